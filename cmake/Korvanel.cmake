@@ -1,0 +1,62 @@
+# Helpers shared by every folder: one library target per source folder,
+# one test program per test file.
+
+# korvanel_core_library(<subsystem> [DEPS targets...])
+# Builds korvanel_<subsystem> from every .cpp at the top of src/<subsystem>/.
+function(korvanel_core_library sub)
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(korvanel_${sub} STATIC ${srcs} ${hdrs})
+  target_include_directories(korvanel_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(korvanel_${sub} PUBLIC ${K_DEPS})
+endfunction()
+
+# korvanel_ui_library(<subsystem> [DEPS targets...])
+# Builds korvanel_<subsystem>_ui from src/<subsystem>/ui/*.cpp (Qt 6 Widgets).
+function(korvanel_ui_library sub)
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(korvanel_${sub}_ui STATIC ${srcs} ${hdrs})
+  target_include_directories(korvanel_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
+endfunction()
+
+# korvanel_tests(<label> LIBS targets...)
+# One GoogleTest program per test_*.cpp of the current folder.
+function(korvanel_tests label)
+  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT 600
+      ENVIRONMENT "LC_ALL=C.UTF-8")
+  endforeach()
+endfunction()
+
+# korvanel_qt_tests(LIBS targets...)
+# One Qt Test program per test_*.cpp of the current folder, run offscreen.
+function(korvanel_qt_tests)
+  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE ${K_LIBS} Qt6::Test Qt6::Widgets)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS ui TIMEOUT 600
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  endforeach()
+endfunction()

@@ -1,0 +1,113 @@
+#include "numeric/utf8.h"
+
+namespace utf8 {
+
+std::size_t tailleCar(std::string_view s, std::size_t octet) {
+  if (octet >= s.size()) return 0;
+  const unsigned char c = static_cast<unsigned char>(s[octet]);
+  std::size_t n = 1;
+  if (c >= 0xF0 && c < 0xF8) n = 4;
+  else if (c >= 0xE0) n = (c < 0xF0) ? 3 : 1;
+  else if (c >= 0xC0) n = 2;
+  if (octet + n > s.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[octet + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+char32_t lit(std::string_view s, std::size_t& octet) {
+  const std::size_t n = tailleCar(s, octet);
+  if (n == 0) return 0;
+  const unsigned char c = static_cast<unsigned char>(s[octet]);
+  char32_t r;
+  switch (n) {
+    case 1: r = c; break;
+    case 2: r = c & 0x1F; break;
+    case 3: r = c & 0x0F; break;
+    default: r = c & 0x07; break;
+  }
+  for (std::size_t k = 1; k < n; ++k)
+    r = (r << 6) | (static_cast<unsigned char>(s[octet + k]) & 0x3F);
+  octet += n;
+  return r;
+}
+
+std::size_t longueur(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); i += tailleCar(s, i)) ++n;
+  return n;
+}
+
+std::size_t octetDe(std::string_view s, std::size_t car) {
+  std::size_t i = 0;
+  while (car > 0 && i < s.size()) {
+    i += tailleCar(s, i);
+    --car;
+  }
+  return i;
+}
+
+std::size_t carDe(std::string_view s, std::size_t octet) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); i += tailleCar(s, i)) {
+    if (i + tailleCar(s, i) > octet) return n;
+    ++n;
+  }
+  return n;
+}
+
+std::string sousChaine(std::string_view s, std::size_t index, std::size_t n) {
+  const std::size_t debut = octetDe(s, index);
+  if (n == std::string::npos) return std::string(s.substr(debut));
+  std::size_t fin = debut;
+  while (n > 0 && fin < s.size()) {
+    fin += tailleCar(s, fin);
+    --n;
+  }
+  return std::string(s.substr(debut, fin - debut));
+}
+
+std::u32string decode(std::string_view s) {
+  std::u32string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) r.push_back(lit(s, i));
+  return r;
+}
+
+std::string encode(char32_t c) {
+  std::string r;
+  if (c < 0x80) {
+    r.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    r.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    r.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    r.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    r.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return r;
+}
+
+std::string encode(std::u32string_view s) {
+  std::string r;
+  for (char32_t c : s) r += encode(c);
+  return r;
+}
+
+std::vector<std::string> caracteres(std::string_view s) {
+  std::vector<std::string> r;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = tailleCar(s, i);
+    r.emplace_back(s.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
+}  // namespace utf8
