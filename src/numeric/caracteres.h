@@ -1,0 +1,57 @@
+// Character classes and small text helpers shared by the expression
+// compiler, the unit editor, the importers and the dialogs. Characters are
+// Unicode code points; texts are UTF-8 and are walked by code point.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// May begin a quantity name: A..Z, a..z and the Greek letters of the
+// program's letter list (μ is U+03BC; the micro sign U+00B5 is not a letter).
+bool isLettre(char32_t ch);
+// May continue a quantity name: a letter, a digit, '"', '%' or '\''.
+bool isCarNom(char32_t ch);
+// May appear in a unit text typed in a unit field: every character that the
+// unit parser reads (ASCII letters and digits, signs, '^', '/', '.', '*',
+// blank, ':', '%', '°', 'µ', 'μ', 'Ω', 'Å', 'δ', superscript digits and signs).
+bool isCarUnite(char32_t ch);
+// Number characters (caracNombre): + , - . / 0-9 : E e
+bool isCaracNombre(char32_t ch);
+// Prefix letters (caracPrefixe): E G M P T Y Z a f k m n p y z µ (U+00B5)
+bool isCaracPrefixe(char32_t ch);
+// Separators of a numeric line: tab, blank, ',' and ';'.
+bool isSeparateurNumerique(char32_t ch);
+
+// The first character of a UTF-8 text tested by the classes above
+// (false for an empty text).
+bool isLettre(std::string_view ch);
+bool isCarNom(std::string_view ch);
+bool isCarUnite(std::string_view ch);
+
+// The line holds only numbers (possibly ending in a prefix letter right after
+// a digit) and separators, and at least one number character.
+bool isLigneNumerique(std::string_view ligne);
+// Comment line of expressions, models and settings: empty, all blanks, or
+// whose first non-blank character is an apostrophe or ';'.
+bool isCommentaire(std::string_view ligne);
+
+// Removes every character whose code is 32 or less.
+void SupprimeBlancs(std::string& s);
+// Removes every character outside the codes 33..122.
+void NettoieNom(std::string& s);
+// Non-overlapping occurrences of sub in s, from the left; 0 for an empty sub.
+int NbreOccurrences(std::string_view s, std::string_view sub);
+// The name without the constant prefix "Cte:" (its first four characters
+// removed when the name contains "Cte:").
+std::string SansPrefixeCte(std::string_view nom);
+// s cut to its first n characters or padded with c up to n characters
+// (characters are code points).
+std::string CompleteChaine(std::string_view s, int n, char32_t c);
+// CompleteChaine(s, n, ' ').
+std::string FormatLargeur(std::string_view s, int n);
+
+// Time of day in seconds since midnight (local time, with milliseconds).
+double HeureDuJour();
+// Seconds, with milliseconds, elapsed from the time of day t0 (as given by
+// HeureDuJour) to now; a run across midnight counts the day change.
+double SecondesEcoulees(double t0);

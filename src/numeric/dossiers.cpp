@@ -1,0 +1,495 @@
+#include "numeric/dossiers.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "numeric/hooks.h"
+
+namespace fs = std::filesystem;
+
+std::string RepertoireProgramme;
+std::string RepertoireExemples;
+std::string FichierDocPdf;
+std::string FichierModelisationPdf;
+std::string RepertoireUtilisateur;
+std::string RepertoireData;
+std::string RepertoirePython;
+std::string PythonDll;
+std::string FichierIniUtilisateur;
+std::string FichierIniGeneral;
+std::string RepertoireVideo;
+std::string RepertoireImages;
+std::string RepertoireSon;
+std::string RepertoireProgrammes;
+std::string ProgrammeArduino;
+std::string RepertoireTemp;
+std::string RepertoireTempSysteme;
+std::string RepertoireGroupe;
+std::string NomUtilisateur;
+TstrListe TexteModele;
+
+int echelleEcran = 1;
+int ToleranceClic = 5;
+int DemiTaillePoint = 4;
+
+bool AvecReticule = true;
+bool OptionsXY = true;
+bool GraduationPi = false;
+TligneRappel LigneRappelCourante = lrEquivalence;
+TligneRappel LigneRappelDefaut = lrEquivalence;
+bool Periodique = false;
+
+std::vector<std::string> ParametresLigneCommande;
+
+namespace {
+
+std::string repertoirePrive;                   // cached private temporary folder
+std::vector<std::string> temporairesEnregistres;  // files the program made elsewhere
+
+std::string env(const char* nom) {
+  const char* v = std::getenv(nom);
+  return v ? std::string(v) : std::string();
+}
+
+std::string dossierPersonnel() {
+  std::string h = env("HOME");
+  if (!h.empty()) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+std::string avecSeparateur(std::string s) {
+  if (!s.empty() && s.back() != '/') s += '/';
+  return s;
+}
+
+// Value of an XDG user folder: the environment, then user-dirs.dirs.
+std::string dossierXdg(const char* cle) {
+  std::string v = env(cle);
+  if (!v.empty() && v.front() == '/') return v;
+  std::string config = env("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') config = dossierPersonnel() + "/.config";
+  std::ifstream f(config + "/user-dirs.dirs");
+  std::string ligne;
+  const std::string debut = std::string(cle) + "=";
+  while (std::getline(f, ligne)) {
+    if (ligne.rfind(debut, 0) != 0) continue;
+    std::string valeur = ligne.substr(debut.size());
+    if (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')
+      valeur = valeur.substr(1, valeur.size() - 2);
+    if (valeur.rfind("$HOME", 0) == 0) valeur = dossierPersonnel() + valeur.substr(5);
+    if (!valeur.empty() && valeur.front() == '/') return valeur;
+  }
+  return {};
+}
+
+std::string dossierUtilisateur(const char* cle, const char* defaut, bool toujours) {
+  std::string d = dossierXdg(cle);
+  if (d.empty()) {
+    std::string h = dossierPersonnel();
+    if (h.empty()) return {};
+    d = h + "/" + defaut;
+    std::error_code ec;
+    if (!toujours && !fs::is_directory(d, ec)) return {};
+  }
+  return avecSeparateur(d);
+}
+
+std::string executable() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return p.string();
+}
+
+std::string chercheDansPath(const char* nom) {
+  std::string path = env("PATH");
+  std::size_t debut = 0;
+  while (debut <= path.size()) {
+    std::size_t fin = path.find(':', debut);
+    if (fin == std::string::npos) fin = path.size();
+    std::string d = path.substr(debut, fin - debut);
+    if (!d.empty()) {
+      std::string c = avecSeparateur(d) + nom;
+      if (access(c.c_str(), X_OK) == 0) return c;
+    }
+    debut = fin + 1;
+  }
+  return {};
+}
+
+// A folder of ours: a real directory (no link) owned by the user, mode 0700.
+bool dossierSur(const std::string& d) {
+  struct stat st;
+  if (lstat(d.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && chmod(d.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+bool finitPar(std::string_view nom, std::string_view extension) {
+  if (nom.size() < extension.size()) return false;
+  std::string_view fin = nom.substr(nom.size() - extension.size());
+  for (std::size_t i = 0; i < fin.size(); ++i) {
+    char a = fin[i], b = extension[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool memeFichier(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (b.empty()) return false;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+// Deletes the program's files with one of the extensions, except nomEnUsage.
+// False when the private folder cannot be listed.
+bool effaceFichiersProgramme(const std::vector<std::string_view>& extensions,
+                             const std::string& nomEnUsage) {
+  for (auto ext : extensions) {
+    const std::string dossier = RepertoireTempPrive();
+    if (!dossier.empty()) {
+      std::error_code ec;
+      fs::directory_iterator it(dossier, ec);
+      if (ec) return false;
+      for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const fs::directory_entry& e = *it;
+        std::error_code ec2;
+        if (!e.is_regular_file(ec2) || e.is_symlink(ec2)) continue;
+        std::string nom = dossier + e.path().filename().string();
+        if (!finitPar(nom, ext) || memeFichier(nom, nomEnUsage)) continue;
+        fs::remove(e.path(), ec2);  // a failure for one file is ignored
+      }
+    }
+    auto& l = temporairesEnregistres;
+    for (auto i = l.begin(); i != l.end();) {
+      if (finitPar(*i, ext) && !memeFichier(*i, nomEnUsage)) {
+        std::error_code ec2;
+        if (fs::is_regular_file(fs::symlink_status(*i, ec2))) fs::remove(*i, ec2);
+        i = l.erase(i);
+      } else {
+        ++i;
+      }
+    }
+  }
+  return true;
+}
+
+mode_t masqueCreation() {
+  mode_t m = umask(0);
+  umask(m);
+  return m;
+}
+
+}  // namespace
+
+// ---- Initialisation ------------------------------------------------------
+
+void FixeEchelleEcran(int pixelsParPouce) {
+  echelleEcran = std::max(1, pixelsParPouce / 96);
+  ToleranceClic = 5 * echelleEcran;
+  DemiTaillePoint = 4 * echelleEcran;
+}
+
+void ResetDossiers() {
+  for (std::string* s :
+       {&RepertoireProgramme, &RepertoireExemples, &FichierDocPdf, &FichierModelisationPdf,
+        &RepertoireUtilisateur, &RepertoireData, &RepertoirePython, &PythonDll,
+        &FichierIniUtilisateur, &FichierIniGeneral, &RepertoireVideo, &RepertoireImages,
+        &RepertoireSon, &RepertoireProgrammes, &ProgrammeArduino, &RepertoireTemp,
+        &RepertoireTempSysteme, &RepertoireGroupe, &NomUtilisateur})
+    s->clear();
+  TexteModele.Clear();
+  FixeEchelleEcran(96);
+  AvecReticule = true;
+  OptionsXY = true;
+  GraduationPi = false;
+  LigneRappelCourante = lrEquivalence;
+  LigneRappelDefaut = lrEquivalence;
+  Periodique = false;
+  ParametresLigneCommande.clear();
+  repertoirePrive.clear();
+  temporairesEnregistres.clear();
+}
+
+void InitDossiers() {
+  std::string exe = executable();
+  RepertoireProgramme = exe.empty() ? std::string() : avecSeparateur(fs::path(exe).parent_path().string());
+  RepertoireExemples = RepertoireProgramme + "Exemples/";
+  FichierDocPdf = RepertoireProgramme + "Korvanel.pdf";
+  FichierModelisationPdf = RepertoireProgramme + "Korvanel-modelisation.pdf";
+  FichierIniGeneral = RepertoireProgramme + "Korvanel.ini";
+
+  RepertoireUtilisateur = RepertoireSpecial(TDossierSpecial::dsDocuments) + "Korvanel/";
+  std::error_code ec;
+  fs::create_directories(RepertoireUtilisateur, ec);
+  RepertoireData = RepertoireUtilisateur;
+  SupprimeBackSlash(RepertoireData);
+  RepertoirePython = RepertoireData;
+  PythonDll.clear();
+  FichierIniUtilisateur = RepertoireUtilisateur + "Korvanel.ini";
+
+  RepertoireVideo = RepertoireSpecial(TDossierSpecial::dsVideos);
+  RepertoireImages = RepertoireSpecial(TDossierSpecial::dsImages);
+  RepertoireSon = RepertoireSpecial(TDossierSpecial::dsMusique);
+  RepertoireProgrammes = RepertoireSpecial(TDossierSpecial::dsProgrammes);
+  ProgrammeArduino = chercheDansPath("arduino-ide");
+  if (ProgrammeArduino.empty()) ProgrammeArduino = chercheDansPath("arduino");
+  if (ProgrammeArduino.empty()) {
+    std::string p = RepertoireProgrammes;
+    AjouteBackSlash(p);
+    ProgrammeArduino = p + "arduino";
+  }
+
+  RepertoireTemp = RepertoireTempPrive();
+  if (RepertoireTemp.empty()) RepertoireTemp = RepertoireUtilisateur;
+  RepertoireTempSysteme = RepertoireTemp;
+  RepertoireGroupe.clear();
+
+  NomUtilisateur.clear();
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) NomUtilisateur = pw->pw_name;
+  if (NomUtilisateur.empty()) NomUtilisateur = env("USER");
+
+  TexteModele.Clear();
+  AvecReticule = true;
+  OptionsXY = true;
+  GraduationPi = false;
+  LigneRappelCourante = lrEquivalence;
+  LigneRappelDefaut = lrEquivalence;
+}
+
+// ---- Folders -------------------------------------------------------------
+
+std::string RepertoireSpecial(TDossierSpecial dossier) {
+  switch (dossier) {
+    case TDossierSpecial::dsDocuments:
+      return dossierUtilisateur("XDG_DOCUMENTS_DIR", "Documents", true);
+    case TDossierSpecial::dsVideos:
+      return dossierUtilisateur("XDG_VIDEOS_DIR", "Videos", false);
+    case TDossierSpecial::dsImages:
+      return dossierUtilisateur("XDG_PICTURES_DIR", "Pictures", false);
+    case TDossierSpecial::dsMusique:
+      return dossierUtilisateur("XDG_MUSIC_DIR", "Music", false);
+    case TDossierSpecial::dsProgrammes:
+      return "/usr/bin/";
+    case TDossierSpecial::dsDonneesLocales: {
+      std::string d = env("XDG_DATA_HOME");
+      if (d.empty() || d.front() != '/') {
+        std::string h = dossierPersonnel();
+        if (h.empty()) return {};
+        d = h + "/.local/share";
+      }
+      return avecSeparateur(d);
+    }
+    case TDossierSpecial::dsTemp: {
+      std::string d = env("TMPDIR");
+      if (d.empty() || d.front() != '/') d = "/tmp";
+      return avecSeparateur(d);
+    }
+  }
+  return {};
+}
+
+void AjouteBackSlash(std::string& chemin) {
+  if (chemin.size() > 1 && chemin.back() != '/') chemin += '/';
+}
+
+void SupprimeBackSlash(std::string& chemin) {
+  if (chemin.size() > 1 && chemin.back() == '/') chemin.pop_back();
+}
+
+std::string JoinChemin(std::string_view dossier, std::string_view nom) {
+  std::string r(dossier);
+  while (!nom.empty() && nom.front() == '/') nom.remove_prefix(1);
+  if (!r.empty() && r.back() != '/') r += '/';
+  r.append(nom);
+  return r;
+}
+
+bool RepertoireModifiable(const std::string& dossier) {
+  if (dossier.empty()) return false;
+  std::string nom = JoinChemin(dossier, "chk.tmp");
+  int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(nom.c_str());
+  return true;
+}
+
+bool ChoisitRepertoire(std::string& dossier) {
+  std::string choix = dossier;
+  if (!ChoisitDossier("Choisir un répertoire", choix)) return false;
+  dossier = choix;
+  return true;
+}
+
+std::string NomVirtualStore(const std::string& nom) { return nom; }
+
+// ---- Temporary files -----------------------------------------------------
+
+std::string RepertoireTempPrive() {
+  if (!repertoirePrive.empty() && dossierSur(repertoirePrive.substr(0, repertoirePrive.size() - 1)))
+    return repertoirePrive;
+  repertoirePrive.clear();
+  std::string base = RepertoireSpecial(TDossierSpecial::dsTemp);
+  std::string d = base + "korvanel-" + std::to_string(getuid());
+  if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) d.clear();
+  if (d.empty() || !dossierSur(d)) {
+    // The usual name is taken by someone else: a fresh folder of ours.
+    std::string modele = base + "korvanel-" + std::to_string(getuid()) + "-XXXXXX";
+    std::vector<char> tampon(modele.begin(), modele.end());
+    tampon.push_back('\0');
+    if (!mkdtemp(tampon.data())) return {};
+    d = tampon.data();
+  }
+  repertoirePrive = d + "/";
+  return repertoirePrive;
+}
+
+std::string NomFichierTemporaire(std::string_view prefixe, std::string_view extension) {
+  std::string dossier = RepertoireTempPrive();
+  if (dossier.empty()) return {};
+  std::string modele = dossier + "korvanel-" + std::string(prefixe) + "XXXXXX" + std::string(extension);
+  std::vector<char> tampon(modele.begin(), modele.end());
+  tampon.push_back('\0');
+  int fd = mkstemps(tampon.data(), static_cast<int>(extension.size()));
+  if (fd < 0) return {};
+  close(fd);
+  return tampon.data();
+}
+
+void EnregistreTemporaire(const std::string& nom) {
+  if (nom.empty()) return;
+  if (std::find(temporairesEnregistres.begin(), temporairesEnregistres.end(), nom) ==
+      temporairesEnregistres.end())
+    temporairesEnregistres.push_back(nom);
+}
+
+void EffaceTemporaires(const std::string& nomEnUsage) {
+  if (!effaceFichiersProgramme({".bmp", ".wav", ".kw3", ".avi"}, nomEnUsage)) {
+    if (hooks().afficheMessage)
+      hooks().afficheMessage("Changer le répertoire temporaire : " + RepertoireTemp + " protégé ?");
+  }
+}
+
+void EffaceVideosTemporaires() { effaceFichiersProgramme({".avi", ".mp4"}, std::string()); }
+
+std::string NomFichierGroupe() { return JoinChemin(RepertoireGroupe, "Korvanel.KW3"); }
+
+// ---- Command line --------------------------------------------------------
+
+bool EstSwitch(std::string_view p) {
+  if (p.size() < 2 || p.size() > 3 || p[0] != '/') return false;
+  char l = p[1];
+  if (!((l >= 'A' && l <= 'Z') || (l >= 'a' && l <= 'z'))) return false;
+  return p.size() == 2 || p[2] == '+' || p[2] == '-';
+}
+
+bool LitSwitch(char lettre, bool defaut) {
+  auto majuscule = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  for (const auto& p : ParametresLigneCommande) {
+    if (!EstSwitch(p) || majuscule(p[1]) != majuscule(lettre)) continue;
+    return p.size() == 2 || p[2] == '+';
+  }
+  return defaut;
+}
+
+bool PortComExiste(const std::string& peripherique) {
+  int fd = open(peripherique.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  return errno == EACCES || errno == EBUSY;
+}
+
+// ---- Atomic save ---------------------------------------------------------
+
+TEcritureAtomique::~TEcritureAtomique() { abandonne(); }
+
+bool TEcritureAtomique::ouvre(const std::string& nom) {
+  abandonne();
+  erreur_ = false;
+  if (nom.empty()) return false;
+  fs::path cible(nom);
+  std::error_code ec;
+  if (fs::is_symlink(cible, ec)) {
+    fs::path c = fs::weakly_canonical(cible, ec);
+    if (!ec) cible = c;
+  }
+  fs::path dossier = cible.parent_path();
+  std::string modele = (dossier.empty() ? std::string() : dossier.string() + "/") + "." +
+                       cible.filename().string() + ".XXXXXX";
+  std::vector<char> tampon(modele.begin(), modele.end());
+  tampon.push_back('\0');
+  int fd = mkstemp(tampon.data());
+  if (fd < 0) return false;
+  struct stat st;
+  mode_t mode = (stat(cible.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~masqueCreation());
+  fchmod(fd, mode);
+  flux_ = fdopen(fd, "wb");
+  if (!flux_) {
+    close(fd);
+    unlink(tampon.data());
+    return false;
+  }
+  cible_ = cible.string();
+  temporaire_ = tampon.data();
+  return true;
+}
+
+bool TEcritureAtomique::ecrit(const void* donnees, std::size_t taille) {
+  if (!flux_) {
+    erreur_ = true;
+    return false;
+  }
+  if (taille && std::fwrite(donnees, 1, taille, flux_) != taille) erreur_ = true;
+  return !erreur_;
+}
+
+bool TEcritureAtomique::valide() {
+  if (!flux_) return false;
+  bool ok = !erreur_;
+  if (std::fflush(flux_) != 0) ok = false;
+  if (ok && fsync(fileno(flux_)) != 0) ok = false;
+  if (std::fclose(flux_) != 0) ok = false;
+  flux_ = nullptr;
+  if (ok && std::rename(temporaire_.c_str(), cible_.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(temporaire_.c_str());
+    erreur_ = true;
+  }
+  temporaire_.clear();
+  return ok;
+}
+
+void TEcritureAtomique::abandonne() {
+  if (flux_) {
+    std::fclose(flux_);
+    flux_ = nullptr;
+  }
+  if (!temporaire_.empty()) {
+    unlink(temporaire_.c_str());
+    temporaire_.clear();
+  }
+}
+
+bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
+  TEcritureAtomique f;
+  if (!f.ouvre(nom)) return false;
+  f.ecrit(contenu);
+  return f.valide();
+}

@@ -1,0 +1,167 @@
+// Program folders, settings-file paths, temporary files, command-line
+// switches and atomic saves.
+//
+// Folders are Linux paths ending with '/' (the path separator of this
+// program); a folder the desktop does not know is empty. InitDossiers() sets
+// every global at start-up; ResetDossiers() empties them (tests).
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numeric/enumerations.h"
+#include "numeric/strliste.h"
+
+// ---- Folders and files of the program ---------------------------------------
+
+extern std::string RepertoireProgramme;     // folder of the executable, with '/'
+extern std::string RepertoireExemples;      // RepertoireProgramme + "Exemples/"
+extern std::string FichierDocPdf;           // RepertoireProgramme + "Korvanel.pdf"
+extern std::string FichierModelisationPdf;  // RepertoireProgramme + "Korvanel-modelisation.pdf"
+extern std::string RepertoireUtilisateur;   // documents folder + "Korvanel/" (created at start)
+extern std::string RepertoireData;          // RepertoireUtilisateur without its final '/'
+extern std::string RepertoirePython;        // same as RepertoireData
+extern std::string PythonDll;               // Python library chosen in the options; "" = search
+extern std::string FichierIniUtilisateur;   // RepertoireUtilisateur + "Korvanel.ini"
+extern std::string FichierIniGeneral;       // RepertoireProgramme + "Korvanel.ini"
+extern std::string RepertoireVideo;         // the user's videos folder
+extern std::string RepertoireImages;        // the user's pictures folder
+extern std::string RepertoireSon;           // the user's music folder
+extern std::string RepertoireProgrammes;    // folder of installed programs ("/usr/bin/")
+extern std::string ProgrammeArduino;        // the board programming environment
+extern std::string RepertoireTemp;          // temporary folder (the private one at start)
+extern std::string RepertoireTempSysteme;   // the private temporary folder, offered as default
+extern std::string RepertoireGroupe;        // folder of the group exchange document
+extern std::string NomUtilisateur;          // login name of the user (printed on printouts)
+
+extern TstrListe TexteModele;               // lines of the model text
+
+// Screen scale, set by the shell from the screen's pixels per inch.
+extern int echelleEcran;     // dpi div 96, at least 1
+extern int ToleranceClic;    // 5 * echelleEcran
+extern int DemiTaillePoint;  // 4 * echelleEcran
+void FixeEchelleEcran(int pixelsParPouce);
+
+// Graph options declared with the folders; the settings reader sets them.
+extern bool AvecReticule;                  // true at start
+extern bool OptionsXY;                     // true at start
+extern bool GraduationPi;                  // false at start
+extern TligneRappel LigneRappelCourante;   // lrEquivalence at start
+extern TligneRappel LigneRappelDefaut;     // lrEquivalence at start
+// Fourier option: the signal is taken as periodic (finer merging of peaks).
+extern bool Periodique;
+
+// Sets every global above from the environment: executable folder from
+// /proc/self/exe, documents from XDG_DOCUMENTS_DIR (environment, then
+// ~/.config/user-dirs.dirs) or ~/Documents, the private temporary folder.
+// Creates the user folder and the private temporary folder.
+void InitDossiers();
+// Empties the string globals and lists and puts the options back to their
+// start values (no file-system access).
+void ResetDossiers();
+
+// ---- Desktop folders -------------------------------------------------------
+
+enum class TDossierSpecial {
+  dsDocuments, dsVideos, dsImages, dsMusique, dsProgrammes, dsDonneesLocales, dsTemp
+};
+// The folder's path with a final '/'; "" when the desktop does not know it.
+std::string RepertoireSpecial(TDossierSpecial dossier);
+
+// Appends '/' when the path has more than one character and does not end
+// with '/'. (The separator of this program is '/'; the names are kept.)
+void AjouteBackSlash(std::string& chemin);
+// Removes a final '/' when the path has more than one character.
+void SupprimeBackSlash(std::string& chemin);
+// Joins a folder and a name with exactly one '/' between them.
+std::string JoinChemin(std::string_view dossier, std::string_view nom);
+
+// True when a new file "chk.tmp" can be created (exclusively) in the folder;
+// the file is removed at once. False for any failure, an existing chk.tmp
+// included.
+bool RepertoireModifiable(const std::string& dossier);
+// Folder choice through the shell's dialog (hooks); true when confirmed, the
+// folder then holding the choice; unchanged when cancelled.
+bool ChoisitRepertoire(std::string& dossier);
+// Linux has no virtual store: the name itself.
+std::string NomVirtualStore(const std::string& nom);
+
+// ---- Temporary files -------------------------------------------------------
+
+// The program's private per-user temporary folder (mode 0700, owned by the
+// user), created on first use; "" when it cannot be made.
+std::string RepertoireTempPrive();
+// A new unique file name in the private temporary folder ("korvanel-" +
+// prefixe + unique part + extension); the empty file is created (mode 0600)
+// and recorded as the program's own. "" on failure.
+std::string NomFichierTemporaire(std::string_view prefixe, std::string_view extension);
+// Records a file the program made elsewhere (a converted video beside the
+// user's documents...) so that the clean-up may delete it.
+void EnregistreTemporaire(const std::string& nom);
+// Deletes the program's own working files: the *.bmp, *.wav, *.kw3 and *.avi
+// of the private temporary folder and the recorded files with those
+// extensions, except the file named nomEnUsage. Never touches other files of
+// a shared folder. On a folder error shows "Changer le répertoire temporaire
+// : <RepertoireTemp> protégé ?" and stops.
+void EffaceTemporaires(const std::string& nomEnUsage);
+// Deletes the converted videos (*.avi, *.mp4) the program made: those of the
+// private folder and the recorded ones. Never a video of the user.
+void EffaceVideosTemporaires();
+
+// RepertoireGroupe + "/Korvanel.KW3".
+std::string NomFichierGroupe();
+
+// ---- Command line ----------------------------------------------------------
+
+// Parameters of the command line (without the program name), set by the
+// shell at start-up.
+extern std::vector<std::string> ParametresLigneCommande;
+// True when the parameter is a switch: '/', one ASCII letter, optionally '+'
+// or '-', and nothing else (so "/home/x.kw3" is a file, not a switch).
+bool EstSwitch(std::string_view parametre);
+// State of the switch "/" + lettre (letter compared upper-cased): the first
+// matching switch decides: true for "/X" and "/X+", false for "/X-";
+// defaut when none matches.
+bool LitSwitch(char lettre, bool defaut);
+
+// True when the serial device (e.g. "/dev/ttyACM0") exists: it opens, or
+// refuses with "access denied"/"busy" because another program holds it.
+bool PortComExiste(const std::string& peripherique);
+
+// ---- Atomic save -----------------------------------------------------------
+
+// Writes a file through a temporary file beside it, renamed over the target
+// only when everything was written: a failed save leaves the older file as
+// it was. A symbolic link is followed (the link stays, its target is
+// replaced); the mode of an existing file is kept.
+class TEcritureAtomique {
+public:
+  TEcritureAtomique() = default;
+  ~TEcritureAtomique();  // abandons an unfinished write
+  TEcritureAtomique(const TEcritureAtomique&) = delete;
+  TEcritureAtomique& operator=(const TEcritureAtomique&) = delete;
+
+  // Creates the temporary file beside nom; false when it cannot.
+  bool ouvre(const std::string& nom);
+  bool ouvert() const { return flux_ != nullptr; }
+  // Appends bytes; false (and the save is doomed) on a write error.
+  bool ecrit(const void* donnees, std::size_t taille);
+  bool ecrit(std::string_view octets) { return ecrit(octets.data(), octets.size()); }
+  // Flushes, syncs and renames over the target; false on any failure (the
+  // temporary file is then removed and the target untouched).
+  bool valide();
+  // Removes the temporary file; the target is untouched.
+  void abandonne();
+  bool enErreur() const { return erreur_; }
+  const std::string& nomCible() const { return cible_; }
+
+private:
+  std::FILE* flux_ = nullptr;
+  std::string cible_;
+  std::string temporaire_;
+  bool erreur_ = false;
+};
+
+// Writes the whole content atomically; false on failure.
+bool EcritFichierAtomique(const std::string& nom, std::string_view contenu);

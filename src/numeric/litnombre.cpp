@@ -1,0 +1,676 @@
+#include "numeric/litnombre.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "numeric/caracteres.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool isChiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+std::string_view sansBlancs(std::string_view s) {
+  std::size_t d = 0, f = s.size();
+  while (d < f && static_cast<unsigned char>(s[d]) <= 32) ++d;
+  while (f > d && static_cast<unsigned char>(s[f - 1]) <= 32) --f;
+  return s.substr(d, f - d);
+}
+
+bool egalSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A plain number written with the one decimal separator sep: optional sign,
+// digits, optionally sep and digits (at least one digit in all), optional
+// exponent E or e with optional sign and digits. False when s is anything
+// else. Works without the C locale.
+bool convertitNombre(std::string_view s, char sep, double& valeur) {
+  char buf[400];
+  std::size_t n = 0;
+  std::size_t i = 0;
+  bool negatif = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negatif = s[i] == '-';
+    ++i;
+  }
+  int chiffresMantisse = 0;
+  auto ajoute = [&](char c) {
+    if (n < sizeof buf - 1) buf[n++] = c;
+  };
+  // Leading zeros are skipped and digits beyond what a double can tell apart
+  // are dropped, so that any length of text fits the buffer.
+  long decalage = 0;  // integer digits dropped: each one a power of ten
+  bool avantPoint = true;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      ++chiffresMantisse;
+      if (avantPoint && c == '0' && n == 0) continue;  // leading zero
+      if (n >= 380) {
+        // Digits beyond what a double can tell apart: integer digits still
+        // count as powers of ten, fraction digits are dropped.
+        if (avantPoint) ++decalage;
+        continue;
+      }
+      ajoute(c);
+    } else if (c == sep && avantPoint) {
+      avantPoint = false;
+      ajoute('.');
+    } else {
+      break;
+    }
+  }
+  if (chiffresMantisse == 0) return false;
+  long exposant = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    bool expNegatif = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      expNegatif = s[i] == '-';
+      ++i;
+    }
+    int chiffresExp = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+      ++chiffresExp;
+      if (exposant < 100000) exposant = exposant * 10 + (s[i] - '0');
+    }
+    if (chiffresExp == 0) return false;
+    if (expNegatif) exposant = -exposant;
+  }
+  if (i != s.size()) return false;
+  exposant += decalage;
+  if (n == 0) buf[n++] = '0';
+  if (buf[0] == '.') {
+    // from_chars wants a digit before the point.
+    for (std::size_t k = n; k > 0; --k) buf[k] = buf[k - 1];
+    buf[0] = '0';
+    ++n;
+  }
+  if (exposant != 0) {
+    buf[n++] = 'e';
+    auto r = std::to_chars(buf + n, buf + sizeof buf, exposant);
+    n = static_cast<std::size_t>(r.ptr - buf);
+  }
+  double v = 0;
+  auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large gives an infinity, too small zero, as IEEE arithmetic would.
+    bool grand = false;
+    std::size_t point = 0;
+    while (point < n && buf[point] != '.' && buf[point] != 'e') ++point;
+    bool mantisseNulle = true;
+    for (std::size_t k = 0; k < n && buf[k] != 'e'; ++k)
+      if (buf[k] >= '1' && buf[k] <= '9') mantisseNulle = false;
+    grand = !mantisseNulle && static_cast<long>(point) + exposant > 0;
+    v = grand ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (r.ec != std::errc() || r.ptr != buf + n) {
+    return false;
+  }
+  valeur = negatif ? -v : v;
+  return true;
+}
+
+// Whole number of a text part (blanks around allowed). Raises EConvertError.
+std::int64_t entierDe(std::string_view texte) {
+  std::string_view t = sansBlancs(texte);
+  std::string_view chiffres = t;
+  if (!chiffres.empty() && chiffres[0] == '+') chiffres.remove_prefix(1);
+  std::int64_t v = 0;
+  auto r = std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), v);
+  if (chiffres.empty() || r.ec != std::errc() || r.ptr != chiffres.data() + chiffres.size())
+    throw EConvertError("'" + std::string(t) + "' n'est pas une valeur entière correcte");
+  return v;
+}
+
+bool essaieEntier(std::string_view texte, std::int64_t& v) {
+  try {
+    v = entierDe(texte);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+// Real number of one part of an angle; blanks around allowed, ',' or '.'
+// as separator, empty gives 0. Raises EConvertError.
+double partieAngle(std::string_view texte) {
+  std::string_view t = sansBlancs(texte);
+  if (t.empty()) return 0;
+  double v = StrToReel(t);
+  if (std::isnan(v))
+    throw EConvertError("'" + std::string(t) + "' n'est pas une valeur numérique correcte");
+  return v;
+}
+
+// ---- Typed numbers and expressions --------------------------------------
+
+class TlecteurFloat {
+public:
+  explicit TlecteurFloat(std::u32string texte) : texte_(std::move(texte)), sep_(separateurDecimal) {
+    index_ = 0;
+    litCar(true);
+  }
+
+  double lit() {
+    expression();
+    if (index_ < texte_.size()) throw EGetFloatError("Nombre mal écrit");
+    return depile();
+  }
+
+private:
+  static constexpr int tailleMaxPile = 10;
+  // Nesting of parentheses beyond this would only exhaust the call stack.
+  static constexpr int profondeurMax = 200;
+
+  std::u32string texte_;
+  char32_t sep_;
+  std::size_t index_ = 0;  // index of the current character
+  char32_t car_ = 0;       // current character, 0 past the end
+  double pile_[tailleMaxPile] = {};
+  int nbrePile_ = 0;
+  int profondeur_ = 0;
+
+  void litCar(bool premier = false) {
+    if (!premier) ++index_;
+    if (index_ >= texte_.size()) {
+      car_ = 0;
+      return;
+    }
+    char32_t c = texte_[index_];
+    if (c == U'\u00B7' || c == U'\u22C5') c = U'*';
+    car_ = c;
+  }
+
+  void empile(double v) {
+    if (nbrePile_ >= tailleMaxPile) throw EGetFloatError("Expression trop compliquée");
+    pile_[nbrePile_++] = v;
+  }
+
+  double depile() {
+    if (nbrePile_ <= 0) throw EGetFloatError("Erreur interne");
+    return pile_[--nbrePile_];
+  }
+
+  void operation(char32_t op) {
+    double b = depile();
+    double a = depile();
+    double r = 0;
+    switch (op) {
+      case U'+': r = a + b; break;
+      case U'-': r = a - b; break;
+      case U'*': r = a * b; break;
+      case U'/': r = a / b; break;
+      default: r = std::pow(a, b); break;
+    }
+    empile(r);
+  }
+
+  void expression() {
+    if (++profondeur_ > profondeurMax) throw EGetFloatError("Expression trop compliquée");
+    char32_t signe = 0;
+    if (car_ == U'+' || car_ == U'-') {
+      signe = car_;
+      litCar();
+    }
+    terme();
+    if (signe == U'-') empile(-depile());
+    while (car_ == U'+' || car_ == U'-') {
+      char32_t op = car_;
+      litCar();
+      terme();
+      operation(op);
+    }
+    --profondeur_;
+  }
+
+  void terme() {
+    facteur();
+    while (car_ == U'*' || car_ == U'/') {
+      char32_t op = car_;
+      litCar();
+      facteur();
+      operation(op);
+    }
+  }
+
+  void facteur() {
+    primaire();
+    while (car_ == U'^') {
+      litCar();
+      primaire();
+      operation(U'^');
+    }
+  }
+
+  static bool isCarPi(char32_t c) {
+    return c == U'I' || c == U'P' || c == U'i' || c == U'p' || c == U'\u03A0' || c == U'\u03C0';
+  }
+
+  static bool isPrefixeScan(char32_t c) {
+    switch (c) {
+      case U'E': case U'G': case U'M': case U'P': case U'T': case U'Y': case U'Z':
+      case U'a': case U'c': case U'd': case U'f': case U'h': case U'k': case U'm':
+      case U'n': case U'p': case U'y': case U'z': case U'\u00B5':
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void primaire() {
+    if (car_ == U'P' || car_ == U'p' || car_ == U'\u03C0' || car_ == U'\u03A0') {
+      std::u32string nom;
+      while (isCarPi(car_)) {
+        if (nom.size() >= 32) throw EGetFloatError("Identificateur trop long");
+        nom += car_;
+        litCar();
+      }
+      for (auto& c : nom) {
+        if (c == U'i') c = U'I';
+        else if (c == U'p') c = U'P';
+        else if (c == U'\u03C0') c = U'\u03A0';
+      }
+      if (nom != U"PI" && nom != U"\u03A0") throw EGetFloatError("Pi ?");
+      empile(std::numbers::pi);
+      return;
+    }
+    if (isChiffre(car_) || car_ == U'+' || car_ == U'-' || (car_ != 0 && car_ == sep_)) {
+      empile(nombre());
+      return;
+    }
+    if (car_ != U'(') throw EGetFloatError("Manque (");
+    litCar();
+    expression();
+    if (car_ != 0) {
+      if (car_ != U')') throw EGetFloatError("Manque )");
+      litCar();
+    }
+  }
+
+  double nombre() {
+    std::size_t debut = index_;
+    if (car_ == U'+' || car_ == U'-') litCar();
+    while (isChiffre(car_)) litCar();
+    if (car_ != 0 && car_ == sep_) {
+      litCar();
+      while (isChiffre(car_)) litCar();
+    }
+    if (car_ == U'E' || car_ == U'e') {
+      litCar();
+      if (car_ == U'+' || car_ == U'-') litCar();
+      while (isChiffre(car_)) litCar();
+    } else if (isPrefixeScan(car_)) {
+      litCar();
+    }
+    std::string jeton = utf8::encode(std::u32string_view(texte_).substr(debut, index_ - debut));
+    if (!jeton.empty() && static_cast<char32_t>(static_cast<unsigned char>(jeton[0])) == sep_)
+      jeton.insert(jeton.begin(), '0');
+    SuffixeToExposant(jeton);
+    double v = 0;
+    if (!convertitNombre(jeton, static_cast<char>(sep_), v)) throw EGetFloatError("Nombre mal écrit");
+    return v;
+  }
+};
+
+// ---- Dates and times ------------------------------------------------------
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian calendar).
+std::int64_t joursDepuisCivil(std::int64_t a, unsigned m, unsigned j) {
+  a -= m <= 2;
+  const std::int64_t ere = (a >= 0 ? a : a - 399) / 400;
+  const auto ae = static_cast<unsigned>(a - ere * 400);
+  const unsigned ja = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + j - 1;
+  const unsigned je = ae * 365 + ae / 4 - ae / 100 + ja;
+  return ere * 146097 + static_cast<std::int64_t>(je) - 719468;
+}
+
+bool bissextile(std::int64_t a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+
+int anneeCourante() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local.tm_year + 1900;
+}
+
+// Date written day/month[/year] (separators '/', '-' or '.') as days since
+// 30 December 1899. False when it is not a valid date.
+bool litDate(std::string_view s, double& jours) {
+  std::int64_t champs[3] = {0, 0, 0};
+  int n = 0;
+  std::size_t debut = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || s[i] == '/' || s[i] == '-' || s[i] == '.') {
+      if (n >= 3) return false;
+      if (!essaieEntier(s.substr(debut, i - debut), champs[n])) return false;
+      ++n;
+      debut = i + 1;
+    }
+  }
+  if (n < 2) return false;
+  std::int64_t jour = champs[0], mois = champs[1];
+  std::int64_t annee = n == 3 ? champs[2] : anneeCourante();
+  if (n == 3 && s.substr(s.find_last_of("/-.") + 1).size() <= 2 && annee >= 0 && annee < 100)
+    annee += annee < 50 ? 2000 : 1900;
+  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1) return false;
+  static constexpr int joursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int max = joursMois[mois - 1] + (mois == 2 && bissextile(annee) ? 1 : 0);
+  if (jour > max) return false;
+  jours = static_cast<double>(joursDepuisCivil(annee, static_cast<unsigned>(mois),
+                                               static_cast<unsigned>(jour)) -
+                              joursDepuisCivil(1899, 12, 30));
+  return true;
+}
+
+// Time written h[:m[:s[,ms]]] as a fraction of a day. False when invalid.
+bool litHeure(std::string_view s, double& fraction) {
+  std::string_view champs[3];
+  int n = 0;
+  std::size_t debut = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || s[i] == ':') {
+      if (n >= 3) return false;
+      champs[n++] = s.substr(debut, i - debut);
+      debut = i + 1;
+    }
+  }
+  std::int64_t h = 0, m = 0;
+  if (!essaieEntier(champs[0], h)) return false;
+  if (n >= 2 && !essaieEntier(champs[1], m)) return false;
+  double sec = 0;
+  if (n == 3) {
+    std::string_view t = sansBlancs(champs[2]);
+    sec = StrToReel(t);
+    if (t.empty() || std::isnan(sec) || t[0] == '-' || t[0] == '+') return false;
+  }
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec >= 60) return false;
+  fraction = (static_cast<double>(h) * 3600 + static_cast<double>(m) * 60 + sec) / 86400.0;
+  return true;
+}
+
+double dateHeure(double jours, double fraction) {
+  return jours < 0 ? jours - fraction : jours + fraction;
+}
+
+}  // namespace
+
+double StrToReel(std::string_view s) {
+  std::string t(sansBlancs(s));
+  const char sep = separateurDecimal;
+  if (sep == '.') {
+    if (auto p = t.find(','); p != std::string::npos) t[p] = '.';
+  } else {
+    if (auto p = t.find('.'); p != std::string::npos) t[p] = sep;
+  }
+  // The writers of the program put these for the special values.
+  if (egalSansCasse(t, "NAN")) return kNaN;
+  if (egalSansCasse(t, "INF") || egalSansCasse(t, "+INF")) return std::numeric_limits<double>::infinity();
+  if (egalSansCasse(t, "-INF")) return -std::numeric_limits<double>::infinity();
+  double v = 0;
+  if (!convertitNombre(t, sep, v)) return kNaN;
+  return v;
+}
+
+void SuffixeToExposant(std::string& s) {
+  if (s.empty()) return;
+  std::size_t debut = utf8::octetDe(s, utf8::longueur(s) - 1);
+  std::size_t i = debut;
+  char32_t c = utf8::lit(s, i);
+  std::string_view remplace;
+  bool trouve = false;
+  if (isCaracPrefixe(c)) {
+    TCoefUnite coef = coefUniteDeLettre(std::string_view(s).substr(debut));
+    remplace = exposantPrefixe[coef];
+    trouve = true;
+  } else if (c == U'c') {
+    remplace = "E-2";
+    trouve = true;
+  } else if (c == U'd') {
+    remplace = "E-1";
+    trouve = true;
+  } else if (c == U'h') {
+    remplace = "E+2";
+    trouve = true;
+  } else if (c == U'\u03BC') {
+    remplace = "E-6";
+    trouve = true;
+  }
+  if (!trouve) return;
+  s.erase(debut);
+  s += remplace;
+}
+
+void SuffixeToExposantChiffre(std::string& s) {
+  std::size_t n = utf8::longueur(s);
+  if (n < 2) return;
+  std::size_t i = utf8::octetDe(s, n - 2);
+  if (!isChiffre(utf8::lit(s, i))) return;
+  SuffixeToExposant(s);
+}
+
+double GetFloat(std::string_view s) {
+  std::string sansBl(s);
+  SupprimeBlancs(sansBl);
+  if (sansBl.empty()) throw EGetFloatError("Expression vide");
+  std::u32string texte;
+  texte.reserve(sansBl.size() + 8);
+  bool exposant = false;
+  std::size_t i = 0;
+  while (i < sansBl.size()) {
+    char32_t c = utf8::lit(sansBl, i);
+    int chiffre = chiffreDeExposant(c);
+    if (chiffre >= 0) {
+      if (!exposant) texte += U'^';
+      texte += static_cast<char32_t>(U'0' + chiffre);
+      exposant = true;
+    } else if (c == codeExposantMoins || c == codeExposantPlus) {
+      texte += U'^';
+      texte += c == codeExposantMoins ? U'-' : U'+';
+      exposant = true;
+    } else {
+      texte += c;
+      exposant = false;
+    }
+  }
+  const char32_t sep = static_cast<unsigned char>(separateurDecimal);
+  const char32_t autre = sep == U'.' ? U',' : U'.';
+  for (auto& c : texte)
+    if (c == autre) c = sep;
+  double v = TlecteurFloat(std::move(texte)).lit();
+  if (std::isinf(v)) return kNaN;
+  return v;
+}
+
+double StrToDuree(std::string_view s) {
+  std::string_view reste = s;
+  std::int64_t jours = 0;
+  if (auto pj = reste.find('j'); pj != std::string_view::npos) {
+    if (!essaieEntier(reste.substr(0, pj), jours)) jours = 0;
+    reste.remove_prefix(pj + 1);
+  }
+  if (jours != 0 || reste.find(':') != std::string_view::npos) {
+    std::size_t c = 0;
+    for (char ch : reste)
+      if (ch == ':') ++c;
+    auto champ = [&reste]() -> double {
+      auto p = reste.find(':');
+      if (p == std::string_view::npos) {
+        std::string_view tout = reste;
+        reste = {};
+        return sansBlancs(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
+      }
+      double v = static_cast<double>(entierDe(reste.substr(0, p)));
+      reste.remove_prefix(p + 1);
+      return v;
+    };
+    double heures = 0, minutes = 0, secondes = 0;
+    if (jours > 0 || c > 1) {
+      heures = champ();
+      minutes = champ();
+      secondes = champ();
+    } else {
+      minutes = champ();
+      secondes = champ();
+    }
+    if (!sansBlancs(reste).empty())
+      throw EConvertError("'" + std::string(s) + "' n'est pas une durée correcte");
+    return minutes * 60 + heures * 3600 + static_cast<double>(jours) * 86400 + secondes;
+  }
+  std::string_view t = sansBlancs(reste);
+  double v = StrToReel(t);
+  if (std::isnan(v) && !egalSansCasse(t, "NAN"))
+    throw EConvertError("'" + std::string(t) + "' n'est pas une valeur numérique correcte");
+  return v;
+}
+
+double DegreMinuteToFloat(std::string_view texte) {
+  static constexpr std::string_view degre = "\u00B0";
+  std::string_view s = sansBlancs(texte);
+  constexpr auto absent = std::string_view::npos;
+  std::size_t pd = s.find(degre);
+  std::size_t longDegre = degre.size();
+  if (pd == absent) {
+    pd = s.find(' ');
+    longDegre = 1;
+  }
+  std::size_t ps = s.find('"');
+  if (ps == absent) ps = s.find("''");
+  std::size_t pm = s.find('\'');
+  if (pm != absent && pm == ps) pm = absent;  // the apostrophes mark seconds
+  if (pm == absent) {
+    std::size_t depart = pd == absent ? 1 : pd + 2;
+    if (depart < s.size()) pm = s.find(' ', depart);
+  }
+  if (ps != absent) s = s.substr(0, ps);
+  if (pm != absent && pm >= s.size()) pm = absent;
+  if (pd != absent && pd >= s.size()) pd = absent;
+  if (pd == absent && pm == absent) return GetFloat(s);
+  double degres = 0, minutes = 0, secondes = 0;
+  if (pd != absent) degres = partieAngle(s.substr(0, pd));
+  std::size_t apresDegre = pd == absent ? 0 : pd + longDegre;
+  if (pm != absent) {
+    if (pm < apresDegre) throw EConvertError("'" + std::string(s) + "' n'est pas un angle correct");
+    minutes = partieAngle(s.substr(apresDegre, pm - apresDegre));
+    secondes = partieAngle(s.substr(pm + 1));
+  } else {
+    // Without a minute mark, what follows the degrees is the minutes: 12°30
+    // and 12:30 read as 12.5.
+    minutes = partieAngle(s.substr(apresDegre));
+  }
+  double r = std::fabs(degres) + minutes / 60 + secondes / 3600;
+  return (!s.empty() && s[0] == '-') ? -r : r;
+}
+
+double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s) {
+  std::string_view deg = sansBlancs(d);
+  bool negatif = false;
+  if (!deg.empty() && deg[0] == '-') {
+    negatif = true;
+    deg.remove_prefix(1);
+  }
+  double r = static_cast<double>(entierDe(deg)) + static_cast<double>(entierDe(m)) / 60 +
+             StrToReel(s) / 3600;
+  return negatif ? -r : r;
+}
+
+double StrToValeur(std::string_view s, TnombreFormat format) {
+  switch (format) {
+    case fLongueDuree:
+      return StrToDuree(s);
+    case fDateTime: {
+      std::string_view t = sansBlancs(s);
+      double jours = 0, fraction = 0;
+      auto blanc = t.find(' ');
+      bool ok;
+      if (blanc == std::string_view::npos) {
+        ok = t.find(':') != std::string_view::npos ? litHeure(t, fraction) : litDate(t, jours);
+      } else {
+        ok = litDate(t.substr(0, blanc), jours) && litHeure(sansBlancs(t.substr(blanc + 1)), fraction);
+      }
+      if (!ok) throw EConvertError("'" + std::string(t) + "' n'est pas une date et heure correcte");
+      return dateHeure(jours, fraction);
+    }
+    case fDate: {
+      std::string_view t = sansBlancs(s);
+      double jours = 0;
+      if (!litDate(t, jours)) throw EConvertError("'" + std::string(t) + "' n'est pas une date correcte");
+      return jours;
+    }
+    case fTime: {
+      std::string_view t = sansBlancs(s);
+      double fraction = 0;
+      if (!litHeure(t, fraction)) throw EConvertError("'" + std::string(t) + "' n'est pas une heure correcte");
+      return fraction;
+    }
+    default:
+      break;
+  }
+  std::string t(s);
+  if (auto p = t.find(':'); p != std::string::npos) {
+    t.replace(p, 1, "\u00B0");
+    if (auto q = t.find(':'); q != std::string::npos) t[q] = '\'';
+  }
+  if (t.find('"') == std::string::npos) {
+    if (auto p = t.find("''"); p != std::string::npos) t.replace(p, 2, "\"");
+  }
+  if (t.find("\u00B0") != std::string::npos || t.find('\'') != std::string::npos ||
+      t.find('"') != std::string::npos)
+    return DegreMinuteToFloat(t);
+  return GetFloat(t);
+}
+
+double LitFloatTexte(std::string_view valeurLue, double defaut) {
+  if (valeurLue.empty()) return defaut;
+  return StrToReel(valeurLue);
+}
+
+int ValeurChiffre(char32_t ch) {
+  if (isChiffre(ch)) return static_cast<int>(ch - U'0');
+  int c = chiffreDeExposant(ch);
+  return c >= 0 ? c : 0;
+}
+
+bool ToucheValidation(int codeTouche) {
+  return codeTouche == 9 || codeTouche == 13 || (codeTouche >= 37 && codeTouche <= 40);
+}
+
+void FiltreToucheReel(char32_t& touche) {
+  if (touche == U',' || touche == U'.') {
+    touche = static_cast<unsigned char>(separateurDecimal);
+    return;
+  }
+  switch (touche) {
+    case 8: case 9: case 13:
+    case U'(': case U')': case U'*': case U'+': case U'-': case U'/': case U'^':
+    case U'E': case U'G': case U'I': case U'M': case U'P': case U'T':
+    case U'c': case U'e': case U'f': case U'i': case U'k': case U'm': case U'n': case U'p':
+    case U'\u00B5': case U'\u03A0': case U'\u03C0':
+      return;
+    default:
+      if (isChiffre(touche)) return;
+      touche = 0;
+  }
+}
+
+void FiltreToucheEntier(char32_t& touche) {
+  if (touche == 8 || touche == 9 || touche == 13 || touche == U'%' || touche == U'\'' ||
+      touche == U'.' || isChiffre(touche))
+    return;
+  touche = 0;
+}

@@ -1,0 +1,56 @@
+// Number input and parsing: plain numbers (',' or '.' accepted whatever the
+// locale), typed numbers and small expressions, grid cells by display format,
+// and key filters of numeric edits. No locale-sensitive C routine is used.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "numeric/enumerations.h"
+#include "numeric/erreurs.h"
+
+// Error of a typed number or expression ("Expression vide", "Nombre mal
+// écrit", "Manque (", ...).
+KORVANEL_ERREUR(EGetFloatError);
+// Conversion error of a malformed integer, date or time part.
+KORVANEL_ERREUR(EConvertError);
+
+// The number in s (optional sign, digits, one separator ',' or '.', optional
+// exponent); NaN when s is not a number. Never raises.
+double StrToReel(std::string_view s);
+// A typed number or expression of numbers, π and parentheses, with SI prefix
+// letters and superscript exponents. NaN when the value is infinite.
+// Raises EGetFloatError.
+double GetFloat(std::string_view s);
+// A grid cell read according to the quantity's display format.
+// Raises EGetFloatError or EConvertError.
+double StrToValeur(std::string_view s, TnombreFormat format);
+// Seconds of a duration such as 1:30, 1:02:03, 2j or 2j1:00:00.
+double StrToDuree(std::string_view s);
+// Decimal degrees of 12°30'15", 12°30', 12.5°, -0°30' ...; falls back to
+// GetFloat when the text holds no degree, minute or second mark.
+double DegreMinuteToFloat(std::string_view s);
+// d + m/60 + s/3600 with the sign of d.
+double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s);
+// A final SI prefix letter of s replaced by its exponent text (2k -> 2E+3).
+void SuffixeToExposant(std::string& s);
+// The same, only when the character before the last is a digit.
+void SuffixeToExposantChiffre(std::string& s);
+// Value of an ini entry already read as text: the default when the text is
+// empty, else StrToReel of it.
+double LitFloatTexte(std::string_view valeurLue, double defaut);
+// The key's value of an ini file read by StrToReel; the default when the key
+// is missing or empty. Ini is any class with ReadString(section, key, default).
+template <class Ini>
+double LitFloatIni(const Ini& ini, const std::string& section, const std::string& cle,
+                   double defaut) {
+  return LitFloatTexte(ini.ReadString(section, cle, std::string()), defaut);
+}
+// 0..9 for a digit or a superscript digit, 0 for anything else.
+int ValeurChiffre(char32_t ch);
+// Tab, Return and the four arrow keys (virtual-key codes 9, 13, 37..40).
+bool ToucheValidation(int codeTouche);
+// Key filter of numeric edits: ',' and '.' become the decimal separator;
+// characters that cannot belong to a number become 0 (swallowed).
+void FiltreToucheReel(char32_t& touche);
+// Key filter of integer and percentage edits.
+void FiltreToucheEntier(char32_t& touche);

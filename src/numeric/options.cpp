@@ -1,0 +1,37 @@
+#include "numeric/options.h"
+
+#include <algorithm>
+
+char separateurDecimal = ',';
+int precision = precisionDefaut;
+std::string NomFonte = "Arial";
+int TailleFonteImpr = 10;
+int TailleFonteMemo = 10;
+bool Permute = false;
+bool GrilleImpression = true;
+bool DataTrie = false;
+bool SaveCfgAcq = false;
+std::string ProgrammeAcquisition;
+std::vector<std::string> ListeAcquisition;
+int largeurCar = 8;
+std::uint8_t ModeAcquisition = acqFichier;
+
+void fixePrecision(int n) {
+  precision = std::clamp(n, precisionMin, precisionMax);
+}
+
+void resetOptions() {
+  separateurDecimal = ',';
+  precision = precisionDefaut;
+  NomFonte = "Arial";
+  TailleFonteImpr = 10;
+  TailleFonteMemo = 10;
+  Permute = false;
+  GrilleImpression = true;
+  DataTrie = false;
+  SaveCfgAcq = false;
+  ProgrammeAcquisition.clear();
+  ListeAcquisition.clear();
+  largeurCar = 8;
+  ModeAcquisition = acqFichier;
+}

@@ -1,0 +1,44 @@
+// Program-wide options that the numeric library and the document read.
+// The shell gives them their values from the settings files and the locale
+// at start-up; tests set them directly and call resetOptions() between cases.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Decimal separator of the numbers shown to the user (',' on a French
+// system). Set by the shell from the locale; ',' at start. Numbers written
+// for other programs always use '.' whatever this says.
+extern char separateurDecimal;
+
+// Number of significant digits of displayed values: 4 at start, held within
+// precisionMin..precisionMax by the settings reader (see fixePrecision).
+extern int precision;
+inline constexpr int precisionDefaut = 4;
+inline constexpr int precisionMin = 3;
+inline constexpr int precisionMax = 15;
+// Sets precision, held within precisionMin..precisionMax.
+void fixePrecision(int n);
+
+// Display and printing options of the settings.
+extern std::string NomFonte;        // font of grids and memos
+extern int TailleFonteImpr;         // font size of printed texts
+extern int TailleFonteMemo;         // font size of memos (ini key TailleMemo)
+extern bool Permute;                // rows and columns swapped in the grids
+extern bool GrilleImpression;       // grid lines printed in tables
+
+// Import and acquisition options.
+extern bool DataTrie;               // the data of a new table are already sorted
+extern bool SaveCfgAcq;             // save the acquisition settings with the document
+extern std::string ProgrammeAcquisition;          // path of the acquisition program
+extern std::vector<std::string> ListeAcquisition; // sorted acquisition program paths
+extern int largeurCar;              // two thirds of the line height: unit of column widths
+
+// Origin of the document's data.
+inline constexpr std::uint8_t acqFichier = 1;
+inline constexpr std::uint8_t acqExterne = 2;
+inline constexpr std::uint8_t acqPressePapier = 3;
+extern std::uint8_t ModeAcquisition;
+
+// Puts every option above back to its start-up value.
+void resetOptions();

@@ -1,0 +1,184 @@
+#include "numeric/son.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "numeric/dossiers.h"
+#include "numeric/entier.h"
+
+namespace {
+
+const char* const msgAbsent = "Le fichier n'existe pas";
+const char* const msgOuverture = "Problème d'ouverture du fichier .wav";
+const char* const msgFormat = "Format de fichier attendu : PCM";
+const char* const msgLecture = "Problème de lecture du fichier .wav";
+
+std::uint32_t lu32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t lu16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+void ecrit32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void ecrit16(unsigned char* p, std::uint16_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+struct FermeFichier {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Fichier = std::unique_ptr<std::FILE, FermeFichier>;
+
+// One sample of the given width as a value in [-1, 1].
+inline float echantillon(const unsigned char* p, int octets, bool flottant) {
+  switch (octets) {
+    case 1:
+      return static_cast<float>((static_cast<int>(p[0]) - 128) / 128.0);
+    case 2:
+      return static_cast<float>(static_cast<std::int16_t>(lu16(p)) / 32768.0);
+    case 3: {
+      std::int32_t v = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+      if (v & 0x800000) v -= 0x1000000;
+      return static_cast<float>(v / 8388608.0);
+    }
+    default: {
+      std::uint32_t u = lu32(p);
+      if (flottant) {
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        return f;
+      }
+      return static_cast<float>(static_cast<std::int32_t>(u) / 2147483648.0);
+    }
+  }
+}
+
+}  // namespace
+
+void TvecteurSon::vide() {
+  FNbrePoints = 0;
+  valeur.clear();
+  valeurBis.clear();
+}
+
+void TvecteurSon::setNbrePoints(int n) {
+  FNbrePoints = std::max(0, n);
+  valeur.resize(static_cast<std::size_t>(FNbrePoints));
+  if (stereo)
+    valeurBis.resize(static_cast<std::size_t>(FNbrePoints));
+  else
+    valeurBis.clear();
+}
+
+void TvecteurSon::lit(const std::string& NomFichier) {
+  vide();
+  fichierTronque = false;
+  struct stat st;
+  if (stat(NomFichier.c_str(), &st) != 0) throw EWavError(msgAbsent);
+  Fichier f(std::fopen(NomFichier.c_str(), "rb"));
+  if (!f || S_ISDIR(st.st_mode)) throw EWavError(msgOuverture);
+  const std::uint64_t tailleFichier = static_cast<std::uint64_t>(st.st_size);
+
+  unsigned char entete[36];
+  if (std::fread(entete, 1, sizeof entete, f.get()) != sizeof entete) throw EWavError(msgLecture);
+  const std::uint32_t tailleRiff = lu32(entete + 4);
+  const std::uint32_t tailleFmt = lu32(entete + 16);
+  const std::uint16_t codeFormat = lu16(entete + 20);
+  if (tailleFmt != 16 || (codeFormat != 1 && codeFormat != 3)) throw EWavError(msgFormat);
+  const std::uint16_t bits = lu16(entete + 34);
+  int octets;
+  switch (bits) {
+    case 8: formatWave = f8; octets = 1; break;
+    case 16: formatWave = f16; octets = 2; break;
+    case 24: formatWave = f24; octets = 3; break;
+    case 32: formatWave = f32; octets = 4; break;
+    default: throw EWavError(std::string(msgFormat) + " 8/16/24/32 bits");
+  }
+  const int canaux = std::max<int>(1, lu16(entete + 22));
+  stereo = canaux == 2;
+  freqAudio = lu32(entete + 24);
+
+  // The chunks after "fmt " are walked up to "data" (a LIST or fact chunk
+  // may come first) within the RIFF chunk and the file.
+  std::uint64_t limite = tailleFichier;
+  if (tailleRiff > 0 && static_cast<std::uint64_t>(tailleRiff) + 8 < limite) limite = tailleRiff + 8ull;
+  std::uint64_t position = 36;
+  std::uint32_t tailleDonnees = 0;
+  bool trouve = false;
+  while (position + 8 <= limite) {
+    unsigned char bloc[8];
+    if (fseeko(f.get(), static_cast<off_t>(position), SEEK_SET) != 0 ||
+        std::fread(bloc, 1, 8, f.get()) != 8)
+      break;
+    std::uint32_t taille = lu32(bloc + 4);
+    if (std::memcmp(bloc, "data", 4) == 0) {
+      tailleDonnees = taille;
+      position += 8;
+      trouve = true;
+      break;
+    }
+    position += 8 + static_cast<std::uint64_t>(taille) + (taille & 1u);
+  }
+  if (!trouve) throw EWavError(msgLecture);
+
+  const std::uint64_t octetsTrame = static_cast<std::uint64_t>(octets) * static_cast<std::uint64_t>(canaux);
+  const std::uint64_t maxOctets = static_cast<std::uint64_t>(NbrePointsMax) * octetsTrame;
+  std::uint64_t aLire = tailleDonnees;
+  if (aLire > maxOctets) {
+    aLire = maxOctets;
+    fichierTronque = true;
+  }
+  std::vector<unsigned char> donnees(static_cast<std::size_t>(aLire));
+  std::size_t lus = donnees.empty() ? 0 : std::fread(donnees.data(), 1, donnees.size(), f.get());
+  f.reset();
+
+  const int n = static_cast<int>(lus / octetsTrame);
+  // A 16-bit mono sound above 96 kHz is not taken as periodic.
+  if (formatWave == f16 && !stereo && canaux == 1 && freqAudio > 96000) Periodique = false;
+
+  setNbrePoints(n);
+  const bool flottant = codeFormat == 3;
+  const unsigned char* p = donnees.data();
+  const std::size_t pas = static_cast<std::size_t>(octetsTrame);
+  for (int i = 0; i < n; ++i, p += pas) {
+    valeur[static_cast<std::size_t>(i)] = echantillon(p, octets, flottant);
+    if (stereo) valeurBis[static_cast<std::size_t>(i)] = echantillon(p + octets, octets, flottant);
+  }
+}
+
+bool TvecteurSon::ecrit(const std::string& NomFichier) const {
+  std::size_t n = std::min(static_cast<std::size_t>(FNbrePoints), valeur.size());
+  n = std::min<std::size_t>(n, (0xFFFFFFFFull - 36) / 2);
+  const std::uint32_t tailleDonnees = static_cast<std::uint32_t>(2 * n);
+  std::vector<unsigned char> octets(44 + 2 * n);
+  unsigned char* h = octets.data();
+  std::memcpy(h, "RIFF", 4);
+  ecrit32(h + 4, tailleDonnees + 36);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  ecrit32(h + 16, 16);
+  ecrit16(h + 20, 1);
+  ecrit16(h + 22, 1);
+  ecrit32(h + 24, freqAudio);
+  ecrit32(h + 28, 2 * freqAudio);
+  ecrit16(h + 32, 2);
+  ecrit16(h + 34, 16);
+  std::memcpy(h + 36, "data", 4);
+  ecrit32(h + 40, tailleDonnees);
+  unsigned char* p = h + 44;
+  for (std::size_t i = 0; i < n; ++i, p += 2) {
+    int v = arrondiEntier(static_cast<double>(valeur[i]) * 32768.0, 0);
+    v = std::clamp(v, -32768, 32767);
+    ecrit16(p, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+  }
+  return EcritFichierAtomique(NomFichier,
+                              std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+}

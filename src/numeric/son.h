@@ -1,0 +1,48 @@
+// Sound vector: the samples of a WAV file as single-precision values between
+// -1 and 1, read from and written to WAV files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "numeric/erreurs.h"
+
+using TarraySon = std::vector<float>;
+
+// Bits per sample of the file read.
+enum TformatWave : std::uint8_t { f8, f16, f24, f32 };
+
+// Reading error of a WAV file (French message for the sound window).
+KORVANEL_ERREUR(EWavError);
+
+class TvecteurSon {
+public:
+  bool stereo = false;
+  TformatWave formatWave = f16;
+  std::uint32_t freqAudio = 0;
+  TarraySon valeur;     // first (or only) channel
+  TarraySon valeurBis;  // second channel, empty for a mono sound
+  bool fichierTronque = false;  // the file held more than 2^22 frames and was cut
+
+  static constexpr int NbrePointsMax = 4194304;  // 2^22 frames
+
+  // Number of sample frames.
+  int NbrePoints() const { return FNbrePoints; }
+  // Sets the frame count; valeur (and valeurBis when stereo) are resized.
+  void setNbrePoints(int n);
+  // Empties the vector.
+  void vide();
+
+  // Replaces the content by the samples of the WAV file (PCM 8, 16, 24 or
+  // 32 bits, IEEE float 32 bits; mono or stereo). Raises EWavError; the
+  // vector is empty after an error.
+  void lit(const std::string& NomFichier);
+  // Writes valeur (first channel only) as a 16-bit mono PCM file at
+  // freqAudio, through a temporary file renamed over the target; values are
+  // rounded (halves to even) from x × 32768 and held within -32768..32767.
+  // False when the file cannot be written (an older file is then intact).
+  bool ecrit(const std::string& NomFichier) const;
+
+private:
+  int FNbrePoints = 0;
+};

@@ -1,0 +1,181 @@
+#include "numeric/ui/boitemessage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <memory>
+
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+namespace {
+
+// Arrow cursor while a box is shown when an override cursor is set.
+class FlecheTemporaire {
+public:
+  FlecheTemporaire() : actif_(QApplication::overrideCursor() != nullptr) {
+    if (actif_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~FlecheTemporaire() {
+    if (actif_) QApplication::restoreOverrideCursor();
+  }
+
+private:
+  bool actif_;
+};
+
+QString enQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string enStd(const QString& s) { return s.toUtf8().toStdString(); }
+
+QPushButton* boutonAide(QMessageBox* boite) {
+  return boite->findChild<QPushButton*>(QStringLiteral("aide"));
+}
+
+// Shows the box until a button other than help is pressed.
+QAbstractButton* execAvecAide(QMessageBox* boite, int contexteAide) {
+  for (;;) {
+    boite->exec();
+    QAbstractButton* b = boite->clickedButton();
+    if (b && b == boutonAide(boite)) {
+      AfficheAide(contexteAide);
+      continue;
+    }
+    return b;
+  }
+}
+
+void ouvreAide(const QString& fragment) {
+  QUrl url = QUrl::fromLocalFile(enQt(NomFichierAide));
+  if (!fragment.isEmpty()) url.setFragment(fragment);
+  QDesktopServices::openUrl(url);
+}
+
+void messageCentre(const std::string& message) {
+  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton);
+  boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  FlecheTemporaire fleche;
+  boite.exec();
+}
+
+}  // namespace
+
+QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* parent) {
+  auto* boite = new QMessageBox(QMessageBox::Critical, QStringLiteral("Erreur"), message,
+                                QMessageBox::NoButton, parent);
+  QPushButton* ok = boite->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("ok"));
+  boite->setDefaultButton(ok);
+  boite->setEscapeButton(ok);
+  if (contexteAide != 0) {
+    QPushButton* aide = boite->addButton(QStringLiteral("&Aide"), QMessageBox::HelpRole);
+    aide->setObjectName(QStringLiteral("aide"));
+  }
+  return boite;
+}
+
+QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent) {
+  auto* boite = new QMessageBox(QMessageBox::Question, QStringLiteral("Confirmer"), message,
+                                QMessageBox::NoButton, parent);
+  QPushButton* oui = boite->addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+  oui->setObjectName(QStringLiteral("oui"));
+  QPushButton* non = boite->addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+  non->setObjectName(QStringLiteral("non"));
+  QPushButton* aide = boite->addButton(QStringLiteral("&Aide"), QMessageBox::HelpRole);
+  aide->setObjectName(QStringLiteral("aide"));
+  boite->setDefaultButton(oui);
+  boite->setEscapeButton(non);
+  return boite;
+}
+
+void BoiteErreur(const QString& message, int contexteAide) {
+  FlecheTemporaire fleche;
+  std::unique_ptr<QMessageBox> boite(CreeBoiteErreur(message, contexteAide, QApplication::activeWindow()));
+  execAvecAide(boite.get(), contexteAide);
+}
+
+bool BoiteConfirmation(const QString& message, int contexteAide) {
+  FlecheTemporaire fleche;
+  std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, QApplication::activeWindow()));
+  QAbstractButton* b = execAvecAide(boite.get(), contexteAide);
+  return b && b->objectName() == QStringLiteral("oui");
+}
+
+void InstalleHooksQt() {
+  THooksKorvanel& h = hooks();
+  h.afficheErreur = [](const std::string& m, int c) { BoiteErreur(enQt(m), c); };
+  h.confirmation = [](const std::string& m, int c) { return BoiteConfirmation(enQt(m), c); };
+  h.afficheAide = [](int c) { ouvreAide(c > 0 ? QStringLiteral("sujet-%1").arg(c) : QString()); };
+  h.afficheAideMot = [](const std::string& mot) {
+    ouvreAide(QStringLiteral("mot-") + QString::fromUtf8(QUrl::toPercentEncoding(enQt(mot))));
+  };
+  h.afficheMessage = messageCentre;
+  h.traiteEvenements = [] { QCoreApplication::processEvents(); };
+  h.choisitDossier = [](const std::string& titre, std::string& dossier) {
+    QString d = QFileDialog::getExistingDirectory(QApplication::activeWindow(), enQt(titre), enQt(dossier));
+    if (d.isEmpty()) return false;
+    dossier = enStd(d);
+    return true;
+  };
+  h.lisPressePapier = [] { return enStd(QGuiApplication::clipboard()->text()); };
+  h.ecritPressePapier = [](const std::string& t) { QGuiApplication::clipboard()->setText(enQt(t)); };
+  h.curseurAttente = [](bool attente) {
+    if (attente)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  h.appuieTouche = [](int touche) {
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible) return;
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
+    QApplication::sendEvent(cible, &appui);
+    QApplication::sendEvent(cible, &relache);
+  };
+}
+
+void SetPanel(QLabel* panneau, const QString& texte) {
+  if (!panneau) return;
+  panneau->setText(QLatin1Char(' ') + texte + QLatin1Char(' '));
+  int hauteur = QFontInfo(panneau->font()).pixelSize();
+  panneau->setFixedWidth(static_cast<int>(texte.size()) * hauteur * 2 / 3);
+}
+
+void RazPanel(QLabel* panneau) {
+  if (!panneau) return;
+  panneau->clear();
+  panneau->setFixedWidth(16);
+}
+
+void RazFormatRichEdit(QTextEdit* memo) {
+  if (!memo) return;
+  QTextCursor curseur = memo->textCursor();
+  const int position = curseur.position();
+  curseur.select(QTextCursor::Document);
+  QTextCharFormat format;
+  format.setFontPointSize(TailleFonteMemo);
+  format.setFontWeight(QFont::Normal);
+  format.setFontItalic(false);
+  format.setFontUnderline(false);
+  format.setFontStrikeOut(false);
+  curseur.mergeCharFormat(format);
+  curseur.clearSelection();
+  memo->setCurrentCharFormat(curseur.charFormat());
+  QFont f = memo->font();
+  f.setPointSize(TailleFonteMemo);
+  memo->setFont(f);
+  curseur.setPosition(position);
+  memo->setTextCursor(curseur);
+}

@@ -1,0 +1,36 @@
+// Qt side of the core's hooks: the error box, the confirmation box, help,
+// folder choice, clipboard, wait cursor, event loop and key press; plus the
+// small widget helpers shared by windows (status panels, memo formatting).
+#pragma once
+#include <QString>
+
+class QLabel;
+class QMessageBox;
+class QTextEdit;
+class QWidget;
+
+// Installs the Qt versions of the hooks of numeric/hooks.h (the update
+// notification is installed by the main window).
+void InstalleHooksQt();
+
+// The boxes, built but not shown (the hooks show them modally).
+// Error: caption "Erreur", critical icon, "OK" and, when contexteAide != 0,
+// "&Aide".
+QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* parent = nullptr);
+// Confirmation: caption "Confirmer", question icon, "&Oui", "&Non", "&Aide".
+QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent = nullptr);
+
+// Modal boxes. The current override cursor (the hourglass of a long
+// operation) gives way to the arrow while the box is shown and comes back
+// after. The help button opens the help and leaves the box open.
+void BoiteErreur(const QString& message, int contexteAide);
+bool BoiteConfirmation(const QString& message, int contexteAide);
+
+// Status panel: " texte " and a width of length(texte) × font height × 2 / 3
+// pixels.
+void SetPanel(QLabel* panneau, const QString& texte);
+// Empty text, width 16 pixels.
+void RazPanel(QLabel* panneau);
+// The whole text in the memo font size (TailleFonteMemo), no style; the
+// caret stays where it was.
+void RazFormatRichEdit(QTextEdit* memo);

@@ -1,0 +1,839 @@
+// Physical unit object: tables of named units, the unit-text parser and the
+// combination of units (products, quotients, powers, sums, slopes).
+#include "numeric/uniteker.h"
+
+#include <algorithm>
+
+#include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/uniteaffiche.h"
+#include "numeric/utf8.h"
+#include "numeric/vecteur.h"
+
+bool UniteSI = false;
+bool modeLatex = false;
+
+Tunite* unitesPrincipales[NbreUnitesPrincipales] = {};
+Tunite* unitesSecondaires[NbreUnitesSecondaires] = {};
+Tunite* uniteNeutre = nullptr;
+Tunite* uniteDegre = nullptr;
+Tunite* uniteRadian = nullptr;
+Tunite* uniteKelvin = nullptr;
+Tunite* uniteCelsius = nullptr;
+Tunite* uniteWatt = nullptr;
+Tunite* uniteOhm = nullptr;
+
+namespace {
+
+constexpr char32_t carMoinsExp = 0x207B;  // ⁻
+constexpr char32_t carPlusExp = 0x207A;   // ⁺
+
+bool estLettreAscii(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool estChiffreAscii(char32_t c) { return c >= '0' && c <= '9'; }
+
+// Power of a prefix letter; false when c is not a prefix letter.
+bool puissancePrefixeLettre(char32_t c, int& p) {
+  switch (c) {
+    case 'E': p = 18; return true;
+    case 'Z': p = 21; return true;
+    case 'Y': p = 24; return true;
+    case 'P': p = 15; return true;
+    case 'T': p = 12; return true;
+    case 'G': p = 9; return true;
+    case 'M': p = 6; return true;
+    case 'k': p = 3; return true;
+    case 'h': p = 2; return true;
+    case 'd': p = -1; return true;
+    case 'c': p = -2; return true;
+    case 'm': p = -3; return true;
+    case 0x00B5: case 0x03BC: p = -6; return true;  // µ, μ
+    case 'n': p = -9; return true;
+    case 'p': p = -12; return true;
+    case 'f': p = -15; return true;
+    case 'a': p = -18; return true;
+    case 'z': p = -21; return true;
+    case 'y': p = -24; return true;
+    default: return false;
+  }
+}
+
+// Possible first letter of a unit symbol (after a prefix letter).
+bool estPremiereLettreUnite(char32_t c) {
+  switch (c) {
+    case 'A': case 'C': case 'F': case 'H': case 'J': case 'K': case 'L': case 'N':
+    case 'P': case 'S': case 'T': case 'V': case 'W': case 'b': case 'c': case 'd':
+    case 'g': case 'h': case 'l': case 'm': case 'r': case 's': case 't':
+    case 0x00B0: case 0x00C5: case 0x03A9: case 0x2126:  // ° Å Ω (and the ohm sign)
+      return true;
+    default: return false;
+  }
+}
+
+bool estSuperChiffre(char32_t c) { return chiffreDeExposant(c) >= 0; }
+
+std::string enMinuscules(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool estNomPart(TuniteSansDim k) {
+  return k == tuDegre || k == tuRadian || k == tuDecibel || k == tuTour;
+}
+
+[[noreturn]] void erreurUnite() { throw EUniteError(std::string(messageUniteIncorrecte)); }
+
+}  // namespace
+
+const Tunite* uniteTableParSymbole(std::string_view s) {
+  if (s.empty()) return nullptr;
+  for (const Tunite* u : unitesPrincipales)
+    if (u && u->FnomUnite == s) return u;
+  for (const Tunite* u : unitesSecondaires)
+    if (u && u->FnomUnite == s) return u;
+  return nullptr;
+}
+
+// ---- Life cycle ----------------------------------------------------------------
+
+Tunite::Tunite() {
+  Init();
+  UniteGrapheImposee = false;
+  UniteGraphe.clear();
+}
+
+Tunite::~Tunite() = default;
+
+void Tunite::Init() {
+  FnomUnite.clear();
+  FnomComplet.clear();
+  nom.clear();
+  puissance = 0;
+  PuissAff = 0;
+  CoeffAff = 1;
+  coeffSI = 1;
+  sansDim = tuVide;
+  Dimension.fill(0);
+  DimensionPart.fill(0);
+  Correct = true;
+  Adaptable = false;
+  UniteDonnee = false;
+  UniteImposee = false;
+  UnitePart = false;
+  isCelsius = false;
+  FormatU = fDefaut;
+  PrecisionU = precision;
+}
+
+void Tunite::fixePuissance(int p) {
+  if (p < INT8_MIN || p > INT8_MAX) setErreurUnite();
+  puissance = static_cast<std::int8_t>(p);
+  coeffSI = PuissanceDix(puissance);
+}
+
+// Raises when a result does not fit the signed 8-bit fields (a wrapped
+// exponent would silently give another unit).
+void Tunite::verifieBornes(int p, const std::array<int, nbreDimension>& d,
+                           const std::array<int, nbreDimension>& dp) {
+  auto hors = [](int v) { return v < INT8_MIN || v > INT8_MAX; };
+  bool mauvais = hors(p);
+  for (int i = 0; i < nbreDimension; ++i) mauvais = mauvais || hors(d[i]) || hors(dp[i]);
+  if (mauvais) setErreurUnite();
+}
+
+void Tunite::setUniteComplet(std::string_view nu, std::string_view nc, std::string_view nl,
+                             std::int8_t p, std::int8_t d1, std::int8_t d2, std::int8_t d3,
+                             std::int8_t d4, std::int8_t d5, std::int8_t d6, std::int8_t d7) {
+  std::string symbole(nu);
+  // Signs and digits of exponents become superscript; a symbol made only of
+  // digits (the unit "1") stays as it is.
+  bool queChiffres = !symbole.empty() &&
+      std::all_of(symbole.begin(), symbole.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!queChiffres) ChiffresToExposant(symbole);
+  FnomUnite = symbole;
+  FUniteLatex = std::string(nl);
+  FnomComplet = std::string(nc);
+  Dimension = {d1, d2, d3, d4, d5, d6, d7};
+  UniteDonnee = true;
+  fixePuissance(p);
+}
+
+void Tunite::RecopieUnite(const Tunite& U) {
+  if (&U == this) return;
+  FnomUnite = U.FnomUnite;
+  FUniteLatex = U.FUniteLatex;
+  puissance = U.puissance;
+  sansDim = U.sansDim;
+  coeffSI = U.coeffSI;
+  Dimension = U.Dimension;
+  DimensionPart = U.DimensionPart;
+  Correct = U.Correct;
+  Adaptable = U.Adaptable;
+  UniteDonnee = U.UniteDonnee;
+  UniteImposee = U.UniteImposee;
+  isCelsius = U.isCelsius;
+}
+
+void Tunite::Assign(const Tunite& U) {
+  RecopieUnite(U);
+  nom = U.nom;
+}
+
+void Tunite::imposeNomUnite(std::string_view nu) {
+  // A LaTeX form belongs to the text it was made for.
+  if (nu != FnomUnite) FUniteLatex.clear();
+  FnomUnite = std::string(nu);
+}
+
+void Tunite::setErreurUnite() {
+  Correct = false;
+  erreurUnite();
+}
+
+// ---- Parser ------------------------------------------------------------------------
+
+void Tunite::setNomUnite(std::string_view s) {
+  std::u32string sym;
+  {
+    std::string_view texte = (s == "d:m:s") ? std::string_view("\u00B0") : s;
+    for (char32_t c : utf8::decode(texte))
+      if (c != U' ') sym.push_back(c);
+  }
+  UniteImposee = false;
+  coeffSI = 1;
+  // A new text drops the LaTeX form and the Celsius mark of the old one; a
+  // table match below brings its own back.
+  FUniteLatex.clear();
+  isCelsius = false;
+  puissance = 0;
+  Correct = true;
+  Dimension.fill(0);
+  DimensionPart.fill(0);
+  sansDim = tuVide;
+  UniteDonnee = !sym.empty();
+  FnomUnite = utf8::encode(sym);
+  if (sym.empty()) return;
+
+  try {
+    // Whole text: principal units by symbol or full name, then secondary units.
+    const std::string texte = FnomUnite;
+    const std::string minuscule = enMinuscules(texte);
+    for (const Tunite* u : unitesPrincipales) {
+      if (u->FnomUnite == texte || (!u->FnomComplet.empty() && u->FnomComplet == minuscule)) {
+        RecopieUnite(*u);
+        return;
+      }
+    }
+    for (const Tunite* u : unitesSecondaires) {
+      if (u->FnomUnite == texte) {
+        RecopieUnite(*u);
+        return;
+      }
+    }
+
+    const std::size_t n = sym.size();
+    std::size_t pos = 0;
+    // Power prefix 1E<n>.
+    if (n >= 2 && sym[0] == U'1' && sym[1] == U'E') {
+      pos = 2;
+      while (pos + 1 < n && (estChiffreAscii(sym[pos]) || sym[pos] == U'+' || sym[pos] == U'-'))
+        ++pos;
+      if (pos > 2) {
+        std::size_t i = 2;
+        int signe = 1;
+        if (sym[i] == U'+' || sym[i] == U'-') {
+          signe = sym[i] == U'-' ? -1 : 1;
+          ++i;
+        }
+        if (i >= pos) setErreurUnite();
+        int v = 0;
+        for (; i < pos; ++i) {
+          if (!estChiffreAscii(sym[i])) setErreurUnite();
+          v = v * 10 + static_cast<int>(sym[i] - U'0');
+          if (v > 1000) setErreurUnite();
+        }
+        fixePuissance(signe * v);
+      }
+    }
+
+    auto chercheMot = [&](std::size_t debut, std::size_t longueur) -> const Tunite* {
+      return uniteTableParSymbole(utf8::encode(sym.substr(debut, longueur)));
+    };
+    auto finMot = [&](std::size_t debut) {
+      std::size_t fin = debut + 1;
+      while (fin < n && estLettreAscii(sym[fin])) ++fin;
+      return fin;
+    };
+
+    bool division = false;
+    while (pos < n) {
+      Tunite facteur;
+      if (sym[pos] == U'/') {
+        division = true;
+        ++pos;
+        if (pos >= n) setErreurUnite();
+      }
+      // Prefix letter, unless the word itself is a table symbol (cd, Pl).
+      int pp = 0;
+      if (n - pos >= 2 && puissancePrefixeLettre(sym[pos], pp) &&
+          estPremiereLettreUnite(sym[pos + 1]) &&
+          chercheMot(pos, finMot(pos) - pos) == nullptr) {
+        facteur.fixePuissance(pp);
+        ++pos;
+      }
+      // Symbol: the whole word, else its shortest leading part that is a symbol.
+      const std::size_t fin = finMot(pos);
+      const Tunite* u = chercheMot(pos, fin - pos);
+      if (u) {
+        pos = fin;
+      } else {
+        for (std::size_t k = 1; k < fin - pos && !u; ++k) {
+          u = chercheMot(pos, k);
+          if (u) pos += k;
+        }
+        if (!u) setErreurUnite();
+      }
+      facteur.PlusUnite(*u);
+      // Exponent: optional '^', optional sign, one digit.
+      if (pos < n && sym[pos] == U'^') {
+        ++pos;
+        if (pos >= n) setErreurUnite();
+      }
+      int signe = 1;
+      if (pos < n && (sym[pos] == U'+' || sym[pos] == U'-' || sym[pos] == carPlusExp ||
+                      sym[pos] == carMoinsExp)) {
+        if (sym[pos] == U'-') sym[pos] = carMoinsExp;
+        if (sym[pos] == U'+') sym[pos] = carPlusExp;
+        signe = sym[pos] == carMoinsExp ? -1 : 1;
+        ++pos;
+        if (pos >= n) setErreurUnite();
+      }
+      int exposant = 1;
+      if (pos < n && (estChiffreAscii(sym[pos]) || estSuperChiffre(sym[pos]))) {
+        exposant = signe * ValeurChiffre(sym[pos]);
+        if (estChiffreAscii(sym[pos]))
+          sym[pos] = codeChiffreExposant[sym[pos] - U'0'];
+        ++pos;
+      }
+      if (division) exposant = -exposant;
+      facteur.MulUnite('*', facteur, static_cast<std::int8_t>(exposant));
+      PlusUnite(facteur);
+      if (pos + 1 < n && (sym[pos] == U'.' || sym[pos] == U'*' || sym[pos] == U' ')) ++pos;
+      FnomUnite = utf8::encode(sym);
+    }
+    FnomUnite = utf8::encode(sym);
+
+    // Imposed writing: the text differs from the table symbol of its unit.
+    bool trouve = false;
+    for (const Tunite* u : unitesPrincipales) {
+      if (UniteEgale(*u)) {
+        UniteImposee = FnomUnite != u->FnomUnite && FnomUnite != "kg";
+        trouve = true;
+        break;
+      }
+    }
+    if (!trouve) {
+      for (const Tunite* u : unitesSecondaires) {
+        if (UniteEgale(*u)) {
+          UniteImposee = FnomUnite != u->FnomUnite;
+          break;
+        }
+      }
+    }
+  } catch (const EUniteError&) {
+    Correct = false;
+    puissance = 0;
+    coeffSI = 1;
+    FnomUnite = utf8::encode(sym);
+  }
+}
+
+// ---- Combinations --------------------------------------------------------------
+
+void Tunite::PlusUnite(const Tunite& U0) {
+  Correct = Correct && U0.Correct;
+  if (!Correct) return;
+  std::array<int, nbreDimension> d{}, dp{};
+  for (int i = 0; i < nbreDimension; ++i) {
+    d[i] = Dimension[i] + U0.Dimension[i];
+    dp[i] = DimensionPart[i] + U0.DimensionPart[i];
+  }
+  const int p = puissance + U0.puissance;
+  const TuniteSansDim k0 = U0.sansDim;
+  const bool adapt = Adaptable || U0.Adaptable;
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  if (estNomPart(k0)) sansDim = (sansDim != tuVide) ? tuVide : k0;
+  Adaptable = adapt;
+}
+
+void Tunite::MoinsUnite(const Tunite& U0) {
+  Correct = Correct && U0.Correct;
+  if (!Correct) return;
+  std::array<int, nbreDimension> d{}, dp{};
+  for (int i = 0; i < nbreDimension; ++i) {
+    d[i] = Dimension[i] - U0.Dimension[i];
+    dp[i] = DimensionPart[i] - U0.DimensionPart[i];
+  }
+  const int p = puissance - U0.puissance;
+  const bool avecGenre = U0.sansDim != tuVide;
+  const bool adapt = Adaptable || U0.Adaptable;
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  if (avecGenre) sansDim = tuVide;
+  Adaptable = adapt;
+}
+
+void Tunite::AdUnite(char op, const Tunite& Ug, const Tunite& Ud) {
+  const bool correct = Ug.Correct && Ud.Correct;
+  Correct = correct;
+  if (!correct) return;
+  const int s = (op == '-') ? -1 : 1;
+  std::array<int, nbreDimension> d{}, dp{};
+  for (int i = 0; i < nbreDimension; ++i) {
+    d[i] = Ug.Dimension[i] + s * Ud.Dimension[i];
+    dp[i] = Ug.DimensionPart[i] + s * Ud.DimensionPart[i];
+  }
+  int p = Ug.puissance + s * Ud.puissance;
+  const TuniteSansDim kg = Ug.sansDim, kd = Ud.sansDim;
+  TuniteSansDim genre = tuVide;
+  if (op == '-') {
+    if (estNomPart(kg) && kd == tuVide) genre = kg;
+  } else if ((kg != tuVide) != (kd != tuVide)) {
+    const TuniteSansDim k = (kg != tuVide) ? kg : kd;
+    if (estNomPart(k)) genre = k;
+  }
+  const bool adapt = Ug.Adaptable || Ud.Adaptable;
+  if (UniteSI) {
+    const int r = ((p % 3) + 3) % 3;
+    if (r == 1) p -= 1;
+    else if (r == 2) p += 1;
+  }
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  sansDim = genre;
+  Adaptable = adapt;
+  UniteImposee = false;
+}
+
+void Tunite::PuissUnite(char op, std::int8_t puiss) {
+  if (!Correct) return;
+  const int n = puiss;
+  std::array<int, nbreDimension> d{}, dp{};
+  int p = puissance;
+  if (op == '/') {
+    if (n == 0) setErreurUnite();
+    if (p % n != 0) setErreurUnite();
+    p /= n;
+    for (int i = 0; i < nbreDimension; ++i) {
+      if (Dimension[i] % n != 0) setErreurUnite();
+      d[i] = Dimension[i] / n;
+      dp[i] = DimensionPart[i] / n;
+    }
+  } else {
+    p *= n;
+    for (int i = 0; i < nbreDimension; ++i) {
+      d[i] = Dimension[i] * n;
+      dp[i] = DimensionPart[i] * n;
+    }
+  }
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  if (n != 1) sansDim = tuVide;
+}
+
+void Tunite::MulUnite(char op, const Tunite& U0, std::int8_t puiss) {
+  Correct = Correct && U0.Correct;
+  if (!Correct) return;
+  const int n = puiss;
+  std::array<int, nbreDimension> d{}, dp{};
+  int p = U0.puissance;
+  if (op == '/') {
+    if (n == 0 || p % n != 0) setErreurUnite();
+    p /= n;
+    for (int i = 0; i < nbreDimension; ++i) {
+      if (U0.Dimension[i] % n != 0 || U0.DimensionPart[i] % n != 0) setErreurUnite();
+      d[i] = U0.Dimension[i] / n;
+      dp[i] = U0.DimensionPart[i] / n;
+    }
+  } else {
+    p *= n;
+    for (int i = 0; i < nbreDimension; ++i) {
+      d[i] = U0.Dimension[i] * n;
+      dp[i] = U0.DimensionPart[i] * n;
+    }
+  }
+  const TuniteSansDim genre = (n != 1) ? tuVide : U0.sansDim;
+  const bool adapt = Adaptable || U0.Adaptable;
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  sansDim = genre;
+  Adaptable = adapt;
+}
+
+void Tunite::InverseUnite() {
+  if (!Correct) return;
+  std::array<int, nbreDimension> d{}, dp{};
+  for (int i = 0; i < nbreDimension; ++i) {
+    d[i] = -Dimension[i];
+    dp[i] = -DimensionPart[i];
+  }
+  const int p = -puissance;
+  verifieBornes(p, d, dp);
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
+  sansDim = tuVide;
+}
+
+void Tunite::VerifUniteEgale(Tunite& u1, Tunite& u2) {
+  if (!u1.Correct || !u2.Correct) setErreurUnite();
+  if (!u1.Adaptable && !u2.Adaptable) {
+    if ((!UniteSI && u1.puissance != u2.puissance) || u1.Dimension != u2.Dimension)
+      setErreurUnite();
+    RecopieUnite(u1);
+  } else if (u1.Adaptable != u2.Adaptable) {
+    Tunite& fixe = u1.Adaptable ? u2 : u1;
+    Tunite& adaptable = u1.Adaptable ? u1 : u2;
+    Tunite copie;
+    copie.RecopieUnite(fixe);
+    adaptable.RecopieUnite(copie);
+    RecopieUnite(copie);
+  } else {
+    RecopieUnite(u2);
+  }
+}
+
+bool Tunite::UniteEgale(const Tunite& U) const {
+  return sansDim == U.sansDim && Dimension == U.Dimension;
+}
+
+bool Tunite::MemeUnite(const Tunite& U) const {
+  return Correct && U.Correct && puissance == U.puissance && Dimension == U.Dimension;
+}
+
+bool Tunite::isAngle() const {
+  if (sansDim == tuDegre || sansDim == tuRadian) return true;
+  return std::all_of(Dimension.begin(), Dimension.end(), [](std::int8_t v) { return v == 0; });
+}
+
+void Tunite::assignAngle() { Assign(AngleEnDegre ? *uniteDegre : *uniteRadian); }
+
+void Tunite::setRadianDegre() {
+  const std::string degre = "\u00B0";
+  bool change = false;
+  if (AngleEnDegre) {
+    const auto i = FnomUnite.find("rad");
+    if (i != std::string::npos) {
+      FnomUnite.replace(i, 3, degre);
+      change = true;
+    }
+  } else if (!isCelsius) {
+    // The degree sign of °C is not an angle.
+    for (std::size_t i = FnomUnite.find(degre); i != std::string::npos;
+         i = FnomUnite.find(degre, i + degre.size())) {
+      if (FnomUnite.compare(i + degre.size(), 1, "C") == 0) continue;
+      FnomUnite.replace(i, degre.size(), "rad");
+      change = true;
+      break;
+    }
+  }
+  if (change) {
+    // The LaTeX form followed the old text.
+    if (FnomUnite == uniteDegre->FnomUnite) FUniteLatex = uniteDegre->FUniteLatex;
+    else if (FnomUnite == uniteRadian->FnomUnite) FUniteLatex = uniteRadian->FUniteLatex;
+    else FUniteLatex.clear();
+  }
+  if (!UniteDonnee && !UniteImposee) {
+    if (AngleEnDegre && sansDim == tuRadian) sansDim = tuDegre;
+    else if (!AngleEnDegre && sansDim == tuDegre) sansDim = tuRadian;
+  }
+}
+
+bool Tunite::PbUnite() const {
+  for (std::string_view s : unitesNonCoherentes)
+    if (FnomUnite == s) return true;
+  return false;
+}
+
+// ---- Slopes --------------------------------------------------------------------
+
+void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy) {
+  try {
+    nom.clear();
+    auto partie = [&](Tunite& u, Tgraduation g) {
+      switch (g) {
+        case gLin: nom += "d" + u.nom; break;
+        case gLog: u.RecopieUnite(*uniteNeutre); nom += "dlog("; break;
+        case gInv: u.InverseUnite(); nom += "d(1/"; break;
+        case gdB: u.setNomUnite("dB"); nom += "d("; break;
+        default: break;
+      }
+      if (g != gLin) nom += u.nom + ")";
+    };
+    partie(uy, gy);
+    nom += "/";
+    partie(ux, gx);
+    if (gx == gLog && gy == gdB) {
+      setNomUnite(texteDecibelDecade);
+      return;
+    }
+    AdUnite('-', uy, ux);
+    if (gx == gLin && gy == gLin) {
+      if (ux.puissance != 0) {
+        VerifTaux(uy, ux);
+      } else {
+        auto premierePrincipale = [](const Tunite& u) -> const Tunite* {
+          for (const Tunite* t : unitesPrincipales)
+            if (u.UniteEgale(*t)) return t;
+          return nullptr;
+        };
+        auto estSecondaire = [](const Tunite& u) {
+          for (const Tunite* t : unitesSecondaires)
+            if (t->FnomUnite == u.FnomUnite) return true;
+          return false;
+        };
+        const Tunite* tx = premierePrincipale(ux);
+        const Tunite* ty = premierePrincipale(uy);
+        const bool xConnu = tx != nullptr || estSecondaire(ux);
+        const bool yConnu = (ty != nullptr && ty->FnomUnite.find('/') == std::string::npos) ||
+                            estSecondaire(uy);
+        if (xConnu && yConnu) {
+          std::string texte = uy.FnomUnite.empty() ? std::string("1") : uy.FnomUnite;
+          if (!ux.FnomUnite.empty() && ux.FnomUnite != "1") texte += "/" + ux.FnomUnite;
+          const std::string nomPente = nom;
+          setNomUnite(texte);
+          UniteImposee = true;
+          nom = nomPente;
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    RecopieUnite(*uniteNeutre);
+    nom.clear();
+  }
+}
+
+void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
+  if (!Correct || !grandeurY.Correct || !grandeurX.Correct) return;
+  if (grandeurY.UniteEgale(grandeurX)) return;
+  if (UniteEgale(*uniteWatt) || UniteEgale(*uniteOhm)) return;
+  const TDimension& dx = grandeurX.Dimension;
+  if (dx[dimAmpere] != 0) return;
+  int b = -1, a = 0;
+  auto autresNuls = [&](int garde) {
+    for (int i = 0; i < dimCandela; ++i)
+      if (i != garde && dx[i] != 0) return false;
+    return true;
+  };
+  if (dx[dimMetre] >= 1 && dx[dimMetre] <= 3 && autresNuls(dimMetre)) {
+    b = dimMetre;
+    a = dx[dimMetre];
+  } else {
+    for (int i : {dimKilogramme, dimSeconde, dimKelvin, dimMole}) {
+      if (dx[i] == 1 && autresNuls(i)) {
+        b = i;
+        a = 1;
+        break;
+      }
+    }
+  }
+  if (b < 0) return;
+  if (grandeurY.FnomUnite.find('/') != std::string::npos) return;
+  TDimension attendu = grandeurY.Dimension;
+  attendu[b] = static_cast<std::int8_t>(attendu[b] - a);
+  if (Dimension != attendu) return;
+  bool autreExposant = false;
+  for (int i = 0; i < nbreDimension; ++i)
+    if (i != b && grandeurY.Dimension[i] != 0) autreExposant = true;
+  if (!autreExposant) return;
+  std::string texteX;
+  if (UniteSI || !grandeurX.UniteDonnee) {
+    texteX = std::string(nomDimension[b]);
+    if (a >= 2) texteX += IntToExposant(a);
+  } else {
+    texteX = grandeurX.FnomUnite;
+  }
+  std::string texteY;
+  if (!UniteSI && grandeurY.UniteDonnee) texteY = grandeurY.FnomUnite;
+  else texteY = grandeurY.NomAff(static_cast<std::int8_t>(-puissance));
+  setNomUnite(texteY + "/" + texteX);
+}
+
+void Tunite::VerifUniteDonnee(const Tunite& grandeurY) {
+  if (!Correct || !grandeurY.Correct) return;
+  if (UniteSI || !grandeurY.UniteDonnee) return;
+  if (Dimension != grandeurY.Dimension) return;
+  const std::string texte = grandeurY.FnomUnite;
+  setNomUnite(texte);
+}
+
+// ---- Tables ----------------------------------------------------------------------
+
+namespace {
+
+struct TligneUnite {
+  const char* symbole;
+  const char* nomComplet;
+  const char* latex;
+  std::int8_t p;
+  std::int8_t d[7];
+};
+
+constexpr TligneUnite lignesPrincipales[NbreUnitesPrincipales] = {
+    {"m", "meter", "\\meter", 0, {1, 0, 0, 0, 0, 0, 0}},
+    {"A", "ampere", "\\ampere", 0, {0, 0, 0, 1, 0, 0, 0}},
+    {"g", "gramme", "\\gram", -3, {0, 1, 0, 0, 0, 0, 0}},
+    {"K", "kelvin", "\\kelvin", 0, {0, 0, 0, 0, 1, 0, 0}},
+    {"mol", "mole", "\\mol", 0, {0, 0, 0, 0, 0, 1, 0}},
+    {"cd", "candela", "\\candela", 0, {0, 0, 0, 0, 0, 0, 1}},
+    {"H", "henry", "\\henry", 0, {2, 1, -2, -2, 0, 0, 0}},
+    {"mol/L", "", "\\mol\\per\\liter", 3, {-3, 0, 0, 0, 0, 1, 0}},
+    {"F", "farad", "\\farad", 0, {-2, -1, 4, 2, 0, 0, 0}},
+    {"N", "newton", "\\newton", 0, {1, 1, -2, 0, 0, 0, 0}},
+    {"\u03A9", "ohm", "\\ohm", 0, {2, 1, -3, -2, 0, 0, 0}},
+    {"S", "siemens", "\\siemens", 0, {-2, -1, 3, 2, 0, 0, 0}},
+    {"T", "tesla", "\\tesla", 0, {0, 1, -2, -1, 0, 0, 0}},
+    {"V", "volt", "\\volt", 0, {2, 1, -3, -1, 0, 0, 0}},
+    {"Hz", "hertz", "\\hertz", 0, {0, 0, -1, 0, 0, 0, 0}},
+    {"s", "second", "\\second", 0, {0, 0, 1, 0, 0, 0, 0}},
+    {"Pa", "pascal", "\\pascal", 0, {-1, 1, -2, 0, 0, 0, 0}},
+    {"J", "joule", "\\joule", 0, {2, 1, -2, 0, 0, 0, 0}},
+    {"W", "watt", "\\watt", 0, {2, 1, -3, 0, 0, 0, 0}},
+    {"C", "coulomb", "\\coulomb", 0, {0, 0, 1, 1, 0, 0, 0}},
+    {"Wb", "weber", "\\weber", 0, {2, 1, -2, -1, 0, 0, 0}},
+    {"lm", "lumen", "\\lumen", 0, {0, 0, 0, 0, 0, 0, 1}},
+    {"N/m", "", "\\newton\\per\\meter", 0, {0, 1, -2, 0, 0, 0, 0}},
+    {"J/K", "", "\\joule\\per\\kelvin", 0, {2, 1, -2, 0, -1, 0, 0}},
+    {"J.kg-1.K-1", "", "\\joule\\per\\kilo\\gram\\per\\kelvin", 0, {2, 0, -2, 0, -1, 0, 0}},
+    {"V/m", "", "\\volt\\per\\meter", 0, {1, 1, -3, -1, 0, 0, 0}},
+    {"S/m", "", "\\siemens\\per\\meter", 0, {-3, -1, 3, 2, 0, 0, 0}},
+    {"W.m-1.K-1", "", "\\watt\\per\\meter\\per\\kelvin", 0, {1, 1, -3, 0, -1, 0, 0}},
+    {"C.m", "", "\\coulomb\\meter", 0, {1, 0, 1, 1, 0, 0, 0}},
+    {"\u03A9m", "", "\\ohm\\meter", 0, {3, 1, -3, -2, 0, 0, 0}},
+    {"N.m", "", "\\newton\\meter", 0, {2, 1, -2, 0, 0, 0, 0}},
+    {"A/m", "", "\\ampere\\per\\meter", 0, {-1, 0, 0, 1, 0, 0, 0}},
+    {"1", "", "", 0, {0, 0, 0, 0, 0, 0, 0}},
+    {"Bq", "becquerel", "\\becquerel", 0, {0, 0, -1, 0, 0, 0, 0}},
+    {"Pl", "poiseuille", "", 0, {-1, 1, -1, 0, 0, 0, 0}},
+    {"S.m2.mol-1", "", "\\siemens\\meter\\squared\\per\\mol", 0, {0, -1, 3, 2, 0, -1, 0}},
+    {"lux", "lux", "\\lux", 0, {-2, 0, 0, 0, 0, 0, 1}},
+};
+
+struct TligneSecondaire {
+  TligneUnite u;
+  TuniteSansDim genre;
+  int part;  // index of the non-coherent part set to 1, or -1
+  bool imposee;
+  bool unitePart;
+  bool celsius;
+};
+
+constexpr TligneSecondaire lignesSecondaires[NbreUnitesSecondaires] = {
+    {{"L", "litre", "\\liter", -3, {3, 0, 0, 0, 0, 0, 0}}, tuVide, -1, true, false, false},
+    {{"rad", "radian", "\\radian", 0, {0, 0, 0, 0, 0, 0, 0}}, tuRadian, -1, false, false, false},
+    {{"\u00B0C", "celsius", "\\celsius", 0, {0, 0, 0, 0, 1, 0, 0}}, tuVide, -1, false, false, true},
+    {{"bar", "", "\\bar", 5, {-1, 1, -2, 0, 0, 0, 0}}, tuVide, -1, false, false, false},
+    {{"dB", "decibel", "\\decibel", 0, {0, 0, 0, 0, 0, 0, 0}}, tuDecibel, -1, true, false, false},
+    {{"\u00B0", "degr\u00E9", "\\degree", 0, {0, 0, 0, 0, 0, 0, 0}}, tuDegre, -1, false, false, false},
+    {{"h", "heure", "\\hour", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partHeure, true, true, false},
+    {{"t", "tonne", "\\tonne", 3, {0, 1, 0, 0, 0, 0, 0}}, tuVide, -1, true, false, false},
+    {{"tr", "tour", "", 0, {0, 0, 0, 0, 0, 0, 0}}, tuTour, partTour, false, false, false},
+    {{"%", "", "\\percent", -2, {0, 0, 0, 0, 0, 0, 0}}, tuPourCent, -1, true, false, false},
+    {{"\u03B4", "dioptrie", "\\per\\meter", 0, {-1, 0, 0, 0, 0, 0, 0}}, tuVide, -1, false, false, false},
+    {{"ua", "", "\\astronomicalunit", 0, {1, 0, 0, 0, 0, 0, 0}}, tuVide, partUA, false, true, false},
+    {{"j", "jour", "\\day", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partJour, false, true, false},
+    {{"min", "minute", "\\minute", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partMinute, false, true, false},
+    {{"\u00C5", "angstr\u00F6m", "\\angstrom", -10, {1, 0, 0, 0, 0, 0, 0}}, tuVide, -1, true, true, false},
+    {{"ppm", "", "", -6, {0, 0, 0, 0, 0, 0, 0}}, tuppm, -1, true, false, false},
+    {{"an", "", "\\year", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partAn, false, true, false},
+};
+
+Tunite* creeUnite(const TligneUnite& l) {
+  auto* u = new Tunite();
+  u->setUniteComplet(l.symbole, l.nomComplet, l.latex, l.p, l.d[0], l.d[1], l.d[2], l.d[3],
+                     l.d[4], l.d[5], l.d[6]);
+  return u;
+}
+
+struct TinitUnites {
+  TinitUnites() { InitUnites(); }
+  ~TinitUnites() { FinUnites(); }
+};
+
+}  // namespace
+
+void InitUnites() {
+  FinUnites();
+  for (int i = 0; i < NbreUnitesPrincipales; ++i)
+    unitesPrincipales[i] = creeUnite(lignesPrincipales[i]);
+  unitesPrincipales[7]->UniteImposee = true;  // mol/L
+  for (int i = 0; i < NbreUnitesSecondaires; ++i) {
+    const TligneSecondaire& l = lignesSecondaires[i];
+    Tunite* u = creeUnite(l.u);
+    u->sansDim = l.genre;
+    if (l.part >= 0) u->DimensionPart[l.part] = 1;
+    u->UniteImposee = l.imposee;
+    u->UnitePart = l.unitePart;
+    u->isCelsius = l.celsius;
+    unitesSecondaires[i] = u;
+  }
+  uniteNeutre = new Tunite();
+  uniteNeutre->setUniteComplet("", " ", "", 0, 0, 0, 0, 0, 0, 0, 0);
+  uniteDegre = unitesSecondaires[5];
+  uniteRadian = unitesSecondaires[1];
+  uniteKelvin = unitesPrincipales[3];
+  uniteCelsius = unitesSecondaires[2];
+  uniteWatt = unitesPrincipales[18];
+  uniteOhm = unitesPrincipales[10];
+}
+
+void FinUnites() {
+  for (Tunite*& u : unitesPrincipales) {
+    delete u;
+    u = nullptr;
+  }
+  for (Tunite*& u : unitesSecondaires) {
+    delete u;
+    u = nullptr;
+  }
+  delete uniteNeutre;
+  uniteNeutre = nullptr;
+  uniteDegre = uniteRadian = uniteKelvin = uniteCelsius = uniteWatt = uniteOhm = nullptr;
+}
+
+void resetUnites() {
+  UniteSI = false;
+  modeLatex = false;
+  UnitePar = false;
+  InitUnites();
+}
+
+namespace {
+const TinitUnites initUnites;
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "numeric/caracteres.h"
+#include "numeric/enumerations.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+TEST(Caracteres, LettresEtNoms) {
+  for (char32_t c : {U'a', U'Z', U'Ω', U'μ', U'α', U'χ', U'Ψ'}) EXPECT_TRUE(isLettre(c));
+  for (char32_t c : {U'_', U'1', U'é', U'µ', U'"', U'ο'}) EXPECT_FALSE(isLettre(c));
+  for (char32_t c : {U'%', U'"', U'\'', U'5', U'β'}) EXPECT_TRUE(isCarNom(c));
+  for (char32_t c : {U'.', U'_', U' ', U'µ'}) EXPECT_FALSE(isCarNom(c));
+  EXPECT_TRUE(isLettre("Δt"));
+  EXPECT_FALSE(isLettre(""));
+}
+
+// Every character of a unit the parser can read may be typed.
+TEST(Caracteres, CaracteresUnite) {
+  for (const char* unite : {"min", "lux", "ua", "m^4", "kg.m*s-2", "%", "µF", "Ω", "°C",
+                            "Å", "δ", "J/kg.K", "m⁻²", "1E-3m", "d:m:s", "mol.L-1", "ppm"}) {
+    std::size_t i = 0;
+    std::string_view s(unite);
+    while (i < s.size()) {
+      std::size_t debut = i;
+      EXPECT_TRUE(isCarUnite(s.substr(debut))) << unite << " @" << debut;
+      utf8::lit(s, i);
+    }
+  }
+  for (char32_t c : {U'i', U'u', U'v', U'w', U'x', U'0', U'4', U'9', U'.', U'*', U'%', U'°'})
+    EXPECT_TRUE(isCarUnite(c));
+  for (char32_t c : {U'é', U'(', U'_', U'=', U',', U'#', U'π'}) EXPECT_FALSE(isCarUnite(c));
+}
+
+TEST(Caracteres, LignesNumeriquesEtCommentaires) {
+  for (const char* l : {"12,5;3k", "1.5E-3\t2", "-3 4 5", "12:30", "1/2"}) EXPECT_TRUE(isLigneNumerique(l)) << l;
+  for (const char* l : {"k5", "t=2", "   ", "", "x 1", "2 é"}) EXPECT_FALSE(isLigneNumerique(l)) << l;
+  for (const char* l : {"", "   ", "'commentaire", "  ; note"}) EXPECT_TRUE(isCommentaire(l)) << l;
+  for (const char* l : {"x=2", " a'"}) EXPECT_FALSE(isCommentaire(l)) << l;
+}
+
+TEST(Caracteres, AidesDeTexte) {
+  std::string s = " a\tb\nc ";
+  SupprimeBlancs(s);
+  EXPECT_EQ(s, "abc");
+  s = "Vé{l o}c";
+  NettoieNom(s);
+  EXPECT_EQ(s, "Vloc");
+  EXPECT_EQ(NbreOccurrences(";;;;;", ";;"), 2);
+  EXPECT_EQ(NbreOccurrences("abc", ""), 0);
+  EXPECT_EQ(NbreOccurrences("αβαβα", "α"), 3);
+  EXPECT_EQ(SansPrefixeCte("Cte:g"), "g");
+  EXPECT_EQ(SansPrefixeCte("Cte:λ0"), "λ0");
+  EXPECT_EQ(SansPrefixeCte("g"), "g");
+  EXPECT_EQ(FormatLargeur("douze lettre", 8), "douze le");
+  EXPECT_EQ(FormatLargeur("douze lettre", 15), "douze lettre   ");
+  EXPECT_EQ(CompleteChaine("ΔΔΔ", 2, U'x'), "ΔΔ");
+  EXPECT_EQ(CompleteChaine("Δ", 3, U'·'), "Δ··");
+  EXPECT_EQ(CompleteChaine("abc", 0, U' '), "");
+}
+
+TEST(Caracteres, Chronometre) {
+  double t0 = HeureDuJour();
+  EXPECT_GE(t0, 0);
+  EXPECT_LT(t0, 86400);
+  double e = SecondesEcoulees(t0);
+  EXPECT_GE(e, 0);
+  EXPECT_LT(e, 5);
+  // Started just before midnight, read just after.
+  EXPECT_GT(SecondesEcoulees(HeureDuJour() + 1), 86398);
+}
+
+TEST(Enumerations, OrdinauxTablesEtMessages) {
+  EXPECT_EQ(fHexa, 9);
+  EXPECT_EQ(mLigneEuler, 16);
+  EXPECT_EQ(infini, 18);
+  EXPECT_EQ(gcPng, 2);
+  EXPECT_EQ(lrPente, 7);
+  EXPECT_EQ(gBits, 4);
+  EXPECT_EQ(nulle, 9);
+  EXPECT_EQ(exposantPrefixe[nulle], "");
+  EXPECT_EQ(exposantPrefixe[kilo], "E+3");
+  EXPECT_EQ(exposantPrefixe[micro], "E-6");
+  EXPECT_EQ(lettrePrefixe[micro], "µ");
+  EXPECT_EQ(coefUniteDeLettre("k"), kilo);
+  EXPECT_EQ(coefUniteDeLettre("µ"), micro);
+  EXPECT_EQ(coefUniteDeLettre("x"), nulle);
+  EXPECT_EQ(WM_Maj, 1024u);
+  EXPECT_EQ(WM_OuvreFichier, 1027u);
+  EXPECT_EQ(WM_Animation, 1031u);
+  EXPECT_EQ(MajLissage, 31);
+  EXPECT_EQ(bitMaj(MajTri), 512u);
+  EXPECT_EQ(chiffreDeExposant(U'⁹'), 9);
+  EXPECT_EQ(chiffreDeExposant(U'9'), -1);
+  TWMKorMessage m;
+  m.Msg = WM_Maj;
+  m.TypeMaJ = MajPage;
+  m.CodeMaj = -3;
+  EXPECT_EQ(m.WParam, static_cast<std::uint64_t>(MajPage));
+  EXPECT_EQ(m.LParam, -3);
+}
+
+}  // namespace

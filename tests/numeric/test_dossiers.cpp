@@ -1,0 +1,223 @@
+// Program folders, temporary files, switches and atomic saves.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void cree(const fs::path& p, const std::string& contenu = "x") {
+  std::ofstream f(p, std::ios::binary);
+  f << contenu;
+}
+
+std::string lit(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Runs each test with HOME, TMPDIR and the XDG folders inside a scratch
+// folder, so that nothing of the real user is touched.
+class Dossiers : public ::testing::Test {
+protected:
+  void SetUp() override {
+    racine = fs::temp_directory_path() / ("korvanel-test-dossiers-" + std::to_string(::getpid()));
+    fs::remove_all(racine);
+    fs::create_directories(racine / "home");
+    fs::create_directories(racine / "tmp");
+    for (const char* v : {"HOME", "TMPDIR", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_VIDEOS_DIR"})
+      if (const char* a = std::getenv(v)) anciens.emplace_back(v, a);
+      else anciens.emplace_back(v, std::nullopt);
+    setenv("HOME", (racine / "home").c_str(), 1);
+    setenv("TMPDIR", (racine / "tmp").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (racine / "config").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_VIDEOS_DIR");
+    ResetDossiers();
+    ResetHooks();
+  }
+  void TearDown() override {
+    for (auto& [v, a] : anciens)
+      if (a) setenv(v.c_str(), a->c_str(), 1);
+      else unsetenv(v.c_str());
+    ResetDossiers();
+    ResetHooks();
+    fs::remove_all(racine);
+  }
+  fs::path racine;
+  std::vector<std::pair<std::string, std::optional<std::string>>> anciens;
+};
+
+}  // namespace
+
+TEST_F(Dossiers, InitialisationDesChemins) {
+  InitDossiers();
+  const std::string docs = (racine / "home" / "Documents").string();
+  EXPECT_EQ(RepertoireUtilisateur, docs + "/Korvanel/");
+  EXPECT_TRUE(fs::is_directory(RepertoireUtilisateur));
+  EXPECT_EQ(RepertoireData, docs + "/Korvanel");
+  EXPECT_EQ(RepertoirePython, RepertoireData);
+  EXPECT_EQ(FichierIniUtilisateur, RepertoireUtilisateur + "Korvanel.ini");
+  ASSERT_FALSE(RepertoireProgramme.empty());
+  EXPECT_EQ(RepertoireProgramme.back(), '/');
+  EXPECT_TRUE(fs::exists(RepertoireProgramme + "numeric_test_dossiers"));
+  EXPECT_EQ(FichierIniGeneral, RepertoireProgramme + "Korvanel.ini");
+  EXPECT_EQ(RepertoireExemples, RepertoireProgramme + "Exemples/");
+  EXPECT_EQ(RepertoireVideo, "");  // no Videos folder in this home
+  EXPECT_FALSE(NomUtilisateur.empty());
+
+  // The private temporary folder: ours, mode 0700.
+  EXPECT_EQ(RepertoireTemp, RepertoireTempSysteme);
+  EXPECT_EQ(RepertoireTemp.rfind((racine / "tmp").string(), 0), 0u);
+  struct stat st;
+  ASSERT_EQ(lstat(RepertoireTemp.substr(0, RepertoireTemp.size() - 1).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+}
+
+TEST_F(Dossiers, DossierDocumentsXdg) {
+  fs::create_directories(racine / "config");
+  cree(racine / "config" / "user-dirs.dirs",
+       "# commentaire\nXDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n");
+  EXPECT_EQ(RepertoireSpecial(TDossierSpecial::dsDocuments), (racine / "home" / "Mes documents").string() + "/");
+  EXPECT_EQ(RepertoireSpecial(TDossierSpecial::dsVideos), (racine / "home" / "Vidéos").string() + "/");
+  setenv("XDG_DOCUMENTS_DIR", (racine / "docs").c_str(), 1);
+  EXPECT_EQ(RepertoireSpecial(TDossierSpecial::dsDocuments), (racine / "docs").string() + "/");
+}
+
+TEST_F(Dossiers, SeparateursEtEchelle) {
+  struct {
+    const char* avant;
+    const char* ajoute;
+    const char* supprime;
+  } cas[] = {{"/", "/", "/"}, {"/a/b", "/a/b/", "/a/b"}, {"/a/b/", "/a/b/", "/a/b"}, {"a", "a", "a"}, {"", "", ""}};
+  for (const auto& c : cas) {
+    std::string a = c.avant, s = c.avant;
+    AjouteBackSlash(a);
+    SupprimeBackSlash(s);
+    EXPECT_EQ(a, c.ajoute);
+    EXPECT_EQ(s, c.supprime);
+  }
+  EXPECT_EQ(JoinChemin("/g/", "/Korvanel.KW3"), "/g/Korvanel.KW3");
+  RepertoireGroupe = "/srv/groupe";
+  EXPECT_EQ(NomFichierGroupe(), "/srv/groupe/Korvanel.KW3");
+  EXPECT_EQ(NomVirtualStore("/home/u/a.kw3"), "/home/u/a.kw3");
+  for (auto [dpi, e] : {std::pair{144, 1}, {192, 2}, {72, 1}, {0, 1}}) {
+    FixeEchelleEcran(dpi);
+    EXPECT_EQ(echelleEcran, e);
+    EXPECT_EQ(ToleranceClic, 5 * e);
+    EXPECT_EQ(DemiTaillePoint, 4 * e);
+  }
+}
+
+TEST_F(Dossiers, Switches) {
+  struct {
+    std::vector<std::string> parametres;
+    bool attendu;
+  } cas[] = {
+      {{"/o-"}, false}, {{"/O"}, true}, {{"/O+"}, true}, {{}, true}, {{"/N", "doc.kw3"}, true},
+      {{"/o-", "/O"}, false},
+      // Absolute paths are files, not switches.
+      {{"/opt/x.kw3"}, true}, {{"/o-x"}, true}, {{"/O/"}, true},
+  };
+  for (const auto& c : cas) {
+    ParametresLigneCommande = c.parametres;
+    EXPECT_EQ(LitSwitch('O', true), c.attendu) << (c.parametres.empty() ? "" : c.parametres[0]);
+  }
+  ParametresLigneCommande = {"/n"};
+  EXPECT_TRUE(LitSwitch('N', false));
+  EXPECT_FALSE(LitSwitch('O', false));
+  for (const char* s : {"/N", "/n", "/O+", "/o-"}) EXPECT_TRUE(EstSwitch(s)) << s;
+  for (const char* s : {"/", "/home", "/1", "/O*", "O", "/tmp/a.kw3", "/é"}) EXPECT_FALSE(EstSwitch(s)) << s;
+}
+
+TEST_F(Dossiers, RepertoireModifiable) {
+  fs::path d = racine / "ecrire";
+  fs::create_directories(d);
+  EXPECT_TRUE(RepertoireModifiable(d.string()));
+  EXPECT_FALSE(fs::exists(d / "chk.tmp"));
+  cree(d / "chk.tmp");
+  EXPECT_FALSE(RepertoireModifiable(d.string()));
+  EXPECT_FALSE(RepertoireModifiable((racine / "absent").string()));
+  if (getuid() != 0) {
+    fs::path l = racine / "lecture";
+    fs::create_directories(l);
+    fs::permissions(l, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(RepertoireModifiable(l.string()));
+  }
+}
+
+TEST_F(Dossiers, NettoyageNeToucheQueLesFichiersDuProgramme) {
+  InitDossiers();
+  // A shared folder chosen as temporary folder, with files of others.
+  fs::path partage = racine / "partage";
+  fs::create_directories(partage);
+  for (const char* n : {"a.bmp", "b.wav", "c.kw3", "d.avi", "korvanel-film.mp4"}) cree(partage / n);
+  cree(fs::path(RepertoireUtilisateur) / "korvanel-experience.mp4");
+  RepertoireTemp = partage.string() + "/";
+
+  std::string prive = RepertoireTempPrive();
+  ASSERT_FALSE(prive.empty());
+  std::string enUsage = NomFichierTemporaire("son", ".wav");
+  std::string autre = NomFichierTemporaire("image", ".bmp");
+  std::string video = NomFichierTemporaire("video", ".avi");
+  ASSERT_FALSE(enUsage.empty());
+  EXPECT_EQ(enUsage.rfind(prive, 0), 0u);
+  cree(fs::path(prive) / "garde.txt");
+  fs::path converti = partage / "converti.mp4";
+  cree(converti);
+  EnregistreTemporaire(converti.string());
+
+  EffaceTemporaires(enUsage);
+  EXPECT_TRUE(fs::exists(enUsage));
+  EXPECT_FALSE(fs::exists(autre));
+  EXPECT_FALSE(fs::exists(video));
+  EXPECT_TRUE(fs::exists(fs::path(prive) / "garde.txt"));
+  for (const char* n : {"a.bmp", "b.wav", "c.kw3", "d.avi", "korvanel-film.mp4"})
+    EXPECT_TRUE(fs::exists(partage / n)) << n;
+
+  EffaceVideosTemporaires();
+  EXPECT_FALSE(fs::exists(converti));
+  EXPECT_TRUE(fs::exists(fs::path(RepertoireUtilisateur) / "korvanel-experience.mp4"));
+  EXPECT_TRUE(fs::exists(partage / "korvanel-film.mp4"));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::message), 0u);
+}
+
+TEST_F(Dossiers, SauvegardeAtomique) {
+  fs::path cible = racine / "doc.kw3";
+  cree(cible, "ancien contenu plus long");
+  fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    TEcritureAtomique f;
+    ASSERT_TRUE(f.ouvre(cible.string()));
+    f.ecrit("nouveau");
+    // Abandoned: the older file stays.
+  }
+  EXPECT_EQ(lit(cible), "ancien contenu plus long");
+  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "nouveau"));
+  EXPECT_EQ(lit(cible), "nouveau");
+  EXPECT_EQ(fs::status(cible).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A link keeps pointing to the saved file.
+  fs::path lien = racine / "lien.kw3";
+  fs::create_symlink(cible, lien);
+  ASSERT_TRUE(EcritFichierAtomique(lien.string(), "par le lien"));
+  EXPECT_TRUE(fs::is_symlink(lien));
+  EXPECT_EQ(lit(cible), "par le lien");
+  EXPECT_FALSE(EcritFichierAtomique((racine / "absent" / "x").string(), "x"));
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(racine)) ++n;
+  EXPECT_EQ(n, 4u);  // home, tmp, doc.kw3, lien.kw3: no temporary left
+}

@@ -1,0 +1,223 @@
+// Number input: plain numbers, typed expressions, grid cells by format and
+// key filters, each checked with both decimal separators.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+
+namespace {
+
+class LitNombre : public ::testing::TestWithParam<char> {
+protected:
+  void SetUp() override {
+    resetOptions();
+    separateurDecimal = GetParam();
+  }
+  void TearDown() override { resetOptions(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Separateurs, LitNombre, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "virgule" : "point"; });
+
+// Message of the EGetFloatError raised by GetFloat, or "" when none is.
+std::string erreurDe(const std::string& s) {
+  try {
+    GetFloat(s);
+  } catch (const EGetFloatError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_P(LitNombre, StrToReelAccepteLesDeuxSeparateurs) {
+  EXPECT_EQ(StrToReel("1,5"), 1.5);
+  EXPECT_EQ(StrToReel("1.5"), 1.5);
+  EXPECT_EQ(StrToReel(" -2.5e3 "), -2500);
+  EXPECT_EQ(StrToReel("+.5"), 0.5);
+  EXPECT_EQ(StrToReel("3,"), 3);
+  EXPECT_EQ(StrToReel("1E400"), HUGE_VAL);
+  EXPECT_EQ(StrToReel("1E-400"), 0);
+  EXPECT_EQ(StrToReel("-INF"), -HUGE_VAL);
+  EXPECT_EQ(StrToReel("000"), 0);
+  EXPECT_EQ(StrToReel(std::string(500, '0') + "1,25"), 1.25);
+  EXPECT_EQ(StrToReel("1" + std::string(400, '0')), HUGE_VAL);
+  EXPECT_DOUBLE_EQ(StrToReel("1" + std::string(300, '0') + ",5"), 1e300);
+  for (const char* faux : {"abc", "1.234.567", "1,234,567", "", "-", "1e", "1 2", "1k", ",", "0x10"})
+    EXPECT_TRUE(std::isnan(StrToReel(faux))) << faux;
+  EXPECT_TRUE(std::isnan(StrToReel("NAN")));
+}
+
+TEST_P(LitNombre, GetFloatValeurs) {
+  const std::map<std::string, double> cas = {
+      {"1,5·10³", 1500},
+      {"1.5·10³", 1500},
+      {"1,5⋅10³", 1500},
+      {"2²+3²", 13},
+      {"2^-1", 0.5},
+      {"π/2", 1.5707963267948966},
+      {"PI", std::numbers::pi},
+      {"pI*2", 2 * std::numbers::pi},
+      {"Π", std::numbers::pi},
+      {"2*pi/3", 2 * std::numbers::pi / 3},
+      {",5", 0.5},
+      {".5", 0.5},
+      {"2*-2^2", 8},
+      {"-2^2", -4},
+      {"2^3^2", 64},
+      {"2k", 2000},
+      {"2,5k", 2500},
+      {"2c", 0.02},
+      {"5µ", 5e-6},
+      {"3·10⁻⁵", 3e-5},
+      {"10⁻³", 0.001},
+      {"(2+3", 5},
+      {"1 + 2 * 3", 7},
+      {"12-3-4", 5},
+      {"12/3/2", 2},
+      {"+4", 4},
+      {"2E3", 2000},
+      {"2e-3", 0.002},
+      {"5E", 5e18},
+      {"1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))", 10},
+  };
+  for (const auto& [texte, valeur] : cas) EXPECT_DOUBLE_EQ(GetFloat(texte), valeur) << texte;
+  EXPECT_TRUE(std::isnan(GetFloat("0/0")));
+  EXPECT_TRUE(std::isnan(GetFloat("1/0")));
+  EXPECT_TRUE(std::isnan(GetFloat("-1/0")));
+}
+
+TEST_P(LitNombre, GetFloatErreurs) {
+  const std::map<std::string, std::string> cas = {
+      {"   ", "Expression vide"},
+      {"", "Expression vide"},
+      {"2+", "Manque ("},
+      {"*2", "Manque ("},
+      {"(2+3)4", "Nombre mal écrit"},
+      {"pa", "Pi ?"},
+      {"ππ", "Pi ?"},
+      {"3PI", "Nombre mal écrit"},
+      {"5e", "Nombre mal écrit"},
+      {"2x", "Nombre mal écrit"},
+      {"(2+3]", "Manque )"},
+      {"pipipipipipipipipipipipipipipipip", "Identificateur trop long"},
+      {"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1))))))))))", "Expression trop compliquée"},
+  };
+  for (const auto& [texte, message] : cas) EXPECT_EQ(erreurDe(texte), message) << texte;
+  // Deep nesting is refused rather than exhausting the call stack.
+  EXPECT_EQ(erreurDe(std::string(100000, '(') + "1"), "Expression trop compliquée");
+}
+
+TEST_P(LitNombre, SuffixesDePrefixe) {
+  const std::map<std::string, std::string> cas = {
+      {"2k", "2E+3"}, {"5µ", "5E-6"}, {"5μ", "5E-6"}, {"5E", "5E+18"}, {"3c", "3E-2"},
+      {"3d", "3E-1"}, {"3h", "3E+2"}, {"1y", "1E-24"}, {"1Y", "1E+24"}, {"", ""},
+      {"12", "12"},   {"dm", "dE-3"}, {"2x", "2x"}};
+  for (const auto& [avant, apres] : cas) {
+    std::string s = avant;
+    SuffixeToExposant(s);
+    EXPECT_EQ(s, apres) << avant;
+  }
+  const std::map<std::string, std::string> casChiffre = {
+      {"5k", "5E+3"}, {"5m", "5E-3"}, {"dm", "dm"}, {"m", "m"}, {"5µ", "5E-6"}};
+  for (const auto& [avant, apres] : casChiffre) {
+    std::string s = avant;
+    SuffixeToExposantChiffre(s);
+    EXPECT_EQ(s, apres) << avant;
+  }
+}
+
+TEST_P(LitNombre, CellulesParFormat) {
+  const double douzeTrenteQuinze = 12 + 30.0 / 60 + 15.0 / 3600;
+  EXPECT_DOUBLE_EQ(StrToValeur("12:30:15", fDefaut), douzeTrenteQuinze);
+  EXPECT_DOUBLE_EQ(StrToValeur("12°30'15\"", fDefaut), douzeTrenteQuinze);
+  EXPECT_DOUBLE_EQ(StrToValeur("12°30'15''", fDegreMinute), douzeTrenteQuinze);
+  EXPECT_DOUBLE_EQ(StrToValeur("12°30'", fDegreMinute), 12.5);
+  // 12:30 reads as 12 degrees 30 minutes, like 12°30.
+  EXPECT_DOUBLE_EQ(StrToValeur("12:30", fDefaut), 12.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("12°30", fDefaut), 12.5);
+  // A decimal fraction is kept, written with '.' or ','.
+  EXPECT_DOUBLE_EQ(StrToValeur("12.5°", fDefaut), 12.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("12,5°", fDefaut), 12.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("12°30'15.5\"", fDefaut), 12 + 0.5 + 15.5 / 3600);
+  EXPECT_DOUBLE_EQ(StrToValeur("-0°30'", fDefaut), -0.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("-12°30'", fDefaut), -12.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("1,5k", fDefaut), 1500);
+  EXPECT_DOUBLE_EQ(StrToValeur("1:30", fLongueDuree), 90);
+  EXPECT_DOUBLE_EQ(StrToValeur("2j1:00:00", fLongueDuree), 176400);
+  EXPECT_DOUBLE_EQ(StrToValeur("2/1/1900", fDate), 3);
+  EXPECT_DOUBLE_EQ(StrToValeur("12:00", fTime), 0.5);
+  EXPECT_DOUBLE_EQ(StrToValeur("31/12/1899 06:00:00", fDateTime), 1.25);
+  EXPECT_THROW(StrToValeur("30/02/2024", fDate), EConvertError);
+  EXPECT_THROW(StrToValeur("25:00", fTime), EConvertError);
+  EXPECT_THROW(StrToValeur("12°x'", fDefaut), EConvertError);
+  EXPECT_THROW(StrToValeur("abc", fDefaut), EGetFloatError);
+}
+
+TEST_P(LitNombre, DureesEtAngles) {
+  EXPECT_DOUBLE_EQ(StrToDuree("1:30"), 90);
+  EXPECT_DOUBLE_EQ(StrToDuree("1:02:03"), 3723);
+  EXPECT_DOUBLE_EQ(StrToDuree("2j"), 172800);
+  EXPECT_DOUBLE_EQ(StrToDuree("2j1:00:00"), 176400);
+  EXPECT_DOUBLE_EQ(StrToDuree("2,5"), 2.5);
+  EXPECT_DOUBLE_EQ(StrToDuree("xj1:00"), 60);
+  EXPECT_THROW(StrToDuree("1:3x"), EConvertError);
+  EXPECT_THROW(StrToDuree("abc"), EConvertError);
+  EXPECT_DOUBLE_EQ(DegreMinuteToFloat("12 30 15"), 12 + 30.0 / 60 + 15.0 / 3600);
+  EXPECT_DOUBLE_EQ(DegreMinuteToFloat("2*pi"), 2 * std::numbers::pi);
+  EXPECT_DOUBLE_EQ(DegMinSecToFloat("-12", "30", "15"), -(12 + 30.0 / 60 + 15.0 / 3600));
+  EXPECT_DOUBLE_EQ(DegMinSecToFloat("12", "0", "1,5"), 12 + 1.5 / 3600);
+}
+
+TEST_P(LitNombre, FiltresDeTouches) {
+  char32_t t = U',';
+  FiltreToucheReel(t);
+  EXPECT_EQ(t, static_cast<char32_t>(GetParam()));
+  t = U'.';
+  FiltreToucheReel(t);
+  EXPECT_EQ(t, static_cast<char32_t>(GetParam()));
+  for (char32_t passe : {U'7', U'E', U'k', U'π', U'µ', U'^', char32_t{8}}) {
+    t = passe;
+    FiltreToucheReel(t);
+    EXPECT_EQ(t, passe);
+  }
+  for (char32_t bloque : {U'x', U'a', U' ', U'é'}) {
+    t = bloque;
+    FiltreToucheReel(t);
+    EXPECT_EQ(t, char32_t{0});
+  }
+  t = U',';
+  FiltreToucheEntier(t);
+  EXPECT_EQ(t, char32_t{0});
+  for (char32_t passe : {U'5', U'%', U'\'', U'.', char32_t{13}}) {
+    t = passe;
+    FiltreToucheEntier(t);
+    EXPECT_EQ(t, passe);
+  }
+}
+
+TEST(LitNombreDivers, ChiffresTouchesEtIni) {
+  EXPECT_EQ(ValeurChiffre(U'7'), 7);
+  EXPECT_EQ(ValeurChiffre(U'²'), 2);
+  EXPECT_EQ(ValeurChiffre(U'⁰'), 0);
+  EXPECT_EQ(ValeurChiffre(U'a'), 0);
+  for (int k : {9, 13, 37, 38, 39, 40}) EXPECT_TRUE(ToucheValidation(k));
+  for (int k : {8, 27, 36, 41}) EXPECT_FALSE(ToucheValidation(k));
+  EXPECT_EQ(LitFloatTexte("", 3.5), 3.5);
+  EXPECT_EQ(LitFloatTexte("1.25", 3.5), 1.25);
+  EXPECT_TRUE(std::isnan(LitFloatTexte("x", 3.5)));
+  struct Ini {
+    std::string ReadString(const std::string& section, const std::string& cle,
+                           const std::string& defaut) const {
+      return cle == "A" ? "2,5" : defaut;
+    }
+  } ini;
+  EXPECT_EQ(LitFloatIni(ini, "S", "A", 1.0), 2.5);
+  EXPECT_EQ(LitFloatIni(ini, "S", "B", 1.0), 1.0);
+}
+
+}  // namespace

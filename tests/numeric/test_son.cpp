@@ -1,0 +1,260 @@
+// WAV sound vector: files made by Python's wave module (tests/data/son,
+// made once with python3's wave) are read; files written here are checked
+// byte by byte and, when python3 is present, by Python's wave module.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "numeric/dossiers.h"
+#include "numeric/son.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string donnees = std::string(KORVANEL_TEST_DATA) + "/son/";
+
+class Son : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dossier = fs::temp_directory_path() / ("korvanel-test-son-" + std::to_string(::getpid()));
+    fs::create_directories(dossier);
+  }
+  void TearDown() override { fs::remove_all(dossier); }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+
+  fs::path dossier;
+};
+
+std::vector<unsigned char> octetsDe(const std::string& nom) {
+  std::ifstream f(nom, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void ecritOctets(const std::string& nom, const std::vector<unsigned char>& o) {
+  std::ofstream f(nom, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(o.data()), static_cast<std::streamsize>(o.size()));
+}
+
+void ajoute32(std::vector<unsigned char>& o, uint32_t v) {
+  for (int i = 0; i < 4; ++i) o.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void ajoute16(std::vector<unsigned char>& o, uint16_t v) {
+  o.push_back(static_cast<unsigned char>(v));
+  o.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+// A WAV file with the given fmt fields and chunks between fmt and data.
+std::vector<unsigned char> fabriqueWav(uint16_t format, uint16_t canaux, uint32_t freq, uint16_t bits,
+                                       const std::vector<unsigned char>& echantillons,
+                                       const std::vector<unsigned char>& blocsAvant = {},
+                                       uint32_t tailleFmt = 16) {
+  std::vector<unsigned char> o;
+  for (char c : std::string("RIFF")) o.push_back(static_cast<unsigned char>(c));
+  ajoute32(o, static_cast<uint32_t>(4 + 8 + tailleFmt + blocsAvant.size() + 8 + echantillons.size()));
+  for (char c : std::string("WAVEfmt ")) o.push_back(static_cast<unsigned char>(c));
+  ajoute32(o, tailleFmt);
+  ajoute16(o, format);
+  ajoute16(o, canaux);
+  ajoute32(o, freq);
+  ajoute32(o, freq * canaux * bits / 8);
+  ajoute16(o, static_cast<uint16_t>(canaux * bits / 8));
+  ajoute16(o, bits);
+  for (uint32_t i = 16; i < tailleFmt; ++i) o.push_back(0);
+  o.insert(o.end(), blocsAvant.begin(), blocsAvant.end());
+  for (char c : std::string("data")) o.push_back(static_cast<unsigned char>(c));
+  ajoute32(o, static_cast<uint32_t>(echantillons.size()));
+  o.insert(o.end(), echantillons.begin(), echantillons.end());
+  return o;
+}
+
+bool pythonPresent() { return std::system("python3 -c 'import wave' >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+TEST_F(Son, LitLesFichiersDuModuleWaveDePython) {
+  TvecteurSon s;
+  s.lit(donnees + "mono8.wav");
+  EXPECT_FALSE(s.stereo);
+  EXPECT_EQ(s.formatWave, f8);
+  EXPECT_EQ(s.freqAudio, 8000u);
+  ASSERT_EQ(s.NbrePoints(), 4);
+  EXPECT_FLOAT_EQ(s.valeur[0], -1.0f);
+  EXPECT_FLOAT_EQ(s.valeur[1], 0.0f);
+  EXPECT_FLOAT_EQ(s.valeur[2], 0.9921875f);
+  EXPECT_FLOAT_EQ(s.valeur[3], -0.5f);
+  EXPECT_TRUE(s.valeurBis.empty());
+
+  s.lit(donnees + "stereo16.wav");
+  EXPECT_TRUE(s.stereo);
+  EXPECT_EQ(s.formatWave, f16);
+  EXPECT_EQ(s.freqAudio, 44100u);
+  ASSERT_EQ(s.NbrePoints(), 3);
+  ASSERT_EQ(s.valeurBis.size(), 3u);
+  EXPECT_FLOAT_EQ(s.valeur[0], -1.0f);
+  EXPECT_NEAR(s.valeurBis[0], 0.999969, 1e-6);
+  EXPECT_FLOAT_EQ(s.valeur[1], 0.0f);
+  EXPECT_FLOAT_EQ(s.valeurBis[1], 1.0f / 32768);
+  EXPECT_FLOAT_EQ(s.valeur[2], 0.5f);
+  EXPECT_FLOAT_EQ(s.valeurBis[2], -0.5f);
+
+  s.lit(donnees + "stereo8.wav");
+  EXPECT_TRUE(s.stereo);
+  ASSERT_EQ(s.NbrePoints(), 2);
+  EXPECT_FLOAT_EQ(s.valeur[0], -1.0f);
+  EXPECT_FLOAT_EQ(s.valeurBis[0], 0.9921875f);
+  EXPECT_FLOAT_EQ(s.valeur[1], 0.0f);
+  EXPECT_FLOAT_EQ(s.valeurBis[1], -127.0f / 128);
+
+  s.lit(donnees + "mono16.wav");
+  EXPECT_FALSE(s.stereo);
+  EXPECT_EQ(s.freqAudio, 22050u);
+  ASSERT_EQ(s.NbrePoints(), 5);
+  EXPECT_FLOAT_EQ(s.valeur[1], 1000.0f / 32768);
+  EXPECT_FLOAT_EQ(s.valeur[4], -1.0f);
+}
+
+TEST_F(Son, VingtQuatreEtTrenteDeuxBitsEtBlocAvantLesDonnees) {
+  // A LIST chunk whose text holds "data" comes before the data chunk.
+  std::vector<unsigned char> list = {'L', 'I', 'S', 'T', 12, 0, 0, 0, 'I', 'N', 'F', 'O',
+                                     'm', 'e', 't', 'a', 'd', 'a', 't', 'a'};
+  std::string nom = chemin("s24.wav");
+  ecritOctets(nom, fabriqueWav(1, 1, 48000, 24, {0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x7F}, list));
+  TvecteurSon s;
+  s.lit(nom);
+  EXPECT_EQ(s.formatWave, f24);
+  ASSERT_EQ(s.NbrePoints(), 3);
+  EXPECT_FLOAT_EQ(s.valeur[0], -1.0f);
+  EXPECT_FLOAT_EQ(s.valeur[1], 1.0f / 8388608);
+  EXPECT_FLOAT_EQ(s.valeur[2], 8388607.0f / 8388608);
+
+  // IEEE float samples.
+  float f[2] = {0.25f, -0.75f};
+  std::vector<unsigned char> o(reinterpret_cast<unsigned char*>(f), reinterpret_cast<unsigned char*>(f) + 8);
+  ecritOctets(nom, fabriqueWav(3, 1, 8000, 32, o));
+  s.lit(nom);
+  EXPECT_EQ(s.formatWave, f32);
+  ASSERT_EQ(s.NbrePoints(), 2);
+  EXPECT_FLOAT_EQ(s.valeur[0], 0.25f);
+  EXPECT_FLOAT_EQ(s.valeur[1], -0.75f);
+
+  // 32-bit integer PCM is read as integers.
+  ecritOctets(nom, fabriqueWav(1, 1, 8000, 32, {0, 0, 0, 0x40, 0, 0, 0, 0x80}));
+  s.lit(nom);
+  ASSERT_EQ(s.NbrePoints(), 2);
+  EXPECT_FLOAT_EQ(s.valeur[0], 0.5f);
+  EXPECT_FLOAT_EQ(s.valeur[1], -1.0f);
+}
+
+TEST_F(Son, ErreursDeLecture) {
+  struct Cas {
+    std::vector<unsigned char> octets;
+    const char* message;
+  };
+  std::vector<unsigned char> deux = {0, 0, 0, 0};
+  std::vector<unsigned char> sansData = fabriqueWav(1, 1, 8000, 16, deux);
+  sansData[36] = 'x';  // "data" becomes "xata"
+  const Cas cas[] = {
+      {fabriqueWav(0xFFFE, 1, 8000, 16, deux, {}, 40), "Format de fichier attendu : PCM"},
+      {fabriqueWav(2, 1, 8000, 16, deux), "Format de fichier attendu : PCM"},
+      {fabriqueWav(1, 1, 8000, 12, deux), "Format de fichier attendu : PCM 8/16/24/32 bits"},
+      {sansData, "Problème de lecture du fichier .wav"},
+      {{'R', 'I', 'F', 'F'}, "Problème de lecture du fichier .wav"},
+  };
+  std::string nom = chemin("faux.wav");
+  for (const auto& c : cas) {
+    ecritOctets(nom, c.octets);
+    TvecteurSon s;
+    s.lit(donnees + "mono16.wav");
+    try {
+      s.lit(nom);
+      ADD_FAILURE() << "pas d'erreur pour " << c.message;
+    } catch (const EWavError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(s.NbrePoints(), 0);
+    EXPECT_TRUE(s.valeur.empty());
+    EXPECT_TRUE(s.valeurBis.empty());
+  }
+  TvecteurSon s;
+  try {
+    s.lit(chemin("absent.wav"));
+    ADD_FAILURE();
+  } catch (const EWavError& e) {
+    EXPECT_STREQ(e.what(), "Le fichier n'existe pas");
+  }
+}
+
+TEST_F(Son, ArrondiEtSaturationALEcriture) {
+  TvecteurSon s;
+  s.freqAudio = 8000;
+  s.setNbrePoints(7);
+  const float v[7] = {0.5f, 1.0f, -1.0f, 2.0f, -3.0f, 1.5f / 32768, 2.5f / 32768};
+  std::copy(v, v + 7, s.valeur.begin());
+  std::string nom = chemin("ecrit.wav");
+  ASSERT_TRUE(s.ecrit(nom));
+  auto o = octetsDe(nom);
+  ASSERT_EQ(o.size(), 44u + 14u);
+  EXPECT_EQ(std::string(o.begin(), o.begin() + 4), "RIFF");
+  EXPECT_EQ(o[4] | (o[5] << 8), 14 + 36);
+  EXPECT_EQ(std::string(o.begin() + 8, o.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(std::string(o.begin() + 36, o.begin() + 40), "data");
+  auto echantillon = [&](int i) { return static_cast<int16_t>(o[44 + 2 * i] | (o[45 + 2 * i] << 8)); };
+  EXPECT_EQ(echantillon(0), 16384);
+  EXPECT_EQ(echantillon(1), 32767);   // 1.0 held at the top, not wrapped
+  EXPECT_EQ(echantillon(2), -32768);
+  EXPECT_EQ(echantillon(3), 32767);
+  EXPECT_EQ(echantillon(4), -32768);
+  EXPECT_EQ(echantillon(5), 2);       // 1.5 rounds to even
+  EXPECT_EQ(echantillon(6), 2);       // 2.5 rounds to even
+}
+
+TEST_F(Son, EcritureRemplaceUnFichierPlusLongEtLitSansCorrection) {
+  std::string nom = chemin("long.wav");
+  ecritOctets(nom, std::vector<unsigned char>(5000, 0x55));
+  TvecteurSon s;
+  s.freqAudio = 192000;
+  s.setNbrePoints(2000);
+  for (int i = 0; i < 2000; ++i) s.valeur[static_cast<size_t>(i)] = (i % 7 - 3) / 8.0f;
+  ASSERT_TRUE(s.ecrit(nom));
+  EXPECT_EQ(fs::file_size(nom), 44u + 4000u);
+
+  // A 16-bit mono sound above 96 kHz reads as it is and nothing is written.
+  Periodique = true;
+  TvecteurSon r;
+  r.lit(nom);
+  EXPECT_FALSE(Periodique);
+  ASSERT_EQ(r.NbrePoints(), 2000);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.valeur[static_cast<size_t>(i)], s.valeur[static_cast<size_t>(i)]) << i;
+  EXPECT_FALSE(fs::exists(chemin("long-cor.wav")));
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dossier)) ++n;
+  EXPECT_EQ(n, 1u);  // no temporary file left beside it
+  Periodique = false;
+}
+
+TEST_F(Son, FichierEcritLuParLeModuleWaveDePython) {
+  if (!pythonPresent()) GTEST_SKIP() << "python3 absent";
+  TvecteurSon s;
+  s.freqAudio = 11025;
+  s.setNbrePoints(4);
+  const float v[4] = {0.0f, 0.5f, -0.25f, 1.0f};
+  std::copy(v, v + 4, s.valeur.begin());
+  std::string nom = chemin("python.wav");
+  ASSERT_TRUE(s.ecrit(nom));
+  std::string sortie = chemin("python.txt");
+  std::string commande = "python3 -c \"import wave,struct,sys; w=wave.open(sys.argv[1]); "
+                         "n=w.getnframes(); print(w.getnchannels(), w.getsampwidth(), w.getframerate(), n, "
+                         "*struct.unpack('<%dh' % n, w.readframes(n)))\" '" + nom + "' > '" + sortie + "'";
+  ASSERT_EQ(std::system(commande.c_str()), 0);
+  std::ifstream f(sortie);
+  std::string ligne;
+  std::getline(f, ligne);
+  EXPECT_EQ(ligne, "1 2 11025 4 0 16384 -8192 32767");
+}

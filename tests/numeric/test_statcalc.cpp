@@ -1,0 +1,353 @@
+// Statistics of one variable, of residuals and of two variables.
+// Reference values: numpy 1.24 / scipy 1.10 (python3), named at each use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/hooks.h"
+#include "numeric/lois.h"
+#include "numeric/statcalc.h"
+
+namespace {
+
+class Statistique : public ::testing::Test {
+protected:
+  void SetUp() override { ResetHooks(); }
+  void TearDown() override { ResetHooks(); }
+  std::size_t erreurs() const { return journalHooks().compte(TJournalHooks::Genre::erreur); }
+  std::string derniereErreur() const { return journalHooks().dernier(TJournalHooks::Genre::erreur); }
+};
+
+TEST_F(Statistique, ValeursBrutes) {
+  // numpy: mean, std(ddof=1). The offset and constant rows lose every digit
+  // with sum(x^2) - sum(x)^2/n.
+  struct Cas {
+    TVecteur x;
+    double moyenne, sigma, mediane;
+  };
+  const Cas cas[] = {
+      {{4, 1, 3, 2}, 2.5, 1.2909944487358056, 2.5},
+      {{1e9 + 4, 1e9 + 1, 1e9 + 3, 1e9 + 2}, 1000000002.5, 1.2909944487358056, 1000000002.5},
+      {{0.1, 0.1, 0.1}, 0.1, 0.0, 0.1},
+      {{5, -1, 7, 3, 3}, 3.4, 2.966479394838265, 3},
+  };
+  for (const Cas& c : cas) {
+    TcalculStatistique s;
+    s.SetValeur(c.x, static_cast<int>(c.x.size()), true);
+    ASSERT_TRUE(s.StatOK);
+    const int n = static_cast<int>(c.x.size());
+    EXPECT_NEAR(s.Moyenne, c.moyenne, 1e-15 * std::abs(c.moyenne));
+    EXPECT_NEAR(s.Sigma, c.sigma, 1e-9 * c.sigma + 1e-16);
+    EXPECT_FALSE(std::isnan(s.Sigma));
+    EXPECT_EQ(s.Mediane, c.mediane);
+    EXPECT_EQ(s.Ntotal(), n);
+    EXPECT_NEAR(s.SigmaMoyenne, c.sigma / std::sqrt(n), 1e-9 * c.sigma + 1e-16);
+    EXPECT_NEAR(s.t95, s.Sigma * StudentT95(n - 1) / std::sqrt(n), 1e-14);
+    EXPECT_NEAR(s.t99, s.Sigma * StudentT99(n - 1) / std::sqrt(n), 1e-14);
+    EXPECT_TRUE(std::isnan(s.zscore));  // no target
+  }
+}
+
+TEST_F(Statistique, OrdreEtNombre) {
+  TcalculStatistique s;
+  s.SetValeur({3, 1, 2}, 3, false);
+  EXPECT_EQ(s.Donnees, (TVecteur{3, 1, 2}));
+  EXPECT_EQ(s.Min, 1);
+  EXPECT_EQ(s.Max, 3);
+  s.SetValeur({3, 1, 2}, 3, true);
+  EXPECT_EQ(s.Donnees, (TVecteur{1, 2, 3}));
+  // Fewer than three values: nothing computed.
+  s.SetValeur({3, 1}, 2, true);
+  EXPECT_FALSE(s.StatOK);
+  // More values announced than given: only those given are read.
+  s.SetValeur({3, 1, 2}, 50, true);
+  EXPECT_TRUE(s.StatOK);
+  EXPECT_EQ(s.Moyenne, 2);
+
+  s.setNbre(5000);
+  EXPECT_EQ(s.Nbre(), 2048);
+  s.ClasseStat = csEffectifDonne;
+  s.setNbre(300);
+  EXPECT_EQ(s.Nbre(), 256);
+
+  s.ClasseStat = csAuto;
+  s.NbreClasse = 7;
+  s.setNbreClasse(40);
+  EXPECT_EQ(s.NbreClasse, 7);
+  s.ClasseStat = csNombreImpose;
+  s.setNbreClasse(40);
+  EXPECT_EQ(s.NbreClasse, 32);
+  EXPECT_FALSE(s.StatOK);
+}
+
+TEST_F(Statistique, Zscore) {
+  TcalculStatistique s;
+  s.Cible = 3.0;
+  s.EcartTypeCible = 0.5;
+  s.SetValeur({1, 2, 3, 4}, 4, true);
+  const double sm = 1.2909944487358056 / 2;
+  EXPECT_NEAR(s.zscore, 0.5 / std::sqrt(0.25 + sm * sm), 1e-14);
+}
+
+TEST_F(Statistique, Effectifs) {
+  // numpy on the expanded data np.repeat(v, c).
+  TcalculStatistique s;
+  s.ClasseStat = csEffectifDonne;
+  s.SetValeurEffectif({1e6 + 2.5, 1e6 + 0.5, 1e6 + 4, 1e6 + 1.5}, {2, 3, 4, 7}, 4);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_EQ(s.Ntotal(), 16);
+  EXPECT_NEAR(s.Moyenne, 1000002.0625, 1e-9);
+  EXPECT_NEAR(s.Sigma, 1.2893796958227628, 1e-9);
+  EXPECT_EQ(s.Mediane, 1e6 + 1.5);
+  EXPECT_NEAR(s.t95, s.Sigma * StudentT95(15) / 4, 1e-12);
+  // Sorted with their counts; one class per value.
+  EXPECT_EQ(s.Donnees[0], 1e6 + 0.5);
+  EXPECT_EQ(s.Effectif[0], 3);
+  EXPECT_EQ(s.NbreDist[3], 4);
+  EXPECT_EQ(s.BornesDist[3], 1e6 + 4);
+  EXPECT_EQ(s.NbreDist[4], 0);
+  EXPECT_EQ(s.NbreClasse, 4);
+  EXPECT_EQ(s.maxDist, 7);
+  EXPECT_DOUBLE_EQ(s.DistPourCent[1], 7 * 100.0 / 16);
+  EXPECT_EQ(erreurs(), 0u);
+
+  // True median of counted data (numpy.median).
+  s.SetValeurEffectif({10, 20, 30}, {5, 1, 5}, 3);
+  EXPECT_EQ(s.Mediane, 20);
+  s.SetValeurEffectif({10, 20, 30, 40}, {2, 3, 1, 2}, 4);
+  EXPECT_EQ(s.Mediane, 20);
+  s.SetValeurEffectif({10, 20, 30, 40}, {2, 2, 2, 2}, 4);
+  EXPECT_EQ(s.Mediane, 25);
+}
+
+TEST_F(Statistique, EffectifsRefuses) {
+  TcalculStatistique s;
+  s.ClasseStat = csEffectifDonne;
+  s.SetValeurEffectif({1, 2, 2}, {1, 1, 1}, 3);
+  EXPECT_FALSE(s.StatOK);
+  EXPECT_EQ(derniereErreur(), "Effectif non entier !");
+  s.SetValeurEffectif({3, 1, 2}, {1, 1.5, 1}, 3);
+  EXPECT_FALSE(s.StatOK);
+  EXPECT_EQ(erreurs(), 2u);
+  EXPECT_EQ(s.Donnees, (TVecteur{3, 1, 2}));  // order as given
+
+  s.ClasseStat = csFrequenceDonnee;
+  s.SetValeurEffectif({1, 2, 3}, {0.2, 0.3, 0.4}, 3);
+  EXPECT_FALSE(s.StatOK);
+  EXPECT_EQ(derniereErreur(), "Somme des fréquences différente de 100 !");
+}
+
+TEST_F(Statistique, Frequences) {
+  // Weighted moments, numpy: m = sum(f x), sqrt(sum(f (x - m)^2)).
+  TcalculStatistique s;
+  s.ClasseStat = csFrequenceDonnee;
+  s.SetValeurEffectif({1e8 + 5, 1e8 + 1, 1e8 + 2}, {0.5, 0.2, 0.3}, 3);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_FALSE(s.FpourCent);
+  EXPECT_EQ(s.Ntotal(), 1);
+  EXPECT_NEAR(s.Moyenne, 100000003.3, 1e-7);
+  EXPECT_NEAR(s.Sigma, 1.7349351572897471, 1e-8);
+  EXPECT_EQ(s.Mediane, s.Moyenne);
+  EXPECT_DOUBLE_EQ(s.t95, 2 * s.Sigma);
+  EXPECT_DOUBLE_EQ(s.t99, 3 * s.Sigma);
+  EXPECT_DOUBLE_EQ(s.DistPourCent[0], 20);
+
+  s.SetValeurEffectif({1e8 + 5, 1e8 + 1, 1e8 + 2}, {50, 20, 30}, 3);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_TRUE(s.FpourCent);
+  EXPECT_EQ(s.Ntotal(), 100);
+  EXPECT_NEAR(s.Sigma, 1.7349351572897471, 1e-8);
+  EXPECT_DOUBLE_EQ(s.t95, 2 * s.Sigma);
+  EXPECT_DOUBLE_EQ(s.DistPourCent[2], 50);
+  EXPECT_EQ(s.maxDist, 50);
+}
+
+TEST_F(Statistique, HistogrammeAuto) {
+  // Whole numbers: bounds fall between them.
+  TVecteur x;
+  for (int i = 0; i < 40; ++i) x.push_back(10 + (i * 7) % 51);  // sigma/2 > 2: whole width
+  TcalculStatistique s;
+  s.SetValeur(x, 40, true);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_TRUE(s.DataInteger);
+  for (int k : {0, 5, 128, 256}) {
+    const double b = s.BornesDist[k];
+    EXPECT_NEAR(b - std::floor(b), 0.5, 1e-9) << k;
+  }
+  double total = 0;
+  for (int k = 0; k <= 256; ++k) total += s.NbreDist[k];
+  EXPECT_EQ(total, 40);
+  for (int k = 1; k <= 256; ++k) {
+    if (s.NbreDist[k] > 0) {
+      EXPECT_GT(s.MoyDist[k], s.BornesDist[k - 1]);
+      EXPECT_LE(s.MoyDist[k], s.BornesDist[k]);
+    }
+  }
+  EXPECT_GE(s.NbreClasse, 3);
+  EXPECT_GE(s.maxDist, std::ceil(0.2 * 40));
+  // Class 129 is about the mean.
+  EXPECT_NEAR(0.5 * (s.BornesDist[128] + s.BornesDist[129]), s.Moyenne, s.EcartDist);
+
+  // Non-integer data in csSigma: width sigma, class 129 centred on the mean.
+  TcalculStatistique g;
+  g.ClasseStat = csSigma;
+  g.SetValeur({0.1, 0.25, 0.32, 0.4, 0.47, 0.6}, 6, true);
+  ASSERT_TRUE(g.StatOK);
+  EXPECT_FALSE(g.DataInteger);
+  EXPECT_DOUBLE_EQ(g.EcartDist, g.Sigma);
+  EXPECT_NEAR(0.5 * (g.BornesDist[128] + g.BornesDist[129]), g.Moyenne, 1e-12);
+}
+
+TEST_F(Statistique, HistogrammeImpose) {
+  TVecteur x{0.12, 0.5, 0.77, 1.3, 1.9, 2.2, 2.95, 3.4};
+  TcalculStatistique s;
+  s.ClasseStat = csNombreImpose;
+  s.setNbreClasse(8);
+  s.SetValeur(x, 8, true);
+  ASSERT_TRUE(s.StatOK);
+  // w = (3.4 - 0.12)/7 = 0.4686: e = -1, w 10^e = 0.047 < 4, g = 1000.
+  EXPECT_NEAR(s.EcartDist, 0.468, 1e-12);
+  EXPECT_NEAR(s.DebutDist, 0.12 - 0.468 / 8 / 2, 1e-12);
+  EXPECT_EQ(s.NbreClasse, 8);
+  double total = 0;
+  for (int k = 0; k <= 256; ++k) total += s.NbreDist[k];
+  EXPECT_EQ(total, 8);
+
+  TcalculStatistique e;
+  e.ClasseStat = csEcartImpose;
+  e.EcartDist = 1.0;
+  e.DebutDist = 0.0;
+  e.SetValeur(x, 8, true);
+  ASSERT_TRUE(e.StatOK);
+  EXPECT_EQ(e.NbreDist[1], 3);  // (0, 1]
+  EXPECT_EQ(e.NbreDist[2], 2);  // (1, 2]
+  EXPECT_EQ(e.NbreDist[3], 2);  // (2, 3]
+  EXPECT_EQ(e.NbreDist[4], 1);
+  EXPECT_EQ(e.maxDist, 3);
+  EXPECT_DOUBLE_EQ(e.MoyDist[2], 1.6);
+  EXPECT_DOUBLE_EQ(e.MoyDist[10], 9.5);  // empty class: middle of its bounds
+  EXPECT_DOUBLE_EQ(e.DistPourCent[1], 37.5);
+
+  // Constant data: zero-width classes, no crash.
+  TcalculStatistique c;
+  c.ClasseStat = csNombreImpose;
+  c.setNbreClasse(5);
+  c.SetValeur({2.5, 2.5, 2.5, 2.5}, 4, true);
+  EXPECT_TRUE(c.StatOK);
+  EXPECT_EQ(c.Sigma, 0.0);
+}
+
+TEST_F(Statistique, Residus) {
+  // Studentized residuals, numpy: r / s / sqrt(1 - h), s = std(r, ddof=1),
+  // h = 1/n + (x - mean)^2 / Sxx. Offsets 1e6 on x and 1e3 on r.
+  const double r[] = {0.3, -0.2, 0.5, -0.4, 0.1, 0.0, -0.3, 0.25, -0.15, 0.2};
+  TcalculStatistiqueResidu s;
+  EXPECT_EQ(s.Residus.size(), 2049u);
+  for (int i = 0; i < 10; ++i) {
+    s.X[i] = 1e6 + i;
+    s.Residus[i] = 1e3 + r[i];
+  }
+  s.setNbre(10);
+  s.setNbreParam(2);
+  EXPECT_TRUE(s.StatOK);
+  s.Calcul();
+  EXPECT_TRUE(s.StatOK);
+  EXPECT_NEAR(s.sigma, 0.28982753492378055, 1e-9);
+  EXPECT_NEAR(s.ResidusNormalises[0], 4265.998713449077, 1e-5);
+  EXPECT_NEAR(s.ResidusNormalises[5], 3643.103178912385, 1e-5);
+  EXPECT_EQ(s.t95, StudentT95(7));
+  EXPECT_TRUE(s.ResiduSignificatif);
+
+  // With uncertainties in x and y.
+  TcalculStatistiqueResidu u;
+  u.avecIncertX = u.avecIncertY = true;
+  for (int i = 0; i < 4; ++i) {
+    u.Residus[i] = (i % 2 ? 1.0 : -1.0);
+    u.incertitudesY[i] = 0.5;
+    u.ResidusX[i] = 0.1;
+    u.incertitudesX[i] = 1.0;
+  }
+  u.ResidusX[3] = 20.0;  // beyond 10 uncertainties: counts 1
+  u.setNbre(4);
+  u.Calcul();
+  EXPECT_DOUBLE_EQ(u.ResidusNormalises[1], 2.0);
+  EXPECT_DOUBLE_EQ(u.ResidusXNormalises[0], 0.1);
+  EXPECT_DOUBLE_EQ(u.ResidusXNormalises[3], 1.0);
+  EXPECT_TRUE(u.ResiduSignificatif);  // rms 0.51 < 2/2
+
+  u.setNbre(2048);
+  EXPECT_FALSE(u.StatOK);
+}
+
+TEST_F(Statistique, DeuxVariables) {
+  TStatistiqueDeuxVar d;
+  d.Init({0, 1, 2}, {1, 3, 5}, 0, 2);
+  EXPECT_EQ(d.Nbre(), 3);
+  EXPECT_DOUBLE_EQ(d.pente, 2);
+  EXPECT_DOUBLE_EQ(d.Y0, 1);
+  EXPECT_DOUBLE_EQ(d.Correlation(), 1);
+  EXPECT_EQ(d.Sigma(), 0.0);  // never NaN for a perfect line
+  EXPECT_EQ(d.sigmaPente, 0.0);
+
+  // scipy.stats.linregress on x = 0..9, y = 3.5 x + 2 + noise.
+  const TVecteur x{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const TVecteur y{1.2880874817726844, 6.131864229064555,  8.564669131020457,
+                   12.370413382532801, 15.96232834649474,  19.129557673957194,
+                   22.316103649108527, 26.82444640109652,  30.180529056527448,
+                   32.523568468493906};
+  d.Init(x, y, 0, 9);
+  EXPECT_NEAR(d.pente, 3.4773525403048557, 1e-13);
+  EXPECT_NEAR(d.Y0, 1.881070350635035, 1e-12);
+  EXPECT_NEAR(d.Correlation(), 0.9988592087441196, 1e-14);
+  EXPECT_NEAR(d.sigmaPente, 0.05877513639504044, 1e-13);
+  EXPECT_NEAR(d.sigmaY0, 0.31377336528183014, 1e-13);
+  EXPECT_NEAR(d.Sigma(), 0.5338516875557023, 1e-13);
+  EXPECT_NEAR(d.U95pente(), 2.306 * 0.05877513639504044, 1e-12);
+  // cov(pente, Y0) = -sigma^2 mean(x) / Sxx.
+  EXPECT_NEAR(d.covariancePenteY0, -0.5338516875557023 * 0.5338516875557023 * 4.5 / 82.5, 1e-13);
+
+  // The same points with x offset by 1e9: same slope, same uncertainties.
+  TVecteur xd(x);
+  for (double& v : xd) v += 1e9;
+  d.Init(xd, y, 0, 9);
+  EXPECT_NEAR(d.pente, 3.4773525403048557, 1e-9);
+  EXPECT_NEAR(d.sigmaPente, 0.05877513639504044, 1e-9);
+  EXPECT_NEAR(d.Correlation(), 0.9988592087441196, 1e-12);
+  EXPECT_NEAR(d.Y0 + d.pente * 1e9, 1.881070350635035, 1e-4);
+
+  // All y equal: slope 0, not NaN.
+  d.Init({1, 2, 3, 4}, {7, 7, 7, 7}, 0, 3);
+  EXPECT_EQ(d.pente, 0.0);
+  EXPECT_EQ(d.Y0, 7.0);
+  EXPECT_EQ(d.Sigma(), 0.0);
+
+  // A sub-range.
+  d.Init({9, 0, 1, 2, 9}, {9, 1, 3, 5, 9}, 1, 3);
+  EXPECT_DOUBLE_EQ(d.pente, 2);
+  EXPECT_EQ(d.Nbre(), 3);
+}
+
+TEST_F(Statistique, Bande) {
+  const TVecteur x{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const TVecteur y{1.2880874817726844, 6.131864229064555,  8.564669131020457,
+                   12.370413382532801, 15.96232834649474,  19.129557673957194,
+                   22.316103649108527, 26.82444640109652,  30.180529056527448,
+                   32.523568468493906};
+  TStatistiqueDeuxVar d;
+  d.Init(x, y, 0, 9);
+  // Half-widths at x = 2.5 with t = 2.306 (numpy formula):
+  // confidence 0.4743741258443578, prediction 1.3192969484521055.
+  for (bool confiance : {true, false}) {
+    TVecteur xmin, ymin, xmax{2.5, 4.5}, ymax{10.0, 20.0};
+    d.GenereBande(xmin, ymin, xmax, ymax, 1, confiance);
+    const double h = confiance ? 0.4743741258443578 : 1.3192969484521055;
+    ASSERT_EQ(xmin.size(), 2u);
+    EXPECT_EQ(xmin[0], 2.5);
+    EXPECT_NEAR(ymin[0], 10.0 - h, 1e-12);
+    EXPECT_NEAR(ymax[0], 10.0 + h, 1e-12);
+    EXPECT_LT(ymax[1] - ymin[1], 2 * h);  // narrowest at the mean of x
+  }
+}
+
+}  // namespace

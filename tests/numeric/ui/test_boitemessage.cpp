@@ -1,0 +1,150 @@
+// Qt message boxes installed as the core's hooks, run offscreen.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
+
+namespace {
+
+// Presses, once the modal box is up, the button of that object name; the
+// box's shown state is handed to the check.
+void pressePlusTard(const QString& bouton, std::function<void(QMessageBox*)> verifie = {}) {
+  QTimer::singleShot(0, [bouton, verifie] {
+    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(boite);
+    if (verifie) verifie(boite);
+    auto* b = boite->findChild<QPushButton*>(bouton);
+    QVERIFY(b);
+    b->click();
+  });
+}
+
+QStringList textesBoutons(QMessageBox* boite) {
+  QStringList l;
+  for (QAbstractButton* b : boite->buttons()) l << b->text();
+  l.sort();
+  return l;
+}
+
+}  // namespace
+
+class TestBoiteMessage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    ResetHooks();
+    InstalleHooksQt();
+  }
+  void cleanup() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    ResetHooks();
+  }
+
+  void boiteErreurSansEtAvecAide() {
+    std::unique_ptr<QMessageBox> sans(CreeBoiteErreur(QStringLiteral("Problème"), 0));
+    QCOMPARE(sans->windowTitle(), QStringLiteral("Erreur"));
+    QCOMPARE(sans->icon(), QMessageBox::Critical);
+    QCOMPARE(textesBoutons(sans.get()), QStringList{QStringLiteral("OK")});
+    std::unique_ptr<QMessageBox> avec(CreeBoiteErreur(QStringLiteral("Problème"), 31));
+    QCOMPARE(textesBoutons(avec.get()), (QStringList{QStringLiteral("&Aide"), QStringLiteral("OK")}));
+  }
+
+  void confirmationOuiNonAide() {
+    std::unique_ptr<QMessageBox> b(CreeBoiteConfirmation(QStringLiteral("Sûr ?")));
+    QCOMPARE(b->windowTitle(), QStringLiteral("Confirmer"));
+    QCOMPARE(b->icon(), QMessageBox::Question);
+    QCOMPARE(textesBoutons(b.get()),
+             (QStringList{QStringLiteral("&Aide"), QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+
+    pressePlusTard(QStringLiteral("non"));
+    QVERIFY(!Confirmation("Supprimer la page ?", 0));
+    pressePlusTard(QStringLiteral("oui"), [](QMessageBox* boite) {
+      QCOMPARE(boite->text(), QStringLiteral("Supprimer Δt ?"));
+    });
+    QVERIFY(ConfirmationFmt("Supprimer %s ?", std::string("Δt")));
+  }
+
+  void aideLaisseLaBoiteOuverte() {
+    int aides = 0;
+    hooks().afficheMessage = [&](const std::string& m) {
+      QCOMPARE(QString::fromStdString(m), QStringLiteral("Korvanel.chm non trouvé. Effectuer l'installation complète"));
+      ++aides;
+    };
+    // Help first (no help file: the message), then Yes on the box shown again.
+    pressePlusTard(QStringLiteral("aide"));
+    QTimer::singleShot(50, [] {
+      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(boite);
+      boite->findChild<QPushButton*>(QStringLiteral("oui"))->click();
+    });
+    QVERIFY(Confirmation("Continuer ?", 12));
+    QCOMPARE(aides, 1);
+  }
+
+  void curseurRestaureApresLaBoite() {
+    {
+      TCurseurAttente attente;
+      QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      pressePlusTard(QStringLiteral("ok"), [](QMessageBox*) {
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+      });
+      AfficheErreur("Erreur de lecture", 0);
+      QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void pressePapier() {
+    EcritPressePapier("x\ty\nΔt");
+    QCOMPARE(QString::fromStdString(LitPressePapier()), QStringLiteral("x\ty\nΔt"));
+  }
+
+  void panneaux() {
+    QLabel panneau;
+    QFont f = panneau.font();
+    f.setPixelSize(12);
+    panneau.setFont(f);
+    SetPanel(&panneau, QStringLiteral("Page 1"));
+    QCOMPARE(panneau.text(), QStringLiteral(" Page 1 "));
+    QCOMPARE(panneau.width(), 48);
+    RazPanel(&panneau);
+    QVERIFY(panneau.text().isEmpty());
+    QCOMPARE(panneau.width(), 16);
+  }
+
+  void formatMemo() {
+    TailleFonteMemo = 15;
+    QTextEdit memo;
+    memo.setHtml(QStringLiteral("<b>gras</b> <i>italique</i> <s>barré</s>"));
+    QTextCursor c = memo.textCursor();
+    c.setPosition(3);
+    memo.setTextCursor(c);
+    RazFormatRichEdit(&memo);
+    QCOMPARE(memo.textCursor().position(), 3);
+    QTextCursor tout(memo.document());
+    for (int i = 1; i < memo.document()->characterCount() - 1; ++i) {
+      tout.setPosition(i);
+      QTextCharFormat fmt = tout.charFormat();
+      QVERIFY(fmt.fontWeight() <= QFont::Normal);
+      QVERIFY(!fmt.fontItalic());
+      QVERIFY(!fmt.fontStrikeOut());
+      QCOMPARE(fmt.fontPointSize(), 15.0);
+    }
+    QCOMPARE(memo.font().pointSize(), 15);
+    resetOptions();
+  }
+};
+
+QTEST_MAIN(TestBoiteMessage)
+#include "test_boitemessage.moc"
