@@ -164,3 +164,11 @@ double SecondesEcoulees(double t0) {
   // Whole milliseconds, as the time-of-day difference gives them.
   return std::round(ecart * 1000.0) / 1000.0;
 }
+
+bool egalSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto majuscule = [](char x) { return (x >= 'a' && x <= 'z') ? static_cast<char>(x - 32) : x; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (majuscule(a[i]) != majuscule(b[i])) return false;
+  return true;
+}

@@ -55,3 +55,6 @@ double HeureDuJour();
 // Seconds, with milliseconds, elapsed from the time of day t0 (as given by
 // HeureDuJour) to now; a run across midnight counts the day change.
 double SecondesEcoulees(double t0);
+
+// Equality of two texts without regard to the case of ASCII letters.
+bool egalSansCasse(std::string_view a, std::string_view b);

@@ -1,3 +1,5 @@
+#include "numeric/litnombre.h"
+#include "numeric/caracteres.h"
 #include "numeric/fichiertexte.h"
 
 #include <array>
@@ -88,35 +90,15 @@ std::string_view rogne(std::string_view s) {
   return s;
 }
 
-bool egalSansCasse(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A real written with '.' (optional sign and exponent), "Nan", "Inf" in any
 // case with an optional sign. False when the whole text is not one.
 bool texteEnReel(std::string_view t, double& x) {
   if (t.empty()) return false;
-  bool negatif = false;
+  if (LitValeurSpeciale(t, x)) return true;
   std::string_view corps = t;
-  if (corps.front() == '+' || corps.front() == '-') {
-    negatif = corps.front() == '-';
-    corps.remove_prefix(1);
-  }
-  if (egalSansCasse(corps, "NAN")) {
-    x = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
-  if (egalSansCasse(corps, "INF") || egalSansCasse(corps, "INFINITY")) {
-    x = negatif ? -HUGE_VAL : HUGE_VAL;
-    return true;
-  }
+  const bool negatif = corps.front() == '-';
+  if (corps.front() == '+' || corps.front() == '-') corps.remove_prefix(1);
   if (corps.empty()) return false;
   for (char c : corps)
     if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))

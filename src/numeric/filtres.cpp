@@ -14,15 +14,11 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-int borne(int n, std::size_t taille) {
-  if (n < 0) return 0;
-  return static_cast<std::size_t>(n) > taille ? static_cast<int>(taille) : n;
-}
 
 }  // namespace
 
 void FiltrePasseBas(const TVecteur& src, TVecteur& dest, int constante, int n) {
-  n = borne(n, src.size());
+  n = BorneIndice(n, src.size());
   if (dest.size() < static_cast<std::size_t>(n)) dest.resize(n);
   if (n == 0) return;
   constante = std::clamp(constante, 1, 32);
@@ -37,7 +33,7 @@ void MoyenneGlissante(const TVecteur& src, TVecteur& dest, int demiLargeur, int 
     MoyenneGlissante(copie, dest, demiLargeur, n);
     return;
   }
-  n = borne(n, src.size());
+  n = BorneIndice(n, src.size());
   if (dest.size() < static_cast<std::size_t>(n)) dest.resize(n);
   if (n == 0) return;
   int r = std::clamp(demiLargeur, 1, 32);
@@ -92,7 +88,7 @@ void MoyenneGlissante(const TVecteur& src, TVecteur& dest, int demiLargeur, int 
 
 void ChercheExtremums(const TVecteur& x, const TVecteur& y, int n, bool maxima, int& nbre,
                       TVecteur& xe, TVecteur& ye) {
-  n = borne(n, std::min(x.size(), y.size()));
+  n = BorneIndice(n, std::min(x.size(), y.size()));
   nbre = 0;
   xe.resize(n);
   ye.resize(n);
@@ -110,7 +106,7 @@ void ChercheExtremums(const TVecteur& x, const TVecteur& y, int n, bool maxima, 
 }
 
 double AireCourbeFermee(const TVecteur& x, const TVecteur& y, int n) {
-  n = borne(n, std::min(x.size(), y.size()));
+  n = BorneIndice(n, std::min(x.size(), y.size()));
   if (n < 2) return 0;
   int fin = n - 1;
   if (n >= 16) {
@@ -153,7 +149,7 @@ double AireCourbeFermee(const TVecteur& x, const TVecteur& y, int n) {
 }
 
 void CherchePeriode(std::span<const double> y, int n, int& debut, int& fin) {
-  n = borne(n, y.size());
+  n = BorneIndice(n, y.size());
   if (n <= 9) {
     debut = 0;
     fin = n - 1;

@@ -25,16 +25,6 @@ std::string_view sansBlancs(std::string_view s) {
   return s.substr(d, f - d);
 }
 
-bool egalSansCasse(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A plain number written with the one decimal separator sep: optional sign,
 // digits, optionally sep and digits (at least one digit in all), optional
@@ -419,10 +409,8 @@ double StrToReel(std::string_view s) {
     if (auto p = t.find('.'); p != std::string::npos) t[p] = sep;
   }
   // The writers of the program put these for the special values.
-  if (egalSansCasse(t, "NAN")) return kNaN;
-  if (egalSansCasse(t, "INF") || egalSansCasse(t, "+INF")) return std::numeric_limits<double>::infinity();
-  if (egalSansCasse(t, "-INF")) return -std::numeric_limits<double>::infinity();
   double v = 0;
+  if (LitValeurSpeciale(t, v)) return v;
   if (!convertitNombre(t, sep, v)) return kNaN;
   return v;
 }
@@ -673,4 +661,21 @@ void FiltreToucheEntier(char32_t& touche) {
       touche == U'.' || isChiffre(touche))
     return;
   touche = 0;
+}
+
+bool LitValeurSpeciale(std::string_view t, double& x) {
+  bool negatif = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negatif = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (egalSansCasse(t, "NAN")) {
+    x = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  if (egalSansCasse(t, "INF") || egalSansCasse(t, "INFINITY")) {
+    x = negatif ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+  }
+  return false;
 }

@@ -17,6 +17,9 @@ KORVANEL_ERREUR(EConvertError);
 // The number in s (optional sign, digits, one separator ',' or '.', optional
 // exponent); NaN when s is not a number. Never raises.
 double StrToReel(std::string_view s);
+// "NaN", "Inf" or "Infinity" in any case, with an optional sign: the texts
+// the program writes for the special values. False for any other text.
+bool LitValeurSpeciale(std::string_view t, double& x);
 // A typed number or expression of numbers, π and parentheses, with SI prefix
 // letters and superscript exponents. NaN when the value is infinite.
 // Raises EGetFloatError.

@@ -6,7 +6,7 @@ char separateurDecimal = ',';
 int precision = precisionDefaut;
 std::string NomFonte = "Arial";
 int TailleFonteImpr = 10;
-int TailleFonteMemo = 10;
+int TailleFonteMemo = 12;
 bool Permute = false;
 bool GrilleImpression = true;
 bool DataTrie = false;
@@ -25,7 +25,7 @@ void resetOptions() {
   precision = precisionDefaut;
   NomFonte = "Arial";
   TailleFonteImpr = 10;
-  TailleFonteMemo = 10;
+  TailleFonteMemo = 12;
   Permute = false;
   GrilleImpression = true;
   DataTrie = false;

@@ -14,10 +14,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-int borne(int n, std::size_t taille) {
-  if (n < 0) return 0;
-  return static_cast<std::size_t>(n) > taille ? static_cast<int>(taille) : n;
-}
 
 }  // namespace
 
@@ -26,7 +22,7 @@ void SplineB(const TVecteur& x, const TVecteur& y, int ordre, int& n, TVecteur& 
   xs = x;
   ys = y;
   const int k = std::clamp(ordre, 3, 7);
-  const int np = borne(n, std::min(x.size(), y.size()));
+  const int np = BorneIndice(n, std::min(x.size(), y.size()));
   if (np != n || !(k < n && n < 512)) return;
   // Knots t[1..n+k], clamped at both ends, uniform inside.
   std::vector<double> t(n + k + 2, 0.0);
@@ -73,7 +69,7 @@ void InterpoleSinc(const TVecteur& x, const TVecteur& y, int facteur, int& n, TV
                    TVecteur& ys) {
   xs = x;
   ys = y;
-  const int np = borne(n, std::min(x.size(), y.size()));
+  const int np = BorneIndice(n, std::min(x.size(), y.size()));
   if (np != n || n < 15) return;
   facteur = std::clamp(facteur, 2, 15);
   while (static_cast<long long>(facteur) * n > 4096 && facteur > 2) --facteur;
@@ -161,9 +157,9 @@ void BuildAkimaSpline(const TVecteur& x, const TVecteur& y, int N, TcoefsSpline&
 
 void SplineAkima(const TVecteur& x, int n, const TVecteur& xs, const TVecteur& ys, int ns,
                  TVecteur& y) {
-  ns = borne(ns, std::min(xs.size(), ys.size()));
+  ns = BorneIndice(ns, std::min(xs.size(), ys.size()));
   if (ns < 5) return;
-  n = borne(n, x.size());
+  n = BorneIndice(n, x.size());
   if (y.size() < static_cast<std::size_t>(n)) y.resize(n);
   TcoefsSpline c;
   BuildAkimaSpline(xs, ys, ns, c);

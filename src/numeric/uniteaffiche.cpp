@@ -29,42 +29,6 @@ std::string deuxChiffres(long long v) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-// Power of a prefix letter (same letters as the unit parser).
-bool puissanceLettre(char32_t c, int& p) {
-  switch (c) {
-    case 'E': p = 18; return true;
-    case 'Z': p = 21; return true;
-    case 'Y': p = 24; return true;
-    case 'P': p = 15; return true;
-    case 'T': p = 12; return true;
-    case 'G': p = 9; return true;
-    case 'M': p = 6; return true;
-    case 'k': p = 3; return true;
-    case 'h': p = 2; return true;
-    case 'd': p = -1; return true;
-    case 'c': p = -2; return true;
-    case 'm': p = -3; return true;
-    case 0x00B5: case 0x03BC: p = -6; return true;
-    case 'n': p = -9; return true;
-    case 'p': p = -12; return true;
-    case 'f': p = -15; return true;
-    case 'a': p = -18; return true;
-    case 'z': p = -21; return true;
-    case 'y': p = -24; return true;
-    default: return false;
-  }
-}
-
-bool premiereLettreSymbole(char32_t c) {
-  switch (c) {
-    case 'A': case 'C': case 'F': case 'H': case 'J': case 'K': case 'L': case 'N':
-    case 'P': case 'S': case 'T': case 'V': case 'W': case 'b': case 'c': case 'd':
-    case 'g': case 'h': case 'l': case 'm': case 'r': case 's': case 't':
-    case 0x00B0: case 0x00C5: case 0x03A9: case 0x2126:
-      return true;
-    default: return false;
-  }
-}
 
 bool lettreAscii(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -257,7 +221,7 @@ std::string AjoutePrefixe(std::string_view s, int n) {
   // 1/s at a power of ten reads 10³ /s; at its own power it stays 1/s.
   if (n != 0 && u.size() > 2 && u[0] == U'1' && u[1] == U'/') return PrefixeDix(s.substr(1), n);
   int pp = 0;
-  if (u.size() >= 2 && puissanceLettre(u[0], pp) && premiereLettreSymbole(u[1]) &&
+  if (u.size() >= 2 && PuissancePrefixeLettre(u[0], pp) && EstPremiereLettreUnite(u[1]) &&
       !motInitialEstSymbole(u)) {
     u.erase(0, 1);
     n += pp;

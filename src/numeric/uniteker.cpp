@@ -34,7 +34,9 @@ bool estLettreAscii(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 bool estChiffreAscii(char32_t c) { return c >= '0' && c <= '9'; }
 
 // Power of a prefix letter; false when c is not a prefix letter.
-bool puissancePrefixeLettre(char32_t c, int& p) {
+}  // namespace
+
+bool PuissancePrefixeLettre(char32_t c, int& p) {
   switch (c) {
     case 'E': p = 18; return true;
     case 'Z': p = 21; return true;
@@ -60,7 +62,7 @@ bool puissancePrefixeLettre(char32_t c, int& p) {
 }
 
 // Possible first letter of a unit symbol (after a prefix letter).
-bool estPremiereLettreUnite(char32_t c) {
+bool EstPremiereLettreUnite(char32_t c) {
   switch (c) {
     case 'A': case 'C': case 'F': case 'H': case 'J': case 'K': case 'L': case 'N':
     case 'P': case 'S': case 'T': case 'V': case 'W': case 'b': case 'c': case 'd':
@@ -70,6 +72,8 @@ bool estPremiereLettreUnite(char32_t c) {
     default: return false;
   }
 }
+
+namespace {
 
 bool estSuperChiffre(char32_t c) { return chiffreDeExposant(c) >= 0; }
 
@@ -278,8 +282,8 @@ void Tunite::setNomUnite(std::string_view s) {
       }
       // Prefix letter, unless the word itself is a table symbol (cd, Pl).
       int pp = 0;
-      if (n - pos >= 2 && puissancePrefixeLettre(sym[pos], pp) &&
-          estPremiereLettreUnite(sym[pos + 1]) &&
+      if (n - pos >= 2 && PuissancePrefixeLettre(sym[pos], pp) &&
+          EstPremiereLettreUnite(sym[pos + 1]) &&
           chercheMot(pos, finMot(pos) - pos) == nullptr) {
         facteur.fixePuissance(pp);
         ++pos;

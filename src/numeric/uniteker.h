@@ -218,3 +218,8 @@ void resetUnites();
 
 // The table unit (principal, then secondary) whose symbol is s, or nullptr.
 const Tunite* uniteTableParSymbole(std::string_view s);
+
+// Power of ten of an SI prefix letter (k, M, µ...); false for another letter.
+bool PuissancePrefixeLettre(char32_t c, int& p);
+// Possible first letter of a unit symbol written after a prefix letter.
+bool EstPremiereLettreUnite(char32_t c);

@@ -87,3 +87,9 @@ int Puissance2Inf(int n);
 int Puissance2Sup(int n);
 // n = nearest integer to x (ties to even); true when |x - n| < 1e-6.
 bool EstEntier(double x, int& n);
+
+// A count held within 0..taille (the length of the vectors it walks).
+inline int BorneIndice(int n, std::size_t taille) {
+  if (n < 0) return 0;
+  return static_cast<std::size_t>(n) > taille ? static_cast<int>(taille) : n;
+}

@@ -1,3 +1,4 @@
+#include "numeric/caracteres.h"
 #include "numeric/xmlnoeud.h"
 
 #include <charconv>
@@ -41,14 +42,6 @@ constexpr CouleurNommee couleursNommees[] = {
     {systeme(29), "clMenuHighlight"}, {systeme(30), "clMenuBar"},
     {0x1FFFFFFF, "clNone"}, {0x20000000, "clDefault"}};
 
-char majuscule(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool egalSansCasse(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (majuscule(a[i]) != majuscule(b[i])) return false;
-  return true;
-}
 
 std::string_view rogne(std::string_view s) {
   auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -225,15 +218,8 @@ int LitNoeudInt(pugi::xml_node noeud) {
 
 double LitNoeudFloat(pugi::xml_node noeud) {
   std::string_view t = rogne(noeud.text().get());
-  std::string_view corps = t;
-  bool negatif = false;
-  if (!corps.empty() && (corps.front() == '+' || corps.front() == '-')) {
-    negatif = corps.front() == '-';
-    corps.remove_prefix(1);
-  }
-  if (egalSansCasse(corps, "NAN")) return std::numeric_limits<double>::quiet_NaN();
-  if (egalSansCasse(corps, "INF") || egalSansCasse(corps, "INFINITY"))
-    return negatif ? -HUGE_VAL : HUGE_VAL;
+  double x = 0;
+  if (LitValeurSpeciale(t, x)) return x;
   return StrToReel(t);
 }
 
