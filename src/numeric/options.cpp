@@ -4,7 +4,7 @@
 
 char separateurDecimal = ',';
 int precision = precisionDefaut;
-std::string NomFonte = "Arial";
+std::string NomFonte = "Segoe UI";
 int TailleFonteImpr = 10;
 int TailleFonteMemo = 12;
 bool Permute = false;
@@ -23,7 +23,7 @@ void fixePrecision(int n) {
 void resetOptions() {
   separateurDecimal = ',';
   precision = precisionDefaut;
-  NomFonte = "Arial";
+  NomFonte = "Segoe UI";
   TailleFonteImpr = 10;
   TailleFonteMemo = 12;
   Permute = false;

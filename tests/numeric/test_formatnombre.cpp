@@ -189,3 +189,12 @@ TEST(Exposants, ChiffresEnExposant) {
 }
 
 }  // namespace
+
+TEST(Options, ValeursInitiales) {
+  NomFonte = "Courier";
+  precision = 9;
+  resetOptions();
+  EXPECT_EQ(NomFonte, "Segoe UI");
+  EXPECT_EQ(precision, 4);
+  EXPECT_TRUE(GrilleImpression);
+}

@@ -1,0 +1,135 @@
+#include "docfiles/configfenetres.h"
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+
+std::uint8_t TracePoint = 1;
+int TaillePoint = 3;
+std::array<int, MaxGrandeurs + 1> LargeurColVariab = [] {
+  std::array<int, MaxGrandeurs + 1> a{};
+  a.fill(LargeurColDefaut);
+  return a;
+}();
+int LargeurColText = LargeurColDefaut;
+int DispositionFenetres = 0;
+TfenetresDocument fenetresDocument;
+
+void TreglagesGraphe::raz() { *this = TreglagesGraphe(); }
+
+TconfigFenetre::~TconfigFenetre() = default;
+
+// ---- Raw settings sections ----------------------------------------------------------
+
+void TconfigBrute::EcritConfig(TecrivainKw3& f) {
+  for (const auto& s : sousSections) {
+    f.ecritOctets(s.entete);
+    f.ecritOctets("\r\n");
+    for (const auto& l : s.lignes) {
+      f.ecritOctets(l);
+      f.ecritOctets("\r\n");
+    }
+  }
+}
+
+void TconfigBrute::LitConfig(TlecteurKw3& f) {
+  sousSections.clear();
+  while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
+    TsousSection s;
+    s.entete = f.octetsLus();
+    const int n = f.NbreSection(MaxPoints * 16);
+    s.lignes.reserve(static_cast<std::size_t>(std::min(n, 4096)));
+    for (int k = 0; k < n; ++k) {
+      f.LitDonnee();
+      s.lignes.push_back(f.octetsLus());
+    }
+    sousSections.push_back(std::move(s));
+    f.LitLigne();
+  }
+}
+
+// ---- Headless windows ---------------------------------------------------------------
+
+int TvaleursSansFenetre::LargeurColonne(int c) const {
+  int a = c - 1;
+  if (deltaBtn) a /= 2;
+  if (a < 0 || a > MaxGrandeurs) return LargeurColDefaut;
+  return LargeurColVariab[static_cast<std::size_t>(a)];
+}
+
+TreglagesGraphe& TgrapheVariabSansFenetre::Graphe(int i) {
+  if (i < 1 || i > 3) i = 1;
+  return graphes[static_cast<std::size_t>(i)];
+}
+
+namespace {
+
+template <class T>
+T* cree() {
+  auto p = std::make_unique<T>();
+  T* r = p.get();
+  fenetresDocument.sansFenetre.push_back(std::move(p));
+  return r;
+}
+
+void ouvre(const std::function<void()>& routine, TconfigFenetre*& fenetre) {
+  if (fenetre) return;
+  if (routine) routine();
+  if (!fenetre) fenetre = cree<TconfigBrute>();
+}
+
+bool estSansFenetre(const TconfigFenetre* f) {
+  for (const auto& p : fenetresDocument.sansFenetre)
+    if (p.get() == f) return true;
+  return false;
+}
+
+void retire(const TconfigFenetre* f) {
+  auto& v = fenetresDocument.sansFenetre;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == f) {
+      v.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
+void FourierOpen() { ouvre(fenetresDocument.FourierOpen, fenetresDocument.fourier); }
+void StatistiqueOpen() { ouvre(fenetresDocument.StatistiqueOpen, fenetresDocument.statistique); }
+void GrapheEulerOpen() { ouvre(fenetresDocument.GrapheEulerOpen, fenetresDocument.euler); }
+void GrapheConstOpen() {
+  auto& f = fenetresDocument;
+  if (f.grapheParam) return;
+  if (f.GrapheConstOpen) f.GrapheConstOpen();
+  if (!f.grapheParam) f.grapheParam = cree<TgrapheParamSansFenetre>();
+}
+
+void InstalleFenetresSansFenetre() {
+  auto& f = fenetresDocument;
+  if (!f.valeurs) f.valeurs = cree<TvaleursSansFenetre>();
+  if (!f.grapheVariab) f.grapheVariab = cree<TgrapheVariabSansFenetre>();
+}
+
+void FermeAnalysesSansFenetre() {
+  auto& f = fenetresDocument;
+  auto ferme = [](auto*& p) {
+    if (p && estSansFenetre(p)) {
+      retire(p);
+      p = nullptr;
+    }
+  };
+  ferme(f.fourier);
+  ferme(f.grapheParam);
+  ferme(f.euler);
+  ferme(f.statistique);
+}
+
+void ResetFenetresDocument() { fenetresDocument = TfenetresDocument(); }
+
+void ResetConfigFenetres() {
+  LargeurColVariab.fill(LargeurColDefaut);
+  LargeurColText = LargeurColDefaut;
+  DispositionFenetres = 0;
+  TracePoint = 1;
+  TaillePoint = 3;
+}

@@ -1,0 +1,260 @@
+// What the document files need of the windows: the graph settings that a
+// reader fills (equivalences of each page, ordinate slots, worlds, options),
+// the settings sections that each window writes into a text document and
+// reads back, and the few controls of the data window, the variables graph
+// and the parameters graph that the readers and writers touch.
+//
+// Each window is reached through an interface. Until a real window exists
+// (and in tests), a headless version stands in: it keeps the raw lines of
+// its settings sections, so that a document read and written again loses
+// nothing. A Qt window implements the same interface and registers itself in
+// `fenetresDocument`.
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+
+class TlecteurKw3;
+class Tindicateur;
+class TecrivainKw3;
+
+// ---- Graph settings --------------------------------------------------------------
+
+// Way of drawing a curve (set of trPoint, trLigne).
+enum TTrace : std::uint8_t { trPoint, trLigne };
+using TsetTrace = std::bitset<2>;
+// Line kind between points.
+enum TLigne : std::uint8_t { LiDroite, LiSpline, LiModele };
+
+// Options of a graph (bit set indexed by ToptionGraphe).
+enum ToptionGraphe : std::uint8_t {
+  OgQuadrillage, OgPolaire, OgOrthonorme, OgMemeZero, OgPseudo3D, OgAnalyseurLogique,
+  OgMemeEchelle, OgZeroGradue
+};
+using TsetOptionGraphe = std::bitset<8>;
+
+// One ordinate slot of a graph: names of the quantities drawn and the world
+// that scales the ordinate.
+struct TCoordonnee {
+  std::string nomX;
+  std::string nomY;
+  int iMondeC = 1;  // 1..10
+  TsetTrace Trace{1u << trPoint};
+  TLigne Ligne = LiDroite;
+};
+inline constexpr int MaxOrdonnees = 6;
+using TListeY = std::array<TCoordonnee, MaxOrdonnees + 1>;  // 1..6
+
+// Scale of one world (0: abscissa, 1..10: ordinates).
+struct TreglageMonde {
+  Tgraduation Graduation = gLin;
+  bool zeroInclus = false;
+};
+inline constexpr int MaxMondes = 10;
+
+// An equivalence point of a titration, owned by its graph.
+struct Tequivalence {
+  double pente = 0, ve = 0, phe = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int x1i = 0, y1i = 0, x2i = 0, y2i = 0;
+};
+
+// The settings of one graph that the document readers and the imports fill;
+// the graph engine keeps them in its graph object.
+struct TreglagesGraphe {
+  TListeY coordonnee;
+  std::array<TreglageMonde, MaxMondes + 1> monde;
+  TsetOptionGraphe OptionGraphe;
+  // Equivalences of each page (0..32).
+  std::array<std::vector<Tequivalence>, MaxPages + 1> Equivalences;
+
+  void raz();
+};
+
+// Program-wide drawing defaults.
+extern std::uint8_t TracePoint;  // 1 at start (settings key TracePoint of Graphe)
+extern int TaillePoint;          // 3 at start
+
+// ---- Settings sections of a window -------------------------------------------------
+
+// The settings of a window inside a text document: a run of '&' sub-sections
+// written after the window's section line (count 0), never a line beginning
+// with '£'.
+class TconfigFenetre {
+public:
+  virtual ~TconfigFenetre();
+  // Writes the window's '&' sub-sections.
+  virtual void EcritConfig(TecrivainKw3& f) = 0;
+  // Entered with the first line after the section line in f.ligneLue; reads
+  // the '&' sub-sections while ligneLue begins with '&' and returns with
+  // ligneLue holding the first line that does not.
+  virtual void LitConfig(TlecteurKw3& f) = 0;
+};
+
+// A window without its own layout: keeps the raw lines of its sub-sections
+// (already decoded) and writes them back unchanged.
+class TconfigBrute : public TconfigFenetre {
+public:
+  void EcritConfig(TecrivainKw3& f) override;
+  void LitConfig(TlecteurKw3& f) override;
+  // Each sub-section: its line (keyword with its count) and its data lines.
+  struct TsousSection {
+    std::string entete;  // "&3 COULEURS"
+    std::vector<std::string> lignes;
+  };
+  std::vector<TsousSection> sousSections;
+};
+
+// ---- The data window -------------------------------------------------------------
+
+class TinterfaceValeurs : public TconfigBrute {
+public:
+  // Calculation memo (one formula or comment per line).
+  virtual std::vector<std::string> Memo() const = 0;
+  virtual void setMemo(const std::vector<std::string>& lignes) = 0;
+  // Source of the embedded Python interpreter.
+  virtual std::vector<std::string> MemoSource() const = 0;
+  virtual void setMemoSource(const std::vector<std::string>& lignes) = 0;
+  virtual bool modifPython() const = 0;
+  // Simulation check boxes.
+  virtual bool LogBox() const = 0;
+  virtual void setLogBox(bool b) = 0;
+  virtual bool PagesIndependantesCB() const = 0;
+  virtual void setPagesIndependantesCB(bool b) = 0;
+  // Width of column c of the values grid; uncertainty columns interleaved
+  // while DeltaBtn is down.
+  virtual int LargeurColonne(int c) const = 0;
+  virtual bool DeltaBtn() const = 0;
+  // The grid applies LargeurColVariab at its next refresh.
+  virtual void setMajWidthsVariab(bool b) = 0;
+};
+
+// Headless data window: the memos and controls kept as values.
+class TvaleursSansFenetre : public TinterfaceValeurs {
+public:
+  std::vector<std::string> Memo() const override { return memo; }
+  void setMemo(const std::vector<std::string>& l) override { memo = l; }
+  std::vector<std::string> MemoSource() const override { return memoSource; }
+  void setMemoSource(const std::vector<std::string>& l) override { memoSource = l; }
+  bool modifPython() const override { return fModifPython; }
+  bool LogBox() const override { return logBox; }
+  void setLogBox(bool b) override { logBox = b; }
+  bool PagesIndependantesCB() const override { return pagesIndependantes; }
+  void setPagesIndependantesCB(bool b) override { pagesIndependantes = b; }
+  // LargeurColVariab of the variable shown in column c (128 beyond).
+  int LargeurColonne(int c) const override;
+  bool DeltaBtn() const override { return deltaBtn; }
+  void setMajWidthsVariab(bool b) override { majWidthsVariab = b; }
+
+  std::vector<std::string> memo, memoSource;
+  bool fModifPython = false, logBox = false, pagesIndependantes = false, deltaBtn = false;
+  bool majWidthsVariab = false;
+};
+
+// ---- The variables graph window --------------------------------------------------
+
+class TinterfaceGrapheVariab : public TconfigBrute {
+public:
+  // Graph 1..3; graph 1 holds the equivalences of the pages.
+  virtual TreglagesGraphe& Graphe(int i) = 0;
+  // Check mark of "each page has its own model".
+  virtual void setModelePagesIndependantes(bool b) = 0;
+  virtual bool ModelePagesIndependantes() const = 0;
+  // The window keeps the settings it was given at the end of a load.
+  virtual void setConfigCharge(bool b) = 0;
+};
+
+class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {
+public:
+  TreglagesGraphe& Graphe(int i) override;
+  void setModelePagesIndependantes(bool b) override { modelePagesIndependantes = b; }
+  bool ModelePagesIndependantes() const override { return modelePagesIndependantes; }
+  void setConfigCharge(bool b) override { configCharge = b; }
+
+  std::array<TreglagesGraphe, 4> graphes;  // 1..3
+  bool modelePagesIndependantes = false;
+  bool configCharge = false;
+};
+
+// ---- The parameters graph window -------------------------------------------------
+
+class TinterfaceGrapheParam : public TconfigBrute {
+public:
+  virtual std::vector<std::string> MemoModele() const = 0;
+  virtual void setMemoModele(const std::vector<std::string>& lignes) = 0;
+  // Refits are held while the model lines are loaded.
+  virtual void setMajModelePermis(bool b) = 0;
+};
+
+class TgrapheParamSansFenetre : public TinterfaceGrapheParam {
+public:
+  std::vector<std::string> MemoModele() const override { return memoModele; }
+  void setMemoModele(const std::vector<std::string>& l) override { memoModele = l; }
+  void setMajModelePermis(bool b) override { majModelePermis = b; }
+  std::vector<std::string> memoModele;
+  bool majModelePermis = true;
+};
+
+// ---- The windows of the open document ----------------------------------------------
+
+// Each pointer is null while its window does not exist. The shell installs
+// its windows (and the opening routines); the headless versions are made by
+// InstalleFenetresSansFenetre and by the default opening routines.
+struct TfenetresDocument {
+  TinterfaceValeurs* valeurs = nullptr;          // data window (FValeurs)
+  TinterfaceGrapheVariab* grapheVariab = nullptr; // variables graph (FgrapheVariab)
+  TconfigFenetre* fourier = nullptr;             // Fourier window (FGrapheFFT)
+  TinterfaceGrapheParam* grapheParam = nullptr;  // parameters graph (fgrapheParam)
+  TconfigFenetre* euler = nullptr;               // Euler window (FgrapheEuler)
+  TconfigFenetre* statistique = nullptr;         // statistics window (Fstatistique)
+
+  // Opening routines of the analysis windows (FourierOpen...): create the
+  // window when it does not exist. Empty: a headless window is made.
+  std::function<void()> FourierOpen, GrapheConstOpen, StatistiqueOpen, GrapheEulerOpen;
+
+  // The indicator editor's list (empty while the editor does not exist):
+  // position of an indicator in the list (-1: absent), and item i (nil when
+  // i is outside the list).
+  std::function<int(const Tindicateur*)> PositionIndicateur;
+  std::function<Tindicateur*(int)> IndicateurNumero;
+
+  // Headless windows owned here.
+  std::vector<std::unique_ptr<TconfigFenetre>> sansFenetre;
+};
+extern TfenetresDocument fenetresDocument;
+
+void FourierOpen();
+void GrapheConstOpen();
+void StatistiqueOpen();
+void GrapheEulerOpen();
+
+// Makes the headless data window and variables graph window when missing
+// (what the shell's GrandeursOpen and GrapheOpen do with real windows).
+void InstalleFenetresSansFenetre();
+// Closes the analysis windows that are headless (the document is cleared).
+void FermeAnalysesSansFenetre();
+// Forgets every window and frees the headless ones; empty opening routines.
+void ResetFenetresDocument();
+
+// ---- Data grid column widths ---------------------------------------------------------
+
+inline constexpr int LargeurColDefaut = 128;
+// Widths of the data grid's columns per variable (0..100), 128 at start.
+extern std::array<int, MaxGrandeurs + 1> LargeurColVariab;
+// Width of the text variables' columns.
+extern int LargeurColText;
+
+// Window arrangement of the shell (4: the data window is saved as a text
+// section FenetreTxt).
+extern int DispositionFenetres;
+
+// Back to the start values: LargeurColVariab, LargeurColText,
+// DispositionFenetres, TracePoint, TaillePoint.
+void ResetConfigFenetres();

@@ -1,0 +1,94 @@
+// The program's own text document (".kw3"): its layout and its writer.
+//
+// A document is a file of CR LF lines in the system code page (Windows-1252):
+// the header line, the header sections (quantities, constants, parameters,
+// memos, options), the windows' settings sections and one group of sections
+// per page. A section line is the marker '£' (or '&' for a sub-section), the
+// count of data lines that follow, a blank and the keyword.
+//
+// Texts (names, units, meanings, comments, memo lines) are written in the
+// document's own single-byte code page. A text keeps all its characters
+// (older readers kept only 255 bytes of a line) and its line breaks travel
+// inside the line as the control character VT (0x0B), which older readers
+// take as an ordinary character: a text is still one line of the file.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "numeric/fichiertexte.h"
+
+// ---- Document options kept in the file ----------------------------------------------
+
+extern bool TraceIncertitude;  // uncertainty ellipses drawn (ELLIPSE)
+extern bool UseChi2;           // fits weighted by chi2 (CHI2)
+extern bool ModifFichier;      // the document was changed since it was saved
+extern bool lectureFichier;    // a document is being read
+extern bool ajoutFichier;      // a document is being appended
+
+inline constexpr int NbreModesAcquisition = 12;
+// Names of the origins of the data (index = ModeAcquisition).
+extern const std::array<std::string, NbreModesAcquisition> NomModeAcquisition;
+
+// Back to the start values (the flags above false).
+void ResetOptionsDocument();
+
+inline constexpr const char* enTeteKw3 = "PALOMIDE KORVANEL WINDOWS 1.0";
+inline constexpr const char* messageErreurEcriture = "Erreur d'écriture du fichier";
+// Line-break character of a text inside its line.
+inline constexpr char sautLigneTexte = '\x0B';
+
+// ---- Writer -----------------------------------------------------------------------
+
+// The file being written. Lines go to a temporary file beside the target,
+// renamed over it by termine(): a failed save leaves the older file whole.
+// Every write raises EEntreeSortie on failure.
+class TecrivainKw3 {
+public:
+  // Creates the temporary file; false when it cannot.
+  bool ouvre(const std::string& nom);
+  // Commits the file (EEntreeSortie on failure).
+  void termine();
+  // Drops the file being written.
+  void abandonne();
+
+  // A line in the system code page (characters it lacks become '?').
+  void ecritLigne(std::string_view s);
+  // A text in the document's code page (≤ and ≥ as "<=" and ">="), whole,
+  // its line breaks as VT.
+  void ecritTexte(std::string_view s);
+  // A plain text (system code page), its line breaks as VT.
+  void ecritTextePlain(std::string_view s);
+  // One real in the document's 23-character form.
+  void ecritReel(double x);
+  void ecritEntier(long long n);
+  void ecritBooleen(bool b);
+  // "£<n> <mot>" and "&<n> <mot>".
+  void section(int n, std::string_view mot);
+  void sousSection(int n, std::string_view mot);
+  // Raw bytes (a line already in the file's encoding, with its end).
+  void ecritOctets(std::string_view octets);
+
+private:
+  TfichierTexte fichier_;
+};
+
+// The text of a code-page text as stored in a line (line breaks as VT,
+// other control characters but TAB as blanks).
+std::string TexteVersLigne(std::string_view texte);
+
+// Writes the whole document to nom with its extension replaced by ".kw3"
+// (a name already ending in .kw3, in any case, is kept as given). False with
+// the French message in erreur when the file could not be written; the
+// older file is then untouched. ModifFichier is cleared on success.
+// copieDeTravail: a working copy of the open document (kept aside during a
+// read): the linked files are not copied beside it, their names are kept
+// whole and ModifFichier is left as it is.
+bool EcritDocumentKw3(const std::string& nom, std::string& erreur, bool copieDeTravail = false);
+// The shell's writer: EcritDocumentKw3, a failure shown in the error box
+// ("Erreur d'écriture du fichier").
+void EcritDocument(const std::string& nom);
+
+// The name a document is saved under.
+std::string NomDocumentKw3(const std::string& nom);

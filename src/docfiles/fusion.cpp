@@ -1,0 +1,635 @@
+#include "docfiles/fusion.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/sauvegardedoc.h"
+#include "document/feuille.h"
+#include "document/grandeur.h"
+#include "document/operationspages.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+TchoixFusion dialogueSansFenetre(const std::string&, const std::vector<std::string>&) {
+  return TchoixFusion{};
+}
+
+[[noreturn]] void erreurFichier() { throw ELectureKw3(messageErreurLectureFichier); }
+
+}  // namespace
+
+TdialogueFusion dialogueFusion = dialogueSansFenetre;
+
+namespace {
+
+// The word of a section line after its marker, count and blank.
+std::string_view motSection(std::string_view l) {
+  std::size_t i = l.empty() ? 0 : utf8::tailleCar(l, 0);
+  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
+  if (i < l.size() && l[i] == ' ') ++i;
+  return l.substr(std::min(i, l.size()));
+}
+bool estSection(std::string_view l) { return l.rfind(marqueSection, 0) == 0; }
+bool estSousSection(std::string_view l) { return !l.empty() && l.front() == '&'; }
+// The section is exactly that one (a word of another section, such as
+// PAGE in CBPAGESINDEP, does not match).
+bool section(std::string_view l, std::string_view mot) { return motSection(l) == mot; }
+// A page group: "PAGE COMMENT" (or an older "PAGE ...").
+bool groupePage(std::string_view l) {
+  const std::string_view m = motSection(l);
+  return m == "PAGE" || m.rfind("PAGE ", 0) == 0;
+}
+
+std::string nomColonne(std::string nom) {
+  if (nom == "Longueur d'onde") return "\u03BB";
+  if (nom == "%") return "T";
+  return nom;
+}
+
+// The name a memo line defines: the text before its first '=', cut before
+// the first '[' and the first "'", without surrounding blanks. Empty when
+// the line has no '='.
+std::string nomDefini(const std::string& ligne) {
+  const auto egal = ligne.find('=');
+  if (egal == std::string::npos) return {};
+  std::string n = ligne.substr(0, egal);
+  const auto crochet = n.find('[');
+  if (crochet != std::string::npos) n.erase(crochet);
+  const auto apostrophe = n.find('\'');
+  if (apostrophe != std::string::npos) n.erase(apostrophe);
+  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
+  std::size_t d = 0;
+  while (d < n.size() && (n[d] == ' ' || n[d] == '\t')) ++d;
+  return n.substr(d);
+}
+
+bool estQuantite(const std::string& nom) {
+  const TcodeGrandeur q = IndexNom(nom);
+  return q < MaxGrandeurs && IndexGrandeurValide(q);
+}
+
+Tgrandeur* quantite(int q) { return IndexGrandeurValide(q) ? grandeurs[q] : nullptr; }
+
+TinterfaceValeurs& valeurs() {
+  if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
+  return *fenetresDocument.valeurs;
+}
+
+void ajouteMemo(const std::vector<std::string>& lignes) {
+  if (lignes.empty()) return;
+  auto memo = valeurs().Memo();
+  memo.insert(memo.end(), lignes.begin(), lignes.end());
+  valeurs().setMemo(memo);
+}
+
+// Deletes the first memo line that defines nom.
+void supprimeDefinition(const std::string& nom) {
+  auto memo = valeurs().Memo();
+  for (auto it = memo.begin(); it != memo.end(); ++it)
+    if (nomDefini(*it) == nom) {
+      memo.erase(it);
+      valeurs().setMemo(memo);
+      return;
+    }
+}
+
+// The quantity becomes experimental (its memo definition goes).
+void rendExperimentale(int q) {
+  Tgrandeur* g = grandeurs[q];
+  g->fonct.genreC = g_experimentale;
+  ConstruitListes();
+  supprimeDefinition(g->nom);
+}
+
+bool confirmeTransformation(const std::string& nom) {
+  return Confirmation("Transformer " + nom + " en grandeur experimentale ?");
+}
+
+double reel(std::string_view t) {
+  double x;
+  if (TexteReelKw3(t, x)) return x;
+  return StrToReel(t);
+}
+
+// ---- Appending ---------------------------------------------------------------------------
+
+class Tajout {
+public:
+  Tajout(TlecteurKw3& f, std::string prefixe) : f_(f), prefixe_(std::move(prefixe)) {
+    variables_.fill(GrandeurInconnue);
+    constantes_.fill(GrandeurInconnue);
+  }
+  void lit();
+
+private:
+  TlecteurKw3& f_;
+  std::string prefixe_;
+  std::array<int, MaxGrandeurs + 1> variables_{}, constantes_{};
+  int nVariables_ = 0, nConstantes_ = 0;  // entries of the maps
+  int colonnes_ = 0;                      // fields of a value row
+  bool arret_ = false;
+
+  void refuse() {
+    AfficheErreur(messageErreurALecture);
+    arret_ = true;
+  }
+  void nomConst();
+  void nomVar();
+  int choixColonne(const std::string& nom, int k);
+  void genreVar();
+  void memoGrandeurs();
+  void page();
+  void valeurVar(Tpage& p, int n);
+  void passeSection();
+};
+
+void Tajout::passeSection() {
+  f_.PasseLignes(f_.NbreSection(std::numeric_limits<int>::max()));
+  f_.LitLigne();
+  f_.PasseSousSections();
+}
+
+void Tajout::nomConst() {
+  const int n = f_.NbreSection(MaxGrandeurs);
+  const int nExp = NbreConstExp;
+  nConstantes_ = n;
+  constantes_.fill(GrandeurInconnue);
+  for (int k = 0; k < n; ++k) {
+    const std::string nom = f_.LitDonneeTexte();
+    int q = IndexNom(nom);
+    if (!IndexGrandeurValide(q)) q = AjouteExperimentale(nom, Constante);
+    const Tgrandeur* g = quantite(q);
+    const bool constanteExp = g && g->genreG == Constante && g->fonct.genreC == g_experimentale;
+    if (k < nExp && !constanteExp) {
+      refuse();
+      return;
+    }
+    // Only a constant receives the values of the constant columns.
+    constantes_[static_cast<std::size_t>(k)] = (g && g->genreG == Constante) ? q : GrandeurInconnue;
+  }
+  f_.LitLigne();
+}
+
+// The quantity that receives a column missing from the document.
+int Tajout::choixColonne(const std::string& nom, int k) {
+  const TchoixFusion choix =
+      (dialogueFusion ? dialogueFusion : dialogueSansFenetre)(nom, CandidatsFusion());
+  switch (choix.reponse) {
+    case TreponseFusion::frCreer: {
+      const int q = AjouteExperimentale(nom, Variable);
+      if (!IndexGrandeurValide(q)) {
+        refuse();  // table full
+        return GrandeurInconnue;
+      }
+      // The pages already there have no value for it (never invented ones).
+      for (int j = 1; j <= NbrePages; ++j) {
+        TVecteur& v = pages[j]->ValeurVar[q];
+        const std::size_t n = std::min(v.size(), static_cast<std::size_t>(pages[j]->nmes()));
+        for (std::size_t i = 0; i < n; ++i) v[i] = std::numeric_limits<double>::quiet_NaN();
+      }
+      return q;
+    }
+    case TreponseFusion::frRemplacer: {
+      int q = IndexNom(choix.nomChoisi);
+      if (IndexGrandeurValide(q)) return q;
+      auto admise = [](int j) {
+        const Tgrandeur* g = quantite(j);
+        return g && (g->fonct.genreC == g_experimentale || g->genreG == Variable);
+      };
+      int j = 0;
+      for (int m = 0; m < k; ++m)
+        if (variables_[static_cast<std::size_t>(m)] == j) {
+          do ++j;
+          while (j < NbreGrandeurs && !admise(j));
+        }
+      return (j < NbreGrandeurs && admise(j)) ? j : GrandeurInconnue;
+    }
+    case TreponseFusion::frIgnorer:
+      return GrandeurInconnue;
+    case TreponseFusion::frAnnuler:
+    default:
+      refuse();
+      return GrandeurInconnue;
+  }
+}
+
+void Tajout::nomVar() {
+  const int n = f_.NbreSection(MaxGrandeurs);
+  const int nExp = NbreVariabExp;
+  colonnes_ = n;
+  nVariables_ = n;
+  variables_.fill(GrandeurInconnue);
+  for (int k = 0; k < n; ++k) {
+    const std::string nom = nomColonne(f_.LitDonneeTexte());
+    int q = IndexNom(nom);
+    if (!IndexGrandeurValide(q)) q = GrandeurInconnue;
+    if (k < nExp) {
+      if (q == GrandeurInconnue) {
+        q = choixColonne(nom, k);
+        if (arret_) return;
+      }
+      if (q != GrandeurInconnue) {
+        Tgrandeur* g = grandeurs[q];
+        if (g->fonct.genreC != g_experimentale) {
+          if (!confirmeTransformation(g->nom)) {
+            refuse();
+            return;
+          }
+          rendExperimentale(q);
+        }
+        if (g->genreG != Variable) {
+          refuse();
+          return;
+        }
+      }
+    } else if (q != GrandeurInconnue && grandeurs[q]->genreG != Variable) {
+      q = GrandeurInconnue;  // only a variable receives a value column
+    }
+    variables_[static_cast<std::size_t>(k)] = q;
+  }
+  f_.LitLigne();
+}
+
+void Tajout::genreVar() {
+  const int n = f_.NbreSection(MaxGrandeurs);
+  colonnes_ = 0;
+  for (int k = 0; k < n; ++k) {
+    const int g = f_.LitEntier();
+    if (g < 0 || g >= NbreGenresCalcul) erreurFichier();
+    if (g == 0) ++colonnes_;
+    if (k >= nVariables_) continue;
+    const int q = variables_[static_cast<std::size_t>(k)];
+    Tgrandeur* gr = quantite(q);
+    if (!gr) continue;
+    if (g != 0 && gr->fonct.genreC == g_experimentale) {
+      AfficheErreur("Valeurs de " + gr->nom + " non données dans le fichier importé");
+    } else if (g == 0 && gr->fonct.genreC != g_experimentale) {
+      if (confirmeTransformation(gr->nom)) rendExperimentale(q);
+    }
+  }
+  f_.LitLigne();
+}
+
+void Tajout::memoGrandeurs() {
+  const int n = f_.NbreSection(std::numeric_limits<int>::max());
+  std::vector<std::string> ajout;
+  for (int k = 0; k < n; ++k) {
+    const std::string l = f_.LitDonneeTexte();
+    const std::string nom = nomDefini(l);
+    if (l.find('=') == std::string::npos || !estQuantite(nom)) ajout.push_back(l);
+  }
+  ajouteMemo(ajout);
+  f_.LitLigne();
+}
+
+void Tajout::valeurVar(Tpage& p, int n) {
+  p.setNmes(n);
+  if (p.nmes() != n) erreurFichier();  // out of memory
+  // Columns of the document that the file does not fill stay empty (NaN).
+  for (int c = 0; c < NbreVariabExp; ++c) {
+    TVecteur& v = p.ValeurVar[indexVariabExp[static_cast<std::size_t>(c)]];
+    const std::size_t m = std::min(v.size(), static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < m; ++i) v[i] = std::numeric_limits<double>::quiet_NaN();
+  }
+  std::vector<std::string_view> champs;
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = f_.LitDonnee();
+    TlecteurKw3::Decoupe(l, champs);
+    if (static_cast<int>(champs.size()) < colonnes_) {
+      // A short row ends the rows; the complete rows before it stay.
+      p.setNmes(i);
+      f_.LitLigne();
+      while (!f_.finFichier && !f_.ligneLue.empty() && !estSousSection(f_.ligneLue) &&
+             !estSection(f_.ligneLue))
+        f_.LitLigne();
+      return;
+    }
+    const int nc = std::min(colonnes_, nVariables_);
+    for (int k = 0; k < nc; ++k) {
+      const int q = variables_[static_cast<std::size_t>(k)];
+      const Tgrandeur* g = quantite(q);
+      if (!g || g->genreG != Variable) continue;
+      TVecteur& v = p.ValeurVar[q];
+      if (v.size() > static_cast<std::size_t>(i))
+        v[static_cast<std::size_t>(i)] = reel(champs[static_cast<std::size_t>(k)]);
+    }
+  }
+  f_.LitLigne();
+}
+
+void Tajout::page() {
+  if (!AjoutePage()) {  // 32 pages
+    f_.LitLigne();
+    return;
+  }
+  Tpage& p = *pages[pageCourante];
+  f_.NbreSection(1);
+  p.CommentaireP = prefixe_ + f_.LitDonneeTexte();
+  f_.LitLigne();
+  while (estSousSection(f_.ligneLue)) {
+    const std::string l = f_.ligneLue;
+    const std::string_view mot = motSection(l);
+    if (mot == "VALEUR VAR") {
+      valeurVar(p, f_.NbreSection(MaxPoints));
+      continue;
+    }
+    const int n = f_.NbreSection(mot == "TEXTE VAR" ? MaxPoints : MaxGrandeurs);
+    if (mot == "VALEUR CONST") {
+      for (int k = 0; k < n; ++k) {
+        const double x = reel(f_.LitDonnee());
+        const int q = k < nConstantes_ ? constantes_[static_cast<std::size_t>(k)] : GrandeurInconnue;
+        if (quantite(q)) p.ValeurConst[q] = x;
+      }
+    } else if (mot == "VALEUR PARAM") {
+      for (int k = 1; k <= n; ++k) {
+        const double x = reel(f_.LitDonnee());
+        if (k <= MaxParametres) p.ValeurParam[ParamNormal][k] = x;
+      }
+    } else if (mot == "TEXTE VAR") {
+      std::vector<std::string> textes;
+      textes.reserve(static_cast<std::size_t>(n));
+      for (int k = 0; k < n; ++k) textes.push_back(f_.LitDonneeTexte());
+      for (int t = 0; t < NbreVariabTexte; ++t) {
+        const int q = indexVariabTexte[static_cast<std::size_t>(t)];
+        if (!quantite(q)) continue;
+        for (int r = 0; r < n; ++r) p.setTexteVar(q, r, textes[static_cast<std::size_t>(r)]);
+      }
+    } else if (mot == "TEXTE CONST") {
+      for (int k = 0; k < n; ++k) {
+        const std::string t = f_.LitDonneeTexte();
+        const int q = k < NbreConstTexte ? indexConstTexte[static_cast<std::size_t>(k)]
+                                         : GrandeurInconnue;
+        if (quantite(q)) p.TexteConst[q] = t;
+      }
+    } else if (mot == "REPERE") {
+      for (int k = 0; k < n; ++k) {
+        const std::string t = f_.LitDonneeTextePlain();
+        const auto tab = t.find('\t');
+        p.AjouteRepere(StrToReel(t.substr(0, tab)),
+                       tab == std::string::npos ? std::string() : t.substr(tab + 1));
+      }
+    } else {
+      f_.PasseLignes(n);  // VALEUR PYCONST and the others
+    }
+    f_.LitLigne();
+  }
+}
+
+void Tajout::lit() {
+  while (!arret_ && estSection(f_.ligneLue)) {
+    const std::string l = f_.ligneLue;
+    if (section(l, "NOM CONST"))
+      nomConst();
+    else if (section(l, "NOM VAR"))
+      nomVar();
+    else if (section(l, "GENRE VAR"))
+      genreVar();
+    else if (section(l, "MEMO GRANDEURS"))
+      memoGrandeurs();
+    else if (groupePage(l))
+      page();
+    else
+      passeSection();
+  }
+}
+
+std::string nomSansDossier(const std::string& nom) {
+  return std::filesystem::path(nom).filename().string();
+}
+
+bool existe(const std::string& nom) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(nom, ec);
+}
+
+// ---- Importing calculations ---------------------------------------------------------------
+
+class Timport {
+public:
+  explicit Timport(TlecteurKw3& f) : f_(f) { constantes_.fill(GrandeurInconnue); }
+  bool lit();
+
+private:
+  TlecteurKw3& f_;
+  std::array<int, MaxGrandeurs + 1> constantes_{};
+  int nConstantes_ = 0;
+  bool resultat_ = true;
+  bool arret_ = false;
+
+  void incompatible() {
+    AfficheErreur(messageNomsIncompatibles);
+    resultat_ = false;
+  }
+  std::vector<std::string> lignesTexte(int n) {
+    std::vector<std::string> r;
+    for (int k = 0; k < n; ++k) r.push_back(f_.LitDonneeTexte());
+    return r;
+  }
+  void section();
+};
+
+void Timport::section() {
+  const std::string l = f_.ligneLue;
+  if (::section(l, "NOM CONST")) {
+    const int n = f_.NbreSection(MaxGrandeurs);
+    const int nExp = NbreConstExp;
+    nConstantes_ = n;
+    for (int k = 0; k < n; ++k) {
+      const std::string nom = f_.LitDonneeTexte();
+      int q = IndexNom(nom);
+      const bool existait = IndexGrandeurValide(q);
+      if (!existait) q = AjouteExperimentale(nom, Constante);
+      const Tgrandeur* g = quantite(q);
+      if (k < nExp && !(existait && g && g->genreG == Constante &&
+                        g->fonct.genreC == g_experimentale)) {
+        incompatible();
+        return;
+      }
+      constantes_[static_cast<std::size_t>(k)] =
+          (g && g->genreG == Constante) ? q : GrandeurInconnue;
+    }
+    f_.LitLigne();
+  } else if (::section(l, "NOM VAR")) {
+    const int n = f_.NbreSection(MaxGrandeurs);
+    const int nExp = NbreVariabExp;
+    if (n < nExp) {
+      incompatible();
+      return;
+    }
+    for (int k = 0; k < n; ++k) {
+      const std::string nom = nomColonne(f_.LitDonneeTexte());
+      if (k >= nExp) continue;
+      const int q = IndexNom(nom);
+      const Tgrandeur* g = quantite(q);
+      if (!g || g->genreG != Variable || g->fonct.genreC != g_experimentale) {
+        incompatible();
+        return;
+      }
+    }
+    f_.LitLigne();
+  } else if (::section(l, "MEMO GRANDEURS")) {
+    const int n = f_.NbreSection(std::numeric_limits<int>::max());
+    std::vector<std::string> ajout{"'Ajout"};
+    for (const auto& ligne : lignesTexte(n))
+      if (ligne.find('=') == std::string::npos || !estQuantite(nomDefini(ligne)))
+        ajout.push_back(ligne);
+    ajout.emplace_back();
+    ajouteMemo(ajout);
+    f_.LitLigne();
+  } else if (::section(l, "MEMO PYTHON")) {
+    auto lignes = lignesTexte(f_.NbreSection(std::numeric_limits<int>::max()));
+    lignes.emplace_back();
+    valeurs().setMemoSource(lignes);
+    f_.LitLigne();
+  } else if (::section(l, "MODELISATION")) {
+    const auto lignes = lignesTexte(f_.NbreSection(std::numeric_limits<int>::max()));
+    TexteModele.Clear();
+    for (const auto& m : lignes) TexteModele.Add(m);
+    f_.LitLigne();
+  } else if (::section(l, "MODELEGLB")) {
+    const auto lignes = lignesTexte(f_.NbreSection(std::numeric_limits<int>::max()));
+    GrapheConstOpen();
+    if (auto* gp = fenetresDocument.grapheParam) {
+      gp->setMajModelePermis(false);
+      gp->setMemoModele(lignes);
+      gp->setMajModelePermis(true);
+    }
+    f_.LitLigne();
+  } else if (groupePage(l)) {
+    f_.NbreSection(1);
+    f_.LitDonnee();  // the comment
+    f_.LitLigne();
+    bool lu = false;
+    while (estSousSection(f_.ligneLue)) {
+      const std::string s = f_.ligneLue;
+      const int n = f_.NbreSection(std::numeric_limits<int>::max());
+      if (!lu && motSection(s) == "VALEUR CONST") {
+        lu = true;
+        const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante];
+        for (int k = 0; k < n; ++k) {
+          double x;
+          if (!TexteReelKw3(f_.LitDonnee(), x)) x = 0;
+          const int q = k < nConstantes_ ? constantes_[static_cast<std::size_t>(k)] : GrandeurInconnue;
+          if (page && quantite(q)) pages[pageCourante]->ValeurConst[q] = x;
+        }
+        if (page) pages[pageCourante]->AffecteConstParam(false);
+      } else {
+        f_.PasseLignes(n);
+      }
+      f_.LitLigne();
+    }
+    arret_ = true;  // nothing after the first page group
+  } else {
+    f_.PasseLignes(f_.NbreSection(std::numeric_limits<int>::max()));
+    f_.LitLigne();
+    f_.PasseSousSections();
+  }
+}
+
+bool Timport::lit() {
+  if (!f_.VerifEnTete()) {
+    AfficheErreur(messageFormatIncorrect);
+    return false;
+  }
+  f_.LitLigne();
+  while (!arret_ && resultat_ && !f_.ligneLue.empty()) {
+    if (estSection(f_.ligneLue))
+      section();
+    else
+      f_.LitLigne();
+  }
+  return resultat_;
+}
+
+}  // namespace
+
+std::string LibelleFusion(const std::string& nom) { return nom + " n'existe pas"; }
+
+std::vector<std::string> CandidatsFusion() {
+  std::vector<std::string> r;
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[q];
+    if (g && g->genreG == Variable && g->fonct.genreC == g_experimentale) r.push_back(g->nom);
+  }
+  return r;
+}
+
+void AjouteDocument(const std::string& nom) {
+  if (!existe(nom)) {
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return;
+  }
+  TdocumentMisDeCote garde;
+  TlecteurKw3 f;
+  if (!f.ouvre(nom)) {
+    AfficheErreur(messageErreurLectureFichier);
+    return;
+  }
+  try {
+    if (!f.VerifEnTete()) {
+      f.ferme();
+      AfficheErreur(messageFormatIncorrect);
+      return;
+    }
+    f.LitLigne();
+    Tajout ajout(f, nomSansDossier(nom) + " : ");
+    ajout.lit();
+    f.ferme();
+    ConstruitListes();
+    garde.abandonne();
+  } catch (const std::exception&) {
+    // A damaged file: the document comes back as it was.
+    f.ferme();
+    const std::string message = messageErreurLectureFichier;
+    if (garde.garde()) garde.restaure();
+    AfficheErreur(message);
+  }
+}
+
+void ImporteCalculs(const std::string& nom) {
+  if (!existe(nom)) {
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return;
+  }
+  TCurseurAttente attente;
+  TdocumentMisDeCote garde;
+  TlecteurKw3 f;
+  bool ok = false;
+  try {
+    if (!f.ouvre(nom)) throw ELectureKw3(messageErreurLectureFichier);
+    Timport import(f);
+    ok = import.lit();
+    f.ferme();
+    garde.abandonne();
+  } catch (const std::exception&) {
+    f.ferme();
+    if (garde.garde()) garde.restaure();
+    AfficheErreur(messageErreurLectureFichier);
+    return;
+  }
+  if (!ok) return;
+  try {
+    // The data window's update command: the sheet compiled again.
+    std::vector<std::string> lignes = valeurs().Memo();
+    const TresultatFeuille r = CompileFeuille(lignes);
+    if (r.lignesModifiees) valeurs().setMemo(lignes);
+    NotifieMaj(MajFichier);
+  } catch (const std::exception&) {
+  }
+}
+
+void ResetFusion() { dialogueFusion = dialogueSansFenetre; }

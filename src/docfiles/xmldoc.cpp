@@ -1,0 +1,628 @@
+#include "docfiles/xmldoc.h"
+
+#include <chrono>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/sauvegardedoc.h"
+#include "document/feuille.h"
+#include "document/grandeur.h"
+#include "document/moteur.h"
+#include "document/operationspages.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/systeme.h"
+#include "numeric/xmlnoeud.h"
+
+TconfigFenetreXML::~TconfigFenetreXML() = default;
+
+namespace {
+
+constexpr char CR = '\r';
+// Deepest nesting the reader walks (a deeper file is refused).
+constexpr int profondeurMax = 64;
+constexpr const char* motSousSectionXML = "XML";
+
+// A bad value of the file: the reader turns it into "Erreur de lecture du
+// fichier".
+KORVANEL_ERREUR(EDocumentXML);
+
+[[noreturn]] void refuse() { throw EDocumentXML(messageErreurLectureFichier); }
+
+bool aQuoter(const std::string& s, char delimiteur) {
+  for (unsigned char c : s)
+    if (c == static_cast<unsigned char>(delimiteur) || c == '"' || c <= ' ') return true;
+  return s.empty();
+}
+
+std::string entierTexte(long long n) {
+  char t[24];
+  auto r = std::to_chars(t, t + sizeof t, n);
+  return std::string(t, r.ptr);
+}
+
+// Attribute integer; 1 when missing or unreadable.
+int attributEntier(pugi::xml_node n, const char* nom) {
+  pugi::xml_attribute a = n.attribute(nom);
+  if (!a) return 1;
+  std::string_view t = a.value();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return 1;
+  return v;
+}
+
+void ajouteAttribut(pugi::xml_node n, const char* nom, long long v) {
+  n.append_attribute(nom).set_value(entierTexte(v).c_str());
+}
+
+// Values split at blanks (and other white space).
+void decoupeBlancs(std::string_view t, std::vector<std::string_view>& champs) {
+  champs.clear();
+  std::size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && static_cast<unsigned char>(t[i]) <= ' ') ++i;
+    const std::size_t d = i;
+    while (i < t.size() && static_cast<unsigned char>(t[i]) > ' ') ++i;
+    if (i > d) champs.push_back(t.substr(d, i - d));
+  }
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+void ecritValeursColonne(pugi::xml_node parent, const char* tag, int page, const TVecteur& v,
+                         int n) {
+  std::string texte;
+  texte.reserve(static_cast<std::size_t>(n) * 12);
+  for (int r = 0; r < n; ++r) {
+    if (r > 0) texte += ' ';
+    texte += FloatToStrPoint(static_cast<std::size_t>(r) < v.size() ? v[static_cast<std::size_t>(r)]
+                                                                   : std::numeric_limits<double>::quiet_NaN());
+  }
+  pugi::xml_node e = parent.append_child(tag);
+  ajouteAttribut(e, "Page", page);
+  if (!texte.empty()) e.text().set(texte.c_str());
+}
+
+void ecritGrandeur(pugi::xml_node racine, int q) {
+  Tgrandeur* g = grandeurs[q];
+  const bool variable = g->genreG == Variable;
+  pugi::xml_node e = racine.append_child(variable ? "VARIABLE" : "CONSTANTE");
+  e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
+  EcritNoeudStr(e, "Unite", TexteXmlValide(g->nomUnite()));
+  EcritNoeudInt(e, "Precision", g->PrecisionU);
+  EcritNoeudInt(e, "GenreCalcul", g->fonct.genreC);
+  EcritNoeudStr(e, "Description", TexteXmlValide(g->fonct.expression));
+  EcritNoeudStr(e, "Incertitude", TexteXmlValide(g->IncertCalcA.expression));
+  EcritNoeudStr(e, "IncertB", TexteXmlValide(g->IncertCalcB.expression));
+  if (q == indexVarTri) EcritNoeudInt(e, "Controle", 1);
+  for (int j = 1; j <= NbrePages; ++j) {
+    Tpage* p = pages[j];
+    const bool incert = p->incertDefinie() && !p->IncertCalculee();
+    if (variable) {
+      ecritValeursColonne(e, "Valeur", j, p->ValeurVar[q], p->nmes());
+      if (incert && !p->IncertVar[q].empty())
+        ecritValeursColonne(e, "ValIncert", j, p->IncertVar[q], p->nmes());
+    } else {
+      ajouteAttribut(EcritNoeudFloat(e, "Valeur", p->ValeurConst[q]), "Page", j);
+      if (incert) ajouteAttribut(EcritNoeudFloat(e, "ValIncert", p->IncertConst[q]), "Page", j);
+    }
+  }
+}
+
+void ecritParametres(pugi::xml_node racine) {
+  const int nNormal = std::min(NbreParametres[ParamNormal], MaxParametres);
+  for (int k = 1; k <= nNormal; ++k) {
+    Tgrandeur* g = parametres[rangParam(ParamNormal)][k];
+    if (!g) continue;
+    pugi::xml_node e = racine.append_child("PARAMETRE");
+    ajouteAttribut(e, "Index", k);
+    e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
+    EcritNoeudStr(e, "Unité", TexteXmlValide(g->nomUnite()));
+    for (int j = 1; j <= NbrePages; ++j)
+      ajouteAttribut(EcritNoeudFloat(e, "Valeur", pages[j]->ValeurParam[ParamNormal][k]), "Page", j);
+    for (int j = 1; j <= NbrePages; ++j)
+      ajouteAttribut(EcritNoeudFloat(e, "ValIncert", pages[j]->incertParam[k]), "Page", j);
+  }
+  const int nGlb = std::min(NbreParametres[ParamGlb], MaxParametres);
+  for (int k = 1; k <= nGlb; ++k) {
+    Tgrandeur* g = parametres[rangParam(ParamGlb)][k];
+    if (!g) continue;
+    pugi::xml_node e = racine.append_child("PARAMGLB");
+    ajouteAttribut(e, "Index", k);
+    e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
+    EcritNoeudStr(e, "Unité", TexteXmlValide(g->nomUnite()));
+    ajouteAttribut(EcritNoeudFloat(e, "Valeur", g->valeurCourante), "Page", 1);
+    ajouteAttribut(EcritNoeudFloat(e, "ValIncert", g->IncertCourante), "Page", 1);
+  }
+}
+
+std::vector<std::string> lignesValides(const std::vector<std::string>& lignes) {
+  std::vector<std::string> r;
+  r.reserve(lignes.size());
+  for (const auto& l : lignes) r.push_back(TexteXmlValide(l));
+  return r;
+}
+
+void construitArbre(pugi::xml_document& doc) {
+  pugi::xml_node racine = doc.append_child("Korvanel");
+  pugi::xml_node source = racine.append_child("SOURCE");
+  EcritNoeudStr(source, "Logiciel", "Korvanel");
+  EcritNoeudStr(source, "Version", versionDocumentXML);
+  EcritNoeudStr(source, "Acquisition",
+                ModeAcquisition < NbreModesAcquisition ? NomModeAcquisition[ModeAcquisition] : "");
+  EcritNoeudDate(source, "Date", std::chrono::system_clock::now());
+  EcritNoeudStr(source, "Auteur", "Korvanel pour Linux");
+
+  pugi::xml_node options = racine.append_child("OPTIONS");
+  EcritNoeudBool(options, "Trigo", AngleEnDegre);
+  EcritNoeudInt(options, "NbreDerivee", NbreDerivee);
+
+  std::vector<std::string> memo;
+  if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
+  EcritNoeudStr(racine, "Memo", TexteDelimite(lignesValides(memo), CR));
+
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    Tgrandeur* g = grandeurs[q];
+    if (g && g->fonct.genreC == g_experimentale && (g->genreG == Variable || g->genreG == Constante))
+      ecritGrandeur(racine, q);
+  }
+  ecritParametres(racine);
+
+  const int nModeles = std::min(NbreModele, MaxModeles);
+  if (nModeles >= 1 || !TexteModele.empty()) {
+    pugi::xml_node modele = racine.append_child("MODELE");
+    EcritNoeudStr(modele, "Modelisation", TexteDelimite(lignesValides(TexteModele.items()), CR));
+    for (int i = 1; i <= nModeles; ++i)
+      for (int j = 1; j <= NbrePages; ++j) {
+        pugi::xml_node d = EcritNoeudInt(modele, "DEBUT", pages[j]->Debut[i]);
+        ajouteAttribut(d, "Index", i);
+        ajouteAttribut(d, "Page", j);
+        pugi::xml_node f = EcritNoeudInt(modele, "FIN", pages[j]->Fin[i]);
+        ajouteAttribut(f, "Index", i);
+        ajouteAttribut(f, "Page", j);
+      }
+  }
+
+  EcritConfigFenetreXML(fenetresDocument.grapheVariab, racine.append_child("Graphe"));
+  if (fenetresDocument.fourier)
+    EcritConfigFenetreXML(fenetresDocument.fourier, racine.append_child("FOURIER"));
+  if (fenetresDocument.grapheParam)
+    EcritConfigFenetreXML(fenetresDocument.grapheParam, racine.append_child("GrapheP"));
+  if (fenetresDocument.euler)
+    EcritConfigFenetreXML(fenetresDocument.euler, racine.append_child("EULER"));
+}
+
+struct TecrivainChaine : pugi::xml_writer {
+  std::string texte;
+  void write(const void* data, std::size_t size) override {
+    texte.append(static_cast<const char*>(data), size);
+  }
+};
+
+// ---- Reading -----------------------------------------------------------------------
+
+class TlecteurXML {
+public:
+  void parcourt(pugi::xml_node n, int profondeur);
+
+private:
+  int courante_ = GrandeurInconnue;  // current quantity (slot)
+  int parametre_ = 0;                // current parameter number
+
+  Tgrandeur* grandeurCourante() const {
+    if (courante_ < 0 || courante_ >= NbreSlots) return nullptr;
+    return grandeurs[courante_];
+  }
+  bool selectionnePage(pugi::xml_node n);
+  void litValeur(pugi::xml_node n, bool incertitude);
+  void litBornes(pugi::xml_node n, bool debut);
+  void litParametre(pugi::xml_node n, TgenreGrandeur genre, int profondeur);
+  void litGrandeur(pugi::xml_node n, TgenreGrandeur genre, int profondeur);
+  void enfants(pugi::xml_node n, int profondeur) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) parcourt(c, profondeur + 1);
+  }
+};
+
+// Page selection of "Valeur" and "ValIncert": false when nothing is read
+// (page 0).
+bool TlecteurXML::selectionnePage(pugi::xml_node n) {
+  const int page = attributEntier(n, "Page");
+  if (page < 0) refuse();
+  if (page == 0) return false;
+  if (page > NbrePages) {
+    // A page without points must not be taken again for the next one.
+    if (!NouvellePage()) refuse();
+  } else {
+    pageCourante = page;
+  }
+  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) refuse();
+  return true;
+}
+
+void TlecteurXML::litValeur(pugi::xml_node n, bool incertitude) {
+  if (!selectionnePage(n)) return;
+  Tgrandeur* g = grandeurCourante();
+  if (!g) return;
+  Tpage* p = pages[pageCourante];
+  const char* texte = n.text().get();
+  switch (g->genreG) {
+    case Variable: {
+      if (courante_ >= MaxGrandeurs) return;
+      if (!incertitude && g->fonct.genreC == g_texte) {
+        const auto items = DecoupeDelimite(texte, CR);
+        if (items.size() > static_cast<std::size_t>(MaxPoints)) refuse();
+        for (std::size_t r = 0; r < items.size(); ++r)
+          p->setTexteVar(courante_, static_cast<int>(r), items[r]);
+        return;
+      }
+      std::vector<std::string_view> champs;
+      decoupeBlancs(texte, champs);
+      const int n = static_cast<int>(std::min<std::size_t>(champs.size(), MaxPoints + 1u));
+      if (n > MaxPoints) refuse();
+      p->setNmes(n);
+      if (p->nmes() != n) refuse();  // out of memory
+      TVecteur& v = incertitude ? p->IncertVar[courante_] : p->ValeurVar[courante_];
+      if (v.size() < static_cast<std::size_t>(n)) refuse();
+      for (int r = 0; r < n; ++r) v[static_cast<std::size_t>(r)] = StrToReel(champs[static_cast<std::size_t>(r)]);
+      return;
+    }
+    case Constante:
+      if (courante_ >= MaxGrandeurs) return;
+      (incertitude ? p->IncertConst : p->ValeurConst)[courante_] = LitNoeudFloat(n);
+      return;
+    case ParamGlb:
+      if (parametre_ < 1 || parametre_ > MaxParametres) return;
+      if (incertitude)
+        g->IncertCourante = LitNoeudFloat(n);
+      else
+        g->valeurCourante = LitNoeudFloat(n);
+      return;
+    case ParamNormal:
+      if (parametre_ < 1 || parametre_ > MaxParametres) return;
+      if (incertitude)
+        p->incertParam[parametre_] = LitNoeudFloat(n);
+      else
+        p->ValeurParam[ParamNormal][parametre_] = LitNoeudFloat(n);
+      return;
+    default:
+      return;
+  }
+}
+
+void TlecteurXML::litBornes(pugi::xml_node n, bool debut) {
+  const int page = attributEntier(n, "Page");
+  const int modele = attributEntier(n, "Index");
+  if (modele < 1 || modele > MaxModeles) refuse();
+  if (page < 1 || page > NbrePages || !pages[page]) return;
+  pageCourante = page;
+  Tpage* p = pages[page];
+  int v = LitNoeudInt(n);
+  // A row outside the page is brought back into it.
+  const int dernier = p->nmes() - 1;
+  if (debut) {
+    if (v < 0 || v > dernier) v = 0;
+    p->Debut[modele] = v;
+  } else {
+    if (v < -1 || v > dernier) v = dernier;
+    p->Fin[modele] = v;
+  }
+}
+
+void TlecteurXML::litParametre(pugi::xml_node n, TgenreGrandeur genre, int profondeur) {
+  const std::string nom = n.attribute("Nom").value();
+  const int k = attributEntier(n, "Index");
+  if (k < 1 || k > MaxParametres) refuse();
+  Tgrandeur* g = parametres[rangParam(genre)][k];
+  if (!g) refuse();
+  g->nom = nom;
+  if (NbreParametres[genre] < k) NbreParametres[genre] = k;
+  parametre_ = k;
+  courante_ = IndexParam(genre, k);
+  if (courante_ == GrandeurInconnue || !grandeurs[courante_]) refuse();
+  enfants(n, profondeur);
+}
+
+void TlecteurXML::litGrandeur(pugi::xml_node n, TgenreGrandeur genre, int profondeur) {
+  const std::string nom = n.attribute("Nom").value();
+  if (nom.empty()) refuse();
+  const TcodeGrandeur q = AjouteExperimentale(nom, genre);
+  if (q == GrandeurInconnue || q >= MaxGrandeurs || !grandeurs[q]) refuse();  // table full
+  courante_ = q;
+  parametre_ = 0;
+  enfants(n, profondeur);
+}
+
+void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
+  if (profondeur > profondeurMax) refuse();
+  const std::string_view nom = n.name();
+  if (nom == "Korvanel") {
+    enfants(n, profondeur);
+  } else if (nom == "Memo") {
+    if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
+    auto memo = fenetresDocument.valeurs->Memo();
+    for (auto& l : DecoupeDelimite(n.text().get(), CR)) memo.push_back(std::move(l));
+    fenetresDocument.valeurs->setMemo(memo);
+  } else if (nom == "Graphe") {
+    if (!fenetresDocument.grapheVariab) InstalleFenetresSansFenetre();
+    LitConfigFenetreXML(fenetresDocument.grapheVariab, n);
+  } else if (nom == "GrapheP") {
+    GrapheConstOpen();
+    LitConfigFenetreXML(fenetresDocument.grapheParam, n);
+  } else if (nom == "FOURIER") {
+    FourierOpen();
+    LitConfigFenetreXML(fenetresDocument.fourier, n);
+  } else if (nom == "EULER") {
+    GrapheEulerOpen();
+    LitConfigFenetreXML(fenetresDocument.euler, n);
+  } else if (nom == "Modelisation") {
+    for (const auto& l : DecoupeDelimite(n.text().get(), CR)) TexteModele.Add(l);
+  } else if (nom == "Valeur") {
+    litValeur(n, false);
+  } else if (nom == "ValIncert") {
+    litValeur(n, true);
+  } else if (nom == "VARIABLE") {
+    litGrandeur(n, Variable, profondeur);
+  } else if (nom == "MODELE") {
+    enfants(n, profondeur);
+  } else if (nom == "DEBUT" || nom == "FIN") {
+    litBornes(n, nom == "DEBUT");
+  } else if (nom == "CONSTANTE") {
+    litGrandeur(n, Constante, profondeur);
+  } else if (nom == "PARAMETRE") {
+    litParametre(n, ParamNormal, profondeur);
+  } else if (nom == "PARAMGLB") {
+    litParametre(n, ParamGlb, profondeur);
+  } else if (nom == "Trigo") {
+    AngleEnDegre = LitNoeudBool(n);
+  } else if (nom == "NbreDerivee") {
+    const int v = LitNoeudInt(n);
+    if (v >= 3 && v <= 15) NbreDerivee = v;
+  } else if (nom == "SOURCE") {
+    enfants(n, profondeur);
+  } else if (nom == "Unite" || nom == "Unité") {
+    if (Tgrandeur* g = grandeurCourante()) g->setNomUnite(n.text().get());
+  } else if (nom == "Acquisition") {
+    const std::string_view t = n.text().get();
+    for (int i = 1; i <= acqSimulation; ++i)
+      if (t == NomModeAcquisition[static_cast<std::size_t>(i)]) ModeAcquisition = static_cast<std::uint8_t>(i);
+  } else if (nom == "GenreCalcul") {
+    const int v = LitNoeudInt(n);
+    if (v < 0 || v >= NbreGenresCalcul) refuse();
+    if (Tgrandeur* g = grandeurCourante()) g->fonct.genreC = static_cast<TgenreCalcul>(v);
+  } else if (nom == "Precision") {
+    const int v = LitNoeudInt(n);
+    if (Tgrandeur* g = grandeurCourante(); g && v >= 1 && v <= precisionMax) g->PrecisionU = v;
+  } else if (nom == "Controle") {
+    // The sort quantity (quantity 0 is the default one).
+    if (LitNoeudInt(n) != 0 && courante_ > 0 && courante_ < MaxGrandeurs)
+      if (Tgrandeur* g = grandeurCourante()) nomVarTri = g->nom;
+  } else if (nom == "Description") {
+    if (Tgrandeur* g = grandeurCourante()) g->fonct.expression = n.text().get();
+  } else if (nom == "Incertitude") {
+    if (Tgrandeur* g = grandeurCourante()) {
+      g->IncertCalcA.expression = n.text().get();
+      g->CompileIncertitude();
+    }
+  } else if (nom == "IncertB") {
+    if (Tgrandeur* g = grandeurCourante()) {
+      g->IncertCalcB.expression = n.text().get();
+      g->CompileIncertitude();
+    }
+  } else {
+    enfants(n, profondeur);
+  }
+}
+
+// The memo compiled as the data window's update command does.
+void compileDocumentLu() {
+  compilationLecture = TcompilationLecture{};
+  if (!fenetresDocument.valeurs) return;
+  std::vector<std::string> lignes = fenetresDocument.valeurs->Memo();
+  const TresultatFeuille r = CompileFeuille(lignes);
+  if (r.lignesModifiees) fenetresDocument.valeurs->setMemo(lignes);
+  compilationLecture.faite = true;
+  compilationLecture.succes = r.succes;
+  compilationLecture.message = r.message;
+}
+
+}  // namespace
+
+// ---- Delimited texts -------------------------------------------------------------------
+
+std::string TexteDelimite(const std::vector<std::string>& items, char delimiteur) {
+  std::string r;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) r += delimiteur;
+    const std::string& s = items[i];
+    if (!aQuoter(s, delimiteur)) {
+      r += s;
+      continue;
+    }
+    r += '"';
+    for (char c : s) {
+      if (c == '"') r += '"';
+      r += c;
+    }
+    r += '"';
+  }
+  return r;
+}
+
+std::vector<std::string> DecoupeDelimite(std::string_view t, char delimiteur) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  auto separateur = [&](char c) {
+    return c == delimiteur || static_cast<unsigned char>(c) <= ' ';
+  };
+  while (i < t.size()) {
+    while (i < t.size() && separateur(t[i])) ++i;
+    if (i >= t.size()) break;
+    std::string item;
+    bool quote = false;
+    if (t[i] == '"') {
+      quote = true;
+      ++i;
+      while (i < t.size()) {
+        if (t[i] == '"') {
+          if (i + 1 < t.size() && t[i + 1] == '"') {
+            item += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        item += t[i++];
+      }
+      // Text glued after the closing quote belongs to the item.
+      while (i < t.size() && !separateur(t[i])) item += t[i++];
+    } else {
+      while (i < t.size() && !separateur(t[i])) item += t[i++];
+    }
+    if (quote || !item.empty()) r.push_back(std::move(item));
+  }
+  return r;
+}
+
+// ---- Windows -----------------------------------------------------------------------------
+
+void EcritConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
+  if (!fenetre) return;
+  if (auto* x = dynamic_cast<TconfigFenetreXML*>(fenetre)) {
+    x->EcritConfigXML(element);
+    return;
+  }
+  auto* brute = dynamic_cast<TconfigBrute*>(fenetre);
+  if (!brute) return;
+  for (const auto& s : brute->sousSections) {
+    if (s.entete.size() > 1 && s.entete.find(' ') != std::string::npos &&
+        s.entete.substr(s.entete.find(' ') + 1) == motSousSectionXML) {
+      // Elements kept whole from an XML document.
+      for (const auto& l : s.lignes) {
+        pugi::xml_document fragment;
+        if (fragment.load_buffer(l.data(), l.size(), pugi::parse_default, pugi::encoding_utf8))
+          for (pugi::xml_node c = fragment.first_child(); c; c = c.next_sibling())
+            element.append_copy(c);
+      }
+      continue;
+    }
+    pugi::xml_node e = element.append_child("SousSection");
+    e.append_attribute("Entete").set_value(TexteXmlValide(s.entete).c_str());
+    for (const auto& l : s.lignes) EcritNoeudStr(e, "Ligne", TexteXmlValide(l));
+  }
+}
+
+void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
+  if (!fenetre) return;
+  if (auto* x = dynamic_cast<TconfigFenetreXML*>(fenetre)) {
+    x->LitConfigXML(element);
+    return;
+  }
+  auto* brute = dynamic_cast<TconfigBrute*>(fenetre);
+  if (!brute) return;
+  brute->sousSections.clear();
+  TconfigBrute::TsousSection autres;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (std::strcmp(c.name(), "SousSection") == 0) {
+      TconfigBrute::TsousSection s;
+      s.entete = c.attribute("Entete").value();
+      // Only a well-formed sub-section line is kept ('&', count, blank, word).
+      if (s.entete.size() < 2 || s.entete[0] != '&') continue;
+      for (pugi::xml_node l = c.child("Ligne"); l; l = l.next_sibling("Ligne"))
+        s.lignes.push_back(LitNoeudStr(l));
+      const auto blanc = s.entete.find(' ');
+      const std::string mot = blanc == std::string::npos ? std::string() : s.entete.substr(blanc + 1);
+      s.entete = "&" + entierTexte(static_cast<long long>(s.lignes.size())) + " " + mot;
+      brute->sousSections.push_back(std::move(s));
+    } else {
+      TecrivainChaine w;
+      c.print(w, "", pugi::format_raw);
+      autres.lignes.push_back(std::move(w.texte));
+    }
+  }
+  if (!autres.lignes.empty()) {
+    autres.entete = "&" + entierTexte(static_cast<long long>(autres.lignes.size())) + " " +
+                    motSousSectionXML;
+    brute->sousSections.push_back(std::move(autres));
+  }
+}
+
+// ---- Writer and reader -------------------------------------------------------------------
+
+std::string TexteDocumentXML() {
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version").set_value("1.0");
+  decl.append_attribute("encoding").set_value("UTF-8");
+  construitArbre(doc);
+  TecrivainChaine w;
+  doc.save(w, "  ", pugi::format_indent, pugi::encoding_utf8);
+  return w.texte;
+}
+
+void EcritDocumentXML(const std::string& nom) {
+  TCurseurAttente attente;
+  const std::string texte = TexteDocumentXML();
+  if (!EcritFichierAtomique(nom, texte)) throw EEntreeSortie(messageErreurEcriture);
+}
+
+bool LitDocumentXML(const std::string& nom) {
+  TCurseurAttente attente;
+  erreurLecture = messageDonneesIncorrectes;
+  ModeAcquisition = acqFichier;
+  try {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result res = doc.load_file(nom.c_str(), pugi::parse_default, pugi::encoding_auto);
+    if (!res) refuse();
+    pugi::xml_node racine = doc.document_element();
+    if (!racine || std::strcmp(racine.name(), "Korvanel") != 0) {
+      erreurLecture = messagePasKorvanelXML;
+      return false;
+    }
+    if (!fenetresDocument.valeurs || !fenetresDocument.grapheVariab) InstalleFenetresSansFenetre();
+    lectureFichier = true;
+    TlecteurXML lecteur;
+    lecteur.parcourt(racine, 0);
+    ConstruitListes();
+    if (pageCourante < 1 || pageCourante > NbrePages) pageCourante = NbrePages > 0 ? 1 : 0;
+    if (pageCourante > 0) {
+      pages[pageCourante]->AffecteConstParam(false);
+      pages[pageCourante]->AffecteVariableP(false);
+    }
+    compileDocumentLu();
+    lectureFichier = false;
+    return true;
+  } catch (const std::exception&) {
+    lectureFichier = false;
+    erreurLecture = messageErreurLectureFichier;
+    RazDocument();
+    TexteModele.Clear();
+    if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo({});
+    return false;
+  }
+}
+
+bool OuvreDocumentXML(const std::string& nom) {
+  const bool ok = OuvreDocumentProtege([&] { return LitDocumentXML(nom); });
+  if (ok) nomFichierDocument = nom;
+  return ok;
+}

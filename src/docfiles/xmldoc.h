@@ -1,0 +1,74 @@
+// The program's XML document (".kxml"): the experimental quantities with
+// their values per page, the calculation memo from which the computed
+// quantities are rebuilt, the parameters, the model text and fitted ranges,
+// and the settings of the graph and analysis windows, as one XML tree under
+// the root element "Korvanel".
+//
+// The XML document holds no page comments, number formats, text quantities
+// or marks: these travel only in the text document (".kw3").
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+class TconfigFenetre;
+
+inline constexpr const char* versionDocumentXML = "3.05";
+inline constexpr const char* messagePasKorvanelXML = "N'est pas un fichier Korvanel XML";
+
+// ---- Delimited texts -------------------------------------------------------------
+
+// Items joined with the delimiter; an item holding the delimiter, a double
+// quote, a blank or a control character is written between double quotes
+// with its inner quotes doubled. An empty item is written as "" so that it
+// comes back (a list of one empty item is therefore "").
+std::string TexteDelimite(const std::vector<std::string>& items, char delimiteur);
+// Splits at the delimiter and at blanks and control characters outside
+// quotes; quotes removed ("" inside a quoted item is one quote). Unquoted
+// empty items are dropped; a quoted empty item is kept.
+std::vector<std::string> DecoupeDelimite(std::string_view texte, char delimiteur);
+
+// ---- Settings of the windows in the XML document ---------------------------------
+
+// A window that keeps its own settings in the XML document implements this
+// beside its text-document interface (configfenetres.h); it receives its
+// element ("Graphe", "FOURIER", "GrapheP", "EULER") and reads only inside it.
+class TconfigFenetreXML {
+public:
+  virtual ~TconfigFenetreXML();
+  virtual void EcritConfigXML(pugi::xml_node element) = 0;
+  virtual void LitConfigXML(pugi::xml_node element) = 0;
+};
+
+// What the document files do for a window without that interface (the
+// headless windows): its kept '&' sub-sections are written as
+// <SousSection Entete="&n MOT"><Ligne>…</Ligne></SousSection> children; on
+// reading, such children come back as sub-sections and any other child
+// element is kept whole (as one sub-section "XML" of raw element texts), so
+// that a document read and written again loses nothing.
+void EcritConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element);
+void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element);
+
+// ---- Writer and reader -----------------------------------------------------------
+
+// Builds the tree and saves it to nom (extension unchanged) through a
+// temporary file renamed over it: a failed save leaves the older file whole.
+// Raises EEntreeSortie ("Erreur d'écriture du fichier") on failure.
+void EcritDocumentXML(const std::string& nom);
+// The tree as text (what EcritDocumentXML saves).
+std::string TexteDocumentXML();
+
+// Reads nom into the (emptied) open document. True when the root element is
+// "Korvanel"; the calculation sheet is then compiled and the pages computed.
+// On False the French message is in erreurLecture: "N'est pas un fichier
+// Korvanel XML" (the document is left as it was), or "Erreur de lecture du
+// fichier" for a file that is not well-formed or holds a value out of bounds
+// (the document is then emptied).
+bool LitDocumentXML(const std::string& nom);
+
+// The whole opening: the open document kept aside, emptied, nom read; on
+// failure the open document comes back and the message is in erreurLecture.
+// nomFichierDocument := nom on success.
+bool OuvreDocumentXML(const std::string& nom);

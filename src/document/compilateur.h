@@ -1,0 +1,95 @@
+// Compiler of the expression language: a recursive-descent parser with an
+// explicit operand stack that turns a formula into an element tree.
+//
+// Entry: Tfonction::compileF (declared in arbre.h). Before the call the
+// caller puts into depend the quantity slots the expression may name; on
+// return depend holds what the text reads. On failure messageErreurCompile
+// (lexeur.h) holds the French message and posErreur/LongErreur (characters,
+// 1-based) mark the offending token.
+#pragma once
+#include <array>
+#include <string>
+
+#include "document/arbre.h"
+#include "document/lexeur.h"
+#include "document/tables.h"
+
+// Page references (PAGE(n), x(n)) are accepted while this is set (the page
+// calculation dialog sets it around its compilation).
+extern bool fonctionPagePermise;
+// True between a for-loop header of the calculation sheet and its end: the
+// row index i may then be named even when a quantity is named i.
+extern bool boucleOuverte;
+// Set when an expression names a parameter whose slot was not permitted.
+extern bool paramDansCalcul;
+// Models of the variables graph defined page by page.
+extern bool modeleParPage;
+// Fit option: the initial value of a differential model is fitted as its own
+// parameter (y0) rather than taken as the model's value at the origin.
+extern bool AjusteOrigine;
+
+// Puts the flags above back to their start values.
+void RazCompilateur();
+
+// Maximum number of pending operands.
+inline constexpr int TaillePileCompilation = 128;
+
+// State of one compileF call.
+class EtatCompilation : public EtatLexeur {
+ public:
+  EtatCompilation(Tfonction& f, int& pos, int& lon, bool ajuste, TgenreGrandeur genreParam,
+                  int ordre);
+  ~EtatCompilation();  // frees whatever is left on the stack
+  EtatCompilation(const EtatCompilation&) = delete;
+  EtatCompilation& operator=(const EtatCompilation&) = delete;
+
+  // Whole compilation (steps after the empty-text case); raises ECompile.
+  Pelement Compile();
+
+  Tfonction& fonction;
+  std::array<Pelement, TaillePileCompilation + 1> pile{};  // 1-based
+  int nbPile = 0;
+  TsetGrandeur grandeursPermises;
+  bool modeComplexe = false;
+  bool resultatComplexe = false;
+  std::array<int, 2> parametresSauves{};
+  bool Ajuste;
+  TgenreGrandeur GenreParam;
+  int ordreEqua;
+  Tgrandeur* y0 = nullptr;
+  Tgrandeur* yp0 = nullptr;
+  // The defined quantity may be named anywhere (SOLVE, differential equations).
+  bool addrYPermis = false;
+
+  void Empile(Pelement e);
+  Pelement Depile();
+
+  void CompileSomme();
+  void CompileTerme();
+  void CompilePuissance();
+  void CompileFacteur();
+  void CompileParenthese();
+  void CompileCondition();
+  void CompileSi();
+  void CompilePieceWise();
+  void CompileIncert();
+  void CompileNom();
+  // Global functions (fonctionsglobales.cpp).
+  void CompileFonctionGlb(bool& trouve);
+  // A quantity argument of a global function; raises "Variable attendue".
+  Tgrandeur* CompileVariable(bool variableExigee);
+
+  // Helpers.
+  void attend(char32_t c, const char* message);      // token c, else raise
+  bool estSeparateur() const;                         // "," or ";"
+  void attendSeparateur();                            // "," or ";", else "Manque ,"
+  void negationSommet();                              // negates the top of the stack
+  char32_t prochainCarNonBlanc() const;               // first non-blank from car on
+
+ private:
+  void CompileIndice(Pelement& element, Tgrandeur* q, bool parametreGlobal);
+  bool CompileParametre(const std::string& nom, bool auDela);
+};
+
+// Slot of a quantity object (0..126), 127 when it is in no slot.
+int indexDeGrandeur(const Tgrandeur* g);

@@ -1,0 +1,59 @@
+// Texts of fitted models and of parameter values, display title of a
+// quantity, and the uncertainty services of a quantity.
+//
+// The services act on a quantity (Tgrandeur) or a model; they are free
+// routines taking the object. The model writers take any model type with the
+// fields `calcul` (its tree), `indexY` and `indexX` (Tmodele).
+#pragma once
+#include <string>
+
+#include "document/arbre.h"
+#include "document/tables.h"
+
+// ---- Values and titles -----------------------------------------------------------
+
+// Text of g.valeurCourante with as many significant digits as g.IncertCourante
+// justifies (7 without a usable uncertainty). isLatex: '.' separator and
+// "*10^(e)"; otherwise the user's separator and "·10" with a superscript
+// exponent. The exponent is a multiple of 3.
+std::string ValeurNum(const Tgrandeur& g, bool isLatex);
+// Display title: the definition text when AffSignif is set and the text is
+// not empty, else the name; "$...$" in LaTeX mode.
+std::string TitreAff(const Tgrandeur& g);
+
+// ---- Model texts ----------------------------------------------------------------
+
+// Text of tree n with model parameters written as values (·, superscripts).
+std::string TexteNumeriqueArbre(const Telement* n);
+// pgfplots text of tree n: parameters as values, the quantity of slot indexX
+// as "x" followed by exposantX; empty when some part cannot be written.
+std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
+                            const std::string& exposantX);
+
+// Name of the Y quantity of slot indexY (empty when there is none), "=", and
+// the text of the tree.
+std::string ExpressionNumeriqueModele(const Telement* calcul, TcodeGrandeur indexY);
+
+template <class TM>
+std::string expressionNumerique(const TM& modele) {
+  return ExpressionNumeriqueModele(modele.calcul, modele.indexY);
+}
+template <class TM>
+std::string expressionLatex(const TM& modele, const std::string& exposantX) {
+  return TexteLatexArbre(modele.calcul, modele.indexX, exposantX);
+}
+
+// ---- Uncertainties of a quantity -----------------------------------------------
+
+// sqrt(A^2 + B^2) of the type A and type B uncertainty expressions (a missing
+// one counts 0); Avaleur untouched when both are empty. A failing term gives
+// NaN, its message in messageErreurCalcul.
+void CalculIncertitudeExp(Tgrandeur& g, double& Avaleur);
+// Value of the uncertainty tree (IncertCalcA.calcul) of a computed quantity;
+// NaN without a tree; divided by coeffSI when UniteSI is on and the unit is
+// imposed. A failure gives NaN, its message in messageErreurCalcul.
+void CalculIncertitudeFonct(Tgrandeur& g, double& Avaleur);
+// True when the quantity has usable uncertainties.
+bool IncertDefinie(const Tgrandeur& g);
+// True when either uncertainty expression is not empty.
+bool IncertCalculee(const Tgrandeur& g);

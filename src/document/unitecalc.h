@@ -1,0 +1,77 @@
+// Unit inference over expression trees: the unit of a computed quantity is
+// worked out from the tree of its definition, operator by operator, from the
+// units of the quantities it reads. The same walk gives model and global
+// parameters the unit their context needs (upward: a parameter added to
+// something takes that thing's unit; downward: PropageUnite pushes the unit
+// expected of a whole model into its parameters).
+//
+// Units are informational: a mismatch raises EUniteError ("Unité
+// incorrecte") and the caller marks the unit incorrect; it never stops a
+// compilation or a computation. TuniteCalc never changes the name (nom) of
+// the object it works on.
+#pragma once
+#include <vector>
+
+#include "document/tables.h"
+#include "numeric/uniteker.h"
+
+struct Telement;
+
+class TuniteCalc : public Tunite {
+public:
+  // Makes this object the unit of tree F (nil F: unchanged). Raises
+  // EUniteError on a mismatch.
+  void CalcUnite(const Telement* F);
+  void CalcOperateur(const Telement* F);
+  void CalcFonction(const Telement* F);
+  void CalcFonctionGlb(const Telement* F);
+  void CalcIf(const Telement* F);
+  // Takes the unit of quantity G (nil: unchanged).
+  void CalcGrandeur(const Tunite* G);
+
+private:
+  // Unit of an angle in the current angle mode, the name kept.
+  void uniteAngle();
+};
+
+// True for the four kinds of parameters (ParamGlb, ParamNormal, ParamDiff1,
+// ParamDiff2).
+bool EstParametre(const Tgrandeur* g);
+
+// Pushes the unit U expected of tree F down to the parameters F reads.
+// Raises EUniteError like CalcUnite.
+void PropageUnite(const Telement* F, const Tunite& U);
+
+// Units of the 10 model parameters and the 10 global parameters reset:
+// empty text, Correct, not typed.
+void ReinitUniteParam();
+
+// One model as the parameter-unit routines see it (a view of a Tmodele:
+// its tree, its Y and X quantities, its kind, its dependency set and its
+// linearity).
+struct TmodeleUnite {
+  const Telement* calcul = nullptr;
+  TcodeGrandeur indexY = GrandeurInconnue;
+  TcodeGrandeur indexX = GrandeurInconnue;
+  TgenreCalcul genreC = g_fonction;
+  TsetGrandeur depend;
+  bool Lineaire = false;
+};
+
+// Units of the model parameters (ParamNormal 1..NbreParametres) from the
+// models given (the fit models modeles[1..NbreModele]).
+void CalculUniteParamModeles(const std::vector<TmodeleUnite>& liste);
+// Units of the global parameters (ParamGlb 1..NbreParametres) from the
+// models of the parameters graph (modelesGlb[1..NbreModeleGlb]).
+void CalculUniteParamGlbModeles(const std::vector<TmodeleUnite>& liste);
+
+// The same from the document's models: CalculUniteParam reads the fit
+// models modeles[1..NbreModele], CalculUniteParamGlb the models of the
+// parameters graph modelesGlb[1..NbreModeleGlb].
+void CalculUniteParam();
+void CalculUniteParamGlb();
+
+// Unit of a computed quantity from its definition (Tgrandeur.SetUnite, every
+// kind but experimental, forward and text): inferred on a fresh object and
+// copied; an inference error leaves Correct false and nothing else changed.
+void InfereUniteGrandeur(Tgrandeur& g);

@@ -1,0 +1,219 @@
+// Appending a text document's pages and importing its calculations.
+#include "aide_fusion_xml.h"
+
+#include "numeric/enumerations.h"
+
+using namespace aide;
+
+namespace {
+
+class FusionTest : public DocFichiersTest {
+protected:
+  // Writes the open document to nom and empties the document.
+  void sauve(const std::string& nom) {
+    std::string erreur;
+    ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    RazDocument();
+    TexteModele.Clear();
+    valeurs().memo.clear();
+  }
+  // x, y experimental over one page of two rows.
+  void documentXY() {
+    AjouteExperimentale("x", Variable);
+    AjouteExperimentale("y", Variable);
+    Tpage* p = page(2);
+    p->CommentaireP = "ici";
+    for (int i = 0; i < 2; ++i) {
+      p->ValeurVar[0][static_cast<std::size_t>(i)] = 10 + i;
+      p->ValeurVar[1][static_cast<std::size_t>(i)] = 20 + i;
+    }
+    ConstruitListes();
+  }
+  std::vector<std::string> dialogues;
+  TreponseFusion reponse = TreponseFusion::frCreer;
+  void installeDialogue() {
+    dialogueFusion = [this](const std::string& nom, const std::vector<std::string>& candidats) {
+      dialogues.push_back(LibelleFusion(nom));
+      EXPECT_FALSE(candidats.empty());
+      return TchoixFusion{reponse, {}};
+    };
+  }
+};
+
+TEST_F(FusionTest, AjoutMemesVariables) {
+  documentType();
+  sauve("source.kw3");
+  documentXY();
+  installeDialogue();
+  AjouteDocument(chemin("source.kw3"));
+  EXPECT_TRUE(dialogues.empty());
+  ASSERT_EQ(NbrePages, 3);
+  EXPECT_EQ(pages[2]->CommentaireP, "source.kw3 : essai 1");
+  EXPECT_EQ(pages[3]->CommentaireP, "source.kw3 : essai 2");
+  EXPECT_EQ(pages[3]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(3, "x", 2), 2.3);
+  EXPECT_DOUBLE_EQ(val(3, "y", 0), 3e-7);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 11);
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+}
+
+TEST_F(FusionTest, ColonneNouvelleCreeeSansValeursInventees) {
+  AjouteExperimentale("x", Variable);
+  AjouteExperimentale("y", Variable);
+  AjouteExperimentale("w", Variable);
+  Tpage* p = page(2);
+  for (int i = 0; i < 2; ++i)
+    for (int c = 0; c < 3; ++c) p->ValeurVar[c][static_cast<std::size_t>(i)] = 100 * c + i;
+  ConstruitListes();
+  sauve("xyw.kw3");
+  for (auto r : {TreponseFusion::frCreer, TreponseFusion::frIgnorer}) {
+    documentXY();
+    reponse = r;
+    dialogues.clear();
+    installeDialogue();
+    // w is the third experimental column, the document has two: no dialog
+    // for it unless the document has as many experimental variables.
+    AjouteExperimentale("v", Variable);
+    ConstruitListes();
+    AjouteDocument(chemin("xyw.kw3"));
+    ASSERT_EQ(dialogues, std::vector<std::string>{"w n'existe pas"});
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_DOUBLE_EQ(val(2, "y", 1), 101);
+    if (r == TreponseFusion::frCreer) {
+      ASSERT_NE(Q("w"), nullptr);
+      EXPECT_DOUBLE_EQ(val(2, "w", 1), 201);
+      // The page already there gets no invented value.
+      EXPECT_TRUE(std::isnan(val(1, "w", 0)));
+      EXPECT_TRUE(std::isnan(val(1, "w", 1)));
+    } else {
+      EXPECT_EQ(Q("w"), nullptr);
+    }
+    RazDocument();
+  }
+}
+
+TEST_F(FusionTest, QuantiteCalculeeAConfirmer) {
+  documentXY();
+  sauve("xy.kw3");
+  // x and w experimental, y calculated: the column y of the file falls on
+  // an experimental place of the document.
+  AjouteExperimentale("x", Variable);
+  AjouteExperimentale("w", Variable);
+  page(1)->ValeurVar[0][0] = 5;
+  ConstruitListes();
+  valeurs().memo = {"y=2*x"};
+  std::vector<std::string> l = valeurs().memo;
+  CompileFeuille(l);
+  ASSERT_NE(Q("y"), nullptr);
+  for (bool oui : {false, true}) {
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = oui;
+    AjouteDocument(chemin("xy.kw3"));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+              "Transformer y en grandeur experimentale ?");
+    if (!oui) {
+      EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Erreur à la lecture du fichier");
+      EXPECT_EQ(NbrePages, 1);
+    } else {
+      EXPECT_EQ(Q("y")->fonct.genreC, g_experimentale);
+      EXPECT_TRUE(valeurs().memo.empty());
+      ASSERT_EQ(NbrePages, 2);
+      EXPECT_DOUBLE_EQ(val(2, "y", 1), 21);
+    }
+  }
+}
+
+// A simulation document holds the section CBPAGESINDEP: no junk page, and
+// importing its calculations goes on to its memo.
+TEST_F(FusionTest, SectionCbPagesIndepNEstPasUnePage) {
+  documentXY();
+  ModeAcquisition = acqSimulation;
+  valeurs().memo = {"z=x+y"};
+  sauve("simu.kw3");
+  ModeAcquisition = acqFichier;
+  ASSERT_NE(contenu(chemin("simu.kw3")).find("CBPAGESINDEP"), std::string::npos);
+  documentXY();
+  AjouteDocument(chemin("simu.kw3"));
+  EXPECT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->CommentaireP, "simu.kw3 : ici");
+  EXPECT_EQ(valeurs().memo, std::vector<std::string>{"z=x+y"});
+  valeurs().memo.clear();
+  ImporteCalculs(chemin("simu.kw3"));
+  EXPECT_EQ(valeurs().memo, (std::vector<std::string>{"'Ajout", "z=x+y", ""}));
+  ASSERT_NE(Q("z"), nullptr);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::maj), "");
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::maj) > 0, true);
+}
+
+TEST_F(FusionTest, ImportDesCalculs) {
+  // The source: x, y, constant k, formulas z (new) and y2 (exists), two pages.
+  documentType();
+  valeurs().memo = {"z=2*x", "w=k*x"};
+  TexteModele.Clear();
+  TexteModele.Add("y=a*x");
+  sauve("calc.kw3");
+  documentXY();
+  valeurs().memo = {"w=3"};
+  std::vector<std::string> l = valeurs().memo;
+  CompileFeuille(l);
+  ImporteCalculs(chemin("calc.kw3"));
+  EXPECT_EQ(valeurs().memo, (std::vector<std::string>{"w=3", "'Ajout", "z=2*x", ""}));
+  ASSERT_NE(Q("k"), nullptr);
+  // The constant of the first page only.
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurConst[IndexNom("k")], 2.5);
+  EXPECT_EQ(TexteModele.items(), std::vector<std::string>{"y=a*x"});
+  ASSERT_NE(Q("z"), nullptr);
+
+  // Fewer variables than the document's experimental ones.
+  RazDocument();
+  valeurs().memo.clear();
+  AjouteExperimentale("t", Variable);
+  sauve("t.kw3");
+  documentXY();
+  journalHooks().entrees.clear();
+  ImporteCalculs(chemin("t.kw3"));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Nom de variables non compatibles");
+  EXPECT_TRUE(valeurs().memo.empty());
+
+  ImporteCalculs(chemin("absent.kw3"));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
+            "Fichier non trouvé : " + chemin("absent.kw3"));
+}
+
+// Damaged files: the French message, and the document as it was.
+TEST_F(FusionTest, FichiersAbimes) {
+  const std::string entete = "PALOMIDE KORVANEL WINDOWS 1.0\r\n£2 NOM VAR\r\nx\r\ny\r\n";
+  const struct {
+    std::string texte;
+    const char* message;
+  } cas[] = {
+      {"AUTRE\r\n", "Format fichier incorrect"},
+      {entete + "£1 PAGE COMMENT\r\nc\r\n&2000000 VALEUR VAR\r\n1 2\r\n", "Erreur de lecture du fichier"},
+      {entete + "£1 PAGE COMMENT\r\nc\r\n&3 VALEUR VAR\r\n1 2\r\n", "Erreur de lecture du fichier"},
+      {"PALOMIDE KORVANEL WINDOWS 1.0\r\n£500 NOM VAR\r\nx\r\n", "Erreur de lecture du fichier"},
+      {entete + "£2 GENRE VAR\r\n0\r\n77\r\n", "Erreur de lecture du fichier"},
+  };
+  for (const auto& c : cas) {
+    documentXY();
+    ecrit(chemin("abime.kw3"), c.texte);
+    journalHooks().entrees.clear();
+    AjouteDocument(chemin("abime.kw3"));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), c.message) << c.texte;
+    EXPECT_EQ(NbrePages, 1) << c.texte;
+    EXPECT_EQ(NbreGrandeurs, 2);
+    EXPECT_DOUBLE_EQ(val(1, "y", 1), 21);
+    RazDocument();
+  }
+  // A short row keeps the complete rows before it.
+  documentXY();
+  ecrit(chemin("court.kw3"),
+        entete + "£1 PAGE COMMENT\r\nc\r\n&3 VALEUR VAR\r\n1 2\r\n3 4\r\n5\r\n&1 REPERE\r\n2.5\td\xE9" "but\r\n");
+  AjouteDocument(chemin("court.kw3"));
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->nmes(), 2);
+  EXPECT_DOUBLE_EQ(val(2, "y", 1), 4);
+  ASSERT_EQ(pages[2]->ListeRepere.size(), 1u);
+  EXPECT_EQ(pages[2]->ListeRepere[0].Texte, "début");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The merge dialog, run offscreen: its texts, the names it offers and the
+// answer of each button.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/fusion.h"
+#include "docfiles/ui/fusiondlg.h"
+#include "document/grandeur.h"
+#include "document/moteur.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/hooks.h"
+
+class TestFusionDlg : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    ResetHooks();
+    ResetFusion();
+    DemarreMoteur();
+    AjouteExperimentale("x", Variable);
+    AjouteExperimentale("y", Variable);
+    AjouteExperimentale("k", Constante);
+    ConstruitListes();
+  }
+  void cleanup() {
+    ResetFusion();
+    ArreteMoteur();
+  }
+
+  void textesEtNoms() {
+    TFusionDlg dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Fusion de fichier"));
+    dlg.nom = "z";
+    dlg.FormActivate();
+    QCOMPARE(dlg.Label1->text(), QStringLiteral("z n'existe pas"));
+    QCOMPARE(dlg.NomCB->count(), 2);  // the experimental variables only
+    QCOMPARE(dlg.NomCB->itemText(0), QStringLiteral("x"));
+    QCOMPARE(dlg.NomCB->currentIndex(), 0);
+    QCOMPARE(dlg.BitBtn1->text(), QStringLiteral("Créer une nouvelle grandeur expérimentale"));
+  }
+
+  void reponses() {
+    InstalleDialogueFusionQt();
+    const struct {
+      const char* bouton;
+      TreponseFusion attendu;
+    } cas[] = {{"BitBtn1", TreponseFusion::frCreer},
+               {"BitBtn2", TreponseFusion::frRemplacer},
+               {"HelpBtn", TreponseFusion::frIgnorer},
+               {nullptr, TreponseFusion::frAnnuler}};
+    for (const auto& c : cas) {
+      QTimer::singleShot(0, [&c] {
+        auto* dlg = qobject_cast<TFusionDlg*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->Label1->text(), QStringLiteral("w n'existe pas"));
+        if (!c.bouton) {
+          dlg->reject();
+          return;
+        }
+        dlg->NomCB->setCurrentIndex(1);
+        dlg->findChild<QPushButton*>(c.bouton)->click();
+      });
+      const TchoixFusion r = dialogueFusion("w", CandidatsFusion());
+      QCOMPARE(static_cast<int>(r.reponse), static_cast<int>(c.attendu));
+      if (c.attendu == TreponseFusion::frRemplacer) QCOMPARE(r.nomChoisi, std::string("y"));
+    }
+  }
+};
+
+QTEST_MAIN(TestFusionDlg)
+#include "test_fusiondlg.moc"

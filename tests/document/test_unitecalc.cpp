@@ -1,0 +1,131 @@
+// Units of model parameters: upward inference, downward propagation and the
+// parameter-unit routine over fit models.
+#include "aide_feuille.h"
+#include "document/unitecalc.h"
+
+namespace {
+
+bool dimensions(const Tunite& u, std::initializer_list<int> d) {
+  int i = 0;
+  for (int e : d)
+    if (u.Dimension[static_cast<std::size_t>(i++)] != e) return false;
+  for (; i < nbreDimension; ++i)
+    if (u.Dimension[static_cast<std::size_t>(i)] != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+class UniteParamTest : public FeuilleTest {
+protected:
+  Tgrandeur* a = nullptr;
+  Tgrandeur* b = nullptr;
+  Tgrandeur* t = nullptr;
+  Tgrandeur* x = nullptr;
+
+  void SetUp() override {
+    FeuilleTest::SetUp();
+    pageTX(3, 1, [](double v) { return v; });
+    t = Q("t");
+    x = Q("x");
+    NbreParametres[ParamNormal] = 2;
+    a = parametres[rangParam(ParamNormal)][1];
+    b = parametres[rangParam(ParamNormal)][2];
+    a->nom = "a";
+    b->nom = "b";
+    IndexParam(ParamNormal, 1);
+    IndexParam(ParamNormal, 2);
+  }
+  // a*t + b (the model of x against t).
+  Pelement modeleAffine() {
+    return ElementOperateur(opPlus,
+                            ElementOperateur(opFois, ElementGrandeur(a), ElementGrandeur(t)),
+                            ElementGrandeur(b));
+  }
+  TmodeleUnite vue(const Telement* arbre) {
+    TmodeleUnite m;
+    m.calcul = arbre;
+    m.indexY = static_cast<TcodeGrandeur>(IndexNom("x"));
+    m.indexX = static_cast<TcodeGrandeur>(IndexNom("t"));
+    m.genreC = g_fonction;
+    m.depend.set(111);
+    m.depend.set(112);
+    m.Lineaire = true;
+    return m;
+  }
+};
+
+// y = a*x + b with x in s and y in m: b in m, a in m/s.
+TEST_F(UniteParamTest, ModeleAffine) {
+  Pelement arbre = modeleAffine();
+  CalculUniteParamModeles({vue(arbre)});
+  EXPECT_TRUE(b->Correct);
+  EXPECT_TRUE(dimensions(*b, {1}));
+  EXPECT_TRUE(a->Correct);
+  EXPECT_TRUE(dimensions(*a, {1, 0, -1}));
+  EXPECT_FALSE(a->Adaptable);
+  EXPECT_EQ(b->nomUnite(), "m");
+  LibereElement(arbre);
+  // Reset: empty, correct, not typed.
+  ReinitUniteParam();
+  EXPECT_EQ(a->nomUnite(), "");
+  EXPECT_TRUE(a->Correct);
+  EXPECT_FALSE(a->UniteDonnee);
+}
+
+// A model holding a mismatch marks every parameter of that model incorrect.
+TEST_F(UniteParamTest, ModeleIncoherent) {
+  // a*t + b + (x + 2)
+  Pelement arbre = ElementOperateur(
+      opPlus, modeleAffine(), ElementOperateur(opPlus, ElementGrandeur(x), ElementNombre(2)));
+  // The mismatch is found by the upward inference of the inner sum.
+  TuniteCalc u;
+  EXPECT_THROW(u.CalcUnite(arbre->OperD), EUniteError);
+  // a*(x+2): the product reads an incorrect factor.
+  Pelement produit = ElementOperateur(
+      opFois, ElementGrandeur(a), ElementOperateur(opPlus, ElementGrandeur(x), ElementNombre(2)));
+  CalculUniteParamModeles({vue(produit)});
+  EXPECT_FALSE(a->Correct);
+  EXPECT_FALSE(b->Correct);
+  LibereElement(produit);
+  LibereElement(arbre);
+}
+
+// The upward rule: a parameter added to something takes its unit; RAND
+// takes what the expression around it requires.
+TEST_F(UniteParamTest, RegleDeLaSomme) {
+  b->Adaptable = true;
+  Pelement arbre = ElementOperateur(opMoins, ElementGrandeur(x), ElementGrandeur(b));
+  TuniteCalc u;
+  u.CalcUnite(arbre);
+  EXPECT_TRUE(dimensions(u, {1}));
+  EXPECT_TRUE(dimensions(*b, {1}));
+  EXPECT_FALSE(b->Adaptable);
+  LibereElement(arbre);
+  arbre = ElementOperateur(opPlus, ElementGrandeur(x),
+                           ElementFonction(TCodeFonction::aleatoire, ElementNombre(1)));
+  TuniteCalc v;
+  v.CalcUnite(arbre);
+  EXPECT_TRUE(v.Correct);
+  EXPECT_TRUE(dimensions(v, {1}));
+  LibereElement(arbre);
+  // Propagation through powers and functions: sqrt(a) = x gives a in m².
+  arbre = ElementFonction(TCodeFonction::racine, ElementGrandeur(a));
+  PropageUnite(arbre, *x);
+  EXPECT_TRUE(dimensions(*a, {2}));
+  LibereElement(arbre);
+}
+
+// A parameter read by two models takes the unit of the last model walked.
+TEST_F(UniteParamTest, DeuxModeles) {
+  Pelement m1 = ElementOperateur(opPlus, ElementGrandeur(x), ElementGrandeur(a));
+  Pelement m2 = ElementOperateur(opPlus, ElementGrandeur(t), ElementGrandeur(a));
+  TmodeleUnite v1 = vue(m1), v2 = vue(m2);
+  v2.indexY = static_cast<TcodeGrandeur>(IndexNom("t"));
+  v1.Lineaire = v2.Lineaire = false;
+  CalculUniteParamModeles({v1, v2});
+  EXPECT_TRUE(a->Correct);
+  EXPECT_TRUE(dimensions(*a, {0, 0, 1}));
+  LibereElement(m1);
+  LibereElement(m2);
+}
