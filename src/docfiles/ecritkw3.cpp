@@ -22,8 +22,8 @@ bool lectureFichier = false;
 bool ajoutFichier = false;
 
 const std::array<std::string, NbreModesAcquisition> NomModeAcquisition = {
-    "INCONNU",  "FICHIER", "EXTERNE", "PRESSE-PAPIER", "CLAVIER", "SIMULATION",
-    "SON",      "VIDEO",   "SERIE",   "WEBCAM",        "IMAGE",   "ARDUINO"};
+    "CLAVIER", "FICHIER", "EXTERNE",     "PRESSE-PAPIER", "RS232",   "SIMULATION",
+    "VIDEO",   "SON",     "CHRONOPHOTO", "COURBES",       "ARDUINO", "OSCILLOARDUINO"};
 
 void ResetOptionsDocument() {
   TraceIncertitude = false;

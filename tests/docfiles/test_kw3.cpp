@@ -131,7 +131,7 @@ TEST_F(Kw3Test, DocumentFaitMainLuEtCalcule) {
   EXPECT_EQ(Q("m")->nomUnite(), "kg");
   EXPECT_EQ(Q("m")->fonct.expression, "masse");
   EXPECT_TRUE(UniteSI);
-  EXPECT_EQ(ModeAcquisition, 4);  // CLAVIER
+  EXPECT_EQ(ModeAcquisition, 0);  // CLAVIER
 
   EXPECT_EQ(pages[1]->CommentaireP, "essai 1");
   EXPECT_EQ(pages[1]->nmes(), 3);

@@ -37,7 +37,7 @@ TEST_F(KvdTest, DocumentComplet) {
         "\x9C" "1 NOM CONST\r\n"
         "g\r\n"
         "\x9C" "1 ACQUISITION\r\n"
-        "CLAVIER\r\n"
+        "EXTERNE\r\n"
         "\x7FPremi\x8Are page\r\n"
         "0 1\r\n"
         "1;2\r\n"

@@ -1,6 +1,7 @@
 // Page computation: systems that cannot run, the document guard during a
 // long integration, uncertainties, partial recomputation, unit prefixes.
 #include "aide_feuille.h"
+#include "document/modeles.h"
 #include "document/systdiff.h"
 
 namespace {
@@ -133,4 +134,30 @@ TEST_F(FeuilleTest, PagesVides) {
   ASSERT_TRUE(compile({"k=2", "y=3*t"}).succes);
   EXPECT_DOUBLE_EQ(static_cast<double>(Q("k")->valeurCourante), 2);
   EXPECT_FALSE(DocumentOccupe());
+}
+
+// Smoothed vectors from a fitted model: the model's values replace Y and
+// what depends on Y is computed from them, the measured columns untouched.
+TEST_F(FeuilleTest, ValeursLisseesDuModele) {
+  const int n = 8;
+  Tpage* p = pageTX(n, 1, [](double t) { return t + 0.5; });
+  ASSERT_TRUE(compile({"y=2*x", "z=3*t"}).succes);
+  CreeModeles();
+  NbreModele = 1;
+  modeles[1]->indexY = static_cast<TcodeGrandeur>(indexDe("x"));
+  modeles[1]->indexX = static_cast<TcodeGrandeur>(indexDe("t"));
+  modeles[1]->genreC = g_fonction;
+  for (int k = 0; k < n; ++k) p->ValeurTheorique[1][k] = 10.0 * k;
+  RemplitVarLisse(*p);
+  const int ix = indexDe("x"), iy = indexDe("y"), iz = indexDe("z");
+  EXPECT_TRUE(p->ValeurLisse.estSepare(ix));
+  EXPECT_TRUE(p->ValeurLisse.estSepare(iy));
+  EXPECT_FALSE(p->ValeurLisse.estSepare(iz));
+  for (int k = 0; k < n; ++k) {
+    EXPECT_DOUBLE_EQ(p->ValeurLisse[ix][k], 10.0 * k);
+    EXPECT_DOUBLE_EQ(p->ValeurLisse[iy][k], 20.0 * k);
+    EXPECT_DOUBLE_EQ(val(p, "y", k), 2 * (k + 0.5));  // the values stay
+  }
+  NbreModele = 0;
+  LibereModeles();
 }

@@ -1,6 +1,7 @@
 // Units of model parameters: upward inference, downward propagation and the
 // parameter-unit routine over fit models.
 #include "aide_feuille.h"
+#include "document/modeles.h"
 #include "document/unitecalc.h"
 
 namespace {
@@ -128,4 +129,27 @@ TEST_F(UniteParamTest, DeuxModeles) {
   EXPECT_TRUE(dimensions(*a, {0, 0, 1}));
   LibereElement(m1);
   LibereElement(m2);
+}
+
+// The same read from the document's fit models.
+TEST_F(UniteParamTest, DepuisLesModelesDuDocument) {
+  CreeModeles();
+  Tmodele& m = *modeles[1];
+  m.calcul = modeleAffine();
+  m.indexY = static_cast<TcodeGrandeur>(IndexNom("x"));
+  m.indexX = static_cast<TcodeGrandeur>(IndexNom("t"));
+  m.genreC = g_fonction;
+  m.depend.set(111);
+  m.depend.set(112);
+  NbreModele = 1;
+  CalculUniteParam();
+  EXPECT_TRUE(dimensions(*a, {1, 0, -1}));
+  EXPECT_TRUE(dimensions(*b, {1}));
+  // A fitted-through-its-inverse parameter gets the inverse unit.
+  parametreInverse[1] = true;
+  CalculUniteParam();
+  EXPECT_TRUE(dimensions(*a, {-1, 0, 1}));
+  parametreInverse[1] = false;
+  NbreModele = 0;
+  LibereModeles();
 }
