@@ -515,14 +515,7 @@ bool LitDocumentDOS(const std::string& nom) {
   pageCourante = 1;
   pages[1]->AffecteConstParam(false);
   pages[1]->AffecteVariableP(false);
-  // The calculation sheet made from the formulas.
-  compilationLecture = TcompilationLecture{};
-  std::vector<std::string> lignes = fenetresDocument.valeurs->Memo();
-  const TresultatFeuille r = CompileFeuille(lignes);
-  if (r.lignesModifiees) fenetresDocument.valeurs->setMemo(lignes);
-  compilationLecture.faite = true;
-  compilationLecture.succes = r.succes;
-  compilationLecture.message = r.message;
+  CompileMemoLu();  // the calculation sheet made from the formulas
   return true;
 }
 

@@ -27,6 +27,17 @@
 
 TcompilationLecture compilationLecture;
 
+void CompileMemoLu() {
+  compilationLecture = TcompilationLecture{};
+  if (!fenetresDocument.valeurs) return;
+  std::vector<std::string> lignes = fenetresDocument.valeurs->Memo();
+  const TresultatFeuille r = CompileFeuille(lignes);
+  if (r.lignesModifiees) fenetresDocument.valeurs->setMemo(lignes);
+  compilationLecture.faite = true;
+  compilationLecture.succes = r.succes;
+  compilationLecture.message = r.message;
+}
+
 namespace {
 
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
@@ -611,7 +622,7 @@ bool litDocument(const std::string& nom) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  Tlecture L{f};
+  Tlecture L{f, {}, {}, {}, {}};
   try {
     for (TparamAnimation* p : paramAnimes)
       if (p) p->init();

@@ -105,6 +105,9 @@ struct TcompilationLecture {
   std::string message;
 };
 extern TcompilationLecture compilationLecture;
+// Compiles the memo of the data window as its update command does and keeps
+// the outcome in compilationLecture (left reset without a data window).
+void CompileMemoLu();
 
 // Reads one page group into a new page; entered with the comment line in
 // the reader's ligneLue, leaves the first line after the group there (used

@@ -431,18 +431,6 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   }
 }
 
-// The memo compiled as the data window's update command does.
-void compileDocumentLu() {
-  compilationLecture = TcompilationLecture{};
-  if (!fenetresDocument.valeurs) return;
-  std::vector<std::string> lignes = fenetresDocument.valeurs->Memo();
-  const TresultatFeuille r = CompileFeuille(lignes);
-  if (r.lignesModifiees) fenetresDocument.valeurs->setMemo(lignes);
-  compilationLecture.faite = true;
-  compilationLecture.succes = r.succes;
-  compilationLecture.message = r.message;
-}
-
 }  // namespace
 
 // ---- Delimited texts -------------------------------------------------------------------
@@ -608,7 +596,7 @@ bool LitDocumentXML(const std::string& nom) {
       pages[pageCourante]->AffecteConstParam(false);
       pages[pageCourante]->AffecteVariableP(false);
     }
-    compileDocumentLu();
+    CompileMemoLu();
     lectureFichier = false;
     return true;
   } catch (const std::exception&) {

@@ -38,10 +38,6 @@ int indexDeGrandeur(const Tgrandeur* g) {
 
 namespace {
 
-bool estOperateurElement(const Telement* e, char16_t op) {
-  return e && e->TypeElement == TCodeElement::Operateur && e->CodeOp == op;
-}
-
 int lieParametre(TgenreGrandeur genre, int k) { return IndexParam(genre, k); }
 
 void relieParametres() {

@@ -89,6 +89,18 @@ Pelement SommeCarres(Pelement p, Pelement q) { return S(opPlus, FS(F::Carre, p),
 
 // ---- Real and imaginary parts ----------------------------------------------------
 
+namespace {
+
+// |a|^b times trig(b arg a): the real part (cosinus) or the imaginary part
+// (sinus) of a^b for a number b.
+Pelement PartiePuissance(const Telement* a, const Telement* b, F trig) {
+  Pelement puissance = ElementOperateur(opPuissance, ModuleComplexe(a), Copie(b));
+  Pelement angle = ElementOperateur(opFois, ArgumentComplexe(a), Copie(b));
+  return S(opFois, puissance, FS(trig, angle));
+}
+
+}  // namespace
+
 Pelement PartieReelleArbre(const Telement* z) {
   if (estJ(z)) return elementZero;
   if (!estComplexe(z)) return Copie(z);
@@ -111,11 +123,7 @@ Pelement PartieReelleArbre(const Telement* z) {
                                        PartieImaginaireArbre(a), Copie(ib));
         return S(opDivise, num, SommeCarres(rb, ib));
       }
-      default: {  // ^ with a number exponent
-        Pelement puissance = ElementOperateur(opPuissance, ModuleComplexe(a), Copie(b));
-        Pelement angle = ElementOperateur(opFois, ArgumentComplexe(a), Copie(b));
-        return S(opFois, puissance, FS(F::cosinus, angle));
-      }
+      default: return PartiePuissance(a, b, F::cosinus);  // ^ with a number exponent
     }
   }
   const Telement* u = z->Operand;
@@ -157,11 +165,7 @@ Pelement PartieImaginaireArbre(const Telement* z) {
                                        PartieReelleArbre(a), Copie(ib));
         return S(opDivise, num, SommeCarres(rb, ib));
       }
-      default: {
-        Pelement puissance = ElementOperateur(opPuissance, ModuleComplexe(a), Copie(b));
-        Pelement angle = ElementOperateur(opFois, ArgumentComplexe(a), Copie(b));
-        return S(opFois, puissance, FS(F::sinus, angle));
-      }
+      default: return PartiePuissance(a, b, F::sinus);
     }
   }
   const Telement* u = z->Operand;

@@ -454,6 +454,7 @@ bool FinBoucleFor() {
 // ---- End of the compile --------------------------------------------------------------
 
 void FinCompilation() {
+  if (DocumentOccupe()) return;
   bool radian = false, degre = false;
   // The lists as they stand before they are rebuilt.
   const TlisteIndex constAvant = indexConst, variabAvant = indexVariab;
@@ -792,6 +793,11 @@ bool compileDefinition(std::string& ligneFeuille, bool& modifiee, EchecLigne& ec
 
 TresultatFeuille CompileFeuille(std::vector<std::string>& lignes) {
   TresultatFeuille r;
+  if (DocumentOccupe()) {
+    // A computation is reading the document: the sheet is compiled later.
+    r.succes = false;
+    return r;
+  }
   DebutCompilation();
   messageErreurCompile.clear();
   while (!lignes.empty() && ligneVide(lignes.front())) {

@@ -49,7 +49,8 @@ bool CompileBoucleFor(const std::string& ligne, int& pos, int& longueur);
 // Closes the last loop opened; False (and nothing changed) when none is open.
 bool FinBoucleFor();
 // Finishes the compile (indexes, units, kinds, uncertainty trees, lists,
-// sort variable, angle mode) and recomputes the whole document.
+// sort variable, angle mode) and recomputes the whole document. Nothing
+// while a computation runs.
 void FinCompilation();
 
 // Number 1..10 of the parameter of that kind held in slot index; 127 when
@@ -85,7 +86,8 @@ struct TresultatFeuille {
 // empty lines shrunk to one; a line rewritten by ConvertitSyntaxe is
 // replaced; a parameter warning comment is inserted after a line that uses a
 // model parameter. Compilation stops at the first failing line (quantities
-// of earlier lines stay); FinCompilation runs in every case.
+// of earlier lines stay); FinCompilation runs in every case. Refused
+// (succes false, empty message, nothing changed) while a computation runs.
 TresultatFeuille CompileFeuille(std::vector<std::string>& lignes);
 
 // Check made after a successful compile: the message asking for a value when

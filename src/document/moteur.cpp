@@ -7,6 +7,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/recalcul.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
@@ -82,6 +83,8 @@ void CreeDocument() {
 }
 
 void RazDocument() {
+  // Never free the pages under a computation that lets the event loop run.
+  if (DocumentOccupe()) return;
   nomVarTri.clear();
   indexVarTri = 0;
   for (int p = NbrePages; p >= 1; --p) {
@@ -173,6 +176,7 @@ void DemarreMoteur() {
   if (moteurDemarre) return;
   pileSauvegarde.clear();
   CreeDocument();
+  InstalleCalculsPage();
   moteurDemarre = true;
 }
 

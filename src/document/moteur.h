@@ -15,7 +15,8 @@ void CreeElementsSpeciaux();
 // ring of removed quantities, the page of pages.
 void CreeDocument();
 // Empties the document (pages 1..NbrePages, quantities, ring, undo stack,
-// parameter counts and names, model counts).
+// parameter counts and names, model counts). Does nothing while a page is
+// being computed (DocumentOccupe).
 void RazDocument();
 // Frees what CreeDocument made.
 void LibereDocument();

@@ -88,6 +88,19 @@ void protege(F&& f) {
   }
 }
 
+// Runs the body of a family on the quantity index, when it has a usable
+// definition, as corps(famille, column, N). A body that returns false leaves
+// the column all NaN.
+template <class F>
+void calculeFamille(Tpage& p, int index, F&& corps) {
+  Famille f;
+  if (!prepare(p, index, f)) return;
+  TVecteur& v = *f.valeurs;
+  protege([&] {
+    if (!corps(static_cast<const Famille&>(f), v, f.N)) remplit(v, 0, f.N, NaN);
+  });
+}
+
 // Level of the crossings: OperandFin when given, else the centre of the
 // signal's range.
 double niveau(const Famille& f, const TVecteur& y) {
@@ -240,6 +253,19 @@ bool remplitBins(Tpage& p, int index, int s, const Telement* H, int nbre, const 
   return ok;
 }
 
+// Spectrum of quantity index := the filter H (applied to the spectrum of s
+// when s >= 0), upper half mirrored, ready for the inverse transform. False
+// when a spectrum is missing or H failed: a half-filtered column must not
+// look valid.
+bool spectreFiltre(Tpage& p, int index, int s, const Telement* H, const TVecteur& tri, int N) {
+  const int nbre = p.NbreFFT;
+  if ((s >= 0 && !spectrePret(p, s, nbre)) || !spectrePret(p, index, nbre)) return false;
+  const Filtres filtres = filtresAvant(p, index, nbre, p.PeriodeFFT, &tri, N);
+  if (!remplitBins(p, index, s, H, nbre, filtres)) return false;
+  miroir(p.FFTreel[index], p.FFTimag[index], nbre);
+  return true;
+}
+
 }  // namespace
 
 double NiveauPassage(const TVecteur& y, int n) {
@@ -253,18 +279,11 @@ double NiveauPassage(const TVecteur& y, int n) {
 }
 
 void CalculFrequenceInstantaneeP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
-    if (N == 0) return;
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
+    if (N == 0) return true;
     const TVecteur* py = colonne(f.racine->varx, N);
     const TVecteur* pt = abscisse(N);
-    if (!py || !pt || N < 2) {
-      remplit(v, 0, N, NaN);  // no period on fewer than two points
-      return;
-    }
+    if (!py || !pt || N < 2) return false;  // no period on fewer than two points
     const TVecteur& y = *py;
     const TVecteur& t = *pt;
     const double a = niveau(f, y);
@@ -288,21 +307,15 @@ void CalculFrequenceInstantaneeP(Tpage& p, int index) {
       }
     }
     remplit(v, k, N, d);
+    return true;
   });
 }
 
 void CalculRmsInstantaneP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
-    if (N == 0) return;
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
+    if (N == 0) return true;
     const TVecteur* py = colonne(f.racine->varx, N);
-    if (!py || N < 2) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!py || N < 2) return false;
     const TVecteur& y = *py;
     const double a = niveau(f, y);
     const int n16 = std::min(N, 16);
@@ -327,20 +340,14 @@ void CalculRmsInstantaneP(Tpage& p, int index) {
       }
     }
     remplit(v, k, N, d);
+    return true;
   });
 }
 
 void CalculPhaseContinueP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const TVecteur* py = colonne(f.racine->varx, N);
-    if (!py) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!py) return false;
     const TVecteur& y = *py;
     const double P = AngleEnDegre ? 360.0 : deuxPi;
     for (int i = 0; i < N; ++i) v[i] = y[i];
@@ -348,39 +355,27 @@ void CalculPhaseContinueP(Tpage& p, int index) {
       const double n = std::nearbyint((v[i] - v[i - 1]) / P);  // halves to even
       if (std::isfinite(n)) v[i] -= n * P;
     }
+    return true;
   });
 }
 
 void CalculRetardCorrP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
+  calculeFamille(p, index, [&](const Famille&, TVecteur& v, int N) {
     const TVecteur* pt = abscisse(N);
-    if (!pt) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!pt) return false;
     const TVecteur& t = *pt;
     const double duree = N > 0 ? t[N - 1] - t[0] : NaN;
     for (int j = 0; j < N; ++j) v[j] = duree * j / (N - 1);
+    return true;
   });
 }
 
 void CalculIntegraleP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
-    if (N == 0) return;
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
+    if (N == 0) return true;
     Tgrandeur* gx = f.racine->varx ? f.racine->varx : grandeurs[0];
     const TVecteur* px = colonne(gx, N);
-    if (!px || !f.racine->OperandGlb) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!px || !f.racine->OperandGlb) return false;
     const TVecteur& x = *px;
     const double c = UniteSI ? gx->coeffSI : 1.0;
     const Telement* op = f.racine->OperandGlb;
@@ -410,22 +405,16 @@ void CalculIntegraleP(Tpage& p, int index) {
       }
     }
     AffecteLigne(0);
+    return true;
   });
 }
 
 void CalculEnveloppeP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  protege([&] {
-    TVecteur& v = *f.valeurs;
-    const int N = f.N;
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const Tgrandeur* gs = f.racine->varx;
     const TVecteur* py = colonne(gs, N);
     const TVecteur* pt = abscisse(N);
-    if (!py || !pt) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!py || !pt) return false;
     const TVecteur& y = *py;
     const TVecteur& t = *pt;
     const int mode = f.racine->modeGlb;
@@ -472,7 +461,7 @@ void CalculEnveloppeP(Tpage& p, int index) {
             remplit(v, 0, N, NaN);
         }
         GenereSpectreFourierP(p, s);
-        return;
+        return true;
       }
       default: break;
     }
@@ -482,64 +471,33 @@ void CalculEnveloppeP(Tpage& p, int index) {
     } else {
       for (int r = 0; r < N; ++r) v[r] = y[r];
     }
+    return true;
   });
 }
 
 void CalculFiltrageP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  const int N = f.N;
-  TVecteur& v = *f.valeurs;
-  protege([&] {
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const int s = indexDe(f.racine->varx);
     const TVecteur* ptri = varTri(N);
-    if (s < 0 || !ptri || !f.racine->OperandGlb || !grandeurs[IndexFrequence]) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (s < 0 || !ptri || !f.racine->OperandGlb || !grandeurs[IndexFrequence]) return false;
     GardeFourier garde(p, fenRectangle);
     GenereSpectreFourierP(p, s);
     NewFourierP(p, index);
-    const int nbre = p.NbreFFT;
-    if (!spectrePret(p, s, nbre) || !spectrePret(p, index, nbre)) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
-    const Filtres filtres = filtresAvant(p, index, nbre, p.PeriodeFFT, ptri, N);
-    if (!remplitBins(p, index, s, f.racine->OperandGlb, nbre, filtres)) {
-      remplit(v, 0, N, NaN);  // a half-filtered column must not look valid
-      return;
-    }
-    miroir(p.FFTreel[index], p.FFTimag[index], nbre);
-    InverseFourier(N, nbre, 0, p.PeriodeFFT, *ptri, v, p.FFTreel[index], p.FFTimag[index],
+    if (!spectreFiltre(p, index, s, f.racine->OperandGlb, *ptri, N)) return false;
+    InverseFourier(N, p.NbreFFT, 0, p.PeriodeFFT, *ptri, v, p.FFTreel[index], p.FFTimag[index],
                    c_spectre);
+    return true;
   });
 }
 
 void CalculDefinitionFiltreP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  const int N = f.N;
-  TVecteur& v = *f.valeurs;
-  protege([&] {
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const TVecteur* ptri = varTri(N);
-    if (N < 2 || !ptri || !f.racine->OperandGlb || !grandeurs[IndexFrequence]) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (N < 2 || !ptri || !f.racine->OperandGlb || !grandeurs[IndexFrequence]) return false;
     AxeFrequenceFiltreP(p);
     NewFourierP(p, index);
+    if (!spectreFiltre(p, index, -1, f.racine->OperandGlb, *ptri, N)) return false;
     const int nbre = p.NbreFFT;
-    if (!spectrePret(p, index, nbre)) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
-    const Filtres filtres = filtresAvant(p, index, nbre, p.PeriodeFFT, ptri, N);
-    if (!remplitBins(p, index, -1, f.racine->OperandGlb, nbre, filtres)) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
-    miroir(p.FFTreel[index], p.FFTimag[index], nbre);
     // The bins are on the resampled axis (nbre bins over N steps) and no
     // window was applied: the inverse must neither undo a window nor a zero
     // padding left by an earlier spectrum.
@@ -548,30 +506,21 @@ void CalculDefinitionFiltreP(Tpage& p, int index) {
     complementZeroFait = false;
     InverseFourier(N, nbre, 0, p.PeriodeFFT, *ptri, v, p.FFTreel[index], p.FFTimag[index],
                    c_spectre);
+    return true;
   });
 }
 
 void CalculHarmoniqueP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  const int N = f.N;
-  TVecteur& v = *f.valeurs;
-  protege([&] {
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const int s = indexDe(f.racine->varx);
     const TVecteur* ptri = varTri(N);
-    if (s < 0 || !ptri) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (s < 0 || !ptri) return false;
     {
       GardeFourier garde(p, fenRectangle);
       CalculFourierP(p, s, c_spectre);
       const int nbre = p.NbreFFT;
       NewFourierP(p, index);
-      if (!spectrePret(p, s, nbre) || !spectrePret(p, index, nbre)) {
-        remplit(v, 0, N, NaN);
-        return;
-      }
+      if (!spectrePret(p, s, nbre) || !spectrePret(p, index, nbre)) return false;
       int a = 1, b = 1;
       if (f.racine->OperandGlb && f.racine->OperandDebut) {
         AffecteLigne(0);
@@ -596,23 +545,17 @@ void CalculHarmoniqueP(Tpage& p, int index) {
       InverseFourier(N, nbre, 0, p.PeriodeFFT, *ptri, v, re, im, c_spectre);
     }
     GenereSpectreFourierP(p, s);
+    return true;
   });
 }
 
 void CalculCorrelationP(Tpage& p, int index) {
-  Famille f;
-  if (!prepare(p, index, f)) return;
-  const int N = f.N;
-  TVecteur& v = *f.valeurs;
-  protege([&] {
+  calculeFamille(p, index, [&](const Famille& f, TVecteur& v, int N) {
     const int ix = indexDe(f.racine->varx);
     const int iy = indexDe(f.racine->vary);
     const TVecteur* px = colonne(f.racine->varx, N);
     const TVecteur* py = colonne(f.racine->vary, N);
-    if (ix < 0 || iy < 0 || !px || !py || N < 3) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (ix < 0 || iy < 0 || !px || !py || N < 3) return false;
     // Rectangular window: both transforms must be plain zero-padded
     // transforms for their product to be the transform of the correlation
     // (the peak correction of the corrected natural window is not linear).
@@ -621,10 +564,8 @@ void CalculCorrelationP(Tpage& p, int index) {
     if (iy != ix) CalculFourierP(p, iy, c_correlation);
     NewFourierP(p, index);
     const int nbre = p.NbreFFT;
-    if (!spectrePret(p, ix, nbre) || !spectrePret(p, iy, nbre) || !spectrePret(p, index, nbre)) {
-      remplit(v, 0, N, NaN);
-      return;
-    }
+    if (!spectrePret(p, ix, nbre) || !spectrePret(p, iy, nbre) || !spectrePret(p, index, nbre))
+      return false;
     const TVecteur& xr = p.FFTreel[ix];
     const TVecteur& xi = p.FFTimag[ix];
     const TVecteur& yr = p.FFTreel[iy];
@@ -658,6 +599,7 @@ void CalculCorrelationP(Tpage& p, int index) {
       facteur = N / (2 * std::sqrt(sx * sy));
     }
     for (int r = 0; r < N; ++r) v[r] *= facteur;
+    return true;
   });
 }
 

@@ -166,18 +166,10 @@ bool TfichierTexte::ouvreEcriture(const std::string& nom) {
 }
 
 void TfichierTexte::ferme() {
-  if (lecture_) {
-    std::fclose(lecture_);
-    lecture_ = nullptr;
-  }
-  tampon_.clear();
-  pos_ = 0;
-  erreurLecture_ = false;
-  if (ecriture_) {
-    bool ok = ecriture_->valide();
-    ecriture_.reset();
-    if (!ok) throw EEntreeSortie("Erreur d'écriture du fichier");
-  }
+  // The write is taken out first: abandonne() then only ends the reading.
+  const std::unique_ptr<TEcritureAtomique> e = std::move(ecriture_);
+  abandonne();
+  if (e && !e->valide()) throw EEntreeSortie("Erreur d'écriture du fichier");
 }
 
 void TfichierTexte::abandonne() {

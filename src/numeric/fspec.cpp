@@ -316,12 +316,15 @@ void reechelonne(double pk, double qk, double& pkm2, double& pkm1, double& qkm2,
   }
 }
 
-// Continued fraction of the incomplete beta in x. Returns the last
-// approximation when it has not converged (no code).
-double BetaFractionContinue(double a, double b, double x) {
-  double k1 = a, k2 = a + b, k3 = a, k4 = a + 1, k5 = 1, k6 = b - 1, k7 = k4, k8 = a + 2;
+// Continued fraction of the incomplete beta in x from the coefficients
+// k1..k8 of its first step; k2 and k6 move by pas2 and pas6 at each step, the
+// others as both forms have it. False when 400 steps do not reach the machine
+// precision; ans is then the last approximation.
+bool fractionBeta(double x, double k1, double k2, double k3, double k4, double k5, double k6,
+                  double k7, double k8, double pas2, double pas6, double& ans) {
   double pkm2 = 0, qkm2 = 1, pkm1 = 1, qkm1 = 1;
-  double ans = 1, r = 1;
+  double r = 1;
+  ans = 1;
   const double seuil = 3 * MACHEP;
   for (int n = 0; n <= 400; ++n) {
     double xk = -(x * k1 * k2) / (k3 * k4);
@@ -346,62 +349,33 @@ double BetaFractionContinue(double a, double b, double x) {
     } else {
       t = 1;
     }
-    if (t < seuil) return ans;
+    if (t < seuil) return true;
     k1 += 1;
-    k2 += 1;
+    k2 += pas2;
     k3 += 2;
     k4 += 2;
     k5 += 1;
-    k6 -= 1;
+    k6 += pas6;
     k7 += 2;
     k8 += 2;
     reechelonne(pk, qk, pkm2, pkm1, qkm2, qkm1);
   }
+  return false;
+}
+
+// Continued fraction of the incomplete beta in x. Returns the last
+// approximation when it has not converged (no code).
+double BetaFractionContinue(double a, double b, double x) {
+  double ans;
+  fractionBeta(x, a, a + b, a, a + 1, 1, b - 1, a + 1, a + 2, 1, -1, ans);
   return ans;
 }
 
 // Continued fraction of the incomplete beta in z = x/(1 - x); records
 // ErrFmathPrecision when it ends without converging.
 double BetaFractionContinueBis(double a, double b, double x) {
-  double k1 = a, k2 = b - 1, k3 = a, k4 = a + 1, k5 = 1, k6 = a + b, k7 = a + 1, k8 = a + 2;
-  double pkm2 = 0, qkm2 = 1, pkm1 = 1, qkm1 = 1;
-  const double z = x / (1 - x);
-  double ans = 1, r = 1;
-  const double seuil = 3 * MACHEP;
-  for (int n = 0; n <= 400; ++n) {
-    double xk = -(z * k1 * k2) / (k3 * k4);
-    double pk = pkm1 + pkm2 * xk;
-    double qk = qkm1 + qkm2 * xk;
-    pkm2 = pkm1;
-    pkm1 = pk;
-    qkm2 = qkm1;
-    qkm1 = qk;
-    xk = (z * k5 * k6) / (k7 * k8);
-    pk = pkm1 + pkm2 * xk;
-    qk = qkm1 + qkm2 * xk;
-    pkm2 = pkm1;
-    pkm1 = pk;
-    qkm2 = qkm1;
-    qkm1 = qk;
-    if (qk != 0) r = pk / qk;
-    double t;
-    if (r != 0) {
-      t = std::fabs((ans - r) / r);
-      ans = r;
-    } else {
-      t = 1;
-    }
-    if (t < seuil) return ans;
-    k1 += 1;
-    k2 -= 1;
-    k3 += 2;
-    k4 += 2;
-    k5 += 1;
-    k6 += 1;
-    k7 += 2;
-    k8 += 2;
-    reechelonne(pk, qk, pkm2, pkm1, qkm2, qkm1);
-  }
+  double ans;
+  if (fractionBeta(x / (1 - x), a, b - 1, a, a + 1, 1, a + b, a + 1, a + 2, -1, 1, ans)) return ans;
   return ValeurDefaut(ErrFmathPrecision, ans);
 }
 

@@ -138,14 +138,19 @@ void Tunite::fixePuissance(int p) {
   coeffSI = PuissanceDix(puissance);
 }
 
-// Raises when a result does not fit the signed 8-bit fields (a wrapped
-// exponent would silently give another unit).
-void Tunite::verifieBornes(int p, const std::array<int, nbreDimension>& d,
+// Stores the exponents of a combination; raises when one does not fit the
+// signed 8-bit fields (a wrapped exponent would silently give another unit).
+void Tunite::poseExposants(int p, const std::array<int, nbreDimension>& d,
                            const std::array<int, nbreDimension>& dp) {
   auto hors = [](int v) { return v < INT8_MIN || v > INT8_MAX; };
   bool mauvais = hors(p);
   for (int i = 0; i < nbreDimension; ++i) mauvais = mauvais || hors(d[i]) || hors(dp[i]);
   if (mauvais) setErreurUnite();
+  for (int i = 0; i < nbreDimension; ++i) {
+    Dimension[i] = static_cast<std::int8_t>(d[i]);
+    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
+  }
+  fixePuissance(p);
 }
 
 void Tunite::setUniteComplet(std::string_view nu, std::string_view nc, std::string_view nl,
@@ -368,12 +373,7 @@ void Tunite::PlusUnite(const Tunite& U0) {
   const int p = puissance + U0.puissance;
   const TuniteSansDim k0 = U0.sansDim;
   const bool adapt = Adaptable || U0.Adaptable;
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   if (estNomPart(k0)) sansDim = (sansDim != tuVide) ? tuVide : k0;
   Adaptable = adapt;
 }
@@ -389,12 +389,7 @@ void Tunite::MoinsUnite(const Tunite& U0) {
   const int p = puissance - U0.puissance;
   const bool avecGenre = U0.sansDim != tuVide;
   const bool adapt = Adaptable || U0.Adaptable;
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   if (avecGenre) sansDim = tuVide;
   Adaptable = adapt;
 }
@@ -424,12 +419,7 @@ void Tunite::AdUnite(char op, const Tunite& Ug, const Tunite& Ud) {
     if (r == 1) p -= 1;
     else if (r == 2) p += 1;
   }
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   sansDim = genre;
   Adaptable = adapt;
   UniteImposee = false;
@@ -456,12 +446,7 @@ void Tunite::PuissUnite(char op, std::int8_t puiss) {
       dp[i] = DimensionPart[i] * n;
     }
   }
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   if (n != 1) sansDim = tuVide;
 }
 
@@ -488,12 +473,7 @@ void Tunite::MulUnite(char op, const Tunite& U0, std::int8_t puiss) {
   }
   const TuniteSansDim genre = (n != 1) ? tuVide : U0.sansDim;
   const bool adapt = Adaptable || U0.Adaptable;
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   sansDim = genre;
   Adaptable = adapt;
 }
@@ -506,12 +486,7 @@ void Tunite::InverseUnite() {
     dp[i] = -DimensionPart[i];
   }
   const int p = -puissance;
-  verifieBornes(p, d, dp);
-  for (int i = 0; i < nbreDimension; ++i) {
-    Dimension[i] = static_cast<std::int8_t>(d[i]);
-    DimensionPart[i] = static_cast<std::int8_t>(dp[i]);
-  }
-  fixePuissance(p);
+  poseExposants(p, d, dp);
   sansDim = tuVide;
 }
 

@@ -182,7 +182,7 @@ public:
   std::string FormatValeurPente(double x);
 
 private:
-  void verifieBornes(int p, const std::array<int, nbreDimension>& d,
+  void poseExposants(int p, const std::array<int, nbreDimension>& d,
                      const std::array<int, nbreDimension>& dp);
   void fixePuissance(int p);
   void reconstruitParties();

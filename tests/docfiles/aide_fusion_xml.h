@@ -1,6 +1,7 @@
 // Shared fixture of the XML, append/import and legacy-document tests: the
 // engine started with headless windows, a private folder for the files, and
-// a small document built by hand.
+// a small document built by hand. The file helpers and the start-up steps
+// also serve the kw3 tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -59,33 +60,50 @@ inline double val(int page, const std::string& nom, int i) {
   return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
 }
 
+// Options, units, files and windows back to their start.
+inline void razModules() {
+  ResetHooks();
+  resetOptions();
+  resetUnites();
+  ResetFichierTexte();
+  ResetConfigFenetres();
+  ResetFenetresDocument();
+  ResetOptionsDocument();
+}
+
+// The engine started with headless windows and an empty calculation sheet.
+inline void demarreSansFenetre() {
+  DemarreMoteur();
+  RazCompilateur();
+  RazFeuille();
+  RazRecalcul();
+  InstalleValeursGlobales();
+  InstalleCalculsPage();
+  InstalleFenetresSansFenetre();
+}
+
+// A new private folder for the files of the running test.
+inline fs::path dossierTest(const std::string& prefixe) {
+  const auto* test = ::testing::UnitTest::GetInstance();
+  fs::path d = fs::temp_directory_path() /
+               (prefixe + "-" + std::to_string(test->random_seed()) + "-" +
+                test->current_test_info()->name());
+  fs::create_directories(d);
+  return d;
+}
+
 class DocFichiersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetHooks();
-    resetOptions();
-    resetUnites();
-    ResetFichierTexte();
-    ResetConfigFenetres();
-    ResetFenetresDocument();
-    ResetOptionsDocument();
+    razModules();
     ResetFusion();
-    DemarreMoteur();
-    RazCompilateur();
-    RazFeuille();
-    RazRecalcul();
-    InstalleValeursGlobales();
-    InstalleCalculsPage();
-    InstalleFenetresSansFenetre();
+    demarreSansFenetre();
     TexteModele.Clear();
     AngleEnDegre = false;
     NbreDerivee = 5;
     Periodique = true;
     ModeAcquisition = acqFichier;
-    dossier = fs::temp_directory_path() /
-              ("kfb-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dossier);
+    dossier = dossierTest("kfb");
   }
   void TearDown() override {
     ResetFenetresDocument();

@@ -1,87 +1,29 @@
 // Text documents (.kw3): reading a hand-made document, writing it back,
 // write -> read -> write identity, texts that older versions cut or split,
 // and corrupted documents that must leave the open document as it was.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <sstream>
-
-#include "docfiles/configfenetres.h"
-#include "docfiles/ecritkw3.h"
-#include "docfiles/litkw3.h"
-#include "docfiles/sauvegardedoc.h"
-#include "document/compilateur.h"
+#include "aide_fusion_xml.h"
 #include "document/evaluateur.h"
-#include "document/feuille.h"
-#include "document/grandeur.h"
-#include "document/moteur.h"
-#include "document/operationspages.h"
-#include "document/page.h"
-#include "document/recalcul.h"
-#include "document/repertoire.h"
-#include "document/tables.h"
-#include "document/valeursglobales.h"
-#include "numeric/dossiers.h"
-#include "numeric/fichiertexte.h"
-#include "numeric/fmath.h"
-#include "numeric/hooks.h"
-#include "numeric/options.h"
-#include "numeric/uniteker.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string donnees = std::string(KORVANEL_TEST_DATA) + "/docfiles/";
-constexpr double NaNd = std::numeric_limits<double>::quiet_NaN();
 
-std::string contenu(const std::string& nom) {
-  std::ifstream f(nom, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void ecrit(const std::string& nom, const std::string& octets) {
-  std::ofstream f(nom, std::ios::binary | std::ios::trunc);
-  f << octets;
-}
-
-Tgrandeur* Q(const std::string& nom) {
-  const TcodeGrandeur k = IndexNom(nom);
-  return IndexGrandeurValide(k) ? grandeurs[k] : nullptr;
-}
-
-double val(int page, const std::string& nom, int i) {
-  return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
-}
+using aide::contenu;
+using aide::ecrit;
+using aide::NaNd;
+using aide::Q;
+using aide::val;
 
 class Kw3Test : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetHooks();
-    resetOptions();
-    resetUnites();
-    ResetFichierTexte();
-    ResetConfigFenetres();
-    ResetFenetresDocument();
-    ResetOptionsDocument();
-    DemarreMoteur();
-    RazCompilateur();
-    RazFeuille();
-    RazRecalcul();
-    InstalleValeursGlobales();
-    InstalleCalculsPage();
-    InstalleFenetresSansFenetre();
+    aide::razModules();
+    aide::demarreSansFenetre();
     AngleEnDegre = false;
     Periodique = true;
-    dossier = fs::temp_directory_path() /
-              ("kw3-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dossier);
+    dossier = aide::dossierTest("kw3");
   }
   void TearDown() override {
     ResetFenetresDocument();

@@ -62,6 +62,8 @@ TEST_F(FeuilleTest, DocumentGardePendantLeCalcul) {
     SupprimeGrandeur(1);
     RetireGrandeur(NbreGrandeurs - 1);
     DebutCompilation();
+    std::vector<std::string> feuille = {"w=1"};
+    EXPECT_FALSE(CompileFeuille(feuille).succes);
     RecalculP(*p);
     grandeursVues = NbreGrandeurs;
     EXPECT_EQ(NbreGrandeurs, avant);
