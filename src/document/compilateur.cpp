@@ -422,9 +422,7 @@ void EtatCompilation::CompileCondition() {
   textePermis = ancienTexte;
 }
 
-void EtatCompilation::CompileSi() {
-  LitSymbole();
-  attend(U'(', "Manque (");
+void EtatCompilation::CompileConditionValeur() {
   const bool ancien = comparaisonPermise;
   comparaisonPermise = true;
   CompileCondition();
@@ -432,6 +430,12 @@ void EtatCompilation::CompileSi() {
   attendSeparateur();
   CompileSomme();
   attendSeparateur();
+}
+
+void EtatCompilation::CompileSi() {
+  LitSymbole();
+  attend(U'(', "Manque (");
+  CompileConditionValeur();
   CompileSomme();
   attend(U')', "Manque )");
   Pelement sinon = nullptr, alors = nullptr, condition = nullptr;
@@ -469,13 +473,7 @@ void EtatCompilation::CompilePieceWise() {
     return true;
   };
   do {
-    const bool ancien = comparaisonPermise;
-    comparaisonPermise = true;
-    CompileCondition();
-    comparaisonPermise = ancien;
-    attendSeparateur();
-    CompileSomme();
-    attendSeparateur();
+    CompileConditionValeur();
     ++nbPaires;
   } while (!dernierArgument());
   CompileSomme();

@@ -70,6 +70,9 @@ class EtatCompilation : public EtatLexeur {
   void CompileFacteur();
   void CompileParenthese();
   void CompileCondition();
+  // A condition (comparisons allowed), a separator, a value and a separator:
+  // the first arguments of IF and of each pair of PIECEWISE.
+  void CompileConditionValeur();
   void CompileSi();
   void CompilePieceWise();
   void CompileIncert();

@@ -97,7 +97,7 @@ void calculeFamille(Tpage& p, int index, F&& corps) {
   if (!prepare(p, index, f)) return;
   TVecteur& v = *f.valeurs;
   protege([&] {
-    if (!corps(static_cast<const Famille&>(f), v, f.N)) remplit(v, 0, f.N, NaN);
+    if (!corps(f, v, f.N)) remplit(v, 0, f.N, NaN);
   });
 }
 

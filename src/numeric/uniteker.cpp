@@ -92,6 +92,18 @@ bool estNomPart(TuniteSansDim k) {
 
 }  // namespace
 
+// Writing of u in its coherent SI unit: the text rebuilt from the exponents
+// at power 0 (km gives m, g gives kg, mL gives m³).
+std::string Tunite::texteUniteSI(const Tunite& u) {
+  Tunite si;
+  si.RecopieUnite(u);
+  si.puissance = 0;
+  si.coeffSI = 1;
+  si.UniteDonnee = false;
+  si.UniteImposee = false;
+  return si.NomAff(0);
+}
+
 const Tunite* uniteTableParSymbole(std::string_view s) {
   if (s.empty()) return nullptr;
   for (const Tunite* u : unitesPrincipales)
@@ -584,6 +596,10 @@ void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy
     }
     AdUnite('-', uy, ux);
     if (gx == gLin && gy == gLin) {
+      // With the prefixes taken into account, the slope of two linear axes is
+      // computed from values converted to coherent SI units: it has no power
+      // of ten of its own.
+      if (UniteSI) fixePuissance(0);
       if (ux.puissance != 0) {
         VerifTaux(uy, ux);
       } else {
@@ -603,7 +619,10 @@ void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy
         const bool yConnu = (ty != nullptr && ty->FnomUnite.find('/') == std::string::npos) ||
                             estSecondaire(uy);
         if (xConnu && yConnu) {
-          std::string texte = uy.FnomUnite.empty() ? std::string("1") : uy.FnomUnite;
+          // A prefixed ordinate is written in its SI unit when the slope is SI.
+          const std::string texteY =
+              (UniteSI && uy.puissance != 0) ? texteUniteSI(uy) : uy.FnomUnite;
+          std::string texte = texteY.empty() ? std::string("1") : texteY;
           if (!ux.FnomUnite.empty() && ux.FnomUnite != "1") texte += "/" + ux.FnomUnite;
           const std::string nomPente = nom;
           setNomUnite(texte);
@@ -651,17 +670,44 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
   for (int i = 0; i < nbreDimension; ++i)
     if (i != b && grandeurY.Dimension[i] != 0) autreExposant = true;
   if (!autreExposant) return;
+  // Text of X and its power of ten: the base unit (no prefix), or X's symbol.
   std::string texteX;
+  int puissX = 0;
   if (UniteSI || !grandeurX.UniteDonnee) {
     texteX = std::string(nomDimension[b]);
     if (a >= 2) texteX += IntToExposant(a);
   } else {
     texteX = grandeurX.FnomUnite;
+    puissX = grandeurX.puissance;
   }
+  // Text of Y, chosen so that Y/X has the power of this rate. With the
+  // prefixes taken into account the rate is in coherent SI units (its values
+  // are computed from SI values, like the base unit written for X): Y is
+  // written in its SI unit. Otherwise Y's own writing when it has the right
+  // power, else Y shown at the power that makes up the difference.
+  const int cible = UniteSI ? 0 : puissance;
+  const int puissY = cible + puissX - grandeurY.puissance;
   std::string texteY;
-  if (!UniteSI && grandeurY.UniteDonnee) texteY = grandeurY.FnomUnite;
-  else texteY = grandeurY.NomAff(static_cast<std::int8_t>(-puissance));
-  setNomUnite(texteY + "/" + texteX);
+  try {
+    if (UniteSI) {
+      texteY = grandeurY.puissance == 0 ? grandeurY.NomAff(0) : texteUniteSI(grandeurY);
+    } else if (grandeurY.UniteDonnee && puissY == 0) {
+      texteY = grandeurY.FnomUnite;
+    } else {
+      if (puissY < INT8_MIN || puissY > INT8_MAX) return;
+      texteY = grandeurY.NomAff(static_cast<std::int8_t>(puissY));
+    }
+  } catch (const EUniteError&) {
+    return;
+  }
+  // The rewrite changes the writing only, never the unit: a text that does
+  // not read back as this rate (a power-of-ten form such as 10⁻³ m, which is
+  // no unit text) leaves the unit as it is.
+  const std::string texte = texteY + "/" + texteX;
+  Tunite essai;
+  essai.setNomUnite(texte);
+  if (!essai.Correct || essai.Dimension != Dimension || essai.puissance != cible) return;
+  setNomUnite(texte);
 }
 
 void Tunite::VerifUniteDonnee(const Tunite& grandeurY) {

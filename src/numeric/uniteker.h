@@ -182,6 +182,7 @@ public:
   std::string FormatValeurPente(double x);
 
 private:
+  static std::string texteUniteSI(const Tunite& u);
   void poseExposants(int p, const std::array<int, nbreDimension>& d,
                      const std::array<int, nbreDimension>& dp);
   void fixePuissance(int p);

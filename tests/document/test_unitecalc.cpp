@@ -153,3 +153,47 @@ TEST_F(UniteParamTest, DepuisLesModelesDuDocument) {
   NbreModele = 0;
   LibereModeles();
 }
+
+// Units of the sheet's derivatives and quotients of prefixed quantities: x in
+// km against t in ms. With the prefixes taken into account the values are
+// computed in SI units and so are their units; without them the units keep
+// the prefixes.
+TEST_F(FeuilleTest, UnitesDeriveeEtQuotientPrefixes) {
+  Tpage* p = pageTX(10, 1, [](double t) { return 2 * t; });
+  Q("t")->setNomUnite("ms");
+  Q("x")->setNomUnite("km");
+  struct Attendu {
+    const char* nom;
+    const char* unite;
+    int puissance;
+    std::initializer_list<int> dimension;
+    double valeur;  // on row 4
+  };
+  UniteSI = true;
+  ASSERT_TRUE(compile({"v=DIFF(x,t)", "w=x/t", "a=DIFF2(x,t)"}).succes) << messageErreurCompile;
+  for (const Attendu& e : {Attendu{"v", "m/s", 0, {1, 0, -1}, 2e6},
+                           Attendu{"w", "m/s", 0, {1, 0, -1}, 2e6},
+                           Attendu{"a", "m/s\u00B2", 0, {1, 0, -2}, 0}}) {
+    const Tgrandeur* g = Q(e.nom);
+    ASSERT_NE(g, nullptr) << e.nom;
+    EXPECT_TRUE(g->Correct) << e.nom;
+    EXPECT_EQ(g->nomUnite(), e.unite) << e.nom;
+    EXPECT_EQ(g->puissance, e.puissance) << e.nom;
+    EXPECT_TRUE(dimensions(*g, e.dimension)) << e.nom;
+    EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-6) << e.nom;
+  }
+  // Without them a computed unit that is not imposed is shown from its
+  // exponents and its power: km/ms reads Mm/s.
+  UniteSI = false;
+  ASSERT_TRUE(compile({"v=DIFF(x,t)", "w=x/t"}).succes) << messageErreurCompile;
+  for (const Attendu& e : {Attendu{"v", "Mm/s", 6, {1, 0, -1}, 2},
+                           Attendu{"w", "Mm/s", 6, {1, 0, -1}, 2}}) {
+    const Tgrandeur* g = Q(e.nom);
+    ASSERT_NE(g, nullptr) << e.nom;
+    EXPECT_TRUE(g->Correct) << e.nom;
+    EXPECT_EQ(g->nomUnite(), e.unite) << e.nom;
+    EXPECT_EQ(g->puissance, e.puissance) << e.nom;
+    EXPECT_TRUE(dimensions(*g, e.dimension)) << e.nom;
+    EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-9) << e.nom;
+  }
+}

@@ -354,6 +354,82 @@ TEST_F(UniteTest, UniteDeLaPente) {
   EXPECT_NO_THROW(pente7.UniteDerivee(ux7, uy7, gLin, gLin));
 }
 
+// Slope of y against x, both axes linear, with prefixed units. With the
+// prefixes taken into account the page computation gives the slope in
+// coherent SI units, so its unit carries no power of ten; without them the
+// slope keeps the prefixes.
+TEST_F(UniteTest, PenteAvecPrefixes) {
+  struct Cas {
+    bool uniteSI;
+    const char* y;
+    const char* x;
+    const char* symbole;
+    int puissance;
+    TDimension dimension;
+  };
+  const Cas cas[] = {
+      {true, "km", "ms", "m/s", 0, dims(1, 0, -1, 0, 0, 0, 0)},
+      {true, "m", "ms", "m/s", 0, dims(1, 0, -1, 0, 0, 0, 0)},
+      {true, "km", "s", "m/s", 0, dims(1, 0, -1, 0, 0, 0, 0)},
+      {true, "cm", "ms", "m/s", 0, dims(1, 0, -1, 0, 0, 0, 0)},
+      {true, "mV", "ms", "V/s", 0, dims(2, 1, -4, -1, 0, 0, 0)},
+      {true, "g", "ms", "kg/s", 0, dims(0, 1, -1, 0, 0, 0, 0)},
+      {true, "N", "km", "N/m", 0, dims(0, 1, -2, 0, 0, 0, 0)},
+      {true, "mL", "ms", "m\u00B3/s", 0, dims(3, 0, -1, 0, 0, 0, 0)},
+      {true, "m", "s", "m/s", 0, dims(1, 0, -1, 0, 0, 0, 0)},
+      {false, "km", "ms", "km/ms", 6, dims(1, 0, -1, 0, 0, 0, 0)},
+      {false, "m", "ms", "m/ms", 3, dims(1, 0, -1, 0, 0, 0, 0)},
+      {false, "km", "s", "km/s", 3, dims(1, 0, -1, 0, 0, 0, 0)},
+      {false, "N", "km", "N/km", -3, dims(0, 1, -2, 0, 0, 0, 0)},
+      {false, "mV", "ms", "mV/ms", 0, dims(2, 1, -4, -1, 0, 0, 0)},
+  };
+  for (const Cas& c : cas) {
+    UniteSI = c.uniteSI;
+    Tunite ux = parse(c.x), uy = parse(c.y);
+    ux.nom = "t";
+    uy.nom = "x";
+    Tunite pente;
+    pente.UniteDerivee(ux, uy, gLin, gLin);
+    const std::string quoi = std::string(c.y) + " / " + c.x + (c.uniteSI ? " SI" : "");
+    EXPECT_TRUE(pente.Correct) << quoi;
+    EXPECT_EQ(pente.nom, "dx/dt") << quoi;
+    EXPECT_EQ(pente.nomUnite(), c.symbole) << quoi;
+    EXPECT_EQ(pente.puissance, c.puissance) << quoi;
+    EXPECT_DOUBLE_EQ(pente.coeffSI, PuissanceDix(c.puissance)) << quoi;
+    EXPECT_EQ(pente.Dimension, c.dimension) << quoi;
+    EXPECT_EQ(pente.NomAff(0), c.symbole) << quoi;
+  }
+}
+
+// A rate whose text cannot be written in the power of the rate keeps its
+// unit: the rewrite changes the text only, never the value of the unit.
+TEST_F(UniteTest, TauxGardeLaValeurDeLUnite) {
+  // Computed ordinate in km (not typed), typed abscissa in ms: km/ms.
+  Tunite y = parse("m"), x = parse("ms");
+  y.puissance = 3;
+  y.coeffSI = 1000;
+  y.UniteDonnee = false;
+  y.imposeNomUnite("");
+  Tunite taux;
+  taux.AdUnite('-', y, x);
+  taux.VerifTaux(y, x);
+  EXPECT_TRUE(taux.Correct);
+  EXPECT_EQ(taux.puissance, 6);
+  EXPECT_EQ(taux.Dimension, dims(1, 0, -1, 0, 0, 0, 0));
+  EXPECT_EQ(taux.nomUnite(), "km/ms");
+  // Computed ordinate in km, computed abscissa in ms: Mm/s.
+  Tunite x2 = parse("s");
+  x2.puissance = -3;
+  x2.coeffSI = 1e-3;
+  x2.UniteDonnee = false;
+  Tunite taux2;
+  taux2.AdUnite('-', y, x2);
+  taux2.VerifTaux(y, x2);
+  EXPECT_TRUE(taux2.Correct);
+  EXPECT_EQ(taux2.puissance, 6);
+  EXPECT_EQ(taux2.nomUnite(), "Mm/s");
+}
+
 TEST_F(UniteTest, TauxEtUniteDonnee) {
   Tunite y = parse("J"), x = parse("kg");
   Tunite taux;
