@@ -3,6 +3,7 @@
 // position column x (m), and the compile of a sheet given as lines.
 #pragma once
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,17 @@
 #include "document/feuille.h"
 #include "document/recalcul.h"
 #include "document/valeursglobales.h"
+
+// True when the unit's SI exponents are d (m, kg, s, A, K, mol, cd; the
+// ones not given are 0).
+inline bool memesDimensions(const Tunite& u, std::initializer_list<int> d) {
+  int i = 0;
+  for (int e : d)
+    if (u.Dimension[static_cast<std::size_t>(i++)] != e) return false;
+  for (; i < nbreDimension; ++i)
+    if (u.Dimension[static_cast<std::size_t>(i)] != 0) return false;
+  return true;
+}
 
 class FeuilleTest : public DocumentTest {
 protected:

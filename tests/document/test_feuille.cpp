@@ -10,15 +10,6 @@ namespace {
 
 constexpr double h = 0.01;
 
-bool memesDimensions(const Tunite& u, std::initializer_list<int> d) {
-  int i = 0;
-  for (int e : d)
-    if (u.Dimension[static_cast<std::size_t>(i++)] != e) return false;
-  for (; i < nbreDimension; ++i)
-    if (u.Dimension[static_cast<std::size_t>(i)] != 0) return false;
-  return true;
-}
-
 }  // namespace
 
 // The sheet of a falling body: units, a derivative, a smoothing, a whole

@@ -4,19 +4,6 @@
 #include "document/modeles.h"
 #include "document/unitecalc.h"
 
-namespace {
-
-bool dimensions(const Tunite& u, std::initializer_list<int> d) {
-  int i = 0;
-  for (int e : d)
-    if (u.Dimension[static_cast<std::size_t>(i++)] != e) return false;
-  for (; i < nbreDimension; ++i)
-    if (u.Dimension[static_cast<std::size_t>(i)] != 0) return false;
-  return true;
-}
-
-}  // namespace
-
 class UniteParamTest : public FeuilleTest {
 protected:
   Tgrandeur* a = nullptr;
@@ -61,9 +48,9 @@ TEST_F(UniteParamTest, ModeleAffine) {
   Pelement arbre = modeleAffine();
   CalculUniteParamModeles({vue(arbre)});
   EXPECT_TRUE(b->Correct);
-  EXPECT_TRUE(dimensions(*b, {1}));
+  EXPECT_TRUE(memesDimensions(*b, {1}));
   EXPECT_TRUE(a->Correct);
-  EXPECT_TRUE(dimensions(*a, {1, 0, -1}));
+  EXPECT_TRUE(memesDimensions(*a, {1, 0, -1}));
   EXPECT_FALSE(a->Adaptable);
   EXPECT_EQ(b->nomUnite(), "m");
   LibereElement(arbre);
@@ -99,8 +86,8 @@ TEST_F(UniteParamTest, RegleDeLaSomme) {
   Pelement arbre = ElementOperateur(opMoins, ElementGrandeur(x), ElementGrandeur(b));
   TuniteCalc u;
   u.CalcUnite(arbre);
-  EXPECT_TRUE(dimensions(u, {1}));
-  EXPECT_TRUE(dimensions(*b, {1}));
+  EXPECT_TRUE(memesDimensions(u, {1}));
+  EXPECT_TRUE(memesDimensions(*b, {1}));
   EXPECT_FALSE(b->Adaptable);
   LibereElement(arbre);
   arbre = ElementOperateur(opPlus, ElementGrandeur(x),
@@ -108,12 +95,12 @@ TEST_F(UniteParamTest, RegleDeLaSomme) {
   TuniteCalc v;
   v.CalcUnite(arbre);
   EXPECT_TRUE(v.Correct);
-  EXPECT_TRUE(dimensions(v, {1}));
+  EXPECT_TRUE(memesDimensions(v, {1}));
   LibereElement(arbre);
   // Propagation through powers and functions: sqrt(a) = x gives a in m².
   arbre = ElementFonction(TCodeFonction::racine, ElementGrandeur(a));
   PropageUnite(arbre, *x);
-  EXPECT_TRUE(dimensions(*a, {2}));
+  EXPECT_TRUE(memesDimensions(*a, {2}));
   LibereElement(arbre);
 }
 
@@ -126,7 +113,7 @@ TEST_F(UniteParamTest, DeuxModeles) {
   v1.Lineaire = v2.Lineaire = false;
   CalculUniteParamModeles({v1, v2});
   EXPECT_TRUE(a->Correct);
-  EXPECT_TRUE(dimensions(*a, {0, 0, 1}));
+  EXPECT_TRUE(memesDimensions(*a, {0, 0, 1}));
   LibereElement(m1);
   LibereElement(m2);
 }
@@ -143,12 +130,12 @@ TEST_F(UniteParamTest, DepuisLesModelesDuDocument) {
   m.depend.set(112);
   NbreModele = 1;
   CalculUniteParam();
-  EXPECT_TRUE(dimensions(*a, {1, 0, -1}));
-  EXPECT_TRUE(dimensions(*b, {1}));
+  EXPECT_TRUE(memesDimensions(*a, {1, 0, -1}));
+  EXPECT_TRUE(memesDimensions(*b, {1}));
   // A fitted-through-its-inverse parameter gets the inverse unit.
   parametreInverse[1] = true;
   CalculUniteParam();
-  EXPECT_TRUE(dimensions(*a, {-1, 0, 1}));
+  EXPECT_TRUE(memesDimensions(*a, {-1, 0, 1}));
   parametreInverse[1] = false;
   NbreModele = 0;
   LibereModeles();
@@ -179,7 +166,7 @@ TEST_F(FeuilleTest, UnitesDeriveeEtQuotientPrefixes) {
     EXPECT_TRUE(g->Correct) << e.nom;
     EXPECT_EQ(g->nomUnite(), e.unite) << e.nom;
     EXPECT_EQ(g->puissance, e.puissance) << e.nom;
-    EXPECT_TRUE(dimensions(*g, e.dimension)) << e.nom;
+    EXPECT_TRUE(memesDimensions(*g, e.dimension)) << e.nom;
     EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-6) << e.nom;
   }
   // Without them a computed unit that is not imposed is shown from its
@@ -193,7 +180,7 @@ TEST_F(FeuilleTest, UnitesDeriveeEtQuotientPrefixes) {
     EXPECT_TRUE(g->Correct) << e.nom;
     EXPECT_EQ(g->nomUnite(), e.unite) << e.nom;
     EXPECT_EQ(g->puissance, e.puissance) << e.nom;
-    EXPECT_TRUE(dimensions(*g, e.dimension)) << e.nom;
+    EXPECT_TRUE(memesDimensions(*g, e.dimension)) << e.nom;
     EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-9) << e.nom;
   }
 }
