@@ -1,6 +1,7 @@
 #include "document/valeursglobales.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -582,6 +583,172 @@ double IntegraleDonnees(const Telement* e) {
   return resultat;
 }
 
+// ---- INTG with bounds over a column -------------------------------------------------
+//
+// IntegraleDonnees binds row 0 for its bounds and row k for the integrand at
+// row k, so its value only changes from row to row when the expression reads
+// something that moves while a column is computed: the column being defined
+// (or a member of a row-by-row system), a random function, the row index or
+// another row of a quantity, an uncertainty column, a parameter or a special
+// quantity set by hand, or a nested global function with its own state. When
+// it reads none of these and belongs to the definition of a quantity, the
+// value computed at one row is reused at the next one as long as the rows are
+// walked one by one (row r+1 bound just after the evaluation at row r, with
+// nothing bound in between). Row 0 always computes it again, as does any
+// evaluation outside such a walk (one row recomputed alone, spectrum rows,
+// a model curve...).
+
+// Quantity whose values stay the same while one column is computed.
+bool grandeurStable(const Tgrandeur* g, const Tgrandeur* defini) {
+  if (!g || g == defini) return false;
+  // Only the quantities of the document: not the special ones (row index,
+  // dummy variable, frequency, pages...).
+  bool duDocument = false;
+  for (int k = 0; k < NbreGrandeurs && !duDocument; ++k)
+    duDocument = grandeurs[static_cast<std::size_t>(k)] == g;
+  if (!duDocument) return false;
+  if (g->genreG == Constante || g->genreG == ConstanteGlb) return true;
+  if (g->genreG != Variable || g->fonct.isSysteme) return false;
+  switch (g->fonct.genreC) {
+    case g_experimentale:
+    case g_fonction:
+    case g_equation:
+    case g_derivee:
+    case g_deriveeSeconde:
+    case g_lissageCentre:
+    case g_lissageGlissant:
+    case g_FreqInst:
+    case g_RmsInst:
+    case g_phaseContinue:
+    case g_filtrage:
+    case g_retardCorr:
+    case g_enveloppe:
+    case g_harmonique:
+    case g_correlation:
+    case g_integrale:
+    case g_decalage: return true;
+    default: return false;
+  }
+}
+
+// True when the value of tree e may change from one row to the next of the
+// computation of defini's column (conservative: anything unusual counts).
+bool arbreVarieSelonLigne(const Telement* e, const Tgrandeur* defini) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case TCodeElement::Nombre:
+    case TCodeElement::RacineMoinsUn:
+    case TCodeElement::Texte: return false;
+    case TCodeElement::Operateur:
+      return arbreVarieSelonLigne(e->OperG, defini) || arbreVarieSelonLigne(e->OperD, defini);
+    case TCodeElement::Fonction:
+      if (e->CodeF == TCodeFonction::aleatoire || e->CodeF == TCodeFonction::CodeBruit)
+        return true;
+      return arbreVarieSelonLigne(e->Operand, defini);
+    case TCodeElement::Grandeur: return !grandeurStable(e->Pvar, defini);
+    case TCodeElement::IfThenElse:
+      return arbreVarieSelonLigne(e->test, defini) || arbreVarieSelonLigne(e->positif, defini) ||
+             arbreVarieSelonLigne(e->negatif, defini);
+    case TCodeElement::PieceWise:
+      return arbreVarieSelonLigne(e->PWtest, defini) ||
+             arbreVarieSelonLigne(e->PWthen, defini) ||
+             arbreVarieSelonLigne(e->PWtestElse, defini);
+    default: return true;  // indexed rows, uncertainties, loops, nested global functions
+  }
+}
+
+bool contientElement(const Telement* arbre, const Telement* e) {
+  if (!arbre) return false;
+  if (arbre == e) return true;
+  switch (arbre->TypeElement) {
+    case TCodeElement::Operateur:
+      return contientElement(arbre->OperG, e) || contientElement(arbre->OperD, e);
+    case TCodeElement::Fonction: return contientElement(arbre->Operand, e);
+    case TCodeElement::IfThenElse:
+      return contientElement(arbre->test, e) || contientElement(arbre->positif, e) ||
+             contientElement(arbre->negatif, e);
+    case TCodeElement::PieceWise:
+      return contientElement(arbre->PWtest, e) || contientElement(arbre->PWthen, e) ||
+             contientElement(arbre->PWtestElse, e);
+    case TCodeElement::FonctionGlb:
+      return contientElement(arbre->OperandGlb, e) || contientElement(arbre->OperandDer, e) ||
+             contientElement(arbre->OperandDebut, e) || contientElement(arbre->OperandFin, e);
+    case TCodeElement::GrandeurIndicee:
+    case TCodeElement::IncertIndicee:
+      return contientElement(arbre->IndexLigne, e) || contientElement(arbre->indexPage, e);
+    case TCodeElement::grandeurEuler: return contientElement(arbre->IndexLigneE, e);
+    case TCodeElement::BoucleFor:
+      return contientElement(arbre->Istart, e) || contientElement(arbre->Iend, e);
+    default: return false;
+  }
+}
+
+inline bool calculParLignes(const Tfonction& f) {
+  return f.isSysteme || f.genreC == g_diff1 || f.genreC == g_diff2 ||
+         f.genreC == g_forward || f.genreC == g_euler;
+}
+
+// True when the INTG element e gives the same value at every row of the
+// column it helps to define.
+bool integraleStable(const Telement* e) {
+  const Tfonction* definition = nullptr;
+  Tfonction::PourChaque([&](Tfonction& f) {
+    if (!definition && contientElement(f.calcul, e)) definition = &f;
+  });
+  if (!definition || !definition->addrY) return false;
+  const Tgrandeur* defini = definition->addrY;
+  if (calculParLignes(*definition) || calculParLignes(defini->fonct)) return false;
+  return grandeurStable(e->varx, defini) && !arbreVarieSelonLigne(e->OperandGlb, defini) &&
+         !arbreVarieSelonLigne(e->OperandDebut, defini) &&
+         !arbreVarieSelonLigne(e->OperandFin, defini);
+}
+
+// Last value of each stable INTG element and the walk it belongs to.
+struct IntegraleRetenue {
+  const Telement* e = nullptr;
+  double valeur = 0;
+  std::uint64_t generation = 0;  // generationLigne just after the evaluation
+  int ligne = -1;
+  int npoints = 0;
+  int page = 0;
+};
+constexpr int nbreIntegralesRetenues = 16;
+IntegraleRetenue integralesRetenues[nbreIntegralesRetenues];
+int prochaineRetenue = 0;
+
+void OublieIntegrales() {
+  for (IntegraleRetenue& r : integralesRetenues) r = IntegraleRetenue{};
+  prochaineRetenue = 0;
+}
+
+double IntegraleColonne(const Telement* e) {
+  IntegraleRetenue* retenue = nullptr;
+  for (IntegraleRetenue& r : integralesRetenues)
+    if (r.e == e) {
+      retenue = &r;
+      break;
+    }
+  const int ligne = ligneLiee;
+  if (retenue && ligne > 0 && ligne == retenue->ligne + 1 &&
+      generationLigne == retenue->generation + 1 && NpointsCourant == retenue->npoints &&
+      pageCourante == retenue->page) {
+    retenue->ligne = ligne;
+    retenue->generation = generationLigne;
+    return retenue->valeur;
+  }
+  const double v = IntegraleDonnees(e);
+  if (!integraleStable(e)) {
+    if (retenue) *retenue = IntegraleRetenue{};
+    return v;
+  }
+  if (!retenue) {
+    retenue = &integralesRetenues[prochaineRetenue];
+    prochaineRetenue = (prochaineRetenue + 1) % nbreIntegralesRetenues;
+  }
+  *retenue = {e, v, generationLigne, ligne, NpointsCourant, pageCourante};
+  return v;
+}
+
 // ---- Values of the whole column (at row 0) ------------------------------------------
 
 void CalculColonne(Telement* e) {
@@ -679,7 +846,7 @@ double EvalueLigne(Telement* e) {
       if (!ip || static_cast<std::size_t>(n) >= ip->valeur.size()) return NaN;
       return ip->valeur[static_cast<std::size_t>(n)];
     }
-    case G::IntegraleDefinie: return IntegraleDonnees(e);
+    case G::IntegraleDefinie: return IntegraleColonne(e);
     case G::IntegraleMuette: return IntegraleMuette(e);
     case G::cPoisson: return ProbaPoisson(valeurCouranteX(e), valeurOptionnelle(e->OperandGlb));
     case G::cGauss:
@@ -786,4 +953,7 @@ double IncertitudeFonctionGlb(Telement* e, const Telement* u) {
 
 void InstalleValeursGlobales() { evalueFonctionGlb = EvalueFonctionGlb; }
 
-void RazValeursGlobales() { InstalleValeursGlobales(); }
+void RazValeursGlobales() {
+  OublieIntegrales();
+  InstalleValeursGlobales();
+}

@@ -2,9 +2,11 @@
 // SOMME, STDEV, EFF, FREQ, PHASE, POS, PENTE, SOLVE, INTG with bounds,
 // INTGD, the generators and laws...). The whole-column values are computed
 // when the row index (slot 123) is 0 and kept in the element's valeurGlb;
-// the per-row functions are computed at each evaluation. The functions that
-// produce a whole column at once (FILTRE, ENV, LISSEC, INTG without bounds...)
-// are computed by the page computation and only read here (valeurGlb).
+// the per-row functions are computed at each evaluation (INTG with bounds is
+// reused from row to row of a column when nothing it reads changes between
+// rows). The functions that produce a whole column at once (FILTRE, ENV,
+// LISSEC, INTG without bounds...) are computed by the page computation and
+// only read here (valeurGlb).
 #pragma once
 #include "document/arbre.h"
 

@@ -2,6 +2,7 @@
 // measures, least-squares line, SOLVE, integrals, generators and laws.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -322,6 +323,83 @@ TEST_F(ValeursGlobalesTest, IntegraleEntreBornes) {
   t->valeurCourante = 100;
   EXPECT_NEAR(CalculElement(f.calcul), 13.5, 1e-12);
   EXPECT_EQ(CalculElement(g.calcul), 4.0 + 100);
+}
+
+// Trapezoid sum of y against t over the rows between a and b, both on rows
+// of t (written apart from the engine, as a reference).
+double trapezeReference(const Tgrandeur* t, const Tgrandeur* y, int n, double a, double b) {
+  double somme = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    const double t0 = t->valeur[k], t1 = t->valeur[k + 1];
+    if (t0 >= a && t1 <= b) somme += (t1 - t0) * (y->valeur[k] + y->valeur[k + 1]) / 2;
+  }
+  return somme;
+}
+
+// A whole-column integral with fixed bounds is computed once per column:
+// the same value at every row, in linear time.
+TEST_F(ValeursGlobalesTest, IntegraleEntreBornesUneFoisParColonne) {
+  constexpr int n = 200000;
+  constexpr double dt = 1.0 / 65536;  // 0.5 and 2.5 fall on rows exactly
+  Tgrandeur* y = pageSignal(n, dt, "y", [](double u) { return std::sin(3 * u) + u * u; });
+  Tgrandeur* c = G(AjouteExperimentale("c", Variable));
+  lie(1);
+  const double attendu = trapezeReference(t, y, n, 0.5, 2.5);
+  // Closed form of the integral, for the size of the trapezoid error.
+  const double exacte = (std::cos(1.5) - std::cos(7.5)) / 3 + (2.5 * 2.5 * 2.5 - 0.125) / 3;
+  ASSERT_NEAR(attendu, exacte, 1e-7);
+
+  const auto debut = std::chrono::steady_clock::now();
+  const std::vector<double> v = colonne(c, "INTG(y,t,0.5,2.5)");
+  const double secondes =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  ASSERT_EQ(v.size(), static_cast<std::size_t>(n));
+  EXPECT_NEAR(v[0], attendu, 1e-12 * std::fabs(attendu));
+  int differents = 0;
+  for (int r = 1; r < n; ++r)
+    if (v[r] != v[0]) ++differents;
+  EXPECT_EQ(differents, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(secondes, 2.0) << "INTG recomputed at every row?";
+#endif
+}
+
+// Forms whose value changes from row to row are computed at every row.
+TEST_F(ValeursGlobalesTest, IntegraleEntreBornesDependantDeLaLigne) {
+  pageStandard();
+  Tgrandeur* c = G(AjouteExperimentale("c", Variable));
+  lie(1);
+  // The column being defined is read by its own integral: each row sees the
+  // rows written before it (reference: the same trapezoids by hand).
+  for (int r = 0; r < 8; ++r) c->valeur[r] = 1;
+  std::vector<double> attendu(8), col(8, 1.0);
+  for (int r = 0; r < 8; ++r) {
+    double s = 0;
+    for (int k = 0; k < 7; ++k) s += (col[k] + valeursX[k] + col[k + 1] + valeursX[k + 1]) / 2;
+    attendu[r] = s;
+    col[r] = s;
+  }
+  const std::vector<double> v = colonne(c, "INTG(c+x,t,0,7)");
+  for (int r = 0; r < 8; ++r) EXPECT_NEAR(v[r], attendu[r], 1e-9 * std::fabs(attendu[r])) << r;
+  // A random integrand gives another value at each row.
+  const std::vector<double> a = colonne(c, "INTG(x*RAND(1),t,0,7)");
+  int differents = 0;
+  for (int r = 1; r < 8; ++r)
+    if (a[r] != a[r - 1]) ++differents;
+  EXPECT_GE(differents, 6);
+  // Bounds reading the row index are evaluated at row 0: the same value.
+  for (double u : colonne(c, "INTG(x,t,0,7+i*0)")) EXPECT_NEAR(u, 13.5, 1e-12);
+  // One row recomputed alone after the column (a value typed in a cell)
+  // sees the data as they are now.
+  Tfonction f;
+  compile(f, "INTG(x,t,0,7)", c);
+  for (int r = 0; r < 8; ++r) {
+    AffecteLigne(r);
+    EXPECT_NEAR(CalculElement(f.calcul), 13.5, 1e-12);
+  }
+  x->valeur[3] += 2;  // + 2 over two unit intervals
+  AffecteLigne(3);
+  EXPECT_NEAR(CalculElement(f.calcul), 15.5, 1e-12);
 }
 
 // ---- Signal measures -------------------------------------------------------------------
