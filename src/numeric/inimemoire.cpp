@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
@@ -175,4 +176,105 @@ std::vector<std::string> TiniMemoire::Sections() const {
 
 bool TiniMemoire::SectionExiste(const std::string& section) const {
   return trouve(section) != nullptr;
+}
+
+bool TiniMemoire::ReadBool(const std::string& section, const std::string& cle, bool defaut) const {
+  constexpr long long absent = -0x7FFFFFFFFFFFFFFFLL;
+  const long long v = ReadInteger(section, cle, absent);
+  if (v == absent) return defaut;
+  return v != 0;
+}
+
+void TiniMemoire::WriteBool(const std::string& section, const std::string& cle, bool valeur) {
+  WriteString(section, cle, valeur ? "1" : "0");
+}
+
+long long TiniMemoire::ReadIntegerBorne(const std::string& section, const std::string& cle,
+                                        long long defaut, long long mini, long long maxi) const {
+  const long long v = ReadInteger(section, cle, defaut);
+  if (v < mini) return mini;
+  if (v > maxi) return maxi;
+  return v;
+}
+
+std::uint32_t TiniMemoire::ReadCouleur(const std::string& section, const std::string& cle,
+                                       std::uint32_t defaut) const {
+  const long long v = ReadInteger(section, cle, static_cast<std::int32_t>(defaut));
+  if (v < -2147483648LL || v > 4294967295LL) return defaut;
+  return static_cast<std::uint32_t>(v & 0xFFFFFFFFLL);
+}
+
+void TiniMemoire::WriteCouleur(const std::string& section, const std::string& cle,
+                               std::uint32_t valeur) {
+  WriteInteger(section, cle, static_cast<std::int32_t>(valeur));
+}
+
+bool TiniMemoire::ValueExists(const std::string& section, const std::string& cle) const {
+  const Section* s = trouve(section);
+  if (!s) return false;
+  for (const auto& kv : s->cles)
+    if (egalCasse(kv.first, cle)) return true;
+  return false;
+}
+
+std::vector<std::string> TiniMemoire::ReadSection(const std::string& section) const {
+  std::vector<std::string> cles;
+  if (const Section* s = trouve(section))
+    for (const auto& kv : s->cles) cles.push_back(kv.first);
+  return cles;
+}
+
+std::vector<std::string> TiniMemoire::ReadSectionValues(const std::string& section) const {
+  std::vector<std::string> lignes;
+  if (const Section* s = trouve(section))
+    for (const auto& kv : s->cles) lignes.push_back(kv.first + "=" + kv.second);
+  return lignes;
+}
+
+void TiniMemoire::DeleteKey(const std::string& section, const std::string& cle) {
+  Section* s = trouve(section);
+  if (!s) return;
+  std::erase_if(s->cles, [&](const auto& kv) { return egalCasse(kv.first, cle); });
+}
+
+void TiniMemoire::EraseSection(const std::string& section) {
+  std::erase_if(sections_, [&](const Section& s) { return egalCasse(s.nom, section); });
+}
+
+// ---- Key-by-key writing ---------------------------------------------------------------------
+
+TiniFichier::TiniFichier(std::string nomFichier) : nom_(std::move(nomFichier)) {
+  image_.Charge(nom_);
+}
+
+template <class F>
+bool TiniFichier::modifie(F&& changement) {
+  TiniMemoire courant;
+  courant.Charge(nom_);
+  changement(courant);
+  if (!courant.Ecrit(nom_)) return false;
+  image_ = std::move(courant);
+  return true;
+}
+
+bool TiniFichier::WriteString(const std::string& section, const std::string& cle,
+                              const std::string& valeur) {
+  return modifie([&](TiniMemoire& i) { i.WriteString(section, cle, valeur); });
+}
+
+bool TiniFichier::WriteInteger(const std::string& section, const std::string& cle, long long valeur) {
+  return modifie([&](TiniMemoire& i) { i.WriteInteger(section, cle, valeur); });
+}
+
+bool TiniFichier::WriteBool(const std::string& section, const std::string& cle, bool valeur) {
+  return modifie([&](TiniMemoire& i) { i.WriteBool(section, cle, valeur); });
+}
+
+bool TiniFichier::WriteCouleur(const std::string& section, const std::string& cle,
+                               std::uint32_t valeur) {
+  return modifie([&](TiniMemoire& i) { i.WriteCouleur(section, cle, valeur); });
+}
+
+bool TiniFichier::DeleteKey(const std::string& section, const std::string& cle) {
+  return modifie([&](TiniMemoire& i) { i.DeleteKey(section, cle); });
 }

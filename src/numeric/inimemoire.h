@@ -1,6 +1,12 @@
 // A small in-memory ini file: the settings files and the other ini files of
 // the program (indicators, examples) are read and written through it.
+//
+// Files are written in UTF-8 with LF line ends; reading accepts CRLF and
+// reads a file that is not valid UTF-8 as Windows-1252. Two ways of writing:
+// a TiniMemoire image loaded, changed and written back in one atomic write,
+// or a TiniFichier that writes each key into the file as it is set.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +33,29 @@ public:
   // Shortest text that reads back the same value, with the user's decimal
   // separator.
   void WriteFloat(const std::string& section, const std::string& cle, double valeur);
+  // "1" / "0"; reading: any non-zero integer is true, anything that is not
+  // an integer gives the default.
+  bool ReadBool(const std::string& section, const std::string& cle, bool defaut) const;
+  void WriteBool(const std::string& section, const std::string& cle, bool valeur);
+  // Integer held within mini..maxi (a value outside is brought to the
+  // nearest bound); the default when missing or not an integer.
+  long long ReadIntegerBorne(const std::string& section, const std::string& cle, long long defaut,
+                             long long mini, long long maxi) const;
+  // A 32-bit colour written as a signed decimal integer (system colours
+  // 0xFF0000nn are negative); a value outside the 32 bits gives the default.
+  std::uint32_t ReadCouleur(const std::string& section, const std::string& cle,
+                            std::uint32_t defaut) const;
+  void WriteCouleur(const std::string& section, const std::string& cle, std::uint32_t valeur);
+
   std::vector<std::string> Sections() const;
   bool SectionExiste(const std::string& section) const;
+  bool ValueExists(const std::string& section, const std::string& cle) const;
+  // Names of the keys of a section, in file order.
+  std::vector<std::string> ReadSection(const std::string& section) const;
+  // "key=value" lines of a section, in file order.
+  std::vector<std::string> ReadSectionValues(const std::string& section) const;
+  void DeleteKey(const std::string& section, const std::string& cle);
+  void EraseSection(const std::string& section);
 
 private:
   struct Section {
@@ -38,4 +65,37 @@ private:
   std::vector<Section> sections_;
   Section* trouve(const std::string& section);
   const Section* trouve(const std::string& section) const;
+};
+
+// Key-by-key writing into a file: every Write reads the file as it is now,
+// sets the key and writes the file back (atomically). A write that fails
+// returns false and leaves the file as it was. Reads see the file as it was
+// at construction or at the last write.
+class TiniFichier {
+public:
+  explicit TiniFichier(std::string nomFichier);
+  const std::string& nom() const { return nom_; }
+  const TiniMemoire& image() const { return image_; }
+
+  std::string ReadString(const std::string& section, const std::string& cle,
+                         const std::string& defaut) const {
+    return image_.ReadString(section, cle, defaut);
+  }
+  long long ReadInteger(const std::string& section, const std::string& cle, long long defaut) const {
+    return image_.ReadInteger(section, cle, defaut);
+  }
+  bool ReadBool(const std::string& section, const std::string& cle, bool defaut) const {
+    return image_.ReadBool(section, cle, defaut);
+  }
+  bool WriteString(const std::string& section, const std::string& cle, const std::string& valeur);
+  bool WriteInteger(const std::string& section, const std::string& cle, long long valeur);
+  bool WriteBool(const std::string& section, const std::string& cle, bool valeur);
+  bool WriteCouleur(const std::string& section, const std::string& cle, std::uint32_t valeur);
+  bool DeleteKey(const std::string& section, const std::string& cle);
+
+private:
+  template <class F>
+  bool modifie(F&& changement);
+  std::string nom_;
+  TiniMemoire image_;
 };

@@ -1,0 +1,43 @@
+// The socket side of the single-instance guard (numeric/instanceunique.h):
+// the first copy serves a user-only local socket; a later start connects to
+// it, hands its command line over and ends, unless "/N" asks for a second
+// copy.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+
+class TgardeInstance : public QObject {
+  Q_OBJECT
+public:
+  enum class Resultat {
+    premiere,  // no other copy: this one serves the socket
+    seconde,   // another copy runs and "/N" was given
+    transmis   // the command line went to the running copy: end now
+  };
+
+  explicit TgardeInstance(QObject* parent = nullptr);
+  ~TgardeInstance() override;
+
+  // Runs the guard for these parameters (without the program name). chemin:
+  // the socket path, CheminSocketInstance() when empty.
+  Resultat demarre(const std::vector<std::string>& parametres, const QString& chemin = {});
+  bool serveurActif() const;
+  QString chemin() const { return chemin_; }
+
+signals:
+  // A later start asked for the front (fichier empty) or to open a file.
+  void activationDemandee();
+  void fichierDemande(const QString& fichier);
+
+private:
+  void nouvelleConnexion();
+  void litClient(QLocalSocket* client);
+
+  QLocalServer* serveur_ = nullptr;
+  QString chemin_;
+};

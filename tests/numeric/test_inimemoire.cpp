@@ -1,0 +1,137 @@
+// The in-memory ini file: reading rules (case, CRLF, code page, damaged
+// text), typed values, deletion and the two ways of writing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
+
+namespace {
+
+std::string lis(const std::string& nom) {
+  std::ifstream f(nom, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void ecris(const std::string& nom, const std::string& contenu) {
+  std::ofstream f(nom, std::ios::binary);
+  f << contenu;
+}
+
+class Ini : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char modele[] = "/tmp/korvanel-ini-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    dossier = modele;
+    fichier = dossier + "/Korvanel.ini";
+  }
+  void TearDown() override {
+    std::remove(fichier.c_str());
+    rmdir(dossier.c_str());
+  }
+  std::string dossier, fichier;
+};
+
+}  // namespace
+
+TEST(IniMemoire, LectureDesValeursTypees) {
+  TiniMemoire ini;
+  ini.ChargeTexte(
+      "[Korvanel]\r\nChi2=1\r\nLevenberg=0\r\nDataTrie=7\r\nPermute=oui\r\n"
+      "[color]\r\nFondReticule=-16777192\r\nAxes=10789024\r\nTrop=4294967296\r\n"
+      "[Format]\r\nChiffres= 20 \r\nVide=\r\n");
+  struct Cas {
+    const char* section;
+    const char* cle;
+    bool defaut;
+    bool attendu;
+  };
+  const Cas booleens[] = {
+      {"KORVANEL", "chi2", false, true},  {"Korvanel", "Levenberg", true, false},
+      {"Korvanel", "DataTrie", false, true}, {"Korvanel", "Permute", true, true},
+      {"Korvanel", "Permute", false, false}, {"Korvanel", "Absente", true, true},
+      {"Absente", "Chi2", false, false},
+  };
+  for (const Cas& c : booleens)
+    EXPECT_EQ(ini.ReadBool(c.section, c.cle, c.defaut), c.attendu) << c.section << " " << c.cle;
+
+  EXPECT_EQ(ini.ReadCouleur("Color", "FondReticule", 0), 0xFF000018u);
+  EXPECT_EQ(ini.ReadCouleur("Color", "Axes", 0), 0xA4A0A0u);
+  EXPECT_EQ(ini.ReadCouleur("Color", "Trop", 255), 255u);
+  EXPECT_EQ(ini.ReadIntegerBorne("Format", "Chiffres", 4, 3, 15), 15);
+  EXPECT_EQ(ini.ReadIntegerBorne("Format", "Vide", 4, 3, 15), 4);
+  EXPECT_EQ(ini.ReadIntegerBorne("Format", "Absente", 1, 3, 15), 3);
+}
+
+TEST(IniMemoire, EcritureTypeeEtSuppression) {
+  TiniMemoire ini;
+  ini.WriteBool("Korvanel", "Chi2", true);
+  ini.WriteBool("Korvanel", "Levenberg", false);
+  ini.WriteCouleur("Color", "FondReticule", 0xFF000018u);
+  ini.WriteCouleur("Color", "Tangente", 0x0000FFu);
+  ini.WriteString("Impression", "Bold", "1");
+  ini.WriteString("Impression", "Fonte", "10");
+  ini.WriteString("Acquisition", "0", "/usr/bin/a");
+  EXPECT_EQ(ini.Texte(),
+            "[Korvanel]\nChi2=1\nLevenberg=0\n\n[Color]\nFondReticule=-16777192\nTangente=255\n\n"
+            "[Impression]\nBold=1\nFonte=10\n\n[Acquisition]\n0=/usr/bin/a\n\n");
+  ini.DeleteKey("impression", "BOLD");
+  ini.EraseSection("ACQUISITION");
+  EXPECT_FALSE(ini.ValueExists("Impression", "Bold"));
+  EXPECT_TRUE(ini.ValueExists("Impression", "fonte"));
+  EXPECT_FALSE(ini.SectionExiste("Acquisition"));
+  EXPECT_EQ(ini.ReadSection("Color"), (std::vector<std::string>{"FondReticule", "Tangente"}));
+  EXPECT_EQ(ini.ReadSectionValues("Korvanel"), (std::vector<std::string>{"Chi2=1", "Levenberg=0"}));
+}
+
+TEST_F(Ini, FichierCrlfEnWindows1252) {
+  // "Réticule" in Windows-1252 (é = 0xE9), CRLF line ends.
+  ecris(fichier, "[PenStyle]\r\nR\xE9ticule=3\r\nReticule=1\r\n[Graphe]\r\nFonte=Arial\r\n");
+  TiniMemoire ini;
+  ASSERT_TRUE(ini.Charge(fichier));
+  EXPECT_EQ(ini.ReadInteger("PenStyle", "Réticule", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("PenStyle", "Reticule", 0), 1);
+  EXPECT_EQ(ini.ReadString("graphe", "fonte", ""), "Arial");
+  ASSERT_TRUE(ini.Ecrit(fichier));
+  const std::string ecrit = lis(fichier);
+  EXPECT_EQ(ecrit.find('\r'), std::string::npos);
+  EXPECT_NE(ecrit.find("Réticule=3\n"), std::string::npos);  // now UTF-8
+}
+
+TEST_F(Ini, FichierAbsentOuEndommage) {
+  TiniMemoire ini;
+  EXPECT_FALSE(ini.Charge(fichier));
+  EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", 4), 4);
+  // Binary garbage, a section without its bracket, keys before any section.
+  ecris(fichier, std::string("Cle=1\n\x01\x02\xff\xfe\n[Format\nChiffres=9\n\0\0[", 31));
+  ASSERT_TRUE(ini.Charge(fichier));
+  EXPECT_EQ(ini.ReadInteger("Korvanel", "Cle", 5), 5);
+  EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", 4), 9);
+}
+
+TEST_F(Ini, EcritureCleParCleGardeLesAutresCles) {
+  ecris(fichier, "[Fichier]\nMRU0=/a.kw3\n[Autre]\nX=1\n");
+  TiniFichier ini(fichier);
+  EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/a.kw3");
+  // Another program changes the file between two writes: its key stays.
+  ecris(fichier, "[Fichier]\nMRU0=/a.kw3\n[Autre]\nX=2\n");
+  ASSERT_TRUE(ini.WriteString("Fichier", "MRU1", "/b.kw3"));
+  ASSERT_TRUE(ini.WriteBool("Sauvegarde", "Arecuperer", false));
+  ASSERT_TRUE(ini.DeleteKey("Fichier", "MRU0"));
+  EXPECT_EQ(lis(fichier), "[Fichier]\nMRU1=/b.kw3\n\n[Autre]\nX=2\n\n[Sauvegarde]\nArecuperer=0\n\n");
+}
+
+TEST_F(Ini, EcritureImpossibleLaisseLeFichier) {
+  ecris(fichier, "[A]\nB=1\n");
+  TiniFichier ini(fichier);
+  TiniFichier ailleurs(dossier + "/absent/Korvanel.ini");
+  EXPECT_FALSE(ailleurs.WriteString("A", "B", "2"));
+  EXPECT_EQ(lis(fichier), "[A]\nB=1\n");
+}
