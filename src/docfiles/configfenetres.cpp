@@ -2,9 +2,18 @@
 
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "numeric/modules.h"
 
 std::uint8_t TracePoint = 1;
 int TaillePoint = 3;
+namespace {
+constexpr std::array<int, MaxOrdonnees + 1> couleurCourbeDefaut = {
+    0, 0x000000, 0xFF0000, 0x0000FF, 0x800080, 0x008000, 0x800000};
+constexpr std::array<int, MaxOrdonnees + 1> motifCourbeDefaut = {
+    mCroix, mCroix, mCroixDiag, mCercle, mCarre, mLosange, mCerclePlein};
+}  // namespace
+std::array<int, MaxOrdonnees + 1> couleurCourbe = couleurCourbeDefaut;
+std::array<int, MaxOrdonnees + 1> motifCourbe = motifCourbeDefaut;
 std::array<int, MaxGrandeurs + 1> LargeurColVariab = [] {
   std::array<int, MaxGrandeurs + 1> a{};
   a.fill(LargeurColDefaut);
@@ -13,8 +22,6 @@ std::array<int, MaxGrandeurs + 1> LargeurColVariab = [] {
 int LargeurColText = LargeurColDefaut;
 int DispositionFenetres = 0;
 TfenetresDocument fenetresDocument;
-
-void TreglagesGraphe::raz() { *this = TreglagesGraphe(); }
 
 TconfigFenetre::~TconfigFenetre() = default;
 
@@ -132,4 +139,12 @@ void ResetConfigFenetres() {
   DispositionFenetres = 0;
   TracePoint = 1;
   TaillePoint = 3;
+  couleurCourbe = couleurCourbeDefaut;
+  motifCourbe = motifCourbeDefaut;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetFenetresDocument, true);
+[[maybe_unused]] const bool razEnregistre1 = EnregistreRaz(CoucheFichiers, ResetConfigFenetres);
+}  // namespace

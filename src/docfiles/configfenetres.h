@@ -20,6 +20,7 @@
 
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/latexcar.h"
 
 class TlecteurKw3;
 class Tindicateur;
@@ -27,11 +28,30 @@ class TecrivainKw3;
 
 // ---- Graph settings --------------------------------------------------------------
 
-// Way of drawing a curve (set of trPoint, trLigne).
-enum TTrace : std::uint8_t { trPoint, trLigne };
-using TsetTrace = std::bitset<2>;
-// Line kind between points.
-enum TLigne : std::uint8_t { LiDroite, LiSpline, LiModele };
+// Pixel point and rectangle of the graph engine (right and bottom exclusive).
+struct TPoint {
+  int x = 0, y = 0;
+};
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool vide() const { return Right <= Left || Bottom <= Top; }
+};
+
+// How a curve is drawn (bit k of TsetTrace is member k; the text document
+// stores the set as the integer of its bits).
+enum Ttrace : std::uint8_t {
+  trLigne, trPoint, trPixel, trResidus, trCouples, trIntensite, trSpirometrie, trStat,
+  trVitesse, trAcceleration, trTexte, trSonagramme, trIndicateur, trCouleursSpectre
+};
+inline constexpr int NbreTrace = 14;
+using TsetTrace = std::bitset<NbreTrace>;
+// How the points of a curve are joined.
+enum Tligne : std::uint8_t { LiDroite, LiModele, LiSpline, LiSinc };
+inline constexpr int NbreLigne = 4;
+// How a third quantity colours the points.
+enum tcodeCouleur : std::uint8_t { tHue, tSigne };
 
 // Options of a graph (bit set indexed by ToptionGraphe).
 enum ToptionGraphe : std::uint8_t {
@@ -40,23 +60,28 @@ enum ToptionGraphe : std::uint8_t {
 };
 using TsetOptionGraphe = std::bitset<8>;
 
-// One ordinate slot of a graph: names of the quantities drawn and the world
-// that scales the ordinate.
+// One ordinate slot of a graph: the quantities drawn, the world that scales
+// the ordinate and the look of the slot's curve.
 struct TCoordonnee {
   std::string nomX;
   std::string nomY;
-  int iMondeC = 1;  // 1..10
-  TsetTrace Trace{1u << trPoint};
-  TLigne Ligne = LiDroite;
+  std::string nomZ;
+  int codeX = GrandeurInconnue;
+  int codeY = GrandeurInconnue;
+  int codeZ = GrandeurInconnue;
+  int iMondeC = 1;       // 0..10
+  TRect regionTitre;     // clickable axis title, empty when none
+  int iCourbe = 0;       // index of the slot's curve
+  TsetTrace Trace;
+  Tligne Ligne = LiDroite;
+  TCouleur couleur = 0;
+  TPenStyle styleT = psSolid;
+  Tmotif Motif = mCroix;
+  std::string couleurPoint;  // quantity (or formula) that colours the points
+  tcodeCouleur codeCouleur = tSigne;
 };
 inline constexpr int MaxOrdonnees = 6;
 using TListeY = std::array<TCoordonnee, MaxOrdonnees + 1>;  // 1..6
-
-// Scale of one world (0: abscissa, 1..10: ordinates).
-struct TreglageMonde {
-  Tgraduation Graduation = gLin;
-  bool zeroInclus = false;
-};
 inline constexpr int MaxMondes = 10;
 
 // An equivalence point of a titration, owned by its graph.
@@ -66,21 +91,25 @@ struct Tequivalence {
   int x1i = 0, y1i = 0, x2i = 0, y2i = 0;
 };
 
-// The settings of one graph that the document readers and the imports fill;
-// the graph engine keeps them in its graph object.
+// The settings of one graph that the document readers and the imports fill.
+// The graph engine's graph (TgrapheKor, graph/graphker.h) derives from it,
+// so that a window hands the readers its graph itself; the worlds' scales
+// are the graph's own.
 struct TreglagesGraphe {
   TListeY coordonnee;
-  std::array<TreglageMonde, MaxMondes + 1> monde;
   TsetOptionGraphe OptionGraphe;
   // Equivalences of each page (0..32).
   std::array<std::vector<Tequivalence>, MaxPages + 1> Equivalences;
-
-  void raz();
 };
 
 // Program-wide drawing defaults.
 extern std::uint8_t TracePoint;  // 1 at start (settings key TracePoint of Graphe)
 extern int TaillePoint;          // 3 at start
+// Colour (TCouleur value) and marker (Tmotif ordinal) of each ordinate slot
+// 1..6 of a new graph: black, blue, red, purple, green, navy; the first six
+// markers. The settings and an imported table's graph options write them.
+extern std::array<int, MaxOrdonnees + 1> couleurCourbe;
+extern std::array<int, MaxOrdonnees + 1> motifCourbe;
 
 // ---- Settings sections of a window -------------------------------------------------
 
@@ -256,5 +285,5 @@ extern int LargeurColText;
 extern int DispositionFenetres;
 
 // Back to the start values: LargeurColVariab, LargeurColText,
-// DispositionFenetres, TracePoint, TaillePoint.
+// DispositionFenetres, TracePoint, TaillePoint, couleurCourbe, motifCourbe.
 void ResetConfigFenetres();

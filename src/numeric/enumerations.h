@@ -25,6 +25,15 @@ enum TligneRappel : std::uint8_t {
 // Scale of an axis.
 enum Tgraduation : std::uint8_t { gLin, gLog, gInv, gdB, gBits };
 
+// Dash pattern of a pen, and fill pattern of a brush (graph drawing).
+enum TPenStyle : std::uint8_t {
+  psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle,
+  psAlternate
+};
+enum TBrushStyle : std::uint8_t {
+  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+
 // Marker drawn at each point of a curve.
 enum Tmotif : std::uint8_t {
   mCroix, mCroixDiag, mCercle, mCarre, mLosange, mCerclePlein, mCarrePlein,
@@ -118,6 +127,7 @@ inline constexpr int MajCalculPage = 26;
 inline constexpr int MajOptionsGraphe = 27;
 inline constexpr int MajOrigine = 28;
 inline constexpr int MajChangePage = 29;
+inline constexpr int MajValeurConst = 30;
 inline constexpr int MajLissage = 31;
 
 // Bit of an update code in the 32-bit masks of the relays.

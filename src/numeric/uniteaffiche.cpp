@@ -115,6 +115,10 @@ std::string texteHeure(double x) {
 
 // ---- Free functions ----------------------------------------------------------------
 
+void DateDeJour(long long jours, int& annee, int& mois, int& jour) {
+  dateDeJour(jours, annee, mois, jour);
+}
+
 bool PuissancePrefixable(int n) {
   if (n < -18 || n > 18) return false;
   return n % 3 == 0 || n == 2 || n == -1 || n == -2;

@@ -13,6 +13,9 @@
 // parentheses, v (m/s), rather than after a slash, x/m. False at start.
 extern bool UnitePar;
 
+// Calendar date of a day number (days since 30 December 1899, the date
+// values of the fDate formats).
+void DateDeJour(long long jours, int& annee, int& mois, int& jour);
 // Value text of x in a display format: empty for NaN.
 std::string NombreToStr(double x, TnombreFormat format, int precision);
 // Exponent text: empty for 0; plain superscripts ("⁻²"); LaTeX "^2", "^{-1}".
