@@ -1,0 +1,259 @@
+#include "import/contrat.h"
+
+#include <cstdio>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/sauvegardedoc.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/formatregional.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+
+// ---- Guard ------------------------------------------------------------------------
+
+namespace {
+
+bool lectureProtegee(const std::function<bool()>& lecteur) {
+  try {
+    return lecteur();
+  } catch (const std::exception&) {
+    erreurLecture = messageErreurLectureFichier;
+    return false;
+  }
+}
+
+}  // namespace
+
+bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& lecteur) {
+  TdocumentMisDeCote garde;
+  if (!garde.garde()) {
+    erreurLecture = messageErreurLectureFichier;
+    return false;
+  }
+  ViderDocumentPourLecture();
+  InstalleFenetresSansFenetre();
+  ModeAcquisition = acqFichier;
+  if (!lectureProtegee(lecteur) || NbrePages <= 0 || pageCourante <= 0) {
+    garde.restaure();
+    return false;
+  }
+  garde.abandonne();
+  CompileMemoLu();
+  if (Tpage* p = PageCourante()) {
+    p->AffecteConstParam(false);
+    p->AffecteVariableP(false);
+  }
+  nomFichierDocument = nom;
+  return true;
+}
+
+bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
+  TdocumentMisDeCote garde;
+  if (!garde.garde()) {
+    erreurLecture = messageErreurLectureFichier;
+    return false;
+  }
+  const int pageAvant = pageCourante;
+  InstalleFenetresSansFenetre();
+  if (!lectureProtegee(lecteur)) {
+    garde.restaure();
+    return false;
+  }
+  garde.abandonne();
+  if (calculsPage.RecalculP)
+    for (int p = pageAvant + 1; p <= NbrePages; ++p)
+      if (pages[static_cast<std::size_t>(p)]) calculsPage.RecalculP(*pages[static_cast<std::size_t>(p)]);
+  if (Tpage* p = PageCourante()) {
+    p->AffecteConstParam(false);
+    p->AffecteVariableP(false);
+  }
+  return true;
+}
+
+// ---- Text files -------------------------------------------------------------------
+
+bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t tailleMax) {
+  octets.clear();
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
+  if (!f) return false;
+  bool ok = true;
+  char tampon[65536];
+  for (;;) {
+    const std::size_t n = std::fread(tampon, 1, sizeof tampon, f);
+    if (n > 0) {
+      if (octets.size() + n > tailleMax) {
+        ok = false;
+        break;
+      }
+      octets.append(tampon, n);
+    }
+    if (n < sizeof tampon) {
+      if (std::ferror(f)) ok = false;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (!ok) octets.clear();
+  return ok;
+}
+
+bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax) {
+  std::string c;
+  if (!LitFichierEntier(nom, c, tailleMax)) {
+    contenu_.clear();
+    lignes_.clear();
+    position_ = 0;
+    return false;
+  }
+  chargeTexte(std::move(c));
+  return true;
+}
+
+void TlignesFichier::chargeTexte(std::string contenu) {
+  contenu_ = std::move(contenu);
+  decoupe();
+}
+
+void TlignesFichier::decoupe() {
+  lignes_.clear();
+  position_ = 0;
+  const std::string_view c = contenu_;
+  // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
+  // or LF a one-byte break.
+  std::string_view saut = "\r\n";
+  const std::size_t p = c.find_first_of("\r\n");
+  if (p != std::string_view::npos) {
+    const char a = c[p];
+    const char b = p + 1 < c.size() ? c[p + 1] : 0;
+    if ((a == '\r' && b == '\n') || (a == '\n' && b == '\r')) saut = c.substr(p, 2);
+    else saut = c.substr(p, 1);
+  }
+  std::size_t debut = 0;
+  while (debut < c.size()) {
+    std::size_t fin = c.find(saut, debut);
+    if (fin == std::string_view::npos) {
+      lignes_.push_back(c.substr(debut));
+      break;
+    }
+    lignes_.push_back(c.substr(debut, fin - debut));
+    debut = fin + saut.size();
+  }
+}
+
+bool TlignesFichier::lit(std::string_view& ligne) {
+  if (position_ >= lignes_.size()) {
+    ligne = {};
+    return false;
+  }
+  ligne = lignes_[position_++];
+  return true;
+}
+
+void BoiteErreurLecteur(const std::string& message) {
+  AfficheErreur(message);
+  erreurLecture.clear();
+}
+
+void BoiteMessageLecteur(const std::string& message) {
+  if (hooks().afficheMessage) hooks().afficheMessage(message);
+  erreurLecture.clear();
+}
+
+// ---- Names -------------------------------------------------------------------------
+
+std::string NomAlphaNum(std::string_view s) {
+  std::string r;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t c = utf8::lit(s, i);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      r += static_cast<char>(c);
+    else if (c == U'é' || c == U'è' || c == U'ê' || c == U'ë') r += 'e';
+    else if (c == U'à' || c == U'â') r += 'a';
+    else if (c == U'ù' || c == U'ü') r += 'u';
+    else if (c == U'ï') r += 'i';
+    else if (c == U'ô') r += 'o';
+  }
+  return r;
+}
+
+// ---- Document helpers --------------------------------------------------------------
+
+void AjouteLigneMemo(const std::string& ligne) {
+  InstalleFenetresSansFenetre();
+  if (!fenetresDocument.valeurs) return;
+  std::vector<std::string> m = fenetresDocument.valeurs->Memo();
+  m.push_back(ligne);
+  fenetresDocument.valeurs->setMemo(m);
+}
+
+bool EcritValeur(Tpage& p, int k, int i, double v) {
+  if (k < 0 || k >= NbreSlots || i < 0) return false;
+  TVecteur& col = p.ValeurVar[static_cast<std::size_t>(k)];
+  if (static_cast<std::size_t>(i) >= col.size()) return false;
+  col[static_cast<std::size_t>(i)] = v;
+  return true;
+}
+
+bool EcritValeurCourante(Tpage& p, int k, double v) { return EcritValeur(p, k, p.nmes(), v); }
+
+bool PointSuivant(Tpage& p) {
+  if (p.nmes() >= MaxPoints) return false;
+  const int avant = p.nmes();
+  p.setNmes(avant + 1);
+  return p.nmes() > avant;
+}
+
+void FixeUnite(int k, const std::string& unite) {
+  if (IndexGrandeurValide(k) && grandeurs[static_cast<std::size_t>(k)])
+    grandeurs[static_cast<std::size_t>(k)]->setNomUnite(unite);
+}
+
+void FixeSignification(int k, const std::string& texte) {
+  if (IndexGrandeurValide(k) && grandeurs[static_cast<std::size_t>(k)])
+    grandeurs[static_cast<std::size_t>(k)]->fonct.expression = texte;
+}
+
+Tpage* PageCourante() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
+  return pages[static_cast<std::size_t>(pageCourante)];
+}
+
+bool EstVariable(int k) {
+  return IndexGrandeurValide(k) && grandeurs[static_cast<std::size_t>(k)] &&
+         grandeurs[static_cast<std::size_t>(k)]->genreG == Variable;
+}
+bool EstConstante(int k) {
+  return IndexGrandeurValide(k) && grandeurs[static_cast<std::size_t>(k)] &&
+         grandeurs[static_cast<std::size_t>(k)]->genreG == Constante;
+}
+bool EstVariableExp(int k) {
+  return EstVariable(k) && grandeurs[static_cast<std::size_t>(k)]->fonct.genreC == g_experimentale;
+}
+
+void DateEnJours(int i) {
+  if (!EstVariable(i)) return;
+  Tgrandeur* g = grandeurs[static_cast<std::size_t>(i)];
+  g->nom = "t";
+  g->setNomUnite("jour");
+  g->FormatU = fDefaut;
+  const TcodeGrandeur d = AjouteExperimentale("Date", Variable);
+  if (!IndexGrandeurValide(d)) return;
+  grandeurs[d]->fonct.genreC = g_texte;
+  ConstruitListes();
+  for (int n = 1; n <= NbrePages; ++n) {
+    Tpage* p = pages[static_cast<std::size_t>(n)];
+    if (!p || p->nmes() == 0) continue;
+    TVecteur& col = p->ValeurVar[static_cast<std::size_t>(i)];
+    const double origine = col[0];
+    for (int j = 0; j < p->nmes(); ++j) {
+      p->setTexteVar(d, j, FormatDateTimeFS("dd mmm yyyy", col[static_cast<std::size_t>(j)]));
+      col[static_cast<std::size_t>(j)] -= origine;
+    }
+  }
+}

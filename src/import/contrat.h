@@ -1,0 +1,108 @@
+// What every reader of a foreign file shares: its messages, the keep-aside
+// guard around an open or a merge, the lines of a text file split in memory,
+// the name cleanup of column titles, the memo lines of the data window and
+// the writing of values into a page within its capacity.
+//
+// Each reader returns a Boolean and leaves its French failure text in
+// erreurLecture. The shell opens through OuvreFichierEtranger (the document
+// is emptied first) and merges through FusionneFichierEtranger; both give
+// the open document back as it was when the reader fails.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/tables.h"
+
+class Tpage;
+
+inline constexpr const char* messageFichiersIncompatibles = "Fichiers incompatibles";
+inline constexpr const char* messagePasMemeNombre = "Pas le même nombre de variables";
+inline constexpr const char* messagePasAssezDonnees = "Pas assez de données";
+// Largest file a text reader loads (the largest page of text at 100 columns
+// is far below).
+inline constexpr std::uint64_t TailleMaxFichierTexte = 1ull << 31;
+
+// ---- Guard ------------------------------------------------------------------------
+
+// File > Open of a foreign file: keeps the open document aside, empties it,
+// ModeAcquisition := 1, runs the reader. On False (or an exception, which
+// gives "Erreur de lecture du fichier") the open document comes back and
+// erreurLecture holds the message. On True the data window's memo is
+// compiled (quantities defined by the reader's memo lines) and
+// nomFichierDocument := nom.
+bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& lecteur);
+// Merge: the same without emptying the document; on failure the document
+// comes back as it was. On success the pages added after the page that was
+// current are computed.
+bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
+
+// ---- Text files -------------------------------------------------------------------
+
+// The lines of a file read whole: split at CR LF, LF CR, LF or CR (the
+// first break met decides for the file), never written back. Lines are raw
+// bytes; the readers decode them.
+class TlignesFichier {
+public:
+  // False when the file cannot be read or is larger than tailleMax.
+  bool charge(const std::string& nom, std::uint64_t tailleMax = TailleMaxFichierTexte);
+  void chargeTexte(std::string contenu);
+  bool fin() const { return position_ >= lignes_.size(); }
+  // Next line; false (and an empty line) at the end.
+  bool lit(std::string_view& ligne);
+  void rembobine() { position_ = 0; }
+  std::size_t position() const { return position_; }
+  std::size_t nombre() const { return lignes_.size(); }
+  const std::string& contenu() const { return contenu_; }
+
+private:
+  void decoupe();
+  std::string contenu_;
+  std::vector<std::string_view> lignes_;
+  std::size_t position_ = 0;
+};
+
+// Reads a whole file into octets; false when it cannot, or when it is
+// larger than tailleMax.
+bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t tailleMax);
+
+// The reader's own error box (AfficheErreur), or plain message box: the
+// message the user sees, so erreurLecture is emptied (one message only).
+void BoiteErreurLecteur(const std::string& message);
+void BoiteMessageLecteur(const std::string& message);
+
+// ---- Names -------------------------------------------------------------------------
+
+// Column title cleanup: ASCII letters and digits kept; é è ê ë -> e, à â -> a,
+// ù ü -> u, ï -> i, ô -> o; every other character dropped.
+std::string NomAlphaNum(std::string_view s);
+
+// ---- Document helpers --------------------------------------------------------------
+
+// Adds a line to the data window's memo (made headless when missing).
+void AjouteLigneMemo(const std::string& ligne);
+// Writes v at row i of quantity k of page p when the column has room for
+// that row; grows nothing. False when it does not fit.
+bool EcritValeur(Tpage& p, int k, int i, double v);
+// Writes v at row nmes of quantity k (the row being filled). False when the
+// column cannot hold it.
+bool EcritValeurCourante(Tpage& p, int k, double v);
+// nmes := nmes + 1 unless the page is full; false when full.
+bool PointSuivant(Tpage& p);
+// Sets the unit text of quantity k (no effect outside the table).
+void FixeUnite(int k, const std::string& unite);
+// Sets the meaning text of quantity k.
+void FixeSignification(int k, const std::string& texte);
+// The current page (nullptr when none).
+Tpage* PageCourante();
+// A quantity of the given kind at index k of the document.
+bool EstVariable(int k);
+bool EstConstante(int k);
+bool EstVariableExp(int k);
+
+// The quantity "Date" at index i holding day numbers becomes t (unit
+// "jour", days from the first row) and a text quantity "Date" gets the
+// dates written "dd mmm yyyy" on every page.
+void DateEnJours(int i);

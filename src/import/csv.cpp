@@ -1,0 +1,632 @@
+#include "import/csv.h"
+
+#include <cmath>
+#include <limits>
+
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "editing/operationspages.h"
+#include "import/lecteurcsv.h"
+#include "numeric/caracteres.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+#include "docfiles/litkw3.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool contient(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
+
+std::string_view rogne(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string majuscules(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+bool nanOuInf(std::string_view s) {
+  const std::string m = majuscules(s);
+  return m == "NAN" || m == "INF";
+}
+
+}  // namespace
+
+// ---- Cells ---------------------------------------------------------------------------
+
+std::string TlecteurCSV::decode(std::string_view octets) {
+  for (unsigned char c : octets)
+    if (c >= 0x80) return Cp1252VersUtf8(octets);
+  return std::string(octets);
+}
+
+bool TlecteurCSV::litLigneBrute(std::string& ligne) {
+  std::string_view brute;
+  if (!fichier.lit(brute)) {
+    ligne.clear();
+    return false;
+  }
+  ligne = decode(brute);
+  return true;
+}
+
+void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
+  if (contient(ligne, ";")) delimiteur = ';';
+  else if (contient(ligne, ",")) delimiteur = ',';
+  else if (contient(ligne, "\t")) delimiteur = '\t';
+}
+
+void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
+  c.clear();
+  if (ligne.empty()) return;
+  std::size_t i = 0;
+  for (;;) {
+    std::string cellule;
+    if (i < ligne.size() && ligne[i] == '"') {
+      ++i;
+      while (i < ligne.size()) {
+        if (ligne[i] == '"') {
+          if (i + 1 < ligne.size() && ligne[i + 1] == '"') {
+            cellule += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        cellule += ligne[i++];
+      }
+    }
+    const std::size_t fin = ligne.find(delimiteur, i);
+    if (fin == std::string_view::npos) {
+      cellule.append(ligne.substr(i));
+      c.push_back(std::move(cellule));
+      return;
+    }
+    cellule.append(ligne.substr(i, fin - i));
+    c.push_back(std::move(cellule));
+    i = fin + 1;
+  }
+}
+
+std::string ReparationCellule(std::string_view cellule) {
+  std::string_view t = rogne(cellule);
+  bool ascii = true;
+  for (unsigned char c : t)
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return std::string(t);
+  std::string s(t);
+  static const std::string prime = "\u00E2\u20AC\u00B2", seconde = "\u00E2\u20AC\u00B3";
+  if (auto p = s.find(prime); p != std::string::npos) s.replace(p, prime.size(), "'");
+  if (auto p = s.find(seconde); p != std::string::npos) s.replace(p, seconde.size(), "\"");
+  std::u32string u = utf8::decode(s);
+  std::u32string r;
+  r.reserve(u.size());
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    const char32_t c = u[i];
+    const bool suivantLatin = i + 1 < u.size() && u[i + 1] >= 0xA0 && u[i + 1] <= 0xBF;
+    if (c == 0xC2 && suivantLatin) continue;  // UTF-8 "°" read as "Â°"
+    if (c == 0xC3 && i + 1 < u.size()) {
+      const char32_t n = u[++i];
+      switch (n) {
+        case 0xA7: r += U'c'; break;
+        case 0xA8: case 0xA9: case 0xAA: case 0xAB: r += U'e'; break;
+        case 0xB0: r += U'\u00B0'; break;
+        case 0xB2: r += U'2'; break;
+        case 0xB4: r += U'o'; break;
+        case 0xBB: case 0xBC: r += U'u'; break;
+        default: break;
+      }
+      continue;
+    }
+    r += c;
+  }
+  return utf8::encode(r);
+}
+
+bool CelluleNumerique(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      const char c = s[i++];
+      if ((c >= '0' && c <= '9') || c == ' ' || c == '"' || c == '\'' || c == '+' || c == ',' ||
+          c == '-' || c == '.' || c == '/' || c == ':' || c == 'E' || c == 'T' || c == 'e')
+        continue;
+      return false;
+    }
+    if (utf8::lit(s, i) != U'\u00B0') return false;
+  }
+  return true;
+}
+
+void TlecteurCSV::litLigne() {
+  ligneDonnees = false;
+  nbreCellules = 0;
+  if (finDonnees || fichier.fin()) {
+    finDonnees = true;
+    return;
+  }
+  std::string_view brute;
+  fichier.lit(brute);
+  ligneDonnees = true;
+  decoupe(decode(brute), cellules);
+  if (cellules.size() > MaxColonnesCSV) cellules.resize(MaxColonnesCSV);
+  nbreCellules = static_cast<int>(cellules.size());
+  bool texteTrouve = false;
+  for (int i = 0; i < nbreCellules; ++i) {
+    std::string& c = cellules[static_cast<std::size_t>(i)];
+    c = ReparationCellule(c);
+    if (ligneDonnees && !CelluleNumerique(c) && !nanOuInf(c)) {
+      colonnesTexte.set(static_cast<std::size_t>(i));
+      aSupprimer.insert(noms[static_cast<std::size_t>(i)]);
+      ligneDonnees = false;
+      texteTrouve = true;
+    }
+  }
+  if (nbreCellules == 0) {
+    finDonnees = true;
+    ligneDonnees = false;
+    return;
+  }
+  if (cellules[static_cast<std::size_t>(nbreCellules - 1)].empty()) --nbreCellules;
+  if (texteTrouve && nbreCellules > 3 && 1 < nbreCellules - 3) ligneDonnees = true;
+  ligneDonnees = ligneDonnees && nbreCellules > 0;
+}
+
+void TlecteurCSV::champsEnTete(int i) {
+  const std::size_t k = static_cast<std::size_t>(i);
+  std::string cellule = k < cellules.size() ? cellules[k] : std::string();
+  std::string unite;
+  const std::size_t en = cellule.find("en ");
+  if (en != std::string::npos && en >= 1) {
+    std::size_t pos = en + 3;
+    int n = 0;
+    while (pos < cellule.size() && n < 4) {
+      const char32_t c = utf8::lit(cellule, pos);
+      ++n;
+      if (c == '%' || c == '-' || c == '.' || c == '/' || c == '1' || c == '2' || c == '3' ||
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == U'\u00B0')
+        unite += utf8::encode(c);
+    }
+    noms[k] = NomAlphaNum(std::string_view(cellule).substr(0, en));
+    uniteTrouvee = true;
+    if (unite == "Second") unite = "s";
+    else if (unite == "Volt") unite = "V";
+  } else {
+    if (cellule.rfind("Serie #", 0) == 0) cellule.clear();
+    else if (auto p = cellule.find("Serie #"); p != std::string::npos) cellule.erase(p);
+    const std::size_t po = cellule.find('(');
+    const std::size_t pf = po == std::string::npos ? po : cellule.find(')', po + 1);
+    if (po != std::string::npos && po >= 1 && pf != std::string::npos) {
+      unite = cellule.substr(po + 1, pf - po - 1);
+      noms[k] = NomAlphaNum(std::string_view(cellule).substr(0, po));
+      uniteTrouvee = true;
+      if (unite == "Second") unite = "s";
+      else if (unite == "degrees" || unite == "deg") unite = "\u00B0";
+      else if (unite == "Volt") unite = "V";
+      else if (unite == "undefined") unite.clear();
+      else if (unite == "au") unite = "ua";
+      else if (unite == "au/d") unite = "ua/j ";
+      else if (unite == "n") unite = "N";
+      if (auto a = unite.find("\u00C2"); a != std::string::npos) unite.erase(a, 2);
+      if (unite == "max" || unite == "min") {
+        unite.clear();
+        uniteTrouvee = false;
+      }
+    } else {
+      noms[k] = NomAlphaNum(cellule);
+    }
+  }
+  unites[k] = unite;
+}
+
+// ---- Generic table ---------------------------------------------------------------------
+
+namespace {
+
+bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
+  std::string c(rogne(brute));
+  v = NaN;
+  if (c.empty() || nanOuInf(c)) return false;
+  Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+  if (c.find('T') != std::string::npos) {
+    c[c.find('T')] = ' ';
+    if (auto p = c.find('.'); p != std::string::npos) c.erase(p);
+    for (int n = 0; n < 2; ++n)
+      if (auto p = c.find('-', 1); p != std::string::npos) c[p] = '/';
+    L.reglagesIso.ShortDateFormat = "yyyy/mm/dd";
+    L.reglagesIso.ShortTimeFormat = "hh:nn:ss";
+  }
+  const bool barre = c.find('/') != std::string::npos, deuxPoints = c.find(':') != std::string::npos;
+  if (barre && deuxPoints) {
+    g->FormatU = fDateTime;
+    L.colDateHeure = q;
+    return StrToDateTimeFS(c, v, L.reglagesIso) || (v = NaN, false);
+  }
+  if (deuxPoints) {
+    g->FormatU = fTime;
+    L.colHeure = q;
+    return StrToTimeFS(c, v) || (v = NaN, false);
+  }
+  if (barre) {
+    g->FormatU = fDate;
+    L.colDate = q;
+    return StrToDateFS(c, v) || (v = NaN, false);
+  }
+  if (c.find("\u00B0") != std::string::npos || c.find(' ') != std::string::npos) {
+    try {
+      v = DegreMinuteToFloat(c);
+    } catch (const std::exception&) {
+      v = NaN;
+    }
+    return !std::isnan(v);
+  }
+  v = StrToReel(c);
+  return !std::isnan(v);
+}
+
+void lectureDonnees(TlecteurCSV& L) {
+  Tpage& p = *PageCourante();
+  while (L.ligneDonnees && !L.finDonnees) {
+    if (L.nouveau && L.nbreCellules > NbreVariab) {
+      for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
+        const TcodeGrandeur q = AjouteExperimentale("V" + std::to_string(k), Variable);
+        FixeUnite(q, "V");
+      }
+    }
+    int mauvaises = 0;
+    for (int i = 0; i < L.nbreCellules; ++i) {
+      const int q = L.colonne[static_cast<std::size_t>(i)];
+      if (L.colonnesTexte.test(static_cast<std::size_t>(i)) || !IndexGrandeurValide(q)) continue;
+      double v;
+      if (!valeurCellule(L, L.cellules[static_cast<std::size_t>(i)], q, v)) ++mauvaises;
+      EcritValeurCourante(p, q, v);
+    }
+    if (mauvaises < 2 && !PointSuivant(p)) break;
+    L.litLigne();
+  }
+  if (!L.nouveau) return;
+  if (L.colHeure != GrandeurInconnue && L.colDate != GrandeurInconnue &&
+      L.colDateHeure == GrandeurInconnue) {
+    AjouteLigneMemo("t=" + grandeurs[static_cast<std::size_t>(L.colDate)]->nom + "+" +
+                    grandeurs[static_cast<std::size_t>(L.colHeure)]->nom);
+    AjouteLigneMemo("'t=date et heure");
+  }
+  for (const std::string& nom : L.aSupprimer) {
+    if (nom.empty()) continue;
+    const TcodeGrandeur q = IndexGrandeur(nom);
+    if (IndexGrandeurValide(q)) SupprimeGrandeur(q);
+  }
+  ConstruitListes();
+  for (int j = NbreVariab - 1; j >= 0; --j) {
+    const int q = indexVariab[static_cast<std::size_t>(j)];
+    const TVecteur& col = p.ValeurVar[static_cast<std::size_t>(q)];
+    bool touteNaN = true;
+    for (std::size_t n = 0; n < 4; ++n)
+      if (n < col.size() && !std::isnan(col[n])) touteNaN = false;
+    if (touteNaN) SupprimeGrandeur(q);
+  }
+}
+
+void lectureVirguleDecimale(TlecteurCSV& L) {
+  Tpage& p = *PageCourante();
+  while (L.ligneDonnees && !L.finDonnees) {
+    for (int k = 0; k < NbreVariabExp; ++k) {
+      const int q = L.colonne[static_cast<std::size_t>(k)];
+      if (!IndexGrandeurValide(q)) continue;
+      const std::size_t a = static_cast<std::size_t>(2 * k);
+      std::string texte = a < L.cellules.size() ? L.cellules[a] : std::string();
+      texte += ',';
+      if (a + 1 < L.cellules.size()) texte += L.cellules[a + 1];
+      EcritValeurCourante(p, q, StrToReel(rogne(texte)));
+    }
+    if (!PointSuivant(p)) break;
+    L.litLigne();
+  }
+}
+
+bool commeEnTete(const TlecteurCSV& L) {
+  if (L.nbreCellules < 2) return false;
+  bool nonVide = false;
+  for (int i = 0; i < L.nbreCellules; ++i)
+    if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
+  const std::string& premiere = L.cellules[0];
+  return nonVide && !premiere.empty() && premiere[0] != '#';
+}
+
+bool nouveauDocument(TlecteurCSV& L) {
+  if (L.avecEnTete) {
+    L.colonne.fill(GrandeurInconnue);
+    L.aSupprimer.clear();
+    L.litLigne();
+    while (!L.finDonnees && !commeEnTete(L)) L.litLigne();
+    if (L.finDonnees) return false;
+    static const char* nomsVides[7] = {"t", "V1", "V2", "Var3", "Var4", "Var5", "Var6"};
+    for (int i = 0; i < L.nbreCellules && i < 7; ++i)
+      if (L.cellules[static_cast<std::size_t>(i)].empty()) L.cellules[static_cast<std::size_t>(i)] = nomsVides[i];
+    L.uniteTrouvee = false;
+    for (int i = 0; i < L.nbreCellules; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const std::string signification = L.cellules[k];
+      L.champsEnTete(i);
+      std::string& nom = L.noms[k];
+      if (nom.empty()) continue;
+      if (nom == "xaxis") nom = "t";
+      if (IndexNom(nom) != GrandeurInconnue) nom += std::to_string(i);
+      if (IndexNom(nom) == GrandeurInconnue && nom[0] >= '0' && nom[0] <= '9') nom = "V" + nom;
+      if (IndexNom(nom) != GrandeurInconnue) continue;
+      const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
+      if (!IndexGrandeurValide(q)) continue;
+      FixeUnite(q, L.unites[k]);
+      FixeSignification(q, signification);
+      L.colonne[k] = q;
+    }
+    L.colonnesTexte.reset();
+    L.aSupprimer.clear();
+    L.litLigne();
+    if (!L.uniteTrouvee && !L.ligneDonnees && !L.finDonnees) {
+      for (int i = 0; i < L.nbreCellules; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        std::string u = L.cellules[k];
+        if (u == "Volt\u00B2") u = "V2";
+        else if (u == "Ampere\u00B2") u = "A2";
+        else if (u == "Volt") u = "V";
+        else if (u == "second") u = "s";
+        if (contient(u, "_Time") && contient(u, "1")) {
+          u = "s";
+          const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
+          if (IndexGrandeurValide(q) && IndexGrandeur("t") == GrandeurInconnue) {
+            grandeurs[q]->nom = "t";
+            L.noms[k] = "t";
+          }
+        }
+        L.unites[k] = u;
+        FixeUnite(L.colonne[k], u);
+      }
+      L.colonnesTexte.reset();
+      L.aSupprimer.clear();
+      L.litLigne();
+    }
+    if (!L.ligneDonnees && !L.finDonnees) {
+      for (int i = 0; i < L.nbreCellules; ++i)
+        FixeSignification(L.colonne[static_cast<std::size_t>(i)], L.cellules[static_cast<std::size_t>(i)]);
+      L.aSupprimer.clear();
+      L.litLigne();
+    }
+  } else {
+    for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = i;
+    L.litLigne();
+    FixeUnite(AjouteExperimentale("t", Variable), "s");
+    for (int k = 2; k <= L.nbreCellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
+  }
+  if (!AjoutePage()) return false;
+  if (L.delimiteur == ',' && L.nbreCellules > NbreVariabExp) lectureVirguleDecimale(L);
+  else lectureDonnees(L);
+  Tpage* p = PageCourante();
+  const bool ok = NbreGrandeurs > 0 && p && p->nmes() >= 1;
+  if (ok) ConstruitListes();
+  return ok;
+}
+
+bool ajoutPage(TlecteurCSV& L) {
+  for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = GrandeurInconnue;
+  ConstruitListes();
+  std::set<int> prises;
+  if (L.avecEnTete) {
+    L.litLigne();
+    if (L.nbreCellules > NbreVariabExp) {
+      BoiteErreurLecteur(messagePasMemeNombre);
+      return false;
+    }
+    for (int i = 0; i < L.nbreCellules; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      L.champsEnTete(i);
+      int q = IndexNom(L.noms[k]);
+      if (prises.count(q)) q = IndexNom(L.noms[k] + std::to_string(i));
+      if (!EstVariableExp(q) || prises.count(q)) {
+        q = GrandeurInconnue;
+        for (int j = 0; j < NbreVariabExp; ++j)
+          if (!prises.count(indexVariabExp[static_cast<std::size_t>(j)])) {
+            q = indexVariabExp[static_cast<std::size_t>(j)];
+            break;
+          }
+      }
+      if (q == GrandeurInconnue) {
+        BoiteErreurLecteur(messageFichiersIncompatibles);
+        return false;
+      }
+      prises.insert(q);
+      L.colonne[k] = q;
+    }
+    for (int n = 0; n < 3; ++n) {
+      L.litLigne();
+      if (L.ligneDonnees || L.finDonnees) break;
+    }
+  } else {
+    L.litLigne();
+    if (L.nbreCellules > NbreVariabExp) {
+      BoiteErreurLecteur(messageFichiersIncompatibles);
+      return false;
+    }
+    for (int i = 0; i < L.nbreCellules; ++i) L.colonne[static_cast<std::size_t>(i)] = indexVariabExp[static_cast<std::size_t>(i)];
+  }
+  L.colonnesTexte.reset();
+  L.aSupprimer.clear();
+  if (!AjoutePage()) return false;
+  lectureDonnees(L);
+  Tpage* p = PageCourante();
+  return p && p->nmes() > 0;
+}
+
+enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
+                          conductimetre, spectro };
+
+Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
+  std::string ligne;
+  L.litLigneBrute(ligne);
+  L.choisitDelimiteur(ligne);
+  int n = 0;
+  for (const char* mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00C3\u00A9cuter"})
+    n = std::max(n, NbreOccurrences(ligne, mot));
+  if (isPasco || n > 5) return Tdisposition::multiSeries;
+  if (contient(ligne, "Record Length")) return Tdisposition::recordLength;
+  if (contient(ligne, "IR Camera")) return Tdisposition::cameraIR;
+  if (contient(ligne, "Memory Length")) return Tdisposition::memoryLength;
+  if (contient(ligne, "DESCRIPTION")) {
+    std::string l2;
+    L.litLigneBrute(l2);
+    if (contient(l2, "MANUFACTURE")) return Tdisposition::description;
+    L.fichier.rembobine();
+    L.litLigneBrute(ligne);
+  }
+  if (contient(ligne, "SOMMAIRE")) {
+    std::string l2;
+    L.litLigneBrute(l2);
+    if (contient(l2, "BUTER") && contient(l2, "ARR")) return Tdisposition::conductimetre;
+    L.fichier.rembobine();
+    L.litLigneBrute(ligne);
+  }
+  saut = 0;
+  while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
+    ++saut;
+    L.litLigneBrute(ligne);
+    L.choisitDelimiteur(ligne);
+  }
+  while (!ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
+    ++saut;
+    L.litLigneBrute(ligne);
+  }
+  L.avecEnTete = !isLigneNumerique(ligne);
+  for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {
+    std::string suivante;
+    L.litLigneBrute(suivante);
+    std::erase_if(suivante, [](char c) { return c == 0 || c == 1; });
+    if (contient(suivante, "UviLine")) return Tdisposition::spectro;
+  }
+  return Tdisposition::generique;
+}
+
+}  // namespace
+
+bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
+  erreurLecture = messageDonneesIncorrectes;
+  ModeAcquisition = acqFichier;
+  TlecteurCSV L;
+  L.nouveau = nouveau;
+  if (!L.fichier.charge(NomFichier)) return false;
+  try {
+    int saut = 0;
+    switch (detecteDisposition(L, isPasco, saut)) {
+      case Tdisposition::multiSeries: LitExportMultiSeries(L); return L.resultat;
+      case Tdisposition::recordLength: LitOscilloRecordLength(L); return L.resultat;
+      case Tdisposition::cameraIR: LitCameraInfrarouge(L); return L.resultat;
+      case Tdisposition::memoryLength: LitOscilloMemoryLength(L); return L.resultat;
+      case Tdisposition::description: LitOscilloDescription(L); return L.resultat;
+      case Tdisposition::conductimetre: LitConductimetre(L); return L.resultat;
+      case Tdisposition::spectro: LitSpectrophotometre(L); return L.resultat;
+      case Tdisposition::generique: break;
+    }
+    L.fichier.rembobine();
+    L.finDonnees = false;
+    L.nbreCellules = 0;
+    L.commentaire.clear();
+    for (int n = 0; n < saut; ++n) {
+      std::string ligne;
+      L.litLigneBrute(ligne);
+      if (!ligne.empty() && ligne[0] == '#') L.commentaire += ligne.substr(1);
+      else if (n == 0) L.commentaire = ligne;
+    }
+    L.resultat = nouveau ? nouveauDocument(L) : ajoutPage(L);
+  } catch (const std::exception&) {
+    erreurLecture = messageErreurLectureFichier;
+    return false;
+  }
+  if (L.resultat && nouveau) {
+    if (NbreGrandeurs > 0 && grandeurs[0]->nom == "Date") DateEnJours(0);
+    if (Tpage* p = PageCourante()) {
+      p->AffecteVariableP(false);
+      p->CommentaireP = L.commentaire;
+    }
+  }
+  return L.resultat;
+}
+
+// ---- Transposed table -------------------------------------------------------------------
+
+bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
+  erreurLecture = messageDonneesIncorrectes;
+  ModeAcquisition = acqFichier;
+  TlecteurCSV L;
+  if (!L.fichier.charge(NomFichier)) return false;
+  std::string ligne;
+  std::size_t saut = 0;
+  L.litLigneBrute(ligne);
+  while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
+    ++saut;
+    L.litLigneBrute(ligne);
+  }
+  L.delimiteur = ',';
+  L.choisitDelimiteur(ligne);
+  L.fichier.rembobine();
+  for (std::size_t n = 0; n < saut; ++n) L.litLigneBrute(ligne);
+  if (!AjoutePage()) return false;
+  Tpage& p = *PageCourante();
+  int maxPoints = 0;
+  std::vector<std::string> c;
+  while (L.litLigneBrute(ligne)) {
+    // No quote character here: split at every delimiter.
+    c.clear();
+    std::size_t debut = 0;
+    for (;;) {
+      const std::size_t f = ligne.find(L.delimiteur, debut);
+      c.push_back(ligne.substr(debut, f == std::string::npos ? f : f - debut));
+      if (f == std::string::npos) break;
+      debut = f + 1;
+    }
+    if (c.size() > MaxColonnesCSV) c.resize(MaxColonnesCSV);
+    if (!c.empty() && c.back().empty()) c.pop_back();
+    if (c.empty()) break;
+    std::string titre = c[0], unite;
+    const std::size_t po = titre.find('(');
+    const std::size_t pf = po == std::string::npos ? po : titre.find(')', po + 1);
+    if (po != std::string::npos && po >= 1 && pf != std::string::npos) {
+      unite = titre.substr(po + 1, pf - po - 1);
+      titre.erase(po);
+    }
+    std::string nom = NomAlphaNum(utf8::sousChaine(titre, 0, 32));
+    if (nom.empty()) nom = "V";
+    if (IndexNom(nom) != GrandeurInconnue) nom += std::to_string(NbreVariab);
+    if (IndexNom(nom) == GrandeurInconnue && nom[0] >= '0' && nom[0] <= '9') nom = "V" + nom;
+    const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
+    if (!IndexGrandeurValide(q)) continue;
+    FixeUnite(q, unite);
+    FixeSignification(q, c[0]);
+    const int n = std::min<int>(static_cast<int>(c.size()) - 1, MaxPoints);
+    if (n > maxPoints) {
+      p.setNmes(n);
+      maxPoints = p.nmes();
+    }
+    for (int j = 1; j <= n && j - 1 < maxPoints; ++j) {
+      std::string v = c[static_cast<std::size_t>(j)];
+      if (!v.empty() && v[0] == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+      EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(rogne(v)));
+    }
+  }
+  const bool ok = NbreGrandeurs > 0 && p.nmes() > 0;
+  if (ok) ConstruitListes();
+  return ok;
+}

@@ -1,0 +1,65 @@
+// The state of one read of a delimited text file, shared by the generic
+// table reader and the instrument layouts (internal to the import readers).
+#pragma once
+#include <array>
+#include <bitset>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/tables.h"
+#include "import/contrat.h"
+#include "numeric/formatregional.h"
+
+inline constexpr int MaxColonnesCSV = 100;
+
+struct TlecteurCSV {
+  TlignesFichier fichier;
+  char delimiteur = ',';
+  std::vector<std::string> cellules;
+  int nbreCellules = 0;
+  bool finDonnees = false;
+  bool ligneDonnees = false;
+  std::array<std::string, MaxColonnesCSV + 1> noms, unites;
+  std::array<int, MaxColonnesCSV + 1> colonne{};
+  std::bitset<256> colonnesTexte;
+  std::set<std::string> aSupprimer;
+  bool uniteTrouvee = false;
+  int colDate = GrandeurInconnue, colHeure = GrandeurInconnue, colDateHeure = GrandeurInconnue;
+  TFormatSettings reglagesIso = FormatSettings;
+  std::string commentaire;
+  bool avecEnTete = false;
+  bool nouveau = true;
+  bool resultat = false;
+
+  // A raw line decoded (Windows-1252 to UTF-8).
+  static std::string decode(std::string_view octets);
+  // Reads the next raw line decoded, without splitting; false at the end.
+  bool litLigneBrute(std::string& ligne);
+  // Sets the delimiter from a line (';' then ',' then tab; else unchanged).
+  void choisitDelimiteur(std::string_view ligne);
+  // Splits a decoded line with the current delimiter and double quotes.
+  void decoupe(std::string_view ligne, std::vector<std::string>& cellules) const;
+  // Reads one line: cells, repairs, classification.
+  void litLigne();
+  // The header fields of cell i into noms[i], unites[i].
+  void champsEnTete(int i);
+};
+
+// Cell repairs of a UTF-8 text read as Windows-1252 (trimmed first).
+std::string ReparationCellule(std::string_view cellule);
+// A cell made of number characters (and the few marks of dates and angles).
+bool CelluleNumerique(std::string_view cellule);
+
+// The instrument layouts; each sets L.resultat.
+void LitExportMultiSeries(TlecteurCSV& L);
+void LitOscilloRecordLength(TlecteurCSV& L);
+void LitCameraInfrarouge(TlecteurCSV& L);
+void LitOscilloMemoryLength(TlecteurCSV& L);
+void LitOscilloDescription(TlecteurCSV& L);
+void LitConductimetre(TlecteurCSV& L);
+void LitSpectrophotometre(TlecteurCSV& L);
+// ValeurApresVirgule: the field after the first comma of ligne (cut before
+// the next comma) read by StrToReel; ligne := that field.
+double ValeurApresVirgule(std::string& ligne);

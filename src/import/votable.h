@@ -1,0 +1,7 @@
+// Astronomical tables in the IVOA VOTable XML format (with the "vot:"
+// prefix of the ephemeris service): every TABLEDATA a page, every FIELD a
+// quantity, every TR a point; the axes of the main graph for a new document.
+#pragma once
+#include <string>
+
+bool LitFichierVOTable(const std::string& NomFichier, bool nouveau);

@@ -1,0 +1,48 @@
+// Regional settings used to read and write dates and times (day order and
+// separator, time separator, month names) and the list separator. French
+// by default; the shell sets them from the user's locale at start-up. Day
+// numbers count whole days from 30 December 1899, the time of day being the
+// fraction of a day.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+struct TFormatSettings {
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+  char ListSeparator = ';';
+  // Order of the fields given by the letters d, m, y ("dd/mm/yyyy").
+  std::string ShortDateFormat = "dd/mm/yyyy";
+  std::string ShortTimeFormat = "hh:nn:ss";
+  // Entries 1..12.
+  std::array<std::string, 13> ShortMonthNames{"",     "janv.", "févr.", "mars", "avr.",
+                                              "mai",  "juin",  "juil.", "août", "sept.",
+                                              "oct.", "nov.",  "déc."};
+  std::array<std::string, 13> LongMonthNames{"",        "janvier", "février",  "mars",
+                                             "avril",   "mai",     "juin",     "juillet",
+                                             "août",    "septembre", "octobre", "novembre",
+                                             "décembre"};
+};
+
+// The program-wide settings.
+extern TFormatSettings FormatSettings;
+// Back to the French defaults.
+void ResetFormatSettings();
+
+// A date written with the fields in the order of fs.ShortDateFormat,
+// separated by fs.DateSeparator, '/', '-' or '.'; two-digit years 00..49 are
+// 2000..2049, 50..99 1950..1999; without a year, the current year. False
+// when the text is not a valid date.
+bool StrToDateFS(std::string_view s, double& jours, const TFormatSettings& fs = FormatSettings);
+// A time h[:m[:s[.fraction]]] (fs.TimeSeparator or ':') as a fraction of a
+// day. False when it is not a valid time.
+bool StrToTimeFS(std::string_view s, double& fraction, const TFormatSettings& fs = FormatSettings);
+// A date, a blank, then a time (either may be alone).
+bool StrToDateTimeFS(std::string_view s, double& jours, const TFormatSettings& fs = FormatSettings);
+// A day number written with a pattern of d, dd, m, mm, mmm, mmmm, yy, yyyy,
+// h, hh, n, nn, s, ss; other characters are copied. NaN and infinities give "".
+std::string FormatDateTimeFS(std::string_view motif, double jours,
+                             const TFormatSettings& fs = FormatSettings);
+// Day number of a calendar date (no check).
+double JoursDepuis1899(int annee, int mois, int jour);
