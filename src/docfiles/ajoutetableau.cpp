@@ -1,0 +1,408 @@
+// A table added to the open document: as new pages matched column by column
+// to the document's experimental variables, as new points of the current
+// page, or as new columns of it.
+#include <algorithm>
+
+#include "computation/recalcul.h"
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
+#include "docfiles/sauvegardedoc.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "editing/operationspages.h"
+#include "numeric/caracteres.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+bool pageValide() {
+  return pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+}
+
+bool estExperimentale(int q) {
+  return IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable &&
+         grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_experimentale;
+}
+
+}  // namespace
+
+// ---- New pages ------------------------------------------------------------------------
+
+void TFormDDE::AjoutePressePapier() {
+  if (!pageValide()) {
+    ImportePressePapier();
+    return;
+  }
+  donnees = DecoupeLignes(LitPressePapier());
+  AjouteDonnees();
+}
+
+void TFormDDE::AjouteDonnees() {
+  servicesOuverture().ouvreFenetres();
+  ajoutFichier = true;
+  const int r = AjoutePagesDonnees();
+  if (r == 6) {
+    const std::uint8_t mode = ModeAcquisition;
+    ImporteDonnees();
+    ModeAcquisition = mode;
+  }
+  donnees.clear();
+  ajoutFichier = false;
+}
+
+bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
+  std::string texte;
+  bool resultat = false;
+  if (!LitFichierTexteUtf8(NomFichier, texte)) {
+    erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
+    return false;
+  }
+  servicesOuverture().ouvreFenetres();
+  donnees = DecoupeLignes(texte);
+  ajoutFichier = true;
+  try {
+    const int r = AjoutePagesDonnees();
+    if (r == 1) {
+      resultat = true;
+    } else if (r == 6) {
+      const std::uint8_t mode = ModeAcquisition;
+      if (servicesOuverture().demandeSauvegarde()) {
+        resultat = OuvreDocumentProtege([&] { return ImporteFichierTableur(NomFichier); });
+        if (resultat && pageValide()) {
+          Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+          p.CommentaireP = NomFichier.substr(NomFichier.find_last_of('/') + 1) + " : " + p.CommentaireP;
+        }
+      }
+      ModeAcquisition = mode;
+    }
+  } catch (const std::exception&) {
+    resultat = false;
+  }
+  ajoutFichier = false;
+  donnees.clear();
+  return resultat;
+}
+
+void TFormDDE::AssocieColonnes(int& nbCol) {
+  NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+  nbCol = 0;
+  DecodeVariab.fill(GrandeurInconnue);
+  const int n = std::min<int>(static_cast<int>(noms_.size()), TailleCarteColonnes);
+  for (int c = 0; c < n; ++c) {
+    const int q = IndexNom(noms_[static_cast<std::size_t>(c)]);
+    if (q != GrandeurInconnue) {
+      DecodeVariab[static_cast<std::size_t>(c)] = q;
+      ++nbCol;
+    } else if (noms_[static_cast<std::size_t>(c)].rfind("sigma_", 0) != 0) {
+      ++nbCol;
+    }
+  }
+  for (int c = 0; c < n; ++c) {
+    const std::string& nom = noms_[static_cast<std::size_t>(c)];
+    if (IndexNom(nom) != GrandeurInconnue) continue;
+    if (nom.rfind("sigma_", 0) == 0) {
+      const int q = IndexNom(nom.substr(6));
+      if (q != GrandeurInconnue) {
+        DecodeVariab[static_cast<std::size_t>(c)] = q;
+        isPrecVariab[static_cast<std::size_t>(c)] = true;
+        ++NbrePrecVariab;
+      }
+      continue;
+    }
+    for (int q = 0; q < NbreGrandeurs; ++q) {
+      if (!estExperimentale(q)) continue;
+      bool prise = false;
+      for (int a = 0; a < nbCol && a < TailleCarteColonnes; ++a)
+        if (DecodeVariab[static_cast<std::size_t>(a)] == q) prise = true;
+      if (!prise) {
+        DecodeVariab[static_cast<std::size_t>(c)] = q;
+        break;
+      }
+    }
+  }
+}
+
+int TFormDDE::AjoutePagesDonnees() {
+  TCurseurAttente attente;
+  cartesExperimentales();
+  pageComplete = false;
+  isOrphy = !donnees.empty() && donnees[0] == enTeteOrphy;
+  int r = 2;
+  DetecteSeparateur();
+  const int taille = static_cast<int>(donnees.size());
+
+  // Oscilloscope export.
+  bool vellman = false;
+  for (int i = 0; i < 8 && i < taille; ++i)
+    if (donnees[static_cast<std::size_t>(i)].find("TIME STEP:") != std::string::npos) vellman = true;
+  if (vellman && LitEnteteVellman()) {
+    RecalculP(*pages[static_cast<std::size_t>(pageCourante)]);
+    NotifieMaj(MajAjoutPage, 0);
+    ModifFichier = true;
+    return 1;
+  }
+
+  int i = 0;
+  std::string commentaire;
+  if (avecTab == sTab) {
+    for (; i < taille && donnees[static_cast<std::size_t>(i)].find('\t') == std::string::npos; ++i) {
+      const std::string& l = donnees[static_cast<std::size_t>(i)];
+      std::string fin = l.size() >= 4 ? l.substr(l.size() - 4) : std::string();
+      for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (fin == ".EXE") EnregistreAcquisition(l);
+      else commentaire += l;
+    }
+  }
+  NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+  bool numerique = false;
+  bool entete = false;
+  int nbCol = 0;
+  for (; i < taille; ++i) {
+    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    if (isLigneNumerique(l)) {
+      numerique = true;
+      break;
+    }
+    if (entete || utf8::longueur(l) <= 2) continue;
+    entete = true;
+    DecodeEntete(l, noms_, unites_, false);
+    if (isOrphy && !noms_.empty() && noms_[0].empty()) {
+      noms_.erase(noms_.begin());
+      noms_.push_back("numero");
+    }
+    bool accord = true;
+    for (int c = 0; c < TailleCarteColonnes; ++c) {
+      const int q = indexVariabExp[static_cast<std::size_t>(c)];
+      if (q >= NbreGrandeurs) continue;
+      if (c >= static_cast<int>(noms_.size()) || noms_[static_cast<std::size_t>(c)] != grandeurs[static_cast<std::size_t>(q)]->nom)
+        accord = false;
+    }
+    if (accord) nbCol = static_cast<int>(noms_.size());
+    else AssocieColonnes(nbCol);
+    r = 1;
+    if (nbCol != NbreVariabAlire) {
+      std::vector<std::string> actuelles, ajoutees;
+      for (int k = 0; k < NbreVariabExp; ++k) actuelles.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
+      for (int k = 0; k < NbreVariabTexte; ++k) actuelles.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+      for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
+        if (!isPrecVariab[c]) ajoutees.push_back(noms_[c]);
+      r = dialogueAjoutPage ? dialogueAjoutPage(actuelles, ajoutees) : 1;
+      if (r != 1) return r;
+    }
+    if (nbCol > NbreVariabAlire) {
+      for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c) {
+        if (DecodeVariab[c] != GrandeurInconnue) continue;
+        const std::string& nom = noms_[c];
+        const int q = nom.rfind("sigma_", 0) == 0 ? IndexNom(nom.substr(6)) : GrandeurInconnue;
+        if (q != GrandeurInconnue) {
+          DecodeVariab[c] = q;
+          isPrecVariab[c] = true;
+          ++NbrePrecVariab;
+        } else if (!nom.empty()) {
+          DecodeVariab[c] = AjouteExperimentale(nom, Variable);
+        }
+      }
+      NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+      for (int c = 0; c < NbreVariabExp && c < TailleCarteColonnes; ++c)
+        if (DecodeVariab[static_cast<std::size_t>(c)] == GrandeurInconnue)
+          DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
+    }
+  }
+  if (!numerique) {
+    for (i = 0; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
+    }
+    if (i >= taille) return r;
+  }
+  if (!AjoutePage()) return r;
+  RelieePageCourante();
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  p.CommentaireP = commentaire;
+  LitDonneesPage(i);
+  if (p.nmes() == 0) {
+    SupprimePage(pageCourante, false);
+    return r;
+  }
+  RecalculP(p);
+  ajoutFichier = false;
+  NotifieMaj(MajAjoutPage, 0);
+  ModifFichier = true;
+  return 1;
+}
+
+void TFormDDE::LitDonneesPage(int& i) {
+  const int taille = static_cast<int>(donnees.size());
+  LitDonnees(i, NbreVariabAlire + NbrePrecVariab);
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  auto disponible = [&] {
+    return i < taille && !donnees[static_cast<std::size_t>(i)].empty() &&
+           donnees[static_cast<std::size_t>(i)][0] != '&';
+  };
+  while (i < taille && LigneVide(donnees[static_cast<std::size_t>(i)])) ++i;
+  std::vector<std::string> noms, unites;
+  int nbreNoms = 0;
+  if (disponible()) {
+    DecodeEntete(donnees[static_cast<std::size_t>(i)], noms, unites, true);
+    nbreNoms = std::min<int>(static_cast<int>(noms.size()), TailleCarteColonnes);
+    const int existantes = NbreConstExp;
+    for (int c = 0; c < nbreNoms; ++c) {
+      if (c < existantes) {
+        DecodeConst[static_cast<std::size_t>(c)] = IndexNom(noms[static_cast<std::size_t>(c)]);
+      } else {
+        const int q = AjouteExperimentale(noms[static_cast<std::size_t>(c)], Constante);
+        DecodeConst[static_cast<std::size_t>(c)] = q;
+        if (IndexGrandeurValide(q)) grandeurs[static_cast<std::size_t>(q)]->setNomUnite(unites[static_cast<std::size_t>(c)]);
+      }
+    }
+    ++i;
+    RelieePageCourante();
+    if (disponible()) {
+      std::vector<std::string_view> champs;
+      DecoupeChamps(donnees[static_cast<std::size_t>(i)], separateurCSV, champs);
+      for (int c = 0; c < nbreNoms && c < static_cast<int>(champs.size()); ++c) {
+        const int q = DecodeConst[static_cast<std::size_t>(c)];
+        if (champs[static_cast<std::size_t>(c)].empty() || !IndexGrandeurValide(q)) continue;
+        Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+        g->setNomUnite(champs[static_cast<std::size_t>(c)]);
+        if (g->nomUnite().find("\u00B0") != std::string::npos) AngleEnDegre = true;
+        else if (g->nomUnite().find("rad") != std::string::npos) AngleEnDegre = false;
+      }
+      ++i;
+    }
+    if (disponible() && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+      std::vector<std::string_view> champs;
+      DecoupeChamps(donnees[static_cast<std::size_t>(i)], separateurCSV, champs);
+      for (int c = 0; c < nbreNoms && c < static_cast<int>(champs.size()); ++c) {
+        const int q = DecodeConst[static_cast<std::size_t>(c)];
+        if (champs[static_cast<std::size_t>(c)].empty() || !IndexGrandeurValide(q)) continue;
+        Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+        g->fonct.expression = std::string(champs[static_cast<std::size_t>(c)]);
+        AjouteLigneMemo("'" + g->nom + "=" + g->fonct.expression);
+      }
+      ++i;
+    }
+    if (disponible()) {
+      LitLigneValeurs(true, donnees[static_cast<std::size_t>(i)], NbreConstExp);
+      ++i;
+    }
+  }
+  while (i < taille) {
+    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    if (l.size() > 1 && l[0] == '&' && LitSection(i)) continue;
+    ++i;
+  }
+  p.ModifiedP = true;
+  RelieePageCourante();
+}
+
+// ---- Points and columns of the current page ---------------------------------------------
+
+void TFormDDE::AjoutePointsPressePapier() {
+  if (!pageValide()) return;
+  TCurseurAttente attente;
+  cartesExperimentales();
+  pageComplete = false;
+  avecTab = sTab;
+  separateurCSV = '\t';
+  donnees = DecoupeLignes(LitPressePapier());
+  int i = 0;
+  const int taille = static_cast<int>(donnees.size());
+  while (i < taille && !(donnees[static_cast<std::size_t>(i)].find('\t') != std::string::npos &&
+                         isLigneNumerique(donnees[static_cast<std::size_t>(i)])))
+    ++i;
+  if (i < taille) {
+    LitDonnees(i, NbreVariabExp);
+    Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+    p.ModifiedP = true;
+    RecalculP(p);
+    NotifieMaj(MajValeur, 0);
+    ModifFichier = true;
+  }
+  donnees.clear();
+}
+
+void TFormDDE::AjouteColonnesPressePapier() {
+  if (!pageValide()) return;
+  TCurseurAttente attente;
+  donnees = DecoupeLignes(LitPressePapier());
+  avecTab = sTab;
+  separateurCSV = '\t';
+  const int taille = static_cast<int>(donnees.size());
+  std::array<int, MaxColonnesEntete> carte;
+  carte.fill(GrandeurInconnue);
+  int nbreColonnes = 0;
+  bool cree = false;
+  int k = 0;
+  int i = 0;
+  for (; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
+    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    if (l.find('\t') == std::string::npos) {
+      AjouteCommentaire(l);
+      titre_ = l;
+      continue;
+    }
+    ++k;
+    std::vector<std::string_view> champs;
+    if (k == 1) {
+      std::vector<std::string> noms, unites;
+      DecodeEntete(l, noms, unites, false);
+      nbreColonnes = std::min<int>(static_cast<int>(noms.size()), MaxColonnesEntete);
+      for (int c = 0; c < nbreColonnes; ++c) {
+        int q = IndexNom(noms[static_cast<std::size_t>(c)]);
+        if (q == GrandeurInconnue && !noms[static_cast<std::size_t>(c)].empty()) {
+          q = AjouteExperimentale(noms[static_cast<std::size_t>(c)], Variable);
+          if (IndexGrandeurValide(q)) {
+            grandeurs[static_cast<std::size_t>(q)]->setNomUnite(unites[static_cast<std::size_t>(c)]);
+            cree = true;
+          }
+        }
+        // Only experimental variables receive a column.
+        carte[static_cast<std::size_t>(c)] = estExperimentale(q) ? q : GrandeurInconnue;
+      }
+      RelieePageCourante();
+    } else if (k == 2 || k == 3) {
+      DecoupeChamps(l, '\t', champs);
+      for (int c = 0; c < nbreColonnes && c < static_cast<int>(champs.size()); ++c) {
+        const int q = carte[static_cast<std::size_t>(c)];
+        if (champs[static_cast<std::size_t>(c)].empty() || !IndexGrandeurValide(q)) continue;
+        Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+        if (k == 2) {
+          g->setNomUnite(champs[static_cast<std::size_t>(c)]);
+        } else {
+          g->fonct.expression = std::string(champs[static_cast<std::size_t>(c)]);
+          AjouteLigneMemo("'" + g->nom + "=" + g->fonct.expression);
+        }
+      }
+    }
+  }
+  if (cree) {
+    Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+    int r = 0;
+    std::vector<std::string_view> champs;
+    for (; i < taille && r < p.nmes(); ++i, ++r) {  // rows beyond the page are dropped
+      const std::string& l = donnees[static_cast<std::size_t>(i)];
+      if (l.empty() || l[0] == '&') break;
+      DecoupeChamps(l, '\t', champs);
+      for (int c = 0; c < nbreColonnes && c < static_cast<int>(champs.size()); ++c) {
+        const int q = carte[static_cast<std::size_t>(c)];
+        if (!IndexGrandeurValide(q)) continue;
+        std::string t;
+        for (char ch : champs[static_cast<std::size_t>(c)])
+          if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == ',' ||
+              ch == 'E' || ch == 'e')
+            t += ch;
+        p.ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(r)] = StrToReel(t);
+      }
+    }
+    p.ModifiedP = true;
+    ModifFichier = true;
+    NotifieMaj(MajValeur, 0);
+  }
+  donnees.clear();
+}

@@ -1,0 +1,197 @@
+// The data exchange of the document: text tables that become a new
+// document, new pages, points or columns of the current page, and tables
+// that leave as text. Every table import meets in TFormDDE: the caller (the
+// clipboard commands, the macro server, the acquisition and imaging windows)
+// fills `donnees` with the table's lines and calls ImporteDonnees (a new
+// document) or AjouteDonnees (new pages of the open document).
+//
+// Reading rules of a table (lecturetableau.cpp), sections written after the
+// data by acquisition programs (sectionstableau.cpp), import into a new
+// document (importetableau.cpp), import as new pages and into the current
+// page (ajoutetableau.cpp), ephemerides (ephemerides.cpp), export
+// (exporttableau.cpp).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+
+// Field separator of the text being imported (ordinals stored nowhere).
+enum TformatSepare : std::uint8_t { sTab, sBlanc, sComma, sSemiColon };
+
+inline constexpr int MaxColonnesEntete = 32;
+inline constexpr int TailleCarteColonnes = 128;
+
+inline constexpr const char* messageFormatFichierIncorrect = "Format fichier incorrect";
+inline constexpr const char* messagePageComplete =
+    "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
+inline constexpr const char* messageImpossibleDecoder = "Impossible de décoder";
+inline constexpr const char* enTeteOrphy = "Données acquises par ORPHY GTS";
+
+// Quantity index of the last column read as a date, a time of day, a date
+// with time (127: none).
+extern int colonneDate, colonneHeure, colonneDateHeure;
+
+// Colour and marker of each ordinate curve 1..6 (option variables that the
+// graph-options section of an imported table writes).
+extern std::array<int, 7> couleurCourbe;
+extern std::array<int, 7> motifCourbe;
+
+// Scales of the main graph's worlds (0: abscissa, 1..10: ordinates) that an
+// imported table sets (graph-options sections, date and time columns). The
+// scales belong to the graph engine's graph: the variables graph window
+// applies these at the end of the load when `mondesImportes.modifie` is set,
+// and clears it.
+struct TreglageMonde {
+  Tgraduation Graduation = gLin;
+  bool zeroInclus = false;
+};
+struct TmondesImportes {
+  std::array<TreglageMonde, 11> monde{};
+  bool modifie = false;
+};
+extern TmondesImportes mondesImportes;
+
+// ---- Dialogs of the imports (hooks with headless defaults) ---------------------------
+
+// Adding a page whose columns do not match the document (TAddPageExpDlg):
+// the names of the experimental and text variables, the headings of the
+// table. Answers 1 (add), 2 (cancel) or 6 (open as a new document).
+// Headless default: 1.
+using TdialogueAjoutPage = std::function<int(const std::vector<std::string>& actuelles,
+                                             const std::vector<std::string>& ajoutees)>;
+extern TdialogueAjoutPage dialogueAjoutPage;
+
+// The column-naming dialog of a table without headings (TAffecteNomDlg,
+// nomscolonnes.h); shown modally, its answer ignored. Headless default:
+// the dictionary applied as the dialog's activation does, nothing typed.
+extern std::function<void()> dialogueNomsColonnes;
+
+// Back to the headless dialogs and the start state of the import module.
+void ResetEchange();
+
+// ---- The exchange form ---------------------------------------------------------------
+
+class TFormDDE {
+public:
+  // The text lines to import (filled by the caller, emptied by the imports).
+  std::vector<std::string> donnees;
+
+  // ---- Reading rules ----
+  void DetecteSeparateur();
+  // Names and units of a heading line, one entry per column (32 at most).
+  void DecodeEntete(std::string_view ligne, std::vector<std::string>& noms,
+                    std::vector<std::string>& unites, bool nomsParDefaut) const;
+  // One data line: a new point of the current page (constantes false, through
+  // DecodeVariab) or the page's constants (through DecodeConst). False when
+  // the line is not a data line.
+  bool LitLigneValeurs(bool constantes, std::string_view ligne, int nombre);
+  void LitNoms(bool constantes, std::string_view ligne);
+  void LitUnites(bool constantes, std::string_view ligne);
+  void LitSignifications(bool constantes, std::string_view ligne);
+
+  // ---- Sections after the data (i: index of the current line of donnees) ----
+  bool LitIncertitudes(int& i);
+  bool LitVariabTexte(int& i);
+  bool LitSectionFichier(int& i);
+  bool LitOrigineTemps(int& i);
+  bool LitReperes(int& i);
+  bool LitOptionsGraphe(int& i);
+  // The six readers in their order; false when none handled the line.
+  bool LitSection(int& i);
+
+  // ---- Import into a new document ----
+  bool ImportePressePapier();
+  bool ImporteDonnees();
+  // The text file becomes the document; the caller has emptied the document
+  // and shows erreurLecture on failure. UTF-8 when the file is valid UTF-8,
+  // else Windows-1252.
+  bool ImporteFichierTableur(const std::string& NomFichier);
+  bool CreeDocumentDonnees();
+  // Ephemerides of the IMCCE services (text listing or Miriade form).
+  bool ImporteEphemeride(bool Miriade);
+
+  // ---- Import as new pages ----
+  void AjoutePressePapier();
+  void AjouteDonnees();
+  bool AjouteFichierTableur(const std::string& NomFichier);
+  // 1: pages added, 2: nothing done, 6: a new document was asked for.
+  int AjoutePagesDonnees();
+
+  // ---- Points and columns of the current page ----
+  void AjoutePointsPressePapier();
+  void AjouteColonnesPressePapier();
+
+  // ---- State of the table being read ----
+  TformatSepare avecTab = sBlanc;
+  char separateurCSV = '\t';
+  std::array<int, TailleCarteColonnes> DecodeVariab{};
+  std::array<int, TailleCarteColonnes> DecodeConst{};
+  std::array<bool, TailleCarteColonnes> isPrecVariab{};
+  std::array<bool, TailleCarteColonnes> isPrecConst{};
+  int NbrePrecVariab = 0, NbrePrecConst = 0;
+  int NbreVariabAlire = 0;
+  bool isOrphy = false;
+  double CoeffTempsVellman = 1, CoeffCH1Vellman = 1, CoeffCH2Vellman = 1;
+  int ZeroVellman = 0;
+  // The page was full during the last read (the message was given).
+  bool pageComplete = false;
+
+  void raz();
+
+private:
+  // Heading reading shared by the new document and the new pages.
+  std::vector<std::string> noms_, unites_;
+  std::string titre_;
+  bool LitEntete(int& i);
+  bool SansEntete(int& i);
+  bool LitEnteteVellman();
+  void LitDonneesVellman();
+  bool EstFormatMinMax() const;
+  void LitDefinitions();
+  bool LitEntetePointages();
+  bool LitEnteteVernier();
+  void LitDonnees(int& i, int nombre);
+  void LitConstantes(int& i);
+  void DateEtHeure();
+  void LitDonneesPage(int& i);
+  void AssocieColonnes(int& nbCol);
+  void cartesExperimentales();
+  void stockeValeurs(bool constantes, const double* valeurs, int k);
+};
+
+extern TFormDDE FormDDE;
+
+// ---- Helpers shared by the exchange files ----------------------------------------------
+
+// The fields of a line between sep characters; a separator ending the line
+// gives no empty last field.
+void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_view>& champs);
+// A line holding only characters up to the blank.
+bool LigneVide(std::string_view ligne);
+// Appends "'" + ligne to the data window's calculation memo (when not empty).
+void AjouteCommentaire(const std::string& ligne);
+// Appends a line to the data window's calculation memo.
+void AjouteLigneMemo(const std::string& ligne);
+// The lines of a text (CR LF, LF or CR ends; no empty last line for a final
+// end).
+std::vector<std::string> DecoupeLignes(std::string_view texte);
+// A file's text as UTF-8: kept when it is valid UTF-8 (a byte-order mark
+// dropped), else read as Windows-1252. False when the file cannot be read.
+bool LitFichierTexteUtf8(const std::string& nom, std::string& texte);
+// Registers the acquisition program named by a table's first line: nothing
+// when the line contains "ORPHY GTS" or names no existing executable file;
+// otherwise ProgrammeAcquisition := the line as written, added to
+// ListeAcquisition (13 entries at most, kept sorted). "Vulmo" in the line
+// sets TracePoint := 1. True when the program was registered.
+bool EnregistreAcquisition(const std::string& ligne);
+// Repairs a line of UTF-8 text read as Windows-1252 (Ã© back to é...).
+void CorrigeUTF8(std::string& ligne);
+// The first 8 lines hold more than 4 markers of the IMCCE ephemerides;
+// miriade: "Miriade" met in one of the lines read.
+bool EstFichierEphemerides(const std::vector<std::string>& lignes, bool& miriade);

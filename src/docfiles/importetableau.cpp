@@ -1,0 +1,662 @@
+// A text table becomes a new document: from the clipboard, from a text file
+// that no other reader claims, or from lines written by an acquisition or
+// imaging window. A few sources are recognised by marker lines (oscilloscope
+// export, MIN/MAX/SCALE export, pointing table, Logger Pro export, table
+// under an "Index" heading, spectrometer file, ephemerides); any other table
+// is read as comment lines, names, units, meanings, data, constants and
+// sections.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
+#include "docfiles/sauvegardedoc.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "editing/lignes.h"
+#include "editing/operationspages.h"
+#include "numeric/caracteres.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+
+TdialogueAjoutPage dialogueAjoutPage = [](const std::vector<std::string>&,
+                                          const std::vector<std::string>&) { return 1; };
+std::function<void()> dialogueNomsColonnes = [] {};
+
+namespace {
+
+constexpr int MaxProgrammesAcquisition = 13;
+
+std::string majuscules(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Last four characters upper-cased when the line has at least 5 characters.
+std::string extensionLigne(const std::string& l) {
+  const std::size_t n = utf8::longueur(l);
+  if (n < 5) return {};
+  return majuscules(utf8::sousChaine(l, n - 4));
+}
+
+bool ajoutePageCourante() {
+  if (!AjoutePage()) return false;
+  RelieePageCourante();
+  return true;
+}
+
+void lieePage1() {
+  if (NbrePages < 1) return;
+  pageCourante = 1;
+  RelieePageCourante();
+}
+
+}  // namespace
+
+void ResetEchange() {
+  dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) {
+    return 1;
+  };
+  dialogueNomsColonnes = [] {};
+  FormDDE.raz();
+  colonneDate = colonneHeure = colonneDateHeure = GrandeurInconnue;
+  couleurCourbe.fill(0);
+  mondesImportes = TmondesImportes();
+  motifCourbe.fill(0);
+}
+
+void TFormDDE::raz() {
+  donnees.clear();
+  avecTab = sBlanc;
+  separateurCSV = '\t';
+  DecodeVariab.fill(GrandeurInconnue);
+  DecodeConst.fill(GrandeurInconnue);
+  isPrecVariab.fill(false);
+  isPrecConst.fill(false);
+  NbrePrecVariab = NbrePrecConst = NbreVariabAlire = 0;
+  isOrphy = false;
+  CoeffTempsVellman = CoeffCH1Vellman = CoeffCH2Vellman = 1;
+  ZeroVellman = 0;
+  pageComplete = false;
+  noms_.clear();
+  unites_.clear();
+  titre_.clear();
+}
+
+// ---- Text helpers ---------------------------------------------------------------------
+
+std::vector<std::string> DecoupeLignes(std::string_view texte) {
+  std::vector<std::string> lignes;
+  std::size_t debut = 0;
+  const std::size_t n = texte.size();
+  while (debut < n) {
+    std::size_t p = debut;
+    while (p < n && texte[p] != '\n' && texte[p] != '\r') ++p;
+    lignes.emplace_back(texte.substr(debut, p - debut));
+    if (p < n && texte[p] == '\r' && p + 1 < n && texte[p + 1] == '\n') ++p;
+    debut = p + 1;
+  }
+  return lignes;
+}
+
+bool LitFichierTexteUtf8(const std::string& nom, std::string& texte) {
+  std::ifstream f(nom, std::ios::binary);
+  if (!f) return false;
+  std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) return false;
+  if (utf8::valide(octets)) {
+    if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
+    texte = std::move(octets);
+  } else {
+    texte = Cp1252VersUtf8(octets);
+  }
+  return true;
+}
+
+bool EnregistreAcquisition(const std::string& ligne) {
+  if (ligne.find("ORPHY GTS") != std::string::npos) return false;
+  if (ligne.find("Vulmo") != std::string::npos) TracePoint = 1;
+  struct stat s {};
+  if (ligne.empty() || ::stat(ligne.c_str(), &s) != 0 || !S_ISREG(s.st_mode) ||
+      ::access(ligne.c_str(), X_OK) != 0)
+    return false;
+  ProgrammeAcquisition = ligne;
+  if (std::find(ListeAcquisition.begin(), ListeAcquisition.end(), ligne) == ListeAcquisition.end()) {
+    if (static_cast<int>(ListeAcquisition.size()) >= MaxProgrammesAcquisition)
+      ListeAcquisition.erase(ListeAcquisition.begin() + (MaxProgrammesAcquisition - 1),
+                             ListeAcquisition.end());
+    ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), ligne),
+                            ligne);
+  }
+  return true;
+}
+
+// ---- Entries --------------------------------------------------------------------------
+
+bool TFormDDE::ImportePressePapier() {
+  const std::string texte = LitPressePapier();
+  if (texte.empty()) return false;
+  donnees = DecoupeLignes(texte);
+  return ImporteDonnees();
+}
+
+bool TFormDDE::ImporteDonnees() {
+  auto& s = servicesOuverture();
+  if (!s.demandeSauvegarde()) return false;  // donnees kept
+  s.ouvreFenetres();
+  bool ok = false;
+  {
+    TdocumentMisDeCote garde;
+    if (garde.garde()) {
+      ViderDocumentPourLecture();
+      try {
+        ok = CreeDocumentDonnees();
+      } catch (const std::exception&) {
+        ok = false;
+      }
+      if (ok) {
+        garde.abandonne();
+      } else {
+        garde.restaure();
+        erreurLecture = messageFormatFichierIncorrect;
+      }
+    }
+  }
+  if (ok) {
+    nomFichierDocument.clear();
+    ModeAcquisition = acqPressePapier;
+    s.finOuvertureFichier(true);
+    s.sauveEtatCourant();
+    ModifFichier = true;
+  }
+  donnees.clear();
+  return ok;
+}
+
+namespace {
+
+// The spectrometer file: ".spc" then CR among the first characters, and at
+// least one NUL byte. The text after that line becomes the table (a CR
+// directly after a CR dropped).
+bool ConvertitVspec(const std::string& octets, std::string& texte) {
+  static constexpr char sequence[] = {'.', 's', 'p', 'c', '\r'};
+  int etat = 0;
+  int autres = 0;
+  bool nul = false;
+  std::size_t i = 0;
+  for (; i < octets.size() && etat < 5 && autres <= 128; ++i) {
+    const char c = octets[i];
+    if (c == '\0') {
+      nul = true;
+      continue;
+    }
+    if (c == sequence[etat]) {
+      ++etat;
+      continue;
+    }
+    if (c == '.' || c == 's' || c == 'p' || c == 'c' || c == '\r') continue;
+    etat = 0;
+    ++autres;
+  }
+  if (etat < 5 || !nul) return false;
+  while (i < octets.size() && octets[i] != '\n' && octets[i] != '\r') ++i;
+  if (i < octets.size() && octets[i] == '\n') ++i;
+  std::string copie;
+  copie.reserve(octets.size() - i);
+  char precedent = 0;
+  for (; i < octets.size(); ++i) {
+    const char c = octets[i];
+    if (!(c == '\r' && precedent == '\r')) copie += c;
+    precedent = c;
+  }
+  texte = utf8::valide(copie) ? copie : Cp1252VersUtf8(copie);
+  return true;
+}
+
+bool EstFichierIndex(const std::vector<std::string>& lignes) {
+  for (std::size_t i = 0; i < lignes.size(); ++i)
+    if (lignes[i].find("------------") != std::string::npos)
+      return i + 1 < lignes.size() && lignes[i + 1].find("Index") != std::string::npos;
+  return false;
+}
+
+}  // namespace
+
+
+bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
+  donnees.clear();
+  std::string octets;
+  {
+    std::ifstream f(NomFichier, std::ios::binary);
+    if (!f) {
+      erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
+      return false;
+    }
+    octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  std::string texte;
+  if (!ConvertitVspec(octets, texte)) {
+    if (utf8::valide(octets)) {
+      if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
+      texte = std::move(octets);
+    } else {
+      texte = Cp1252VersUtf8(octets);
+    }
+  }
+  donnees = DecoupeLignes(texte);
+  texte.clear();
+  texte.shrink_to_fit();
+  bool ok = false;
+  try {
+    bool miriade = false;
+    const std::string ext = std::filesystem::path(NomFichier).extension().string();
+    if (egalSansCasse(ext, ".txt") && EstFichierEphemerides(donnees, miriade)) {
+      ModeAcquisition = acqFichier;
+      ok = ImporteEphemeride(miriade);
+      if (!ok && erreurLecture.empty()) erreurLecture = messageFormatFichierIncorrect;
+      donnees.clear();
+      return ok;
+    }
+    ok = CreeDocumentDonnees();
+    if (!ok) erreurLecture = messageFormatFichierIncorrect;
+  } catch (const std::exception&) {
+    ok = false;
+    erreurLecture = messageFormatFichierIncorrect;
+  }
+  ModeAcquisition = acqFichier;
+  donnees.clear();
+  return ok;
+}
+
+// ---- The reading proper -----------------------------------------------------------------
+
+bool TFormDDE::CreeDocumentDonnees() {
+  DataTrieDoc = DataTrie;
+  for (int c = 0; c < TailleCarteColonnes; ++c) {
+    DecodeVariab[static_cast<std::size_t>(c)] = c;
+    DecodeConst[static_cast<std::size_t>(c)] = indexConstExp[static_cast<std::size_t>(c)];
+  }
+  isPrecVariab.fill(false);
+  isPrecConst.fill(false);
+  NbrePrecVariab = NbrePrecConst = 0;
+  pageComplete = false;
+  TCurseurAttente attente;
+  DetecteSeparateur();
+  colonneHeure = colonneDate = colonneDateHeure = GrandeurInconnue;
+
+  if (LitEnteteVellman()) return true;
+  if (EstFormatMinMax()) {
+    if (!ajoutePageCourante()) return false;
+    LitDefinitions();
+    return true;
+  }
+  if (EstFichierIndex(donnees)) {
+    // Table under an "Index" heading.
+    avecTab = sBlanc;
+    int d = -1;
+    for (int i = 1; i <= 6 && i < static_cast<int>(donnees.size()); ++i)
+      if (donnees[static_cast<std::size_t>(i)].find("---------") != std::string::npos) {
+        d = i;
+        break;
+      }
+    if (d < 0 || d + 1 >= static_cast<int>(donnees.size())) return false;
+    std::string entete = donnees[static_cast<std::size_t>(d + 1)];
+    if (auto p = entete.find('-'); p != std::string::npos) entete.erase(p, 1);
+    std::vector<std::string> noms, unites;
+    DecodeEntete(entete, noms, unites, true);
+    for (std::size_t c = 0; c < noms.size(); ++c) {
+      const std::string nom = noms[c] + unites[c];
+      const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
+      if (IndexGrandeurValide(q))
+        grandeurs[q]->setNomUnite(nom[0] == 'i' ? "A" : nom[0] == 'v' ? "V" : "");
+    }
+    if (NbreGrandeurs <= 2) return false;
+    for (int c = 0; c < TailleCarteColonnes; ++c)
+      DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
+    if (!ajoutePageCourante()) return false;
+    ModifFichier = true;
+    for (std::size_t i = static_cast<std::size_t>(d + 2); i < donnees.size(); ++i) {
+      const std::string& l = donnees[i];
+      if (l.find("Index") != std::string::npos || l.find("-------") != std::string::npos ||
+          LigneVide(l))
+        continue;
+      LitLigneValeurs(false, l, NbreVariab);
+    }
+    SupprimeGrandeur(0);
+    RelieePageCourante();
+    return true;
+  }
+  if (LitEntetePointages()) return true;
+  if (LitEnteteVernier()) return true;
+
+  int i = 0;
+  if (LitEntete(i)) {
+    if (!ajoutePageCourante()) return false;
+    pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
+    lieePage1();
+    LitDonnees(i, NbreVariab + NbrePrecVariab);
+    DateEtHeure();
+    LitConstantes(i);
+    while (i < static_cast<int>(donnees.size()))
+      if (!LitSection(i)) ++i;
+    return true;
+  }
+  i = 0;
+  if (!SansEntete(i)) return false;
+  if (!ajoutePageCourante()) return false;
+  lieePage1();
+  LitDonnees(i, NbreVariab + NbrePrecVariab);
+  return true;
+}
+
+void TFormDDE::LitDonnees(int& i, int nombre) {
+  while (i < static_cast<int>(donnees.size()) &&
+         LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
+    ++i;
+}
+
+bool TFormDDE::LitEntete(int& i) {
+  isOrphy = !donnees.empty() && donnees[0] == enTeteOrphy;
+  int k = 0;
+  titre_.clear();
+  for (i = 0; i < static_cast<int>(donnees.size()); ++i) {
+    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    if (isLigneNumerique(l)) break;
+    const std::string ext = extensionLigne(l);
+    if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
+      AjouteCommentaire(l);
+      titre_ = l;
+    } else if (avecTab == sTab && l.find('\t') == std::string::npos) {
+      if (ext == ".EXE") {
+        EnregistreAcquisition(l);
+      } else {
+        AjouteCommentaire(l);
+        titre_ = l;
+      }
+    } else if (l.empty()) {
+      continue;
+    } else if (ext == ".EXE") {
+      EnregistreAcquisition(l);
+    } else {
+      ++k;
+      if (k == 1) LitNoms(false, l);
+      else if (k == 2) LitUnites(false, l);
+      else if (k == 3) LitSignifications(false, l);
+    }
+  }
+  if (isOrphy && !(NbreVariab > 0 &&
+                   grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->nom == "numero"))
+    isOrphy = false;
+  return NbreGrandeurs >= 1;
+}
+
+bool TFormDDE::SansEntete(int& i) {
+  const int n = static_cast<int>(donnees.size());
+  for (i = 0; i < n && donnees[static_cast<std::size_t>(i)].empty(); ++i) {
+  }
+  if (i >= n) return false;
+  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  avecTab = l.find('\t') != std::string::npos ? sTab : sBlanc;
+  separateurCSV = avecTab == sTab ? '\t' : ' ';
+  if (!isLigneNumerique(l)) return false;
+  // Columns counted as the data lines will be read.
+  int colonnes = 0;
+  if (avecTab == sTab) {
+    std::vector<std::string_view> champs;
+    DecoupeChamps(l, '\t', champs);
+    colonnes = static_cast<int>(champs.size());
+  } else {
+    bool dansNombre = false;
+    for (char c : l) {
+      const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
+                          (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
+      if (nombre && !dansNombre) ++colonnes;
+      dansNombre = nombre;
+    }
+  }
+  colonnes = std::min(colonnes, MaxGrandeurs);
+  for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
+  for (int c = 0; c < TailleCarteColonnes; ++c)
+    DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
+  if (colonnes < 1) return false;
+  if (dialogueNomsColonnes) dialogueNomsColonnes();
+  return true;
+}
+
+void TFormDDE::DateEtHeure() {
+  if (colonneHeure == GrandeurInconnue || colonneDate == GrandeurInconnue ||
+      colonneDateHeure != GrandeurInconnue)
+    return;
+  if (!IndexGrandeurValide(colonneHeure) || !IndexGrandeurValide(colonneDate)) return;
+  AjouteLigneMemo("t=" + grandeurs[static_cast<std::size_t>(colonneDate)]->nom + "+" +
+                  grandeurs[static_cast<std::size_t>(colonneHeure)]->nom);
+  AjouteLigneMemo("'t=date et heure");
+  if (!fenetresDocument.grapheVariab) return;
+  TreglagesGraphe& g = fenetresDocument.grapheVariab->Graphe(1);
+  int q = 0;
+  for (int k = 1; k <= MaxOrdonnees; ++k) {
+    g.coordonnee[static_cast<std::size_t>(k)].nomX = "t";
+    while (q < NbreVariab && (indexVariab[static_cast<std::size_t>(q)] == colonneDate ||
+                              indexVariab[static_cast<std::size_t>(q)] == colonneHeure))
+      ++q;
+    if (q < NbreVariab) {
+      g.coordonnee[static_cast<std::size_t>(k)].nomY =
+          grandeurs[indexVariab[static_cast<std::size_t>(q)]]->nom;
+      ++q;
+    }
+  }
+  mondesImportes.monde[0].Graduation = gLin;
+  mondesImportes.monde[0].zeroInclus = false;
+  mondesImportes.modifie = true;
+  fenetresDocument.grapheVariab->setConfigCharge(true);
+}
+
+void TFormDDE::LitConstantes(int& i) {
+  const int n = static_cast<int>(donnees.size());
+  if (i + 3 > n) return;
+  while (i < n && LigneVide(donnees[static_cast<std::size_t>(i)])) ++i;
+  if (i >= n) return;
+  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  if (!l.empty() && l[0] != '&') {
+    const int avant = NbreGrandeurs;
+    LitNoms(true, l);
+    ++i;
+    if (NbreGrandeurs > avant && i < n) {
+      LitUnites(true, donnees[static_cast<std::size_t>(i)]);
+      ++i;
+      if (i < n && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+        LitSignifications(true, donnees[static_cast<std::size_t>(i)]);
+        ++i;
+      }
+    }
+  }
+  if (i < n && isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+    LitLigneValeurs(true, donnees[static_cast<std::size_t>(i)], NbreConst + NbrePrecConst);
+    ++i;
+  }
+  RelieePageCourante();
+}
+
+// ---- Recognised sources ---------------------------------------------------------------
+
+namespace {
+
+// Scale line of the oscilloscope export ("50=1ms" after its label).
+double facteurVellman(std::string l, bool tension, int& zero) {
+  SupprimeBlancs(l);
+  if (auto p = l.find(':'); p != std::string::npos) l.erase(0, p + 1);
+  const std::size_t egal = l.find('=');
+  if (egal == std::string::npos || egal + 1 == l.size()) return 1;
+  const double b = StrToReel(std::string_view(l).substr(0, egal));
+  if (tension && std::isfinite(b)) zero = static_cast<int>(4 * b);
+  std::size_t p = egal + 1;
+  const std::size_t debut = p;
+  while (p < l.size() && (std::isdigit(static_cast<unsigned char>(l[p])) || l[p] == '+' ||
+                          l[p] == '-' || l[p] == '.' || l[p] == 'E' || l[p] == 'e'))
+    ++p;
+  double v = StrToReel(std::string_view(l).substr(debut, p - debut));
+  const std::string_view suite = std::string_view(l).substr(p);
+  if (suite.rfind("m", 0) == 0) v /= 1000;
+  else if (suite.rfind("k", 0) == 0) v *= 1000;
+  else if (suite.rfind("\u00B5", 0) == 0) v /= 1000000;
+  return v / b;
+}
+
+}  // namespace
+
+bool TFormDDE::LitEnteteVellman() {
+  int temps = -1, tension = -1;
+  for (int i = 0; i < 8 && i < static_cast<int>(donnees.size()); ++i) {
+    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    if (temps < 0 && l.find("TIME STEP:") != std::string::npos) temps = i;
+    if (tension < 0 && l.find("VOLTAGE STEP:") != std::string::npos) tension = i;
+  }
+  if (temps < 0 || tension < 0) return false;
+  const auto ligne = [&](int i) {
+    return i < static_cast<int>(donnees.size()) ? donnees[static_cast<std::size_t>(i)] : std::string();
+  };
+  ZeroVellman = 0;
+  int ignore = 0;
+  CoeffTempsVellman = facteurVellman(ligne(temps + 1), false, ignore);
+  CoeffCH1Vellman = facteurVellman(ligne(tension + 1), true, ZeroVellman);
+  CoeffCH2Vellman = facteurVellman(ligne(tension + 2), false, ignore);
+  if (!ajoutePageCourante()) return false;
+  for (const auto& [nom, unite] : {std::pair{"t", "s"}, {"V1", "V"}, {"V2", "V"}}) {
+    const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
+    if (IndexGrandeurValide(q)) grandeurs[q]->setNomUnite(unite);
+  }
+  RelieePageCourante();
+  LitDonneesVellman();
+  return true;
+}
+
+void TFormDDE::cartesExperimentales() {
+  for (int c = 0; c < TailleCarteColonnes; ++c) {
+    DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
+    DecodeConst[static_cast<std::size_t>(c)] = indexConstExp[static_cast<std::size_t>(c)];
+  }
+  isPrecVariab.fill(false);
+  isPrecConst.fill(false);
+  NbrePrecVariab = NbrePrecConst = 0;
+}
+
+void TFormDDE::LitDonneesVellman() {
+  cartesExperimentales();
+  int i = 1;
+  while (i < static_cast<int>(donnees.size()) && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]))
+    ++i;
+  ModifFichier = true;
+  LitDonnees(i, NbreVariab);
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  p.CommentaireP = donnees.empty() ? std::string() : donnees[0];
+  const int t = IndexGrandeur("t"), v1 = IndexGrandeur("V1"), v2 = IndexGrandeur("V2");
+  if (!IndexGrandeurValide(t) || !IndexGrandeurValide(v1) || !IndexGrandeurValide(v2)) return;
+  for (int j = 0; j < p.nmes(); ++j) {
+    const auto r = static_cast<std::size_t>(j);
+    p.ValeurVar[static_cast<std::size_t>(t)][r] *= CoeffTempsVellman;
+    p.ValeurVar[static_cast<std::size_t>(v1)][r] =
+        (p.ValeurVar[static_cast<std::size_t>(v1)][r] - ZeroVellman) * CoeffCH1Vellman;
+    p.ValeurVar[static_cast<std::size_t>(v2)][r] =
+        (p.ValeurVar[static_cast<std::size_t>(v2)][r] - ZeroVellman) * CoeffCH2Vellman;
+  }
+}
+
+bool TFormDDE::EstFormatMinMax() const {
+  return donnees.size() >= 2 && donnees[0].find("MIN=") != std::string::npos &&
+         donnees[1].find("MAX=") != std::string::npos &&
+         donnees[1].find("SCALE=") != std::string::npos;
+}
+
+void TFormDDE::LitDefinitions() {
+  int d = -1;
+  for (int i = 1; i < static_cast<int>(donnees.size()); ++i)
+    if (donnees[static_cast<std::size_t>(i)].find("DEF=") != std::string::npos) {
+      d = i;
+      break;
+    }
+  if (d < 0) return;
+  const std::string& l = donnees[static_cast<std::size_t>(d)];
+  std::size_t p = std::min<std::size_t>(2, l.size());
+  int k = 0;
+  auto saute = [&](auto condition) {
+    while (p < l.size() && condition(static_cast<unsigned char>(l[p]))) ++p;
+  };
+  while (p < l.size() && k < TailleCarteColonnes) {
+    saute([](unsigned char c) { return c != '"'; });
+    if (p >= l.size()) break;
+    const std::size_t d1 = ++p;
+    saute([](unsigned char c) { return c != '"'; });
+    const std::string signif = l.substr(d1, p - d1);
+    if (p < l.size()) ++p;
+    saute([](unsigned char c) { return c <= ' '; });
+    const std::size_t d2 = p;
+    saute([](unsigned char c) { return c > ' '; });
+    const std::string nom = l.substr(d2, p - d2);
+    saute([](unsigned char c) { return c != '/'; });
+    if (p < l.size()) ++p;
+    saute([](unsigned char c) { return c <= ' '; });
+    const std::size_t d3 = p;
+    saute([](unsigned char c) { return c > ' '; });
+    const std::string unite = l.substr(d3, p - d3);
+    if (nom.empty()) break;
+    const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
+    if (IndexGrandeurValide(q)) {
+      grandeurs[q]->setNomUnite(unite);
+      grandeurs[q]->fonct.expression = signif;
+    }
+    DecodeVariab[static_cast<std::size_t>(k++)] = q;
+  }
+  RelieePageCourante();
+  ModifFichier = true;
+  int i = d + 1;
+  LitDonnees(i, NbreVariab);
+}
+
+bool TFormDDE::LitEntetePointages() {
+  if (donnees.size() < 3 || donnees[1].find("t;x;y;") == std::string::npos) return false;
+  titre_ = donnees[0];
+  LitNoms(false, donnees[1]);
+  int debut = 3;
+  if (isLigneNumerique(donnees[2])) {
+    const char* u[3] = {"s", "m", "m"};
+    for (int c = 0; c < 3 && c < NbreGrandeurs; ++c) grandeurs[static_cast<std::size_t>(c)]->setNomUnite(u[c]);
+    debut = 2;
+  } else {
+    LitUnites(false, donnees[2]);
+  }
+  if (!ajoutePageCourante()) return false;
+  LitDonnees(debut, NbreVariab);
+  pages[1]->CommentaireP = titre_;
+  lieePage1();
+  return true;
+}
+
+bool TFormDDE::LitEnteteVernier() {
+  if (donnees.empty() || donnees[0].find("Vernier Format 2") == std::string::npos) return false;
+  const auto ligne = [&](std::size_t i) { return i < donnees.size() ? donnees[i] : std::string(); };
+  AjouteCommentaire(ligne(1));
+  AjouteCommentaire(ligne(2));
+  LitNoms(false, ligne(3));
+  LitUnites(false, ligne(5));
+  LitSignifications(false, ligne(4));
+  if (!ajoutePageCourante()) return false;
+  int i = 7;
+  LitDonnees(i, NbreVariab);
+  lieePage1();
+  return true;
+}

@@ -1,0 +1,435 @@
+// Reading rules of a text table: separator, heading lines (names, units,
+// meanings) and data lines, with dates and times read day/month/year and
+// h:m:s whatever the locale.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "numeric/caracteres.h"
+#include "numeric/enumerations.h"
+#include "numeric/fmath.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/utf8.h"
+
+int colonneDate = GrandeurInconnue, colonneHeure = GrandeurInconnue,
+    colonneDateHeure = GrandeurInconnue;
+TmondesImportes mondesImportes;
+
+TFormDDE FormDDE;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Number characters of a data field: digits, signs, '.', ',', 'E', 'e'.
+bool caracChiffre(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == 'E' ||
+         c == 'e';
+}
+
+bool estGrandeur(int q, TgenreGrandeur genre) {
+  return IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)] &&
+         grandeurs[static_cast<std::size_t>(q)]->genreG == genre;
+}
+
+Tgrandeur* grandeurDe(int q) {
+  return IndexGrandeurValide(q) ? grandeurs[static_cast<std::size_t>(q)] : nullptr;
+}
+
+// Sets the unit of a quantity from a text; "°" and "rad" set the angle mode.
+void poseUnite(Tgrandeur* g, const std::string& unite) {
+  if (!g) return;
+  g->setNomUnite(unite);
+  if (g->nomUnite() == "\u00B0") AngleEnDegre = true;
+  else if (g->nomUnite() == "rad") AngleEnDegre = false;
+}
+
+// A date with its time written without a blank between them (12/03/202410:15:00):
+// the year's digits are taken while the number read stays below 1000.
+bool separeDateHeure(std::string_view t, std::string& date, std::string& heure) {
+  const std::size_t slash = t.rfind('/');
+  if (slash == std::string_view::npos) return false;
+  std::size_t i = slash + 1;
+  int annee = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9' && annee < 1000) {
+    annee = annee * 10 + (t[i] - '0');
+    ++i;
+  }
+  date.assign(t.substr(0, i));
+  heure.assign(t.substr(i));
+  return !heure.empty();
+}
+
+}  // namespace
+
+// ---- Helpers -------------------------------------------------------------------------
+
+void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_view>& champs) {
+  champs.clear();
+  std::size_t debut = 0;
+  while (debut <= ligne.size()) {
+    const std::size_t p = ligne.find(sep, debut);
+    if (p == std::string_view::npos) {
+      if (debut < ligne.size() || champs.empty()) champs.push_back(ligne.substr(debut));
+      break;
+    }
+    champs.push_back(ligne.substr(debut, p - debut));
+    debut = p + 1;
+    if (debut == ligne.size()) break;  // a final separator gives no empty field
+  }
+  if (ligne.empty()) champs.clear();
+}
+
+bool LigneVide(std::string_view ligne) {
+  return std::all_of(ligne.begin(), ligne.end(),
+                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+void AjouteLigneMemo(const std::string& ligne) {
+  TinterfaceValeurs* v = fenetresDocument.valeurs;
+  if (!v) return;
+  std::vector<std::string> memo = v->Memo();
+  memo.push_back(ligne);
+  v->setMemo(memo);
+}
+
+void AjouteCommentaire(const std::string& ligne) {
+  if (!ligne.empty()) AjouteLigneMemo("'" + ligne);
+}
+
+// ---- Separator ------------------------------------------------------------------------
+
+void TFormDDE::DetecteSeparateur() {
+  avecTab = sBlanc;
+  separateurCSV = '\t';
+  if (donnees.size() < 3) return;
+  for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
+    if (donnees[i].find('\t') != std::string::npos) {
+      avecTab = sTab;
+      return;
+    }
+  separateurCSV = ' ';
+  for (std::size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+    const std::string& l = donnees[i];
+    if (!isLigneNumerique(l)) continue;
+    const bool virgule = l.find(',') != std::string::npos;
+    if (l.find(';') != std::string::npos) {
+      separateurCSV = ';';
+      if (virgule) avecTab = sSemiColon;
+    }
+    if (l.find('.') != std::string::npos) {
+      separateurCSV = ',';
+      if (virgule) avecTab = sComma;
+    }
+    break;
+  }
+}
+
+// ---- Heading lines --------------------------------------------------------------------
+
+void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& noms,
+                            std::vector<std::string>& unites, bool nomsParDefaut) const {
+  noms.clear();
+  unites.clear();
+  if (avecTab == sBlanc) {
+    const std::u32string u = utf8::decode(ligne);
+    const std::size_t n = u.size();
+    std::size_t pos = 0;
+    while (n > 0 && pos < n - 1 && noms.size() < MaxColonnesEntete) {
+      while (pos < n - 1 && !isLettre(u[pos])) ++pos;
+      const std::size_t debut = pos;
+      while (pos < n && isCarNom(u[pos])) ++pos;
+      if (pos == debut) break;
+      std::u32string nom = u.substr(debut, std::min<std::size_t>(pos - debut, 32));
+      std::u32string reste = u.substr(pos);
+      bool ferme = false;
+      if (!reste.empty() && reste[0] == U'/') {
+        reste[0] = U'(';
+        reste += U')';
+        ferme = true;
+      }
+      if (auto p = reste.find(U'['); p != std::u32string::npos) reste[p] = U'(';
+      if (auto p = reste.find(U']'); p != std::u32string::npos) reste[p] = U')';
+      std::u32string unite;
+      const std::size_t p1 = reste.find(U'(');
+      const std::size_t p2 = p1 == std::u32string::npos ? p1 : reste.find(U')', p1);
+      if (p1 != std::u32string::npos && p1 <= 1 && p2 != std::u32string::npos) {
+        unite = reste.substr(p1 + 1, p2 - p1 - 1);
+        std::size_t lus = p2 + 1;
+        if (ferme && p2 + 1 == reste.size()) lus = reste.size() - 1;  // the added ')'
+        pos = std::min(n, pos + lus);
+      }
+      noms.push_back(utf8::encode(nom));
+      unites.push_back(utf8::encode(unite));
+    }
+    return;
+  }
+  const char sep = avecTab == sTab ? '\t' : separateurCSV;
+  std::vector<std::string_view> champs;
+  DecoupeChamps(ligne, sep, champs);
+  if (champs.size() > MaxColonnesEntete) champs.resize(MaxColonnesEntete);
+  for (std::size_t c = 0; c < champs.size(); ++c) {
+    std::string f(champs[c]);
+    if (avecTab == sTab) {
+      if (auto p = f.find(" in "); p != std::string::npos) {
+        f.replace(p, 4, "(");
+        f += ')';
+      }
+    }
+    SupprimeBlancs(f);
+    if (avecTab == sTab && f == "Magnum") f = "x";
+    if (auto p = f.find('['); p != std::string::npos) f[p] = '(';
+    if (auto p = f.find(']'); p != std::string::npos) f[p] = ')';
+    std::string nom = f, unite;
+    const std::size_t p1 = f.find('(');
+    if (p1 != std::string::npos) {
+      const std::size_t p2 = f.find(')', p1);
+      if (p2 != std::string::npos && p2 >= p1 + 2) {
+        unite = f.substr(p1 + 1, p2 - p1 - 1);
+        nom = f.substr(0, p1);
+      }
+    }
+    if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);
+    noms.push_back(nom);
+    unites.push_back(unite);
+  }
+  if (avecTab == sTab && !noms.empty() && noms.back().empty()) {
+    noms.push_back(nomsParDefaut ? "Z" : "");
+    unites.emplace_back();
+  }
+}
+
+void TFormDDE::LitNoms(bool constantes, std::string_view ligne) {
+  const TgenreGrandeur genre = constantes ? Constante : Variable;
+  auto& carte = constantes ? DecodeConst : DecodeVariab;
+  auto& prec = constantes ? isPrecConst : isPrecVariab;
+  int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
+  std::vector<std::string> noms, unites;
+  DecodeEntete(ligne, noms, unites, true);
+  for (std::size_t c = 0; c < noms.size() && c < TailleCarteColonnes; ++c) {
+    std::string nom = noms[c];
+    int q = GrandeurInconnue;
+    bool incertitude = false;
+    if (nom.rfind("sigma_", 0) == 0) {
+      const int r = IndexNom(nom.substr(6));
+      if (estGrandeur(r, genre)) {
+        q = r;
+        incertitude = true;
+      }
+    }
+    if (!incertitude && !nom.empty()) {
+      if (IndexNom(nom) != GrandeurInconnue) nom += std::to_string(c);
+      q = AjouteExperimentale(nom, genre);
+    }
+    carte[c] = q;
+    prec[c] = incertitude;
+    if (incertitude) ++nbrePrec;
+    // An uncertainty column keeps the unit already given unless its heading has one.
+    if (!incertitude || !unites[c].empty()) poseUnite(grandeurDe(q), unites[c]);
+  }
+}
+
+void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
+  if (ligne.rfind("dt=0", 0) == 0) return;
+  const auto& carte = constantes ? DecodeConst : DecodeVariab;
+  const auto& prec = constantes ? isPrecConst : isPrecVariab;
+  std::vector<std::string_view> champs;
+  DecoupeChamps(ligne, separateurCSV, champs);
+  for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
+    std::string_view f = champs[c];
+    if (!f.empty() && f.front() == '(') f.remove_prefix(1);
+    if (!f.empty() && f.back() == ')') f.remove_suffix(1);
+    if (f.empty() || prec[c]) continue;
+    poseUnite(grandeurDe(carte[c]), std::string(f));
+  }
+  if (!constantes && isOrphy && NbreVariab > 0 &&
+      grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->nom == "numero") {
+    for (int i = 0; i + 1 < NbreVariab; ++i)
+      grandeurs[indexVariab[static_cast<std::size_t>(i)]]->setNomUnite(
+          grandeurs[indexVariab[static_cast<std::size_t>(i + 1)]]->nomUnite());
+    grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->setNomUnite("");
+  }
+}
+
+void TFormDDE::LitSignifications(bool constantes, std::string_view ligne) {
+  const auto& carte = constantes ? DecodeConst : DecodeVariab;
+  const auto& prec = constantes ? isPrecConst : isPrecVariab;
+  std::vector<std::string_view> champs;
+  DecoupeChamps(ligne, '\t', champs);
+  for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
+    if (champs[c].empty() || prec[c]) continue;
+    Tgrandeur* g = grandeurDe(carte[c]);
+    if (!g) continue;
+    g->fonct.expression = std::string(champs[c]);
+    AjouteLigneMemo("'" + g->nom + "=" + g->fonct.expression);
+  }
+}
+
+// ---- Data lines -----------------------------------------------------------------------
+
+void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
+  if (pageCourante < 1 || pageCourante > NbrePages || !pages[static_cast<std::size_t>(pageCourante)])
+    return;
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  if (constantes) {
+    for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
+      const int q = DecodeConst[static_cast<std::size_t>(j)];
+      if (!estGrandeur(q, Constante)) continue;  // 127 and other slots: dropped
+      (isPrecConst[static_cast<std::size_t>(j)] ? p.IncertConst : p.ValeurConst)[static_cast<std::size_t>(q)] =
+          valeurs[j];
+    }
+    return;
+  }
+  const int ligne = p.nmes();
+  p.setNmes(ligne + 1);
+  if (p.nmes() != ligne + 1) {  // full page (or no memory): stop here
+    if (!pageComplete) {
+      pageComplete = true;
+      AfficheErreur(messagePageComplete);
+    }
+    return;
+  }
+  const auto r = static_cast<std::size_t>(ligne);
+  for (int i = 0; i < NbreVariab; ++i) {
+    const std::size_t q = indexVariab[static_cast<std::size_t>(i)];
+    if (p.ValeurVar[q].size() > r) p.ValeurVar[q][r] = NaN;
+    if (p.IncertVar[q].size() > r) p.IncertVar[q][r] = NaN;
+  }
+  for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
+    const int q = DecodeVariab[static_cast<std::size_t>(j)];
+    if (!estGrandeur(q, Variable)) continue;  // 127 and other slots: dropped
+    TVecteur& v = (isPrecVariab[static_cast<std::size_t>(j)] ? p.IncertVar : p.ValeurVar)[static_cast<std::size_t>(q)];
+    if (v.size() > r) v[r] = valeurs[j];
+  }
+}
+
+bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nombre) {
+  if (pageComplete && !constantes) return false;
+  nombre = std::clamp(nombre, 0, TailleCarteColonnes);
+  if (ligne.empty()) return false;
+  if (avecTab != sComma && avecTab != sSemiColon && ligne.front() == '&') return false;
+  const auto& carte = constantes ? DecodeConst : DecodeVariab;
+  double valeurs[TailleCarteColonnes];
+  int k = 0;
+  bool unNombre = false;
+
+  // One field: a date, a time, a date with time, or a number.
+  auto convertit = [&](std::string_view t, bool& echecDate) -> double {
+    echecDate = false;
+    const bool deuxPoints = t.find(':') != std::string_view::npos;
+    const bool barre = t.find('/') != std::string_view::npos;
+    if (!deuxPoints && !barre) return StrToReel(t);
+    const int q = k < TailleCarteColonnes ? carte[static_cast<std::size_t>(k)] : GrandeurInconnue;
+    Tgrandeur* g = grandeurDe(q);
+    double v = NaN;
+    try {
+      if (deuxPoints && barre) {
+        std::string date, heure;
+        if (t.find(' ') != std::string_view::npos) v = StrToValeur(t, fDateTime);
+        else if (separeDateHeure(t, date, heure)) v = StrToValeur(date + " " + heure, fDateTime);
+        else throw EConvertError("date");
+        if (g) g->FormatU = fDateTime;
+        if (avecTab == sBlanc) colonneDateHeure = q;
+      } else if (deuxPoints) {
+        v = StrToValeur(t, fTime);
+        if (g) g->FormatU = fTime;
+        colonneHeure = q;
+      } else {
+        v = StrToValeur(t, fDate);
+        if (g) g->FormatU = fDate;
+        colonneDate = q;
+      }
+    } catch (const EConvertError&) {
+      echecDate = true;
+      v = NaN;
+    }
+    return v;
+  };
+
+  if (avecTab == sBlanc) {
+    const std::size_t n = ligne.size();
+    std::size_t pos = 0;
+    while (pos < n && k < nombre) {
+      while (pos + 1 < n && !isCaracNombre(static_cast<unsigned char>(ligne[pos]))) ++pos;
+      const std::size_t debut = pos;
+      while (pos < n && isCaracNombre(static_cast<unsigned char>(ligne[pos]))) ++pos;
+      bool echec = false;
+      valeurs[k] = convertit(ligne.substr(debut, pos - debut), echec);
+      ++k;
+      if (pos == debut) ++pos;  // the last character, not a number character
+    }
+    if (k > 0) stockeValeurs(constantes, valeurs, k);
+    return !(pageComplete && !constantes);
+  }
+
+  const char sep = avecTab == sTab ? '\t' : separateurCSV;
+  bool fautive = false;
+  std::size_t debut = 0;
+  char tampon[64];
+  std::string long_;
+  while (debut <= ligne.size() && k < nombre) {
+    std::size_t fin = ligne.find(sep, debut);
+    if (fin == std::string_view::npos) fin = ligne.size();
+    const std::string_view champ = ligne.substr(debut, fin - debut);
+    // Cleaning: number characters, '/' and ':' kept; in tab mode a final SI
+    // prefix letter becomes its power of ten.
+    std::size_t m = 0;
+    bool tropLong = false;
+    std::string_view corps = champ;
+    std::string_view exposant;
+    if (avecTab == sTab && !champ.empty()) {
+      const std::size_t dernier = utf8::octetDe(champ, utf8::longueur(champ) - 1);
+      std::size_t j = dernier;
+      const char32_t c = utf8::lit(champ, j);
+      if (isCaracPrefixe(c) && !(c < 128 && caracChiffre(static_cast<char>(c)))) {
+        corps = champ.substr(0, dernier);
+        exposant = exposantPrefixe[coefUniteDeLettre(champ.substr(dernier))];
+      }
+    }
+    auto garde = [&](char ch) {
+      if (m < sizeof tampon) tampon[m++] = ch;
+      else tropLong = true;
+    };
+    for (char ch : corps)
+      if (caracChiffre(ch) || ch == '/' || ch == ':') garde(ch);
+    for (char ch : exposant) garde(ch);
+    std::string_view nettoye(tampon, m);
+    if (tropLong) {
+      long_.clear();
+      for (char ch : corps)
+        if (caracChiffre(ch) || ch == '/' || ch == ':') long_ += ch;
+      long_ += exposant;
+      nettoye = long_;
+    }
+    bool echec = false;
+    valeurs[k] = convertit(nettoye, echec);
+    if (echec) {
+      fautive = true;
+      TracePoint = 1;
+    } else if (!std::isnan(valeurs[k])) {
+      unNombre = true;
+    }
+    ++k;
+    const bool resteTexte = fin < ligne.size();
+    if (fautive && k == nombre && resteTexte) {
+      for (int a = 0; a < k; ++a)
+        if (std::isnan(valeurs[a])) {
+          std::copy(valeurs + a + 1, valeurs + k, valeurs + a);
+          --k;
+          break;
+        }
+    }
+    if (fin >= ligne.size()) break;
+    debut = fin + 1;
+  }
+  const bool stocke = avecTab == sTab ? (k > 0 && !std::isnan(valeurs[0])) : k > 0;
+  if (stocke) stockeValeurs(constantes, valeurs, k);
+  if (pageComplete && !constantes) return false;
+  return unNombre;
+}

@@ -1,0 +1,136 @@
+#include "docfiles/ouverture.h"
+
+#include <filesystem>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/fusion.h"
+#include "docfiles/litkvd.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/sauvegardedoc.h"
+#include "docfiles/xmldoc.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/caracteres.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+namespace {
+
+TservicesOuverture servicesDefaut() {
+  TservicesOuverture s;
+  s.demandeSauvegarde = [] { return true; };
+  s.ouvreFenetres = [] { InstalleFenetresSansFenetre(); };
+  s.finOuvertureFichier = [](bool ok) { FinOuvertureFichierCoeur(ok); };
+  s.sauveEtatCourant = [] {};
+  s.premierPlan = [](bool) { FinPremierPlan(); };
+  return s;
+}
+
+TservicesOuverture services = servicesDefaut();
+
+std::string extension(const std::string& nom) {
+  const std::string f = std::filesystem::path(nom).filename().string();
+  const std::size_t p = f.rfind('.');
+  return p == std::string::npos ? std::string() : f.substr(p);
+}
+
+}  // namespace
+
+TservicesOuverture& servicesOuverture() { return services; }
+void ResetServicesOuverture() { services = servicesDefaut(); }
+
+void FinPremierPlan() {
+  lectureFichier = false;
+  ajoutFichier = false;
+}
+
+void FinOuvertureFichierCoeur(bool lectureOK) {
+  lectureFichier = false;
+  ajoutFichier = false;
+  ModifFichier = false;
+  if (lectureOK) {
+    for (int p = 1; p <= NbrePages; ++p)
+      if (pages[static_cast<std::size_t>(p)])
+        pages[static_cast<std::size_t>(p)]->NbrePointsSauves = pages[static_cast<std::size_t>(p)]->nmes();
+  } else {
+    if (!erreurLecture.empty()) {
+      AfficheErreur(erreurLecture);
+      erreurLecture.clear();
+    }
+    nomFichierDocument.clear();
+  }
+  pageCourante = NbrePages > 0 ? 1 : 0;
+  if (pageCourante == 1 && pages[1]) {
+    pages[1]->AffecteVariableP(false);
+    pages[1]->AffecteConstParam(false);
+  }
+  NotifieMaj(MajFichier, 0);
+}
+
+TgenreFichier GenreFichier(const std::string& nom) {
+  const std::string e = extension(nom);
+  if (egalSansCasse(e, ".kw3")) return TgenreFichier::kw3;
+  if (egalSansCasse(e, ".kxml")) return TgenreFichier::kxml;
+  if (egalSansCasse(e, ".kvd")) return TgenreFichier::kvd;
+  return TgenreFichier::tableau;
+}
+
+namespace {
+
+bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(nom, ec)) {
+    // The open document is not touched: only the message is shown.
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return false;
+  }
+  if (verif && !services.demandeSauvegarde()) return false;
+  services.ouvreFenetres();
+  lectureFichier = true;
+  erreurLecture.clear();
+  const TgenreFichier genre = tableauSeul ? TgenreFichier::tableau : GenreFichier(nom);
+  bool ok = false;
+  {
+    TCurseurAttente attente;
+    switch (genre) {
+      case TgenreFichier::kw3: ok = OuvreDocumentKw3(nom); break;
+      case TgenreFichier::kxml: ok = OuvreDocumentXML(nom); break;
+      case TgenreFichier::kvd: ok = OuvreDocumentDOS(nom); break;
+      case TgenreFichier::tableau: {
+        const std::uint8_t mode = ModeAcquisition;
+        ok = OuvreDocumentProtege([&nom] {
+          const bool r = FormDDE.ImporteFichierTableur(nom);
+          if (!r && erreurLecture.empty()) erreurLecture = messageFormatFichierIncorrect;
+          return r;
+        });
+        if (ok) {
+          nomFichierDocument = nom;
+          ModeAcquisition = acqFichier;
+        } else {
+          ModeAcquisition = mode;
+        }
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    // The open document came back; only the message remains to be shown.
+    const std::string message = erreurLecture;
+    const std::string nomGarde = nomFichierDocument;
+    lectureFichier = false;
+    if (!message.empty()) AfficheErreur(message);
+    erreurLecture.clear();
+    nomFichierDocument = nomGarde;
+    return false;
+  }
+  services.finOuvertureFichier(true);
+  return true;
+}
+
+}  // namespace
+
+bool LitFichier(const std::string& nom, bool verif) { return ouvre(nom, verif, false); }
+bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }

@@ -1,0 +1,424 @@
+// Text tables into documents: separator detection, headings, data lines,
+// dates and times, constants, sections, the recognised sources, tables added
+// as pages, points and columns, and the faults of the older importer.
+#include "docfiles/aide_echange.h"
+#include "numeric/litnombre.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using aide::EchangeTest;
+using aide::NaNd;
+using aide::Q;
+using aide::val;
+
+// ---- Separator ------------------------------------------------------------------------
+
+TEST_F(EchangeTest, DetectionDuSeparateur) {
+  const struct {
+    std::vector<std::string> lignes;
+    TformatSepare mode;
+    char sep;
+  } cas[] = {
+      {{"t x", "1,5;2,0", "3;4"}, sSemiColon, ';'},
+      {{"t x", "1.5,2.0", "3,4"}, sComma, ','},
+      {{"t x", "1;2", "3;4"}, sBlanc, ';'},
+      {{"t x", "1,5 2,0", "3 4"}, sBlanc, ' '},
+      {{"t\tx", "1\t2", "3\t4"}, sTab, '\t'},
+      {{"t", "1"}, sBlanc, '\t'},  // fewer than 3 lines
+  };
+  for (const auto& c : cas) {
+    FormDDE.donnees = c.lignes;
+    FormDDE.DetecteSeparateur();
+    EXPECT_EQ(FormDDE.avecTab, c.mode) << c.lignes[1];
+    EXPECT_EQ(FormDDE.separateurCSV, c.sep) << c.lignes[1];
+  }
+}
+
+// ---- Headings -------------------------------------------------------------------------
+
+TEST_F(EchangeTest, LignesDEntete) {
+  const struct {
+    TformatSepare mode;
+    char sep;
+    const char* ligne;
+    bool parDefaut;
+    std::vector<std::string> noms, unites;
+  } cas[] = {
+      {sTab, '\t', "t (s)\tx (m)", false, {"t", "x"}, {"s", "m"}},
+      {sTab, '\t', "t[s]\tx[m]", false, {"t", "x"}, {"s", "m"}},
+      {sTab, '\t', "Temps in s", false, {"Temps"}, {"s"}},
+      {sTab, '\t', "\tU", true, {"x0", "U"}, {"", ""}},
+      {sTab, '\t', "Magnum\ty", false, {"x", "y"}, {"", ""}},
+      {sBlanc, ' ', "t/s", true, {"t"}, {"s"}},
+      {sBlanc, ' ', "t (s) x (m)", true, {"t", "x"}, {"s", "m"}},
+      {sBlanc, ' ', "t/s x/m", true, {"t"}, {"s x/m"}},
+      // A trailing separator gives no empty last field in every mode.
+      {sSemiColon, ';', "t;x;y;", true, {"t", "x", "y"}, {"", "", ""}},
+      {sComma, ',', "t(s),x(m),", true, {"t", "x"}, {"s", "m"}},
+      {sTab, '\t', "t\tx\t", true, {"t", "x"}, {"", ""}},
+  };
+  for (const auto& c : cas) {
+    FormDDE.avecTab = c.mode;
+    FormDDE.separateurCSV = c.sep;
+    std::vector<std::string> noms, unites;
+    FormDDE.DecodeEntete(c.ligne, noms, unites, c.parDefaut);
+    EXPECT_EQ(noms, c.noms) << c.ligne;
+    EXPECT_EQ(unites, c.unites) << c.ligne;
+  }
+}
+
+TEST_F(EchangeTest, NomsEnDoubleEtIncertitudes) {
+  ASSERT_TRUE(importe({"x|y|x|sigma_x|sigma_z", "1|2|3|0,1|5", "4|5|6|0,2|7", "7|8|9|0,3|9"}));
+  EXPECT_TRUE(Q("x2"));
+  EXPECT_TRUE(Q("sigma_z"));
+  EXPECT_EQ(NbreVariabExp, 4);
+  EXPECT_DOUBLE_EQ(val(1, "x2", 1), 6);
+  EXPECT_DOUBLE_EQ(pages[1]->IncertVar[IndexNom("x")][1], 0.2);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 4);
+  EXPECT_DOUBLE_EQ(val(1, "sigma_z", 2), 9);
+}
+
+// ---- Import into a new document ------------------------------------------------------
+
+TEST_F(EchangeTest, PressePapierNouveauDocument) {
+  journalHooks().pressePapier = texte({"t|x", "s|m", "0|1", "1|2"});
+  ASSERT_TRUE(FormDDE.ImportePressePapier());
+  ASSERT_EQ(NbrePages, 1);
+  EXPECT_EQ(pages[1]->nmes(), 2);
+  EXPECT_EQ(Q("t")->nomUnite(), "s");
+  EXPECT_EQ(Q("x")->nomUnite(), "m");
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 2);
+  EXPECT_EQ(ModeAcquisition, acqPressePapier);
+  EXPECT_TRUE(FormDDE.donnees.empty());
+  EXPECT_TRUE(ModifFichier);
+}
+
+TEST_F(EchangeTest, LigneDeProgrammeEnregistree) {
+  const std::string prog = chemin("ACQ.EXE");
+  aide::ecrit(prog, "#!/bin/sh\n");
+  fs::permissions(prog, fs::perms::owner_all);
+  const std::string premiere = prog;
+  FormDDE.donnees = {premiere, "t\tx", "s\tm", "0\t1", "1\t2"};
+  ASSERT_TRUE(FormDDE.ImporteDonnees());
+  EXPECT_EQ(ProgrammeAcquisition, prog);
+  ASSERT_EQ(ListeAcquisition.size(), 1u);
+  EXPECT_EQ(pages[1]->nmes(), 2);
+  // A line ending in .exe that names no executable is not a program.
+  ProgrammeAcquisition.clear();
+  FormDDE.donnees = {"C:\\PROG\\ACQ.EXE", "t\tx", "0\t1", "1\t2"};
+  ASSERT_TRUE(FormDDE.ImporteDonnees());
+  EXPECT_TRUE(ProgrammeAcquisition.empty());
+  EXPECT_EQ(pages[1]->nmes(), 2);
+}
+
+TEST_F(EchangeTest, LignesDeDonnees) {
+  ASSERT_TRUE(importe({"a|b|c", "0|0|0", "1,5|2k|abc", "abc|2|3", "3|3,5 mV|1", "x|y|z", "4|4|4"}));
+  ASSERT_EQ(pages[1]->nmes(), 3);  // abc TAB 2 adds no point, the reading goes on
+  EXPECT_DOUBLE_EQ(val(1, "a", 1), 1.5);
+  EXPECT_DOUBLE_EQ(val(1, "b", 1), 2000);
+  EXPECT_TRUE(std::isnan(val(1, "c", 1)));
+  EXPECT_DOUBLE_EQ(val(1, "b", 2), 3.5);
+}
+
+TEST_F(EchangeTest, ModeBlancTexteApresLeDernierNombre) {
+  ASSERT_TRUE(importe({"a b c", "0 0 0", "1 2 x", "3 4 5"}));
+  ASSERT_EQ(pages[1]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(1, "b", 1), 2);
+  EXPECT_TRUE(std::isnan(val(1, "c", 1)));
+}
+
+TEST_F(EchangeTest, DatesEtHeures) {
+  ASSERT_TRUE(importe({"Date|Heure|T", "12/03/2024|10:15:00|3,2", "13/03/2024|10:16:00|3,4",
+                       "14/03/2024|12:00:00|3,5"}));
+  // 12 March 2024 is day 45363 from 30 December 1899.
+  EXPECT_DOUBLE_EQ(val(1, "Date", 0), 45363);
+  EXPECT_NEAR(val(1, "Heure", 2), 0.5, 1e-12);
+  EXPECT_EQ(Q("Date")->FormatU, fDate);
+  EXPECT_EQ(Q("Heure")->FormatU, fTime);
+  const std::string m = memo();
+  EXPECT_NE(m.find("t=Date+Heure\n't=date et heure"), std::string::npos) << m;
+  auto& g = fenetresDocument.grapheVariab->Graphe(1);
+  EXPECT_EQ(g.coordonnee[1].nomX, "t");
+  EXPECT_EQ(g.coordonnee[1].nomY, "T");
+  EXPECT_TRUE(mondesImportes.modifie);
+}
+
+TEST_F(EchangeTest, DateEtHeureCollees) {
+  ASSERT_TRUE(importe({"d|y", "12/03/2024 10:15:00|3,2", "12/03/2024 12:00:00|3,4", "x|y"}));
+  EXPECT_NEAR(val(1, "d", 1), 45363.5, 1e-9);
+  EXPECT_EQ(Q("d")->FormatU, fDateTime);
+}
+
+TEST_F(EchangeTest, BlocDeConstantes) {
+  ASSERT_TRUE(importe({"t|x", "0|1", "1|2", "", "m", "g", "0,25"}));
+  ASSERT_TRUE(Q("m"));
+  EXPECT_EQ(Q("m")->genreG, Constante);
+  EXPECT_EQ(Q("m")->nomUnite(), "g");
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurConst[IndexNom("m")], 0.25);
+}
+
+TEST_F(EchangeTest, SansEnteteDialogueEtDictionnaire) {
+  int appels = 0;
+  dialogueNomsColonnes = [&] { ++appels; };
+  ASSERT_TRUE(importe({"1|2|3", "4|5|6"}));
+  EXPECT_EQ(appels, 1);
+  ASSERT_EQ(NbreVariabExp, 3);
+  EXPECT_EQ(grandeurs[0]->nom, "var1");
+  EXPECT_EQ(grandeurs[2]->nom, "var3");
+  EXPECT_EQ(pages[1]->nmes(), 2);
+  EXPECT_DOUBLE_EQ(val(1, "var3", 1), 6);
+}
+
+TEST_F(EchangeTest, TitreSansTabulationEchoue) {
+  // The tab-separated table whose only heading is a title without TAB.
+  documentType();
+  const int avant = NbreGrandeurs;
+  EXPECT_FALSE(importe({"Mesures du jour", "1\t2", "3\t4"}));
+  EXPECT_EQ(erreurLecture, messageFormatFichierIncorrect);
+  // The open document came back.
+  EXPECT_EQ(NbreGrandeurs, avant);
+  EXPECT_EQ(NbrePages, 2);
+}
+
+// ---- Sections ------------------------------------------------------------------------
+
+TEST_F(EchangeTest, Sections) {
+  ASSERT_TRUE(importe({"x|y", "m|V", "1|2", "2|3", "3|4", "&2 REPERE", "12,5\tdébut", "5\tfin",
+                       "&9 INCERT", "0,1 0,2", "0,3 0,4", "0,5 0,6", "7", "8", "9", "10", "11", "12",
+                       "&2 INCERT FONCT", "0.1", "0.2", "&5 INCERT FONCT", "a", "b", "c", "d", "e",
+                       "&2 NOMY", "x", "y", "&1 Grille", "1", "&2 ECHELLE", "a", "b", "&1 ORTHO", "1"}));
+  Tpage& p = *pages[1];
+  ASSERT_EQ(p.ListeRepere.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.ListeRepere[0].Valeur, 12.5);
+  EXPECT_EQ(p.ListeRepere[0].Texte, "début");
+  EXPECT_DOUBLE_EQ(p.IncertVar[IndexNom("y")][1], 0.4);
+  EXPECT_EQ(p.nmes(), 3);  // the uncertainties past the page are not stored
+  // Only the quantities that exist take an expression: x then y of the 5.
+  EXPECT_EQ(Q("x")->IncertCalcA.expression, "a");
+  EXPECT_EQ(Q("y")->IncertCalcA.expression, "b");
+  auto& g = fenetresDocument.grapheVariab->Graphe(1);
+  EXPECT_EQ(g.coordonnee[1].iMondeC, 1);
+  EXPECT_EQ(g.coordonnee[2].iMondeC, 2);
+  EXPECT_TRUE(g.coordonnee[3].nomY.empty());
+  EXPECT_TRUE(g.OptionGraphe.test(OgQuadrillage));
+  EXPECT_TRUE(g.OptionGraphe.test(OgOrthonorme));
+}
+
+TEST_F(EchangeTest, VariableTexte) {
+  ASSERT_TRUE(importe({"x|n", "1|0", "2|0", "3|0", "&4 VARIAB_TEXTE", "n", "un", "deux", "trois",
+                       "&4 VARIAB_TEXTE", "w", "a", "b", "c", "&1 Grille", "0"}));
+  EXPECT_EQ(Q("n")->fonct.genreC, g_texte);
+  EXPECT_EQ(pages[1]->getTexteVar(IndexNom("n"), 2), "trois");
+  EXPECT_FALSE(fenetresDocument.grapheVariab->Graphe(1).OptionGraphe.test(OgQuadrillage));
+}
+
+// ---- Recognised sources --------------------------------------------------------------
+
+TEST_F(EchangeTest, ExportOscilloscope) {
+  ASSERT_TRUE(importe({"Essai", "TIME STEP:", "50=1ms", "VOLTAGE STEP:", "CH1:32=1V", "CH2:32=2V",
+                       "0 40 64", "1 48 72", "2 56 80"}));
+  EXPECT_DOUBLE_EQ(FormDDE.CoeffTempsVellman, 0.001 / 50);
+  EXPECT_EQ(FormDDE.ZeroVellman, 128);
+  EXPECT_DOUBLE_EQ(val(1, "t", 2), 2 * 0.001 / 50);
+  EXPECT_DOUBLE_EQ(val(1, "V1", 1), (48 - 128) * (1.0 / 32));
+  EXPECT_DOUBLE_EQ(val(1, "V2", 1), (72 - 128) * (2.0 / 32));
+  EXPECT_EQ(Q("V1")->nomUnite(), "V");
+}
+
+TEST_F(EchangeTest, ExportMinMax) {
+  ASSERT_TRUE(importe({"MIN=0", "MAX=5 SCALE=1", "DEF=\"temps\" t / s \"tension\" U / V", "0 1",
+                       "1 2", "2 4"}));
+  EXPECT_EQ(Q("U")->nomUnite(), "V");
+  EXPECT_EQ(Q("t")->fonct.expression, "temps");
+  EXPECT_DOUBLE_EQ(val(1, "U", 2), 4);
+}
+
+TEST_F(EchangeTest, Pointages) {
+  ASSERT_TRUE(importe({"Pointages du 3 mars", "t;x;y;", "0;1,5;2", "0,04;1,6;2,1"}));
+  EXPECT_EQ(NbreVariabExp, 3);  // no x3 from the trailing separator
+  EXPECT_EQ(Q("x")->nomUnite(), "m");
+  EXPECT_DOUBLE_EQ(val(1, "t", 1), 0.04);
+  EXPECT_EQ(pages[1]->CommentaireP, "Pointages du 3 mars");
+}
+
+TEST_F(EchangeTest, LoggerPro) {
+  ASSERT_TRUE(importe({"Vernier Format 2", "Essai", "Classe", "t|P", "Temps|Pression", "s|kPa",
+                       "", "0|101", "1|102"}));
+  EXPECT_EQ(Q("P")->nomUnite(), "kPa");
+  EXPECT_EQ(Q("P")->fonct.expression, "Pression");
+  EXPECT_DOUBLE_EQ(val(1, "P", 1), 102);
+  EXPECT_NE(memo().find("'Essai"), std::string::npos);
+}
+
+TEST_F(EchangeTest, TableauIndex) {
+  ASSERT_TRUE(importe({"Mesures", "---------------------", "Index  v (V)  i (mA)", "---------------",
+                       "1 0.5 10", "2 1.0 20", "Index", "3 1.5 30"}));
+  EXPECT_EQ(NbreVariabExp, 2);  // the index column was removed
+  ASSERT_TRUE(Q("vV"));
+  EXPECT_EQ(Q("vV")->nomUnite(), "V");
+  EXPECT_EQ(Q("imA")->nomUnite(), "A");
+  EXPECT_EQ(pages[1]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(1, "imA", 2), 30);
+}
+
+// ---- Files -----------------------------------------------------------------------------
+
+TEST_F(EchangeTest, FichierUtf8OuWindows1252) {
+  const std::string utf8 = chemin("a.txt"), ansi = chemin("b.csv");
+  aide::ecrit(utf8, "T\t\xC3\xA9tat\n\xC2\xB0" "C\t\n1\t2\n3\t4\n");
+  aide::ecrit(ansi, "T;\xE9tat\n\xB0" "C;\n1,5;2\n3;4\n");
+  for (const auto& nom : {utf8, ansi}) {
+    ASSERT_TRUE(LitFichier(nom, false)) << nom;
+    ASSERT_TRUE(Q("\u00E9tat")) << nom;
+    EXPECT_EQ(Q("T")->nomUnite(), "\u00B0C") << nom;
+    EXPECT_EQ(ModeAcquisition, acqFichier);
+    EXPECT_EQ(nomFichierDocument, nom);
+  }
+}
+
+TEST_F(EchangeTest, FichierSpectrometreEnMemoire) {
+  std::string octets = std::string("VSPEC\0\0", 7) + "data.spc\r\nlambda\tI\r\r\n400\t0.5\r\n500\t0.7\r\n";
+  aide::ecrit(chemin("s.dat"), octets);
+  ASSERT_TRUE(LitFichier(chemin("s.dat"), false));
+  EXPECT_DOUBLE_EQ(val(1, "I", 1), 0.7);
+  EXPECT_FALSE(fs::exists("vspeckorvanel.txt"));
+}
+
+TEST_F(EchangeTest, FichierIncorrectGardeLeDocument) {
+  documentType();
+  aide::ecrit(chemin("vide.txt"), "Mesures du jour\n1\t2\n3\t4\n");
+  EXPECT_FALSE(LitFichier(chemin("vide.txt"), false));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageFormatFichierIncorrect);
+  EXPECT_EQ(NbrePages, 2);
+  EXPECT_TRUE(Q("k"));
+}
+
+// ---- Pages added ---------------------------------------------------------------------
+
+class AjoutPagesTest : public EchangeTest {
+protected:
+  void SetUp() override {
+    EchangeTest::SetUp();
+    ASSERT_TRUE(importe({"t|x", "0|1", "1|2"}));
+  }
+  void ajoute(std::initializer_list<const char*> l) {
+    FormDDE.donnees = lignes(l);
+    FormDDE.AjouteDonnees();
+  }
+};
+
+TEST_F(AjoutPagesTest, MemesColonnes) {
+  int dialogues = 0;
+  dialogueAjoutPage = [&](const auto&, const auto&) { return ++dialogues, 1; };
+  ajoute({"t|x", "0|5", "1|6", "2|7", "3|8", "4|9"});
+  EXPECT_EQ(dialogues, 0);
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->nmes(), 5);
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::maj), 2u);  // MajFichier then MajAjoutPage
+}
+
+TEST_F(AjoutPagesTest, ColonnesParNom) {
+  ajoute({"x|t", "5|0", "6|1"});
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_DOUBLE_EQ(val(2, "t", 1), 1);
+  EXPECT_DOUBLE_EQ(val(2, "x", 1), 6);
+}
+
+TEST_F(AjoutPagesTest, DialogueRepondu1_2_6) {
+  std::vector<std::string> actuelles, ajoutees;
+  dialogueAjoutPage = [&](const auto& a, const auto& b) {
+    actuelles = a;
+    ajoutees = b;
+    return 2;
+  };
+  ajoute({"t|x|y", "0|5|1", "1|6|2"});
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_FALSE(Q("y"));
+  EXPECT_EQ(actuelles, (std::vector<std::string>{"t", "x"}));
+  EXPECT_EQ(ajoutees, (std::vector<std::string>{"t", "x", "y"}));
+
+  dialogueAjoutPage = [](const auto&, const auto&) { return 1; };
+  ajoute({"t|x|y", "0|5|1", "1|6|2"});
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_DOUBLE_EQ(val(2, "y", 1), 2);
+
+  dialogueAjoutPage = [](const auto&, const auto&) { return 6; };
+  ajoute({"a|b|c|d", "0|5|1|0", "1|6|2|0", "2|7|3|0"});
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_TRUE(Q("d"));
+  EXPECT_FALSE(Q("t"));
+  EXPECT_EQ(pages[1]->nmes(), 3);
+}
+
+TEST_F(AjoutPagesTest, IncertitudeEtColonneLibre) {
+  ajoute({"t|sigma_x|x", "0|0,1|5", "1|0,2|6"});
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_DOUBLE_EQ(pages[2]->IncertVar[IndexNom("x")][1], 0.2);
+  ajoute({"t|u", "0|7", "1|8"});
+  ASSERT_EQ(NbrePages, 3);
+  EXPECT_FALSE(Q("u"));
+  EXPECT_DOUBLE_EQ(val(3, "x", 1), 8);
+}
+
+TEST_F(AjoutPagesTest, ConstantesEtCommentaire) {
+  AjouteExperimentale("m", Constante);
+  ajoute({"Essai", "2", "t|x", "0|5", "1|6", "", "m|V0", "g|mL", "0,25|12"});
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->CommentaireP, "Essai2");
+  EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[IndexNom("m")], 0.25);
+  EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[IndexNom("V0")], 12);
+  EXPECT_EQ(Q("V0")->nomUnite(), "mL");
+}
+
+TEST_F(AjoutPagesTest, TableSansDonneesNAjouteRien) {
+  ajoute({"t|x", "a|b"});
+  EXPECT_EQ(NbrePages, 1);
+}
+
+// ---- Points and columns --------------------------------------------------------------
+
+TEST_F(AjoutPagesTest, PointsDuPressePapier) {
+  journalHooks().pressePapier = texte({"t|x", "10|3,5", "11|3,7"});
+  FormDDE.AjoutePointsPressePapier();
+  EXPECT_EQ(pages[1]->nmes(), 4);
+  EXPECT_DOUBLE_EQ(val(1, "x", 3), 3.7);
+  journalHooks().pressePapier = "1 2\n3 4\n";
+  FormDDE.AjoutePointsPressePapier();
+  EXPECT_EQ(pages[1]->nmes(), 4);
+}
+
+TEST_F(AjoutPagesTest, ColonnesDuPressePapier) {
+  journalHooks().pressePapier = texte({"t|v", "s|m/s", "0|1", "1|2", "2|4"});
+  FormDDE.AjouteColonnesPressePapier();
+  ASSERT_TRUE(Q("v"));
+  EXPECT_EQ(Q("v")->nomUnite(), "m/s");
+  EXPECT_EQ(Q("t")->nomUnite(), "s");
+  EXPECT_EQ(pages[1]->nmes(), 2);  // rows past the page dropped
+  EXPECT_DOUBLE_EQ(val(1, "v", 1), 2);
+  EXPECT_DOUBLE_EQ(val(1, "t", 1), 1);
+}
+
+TEST_F(AjoutPagesTest, ColonnesNiConstanteNiParametre) {
+  const int k = AjouteExperimentale("k", Constante);
+  pages[1]->ValeurConst[k] = 7;
+  journalHooks().pressePapier = texte({"k|i|w", "1|2|3", "4|5|6"});
+  FormDDE.AjouteColonnesPressePapier();
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurConst[k], 7);
+  EXPECT_DOUBLE_EQ(val(1, "w", 1), 6);
+  journalHooks().pressePapier = texte({"t|x", "5|6"});
+  FormDDE.AjouteColonnesPressePapier();  // every heading exists: nothing written
+  EXPECT_DOUBLE_EQ(val(1, "t", 0), 0);
+}
+
+TEST_F(EchangeTest, PageCompleteArreteLaLecture) {
+  ASSERT_TRUE(importe({"t|x", "0|1", "1|2"}));
+  pages[1]->setNmes(MaxPoints - 1);
+  journalHooks().pressePapier = texte({"t|x", "10|3,5", "11|3,7", "12|3,9"});
+  FormDDE.AjoutePointsPressePapier();
+  EXPECT_EQ(pages[1]->nmes(), MaxPoints);
+  EXPECT_DOUBLE_EQ(val(1, "x", MaxPoints - 1), 3.5);  // the last row is not overwritten
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messagePageComplete);
+}
+
+}  // namespace
