@@ -110,4 +110,21 @@ std::vector<std::string> caracteres(std::string_view s) {
   return r;
 }
 
+bool valide(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t suite = 0;
+    if (c < 0x80) suite = 0;
+    else if ((c & 0xE0) == 0xC0 && c >= 0xC2) suite = 1;
+    else if ((c & 0xF0) == 0xE0) suite = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) suite = 3;
+    else return false;
+    for (std::size_t k = 1; k <= suite; ++k)
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += suite + 1;
+  }
+  return true;
+}
+
 }  // namespace utf8

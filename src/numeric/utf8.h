@@ -27,6 +27,9 @@ std::u32string decode(std::string_view s);
 // UTF-8 of one code point, or of a sequence.
 std::string encode(char32_t c);
 std::string encode(std::u32string_view s);
+// True when s is well-formed UTF-8 (no overlong lead bytes, nothing above
+// U+10FFFF).
+bool valide(std::string_view s);
 // The characters of s, one string each.
 std::vector<std::string> caracteres(std::string_view s);
 
