@@ -6,7 +6,9 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
  qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev \
  libpugixml-dev zlib1g-dev libjpeg-dev libhdf5-dev \
  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
- libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev"
+ libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \
+ clang libclang-rt-14-dev \
+ python3-openpyxl python3-xlsxwriter python3-h5py python3-astropy python3-pandas"
 
 korvanel_installe_paquets() {
   local manque=""

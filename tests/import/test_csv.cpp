@@ -1,0 +1,197 @@
+#include "import/aide_import.h"
+#include "import/contrat.h"
+#include "import/csv.h"
+#include "import/ouverture.h"
+#include "docfiles/litkw3.h"
+
+namespace {
+
+class CsvTest : public ImportTest {};
+
+TEST_F(CsvTest, FinsDeLigneLfOuCrLuesCommeCrLfSansReecrireLeFichier) {
+  const std::string crlf = "t;x\r\n0;1,5\r\n1;2,5\r\n";
+  for (const std::string saut : {"\n", "\r"}) {
+    std::string texte = "t;x" + saut + "0;1,5" + saut + "1;2,5" + saut;
+    const std::string f = ecrit("lf.csv", texte);
+    ASSERT_TRUE(OuvreFichierImport(f)) << erreurLecture;
+    EXPECT_EQ(N(), 2);
+    EXPECT_DOUBLE_EQ(V("x", 1), 2.5);
+    EXPECT_EQ(litTout(f), texte) << "the user's file is never written";
+  }
+  ASSERT_TRUE(OuvreFichierImport(ecrit("crlf.csv", crlf)));
+  EXPECT_DOUBLE_EQ(V("x", 0), 1.5);
+}
+
+TEST_F(CsvTest, LigneDesUnitesApresLEnTete) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("u.csv", "t;x;y\r\ns;m;m\r\n0;1,5;2\r\n1;2,5;3\r\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y"}));
+  EXPECT_EQ(G("t")->nomUnite(), "s");
+  EXPECT_EQ(G("y")->nomUnite(), "m");
+  EXPECT_DOUBLE_EQ(V("x", 1), 2.5);
+}
+
+TEST_F(CsvTest, VirguleDecimaleDansUnFichierAVirgules) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("v.csv", "Temps (s),Tension (V)\n0,5,1,2\n1,5,2,25\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"Temps", "Tension"}));
+  EXPECT_EQ(G("Tension")->nomUnite(), "V");
+  EXPECT_DOUBLE_EQ(V("Temps", 0), 0.5);
+  EXPECT_DOUBLE_EQ(V("Tension", 0), 1.2);
+  EXPECT_DOUBLE_EQ(V("Tension", 1), 2.25);
+}
+
+TEST_F(CsvTest, LignesAvecCellulesIllisibles) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("b.csv", "t;x;y\n0;1;2\n1;NAN;inf\n2;;5\n3;4;6\n")));
+  ASSERT_EQ(N(), 3);  // the row with two empty cells is not kept
+  EXPECT_DOUBLE_EQ(V("t", 1), 2);
+  EXPECT_TRUE(std::isnan(V("x", 1)));
+  EXPECT_DOUBLE_EQ(V("y", 1), 5);
+  EXPECT_DOUBLE_EQ(V("t", 2), 3);
+}
+
+TEST_F(CsvTest, DatesHeuresEtAngles) {
+  struct Cas {
+    std::string cellule;
+    TnombreFormat format;
+    double attendu;
+  } cas[] = {
+      // 17 May 2023 is day 45063 from 30 December 1899.
+      {"2023-05-17T10:20:30.5", fDateTime, 45063 + (10 * 3600 + 20 * 60 + 30) / 86400.0},
+      {"17/05/2023", fDate, 45063},
+      {"10:30:00", fTime, 10.5 / 24},
+      {"12\u00B030'15\"", fDefaut, 12 + 30 / 60.0 + 15 / 3600.0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cellule);
+    std::string t;
+    for (int i = 0; i < 2; ++i) t += c.cellule + ";" + std::to_string(i) + "\n";
+    ASSERT_TRUE(OuvreFichierImport(ecrit("d.csv", "a;b\n" + Utf8VersCp1252(t))));
+    EXPECT_NEAR(V("a", 0), c.attendu, 1e-9);
+    EXPECT_EQ(G("a")->FormatU, c.format);
+  }
+}
+
+TEST_F(CsvTest, DegreEnUtf8LuCommeUnAngle) {
+  // A UTF-8 file: "°" reads "Â°" in the system code page.
+  ASSERT_TRUE(OuvreFichierImport(ecrit("a.csv", "a;b\n12\u00B030';1\n10\u00B0;2\n")));
+  ASSERT_EQ(N(), 2);
+  EXPECT_DOUBLE_EQ(V("a", 0), 12.5);
+  EXPECT_DOUBLE_EQ(V("a", 1), 10);
+}
+
+TEST_F(CsvTest, PremiereColonneDate) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("date.csv", "Date;N\n17/05/2023;3\n20/05/2023;4\n")));
+  EXPECT_EQ(grandeurs[0]->nom, "t");
+  EXPECT_EQ(grandeurs[0]->nomUnite(), "jour");
+  EXPECT_DOUBLE_EQ(V("t", 1), 3);
+  ASSERT_NE(G("Date"), nullptr);
+  EXPECT_EQ(G("Date")->fonct.genreC, g_texte);
+  EXPECT_EQ(pages[1]->getTexteVar(IndexGrandeur("Date"), 1), "20 mai 2023");
+}
+
+TEST_F(CsvTest, NomsEnTete) {
+  struct Cas {
+    std::string entete;
+    std::vector<std::string> noms;
+    std::vector<std::string> unites;
+  } cas[] = {
+      {"x;x", {"x", "x1"}, {"", ""}},
+      {"x en mm;Tension en Volt", {"x", "Tension"}, {"mm", "V"}},
+      {"Durée (Second);Angle (degrees)", {"Duree", "Angle"}, {"s", "\u00B0"}},
+      {"1abc;xaxis", {"V1abc", "t"}, {"", ""}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.entete);
+    ASSERT_TRUE(OuvreFichierImport(ecrit("n.csv", Utf8VersCp1252(c.entete) + "\n1;2\n3;4\n"))) << erreurLecture;
+    EXPECT_EQ(noms(), c.noms);
+    for (std::size_t i = 0; i < c.unites.size(); ++i) EXPECT_EQ(grandeurs[i]->nomUnite(), c.unites[i]);
+  }
+}
+
+TEST_F(CsvTest, SansEnTeteEtCommentaires) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("s.csv", "#essai;\n#deux\n0;1;2\n1;2;3\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V2", "V3"}));
+  EXPECT_EQ(G("V2")->nomUnite(), "V");
+  EXPECT_EQ(pages[1]->CommentaireP, "essai;deux");
+  EXPECT_DOUBLE_EQ(V("V3", 1), 3);
+}
+
+TEST_F(CsvTest, ColonneSansValeurSupprimee) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;6\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+}
+
+TEST_F(CsvTest, TableauTranspose) {
+  ASSERT_TRUE(OuvreFichierCSVhorizontal(ecrit("h.csv", "x (m);1;2;3\ny (m);4;5;6\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(G("y")->nomUnite(), "m");
+  EXPECT_EQ(N(), 3);
+  EXPECT_DOUBLE_EQ(V("y", 2), 6);
+}
+
+TEST_F(CsvTest, FichierVideOuIllisibleLaisseLeDocument) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  for (const std::string contenu : {"", "\n\n", "texte seul\n", ";\n"}) {
+    EXPECT_FALSE(OuvreFichierImport(ecrit("vide.csv", contenu)));
+    EXPECT_EQ(erreurLecture, "Données du fichier incorrectes");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+    EXPECT_EQ(N(1), 2);
+  }
+  EXPECT_FALSE(OuvreFichierImport(dossier_.string() + "/absent.csv"));
+  EXPECT_EQ(NbrePages, 1);
+}
+
+// ---- Merge ----------------------------------------------------------------------
+
+class CsvFusionTest : public ImportTest {
+protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x;y\n0;1;2\n1;2;4\n2;3;6\n")));
+    fenetresDocument.valeurs->setMemo({"v=x*2"});
+    CompileMemoLu();
+    ASSERT_NE(G("v"), nullptr);
+  }
+};
+
+TEST_F(CsvFusionTest, LaFusionNeSupprimeRien) {
+  ASSERT_TRUE(FusionneFichierImport(ecrit("a.csv", "t;x\n0;5\n1;6\n2;7\n3;8\n"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y", "v"}));
+  EXPECT_EQ(NbrePages, 2);
+  EXPECT_EQ(N(2), 4);
+  EXPECT_DOUBLE_EQ(V("x", 3, 2), 8);
+  EXPECT_DOUBLE_EQ(V("v", 3, 2), 16);  // computed on the new page
+  EXPECT_TRUE(std::isnan(V("y", 0, 2)));
+}
+
+TEST_F(CsvFusionTest, ColonnesSansEnTeteDansLOrdreDesVariablesExperimentales) {
+  ASSERT_TRUE(FusionneFichierImport(ecrit("a.csv", "0;10;20\n1;11;21\n")));
+  EXPECT_DOUBLE_EQ(V("y", 1, 2), 21);
+  EXPECT_DOUBLE_EQ(V("v", 1, 2), 22);
+}
+
+TEST_F(CsvFusionTest, FichiersIncompatiblesLaissentLeDocument) {
+  struct Cas {
+    std::string contenu, message;
+  } cas[] = {
+      {"0;1;2;3\n1;2;3;4\n", "Fichiers incompatibles"},
+      {"a;b;c;d\n0;1;2;3\n", "Pas le même nombre de variables"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.contenu);
+    journalHooks().entrees.clear();
+    EXPECT_FALSE(FusionneFichierImport(ecrit("a.csv", c.contenu)));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), c.message);
+    EXPECT_EQ(erreurLecture, "");  // the box was the only message
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y", "v"}));
+    EXPECT_DOUBLE_EQ(V("v", 2, 1), 6);
+  }
+}
+
+TEST_F(CsvFusionTest, ExportMultiSeriesRefuseEnFusion) {
+  EXPECT_FALSE(FusionneFichierImport(ecrit("p.csv", "Run #1;Run #1;Run #1;Run #2;Run #2;Run #2\nTime (s);Position (m);Force (N);Time (s);Position (m);Force (N)\n0;1;2;0;1;2\n")));
+  EXPECT_FALSE(FusionneFichierImport(ecrit("p2.txt", "x")));
+  EXPECT_EQ(NbrePages, 1);
+}
+
+}  // namespace
