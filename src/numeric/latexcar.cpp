@@ -55,6 +55,20 @@ std::string echappe(char32_t ch) {
   }
 }
 
+// Characters that LaTeX reads as commands in text mode.
+std::string echappeTexte(char32_t ch) {
+  switch (ch) {
+    case U'_': return "\\_";
+    case U'{': return "\\{";
+    case U'}': return "\\}";
+    case U'$': return "\\$";
+    case U'^': return "\\textasciicircum{}";
+    case U'~': return "\\textasciitilde{}";
+    case U'\\': return "\\textbackslash{}";
+    default: return {};
+  }
+}
+
 constexpr int tlsMax = 240;
 constexpr int rgbMax = 255;
 constexpr int teinteIndefinie = tlsMax * 2 / 3;
@@ -82,6 +96,7 @@ std::string CarToLatex(char32_t ch) {
 std::string CarToLatexTexte(char32_t ch, bool& exposant) {
   exposant = false;
   if (std::string e = echappe(ch); !e.empty()) return e;
+  if (std::string e = echappeTexte(ch); !e.empty()) return e;
   if (const char* c = commandeDe(ch)) return "$" + std::string(c) + "$";
   if (ch == U'\u2030') return "\\textperthousand";
   if (std::string x = exposantEnClair(ch); !x.empty()) {

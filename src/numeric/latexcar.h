@@ -20,7 +20,8 @@ constexpr int bleuDe(TCouleur c) { return static_cast<int>((c >> 16) & 0xFF); }
 // Math-mode text of one character.
 std::string CarToLatex(char32_t ch);
 // Text-mode text of one character; exposant tells whether it belongs to an
-// exponent (superscript digits and signs).
+// exponent (superscript digits and signs). The characters LaTeX reads as
+// commands (# % & § _ ^ { } $ \ ~) come out escaped.
 std::string CarToLatexTexte(char32_t ch, bool& exposant);
 // Math-mode text of s (m² gives m2, Δt gives "\Delta t").
 std::string StrToLatex(std::string_view s);

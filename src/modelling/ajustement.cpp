@@ -1,0 +1,732 @@
+// The least-squares fit of the models of the current page.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "computation/recalcul.h"
+#include "document/evaluateur.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/repertoire.h"
+#include "modelling/modelisation.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/fmath.h"
+#include "numeric/fspec.h"
+#include "numeric/hooks.h"
+#include "numeric/lois.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Relative change of the sum below which a fit has converged, and the level
+// (relative to the sum of y²) below which a sum is rounding noise.
+constexpr double ToleranceConvergence = 1e-10;
+constexpr double NiveauArrondi = 1e-24;
+// A step that raises the sum by more than this (relative) is worse.
+constexpr double ToleranceHausse = 1e-7;
+// A pivot of the scaled normal matrix below this: parameter undetermined.
+constexpr double PivotMinimal = 1e-13;
+constexpr int MaxDemiPas = 6;
+// Levenberg-Marquardt damping: start, bounds, and factors on failure and
+// on success.
+constexpr double LambdaDepart = 0.001, LambdaMin = 0.0001, LambdaMax = 10000;
+constexpr double LambdaHausse = 2, LambdaBaisse = 3;
+
+double lit(const TVecteur& v, int i) {
+  return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
+}
+
+double coeffParam(int k) {
+  const Tgrandeur* p = parametres[rangParam(ParamNormal)][k];
+  return (UniteSI && p) ? p->coeffSI : 1.0;
+}
+
+}  // namespace
+
+// ---- Working state of one fit -----------------------------------------------------------
+
+struct Tmodelisation::Tajustement {
+  Tmodelisation& M;
+  Tpage& page;
+  bool global;
+  int premier, dernier;
+  int p;
+  std::array<bool, MaxParametres + 1> bouge{};
+  std::array<double, MaxModeles + 1> S{}, prevS{}, prevChi2{}, w{};
+  std::array<int, MaxModeles + 1> nPoints{};  // active points of each range
+  std::array<double, MaxParametres + 1> g{}, delta{};
+  std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{}, Ainv{};
+  std::array<bool, MaxParametres + 1> indetermine{};
+  double lambda = 0;
+  TmatriceSensibilite D;
+  TableauParam depart{}, accepte{};
+  bool pire = false, converge = false;
+  bool avecDeriveesDerniere = false;
+  bool arret = false;
+
+  Tajustement(Tmodelisation& m, Tpage& pg, int n)
+      : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
+        dernier(n == 0 ? std::min(NbreModele, MaxModeles) : n) {
+    p = std::min(NbreParametres[ParamNormal], MaxParametres);
+    for (int k = 1; k <= p; ++k) {
+      const TcodeGrandeur slot = IndexParam(ParamNormal, k);
+      for (int m2 = premier; m2 <= dernier; ++m2) bouge[k] = bouge[k] || modeles[m2]->depend.test(slot);
+      if (global) bouge[k] = true;
+    }
+  }
+
+  Tmodele& modele(int m) { return *modeles[m]; }
+  bool systeme() const { return global && M.IsModeleSysteme; }
+
+  bool pointActif(int m, int j) {
+    if (!page.getPointActif(j)) return false;
+    const Tmodele& mo = modele(m);
+    if (mo.indexY < NbreSlots && !std::isfinite(lit(page.ValeurVar[mo.indexY], j))) return false;
+    if (IndexGrandeurValide(mo.indexX) && !std::isfinite(lit(page.ValeurVar[mo.indexX], j)))
+      return false;
+    return true;
+  }
+  double y(int m, int j) {
+    const Tmodele& mo = modele(m);
+    return mo.indexY < NbreSlots ? lit(page.ValeurVar[mo.indexY], j) : NaN;
+  }
+
+  // ---- Preparation ----
+  bool init() {
+    page.chi2Actif = AvecChi2;
+    bool chi2Refuse = false;
+    auto refuse = [&] {
+      M.erreur(messageNombreValeurs, aideDonneesRefusees);
+      return false;
+    };
+    if (!global && (page.Fin[premier] < 0 || page.Debut[premier] < 0)) return refuse();
+    if (page.nmes() < 3) return refuse();
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (page.Fin[m] < 0 || page.Debut[m] < 0) return refuse();
+      if (page.Fin[m] < page.Debut[m]) std::swap(page.Fin[m], page.Debut[m]);
+      if (page.Fin[m] > page.nmes() - 1) page.Fin[m] = page.nmes() - 1;
+      int N = page.Fin[m] - page.Debut[m] + 1;
+      if (N < mo.NbreParamModele) return refuse();
+      N -= mo.NbreParamModele;
+      if (N == 0) N = 1;
+      double somme = 0;
+      for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+        if (pointActif(m, j)) {
+          somme += y(m, j) * y(m, j);
+        } else {
+          --N;
+        }
+      }
+      if (N < 1) return refuse();
+      mo.NbrePointsModele = N;
+      nPoints[m] = N + mo.NbreParamModele;
+      const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
+      if (UniteSI && gy && gy->fonct.genreC == g_experimentale) {
+        mo.CoeffSI = gy->coeffSI;
+        somme *= mo.CoeffSI * mo.CoeffSI;
+      } else {
+        mo.CoeffSI = 1;
+      }
+      mo.SommeCarreY = somme;
+      if (global) mo.sigmaY = NaN;
+      prevS[m] = NaN;
+      prevChi2[m] = NaN;
+      if (!mo.chi2Permis()) {
+        chi2Refuse = chi2Refuse || page.chi2Actif;
+        page.chi2Actif = false;
+      }
+    }
+    if (page.chi2Actif) {
+      w.fill(1);
+    } else {
+      if (AvecChi2 && chi2Refuse) {
+        AvecChi2 = false;
+        if (M.rappels.chi2Refuse) M.rappels.chi2Refuse();
+      }
+      for (int m = premier; m <= dernier; ++m) {
+        const double s1 = modele(premier).SommeCarreY, sm = modele(m).SommeCarreY;
+        w[m] = (s1 > 0 && sm > 0 && std::isfinite(s1 / sm)) ? s1 / sm : 1.0;
+      }
+    }
+    for (int k = 1; k <= MaxParametres; ++k)
+      if (k > p || bouge[k]) {
+        page.incertParam[k] = NaN;
+        page.incert95Param[k] = NaN;
+      }
+    for (int m = premier; m <= dernier; ++m) {
+      M.ValeurDeriveeX[m].assign(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
+    }
+    return true;
+  }
+
+  // ---- Evaluation ----
+  void calculFonction(int m, bool avecDerivees) {
+    Tmodele& mo = modele(m);
+    TVecteur& theo = page.ValeurTheorique[m];
+    TVecteur& dx = M.ValeurDeriveeX[m];
+    const bool equation = mo.genreC == g_equation;
+    const bool avecFchi2 = page.chi2Actif && mo.fchi2 && IndexGrandeurValide(mo.indexX) &&
+                           !page.IncertVar[mo.indexX].empty();
+    for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+      if (!pointActif(m, j)) continue;
+      AffecteLigne(j);
+      try {
+        const double v = CalculElement(mo.calcul);
+        if (!std::isfinite(v)) throw EMathError(messageErreurCalculModele);
+        theo[static_cast<std::size_t>(j)] = v;
+        if (avecDerivees) {
+          if (equation && mo.addrY) mo.addrY->valeurCourante = v;
+          for (int k = 1; k <= p; ++k) {
+            if (!bouge[k]) continue;
+            const Telement* e = M.derf.dfdp[m][k];
+            const double d = e ? CalculElement(e) : 0.0;
+            if (!std::isfinite(d)) throw EMathError(messageErreurCalculModele);
+            D[m][k][static_cast<std::size_t>(j)] = d;
+          }
+        }
+        double vx = 0;
+        if (avecFchi2) {
+          vx = CalculElement(mo.fchi2);
+          if (!std::isfinite(vx)) vx = 0;
+        }
+        dx[static_cast<std::size_t>(j)] = vx;
+      } catch (const std::exception& e) {
+        if (mo.ErreurModele) throw EMathError(e.what());
+        mo.ErreurModele = true;
+        mo.PosErreurModele = j;
+        messageErreurCalcul = e.what();
+      }
+    }
+  }
+
+  void calculDiff(int a, int b, int ordre, bool avecDerivees) {
+    if (a != b && b > 1)
+      for (int m = a + 1; m <= b; ++m) {
+        page.Debut[m] = page.Debut[a];
+        page.Fin[m] = page.Fin[a];
+      }
+    for (int m = a; m <= b; ++m) {
+      if (ordre == 2 && modele(m).indexYp < NbreSlots) page.GenereLisseP(modele(m).indexYp);
+      M.ValeurDeriveeX[m].assign(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
+    }
+    if (ordre == 1)
+      IntegreDiff1(page, a, b, avecDerivees ? &M.derf : nullptr, avecDerivees ? &D : nullptr);
+    else
+      IntegreDiff2(page, a, b, avecDerivees ? &M.derf : nullptr, avecDerivees ? &D : nullptr);
+  }
+
+  void evalue(int a, int b, bool avecDerivees) {
+    switch (modele(a).genreC) {
+      case g_diff1: calculDiff(a, b, 1, avecDerivees); break;
+      case g_diff2: calculDiff(a, b, 2, avecDerivees); break;
+      default:
+        for (int m = a; m <= b; ++m) calculFonction(m, avecDerivees);
+    }
+  }
+
+  void sommeEcarts(bool avecDerivees) {
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      const TVecteur& theo = page.ValeurTheorique[m];
+      const TVecteur* uy = mo.indexY < NbreSlots ? &page.IncertVar[mo.indexY] : nullptr;
+      const TVecteur* ux = IndexGrandeurValide(mo.indexX) ? &page.IncertVar[mo.indexX] : nullptr;
+      const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
+      const Tgrandeur* gx = IndexGrandeurValide(mo.indexX) ? grandeurs[mo.indexX] : nullptr;
+      const double cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
+      const double cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
+      const TVecteur& dx = M.ValeurDeriveeX[m];
+      for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+        if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
+        const double yj = y(m, j);
+        const double r = lit(theo, j) - yj * mo.CoeffSI;
+        S[m] += r * r;
+        double poids = w[m];
+        if (page.chi2Actif) {
+          double u1 = uy ? lit(*uy, j) : 0;
+          if (!std::isfinite(u1)) u1 = 0;
+          u1 *= cy;
+          double u2 = ux ? lit(*ux, j) * lit(dx, j) : 0;
+          if (!std::isfinite(u2)) u2 = 0;
+          u2 *= cx;
+          const double v = u1 * u1 + u2 * u2;
+          if (v > 0) {
+            poids = 1 / v;
+          } else if (yj != 0) {
+            poids = 1e6 / (yj * yj);
+          } else {
+            poids = 0;
+          }
+          page.Chi2[m] += poids * r * r;
+        }
+        if (!avecDerivees) continue;
+        for (int k = 1; k <= p; ++k) {
+          if (!bouge[k]) continue;
+          const double dk = D[m][k][static_cast<std::size_t>(j)];
+          g[k] += poids * r * dk;
+          for (int l = 1; l <= k; ++l) {
+            if (!bouge[l]) continue;
+            A[k][l] += poids * D[m][l][static_cast<std::size_t>(j)] * dk;
+          }
+        }
+      }
+    }
+  }
+
+  void calculEcarts(bool avecDerivees) {
+    page.AffecteConstParam(true);
+    page.AffecteVariableP(false);
+    M.erreurCalcul = false;
+    M.erreurParam = false;
+    for (int m = premier; m <= dernier; ++m) {
+      S[m] = 0;
+      page.Chi2[m] = 0;
+      modele(m).ErreurModele = false;
+      modele(m).PosErreurModele = -1;
+    }
+    g.fill(0);
+    for (auto& l : A) l.fill(0);
+    if (avecDerivees)
+      for (int m = premier; m <= dernier; ++m)
+        for (int k = 1; k <= p; ++k)
+          if (bouge[k] && D[m][k].size() != static_cast<std::size_t>(page.NmesMax) + 1)
+            D[m][k].assign(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
+    try {
+      if (systeme())
+        evalue(premier, dernier, avecDerivees);
+      else
+        for (int m = premier; m <= dernier; ++m) evalue(m, m, avecDerivees);
+    } catch (const std::exception& e) {
+      messageErreurCalcul = e.what();
+      M.erreurCalcul = true;
+    }
+    if (!M.erreurCalcul) sommeEcarts(avecDerivees);
+    avecDeriveesDerniere = avecDerivees;
+    // The tests bear on the whole sum minimised (weighted sums, or the
+    // chi-square): in a joint fit one model's sum may rise while the whole
+    // falls.
+    double total = 0, totalAvant = 0;
+    bool arrondi = true;
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      const double N = mo.NbrePointsModele;
+      page.PrecisionModele[m] = mo.SommeCarreY > 0 ? std::sqrt(S[m] / mo.SommeCarreY) : NaN;
+      arrondi = arrondi && std::max(S[m], prevS[m]) <= NiveauArrondi * mo.SommeCarreY;
+      if (page.chi2Actif) {
+        mo.chi2Relatif = page.Chi2[m] / N;
+        total += page.Chi2[m];
+        totalAvant += prevChi2[m];
+      } else {
+        mo.sigmaY = std::sqrt(S[m] / N);
+        total += w[m] * S[m];
+        totalAvant += w[m] * prevS[m];
+      }
+      if (!std::isfinite(S[m])) M.erreurCalcul = true;
+    }
+    const double d = total - totalAvant;
+    pire = d > ToleranceHausse * total && !arrondi;
+    converge = std::fabs(d) <= ToleranceConvergence * totalAvant || arrondi;
+  }
+
+  // ---- Normal equations ----
+  void resoutNormales() {
+    // Scaled matrix (unit diagonal), damped, factorised as L.Lt.
+    std::array<int, MaxParametres> idx{};
+    int q = 0;
+    for (int k = 1; k <= p; ++k)
+      if (bouge[k]) idx[q++] = k;
+    std::array<double, MaxParametres> echelle{};
+    std::array<std::array<double, MaxParametres>, MaxParametres> L{};
+    std::array<bool, MaxParametres> nul{};
+    for (int a = 0; a < q; ++a) {
+      const double d = A[idx[a]][idx[a]];
+      echelle[a] = (d > 0 && std::isfinite(d)) ? 1 / std::sqrt(d) : 0;
+      nul[a] = echelle[a] == 0;
+    }
+    auto As = [&](int a, int b) {
+      const int i = std::max(idx[a], idx[b]), j = std::min(idx[a], idx[b]);
+      return A[i][j] * echelle[a] * echelle[b];
+    };
+    for (int a = 0; a < q; ++a) {
+      if (nul[a]) continue;
+      double s = (1 + lambda);
+      for (int k = 0; k < a; ++k) s -= L[a][k] * L[a][k];
+      if (!(s > PivotMinimal * (1 + lambda)) || !std::isfinite(s)) {
+        nul[a] = true;
+        for (int k = 0; k < q; ++k) L[a][k] = L[k][a] = 0;
+        continue;
+      }
+      L[a][a] = std::sqrt(s);
+      for (int b = a + 1; b < q; ++b) {
+        double t = As(b, a);
+        for (int k = 0; k < a; ++k) t -= L[a][k] * L[b][k];
+        L[b][a] = t / L[a][a];
+      }
+    }
+    M.erreurCalcul = false;
+    // Inverse, column by column.
+    std::array<std::array<double, MaxParametres>, MaxParametres> inv{};
+    for (int c = 0; c < q; ++c) {
+      std::array<double, MaxParametres> z{};
+      for (int a = 0; a < q; ++a) {
+        if (nul[a]) continue;
+        double t = a == c ? 1 : 0;
+        for (int k = 0; k < a; ++k) t -= L[a][k] * z[k];
+        z[a] = t / L[a][a];
+      }
+      for (int a = q - 1; a >= 0; --a) {
+        if (nul[a]) {
+          z[a] = 0;
+          continue;
+        }
+        double t = z[a];
+        for (int k = a + 1; k < q; ++k) t -= L[k][a] * z[k];
+        z[a] = t / L[a][a];
+      }
+      for (int a = 0; a < q; ++a) inv[a][c] = nul[c] ? 0 : z[a];
+    }
+    for (auto& l : Ainv) l.fill(0);
+    for (int a = 0; a < q; ++a)
+      for (int b = 0; b < q; ++b) Ainv[idx[a]][idx[b]] = inv[a][b] * echelle[a] * echelle[b];
+    for (int a = 0; a < q; ++a) {
+      const int i = idx[a];
+      indetermine[i] = nul[a];
+      // Residual variance of the whole fit: weighted sum over the degrees
+      // of freedom left by all the points and the parameters moved.
+      int nu = -q;
+      double num = 0;
+      for (int m = premier; m <= dernier; ++m) {
+        nu += nPoints[m];
+        num += w[m] * S[m];
+      }
+      nu = std::max(nu, 1);
+      const double s = page.chi2Actif ? 1.0 : std::sqrt(num / nu);
+      double u = std::sqrt(Ainv[i][i]) * s / coeffParam(i);
+      const double v = page.ValeurParam[ParamNormal][i];
+      if (parametreInverse[i]) u *= v * v;
+      double d = 0;
+      for (int b = 0; b < q; ++b) d -= Ainv[i][idx[b]] * g[idx[b]];
+      if (nul[a] || !std::isfinite(u)) {
+        page.incertParam[i] = NaN;
+        page.incert95Param[i] = NaN;
+        d = 0;
+      } else {
+        page.incertParam[i] = u;
+        page.incert95Param[i] = u * StudentT95(nu);
+      }
+      if (!std::isfinite(d)) d = 0;
+      if (std::fabs(d) > ValeurInfinie) M.erreurCalcul = true;
+      delta[i] = d / coeffParam(i);
+    }
+    if (page.chi2Actif)
+      for (int i = 1; i <= p; ++i)
+        for (int j = 1; j <= p; ++j)
+          page.CovarianceParam[i][j] = Ainv[i][j] / (coeffParam(i) * coeffParam(j));
+  }
+
+  // Parameters at base + f * step (the step acts on the inverse of an
+  // inverted parameter).
+  void place(const TableauParam& base, double f) {
+    for (int i = 1; i <= p; ++i) {
+      if (!bouge[i] || indetermine[i]) continue;
+      const double v = base[i];
+      page.ValeurParam[ParamNormal][i] =
+          parametreInverse[i] ? 1 / (1 / v + delta[i] * f) : v + delta[i] * f;
+    }
+  }
+
+  void retablit(const TableauParam& valeurs) {
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) page.ValeurParam[ParamNormal][i] = valeurs[i];
+  }
+  void copie(TableauParam& dest) {
+    for (int i = 1; i <= p; ++i) dest[i] = page.ValeurParam[ParamNormal][i];
+  }
+
+  void erreurCalculBox(int aide) {
+    M.erreur(std::string(messageHorsDomaine) + " : " + messageErreurCalcul, aide);
+  }
+
+  void debutIteration() {
+    for (int m = premier; m <= dernier; ++m) {
+      prevS[m] = S[m];
+      prevChi2[m] = page.Chi2[m];
+    }
+  }
+
+  // Predicted decrease of the sum by the full step, relative to the sum.
+  bool departMinimum() {
+    double predit = 0, somme = 0;
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) predit -= g[i] * delta[i] * coeffParam(i);
+    for (int m = premier; m <= dernier; ++m)
+      somme += page.chi2Actif ? prevChi2[m] : w[m] * prevS[m];
+    return predit <= ToleranceConvergence * somme || somme == 0;
+  }
+
+  void finIterations(int n) {
+    arret = n > MaxIterations;
+    if (arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
+  }
+
+  bool gaussNewton() {
+    lambda = 0;
+    int n = 0;
+    do {
+      ++n;
+      debutIteration();
+      resoutNormales();
+      if (M.erreurCalcul) {
+        erreurCalculBox(aideErreurCalcul);
+        retablit(accepte);
+        return false;
+      }
+      const bool minimum = departMinimum();
+      place(accepte, 1);
+      calculEcarts(true);
+      if (M.erreurParam) {
+        erreurCalculBox(aideErreurCalcul);
+        retablit(accepte);
+        return false;
+      }
+      double f = 1;
+      int k = 0;
+      while ((pire || M.erreurCalcul) && k < MaxDemiPas) {
+        ++k;
+        f /= 2;
+        place(accepte, f);
+        calculEcarts(false);
+      }
+      if (pire && (converge || (n <= 1 && minimum))) {
+        retablit(accepte);
+        calculEcarts(true);
+        pire = false;
+        converge = true;
+        k = 0;
+      }
+      if (M.erreurCalcul || M.erreurParam || pire) {
+        retablit(accepte);
+        if (M.erreurCalcul || M.erreurParam)
+          erreurCalculBox(aideDemiPas);
+        else if (n <= 1)
+          M.erreur(messageValeursInitiales, aideDivergence);
+        else
+          M.erreur(messageDivergence, aideDivergence);
+        return false;
+      }
+      copie(accepte);
+      if (k > 0 && !converge) {
+        ++n;
+        calculEcarts(true);
+      }
+      if (!converge) M.iterationFaite(n);
+    } while (n <= MaxIterations && !converge);
+    finIterations(n);
+    if (!avecDeriveesDerniere) calculEcarts(true);
+    resoutNormales();
+    return true;
+  }
+
+  bool levenberg() {
+    lambda = LambdaDepart;
+    int n = 0;
+    do {
+      ++n;
+      debutIteration();
+      resoutNormales();
+      TableauParam avant;
+      copie(avant);
+      place(avant, 1);
+      calculEcarts(true);
+      if (M.erreurParam) {
+        erreurCalculBox(aideErreurCalcul);
+        retablit(depart);
+        return false;
+      }
+      if (pire || M.erreurCalcul) {
+        retablit(avant);
+        if (lambda >= LambdaMax) {
+          M.erreur(messageDivergence, aideDivergence);
+          return false;
+        }
+        lambda *= LambdaHausse;
+        calculEcarts(true);
+        converge = false;
+        ++n;
+      } else if (lambda > LambdaMin) {
+        lambda = std::max(lambda / LambdaBaisse, LambdaMin);
+      }
+      M.iterationFaite(n);
+    } while (n <= MaxIterations && !converge);
+    finIterations(n);
+    // Uncertainties from the undamped matrix.
+    lambda = 0;
+    resoutNormales();
+    return true;
+  }
+
+  bool iteration() { return AjustementLevenberg ? levenberg() : gaussNewton(); }
+
+  // ---- After the fit ----
+  void normaliseSinusoides() {
+    const double demiTour = RadianVersAngle(M_PI);
+    TableauParam& v = page.ValeurParam[ParamNormal];
+    auto valide = [&](int k) { return k >= 1 && k <= p; };
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (!mo.IsSinusoide) continue;
+      const int a = mo.Amplitude, ph = mo.Phase, per = mo.PeriodeOuFrequence;
+      if (!valide(a) || !valide(ph) || !bouge[a]) continue;
+      if (v[a] < 0) {
+        v[a] = -v[a];
+        v[ph] += demiTour;
+      }
+      if (valide(per) && v[per] < 0) {
+        v[ph] = mo.IsCosinus ? -v[ph] : demiTour - v[ph];
+        if (!global) v[per] = -v[per];
+      }
+      v[ph] = ArcTangente2(SinusAngle(v[ph]), CosinusAngle(v[ph]));
+    }
+    if (global)
+      for (int m = premier; m <= dernier; ++m) {
+        const int per = modele(m).PeriodeOuFrequence;
+        if (modele(m).IsSinusoide && valide(per)) v[per] = std::fabs(v[per]);
+      }
+  }
+
+  void perturbe() {
+    TableauParam& v = page.ValeurParam[ParamNormal];
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (mo.IsSinusoide && mo.Amplitude >= 1 && mo.Amplitude <= p && mo.Phase >= 1 &&
+          mo.Phase <= p) {
+        v[mo.Amplitude] *= TirageRecuit() + 0.5;
+        v[mo.Phase] = (2 * TirageRecuit() - 1) * RadianVersAngle(M_PI);
+        if (mo.PeriodeOuFrequence >= 1 && mo.PeriodeOuFrequence <= p)
+          v[mo.PeriodeOuFrequence] *= TirageRecuit() + 0.5;
+      } else {
+        for (int k = 1; k <= p; ++k) {
+          if (!mo.depend.test(IndexParam(ParamNormal, k))) continue;
+          v[k] *= global ? 2 * TirageRecuit() + 0.5 : 0.4 * TirageRecuit() + 0.8;
+        }
+      }
+    }
+  }
+
+  void extrapole() {
+    if (!page.ModeleCalcule) return;
+    const bool extrapole = M.Graphes[1].OptionModele.test(OmExtrapole);
+    const int n = page.nmes();
+    if (extrapole) {
+      const bool fonction = modele(premier).genreC == g_fonction || modele(premier).genreC == g_equation;
+      if (systeme() && fonction) {
+        page.AffecteConstParam(true);
+        page.AffecteVariableP(false);
+        for (int m = premier; m <= dernier; ++m)
+          for (int j = 0; j < n; ++j) {
+            if (j >= page.Debut[m] && j <= page.Fin[m]) continue;
+            AffecteLigne(j);
+            page.ValeurTheorique[m][static_cast<std::size_t>(j)] = CalculElement(modele(m).calcul);
+          }
+      } else {
+        const int d = page.Debut[premier], f = page.Fin[premier];
+        for (int m = premier; m <= dernier; ++m)
+          for (int j = 0; j < n; ++j)
+            if (j < d || j > f) page.ValeurTheorique[m][static_cast<std::size_t>(j)] = NaN;
+      }
+    }
+    // Model values computed in SI go back to the unit of y (the values left
+    // from an earlier fit outside the range are already there).
+    const bool toutRecalcule = extrapole && systeme() &&
+                               (modele(premier).genreC == g_fonction || modele(premier).genreC == g_equation);
+    for (int m = premier; m <= dernier; ++m) {
+      const double c = modele(m).CoeffSI;
+      if (c == 1 || !(c != 0)) continue;
+      TVecteur& v = page.ValeurTheorique[m];
+      const int d = toutRecalcule ? 0 : page.Debut[m];
+      const int f = toutRecalcule ? n - 1 : page.Fin[m];
+      for (int j = d; j <= f && static_cast<std::size_t>(j) < v.size(); ++j) v[static_cast<std::size_t>(j)] /= c;
+    }
+    RemplitVarLisse(page);
+  }
+};
+
+// ---- The fit -----------------------------------------------------------------------------
+
+void Tmodelisation::erreur(const std::string& message, int aide) {
+  if (rappels.erreur)
+    rappels.erreur(message, aide);
+  else
+    AfficheErreur(message, aide);
+}
+
+void Tmodelisation::iterationFaite(int n) {
+  if (rappels.iteration) rappels.iteration(n);
+  TraiteEvenements();
+}
+
+void Tmodelisation::AjusteGlobal(bool ajuste) { ajusteModeles(0, ajuste); }
+
+void Tmodelisation::AjusteSepare(int n) {
+  if (n < 1 || n > std::min(NbreModele, MaxModeles)) return;
+  ajusteModeles(n, true);
+}
+
+void Tmodelisation::ajusteModeles(int n, bool ajuste) {
+  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (NbreModele < 1) return;
+  Tpage& page = *pages[pageCourante];
+  TgardeCalcul garde;
+  ++enCours_;
+  struct Fin {
+    int& n;
+    ~Fin() { --n; }
+  } fin{enCours_};
+  Tajustement F(*this, page, n);
+  page.ModeleCalcule = false;
+  page.ModeleErrone = true;
+  ArretIterations[pageCourante] = false;
+  if (!F.init()) return;
+  F.calculEcarts(ajuste);
+  if (erreurCalcul || erreurParam) {
+    F.erreurCalculBox(aideErreurCalcul);
+    return;
+  }
+  F.copie(F.depart);
+  F.copie(F.accepte);
+  if (ajuste) {
+    page.ModeleErrone = !F.iteration();
+  } else {
+    page.ModeleErrone = false;
+    // Evaluation only: no uncertainty, no chi-square.
+    for (int m = F.premier; m <= F.dernier; ++m) page.Chi2[m] = 0;
+  }
+  if (page.ModeleErrone) return;
+  if (ajuste && AjustementRecuit && page.PrecisionModele[F.premier] > 0.2 &&
+      (F.global || modeles[n]->Ajuste)) {
+    for (int c = 1; c <= 5; ++c) {
+      F.retablit(F.depart);
+      F.perturbe();
+      F.calculEcarts(true);
+      if (erreurCalcul || erreurParam) {
+        F.retablit(F.depart);
+        return;
+      }
+      F.copie(F.accepte);
+      if (!F.iteration()) return;
+      if (page.PrecisionModele[F.premier] < 0.2) break;
+    }
+  }
+  if (F.global) CalculIntersection();
+  page.ParamAjustes = ajuste && F.converge && !F.arret;
+  ArretIterations[pageCourante] = ajuste && F.arret;
+  page.ModeleCalcule = true;
+  F.extrapole();
+  for (int m = F.premier; m <= F.dernier; ++m) modeles[m]->CalculResidu(m);
+  if (ajuste) F.normaliseSinusoides();
+  if (!page.chi2Actif)
+    for (int i = 1; i <= MaxParametres; ++i)
+      for (int j = 1; j <= MaxParametres; ++j)
+        if (F.global || (F.bouge[i] && F.bouge[j])) page.CovarianceParam[i][j] = 0;
+}

@@ -1,0 +1,209 @@
+// The modelling half of the variables graph window, without the window: the
+// model text and its analysis, the derivative trees, the least-squares fit
+// of up to four models of the current page (Gauss-Newton with step halving or
+// Levenberg-Marquardt, plain or chi-square sums, random restarts), the
+// intersections of successive models, and the report of the results.
+//
+// The window owns one Tmodelisation, fills the graph descriptions it needs
+// (Graphes: model options and ordinate slots of its graphs) and installs its
+// callbacks (rappels); everything else reaches the user through the hooks.
+//
+// Files: ajustement.cpp (the fit), pipeline.cpp (model text, construction,
+// intersections), resultats.cpp (the report and the parameter slots).
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/page.h"
+#include "document/tables.h"
+#include "modelling/integrediff.h"
+#include "numeric/latexcar.h"
+#include "numeric/vecteur.h"
+
+// ---- Messages ----------------------------------------------------------------------
+
+inline constexpr const char* messageNombreValeurs =
+    "Modélisation impossible : nombre de valeurs < nombre de paramètres";
+inline constexpr const char* messageHorsDomaine = "Fonction hors de son domaine de définition";
+inline constexpr const char* messageDivergence = "Divergence de la modélisation";
+inline constexpr const char* messageArretIterations =
+    "Arrêt de la modélisation au bout de 32 itérations";
+inline constexpr const char* messageValeursInitiales =
+    "Modélisation impossible à partir de ces valeurs initiales";
+inline constexpr const char* messageParametreIndetermine = "Paramètre indéterminé : ";
+inline constexpr const char* messageMemeType =
+    "Les modèles doivent être de même type : fonction OU équa. diff. d'ordre 1 OU 2";
+inline constexpr const char* messageModificationGraphe = "Modification du graphe selon modèle ?";
+inline constexpr const char* messageAjustementEnCours = "Modélisation en cours";
+
+// Help contexts of the modelling messages.
+inline constexpr int aideDonneesRefusees = 0;
+inline constexpr int aideDivergence = 13;
+inline constexpr int aideDemiPas = 17;
+inline constexpr int aideErreurCalcul = 20;
+inline constexpr int aideIterations = 65;
+
+// Iteration cap of one fit.
+inline constexpr int MaxIterations = 32;
+
+// ---- What the modelling knows of the window's graphs -----------------------------
+
+enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
+using TsetOptionModele = std::bitset<3>;
+
+// One ordinate slot of a graph (the graph's TCoordonnee): the names of its
+// abscissa and ordinate quantities and its ordinate world.
+struct TcoordonneeModele {
+  std::string nomX, nomY;
+  int iMondeC = 1;
+};
+// The graph's six ordinate slots (TListeY), slots 1..6 (entry 0 unused).
+using TListeY = std::array<TcoordonneeModele, 7>;
+
+// A graph of the window as the modelling reads and changes it; the graph
+// code fills it from its TgrapheKor and applies it back.
+struct TgrapheModele {
+  bool visible = false;
+  TsetOptionModele OptionModele{1u << OmExtrapole};
+  TListeY coordonnee;
+  int NbreOrdonnee = 0;
+  // World 0 of the graph is scaled (cleared to ask a new scale: OmEchelle).
+  bool abscisseDefinie = true;
+  // The model curves must be rebuilt (gmModele).
+  bool modeleAFaire = false;
+};
+
+// ---- State of the pipeline ----------------------------------------------------------
+
+enum TetatModele : std::uint8_t {
+  ModeleDefini, PasDeModele, SimulationDefinie, ModeleConstruit, ModeleLineaire,
+  UniteParamDefinie, AjustementGraphique
+};
+using TsetEtatModele = std::bitset<7>;
+
+// One line of the report: its text, colour and explanation (may be empty).
+struct TligneResultat {
+  std::string texte;
+  TCouleur couleur = 0;
+  std::string aide;
+};
+
+inline constexpr TCouleur couleurNoire = 0x000000;
+inline constexpr TCouleur couleurRouge = 0x0000FF;
+inline constexpr TCouleur couleurBleue = 0xFF0000;
+
+// What the window does for the engine.
+struct TrappelsModelisation {
+  // After each iteration of a fit (the window's WM_Iteration): iteration
+  // number. The window may repaint; a fit asked from here is refused.
+  std::function<void(int iteration)> iteration;
+  // An error of the fit; default: AfficheErreur.
+  std::function<void(const std::string& message, int aide)> erreur;
+  // Chi-square was asked but refused by a model: the option AvecChi2 has
+  // been switched off (the window removes its menu check mark).
+  std::function<void()> chi2Refuse;
+  // The graphs were changed to follow the models (repaint them).
+  std::function<void()> graphesModifies;
+};
+
+class Tmodelisation {
+public:
+  Tmodelisation();
+  ~Tmodelisation();
+  Tmodelisation(const Tmodelisation&) = delete;
+  Tmodelisation& operator=(const Tmodelisation&) = delete;
+
+  // ---- What the window sets ----
+  std::vector<std::string> lignesModele;  // the model text (memoModele)
+  std::array<TgrapheModele, 4> Graphes;   // graphs 1..3
+  TrappelsModelisation rappels;
+  bool panneauVisible = true;    // the modelling panel is shown
+  bool MonteCarloActif = false;  // a Monte-Carlo run refits the models
+  bool ResidusAffiches = false;  // the residual graph is shown
+
+  // ---- State ----
+  TsetEtatModele etatModele;
+  bool IsModeleSysteme = true;
+  // Two fit models share a parameter: they are fitted together.
+  bool ParamCommuns = false;
+  bool verifGraphe = true;
+  bool MajModelePermis = true;
+  bool InitiationAfaire = true;
+  bool erreurCalcul = false, erreurParam = false;
+  std::array<bool, MaxPages + 1> ModeleCalc{};
+  // The last fit of the page stopped at the iteration cap.
+  std::array<bool, MaxPages + 1> ArretIterations{};
+  TderiveesModeles derf;
+  std::array<TVecteur, MaxModeles + 1> ValeurDeriveeX;
+
+  // ---- What the window shows ----
+  std::vector<TligneResultat> resultat;  // memoResultat with its explanations
+  std::string noteResidus;               // note of the residual graph
+  bool IntersectionVisible = false;
+  bool MajBtnActif = false;
+  bool InitEquaDiffVisible = false;
+  std::string InitEquaDiffAide;
+  bool TrigoVisible = false;
+  // Text to select in the model text after a compile error (0-based
+  // character offset in the whole text, counting 2 per line break).
+  int selectionDebut = 0, selectionLongueur = 0;
+
+  // ---- The pipeline ----
+  // Runs the modelling of the current page: fits when ajuste, otherwise
+  // recomputes the models with the current parameters. False when refused
+  // (a fit is already running).
+  bool Modelise(bool ajuste);
+  void CompileModele();
+  void AnalyseModele(int& pos, int& longueur);
+  void ConstruitModele();
+  void CalculIntersection();
+  // The model text changed (the window's handler): the models must be
+  // compiled again. False (nothing done) during a fit or a Monte-Carlo run.
+  bool MemoModeleChange();
+
+  // ---- The fit ----
+  // All models of the current page together (ajuste) or evaluated only.
+  void AjusteGlobal(bool ajuste);
+  // Model n alone.
+  void AjusteSepare(int n);
+  // A fit is running (the document is guarded meanwhile): a second fit, a
+  // change of page, of the model text or closing the window is refused.
+  bool AjustementEnCours() const { return enCours_ > 0; }
+
+  // ---- The report ----
+  void MajResultat();
+  void MajResultatLatex(int p);
+  // Name and value text of the parameter slots 1..p (AfficheParametres).
+  std::vector<std::pair<std::string, std::string>> AfficheParametres();
+
+  // Parameters of the current page left undefined get a value: the
+  // previous page's, else 1.
+  void CompleteParametres();
+
+private:
+  int enCours_ = 0;
+  struct Tajustement;
+  friend struct Tajustement;
+  void ajusteModeles(int n, bool ajuste);
+  void iterationFaite(int n);
+  void erreur(const std::string& message, int aide);
+  void ajouteLigne(const std::string& texte, TCouleur couleur, const std::string& aide = {});
+  void AnalyseResidus(Tpage& page);
+  void VerifieGraphe();
+  void DeriveesModele(int m);
+};
+
+// ---- Core routines the window and others share ----------------------------------
+
+// True when the text names the identifier pi (not PI inside another name):
+// the model then needs angles in radians.
+bool NommePi(const std::string& ligne);
+// Switches angles to radians when in degrees: forced, or after the question
+// "Actuellement en degré. Passage en radian ?". True when in radians after.
+bool PassageEnRadian(bool force);
+// Plain text escaped for LaTeX text mode (StrToLatexTexte).
+std::string TexteLatex(const std::string& s);

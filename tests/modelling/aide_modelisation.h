@@ -1,0 +1,110 @@
+// Fixture of the modelling tests: the engine with the page computations and
+// the fit models, a modelling object with its callbacks recorded, pages made
+// from columns given by the test, and helpers reading parameters by name.
+#pragma once
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "computation/aide_feuille.h"
+#include "document/modeles.h"
+#include "modelling/modelisation.h"
+#include "modelling/optionsmodele.h"
+
+class ModelisationTest : public FeuilleTest {
+protected:
+  Tmodelisation* mod = nullptr;
+  std::vector<std::pair<std::string, int>> erreurs;  // messages and help contexts
+  std::vector<int> iterations;
+  int chi2Refus = 0;
+
+  void SetUp() override {
+    FeuilleTest::SetUp();
+    RazModeles();
+    CreeModeles();
+    RazOptionsModele(12345);
+    mod = new Tmodelisation;
+    mod->rappels.erreur = [this](const std::string& m, int a) { erreurs.emplace_back(m, a); };
+    mod->rappels.iteration = [this](int n) { iterations.push_back(n); };
+    mod->rappels.chi2Refuse = [this] { ++chi2Refus; };
+  }
+  void TearDown() override {
+    delete mod;
+    LibereModeles();
+    RazModeles();
+    RazOptionsModele();
+    FeuilleTest::TearDown();
+  }
+
+  // Experimental variables named noms (units unites), then a page holding
+  // the columns (all of the same length), made current.
+  static Tpage* pageDe(const std::vector<std::string>& noms, const std::vector<std::string>& unites,
+                       const std::vector<std::vector<double>>& colonnes) {
+    for (std::size_t i = 0; i < noms.size(); ++i)
+      G(AjouteExperimentale(noms[i], Variable))->setNomUnite(unites[i]);
+    const int n = static_cast<int>(colonnes[0].size());
+    Tpage* p = nouvellePage(n);
+    for (std::size_t c = 0; c < colonnes.size(); ++c)
+      for (int k = 0; k < n; ++k) p->ValeurVar[IndexNom(noms[c])][k] = colonnes[c][k];
+    lie(p->Numero);
+    return p;
+  }
+  // Uncertainty column of quantity nom on page p, all values u.
+  static void incertitude(Tpage* p, const std::string& nom, double u) {
+    const int i = IndexNom(nom);
+    p->IncertVar[i].assign(static_cast<std::size_t>(p->NmesMax) + 1, u);
+  }
+
+  // Compiles the model text (the lines) and sets the start values.
+  void modele(const std::vector<std::string>& lignes,
+              const std::vector<std::pair<std::string, double>>& depart = {}) {
+    mod->lignesModele = lignes;
+    mod->CompileModele();
+    ASSERT_TRUE(mod->etatModele.test(ModeleDefini)) << messageErreurCompile;
+    for (const auto& [nom, v] : depart) fixe(nom, v);
+  }
+  // Number of the model parameter named nom (-1 when none).
+  static int numero(const std::string& nom) {
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+      if (parametres[rangParam(ParamNormal)][k]->nom == nom) return k;
+    return -1;
+  }
+  static void fixe(const std::string& nom, double v) {
+    const int k = numero(nom);
+    ASSERT_GT(k, 0) << nom;
+    pages[pageCourante]->ValeurParam[ParamNormal][k] = v;
+  }
+  static double valeur(const std::string& nom) {
+    return pages[pageCourante]->ValeurParam[ParamNormal][numero(nom)];
+  }
+  static double incert(const std::string& nom) {
+    return pages[pageCourante]->incertParam[numero(nom)];
+  }
+  static double incert95(const std::string& nom) {
+    return pages[pageCourante]->incert95Param[numero(nom)];
+  }
+  // The report lines as text.
+  std::vector<std::string> lignesResultat() const {
+    std::vector<std::string> r;
+    for (const TligneResultat& l : mod->resultat) r.push_back(l.texte);
+    return r;
+  }
+  bool contient(const std::string& texte) const {
+    for (const TligneResultat& l : mod->resultat)
+      if (l.texte.find(texte) != std::string::npos) return true;
+    return false;
+  }
+  bool erreurRecue(const std::string& m) const {
+    for (const auto& e : erreurs)
+      if (e.first == m) return true;
+    return false;
+  }
+};
+
+// Sequences of the reference data sets.
+inline std::vector<double> suite(int n, double debut, double pas) {
+  std::vector<double> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = debut + i * pas;
+  return v;
+}

@@ -1,0 +1,486 @@
+// The least-squares fit against reference results computed with scipy 1.10
+// (curve_fit, least_squares, solve_ivp) on the printed data, and the
+// failures and edge cases of the engine.
+#include <cmath>
+
+#include "modelling/aide_modelisation.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+const std::vector<double> yD1 = {5.0173, 3.9351, 3.0492, 2.2967, 1.8847, 1.4548, 1.0888,
+                                 0.8979, 0.6949, 0.5417, 0.4118, 0.347,  0.2121, 0.1857,
+                                 0.1269, 0.1475, 0.0936, 0.0567, 0.0164, 0.0304, 0.0341};
+
+const std::vector<double> yD4 = {
+    1.6477,  2.4525,  2.9176,  2.8452,  2.6722,  1.9180,  0.9107,  -0.0310, -0.9635, -1.6933,
+    -1.9930, -2.0811, -1.7668, -1.1994, -0.3724, 0.4159,  1.1914,  1.6970,  2.0418,  2.0103,
+    1.8389,  1.3227,  0.7038,  0.0397,  -0.6399, -1.0114, -1.2000, -1.4006, -1.1939, -0.7867,
+    -0.1569, 0.3545,  0.9002,  1.2600,  1.4409,  1.4576,  1.2619,  0.9897,  0.4702,  0.0577,
+    -0.3170, -0.5482, -0.8456, -0.8720, -0.7045, -0.3625, -0.0792, 0.3654,  0.5396,  0.9427,
+    1.0765,  0.9625,  0.9252,  0.7610,  0.4234,  0.1688,  -0.0359, -0.3482, -0.4893, -0.5209,
+    -0.3550, -0.2194, 0.0118,  0.2612,  0.5229,  0.6067,  0.6764,  0.6370,  0.7409,  0.5390,
+    0.4223,  0.1451,  -0.0749, -0.1528, -0.2565, -0.3201, -0.2380, 0.0138,  0.0976,  0.2654,
+    0.3808,  0.4739,  0.6152,  0.5693,  0.4844,  0.4181,  0.2531,  0.1730,  0.0971,  -0.0943,
+    -0.0320, -0.1400, -0.0563, -0.0258, 0.1083,  0.2323,  0.3087,  0.3716,  0.4145,  0.4100,
+    0.3376};
+
+const std::vector<double> aD8 = {0.992,  0.7276, 0.5463, 0.4108,  0.3126,  0.2242,  0.1598,
+                                 0.1146, 0.0982, 0.0836, 0.0525,  0.0245,  0.0177,  0.0362,
+                                 0.017,  -0.0062, 0.0074, -0.0055, -0.0018, -0.0015, -0.0047};
+const std::vector<double> bD8 = {0.0055, 0.2422, 0.3884, 0.4853, 0.5317, 0.5187, 0.5238,
+                                 0.4949, 0.4734, 0.4284, 0.406,  0.3698, 0.3326, 0.2924,
+                                 0.2682, 0.2329, 0.2043, 0.1965, 0.1618, 0.1654, 0.1436};
+
+const std::vector<double> yD7 = {1.908,  3.489,  6.584,  8.886,  11.409,
+                                 13.957, 16.096, 18.954, 21.327, 24.665};
+
+class AjustementTest : public ModelisationTest {
+protected:
+  Tpage* pageD1(const std::string& uniteY = "V") {
+    return pageDe({"t", "y"}, {"s", uniteY}, {suite(21, 0, 0.5), yD1});
+  }
+  Tpage* pageD4() { return pageDe({"t", "y"}, {"s", "V"}, {suite(101, 0, 0.1), yD4}); }
+  void modeleD1(double a = 5, double tau = 2) {
+    modele({"y=a*exp(-t/τ)"}, {{"a", a}, {"τ", tau}});
+  }
+  void modeleD4() {
+    modele({"y=a+b*sin(2*π*t/T+φ)*exp(-t/τ)"},
+           {{"a", 0}, {"b", 2.5}, {"T", 1.5}, {"φ", 0.3}, {"τ", 3}});
+  }
+};
+
+// Parameters within this many of their reference standard deviations.
+constexpr double FractionSigma = 1e-3;
+
+}  // namespace
+
+TEST_F(AjustementTest, D1SansIncertitudes) {
+  Tpage* p = pageD1();
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty());
+  EXPECT_TRUE(p->ParamAjustes);
+  EXPECT_FALSE(p->ModeleErrone);
+  EXPECT_TRUE(parametreInverse[numero("τ")]);
+  EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.022788);
+  EXPECT_NEAR(valeur("τ"), 1.998473, FractionSigma * 0.014474);
+  EXPECT_NEAR(incert("a"), 0.022788, 5e-7);
+  EXPECT_NEAR(incert("τ"), 0.014474, 5e-7);
+  EXPECT_NEAR(incert95("a"), 0.047695, 5e-6);
+  EXPECT_NEAR(incert95("τ"), 0.030294, 5e-6);
+  EXPECT_NEAR(modeles[1]->sigmaY, 0.0286422, 5e-8);
+  EXPECT_EQ(modeles[1]->NbrePointsModele, 19);
+  // The covariance is written only with chi-square.
+  EXPECT_EQ(p->CovarianceParam[1][2], 0);
+  // Iterations were reported.
+  EXPECT_FALSE(iterations.empty());
+}
+
+TEST_F(AjustementTest, D2AvecChi2) {
+  Tpage* p = pageD1();
+  incertitude(p, "y", 0.03);
+  AvecChi2 = true;
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(p->chi2Actif);
+  EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.023868);
+  EXPECT_NEAR(valeur("τ"), 1.998473, FractionSigma * 0.015160);
+  EXPECT_NEAR(incert("a"), 0.023868, 5e-7);
+  EXPECT_NEAR(incert("τ"), 0.015160, 5e-7);
+  EXPECT_NEAR(p->Chi2[1], 17.3191, 5e-5);
+  EXPECT_NEAR(modeles[1]->chi2Relatif, 0.9115, 5e-5);
+  // Covariance of a and of the inverse of τ: correlation -0.6148 as D1.
+  const int a = numero("a"), t = numero("τ");
+  const double tau = valeur("τ");
+  const double r = p->CovarianceParam[a][t] * (-tau * tau) / (incert("a") * incert("τ"));
+  EXPECT_NEAR(r, -0.6148, 5e-5);
+}
+
+TEST_F(AjustementTest, D2DepuisDesDepartsLointains) {
+  // Chi-square kept in the halving steps: these starts reach the optimum.
+  const std::pair<double, double> departs[] = {{12.577, 10.777}, {19.911, 9.533}};
+  for (const auto& [a, tau] : departs) {
+    SCOPED_TRACE(a);
+    if (NbrePages == 0) {
+      Tpage* p = pageD1();
+      incertitude(p, "y", 0.03);
+    }
+    AvecChi2 = true;
+    modeleD1(a, tau);
+    mod->Modelise(true);
+    const Tpage* p = pages[1];
+    if (p->ModeleErrone) {
+      // A start it cannot leave is reported, never returned as fitted.
+      EXPECT_FALSE(erreurs.empty());
+      continue;
+    }
+    EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.023868);
+    EXPECT_NEAR(valeur("τ"), 1.998473, FractionSigma * 0.015160);
+    EXPECT_NEAR(p->Chi2[1], 17.3191, 5e-5);
+  }
+}
+
+TEST_F(AjustementTest, D3IncertitudesSurXetY) {
+  Tpage* p = pageD1();
+  incertitude(p, "y", 0.03);
+  incertitude(p, "t", 0.05);
+  AvecChi2 = true;
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_NEAR(valeur("a"), 5.022687, FractionSigma * 0.077824 * 10);
+  EXPECT_NEAR(valeur("τ"), 2.000436, FractionSigma * 0.026494 * 10);
+  EXPECT_NEAR(incert("a"), 0.077824, 5e-6);
+  EXPECT_NEAR(incert("τ"), 0.026494, 5e-6);
+  EXPECT_NEAR(p->Chi2[1], 9.4172, 5e-4);
+}
+
+TEST_F(AjustementTest, D4SinusoideAmortie) {
+  Tpage* p = pageD4();
+  modeleD4();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].first);
+  ASSERT_TRUE(p->ParamAjustes);
+  const struct {
+    const char* nom;
+    double v, u;
+  } ref[] = {{"a", 0.1986362, 0.004874}, {"b", 3.005123, 0.021544}, {"T", 1.600260, 0.001165},
+             {"φ", 0.4939033, 0.007619}, {"τ", 3.987466, 0.043824}};
+  for (const auto& r : ref) {
+    EXPECT_NEAR(valeur(r.nom), r.v, FractionSigma * r.u) << r.nom;
+    EXPECT_NEAR(incert(r.nom), r.u, 5e-7) << r.nom;
+  }
+  EXPECT_NEAR(modeles[1]->sigmaY, 0.048661, 5e-7);
+}
+
+TEST_F(AjustementTest, D5SinusoideAvecChi2) {
+  Tpage* p = pageD4();
+  incertitude(p, "y", 0.05);
+  AvecChi2 = true;
+  modeleD4();
+  ASSERT_TRUE(mod->Modelise(true));
+  const struct {
+    const char* nom;
+    double u;
+  } ref[] = {{"a", 0.005008}, {"b", 0.022137}, {"T", 0.001197}, {"φ", 0.007828}, {"τ", 0.045030}};
+  for (const auto& r : ref) EXPECT_NEAR(incert(r.nom), r.u, 5e-7) << r.nom;
+  EXPECT_NEAR(modeles[1]->chi2Relatif, 0.9472, 5e-5);
+}
+
+TEST_F(AjustementTest, D7DroiteEtValeursP) {
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), yD7});
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(modeles[1]->Lineaire);
+  EXPECT_EQ(modeles[1]->indexPente, numero("a"));
+  EXPECT_EQ(modeles[1]->indexOrigine, numero("b"));
+  EXPECT_NEAR(valeur("a"), 2.5194364, FractionSigma * 0.0400572);
+  EXPECT_NEAR(valeur("b"), -1.1294, FractionSigma * 0.2485486);
+  EXPECT_NEAR(incert("a"), 0.0400572, 5e-8);
+  EXPECT_NEAR(incert("b"), 0.2485486, 5e-8);
+  EXPECT_NEAR(incert95("a"), 0.0400572 * 2.306, 5e-6);
+  EXPECT_TRUE(p->ParamAjustes);
+}
+
+TEST_F(AjustementTest, D8CinetiqueCouplee) {
+  AjusteOrigine = true;
+  G(AjouteExperimentale("t", Variable))->setNomUnite("s");
+  G(AjouteExperimentale("a", Variable));
+  G(AjouteExperimentale("b", Variable));
+  G(AjouteExperimentale("a0", Constante));
+  G(AjouteExperimentale("b0", Constante));
+  Tpage* p = nouvellePage(21);
+  for (int k = 0; k < 21; ++k) {
+    p->ValeurVar[0][k] = 0.5 * k;
+    p->ValeurVar[1][k] = aD8[k];
+    p->ValeurVar[2][k] = bD8[k];
+  }
+  p->ValeurConst[IndexNom("a0")] = 1;
+  p->ValeurConst[IndexNom("b0")] = 0;
+  lie(1);
+  modele({"a'=-k1*a", "b'=k1*a-k2*b"}, {{"k1", 0.5}, {"k2", 0.3}});
+  EXPECT_TRUE(mod->IsModeleSysteme);
+  EXPECT_TRUE(mod->ParamCommuns);
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].first);
+  EXPECT_NEAR(valeur("k1"), 0.599148, FractionSigma * 0.00469);
+  EXPECT_NEAR(valeur("k2"), 0.253683, FractionSigma * 0.00199);
+  EXPECT_NEAR(incert("k1"), 0.00469, 5e-6);
+  EXPECT_NEAR(incert("k2"), 0.00199, 5e-6);
+}
+
+TEST_F(AjustementTest, EquationDifferentielleCommeLaFormeExplicite) {
+  // y' = -y/τ with its initial value fitted (y0) gives D1's fit.
+  AjusteOrigine = true;
+  pageD1();
+  modele({"y'=-y/τ"}, {{"τ", 2}, {"y0", 5}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].first);
+  // Runge-Kutta at the data spacing: a few millionths of the values.
+  EXPECT_NEAR(valeur("y0"), 5.022594, 0.05 * 0.022788);
+  EXPECT_NEAR(valeur("τ"), 1.998473, 0.05 * 0.014474);
+  EXPECT_NEAR(incert("y0"), 0.022788, 1e-4);
+  EXPECT_NEAR(incert("τ"), 0.014474, 1e-4);
+}
+
+TEST_F(AjustementTest, OscillateurAmortiDuSecondOrdre) {
+  // y'' of the damped sine of D4: y'' = -2y'/τ - ((2π/T)² + 1/τ²)(y - a).
+  AjusteOrigine = true;
+  pageD4();
+  modele({"y''=-2*y'/τ-((2*π/T)^2+1/τ^2)*(y-a)"},
+         {{"a", 0.2}, {"τ", 4}, {"T", 1.6}, {"y0", 1.7}, {"y'0", 8}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].first);
+  EXPECT_NEAR(valeur("a"), 0.1986362, 0.05 * 0.004874);
+  EXPECT_NEAR(valeur("T"), 1.600260, 0.05 * 0.001165);
+  EXPECT_NEAR(valeur("τ"), 3.987466, 0.05 * 0.043824);
+  EXPECT_NEAR(incert("T"), 0.001165, 2e-5);
+  EXPECT_NEAR(incert("τ"), 0.043824, 5e-4);
+}
+
+TEST_F(AjustementTest, BruitTresFaibleConvergeVraiment) {
+  // 1e-5 noise: the fit goes on until the sum no longer changes, so two
+  // distant starts agree to a small fraction of the (tiny) uncertainty.
+  std::vector<double> y(21);
+  for (int i = 0; i < 21; ++i) y[i] = 3 * std::exp(-0.5 * i / 1.5) + 1e-5 * ((i * 7) % 5 - 2);
+  pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), y});
+  double a[2], tau[2], ua = 0;
+  const double departs[2][2] = {{2, 1}, {4, 2.2}};
+  for (int d = 0; d < 2; ++d) {
+    modele({"y=a*exp(-t/τ)"}, {{"a", departs[d][0]}, {"τ", departs[d][1]}});
+    ASSERT_TRUE(mod->Modelise(true));
+    a[d] = valeur("a");
+    tau[d] = valeur("τ");
+    ua = incert("a");
+  }
+  ASSERT_GT(ua, 0);
+  EXPECT_NEAR(a[0], a[1], 0.01 * ua);
+  EXPECT_NEAR(tau[0], tau[1], 0.01 * incert("τ"));
+}
+
+TEST_F(AjustementTest, DonneesExactes) {
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(8, 0, 1), suite(8, 1, 2)});
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(p->ParamAjustes);
+  EXPECT_NEAR(valeur("a"), 2, 1e-12);
+  EXPECT_NEAR(valeur("b"), 1, 1e-12);
+  EXPECT_LT(incert("a"), 1e-9);
+  mod->MajResultat();
+  EXPECT_TRUE(contient("Marche trop bien ?"));
+}
+
+TEST_F(AjustementTest, MatriceSinguliere) {
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(6, 0, 1), {1.1, 2.9, 5.2, 6.8, 9.1, 11}});
+  modele({"y=a*x+b+c"});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(std::isnan(incert("c")));
+  EXPECT_TRUE(std::isfinite(incert("a")));
+  // The line through the mean point: only b + c is determined.
+  EXPECT_NEAR(valeur("b") + valeur("c"), 36.1 / 6 - 2.5 * valeur("a"), 1e-9);
+  mod->MajResultat();
+  EXPECT_TRUE(contient("Paramètre indéterminé : c"));
+  EXPECT_FALSE(contient("±0)"));
+  (void)p;
+}
+
+TEST_F(AjustementTest, PagesTropCourtesRefusees) {
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {{1, 2}, {3, 5}});
+  modele({"y=a*x+b"});
+  mod->Modelise(true);
+  EXPECT_TRUE(p->ModeleErrone);
+  EXPECT_FALSE(p->ModeleCalcule);
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_EQ(erreurs[0].first, messageNombreValeurs);
+  EXPECT_EQ(erreurs[0].second, 0);
+}
+
+TEST_F(AjustementTest, PetitesValeursEnSI) {
+  // Currents of a few pA: the sum of y² is below 1e-22 per point, and the
+  // fit is made all the same.
+  std::vector<double> y(yD1);
+  for (double& v : y) v *= 1e-12;
+  pageDe({"t", "y"}, {"s", "A"}, {suite(21, 0, 0.5), y});
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5e-12}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurs.empty());
+  EXPECT_NEAR(valeur("a"), 5.022594e-12, 1e-3 * 0.022788e-12);
+  EXPECT_NEAR(valeur("τ"), 1.998473, 1e-3 * 0.014474);
+}
+
+TEST_F(AjustementTest, UnitePrefixeeValeursDuModeleEnMillivolts) {
+  UniteSI = true;
+  std::vector<double> y(yD1);
+  for (double& v : y) v *= 1000;
+  Tpage* p = pageDe({"t", "y"}, {"s", "mV"}, {suite(21, 0, 0.5), y});
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_NEAR(modeles[1]->CoeffSI, 1e-3, 1e-15);
+  EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.022788);
+  // Model values in mV, as y.
+  EXPECT_NEAR(p->ValeurTheorique[1][0], 5022.594, 0.03);
+  EXPECT_NEAR(modeles[1]->ResiduStat->Residus[0], 5017.3 - p->ValeurTheorique[1][0], 1e-9);
+  mod->MajResultat();
+  EXPECT_FALSE(contient("Résidus aléatoires ?"));
+  // The same once more (values already in mV outside nothing else).
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_NEAR(p->ValeurTheorique[1][20], 5022.594 * std::exp(-10 / 1.998473), 0.01);
+}
+
+TEST_F(AjustementTest, Chi2RefuseSansIncertitudes) {
+  Tpage* p = pageD1();
+  AvecChi2 = true;
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_FALSE(p->chi2Actif);
+  EXPECT_FALSE(AvecChi2);
+  EXPECT_EQ(chi2Refus, 1);
+  EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.022788);
+}
+
+TEST_F(AjustementTest, BornesInverseesEchangees) {
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), yD7});
+  modele({"y=a*x+b"});
+  p->Debut[1] = 9;
+  p->Fin[1] = 0;
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_EQ(p->Debut[1], 0);
+  EXPECT_EQ(p->Fin[1], 9);
+  EXPECT_NEAR(valeur("a"), 2.5194364, 1e-6);
+}
+
+TEST_F(AjustementTest, UnPointFauxToleré) {
+  // sqrt(x - 1.5) fails at x = 1 only: that point is left out and named.
+  std::vector<double> x = suite(10, 1, 1), y(10);
+  for (int i = 0; i < 10; ++i) y[i] = 2 * std::sqrt(std::max(x[i] - 1.5, 0.0)) + 0.01 * (i % 3);
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {x, y});
+  modele({"y=a*sqrt(x-1.5)"}, {{"a", 1}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(modeles[1]->ErreurModele);
+  EXPECT_EQ(modeles[1]->PosErreurModele, 0);
+  mod->MajResultat();
+  EXPECT_TRUE(contient("Un point non pris en compte : n°0"));
+  // Two faulty points fail the evaluation.
+  modele({"y=a*sqrt(x-2.5)"}, {{"a", 1}});
+  mod->Modelise(true);
+  EXPECT_TRUE(p->ModeleErrone);
+  ASSERT_FALSE(erreurs.empty());
+  EXPECT_EQ(erreurs.back().first.rfind(messageHorsDomaine, 0), 0u);
+  EXPECT_EQ(erreurs.back().second, aideErreurCalcul);
+}
+
+TEST_F(AjustementTest, SinusoideNormalisee) {
+  // A negative amplitude and period come back positive with the phase
+  // moved accordingly.
+  std::vector<double> t = suite(60, 0, 0.05), y(60);
+  for (int i = 0; i < 60; ++i) y[i] = 2 * std::sin(2 * M_PI * t[i] / 1.2 + 0.5);
+  pageDe({"t", "y"}, {"s", ""}, {t, y});
+  modele({"y=A*sin(2*π*t/T+φ)"}, {{"A", -2}, {"T", -1.2}, {"φ", -0.5}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_GT(valeur("A"), 0);
+  EXPECT_GT(valeur("T"), 0);
+  EXPECT_NEAR(valeur("A"), 2, 1e-9);
+  EXPECT_NEAR(valeur("T"), 1.2, 1e-9);
+  EXPECT_NEAR(valeur("φ"), 0.5, 1e-9);
+}
+
+TEST_F(AjustementTest, RedemarragesReproductibles) {
+  pageD4();
+  AjustementRecuit = true;
+  std::vector<double> resultats[2];
+  for (int essai = 0; essai < 2; ++essai) {
+    RazOptionsModele(777);
+    AjustementRecuit = true;
+    // A poor start: the relative deviation stays above 0.2 at first.
+    modele({"y=a+b*sin(2*π*t/T+φ)*exp(-t/τ)"},
+           {{"a", 0}, {"b", 1}, {"T", 2.5}, {"φ", 0}, {"τ", 1}});
+    mod->Modelise(true);
+    for (const char* n : {"a", "b", "T", "φ", "τ"}) resultats[essai].push_back(valeur(n));
+  }
+  EXPECT_EQ(resultats[0], resultats[1]);
+}
+
+TEST_F(AjustementTest, AjustementDemandePendantUnAjustementRefuse) {
+  pageD1();
+  modeleD1();
+  std::vector<bool> reponses;
+  mod->rappels.iteration = [&](int) {
+    reponses.push_back(mod->Modelise(true));
+    reponses.push_back(mod->MemoModeleChange());
+    EXPECT_TRUE(mod->AjustementEnCours());
+    EXPECT_TRUE(DocumentOccupe());
+  };
+  ASSERT_TRUE(mod->Modelise(true));
+  ASSERT_FALSE(reponses.empty());
+  for (bool r : reponses) EXPECT_FALSE(r);
+  EXPECT_FALSE(mod->AjustementEnCours());
+  EXPECT_FALSE(DocumentOccupe());
+  EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.022788);
+}
+
+TEST_F(AjustementTest, EvaluationSansAjustement) {
+  Tpage* p = pageD1();
+  modeleD1(5, 2);
+  ASSERT_TRUE(mod->Modelise(false));
+  EXPECT_TRUE(p->ModeleCalcule);
+  EXPECT_FALSE(p->ParamAjustes);
+  EXPECT_EQ(valeur("a"), 5);
+  EXPECT_TRUE(std::isnan(incert("a")));
+  EXPECT_EQ(p->Chi2[1], 0);
+  EXPECT_NEAR(p->ValeurTheorique[1][2], 5 * std::exp(-0.5), 1e-12);
+  mod->MajResultat();
+  EXPECT_TRUE(contient("Résultat d'un réglage manuel"));
+}
+
+TEST_F(AjustementTest, ModelesSeparesEtIntersection) {
+  // Two straight lines on two ranges, no common parameter: fitted one by
+  // one, then their intersection with its 95 % half-widths.
+  std::vector<double> x = suite(12, 0, 1), y(12);
+  for (int i = 0; i < 12; ++i) y[i] = i < 6 ? 1 + 2 * x[i] + 0.05 * (i % 2) : 19 - x[i] + 0.05 * (i % 2);
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {x, y});
+  modele({"y=a*x+b", "y=c*x+d"});
+  EXPECT_FALSE(mod->ParamCommuns);
+  p->Debut[1] = 0;
+  p->Fin[1] = 5;
+  p->Debut[2] = 6;
+  p->Fin[2] = 11;
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_NEAR(valeur("a"), 2, 0.05);
+  EXPECT_NEAR(valeur("c"), -1, 0.05);
+  EXPECT_NEAR(p->X_inter[2], 6, 0.1);
+  EXPECT_NEAR(p->Y_inter[2], 13, 0.2);
+  EXPECT_GT(p->sigmaX_inter[2], 0);
+  mod->MajResultat();
+  EXPECT_TRUE(mod->IntersectionVisible);
+  EXPECT_TRUE(contient("Intersection 1-2 : "));
+}
+
+TEST_F(AjustementTest, DroitesParallelesSansIntersection) {
+  std::vector<double> x = suite(12, 0, 1), y(12);
+  for (int i = 0; i < 12; ++i) y[i] = i < 6 ? 1 + 2 * x[i] : 5 + 2 * x[i];
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {x, y});
+  modele({"y=a*x+b", "y=c*x+d"});
+  p->Debut[1] = 0;
+  p->Fin[1] = 5;
+  p->Debut[2] = 6;
+  p->Fin[2] = 11;
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(std::isnan(p->X_inter[2]));
+  EXPECT_TRUE(std::isnan(p->Y_inter[2]));
+}
+
+TEST_F(AjustementTest, ParametreCommunAjusteEnsemble) {
+  // a shared, the second model a thousand times larger: weighted alike.
+  std::vector<double> x = suite(10, 1, 1), y(10), z(10);
+  for (int i = 0; i < 10; ++i) {
+    y[i] = 2 * x[i] + 1 + 0.01 * (i % 3 - 1);
+    z[i] = 1000 * (2 * x[i] + 3) + 10 * ((i + 1) % 3 - 1);
+  }
+  pageDe({"x", "y", "z"}, {"", "", ""}, {x, y, z});
+  modele({"y=a*x+b", "z=1000*(a*x+c)"});
+  EXPECT_TRUE(mod->ParamCommuns);
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_NEAR(valeur("a"), 2, 0.01);
+  EXPECT_NEAR(valeur("b"), 1, 0.05);
+  EXPECT_NEAR(valeur("c"), 3, 0.05);
+}

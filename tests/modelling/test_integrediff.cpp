@@ -1,0 +1,202 @@
+// Integration of differential models: Runge-Kutta values against closed
+// forms, sub-step counts, measured columns between points, sensitivities of
+// coupled models, model curves on both sides of the initial point.
+#include <cmath>
+
+#include "modelling/aide_modelisation.h"
+#include "modelling/integrediff.h"
+
+namespace {
+
+class IntegreDiffTest : public ModelisationTest {
+protected:
+  // Compiles line as model m (1-based) with the parameters of the text.
+  void compile(int m, const std::string& ligne) {
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(modeles[m]->compileM(ligne, pos, lon)) << ligne << " : " << messageErreurCompile;
+    NbreModele = std::max(NbreModele, m);
+  }
+  void lieModeles() {
+    pages[pageCourante]->AffecteVariableP(false);
+    pages[pageCourante]->AffecteConstParam(true);
+  }
+};
+
+}  // namespace
+
+TEST_F(IntegreDiffTest, CalculNbrePas) {
+  struct Cas {
+    int debut, fin, nmesMax, pas, sousPas;
+  };
+  const Cas cas[] = {
+      {0, 99, 2048, 990, 10},   // 2048 div 99 = 20, held at 10
+      {0, 1499, 2048, 1499, 1}, // 2048 div 1499 = 1
+      {5, 9, 2048, 40, 10},
+      {0, 3000, 2048, 3000, 1}, // below 1: raised to 1
+  };
+  for (const Cas& c : cas) {
+    int n = 0, s = 0;
+    CalculNbrePasDiff(c.debut, c.fin, c.nmesMax, n, s);
+    EXPECT_EQ(s, c.sousPas) << c.fin;
+    EXPECT_EQ(n, c.pas) << c.fin;
+  }
+}
+
+TEST_F(IntegreDiffTest, PremierOrdreSuitExponentielle) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), std::vector<double>(21, 0.0)});
+  p->ValeurVar[1][0] = 5;
+  compile(1, "y'=-y/tau");
+  fixe("tau", 2);
+  p->Debut[1] = 0;
+  p->Fin[1] = 20;
+  lieModeles();
+  IntegreDiff1(*p, 1, 1);
+  // The value at the start is the initial value itself.
+  EXPECT_EQ(p->ValeurTheorique[1][0], 5);
+  // One classical step per interval: relative error of one step
+  // (h/tau)^5/120 per interval at most.
+  for (int j = 1; j <= 20; ++j)
+    EXPECT_NEAR(p->ValeurTheorique[1][j] / (5 * std::exp(-0.5 * j / 2)), 1, 2e-5 * j) << j;
+}
+
+TEST_F(IntegreDiffTest, AbscisseExpliciteAuxEtages) {
+  // y' = sin(t) - y, y(0) = 0: y = (sin t - cos t + exp(-t)) / 2.
+  Tpage* p = pageDe({"t", "y"}, {"s", ""}, {suite(41, 0, 0.1), std::vector<double>(41, 0.0)});
+  compile(1, "y'=sin(t)-y");
+  p->Debut[1] = 0;
+  p->Fin[1] = 40;
+  lieModeles();
+  IntegreDiff1(*p, 1, 1);
+  for (int j = 0; j <= 40; ++j) {
+    const double t = 0.1 * j;
+    EXPECT_NEAR(p->ValeurTheorique[1][j], (std::sin(t) - std::cos(t) + std::exp(-t)) / 2, 1e-6) << j;
+  }
+}
+
+TEST_F(IntegreDiffTest, ColonneMesureeInterpoleeEntrePoints) {
+  // Uneven abscissas; u = t is measured; y' = u, y(0) = 0 gives t²/2 exactly
+  // when u follows t between the points (a proportional index would read
+  // the wrong point).
+  const std::vector<double> t = {0, 0.1, 0.2, 1, 3, 3.5, 4, 6, 8, 9};
+  Tpage* p = pageDe({"t", "y", "u"}, {"s", "", ""}, {t, std::vector<double>(10, 0.0), t});
+  compile(1, "y'=u");
+  p->Debut[1] = 0;
+  p->Fin[1] = 9;
+  lieModeles();
+  IntegreDiff1(*p, 1, 1);
+  for (int j = 0; j < 10; ++j) EXPECT_NEAR(p->ValeurTheorique[1][j], t[j] * t[j] / 2, 1e-12) << j;
+}
+
+TEST_F(IntegreDiffTest, SecondOrdreOscillateur) {
+  // x'' = -w0^2 x, x(0) = 1, x'(0) = 0: cos(w0 t); y' in ValeurLisse.
+  Tpage* p = pageDe({"t", "x"}, {"s", "m"}, {suite(101, 0, 0.1), std::vector<double>(101, 0.0)});
+  p->ValeurVar[1][0] = 1;
+  compile(1, "x''=-w0^2*x");
+  fixe("w0", 3);
+  const int kp = numero("x'0");
+  if (kp > 0) fixe("x'0", 0);
+  Tmodele& M = *modeles[1];
+  ASSERT_NE(M.indexYp, GrandeurInconnue);
+  p->GenereLisseP(M.indexYp);
+  p->Debut[1] = 0;
+  p->Fin[1] = 100;
+  lieModeles();
+  IntegreDiff2(*p, 1, 1);
+  for (int j = 0; j <= 100; j += 10) {
+    EXPECT_NEAR(p->ValeurTheorique[1][j], std::cos(0.3 * j), 1e-6) << j;
+    EXPECT_NEAR(p->ValeurLisse[M.indexYp][j], -3 * std::sin(0.3 * j), 3e-6) << j;
+  }
+}
+
+TEST_F(IntegreDiffTest, SensibilitesCroiseesDuSysteme) {
+  // a' = -k1 a, b' = k1 a - k2 b, a(0) = 1, b(0) = 0 (constants a0, b0):
+  // db/dk1 needs the cross term df_b/da * da/dk1.
+  AjusteOrigine = true;
+  const int n = 21;
+  G(AjouteExperimentale("t", Variable))->setNomUnite("s");
+  G(AjouteExperimentale("a", Variable));
+  G(AjouteExperimentale("b", Variable));
+  G(AjouteExperimentale("a0", Constante));
+  G(AjouteExperimentale("b0", Constante));
+  ConstruitListes();
+  Tpage* p = nouvellePage(n);
+  for (int k = 0; k < n; ++k) p->ValeurVar[0][k] = 0.5 * k;
+  p->ValeurConst[IndexNom("a0")] = 1;
+  p->ValeurConst[IndexNom("b0")] = 0;
+  lie(1);
+  mod->lignesModele = {"a'=-k1*a", "b'=k1*a-k2*b"};
+  mod->CompileModele();
+  ASSERT_TRUE(mod->etatModele.test(ModeleDefini)) << messageErreurCompile;
+  ASSERT_TRUE(mod->IsModeleSysteme);
+  const double k1 = 0.6, k2 = 0.25;
+  fixe("k1", k1);
+  fixe("k2", k2);
+  for (int m = 1; m <= 2; ++m) {
+    p->Debut[m] = 0;
+    p->Fin[m] = n - 1;
+  }
+  TmatriceSensibilite D;
+  for (auto& l : D)
+    for (auto& v : l) v.assign(static_cast<std::size_t>(p->NmesMax) + 1, 0.0);
+  lieModeles();
+  IntegreDiff1(*p, 1, 2, &mod->derf, &D);
+  const int i1 = numero("k1"), i2 = numero("k2");
+  for (int j = 0; j < n; j += 4) {
+    const double t = 0.5 * j;
+    const double ea = std::exp(-k1 * t), eb = std::exp(-k2 * t);
+    const double b = k1 / (k2 - k1) * (ea - eb);
+    // Closed-form derivatives of b with respect to k1 and k2.
+    const double dbdk1 = k2 / ((k2 - k1) * (k2 - k1)) * (ea - eb) - k1 * t * ea / (k2 - k1);
+    const double dbdk2 = -k1 / ((k2 - k1) * (k2 - k1)) * (ea - eb) + k1 * t * eb / (k2 - k1);
+    // Runge-Kutta at h = 0.5 (k h = 0.3): errors of a few 1e-5; without the
+    // cross terms db/dk1 would be off by about 0.1.
+    EXPECT_NEAR(p->ValeurTheorique[1][j], ea, 1e-4) << j;
+    EXPECT_NEAR(p->ValeurTheorique[2][j], b, 1e-4) << j;
+    EXPECT_NEAR(D[1][i1][j], -t * ea, 1e-3) << j;
+    EXPECT_NEAR(D[1][i2][j], 0, 1e-12) << j;
+    EXPECT_NEAR(D[2][i1][j], dbdk1, 1e-3) << j;
+    EXPECT_NEAR(D[2][i2][j], dbdk2, 1e-3) << j;
+  }
+}
+
+TEST_F(IntegreDiffTest, CourbeDesDeuxCotesDuPointInitial) {
+  Tpage* p = pageDe({"t", "y"}, {"s", ""}, {suite(11, 0, 1), std::vector<double>(11, 0.0)});
+  p->ValeurVar[1][5] = 2;
+  compile(1, "y'=-y/tau");
+  fixe("tau", 4);
+  lieModeles();
+  TVecteur X;
+  std::array<TVecteur, MaxModeles + 1> Y;
+  // Graph from 0 to 10, initial point in the middle.
+  GenereDiff1(*p, 5, 0, 10, X, Y, 1, 1);
+  const int N = p->NmesMax;
+  ASSERT_EQ(X.size(), static_cast<std::size_t>(N) + 1);
+  const int i0 = N / 2;
+  EXPECT_EQ(X[i0], 5);
+  EXPECT_EQ(Y[1][i0], 2);
+  EXPECT_NEAR(Y[1][0], 2 * std::exp(5.0 / 4), 1e-9);
+  EXPECT_NEAR(Y[1][N - 1], 2 * std::exp(-(X[N - 1] - 5) / 4), 1e-9);
+  // A graph ending below the initial abscissa: the grid reaches it and no
+  // slot beyond the vectors is written.
+  GenereDiff1(*p, 5, 0, 3, X, Y, 1, 1);
+  EXPECT_EQ(X[N - 1], 5);
+  EXPECT_EQ(Y[1][N - 1], 2);
+  EXPECT_NEAR(X[0], 0, 5.0 / N);
+  EXPECT_NEAR(Y[1][0], 2 * std::exp(-(X[0] - 5) / 4), 1e-9);
+  // A graph starting above it: the same on the other side.
+  GenereDiff1(*p, 5, 7, 9, X, Y, 1, 1);
+  EXPECT_EQ(X[0], 5);
+  EXPECT_EQ(Y[1][0], 2);
+}
+
+TEST_F(IntegreDiffTest, EtapeInvalideArreteLIntegration) {
+  // y' = sqrt(y): fine while y >= 0; y' = -1/y blows up at y = 0.
+  Tpage* p = pageDe({"t", "y"}, {"s", ""}, {suite(6, 0, 1), std::vector<double>(6, 0.0)});
+  p->ValeurVar[1][0] = 0;
+  compile(1, "y'=-1/y");
+  p->Debut[1] = 0;
+  p->Fin[1] = 5;
+  lieModeles();
+  EXPECT_THROW(IntegreDiff1(*p, 1, 1), EMathError);
+  for (int j = 1; j <= 5; ++j) EXPECT_TRUE(std::isnan(p->ValeurTheorique[1][j])) << j;
+}
