@@ -21,7 +21,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Relative change of the sum below which a fit has converged, and the level
 // (relative to the sum of y²) below which a sum is rounding noise.
-constexpr double ToleranceConvergence = 1e-10;
+constexpr double ToleranceConvergence = 1e-12;
 constexpr double NiveauArrondi = 1e-24;
 // A step that raises the sum by more than this (relative) is worse.
 constexpr double ToleranceHausse = 1e-7;
