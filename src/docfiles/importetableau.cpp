@@ -19,6 +19,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/nomscolonnes.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
 #include "document/grandeur.h"
@@ -27,6 +28,7 @@
 #include "editing/lignes.h"
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -35,7 +37,16 @@
 
 TdialogueAjoutPage dialogueAjoutPage = [](const std::vector<std::string>&,
                                           const std::vector<std::string>&) { return 1; };
-std::function<void()> dialogueNomsColonnes = [] {};
+namespace {
+// Headless naming: the dictionary of the user's settings file applied as the
+// dialog's activation does, nothing typed.
+void nomsParDictionnaire() {
+  TdictionnaireNoms d;
+  d.FormCreate(FichierIniUtilisateur);
+  d.FormActivate();
+}
+}  // namespace
+std::function<void()> dialogueNomsColonnes = nomsParDictionnaire;
 
 namespace {
 
@@ -72,7 +83,7 @@ void ResetEchange() {
   dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) {
     return 1;
   };
-  dialogueNomsColonnes = [] {};
+  dialogueNomsColonnes = nomsParDictionnaire;
   FormDDE.raz();
   colonneDate = colonneHeure = colonneDateHeure = GrandeurInconnue;
   couleurCourbe.fill(0);

@@ -1,0 +1,162 @@
+#include "docfiles/macros.h"
+
+#include <filesystem>
+
+#include "computation/recalcul.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/echange.h"
+#include "docfiles/fusion.h"
+#include "docfiles/ouverture.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/caracteres.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+std::function<bool()> copieGrilleValeurs;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool enCours = false;
+
+bool pageCouranteExiste() {
+  return pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+}
+
+std::string canonique(const std::string& nom) {
+  std::error_code e;
+  const fs::path p = fs::weakly_canonical(fs::path(nom), e);
+  return e ? nom : p.string();
+}
+
+std::string majuscules(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+void CollerNouveauDocument() {
+  EnregistreProgramme();
+  servicesOuverture().ouvreFenetres();
+  if (FormDDE.ImportePressePapier()) {
+    ModeAcquisition = acqExterne;
+  }
+}
+
+struct TgardeMacro {
+  TgardeMacro() { enCours = true; }
+  ~TgardeMacro() { enCours = false; }
+};
+
+}  // namespace
+
+bool MacroEnCours() { return enCours; }
+
+void ResetMacros() {
+  copieGrilleValeurs = nullptr;
+  enCours = false;
+}
+
+TmacroDecoupee DecoupeMacro(const std::string& ligne) {
+  const std::size_t p1 = ligne.find('(');
+  std::size_t p2 = std::string::npos;
+  if (!ligne.empty() && ligne.back() == ')') p2 = ligne.size() - 1;
+  else p2 = ligne.find(')');
+  if (p1 != std::string::npos && p2 != std::string::npos && p1 <= p2)
+    return {ligne.substr(0, p1), ligne.substr(p1 + 1, p2 - p1 - 1)};
+  return {ligne, {}};
+}
+
+std::string FichierMacro(const std::string& argument) {
+  if (argument.empty()) return {};
+  fs::path p(argument);
+  const std::string ext = p.extension().string();
+  for (const char* e : {".kw3", ".kxml", ".kvd", ".txt", ".csv"})
+    if (egalSansCasse(ext, e)) return argument;
+  p.replace_extension(".kw3");
+  std::error_code err;
+  if (fs::exists(p, err)) return p.string();
+  const std::string stem = p.stem().string();
+  for (const auto& f : fs::directory_iterator(p.parent_path(), err)) {
+    const fs::path& q = f.path();
+    if (q.stem().string() == stem && egalSansCasse(q.extension().string(), ".kw3")) return q.string();
+  }
+  return p.string();
+}
+
+void EnregistreProgramme() {
+  FormDDE.donnees = DecoupeLignes(LitPressePapier());
+  if (FormDDE.donnees.empty()) return;
+  EnregistreAcquisition(FormDDE.donnees[0]);
+}
+
+std::string ExecuteMacro(const std::string& ligne) {
+  if (enCours || DocumentOccupe()) return messageMacroOccupe;
+  TgardeMacro garde;
+  const TmacroDecoupee m = DecoupeMacro(ligne);
+  const std::string commande = majuscules(m.commande);
+  auto& s = servicesOuverture();
+  const bool avecFichier = commande == "FILE|LOAD" || commande == "FILE|ADD";
+  if (avecFichier && !m.argument.empty() && !fs::path(m.argument).is_absolute())
+    return messageCheminRelatif + m.argument;
+  try {
+    if (commande == "FILE|LOAD") {
+      const std::string fichier = FichierMacro(m.argument);
+      if (!fichier.empty()) {
+        const bool echange = majuscules(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
+        if (echange) nomFichierDocument.clear();
+        std::error_code e;
+        if (fs::exists(fichier, e) && canonique(fichier) != canonique(nomFichierDocument)) {
+          if (!LitFichier(fichier, true)) {
+            s.premierPlan(true);
+            return messageFormatFichierIncorrect;
+          }
+        }
+      }
+      s.premierPlan(true);
+    } else if (commande == "FILE|ADD") {
+      const std::string fichier = FichierMacro(m.argument);
+      std::error_code e;
+      if (!fichier.empty() && fs::exists(fichier, e)) {
+        TCurseurAttente attente;
+        ajoutFichier = true;
+        const int premiere = NbrePages + 1;
+        // The reader follows the file found, not the extension asked for.
+        if (GenreFichier(fichier) == TgenreFichier::kw3) AjouteDocument(fichier);
+        else FormDDE.AjouteFichierTableur(fichier);
+        for (int p = premiere; p <= NbrePages; ++p)
+          if (pages[static_cast<std::size_t>(p)]) RecalculP(*pages[static_cast<std::size_t>(p)]);
+        ajoutFichier = false;
+        NotifieMaj(MajFichier, 0);
+      }
+      s.premierPlan(false);
+    } else if (commande == "CLIP|LOAD") {
+      CollerNouveauDocument();
+      s.premierPlan(true);
+    } else if (commande == "CLIP|ADD") {
+      if (!pageCouranteExiste()) CollerNouveauDocument();
+      else FormDDE.AjoutePressePapier();
+      s.premierPlan(false);
+    } else if (commande == "CLIP|PLUS" || commande == "CLIP|ADDCOL") {
+      if (pageCouranteExiste() && pages[static_cast<std::size_t>(pageCourante)]->nmes() > 0) {
+        if (commande == "CLIP|PLUS") FormDDE.AjoutePointsPressePapier();
+        else FormDDE.AjouteColonnesPressePapier();
+      } else {
+        CollerNouveauDocument();
+      }
+      s.premierPlan(false);
+    } else if (commande == "GET|GRID") {
+      if (!copieGrilleValeurs || !copieGrilleValeurs()) return messageGrilleAbsente;
+    } else if (commande == "FOCUS") {
+      EnregistreProgramme();
+      s.premierPlan(false);
+    } else {
+      return messageFonctionInconnue + ligne;
+    }
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return reponseMacroOK;
+}
