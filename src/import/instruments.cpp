@@ -192,7 +192,7 @@ void LitExportMultiSeries(TlecteurCSV& L) {
       ++recues[static_cast<std::size_t>(s)];
     }
     for (int s = 1; s <= nbreSeries; ++s)
-      if (recues[static_cast<std::size_t>(s)] > 2) PointSuivant(*pages[static_cast<std::size_t>(s)]);
+      if (recues[static_cast<std::size_t>(s)] >= 2) PointSuivant(*pages[static_cast<std::size_t>(s)]);
   }
   ConstruitListes();
   std::vector<std::string> noms2(static_cast<std::size_t>(nbreColonnes));

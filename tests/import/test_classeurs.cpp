@@ -1,0 +1,199 @@
+// Workbooks, HDF5 and FITS files made by tests/data/import/fabrique_fixtures.py.
+#include <zip.h>
+
+#include "import/aide_import.h"
+#include "import/fits.h"
+#include "import/ouverture.h"
+#include "import/xlsx.h"
+
+namespace {
+
+class ClasseurTest : public ImportTest {};
+
+TEST_F(ClasseurTest, ClasseurAvecTitreDateEtFeuilles) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("mesures.xlsx"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"Temps", "Tension", "Duree"}));
+  EXPECT_EQ(G("Temps")->nomUnite(), "s");
+  EXPECT_EQ(G("Tension")->nomUnite(), "V");
+  EXPECT_EQ(G("Duree")->nomUnite(), "s");
+  ASSERT_EQ(NbrePages, 2);  // the sheet "autre" has another header
+  EXPECT_EQ(pages[1]->CommentaireP, "15/03/2024");
+  EXPECT_EQ(N(1), 5);
+  // The stored number at full precision (xlsxwriter writes 16 digits of
+  // 0.1 + 4/3; a text of 15 digits would lose the last one).
+  EXPECT_EQ(V("Tension", 4, 1), 1.433333333333333);
+  EXPECT_EQ(N(2), 2);
+  EXPECT_DOUBLE_EQ(V("Tension", 1, 2), 6);
+}
+
+TEST_F(ClasseurTest, LigneDesUnitesEtNomsEnDouble) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("unites.xlsx"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "x2", "Massetotaled"}));
+  EXPECT_EQ(G("t")->nomUnite(), "s");
+  EXPECT_EQ(G("x2")->nomUnite(), "m");
+  EXPECT_EQ(N(), 3);
+  EXPECT_DOUBLE_EQ(V("x", 2), 3.5);
+}
+
+TEST_F(ClasseurTest, ArchivesEndommagees) {
+  const std::string bon = litTout(donnee("mesures.xlsx"));
+  // A zip bomb: one part inflating far beyond the bound.
+  const std::string bombe = (dossier_ / "bombe.xlsx").string();
+  {
+    int err = 0;
+    zip_t* z = zip_open(bombe.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static std::string gros(TailleMaxPartieXlsx + 1024, ' ');
+    gros.replace(0, 10, "<workbook>");
+    zip_source_t* s = zip_source_buffer(z, gros.data(), gros.size(), 0);
+    zip_file_add(z, "xl/workbook.xml", s, ZIP_FL_OVERWRITE);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  struct Cas {
+    std::string nom, octets;
+  } cas[] = {{"coupe.xlsx", bon.substr(0, bon.size() / 2)}, {"texte.xlsx", "t;x\n1;2\n"}, {"vide.xlsx", ""}};
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_FALSE(OuvreFichierImport(ecrit(c.nom, c.octets)));
+    EXPECT_EQ(erreurLecture, "Données du fichier incorrectes");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  }
+  EXPECT_FALSE(OuvreFichierImport(bombe));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+}
+
+// ---- HDF5 ------------------------------------------------------------------------
+
+TEST_F(ClasseurTest, Hdf5BaseDeTempsEtVoies) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("oscillo.h5"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V1", "V2"}));
+  EXPECT_EQ(G("V1")->nomUnite(), "V");
+  EXPECT_EQ(G("V2")->fonct.expression, "tension");
+  EXPECT_EQ(N(), 10000);
+  EXPECT_DOUBLE_EQ(V("t", 0), -0.005);  // XOrg after XDispOrigin is ignored
+  EXPECT_NEAR(V("t", 10), -0.005 + 10e-6, 1e-15);
+  EXPECT_DOUBLE_EQ(V("V1", 9999), 9999);
+  EXPECT_DOUBLE_EQ(V("V2", 3), 1.5);
+}
+
+TEST_F(ClasseurTest, Hdf5EchantillonsEclaircis) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("long.h5"))) << erreurLecture;
+  EXPECT_EQ(N(), 50000);
+  EXPECT_DOUBLE_EQ(V("V1", 1), 4);
+  EXPECT_DOUBLE_EQ(V("V1", 49999), 4 * 49999);
+  EXPECT_NEAR(V("t", 1), 4e-7, 1e-20);
+}
+
+TEST_F(ClasseurTest, Hdf5GroupeLieASoiMemeEtSansBaseDeTemps) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("boucle.h5"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V1"}));
+  EXPECT_EQ(N(), 100);
+  EXPECT_FALSE(OuvreFichierImport(donnee("sansbase.h5")));
+  EXPECT_EQ(erreurLecture, "Données du fichier incorrectes");
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V1"}));
+  const std::string bon = litTout(donnee("oscillo.h5"));
+  EXPECT_FALSE(OuvreFichierImport(ecrit("coupe.h5", bon.substr(0, 3000))));
+  EXPECT_FALSE(OuvreFichierImport(ecrit("texte.h5", "pas un fichier")));
+  EXPECT_EQ(N(), 100);
+}
+
+// ---- FITS -------------------------------------------------------------------------
+
+// A FITS header of cards, padded to whole blocks, followed by data bytes.
+std::string fits(const std::vector<std::string>& cartes, std::size_t octetsDonnees, char remplissage = 0) {
+  std::string h;
+  for (const std::string& c : cartes) h += (c + std::string(80, ' ')).substr(0, 80);
+  h += (std::string("END") + std::string(80, ' ')).substr(0, 80);
+  h.resize((h.size() + 2879) / 2880 * 2880, ' ');
+  std::string d(octetsDonnees, remplissage);
+  d.resize((d.size() + 2879) / 2880 * 2880, 0);
+  return h + d;
+}
+
+TEST_F(ClasseurTest, SpectreFits) {
+  struct Cas {
+    std::string fichier;
+    int n;
+    double lambda0, pas, i0;
+    std::string uniteLambda;
+  } cas[] = {
+      {"spectre.fits", 1000, 400, 0.2, 0, "nm"},        // Angstrom: λ in nm
+      {"spectre2d.fits", 800, 495, 0.5, 20, "nm"},      // row 2; CRPIX1 11
+      {"entiers.fits", 3, 0, 1000, 0, "nm"},            // um: × 1000; BZERO
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    ASSERT_TRUE(OuvreFichierImport(donnee(c.fichier))) << erreurLecture;
+    EXPECT_EQ(noms(), (std::vector<std::string>{"\u03BB", "I"}));
+    EXPECT_EQ(G("\u03BB")->nomUnite(), c.uniteLambda);
+    EXPECT_EQ(N(), c.n);
+    EXPECT_NEAR(V("\u03BB", 0), c.lambda0, 1e-9);
+    EXPECT_NEAR(V("\u03BB", 1) - V("\u03BB", 0), c.pas, 1e-9);
+    EXPECT_DOUBLE_EQ(V("I", 0), c.i0);
+  }
+  EXPECT_DOUBLE_EQ(V("I", 2), 32868);
+}
+
+TEST_F(ClasseurTest, FitsRefuses) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  journalHooks().entrees.clear();
+  EXPECT_FALSE(OuvreFichierImport(donnee("image.fits")));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::message), "N'est pas un fichier de spectre");
+  EXPECT_EQ(erreurLecture, "");
+  struct Cas {
+    std::string nom, octets;
+  } cas[] = {
+      {"court.fits", std::string(2879, ' ')},
+      {"naxis.fits", fits({"SIMPLE  =                    T", "BITPIX  =                  -32",
+                           "NAXIS   =                    1", "NAXIS1  =           2147483648"}, 16)},
+      {"bitpix.fits", fits({"SIMPLE  =                    T", "BITPIX  =                   12",
+                            "NAXIS   =                    1", "NAXIS1  =                   10"}, 40)},
+      {"crval.fits", fits({"SIMPLE  =                    T", "BITPIX  =                    8",
+                           "NAXIS   =                    1", "NAXIS1  =                   10",
+                           "CRVAL1  = 'abc'"}, 10)},
+      {"blanc.fits", fits({"", "SIMPLE  =                    T", "BITPIX  =                    8",
+                           "NAXIS   =                    1", "NAXIS1  =                   10"}, 10)},
+      {"zero.fits", fits({"SIMPLE  =                    T", "BITPIX  =                    8", "NAXIS   =                    0"}, 0)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_FALSE(OuvreFichierImport(ecrit(c.nom, c.octets)));
+    EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  }
+}
+
+TEST_F(ClasseurTest, EnTeteFits) {
+  auto decode = [](std::vector<std::string> c) { return DecodeEnTeteFits(c); };
+  THduCore c = decode({"SIMPLE  =                    T", "BITPIX  =                  -32", "BITPIX  =                   16",
+                       "NAXIS   =                    2", "NAXIS1  =                 1600", "NAXIS2  =                   99",
+                       "NAXIS3  =                    7", "CUNIT1  = 'nm'", "XUNITS  = 'Angstrom'",
+                       "YUNITS  = 'erg/cm2/s/um um'", "MINWAVE =                  400", "MAXWAVE =                  700",
+                       "CRVAL1  =                 9999", "END"});
+  EXPECT_EQ(c.BitPix, bi32f);
+  EXPECT_EQ(c.NAxisn, (std::vector<std::int64_t>{1600, 99}));
+  EXPECT_TRUE(EstSpectre(c));
+  EXPECT_EQ(c.uniteX, "Angstrom");
+  EXPECT_EQ(c.uniteY, "erg/cm2/s/\u03BCm um");
+  EXPECT_DOUBLE_EQ(c.Lambda0, 400);
+  EXPECT_DOUBLE_EQ(c.DeltaLambda, 300.0 / 1600);
+  c.NAxisn[1] = 100;
+  EXPECT_FALSE(EstSpectre(c));
+  THduCore d = decode({"SIMPLE  =                    T", "NAXIS   =                    1", "CRPIX1  =                    3",
+                       "CRVAL1  =                  500", "CDELT1  =                    2"});
+  EXPECT_DOUBLE_EQ(d.Lambda0, 496);
+  THduCore e = decode({"SIMPLE  =                    T"});
+  EXPECT_DOUBLE_EQ(e.Lambda0, 0);
+  EXPECT_DOUBLE_EQ(e.DeltaLambda, 1);
+}
+
+TEST_F(ClasseurTest, FusionDeSpectre) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("spectre.fits")));
+  ASSERT_TRUE(FusionneFichierImport(donnee("entiers.fits")));
+  EXPECT_EQ(NbrePages, 2);
+  EXPECT_EQ(N(2), 3);
+  EXPECT_DOUBLE_EQ(V("\u03BB", 1, 2), 1000);
+}
+
+}  // namespace
