@@ -1,0 +1,223 @@
+// The model text: analysis, errors and their place in the text, trimming,
+// radians, the graph check, common parameters, the text-change handler.
+#include <cmath>
+
+#include "modelling/aide_modelisation.h"
+#include "numeric/fmath.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+class PipelineTest : public ModelisationTest {
+protected:
+  void SetUp() override {
+    ModelisationTest::SetUp();
+    pageDe({"t", "y", "z"}, {"s", "V", "V"}, {suite(10, 0, 1), suite(10, 1, 2), suite(10, 5, -1)});
+  }
+  void compile(const std::vector<std::string>& lignes) {
+    mod->lignesModele = lignes;
+    mod->CompileModele();
+  }
+};
+
+}  // namespace
+
+TEST_F(PipelineTest, ErreursDuTexte) {
+  struct Cas {
+    std::vector<std::string> lignes;
+    const char* message;
+    int debut;  // selection start (0-based, line breaks count 2)
+  };
+  const Cas cas[] = {
+      {{"y a*t"}, messageSyntaxeModele, 0},
+      {{"y=a*t", "y b*t"}, messageSyntaxeModele, 7},
+      {{"y=a*t", "y=b*t", "y=c*t", "y=d*t", "y=e*t"}, messageMaxModeles, 28},
+      {{"y'=-k*y", "z:=y''"}, nullptr, 12},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.lignes.back());
+    erreurs.clear();
+    compile(c.lignes);
+    EXPECT_FALSE(mod->etatModele.test(ModeleDefini));
+    EXPECT_FALSE(mod->etatModele.test(PasDeModele));
+    ASSERT_EQ(erreurs.size(), 1u);
+    if (c.message) {
+      EXPECT_EQ(erreurs[0].first, c.message);
+    }
+    EXPECT_EQ(erreurs[0].second, 0);
+    EXPECT_EQ(mod->selectionDebut, c.debut);
+    EXPECT_GT(mod->selectionLongueur, 0);
+    EXPECT_TRUE(mod->MajBtnActif);
+  }
+}
+
+TEST_F(PipelineTest, SimulationDuSecondOrdreRefusee) {
+  compile({"y'=-k*y", "z:=2*t"});
+  EXPECT_TRUE(mod->etatModele.test(ModeleDefini));
+  EXPECT_TRUE(mod->etatModele.test(SimulationDefinie));
+  erreurs.clear();
+  compile({"y'=-k*y", "z''=-w*z"});
+  EXPECT_TRUE(mod->etatModele.test(ModeleDefini));  // a fit model, not a simulation
+  compile({"y'=-k*y", "z':=-2*z"});
+  ASSERT_FALSE(erreurs.empty());
+  EXPECT_EQ(erreurs.back().first, messageMemeType);
+}
+
+TEST_F(PipelineTest, CommentairesEtParametresIgnores) {
+  compile({"", "", "' un commentaire", "; un autre", "y=a*t+b", "a=2", "", "", ""});
+  ASSERT_TRUE(mod->etatModele.test(ModeleDefini));
+  EXPECT_EQ(NbreModele, 1);
+  // Empty lines at the top removed, one left at the end.
+  ASSERT_EQ(mod->lignesModele.size(), 5u);
+  EXPECT_EQ(mod->lignesModele[0], "' un commentaire");
+  EXPECT_EQ(mod->lignesModele.back(), "");
+  EXPECT_EQ(pages[1]->nomParam[1], "a");
+  EXPECT_EQ(pages[1]->nomParam[2], "b");
+  EXPECT_EQ(pages[1]->nomParam[3], "");
+  compile({"' rien"});
+  EXPECT_TRUE(mod->etatModele.test(PasDeModele));
+  EXPECT_FALSE(mod->etatModele.test(ModeleDefini));
+}
+
+TEST_F(PipelineTest, DroiteReconnue) {
+  compile({"y=a*t+b"});
+  EXPECT_TRUE(modeles[1]->Lineaire);
+  EXPECT_TRUE(mod->etatModele.test(ModeleLineaire));
+  compile({"y=a*t^2+b"});
+  EXPECT_FALSE(modeles[1]->Lineaire);
+  EXPECT_FALSE(mod->etatModele.test(ModeleLineaire));
+}
+
+TEST_F(PipelineTest, NommePi) {
+  const struct {
+    const char* ligne;
+    bool pi;
+  } cas[] = {{"y=A*sin(2*pi*t)", true}, {"y=a*PI", true},     {"y=Pic*t", false},
+             {"y=spin*t", false},       {"y=π*t", true},      {"y=A*cos(ω*t)", true},
+             {"y=pi2*t", false},        {"y=(Pi)*t", true}};
+  for (const auto& c : cas) EXPECT_EQ(NommePi(c.ligne), c.pi) << c.ligne;
+}
+
+TEST_F(PipelineTest, PassageEnRadianDemande) {
+  mod->Graphes[1].coordonnee[1] = {"t", "y", 1};
+  AngleEnDegre = true;
+  journalHooks().reponseConfirmation = false;
+  compile({"y=Pic*t"});
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), 0u);
+  EXPECT_TRUE(AngleEnDegre);
+  compile({"y=A*sin(2*pi*t/T)"});
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+            "Actuellement en degré. Passage en radian ?");
+  EXPECT_TRUE(AngleEnDegre);  // answered No
+  journalHooks().reponseConfirmation = true;
+  compile({"y=A*sin(2*pi*t/T)"});
+  EXPECT_FALSE(AngleEnDegre);
+  EXPECT_TRUE(PassageEnRadian(false));
+}
+
+TEST_F(PipelineTest, GrapheVerifie) {
+  // A graph showing the model's quantities: no question.
+  mod->Graphes[1].coordonnee[1] = {"t", "y", 1};
+  mod->Graphes[1].NbreOrdonnee = 1;
+  const std::size_t avant = journalHooks().compte(TJournalHooks::Genre::confirmation);
+  compile({"y=a*t+b", "z=c*t+d"});
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), avant);
+  EXPECT_TRUE(modeles[1]->VariableEgalAbscisse);
+  // Another graph: the question, and on Yes graph 1 shows both models.
+  mod->Graphes[1].coordonnee[1] = {"y", "z", 1};
+  mod->Graphes[1].coordonnee[1] = {"z", "t", 1};
+  compile({"y=a*t+b", "z=c*t+d"});
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation), messageModificationGraphe);
+  EXPECT_EQ(mod->Graphes[1].coordonnee[1].nomX, "t");
+  EXPECT_EQ(mod->Graphes[1].coordonnee[1].nomY, "y");
+  EXPECT_EQ(mod->Graphes[1].coordonnee[2].nomY, "z");
+  EXPECT_EQ(mod->Graphes[1].NbreOrdonnee, 2);
+  // On No the graph is left as it is and the fit goes on.
+  journalHooks().reponseConfirmation = false;
+  mod->Graphes[1].coordonnee[1] = {"z", "t", 1};
+  compile({"y=a*t+b"});
+  EXPECT_EQ(mod->Graphes[1].coordonnee[1].nomX, "z");
+  EXPECT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(pages[1]->ParamAjustes);
+}
+
+TEST_F(PipelineTest, PortraitDePhaseAccepte) {
+  mod->Graphes[1].coordonnee[1] = {"y", "z", 1};
+  const std::size_t avant = journalHooks().compte(TJournalHooks::Genre::confirmation);
+  compile({"y=a*t+b", "z=c*t+d"});
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), avant);
+}
+
+TEST_F(PipelineTest, ParametresCommuns) {
+  compile({"y=a*t+b", "z=c*t+d"});
+  EXPECT_FALSE(mod->ParamCommuns);
+  compile({"y=a*t+b", "z=a*t+c"});
+  EXPECT_TRUE(mod->ParamCommuns);
+  EXPECT_EQ(modeles[1]->NbreParamModele, 2);
+  EXPECT_EQ(modeles[2]->NbreParamModele, 2);
+}
+
+TEST_F(PipelineTest, DeuxEquationsPourUneGrandeur) {
+  compile({"y'=-k*y", "y'=-m*y"});
+  ASSERT_TRUE(mod->etatModele.test(ModeleDefini));
+  EXPECT_FALSE(mod->IsModeleSysteme);
+  compile({"y=a*t", "z'=-k*z"});
+  EXPECT_FALSE(mod->IsModeleSysteme);
+}
+
+TEST_F(PipelineTest, BornesSansValeursManquantes) {
+  Tpage* p = pages[1];
+  const int iy = IndexNom("y");
+  p->ValeurVar[iy][0] = NAN;
+  p->ValeurVar[iy][9] = NAN;
+  p->Debut[1] = 0;
+  p->Fin[1] = 9;
+  compile({"y=a*t+b"});
+  EXPECT_EQ(p->Debut[1], 1);
+  EXPECT_EQ(p->Fin[1], 8);
+}
+
+TEST_F(PipelineTest, ModificationDuTexte) {
+  compile({"y=a*t+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(pages[1]->ModeleCalcule);
+  mod->lignesModele = {"y=a*t+b+c*t^2"};
+  EXPECT_TRUE(mod->MemoModeleChange());
+  EXPECT_TRUE(mod->etatModele.none());
+  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  EXPECT_TRUE(mod->MajBtnActif);
+  ASSERT_EQ(mod->resultat.size(), 3u);
+  EXPECT_EQ(mod->resultat[0].texte, "Optimisation des paramètres");
+  EXPECT_EQ(mod->resultat[0].couleur, couleurRouge);
+  mod->lignesModele = {"y=a"};
+  mod->MemoModeleChange();
+  EXPECT_FALSE(mod->MajBtnActif);
+  // The next run compiles the new text.
+  mod->lignesModele = {"y=a*t+b+c*t^2"};
+  mod->MemoModeleChange();
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_EQ(NbreParametres[ParamNormal], 3);
+  EXPECT_TRUE(pages[1]->ParamAjustes);
+}
+
+TEST_F(PipelineTest, FinDeModelisationNotifiee) {
+  compile({"y=a*t+b"});
+  const std::size_t avant = journalHooks().compte(TJournalHooks::Genre::maj);
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::maj), avant + 1);
+  mod->MonteCarloActif = true;
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::maj), avant + 1);
+}
+
+TEST_F(PipelineTest, ModeleManuelNonRecalcule) {
+  compile({"y=a*t+b"});
+  mod->Graphes[1].OptionModele.set(OmManuel);
+  EXPECT_TRUE(mod->Modelise(false));
+  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  mod->Graphes[1].OptionModele.reset(OmManuel);
+  mod->Graphes[1].OptionModele.set(OmEchelle);
+  EXPECT_TRUE(mod->Modelise(false));
+  EXPECT_TRUE(pages[1]->ModeleCalcule);
+  EXPECT_FALSE(mod->Graphes[1].abscisseDefinie);
+}
