@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "numeric/dossiers.h"
+#include "numeric/modules.h"
 
 bool PremiereInstance = true;
 
@@ -87,3 +88,7 @@ std::optional<std::string> LitMessageInstance(std::string_view ligne) {
 }
 
 void ResetInstanceUnique() { PremiereInstance = true; }
+
+namespace {
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheNumerique, ResetInstanceUnique);
+}

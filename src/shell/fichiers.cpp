@@ -1,0 +1,390 @@
+#include "shell/fichiers.h"
+
+#include <exception>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "computation/recalcul.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/fusion.h"
+#include "docfiles/litkvd.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/sauvegardedoc.h"
+#include "docfiles/xmldoc.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "editing/fichierlie.h"
+#include "editing/moteur.h"
+#include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+
+bool erreurCompileAffichee = false;
+int NbreGrandeursSauvees = 0;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool fichierExiste(const std::string& nom) {
+  struct stat st {};
+  return !nom.empty() && ::stat(nom.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string nomSansDossier(const std::string& nom) { return nom.substr(nom.find_last_of('/') + 1); }
+
+bool estUneDe(const std::string& e, std::initializer_list<const char*> liste) {
+  for (const char* x : liste)
+    if (e == x) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ExtensionMaj(const std::string& nom) {
+  const std::size_t barre = nom.rfind('/');
+  const std::size_t point = nom.rfind('.');
+  if (point == std::string::npos || (barre != std::string::npos && point < barre)) return {};
+  std::string e = nom.substr(point);
+  for (char& c : e)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return e;
+}
+
+std::string NomAvecExtension(const std::string& nom) {
+  if (nom.empty() || !ExtensionMaj(nom).empty()) return nom;
+  const fs::path p(nom);
+  const std::string base = p.filename().string();
+  std::error_code ec;
+  const fs::path dossier = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (n.size() == base.size() + 4 && n.compare(0, base.size(), base) == 0 &&
+        egalSansCasse(n.substr(base.size()), ".kw3") && it->is_regular_file(ec))
+      return (p.has_parent_path() ? (p.parent_path() / n).string() : n);
+  }
+  return nom + ".kw3";
+}
+
+Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
+  if (e == ".KW3") return Tlecteur::kw3;
+  if (e == ".KVD") return Tlecteur::kvd;
+  if (e == ".CSV") return isPasco ? Tlecteur::csvPasco : Tlecteur::tableur;
+  if (e == ".CPT") return Tlecteur::cpt;
+  if (e == ".EPS") return Tlecteur::eps;
+  if (e == ".KXML") return Tlecteur::kxml;
+  if (e == ".LAB") return Tlecteur::lab;
+  if (estUneDe(e, {".XMBL", ".CMBL", ".QMBL"})) return Tlecteur::cmbl;
+  if (estUneDe(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG"})) return Tlecteur::video;
+  if (estUneDe(e, {".WAV", ".MP3"})) return Tlecteur::son;
+  if (e == ".XML") return Tlecteur::votable;
+  if (estUneDe(e, {".BMP", ".JPG", ".PNG", ".JPEG"})) return Tlecteur::image;
+  if (estUneDe(e, {".FIT", ".FITS"})) return Tlecteur::fits;
+  if (e == ".XLSX") return Tlecteur::xlsx;
+  if (e == ".TXT" && isPasco) return Tlecteur::csvPasco;
+  if (e == ".H5") return Tlecteur::hdf5;
+  return Tlecteur::tableur;
+}
+
+Tlecteur LecteurAjout(const std::string& e) {
+  if (e == ".KW3") return Tlecteur::kw3;
+  if (e == ".CSV") return Tlecteur::tableur;
+  if (e == ".CPT") return Tlecteur::cpt;
+  if (e == ".EPS") return Tlecteur::eps;
+  if (e == ".LAB") return Tlecteur::lab;
+  if (estUneDe(e, {".XMBL", ".CMBL", ".QMBL"})) return Tlecteur::cmbl;
+  if (estUneDe(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"})) return Tlecteur::video;
+  if (estUneDe(e, {".WAV", ".MP3"})) return Tlecteur::son;
+  if (estUneDe(e, {".FIT", ".FITS"})) return Tlecteur::fits;
+  if (e == ".XML") return Tlecteur::votable;
+  return Tlecteur::tableur;
+}
+
+bool LecteurDisponible(Tlecteur l) {
+  return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml;
+}
+
+std::string FichierLigneCommande(const std::vector<std::string>& parametres) {
+  std::string t;
+  for (const std::string& p : parametres) {
+    if (p.empty() || EstSwitch(p)) continue;
+    if (!t.empty()) t += ' ';
+    t += p;
+  }
+  if (t == "~avikor~.kw3") t = NomVirtualStore(t);
+  return t;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+std::string TcommandesFichier::Caption() const {
+  if (nomFichierDocument.empty()) return pageCourante > 0 ? titreDocument : titreFenetre;
+  return std::string(titreDocument) + " [" + nomFichierDocument + "]";
+}
+
+void TcommandesFichier::NouveauDocument() {
+  ui_.titre(titreFenetre);
+  ui_.nouveauDocumentFenetres();
+  RazDocument();
+  nomFichierDocument.clear();
+  ModifFichier = false;
+  TraiteEvenements();
+}
+
+bool TcommandesFichier::VerifSauve(bool vide) {
+  if (pageCourante > 0 && ModifFichier) {
+    const std::string question =
+        std::string("Sauvegarde des ") +
+        (nomFichierDocument.empty() ? std::string("données")
+                                    : "modifications de " + nomSansDossier(nomFichierDocument));
+    switch (ui_.questionSauvegarde(question)) {
+      case TreponseSauve::annuler:
+        return false;
+      case TreponseSauve::oui: {
+        const bool ecrit = nomFichierDocument.empty() ? FileSaveAsItemClick() : FileSaveItemClick();
+        if (!ecrit) return false;
+        break;
+      }
+      case TreponseSauve::non:
+        break;
+    }
+  }
+  if (vide) NouveauDocument();
+  return true;
+}
+
+bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
+  try {
+    if (xml) {
+      EcritDocumentXML(nom);
+      return true;
+    }
+    std::string erreur;
+    if (EcritDocumentKw3(nom, erreur)) return true;
+    AfficheErreur(erreur.empty() ? messageErreurEcriture : erreur);
+  } catch (const std::exception& e) {
+    AfficheErreur(*e.what() ? e.what() : messageErreurEcriture);
+  }
+  return false;
+}
+
+bool TcommandesFichier::FileSaveItemClick() {
+  if (pageCourante <= 0) return false;
+  if (nomFichierDocument.empty()) return FileSaveAsItemClick();
+  const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
+  const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
+  if (!ecritDocument(nom, xml)) return false;  // the flag stays: nothing was saved
+  nomFichierDocument = nom;
+  ModifFichier = false;
+  mru.AjouteMru(nom);
+  ui_.majMenuMru();
+  ui_.titre(Caption());
+  return true;
+}
+
+bool TcommandesFichier::FileSaveAsItemClick() {
+  if (pageCourante <= 0) return false;
+  std::string nom = nomFichierDocument;
+  int filtre = 1;
+  if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
+  return SauveSous(nom, filtre);
+}
+
+bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
+  if (pageCourante <= 0 || choisi.empty()) return false;
+  if (filtre == 4) {
+    std::string nom = choisi;
+    if (ExtensionMaj(nom) != ".KXML") nom = (ExtensionMaj(nom).empty() ? nom : nom.substr(0, nom.rfind('.'))) + ".kxml";
+    return ecritDocument(nom, true);  // the document keeps its former name
+  }
+  // The name actually written (an extension other than .kw3 is replaced).
+  const std::string nom = NomDocumentKw3(choisi);
+  if (!ecritDocument(nom, false)) return false;
+  nomFichierDocument = nom;
+  ModifFichier = false;
+  mru.AjouteMru(nom);
+  ui_.majMenuMru();
+  ui_.titre(Caption());
+  return true;
+}
+
+bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool isPasco) {
+  const std::string nom = NomAvecExtension(demande);
+  if (!fichierExiste(nom)) {
+    // The open document stays as it is, name included.
+    mru.SupprimeMru(nom);
+    ui_.majMenuMru();
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return false;
+  }
+  bool ok = false;
+  try {
+    if (verif && !VerifSauve(false)) return false;
+    ResetConfig();
+    erreurCompileAffichee = false;
+    erreurLecture.clear();
+    const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
+    TCurseurAttente attente;
+    if (!LecteurDisponible(lecteur)) {
+      erreurLecture = messageFormatIncorrect;
+    } else {
+      // The readers keep the open document aside and bring it back on failure.
+      ui_.nouveauDocumentFenetres();
+      const std::string nomAvant = nomFichierDocument;
+      switch (lecteur) {
+        case Tlecteur::kw3: ok = OuvreDocumentKw3(nom); break;
+        case Tlecteur::kxml: ok = OuvreDocumentXML(nom); break;
+        case Tlecteur::kvd: ok = OuvreDocumentDOS(nom); break;
+        default: break;
+      }
+      if (ok) {
+        nomFichierDocument = nom;
+        ModeAcquisition = acqFichier;
+      }
+    }
+  } catch (const std::exception& e) {
+    ok = false;
+    erreurLecture = *e.what() ? e.what() : messageErreurLectureFichier;
+  } catch (...) {
+    ok = false;
+    erreurLecture = messageErreurLectureFichier;
+  }
+  if (!ok && erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
+  FinOuvertureFichier(ok, nom);
+  return ok;
+}
+
+void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& nomLu) {
+  lectureFichier = false;
+  ajoutFichier = false;
+  if (lectureOK) {
+    ModifFichier = false;
+    bool actif = false;
+    for (int p = 1; p <= NbrePages; ++p)
+      if (pages[p] && pages[p]->Active) actif = true;
+    if (!actif && NbrePages > 0 && pages[1]) pages[1]->Active = true;
+    mru.AjouteMru(nomFichierDocument);
+    for (int p = 1; p <= NbrePages; ++p)
+      if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
+    pageCourante = NbrePages > 0 ? 1 : 0;
+  } else {
+    mru.SupprimeMru(nomLu.empty() ? nomFichierDocument : nomLu);
+    if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
+    erreurLecture.clear();
+    if (pageCourante > NbrePages) pageCourante = NbrePages;
+    if (pageCourante == 0 && NbrePages > 0) pageCourante = 1;
+  }
+  ui_.titre(lectureOK || !nomFichierDocument.empty() ? Caption() : titreDocument);
+  ui_.majMenuMru();
+  ui_.envoieMaj(3);
+  NbreGrandeursSauvees = NbreGrandeurs;
+  ui_.majMenus();
+  ui_.finOuvertureFenetres(lectureOK, erreurCompileAffichee || NbreVariab < 2);
+}
+
+bool TcommandesFichier::AjouteFichier(const std::string& demande) {
+  const std::string nom = NomAvecExtension(demande);
+  const Tlecteur lecteur = LecteurAjout(ExtensionMaj(nom));
+  if (lecteur == Tlecteur::lab) {
+    AfficheErreur(messageFusionLab);
+    return false;
+  }
+  if (!fichierExiste(nom)) {
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return false;
+  }
+  if (lecteur != Tlecteur::kw3) {
+    AfficheErreur(messageFormatIncorrect);
+    return false;
+  }
+  const int premiere = pageCourante + 1;
+  const int avant = NbrePages;
+  AjouteDocument(nom);
+  for (int p = premiere; p <= NbrePages; ++p)
+    if (pages[p]) RecalculP(*pages[p]);
+  return NbrePages > avant;
+}
+
+void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
+  ajoutFichier = true;
+  {
+    TCurseurAttente attente;
+    for (const std::string& n : noms) AjouteFichier(n);
+  }
+  ajoutFichier = false;
+  ui_.envoieMaj(3);
+  ModifFichier = true;
+  ui_.majMenus();
+}
+
+void TcommandesFichier::ImporteTraitements(const std::string& nom) {
+  if (pageCourante > 0) {
+    ImporteCalculs(nom);
+    ModifFichier = true;
+    ui_.majMenus();
+    return;
+  }
+  if (!fichierExiste(nom)) {
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return;
+  }
+  const bool ok = OuvreDocumentKw3(nom);
+  if (ok) nomFichierDocument = nom;
+  FinOuvertureFichier(ok, nom);
+}
+
+void TcommandesFichier::MruItemClick(int k) {
+  if (k < 0 || k >= static_cast<int>(mru.entrees.size()) || mru.entrees[k].empty()) return;
+  const std::string entree = mru.entrees[k];
+  if (fichierExiste(entree)) {
+    LitFichier(entree, true, false);
+    return;
+  }
+  AfficheErreur(mru.Libelle(k) + messageNExistePlus);
+  mru.SupprimeMru(entree);
+  ui_.majMenuMru();
+}
+
+void TcommandesFichier::OuvreFichierDemande(const std::string& nom) {
+  if (nom.empty()) return;
+  if (MemeFichier(NomAvecExtension(nom), nomFichierDocument)) return;
+  LitFichier(nom, true, false);
+}
+
+void TcommandesFichier::SauveEtatCourant() {
+  if (pageCourante == 0 || lectureFichier || !reglages.SauvegardeActive) return;
+  if (nomFichierAutoSauvegarde.empty()) return;
+  try {
+    std::string erreur;
+    if (!EcritDocumentKw3(nomFichierAutoSauvegarde, erreur, true)) return;
+    NbreGrandeursSauvees = NbreGrandeurs;
+    for (int p = 1; p <= NbrePages; ++p)
+      if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
+  } catch (...) {
+    // A failing auto-save is silent.
+  }
+}
+
+void TcommandesFichier::Recupere() {
+  NouveauDocument();
+  const bool ok = fichierExiste(nomFichierAutoSauvegarde) && OuvreDocumentKw3(nomFichierAutoSauvegarde);
+  if (ok) nomFichierDocument = nomFichierAutoSauvegarde;
+  else if (erreurLecture.empty()) erreurLecture = std::string(messageFichierNonTrouve) + " : " + nomFichierAutoSauvegarde;
+  FinOuvertureFichier(ok, nomFichierAutoSauvegarde);
+  if (!ok) return;
+  nomFichierDocument.clear();
+  ModifFichier = true;
+  ui_.titre(Caption());
+}
+
+namespace {
+void ResetFichiersShell() {
+  erreurCompileAffichee = false;
+  NbreGrandeursSauvees = 0;
+}
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, ResetFichiersShell);
+}  // namespace

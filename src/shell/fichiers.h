@@ -1,0 +1,149 @@
+// The File commands of the main window: opening a file as the document
+// (reader chosen by extension), the end of every opening, the save question,
+// saving, Save As, merging, importing calculations, the recently-used list,
+// the command line and the state auto-save. The window supplies the dialogs
+// and the windows' side through TinterfaceFichiers; the rest is here.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "shell/mru.h"
+
+// Reader of a whole-document opening, by upper-case extension.
+enum class Tlecteur {
+  kw3, kvd, kxml, tableur,       // this program's documents and text tables
+  csvPasco,                      // the interface-export layout of .csv/.txt
+  cpt, eps, lab, cmbl, votable, fits, xlsx, hdf5,  // foreign formats
+  video, son, image              // the video, sound and light-intensity windows
+};
+// ".KW3" .. as the opening's table says; any other extension: tableur.
+Tlecteur LecteurOuverture(const std::string& extensionMaj, bool isPasco);
+// Reader of a merge ("&Fusionner"); lab: refused.
+Tlecteur LecteurAjout(const std::string& extensionMaj);
+// True when this build reads the kind (the others answer "Format fichier
+// incorrect" until their readers come).
+bool LecteurDisponible(Tlecteur l);
+
+// Upper-case extension with its dot (".KW3"), "" when the name has none.
+std::string ExtensionMaj(const std::string& nom);
+// A name without an extension: the file nom + ".kw3" with the extension in
+// any case when one exists in the folder, else nom + ".kw3". Other names
+// as given.
+std::string NomAvecExtension(const std::string& nom);
+
+// Answers of the save question.
+enum class TreponseSauve { oui, non, annuler };
+
+// The window's side of the file commands.
+class TinterfaceFichiers {
+public:
+  virtual ~TinterfaceFichiers() = default;
+  // Yes / No / Cancel box.
+  virtual TreponseSauve questionSauvegarde(const std::string& message) = 0;
+  // The Save As dialog: nom (in: the proposal, out: the choice) and the
+  // filter index (1 document, 4 XML document); false when cancelled.
+  virtual bool choisitNomSauvegarde(std::string& nom, int& filtre) = 0;
+  virtual void titre(const std::string& caption) = 0;
+  // Sends an update code through the relay.
+  virtual void envoieMaj(int code) = 0;
+  // The data and graph windows receive MajNouveau; the analysis windows close.
+  virtual void nouveauDocumentFenetres() = 0;
+  // End of an opening: success shows the data window (donnees) or the graph
+  // window; failure minimises every child window.
+  virtual void finOuvertureFenetres(bool succes, bool donnees) = 0;
+  virtual void majMenus() = 0;
+  virtual void majMenuMru() = 0;
+};
+
+// Headless side: records what the commands asked (tests).
+class TinterfaceFichiersMuette : public TinterfaceFichiers {
+public:
+  TreponseSauve reponse = TreponseSauve::non;
+  bool sauveNom = false;  // the Save As dialog answers nomChoisi / filtreChoisi
+  std::string nomChoisi;
+  int filtreChoisi = 1;
+  std::vector<std::string> questions;
+  std::vector<int> codes;
+  std::string caption = "Korvanel";
+  int nouveaux = 0;
+  TreponseSauve questionSauvegarde(const std::string& m) override {
+    questions.push_back(m);
+    return reponse;
+  }
+  bool choisitNomSauvegarde(std::string& nom, int& filtre) override {
+    if (!sauveNom) return false;
+    nom = nomChoisi;
+    filtre = filtreChoisi;
+    return true;
+  }
+  void titre(const std::string& c) override { caption = c; }
+  void envoieMaj(int code) override { codes.push_back(code); }
+  void nouveauDocumentFenetres() override { ++nouveaux; }
+  void finOuvertureFenetres(bool, bool) override {}
+  void majMenus() override {}
+  void majMenuMru() override {}
+};
+
+inline constexpr const char* messageNExistePlus = " n'existe plus";
+inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
+inline constexpr const char* titreFenetre = "Korvanel";
+inline constexpr const char* titreDocument = "Korvanel Windows";
+
+// Set when the calculation sheet's compile reported an error (the data
+// window then opens after a reading instead of the graph window).
+extern bool erreurCompileAffichee;
+// Number of quantities at the last auto-save or opening.
+extern int NbreGrandeursSauvees;
+
+class TcommandesFichier {
+public:
+  explicit TcommandesFichier(TinterfaceFichiers& ui) : ui_(ui) {}
+
+  TlisteMru mru;
+
+  // Opens nom as the document (LitFichier). False when nothing was read.
+  bool LitFichier(const std::string& nom, bool verif, bool isPasco = false);
+  // The common end of every whole-document read.
+  void FinOuvertureFichier(bool lectureOK, const std::string& nomLu = {});
+  // The save question of a modified document: true when the caller may go
+  // on. Yes saves; a save that wrote nothing (dialog cancelled, write
+  // failed) answers as Cancel and keeps the document and its flag. With
+  // vide, the document is then emptied (NouveauDocument).
+  bool VerifSauve(bool vide = true);
+  // Empties the document and the windows that depend on it.
+  void NouveauDocument();
+  // "&Enregistrer": true when the document was written.
+  bool FileSaveItemClick();
+  // "Enregistrer sous..": the dialog, then SauveSous.
+  bool FileSaveAsItemClick();
+  // Save As of a chosen name and filter (1 document, 4 XML document).
+  bool SauveSous(const std::string& nom, int filtre);
+  // "&Fusionner": appends each file in order, then MajFichier.
+  void AjouteFichiers(const std::vector<std::string>& noms);
+  // Appends one file; false with the French message shown when refused.
+  bool AjouteFichier(const std::string& nom);
+  // "Importer traitements".
+  void ImporteTraitements(const std::string& nom);
+  // A recently-used item.
+  void MruItemClick(int k);
+  // A file handed over (command line, second start): opened unless it is
+  // already the open document.
+  void OuvreFichierDemande(const std::string& nom);
+  // The state auto-save (codes 5, 6, 9 and before analysis windows): a
+  // working copy in the private temporary folder; the modified flag stays.
+  void SauveEtatCourant();
+  // "Récupération sauvegarde auto.": the auto-save read back unnamed and
+  // modified.
+  void Recupere();
+  // Caption of the main window for the open document.
+  std::string Caption() const;
+
+private:
+  bool ecritDocument(const std::string& nom, bool xml);
+  TinterfaceFichiers& ui_;
+};
+
+// The file named by the command line (parameters without the program
+// name): the non-switch parameters joined by blanks; "~avikor~.kw3" is the
+// sibling video program's exchange document. "" when none.
+std::string FichierLigneCommande(const std::vector<std::string>& parametres);

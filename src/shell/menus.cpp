@@ -1,0 +1,50 @@
+#include "shell/menus.h"
+
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+
+TetatMenus EtatMenus() {
+  TetatMenus e;
+  const bool aDonnees = pageCourante > 0 && pageCourante <= NbrePages;
+  const int pointsPage = aDonnees && pages[pageCourante] ? pages[pageCourante]->nmes() : 0;
+  const int constantesEtParametres = NbreConst + NbreParametres[ParamNormal];
+  e.PrinterSetUpVisible = ModulePermis(moduleChoixImprimante);
+  e.donnees = aDonnees;
+  e.graphe = aDonnees;
+  e.fourier = e.graphe;
+  e.GrapheEulerVisible = e.graphe && ModulePermis(moduleEuler);
+  e.GrapheConstVisible = NbrePages > 2 && constantesEtParametres >= 1;
+  e.Graphe3DVisible = (NbrePages > 8 && constantesEtParametres >= 1) || NbreVariab > 3;
+  e.statistique = e.graphe && ModulePermis(moduleStatistique) && pointsPage > 4;
+  e.EnvoyerVisible = aDonnees && !RepertoireGroupe.empty();
+  e.RecevoirVisible = !RepertoireGroupe.empty();
+  e.ExporterPython = pointsPage <= 1024;
+  const int m = ModeAcquisition;
+  e.AcquisitionVisible = m == 4 || m == 6 || m == 7 || m == 8 || m == 9 || (e.donnees && m == 2);
+  switch (m) {
+    case 4: e.AcquisitionCaption = "&Image"; break;
+    case 6: e.AcquisitionCaption = "&Video"; break;
+    case 7: e.AcquisitionCaption = "&Son"; break;
+    case 8: e.AcquisitionCaption = "&Chronophotographie"; break;
+    case 9: e.AcquisitionCaption = "&Courbes"; break;
+    default: e.AcquisitionCaption = "&Acquisition"; break;
+  }
+  int experimentales = 0;
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[p] && pages[p]->Experimentale) ++experimentales;
+  e.PageCalculer = experimentales >= 2 && m != 5;
+  e.PageCopy = m != 5;
+  e.PageSelect = NbrePages > 1;
+  return e;
+}
+
+TetatMenuPage EtatMenuPage() {
+  TetatMenuPage e;
+  e.suivante = e.precedente = e.supprimer = e.grouper = NbrePages > 1;
+  e.nouvelle = NbrePages < MaxPages;
+  e.pressePapiers = ModeAcquisition == acqPressePapier;
+  return e;
+}

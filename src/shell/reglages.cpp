@@ -1,0 +1,420 @@
+#include "shell/reglages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/evaluateur.h"
+#include "document/tables.h"
+#include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
+#include "numeric/entier.h"
+#include "numeric/fft.h"
+#include "numeric/filtres.h"
+#include "numeric/fmath.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "numeric/pics.h"
+#include "numeric/systeme.h"
+#include "numeric/uniteaffiche.h"
+#include "numeric/uniteker.h"
+
+TreglagesShell reglages;
+
+namespace {
+
+bool existe(const std::string& nom, bool dossier) {
+  struct stat st {};
+  if (nom.empty() || ::stat(nom.c_str(), &st) != 0) return false;
+  return dossier ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+template <class T>
+using Defaut = std::optional<T>;
+constexpr std::nullopt_t garde = std::nullopt;  // "=": the value in force stays
+
+// One key of a settings file.
+struct Tcle {
+  const char* section;
+  const char* cle;
+  unsigned drapeaux;
+  std::function<void(const TiniMemoire&, bool general)> lit;
+  std::function<void(TiniMemoire&)> ecrit;
+};
+
+Tcle booleen(const char* s, const char* c, bool* v, Defaut<bool> dU, Defaut<bool> dG, unsigned d) {
+  return {s, c, d,
+          [=](const TiniMemoire& ini, bool g) {
+            const Defaut<bool> def = g ? dG : dU;
+            *v = ini.ReadBool(s, c, def.value_or(*v));
+          },
+          [=](TiniMemoire& ini) { ini.WriteBool(s, c, *v); }};
+}
+
+template <class I>
+Tcle entier(const char* s, const char* c, I* v, Defaut<long long> dU, Defaut<long long> dG,
+            long long mini, long long maxi, unsigned d) {
+  return {s, c, d,
+          [=](const TiniMemoire& ini, bool g) {
+            const Defaut<long long> def = g ? dG : dU;
+            *v = static_cast<I>(ini.ReadIntegerBorne(s, c, def.value_or(static_cast<long long>(*v)),
+                                                     mini, maxi));
+          },
+          [=](TiniMemoire& ini) { ini.WriteInteger(s, c, static_cast<long long>(*v)); }};
+}
+
+Tcle couleur(const char* s, const char* c, std::uint32_t* v, Defaut<std::uint32_t> dU,
+             Defaut<std::uint32_t> dG, unsigned d) {
+  return {s, c, d,
+          [=](const TiniMemoire& ini, bool g) {
+            const Defaut<std::uint32_t> def = g ? dG : dU;
+            *v = ini.ReadCouleur(s, c, def.value_or(*v));
+          },
+          [=](TiniMemoire& ini) { ini.WriteCouleur(s, c, *v); }};
+}
+
+// A folder: taken only when the value is not empty.
+Tcle dossier(const char* c, std::string* v, unsigned d) {
+  return {"Repertoire", c, d,
+          [=](const TiniMemoire& ini, bool) {
+            const std::string t = ini.ReadString("Repertoire", c, "");
+            if (!t.empty()) *v = t;
+          },
+          [=](TiniMemoire& ini) { ini.WriteString("Repertoire", c, *v); }};
+}
+
+constexpr unsigned UG = lectureU | lectureG;
+constexpr long long sansBorne = 0x7FFFFFFF;
+
+// Bit b of OptionGrapheDefaut as a Boolean key.
+Tcle bitGraphe(const char* c, int b, Defaut<bool> dU, Defaut<bool> dG, bool seulementPose,
+               unsigned d) {
+  return {"Graphe", c, d,
+          [=](const TiniMemoire& ini, bool g) {
+            const bool actuel = (reglages.OptionGrapheDefaut >> b) & 1u;
+            const Defaut<bool> def = g ? dG : dU;
+            const bool v = ini.ReadBool("Graphe", c, def.value_or(actuel));
+            if (v)
+              reglages.OptionGrapheDefaut |= (1u << b);
+            else if (!seulementPose)
+              reglages.OptionGrapheDefaut &= ~(1u << b);
+          },
+          [=](TiniMemoire& ini) { ini.WriteBool("Graphe", c, (reglages.OptionGrapheDefaut >> b) & 1u); }};
+}
+
+const std::vector<Tcle>& tableCles() {
+  static const std::vector<Tcle> table = [] {
+    TreglagesShell& r = reglages;
+    std::vector<Tcle> t;
+    // [Korvanel]
+    t.push_back(booleen("Korvanel", "Levenberg", &r.AjustementLevenberg, false, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "Chi2", &r.AvecChi2, false, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "AjusteAutoLin", &r.AjusteAutoLin, true, garde, lectureU | ecritureS));
+    t.push_back(booleen("Korvanel", "AjusteAutoGr", &r.AjusteAutoGr, false, garde, lectureU | ecritureS));
+    t.push_back(booleen("Korvanel", "Permute", &Permute, false, garde, lectureU | ecritureS));
+    t.push_back(booleen("Korvanel", "DataTrie", &DataTrie, false, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "UnitePar", &UnitePar, garde, garde, UG | ecritureS));
+    t.push_back(entier("Korvanel", "IncertRect", &r.IncertRect, garde, garde, 0, 2, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "DataModif", &r.DataModif, false, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "SaveCfgAcq", &SaveCfgAcq, true, garde, UG | ecritureS));
+    t.push_back(entier("Korvanel", "LargeurColText", &LargeurColText, garde, garde, 1, sansBorne, UG | ecritureS));
+    // [Graphe]
+    t.push_back(entier("Graphe", "Clip", &r.FormatClipGraphe, 0, 0, 0, 3, UG | ecritureS));
+    t.push_back(booleen("Graphe", "Clavier", &r.ClavierAvecGraphe, garde, true, UG | ecritureS));
+    t.push_back(bitGraphe("Grille", 0, true, true, false, UG | ecritureS | ecritureC));
+    t.push_back(bitGraphe("ZeroIdem", 3, true, true, false, UG | ecritureS | ecritureC));
+    t.push_back(bitGraphe("ZeroGradue", 7, garde, false, true, UG | ecritureS | ecritureC));
+    t.push_back(entier("Graphe", "CoeffEllipse", &r.choixEllipse, 0, 0, 0, 2, UG | ecritureS));
+    t.push_back(booleen("Graphe", "Ellipse", &TraceIncertitude, false, garde, UG | ecritureS));
+    t.push_back(entier("Graphe", "ReperePage", &r.ReperePage, 2, 2, 0, 2, UG | ecritureS));
+    t.push_back(entier("Graphe", "NbreTexte", &r.NbreTexte, garde, garde, 0, sansBorne, UG | ecritureS));
+    t.push_back(entier("Graphe", "TracePoint", &TracePoint, 1, garde, 0, 2, UG | ecritureS | ecritureC));
+    t.push_back(entier("Graphe", "WidthEcran", &r.WidthEcran, garde, garde, 1, sansBorne, ecritureS));
+    t.push_back(entier("Graphe", "WidthGrid", &r.largeurGrille, 1, garde, 1, sansBorne, UG | ecritureS));
+    t.push_back(entier("Graphe", "TailleTick", &r.TailleTick, 1, garde, 1, sansBorne, UG | ecritureS));
+    t.push_back(booleen("Graphe", "VisuAjuste", &r.VisuAjuste, false, garde, UG | ecritureS));
+    t.push_back(booleen("Graphe", "BandeConfiance", &r.BandeConfiance, false, false, UG | ecritureS | ecritureC));
+    t.push_back(booleen("Graphe", "BandePrediction", &r.BandePrediction, false, false, UG | ecritureS | ecritureC));
+    t.push_back(booleen("Graphe", "Pvaleur", &r.AffichePvaleur, false, garde, UG | ecritureS | ecritureC));
+    t.push_back(entier("Graphe", "AffIncertParam", &r.AffIncertParam, 0, 0, 0, 2, UG | ecritureS | ecritureC));
+    t.push_back(entier("Graphe", "ChiffreSignif", &r.choixChiffresSignif, garde, garde, 0, 2, lectureA | ecritureC));
+    t.push_back(entier("Graphe", "Tangente", &LigneRappelDefaut, 0, garde, 0, lrPente, lectureA | ecritureC));
+    t.push_back(entier("Graphe", "motifIdent", &r.motifIdent, garde, garde, 0, mLigneEuler, lectureA | ecritureC));
+    t.push_back(entier("Graphe", "hauteurIdent", &r.hauteurIdent, garde, garde, 1, sansBorne, lectureA | ecritureC));
+    t.push_back(booleen("Graphe", "cadreIdent", &r.cadreIdent, garde, garde, lectureA | ecritureC));
+    t.push_back(booleen("Graphe", "opaqueIdent", &r.opaqueIdent, garde, garde, lectureA | ecritureC));
+    t.push_back(booleen("Graphe", "Reticule", &AvecReticule, true, garde, lectureA | ecritureC));
+    t.push_back({"Graphe", "ZoneVirage", lectureA | ecritureC,
+                 [](const TiniMemoire& ini, bool) {
+                   const int v = static_cast<int>(ini.ReadInteger("Graphe", "ZoneVirage", 1) & 0xFF);
+                   reglages.ZoneVirage = v == 0 ? 2 : v;
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("Graphe", "ZoneVirage", reglages.ZoneVirage); }});
+    t.push_back(booleen("Graphe", "OptionsXY", &OptionsXY, garde, garde, lectureA | ecritureC));
+    // [Graphe] Fonte then [Fonte] Name from the user file, the other order
+    // from the machine-wide file: the key read second wins.
+    auto police = [](const TiniMemoire& ini, bool g) {
+      const char* ordre[2][2] = {{"Graphe", "Fonte"}, {"Fonte", "Name"}};
+      for (int k = 0; k < 2; ++k) {
+        const int i = g ? 1 - k : k;
+        if (ini.ValueExists(ordre[i][0], ordre[i][1])) NomFonte = ini.ReadString(ordre[i][0], ordre[i][1], "");
+      }
+    };
+    t.push_back({"Graphe", "Fonte", UG | ecritureS, police,
+                 [](TiniMemoire& ini) {
+                   ini.WriteString("Graphe", "Fonte", NomFonte);
+                   ini.WriteString("Fonte", "Name", NomFonte);
+                 }});
+    // [Color], [PenStyle]
+    t.push_back(couleur("Color", "Tangente", &r.couleurTangente, 0u, garde, UG | ecritureS));
+    t.push_back(couleur("Color", "Réticule", &r.couleurReticule, garde, garde, UG | ecritureS));
+    t.push_back(couleur("Color", "FondMarque", &r.couleurFondReticule, 0xFFFFu, garde, lectureA | ecritureC));
+    t.push_back(couleur("Color", "FondReticule", &r.couleurFondReticule, 0xFF000018u, garde, UG | ecritureS));
+    t.push_back(couleur("Color", "Ident", &r.couleurIdent, garde, garde, lectureA | ecritureC));
+    t.push_back(couleur("Color", "Vitesse", &r.couleurVecteur[0], 255u, garde, lectureA | ecritureC));
+    t.push_back(couleur("Color", "Acceleration", &r.couleurVecteur[1], 16711680u, garde, lectureA | ecritureC));
+    t.push_back(booleen("Color", "VitesseImposee", &r.VitesseImposee, true, garde, lectureA | ecritureC));
+    t.push_back(couleur("Color", "LIGNE", &r.couleurLigne, garde, garde, lectureA | ecritureC));
+    t.push_back(entier("PenStyle", "Tangente", &r.styleTangente, 2, garde, 0, 4, UG | ecritureS));
+    t.push_back(entier("PenStyle", "Réticule", &r.styleReticule, garde, garde, 0, 4, UG | ecritureS));
+    // [Calcul], [Derivee], [Format], [Fonte], [Point]
+    t.push_back(booleen("Calcul", "NonDefNulle", &indiceHorsBorneNul, garde, garde, lectureU | ecritureS));
+    t.push_back(entier("Calcul", "OrdreFiltrage", &OrdreFiltrage, garde, garde, 1, sansBorne, UG | ecritureS));
+    t.push_back(booleen("Calcul", "UniteSI", &UniteSI, garde, garde, UG | ecritureS));
+    t.push_back(booleen("Calcul", "Cosinus", &r.ModeleCosinus, garde, garde, UG | ecritureS));
+    t.push_back(booleen("Calcul", "Degre", &AngleEnDegre, true, garde, UG | ecritureS));
+    t.push_back(booleen("Calcul", "Decibel", &r.ModeleDecibel, false, garde, UG | ecritureS));
+    t.push_back(booleen("Calcul", "Qualite", &r.ModeleQualite, true, garde, UG | ecritureS));
+    t.push_back(booleen("Calcul", "ModelePourCent", &r.ModelePourCent, garde, false, UG | ecritureS));
+    t.push_back(entier("Calcul", "NMC", &r.NbreMonteCarlo, garde, garde, 1, sansBorne, UG | ecritureS));
+    t.push_back(entier("Derivee", "Nombre", &NbreDerivee, garde, garde, 3, sansBorne, UG | ecritureS));
+    t.push_back(entier("Derivee", "Degre", &DegreDerivee, garde, garde, 1, 3, UG | ecritureS));
+    t.push_back(booleen("Derivee", "Extrapole", &ExtrapoleDerivee, true, true, UG | ecritureS));
+    t.push_back(entier("Format", "Chiffres", &precision, 4, garde, precisionMin, precisionMax, UG | ecritureS));
+    t.push_back({"Fonte", "TailleMemo", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool g) {
+                   const long long v = ini.ReadInteger("Fonte", "TailleMemo", g ? TailleFonteMemo : 12);
+                   if (v == 10 || v == 12 || v == 14) TailleFonteMemo = static_cast<int>(v);
+                   else if (!g) TailleFonteMemo = 12;
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TailleMemo", TailleFonteMemo); }});
+    t.push_back({"Fonte", "TexteGraphe", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool g) {
+                   const long long v = ini.ReadInteger("Fonte", "TexteGraphe", g ? reglages.TailleTexteGraphe : 3);
+                   reglages.TailleTexteGraphe = (g && v > 8) || v < 1 ? 3 : static_cast<int>(std::min(v, 100LL));
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TexteGraphe", reglages.TailleTexteGraphe); }});
+    t.push_back(entier("Point", "Taille", &TaillePoint, 3, 3, 1, 100, UG | ecritureS));
+    // [FFT], [CoeffCorrel], [Tangente]
+    t.push_back(booleen("FFT", "Optimise", &r.OptimiseNbreHarm, false, garde, UG | ecritureS));
+    t.push_back({"FFT", "Precision", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool) {
+                   // Per mille; the literal 5 from either file.
+                   const long long v = ini.ReadIntegerBorne("FFT", "Precision", 5, 3, 100);
+                   PrecisionFFT = static_cast<double>(v) / 1000.0;
+                 },
+                 [](TiniMemoire& ini) {
+                   ini.WriteInteger("FFT", "Precision", arrondiEntier(PrecisionFFT * 1000.0, 5));
+                 }});
+    t.push_back(booleen("FFT", "HarmAff", &r.harmoniquesAff, garde, garde, UG | lectureA | ecritureS | ecritureC));
+    t.push_back(booleen("FFT", "Periodique", &Periodique, garde, garde, UG | ecritureS));
+    t.push_back(booleen("FFT", "ReglePeriode", &r.ReglePeriode, false, garde, lectureA | ecritureC));
+    t.push_back(entier("FFT", "NbreHarmAff", &NbreHarmAff, garde, garde, 0, sansBorne, lectureA | ecritureC));
+    t.push_back(entier("FFT", "FENETRE", &FenetreFFT, garde, garde, 0, 4, lectureA | ecritureC));
+    t.push_back({"FFT", "PasSonAff", lectureA | ecritureC,
+                 [](const TiniMemoire& ini, bool) {
+                   PasSonAff = static_cast<double>(ini.ReadIntegerBorne("FFT", "PasSonAff", 25, 1, 100000)) / 1000.0;
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "PasSonAff", arrondiEntier(PasSonAff * 1000.0, 25)); }});
+    t.push_back(entier("FFT", "PasSonCalcul", &PasSonCalcul, 1, garde, 1, 3, lectureA | ecritureC));
+    t.push_back({"FFT", "FreqSonMax", lectureA | ecritureC,
+                 [](const TiniMemoire& ini, bool) {
+                   FreqSonMax = static_cast<double>(ini.ReadIntegerBorne("FFT", "FreqSonMax", 5000, 1, 1000000));
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "FreqSonMax", arrondiEntier(FreqSonMax, 5000)); }});
+    t.push_back(booleen("CoeffCorrel", "Affiche", &r.AfficheCoeffCorrel, false, garde, UG | ecritureS | ecritureC));
+    t.push_back(entier("CoeffCorrel", "Nchiffres", &r.NchiffresCorrel, 5, garde, 1, 15, lectureA | ecritureC));
+    t.push_back({"Tangente", "Largeur", lectureA | ecritureC,
+                 [](const TiniMemoire& ini, bool) {
+                   const long long v = ini.ReadIntegerBorne("Tangente", "Largeur", 1, 0, 1000);
+                   reglages.largeurTangente = v == 0 ? 0.33 : 1.0 / static_cast<double>(v);
+                 },
+                 [](TiniMemoire& ini) {
+                   ini.WriteInteger("Tangente", "Largeur", arrondiEntier(1.0 / reglages.largeurTangente, 1));
+                 }});
+    // [Impression], [Imprimante], [FENETRE], [Sauvegarde], [MODELE]
+    t.push_back({"Impression", "Fonte", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool g) {
+                   const long long v = ini.ReadInteger("Impression", "Fonte", g ? TailleFonteImpr : 10);
+                   if (g) {
+                     TailleFonteImpr = static_cast<int>(std::clamp(v, 1LL, 100LL));
+                   } else {
+                     const long long pair = v - (((v % 2) + 2) % 2);
+                     TailleFonteImpr = (pair < 8 || pair > 12) ? 10 : static_cast<int>(pair);
+                   }
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("Impression", "Fonte", TailleFonteImpr); }});
+    t.push_back(entier("Impression", "Copies", &r.MaxCopies, 1, garde, 1, 999, UG));
+    t.push_back(booleen("Impression", "Grille", &GrilleImpression, false, garde, UG));
+    t.push_back({"Imprimante", "Mono", lectureA | ecritureC,
+                 [](const TiniMemoire& ini, bool) {
+                   reglages.ImpressionMonochrome = ini.ReadBool("Imprimante", "Mono", false);
+                   if (!reglages.ImpressionMonochrome)
+                     reglages.ImpressionMonochrome = ini.ReadBool("Imprimante", "NB", false);
+                 },
+                 [](TiniMemoire& ini) {
+                   ini.WriteBool("Imprimante", "Mono", reglages.ImpressionMonochrome);
+                   ini.WriteBool("Imprimante", "NB", reglages.ImpressionMonochrome);
+                 }});
+    t.push_back({"FENETRE", "Disposition", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool) {
+                   DispositionFenetres = static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4));
+                 },
+                 [](TiniMemoire& ini) {
+                   if (DispositionFenetres != 4) ini.WriteInteger("FENETRE", "Disposition", DispositionFenetres);
+                 }});
+    t.push_back(booleen("Sauvegarde", "Active", &r.SauvegardeActive, true, true, lectureG));
+    t.push_back(booleen("MODELE", "Manuel", &r.ModeleManuel, garde, garde, lectureG | lectureA | ecritureC));
+    t.push_back(booleen("MODELE", "UnitParam", &r.UnitParam, garde, garde, lectureA | ecritureC));
+    // [Repertoire]
+    t.push_back(dossier("Data", &RepertoireData, UG | ecritureS));
+    t.push_back(dossier("Images", &RepertoireImages, UG | ecritureS));
+    t.push_back(dossier("Python", &RepertoirePython, UG | ecritureS));
+    t.push_back(dossier("WAV", &RepertoireSon, UG | ecritureS));
+    t.push_back(dossier("AVI", &RepertoireVideo, UG | ecritureS));
+    t.push_back(dossier("Temp", &RepertoireTemp, UG | ecritureS));
+    t.push_back(dossier("Groupe", &RepertoireGroupe, UG | ecritureS));
+    t.push_back(dossier("PythonDll", &PythonDll, lectureU | ecritureS));
+    return t;
+  }();
+  return table;
+}
+
+// Rules applied after each options reading.
+void reglesApresLecture() {
+  if (reglages.AvecChi2) TraceIncertitude = true;
+  UseChi2 = reglages.AvecChi2;
+  fixePrecision(precision);
+  DegreDerivee = std::clamp(DegreDerivee, 1, 3);
+  const int minimum = 2 * DegreDerivee + 1;
+  if (NbreDerivee < minimum) NbreDerivee = minimum;
+  reglages.WidthEcran = 1;
+  static constexpr double coefficients[3] = {1, 1.96, 2.58};
+  reglages.CoeffEllipse = coefficients[std::clamp(reglages.choixEllipse, 0, 2)];
+  if (!existe(RepertoireTemp, true)) RepertoireTemp = RepertoireTempSysteme;
+  AjouteBackSlash(RepertoireTemp);
+  FixeNomsFichiersTemporaires();
+}
+
+void litCles(const TiniMemoire& ini, unsigned lecture, bool general) {
+  for (const Tcle& c : tableCles())
+    if (c.drapeaux & lecture) c.lit(ini, general);
+}
+
+void litAcquisition(const TiniMemoire& ini) {
+  ListeAcquisition.clear();
+  for (const std::string& ligne : ini.ReadSectionValues("Acquisition")) AjouteProgrammeAcquisition(ligne);
+}
+
+}  // namespace
+
+void AjouteProgrammeAcquisition(const std::string& ligne) {
+  const std::size_t egal = ligne.find('=');
+  if (egal == std::string::npos) return;
+  const std::string chemin = ligne.substr(egal + 1);
+  if (!existe(chemin, false)) return;
+  if (std::find(ListeAcquisition.begin(), ListeAcquisition.end(), chemin) != ListeAcquisition.end()) return;
+  std::string base = chemin.substr(chemin.find_last_of('/') + 1);
+  if (const std::size_t point = base.find_last_of('.'); point != std::string::npos) base.erase(point);
+  if (egalSansCasse(base, "CONFIGKORVANEL")) return;
+  ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), chemin), chemin);
+}
+
+void FixeNomsFichiersTemporaires() {
+  std::string prive = RepertoireTempPrive();
+  if (prive.empty()) prive = RepertoireTemp;
+  nomFichierAutoSauvegarde = prive.empty() ? std::string() : JoinChemin(prive, "Korvanel.kw3");
+  nomFichierAvantGroupement = prive.empty() ? std::string() : JoinChemin(prive, "grouper.kw3");
+}
+
+void LitConfigUtilisateur() {
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  litCles(ini, lectureU, false);
+  reglesApresLecture();
+}
+
+void LitConfigGenerale() {
+  reglages.configGeneraleChargee = existe(FichierIniGeneral, false);
+  if (!reglages.configGeneraleChargee) return;
+  TiniMemoire ini;
+  ini.Charge(FichierIniGeneral);
+  litCles(ini, lectureG, true);
+  reglesApresLecture();
+}
+
+void LitMenusEtAcquisition() {
+  reglages.configGeneraleChargee = existe(FichierIniGeneral, false);
+  TiniMemoire ini;
+  ini.Charge(reglages.configGeneraleChargee ? FichierIniGeneral : FichierIniUtilisateur);
+  reglages.MenuPermis =
+      static_cast<std::uint32_t>(ini.ReadInteger("Korvanel", "Menus", 0x7FFFFFFF) & 0xFFFFFFFFLL);
+  litAcquisition(ini);
+}
+
+void ResetConfig() {
+  if (reglages.modifConfig) return;
+  if (reglages.configGeneraleChargee)
+    LitConfigGenerale();
+  else
+    LitConfigUtilisateur();
+}
+
+bool sauveOptions() {
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  ini.WriteInteger("Korvanel", "Menus", reglages.MenuPermis);
+  for (const Tcle& c : tableCles())
+    if (c.drapeaux & ecritureS) c.ecrit(ini);
+  ini.DeleteKey("Impression", "Bold");
+  ini.EraseSection("Acquisition");
+  for (std::size_t i = 0; i < ListeAcquisition.size(); ++i)
+    ini.WriteString("Acquisition", std::to_string(i), ListeAcquisition[i]);
+  return ini.Ecrit(FichierIniUtilisateur);
+}
+
+bool LitIniDemarrage(std::vector<std::string>& mru) {
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  mru.clear();
+  for (int i = 0; i < NbreMru; ++i) mru.push_back(ini.ReadString("Fichier", "MRU" + std::to_string(i), ""));
+  litCles(ini, lectureA, false);
+  const bool arecuperer = ini.ReadBool("Sauvegarde", "Arecuperer", false);
+  TiniFichier fichier(FichierIniUtilisateur);
+  fichier.WriteBool("Sauvegarde", "Arecuperer", true);
+  return arecuperer;
+}
+
+bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre) {
+  // Key by key, as the options image would give the same content.
+  TiniFichier fichier(FichierIniUtilisateur);
+  TiniMemoire image = fichier.image();
+  for (std::size_t i = 0; i < mru.size() && i < NbreMru; ++i)
+    image.WriteString("Fichier", "MRU" + std::to_string(i), mru[i]);
+  image.WriteInteger("Fichier", "Filtre", filtre);
+  for (const Tcle& c : tableCles())
+    if (c.drapeaux & ecritureC) c.ecrit(image);
+  if (!image.Ecrit(FichierIniUtilisateur)) return false;
+  TiniFichier dernier(FichierIniUtilisateur);
+  return dernier.WriteBool("Sauvegarde", "Arecuperer", false);
+}
+
+void ResetReglages() { reglages = TreglagesShell{}; }
+
+namespace {
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, ResetReglages);
+}

@@ -1,0 +1,26 @@
+#include "shell/relais.h"
+
+#include "numeric/enumerations.h"
+
+TrouteMaj RouteMaj(int code) {
+  TrouteMaj r;
+  if (code < 0 || code > 31 || code == MajNouveau || code == MajOptionsGraphe) return r;
+  if (code == MajFichier) {
+    r.affichePage = true;
+    r.versDonnees = true;
+    return r;
+  }
+  if (code == MajPointCourant) {
+    r.versDonnees = true;
+    return r;
+  }
+  constexpr unsigned codesPage = bitMaj(MajGrandeur) | bitMaj(MajPage) | bitMaj(MajAjoutPage) |
+                                 bitMaj(MajSupprPage) | bitMaj(MajSelectPage) | bitMaj(MajCalculPage);
+  constexpr unsigned codesSauve = bitMaj(MajAjoutPage) | bitMaj(MajSupprPage) | bitMaj(MajTri);
+  r.affichePage = (codesPage & bitMaj(code)) != 0;
+  r.sauveEtat = (codesSauve & bitMaj(code)) != 0;
+  r.majMenus = true;
+  r.versDonnees = true;
+  r.versAutres = true;
+  return r;
+}

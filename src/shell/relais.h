@@ -1,0 +1,15 @@
+// The update relay: what the main window does with each update code sent to
+// it (numeric/enumerations.h, MajModele .. MajLissage).
+#pragma once
+
+struct TrouteMaj {
+  bool affichePage = false;    // refresh the page bar and the constants bar
+  bool sauveEtat = false;      // auto-save before any window reacts
+  bool majMenus = false;       // recompute the menus
+  bool versDonnees = false;    // the data window receives the code
+  bool versAutres = false;     // every other child window, in creation order
+};
+
+// The route of one code. Codes 7 (MajNouveau) and 27 (MajOptionsGraphe) are
+// sent straight to their windows and never relayed: an empty route.
+TrouteMaj RouteMaj(int code);

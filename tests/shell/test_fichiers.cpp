@@ -1,0 +1,249 @@
+// File commands of the main window on documents written by the tests:
+// opening by extension, the end of an opening, the save question, saving,
+// Save As, merging, the auto-save and the hand-over of a file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "docfiles/aide_fusion_xml.h"
+#include "numeric/enumerations.h"
+#include "shell/fichiers.h"
+#include "shell/reglages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string donnees = std::string(KORVANEL_TEST_DATA) + "/docfiles/";
+
+class Fichiers : public ::testing::Test {
+protected:
+  void SetUp() override {
+    aide::demarreSansFenetre();
+    dossier = aide::dossierTest("shell");
+    FichierIniUtilisateur = chemin("Korvanel.ini");
+    FichierIniGeneral = chemin("absent/Korvanel.ini");
+    FixeNomsFichiersTemporaires();
+    fs::copy_file(donnees + "mesures.kw3", chemin("mesures.kw3"));
+  }
+  void TearDown() override {
+    std::error_code e;
+    if (!nomFichierAutoSauvegarde.empty()) fs::remove(nomFichierAutoSauvegarde, e);
+    fs::permissions(dossier, fs::perms::owner_all, e);
+    fs::remove_all(dossier, e);
+    RazCoeur();
+  }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  std::string derniereErreur() const { return journalHooks().dernier(TJournalHooks::Genre::erreur); }
+  std::size_t erreurs() const { return journalHooks().compte(TJournalHooks::Genre::erreur); }
+  // Opens mesures.kw3 and marks it modified.
+  void ouvreModifie() {
+    ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false)) << derniereErreur();
+    ModifFichier = true;
+  }
+
+  fs::path dossier;
+  TinterfaceFichiersMuette ui;
+  TcommandesFichier commandes{ui};
+};
+
+}  // namespace
+
+TEST_F(Fichiers, OuvertureDUnDocument) {
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), true)) << derniereErreur();
+  EXPECT_GT(NbrePages, 0);
+  EXPECT_EQ(pageCourante, 1);
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.kw3"));
+  EXPECT_EQ(ui.caption, "Korvanel Windows [" + chemin("mesures.kw3") + "]");
+  EXPECT_EQ(commandes.mru.entrees[0], chemin("mesures.kw3"));
+  EXPECT_FALSE(ModifFichier);
+  EXPECT_EQ(ui.codes, std::vector<int>{MajFichier});
+  EXPECT_EQ(ui.nouveaux, 1);
+  for (int p = 1; p <= NbrePages; ++p) EXPECT_EQ(pages[p]->NbrePointsSauves, pages[p]->nmes());
+}
+
+TEST_F(Fichiers, NomSansExtensionEnToutesCasses) {
+  fs::rename(chemin("mesures.kw3"), chemin("mesures.KW3"));
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures"), true)) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.KW3"));
+}
+
+TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
+  aide::ecrit(chemin("abime.kw3"), "PALOMIDE KORVANEL WINDOWS 1.0\r\n\xA3" "99 GRANDEURS\r\nx\r\n");
+  aide::ecrit(chemin("table.txt"), "t\tx\n0\t1\n");
+  aide::ecrit(chemin("faux.kxml"), "<pas du xml");
+  struct Cas {
+    std::string nom;
+    std::string message;  // "" : any reader message
+  };
+  const Cas cas[] = {
+      {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
+      {chemin("table.txt"), "Format fichier incorrect"},
+      {chemin("abime.kw3"), ""},
+      {chemin("faux.kxml"), ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ouvreModifie();
+    const int pagesAvant = NbrePages;
+    const std::size_t avant = erreurs();
+    EXPECT_FALSE(commandes.LitFichier(c.nom, false));
+    ASSERT_EQ(erreurs(), avant + 1);
+    if (!c.message.empty()) {
+      EXPECT_EQ(derniereErreur(), c.message);
+    }
+    EXPECT_FALSE(derniereErreur().empty());
+    EXPECT_EQ(NbrePages, pagesAvant);
+    EXPECT_EQ(nomFichierDocument, chemin("mesures.kw3"));
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_NE(commandes.mru.entrees[0], c.nom);
+  }
+}
+
+TEST_F(Fichiers, OuiPuisEnregistrerSousAnnuleGardeLeDocument) {
+  ouvreModifie();
+  nomFichierDocument.clear();
+  ui.reponse = TreponseSauve::oui;
+  ui.sauveNom = false;  // the Save As dialog is cancelled
+  EXPECT_FALSE(commandes.VerifSauve());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0], "Sauvegarde des données");
+  EXPECT_GT(NbrePages, 0);
+  EXPECT_TRUE(ModifFichier);
+}
+
+TEST_F(Fichiers, OuiPuisEcritureImpossibleGardeLeDocument) {
+  ouvreModifie();
+  // A folder that is a file: no write can succeed, not even as root.
+  nomFichierDocument = chemin("mesures.kw3") + "/doc.kw3";
+  ui.reponse = TreponseSauve::oui;
+  EXPECT_FALSE(commandes.VerifSauve());
+  EXPECT_EQ(ui.questions.back(), "Sauvegarde des modifications de doc.kw3");
+  EXPECT_EQ(derniereErreur(), "Erreur d'écriture du fichier");
+  EXPECT_TRUE(ModifFichier);
+  EXPECT_GT(NbrePages, 0);
+}
+
+TEST_F(Fichiers, ReponsesALaQuestion) {
+  struct Cas {
+    TreponseSauve reponse;
+    bool suite, vide;
+  };
+  const Cas cas[] = {{TreponseSauve::annuler, false, false},
+                     {TreponseSauve::non, true, true},
+                     {TreponseSauve::oui, true, true}};
+  for (const Cas& c : cas) {
+    ouvreModifie();
+    ui.reponse = c.reponse;
+    EXPECT_EQ(commandes.VerifSauve(), c.suite);
+    EXPECT_EQ(NbrePages == 0, c.vide);
+  }
+  // Unmodified: no question.
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false));
+  const std::size_t questions = ui.questions.size();
+  EXPECT_TRUE(commandes.VerifSauve());
+  EXPECT_EQ(ui.questions.size(), questions);
+}
+
+TEST_F(Fichiers, EnregistrerSousPrendLeNomEcrit) {
+  ouvreModifie();
+  ASSERT_TRUE(commandes.SauveSous(chemin("essai.txt"), 1));
+  EXPECT_TRUE(fs::exists(chemin("essai.kw3")));
+  EXPECT_FALSE(fs::exists(chemin("essai.txt")));
+  EXPECT_EQ(nomFichierDocument, chemin("essai.kw3"));
+  EXPECT_EQ(commandes.mru.entrees[0], chemin("essai.kw3"));
+  EXPECT_EQ(ui.caption, "Korvanel Windows [" + chemin("essai.kw3") + "]");
+  EXPECT_FALSE(ModifFichier);
+  // A typed extension that matches the filter in any case is kept.
+  ASSERT_TRUE(commandes.SauveSous(chemin("Autre.KW3"), 1));
+  EXPECT_EQ(nomFichierDocument, chemin("Autre.KW3"));
+  // The XML document keeps the document's name: a later Save writes it.
+  ModifFichier = true;
+  ASSERT_TRUE(commandes.SauveSous(chemin("copie"), 4));
+  EXPECT_TRUE(fs::exists(chemin("copie.kxml")));
+  EXPECT_EQ(nomFichierDocument, chemin("Autre.KW3"));
+  ASSERT_TRUE(commandes.FileSaveItemClick());
+  EXPECT_FALSE(ModifFichier);
+}
+
+TEST_F(Fichiers, EnregistrerUnDocumentLuEnXml) {
+  ouvreModifie();
+  ASSERT_TRUE(commandes.SauveSous(chemin("doc.kxml"), 4));
+  ASSERT_TRUE(commandes.LitFichier(chemin("doc.kxml"), false)) << derniereErreur();
+  ModifFichier = true;
+  ASSERT_TRUE(commandes.FileSaveItemClick());
+  EXPECT_EQ(nomFichierDocument, chemin("doc.kxml"));
+  EXPECT_FALSE(fs::exists(chemin("doc.kw3")));
+}
+
+TEST_F(Fichiers, SauvegardeAutoGardeLIndicateurDeModification) {
+  ouvreModifie();
+  commandes.SauveEtatCourant();
+  EXPECT_TRUE(fs::exists(nomFichierAutoSauvegarde));
+  EXPECT_TRUE(ModifFichier);
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.kw3"));
+  fs::remove(nomFichierAutoSauvegarde);
+  lectureFichier = true;
+  commandes.SauveEtatCourant();
+  EXPECT_FALSE(fs::exists(nomFichierAutoSauvegarde));
+  lectureFichier = false;
+  reglages.SauvegardeActive = false;
+  commandes.SauveEtatCourant();
+  EXPECT_FALSE(fs::exists(nomFichierAutoSauvegarde));
+}
+
+TEST_F(Fichiers, RecuperationSansNomEtModifiee) {
+  ouvreModifie();
+  commandes.SauveEtatCourant();
+  const int pagesSauvees = NbrePages;
+  commandes.Recupere();
+  EXPECT_EQ(NbrePages, pagesSauvees);
+  EXPECT_TRUE(nomFichierDocument.empty());
+  EXPECT_TRUE(ModifFichier);
+  EXPECT_EQ(ui.caption, "Korvanel Windows");
+}
+
+TEST_F(Fichiers, FichierTransmisDejaOuvert) {
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false));
+  ModifFichier = true;
+  fs::create_symlink(chemin("mesures.kw3"), chemin("lien.kw3"));
+  const std::size_t questions = ui.questions.size();
+  commandes.OuvreFichierDemande(chemin("lien.kw3"));
+  commandes.OuvreFichierDemande((dossier / "." / "mesures.kw3").string());
+  EXPECT_EQ(ui.questions.size(), questions);
+  EXPECT_EQ(ui.nouveaux, 1);
+  // Another case is another file: it is opened (after the question).
+  fs::copy_file(chemin("mesures.kw3"), chemin("Mesures.kw3"));
+  ui.reponse = TreponseSauve::non;
+  commandes.OuvreFichierDemande(chemin("Mesures.kw3"));
+  EXPECT_EQ(ui.questions.size(), questions + 1);
+  EXPECT_EQ(nomFichierDocument, chemin("Mesures.kw3"));
+}
+
+TEST_F(Fichiers, Fusion) {
+  ouvreModifie();
+  ModifFichier = false;
+  const int avant = NbrePages;
+  ui.codes.clear();
+  aide::ecrit(chemin("x.lab"), "");
+  commandes.AjouteFichiers({chemin("mesures"), chemin("x.lab")});
+  EXPECT_EQ(NbrePages, 2 * avant);
+  EXPECT_EQ(derniereErreur(), "Impossible de fusionner des fichiers LAB");
+  EXPECT_TRUE(ModifFichier);
+  EXPECT_EQ(ui.codes, std::vector<int>{MajFichier});
+  EXPECT_FALSE(ajoutFichier);
+}
+
+TEST_F(Fichiers, EntreeRecenteDisparue) {
+  commandes.mru.AjouteMru(chemin("parti.kw3"));
+  commandes.MruItemClick(0);
+  EXPECT_EQ(derniereErreur(), "&1 parti.kw3 n'existe plus");
+  EXPECT_TRUE(commandes.mru.entrees[0].empty());
+}
+
+TEST_F(Fichiers, ImporterTraitementsSansDocument) {
+  commandes.ImporteTraitements(chemin("mesures.kw3"));
+  EXPECT_GT(NbrePages, 0);
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.kw3"));
+}

@@ -1,0 +1,225 @@
+// The settings files: defaults without files, the machine-wide file's
+// literal defaults, clamps and rules after reading, the options save and
+// the start and close writings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "numeric/dossiers.h"
+#include "numeric/fft.h"
+#include "numeric/fmath.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "numeric/pics.h"
+#include "numeric/systeme.h"
+#include "shell/reglages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Reglages : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dossier = fs::temp_directory_path() /
+              ("reglages-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dossier);
+    fs::create_directories(dossier / "prog");
+    razEtChemins();
+  }
+  // The start state; the reset also empties the settings paths.
+  void razEtChemins() {
+    RazCoeur();
+    FichierIniUtilisateur = (dossier / "Korvanel.ini").string();
+    FichierIniGeneral = (dossier / "prog" / "Korvanel.ini").string();
+  }
+  void TearDown() override {
+    fs::remove_all(dossier);
+    RazCoeur();
+  }
+  static void ecris(const std::string& nom, const std::string& texte) {
+    std::ofstream(nom, std::ios::binary) << texte;
+  }
+  static std::string lis(const std::string& nom) {
+    std::ifstream f(nom, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  // The options' reading at start: menus, user file, machine-wide file.
+  static void litOptions() {
+    LitMenusEtAcquisition();
+    LitConfigUtilisateur();
+    LitConfigGenerale();
+  }
+  fs::path dossier;
+};
+
+}  // namespace
+
+TEST_F(Reglages, SansFichierLesDefauts) {
+  AngleEnDegre = false;
+  TailleFonteMemo = 10;
+  litOptions();
+  EXPECT_TRUE(AngleEnDegre);
+  EXPECT_EQ(precision, 4);
+  EXPECT_EQ(TailleFonteMemo, 12);
+  EXPECT_EQ(reglages.MaxCopies, 1);
+  EXPECT_EQ(reglages.MenuPermis, 0x7FFFFFFFu);
+  EXPECT_TRUE(reglages.OptionGrapheDefaut & 1u);  // grid
+  EXPECT_FALSE(reglages.configGeneraleChargee);
+  EXPECT_DOUBLE_EQ(PrecisionFFT, 0.005);
+}
+
+TEST_F(Reglages, FichierGeneralVideImposeSesLitteraux) {
+  ecris(FichierIniUtilisateur, "[Graphe]\nClip=2\nReperePage=0\n[Point]\nTaille=7\n");
+  ecris(FichierIniGeneral, "");
+  litOptions();
+  EXPECT_TRUE(reglages.configGeneraleChargee);
+  EXPECT_EQ(reglages.FormatClipGraphe, 0);
+  EXPECT_EQ(reglages.ReperePage, 2);
+  EXPECT_EQ(TaillePoint, 3);
+}
+
+TEST_F(Reglages, BornesEtReglesApresLecture) {
+  struct Cas {
+    const char* texte;
+    bool general;
+    std::function<void()> verifie;
+  };
+  const Cas cas[] = {
+      {"[Format]\nChiffres=20\n", false, [] { EXPECT_EQ(precision, 15); }},
+      {"[Format]\nChiffres=1\n", false, [] { EXPECT_EQ(precision, 3); }},
+      {"[FFT]\nPrecision=1\n", false, [] { EXPECT_DOUBLE_EQ(PrecisionFFT, 0.003); }},
+      {"[FFT]\nPrecision=500\n", false, [] { EXPECT_DOUBLE_EQ(PrecisionFFT, 0.1); }},
+      {"[Derivee]\nDegre=3\nNombre=5\n", false, [] { EXPECT_EQ(NbreDerivee, 7); }},
+      {"[Derivee]\nDegre=0\n", false, [] { EXPECT_EQ(DegreDerivee, 1); }},
+      {"[Impression]\nFonte=11\n", false, [] { EXPECT_EQ(TailleFonteImpr, 10); }},
+      {"[Impression]\nFonte=14\n", false, [] { EXPECT_EQ(TailleFonteImpr, 10); }},
+      {"[Impression]\nFonte=9\n", false, [] { EXPECT_EQ(TailleFonteImpr, 8); }},
+      {"[Impression]\nFonte=11\n", true, [] { EXPECT_EQ(TailleFonteImpr, 11); }},
+      {"[Fonte]\nTexteGraphe=9\n", false, [] { EXPECT_EQ(reglages.TailleTexteGraphe, 9); }},
+      {"[Fonte]\nTexteGraphe=9\n", true, [] { EXPECT_EQ(reglages.TailleTexteGraphe, 3); }},
+      {"[Korvanel]\nChi2=1\n[Graphe]\nEllipse=0\n", false, [] { EXPECT_TRUE(TraceIncertitude); }},
+      {"[Graphe]\nCoeffEllipse=2\n", false, [] { EXPECT_DOUBLE_EQ(reglages.CoeffEllipse, 2.58); }},
+      {"[Graphe]\nCoeffEllipse=9\n", false, [] { EXPECT_DOUBLE_EQ(reglages.CoeffEllipse, 2.58); }},
+      {"[Korvanel]\nIncertRect=-3\n", false, [] { EXPECT_EQ(reglages.IncertRect, 0); }},
+      {"[Fonte]\nTailleMemo=13\n", false, [] { EXPECT_EQ(TailleFonteMemo, 12); }},
+      {"[Graphe]\nFonte=Arial\n[Fonte]\nName=Liberation Sans\n", false,
+       [] { EXPECT_EQ(NomFonte, "Liberation Sans"); }},
+      {"[Graphe]\nFonte=Arial\n[Fonte]\nName=Liberation Sans\n", true, [] { EXPECT_EQ(NomFonte, "Arial"); }},
+  };
+  for (const Cas& c : cas) {
+    razEtChemins();
+    fs::remove(FichierIniGeneral);
+    ecris(c.general ? FichierIniGeneral : FichierIniUtilisateur, c.texte);
+    if (c.general) ecris(FichierIniUtilisateur, "");
+    litOptions();
+    SCOPED_TRACE(c.texte);
+    c.verifie();
+  }
+}
+
+TEST_F(Reglages, ClesDuDemarrage) {
+  struct Cas {
+    const char* texte;
+    std::function<void()> verifie;
+  };
+  const Cas cas[] = {
+      {"[Tangente]\nLargeur=0\n", [] { EXPECT_DOUBLE_EQ(reglages.largeurTangente, 0.33); }},
+      {"[Tangente]\nLargeur=4\n", [] { EXPECT_DOUBLE_EQ(reglages.largeurTangente, 0.25); }},
+      {"[Graphe]\nZoneVirage=256\n", [] { EXPECT_EQ(reglages.ZoneVirage, 2); }},
+      {"[Graphe]\nZoneVirage=261\n", [] { EXPECT_EQ(reglages.ZoneVirage, 5); }},
+      {"[FFT]\nFENETRE=4\n", [] { EXPECT_EQ(FenetreFFT, 4); }},
+      {"[FFT]\nFENETRE=7\n", [] { EXPECT_EQ(FenetreFFT, 4); }},
+      {"[FFT]\nPasSonCalcul=9\nPasSonAff=40\n", [] {
+         EXPECT_EQ(PasSonCalcul, 3);
+         EXPECT_DOUBLE_EQ(PasSonAff, 0.04);
+       }},
+      {"[Imprimante]\nNB=1\n", [] { EXPECT_TRUE(reglages.ImpressionMonochrome); }},
+      {"[Graphe]\nTangente=200\n", [] { EXPECT_EQ(LigneRappelDefaut, lrPente); }},
+  };
+  for (const Cas& c : cas) {
+    razEtChemins();
+    ecris(FichierIniUtilisateur, c.texte);
+    std::vector<std::string> mru;
+    LitIniDemarrage(mru);
+    SCOPED_TRACE(c.texte);
+    c.verifie();
+  }
+}
+
+TEST_F(Reglages, ZeroGradueFauxLaisseLOption) {
+  reglages.OptionGrapheDefaut |= 0x80;
+  ecris(FichierIniUtilisateur, "[Graphe]\nZeroGradue=0\n");
+  ecris(FichierIniGeneral, "[Graphe]\nZeroGradue=0\n");
+  litOptions();
+  EXPECT_TRUE(reglages.OptionGrapheDefaut & 0x80);
+}
+
+TEST_F(Reglages, ProgrammesAcquisition) {
+  const std::string programme = (dossier / "acq").string();
+  const std::string config = (dossier / "ConfigKorvanel.exe").string();
+  ecris(programme, "");
+  ecris(config, "");
+  ecris(FichierIniUtilisateur, "[Acquisition]\n0=" + programme + "\n1=" + programme + "\n2=" +
+                                   (dossier / "absent").string() + "\n3=" + config + "\n");
+  litOptions();
+  EXPECT_EQ(ListeAcquisition, std::vector<std::string>{programme});
+}
+
+TEST_F(Reglages, SauveOptionsGardeLesAutresSections) {
+  ecris(FichierIniUtilisateur,
+        "[WAV]\r\nfreq=44100\r\n[Impression]\r\nBold=1\r\n[FENETRE]\r\nDisposition=2\r\n"
+        "[Acquisition]\r\n0=/x\r\n7=/y\r\n");
+  litOptions();
+  DispositionFenetres = 4;  // manual placement is never written
+  precision = 6;
+  ListeAcquisition = {"/opt/a"};
+  ASSERT_TRUE(sauveOptions());
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_EQ(ini.ReadString("WAV", "freq", ""), "44100");
+  EXPECT_FALSE(ini.ValueExists("Impression", "Bold"));
+  EXPECT_EQ(ini.ReadInteger("FENETRE", "Disposition", -1), 2);
+  EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", -1), 6);
+  EXPECT_EQ(ini.ReadSectionValues("Acquisition"), std::vector<std::string>{"0=/opt/a"});
+  EXPECT_EQ(lis(FichierIniUtilisateur).find('\r'), std::string::npos);
+}
+
+TEST_F(Reglages, OptionsAccepteesResistentAResetConfig) {
+  ecris(FichierIniUtilisateur, "[Format]\nChiffres=5\n");
+  litOptions();
+  precision = 9;
+  ResetConfig();
+  EXPECT_EQ(precision, 5);
+  precision = 9;
+  reglages.modifConfig = true;
+  ResetConfig();
+  EXPECT_EQ(precision, 9);
+}
+
+TEST_F(Reglages, DemarrageEtFermeture) {
+  ecris(FichierIniUtilisateur, "[Fichier]\nMRU0=/a.kw3\nMRU2=/c.kw3\n[Sauvegarde]\nArecuperer=1\n");
+  std::vector<std::string> mru;
+  EXPECT_TRUE(LitIniDemarrage(mru));
+  EXPECT_EQ(mru, (std::vector<std::string>{"/a.kw3", "", "/c.kw3", "", "", ""}));
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_TRUE(ini.ReadBool("Sauvegarde", "Arecuperer", false));
+  // A normal run: the start reads false, then writes true.
+  ASSERT_TRUE(EcritIniFermeture({"/b.kw3", "/a.kw3", "", "", "", ""}, 3));
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_FALSE(ini.ReadBool("Sauvegarde", "Arecuperer", true));
+  for (int i = 0; i < NbreMru; ++i) EXPECT_TRUE(ini.ValueExists("Fichier", "MRU" + std::to_string(i)));
+  EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/b.kw3");
+  EXPECT_EQ(ini.ReadInteger("Fichier", "Filtre", 0), 3);
+  EXPECT_FALSE(LitIniDemarrage(mru));
+}
+
+TEST_F(Reglages, FermetureImpossibleSansErreur) {
+  FichierIniUtilisateur = (dossier / "absent" / "Korvanel.ini").string();
+  EXPECT_FALSE(EcritIniFermeture({"", "", "", "", "", ""}, 1));
+}
