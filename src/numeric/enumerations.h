@@ -128,7 +128,6 @@ inline constexpr int MajOptionsGraphe = 27;
 inline constexpr int MajOrigine = 28;
 inline constexpr int MajChangePage = 29;
 inline constexpr int MajValeurConst = 30;
-inline constexpr int MajValeurConst = 30;
 inline constexpr int MajLissage = 31;
 
 // Bit of an update code in the 32-bit masks of the relays.
