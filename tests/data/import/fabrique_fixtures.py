@@ -109,12 +109,12 @@ vot = """<?xml version="1.0" encoding="UTF-8"?>
   <vot:PARAM ID="targetname" name="target" value="Soleil" datatype="char"/>
   <vot:TABLE>
    <vot:FIELD name="Date" datatype="char"><vot:DESCRIPTION>Date ISO</vot:DESCRIPTION></vot:FIELD>
-   <vot:FIELD name="Rise Time" unit="h:m:s" datatype="char"/>
-   <vot:FIELD name="Rise Azimuth" unit="d:m:s" datatype="char"/>
-   <vot:FIELD name="Transit Time" unit="h:m:s" datatype="char"/>
-   <vot:FIELD name="Transit Elevation" unit="deg" datatype="double"/>
-   <vot:FIELD name="Set Time" unit="h:m:s" datatype="char"/>
-   <vot:FIELD name="Set Azimuth" unit="d:m:s" datatype="char"/>
+   <vot:FIELD name="Rise Time" datatype="char" unit="h:m:s"/>
+   <vot:FIELD name="Rise Azimuth" datatype="char" unit="d:m:s"/>
+   <vot:FIELD name="Transit Time" datatype="char" unit="h:m:s"/>
+   <vot:FIELD name="Transit Elevation" datatype="double" unit="deg"/>
+   <vot:FIELD name="Set Time" datatype="char" unit="h:m:s"/>
+   <vot:FIELD name="Set Azimuth" datatype="char" unit="d:m:s"/>
    <vot:FIELD name="N" datatype="int"/>
    <vot:DATA><vot:TABLEDATA>
     <vot:TR><vot:TD>2024-03-20</vot:TD><vot:TD>06 30 00</vot:TD><vot:TD>-10 30 00</vot:TD><vot:TD>12 30 00</vot:TD><vot:TD>41.5</vot:TD><vot:TD>18 45 00</vot:TD><vot:TD>270 15 00</vot:TD><vot:TD>1</vot:TD></vot:TR>
