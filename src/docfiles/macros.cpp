@@ -11,6 +11,7 @@
 #include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
+#include "numeric/instanceunique.h"
 #include "numeric/options.h"
 
 std::function<bool()> copieGrilleValeurs;
@@ -53,6 +54,15 @@ struct TgardeMacro {
 }  // namespace
 
 bool MacroEnCours() { return enCours; }
+
+std::string CheminSocketService(const std::string& service) {
+  // The same folder as the single-instance guard's socket.
+  const std::string garde = CheminSocketInstance();
+  if (garde.empty() || service.empty()) return {};
+  return (fs::path(garde).parent_path() / service).string();
+}
+
+std::string CheminSocketMacros() { return CheminSocketService(nomServiceMacros); }
 
 void ResetMacros() {
   copieGrilleValeurs = nullptr;

@@ -50,3 +50,9 @@ extern std::function<bool()> copieGrilleValeurs;
 void EnregistreProgramme();
 
 void ResetMacros();
+
+// Path of the server's socket: "Korvanel64" in the user's runtime folder
+// (XDG_RUNTIME_DIR), else in the program's private per-user folder; "" when
+// neither exists. Acquisition programs listen beside it under their own name.
+std::string CheminSocketMacros();
+std::string CheminSocketService(const std::string& service);
