@@ -1,0 +1,38 @@
+// The printing device of the line printer (numeric/impression.h) on a
+// QPrinter: the job's orientation set and given back, QPainter text and
+// rules in printer pixels.
+#pragma once
+#include <QFont>
+#include <QPainter>
+
+#include <memory>
+
+#include "numeric/impression.h"
+
+class QPrinter;
+
+class TimpressionQt : public TperipheriqueImpression {
+public:
+  explicit TimpressionQt(QPrinter& imprimante);
+  ~TimpressionQt() override;
+
+  void debutTravail(const std::string& titre, bool paysage) override;
+  void finTravail() override;
+  void nouvellePage() override;
+  int largeurPage() const override;
+  int hauteurPage() const override;
+  int largeurZone() const override;
+  int hauteurZone() const override;
+  bool paysage() const override;
+  void choisitPolice(const std::string& nom, int taille) override;
+  int hauteurLigne() const override;
+  int largeurTexte(const std::string& texte) const override;
+  void texte(int x, int y, const std::string& texte) override;
+  void trait(int x1, int y1, int x2, int y2) override;
+
+private:
+  QPrinter& imprimante_;
+  std::unique_ptr<QPainter> peintre_;
+  bool orientationSauvee_ = false;
+  int orientation_ = 0;
+};
