@@ -1,0 +1,97 @@
+#include "shell/ui/application.h"
+
+#include <QKeyEvent>
+#include <QStringList>
+
+#include <exception>
+#include <typeinfo>
+
+#include "numeric/hooks.h"
+#include "numeric/ui/boitemessage.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+struct TtypesParDefaut {
+  const std::type_info* erreur = nullptr;
+  const std::type_info* confirmation = nullptr;
+  const std::type_info* maj = nullptr;
+  const std::type_info* dossier = nullptr;
+  const std::type_info* lisPP = nullptr;
+  const std::type_info* ecritPP = nullptr;
+};
+TtypesParDefaut typesParDefaut;
+
+}  // namespace
+
+void NoteHooksParDefaut() {
+  ResetHooks();
+  const THooksKorvanel& h = hooks();
+  typesParDefaut = {&h.afficheErreur.target_type(), &h.confirmation.target_type(),
+                    &h.notifieMaj.target_type(),    &h.choisitDossier.target_type(),
+                    &h.lisPressePapier.target_type(), &h.ecritPressePapier.target_type()};
+}
+
+QString HooksManquants() {
+  const THooksKorvanel& h = hooks();
+  QStringList manque;
+  auto verifie = [&](const std::type_info& actuel, const std::type_info* defaut, const char* nom) {
+    if (!defaut || actuel == *defaut || actuel == typeid(void)) manque << nom;
+  };
+  verifie(h.afficheErreur.target_type(), typesParDefaut.erreur, "afficheErreur");
+  verifie(h.confirmation.target_type(), typesParDefaut.confirmation, "confirmation");
+  verifie(h.notifieMaj.target_type(), typesParDefaut.maj, "notifieMaj");
+  verifie(h.choisitDossier.target_type(), typesParDefaut.dossier, "choisitDossier");
+  verifie(h.lisPressePapier.target_type(), typesParDefaut.lisPP, "lisPressePapier");
+  verifie(h.ecritPressePapier.target_type(), typesParDefaut.ecritPP, "ecritPressePapier");
+  return manque.join(", ");
+}
+
+TKorvanelApplication::TKorvanelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Korvanel");
+  setApplicationDisplayName("Korvanel");
+  installEventFilter(this);
+}
+
+bool TKorvanelApplication::notify(QObject* receveur, QEvent* evenement) {
+  try {
+    return QApplication::notify(receveur, evenement);
+  } catch (const std::exception& e) {
+    BoiteErreur(QString::fromUtf8(*e.what() ? e.what() : "Erreur inattendue"), 0);
+  } catch (...) {
+    BoiteErreur(QStringLiteral("Erreur inattendue"), 0);
+  }
+  return false;
+}
+
+bool TKorvanelApplication::eventFilter(QObject* objet, QEvent* evenement) {
+  if (evenement->type() != QEvent::KeyPress || envoiSynthetique_ || !objet->isWidgetType())
+    return QApplication::eventFilter(objet, evenement);
+  auto* touche = static_cast<QKeyEvent*>(evenement);
+  if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+    if (FKorvanelMain) FKorvanelMain->KeypadReturn = touche->modifiers() & Qt::KeypadModifier;
+    return false;
+  }
+  if (!FKorvanelMain) return false;
+  const Qt::KeyboardModifiers mod = touche->modifiers();
+  const bool ctrl = (mod & Qt::ControlModifier) && !(mod & (Qt::AltModifier | Qt::MetaModifier));
+  char32_t lettre = 0;
+  bool majuscule = mod & Qt::ShiftModifier;
+  if (ctrl) {
+    if (touche->key() >= Qt::Key_A && touche->key() <= Qt::Key_Z)
+      lettre = static_cast<char32_t>(U'a' + (touche->key() - Qt::Key_A));
+  } else {
+    const QString t = touche->text();
+    if (t.isEmpty()) return false;
+    lettre = t.at(0).unicode();
+  }
+  if (!lettre) return false;
+  const auto remplace = FKorvanelMain->clavierGrec.Caractere(lettre, ctrl, majuscule);
+  if (!remplace) return false;
+  const QString texte = QString::fromUcs4(&*remplace, 1);
+  QKeyEvent nouvelle(QEvent::KeyPress, 0, Qt::NoModifier, texte);
+  envoiSynthetique_ = true;
+  QApplication::sendEvent(objet, &nouvelle);
+  envoiSynthetique_ = false;
+  return true;
+}

@@ -1,0 +1,25 @@
+// The application object of the program: an exception escaping an event
+// handler is shown in the error box and the program goes on; key presses
+// pass through the Greek-letter filter and the keypad Enter detection.
+#pragma once
+#include <QApplication>
+
+class TKorvanelApplication : public QApplication {
+  Q_OBJECT
+public:
+  TKorvanelApplication(int& argc, char** argv);
+  bool notify(QObject* receveur, QEvent* evenement) override;
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+  bool envoiSynthetique_ = false;
+};
+
+// True when every hook a window must answer (error box, confirmation,
+// update notification, folder choice, clipboard) has left its headless
+// default; otherwise the names of those still at their default.
+QString HooksManquants();
+// Records the headless defaults to compare with (called before installing).
+void NoteHooksParDefaut();

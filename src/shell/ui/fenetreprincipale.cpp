@@ -1,0 +1,573 @@
+#include "shell/ui/fenetreprincipale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
+
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/instanceunique.h"
+#include "numeric/options.h"
+#include "shell/menus.h"
+#include "shell/reglages.h"
+#include "shell/relais.h"
+#include "shell/ui/fenetreenfant.h"
+
+TFKorvanelMain* FKorvanelMain = nullptr;
+
+QEvent::Type TevenementMaj::genre() {
+  static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return t;
+}
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+std::string enStd(const QString& s) { return s.toStdString(); }
+
+// The File, Page and Window commands built in this version; every other
+// item stays disabled until its window or dialog comes.
+const std::set<QString> commandesPresentes = {
+    "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
+    "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
+    "MosaiqueHItem", "MaximiseItem"};
+
+// An event posted to open a file once the event loop runs.
+class TevenementOuvre : public QEvent {
+public:
+  static QEvent::Type genre() {
+    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
+  }
+  explicit TevenementOuvre(QString n) : QEvent(genre()), nom(std::move(n)) {}
+  QString nom;
+};
+
+}  // namespace
+
+TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
+  FKorvanelMain = this;
+  setObjectName("FKorvanelMain");
+  setWindowTitle(titreFenetre);
+  mdi_ = new QMdiArea(this);
+  mdi_->setActivationOrder(QMdiArea::CreationOrder);
+  setCentralWidget(mdi_);
+  creeMenus();
+  creePanneaux();
+  statusBar()->showMessage(QString());
+  commandes_.mru.entrees.assign(NbreMru, std::string());
+  hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
+}
+
+TFKorvanelMain::~TFKorvanelMain() {
+  if (FKorvanelMain == this) FKorvanelMain = nullptr;
+}
+
+QAction* TFKorvanelMain::action(const QString& nom) const { return actions_.value(nom, nullptr); }
+
+QAction* TFKorvanelMain::ajoute(QMenu* menu, const QString& nom, const QString& texte,
+                                const QKeySequence& raccourci, bool actif) {
+  auto* a = menu->addAction(texte);
+  a->setObjectName(nom);
+  if (!raccourci.isEmpty()) a->setShortcut(raccourci);
+  a->setEnabled(actif && commandesPresentes.count(nom) > 0);
+  actions_.insert(nom, a);
+  return a;
+}
+
+void TFKorvanelMain::creeMenus() {
+  QMenuBar* barre = menuBar();
+  // ---- Fichier
+  menuFichier_ = barre->addMenu("&Fichier");
+  menuFichier_->setObjectName("MenuFile");
+  connect(menuFichier_, &QMenu::aboutToShow, this, &TFKorvanelMain::UpdateMenuItems);
+  QMenu* nouveau = menuFichier_->addMenu("Nouveau");
+  nouveau->setObjectName("FileNewItem");
+  ajoute(nouveau, "NewClavierItem", "&Clavier");
+  ajoute(nouveau, "NewSimulationItem", "&Simulation");
+  ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
+  ajoute(nouveau, "VideoItem", "Video");
+  QMenu* arduino = nouveau->addMenu("Arduino/micro:bit");
+  ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
+  ajoute(arduino, "ArduinoItem1", "Acq. temporelle lente");
+  ajoute(arduino, "ArduinoItem", "Point par point");
+  ajoute(nouveau, "SonItem", "Son");
+  QMenu* image = nouveau->addMenu("Image");
+  ajoute(image, "CourbesItem", "Courbes");
+  ajoute(image, "NumerisationItem", "Chronophotographie");
+  ajoute(image, "ImageItem", "Intensité lumineuse");
+  ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
+  ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
+  ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));
+  ajoute(menuFichier_, "FileSaveAsItem", "Enregistrer sous..");
+  ajoute(menuFichier_, "EnvoyerItem", "Envoyer");
+  ajoute(menuFichier_, "RecevoirItem", "Recevoir");
+  ajoute(menuFichier_, "FileAddItem", "&Fusionner");
+  ajoute(menuFichier_, "FileCalcItem", "Importer traitements");
+  ajoute(menuFichier_, "FilePrintItem", "&Imprimer", QKeySequence("Ctrl+Alt+I"));
+  ajoute(menuFichier_, "PrinterSetUpItem", "Param. imprimante");
+  ajoute(menuFichier_, "ExporterPython", "Exporter Python");
+  ajoute(menuFichier_, "ExporterLatexItem", "Exporter Latex");
+  separateurMru_ = menuFichier_->addSeparator();
+  for (int k = 0; k < NbreMru; ++k) {
+    mru_[k] = menuFichier_->addAction(QString());
+    mru_[k]->setObjectName(QString("MRUitem%1").arg(k));
+    mru_[k]->setVisible(false);
+    connect(mru_[k], &QAction::triggered, this, [this, k] { commandes_.MruItemClick(k); });
+  }
+  menuFichier_->addSeparator();
+  ajoute(menuFichier_, "FileExitItem", "&Quitter");
+  connect(action("FileOpenItem"), &QAction::triggered, this, &TFKorvanelMain::ouvrir);
+  connect(action("FileSaveItem"), &QAction::triggered, this, [this] { commandes_.FileSaveItemClick(); });
+  connect(action("FileSaveAsItem"), &QAction::triggered, this, [this] { commandes_.FileSaveAsItemClick(); });
+  connect(action("FileAddItem"), &QAction::triggered, this, &TFKorvanelMain::fusionner);
+  connect(action("FileCalcItem"), &QAction::triggered, this, &TFKorvanelMain::importerTraitements);
+  connect(action("FileExitItem"), &QAction::triggered, this, &QWidget::close);
+  connect(action("EnvoyerItem"), &QAction::triggered, this, [] {
+    std::string erreur;
+    if (!EcritDocumentKw3(NomFichierGroupe(), erreur, true)) AfficheErreur(erreur);
+  });
+  connect(action("RecevoirItem"), &QAction::triggered, this,
+          [this] { commandes_.LitFichier(NomFichierGroupe(), true); });
+
+  // ---- Edition
+  QMenu* edition = barre->addMenu("&Edition");
+  edition->setObjectName("MenuEdition");
+  ajoute(edition, "RestaurerItem", "&Annuler suppression");
+  ajoute(edition, "CutItem", "Couper", QKeySequence("Ctrl+X"));
+  ajoute(edition, "CopyItem", "Copier", QKeySequence("Ctrl+C"));
+  ajoute(edition, "PasteItem", "Coller", QKeySequence("Ctrl+V"));
+  ajoute(edition, "AnnulerItem", "Annuler", QKeySequence("Ctrl+Z"));
+  ajoute(edition, "DeleteItem", "&Supprimer", QKeySequence("Ctrl+Del"));
+  edition->addSeparator();
+  ajoute(edition, "CollerPageItem", "Coller page");
+  ajoute(edition, "FileNewClipItem2", "Coller document");
+  edition->addSeparator();
+  ajoute(edition, "UtilisateurItem", "&En-tête d'impression");
+  ajoute(edition, "RecupItem", "Récupération sauvegarde auto.");
+  ajoute(edition, "RazItem", "Réinitialisation");
+  QAction* recalcul = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
+  recalcul->setVisible(false);
+  connect(action("RecupItem"), &QAction::triggered, this, [this] { commandes_.Recupere(); });
+
+  // ---- Fenêtre
+  menuFenetre_ = barre->addMenu("Fenêtre");
+  menuFenetre_->setObjectName("MenuFenetre");
+  connect(menuFenetre_, &QMenu::aboutToShow, this, &TFKorvanelMain::UpdateMenuItems);
+  ajoute(menuFenetre_, "CascadeItem", "&Cascade");
+  ajoute(menuFenetre_, "MosaiqueVItem", "mosaïque &Vert.");
+  ajoute(menuFenetre_, "MosaiqueHItem", "mosaïque &Horiz.");
+  ajoute(menuFenetre_, "MaximiseItem", " Maximisé");
+  ajoute(menuFenetre_, "ManuelItem", "Disposition manuelle");
+  menuFenetre_->addSeparator();
+  ajoute(menuFenetre_, "GrandeursItem", "&Grandeurs");
+  ajoute(menuFenetre_, "GrapheItem", "graphe &Variables", QKeySequence(Qt::Key_F5));
+  ajoute(menuFenetre_, "FourierItem", "&Fourier");
+  ajoute(menuFenetre_, "StatistiqueItem", "&Statistique");
+  ajoute(menuFenetre_, "GrapheConstItem", "graphe &Paramètres");
+  ajoute(menuFenetre_, "Graphe3DItem", "Graphe 3D");
+  ajoute(menuFenetre_, "AcquisitionItem", "&Acquisition");
+  connect(action("CascadeItem"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+  connect(action("MosaiqueVItem"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+  connect(action("MosaiqueHItem"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+  connect(action("MaximiseItem"), &QAction::triggered, this, [this] {
+    if (auto* w = mdi_->activeSubWindow()) w->showMaximized();
+  });
+
+  // ---- Pages
+  menuPages_ = barre->addMenu("&Pages");
+  menuPages_->setObjectName("MenuPage");
+  ajoute(menuPages_, "PageSuivItem", "Suivante", QKeySequence(Qt::Key_F8));
+  ajoute(menuPages_, "PagePrecItem", "Précédente", QKeySequence(Qt::Key_F7));
+  QMenu* nouvelle = menuPages_->addMenu("&Nouvelle");
+  nouvelle->setObjectName("PageAddItem");
+  ajoute(nouvelle, "PageNewItem", "Créer page &vierge");
+  ajoute(nouvelle, "PageCopyItem", "&Recopier page");
+  ajoute(nouvelle, "PageCalculerItem", "&Calculer page");
+  ajoute(nouvelle, "PageClipItem", "&Presse-papiers");
+  ajoute(nouvelle, "DistribuerItem", "&Distribuer");
+  ajoute(menuPages_, "PageDelItem", "&Supprimer");
+  ajoute(menuPages_, "PageTrierItem", "&Trier");
+  ajoute(menuPages_, "EchantillonnerItem", "Rééchantillonner");
+  ajoute(menuPages_, "PageSelectItem", "Se&lectionner");
+  ajoute(menuPages_, "PageGrouperItem", "&Grouper");
+  ajoute(menuPages_, "GrouperColonnesItem", "Grouper colonnes");
+
+  // ---- Options
+  QAction* options = barre->addAction("&Options");
+  options->setObjectName("OptionsItem");
+  options->setEnabled(false);
+  actions_.insert("OptionsItem", options);
+
+  // ---- Aide
+  QMenu* aide = barre->addMenu("&Aide");
+  aide->setObjectName("MenuAide");
+  ajoute(aide, "TOCitem", "Table des matières");
+  ajoute(aide, "Documentationpdf", "Documentation pdf");
+  ajoute(aide, "DocModele", "Doc. modélisation");
+  aide->addSeparator();
+  ajoute(aide, "ListeKorAction", "Liste Korvanel");
+  ajoute(aide, "WebItem", "Site auteur");
+  ajoute(aide, "AboutItem", "à &propos");
+  menuExemples_ = aide->addMenu("Exemples");
+  menuExemples_->setObjectName("ExemplesItem");
+  for (int i = 0; i < NbreExemples; ++i) {
+    QAction* a = menuExemples_->addAction(QString::number(i + 1));
+    a->setObjectName(QString("Exemple%1").arg(i));
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, i] {
+      commandes_.LitFichier(JoinChemin(RepertoireExemples, exemples_.noms[i]), true);
+    });
+  }
+  menuExemples_->menuAction()->setVisible(false);
+}
+
+void TFKorvanelMain::creePanneaux() {
+  panelStatut_ = addToolBar("Fenêtres");
+  panelStatut_->setObjectName("PanelStatut");
+  panelStatut_->setMovable(false);
+  const std::pair<const char*, const char*> boutons[] = {
+      {"Grandeurs", "Fenêtre des expressions des grandeurs et des tableaux de valeurs"},
+      {"Graphe", "Fenêtre graphique des variables (F5)"},
+      {"Fourier", "Fenêtre spectre de Fourier"},
+      {"Statistique", "Fenêtre statistique"},
+      {"Graphe param.", "Fenêtre graphique des paramètres"},
+      {"Graphe Euler", "Graphe Euler"}};
+  const char* noms[] = {"GrandeursBtn", "GrapheBtn", "FourierBtn", "StatistiqueBtn", "GrapheConstBtn",
+                        "GrapheEulerBtn"};
+  for (int i = 0; i < 6; ++i) {
+    QAction* a = panelStatut_->addAction(boutons[i].first);
+    a->setObjectName(noms[i]);
+    a->setStatusTip(boutons[i].second);
+    a->setEnabled(false);
+    actions_.insert(noms[i], a);
+  }
+  panelStatut_->addSeparator();
+  QAction* enregistre = panelStatut_->addAction("Enregistrer");
+  enregistre->setObjectName("EnregistreBtn");
+  enregistre->setStatusTip("Enregistrer le fichier en cours");
+  connect(enregistre, &QAction::triggered, this, [this] { commandes_.FileSaveItemClick(); });
+  actions_.insert("EnregistreBtn", enregistre);
+  QAction* ouvre = panelStatut_->addAction("Ouvrir");
+  ouvre->setObjectName("OpenFileBtn");
+  ouvre->setStatusTip("Ouvrir un fichier");
+  connect(ouvre, &QAction::triggered, this, &TFKorvanelMain::ouvrir);
+  actions_.insert("OpenFileBtn", ouvre);
+
+  addToolBarBreak();
+  panelPage_ = addToolBar("Pages");
+  panelPage_->setObjectName("PanelPage");
+  panelPage_->setMovable(false);
+  numPage_ = new QLabel(panelPage_);
+  numPage_->setObjectName("PanelNumPage");
+  numPage_->setMinimumWidth(60);
+  numPage_->setAlignment(Qt::AlignCenter);
+  panelPage_->addWidget(numPage_);
+  constantes_ = new QLabel(panelPage_);
+  constantes_->setObjectName("ConstHeader");
+  constantes_->setToolTip("clic=choix param.");
+  panelPage_->addWidget(constantes_);
+  commentaire_ = new QLineEdit(panelPage_);
+  commentaire_->setObjectName("CommentaireEdit");
+  commentaire_->setToolTip("Commentaire");
+  commentaire_->setStatusTip("Commentaire de la page courante (modifiable)");
+  commentaire_->setReadOnly(true);
+  panelPage_->addWidget(commentaire_);
+  panelPage_->setVisible(false);
+}
+
+// ---- Update relay ------------------------------------------------------------------------------
+
+QMdiSubWindow* TFKorvanelMain::AjouteEnfant(QWidget* fenetre) {
+  QMdiSubWindow* s = mdi_->addSubWindow(fenetre);
+  s->setAttribute(Qt::WA_DeleteOnClose);
+  s->show();
+  return s;
+}
+
+void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
+  const TrouteMaj route = RouteMaj(code);
+  if (route.affichePage) AffichePage();
+  if (route.sauveEtat) commandes_.SauveEtatCourant();
+  if (route.majMenus) UpdateMenuItems();
+  TWMKorMessage m;
+  m.Msg = WM_Maj;
+  m.TypeMaJ = static_cast<std::uint64_t>(code);
+  m.CodeMaj = argument;
+  const auto enfants = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (route.versDonnees)
+    for (QMdiSubWindow* s : enfants)
+      if (auto* r = dynamic_cast<TrecepteurMaj*>(s->widget()); r && r->estFenetreDonnees()) r->WMKorMaj(m);
+  if (route.versAutres)
+    for (QMdiSubWindow* s : enfants)
+      if (auto* r = dynamic_cast<TrecepteurMaj*>(s->widget()); r && !r->estFenetreDonnees()) r->WMKorMaj(m);
+}
+
+void TFKorvanelMain::EnvoieMaj(int code) {
+  if (code == MajPage && pageCourante > 0 && pageCourante <= NbrePages && pages[pageCourante]) {
+    pages[pageCourante]->AffecteConstParam(false);
+    pages[pageCourante]->AffecteVariableP(false);
+  }
+  RelaisMaj(code);
+}
+
+// Code 7 goes straight to the windows, never through the relay.
+void TFKorvanelMain::envoieDirect(int code) {
+  TWMKorMessage m;
+  m.Msg = WM_Maj;
+  m.TypeMaJ = static_cast<std::uint64_t>(code);
+  for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (auto* r = dynamic_cast<TrecepteurMaj*>(s->widget())) r->WMKorMaj(m);
+}
+
+void TFKorvanelMain::customEvent(QEvent* e) {
+  if (e->type() == TevenementMaj::genre()) {
+    const auto* m = static_cast<TevenementMaj*>(e);
+    RelaisMaj(static_cast<int>(m->message.TypeMaJ), static_cast<std::intptr_t>(m->message.CodeMaj));
+  } else if (e->type() == TevenementOuvre::genre()) {
+    commandes_.OuvreFichierDemande(enStd(static_cast<TevenementOuvre*>(e)->nom));
+  }
+}
+
+void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
+  if (!nom.isEmpty()) QCoreApplication::postEvent(this, new TevenementOuvre(nom));
+}
+
+void TFKorvanelMain::AffichePage() {
+  lectureFichier = false;
+  ajoutFichier = false;
+  if (pageCourante > NbrePages) pageCourante = NbrePages;
+  panelPage_->setVisible(NbrePages >= 1);
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[p]) pages[p]->Numero = p;
+  numPage_->setText(QString("%1/%2").arg(pageCourante).arg(NbrePages));
+  if (pageCourante > 0 && pages[pageCourante])
+    commentaire_->setText(enQt(pages[pageCourante]->CommentaireP));
+  else
+    commentaire_->clear();
+  AffValeurParametre();
+}
+
+void TFKorvanelMain::AffValeurParametre() {
+  std::erase_if(ParamAffiches, [](const std::string& n) {
+    const TcodeGrandeur i = IndexNom(n);
+    return i == GrandeurInconnue || !grandeurs[i] || grandeurs[i]->genreG != Constante;
+  });
+  if (ParamAffiches.empty())
+    for (int k = 0; k < NbreConst && k < 3; ++k)
+      if (grandeurs[indexConst[k]]) ParamAffiches.push_back(grandeurs[indexConst[k]]->nom);
+  QStringList textes;
+  if (pageCourante > 0 && pageCourante <= NbrePages && pages[pageCourante])
+    for (const std::string& n : ParamAffiches) {
+      const TcodeGrandeur i = IndexNom(n);
+      textes << " " + enQt(grandeurs[i]->formatNomEtUnite(pages[pageCourante]->ValeurConst[i], false)) + " ";
+    }
+  constantes_->setText(textes.join(QStringLiteral("│")));
+}
+
+void TFKorvanelMain::UpdateMenuItems() {
+  const TetatMenus e = EtatMenus();
+  auto fixe = [this](const char* nom, bool actif) {
+    if (QAction* a = action(nom)) a->setEnabled(actif && commandesPresentes.count(nom) > 0);
+  };
+  auto montre = [this](const char* nom, bool visible) {
+    if (QAction* a = action(nom)) a->setVisible(visible);
+  };
+  montre("PrinterSetUpItem", e.PrinterSetUpVisible);
+  for (const char* n : {"GrandeursBtn", "GrandeursItem", "GrapheBtn", "FourierBtn", "FourierItem"})
+    fixe(n, e.donnees);
+  montre("GrapheEulerBtn", e.GrapheEulerVisible);
+  montre("GrapheConstBtn", e.GrapheConstVisible);
+  montre("GrapheConstItem", e.GrapheConstVisible);
+  montre("Graphe3DItem", e.Graphe3DVisible);
+  fixe("StatistiqueBtn", e.statistique);
+  fixe("StatistiqueItem", e.statistique);
+  for (const char* n : {"FileSaveItem", "FileSaveAsItem", "FileAddItem", "FilePrintItem",
+                        "ExporterLatexItem", "FileCalcItem", "EnregistreBtn"})
+    fixe(n, e.donnees);
+  menuPages_->setEnabled(e.donnees);
+  menuFenetre_->setEnabled(e.graphe);
+  montre("EnvoyerItem", e.EnvoyerVisible);
+  montre("RecevoirItem", e.RecevoirVisible);
+  fixe("ExporterPython", e.ExporterPython);
+  montre("AcquisitionItem", e.AcquisitionVisible);
+  if (QAction* a = action("AcquisitionItem")) a->setText(enQt(e.AcquisitionCaption));
+  fixe("PageCalculerItem", e.PageCalculer);
+  fixe("PageCopyItem", e.PageCopy);
+  fixe("PageSelectItem", e.PageSelect);
+  // Commands present whatever the document.
+  fixe("FileOpenItem", true);
+  fixe("OpenFileBtn", true);
+  fixe("FileExitItem", true);
+  fixe("RecupItem", true);
+  fixe("RecevoirItem", e.RecevoirVisible);
+  fixe("EnvoyerItem", e.EnvoyerVisible);
+  for (const char* n : {"CascadeItem", "MosaiqueVItem", "MosaiqueHItem", "MaximiseItem"}) fixe(n, true);
+}
+
+void TFKorvanelMain::MajMenuMru() {
+  const bool permis = ModulePermis(moduleMru);
+  for (int k = 0; k < NbreMru; ++k) {
+    const std::string& e = commandes_.mru.entrees[k];
+    mru_[k]->setText(enQt(commandes_.mru.Libelle(k)));
+    mru_[k]->setStatusTip(enQt(e));
+    mru_[k]->setVisible(commandes_.mru.Visible(k, permis));
+  }
+  separateurMru_->setVisible(commandes_.mru.SeparateurVisible(permis));
+}
+
+// ---- Start and close -----------------------------------------------------------------------
+
+void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
+  exemples_ = LitExemples(RepertoireExemples);
+  for (int i = 0; i < NbreExemples; ++i) {
+    QAction* a = menuExemples_->actions().at(i);
+    a->setVisible(exemples_.visible(i));
+    a->setText(enQt(exemples_.textes[i]));
+  }
+  menuExemples_->menuAction()->setVisible(exemples_.menuVisible);
+  bool arecuperer = false;
+  try {
+    arecuperer = LitIniDemarrage(commandes_.mru.entrees);
+  } catch (...) {
+    // The remaining settings keep their defaults.
+  }
+  LitMenusEtAcquisition();
+  LitConfigUtilisateur();
+  LitConfigGenerale();
+  if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
+  action("OptionsItem")->setVisible(LitSwitch('O', true));
+  MajMenuMru();
+  ModifFichier = false;
+  nomFichierDocument.clear();
+  PosteOuvreFichier(enQt(FichierLigneCommande(parametres)));
+  UpdateMenuItems();
+  filtreOuverture_ = 1;
+}
+
+void TFKorvanelMain::closeEvent(QCloseEvent* e) {
+  if (!fermetureAccordee_) {
+    if (!commandes_.VerifSauve()) {
+      e->ignore();
+      return;
+    }
+    fermetureAccordee_ = true;
+    fermeture();
+  }
+  e->accept();
+}
+
+void TFKorvanelMain::fermeture() {
+  for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
+  commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
+  try {
+    EcritIniFermeture(commandes_.mru.entrees, filtreOuverture_);
+  } catch (...) {
+  }
+  EffaceVideosTemporaires();
+}
+
+// ---- File dialogs ------------------------------------------------------------------------------
+
+namespace {
+const QStringList filtresOuverture = {
+    "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)", "Tableur txt ou csv (*.txt *.csv)", "Excel (*.xlsx)",
+    "Tracker (*.txt)", "Audio (*.wav *.mp3)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
+    "Jeulin (*.lab)", "CRAB (*.cpt)", "Logger (*.?mbl)", "CCD Micrelec (*.eps)", "Spectre FITS (*.fit *.fits)",
+    "Votable IMCE (*.xml)", "Korvanel Dos (*.kvd *.KVD)", "Keysight HDF (*.h5)"};
+
+QString dossierInitial() { return QString::fromStdString(RepertoireData); }
+}  // namespace
+
+void TFKorvanelMain::ouvrir() {
+  QFileDialog d(this, "Ouvrir", dossierInitial());
+  d.setNameFilters(filtresOuverture);
+  d.selectNameFilter(filtresOuverture.value(filtreOuverture_ - 1));
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setDefaultSuffix("kw3");
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+  filtreOuverture_ = static_cast<int>(filtresOuverture.indexOf(d.selectedNameFilter())) + 1;
+  commandes_.LitFichier(enStd(d.selectedFiles().first()), true, filtreOuverture_ == 7);
+}
+
+void TFKorvanelMain::fusionner() {
+  QFileDialog d(this, "Fusionner", dossierInitial());
+  d.setNameFilters({"Korvanel Windows (*.kw3 *.kxml)", "Tableur txt ou csv (*.txt *.csv)",
+                    "Spectre FITS (*.fit *.fits)", "Votable IMCE (*.xml)"});
+  d.setFileMode(QFileDialog::ExistingFiles);
+  std::vector<std::string> noms;
+  if (d.exec() == QDialog::Accepted)
+    for (const QString& f : d.selectedFiles()) noms.push_back(enStd(f));
+  commandes_.AjouteFichiers(noms);
+}
+
+void TFKorvanelMain::importerTraitements() {
+  QFileDialog d(this, "Importer les traitements", dossierInitial());
+  d.setNameFilters({"Korvanel (*.kw3 *.KW3)"});
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+    commandes_.ImporteTraitements(enStd(d.selectedFiles().first()));
+}
+
+TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
+  QMessageBox boite(QMessageBox::Question, "Confirmer", enQt(message), QMessageBox::NoButton, this);
+  QPushButton* oui = boite.addButton("&Oui", QMessageBox::YesRole);
+  QPushButton* non = boite.addButton("&Non", QMessageBox::NoRole);
+  QPushButton* annuler = boite.addButton("Annuler", QMessageBox::RejectRole);
+  oui->setObjectName("Oui");
+  non->setObjectName("Non");
+  annuler->setObjectName("Annuler");
+  boite.setDefaultButton(oui);
+  boite.setEscapeButton(annuler);
+  boite.exec();
+  if (boite.clickedButton() == oui) return TreponseSauve::oui;
+  if (boite.clickedButton() == non) return TreponseSauve::non;
+  return TreponseSauve::annuler;
+}
+
+bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
+  const QStringList filtres = {"Korvanel (*.kw3)", "Korvanel XML (*.kxml)"};
+  QFileDialog d(this, "Sauvegarde Korvanel", nom.empty() ? dossierInitial() : enQt(nom));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setNameFilters(filtres);
+  d.setDefaultSuffix("kw3");
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+  nom = enStd(d.selectedFiles().first());
+  filtre = d.selectedNameFilter() == filtres[1] ? 4 : 1;
+  return true;
+}
+
+void TFKorvanelMain::titre(const std::string& caption) { setWindowTitle(enQt(caption)); }
+
+void TFKorvanelMain::nouveauDocumentFenetres() {
+  envoieDirect(MajNouveau);
+  panelPage_->setVisible(false);
+}
+
+void TFKorvanelMain::finOuvertureFenetres(bool succes, bool) {
+  panelStatut_->setVisible(true);
+  if (!succes)
+    for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();
+  AffichePage();
+}

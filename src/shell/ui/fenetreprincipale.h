@@ -1,0 +1,97 @@
+// The main window: an MDI frame with the whole menu tree, the tool panel,
+// the page bar with the constants and the page comment. It relays the
+// update codes to its children and runs the File commands of the core
+// (shell/fichiers.h) with its dialogs.
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+#include <string>
+
+#include "numeric/enumerations.h"
+#include "shell/clavier.h"
+#include "shell/exemples.h"
+#include "shell/fichiers.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
+  Q_OBJECT
+public:
+  explicit TFKorvanelMain(QWidget* parent = nullptr);
+  ~TFKorvanelMain() override;
+
+  TcommandesFichier& commandes() { return commandes_; }
+  QMdiArea* mdi() const { return mdi_; }
+  // An action of the menus by its object name (tests, windows).
+  QAction* action(const QString& nom) const;
+
+  // A child window; its widget may implement TrecepteurMaj.
+  QMdiSubWindow* AjouteEnfant(QWidget* fenetre);
+  // The relay of an update code (the send of WM_Maj).
+  void RelaisMaj(int code, std::intptr_t argument = 0);
+  // EnvoieMaj: the current page bound for MajPage, then the relay.
+  void EnvoieMaj(int code);
+  void UpdateMenuItems();
+  void AffichePage();
+  void AffValeurParametre();
+  void MajMenuMru();
+  // WM_OuvreFichier: opens the file once the event loop runs.
+  void PosteOuvreFichier(const QString& nom);
+  // The start reading of the settings file and the command line.
+  void Demarre(const std::vector<std::string>& parametres);
+  bool KeypadReturn = false;
+  TclavierGrec clavierGrec;
+
+  // TinterfaceFichiers
+  TreponseSauve questionSauvegarde(const std::string& message) override;
+  bool choisitNomSauvegarde(std::string& nom, int& filtre) override;
+  void titre(const std::string& caption) override;
+  void envoieMaj(int code) override { EnvoieMaj(code); }
+  void nouveauDocumentFenetres() override;
+  void finOuvertureFenetres(bool succes, bool donnees) override;
+  void majMenus() override { UpdateMenuItems(); }
+  void majMenuMru() override { MajMenuMru(); }
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  void customEvent(QEvent* e) override;
+
+private:
+  void creeMenus();
+  void creePanneaux();
+  QAction* ajoute(QMenu* menu, const QString& nom, const QString& texte,
+                  const QKeySequence& raccourci = {}, bool actif = true);
+  void ouvrir();
+  void fusionner();
+  void importerTraitements();
+  void fermeture();
+  void envoieDirect(int code);
+
+  QMdiArea* mdi_ = nullptr;
+  TcommandesFichier commandes_{*this};
+  QMap<QString, QAction*> actions_;
+  QMenu* menuFichier_ = nullptr;
+  QMenu* menuExemples_ = nullptr;
+  QMenu* menuPages_ = nullptr;
+  QMenu* menuFenetre_ = nullptr;
+  QAction* separateurMru_ = nullptr;
+  QAction* mru_[6] = {};
+  QToolBar* panelStatut_ = nullptr;
+  QToolBar* panelPage_ = nullptr;
+  QLabel* numPage_ = nullptr;
+  QLabel* constantes_ = nullptr;
+  QLineEdit* commentaire_ = nullptr;
+  Texemples exemples_;
+  int filtreOuverture_ = 1;
+  bool fermetureAccordee_ = false;
+};
+
+extern TFKorvanelMain* FKorvanelMain;
