@@ -2,8 +2,12 @@
 // windows, then the main window and the event loop.
 #include <QLocale>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ui/fusiondlg.h"
@@ -16,6 +20,34 @@
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// SIGTERM (end of the session, kill) closes the main window as "&Quitter"
+// does: the signal handler only writes a byte, the event loop does the rest.
+int tubeSignal[2] = {-1, -1};
+
+void surSignalFin(int) {
+  const char octet = 1;
+  [[maybe_unused]] const auto n = ::write(tubeSignal[0], &octet, 1);
+}
+
+void installeFinPropre(TFKorvanelMain& fenetre) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, tubeSignal) != 0) return;
+  auto* notifieur = new QSocketNotifier(tubeSignal[1], QSocketNotifier::Read, &fenetre);
+  QObject::connect(notifieur, &QSocketNotifier::activated, &fenetre, [&fenetre] {
+    char octet = 0;
+    [[maybe_unused]] const auto n = ::read(tubeSignal[1], &octet, 1);
+    fenetre.close();
+  });
+  struct sigaction action {};
+  action.sa_handler = surSignalFin;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   TKorvanelApplication app(argc, argv);
@@ -56,6 +88,7 @@ int main(int argc, char** argv) {
     fenetre.raise();
     fenetre.activateWindow();
   });
+  installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
   fenetre.showMaximized();
   return app.exec();

@@ -20,6 +20,8 @@
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/instanceunique.h"
 #include "numeric/modules.h"
 #include "numeric/ui/boitemessage.h"
 #include "shell/reglages.h"
@@ -199,6 +201,34 @@ private slots:
     QCOMPARE(QString::fromStdString(ini.ReadString("Fichier", "MRU0", "")), chemin("mesures.kw3"));
     QVERIFY(ini.ValueExists("Fichier", "MRU5"));
     QVERIFY(!ini.ReadBool("Sauvegarde", "Arecuperer", true));
+  }
+
+  void optionsCacheesParOMoins() {
+    struct Cas {
+      std::vector<std::string> parametres;
+      bool visible;
+    };
+    const Cas cas[] = {{{"/O-"}, false}, {{"/o"}, true}, {{"/O+"}, true}, {{}, true}, {{"/Ox"}, true}};
+    for (const Cas& c : cas) {
+      ParametresLigneCommande = c.parametres;
+      TFKorvanelMain f;
+      f.Demarre(c.parametres);
+      QCOMPARE(f.action("OptionsItem")->isVisible(), c.visible);
+    }
+    ParametresLigneCommande.clear();
+  }
+
+  void recuperationApresUnArret() {
+    const std::pair<bool, bool> cas[] = {{true, true}, {false, false}};
+    for (const auto& [premiere, offerte] : cas) {
+      TiniFichier(FichierIniUtilisateur).WriteBool("Sauvegarde", "Arecuperer", true);
+      PremiereInstance = premiere;
+      TFKorvanelMain f;
+      f.Demarre({});
+      auto* mru = f.findChild<QAction*>("MRUitem0");
+      QCOMPARE(mru->isVisible() && mru->statusTip().toStdString() == nomFichierAutoSauvegarde, offerte);
+    }
+    PremiereInstance = true;
   }
 
   void lettresGrecques() {
