@@ -51,7 +51,7 @@ std::string enStd(const QString& s) { return s.toStdString(); }
 const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
-    "MosaiqueHItem", "MaximiseItem"};
+    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {

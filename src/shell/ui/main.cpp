@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
   });
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
+  // Without a window manager a maximised window keeps its size: the screen's.
+  if (QScreen* ecran = QGuiApplication::primaryScreen()) fenetre.setGeometry(ecran->availableGeometry());
   fenetre.showMaximized();
   return app.exec();
 }
