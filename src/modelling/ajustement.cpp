@@ -8,6 +8,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
+#include "modelling/arbrescommuns.h"
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/fmath.h"
@@ -23,6 +24,10 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // (relative to the sum of y²) below which a sum is rounding noise.
 constexpr double ToleranceConvergence = 1e-12;
 constexpr double NiveauArrondi = 1e-24;
+// Decrease of the sum predicted for a Gauss-Newton step (relative) below
+// which the accepted values are taken as the minimum without another
+// evaluation.
+constexpr double ToleranceDecroissance = 1e-16;
 // A step that raises the sum by more than this (relative) is worse.
 constexpr double ToleranceHausse = 1e-7;
 // A pivot of the scaled normal matrix below this: parameter undetermined.
@@ -59,15 +64,18 @@ struct Tmodelisation::Tajustement {
   std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{}, Ainv{};
   std::array<bool, MaxParametres + 1> indetermine{};
   double lambda = 0;
-  TmatriceSensibilite D;
+  TmatriceSensibilite& D;
   TableauParam depart{}, accepte{};
   bool pire = false, converge = false;
   bool avecDeriveesDerniere = false;
   bool arret = false;
+  // Function models: the model, its derivatives and dy/dx evaluated
+  // together at each point.
+  std::array<TarbresCommuns, MaxModeles + 1> arbres;
 
   Tajustement(Tmodelisation& m, Tpage& pg, int n)
       : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
-        dernier(n == 0 ? std::min(NbreModele, MaxModeles) : n) {
+        dernier(n == 0 ? std::min(NbreModele, MaxModeles) : n), D(m.sensibilites_) {
     p = std::min(NbreParametres[ParamNormal], MaxParametres);
     for (int k = 1; k <= p; ++k) {
       const TcodeGrandeur slot = IndexParam(ParamNormal, k);
@@ -155,9 +163,8 @@ struct Tmodelisation::Tajustement {
         page.incertParam[k] = NaN;
         page.incert95Param[k] = NaN;
       }
-    for (int m = premier; m <= dernier; ++m) {
-      M.ValeurDeriveeX[m].assign(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
-    }
+    for (int m = premier; m <= dernier; ++m)
+      M.ValeurDeriveeX[m].resize(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
     return true;
   }
 
@@ -169,9 +176,42 @@ struct Tmodelisation::Tajustement {
     const bool equation = mo.genreC == g_equation;
     const bool avecFchi2 = page.chi2Actif && mo.fchi2 && IndexGrandeurValide(mo.indexX) &&
                            !page.IncertVar[mo.indexX].empty();
+    TarbresCommuns& communs = arbres[m];
+    if (!equation && !communs.construit()) {
+      std::vector<const Telement*> t = {mo.calcul};
+      for (int k = 1; k <= p; ++k) {
+        const Telement* d = M.derf.dfdp[m][k];
+        t.push_back(bouge[k] ? (d ? d : elementZero) : nullptr);
+      }
+      t.push_back(mo.fchi2);
+      communs.construit(t);
+    }
+    if (communs.construit()) communs.prepare();
+    std::array<double, MaxParametres + 2> r{};
     for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
       if (!pointActif(m, j)) continue;
       AffecteLigne(j);
+      if (communs.construit()) {
+        try {
+          communs.evalue(r.data());
+          if (!std::isfinite(r[0])) throw EMathError(messageErreurCalculModele);
+          theo[static_cast<std::size_t>(j)] = r[0];
+          if (avecDerivees)
+            for (int k = 1; k <= p; ++k) {
+              if (!bouge[k]) continue;
+              if (!std::isfinite(r[static_cast<std::size_t>(k)])) throw EMathError(messageErreurCalculModele);
+              D[m][k][static_cast<std::size_t>(j)] = r[static_cast<std::size_t>(k)];
+            }
+          const double vx = r[static_cast<std::size_t>(p) + 1];
+          dx[static_cast<std::size_t>(j)] = (avecFchi2 && std::isfinite(vx)) ? vx : 0.0;
+        } catch (const std::exception& e) {
+          if (mo.ErreurModele) throw EMathError(e.what());
+          mo.ErreurModele = true;
+          mo.PosErreurModele = j;
+          messageErreurCalcul = e.what();
+        }
+        continue;
+      }
       try {
         const double v = CalculElement(mo.calcul);
         if (!std::isfinite(v)) throw EMathError(messageErreurCalculModele);
@@ -209,7 +249,9 @@ struct Tmodelisation::Tajustement {
       }
     for (int m = a; m <= b; ++m) {
       if (ordre == 2 && modele(m).indexYp < NbreSlots) page.GenereLisseP(modele(m).indexYp);
-      M.ValeurDeriveeX[m].assign(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
+      TVecteur& dx = M.ValeurDeriveeX[m];
+      dx.resize(static_cast<std::size_t>(page.NmesMax) + 1);
+      std::fill(dx.begin(), dx.end(), 0.0);
     }
     if (ordre == 1)
       IntegreDiff1(page, a, b, avecDerivees ? &M.derf : nullptr, avecDerivees ? &D : nullptr);
@@ -455,14 +497,24 @@ struct Tmodelisation::Tajustement {
     }
   }
 
-  // Predicted decrease of the sum by the full step, relative to the sum.
-  bool departMinimum() {
-    double predit = 0, somme = 0;
+  // Decrease of the sum that the linear model predicts for the full step,
+  // and the sum at the start of the iteration.
+  double decroissancePrevue() {
+    double predit = 0;
     for (int i = 1; i <= p; ++i)
-      if (bouge[i]) predit -= g[i] * delta[i] * coeffParam(i);
+      if (bouge[i] && !indetermine[i]) predit -= g[i] * delta[i] * coeffParam(i);
+    return predit;
+  }
+  double sommeAvant() {
+    double somme = 0;
     for (int m = premier; m <= dernier; ++m)
       somme += page.chi2Actif ? prevChi2[m] : w[m] * prevS[m];
-    return predit <= ToleranceConvergence * somme || somme == 0;
+    return somme;
+  }
+  // The start is the minimum already (the step would change nothing).
+  bool departMinimum() {
+    const double somme = sommeAvant();
+    return decroissancePrevue() <= ToleranceConvergence * somme || somme == 0;
   }
 
   void finIterations(int n) {
@@ -483,6 +535,12 @@ struct Tmodelisation::Tajustement {
         return false;
       }
       const bool minimum = departMinimum();
+      // The step would change the sum by less than the tolerance: the
+      // accepted values are the minimum, with their derivatives at hand.
+      if (n > 1 && decroissancePrevue() <= ToleranceDecroissance * sommeAvant()) {
+        converge = true;
+        break;
+      }
       place(accepte, 1);
       calculEcarts(true);
       if (M.erreurParam) {

@@ -186,6 +186,8 @@ public:
 
 private:
   int enCours_ = 0;
+  // Sensitivities of the models to the parameters, kept between fits.
+  TmatriceSensibilite sensibilites_;
   struct Tajustement;
   friend struct Tajustement;
   void ajusteModeles(int n, bool ajuste);

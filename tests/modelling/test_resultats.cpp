@@ -1,0 +1,247 @@
+// The report of a modelling: its lines, colours and explanations; the LaTeX
+// variant, which must compile.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "modelling/aide_modelisation.h"
+#include "numeric/options.h"
+#include "numeric/uniteker.h"
+
+namespace {
+
+const std::vector<double> yD1 = {5.0173, 3.9351, 3.0492, 2.2967, 1.8847, 1.4548, 1.0888,
+                                 0.8979, 0.6949, 0.5417, 0.4118, 0.347,  0.2121, 0.1857,
+                                 0.1269, 0.1475, 0.0936, 0.0567, 0.0164, 0.0304, 0.0341};
+const std::vector<double> yD7 = {1.908,  3.489,  6.584,  8.886,  11.409,
+                                 13.957, 16.096, 18.954, 21.327, 24.665};
+
+class ResultatTest : public ModelisationTest {
+protected:
+  void SetUp() override {
+    ModelisationTest::SetUp();
+    separateurDecimal = ',';
+  }
+  const TligneResultat* ligne(const std::string& debut) const {
+    for (const TligneResultat& l : mod->resultat)
+      if (l.texte.rfind(debut, 0) == 0) return &l;
+    return nullptr;
+  }
+  int position(const std::string& debut) const {
+    for (std::size_t i = 0; i < mod->resultat.size(); ++i)
+      if (mod->resultat[i].texte.rfind(debut, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+// Runs pdflatex (argument list, no shell) in dossier on fichier; the exit
+// code, or -1 when it cannot run.
+int pdflatex(const std::filesystem::path& dossier, const std::string& fichier) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(dossier.c_str()) != 0) _exit(127);
+    std::freopen("/dev/null", "w", stdout);
+    execlp("pdflatex", "pdflatex", "-interaction=nonstopmode", "-halt-on-error", fichier.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+  return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+bool pdflatexPresent() {
+  for (const char* d : {"/usr/bin/pdflatex", "/usr/local/bin/pdflatex"})
+    if (std::filesystem::exists(d)) return true;
+  return false;
+}
+
+// The report's numbers with units are written for siunitx.
+bool siunitxPresent() {
+  return std::filesystem::exists("/usr/share/texlive/texmf-dist/tex/latex/siunitx/siunitx.sty") ||
+         std::filesystem::exists("/usr/share/texmf/tex/latex/siunitx/siunitx.sty");
+}
+
+}  // namespace
+
+TEST_F(ResultatTest, RapportD1) {
+  pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), yD1});
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  ASSERT_NE(ligne("Ecart-type données-modèle"), nullptr);
+  ASSERT_NE(ligne("Incertitude-type"), nullptr);
+  const TligneResultat* a = ligne("a=(5,023 ±0,023)");
+  const TligneResultat* tau = ligne("τ=(1,998 ±0,014)");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(tau, nullptr);
+  EXPECT_EQ(a->couleur, couleurNoire);
+  EXPECT_FALSE(contient("Résidus aléatoires ?"));
+  EXPECT_FALSE(contient("=0 ?"));
+  EXPECT_FALSE(contient("Résultat d'un réglage manuel"));
+  EXPECT_FALSE(contient("Intervalle de confiance"));
+  // The page keeps the same lines.
+  EXPECT_EQ(pages[1]->TexteResultatModele, lignesResultat());
+}
+
+TEST_F(ResultatTest, LesDeuxBlocsDIncertitudes) {
+  pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), yD1});
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  AffIncertParam = 2;
+  ModelePourCent = true;
+  mod->MajResultat();
+  const int i95 = position("Intervalle de confiance à 95%");
+  const int iType = position("Incertitude-type");
+  ASSERT_GE(i95, 0);
+  EXPECT_GT(iType, i95);
+  // u95 = 0.047695 for a.
+  EXPECT_NE(ligne("a=(5,023 ±0,048)"), nullptr);
+  EXPECT_NE(ligne("Ecart relatif données-modèle"), nullptr);
+  EXPECT_NE(ligne("  y : "), nullptr);
+}
+
+TEST_F(ResultatTest, DroiteCorrelationEtValeursP) {
+  pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), yD7});
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  AfficheCoeffCorrel = true;
+  NchiffresCorrel = 5;
+  Pvaleur = true;
+  mod->MajResultat();
+  EXPECT_NE(ligne("Coeff. corrélation r=0,99899"), nullptr);
+  EXPECT_NE(ligne("Coeff. détermination r²=0,99798"), nullptr);
+  // p(b) with the n - p degrees of freedom of the line: 0.00189.
+  EXPECT_NE(ligne("Valeur-p(b) 0,19 %"), nullptr) << testing::PrintToString(lignesResultat());
+  EXPECT_NE(ligne("Valeur-p(a) <0,1%"), nullptr);
+}
+
+TEST_F(ResultatTest, ParametreCompatibleAvecZero) {
+  std::vector<double> y(10);
+  for (int i = 0; i < 10; ++i) y[i] = 2 * (i + 1) + 0.3 * ((i * 7) % 5 - 2);
+  pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), y});
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  const TligneResultat* b = ligne("b=0 ?");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->couleur, couleurRouge);
+  EXPECT_EQ(b->aide.rfind("H0 : b=0\nProba(modélisation|H0) = ", 0), 0u);
+  EXPECT_EQ(ligne("a=0 ?"), nullptr);
+}
+
+TEST_F(ResultatTest, Chi2Affiche) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), yD1});
+  incertitude(p, "y", 0.03);
+  AvecChi2 = true;
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  const TligneResultat* l = ligne("Chi2/(N-p)=0,912");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->aide, "Devrait être proche de 1");
+  EXPECT_EQ(ligne("Ecart-type données-modèle"), nullptr);
+}
+
+TEST_F(ResultatTest, ResidusNonAleatoires) {
+  // A straight line through a parabola: long runs of residuals.
+  std::vector<double> y(20);
+  for (int i = 0; i < 20; ++i) y[i] = 0.1 * i * i;
+  pageDe({"x", "y"}, {"", ""}, {suite(20, 0, 1), y});
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  const TligneResultat* l = ligne("Résidus aléatoires ?");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->couleur, couleurRouge);
+  EXPECT_EQ(l->aide, "Répartition \"particulière\" des résidus");
+  EXPECT_LT(modeles[1]->pValueWald, 0.05);
+}
+
+TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
+  // BoxBOD (NIST) from its first start by Levenberg-Marquardt: capped.
+  pageDe({"x", "y"}, {"", ""}, {{1, 2, 3, 5, 7, 10}, {109, 149, 149, 191, 213, 224}});
+  AjustementLevenberg = true;
+  modele({"y=b1*(1-EXP(-b2*x))"}, {{"b1", 1}, {"b2", 1}});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_TRUE(erreurRecue(messageArretIterations));
+  EXPECT_EQ(erreurs.back().second, aideIterations);
+  EXPECT_FALSE(pages[1]->ParamAjustes);
+  mod->MajResultat();
+  const TligneResultat* l = ligne(messageArretIterations);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->couleur, couleurRouge);
+  EXPECT_FALSE(contient("Résultat d'un réglage manuel"));
+  EXPECT_TRUE(contient("Incertitude-type"));
+  // No box during a Monte-Carlo run.
+  erreurs.clear();
+  mod->MonteCarloActif = true;
+  modele({"y=b1*(1-EXP(-b2*x))"}, {{"b1", 1}, {"b2", 1}});
+  mod->Modelise(true);
+  EXPECT_FALSE(erreurRecue(messageArretIterations));
+}
+
+TEST_F(ResultatTest, LatexDeDeuxModeles) {
+  std::vector<double> x(12), y(12);
+  for (int i = 0; i < 12; ++i) {
+    x[i] = i;
+    y[i] = i < 6 ? 1 + 2 * i + 0.05 * (i % 2) : 19 - i + 0.05 * (i % 3);
+  }
+  Tpage* p = pageDe({"x", "y_1"}, {"s", "m"}, {x, y});
+  modele({"y_1=a*x+b", "y_1=c*x+d"});
+  modeles[1]->couleur = couleurRouge;
+  modeles[2]->couleur = couleurBleue;
+  p->Debut[1] = 0;
+  p->Fin[1] = 5;
+  p->Debut[2] = 6;
+  p->Fin[2] = 11;
+  ASSERT_TRUE(mod->Modelise(true));
+  AffIncertParam = 2;
+  ModelePourCent = true;
+  AfficheCoeffCorrel = true;
+  mod->MajResultatLatex(1);
+  const std::vector<std::string>& l = p->TexteResultatModele;
+  ASSERT_FALSE(l.empty());
+  bool pourcent = false, couleur = false, types = false, elargies = false;
+  for (const std::string& s : l) {
+    pourcent = pourcent || s.find("\\%") != std::string::npos;
+    couleur = couleur || s.rfind("{\\color{red} ", 0) == 0;
+    types = types || s == "Les incertitudes sont des incertitudes types";
+    elargies = elargies || s == "Les incertitudes sont des incertitudes élargies à 95\\%";
+    // A brace opened by the colour markup is closed at the end of its line.
+    if (s.rfind("{\\color{", 0) == 0) {
+      EXPECT_EQ(s.back(), '}') << s;
+    }
+  }
+  EXPECT_TRUE(pourcent);
+  EXPECT_TRUE(couleur);
+  EXPECT_TRUE(types);
+  EXPECT_TRUE(elargies);
+  // The screen report is left alone by the LaTeX variant.
+  EXPECT_TRUE(mod->resultat.empty());
+
+  if (!pdflatexPresent() || !siunitxPresent()) {
+    std::printf("pdflatex ou siunitx absent : compilation du rapport LaTeX non vérifiée\n");
+    GTEST_SKIP() << "pdflatex ou siunitx absent";
+  }
+  const std::filesystem::path dossier =
+      std::filesystem::temp_directory_path() / ("korvanel_latex_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  {
+    std::ofstream f(dossier / "rapport.tex");
+    f << "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+         "\\usepackage{textcomp}\n\\usepackage{xcolor}\n"
+         "\\usepackage{siunitx}\n"
+         "\\begin{document}\n\\begin{itemize}\n";
+    for (const std::string& s : l) f << "\\item[] " << s << "\n";
+    f << "\\end{itemize}\n\\end{document}\n";
+  }
+  EXPECT_EQ(pdflatex(dossier, "rapport.tex"), 0) << (dossier / "rapport.log").string();
+  if (!HasFailure()) std::filesystem::remove_all(dossier);
+}
