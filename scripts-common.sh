@@ -8,7 +8,8 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
  libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \
  clang libclang-rt-14-dev \
- python3-openpyxl python3-xlsxwriter python3-h5py python3-astropy python3-pandas"
+ python3-openpyxl python3-xlsxwriter python3-h5py python3-astropy python3-pandas \
+ texlive-latex-base texlive-latex-recommended texlive-science"
 
 korvanel_installe_paquets() {
   local manque=""
