@@ -1,5 +1,6 @@
 #include "import/contrat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "docfiles/configfenetres.h"
@@ -8,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
+#include "editing/moteur.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
@@ -35,7 +37,10 @@ bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& l
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  ViderDocumentPourLecture();
+  if (!ViderDocumentPourLecture()) {  // a computation reads the document
+    erreurLecture = messageDocumentOccupe;
+    return false;
+  }
   InstalleFenetresSansFenetre();
   ModeAcquisition = acqFichier;
   if (!lectureProtegee(lecteur) || NbrePages <= 0 || pageCourante <= 0) {
@@ -82,6 +87,11 @@ bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t
   std::FILE* f = std::fopen(nom.c_str(), "rb");
   if (!f) return false;
   bool ok = true;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long taille = std::ftell(f);
+    if (taille > 0 && static_cast<std::uint64_t>(taille) <= tailleMax) octets.reserve(static_cast<std::size_t>(taille));
+    std::rewind(f);
+  }
   char tampon[65536];
   for (;;) {
     const std::size_t n = std::fread(tampon, 1, sizeof tampon, f);
@@ -123,6 +133,7 @@ void TlignesFichier::decoupe() {
   lignes_.clear();
   position_ = 0;
   const std::string_view c = contenu_;
+  lignes_.reserve(c.size() / 16 + 1);
   // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
   // or LF a one-byte break.
   std::string_view saut = "\r\n";
@@ -201,6 +212,14 @@ bool EcritValeur(Tpage& p, int k, int i, double v) {
 }
 
 bool EcritValeurCourante(Tpage& p, int k, double v) { return EcritValeur(p, k, p.nmes(), v); }
+
+void ReserveLignes(Tpage& p, std::size_t lignes) {
+  const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
+  if (n <= p.NmesMax) return;
+  const int avant = p.nmes();
+  p.setNmes(n);
+  p.setNmes(avant);
+}
 
 bool PointSuivant(Tpage& p) {
   if (p.nmes() >= MaxPoints) return false;

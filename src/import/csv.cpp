@@ -1,5 +1,6 @@
 #include "import/csv.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,7 @@ std::string majuscules(std::string_view s) {
 }
 
 bool nanOuInf(std::string_view s) {
+  if (s.size() != 3) return false;
   const std::string m = majuscules(s);
   return m == "NAN" || m == "INF";
 }
@@ -67,11 +69,21 @@ void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
-  c.clear();
-  if (ligne.empty()) return;
+  // The strings of c are reused from line to line.
+  std::size_t n = 0;
+  auto suivante = [&]() -> std::string& {
+    if (n == c.size()) c.emplace_back();
+    std::string& r = c[n++];
+    r.clear();
+    return r;
+  };
+  if (ligne.empty()) {
+    c.clear();
+    return;
+  }
   std::size_t i = 0;
   for (;;) {
-    std::string cellule;
+    std::string& cellule = suivante();
     if (i < ligne.size() && ligne[i] == '"') {
       ++i;
       while (i < ligne.size()) {
@@ -90,13 +102,12 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
     const std::size_t fin = ligne.find(delimiteur, i);
     if (fin == std::string_view::npos) {
       cellule.append(ligne.substr(i));
-      c.push_back(std::move(cellule));
-      return;
+      break;
     }
     cellule.append(ligne.substr(i, fin - i));
-    c.push_back(std::move(cellule));
     i = fin + 1;
   }
+  c.resize(n);
 }
 
 std::string ReparationCellule(std::string_view cellule) {
@@ -163,13 +174,23 @@ void TlecteurCSV::litLigne() {
   std::string_view brute;
   fichier.lit(brute);
   ligneDonnees = true;
-  decoupe(decode(brute), cellules);
+  bool ascii = true;
+  for (unsigned char b : brute)
+    if (b >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) decoupe(brute, cellules);
+  else decoupe(decode(brute), cellules);
   if (cellules.size() > MaxColonnesCSV) cellules.resize(MaxColonnesCSV);
   nbreCellules = static_cast<int>(cellules.size());
   bool texteTrouve = false;
   for (int i = 0; i < nbreCellules; ++i) {
     std::string& c = cellules[static_cast<std::size_t>(i)];
-    c = ReparationCellule(c);
+    bool simple = c.empty() || (c.front() != ' ' && c.front() != '\t' && c.back() != ' ' && c.back() != '\t');
+    for (std::size_t k = 0; simple && k < c.size(); ++k)
+      if (static_cast<unsigned char>(c[k]) >= 0x80) simple = false;
+    if (!simple) c = ReparationCellule(c);
     if (ligneDonnees && !CelluleNumerique(c) && !nanOuInf(c)) {
       colonnesTexte.set(static_cast<std::size_t>(i));
       aSupprimer.insert(noms[static_cast<std::size_t>(i)]);
@@ -238,10 +259,43 @@ void TlecteurCSV::champsEnTete(int i) {
 
 namespace {
 
+// A number made of digits, one '.' or ',' and an exponent, read directly;
+// anything else through StrToReel.
+double nombreSimple(std::string_view r) {
+  char tampon[64];
+  if (r.size() < sizeof tampon && !r.empty() && r[0] != '+') {
+    int separateurs = 0;
+    bool simple = true;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      char c = r[i];
+      if (c == ',' || c == '.') {
+        ++separateurs;
+        c = '.';
+      } else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E')) {
+        simple = false;
+        break;
+      }
+      tampon[i] = c;
+    }
+    if (simple && separateurs <= 1) {
+      double v;
+      auto res = std::from_chars(tampon, tampon + r.size(), v);
+      if (res.ec == std::errc() && res.ptr == tampon + r.size()) return v;
+    }
+  }
+  return StrToReel(r);
+}
+
 bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
-  std::string c(rogne(brute));
+  const std::string_view r = rogne(brute);
   v = NaN;
-  if (c.empty() || nanOuInf(c)) return false;
+  if (r.empty() || nanOuInf(r)) return false;
+  // Plain numbers, the common case, without a copy.
+  if (r.find_first_of("T/: ") == std::string_view::npos && r.find('\xC2') == std::string_view::npos) {
+    v = nombreSimple(r);
+    return !std::isnan(v);
+  }
+  std::string c(r);
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
   if (c.find('T') != std::string::npos) {
     c[c.find('T')] = ' ';
@@ -281,6 +335,7 @@ bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
 
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
+  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1);
   while (L.ligneDonnees && !L.finDonnees) {
     if (L.nouveau && L.nbreCellules > NbreVariab) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
