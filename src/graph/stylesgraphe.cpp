@@ -40,36 +40,40 @@ int canal(double v) { return std::clamp(arrondiEntier(v * 255), 0, 255); }
 
 }  // namespace
 
-std::array<TCouleur, NbreStylesPage> couleurPage = couleurPageDefaut;
-std::array<TPenStyle, NbreStylesPage> stylePage = stylePageDefaut;
-std::array<Tmotif, NbreStylesPage> motifPage = motifPageDefaut;
-std::array<TCouleur, 9> couleurModeleTable = couleurModeleDefaut;
+std::array<TCouleur, NbreStylesPage> couleurPage;
+std::array<TPenStyle, NbreStylesPage> stylePage;
+std::array<Tmotif, NbreStylesPage> motifPage;
+std::array<TCouleur, 9> couleurModeleTable;
 
-bool ImpressionEnCours = false;
-bool ImpressionMonochrome = false;
-int facteurImpression = 1;
-bool ExportImageEnCours = false;
-bool LogImpossible = false;
-double EchelleVecteur = 0.06;
-TsetOptionGraphe OptionGrapheDefaut = optionsDefaut();
-int OrdreLissage = 3;
-TCouleur couleurAxe = clMedGray;
-int TailleTick = 1;
-// The start values of the cursor pens and of the identification labels are
-// the settings reader's when the file has none.
-TPenStyle styleReticule = psDot;
-TCouleur couleurReticule = clBlack;
-TPenStyle styleTangente = psSolid;
-TCouleur couleurTangente = clRed;
-TCouleur couleurFondReticule = clInfoBk;
-Tmotif motifIdent = mCroix;
-int hauteurIdent = 3;
-bool cadreIdent = false;
-bool opaqueIdent = true;
-TCouleur couleurIdent = clWhite;
-int DecalageSpectres = 2;
-bool ModeleNumeriqueAnnotation = false;
-int TailleTexteGraphe = 3;
+bool ImpressionEnCours;
+bool ImpressionMonochrome;
+int facteurImpression;
+bool ExportImageEnCours;
+bool LogImpossible;
+double EchelleVecteur;
+TsetOptionGraphe OptionGrapheDefaut;
+int OrdreLissage;
+TCouleur couleurAxe;
+int TailleTick;
+TPenStyle styleReticule;
+TCouleur couleurReticule;
+TPenStyle styleTangente;
+TCouleur couleurTangente;
+TCouleur couleurFondReticule;
+Tmotif motifIdent;
+int hauteurIdent;
+bool cadreIdent;
+bool opaqueIdent;
+TCouleur couleurIdent;
+int DecalageSpectres;
+bool ModeleNumeriqueAnnotation;
+int TailleTexteGraphe;
+
+// Every setting takes its start value once, before main; the values are
+// those of ResetReglagesGraphe.
+namespace {
+const bool reglagesInitialises = (ResetReglagesGraphe(), true);
+}  // namespace
 
 int IndiceStylePage(int page) {
   const int e = page % 13;
@@ -115,6 +119,8 @@ TCouleur CouleurDegrade(double x) {
   return couleurRGB(rouge, vert, bleu);
 }
 
+// The start values of the cursor pens and of the identification labels are
+// those the settings reader gives when the file has none.
 void ResetReglagesGraphe() {
   couleurPage = couleurPageDefaut;
   stylePage = stylePageDefaut;
