@@ -408,6 +408,34 @@ TEST_F(EchelleTest, MondeDirect) {
   EXPECT_EQ(g.LimiteCourbe.Bottom, 368 - 5 - 28);
 }
 
+TEST_F(EchelleTest, RecherchePolaire) {
+  g.OptionGraphe.set(OgPolaire);
+  g.zeroPolaire = -1;
+  courbe({0, M_PI / 2, M_PI}, {-25, 5, 5});
+  g.ChercheMonde();
+  EXPECT_EQ(g.zeroPolaire, -30);
+  // Radii 5, 35, 35 from the centre: x from -35 to 5, y from 0 to 35.
+  EXPECT_NEAR(g.monde[0].mini, -35, 1e-9);
+  EXPECT_NEAR(g.monde[0].maxi, 5, 1e-9);
+  EXPECT_NEAR(g.monde[1].maxi, 35, 1e-9);
+  double t, r;
+  int xi, yi;
+  g.WindowRT(M_PI / 2, 5, 1, xi, yi);
+  g.MondeRT(xi, yi, 1, t, r);
+  EXPECT_NEAR(t, M_PI / 2, 0.05);
+  EXPECT_NEAR(r, 5, 0.2);
+}
+
+TEST_F(EchelleTest, AbscisseImposee) {
+  g.useDefautX = true;
+  g.monde[0].SetMinMaxDefaut(-1, 20);
+  courbe({0, 10}, {0, 10});
+  g.ChercheMonde();
+  EXPECT_EQ(g.monde[0].mini, -1);
+  EXPECT_EQ(g.monde[0].maxi, 20);
+  EXPECT_NEAR(g.monde[1].maxi, 10.4, 1e-12);
+}
+
 TEST_F(EchelleTest, RenommageDansLesCoordonnees) {
   Tgrandeur* avant = grandeurs[5];
   grandeurs[5] = &gx;
