@@ -2,18 +2,28 @@
 # Builds Korvanel and runs every test.
 #   ./test.sh            normal build in build/, every test
 #   ./test.sh --sanitize core build with AddressSanitizer and UBSan in build-asan/, core tests
+#   --werror (with either)  every compiler warning is an error (CI)
 set -e
 cd "$(dirname "$0")"
 . ./scripts-common.sh
 korvanel_installe_paquets
 export QT_QPA_PLATFORM=offscreen
-if [ "$1" = "--sanitize" ]; then
+sanitize=0
+werror=OFF
+for a in "$@"; do
+  case "$a" in
+    --sanitize) sanitize=1 ;;
+    --werror) werror=ON ;;
+    *) echo "Option inconnue : $a" >&2; exit 2 ;;
+  esac
+done
+if [ "$sanitize" = 1 ]; then
   korvanel_construit build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANEL_SANITIZE=ON \
-    -DKORVANEL_WITH_QT=OFF -DKORVANEL_BENCH=OFF
+    -DKORVANEL_WITH_QT=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=$werror
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-asan -L core -j "$(nproc)" --output-on-failure
 else
-  korvanel_construit build
+  korvanel_construit build -DKORVANEL_WERROR=$werror
   ctest --test-dir build -j "$(nproc)" --output-on-failure
 fi

@@ -83,6 +83,9 @@ bool presqueEgal(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fa
 
 // Date of a day number (days since 30 December 1899).
 void dateDeJour(long long jours, int& annee, int& mois, int& jour) {
+  // Kept within ±7E11 days, whose years fit an int: the sums below never
+  // overflow.
+  jours = std::clamp(jours, -700000000000LL, 700000000000LL);
   // Days since 1970-01-01, then the civil calendar.
   long long z = jours - 25569 + 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -94,6 +97,10 @@ void dateDeJour(long long jours, int& annee, int& mois, int& jour) {
   mois = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   annee = static_cast<int>(yoe + era * 400 + (mois <= 2 ? 1 : 0));
 }
+
+// The calendar of the date formats covers the years 1 to 9999 (day numbers
+// -693593 to 2958465); a value outside it has no date.
+bool dateAffichable(double x) { return x >= -693593.0 && x < 2958466.0; }
 
 std::string texteDate(double x) {
   int a, m, j;
@@ -262,12 +269,9 @@ std::string NombreToStr(double x, TnombreFormat format, int precision) {
     case fFixed:
       return FormatFixe(x, 10, std::max(precision, 0), sep);
     case fLongueDuree: {
-      long long s = arrondiEntier64(x);
-      std::string signe;
-      if (s < 0) {
-        signe = "-";
-        s = -s;
-      }
+      // The magnitude is rounded (saturated for huge values), never negated.
+      long long s = arrondiEntier64(std::fabs(x));
+      const std::string signe = s > 0 && x < 0 ? "-" : "";
       const long long j = s / 86400;
       s %= 86400;
       const long long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
@@ -275,14 +279,19 @@ std::string NombreToStr(double x, TnombreFormat format, int precision) {
       return signe + deuxChiffres(h) + ":" + deuxChiffres(m) + ":" + deuxChiffres(sec);
     }
     case fDateTime:
+      if (!dateAffichable(x)) return NombreToStr(x, fDefaut, precision);
       return texteDate(x) + " " + texteHeure(x);
     case fDate:
+      if (!dateAffichable(x)) return NombreToStr(x, fDefaut, precision);
       return texteDate(x);
     case fTime:
       return texteHeure(x);
     case fDegreMinute: {
+      // From 1E15° on, minutes and seconds mean nothing: the degrees are
+      // written as a number.
+      if (std::fabs(x) >= 1e15) return NombreToStr(x, fDefaut, precision) + "\u00B0";
       long long a = tronqueEntier64(x);
-      const double f = std::fabs(x - static_cast<double>(a));
+      const double f = std::fabs(x - std::trunc(x));
       std::string r;
       int m = 0, s = 0;
       if (f > 0) {
