@@ -6,7 +6,7 @@
 #include "docfiles/configfenetres.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
-#include "document/lignes.h"
+#include "editing/lignes.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
@@ -14,6 +14,7 @@
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
+#include "numeric/modules.h"
 
 bool TraceIncertitude = false;
 bool UseChi2 = false;
@@ -564,3 +565,8 @@ void EcritDocument(const std::string& nom) {
   std::string erreur;
   if (!EcritDocumentKw3(nom, erreur)) AfficheErreur(erreur, 0);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetOptionsDocument);
+}  // namespace

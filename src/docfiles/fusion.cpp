@@ -10,9 +10,10 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
-#include "document/feuille.h"
+#include "computation/feuille.h"
 #include "document/grandeur.h"
-#include "document/operationspages.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -21,6 +22,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -139,6 +141,9 @@ private:
   TlecteurKw3& f_;
   std::string prefixe_;
   std::array<int, MaxGrandeurs + 1> variables_{}, constantes_{};
+  // Names of the value columns, and whether the merge dialog was offered.
+  std::array<std::string, MaxGrandeurs + 1> nomsVariables_;
+  std::array<bool, MaxGrandeurs + 1> dialogueOffert_{};
   int nVariables_ = 0, nConstantes_ = 0;  // entries of the maps
   int colonnes_ = 0;                      // fields of a value row
   bool arret_ = false;
@@ -233,12 +238,15 @@ void Tajout::nomVar() {
   colonnes_ = n;
   nVariables_ = n;
   variables_.fill(GrandeurInconnue);
+  dialogueOffert_.fill(false);
   for (int k = 0; k < n; ++k) {
     const std::string nom = nomColonne(f_.LitDonneeTexte());
+    nomsVariables_[static_cast<std::size_t>(k)] = nom;
     int q = IndexNom(nom);
     if (!IndexGrandeurValide(q)) q = GrandeurInconnue;
     if (k < nExp) {
       if (q == GrandeurInconnue) {
+        dialogueOffert_[static_cast<std::size_t>(k)] = true;
         q = choixColonne(nom, k);
         if (arret_) return;
       }
@@ -272,7 +280,17 @@ void Tajout::genreVar() {
     if (g < 0 || g >= NbreGenresCalcul) erreurFichier();
     if (g == 0) ++colonnes_;
     if (k >= nVariables_) continue;
-    const int q = variables_[static_cast<std::size_t>(k)];
+    int q = variables_[static_cast<std::size_t>(k)];
+    if (g == 0 && q == GrandeurInconnue && !dialogueOffert_[static_cast<std::size_t>(k)] &&
+        !IndexGrandeurValide(IndexNom(nomsVariables_[static_cast<std::size_t>(k)]))) {
+      // An experimental column that the document lacks, beyond the document's
+      // own experimental columns: offered in the merge dialog as well.
+      dialogueOffert_[static_cast<std::size_t>(k)] = true;
+      q = choixColonne(nomsVariables_[static_cast<std::size_t>(k)], k);
+      if (arret_) return;
+      if (const Tgrandeur* c = quantite(q); c && c->genreG != Variable) q = GrandeurInconnue;
+      variables_[static_cast<std::size_t>(k)] = q;
+    }
     Tgrandeur* gr = quantite(q);
     if (!gr) continue;
     if (g != 0 && gr->fonct.genreC == g_experimentale) {
@@ -569,6 +587,10 @@ std::vector<std::string> CandidatsFusion() {
 }
 
 void AjouteDocument(const std::string& nom) {
+  if (DocumentOccupe()) {
+    AfficheErreur(messageDocumentOccupe);
+    return;
+  }
   if (!existe(nom)) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return;
@@ -597,10 +619,21 @@ void AjouteDocument(const std::string& nom) {
     const std::string message = messageErreurLectureFichier;
     if (garde.garde()) garde.restaure();
     AfficheErreur(message);
+    return;
   }
+  // The sheet compiled again: the appended pages get their computed columns
+  // (and the quantities created for them their formulas).
+  std::vector<std::string> lignes = valeurs().Memo();
+  const TresultatFeuille r = CompileFeuille(lignes);
+  if (r.lignesModifiees) valeurs().setMemo(lignes);
+  NotifieMaj(MajFichier);
 }
 
 void ImporteCalculs(const std::string& nom) {
+  if (DocumentOccupe()) {
+    AfficheErreur(messageDocumentOccupe);
+    return;
+  }
   if (!existe(nom)) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return;
@@ -633,3 +666,8 @@ void ImporteCalculs(const std::string& nom) {
 }
 
 void ResetFusion() { dialogueFusion = dialogueSansFenetre; }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetFusion);
+}  // namespace

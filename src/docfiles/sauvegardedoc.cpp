@@ -5,22 +5,24 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
-#include "document/moteur.h"
-#include "document/operationspages.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
+#include "numeric/modules.h"
 
-void ViderDocumentPourLecture() {
-  RazDocument();
+bool ViderDocumentPourLecture() {
+  if (!RazDocument()) return false;
   FermeAnalysesSansFenetre();
   auto& w = fenetresDocument;
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.valeurs), static_cast<TconfigFenetre*>(w.grapheVariab)})
     if (auto* b = dynamic_cast<TconfigBrute*>(f)) b->sousSections.clear();
   if (auto* v = dynamic_cast<TvaleursSansFenetre*>(w.valeurs)) *v = TvaleursSansFenetre();
   if (auto* g = dynamic_cast<TgrapheVariabSansFenetre*>(w.grapheVariab)) *g = TgrapheVariabSansFenetre();
+  return true;
 }
 
 TdocumentMisDeCote::TdocumentMisDeCote() {
@@ -53,7 +55,7 @@ void TdocumentMisDeCote::abandonne() {
 
 bool TdocumentMisDeCote::restaure() {
   const std::string message = erreurLecture;
-  ViderDocumentPourLecture();
+  if (!ViderDocumentPourLecture()) return false;  // a computation reads it: left as it is
   bool ok = true;
   if (!vide_) {
     ok = ok_ && LitDocumentKw3(fichier_);
@@ -73,12 +75,20 @@ bool TdocumentMisDeCote::restaure() {
 }
 
 bool OuvreDocumentProtege(const std::function<bool()>& lecteur) {
+  // The pages must not be emptied under a computation in progress.
+  if (DocumentOccupe()) {
+    erreurLecture = messageDocumentOccupe;
+    return false;
+  }
   TdocumentMisDeCote garde;
   if (!garde.garde()) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  ViderDocumentPourLecture();
+  if (!ViderDocumentPourLecture()) {
+    erreurLecture = messageDocumentOccupe;
+    return false;
+  }
   bool ok = false;
   try {
     ok = lecteur();
@@ -105,3 +115,8 @@ void InstalleRelectureDocument() {
     return OuvreDocumentProtege([&nom] { return LitDocumentKw3(nom); });
   };
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, InstalleRelectureDocument);
+}  // namespace

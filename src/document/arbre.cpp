@@ -1,7 +1,7 @@
 #include "document/arbre.h"
 
 #include <algorithm>
-#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "document/evaluateur.h"
@@ -14,6 +14,9 @@ long elementsVivants = 0;
 // Elements of kind IncertIndicee are shared between trees and belong to the
 // engine: they are freed together at engine stop.
 std::vector<Pelement> elementsMoteur;
+
+// Owners beyond the first of each shared sub-tree (see PartageSousArbre).
+std::unordered_map<const Telement*, int> proprietairesEnPlus;
 
 Pelement nouvelElement(TCodeElement genre) {
   ++elementsVivants;
@@ -28,11 +31,6 @@ void detruitNoeud(Pelement e) {
 bool estNombre(const Telement* e) { return e && e->TypeElement == TCodeElement::Nombre; }
 
 }  // namespace
-
-Telement::Telement(TCodeElement genre) {
-  std::memset(static_cast<void*>(this), 0, sizeof(Telement));
-  TypeElement = genre;
-}
 
 Pelement elementZero = nullptr;
 Pelement elementUn = nullptr;
@@ -267,7 +265,7 @@ Pelement OperateurSimplifie(char16_t op, Pelement g, Pelement d) {
 }
 
 Pelement FonctionSimplifiee(TCodeFonction code, Pelement e) {
-  if (e && e->TypeElement == TCodeElement::Fonction) {
+  if (e && e->TypeElement == TCodeElement::Fonction && !SousArbrePartage(e)) {
     if (code == TCodeFonction::Carre && e->CodeF == TCodeFonction::racine) {
       Pelement r = e->Operand;
       detruitNoeud(e);
@@ -344,6 +342,13 @@ void LibereElement(Pelement& e) {
   Pelement x = e;
   e = nullptr;
   if (!x) return;
+  if (!proprietairesEnPlus.empty()) {
+    const auto p = proprietairesEnPlus.find(x);
+    if (p != proprietairesEnPlus.end()) {
+      if (--p->second == 0) proprietairesEnPlus.erase(p);
+      return;
+    }
+  }
   switch (x->TypeElement) {
     case TCodeElement::Operateur:
       LibereElement(x->OperG);
@@ -385,6 +390,23 @@ void LibereElement(Pelement& e) {
     case TCodeElement::Texte: return;  // engine-owned, shared between trees
   }
   detruitNoeud(x);
+}
+
+Pelement PartageSousArbre(const Telement* e) {
+  auto* x = const_cast<Pelement>(e);
+  if (!x || EstElementPartage(x)) return x;
+  switch (x->TypeElement) {
+    case TCodeElement::RacineMoinsUn:
+    case TCodeElement::IncertIndicee:
+    case TCodeElement::Texte: return x;  // engine-owned already
+    default: break;
+  }
+  ++proprietairesEnPlus[x];
+  return x;
+}
+
+bool SousArbrePartage(const Telement* e) {
+  return !proprietairesEnPlus.empty() && proprietairesEnPlus.count(e) != 0;
 }
 
 Pelement ElementArcSinus(Pelement e) {

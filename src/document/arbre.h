@@ -41,73 +41,86 @@ inline constexpr char16_t opPlus = u'+', opMoins = u'-', opFois = u'*', opDivise
                           opOu = u'O', opOuExclusif = u'X', opNonEt = u'N', opModulo = u'M',
                           opDiffAngle = u'#', opSommeAngle = u'@', opAngle = u'&';
 
-// One node of an expression tree. TypeElement selects the meaningful group of
-// fields; the groups overlay one another.
-struct Telement {
+// Fields of each kind of element, one named group per kind. An element
+// holds every group (standard C++, no overlay); TypeElement says which group
+// is meaningful, the others stay zero.
+struct TchampsOperateur {  // Operateur
+  char16_t CodeOp = 0;
+  Pelement OperG = nullptr;
+  Pelement OperD = nullptr;
+};
+struct TchampsFonction {  // Fonction
+  TCodeFonction CodeF{};
+  TFonctionMath AdresseF = nullptr;
+  Pelement Operand = nullptr;
+};
+struct TchampsFonctionGlb {  // FonctionGlb
+  TCodeFonctionGlb CodeFglb{};
+  TgenreGrandeur typeGlb{};
+  // Mode of POS and ENV (the call's choice), kept apart from valeurGlb.
+  int modeGlb = 0;
+  Pelement OperandGlb = nullptr;
+  Pelement OperandDer = nullptr;
+  Pelement OperandDebut = nullptr;
+  Pelement OperandFin = nullptr;
+  Tgrandeur* varx = nullptr;
+  Tgrandeur* vary = nullptr;
+  // Whole-column value, recomputed by the evaluation (a cache).
+  mutable double valeurGlb = 0;
+  double valeurInitDer = 0;
+};
+struct TchampsSi {  // IfThenElse
+  Pelement test = nullptr;
+  Pelement positif = nullptr;
+  Pelement negatif = nullptr;
+};
+struct TchampsPieceWise {  // PieceWise
+  Pelement PWtest = nullptr;
+  Pelement PWthen = nullptr;
+  Pelement PWtestElse = nullptr;
+};
+struct TchampsNombre {  // Nombre, RacineMoinsUn
+  double Valeur = 0;
+};
+struct TchampsGrandeur {  // Grandeur, Incert
+  Tgrandeur* Pvar = nullptr;
+};
+struct TchampsIndicee {  // GrandeurIndicee, IncertIndicee
+  Tgrandeur* Pvariab = nullptr;
+  Pelement IndexLigne = nullptr;  // nil when the row is a constant
+  Pelement indexPage = nullptr;   // nil for the current page
+  // Constant row, or the last row evaluated (a cache of the evaluation).
+  mutable double Numero = 0;
+};
+struct TchampsEuler {  // grandeurEuler
+  Tgrandeur* PvariabE = nullptr;
+  Pelement IndexLigneE = nullptr;
+  // 0: not looked up, -1: none, else model number 1..4 (a cache).
+  mutable int indexMod = 0;
+};
+struct TchampsBoucle {  // BoucleFor
+  Tgrandeur* PvariabI = nullptr;
+  Pelement Istart = nullptr;
+  Pelement Iend = nullptr;
+  TcodeGrandeur VarStart{};
+  TcodeGrandeur VarEnd{};
+};
+
+// One node of an expression tree.
+struct Telement : TchampsOperateur,
+                  TchampsFonction,
+                  TchampsFonctionGlb,
+                  TchampsSi,
+                  TchampsPieceWise,
+                  TchampsNombre,
+                  TchampsGrandeur,
+                  TchampsIndicee,
+                  TchampsEuler,
+                  TchampsBoucle {
   TCodeElement TypeElement;
-  union {
-    struct {  // Operateur
-      char16_t CodeOp;
-      Pelement OperG;
-      Pelement OperD;
-    };
-    struct {  // Fonction
-      TCodeFonction CodeF;
-      TFonctionMath AdresseF;
-      Pelement Operand;
-    };
-    struct {  // FonctionGlb
-      TCodeFonctionGlb CodeFglb;
-      TgenreGrandeur typeGlb;
-      // Mode of POS and ENV (the call's choice), kept apart from valeurGlb.
-      int modeGlb;
-      Pelement OperandGlb;
-      Pelement OperandDer;
-      Pelement OperandDebut;
-      Pelement OperandFin;
-      Tgrandeur* varx;
-      Tgrandeur* vary;
-      double valeurGlb;
-      double valeurInitDer;
-    };
-    struct {  // IfThenElse
-      Pelement test;
-      Pelement positif;
-      Pelement negatif;
-    };
-    struct {  // PieceWise
-      Pelement PWtest;
-      Pelement PWthen;
-      Pelement PWtestElse;
-    };
-    struct {  // Nombre, RacineMoinsUn
-      double Valeur;
-    };
-    struct {  // Grandeur, Incert
-      Tgrandeur* Pvar;
-    };
-    struct {  // GrandeurIndicee, IncertIndicee
-      Tgrandeur* Pvariab;
-      Pelement IndexLigne;  // nil when the row is a constant
-      Pelement indexPage;   // nil for the current page
-      double Numero;        // constant row, or last row evaluated
-    };
-    struct {  // grandeurEuler
-      Tgrandeur* PvariabE;
-      Pelement IndexLigneE;
-      int indexMod;  // 0: not looked up, -1: none, else model number 1..4
-    };
-    struct {  // BoucleFor
-      Tgrandeur* PvariabI;
-      Pelement Istart;
-      Pelement Iend;
-      TcodeGrandeur VarStart;
-      TcodeGrandeur VarEnd;
-    };
-  };
 
   // Every field zero / nil.
-  explicit Telement(TCodeElement genre);
+  explicit Telement(TCodeElement genre) : TypeElement(genre) {}
 };
 
 // ---- Shared elements (created by CreeElementsPartages, freed at engine stop) ----
@@ -153,6 +166,14 @@ Pelement CopieElement(const Telement* e);
 void LibereElement(Pelement& e);
 // INV(SQRT(1 - SQR(e))) built with the simplifying constructors.
 Pelement ElementArcSinus(Pelement e);
+
+// Sub-trees shared between trees (uncertainty trees reuse the operands of
+// the expression instead of copying them). PartageSousArbre gives e one more
+// owner and returns it: LibereElement then frees e only when its last owner
+// lets it go. The simplifying constructors never change a shared sub-tree in
+// place. CopieElement of a tree with shared parts copies them out in full.
+Pelement PartageSousArbre(const Telement* e);
+bool SousArbrePartage(const Telement* e);
 
 // True when the tree e reads the quantity g anywhere (any kind of reference).
 bool ArbreUtiliseGrandeur(const Telement* e, const Tgrandeur* g);

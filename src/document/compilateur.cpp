@@ -1,7 +1,10 @@
 // Expression parser: formula text -> element tree.
 #include "document/compilateur.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/complexearbre.h"
 #include "document/derivee.h"
@@ -13,6 +16,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 bool fonctionPagePermise = false;
 bool boucleOuverte = false;
@@ -47,6 +51,26 @@ void relieParametres() {
   }
 }
 
+// The operand subtrees of e (nil entries where it has none); n := their count.
+int operandes(const Telement* e, const Telement* (&o)[4]) {
+  switch (e->TypeElement) {
+    case TCodeElement::Operateur: o[0] = e->OperG; o[1] = e->OperD; return 2;
+    case TCodeElement::Fonction: o[0] = e->Operand; return 1;
+    case TCodeElement::FonctionGlb:
+      o[0] = e->OperandGlb; o[1] = e->OperandDer; o[2] = e->OperandDebut; o[3] = e->OperandFin;
+      return 4;
+    case TCodeElement::IfThenElse: o[0] = e->test; o[1] = e->positif; o[2] = e->negatif; return 3;
+    case TCodeElement::PieceWise:
+      o[0] = e->PWtest; o[1] = e->PWthen; o[2] = e->PWtestElse;
+      return 3;
+    case TCodeElement::GrandeurIndicee:
+    case TCodeElement::IncertIndicee: o[0] = e->IndexLigne; o[1] = e->indexPage; return 2;
+    case TCodeElement::grandeurEuler: o[0] = e->IndexLigneE; return 1;
+    case TCodeElement::BoucleFor: o[0] = e->Istart; o[1] = e->Iend; return 2;
+    default: return 0;
+  }
+}
+
 // A whole-column function must be the whole definition: looks for one
 // anywhere below the root.
 bool contientIsoleeInterne(const Telement* e, bool racine) {
@@ -77,6 +101,23 @@ bool contientIsoleeInterne(const Telement* e, bool racine) {
 
 }  // namespace
 
+int ProfondeurArbre(const Telement* e, int limite) {
+  if (!e) return 0;
+  std::vector<std::pair<const Telement*, int>> aVoir{{e, 1}};
+  int profondeur = 0;
+  while (!aVoir.empty()) {
+    const auto [x, niveau] = aVoir.back();
+    aVoir.pop_back();
+    profondeur = std::max(profondeur, niveau);
+    if (profondeur > limite) return limite + 1;
+    const Telement* o[4] = {};
+    const int n = operandes(x, o);
+    for (int k = 0; k < n; ++k)
+      if (o[k]) aVoir.emplace_back(o[k], niveau + 1);
+  }
+  return profondeur;
+}
+
 // ---- State -------------------------------------------------------------------
 
 EtatCompilation::EtatCompilation(Tfonction& f, int& pos, int& lon, bool ajuste,
@@ -90,11 +131,29 @@ EtatCompilation::~EtatCompilation() {
   nbPile = 0;
 }
 
+int EtatCompilation::profondeurDe(const Telement* e, int niveau) {
+  if (!e) return 0;
+  const auto connu = profondeurs_.find(e);
+  if (connu != profondeurs_.end()) return connu->second;
+  if (niveau > ProfondeurMaxArbre) return ProfondeurMaxArbre + 1;
+  const Telement* o[4] = {};
+  const int n = operandes(e, o);
+  int m = 0;
+  for (int k = 0; k < n && m <= ProfondeurMaxArbre; ++k) m = std::max(m, profondeurDe(o[k], niveau + 1));
+  return m + 1;
+}
+
 void EtatCompilation::Empile(Pelement e) {
   if (nbPile >= TaillePileCompilation) {
     LibereElement(e);
     throw ECompile("Expression trop compliquée");
   }
+  const int profondeur = profondeurDe(e, 1);
+  if (profondeur > ProfondeurMaxArbre) {
+    LibereElement(e);
+    throw ECompile("Expression trop compliquée");
+  }
+  profondeurs_[e] = profondeur;
   pile[++nbPile] = e;
 }
 
@@ -250,6 +309,20 @@ Pelement EtatCompilation::Compile() {
 // ---- Levels ------------------------------------------------------------------
 
 void EtatCompilation::CompileSomme() {
+  // Every nested bracket, argument or index comes through here: the parser
+  // refuses to go deeper than the trees it may build.
+  struct Niveau {
+    int& n;
+    explicit Niveau(int& compte) : n(compte) {
+      if (++n > ProfondeurMaxArbre) {
+        --n;
+        throw ECompile("Expression trop compliquée");
+      }
+    }
+    ~Niveau() { --n; }
+    Niveau(const Niveau&) = delete;
+    Niveau& operator=(const Niveau&) = delete;
+  } niveau(imbrication_);
   bool negatif = false;
   char32_t c = ClasseOperateur();
   if (c == U'+' || c == U'-') {
@@ -530,12 +603,15 @@ bool EtatCompilation::CompileParametre(const std::string& nom, bool auDela) {
       fonction.depend.set(slot);
       grandeursPermises.set(slot);
       Pelement e = ElementGrandeur(p);
-      Empile(e);
       if (symbole == U"[" || symbole == U"(") {
-        Pelement el = Depile();
-        CompileIndice(el, p, genre == ParamGlb);
-        Empile(el);
+        try {
+          CompileIndice(e, p, genre == ParamGlb);
+        } catch (...) {
+          LibereElement(e);
+          throw;
+        }
       }
+      Empile(e);
       return true;
     }
   }
@@ -676,3 +752,8 @@ void EtatCompilation::CompileIndice(Pelement& element, Tgrandeur* q, bool parame
   LibereElement(element);
   element = ElementGlb(TCodeFonctionGlb::grandeurPage, n, nullptr, nullptr, q, nullptr);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazCompilateur);
+}  // namespace

@@ -9,10 +9,16 @@
 #pragma once
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "document/arbre.h"
 #include "document/lexeur.h"
 #include "document/tables.h"
+#include "numeric/erreurs.h"
+
+// A formula that cannot be compiled (lexer, parser and the rewritings of the
+// compiler raise it with the French message).
+KORVANEL_ERREUR(ECompile);
 
 // Page references (PAGE(n), x(n)) are accepted while this is set (the page
 // calculation dialog sets it around its compilation).
@@ -33,6 +39,16 @@ void RazCompilateur();
 
 // Maximum number of pending operands.
 inline constexpr int TaillePileCompilation = 128;
+// Deepest tree the compiler builds, counted in elements from the root to the
+// deepest leaf (a leaf alone is 1), and deepest nesting of brackets and
+// function calls it reads. Every recursive walk over a compiled tree (units,
+// derivatives, uncertainties, evaluation, texts) then stays far within the
+// call stack; beyond it the formula is refused with "Expression trop compliquée".
+inline constexpr int ProfondeurMaxArbre = 1000;
+
+// Depth of tree e (0 for nil), walked without recursion; the walk stops as
+// soon as the depth exceeds limite and then returns limite + 1.
+int ProfondeurArbre(const Telement* e, int limite = ProfondeurMaxArbre);
 
 // State of one compileF call.
 class EtatCompilation : public EtatLexeur {
@@ -61,6 +77,7 @@ class EtatCompilation : public EtatLexeur {
   // The defined quantity may be named anywhere (SOLVE, differential equations).
   bool addrYPermis = false;
 
+  // Pushes e; refuses (freeing e) a tree deeper than ProfondeurMaxArbre.
   void Empile(Pelement e);
   Pelement Depile();
 
@@ -90,6 +107,11 @@ class EtatCompilation : public EtatLexeur {
   char32_t prochainCarNonBlanc() const;               // first non-blank from car on
 
  private:
+  // Depth of every element pushed so far; a new element's depth is found by
+  // walking only the elements made since its operands were pushed.
+  std::unordered_map<const Telement*, int> profondeurs_;
+  int imbrication_ = 0;  // nesting of CompileSomme calls
+  int profondeurDe(const Telement* e, int niveau);
   void CompileIndice(Pelement& element, Tgrandeur* q, bool parametreGlobal);
   bool CompileParametre(const std::string& nom, bool auDela);
 };

@@ -1,6 +1,8 @@
 // Complex sub-expressions rewritten as real trees.
 #include "document/complexearbre.h"
 
+#include "document/compilateur.h"
+
 #include <cmath>
 
 #include "numeric/vecteur.h"
@@ -261,6 +263,93 @@ Pelement ArgumentComplexe(const Telement* z) {
   }
 }
 
+// ---- Size of the rewriting ------------------------------------------------------------
+
+namespace {
+
+// Elements the rewriting of z makes, at most, for its real part, imaginary
+// part, modulus and argument. A part is built from both parts of each
+// operand, so that a product of n complex factors grows like 2^n: the count
+// is known before anything is built, and a rewriting too large is refused.
+struct TtaillesComplexe {
+  double r, i, m, a;
+};
+
+double nbreElements(const Telement* e) {
+  if (!e) return 0;
+  switch (e->TypeElement) {
+    case TCodeElement::Operateur: return 1 + nbreElements(e->OperG) + nbreElements(e->OperD);
+    case TCodeElement::Fonction: return 1 + nbreElements(e->Operand);
+    case TCodeElement::FonctionGlb:
+      return 1 + nbreElements(e->OperandGlb) + nbreElements(e->OperandDebut) +
+             nbreElements(e->OperandFin);
+    case TCodeElement::IfThenElse:
+      return 1 + nbreElements(e->test) + nbreElements(e->positif) + nbreElements(e->negatif);
+    case TCodeElement::PieceWise:
+      return 1 + nbreElements(e->PWtest) + nbreElements(e->PWthen) + nbreElements(e->PWtestElse);
+    case TCodeElement::GrandeurIndicee:
+      return 1 + nbreElements(e->IndexLigne) + nbreElements(e->indexPage);
+    default: return 1;
+  }
+}
+
+TtaillesComplexe taillesComplexe(const Telement* z) {
+  if (estJ(z) || z->TypeElement == TCodeElement::Nombre) return {1, 1, 1, 2};
+  if (!estComplexe(z)) {
+    const double n = nbreElements(z);
+    return {n, 1, n + 1, n + 1};
+  }
+  if (z->TypeElement == TCodeElement::Operateur) {
+    const TtaillesComplexe A = taillesComplexe(z->OperG);
+    switch (z->CodeOp) {
+      case opPlus:
+      case opMoins: {
+        const TtaillesComplexe B = taillesComplexe(z->OperD);
+        const double t = A.r + B.r + A.i + B.i;
+        return {A.r + B.r + 1, A.i + B.i + 1, t + 6, t + 3};
+      }
+      case opFois: {
+        const TtaillesComplexe B = taillesComplexe(z->OperD);
+        const double t = A.r + B.r + A.i + B.i + 3;
+        return {t, t, A.m + B.m + 1, A.a + B.a + 1};
+      }
+      case opDivise: {
+        const TtaillesComplexe B = taillesComplexe(z->OperD);
+        const double t = A.r + A.i + 2 * (B.r + B.i) + 8;
+        return {t, t, A.m + B.m + 1, A.a + B.a + 1};
+      }
+      default: {  // ^ with a number exponent
+        const double nb = nbreElements(z->OperD);
+        const double t = A.m + A.a + 2 * nb + 5;
+        return {t, t, A.m + nb + 1, A.a + nb + 1};
+      }
+    }
+  }
+  const TtaillesComplexe U = taillesComplexe(z->Operand);
+  switch (z->CodeF) {
+    case F::oppose: return {U.r + 1, U.i + 1, U.m, U.r + U.i + 3};
+    case F::inverse: return {U.r + U.m + 2, U.i + U.m + 3, U.m + 1, U.a + 1};
+    case F::Carre: return {U.r + U.i + 3, U.r + U.i + 2, U.r + U.i + 3, U.a + 2};
+    case F::racine: return {U.m + U.a + 4, U.m + U.a + 4, U.r + U.i + 5, U.r + U.i + 3};
+    default: return {U.r + U.i + 4, U.r + U.i + 4, U.r + 1, U.i + 3};  // exp
+  }
+}
+
+}  // namespace
+
+void VerifieTailleComplexe(const Telement* z, TCodeFonction partie) {
+  if (!z) return;
+  const TtaillesComplexe t = taillesComplexe(z);
+  double n = t.m;
+  switch (partie) {
+    case F::reelle: n = t.r; break;
+    case F::imaginaire: n = t.i; break;
+    case F::argument: n = t.a; break;
+    default: break;
+  }
+  if (!(n <= NbreMaxElementsComplexe)) throw ECompile("Expression trop compliquée");
+}
+
 // ---- Whole expression ----------------------------------------------------------------
 
 Pelement ArbreReel(const Telement* e) {
@@ -281,6 +370,7 @@ Pelement ArbreReel(const Telement* e) {
       switch (e->CodeF) {
         case F::absolue: case F::reelle: case F::imaginaire: case F::argument:
           verifieComplexe(e->Operand);
+          VerifieTailleComplexe(e->Operand, e->CodeF);
           break;
         default: break;
       }

@@ -4,8 +4,16 @@
 #pragma once
 #include "document/arbre.h"
 
-// The real tree of a whole expression.
+// The real tree of a whole expression. A part whose rewriting would make
+// more than NbreMaxElementsComplexe elements (a product of n complex factors
+// makes about 2^n) is refused with "Expression trop compliquée" before
+// anything is built.
 Pelement ArbreReel(const Telement* e);
+inline constexpr double NbreMaxElementsComplexe = 200000;
+// Raises ECompile("Expression trop compliquée") when the part (reelle,
+// imaginaire, argument, else the modulus) of the complex tree z would be
+// larger than NbreMaxElementsComplexe.
+void VerifieTailleComplexe(const Telement* z, TCodeFonction partie);
 // Whether e contains j (through operators, functions, the OperandGlb of a
 // global function, IF and PIECEWISE).
 bool ContientJ(const Telement* e);

@@ -6,10 +6,10 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
-#include "document/valeursglobales.h"
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/uniteker.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int slotGrandeur(const Tgrandeur* g) {
   return -1;
 }
 
-double evalueIndicee(Telement* e, bool incertitude) {
+double evalueIndicee(const Telement* e, bool incertitude) {
   if (e->IndexLigne) e->Numero = EvalueElement(e->IndexLigne);
   const Tgrandeur* g = e->Pvariab;
   if (!g) return NaN;
@@ -92,7 +92,7 @@ double evalueIndicee(Telement* e, bool incertitude) {
   return v;
 }
 
-double evalueEuler(Telement* e) {
+double evalueEuler(const Telement* e) {
   Tgrandeur* g = e->PvariabE;
   if (!e->IndexLigneE) return g ? static_cast<double>(g->valeurCourante) : NaN;
   if (e->indexMod == 0) e->indexMod = modeleEulerDe(g);
@@ -103,17 +103,37 @@ double evalueEuler(Telement* e) {
   return (*y)[static_cast<std::size_t>(ligne)];
 }
 
+// Until the page computation installs its entry, a whole-column function has
+// no value.
+double defautFonctionGlb(Telement*) { return NaN; }
+
 }  // namespace
 
 bool indiceHorsBorneNul = false;
 int ligneLiee = -1;
 std::uint64_t generationLigne = 1;
 
-TEvalueFonctionGlb evalueFonctionGlb = EvalueFonctionGlb;
+TEvalueFonctionGlb evalueFonctionGlb = defautFonctionGlb;
+TEvalueFonctionGlb evalueFonctionGlbColonne = nullptr;
+namespace {
+TEvalueFonctionGlb evalueFonctionGlbInstallee = defautFonctionGlb;
+}
+
+void InstalleEvalueFonctionGlb(TEvalueFonctionGlb f) {
+  evalueFonctionGlbInstallee = f ? f : defautFonctionGlb;
+  evalueFonctionGlb = evalueFonctionGlbInstallee;
+}
 TModeleEulerDe modeleEulerDe = defautModeleEuler;
 TValeurYEuler valeurYEulerModele = defautValeurYEuler;
 
-void RazEvalueFonctionGlb() { evalueFonctionGlb = EvalueFonctionGlb; }
+void RazEvalueFonctionGlb() { evalueFonctionGlb = evalueFonctionGlbInstallee; }
+
+void RazEvaluateur() {
+  indiceHorsBorneNul = false;
+  ligneLiee = -1;
+  RazEvalueFonctionGlb();
+  RazModelesEuler();
+}
 
 void RazModelesEuler() {
   modeleEulerDe = defautModeleEuler;
@@ -174,11 +194,8 @@ double ValeurOperateur(char16_t op, double a, double b) {
   }
 }
 
-double EvalueElement(const Telement* ec) {
-  if (!ec) throw EMathError(messageFonctionNonInitialisee);
-  // Evaluation updates the cached row of indexed elements and the model of
-  // Euler elements (mutable state of the tree).
-  Telement* e = const_cast<Telement*>(ec);
+double EvalueElement(const Telement* e) {
+  if (!e) throw EMathError(messageFonctionNonInitialisee);
   switch (e->TypeElement) {
     case TCodeElement::Nombre:
     case TCodeElement::RacineMoinsUn: return e->Valeur;
@@ -213,7 +230,9 @@ double EvalueElement(const Telement* ec) {
       }
       return EvalueElement(n);
     }
-    case TCodeElement::FonctionGlb: return evalueFonctionGlb(e);
+    // The whole-column entry keeps its value in the element (valeurGlb, a
+    // mutable cache); the entry's signature predates the const walk.
+    case TCodeElement::FonctionGlb: return evalueFonctionGlb(const_cast<Telement*>(e));
     case TCodeElement::GrandeurIndicee: return evalueIndicee(e, false);
     case TCodeElement::IncertIndicee: return evalueIndicee(e, true);
     case TCodeElement::grandeurEuler: return evalueEuler(e);
@@ -227,7 +246,15 @@ double CalculElement(const Telement* e) {
   if (!e) throw EMathError(messageFonctionNonInitialisee);
   try {
     return EvalueElement(e);
-  } catch (...) {
+  } catch (const EKorvanel&) {
+    return NaN;
+  } catch (const std::domain_error&) {
+    return NaN;
+  } catch (const std::range_error&) {
+    return NaN;
+  } catch (const std::overflow_error&) {
+    return NaN;
+  } catch (const std::underflow_error&) {
     return NaN;
   }
 }
@@ -262,3 +289,8 @@ double AffecteLigneSpectre(int i) {
     f->valeurCourante = r < f->valeur.size() ? f->valeur[r] : NaN;
   return i;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazEvaluateur);
+}  // namespace

@@ -45,11 +45,19 @@ double ValeurOperateur(char16_t op, double a, double b);
 
 // ---- Entry points filled by the whole-column computations ----------------------
 
-// Value of a FonctionGlb element at the bound row: EvalueFonctionGlb
-// (valeursglobales.h) unless a test replaces it.
+// Value of a FonctionGlb element at the bound row: EvalueFonctionGlb of the
+// whole-column values, which install it (computation/valeursglobales.h);
+// NaN before. Tests may replace it for a while.
 using TEvalueFonctionGlb = double (*)(Telement* e);
 extern TEvalueFonctionGlb evalueFonctionGlb;
-// Restores the default entry (EvalueFonctionGlb).
+// The installed whole-column entry when it is the page computation's own,
+// whose value at any row but 0 of a one-value function (MOY, SOMME, MIN...)
+// is the valeurGlb computed at row 0 (lets the evaluation by blocks read it
+// once); nullptr otherwise.
+extern TEvalueFonctionGlb evalueFonctionGlbColonne;
+// Installs f as the entry and as the one RazEvalueFonctionGlb restores.
+void InstalleEvalueFonctionGlb(TEvalueFonctionGlb f);
+// Restores the installed entry.
 void RazEvalueFonctionGlb();
 
 // Euler-method models: number (1..NbreModele) of the last model whose Y is g,
@@ -60,6 +68,8 @@ using TValeurYEuler = const TVecteur* (*)(int numeroModele);
 extern TModeleEulerDe modeleEulerDe;
 extern TValeurYEuler valeurYEulerModele;
 void RazModelesEuler();
+// The evaluator's flags and entries back to a stopped engine's.
+void RazEvaluateur();
 
 // The row bound by the last AffecteLigne (-1: none since engine start).
 extern int ligneLiee;

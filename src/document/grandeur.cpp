@@ -3,11 +3,15 @@
 #include "document/repertoire.h"
 #include "numeric/utf8.h"
 
+std::uint64_t NouvelIdentifiantGrandeur() {
+  static std::uint64_t dernier = 0;
+  return ++dernier;
+}
+
 TVecteur& TVecteurPartage::vecteur() const {
   if (p_) return *p_;
-  static TVecteur vide;
-  vide.clear();
-  return vide;
+  TVecteur().swap(vide_);
+  return vide_;
 }
 
 Tgrandeur::Tgrandeur() { fonct.genreC = g_experimentale; }

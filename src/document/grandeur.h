@@ -26,12 +26,14 @@ public:
   std::size_t size() const { return p_ ? p_->size() : 0; }
   bool empty() const { return size() == 0; }
   double* data() const { return p_ ? p_->data() : nullptr; }
-  // The vector; an empty scratch vector when unbound.
+  // The vector; when unbound, an empty vector of this reference alone
+  // (emptied at each call, never shared with another quantity).
   TVecteur& vecteur() const;
   operator TVecteur&() const { return vecteur(); }
 
 private:
   TVecteur* p_ = nullptr;
+  mutable TVecteur vide_;
 };
 
 class Tgrandeur;
@@ -63,6 +65,9 @@ private:
   std::uint64_t marque_ = 0;
   Tgrandeur* g_;
 };
+
+// A new quantity identity, never given before in the run.
+std::uint64_t NouvelIdentifiantGrandeur();
 
 class Tgrandeur : public TuniteCalc {
 public:
@@ -105,6 +110,9 @@ public:
   std::string nomVarPosition;
   bool valeurModelisee = false;
   TcodeGrandeur indexG = GrandeurInconnue;
+  // Identity never given to another quantity of the run (undo snapshots
+  // find a quantity by it).
+  const std::uint64_t Identifiant = NouvelIdentifiantGrandeur();
   TcodeGrandeur indexOld = GrandeurInconnue;
   Tgrandeur* varInit = nullptr;
 

@@ -4,11 +4,29 @@
 #include <limits>
 #include <utility>
 
+#include "document/lexeur.h"
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Pelement copie(const Telement* e) { return CopieElement(e); }
+// Operands are shared with the expression, not copied: the size of the tree
+// then grows like the expression's (times the number of inputs), not like
+// its square.
+Pelement copie(const Telement* e) { return PartageSousArbre(e); }
+
+// Elements the tree under construction may reach (from NbreElementsVivants),
+// and whether it went beyond.
+long plafondElements = 0;
+bool plafondDepasse = false;
+
+// True (and the terms freed) once the tree under construction is too large.
+bool tropGrand(TlisteDeriveeIncert& l) {
+  if (plafondElements > 0 && NbreElementsVivants() > plafondElements) plafondDepasse = true;
+  if (!plafondDepasse) return false;
+  LibereTermes(l);
+  return true;
+}
 
 Pelement op(char16_t code, Pelement g, Pelement d) { return OperateurSimplifie(code, g, d); }
 Pelement fn(TCodeFonction code, Pelement e) { return FonctionSimplifiee(code, e); }
@@ -47,6 +65,11 @@ TlisteDeriveeIncert termesOperateur(const Telement* e) {
 
   TlisteDeriveeIncert L = TermesIncertitude(a);
   TlisteDeriveeIncert R = TermesIncertitude(b);
+  if (tropGrand(L) || tropGrand(R)) {
+    LibereTermes(L);
+    LibereTermes(R);
+    return L;
+  }
 
   // Align R on L. A placeholder of R (incertX nil) borrows L's uncertainty.
   const std::size_t nL = L.size();
@@ -111,6 +134,7 @@ TlisteDeriveeIncert termesOperateur(const Telement* e) {
     }
     L[i].deriveX = d;
   }
+  tropGrand(L);
   return L;
 }
 
@@ -234,6 +258,7 @@ TlisteDeriveeIncert termesFonction(const Telement* e) {
     }
   }
   LibereElement(d);
+  tropGrand(l);
   return l;
 }
 
@@ -274,7 +299,7 @@ bool LitGrandeur(const Telement* e) {
 
 TlisteDeriveeIncert TermesIncertitude(const Telement* e) {
   TlisteDeriveeIncert l;
-  if (!e) return l;
+  if (!e || plafondDepasse) return l;
   switch (e->TypeElement) {
     case TCodeElement::Grandeur: l.push_back({elementUn, ElementIncert(e->Pvar)}); return l;
     case TCodeElement::GrandeurIndicee: l.push_back({elementUn, ElementIncertIndice(e)}); return l;
@@ -295,10 +320,24 @@ void LibereTermes(TlisteDeriveeIncert& liste) {
   liste.clear();
 }
 
-void ArbreIncertitude(const Tfonction& f, Pelement& arbre) {
+bool ArbreIncertitude(const Tfonction& f, Pelement& arbre) {
   LibereElement(arbre);
-  if (!f.calcul || f.depend.none()) return;
-  TlisteDeriveeIncert l = TermesIncertitude(f.calcul);
+  if (!f.calcul || f.depend.none()) return true;
+  // The tree shares the parts of its own copy of the expression, so that it
+  // never depends on the expression's tree, which may be compiled again.
+  Pelement source = CopieElement(f.calcul);
+  plafondElements = NbreElementsVivants() + NbreMaxElementsIncertitude;
+  plafondDepasse = false;
+  TlisteDeriveeIncert l = TermesIncertitude(source);
+  const bool refuse = plafondDepasse;
+  plafondElements = 0;
+  plafondDepasse = false;
+  LibereElement(source);
+  if (refuse) {
+    LibereTermes(l);
+    messageErreurCompile = "Expression trop compliquée";
+    return false;
+  }
   Pelement somme = elementZero;
   for (auto& t : l) {
     Pelement produit = op(opFois, t.incertX, t.deriveX);
@@ -307,4 +346,5 @@ void ArbreIncertitude(const Tfonction& f, Pelement& arbre) {
     somme = op(opPlus, somme, fn(TCodeFonction::Carre, produit));
   }
   arbre = fn(TCodeFonction::racine, somme);
+  return true;
 }

@@ -27,16 +27,23 @@ using PderiveeIncert = TderiveeIncert*;
 // they are moved into a result tree or freed by LibereTermes.
 using TlisteDeriveeIncert = std::vector<TderiveeIncert>;
 
-// The terms of tree e (empty for nil).
+// The terms of tree e (empty for nil). Their trees share the sub-trees of e.
 TlisteDeriveeIncert TermesIncertitude(const Telement* e);
 // Frees the trees of every term and empties the list.
 void LibereTermes(TlisteDeriveeIncert& liste);
 
+// Most elements an uncertainty tree may hold.
+inline constexpr long NbreMaxElementsIncertitude = 250000;
+
 // Uncertainty tree of the compiled expression f: frees arbre; when f.calcul
 // is nil or f.depend is empty, arbre stays nil; otherwise
 // arbre := SQRT(0 + SQR(incertX1*deriveX1) + SQR(incertX2*deriveX2) + ...),
-// built with the simplifying constructors.
-void ArbreIncertitude(const Tfonction& f, Pelement& arbre);
+// built with the simplifying constructors. The tree shares its sub-trees
+// (PartageSousArbre): its size grows linearly with the expression's. A tree
+// beyond NbreMaxElementsIncertitude elements is refused: False, arbre nil
+// (the uncertainty is then undefined) and "Expression trop compliquée" in
+// messageErreurCompile.
+bool ArbreIncertitude(const Tfonction& f, Pelement& arbre);
 
 // True when tree e reads the value of a quantity (a quantity, an indexed
 // quantity, an Euler value, or a whole-column function over a quantity).

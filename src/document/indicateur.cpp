@@ -14,6 +14,7 @@
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/modules.h"
 
 TlisteIndicateurs listeIndicateurs;
 
@@ -221,3 +222,8 @@ void RazIndicateurs() {
   listeIndicateurs.nomIni.clear();
   listeIndicateurs.nomIniBis.clear();
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazIndicateurs);
+}  // namespace

@@ -1,6 +1,8 @@
 // Lexer of the expression language and the name rules.
 #include "document/lexeur.h"
 
+#include "document/compilateur.h"
+
 #include "document/fonctionsglobales.h"
 #include "document/grandeur.h"
 #include "document/repertoire.h"

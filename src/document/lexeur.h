@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/vecteur.h"  // ECompile
+#include "numeric/vecteur.h"
 
 // Lexer state: the part of the compiler's state that reads the text.
 struct EtatLexeur {

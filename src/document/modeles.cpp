@@ -14,6 +14,7 @@
 #include "document/textemodele.h"
 #include "numeric/caracteres.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 std::array<bool, MaxParametres + 1> parametreInversible{};
 bool inversionModifiee = false;
@@ -561,3 +562,8 @@ bool Tmodele::chi2Permis() const {
   }
   return true;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazModeles);
+}  // namespace

@@ -153,7 +153,7 @@ void LibereGrandeur(Tgrandeur*& g) {
   for (auto& ligne : parametres)
     for (Tgrandeur* q : ligne) oublie(q);
   for (Tgrandeur* q : grandeursRetirees) oublie(q);
-  for (Tsauvegarde* s : pileSauvegarde)
+  for (const auto& s : pileSauvegarde)
     if (s) oublie(s->GrandeurSauvee);
   delete x;
 }
@@ -164,18 +164,20 @@ void SupprimeGrandeur(int index) {
   Tgrandeur* g = grandeurs[index];
   Tsauvegarde* S = nullptr;
   const TgenreCalcul c = g->fonct.genreC;
+  std::unique_ptr<Tsauvegarde> nouveau;
   if (c == g_experimentale || c == g_texte) {
     if (g->genreG == Variable) {
-      S = new Tsauvegarde;
-      S->undo = c == g_texte ? UsupprVariabTexte : UsupprVariab;
+      nouveau = std::make_unique<Tsauvegarde>();
+      nouveau->undo = c == g_texte ? UsupprVariabTexte : UsupprVariab;
     } else if (g->genreG == Constante) {
-      S = new Tsauvegarde;
-      S->undo = c == g_texte ? UsupprConstTexte : UsupprConst;
+      nouveau = std::make_unique<Tsauvegarde>();
+      nouveau->undo = c == g_texte ? UsupprConstTexte : UsupprConst;
     }
   }
-  if (S) {
-    S->GrandeurSauvee = g;
-    pileSauvegarde.push_back(S);
+  if (nouveau) {
+    S = nouveau.get();
+    pileSauvegarde.push_back(std::move(nouveau));
+    S->GrandeurSauvee = g;  // owned by the snapshot once it is on the stack
   }
   for (int p = 1; p <= NbrePages; ++p)
     if (pages[p]) pages[p]->SupprimeGrandeurP(index, S);

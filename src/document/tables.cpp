@@ -73,7 +73,7 @@ std::array<Tgrandeur*, MaxGrandeursRetirees> grandeursRetirees{};
 int posGrandeurRetiree = 0;
 int debutGrandeursRetirees = 0;
 std::vector<Pelement> listeBoucles;
-std::vector<Tsauvegarde*> pileSauvegarde;
+std::vector<std::unique_ptr<Tsauvegarde>> pileSauvegarde;
 std::vector<std::string> ParamAffiches;
 std::string nomVarTri;
 TcodeGrandeur indexVarTri = 0;
@@ -124,7 +124,7 @@ void ConstruitListes() {
 }
 
 Tsauvegarde::Tsauvegarde() = default;
-Tsauvegarde::~Tsauvegarde() = default;
+Tsauvegarde::~Tsauvegarde() { LibereS(); }
 
 void Tsauvegarde::LibereS() {
   delete PageSauvee;

@@ -132,7 +132,7 @@ extern int debutGrandeursRetirees;
 // For-loop elements of the calculation sheet (owned by the list).
 extern std::vector<Pelement> listeBoucles;
 // Undo stack (owns its snapshots).
-extern std::vector<Tsauvegarde*> pileSauvegarde;
+extern std::vector<std::unique_ptr<Tsauvegarde>> pileSauvegarde;
 // Names of the parameters chosen for display.
 extern std::vector<std::string> ParamAffiches;
 
@@ -225,18 +225,20 @@ public:
   int LigneDebut = 0;
   int NmesApres = -1;
   // Page deletion: the quantity held by each slot of PageSauvee when it was
-  // deleted (the slots are realigned on the table of the moment on restore).
+  // deleted, by name, kind and identity (the slots are realigned on the
+  // table of the moment on restore).
   struct TgrandeurSlot {
     std::string nom;
     TgenreGrandeur genre = Variable;
-    std::uintptr_t adresse = 0;
+    std::uint64_t identifiant = 0;
   };
   std::vector<TgrandeurSlot> SlotsPage;
   // Grouping: identities of the pages 1..NbrePages before grouping (given
   // back to the pages reread from the document written before it).
   std::vector<std::uint64_t> IdentPagesGroupees;
 
-  // Frees the kept page and quantity (a snapshot that was not restored).
+  // Frees the kept page and quantity (a snapshot that was not restored, or
+  // what a restore did not give back); the destructor calls it.
   void LibereS();
 
 private:

@@ -12,6 +12,7 @@
 #include "numeric/latexcar.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 std::uint8_t choixChiffresSignif = 0;
 std::array<double, MaxParametres + 1> incertParamGlb{};
@@ -165,3 +166,8 @@ std::string ParamGlbEtPrec(TCodeParam k, bool incertType) {
   return TexteParametre(*p, p->valeurCourante, incertType ? incertParamGlb[k] : incert95ParamGlb[k],
                         true);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazTexteParam);
+}  // namespace

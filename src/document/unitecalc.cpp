@@ -146,7 +146,14 @@ void TuniteCalc::CalcOperateur(const Telement* F) {
 }
 
 void TuniteCalc::CalcFonction(const Telement* F) {
-  CalcUnite(F->Operand);
+  const Telement* u = F->Operand;
+  if (F->CodeF == F::Carre && u && u->TypeElement == E::Fonction && u->CodeF == F::racine) {
+    // SQR(SQRT(e)) is e, whatever the exponents of e's unit.
+    CalcUnite(u->Operand);
+    UniteImposee = false;
+    return;
+  }
+  CalcUnite(u);
   switch (F->CodeF) {
     case F::absolue: case F::oppose: case F::entier: case F::fractionnaire:
     case F::reelle: case F::imaginaire:

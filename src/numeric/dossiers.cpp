@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 
 namespace fs = std::filesystem;
 
@@ -493,3 +494,8 @@ bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
   f.ecrit(contenu);
   return f.valide();
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetDossiers);
+}  // namespace

@@ -1,12 +1,16 @@
-// Radix-2 Fourier transform, analysis windows and amplitude spectra.
+// Fourier transform (FFTW underneath), analysis windows and amplitude spectra.
 #include "numeric/fft.h"
+
+#include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
+#include "numeric/modules.h"
 
 TVecteurInt tablePermutationFFT;
 TVecteur tableCosFFT;
@@ -50,8 +54,17 @@ double sinc(double x) { return std::abs(x) <= 1e-6 ? 1.0 : std::sin(x) / x; }
 
 bool fenetreAppliquee(uint8_t f) { return f == fenHamming || f == fenToitPlat || f == fenBlackman; }
 
+// Size and sign of the twiddles and permutation held by the tables (they
+// are rebuilt only when one of them changes); sens of the last tables asked
+// for: -1 forward, +1 inverse.
+int tailleTrigo = 0;
+double signeTrigo = 0;
+double sensTransformee = -1;
+
 // Bit reversal and twiddles, with sign = -1 (forward) or +1 (inverse).
 void remplitTables(int n, double signe) {
+  sensTransformee = signe;
+  if (n == tailleTrigo && signe == signeTrigo) return;
   const size_t taille = static_cast<size_t>(std::max(n, tailleInitialeTables));
   allonge(tablePermutationFFT, taille);
   allonge(tableCosFFT, taille);
@@ -65,6 +78,91 @@ void remplitTables(int n, double signe) {
     int r = 0;
     for (int b = 0, v = k; b < bits; ++b, v >>= 1) r = (r << 1) | (v & 1);
     tablePermutationFFT[k] = r;
+  }
+  tailleTrigo = n;
+  signeTrigo = signe;
+}
+
+// ---- FFTW plans, one per size and kind, kept with their aligned buffers ----
+
+// Above this size a plan is measured (once per size, within a time limit);
+// below, estimated.
+constexpr int tailleMesuree = 1 << 13;
+
+struct PlanComplexe {
+  fftw_complex* donnees = nullptr;  // in place
+  fftw_plan avant = nullptr;
+  fftw_plan arriere = nullptr;
+};
+struct PlanReel {
+  double* donnees = nullptr;  // in place: n/2 + 1 complex values
+  fftw_plan plan = nullptr;
+};
+std::map<int, PlanComplexe> plansComplexes;
+std::map<int, PlanReel> plansReels;
+
+unsigned drapeauxPlan(int n) {
+  return n >= tailleMesuree ? FFTW_MEASURE : FFTW_ESTIMATE;
+}
+
+PlanComplexe& planComplexe(int n) {
+  PlanComplexe& p = plansComplexes[n];
+  if (!p.donnees) {
+    fftw_set_timelimit(0.5);
+    p.donnees = fftw_alloc_complex(static_cast<size_t>(n));
+    p.avant = fftw_plan_dft_1d(n, p.donnees, p.donnees, FFTW_FORWARD, drapeauxPlan(n));
+    p.arriere = fftw_plan_dft_1d(n, p.donnees, p.donnees, FFTW_BACKWARD, drapeauxPlan(n));
+  }
+  return p;
+}
+
+PlanReel& planReel(int n) {
+  PlanReel& p = plansReels[n];
+  if (!p.donnees) {
+    fftw_set_timelimit(0.5);
+    const size_t m = static_cast<size_t>(n / 2 + 1);
+    p.donnees = fftw_alloc_real(2 * m);
+    p.plan = fftw_plan_dft_r2c_1d(n, p.donnees, reinterpret_cast<fftw_complex*>(p.donnees),
+                                  drapeauxPlan(n));
+  }
+  return p;
+}
+
+void liberePlans() {
+  for (auto& [n, p] : plansComplexes) {
+    fftw_destroy_plan(p.avant);
+    fftw_destroy_plan(p.arriere);
+    fftw_free(p.donnees);
+  }
+  for (auto& [n, p] : plansReels) {
+    fftw_destroy_plan(p.plan);
+    fftw_free(p.donnees);
+  }
+  plansComplexes.clear();
+  plansReels.clear();
+  fftw_cleanup();
+}
+
+// Transform of the real signal y[0..n-1] (n a power of two, at least 2) with
+// the scaling of FFT(normalise): re, im := the whole spectrum, its upper half
+// the mirror of the lower one, bin 0 times 1/n, the others times 2/n.
+void transformeeReelle(int n, const double* y, double* re, double* im) {
+  PlanReel& p = planReel(n);
+  std::copy_n(y, n, p.donnees);
+  fftw_execute(p.plan);
+  const double* z = p.donnees;
+  const double f = 2.0 / n;
+  const int moitie = n / 2;
+  re[0] = z[0] / n;
+  im[0] = z[1] * f;
+  for (int k = 1; k <= moitie; ++k) {
+    const double a = z[2 * k] * f, b = z[2 * k + 1] * f;
+    re[k] = a;
+    im[k] = b;
+    if (k < moitie) {
+      re[n - k] = a;
+      im[n - k] = -b;
+    }
   }
 }
 
@@ -110,6 +208,10 @@ double remplaceZeroFenetre(const TVecteur& r, int k, int n) {
 }  // namespace
 
 void RazFFT() {
+  liberePlans();
+  tailleTrigo = 0;
+  signeTrigo = 0;
+  sensTransformee = -1;
   tablePermutationFFT.assign(tailleInitialeTables, 0);
   tableCosFFT.assign(tailleInitialeTables, 0.0);
   tableSinFFT.assign(tailleInitialeTables, 0.0);
@@ -166,49 +268,32 @@ void TablesFFTInverse(int n) {
 
 void FFT(int n, TVecteur& re, TVecteur& im, bool normalise) {
   if (!estPuissanceDeDeux(n) || re.size() < static_cast<size_t>(n) ||
-      im.size() < static_cast<size_t>(n) || tableCosFFT.size() < static_cast<size_t>(n))
+      im.size() < static_cast<size_t>(n) || tableCosFFT.size() < static_cast<size_t>(n) ||
+      tablePermutationFFT.size() < static_cast<size_t>(n))
     return;
   double* const r = re.data();
   double* const m = im.data();
-  const double* const c = tableCosFFT.data();
-  const double* const s = tableSinFFT.data();
-  // First stage: every twiddle is 1.
-  for (int i = 0; i + 1 < n; i += 2) {
-    const double u = r[i + 1], v = m[i + 1];
-    r[i + 1] = r[i] - u;
-    m[i + 1] = m[i] - v;
-    r[i] += u;
-    m[i] += v;
+  // The data come in bit-reversed order: back to natural order into the
+  // plan's buffer, transformed in the direction of the tables in use.
+  PlanComplexe& p = planComplexe(n);
+  fftw_complex* z = p.donnees;
+  const int* perm = tablePermutationFFT.data();
+  for (int k = 0; k < n; ++k) {
+    z[perm[k]][0] = r[k];
+    z[perm[k]][1] = m[k];
   }
-  for (int span = 4; span <= n; span <<= 1) {
-    const int demi = span >> 1;
-    const int pas = n / span;
-    for (int debut = 0; debut < n; debut += span) {
-      for (int k = 0; k < demi; ++k) {
-        const int i = debut + k;
-        const int j = i + demi;
-        const double wc = c[k * pas];
-        const double ws = s[k * pas];
-        const double u = r[j] * wc - m[j] * ws;
-        const double v = r[j] * ws + m[j] * wc;
-        r[j] = r[i] - u;
-        m[j] = m[i] - v;
-        r[i] += u;
-        m[i] += v;
-      }
-    }
-  }
+  fftw_execute(sensTransformee < 0 ? p.avant : p.arriere);
   if (normalise) {
-    r[0] *= 0.5;
     const double f = 2.0 / n;
     for (int k = 0; k < n; ++k) {
-      r[k] *= f;
-      m[k] *= f;
+      r[k] = z[k][0] * f;
+      m[k] = z[k][1] * f;
     }
+    r[0] = z[0][0] / n;
   } else {
     for (int k = 0; k < n; ++k) {
-      r[k] *= 0.5;
-      m[k] *= 0.5;
+      r[k] = z[k][0] * 0.5;
+      m[k] = z[k][1] * 0.5;
     }
   }
 }
@@ -233,12 +318,32 @@ void FenetreEtPermute(TVecteur& y, TVecteur& re, TVecteur& im, int n) {
   }
 }
 
+void FenetreReelle(TVecteur& y, int n) {
+  if (n <= 0 || tableFenetreFFT.size() < static_cast<size_t>(n)) return;
+  allonge(y, n);
+  facteurFenetre = 1.0;
+  if (!fenetreAppliquee(fenetreTablesFFT)) return;
+  facteurFenetre = FacteurAmplitudeFenetre(fenetreTablesFFT);
+  for (int k = 0; k < n; ++k) y[k] = y[k] * tableFenetreFFT[k] * facteurFenetre;
+}
+
+void MoitieNyquist(TVecteur& re, TVecteur& im, int n) {
+  if (n < 2) return;
+  re[n / 2] *= 0.5;
+  im[n / 2] *= 0.5;
+}
+
 void PermuteInverse(TVecteur& re, TVecteur& im, int n) {
   if (n <= 0 || re.size() < static_cast<size_t>(n) || im.size() < static_cast<size_t>(n) ||
       tablePermutationFFT.size() < static_cast<size_t>(n))
     return;
+  // Bins 0 and n/2 were not doubled by the spectrum.
   re[0] *= 2.0;
   im[0] *= 2.0;
+  if (n >= 2) {
+    re[n / 2] *= 2.0;
+    im[n / 2] *= 2.0;
+  }
   for (int k = 1; k < n; ++k) {
     const int j = tablePermutationFFT[k];
     if (j > k) {
@@ -371,8 +476,9 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
   allonge(freq, nbreFFT / 2 + 1);
   allonge(ampl, nbreFFT / 2 + 1);
   TablesFFT(nbreFFT);
-  FenetreEtPermute(yFenetre, re, im, nbreFFT);
-  FFT(nbreFFT, re, im, true);
+  FenetreReelle(yFenetre, nbreFFT);
+  transformeeReelle(nbreFFT, yFenetre.data(), re.data(), im.data());
+  MoitieNyquist(re, im, nbreFFT);
   if (complementZeroFait) {
     gainComplementZero = static_cast<double>(nbreFFT) / N0;
     for (int k = 0; k <= nbreFFT / 2; ++k) {
@@ -467,8 +573,9 @@ void SpectreComplementZero(int n, int nTotal, double periode, const TVecteur& y,
   const uint8_t fenetreSauvee = FenetreFFT;
   FenetreFFT = fenRectangle;
   TablesFFT(nTotal);
-  FenetreEtPermute(yc, re, im, nTotal);
-  FFT(nTotal, re, im, true);
+  FenetreReelle(yc, nTotal);
+  transformeeReelle(nTotal, yc.data(), re.data(), im.data());
+  MoitieNyquist(re, im, nTotal);
   FenetreFFT = fenetreSauvee;
   complementZeroFait = true;
   allonge(freq, nTotal / 2 + 1);
@@ -546,3 +653,8 @@ double AmplitudeFondamental(int n, const TVecteur& ampl) {
   }
   return ampl[sommet];
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFFT);
+}  // namespace

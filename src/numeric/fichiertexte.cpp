@@ -5,11 +5,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 TfichierTexte fichierTexte;
 std::string ligneLue;
@@ -221,14 +223,25 @@ bool TfichierTexte::litOctets(std::string& octets, std::size_t maxOctets) {
     erreurLecture_ = true;
     return false;
   }
-  int c = lisOctet();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\n' && c != '\r') {
-    if (octets.size() < maxOctets) octets += static_cast<char>(c);
-    c = lisOctet();
+  if (pos_ >= tampon_.size() && !remplit()) return false;
+  // Whole runs of the buffer up to the line end (memchr), not byte by byte.
+  for (;;) {
+    const char* debut = tampon_.data() + pos_;
+    const std::size_t reste = tampon_.size() - pos_;
+    const char* fin = static_cast<const char*>(std::memchr(debut, '\n', reste));
+    const std::size_t avantLf = fin ? static_cast<std::size_t>(fin - debut) : reste;
+    const char* cr = static_cast<const char*>(std::memchr(debut, '\r', avantLf));
+    const std::size_t longueur = cr ? static_cast<std::size_t>(cr - debut) : avantLf;
+    if (octets.size() < maxOctets)
+      octets.append(debut, std::min(longueur, maxOctets - octets.size()));
+    pos_ += longueur;
+    if (longueur < reste) {
+      const char c = tampon_[pos_++];
+      if (c == '\r' && regardeOctet() == '\n') lisOctet();
+      return !erreurLecture_;
+    }
+    if (!remplit()) return !erreurLecture_;
   }
-  if (c == '\r' && regardeOctet() == '\n') lisOctet();
-  return !erreurLecture_;
 }
 
 bool TfichierTexte::litMot(std::string& mot, std::size_t maxOctets) {
@@ -462,3 +475,8 @@ void EcritLigneReel(double x) {
   s += "\r\n";
   fichierTexte.ecritOctets(s);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetFichierTexte);
+}  // namespace

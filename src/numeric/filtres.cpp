@@ -5,17 +5,11 @@
 #include <limits>
 
 #include "numeric/systeme.h"
+#include "numeric/modules.h"
 
 int OrdreFiltrage = 2;
 
 void RazFiltres() { OrdreFiltrage = 2; }
-
-namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-
-}  // namespace
 
 void FiltrePasseBas(const TVecteur& src, TVecteur& dest, int constante, int n) {
   n = BorneIndice(n, src.size());
@@ -184,3 +178,8 @@ void CherchePeriode(std::span<const double> y, int n, int& debut, int& fin) {
   }
   fin = s - 1;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFiltres);
+}  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "numeric/fspec.h"
+#include "numeric/modules.h"
 
 bool AngleEnDegre = false;
 
@@ -269,3 +270,8 @@ const TParFonction<std::string_view> nomFonctionPython = {{{
     "", "", "", "", "", "asin", "acos", "", "", "",
     "cosh", "sinh", "tanh", "", "", "", "", "", "", "",
     "", "", "", "", "", "", "", "", ""}}};
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsReelles);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include "numeric/modules.h"
 
 int erreurMath = ErrFmathAucune;
 unsigned char signeZero = 1;
@@ -553,3 +554,8 @@ double ProbaStudent(int nu, double t) {
   const double n = nu;
   return betaInc(n / 2, 0.5, n / (n + t * t));
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsSpeciales);
+}  // namespace

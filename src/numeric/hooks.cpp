@@ -1,6 +1,7 @@
 #include "numeric/hooks.h"
 
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 std::string NomFichierAide;
 
@@ -176,3 +177,8 @@ std::string FormateMessage(const std::string& format, const std::vector<std::str
   }
   return r;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetHooks);
+}  // namespace

@@ -9,6 +9,7 @@
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/fspec.h"
+#include "numeric/modules.h"
 
 double tolerancePeigne = 1.0;
 
@@ -210,3 +211,8 @@ double ProbaTestSuites(int nSuites, int nPlus, int nMoins) {
     somme += probaNombreSuites(r, nPlus, nMoins, combinaisons);
   return somme;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazLois);
+}  // namespace

@@ -1,6 +1,7 @@
 #include "numeric/options.h"
 
 #include <algorithm>
+#include "numeric/modules.h"
 
 char separateurDecimal = ',';
 int precision = precisionDefaut;
@@ -35,3 +36,8 @@ void resetOptions() {
   largeurCar = 8;
   ModeAcquisition = acqFichier;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, resetOptions);
+}  // namespace

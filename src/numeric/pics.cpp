@@ -10,6 +10,7 @@
 #include "numeric/fft.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatnombre.h"
+#include "numeric/modules.h"
 
 double PrecisionFFT = 0.05;
 int NbreHarmAff = 0;
@@ -202,3 +203,8 @@ void CalculSonagramme(int n, const TVecteur& y, double freqEch) {
   }
   tailleTablesFFT = 0;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazPics);
+}  // namespace

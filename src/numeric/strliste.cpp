@@ -10,6 +10,7 @@
 #include "numeric/utf8.h"
 #include "numeric/vecteur.h"
 #include "numeric/xmlnoeud.h"
+#include "numeric/modules.h"
 
 TparamAnimation* paramAnimes[NbreParamAnimes] = {};
 
@@ -181,3 +182,8 @@ void TparamAnimation::loadXML(pugi::xml_node noeud) {
       nomA = LitNoeudStr(n);
   }
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetParamAnimes);
+}  // namespace

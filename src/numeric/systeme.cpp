@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+#include "numeric/modules.h"
 
 int NbreDerivee = 5;
 int DegreDerivee = 2;
@@ -18,9 +20,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Gauss elimination with partial pivoting on a copy of the matrix; false when
+// Gauss elimination with partial pivoting, in place (m is spoilt); false when
 // a pivot is too small.
-bool resoutInterne(TmatriceSysteme m, int n, double* solution) {
+bool resoutInterne(TmatriceSysteme& m, int n, double* solution) {
   for (int k = 0; k < n; ++k) {
     int c = k;
     for (int i = k + 1; i < n; ++i)
@@ -130,6 +132,83 @@ bool ajuste(const double* x, const double* y, int debut, int nb, int degre, bool
   return true;
 }
 
+// ---- Evenly spaced abscissas: the sliding polynomial as fixed kernels ----
+
+// Weights of the sliding polynomial of a window of nb points and degree
+// degre fitted to abscissas 0..nb-1: poids[pos * nb + j] is the weight of
+// point j in the first (or second) derivative at position pos. With a step
+// h, the derivative at pos is sum(poids * y) / h (or / h^2).
+struct Noyau {
+  int nb = 0, degre = 0;
+  bool seconde = false;
+  std::vector<double> poids;
+};
+
+const Noyau& noyau(int nb, int degre, bool seconde) {
+  static std::vector<Noyau> noyaux;
+  for (const Noyau& k : noyaux)
+    if (k.nb == nb && k.degre == degre && k.seconde == seconde) return k;
+  Noyau k{nb, degre, seconde, std::vector<double>(static_cast<std::size_t>(nb) * nb)};
+  std::vector<double> x(static_cast<std::size_t>(nb)), y(static_cast<std::size_t>(nb), 0.0);
+  for (int j = 0; j < nb; ++j) x[static_cast<std::size_t>(j)] = j;
+  for (int j = 0; j < nb; ++j) {
+    y[static_cast<std::size_t>(j)] = 1;
+    PolynomeLocal p;
+    ajuste(x.data(), y.data(), 0, nb, degre, false, p);
+    for (int pos = 0; pos < nb; ++pos)
+      k.poids[static_cast<std::size_t>(pos * nb + j)] = seconde ? p.seconde(pos) : p.derivee(pos);
+    y[static_cast<std::size_t>(j)] = 0;
+  }
+  noyaux.push_back(std::move(k));
+  return noyaux.back();
+}
+
+// Step of x[0..n-1] when the abscissas are evenly spaced (to 1e-9 of the
+// step), 0 otherwise.
+double pasRegulier(const double* x, int n) {
+  if (n < 2) return 0;
+  const double h = x[1] - x[0];
+  if (!std::isfinite(h) || h == 0) return 0;
+  const double tolerance = 1e-9 * std::fabs(h);
+  for (int i = 1; i < n; ++i) {
+    const double d = x[i] - x[i - 1];
+    if (!(std::fabs(d - h) <= tolerance)) return 0;
+  }
+  return h;
+}
+
+// Sum of the weights of position pos times the points debut..debut+nb-1.
+inline double applique(const Noyau& k, int pos, const double* y, int debut) {
+  const double* w = k.poids.data() + static_cast<std::ptrdiff_t>(pos) * k.nb;
+  const double* v = y + debut;
+  double s = 0;
+  for (int j = 0; j < k.nb; ++j) s += w[j] * v[j];
+  return s;
+}
+
+// Derivatives of every point by the kernels: the centred position inside,
+// the first and last windows' polynomial at the ends (when ends is true).
+void deriveeNoyau(const double* y, int n, double* d, const Noyau& k, double echelle, bool ends) {
+  const int nb = k.nb;
+  const int h = nb / 2;
+  const int dernier = n - nb + h;
+  if (ends)
+    for (int j = 0; j < h; ++j) d[j] = applique(k, j, y, 0) / echelle;
+  d[h] = applique(k, h, y, 0) / echelle;
+  const double* w = k.poids.data() + static_cast<std::ptrdiff_t>(h) * nb;
+  for (int c = h + 1; c <= dernier; ++c) {
+    const double* v = y + (c - h);
+    double s = 0;
+    for (int j = 0; j < nb; ++j) s += w[j] * v[j];
+    d[c] = s / echelle;
+  }
+  // An infinite point gives no derivative (NaN, as the fit of its window).
+  for (int j = 0; j < n; ++j)
+    if (std::isinf(d[j])) d[j] = NaN;
+  if (ends)
+    for (int j = dernier + 1; j < n; ++j) d[j] = applique(k, j - (n - nb), y, n - nb) / echelle;
+}
+
 int bornePoints(int n, const TVecteur& a, const TVecteur& b) {
   const std::size_t t = std::min(a.size(), b.size());
   if (n < 0) return 0;
@@ -146,7 +225,8 @@ void prepareSortie(TVecteur& v, int n) {
 void ResoutSystemeLineaire(const TmatriceSysteme& matrice, int n, std::span<double> solution) {
   if (n < 1 || n > nbreEquationsMax || solution.size() < static_cast<std::size_t>(n))
     throw EsystemeLineaireError(messageErreurSysteme);
-  if (!resoutInterne(matrice, n, solution.data())) throw EsystemeLineaireError(messageErreurSysteme);
+  TmatriceSysteme m = matrice;
+  if (!resoutInterne(m, n, solution.data())) throw EsystemeLineaireError(messageErreurSysteme);
 }
 
 bool ReglesFenetreDerivee(int n, int& nbrePoints, int& degre) {
@@ -173,6 +253,10 @@ void DeriveeSerie(const TVecteur& x, const TVecteur& y, int n, TVecteur& dy, int
   const int h = nbrePoints / 2;
   const double* px = x.data();
   const double* py = y.data();
+  if (const double pas = pasRegulier(px, n); pas != 0) {
+    deriveeNoyau(py, n, dy.data(), noyau(nbrePoints, degre, false), pas, ExtrapoleDerivee);
+    return;
+  }
   PolynomeLocal p;
   // Each window is summed afresh (at most a few tens of points): sums
   // updated by adding and removing points could not stay centred, and one
@@ -200,6 +284,10 @@ void DeriveeSecondeSerie(const TVecteur& x, const TVecteur& y, int n, TVecteur& 
   const int h = nbrePoints / 2;
   const double* px = x.data();
   const double* py = y.data();
+  if (const double pas = pasRegulier(px, n); pas != 0) {
+    deriveeNoyau(py, n, d2y.data(), noyau(nbrePoints, degre, true), pas * pas, true);
+    return;
+  }
   PolynomeLocal p;
   ajuste(px, py, 0, nbrePoints, degre, false, p);
   for (int j = 0; j <= h; ++j) d2y[j] = p.seconde(px[j]);
@@ -318,3 +406,8 @@ double PenteParabole3(const TVecteur& x, const TVecteur& y, int indice, double x
   if (!ajuste(x.data(), y.data(), indice - 1, 3, 2, false, p)) return NaN;
   return p.derivee(x0);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazDerivee);
+}  // namespace

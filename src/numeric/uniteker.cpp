@@ -11,6 +11,7 @@
 #include "numeric/uniteaffiche.h"
 #include "numeric/utf8.h"
 #include "numeric/vecteur.h"
+#include "numeric/modules.h"
 
 bool UniteSI = false;
 bool modeLatex = false;
@@ -862,3 +863,8 @@ void resetUnites() {
 namespace {
 const TinitUnites initUnites;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, resetUnites);
+}  // namespace

@@ -29,7 +29,6 @@ inline constexpr double ValeurInfinie = 1e36;
 
 // Error classes shared by the numeric library and the expression engine.
 KORVANEL_ERREUR(EComplexe);
-KORVANEL_ERREUR(ECompile);
 KORVANEL_ERREUR(EsystemeLineaireError);
 
 // ---- Validity and extremes ------------------------------------------------

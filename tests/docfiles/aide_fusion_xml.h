@@ -17,15 +17,15 @@
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
 #include "document/compilateur.h"
-#include "document/feuille.h"
+#include "computation/feuille.h"
 #include "document/grandeur.h"
-#include "document/moteur.h"
-#include "document/operationspages.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
 #include "document/page.h"
-#include "document/recalcul.h"
+#include "computation/recalcul.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
-#include "document/valeursglobales.h"
+#include "computation/valeursglobales.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/fmath.h"
@@ -33,6 +33,7 @@
 #include "numeric/options.h"
 #include "numeric/systeme.h"
 #include "numeric/uniteker.h"
+#include "numeric/modules.h"
 
 namespace aide {
 
@@ -60,25 +61,9 @@ inline double val(int page, const std::string& nom, int i) {
   return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
 }
 
-// Options, units, files and windows back to their start.
-inline void razModules() {
-  ResetHooks();
-  resetOptions();
-  resetUnites();
-  ResetFichierTexte();
-  ResetConfigFenetres();
-  ResetFenetresDocument();
-  ResetOptionsDocument();
-}
-
 // The engine started with headless windows and an empty calculation sheet.
 inline void demarreSansFenetre() {
-  DemarreMoteur();
-  RazCompilateur();
-  RazFeuille();
-  RazRecalcul();
-  InstalleValeursGlobales();
-  InstalleCalculsPage();
+  DemarreCoeur();
   InstalleFenetresSansFenetre();
 }
 
@@ -95,25 +80,18 @@ inline fs::path dossierTest(const std::string& prefixe) {
 class DocFichiersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    razModules();
-    ResetFusion();
     demarreSansFenetre();
     TexteModele.Clear();
-    AngleEnDegre = false;
     NbreDerivee = 5;
     Periodique = true;
     ModeAcquisition = acqFichier;
     dossier = dossierTest("kfb");
   }
   void TearDown() override {
-    ResetFenetresDocument();
-    ResetFusion();
     TexteModele.Clear();
-    RazFeuille();
-    RazCompilateur();
-    ArreteMoteur();
     std::error_code e;
     fs::remove_all(dossier, e);
+    RazCoeur();
   }
   std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
   TvaleursSansFenetre& valeurs() {

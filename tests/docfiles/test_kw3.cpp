@@ -1,7 +1,7 @@
 // Text documents (.kw3): reading a hand-made document, writing it back,
 // write -> read -> write identity, texts that older versions cut or split,
 // and corrupted documents that must leave the open document as it was.
-#include "aide_fusion_xml.h"
+#include "docfiles/aide_fusion_xml.h"
 #include "document/evaluateur.h"
 
 namespace fs = std::filesystem;
@@ -19,19 +19,14 @@ using aide::val;
 class Kw3Test : public ::testing::Test {
 protected:
   void SetUp() override {
-    aide::razModules();
     aide::demarreSansFenetre();
-    AngleEnDegre = false;
     Periodique = true;
     dossier = aide::dossierTest("kw3");
   }
   void TearDown() override {
-    ResetFenetresDocument();
-    RazFeuille();
-    RazCompilateur();
-    ArreteMoteur();
     std::error_code e;
     fs::remove_all(dossier, e);
+    RazCoeur();
   }
   std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "aide_document.h"
+#include "document/aide_document.h"
 #include "document/compilateur.h"
 #include "document/derivee.h"
 
@@ -19,7 +19,6 @@ protected:
 
   void SetUp() override {
     DocumentTest::SetUp();
-    RazCompilateur();
     page = nouvellePage(5);
     t = G(AjouteExperimentale("t", Variable));
     x = G(AjouteExperimentale("x", Variable));
@@ -32,10 +31,8 @@ protected:
     c->valeurCourante = 7;
   }
   void TearDown() override {
-    RazCompilateur();
     // Parameter bindings of slots 101..120 are not owners; they are dropped
     // before the engine frees the parameter objects.
-    for (int k = 101; k <= 120; ++k) grandeurs[k] = nullptr;
     DocumentTest::TearDown();
   }
 

@@ -8,12 +8,13 @@
 
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
-#include "document/moteur.h"
+#include "editing/moteur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
@@ -22,14 +23,9 @@ inline constexpr double NaNd = std::numeric_limits<double>::quiet_NaN();
 class DocumentTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetHooks();
-    resetOptions();
-    resetUnites();
-    RazFonctionsReelles();
-    indiceHorsBorneNul = false;
-    DemarreMoteur();
+    DemarreCoeur();
   }
-  void TearDown() override { ArreteMoteur(); }
+  void TearDown() override { RazCoeur(); }
 
   // Appends a page of n points to the document and makes it current.
   static Tpage* nouvellePage(int n = 0) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "aide_document.h"
+#include "document/aide_document.h"
 #include "document/compilateur.h"
-#include "document/feuille.h"
+#include "computation/feuille.h"
 #include "document/modeles.h"
 
 class ModeleTest : public DocumentTest {
@@ -27,8 +27,6 @@ protected:
 
   void SetUp() override {
     DocumentTest::SetUp();
-    RazCompilateur();
-    RazModeles();
     CreeModeles();
     prepare(5);
     for (int i = 0; i < 5; ++i) {
@@ -39,9 +37,6 @@ protected:
   }
   void TearDown() override {
     LibereModeles();
-    RazCompilateur();
-    RazModeles();
-    for (int k = 101; k <= 120; ++k) grandeurs[k] = nullptr;
     DocumentTest::TearDown();
   }
 

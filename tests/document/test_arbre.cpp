@@ -1,5 +1,5 @@
 // Element trees: shared constants, folding, simplifications, copy, freeing.
-#include "aide_document.h"
+#include "document/aide_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <complex>
 #include <numbers>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 #include "document/complexearbre.h"
 #include "document/fonctionsglobales.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "aide_modeles.h"
+#include "document/aide_modeles.h"
 #include "document/courbemodele.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Document tables, pages and the quantity directory.
-#include "aide_document.h"
+#include "document/aide_document.h"
 
 namespace {
 

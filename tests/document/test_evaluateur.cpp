@@ -1,7 +1,7 @@
 // The evaluator: operators, NaN rules, indexed quantities, row binding.
 #include <random>
 
-#include "aide_document.h"
+#include "document/aide_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <complex>
 #include <string>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 #include "document/filtrecomplexe.h"
 
 namespace {

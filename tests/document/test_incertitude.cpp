@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 #include "document/incertitude.h"
 
 namespace {

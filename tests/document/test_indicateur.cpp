@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "aide_document.h"
+#include "document/aide_document.h"
 #include "document/indicateur.h"
 
 namespace fs = std::filesystem;
@@ -14,7 +14,6 @@ protected:
   fs::path dossier;
   void SetUp() override {
     DocumentTest::SetUp();
-    RazIndicateurs();
     dossier = fs::temp_directory_path() /
               ("korvanel-indic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -24,7 +23,6 @@ protected:
     listeIndicateurs.nomIniBis = (dossier / "user" / "indicateur.ini").string();
   }
   void TearDown() override {
-    RazIndicateurs();
     std::error_code e;
     fs::permissions(dossier / "prog", fs::perms::owner_all, e);
     fs::remove_all(dossier, e);

@@ -1,7 +1,7 @@
 // Lexer tokens with their positions in characters, and the name rules.
 #include <vector>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 #include "document/lexeur.h"
 #include "numeric/utf8.h"
 

@@ -1,6 +1,6 @@
 // Fit models: compilation of a model line, inverse and sinusoid detection,
 // residuals, chi-square permission.
-#include "aide_modeles.h"
+#include "document/aide_modeles.h"
 
 #include "document/textemodele.h"
 #include "numeric/statcalc.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "aide_compilateur.h"
+#include "document/aide_compilateur.h"
 #include "document/textemodele.h"
 #include "numeric/latexcar.h"
 

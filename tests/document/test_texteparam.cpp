@@ -1,7 +1,7 @@
 // Texts of a value with its uncertainty (parameters of models).
 #include <string>
 
-#include "aide_document.h"
+#include "document/aide_document.h"
 #include "document/texteparam.h"
 
 namespace {
@@ -25,9 +25,7 @@ struct Cas {
 class TexteParam : public DocumentTest {
 protected:
   void TearDown() override {
-    RazTexteParam();
     modeLatex = false;
-    for (int k = 101; k <= 120; ++k) grandeurs[k] = nullptr;
     DocumentTest::TearDown();
   }
   static Tunite unite(const char* symbole) {

@@ -1,6 +1,6 @@
 // Units of model parameters: upward inference, downward propagation and the
 // parameter-unit routine over fit models.
-#include "aide_feuille.h"
+#include "computation/aide_feuille.h"
 #include "document/modeles.h"
 #include "document/unitecalc.h"
 

@@ -12,6 +12,7 @@
 
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ std::string lit(const fs::path& p) {
 class Dossiers : public ::testing::Test {
 protected:
   void SetUp() override {
+    RazCoeur();
     racine = fs::temp_directory_path() / ("korvanel-test-dossiers-" + std::to_string(::getpid()));
     fs::remove_all(racine);
     fs::create_directories(racine / "home");
@@ -44,16 +46,13 @@ protected:
     setenv("XDG_CONFIG_HOME", (racine / "config").c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
     unsetenv("XDG_VIDEOS_DIR");
-    ResetDossiers();
-    ResetHooks();
   }
   void TearDown() override {
     for (auto& [v, a] : anciens)
       if (a) setenv(v.c_str(), a->c_str(), 1);
       else unsetenv(v.c_str());
-    ResetDossiers();
-    ResetHooks();
     fs::remove_all(racine);
+    RazCoeur();
   }
   fs::path racine;
   std::vector<std::pair<std::string, std::optional<std::string>>> anciens;

@@ -9,6 +9,7 @@
 
 #include "numeric/fft.h"
 #include "numeric/fmath.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -17,12 +18,10 @@ constexpr double pi = std::numbers::pi;
 class Fourier : public ::testing::Test {
 protected:
   void SetUp() override {
-    RazFFT();
-    AngleEnDegre = false;
+    RazCoeur();
   }
   void TearDown() override {
-    RazFFT();
-    AngleEnDegre = false;
+    RazCoeur();
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "numeric/fichiertexte.h"
 #include "numeric/utf8.h"
+#include "numeric/modules.h"
 
 namespace fs = std::filesystem;
 
@@ -18,14 +19,14 @@ namespace {
 class FichierTexte : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetFichierTexte();
+    RazCoeur();
     dossier = fs::temp_directory_path() / ("korvanel-test-ft-" + std::to_string(::getpid()));
     fs::create_directories(dossier);
     nom = (dossier / "doc.kw3").string();
   }
   void TearDown() override {
-    ResetFichierTexte();
     fs::remove_all(dossier);
+    RazCoeur();
   }
   void ecritBrut(const std::string& octets) {
     std::ofstream f(nom, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "numeric/fmath.h"
 #include "numeric/formatnombre.h"
 #include "numeric/options.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -27,13 +28,11 @@ std::string avecSeparateur(std::string s, char sep) {
 class FormatNombre : public ::testing::TestWithParam<char> {
 protected:
   void SetUp() override {
-    resetOptions();
+    RazCoeur();
     separateurDecimal = GetParam();
-    AngleEnDegre = false;
   }
   void TearDown() override {
-    resetOptions();
-    AngleEnDegre = false;
+    RazCoeur();
   }
   std::string attendu(const char* s) const { return avecSeparateur(s, GetParam()); }
 };

@@ -9,13 +9,14 @@
 
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/modules.h"
 
 namespace {
 
 class LitNombre : public ::testing::TestWithParam<char> {
 protected:
   void SetUp() override {
-    resetOptions();
+    RazCoeur();
     separateurDecimal = GetParam();
   }
   void TearDown() override { resetOptions(); }

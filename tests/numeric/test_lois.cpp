@@ -6,6 +6,7 @@
 
 #include "numeric/fmath.h"
 #include "numeric/lois.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -14,13 +15,10 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 class Lois : public ::testing::Test {
 protected:
   void SetUp() override {
-    RazLois();
-    RazFonctionsReelles();
-    AngleEnDegre = false;
+    RazCoeur();
   }
   void TearDown() override {
-    RazLois();
-    AngleEnDegre = false;
+    RazCoeur();
   }
 };
 

@@ -11,19 +11,19 @@
 #include "numeric/fft.h"
 #include "numeric/options.h"
 #include "numeric/pics.h"
+#include "numeric/modules.h"
 
 namespace {
 
 class Pics : public ::testing::Test {
 protected:
   void SetUp() override {
-    RazPics();
+    RazCoeur();
     Periodique = false;
   }
   void TearDown() override {
-    RazPics();
     Periodique = false;
-    resetOptions();
+    RazCoeur();
   }
 };
 

@@ -9,6 +9,7 @@
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
 #include "numeric/strliste.h"
+#include "numeric/modules.h"
 
 namespace fs = std::filesystem;
 
@@ -70,12 +71,12 @@ TEST(TparamAnimation, SliderMaxValue) {
 class AnimationFichier : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetFichierTexte();
+    RazCoeur();
     nom = (fs::temp_directory_path() / ("korvanel-test-anim-" + std::to_string(::getpid()) + ".kw3")).string();
   }
   void TearDown() override {
-    ResetFichierTexte();
     fs::remove(nom);
+    RazCoeur();
   }
   void ecrit(const std::string& s) {
     std::ofstream f(nom, std::ios::binary);
@@ -139,7 +140,9 @@ TEST_F(AnimationFichier, DefautsEtLignesEnTrop) {
     EXPECT_DOUBLE_EQ(p.ValeurA, c.valeur) << c.texte;
     EXPECT_EQ(p.Active, c.active);
     EXPECT_EQ(p.VariationLog, c.log);
-    if (c.nbre == 9) EXPECT_EQ(LitLigne(), "suite");
+    if (c.nbre == 9) {
+      EXPECT_EQ(LitLigne(), "suite");
+    }
     fichierTexte.abandonne();
   }
   ecrit("1\r\nx\r\n0\r\n1\r\nvrai\r\n0\r\n");

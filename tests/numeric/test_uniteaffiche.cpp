@@ -9,6 +9,7 @@
 #include "numeric/options.h"
 #include "numeric/uniteaffiche.h"
 #include "numeric/uniteker.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -34,13 +35,10 @@ Tunite calculee(int m, int kg, int s, int A, int K = 0, int mol = 0, int cd = 0,
 class AffichageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    resetOptions();
-    resetUnites();
-    AngleEnDegre = false;
+    RazCoeur();
   }
   void TearDown() override {
-    resetOptions();
-    resetUnites();
+    RazCoeur();
   }
 };
 

@@ -8,19 +8,17 @@
 #include "numeric/uniteaffiche.h"
 #include "numeric/uniteker.h"
 #include "numeric/vecteur.h"
+#include "numeric/modules.h"
 
 namespace {
 
 class UniteTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    resetOptions();
-    resetUnites();
-    AngleEnDegre = false;
+    RazCoeur();
   }
   void TearDown() override {
-    resetUnites();
-    AngleEnDegre = false;
+    RazCoeur();
   }
 };
 

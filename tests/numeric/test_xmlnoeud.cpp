@@ -12,13 +12,14 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/xmlnoeud.h"
+#include "numeric/modules.h"
 
 namespace {
 
 class Xml : public ::testing::TestWithParam<char> {
 protected:
   void SetUp() override {
-    resetOptions();
+    RazCoeur();
     separateurDecimal = GetParam();
     racine = doc.append_child("Korvanel");
   }

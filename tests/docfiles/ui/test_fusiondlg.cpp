@@ -11,27 +11,23 @@
 #include "docfiles/fusion.h"
 #include "docfiles/ui/fusiondlg.h"
 #include "document/grandeur.h"
-#include "document/moteur.h"
+#include "editing/moteur.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 
 class TestFusionDlg : public QObject {
   Q_OBJECT
 private slots:
   void init() {
-    ResetHooks();
-    ResetFusion();
-    DemarreMoteur();
+    DemarreCoeur();
     AjouteExperimentale("x", Variable);
     AjouteExperimentale("y", Variable);
     AjouteExperimentale("k", Constante);
     ConstruitListes();
   }
-  void cleanup() {
-    ResetFusion();
-    ArreteMoteur();
-  }
+  void cleanup() { RazCoeur(); }
 
   void textesEtNoms() {
     TFusionDlg dlg;

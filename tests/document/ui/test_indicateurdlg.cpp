@@ -10,6 +10,7 @@
 
 #include "document/indicateur.h"
 #include "document/ui/indicateurdlg.h"
+#include "numeric/modules.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -36,15 +37,10 @@ private:
 
 private slots:
   void init() {
-    ResetHooks();
-    resetOptions();
-    RazIndicateurs();
+    RazCoeur();
     prepareDossiers();
   }
-  void cleanup() {
-    RazIndicateurs();
-    ResetDossiers();
-  }
+  void cleanup() { RazCoeur(); }
 
   void ouvreEtAfficheLePremier() {
     separateurDecimal = ',';

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
 
@@ -43,12 +44,12 @@ class TestBoiteMessage : public QObject {
 
 private slots:
   void init() {
-    ResetHooks();
+    RazCoeur();
     InstalleHooksQt();
   }
   void cleanup() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    ResetHooks();
+    RazCoeur();
   }
 
   void boiteErreurSansEtAvecAide() {

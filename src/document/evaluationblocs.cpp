@@ -1,0 +1,336 @@
+#include "document/evaluationblocs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "document/evaluateur.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "numeric/fmath.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int B = TailleBlocLignes;
+using E = TCodeElement;
+
+inline bool fini(double x) { return std::isfinite(x); }
+
+// Scratch blocks of the evaluation, one per level of the walk; grown on
+// demand and kept (no allocation per block once the deepest tree was seen).
+class PileBlocs {
+public:
+  double* niveau(std::size_t k) {
+    while (niveaux_.size() <= k) niveaux_.push_back(std::make_unique<double[]>(B));
+    return niveaux_[k].get();
+  }
+
+private:
+  std::vector<std::unique_ptr<double[]>> niveaux_;
+};
+
+PileBlocs& pile() {
+  static PileBlocs p;
+  return p;
+}
+
+// First scratch level free for an evaluation started from inside another
+// one (a whole-column function computes its column by blocks while the
+// blocks of the tree holding it are pending below that level).
+std::size_t niveauLibre = 0;
+
+class ReserveNiveaux {
+public:
+  explicit ReserveNiveaux(std::size_t depuis) : ancien_(niveauLibre) { niveauLibre = depuis; }
+  ~ReserveNiveaux() { niveauLibre = ancien_; }
+  ReserveNiveaux(const ReserveNiveaux&) = delete;
+  ReserveNiveaux& operator=(const ReserveNiveaux&) = delete;
+
+private:
+  std::size_t ancien_;
+};
+
+// Whole-column functions whose value at every row is the one computed for
+// the column at row 0.
+bool glbUneValeur(TCodeFonctionGlb c) {
+  using G = TCodeFonctionGlb;
+  switch (c) {
+    case G::Minimum: case G::Maximum: case G::Position: case G::Moyenne: case G::MoyenneAll:
+    case G::MoyenneFFT: case G::Somme: case G::SommeFFT: case G::Efficace: case G::EfficaceAll:
+    case G::Initial: case G::Frequence: case G::cPhase: case G::EcartType: case G::cPente:
+    case G::cOrigine: case G::cSurface:
+      return true;
+    default: return false;
+  }
+}
+
+bool evaluable(const Telement* e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case E::Nombre:
+    case E::RacineMoinsUn: return true;
+    case E::Grandeur:
+    case E::Incert: return e->Pvar != nullptr;
+    case E::Operateur: return evaluable(e->OperG) && evaluable(e->OperD);
+    case E::Fonction:
+      // Random draws are taken in the order of the row walk.
+      if (e->CodeF == TCodeFonction::aleatoire || e->CodeF == TCodeFonction::CodeBruit)
+        return false;
+      return e->AdresseF && evaluable(e->Operand);
+    case E::IfThenElse:
+      return evaluable(e->test) && evaluable(e->positif) && evaluable(e->negatif);
+    case E::PieceWise:
+      return (!e->PWtest || (evaluable(e->PWtest) && evaluable(e->PWthen))) &&
+             evaluable(e->PWtestElse);
+    case E::FonctionGlb: return glbUneValeur(e->CodeFglb);
+    default: return false;
+  }
+}
+
+// Value of quantity g (or its uncertainty) at rows debut..debut+n-1, as the
+// bound row gives it (Tgrandeur::valeurCourante).
+void feuille(const Tgrandeur& g, bool incertitude, int debut, int n, double* __restrict out) {
+  if (&g == grandeurs[IndexNumeroLigne]) {
+    // AffecteLigne writes the row number into its current value.
+    for (int k = 0; k < n; ++k) out[k] = incertitude ? 0.0 : static_cast<double>(debut + k);
+    return;
+  }
+  if (g.lieeLigne) {
+    const TVecteur* col = incertitude ? g.ValIncert.ptr() : g.valeur.ptr();
+    const std::size_t taille = col ? col->size() : 0;
+    const double f = facteurLigne(g);
+    const auto d = static_cast<std::size_t>(debut);
+    const auto m = static_cast<std::size_t>(n);
+    const std::size_t lus = taille > d ? std::min(m, taille - d) : 0;
+    const double* src = lus ? col->data() + d : nullptr;
+    for (std::size_t k = 0; k < lus; ++k) out[k] = src[k] * f;
+    for (std::size_t k = lus; k < m; ++k) out[k] = NaN;
+    return;
+  }
+  const double v = incertitude ? static_cast<double>(g.IncertCourante)
+                               : static_cast<double>(g.valeurCourante);
+  std::fill_n(out, n, v);
+}
+
+// The values of a subtree over a block: one number for the whole block, or
+// n values (read in place from a column where possible).
+struct Vue {
+  const double* p = nullptr;
+  double c = 0;
+  bool scalaire = false;
+  double operator[](int k) const { return scalaire ? c : p[k]; }
+};
+
+void bloc(const Telement* e, int debut, int n, double* out, std::size_t niv);
+
+// Values of e; tampon receives them when they cannot be read in place.
+Vue source(const Telement* e, int debut, int n, double* tampon, std::size_t niv) {
+  if (e) {
+    switch (e->TypeElement) {
+      case E::Nombre:
+      case E::RacineMoinsUn: return {nullptr, e->Valeur, true};
+      case E::Grandeur:
+      case E::Incert: {
+        const Tgrandeur& g = *e->Pvar;
+        const bool incertitude = e->TypeElement == E::Incert;
+        if (&g == grandeurs[IndexNumeroLigne]) break;
+        if (!g.lieeLigne)
+          return {nullptr,
+                  incertitude ? static_cast<double>(g.IncertCourante)
+                              : static_cast<double>(g.valeurCourante),
+                  true};
+        const TVecteur* col = incertitude ? g.ValIncert.ptr() : g.valeur.ptr();
+        if (facteurLigne(g) == 1.0 && col &&
+            static_cast<std::size_t>(debut) + static_cast<std::size_t>(n) <= col->size())
+          return {col->data() + debut, 0, false};
+        break;
+      }
+      default: break;
+    }
+  }
+  bloc(e, debut, n, tampon, niv);
+  return {tampon, 0, false};
+}
+
+template <bool SA, bool SB, class Op>
+inline void combineT(double* out, const Vue& a, const Vue& b, int n, Op op) {
+  for (int k = 0; k < n; ++k) {
+    const double x = SA ? a.c : a.p[k];
+    const double y = SB ? b.c : b.p[k];
+    out[k] = (fini(x) && fini(y)) ? op(x, y) : NaN;
+  }
+}
+
+template <class Op>
+void combine(double* out, const Vue& a, const Vue& b, int n, Op op) {
+  if (a.scalaire && b.scalaire)
+    combineT<true, true>(out, a, b, n, op);
+  else if (a.scalaire)
+    combineT<true, false>(out, a, b, n, op);
+  else if (b.scalaire)
+    combineT<false, true>(out, a, b, n, op);
+  else
+    combineT<false, false>(out, a, b, n, op);
+}
+
+void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv) {
+  const Vue a = source(e->OperG, debut, n, out, niv);
+  const Telement* d = e->OperD;
+  if (e->CodeOp == opPuissance && d->TypeElement == E::Nombre && d->Valeur == 2) {
+    // a^2 by binary powering is exactly a*a.
+    for (int k = 0; k < n; ++k) {
+      const double x = a[k];
+      out[k] = fini(x) ? x * x : NaN;
+    }
+    return;
+  }
+  const Vue b = source(d, debut, n, pile().niveau(niv), niv + 1);
+  switch (e->CodeOp) {
+    case opPlus: combine(out, a, b, n, [](double x, double y) { return x + y; }); return;
+    case opMoins: combine(out, a, b, n, [](double x, double y) { return x - y; }); return;
+    case opFois: combine(out, a, b, n, [](double x, double y) { return x * y; }); return;
+    case opDivise: combine(out, a, b, n, [](double x, double y) { return x / y; }); return;
+    case opPuissance: combine(out, a, b, n, PuissanceReelle); return;
+    default: {
+      const char16_t op = e->CodeOp;
+      combine(out, a, b, n, [op](double x, double y) { return ValeurOperateur(op, x, y); });
+      return;
+    }
+  }
+}
+
+template <class F>
+inline void applique(double* out, const Vue& x, int n, F f) {
+  if (x.scalaire) {
+    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double v = x.p[k];
+    out[k] = fini(v) ? f(v) : NaN;
+  }
+}
+
+void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv) {
+  const Vue x = source(e->Operand, debut, n, out, niv);
+  const TFonctionMath f = e->AdresseF;
+  // The library's own entries called directly (the same arithmetic).
+  if (f == fonctionsReelles[e->CodeF]) {
+    switch (e->CodeF) {
+      case TCodeFonction::sinus:
+        if (!AngleEnDegre) return applique(out, x, n, [](double v) { return std::sin(v); });
+        break;
+      case TCodeFonction::cosinus:
+        if (!AngleEnDegre) return applique(out, x, n, [](double v) { return std::cos(v); });
+        break;
+      case TCodeFonction::exponentielle:
+        return applique(out, x, n, [](double v) { return std::exp(v); });
+      case TCodeFonction::lognep: return applique(out, x, n, [](double v) { return std::log(v); });
+      case TCodeFonction::racine: return applique(out, x, n, [](double v) { return std::sqrt(v); });
+      case TCodeFonction::Carre: return applique(out, x, n, [](double v) { return v * v; });
+      case TCodeFonction::oppose: return applique(out, x, n, [](double v) { return -v; });
+      case TCodeFonction::inverse: return applique(out, x, n, [](double v) { return 1 / v; });
+      case TCodeFonction::absolue: return applique(out, x, n, [](double v) { return std::fabs(v); });
+      default: break;
+    }
+  }
+  applique(out, x, n, f);
+}
+
+void choix(const Telement* test, const Telement* alors, const Telement* sinon, int debut, int n,
+           double* out, std::size_t niv) {
+  const Vue t = source(test, debut, n, out, niv);
+  const Vue a = source(alors, debut, n, pile().niveau(niv), niv + 1);
+  const Vue s = source(sinon, debut, n, pile().niveau(niv + 1), niv + 2);
+  for (int k = 0; k < n; ++k) out[k] = t[k] > 0 ? a[k] : s[k];
+}
+
+// Values of e at rows debut..debut+n-1 into out; uses the scratch levels from
+// niv up. Raises as EvalueElement does.
+void bloc(const Telement* e, int debut, int n, double* out, std::size_t niv) {
+  if (!e) throw EMathError(messageFonctionNonInitialisee);
+  switch (e->TypeElement) {
+    case E::Nombre:
+    case E::RacineMoinsUn: std::fill_n(out, n, e->Valeur); return;
+    case E::Grandeur: feuille(*e->Pvar, false, debut, n, out); return;
+    case E::Incert: feuille(*e->Pvar, true, debut, n, out); return;
+    case E::Operateur: operateur(e, debut, n, out, niv); return;
+    case E::Fonction: fonction(e, debut, n, out, niv); return;
+    case E::IfThenElse: choix(e->test, e->positif, e->negatif, debut, n, out, niv); return;
+    case E::PieceWise:
+      if (!e->PWtest)
+        bloc(e->PWtestElse, debut, n, out, niv);
+      else
+        choix(e->PWtest, e->PWthen, e->PWtestElse, debut, n, out, niv);
+      return;
+    case E::FonctionGlb: {
+      // One call per row: the column value is computed at row 0. With the
+      // page computation's own entry, the rows after 0 read that value.
+      const bool colonne = evalueFonctionGlb == evalueFonctionGlbColonne &&
+                           grandeurs[IndexNumeroLigne] != nullptr;
+      const ReserveNiveaux reserve(niv);
+      for (int k = 0; k < n; ++k) {
+        if (colonne && debut + k > 0) {
+          std::fill(out + k, out + n, e->valeurGlb);
+          return;
+        }
+        AffecteLigne(debut + k);
+        out[k] = EvalueElement(e);
+      }
+      return;
+    }
+    default:
+      throw std::logic_error("élément non évaluable par blocs");
+  }
+}
+
+void ligneParLigne(const Telement* e, int debut, int n, double* sortie) {
+  for (int k = 0; k < n; ++k) {
+    AffecteLigne(debut + k);
+    sortie[k] = CalculElement(e);
+  }
+}
+
+}  // namespace
+
+bool EvaluableParBlocs(const Telement* e) { return evaluable(e); }
+
+void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
+  if (!e) throw EMathError(messageFonctionNonInitialisee);
+  if (n <= 0) return;
+  if (!evaluable(e)) {
+    ligneParLigne(e, debut, n, sortie);
+    return;
+  }
+  const std::size_t base = niveauLibre;
+  for (int d = 0; d < n; d += B) {
+    const int m = std::min(B, n - d);
+    // Into a scratch block first: the tree may read the column written.
+    double* t = pile().niveau(base);
+    bool fait = true;
+    try {
+      bloc(e, debut + d, m, t, base + 1);
+    } catch (const EKorvanel&) {
+      fait = false;
+    } catch (const std::domain_error&) {
+      fait = false;
+    } catch (const std::range_error&) {
+      fait = false;
+    } catch (const std::overflow_error&) {
+      fait = false;
+    } catch (const std::underflow_error&) {
+      fait = false;
+    }
+    // A row raised (integer division by zero...): the rows of this block
+    // are taken one by one, where only that row gets NaN.
+    if (fait)
+      std::copy_n(t, m, sortie + d);
+    else
+      ligneParLigne(e, debut + d, m, sortie + d);
+  }
+  AffecteLigne(debut + n - 1);
+}

@@ -1,0 +1,181 @@
+#include "editing/fichierlie.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Position of the own name (after the last '/').
+std::size_t debutNomPropre(const std::string& nom) {
+  const std::size_t barre = nom.rfind('/');
+  return barre == std::string::npos ? 0 : barre + 1;
+}
+
+std::string dossierDe(const std::string& nom) { return nom.substr(0, debutNomPropre(nom)); }
+
+std::string nomPropre(const std::string& nom) { return nom.substr(debutNomPropre(nom)); }
+
+bool existe(const std::string& nom) {
+  if (nom.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(nom), ec);
+}
+
+// Copies source over cible through a temporary file beside cible: a failed
+// copy leaves cible as it was. The source is never touched.
+bool copieFichier(const std::string& source, const std::string& cible) {
+  std::FILE* f = std::fopen(source.c_str(), "rb");
+  if (!f) return false;
+  TEcritureAtomique sortie;
+  bool ok = sortie.ouvre(cible);
+  std::array<char, 1 << 16> tampon;
+  while (ok) {
+    const std::size_t n = std::fread(tampon.data(), 1, tampon.size(), f);
+    if (n > 0) ok = sortie.ecrit(tampon.data(), n);
+    if (n < tampon.size()) {
+      if (std::ferror(f)) ok = false;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (!ok) {
+    sortie.abandonne();
+    return false;
+  }
+  return sortie.valide();
+}
+
+}  // namespace
+
+std::string ExtensionMinuscule(const std::string& nom) {
+  const std::size_t d = debutNomPropre(nom);
+  const std::size_t point = nom.rfind('.');
+  if (point == std::string::npos || point < d) return {};
+  std::string e = nom.substr(point);
+  for (char& c : e)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return e;
+}
+
+bool ExtensionLieeAcceptee(const std::string& nom) {
+  const std::string e = ExtensionMinuscule(nom);
+  for (std::string_view a : {".avi", ".bmp", ".jpg", ".png", ".wav", ".mp4", ".mpg"})
+    if (e == a) return true;
+  return false;
+}
+
+bool ExtensionVideo(const std::string& nom) {
+  const std::string e = ExtensionMinuscule(nom);
+  return e == ".avi" || e == ".mpg" || e == ".mp4";
+}
+
+std::string InsereAvantPoint(const std::string& nom, const std::string& texte) {
+  const std::size_t d = debutNomPropre(nom);
+  std::size_t point = nom.find('.', d);
+  if (point == std::string::npos) point = nom.size();
+  return nom.substr(0, point) + texte + nom.substr(point);
+}
+
+std::string ChangeExtension(const std::string& nom, const std::string& extension) {
+  const std::size_t d = debutNomPropre(nom);
+  std::size_t point = nom.rfind('.');
+  if (point == std::string::npos || point < d) point = nom.size();
+  return nom.substr(0, point) + extension;
+}
+
+bool MemeFichier(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec1, ec2;
+  const fs::path pa(a), pb(b);
+  if (fs::exists(pa, ec1) && fs::exists(pb, ec2)) {
+    std::error_code ec;
+    const bool meme = fs::equivalent(pa, pb, ec);
+    if (!ec) return meme;
+  }
+  std::error_code eca, ecb;
+  const fs::path na = fs::absolute(pa, eca).lexically_normal();
+  const fs::path nb = fs::absolute(pb, ecb).lexically_normal();
+  return !eca && !ecb && na == nb;
+}
+
+bool Tpage::AcquisitionAVI() {
+  return !FNomFichierBitMap.empty() && ExtensionVideo(FNomFichierBitMap);
+}
+
+std::string Tpage::NomFichierBitMap() {
+  if (FNomFichierBitMap.empty() || !ExtensionLieeAcceptee(FNomFichierBitMap)) return {};
+  if (existe(FNomFichierBitMap)) return FNomFichierBitMap;
+  if (nomFichierDocument.empty()) return {};
+  const std::string numero = std::to_string(Numero);
+  const std::string ext = ExtensionMinuscule(FNomFichierBitMap);
+  // The extension as the link writes it (the search keeps its case).
+  const std::string extLien = FNomFichierBitMap.substr(FNomFichierBitMap.size() - ext.size());
+  const std::string parDocument = ChangeExtension(nomFichierDocument, extLien);
+  const std::string candidats[] = {
+      dossierDe(nomFichierDocument) + nomPropre(FNomFichierBitMap),
+      parDocument,
+      InsereAvantPoint(parDocument, numero),
+      InsereAvantPoint(parDocument, "-" + numero),
+  };
+  // The stored name changes only for a file that exists: a link whose file
+  // is out of reach for a while is not lost.
+  for (const std::string& c : candidats)
+    if (existe(c)) {
+      FNomFichierBitMap = c;
+      return c;
+    }
+  return {};
+}
+
+void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
+  if (FNomFichierBitMap.empty() || nomFichierDocument.empty() || NouveauNomFichierData.empty())
+    return;
+  if (MemeFichier(NouveauNomFichierData, nomFichierAutoSauvegarde) ||
+      MemeFichier(NouveauNomFichierData, nomFichierAvantGroupement))
+    return;
+  if (!ExtensionLieeAcceptee(FNomFichierBitMap)) return;
+  const std::string numero = std::to_string(Numero);
+  const std::string ext = ExtensionMinuscule(FNomFichierBitMap);
+  const std::string extLien = FNomFichierBitMap.substr(FNomFichierBitMap.size() - ext.size());
+  std::string actuel = FNomFichierBitMap;
+  if (!existe(actuel)) {
+    const std::string parDocument = ChangeExtension(nomFichierDocument, extLien);
+    const std::string candidats[] = {
+        dossierDe(nomFichierDocument) + nomPropre(FNomFichierBitMap),
+        InsereAvantPoint(parDocument, numero),
+        InsereAvantPoint(parDocument, "-" + numero),
+    };
+    actuel.clear();
+    for (const std::string& c : candidats)
+      if (existe(c)) {
+        actuel = c;
+        break;
+      }
+    if (actuel.empty()) return;
+  }
+  const std::string cible =
+      InsereAvantPoint(ChangeExtension(NouveauNomFichierData, extLien), "-" + numero);
+  if (MemeFichier(cible, actuel)) return;
+  // The linked file is copied, never moved: the user's file stays where it
+  // is. A file already at the target is replaced only when the user agrees.
+  std::error_code ec;
+  if (fs::exists(fs::path(cible), ec) &&
+      !ConfirmationFmt("Le fichier %s existe déjà. Le remplacer ?", cible))
+    return;
+  if (!copieFichier(actuel, cible)) {
+    AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
+    return;
+  }
+  FNomFichierBitMap = cible;
+}

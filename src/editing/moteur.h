@@ -1,0 +1,32 @@
+// Start and stop of the expression engine and of the document tables.
+#pragma once
+
+// Engine start (once, even when requested again): built-in function table,
+// undo stack, CreeDocument.
+void DemarreMoteur();
+// Engine stop: empties and frees the whole document (LibereDocument) and
+// clears the engine's strings. The engine may be started again afterwards.
+void ArreteMoteur();
+bool MoteurDemarre();
+
+// The one start of the core: every module of the program back to its start
+// state with its headless defaults (RazCoeur of numeric/modules.h, which
+// also stops a running engine), then the engine started. The shell calls it
+// once before installing its windows' hooks; every test fixture calls it,
+// and RazCoeur when it ends.
+void DemarreCoeur();
+
+// Shared elements and special quantities (slots 100, 121..126).
+void CreeElementsSpeciaux();
+// Shared elements, special quantities, parameter objects, RazDocument, the
+// ring of removed quantities, the page of pages.
+void CreeDocument();
+// Empties the document (pages 1..NbrePages, quantities, ring, undo stack,
+// parameter counts and names, model counts) and returns True. Does nothing
+// and returns False while a page is being computed (DocumentOccupe).
+bool RazDocument();
+// Message of a command refused because a computation is reading the document.
+inline constexpr const char* messageDocumentOccupe =
+    "Calcul en cours : attendez sa fin pour changer de document";
+// Frees what CreeDocument made.
+void LibereDocument();
