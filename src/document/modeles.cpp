@@ -124,10 +124,9 @@ void RazModeles() {
 
 // ---- Creation ---------------------------------------------------------------------------
 
-Tmodele::Tmodele() : ResiduStat(new TcalculStatistiqueResidu) {}
+Tmodele::Tmodele() = default;
 
 Tmodele::~Tmodele() {
-  delete ResiduStat;
   LibereElement(fchi2);
   LibereCalcul();
 }
@@ -501,7 +500,7 @@ void Tmodele::CalculResidu(int mC) {
   if (mC < 1 || mC > MaxModeles) return;
   if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
   Tpage& P = *pages[pageCourante];
-  TcalculStatistiqueResidu& R = *ResiduStat;
+  TcalculStatistiqueResidu& R = ResiduStat;
   const int debut = P.Debut[mC], fin = P.Fin[mC];
   R.setNbre(fin - debut + 1);
   R.setNbreParam(NbreParamModele);

@@ -79,7 +79,7 @@ public:
   TcodeGrandeur Amplitude = GrandeurInconnue;
   TcodeGrandeur Phase = GrandeurInconnue;
   TcodeGrandeur PeriodeOuFrequence = GrandeurInconnue;
-  TcalculStatistiqueResidu* ResiduStat;  // owned
+  TcalculStatistiqueResidu ResiduStat;
   double SommeCarreY = 0, sigmaY = 0, chi2Relatif = 0;
   int NbreParamModele = 0, NbrePointsModele = 0;
   Pelement fchi2 = nullptr;  // owned

@@ -195,7 +195,7 @@ TEST_F(ModeleTest, ResidusSuiventLesDonnees) {
   page->Fin[1] = 4;
   m.NbreParamModele = 2;
   m.CalculResidu(1);
-  const TcalculStatistiqueResidu& r = *m.ResiduStat;
+  const TcalculStatistiqueResidu& r = m.ResiduStat;
   ASSERT_TRUE(r.StatOK);
   EXPECT_EQ(r.Nbre(), 4);
   EXPECT_EQ(r.NbreParam(), 2);
@@ -207,7 +207,7 @@ TEST_F(ModeleTest, ResidusSuiventLesDonnees) {
   // Two points only: no statistics.
   page->Debut[1] = 3;
   m.CalculResidu(1);
-  EXPECT_FALSE(m.ResiduStat->StatOK);
+  EXPECT_FALSE(m.ResiduStat.StatOK);
 }
 
 TEST_F(ModeleTest, ResidusAvecIncertitudes) {
@@ -218,10 +218,10 @@ TEST_F(ModeleTest, ResidusAvecIncertitudes) {
   page->Debut[1] = 0;
   page->Fin[1] = 4;
   m.CalculResidu(1);
-  ASSERT_TRUE(m.ResiduStat->avecIncertY);
-  EXPECT_FALSE(m.ResiduStat->avecIncertX);
-  for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(m.ResiduStat->incertitudesY[j], 0.25);
-  EXPECT_DOUBLE_EQ(m.ResiduStat->ResidusNormalises[2], 4.0 / 0.25);
+  ASSERT_TRUE(m.ResiduStat.avecIncertY);
+  EXPECT_FALSE(m.ResiduStat.avecIncertX);
+  for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(m.ResiduStat.incertitudesY[j], 0.25);
+  EXPECT_DOUBLE_EQ(m.ResiduStat.ResidusNormalises[2], 4.0 / 0.25);
 }
 
 TEST_F(ModeleTest, Chi2PermisNeModifieRien) {
