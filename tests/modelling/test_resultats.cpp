@@ -245,3 +245,33 @@ TEST_F(ResultatTest, LatexDeDeuxModeles) {
   EXPECT_EQ(pdflatex(dossier, "rapport.tex"), 0) << (dossier / "rapport.log").string();
   if (!HasFailure()) std::filesystem::remove_all(dossier);
 }
+
+TEST_F(ResultatTest, TexteLatexEchappe) {
+  const struct {
+    const char* texte;
+    const char* latex;
+  } cas[] = {
+      {"95%", "95\\%"},
+      {"y_1", "y\\_1"},
+      {"a^b", "a\\textasciicircum{}b"},
+      {"{x}", "\\{x\\}"},
+      {"5 $", "5 \\$"},
+      {"a\\b", "a\\textbackslash{}b"},
+      {"~1", "\\textasciitilde{}1"},
+      {"#&§", "\\#\\&\\S"},
+      {"τ=2·10⁻³", "$\\tau$=2$\\cdot$10$^{-3}$"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TexteLatex(c.texte), c.latex) << c.texte;
+}
+
+TEST_F(ResultatTest, GrandeurCalculeeSuitLAjustement) {
+  pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), yD1});
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  const TresultatFeuille r = compile({"z=a*t"});
+  ASSERT_TRUE(r.succes) << r.message;
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  const double a = valeur("a");
+  ASSERT_LT(IndexNom("z"), NbreGrandeurs);
+  EXPECT_NEAR(val(pages[1], "z", 3), 1.5 * a, 1e-12);
+}
