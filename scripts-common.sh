@@ -4,7 +4,7 @@
 KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
  libgtest-dev libgmock-dev libbenchmark-dev \
  qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev \
- libpugixml-dev zlib1g-dev libjpeg-dev libhdf5-dev \
+ libpugixml-dev zlib1g-dev libjpeg-dev libhdf5-dev libfftw3-dev libmuparser-dev python3-scipy \
  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
  libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \
  clang libclang-rt-14-dev \

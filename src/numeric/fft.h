@@ -1,8 +1,10 @@
-// Radix-2 Fourier transform, analysis windows and amplitude spectra.
+// Fourier transform, analysis windows and amplitude spectra.
 //
-// The transform is an in-place decimation in time. Twiddle factors, window
-// and bit-reversal permutation live in module tables rebuilt only when the
-// size or the window changes, so a transform allocates nothing.
+// The transforms are FFTW's (a plan per size, kept with its buffer, so a
+// transform of a size already seen allocates nothing); spectra of real
+// signals use its real-to-complex transform. The window and the bit-reversal
+// permutation of the interface (data handed to FFT in bit-reversed order) live
+// in module tables rebuilt only when the size or the window changes.
 #pragma once
 #include <cstdint>
 
@@ -54,6 +56,14 @@ void TablesFFTInverse(int n);
 // normalise: one-sided amplitudes (re[0] halved, all times 2/n); else x 0.5.
 void FFT(int n, TVecteur& re, TVecteur& im, bool normalise);
 void FenetreEtPermute(TVecteur& y, TVecteur& re, TVecteur& im, int n);
+// The window of the tables applied to y[0..n-1] in place, with its amplitude
+// factor (facteurFenetre), as FenetreEtPermute does without the permutation.
+void FenetreReelle(TVecteur& y, int n);
+// Bin n/2 of a one-sided spectrum halved: like bin 0, it has no mirror bin
+// to fold into it (a cosine of amplitude 1 at the Nyquist frequency shows 1).
+void MoitieNyquist(TVecteur& re, TVecteur& im, int n);
+// Back to bit-reversed order for an inverse FFT, bins 0 and n/2 doubled (the
+// one-sided scaling of the spectrum undone).
 void PermuteInverse(TVecteur& re, TVecteur& im, int n);
 
 // ---- Spectra ---------------------------------------------------------------

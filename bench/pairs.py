@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Peers of the benchmarks, on the same inputs (median of 7 runs, in ms):
+scipy's savgol_filter beside BM_DeriveeGlissante (bench_spectre), and
+pandas.read_csv of the digits of the documents that bench_lecture writes
+(/tmp/korvanel-bench-<n>.kw3; run bench_lecture first).
+
+    python3 bench/pairs.py
+"""
+import io
+import os
+import statistics
+import time
+
+import numpy as np
+import pandas as pd
+from scipy.signal import savgol_filter
+
+
+def mediane(f, fois=7):
+    durees = []
+    for _ in range(fois):
+        debut = time.perf_counter()
+        f()
+        durees.append((time.perf_counter() - debut) * 1000)
+    return statistics.median(durees)
+
+
+def lignes_donnees(nom):
+    """The value rows of the page of a .kw3 written by bench_lecture."""
+    with open(nom, "rb") as f:
+        texte = f.read().decode("cp1252")
+    lignes = texte.splitlines()
+    for i, l in enumerate(lignes):
+        if l.startswith("&") and "VALEUR" in l and "VAR" in l:
+            n = int(l.split()[0][1:])
+            return "\n".join(lignes[i + 1:i + 1 + n]) + "\n"
+    raise ValueError("no value rows in " + nom)
+
+
+for n in (1 << 16, 1 << 18, 1 << 20):
+    k = np.arange(n)
+    y = np.sin(0.001 * k) + 0.1 * np.cos(0.37 * k)
+    ms = mediane(lambda: savgol_filter(y, 5, 2, deriv=1, delta=1e-5, mode="interp"))
+    print(f"savgol_filter 5 points degree 2, {n} rows: {ms:.2f} ms")
+
+for n in (1 << 16, 1 << 18, 1 << 20):
+    nom = f"/tmp/korvanel-bench-{n}.kw3"
+    if not os.path.exists(nom):
+        print(f"{nom} missing: run bench_lecture first")
+        continue
+    csv = lignes_donnees(nom)
+    chemin = f"/tmp/korvanel-bench-{n}.csv"
+    with open(chemin, "w") as f:
+        f.write(csv)
+    ms = mediane(lambda: pd.read_csv(chemin, delim_whitespace=True, header=None))
+    print(f"pandas.read_csv, {n} rows x 3: {ms:.1f} ms")
