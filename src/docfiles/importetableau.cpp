@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,23 +114,45 @@ void TFormDDE::raz() {
 
 std::vector<std::string> DecoupeLignes(std::string_view texte) {
   std::vector<std::string> lignes;
-  std::size_t debut = 0;
-  const std::size_t n = texte.size();
-  while (debut < n) {
-    std::size_t p = debut;
-    while (p < n && texte[p] != '\n' && texte[p] != '\r') ++p;
-    lignes.emplace_back(texte.substr(debut, p - debut));
-    if (p < n && texte[p] == '\r' && p + 1 < n && texte[p + 1] == '\n') ++p;
-    debut = p + 1;
+  lignes.reserve(static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) + 1);
+  const char* p = texte.data();
+  const char* const fin = p + texte.size();
+  while (p < fin) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+    const char* e = nl ? nl : fin;
+    // A CR alone also ends a line.
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
+    if (cr && cr + 1 < e) {
+      lignes.emplace_back(p, cr);
+      p = cr + 1;
+      continue;
+    }
+    lignes.emplace_back(p, cr ? cr : e);
+    p = e + 1;
   }
   return lignes;
 }
 
-bool LitFichierTexteUtf8(const std::string& nom, std::string& texte) {
-  std::ifstream f(nom, std::ios::binary);
+bool LitOctetsFichier(const std::string& nom, std::string& octets) {
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
   if (!f) return false;
-  std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return false;
+  octets.clear();
+  char tampon[1 << 16];
+  std::size_t n = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long taille = std::ftell(f);
+    if (taille > 0) octets.reserve(static_cast<std::size_t>(taille));
+    std::rewind(f);
+  }
+  while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) octets.append(tampon, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool LitFichierTexteUtf8(const std::string& nom, std::string& texte) {
+  std::string octets;
+  if (!LitOctetsFichier(nom, octets)) return false;
   if (utf8::valide(octets)) {
     if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
     texte = std::move(octets);
@@ -173,8 +196,7 @@ bool TFormDDE::ImporteDonnees() {
   bool ok = false;
   {
     TdocumentMisDeCote garde;
-    if (garde.garde()) {
-      ViderDocumentPourLecture();
+    if (garde.garde() && ViderDocumentPourLecture()) {
       try {
         ok = CreeDocumentDonnees();
       } catch (const std::exception&) {
@@ -252,13 +274,9 @@ bool EstFichierIndex(const std::vector<std::string>& lignes) {
 bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
   donnees.clear();
   std::string octets;
-  {
-    std::ifstream f(NomFichier, std::ios::binary);
-    if (!f) {
-      erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
-      return false;
-    }
-    octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  if (!LitOctetsFichier(NomFichier, octets)) {
+    erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
+    return false;
   }
   std::string texte;
   if (!ConvertitVspec(octets, texte)) {
@@ -376,6 +394,16 @@ bool TFormDDE::CreeDocumentDonnees() {
 }
 
 void TFormDDE::LitDonnees(int& i, int nombre) {
+  // The page's columns grown once for the lines that remain.
+  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
+    Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+    const int n = p.nmes();
+    const long long voulu = static_cast<long long>(n) + static_cast<long long>(donnees.size()) - i;
+    if (voulu > p.NmesMax) {
+      p.setNmes(static_cast<int>(std::min<long long>(voulu, MaxPoints)));
+      p.setNmes(n);
+    }
+  }
   while (i < static_cast<int>(donnees.size()) &&
          LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
     ++i;
@@ -454,14 +482,17 @@ void TFormDDE::DateEtHeure() {
       colonneDateHeure != GrandeurInconnue)
     return;
   if (!IndexGrandeurValide(colonneHeure) || !IndexGrandeurValide(colonneDate)) return;
-  AjouteLigneMemo("t=" + grandeurs[static_cast<std::size_t>(colonneDate)]->nom + "+" +
-                  grandeurs[static_cast<std::size_t>(colonneHeure)]->nom);
+  std::string ligne = "t=";
+  ligne += grandeurs[static_cast<std::size_t>(colonneDate)]->nom;
+  ligne += '+';
+  ligne += grandeurs[static_cast<std::size_t>(colonneHeure)]->nom;
+  AjouteLigneMemo(ligne);
   AjouteLigneMemo("'t=date et heure");
   if (!fenetresDocument.grapheVariab) return;
   TreglagesGraphe& g = fenetresDocument.grapheVariab->Graphe(1);
   int q = 0;
   for (int k = 1; k <= MaxOrdonnees; ++k) {
-    g.coordonnee[static_cast<std::size_t>(k)].nomX = "t";
+    g.coordonnee[static_cast<std::size_t>(k)].nomX.assign(1, 't');
     while (q < NbreVariab && (indexVariab[static_cast<std::size_t>(q)] == colonneDate ||
                               indexVariab[static_cast<std::size_t>(q)] == colonneHeure))
       ++q;

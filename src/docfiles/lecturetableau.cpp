@@ -296,9 +296,15 @@ void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
     return;
   }
   const auto r = static_cast<std::size_t>(ligne);
+  // The new row starts empty (NaN) where this line writes nothing.
+  std::array<bool, NbreSlots> ecrite{};
+  for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
+    const int q = DecodeVariab[static_cast<std::size_t>(j)];
+    if (q >= 0 && q < NbreSlots && !isPrecVariab[static_cast<std::size_t>(j)]) ecrite[static_cast<std::size_t>(q)] = true;
+  }
   for (int i = 0; i < NbreVariab; ++i) {
     const std::size_t q = indexVariab[static_cast<std::size_t>(i)];
-    if (p.ValeurVar[q].size() > r) p.ValeurVar[q][r] = NaN;
+    if (!ecrite[q] && p.ValeurVar[q].size() > r) p.ValeurVar[q][r] = NaN;
     if (p.IncertVar[q].size() > r) p.IncertVar[q][r] = NaN;
   }
   for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
