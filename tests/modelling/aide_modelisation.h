@@ -102,6 +102,14 @@ protected:
   }
 };
 
+// Reference data sets D1 (y against t = 0, 0.5 ... 10) and D7 (y against
+// x = 1 ... 10) of the fit references.
+inline const std::vector<double> yD1 = {5.0173, 3.9351, 3.0492, 2.2967, 1.8847, 1.4548, 1.0888,
+                                 0.8979, 0.6949, 0.5417, 0.4118, 0.347,  0.2121, 0.1857,
+                                 0.1269, 0.1475, 0.0936, 0.0567, 0.0164, 0.0304, 0.0341};
+inline const std::vector<double> yD7 = {1.908,  3.489,  6.584,  8.886,  11.409,
+                                 13.957, 16.096, 18.954, 21.327, 24.665};
+
 // Sequences of the reference data sets.
 inline std::vector<double> suite(int n, double debut, double pas) {
   std::vector<double> v(static_cast<std::size_t>(n));

@@ -8,10 +8,6 @@
 
 namespace {
 
-const std::vector<double> yD1 = {5.0173, 3.9351, 3.0492, 2.2967, 1.8847, 1.4548, 1.0888,
-                                 0.8979, 0.6949, 0.5417, 0.4118, 0.347,  0.2121, 0.1857,
-                                 0.1269, 0.1475, 0.0936, 0.0567, 0.0164, 0.0304, 0.0341};
-
 const std::vector<double> yD4 = {
     1.6477,  2.4525,  2.9176,  2.8452,  2.6722,  1.9180,  0.9107,  -0.0310, -0.9635, -1.6933,
     -1.9930, -2.0811, -1.7668, -1.1994, -0.3724, 0.4159,  1.1914,  1.6970,  2.0418,  2.0103,
@@ -31,9 +27,6 @@ const std::vector<double> aD8 = {0.992,  0.7276, 0.5463, 0.4108,  0.3126,  0.224
 const std::vector<double> bD8 = {0.0055, 0.2422, 0.3884, 0.4853, 0.5317, 0.5187, 0.5238,
                                  0.4949, 0.4734, 0.4284, 0.406,  0.3698, 0.3326, 0.2924,
                                  0.2682, 0.2329, 0.2043, 0.1965, 0.1618, 0.1654, 0.1436};
-
-const std::vector<double> yD7 = {1.908,  3.489,  6.584,  8.886,  11.409,
-                                 13.957, 16.096, 18.954, 21.327, 24.665};
 
 class AjustementTest : public ModelisationTest {
 protected:
@@ -319,7 +312,7 @@ TEST_F(AjustementTest, UnitePrefixeeValeursDuModeleEnMillivolts) {
   EXPECT_NEAR(valeur("a"), 5.022594, FractionSigma * 0.022788);
   // Model values in mV, as y.
   EXPECT_NEAR(p->ValeurTheorique[1][0], 5022.594, 0.03);
-  EXPECT_NEAR(modeles[1]->ResiduStat->Residus[0], 5017.3 - p->ValeurTheorique[1][0], 1e-9);
+  EXPECT_NEAR(modeles[1]->ResiduStat.Residus[0], 5017.3 - p->ValeurTheorique[1][0], 1e-9);
   mod->MajResultat();
   EXPECT_FALSE(contient("Résidus aléatoires ?"));
   // The same once more (values already in mV outside nothing else).
