@@ -262,29 +262,13 @@ void TFormDDE::LitDonneesPage(int& i) {
     }
     ++i;
     RelieePageCourante();
+    // Units, then meanings when the line is not numeric, of the constants.
     if (disponible()) {
-      std::vector<std::string_view> champs;
-      DecoupeChamps(donnees[static_cast<std::size_t>(i)], separateurCSV, champs);
-      for (int c = 0; c < nbreNoms && c < static_cast<int>(champs.size()); ++c) {
-        const int q = DecodeConst[static_cast<std::size_t>(c)];
-        if (champs[static_cast<std::size_t>(c)].empty() || !IndexGrandeurValide(q)) continue;
-        Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
-        g->setNomUnite(champs[static_cast<std::size_t>(c)]);
-        if (g->nomUnite().find("\u00B0") != std::string::npos) AngleEnDegre = true;
-        else if (g->nomUnite().find("rad") != std::string::npos) AngleEnDegre = false;
-      }
+      LitUnites(true, donnees[static_cast<std::size_t>(i)]);
       ++i;
     }
     if (disponible() && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
-      std::vector<std::string_view> champs;
-      DecoupeChamps(donnees[static_cast<std::size_t>(i)], separateurCSV, champs);
-      for (int c = 0; c < nbreNoms && c < static_cast<int>(champs.size()); ++c) {
-        const int q = DecodeConst[static_cast<std::size_t>(c)];
-        if (champs[static_cast<std::size_t>(c)].empty() || !IndexGrandeurValide(q)) continue;
-        Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
-        g->fonct.expression = std::string(champs[static_cast<std::size_t>(c)]);
-        AjouteLigneMemo("'" + g->nom + "=" + g->fonct.expression);
-      }
+      LitSignifications(true, donnees[static_cast<std::size_t>(i)]);
       ++i;
     }
     if (disponible()) {
