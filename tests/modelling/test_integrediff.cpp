@@ -200,3 +200,24 @@ TEST_F(IntegreDiffTest, EtapeInvalideArreteLIntegration) {
   EXPECT_THROW(IntegreDiff1(*p, 1, 1), EMathError);
   for (int j = 1; j <= 5; ++j) EXPECT_TRUE(std::isnan(p->ValeurTheorique[1][j])) << j;
 }
+
+TEST_F(IntegreDiffTest, RecurrenceInterpoleeAuxAbscisses) {
+  // t[i] = t[i-1] + 0.5 and y[i] = q*y[i-1]: y = 5 q^i at t = 0.5 i; the
+  // page's abscissas between two steps get the linear interpolation.
+  std::vector<double> t = {0, 0.25, 0.5, 1.5, 2.2, 3};
+  Tpage* p = pageDe({"t", "y"}, {"s", ""}, {t, std::vector<double>(6, 0.0)});
+  p->ValeurVar[1][0] = 5;
+  compile(1, "t[i]=t[i-1]+0.5");
+  compile(2, "y[i]=q*y[i-1]");
+  fixe("q", 0.8);
+  CalculModeleEuler(6);
+  const TVecteur& Y = modeles[2]->valeurYEuler;
+  ASSERT_EQ(Y.size(), 7u);
+  for (int i = 0; i <= 6; ++i) EXPECT_NEAR(Y[i], 5 * std::pow(0.8, i), 1e-12) << i;
+  const double attendu[6] = {5, (5 + 4) / 2.0, 4, 5 * std::pow(0.8, 3),
+                             5 * std::pow(0.8, 4) * 0.6 + 5 * std::pow(0.8, 5) * 0.4, 5 * std::pow(0.8, 6)};
+  for (int j = 0; j < 6; ++j) {
+    EXPECT_NEAR(p->ValeurTheorique[2][j], attendu[j], 1e-12) << j;
+    EXPECT_NEAR(p->ValeurTheorique[1][j], t[j], 1e-12) << j;
+  }
+}
