@@ -42,11 +42,15 @@ extern TdialogueFusion dialogueFusion;
 // ---- Operations --------------------------------------------------------------------
 
 // Appends the pages of the text document nom as new pages. Columns are
-// matched by name; a missing one goes through the merge dialog. A created
-// quantity has no value (NaN) in the pages already there. Refusals are shown
+// matched by name; every experimental column of the file that the document
+// lacks goes through the merge dialog. A created quantity has no value (NaN)
+// in the pages already there. The calculation sheet is then compiled again,
+// so that the appended pages have their computed columns. Refusals are shown
 // in the error box ("Format fichier incorrect", "Erreur à la lecture du
 // fichier"); the pages appended before a refusal stay. A damaged file
-// ("Erreur de lecture du fichier") leaves the document as it was.
+// ("Erreur de lecture du fichier") leaves the document as it was. Refused
+// (messageDocumentOccupe, nothing done) while a computation runs; so is
+// ImporteCalculs.
 void AjouteDocument(const std::string& nom);
 
 // Imports the calculations of the text document nom: its constants, new

@@ -9,10 +9,10 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/compilateur.h"
-#include "document/feuille.h"
+#include "computation/feuille.h"
 #include "document/grandeur.h"
-#include "document/lignes.h"
-#include "document/operationspages.h"
+#include "editing/lignes.h"
+#include "editing/operationspages.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -67,7 +67,9 @@ bool TexteReelKw3(std::string_view t, double& x) {
   if (corps.empty() || corps.front() == '+' || corps.front() == '-') return false;
   double v = 0;
   auto r = std::from_chars(corps.data(), corps.data() + corps.size(), v);
-  if (r.ec == std::errc::result_out_of_range) {
+  if (r.ec == std::errc::result_out_of_range && LitPresqueMaxDouble(corps, v)) {
+    r.ptr = corps.data() + corps.size();
+  } else if (r.ec == std::errc::result_out_of_range) {
     const std::size_t e = corps.find_first_of("eE");
     const bool grand = e == std::string_view::npos || corps.find('-', e) == std::string_view::npos;
     v = grand ? HUGE_VAL : 0.0;
@@ -75,6 +77,7 @@ bool TexteReelKw3(std::string_view t, double& x) {
     return false;
   }
   if (r.ptr != corps.data() + corps.size()) return false;
+  v = PoleMaxDouble(v);
   x = negatif ? -v : v;
   return true;
 }
@@ -116,7 +119,12 @@ bool TlecteurKw3::VerifEnTete() {
 const std::string& TlecteurKw3::LitLigne() {
   ligneLue.clear();
   if (!litBrut()) return ligneLue;
-  ligneLue = Cp1252VersUtf8(octets_);
+  // Pure ASCII lines (the data rows) are the same in UTF-8.
+  if (std::all_of(octets_.begin(), octets_.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    ligneLue.assign(octets_);
+  else
+    ligneLue = Cp1252VersUtf8(octets_);
   // "Â£12 NOM VAR": the '£' of a file saved in UTF-8 by another program.
   if (ligneLue.size() > 2 && static_cast<unsigned char>(ligneLue[0]) == 0xC3 &&
       static_cast<unsigned char>(ligneLue[1]) == 0x82 && utf8::longueur(ligneLue) > 1)

@@ -48,12 +48,15 @@ private:
 };
 
 // Empties the document (RazDocument), the headless analysis windows and the
-// windows' settings kept, as the shell does before a read.
-void ViderDocumentPourLecture();
+// windows' settings kept, as the shell does before a read. False (nothing
+// done) while a computation reads the document.
+bool ViderDocumentPourLecture();
 
 // The whole opening of a text document: keeps the open document aside,
 // empties it, reads nom; on failure the open document comes back and the
 // message is in erreurLecture. nomFichierDocument := nom on success.
+// Refused (False, messageDocumentOccupe, nothing changed) while a
+// computation reads the document.
 bool OuvreDocumentKw3(const std::string& nom);
 // The same around any reader (XML, legacy...) that reads into the emptied
 // document and returns its success.

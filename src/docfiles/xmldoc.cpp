@@ -10,10 +10,10 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
-#include "document/feuille.h"
+#include "computation/feuille.h"
 #include "document/grandeur.h"
-#include "document/moteur.h"
-#include "document/operationspages.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -245,14 +245,13 @@ private:
 // (page 0).
 bool TlecteurXML::selectionnePage(pugi::xml_node n) {
   const int page = attributEntier(n, "Page");
-  if (page < 0) refuse();
+  if (page < 0 || page > MaxPages) refuse();
   if (page == 0) return false;
-  if (page > NbrePages) {
-    // A page without points must not be taken again for the next one.
+  // The pages missing up to this one are made, so that values land on
+  // their own page whatever the order of the file.
+  while (NbrePages < page)
     if (!NouvellePage()) refuse();
-  } else {
-    pageCourante = page;
-  }
+  pageCourante = page;
   if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) refuse();
   return true;
 }
@@ -518,6 +517,29 @@ void EcritConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
   }
 }
 
+namespace {
+
+// Depth of n in its document (the root element is 0).
+int profondeurNoeud(pugi::xml_node n) {
+  int p = -1;
+  for (pugi::xml_node x = n; x && x.type() != pugi::node_document; x = x.parent()) ++p;
+  return p;
+}
+
+// An element kept whole is bound by the reader's depth limit like the rest.
+void verifieProfondeur(pugi::xml_node c) {
+  std::vector<std::pair<pugi::xml_node, int>> aVoir{{c, profondeurNoeud(c)}};
+  while (!aVoir.empty()) {
+    const auto [x, p] = aVoir.back();
+    aVoir.pop_back();
+    if (p > profondeurMax) refuse();
+    for (pugi::xml_node e = x.first_child(); e; e = e.next_sibling())
+      if (e.type() == pugi::node_element) aVoir.emplace_back(e, p + 1);
+  }
+}
+
+}  // namespace
+
 void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
   if (!fenetre) return;
   if (auto* x = dynamic_cast<TconfigFenetreXML*>(fenetre)) {
@@ -542,6 +564,7 @@ void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
       s.entete = "&" + entierTexte(static_cast<long long>(s.lignes.size())) + " " + mot;
       brute->sousSections.push_back(std::move(s));
     } else {
+      verifieProfondeur(c);
       TecrivainChaine w;
       c.print(w, "", pugi::format_raw);
       autres.lignes.push_back(std::move(w.texte));

@@ -47,7 +47,9 @@ public:
 // <SousSection Entete="&n MOT"><Ligne>…</Ligne></SousSection> children; on
 // reading, such children come back as sub-sections and any other child
 // element is kept whole (as one sub-section "XML" of raw element texts), so
-// that a document read and written again loses nothing.
+// that a document read and written again loses nothing. An element kept
+// whole that goes deeper than the reader's depth limit makes the reader
+// refuse the file (LitDocumentXML gives "Erreur de lecture du fichier").
 void EcritConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element);
 void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numeric/caracteres.h"
+#include "numeric/fspec.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 
@@ -100,6 +101,10 @@ bool convertitNombre(std::string_view s, char sep, double& valeur) {
   double v = 0;
   auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
+    if (LitPresqueMaxDouble(std::string_view(buf, n), v)) {
+      valeur = negatif ? -v : v;
+      return true;
+    }
     // Too large gives an infinity, too small zero, as IEEE arithmetic would.
     bool grand = false;
     std::size_t point = 0;
@@ -112,6 +117,7 @@ bool convertitNombre(std::string_view s, char sep, double& valeur) {
   } else if (r.ec != std::errc() || r.ptr != buf + n) {
     return false;
   }
+  v = PoleMaxDouble(v);
   valeur = negatif ? -v : v;
   return true;
 }
@@ -399,6 +405,45 @@ double dateHeure(double jours, double fraction) {
 }
 
 }  // namespace
+
+bool LitPresqueMaxDouble(std::string_view t, double& x) {
+  // The value divided by ten, read from the same digits with the exponent
+  // lowered by one, is within range.
+  const std::size_t e = t.find_first_of("eE");
+  long exposant = 0;
+  if (e != std::string_view::npos) {
+    std::string_view te = t.substr(e + 1);
+    if (!te.empty() && te.front() == '+') te.remove_prefix(1);
+    const auto r = std::from_chars(te.data(), te.data() + te.size(), exposant);
+    if (te.empty() || r.ec != std::errc() || r.ptr != te.data() + te.size()) return false;
+  }
+  const std::string_view mantisse = t.substr(0, e);
+  if (mantisse.empty() || mantisse.size() > 400) return false;
+  char buf[430];
+  mantisse.copy(buf, mantisse.size());
+  std::size_t n = mantisse.size();
+  buf[n++] = 'e';
+  const auto r = std::to_chars(buf + n, buf + sizeof buf, exposant - 1);
+  if (r.ec != std::errc()) return false;
+  double dixieme = 0;
+  const auto l = std::from_chars(buf, r.ptr, dixieme, std::chars_format::general);
+  if (l.ec != std::errc() || l.ptr != r.ptr) return false;
+  // 1.79769313486232E307: the largest double / 10 at 15 digits.
+  constexpr double maxQuinzeChiffres = 1.79769313486232e307;
+  if (!(dixieme >= MaxDouble / 10 * (1 - 1e-15)) ||
+      dixieme > maxQuinzeChiffres * (1 + 1e-15))
+    return false;
+  x = std::numeric_limits<double>::max();
+  return true;
+}
+
+double PoleMaxDouble(double v) {
+  constexpr double poleQuinzeChiffres = 1.79769313486231e308;
+  constexpr double bas = poleQuinzeChiffres * (1 - 1e-15);
+  const double a = std::fabs(v);
+  if (a < bas || a > poleQuinzeChiffres * (1 + 1e-15)) return v;
+  return v < 0 ? -MaxDouble : MaxDouble;
+}
 
 double StrToReel(std::string_view s) {
   std::string t(sansBlancs(s));

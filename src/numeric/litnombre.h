@@ -20,6 +20,18 @@ double StrToReel(std::string_view s);
 // "NaN", "Inf" or "Infinity" in any case, with an optional sign: the texts
 // the program writes for the special values. False for any other text.
 bool LitValeurSpeciale(std::string_view t, double& x);
+// The largest values and their 15-digit texts. The program writes numbers
+// with 15 significant digits: MaxDouble (the pole value of the library)
+// becomes 1.79769313486231E308, the largest double 1.79769313486232E308,
+// which lies beyond it. So that write -> read -> write gives the same text:
+// - LitPresqueMaxDouble, for an unsigned number text t ('.' as separator,
+//   optional exponent) whose value overflows a double: True with x := the
+//   largest double when the value is at most its 15-digit form (within
+//   1e-15 relative), False otherwise (the caller then takes an infinity);
+// - PoleMaxDouble(v): ±MaxDouble when v lies within 1e-15 relative of the
+//   15-digit form of MaxDouble, v otherwise.
+bool LitPresqueMaxDouble(std::string_view t, double& x);
+double PoleMaxDouble(double v);
 // A typed number or expression of numbers, π and parentheses, with SI prefix
 // letters and superscript exponents. NaN when the value is infinite.
 // Raises EGetFloatError.

@@ -1,5 +1,5 @@
 // Appending a text document's pages and importing its calculations.
-#include "aide_fusion_xml.h"
+#include "docfiles/aide_fusion_xml.h"
 
 #include "numeric/enumerations.h"
 
@@ -137,7 +137,13 @@ TEST_F(FusionTest, SectionCbPagesIndepNEstPasUnePage) {
   EXPECT_EQ(NbrePages, 2);
   EXPECT_EQ(pages[2]->CommentaireP, "simu.kw3 : ici");
   EXPECT_EQ(valeurs().memo, std::vector<std::string>{"z=x+y"});
+  // The appended memo line is compiled with the appended pages.
+  ASSERT_NE(Q("z"), nullptr);
+  EXPECT_DOUBLE_EQ(val(2, "z", 1), 11 + 21);
   valeurs().memo.clear();
+  std::vector<std::string> vide;
+  CompileFeuille(vide);
+  ASSERT_EQ(Q("z"), nullptr);
   ImporteCalculs(chemin("simu.kw3"));
   EXPECT_EQ(valeurs().memo, (std::vector<std::string>{"'Ajout", "z=x+y", ""}));
   ASSERT_NE(Q("z"), nullptr);

@@ -1,7 +1,7 @@
 // XML documents (.kxml): layout of the tree, write -> read -> write
 // identity, the same document through .kw3 and .kxml, delimited texts, and
 // damaged files that must leave the open document as it was.
-#include "aide_fusion_xml.h"
+#include "docfiles/aide_fusion_xml.h"
 
 #include <regex>
 
@@ -152,7 +152,9 @@ TEST_F(XmlTest, AcquisitionSeulementDeUnACinq) {
   } cas[] = {{NomModeAcquisition[0].c_str(), 1}, {"FICHIER", 1}, {"PRESSE-PAPIER", 3},
              {"SIMULATION", 5}, {NomModeAcquisition[6].c_str(), 1}, {"inconnu", 1}};
   for (const auto& c : cas) {
-    if (c.attendu > 1) ASSERT_EQ(NomModeAcquisition[static_cast<std::size_t>(c.attendu)], c.texte);
+    if (c.attendu > 1) {
+      ASSERT_EQ(NomModeAcquisition[static_cast<std::size_t>(c.attendu)], c.texte);
+    }
     ModeAcquisition = 0;
     const std::string nom = chemin("acq.kxml");
     ecrit(nom, std::string("<Korvanel><SOURCE><Acquisition>") + c.texte +
@@ -198,7 +200,8 @@ TEST_F(XmlTest, FichiersRefusesLaissentLeDocument) {
       {"<Korvanel><VARIABLE Nom=\"w\"><Valeur>1</Valeur></VARIABLE><MODELE>"
        "<DEBUT Index=\"9\" Page=\"1\">0</DEBUT></MODELE></Korvanel>",
        "Erreur de lecture du fichier"},
-      {"<Korvanel><VARIABLE Nom=\"w\"><Valeur Page=\"100\">1</Valeur></VARIABLE></Korvanel>", nullptr},
+      {"<Korvanel><VARIABLE Nom=\"w\"><Valeur Page=\"100\">1</Valeur></VARIABLE></Korvanel>",
+       "Erreur de lecture du fichier"},
   };
   // 33 pages, and 101 quantities.
   std::string pages33 = "<Korvanel><VARIABLE Nom=\"w\">";
@@ -216,14 +219,6 @@ TEST_F(XmlTest, FichiersRefusesLaissentLeDocument) {
     const std::string nom = chemin("bad.kxml");
     ecrit(nom, texte);
     const bool ok = OuvreDocumentXML(nom);
-    if (!message) {
-      // A page number beyond the pages adds one page.
-      EXPECT_TRUE(ok);
-      EXPECT_EQ(NbrePages, 1);
-      RazDocument();
-      documentType();
-      continue;
-    }
     EXPECT_FALSE(ok) << texte;
     EXPECT_EQ(erreurLecture, message) << texte;
     ASSERT_EQ(NbrePages, 2) << texte;
