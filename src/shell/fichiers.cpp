@@ -108,6 +108,18 @@ bool LecteurDisponible(Tlecteur l) {
   return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml;
 }
 
+void VerifRepertoireTemporaire(bool& aFaire) {
+  if (!aFaire || RepertoireModifiable(RepertoireTemp)) return;
+  if (!Confirmation("Répertoire temporaire inaccessible. Le changer ?")) return;
+  std::string dossier = RepertoireTemp;
+  if (ChoisitRepertoire(dossier) && RepertoireModifiable(dossier)) {
+    RepertoireTemp = dossier;
+    AjouteBackSlash(RepertoireTemp);
+    FixeNomsFichiersTemporaires();
+  }
+  aFaire = false;
+}
+
 std::string FichierLigneCommande(const std::vector<std::string>& parametres) {
   std::string t;
   for (const std::string& p : parametres) {

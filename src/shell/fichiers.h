@@ -143,6 +143,13 @@ private:
   TinterfaceFichiers& ui_;
 };
 
+// The temporary-folder check at each activation of the main window: while
+// aFaire and RepertoireTemp is not writable, asks "Répertoire temporaire
+// inaccessible. Le changer ?"; on Yes the user chooses another folder
+// (RepertoireTemp, the auto-save names follow) and aFaire becomes false.
+// The options dialog's folder tab takes this place once it exists.
+void VerifRepertoireTemporaire(bool& aFaire);
+
 // The file named by the command line (parameters without the program
 // name): the non-switch parameters joined by blanks; "~avikor~.kw3" is the
 // sibling video program's exchange document. "" when none.

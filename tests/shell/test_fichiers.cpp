@@ -247,3 +247,35 @@ TEST_F(Fichiers, ImporterTraitementsSansDocument) {
   EXPECT_GT(NbrePages, 0);
   EXPECT_EQ(nomFichierDocument, chemin("mesures.kw3"));
 }
+
+TEST_F(Fichiers, RepertoireTemporaireInaccessible) {
+  struct Cas {
+    std::string temp;
+    bool reponse;
+    std::string choisi;
+    bool question, aFaireApres;
+    std::string tempApres;
+  };
+  const std::string bon = chemin("");
+  const std::string mauvais = chemin("mesures.kw3") + "/";  // a file, not a folder
+  const Cas cas[] = {
+      {bon, true, "", false, true, bon},
+      {mauvais, false, "", true, true, mauvais},
+      {mauvais, true, bon, true, false, bon},
+  };
+  for (const Cas& c : cas) {
+    RepertoireTemp = c.temp;
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = c.reponse;
+    journalHooks().dossierChoisi = c.choisi;
+    bool aFaire = true;
+    VerifRepertoireTemporaire(aFaire);
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), c.question ? 1u : 0u);
+    if (c.question) {
+      EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+                "Répertoire temporaire inaccessible. Le changer ?");
+    }
+    EXPECT_EQ(aFaire, c.aFaireApres);
+    EXPECT_EQ(RepertoireTemp, c.tempApres);
+  }
+}

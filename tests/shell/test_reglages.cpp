@@ -223,3 +223,18 @@ TEST_F(Reglages, FermetureImpossibleSansErreur) {
   FichierIniUtilisateur = (dossier / "absent" / "Korvanel.ini").string();
   EXPECT_FALSE(EcritIniFermeture({"", "", "", "", "", ""}, 1));
 }
+
+TEST_F(Reglages, FichierWindows1252EnCrlf) {
+  ecris(FichierIniUtilisateur, "[PenStyle]\r\nR\xE9ticule=3\r\n[color]\r\nR\xE9ticule=-16777192\r\n");
+  litOptions();
+  EXPECT_EQ(reglages.styleReticule, 3);
+  EXPECT_EQ(reglages.couleurReticule, 0xFF000018u);
+}
+
+TEST_F(Reglages, FichierEndommage) {
+  ecris(FichierIniUtilisateur, std::string("\xff\xfe[Format\0\nChiffres=x\n[Calcul\nDegre=\x01\n", 36));
+  AngleEnDegre = false;
+  litOptions();
+  EXPECT_EQ(precision, 4);
+  EXPECT_TRUE(AngleEnDegre);
+}

@@ -466,6 +466,15 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   filtreOuverture_ = 1;
 }
 
+bool TFKorvanelMain::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    MajMenuMru();
+    // After the activation itself: the question is a modal box.
+    QTimer::singleShot(0, this, [this] { VerifRepertoireTemporaire(verifRepTempAFaire_); });
+  }
+  return QMainWindow::event(e);
+}
+
 void TFKorvanelMain::closeEvent(QCloseEvent* e) {
   if (!fermetureAccordee_) {
     if (!commandes_.VerifSauve()) {
@@ -535,9 +544,9 @@ TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
   QPushButton* oui = boite.addButton("&Oui", QMessageBox::YesRole);
   QPushButton* non = boite.addButton("&Non", QMessageBox::NoRole);
   QPushButton* annuler = boite.addButton("Annuler", QMessageBox::RejectRole);
-  oui->setObjectName("Oui");
-  non->setObjectName("Non");
-  annuler->setObjectName("Annuler");
+  oui->setObjectName("oui");
+  non->setObjectName("non");
+  annuler->setObjectName("annuler");
   boite.setDefaultButton(oui);
   boite.setEscapeButton(annuler);
   boite.exec();

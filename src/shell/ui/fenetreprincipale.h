@@ -62,6 +62,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* e) override;
+  bool event(QEvent* e) override;
   void customEvent(QEvent* e) override;
 
 private:
@@ -92,6 +93,7 @@ private:
   Texemples exemples_;
   int filtreOuverture_ = 1;
   bool fermetureAccordee_ = false;
+  bool verifRepTempAFaire_ = true;
 };
 
 extern TFKorvanelMain* FKorvanelMain;

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,7 @@ private slots:
     InstalleFenetresSansFenetre();
     FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
     FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
     FixeNomsFichiersTemporaires();
     NoteHooksParDefaut();
     InstalleHooksQt();
@@ -185,7 +188,7 @@ private slots:
         QVERIFY(qobject_cast<QFileDialog*>(d));
         static_cast<QDialog*>(d)->reject();
       });
-      clique(boite, "Oui");
+      clique(boite, "oui");
     });
     QVERIFY(!fenetre_->close());
     QCOMPARE(question, QString("Sauvegarde des données"));
@@ -229,6 +232,62 @@ private slots:
       QCOMPARE(mru->isVisible() && mru->statusTip().toStdString() == nomFichierAutoSauvegarde, offerte);
     }
     PremiereInstance = true;
+  }
+
+  void repertoireTemporaireVerifieAlActivation() {
+    RepertoireTemp = chemin("mesures.kw3").toStdString() + "/";  // not a folder
+    QString question;
+    int questions = 0;
+    // No asks again at each activation: every box is answered.
+    QTimer repond;
+    connect(&repond, &QTimer::timeout, [&] {
+      if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = boite->text();
+        ++questions;
+        clique(boite, "non");
+      }
+    });
+    repond.start(20);
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(fenetre_.get(), &activation);
+    QTRY_COMPARE(question, QString("Répertoire temporaire inaccessible. Le changer ?"));
+    QApplication::sendEvent(fenetre_.get(), &activation);
+    QTRY_VERIFY(questions >= 2);  // still to do after No
+    repond.stop();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
+  }
+
+  void toucheDeFonctionAuxEnfants() {
+    // A child that takes F2 for itself (ShortcutOverride accepted) gets it;
+    // otherwise F2 is the main menu's "&Enregistrer".
+    class Tenfant : public QLineEdit {
+    public:
+      int f2 = 0;
+      bool garde = true;
+    protected:
+      bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && garde &&
+            static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+          e->accept();
+          return true;
+        }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) ++f2;
+        return QLineEdit::event(e);
+      }
+    };
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    auto* enfant = new Tenfant;
+    fenetre_->AjouteEnfant(enfant);
+    QApplication::setActiveWindow(fenetre_.get());
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    enfant->setFocus();
+    QSignalSpy enregistre(fenetre_->action("FileSaveItem"), &QAction::triggered);
+    QTest::keyClick(enfant, Qt::Key_F2);
+    QCOMPARE(enfant->f2, 1);
+    QCOMPARE(enregistre.count(), 0);
+    enfant->garde = false;
+    QTest::keyClick(enfant, Qt::Key_F2);
+    QCOMPARE(enregistre.count(), 1);
   }
 
   void lettresGrecques() {
