@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numeric/entier.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -150,3 +151,8 @@ void ResetReglagesGraphe() {
   ModeleNumeriqueAnnotation = false;
   TailleTexteGraphe = 3;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheGraphe, ResetReglagesGraphe);
+}  // namespace

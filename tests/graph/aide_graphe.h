@@ -18,6 +18,7 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/modules.h"
 
 namespace aide_graphe {
 
@@ -56,21 +57,8 @@ public:
 
 class GrapheTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ResetHooks();
-    resetOptions();
-    ResetReglagesGraphe();
-    ResetConfigFenetres();
-    ResetOptionsDocument();
-    GraduationPi = false;
-    AngleEnDegre = false;
-  }
-  void TearDown() override {
-    ResetReglagesGraphe();
-    ResetConfigFenetres();
-    ResetOptionsDocument();
-    GraduationPi = false;
-  }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 }  // namespace aide_graphe

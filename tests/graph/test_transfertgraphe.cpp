@@ -36,9 +36,6 @@ class TransfertTest : public GrapheTest {
 protected:
   void SetUp() override {
     GrapheTest::SetUp();
-    resetUnites();
-    ResetFichierTexte();
-    ResetFenetresDocument();
     DemarreMoteur();
     AjouteExperimentale("t", Variable);
     AjouteExperimentale("x", Variable);
@@ -50,8 +47,6 @@ protected:
     fs::create_directories(dossier);
   }
   void TearDown() override {
-    ArreteMoteur();
-    ResetFenetresDocument();
     std::error_code e;
     fs::remove_all(dossier, e);
     GrapheTest::TearDown();
