@@ -77,7 +77,8 @@ void nomEtUnite(const std::string& texte, TvoieEph& v) {
 }
 
 int entier(std::string_view t) {
-  const std::string s = rogne(t);
+  std::string s = rogne(t);
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
   int v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())

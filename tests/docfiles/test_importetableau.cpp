@@ -294,6 +294,55 @@ TEST_F(EchangeTest, FichierIncorrectGardeLeDocument) {
   EXPECT_TRUE(Q("k"));
 }
 
+TEST_F(EchangeTest, EphemeridesMiriade) {
+  aide::ecrit(chemin("mars.txt"),
+              "# Miriade, Planetary_Theory: INPOP\n# targetType: planet, targetName: Mars\n"
+              "# Time_Scale: UTC, frameCentre: heliocentre\n# Coordinates: spherical, Coordinate: ecliptic\n"
+              "# Nb rows: 3\n#, Date, RA (deg), DEC (deg), Distance (au)\n"
+              "1,2024-01-01T00:00:00,12 34 56.78,+10 30 00.0,1.5\n"
+              "2,2024-01-02T00:00:00,12 35 00.00,-0 30 00.0,1.6\n"
+              "3,2024-01-03T12:00:00,12 36 00.00,+11 00 00.0,1.7\n");
+  ASSERT_TRUE(LitFichier(chemin("mars.txt"), false));
+  ASSERT_TRUE(Q("t") && Q("\u03B1") && Q("\u03B4") && Q("r"));
+  EXPECT_EQ(Q("t")->nomUnite(), "jour");
+  EXPECT_EQ(Q("\u03B1")->nomUnite(), "\u00B0");
+  EXPECT_EQ(Q("r")->nomUnite(), "ua");
+  EXPECT_DOUBLE_EQ(val(1, "t", 2), 2.5);
+  // 12 h 34 min 56 s: (12 × 3600 + 34 × 60 + 56) / 86400 × 360 degrees.
+  EXPECT_NEAR(val(1, "\u03B1", 0), 45296.0 / 240, 1e-9);
+  EXPECT_NEAR(val(1, "\u03B4", 0), 10.5, 1e-12);
+  EXPECT_NEAR(val(1, "\u03B4", 1), -0.5, 1e-12);
+  EXPECT_EQ(Q("Date")->fonct.genreC, g_texte);
+  EXPECT_EQ(pages[1]->getTexteVar(IndexNom("Date"), 0), "01 janv. 2024");
+  auto& g = fenetresDocument.grapheVariab->Graphe(1);
+  EXPECT_EQ(g.coordonnee[1].nomX, "\u03B1");
+  EXPECT_EQ(g.coordonnee[1].nomY, "r");
+  EXPECT_EQ(g.coordonnee[2].nomY, "Date");
+  EXPECT_TRUE(g.OptionGraphe.test(OgPolaire) && g.OptionGraphe.test(OgOrthonorme));
+  EXPECT_NE(memo().find("'Donn\u00E9es de l'institut"), std::string::npos);
+}
+
+TEST_F(EchangeTest, EphemeridesListe) {
+  aide::ecrit(chemin("liste.TXT"),
+              "\u00C9ph\u00E9m\u00E9rides\nCorps du syst\u00E8me solaire : Mars\n"
+              "Syst\u00E8me de coordonn\u00E9es : h\u00E9liocentre\n\u00C9poque : J2000\nColonnes\n"
+              "1: Date\n2: Longitude (deg)\n3: Distance (au)\n30: ignor\u00E9e\n$$SOE\n"
+              "2024-01-01T00:00:00 120.5 1.52 99\n2024-01-02T00:00:00 121.5 1.53 99\n"
+              "2024-01-03T12:00:00 122.5 1.54 99\nfin\n");
+  ASSERT_TRUE(LitFichier(chemin("liste.TXT"), false));
+  ASSERT_TRUE(Q("\u03BB") && Q("r"));
+  EXPECT_EQ(pages[1]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(1, "\u03BB", 1), 121.5);
+  EXPECT_DOUBLE_EQ(val(1, "r", 2), 1.54);
+  EXPECT_DOUBLE_EQ(val(1, "t", 1), 1);
+  EXPECT_EQ(Q("r")->fonct.expression, "distance au soleil en unit\u00E9 astronomique");
+  // Four markers only: not ephemerides (read as a table).
+  bool miriade = true;
+  EXPECT_FALSE(EstFichierEphemerides({"\u00C9ph\u00E9m\u00E9rides", "Colonnes", "\u00C9poque", "Miriade", "t x"}, miriade));
+  EXPECT_TRUE(miriade);
+  EXPECT_TRUE(EstFichierEphemerides({"\u00C9ph\u00E9m\u00E9rides", "Colonnes", "\u00C9poque", "Miriade", "Time_Scale"}, miriade));
+}
+
 // ---- Pages added ---------------------------------------------------------------------
 
 class AjoutPagesTest : public EchangeTest {
