@@ -105,7 +105,7 @@ void Tmodelisation::AnalyseResidus(Tpage& page) {
       ajouteLigne("Résidus aléatoires ?", couleurRouge, "Répartition \"particulière\" des résidus");
   }
   if (!ResidusAffiches || nbreModeles() < 1) return;
-  const TcalculStatistiqueResidu& R = *modeles[1]->ResiduStat;
+  const TcalculStatistiqueResidu& R = modeles[1]->ResiduStat;
   if (!R.ResiduSignificatif) {
     ajouteLigne("Résidus significatifs ?", couleurRouge, "Présence d'incertitudes sur l'abscisse");
     noteResidus = "Résidus non significatifs : incertitudes sur l'abscisse";
