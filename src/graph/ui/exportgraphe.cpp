@@ -1,0 +1,86 @@
+#include "graph/ui/exportgraphe.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "graph/stylesgraphe.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/hooks.h"
+
+QImage ImageGraphe(TgrapheKor& g) {
+  QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  const TRect courbe = g.LimiteCourbe;
+  TsurfaceDessin* ancien = g.canvas;
+  g.LimiteFenetre = TRect{0, 0, LargeurImageGraphe, HauteurImageGraphe};
+  {
+    QPainter p(&image);
+    QFont fonte(QStringLiteral("DejaVu Sans"));
+    fonte.setPixelSize(HauteurImageGraphe / 40);
+    p.setFont(fonte);
+    TsurfacePainter surface(p);
+    ExportImageEnCours = true;
+    g.canvas = &surface;
+    DessineGraphe(g);
+    ExportImageEnCours = false;
+    g.canvas = ancien;
+  }
+  g.LimiteCourbe = courbe;
+  return image;
+}
+
+namespace {
+
+QByteArray Encode(const QImage& image, const char* format) {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  image.save(&tampon, format);
+  return octets;
+}
+
+}  // namespace
+
+bool VersFichier(TgrapheKor& g, const std::string& nomFichier) {
+  QString nom = QString::fromStdString(nomFichier);
+  const QString ext = QFileInfo(nom).suffix().toUpper();
+  const char* format = nullptr;
+  if (ext.isEmpty()) {
+    nom += QStringLiteral(".PNG");
+    format = "PNG";
+  } else if (ext == QLatin1String("PNG")) {
+    format = "PNG";
+  } else if (ext == QLatin1String("BMP")) {
+    format = "BMP";
+  } else if (ext == QLatin1String("JPG")) {
+    format = "JPEG";
+  } else {
+    return false;
+  }
+  const QByteArray octets = Encode(ImageGraphe(g), format);
+  QSaveFile f(nom);
+  if (octets.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() ||
+      !f.commit()) {
+    AfficheErreur("Erreur d'écriture du fichier");
+    return false;
+  }
+  return true;
+}
+
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format) {
+  const QImage image = ImageGraphe(g);
+  auto* donnees = new QMimeData;
+  switch (format) {
+    case gcPng: donnees->setData(QStringLiteral("image/png"), Encode(image, "PNG")); break;
+    case gcJpeg: donnees->setData(QStringLiteral("image/jpeg"), Encode(image, "JPEG")); break;
+    case gcBitmap: donnees->setData(QStringLiteral("image/bmp"), Encode(image, "BMP")); break;
+  }
+  donnees->setImageData(image);
+  QGuiApplication::clipboard()->setMimeData(donnees);
+}

@@ -1,0 +1,26 @@
+// Pictures of a graph: a 1024 x 576 RGB image painted offscreen, saved as
+// PNG, JPEG or BMP, or put on the clipboard.
+#pragma once
+#include <QImage>
+#include <string>
+
+#include "graph/graphker.h"
+
+inline constexpr int LargeurImageGraphe = 1024;
+inline constexpr int HauteurImageGraphe = 576;
+
+
+// The graph painted into a white 1024 x 576 RGB image (DejaVu Sans,
+// 14 pixels high). The graph's window rectangle
+// becomes the image's; its canvas and plot rectangle are restored.
+QImage ImageGraphe(TgrapheKor& g);
+
+// Picture file chosen by the extension, upper-cased: none (".PNG" is
+// appended), ".PNG", ".BMP", ".JPG". Any other extension writes nothing and
+// returns false. A picture that cannot be written shows "Erreur d'écriture
+// du fichier" through AfficheErreur and returns false.
+bool VersFichier(TgrapheKor& g, const std::string& nomFichier);
+
+// The picture on the clipboard in the chosen format (image/png, image/jpeg,
+// image/bmp).
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format);
