@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "computation/recalcul.h"
+#include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
@@ -105,7 +106,7 @@ Tlecteur LecteurAjout(const std::string& e) {
 }
 
 bool LecteurDisponible(Tlecteur l) {
-  return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml;
+  return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml || l == Tlecteur::tableur;
 }
 
 void VerifRepertoireTemporaire(bool& aFaire) {
@@ -251,6 +252,13 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
         case Tlecteur::kw3: ok = OuvreDocumentKw3(nom); break;
         case Tlecteur::kxml: ok = OuvreDocumentXML(nom); break;
         case Tlecteur::kvd: ok = OuvreDocumentDOS(nom); break;
+        case Tlecteur::tableur:
+          ok = OuvreDocumentProtege([&nom] {
+            const bool r = FormDDE.ImporteFichierTableur(nom);
+            if (!r && erreurLecture.empty()) erreurLecture = messageFormatIncorrect;
+            return r;
+          });
+          break;
         default: break;
       }
       if (ok) {
@@ -309,13 +317,18 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
   }
-  if (lecteur != Tlecteur::kw3) {
+  if (lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur) {
     AfficheErreur(messageFormatIncorrect);
     return false;
   }
   const int premiere = pageCourante + 1;
   const int avant = NbrePages;
-  AjouteDocument(nom);
+  if (lecteur == Tlecteur::kw3)
+    AjouteDocument(nom);
+  else if (!FormDDE.AjouteFichierTableur(nom) && !erreurLecture.empty()) {
+    AfficheErreur(erreurLecture);
+    erreurLecture.clear();
+  }
   for (int p = premiere; p <= NbrePages; ++p)
     if (pages[p]) RecalculP(*pages[p]);
   return NbrePages > avant;

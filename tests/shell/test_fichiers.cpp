@@ -71,7 +71,7 @@ TEST_F(Fichiers, NomSansExtensionEnToutesCasses) {
 
 TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   aide::ecrit(chemin("abime.kw3"), "PALOMIDE KORVANEL WINDOWS 1.0\r\n\xA3" "99 GRANDEURS\r\nx\r\n");
-  aide::ecrit(chemin("table.txt"), "t\tx\n0\t1\n");
+  aide::ecrit(chemin("x.lab"), "rien");
   aide::ecrit(chemin("faux.kxml"), "<pas du xml");
   struct Cas {
     std::string nom;
@@ -79,7 +79,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   };
   const Cas cas[] = {
       {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
-      {chemin("table.txt"), "Format fichier incorrect"},
+      {chemin("x.lab"), "Format fichier incorrect"},
       {chemin("abime.kw3"), ""},
       {chemin("faux.kxml"), ""},
   };
@@ -278,4 +278,19 @@ TEST_F(Fichiers, RepertoireTemporaireInaccessible) {
     EXPECT_EQ(aFaire, c.aFaireApres);
     EXPECT_EQ(RepertoireTemp, c.tempApres);
   }
+}
+
+TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
+  aide::ecrit(chemin("table.txt"), "t\tx\n0\t1\n1\t3\n2\t5\n");
+  ASSERT_TRUE(commandes.LitFichier(chemin("table.txt"), true)) << derniereErreur();
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_EQ(pages[1]->nmes(), 3);
+  EXPECT_EQ(nomFichierDocument, chemin("table.txt"));
+  EXPECT_EQ(ModeAcquisition, acqFichier);
+  commandes.AjouteFichiers({chemin("table.txt")});
+  EXPECT_EQ(NbrePages, 2);
+  // Saving a document read from a table writes a document beside it.
+  ASSERT_TRUE(commandes.FileSaveItemClick());
+  EXPECT_EQ(nomFichierDocument, chemin("table.kw3"));
+  EXPECT_TRUE(fs::exists(chemin("table.kw3")));
 }

@@ -21,6 +21,7 @@
 #include <set>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/ouverture.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -78,9 +79,22 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
+  // The imports and the macro server end their openings through the shell.
+  TservicesOuverture& s = servicesOuverture();
+  s.demandeSauvegarde = [this] { return commandes_.VerifSauve(false); };
+  s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
+  s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
+  s.premierPlan = [this](bool) {
+    FinPremierPlan();
+    showNormal();
+    raise();
+    activateWindow();
+  };
 }
 
 TFKorvanelMain::~TFKorvanelMain() {
+  ResetServicesOuverture();
+  hooks().notifieMaj = [](int, std::intptr_t) {};
   if (FKorvanelMain == this) FKorvanelMain = nullptr;
 }
 
