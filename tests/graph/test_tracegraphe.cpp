@@ -1,0 +1,136 @@
+// Painting of a graph on a recording surface: the per-column reduction of a
+// long line, line breaks at missing values, the tick loop at the values'
+// resolution, labels with the decimal separator, and the minimum width.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graph/tracegraphe.h"
+#include "graph/aide_graphe.h"
+#include "numeric/options.h"
+
+using namespace aide_graphe;
+
+namespace {
+
+// Records the lines too.
+class TsurfaceLignes : public TsurfaceFixe {
+public:
+  struct L {
+    int x1, y1, x2, y2;
+    TCouleur c;
+  };
+  void setPlume(const TPlume& p) override {
+    TsurfaceFixe::setPlume(p);
+    couleur = p.couleur;
+  }
+  void Ligne(int x1, int y1, int x2, int y2) override {
+    TsurfaceFixe::Ligne(x1, y1, x2, y2);
+    if (couleur == clRed) rouges.push_back({x1, y1, x2, y2, couleur});
+  }
+  TCouleur couleur = 0;
+  std::vector<L> rouges;
+};
+
+class TraceTest : public GrapheTest {
+protected:
+  TgrapheKor g;
+  TsurfaceLignes s;
+  TVecteur x, y;
+  void SetUp() override {
+    GrapheTest::SetUp();
+    g.canvas = &s;
+    g.LimiteFenetre = TRect{0, 0, 400, 300};
+  }
+  TCourbe* courbe() {
+    TCourbe* c = g.AjouteCourbe(x, y, 1, static_cast<int>(x.size()), nullptr, nullptr, 1);
+    c->setStyle(clRed, psSolid, mCroix);
+    c->trace.reset();
+    c->trace.set(trLigne);
+    return c;
+  }
+};
+
+TEST_F(TraceTest, LigneReduiteParColonne) {
+  const int n = 200000;
+  x.resize(n);
+  y.resize(n);
+  for (int i = 0; i < n; ++i) {
+    x[static_cast<std::size_t>(i)] = i;
+    y[static_cast<std::size_t>(i)] = std::sin(i * 0.01);
+  }
+  courbe();
+  DessineGraphe(g);
+  ASSERT_TRUE(g.grapheOK);
+  // At most two lines per column of the plot.
+  EXPECT_LE(static_cast<int>(s.rouges.size()), 2 * (g.LimiteCourbe.Width() + 2));
+  EXPECT_GT(static_cast<int>(s.rouges.size()), g.LimiteCourbe.Width() / 2);
+  // The extremes of the sine are reached: rows of +1 and -1.
+  int haut, bas, xi;
+  g.WindowRT(0, 1, 1, xi, haut);
+  g.WindowRT(0, -1, 1, xi, bas);
+  int yMin = 1 << 30, yMax = -(1 << 30);
+  for (const auto& l : s.rouges) {
+    yMin = std::min({yMin, l.y1, l.y2});
+    yMax = std::max({yMax, l.y1, l.y2});
+  }
+  EXPECT_NEAR(yMin, haut, 1);
+  EXPECT_NEAR(yMax, bas, 1);
+}
+
+TEST_F(TraceTest, ValeurManquanteCoupeLaLigne) {
+  x = {0, 1, 2, 3, 4};
+  y = {0, 1, NaN, 3, 4};
+  courbe();
+  DessineGraphe(g);
+  int x1, y1, x3, y3;
+  g.WindowRT(1, 1, 1, x1, y1);
+  g.WindowRT(3, 3, 1, x3, y3);
+  for (const auto& l : s.rouges) EXPECT_FALSE(l.x1 == x1 && l.x2 == x3) << "ligne à travers le trou";
+  // 0-1 and 3-4 (besides the one-pixel dots that start each piece).
+  const auto longues = std::count_if(s.rouges.begin(), s.rouges.end(), [](const auto& l) {
+    return std::abs(l.x2 - l.x1) + std::abs(l.y2 - l.y1) > 1;
+  });
+  EXPECT_EQ(longues, 2);
+}
+
+TEST_F(TraceTest, LibellesAvecLeSeparateur) {
+  x = {0, 1, 2};
+  y = {0, 0.5, 1.5};
+  courbe();
+  for (const char sep : {',', '.'}) {
+    separateurDecimal = sep;
+    s.textes.clear();
+    DessineGraphe(g);
+    const std::string attendu = std::string("0") + sep + "5";
+    EXPECT_TRUE(std::any_of(s.textes.begin(), s.textes.end(),
+                            [&](const auto& t) { return t.s == attendu; }))
+        << sep;
+  }
+  separateurDecimal = ',';
+}
+
+TEST_F(TraceTest, GraduationAuDelaDeLaResolution) {
+  // Values near 1e17 spanning 16: the step is below the spacing of doubles
+  // there; the tick loop must end.
+  x = {0, 1};
+  y = {1e17, 1e17 + 16};
+  courbe();
+  DessineGraphe(g);
+  SUCCEED();
+}
+
+TEST_F(TraceTest, LargeurMinimale) {
+  x = {0, 1};
+  y = {0, 1};
+  courbe();
+  g.LimiteFenetre = TRect{0, 0, 49, 300};
+  DessineGraphe(g);
+  EXPECT_EQ(s.lignes, 0);
+  g.LimiteFenetre = TRect{0, 0, 50, 300};
+  DessineGraphe(g);
+  EXPECT_GT(s.lignes, 0);
+}
+
+}  // namespace
