@@ -73,6 +73,10 @@ bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t
 void BoiteErreurLecteur(const std::string& message);
 void BoiteMessageLecteur(const std::string& message);
 
+// Blanks and tabs removed at both ends.
+std::string_view Rogne(std::string_view s);
+inline bool Contient(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
+
 // ---- Names -------------------------------------------------------------------------
 
 // Column title cleanup: ASCII letters and digits kept; é è ê ë -> e, à â -> a,

@@ -21,13 +21,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool contient(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
-
-std::string_view rogne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string majuscules(std::string_view s) {
   std::string r(s);
@@ -63,9 +56,9 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
 }
 
 void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
-  if (contient(ligne, ";")) delimiteur = ';';
-  else if (contient(ligne, ",")) delimiteur = ',';
-  else if (contient(ligne, "\t")) delimiteur = '\t';
+  if (Contient(ligne, ";")) delimiteur = ';';
+  else if (Contient(ligne, ",")) delimiteur = ',';
+  else if (Contient(ligne, "\t")) delimiteur = '\t';
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
@@ -111,7 +104,7 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
 }
 
 std::string ReparationCellule(std::string_view cellule) {
-  std::string_view t = rogne(cellule);
+  std::string_view t = Rogne(cellule);
   bool ascii = true;
   for (unsigned char c : t)
     if (c >= 0x80) {
@@ -287,7 +280,7 @@ double nombreSimple(std::string_view r) {
 }
 
 bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
-  const std::string_view r = rogne(brute);
+  const std::string_view r = Rogne(brute);
   v = NaN;
   if (r.empty() || nanOuInf(r)) return false;
   // Plain numbers, the common case, without a copy.
@@ -387,7 +380,7 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
       std::string texte = a < L.cellules.size() ? L.cellules[a] : std::string();
       texte += ',';
       if (a + 1 < L.cellules.size()) texte += L.cellules[a + 1];
-      EcritValeurCourante(p, q, StrToReel(rogne(texte)));
+      EcritValeurCourante(p, q, StrToReel(Rogne(texte)));
     }
     if (!PointSuivant(p)) break;
     L.litLigne();
@@ -441,7 +434,7 @@ bool nouveauDocument(TlecteurCSV& L) {
         else if (u == "Ampere\u00B2") u = "A2";
         else if (u == "Volt") u = "V";
         else if (u == "second") u = "s";
-        if (contient(u, "_Time") && contient(u, "1")) {
+        if (Contient(u, "_Time") && Contient(u, "1")) {
           u = "s";
           const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
           if (IndexGrandeurValide(q) && IndexGrandeur("t") == GrandeurInconnue) {
@@ -538,20 +531,20 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   for (const char* mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00C3\u00A9cuter"})
     n = std::max(n, NbreOccurrences(ligne, mot));
   if (isPasco || n > 5) return Tdisposition::multiSeries;
-  if (contient(ligne, "Record Length")) return Tdisposition::recordLength;
-  if (contient(ligne, "IR Camera")) return Tdisposition::cameraIR;
-  if (contient(ligne, "Memory Length")) return Tdisposition::memoryLength;
-  if (contient(ligne, "DESCRIPTION")) {
+  if (Contient(ligne, "Record Length")) return Tdisposition::recordLength;
+  if (Contient(ligne, "IR Camera")) return Tdisposition::cameraIR;
+  if (Contient(ligne, "Memory Length")) return Tdisposition::memoryLength;
+  if (Contient(ligne, "DESCRIPTION")) {
     std::string l2;
     L.litLigneBrute(l2);
-    if (contient(l2, "MANUFACTURE")) return Tdisposition::description;
+    if (Contient(l2, "MANUFACTURE")) return Tdisposition::description;
     L.fichier.rembobine();
     L.litLigneBrute(ligne);
   }
-  if (contient(ligne, "SOMMAIRE")) {
+  if (Contient(ligne, "SOMMAIRE")) {
     std::string l2;
     L.litLigneBrute(l2);
-    if (contient(l2, "BUTER") && contient(l2, "ARR")) return Tdisposition::conductimetre;
+    if (Contient(l2, "BUTER") && Contient(l2, "ARR")) return Tdisposition::conductimetre;
     L.fichier.rembobine();
     L.litLigneBrute(ligne);
   }
@@ -570,7 +563,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     std::string suivante;
     L.litLigneBrute(suivante);
     std::erase_if(suivante, [](char c) { return c == 0 || c == 1; });
-    if (contient(suivante, "UviLine")) return Tdisposition::spectro;
+    if (Contient(suivante, "UviLine")) return Tdisposition::spectro;
   }
   return Tdisposition::generique;
 }
@@ -678,7 +671,7 @@ bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
     for (int j = 1; j <= n && j - 1 < maxPoints; ++j) {
       std::string v = c[static_cast<std::size_t>(j)];
       if (!v.empty() && v[0] == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
-      EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(rogne(v)));
+      EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(Rogne(v)));
     }
   }
   const bool ok = NbreGrandeurs > 0 && p.nmes() > 0;

@@ -24,13 +24,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool contient(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
-
-std::string_view rogne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // The append of a single-page layout writes quantities 0 and 1 of the open
 // document: both must be experimental variables.
@@ -49,7 +42,7 @@ bool quantitesTempsTension(TlecteurCSV& L) {
 }
 
 int entierEchantillon(std::string_view s) {
-  s = rogne(s);
+  s = Rogne(s);
   int v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw EEntreeSortie("entier illisible");
@@ -80,7 +73,7 @@ std::string champApresVirgule(std::string_view ligne) {
 }
 
 void renommeQuantite1(const std::string& nom) {
-  std::string n(rogne(nom));
+  std::string n(Rogne(nom));
   if (!n.empty() && IndexGrandeurValide(1) && IndexNom(n) == GrandeurInconnue) grandeurs[1]->nom = n;
 }
 
@@ -88,7 +81,7 @@ void renommeQuantite1(const std::string& nom) {
 
 double ValeurApresVirgule(std::string& ligne) {
   ligne = champApresVirgule(ligne);
-  return StrToReel(rogne(ligne));
+  return StrToReel(Rogne(ligne));
 }
 
 // ---- Multi-run export ------------------------------------------------------------------
@@ -186,7 +179,7 @@ void LitExportMultiSeries(TlecteurCSV& L) {
       const std::size_t k = static_cast<std::size_t>(j);
       const int s = serieDe[k];
       if (!IndexGrandeurValide(L.colonne[k]) || s < 1 || s > nbreSeries) continue;
-      const std::string_view c = rogne(L.cellules[k]);
+      const std::string_view c = Rogne(L.cellules[k]);
       if (c.empty()) continue;
       EcritValeurCourante(*pages[static_cast<std::size_t>(s)], L.colonne[k], StrToReel(c));
       ++recues[static_cast<std::size_t>(s)];
@@ -270,11 +263,11 @@ void LitOscilloRecordLength(TlecteurCSV& L) {
       bruts.push_back(StrToReel(std::string_view(ligne).substr(debut, fin - debut + 1)));
     }
     std::string champ = ligne;
-    if (contient(ligne, "Vertical Scale")) echelle = ValeurApresVirgule(champ) / 2000;
-    else if (contient(ligne, "Horizontal Scale")) periode = ValeurApresVirgule(champ) * 1e-6 / 250;
-    else if (contient(ligne, "Vertical Offset")) decalage = ValeurApresVirgule(champ);
-    else if (contient(ligne, "Probe Atten")) attenuation = ValeurApresVirgule(champ);
-    else if (contient(ligne, "Yzero")) zero = ValeurApresVirgule(champ);
+    if (Contient(ligne, "Vertical Scale")) echelle = ValeurApresVirgule(champ) / 2000;
+    else if (Contient(ligne, "Horizontal Scale")) periode = ValeurApresVirgule(champ) * 1e-6 / 250;
+    else if (Contient(ligne, "Vertical Offset")) decalage = ValeurApresVirgule(champ);
+    else if (Contient(ligne, "Probe Atten")) attenuation = ValeurApresVirgule(champ);
+    else if (Contient(ligne, "Yzero")) zero = ValeurApresVirgule(champ);
   }
   L.resultat = remplitDump(bruts, periode, echelle, decalage, zero, attenuation);
 }
@@ -315,12 +308,12 @@ void LitCameraInfrarouge(TlecteurCSV& L) {
     for (int k = 0; k < 3 && k < L.nbreCellules; ++k) {
       const std::string& c = L.cellules[static_cast<std::size_t>(k)];
       double v;
-      if (contient(c, "-") && contient(c, ":")) {
+      if (Contient(c, "-") && Contient(c, ":")) {
         const std::size_t b = c.find(' ');
         std::string h = b == std::string::npos ? std::string() : c.substr(b + 1, 8);
         if (!StrToTimeFS(h, v)) v = NaN;
       } else {
-        v = StrToReel(rogne(c));
+        v = StrToReel(Rogne(c));
       }
       if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) EcritValeurCourante(p, L.colonne[static_cast<std::size_t>(k)], v);
     }
@@ -343,17 +336,17 @@ void litDumpEntete(TlecteurCSV& L, bool description) {
   while (L.litLigneBrute(ligne)) {
     std::string champ = ligne;
     if (description) {
-      if (contient(ligne, "VERTICAL SCALE")) echelle = ValeurApresVirgule(champ) / 25;
-      else if (contient(ligne, "TIME BASE SCALE")) periode = ValeurApresVirgule(champ) / 256;
-      else if (contient(ligne, "Vertical Position")) decalage = ValeurApresVirgule(champ);
-      else if (contient(ligne, "Channel") && L.nouveau) renommeQuantite1(champApresVirgule(ligne));
-      if (contient(ligne, "POINT,VALUE")) break;
+      if (Contient(ligne, "VERTICAL SCALE")) echelle = ValeurApresVirgule(champ) / 25;
+      else if (Contient(ligne, "TIME BASE SCALE")) periode = ValeurApresVirgule(champ) / 256;
+      else if (Contient(ligne, "Vertical Position")) decalage = ValeurApresVirgule(champ);
+      else if (Contient(ligne, "Channel") && L.nouveau) renommeQuantite1(champApresVirgule(ligne));
+      if (Contient(ligne, "POINT,VALUE")) break;
     } else {
-      if (contient(ligne, "Vertical Scale")) echelle = ValeurApresVirgule(champ) / 25;
-      else if (contient(ligne, "Sample Period") || contient(ligne, "Sampling Period")) periode = ValeurApresVirgule(champ);
-      else if (contient(ligne, "Vertical Position")) decalage = ValeurApresVirgule(champ);
-      else if (contient(ligne, "Source") && L.nouveau) renommeQuantite1(champApresVirgule(ligne));
-      if (contient(ligne, "Waveform Data")) break;
+      if (Contient(ligne, "Vertical Scale")) echelle = ValeurApresVirgule(champ) / 25;
+      else if (Contient(ligne, "Sample Period") || Contient(ligne, "Sampling Period")) periode = ValeurApresVirgule(champ);
+      else if (Contient(ligne, "Vertical Position")) decalage = ValeurApresVirgule(champ);
+      else if (Contient(ligne, "Source") && L.nouveau) renommeQuantite1(champApresVirgule(ligne));
+      if (Contient(ligne, "Waveform Data")) break;
     }
   }
   std::vector<double> bruts;
@@ -378,7 +371,7 @@ void LitConductimetre(TlecteurCSV& L) {
   std::string ligne;
   bool trouve = false;
   while (L.litLigneBrute(ligne))
-    if (contient(ligne, "ENREGISTREMENT") && contient(ligne, "DONN")) {
+    if (Contient(ligne, "ENREGISTREMENT") && Contient(ligne, "DONN")) {
       trouve = true;
       break;
     }
@@ -407,8 +400,8 @@ void LitConductimetre(TlecteurCSV& L) {
       if (cel.compare(d, 2, "\u00C2") == 0) d += 2;
       unite = cel.substr(d, b - d);
     }
-    if (std::string(rogne(cel)) == "Heure") colHeure = static_cast<int>(i);
-    if (std::string(rogne(cel)).rfind("Conduct", 0) == 0) colSigma = static_cast<int>(i);
+    if (std::string(Rogne(cel)) == "Heure") colHeure = static_cast<int>(i);
+    if (std::string(Rogne(cel)).rfind("Conduct", 0) == 0) colSigma = static_cast<int>(i);
   }
   if (colHeure < 0 || colSigma < 0) return;
   if (L.nouveau) {
@@ -423,7 +416,7 @@ void LitConductimetre(TlecteurCSV& L) {
     coupe(ligne);
     double t = NaN;
     if (static_cast<std::size_t>(colHeure) < c.size() && !StrToTimeFS(c[static_cast<std::size_t>(colHeure)], t)) t = NaN;
-    const double s = static_cast<std::size_t>(colSigma) < c.size() ? StrToReel(rogne(c[static_cast<std::size_t>(colSigma)])) : NaN;
+    const double s = static_cast<std::size_t>(colSigma) < c.size() ? StrToReel(Rogne(c[static_cast<std::size_t>(colSigma)])) : NaN;
     EcritValeurCourante(p, 0, t);
     EcritValeurCourante(p, 1, s);
     if (!PointSuivant(p)) break;
@@ -450,7 +443,7 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   };
   bool trouve = false;
   while (litSansNuls())
-    if (contient(ligne, "Absorption")) {
+    if (Contient(ligne, "Absorption")) {
       trouve = true;
       break;
     }
@@ -466,7 +459,7 @@ void LitSpectrophotometre(TlecteurCSV& L) {
         nom = partie.substr(0, a);
         unite = partie.substr(a + 1, b - a - 1);
       }
-      nom = std::string(rogne(nom));
+      nom = std::string(Rogne(nom));
       if (nom.empty()) nom = "V" + std::to_string(NbreGrandeurs + 1);
       const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
       FixeUnite(q, unite);
@@ -481,8 +474,8 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   while (litSansNuls()) {
     const std::size_t tab = ligne.find('\t');
     if (tab == std::string::npos) continue;
-    EcritValeurCourante(p, 0, StrToReel(rogne(std::string_view(ligne).substr(0, tab))));
-    EcritValeurCourante(p, 1, StrToReel(rogne(std::string_view(ligne).substr(tab + 1))));
+    EcritValeurCourante(p, 0, StrToReel(Rogne(std::string_view(ligne).substr(0, tab))));
+    EcritValeurCourante(p, 1, StrToReel(Rogne(std::string_view(ligne).substr(tab + 1))));
     if (!PointSuivant(p)) break;
   }
   L.resultat = p.nmes() > 2;
