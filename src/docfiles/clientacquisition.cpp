@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 
 TclientAcquisition ClientAcquisition;
@@ -61,3 +62,7 @@ void TclientAcquisition::TimerOpenDDETimer() {
   etat_ = Tetat::inactif;
   message(messageImpossibleDialoguer + nomAcqCourt_);
 }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetClientAcquisition);
+}  // namespace

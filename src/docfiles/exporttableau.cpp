@@ -11,6 +11,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 
 namespace {
@@ -115,3 +116,7 @@ bool ExporteFichierTableur(const std::string& NomFichier) {
   }
   return true;
 }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetExport);
+}  // namespace

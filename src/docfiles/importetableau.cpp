@@ -32,6 +32,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
@@ -702,3 +703,7 @@ bool TFormDDE::LitEnteteVernier() {
   lieePage1();
   return true;
 }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetEchange);
+}  // namespace

@@ -11,6 +11,7 @@
 #include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
 
@@ -170,3 +171,7 @@ std::string ExecuteMacro(const std::string& ligne) {
   }
   return reponseMacroOK;
 }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetMacros);
+}  // namespace

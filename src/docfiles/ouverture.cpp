@@ -15,6 +15,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 
 namespace {
@@ -134,3 +135,7 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
 
 bool LitFichier(const std::string& nom, bool verif) { return ouvre(nom, verif, false); }
 bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetServicesOuverture);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 
@@ -118,3 +119,7 @@ std::string RtfEditeur() {
 void EnvoieRTF() {
   if (ecritPressePapierRiche) ecritPressePapierRiche(TexteEditeur(), RtfEditeur());
 }
+
+namespace {
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetRTF);
+}  // namespace
