@@ -3,80 +3,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
-#include "computation/feuille.h"
-#include "computation/recalcul.h"
-#include "computation/valeursglobales.h"
 #include "docfiles/configfenetres.h"
-#include "docfiles/ecritkw3.h"
-#include "docfiles/fusion.h"
-#include "docfiles/sauvegardedoc.h"
-#include "document/compilateur.h"
 #include "editing/moteur.h"
-#include "numeric/dossiers.h"
-#include "numeric/fichiertexte.h"
-#include "numeric/fmath.h"
-#include "numeric/hooks.h"
-#include "numeric/options.h"
-#include "numeric/uniteker.h"
+#include "numeric/modules.h"
 
 namespace harnais {
 
-namespace {
-
-// Options, hooks and the modules' state back to their start.
-void razModules() {
-  ResetHooks();
-  resetOptions();
-  resetUnites();
-  RazFonctionsReelles();
-  ResetFichierTexte();
-  ResetConfigFenetres();
-  ResetFenetresDocument();
-  ResetOptionsDocument();
-  ResetFusion();
-  TexteModele.Clear();
-}
-
-void installe() {
-  RazCompilateur();
-  RazFeuille();
-  RazRecalcul();
-  InstalleValeursGlobales();
-  InstalleCalculsPage();
-  InstalleFenetresSansFenetre();
-}
-
-}  // namespace
-
 void demarre() {
-  // The engine's start fills its tables and columns (several megabytes):
-  // done once; each input then starts from an emptied document.
-  static const bool moteur = [] {
-    razModules();
-    DemarreMoteur();
+  // The core's one start, once: the engine's tables and columns take
+  // several megabytes. Each input then starts from an emptied document and
+  // every module reset.
+  static const bool coeur = [] {
+    DemarreCoeur();
     // Stopped at exit before the leak check, as the program stops it at its
     // end: what the engine owns is then freed, not left to global
     // destructors.
-    std::atexit([] {
-      arrete();
-      ArreteMoteur();
-    });
+    std::atexit(RazCoeur);
     return true;
   }();
-  (void)moteur;
-  razModules();
-  RazDocument();
-  installe();
+  (void)coeur;
+  arrete();
+  RazModules();
 }
 
 void arrete() {
   ResetFenetresDocument();
-  ResetFusion();
-  TexteModele.Clear();
-  RazFeuille();
-  RazCompilateur();
   RazDocument();
 }
 

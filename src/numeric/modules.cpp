@@ -27,14 +27,30 @@ bool EnregistreRaz(TcoucheModule couche, TrazModule raz, bool arret) {
   return true;
 }
 
-void RazCoeur() {
+namespace {
+
+// The registrations, highest layer first.
+std::vector<Tenregistrement> parCouche() {
   auto ordre = registre();
   std::stable_sort(ordre.begin(), ordre.end(),
                    [](const Tenregistrement& a, const Tenregistrement& b) { return a.couche > b.couche; });
-  for (const Tenregistrement& e : ordre)
-    if (e.arret) e.raz();
+  return ordre;
+}
+
+void resets(const std::vector<Tenregistrement>& ordre) {
   for (auto it = ordre.rbegin(); it != ordre.rend(); ++it)
     if (!it->arret) it->raz();
 }
+
+}  // namespace
+
+void RazCoeur() {
+  const auto ordre = parCouche();
+  for (const Tenregistrement& e : ordre)
+    if (e.arret) e.raz();
+  resets(ordre);
+}
+
+void RazModules() { resets(parCouche()); }
 
 int NbreRazEnregistres() { return static_cast<int>(registre().size()); }

@@ -32,5 +32,11 @@ bool EnregistreRaz(TcoucheModule couche, TrazModule raz, bool arret = false);
 // highest layer down, then the resets from the lowest layer up.
 void RazCoeur();
 
+// The resets alone, from the lowest layer up, without the stops: options,
+// hooks and module state back to their start while the engine keeps its
+// tables (for a caller that empties the document itself, such as the fuzz
+// harness between two inputs).
+void RazModules();
+
 // Number of registered resets (tests).
 int NbreRazEnregistres();
