@@ -131,8 +131,7 @@ constexpr int iR(int m, int k) { return 2 * MaxModeles + MaxModeles * MaxParamet
 class TintegrateurDiff {
 public:
   TintegrateurDiff(Tpage& page, int premier, int dernier, int ordre, const TderiveesModeles* d)
-      : page_(page),
-        premier_(premier),
+      : premier_(premier),
         nm_(dernier - premier + 1),
         ordre_(ordre),
         derivees_(d),
@@ -235,7 +234,6 @@ public:
   }
 
 private:
-  Tpage& page_;
   int premier_, nm_, ordre_, np_ = 0;
   const TderiveesModeles* derivees_;
   TgrandeursExp liste_;

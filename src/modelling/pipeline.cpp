@@ -285,7 +285,6 @@ void Tmodelisation::DeriveesModele(int m) {
   switch (M.genreC) {
     case g_fonction: {
       Tgrandeur* x = IndexGrandeurValide(M.indexX) ? grandeurs[M.indexX] : nullptr;
-      TsetGrandeur dependance;
       if (x) {
         M.fchi2 = DeriveeElement(M.calcul, x);
         M.Lineaire = M.fchi2 && !ArbreUtiliseGrandeur(M.fchi2, x);
