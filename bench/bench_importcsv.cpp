@@ -86,10 +86,10 @@ double tempsPandas(const std::string& nom) {
 
 void BM_LitFichierCSV(benchmark::State& state) {
   const std::string& nom = fichierTable();
-  ResetHooks();
-  resetOptions();
-  resetUnites();
-  ResetFormatSettings();
+  RazHooks();
+  RazOptions();
+  RazUnites();
+  RazFormatSettings();
   DemarreMoteur();
   InstalleFenetresSansFenetre();
   for (auto _ : state) {

@@ -85,7 +85,7 @@ void prepare() {
     pageEssai();
     pret = true;
   }
-  ResetHooks();
+  RazHooks();
   RazCompilateur();
   ViderParametres();
   pageCourante = 1;

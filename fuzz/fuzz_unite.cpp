@@ -42,7 +42,7 @@ void affiche(Tunite& u, std::int8_t puissance) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   static const bool tables = [] {
-    resetUnites();
+    RazUnites();
     return true;
   }();
   (void)tables;

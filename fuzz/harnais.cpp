@@ -28,7 +28,7 @@ void demarre() {
 }
 
 void arrete() {
-  ResetFenetresDocument();
+  RazFenetresDocument();
   RazDocument();
 }
 

@@ -20,7 +20,7 @@ std::string NomServiceAcquisition(const std::string& programme) {
   return fs::path(programme).stem().string();
 }
 
-void ResetClientAcquisition() { ClientAcquisition = TclientAcquisition(); }
+void RazClientAcquisition() { ClientAcquisition = TclientAcquisition(); }
 
 void FocusAcquisition() { ClientAcquisition.FocusAcquisition(); }
 
@@ -64,5 +64,5 @@ void TclientAcquisition::TimerOpenDDETimer() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetClientAcquisition);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazClientAcquisition);
 }  // namespace

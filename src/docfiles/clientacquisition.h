@@ -57,6 +57,6 @@ std::string NomServiceAcquisition(const std::string& programme);
 
 extern TclientAcquisition ClientAcquisition;
 // Back to idle, transport empty.
-void ResetClientAcquisition();
+void RazClientAcquisition();
 // FocusAcquisition of the program-wide client.
 void FocusAcquisition();

@@ -131,9 +131,9 @@ void FermeAnalysesSansFenetre() {
   ferme(f.statistique);
 }
 
-void ResetFenetresDocument() { fenetresDocument = TfenetresDocument(); }
+void RazFenetresDocument() { fenetresDocument = TfenetresDocument(); }
 
-void ResetConfigFenetres() {
+void RazConfigFenetres() {
   LargeurColVariab.fill(LargeurColDefaut);
   LargeurColText = LargeurColDefaut;
   DispositionFenetres = 0;
@@ -145,6 +145,6 @@ void ResetConfigFenetres() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetFenetresDocument, true);
-[[maybe_unused]] const bool razEnregistre1 = EnregistreRaz(CoucheFichiers, ResetConfigFenetres);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazFenetresDocument, true);
+[[maybe_unused]] const bool razEnregistre1 = EnregistreRaz(CoucheFichiers, RazConfigFenetres);
 }  // namespace

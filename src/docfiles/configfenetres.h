@@ -270,7 +270,7 @@ void InstalleFenetresSansFenetre();
 // Closes the analysis windows that are headless (the document is cleared).
 void FermeAnalysesSansFenetre();
 // Forgets every window and frees the headless ones; empty opening routines.
-void ResetFenetresDocument();
+void RazFenetresDocument();
 
 // ---- Data grid column widths ---------------------------------------------------------
 
@@ -286,4 +286,4 @@ extern int DispositionFenetres;
 
 // Back to the start values: LargeurColVariab, LargeurColText,
 // DispositionFenetres, TracePoint, TaillePoint, couleurCourbe, motifCourbe.
-void ResetConfigFenetres();
+void RazConfigFenetres();

@@ -73,7 +73,7 @@ extern TdialogueAjoutPage dialogueAjoutPage;
 extern std::function<void()> dialogueNomsColonnes;
 
 // Back to the headless dialogs and the start state of the import module.
-void ResetEchange();
+void RazEchange();
 
 // ---- The exchange form ---------------------------------------------------------------
 

@@ -26,7 +26,7 @@ const std::array<std::string, NbreModesAcquisition> NomModeAcquisition = {
     "CLAVIER", "FICHIER", "EXTERNE",     "PRESSE-PAPIER", "RS232",   "SIMULATION",
     "VIDEO",   "SON",     "CHRONOPHOTO", "COURBES",       "ARDUINO", "OSCILLOARDUINO"};
 
-void ResetOptionsDocument() {
+void RazOptionsDocument() {
   TraceIncertitude = false;
   UseChi2 = false;
   ModifFichier = false;
@@ -568,5 +568,5 @@ void EcritDocument(const std::string& nom) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetOptionsDocument);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazOptionsDocument);
 }  // namespace

@@ -32,7 +32,7 @@ inline constexpr int NbreModesAcquisition = 12;
 extern const std::array<std::string, NbreModesAcquisition> NomModeAcquisition;
 
 // Back to the start values (the flags above false).
-void ResetOptionsDocument();
+void RazOptionsDocument();
 
 inline constexpr const char* enTeteKw3 = "PALOMIDE KORVANEL WINDOWS 1.0";
 inline constexpr const char* messageErreurEcriture = "Erreur d'écriture du fichier";

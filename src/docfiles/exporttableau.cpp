@@ -26,7 +26,7 @@ TchoixExport choixDefaut(const std::vector<std::string>&, bool) {
 
 TdialogueExport dialogueSelectionColonnes = choixDefaut;
 
-void ResetExport() { dialogueSelectionColonnes = choixDefaut; }
+void RazExport() { dialogueSelectionColonnes = choixDefaut; }
 
 TgenreExport GenreExport(const std::string& nomFichier) {
   const std::string e = std::filesystem::path(nomFichier).extension().string();
@@ -118,5 +118,5 @@ bool ExporteFichierTableur(const std::string& NomFichier) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetExport);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazExport);
 }  // namespace

@@ -36,4 +36,4 @@ std::string TexteExport(TgenreExport genre, const TchoixExport& choix);
 // and keeps the older file. True when the file was written.
 bool ExporteFichierTableur(const std::string& NomFichier);
 
-void ResetExport();
+void RazExport();

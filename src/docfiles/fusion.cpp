@@ -665,9 +665,9 @@ void ImporteCalculs(const std::string& nom) {
   }
 }
 
-void ResetFusion() { dialogueFusion = dialogueSansFenetre; }
+void RazFusion() { dialogueFusion = dialogueSansFenetre; }
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, ResetFusion);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazFusion);
 }  // namespace

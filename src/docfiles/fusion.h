@@ -59,4 +59,4 @@ void AjouteDocument(const std::string& nom);
 void ImporteCalculs(const std::string& nom);
 
 // Back to the start state (headless dialog).
-void ResetFusion();
+void RazFusion();

@@ -81,7 +81,7 @@ void lieePage1() {
 
 }  // namespace
 
-void ResetEchange() {
+void RazEchange() {
   dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) {
     return 1;
   };
@@ -705,5 +705,5 @@ bool TFormDDE::LitEnteteVernier() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetEchange);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazEchange);
 }  // namespace

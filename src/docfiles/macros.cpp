@@ -65,7 +65,7 @@ std::string CheminSocketService(const std::string& service) {
 
 std::string CheminSocketMacros() { return CheminSocketService(nomServiceMacros); }
 
-void ResetMacros() {
+void RazMacros() {
   copieGrilleValeurs = nullptr;
   enCours = false;
 }
@@ -173,5 +173,5 @@ std::string ExecuteMacro(const std::string& ligne) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetMacros);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazMacros);
 }  // namespace

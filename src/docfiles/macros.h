@@ -49,7 +49,7 @@ extern std::function<bool()> copieGrilleValeurs;
 // (FOCUS, and before a clipboard table becomes a new document).
 void EnregistreProgramme();
 
-void ResetMacros();
+void RazMacros();
 
 // Path of the server's socket: "Korvanel64" in the user's runtime folder
 // (XDG_RUNTIME_DIR), else in the program's private per-user folder; "" when

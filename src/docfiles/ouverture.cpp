@@ -41,7 +41,7 @@ std::string extension(const std::string& nom) {
 }  // namespace
 
 TservicesOuverture& servicesOuverture() { return services; }
-void ResetServicesOuverture() { services = servicesDefaut(); }
+void RazServicesOuverture() { services = servicesDefaut(); }
 
 void FinPremierPlan() {
   lectureFichier = false;
@@ -137,5 +137,5 @@ bool LitFichier(const std::string& nom, bool verif) { return ouvre(nom, verif, f
 bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetServicesOuverture);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazServicesOuverture);
 }  // namespace

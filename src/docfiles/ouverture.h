@@ -24,7 +24,7 @@ struct TservicesOuverture {
   std::function<void(bool graphe)> premierPlan;
 };
 TservicesOuverture& servicesOuverture();
-void ResetServicesOuverture();
+void RazServicesOuverture();
 
 // What every end of an opening does to the document: the read and append
 // flags and ModifFichier cleared; on success page 1 active and every page's

@@ -26,7 +26,7 @@ void ajouteUnicode(std::string& r, int code) {
 
 std::function<void(const std::string&, const std::string&)> ecritPressePapierRiche = defautPressePapier;
 
-void ResetRTF() {
+void RazEtatRTF() {
   Editor = TediteurRTF();
   dernierRTF.clear();
   ecritPressePapierRiche = defautPressePapier;
@@ -121,5 +121,5 @@ void EnvoieRTF() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, ResetRTF);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazEtatRTF);
 }  // namespace

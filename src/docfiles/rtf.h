@@ -48,4 +48,4 @@ std::string RtfEditeur();
 // in dernierRTF.
 extern std::function<void(const std::string& texte, const std::string& rtf)> ecritPressePapierRiche;
 extern std::string dernierRTF;
-void ResetRTF();
+void RazEtatRTF();

@@ -513,9 +513,9 @@ bool AnnuleDerniereOperation() {
   return ok;
 }
 
-void ResetOperationsPages() { relitDocumentAvantGroupement = nullptr; }
+void RazOperationsPages() { relitDocumentAvantGroupement = nullptr; }
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheEdition, ResetOperationsPages);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheEdition, RazOperationsPages);
 }  // namespace

@@ -51,4 +51,4 @@ extern std::function<bool(const std::string& nomFichier)> relitDocumentAvantGrou
 bool AnnuleDerniereOperation();
 
 // Resets the module state (the reread hook).
-void ResetOperationsPages();
+void RazOperationsPages();

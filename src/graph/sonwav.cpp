@@ -7,11 +7,12 @@
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 
 std::string NomFichierSon;
 int FrequenceSon = 0;
 
-void ResetSon() {
+void RazSon() {
   NomFichierSon.clear();
   FrequenceSon = 0;
 }
@@ -116,3 +117,8 @@ bool GenereSon(const std::string& nomFichier, const TVecteur& x, const TVecteur&
   FrequenceSon = son.frequence;
   return true;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheGraphe, RazSon);
+}  // namespace

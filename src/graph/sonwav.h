@@ -35,4 +35,4 @@ bool GenereSon(const std::string& nomFichier, const TVecteur& x, const TVecteur&
                int fin);
 
 // Resets NomFichierSon and FrequenceSon.
-void ResetSon();
+void RazSon();

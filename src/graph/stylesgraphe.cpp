@@ -71,9 +71,9 @@ bool ModeleNumeriqueAnnotation;
 int TailleTexteGraphe;
 
 // Every setting takes its start value once, before main; the values are
-// those of ResetReglagesGraphe.
+// those of RazReglagesGraphe.
 namespace {
-const bool reglagesInitialises = (ResetReglagesGraphe(), true);
+const bool reglagesInitialises = (RazReglagesGraphe(), true);
 }  // namespace
 
 int IndiceStylePage(int page) {
@@ -122,7 +122,7 @@ TCouleur CouleurDegrade(double x) {
 
 // The start values of the cursor pens and of the identification labels are
 // those the settings reader gives when the file has none.
-void ResetReglagesGraphe() {
+void RazReglagesGraphe() {
   couleurPage = couleurPageDefaut;
   stylePage = stylePageDefaut;
   motifPage = motifPageDefaut;
@@ -154,5 +154,5 @@ void ResetReglagesGraphe() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheGraphe, ResetReglagesGraphe);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheGraphe, RazReglagesGraphe);
 }  // namespace

@@ -3,7 +3,7 @@
 // colour functions, and the program-wide settings that the engine reads
 // (printing flags, vector scale, default options, axis and cursor pens,
 // page identification labels). The settings reader of the shell fills the
-// settings; ResetReglagesGraphe puts every one back to its start value.
+// settings; RazReglagesGraphe puts every one back to its start value.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -89,4 +89,4 @@ inline constexpr const char* messageNombreGraduations =
     "Nombre de graduations <2 ou >64 => retour au mode automatique";
 
 // Every table and setting above back to its start value.
-void ResetReglagesGraphe();
+void RazReglagesGraphe();

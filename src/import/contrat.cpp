@@ -201,14 +201,6 @@ std::string NomAlphaNum(std::string_view s) {
 
 // ---- Document helpers --------------------------------------------------------------
 
-void AjouteLigneMemo(const std::string& ligne) {
-  InstalleFenetresSansFenetre();
-  if (!fenetresDocument.valeurs) return;
-  std::vector<std::string> m = fenetresDocument.valeurs->Memo();
-  m.push_back(ligne);
-  fenetresDocument.valeurs->setMemo(m);
-}
-
 bool EcritValeur(Tpage& p, int k, int i, double v) {
   if (k < 0 || k >= NbreSlots || i < 0) return false;
   TVecteur& col = p.ValeurVar[static_cast<std::size_t>(k)];

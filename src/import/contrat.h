@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docfiles/echange.h"  // AjouteLigneMemo
 #include "document/tables.h"
 
 class Tpage;
@@ -85,8 +86,6 @@ std::string NomAlphaNum(std::string_view s);
 
 // ---- Document helpers --------------------------------------------------------------
 
-// Adds a line to the data window's memo (made headless when missing).
-void AjouteLigneMemo(const std::string& ligne);
 // Writes v at row i of quantity k of page p when the column has room for
 // that row; grows nothing. False when it does not fit.
 bool EcritValeur(Tpage& p, int k, int i, double v);

@@ -1,4 +1,5 @@
 #include "modelling/optionsmodele.h"
+#include "numeric/modules.h"
 
 bool AjustementLevenberg = false;
 bool AjustementRecuit = false;
@@ -37,3 +38,9 @@ void RazOptionsModele(std::uint64_t graine) {
   CoeffEllipse = 1;
   generateurRecuit.seed(graine);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+void razOptionsModeleDefaut() { RazOptionsModele(); }
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheModelisation, razOptionsModeleDefaut);
+}  // namespace

@@ -205,7 +205,7 @@ void FixeEchelleEcran(int pixelsParPouce) {
   DemiTaillePoint = 4 * echelleEcran;
 }
 
-void ResetDossiers() {
+void RazDossiers() {
   for (std::string* s :
        {&RepertoireProgramme, &RepertoireExemples, &FichierDocPdf, &FichierModelisationPdf,
         &RepertoireUtilisateur, &RepertoireData, &RepertoirePython, &PythonDll,
@@ -497,5 +497,5 @@ bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetDossiers);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazDossiers);
 }  // namespace

@@ -3,7 +3,7 @@
 //
 // Folders are Linux paths ending with '/' (the path separator of this
 // program); a folder the desktop does not know is empty. InitDossiers() sets
-// every global at start-up; ResetDossiers() empties them (tests).
+// every global at start-up; RazDossiers() empties them (tests).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -59,7 +59,7 @@ extern bool Periodique;
 void InitDossiers();
 // Empties the string globals and lists and puts the options back to their
 // start values (no file-system access).
-void ResetDossiers();
+void RazDossiers();
 
 // ---- Desktop folders -------------------------------------------------------
 

@@ -263,7 +263,7 @@ void TfichierTexte::ecritOctets(std::string_view octets) {
   if (!ecriture_ || !ecriture_->ecrit(octets)) throw EEntreeSortie("Erreur d'écriture du fichier");
 }
 
-void ResetFichierTexte() {
+void RazFichierTexte() {
   fichierTexte.abandonne();
   ligneLue.clear();
   erreurLecture.clear();
@@ -478,5 +478,5 @@ void EcritLigneReel(double x) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetFichierTexte);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFichierTexte);
 }  // namespace

@@ -81,7 +81,7 @@ inline constexpr std::string_view marqueSousSection = "&";
 
 // Closes fichierTexte without committing, empties ligneLue and erreurLecture,
 // clears finFichier.
-void ResetFichierTexte();
+void RazFichierTexte();
 
 // ---- Code pages ------------------------------------------------------------
 

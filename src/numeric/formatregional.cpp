@@ -6,10 +6,11 @@
 #include <ctime>
 
 #include "numeric/entier.h"
+#include "numeric/modules.h"
 
 TFormatSettings FormatSettings;
 
-void ResetFormatSettings() { FormatSettings = TFormatSettings(); }
+void RazFormatSettings() { FormatSettings = TFormatSettings(); }
 
 namespace {
 
@@ -197,3 +198,8 @@ std::string FormatDateTimeFS(std::string_view motif, double jours, const TFormat
   }
   return r;
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFormatSettings);
+}  // namespace

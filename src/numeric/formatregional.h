@@ -28,7 +28,7 @@ struct TFormatSettings {
 // The program-wide settings.
 extern TFormatSettings FormatSettings;
 // Back to the French defaults.
-void ResetFormatSettings();
+void RazFormatSettings();
 
 // A date written with the fields in the order of fs.ShortDateFormat,
 // separated by fs.DateSeparator, '/', '-' or '.'; two-digit years 00..49 are

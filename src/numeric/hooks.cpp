@@ -64,7 +64,7 @@ std::string TJournalHooks::dernier(Genre g) const {
   return {};
 }
 
-void ResetHooks() {
+void RazHooks() {
   hooksCourants = hooksSansFenetre();
   journal = TJournalHooks{};
   NomFichierAide.clear();
@@ -180,5 +180,5 @@ std::string FormateMessage(const std::string& format, const std::vector<std::str
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetHooks);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazHooks);
 }  // namespace

@@ -79,7 +79,7 @@ TJournalHooks& journalHooks();
 
 // Installs the headless defaults, empties the journal, NomFichierAide := "".
 // (TailleFonteMemo, the memo font size, is an option: numeric/options.h.)
-void ResetHooks();
+void RazHooks();
 
 // The services the core calls.
 void AfficheErreur(const std::string& message, int contexteAide = 0);

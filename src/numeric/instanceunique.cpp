@@ -87,8 +87,8 @@ std::optional<std::string> LitMessageInstance(std::string_view ligne) {
   return nom;
 }
 
-void ResetInstanceUnique() { PremiereInstance = true; }
+void RazInstanceUnique() { PremiereInstance = true; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheNumerique, ResetInstanceUnique);
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheNumerique, RazInstanceUnique);
 }

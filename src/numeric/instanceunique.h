@@ -46,4 +46,4 @@ std::optional<std::string> LitMessageInstance(std::string_view ligne);
 inline constexpr std::string_view reponseInstance = "OK";
 
 // Back to the start state (tests).
-void ResetInstanceUnique();
+void RazInstanceUnique();

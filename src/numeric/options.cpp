@@ -21,7 +21,7 @@ void fixePrecision(int n) {
   precision = std::clamp(n, precisionMin, precisionMax);
 }
 
-void resetOptions() {
+void RazOptions() {
   separateurDecimal = ',';
   precision = precisionDefaut;
   NomFonte = "Segoe UI";
@@ -39,5 +39,5 @@ void resetOptions() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, resetOptions);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazOptions);
 }  // namespace

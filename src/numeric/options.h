@@ -1,6 +1,6 @@
 // Program-wide options that the numeric library and the document read.
 // The shell gives them their values from the settings files and the locale
-// at start-up; tests set them directly and call resetOptions() between cases.
+// at start-up; tests set them directly and call RazOptions() between cases.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,4 +41,4 @@ inline constexpr std::uint8_t acqPressePapier = 3;
 extern std::uint8_t ModeAcquisition;
 
 // Puts every option above back to its start-up value.
-void resetOptions();
+void RazOptions();

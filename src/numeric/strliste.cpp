@@ -14,7 +14,7 @@
 
 TparamAnimation* paramAnimes[NbreParamAnimes] = {};
 
-void ResetParamAnimes() {
+void RazParamAnimes() {
   for (auto& p : paramAnimes) {
     delete p;
     p = nullptr;
@@ -185,5 +185,5 @@ void TparamAnimation::loadXML(pugi::xml_node noeud) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, ResetParamAnimes);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazParamAnimes);
 }  // namespace

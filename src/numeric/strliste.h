@@ -90,4 +90,4 @@ inline constexpr int NbreParamAnimes = 13;
 // The thirteen animated parameters (created by the variables graph window).
 extern TparamAnimation* paramAnimes[NbreParamAnimes];
 // Frees the objects of paramAnimes and empties the array.
-void ResetParamAnimes();
+void RazParamAnimes();

@@ -853,7 +853,7 @@ void FinUnites() {
   uniteDegre = uniteRadian = uniteKelvin = uniteCelsius = uniteWatt = uniteOhm = nullptr;
 }
 
-void resetUnites() {
+void RazUnites() {
   UniteSI = false;
   modeLatex = false;
   UnitePar = false;
@@ -866,5 +866,5 @@ const TinitUnites initUnites;
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, resetUnites);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazUnites);
 }  // namespace

@@ -215,7 +215,7 @@ void InitUnites();
 void FinUnites();
 // For tests: options UniteSI and modeLatex (and UnitePar) back to false,
 // tables rebuilt.
-void resetUnites();
+void RazUnites();
 
 // The table unit (principal, then secondary) whose symbol is s, or nullptr.
 const Tunite* uniteTableParSymbole(std::string_view s);

@@ -16,6 +16,7 @@
 #include "document/tables.h"
 #include "editing/fichierlie.h"
 #include "editing/moteur.h"
+#include "import/ouverture.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
@@ -242,7 +243,17 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
     TCurseurAttente attente;
-    if (!LecteurDisponible(lecteur)) {
+    // Foreign formats (workbooks, instrument and logger files, spectra,
+    // oscilloscope files) go to their readers; text tables to the table import.
+    const bool etranger = !LecteurDisponible(lecteur) && ExtensionImport(nom);
+    if (etranger) {
+      ui_.nouveauDocumentFenetres();
+      ok = OuvreFichierImport(nom, isPasco);
+      if (ok) {
+        nomFichierDocument = nom;
+        ModeAcquisition = acqFichier;
+      }
+    } else if (!LecteurDisponible(lecteur)) {
       erreurLecture = messageFormatIncorrect;
     } else {
       // The readers keep the open document aside and bring it back on failure.
@@ -317,13 +328,19 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
   }
-  if (lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur) {
+  const bool etranger = lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur && ExtensionFusionImport(nom);
+  if (lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur && !etranger) {
     AfficheErreur(messageFormatIncorrect);
     return false;
   }
   const int premiere = pageCourante + 1;
   const int avant = NbrePages;
-  if (lecteur == Tlecteur::kw3)
+  if (etranger) {
+    if (!FusionneFichierImport(nom) && !erreurLecture.empty()) {
+      AfficheErreur(erreurLecture);
+      erreurLecture.clear();
+    }
+  } else if (lecteur == Tlecteur::kw3)
     AjouteDocument(nom);
   else if (!FormDDE.AjouteFichierTableur(nom) && !erreurLecture.empty()) {
     AfficheErreur(erreurLecture);
@@ -407,9 +424,9 @@ void TcommandesFichier::Recupere() {
 }
 
 namespace {
-void ResetFichiersShell() {
+void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
 }
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, ResetFichiersShell);
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazFichiersShell);
 }  // namespace

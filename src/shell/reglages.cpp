@@ -413,8 +413,8 @@ bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre) {
   return dernier.WriteBool("Sauvegarde", "Arecuperer", false);
 }
 
-void ResetReglages() { reglages = TreglagesShell{}; }
+void RazReglages() { reglages = TreglagesShell{}; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, ResetReglages);
+[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazReglages);
 }

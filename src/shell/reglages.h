@@ -117,4 +117,4 @@ void AjouteProgrammeAcquisition(const std::string& ligne);
 void FixeNomsFichiersTemporaires();
 
 // The start values (tests).
-void ResetReglages();
+void RazReglages();

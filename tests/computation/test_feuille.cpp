@@ -95,7 +95,7 @@ TEST_F(FeuilleTest, UnitesInferees) {
     const Tgrandeur* g = Q(nom);
     ASSERT_NE(g, nullptr) << c.ligne;
     EXPECT_EQ(g->Correct, c.correct) << c.ligne;
-    if (c.correct) EXPECT_TRUE(memesDimensions(*g, c.dim)) << c.ligne;
+    if (c.correct) { EXPECT_TRUE(memesDimensions(*g, c.dim)) << c.ligne; }
   }
   // An arc tangent is an angle of the current mode.
   ASSERT_TRUE(compile({"ang=atan(x)"}).succes);
@@ -175,7 +175,7 @@ TEST_F(FeuilleTest, EnTetesDeBoucle) {
   for (const Cas& c : refus) {
     EXPECT_FALSE(CompileBoucleFor(c.ligne, pos, lon)) << c.ligne;
     EXPECT_EQ(messageErreurCompile, c.message) << c.ligne;
-    if (c.pos) EXPECT_EQ(pos, c.pos) << c.ligne;
+    if (c.pos) { EXPECT_EQ(pos, c.pos) << c.ligne; }
     EXPECT_EQ(listeBoucles.size(), boucles) << c.ligne;
     EXPECT_EQ(NbreGrandeurs, grandeursAvant) << c.ligne;
   }
@@ -246,7 +246,7 @@ TEST_F(FeuilleTest, ErreursDeFeuille) {
     EXPECT_EQ(r.message, c.message) << c.lignes.back();
     EXPECT_EQ(messageErreurCompile, c.message);
     EXPECT_EQ(r.ligne, c.ligne) << c.lignes.back();
-    if (c.ligne >= 0 && c.position) EXPECT_EQ(r.position, c.position) << c.lignes.back();
+    if (c.ligne >= 0 && c.position) { EXPECT_EQ(r.position, c.position) << c.lignes.back(); }
     EXPECT_EQ(r.longueur, c.longueur) << c.lignes.back();
     EXPECT_EQ(r.contexteAide, c.contexte) << c.lignes.back();
   }

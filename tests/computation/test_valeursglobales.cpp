@@ -348,7 +348,7 @@ TEST_F(ValeursGlobalesTest, IntegraleEntreBornesUneFoisParColonne) {
 
   const auto debut = std::chrono::steady_clock::now();
   const std::vector<double> v = colonne(c, "INTG(y,t,0.5,2.5)");
-  const double secondes =
+  [[maybe_unused]] const double secondes =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   ASSERT_EQ(v.size(), static_cast<std::size_t>(n));
   EXPECT_NEAR(v[0], attendu, 1e-12 * std::fabs(attendu));

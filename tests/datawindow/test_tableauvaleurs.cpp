@@ -27,7 +27,7 @@ TEST_F(EchangeTest, TableauDesValeurs) {
 }
 
 TEST_F(EchangeTest, GetGridCopieLeTableau) {
-  ResetRTF();
+  RazEtatRTF();
   InstalleTableauValeurs();
   EXPECT_EQ(ExecuteMacro("GET|GRID"), messageGrilleAbsente);  // no page yet
   ASSERT_TRUE(importe({"t|x", "s|m", "0|1", "1|2"}));
@@ -36,8 +36,8 @@ TEST_F(EchangeTest, GetGridCopieLeTableau) {
   // "i" above an empty cell: the column of point numbers is left out.
   EXPECT_EQ(journalHooks().pressePapier, "\nt\tx\t\ns\tm\t\n0.000\t1.000\t\n1.000\t2.000\t\n");
   EXPECT_NE(dernierRTF.find("\\fs16 t\\tab x\\tab"), std::string::npos);
-  ResetMacros();
-  ResetRTF();
+  RazMacros();
+  RazEtatRTF();
 }
 
 }  // namespace

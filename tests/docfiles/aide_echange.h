@@ -12,14 +12,7 @@ class EchangeTest : public DocFichiersTest {
 protected:
   void SetUp() override {
     DocFichiersTest::SetUp();
-    ResetEchange();
-    ResetServicesOuverture();
     separateurDecimal = ',';
-  }
-  void TearDown() override {
-    ResetEchange();
-    ResetServicesOuverture();
-    DocFichiersTest::TearDown();
   }
   // The lines of a table whose fields are joined by TAB where the text
   // holds '|'.

@@ -1,5 +1,5 @@
 // Documents of the former DOS version (.KVD).
-#include "aide_fusion_xml.h"
+#include "docfiles/aide_fusion_xml.h"
 
 #include "docfiles/litkvd.h"
 

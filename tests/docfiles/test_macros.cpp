@@ -20,16 +20,16 @@ class MacroTest : public EchangeTest {
 protected:
   void SetUp() override {
     EchangeTest::SetUp();
-    ResetMacros();
-    ResetClientAcquisition();
+    RazMacros();
+    RazClientAcquisition();
     servicesOuverture().premierPlan = [this](bool graphe) {
       premierPlans.push_back(graphe);
       FinPremierPlan();
     };
   }
   void TearDown() override {
-    ResetMacros();
-    ResetClientAcquisition();
+    RazMacros();
+    RazClientAcquisition();
     EchangeTest::TearDown();
   }
   std::vector<bool> premierPlans;

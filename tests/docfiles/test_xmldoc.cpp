@@ -252,7 +252,7 @@ TEST_F(XmlTest, ReglagesDesFenetresConserves) {
   // Another writer's element inside "Graphe".
   t.replace(t.find("<Graphe>") + 8, 0, "<Echelle Mode=\"log\">2</Echelle>");
   ecrit(nom, t);
-  ResetFenetresDocument();
+  RazFenetresDocument();
   InstalleFenetresSansFenetre();
   ASSERT_TRUE(LitDocumentXML(nom));
   ASSERT_NE(fenetresDocument.fourier, nullptr);

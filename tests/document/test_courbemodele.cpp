@@ -58,7 +58,7 @@ TEST_F(CourbeModeleTest, PointsExactsEtTolerance) {
     EXPECT_DOUBLE_EQ(X[0], c.mini);
     double ymin = Y[0], ymax = Y[0];
     for (int j = 0; j <= fin; ++j) {
-      if (j > 0) EXPECT_LT(X[j - 1], X[j]) << j;
+      if (j > 0) { EXPECT_LT(X[j - 1], X[j]) << j; }
       EXPECT_NEAR(Y[j], c.f(X[j]), 1e-9 * (1 + std::fabs(Y[j]))) << j;
       ymin = std::min(ymin, Y[j]);
       ymax = std::max(ymax, Y[j]);
@@ -95,7 +95,7 @@ TEST_F(CourbeModeleTest, ModeleIndefiniSurUnePartie) {
   for (int j = 0; j <= fin; ++j) {
     EXPECT_GE(X[j], 4 - 1e-12);
     EXPECT_FALSE(std::isnan(Y[j]));
-    if (j > 0) EXPECT_LT(X[j - 1], X[j]);
+    if (j > 0) { EXPECT_LT(X[j - 1], X[j]); }
   }
   // Nowhere defined: no point.
   RazCompilateur();

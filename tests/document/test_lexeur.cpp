@@ -106,7 +106,7 @@ TEST_F(Lexeur, ReglesDesNoms) {
   for (const auto& k : cas) {
     const bool ok = NomCorrect(k.nom, k.index);
     EXPECT_EQ(ok, k.message == nullptr) << k.nom;
-    if (k.message) EXPECT_EQ(messageErreurCompile, k.message) << k.nom;
+    if (k.message) { EXPECT_EQ(messageErreurCompile, k.message) << k.nom; }
   }
   // A quantity named i takes over the row index.
   auto* i = new Tgrandeur;

@@ -53,15 +53,15 @@ TEST_F(TexteParam, TexteParametre) {
       {0, 1234.6, 12, true, "m", "a=(1,235 \u00B10,012)km"},
       {0, -0.0123456, 0.000012, true, "m", "a=(-12,346 \u00B10,012)mm"},
       // No uncertainty: six decimals and "??".
-      {0, 1.2346, NaNd, true, "m", "a=(1,234600 ??)m"},
-      {0, 1.2346, 0.01, false, "m", "a=(1,234600 ??)m"},
+      {0, 1.2346, NaNd, true, "m", "a=(1,234600 ?\?)m"},
+      {0, 1.2346, 0.01, false, "m", "a=(1,234600 ?\?)m"},
       // Uncertainty negligible or zero.
       {0, 1, 1e-9, true, "m", "a=(1,000000 \u00B1 ?!)m"},
       {0, 3.5, 0, true, "m", "a=(3,500000 \u00B1 ?!)m"},
       // A value 0 is written without uncertainty.
-      {0, 0, 0.1, true, "m", "a=(0,000000 ??)m"},
+      {0, 0, 0.1, true, "m", "a=(0,000000 ?\?)m"},
       // A tiny value keeps its power of ten instead of showing zeros.
-      {0, 2.5e-8, NaNd, true, "m", "a=(25,000000 ??)nm"},
+      {0, 2.5e-8, NaNd, true, "m", "a=(25,000000 ?\?)nm"},
       // Incorrect unit: the power of ten and "S.I.".
       {0, 1234.6, 12, true, nullptr, "a=(1,235 \u00B10,012)10\u00B3 S.I."},
       {0, 1.2346, 0.0123, true, nullptr, "a=(1,235 \u00B10,012) S.I."},
@@ -85,7 +85,7 @@ TEST_F(TexteParam, RepliSurPuissanceDeDix) {
   EXPECT_EQ(t, TexteValeurIncert(unite("m"), 52, 31));
   EXPECT_NE(t.find("(5 \u00B14)"), std::string::npos) << t;
   EXPECT_EQ(TexteValeurIncert(unite("m"), 1.2345, 0.0123), "a=(1,23 \u00B10,02)m");
-  EXPECT_EQ(TexteValeurIncert(unite("m"), 0, 0.0123), "a=(0,000000 ??)m");
+  EXPECT_EQ(TexteValeurIncert(unite("m"), 0, 0.0123), "a=(0,000000 ?\?)m");
   EXPECT_EQ(TexteValeurIncert(unite("m"), 2, 0), "a=(2,000000 \u00B1 ?!)m");
 }
 
@@ -118,7 +118,7 @@ TEST_F(TexteParam, ParametresDePageEtGlobaux) {
   EXPECT_EQ(p->ParamEtPrec(1, false), "k=(1,235 \u00B10,025)");
   EXPECT_EQ(p->ParamEtPrec(2, true), "");
   p->ParamAjustes = false;
-  EXPECT_EQ(p->ParamEtPrec(1, true), "k=(1,234600 ??)");
+  EXPECT_EQ(p->ParamEtPrec(1, true), "k=(1,234600 ?\?)");
 
   NbreParametres[ParamGlb] = 1;
   Tgrandeur* g = parametres[rangParam(ParamGlb)][1];

@@ -155,8 +155,8 @@ TEST(SonWav, CourbesRefusees) {
 }
 
 TEST(SonWav, FichierAncienRemplaceEnEntier) {
-  ResetHooks();
-  ResetSon();
+  RazHooks();
+  RazSon();
   const auto dossier = std::filesystem::temp_directory_path() / "korvanel_test_sonwav";
   std::filesystem::create_directories(dossier);
   const std::string nom = (dossier / "korson1.WAV").string();

@@ -250,9 +250,9 @@ TEST_F(TransfertTest, SectionsEtElementsEnTrop) {
     litBloc(t, f, nom);
     EXPECT_EQ(f.ligneLue, std::string(c.nom) == "fin de page" ? "&1 LIGNE" : "&0 SUITE");
     c.verifie(t);
-    ResetConfigFenetres();
-    ResetOptionsDocument();
-    ResetReglagesGraphe();
+    RazConfigFenetres();
+    RazOptionsDocument();
+    RazReglagesGraphe();
   }
 }
 

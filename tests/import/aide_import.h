@@ -21,6 +21,7 @@
 #include "numeric/fmath.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
@@ -29,12 +30,7 @@ inline constexpr double NaNd = std::numeric_limits<double>::quiet_NaN();
 class ImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetHooks();
-    resetOptions();
-    resetUnites();
-    ResetFormatSettings();
-    ResetFenetresDocument();
-    DemarreMoteur();
+    DemarreCoeur();
     InstalleFenetresSansFenetre();
     erreurLecture.clear();
     dossier_ = std::filesystem::temp_directory_path() /
@@ -43,10 +39,9 @@ protected:
     std::filesystem::create_directories(dossier_);
   }
   void TearDown() override {
-    ArreteMoteur();
-    ResetFenetresDocument();
     std::error_code e;
     std::filesystem::remove_all(dossier_, e);
+    RazCoeur();
   }
 
   // Writes a file of the test's folder and returns its path.

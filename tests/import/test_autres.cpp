@@ -151,7 +151,7 @@ TEST_F(AutreTest, LabEndommages) {
   for (const std::string& f : {coupe, std::string("rien"), unite(1, "s", "t") + vecteur(700, 1, "t", "1 2", 2),
                                vecteur(1, 0, "t", "1 2", 2) + vecteur(2, 0, "x", "1", 2) + courbe(1, 1, 2)}) {
     const bool ok = OuvreFichierImport(ecrit("c.lab", f));
-    if (!ok) EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+    if (!ok) { EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"})); }
   }
   EXPECT_FALSE(OuvreFichierImport(ecrit("d.lab", coupe)));
   journalHooks().entrees.clear();

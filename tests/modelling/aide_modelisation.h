@@ -21,9 +21,8 @@ protected:
 
   void SetUp() override {
     FeuilleTest::SetUp();
-    RazModeles();
     CreeModeles();
-    RazOptionsModele(12345);
+    RazOptionsModele(12345);  // a fixed seed for the random restarts
     mod = new Tmodelisation;
     mod->rappels.erreur = [this](const std::string& m, int a) { erreurs.emplace_back(m, a); };
     mod->rappels.iteration = [this](int n) { iterations.push_back(n); };
@@ -32,8 +31,6 @@ protected:
   void TearDown() override {
     delete mod;
     LibereModeles();
-    RazModeles();
-    RazOptionsModele();
     FeuilleTest::TearDown();
   }
 

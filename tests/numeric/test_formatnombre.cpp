@@ -192,7 +192,7 @@ TEST(Exposants, ChiffresEnExposant) {
 TEST(Options, ValeursInitiales) {
   NomFonte = "Courier";
   precision = 9;
-  resetOptions();
+  RazOptions();
   EXPECT_EQ(NomFonte, "Segoe UI");
   EXPECT_EQ(precision, 4);
   EXPECT_TRUE(GrilleImpression);

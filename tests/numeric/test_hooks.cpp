@@ -7,8 +7,8 @@ using G = TJournalHooks::Genre;
 
 class Hooks : public ::testing::Test {
 protected:
-  void SetUp() override { ResetHooks(); }
-  void TearDown() override { ResetHooks(); }
+  void SetUp() override { RazHooks(); }
+  void TearDown() override { RazHooks(); }
 };
 
 TEST_F(Hooks, DefautsSansFenetre) {
@@ -74,6 +74,6 @@ TEST_F(Hooks, ConfirmationFmtEtRemplacement) {
   EXPECT_EQ(vu, "Supprimer Δt (42 points) ? 100%|0");
   EXPECT_EQ(FormateMessage("[%4s][%-4s][%s]", {"é", "ab"}), "[   é][ab  ][]");
   EXPECT_EQ(FormateMessage("%q et %", {"x"}), "%q et %");
-  ResetHooks();
+  RazHooks();
   EXPECT_TRUE(Confirmation("x"));
 }

@@ -53,14 +53,14 @@ private:
 class ImpressionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetHooks();
-    resetOptions();
+    RazHooks();
+    RazOptions();
     GrilleImpression = false;
     NomUtilisateur = "moi";
   }
   void TearDown() override {
     ChoisitPeripheriqueImpression(nullptr);
-    resetOptions();
+    RazOptions();
     NomUtilisateur.clear();
   }
   static TgrilleTexte grille(int colonnes, int lignes) {

@@ -19,7 +19,7 @@ protected:
     RazCoeur();
     separateurDecimal = GetParam();
   }
-  void TearDown() override { resetOptions(); }
+  void TearDown() override { RazOptions(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, LitNombre, ::testing::Values(',', '.'),

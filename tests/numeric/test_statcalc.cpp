@@ -13,8 +13,8 @@ namespace {
 
 class Statistique : public ::testing::Test {
 protected:
-  void SetUp() override { ResetHooks(); }
-  void TearDown() override { ResetHooks(); }
+  void SetUp() override { RazHooks(); }
+  void TearDown() override { RazHooks(); }
   std::size_t erreurs() const { return journalHooks().compte(TJournalHooks::Genre::erreur); }
   std::string derniereErreur() const { return journalHooks().dernier(TJournalHooks::Genre::erreur); }
 };

@@ -181,5 +181,5 @@ TEST(TparamAnimationXML, StoreEtLoad) {
     EXPECT_EQ(q.PasA, 1e-7);
     EXPECT_TRUE(q.VariationLog && q.Active);
   }
-  resetOptions();
+  RazOptions();
 }

@@ -16,10 +16,10 @@ namespace {
 class ValeursExtremes : public ::testing::TestWithParam<char> {
 protected:
   void SetUp() override {
-    resetOptions();
+    RazOptions();
     separateurDecimal = GetParam();
   }
-  void TearDown() override { resetOptions(); }
+  void TearDown() override { RazOptions(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, ValeursExtremes, ::testing::Values(',', '.'),

@@ -72,6 +72,7 @@ TEST_F(Fichiers, NomSansExtensionEnToutesCasses) {
 TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   aide::ecrit(chemin("abime.kw3"), "PALOMIDE KORVANEL WINDOWS 1.0\r\n\xA3" "99 GRANDEURS\r\nx\r\n");
   aide::ecrit(chemin("x.lab"), "rien");
+  aide::ecrit(chemin("x.wav"), "rien");
   aide::ecrit(chemin("faux.kxml"), "<pas du xml");
   struct Cas {
     std::string nom;
@@ -79,7 +80,8 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   };
   const Cas cas[] = {
       {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
-      {chemin("x.lab"), "Format fichier incorrect"},
+      {chemin("x.wav"), "Format fichier incorrect"},  // sound files: no reader yet
+      {chemin("x.lab"), ""},                           // the LAB reader's own message
       {chemin("abime.kw3"), ""},
       {chemin("faux.kxml"), ""},
   };

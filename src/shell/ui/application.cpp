@@ -25,7 +25,7 @@ TtypesParDefaut typesParDefaut;
 }  // namespace
 
 void NoteHooksParDefaut() {
-  ResetHooks();
+  RazHooks();
   const THooksKorvanel& h = hooks();
   typesParDefaut = {&h.afficheErreur.target_type(), &h.confirmation.target_type(),
                     &h.notifieMaj.target_type(),    &h.choisitDossier.target_type(),

@@ -93,7 +93,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFKorvanelMain::~TFKorvanelMain() {
-  ResetServicesOuverture();
+  RazServicesOuverture();
   hooks().notifieMaj = [](int, std::intptr_t) {};
   if (FKorvanelMain == this) FKorvanelMain = nullptr;
 }

@@ -76,18 +76,18 @@ class TestEchangeQt : public QObject {
   Q_OBJECT
 private slots:
   void init() {
-    ResetHooks();
-    resetOptions();
-    resetUnites();
-    ResetFichierTexte();
-    ResetConfigFenetres();
-    ResetFenetresDocument();
-    ResetEchange();
-    ResetServicesOuverture();
-    ResetMacros();
-    ResetRTF();
-    ResetExport();
-    ResetClientAcquisition();
+    RazHooks();
+    RazOptions();
+    RazUnites();
+    RazFichierTexte();
+    RazConfigFenetres();
+    RazFenetresDocument();
+    RazEchange();
+    RazServicesOuverture();
+    RazMacros();
+    RazEtatRTF();
+    RazExport();
+    RazClientAcquisition();
     DemarreMoteur();
     RazCompilateur();
     RazFeuille();
@@ -99,10 +99,10 @@ private slots:
     QVERIFY(dossier.isValid());
   }
   void cleanup() {
-    ResetFenetresDocument();
-    ResetMacros();
-    ResetRTF();
-    ResetClientAcquisition();
+    RazFenetresDocument();
+    RazMacros();
+    RazEtatRTF();
+    RazClientAcquisition();
     ArreteMoteur();
   }
 

@@ -32,7 +32,16 @@ private slots:
   void textesEtNoms() {
     TFusionDlg dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Fusion de fichier"));
+    // g++ 12 warns wrongly (-Wrestrict, GCC bug 105329) on this one-letter
+    // assignment once inlined: silenced for this line only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     dlg.nom = "z";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     dlg.FormActivate();
     QCOMPARE(dlg.Label1->text(), QStringLiteral("z n'existe pas"));
     QCOMPARE(dlg.NomCB->count(), 2);  // the experimental variables only

@@ -58,10 +58,10 @@ class TestExportGraphe : public QObject {
   std::unique_ptr<TgrapheKor> g_;
 
   void prepare() {
-    ResetHooks();
-    resetOptions();
-    ResetReglagesGraphe();
-    ResetConfigFenetres();
+    RazHooks();
+    RazOptions();
+    RazReglagesGraphe();
+    RazConfigFenetres();
     g_ = std::make_unique<TgrapheKor>();
     x_ = {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4};
     y_.clear();

@@ -34,10 +34,10 @@ class TestImpressionGraphe : public QObject {
 
 private slots:
   void init() {
-    ResetHooks();
-    resetOptions();
-    ResetReglagesGraphe();
-    ResetConfigFenetres();
+    RazHooks();
+    RazOptions();
+    RazReglagesGraphe();
+    RazConfigFenetres();
   }
 
   void placementEtNouvellePage() {

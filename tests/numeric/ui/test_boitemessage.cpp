@@ -143,7 +143,7 @@ private slots:
       QCOMPARE(fmt.fontPointSize(), 15.0);
     }
     QCOMPARE(memo.font().pointSize(), 15);
-    resetOptions();
+    RazOptions();
   }
 };
 

@@ -16,7 +16,7 @@
 class TestGardeInstance : public QObject {
   Q_OBJECT
 private slots:
-  void init() { ResetInstanceUnique(); }
+  void init() { RazInstanceUnique(); }
 
   void transmetLeFichier() {
     QTemporaryDir dossier;
