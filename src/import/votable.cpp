@@ -9,6 +9,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
+#include "document/lexeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
@@ -135,7 +136,9 @@ struct TlecteurVot {
               n2 = l[1];
               sens = l[2];
             }
-          grandeurs[static_cast<std::size_t>(q)]->nom = n2;
+          // A field name the name rules refuse (empty, taken, a keyword)
+          // leaves the column its provisional name.
+          if (NomCorrect(n2, q)) grandeurs[static_cast<std::size_t>(q)]->nom = n2;
           if (!sens.empty()) FixeSignification(q, sens);
           std::string m = valeur;
           for (char& ch : m)
