@@ -19,9 +19,6 @@ protected:
   Tgrandeur* t = nullptr;
   Tgrandeur* x = nullptr;
 
-  void SetUp() override {
-    DocumentTest::SetUp();
-  }
   void TearDown() override {
     DocumentTest::TearDown();
   }

@@ -19,9 +19,6 @@ protected:
   Tpage* page = nullptr;
   Tgrandeur* t = nullptr;
 
-  void SetUp() override {
-    DocumentTest::SetUp();
-  }
   void TearDown() override {
     DocumentTest::TearDown();
   }

@@ -17,9 +17,6 @@ protected:
   Tpage* page = nullptr;
   Tgrandeur* t = nullptr;
 
-  void SetUp() override {
-    DocumentTest::SetUp();
-  }
   void TearDown() override {
     DocumentTest::TearDown();
   }

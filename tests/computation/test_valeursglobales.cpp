@@ -24,9 +24,6 @@ protected:
   Tgrandeur* x = nullptr;
   Tpage* page = nullptr;
 
-  void SetUp() override {
-    DocumentTest::SetUp();
-  }
   void TearDown() override {
     DocumentTest::TearDown();
   }

@@ -18,9 +18,6 @@ protected:
     DocumentTest::SetUp();
     DataTrieDoc = false;
   }
-  void TearDown() override {
-    DocumentTest::TearDown();
-  }
 
   // Quantities: t, y (variables), s (text variable), c (constant), e (text
   // constant).
