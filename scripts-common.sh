@@ -9,7 +9,8 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
  libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \
  clang libclang-rt-14-dev \
  python3-openpyxl python3-xlsxwriter python3-h5py python3-astropy python3-pandas \
- texlive-latex-base texlive-latex-recommended texlive-science"
+ texlive-latex-base texlive-latex-recommended texlive-science \
+ texlive-pictures texlive-latex-extra"
 
 korvanel_installe_paquets() {
   local manque=""
