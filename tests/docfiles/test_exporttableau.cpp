@@ -87,6 +87,39 @@ TEST_F(ExportTest, TexteNaNEtAnnulation) {
   EXPECT_FALSE(fs::exists(chemin("b.csv")));
 }
 
+// A text quantity goes out as its texts in every kind of file, before and
+// among the numbers; a point without text gives an empty field.
+TEST_F(ExportTest, GrandeurTexteEcriteParSesTextes) {
+  const int n = AjouteExperimentale("n", Variable);
+  grandeurs[n]->fonct.genreC = g_texte;
+  grandeurs[n]->fonct.expression = "nom";
+  ConstruitListes();
+  pages[1]->setTexteVar(n, 0, "été");
+  pages[1]->CommentaireP = "essai";
+  const int t = IndexNom("t"), x = IndexNom("x");
+  const struct {
+    char separateur;
+    const char* nom;
+    std::vector<int> ordre;
+    const char* attendu;
+  } cas[] = {
+      {',', "a.csv", {n, t, x}, "n;t;x\n;s;m\nété;0;1,5\n;0,1;2\n"},
+      {'.', "a.csv", {t, n, x}, "t,n,x\ns,,m\n0,été,1.5\n0.1,,2\n"},
+      {',', "a.txt", {x, n}, "x\tn\r\nm\t\r\n1.5\tété\r\n2\t\r\n"},
+      {'.', "a.dat", {n}, "essai\r\nn\r\n\r\nnom\r\nété\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    separateurDecimal = c.separateur;
+    dialogueSelectionColonnes = [&c](const std::vector<std::string>&, bool) {
+      TchoixExport choix;
+      choix.SelVariab = c.ordre;
+      return choix;
+    };
+    ASSERT_TRUE(ExporteFichierTableur(chemin(c.nom))) << c.nom;
+    EXPECT_EQ(aide::contenu(chemin(c.nom)), c.attendu) << c.nom << c.separateur;
+  }
+}
+
 TEST_F(ExportTest, EchecDEcritureGardeLAncienFichier) {
   EXPECT_FALSE(ExporteFichierTableur(chemin("absent/a.txt")));
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Erreur d'écriture du fichier");
