@@ -1,9 +1,11 @@
 #include "numeric/formatregional.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "numeric/entier.h"
 #include "numeric/modules.h"
@@ -197,6 +199,117 @@ std::string FormatDateTimeFS(std::string_view motif, double jours, const TFormat
     i += n;
   }
   return r;
+}
+
+namespace {
+
+// The fields of a locale pattern, in order, each converted by convertit
+// (the letter and its count; an empty result drops the field), and the
+// first character between two fields that sep accepts. Quoted literals are
+// dropped.
+template <class Convertit, class Accepte>
+void champsMotif(std::string_view motif, Convertit convertit, Accepte sep, std::vector<std::string>& champs,
+                 char& separateur) {
+  champs.clear();
+  separateur = 0;
+  bool entreChamps = false;
+  std::size_t i = 0;
+  while (i < motif.size()) {
+    const char c = motif[i];
+    if (c == '\'') {
+      // 'literal', '' for a quote: dropped.
+      ++i;
+      while (i < motif.size()) {
+        if (motif[i] == '\'') {
+          if (i + 1 < motif.size() && motif[i + 1] == '\'') {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      continue;
+    }
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      std::size_t n = 1;
+      while (i + n < motif.size() && motif[i + n] == c) ++n;
+      std::string champ = convertit(c, n);
+      if (!champ.empty()) {
+        champs.push_back(std::move(champ));
+        entreChamps = true;
+      }
+      i += n;
+      continue;
+    }
+    if (entreChamps && separateur == 0 && sep(c)) separateur = c;
+    ++i;
+  }
+}
+
+std::string joint(const std::vector<std::string>& champs, char sep) {
+  std::string r;
+  for (std::size_t k = 0; k < champs.size(); ++k) {
+    if (k > 0) r += sep;
+    r += champs[k];
+  }
+  return r;
+}
+
+}  // namespace
+
+TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits) {
+  TFormatSettings fs;
+  std::vector<std::string> champs;
+  char sep = 0;
+
+  champsMotif(
+      faits.formatDate,
+      [](char c, std::size_t n) -> std::string {
+        if (c == 'd' && n <= 2) return std::string(n, 'd');  // ddd, dddd: weekday names
+        if (c == 'M') return std::string(std::min<std::size_t>(n, 4), 'm');
+        if (c == 'y') return n == 2 ? "yy" : "yyyy";
+        return {};
+      },
+      [](char c) { return static_cast<unsigned char>(c) < 0x80; }, champs, sep);
+  bool jour = false, mois = false, annee = false;
+  for (const std::string& c : champs) {
+    jour = jour || c[0] == 'd';
+    mois = mois || c[0] == 'm';
+    annee = annee || c[0] == 'y';
+  }
+  if (champs.size() == 3 && jour && mois && annee) {
+    fs.DateSeparator = sep != 0 ? sep : '/';
+    fs.ShortDateFormat = joint(champs, fs.DateSeparator);
+  }
+
+  champsMotif(
+      faits.formatHeure,
+      [](char c, std::size_t n) -> std::string {
+        const std::size_t k = std::min<std::size_t>(n, 2);
+        if (c == 'H' || c == 'h') return std::string(k, 'h');
+        if (c == 'm') return std::string(k, 'n');
+        if (c == 's') return std::string(k, 's');
+        return {};  // AP, milliseconds, zone
+      },
+      [](char c) { return c != ' ' && static_cast<unsigned char>(c) < 0x80; }, champs, sep);
+  if (!champs.empty() && champs[0][0] == 'h' && champs.size() <= 3) {
+    fs.TimeSeparator = sep != 0 ? sep : ':';
+    fs.ShortTimeFormat = joint(champs, fs.TimeSeparator);
+  }
+
+  fs.ListSeparator = faits.separateurDecimal == ',' ? ';' : ',';
+  auto complets = [](const std::array<std::string, 12>& noms) {
+    for (const std::string& n : noms)
+      if (n.empty()) return false;
+    return true;
+  };
+  if (complets(faits.moisCourts))
+    for (std::size_t m = 0; m < 12; ++m) fs.ShortMonthNames[m + 1] = faits.moisCourts[m];
+  if (complets(faits.moisLongs))
+    for (std::size_t m = 0; m < 12; ++m) fs.LongMonthNames[m + 1] = faits.moisLongs[m];
+  return fs;
 }
 
 // Part of the core's one reset (numeric/modules.h).

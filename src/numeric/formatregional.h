@@ -30,6 +30,23 @@ extern TFormatSettings FormatSettings;
 // Back to the French defaults.
 void RazFormatSettings();
 
+// What the shell reads of the user's locale, patterns in the locale
+// library's notation (d, M, y; H or h, m, s; AP for the half-day; quoted
+// literals).
+struct TfaitsLocale {
+  std::string formatDate;   // short date pattern: "dd/MM/yyyy", "M/d/yy"
+  std::string formatHeure;  // time pattern: "HH:mm:ss", "h:mm:ss AP"
+  char separateurDecimal = ',';
+  std::array<std::string, 12> moisCourts, moisLongs;  // January first
+};
+// The regional settings of those facts: date fields and separator from the
+// date pattern (weekday names dropped), time fields and separator from the
+// time pattern (half-day marks, milliseconds and zones dropped), list
+// separator ';' under a decimal comma and ',' otherwise, month names when
+// all twelve are given. What the facts leave out or cannot express keeps
+// its French default.
+TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits);
+
 // A date written with the fields in the order of fs.ShortDateFormat,
 // separated by fs.DateSeparator, '/', '-' or '.'; two-digit years 00..49 are
 // 2000..2049, 50..99 1950..1999; without a year, the current year. False

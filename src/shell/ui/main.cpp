@@ -13,6 +13,7 @@
 #include "docfiles/ui/fusiondlg.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
+#include "numeric/formatregional.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
@@ -47,6 +48,22 @@ void installeFinPropre(TFKorvanelMain& fenetre) {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
+// Decimal separator and regional settings (dates, times, list separator,
+// month names) from the user's locale; French where it says nothing usable.
+void reglagesRegionaux() {
+  const QLocale locale;
+  separateurDecimal = locale.decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
+  TfaitsLocale faits;
+  faits.formatDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  faits.formatHeure = locale.timeFormat(QLocale::LongFormat).toStdString();
+  faits.separateurDecimal = separateurDecimal;
+  for (int m = 1; m <= 12; ++m) {
+    faits.moisCourts[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
+    faits.moisLongs[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::LongFormat).toStdString();
+  }
+  FormatSettings = FormatSettingsDeLocale(faits);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +79,7 @@ int main(int argc, char** argv) {
   TgardeInstance garde;
   if (garde.demarre(parametres) == TgardeInstance::Resultat::transmis) return 0;
 
-  separateurDecimal = QLocale().decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
+  reglagesRegionaux();
   if (QScreen* ecran = QGuiApplication::primaryScreen())
     FixeEchelleEcran(static_cast<int>(ecran->logicalDotsPerInch()));
   FixeNomsFichiersTemporaires();
