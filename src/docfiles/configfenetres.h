@@ -84,7 +84,9 @@ inline constexpr int MaxOrdonnees = 6;
 using TListeY = std::array<TCoordonnee, MaxOrdonnees + 1>;  // 1..6
 inline constexpr int MaxMondes = 10;
 
-// An equivalence point of a titration, owned by its graph.
+// An equivalence construction of a titration (parallel tangents, a single
+// tangent, reminder lines, gap arrows), owned by its graph's page list. The
+// graph engine builds, draws and stores it (graph/equivalences.h).
 struct Tequivalence {
   double pente = 0, ve = 0, phe = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -93,6 +95,16 @@ struct Tequivalence {
 
 // The settings of one graph that the document readers and the imports fill.
 // The graph engine's graph (TgrapheKor, graph/graphker.h) derives from it,
+  int vei = 0, phei = 0;
+  bool correcte = false;      // completely drawn by the last paint
+  bool dessinable = true;     // false: kept and stored, but its points are not on the data
+  int mondepH = 1;            // ordinate world 1..10
+  TligneRappel ligneRappel = lrEquivalence;
+  int indexModele = 0;
+  std::string commentaire;
+  int index1 = 0, index2 = 0; // the two sides of the jump (points of the page)
+  TCouleur couleur = 0;       // pen colour
+  Tgrandeur* varY = nullptr;  // ordinate quantity of the tangent tool's scratch construction
 // so that a window hands the readers its graph itself; the worlds' scales
 // are the graph's own.
 struct TreglagesGraphe {

@@ -1,4 +1,5 @@
 #include "graph/graphker.h"
+#include "graph/annotations.h"
 
 #include <cmath>
 #include <limits>

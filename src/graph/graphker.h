@@ -22,6 +22,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "graph/dessingraphe.h"
+#include "graph/marques.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/strliste.h"
 #include "numeric/uniteker.h"
@@ -299,7 +300,8 @@ public:
   std::array<Tmonde, NbreMondes> monde;
   std::array<TmondeVecteur, 3> mondeVecteur;  // 1 velocity, 2 acceleration
   std::vector<std::unique_ptr<TCourbe>> courbes;
-  std::vector<Tdessin*> Dessins;
+  std::vector<std::unique_ptr<Tdessin>> Dessins;  // annotations (graph/annotations.h)
+  TmarquesGraphe marques;  // marks drawn over the cached picture
   Tequivalence* EquivalenceCourante = nullptr;
   Tequivalence EquivalenceTampon;
   int indexCourbeEquivalence = -1;
