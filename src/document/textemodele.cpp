@@ -210,13 +210,21 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
       const char16_t op = n->CodeOp;
       if (op != opFois && op != opPlus && op != opMoins && op != opDivise && op != opPuissance)
         return {};
+      // x followed by its scale is a product: grouped under a power and
+      // after a division.
+      auto xMisALEchelle = [&](const Telement* e) {
+        return !exposantX.empty() && e && e->TypeElement == TCodeElement::Grandeur && e->Pvar &&
+               e->Pvar->genreG != ParamNormal && indexX < NbreSlots && grandeurs[indexX] == e->Pvar;
+      };
       std::string L = TexteLatexArbre(n->OperG, indexX, exposantX);
       if (L.empty()) return {};
-      if (parenthesesGauche(op, n->OperG) || (op == opPuissance && commenceParMoins(L)))
+      if (parenthesesGauche(op, n->OperG) ||
+          (op == opPuissance && (commenceParMoins(L) || xMisALEchelle(n->OperG))))
         L = entreParentheses(L);
       std::string R = TexteLatexArbre(n->OperD, indexX, exposantX);
       if (R.empty()) return {};
-      if (parenthesesDroite(op, n->OperD) || op == opPuissance || commenceParMoins(R))
+      if (parenthesesDroite(op, n->OperD) || op == opPuissance || commenceParMoins(R) ||
+          (op == opDivise && xMisALEchelle(n->OperD)))
         R = entreParentheses(R);
       if (op == opFois && estParametreInverse(n->OperD)) return L + "/" + R;
       char c = '+';

@@ -121,6 +121,9 @@ TEST_F(TexteModele, ExpressionLatex) {
   separateurDecimal = ',';
   EXPECT_EQ(latex(O(opPlus, O(opFois, Q(p1), Q(x)), N(0.52))), "2.500000*x+0.52");
   EXPECT_EQ(latex(O(opFois, Q(p1), Q(x)), "*1e-3"), "2.500000*x*1e-3");
+  // The scaled x stays one factor under a power and after a division.
+  EXPECT_EQ(latex(O(opPuissance, Q(x), N(2)), "*10^(3)"), "(x*10^(3))^(2)");
+  EXPECT_EQ(latex(O(opDivise, Q(p1), Q(x)), "*10^(3)"), "2.500000/(x*10^(3))");
   EXPECT_EQ(latex(F(TCodeFonction::sinus, Q(x))), "sin(deg(x))");
   AngleEnDegre = true;
   EXPECT_EQ(latex(F(TCodeFonction::sinus, Q(x))), "sin(x)");
