@@ -20,9 +20,11 @@
 #include "numeric/modules.h"
 
 bool bruitUtilise = false;
+bool erreurCompileAffichee = false;
 
 void RazFeuille() {
   bruitUtilise = false;
+  erreurCompileAffichee = false;
   boucleOuverte = false;
 }
 
@@ -800,6 +802,34 @@ bool compileDefinition(std::string& ligneFeuille, bool& modifiee, EchecLigne& ec
   return true;
 }
 
+// Maps an error span counted in the blank-free line (1-based position,
+// length in characters) back onto the line as typed: the k-th character of
+// the blank-free line is the k-th character of the typed line that is not a
+// blank (a blank turned into an operator mark counts, as the compiler saw it).
+// A span past the end of the line (an expression left incomplete) marks the
+// last character.
+void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur) {
+  std::string protegee = tapee;
+  protegeOperateurs(protegee);
+  std::vector<int> places;  // 1-based typed position of each kept character
+  int car = 0;
+  for (std::size_t o = 0; o < protegee.size(); o += utf8::tailleCar(protegee, o)) {
+    ++car;
+    if (static_cast<unsigned char>(protegee[o]) > ' ') places.push_back(car);
+  }
+  const int n = static_cast<int>(places.size());
+  auto tapeeDe = [&](int k) {
+    if (n == 0) return k;
+    if (k < 1) return places.front();
+    if (k > n) return places.back();  // the end of the line: its last character
+    return places[static_cast<std::size_t>(k - 1)];
+  };
+  const int debut = tapeeDe(std::max(position, 1));
+  const int fin = longueur > 0 ? tapeeDe(std::max(position, 1) + longueur - 1) : debut - 1;
+  position = debut;
+  longueur = longueur > 0 ? fin - debut + 1 : 0;
+}
+
 // Initial values (x[0]=a) defined anywhere in the sheet are declared before
 // the first line is compiled, so that a differential equation written above
 // its initial value still takes it.
@@ -870,6 +900,9 @@ TresultatFeuille CompileFeuille(std::vector<std::string>& lignes) {
       }
     } else {
       ok = compileDefinition(ligne, r.lignesModifiees, echec);
+      // The compiler counts in the line without blanks: the span is marked
+      // on the characters as typed.
+      if (!ok) placeDansLigneTapee(ligne, echec.position, echec.longueur);
     }
     if (!ok) {
       messageErreurCompile = echec.message;

@@ -30,6 +30,11 @@ inline constexpr const char* messageValeurParametres = "Donnez une valeur aux pa
 // Help context of the "[i+1]" error.
 inline constexpr int contexteAideRecurrence = 22;
 
+// A compile error or a missing-value report was shown (cleared at the start
+// of each compile of the data window and when a file is opened); the main
+// window then shows the data window after an opening.
+extern bool erreurCompileAffichee;
+
 // Some quantity of the sheet draws random values (NOISE, RAND...): the
 // windows then offer "Recalculer".
 extern bool bruitUtilise;
@@ -73,9 +78,9 @@ struct TresultatFeuille {
   bool succes = true;
   std::string message;     // messageErreurCompile of the failing line
   int ligne = -1;          // 0-based index of the failing line
-  int positionLigne = 0;   // 1-based character position of the error in that line
+  int positionLigne = 0;   // 1-based character position of the error in the line as typed
   int position = 0;        // 0-based character offset of the error in the whole sheet
-  int longueur = 0;        // characters to mark
+  int longueur = 0;        // characters to mark in the line as typed (blanks inside included)
   int contexteAide = 0;    // help context of the message (22 after "[i+1]")
   bool lignesModifiees = false;  // lines were rewritten, inserted or deleted
   bool predefinieRestante = false;  // a forward-declared quantity is left undefined

@@ -1,103 +1,469 @@
 #include "datawindow/tableauvaleurs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "computation/feuille.h"
+#include "computation/servicesmoteur.h"
+#include "docfiles/ecritkw3.h"
 #include "docfiles/macros.h"
+#include "docfiles/ouverture.h"
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/textemodele.h"
-#include "numeric/fmath.h"
+#include "editing/lignes.h"
+#include "numeric/entier.h"
+#include "numeric/erreurs.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "numeric/utf8.h"
+#include "numeric/vecteur.h"
+
+bool DataModif = false;
+bool IncrementAuto = false;
 
 namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 Tpage* pageEnCours() {
   return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
 }
 
-bool valide(double v) { return std::isfinite(v); }
+bool formatDate(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
+
+double valeurA(const TVecteur& v, int i) {
+  return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
+}
+
+// A slot exists for row i of page p (the entry row lies just after the last point).
+bool reserveLigne(Tpage& p, int i) {
+  if (i < 0 || i >= MaxPoints) return false;
+  if (static_cast<std::size_t>(i) >= p.ValeurVar[0].size() || i >= p.NmesMax) {
+    const int n = p.nmes();
+    p.setNmes(i + 1);
+    p.setNmes(n);
+  }
+  return true;
+}
+
+bool estNumerique(const Tgrandeur& g) {
+  return g.fonct.genreC == g_experimentale || g.fonct.genreC == g_equation;
+}
 
 }  // namespace
 
-int GrandeurColonne(int c, bool delta, bool& incertitude) {
+bool ModeSaisie() {
+  return ModeAcquisition == 0 || ModeAcquisition == acqFichier || ModeAcquisition == acqPressePapier || DataModif;
+}
+
+double MaxAbsValide(const double* v, int n) {
+  double m = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(v[i])) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+int PuissanceAffichage(double m, int p) {
+  if (!(m > 0) || !std::isfinite(m)) return 0;
+  int puiss = 3 * plancherEntier(std::log10(1.001 * m) / 3);
+  if (puiss != 0 && p != 0) puiss = 3 * plancherEntier((puiss + p) / 3.0) - p;
+  return puiss;
+}
+
+bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire) {
+  if (g.fonct.genreC == g_texte) return true;
+  auto parmi = [touche](std::u32string_view s) { return s.find(touche) != std::u32string_view::npos; };
+  const bool chiffre = touche >= U'0' && touche <= U'9';
+  const bool controle = touche == 8 || touche == 9 || touche == 13;
+  switch (g.FormatU) {
+    case fLongueDuree:
+    case fTime: return controle || chiffre || parmi(U".:");
+    case fDateTime: return controle || chiffre || parmi(U" ./:");
+    case fDate: return controle || chiffre || parmi(U"./");
+    default: break;
+  }
+  if (g.nomUnite() == "\u00B0") {
+    if (controle || chiffre || parmi(U"\"'+-.:\u00B0")) {
+      triAfaire = true;
+      return true;
+    }
+  }
+  FiltreToucheReel(touche);
+  if (touche == 0) return false;
+  if (touche >= U'0' && touche <= U'9') triAfaire = true;
+  return true;
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+int TtableauVariab::GrandeurColonne(int c, bool& incertitude) const {
   incertitude = false;
   if (c < 1) return GrandeurInconnue;
-  const int k = delta ? 2 : 1;
-  const int j = (c - 1) / k;
+  const int j = (c - 1) / k();
   if (j >= NbreVariab) return GrandeurInconnue;
   incertitude = delta && c % 2 == 0;
   return indexVariab[static_cast<std::size_t>(j)];
 }
 
-void PrepareColonnesVariab(const TreglagesTableau& r) {
+void TtableauVariab::PrepareColonnesVariab() {
+  ColPermise[1].reset();
+  DerniereColVariab = 0;
+  saisie = ModeSaisie();
   const Tpage* p = pageEnCours();
+  const int n = p ? p->nmes() : 0;
+  largeurCol0 = n < 100 ? 2 : n < 1000 ? 3 : n <= 9999 ? 4 : 5;
   for (int j = 0; j < NbreVariab; ++j) {
-    Tgrandeur* g = grandeurs[indexVariab[static_cast<std::size_t>(j)]];
+    const int q = indexVariab[static_cast<std::size_t>(j)];
+    Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    const int c = k() * j + 1;
     g->PuissAff = 0;
     g->CoeffAff = 1;
-    const bool editable = g->fonct.genreC == g_experimentale && r.saisie;
-    if (editable || !p || !g->Correct || g->UniteDonnee || g->UnitePart || g->fonct.genreC == g_texte)
+    const TgenreCalcul genre = g->fonct.genreC;
+    const bool experimentaleEditable = genre == g_experimentale && saisie;
+    if (c < 256 && (genre == g_texte || genre == g_equation || experimentaleEditable))
+      ColPermise[1].set(static_cast<std::size_t>(c));
+    if (experimentaleEditable) DerniereColVariab = c;
+    if (k() == 2 && c + 1 < 256 && g->IncertCalcA.expression.empty())
+      ColPermise[1].set(static_cast<std::size_t>(c + 1));
+    if (experimentaleEditable || !p || !g->Correct || g->UniteDonnee || g->UnitePart || genre == g_texte ||
+        formatDate(g->FormatU))
       continue;
-    if (g->FormatU == fLongueDuree || g->FormatU == fDateTime || g->FormatU == fDate || g->FormatU == fTime)
-      continue;
-    double m = 0;
-    const TVecteur& v = p->ValeurVar[indexVariab[static_cast<std::size_t>(j)]];
-    for (int i = 0; i < p->nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
-      if (!std::isnan(v[static_cast<std::size_t>(i)])) m = std::max(m, std::abs(v[static_cast<std::size_t>(i)]));
-    if (m <= 0 || g->nomUnite().empty() || g->FormatU == fDefaut) continue;
-    int puiss = 3 * static_cast<int>(std::floor(std::log10(1.001 * m) / 3));
-    if (puiss != 0 && g->puissance != 0)
-      puiss = 3 * static_cast<int>(std::floor((puiss + g->puissance) / 3.0)) - g->puissance;
-    g->PuissAff = static_cast<std::int8_t>(puiss);
-    g->CoeffAff = std::pow(10.0, -puiss);
+    if (g->nomUnite().empty() || g->FormatU == fDefaut) continue;
+    const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(q)];
+    const int m = std::min(n, static_cast<int>(v.size()));
+    // Only valid numbers count: an infinite value gives no prefix.
+    const int puiss = PuissanceAffichage(MaxAbsValide(v.data(), m), g->puissance);
+    g->PuissAff = static_cast<std::int8_t>(std::clamp(puiss, -120, 120));
+    g->CoeffAff = PuissanceDix(-g->PuissAff);
   }
 }
 
-std::string TexteCelluleVariab(int c, int r, bool delta) {
+bool TtableauVariab::TraceGridVariab() {
+  if (!MajGridVariab) return false;
+  triTexte = indexVarTri < NbreSlots && grandeurs[indexVarTri] && grandeurs[indexVarTri]->fonct.genreC == g_texte &&
+             indexVarTri < NbreGrandeurs;
   const Tpage* p = pageEnCours();
-  if (!p) return {};
+  if (NbreVariab > 0 && p) {
+    PrepareColonnesVariab();
+    colonnes = k() * NbreVariab + 1;
+    lignes = std::max(3, p->nmes() + (saisie ? 3 : 2));
+  } else {
+    colonnes = 0;
+    lignes = 0;
+  }
+  MajGridVariab = false;
+  MajWidthsVariab = false;
+  return true;
+}
+
+int TtableauVariab::LigneSaisie() const {
+  const Tpage* p = pageEnCours();
+  return (p && saisie) ? p->nmes() + 2 : -1;
+}
+
+std::string TtableauVariab::TexteCelluleVariab(int c, int r) const {
+  const Tpage* p = pageEnCours();
+  if (!p || c < 0 || r < 0) return {};
+  if (r <= 1) {
+    if (c == 0) {
+      if (r != 0) return {};
+      if (triTexte) return grandeurs[indexVarTri]->nom;
+      return grandeurs[IndexNumeroLigne] ? grandeurs[IndexNumeroLigne]->nom : std::string("i");
+    }
+    bool incertitude = false;
+    const int q = GrandeurColonne(c, incertitude);
+    if (q == GrandeurInconnue) return {};
+    Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (r == 0) return incertitude ? g->nomIncertitude() : TitreAff(*g);
+    try {
+      return g->NomAff(g->PuissAff);
+    } catch (const std::exception&) {
+      return g->nomUnite();
+    }
+  }
   const int point = r - 2;
-  if (c == 0) return std::to_string(point);
+  const bool entree = saisie && point == p->nmes();
+  if (entree && SauveLigneCourante) {
+    return static_cast<std::size_t>(c) < SauveLigne.size() ? SauveLigne[static_cast<std::size_t>(c)] : std::string();
+  }
+  if (c == 0) {
+    if (triTexte && !entree) return p->getTexteVar(indexVarTri, point);
+    return std::to_string(point);
+  }
+  if (point > p->nmes()) return {};
   bool incertitude = false;
-  const int q = GrandeurColonne(c, delta, incertitude);
-  if (q == GrandeurInconnue || point < 0) return {};
+  const int q = GrandeurColonne(c, incertitude);
+  if (q == GrandeurInconnue) return {};
   const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
   if (g->fonct.genreC == g_texte) return incertitude ? std::string() : p->getTexteVar(q, point);
   const TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
-  if (static_cast<std::size_t>(point) >= v.size()) return {};
-  const double x = v[static_cast<std::size_t>(point)];
-  if (!valide(x)) return {};
+  const double x = valeurA(v, point);
+  if (!NombreValide(x)) return {};
   return incertitude ? g->formatIncert(x * g->CoeffAff) : g->formatNombre(x * g->CoeffAff);
 }
+
+bool TtableauVariab::ToucheAcceptee(char32_t& touche, int c, int r) const {
+  Tpage* p = pageEnCours();
+  if (!p || !p->Experimentale || r == 0 || !ColonneEditable(c)) return false;
+  bool incertitude = false;
+  const int q = GrandeurColonne(c, incertitude);
+  if (q == GrandeurInconnue) return false;
+  bool tri = false;
+  const bool ok = FiltreToucheGrille(touche, *grandeurs[static_cast<std::size_t>(q)], tri);
+  if (ok && tri) p->TriAfaire = true;
+  return ok;
+}
+
+// ---- Validation -----------------------------------------------------------------------------
+
+namespace {
+
+// One unit of the last typed digit of t, halved: "2.35" gives 0.005.
+double demiUnite(const std::string& t) {
+  std::string s = t;
+  std::size_t n = s.find_first_of("Ee");
+  if (n == std::string::npos) n = s.size();
+  if (n == 0) return NaN;
+  s[n - 1] = '1';
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    if (s[i] >= '1' && s[i] <= '9') s[i] = '0';
+  return StrToReel(s) / 2;
+}
+
+}  // namespace
+
+TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::string& texte) {
+  TvalidationCellule res;
+  Tpage* p = pageEnCours();
+  if (!p || c < 1 || r < 2 || colonnes == 0) return res;
+  bool incertitude = false;
+  const int q = GrandeurColonne(c, incertitude);
+  if (q == GrandeurInconnue) return res;
+  if (texte == TexteCelluleVariab(c, r) && !texte.empty()) return res;
+  Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+  const int point = r - 2;
+  if (point > p->nmes()) return res;
+  if (g->fonct.genreC == g_texte) {
+    if (incertitude) return res;
+    if (point == p->nmes() && !reserveLigne(*p, point)) return res;
+    p->setTexteVar(q, point, texte);
+    res.stocke = true;
+    return res;
+  }
+  if (!estNumerique(*g)) return res;
+  try {
+    double x = NaN;
+    // The text is read as shown: with the column's display prefix.
+    if (!texte.empty()) x = (incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU)) / g->CoeffAff;
+    if (!reserveLigne(*p, point)) return res;
+    TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
+    if (incertitude && v.size() <= static_cast<std::size_t>(point)) v.resize(p->ValeurVar[static_cast<std::size_t>(q)].size(), NaN);
+    if (static_cast<std::size_t>(point) >= v.size()) return res;
+    v[static_cast<std::size_t>(point)] = x;
+    res.stocke = true;
+    // Appending a point from the entry row.
+    const int N = p->nmes();
+    bool valeurPresente = false;
+    for (int j = 0; j < NbreVariabExp; ++j)
+      if (!std::isnan(valeurA(p->ValeurVar[static_cast<std::size_t>(indexVariabExp[static_cast<std::size_t>(j)])], point)))
+        valeurPresente = true;
+    if (!incertitude && saisie && point == N && c >= DerniereColVariab && valeurPresente && N < MaxPoints) {
+      p->setNmes(N + 1);
+      ModifFichier = true;
+      res.ajout = true;
+      if (p->NbrePointsSauves + 8 < p->nmes() && servicesOuverture().sauveEtatCourant)
+        servicesOuverture().sauveEtatCourant();
+      lignes = p->nmes() + 3;
+      const int M = p->nmes();  // the new entry row's point
+      reserveLigne(*p, M);
+      for (int j = 0; j < NbreVariab; ++j) {
+        const int qj = indexVariab[static_cast<std::size_t>(j)];
+        TVecteur& vj = p->ValeurVar[static_cast<std::size_t>(qj)];
+        if (static_cast<std::size_t>(M) < vj.size()) vj[static_cast<std::size_t>(M)] = NaN;
+        if (grandeurs[static_cast<std::size_t>(qj)]->fonct.genreC == g_texte) p->setTexteVar(qj, M, "");
+      }
+      // The next value proposed when the steps are regular.
+      if (ModeAcquisition == 0 && M > 2 && IncrementAuto && !texte.empty()) {
+        const double h = demiUnite(texte);
+        const double d1 = v[static_cast<std::size_t>(M - 1)] - v[static_cast<std::size_t>(M - 2)];
+        const double d0 = v[static_cast<std::size_t>(M - 2)] - v[static_cast<std::size_t>(M - 3)];
+        if (h > std::fabs(d1 - d0) && static_cast<std::size_t>(M) < v.size()) {
+          v[static_cast<std::size_t>(M)] = v[static_cast<std::size_t>(M - 1)] + d1;
+          const std::string montre = TexteCelluleVariab(c, M + 2);
+          try {
+            v[static_cast<std::size_t>(M)] = StrToValeur(montre, g->FormatU) / g->CoeffAff;
+          } catch (const std::exception&) {
+            v[static_cast<std::size_t>(M)] = NaN;
+          }
+        }
+      }
+    }
+    if (point < p->nmes()) calculLigne(*p, point);
+    res.codeMaj = incertitude ? MajIncertitude : res.ajout ? MajEfface : MajValeur;
+    NotifieMaj(res.codeMaj);
+  } catch (const std::exception& e) {
+    res.erreur = true;
+    res.stocke = false;
+    res.message = e.what();
+  }
+  return res;
+}
+
+bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
+  Tpage* p = pageEnCours();
+  if (!p || c < 1 || r < 2 || !ColonneEditable(c)) return false;
+  bool incertitude = false;
+  const int q = GrandeurColonne(c, incertitude);
+  if (q == GrandeurInconnue) return false;
+  const int point = r - 2;
+  if (point > p->nmes() || !reserveLigne(*p, point)) return false;
+  Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+  if (g->fonct.genreC == g_texte) {
+    p->setTexteVar(q, point, texte);
+    return true;
+  }
+  if (!estNumerique(*g)) return false;
+  try {
+    const double x = incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU);
+    TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
+    if (static_cast<std::size_t>(point) >= v.size()) return false;
+    v[static_cast<std::size_t>(point)] = x;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TtableauVariab::CelluleSuivante(int& c, int& r, bool pointsChanges) const {
+  if (pointsChanges && r + 1 < lignes) {
+    c = 1;
+    ++r;
+    return;
+  }
+  for (int j = c + 1; j < colonnes; ++j)
+    if (ColonneEditable(j)) {
+      c = j;
+      return;
+    }
+  if (r + 1 >= lignes) return;
+  for (int j = 1; j <= c; ++j)
+    if (ColonneEditable(j)) {
+      c = j;
+      ++r;
+      return;
+    }
+}
+
+// ---- Selection and rows ---------------------------------------------------------------------
+
+TtableauVariab::Tselection TtableauVariab::SelectionneLignes(int cp, int rp, int c, int r) const {
+  Tselection s;
+  if (c == cp && r == rp) {
+    if (r <= 1 && c >= 1) {
+      s = {false, c, 2, c, std::max(2, lignes - 1)};
+    } else if (c == 0 && r >= 2) {
+      s = {false, 0, r, std::max(0, colonnes - 1), r};
+    }
+    return s;
+  }
+  const int haut = std::max(rp, r);
+  if (haut < 2) return s;
+  s = {false, 0, std::max(2, std::min(rp, r)), std::max(0, colonnes - 1), haut};
+  return s;
+}
+
+bool TtableauVariab::SupprimeLignesGrille(int ligne1, int ligne2) {
+  Tpage* p = pageEnCours();
+  if (!p) return false;
+  if (ligne1 > ligne2) std::swap(ligne1, ligne2);
+  const int debut = std::max(ligne1, 2) - 2;
+  const int fin = std::min(ligne2 - 2, p->nmes() - 1);
+  if (fin < debut) return false;
+  if (!Confirmation(messageSuppressionSelection)) return false;
+  if (ModeAcquisition == 0 && saisie) {
+    SauveLigne.clear();
+    for (int j = 0; j < colonnes; ++j) SauveLigne.push_back(TexteCelluleVariab(j, LigneSaisie()));
+    SauveLigneCourante = true;
+  }
+  p->SupprimeLignes(debut, fin);
+  NotifieMaj(MajEfface);
+  MajGridVariab = true;
+  TraceGridVariab();
+  ModifFichier = true;
+  return true;
+}
+
+bool TtableauVariab::RazPage() {
+  Tpage* p = pageEnCours();
+  if (!p || !Confirmation(messageEffacementPage)) return false;
+  p->setNmes(0);
+  NotifieMaj(MajEfface);
+  MajGridVariab = true;
+  TraceGridVariab();
+  ModifFichier = true;
+  return true;
+}
+
+int TtableauVariab::SelectionPoint(int point) {
+  const Tpage* p = pageEnCours();
+  if (!p || point < 0 || point >= p->nmes()) return -1;
+  MesureCourante = point;
+  return point + 2;
+}
+
+TgrilleTexte TtableauVariab::Grille() {
+  TraceGridVariab();
+  TgrilleTexte g(colonnes, lignes);
+  for (int r = 0; r < lignes; ++r)
+    for (int c = 0; c < colonnes; ++c) g.setCells(c, r, TexteCelluleVariab(c, r));
+  return g;
+}
+
+// ---- Whole table, sorting -------------------------------------------------------------------
 
 TgrilleTexte TableauValeurs(const TreglagesTableau& r) {
   const Tpage* p = pageEnCours();
   if (!p || NbreVariab == 0) return {};
-  PrepareColonnesVariab(r);
-  const int k = r.delta ? 2 : 1;
-  const int lignes = std::max(3, p->nmes() + (r.saisie ? 3 : 2));
-  TgrilleTexte g(k * NbreVariab + 1, lignes);
-  g.setCells(0, 0, grandeurs[IndexNumeroLigne] ? grandeurs[IndexNumeroLigne]->nom : std::string("i"));
-  for (int j = 0; j < NbreVariab; ++j) {
-    Tgrandeur* q = grandeurs[indexVariab[static_cast<std::size_t>(j)]];
-    const int c = k * j + 1;
-    std::string unite;
-    try {
-      unite = q->NomAff(q->PuissAff);
-    } catch (const std::exception&) {
-      unite = q->nomUnite();
-    }
-    g.setCells(c, 0, TitreAff(*q));
-    g.setCells(c, 1, unite);
-    if (k == 2) {
-      g.setCells(c + 1, 0, q->nomIncertitude());
-      g.setCells(c + 1, 1, unite);
-    }
-  }
-  for (int row = 2; row < p->nmes() + 2; ++row)
-    for (int c = 0; c < g.ColCount(); ++c) g.setCells(c, row, TexteCelluleVariab(c, row, r.delta));
+  TtableauVariab t;
+  t.delta = r.delta;
+  t.TraceGridVariab();
+  t.saisie = r.saisie;
+  // The entry row is left out unless asked for.
+  t.lignes = std::max(3, p->nmes() + (r.saisie ? 3 : 2));
+  TgrilleTexte g(t.colonnes, t.lignes);
+  for (int row = 0; row < t.lignes; ++row)
+    for (int c = 0; c < t.colonnes; ++c)
+      if (row < 2 || row < p->nmes() + 2) g.setCells(c, row, t.TexteCelluleVariab(c, row));
   return g;
+}
+
+void TrierVariables(int index) {
+  if (index < 0 || index >= NbreGrandeurs || !grandeurs[static_cast<std::size_t>(index)]) return;
+  const bool garde = DataTrieDoc;
+  DataTrieDoc = false;
+  nomVarTri = grandeurs[static_cast<std::size_t>(index)]->nom;
+  indexVarTri = static_cast<TcodeGrandeur>(index);
+  if (index != 0 && grandeurs[static_cast<std::size_t>(index)]->fonct.genreC == g_experimentale) {
+    // The quantity becomes the first column, on every page too.
+    nomVarTri.clear();
+    EchangeGrandeurs(0, index);
+    ConstruitListes();
+    indexVarTri = 0;
+  }
+  for (int p = 1; p <= NbrePages; ++p)
+    if (Tpage* pg = pages[static_cast<std::size_t>(p)]) {
+      pg->TriAfaire = true;
+      pg->Tri();
+    }
+  DataTrieDoc = garde;
+  NotifieMaj(MajTri);
 }
 
 void InstalleTableauValeurs() {
@@ -110,3 +476,11 @@ void InstalleTableauValeurs() {
     return true;
   };
 }
+
+namespace {
+void RazTableauValeurs() {
+  DataModif = false;
+  IncrementAuto = false;
+}
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, RazTableauValeurs);
+}  // namespace

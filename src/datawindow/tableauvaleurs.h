@@ -1,25 +1,134 @@
-// The value table of the data window (its Tableau tab) as texts: one column
-// per variable (two when uncertainties are shown), row 0 the titles, row 1
-// the units, row r >= 2 the point r - 2, column 0 the point numbers. Every
-// cell is formatted from the current page; nothing is kept here. The data
-// window shows this grid; the macro GET|GRID copies it.
+// The value table of the data window (its Tableau tab): one column per
+// variable (two when uncertainties are shown), row 0 the titles, row 1 the
+// units, row r >= 2 the point r - 2, column 0 the point numbers; in entry
+// mode one more row where a new point is typed. Every cell is formatted from
+// the current page when asked for and parsed back into the page when left:
+// nothing is kept here but the layout of the last rebuild. The data window
+// shows this grid; the macro GET|GRID copies it.
 #pragma once
+#include <array>
+#include <bitset>
+#include <string>
+#include <vector>
+
 #include "numeric/grilletexte.h"
 
-struct TreglagesTableau {
-  bool delta = false;   // uncertainty columns (DeltaBtn down)
-  bool saisie = false;  // entry mode: one more row for a new point
+class Tgrandeur;
+class Tpage;
+
+// Options of the table: "Permission de modifier les données" (DataModif)
+// and the automatic proposal of the next value of a keyboard document
+// (IncrementAuto). The shell sets them from the settings.
+extern bool DataModif;
+extern bool IncrementAuto;
+
+// Entry mode: keyboard (0), file (1) or pasted (3) documents, or DataModif.
+bool ModeSaisie();
+
+// Columns 0..255 of a grid that accept editing.
+using TcolonnesPermises = std::bitset<256>;
+
+// The key filter of the grids (value table and page constants) for a cell
+// of quantity g: false when the key is dropped; touche may be rewritten (the
+// numeric filter turns ',' and '.' into the decimal separator). triAfaire
+// is set when the key may change the order of the rows.
+bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire);
+
+// Largest absolute value among the valid numbers of v[0..n-1] (NaN and
+// infinities left out); 0 when none.
+double MaxAbsValide(const double* v, int n);
+// Display power of ten of a largest value m of a quantity whose unit carries
+// its own power p: 3 × ⌊log10(1.001·m)/3⌋, corrected by p (0 for m ≤ 0).
+int PuissanceAffichage(double m, int p);
+
+// What the validation of a cell did.
+struct TvalidationCellule {
+  bool stocke = false;   // a value or text went into the page
+  bool ajout = false;    // a point was appended
+  bool erreur = false;   // the text did not parse: the cell shows its stored text again
+  std::string message;   // the parse error
+  int codeMaj = -1;      // update code sent (-1: none)
 };
 
-// The quantity of column c (127 for column 0 or none); incertitude: the
-// column holds its uncertainties.
-int GrandeurColonne(int c, bool delta, bool& incertitude);
-// Chooses the display prefix (PuissAff, CoeffAff) of every variable.
-void PrepareColonnesVariab(const TreglagesTableau& r);
-// The text of one cell from the current page.
-std::string TexteCelluleVariab(int c, int r, bool delta);
-// The whole table (empty grid without variables or current page).
+class TtableauVariab {
+public:
+  // Uncertainty columns shown (DeltaBtn / DeltaParamBtn down).
+  bool delta = false;
+  // Editable columns of the parameter grid (0) and of this table (1).
+  std::array<TcolonnesPermises, 2> ColPermise;
+  int DerniereColVariab = 0;
+  bool MajGridVariab = true;
+  bool MajWidthsVariab = false;
+  bool triTexte = false;
+  int MesureCourante = 0;
+  // Texts of the entry row kept across one rebuild after a deletion.
+  std::vector<std::string> SauveLigne;
+  bool SauveLigneCourante = false;
+
+  // Layout of the last rebuild.
+  bool saisie = false;
+  int colonnes = 0;
+  int lignes = 0;
+  int largeurCol0 = 2;  // in units of largeurCar
+
+  int k() const { return delta ? 2 : 1; }
+  // The quantity of column c (127 for column 0 or none); incertitude: the
+  // column holds its uncertainties.
+  int GrandeurColonne(int c, bool& incertitude) const;
+  // Editable columns and display prefixes, one pass over each column.
+  void PrepareColonnesVariab();
+  // The rebuild, when MajGridVariab is set: column preparation, sizes.
+  // True when rebuilt.
+  bool TraceGridVariab();
+  // Number of the entry row (-1 outside entry mode).
+  int LigneSaisie() const;
+  // The text of cell (c, r): titles and units in rows 0 and 1, point
+  // numbers (or the sort text) in column 0, values and uncertainties below;
+  // the entry row shows the kept texts after a deletion, else the value
+  // stored after the last point (a proposal).
+  std::string TexteCelluleVariab(int c, int r) const;
+  bool ColonneEditable(int c) const { return c >= 0 && c < 256 && ColPermise[1].test(static_cast<std::size_t>(c)); }
+  // The key filter of the table for cell (c, r).
+  bool ToucheAcceptee(char32_t& touche, int c, int r) const;
+  // Validation of cell (c, r) holding texte (the cell editor's text).
+  TvalidationCellule ValideCelluleVariab(int c, int r, const std::string& texte);
+  // Stores a text as the cell would (Paste); false when nothing was stored.
+  bool SetValeurVariab(int c, int r, const std::string& texte);
+  // Where Enter goes from (c, r); pointsChanges: the validation appended.
+  void CelluleSuivante(int& c, int& r, bool pointsChanges) const;
+
+  // Selection with the mouse: press cell (cp, rp), current cell (c, r).
+  struct Tselection {
+    bool vide = true;
+    int colonne1 = 0, ligne1 = 0, colonne2 = 0, ligne2 = 0;
+  };
+  Tselection SelectionneLignes(int cp, int rp, int c, int r) const;
+  // Deletes rows ligne1..ligne2 of the grid (after the confirmation
+  // "Suppression des données sélectionnées"); keeps the entry row's texts
+  // in keyboard origin; code 23. False when refused.
+  bool SupprimeLignesGrille(int ligne1, int ligne2);
+  // "RàZ": the current page emptied after "Effacement de la page courante".
+  bool RazPage();
+  // Update code 14: the grid row of point, -1 when it does not exist.
+  int SelectionPoint(int point);
+
+  // The whole table as texts.
+  TgrilleTexte Grille();
+};
+
+// The value table with the uncertainties shown or not (entry row left out).
+struct TreglagesTableau {
+  bool delta = false;
+  bool saisie = false;
+};
 TgrilleTexte TableauValeurs(const TreglagesTableau& r = {});
+
+// Sorts every page by quantity index (sort dialog, graph window): an
+// experimental quantity becomes the first column; update code 9.
+void TrierVariables(int index);
 
 // Installs the value table as the table that the macro GET|GRID copies.
 void InstalleTableauValeurs();
+
+inline constexpr const char* messageSuppressionSelection = "Suppression des données sélectionnées";
+inline constexpr const char* messageEffacementPage = "Effacement de la page courante";

@@ -25,7 +25,6 @@
 #include "numeric/options.h"
 #include "shell/reglages.h"
 
-bool erreurCompileAffichee = false;
 int NbreGrandeursSauvees = 0;
 
 namespace {
@@ -75,7 +74,7 @@ std::string NomAvecExtension(const std::string& nom) {
 Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
   if (e == ".KW3") return Tlecteur::kw3;
   if (e == ".KVD") return Tlecteur::kvd;
-  if (e == ".CSV") return isPasco ? Tlecteur::csvPasco : Tlecteur::tableur;
+  if (e == ".CSV") return isPasco ? Tlecteur::csvPasco : Tlecteur::csv;
   if (e == ".CPT") return Tlecteur::cpt;
   if (e == ".EPS") return Tlecteur::eps;
   if (e == ".KXML") return Tlecteur::kxml;
@@ -94,7 +93,7 @@ Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
 
 Tlecteur LecteurAjout(const std::string& e) {
   if (e == ".KW3") return Tlecteur::kw3;
-  if (e == ".CSV") return Tlecteur::tableur;
+  if (e == ".CSV") return Tlecteur::csv;
   if (e == ".CPT") return Tlecteur::cpt;
   if (e == ".EPS") return Tlecteur::eps;
   if (e == ".LAB") return Tlecteur::lab;
@@ -243,8 +242,9 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
     TCurseurAttente attente;
-    // Foreign formats (workbooks, instrument and logger files, spectra,
-    // oscilloscope files) go to their readers; text tables to the table import.
+    // Foreign formats (.csv tables, workbooks, instrument and logger files,
+    // spectra, oscilloscope files) go to their readers; other text tables
+    // (.txt and unknown extensions) to the table import.
     const bool etranger = !LecteurDisponible(lecteur) && ExtensionImport(nom);
     if (etranger) {
       ui_.nouveauDocumentFenetres();

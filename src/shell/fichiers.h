@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "computation/feuille.h"
 #include "shell/mru.h"
 
 // Reader of a whole-document opening, by upper-case extension.
 enum class Tlecteur {
   kw3, kvd, kxml, tableur,       // this program's documents and text tables
+  csv,                           // delimited tables and instrument exports (.csv)
   csvPasco,                      // the interface-export layout of .csv/.txt
   cpt, eps, lab, cmbl, votable, fits, xlsx, hdf5,  // foreign formats
   video, son, image              // the video, sound and light-intensity windows
@@ -89,9 +91,8 @@ inline constexpr const char* messageFusionLab = "Impossible de fusionner des fic
 inline constexpr const char* titreFenetre = "Korvanel";
 inline constexpr const char* titreDocument = "Korvanel Windows";
 
-// Set when the calculation sheet's compile reported an error (the data
-// window then opens after a reading instead of the graph window).
-extern bool erreurCompileAffichee;
+// erreurCompileAffichee (computation/feuille.h): the data window then opens
+// after a reading instead of the graph window.
 // Number of quantities at the last auto-save or opening.
 extern int NbreGrandeursSauvees;
 

@@ -1,0 +1,304 @@
+#include "datawindow/grillesparam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "computation/feuille.h"
+#include "computation/recalcul.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "editing/operationspages.h"
+#include "numeric/entier.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+#include "numeric/vecteur.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool formatDate(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
+
+Tgrandeur* parametre(TgenreGrandeur genre, int i) {
+  if (i < 1 || i > MaxParametres) return nullptr;
+  return parametres[static_cast<std::size_t>(rangParam(genre))][static_cast<std::size_t>(i)];
+}
+
+int nbreParam(TgenreGrandeur genre) { return std::clamp(NbreParametres[genre], 0, MaxParametres); }
+
+void prefixe(Tgrandeur& g, double m, bool correctionUnite) {
+  const int p = PuissanceAffichage(m, correctionUnite ? g.puissance : 0);
+  g.PuissAff = static_cast<std::int8_t>(std::clamp(p, -120, 120));
+  g.CoeffAff = PuissanceDix(-g.PuissAff);
+}
+
+std::string uniteAff(Tgrandeur& g) {
+  try {
+    return g.NomAff(g.PuissAff);
+  } catch (const std::exception&) {
+    return g.nomUnite();
+  }
+}
+
+bool constanteInvalide(const Tpage& p) {
+  for (int k = 0; k < NbreConstExp; ++k)
+    if (NombreInvalide(p.ValeurConst[static_cast<std::size_t>(indexConstExp[static_cast<std::size_t>(k)])]))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool TgrillesParam::ligneSimulation() const { return ModeAcquisition == acqSimulation && NbrePages < MaxPages; }
+
+void TgrillesParam::PrepareColonnesParam() {
+  tableau.ColPermise[0].reset();
+  for (int j = 0; j < NbreConst; ++j) {
+    const int q = indexConst[static_cast<std::size_t>(j)];
+    Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    const int c = k() * j + 1;
+    g->PuissAff = 0;
+    g->CoeffAff = 1;
+    const TgenreCalcul genre = g->fonct.genreC;
+    if (c < 255) {
+      if (genre == g_texte) tableau.ColPermise[0].set(static_cast<std::size_t>(c));
+      if (genre == g_experimentale || genre == g_equation) {
+        tableau.ColPermise[0].set(static_cast<std::size_t>(c));
+        if (k() == 2) tableau.ColPermise[0].set(static_cast<std::size_t>(c + 1));
+      }
+    }
+    if (genre == g_experimentale || genre == g_texte || !g->Correct || g->UniteDonnee || g->UnitePart ||
+        formatDate(g->FormatU) || g->nomUnite().empty() || g->FormatU == fDefaut)
+      continue;
+    double m = 0;
+    for (int p = 1; p <= NbrePages; ++p)
+      if (const Tpage* pg = pages[static_cast<std::size_t>(p)]) {
+        const double v = pg->ValeurConst[static_cast<std::size_t>(q)];
+        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+      }
+    prefixe(*g, m, true);
+  }
+  for (int i = 1; i <= nbreParam(ParamNormal); ++i) {
+    Tgrandeur* g = parametre(ParamNormal, i);
+    if (!g) continue;
+    g->PuissAff = 0;
+    g->CoeffAff = 1;
+    double m = 0;
+    for (int p = 1; p <= NbrePages; ++p)
+      if (const Tpage* pg = pages[static_cast<std::size_t>(p)]) {
+        const double v = pg->ValeurParam[ParamNormal][static_cast<std::size_t>(i)];
+        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+      }
+    if (g->FormatU != fDefaut) prefixe(*g, m, true);
+  }
+}
+
+void TgrillesParam::TraceGridParam() {
+  const int nConst = NbreConst + nbreParam(ParamNormal);
+  visible = nConst > 0;
+  if (visible) {
+    PrepareColonnesParam();
+    lignes = NbrePages + (ligneSimulation() ? 3 : 2);
+    colonnes = nConst * k() + 1;
+  } else {
+    lignes = colonnes = 0;
+  }
+  const int nGlb = NbreConstGlb + nbreParam(ParamGlb);
+  visibleGlb = nGlb > 0;
+  colonnesGlb = visibleGlb ? nGlb * k() : 0;
+  // Prefixes of the document-wide constants and global parameters.
+  for (int j = 0; j < NbreConstGlb; ++j) {
+    Tgrandeur* g = grandeurs[static_cast<std::size_t>(indexConstGlb[static_cast<std::size_t>(j)])];
+    g->PuissAff = 0;
+    g->CoeffAff = 1;
+    if (!g->Correct || g->nomUnite().empty() || g->UniteDonnee || g->UnitePart || formatDate(g->FormatU)) continue;
+    // Only a finite non-zero value has a logarithm.
+    const double v = g->valeurCourante;
+    if (!std::isfinite(v) || v == 0) continue;
+    g->PuissAff = static_cast<std::int8_t>(std::clamp(3 * plancherEntier(std::log10(std::fabs(v)) / 3), -120, 120));
+    g->CoeffAff = PuissanceDix(-g->PuissAff);
+  }
+  for (int i = 1; i <= nbreParam(ParamGlb); ++i) {
+    Tgrandeur* g = parametre(ParamGlb, i);
+    if (!g) continue;
+    g->PuissAff = 0;
+    g->CoeffAff = 1;
+    const double v = g->valeurCourante;
+    if (!std::isfinite(v) || v == 0) continue;
+    g->PuissAff = static_cast<std::int8_t>(std::clamp(3 * plancherEntier(std::log10(std::fabs(v)) / 3), -120, 120));
+    g->CoeffAff = PuissanceDix(-g->PuissAff);
+  }
+  TrierVisible = NbrePages > 2;
+  SupprimerVisible = NbreConstExp > 0;
+}
+
+std::string TgrillesParam::TexteCelluleParam(int c, int r) const {
+  if (c < 0 || r < 0) return {};
+  const int pos = c >= 1 ? (c - 1) / k() : -1;
+  const bool incertitude = k() == 2 && c >= 1 && c % 2 == 0;
+  Tgrandeur* g = nullptr;
+  if (pos >= 0 && pos < NbreConst) g = grandeurs[static_cast<std::size_t>(indexConst[static_cast<std::size_t>(pos)])];
+  else if (pos >= NbreConst) g = parametre(ParamNormal, pos - NbreConst + 1);
+  if (r <= 1) {
+    if (c == 0) return r == 0 ? "Page" : "n°";
+    if (!g || pos - NbreConst + 1 > nbreParam(ParamNormal)) return {};
+    if (r == 0) return incertitude ? g->nomIncertitude() : g->nom;
+    return uniteAff(*g);
+  }
+  const int p = r - 1;
+  if (c == 0) return (p <= NbrePages || (ligneSimulation() && p == NbrePages + 1)) ? std::to_string(p) : std::string();
+  if (p > NbrePages || !pages[static_cast<std::size_t>(p)] || !g) return {};
+  const Tpage& pg = *pages[static_cast<std::size_t>(p)];
+  if (pos < NbreConst) {
+    const int q = indexConst[static_cast<std::size_t>(pos)];
+    if (g->fonct.genreC == g_texte) return incertitude ? std::string() : pg.TexteConst[static_cast<std::size_t>(q)];
+    if (q > 100) return {};
+    const double v = incertitude ? pg.IncertConst[static_cast<std::size_t>(q)] : pg.ValeurConst[static_cast<std::size_t>(q)];
+    if (incertitude) return NombreValide(v) ? g->formatIncert(v * g->CoeffAff) : std::string();
+    return g->formatNombre(v * g->CoeffAff);
+  }
+  const int i = pos - NbreConst + 1;
+  if (i > nbreParam(ParamNormal)) return {};
+  if (incertitude) {
+    const double u = pg.incertParam[static_cast<std::size_t>(i)];
+    return NombreValide(u) ? g->formatIncert(u * g->CoeffAff) : std::string();
+  }
+  return g->formatNombre(pg.ValeurParam[ParamNormal][static_cast<std::size_t>(i)] * g->CoeffAff);
+}
+
+std::string TgrillesParam::TexteCelluleParamGlb(int c, int r) const {
+  if (c < 0 || c >= colonnesGlb || r < 0 || r > 2) return {};
+  const bool incertitude = k() == 2 && c % 2 == 1;
+  const int pos = c / k();
+  Tgrandeur* g = pos < NbreConstGlb ? grandeurs[static_cast<std::size_t>(indexConstGlb[static_cast<std::size_t>(pos)])]
+                                    : parametre(ParamGlb, pos - NbreConstGlb + 1);
+  if (!g) return {};
+  if (r == 0) return incertitude ? g->nomIncertitude() : g->nom;
+  if (r == 1) return uniteAff(*g);
+  if (incertitude) {
+    const double u = g->IncertCourante;
+    return NombreValide(u) ? g->formatIncert(u * g->CoeffAff) : std::string();
+  }
+  return g->formatNombre(g->valeurCourante * g->CoeffAff);
+}
+
+bool TgrillesParam::ToucheAcceptee(char32_t& touche, int c, int r) const {
+  if (r == 0 || !ColonneEditable(c)) return false;
+  const int pos = (c - 1) / k();
+  if (pos < 0 || pos >= NbreConst) return false;
+  bool tri = false;
+  return FiltreToucheGrille(touche, *grandeurs[static_cast<std::size_t>(indexConst[static_cast<std::size_t>(pos)])], tri);
+}
+
+bool TgrillesParam::ToucheAccepteeGlb(char32_t& touche, int c, int r) const {
+  if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb) return false;
+  FiltreToucheReel(touche);
+  return touche != 0;
+}
+
+TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::string& texte) {
+  TvalidationParam res;
+  if (c < 1 || c > k() * NbreConst || r < 2 || !visible) return res;
+  if (texte == TexteCelluleParam(c, r)) return res;
+  const int q = indexConst[static_cast<std::size_t>((c - 1) / k())];
+  Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+  const bool incertitude = k() == 2 && c % 2 == 0;
+  int p = r - 1;
+  if (ModeAcquisition == acqSimulation && r == NbrePages + 2) {
+    // A page to come, typed in the extra row.
+    if (!AjoutePage()) return res;
+    p = NbrePages;
+    Tpage& nouvelle = *pages[static_cast<std::size_t>(p)];
+    const Tpage& premiere = *pages[1];
+    nouvelle.setNmes(premiere.nmes());
+    nouvelle.miniSimulation = premiere.miniSimulation;
+    nouvelle.maxiSimulation = premiere.maxiSimulation;
+    if (NbreGrandeurs > 0) CopieVecteur(nouvelle.ValeurVar[0], premiere.ValeurVar[0]);
+    res.pageAjoutee = true;
+    lignes = NbrePages + (ligneSimulation() ? 3 : 2);
+  }
+  if (p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return res;
+  Tpage& page = *pages[static_cast<std::size_t>(p)];
+  if (g->fonct.genreC == g_texte) {
+    page.TexteConst[static_cast<std::size_t>(q)] = texte;
+    page.ValeurConst[static_cast<std::size_t>(q)] = 0;
+    res.stocke = true;
+    return res;
+  }
+  if (g->fonct.genreC != g_experimentale && g->fonct.genreC != g_equation) return res;
+  double x = NaN;
+  try {
+    x = StrToValeur(texte, g->FormatU);
+  } catch (const std::exception&) {
+    x = NaN;  // an empty or malformed text leaves the constant missing
+  }
+  bool etaitInvalide = false;
+  if (incertitude) {
+    page.IncertConst[static_cast<std::size_t>(q)] = x;
+  } else {
+    etaitInvalide = NombreInvalide(page.ValeurConst[static_cast<std::size_t>(q)]);
+    page.ValeurConst[static_cast<std::size_t>(q)] = x / g->CoeffAff;
+  }
+  res.stocke = true;
+  ModifFichier = true;
+  if (etaitInvalide && !constanteInvalide(page) && erreurCompileAffichee) {
+    res.recompile = true;
+  } else if (!constanteInvalide(page)) {
+    tableau.MajGridVariab = true;
+    RecalculP(page);
+  }
+  if (res.recompile || !constanteInvalide(page)) {
+    res.codeMaj = res.pageAjoutee ? MajAjoutPage : MajValeurConst;
+  }
+  return res;
+}
+
+TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::string& texte) {
+  TvalidationParam res;
+  if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb) return res;
+  if (texte == TexteCelluleParamGlb(c, r)) return res;
+  const int q = indexConstGlb[static_cast<std::size_t>(c / 2)];
+  try {
+    grandeurs[static_cast<std::size_t>(q)]->IncertCourante = GetFloat(texte);
+  } catch (const std::exception& e) {
+    res.erreur = true;
+    res.message = e.what();
+    return res;
+  }
+  res.stocke = true;
+  tableau.MajGridVariab = true;
+  RecalculIncertitudes(q);
+  res.codeMaj = MajIncertitude;
+  return res;
+}
+
+void TgrillesParam::CelluleSuivante(int& c, int& r, bool pageAjoutee) const {
+  if (pageAjoutee) {
+    ++r;
+    return;
+  }
+  for (int j = c + 1; j < colonnes; ++j)
+    if (ColonneEditable(j)) {
+      c = j;
+      return;
+    }
+}
+
+void RecalculIncertitudes(int index) {
+  for (int p = 1; p <= NbrePages; ++p) {
+    Tpage* pg = pages[static_cast<std::size_t>(p)];
+    if (!pg) continue;
+    pg->AffecteVariableP(false);
+    pg->AffecteConstParam(false);
+    for (int i = std::max(index, 0); i < NbreGrandeurs; ++i) CalculIncertG(*pg, i);
+  }
+  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
+    pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
+    pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
+  }
+  NotifieMaj(MajIncertitude);
+}
