@@ -69,6 +69,9 @@ TCouleur couleurIdent;
 int DecalageSpectres;
 bool ModeleNumeriqueAnnotation;
 int TailleTexteGraphe;
+int ReperePage;
+std::array<TCouleur, 2> couleurVecteur;
+int NvecteurMax;
 
 // Every setting takes its start value once, before main; the values are
 // those of RazReglagesGraphe.
@@ -150,6 +153,9 @@ void RazReglagesGraphe() {
   DecalageSpectres = 2;
   ModeleNumeriqueAnnotation = false;
   TailleTexteGraphe = 3;
+  ReperePage = 2;
+  couleurVecteur = {clRed, clBlue};
+  NvecteurMax = 32;
 }
 
 // Part of the core's one reset (numeric/modules.h).

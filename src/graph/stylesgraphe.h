@@ -79,6 +79,11 @@ extern TCouleur couleurIdent;       // clWhite
 extern int DecalageSpectres;        // pixels between successive spectra: 2
 extern bool ModeleNumeriqueAnnotation;
 extern int TailleTexteGraphe;       // graph texts, per cent of the graph (1..9)
+// How superposed pages are told apart: 0 line style, 1 marker, 2 colour (2).
+extern int ReperePage;
+// Colours of velocity (0) and acceleration (1) vectors: red and blue.
+extern std::array<TCouleur, 2> couleurVecteur;
+extern int NvecteurMax;             // greatest number of vectors per curve: 32
 
 inline constexpr const char* messageLogImpossible = "Axe log. ou dB impossible : valeurs <= 0 ?";
 inline constexpr const char* messageVerifierOrtho =
