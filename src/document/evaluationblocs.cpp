@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "document/evaluateur.h"
@@ -127,7 +128,96 @@ struct Vue {
 
 void bloc(const Telement* e, int debut, int n, double* out, std::size_t niv);
 
+// Sub-trees met more than once in the tree being evaluated (the partial
+// derivatives of an uncertainty tree share the operands of the expression):
+// each is computed once per block, into a block of its own.
+struct Partage {
+  const Telement* e = nullptr;
+  double* valeurs = nullptr;
+  int debut = -1;  // the block they hold, -1 for none
+};
+
+// Blocks of the shared sub-trees, used as a stack by nested evaluations.
+std::vector<std::unique_ptr<double[]>> blocsPartages;
+std::size_t blocsPartagesPris = 0;
+
+// Shared sub-trees of the evaluation in progress (empty for most trees).
+std::vector<Partage>* partagesCourants = nullptr;
+
+bool composite(const Telement* e) {
+  switch (e->TypeElement) {
+    case E::Operateur:
+    case E::Fonction:
+    case E::IfThenElse:
+    case E::PieceWise: return true;
+    default: return false;
+  }
+}
+
+// Counts the shared composite sub-trees of e (each counted once per place it
+// is met, its inside walked only the first time).
+void compteurPartages(const Telement* e, std::vector<std::pair<const Telement*, int>>& vus) {
+  if (!e || !composite(e)) return;
+  if (SousArbrePartage(e)) {
+    for (auto& [x, n] : vus)
+      if (x == e) {
+        ++n;
+        return;
+      }
+    vus.emplace_back(e, 1);
+  }
+  switch (e->TypeElement) {
+    case E::Operateur:
+      compteurPartages(e->OperG, vus);
+      compteurPartages(e->OperD, vus);
+      return;
+    case E::Fonction: compteurPartages(e->Operand, vus); return;
+    case E::IfThenElse:
+      compteurPartages(e->test, vus);
+      compteurPartages(e->positif, vus);
+      compteurPartages(e->negatif, vus);
+      return;
+    case E::PieceWise:
+      compteurPartages(e->PWtest, vus);
+      compteurPartages(e->PWthen, vus);
+      compteurPartages(e->PWtestElse, vus);
+      return;
+    default: return;
+  }
+}
+
+// The shared sub-trees of one evaluation, with their blocks taken from the
+// stack for its lifetime; installed as the current ones.
+class PartagesEvaluation {
+public:
+  explicit PartagesEvaluation(const Telement* e)
+      : ancien_(partagesCourants), base_(blocsPartagesPris) {
+    partagesCourants = nullptr;
+    std::vector<std::pair<const Telement*, int>> vus;
+    compteurPartages(e, vus);
+    for (const auto& [x, n] : vus) {
+      if (n < 2 || x == e) continue;
+      if (blocsPartagesPris == blocsPartages.size())
+        blocsPartages.push_back(std::make_unique<double[]>(TailleBlocLignes));
+      liste_.push_back({x, blocsPartages[blocsPartagesPris++].get(), -1});
+    }
+    partagesCourants = liste_.empty() ? nullptr : &liste_;
+  }
+  ~PartagesEvaluation() {
+    partagesCourants = ancien_;
+    blocsPartagesPris = base_;
+  }
+  PartagesEvaluation(const PartagesEvaluation&) = delete;
+  PartagesEvaluation& operator=(const PartagesEvaluation&) = delete;
+
+private:
+  std::vector<Partage>* ancien_;
+  std::size_t base_;
+  std::vector<Partage> liste_;
+};
+
 // Values of e; tampon receives them when they cannot be read in place.
+// The evaluation of e uses the scratch levels from niv up, never tampon's.
 Vue source(const Telement* e, int debut, int n, double* tampon, std::size_t niv) {
   if (e) {
     switch (e->TypeElement) {
@@ -149,18 +239,46 @@ Vue source(const Telement* e, int debut, int n, double* tampon, std::size_t niv)
           return {col->data() + debut, 0, false};
         break;
       }
-      default: break;
+      default:
+        if (partagesCourants)
+          for (Partage& p : *partagesCourants)
+            if (p.e == e) {
+              if (p.debut != debut) {
+                p.debut = -1;
+                bloc(e, debut, n, p.valeurs, niv);
+                p.debut = debut;
+              }
+              return {p.valeurs, 0, false};
+            }
+        break;
     }
   }
   bloc(e, debut, n, tampon, niv);
   return {tampon, 0, false};
 }
 
+// The loops over a block never write a block they read (each operand has a
+// scratch level of its own), and compute every row before taking the NaN of
+// non-finite operands, so that they vectorise.
 template <bool SA, bool SB, class Op>
-inline void combineT(double* out, const Vue& a, const Vue& b, int n, Op op) {
+inline void combineT(double* __restrict out, const double* __restrict pa, double ca,
+                     const double* __restrict pb, double cb, int n, Op op) {
   for (int k = 0; k < n; ++k) {
-    const double x = SA ? a.c : a.p[k];
-    const double y = SB ? b.c : b.p[k];
+    const double x = SA ? ca : pa[k];
+    const double y = SB ? cb : pb[k];
+    const double r = op(x, y);
+    // 0 when x and y are finite, NaN otherwise (one compare, no branch).
+    const double t = (x - x) + (y - y);
+    out[k] = t == 0 ? r : NaN;
+  }
+}
+
+// The same for operators that are calls (a finite check before the call).
+template <class Op>
+inline void combineAppel(double* __restrict out, const Vue& a, const Vue& b, int n, Op op) {
+  for (int k = 0; k < n; ++k) {
+    const double x = a[k];
+    const double y = b[k];
     out[k] = (fini(x) && fini(y)) ? op(x, y) : NaN;
   }
 }
@@ -168,41 +286,54 @@ inline void combineT(double* out, const Vue& a, const Vue& b, int n, Op op) {
 template <class Op>
 void combine(double* out, const Vue& a, const Vue& b, int n, Op op) {
   if (a.scalaire && b.scalaire)
-    combineT<true, true>(out, a, b, n, op);
+    combineT<true, true>(out, a.p, a.c, b.p, b.c, n, op);
   else if (a.scalaire)
-    combineT<true, false>(out, a, b, n, op);
+    combineT<true, false>(out, a.p, a.c, b.p, b.c, n, op);
   else if (b.scalaire)
-    combineT<false, true>(out, a, b, n, op);
+    combineT<false, true>(out, a.p, a.c, b.p, b.c, n, op);
   else
-    combineT<false, false>(out, a, b, n, op);
+    combineT<false, false>(out, a.p, a.c, b.p, b.c, n, op);
+}
+
+// A function without side effect computed on every row of the block, then
+// NaN where the operand is not finite (vectorised).
+template <class F>
+inline void appliqueDirect(double* __restrict out, const Vue& x, int n, F f) {
+  if (x.scalaire) {
+    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    return;
+  }
+  const double* __restrict p = x.p;
+  for (int k = 0; k < n; ++k) {
+    const double v = p[k];
+    const double r = f(v);
+    out[k] = (v - v) == 0 ? r : NaN;
+  }
 }
 
 void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv) {
-  const Vue a = source(e->OperG, debut, n, out, niv);
+  const Vue a = source(e->OperG, debut, n, pile().niveau(niv), niv + 1);
   const Telement* d = e->OperD;
   if (e->CodeOp == opPuissance && d->TypeElement == E::Nombre && d->Valeur == 2) {
     // a^2 by binary powering is exactly a*a.
-    for (int k = 0; k < n; ++k) {
-      const double x = a[k];
-      out[k] = fini(x) ? x * x : NaN;
-    }
-    return;
+    return appliqueDirect(out, a, n, [](double v) { return v * v; });
   }
-  const Vue b = source(d, debut, n, pile().niveau(niv), niv + 1);
+  const Vue b = source(d, debut, n, pile().niveau(niv + 1), niv + 2);
   switch (e->CodeOp) {
     case opPlus: combine(out, a, b, n, [](double x, double y) { return x + y; }); return;
     case opMoins: combine(out, a, b, n, [](double x, double y) { return x - y; }); return;
     case opFois: combine(out, a, b, n, [](double x, double y) { return x * y; }); return;
     case opDivise: combine(out, a, b, n, [](double x, double y) { return x / y; }); return;
-    case opPuissance: combine(out, a, b, n, PuissanceReelle); return;
+    case opPuissance: combineAppel(out, a, b, n, PuissanceReelle); return;
     default: {
       const char16_t op = e->CodeOp;
-      combine(out, a, b, n, [op](double x, double y) { return ValeurOperateur(op, x, y); });
+      combineAppel(out, a, b, n, [op](double x, double y) { return ValeurOperateur(op, x, y); });
       return;
     }
   }
 }
 
+// A function called only where the operand is finite.
 template <class F>
 inline void applique(double* out, const Vue& x, int n, F f) {
   if (x.scalaire) {
@@ -216,7 +347,7 @@ inline void applique(double* out, const Vue& x, int n, F f) {
 }
 
 void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv) {
-  const Vue x = source(e->Operand, debut, n, out, niv);
+  const Vue x = source(e->Operand, debut, n, pile().niveau(niv), niv + 1);
   const TFonctionMath f = e->AdresseF;
   // The library's own entries called directly (the same arithmetic).
   if (f == fonctionsReelles[e->CodeF]) {
@@ -231,10 +362,11 @@ void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv)
         return applique(out, x, n, [](double v) { return std::exp(v); });
       case TCodeFonction::lognep: return applique(out, x, n, [](double v) { return std::log(v); });
       case TCodeFonction::racine: return applique(out, x, n, [](double v) { return std::sqrt(v); });
-      case TCodeFonction::Carre: return applique(out, x, n, [](double v) { return v * v; });
-      case TCodeFonction::oppose: return applique(out, x, n, [](double v) { return -v; });
-      case TCodeFonction::inverse: return applique(out, x, n, [](double v) { return 1 / v; });
-      case TCodeFonction::absolue: return applique(out, x, n, [](double v) { return std::fabs(v); });
+      case TCodeFonction::Carre: return appliqueDirect(out, x, n, [](double v) { return v * v; });
+      case TCodeFonction::oppose: return appliqueDirect(out, x, n, [](double v) { return -v; });
+      case TCodeFonction::inverse: return appliqueDirect(out, x, n, [](double v) { return 1 / v; });
+      case TCodeFonction::absolue:
+        return appliqueDirect(out, x, n, [](double v) { return std::fabs(v); });
       default: break;
     }
   }
@@ -243,9 +375,9 @@ void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv)
 
 void choix(const Telement* test, const Telement* alors, const Telement* sinon, int debut, int n,
            double* out, std::size_t niv) {
-  const Vue t = source(test, debut, n, out, niv);
-  const Vue a = source(alors, debut, n, pile().niveau(niv), niv + 1);
-  const Vue s = source(sinon, debut, n, pile().niveau(niv + 1), niv + 2);
+  const Vue t = source(test, debut, n, pile().niveau(niv), niv + 1);
+  const Vue a = source(alors, debut, n, pile().niveau(niv + 1), niv + 2);
+  const Vue s = source(sinon, debut, n, pile().niveau(niv + 2), niv + 3);
   for (int k = 0; k < n; ++k) out[k] = t[k] > 0 ? a[k] : s[k];
 }
 
@@ -306,6 +438,7 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
     ligneParLigne(e, debut, n, sortie);
     return;
   }
+  const PartagesEvaluation partages(e);
   const std::size_t base = niveauLibre;
   for (int d = 0; d < n; d += B) {
     const int m = std::min(B, n - d);

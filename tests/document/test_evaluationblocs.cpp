@@ -144,6 +144,43 @@ TEST_F(EvaluationBlocs, FormulesAleatoiresIdentiquesAuCalculParLigne) {
   }
 }
 
+// Sub-trees with several owners met more than once in one tree (as the
+// partial derivatives of an uncertainty tree share the expression's
+// operands): computed once per block, the values stay those of the rows.
+TEST_F(EvaluationBlocs, SousArbresPartagesIdentiquesAuCalculParLigne) {
+  Tgrandeur* x = G(AjouteExperimentale("x", Variable));
+  Tgrandeur* y = G(AjouteExperimentale("y", Variable));
+  const int n = 1100;
+  Tpage* p = nouvellePage(n);
+  std::mt19937_64 gen(11);
+  std::uniform_real_distribution<double> d(-3, 3);
+  for (int i = 0; i < n; ++i) {
+    p->ValeurVar[0][i] = d(gen);
+    p->ValeurVar[1][i] = std::nearbyint(d(gen));
+    p->IncertVar[0][i] = 0.001 * i;
+  }
+  p->ValeurVar[0][513] = NaNd;
+  p->ValeurVar[1][514] = std::numeric_limits<double>::infinity();
+  lie(1);
+  Generateur g(99, {x, y, G(IndexNumeroLigne)});
+  for (int essai = 0; essai < 200; ++essai) {
+    SCOPED_TRACE(essai);
+    Pelement a = g.arbre(1 + essai % 4);
+    Pelement b = g.arbre(1 + essai % 3);
+    // a shared by three places, b by two, one of them inside a's use.
+    Pelement e = op(opPlus, op(opFois, a, ElementFonction(TCodeFonction::sinus, PartageSousArbre(a))),
+                    op(opDivise, op(opMoins, b, PartageSousArbre(a)),
+                       ElementSi(PartageSousArbre(b), N(2), ElementGrandeur(y))));
+    ASSERT_TRUE(EvaluableParBlocs(e));
+    compare(e, 0, n);
+    compare(e, 1020, 70);
+    const long vivants = NbreElementsVivants();
+    LibereElement(e);
+    EXPECT_LT(NbreElementsVivants(), vivants);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST_F(EvaluationBlocs, AnglesEnDegresEtUnitesPrefixees) {
   Tgrandeur* u = G(AjouteExperimentale("u", Variable));
   u->setNomUnite("mV");
