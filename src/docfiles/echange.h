@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,8 +182,10 @@ void AjouteLigneMemo(const std::string& ligne);
 // The lines of a text (CR LF, LF or CR ends; no empty last line for a final
 // end).
 std::vector<std::string> DecoupeLignes(std::string_view texte);
-// The bytes of a file; false when it cannot be read.
-bool LitOctetsFichier(const std::string& nom, std::string& octets);
+// The bytes of a file, read in one block; false (and no byte) when it
+// cannot be read or holds more than tailleMax bytes.
+bool LitOctetsFichier(const std::string& nom, std::string& octets,
+                      std::uint64_t tailleMax = std::numeric_limits<std::uint64_t>::max());
 // A file's text as UTF-8: kept when it is valid UTF-8 (a byte-order mark
 // dropped), else read as Windows-1252. False when the file cannot be read.
 bool LitFichierTexteUtf8(const std::string& nom, std::string& texte);

@@ -7,12 +7,14 @@
 // sections.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/litnombre.h"
+#include "numeric/memoire.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 
@@ -134,20 +137,48 @@ std::vector<std::string> DecoupeLignes(std::string_view texte) {
   return lignes;
 }
 
-bool LitOctetsFichier(const std::string& nom, std::string& octets) {
-  std::FILE* f = std::fopen(nom.c_str(), "rb");
-  if (!f) return false;
+bool LitOctetsFichier(const std::string& nom, std::string& octets, std::uint64_t tailleMax) {
   octets.clear();
-  char tampon[1 << 16];
-  std::size_t n = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long taille = std::ftell(f);
-    if (taille > 0) octets.reserve(static_cast<std::size_t>(taille));
-    std::rewind(f);
+  const int f = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f < 0) return false;
+  // Reads into [debut, debut + n) as far as the file goes; -1 on an error.
+  auto litBloc = [f](char* debut, std::size_t n) -> std::ptrdiff_t {
+    std::size_t lu = 0;
+    while (lu < n) {
+      const ssize_t r = ::read(f, debut + lu, n - lu);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return -1;
+      if (r == 0) break;
+      lu += static_cast<std::size_t>(r);
+    }
+    return static_cast<std::ptrdiff_t>(lu);
+  };
+  struct stat s {};
+  bool ok = ::fstat(f, &s) == 0 && !S_ISDIR(s.st_mode);
+  if (ok && S_ISREG(s.st_mode) && s.st_size > 0) {
+    if (static_cast<std::uint64_t>(s.st_size) > tailleMax) {
+      ok = false;
+    } else {
+      // Straight into the string, its memory advised before it is filled.
+      const auto taille = static_cast<std::size_t>(s.st_size);
+      octets.reserve(taille);
+      ConseilleGrandesPages(octets.data(), octets.capacity());
+      octets.resize(taille);
+      const std::ptrdiff_t n = litBloc(octets.data(), taille);
+      if (n < 0) ok = false;
+      else octets.resize(static_cast<std::size_t>(n));
+    }
   }
-  while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) octets.append(tampon, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
+  // What follows (a file that grew, a pipe): in blocks, up to the end.
+  char tampon[1 << 16];
+  while (ok) {
+    const std::ptrdiff_t n = litBloc(tampon, sizeof tampon);
+    if (n < 0 || octets.size() + static_cast<std::size_t>(n) > tailleMax) ok = false;
+    else octets.append(tampon, static_cast<std::size_t>(n));
+    if (n < static_cast<std::ptrdiff_t>(sizeof tampon)) break;
+  }
+  ::close(f);
+  if (!ok) octets.clear();
   return ok;
 }
 

@@ -82,87 +82,60 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
 
 // ---- Text files -------------------------------------------------------------------
 
-bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t tailleMax) {
-  octets.clear();
-  std::FILE* f = std::fopen(nom.c_str(), "rb");
-  if (!f) return false;
-  bool ok = true;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long taille = std::ftell(f);
-    if (taille > 0 && static_cast<std::uint64_t>(taille) <= tailleMax) octets.reserve(static_cast<std::size_t>(taille));
-    std::rewind(f);
-  }
-  char tampon[65536];
-  for (;;) {
-    const std::size_t n = std::fread(tampon, 1, sizeof tampon, f);
-    if (n > 0) {
-      if (octets.size() + n > tailleMax) {
-        ok = false;
-        break;
-      }
-      octets.append(tampon, n);
-    }
-    if (n < sizeof tampon) {
-      if (std::ferror(f)) ok = false;
-      break;
-    }
-  }
-  std::fclose(f);
-  if (!ok) octets.clear();
-  return ok;
-}
-
 bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax) {
   std::string c;
-  if (!LitFichierEntier(nom, c, tailleMax)) {
-    contenu_.clear();
-    lignes_.clear();
-    position_ = 0;
-    return false;
-  }
-  chargeTexte(std::move(c));
-  return true;
+  const bool ok = LitOctetsFichier(nom, c, tailleMax);
+  chargeTexte(std::move(c));  // empty on failure
+  return ok;
 }
 
 void TlignesFichier::chargeTexte(std::string contenu) {
   contenu_ = std::move(contenu);
-  decoupe();
-}
-
-void TlignesFichier::decoupe() {
-  lignes_.clear();
-  position_ = 0;
-  const std::string_view c = contenu_;
-  lignes_.reserve(c.size() / 16 + 1);
+  octet_ = position_ = 0;
+  compte_ = false;
   // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
   // or LF a one-byte break.
-  std::string_view saut = "\r\n";
+  const std::string_view c = contenu_;
+  saut_ = "\r\n";
   const std::size_t p = c.find_first_of("\r\n");
   if (p != std::string_view::npos) {
     const char a = c[p];
     const char b = p + 1 < c.size() ? c[p + 1] : 0;
-    if ((a == '\r' && b == '\n') || (a == '\n' && b == '\r')) saut = c.substr(p, 2);
-    else saut = c.substr(p, 1);
-  }
-  std::size_t debut = 0;
-  while (debut < c.size()) {
-    std::size_t fin = c.find(saut, debut);
-    if (fin == std::string_view::npos) {
-      lignes_.push_back(c.substr(debut));
-      break;
-    }
-    lignes_.push_back(c.substr(debut, fin - debut));
-    debut = fin + saut.size();
+    saut_.assign(c.substr(p, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
   }
 }
 
 bool TlignesFichier::lit(std::string_view& ligne) {
-  if (position_ >= lignes_.size()) {
+  const std::string_view c = contenu_;
+  if (octet_ >= c.size()) {
     ligne = {};
     return false;
   }
-  ligne = lignes_[position_++];
+  const std::size_t fin = c.find(saut_, octet_);
+  if (fin == std::string_view::npos) {
+    ligne = c.substr(octet_);
+    octet_ = c.size();
+  } else {
+    ligne = c.substr(octet_, fin - octet_);
+    octet_ = fin + saut_.size();
+  }
+  ++position_;
   return true;
+}
+
+std::size_t TlignesFichier::nombre() const {
+  if (compte_) return nombre_;
+  const std::string_view c = contenu_;
+  std::size_t n = 0, debut = 0;
+  while (debut < c.size()) {
+    const std::size_t fin = c.find(saut_, debut);
+    ++n;
+    if (fin == std::string_view::npos) break;
+    debut = fin + saut_.size();
+  }
+  nombre_ = n;
+  compte_ = true;
+  return n;
 }
 
 void BoiteErreurLecteur(const std::string& message) {

@@ -44,30 +44,33 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
 
 // The lines of a file read whole: split at CR LF, LF CR, LF or CR (the
 // first break met decides for the file), never written back. Lines are raw
-// bytes; the readers decode them.
+// bytes, cut one at a time as they are read; the readers decode them.
 class TlignesFichier {
 public:
   // False when the file cannot be read or is larger than tailleMax.
   bool charge(const std::string& nom, std::uint64_t tailleMax = TailleMaxFichierTexte);
   void chargeTexte(std::string contenu);
-  bool fin() const { return position_ >= lignes_.size(); }
-  // Next line; false (and an empty line) at the end.
+  bool fin() const { return octet_ >= contenu_.size(); }
+  // Next line; false (and an empty line) at the end. The line stays valid
+  // until the next charge.
   bool lit(std::string_view& ligne);
-  void rembobine() { position_ = 0; }
+  void rembobine() {
+    octet_ = 0;
+    position_ = 0;
+  }
+  // Lines read since the start.
   std::size_t position() const { return position_; }
-  std::size_t nombre() const { return lignes_.size(); }
+  // Lines of the file (counted at the first call).
+  std::size_t nombre() const;
   const std::string& contenu() const { return contenu_; }
 
 private:
-  void decoupe();
   std::string contenu_;
-  std::vector<std::string_view> lignes_;
-  std::size_t position_ = 0;
+  std::string saut_ = "\r\n";
+  std::size_t octet_ = 0, position_ = 0;
+  mutable std::size_t nombre_ = 0;
+  mutable bool compte_ = false;
 };
-
-// Reads a whole file into octets; false when it cannot, or when it is
-// larger than tailleMax.
-bool LitFichierEntier(const std::string& nom, std::string& octets, std::uint64_t tailleMax);
 
 // The reader's own error box (AfficheErreur), or plain message box: the
 // message the user sees, so erreurLecture is emptied (one message only).

@@ -462,7 +462,7 @@ bool LitFichierLab(const std::string& NomFichier) {
   erreurLecture = messageDonneesIncorrectes;
   ModeAcquisition = acqFichier;
   auto L = std::make_unique<TlecteurLab>();
-  if (!LitFichierEntier(NomFichier, L->contenu, TailleMaxFichierTexte)) return false;
+  if (!LitOctetsFichier(NomFichier, L->contenu, TailleMaxFichierTexte)) return false;
   bool resultat = false;
   try {
     L->passe1();

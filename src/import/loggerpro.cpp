@@ -186,7 +186,7 @@ bool LitFichierCmbl(const std::string& NomFichier) {
   try {
     std::string octets;
     pugi::xml_document doc;
-    if (!LitFichierEntier(NomFichier, octets, 256ull << 20) || !doc.load_buffer(octets.data(), octets.size()))
+    if (!LitOctetsFichier(NomFichier, octets, 256ull << 20) || !doc.load_buffer(octets.data(), octets.size()))
       throw std::runtime_error("xml");
     pugi::xml_node racine = doc.document_element();
     std::string valeur, unite;

@@ -289,7 +289,7 @@ bool LitFichierVOTable(const std::string& NomFichier, bool nouveau) {
   L.iso.DateSeparator = '-';
   L.iso.ShortDateFormat = "yyyy-MM-dd";
   std::string octets;
-  if (!LitFichierEntier(NomFichier, octets, 256ull << 20)) {
+  if (!LitOctetsFichier(NomFichier, octets, 256ull << 20)) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
