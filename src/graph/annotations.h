@@ -15,7 +15,7 @@
 
 class TecrivainKw3;
 class TlecteurKw3;
-struct Trepere;
+class Trepere;
 
 class Tdessin {
 public:
@@ -107,5 +107,3 @@ void SupprimeDessin(TgrapheKor& g, Tdessin* d);
 // Appends a new annotation to the graph's list and returns it.
 Tdessin* AjouteDessin(TgrapheKor& g);
 
-// Error of a "DESSIN" block that cannot be read.
-inline constexpr const char* messageDessinIncorrect = "Annotation incorrecte dans le fichier";

@@ -16,13 +16,11 @@
 #include "numeric/modules.h"
 
 bool bornesPermises = true;
-bool AvecReticule = true;
 
 namespace {
 
 void razCurseurs() {
   bornesPermises = true;
-  AvecReticule = true;
 }
 const bool enregistre = (EnregistreRaz(CoucheGraphe, razCurseurs), true);
 

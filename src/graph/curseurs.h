@@ -11,6 +11,7 @@
 #include <string>
 
 #include "graph/graphker.h"
+#include "numeric/dossiers.h"  // AvecReticule: data cursors drawn as crosshairs
 
 // Members of TsetOptionCurseur: ToptionCurseur (document/tables.h).
 
@@ -25,8 +26,6 @@ struct Tborne {
 // The bounds module may be used (the options' "Utilisation des bornes";
 // the shell copies its setting here). True at start.
 extern bool bornesPermises;
-// Data cursors drawn as crosshairs rather than small squares. True at start.
-extern bool AvecReticule;
 
 // ---- Point and curve hit tests -----------------------------------------------------------
 
