@@ -1,18 +1,10 @@
 // What a document window (an MDI child of the main window) offers the update
-// relay: WMKorMaj receives the update codes, synchronously for a send, from
-// the event loop for a post. The data window says so, and gets the codes
-// before the others.
+// relay (TrecepteurMaj, numeric/ui/recepteurmaj.h), and the posted update.
 #pragma once
 #include <QEvent>
 
 #include "numeric/enumerations.h"
-
-class TrecepteurMaj {
-public:
-  virtual ~TrecepteurMaj() = default;
-  virtual void WMKorMaj(const TWMKorMessage& message) = 0;
-  virtual bool estFenetreDonnees() const { return false; }
-};
+#include "numeric/ui/recepteurmaj.h"
 
 // A posted update: QCoreApplication::postEvent of this event to the main
 // window relays the message once the event loop takes it.

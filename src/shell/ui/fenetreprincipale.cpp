@@ -20,6 +20,8 @@
 
 #include <set>
 
+#include "datawindow/tableauvaleurs.h"
+#include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/ouverture.h"
 #include "document/grandeur.h"
@@ -52,7 +54,7 @@ std::string enStd(const QString& s) { return s.toStdString(); }
 const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
-    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn"};
+    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn", "GrandeursItem", "GrandeursBtn"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -76,6 +78,8 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi_);
   creeMenus();
   creePanneaux();
+  for (const char* n : {"GrandeursItem", "GrandeursBtn"})
+    connect(action(n), &QAction::triggered, this, [this] { GrandeursOpen(true); });
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
@@ -475,6 +479,7 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   MajMenuMru();
   ModifFichier = false;
   nomFichierDocument.clear();
+  GrandeursOpen(false);
   PosteOuvreFichier(enQt(FichierLigneCommande(parametres)));
   UpdateMenuItems();
   filtreOuverture_ = 1;
@@ -588,7 +593,37 @@ void TFKorvanelMain::nouveauDocumentFenetres() {
   panelPage_->setVisible(false);
 }
 
-void TFKorvanelMain::finOuvertureFenetres(bool succes, bool) {
+void TFKorvanelMain::GrandeursOpen(bool active) {
+  if (!FValeurs) {
+    auto* f = new TFValeurs;
+    // The window takes the headless window's place and keeps what it held.
+    if (TinterfaceValeurs* avant = fenetresDocument.valeurs) {
+      f->setMemo(avant->Memo());
+      f->setMemoSource(avant->MemoSource());
+      f->setLogBox(avant->LogBox());
+      f->setPagesIndependantesCB(avant->PagesIndependantesCB());
+    }
+    fenetresDocument.valeurs = f;
+    DataModif = reglages.DataModif;
+    InstalleTableauValeurs();
+    QMdiSubWindow* s = AjouteEnfant(f);
+    // Kept for the whole run: closing only hides it.
+    s->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Placed at the main window's centre when shown first.
+    const QSize taille(std::min(760, mdi_->width()), std::min(500, mdi_->height()));
+    s->setGeometry(QRect(QPoint((mdi_->width() - taille.width()) / 2, (mdi_->height() - taille.height()) / 2), taille));
+  }
+  if (!active) return;
+  for (QMdiSubWindow* s : mdi_->subWindowList())
+    if (s->widget() == FValeurs) {
+      if (s->isMinimized()) s->showNormal();
+      s->show();
+      mdi_->setActiveSubWindow(s);
+    }
+}
+
+void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
+  GrandeursOpen(succes && donnees);
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();

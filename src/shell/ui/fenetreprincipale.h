@@ -40,6 +40,9 @@ public:
   // EnvoieMaj: the current page bound for MajPage, then the relay.
   void EnvoieMaj(int code);
   void UpdateMenuItems();
+  // The data window "Grandeurs": created on first use, in the headless
+  // window's place; shown and activated when active.
+  void GrandeursOpen(bool active);
   void AffichePage();
   void AffValeurParametre();
   void MajMenuMru();

@@ -1,0 +1,47 @@
+#include "datawindow/impressionvaleurs.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "datawindow/grillesparam.h"
+#include "datawindow/tableauvaleurs.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/formatregional.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+
+namespace {
+
+// Today as a day number of the program's date routines.
+double aujourdhui() {
+  const auto jours = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day d{jours};
+  return JoursDepuis1899(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                         static_cast<int>(static_cast<unsigned>(d.day())));
+}
+
+}  // namespace
+
+void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tableau, TgrillesParam& grilles) {
+  TCurseurAttente attente;
+  int y = 0;
+  ImprDebut(false, y);
+  ImprLigne(FormatDateTimeFS("dd/mm/yyyy", aujourdhui()) + "  " + nomFichierDocument, y);
+  for (const std::string& l : memo) ImprLigne(l, y);
+  if (NbrePages > 1 && (NbreConst > 0 || NbreParametres[ParamNormal] > 0)) {
+    grilles.TraceGridParam();
+    TgrilleTexte g(grilles.colonnes, grilles.lignes);
+    for (int r = 0; r < grilles.lignes; ++r)
+      for (int c = 0; c < grilles.colonnes; ++c) g.setCells(c, r, grilles.TexteCelluleParam(c, r));
+    ImprGrille(g, y);
+  }
+  const Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  if (p && p->nmes() >= MaxPointsImpression) {
+    AfficheErreur(messageGrandTableau);
+  } else if (p && Confirmation(questionImpressionTableau)) {
+    tableau.MajGridVariab = true;
+    ImprGrille(TableauValeurs({tableau.delta, false}), y);
+  }
+  ImprFin();
+}

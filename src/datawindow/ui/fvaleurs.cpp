@@ -1,0 +1,915 @@
+#include "datawindow/ui/fvaleurs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "computation/feuille.h"
+#include "datawindow/impressionvaleurs.h"
+#include "datawindow/ui/modelesgrilles.h"
+#include "docfiles/rtf.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/fmath.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
+#include "numeric/ui/impressionqt.h"
+#include "numeric/uniteker.h"
+
+TFValeurs* FValeurs = nullptr;
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+Tpage* pageEnCours() {
+  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+}
+
+// UTF-16 units of the first n characters (code points) of t.
+int unitesUtf16(const QString& t, int n) {
+  int i = 0;
+  for (int k = 0; k < n && i < t.size(); ++k) i += t.at(i).isHighSurrogate() && i + 1 < t.size() ? 2 : 1;
+  return i;
+}
+
+constexpr int indexOnglet(Tonglet o) { return static_cast<int>(o); }
+
+}  // namespace
+
+TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
+  FValeurs = this;
+  setObjectName("FValeurs");
+  setWindowTitle("Grandeurs");
+  auto* racine = new QVBoxLayout(this);
+  racine->setContentsMargins(0, 0, 0, 0);
+  feuillets_ = new QTabWidget(this);
+  feuillets_->setObjectName("Feuillets");
+  racine->addWidget(feuillets_);
+  paramSheet_ = new QWidget;
+  paramSheet_->setObjectName("ParamSheet");
+  variabSheet_ = new QWidget;
+  variabSheet_->setObjectName("VariabSheet");
+  expSheet_ = new QWidget;
+  expSheet_->setObjectName("ExpSheet");
+  creeParametres(paramSheet_);
+  creeTableau(variabSheet_);
+  creeExpressions(expSheet_);
+  feuillets_->addTab(paramSheet_, texteOnglets[0]);
+  feuillets_->addTab(variabSheet_, texteOnglets[1]);
+  feuillets_->addTab(expSheet_, texteOnglets[2]);
+  // "MathPlayer" and "Python" come with their own commands.
+  feuillets_->setCurrentIndex(indexOnglet(Tonglet::tableau));
+  coeur_.onglet = Tonglet::tableau;
+  connect(feuillets_, &QTabWidget::currentChanged, this, [this](int i) {
+    const Tonglet nouveau = static_cast<Tonglet>(i);
+    if (nouveau == coeur_.onglet) return;
+    if (!coeur_.ChangeOnglet(nouveau)) {
+      // Leaving a tab without a current page is refused.
+      const QSignalBlocker b(feuillets_);
+      feuillets_->setCurrentIndex(indexOnglet(coeur_.onglet));
+      return;
+    }
+    afficheCompilation(coeur_.derniereCompilation);
+    TraceGrid();
+  });
+  majTimer_ = new QTimer(this);
+  majTimer_->setInterval(440);
+  connect(majTimer_, &QTimer::timeout, this, [this] {
+    clignoteEtat_ = !clignoteEtat_;
+    if (QAction* a = action("MajBtn")) a->setText(clignoteEtat_ ? "Mise à jour !" : "Mise à jour");
+  });
+  coeur_.fenetre.setMemo({});
+  majBoutons();
+  resize(720, 480);
+}
+
+TFValeurs::~TFValeurs() {
+  if (fenetresDocument.valeurs == this) fenetresDocument.valeurs = nullptr;
+  if (FValeurs == this) FValeurs = nullptr;
+}
+
+QAction* TFValeurs::ajoute(QToolBar* barre, const QString& nom, const QString& texte, const QString& aide,
+                           bool actif) {
+  QAction* a = barre->addAction(texte);
+  a->setObjectName(nom);
+  if (!aide.isEmpty()) a->setToolTip(aide);
+  a->setEnabled(actif);
+  actions_.append(a);
+  return a;
+}
+
+QAction* TFValeurs::action(const QString& nom) const {
+  for (QAction* a : actions_)
+    if (a->objectName() == nom) return a;
+  return nullptr;
+}
+
+// ---- Tabs ---------------------------------------------------------------------------------------
+
+void TFValeurs::creeTableau(QWidget* page) {
+  auto* l = new QVBoxLayout(page);
+  auto* barre = new QToolBar(page);
+  barre->setObjectName("ToolBarVariab");
+  l->addWidget(barre);
+  connect(ajoute(barre, "TriBtn", "Trier", "Trier données|Trier les données selon la grandeur courante", false),
+          &QAction::triggered, this, [] {});
+  // The quantity and operation dialogs come with their own commands.
+  ajoute(barre, "AddBtn", "Ajouter", {}, false);
+  ajoute(barre, "DeleteBtn", "Sup. colonne", {}, false);
+  connect(ajoute(barre, "DelSelectBtn", "Sup. ligne"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
+  ajoute(barre, "AjoutePageBtn", "Nouvelle page", {}, false);
+  barre->addSeparator();
+  QAction* delta = ajoute(barre, "DeltaBtn", "Incertitudes");
+  delta->setCheckable(true);
+  connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
+  connect(ajoute(barre, "ImprimeBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
+  connect(ajoute(barre, "CopyGridBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopyGridBtnClick);
+  ajoute(barre, "PhaseBtn", "Continuité", {}, false);
+  connect(ajoute(barre, "RazBtn", "RàZ"), &QAction::triggered, this, &TFValeurs::RazBtnClick);
+  connect(ajoute(barre, "AnglesBtn", "Angles"), &QAction::triggered, this, [this] {
+    coeur_.TrigoBtnClick();
+    majBoutons();
+    TraceGrid();
+  });
+  connect(ajoute(barre, "RandomBtn", "Recalculer"), &QAction::triggered, this, &TFValeurs::RandomBtnClick);
+  connect(ajoute(barre, "UniteSIBtn", "Préfixe SI"), &QAction::triggered, this, [this] {
+    if (coeur_.UniteSIBtnClick()) PosteCalcul(1);
+    majBoutons();
+  });
+  attentionUniteSI_ = new QLabel(enQt(messageAttentionUniteSI), page);
+  attentionUniteSI_->setObjectName("AttentionLabel");
+  attentionUniteSI_->setStyleSheet("color: red");
+  l->addWidget(attentionUniteSI_);
+  grilleVariab_ = new QTableView(page);
+  grilleVariab_->setObjectName("gridVariab");
+  modeleVariab_ = new TmodeleVariab(coeur_.tableau, grilleVariab_);
+  modeleVariab_->apresValidation = [this](int c, int r, const TvalidationCellule& v) {
+    if (v.erreur) statut_->showMessage(enQt(v.message), 4000);
+    apresValidationVariab(c, r, v.ajout);
+  };
+  grilleVariab_->setModel(modeleVariab_);
+  grilleVariab_->setItemDelegate(new TdelegueGrille(
+      [this](char32_t& t, int c, int r) { return coeur_.tableau.ToucheAcceptee(t, c + 1, r + 2); }, grilleVariab_));
+  grilleVariab_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed);
+  grilleVariab_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grilleVariab_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  grilleVariab_->horizontalHeader()->setDefaultSectionSize(8 * largeurCar + 16);
+  grilleVariab_->installEventFilter(this);
+  l->addWidget(grilleVariab_);
+}
+
+void TFValeurs::creeParametres(QWidget* page) {
+  auto* l = new QVBoxLayout(page);
+  auto* barre = new QToolBar(page);
+  barre->setObjectName("ToolBarParam");
+  l->addWidget(barre);
+  ajoute(barre, "TriPageBtn", "Trier", "Trier page|Trier les pages selon un paramètre", false);
+  ajoute(barre, "AddParamBtn", "Ajouter", {}, false);
+  ajoute(barre, "SupprParamBtn", "Supprimer", {}, false);
+  QAction* delta = ajoute(barre, "DeltaParamBtn", "Incertitudes");
+  delta->setCheckable(true);
+  connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
+  connect(ajoute(barre, "ImprimeParamBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
+  connect(ajoute(barre, "CopyParamBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopyParamBtnClick);
+  grilleParam_ = new QTableView(page);
+  grilleParam_->setObjectName("GridParam");
+  modeleParam_ = new TmodeleParam(coeur_.grilles, grilleParam_);
+  modeleParam_->valide = [this](int c, int r, const std::string& t) {
+    const TvalidationParam v = coeur_.ValideCelluleParam(c, r, t);
+    if (v.recompile) afficheCompilation(coeur_.derniereCompilation);
+    return v;
+  };
+  grilleParam_->setModel(modeleParam_);
+  grilleParam_->setItemDelegate(new TdelegueGrille(
+      [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_));
+  grilleParam_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed);
+  l->addWidget(grilleParam_, 3);
+  grilleParamGlb_ = new QTableView(page);
+  grilleParamGlb_->setObjectName("GridParamGlb");
+  modeleParamGlb_ = new TmodeleParamGlb(coeur_.grilles, grilleParamGlb_);
+  grilleParamGlb_->setModel(modeleParamGlb_);
+  grilleParamGlb_->setItemDelegate(new TdelegueGrille(
+      [this](char32_t& t, int c, int) { return coeur_.grilles.ToucheAccepteeGlb(t, c, 2); }, grilleParamGlb_));
+  grilleParamGlb_->verticalHeader()->setVisible(false);
+  l->addWidget(grilleParamGlb_, 1);
+}
+
+void TFValeurs::creeExpressions(QWidget* page) {
+  auto* l = new QVBoxLayout(page);
+  // The simulation box.
+  simulationBox_ = new QGroupBox("Variable de contrôle", page);
+  simulationBox_->setObjectName("SimulationBox");
+  auto* g = new QGridLayout(simulationBox_);
+  auto champ = [this](const char* nom, const char* libelle, int colonne, const char* aide = nullptr) {
+    auto* e = new QLineEdit(simulationBox_);
+    e->setObjectName(nom);
+    auto* lab = new QLabel(libelle, simulationBox_);
+    if (aide) lab->setToolTip(aide);
+    auto* grille = static_cast<QGridLayout*>(simulationBox_->layout());
+    grille->addWidget(lab, 0, colonne);
+    grille->addWidget(e, 1, colonne);
+    return std::make_pair(e, lab);
+  };
+  nomEdit_ = champ("NomEdit", "Nom", 0).first;
+  uniteEdit_ = champ("UniteEdit", "Unité", 1).first;
+  miniEdit_ = champ("MiniEdit", "Mini", 2).first;
+  maxiEdit_ = champ("MaxiEdit", "Maxi", 3).first;
+  auto d = champ("DeltaEdit", "Delta", 4, "Maj+Ctrl+D|Delta majuscule obtenu par Maj+Ctrl+D");
+  deltaEdit_ = d.first;
+  deltaLabel_ = d.second;
+  nmesEdit_ = champ("NmesEdit", "Nbre", 5).first;
+  nmesEdit_->setToolTip("Nombre de points");
+  nmesEdit_->setText("512");
+  auto* haut = new QToolButton(simulationBox_);
+  haut->setObjectName("NmesSpinHaut");
+  haut->setArrowType(Qt::UpArrow);
+  auto* bas = new QToolButton(simulationBox_);
+  bas->setObjectName("NmesSpinBas");
+  bas->setArrowType(Qt::DownArrow);
+  g->addWidget(haut, 0, 6);
+  g->addWidget(bas, 1, 6);
+  freqEchLabel_ = new QLabel(simulationBox_);
+  freqEchLabel_->setObjectName("FreqEchLabel");
+  g->addWidget(freqEchLabel_, 2, 0, 1, 3);
+  logBox_ = new QCheckBox("Remplissage exponentiel", simulationBox_);
+  logBox_->setObjectName("LogBox");
+  logBox_->setToolTip("|pour coordonnée logarithmique !");
+  g->addWidget(logBox_, 2, 3, 1, 2);
+  pagesIndependantes_ = new QCheckBox("Pages indépendantes", simulationBox_);
+  pagesIndependantes_->setObjectName("PagesIndependantesCB");
+  pagesIndependantes_->setToolTip("|Indépendantes en terme de nombre de points et de mini/maxi");
+  g->addWidget(pagesIndependantes_, 2, 5, 1, 2);
+  simulationBox_->setVisible(false);
+  l->addWidget(simulationBox_);
+  using C = TboiteSimulation::Tchamp;
+  for (auto [e, c] : {std::pair{miniEdit_, C::mini}, std::pair{maxiEdit_, C::maxi}, std::pair{deltaEdit_, C::delta},
+                      std::pair{nmesEdit_, C::nmes}}) {
+    auto* champ = e;
+    const C quel = c;
+    champ->installEventFilter(this);
+    connect(champ, &QLineEdit::textEdited, this, [this, champ, quel](const QString& t) {
+      TboiteSimulation& s = coeur_.simulation;
+      (quel == C::mini ? s.MiniEdit : quel == C::maxi ? s.MaxiEdit : quel == C::delta ? s.DeltaEdit : s.NmesEdit) =
+          t.toStdString();
+      s.SimulationChange();
+      clignote(true);
+      (void)champ;
+    });
+    connect(champ, &QLineEdit::editingFinished, this, [this, quel] { champSimulationQuitte(quel); });
+  }
+  connect(nomEdit_, &QLineEdit::editingFinished, this, [this] {
+    coeur_.simulation.NomEdit = nomEdit_->text().toStdString();
+    if (NbreGrandeurs > 0 && coeur_.simulation.NomEdit == grandeurs[0]->nom) return;
+    if (!coeur_.simulation.ValideNom()) {
+      nomEdit_->setFocus();
+      return;
+    }
+    afficheSimulation();
+    if (majTimer_->isActive()) MajBtnClick();
+  });
+  connect(uniteEdit_, &QLineEdit::editingFinished, this, [this] {
+    coeur_.simulation.UniteEdit = uniteEdit_->text().toStdString();
+    if (NbreGrandeurs > 0 && coeur_.simulation.UniteEdit == grandeurs[0]->nomUnite()) return;
+    if (!coeur_.ValideUniteSimulation()) uniteEdit_->setFocus();
+    majBoutons();
+  });
+  for (QToolButton* b : {haut, bas})
+    connect(b, &QToolButton::clicked, this, [this, b, haut] {
+      coeur_.simulation.NmesEdit = nmesEdit_->text().toStdString();
+      coeur_.simulation.Spin(b == haut);
+      clignote(true);
+      afficheSimulation();
+    });
+  connect(logBox_, &QCheckBox::toggled, this, [this](bool b) {
+    coeur_.simulation.LogBox = b;
+    coeur_.simulation.SimulationChange();
+    deltaEdit_->setEnabled(coeur_.simulation.DeltaEditActif);
+    clignote(true);
+  });
+  connect(pagesIndependantes_, &QCheckBox::toggled, this,
+          [this](bool b) { coeur_.simulation.PagesIndependantesCB = b; });
+
+  auto* barre = new QToolBar(page);
+  barre->setObjectName("ToolBarExp");
+  l->addWidget(barre);
+  ajoute(barre, "AddExpBtn", "Ajouter", {}, false);
+  connect(ajoute(barre, "HelpBtn", "Syntaxe"), &QAction::triggered, this, [] { AfficheAide(602); });
+  connect(ajoute(barre, "MajBtn", "Mise à jour", "Mise à jour (F2)"), &QAction::triggered, this,
+          &TFValeurs::MajBtnClick);
+  connect(ajoute(barre, "ImprimeExpBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
+  connect(ajoute(barre, "CopierBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopierBtnClick);
+  connect(ajoute(barre, "AngleBtn", "Angle"), &QAction::triggered, this, [this] {
+    coeur_.TrigoBtnClick();
+    majBoutons();
+  });
+  connect(ajoute(barre, "PrefixeBtn", "Préfixe"), &QAction::triggered, this, [this] {
+    if (coeur_.UniteSIBtnClick()) PosteCalcul(1);
+    majBoutons();
+  });
+
+  auto* separe = new QSplitter(Qt::Horizontal, page);
+  memo_ = new QTextEdit(separe);
+  memo_->setObjectName("Memo");
+  memo_->setAcceptRichText(false);
+  memo_->setLineWrapMode(QTextEdit::NoWrap);
+  memo_->installEventFilter(this);
+  connect(memo_, &QTextEdit::textChanged, this, [this] {
+    if (chargement_) return;
+    if (coeur_.feuille.MemoChange()) clignote(true);
+  });
+  panneau_ = new QTextEdit(separe);
+  panneau_->setObjectName("ConstGlbEdit");
+  panneau_->setReadOnly(true);
+  panneau_->setLineWrapMode(QTextEdit::NoWrap);
+  panneau_->setVisible(false);
+  separe->addWidget(memo_);
+  separe->addWidget(panneau_);
+  separe->addWidget(creePalette());
+  separe->setStretchFactor(0, 3);
+  separe->setStretchFactor(1, 1);
+  l->addWidget(separe, 1);
+  statut_ = new QStatusBar(page);
+  statut_->setObjectName("StatusBar");
+  l->addWidget(statut_);
+}
+
+QWidget* TFValeurs::creePalette() {
+  auto* palette = new QTabWidget;
+  palette->setObjectName("GrandeursPC");
+  palette->setMinimumWidth(14 * largeurCar);
+  auto bouton = [this](QWidget* parent, const QString& texte, const QString& aide, std::function<void()> f) {
+    auto* b = new QPushButton(texte, parent);
+    b->setStatusTip(aide);
+    b->setToolTip(aide);
+    b->setAttribute(Qt::WA_Hover);
+    b->installEventFilter(this);
+    connect(b, &QPushButton::clicked, this, std::move(f));
+    return b;
+  };
+  // "Constantes": the universal constants come with their dialog.
+  auto* constantes = new QListWidget;
+  constantes->setObjectName("ListConstanteUniv");
+  palette->addTab(constantes, OngletsPalette()[0]);
+  for (const TongletPalette& o : PaletteFonctions()) {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    int i = 0;
+    for (const TboutonPalette& b : o.boutons) {
+      const TboutonPalette copie = b;
+      QPushButton* p = bouton(w, b.caption, b.aide, [this, copie] {
+        if (copie.arguments < 0) return;
+        const Tinsertion ins = InsertionPalette(copie);
+        Insere(enQt(ins.texte), ins.recul);
+      });
+      g->addWidget(p, i / 2, i % 2);
+      ++i;
+    }
+    g->setRowStretch(i / 2 + 1, 1);
+    palette->addTab(w, o.nom);
+  }
+  // "Grandeurs": the list of names and the operators.
+  auto* grandeursW = new QWidget;
+  auto* gl = new QVBoxLayout(grandeursW);
+  auto* liste = new QListWidget(grandeursW);
+  liste->setObjectName("ListeGrandeur");
+  liste->setMouseTracking(true);
+  connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+    Insere(it->text());
+    QTextCursor c = memo_->textCursor();
+    const QString t = memo_->toPlainText();
+    if (c.position() < t.size() && AvanceApresInsertion(t.at(c.position()).unicode())) {
+      c.movePosition(QTextCursor::NextCharacter);
+      memo_->setTextCursor(c);
+    }
+  });
+  connect(liste, &QListWidget::itemEntered, this,
+          [this, liste](QListWidgetItem* it) { statut_->showMessage(enQt(AideListeGrandeurs(liste->row(it)))); });
+  gl->addWidget(liste, 1);
+  auto* ops = new QGridLayout;
+  int i = 0;
+  for (const auto& [texte, insere] : OperateursGrandeurs()) {
+    const QString t = insere;
+    ops->addWidget(bouton(grandeursW, texte, {}, [this, t] { Insere(t); }), i / 4, i % 4);
+    ++i;
+  }
+  gl->addLayout(ops);
+  palette->addTab(grandeursW, OngletsPalette()[6]);
+  // "Grec".
+  auto* grec = new QWidget;
+  auto* gg = new QGridLayout(grec);
+  i = 0;
+  for (const char* lettre : LettresGrecques()) {
+    const QString t = QString::fromUtf8(lettre);
+    gg->addWidget(bouton(grec, t, {}, [this, t] { Insere(t); }), i / 4, i % 4);
+    ++i;
+  }
+  auto* rappel = new QListWidget(grec);
+  for (const char* r : RappelGrec()) rappel->addItem(QString::fromUtf8(r));
+  gg->addWidget(rappel, i / 4 + 1, 0, 1, 4);
+  palette->addTab(grec, OngletsPalette()[7]);
+  palette->setCurrentWidget(grandeursW);
+  connect(palette, &QTabWidget::currentChanged, this, [liste] {
+    liste->clear();
+    for (const std::string& n : ListeGrandeurs()) liste->addItem(enQt(n));
+  });
+  for (const std::string& n : ListeGrandeurs()) liste->addItem(enQt(n));
+  return palette;
+}
+
+// ---- Update codes ---------------------------------------------------------------------------------
+
+void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
+  const int code = static_cast<int>(m.TypeMaJ);
+  const TcompilationFeuille avant = coeur_.derniereCompilation;
+  const TactionMaj a = coeur_.WMKorMaj(code, static_cast<std::intptr_t>(m.CodeMaj));
+  if (a.ongletExpressions || a.simulation || a.afficheSimulation) {
+    const QSignalBlocker b(feuillets_);
+    feuillets_->setCurrentIndex(indexOnglet(coeur_.onglet));
+  }
+  if (code == MajFichier) {
+    clignote(false);
+    if (a.compile) afficheCompilation(coeur_.derniereCompilation);
+    if (isMinimized() && pageEnCours() && DispositionFenetres != 4) showNormal();
+  }
+  if (a.videFeuille) {
+    clignote(false);
+    panneau_->clear();
+    panneau_->setVisible(false);
+    if (QAction* d = action("DeltaBtn")) d->setChecked(false);
+  }
+  if (a.policeMemo) {
+    RazFormatRichEdit(memo_);
+    RazFormatRichEdit(panneau_);
+  }
+  if (a.selectionPoint && coeur_.onglet == Tonglet::tableau && isVisible()) {
+    const int r = coeur_.tableau.SelectionPoint(static_cast<int>(m.CodeMaj));
+    if (r >= 2) {
+      grilleVariab_->clearSelection();
+      grilleVariab_->selectRow(r - 2);
+    }
+  }
+  if (a.simulation || a.afficheSimulation || code == MajNouveau) afficheSimulation();
+  if (a.traceGrid || a.grillesParam || code == MajFichier) TraceGrid();
+  if (a.majMenus || a.boutonsAngle) majBoutons();
+  (void)avant;
+}
+
+void TFValeurs::PosteCalcul(int code) {
+  QMetaObject::invokeMethod(this, [this, code] { WMKorCalcul(code); }, Qt::QueuedConnection);
+}
+
+void TFValeurs::WMKorCalcul(int code) {
+  coeur_.WMKorCalcul(code);
+  if (code == 1) afficheCompilation(coeur_.derniereCompilation);
+  afficheSimulation();
+  TraceGrid();
+}
+
+// ---- Sheet ----------------------------------------------------------------------------------------
+
+std::vector<std::string> TFValeurs::Memo() const {
+  const QString t = memo_->toPlainText();
+  if (t.isEmpty()) return {};
+  std::vector<std::string> l;
+  for (const QString& s : t.split('\n')) l.push_back(s.toStdString());
+  return l;
+}
+
+void TFValeurs::setMemo(const std::vector<std::string>& lignes) {
+  QStringList l;
+  for (const std::string& s : lignes) l << enQt(s);
+  chargement_ = true;
+  memo_->setPlainText(l.join('\n'));
+  chargement_ = false;
+}
+
+void TFValeurs::MajBtnClick() {
+  memo_->setVisible(true);
+  coeur_.MajBtnClick(true);
+  clignote(false);
+  afficheCompilation(coeur_.derniereCompilation);
+  afficheSimulation();
+  TraceGrid();
+}
+
+void TFValeurs::afficheCompilation(const TcompilationFeuille& r) {
+  if (!r.faite) return;
+  // Plain text again: the earlier mark removed.
+  chargement_ = true;
+  QTextCursor tout(memo_->document());
+  tout.select(QTextCursor::Document);
+  QTextCharFormat plat;
+  plat.setFontPointSize(TailleFonteMemo);
+  plat.setForeground(Qt::black);
+  tout.setCharFormat(plat);
+  chargement_ = false;
+  if (r.marque.ligne >= 0) {
+    marqueErreur(r.marque);
+    return;
+  }
+  if (r.valeurManquante) {
+    const QSignalBlocker b(feuillets_);
+    feuillets_->setCurrentIndex(indexOnglet(Tonglet::parametres));
+    TraceGridParam();
+    grilleParam_->setFocus();
+    return;
+  }
+  QStringList l;
+  for (const std::string& s : r.panneau) l << enQt(s);
+  panneau_->setPlainText(l.join('\n'));
+  panneau_->setVisible(r.panneauVisible);
+  if (auto* p = findChild<QListWidget*>("ListeGrandeur")) {
+    p->clear();
+    for (const std::string& n : ListeGrandeurs()) p->addItem(enQt(n));
+  }
+  action("RandomBtn")->setVisible(bruitUtilise);
+}
+
+void TFValeurs::marqueErreur(const TmarqueErreur& m) {
+  const QTextBlock bloc = memo_->document()->findBlockByNumber(m.ligne);
+  if (!bloc.isValid()) return;
+  // Placed through the line's block: positions there count UTF-16 units.
+  const QString texte = bloc.text();
+  const int debut = unitesUtf16(texte, m.debut);
+  const int fin = unitesUtf16(texte, m.debut + m.longueur);
+  QTextCursor c(memo_->document());
+  c.setPosition(bloc.position() + debut);
+  c.setPosition(bloc.position() + fin, QTextCursor::KeepAnchor);
+  QTextCharFormat f;
+  f.setForeground(Qt::red);
+  f.setFontWeight(QFont::Bold);
+  f.setFontUnderline(true);
+  chargement_ = true;
+  c.mergeCharFormat(f);
+  chargement_ = false;
+  {
+    const QSignalBlocker b(feuillets_);
+    feuillets_->setCurrentIndex(indexOnglet(Tonglet::expressions));
+    coeur_.onglet = Tonglet::expressions;
+  }
+  memo_->setTextCursor(c);
+  memo_->setFocus();
+}
+
+void TFValeurs::Insere(const QString& texte, int recul) {
+  // Straight to the caret: the user's clipboard is left alone.
+  QTextCursor c = memo_->textCursor();
+  c.insertText(texte);
+  if (recul > 0) c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, recul);
+  memo_->setTextCursor(c);
+  memo_->setFocus();
+}
+
+void TFValeurs::clignote(bool marche) {
+  if (marche) {
+    if (!majTimer_->isActive()) majTimer_->start();
+  } else {
+    majTimer_->stop();
+    if (QAction* a = action("MajBtn")) a->setText("Mise à jour");
+  }
+}
+
+// ---- Grids ----------------------------------------------------------------------------------------
+
+void TFValeurs::TraceGrid() {
+  if (coeur_.onglet == Tonglet::tableau) TraceGridVariab();
+  else if (coeur_.onglet == Tonglet::parametres) TraceGridParam();
+}
+
+void TFValeurs::TraceGridVariab() {
+  TtableauVariab& t = coeur_.tableau;
+  const bool widths = t.MajWidthsVariab;
+  if (t.TraceGridVariab()) {
+    modeleVariab_->reconstruit();
+    grilleVariab_->verticalHeader()->setMinimumWidth(t.largeurCol0 * largeurCar + 8);
+    if (widths)
+      for (int j = 0; j < NbreVariab && j <= MaxGrandeurs; ++j)
+        grilleVariab_->setColumnWidth(t.k() * j, LargeurColVariab[static_cast<std::size_t>(j)]);
+  }
+  majBoutons();
+}
+
+void TFValeurs::TraceGridParam() {
+  coeur_.grilles.TraceGridParam();
+  modeleParam_->reconstruit();
+  modeleParamGlb_->reconstruit();
+  grilleParam_->setVisible(coeur_.grilles.visible);
+  grilleParamGlb_->setVisible(coeur_.grilles.visibleGlb);
+  if (coeur_.grilles.visible && pageCourante >= 1)
+    grilleParam_->setCurrentIndex(modeleParam_->index(pageCourante - 1, 0));
+  action("TriPageBtn")->setVisible(coeur_.grilles.TrierVisible);
+  action("SupprParamBtn")->setVisible(coeur_.grilles.SupprimerVisible);
+}
+
+void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
+  // Enter: the next editable cell.
+  int colonne = c, ligne = r;
+  coeur_.tableau.CelluleSuivante(colonne, ligne, ajout);
+  QMetaObject::invokeMethod(
+      this,
+      [this, colonne, ligne] {
+        const QModelIndex i = modeleVariab_->index(ligne - 2, colonne - 1);
+        if (i.isValid()) grilleVariab_->setCurrentIndex(i);
+      },
+      Qt::QueuedConnection);
+}
+
+void TFValeurs::majBoutons() {
+  const bool clavier = ModeAcquisition == 0;
+  action("RazBtn")->setVisible(clavier);
+  action("DeleteBtn")->setVisible(NbreVariabExp > 0);
+  const Tpage* p = pageEnCours();
+  action("TriBtn")->setVisible(p && p->Experimentale);
+  QAction* ajoutPage = action("AjoutePageBtn");
+  ajoutPage->setVisible(ModeAcquisition <= 3 || ModeAcquisition == acqSimulation);
+  ajoutPage->setText(ModeAcquisition == acqFichier ? "Fusionner un fichier" : "Nouvelle page");
+  const QString texteSI = enQt(TexteBoutonUniteSI());
+  action("UniteSIBtn")->setToolTip(texteSI);
+  action("PrefixeBtn")->setToolTip(texteSI);
+  attentionUniteSI_->setVisible(AttentionUniteSIVisible());
+  const QString aideAngle = enQt(AideBoutonAngle());
+  action("AngleBtn")->setToolTip(aideAngle);
+  action("AnglesBtn")->setToolTip(aideAngle);
+  action("RandomBtn")->setVisible(bruitUtilise);
+}
+
+// ---- Simulation box -------------------------------------------------------------------------------
+
+QLineEdit* TFValeurs::champSimulation(TboiteSimulation::Tchamp c) const {
+  using C = TboiteSimulation::Tchamp;
+  switch (c) {
+    case C::mini: return miniEdit_;
+    case C::maxi: return maxiEdit_;
+    case C::delta: return deltaEdit_;
+    case C::nmes: return nmesEdit_;
+    default: return nomEdit_;
+  }
+}
+
+void TFValeurs::afficheSimulation() {
+  const TboiteSimulation& s = coeur_.simulation;
+  simulationBox_->setVisible(s.visible && ModeAcquisition == acqSimulation);
+  if (!simulationBox_->isVisibleTo(this)) return;
+  for (auto [e, t] : {std::pair{nomEdit_, &s.NomEdit}, std::pair{uniteEdit_, &s.UniteEdit},
+                      std::pair{miniEdit_, &s.MiniEdit}, std::pair{maxiEdit_, &s.MaxiEdit},
+                      std::pair{deltaEdit_, &s.DeltaEdit}, std::pair{nmesEdit_, &s.NmesEdit}})
+    if (!e->hasFocus() || !e->isModified()) e->setText(enQt(*t));
+  deltaLabel_->setText(enQt(s.DeltaLabel));
+  freqEchLabel_->setText(enQt(s.FreqEchLabel));
+  deltaEdit_->setEnabled(!s.LogBox);
+  const QSignalBlocker b1(logBox_), b2(pagesIndependantes_);
+  logBox_->setChecked(s.LogBox);
+  pagesIndependantes_->setChecked(s.PagesIndependantesCB);
+}
+
+void TFValeurs::champSimulationQuitte(TboiteSimulation::Tchamp c) {
+  using C = TboiteSimulation::Tchamp;
+  QLineEdit* e = champSimulation(c);
+  if (!e->isModified()) return;
+  e->setModified(false);
+  TboiteSimulation& s = coeur_.simulation;
+  if (c == C::nmes) {
+    s.NmesEdit = e->text().toStdString();
+    s.MajNmes = true;
+    coeur_.MajBtnClick(false);
+  } else if (s.ValideSimulation(c)) {
+    coeur_.MajBtnClick(false);
+  } else {
+    e->setFocus();
+    return;
+  }
+  clignote(false);
+  afficheSimulation();
+  TraceGrid();
+}
+
+bool TFValeurs::LogBox() const { return coeur_.simulation.LogBox; }
+void TFValeurs::setLogBox(bool b) {
+  coeur_.simulation.LogBox = b;
+  const QSignalBlocker bl(logBox_);
+  logBox_->setChecked(b);
+}
+bool TFValeurs::PagesIndependantesCB() const { return coeur_.simulation.PagesIndependantesCB; }
+void TFValeurs::setPagesIndependantesCB(bool b) {
+  coeur_.simulation.PagesIndependantesCB = b;
+  const QSignalBlocker bl(pagesIndependantes_);
+  pagesIndependantes_->setChecked(b);
+}
+
+int TFValeurs::LargeurColonne(int c) const {
+  const int a = (c - 1) / (coeur_.tableau.delta ? 2 : 1);
+  if (c >= 1 && c - 1 < modeleVariab_->columnCount()) return grilleVariab_->columnWidth(c - 1);
+  if (a < 0 || a > MaxGrandeurs) return LargeurColDefaut;
+  return LargeurColVariab[static_cast<std::size_t>(a)];
+}
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+void TFValeurs::RandomBtnClick() {
+  coeur_.RandomBtnClick();
+  if (coeur_.onglet == Tonglet::expressions) {
+    QStringList l;
+    for (const std::string& s : Memo()) l << enQt(AfficheValeurLigne(s));
+    panneau_->setPlainText(l.join('\n'));
+    memo_->moveCursor(QTextCursor::End);
+  }
+  clignote(false);
+  TraceGrid();
+}
+
+void TFValeurs::DeltaBtnClick(bool bas) {
+  coeur_.tableau.delta = bas;
+  for (const char* n : {"DeltaBtn", "DeltaParamBtn"}) {
+    QAction* a = action(n);
+    const QSignalBlocker b(a);
+    a->setChecked(bas);
+  }
+  coeur_.tableau.MajGridVariab = true;
+  TraceGrid();
+}
+
+void TFValeurs::DelSelectItemClick() {
+  const QModelIndexList l = grilleVariab_->selectionModel()->selectedIndexes();
+  if (l.isEmpty()) return;
+  int haut = l.first().row(), basse = haut;
+  for (const QModelIndex& i : l) {
+    haut = std::min(haut, i.row());
+    basse = std::max(basse, i.row());
+  }
+  if (coeur_.tableau.SupprimeLignesGrille(haut + 2, basse + 2)) modeleVariab_->reconstruit();
+}
+
+void TFValeurs::RazBtnClick() {
+  if (coeur_.tableau.RazPage()) modeleVariab_->reconstruit();
+}
+
+void TFValeurs::CopyGridBtnClick() {
+  RazRTF();
+  AjouteGrid(coeur_.tableau.Grille());
+  EnvoieRTF();
+}
+
+void TFValeurs::CopyParamBtnClick() {
+  TgrillesParam& g = coeur_.grilles;
+  g.TraceGridParam();
+  TgrilleTexte grille(g.colonnes, g.lignes);
+  for (int r = 0; r < g.lignes; ++r)
+    for (int c = 0; c < g.colonnes; ++c) grille.setCells(c, r, g.TexteCelluleParam(c, r));
+  RazRTF();
+  AjouteGrid(grille);
+  if (g.visibleGlb) {
+    Editor.Ajoute("");
+    Editor.Ajoute("");
+    TgrilleTexte glb(g.colonnesGlb, 3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < g.colonnesGlb; ++c) glb.setCells(c, r, g.TexteCelluleParamGlb(c, r));
+    AjouteGrid(glb);
+  }
+  EnvoieRTF();
+}
+
+void TFValeurs::CopierBtnClick() {
+  RazRTF();
+  AjouteMemo(Memo());
+  EnvoieRTF();
+}
+
+void TFValeurs::Imprime(QPrinter& imprimante) {
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  setEnabled(false);
+  ImprimeValeurs(Memo(), coeur_.tableau, coeur_.grilles);
+  setEnabled(true);
+  ChoisitPeripheriqueImpression(nullptr);
+}
+
+void TFValeurs::ImprimeBtnClick() {
+  QPrinter imprimante;
+  QPrintDialog d(&imprimante, this);
+  if (d.exec() == QDialog::Accepted) Imprime(imprimante);
+}
+
+void TFValeurs::ActiveOnglet(Tonglet o) { feuillets_->setCurrentIndex(indexOnglet(o)); }
+
+// ---- Keys, activation -------------------------------------------------------------------------------
+
+void TFValeurs::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F2 && coeur_.onglet == Tonglet::expressions && majTimer_->isActive()) {
+    MajBtnClick();
+    return;
+  }
+  if (e->key() == Qt::Key_F4) {
+    RandomBtnClick();
+    return;
+  }
+  if (e->key() == Qt::Key_I && (e->modifiers() & Qt::AltModifier)) {
+    ImprimeBtnClick();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (objet == grilleVariab_ && k->key() == Qt::Key_Delete &&
+        grilleVariab_->selectionModel()->selectedIndexes().size() > 1) {
+      DelSelectItemClick();
+      return true;
+    }
+    if (objet == memo_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      if (k->modifiers() & Qt::KeypadModifier) {
+        MajBtnClick();
+        return true;
+      }
+      // After the new line, a calculator line shows its value at once.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            const int ligne = memo_->textCursor().blockNumber() - 1;
+            if (ligne < 0) return;
+            const QString t = memo_->document()->findBlockByNumber(ligne).text();
+            const std::string s = t.toStdString();
+            if (LigneCommentaire(s) || s.find('=') != std::string::npos) return;
+            const QString v = enQt(AfficheValeurLigne(s));
+            if (v.isEmpty()) return;
+            QStringList l = panneau_->toPlainText().split('\n');
+            while (l.size() <= ligne) l << QString();
+            l[ligne] = v;
+            panneau_->setPlainText(l.join('\n'));
+            panneau_->setVisible(true);
+          },
+          Qt::QueuedConnection);
+    }
+  }
+  if (e->type() == QEvent::HoverEnter)
+    if (auto* b = qobject_cast<QPushButton*>(objet)) statut_->showMessage(b->statusTip());
+  return QWidget::eventFilter(objet, e);
+}
+
+void TFValeurs::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (NbrePages > 0 && coeur_.onglet == Tonglet::tableau) {
+    coeur_.tableau.MajGridVariab = true;
+    TraceGridVariab();
+  }
+}
+
+void TFValeurs::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    // Deactivation: a pending sheet compiled, the edited cell validated.
+    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && pageEnCours()) MajBtnClick();
+  }
+  QWidget::changeEvent(e);
+}
+
+// ---- Layout in the document ---------------------------------------------------------------------------
+
+void TFValeurs::EcritConfig(TecrivainKw3& f) {
+  TdispositionFenetre d;
+  const QWidget* cadre = parentWidget() ? parentWidget() : this;
+  d.etat = cadre->isMinimized() ? 1 : cadre->isMaximized() ? 2 : 0;
+  d.haut = cadre->y();
+  d.gauche = cadre->x();
+  d.largeur = cadre->width();
+  d.hauteur = cadre->height();
+  EcritDispositionFenetre(f, d);
+}
+
+void TFValeurs::LitConfig(TlecteurKw3& f) {
+  TdispositionFenetre d;
+  LitDispositionFenetre(f, d);
+  if (!d.lue) return;
+  disposition_ = d;
+  QWidget* cadre = parentWidget() ? parentWidget() : this;
+  cadre->setGeometry(d.gauche, d.haut, std::max(d.largeur, 100), std::max(d.hauteur, 80));
+  if (d.etat == 1) cadre->showMinimized();
+  else if (d.etat == 2) cadre->showMaximized();
+}

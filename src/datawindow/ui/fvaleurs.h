@@ -1,0 +1,147 @@
+// The data window "Grandeurs": an MDI child with the tabs "Paramètres"
+// (parameter grids), "Tableau" (value table) and "Expressions" (calculation
+// sheet, side panel, function palette and the simulation box). Widgets,
+// events and painting only; every rule is in the core (TvaleursCoeur).
+// It is the document's data window (TinterfaceValeurs) and receives the
+// update codes first (TrecepteurMaj).
+#pragma once
+#include <QWidget>
+
+#include "datawindow/fenetrevaleurs.h"
+#include "numeric/ui/recepteurmaj.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class TmodeleParam;
+class TmodeleParamGlb;
+class TmodeleVariab;
+
+class TFValeurs : public QWidget, public TinterfaceValeurs, public TrecepteurMaj {
+  Q_OBJECT
+public:
+  explicit TFValeurs(QWidget* parent = nullptr);
+  ~TFValeurs() override;
+
+  TvaleursCoeur& coeur() { return coeur_; }
+
+  // TrecepteurMaj
+  void WMKorMaj(const TWMKorMessage& message) override;
+  bool estFenetreDonnees() const override { return true; }
+  // WM_Calcul, posted: handled once the event loop runs.
+  void PosteCalcul(int code);
+  void WMKorCalcul(int code);
+
+  // TinterfaceValeurs
+  std::vector<std::string> Memo() const override;
+  void setMemo(const std::vector<std::string>& lignes) override;
+  std::vector<std::string> MemoSource() const override { return memoSource_; }
+  void setMemoSource(const std::vector<std::string>& l) override { memoSource_ = l; }
+  bool modifPython() const override { return coeur_.modifPython; }
+  bool LogBox() const override;
+  void setLogBox(bool b) override;
+  bool PagesIndependantesCB() const override;
+  void setPagesIndependantesCB(bool b) override;
+  int LargeurColonne(int c) const override;
+  bool DeltaBtn() const override { return coeur_.tableau.delta; }
+  void setMajWidthsVariab(bool b) override { coeur_.tableau.MajWidthsVariab = b; }
+  void EcritConfig(TecrivainKw3& f) override;
+  void LitConfig(TlecteurKw3& f) override;
+
+  // Commands.
+  void MajBtnClick();
+  void TraceGrid();
+  void TraceGridVariab();
+  void TraceGridParam();
+  void RandomBtnClick();
+  void DeltaBtnClick(bool bas);
+  void DelSelectItemClick();
+  void RazBtnClick();
+  void CopyGridBtnClick();
+  void CopyParamBtnClick();
+  void CopierBtnClick();
+  // Prints on printer (the print command asks for it with the dialog).
+  void Imprime(QPrinter& imprimante);
+  void ImprimeBtnClick();
+  void ActiveOnglet(Tonglet o);
+  // Inserts a text at the caret of the sheet; the caret goes back recul characters.
+  void Insere(const QString& texte, int recul = 0);
+
+  // Widgets reached by the tests.
+  QTabWidget* feuillets() const { return feuillets_; }
+  QTextEdit* memo() const { return memo_; }
+  QTextEdit* panneau() const { return panneau_; }
+  QTableView* grilleVariab() const { return grilleVariab_; }
+  QTableView* grilleParam() const { return grilleParam_; }
+  QTableView* grilleParamGlb() const { return grilleParamGlb_; }
+  QGroupBox* boiteSimulation() const { return simulationBox_; }
+  QLineEdit* champSimulation(TboiteSimulation::Tchamp c) const;
+  QAction* action(const QString& nom) const;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* objet, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+private:
+  void creeTableau(QWidget* page);
+  void creeParametres(QWidget* page);
+  void creeExpressions(QWidget* page);
+  QWidget* creePalette();
+  QAction* ajoute(QToolBar* barre, const QString& nom, const QString& texte, const QString& aide = {},
+                  bool actif = true);
+  void afficheCompilation(const TcompilationFeuille& r);
+  void marqueErreur(const TmarqueErreur& m);
+  void afficheSimulation();
+  void champSimulationQuitte(TboiteSimulation::Tchamp c);
+  void majBoutons();
+  void clignote(bool marche);
+  void apresValidationVariab(int c, int r, bool ajout);
+
+  TvaleursCoeur coeur_{*this};
+  std::vector<std::string> memoSource_;
+  TdispositionFenetre disposition_;
+  bool chargement_ = false;
+
+  QTabWidget* feuillets_ = nullptr;
+  QWidget* paramSheet_ = nullptr;
+  QWidget* variabSheet_ = nullptr;
+  QWidget* expSheet_ = nullptr;
+  QTableView* grilleVariab_ = nullptr;
+  QTableView* grilleParam_ = nullptr;
+  QTableView* grilleParamGlb_ = nullptr;
+  TmodeleVariab* modeleVariab_ = nullptr;
+  TmodeleParam* modeleParam_ = nullptr;
+  TmodeleParamGlb* modeleParamGlb_ = nullptr;
+  QLabel* attentionUniteSI_ = nullptr;
+  QTextEdit* memo_ = nullptr;
+  QTextEdit* panneau_ = nullptr;
+  QStatusBar* statut_ = nullptr;
+  QTimer* majTimer_ = nullptr;
+  QGroupBox* simulationBox_ = nullptr;
+  QLineEdit* nomEdit_ = nullptr;
+  QLineEdit* uniteEdit_ = nullptr;
+  QLineEdit* miniEdit_ = nullptr;
+  QLineEdit* maxiEdit_ = nullptr;
+  QLineEdit* deltaEdit_ = nullptr;
+  QLineEdit* nmesEdit_ = nullptr;
+  QLabel* deltaLabel_ = nullptr;
+  QLabel* freqEchLabel_ = nullptr;
+  QCheckBox* logBox_ = nullptr;
+  QCheckBox* pagesIndependantes_ = nullptr;
+  QList<QAction*> actions_;
+  bool clignoteEtat_ = false;
+};
+
+// The data window of the program (FValeurs), null until it is created.
+extern TFValeurs* FValeurs;

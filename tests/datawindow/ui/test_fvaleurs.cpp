@@ -1,0 +1,243 @@
+// The data window offscreen on small documents: the error span painted on
+// the faulty characters, the value table's headers and cells as the core's
+// texts, a point typed in the entry row, a typed page constant, the
+// simulation box applied, printing to PDF.
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "computation/feuille.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+class TestFValeurs : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFValeurs> f_;
+  std::vector<int> codes_;
+
+  // x (m) and y (V), experimental, one page of n points.
+  void document(int n, std::uint8_t origine = acqFichier) {
+    ModeAcquisition = origine;
+    for (const char* nom : {"x", "y"}) {
+      const int q = AjouteExperimentale(nom, Variable);
+      grandeurs[q]->setNomUnite(nom[0] == 'x' ? "m" : "V");
+      grandeurs[q]->fonct.genreC = g_experimentale;
+    }
+    QVERIFY(NouvellePage());
+    pages[1]->setNmes(n);
+    for (int i = 0; i < n; ++i) {
+      pages[1]->ValeurVar[0][i] = i + 1;
+      pages[1]->ValeurVar[1][i] = 2.0 * (i + 1);
+    }
+    ConstruitListes();
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+  }
+  void compile(const QStringList& lignes) {
+    std::vector<std::string> l;
+    for (const QString& s : lignes) l.push_back(s.toStdString());
+    f_->setMemo(l);
+    f_->MajBtnClick();
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    separateurDecimal = ',';
+    codes_.clear();
+    f_ = std::make_unique<TFValeurs>();
+    fenetresDocument.valeurs = f_.get();
+    hooks().notifieMaj = [this](int code, std::intptr_t argument) {
+      codes_.push_back(code);
+      TWMKorMessage m;
+      m.TypeMaJ = static_cast<std::uint64_t>(code);
+      m.CodeMaj = argument;
+      f_->WMKorMaj(m);
+    };
+    f_->show();
+  }
+  void cleanup() {
+    hooks().notifieMaj = [](int, std::intptr_t) {};
+    f_.reset();
+    RazCoeur();
+  }
+
+  void ongletsEnFrancais() {
+    QCOMPARE(f_->windowTitle(), QString("Grandeurs"));
+    QCOMPARE(f_->feuillets()->count(), 3);
+    QCOMPARE(f_->feuillets()->tabText(0), QString("Paramètres"));
+    QCOMPARE(f_->feuillets()->tabText(1), QString("Tableau"));
+    QCOMPARE(f_->feuillets()->tabText(2), QString("Expressions"));
+    QCOMPARE(f_->feuillets()->currentIndex(), 1);
+  }
+
+  // A faulty line: red, bold, underlined on the faulty characters only.
+  void erreurMarquee() {
+    document(3);
+    compile({"a = 1", "αβ = 2 *  + x"});
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty(), false);
+    QCOMPARE(f_->feuillets()->currentIndex(), 2);
+    const QTextBlock b = f_->memo()->document()->findBlockByNumber(1);
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      const QTextCharFormat cf = fr.charFormat();
+      const bool marque = cf.foreground().color() == QColor(Qt::red);
+      QCOMPARE(marque, fr.text() == "+");
+      if (marque) {
+        QCOMPARE(cf.fontWeight(), int(QFont::Bold));
+        QVERIFY(cf.fontUnderline());
+      }
+    }
+    // The next compile clears the mark.
+    compile({"a = 1", "b = 2 * x"});
+    const QTextBlock c = f_->memo()->document()->findBlockByNumber(1);
+    for (QTextBlock::iterator it = c.begin(); !it.atEnd(); ++it)
+      QVERIFY(it.fragment().charFormat().foreground().color() != QColor(Qt::red));
+  }
+
+  // Headers and cells are exactly the core's texts, prefixes included.
+  void tableauCommeLeCoeur() {
+    document(5);
+    compile({"z = x*12345/5"});
+    grandeurs[IndexNom("z")]->FormatU = fFixed;
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QAbstractItemModel* m = f_->grilleVariab()->model();
+    const TtableauVariab& t = f_->coeur().tableau;
+    QCOMPARE(m->columnCount(), t.colonnes - 1);
+    QCOMPARE(m->rowCount(), t.lignes - 2);
+    for (int c = 1; c < t.colonnes; ++c) {
+      const QString h = QString::fromStdString(t.TexteCelluleVariab(c, 0)) + "\n" +
+                        QString::fromStdString(t.TexteCelluleVariab(c, 1));
+      QCOMPARE(m->headerData(c - 1, Qt::Horizontal).toString(), h);
+      for (int r = 2; r < t.lignes; ++r)
+        QCOMPARE(m->data(m->index(r - 2, c - 1)).toString(), QString::fromStdString(t.TexteCelluleVariab(c, r)));
+    }
+    QCOMPARE(m->headerData(4, Qt::Vertical).toString(), QString("4"));
+    const int z = IndexNom("z");
+    QVERIFY(m->headerData(z, Qt::Horizontal).toString().endsWith("\nkm"));
+    QCOMPARE(m->data(m->index(4, z)).toString(), QString::fromStdString(grandeurs[z]->formatNombre(12.345)));
+  }
+
+  // Typing in the entry row appends a point; the relay sees code 23.
+  void saisieAjouteUnPoint() {
+    document(2);
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QTableView* v = f_->grilleVariab();
+    QAbstractItemModel* m = v->model();
+    QCOMPARE(m->rowCount(), 3);  // two points and the entry row
+    // Types in a cell as the user does: the key opens the editor, Return validates.
+    auto tape = [v, m](int ligne, int colonne, const char* texte) {
+      v->setCurrentIndex(m->index(ligne, colonne));
+      QTest::keyClicks(v, QString(texte).left(1));  // opens the editor
+      QLineEdit* editeur = nullptr;
+      for (QLineEdit* e : v->findChildren<QLineEdit*>())
+        if (e->isVisible()) editeur = e;
+      QVERIFY(editeur);
+      QTest::keyClicks(editeur, QString(texte).mid(1));
+      QCOMPARE(editeur->text(), QString(texte));
+      QTest::keyClick(editeur, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    };
+    tape(2, 0, "7");
+    QCOMPARE(pages[1]->nmes(), 2);  // the last experimental column appends
+    tape(2, 1, "8,5");
+    QCOMPARE(pages[1]->nmes(), 3);
+    QCOMPARE(pages[1]->ValeurVar[1][2], 8.5);
+    QVERIFY(std::find(codes_.begin(), codes_.end(), MajEfface) != codes_.end());
+    QCOMPARE(m->rowCount(), 4);
+    // Letters are dropped by the key filter.
+    v->setCurrentIndex(m->index(0, 0));
+    QTest::keyClicks(v, "1");
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) QTest::keyClicks(e, "a");
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) QCOMPARE(e->text(), QString("1"));
+    QCOMPARE(pages[1]->ValeurVar[0][0], 1.0);
+  }
+
+  void constanteTapee() {
+    document(3);
+    const int k = AjouteExperimentale("k", Constante);
+    grandeurs[k]->fonct.genreC = g_experimentale;
+    ConstruitListes();
+    pages[1]->ValeurConst[k] = 1;
+    compile({"w = k*x"});
+    f_->ActiveOnglet(Tonglet::parametres);
+    QAbstractItemModel* m = f_->grilleParam()->model();
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("k"));
+    QVERIFY(m->setData(m->index(0, 0), "4", Qt::EditRole));
+    QCOMPARE(pages[1]->ValeurConst[k], 4.0);
+    QCOMPARE(pages[1]->ValeurVar[IndexNom("w")][2], 12.0);
+    QVERIFY(std::find(codes_.begin(), codes_.end(), MajValeurConst) != codes_.end());
+  }
+
+  void boiteSimulation() {
+    ModeAcquisition = acqSimulation;
+    const int t = AjouteExperimentale("t", Variable);
+    grandeurs[t]->setNomUnite("s");
+    grandeurs[t]->fonct.genreC = g_experimentale;
+    QVERIFY(NouvellePage());
+    ConstruitListes();
+    pageCourante = 1;
+    TWMKorMessage m;
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    QVERIFY(f_->boiteSimulation()->isVisible());
+    QCOMPARE(f_->boiteSimulation()->title(), QString("Variable de contrôle"));
+    QCOMPARE(pages[1]->nmes(), 256);
+    QLineEdit* nmes = f_->champSimulation(TboiteSimulation::Tchamp::nmes);
+    QCOMPARE(nmes->text(), QString("256"));
+    nmes->setFocus();
+    nmes->selectAll();
+    QTest::keyClicks(nmes, "-5");
+    QTest::keyClick(nmes, Qt::Key_Return);
+    QCOMPARE(pages[1]->nmes(), 16);
+    QLineEdit* delta = f_->champSimulation(TboiteSimulation::Tchamp::delta);
+    delta->setFocus();
+    delta->selectAll();
+    QTest::keyClicks(delta, "0,1");
+    QTest::keyClick(delta, Qt::Key_Return);
+    QCOMPARE(f_->champSimulation(TboiteSimulation::Tchamp::maxi)->text(), QString("1,6"));
+    QCOMPARE(pages[1]->ValeurVar[0][15], 1.5);
+  }
+
+  void impressionPdf() {
+    document(3);
+    compile({"z = 2*x"});
+    QTemporaryDir d;
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(d.filePath("valeurs.pdf"));
+    f_->Imprime(p);
+    QVERIFY(QFile(d.filePath("valeurs.pdf")).size() > 0);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("Impression du tableau des variables"));
+  }
+};
+
+QTEST_MAIN(TestFValeurs)
+#include "test_fvaleurs.moc"
