@@ -1,0 +1,623 @@
+#include "graph/latexgraphe.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "document/textemodele.h"
+#include "docfiles/ecritkw3.h"
+#include "graph/annotations.h"
+#include "graph/equivalences.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
+#include "numeric/entier.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/latexcar.h"
+#include "numeric/modules.h"
+#include "numeric/uniteker.h"
+
+std::vector<std::string> ListeLatex;
+
+void AjouteLigneLatex(const std::string& ligne) { ListeLatex.push_back(ligne); }
+
+void RazListeLatex() { ListeLatex.clear(); }
+
+namespace {
+
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheGraphe, RazListeLatex);
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Samples of a model curve drawn from a thinned curve.
+constexpr int echantillonsAmincis = 256;
+
+// modeLatex off while plain texts are built, restored afterwards.
+class TsansModeLatex {
+public:
+  TsansModeLatex() : ancien_(modeLatex) { modeLatex = false; }
+  ~TsansModeLatex() { modeLatex = ancien_; }
+  TsansModeLatex(const TsansModeLatex&) = delete;
+  TsansModeLatex& operator=(const TsansModeLatex&) = delete;
+
+private:
+  bool ancien_;
+};
+
+std::string nombre(double v) { return FloatToStrLatex(v); }
+
+// Value of v in the world's own space (what the pixels follow): log10 on a
+// logarithmic world, the reciprocal on an inverse one, decibels on a decibel
+// ordinate world (values below MinidB raised to it).
+double valeurMonde(const Tmonde& w, double v, bool abscisse) {
+  switch (w.Graduation) {
+    case gLog: return std::log10(v);
+    case gInv: return 1 / v;
+    case gdB:
+      if (abscisse) return v;
+      return 20 * std::log10(std::isnan(v) ? v : std::max(v, w.MinidB));
+    default: return v;
+  }
+}
+
+// Coordinate written in the figure for the plain value v, f being the
+// axis factor: v/f on linear, logarithmic (pgfplots takes the plain value)
+// and bit axes, the reciprocal of v/f on an inverse axis, the decibels
+// divided by f on a decibel axis.
+double coordonnee(const Tmonde& w, double v, double f, bool abscisse) {
+  switch (w.Graduation) {
+    case gInv: return f / v;
+    case gdB: return abscisse ? v / f : valeurMonde(w, v, false) / f;
+    default: return v / f;
+  }
+}
+
+// Half-width written for the uncertainty u of v: u/f where pgfplots applies
+// the axis itself (linear, logarithmic), else half the distance between the
+// coordinates of v - u and v + u. 0 when it has no value.
+double incertitude(const Tmonde& w, double v, double u, double f, bool abscisse) {
+  double r;
+  if (w.Graduation == gLin || w.Graduation == gLog || w.Graduation == gBits ||
+      (abscisse && w.Graduation == gdB))
+    r = u / f;
+  else
+    r = std::fabs(coordonnee(w, v + u, f, abscisse) - coordonnee(w, v - u, f, abscisse)) / 2;
+  return std::isfinite(r) ? std::fabs(r) : 0;
+}
+
+// Limits of the axis in its coordinates; false when none is written.
+bool limites(const Tmonde& w, double f, double& a, double& b) {
+  switch (w.Graduation) {
+    case gLin: a = w.mini / f; b = w.maxi / f; break;
+    case gLog: a = std::pow(10.0, w.mini) / f; b = std::pow(10.0, w.maxi) / f; break;
+    case gInv: a = w.mini * f; b = w.maxi * f; break;
+    case gdB: a = w.mini / f; b = w.maxi / f; break;
+    default: return false;
+  }
+  return std::isfinite(a) && std::isfinite(b) && a < b;
+}
+
+// A number as a tick label: "$0.02$", "$1.5\cdot 10^{-5}$".
+std::string etiquette(double v) {
+  std::string s = nombre(v);
+  const std::size_t e = s.find('E');
+  if (e != std::string::npos) {
+    int exposant = 0;
+    const char* debut = s.data() + e + 1;
+    if (*debut == '+') ++debut;
+    std::from_chars(debut, s.data() + s.size(), exposant);
+    const std::string mantisse = s.substr(0, e);
+    s = (mantisse == "1" ? std::string() : mantisse + "\\cdot ") + "10^{" +
+        std::to_string(exposant) + "}";
+  }
+  return "$" + s + "$";
+}
+
+// Ticks of an inverse axis, in coordinates (f/v), with the plain values as
+// labels: every decade, and, when the axis spans at most a factor 100, the
+// values 2..9 between decades, labelled where they stand apart from the
+// other labels (else minor ticks).
+void graduationsInverses(const Tmonde& w, double f, std::vector<double>& majeures,
+                         std::vector<std::string>& textes, std::vector<double>& mineures) {
+  double lo = w.mini, hi = w.maxi;
+  double signe = 1;
+  if (hi < 0) {
+    signe = -1;
+    lo = -w.maxi;
+    hi = -w.mini;
+  }
+  if (!(lo > 0) || !(hi > lo) || !std::isfinite(hi)) return;
+  const int a = plancherEntier(std::log10(lo));
+  const int b = -plancherEntier(-std::log10(hi));
+  if (b - a > 40) return;
+  const bool intermediaires = hi / lo <= 100;
+  const double tolerance = (hi - lo) * 1e-9;
+  struct Tick {
+    double r;  // reciprocal of the plain value (positive side)
+    bool decade;
+  };
+  std::vector<Tick> ticks;
+  for (int k = a; k <= b; ++k) {
+    const double r = std::pow(10.0, k);
+    if (r >= lo - tolerance && r <= hi + tolerance) ticks.push_back({r, true});
+    if (!intermediaires) continue;
+    for (int j = 2; j <= 9; ++j) {
+      const double ri = std::pow(10.0, k + 1) / j;
+      if (ri >= lo - tolerance && ri <= hi + tolerance) ticks.push_back({ri, false});
+    }
+  }
+  std::sort(ticks.begin(), ticks.end(), [](const Tick& p, const Tick& q) { return p.r < q.r; });
+  std::vector<double> labels;
+  for (const Tick& t : ticks)
+    if (t.decade) labels.push_back(t.r);
+  const double ecart = (hi - lo) / 12;
+  for (const Tick& t : ticks) {
+    if (t.decade) continue;
+    const bool libre = std::all_of(labels.begin(), labels.end(),
+                                   [&](double l) { return std::fabs(l - t.r) >= ecart; });
+    if (libre) labels.push_back(t.r);
+  }
+  std::sort(labels.begin(), labels.end());
+  for (const Tick& t : ticks) {
+    const double c = signe * t.r * f;
+    if (std::find(labels.begin(), labels.end(), t.r) != labels.end()) {
+      majeures.push_back(c);
+      textes.push_back(etiquette(signe / t.r / f));
+    } else {
+      mineures.push_back(c);
+    }
+  }
+  if (signe < 0) {
+    std::reverse(majeures.begin(), majeures.end());
+    std::reverse(textes.begin(), textes.end());
+    std::reverse(mineures.begin(), mineures.end());
+  }
+}
+
+std::string listeNombres(const std::vector<double>& v) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + nombre(v[i]);
+  return s;
+}
+
+// Text of a title inside $...$: the characters that would end or break the
+// formula are escaped; _ and ^ stay sub- and superscripts when a character
+// follows them.
+std::string texteMath(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool suivi = i + 1 < s.size() && s[i + 1] != ' ' && s[i + 1] != '_' && s[i + 1] != '^';
+    switch (c) {
+      case '$': r += "\\$"; break;
+      case '{': r += "\\{"; break;
+      case '}': r += "\\}"; break;
+      case '~': r += "\\sim "; break;
+      case '\\': r += "\\backslash "; break;
+      case '_': r += suivi ? "_" : "\\_"; break;
+      case '^': r += suivi ? "^" : "\\hat{}"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+// Title of quantity g with the unit label of world w (or " (dB)").
+std::string titreAxe(Tgrandeur* g, const Tmonde& w, bool decibel) {
+  if (!g) return {};
+  TsansModeLatex sans;
+  std::string t = TitreAff(*g);
+  t += decibel ? std::string(" (dB)") : g->UniteAxe(w.Fexposant, w.ArrondiAxe);
+  return texteMath(StrToLatex(t));
+}
+
+const char* nomMarque(Tmotif m) {
+  switch (m) {
+    case mCroix: return "+";
+    case mCroixDiag: return "x";
+    case mCercle: return "o";
+    case mCarre: return "square";
+    case mLosange: return "diamond";
+    case mCerclePlein: return "*";
+    case mCarrePlein: return "square*";
+    default: return "";
+  }
+}
+
+std::string nomFichierSeul(const std::string& nom) {
+  const std::size_t p = nom.rfind('/');
+  return p == std::string::npos ? nom : nom.substr(p + 1);
+}
+
+class TecrivainFigure {
+public:
+  TecrivainFigure(const TgrapheKor& g, const std::string& base, TfigureLatex& f)
+      : g_(g), base_(base), f_(f), ex_(facteur(g.monde[0])) {}
+
+  void environnement(int m);
+
+private:
+  const TgrapheKor& g_;
+  const std::string& base_;
+  TfigureLatex& f_;
+  double ex_;
+
+  static double facteur(const Tmonde& w) {
+    return std::isfinite(w.Fexposant) && w.Fexposant != 0 ? w.Fexposant : 1;
+  }
+  void ligne(std::string s) { f_.lignes.push_back(std::move(s)); }
+  void courbe(int i, const TCourbe& c, int m, double ey);
+  void vecteurs(int i, const TCourbe& c, int m, double ey, bool acceleration, std::string& nom);
+  std::string modele(const TCourbe& c, int m, double ey, int echantillons);
+};
+
+void TecrivainFigure::environnement(int m) {
+  const Tmonde& w0 = g_.monde[0];
+  const Tmonde& wm = g_.monde[static_cast<std::size_t>(m)];
+  const double ey = facteur(wm);
+  const bool logX = w0.Graduation == gLog, logY = wm.Graduation == gLog;
+  const std::string genre = logX && logY ? "loglog" : logX ? "semilogx" : logY ? "semilogy" : "";
+  ligne("\\begin{" + genre + "axis}[");
+  ligne("height=10cm,width=15cm");
+  if (m == 1)
+    ligne(g_.OptionGraphe.test(OgZeroGradue) ? ",axis x line=center,axis y line=center"
+                                              : ",axis x line=bottom,axis y line=left");
+  else
+    ligne(",axis x line=none,axis y line=right");
+  // Limits; points far beyond them (a zoomed graph, a model that leaves the
+  // plot) are brought back to ten ranges around the plot, so that TeX's
+  // dimensions do not overflow; the plot clips them as the drawing does.
+  auto limitesAxe = [&](const Tmonde& w, double f, const char* axe) {
+    double a, b;
+    if (!limites(w, f, a, b)) return;
+    ligne(std::string(",") + axe + "min=" + nombre(a) + "," + axe + "max=" + nombre(b));
+    if (w.Graduation == gLog) return;
+    const double marge = 10 * (b - a);
+    if (std::isfinite(marge))
+      ligne(std::string(",restrict ") + axe + " to domain*=" + nombre(a - marge) + ":" +
+            nombre(b + marge));
+  };
+  limitesAxe(w0, ex_, "x");
+  limitesAxe(wm, ey, "y");
+  // An inverse axis keeps its graduation: ticks at the reciprocals, labelled
+  // with the plain values.
+  auto ticksInverses = [&](const Tmonde& w, double f, const char* axe) {
+    if (w.Graduation != gInv) return;
+    std::vector<double> majeures, mineures;
+    std::vector<std::string> textes;
+    graduationsInverses(w, f, majeures, textes, mineures);
+    if (majeures.empty()) return;
+    std::string t;
+    for (std::size_t i = 0; i < textes.size(); ++i) t += (i ? "," : "") + textes[i];
+    ligne(std::string(",") + axe + "tick={" + listeNombres(majeures) + "}," + axe +
+          "ticklabels={" + t + "}");
+    if (!mineures.empty())
+      ligne(std::string(",minor ") + axe + "tick={" + listeNombres(mineures) + "}");
+  };
+  if (m == 1) ticksInverses(w0, ex_, "x");
+  ticksInverses(wm, ey, "y");
+  // A reversed axis is written reversed.
+  if (w0.axeInverse) ligne(",x dir=reverse");
+  if (wm.axeInverse) ligne(",y dir=reverse");
+  if (g_.OptionGraphe.test(OgQuadrillage)) ligne(",grid=major");
+  if (g_.OptionGraphe.test(OgOrthonorme)) ligne(",axis equal=true");
+
+  const TCourbe* premiere = nullptr;
+  for (const auto& c : g_.courbes)
+    if (c->iMondeC == m) {
+      premiere = c.get();
+      break;
+    }
+  if (!premiere && !g_.courbes.empty()) premiere = g_.courbes.front().get();
+  if (premiere) {
+    std::string titre;
+    if (premiere->Page >= 1 && premiere->Page <= MaxPages && pages[static_cast<std::size_t>(premiere->Page)]) {
+      TsansModeLatex sans;
+      titre = pages[static_cast<std::size_t>(premiere->Page)]->TitrePage();
+    }
+    ligne(",title={" + StrToLatexTexte(titre) + "}");
+    if (m == 1) {
+      const std::string x = titreAxe(premiere->varX, w0, false);
+      if (!x.empty()) ligne(",xlabel={$" + x + "$}");
+    }
+    const std::string y = titreAxe(premiere->varY, wm, wm.Graduation == gdB);
+    if (!y.empty()) ligne(",ylabel={$" + y + "$}");
+  }
+  ligne("]");
+  for (std::size_t i = 0; i < g_.courbes.size(); ++i)
+    if (g_.courbes[i]->iMondeC == m) courbe(static_cast<int>(i), *g_.courbes[i], m, ey);
+  // Constructions of the current page and annotations are written once, on
+  // the first axis, whose coordinates they use.
+  if (m == 1) {
+    if (pageCourante >= 0 && pageCourante <= MaxPages)
+      for (const Tequivalence& e : g_.Equivalences[static_cast<std::size_t>(pageCourante)])
+        if (e.dessinable)
+          for (std::string& l : LignesTikzEquivalence(g_, e)) ligne(std::move(l));
+    std::vector<std::string> dessins;
+    for (const auto& d : g_.Dessins)
+      if (d) d->DrawLatex(dessins);
+    for (std::string& l : dessins) ligne(std::move(l));
+  }
+  ligne("\\end{" + genre + "axis}");
+}
+
+void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
+  const Tmonde& w0 = g_.monde[0];
+  const Tmonde& wm = g_.monde[static_cast<std::size_t>(m)];
+  const int taille = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
+  const int debut = std::max(c.DebutC, 0);
+  const int fin = std::min(c.finC < 0 ? taille - 1 : c.finC, taille - 1);
+  const bool superpose = g_.superposePage && c.Page != 0;
+
+  // Marker and colour as drawn.
+  Tmotif motif = c.Motif;
+  if (superpose && ReperePage == 1 && motif <= mCarrePlein)
+    motif = motifPage[static_cast<std::size_t>(IndiceStylePage(c.Page))];
+  // Uncertainty marks where the drawing shows them.
+  const bool incertitudes =
+      TraceIncertitude && (!c.incertX.empty() || !c.incertY.empty() ||
+                           (c.varX && IncertDefinie(*c.varX)) || (c.varY && IncertDefinie(*c.varY)));
+  if (incertitudes && motif != mEchantillon && motif != mHisto && motif != mSpectre &&
+      motif != mBarreD && motif != mBarreG)
+    motif = mIncert;
+  if (!incertitudes && motif == mIncert) motif = MotifCourbe(i % 6 + 1);
+  const bool avecIncert = c.trace.test(trPoint) && motif == mIncert;
+  const bool avecLigne = c.trace.test(trLigne), avecPoints = c.trace.test(trPoint);
+  const std::string C =
+      CouleurLatex(superpose && ReperePage == 2 ? GetCouleurPage(c.Page) : c.Couleur);
+
+  // 1. Data file.
+  const std::string nomDonnees = base_ + std::to_string(i) + ".txt";
+  std::string contenu;
+  int echantillons = std::max(fin - debut, 0);
+  const bool incertX = avecIncert && static_cast<int>(c.incertX.size()) > fin;
+  const bool incertY = avecIncert && static_cast<int>(c.incertY.size()) > fin;
+  auto point = [&](int j) {
+    const double x = c.valX[static_cast<std::size_t>(j)], y = c.valY[static_cast<std::size_t>(j)];
+    const double cx = coordonnee(w0, x, ex_, true), cy = coordonnee(wm, y, ey, false);
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return;
+    contenu += nombre(cx) + '\t' + nombre(cy);
+    if (avecIncert) {
+      const double ux = incertX ? incertitude(w0, x, c.incertX[static_cast<std::size_t>(j)], ex_, true) : 0;
+      const double uy = incertY ? incertitude(wm, y, c.incertY[static_cast<std::size_t>(j)], ey, false) : 0;
+      contenu += '\t' + nombre(ux) + '\t' + nombre(uy);
+    }
+    contenu += '\n';
+  };
+  if (fin >= debut && fin - debut + 1 > NbrePointsLatexMax) {
+    // Thinned in the world's space, where the drawing is.
+    TVecteur xs(static_cast<std::size_t>(fin + 1), NaN), ys(static_cast<std::size_t>(fin + 1), NaN);
+    for (int j = debut; j <= fin; ++j) {
+      xs[static_cast<std::size_t>(j)] = valeurMonde(w0, c.valX[static_cast<std::size_t>(j)], true);
+      ys[static_cast<std::size_t>(j)] = valeurMonde(wm, c.valY[static_cast<std::size_t>(j)], false);
+    }
+    const double pasX = (w0.maxi - w0.mini) * 2 / 256, pasY = (wm.maxi - wm.mini) * 2 / 256;
+    for (int j : IndicesAmincis(xs, ys, debut, fin, std::isfinite(pasX) ? pasX : 0,
+                                std::isfinite(pasY) ? pasY : 0))
+      point(j);
+    echantillons = echantillonsAmincis;
+  } else {
+    for (int j = debut; j <= fin; ++j) point(j);
+  }
+  f_.fichiers.push_back({nomDonnees, std::move(contenu)});
+
+  // 2. Vector files, one of each kind per curve.
+  std::string nomV, nomA;
+  if (c.trace.test(trVitesse)) vecteurs(i, c, m, ey, false, nomV);
+  if (c.trace.test(trAcceleration)) vecteurs(i, c, m, ey, true, nomA);
+
+  // 4. Model curve.
+  std::string data = "\\addplot[draw=" + C;
+  if (!avecLigne) data += ",only marks";
+  else if (!avecPoints) data += ",mark=none,smooth";
+  if (avecPoints) {
+    // 6. Marker.
+    switch (motif) {
+      case mIncert:
+        data += ",error bars/.cd,y dir=both, y explicit,x dir=both, x explicit,error mark=none";
+        break;
+      case mEchantillon: data += ",ycomb,mark=*"; break;
+      case mHisto: data += ",ybar,bar width=5pt,ybar interval=0"; break;
+      case mSpectre: data += ",ycomb"; break;
+      default:
+        if (motif >= mReticule) {
+          data += ",mark=*";
+        } else {
+          data += ",mark=" + std::string(nomMarque(motif));
+          if (motif == mCerclePlein || motif == mCarrePlein) data += ",mark options={fill=" + C + "}";
+          if (motif == mPixel) data += ",mark options={xscale=1,yscale=1}";
+        }
+    }
+  }
+  data += avecIncert ? "] table[x error index=2,y error index=3]" : "] file";
+  data += " {" + nomFichierSeul(nomDonnees) + "};";
+
+  std::string expression;
+  if (avecLigne && c.IndexModele != 0 && fin >= debut) expression = modele(c, m, ey, echantillons);
+  if (!expression.empty()) {
+    ligne(expression);
+    ligne("% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+    ligne("%" + data);
+  } else {
+    ligne(data);
+  }
+
+  // 7. Vectors.
+  if (!nomV.empty()) {
+    ligne("\\addplot[" + CouleurLatex(couleurVecteur[0]) + "," +
+          "line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},-stealth] table {" +
+          nomFichierSeul(nomV) + "};");
+    ligne("% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante");
+  }
+  if (!nomA.empty())
+    ligne("\\addplot[" + CouleurLatex(couleurVecteur[1]) + "," +
+          "line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},-stealth] table {" +
+          nomFichierSeul(nomA) + "};");
+}
+
+void TecrivainFigure::vecteurs(int i, const TCourbe& c, int m, double ey, bool acceleration,
+                               std::string& nom) {
+  const TcolonneCourbe& vx = acceleration ? c.valXder2 : c.valXder;
+  const TcolonneCourbe& vy = acceleration ? c.valYder2 : c.valYder;
+  const int taille = static_cast<int>(
+      std::min({c.valX.size(), c.valY.size(), vx.size(), vy.size()}));
+  const int debut = std::max(c.DebutC, 0);
+  const int fin = std::min(c.finC < 0 ? taille - 1 : c.finC, taille - 1);
+  if (fin < debut) return;
+  const Tmonde& w0 = g_.monde[0];
+  const Tmonde& wm = g_.monde[static_cast<std::size_t>(m)];
+  // Length factor: the longest vector of the vector world spans
+  // EchelleVecteur of twice the abscissa range; the curve's own longest one
+  // when the vector world has no scale.
+  double maxi = g_.mondeVecteur[acceleration ? 2 : 1].maxi;
+  if (!(maxi > 0) || !std::isfinite(maxi)) {
+    maxi = 0;
+    for (int j = debut; j <= fin; ++j)
+      for (double v : {vx[static_cast<std::size_t>(j)], vy[static_cast<std::size_t>(j)]})
+        if (std::isfinite(v)) maxi = std::max(maxi, std::fabs(v));
+  }
+  const double k = maxi > 0 ? (w0.maxi - w0.mini) * 2 / ex_ / maxi * EchelleVecteur : 0;
+  const int pas = (fin - debut) / std::max(NvecteurMax, 1) + 1;
+  std::string contenu = "x\ty\tu\tv\n";
+  for (int j = debut; j <= fin; ++j) {
+    if (j % pas != 0) continue;
+    const std::size_t js = static_cast<std::size_t>(j);
+    const double x = coordonnee(w0, c.valX[js], ex_, true);
+    const double y = coordonnee(wm, c.valY[js], ey, false);
+    const double u = k * vx[js], v = k * vy[js];
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(u) || !std::isfinite(v)) continue;
+    contenu += nombre(x) + '\t' + nombre(y) + '\t' + nombre(u) + '\t' + nombre(v) + '\n';
+  }
+  nom = base_ + std::to_string(i) + (acceleration ? "A.txt" : "V.txt");
+  f_.fichiers.push_back({nom, std::move(contenu)});
+}
+
+std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echantillons) {
+  const Tmodele* mod = nullptr;
+  const int n = std::abs(c.IndexModele);
+  if (n <= MaxModeles)
+    mod = c.IndexModele > 0 ? modeles[static_cast<std::size_t>(n)]
+                            : modelesSimulation[static_cast<std::size_t>(n)];
+  if (!mod) return {};
+  const int nx = arrondiEntier(std::log10(ex_));
+  std::string E = expressionLatex(*mod, ex_ == 1 ? std::string() : "*10^(" + std::to_string(nx) + ")");
+  if (E.empty()) return {};
+  const Tmonde& w0 = g_.monde[0];
+  const Tmonde& wm = g_.monde[static_cast<std::size_t>(m)];
+  if (wm.Graduation == gdB) E = "20*log10(" + E + ")";
+  if (ey != 1) E = "(" + E + ")*10^(" + std::to_string(-arrondiEntier(std::log10(ey))) + ")";
+  if (wm.Graduation == gInv) E = "1/(" + E + ")";
+  // Domain: the abscissas of the curve's ends, in axis units.
+  const int taille = static_cast<int>(c.valX.size());
+  const int debut = std::max(c.DebutC, 0);
+  const int fin = std::min(c.finC < 0 ? taille - 1 : c.finC, taille - 1);
+  double a = std::numeric_limits<double>::infinity(), b = -a;
+  for (int j = debut; j <= fin; ++j) {
+    const double x = c.valX[static_cast<std::size_t>(j)] / ex_;
+    if (!std::isfinite(x) || (w0.Graduation == gLog && x <= 0) || (w0.Graduation == gInv && x == 0))
+      continue;
+    a = std::min(a, x);
+    b = std::max(b, x);
+  }
+  if (!(a < b)) return {};
+  const std::string debutLigne = "\\addplot[domain=" + nombre(a) + ":" + nombre(b) + "," +
+                                 CouleurLatex(c.Couleur) + ",samples=" +
+                                 std::to_string(std::max(echantillons, 2)) + "]";
+  // An inverse abscissa takes the reciprocal of x as coordinate.
+  if (w0.Graduation == gInv) return debutLigne + "({1/x},{" + E + "});";
+  return debutLigne + "{" + E + "};";
+}
+
+}  // namespace
+
+std::vector<int> IndicesAmincis(const TVecteur& xs, const TVecteur& ys, int debut, int fin,
+                                double pasX, double pasY) {
+  std::vector<int> r;
+  fin = std::min(fin, static_cast<int>(std::min(xs.size(), ys.size())) - 1);
+  debut = std::max(debut, 0);
+  auto valide = [&](int j) {
+    return std::isfinite(xs[static_cast<std::size_t>(j)]) && std::isfinite(ys[static_cast<std::size_t>(j)]);
+  };
+  int j = debut;
+  while (j <= fin && !valide(j)) ++j;
+  if (j > fin) return r;
+  r.push_back(j);
+  while (j < fin) {
+    const double x0 = xs[static_cast<std::size_t>(j)], y0 = ys[static_cast<std::size_t>(j)];
+    int bas = -1, haut = -1, dernier = -1, p = j + 1;
+    for (; p <= fin; ++p) {
+      if (!valide(p)) continue;
+      const double x = xs[static_cast<std::size_t>(p)], y = ys[static_cast<std::size_t>(p)];
+      if (std::fabs(x - x0) > pasX || std::fabs(y - y0) > pasY) break;
+      dernier = p;
+      if (bas < 0 || y < ys[static_cast<std::size_t>(bas)]) bas = p;
+      if (haut < 0 || y > ys[static_cast<std::size_t>(haut)]) haut = p;
+    }
+    // The group closes on the point that leaves the box, or on its last
+    // point at the end of the range.
+    const int fermeture = p <= fin ? p : dernier;
+    if (fermeture < 0) break;
+    const double yf = ys[static_cast<std::size_t>(fermeture)];
+    std::vector<int> extremes;
+    if (bas >= 0 && bas != fermeture && ys[static_cast<std::size_t>(bas)] < y0 &&
+        ys[static_cast<std::size_t>(bas)] < yf)
+      extremes.push_back(bas);
+    if (haut >= 0 && haut != fermeture && ys[static_cast<std::size_t>(haut)] > y0 &&
+        ys[static_cast<std::size_t>(haut)] > yf)
+      extremes.push_back(haut);
+    std::sort(extremes.begin(), extremes.end());
+    r.insert(r.end(), extremes.begin(), extremes.end());
+    r.push_back(fermeture);
+    if (p > fin) break;
+    j = fermeture;
+  }
+  return r;
+}
+
+std::string BaseFichiersLatex(const std::string& nomFichier, char suffixe) {
+  const std::size_t barre = nomFichier.rfind('/');
+  const std::string dossier = barre == std::string::npos ? std::string() : nomFichier.substr(0, barre + 1);
+  std::string nom = barre == std::string::npos ? nomFichier : nomFichier.substr(barre + 1);
+  const std::size_t point = nom.rfind('.');
+  if (point != std::string::npos && point > 0) nom.erase(point);
+  NettoieNom(nom);
+  // Characters that LaTeX or pgfplots would read as commands in a file name.
+  std::erase_if(nom, [](char c) {
+    return std::string_view("\\%#$&^_{}[]~,;=\"").find(c) != std::string_view::npos;
+  });
+  return dossier + nom + suffixe;
+}
+
+bool FigureLatex(const TgrapheKor& g, const std::string& nomFichier, char suffixe,
+                 TfigureLatex& figure) {
+  figure = {};
+  if (!g.grapheOK) return false;
+  const std::string base = BaseFichiersLatex(nomFichier, suffixe);
+  TecrivainFigure ecrivain(g, base, figure);
+  figure.lignes.emplace_back();
+  figure.lignes.emplace_back("\\begin{tikzpicture}");
+  ecrivain.environnement(1);
+  const bool monde2 = std::any_of(g.courbes.begin(), g.courbes.end(),
+                                  [](const auto& c) { return c->iMondeC == 2; });
+  if (monde2) ecrivain.environnement(2);
+  figure.lignes.emplace_back("\\end{tikzpicture}");
+  figure.lignes.emplace_back();
+  return true;
+}
+
+bool VersLatex(const TgrapheKor& g, const std::string& nomFichier, char suffixe) {
+  TfigureLatex figure;
+  if (!FigureLatex(g, nomFichier, suffixe, figure)) return true;
+  for (const TfichierLatex& f : figure.fichiers)
+    if (!EcritFichierAtomique(f.nom, f.contenu)) {
+      AfficheErreur("Impossible d'écrire le fichier " + f.nom);
+      return false;
+    }
+  for (const std::string& l : figure.lignes) AjouteLigneLatex(l);
+  return true;
+}

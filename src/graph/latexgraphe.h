@@ -1,0 +1,72 @@
+// LaTeX figure of a graph: a TikZ picture holding one pgfplots axis per
+// ordinate world drawn (world 1, and world 2 overlaid at the right), whose
+// curves read their points from data side files written beside the LaTeX
+// document; model curves as pgfplots expressions; velocity and acceleration
+// vectors as quiver plots. Axes are written as they are drawn: logarithmic
+// worlds as log axes, decibel worlds in decibels, inverse worlds in
+// reciprocal coordinates with labels of the plain values.
+//
+// Also the LaTeX document being built by the LaTeX export: a list of lines
+// that the export starts, fills (the graphs through VersLatex, the fitting
+// reports...) and saves.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "graph/graphker.h"
+
+// ---- LaTeX document being built -------------------------------------------------------
+
+// Lines of the document, in order.
+extern std::vector<std::string> ListeLatex;
+// Appends one line (an empty string gives an empty line).
+void AjouteLigneLatex(const std::string& ligne);
+// Empties the list (part of the core's one reset).
+void RazListeLatex();
+
+// ---- Graph figure -----------------------------------------------------------------------
+
+// A curve with more points than this in its range is thinned.
+inline constexpr int NbrePointsLatexMax = 257;
+
+// A data side file: its full name and its content.
+struct TfichierLatex {
+  std::string nom;
+  std::string contenu;
+};
+
+// The figure of a graph: the LaTeX lines and the side files they read.
+struct TfigureLatex {
+  std::vector<std::string> lignes;
+  std::vector<TfichierLatex> fichiers;
+};
+
+// Base name of the side files: folder of nomFichier, its file name without
+// extension keeping only the characters 33..122 that LaTeX reads as plain
+// characters in a file name, then the suffix.
+std::string BaseFichiersLatex(const std::string& nomFichier, char suffixe);
+
+// Lines and side files of the graph's figure (nothing when the graph is not
+// valid: false). Side files of curve i: base + i + ".txt", and base + i +
+// "V.txt" / "A.txt" for its velocity and acceleration vectors. The
+// constructions of the current page (those that can be drawn) and the
+// annotations are written once, in the world-1 axis.
+bool FigureLatex(const TgrapheKor& g, const std::string& nomFichier, char suffixe,
+                 TfigureLatex& figure);
+
+// Writes the side files beside nomFichier and appends the figure to
+// ListeLatex. Nothing when the graph is not valid (true: nothing to do). A
+// side file that cannot be written: the French message through AfficheErreur,
+// nothing appended, false.
+bool VersLatex(const TgrapheKor& g, const std::string& nomFichier, char suffixe);
+
+// Points written for points debut..fin of a long curve, in index order,
+// given in the drawn coordinates (xs, ys) of the axes: groups of successive
+// points that stay within pasX of the group's first point in abscissa and
+// pasY in ordinate keep their first point, their lowest and highest points
+// when those lie beyond both ends, and their last point. A curve that goes
+// back keeps its shape. Points where either coordinate is not finite are
+// left out.
+std::vector<int> IndicesAmincis(const TVecteur& xs, const TVecteur& ys, int debut, int fin,
+                                double pasX, double pasY);
+

@@ -1,0 +1,704 @@
+// LaTeX figure of a graph: the pgfplots lines of linear, log-log, decibel,
+// inverse and two-world graphs, uncertainties, a model, vectors and every
+// marker; the side files over the axis factors and their thinning; the base
+// name; the document list; the figure compiled by pdflatex when it is
+// installed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "docfiles/ecritkw3.h"
+#include "document/aide_modeles.h"
+#include "graph/annotations.h"
+#include "graph/equivalences.h"
+#include "graph/graphker.h"
+#include "graph/latexgraphe.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LatexTest : public ModeleTest {
+protected:
+  TgrapheKor g;
+  std::vector<std::unique_ptr<TVecteur>> colonnes;
+
+  void SetUp() override {
+    ModeleTest::SetUp();
+    t->setNomUnite("s");
+    y->setNomUnite("V");
+    page->CommentaireP = "Essai";
+    g.OptionGraphe.reset();
+    monde(0, gLin, 0, 10);
+    monde(1, gLin, -1, 1);
+    g.grapheOK = true;
+  }
+
+  void monde(int m, Tgraduation gr, double mini, double maxi, double f = 1) {
+    Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    w.Graduation = gr;
+    w.mini = mini;
+    w.maxi = maxi;
+    w.Fexposant = f;
+    w.defini = true;
+  }
+  const TVecteur& colonne(TVecteur v) {
+    colonnes.push_back(std::make_unique<TVecteur>(std::move(v)));
+    return *colonnes.back();
+  }
+  // A curve of the points (x, y) on world m, red crosses and line.
+  TCourbe* courbe(const TVecteur& x, const TVecteur& y, int m = 1, int page = 1) {
+    TCourbe* c = g.AjouteCourbe(colonne(x), colonne(y), m, static_cast<int>(x.size()), t, this->y,
+                                page);
+    c->setStyle(clRed, psSolid, mCroix);
+    c->trace.reset();
+    c->trace.set(trLigne);
+    c->trace.set(trPoint);
+    return c;
+  }
+  TfigureLatex figure(const std::string& nom = "/d/fig.tex") {
+    TfigureLatex f;
+    EXPECT_TRUE(FigureLatex(g, nom, '1', f));
+    return f;
+  }
+  static const TfichierLatex* fichier(const TfigureLatex& f, const std::string& nom) {
+    for (const auto& x : f.fichiers)
+      if (x.nom == nom) return &x;
+    return nullptr;
+  }
+  static std::vector<std::string> lignesDe(const std::string& s) {
+    std::vector<std::string> r;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+  }
+  // Lines from the first one starting with debut (included), n of them.
+  static std::vector<std::string> extrait(const TfigureLatex& f, const std::string& debut,
+                                          std::size_t n) {
+    for (std::size_t i = 0; i < f.lignes.size(); ++i)
+      if (f.lignes[i].rfind(debut, 0) == 0)
+        return {f.lignes.begin() + static_cast<std::ptrdiff_t>(i),
+                f.lignes.begin() + static_cast<std::ptrdiff_t>(std::min(i + n, f.lignes.size()))};
+    return {};
+  }
+  static bool contient(const TfigureLatex& f, const std::string& ligne) {
+    return std::find(f.lignes.begin(), f.lignes.end(), ligne) != f.lignes.end();
+  }
+};
+
+TVecteur suite(int n, double debut, double pas) {
+  TVecteur v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = debut + pas * i;
+  return v;
+}
+
+}  // namespace
+
+TEST_F(LatexTest, GrapheLineaire) {
+  g.OptionGraphe.set(OgQuadrillage);
+  courbe({0, 2.5, 5, 7.5, 10}, {-1, -0.5, 0, 0.5, 1});
+  const TfigureLatex f = figure();
+  const std::vector<std::string> attendu = {
+      "",
+      "\\begin{tikzpicture}",
+      "\\begin{axis}[",
+      "height=10cm,width=15cm",
+      ",axis x line=bottom,axis y line=left",
+      ",xmin=0,xmax=10",
+      ",restrict x to domain*=-100:110",
+      ",ymin=-1,ymax=1",
+      ",restrict y to domain*=-21:21",
+      ",grid=major",
+      ",title={Essai}",
+      ",xlabel={$t/s$}",
+      ",ylabel={$y/V$}",
+      "]",
+      "\\addplot[draw=red,mark=+] file {fig10.txt};",
+      "\\end{axis}",
+      "\\end{tikzpicture}",
+      "",
+  };
+  EXPECT_EQ(f.lignes, attendu);
+  ASSERT_EQ(f.fichiers.size(), 1u);
+  EXPECT_EQ(f.fichiers[0].nom, "/d/fig10.txt");
+  EXPECT_EQ(f.fichiers[0].contenu, "0\t-1\n2.5\t-0.5\n5\t0\n7.5\t0.5\n10\t1\n");
+}
+
+// Axes through zero, orthonormal frame, line without points, points
+// without line, a reversed ordinate.
+TEST_F(LatexTest, OptionsDuGraphe) {
+  g.OptionGraphe.set(OgZeroGradue);
+  g.OptionGraphe.set(OgOrthonorme);
+  g.monde[1].axeInverse = true;
+  TCourbe* c = courbe({0, 1}, {0, 1});
+  c->trace.reset(trPoint);
+  TCourbe* d = courbe({0, 1}, {1, 0});
+  d->trace.reset(trLigne);
+  const TfigureLatex f = figure();
+  EXPECT_TRUE(contient(f, ",axis x line=center,axis y line=center"));
+  EXPECT_TRUE(contient(f, ",axis equal=true"));
+  EXPECT_TRUE(contient(f, ",y dir=reverse"));
+  EXPECT_FALSE(contient(f, ",grid=major"));
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,mark=none,smooth] file {fig10.txt};"));
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,only marks,mark=+] file {fig11.txt};"));
+}
+
+TEST_F(LatexTest, LogLog) {
+  monde(0, gLog, -1, 2);
+  monde(1, gLog, 0, 3);
+  courbe({0.1, 1, 10, 100}, {1, 10, 100, 1000});
+  const TfigureLatex f = figure();
+  EXPECT_EQ(extrait(f, "\\begin{loglog", 5),
+            (std::vector<std::string>{"\\begin{loglogaxis}[", "height=10cm,width=15cm",
+                                      ",axis x line=bottom,axis y line=left", ",xmin=0.1,xmax=100",
+                                      ",ymin=1,ymax=1000"}));
+  EXPECT_TRUE(contient(f, "\\end{loglogaxis}"));
+  // pgfplots takes the plain values on log axes.
+  EXPECT_EQ(f.fichiers[0].contenu, "0.1\t1\n1\t10\n10\t100\n100\t1000\n");
+  // One log axis only.
+  monde(1, gLin, 0, 1000);
+  EXPECT_TRUE(contient(figure(), "\\begin{semilogxaxis}["));
+  monde(0, gLin, 0, 100);
+  monde(1, gLog, 0, 3);
+  EXPECT_TRUE(contient(figure(), "\\begin{semilogyaxis}["));
+}
+
+// A decibel world is written as drawn: its limits and the values in dB on a
+// linear axis, values below MinidB raised to it.
+TEST_F(LatexTest, Decibels) {
+  monde(1, gdB, -40, 0);
+  courbe({1, 2, 3, 4}, {1, 0.1, 0.01, 1e-9});
+  const TfigureLatex f = figure();
+  EXPECT_TRUE(contient(f, "\\begin{axis}["));
+  EXPECT_TRUE(contient(f, ",ymin=-40,ymax=0"));
+  EXPECT_TRUE(contient(f, ",ylabel={$y (dB)$}"));
+  EXPECT_EQ(f.fichiers[0].contenu, "1\t0\n2\t-20\n3\t-40\n4\t-120\n");
+}
+
+// An inverse world: reciprocal coordinates, ticks labelled with the plain
+// values (decades and, on a short range, the values between them where
+// they stand apart).
+TEST_F(LatexTest, Inverse) {
+  monde(0, gInv, 0.1, 1);  // plain 1 .. 10
+  courbe({1, 2, 4, 10}, {0, 0.5, 0.75, 0.9});
+  const TfigureLatex f = figure();
+  EXPECT_EQ(extrait(f, ",xmin=", 6),
+            (std::vector<std::string>{
+                ",xmin=0.1,xmax=1", ",restrict x to domain*=-8.9:10", ",ymin=-1,ymax=1",
+                ",restrict y to domain*=-21:21",
+                ",xtick={0.1,0.2,0.3333,0.5,1},xticklabels={$10$,$5$,$3$,$2$,$1$}",
+                ",minor xtick={0.1111,0.125,0.1429,0.1667,0.25}"}));
+  EXPECT_EQ(f.fichiers[0].contenu, "1\t0\n0.5\t0.5\n0.25\t0.75\n0.1\t0.9\n");
+  // A wide inverse ordinate: decades only, labels in powers of ten.
+  monde(1, gInv, 1e-3, 10);  // plain 0.1 .. 1000
+  const TfigureLatex f2 = figure();
+  EXPECT_TRUE(contient(f2, ",ytick={0.001,0.01,0.1,1,10},yticklabels={$1000$,$100$,$10$,$1$,$0.1$}"))
+      << f2.lignes[7];
+}
+
+// A second ordinate world gets its own axis at the right, overlaid on the
+// first with the same abscissa range; its curves and its title are its own.
+TEST_F(LatexTest, DeuxMondes) {
+  monde(2, gLin, 0, 200, 1);
+  Tpage* p2 = nouvellePage(3);
+  p2->CommentaireP = "Seconde";
+  lie(1);
+  courbe({0, 5, 10}, {0, 1, 0});
+  courbe({0, 5, 10}, {100, 200, 150}, 2, 2)->setStyle(clBlue, psSolid, mCercle);
+  const TfigureLatex f = figure();
+  const auto debut = std::find(f.lignes.begin(), f.lignes.end(), "\\end{axis}");
+  ASSERT_NE(debut, f.lignes.end());
+  const std::vector<std::string> second(debut + 1, f.lignes.end());
+  EXPECT_EQ(second, (std::vector<std::string>{
+                        "\\begin{axis}[",
+                        "height=10cm,width=15cm",
+                        ",axis x line=none,axis y line=right",
+                        ",xmin=0,xmax=10",
+                        ",restrict x to domain*=-100:110",
+                        ",ymin=0,ymax=200",
+                        ",restrict y to domain*=-2000:2200",
+                        ",title={N°2 Seconde}",
+                        ",ylabel={$y/V$}",
+                        "]",
+                        "\\addplot[draw=blue,mark=o] file {fig11.txt};",
+                        "\\end{axis}",
+                        "\\end{tikzpicture}",
+                        "",
+                    }));
+  EXPECT_TRUE(contient(f, ",title={N°1 Essai}"));
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,mark=+] file {fig10.txt};"));
+  EXPECT_EQ(std::count(f.lignes.begin(), f.lignes.end(), "\\begin{tikzpicture}"), 1);
+}
+
+// Uncertainty marks: four columns over the axis factors; plain markers when
+// uncertainties are not shown.
+TEST_F(LatexTest, Incertitudes) {
+  monde(0, gLin, 0, 4000, 1000);
+  TCourbe* c = courbe({1000, 2000, 3000}, {0.1, 0.2, 0.3});
+  c->trace.reset(trLigne);
+  c->Motif = mIncert;
+  c->incertX.propre() = {100, 100, 200};
+  c->incertY.propre() = {0.01, 0.02, 0.03};
+  TraceIncertitude = true;
+  TfigureLatex f = figure();
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,only marks,error bars/.cd,y dir=both, y explicit,"
+                          "x dir=both, x explicit,error mark=none] "
+                          "table[x error index=2,y error index=3] {fig10.txt};"));
+  EXPECT_EQ(f.fichiers[0].contenu, "1\t0.1\t0.1\t0.01\n2\t0.2\t0.1\t0.02\n3\t0.3\t0.2\t0.03\n");
+  // Uncertainties shown turn a cross into uncertainty marks, as drawn.
+  c->Motif = mCroix;
+  EXPECT_EQ(figure().fichiers[0].contenu, f.fichiers[0].contenu);
+  // Not shown: the marker of the slot.
+  TraceIncertitude = false;
+  c->Motif = mIncert;
+  f = figure();
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,only marks,mark=+] file {fig10.txt};"));
+  EXPECT_EQ(f.fichiers[0].contenu, "1\t0.1\n2\t0.2\n3\t0.3\n");
+}
+
+// On a decibel axis the uncertainty is half the span of the marks in dB.
+TEST_F(LatexTest, IncertitudesEnDecibels) {
+  monde(1, gdB, -40, 20);
+  TCourbe* c = courbe({1}, {1});
+  c->Motif = mIncert;
+  c->incertX.propre() = {0};
+  c->incertY.propre() = {0.5};
+  TraceIncertitude = true;
+  const std::vector<std::string> l = lignesDe(figure().fichiers[0].contenu);
+  ASSERT_EQ(l.size(), 1u);
+  // (20 log10 1.5 - 20 log10 0.5) / 2 = 10 log10 3 = 4.771
+  EXPECT_EQ(l[0], "1\t0\t0\t4.771");
+}
+
+// A model curve: the pgfplots expression with the abscissa scaled back to
+// the model's units and the ordinate to the axis's, over the curve's
+// domain; the data line follows, commented out.
+TEST_F(LatexTest, Modele) {
+  ASSERT_TRUE(compileModele(1, "y=a*t^2+b"));
+  fixeParam(1, 2);
+  fixeParam(2, 500);
+  monde(0, gLin, 0, 5000, 1000);
+  monde(1, gLin, 0, 60000, 1000);
+  TCourbe* c = courbe({0, 1000, 2000, 3000, 4000, 5000}, {0, 1, 2, 3, 4, 5});
+  c->trace.reset(trPoint);
+  c->IndexModele = 1;
+  const TfigureLatex f = figure();
+  const std::vector<std::string> l = extrait(f, "\\addplot", 3);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0], "\\addplot[domain=0:5,red,samples=5]{(2.000000*(x*10^(3))^2+500.0000)*10^(-3)};");
+  EXPECT_EQ(l[1], "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+  EXPECT_EQ(l[2], "%\\addplot[draw=red,mark=none,smooth] file {fig10.txt};");
+  // A model whose text cannot be written: the data line alone.
+  c->IndexModele = 3;
+  EXPECT_EQ(extrait(figure(), "\\addplot", 1),
+            std::vector<std::string>{"\\addplot[draw=red,mark=none,smooth] file {fig10.txt};"});
+}
+
+// On a decibel ordinate and an inverse abscissa the model is written as
+// drawn.
+TEST_F(LatexTest, ModeleDecibelsEtInverse) {
+  ASSERT_TRUE(compileModele(1, "y=a/t"));
+  fixeParam(1, 2);
+  monde(0, gInv, 0.1, 1);
+  monde(1, gdB, -20, 0);
+  TCourbe* c = courbe({1, 10}, {2, 0.2});
+  c->trace.reset(trPoint);
+  c->IndexModele = 1;
+  EXPECT_EQ(extrait(figure(), "\\addplot", 1),
+            std::vector<std::string>{
+                "\\addplot[domain=1:10,red,samples=2]({1/x},{20*log10(2.000000/x)});"});
+}
+
+// Vectors: one V file and one A file per curve, every step-th point,
+// lengths scaled by the vector world.
+TEST_F(LatexTest, VecteursUnFichierParCourbe) {
+  g.mondeVecteur[1].maxi = 2;
+  g.mondeVecteur[2].maxi = 4;
+  const TVecteur x = suite(100, 0, 0.1);
+  TCourbe* c[2];
+  for (int k = 0; k < 2; ++k) {
+    c[k] = courbe(x, suite(100, 0, 0.01 * (k + 1)));
+    c[k]->trace.set(trVitesse);
+    c[k]->trace.set(trAcceleration);
+    c[k]->valXder.propre().assign(100, 1);
+    c[k]->valYder.propre().assign(100, k + 1.0);
+    c[k]->valXder2.propre().assign(100, 0);
+    c[k]->valYder2.propre().assign(100, -(k + 1.0));
+  }
+  const TfigureLatex f = figure();
+  for (int k = 0; k < 2; ++k) {
+    const std::string i = std::to_string(k);
+    const TfichierLatex* v = fichier(f, "/d/fig1" + i + "V.txt");
+    const TfichierLatex* a = fichier(f, "/d/fig1" + i + "A.txt");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(a, nullptr);
+    const std::vector<std::string> lv = lignesDe(v->contenu), la = lignesDe(a->contenu);
+    // Step 99 div 32 + 1 = 4: points 0, 4, ... 96.
+    ASSERT_EQ(lv.size(), 26u);
+    EXPECT_EQ(lv[0], "x\ty\tu\tv");
+    // k = (10 - 0) * 2 / 2 * 0.06 = 0.6 for velocities, 0.3 for accelerations.
+    EXPECT_EQ(lv[2], "0.4\t" + FloatToStrLatex(0.04 * (k + 1)) + "\t0.6\t" +
+                         FloatToStrLatex(0.6 * (k + 1)));
+    EXPECT_EQ(la[2], "0.4\t" + FloatToStrLatex(0.04 * (k + 1)) + "\t0\t" +
+                         FloatToStrLatex(-0.3 * (k + 1)));
+    EXPECT_TRUE(contient(f, "\\addplot[red,line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},"
+                            "-stealth] table {fig1" + i + "V.txt};"));
+    EXPECT_TRUE(contient(f, "\\addplot[blue,line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},"
+                            "-stealth] table {fig1" + i + "A.txt};"));
+  }
+  EXPECT_NE(fichier(f, "/d/fig10V.txt")->contenu, fichier(f, "/d/fig11V.txt")->contenu);
+  EXPECT_EQ(std::count(f.lignes.begin(), f.lignes.end(),
+                       "% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante"),
+            2);
+}
+
+TEST_F(LatexTest, ChaqueMarqueur) {
+  const struct {
+    Tmotif motif;
+    const char* options;
+  } cas[] = {
+      {mCroix, ",mark=+"},
+      {mCroixDiag, ",mark=x"},
+      {mCercle, ",mark=o"},
+      {mCarre, ",mark=square"},
+      {mLosange, ",mark=diamond"},
+      {mCerclePlein, ",mark=*,mark options={fill=red}"},
+      {mCarrePlein, ",mark=square*,mark options={fill=red}"},
+      {mEchantillon, ",ycomb,mark=*"},
+      {mHisto, ",ybar,bar width=5pt,ybar interval=0"},
+      {mSpectre, ",ycomb"},
+      {mPixel, ",mark=,mark options={xscale=1,yscale=1}"},
+      {mReticule, ",mark=*"},
+      {mBarreD, ",mark=*"},
+      {mBarreG, ",mark=*"},
+      {mLigneH, ",mark=*"},
+      {mLigneEuler, ",mark=*"},
+  };
+  TCourbe* c = courbe({0, 1}, {0, 1});
+  c->trace.reset(trLigne);
+  for (const auto& k : cas) {
+    c->Motif = k.motif;
+    EXPECT_TRUE(contient(figure(), std::string("\\addplot[draw=red,only marks") + k.options +
+                                       "] file {fig10.txt};"))
+        << static_cast<int>(k.motif);
+  }
+}
+
+// Superposed pages: the page's marker (ReperePage 1) or colour (2).
+TEST_F(LatexTest, PagesSuperposees) {
+  g.superposePage = true;
+  TCourbe* c = courbe({0, 1}, {0, 1}, 1, 3);
+  c->trace.reset(trLigne);
+  ReperePage = 1;
+  EXPECT_TRUE(contient(figure(), "\\addplot[draw=red,only marks,mark=" +
+                                     std::string(motifPage[3] == mCarre ? "square" : "?") +
+                                     "] file {fig10.txt};"));
+  c->Motif = mHisto;  // not a plain marker: kept
+  EXPECT_TRUE(contient(figure(), "\\addplot[draw=red,only marks,ybar,bar width=5pt,ybar interval=0] "
+                                 "file {fig10.txt};"));
+  ReperePage = 2;
+  c->Motif = mCroix;
+  EXPECT_TRUE(contient(figure(), "\\addplot[draw=" + CouleurLatex(GetCouleurPage(3)) +
+                                     ",only marks,mark=+] file {fig10.txt};"));
+}
+
+// 257 points are written one by one (model samples 256); from 258 on the
+// curve is thinned and the model takes 256 samples.
+TEST_F(LatexTest, AmincissementA258Points) {
+  ASSERT_TRUE(compileModele(1, "y=a*t"));
+  fixeParam(1, 1);
+  for (int n : {257, 258, 5000}) {
+    SCOPED_TRACE(n);
+    monde(0, gLin, 0, (n - 1) * 1000.0, 1000);
+    monde(1, gLin, -1, 1);
+    TVecteur x = suite(n, 0, 1000), y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = std::sin(i * 0.05);
+    g.courbes.clear();
+    TCourbe* c = courbe(x, y);
+    c->IndexModele = 1;
+    c->trace.reset(trPoint);
+    const TfigureLatex f = figure();
+    const std::vector<std::string> l = lignesDe(f.fichiers[0].contenu);
+    const std::string samples = ",samples=256]";
+    ASSERT_FALSE(extrait(f, "\\addplot[domain=", 1).empty());
+    EXPECT_NE(extrait(f, "\\addplot[domain=", 1)[0].find(samples), std::string::npos);
+    if (n == 257) {
+      ASSERT_EQ(l.size(), 257u);
+      EXPECT_EQ(l[1], "1\t" + FloatToStrLatex(std::sin(0.05)));
+    } else {
+      EXPECT_LT(l.size(), static_cast<std::size_t>(n));
+      // Values over the axis factor; first and last points kept.
+      EXPECT_EQ(l.front(), "0\t0");
+      EXPECT_EQ(l.back(), FloatToStrLatex(n - 1.0) + "\t" + FloatToStrLatex(std::sin((n - 1) * 0.05)));
+      // Abscissas in index order.
+      double avant = -1;
+      for (const std::string& s : l) {
+        double v = 0;
+        std::from_chars(s.data(), s.data() + s.find('\t'), v);
+        EXPECT_GT(v, avant);
+        avant = v;
+      }
+    }
+  }
+}
+
+// A curve whose abscissa goes back keeps its shape: every point of the
+// circle x = cos t, y = sin t lies near a kept point, in index order.
+TEST(Amincissement, CercleGardeSaForme) {
+  const int n = 2000;
+  TVecteur x(n), y(n);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / (n - 1);
+    x[static_cast<std::size_t>(i)] = std::cos(a);
+    y[static_cast<std::size_t>(i)] = std::sin(a);
+  }
+  const double pas = 2.4 * 2 / 256;
+  const std::vector<int> r = IndicesAmincis(x, y, 0, n - 1, pas, pas);
+  EXPECT_GT(r.size(), 100u);
+  EXPECT_LT(r.size(), static_cast<std::size_t>(n));
+  EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
+  EXPECT_EQ(std::adjacent_find(r.begin(), r.end()), r.end());
+  EXPECT_EQ(r.front(), 0);
+  EXPECT_EQ(r.back(), n - 1);
+  for (int i = 0; i < n; ++i) {
+    double d = 1e9;
+    for (int k : r)
+      d = std::min(d, std::hypot(x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(k)],
+                                 y[static_cast<std::size_t>(i)] - y[static_cast<std::size_t>(k)]));
+    EXPECT_LE(d, 2 * pas) << i;
+  }
+}
+
+// A spike inside one step keeps its top; missing values are left out.
+TEST(Amincissement, PicEtValeursManquantes) {
+  const int n = 1000;
+  TVecteur x(n), y(n, 0.0);
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = i;
+  y[500] = 0.001;
+  y[501] = -0.001;
+  y[300] = std::numeric_limits<double>::quiet_NaN();
+  y[0] = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<int> r = IndicesAmincis(x, y, 0, n - 1, 8, 0.01);
+  EXPECT_NE(std::find(r.begin(), r.end(), 500), r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(), 501), r.end());
+  EXPECT_EQ(std::find(r.begin(), r.end(), 300), r.end());
+  EXPECT_EQ(r.front(), 1);
+  EXPECT_EQ(r.back(), n - 1);
+  EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
+  EXPECT_LT(r.size(), 300u);
+  // Nothing valid: nothing.
+  TVecteur vide(5, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(IndicesAmincis(vide, vide, 0, 4, 1, 1).empty());
+}
+
+TEST(BaseLatex, NomNettoye) {
+  const struct {
+    const char* nom;
+    char suffixe;
+    const char* base;
+  } cas[] = {
+      {"/d/fig.tex", '1', "/d/fig1"},
+      {"/d/Mon fichier été.tex", '2', "/d/Monfichiert2"},
+      {"/d/a_b%c#d$e&f^g{h}~i.tex", '3', "/d/abcdefghi3"},
+      {"/d.x/sans", '1', "/d.x/sans1"},
+      {"rel.v2.tex", '1', "rel.v21"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(BaseFichiersLatex(c.nom, c.suffixe), c.base) << c.nom;
+}
+
+TEST_F(LatexTest, GrapheNonValide) {
+  courbe({0, 1}, {0, 1});
+  g.grapheOK = false;
+  TfigureLatex f;
+  EXPECT_FALSE(FigureLatex(g, "/d/fig.tex", '1', f));
+  EXPECT_TRUE(f.lignes.empty());
+  EXPECT_TRUE(VersLatex(g, "/nulle/part/fig.tex", '1'));
+  EXPECT_TRUE(ListeLatex.empty());
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+}
+
+// The side files are written beside the document and the lines appended;
+// a folder that cannot be written: the French message and nothing appended.
+TEST_F(LatexTest, VersLatexEcritEtAjoute) {
+  const fs::path dossier = fs::temp_directory_path() / ("korvanel_latexg_" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  courbe({0, 1}, {0, 1})->trace.set(trVitesse);
+  g.courbes[0]->valXder.propre() = {1, 1};
+  g.courbes[0]->valYder.propre() = {1, 1};
+  AjouteLigneLatex("\\begin{document}");
+  ASSERT_TRUE(VersLatex(g, (dossier / "doc.tex").string(), '2'));
+  EXPECT_TRUE(fs::exists(dossier / "doc20.txt"));
+  EXPECT_TRUE(fs::exists(dossier / "doc20V.txt"));
+  EXPECT_EQ(ListeLatex.front(), "\\begin{document}");
+  EXPECT_EQ(ListeLatex[2], "\\begin{tikzpicture}");
+  const std::size_t n = ListeLatex.size();
+  EXPECT_FALSE(VersLatex(g, (dossier / "absent" / "doc.tex").string(), '1'));
+  EXPECT_EQ(ListeLatex.size(), n);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
+            "Impossible d'écrire le fichier " + (dossier / "absent" / "doc10.txt").string());
+  fs::remove_all(dossier);
+}
+
+// Constructions of the current page and annotations are written once, in
+// the first axis; a construction that cannot be drawn is left out.
+TEST_F(LatexTest, DessinsDansLePremierAxe) {
+  monde(2, gLin, 0, 1);
+  courbe({0, 1}, {0, 1});
+  courbe({0, 1}, {0, 1}, 2);
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = false;
+  d->x2 = 1;
+  d->y2 = 0.5;
+  Tequivalence e;
+  e.ligneRappel = lrXdeY;
+  e.ve = 5;
+  e.phe = 0.5;
+  g.Equivalences[1].push_back(e);
+  e.ve = 7;
+  e.dessinable = false;
+  g.Equivalences[1].push_back(e);
+  const TfigureLatex f = figure();
+  const std::vector<std::string> ligneDessin = LignesTikzAnnotation(*d);
+  const std::vector<std::string> construction = LignesTikzEquivalence(g, g.Equivalences[1][0]);
+  ASSERT_EQ(ligneDessin.size(), 1u);
+  ASSERT_EQ(construction.size(), 1u);
+  const auto fin = std::find(f.lignes.begin(), f.lignes.end(), "\\end{axis}");
+  for (const std::string& l : {ligneDessin[0], construction[0]}) {
+    EXPECT_EQ(std::count(f.lignes.begin(), f.lignes.end(), l), 1) << l;
+    EXPECT_LT(std::find(f.lignes.begin(), f.lignes.end(), l), fin) << l;
+  }
+  // Constructions first, then annotations, before the end of the first axis.
+  EXPECT_EQ(*(fin - 2), construction[0]);
+  EXPECT_EQ(*(fin - 1), ligneDessin[0]);
+}
+
+namespace {
+
+// Runs pdflatex on fichier in dossier (argument list, no shell); its exit
+// code, or -1 when it cannot run.
+int pdflatex(const fs::path& dossier, const std::string& fichier) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string a0 = "pdflatex", a1 = "-interaction=nonstopmode", a2 = "-halt-on-error", a3 = fichier;
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+  pid_t pid = 0;
+  const int e = posix_spawnp(&pid, "pdflatex", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (e != 0) return -1;
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+  return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+bool pgfplotsPresent() {
+  for (const char* d : {"/usr/bin/pdflatex", "/usr/local/bin/pdflatex"})
+    if (fs::exists(d))
+      return fs::exists("/usr/share/texlive/texmf-dist/tex/latex/pgfplots/pgfplots.sty") ||
+             fs::exists("/usr/share/texmf/tex/latex/pgfplots/pgfplots.sty");
+  return false;
+}
+
+}  // namespace
+
+// Figures of every kind in one minimal document, compiled by pdflatex.
+TEST_F(LatexTest, CompileAvecPdflatex) {
+  if (!pgfplotsPresent()) {
+    std::printf("pdflatex ou pgfplots absent : compilation des figures LaTeX non vérifiée\n");
+    GTEST_SKIP() << "pdflatex ou pgfplots absent";
+  }
+  const fs::path dossier = fs::temp_directory_path() / ("korvanel_latexpdf_" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  const std::string nom = (dossier / "figures.tex").string();
+  char suffixe = '1';
+  auto exporte = [&] {
+    ASSERT_TRUE(VersLatex(g, nom, suffixe));
+    ++suffixe;
+    g.courbes.clear();
+  };
+  TraceIncertitude = true;
+  ASSERT_TRUE(compileModele(1, "y=a*t^2+b"));
+  fixeParam(1, 2e-6);
+  fixeParam(2, 0.5);
+
+  // Linear, thousands, grid, a model, uncertainties, vectors, two worlds.
+  g.OptionGraphe.set(OgQuadrillage);
+  monde(0, gLin, 0, 1000, 1000);
+  monde(1, gLin, 0, 3);
+  monde(2, gLin, -1, 1);
+  g.mondeVecteur[1].maxi = 1;
+  const TVecteur x = suite(300, 0, 1000.0 / 299);
+  TVecteur ym(300), ys(300);
+  for (int i = 0; i < 300; ++i) {
+    ym[static_cast<std::size_t>(i)] = 2e-6 * x[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(i)] + 0.5;
+    ys[static_cast<std::size_t>(i)] = std::sin(x[static_cast<std::size_t>(i)] / 100);
+  }
+  TCourbe* m = courbe(x, ym);
+  m->trace.reset(trPoint);
+  m->IndexModele = 1;
+  TCourbe* u = courbe({100, 400, 700}, {0.6, 0.8, 1.5});
+  u->trace.reset(trLigne);
+  u->incertX.propre() = {20, 20, 30};
+  u->incertY.propre() = {0.1, 0.1, 0.2};
+  TCourbe* v = courbe(x, ys, 2);
+  v->trace.set(trVitesse);
+  v->valXder.propre().assign(300, 1);
+  v->valYder.propre() = ys;
+  exporte();
+
+  // Every marker.
+  TraceIncertitude = false;
+  g.OptionGraphe.reset();
+  monde(0, gLin, 0, 20);
+  monde(1, gLin, 0, 20);
+  for (int k = 0; k <= mLigneEuler; ++k) {
+    TCourbe* c = courbe({k + 1.0, k + 2.0}, {k + 1.0, k + 2.0});
+    c->trace.reset(trLigne);
+    c->Motif = static_cast<Tmotif>(k);
+  }
+  exporte();
+
+  // Log-log, decibels, inverse.
+  monde(0, gLog, -1, 2);
+  monde(1, gLog, 0, 3);
+  courbe({0.1, 1, 10, 100}, {1, 10, 100, 1000});
+  exporte();
+  monde(0, gLin, 0, 4);
+  monde(1, gdB, -40, 0);
+  courbe({1, 2, 3}, {1, 0.1, 0.01});
+  exporte();
+  ASSERT_TRUE(compileModele(2, "y=a/t"));
+  monde(0, gInv, 0.1, 1);
+  monde(1, gInv, 1e-3, 10);
+  TCourbe* inv = courbe({1, 2, 4, 10}, {1, 2, 5, 100});
+  inv->IndexModele = 2;
+  inv->trace.reset(trPoint);
+  exporte();
+
+  {
+    std::ofstream f(dossier / "figures.tex");
+    f << "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+         "\\usepackage{pgfplots}\n\\pgfplotsset{compat=1.15}\n\\begin{document}\n";
+    for (const std::string& l : ListeLatex) f << l << "\n";
+    f << "\\end{document}\n";
+  }
+  EXPECT_EQ(pdflatex(dossier, "figures.tex"), 0) << (dossier / "figures.log").string();
+  EXPECT_TRUE(fs::exists(dossier / "figures.pdf"));
+  if (!HasFailure()) fs::remove_all(dossier);
+}
