@@ -1,0 +1,287 @@
+// Predefined-model commands and fit bounds of the variables graph window.
+#include "modelling/bornes.h"
+
+#include <algorithm>
+
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "numeric/hooks.h"
+#include "numeric/utf8.h"
+
+const std::array<TitemModeleGr, 5> ItemsModeleGr = {{
+    {"Linéaire", mgLineaire},
+    {"Affine", mgAffine},
+    {"A*(1-exp(-t/tau))", mgEchelon},
+    {"Décroissance exp.", mgRadio},
+    {"Parabole", mgParabolique},
+}};
+
+namespace {
+
+Tpage* pageEnCours() {
+  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+}
+
+void afficheLigneModele(Tmodelisation& mod, const Tmodele* m) {
+  if (m && !m->enTete.empty()) mod.lignesModele.push_back(m->enTete + "=" + m->expression);
+}
+
+}  // namespace
+
+void TcommandesModeleGr::indexAxes(Tmodele& m) const {
+  const TcodeGrandeur x = IndexNom(nomAxe[0]);
+  if (!nomAxe[0].empty() && x != GrandeurInconnue) m.indexX = x;
+  for (int w = 1; w <= 3; ++w) {
+    if (nomAxe[static_cast<std::size_t>(w)].empty()) continue;
+    m.indexY = IndexNom(nomAxe[static_cast<std::size_t>(w)]);
+    break;
+  }
+}
+
+// ---- Predefined models ----------------------------------------------------------------
+
+void TcommandesModeleGr::ChoisitModelePredefini(TgenreModeleGr genre) {
+  NbreModele = 1;
+  if (Tpage* p = pageEnCours()) {
+    p->Debut[1] = 0;
+    p->Fin[1] = p->nmes() - 1;
+  }
+  choix.EffaceModele = true;
+  choix.ModeleChoisi = genre;
+  if (modeles[1]) indexAxes(*modeles[1]);
+  AjouteModeleGr(1, true);
+}
+
+void TcommandesModeleGr::ModelGrClick() {
+  if (NbreModele >= MaxModeles) NbreModele = MaxModeles - 1;
+  if (NbreModele < 0) NbreModele = 0;
+  if (Tmodele* m = modeles[static_cast<std::size_t>(NbreModele + 1)]) indexAxes(*m);
+  choix.AppelMagnum = true;
+  choix.coordonnee = coordonnee;
+  choix.onglet = ongletClassiques;
+  if (!rappels.montreDialogue || !rappels.montreDialogue(choix)) return;
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[p]) pages[p]->ResetDebutFin(NbreModele);
+  if (choix.ModeleChoisi != mgManuel) {
+    AjouteModeleGr(choix.SlotChoisi(), true);
+    return;
+  }
+  IsModeleMagnum = false;
+  if (choix.EffaceModele) mod.lignesModele.clear();
+  const Tmodele* m = (NbreModele >= 1 && NbreModele <= MaxModeles) ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
+  if (m && !m->enTete.empty()) {
+    afficheLigneModele(mod, m);
+    mod.etatModele.reset();
+    mod.Modelise(m->genreC == g_fonction);
+  }
+}
+
+bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
+  const int n = NbreModele;
+  Tpage* page = pageEnCours();
+  if (n < 1 || n > MaxModeles || !page) return false;
+  TmodeleGr& t = ModelesGr[static_cast<std::size_t>(n)];
+  t.Init(choix.ModeleChoisi, coordonnee, NbreOrdonnee, n, indiceCoord, choix.EffaceModele);
+  double t0 = 0;
+  t.InitialiseParametre(page->Debut[n], page->Fin[n], t0, changeDebut);
+  if (!t.modeleOK) {
+    AfficheErreur(messageDonneesNonCoherentes);
+    NbreModele = 0;
+    return false;
+  }
+  mod.MajModelePermis = false;
+  if (choix.EffaceModele) mod.lignesModele.clear();
+  mod.lignesModele.insert(mod.lignesModele.end(), t.Expression.begin(), t.Expression.end());
+  mod.MajModelePermis = true;
+  mod.MemoModeleChange();
+  mod.etatModele.reset();
+  IsModeleMagnum = true;
+  if (rappels.miseEnPage) rappels.miseEnPage();
+  mod.CompileModele();
+  for (int g = 1; g <= 3; ++g)
+    if (mod.Graphes[static_cast<std::size_t>(g)].visible) mod.Graphes[static_cast<std::size_t>(g)].modeleAFaire = true;
+  // Step and decay templates keep the range their estimate chose.
+  if (changeDebut && t.Genre != mgEchelon && t.Genre != mgRadio) page->ResetDebutFin(n);
+  AppliqueModeleGr(n);
+  mod.Modelise(AjustageAutoGr);
+  return true;
+}
+
+void TcommandesModeleGr::AppliqueModeleGr(int index) {
+  Tpage* page = pageEnCours();
+  if (!page || index < 1 || index > MaxModeles) return;
+  TableauParam& valeurs = page->ValeurParam[ParamNormal];
+  const TableauParam sauve = valeurs;
+  const TmodeleGr& t = ModelesGr[static_cast<std::size_t>(index)];
+  t.GetParametres(valeurs);
+  if (t.modeleOK) {
+    mod.AjusteGlobal(false);
+    mod.AfficheParametres();
+    mod.MajResultat();
+  } else {
+    valeurs = sauve;
+  }
+  mod.etatModele.set(AjustementGraphique);
+  mod.Graphes[1].abscisseDefinie = false;
+  mod.Graphes[1].modeleAFaire = true;
+  if (rappels.repeint) rappels.repeint();
+}
+
+void TcommandesModeleGr::InitModele() {
+  Tpage* page = pageEnCours();
+  if (!page) return;
+  page->VerifIntervalles();  // a new page's ranges cover its points
+  TmodeleGr& t1 = ModelesGr[1];
+  if (t1.nX.empty()) t1.nX = nomAxe[0];
+  if (t1.nY.empty()) t1.nY = nomAxe[1];
+  for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
+    double t0 = 0;
+    TmodeleGr& t = ModelesGr[static_cast<std::size_t>(b)];
+    t.InitialiseParametre(page->Debut[b], page->Fin[b], t0, true);
+    if (!t.modeleOK) {
+      AfficheErreur(messageDonneesNonCoherentes);
+      NbreModele = b - 1;
+      return;
+    }
+    AppliqueModeleGr(b);
+  }
+  mod.Modelise(AjustageAutoGr);
+}
+
+// ---- Bounds -----------------------------------------------------------------------------
+
+std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
+  if (NbreModele <= 0) mod.CompileModele();
+  if (Tpage* p = pageEnCours()) p->VerifIntervalles();
+  std::array<TitemBornes, MaxModeles + 1> items;
+  for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
+    const Tmodele* m = modeles[static_cast<std::size_t>(b)];
+    TitemBornes& it = items[static_cast<std::size_t>(b)];
+    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::sousChaine(m->expression, 0, 10) : std::string());
+    it.aide = aideBornesModele;
+    it.visible = true;
+  }
+  if (NbreModele < MaxModeles) {
+    TitemBornes& it = items[static_cast<std::size_t>(std::max(NbreModele, 0) + 1)];
+    it.titre = texteBornesNouveauModele;
+    it.aide = aideBornesNouveauModele;
+    it.visible = true;
+  }
+  return items;
+}
+
+int TcommandesModeleGr::MondeBornes(TcodeGrandeur* iY) const {
+  const int b = BorneActive;
+  int monde = 0;
+  if (b >= 1 && b <= NbreModele && modeles[static_cast<std::size_t>(b)]) {
+    for (int w = 1; w <= 3 && monde == 0; ++w)
+      if (!nomAxe[static_cast<std::size_t>(w)].empty() &&
+          IndexNom(nomAxe[static_cast<std::size_t>(w)]) == modeles[static_cast<std::size_t>(b)]->indexY)
+        monde = w;
+  }
+  for (int w = 1; w <= 3 && monde == 0; ++w)
+    if (!nomAxe[static_cast<std::size_t>(w)].empty()) monde = w;
+  if (monde == 0) monde = 1;
+  if (iY) *iY = IndexNom(nomAxe[static_cast<std::size_t>(monde)]);
+  return monde;
+}
+
+void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double y2) {
+  if (x1 == x2 || y1 == y2) return;
+  Tpage* page = pageEnCours();
+  const int b = BorneActive;
+  if (!page || b < 1 || b > MaxModeles) return;
+  const int n = page->nmes();
+  page->Debut[b] = n - 1;
+  page->Fin[b] = 0;
+  const TcodeGrandeur iX = IndexNom(nomAxe[0]);
+  TcodeGrandeur iY = GrandeurInconnue;
+  MondeBornes(&iY);
+  const double xa = std::min(x1, x2), xb = std::max(x1, x2);
+  const double ya = std::min(y1, y2), yb = std::max(y1, y2);
+  auto dedans = [&](int i) {
+    if (iX >= NbreSlots || iY >= NbreSlots) return false;
+    const TVecteur& vx = page->ValeurVar[iX];
+    const TVecteur& vy = page->ValeurVar[iY];
+    if (static_cast<std::size_t>(i) >= vx.size() || static_cast<std::size_t>(i) >= vy.size()) return false;
+    const double x = vx[static_cast<std::size_t>(i)], y = vy[static_cast<std::size_t>(i)];
+    return x > xa && x < xb && y > ya && y < yb;
+  };
+  for (int i = 0; i < n; ++i)
+    if (dedans(i)) {
+      page->Debut[b] = std::min(page->Debut[b], i);
+      page->Fin[b] = std::max(page->Fin[b], i);
+    }
+  borneVisible = true;
+  if (n > PointsInitiaux - 1 || NbreModele > 1 || b != 1) {
+    page->ResetPointActif();
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const bool entre = i >= page->Debut[1] && i <= page->Fin[1];
+      const bool actif = entre && dedans(i);
+      page->setPointActif(i, actif);
+      if (entre && !actif) borneVisible = false;
+    }
+  }
+  if (b == NbreModele + 1) {
+    if (Tmodele* m = modeles[static_cast<std::size_t>(b)]) {
+      m->indexX = iX;
+      m->indexY = iY;
+    }
+    choix.coordonnee = coordonnee;
+    choix.AppelMagnum = false;
+    choix.onglet = ongletManuel;
+    if (rappels.montreDialogue && rappels.montreDialogue(choix)) {
+      if (choix.ModeleChoisi == mgManuel) {
+        if (choix.EffaceModele) mod.lignesModele.clear();
+        const Tmodele* m = (NbreModele >= 1 && NbreModele <= MaxModeles) ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
+        if (m && !m->enTete.empty()) {
+          afficheLigneModele(mod, m);
+          mod.Modelise(m->genreC == g_fonction);
+          if (rappels.repeint) rappels.repeint();
+          return;
+        }
+      } else {
+        AjouteModeleGr(choix.SlotChoisi(), false);
+      }
+    }
+  }
+  if (NbreModele >= 1) {
+    if (!(mod.etatModele.test(ModeleConstruit) && mod.etatModele.test(ModeleLineaire))) {
+      page->ModeleCalcule = false;
+      page->ModeleErrone = false;
+      mod.Graphes[1].modeleAFaire = true;
+      if (mod.panneauVisible && rappels.focusParametre) rappels.focusParametre();
+    } else {
+      mod.Modelise(true);
+    }
+  }
+  if (rappels.repeint) rappels.repeint();
+}
+
+void TcommandesModeleGr::RazBornes() {
+  Tpage* page = pageEnCours();
+  if (!page) return;
+  page->ModeleCalcule = false;
+  page->ModeleErrone = false;
+  for (int m = 1; m <= MaxModeles; ++m) page->ResetDebutFin(m);
+  mod.Graphes[1].modeleAFaire = true;
+  borneVisible = true;
+  page->ResetPointActif();
+  if (rappels.repeint) rappels.repeint();
+}
+
+void TcommandesModeleGr::FinDeplaceBorne(int modele, TstyleBorne style, int debutC, int finC) {
+  Tpage* page = pageEnCours();
+  if (!page || modele < 1 || modele > MaxModeles || debutC >= finC) return;
+  switch (style) {
+    case bsFin:
+    case bsFinVert: page->Fin[modele] = finC; break;
+    case bsDebut:
+    case bsDebutVert: page->Debut[modele] = debutC; break;
+    case bsAucune: return;
+  }
+  if (mod.etatModele.test(ModeleConstruit) && mod.etatModele.test(ModeleLineaire)) mod.Modelise(true);
+}

@@ -1,0 +1,179 @@
+// Predefined-model commands and fit bounds: the menu items, fit or first
+// estimate, a template that does not suit the data, "Autres", bounds set by
+// a rectangle, by a marker drag, and their reset.
+#include "document/modeles.h"
+#include "modelling/aide_modelisation.h"
+#include "modelling/bornes.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+class BornesTest : public ModelisationTest {
+protected:
+  TcommandesModeleGr* cmd = nullptr;
+  int repeints = 0;
+  Tpage* page = nullptr;
+  void SetUp() override {
+    ModelisationTest::SetUp();
+    // y = 2x + 1 on x = 0..99.
+    page = pageDe({"x", "y"}, {"", ""}, {suite(100, 0, 1), suite(100, 1, 2)});
+    cmd = new TcommandesModeleGr(*mod);
+    cmd->nomAxe = {"x", "y", "", ""};
+    cmd->coordonnee[1].nomX = "x";
+    cmd->coordonnee[1].nomY = "y";
+    cmd->rappels.repeint = [this] { ++repeints; };
+  }
+  void TearDown() override {
+    delete cmd;
+    ModelisationTest::TearDown();
+  }
+  int actifs(int d, int f) const {
+    int n = 0;
+    for (int i = d; i <= f; ++i) n += page->getPointActif(i);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(BornesTest, LineaireAjusteOuEstimeSeulement) {
+  EXPECT_EQ(ItemsModeleGr[0].titre, std::string("Linéaire"));
+  EXPECT_EQ(ItemsModeleGr[3].titre, std::string("Décroissance exp."));
+  page->ValeurVar[IndexNom("y")][50] = 110;  // one point off the line y = 2x + 1
+  AjustageAutoGr = false;
+  cmd->ChoisitModelePredefini(mgLineaire);
+  EXPECT_EQ(mod->lignesModele, (std::vector<std::string>{"y=a*x"}));
+  EXPECT_TRUE(cmd->IsModeleMagnum);
+  EXPECT_EQ(page->Debut[1], 0);
+  EXPECT_EQ(page->Fin[1], 99);
+  EXPECT_FALSE(page->ParamAjustes);
+  // The first estimate: mean of y/x over x != 0.
+  double s = 0;
+  for (int i = 1; i < 100; ++i) s += page->ValeurVar[IndexNom("y")][i] / i;
+  EXPECT_DOUBLE_EQ(valeur("a"), s / 99);
+  EXPECT_GT(repeints, 0);
+  AjustageAutoGr = true;
+  cmd->ChoisitModelePredefini(mgAffine);
+  EXPECT_EQ(mod->lignesModele, (std::vector<std::string>{"y=a*x+b"}));  // names of the replaced model free
+  EXPECT_TRUE(page->ParamAjustes);
+}
+
+TEST_F(BornesTest, ModeleNonCoherent) {
+  AjustageAutoGr = true;
+  cmd->ChoisitModelePredefini(mgRadio);  // a decay on growing data
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageDonneesNonCoherentes);
+  EXPECT_EQ(NbreModele, 0);
+  EXPECT_TRUE(mod->lignesModele.empty());
+}
+
+TEST_F(BornesTest, AutresAvecQuatreModelesRemplaceLeQuatrieme) {
+  modele({"y=a*x", "y=b*x+c", "y=d*x", "y=e*x+f"});
+  cmd->rappels.montreDialogue = [](TchoixModele& c) {
+    c.Active();
+    c.ClicBouton(mgParabolique);
+    return c.Ajoute();
+  };
+  cmd->ModelGrClick();
+  EXPECT_EQ(NbreModele, 4);
+  ASSERT_EQ(mod->lignesModele.size(), 5u);
+  EXPECT_EQ(mod->lignesModele[4], "y=a4+b4*x+c4*x^2");
+}
+
+TEST_F(BornesTest, RectangleAutourDesPoints10a20) {
+  modele({"y=a*x+b"});
+  cmd->ChoisitBornes(1);
+  EXPECT_EQ(cmd->MondeBornes(), 1);
+  // Corners in world values, around x = 10..20 (y = 21..41).
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  EXPECT_EQ(page->Debut[1], 10);
+  EXPECT_EQ(page->Fin[1], 20);
+  EXPECT_EQ(actifs(0, 9), 0);
+  EXPECT_EQ(actifs(10, 20), 11);
+  EXPECT_EQ(actifs(21, 99), 0);
+  EXPECT_TRUE(cmd->borneVisible);
+  // A point inside the range but outside the rectangle: shown by activity.
+  cmd->BornesRectangle(9.5, 20, 20.5, 30);
+  EXPECT_EQ(page->Debut[1], 10);
+  EXPECT_EQ(page->Fin[1], 14);
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  page->ValeurVar[IndexNom("y")][15] = 100;
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  EXPECT_FALSE(page->getPointActif(15));
+  EXPECT_FALSE(cmd->borneVisible);
+  // RàZ des bornes.
+  cmd->RazBornes();
+  EXPECT_EQ(actifs(0, 99), 100);
+  EXPECT_EQ(page->Debut[1], 0);
+  EXPECT_EQ(page->Fin[1], 99);
+  EXPECT_TRUE(cmd->borneVisible);
+}
+
+TEST_F(BornesTest, RectangleAvecDeuxModeles) {
+  modele({"y=a*x+b", "y=c*x"});
+  cmd->ChoisitBornes(2);
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  EXPECT_EQ(page->Debut[2], 10);
+  EXPECT_EQ(page->Fin[2], 20);
+  EXPECT_EQ(page->Debut[1], 0);
+  EXPECT_EQ(actifs(0, 99), 100);
+}
+
+TEST_F(BornesTest, RectangleVideOuPlat) {
+  modele({"y=a*exp(x/b)"});  // not linear: no fit at once
+  page->ResetDebutFin(1);
+  cmd->BornesRectangle(9.5, 20, 9.5, 42);  // zero width: nothing
+  EXPECT_EQ(page->Debut[1], 0);
+  EXPECT_EQ(page->Fin[1], 99);
+  cmd->BornesRectangle(10.2, 0, 10.8, 500);  // no point inside
+  EXPECT_EQ(page->Debut[1], 99);
+  EXPECT_EQ(page->Fin[1], 0);
+  EXPECT_EQ(actifs(0, 99), 0);
+}
+
+TEST_F(BornesTest, MenuDesBornes) {
+  modele({"y=a*x+bbbbbbbbbbbbbbb"});
+  const auto items = cmd->MenuBornes();
+  EXPECT_EQ(items[1].titre, "Bornes de y=a*x+bbbbbb");
+  EXPECT_EQ(items[1].aide, aideBornesModele);
+  EXPECT_EQ(items[2].titre, texteBornesNouveauModele);
+  EXPECT_TRUE(items[2].visible);
+  EXPECT_FALSE(items[3].visible);
+}
+
+TEST_F(BornesTest, RectanglePuisNouveauModele) {
+  modele({"y=a*x+b"});
+  cmd->rappels.montreDialogue = [](TchoixModele& c) {
+    c.Active();
+    c.texte = "y(x)=c*x";
+    return c.Ajoute();
+  };
+  cmd->ChoisitBornes(2);
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  EXPECT_EQ(NbreModele, 2);
+  EXPECT_EQ(mod->lignesModele.back(), "y(x)=c*x");
+  EXPECT_EQ(page->Debut[2], 10);
+}
+
+TEST_F(BornesTest, DeplacementDUneBorne) {
+  modele({"y=a*x+b"});
+  cmd->FinDeplaceBorne(1, bsDebut, 30, 20);  // start past the end: nothing
+  EXPECT_EQ(page->Debut[1], 0);
+  cmd->FinDeplaceBorne(1, bsFinVert, 5, 40);
+  EXPECT_EQ(page->Fin[1], 40);
+  EXPECT_EQ(page->Debut[1], 0);
+  cmd->FinDeplaceBorne(1, bsDebut, 5, 40);
+  EXPECT_EQ(page->Debut[1], 5);
+  cmd->FinDeplaceBorne(1, bsAucune, 7, 30);
+  EXPECT_EQ(page->Debut[1], 5);
+  EXPECT_EQ(page->Fin[1], 40);
+}
+
+TEST_F(BornesTest, NouvellePageEstimee) {
+  AjustageAutoGr = false;
+  cmd->ChoisitModelePredefini(mgAffine);
+  Tpage* p2 = pageDe({"x", "y"}, {"", ""}, {suite(10, 0, 1), suite(10, 5, -3)});
+  (void)p2;
+  cmd->InitModele();
+  EXPECT_NEAR(valeur("a"), -3, 1e-12);
+  EXPECT_NEAR(valeur("b"), 5, 1e-12);
+}
