@@ -59,6 +59,10 @@ enum ToptionGraphe : std::uint8_t {
   OgMemeEchelle, OgZeroGradue
 };
 using TsetOptionGraphe = std::bitset<8>;
+// Options of a graph's model curves (scale on the models, extrapolation,
+// drawn only on request), shared by the graph and the modelling.
+enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
+using TsetOptionModele = std::bitset<3>;
 
 // One ordinate slot of a graph: the quantities drawn, the world that scales
 // the ordinate and the look of the slot's curve.
@@ -91,10 +95,6 @@ struct Tequivalence {
   double pente = 0, ve = 0, phe = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int x1i = 0, y1i = 0, x2i = 0, y2i = 0;
-};
-
-// The settings of one graph that the document readers and the imports fill.
-// The graph engine's graph (TgrapheKor, graph/graphker.h) derives from it,
   int vei = 0, phei = 0;
   bool correcte = false;      // completely drawn by the last paint
   bool dessinable = true;     // false: kept and stored, but its points are not on the data
@@ -105,6 +105,10 @@ struct Tequivalence {
   int index1 = 0, index2 = 0; // the two sides of the jump (points of the page)
   TCouleur couleur = 0;       // pen colour
   Tgrandeur* varY = nullptr;  // ordinate quantity of the tangent tool's scratch construction
+};
+
+// The settings of one graph that the document readers and the imports fill.
+// The graph engine's graph (TgrapheKor, graph/graphker.h) derives from it,
 // so that a window hands the readers its graph itself; the worlds' scales
 // are the graph's own.
 struct TreglagesGraphe {

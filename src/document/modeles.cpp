@@ -18,7 +18,6 @@
 
 std::array<bool, MaxParametres + 1> parametreInversible{};
 bool inversionModifiee = false;
-TgrapheVariabCore* FgrapheVariab = nullptr;
 
 namespace {
 

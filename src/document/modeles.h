@@ -5,8 +5,8 @@
 // decides whether a chi-square can be computed; the model curves
 // (courbemodele.cpp).
 //
-// Also here: what the document engine and the file readers need of the
-// variables graph window (TgrapheVariabCore, installed by the window).
+// What the document files need of the variables graph window is its
+// interface TinterfaceGrapheVariab (docfiles/configfenetres.h).
 #pragma once
 #include <array>
 #include <string>
@@ -138,40 +138,5 @@ void LibereModeles();
 // Model number (1..NbreModele) of the last fit model whose Y is g; -1.
 int ModeleEulerDe(const Tgrandeur* g);
 
-// ---- The variables graph window as the core sees it ------------------------------
-
-// Implemented by the variables graph window; the document readers and
-// writers and the imports reach it through FgrapheVariab.
-class TgrapheVariabCore {
-public:
-  virtual ~TgrapheVariabCore() = default;
-
-  // Writes the window's settings as '&' sub-sections of fichierTexte, right
-  // after the section line "GRAPHE VAR" (never a line beginning with '£').
-  virtual void EcritConfig() = 0;
-  // Reads those sub-sections: ligneLue holds the first line after the
-  // section line; returns with ligneLue on the first line that is not a
-  // sub-section.
-  virtual void LitConfig() = 0;
-  // Settings as children of the element "Graphe", and back.
-  virtual void EcritConfigXML(pugi::xml_node element) = 0;
-  virtual void LitConfigXML(pugi::xml_node element) = 0;
-  // Lines of the model memo (the import of calculations replaces them).
-  virtual std::vector<std::string> lignesModele() const = 0;
-  virtual void setLignesModele(const std::vector<std::string>& lignes) = 0;
-
-  // Settings came with the document or the import: keep them at the end of
-  // the load (cleared by MajNouveau).
-  bool configCharge = false;
-  // A load is in progress: the next update message runs the end-of-load
-  // initialisation and clears it.
-  bool majFichierEnCours = false;
-  // Check mark of "each page has its own model".
-  bool ModelePagesIndependantes = false;
-};
-
-// The window (nullptr until the shell creates it).
-extern TgrapheVariabCore* FgrapheVariab;
-
-// Back to the start state (inversion flags, FgrapheVariab left alone).
+// Back to the start state (inversion flags).
 void RazModeles();

@@ -34,8 +34,6 @@ class Tdessin;
 
 // ---- Enumerations and sets (member k of a set is bit k) ----------------------------
 
-enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
-using TsetOptionModele = std::bitset<3>;
 enum TmodifGraphe : std::uint8_t {
   gmEchelle, gmOptions, gmXY, gmValeurs, gmModele, gmPage, gmValeurModele, gmEquivalence
 };
@@ -62,11 +60,8 @@ enum TtexteLigne : std::uint8_t { tlNone, tlPente, tlEquation, tlEcartY, tlEcart
 enum Tidentification : std::uint8_t {
   identNone, identAnimation, identCoord, identDroite, identRaie
 };
-enum TetatModele : std::uint8_t {
-  ModeleConstruit, ModeleLineaire, ModeleDefini, SimulationDefinie, AjustementGraphique,
-  UniteParamDefinie, PasDeModele
-};
-using TsetEtatModele = std::bitset<7>;
+// Model options (ToptionModele) and model states (TetatModele) belong to the
+// window settings (docfiles/configfenetres.h) and to the modelling.
 enum TstyleBorne : std::uint8_t { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
 enum tResidu : std::uint8_t { Rsimple, RNormalise, rStandardise };
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "docfiles/configfenetres.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "modelling/integrediff.h"
@@ -52,24 +53,21 @@ inline constexpr int MaxIterations = 32;
 
 // ---- What the modelling knows of the window's graphs -----------------------------
 
-enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
-using TsetOptionModele = std::bitset<3>;
-
 // One ordinate slot of a graph (the graph's TCoordonnee): the names of its
 // abscissa and ordinate quantities and its ordinate world.
 struct TcoordonneeModele {
   std::string nomX, nomY;
   int iMondeC = 1;
 };
-// The graph's six ordinate slots (TListeY), slots 1..6 (entry 0 unused).
-using TListeY = std::array<TcoordonneeModele, 7>;
+// The graph's six ordinate slots, slots 1..6 (entry 0 unused).
+using TListeYModele = std::array<TcoordonneeModele, 7>;
 
 // A graph of the window as the modelling reads and changes it; the graph
 // code fills it from its TgrapheKor and applies it back.
 struct TgrapheModele {
   bool visible = false;
   TsetOptionModele OptionModele{1u << OmExtrapole};
-  TListeY coordonnee;
+  TListeYModele coordonnee;
   int NbreOrdonnee = 0;
   // World 0 of the graph is scaled (cleared to ask a new scale: OmEchelle).
   bool abscisseDefinie = true;

@@ -1,0 +1,671 @@
+#include "graphwindow/graphevariab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/compilateur.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+
+int CodeGrandeur(const Tgrandeur* g) {
+  if (!g) return GrandeurInconnue;
+  for (int i = 0; i < NbreSlots; ++i)
+    if (grandeurs[static_cast<std::size_t>(i)] == g) return i;
+  return GrandeurInconnue;
+}
+
+TgrapheVariab::TgrapheVariab() {
+  for (int i = 1; i <= 3; ++i) Graphes[static_cast<std::size_t>(i)] = std::make_unique<TgrapheKor>();
+  Graphes[0] = std::make_unique<TgrapheKor>();  // unused, keeps G() total
+  modelisation.rappels.graphesModifies = [this] {
+    DepuisModelisation();
+    for (int i = 1; i <= 3; ++i) G(i).modif.set(gmXY);
+    redessineTout();
+  };
+}
+
+TgrapheVariab::~TgrapheVariab() = default;
+
+TreglagesGraphe& TgrapheVariab::Graphe(int i) { return G(i); }
+
+bool TgrapheVariab::grapheVisible(int i) const {
+  switch (i) {
+    case 1: return true;
+    case 2: return nbreGraphe == DeuxGrVert;
+    case 3: return nbreGraphe == DeuxGrHoriz || residusItem;
+    default: return false;
+  }
+}
+
+void TgrapheVariab::redessineTout() {
+  if (majFichierEnCours) return;
+  for (int i = 1; i <= 3; ++i)
+    if (rappels.redessine) rappels.redessine(i);
+}
+
+// ---- The modelling's view of the graphs ------------------------------------------------
+
+void TgrapheVariab::VersModelisation() {
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheModele& m = modelisation.Graphes[static_cast<std::size_t>(i)];
+    TgrapheKor& g = G(i);
+    m.visible = grapheVisible(i);
+    m.OptionModele = g.OptionModele;
+    m.NbreOrdonnee = g.NbreOrdonnee;
+    for (int s = 1; s <= MaxOrdonnees; ++s) {
+      m.coordonnee[static_cast<std::size_t>(s)].nomX = g.coordonnee[static_cast<std::size_t>(s)].nomX;
+      m.coordonnee[static_cast<std::size_t>(s)].nomY = g.coordonnee[static_cast<std::size_t>(s)].nomY;
+      m.coordonnee[static_cast<std::size_t>(s)].iMondeC = g.coordonnee[static_cast<std::size_t>(s)].iMondeC;
+    }
+    m.abscisseDefinie = g.monde[0].defini;
+    m.modeleAFaire = false;
+  }
+  modelisation.panneauVisible = panneauModele;
+  modelisation.ResidusAffiches = residusItem;
+  modelisation.MajModelePermis = MajModelePermis;
+}
+
+void TgrapheVariab::DepuisModelisation() {
+  for (int i = 1; i <= 3; ++i) {
+    const TgrapheModele& m = modelisation.Graphes[static_cast<std::size_t>(i)];
+    TgrapheKor& g = G(i);
+    g.OptionModele = m.OptionModele;
+    for (int s = 1; s <= MaxOrdonnees; ++s) {
+      TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+      c.nomX = m.coordonnee[static_cast<std::size_t>(s)].nomX;
+      c.nomY = m.coordonnee[static_cast<std::size_t>(s)].nomY;
+      c.iMondeC = m.coordonnee[static_cast<std::size_t>(s)].iMondeC;
+    }
+    if (!m.abscisseDefinie) {
+      g.monde[0].defini = false;
+      g.modif.set(gmEchelle);
+    }
+    if (m.modeleAFaire) g.modif.set(gmModele);
+  }
+}
+
+void TgrapheVariab::setLignesModele(const std::vector<std::string>& lignes) {
+  modelisation.lignesModele = lignes;
+  if (MajModelePermis) modelisation.MemoModeleChange();
+}
+
+void TgrapheVariab::RazEtatModele() {
+  if (modelisation.etatModele.none()) return;
+  modelisation.etatModele.reset();
+  modelisation.MajBtnActif = true;
+  for (int p = 1; p <= NbrePages; ++p)
+    if (Tpage* pg = pages[static_cast<std::size_t>(p)]) {
+      pg->ModeleCalcule = false;
+      pg->ModeleErrone = false;
+      pg->ParamAjustes = false;
+    }
+  modelisation.MajResultat();
+  if (rappels.majResultat) rappels.majResultat();
+}
+
+void TgrapheVariab::WMCalcul(int code) {
+  if (modelisation.AjustementEnCours()) return;
+  VersModelisation();
+  switch (code) {
+    case 1:
+      modelisation.etatModele.reset();
+      modelisation.Modelise(false);
+      break;
+    case 3: modelisation.Modelise(true); break;
+    case 4: modelisation.Modelise(false); break;
+    default: return;
+  }
+  DepuisModelisation();
+  if (!modelisation.MonteCarloActif) NotifieMaj(MajModele);
+  if (rappels.afficheParametres) rappels.afficheParametres();
+  if (rappels.majResultat) rappels.majResultat();
+  for (int i = 1; i <= 3; ++i) {
+    G(i).modif.set(gmValeurModele);
+    G(i).modif.set(gmXY);
+  }
+  redessineTout();
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+
+bool TgrapheVariab::PreparePeinture(int i) {
+  TgrapheKor& g = G(i);
+  residuIndisponible = false;
+  if (g.grapheOK && !fenetreActive && !g.courbes.empty()) return true;
+  if (NbrePages < 1 || majFichierEnCours) return false;
+  g.grapheOK = NbreVariab >= 2 && NbrePages >= 1;
+  if (!g.grapheOK) {
+    g.raz();
+    g.ResetEquivalence();
+    g.OptionGraphe = OptionGrapheDefaut;
+    return false;
+  }
+  Tpage* pc = pages[static_cast<std::size_t>(pageCourante)];
+  if (i == 3 && residusItem) {
+    if (!(pc && pc->ModeleCalcule && modelisation.etatModele.test(ModeleConstruit) &&
+          modelisation.etatModele.test(ModeleDefini))) {
+      residuIndisponible = true;
+      return false;
+    }
+  }
+  g.CurseurActif = Curseur;
+  const bool reconstruit = g.modif.test(gmXY) || g.modif.test(gmValeurs) ||
+                           g.modif.test(gmModele) || g.modif.test(gmPage) || g.courbes.empty();
+  if (reconstruit) {
+    TsetModifGraphe valeurs;
+    valeurs.set(gmValeurs);
+    if (g.modif == valeurs || g.useDefaut || g.useZoom) {
+      g.courbes.clear();
+    } else {
+      g.raz();
+      g.grapheOK = true;
+      if (!g.modif.test(gmPage) && !g.modif.test(gmValeurs) && !configCharge) g.ResetEquivalence();
+    }
+    SetCoordonnee(i);
+    if (g.useDefaut || g.useZoom) {
+      g.monde[0].defini = true;
+      for (int s = 1; s <= g.NbreOrdonnee; ++s)
+        g.monde[static_cast<std::size_t>(g.coordonnee[static_cast<std::size_t>(s)].iMondeC)].defini = true;
+    }
+  }
+  if (!g.useDefaut && pc && pc->nmes() > 0 && NbreVariab > 0) {
+    const TVecteur& t = pc->ValeurVar[static_cast<std::size_t>(indexVariab[0])];
+    if (!t.empty()) {
+      g.MiniTemps = t[0];
+      g.MaxiTemps = t[static_cast<std::size_t>(std::min<int>(pc->nmes(), static_cast<int>(t.size())) - 1)];
+    }
+  }
+  if (g.modif.test(gmEchelle) || g.modif.test(gmValeurModele) ||
+      (g.modif.test(gmPage) && pc && pc->ModeleCalcule))
+    MajCourbesModele(i);
+  return g.grapheOK;
+}
+
+void TgrapheVariab::AvantDessin(int i) {
+  TgrapheKor& g = G(i);
+  if (!g.grapheOK) return;
+  if (Curseur == curModeleGr && NbreModele > 2) Curseur = curSelect;
+  Tpage* pc = pages[static_cast<std::size_t>(pageCourante)];
+  if (g.OptionModele.test(OmExtrapole) && (g.modif.test(gmEchelle) || (pc && pc->nmes() < 128) ||
+                                           g.modif.test(gmValeurModele))) {
+    GenereCourbesModele(i);
+    GenereCourbesSimulation(i);
+  }
+  g.avecBorne = panneauModele;
+}
+
+std::vector<std::string> TgrapheVariab::ApresPeinture(int i) {
+  TgrapheKor& g = G(i);
+  g.modif.reset();
+  std::vector<std::string> messages = g.MessagesEchelle();
+  if (LogImpossible) {
+    messages.emplace_back(messageLogImpossible);
+    LogImpossible = false;
+  }
+  if (ConfigPage && i == 1 && pageCourante >= 1) {
+    auto& bloc = transfertPages[static_cast<std::size_t>(BlocPage(pageCourante))];
+    if (!bloc) bloc = std::make_unique<TtransfertGraphe>();
+    bloc->AssignEntree(g);
+  }
+  if (Curseur != curMove) {
+    indexPointCourant = -1;
+    courbePointCourant = 0;
+  }
+  return messages;
+}
+
+// ---- Update notifications -----------------------------------------------------------------
+
+void TgrapheVariab::finLecture() {
+  modelisation.etatModele.reset();
+  Curseur = curSelect;
+  prevenirTri = true;
+  residusItem = false;
+  majFichierEnCours = false;
+  modelisation.MonteCarloActif = false;
+  MajModelePermis = false;
+  modelisation.lignesModele = TexteModele.items();
+  bool texteNonVide = false;
+  for (const std::string& l : TexteModele)
+    if (!l.empty()) texteNonVide = true;
+  MajModelePermis = true;
+  modelisation.MemoModeleChange();
+  if (rappels.majMemoModele) rappels.majMemoModele();
+  if (configCharge) {
+    for (int p = 1; p <= NbrePages; ++p)
+      if (Tpage* pg = pages[static_cast<std::size_t>(p)]) {
+        pg->ModeleCalcule = modelisation.ModeleCalc[static_cast<std::size_t>(p)];
+        pg->ModeleErrone = false;
+      }
+  } else {
+    CoordonneesParDefaut();
+  }
+  if (mondesImportes.modifie) {
+    TgrapheKor& g = G(1);
+    for (std::size_t m = 0; m < mondesImportes.monde.size(); ++m) {
+      g.monde[m].Graduation = mondesImportes.monde[m].Graduation;
+      g.monde[m].zeroInclus = mondesImportes.monde[m].zeroInclus;
+    }
+    mondesImportes.modifie = false;
+  }
+  if (texteNonVide || modelisation.ModeleCalc[1]) {
+    if (rappels.affichePanneau) rappels.affichePanneau(true);
+    panneauModele = true;
+    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(3);
+  }
+}
+
+void TgrapheVariab::nouveauDocument() {
+  majFichierEnCours = true;
+  configCharge = false;
+  Curseur = curSelect;
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = G(i);
+    g.modif.set(gmXY);
+    g.grapheOK = false;
+    g.CurseurActif = curSelect;
+    for (int m = 0; m <= 3; ++m) g.monde[static_cast<std::size_t>(m)].Axe = nullptr;
+    g.ResetEquivalence();
+    g.OptionGraphe = OptionGrapheDefaut;
+    g.raz();
+  }
+  prevenirTri = true;
+  modelisation.lignesModele.clear();
+  modelisation.resultat.clear();
+  modelisation.etatModele.reset();
+  modelisation.verifGraphe = true;
+  modelisation.MonteCarloActif = false;
+  if (panneauModele && rappels.affichePanneau) rappels.affichePanneau(false);
+  panneauModele = false;
+  nbreGraphe = UnGr;
+  residusItem = false;
+  modelePagesIndependantes = false;
+  modeleParPage = false;
+  IsModeleMagnum = false;
+  for (auto& b : transfertPages) b.reset();
+  if (rappels.majMemoModele) rappels.majMemoModele();
+}
+
+void TgrapheVariab::changePage(int) {
+  TgrapheKor& g1 = G(1);
+  if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !g1.superposePage)
+    g1.modif.set(gmPage);
+  else
+    g1.modif.reset();
+  if (ConfigPage && pageCourante >= 1) {
+    if (auto& bloc = transfertPages[static_cast<std::size_t>(BlocPage(pageCourante))]) {
+      bloc->AssignSortie(g1);
+      g1.modif.set(gmXY);
+      g1.modif.set(gmOptions);
+    }
+  }
+  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
+                                                            : nullptr;
+  if (!pc) return;
+  const TsetEtatModele& e = modelisation.etatModele;
+  if (panneauModele) {
+    if (rappels.afficheParametres) rappels.afficheParametres();
+    g1.modif.set(gmValeurModele);
+    if (e.test(ModeleConstruit) && e.test(ModeleDefini) && pc->ModeleCalcule) {
+      modelisation.MajResultat();
+      if (rappels.majResultat) rappels.majResultat();
+    }
+  }
+  if (panneauModele && modelePagesIndependantes && !pc->TexteModeleP.empty()) {
+    MajModelePermis = false;
+    modeleParPage = true;
+    modelisation.lignesModele.assign(pc->TexteModeleP.begin(), pc->TexteModeleP.end());
+    if (rappels.majMemoModele) rappels.majMemoModele();
+    MajModelePermis = true;
+    modelisation.etatModele.reset();
+    VersModelisation();
+    modelisation.Modelise(true);
+    DepuisModelisation();
+    return;
+  }
+  if (e.test(ModeleConstruit) && e.test(ModeleDefini) && !pc->ModeleCalcule && !pc->ModeleErrone &&
+      !modeleParPage && panneauModele) {
+    if (IsModeleMagnum) {
+      if (rappels.posteInitModele) rappels.posteInitModele();
+    } else if (pages[1] && pages[1]->ModeleCalcule && rappels.posteCalcul) {
+      rappels.posteCalcul(3);
+    }
+  }
+}
+
+void TgrapheVariab::ajoutePage() {
+  TgrapheKor& g1 = G(1);
+  if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !g1.superposePage)
+    g1.modif.set(gmPage);
+  else
+    g1.modif.reset();
+  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
+                                                            : nullptr;
+  if (!pc || !pages[1]) return;
+  pc->ModeleErrone = pages[1]->ModeleErrone;
+  if (panneauModele) {
+    if (rappels.afficheParametres) rappels.afficheParametres();
+    g1.modif.set(gmValeurModele);
+  }
+  if (modeleParPage) modelisation.etatModele.reset();
+  const TsetEtatModele& e = modelisation.etatModele;
+  if (e.test(ModeleConstruit) && e.test(ModeleDefini) && !pages[1]->ModeleErrone && panneauModele) {
+    if (IsModeleMagnum) {
+      if (rappels.posteInitModele) rappels.posteInitModele();
+    } else if (pages[1]->ModeleCalcule && rappels.posteCalcul) {
+      rappels.posteCalcul(3);
+    }
+  }
+}
+
+void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
+  TgrapheKor& g1 = G(1);
+  g1.modif.set(gmXY);
+  bool communes = true;
+  switch (code) {
+    case MajModele:
+      if (panneauModele && residusItem && nbreGraphe == UnGr)
+        G(3).modif.set(gmValeurModele);
+      break;
+    case MajGrandeur:
+      if (majFichierEnCours) {
+        finLecture();
+      } else if (modelisation.etatModele.any() && !ajoutGrandeurGraphe) {
+        RazEtatModele();
+      }
+      if (rappels.majBoutonsOrdonnees) rappels.majBoutonsOrdonnees();
+      break;
+    case MajValeur:
+    case MajIncertitude:
+    case 16:
+      g1.modif.set(gmValeurs);
+      if (MajModelePermis) modelisation.MemoModeleChange();
+      break;
+    case MajFichier:
+      g1.grapheOK = false;
+      if (majFichierEnCours)
+        finLecture();
+      else
+        communes = false;
+      break;
+    case MajPage:
+    case MajSupprPage: changePage(code); break;
+    case MajAjoutPage: ajoutePage(); break;
+    case MajNouveau:
+      nouveauDocument();
+      communes = false;
+      break;
+    case MajTri:
+      if (rappels.majBoutonsOrdonnees) rappels.majBoutonsOrdonnees();
+      if (fenetreActive) communes = false;
+      break;
+    case MajPolice:
+      if (rappels.majPolices) rappels.majPolices();
+      g1.modif.reset();
+      communes = false;
+      break;
+    case MajPointCourant: return;
+    case MajUnite: modelisation.etatModele.reset(UniteParamDefinie); break;
+    case MajUniteParam:
+      modelisation.MajResultat();
+      if (rappels.majResultat) rappels.majResultat();
+      break;
+    case MajSupprPoint: g1.modif = TsetModifGraphe().set(gmValeurs); break;
+    case MajNom:
+      for (int i = 1; i <= 3; ++i) G(i).MajNomGr(static_cast<int>(argument));
+      break;
+    case MajEfface: {
+      g1.modif = TsetModifGraphe().set(gmValeurs);
+      if (MajModelePermis) modelisation.MemoModeleChange();
+      if (Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages
+                          ? pages[static_cast<std::size_t>(pageCourante)]
+                          : nullptr) {
+        const int n = pc->nmes();
+        for (int k = 1; k <= NbreModele; ++k) {
+          const auto kk = static_cast<std::size_t>(k);
+          if (pc->Debut[kk] == 0 && (pc->Fin[kk] == -1 || pc->Fin[kk] == n - 2)) pc->Fin[kk] = n - 1;
+        }
+      }
+      break;
+    }
+    case MajSelectPage:
+      g1.modif.set(gmXY);
+      g1.modif.set(gmOptions);
+      if (argument != 0) g1.superposePage = argument > 1;
+      break;
+    case MajMenus: g1.modif.reset(); break;
+    case MajCalculPage: g1.modif.set(gmOptions); break;
+    case MajOptionsGraphe:
+      for (int i = 1; i <= 3; ++i) {
+        TgrapheKor& g = G(i);
+        g.OptionGraphe.set(OgQuadrillage, OptionGrapheDefaut.test(OgQuadrillage));
+        g.OptionGraphe.set(OgZeroGradue, OptionGrapheDefaut.test(OgZeroGradue));
+      }
+      break;
+    case MajOrigine:
+      g1.modif.set(gmValeurs);
+      if (MajModelePermis) modelisation.MemoModeleChange();
+      break;
+    case MajChangePage:
+      if (panneauModele && modelePagesIndependantes && pageCourante >= 1 && pageCourante <= NbrePages) {
+        modeleParPage = true;
+        auto& t = pages[static_cast<std::size_t>(pageCourante)]->TexteModeleP;
+        t.assign(TexteModele.begin(), TexteModele.end());
+      }
+      g1.modif.reset();
+      break;
+    case MajValeurConst: g1.modif.set(gmValeurs); break;
+    case MajLissage: g1.modif = TsetModifGraphe().set(gmEquivalence); break;
+    default: break;
+  }
+  if (!communes) return;
+  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
+                                                            : nullptr;
+  // 1.
+  if ((code == MajValeur || code == MajIncertitude || code == 16) && pc) {
+    pc->ModeleCalcule = false;
+    pc->ModeleErrone = false;
+  }
+  // 2.
+  if ((code == MajModele || code == MajSupprPage || code == MajCalculPage) && panneauModele) {
+    if (rappels.afficheParametres) rappels.afficheParametres();
+    modelisation.MajResultat();
+    if (rappels.majResultat) rappels.majResultat();
+    g1.modif.set(gmValeurModele);
+  }
+  // 3.
+  if (modelisation.MonteCarloActif) g1.modif.reset();
+  // 4.
+  if (g1.modif.any() && !majFichierEnCours) {
+    G(2).modif = g1.modif;
+    G(3).modif = g1.modif;
+    redessineTout();
+  }
+  // 6.
+  if (code == MajModele || code == MajPage || code == MajAjoutPage || code == MajChangePage) return;
+  if (code == MajSupprPoint) {
+    const TsetEtatModele& e = modelisation.etatModele;
+    if (e.test(ModeleConstruit) && e.test(ModeleLineaire)) {
+      VersModelisation();
+      modelisation.Modelise(true);
+      DepuisModelisation();
+    }
+    return;
+  }
+  if (!ajoutGrandeurGraphe) {
+    if (pc) pc->ModeleCalcule = false;
+    RazEtatModele();
+  }
+}
+
+// ---- Modelling panel ---------------------------------------------------------------------
+
+void TgrapheVariab::ModifParam(int p, double coeff) {
+  if (pageCourante < 1 || pageCourante > NbrePages || p < 1 || p > MaxParametres) return;
+  auto& v = pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
+  v *= coeff;
+  if (traceAuto) {
+    if (rappels.posteCalcul) rappels.posteCalcul(4);
+  } else if (rappels.afficheParametres) {
+    rappels.afficheParametres();
+  }
+}
+
+bool TgrapheVariab::ValideParam(int p, const std::string& texte, bool maj) {
+  if (pageCourante < 1 || pageCourante > NbrePages || p < 1 || p > MaxParametres) return false;
+  double v = 0;
+  try {
+    v = GetFloat(texte);
+  } catch (const EGetFloatError&) {
+    return false;
+  }
+  if (std::isnan(v)) return false;
+  pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = v;
+  if (maj && rappels.posteCalcul) rappels.posteCalcul(4);
+  return true;
+}
+
+void TgrapheVariab::InitEquaDiff() {
+  if (NbreModele < 1 || !modeles[1] || pageCourante < 1 || pageCourante > NbrePages) return;
+  if (modeles[1]->genreC != g_diff1 && modeles[1]->genreC != g_diff2) return;
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  const int n = p.nmes();
+  if (n < 1) return;
+  // Parameter row holding model m's initial value (the quantity the root of
+  // its tree starts from) or its initial slope, 0 when none.
+  auto ligne = [](const Tmodele& m, bool pente) {
+    const Telement* c = m.calcul;
+    if (!c || c->TypeElement != TCodeElement::FonctionGlb) return 0;
+    const Tgrandeur* q = pente ? c->vary : c->varx;
+    for (int k = 1; k <= NbreParametres[ParamNormal] && k <= MaxParametres; ++k)
+      if (q && parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)] == q) return k;
+    return 0;
+  };
+  for (int i = 1; i <= NbreModele; ++i) {
+    Tmodele* m = modeles[static_cast<std::size_t>(i)];
+    if (!m) continue;
+    const int debut = std::clamp(p.Debut[static_cast<std::size_t>(i)], 0, n - 1);
+    const int k = ligne(*m, false);
+    if (k > 0 && m->indexY < NbreSlots) {
+      const TVecteur& y = p.ValeurVar[static_cast<std::size_t>(m->indexY)];
+      if (static_cast<std::size_t>(debut) < y.size())
+        p.ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = y[static_cast<std::size_t>(debut)];
+    }
+    if (modeles[1]->genreC != g_diff2) continue;
+    const int kp = ligne(*m, true);
+    if (kp > 0 && m->indexYp < NbreSlots) {
+      const TVecteur& yp = p.ValeurVar[static_cast<std::size_t>(m->indexYp)];
+      // The mean stops at the page's last point.
+      const int d = std::max(debut - 2, 0);
+      const int f = std::min({debut + 2, n - 1, static_cast<int>(yp.size()) - 1});
+      double somme = 0;
+      int compte = 0;
+      for (int j = d; j <= f; ++j) {
+        somme += yp[static_cast<std::size_t>(j)];
+        ++compte;
+      }
+      if (compte > 0) p.ValeurParam[ParamNormal][static_cast<std::size_t>(kp)] = somme / compte;
+    }
+  }
+  if (rappels.afficheParametres) rappels.afficheParametres();
+}
+
+// ---- Mouse tools ------------------------------------------------------------------------
+
+bool TgrapheVariab::DeplaceMondes(int i, int& x0, int& y0, int x, int y) {
+  const int dx = x - x0, dy = y - y0;
+  if (std::abs(dx) + std::abs(dy) < 9) return false;
+  TgrapheKor& g = G(i);
+  auto decale = [](Tmonde& w, int d) {
+    if (!(w.a != 0) || !std::isfinite(w.a)) return;
+    const double dv = d / w.a;
+    w.mini += dv;
+    w.maxi += dv;
+    w.defini = true;
+  };
+  decale(g.monde[0], dx);
+  decale(g.monde[1], dy);
+  decale(g.monde[2], dy);
+  x0 = x;
+  y0 = y;
+  return true;
+}
+
+bool TgrapheVariab::PointProche(int i, int x, int y, int distance, int& courbe, int& point) const {
+  const TgrapheKor& g = *Graphes[static_cast<std::size_t>(i)];
+  long meilleure = static_cast<long>(distance) * distance + 1;
+  bool trouve = false;
+  for (std::size_t ic = 0; ic < g.courbes.size(); ++ic) {
+    const TCourbe& c = *g.courbes[ic];
+    if (c.IndexModele != 0 && !c.CourbeExp) continue;
+    const int fin = std::min<int>(c.finC, static_cast<int>(std::min(c.valX.size(), c.valY.size())) - 1);
+    for (int k = std::max(c.DebutC, 0); k <= fin; ++k) {
+      int xi = 0, yi = 0;
+      g.WindowXY(c.valX[static_cast<std::size_t>(k)], c.valY[static_cast<std::size_t>(k)], c.iMondeC, xi,
+                 yi);
+      if (xi == pixelInvalide || yi == pixelInvalide) continue;
+      const long d = static_cast<long>(xi - x) * (xi - x) + static_cast<long>(yi - y) * (yi - y);
+      if (d < meilleure) {
+        meilleure = d;
+        courbe = static_cast<int>(ic);
+        point = k;
+        trouve = true;
+      }
+    }
+  }
+  return trouve;
+}
+
+void TgrapheVariab::SelectPointCourant(int point, int courbe) {
+  const bool outilPoint = Curseur == curSelect || Curseur == curReticule ||
+                          Curseur == curReticuleData || Curseur == curEquivalence || Curseur == curMove;
+  indexPointCourant = outilPoint ? point : -1;
+  courbePointCourant = courbe;
+  if (indexPointCourant >= 0) NotifieMaj(MajPointCourant, indexPointCourant);
+}
+
+// ---- Stepper and panel layout -------------------------------------------------------------
+
+void TrepetitionParam::appui(int param, double coeff) {
+  param_ = param;
+  coeff_ = coeff;
+  actif_ = true;
+  minuterie_.demarre(400);
+}
+
+void TrepetitionParam::tick(bool boutonTenu) {
+  if (!actif_) return;
+  if (!boutonTenu) {
+    relache();
+    return;
+  }
+  minuterie_.demarre(100);
+  if (applique) applique(param_, coeff_);
+}
+
+void TrepetitionParam::relache() {
+  actif_ = false;
+  minuterie_.arrete();
+}
+
+THauteursPanneau DimensionnePanelModele(int disponible, int lignesMemo, int hauteurFonte,
+                                        int nbreParametres, int hauteurLigne, int hauteurPanel1) {
+  THauteursPanneau h;
+  h.memo = (std::max(lignesMemo + 4, 6) * std::abs(hauteurFonte) * 5) / 4;
+  h.parametres = std::max(nbreParametres + 1, 6) * hauteurLigne + hauteurPanel1;
+  if (disponible - h.memo - h.parametres < 76) {
+    h.parametres = disponible - h.memo - 76;
+    if (h.parametres <= 76) h.memo = h.parametres = disponible / 3;
+  }
+  return h;
+}

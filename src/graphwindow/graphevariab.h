@@ -1,0 +1,230 @@
+// The variables graph window without its widgets: its three graphs and how
+// their curves are built from the document (ordinate slots, default
+// coordinates, model, band, simulation and special model curves), the
+// reaction to each update code, the modelling panel's parameter steps and
+// layout, and the settings the document files reach through
+// TinterfaceGrapheVariab. The Qt window (graphwindow/ui/) owns one, gives it
+// its callbacks, paints the graphs it prepares and shows what it returns.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docfiles/configfenetres.h"
+#include "graph/graphker.h"
+#include "graph/transfertgraphe.h"
+#include "modelling/modelisation.h"
+
+enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
+
+// Message asking for a fit while the residual graph has nothing to show.
+inline constexpr const char* messageResiduIndisponible = "Non disponible ; cliquer sur ajuster";
+
+// What the window does for its core.
+struct TrappelsGrapheVariab {
+  // RedessineGraphe: graph index must be painted again (invalidate).
+  std::function<void(int index)> redessine;
+  // WM_Calcul posted to the window itself (1 compile, 3 fit, 4 evaluate).
+  std::function<void(int code)> posteCalcul;
+  // WM_InitModele posted (initial values of a graphical model).
+  std::function<void()> posteInitModele;
+  // The parameter rows and the report are to be shown again.
+  std::function<void()> afficheParametres;
+  std::function<void()> majResultat;
+  // Unfolds (true) or folds the modelling panel.
+  std::function<void(bool visible)> affichePanneau;
+  // The ordinate buttons and the abscissa list must be refilled.
+  std::function<void()> majBoutonsOrdonnees;
+  // The model text changed from the core (end of a reading, page models).
+  std::function<void()> majMemoModele;
+  // The memo fonts changed.
+  std::function<void()> majPolices;
+};
+
+// What a build of the curves asks of the window's controls.
+struct TeffetsConstruction {
+  // Colour given to each model's text in the model memo (1..4), when set.
+  std::array<bool, MaxModeles + 1> memoColore{};
+  std::array<TCouleur, MaxModeles + 1> couleurMemo{};
+  // Item of the abscissa list (position among the variables), -1: none.
+  int abscisseCB = -1;
+  // The uncertainty button and menu item are enabled.
+  bool incertPermis = false;
+};
+
+class TgrapheVariab : public TinterfaceGrapheVariab {
+public:
+  TgrapheVariab();
+  ~TgrapheVariab() override;
+  TgrapheVariab(const TgrapheVariab&) = delete;
+  TgrapheVariab& operator=(const TgrapheVariab&) = delete;
+
+  // ---- TinterfaceGrapheVariab ----
+  TreglagesGraphe& Graphe(int i) override;
+  void setModelePagesIndependantes(bool b) override { modelePagesIndependantes = b; }
+  bool ModelePagesIndependantes() const override { return modelePagesIndependantes; }
+  void setConfigCharge(bool b) override { configCharge = b; }
+
+  // ---- Graphs ----
+  TgrapheKor& G(int i) { return *Graphes[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)]; }
+  std::array<std::unique_ptr<TgrapheKor>, 4> Graphes;  // 1..3
+  int indexGrCourant = 1;
+  TnbreGraphe nbreGraphe = UnGr;
+  bool residusItem = false;
+  // Paint boxes shown (graph 1 always).
+  bool grapheVisible(int i) const;
+
+  // ---- The modelling ----
+  Tmodelisation modelisation;
+  bool panneauModele = false;  // the modelling panel is unfolded
+  bool traceAuto = true;       // "Tracé auto. "
+  bool IsModeleMagnum = false;
+  bool MajModelePermis = true;
+  bool modelePagesIndependantes = false;
+  bool InitiationAfaire = true;
+  bool prevenirTri = true;
+
+  // ---- Window state ----
+  bool majFichierEnCours = true;  // a document is being read
+  bool configCharge = false;
+  bool fenetreActive = true;      // the window is the active child
+  bool ajoutGrandeurGraphe = false;
+  Tcurseur Curseur = curSelect;
+  TrappelsGrapheVariab rappels;
+
+  // Per-page settings of graph 1 (blocks 1..13; page p uses ((p-1) mod 13) + 1).
+  std::array<std::unique_ptr<TtransfertGraphe>, 14> transfertPages;
+  bool ConfigPage = false;
+  static int BlocPage(int page) { return page < 1 ? 1 : ((page - 1) % 13) + 1; }
+
+  // ---- Building the curves ----
+  // Validates and packs the ordinate slots of graph indexGr; defaults.
+  void VerifieCoordonnees(int indexGr);
+  // Rebuilds every curve of graph indexGr (its list already emptied).
+  void SetCoordonnee(int indexGr);
+  // Every experimental variable against the first one, a new world at each
+  // change of unit.
+  void CoordonneesParDefaut();
+  // What the last build asked of the window's controls.
+  TeffetsConstruction effets;
+  // Position of model 1's curve in graph 1's list, -1 when none.
+  int indexCourbeModele = -1;
+
+  // ---- Model curves ----
+  // Copies of the values computed on the page's points.
+  void MajCourbesModele(int i);
+  // Fitted models sampled over the plotted range.
+  void GenereCourbesModele(int i);
+  // Simulation models sampled over the plotted range.
+  void GenereCourbesSimulation(int i);
+
+  // ---- Painting ----
+  // What the paint of graph i recomputes before drawing: false when nothing
+  // is to be drawn (no page, a reading, fewer than two variables); then
+  // residuIndisponible tells whether the residual text is shown.
+  bool PreparePeinture(int i);
+  // After the scaling (ChercheMonde) and before drawing: model curves over
+  // the abscissa range.
+  void AvantDessin(int i);
+  // After the drawing: modif emptied, per-page settings kept; returns the
+  // messages to show once, after the paint (never from inside it).
+  std::vector<std::string> ApresPeinture(int i);
+  bool residuIndisponible = false;
+
+  // ---- Update notifications ----
+  void WMKorMaj(int code, std::intptr_t argument);
+  // The reaction to a fit request posted to the window (WM_Calcul).
+  void WMCalcul(int code);
+
+  // ---- The modelling panel ----
+  // Multiplies the current page's parameter p by coeff; code 4 posted when
+  // "Tracé auto. " is checked, else the rows shown again.
+  void ModifParam(int p, double coeff);
+  // Takes the typed text of parameter p: false (nothing changed) when it is
+  // not a number.
+  bool ValideParam(int p, const std::string& texte, bool maj);
+  // Initial values of differential models from the experimental values.
+  void InitEquaDiff();
+  // The model text: its lines go to the modelling; the model state is dropped.
+  void setLignesModele(const std::vector<std::string>& lignes);
+  // Model reset (etatModele emptied, the pages' model flags cleared).
+  void RazEtatModele();
+  // Fills the modelling's graph descriptions from the graphs, and back.
+  void VersModelisation();
+  void DepuisModelisation();
+
+  // ---- Mouse tools ----
+  // Pan of the move tool: from the origin (x0, y0) to (x, y); once the
+  // pointer is 9 pixels (|dx| + |dy|) away, the limits of worlds 0, 1 and 2
+  // of graph i grow by the move over each world's scale and are kept as
+  // defined; true when they moved (the origin then becomes the pointer).
+  bool DeplaceMondes(int i, int& x0, int& y0, int x, int y);
+  // The nearest point of graph i's curves to (x, y) within distance pixels:
+  // curve index and point index, false when none.
+  bool PointProche(int i, int x, int y, int distance, int& courbe, int& point) const;
+  int indexPointCourant = -1;
+  int courbePointCourant = 0;
+  // Selects a point: code 14 (MajPointCourant) with its index to the main
+  // window when a point is selected.
+  void SelectPointCourant(int point, int courbe);
+
+private:
+  void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,
+                     bool& courbeModeleAjoutee, bool& courbeExpAjoutee, bool& simulationAjoutee);
+  void finLecture();
+  void nouveauDocument();
+  void changePage(int code);
+  void ajoutePage();
+  void redessineTout();
+};
+
+// Place of quantity g in the quantity table (GrandeurInconnue when absent).
+int CodeGrandeur(const Tgrandeur* g);
+
+// ---- Parameter steps of the modelling panel --------------------------------------
+
+// Factors of the five adjustment buttons: "≪", "<", ">", "≫", "±".
+inline constexpr double coeffMoinsRapide = 0.5;
+inline constexpr double coeffMoins = 1 / 1.023;
+inline constexpr double coeffPlus = 1.023;
+inline constexpr double coeffPlusRapide = 2;
+inline constexpr double coeffSigne = -1;
+
+// The timer a held button runs on (a QTimer in the window, a fake in tests).
+class TminuterieRepetition {
+public:
+  virtual ~TminuterieRepetition() = default;
+  virtual void demarre(int millisecondes) = 0;
+  virtual void arrete() = 0;
+};
+
+// Auto-repeat of the four step buttons: first step after 400 ms, then every
+// 100 ms while the button is held; the tick never runs the event loop (the
+// window repaints on its own when the step posts its evaluation).
+class TrepetitionParam {
+public:
+  explicit TrepetitionParam(TminuterieRepetition& minuterie) : minuterie_(minuterie) {}
+  std::function<void(int param, double coeff)> applique;
+  void appui(int param, double coeff);
+  // A tick of the timer: the step is applied when the button is still held.
+  void tick(bool boutonTenu);
+  void relache();
+  bool actif() const { return actif_; }
+
+private:
+  TminuterieRepetition& minuterie_;
+  int param_ = 0;
+  double coeff_ = 1;
+  bool actif_ = false;
+};
+
+// Heights of the modelling panel's parts (model memo, parameter rows) from
+// the available height, the memo's line count and font height, the number
+// of parameters, the height of one parameter row and of the buttons' row.
+struct THauteursPanneau {
+  int memo = 0, parametres = 0;
+};
+THauteursPanneau DimensionnePanelModele(int disponible, int lignesMemo, int hauteurFonte,
+                                        int nbreParametres, int hauteurLigne, int hauteurPanel1);

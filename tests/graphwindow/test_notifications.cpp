@@ -1,0 +1,150 @@
+// The reaction of the variables graph window to the update codes.
+#include "graphwindow/aide_graphevariab.h"
+#include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
+
+namespace {
+
+class NotificationsTest : public GrapheVariabTest {
+protected:
+  void SetUp() override {
+    GrapheVariabTest::SetUp();
+    pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  }
+};
+
+}  // namespace
+
+// Code 24 with the number of selected pages: above 1 superposes, 1 stops,
+// 0 keeps the state.
+TEST_F(NotificationsTest, SelectionDePages) {
+  const struct {
+    std::intptr_t argument;
+    bool avant, apres;
+  } cas[] = {{3, false, true}, {1, true, false}, {0, true, true}, {0, false, false}};
+  for (const auto& c : cas) {
+    f->G(1).superposePage = c.avant;
+    f->G(1).modif.reset();
+    redessins.clear();
+    f->WMKorMaj(MajSelectPage, c.argument);
+    EXPECT_EQ(f->G(1).superposePage, c.apres) << c.argument;
+    EXPECT_TRUE(f->G(1).modif.test(gmOptions));
+    EXPECT_EQ(redessins, (std::vector<int>{1, 2, 3}));
+  }
+}
+
+// Code 27 copies only the grid and zero-graduation options of the defaults.
+TEST_F(NotificationsTest, OptionsGrapheCopiees) {
+  OptionGrapheDefaut.reset();
+  OptionGrapheDefaut.set(OgQuadrillage);
+  OptionGrapheDefaut.set(OgPolaire);
+  for (int i = 1; i <= 3; ++i) {
+    f->G(i).OptionGraphe.reset();
+    f->G(i).OptionGraphe.set(OgZeroGradue);
+    f->G(i).OptionGraphe.set(OgOrthonorme);
+  }
+  f->WMKorMaj(MajOptionsGraphe, 0);
+  for (int i = 1; i <= 3; ++i) {
+    const TsetOptionGraphe& o = f->G(i).OptionGraphe;
+    EXPECT_TRUE(o.test(OgQuadrillage));
+    EXPECT_FALSE(o.test(OgZeroGradue));
+    EXPECT_TRUE(o.test(OgOrthonorme));
+    EXPECT_FALSE(o.test(OgPolaire));
+  }
+}
+
+// Code 23: an interval from point 0 to -1 or to the second-to-last point
+// ends at the last point; any other interval is left alone.
+TEST_F(NotificationsTest, EffacementEtendLesIntervalles) {
+  ajuste({"y=a*t+b", "y=c*t", "y=d", "y=e*t*t"});
+  ASSERT_EQ(NbreModele, 4);
+  Tpage& p = *pages[1];
+  const struct {
+    int debut, fin, attendu;
+  } cas[] = {{0, -1, 4}, {0, 3, 4}, {0, 2, 2}, {1, 3, 3}};
+  for (int k = 1; k <= 4; ++k) {
+    p.Debut[static_cast<std::size_t>(k)] = cas[k - 1].debut;
+    p.Fin[static_cast<std::size_t>(k)] = cas[k - 1].fin;
+  }
+  f->WMKorMaj(MajEfface, 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(p.Fin[static_cast<std::size_t>(k)], cas[k - 1].attendu) << k;
+  EXPECT_EQ(f->G(1).modif, TsetModifGraphe().set(gmValeurs));
+}
+
+// Code 20 (points deleted) refits a built linear model at once and leaves a
+// non-linear one for the next fit.
+TEST_F(NotificationsTest, SuppressionDePointRefitLineaire) {
+  const struct {
+    const char* modele;
+    bool refit;
+  } cas[] = {{"y=a*t+b", true}, {"y=a*exp(t/b)", false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.modele);
+    pages[1]->setNmes(5);
+    const double y[] = {1.1, 2.9, 5.2, 7.1, 8.8};
+    for (int k = 0; k < 5; ++k) pages[1]->ValeurVar[1][static_cast<std::size_t>(k)] = y[k];
+    ajuste({c.modele});
+    ASSERT_TRUE(pages[1]->ModeleCalcule);
+    // The last point removed.
+    pages[1]->SupprimeLignes(4, 4);
+    pages[1]->ModeleCalcule = false;
+    f->WMKorMaj(MajSupprPoint, 0);
+    EXPECT_EQ(pages[1]->ModeleCalcule, c.refit);
+    if (c.refit) {
+      // Least squares on t = 0..3: slope 2.03, intercept 1.03.
+      EXPECT_NEAR(valeur("a"), 2.03, 1e-9);
+      EXPECT_NEAR(valeur("b"), 1.03, 1e-9);
+    }
+  }
+}
+
+// Code 14 does nothing; code 7 then code 1 end the reading and choose the
+// default coordinates when the document held no settings.
+TEST_F(NotificationsTest, NouveauDocumentPuisFinDeLecture) {
+  f->WMKorMaj(MajPointCourant, 5);
+  EXPECT_TRUE(redessins.empty());
+  EXPECT_TRUE(calculsPostes.empty());
+  f->panneauModele = true;
+  bool panneau = true;
+  f->rappels.affichePanneau = [&](bool v) { panneau = v; };
+  f->WMKorMaj(MajNouveau, 0);
+  EXPECT_FALSE(panneau);
+  EXPECT_TRUE(f->majFichierEnCours);
+  f->WMKorMaj(MajModele, 0);
+  EXPECT_TRUE(redessins.empty());  // nothing drawn while reading
+  TexteModele.Clear();
+  f->WMKorMaj(MajGrandeur, 0);
+  EXPECT_FALSE(f->majFichierEnCours);
+  EXPECT_EQ(f->G(1).coordonnee[1].nomY, "y");
+  EXPECT_EQ(f->G(1).coordonnee[1].nomX, "t");
+  EXPECT_FALSE(f->panneauModele);
+  EXPECT_FALSE(redessins.empty());
+}
+
+// A page change fits the new page like page 1 when page 1's model is
+// computed (the fit is posted, never run inside the notification).
+TEST_F(NotificationsTest, ChangementDePagePosteUnAjustement) {
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  Tpage* p2 = nouvellePage(5);
+  for (int k = 0; k < 5; ++k) {
+    p2->ValeurVar[0][static_cast<std::size_t>(k)] = k;
+    p2->ValeurVar[1][static_cast<std::size_t>(k)] = 3 * k;
+  }
+  lie(2);
+  calculsPostes.clear();
+  f->WMKorMaj(MajPage, 0);
+  EXPECT_EQ(calculsPostes, (std::vector<int>{3}));
+  EXPECT_FALSE(p2->ModeleCalcule);
+  // The posted request fits page 2.
+  f->WMCalcul(3);
+  EXPECT_TRUE(p2->ModeleCalcule);
+  EXPECT_NEAR(valeur("a"), 3, 1e-9);
+}
+
+// Per-page settings: page p is filed under block ((p - 1) mod 13) + 1, so
+// pages 13 and 26 share block 13, which the document stores.
+TEST(BlocsDePage, NumerotationUnATreize) {
+  const int cas[][2] = {{1, 1}, {12, 12}, {13, 13}, {14, 1}, {26, 13}, {27, 1}, {32, 6}};
+  for (const auto& c : cas) EXPECT_EQ(TgrapheVariab::BlocPage(c[0]), c[1]) << c[0];
+}

@@ -1,0 +1,163 @@
+// The modelling panel's core: parameter steps, their auto-repeat, typed
+// values, the panel's layout and the experimental initial values.
+#include "document/compilateur.h"
+#include "graphwindow/aide_graphevariab.h"
+
+namespace {
+
+class PanneauTest : public GrapheVariabTest {
+protected:
+  void SetUp() override {
+    GrapheVariabTest::SetUp();
+    pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+    ajuste({"y=a*t+b"});
+  }
+};
+
+// A timer that only records what it was asked.
+class MinuterieFactice : public TminuterieRepetition {
+public:
+  void demarre(int ms) override {
+    intervalle = ms;
+    actif = true;
+  }
+  void arrete() override { actif = false; }
+  int intervalle = 0;
+  bool actif = false;
+};
+
+}  // namespace
+
+// ">" then "<" gives the value back to the last bit of rounding; "±" twice
+// exactly; "≪" and "≫" halve and double.
+TEST_F(PanneauTest, PasDesBoutons) {
+  f->traceAuto = false;
+  const int k = numero("a");
+  const double a0 = valeur("a");
+  f->ModifParam(k, coeffPlus);
+  EXPECT_NEAR(valeur("a"), a0 * 1.023, 1e-15 * a0);
+  f->ModifParam(k, coeffMoins);
+  EXPECT_NEAR(valeur("a"), a0, 4e-16 * std::abs(a0));
+  f->ModifParam(k, coeffSigne);
+  f->ModifParam(k, coeffSigne);
+  const double apres = valeur("a");
+  f->ModifParam(k, coeffSigne);
+  f->ModifParam(k, coeffSigne);
+  EXPECT_EQ(valeur("a"), apres);
+  f->ModifParam(k, coeffMoinsRapide);
+  f->ModifParam(k, coeffPlusRapide);
+  EXPECT_EQ(valeur("a"), apres);
+  EXPECT_TRUE(calculsPostes.empty());
+  // With "Tracé auto. " the model curve follows: evaluation posted.
+  f->traceAuto = true;
+  f->ModifParam(k, coeffPlus);
+  EXPECT_EQ(calculsPostes, (std::vector<int>{4}));
+}
+
+// A typed value that is not a number changes nothing; a number is taken and
+// the evaluation posted.
+TEST_F(PanneauTest, ValeurTapee) {
+  const int k = numero("b");
+  const double b0 = valeur("b");
+  const struct {
+    const char* texte;
+    bool pris;
+    double valeur;
+  } cas[] = {{"abc", false, b0}, {"", false, b0}, {"2,5", true, 2.5}, {"1.5E-3", true, 1.5e-3}};
+  for (const auto& c : cas) {
+    calculsPostes.clear();
+    EXPECT_EQ(f->ValideParam(k, c.texte, true), c.pris) << c.texte;
+    EXPECT_DOUBLE_EQ(valeur("b"), c.valeur) << c.texte;
+    EXPECT_EQ(calculsPostes.size(), c.pris ? 1u : 0u);
+  }
+}
+
+// A button held one second steps at 400, 500 ... 1000 ms; the click on
+// release adds one more step; a short click steps once.
+TEST_F(PanneauTest, RepetitionAutomatique) {
+  MinuterieFactice minuterie;
+  TrepetitionParam repetition(minuterie);
+  std::vector<int> instants;
+  int maintenant = 0;
+  repetition.applique = [&](int p, double coeff) {
+    instants.push_back(maintenant);
+    f->ModifParam(p, coeff);
+  };
+  f->traceAuto = false;
+  const int k = numero("a");
+  const double a0 = valeur("a");
+  repetition.appui(k, coeffPlus);
+  EXPECT_EQ(minuterie.intervalle, 400);
+  // The timer fires while the button is held, until 1000 ms.
+  int prochain = minuterie.intervalle;
+  while (prochain <= 1000) {
+    maintenant = prochain;
+    repetition.tick(true);
+    prochain = maintenant + minuterie.intervalle;
+  }
+  repetition.relache();
+  f->ModifParam(k, coeffPlus);  // the button's own click on release
+  EXPECT_EQ(instants, (std::vector<int>{400, 500, 600, 700, 800, 900, 1000}));
+  EXPECT_FALSE(minuterie.actif);
+  EXPECT_NEAR(valeur("a"), a0 * std::pow(1.023, 8), 1e-12 * std::abs(a0));
+  // A tick that finds the button released stops the timer and steps nothing.
+  instants.clear();
+  repetition.appui(k, coeffPlus);
+  repetition.tick(false);
+  EXPECT_TRUE(instants.empty());
+  EXPECT_FALSE(minuterie.actif);
+}
+
+// Heights of the panel: room for six parameter rows at least; a window too
+// low for both parts gives each a third.
+TEST(DimensionnePanneau, Hauteurs) {
+  const struct {
+    int disponible, lignes, fonte, parametres, ligne, panel1;
+    int memo, hauteurParam;
+  } cas[] = {
+      {1000, 12, -12, 3, 30, 27, (16 * 12 * 5) / 4, 6 * 30 + 27},
+      {1000, 0, 10, 8, 30, 27, (6 * 10 * 5) / 4, 9 * 30 + 27},
+      {500, 12, 12, 3, 30, 27, 240, 500 - 240 - 76},
+      {300, 12, 12, 3, 30, 27, 100, 100},
+  };
+  for (const auto& c : cas) {
+    const THauteursPanneau h =
+        DimensionnePanelModele(c.disponible, c.lignes, c.fonte, c.parametres, c.ligne, c.panel1);
+    EXPECT_EQ(h.memo, c.memo) << c.disponible;
+    EXPECT_EQ(h.parametres, c.hauteurParam) << c.disponible;
+  }
+}
+
+// "Equa. diff." on a second-order model averages the derivative over the
+// points around the start of the range, never past the page's last point.
+TEST_F(GrapheVariabTest, EquaDiffValeursInitiales) {
+  pageDe({"t", "x", "v"}, {"s", "m", "m/s"}, {{0, 1}, {2, 3}, {4, 6}});
+  f->panneauModele = true;
+  AjusteOrigine = true;  // the initial value of x is a parameter too
+  f->setLignesModele({"x''=-k*x"});
+  f->WMCalcul(1);
+  if (!f->modelisation.etatModele.test(ModeleDefini)) GTEST_SKIP() << messageErreurCompile;
+  if (modeles[1]->indexYp != IndexNom("v")) {
+    // The derivative quantity is the model's own: give it values.
+    const int yp = modeles[1]->indexYp;
+    pages[1]->ValeurVar[static_cast<std::size_t>(yp)].resize(2);
+    pages[1]->ValeurVar[static_cast<std::size_t>(yp)][0] = 4;
+    pages[1]->ValeurVar[static_cast<std::size_t>(yp)][1] = 6;
+  }
+  f->InitEquaDiff();
+  bool x0 = false, vx0 = false;
+  for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+    const double v = pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)];
+    const Tgrandeur* q = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)];
+    if (q == modeles[1]->calcul->varx) {
+      EXPECT_DOUBLE_EQ(v, 2);
+      x0 = true;
+    }
+    if (q == modeles[1]->calcul->vary) {
+      EXPECT_DOUBLE_EQ(v, 5);  // mean of the two points, no read past the end
+      vx0 = true;
+    }
+  }
+  EXPECT_TRUE(x0);
+  EXPECT_TRUE(vx0);
+}
