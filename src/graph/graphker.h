@@ -227,6 +227,9 @@ public:
   TcolonneCourbe incertX, incertY;
   TcolonneCourbe valXder, valYder;
   TcolonneCourbe valXder2, valYder2;
+  // Slopes of a spline or sinc join at the curve's points (NaN where none),
+  // kept by the curve: the join never writes into a quantity.
+  TVecteur penteJonction;
   std::vector<std::string> texteC;
   TCouleur couleurTexte = 0;
   TsetTrace trace;

@@ -1,20 +1,30 @@
-// Painting of a scaled graph on its surface: linear axes with ticks, grid
-// and labels, and line curves reduced to one vertical stroke per pixel
-// column, so that a curve of a million points costs a few thousand lines.
+// Painting of a whole graph on its surface, in its layers: fonts and
+// margins measured, worlds scaled, axes, curves, axes through zero again,
+// the wire frame and the labels that identify superposed pages.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "graph/graphker.h"
 
-// Axes of world 0 and world 1 (and world 2 at the right) for linear worlds:
-// ticks every deltaAxe from pointDebut, labelled every Nticks with
-// FormatMonde, the grid when OgQuadrillage is set, an arrowhead at each axis
-// end. A tick loop stops when the value no longer grows (a step below the
-// values' resolution).
-void DessineAxes(TgrapheKor& g);
+// What the page labels show (the page identification dialog's choices):
+// the page comment, and the values on each page of the named constants or
+// parameters, in this order.
+extern bool IdentCommentaire;
+extern std::vector<std::string> IdentValeurs;
 
-// Curve i: its line (per-column reduction; NaN and out-of-range points
-// break the line) and, when the curve has points, its markers.
-void DessineCourbe(TgrapheKor& g, int i);
+// Font height in pixels for a graph area of width largeur and height
+// hauteur on a device of dpi dots per inch: hauteur / 20 while printing or
+// exporting a picture, else largeur / 50; then kept within 10..18 points.
+int HauteurFonteGraphe(int largeur, int hauteur, int dpi, bool impressionOuImage);
 
-// Whole graph: scaling (ChercheMonde), background, axes, curves. Nothing
-// when the area is under 50 pixels wide or the scaling fails.
+// Whole graph: nothing when the area is under 50 pixels wide or the scaling
+// finds nothing to draw.
 void DessineGraphe(TgrapheKor& g);
+
+// Text of page p's label: its comment, then the chosen values, with the
+// prefix that leaves room for the legend.
+std::string TexteIdentPage(int p);
+
+// One row per active page in the right-hand margin.
+void TraceIdentPages(TgrapheKor& g);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
@@ -21,7 +22,7 @@ QImage ImageGraphe(TgrapheKor& g) {
   g.LimiteFenetre = TRect{0, 0, LargeurImageGraphe, HauteurImageGraphe};
   {
     QPainter p(&image);
-    QFont fonte(QStringLiteral("DejaVu Sans"));
+    QFont fonte(QString::fromStdString(NomFonteGraphe));
     fonte.setPixelSize(HauteurImageGraphe / 40);
     p.setFont(fonte);
     TsurfacePainter surface(p);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
@@ -54,7 +55,7 @@ bool VersImprimante(TgrapheKor& g, QPrinter& printer, QPainter& p, double hauteu
     p.setClipRect(QRect(F.Left, F.Top, F.Width(), F.Height()));
     ImpressionEnCours = true;
     ImpressionMonochrome = monochrome || printer.colorMode() == QPrinter::GrayScale;
-    QFont fonte(QStringLiteral("DejaVu Sans"));
+    QFont fonte(QString::fromStdString(NomFonteGraphe));
     fonte.setPixelSize(std::max(8, F.Height() / 20));
     p.setFont(fonte);
     g.canvas = &surface;

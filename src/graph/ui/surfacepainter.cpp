@@ -1,6 +1,8 @@
 #include "graph/ui/surfacepainter.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QTextLayout>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPalette>
@@ -13,6 +15,15 @@ TsurfacePainter::TsurfacePainter(QPainter& painter) : p_(painter) {
 }
 
 QColor TsurfacePainter::VersQColor(TCouleur c) {
+  if (ImpressionMonochrome) {
+    const QColor couleur = VersQColor0(c);
+    const int gris = qGray(couleur.rgb());
+    return QColor(gris, gris, gris);
+  }
+  return VersQColor0(c);
+}
+
+QColor TsurfacePainter::VersQColor0(TCouleur c) {
   if (estCouleurSysteme(c)) {
     const QPalette pal = QGuiApplication::palette();
     switch (c & 0xFFFFFFu) {
@@ -49,6 +60,7 @@ void TsurfacePainter::setPlume(const TPlume& plume) {
     pen.setCapStyle(Qt::FlatCap);
   }
   p_.setPen(pen);
+  sansPlume_ = style == Qt::NoPen;
   couleurTexte_ = pen.color();
 }
 
@@ -93,4 +105,107 @@ int TsurfacePainter::PixelsParPouceX() const {
 }
 int TsurfacePainter::PixelsParPouceY() const {
   return p_.device() ? p_.device()->logicalDpiY() : 96;
+}
+
+void TsurfacePainter::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  // The pen draws on the inside of the box; without a pen the fill covers it.
+  if (sansPlume_) p_.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+  else p_.drawRect(QRect(x1, y1, std::max(0, x2 - x1 - 1), std::max(0, y2 - y1 - 1)));
+}
+
+void TsurfacePainter::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  p_.drawEllipse(QRect(x1, y1, std::max(0, x2 - x1 - 1), std::max(0, y2 - y1 - 1)));
+}
+
+void TsurfacePainter::Polyligne(const TPoint* p, int n) {
+  points_.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) points_[static_cast<std::size_t>(i)] = QPoint(p[i].x, p[i].y);
+  p_.drawPolyline(points_.data(), n);
+}
+
+void TsurfacePainter::Polygone(const TPoint* p, int n) {
+  points_.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) points_[static_cast<std::size_t>(i)] = QPoint(p[i].x, p[i].y);
+  p_.drawPolygon(points_.data(), n);
+}
+
+void TsurfacePainter::Pixel(int x, int y, TCouleur c) { p_.fillRect(x, y, 1, 1, VersQColor(c)); }
+
+void TsurfacePainter::setModeFusion(bool fusion) {
+  p_.setCompositionMode(fusion ? QPainter::RasterOp_SourceOrDestination
+                               : QPainter::CompositionMode_SourceOver);
+}
+
+void TsurfacePainter::ImageEtiree(const std::vector<TCouleur>& pixels, int largeur, int hauteur,
+                                  const TRect& dest) {
+  if (largeur <= 0 || hauteur <= 0 || pixels.size() < static_cast<std::size_t>(largeur) * hauteur) return;
+  QImage image(largeur, hauteur, QImage::Format_RGB888);
+  for (int y = 0; y < hauteur; ++y)
+    for (int x = 0; x < largeur; ++x)
+      image.setPixelColor(x, y, VersQColor(pixels[static_cast<std::size_t>(y * largeur + x)]));
+  const QPainter::CompositionMode mode = p_.compositionMode();
+  p_.setCompositionMode(QPainter::CompositionMode_Source);
+  p_.drawImage(QRect(dest.Left, std::min(dest.Top, dest.Bottom), dest.Width(), std::abs(dest.Height())),
+               image);
+  p_.setCompositionMode(mode);
+}
+
+void TsurfacePainter::TexteRect(const TRect& r, std::string_view texte) {
+  const int largeur = r.Width(), hauteur = r.Height();
+  if (largeur <= 0 || hauteur <= 0) return;
+  const QString s = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+  const QFontMetrics fm(p_.font());
+  QTextLayout layout(s, p_.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  struct Ligne {
+    int debut, longueur;
+  };
+  std::vector<Ligne> lignes;
+  layout.beginLayout();
+  for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+    l.setLineWidth(largeur);
+    lignes.push_back({l.textStart(), l.textLength()});
+  }
+  layout.endLayout();
+  const int h = fm.height();
+  const int tiennent = std::max(1, hauteur / h);
+  const int n = static_cast<int>(lignes.size());
+  const int montrees = std::min(n, tiennent);
+  int y = r.Top;
+  if (n * h < hauteur) y += (hauteur - n * h) / 2;
+  p_.save();
+  p_.setPen(couleurTexte_);
+  p_.setClipRect(QRect(r.Left, r.Top, largeur, hauteur), Qt::IntersectClip);
+  for (int i = 0; i < montrees; ++i) {
+    const Ligne& l = lignes[static_cast<std::size_t>(i)];
+    QString t = s.mid(l.debut, l.longueur);
+    if (i == montrees - 1 && montrees < n) t = fm.elidedText(s.mid(l.debut).simplified(), Qt::ElideRight, largeur);
+    // No prefix characters: the text is drawn as it stands.
+    p_.drawText(r.Left, y + fm.ascent(), t);
+    y += h;
+  }
+  p_.restore();
+}
+
+void TsurfacePainter::setItalique(bool italique) {
+  QFont f = p_.font();
+  if (f.italic() == italique) return;
+  f.setItalic(italique);
+  p_.setFont(f);
+}
+
+int TsurfacePainter::setHauteurFonte(int pixels) {
+  QFont f = p_.font();
+  const int avant = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+  if (pixels > 0) {
+    f.setPixelSize(pixels);
+    p_.setFont(f);
+  }
+  return avant;
 }

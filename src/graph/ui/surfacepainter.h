@@ -2,10 +2,13 @@
 // printer page): pens with mitred joins and square caps when wide and
 // dashed, hatched brushes, opaque or transparent text drawn in the pen's
 // colour, text turned by a quarter turn, system colours from the palette.
+// While a graph is printed in monochrome every colour becomes its grey.
 #pragma once
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPoint>
+#include <vector>
 
 #include "graph/dessingraphe.h"
 
@@ -28,11 +31,27 @@ public:
   void Ligne(int x1, int y1, int x2, int y2) override;
   int PixelsParPouceX() const override;
   int PixelsParPouceY() const override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Polyligne(const TPoint* p, int n) override;
+  void Polygone(const TPoint* p, int n) override;
+  void Pixel(int x, int y, TCouleur c) override;
+  void setModeFusion(bool fusion) override;
+  void ImageEtiree(const std::vector<TCouleur>& pixels, int largeur, int hauteur,
+                   const TRect& dest) override;
+  // Word wrap at spaces, the last line that fits elided with "…", centred
+  // vertically when the text is shorter than the rectangle.
+  void TexteRect(const TRect& r, std::string_view texte) override;
+  void setItalique(bool italique) override;
+  int setHauteurFonte(int pixels) override;
 
 private:
+  static QColor VersQColor0(TCouleur couleur);
   QPainter& p_;
   QColor couleurTexte_ = Qt::black;
   QColor fond_ = Qt::white;
   bool opaque_ = false;
+  bool sansPlume_ = false;
   int orientation_ = 0;
+  std::vector<QPoint> points_;
 };

@@ -89,7 +89,10 @@ private slots:
       TsurfacePainter surface(p);
       g_->canvas = &surface;
       g_->LimiteFenetre = TRect{0, 0, 1024, 576};
+      // Painted as a picture export is (the font follows the height).
+      ExportImageEnCours = true;
       DessineGraphe(*g_);
+      ExportImageEnCours = false;
       g_->canvas = nullptr;
     }
     QCOMPARE(im, ImageGraphe(*g_));

@@ -1,0 +1,323 @@
+// A small document painted offscreen: two pages superposed with their
+// labels, quantities with units, uncertainties, a second ordinate axis, a
+// model curve, and a log-log graph. Pixel probes at points computed from the
+// world maps find the axes, the grid, the colours and the markers. Printed
+// through QPrinter to PDF, the titles are found by pdftotext and the graphs
+// by pdftoppm, in colour and in monochrome.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "graph/axesgraphe.h"
+#include "graph/graphker.h"
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+namespace {
+
+QColor qc(TCouleur c) { return QColor(rougeDe(c), vertDe(c), bleuDe(c)); }
+
+// A pixel within r of (x, y) close to the wanted colour.
+bool trouve(const QImage& im, int x, int y, QColor voulu, int r = 2) {
+  for (int dx = -r; dx <= r; ++dx)
+    for (int dy = -r; dy <= r; ++dy) {
+      if (!im.valid(x + dx, y + dy)) continue;
+      const QColor c = im.pixelColor(x + dx, y + dy);
+      if (std::abs(c.red() - voulu.red()) < 40 && std::abs(c.green() - voulu.green()) < 40 &&
+          std::abs(c.blue() - voulu.blue()) < 40)
+        return true;
+    }
+  return false;
+}
+
+bool coloree(const QColor& c) {
+  return std::max({std::abs(c.red() - c.green()), std::abs(c.green() - c.blue()),
+                   std::abs(c.red() - c.blue())}) > 24;
+}
+
+Tgrandeur* grandeur(std::vector<std::unique_ptr<Tgrandeur>>& liste, const char* nom, const char* unite) {
+  liste.push_back(std::make_unique<Tgrandeur>());
+  Tgrandeur* g = liste.back().get();
+  g->nom = nom;
+  g->setNomUnite(unite);
+  return g;
+}
+
+}  // namespace
+
+class TestPeintureGraphe : public QObject {
+  Q_OBJECT
+
+  std::vector<std::unique_ptr<Tgrandeur>> q_;
+  TVecteur t_, u1_, u2_, du_, modele_, i_, f_, gain_;
+  std::unique_ptr<TgrapheKor> g_, glog_;
+  Tgrandeur *t = nullptr, *U = nullptr, *I = nullptr, *f = nullptr, *G = nullptr;
+
+  static void page(const char* commentaire) {
+    auto* p = new Tpage;
+    ++NbrePages;
+    p->Numero = NbrePages;
+    pages[static_cast<std::size_t>(NbrePages)] = p;
+    p->setNmes(12);
+    p->CommentaireP = commentaire;
+  }
+
+  void construit() {
+    q_.clear();
+    t = grandeur(q_, "t", "s");
+    U = grandeur(q_, "U", "V");
+    I = grandeur(q_, "I", "A");
+    f = grandeur(q_, "f", "Hz");
+    G = grandeur(q_, "G", "");
+    t_.clear();
+    u1_.clear();
+    u2_.clear();
+    du_.clear();
+    modele_.clear();
+    i_.clear();
+    for (int k = 0; k < 12; ++k) {
+      const double x = 0.5 * k;
+      t_.push_back(x);
+      u1_.push_back(5 * (1 - std::exp(-x / 1.5)) + (k % 2 ? 0.15 : -0.15));
+      u2_.push_back(3 * (1 - std::exp(-x / 1.5)));
+      du_.push_back(0.3);
+      modele_.push_back(5 * (1 - std::exp(-x / 1.5)));
+      i_.push_back(0.02 * std::exp(-x / 1.5));
+    }
+    page("Essai A : charge sous 5 V");
+    page("Essai B : charge sous 3 V");
+    pageCourante = 1;
+    g_ = std::make_unique<TgrapheKor>();
+    g_->OptionGraphe.reset();
+    g_->OptionGraphe.set(OgQuadrillage);
+    g_->superposePage = true;
+    g_->identificationPages = true;
+    TCourbe* c = g_->AjouteCourbe(t_, u1_, 1, 12, t, U, 1);
+    c->trace.reset();
+    c->trace.set(trPoint);
+    c->Motif = mCroix;
+    c->incertY.partage(du_);
+    c = g_->AjouteCourbe(t_, u2_, 1, 12, t, U, 2);
+    c->trace.reset();
+    c->trace.set(trPoint);
+    c->Motif = mCarre;
+    c = g_->AjouteCourbe(t_, modele_, 1, 12, t, U, 0);
+    c->trace.reset();
+    c->trace.set(trLigne);
+    c->IndexModele = 1;
+    c->setStyle(clGreen, psSolid, mCroix);
+    c = g_->AjouteCourbe(t_, i_, 2, 12, t, I, 0);
+    c->trace.reset();
+    c->trace.set(trLigne);
+    c->setStyle(clPurple, psSolid, mCroix);
+
+    f_.clear();
+    gain_.clear();
+    for (int k = 0; k <= 30; ++k) {
+      const double fr = std::pow(10.0, 1 + 3.0 * k / 30);
+      f_.push_back(fr);
+      gain_.push_back(1 / std::sqrt(1 + fr * fr / 1e6));
+    }
+    glog_ = std::make_unique<TgrapheKor>();
+    glog_->OptionGraphe.reset();
+    glog_->OptionGraphe.set(OgQuadrillage);
+    glog_->monde[0].Graduation = gLog;
+    glog_->monde[1].Graduation = gLog;
+    c = glog_->AjouteCourbe(f_, gain_, 1, static_cast<int>(f_.size()), f, G, 1);
+    c->trace.reset();
+    c->trace.set(trPoint);
+    c->trace.set(trLigne);
+    c->setStyle(clBlue, psSolid, mCercle);
+  }
+
+  static QImage peint(TgrapheKor& g, int largeur, int hauteur) {
+    QImage im(largeur, hauteur, QImage::Format_RGB888);
+    im.fill(Qt::white);
+    QPainter p(&im);
+    QFont fonte(QString::fromStdString(NomFonteGraphe));
+    p.setFont(fonte);
+    TsurfacePainter s(p);
+    g.canvas = &s;
+    g.LimiteFenetre = TRect{0, 0, largeur, hauteur};
+    DessineGraphe(g);
+    g.canvas = nullptr;
+    return im;
+  }
+
+  static QString sortie(const char* nom) {
+    return QDir::temp().filePath(QStringLiteral("korvanel_") + QLatin1String(nom));
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    TraceIncertitude = true;
+    separateurDecimal = ',';
+    construit();
+  }
+  void cleanup() {
+    g_.reset();
+    glog_.reset();
+    RazCoeur();
+  }
+
+  void documentDeuxPages() {
+    const QImage im = peint(*g_, 900, 500);
+    im.save(sortie("document.png"));
+    TgrapheKor& g = *g_;
+    QVERIFY(g.grapheOK);
+    const TRect C = g.LimiteCourbe;
+    // Room for the page labels at the right.
+    QVERIFY(C.Right < 900 - 15 * g.LargCarac);
+    // With two ordinate worlds, each axis in the colour of its first curve:
+    // page 1's on the left, the current's on the right.
+    QVERIFY(trouve(im, ColonneAxe(g, 1), (C.Top + C.Bottom) / 2, qc(couleurPage[1]), 0));
+    QVERIFY(trouve(im, C.Right, (C.Top + C.Bottom) / 2, qc(clPurple), 0));
+    // Grid: major vertical lines of the abscissa ticks, near the top.
+    int grilles = 0;
+    for (const TtickAxe& tk : TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g)))
+      if (tk.majeur && tk.grille && tk.pixel > C.Left + 2 && tk.pixel < C.Right - 2) {
+        QVERIFY(trouve(im, tk.pixel, C.Top + 4, qc(couleurAxe), 0));
+        ++grilles;
+      }
+    QVERIFY(grilles >= 3);
+    // Page 1 in its page colour with its uncertainty marks (a vertical bar of
+    // ±0.3 V), page 2 with its squares.
+    const QColor p1 = qc(couleurPage[1]), p2 = qc(couleurPage[2]);
+    for (std::size_t k = 1; k < 12; k += 2) {
+      int x, y, xh, yh;
+      g.WindowRT(t_[k], u1_[k], 1, x, y);
+      QVERIFY2(trouve(im, x, y, p1, 1), qPrintable(QString::number(k)));
+      g.WindowRT(t_[k], u1_[k] + 0.25, 1, xh, yh);
+      QVERIFY(trouve(im, x, yh, p1, 1));
+      g.WindowRT(t_[k], u2_[k], 1, x, y);
+      QVERIFY(trouve(im, x + g.dimPoint, y, p2, 1) || trouve(im, x - g.dimPoint, y, p2, 1));
+    }
+    // The model (page 0 keeps its own colour) between two points; the current
+    // on world 2.
+    int xa, ya, xb, yb;
+    g.WindowRT(t_[6], modele_[6], 1, xa, ya);
+    g.WindowRT(t_[7], modele_[7], 1, xb, yb);
+    QVERIFY(trouve(im, (xa + xb) / 2, (ya + yb) / 2, qc(clGreen), 2));
+    g.WindowRT(t_[2], i_[2], 2, xa, ya);
+    QVERIFY(trouve(im, xa, ya, qc(clPurple), 2));
+    // Page labels: the separator of each page in its colour.
+    const int h = C.Height() / NbrePages;
+    const int xe = 900 - 10;
+    QVERIFY(trouve(im, xe, h * 0 + g.HautCarac, p1, 0));
+    QVERIFY(trouve(im, xe, h * 1 + g.HautCarac, p2, 0));
+  }
+
+  void logLog() {
+    const QImage im = peint(*glog_, 800, 450);
+    im.save(sortie("loglog.png"));
+    TgrapheKor& g = *glog_;
+    QVERIFY(g.grapheOK);
+    QVERIFY(!LogImpossible);
+    const TRect C = g.LimiteCourbe;
+    // Decades 100 and 1000 Hz: major grid lines; 200 Hz a minor one.
+    for (const double v : {100.0, 1000.0}) {
+      const int x = g.WindowX(v);
+      QVERIFY(trouve(im, x, C.Top + 3, qc(couleurAxe), 0));
+    }
+    const std::vector<TtickAxe> ticks = TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g));
+    QVERIFY(std::any_of(ticks.begin(), ticks.end(), [](const TtickAxe& t) { return t.libelle == "100"; }));
+    QVERIFY(std::any_of(ticks.begin(), ticks.end(),
+                        [](const TtickAxe& t) { return std::fabs(t.valeur - std::log10(200.0)) < 1e-9; }));
+    // The curve in blue at its points.
+    for (std::size_t k = 0; k < f_.size(); k += 5) {
+      int x, y;
+      g.WindowRT(f_[k], gain_[k], 1, x, y);
+      QVERIFY(trouve(im, x, y, Qt::blue, 1));
+    }
+  }
+
+  void impressionPdf() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty()) QSKIP("poppler-utils (pdftotext, pdftoppm) absent");
+    QTemporaryDir dossier;
+    for (const bool mono : {false, true}) {
+      const QString nom = dossier.filePath(mono ? QStringLiteral("mono.pdf") : QStringLiteral("couleur.pdf"));
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setResolution(150);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(nom);
+      printer.setPageOrientation(QPageLayout::Portrait);
+      const int M = printer.height() / 50;
+      int bas = M;
+      std::vector<std::pair<int, int>> bandes;
+      {
+        QPainter p(&printer);
+        QVERIFY(VersImprimante(*g_, printer, p, 0.45, bas, M, mono));
+        bandes.push_back({g_->LimiteFenetre.Top, g_->LimiteFenetre.Bottom});
+        QVERIFY(VersImprimante(*glog_, printer, p, 0.45, bas, M, mono));
+        bandes.push_back({glog_->LimiteFenetre.Top, glog_->LimiteFenetre.Bottom});
+        // The third does not fit: a new page.
+        QVERIFY(VersImprimante(*g_, printer, p, 0.45, bas, M, mono));
+        QCOMPARE(g_->LimiteFenetre.Top, M);
+      }
+      QProcess texte;
+      texte.start(pdftotext, {nom, QStringLiteral("-")});
+      QVERIFY(texte.waitForFinished(30000));
+      const QString t = QString::fromUtf8(texte.readAllStandardOutput());
+      QVERIFY2(t.contains(QStringLiteral("U /V")), qPrintable(t));
+      QVERIFY(t.contains(QStringLiteral("f /Hz")));
+      QVERIFY(t.contains(QStringLiteral("Essai A")));
+      QProcess image;
+      const QString racine = dossier.filePath(mono ? QStringLiteral("m") : QStringLiteral("c"));
+      image.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), nom, racine});
+      QVERIFY(image.waitForFinished(60000));
+      QImage page1(racine + QStringLiteral("-1.png"));
+      QImage page2(racine + QStringLiteral("-2.png"));
+      QVERIFY(!page1.isNull());
+      QVERIFY(!page2.isNull());
+      QVERIFY(!QFile::exists(racine + QStringLiteral("-3.png")));
+      if (!mono) page1.save(sortie("impression.png"));
+      // Each graph inside its band: something drawn in the band, nothing
+      // between the bands' margins.
+      const double k = static_cast<double>(page1.height()) / printer.height();
+      int colores = 0;
+      for (const auto& [haut, bas2] : bandes) {
+        int encre = 0;
+        for (int y = static_cast<int>(haut * k) + 2; y < static_cast<int>(bas2 * k) - 2; y += 3)
+          for (int x = 0; x < page1.width(); x += 3) {
+            const QColor c = page1.pixelColor(x, y);
+            if (c != QColor(Qt::white)) ++encre;
+            if (coloree(c)) ++colores;
+          }
+        QVERIFY(encre > 100);
+      }
+      for (int y = 0; y < page2.height(); y += 2)
+        for (int x = 0; x < page2.width(); x += 2)
+          if (coloree(page2.pixelColor(x, y))) ++colores;
+      if (mono) QCOMPARE(colores, 0);
+      else QVERIFY(colores > 50);
+    }
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+  }
+};
+
+QTEST_MAIN(TestPeintureGraphe)
+#include "test_peinturegraphe.moc"
