@@ -66,11 +66,12 @@ double valeurMonde(const Tmonde& w, double v, bool abscisse) {
 }
 
 // Coordinate written in the figure for the plain value v, f being the
-// axis factor: v/f on linear, logarithmic (pgfplots takes the plain value)
-// and bit axes, the reciprocal of v/f on an inverse axis, the decibels
+// axis factor: v/f on linear, logarithmic (pgfplots takes the plain value;
+// NaN when it has no logarithm) and bit axes, the reciprocal of v/f on an inverse axis, the decibels
 // divided by f on a decibel axis.
 double coordonnee(const Tmonde& w, double v, double f, bool abscisse) {
   switch (w.Graduation) {
+    case gLog: return v > 0 ? v / f : NaN;  // no logarithm: left out, as drawn
     case gInv: return f / v;
     case gdB: return abscisse ? v / f : valeurMonde(w, v, false) / f;
     default: return v / f;
@@ -404,7 +405,10 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   } else {
     for (int j = debut; j <= fin; ++j) point(j);
   }
-  f_.fichiers.push_back({nomDonnees, std::move(contenu)});
+  // A curve without any point that can be written gets no file and no data
+  // line (pgfplots refuses an empty table).
+  const bool avecDonnees = !contenu.empty();
+  if (avecDonnees) f_.fichiers.push_back({nomDonnees, std::move(contenu)});
 
   // 2. Vector files, one of each kind per curve.
   std::string nomV, nomA;
@@ -441,9 +445,11 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   if (avecLigne && c.IndexModele != 0 && fin >= debut) expression = modele(c, m, ey, echantillons);
   if (!expression.empty()) {
     ligne(expression);
-    ligne("% En cas de problème avec la ligne précédente décommenter la ligne suivante");
-    ligne("%" + data);
-  } else {
+    if (avecDonnees) {
+      ligne("% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+      ligne("%" + data);
+    }
+  } else if (avecDonnees) {
     ligne(data);
   }
 
@@ -483,7 +489,8 @@ void TecrivainFigure::vecteurs(int i, const TCourbe& c, int m, double ey, bool a
   }
   const double k = maxi > 0 ? (w0.maxi - w0.mini) * 2 / ex_ / maxi * EchelleVecteur : 0;
   const int pas = (fin - debut) / std::max(NvecteurMax, 1) + 1;
-  std::string contenu = "x\ty\tu\tv\n";
+  const std::string entete = "x\ty\tu\tv\n";
+  std::string contenu = entete;
   for (int j = debut; j <= fin; ++j) {
     if (j % pas != 0) continue;
     const std::size_t js = static_cast<std::size_t>(j);
@@ -493,6 +500,7 @@ void TecrivainFigure::vecteurs(int i, const TCourbe& c, int m, double ey, bool a
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(u) || !std::isfinite(v)) continue;
     contenu += nombre(x) + '\t' + nombre(y) + '\t' + nombre(u) + '\t' + nombre(v) + '\n';
   }
+  if (contenu.size() == entete.size()) return;
   nom = base_ + std::to_string(i) + (acceleration ? "A.txt" : "V.txt");
   f_.fichiers.push_back({nom, std::move(contenu)});
 }

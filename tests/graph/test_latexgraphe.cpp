@@ -367,6 +367,25 @@ TEST_F(LatexTest, VecteursUnFichierParCourbe) {
             2);
 }
 
+// A curve without any point that can be written (missing values, values
+// outside a log axis): no file, no data line; nor vectors without values.
+TEST_F(LatexTest, CourbeSansPoint) {
+  courbe({0, 1}, {NaNd, NaNd});
+  TCourbe* c = courbe({0, 1}, {0, 1});
+  c->trace.set(trVitesse);
+  c->valXder.propre() = {NaNd, NaNd};
+  c->valYder.propre() = {NaNd, NaNd};
+  monde(1, gLog, 0, 1);
+  TCourbe* n = courbe({0, 1}, {-1, 0});
+  TfigureLatex f = figure();
+  ASSERT_EQ(f.fichiers.size(), 1u);
+  EXPECT_EQ(f.fichiers[0].nom, "/d/fig11.txt");
+  EXPECT_EQ(extrait(f, "\\addplot", 2),
+            (std::vector<std::string>{"\\addplot[draw=red,mark=+] file {fig11.txt};",
+                                      "\\end{semilogyaxis}"}));
+  (void)n;
+}
+
 TEST_F(LatexTest, ChaqueMarqueur) {
   const struct {
     Tmotif motif;
