@@ -79,11 +79,13 @@ void ligneParLigne(Tpage& p, Tgrandeur& g, bool avecIncertitude) {
       const int m = std::min(TailleBlocLignes, n - d);
       double* vd = v.data() + d;
       CalculLignes(e, d, m, vd);
-      for (int k = 0; k < m; ++k) vd[k] /= diviseur;
+      if (diviseur != 1.0)
+        for (int k = 0; k < m; ++k) vd[k] /= diviseur;
       if (eu) {
         double* ud = u.data() + d;
         CalculLignes(eu, d, m, ud);
-        for (int k = 0; k < m; ++k) ud[k] /= diviseur;
+        if (diviseur != 1.0)
+          for (int k = 0; k < m; ++k) ud[k] /= diviseur;
       }
     }
     if (incert && !eu) remplitNaN(u, n);
@@ -122,6 +124,29 @@ void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
   AffecteLigne(0);
   ParametresLissage(e->OperandGlb, e->OperandDebut, degre, nombre);
   Brouillon& b = brouillon();
+  // Rows whose x or y is NaN are left out of the series; without any, the
+  // columns are the series themselves.
+  bool complet = true;
+  for (int r = 0; r < n; ++r)
+    if (std::isnan(x[taille(r)]) || std::isnan(y[taille(r)])) {
+      complet = false;
+      break;
+    }
+  double facteur = 1;
+  if (UniteSI) {
+    const int px = e->varx->puissance, py = e->vary->puissance;
+    if (seconde)
+      facteur = PuissanceDix(py - 2 * px);
+    else if (py != px)
+      facteur = PuissanceDix(py - px);
+  }
+  if (complet && facteur == 1 && &x != &sortie && &y != &sortie) {
+    if (seconde)
+      DeriveeSecondeSerie(x, y, n, sortie, degre, nombre);
+    else
+      DeriveeSerie(x, y, n, sortie, degre, nombre);
+    return;
+  }
   b.x.resize(taille(n));
   b.y.resize(taille(n));
   b.lignes.resize(taille(n));
@@ -139,14 +164,6 @@ void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
     DeriveeSecondeSerie(b.x, b.y, m, b.d, degre, nombre);
   else
     DeriveeSerie(b.x, b.y, m, b.d, degre, nombre);
-  double facteur = 1;
-  if (UniteSI) {
-    const int px = e->varx->puissance, py = e->vary->puissance;
-    if (seconde)
-      facteur = PuissanceDix(py - 2 * px);
-    else if (py != px)
-      facteur = PuissanceDix(py - px);
-  }
   const int k = std::min(m, static_cast<int>(b.d.size()));
   for (int i = 0; i < k; ++i) sortie[taille(b.lignes[taille(i)])] = b.d[taille(i)] * facteur;
 }
