@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
@@ -304,6 +305,34 @@ void setCourbeDerivee(TgrapheKor& g) {
       break;
     }
   resetCourbeDerivee(g);
+  CreeDeriveeOutil(g);
+}
+
+int CreeDeriveeOutil(TgrapheKor& g, bool* ajoute) {
+  if (ajoute) *ajoute = false;
+  const int md = std::clamp(g.mondeDerivee, 1, MaxMondes);
+  Tgrandeur* uy = g.monde[static_cast<std::size_t>(md)].Axe;
+  if (g.indexCourbeEquivalence >= 0 && g.indexCourbeEquivalence < static_cast<int>(g.courbes.size()) &&
+      g.courbes[static_cast<std::size_t>(g.indexCourbeEquivalence)]->varY)
+    uy = g.courbes[static_cast<std::size_t>(g.indexCourbeEquivalence)]->varY;
+  Tgrandeur* X = g.monde[0].Axe;
+  if (!uy || !X) return GrandeurInconnue;
+  int k = IndexDerivee(uy, X, false, false);
+  if (k != GrandeurInconnue) return k;
+  if (!fenetresDocument.valeurs) return IndexDerivee(uy, X, true, true);
+  const std::string nom = NomDerivee(uy->nom);
+  if (nom.empty()) return GrandeurInconnue;
+  const int outil = g.indexCourbeEquivalence;
+  std::vector<std::string> lignes = fenetresDocument.valeurs->Memo();
+  lignes.push_back(nom + "=d(" + uy->nom + ")/d(" + X->nom + ")");
+  fenetresDocument.valeurs->setMemo(lignes);
+  if (ajoute) *ajoute = true;
+  const TresultatFeuille r = CompileFeuille(lignes);
+  if (r.lignesModifiees) fenetresDocument.valeurs->setMemo(lignes);
+  g.indexCourbeEquivalence = outil;
+  k = IndexDerivee(uy, X, false, false);
+  if (k == GrandeurInconnue) k = IndexNom(nom);
+  return k;
 }
 
 void resetCourbeDerivee(TgrapheKor& g) {
@@ -353,6 +382,9 @@ bool DonneesOutil(const TgrapheKor& g, TVecteur& x, TVecteur& y, TVecteur& d, in
   x = c.valX.vecteur();
   y = c.valY.vecteur();
   N = static_cast<int>(std::min(x.size(), y.size()));
+  // The page's columns hold more values than points: only the points count.
+  const Tpage* pc = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+  if (c.CourbeExp && pc) N = std::min(N, pc->nmes());
   if (!c.CourbeExp || c.OptionLigne == LiSpline || c.OptionLigne == LiSinc) {
     if (c.valYder.size() >= static_cast<std::size_t>(N) && N > 0) {
       d = c.valYder.vecteur();
@@ -377,8 +409,8 @@ void AjouteEquivalence(TgrapheKor& g, int i, bool effaceDouble) {
   if (pageCourante < 1 || pageCourante > MaxPages) return;
   Tgrandeur* uy = g.monde[static_cast<std::size_t>(g.mondeDerivee)].Axe;
   Tgrandeur* X = g.monde[0].Axe;
-  // The command creates the derivative quantity when missing (never a paint).
-  const int k = IndexDerivee(uy, X, true, true);
+  // The command makes the derivative quantity when missing (never a paint).
+  const int k = CreeDeriveeOutil(g);
   if (k == GrandeurInconnue) return;
   TVecteur x, y, d;
   int N = 0;
@@ -840,7 +872,7 @@ std::vector<std::array<std::string, 3>> TableauEquivalences(TgrapheKor& g) {
                          LigneRappelCourante == lrEquivalenceManuelle;
   int k = GrandeurInconnue;
   if (avecPente) {
-    k = IndexDerivee(Y, X, true, true);
+    k = CreeDeriveeOutil(g);
     if (k == GrandeurInconnue) return t;
   }
   const bool commentaire = LigneRappelCourante == lrXdeY || LigneRappelCourante == lrReticule ||

@@ -56,8 +56,16 @@ TconstructionAuto ConstructionAutomatique(const TVecteur& x, const TVecteur& y, 
 
 // ---- Graph operations ------------------------------------------------------------------------------
 
-// Chooses the tool curve (first curve of the current page on world 1).
+// Chooses the tool curve (first curve of the current page on world 1) and
+// makes its derivative quantity (CreeDeriveeOutil).
 void setCourbeDerivee(TgrapheKor& g);
+// The derivative of the tool ordinate by the abscissa, made when missing:
+// the line NomDerivee + "=d(" + y + ")/d(" + x + ")" appended to the data
+// window's sheet, which is compiled and computed (without a data window the
+// document's own derivative is made). ajoute tells the window that a
+// quantity was added for the graph. GrandeurInconnue when none can be made.
+// A command's work: painting never calls it.
+int CreeDeriveeOutil(TgrapheKor& g, bool* ajoute = nullptr);
 // Picks a smoother curve of the same quantity when there is one, sets the
 // slope unit. Never creates a quantity (CreeDeriveeOutil does).
 void resetCourbeDerivee(TgrapheKor& g);
