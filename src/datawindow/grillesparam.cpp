@@ -30,12 +30,6 @@ Tgrandeur* parametre(TgenreGrandeur genre, int i) {
 
 int nbreParam(TgenreGrandeur genre) { return std::clamp(NbreParametres[genre], 0, MaxParametres); }
 
-void prefixe(Tgrandeur& g, double m, bool correctionUnite) {
-  const int p = PuissanceAffichage(m, correctionUnite ? g.puissance : 0);
-  g.PuissAff = static_cast<std::int8_t>(std::clamp(p, -120, 120));
-  g.CoeffAff = PuissanceDix(-g.PuissAff);
-}
-
 std::string uniteAff(Tgrandeur& g) {
   try {
     return g.NomAff(g.PuissAff);
@@ -61,8 +55,7 @@ void TgrillesParam::PrepareColonnesParam() {
     const int q = indexConst[static_cast<std::size_t>(j)];
     Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
     const int c = k() * j + 1;
-    g->PuissAff = 0;
-    g->CoeffAff = 1;
+    RazPrefixe(*g);
     const TgenreCalcul genre = g->fonct.genreC;
     if (c < 255) {
       if (genre == g_texte) tableau.ColPermise[0].set(static_cast<std::size_t>(c));
@@ -71,29 +64,26 @@ void TgrillesParam::PrepareColonnesParam() {
         if (k() == 2) tableau.ColPermise[0].set(static_cast<std::size_t>(c + 1));
       }
     }
-    if (genre == g_experimentale || genre == g_texte || !g->Correct || g->UniteDonnee || g->UnitePart ||
-        formatDate(g->FormatU) || g->nomUnite().empty() || g->FormatU == fDefaut)
-      continue;
+    if (genre == g_experimentale || !PrefixePossible(*g)) continue;
     double m = 0;
     for (int p = 1; p <= NbrePages; ++p)
       if (const Tpage* pg = pages[static_cast<std::size_t>(p)]) {
         const double v = pg->ValeurConst[static_cast<std::size_t>(q)];
         if (std::isfinite(v)) m = std::max(m, std::fabs(v));
       }
-    prefixe(*g, m, true);
+    FixePrefixe(*g, m);
   }
   for (int i = 1; i <= nbreParam(ParamNormal); ++i) {
     Tgrandeur* g = parametre(ParamNormal, i);
     if (!g) continue;
-    g->PuissAff = 0;
-    g->CoeffAff = 1;
+    RazPrefixe(*g);
     double m = 0;
     for (int p = 1; p <= NbrePages; ++p)
       if (const Tpage* pg = pages[static_cast<std::size_t>(p)]) {
         const double v = pg->ValeurParam[ParamNormal][static_cast<std::size_t>(i)];
         if (std::isfinite(v)) m = std::max(m, std::fabs(v));
       }
-    if (g->FormatU != fDefaut) prefixe(*g, m, true);
+    if (g->FormatU != fDefaut) FixePrefixe(*g, m);
   }
 }
 
@@ -110,28 +100,26 @@ void TgrillesParam::TraceGridParam() {
   const int nGlb = NbreConstGlb + nbreParam(ParamGlb);
   visibleGlb = nGlb > 0;
   colonnesGlb = visibleGlb ? nGlb * k() : 0;
-  // Prefixes of the document-wide constants and global parameters.
+  // Prefixes of the document-wide constants and global parameters: from
+  // the current value alone (3 × ⌊log10|v|/3⌋); only a finite non-zero
+  // value has a logarithm.
+  auto prefixeGlb = [](Tgrandeur& g) {
+    const double v = g.valeurCourante;
+    if (!std::isfinite(v) || v == 0) return;
+    g.PuissAff = static_cast<std::int8_t>(std::clamp(3 * plancherEntier(std::log10(std::fabs(v)) / 3), -120, 120));
+    g.CoeffAff = PuissanceDix(-g.PuissAff);
+  };
   for (int j = 0; j < NbreConstGlb; ++j) {
     Tgrandeur* g = grandeurs[static_cast<std::size_t>(indexConstGlb[static_cast<std::size_t>(j)])];
-    g->PuissAff = 0;
-    g->CoeffAff = 1;
-    if (!g->Correct || g->nomUnite().empty() || g->UniteDonnee || g->UnitePart || formatDate(g->FormatU)) continue;
-    // Only a finite non-zero value has a logarithm.
-    const double v = g->valeurCourante;
-    if (!std::isfinite(v) || v == 0) continue;
-    g->PuissAff = static_cast<std::int8_t>(std::clamp(3 * plancherEntier(std::log10(std::fabs(v)) / 3), -120, 120));
-    g->CoeffAff = PuissanceDix(-g->PuissAff);
+    RazPrefixe(*g);
+    if (g->Correct && !g->nomUnite().empty() && !g->UniteDonnee && !g->UnitePart && !formatDate(g->FormatU))
+      prefixeGlb(*g);
   }
-  for (int i = 1; i <= nbreParam(ParamGlb); ++i) {
-    Tgrandeur* g = parametre(ParamGlb, i);
-    if (!g) continue;
-    g->PuissAff = 0;
-    g->CoeffAff = 1;
-    const double v = g->valeurCourante;
-    if (!std::isfinite(v) || v == 0) continue;
-    g->PuissAff = static_cast<std::int8_t>(std::clamp(3 * plancherEntier(std::log10(std::fabs(v)) / 3), -120, 120));
-    g->CoeffAff = PuissanceDix(-g->PuissAff);
-  }
+  for (int i = 1; i <= nbreParam(ParamGlb); ++i)
+    if (Tgrandeur* g = parametre(ParamGlb, i)) {
+      RazPrefixe(*g);
+      prefixeGlb(*g);
+    }
   TrierVisible = NbrePages > 2;
   SupprimerVisible = NbreConstExp > 0;
 }

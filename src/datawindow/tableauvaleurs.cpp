@@ -77,6 +77,22 @@ int PuissanceAffichage(double m, int p) {
   return puiss;
 }
 
+void RazPrefixe(Tgrandeur& g) {
+  g.PuissAff = 0;
+  g.CoeffAff = 1;
+}
+
+bool PrefixePossible(const Tgrandeur& g) {
+  return g.Correct && !g.UniteDonnee && !g.UnitePart && g.fonct.genreC != g_texte && !formatDate(g.FormatU) &&
+         !g.nomUnite().empty() && g.FormatU != fDefaut;
+}
+
+void FixePrefixe(Tgrandeur& g, double m, bool correctionUnite) {
+  const int p = PuissanceAffichage(m, correctionUnite ? g.puissance : 0);
+  g.PuissAff = static_cast<std::int8_t>(std::clamp(p, -120, 120));
+  g.CoeffAff = PuissanceDix(-g.PuissAff);
+}
+
 bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire) {
   if (g.fonct.genreC == g_texte) return true;
   auto parmi = [touche](std::u32string_view s) { return s.find(touche) != std::u32string_view::npos; };
@@ -123,8 +139,7 @@ void TtableauVariab::PrepareColonnesVariab() {
     const int q = indexVariab[static_cast<std::size_t>(j)];
     Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
     const int c = k() * j + 1;
-    g->PuissAff = 0;
-    g->CoeffAff = 1;
+    RazPrefixe(*g);
     const TgenreCalcul genre = g->fonct.genreC;
     const bool experimentaleEditable = genre == g_experimentale && saisie;
     if (c < 256 && (genre == g_texte || genre == g_equation || experimentaleEditable))
@@ -132,16 +147,10 @@ void TtableauVariab::PrepareColonnesVariab() {
     if (experimentaleEditable) DerniereColVariab = c;
     if (k() == 2 && c + 1 < 256 && g->IncertCalcA.expression.empty())
       ColPermise[1].set(static_cast<std::size_t>(c + 1));
-    if (experimentaleEditable || !p || !g->Correct || g->UniteDonnee || g->UnitePart || genre == g_texte ||
-        formatDate(g->FormatU))
-      continue;
-    if (g->nomUnite().empty() || g->FormatU == fDefaut) continue;
+    if (experimentaleEditable || !p || !PrefixePossible(*g)) continue;
     const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(q)];
-    const int m = std::min(n, static_cast<int>(v.size()));
     // Only valid numbers count: an infinite value gives no prefix.
-    const int puiss = PuissanceAffichage(MaxAbsValide(v.data(), m), g->puissance);
-    g->PuissAff = static_cast<std::int8_t>(std::clamp(puiss, -120, 120));
-    g->CoeffAff = PuissanceDix(-g->PuissAff);
+    FixePrefixe(*g, MaxAbsValide(v.data(), std::min(n, static_cast<int>(v.size()))));
   }
 }
 
@@ -160,6 +169,7 @@ bool TtableauVariab::TraceGridVariab() {
   }
   MajGridVariab = false;
   MajWidthsVariab = false;
+  ++generation;
   return true;
 }
 

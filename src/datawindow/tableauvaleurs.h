@@ -34,6 +34,16 @@ using TcolonnesPermises = std::bitset<256>;
 // is set when the key may change the order of the rows.
 bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire);
 
+// The display scaling of g brought back to none (PuissAff 0, CoeffAff 1).
+void RazPrefixe(Tgrandeur& g);
+// A prefix may be chosen for g: a unit that is correct, has a symbol, is
+// neither given by the data nor partial, a number format other than fDefaut
+// and the four date and duration formats, and g not a text quantity.
+bool PrefixePossible(const Tgrandeur& g);
+// PuissAff and CoeffAff from the largest absolute value m (see
+// PuissanceAffichage), corrected by the unit's own power when asked.
+void FixePrefixe(Tgrandeur& g, double m, bool correctionUnite = true);
+
 // Largest absolute value among the valid numbers of v[0..n-1] (NaN and
 // infinities left out); 0 when none.
 double MaxAbsValide(const double* v, int n);
@@ -70,6 +80,7 @@ public:
   int colonnes = 0;
   int lignes = 0;
   int largeurCol0 = 2;  // in units of largeurCar
+  int generation = 0;   // counts the rebuilds (a view resets when it changes)
 
   int k() const { return delta ? 2 : 1; }
   // The quantity of column c (127 for column 0 or none); incertitude: the

@@ -167,11 +167,19 @@ void TFValeurs::creeTableau(QWidget* page) {
   l->addWidget(attentionUniteSI_);
   grilleVariab_ = new QTableView(page);
   grilleVariab_->setObjectName("gridVariab");
-  modeleVariab_ = new TmodeleVariab(coeur_.tableau, grilleVariab_);
-  modeleVariab_->apresValidation = [this](int c, int r, const TvalidationCellule& v) {
+  TtableauVariab& t = coeur_.tableau;
+  TmodeleGrille::Tacces a;
+  a.colonnes = [&t] { return t.colonnes; };
+  a.lignes = [&t] { return t.lignes; };
+  a.texte = [&t](int c, int r) { return t.TexteCelluleVariab(c, r); };
+  a.editable = [&t](int c, int) { return t.ColonneEditable(c); };
+  a.valide = [this, &t](int c, int r, const std::string& texte) {
+    const TvalidationCellule v = t.ValideCelluleVariab(c, r, texte);
     if (v.erreur) statut_->showMessage(enQt(v.message), 4000);
     apresValidationVariab(c, r, v.ajout);
+    return v.stocke;
   };
+  modeleVariab_ = new TmodeleGrille(std::move(a), grilleVariab_);
   grilleVariab_->setModel(modeleVariab_);
   grilleVariab_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int r) { return coeur_.tableau.ToucheAcceptee(t, c + 1, r + 2); }, grilleVariab_));
@@ -199,12 +207,18 @@ void TFValeurs::creeParametres(QWidget* page) {
   connect(ajoute(barre, "CopyParamBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopyParamBtnClick);
   grilleParam_ = new QTableView(page);
   grilleParam_->setObjectName("GridParam");
-  modeleParam_ = new TmodeleParam(coeur_.grilles, grilleParam_);
-  modeleParam_->valide = [this](int c, int r, const std::string& t) {
-    const TvalidationParam v = coeur_.ValideCelluleParam(c, r, t);
+  TgrillesParam& g = coeur_.grilles;
+  TmodeleGrille::Tacces a;
+  a.colonnes = [&g] { return g.colonnes; };
+  a.lignes = [&g] { return g.lignes; };
+  a.texte = [&g](int c, int r) { return g.TexteCelluleParam(c, r); };
+  a.editable = [&g](int c, int) { return g.ColonneEditable(c); };
+  a.valide = [this](int c, int r, const std::string& texte) {
+    const TvalidationParam v = coeur_.ValideCelluleParam(c, r, texte);
     if (v.recompile) afficheCompilation(coeur_.derniereCompilation);
-    return v;
+    return v.stocke;
   };
+  modeleParam_ = new TmodeleGrille(std::move(a), grilleParam_);
   grilleParam_->setModel(modeleParam_);
   grilleParam_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_));
@@ -213,7 +227,17 @@ void TFValeurs::creeParametres(QWidget* page) {
   l->addWidget(grilleParam_, 3);
   grilleParamGlb_ = new QTableView(page);
   grilleParamGlb_->setObjectName("GridParamGlb");
-  modeleParamGlb_ = new TmodeleParamGlb(coeur_.grilles, grilleParamGlb_);
+  TmodeleGrille::Tacces glb;
+  glb.colonnes = [&g] { return g.colonnesGlb; };
+  glb.lignes = [&g] { return g.colonnesGlb > 0 ? 3 : 0; };
+  glb.texte = [&g](int c, int r) { return g.TexteCelluleParamGlb(c, r); };
+  glb.editable = [&g](int c, int r) {
+    char32_t essai = U'1';
+    return g.ToucheAccepteeGlb(essai, c, r);
+  };
+  glb.valide = [&g](int c, int r, const std::string& texte) { return g.ValideCelluleParamGlb(c, r, texte).stocke; };
+  glb.colonneFixe = false;
+  modeleParamGlb_ = new TmodeleGrille(std::move(glb), grilleParamGlb_);
   grilleParamGlb_->setModel(modeleParamGlb_);
   grilleParamGlb_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int) { return coeur_.grilles.ToucheAccepteeGlb(t, c, 2); }, grilleParamGlb_));
@@ -340,6 +364,9 @@ void TFValeurs::creeExpressions(QWidget* page) {
   memo_->setAcceptRichText(false);
   memo_->setLineWrapMode(QTextEdit::NoWrap);
   memo_->installEventFilter(this);
+  QFont police = memo_->font();
+  police.setPointSize(TailleFonteMemo);
+  memo_->setFont(police);
   connect(memo_, &QTextEdit::textChanged, this, [this] {
     if (chargement_) return;
     if (coeur_.feuille.MemoChange()) clignote(true);
@@ -349,11 +376,14 @@ void TFValeurs::creeExpressions(QWidget* page) {
   panneau_->setReadOnly(true);
   panneau_->setLineWrapMode(QTextEdit::NoWrap);
   panneau_->setVisible(false);
+  panneau_->setFont(police);
   separe->addWidget(memo_);
   separe->addWidget(panneau_);
   separe->addWidget(creePalette());
-  separe->setStretchFactor(0, 3);
-  separe->setStretchFactor(1, 1);
+  separe->setStretchFactor(0, 4);
+  separe->setStretchFactor(1, 2);
+  separe->setStretchFactor(2, 1);
+  separe->setSizes({420, 160, 14 * largeurCar + 120});
   l->addWidget(separe, 1);
   statut_ = new QStatusBar(page);
   statut_->setObjectName("StatusBar");
@@ -606,7 +636,9 @@ void TFValeurs::TraceGrid() {
 void TFValeurs::TraceGridVariab() {
   TtableauVariab& t = coeur_.tableau;
   const bool widths = t.MajWidthsVariab;
-  if (t.TraceGridVariab()) {
+  t.TraceGridVariab();
+  if (t.generation != generationVue_) {
+    generationVue_ = t.generation;
     modeleVariab_->reconstruit();
     grilleVariab_->verticalHeader()->setMinimumWidth(t.largeurCol0 * largeurCar + 8);
     if (widths)
@@ -820,6 +852,21 @@ void TFValeurs::ActiveOnglet(Tonglet o) { feuillets_->setCurrentIndex(indexOngle
 
 // ---- Keys, activation -------------------------------------------------------------------------------
 
+bool TFValeurs::event(QEvent* e) {
+  // F2 on a pending sheet, F4 and Alt+I are the window's before they are
+  // the main menu's shortcuts.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool f2 = k->key() == Qt::Key_F2 && coeur_.onglet == Tonglet::expressions && majTimer_->isActive();
+    const bool altI = k->key() == Qt::Key_I && (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+    if (f2 || k->key() == Qt::Key_F4 || altI) {
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
 void TFValeurs::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F2 && coeur_.onglet == Tonglet::expressions && majTimer_->isActive()) {
     MajBtnClick();
@@ -829,7 +876,7 @@ void TFValeurs::keyPressEvent(QKeyEvent* e) {
     RandomBtnClick();
     return;
   }
-  if (e->key() == Qt::Key_I && (e->modifiers() & Qt::AltModifier)) {
+  if (e->key() == Qt::Key_I && (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
     ImprimeBtnClick();
     return;
   }

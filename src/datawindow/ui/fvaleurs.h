@@ -22,9 +22,7 @@ class QTableView;
 class QTextEdit;
 class QTimer;
 class QToolBar;
-class TmodeleParam;
-class TmodeleParamGlb;
-class TmodeleVariab;
+class TmodeleGrille;
 
 class TFValeurs : public QWidget, public TinterfaceValeurs, public TrecepteurMaj {
   Q_OBJECT
@@ -88,6 +86,7 @@ public:
   QAction* action(const QString& nom) const;
 
 protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -120,9 +119,9 @@ private:
   QTableView* grilleVariab_ = nullptr;
   QTableView* grilleParam_ = nullptr;
   QTableView* grilleParamGlb_ = nullptr;
-  TmodeleVariab* modeleVariab_ = nullptr;
-  TmodeleParam* modeleParam_ = nullptr;
-  TmodeleParamGlb* modeleParamGlb_ = nullptr;
+  TmodeleGrille* modeleVariab_ = nullptr;
+  TmodeleGrille* modeleParam_ = nullptr;
+  TmodeleGrille* modeleParamGlb_ = nullptr;
   QLabel* attentionUniteSI_ = nullptr;
   QTextEdit* memo_ = nullptr;
   QTextEdit* panneau_ = nullptr;
@@ -141,6 +140,7 @@ private:
   QCheckBox* pagesIndependantes_ = nullptr;
   QList<QAction*> actions_;
   bool clignoteEtat_ = false;
+  int generationVue_ = -1;  // the table's rebuild shown by the view
 };
 
 // The data window of the program (FValeurs), null until it is created.

@@ -3,9 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "datawindow/grillesparam.h"
-#include "datawindow/tableauvaleurs.h"
-#include "numeric/utf8.h"
 
 namespace {
 
@@ -17,129 +14,51 @@ QVariant entete(const std::string& titre, const std::string& unite) {
 
 }  // namespace
 
-// ---- Value table ----------------------------------------------------------------------------------
+// ---- Grid model ----------------------------------------------------------------------------------
 
-int TmodeleVariab::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(0, t_.lignes - 2);
+int TmodeleGrille::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : std::max(0, a_.lignes() - a_.premiereLigne);
 }
-int TmodeleVariab::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(0, t_.colonnes - 1);
-}
-
-QVariant TmodeleVariab::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole && role != Qt::EditRole) {
-    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-  }
-  return enQt(t_.TexteCelluleVariab(index.column() + 1, index.row() + 2));
+int TmodeleGrille::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : std::max(0, a_.colonnes() - (a_.colonneFixe ? 1 : 0));
 }
 
-QVariant TmodeleVariab::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (o == Qt::Horizontal) return entete(t_.TexteCelluleVariab(section + 1, 0), t_.TexteCelluleVariab(section + 1, 1));
-  return enQt(t_.TexteCelluleVariab(0, section + 2));
-}
-
-Qt::ItemFlags TmodeleVariab::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (t_.ColonneEditable(index.column() + 1)) f |= Qt::ItemIsEditable;
-  return f;
-}
-
-bool TmodeleVariab::setData(const QModelIndex& index, const QVariant& valeur, int role) {
-  if (role != Qt::EditRole) return false;
-  const int c = index.column() + 1, r = index.row() + 2;
-  const int lignesAvant = t_.lignes;
-  const TvalidationCellule v = t_.ValideCelluleVariab(c, r, valeur.toString().toStdString());
-  if (v.ajout && t_.lignes > lignesAvant) {
-    beginInsertRows({}, lignesAvant - 2, t_.lignes - 3);
-    endInsertRows();
-  }
-  // The row is shown again from the edited column to the last.
-  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-  if (v.ajout) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
-  if (apresValidation) apresValidation(c, r, v);
-  return v.stocke;
-}
-
-void TmodeleVariab::reconstruit() {
-  beginResetModel();
-  endResetModel();
-}
-
-// ---- Page constants -------------------------------------------------------------------------------
-
-int TmodeleParam::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : std::max(0, g_.lignes - 2); }
-int TmodeleParam::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(0, g_.colonnes - 1);
-}
-
-QVariant TmodeleParam::data(const QModelIndex& index, int role) const {
+QVariant TmodeleGrille::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  return enQt(g_.TexteCelluleParam(index.column() + 1, index.row() + 2));
+  return enQt(a_.texte(colonneGrille(index), ligneGrille(index)));
 }
 
-QVariant TmodeleParam::headerData(int section, Qt::Orientation o, int role) const {
+QVariant TmodeleGrille::headerData(int section, Qt::Orientation o, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (o == Qt::Horizontal) return entete(g_.TexteCelluleParam(section + 1, 0), g_.TexteCelluleParam(section + 1, 1));
-  return enQt(g_.TexteCelluleParam(0, section + 2));
+  if (o == Qt::Horizontal) {
+    const int c = section + (a_.colonneFixe ? 1 : 0);
+    return entete(a_.texte(c, 0), a_.texte(c, 1));
+  }
+  if (!a_.colonneFixe) return {};
+  return enQt(a_.texte(0, section + a_.premiereLigne));
 }
 
-Qt::ItemFlags TmodeleParam::flags(const QModelIndex& index) const {
+Qt::ItemFlags TmodeleGrille::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (g_.ColonneEditable(index.column() + 1)) f |= Qt::ItemIsEditable;
+  if (a_.editable && a_.editable(colonneGrille(index), ligneGrille(index))) f |= Qt::ItemIsEditable;
   return f;
 }
 
-bool TmodeleParam::setData(const QModelIndex& index, const QVariant& valeur, int role) {
-  if (role != Qt::EditRole || !valide) return false;
-  const int lignesAvant = g_.lignes;
-  const TvalidationParam v = valide(index.column() + 1, index.row() + 2, valeur.toString().toStdString());
-  if (g_.lignes != lignesAvant || v.pageAjoutee) {
+bool TmodeleGrille::setData(const QModelIndex& index, const QVariant& valeur, int role) {
+  if (role != Qt::EditRole || !a_.valide) return false;
+  const int lignesAvant = rowCount();
+  const bool ok = a_.valide(colonneGrille(index), ligneGrille(index), valeur.toString().toStdString());
+  if (rowCount() != lignesAvant) {
+    // A point or a page appended: the rows follow.
     reconstruit();
   } else {
     emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
   }
-  return v.stocke;
+  return ok;
 }
 
-void TmodeleParam::reconstruit() {
-  beginResetModel();
-  endResetModel();
-}
-
-// ---- Document-wide constants ------------------------------------------------------------------------
-
-int TmodeleParamGlb::rowCount(const QModelIndex& parent) const { return parent.isValid() || g_.colonnesGlb == 0 ? 0 : 1; }
-int TmodeleParamGlb::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : g_.colonnesGlb; }
-
-QVariant TmodeleParamGlb::data(const QModelIndex& index, int role) const {
-  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  return enQt(g_.TexteCelluleParamGlb(index.column(), 2));
-}
-
-QVariant TmodeleParamGlb::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
-  return entete(g_.TexteCelluleParamGlb(section, 0), g_.TexteCelluleParamGlb(section, 1));
-}
-
-Qt::ItemFlags TmodeleParamGlb::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  char32_t essai = U'1';
-  if (g_.ToucheAccepteeGlb(essai, index.column(), 2)) f |= Qt::ItemIsEditable;
-  return f;
-}
-
-bool TmodeleParamGlb::setData(const QModelIndex& index, const QVariant& valeur, int role) {
-  if (role != Qt::EditRole) return false;
-  const TvalidationParam v = g_.ValideCelluleParamGlb(index.column(), 2, valeur.toString().toStdString());
-  emit dataChanged(index, index);
-  return v.stocke;
-}
-
-void TmodeleParamGlb::reconstruit() {
+void TmodeleGrille::reconstruit() {
   beginResetModel();
   endResetModel();
 }

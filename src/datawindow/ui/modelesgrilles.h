@@ -1,70 +1,45 @@
-// Table models of the data window's grids. They store no text: every cell,
+// Table model of the data window's grids. It stores no text: every cell,
 // header and row number is asked of the core (TexteCelluleVariab,
 // TexteCelluleParam, TexteCelluleParamGlb) when the view draws it, so only
 // the visible cells of a large page are formatted. Rows 0 and 1 of a grid
-// become the two-line horizontal header; column 0 the vertical header.
+// become the two-line horizontal header; column 0 (when the grid has one)
+// the vertical header.
 #pragma once
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <string>
 
-class TtableauVariab;
-class TgrillesParam;
-struct TvalidationCellule;
-struct TvalidationParam;
-
-class TmodeleVariab : public QAbstractTableModel {
+class TmodeleGrille : public QAbstractTableModel {
   Q_OBJECT
 public:
-  explicit TmodeleVariab(TtableauVariab& t, QObject* parent = nullptr) : QAbstractTableModel(parent), t_(t) {}
+  // What the model asks of the core, in the grid's own numbering (rows 0
+  // and 1 the headers, column 0 the row titles when colonneFixe).
+  struct Tacces {
+    std::function<int()> colonnes, lignes;           // grid size
+    std::function<std::string(int c, int r)> texte;  // cell text
+    std::function<bool(int c, int r)> editable;
+    // Validation of a typed text; true when the page took it.
+    std::function<bool(int c, int r, const std::string& t)> valide;
+    bool colonneFixe = true;   // column 0 holds the row titles
+    int premiereLigne = 2;     // first row of values
+  };
+  TmodeleGrille(Tacces acces, QObject* parent) : QAbstractTableModel(parent), a_(std::move(acces)) {}
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& valeur, int role) override;
-  // The layout changed (rebuild).
+  // The layout changed (rebuild): the view asks everything again.
   void reconstruit();
-  // The validation of a cell, for the window (navigation, messages).
-  std::function<void(int colonne, int ligne, const TvalidationCellule&)> apresValidation;
+  // The grid's cell of a model index.
+  int colonneGrille(const QModelIndex& i) const { return i.column() + (a_.colonneFixe ? 1 : 0); }
+  int ligneGrille(const QModelIndex& i) const { return i.row() + a_.premiereLigne; }
 
 private:
-  TtableauVariab& t_;
-};
-
-class TmodeleParam : public QAbstractTableModel {
-  Q_OBJECT
-public:
-  explicit TmodeleParam(TgrillesParam& g, QObject* parent = nullptr) : QAbstractTableModel(parent), g_(g) {}
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& valeur, int role) override;
-  void reconstruit();
-  // The edit of a page constant (the window's core recompiles and notifies).
-  std::function<TvalidationParam(int colonne, int ligne, const std::string& texte)> valide;
-
-private:
-  TgrillesParam& g_;
-};
-
-class TmodeleParamGlb : public QAbstractTableModel {
-  Q_OBJECT
-public:
-  explicit TmodeleParamGlb(TgrillesParam& g, QObject* parent = nullptr) : QAbstractTableModel(parent), g_(g) {}
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& valeur, int role) override;
-  void reconstruit();
-
-private:
-  TgrillesParam& g_;
+  Tacces a_;
 };
 
 // The cell editor of the grids: starts with the cell's shown text and lets

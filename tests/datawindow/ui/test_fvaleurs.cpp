@@ -18,6 +18,7 @@
 #include "computation/feuille.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/sauvegardedoc.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -51,6 +52,16 @@ class TestFValeurs : public QObject {
     ConstruitListes();
     pageCourante = 1;
     pages[1]->AffecteVariableP(false);
+  }
+  // A simulation document: the control variable t (s) on an empty page.
+  void documentSimulation() {
+    ModeAcquisition = acqSimulation;
+    const int t = AjouteExperimentale("t", Variable);
+    grandeurs[t]->setNomUnite("s");
+    grandeurs[t]->fonct.genreC = g_experimentale;
+    QVERIFY(NouvellePage());
+    ConstruitListes();
+    pageCourante = 1;
   }
   void compile(const QStringList& lignes) {
     std::vector<std::string> l;
@@ -197,13 +208,7 @@ private slots:
   }
 
   void boiteSimulation() {
-    ModeAcquisition = acqSimulation;
-    const int t = AjouteExperimentale("t", Variable);
-    grandeurs[t]->setNomUnite("s");
-    grandeurs[t]->fonct.genreC = g_experimentale;
-    QVERIFY(NouvellePage());
-    ConstruitListes();
-    pageCourante = 1;
+    documentSimulation();
     TWMKorMessage m;
     m.TypeMaJ = MajFichier;
     f_->WMKorMaj(m);
@@ -236,6 +241,45 @@ private slots:
     f_->Imprime(p);
     QVERIFY(QFile(d.filePath("valeurs.pdf")).size() > 0);
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("Impression du tableau des variables"));
+  }
+
+  // With KORVANEL_CAPTURES set to a folder, each tab of a small document is
+  // saved there as a picture, to look at (run under xvfb-run with the xcb
+  // platform). Nothing is checked.
+  void captures() {
+    const QString dossier = qEnvironmentVariable("KORVANEL_CAPTURES");
+    if (dossier.isEmpty()) QSKIP("KORVANEL_CAPTURES not set");
+    f_->resize(900, 560);
+    QVERIFY(OuvreDocumentKw3(KORVANEL_TEST_DATA "/docfiles/mesures.kw3"));
+    pageCourante = 1;
+    TWMKorMessage m;
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    compile({"'calculs", "z = 2*x+y", "w = x*12345_m", "g = 9.81_m/s²", "2*pi*x[2]", "v = 3 *  + x"});
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/expressions-erreur.png");
+    compile({"'calculs", "z = 2*x+y", "w = x*12345_m", "g = 9.81_m/s²", "2*pi*x[2]"});
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/expressions.png");
+    f_->ActiveOnglet(Tonglet::tableau);
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/tableau.png");
+    f_->DeltaBtnClick(true);
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/tableau-incertitudes.png");
+    f_->ActiveOnglet(Tonglet::parametres);
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/parametres.png");
+    f_->DeltaBtnClick(false);
+    RazCoeur();
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    fenetresDocument.valeurs = f_.get();
+    documentSimulation();
+    f_->setMemo({"y = sin(2*pi*50*t)"});
+    f_->WMKorMaj(m);
+    QTest::qWait(200);
+    f_->grab().save(dossier + "/simulation.png");
   }
 };
 
