@@ -54,7 +54,8 @@ std::string enStd(const QString& s) { return s.toStdString(); }
 const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
-    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn", "GrandeursItem", "GrandeursBtn"};
+    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn", "GrandeursItem", "GrandeursBtn",
+    "GrapheItem", "GrapheBtn"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -80,6 +81,8 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   creePanneaux();
   for (const char* n : {"GrandeursItem", "GrandeursBtn"})
     connect(action(n), &QAction::triggered, this, [this] { GrandeursOpen(true); });
+  for (const char* n : {"GrapheItem", "GrapheBtn"})
+    connect(action(n), &QAction::triggered, this, [this] { GrapheOpen(); });
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
@@ -609,13 +612,20 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
     QMdiSubWindow* s = AjouteEnfant(f);
     // Kept for the whole run: closing only hides it.
     s->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Placed at the main window's centre when shown first.
-    const QSize taille(std::min(760, mdi_->width()), std::min(500, mdi_->height()));
-    s->setGeometry(QRect(QPoint((mdi_->width() - taille.width()) / 2, (mdi_->height() - taille.height()) / 2), taille));
+    s->resize(760, 500);
+    s->setProperty("placee", false);
   }
   if (!active) return;
   for (QMdiSubWindow* s : mdi_->subWindowList())
     if (s->widget() == FValeurs) {
+      if (!s->property("placee").toBool() && DispositionFenetres != 4) {
+        // Placed at the main window's centre when shown first.
+        s->setProperty("placee", true);
+        const QSize taille(std::min(760, std::max(mdi_->width(), 200)), std::min(500, std::max(mdi_->height(), 150)));
+        s->setGeometry(QRect(QPoint(std::max(0, (mdi_->width() - taille.width()) / 2),
+                                    std::max(0, (mdi_->height() - taille.height()) / 2)),
+                             taille));
+      }
       if (s->isMinimized()) s->showNormal();
       s->show();
       mdi_->setActiveSubWindow(s);
@@ -623,7 +633,9 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
 }
 
 void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
-  GrandeursOpen(succes && donnees);
+  // The data window after a reading that asks for it, or while it is the
+  // only document window.
+  GrandeursOpen(succes && (donnees || mdi_->subWindowList().size() <= 1));
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();
