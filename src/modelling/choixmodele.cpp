@@ -1,6 +1,7 @@
 // The model definition dialog without its widgets.
 #include "modelling/choixmodele.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/grandeur.h"
@@ -254,6 +255,13 @@ bool TchoixModele::compileSaisie(bool efface) {
     AfficheErreur(messageErreurCompile);
     selectionDebut = pos > 0 ? pos - 1 : 0;
     selectionLongueur = longueur;
+    // An error at the end of the text (a missing operand) marks its last
+    // character, so that the faulty part is always shown.
+    const int n = static_cast<int>(utf8::longueur(texte));
+    if (selectionLongueur <= 0 && n > 0) {
+      selectionDebut = std::min(selectionDebut, n - 1);
+      selectionLongueur = 1;
+    }
   }
   return ok;
 }

@@ -157,6 +157,7 @@ TEST_F(ChoixModeleTest, EquationTapeeAjouteeOuErronee) {
   EXPECT_FALSE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
   EXPECT_EQ(NbreModele, 0);
   EXPECT_GE(choix.selectionDebut, 5);
+  EXPECT_GE(choix.selectionLongueur, 1);
   EXPECT_LE(choix.selectionDebut + choix.selectionLongueur, 7);
   choix.texte = "y(t)=a*t+b";
   EXPECT_TRUE(choix.Remplace());
