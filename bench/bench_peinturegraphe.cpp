@@ -1,6 +1,8 @@
 // One line curve of 1,000,000 points painted into a 1024 x 576 picture by
 // the graph (per-column reduction), beside QPainter::drawPolyline of the
-// same points in pixels, in the same run.
+// same points in pixels, in the same run. Both paint into a 32-bit picture,
+// as the picture export does before it hands out 24 bits (the painter has
+// no fast path for 24-bit pictures: lines cost a hundred times more there).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -41,7 +43,7 @@ void BM_Graphe(benchmark::State& state) {
   c->setStyle(clRed, psSolid, mCroix);
   c->trace.reset();
   c->trace.set(trLigne);
-  QImage image(1024, 576, QImage::Format_RGB888);
+  QImage image(1024, 576, QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(Qt::white);
     QPainter p(&image);
@@ -60,7 +62,7 @@ void BM_Polyline(benchmark::State& state) {
   for (int i = 0; i < N; ++i)
     poly[i] = QPointF(20 + d.x[static_cast<std::size_t>(i)] * 990 / 1000.0,
                       288 - d.y[static_cast<std::size_t>(i)] * 250);
-  QImage image(1024, 576, QImage::Format_RGB888);
+  QImage image(1024, 576, QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(Qt::white);
     QPainter p(&image);

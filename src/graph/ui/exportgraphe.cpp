@@ -15,7 +15,8 @@
 #include "numeric/hooks.h"
 
 QImage ImageGraphe(TgrapheKor& g) {
-  QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB888);
+  // Painted in 32 bits (the painter's fast paths), handed out in 24 bits.
+  QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB32);
   image.fill(Qt::white);
   const TRect courbe = g.LimiteCourbe;
   TsurfaceDessin* ancien = g.canvas;
@@ -33,7 +34,7 @@ QImage ImageGraphe(TgrapheKor& g) {
     g.canvas = ancien;
   }
   g.LimiteCourbe = courbe;
-  return image;
+  return image.convertToFormat(QImage::Format_RGB888);
 }
 
 namespace {

@@ -143,7 +143,7 @@ void TsurfacePainter::setModeFusion(bool fusion) {
 void TsurfacePainter::ImageEtiree(const std::vector<TCouleur>& pixels, int largeur, int hauteur,
                                   const TRect& dest) {
   if (largeur <= 0 || hauteur <= 0 || pixels.size() < static_cast<std::size_t>(largeur) * hauteur) return;
-  QImage image(largeur, hauteur, QImage::Format_RGB888);
+  QImage image(largeur, hauteur, QImage::Format_RGB32);
   for (int y = 0; y < hauteur; ++y)
     for (int x = 0; x < largeur; ++x)
       image.setPixelColor(x, y, VersQColor(pixels[static_cast<std::size_t>(y * largeur + x)]));
