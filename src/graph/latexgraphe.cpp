@@ -254,7 +254,7 @@ private:
   void ligne(std::string s) { f_.lignes.push_back(std::move(s)); }
   void courbe(int i, const TCourbe& c, int m, double ey);
   void vecteurs(int i, const TCourbe& c, int m, double ey, bool acceleration, std::string& nom);
-  std::string modele(const TCourbe& c, int m, double ey, int echantillons);
+  std::string modele(const TCourbe& c, int m, double ey, int echantillons, const std::string& C);
 };
 
 void TecrivainFigure::environnement(int m) {
@@ -442,7 +442,7 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   data += " {" + nomFichierSeul(nomDonnees) + "};";
 
   std::string expression;
-  if (avecLigne && c.IndexModele != 0 && fin >= debut) expression = modele(c, m, ey, echantillons);
+  if (avecLigne && c.IndexModele != 0 && fin >= debut) expression = modele(c, m, ey, echantillons, C);
   if (!expression.empty()) {
     ligne(expression);
     if (avecDonnees) {
@@ -505,7 +505,8 @@ void TecrivainFigure::vecteurs(int i, const TCourbe& c, int m, double ey, bool a
   f_.fichiers.push_back({nom, std::move(contenu)});
 }
 
-std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echantillons) {
+std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echantillons,
+                                     const std::string& C) {
   const Tmodele* mod = nullptr;
   const int n = std::abs(c.IndexModele);
   if (n <= MaxModeles)
@@ -534,7 +535,7 @@ std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echa
   }
   if (!(a < b)) return {};
   const std::string debutLigne = "\\addplot[domain=" + nombre(a) + ":" + nombre(b) + "," +
-                                 CouleurLatex(c.Couleur) + ",samples=" +
+                                 C + ",samples=" +
                                  std::to_string(std::max(echantillons, 2)) + "]";
   // An inverse abscissa takes the reciprocal of x as coordinate.
   if (w0.Graduation == gInv) return debutLigne + "({1/x},{" + E + "});";

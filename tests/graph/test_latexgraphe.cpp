@@ -432,8 +432,17 @@ TEST_F(LatexTest, PagesSuperposees) {
                                  "file {fig10.txt};"));
   ReperePage = 2;
   c->Motif = mCroix;
-  EXPECT_TRUE(contient(figure(), "\\addplot[draw=" + CouleurLatex(GetCouleurPage(3)) +
-                                     ",only marks,mark=+] file {fig10.txt};"));
+  const std::string C = CouleurLatex(GetCouleurPage(3));
+  ASSERT_NE(C, "red");
+  EXPECT_TRUE(contient(figure(), "\\addplot[draw=" + C + ",only marks,mark=+] file {fig10.txt};"));
+  // A model curve of that page takes the page colour too; two points give
+  // one interval, sampled twice at least.
+  ASSERT_TRUE(compileModele(1, "y=a*t"));
+  fixeParam(1, 1);
+  c->IndexModele = 1;
+  c->trace.set(trLigne);
+  EXPECT_EQ(extrait(figure(), "\\addplot", 1),
+            std::vector<std::string>{"\\addplot[domain=0:1," + C + ",samples=2]{1.000000*x};"});
 }
 
 // 257 points are written one by one (model samples 256); from 258 on the
