@@ -639,7 +639,8 @@ void ImporteCalculs(const std::string& nom) {
     return;
   }
   TCurseurAttente attente;
-  TdocumentMisDeCote garde;
+  // The import changes the sheet in place: the whole document is kept.
+  TdocumentMisDeCote garde(true);
   TlecteurKw3 f;
   bool ok = false;
   try {
