@@ -23,7 +23,9 @@
 #include "graph/equivalences.h"
 #include "graph/graphker.h"
 #include "graph/latexgraphe.h"
+#include "graph/aide_graphe.h"
 #include "graph/stylesgraphe.h"
+#include "graph/tracegraphe.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 
@@ -729,4 +731,22 @@ TEST_F(LatexTest, CompileAvecPdflatex) {
   EXPECT_EQ(pdflatex(dossier, "figures.tex"), 0) << (dossier / "figures.log").string();
   EXPECT_TRUE(fs::exists(dossier / "figures.pdf"));
   if (!HasFailure()) fs::remove_all(dossier);
+}
+
+// After a real scaling: the limits and the unit label follow the axis
+// factor that the graduation chose (kiloseconds for 0..5000 s).
+TEST_F(LatexTest, ApresMiseAEchelle) {
+  aide_graphe::TsurfaceFixe s;
+  g.canvas = &s;
+  g.LimiteFenetre = TRect{0, 0, 600, 400};
+  g.grapheOK = false;
+  courbe(suite(6, 0, 1000), {0, 1, 4, 9, 16, 25});
+  DessineGraphe(g);
+  ASSERT_TRUE(g.grapheOK);
+  ASSERT_EQ(g.monde[0].Fexposant, 1000);
+  const TfigureLatex f = figure();
+  EXPECT_TRUE(contient(f, ",xmin=" + FloatToStrLatex(g.monde[0].mini / 1000) +
+                              ",xmax=" + FloatToStrLatex(g.monde[0].maxi / 1000)));
+  EXPECT_TRUE(contient(f, ",xlabel={$t/ks$}"));
+  EXPECT_EQ(lignesDe(f.fichiers[0].contenu)[5], "5\t25");
 }
