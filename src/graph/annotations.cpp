@@ -8,6 +8,7 @@
 
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/xmldoc.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -85,64 +86,6 @@ void fleche(TgrapheKor& g, int ax, int ay, int bx, int by, int S) {
   const int px = ax + ux, py = ay + uy;
   const int vx = arrondi(ux / 3.0), vy = arrondi(uy / 3.0);
   TriangleGr(g, {ax, ay}, {px - vy, py + vx}, {px + vy, py - vx});
-}
-
-// Delimited text with carriage return as delimiter.
-std::string texteDelimite(const std::vector<std::string>& lignes) {
-  std::string r;
-  for (std::size_t k = 0; k < lignes.size(); ++k) {
-    if (k) r += '\r';
-    const std::string& s = lignes[k];
-    const bool guillemets = std::any_of(s.begin(), s.end(), [](char c) {
-      return c == ' ' || c == '"' || (static_cast<unsigned char>(c) < 32);
-    });
-    if (!guillemets) {
-      r += s;
-      continue;
-    }
-    r += '"';
-    for (char c : s) {
-      if (c == '"') r += '"';
-      r += c;
-    }
-    r += '"';
-  }
-  return r;
-}
-
-std::vector<std::string> decoupeDelimite(const std::string& s) {
-  std::vector<std::string> r;
-  std::size_t i = 0;
-  const auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
-  while (i < s.size()) {
-    while (i < s.size() && blanc(s[i])) ++i;
-    if (i >= s.size()) break;
-    std::string item;
-    if (s[i] == '"') {
-      ++i;
-      while (i < s.size()) {
-        if (s[i] == '"') {
-          if (i + 1 < s.size() && s[i + 1] == '"') {
-            item += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        item += s[i++];
-      }
-      while (i < s.size() && s[i] != '\r') ++i;
-    } else {
-      while (i < s.size() && s[i] != '\r' && !blanc(s[i])) item += s[i++];
-    }
-    r.push_back(std::move(item));
-    if (i < s.size() && s[i] == '\r') {
-      ++i;
-      if (i >= s.size()) r.emplace_back();
-    }
-  }
-  return r;
 }
 
 }  // namespace
@@ -803,7 +746,7 @@ void Tdessin::StoreXML(pugi::xml_node ANode) const {
   EcritNoeudBool(ANode, "isTexte", isTexte);
   EcritNoeudBool(ANode, "withRappel", avecLigneRappel);
   EcritNoeudInt(ANode, "Motif", MotifTexte);
-  EcritNoeudStr(ANode, "Texte", TexteXmlValide(texteDelimite(Texte)));
+  EcritNoeudStr(ANode, "Texte", TexteXmlValide(TexteDelimite(Texte, '\r')));
 }
 
 void Tdessin::LoadXML(pugi::xml_node ANode) {
@@ -846,6 +789,6 @@ void Tdessin::LoadXML(pugi::xml_node ANode) {
     else if (nom == "isTexte") isTexte = LitNoeudBool(n);
     else if (nom == "withRappel") avecLigneRappel = LitNoeudBool(n);
     else if (nom == "Motif") MotifTexte = static_cast<TmotifTexte>(borne(mtDoubleFleche, MotifTexte));
-    else if (nom == "Texte") Texte = decoupeDelimite(LitNoeudStr(n));
+    else if (nom == "Texte") Texte = DecoupeDelimite(LitNoeudStr(n), '\r');
   }
 }

@@ -385,6 +385,51 @@ void SetSegmentReal(TgrapheKor& g, int i) {
   TracePente(g);
 }
 
+namespace {
+
+// Difference of the current cursor's value vc against the other's vo on an
+// axis of that graduation: its text and label, and the difference the slope
+// uses. Logarithmic axes show the ratio (label ending in "*").
+struct Tecart {
+  double d = 0;
+  std::string valeur, nom;
+  bool pente = true;
+};
+
+Tecart ecartCurseurs(Tgraduation grad, double vc, double vo, Tgrandeur* axe, bool ordonnee) {
+  const std::string nom = axe ? axe->nom : std::string();
+  Tecart e;
+  e.nom = "Δ" + nom;
+  switch (grad) {
+    case gLin:
+      e.d = vc - vo;
+      e.valeur = axe ? axe->formatValeurEtUnite(e.d) : FormatValeur(e.d);
+      return e;
+    case gLog:
+      e.d = std::log10(vc / vo);
+      e.valeur = FormatValeur(vc / vo);
+      e.nom = nom + "*";
+      return e;
+    case gInv:
+      e.d = 1 / vo - 1 / vc;
+      e.valeur = FormatValeur(e.d);
+      return e;
+    default: break;
+  }
+  if (ordonnee && grad == gdB) {
+    e.d = 20 * std::log10(vc / vo);
+    e.valeur = FormatChiffres(e.d, 3) + " dB";
+  } else if (ordonnee && grad == gBits) {
+    e.d = 1;
+    e.nom = nom;
+  } else {
+    e.pente = false;
+  }
+  return e;
+}
+
+}  // namespace
+
 void SetStatusReticuleData(TgrapheKor& g) {
   auto& noms = g.StatusSegment[1];
   auto& valeurs = g.StatusSegment[2];
@@ -419,62 +464,13 @@ void SetStatusReticuleData(TgrapheKor& g) {
       const TCurseurOsc& c4 = g.CurseurOsc[4];
       const int mY = c4.monde >= 1 && c4.monde <= MaxMondes ? c4.monde : 1;
       const Tmonde& wY = g.monde[static_cast<std::size_t>(mY)];
-      Tgrandeur* axeY = wY.Axe;
-      const std::string nomY = axeY ? axeY->nom : std::string();
-      double dy = 0;
-      bool penteExiste = c.xi != o.xi;
-      std::string valeurY, nomDY = "Δ" + nomY;
-      switch (wY.Graduation) {
-        case gLin:
-          dy = c.yr - o.yr;
-          valeurY = axeY ? axeY->formatValeurEtUnite(dy) : FormatValeur(dy);
-          break;
-        case gLog: {
-          const double ratio = c.yr / o.yr;
-          dy = std::log10(ratio);
-          valeurY = FormatValeur(ratio);
-          nomDY = nomY + "*";
-          break;
-        }
-        case gInv:
-          dy = 1 / o.yr - 1 / c.yr;
-          valeurY = FormatValeur(dy);
-          break;
-        case gdB:
-          dy = 20 * std::log10(c.yr / o.yr);
-          valeurY = FormatChiffres(dy, 3) + " dB";
-          break;
-        case gBits:
-          dy = 1;
-          nomDY = nomY;
-          break;
-        default: penteExiste = false; break;
-      }
+      const Tecart ey = ecartCurseurs(wY.Graduation, c.yr, o.yr, wY.Axe, true);
       if (g.optionCurseur.test(coDeltaY) && c.monde == o.monde && c4.monde == g.CurseurOsc[5].monde)
-        ajoute(nomDY, valeurY);
-      const Tmonde& w0 = g.monde[0];
-      const std::string nomX = axeX ? axeX->nom : std::string();
-      double dx = 0;
-      std::string valeurX, nomDX = "Δ" + nomX;
-      switch (w0.Graduation) {
-        case gLin:
-          dx = c.xr - o.xr;
-          valeurX = axeX ? axeX->formatValeurEtUnite(dx) : FormatValeur(dx);
-          break;
-        case gLog: {
-          const double ratio = c.xr / o.xr;
-          dx = std::log10(ratio);
-          valeurX = FormatValeur(ratio);
-          nomDX = nomX + "*";
-          break;
-        }
-        case gInv:
-          dx = 1 / o.xr - 1 / c.xr;
-          valeurX = FormatValeur(dx);
-          break;
-        default: penteExiste = false; break;
-      }
-      if (g.optionCurseur.test(coDeltaX)) ajoute(nomDX, valeurX);
+        ajoute(ey.nom, ey.valeur);
+      const Tecart ex = ecartCurseurs(g.monde[0].Graduation, c.xr, o.xr, axeX, false);
+      const bool penteExiste = c.xi != o.xi && ey.pente && ex.pente;
+      const double dy = ey.d, dx = ex.d;
+      if (g.optionCurseur.test(coDeltaX)) ajoute(ex.nom, ex.valeur);
       if (g.optionCurseur.test(coPente) && penteExiste) {
         SetUnitePente(g, mY);
         ajoute("", g.UnitePente.FormatNomPente(dy / dx));
