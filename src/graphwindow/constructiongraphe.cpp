@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/textemodele.h"
+#include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/options.h"
@@ -184,6 +185,7 @@ void TgrapheVariab::CoordonneesParDefaut() {
     if (!grapheVisible(k)) continue;
     TgrapheKor& g = G(k);
     g.useDefaut = g.useZoom = g.useDefautX = false;
+    g.Dessins.clear();
   }
   modelisation.ModeleCalc.fill(false);
 }

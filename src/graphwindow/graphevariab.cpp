@@ -6,10 +6,12 @@
 
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "computation/servicesmoteur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/compilateur.h"
+#include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -111,6 +113,80 @@ void TgrapheVariab::RazEtatModele() {
     }
   modelisation.MajResultat();
   if (rappels.majResultat) rappels.majResultat();
+}
+
+void TgrapheVariab::RaZModele() {
+  if (Confirmation("Remise à 1 des paramètres")) {
+    for (int p = 1; p <= NbrePages; ++p) {
+      Tpage* pg = pages[static_cast<std::size_t>(p)];
+      if (!pg) continue;
+      pg->ModeleCalcule = false;
+      pg->ModeleErrone = false;
+      pg->TexteResultatModele.clear();
+      for (int k = 1; k <= MaxParametres; ++k) {
+        const Tgrandeur* q = parametres[static_cast<std::size_t>(rangParam(ParamNormal))][static_cast<std::size_t>(k)];
+        if (q) pg->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = OrdreDeGrandeur(*q);
+      }
+    }
+  }
+  if (Confirmation("Suppression de la modélisation")) {
+    MajModelePermis = false;
+    modelisation.lignesModele.clear();
+    modelisation.resultat.clear();
+    if (rappels.majMemoModele) rappels.majMemoModele();
+    MajModelePermis = true;
+    IsModeleMagnum = false;
+    modelisation.etatModele.reset();
+    modelisation.etatModele.set(PasDeModele);
+    for (int i = 1; i <= 3; ++i) G(i).modif.reset(gmModele);
+    if (rappels.majResultat) rappels.majResultat();
+  }
+  if (rappels.afficheParametres) rappels.afficheParametres();
+  redessineTout();
+}
+
+void TgrapheVariab::TitreModele(bool confirme, const std::vector<bool>& modelesCoches,
+                                const std::vector<bool>& paramsCoches) {
+  TgrapheKor& g = G(1);
+  auto estTitre = [](const Tdessin& d) {
+    return d.isTexte && !d.Texte.empty() && d.Texte.front().find("%M") != std::string::npos;
+  };
+  if (!confirme) {
+    std::erase_if(g.Dessins, [&](const std::unique_ptr<Tdessin>& d) { return d && estTitre(*d); });
+    return;
+  }
+  Tdessin* titre = nullptr;
+  for (auto& d : g.Dessins)
+    if (d && estTitre(*d)) {
+      titre = d.get();
+      break;
+    }
+  if (!titre) {
+    g.Dessins.push_back(std::make_unique<Tdessin>(&g));
+    titre = g.Dessins.back().get();
+  }
+  titre->Texte.clear();
+  titre->isTexte = true;
+  titre->avecCadre = true;
+  titre->avecLigneRappel = false;
+  titre->hauteur = 4;
+  titre->vertical = false;
+  titre->pen.couleur = couleurModele(1);
+  titre->Identification = identNone;
+  titre->paramModeleBrut = true;
+  const Tmonde& w0 = g.monde[0];
+  const Tmonde& w1 = g.monde[1];
+  titre->x1 = titre->x2 = (w0.mini + w0.maxi) / 2;
+  titre->y1 = titre->y2 = w1.maxi - (w1.maxi - w1.mini) / 32;
+  titre->NumPage = 0;
+  for (int i = 1; i <= NbreModele && static_cast<std::size_t>(i) <= modelesCoches.size(); ++i)
+    if (modelesCoches[static_cast<std::size_t>(i - 1)]) titre->Texte.push_back("%M" + std::to_string(i));
+  const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages &&
+                       pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule;
+  if (calcule)
+    for (int i = 1; i <= NbreParametres[ParamNormal] && static_cast<std::size_t>(i) <= paramsCoches.size(); ++i)
+      if (paramsCoches[static_cast<std::size_t>(i - 1)]) titre->Texte.push_back("%P" + std::to_string(i));
+  if (rappels.redessine) rappels.redessine(1);
 }
 
 void TgrapheVariab::WMCalcul(int code) {
@@ -272,6 +348,7 @@ void TgrapheVariab::nouveauDocument() {
   for (int i = 1; i <= 3; ++i) {
     TgrapheKor& g = G(i);
     g.modif.set(gmXY);
+    g.Dessins.clear();
     g.grapheOK = false;
     g.CurseurActif = curSelect;
     for (int m = 0; m <= 3; ++m) g.monde[static_cast<std::size_t>(m)].Axe = nullptr;

@@ -151,6 +151,17 @@ public:
   void setLignesModele(const std::vector<std::string>& lignes);
   // Model reset (etatModele emptied, the pages' model flags cleared).
   void RazEtatModele();
+  // "RàZ": after "Remise à 1 des paramètres" every page's parameters go to
+  // their order of magnitude and its model state is dropped; after
+  // "Suppression de la modélisation" the model text and report are emptied.
+  void RaZModele();
+  // The model title of graph 1 ("Modèle en titre du graphe"): confirmed,
+  // the first text annotation whose first line holds "%M" (else a new one)
+  // lists "%M" + i for each ticked model i (1-based) and, when the current
+  // page's model is computed, "%P" + i for each ticked parameter; cancelled,
+  // every such annotation is removed.
+  void TitreModele(bool confirme, const std::vector<bool>& modelesCoches,
+                   const std::vector<bool>& paramsCoches);
   // Fills the modelling's graph descriptions from the graphs, and back.
   void VersModelisation();
   void DepuisModelisation();

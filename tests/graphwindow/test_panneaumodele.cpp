@@ -1,6 +1,7 @@
 // The modelling panel's core: parameter steps, their auto-repeat, typed
 // values, the panel's layout and the experimental initial values.
 #include "document/compilateur.h"
+#include "graph/annotations.h"
 #include "graphwindow/aide_graphevariab.h"
 
 namespace {
@@ -160,4 +161,51 @@ TEST_F(GrapheVariabTest, EquaDiffValeursInitiales) {
   }
   EXPECT_TRUE(x0);
   EXPECT_TRUE(vx0);
+}
+
+// The model title: confirmed, one framed text of the ticked models and
+// parameters, reused at the next confirmation; cancelled, removed.
+TEST_F(PanneauTest, TitreDuModele) {
+  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  TgrapheKor& g = f->G(1);
+  f->TitreModele(true, {true}, {false, true});
+  ASSERT_EQ(g.Dessins.size(), 1u);
+  EXPECT_EQ(g.Dessins[0]->Texte, (std::vector<std::string>{"%M1", "%P2"}));
+  EXPECT_TRUE(g.Dessins[0]->avecCadre);
+  EXPECT_EQ(g.Dessins[0]->hauteur, 4);
+  EXPECT_EQ(g.Dessins[0]->pen.couleur, couleurModele(1));
+  f->TitreModele(true, {true}, {true, true});
+  ASSERT_EQ(g.Dessins.size(), 1u);
+  EXPECT_EQ(g.Dessins[0]->Texte, (std::vector<std::string>{"%M1", "%P1", "%P2"}));
+  // Parameters only while the page's model is computed.
+  pages[1]->ModeleCalcule = false;
+  f->TitreModele(true, {true}, {true, true});
+  EXPECT_EQ(g.Dessins[0]->Texte, (std::vector<std::string>{"%M1"}));
+  f->TitreModele(false, {}, {});
+  EXPECT_TRUE(g.Dessins.empty());
+}
+
+// "RàZ": No to the first question and Yes to the second clears the model
+// text and keeps the parameter values; Yes to the first resets them.
+TEST_F(PanneauTest, RemiseAZero) {
+  const double a = valeur("a");
+  int question = 0;
+  hooks().confirmation = [&](const std::string& m, int) {
+    ++question;
+    return question == 1 ? (m != "Remise à 1 des paramètres") : m == "Suppression de la modélisation";
+  };
+  f->RaZModele();
+  EXPECT_EQ(question, 2);
+  EXPECT_DOUBLE_EQ(valeur("a"), a);
+  EXPECT_TRUE(f->modelisation.lignesModele.empty());
+  EXPECT_TRUE(f->modelisation.etatModele.test(PasDeModele));
+  EXPECT_TRUE(pages[1]->ModeleCalcule);
+  question = 0;
+  hooks().confirmation = [&](const std::string& m, int) {
+    ++question;
+    return m == "Remise à 1 des paramètres";
+  };
+  f->RaZModele();
+  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  EXPECT_NE(valeur("a"), a);
 }

@@ -43,6 +43,9 @@ public:
   // The data window "Grandeurs": created on first use, in the headless
   // window's place; shown and activated when active.
   void GrandeursOpen(bool active);
+  // The variables graph window "Graphe": created on first use, shown and
+  // activated (graphwindow.cpp).
+  void GrapheOpen();
   void AffichePage();
   void AffValeurParametre();
   void MajMenuMru();

@@ -1,0 +1,371 @@
+#include "graphwindow/ui/fenetregraphevariab.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/ui/optionsaffmodeledlg.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "graph/ui/exportgraphe.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// The headless window's settings taken over by the real window.
+void reprendSansFenetre(TgrapheVariab& coeur) {
+  auto* ancien = dynamic_cast<TgrapheVariabSansFenetre*>(fenetresDocument.grapheVariab);
+  if (ancien) {
+    for (int i = 1; i <= 3; ++i)
+      static_cast<TreglagesGraphe&>(coeur.G(i)) = ancien->graphes[static_cast<std::size_t>(i)];
+    coeur.sousSections = ancien->sousSections;
+    coeur.modelePagesIndependantes = ancien->modelePagesIndependantes;
+    coeur.configCharge = ancien->configCharge;
+  }
+  fenetresDocument.grapheVariab = &coeur;
+}
+
+}  // namespace
+
+TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FgrapheVariab"));
+  setWindowTitle(QStringLiteral("Graphe"));
+  auto* vbox = new QVBoxLayout(this);
+  vbox->setContentsMargins(0, 0, 0, 0);
+  vbox->setSpacing(0);
+
+  // ---- Tool bar
+  outils_ = new QToolBar(this);
+  outils_->setObjectName(QStringLiteral("ToolBarGraphe"));
+  QMenu* menuOutils = new QMenu(this);
+  menuOutils->setObjectName(QStringLiteral("CurseurMenu"));
+  auto* groupe = new QActionGroup(this);
+  const std::pair<const char*, Tcurseur> outils[] = {
+      {"Standard", curSelect}, {"Loupe", curZoomAv}, {"Déplacement", curMove}};
+  for (const auto& [texte, outil] : outils) {
+    QAction* a = menuOutils->addAction(QString::fromUtf8(texte));
+    a->setCheckable(true);
+    a->setChecked(outil == curSelect);
+    a->setActionGroup(groupe);
+    a->setObjectName(QStringLiteral("Outil%1").arg(static_cast<int>(outil)));
+    connect(a, &QAction::triggered, this, [this, outil] { coeur_.Curseur = outil; });
+  }
+  auto* curseurBtn = new QToolButton(outils_);
+  curseurBtn->setObjectName(QStringLiteral("CurseurBtn"));
+  curseurBtn->setText(QStringLiteral("Outils"));
+  curseurBtn->setMenu(menuOutils);
+  curseurBtn->setPopupMode(QToolButton::InstantPopup);
+  outils_->addWidget(curseurBtn);
+  QAction* modeleBtn = outils_->addAction(QStringLiteral("Modèl."));
+  modeleBtn->setObjectName(QStringLiteral("ModeleBtn"));
+  modeleBtn->setToolTip(QStringLiteral("Affiche la panneau de modélisation -  F9"));
+  connect(modeleBtn, &QAction::triggered, this, [this] { AffichePanelModele(!panneauVisible()); });
+  QAction* coord = outils_->addAction(QStringLiteral("Coord."));
+  coord->setObjectName(QStringLiteral("CoordonneesBtn"));
+  coord->setEnabled(false);  // the coordinates dialog comes with its own window
+  QAction* autoBtn = outils_->addAction(QStringLiteral("Auto"));
+  autoBtn->setObjectName(QStringLiteral("ZoomAutoBtn"));
+  autoBtn->setToolTip(QStringLiteral("Echelle automatique"));
+  connect(autoBtn, &QAction::triggered, this, &TFgrapheVariab::ZoomAutoItemClick);
+  QAction* loupe = outils_->addAction(QStringLiteral("Loupe"));
+  loupe->setObjectName(QStringLiteral("ZoomAvBtn"));
+  connect(loupe, &QAction::triggered, this, [this] { coeur_.Curseur = curZoomAv; });
+  QAction* copier = outils_->addAction(QStringLiteral("Copier gr."));
+  copier->setObjectName(QStringLiteral("CopierBtn"));
+  connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
+  QMenu* menuGraphes = new QMenu(this);
+  menuGraphes->setObjectName(QStringLiteral("NgraphesMenu"));
+  auto* groupeGr = new QActionGroup(this);
+  const std::pair<const char*, TnbreGraphe> dispositions[] = {
+      {"&1 graphe", UnGr}, {"2ième graphe à côté", DeuxGrVert}, {"2ième graphe en-dessous", DeuxGrHoriz}};
+  const char* nomsDisp[] = {"UngrapheItem", "DeuxGraphesVert", "DeuxGraphesHoriz"};
+  int n = 0;
+  for (const auto& [texte, d] : dispositions) {
+    QAction* a = menuGraphes->addAction(QString::fromUtf8(texte));
+    a->setObjectName(QString::fromUtf8(nomsDisp[n++]));
+    a->setCheckable(true);
+    a->setChecked(d == UnGr);
+    a->setActionGroup(groupeGr);
+    connect(a, &QAction::triggered, this, [this, d] { DeuxGraphes(d); });
+  }
+  auto* grBtn = new QToolButton(outils_);
+  grBtn->setObjectName(QStringLiteral("NGraphesBtn"));
+  grBtn->setText(QStringLiteral("Graphes"));
+  grBtn->setMenu(menuGraphes);
+  grBtn->setPopupMode(QToolButton::InstantPopup);
+  outils_->addWidget(grBtn);
+  vbox->addWidget(outils_);
+
+  ordonnees_ = new QToolBar(this);
+  ordonnees_->setObjectName(QStringLiteral("ToolBarGrandeurs"));
+  vbox->addWidget(ordonnees_);
+
+  // ---- Splitter: modelling panel | graphs
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("SplitterModele"));
+  splitter_->setChildrenCollapsible(true);
+  panneau_ = new TpanneauModele(*this, splitter_);
+  auto* centre = new QWidget(splitter_);
+  centre->setObjectName(QStringLiteral("PanelCentral"));
+  auto* grille = new QGridLayout(centre);
+  grille->setContentsMargins(0, 0, 0, 0);
+  grille->setSpacing(2);
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)] = new TvueGraphe(*this, i, centre);
+  abscisseCB_ = new QComboBox(centre);
+  abscisseCB_->setObjectName(QStringLiteral("AbscisseCB"));
+  grille->addWidget(vues_[1], 0, 0);
+  grille->addWidget(vues_[2], 0, 1);
+  grille->addWidget(vues_[3], 1, 0);
+  grille->addWidget(abscisseCB_, 2, 0, Qt::AlignRight);
+  vues_[2]->hide();
+  vues_[3]->hide();
+  splitter_->addWidget(panneau_);
+  splitter_->addWidget(centre);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({0, 1});
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    const bool visible = panneauVisible();
+    if (visible != coeur_.panneauModele) AffichePanelModele(visible);
+  });
+  vbox->addWidget(splitter_, 1);
+  connect(abscisseCB_, &QComboBox::activated, this, [this](int k) {
+    if (k < 0 || k >= NbreVariab) return;
+    TgrapheKor& g = coeur_.G(1);
+    const std::string nom = grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom;
+    for (int s = 1; s <= g.NbreOrdonnee; ++s) g.coordonnee[static_cast<std::size_t>(s)].nomX = nom;
+    g.modif.set(gmXY);
+    vues_[1]->invalide();
+  });
+
+  // ---- The panel's menu
+  auto* menuModele = new QMenu(this);
+  menuModele->setObjectName(QStringLiteral("PopupMenuModele"));
+  QAction* raz = menuModele->addAction(QStringLiteral("Rà&Z"));
+  raz->setObjectName(QStringLiteral("RaZModeleItem"));
+  connect(raz, &QAction::triggered, this, [this] { coeur_.RaZModele(); });
+  QAction* titre = menuModele->addAction(QStringLiteral("Modèle en &titre du graphe"));
+  titre->setObjectName(QStringLiteral("TitreModeleItem"));
+  connect(titre, &QAction::triggered, this, &TFgrapheVariab::addModeleItemClick);
+  QAction* equaDiff = menuModele->addAction(QStringLiteral("Equa. diff."));
+  equaDiff->setObjectName(QStringLiteral("InitEquaDiffBtn"));
+  equaDiff->setToolTip(QStringLiteral("Initialise les valeurs initiales aux valeurs expérimentales"));
+  connect(equaDiff, &QAction::triggered, this, [this] {
+    coeur_.InitEquaDiff();
+    if (coeur_.traceAuto) posteCalcul(4);
+  });
+  QAction* fermer = menuModele->addAction(QStringLiteral("&Fermer modélisation "));
+  fermer->setObjectName(QStringLiteral("FermerItem"));
+  connect(fermer, &QAction::triggered, this, [this] { AffichePanelModele(false); });
+  connect(menuModele, &QMenu::aboutToShow, this, [this, titre, equaDiff] {
+    titre->setEnabled(coeur_.modelisation.etatModele.test(ModeleDefini));
+    equaDiff->setVisible(coeur_.modelisation.InitEquaDiffVisible);
+  });
+  panneau_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(panneau_, &QWidget::customContextMenuRequested, this,
+          [this, menuModele](const QPoint& p) { menuModele->popup(panneau_->mapToGlobal(p)); });
+
+  // ---- The core's callbacks
+  TrappelsGrapheVariab& r = coeur_.rappels;
+  r.redessine = [this](int i) {
+    if (i >= 1 && i <= 3 && vues_[static_cast<std::size_t>(i)]->isVisible())
+      vues_[static_cast<std::size_t>(i)]->invalide();
+  };
+  r.posteCalcul = [this](int code) { posteCalcul(code); };
+  r.afficheParametres = [this] { panneau_->AfficheParametres(); };
+  r.majResultat = [this] { panneau_->MajResultat(); };
+  r.affichePanneau = [this](bool v) { AffichePanelModele(v); };
+  r.majBoutonsOrdonnees = [this] { majBoutonsOrdonnees(); };
+  r.majMemoModele = [this] { panneau_->chargeMemo(); };
+  coeur_.modelisation.rappels.iteration = [this](int) {
+    if (!panneauVisible() || !VisuAjuste) return;
+    panneau_->AfficheParametres();
+    coeur_.modelisation.MajResultat();
+    panneau_->MajResultat();
+    coeur_.G(1).modif.set(gmModele);
+    coeur_.G(1).modif.set(gmValeurModele);
+    vues_[1]->invalide();
+  };
+  reprendSansFenetre(coeur_);
+  // A document already open: its reading is over for this window.
+  if (NbrePages > 0) {
+    coeur_.majFichierEnCours = true;
+    coeur_.WMKorMaj(MajGrandeur, 0);
+  }
+  majBoutonsOrdonnees();
+}
+
+TFgrapheVariab::~TFgrapheVariab() {
+  if (fenetresDocument.grapheVariab == &coeur_) fenetresDocument.grapheVariab = nullptr;
+}
+
+QAction* TFgrapheVariab::action(const char* nom) const {
+  return findChild<QAction*>(QString::fromUtf8(nom));
+}
+
+void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
+  coeur_.fenetreActive = true;
+  coeur_.WMKorMaj(static_cast<int>(message.TypeMaJ), static_cast<std::intptr_t>(message.CodeMaj));
+  appliqueEffets();
+}
+
+void TFgrapheVariab::appliqueEffets() {
+  if (coeur_.effets.abscisseCB >= 0 && coeur_.effets.abscisseCB < abscisseCB_->count())
+    abscisseCB_->setCurrentIndex(coeur_.effets.abscisseCB);
+}
+
+void TFgrapheVariab::majBoutonsOrdonnees() {
+  ordonnees_->clear();
+  abscisseCB_->clear();
+  for (int i = 0; i < NbreVariab; ++i) {
+    const Tgrandeur* g = grandeurs[indexVariab[static_cast<std::size_t>(i)]];
+    if (!g) continue;
+    const QString nom = enQt(g->nom);
+    abscisseCB_->addItem(nom);
+    if (i == 0) continue;
+    QAction* a = ordonnees_->addAction(nom);
+    a->setToolTip(QStringLiteral("Clic ") + nom + QStringLiteral("=ordonnée ; clic droit : à droite"));
+    connect(a, &QAction::triggered, this, [this, i] {
+      TgrapheKor& gr = coeur_.G(coeur_.indexGrCourant);
+      TCoordonnee& c = gr.coordonnee[1];
+      c.nomY = grandeurs[indexVariab[static_cast<std::size_t>(i)]]->nom;
+      if (c.nomX.empty()) c.nomX = grandeurs[indexVariab[0]]->nom;
+      for (int s = 2; s <= MaxOrdonnees; ++s) gr.coordonnee[static_cast<std::size_t>(s)].nomY.clear();
+      gr.modif.set(gmXY);
+      vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
+    });
+  }
+  appliqueEffets();
+}
+
+bool TFgrapheVariab::panneauVisible() const {
+  const QList<int> tailles = splitter_->sizes();
+  return !tailles.isEmpty() && tailles.first() > 0;
+}
+
+void TFgrapheVariab::AffichePanelModele(bool visible) {
+  const QList<int> tailles = splitter_->sizes();
+  const int total = tailles.value(0) + tailles.value(1);
+  if (visible) {
+    const int largeur = std::max(largeurPanneau_, std::abs(fontMetrics().height()) * 18);
+    splitter_->setSizes({largeur, std::max(total - largeur, 1)});
+  } else {
+    if (tailles.value(0) > 0) largeurPanneau_ = tailles.value(0);
+    splitter_->setSizes({0, std::max(total, 1)});
+  }
+  coeur_.panneauModele = visible;
+  for (int i = 1; i <= 3; ++i) coeur_.G(i).modif.set(gmXY);
+  if (visible) {
+    panneau_->AfficheParametres();
+    panneau_->MajResultat();
+    panneau_->DimensionnePanelModele();
+  }
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
+}
+
+void TFgrapheVariab::posteCalcul(int code) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, code] {
+        coeur_.WMCalcul(code);
+        panneau_->AfficheParametres();
+        panneau_->MajResultat();
+      },
+      Qt::QueuedConnection);
+}
+
+void TFgrapheVariab::AjusteBtnClick() {
+  panneau_->validePendants();
+  coeur_.modelisation.CompleteParametres();
+  posteCalcul(3);
+}
+
+void TFgrapheVariab::addModeleItemClick() {
+  if (!optionsAffModele_) optionsAffModele_ = new TOptionsAffModeleDlg(this);
+  optionsAffModele_->options.isGlobal = false;
+  const bool ok = optionsAffModele_->exec() == QDialog::Accepted;
+  coeur_.TitreModele(ok, optionsAffModele_->options.modelesCoches, optionsAffModele_->options.paramsCoches);
+  vues_[1]->invalide();
+}
+
+void TFgrapheVariab::DeuxGraphes(TnbreGraphe n) {
+  coeur_.nbreGraphe = n;
+  vues_[2]->setVisible(n == DeuxGrVert);
+  vues_[3]->setVisible(n == DeuxGrHoriz || coeur_.residusItem);
+  coeur_.indexGrCourant = 1;
+  for (int i = 1; i <= 3; ++i) {
+    coeur_.G(i).modif.set(gmXY);
+    vues_[static_cast<std::size_t>(i)]->invalide();
+  }
+}
+
+void TFgrapheVariab::ZoomAutoItemClick() {
+  TgrapheKor& g = coeur_.G(coeur_.indexGrCourant);
+  if (!g.grapheOK) return;
+  g.modif.set(gmEchelle);
+  g.monde[0].defini = false;
+  g.useDefaut = g.useDefautX = g.useZoom = false;
+  g.AutoTick = true;
+  vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
+}
+
+void TFgrapheVariab::CopierItemClick() { VersPressePapier(coeur_.G(coeur_.indexGrCourant), formatCopie); }
+
+void TFgrapheVariab::messagesApresPeinture(const std::vector<std::string>& messages) {
+  if (messages.empty()) return;
+  // Never a box from inside the paint: each message once, after it.
+  QTimer::singleShot(0, this, [messages] {
+    for (const std::string& m : messages) AfficheErreur(m);
+  });
+}
+
+bool TFgrapheVariab::toucheAcceptee(int touche) const {
+  switch (touche) {
+    case Qt::Key_F2: return panneauVisible() && panneau_->majBtn()->isEnabled();
+    case Qt::Key_F3: return panneauVisible();
+    case Qt::Key_F9: return true;
+    default: return false;
+  }
+}
+
+void TFgrapheVariab::executeTouche(int touche) {
+  switch (touche) {
+    case Qt::Key_F2: posteCalcul(1); break;
+    case Qt::Key_F3: AjusteBtnClick(); break;
+    case Qt::Key_F9: AffichePanelModele(!panneauVisible()); break;
+    default: break;
+  }
+}
+
+bool TFgrapheVariab::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (toucheAcceptee(k->key())) {
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {
+  if (toucheAcceptee(e->key())) {
+    executeTouche(e->key());
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}

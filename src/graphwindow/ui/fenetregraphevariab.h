@@ -1,0 +1,76 @@
+// The variables graph window ("Graphe"): an MDI child holding up to three
+// graph views beside the modelling panel, which a QSplitter folds away. The
+// window's logic is its core (graphwindow/graphevariab.h); this class holds
+// the widgets, posts the fits to itself, shows the messages of a paint once
+// the paint is over and takes its function keys.
+#pragma once
+#include <QWidget>
+#include <array>
+
+#include "graphwindow/graphevariab.h"
+#include "numeric/ui/recepteurmaj.h"
+
+class QAction;
+class QSplitter;
+class QToolBar;
+class QComboBox;
+class TpanneauModele;
+class TvueGraphe;
+class TOptionsAffModeleDlg;
+
+class TFgrapheVariab : public QWidget, public TrecepteurMaj {
+  Q_OBJECT
+public:
+  explicit TFgrapheVariab(QWidget* parent = nullptr);
+  ~TFgrapheVariab() override;
+
+  TgrapheVariab& coeur() { return coeur_; }
+  TpanneauModele& panneau() { return *panneau_; }
+  TvueGraphe& vue(int i) { return *vues_[static_cast<std::size_t>(i)]; }
+  QSplitter& splitter() { return *splitter_; }
+  QAction* action(const char* nom) const;
+
+  // TrecepteurMaj
+  void WMKorMaj(const TWMKorMessage& message) override;
+
+  // Unfolds (true) or folds the modelling panel.
+  void AffichePanelModele(bool visible);
+  bool panneauVisible() const;
+  // WM_Calcul posted to the window itself.
+  void posteCalcul(int code);
+  // The fit of the "Ajuster" button (F3): a typed value taken, then fitted.
+  void AjusteBtnClick();
+  // "Modèle en titre du graphe": the display options dialog, then the title.
+  void addModeleItemClick();
+  // Layout of one graph, a second beside or below.
+  void DeuxGraphes(TnbreGraphe n);
+  // Back to automatic scaling of the current graph.
+  void ZoomAutoItemClick();
+  void CopierItemClick();
+  // Format of "Copier gr." (the shell sets it from its settings).
+  TgrapheClipBoard formatCopie = gcPng;
+  // The current graph (the last one clicked).
+  int indexGrCourant() const { return coeur_.indexGrCourant; }
+  // Messages of a paint, shown once after it through the event loop.
+  void messagesApresPeinture(const std::vector<std::string>& messages);
+
+protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+private:
+  bool toucheAcceptee(int touche) const;
+  void executeTouche(int touche);
+  void majBoutonsOrdonnees();
+  void appliqueEffets();
+
+  TgrapheVariab coeur_;
+  QSplitter* splitter_ = nullptr;
+  TpanneauModele* panneau_ = nullptr;
+  std::array<TvueGraphe*, 4> vues_{};
+  QToolBar* outils_ = nullptr;
+  QToolBar* ordonnees_ = nullptr;
+  QComboBox* abscisseCB_ = nullptr;
+  int largeurPanneau_ = 300;
+  TOptionsAffModeleDlg* optionsAffModele_ = nullptr;
+};

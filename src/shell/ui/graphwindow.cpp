@@ -1,0 +1,25 @@
+// The main window's command that opens the variables graph window.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "shell/ui/fenetreprincipale.h"
+
+void TFKorvanelMain::GrapheOpen() {
+  TFgrapheVariab* f = nullptr;
+  for (QMdiSubWindow* s : mdi()->subWindowList())
+    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) f = g;
+  if (!f) {
+    f = new TFgrapheVariab;
+    QMdiSubWindow* s = AjouteEnfant(f);
+    // Kept for the whole run: closing only hides it.
+    s->setAttribute(Qt::WA_DeleteOnClose, false);
+    s->resize(std::min(900, std::max(mdi()->width(), 300)), std::min(600, std::max(mdi()->height(), 200)));
+  }
+  for (QMdiSubWindow* s : mdi()->subWindowList())
+    if (s->widget() == f) {
+      if (s->isMinimized()) s->showNormal();
+      s->show();
+      mdi()->setActiveSubWindow(s);
+    }
+}

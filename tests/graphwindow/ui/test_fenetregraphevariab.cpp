@@ -1,0 +1,259 @@
+// The variables graph window offscreen on a two-page document made here:
+// default coordinates, a model typed and fitted with F3, the step buttons
+// and their auto-repeat on an injected timer, F9, the pan threshold and the
+// choice of a point.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/modules.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+class MinuterieFactice : public TminuterieRepetition {
+public:
+  void demarre(int ms) override {
+    intervalle = ms;
+    actif = true;
+  }
+  void arrete() override { actif = false; }
+  int intervalle = 0;
+  bool actif = false;
+};
+
+// Page of t = 0..4 and y given, made current.
+void page(const std::vector<double>& y) {
+  auto* p = new Tpage;
+  ++NbrePages;
+  p->Numero = NbrePages;
+  pages[static_cast<std::size_t>(NbrePages)] = p;
+  pageCourante = NbrePages;
+  p->setNmes(static_cast<int>(y.size()));
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    p->ValeurVar[0][k] = static_cast<double>(k);
+    p->ValeurVar[1][k] = y[k];
+  }
+  p->AffecteVariableP(false);
+  p->AffecteConstParam(false);
+}
+
+double parametre(const char* nom) {
+  for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+    if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom == nom)
+      return pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)];
+  return NAN;
+}
+
+}  // namespace
+
+class TestFenetreGrapheVariab : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+  std::vector<std::pair<int, std::intptr_t>> maj_;
+
+  void ajuste() {
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+  }
+
+  void documentDeDeuxPages() {
+    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
+    grandeurs[AjouteExperimentale("y", Variable)]->setNomUnite("m");
+    page({1.1, 2.9, 5.2, 7.1, 8.8});
+    page({0, 2, 4, 6, 8});
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    documentDeDeuxPages();
+    maj_.clear();
+    hooks().notifieMaj = [this](int code, std::intptr_t a) { maj_.emplace_back(code, a); };
+    f_ = std::make_unique<TFgrapheVariab>();
+    f_->resize(900, 600);
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    QCoreApplication::processEvents();
+  }
+  void cleanup() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+  }
+
+  void coordonneesParDefaut() {
+    const TgrapheKor& g = f_->coeur().G(1);
+    QCOMPARE(g.NbreOrdonnee, 1);
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QStringLiteral("y"));
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QStringLiteral("t"));
+    QVERIFY(f_->vue(1).nbreDessins() >= 1);
+    QVERIFY(g.grapheOK);
+    QCOMPARE(g.courbes.size(), std::size_t{1});
+  }
+
+  void ajustementF3() {
+    ajuste();
+    QVERIFY(pages[1]->ModeleCalcule);
+    // Least squares of y on t = 0..4: slope 19.6 / 10, intercept 5.02 - 2 * 1.96.
+    QVERIFY(std::abs(parametre("a") - 1.96) < 1e-9);
+    QVERIFY(std::abs(parametre("b") - 1.1) < 1e-9);
+    const QString rapport = f_->panneau().memoResultat()->toPlainText();
+    QVERIFY(!rapport.isEmpty());
+    QCOMPARE(rapport.count('\n') + 1, static_cast<int>(f_->coeur().modelisation.resultat.size()));
+    QVERIFY(f_->panneau().ligne(1)->isVisible());
+    QVERIFY(f_->panneau().ligne(2)->isVisible());
+    QVERIFY(!f_->panneau().ligne(3)->isVisible());
+    // The end of the fit was sent to the other windows.
+    bool modele = false;
+    for (const auto& m : maj_) modele = modele || m.first == MajModele;
+    QVERIFY(modele);
+    // The graph shows the model curve.
+    f_->vue(1).repaint();
+    bool courbe = false;
+    for (const auto& c : f_->coeur().G(1).courbes) courbe = courbe || (c->IndexModele == 1 && !c->CourbeExp);
+    QVERIFY(courbe);
+  }
+
+  void boutonsDePas() {
+    ajuste();
+    TpanneauModele& p = f_->panneau();
+    p.traceAutoCB()->setChecked(false);
+    const double a0 = parametre("a");
+    QTest::mouseClick(p.bouton(1, 3), Qt::LeftButton);  // ">"
+    QVERIFY(std::abs(parametre("a") - a0 * 1.023) < 1e-12);
+    QTest::mouseClick(p.bouton(1, 1), Qt::LeftButton);  // "<"
+    QVERIFY(std::abs(parametre("a") - a0) < 1e-15);
+    const double a1 = parametre("a");
+    QTest::mouseClick(p.bouton(1, 4), Qt::LeftButton);  // "±"
+    QCOMPARE(parametre("a"), -a1);
+    QTest::mouseClick(p.bouton(1, 4), Qt::LeftButton);
+    QCOMPARE(parametre("a"), a1);
+  }
+
+  void repetitionSurMinuterieInjectee() {
+    ajuste();
+    TpanneauModele& p = f_->panneau();
+    p.traceAutoCB()->setChecked(false);
+    MinuterieFactice m;
+    p.setMinuterie(&m);
+    const double a0 = parametre("a");
+    QToolButton* plus = p.bouton(1, 3);
+    QTest::mousePress(plus, Qt::LeftButton);
+    QCOMPARE(m.intervalle, 400);
+    std::vector<int> instants;
+    int maintenant = 0, prochain = m.intervalle;
+    double avant = parametre("a");
+    while (prochain <= 1000) {
+      maintenant = prochain;
+      p.repetition().tick(plus->isDown());
+      if (parametre("a") != avant) instants.push_back(maintenant);
+      avant = parametre("a");
+      prochain = maintenant + m.intervalle;
+    }
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    QCOMPARE(instants, (std::vector<int>{400, 500, 600, 700, 800, 900, 1000}));
+    QVERIFY(!m.actif);
+    QVERIFY(std::abs(parametre("a") - a0 * std::pow(1.023, 8)) < 1e-12 * std::abs(a0));
+    p.setMinuterie(nullptr);
+  }
+
+  void toucheF9EtTouchesReplie() {
+    QVERIFY(!f_->panneauVisible());
+    QTest::keyClick(f_.get(), Qt::Key_F9);
+    QVERIFY(f_->panneauVisible());
+    QTest::keyClick(f_.get(), Qt::Key_F9);
+    QVERIFY(!f_->panneauVisible());
+    // Folded: F2 and F3 do nothing.
+    f_->coeur().setLignesModele({"y=a*t+b"});
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QTest::keyClick(f_.get(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QVERIFY(!pages[1]->ModeleCalcule);
+    QVERIFY(!f_->coeur().modelisation.etatModele.test(ModeleDefini));
+  }
+
+  void seuilDeDeplacement() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->coeur().Curseur = curMove;
+    const double mini = g.monde[0].mini, maxiY = g.monde[1].maxi;
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent huit(QEvent::MouseMove, QPointF(208, 200), v.mapToGlobal(QPointF(208, 200)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&v, &huit);
+    QCOMPARE(g.monde[0].mini, mini);
+    QCOMPARE(g.monde[1].maxi, maxiY);
+    QMouseEvent neuf(QEvent::MouseMove, QPointF(209, 200), v.mapToGlobal(QPointF(209, 200)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&v, &neuf);
+    QVERIFY(g.monde[0].mini != mini);
+    QVERIFY(std::abs(g.monde[0].mini - (mini + 9 / g.monde[0].a)) < 1e-12);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(209, 200));
+  }
+
+  void choixDunPointEnvoieCode14() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    const TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(!g.courbes.empty());
+    int x = 0, y = 0;
+    g.WindowXY(g.courbes[0]->valX[2], g.courbes[0]->valY[2], g.courbes[0]->iMondeC, x, y);
+    maj_.clear();
+    QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(x + 1, y));
+    QCOMPARE(maj_.size(), std::size_t{1});
+    QCOMPARE(maj_[0].first, MajPointCourant);
+    QCOMPARE(maj_[0].second, std::intptr_t{2});
+  }
+
+  void messagesApresLaPeinture() {
+    // A log abscissa over values <= 0: the message comes once, after the paint.
+    int erreurs = 0;
+    hooks().afficheErreur = [&](const std::string& m, int) {
+      if (m == messageLogImpossible) ++erreurs;
+    };
+    for (int k = 0; k < 5; ++k) pages[1]->ValeurVar[0][static_cast<std::size_t>(k)] = -1 - k;
+    f_->coeur().G(1).monde[0].Graduation = gLog;
+    f_->coeur().G(1).monde[0].defini = false;
+    f_->coeur().G(1).modif.set(gmEchelle);
+    f_->vue(1).invalide();
+    f_->vue(1).repaint();
+    QCOMPARE(erreurs, 0);  // not from inside the paint
+    QCoreApplication::processEvents();
+    QCOMPARE(erreurs, 1);
+    // The next paints stay silent.
+    f_->vue(1).invalide();
+    f_->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(erreurs, 1);
+  }
+};
+
+QTEST_MAIN(TestFenetreGrapheVariab)
+#include "test_fenetregraphevariab.moc"
