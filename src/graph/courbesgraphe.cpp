@@ -10,6 +10,7 @@
 #include "document/tables.h"
 #include "graph/axesgraphe.h"
 #include "graph/couchesgraphe.h"
+#include "graph/curseurs.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
 #include "numeric/entier.h"
@@ -722,6 +723,15 @@ void TraceCourbe(TgrapheKor& g, int index) {
   }
   if (c.trace.test(trVitesse) && !TraceVecteurs(g, c, 1, couleur)) c.trace.reset(trVitesse);
   if (c.trace.test(trAcceleration) && !TraceVecteurs(g, c, 2, couleur)) c.trace.reset(trAcceleration);
+  // 16. Fit bounds of the measured points of a model, on screen only.
+  if (c.CourbeExp && c.Page == pageCourante && g.borneVisible && ModuleGraphePermis(moduleBornes) &&
+      !ImpressionEnCours && !ExportImageEnCours) {
+    int x, y;
+    g.WindowRT(c.valX[static_cast<std::size_t>(c.DebutC)], c.valY[static_cast<std::size_t>(c.DebutC)], c.iMondeC, x, y);
+    if (x >= 0 && y >= 0) traceBorne(g, x, y, bsDebut, couleur, c.IndexModele);
+    g.WindowRT(c.valX[static_cast<std::size_t>(c.finC)], c.valY[static_cast<std::size_t>(c.finC)], c.iMondeC, x, y);
+    if (x >= 0 && y >= 0) traceBorne(g, x, y, bsFin, couleur, c.IndexModele);
+  }
   // 17. Axis titles.
   if (g.OptionGraphe.test(OgPolaire) || !c.varY || estTexte(c.varY)) return;
   if ((g.avecAxeY && wm.TitreAxe.IndexOf(c.varY->nom) < 0 && !g.empilePage) ||

@@ -106,8 +106,9 @@ public:
   virtual void Pixel(int x, int y, TCouleur) { Ligne(x, y, x + 1, y); }
   // Merge mode: what is drawn is or-ed with what is there (overlapping bars mix).
   virtual void setModeFusion(bool) {}
-  // Italic font for the texts that follow.
+  // Italic or bold font for the texts that follow.
   virtual void setItalique(bool) {}
+  virtual void setGras(bool) {}
   // Font height in pixels for the texts that follow; returns the previous
   // height (0 when the surface has no fonts of its own).
   virtual int setHauteurFonte(int) { return 0; }

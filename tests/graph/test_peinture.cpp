@@ -532,4 +532,92 @@ TEST_F(PeintureTest, EtiquettesDePages) {
   NbrePages = 0;
 }
 
+// ---- Equivalences and cursors --------------------------------------------------------------
+
+class EquivalencesTest : public PeintureTest {
+protected:
+  TVecteur x, y;
+  void SetUp() override {
+    PeintureTest::SetUp();
+    auto* page = new Tpage;
+    page->Numero = 1;
+    pages[1] = page;
+    NbrePages = 1;
+    pageCourante = 1;
+    for (int i = 0; i <= 100; ++i) {
+      x.push_back(i);
+      y.push_back(i);
+    }
+    courbe(x, y, 1, grandeur("V", "mL"), grandeur("pH", ""));
+  }
+  void TearDown() override {
+    delete pages[1];
+    pages[1] = nullptr;
+    NbrePages = 0;
+    PeintureTest::TearDown();
+  }
+  Tequivalence rappel(double v) {
+    Tequivalence e;
+    e.ligneRappel = lrXdeY;
+    e.ve = v;
+    e.phe = v;
+    e.mondepH = 1;
+    e.couleur = clBlue;
+    return e;
+  }
+  int libellesAbscisse() {
+    return static_cast<int>(std::count_if(s.textes.begin(), s.textes.end(), [&](const auto& t) {
+      return t.y == g.LimiteCourbe.Bottom + g.margeCaracY && t.opaque;
+    }));
+  }
+};
+
+TEST_F(EquivalencesTest, ConstructionsNonDessineesGardees) {
+  // A construction whose points left the data is kept (not drawable), not deleted.
+  Tequivalence e;
+  e.ligneRappel = lrEquivalence;
+  e.index1 = 90;
+  e.index2 = 500;
+  g.Equivalences[1].push_back(e);
+  g.Equivalences[1].push_back(rappel(50));
+  DessineGraphe(g);
+  ASSERT_EQ(g.Equivalences[1].size(), 2u);
+  EXPECT_FALSE(g.Equivalences[1][0].correcte);
+  EXPECT_EQ(g.Equivalences[1][0].index2, 500);
+  EXPECT_TRUE(g.Equivalences[1][1].correcte);
+  EXPECT_FALSE(g.modif.test(gmEquivalence));
+}
+
+TEST_F(EquivalencesTest, LibellesEspacesEtLimites) {
+  // Two points 30 pixels apart while "000000" is 42 wide: one abscissa label.
+  DessineGraphe(g);
+  const double parPixel = 1 / g.monde[0].a;
+  g.Equivalences[1].push_back(rappel(20));
+  g.Equivalences[1].push_back(rappel(20 + 30 * parPixel));
+  s.textes.clear();
+  DessineGraphe(g);
+  EXPECT_EQ(libellesAbscisse(), 1);
+  // Twenty constructions far apart: at most sixteen labels.
+  g.Equivalences[1].clear();
+  for (int k = 0; k < 20; ++k) g.Equivalences[1].push_back(rappel(2 + k * 45 * parPixel));
+  s.textes.clear();
+  DessineGraphe(g);
+  EXPECT_EQ(libellesAbscisse(), 16);
+}
+
+TEST_F(EquivalencesTest, CurseursHorsDeLeurCourbe) {
+  // Both data cursors outside their curve's range: cursor 4 goes to the
+  // point (DebutC + finC) div 3 and cursor 5 to twice that.
+  g.CurseurActif = curReticuleData;
+  for (int a : {4, 5}) {
+    g.CurseurOsc[static_cast<std::size_t>(a)].grandeur = g.courbes.front()->varY;
+    g.CurseurOsc[static_cast<std::size_t>(a)].index = 1000;
+  }
+  DessineGraphe(g);
+  EXPECT_EQ(g.CurseurOsc[4].index, 33);
+  EXPECT_EQ(g.CurseurOsc[5].index, 66);
+  EXPECT_DOUBLE_EQ(g.valeurCurseur[4], 33);
+  EXPECT_DOUBLE_EQ(g.valeurCurseur[1], 66);
+}
+
 }  // namespace

@@ -200,6 +200,13 @@ void TsurfacePainter::setItalique(bool italique) {
   p_.setFont(f);
 }
 
+void TsurfacePainter::setGras(bool gras) {
+  QFont f = p_.font();
+  if (f.bold() == gras) return;
+  f.setBold(gras);
+  p_.setFont(f);
+}
+
 int TsurfacePainter::setHauteurFonte(int pixels) {
   QFont f = p_.font();
   const int avant = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();

@@ -43,6 +43,7 @@ public:
   // vertically when the text is shorter than the rectangle.
   void TexteRect(const TRect& r, std::string_view texte) override;
   void setItalique(bool italique) override;
+  void setGras(bool gras) override;
   int setHauteurFonte(int pixels) override;
 
 private:
