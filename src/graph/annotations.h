@@ -52,7 +52,7 @@ public:
   bool Deplacable = true;
   Tdessin* sousDessin = nullptr;    // label of a line (in the graph's list)
   Tdessin* proprietaire = nullptr;  // the line of such a label
-  const Trepere* repere = nullptr;
+  const Trepere* repere = nullptr;  // the page mark shown; valid until SetRepere rebuilds the marks
   int NumeroPage = 0;
   int NumCoord = 0;
   int NumPoint = 0;

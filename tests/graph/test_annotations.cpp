@@ -368,6 +368,33 @@ TEST_F(AnnotationsTest, PoigneesEtDeplacements) {
   EXPECT_DOUBLE_EQ(titre->y2, -0.25);
 }
 
+// The marks of the current page become texts at the top of the plot with a
+// vertical dotted line; the previous mark annotations are taken out.
+TEST_F(AnnotationsTest, ReperesDeLaPage) {
+  AjouteExperimentale("t", Variable);
+  AjouteExperimentale("u", Variable);
+  auto* p = new Tpage;
+  NbrePages = 1;
+  p->Numero = 1;
+  pages[1] = p;
+  pageCourante = 1;
+  p->AjouteRepere(12.5, "début");
+  p->AjouteRepere(40, "fin");
+  g.coordonnee[1].codeX = 0;
+  g.coordonnee[1].codeY = 1;
+  SetRepere(g);
+  ASSERT_EQ(g.Dessins.size(), 2u);
+  const Tdessin& d = *g.Dessins[0];
+  EXPECT_DOUBLE_EQ(d.x1, 12.5);
+  EXPECT_DOUBLE_EQ(d.y1, 100);
+  EXPECT_EQ(d.MotifTexte, mtVert);
+  EXPECT_EQ(d.pen.style, psDot);
+  EXPECT_EQ(d.Texte, std::vector<std::string>{"début"});
+  EXPECT_EQ(d.NumPage, 1);
+  SetRepere(g);
+  EXPECT_EQ(g.Dessins.size(), 2u);
+}
+
 TEST_F(AnnotationsTest, DessinDUnTexte) {
   TsurfaceFixe s;
   g.canvas = &s;

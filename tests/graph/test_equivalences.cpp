@@ -342,6 +342,39 @@ TEST_F(EquivalencesTest, DeriveeParLaFeuille) {
   EXPECT_NEAR(liste()[0].ve, 20, 0.25);
 }
 
+// A spline join of the same quantity becomes the tool curve, and the tools
+// read that curve's own slopes.
+TEST_F(EquivalencesTest, PentesDeLaCourbeLissee) {
+  TVecteur xs, ys;
+  for (int i = 0; i <= 400; ++i) {
+    xs.push_back(0.1 * i);
+    ys.push_back(pHAcideFort(0.1 * i));
+  }
+  TCourbe* lisse = g.AjouteCourbe(xs, ys, 1, 401, grandeurs[0], grandeurs[1], 1);
+  lisse->OptionLigne = LiSpline;
+  TVecteur& d = lisse->valYder.propre();
+  d.assign(401, 0.25);
+  setCourbeDerivee(g);
+  EXPECT_EQ(g.indexCourbeEquivalence, 1);
+  TVecteur x, y, dd;
+  int n = 0;
+  ASSERT_TRUE(DonneesOutil(g, x, y, dd, n));
+  EXPECT_EQ(n, 401);
+  EXPECT_DOUBLE_EQ(dd[200], 0.25);
+  SetValeurEquivalence(g, 200);
+  EXPECT_DOUBLE_EQ(g.EquivalenceTampon.ve, 20);
+  EXPECT_DOUBLE_EQ(g.EquivalenceTampon.pente, 0.25);
+  // Shown as the tangent preview.
+  TraceReticule(g, 1);
+  g.marques.tangente = true;
+  TsurfaceFixe s;
+  g.canvas = &s;
+  const int avant = s.lignes;
+  DessineMarques(g);
+  EXPECT_GT(s.lignes, avant);
+  g.canvas = nullptr;
+}
+
 TEST_F(EquivalencesTest, NomDeLaDerivee) {
   EXPECT_EQ(NomDerivee("pH"), "derpH");
   AjouteExperimentale("derpH", Variable);
