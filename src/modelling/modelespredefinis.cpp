@@ -14,6 +14,7 @@
 #include "numeric/fft.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/fmath.h"
+#include "numeric/statcalc.h"
 #include "numeric/modules.h"
 #include "numeric/systeme.h"
 
@@ -104,13 +105,11 @@ void droitePlage(const Tplage& P, int i1, int i2, FX fx, FY fy, double& c0, doub
 double fraction(double x) { return x - std::trunc(x); }
 
 double correlation(const Tplage& P, int i1, int i2) {
-  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-  for (int i = i1; i <= i2; ++i) {
-    const double x = P.x(i), y = P.y(i);
-    n += 1; sx += x; sy += y; sxx += x * x; syy += y * y; sxy += x * y;
-  }
-  const double cov = sxy - sx * sy / n, vx = sxx - sx * sx / n, vy = syy - sy * sy / n;
-  return cov / std::sqrt(vx * vy);
+  P.verif(i1);
+  P.verif(i2);
+  TStatistiqueDeuxVar s;
+  s.Init(P.X, P.Y, i1, i2);
+  return s.Correlation();
 }
 
 // Minimum points an estimate of each kind reads.

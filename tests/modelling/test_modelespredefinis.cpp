@@ -503,3 +503,49 @@ TEST_F(ModelesPredefinisTest, SectionAncienDocument) {
   EXPECT_EQ(t.numeroModele, 1);
   std::filesystem::remove(nom);
 }
+
+TEST_F(ModelesPredefinisTest, OscillationDivergentePeuDePoints) {
+  // 8 points per period: period and phase from the spectrum.
+  page(160, 0, 0.25, [](double t) { return 0.5 + std::cos(2 * pi * t / 2) * std::exp(t / 30); });
+  const TmodeleGr t = estime(mgSinusDiverge);
+  ASSERT_TRUE(t.modeleOK);
+  EXPECT_NEAR(t.parametreGr[3], 2, 0.1);
+  EXPECT_TRUE(std::isfinite(t.parametreGr[5]));
+  // No crossing of the level in the second half: refused.
+  page(100, 0, 0.1, [](double t) { return t < 3 ? std::sin(2 * pi * t) : 5.0; });
+  EXPECT_FALSE(estime(mgSinusDiverge).modeleOK);
+}
+
+TEST_F(ModelesPredefinisTest, DeuxDroites) {
+  // y = x up to 10, then 10 + 3 (x - 10).
+  page(21, 0, 1, [](double x) { return x <= 10 ? x : 10 + 3 * (x - 10); });
+  const TmodeleGr t = estime(mgAffineDouble);
+  ASSERT_TRUE(t.modeleOK);
+  EXPECT_NEAR(t.parametreGr[1], 1, 1e-9);
+  EXPECT_NEAR(t.parametreGr[2], 0, 1e-9);
+  EXPECT_NEAR(t.parametreGr[3], 3, 1e-9);
+  EXPECT_NEAR(t.parametreGr[4], -20, 1e-9);
+  page(11, 0, 1, [](double x) { return x; });  // fewer than 12 points
+  EXPECT_FALSE(estime(mgAffineDouble).modeleOK);
+}
+
+TEST_F(ModelesPredefinisTest, ParametresGlobaux) {
+  pageDe({"t", "y"}, {"s", ""}, {suite(20, 0, 1), suite(20, 1, 2)});
+  // Two global parameters a and b.
+  NbreParametres[ParamGlb] = 2;
+  parametres[rangParam(ParamGlb)][1]->nom = "a";
+  parametres[rangParam(ParamGlb)][2]->nom = "b";
+  TmodeleGr t;
+  t.InitNoms(mgAffine, "t", "y", 1);
+  EXPECT_EQ(t.nomParam[1], "a1");  // held by the global parameter
+  t.nomParam[1] = "a";
+  t.nomParam[2] = "b";
+  t.parametreGr[1] = 4;
+  t.parametreGr[2] = 5;
+  t.GetParamGlb();
+  EXPECT_EQ(static_cast<double>(parametres[rangParam(ParamGlb)][1]->valeurCourante), 4);
+  EXPECT_EQ(static_cast<double>(parametres[rangParam(ParamGlb)][2]->valeurCourante), 5);
+  parametres[rangParam(ParamGlb)][2]->valeurCourante = 9;
+  t.SetParamGlb();
+  EXPECT_EQ(t.parametreGr[2], 9);
+}
