@@ -241,6 +241,29 @@ private slots:
     f_->Imprime(p);
     QVERIFY(QFile(d.filePath("valeurs.pdf")).size() > 0);
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("Impression du tableau des variables"));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
+    // From 60 points the table is refused, the sheet still printed.
+    pages[1]->setNmes(60);
+    f_->Imprime(p);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string("Impression de grand tableau interdite"));
+  }
+
+  // Delete removes the selected lines only when more than one cell is selected.
+  void supprimeLignes() {
+    document(5);
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QTableView* v = f_->grilleVariab();
+    v->setCurrentIndex(v->model()->index(1, 0));
+    QTest::keyClick(v, Qt::Key_Delete);
+    QCOMPARE(pages[1]->nmes(), 5);
+    v->selectionModel()->select(QItemSelection(v->model()->index(1, 0), v->model()->index(2, 1)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(v, Qt::Key_Delete);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QCOMPARE(pages[1]->ValeurVar[0][1], 4.0);
+    QCOMPARE(codes_.back(), MajEfface);
   }
 
   // With KORVANEL_CAPTURES set to a folder, each tab of a small document is
