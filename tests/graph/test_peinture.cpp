@@ -14,6 +14,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/aide_graphe.h"
+#include "graph/aide_peinture.h"
 #include "graph/axesgraphe.h"
 #include "graph/couchesgraphe.h"
 #include "graph/courbesgraphe.h"
@@ -24,46 +25,6 @@
 using namespace aide_graphe;
 
 namespace {
-
-// Records lines with their pen, texts, shapes and labelled rectangles.
-class Tenregistreur : public TsurfaceFixe {
-public:
-  struct L {
-    int x1, y1, x2, y2;
-    TPlume p;
-  };
-  void setPlume(const TPlume& p) override {
-    TsurfaceFixe::setPlume(p);
-    plume = p;
-  }
-  void Ligne(int x1, int y1, int x2, int y2) override {
-    TsurfaceFixe::Ligne(x1, y1, x2, y2);
-    lignesFaites.push_back({x1, y1, x2, y2, plume});
-  }
-  void Rectangle(int x1, int y1, int x2, int y2) override { rectangles.push_back({x1, y1, x2, y2, plume}); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { ellipses.push_back({x1, y1, x2, y2, plume}); }
-  void TexteRect(const TRect& r, std::string_view t) override { rects.push_back({r, std::string(t)}); }
-  void ImageEtiree(const std::vector<TCouleur>& p, int l, int h, const TRect& d) override {
-    image = p;
-    largeur = l;
-    hauteur = h;
-    dest = d;
-  }
-  int compte(TCouleur c) const {
-    return static_cast<int>(std::count_if(lignesFaites.begin(), lignesFaites.end(),
-                                          [&](const L& l) { return l.p.couleur == c; }));
-  }
-  TPlume plume;
-  std::vector<L> lignesFaites, rectangles, ellipses;
-  struct R {
-    TRect r;
-    std::string s;
-  };
-  std::vector<R> rects;
-  std::vector<TCouleur> image;
-  int largeur = 0, hauteur = 0;
-  TRect dest;
-};
 
 class PeintureTest : public GrapheTest {
 protected:

@@ -8,35 +8,17 @@
 
 #include "graph/tracegraphe.h"
 #include "graph/aide_graphe.h"
+#include "graph/aide_peinture.h"
 #include "numeric/options.h"
 
 using namespace aide_graphe;
 
 namespace {
 
-// Records the lines too.
-class TsurfaceLignes : public TsurfaceFixe {
-public:
-  struct L {
-    int x1, y1, x2, y2;
-    TCouleur c;
-  };
-  void setPlume(const TPlume& p) override {
-    TsurfaceFixe::setPlume(p);
-    couleur = p.couleur;
-  }
-  void Ligne(int x1, int y1, int x2, int y2) override {
-    TsurfaceFixe::Ligne(x1, y1, x2, y2);
-    if (couleur == clRed) rouges.push_back({x1, y1, x2, y2, couleur});
-  }
-  TCouleur couleur = 0;
-  std::vector<L> rouges;
-};
-
 class TraceTest : public GrapheTest {
 protected:
   TgrapheKor g;
-  TsurfaceLignes s;
+  Tenregistreur s;
   TVecteur x, y;
   void SetUp() override {
     GrapheTest::SetUp();
@@ -64,14 +46,15 @@ TEST_F(TraceTest, LigneReduiteParColonne) {
   DessineGraphe(g);
   ASSERT_TRUE(g.grapheOK);
   // At most two lines per column of the plot.
-  EXPECT_LE(static_cast<int>(s.rouges.size()), 2 * (g.LimiteCourbe.Width() + 2));
-  EXPECT_GT(static_cast<int>(s.rouges.size()), g.LimiteCourbe.Width() / 2);
+  const auto rouges = s.lignesDe(clRed);
+  EXPECT_LE(static_cast<int>(rouges.size()), 2 * (g.LimiteCourbe.Width() + 2));
+  EXPECT_GT(static_cast<int>(rouges.size()), g.LimiteCourbe.Width() / 2);
   // The extremes of the sine are reached: rows of +1 and -1.
   int haut, bas, xi;
   g.WindowRT(0, 1, 1, xi, haut);
   g.WindowRT(0, -1, 1, xi, bas);
   int yMin = 1 << 30, yMax = -(1 << 30);
-  for (const auto& l : s.rouges) {
+  for (const auto& l : rouges) {
     yMin = std::min({yMin, l.y1, l.y2});
     yMax = std::max({yMax, l.y1, l.y2});
   }
@@ -87,9 +70,10 @@ TEST_F(TraceTest, ValeurManquanteCoupeLaLigne) {
   int x1, y1, x3, y3;
   g.WindowRT(1, 1, 1, x1, y1);
   g.WindowRT(3, 3, 1, x3, y3);
-  for (const auto& l : s.rouges) EXPECT_FALSE(l.x1 == x1 && l.x2 == x3) << "ligne à travers le trou";
+  const auto rouges = s.lignesDe(clRed);
+  for (const auto& l : rouges) EXPECT_FALSE(l.x1 == x1 && l.x2 == x3) << "ligne à travers le trou";
   // 0-1 and 3-4 (besides the one-pixel dots that start each piece).
-  const auto longues = std::count_if(s.rouges.begin(), s.rouges.end(), [](const auto& l) {
+  const auto longues = std::count_if(rouges.begin(), rouges.end(), [](const auto& l) {
     return std::abs(l.x2 - l.x1) + std::abs(l.y2 - l.y1) > 1;
   });
   EXPECT_EQ(longues, 2);
