@@ -192,3 +192,18 @@ TEST_F(SauveModeleTest, ParametresChoisisParPage) {
   EXPECT_TRUE(std::isnan(p1->ValeurConst[ik]));
   EXPECT_EQ(p2->ValeurConst[ik], 7);
 }
+
+TEST_F(SauveModeleTest, NombresRelusParLaFeuille) {
+  pageDe({"t", "y"}, {"s", "V"}, {suite(3, 0, 1), suite(3, 0, 1)});
+  const double valeurs[] = {5.0225939928985825, 1e-05, -2.5e+20, 0.1, 123456789.125, -7};
+  std::vector<std::string> lignes;
+  for (std::size_t i = 0; i < std::size(valeurs); ++i)
+    lignes.push_back("k" + std::to_string(i) + "=" + NombreFeuille(valeurs[i]) + (i == 0 ? "_V" : ""));
+  EXPECT_EQ(lignes[0], "k0=5.0225939928985825_V");
+  ASSERT_TRUE(AjouteLignesFeuille(lignes)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  for (std::size_t i = 0; i < std::size(valeurs); ++i) {
+    const int k = IndexGrandeur("k" + std::to_string(i));
+    ASSERT_TRUE(IndexGrandeurValide(k)) << i;
+    EXPECT_EQ(static_cast<double>(grandeurs[k]->valeurCourante), valeurs[i]) << lignes[i];
+  }
+}
