@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -10,6 +12,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graph/aide_graphe.h"
+#include "graph/annotations.h"
 #include "graph/curseurs.h"
 #include "graph/equivalences.h"
 #include "numeric/formatnombre.h"
@@ -99,6 +102,65 @@ TEST_F(CurseursTest, PointProcheSeuils) {
   x0 = 150;
   y0 = 275;
   EXPECT_EQ(PointProche(g, x0, y0, 0, false, false), 5);
+}
+
+// Every pixel threshold of the hit tests in one table: what is asked, the
+// answer at the threshold minus one and at the threshold (strict tests).
+TEST_F(CurseursTest, TableDesSeuils) {
+  g.CurseurOsc[4].xi = 200;
+  g.CurseurOsc[4].yi = 200;
+  g.CurseurOsc[5].xi = 250;
+  g.CurseurOsc[5].yi = 250;
+  g.CurseurOsc[1].xi = 150;
+  g.CurseurOsc[1].yi = 150;
+  g.MargeBorne = 4;
+  Tdessin* texte = AjouteDessin(g);
+  texte->cadre = TRect{0, 0, 1, 1};
+  texte->x1i = 300;
+  texte->y1i = 50;
+  Tequivalence e;
+  e.ve = 80;
+  e.phe = 10;  // pixel (180, 290)
+  g.Equivalences[1].push_back(e);
+  struct Cas {
+    const char* quoi;
+    std::function<int(int)> essai;  // the answer at a distance d
+    int seuil;
+    int dedans, dehors;
+  };
+  const std::vector<Cas> cas = {
+      {"PointProche (64 px)", [&](int d) { int x = 100 - d, y = 300; return PointProche(g, x, y, 0, true, false); }, 64, 0, -1},
+      {"PointProche Xseul", [&](int d) { int x = 100 - d, y = 0; return PointProche(g, x, y, 0, true, true); }, 64, 0, -1},
+      {"curseur 4 (5 px)", [&](int d) { GetCurseurProche(g, 200 + d, 200, false); return g.cCourant; }, 5, 4, 0},
+      {"curseur 5 (5 px)", [&](int d) { GetCurseurProche(g, 250, 250 - d, false); return g.cCourant; }, 5, 5, 0},
+      {"réticule du modèle (5 px)", [&](int d) { return int(GetReticuleModeleProche(g, 150 + d, 150)); }, 5, 1, 0},
+      {"texte, point 1 (16 px)", [&](int d) { SetDessinCourant(g, 300 + d, 50); return int(g.posDessinCourant); }, 16, sdPoint1, sdNone},
+      {"équivalence ôtée (16 px)", [&](int d) {
+         if (g.Equivalences[1].empty()) g.Equivalences[1].push_back(e);
+         SupprReticule(g, 180 + d, 290);
+         return int(g.Equivalences[1].size());
+       }, 16, 0, 1},
+      {"borne au point (2 x 4 px)", [&](int d) {
+         Tborne b;
+         NbreModele = 1;
+         const bool r = GetBorne(g, 100 - d, 296, b);  // |dy| = 4 px: the vertical test misses
+         NbreModele = 0;
+         return r ? int(b.style) : -1;
+       }, 4, bsDebut, -1},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(c.essai(c.seuil - 1), c.dedans) << c.quoi;
+    EXPECT_EQ(c.essai(c.seuil), c.dehors) << c.quoi;
+  }
+  // Both data cursors within 5 px: cursor 5.
+  g.CurseurOsc[5].xi = 203;
+  g.CurseurOsc[5].yi = 200;
+  GetCurseurProche(g, 201, 200, false);
+  EXPECT_EQ(g.cCourant, 5);
+  // No bound without a model.
+  Tborne b;
+  NbreModele = 0;
+  EXPECT_FALSE(GetBorne(g, 100, 300, b));
 }
 
 TEST_F(CurseursTest, CurseursDeDonnees) {
