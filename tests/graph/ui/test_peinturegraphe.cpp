@@ -317,6 +317,59 @@ private slots:
     }
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
   }
+
+  void surfaceTexteFusionImage() {
+    QImage im(400, 200, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    {
+      QPainter p(&im);
+      QFont fonte(QString::fromStdString(NomFonteGraphe));
+      fonte.setPixelSize(14);
+      p.setFont(fonte);
+      TsurfacePainter s(p);
+      s.setPlume(TPlume{psSolid, 1, clBlack, false});
+      // Wrapped over two lines, cut at the rectangle, the rest elided.
+      s.TexteRect(TRect{10, 10, 110, 46},
+                  "un commentaire de page bien trop long pour tenir dans son rectangle");
+      // Short: centred vertically.
+      s.TexteRect(TRect{200, 10, 390, 110}, "court");
+      // Merge mode (or-ed with what is there): a blue bar over a red one
+      // mixes to magenta.
+      s.setPlume(TPlume{psClear, 1, clRed, false});
+      s.setPinceau(TPinceau{bsSolid, clRed});
+      s.Rectangle(10, 120, 60, 140);
+      s.setModeFusion(true);
+      s.setPinceau(TPinceau{bsSolid, clBlue});
+      s.Rectangle(40, 120, 90, 140);
+      s.setModeFusion(false);
+      // A 4 x 1 picture stretched over 200 x 20 pixels.
+      s.ImageEtiree({0x000000, 0x404040, 0x808080, 0xFFFFFF}, 4, 1, TRect{200, 150, 400, 170});
+    }
+    auto encre = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (im.pixelColor(x, y) != QColor(Qt::white)) ++n;
+      return n;
+    };
+    QVERIFY(encre(10, 10, 110, 27) > 20);  // first line
+    QVERIFY(encre(10, 28, 110, 46) > 20);  // second line
+    QCOMPARE(encre(110, 0, 200, 60), 0);   // nothing beyond the rectangle
+    QCOMPARE(encre(0, 46, 200, 110), 0);
+    int haut = 200, bas = 0;
+    for (int y = 10; y < 110; ++y)
+      if (encre(200, y, 390, y + 1) > 0) {
+        haut = std::min(haut, y);
+        bas = std::max(bas, y);
+      }
+    QVERIFY(std::abs((haut - 10) - (110 - bas)) <= 6);
+    QCOMPARE(im.pixelColor(20, 130), QColor(Qt::red));
+    QCOMPARE(im.pixelColor(50, 130), QColor(Qt::magenta));
+    QCOMPARE(im.pixelColor(80, 130), QColor(Qt::white));  // or-ed with the white
+    QCOMPARE(im.pixelColor(210, 160), QColor(0, 0, 0));
+    QCOMPARE(im.pixelColor(260, 160), QColor(0x40, 0x40, 0x40));
+    QCOMPARE(im.pixelColor(390, 160), QColor(Qt::white));
+  }
 };
 
 QTEST_MAIN(TestPeintureGraphe)
