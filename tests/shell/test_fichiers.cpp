@@ -296,3 +296,37 @@ TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
   EXPECT_EQ(nomFichierDocument, chemin("table.kw3"));
   EXPECT_TRUE(fs::exists(chemin("table.kw3")));
 }
+
+// .csv files go to the delimited-table reader, opened and merged; .txt
+// files stay with the table import. "x en mm" tells them apart: the
+// delimited-table reader takes the unit after "en ".
+TEST_F(Fichiers, TableCsvParLeLecteurDeTablesDelimitees) {
+  const std::string table = "t;x en mm\n0;1,5\n1;2\n2;2,5\n";
+  aide::ecrit(chemin("mesures.csv"), table);
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.csv"), true)) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.csv"));
+  EXPECT_EQ(ModeAcquisition, acqFichier);
+  ASSERT_EQ(NbrePages, 1);
+  EXPECT_EQ(pages[1]->nmes(), 3);
+  ASSERT_NE(IndexNom("x"), GrandeurInconnue);
+  EXPECT_EQ(aide::Q("x")->nomUnite(), "mm");
+  EXPECT_DOUBLE_EQ(aide::val(1, "x", 0), 1.5);
+
+  // Merged: one page more; a table with more columns than the document is
+  // refused with the reader's message and nothing changes.
+  aide::ecrit(chemin("large.csv"), "a;b;c;d\n1;2;3;4\n");
+  const std::size_t avant = erreurs();
+  commandes.AjouteFichiers({chemin("mesures.csv"), chemin("large.csv")});
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_DOUBLE_EQ(aide::val(2, "x", 2), 2.5);
+  EXPECT_EQ(erreurs(), avant + 1);
+  EXPECT_EQ(derniereErreur(), "Pas le même nombre de variables");
+  EXPECT_EQ(NbreVariabExp, 2);
+
+  // The same bytes in a .txt file: the table import, which keeps no unit
+  // after "en ".
+  aide::ecrit(chemin("mesures.txt"), table);
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.txt"), false)) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, chemin("mesures.txt"));
+  for (int q = 0; q < NbreGrandeurs; ++q) EXPECT_NE(grandeurs[q]->nomUnite(), "mm") << grandeurs[q]->nom;
+}
