@@ -248,6 +248,19 @@ private slots:
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string("Impression de grand tableau interdite"));
   }
 
+  // A page of 1,048,576 points opens: the view asks only for what it shows.
+  void grandePage() {
+    document(MaxPoints);
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QCoreApplication::processEvents();
+    f_->grilleVariab()->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(f_->grilleVariab()->model()->rowCount(), MaxPoints + 1);
+    QCOMPARE(f_->coeur().tableau.largeurCol0, 5);
+  }
+
   // Delete removes the selected lines only when more than one cell is selected.
   void supprimeLignes() {
     document(5);
