@@ -421,6 +421,15 @@ bool TtableauVariab::RazPage() {
   return true;
 }
 
+bool TtableauVariab::QuitteGrille() {
+  Tpage* p = pageEnCours();
+  if (!p || !p->TriAfaire) return false;
+  p->Tri();
+  MajGridVariab = true;
+  NotifieMaj(MajValeur);
+  return true;
+}
+
 int TtableauVariab::SelectionPoint(int point) {
   const Tpage* p = pageEnCours();
   if (!p || point < 0 || point >= p->nmes()) return -1;

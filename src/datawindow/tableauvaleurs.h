@@ -120,6 +120,9 @@ public:
   bool SupprimeLignesGrille(int ligne1, int ligne2);
   // "RàZ": the current page emptied after "Effacement de la page courante".
   bool RazPage();
+  // Leaving the grid: the current page sorted when it is marked to be;
+  // code 2. True when sorted.
+  bool QuitteGrille();
   // Update code 14: the grid row of point, -1 when it does not exist.
   int SelectionPoint(int point);
 

@@ -212,3 +212,27 @@ TEST_F(ValeursTest, TrierVariablesEchangeLaPremiereColonne) {
 }
 
 }  // namespace
+
+namespace {
+
+using aide::ValeursTest;
+
+// A digit typed marks the page to be sorted; leaving the grid sorts it.
+TEST_F(ValeursTest, QuitterLaGrilleTrie) {
+  document({{"x", "m"}, {"y", "V"}}, 1, 3, [](int c, int i, int) { return c == 0 ? i + 1.0 : 10.0 * (i + 1); });
+  TtableauVariab t;
+  t.TraceGridVariab();
+  char32_t chiffre = U'9';
+  ASSERT_TRUE(t.ToucheAcceptee(chiffre, 1, 2));
+  EXPECT_TRUE(pages[1]->TriAfaire);
+  t.ValideCelluleVariab(1, 2, "9");
+  videJournal();
+  EXPECT_TRUE(t.QuitteGrille());
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[0][0], 2);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[0][2], 9);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[1][2], 10);  // the rows move whole
+  EXPECT_EQ(codes().back().first, MajValeur);
+  EXPECT_FALSE(t.QuitteGrille());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "datawindow/ui/fvaleurs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -579,7 +580,7 @@ void TFValeurs::afficheCompilation(const TcompilationFeuille& r) {
     p->clear();
     for (const std::string& n : ListeGrandeurs()) p->addItem(enQt(n));
   }
-  action("RandomBtn")->setVisible(bruitUtilise);
+  majBoutons();
 }
 
 void TFValeurs::marqueErreur(const TmarqueErreur& m) {
@@ -884,11 +885,21 @@ void TFValeurs::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == grilleVariab_ && e->type() == QEvent::FocusOut) {
+    // Leaving the grid (not for its own cell editor): a pending sort is done.
+    QWidget* suivant = QApplication::focusWidget();
+    if (!(suivant && grilleVariab_->isAncestorOf(suivant)) && coeur_.tableau.QuitteGrille()) TraceGridVariab();
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (objet == grilleVariab_ && k->key() == Qt::Key_Delete &&
         grilleVariab_->selectionModel()->selectedIndexes().size() > 1) {
       DelSelectItemClick();
+      return true;
+    }
+    if (objet == memo_ && (k->modifiers() & Qt::KeypadModifier) && k->text() == ",") {
+      // The keypad's decimal key writes the expressions' decimal point.
+      memo_->textCursor().insertText(".");
       return true;
     }
     if (objet == memo_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
