@@ -12,6 +12,7 @@
 #include "document/page.h"
 #include "document/compilateur.h"
 #include "graph/annotations.h"
+#include "graph/latexgraphe.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -298,6 +299,14 @@ std::vector<std::string> TgrapheVariab::ApresPeinture(int i) {
     courbePointCourant = 0;
   }
   return messages;
+}
+
+bool TgrapheVariab::VersLatex(const std::string& nomFichier) {
+  for (int i = 1; i <= 3; ++i) {
+    if (!grapheVisible(i) || !G(i).grapheOK) continue;
+    if (!::VersLatex(G(i), nomFichier, static_cast<char>('0' + i))) return false;
+  }
+  return true;
 }
 
 // ---- Update notifications -----------------------------------------------------------------
@@ -709,6 +718,18 @@ void TgrapheVariab::SelectPointCourant(int point, int courbe) {
   indexPointCourant = outilPoint ? point : -1;
   courbePointCourant = courbe;
   if (indexPointCourant >= 0) NotifieMaj(MajPointCourant, indexPointCourant);
+}
+
+bool TgrapheVariab::SupprimePointCourant() {
+  const bool outil = Curseur == curSelect || Curseur == curReticule || Curseur == curReticuleData ||
+                     Curseur == curEquivalence;
+  if (!outil || indexPointCourant < 0 || pageCourante < 1 || pageCourante > NbrePages) return false;
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  if (indexPointCourant >= p.nmes() || DocumentOccupe()) return false;
+  p.SupprimeLignes(indexPointCourant, indexPointCourant);
+  indexPointCourant = -1;
+  NotifieMaj(MajSupprPoint);
+  return true;
 }
 
 // ---- Stepper and panel layout -------------------------------------------------------------

@@ -133,6 +133,10 @@ public:
   std::vector<std::string> ApresPeinture(int i);
   bool residuIndisponible = false;
 
+  // The visible, built graphs added to a LaTeX export, graph i's data side
+  // files suffixed with the digit i; false at the first failure.
+  bool VersLatex(const std::string& nomFichier);
+
   // ---- Update notifications ----
   void WMKorMaj(int code, std::intptr_t argument);
   // The reaction to a fit request posted to the window (WM_Calcul).
@@ -180,6 +184,10 @@ public:
   // Selects a point: code 14 (MajPointCourant) with its index to the main
   // window when a point is selected.
   void SelectPointCourant(int point, int courbe);
+  // Delete key: the current point's row of the current page deleted and
+  // code 20 (MajSupprPoint) sent; false when no point is chosen or the tool
+  // does not delete.
+  bool SupprimePointCourant();
 
 private:
   void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,

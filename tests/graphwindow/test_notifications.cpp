@@ -148,3 +148,24 @@ TEST(BlocsDePage, NumerotationUnATreize) {
   const int cas[][2] = {{1, 1}, {12, 12}, {13, 13}, {14, 1}, {26, 13}, {27, 1}, {32, 6}};
   for (const auto& c : cas) EXPECT_EQ(TgrapheVariab::BlocPage(c[0]), c[1]) << c[0];
 }
+
+// Delete: the chosen point's row goes and code 20 is sent; nothing without
+// a chosen point or with a tool that does not delete.
+TEST_F(NotificationsTest, SuppressionDuPointCourant) {
+  journalHooks().entrees.clear();
+  EXPECT_FALSE(f->SupprimePointCourant());
+  f->Curseur = curSelect;
+  f->SelectPointCourant(2, 0);
+  ASSERT_FALSE(journalHooks().entrees.empty());
+  EXPECT_EQ(journalHooks().entrees.back().contexte, MajPointCourant);
+  EXPECT_EQ(journalHooks().entrees.back().argument, 2);
+  f->Curseur = curZoomAv;
+  EXPECT_FALSE(f->SupprimePointCourant());
+  f->Curseur = curSelect;
+  ASSERT_TRUE(f->SupprimePointCourant());
+  EXPECT_EQ(pages[1]->nmes(), 4);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[1][2], 7.1);
+  ASSERT_FALSE(journalHooks().entrees.empty());
+  EXPECT_EQ(journalHooks().entrees.back().contexte, MajSupprPoint);
+  EXPECT_FALSE(f->SupprimePointCourant());  // the choice went with the point
+}

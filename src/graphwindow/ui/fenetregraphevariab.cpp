@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -17,6 +22,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
@@ -324,6 +330,17 @@ void TFgrapheVariab::ZoomAutoItemClick() {
 
 void TFgrapheVariab::CopierItemClick() { VersPressePapier(coeur_.G(coeur_.indexGrCourant), formatCopie); }
 
+bool TFgrapheVariab::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge,
+                                    bool monochrome) {
+  const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
+  for (int i = 1; i <= 3; ++i) {
+    if (!vues_[static_cast<std::size_t>(i)]->isVisible() || !coeur_.G(i).grapheOK) continue;
+    if (!VersImprimante(coeur_.G(i), imprimante, p, paysage ? 0.9 : 0.32, bas, marge, monochrome))
+      return false;
+  }
+  return true;
+}
+
 void TFgrapheVariab::messagesApresPeinture(const std::vector<std::string>& messages) {
   if (messages.empty()) return;
   // Never a box from inside the paint: each message once, after it.
@@ -367,5 +384,48 @@ void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  QWidget::keyPressEvent(e);
+  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  const QPoint souris = v->mapFromGlobal(QCursor::pos());
+  const bool dedans = v->rect().contains(souris);
+  switch (e->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      if (dedans && coeur_.SupprimePointCourant()) {
+        e->accept();
+        return;
+      }
+      break;
+    default: break;
+  }
+  // Keys that move the pointer over the graph, so that the tool follows it.
+  const int pas = (e->modifiers() & Qt::ShiftModifier) ? 4 : 1;
+  QPoint d;
+  switch (e->key()) {
+    case Qt::Key_PageUp: d = QPoint(-16, 0); break;
+    case Qt::Key_PageDown: d = QPoint(16, 0); break;
+    case Qt::Key_Left: d = QPoint(-pas, 0); break;
+    case Qt::Key_Right: d = QPoint(pas, 0); break;
+    case Qt::Key_Up: d = QPoint(0, -pas); break;
+    case Qt::Key_Down: d = QPoint(0, pas); break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  if (!dedans) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  DeplacePointeur(souris + d);
+  e->accept();
+}
+
+void TFgrapheVariab::DeplacePointeur(const QPoint& p) {
+  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  const QPoint global = v->mapToGlobal(p);
+  QCursor::setPos(global);
+  if (QCursor::pos() != global) {
+    // The platform keeps the pointer (Wayland): a virtual pointer moves the
+    // tool instead.
+    QMouseEvent mouvement(QEvent::MouseMove, QPointF(p), QPointF(global), Qt::NoButton,
+                          QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(v, &mouvement);
+  }
 }

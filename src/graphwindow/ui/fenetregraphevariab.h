@@ -11,6 +11,8 @@
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
+class QPainter;
+class QPrinter;
 class QSplitter;
 class QToolBar;
 class QComboBox;
@@ -47,10 +49,17 @@ public:
   // Back to automatic scaling of the current graph.
   void ZoomAutoItemClick();
   void CopierItemClick();
+  // Prints the visible graphs one below the other from bas (printer
+  // pixels), 0.9 of the page each in landscape, 0.32 in portrait; false at
+  // the first failure (shown by the graph printing with its reason).
+  bool ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge, bool monochrome);
   // Format of "Copier gr." (the shell sets it from its settings).
   TgrapheClipBoard formatCopie = gcPng;
   // The current graph (the last one clicked).
   int indexGrCourant() const { return coeur_.indexGrCourant; }
+  // The pointer moved to p in the current graph (keys): the mouse position
+  // set, or a move sent to the graph where the platform refuses it.
+  void DeplacePointeur(const QPoint& p);
   // Messages of a paint, shown once after it through the event loop.
   void messagesApresPeinture(const std::vector<std::string>& messages);
 
