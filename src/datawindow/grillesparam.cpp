@@ -269,11 +269,7 @@ void TgrillesParam::CelluleSuivante(int& c, int& r, bool pageAjoutee) const {
     ++r;
     return;
   }
-  for (int j = c + 1; j < colonnes; ++j)
-    if (ColonneEditable(j)) {
-      c = j;
-      return;
-    }
+  if (const int suivante = ColonneEditableSuivante(tableau.ColPermise[0], c, colonnes); suivante > 0) c = suivante;
 }
 
 void RecalculIncertitudes(int index) {

@@ -63,6 +63,12 @@ bool ModeSaisie() {
   return ModeAcquisition == 0 || ModeAcquisition == acqFichier || ModeAcquisition == acqPressePapier || DataModif;
 }
 
+int ColonneEditableSuivante(const TcolonnesPermises& permises, int c, int colonnes) {
+  for (int j = std::max(c + 1, 0); j < colonnes && j < static_cast<int>(permises.size()); ++j)
+    if (permises.test(static_cast<std::size_t>(j))) return j;
+  return -1;
+}
+
 double MaxAbsValide(const double* v, int n) {
   double m = 0;
   for (int i = 0; i < n; ++i)
@@ -357,11 +363,10 @@ void TtableauVariab::CelluleSuivante(int& c, int& r, bool pointsChanges) const {
     ++r;
     return;
   }
-  for (int j = c + 1; j < colonnes; ++j)
-    if (ColonneEditable(j)) {
-      c = j;
-      return;
-    }
+  if (const int suivante = ColonneEditableSuivante(ColPermise[1], c, colonnes); suivante > 0) {
+    c = suivante;
+    return;
+  }
   if (r + 1 >= lignes) return;
   for (int j = 1; j <= c; ++j)
     if (ColonneEditable(j)) {
@@ -403,21 +408,22 @@ bool TtableauVariab::SupprimeLignesGrille(int ligne1, int ligne2) {
     SauveLigneCourante = true;
   }
   p->SupprimeLignes(debut, fin);
+  apresEffacement();
+  return true;
+}
+
+void TtableauVariab::apresEffacement() {
   NotifieMaj(MajEfface);
   MajGridVariab = true;
   TraceGridVariab();
   ModifFichier = true;
-  return true;
 }
 
 bool TtableauVariab::RazPage() {
   Tpage* p = pageEnCours();
   if (!p || !Confirmation(messageEffacementPage)) return false;
   p->setNmes(0);
-  NotifieMaj(MajEfface);
-  MajGridVariab = true;
-  TraceGridVariab();
-  ModifFichier = true;
+  apresEffacement();
   return true;
 }
 

@@ -44,6 +44,9 @@ bool PrefixePossible(const Tgrandeur& g);
 // PuissanceAffichage), corrected by the unit's own power when asked.
 void FixePrefixe(Tgrandeur& g, double m, bool correctionUnite = true);
 
+// The first editable column after c (below colonnes) of a grid; -1 when none.
+int ColonneEditableSuivante(const TcolonnesPermises& permises, int c, int colonnes);
+
 // Largest absolute value among the valid numbers of v[0..n-1] (NaN and
 // infinities left out); 0 when none.
 double MaxAbsValide(const double* v, int n);
@@ -128,6 +131,11 @@ public:
 
   // The whole table as texts.
   TgrilleTexte Grille();
+
+private:
+  // Rows deleted or the page emptied: code 23, the table rebuilt, the
+  // document modified.
+  void apresEffacement();
 };
 
 // The value table with the uncertainties shown or not (entry row left out).

@@ -236,3 +236,31 @@ TEST_F(ValeursTest, QuitterLaGrilleTrie) {
 }
 
 }  // namespace
+
+namespace {
+
+using aide::ValeursTest;
+
+// Enter: the next editable column, else the first one of the next row; the
+// next row's first column after an appended point.
+TEST_F(ValeursTest, EntreeVaALaCelluleSuivante) {
+  document({{"x", "m"}, {"y", "V"}}, 1, 3);
+  compile({"z = 2*x"});
+  TtableauVariab t;
+  t.TraceGridVariab();
+  struct Cas {
+    int c, r;
+    bool ajout;
+    int colonne, ligne;
+  };
+  const Cas cas[] = {{1, 2, false, 2, 2}, {2, 2, false, 1, 3}, {2, 3, true, 1, 4}, {2, 5, false, 2, 5}};
+  for (const Cas& k : cas) {
+    int c = k.c, r = k.r;
+    t.CelluleSuivante(c, r, k.ajout);
+    EXPECT_EQ(c, k.colonne) << k.c << "," << k.r;
+    EXPECT_EQ(r, k.ligne) << k.c << "," << k.r;
+  }
+  EXPECT_FALSE(t.ColonneEditable(3));  // z is computed
+}
+
+}  // namespace
