@@ -61,14 +61,14 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   menuOutils->setObjectName(QStringLiteral("CurseurMenu"));
   auto* groupe = new QActionGroup(this);
   const std::pair<const char*, Tcurseur> outils[] = {
-      {"Standard", curSelect}, {"Loupe", curZoomAv}, {"Déplacement", curMove}};
+      {"Standard", curSelect}, {"Réticule", curReticule}, {"Loupe", curZoomAv}, {"Déplacement", curMove}};
   for (const auto& [texte, outil] : outils) {
     QAction* a = menuOutils->addAction(QString::fromUtf8(texte));
     a->setCheckable(true);
     a->setChecked(outil == curSelect);
     a->setActionGroup(groupe);
     a->setObjectName(QStringLiteral("Outil%1").arg(static_cast<int>(outil)));
-    connect(a, &QAction::triggered, this, [this, outil] { coeur_.Curseur = outil; });
+    connect(a, &QAction::triggered, this, [this, outil] { SetCurseur(outil); });
   }
   auto* curseurBtn = new QToolButton(outils_);
   curseurBtn->setObjectName(QStringLiteral("CurseurBtn"));
@@ -89,7 +89,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(autoBtn, &QAction::triggered, this, &TFgrapheVariab::ZoomAutoItemClick);
   QAction* loupe = outils_->addAction(QStringLiteral("Loupe"));
   loupe->setObjectName(QStringLiteral("ZoomAvBtn"));
-  connect(loupe, &QAction::triggered, this, [this] { coeur_.Curseur = curZoomAv; });
+  connect(loupe, &QAction::triggered, this, [this] { SetCurseur(curZoomAv); });
   QAction* copier = outils_->addAction(QStringLiteral("Copier gr."));
   copier->setObjectName(QStringLiteral("CopierBtn"));
   connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
@@ -316,6 +316,19 @@ void TFgrapheVariab::DeuxGraphes(TnbreGraphe n) {
     coeur_.G(i).modif.set(gmXY);
     vues_[static_cast<std::size_t>(i)]->invalide();
   }
+}
+
+void TFgrapheVariab::SetCurseur(Tcurseur outil) {
+  // Leaving the crosshair takes its marks away.
+  if (coeur_.Curseur == curReticule && outil != curReticule)
+    for (int i = 1; i <= 3; ++i) {
+      TgrapheKor& g = coeur_.G(i);
+      for (int k = 1; k <= 3; ++k) g.marques.curseur[static_cast<std::size_t>(k)] = false;
+      vues_[static_cast<std::size_t>(i)]->update();
+    }
+  coeur_.Curseur = outil;
+  for (int i = 1; i <= 3; ++i) coeur_.G(i).CurseurActif = outil;
+  vues_[1]->setCursor(outil == curReticule ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void TFgrapheVariab::ZoomAutoItemClick() {

@@ -46,6 +46,8 @@ public:
   void addModeleItemClick();
   // Layout of one graph, a second beside or below.
   void DeuxGraphes(TnbreGraphe n);
+  // The mouse tool of the graphs.
+  void SetCurseur(Tcurseur outil);
   // Back to automatic scaling of the current graph.
   void ZoomAutoItemClick();
   void CopierItemClick();

@@ -6,6 +6,7 @@
 #include <QPanGesture>
 #include <QPinchGesture>
 
+#include "graph/curseurs.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -66,7 +67,18 @@ void TvueGraphe::paintEvent(QPaintEvent*) {
   TgrapheVariab& c = fenetre_.coeur();
   if (residuIndisponible_)
     p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messageResiduIndisponible));
-  // Overlay: the rubber band and the current point.
+  // Overlay: the graph's marks (reticle, bounds...), the rubber band and
+  // the current point.
+  {
+    TgrapheKor& g = c.G(index_);
+    if (g.grapheOK && !residuIndisponible_) {
+      TsurfacePainter surface(p);
+      TsurfaceDessin* ancien = g.canvas;
+      g.canvas = &surface;
+      DessineMarques(g);
+      g.canvas = ancien;
+    }
+  }
   if (bandeActive_) {
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
@@ -118,6 +130,21 @@ void TvueGraphe::mousePressEvent(QMouseEvent* e) {
 
 void TvueGraphe::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
+  TgrapheVariab& c = fenetre_.coeur();
+  if (c.Curseur == curReticule && c.G(index_).grapheOK) {
+    // The crosshair follows the pointer: its mark off, moved, on again.
+    TgrapheKor& g = c.G(index_);
+    if (!g.marques.curseur[1]) {
+      InitReticule(g, pos.x(), pos.y());
+    } else {
+      TraceReticule(g, 1);
+      g.CurseurOsc[1].xi = pos.x();
+      g.CurseurOsc[1].yi = pos.y();
+      TraceReticule(g, 1);
+    }
+    update();
+    return;
+  }
   if (bandeActive_) {
     bande_ = QRect(debut_, pos).normalized();
     update();

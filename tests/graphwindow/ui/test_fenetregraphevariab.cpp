@@ -232,6 +232,26 @@ private slots:
     QCOMPARE(maj_[0].second, std::intptr_t{2});
   }
 
+  // The crosshair follows the pointer and reads the world values under it.
+  void reticule() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    f_->SetCurseur(curReticule);
+    TgrapheKor& g = f_->coeur().G(1);
+    for (const QPoint p : {QPoint(150, 120), QPoint(300, 200)}) {
+      QMouseEvent m(QEvent::MouseMove, QPointF(p), v.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, {});
+      QCoreApplication::sendEvent(&v, &m);
+      QVERIFY(g.marques.curseur[1]);
+      double x = 0, y = 0;
+      g.MondeRT(p.x(), p.y(), 1, x, y);
+      QCOMPARE(g.CurseurOsc[1].xr, x);
+      QCOMPARE(g.CurseurOsc[1].yr, y);
+    }
+    v.repaint();
+    f_->SetCurseur(curSelect);
+    QVERIFY(!g.marques.curseur[1]);
+  }
+
   void messagesApresLaPeinture() {
     // A log abscissa over values <= 0: the message comes once, after the paint.
     int erreurs = 0;
