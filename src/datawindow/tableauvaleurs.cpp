@@ -225,6 +225,20 @@ std::string TtableauVariab::TexteCelluleVariab(int c, int r) const {
   return incertitude ? g->formatIncert(x * g->CoeffAff) : g->formatNombre(x * g->CoeffAff);
 }
 
+std::string TtableauVariab::AideCelluleVariab(int c, int r) const {
+  if (r <= 1) {
+    std::string t = "|Double-clic dans l'en-tête pour modifier unité ; incertitude";
+    bool incertitude = false;
+    const int q = GrandeurColonne(c, incertitude);
+    if (q != GrandeurInconnue && !grandeurs[static_cast<std::size_t>(q)]->fonct.expression.empty())
+      t += " ; " + grandeurs[static_cast<std::size_t>(q)]->fonct.expression;
+    return t;
+  }
+  std::string t = "|Clic droit : menu local ; F2 : édition d'une cellule\n";
+  if (ColonneEditable(c)) t += "Double-clic dans l'en-tête : modification unité, incertitude";
+  return t;
+}
+
 bool TtableauVariab::ToucheAcceptee(char32_t& touche, int c, int r) const {
   Tpage* p = pageEnCours();
   if (!p || !p->Experimentale || r == 0 || !ColonneEditable(c)) return false;

@@ -102,6 +102,10 @@ public:
   // stored after the last point (a proposal).
   std::string TexteCelluleVariab(int c, int r) const;
   bool ColonneEditable(int c) const { return c >= 0 && c < 256 && ColPermise[1].test(static_cast<std::size_t>(c)); }
+  // The hint over cell (c, r): the point rows tell the popup menu and F2
+  // (and the header's double click for an editable column); the headers
+  // the double click, and the quantity's expression when it has one.
+  std::string AideCelluleVariab(int c, int r) const;
   // The key filter of the table for cell (c, r).
   bool ToucheAcceptee(char32_t& touche, int c, int r) const;
   // Validation of cell (c, r) holding texte (the cell editor's text).

@@ -261,6 +261,10 @@ TEST_F(ValeursTest, EntreeVaALaCelluleSuivante) {
     EXPECT_EQ(r, k.ligne) << k.c << "," << k.r;
   }
   EXPECT_FALSE(t.ColonneEditable(3));  // z is computed
+  // Hints: the header tells the expression, an editable column the header's double click.
+  EXPECT_EQ(t.AideCelluleVariab(3, 0), "|Double-clic dans l'en-tête pour modifier unité ; incertitude ; 2*x");
+  EXPECT_NE(t.AideCelluleVariab(1, 2).find("Double-clic dans l'en-tête : modification"), std::string::npos);
+  EXPECT_EQ(t.AideCelluleVariab(3, 2), "|Clic droit : menu local ; F2 : édition d'une cellule\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -174,6 +175,7 @@ void TFValeurs::creeTableau(QWidget* page) {
   a.lignes = [&t] { return t.lignes; };
   a.texte = [&t](int c, int r) { return t.TexteCelluleVariab(c, r); };
   a.editable = [&t](int c, int) { return t.ColonneEditable(c); };
+  a.aide = [&t](int c, int r) { return t.AideCelluleVariab(c, r); };
   a.valide = [this, &t](int c, int r, const std::string& texte) {
     const TvalidationCellule v = t.ValideCelluleVariab(c, r, texte);
     if (v.erreur) statut_->showMessage(enQt(v.message), 4000);
@@ -190,7 +192,40 @@ void TFValeurs::creeTableau(QWidget* page) {
   grilleVariab_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   grilleVariab_->horizontalHeader()->setDefaultSectionSize(8 * largeurCar + 16);
   grilleVariab_->installEventFilter(this);
+  grilleVariab_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grilleParam_->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (QTableView* v : {grilleVariab_, grilleParam_})
+    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) { menuGrille(v, p); });
   l->addWidget(grilleVariab_);
+}
+
+void TFValeurs::menuGrille(QTableView* vue, const QPoint& position) {
+  // The popup menu shared by the table and the page-constant grid.
+  QMenu menu(this);
+  menu.setObjectName("PopupMenuGrid");
+  menu.addAction("&Trier")->setEnabled(false);
+  menu.addAction("&Supprimer grandeur")->setEnabled(false);
+  connect(menu.addAction("Supprimer &lignes"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
+  QAction* delta = menu.addAction(coeur_.tableau.delta ? "Cacher incertitudes" : "Afficher incertitudes");
+  delta->setCheckable(true);
+  delta->setChecked(coeur_.tableau.delta);
+  connect(delta, &QAction::triggered, this, [this] { DeltaBtnClick(!coeur_.tableau.delta); });
+  connect(menu.addAction("Imprimer tableau"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
+  connect(menu.addAction("Copier tableau"), &QAction::triggered, this, [this] {
+    if (coeur_.onglet == Tonglet::parametres) CopyParamBtnClick();
+    else CopyGridBtnClick();
+  });
+  menu.addAction("Phase continue")->setEnabled(false);
+  connect(menu.addAction("Angles"), &QAction::triggered, this, [this] {
+    coeur_.TrigoBtnClick();
+    majBoutons();
+    TraceGrid();
+  });
+  QAction* recalcul = menu.addAction("Recalculer");
+  recalcul->setShortcut(QKeySequence(Qt::Key_F4));
+  recalcul->setVisible(bruitUtilise);
+  connect(recalcul, &QAction::triggered, this, &TFValeurs::RandomBtnClick);
+  menu.exec(vue->viewport()->mapToGlobal(position));
 }
 
 void TFValeurs::creeParametres(QWidget* page) {

@@ -94,6 +94,7 @@ protected:
 
 private:
   void creeTableau(QWidget* page);
+  void menuGrille(QTableView* vue, const QPoint& position);
   void creeParametres(QWidget* page);
   void creeExpressions(QWidget* page);
   QWidget* creePalette();

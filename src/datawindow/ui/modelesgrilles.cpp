@@ -8,6 +8,13 @@ namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
+// The long part of a hint ("court|long").
+QVariant bulle(const std::string& aide) {
+  const std::size_t barre = aide.find('|');
+  if (aide.empty()) return {};
+  return enQt(barre == std::string::npos ? aide : aide.substr(barre + 1));
+}
+
 QVariant entete(const std::string& titre, const std::string& unite) {
   return unite.empty() ? enQt(titre) : enQt(titre) + "\n" + enQt(unite);
 }
@@ -25,11 +32,15 @@ int TmodeleGrille::columnCount(const QModelIndex& parent) const {
 
 QVariant TmodeleGrille::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole || role == Qt::StatusTipRole)
+    return a_.aide ? bulle(a_.aide(colonneGrille(index), ligneGrille(index))) : QVariant();
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   return enQt(a_.texte(colonneGrille(index), ligneGrille(index)));
 }
 
 QVariant TmodeleGrille::headerData(int section, Qt::Orientation o, int role) const {
+  if ((role == Qt::ToolTipRole || role == Qt::StatusTipRole) && o == Qt::Horizontal && a_.aide)
+    return bulle(a_.aide(section + (a_.colonneFixe ? 1 : 0), 0));
   if (role != Qt::DisplayRole) return {};
   if (o == Qt::Horizontal) {
     const int c = section + (a_.colonneFixe ? 1 : 0);

@@ -22,6 +22,8 @@ public:
     std::function<bool(int c, int r)> editable;
     // Validation of a typed text; true when the page took it.
     std::function<bool(int c, int r, const std::string& t)> valide;
+    // Hint of a cell (what follows '|' is shown), may be empty.
+    std::function<std::string(int c, int r)> aide;
     bool colonneFixe = true;   // column 0 holds the row titles
     int premiereLigne = 2;     // first row of values
   };
