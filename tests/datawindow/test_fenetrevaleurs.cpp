@@ -195,3 +195,29 @@ TEST_F(ValeursTest, Palette) {
 }
 
 }  // namespace
+
+#include "docfiles/fusion.h"
+
+namespace {
+
+using aide::ValeursTest;
+
+// "Importer traitements" into an edited document: code 3 comes from the
+// import and the document stays modified, so that quitting asks to save.
+TEST_F(ValeursTest, ImportDeCalculsGardeLesModifications) {
+  // x, the first column of the document whose calculations are imported.
+  document({{"x", "m"}}, 1, 3);
+  memo->memo = {"v = 3*x"};
+  coeur->CompileExpressions();
+  hooks().notifieMaj = [this](int code, std::intptr_t argument) { coeur->WMKorMaj(code, argument); };
+  for (bool modifie : {true, false}) {
+    ModifFichier = modifie;
+    ImporteCalculs(KORVANEL_TEST_DATA "/docfiles/mesures.kw3");
+    EXPECT_EQ(ModifFichier, modifie);
+    EXPECT_NE(Q("v"), nullptr) << derniereErreur();
+    // The lines came in (the sheet then stops at y, unknown here).
+    EXPECT_NE(std::find(memo->memo.begin(), memo->memo.end(), "k=m*2"), memo->memo.end());
+  }
+}
+
+}  // namespace
