@@ -254,6 +254,19 @@ void Tdessin::drawTexte() {
   for (int i = 0; i < static_cast<int>(lignes.size()); ++i) SetPourCent(i, lignes);
   std::erase_if(lignes, [](const std::string& s) { return s.empty(); });
   TsurfaceDessin* c = g.canvas;
+  // Font height: hauteur per cent of the graph's mean size (restored at the end).
+  int ancienneHauteur = 0;
+  if (c) {
+    const int taille = ((L.Right - L.Left) + (L.Bottom - L.Top)) / 2;
+    ancienneHauteur = c->setHauteurFonte(std::max(1, arrondi(taille * hauteur / 100.0)));
+  }
+  struct Restaure {
+    TsurfaceDessin* c;
+    int h;
+    ~Restaure() {
+      if (c && h > 0) c->setHauteurFonte(h);
+    }
+  } restaure{c, ancienneHauteur};
   const bool opaque = isOpaque && !(ImpressionEnCours && ImpressionMonochrome);
   const int n = static_cast<int>(lignes.size());
   const int h = c ? c->TailleTexte("A").y : 14;

@@ -395,8 +395,18 @@ TEST_F(AnnotationsTest, ReperesDeLaPage) {
   EXPECT_EQ(g.Dessins.size(), 2u);
 }
 
+// Records the font heights asked for.
+class TsurfaceHauteurs : public TsurfaceFixe {
+public:
+  int setHauteurFonte(int h) override {
+    hauteurs.push_back(h);
+    return 14;
+  }
+  std::vector<int> hauteurs;
+};
+
 TEST_F(AnnotationsTest, DessinDUnTexte) {
-  TsurfaceFixe s;
+  TsurfaceHauteurs s;
   g.canvas = &s;
   Tdessin* d = AjouteDessin(g);
   d->x1 = 10;
@@ -412,6 +422,8 @@ TEST_F(AnnotationsTest, DessinDUnTexte) {
   EXPECT_EQ(s.textes[0].x, 200 - 7);
   EXPECT_EQ(d->cadre.Left, 200 - 17 - 3);
   EXPECT_GT(s.lignes, 0);
+  // 3 % of the mean size of a 400 x 400 graph, then the old height back.
+  EXPECT_EQ(s.hauteurs, (std::vector<int>{12, 14}));
   // Not centred: the frame spans the lines written downward from y2i.
   Tdessin* n = AjouteDessin(g);
   n->x2 = 50;
