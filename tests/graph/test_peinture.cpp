@@ -225,6 +225,65 @@ TEST_F(PeintureTest, GrandeurTexteSansGraduation) {
   EXPECT_TRUE(TicksMonde(g, 1, ColonneAxe(g, 1), LigneAxeAbscisse(g)).empty());
 }
 
+
+TEST_F(PeintureTest, GrillePolaire) {
+  TVecteur teta, r;
+  for (int k = 0; k < 36; ++k) {
+    teta.push_back(k * 10);
+    r.push_back(2 + std::cos(k * 0.3));
+  }
+  AngleEnDegre = true;
+  g.OptionGraphe.set(OgPolaire);
+  g.OptionGraphe.set(OgQuadrillage);
+  g.zeroPolaire = 0;
+  courbe(teta, r, 1, grandeur("theta", "\u00B0"), grandeur("r", "m"));
+  DessineGraphe(g);
+  ASSERT_TRUE(g.grapheOK);
+  // Circles at the ticks, radial lines every 15 degrees but the axes.
+  EXPECT_GE(s.ellipses.size(), 2u);
+  const TCouleur claire = CouleurClaire(couleurAxe);
+  const auto radiales = std::count_if(s.lignesFaites.begin(), s.lignesFaites.end(), [&](const auto& l) {
+    return l.p.style == psDashDot && l.p.couleur == claire;
+  });
+  EXPECT_EQ(radiales, 10);
+  // The two axes through the origin, dash-dot black.
+  EXPECT_EQ(std::count_if(s.lignesFaites.begin(), s.lignesFaites.end(),
+                          [](const auto& l) { return l.p.style == psDashDot && l.p.couleur == clBlack; }),
+            2);
+}
+
+TEST_F(PeintureTest, PistesEmpilees) {
+  TVecteur x{0, 1, 2}, a{0, 1, 2}, b{5, 3, 4}, c{-1, 1, 0};
+  g.OptionGraphe.set(OgAnalyseurLogique);
+  courbe(x, a, 1, grandeur("t", "s"), grandeur("a", "V"));
+  courbe(x, b, 2, nullptr, grandeur("b", "V"));
+  courbe(x, c, 3, nullptr, grandeur("c", "V"));
+  DessineGraphe(g);
+  ASSERT_TRUE(g.grapheOK);
+  // Three lanes one above the other, each with its axis at the left.
+  const int xAxe = ColonneAxe(g, 1);
+  for (int m = 1; m <= 3; ++m) {
+    const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    EXPECT_LT(w.courbeTop, w.courbeBottom);
+    EXPECT_TRUE(std::any_of(s.lignesFaites.begin(), s.lignesFaites.end(), [&](const auto& l) {
+      return l.x1 == xAxe && l.x2 == xAxe && l.y1 == w.courbeBottom && l.y2 == w.courbeTop;
+    })) << m;
+    if (m > 1) {
+      EXPECT_LE(g.monde[static_cast<std::size_t>(m - 1)].courbeBottom, w.courbeTop);
+    }
+  }
+}
+
+TEST_F(PeintureTest, TitreDecibel) {
+  TVecteur x{1, 2, 3}, y{0.1, 1, 10};
+  Tgrandeur* G = grandeur("G", "");
+  g.monde[1].Graduation = gdB;
+  courbe(x, y, 1, grandeur("f", "Hz"), G);
+  DessineGraphe(g);
+  EXPECT_EQ(TexteTitreAxe(g, G, 1).unite, "/dB");
+  EXPECT_TRUE(std::any_of(s.textes.begin(), s.textes.end(), [](const auto& t) { return t.s == "G /dB"; }));
+}
+
 // ---- Curves ------------------------------------------------------------------------------
 
 TEST_F(PeintureTest, UnPointDeBarresOuDeSpectre) {
