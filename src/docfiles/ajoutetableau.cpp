@@ -40,7 +40,7 @@ void TFormDDE::AjoutePressePapier() {
     ImportePressePapier();
     return;
   }
-  donnees = DecoupeLignes(LitPressePapier());
+  donnees.decoupe(LitPressePapier());
   AjouteDonnees();
 }
 
@@ -65,7 +65,7 @@ bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
     return false;
   }
   servicesOuverture().ouvreFenetres();
-  donnees = DecoupeLignes(texte);
+  donnees.decoupe(std::move(texte));
   ajoutFichier = true;
   try {
     const int r = AjoutePagesDonnees();
@@ -153,7 +153,7 @@ int TFormDDE::AjoutePagesDonnees() {
   std::string commentaire;
   if (avecTab == sTab) {
     for (; i < taille && donnees[static_cast<std::size_t>(i)].find('\t') == std::string::npos; ++i) {
-      const std::string& l = donnees[static_cast<std::size_t>(i)];
+      const std::string l(donnees[static_cast<std::size_t>(i)]);
       std::string fin = l.size() >= 4 ? l.substr(l.size() - 4) : std::string();
       for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (fin == ".EXE") EnregistreAcquisition(l);
@@ -165,7 +165,7 @@ int TFormDDE::AjoutePagesDonnees() {
   bool entete = false;
   int nbCol = 0;
   for (; i < taille; ++i) {
-    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (isLigneNumerique(l)) {
       numerique = true;
       break;
@@ -277,7 +277,7 @@ void TFormDDE::LitDonneesPage(int& i) {
     }
   }
   while (i < taille) {
-    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (l.size() > 1 && l[0] == '&' && LitSection(i)) continue;
     ++i;
   }
@@ -294,7 +294,7 @@ void TFormDDE::AjoutePointsPressePapier() {
   pageComplete = false;
   avecTab = sTab;
   separateurCSV = '\t';
-  donnees = DecoupeLignes(LitPressePapier());
+  donnees.decoupe(LitPressePapier());
   int i = 0;
   const int taille = static_cast<int>(donnees.size());
   while (i < taille && !(donnees[static_cast<std::size_t>(i)].find('\t') != std::string::npos &&
@@ -314,7 +314,7 @@ void TFormDDE::AjoutePointsPressePapier() {
 void TFormDDE::AjouteColonnesPressePapier() {
   if (!pageValide()) return;
   TCurseurAttente attente;
-  donnees = DecoupeLignes(LitPressePapier());
+  donnees.decoupe(LitPressePapier());
   avecTab = sTab;
   separateurCSV = '\t';
   const int taille = static_cast<int>(donnees.size());
@@ -325,7 +325,7 @@ void TFormDDE::AjouteColonnesPressePapier() {
   int k = 0;
   int i = 0;
   for (; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
-    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (l.find('\t') == std::string::npos) {
       AjouteCommentaire(l);
       titre_ = l;
@@ -370,7 +370,7 @@ void TFormDDE::AjouteColonnesPressePapier() {
     int r = 0;
     std::vector<std::string_view> champs;
     for (; i < taille && r < p.nmes(); ++i, ++r) {  // rows beyond the page are dropped
-      const std::string& l = donnees[static_cast<std::size_t>(i)];
+      const std::string l(donnees[static_cast<std::size_t>(i)]);
       if (l.empty() || l[0] == '&') break;
       DecoupeChamps(l, '\t', champs);
       for (int c = 0; c < nbreColonnes && c < static_cast<int>(champs.size()); ++c) {

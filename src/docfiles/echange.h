@@ -14,10 +14,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class Tpage;
 
 #include "document/tables.h"
 #include "numeric/enumerations.h"
@@ -78,10 +81,39 @@ void RazEchange();
 
 // ---- The exchange form ---------------------------------------------------------------
 
+// The lines of a table to import: one block of text and the place of each
+// line in it, so that a file of a million lines makes no string per line.
+class TlignesTableau {
+public:
+  TlignesTableau() = default;
+  TlignesTableau(const std::vector<std::string>& lignes);
+  TlignesTableau(std::initializer_list<std::string_view> lignes);
+  // The lines of a text (CR LF, LF or CR ends; no empty last line for a
+  // final end), the text kept as it is.
+  void decoupe(std::string texte);
+  std::size_t size() const { return lignes_.size(); }
+  bool empty() const { return lignes_.empty(); }
+  void clear();
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(texte_).substr(lignes_[i].debut, lignes_[i].taille);
+  }
+  // Every line rewritten by f.
+  void transforme(const std::function<void(std::string&)>& f);
+
+private:
+  template <class Liste>
+  void assemble(const Liste& lignes);
+  struct Tplace {
+    std::size_t debut, taille;
+  };
+  std::string texte_;
+  std::vector<Tplace> lignes_;
+};
+
 class TFormDDE {
 public:
   // The text lines to import (filled by the caller, emptied by the imports).
-  std::vector<std::string> donnees;
+  TlignesTableau donnees;
 
   // ---- Reading rules ----
   void DetecteSeparateur();
@@ -173,15 +205,19 @@ extern TFormDDE FormDDE;
 // The fields of a line between sep characters; a separator ending the line
 // gives no empty last field.
 void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_view>& champs);
+// The number of a field as StrToReel reads it; digits with one '.' or ','
+// and an exponent are read directly, without a copy.
+double ReelChamp(std::string_view champ);
 // A line holding only characters up to the blank.
 bool LigneVide(std::string_view ligne);
 // Appends "'" + ligne to the data window's calculation memo (when not empty).
 void AjouteCommentaire(const std::string& ligne);
 // Appends a line to the data window's calculation memo.
 void AjouteLigneMemo(const std::string& ligne);
-// The lines of a text (CR LF, LF or CR ends; no empty last line for a final
-// end).
-std::vector<std::string> DecoupeLignes(std::string_view texte);
+// Grows the page's columns once for that many rows in all (at most
+// MaxPoints), so that rows are added without copying the columns again; the
+// value columns' new memory is asked for in large pages.
+void ReserveLignes(Tpage& p, std::size_t lignes);
 // The bytes of a file, read in one block; false (and no byte) when it
 // cannot be read or holds more than tailleMax bytes.
 bool LitOctetsFichier(const std::string& nom, std::string& octets,
@@ -199,4 +235,4 @@ bool EnregistreAcquisition(const std::string& ligne);
 void CorrigeUTF8(std::string& ligne);
 // The first 8 lines hold more than 4 markers of the IMCCE ephemerides;
 // miriade: "Miriade" met in one of the lines read.
-bool EstFichierEphemerides(const std::vector<std::string>& lignes, bool& miriade);
+bool EstFichierEphemerides(const TlignesTableau& lignes, bool& miriade);

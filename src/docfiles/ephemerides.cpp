@@ -184,7 +184,7 @@ void CorrigeUTF8(std::string& ligne) {
   }
 }
 
-bool EstFichierEphemerides(const std::vector<std::string>& lignes, bool& miriade) {
+bool EstFichierEphemerides(const TlignesTableau& lignes, bool& miriade) {
   static constexpr std::array<const char*, 13> marques = {
       "\u00C9ph\u00E9m\u00E9rides", "H\u00E9liocentre", "Corps du syst\u00E8me solaire",
       "Syst\u00E8me de coordonn\u00E9es", "Sph\u00E9riques", "\u00C9poque", "Astrom\u00E9trique",
@@ -192,7 +192,7 @@ bool EstFichierEphemerides(const std::vector<std::string>& lignes, bool& miriade
   miriade = false;
   int compte = 0;
   for (std::size_t i = 0; i < lignes.size() && i < 8 && compte <= 4; ++i) {
-    std::string l = lignes[i];
+    std::string l(lignes[i]);
     CorrigeUTF8(l);
     for (const char* m : marques)
       if (contient(l, m)) ++compte;
@@ -203,7 +203,7 @@ bool EstFichierEphemerides(const std::vector<std::string>& lignes, bool& miriade
 
 bool TFormDDE::ImporteEphemeride(bool Miriade) {
   if (donnees.size() < 2) return false;
-  for (std::string& l : donnees) CorrigeUTF8(l);
+  donnees.transforme(CorrigeUTF8);
   std::array<TvoieEph, MaxColonnesEph + 1> voies;  // 1..25
   int nbreColonnes = 0;
   std::string commentaire;
@@ -214,7 +214,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
   bool entete = false;
   if (!Miriade) {
     for (; i < donnees.size(); ++i) {
-      const std::string& l = donnees[i];
+      const std::string l(donnees[i]);
       if (contient(l, "Options") || contient(l, "Colonnes")) continue;
       if (contient(l, "$$SOE")) {
         ++i;
@@ -242,7 +242,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     }
   } else {
     for (; i < donnees.size(); ++i) {
-      const std::string& l = donnees[i];
+      const std::string l(donnees[i]);
       if (contient(l, "# Nb rows")) {
         ++i;
         if (i >= donnees.size()) break;

@@ -116,25 +116,58 @@ void TFormDDE::raz() {
 
 // ---- Text helpers ---------------------------------------------------------------------
 
-std::vector<std::string> DecoupeLignes(std::string_view texte) {
-  std::vector<std::string> lignes;
-  lignes.reserve(static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) + 1);
-  const char* p = texte.data();
-  const char* const fin = p + texte.size();
+TlignesTableau::TlignesTableau(const std::vector<std::string>& lignes) { assemble(lignes); }
+
+TlignesTableau::TlignesTableau(std::initializer_list<std::string_view> lignes) { assemble(lignes); }
+
+template <class Liste>
+void TlignesTableau::assemble(const Liste& lignes) {
+  clear();
+  std::size_t total = 0;
+  for (const auto& l : lignes) total += std::string_view(l).size();
+  texte_.reserve(total);
+  lignes_.reserve(lignes.size());
+  for (const auto& l : lignes) {
+    lignes_.push_back({texte_.size(), std::string_view(l).size()});
+    texte_ += l;
+  }
+}
+
+void TlignesTableau::clear() {
+  texte_ = std::string();
+  lignes_ = std::vector<Tplace>();
+}
+
+void TlignesTableau::decoupe(std::string texte) {
+  clear();
+  texte_ = std::move(texte);
+  const char* const base = texte_.data();
+  const char* p = base;
+  const char* const fin = p + texte_.size();
+  ReserveGrandesPages(lignes_, static_cast<std::size_t>(std::count(p, fin, '\n')) + 1);
   while (p < fin) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
     const char* e = nl ? nl : fin;
     // A CR alone also ends a line.
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
     if (cr && cr + 1 < e) {
-      lignes.emplace_back(p, cr);
+      lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>(cr - p)});
       p = cr + 1;
       continue;
     }
-    lignes.emplace_back(p, cr ? cr : e);
+    lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>((cr ? cr : e) - p)});
     p = e + 1;
   }
-  return lignes;
+}
+
+void TlignesTableau::transforme(const std::function<void(std::string&)>& f) {
+  std::vector<std::string> lignes;
+  lignes.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    lignes.emplace_back((*this)[i]);
+    f(lignes.back());
+  }
+  assemble(lignes);
 }
 
 bool LitOctetsFichier(const std::string& nom, std::string& octets, std::uint64_t tailleMax) {
@@ -217,7 +250,7 @@ bool EnregistreAcquisition(const std::string& ligne) {
 bool TFormDDE::ImportePressePapier() {
   const std::string texte = LitPressePapier();
   if (texte.empty()) return false;
-  donnees = DecoupeLignes(texte);
+  donnees.decoupe(std::move(texte));
   return ImporteDonnees();
 }
 
@@ -293,7 +326,7 @@ bool ConvertitVspec(const std::string& octets, std::string& texte) {
   return true;
 }
 
-bool EstFichierIndex(const std::vector<std::string>& lignes) {
+bool EstFichierIndex(const TlignesTableau& lignes) {
   for (std::size_t i = 0; i < lignes.size(); ++i)
     if (lignes[i].find("------------") != std::string::npos)
       return i + 1 < lignes.size() && lignes[i + 1].find("Index") != std::string::npos;
@@ -319,7 +352,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
       texte = Cp1252VersUtf8(octets);
     }
   }
-  donnees = DecoupeLignes(texte);
+  donnees.decoupe(std::move(texte));
   texte.clear();
   texte.shrink_to_fit();
   bool ok = false;
@@ -376,7 +409,7 @@ bool TFormDDE::CreeDocumentDonnees() {
         break;
       }
     if (d < 0 || d + 1 >= static_cast<int>(donnees.size())) return false;
-    std::string entete = donnees[static_cast<std::size_t>(d + 1)];
+    std::string entete(donnees[static_cast<std::size_t>(d + 1)]);
     if (auto p = entete.find('-'); p != std::string::npos) entete.erase(p, 1);
     std::vector<std::string> noms, unites;
     DecodeEntete(entete, noms, unites, true);
@@ -392,7 +425,7 @@ bool TFormDDE::CreeDocumentDonnees() {
     if (!ajoutePageCourante()) return false;
     ModifFichier = true;
     for (std::size_t i = static_cast<std::size_t>(d + 2); i < donnees.size(); ++i) {
-      const std::string& l = donnees[i];
+      const std::string l(donnees[i]);
       if (l.find("Index") != std::string::npos || l.find("-------") != std::string::npos ||
           LigneVide(l))
         continue;
@@ -425,16 +458,24 @@ bool TFormDDE::CreeDocumentDonnees() {
   return true;
 }
 
+void ReserveLignes(Tpage& p, std::size_t lignes) {
+  const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
+  if (n <= p.NmesMax) return;
+  // The size setNmes gives the columns.
+  const std::size_t taille = static_cast<std::size_t>(Puissance2Sup(n)) + 1;
+  for (TVecteur& v : p.ValeurVar)
+    if (!v.empty()) ReserveGrandesPages(v, taille);
+  const int avant = p.nmes();
+  p.setNmes(n);
+  p.setNmes(avant);
+}
+
 void TFormDDE::LitDonnees(int& i, int nombre) {
   // The page's columns grown once for the lines that remain.
   if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
-    const int n = p.nmes();
-    const long long voulu = static_cast<long long>(n) + static_cast<long long>(donnees.size()) - i;
-    if (voulu > p.NmesMax) {
-      p.setNmes(static_cast<int>(std::min<long long>(voulu, MaxPoints)));
-      p.setNmes(n);
-    }
+    const std::size_t debut = static_cast<std::size_t>(std::max(i, 0));
+    ReserveLignes(p, static_cast<std::size_t>(p.nmes()) + (debut < donnees.size() ? donnees.size() - debut : 0));
   }
   while (i < static_cast<int>(donnees.size()) &&
          LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
@@ -446,7 +487,7 @@ bool TFormDDE::LitEntete(int& i) {
   int k = 0;
   titre_.clear();
   for (i = 0; i < static_cast<int>(donnees.size()); ++i) {
-    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (isLigneNumerique(l)) break;
     const std::string ext = extensionLigne(l);
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
@@ -481,7 +522,7 @@ bool TFormDDE::SansEntete(int& i) {
   for (i = 0; i < n && donnees[static_cast<std::size_t>(i)].empty(); ++i) {
   }
   if (i >= n) return false;
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   avecTab = l.find('\t') != std::string::npos ? sTab : sBlanc;
   separateurCSV = avecTab == sTab ? '\t' : ' ';
   if (!isLigneNumerique(l)) return false;
@@ -545,7 +586,7 @@ void TFormDDE::LitConstantes(int& i) {
   if (i + 3 > n) return;
   while (i < n && LigneVide(donnees[static_cast<std::size_t>(i)])) ++i;
   if (i >= n) return;
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!l.empty() && l[0] != '&') {
     const int avant = NbreGrandeurs;
     LitNoms(true, l);
@@ -596,13 +637,13 @@ double facteurVellman(std::string l, bool tension, int& zero) {
 bool TFormDDE::LitEnteteVellman() {
   int temps = -1, tension = -1;
   for (int i = 0; i < 8 && i < static_cast<int>(donnees.size()); ++i) {
-    const std::string& l = donnees[static_cast<std::size_t>(i)];
+    const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (temps < 0 && l.find("TIME STEP:") != std::string::npos) temps = i;
     if (tension < 0 && l.find("VOLTAGE STEP:") != std::string::npos) tension = i;
   }
   if (temps < 0 || tension < 0) return false;
   const auto ligne = [&](int i) {
-    return i < static_cast<int>(donnees.size()) ? donnees[static_cast<std::size_t>(i)] : std::string();
+    return i < static_cast<int>(donnees.size()) ? std::string(donnees[static_cast<std::size_t>(i)]) : std::string();
   };
   ZeroVellman = 0;
   int ignore = 0;
@@ -664,7 +705,7 @@ void TFormDDE::LitDefinitions() {
       break;
     }
   if (d < 0) return;
-  const std::string& l = donnees[static_cast<std::size_t>(d)];
+  const std::string l(donnees[static_cast<std::size_t>(d)]);
   std::size_t p = std::min<std::size_t>(2, l.size());
   int k = 0;
   auto saute = [&](auto condition) {
@@ -722,7 +763,7 @@ bool TFormDDE::LitEntetePointages() {
 
 bool TFormDDE::LitEnteteVernier() {
   if (donnees.empty() || donnees[0].find("Vernier Format 2") == std::string::npos) return false;
-  const auto ligne = [&](std::size_t i) { return i < donnees.size() ? donnees[i] : std::string(); };
+  const auto ligne = [&](std::size_t i) { return i < donnees.size() ? std::string(donnees[i]) : std::string(); };
   AjouteCommentaire(ligne(1));
   AjouteCommentaire(ligne(2));
   LitNoms(false, ligne(3));

@@ -2,6 +2,7 @@
 // meanings) and data lines, with dates and times read day/month/year and
 // h:m:s whatever the locale.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,30 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
   if (ligne.empty()) champs.clear();
 }
 
+double ReelChamp(std::string_view r) {
+  char tampon[64];
+  if (r.size() < sizeof tampon && !r.empty() && r[0] != '+') {
+    int separateurs = 0;
+    bool simple = true;
+    for (std::size_t i = 0; i < r.size() && simple; ++i) {
+      char c = r[i];
+      if (c == ',' || c == '.') {
+        ++separateurs;
+        c = '.';
+      } else {
+        simple = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
+      }
+      tampon[i] = c;
+    }
+    if (simple && separateurs <= 1) {
+      double v;
+      const auto res = std::from_chars(tampon, tampon + r.size(), v);
+      if (res.ec == std::errc() && res.ptr == tampon + r.size()) return v;
+    }
+  }
+  return StrToReel(r);
+}
+
 bool LigneVide(std::string_view ligne) {
   return std::all_of(ligne.begin(), ligne.end(),
                      [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -116,7 +141,7 @@ void TFormDDE::DetecteSeparateur() {
     }
   separateurCSV = ' ';
   for (std::size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
-    const std::string& l = donnees[i];
+    const std::string l(donnees[i]);
     if (!isLigneNumerique(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
     if (l.find(';') != std::string::npos) {
@@ -330,7 +355,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     echecDate = false;
     const bool deuxPoints = t.find(':') != std::string_view::npos;
     const bool barre = t.find('/') != std::string_view::npos;
-    if (!deuxPoints && !barre) return StrToReel(t);
+    if (!deuxPoints && !barre) return ReelChamp(t);
     const int q = k < TailleCarteColonnes ? carte[static_cast<std::size_t>(k)] : GrandeurInconnue;
     Tgrandeur* g = grandeurDe(q);
     double v = NaN;
@@ -390,9 +415,14 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     std::string_view corps = champ;
     std::string_view exposant;
     if (avecTab == sTab && !champ.empty()) {
-      const std::size_t dernier = utf8::octetDe(champ, utf8::longueur(champ) - 1);
-      std::size_t j = dernier;
-      const char32_t c = utf8::lit(champ, j);
+      // The last character (an ASCII last byte is one).
+      std::size_t dernier = champ.size() - 1;
+      char32_t c = static_cast<unsigned char>(champ.back());
+      if (c >= 0x80) {
+        dernier = utf8::octetDe(champ, utf8::longueur(champ) - 1);
+        std::size_t j = dernier;
+        c = utf8::lit(champ, j);
+      }
       if (isCaracPrefixe(c) && !(c < 128 && caracChiffre(static_cast<char>(c)))) {
         corps = champ.substr(0, dernier);
         exposant = exposantPrefixe[coefUniteDeLettre(champ.substr(dernier))];

@@ -98,9 +98,9 @@ std::string FichierMacro(const std::string& argument) {
 }
 
 void EnregistreProgramme() {
-  FormDDE.donnees = DecoupeLignes(LitPressePapier());
+  FormDDE.donnees.decoupe(LitPressePapier());
   if (FormDDE.donnees.empty()) return;
-  EnregistreAcquisition(FormDDE.donnees[0]);
+  EnregistreAcquisition(std::string(FormDDE.donnees[0]));
 }
 
 std::string ExecuteMacro(const std::string& ligne) {

@@ -40,14 +40,14 @@ int entierLigne(const std::string& l) {
 }  // namespace
 
 bool TFormDDE::LitIncertitudes(int& i) {
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!estSection(l) || l.find("INCERT") == std::string::npos) return false;
   const int n = NbreSection(l);
   const bool fonctions = l.find("FONCT") != std::string::npos;
   ++i;
   Tpage* p = pageEnCours();
   for (int j = 0; j < n && i < static_cast<int>(donnees.size()); ++j, ++i) {
-    const std::string& d = donnees[static_cast<std::size_t>(i)];
+    const std::string d(donnees[static_cast<std::size_t>(i)]);
     if (fonctions) {
       if (j >= NbreGrandeurs) continue;  // only the quantities that exist
       Tgrandeur* g = grandeurs[static_cast<std::size_t>(j)];
@@ -79,20 +79,20 @@ bool TFormDDE::LitIncertitudes(int& i) {
 }
 
 bool TFormDDE::LitVariabTexte(int& i) {
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   Tpage* p = pageEnCours();
   if (!estSection(l) || l.find("VARIAB_TEXTE") == std::string::npos || !p) return false;
   const int n = NbreSection(l);
   if (n != p->nmes() + 1) return false;
   ++i;
   if (i >= static_cast<int>(donnees.size())) return true;
-  const int q = IndexNom(donnees[static_cast<std::size_t>(i)]);
+  const int q = IndexNom(std::string(donnees[static_cast<std::size_t>(i)]));
   if (q > 0 && IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable) {
     grandeurs[static_cast<std::size_t>(q)]->fonct.genreC = g_texte;
     ConstruitListes();
     ++i;
     for (int j = 0; j < p->nmes() && i < static_cast<int>(donnees.size()); ++j, ++i)
-      p->setTexteVar(q, j, donnees[static_cast<std::size_t>(i)]);
+      p->setTexteVar(q, j, std::string(donnees[static_cast<std::size_t>(i)]));
   } else {
     i = std::min(i + n, static_cast<int>(donnees.size()));
   }
@@ -100,11 +100,11 @@ bool TFormDDE::LitVariabTexte(int& i) {
 }
 
 bool TFormDDE::LitSectionFichier(int& i) {
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (l.find("&1 FICHIER") == std::string::npos) return false;
   ++i;
   if (i < static_cast<int>(donnees.size())) {
-    if (Tpage* p = pageEnCours()) p->setNomFichierBitMap(donnees[static_cast<std::size_t>(i)]);
+    if (Tpage* p = pageEnCours()) p->setNomFichierBitMap(std::string(donnees[static_cast<std::size_t>(i)]));
     ++i;
   }
   if (TreglagesGraphe* g = grapheImport())
@@ -120,13 +120,13 @@ bool TFormDDE::LitOrigineTemps(int& i) {
 }
 
 bool TFormDDE::LitReperes(int& i) {
-  const std::string& l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!estSection(l) || l.find("REPERE") == std::string::npos) return false;
   const int n = NbreSection(l);
   ++i;
   Tpage* p = pageEnCours();
   for (int j = 0; j < n && i < static_cast<int>(donnees.size()); ++j, ++i) {
-    const std::string& d = donnees[static_cast<std::size_t>(i)];
+    const std::string d(donnees[static_cast<std::size_t>(i)]);
     const std::size_t tab = d.find('\t');
     if (tab == std::string::npos || tab < 2 || !p) continue;
     p->AjouteRepere(StrToReel(std::string_view(d).substr(0, tab)), d.substr(tab + 1));
@@ -135,7 +135,7 @@ bool TFormDDE::LitReperes(int& i) {
 }
 
 bool TFormDDE::LitOptionsGraphe(int& i) {
-  const std::string l = donnees[static_cast<std::size_t>(i)];
+  const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (l.size() <= 3 || l[0] != '&') return false;
   const int n = NbreSection(l);
   const int taille = static_cast<int>(donnees.size());
@@ -145,8 +145,8 @@ bool TFormDDE::LitOptionsGraphe(int& i) {
     i = suite;
     return true;
   }
-  auto ligne = [&](int k) -> const std::string& {  // line k = 1..n of the section
-    return donnees[static_cast<std::size_t>(i + k)];
+  auto ligne = [&](int k) {  // line k = 1..n of the section
+    return std::string(donnees[static_cast<std::size_t>(i + k)]);
   };
   auto existe = [&](int k) { return i + k < taille; };
   auto nonNul = [&](int k) { return existe(k) && ligne(k) != "0"; };

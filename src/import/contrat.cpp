@@ -184,14 +184,6 @@ bool EcritValeur(Tpage& p, int k, int i, double v) {
 
 bool EcritValeurCourante(Tpage& p, int k, double v) { return EcritValeur(p, k, p.nmes(), v); }
 
-void ReserveLignes(Tpage& p, std::size_t lignes) {
-  const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
-  if (n <= p.NmesMax) return;
-  const int avant = p.nmes();
-  p.setNmes(n);
-  p.setNmes(avant);
-}
-
 bool PointSuivant(Tpage& p) {
   if (p.nmes() >= MaxPoints) return false;
   const int avant = p.nmes();

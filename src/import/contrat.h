@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docfiles/echange.h"  // AjouteLigneMemo
+#include "docfiles/echange.h"  // AjouteLigneMemo, ReserveLignes
 #include "document/tables.h"
 
 class Tpage;
@@ -95,9 +95,6 @@ bool EcritValeur(Tpage& p, int k, int i, double v);
 // Writes v at row nmes of quantity k (the row being filled). False when the
 // column cannot hold it.
 bool EcritValeurCourante(Tpage& p, int k, double v);
-// Grows the page's columns once for that many more rows (at most
-// MaxPoints), so that rows are added without copying the columns again.
-void ReserveLignes(Tpage& p, std::size_t lignes);
 // nmes := nmes + 1 unless the page is full; false when full.
 bool PointSuivant(Tpage& p);
 // Sets the unit text of quantity k (no effect outside the table).

@@ -252,40 +252,13 @@ void TlecteurCSV::champsEnTete(int i) {
 
 namespace {
 
-// A number made of digits, one '.' or ',' and an exponent, read directly;
-// anything else through StrToReel.
-double nombreSimple(std::string_view r) {
-  char tampon[64];
-  if (r.size() < sizeof tampon && !r.empty() && r[0] != '+') {
-    int separateurs = 0;
-    bool simple = true;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      char c = r[i];
-      if (c == ',' || c == '.') {
-        ++separateurs;
-        c = '.';
-      } else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E')) {
-        simple = false;
-        break;
-      }
-      tampon[i] = c;
-    }
-    if (simple && separateurs <= 1) {
-      double v;
-      auto res = std::from_chars(tampon, tampon + r.size(), v);
-      if (res.ec == std::errc() && res.ptr == tampon + r.size()) return v;
-    }
-  }
-  return StrToReel(r);
-}
-
 bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
   const std::string_view r = Rogne(brute);
   v = NaN;
   if (r.empty() || nanOuInf(r)) return false;
   // Plain numbers, the common case, without a copy.
   if (r.find_first_of("T/: ") == std::string_view::npos && r.find('\xC2') == std::string_view::npos) {
-    v = nombreSimple(r);
+    v = ReelChamp(r);
     return !std::isnan(v);
   }
   std::string c(r);

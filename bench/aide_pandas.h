@@ -1,0 +1,58 @@
+// pandas.read_csv of a file, beside the readers of the benchmarks in the
+// same run: Debian's python3 with python3-pandas is started with an argument
+// list; it reads the file `fois` times and gives the median wall time in
+// seconds (-1 when python3 or pandas is missing).
+#pragma once
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+inline double TempsPandas(const std::string& nom, const std::string& separateur, int fois = 5) {
+  const std::string script =
+      "import statistics, sys, time\n"
+      "try:\n"
+      "    import pandas\n"
+      "except ImportError:\n"
+      "    print(-1); sys.exit(0)\n"
+      "d = []\n"
+      "for _ in range(int(sys.argv[3])):\n"
+      "    t = time.perf_counter(); pandas.read_csv(sys.argv[1], sep=sys.argv[2]); d.append(time.perf_counter() - t)\n"
+      "print(statistics.median(d))\n";
+  int tube[2];
+  if (pipe(tube) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  posix_spawn_file_actions_addclose(&actions, tube[0]);
+  std::vector<std::string> args = {"/usr/bin/python3", "-c", script, nom, separateur, std::to_string(fois)};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int r = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  if (r != 0) {
+    close(tube[0]);
+    return -1;
+  }
+  std::string sortie;
+  char tampon[256];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.append(tampon, static_cast<std::size_t>(n));
+  close(tube[0]);
+  int etat = 0;
+  waitpid(pid, &etat, 0);
+  double s = -1;
+  std::from_chars(sortie.data(), sortie.data() + sortie.size(), s);
+  return s;
+}
+
+}  // namespace bench
