@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -20,6 +22,7 @@
 
 #include "analysis/ui/optionsaffmodeledlg.h"
 #include "document/grandeur.h"
+#include "document/page.h"
 #include "document/tables.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
@@ -172,6 +175,13 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(equaDiff, &QAction::triggered, this, [this] {
     coeur_.InitEquaDiff();
     if (coeur_.traceAuto) posteCalcul(4);
+  });
+  QAction* imprime = menuModele->addAction(QStringLiteral("&Imprimer modélisation"));
+  imprime->setObjectName(QStringLiteral("ImprModeleBtn"));
+  connect(imprime, &QAction::triggered, this, [this] {
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, this);
+    if (dialogue.exec() == QDialog::Accepted) ImprModeleBtnClick(imprimante);
   });
   QAction* fermer = menuModele->addAction(QStringLiteral("&Fermer modélisation "));
   fermer->setObjectName(QStringLiteral("FermerItem"));
@@ -350,6 +360,60 @@ bool TFgrapheVariab::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas,
     if (!vues_[static_cast<std::size_t>(i)]->isVisible() || !coeur_.G(i).grapheOK) continue;
     if (!VersImprimante(coeur_.G(i), imprimante, p, paysage ? 0.9 : 0.32, bas, marge, monochrome))
       return false;
+  }
+  return true;
+}
+
+bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
+  if (!Confirmation("Impression de la modélisation")) return false;
+  imprimante.setPageOrientation(QPageLayout::Portrait);
+  QPainter p;
+  if (!p.begin(&imprimante)) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+    return false;
+  }
+  const int marge = std::max(1, imprimante.resolution() / 4);
+  int y = 0;
+  if (!VersImprimante(coeur_.G(1), imprimante, p, 0.43, y, marge, false)) {
+    p.end();
+    return false;
+  }
+  QFont fonte(QStringLiteral("DejaVu Sans"));
+  fonte.setPixelSize(std::max(8, imprimante.resolution() / 7));
+  p.setFont(fonte);
+  const int hauteurLigne = p.fontMetrics().height();
+  bool ok = true;
+  auto ligne = [&](const std::string& texte) {
+    if (!ok) return;
+    if (y + hauteurLigne > imprimante.height() - marge) {
+      if (!imprimante.newPage()) {
+        ok = false;
+        return;
+      }
+      y = marge;
+    }
+    y += hauteurLigne;
+    p.drawText(marge, y, QString::fromStdString(texte));
+  };
+  ligne("Modélisation");
+  for (const std::string& l : coeur_.modelisation.lignesModele)
+    if (!l.empty()) ligne(l);
+  auto resultatsPage = [&](int numero) {
+    const Tpage* pg = pages[static_cast<std::size_t>(numero)];
+    if (!pg) return;
+    ligne(pg->TitrePage());
+    for (const std::string& l : pg->TexteResultatModele) ligne(l);
+  };
+  if (!coeur_.G(1).superposePage) {
+    if (pageCourante >= 1 && pageCourante <= NbrePages) resultatsPage(pageCourante);
+  } else {
+    for (int k = 1; k <= NbrePages; ++k)
+      if (pages[static_cast<std::size_t>(k)] && pages[static_cast<std::size_t>(k)]->Active) resultatsPage(k);
+  }
+  p.end();
+  if (!ok || imprimante.printerState() == QPrinter::Error) {
+    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    return false;
   }
   return true;
 }

@@ -59,6 +59,12 @@ public:
   TgrapheClipBoard formatCopie = gcPng;
   // The current graph (the last one clicked).
   int indexGrCourant() const { return coeur_.indexGrCourant; }
+  // "&Imprimer modélisation": after "Impression de la modélisation", graph 1
+  // on 43 % of a portrait page, then "Modélisation", the model text and the
+  // results of the current page (of every active page when pages are
+  // superposed). A failure is shown with its reason ("Impossible
+  // d'imprimer : "); false then.
+  bool ImprModeleBtnClick(QPrinter& imprimante);
   // The pointer moved to p in the current graph (keys): the mouse position
   // set, or a move sent to the graph where the platform refuses it.
   void DeplacePointeur(const QPoint& p);

@@ -8,6 +8,9 @@
 #include <QSplitter>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -250,6 +253,30 @@ private slots:
     v.repaint();
     f_->SetCurseur(curSelect);
     QVERIFY(!g.marques.curseur[1]);
+  }
+
+  // The model printed to PDF; a printer that cannot write shows its failure.
+  void impressionDuModele() {
+    ajuste();
+    f_->vue(1).repaint();
+    QTemporaryDir dossier;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dossier.filePath(QStringLiteral("modele.pdf")));
+    journalHooks().entrees.clear();
+    hooks().confirmation = [](const std::string& m, int) { return m == "Impression de la modélisation"; };
+    hooks().afficheErreur = [](const std::string& m, int a) {
+      journalHooks().entrees.push_back({TJournalHooks::Genre::erreur, m, a, 0});
+    };
+    QVERIFY(f_->ImprModeleBtnClick(pdf));
+    QVERIFY(QFileInfo(pdf.outputFileName()).size() > 1000);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+    QPrinter refuse(QPrinter::HighResolution);
+    refuse.setOutputFormat(QPrinter::PdfFormat);
+    refuse.setOutputFileName(QStringLiteral("/dossier/inexistant/modele.pdf"));
+    QVERIFY(!f_->ImprModeleBtnClick(refuse));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
+    QVERIFY(journalHooks().dernier(TJournalHooks::Genre::erreur).rfind("Impossible d'imprimer : ", 0) == 0);
   }
 
   void messagesApresLaPeinture() {
