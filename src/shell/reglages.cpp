@@ -8,6 +8,11 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "graph/curseurs.h"
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "modelling/modelespredefinis.h"
+#include "modelling/optionsmodele.h"
 #include "document/evaluateur.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
@@ -294,6 +299,79 @@ const std::vector<Tcle>& tableCles() {
   return table;
 }
 
+// The settings that the graph and modelling libraries read live there as
+// their own globals; the settings file keeps them in `reglages`. After each
+// reading they go to the libraries, and before each writing they come back,
+// since the option dialogs change the libraries' copies.
+void appliqueMoteurs() {
+  const TreglagesShell& r = reglages;
+  AjustementLevenberg = r.AjustementLevenberg;
+  AvecChi2 = r.AvecChi2;
+  AjustageAutoGr = r.AjusteAutoGr;
+  VisuAjuste = r.VisuAjuste;
+  BandeConfiance = r.BandeConfiance;
+  BandePrediction = r.BandePrediction;
+  Pvaleur = r.AffichePvaleur;
+  AffIncertParam = r.AffIncertParam;
+  CoeffEllipse = r.CoeffEllipse;
+  CoeffEllipseTrace = r.CoeffEllipse;
+  Cosinus = r.ModeleCosinus;
+  Decibel = r.ModeleDecibel;
+  Qualite = r.ModeleQualite;
+  ModelePourCent = r.ModelePourCent;
+  NbreMonteCarlo = r.NbreMonteCarlo;
+  AfficheCoeffCorrel = r.AfficheCoeffCorrel;
+  NchiffresCorrel = r.NchiffresCorrel;
+  ModeleManuel = r.ModeleManuel;
+  UnitParam = r.UnitParam;
+  IncertRect = r.IncertRect;
+  WidthEcran = r.WidthEcran;
+  NbreTexte = r.NbreTexte;
+  ZoneVirage = static_cast<std::uint8_t>(r.ZoneVirage);
+  VitesseImposee = r.VitesseImposee;
+  ReperePage = r.ReperePage;
+  couleurVecteur = {r.couleurVecteur[0], r.couleurVecteur[1]};
+  TailleTick = r.TailleTick;
+  TailleTexteGraphe = r.TailleTexteGraphe;
+  couleurTangente = r.couleurTangente;
+  couleurReticule = r.couleurReticule;
+  couleurFondReticule = r.couleurFondReticule;
+  couleurIdent = r.couleurIdent;
+  styleTangente = static_cast<TPenStyle>(std::clamp(r.styleTangente, 0, 4));
+  styleReticule = static_cast<TPenStyle>(std::clamp(r.styleReticule, 0, 4));
+  motifIdent = static_cast<Tmotif>(std::clamp(r.motifIdent, 0, static_cast<int>(mLigneEuler)));
+  hauteurIdent = r.hauteurIdent;
+  cadreIdent = r.cadreIdent;
+  opaqueIdent = r.opaqueIdent;
+  ImpressionMonochrome = r.ImpressionMonochrome;
+  MenuPermisGraphe = r.MenuPermis;
+  bornesPermises = ModuleGraphePermis(moduleBornes);
+}
+
+void recupereMoteurs() {
+  TreglagesShell& r = reglages;
+  r.AjustementLevenberg = AjustementLevenberg;
+  r.AvecChi2 = AvecChi2;
+  r.AjusteAutoGr = AjustageAutoGr;
+  r.VisuAjuste = VisuAjuste;
+  r.BandeConfiance = BandeConfiance;
+  r.BandePrediction = BandePrediction;
+  r.AffichePvaleur = Pvaleur;
+  r.AffIncertParam = AffIncertParam;
+  r.ModeleCosinus = Cosinus;
+  r.ModeleDecibel = Decibel;
+  r.ModeleQualite = Qualite;
+  r.ModelePourCent = ModelePourCent;
+  r.NbreMonteCarlo = NbreMonteCarlo;
+  r.AfficheCoeffCorrel = AfficheCoeffCorrel;
+  r.NchiffresCorrel = NchiffresCorrel;
+  r.ModeleManuel = ModeleManuel;
+  r.UnitParam = UnitParam;
+  r.IncertRect = IncertRect;
+  r.ReperePage = ReperePage;
+  r.TailleTexteGraphe = TailleTexteGraphe;
+}
+
 // Rules applied after each options reading.
 void reglesApresLecture() {
   if (reglages.AvecChi2) TraceIncertitude = true;
@@ -308,6 +386,7 @@ void reglesApresLecture() {
   if (!existe(RepertoireTemp, true)) RepertoireTemp = RepertoireTempSysteme;
   AjouteBackSlash(RepertoireTemp);
   FixeNomsFichiersTemporaires();
+  appliqueMoteurs();
 }
 
 void litCles(const TiniMemoire& ini, unsigned lecture, bool general) {
@@ -364,6 +443,7 @@ void LitMenusEtAcquisition() {
   reglages.MenuPermis =
       static_cast<std::uint32_t>(ini.ReadInteger("Korvanel", "Menus", 0x7FFFFFFF) & 0xFFFFFFFFLL);
   litAcquisition(ini);
+  appliqueMoteurs();
 }
 
 void ResetConfig() {
@@ -375,6 +455,7 @@ void ResetConfig() {
 }
 
 bool sauveOptions() {
+  recupereMoteurs();
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   ini.WriteInteger("Korvanel", "Menus", reglages.MenuPermis);
@@ -393,6 +474,7 @@ bool LitIniDemarrage(std::vector<std::string>& mru) {
   mru.clear();
   for (int i = 0; i < NbreMru; ++i) mru.push_back(ini.ReadString("Fichier", "MRU" + std::to_string(i), ""));
   litCles(ini, lectureA, false);
+  appliqueMoteurs();
   const bool arecuperer = ini.ReadBool("Sauvegarde", "Arecuperer", false);
   TiniFichier fichier(FichierIniUtilisateur);
   fichier.WriteBool("Sauvegarde", "Arecuperer", true);
@@ -401,6 +483,7 @@ bool LitIniDemarrage(std::vector<std::string>& mru) {
 
 bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre) {
   // Key by key, as the options image would give the same content.
+  recupereMoteurs();
   TiniFichier fichier(FichierIniUtilisateur);
   TiniMemoire image = fichier.image();
   for (std::size_t i = 0; i < mru.size() && i < NbreMru; ++i)

@@ -9,6 +9,9 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "graph/reglagestrace.h"
+#include "modelling/modelespredefinis.h"
+#include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/fft.h"
 #include "numeric/fmath.h"
@@ -105,6 +108,25 @@ TEST_F(Reglages, BornesEtReglesApresLecture) {
       {"[Korvanel]\nChi2=1\n[Graphe]\nEllipse=0\n", false, [] { EXPECT_TRUE(TraceIncertitude); }},
       {"[Graphe]\nCoeffEllipse=2\n", false, [] { EXPECT_DOUBLE_EQ(reglages.CoeffEllipse, 2.58); }},
       {"[Graphe]\nCoeffEllipse=9\n", false, [] { EXPECT_DOUBLE_EQ(reglages.CoeffEllipse, 2.58); }},
+      // Settings read by the graph and modelling libraries reach their copies.
+      {"[Graphe]\nCoeffEllipse=1\n", false,
+       [] {
+         EXPECT_DOUBLE_EQ(CoeffEllipse, 1.96);
+         EXPECT_DOUBLE_EQ(CoeffEllipseTrace, 1.96);
+       }},
+      {"[Calcul]\nCosinus=0\nDecibel=1\nQualite=0\n[Korvanel]\nLevenberg=1\nAjusteAutoGr=1\n", false,
+       [] {
+         EXPECT_FALSE(Cosinus);
+         EXPECT_TRUE(Decibel);
+         EXPECT_FALSE(Qualite);
+         EXPECT_TRUE(AjustementLevenberg);
+         EXPECT_TRUE(AjustageAutoGr);
+       }},
+      {"[Graphe]\nReperePage=0\n[Korvanel]\nIncertRect=2\n", false,
+       [] {
+         EXPECT_EQ(ReperePage, 0);
+         EXPECT_EQ(IncertRect, 2);
+       }},
       {"[Korvanel]\nIncertRect=-3\n", false, [] { EXPECT_EQ(reglages.IncertRect, 0); }},
       {"[Fonte]\nTailleMemo=13\n", false, [] { EXPECT_EQ(TailleFonteMemo, 12); }},
       {"[Graphe]\nFonte=Arial\n[Fonte]\nName=Liberation Sans\n", false,
@@ -177,6 +199,7 @@ TEST_F(Reglages, SauveOptionsGardeLesAutresSections) {
   litOptions();
   DispositionFenetres = 4;  // manual placement is never written
   precision = 6;
+  Cosinus = false;  // as the modelling options dialog leaves it
   ListeAcquisition = {"/opt/a"};
   ASSERT_TRUE(sauveOptions());
   TiniMemoire ini;
@@ -185,6 +208,7 @@ TEST_F(Reglages, SauveOptionsGardeLesAutresSections) {
   EXPECT_FALSE(ini.ValueExists("Impression", "Bold"));
   EXPECT_EQ(ini.ReadInteger("FENETRE", "Disposition", -1), 2);
   EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", -1), 6);
+  EXPECT_FALSE(ini.ReadBool("Calcul", "Cosinus", true));
   EXPECT_EQ(ini.ReadSectionValues("Acquisition"), std::vector<std::string>{"0=/opt/a"});
   EXPECT_EQ(lis(FichierIniUtilisateur).find('\r'), std::string::npos);
 }
