@@ -216,7 +216,7 @@ void AjouteCommentaire(const std::string& ligne);
 void AjouteLigneMemo(const std::string& ligne);
 // Grows the page's columns once for that many rows in all (at most
 // MaxPoints), so that rows are added without copying the columns again; the
-// value columns' new memory is asked for in large pages.
+// columns' new memory is asked for in large pages.
 void ReserveLignes(Tpage& p, std::size_t lignes);
 // The bytes of a file, read in one block; false (and no byte) when it
 // cannot be read or holds more than tailleMax bytes.

@@ -461,10 +461,17 @@ bool TFormDDE::CreeDocumentDonnees() {
 void ReserveLignes(Tpage& p, std::size_t lignes) {
   const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
   if (n <= p.NmesMax) return;
-  // The size setNmes gives the columns.
+  // The size setNmes gives the columns it grows (those that exist).
   const std::size_t taille = static_cast<std::size_t>(Puissance2Sup(n)) + 1;
-  for (TVecteur& v : p.ValeurVar)
+  auto reserve = [taille](TVecteur& v) {
     if (!v.empty()) ReserveGrandesPages(v, taille);
+  };
+  for (int k = 0; k < NbreSlots; ++k) {
+    reserve(p.ValeurVar[static_cast<std::size_t>(k)]);
+    reserve(p.IncertVar[static_cast<std::size_t>(k)]);
+  }
+  for (TVecteur& v : p.ValeurTheorique) reserve(v);
+  reserve(p.incertNulle);
   const int avant = p.nmes();
   p.setNmes(n);
   p.setNmes(avant);
