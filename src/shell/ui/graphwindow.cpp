@@ -1,8 +1,11 @@
 // The main window's command that opens the variables graph window.
+#include <algorithm>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
 void TFKorvanelMain::GrapheOpen() {
@@ -16,6 +19,10 @@ void TFKorvanelMain::GrapheOpen() {
     s->setAttribute(Qt::WA_DeleteOnClose, false);
     s->resize(std::min(900, std::max(mdi()->width(), 300)), std::min(600, std::max(mdi()->height(), 200)));
   }
+  // Copies follow the settings' picture format: 1 JPEG, 2 bitmap, 3 PNG; the
+  // metafile choice (0) has no Linux form and copies PNG.
+  static constexpr TgrapheClipBoard formats[4] = {gcPng, gcJpeg, gcBitmap, gcPng};
+  f->formatCopie = formats[std::clamp(reglages.FormatClipGraphe, 0, 3)];
   for (QMdiSubWindow* s : mdi()->subWindowList())
     if (s->widget() == f) {
       if (s->isMinimized()) s->showNormal();
