@@ -46,7 +46,8 @@ Tpage::Tpage() {
     Y_inter[m] = NaN;
     ValeurTheorique[m] = vecteurNaN(NmesMax);
   }
-  incertNulle.assign(static_cast<std::size_t>(NmesMax) + 1, 0.0);
+  // incertNulle is made by the graph that first draws a curve without
+  // uncertainties.
   iRaie1.fill(1);
   StoechBecher = StoechBecherGlb;
   StoechBurette = StoechBuretteGlb;
@@ -86,7 +87,7 @@ void Tpage::setNmes(int valeur) {
   const std::size_t taille = static_cast<std::size_t>(nouveauMax) + 1;
   try {
     for (int m = 1; m <= MaxModeles; ++m) ValeurTheorique[m].resize(taille, 0.0);
-    incertNulle.resize(taille, 0.0);
+    if (!incertNulle.empty()) incertNulle.resize(taille, 0.0);
     for (int i = 0; i < NbreSlots; ++i) {
       if (ValeurVar[i].empty()) continue;
       LibereLisseP(i);

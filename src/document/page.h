@@ -163,6 +163,8 @@ public:
   std::array<int, NbreSlots> iRaie1{};
   std::array<TVecteur, NbreSlots> FFTimag, FFTreel, FFTampl;
   std::array<TVecteur, MaxModeles + 1> ValeurTheorique;
+  // Zero uncertainties for curves without their own: empty until a graph
+  // needs it (it then holds NmesMax + 1 zeros).
   TVecteur incertNulle;
   int debutFFT = 0, finFFT = -1;
   bool chi2Actif = false;

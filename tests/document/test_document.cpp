@@ -144,6 +144,20 @@ TEST_F(Document, EchangeGardeLesDonneesAvecLeurGrandeur) {
   EXPECT_EQ(G(0)->valeurCourante, 9);
 }
 
+// The zero uncertainties of curves drawn without their own are made only
+// when a graph asks for them, then follow the page's capacity.
+TEST_F(Document, ZerosDIncertitudeFaitsALaDemande) {
+  AjouteExperimentale("x", Variable);
+  Tpage* p = nouvellePage(10);
+  EXPECT_TRUE(p->incertNulle.empty());
+  p->setNmes(5000);
+  EXPECT_TRUE(p->incertNulle.empty());
+  p->incertNulle.assign(static_cast<std::size_t>(p->NmesMax) + 1, 0.0);
+  p->setNmes(9000);
+  ASSERT_EQ(p->incertNulle.size(), static_cast<std::size_t>(p->NmesMax) + 1);
+  EXPECT_EQ(p->incertNulle[9000], 0.0);
+}
+
 TEST_F(Document, CapaciteDesPages) {
   AjouteExperimentale("x", Variable);
   Tpage* p = nouvellePage(10);
