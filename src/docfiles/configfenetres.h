@@ -62,6 +62,8 @@ using TsetOptionGraphe = std::bitset<8>;
 // Options of a graph's model curves (scale on the models, extrapolation,
 // drawn only on request), shared by the graph and the modelling.
 enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
+// Styles of a fit-bound marker (graph painting and the bounds commands).
+enum TstyleBorne : std::uint8_t { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
 using TsetOptionModele = std::bitset<3>;
 
 // One ordinate slot of a graph: the quantities drawn, the world that scales

@@ -62,7 +62,6 @@ enum Tidentification : std::uint8_t {
 };
 // Model options (ToptionModele) and model states (TetatModele) belong to the
 // window settings (docfiles/configfenetres.h) and to the modelling.
-enum TstyleBorne : std::uint8_t { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
 enum tResidu : std::uint8_t { Rsimple, RNormalise, rStandardise };
 
 // What a cursor measures (coX, coY, coPente, coDeltaX, coDeltaY).

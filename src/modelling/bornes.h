@@ -16,8 +16,7 @@
 #include "modelling/modelespredefinis.h"
 #include "modelling/modelisation.h"
 
-// Styles of a grabbed bound marker.
-enum TstyleBorne : int { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
+// TstyleBorne (docfiles/configfenetres.h) names the grabbed marker.
 
 // Captions of the bounds menu.
 inline constexpr const char* texteBornesNouveauModele = "Bornes et nouveau modèle";
