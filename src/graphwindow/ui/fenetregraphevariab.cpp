@@ -117,6 +117,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   grBtn->setMenu(menuGraphes);
   grBtn->setPopupMode(QToolButton::InstantPopup);
   outils_->addWidget(grBtn);
+  construitMenusModele();
   vbox->addWidget(outils_);
 
   ordonnees_ = new QToolBar(this);

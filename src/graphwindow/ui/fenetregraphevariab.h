@@ -6,6 +6,7 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "graphwindow/graphevariab.h"
 #include "numeric/ui/recepteurmaj.h"
@@ -19,6 +20,7 @@ class QComboBox;
 class TpanneauModele;
 class TvueGraphe;
 class TOptionsAffModeleDlg;
+class TcommandesModeleGr;
 
 class TFgrapheVariab : public QWidget, public TrecepteurMaj {
   Q_OBJECT
@@ -68,6 +70,13 @@ public:
   // The pointer moved to p in the current graph (keys): the mouse position
   // set, or a move sent to the graph where the platform refuses it.
   void DeplacePointeur(const QPoint& p);
+  // Predefined models and fit bounds of graph 1, its axes filled in first.
+  TcommandesModeleGr& commandesModele();
+  // "Bornes de ..." / "Bornes et nouveau modèle": the next rectangle of the
+  // bounds tool sets the bounds of model b.
+  void BornesClick(int b);
+  // "RàZ des bornes".
+  void RazBornesClick();
   // Messages of a paint, shown once after it through the event loop.
   void messagesApresPeinture(const std::vector<std::string>& messages);
 
@@ -90,4 +99,9 @@ private:
   QComboBox* abscisseCB_ = nullptr;
   int largeurPanneau_ = 300;
   TOptionsAffModeleDlg* optionsAffModele_ = nullptr;
+  void construitMenusModele();
+  struct SupprimeCommandes {
+    void operator()(TcommandesModeleGr* c) const;
+  };
+  std::unique_ptr<TcommandesModeleGr, SupprimeCommandes> commandes_;
 };

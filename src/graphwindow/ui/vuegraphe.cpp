@@ -10,6 +10,7 @@
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "modelling/bornes.h"
 
 TvueGraphe::TvueGraphe(TFgrapheVariab& fenetre, int index, QWidget* parent)
     : QWidget(parent), fenetre_(fenetre), index_(index) {
@@ -109,7 +110,13 @@ void TvueGraphe::mousePressEvent(QMouseEvent* e) {
   c.indexGrCourant = index_;
   if (e->button() != Qt::LeftButton) return;
   const QPoint pos = e->position().toPoint();
+  // A bound marker under the pointer is dragged, whatever the tool.
+  if (index_ == 1 && c.G(1).grapheOK && c.Curseur != curMove && GetBorne(c.G(1), pos.x(), pos.y(), borne_)) {
+    borneEnCours_ = true;
+    return;
+  }
   switch (c.Curseur) {
+    case curBornes:
     case curZoomAv:
       bandeActive_ = true;
       debut_ = pos;
@@ -145,6 +152,11 @@ void TvueGraphe::mouseMoveEvent(QMouseEvent* e) {
     update();
     return;
   }
+  if (borneEnCours_) {
+    SetBorne(c.G(1), pos.x(), pos.y(), borne_);
+    invalide();
+    return;
+  }
   if (bandeActive_) {
     bande_ = QRect(debut_, pos).normalized();
     update();
@@ -155,6 +167,32 @@ void TvueGraphe::mouseMoveEvent(QMouseEvent* e) {
 
 void TvueGraphe::mouseReleaseEvent(QMouseEvent*) {
   TgrapheVariab& c = fenetre_.coeur();
+  if (borneEnCours_) {
+    borneEnCours_ = false;
+    TgrapheKor& g = c.G(1);
+    const auto ic = static_cast<std::size_t>(borne_.IndexCourbe);
+    if (ic < g.courbes.size() && g.courbes[ic])
+      fenetre_.commandesModele().FinDeplaceBorne(borne_.IndexModele, borne_.style, g.courbes[ic]->DebutC,
+                                                 g.courbes[ic]->finC);
+    invalide();
+    return;
+  }
+  if (bandeActive_ && c.Curseur == curBornes) {
+    bandeActive_ = false;
+    if (index_ == 1 && c.G(1).grapheOK && bande_.width() > 0 && bande_.height() > 0) {
+      // The rectangle in values of the abscissa and of the bounds' world.
+      TcommandesModeleGr& cmd = fenetre_.commandesModele();
+      const auto monde = static_cast<TindiceMonde>(cmd.MondeBornes());
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      c.G(1).MondeXY(bande_.left(), bande_.top(), monde, x1, y1);
+      c.G(1).MondeXY(bande_.right(), bande_.bottom(), monde, x2, y2);
+      cmd.BornesRectangle(x1, y1, x2, y2);
+      c.G(1).borneVisible = cmd.borneVisible;
+      c.G(1).modif.set(gmModele);
+    }
+    invalide();
+    return;
+  }
   if (bandeActive_) {
     bandeActive_ = false;
     if (bande_.width() > 2 && bande_.height() > 2) {

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "graph/curseurs.h"
+
 class TFgrapheVariab;
 
 class TvueGraphe : public QWidget {
@@ -44,6 +46,9 @@ private:
   QRect bande_;
   QPoint debut_;
   bool panEnCours_ = false;
+  // A fit-bound marker being dragged.
+  bool borneEnCours_ = false;
+  Tborne borne_;
   int x0_ = 0, y0_ = 0;
   int derniereDistance_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/bornes.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
@@ -108,6 +109,70 @@ private slots:
     f_.reset();
     LibereModeles();
     RazCoeur();
+  }
+
+  // "Affine" of the predefined-model menu: the model text in the panel and
+  // the first estimates of its parameters from the page's points.
+  void modelePredefiniEcritLeModele() {
+    pageCourante = 2;  // y = 2 t exactly
+    QAction* affine = f_->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(static_cast<int>(mgAffine)));
+    QVERIFY(affine);
+    affine->trigger();
+    QCoreApplication::processEvents();
+    const QString texte = f_->panneau().memoModele()->toPlainText();
+    QVERIFY2(texte.startsWith(QStringLiteral("y=")), qPrintable(texte));
+    QVERIFY(f_->panneauVisible());
+    QVERIFY(NbreParametres[ParamNormal] >= 2);
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+      const QString nom = QString::fromStdString(parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom);
+      const double v = pages[2]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)];
+      QVERIFY2(std::isfinite(v), qPrintable(nom));
+      // The edit of the parameter's row shows its value.
+      QVERIFY(!f_->panneau().edit(k)->text().isEmpty());
+    }
+  }
+
+  // The bounds tool: a rectangle around points 10 to 20 sets the fit range
+  // of model 1; "RàZ des bornes" gives the whole page back.
+  void rectangleDesBornesPuisRaz() {
+    f_.reset();
+    std::vector<double> y;
+    for (int k = 0; k <= 30; ++k) y.push_back(2.0 * k + 1);
+    page(y);
+    f_ = std::make_unique<TFgrapheVariab>();
+    f_->resize(900, 600);
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    f_->BornesClick(1);
+    QCOMPARE(f_->coeur().Curseur, curBornes);
+    TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(g.grapheOK);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    // Corners on the line y = 2t + 1 at t = 9.5 and 20.5, a few pixels out.
+    g.WindowXY(9.5, 20, 1, x1, y1);
+    g.WindowXY(20.5, 42, 1, x2, y2);
+    QVERIFY(x2 - x1 > 20);
+    QVERIFY(y1 - y2 > 20);
+    y1 += 5;
+    y2 -= 5;
+    TvueGraphe& v = f_->vue(1);
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(x1, y1));
+    QTest::mouseMove(&v, QPoint(x2, y2));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(x2, y2));
+    Tpage* p = pages[static_cast<std::size_t>(pageCourante)];
+    QCOMPARE(p->Debut[1], 10);
+    QCOMPARE(p->Fin[1], 20);
+    QAction* raz = f_->findChild<QAction*>(QStringLiteral("RazBornesItem"));
+    QVERIFY(raz);
+    QCOMPARE(raz->text(), QString::fromUtf8(texteRazBornes));
+    raz->trigger();
+    QCOMPARE(p->Debut[1], 0);
+    QCOMPARE(p->Fin[1], 30);
   }
 
   void coordonneesParDefaut() {

@@ -1,0 +1,118 @@
+// The predefined-model menu, the bounds menu and the bounds commands of the
+// variables graph window (kept apart from the window's other dialogs).
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/bornes.h"
+#include "modelling/ui/choixmodeledlg.h"
+
+namespace {
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+void TFgrapheVariab::SupprimeCommandes::operator()(TcommandesModeleGr* c) const { delete c; }
+
+void TFgrapheVariab::construitMenusModele() {
+  // Predefined models and fit bounds.
+  QMenu* menuModeles = new QMenu(this);
+  menuModeles->setObjectName(QStringLiteral("ModeleGrMenu"));
+  for (const TitemModeleGr& it : ItemsModeleGr) {
+    QAction* a = menuModeles->addAction(QString::fromUtf8(it.titre));
+    a->setObjectName(QStringLiteral("ModeleGr%1").arg(static_cast<int>(it.genre)));
+    const TgenreModeleGr genre = it.genre;
+    connect(a, &QAction::triggered, this, [this, genre] { commandesModele().ChoisitModelePredefini(genre); });
+  }
+  QAction* autres = menuModeles->addAction(QString::fromUtf8(texteModelesAutres));
+  autres->setObjectName(QStringLiteral("ModeleGrAutres"));
+  connect(autres, &QAction::triggered, this, [this] { commandesModele().ModelGrClick(); });
+  auto* modeleGrBtn = new QToolButton(outils_);
+  modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
+  modeleGrBtn->setText(QStringLiteral("Modèles"));
+  modeleGrBtn->setMenu(menuModeles);
+  modeleGrBtn->setPopupMode(QToolButton::InstantPopup);
+  outils_->addWidget(modeleGrBtn);
+  QMenu* menuBornes = new QMenu(this);
+  menuBornes->setObjectName(QStringLiteral("BornesMenu"));
+  std::array<QAction*, MaxModeles + 1> itemsBornes{};
+  for (int b = 1; b <= MaxModeles; ++b) {
+    QAction* a = menuBornes->addAction(QString());
+    a->setObjectName(QStringLiteral("Bornes%1").arg(b));
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, b] { BornesClick(b); });
+    itemsBornes[static_cast<std::size_t>(b)] = a;
+  }
+  QAction* razBornes = menuBornes->addAction(QString::fromUtf8(texteRazBornes));
+  razBornes->setObjectName(QStringLiteral("RazBornesItem"));
+  razBornes->setToolTip(QString::fromUtf8(aideRazBornes).section(QLatin1Char('|'), 1));
+  connect(razBornes, &QAction::triggered, this, &TFgrapheVariab::RazBornesClick);
+  connect(menuBornes, &QMenu::aboutToShow, this, [this, itemsBornes] {
+    const auto items = commandesModele().MenuBornes();
+    for (int b = 1; b <= MaxModeles; ++b) {
+      QAction* a = itemsBornes[static_cast<std::size_t>(b)];
+      const TitemBornes& it = items[static_cast<std::size_t>(b)];
+      a->setText(enQt(it.titre));
+      a->setToolTip(enQt(it.aide).section(QLatin1Char('|'), 1));
+      a->setVisible(it.visible);
+    }
+  });
+  auto* bornesBtn = new QToolButton(outils_);
+  bornesBtn->setObjectName(QStringLiteral("BornesBtn"));
+  bornesBtn->setText(QStringLiteral("Bornes"));
+  bornesBtn->setMenu(menuBornes);
+  bornesBtn->setPopupMode(QToolButton::InstantPopup);
+  outils_->addWidget(bornesBtn);
+}
+
+TcommandesModeleGr& TFgrapheVariab::commandesModele() {
+  if (!commandes_) {
+    commandes_.reset(new TcommandesModeleGr(coeur_.modelisation));
+    TrappelsModeleGr& r = commandes_->rappels;
+    r.montreDialogue = [this](TchoixModele& c) { return MontreChoixModele(c, this); };
+    r.repeint = [this] {
+      panneau_->chargeMemo();
+      panneau_->AfficheParametres();
+      panneau_->MajResultat();
+      coeur_.G(1).modif.set(gmModele);
+      coeur_.G(1).modif.set(gmValeurModele);
+      vues_[1]->invalide();
+    };
+    r.miseEnPage = [this] {
+      if (!panneauVisible()) AffichePanelModele(true);
+      panneau_->DimensionnePanelModele();
+    };
+    r.focusParametre = [this] {
+      if (QLineEdit* e = panneau_->edit(1)) e->setFocus();
+    };
+  }
+  // Graph 1's slots and the quantities of its worlds.
+  TcommandesModeleGr& c = *commandes_;
+  const TgrapheKor& g = coeur_.G(1);
+  c.coordonnee = g.coordonnee;
+  c.NbreOrdonnee = std::max(1, g.NbreOrdonnee);
+  c.nomAxe = {};
+  c.nomAxe[0] = g.coordonnee[1].nomX;
+  for (int s = c.NbreOrdonnee; s >= 1; --s) {
+    const TCoordonnee& co = g.coordonnee[static_cast<std::size_t>(s)];
+    if (co.iMondeC >= 1 && co.iMondeC <= 3 && !co.nomY.empty())
+      c.nomAxe[static_cast<std::size_t>(co.iMondeC)] = co.nomY;
+  }
+  c.borneVisible = g.borneVisible;
+  return c;
+}
+
+void TFgrapheVariab::BornesClick(int b) {
+  commandesModele().ChoisitBornes(b);
+  SetCurseur(curBornes);
+}
+
+void TFgrapheVariab::RazBornesClick() {
+  commandesModele().RazBornes();
+  coeur_.G(1).borneVisible = commandes_->borneVisible;
+}
+
