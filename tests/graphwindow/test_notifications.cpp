@@ -1,4 +1,5 @@
 // The reaction of the variables graph window to the update codes.
+#include "docfiles/echange.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -119,6 +120,21 @@ TEST_F(NotificationsTest, NouveauDocumentPuisFinDeLecture) {
   EXPECT_EQ(f->G(1).coordonnee[1].nomX, "t");
   EXPECT_FALSE(f->panneauModele);
   EXPECT_FALSE(redessins.empty());
+}
+
+// The scales an imported table asked for (a log ordinate, zero included)
+// reach graph 1 at the end of the reading, once.
+TEST_F(NotificationsTest, EchellesImporteesAppliqueesEnFinDeLecture) {
+  f->WMKorMaj(MajNouveau, 0);
+  mondesImportes = TmondesImportes();
+  mondesImportes.monde[1].Graduation = gLog;
+  mondesImportes.monde[1].zeroInclus = true;
+  mondesImportes.modifie = true;
+  f->WMKorMaj(MajGrandeur, 0);
+  EXPECT_EQ(f->G(1).monde[1].Graduation, gLog);
+  EXPECT_TRUE(f->G(1).monde[1].zeroInclus);
+  EXPECT_EQ(f->G(1).monde[0].Graduation, gLin);
+  EXPECT_FALSE(mondesImportes.modifie);
 }
 
 // A page change fits the new page like page 1 when page 1's model is
