@@ -202,6 +202,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
       vues_[static_cast<std::size_t>(i)]->invalide();
   };
   r.posteCalcul = [this](int code) { posteCalcul(code); };
+  r.posteInitModele = [this] { posteInitModele(); };
   r.afficheParametres = [this] { panneau_->AfficheParametres(); };
   r.majResultat = [this] { panneau_->MajResultat(); };
   r.affichePanneau = [this](bool v) { AffichePanelModele(v); };

@@ -42,6 +42,8 @@ public:
   bool panneauVisible() const;
   // WM_Calcul posted to the window itself.
   void posteCalcul(int code);
+  // Posts the templates' first estimates for the current page (WM_InitModele).
+  void posteInitModele();
   // The fit of the "Ajuster" button (F3): a typed value taken, then fitted.
   void AjusteBtnClick();
   // "Modèle en titre du graphe": the display options dialog, then the title.

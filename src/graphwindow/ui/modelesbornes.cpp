@@ -1,6 +1,7 @@
 // The predefined-model menu, the bounds menu and the bounds commands of the
 // variables graph window (kept apart from the window's other dialogs).
 #include <QAction>
+#include <QMetaObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -26,11 +27,17 @@ void TFgrapheVariab::construitMenusModele() {
     QAction* a = menuModeles->addAction(QString::fromUtf8(it.titre));
     a->setObjectName(QStringLiteral("ModeleGr%1").arg(static_cast<int>(it.genre)));
     const TgenreModeleGr genre = it.genre;
-    connect(a, &QAction::triggered, this, [this, genre] { commandesModele().ChoisitModelePredefini(genre); });
+    connect(a, &QAction::triggered, this, [this, genre] {
+      commandesModele().ChoisitModelePredefini(genre);
+      coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
+    });
   }
   QAction* autres = menuModeles->addAction(QString::fromUtf8(texteModelesAutres));
   autres->setObjectName(QStringLiteral("ModeleGrAutres"));
-  connect(autres, &QAction::triggered, this, [this] { commandesModele().ModelGrClick(); });
+  connect(autres, &QAction::triggered, this, [this] {
+    commandesModele().ModelGrClick();
+    coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
+  });
   auto* modeleGrBtn = new QToolButton(outils_);
   modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
   modeleGrBtn->setText(QStringLiteral("Modèles"));
@@ -103,7 +110,23 @@ TcommandesModeleGr& TFgrapheVariab::commandesModele() {
       c.nomAxe[static_cast<std::size_t>(co.iMondeC)] = co.nomY;
   }
   c.borneVisible = g.borneVisible;
+  // A model typed in the panel since the last template ends the template.
+  c.IsModeleMagnum = coeur_.IsModeleMagnum;
   return c;
+}
+
+// WM_InitModele: a page that has just become current gets the templates'
+// first estimates, after the notification that asked for them.
+void TFgrapheVariab::posteInitModele() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        commandesModele().InitModele();
+        panneau_->AfficheParametres();
+        panneau_->MajResultat();
+        vues_[1]->invalide();
+      },
+      Qt::QueuedConnection);
 }
 
 void TFgrapheVariab::BornesClick(int b) {

@@ -132,6 +132,37 @@ private slots:
     }
   }
 
+  // With a template's model, a new current page gets its own first
+  // estimates (posted, after the notification): "Affine" chosen on page 2
+  // (y = 2t), then page 1 becomes current.
+  void pageSuivanteEstimeeParLeModelePredefini() {
+    pageCourante = 2;
+    QAction* affine = f_->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(static_cast<int>(mgAffine)));
+    QVERIFY(affine);
+    affine->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(f_->coeur().IsModeleMagnum);
+    QCOMPARE(NbreParametres[ParamNormal], 2);
+    const auto valeur = [](int p, int k) {
+      return pages[static_cast<std::size_t>(p)]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)];
+    };
+    const double a2 = valeur(2, 1), b2 = valeur(2, 2);
+    QVERIFY(std::isfinite(a2) && std::isfinite(b2));
+    pageCourante = 1;
+    pages[1]->ModeleCalcule = false;
+    pages[1]->ModeleErrone = false;
+    TWMKorMessage m;
+    m.TypeMaJ = MajPage;
+    f_->WMKorMaj(m);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double a1 = valeur(1, 1), b1 = valeur(1, 2);
+    QVERIFY(std::isfinite(a1) && std::isfinite(b1));
+    // Page 1's own estimates: its least-squares line a = 1.96, b = 1.1.
+    QVERIFY2(std::fabs(a1 - 1.96) < 1e-9 && std::fabs(b1 - 1.1) < 1e-9, qPrintable(QString::number(a1)));
+    QCOMPARE(valeur(2, 1), a2);
+  }
+
   // The bounds tool: a rectangle around points 10 to 20 sets the fit range
   // of model 1; "RàZ des bornes" gives the whole page back.
   void rectangleDesBornesPuisRaz() {
