@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "numeric/fspec.h"
+#include "numeric/fonctionsspeciales.h"
 #include "numeric/modules.h"
 
 bool AngleEnDegre = false;

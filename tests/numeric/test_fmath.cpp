@@ -5,7 +5,7 @@
 #include <set>
 
 #include "numeric/fmath.h"
-#include "numeric/fspec.h"
+#include "numeric/fonctionsspeciales.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "numeric/fspec.h"
+#include "numeric/fonctionsspeciales.h"
 
 #include <cmath>
 #include <limits>
@@ -555,7 +555,7 @@ double ProbaStudent(int nu, double t) {
   return betaInc(n / 2, 0.5, n / (n + t * t));
 }
 
-// Part of the core's one reset (numeric/modules.h).
+// Registered with the core's one reset (numeric/modules.h).
 namespace {
 [[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsSpeciales);
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/fspec.h"
+#include "numeric/fonctionsspeciales.h"
 
 namespace {
 
