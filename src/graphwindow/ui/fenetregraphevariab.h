@@ -54,6 +54,11 @@ public:
   void SetCurseur(Tcurseur outil);
   // Back to automatic scaling of the current graph.
   void ZoomAutoItemClick();
+  // "Coord." (Alt+C, a double click on a title): the coordinates dialog of
+  // the current graph.
+  void CoordonneesItemClick();
+  // "Manuel" (a double click on an axis): the manual scale dialog.
+  void ZoomManuelItemClick();
   void CopierItemClick();
   // Prints the visible graphs one below the other from bas (printer
   // pixels), 0.9 of the page each in landscape, 0.32 in portrait; false at
