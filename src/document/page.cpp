@@ -1,5 +1,6 @@
 #include "document/page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -405,6 +406,59 @@ double Tpage::DeltaSimulation() {
   }
   FdeltaSimulation = pas;
   return pas;
+}
+
+const TVecteur* Tpage::incertitude(int index) const {
+  return slotValide(index) && !IncertVar[index].empty() ? &IncertVar[index] : nullptr;
+}
+
+double Tpage::incertPoint(int index, int r) const {
+  const TVecteur* u = incertitude(index);
+  return u && r >= 0 && static_cast<std::size_t>(r) < u->size() ? (*u)[static_cast<std::size_t>(r)]
+                                                                 : NaN;
+}
+
+namespace {
+// What an invalid slot or model gives to a writer: empty at each call.
+TVecteur& vecteurVide() {
+  static TVecteur vide;
+  TVecteur().swap(vide);
+  return vide;
+}
+}  // namespace
+
+TVecteur& Tpage::incertitudeEcrite(int index) {
+  if (!slotValide(index)) return vecteurVide();
+  TVecteur& u = IncertVar[index];
+  if (u.empty()) u = vecteurNaN(NmesMax);
+  return u;
+}
+
+void Tpage::setIncertPoint(int index, int r, double u) {
+  if (!slotValide(index) || r < 0 || r > NmesMax) return;
+  if (IncertVar[index].empty() && std::isnan(u)) return;
+  TVecteur& v = incertitudeEcrite(index);
+  if (static_cast<std::size_t>(r) < v.size()) v[static_cast<std::size_t>(r)] = u;
+}
+
+void Tpage::libereIncertSansValeur(int index) {
+  if (!slotValide(index)) return;
+  TVecteur& u = IncertVar[index];
+  const std::size_t n = std::min(u.size(), static_cast<std::size_t>(Fnmes));
+  for (std::size_t r = 0; r < n; ++r)
+    if (!std::isnan(u[r])) return;
+  libere(u);
+}
+
+const TVecteur* Tpage::valeurTheorique(int m) const {
+  return m >= 1 && m <= MaxModeles && !ValeurTheorique[m].empty() ? &ValeurTheorique[m] : nullptr;
+}
+
+TVecteur& Tpage::valeurTheoriqueEcrite(int m) {
+  if (m < 1 || m > MaxModeles) return vecteurVide();
+  TVecteur& v = ValeurTheorique[m];
+  if (v.empty()) v = vecteurNaN(NmesMax);
+  return v;
 }
 
 bool Tpage::incertDefinie() const {

@@ -111,6 +111,29 @@ public:
   bool incertDefinie() const;
   bool IncertCalculee() const;
 
+  // ---- Uncertainty columns and model values, made when first written ----
+  // IncertVar[index] stays empty while the quantity has no uncertainty on
+  // this page (every row reads NaN); ValeurTheorique[m] stays empty until a
+  // model m is computed (every row NaN).
+  // The uncertainty column, or nullptr when there is none.
+  const TVecteur* incertitude(int index) const;
+  // Uncertainty of row r: NaN without a column or beyond it.
+  double incertPoint(int index, int r) const;
+  // The uncertainty column for writing: made with the page's capacity
+  // (NaN) when there is none. An invalid slot gives an empty scratch vector.
+  TVecteur& incertitudeEcrite(int index);
+  // Writes the uncertainty of row r; a NaN written to a quantity without a
+  // column leaves it without one. Rows beyond the capacity are ignored.
+  void setIncertPoint(int index, int r, double u);
+  // Frees the uncertainty column when none of the page's rows holds a
+  // value (readers that filled a whole column with what the file held).
+  void libereIncertSansValeur(int index);
+  // The values of model m, or nullptr before the model is computed.
+  const TVecteur* valeurTheorique(int m) const;
+  // The values of model m for writing: made with the page's capacity (NaN)
+  // when there are none. An invalid model gives an empty scratch vector.
+  TVecteur& valeurTheoriqueEcrite(int m);
+
   // ---- Rows (lignes.cpp) ----
   // Deletes rows debutL..finL (either order) with an undo snapshot.
   void SupprimeLignes(int debutL, int finL);
