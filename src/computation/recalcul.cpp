@@ -299,7 +299,10 @@ static void calcColonnePInterne(Tpage& p, int index, bool lisse, bool avecIncert
         CalculFamilleSignalP(p, index);
         return;
       default:
-        if (!g.fonct.isSysteme) ligneParLigne(p, g, avecIncertitude);
+        if (g.fonct.isSysteme) return;
+        // A computed uncertainty gets its column (kept only if it holds values).
+        if (avecIncertitude && g.IncertCalcA.calcul) p.incertitudeEcrite(index);
+        ligneParLigne(p, g, avecIncertitude);
         return;
     }
   } catch (const std::exception& ex) {
@@ -435,7 +438,7 @@ void RemplitVarLisse(Tpage& p) {
     const Tmodele* M = modele(m);
     if (!M || !valide(M->indexY)) continue;
     const int Y = M->indexY;
-    const TVecteur& theorique = p.ValeurTheorique[taille(m)];
+    const TVecteur& theorique = p.valeurTheoriqueEcrite(m);
     bool dejaVu = false;
     for (int k = 1; k < m; ++k)
       if (modele(k) && modele(k)->indexY == Y) dejaVu = true;
@@ -514,6 +517,14 @@ void CalculIncertG(Tpage& p, int i) {
     default: return;
   }
   const int n = p.nmes();
+  // Only what computes uncertainties gets a column; a derivative needs those
+  // of both its columns.
+  const Telement* ed = g.fonct.calcul;
+  const bool deriveeIncert = gc == g_derivee && estFonctionGlb(ed) && ed->varx && ed->vary &&
+                             !ed->varx->ValIncert.empty() && !ed->vary->ValIncert.empty();
+  if (n > 0 && ((gc == g_fonction && g.IncertCalcA.calcul) || deriveeIncert ||
+                (gc == g_experimentale && IncertCalculee(g))))
+    p.incertitudeEcrite(i);
   TVecteur& u = p.IncertVar[taille(i)];
   if (u.size() < taille(n) || n == 0) return;
   p.AffecteVariableP(false);
@@ -541,6 +552,7 @@ void CalculIncertG(Tpage& p, int i) {
     }
     case g_derivee: {
       const Telement* e = g.fonct.calcul;
+      if (!deriveeIncert) remplitNaN(u, n);
       if (!estFonctionGlb(e) || !e->varx || !e->vary) return;
       try {
         int degre = DegreDerivee, nombre = NbreDerivee;
