@@ -1,0 +1,202 @@
+#include "graph/echellemanuelle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/grandeur.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/formatnombre.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+
+namespace {
+
+// Default conversion of a stored value back into its cell.
+std::string texteDefaut(double x) { return FormatGeneral(x, 15, 1, separateurDecimal); }
+
+int entierArrondi(double x) {
+  if (!std::isfinite(x)) return 0;
+  return static_cast<int>(std::lround(std::clamp(x, -1e9, 1e9)));
+}
+
+// The plain value shown for a limit stored in the graduation's space.
+double valeurAffichee(const Tmonde& m, double v) {
+  switch (m.Graduation) {
+    case gLog: return std::pow(10.0, v);
+    case gInv: return 1 / v;
+    default: return v;
+  }
+}
+
+// An integer text (the divisions), false for anything else ("Auto").
+bool entierDe(const std::string& t, int& n) {
+  try {
+    const double v = GetFloat(t);
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return false;
+    n = static_cast<int>(v);
+    return true;
+  } catch (const EGetFloatError&) {
+    return false;
+  }
+}
+
+// A range narrower than 1 % of its bounds (an empty one too) leaves the
+// world as it was, as do limits its graduation cannot show (a logarithmic
+// or decibel axis below or at zero, an inverse axis through zero).
+bool limitesAcceptees(Tgraduation grad, double mini, double maxi) {
+  if (!std::isfinite(mini) || !std::isfinite(maxi)) return false;
+  if ((std::fabs(mini) + std::fabs(maxi)) / 100 >= std::fabs(mini - maxi)) return false;
+  switch (grad) {
+    case gLog: return mini > 0 && maxi > 0;
+    case gInv: return mini * maxi > 0;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void TzoomManuel::ecritColonnesGraduation(int ligne) {
+  if (ligne <= 0 || ligne >= nbreLignes() || ligne == LigneTemps) return;
+  auto& cel = cellules[static_cast<std::size_t>(ligne)];
+  cel[3] = TexteEditeur(3, ligne);
+  cel[4] = TexteEditeur(4, ligne);
+}
+
+void TzoomManuel::FormActivate() {
+  TgrapheKor& g = *Echelle;
+  cellules.assign(1, {});
+  for (int k = 1; k <= 4; ++k) cellules[0][static_cast<std::size_t>(k)] = titresEchelleManuelle[static_cast<std::size_t>(k)];
+  X = {};
+  Ligne.fill(-1);
+  autoTick = g.AutoTick;
+  LigneTemps = -1;
+  zoomAutoVisible = g.useDefaut;
+  bool tempsSurUnAxe = false;
+  for (int w = 0; w < NbreMondes; ++w) {
+    const Tmonde& m = g.monde[static_cast<std::size_t>(w)];
+    if (!m.defini) continue;
+    const int r = nbreLignes();
+    cellules.push_back({});
+    Ligne[static_cast<std::size_t>(w)] = r;
+    auto& cel = cellules.back();
+    cel[0] = m.Axe ? m.Axe->nom : std::string();
+    if (m.Axe && IndexNom(m.Axe->nom) == 0) tempsSurUnAxe = true;
+    auto& x = X[static_cast<std::size_t>(r)];
+    x[1] = valeurAffichee(m, m.mini);
+    x[2] = valeurAffichee(m, m.maxi);
+    x[3] = m.deltaAxe * m.Nticks;
+    x[4] = m.Nticks;
+    cel[1] = FormatValeur(x[1]);
+    cel[2] = FormatValeur(x[2]);
+    ecritColonnesGraduation(r);
+  }
+  if (!tempsSurUnAxe && NbreGrandeurs > 0 && grandeurs[0]) {
+    const int r = nbreLignes();
+    cellules.push_back({});
+    LigneTemps = r;
+    auto& cel = cellules.back();
+    cel[0] = grandeurs[0]->nom + suffixeTempsModele;
+    auto& x = X[static_cast<std::size_t>(r)];
+    x[1] = g.MiniTemps;
+    x[2] = g.MaxiTemps;
+    cel[1] = FormatValeur(x[1]);
+    cel[2] = FormatValeur(x[2]);
+  }
+  if (g.OptionGraphe.test(OgPolaire)) {
+    if (nbreLignes() > 1) cellules[1][0] = "Abscisse";
+    if (nbreLignes() > 2) cellules[2][0] = "Ordonnée";
+  }
+  memeZeroVisible = !g.OptionGraphe.test(OgAnalyseurLogique) && !g.OptionGraphe.test(OgPolaire);
+  memeZero = g.OptionGraphe.test(OgMemeZero);
+}
+
+std::string TzoomManuel::TexteEditeur(int colonne, int ligne) const {
+  if (ligne <= 0 || ligne >= nbreLignes()) return {};
+  const auto& x = X[static_cast<std::size_t>(ligne)];
+  switch (colonne) {
+    case 1:
+    case 2: return FormatValeur(x[static_cast<std::size_t>(colonne)]);
+    case 3: return autoTick ? texteAutoGraduation : FormatValeur(x[3]);
+    case 4: return autoTick ? texteAutoGraduation : std::to_string(entierArrondi(x[4]));
+    default: return cellules[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
+  }
+}
+
+bool TzoomManuel::StockeCellule(int colonne, int ligne, const std::string& texte) {
+  if (!CelluleDonnee(colonne, ligne) || colonne > 4 || ligne >= nbreLignes()) return false;
+  auto& cel = cellules[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
+  double& x = X[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
+  double v = std::numeric_limits<double>::quiet_NaN();
+  try {
+    v = GetFloat(texte);
+  } catch (const EGetFloatError&) {
+  }
+  if (!std::isnan(v)) {
+    x = v;
+    cel = texte;
+    return true;
+  }
+  cel = colonne == 4 ? std::to_string(entierArrondi(x)) : texteDefaut(x);
+  return false;
+}
+
+bool TzoomManuel::SelectionPermise(int colonne, int ligne) const {
+  if (ligne < 0 || ligne >= nbreLignes() || colonne < 0 || colonne > 4) return false;
+  return !autoTick || colonne <= 2;
+}
+
+void TzoomManuel::AutoTickClick(bool coche) {
+  autoTick = coche;
+  for (int r = 1; r < nbreLignes(); ++r) ecritColonnesGraduation(r);
+}
+
+void TzoomManuel::OKBtnClick() {
+  TgrapheKor& g = *Echelle;
+  g.AutoTick = autoTick;
+  g.useDefaut = true;
+  g.useZoom = false;
+  for (int w = 0; w < NbreMondes; ++w) {
+    Tmonde& m = g.monde[static_cast<std::size_t>(w)];
+    const int r = Ligne[static_cast<std::size_t>(w)];
+    if (m.defini && r > 0 && r < nbreLignes()) {
+      const auto& x = X[static_cast<std::size_t>(r)];
+      const double mini = x[1], maxi = x[2];
+      if (limitesAcceptees(m.Graduation, mini, maxi)) {
+        if (m.Graduation == gdB)
+          m.SetMinMaxDefaut(std::pow(10.0, mini / 20), std::pow(10.0, maxi / 20));
+        else
+          m.SetMinMaxDefaut(mini, maxi);
+        int n = 2;
+        if (!entierDe(cellules[static_cast<std::size_t>(r)][4], n)) n = 2;
+        m.Nticks = std::clamp(n, 1, 5);
+        m.deltaAxe = x[3] / m.Nticks;
+      }
+    }
+  }
+  for (Tmonde& m : g.monde) m.zeroInclus = false;
+  if (g.OptionGraphe.test(OgOrthonorme))
+    for (int w = 1; w < NbreMondes; ++w)
+      if (g.monde[static_cast<std::size_t>(w)].defini) g.monde[static_cast<std::size_t>(w)].deltaAxe = g.monde[0].deltaAxe;
+  if (LigneTemps > 0) {
+    g.MiniTemps = X[static_cast<std::size_t>(LigneTemps)][1];
+    g.MaxiTemps = X[static_cast<std::size_t>(LigneTemps)][2];
+  }
+  g.useDefautX = true;
+  if (memeZeroVisible) g.OptionGraphe.set(OgMemeZero, memeZero);
+}
+
+TresultatModal TzoomManuel::ZoomAutoClick() {
+  TgrapheKor& g = *Echelle;
+  g.useDefaut = g.useDefautX = g.useZoom = false;
+  g.AutoTick = true;
+  return mrNo;
+}
+
+bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat) {
+  if (resultat != mrOk && resultat != mrNo) return false;
+  g.modif.set(gmEchelle);
+  g.monde[0].defini = resultat == mrOk;
+  return true;
+}
