@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "docfiles/configfenetres.h"
+#include "graph/coordonneesgraphe.h"
+#include "graph/echellemanuelle.h"
 #include "graph/graphker.h"
 #include "graph/transfertgraphe.h"
+#include "graphwindow/outilsgraphe.h"
 #include "modelling/modelisation.h"
 
 enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
@@ -52,6 +55,15 @@ struct TeffetsConstruction {
   int abscisseCB = -1;
   // The uncertainty button and menu item are enabled.
   bool incertPermis = false;
+  // After a paint (EtatControles): the uncertainty button pressed, the
+  // vectors button shown, "Identifier les courbes" enabled, and the pixel
+  // of the abscissa title of graph 1 (the abscissa list's right edge and
+  // top), when it was drawn.
+  bool incertPresse = false;
+  bool vecteursVisible = false;
+  bool identPermis = false;
+  bool titreAbscisse = false;
+  int xTitreAbscisse = 0, yTitreAbscisse = 0;
 };
 
 class TgrapheVariab : public TinterfaceGrapheVariab {
@@ -120,6 +132,39 @@ public:
   // Simulation models sampled over the plotted range.
   void GenereCourbesSimulation(int i);
 
+  // ---- Bands, intersections and the controls of a paint ----
+  // The confidence and prediction bands of graph i's straight-line models
+  // over its model range, once the graph is scaled.
+  void GenereBandes(int i);
+  // "Tracé des intersections" (IntersectionItem, checked at start).
+  bool intersectionCochee = true;
+  // The intersections of successive models on the current page shown as
+  // reticle marks (lrReticule, indexModele k) of graph i, or removed.
+  void EquivalencesIntersection(int i);
+  // IntersectionItemClick: unchecked, the intersection marks of graph 1's
+  // current page go; graph 1 repainted.
+  void IntersectionItemClick();
+  // Without uncertainty drawing, the curves of graph i with the
+  // uncertainty marker take the marker numbered by their place.
+  void MarqueursIncertitude(int i);
+  // What the paint of graph i sets on the window's controls (effets) and
+  // data cursor 4 of the new data reticle.
+  void EtatControles(int i);
+  // Ordinate button of quantity q (its place in the quantity table) on the
+  // current graph: an ordinate that the graph shows leaves it, another
+  // joins it on the left axis, or on the right one after a right click.
+  void ClicGrandeur(int q, bool droit);
+  // The abscissa list: every slot of graph 1 takes the quantity named nom.
+  void ChoixAbscisse(const std::string& nom);
+  // The model cursor table's search on graph 1's drawn data curve: the
+  // abscissa of an ordinate (parOrdonnee) or the ordinate of an abscissa,
+  // read on the curve's drawn pixels; false when there is no such curve or
+  // no drawn point within 16 pixels.
+  bool ChercheCourbeDonnees(bool parOrdonnee, double valeur, double& resultat, int& monde) const;
+  // Before the model cursor table opens: the current page's constants and
+  // parameters bound, construction mode lrXdeY.
+  void PrepareTableauEquivalence();
+
   // ---- Painting ----
   // What the paint of graph i recomputes before drawing: false when nothing
   // is to be drawn (no page, a reading, fewer than two variables); then
@@ -171,6 +216,10 @@ public:
   void DepuisModelisation();
 
   // ---- Mouse tools ----
+  // The tools' state and mouse handlers (graphwindow/outilsgraphe.h).
+  ToutilsGraphe outils{*this};
+  // Makes a tool current (ToutilsGraphe::SetCurseur).
+  void SetCurseur(Tcurseur outil) { outils.SetCurseur(outil); }
   // Pan of the move tool: from the origin (x0, y0) to (x, y); once the
   // pointer is 9 pixels (|dx| + |dy|) away, the limits of worlds 0, 1 and 2
   // of graph i grow by the move over each world's scale and are kept as
@@ -189,9 +238,35 @@ public:
   // does not delete.
   bool SupprimePointCourant();
 
+  // ---- Coordinates and manual scale dialogs (dialoguesgraphe.cpp) ----
+  // The coordinates dialog loaded from the current graph (its graph, lists
+  // of variables, modelling flags, transfer block); false when the graph is
+  // not built (the dialog is then not shown).
+  bool PrepareCoordonnees(TcoordonneesPhys& d);
+  // After OK: the block written back, the graph redrawn; the modelling ends
+  // when the dialog's "&Sans modélisation" was used (true: fold the panel).
+  bool AppliqueCoordonnees(TcoordonneesPhys& d);
+  // The orthonormal frame is questioned after the coordinates dialog only.
+  bool orthoAverifier = false;
+  // The manual scale dialog given the current graph; false when not built.
+  bool PrepareZoomManuel(TzoomManuel& d);
+  // After the dialog: OK blocks, "Echelle &Auto." releases the scale.
+  void AppliqueZoomManuel(TresultatModal resultat);
+  // "Manuel" pressed, pictures and hints of "Manuel" and "Auto": the
+  // ordinate limits of graph i are imposed or not.
+  struct TetatBoutonsEchelle {
+    bool bloque = false;
+    std::string hintManuel, hintAuto;
+  };
+  TetatBoutonsEchelle EtatBoutonsEchelle(int i);
+
 private:
   void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,
                      bool& courbeModeleAjoutee, bool& courbeExpAjoutee, bool& simulationAjoutee);
+  // The experimental, model, band, parametric, phase-portrait and implicit
+  // curves of slot s on page p; true when a model curve was added.
+  bool construitModeles(TgrapheKor& g, int indexGr, int s, int p, TindiceMonde w, TCourbe& donnees,
+                        bool& courbeModeleAjoutee, bool& courbeExpAjoutee);
   void finLecture();
   void nouveauDocument();
   void changePage(int code);

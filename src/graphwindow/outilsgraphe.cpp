@@ -1,0 +1,1051 @@
+#include "graphwindow/outilsgraphe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "graph/equivalences.h"
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "graphwindow/graphevariab.h"
+#include "numeric/dossiers.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+Tpage* pageCouranteOuNul() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
+  return pages[static_cast<std::size_t>(pageCourante)];
+}
+
+Tgrandeur* grandeurCode(int code) {
+  if (code < 0 || code >= NbreGrandeurs) return nullptr;
+  return grandeurs[static_cast<std::size_t>(code)];
+}
+
+bool mondeDefini(const TgrapheKor& g, int m) {
+  return m >= 0 && m <= MaxMondes && g.monde[static_cast<std::size_t>(m)].defini;
+}
+
+bool outilReticule(Tcurseur t) {
+  return t == curReticule || t == curReticuleData || t == curEquivalence || t == curReticuleDataNew;
+}
+
+// The segment outline of an annotation for its grabbed handle.
+TRect segmentDessin(const Tdessin& d, TselectDessin s) {
+  switch (s) {
+    case sdCadre: return d.cadre;
+    case sdHoriz: return TRect{d.LigneMin, d.y1i, d.LigneMax, d.y1i};
+    case sdVert: return TRect{d.x1i, d.LigneMin, d.x1i, d.LigneMax};
+    default: return TRect{d.x1i, d.y1i, d.x2i, d.y2i};
+  }
+}
+
+std::string nomDe(const Tgrandeur* g) { return g ? g->nom : std::string(); }
+
+std::string valeurUnite(Tgrandeur* g, double v) { return g ? g->formatValeurEtUnite(v) : FormatValeur(v); }
+
+}  // namespace
+
+// ---- Helpers -------------------------------------------------------------------------------------
+
+TgrapheKor& ToutilsGraphe::graphe(int i) { return f_.G(i < 1 || i > 3 ? 1 : i); }
+
+void ToutilsGraphe::actualise(int i) {
+  if (rappels.actualise) rappels.actualise(i);
+}
+
+void ToutilsGraphe::redessine(int i) {
+  if (f_.rappels.redessine) f_.rappels.redessine(i);
+}
+
+void ToutilsGraphe::majAffichage() {
+  if (rappels.majAffichage) rappels.majAffichage();
+}
+
+void ToutilsGraphe::SetPanel(int i, const std::string& texte) {
+  if (i >= 0 && i <= 3) panneaux[static_cast<std::size_t>(i)] = texte;
+}
+
+void ToutilsGraphe::RazPanneaux() {
+  for (auto& p : panneaux) p.clear();
+}
+
+int ToutilsGraphe::largeur(const std::string& texte, const TgrapheKor& g) const {
+  if (rappels.largeurTexte) return rappels.largeurTexte(texte);
+  return std::max(g.LargCarac, 1) * static_cast<int>(utf8::longueur(texte));
+}
+
+// ---- Choosing a tool -------------------------------------------------------------------------------
+
+void ToutilsGraphe::marquesOutil(bool avec) {
+  // The marks of the tool being left are taken away.
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = graphe(i);
+    TmarquesGraphe& m = g.marques;
+    if (!avec) {
+      for (int k = 1; k <= 3; ++k) m.curseur[static_cast<std::size_t>(k)] = false;
+      m.ecart = false;
+      m.rectangle = false;
+      m.ligne = false;
+      m.cadreDessin = false;
+      m.origine = false;
+      m.tangente = false;
+      if (f_.Curseur == curReticule) g.cCourant = 0;
+    }
+    actualise(i);
+  }
+}
+
+void ToutilsGraphe::SetCurseur(Tcurseur outil) {
+  TgrapheKor& g1 = graphe(1);
+  if (outil == curOrigine) {
+    Tgrandeur* x = g1.monde[0].Axe;
+    if (!x) x = grandeurCode(g1.coordonnee[1].codeX);
+    if (x && x->fonct.genreC != g_experimentale) {
+      AfficheErreur(messageOrigineExperimentale);
+      outil = curSelect;
+    } else if (g1.superposePage) {
+      AfficheErreur(messageUneSeulePage);
+      outil = curSelect;
+    }
+  }
+  if (outil == curModeleGr) outil = curSelect;
+  if (outil == curOrigine && f_.Curseur != curOrigine && hooks().afficheMessage)
+    hooks().afficheMessage(messagePlacerOrigine);
+  const auto donnees = [](Tcurseur t) { return t == curReticuleData || t == curReticuleDataNew; };
+  if (donnees(f_.Curseur) && !donnees(outil)) redessine(1);
+  if (f_.Curseur != outil) marquesOutil(false);
+  f_.Curseur = outil;
+  grilleVisible = (outil == curReticuleData || outil == curEquivalence) && AvecTableauCurseur;
+  TformeSouris forme = fsDefaut;
+  switch (outil) {
+    case curTexte: forme = fsLettre; break;
+    case curLigne: forme = fsCrayon; break;
+    case curEfface: forme = fsGomme; break;
+    case curReticule:
+    case curOrigine:
+    case curReticuleDataNew: forme = fsCroix; break;
+    case curZoomAv: forme = fsLoupe; break;
+    case curBornes: forme = fsRectangle; break;
+    case curMove: forme = fsTailleTout; break;
+    case curXMini:
+    case curXMaxi: forme = fsTailleHoriz; break;
+    case curYMini:
+    case curYMaxi: forme = fsTailleVert; break;
+    default: break;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = graphe(i);
+    g.CurseurActif = outil;
+    formes[static_cast<std::size_t>(i)] = forme;
+    if (outil == curEquivalence && (g.indexCourbeEquivalence < 0 ||
+                                    g.indexCourbeEquivalence >= static_cast<int>(g.courbes.size())))
+      setCourbeDerivee(g);
+  }
+  barreEtatVisible = outil == curSelect || outil == curTexte || outil == curLigne || outil == curOrigine ||
+                     outil == curReticuleDataNew;
+  LabelX.visible = LabelY.visible = outil == curReticule || outil == curReticuleDataNew;
+  LabelDeltaX.visible = LabelDeltaY.visible = outil == curReticule && g1.cCourant >= 2;
+  if (outil != curReticule) LabelDistance.visible = false;
+  majAffichage();
+}
+
+void ToutilsGraphe::ChoixOutil(Tcurseur outil, bool ctrl, int x, int y) {
+  Effaces = outil == curEfface && ctrl;
+  SetCurseur(outil);
+  TgrapheKor& g = graphe(f_.indexGrCourant);
+  g.DessinCourant = nullptr;
+  dessinNouveau_.reset();
+  dessinSaisi_ = false;
+  if (f_.Curseur == curTexte || f_.Curseur == curLigne) {
+    dessinNouveau_ = std::make_unique<Tdessin>(&g);
+    dessinNouveau_->isTexte = f_.Curseur == curTexte;
+    dessinNouveau_->pen.couleur = clBlue;
+    g.DessinCourant = dessinNouveau_.get();
+  } else if (f_.Curseur == curReticule) {
+    for (int i = 1; i <= 3; ++i) {
+      if (!f_.grapheVisible(i) || !graphe(i).grapheOK) continue;
+      InitReticule(graphe(i), x, y);
+      actualise(i);
+    }
+    LigneRappelCourante = lrReticule;
+  }
+}
+
+void ToutilsGraphe::ZoomAvantItemClick() {
+  if (graphe(f_.indexGrCourant).grapheOK) SetCurseur(curZoomAv);
+}
+
+void ToutilsGraphe::LibereDessinNouveau() {
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = graphe(i);
+    if (dessinNouveau_ && g.DessinCourant == dessinNouveau_.get()) g.DessinCourant = nullptr;
+    g.marques.ligne = false;
+  }
+  dessinNouveau_.reset();
+}
+
+// ---- Annotations ----------------------------------------------------------------------------------
+
+void ToutilsGraphe::contourDessin(TgrapheKor& g, const Tdessin& d, TselectDessin s) {
+  zoneZoom = segmentDessin(d, s);
+  g.marques.cadreDessin = s == sdCadre;
+  g.marques.cadre = zoneZoom;
+  g.marques.ligne = s != sdCadre;
+  g.marques.ligneRect = zoneZoom;
+}
+
+void ToutilsGraphe::saisitDessin(TgrapheKor& g, int x, int y) {
+  SetDessinCourant(g, x, y);
+  dessinSaisi_ = g.DessinCourant != nullptr;
+  if (!dessinSaisi_) return;
+  const Tdessin& d = *g.DessinCourant;
+  const TselectDessin s = g.posDessinCourant;
+  int rx = x, ry = y;
+  switch (s) {
+    case sdCadre:
+      rx = (d.cadre.Left + d.cadre.Right) / 2;
+      ry = (d.cadre.Top + d.cadre.Bottom) / 2;
+      break;
+    case sdPoint1:
+      rx = d.x1i;
+      ry = d.y1i;
+      break;
+    case sdPoint2:
+      rx = d.x2i;
+      ry = d.y2i;
+      break;
+    case sdCentre:
+      rx = (d.x1i + d.x2i) / 2;
+      ry = (d.y1i + d.y2i) / 2;
+      break;
+    default: break;
+  }
+  DeltaXcadre = rx - x;
+  DeltaYcadre = ry - y;
+  contourDessin(g, d, s);
+}
+
+void ToutilsGraphe::deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
+  Tdessin* d = g.DessinCourant;
+  if (!d) return;
+  const int px = x + DeltaXcadre, py = y + DeltaYcadre;
+  if (g.posDessinCourant == sdCadre) {
+    // Only the outline moves until the release.
+    AffecteCentreRect(g, px, py, zoneZoom);
+    g.marques.cadre = zoneZoom;
+    g.marques.cadreDessin = true;
+  } else {
+    d->AffectePosition(px, py, g.posDessinCourant, etat.shift);
+    contourDessin(g, *d, g.posDessinCourant);
+  }
+}
+
+void ToutilsGraphe::finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
+  g.marques.ligne = false;
+  std::unique_ptr<Tdessin> d = std::move(dessinNouveau_);
+  g.DessinCourant = nullptr;
+  if (d) {
+    bool garde = true;
+    if (f_.Curseur == curLigne && std::abs(x - d->x1i) + std::abs(y - d->y1i) <= 2) {
+      AfficheErreur(messageLigneParGlisser);
+      garde = false;
+    } else if (d->isTexte) {
+      garde = d->LitOption(&g);
+    }
+    if (garde) {
+      d->AffectePosition(x, y, sdPoint2, etat.shift);
+      d->Fgraphe = &g;
+      g.Dessins.push_back(std::move(d));
+      ModifFichier = true;
+      redessine(f_.indexGrCourant);
+    }
+  }
+  SetCurseur(curSelect);
+}
+
+// ---- Press ------------------------------------------------------------------------------------------
+
+void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
+  f_.indexGrCourant = i < 1 || i > 3 ? 1 : i;
+  const int ig = f_.indexGrCourant;
+  TgrapheKor& g = graphe(ig);
+  if (!g.grapheOK) return;
+  if (bouton == sbDroit) {
+    SetDessinCourant(g, x, y);
+    return;
+  }
+  Ydrag = 0;
+  const Tcurseur outil = f_.Curseur;
+  if (outil == curSelect && etat.doubleClic) {
+    SetDessinCourant(g, x, y);
+    if (Tdessin* d = g.DessinCourant) {
+      if (d->LitOption(&g)) ModifFichier = true;
+      g.DessinCourant = nullptr;
+      redessine(ig);
+      return;
+    }
+    if (isAxe(g, x, y) > 0) {
+      if (rappels.coordonnees) rappels.coordonnees();
+      return;
+    }
+    bool cote = false;
+    if (isAxeX(g, x, y, cote) || isAxeY(g, x, y, cote)) {
+      if (rappels.zoomManuel) rappels.zoomManuel();
+      return;
+    }
+  }
+  const int titre = isAxe(g, x, y);
+  if (outil == curSelect && titre > 0 && g.coordonnee[static_cast<std::size_t>(titre)].iMondeC > 2) {
+    // The ordinates on the "sans" world go back to the left axis with those of the same unit.
+    const TCoordonnee& ref = g.coordonnee[static_cast<std::size_t>(titre)];
+    const Tgrandeur* uref = grandeurCode(ref.codeY);
+    for (int s = 1; s <= MaxOrdonnees; ++s) {
+      TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+      const Tgrandeur* u = grandeurCode(c.codeY);
+      const bool gauche = c.codeY == GrandeurInconnue || s == titre || (u && uref && u->UniteEgale(*uref));
+      c.iMondeC = gauche ? 1 : 3;
+    }
+    g.modif.set(gmXY);
+    redessine(ig);
+    return;
+  }
+  if (outil == curEquivalence && LigneRappelCourante == lrTangente && titre > 0) {
+    const int c = g.coordonnee[static_cast<std::size_t>(titre)].iCourbe;
+    if (c != g.indexCourbeEquivalence) {
+      g.indexCourbeEquivalence = c;
+      resetCourbeDerivee(g);
+      return;
+    }
+  }
+  switch (outil) {
+    case curSelect: {
+      dessinSaisi_ = false;
+      equivalenceSaisie_ = false;
+      BorneSelect = Tborne{};
+      saisitDessin(g, x, y);
+      bool fait = dessinSaisi_;
+      if (!fait && ig == 1 && GetBorne(g, x, y, BorneSelect)) fait = true;
+      if (!fait && LigneRappelCourante == lrEquivalenceManuelle) {
+        Tequivalence* e = nullptr;
+        selectEqCourant = seNone;
+        GetEquivalence(g, x, y, e, selectEqCourant);
+        if (e && selectEqCourant != seNone) {
+          g.EquivalenceCourante = e;
+          equivalenceSaisie_ = true;
+          fait = true;
+          DeltaXcadre = DeltaYcadre = 0;
+          if (selectEqCourant == sePoint1 || selectEqCourant == sePoint2) {
+            int px = 0, py = 0;
+            if (selectEqCourant == sePoint1) g.WindowRT(e->x1, e->y1, e->mondepH, px, py);
+            else g.WindowRT(e->x2, e->y2, e->mondepH, px, py);
+            DeltaXcadre = px - x;
+            DeltaYcadre = py - y;
+          }
+        }
+      }
+      if (!fait && LigneRappelCourante != lrEquivalenceManuelle) {
+        if (f_.IsModeleMagnum) {
+          const int k = CourbeProche(g, x, y);
+          if (k >= 0 && g.courbes[static_cast<std::size_t>(k)]->IndexModele > 0 &&
+              !g.courbes[static_cast<std::size_t>(k)]->CourbeExp) {
+            if (rappels.parametresModeleGr) rappels.parametresModeleGr();
+            SetCurseur(curModeleGr);
+            redessine(ig);
+            return;
+          }
+        }
+        const Tpage* p = pageCouranteOuNul();
+        for (std::size_t k = 0; k < g.courbes.size(); ++k) {
+          const TCourbe& c = *g.courbes[k];
+          if (c.Page != pageCourante || (c.IndexModele != 0 && !c.CourbeExp)) continue;
+          int px = x, py = y;
+          const int point = PointProche(g, px, py, static_cast<int>(k), true, false);
+          if (point < 0) continue;
+          const bool actif = !p || p->getPointActif(point);
+          hints[static_cast<std::size_t>(ig)] = actif ? hintSupprDesactive : hintSupprActive;
+          f_.SelectPointCourant(point, static_cast<int>(k));
+          actualise(ig);
+          break;
+        }
+      }
+      if (CurMovePermis && !dessinSaisi_ && BorneSelect.style == bsAucune) {
+        f_.Curseur = curMove;
+        formes[static_cast<std::size_t>(ig)] = fsTailleTout;
+        zoneZoom = TRect{x, y, x, y};
+      }
+      if (f_.Curseur == curSelect) {
+        bool cote = false;
+        if (isAxeX(g, x, y, cote)) {
+          xCurseur = x;
+          f_.Curseur = cote ? curXMaxi : curXMini;
+          formes[static_cast<std::size_t>(ig)] = fsTailleHoriz;
+        } else if (isAxeY(g, x, y, cote)) {
+          yCurseur = y;
+          f_.Curseur = cote ? curYMaxi : curYMini;
+          formes[static_cast<std::size_t>(ig)] = fsTailleVert;
+        }
+      }
+      break;
+    }
+    case curTexte:
+    case curLigne: {
+      Tdessin* d = dessinNouveau_.get();
+      if (!d) break;
+      d->Fgraphe = &g;
+      d->iMonde = g.OptionGraphe.test(OgAnalyseurLogique) ? MondeProche(g, x, y) : 1;
+      d->AffectePosition(x, y, sdPoint1, etat.shift);
+      d->x2 = d->x1;
+      d->y2 = d->y1;
+      d->x2i = d->x1i;
+      d->y2i = d->y1i;
+      g.DessinCourant = d;
+      g.marques.ligne = true;
+      g.marques.ligneRect = TRect{d->x1i, d->y1i, d->x2i, d->y2i};
+      break;
+    }
+    case curEfface: {
+      SetDessinCourant(g, x, y);
+      if (Tdessin* d = g.DessinCourant) {
+        SupprimeDessin(g, d);
+        g.DessinCourant = nullptr;
+        ModifFichier = true;
+        if (!Effaces) SetCurseur(curSelect);
+        redessine(ig);
+        return;
+      }
+      if (LigneRappelCourante == lrEquivalenceManuelle) {
+        Tequivalence* e = nullptr;
+        TselectEquivalence s = seNone;
+        GetEquivalence(g, x, y, e, s);
+        if (e && pageCourante >= 0 && pageCourante <= MaxPages) {
+          auto& liste = g.Equivalences[static_cast<std::size_t>(pageCourante)];
+          if (g.EquivalenceCourante == e) g.EquivalenceCourante = nullptr;
+          std::erase_if(liste, [e](const Tequivalence& q) { return &q == e; });
+          ModifFichier = true;
+          if (!Effaces) SetCurseur(curSelect);
+          redessine(ig);
+          return;
+        }
+      }
+      zoneZoom = TRect{x, y, x, y};
+      break;
+    }
+    case curReticule: {
+      if (etat.doubleClic) break;
+      if (g.cCourant < 1 || g.cCourant > 3) {
+        InitReticule(g, x, y);
+        actualise(ig);
+        break;
+      }
+      for (int k = 1; k <= g.cCourant; ++k) g.marques.curseur[static_cast<std::size_t>(k)] = false;
+      g.marques.ecart = false;
+      if (g.cCourant < 3) {
+        TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(g.cCourant)];
+        TCurseurOsc& n = g.CurseurOsc[static_cast<std::size_t>(g.cCourant + 1)];
+        n.xi = c.xi;
+        n.yi = c.yi;
+        n.xr = c.xr;
+        n.yr = c.yr;
+      }
+      g.CurseurOsc[2].monde = g.CurseurOsc[1].monde;
+      g.CurseurOsc[2].grandeur = g.CurseurOsc[1].grandeur;
+      g.cCourant = g.cCourant % 3 + 1;
+      if (g.cCourant >= 2) TraceEcart(g);
+      for (int k = 1; k <= g.cCourant; ++k) TraceReticule(g, k);
+      LabelDeltaX.visible = LabelDeltaY.visible = g.cCourant >= 2;
+      if (g.cCourant < 2) masqueEcart();
+      majAffichage();
+      actualise(ig);
+      break;
+    }
+    case curReticuleData: {
+      GetCurseurProche(g, x, y, true);
+      SetSegmentInt(g, x, y);
+      if (grilleVisible) SetStatusReticuleData(g);
+      if (g.cCourant >= 4) f_.SelectPointCourant(g.CurseurOsc[static_cast<std::size_t>(g.cCourant)].index, 0);
+      actualise(ig);
+      break;
+    }
+    case curEquivalence: {
+      int px = x, py = y;
+      const int point = PointProche(g, px, py, g.indexCourbeEquivalence, true, LigneRappelCourante == lrTangente);
+      if (point >= 0) {
+        AjouteEquivalence(g, point, true);
+        redessine(ig);
+        f_.SelectPointCourant(point, g.indexCourbeEquivalence);
+      }
+      RazPanneaux();
+      if (grilleVisible) {
+        grille.clear();
+        const auto& noms = g.StatusSegment[1];
+        const auto& valeurs = g.StatusSegment[2];
+        for (std::size_t k = 0; k < noms.size(); ++k)
+          grille.push_back({noms[k], k < valeurs.size() ? valeurs[k] : std::string()});
+      }
+      break;
+    }
+    case curMove:
+    case curZoomAv:
+    case curBornes: zoneZoom = TRect{x, y, x, y}; break;
+    default: break;
+  }
+  majAffichage();
+}
+
+// ---- Move ----------------------------------------------------------------------------------------------
+
+void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int y) {
+  const int ig = i < 1 || i > 3 ? 1 : i;
+  TgrapheKor& g = graphe(ig);
+  if (!g.grapheOK || etat.droit) return;
+  mouseMoving = true;
+  std::string hint;
+  mesureDelta = false;
+  const auto ii = static_cast<std::size_t>(ig);
+  switch (f_.Curseur) {
+    case curSelect:
+      if (!etat.gauche) {
+        SetDessinCourant(g, x, y);
+        Tequivalence* e = nullptr;
+        TselectEquivalence s = seNone;
+        if (!g.DessinCourant && LigneRappelCourante == lrEquivalenceManuelle) GetEquivalence(g, x, y, e, s);
+        Tborne b;
+        const bool borne = !g.DessinCourant && ig == 1 && GetBorne(g, x, y, b);
+        if (g.DessinCourant || borne || (e && s != seNone)) {
+          formes[ii] = fsMain;
+          hint = "|Glisser pour déplacer";
+          if (g.DessinCourant) {
+            hint += " ; ";
+            hint += g.posDessinCourant == sdCadre
+                        ? "Clic droit pour modifier le texte ou supprimer"
+                        : "Clic droit pour choix de couleur/style de la ligne ou suppression";
+          } else if (borne) {
+            hint += " ; ";
+            hint += b.style == bsDebut || b.style == bsDebutVert ? " le début de " : " la fin de ";
+            if (b.IndexModele > 0 && b.IndexModele <= MaxModeles && modeles[static_cast<std::size_t>(b.IndexModele)])
+              hint += modeles[static_cast<std::size_t>(b.IndexModele)]->expression;
+          }
+        } else {
+          formes[ii] = fsDefaut;
+          if (UseSelect) hint = "Cliquer sur un point pour tracer (ou effacer) un vecteur";
+          if (g.indicateur && x < g.LargCarac) hint = "Clic droit pour changer d'indicateur";
+          if (f_.indexPointCourant >= 0) {
+            const Tpage* p = pageCouranteOuNul();
+            const bool actif = !p || f_.indexPointCourant >= p->nmes() || p->getPointActif(f_.indexPointCourant);
+            hint = actif ? hintSupprDesactive : hintSupprActive;
+          } else if (CurMovePermis) {
+            hint = hintDeplacementZoom;
+          }
+        }
+      } else if (dessinSaisi_ && g.DessinCourant) {
+        deplaceDessin(g, etat, x, y);
+        actualise(ig);
+      } else if (BorneSelect.style == bsAucune && LigneRappelCourante == lrEquivalenceManuelle &&
+                 equivalenceSaisie_ && g.EquivalenceCourante) {
+        const int w = g.paintBox.Width() > 0 ? g.paintBox.Width() : g.LimiteFenetre.Width();
+        const int h = g.paintBox.Height() > 0 ? g.paintBox.Height() : g.LimiteFenetre.Height();
+        if (2 * (w / 16) < x && x < w - w / 16 && h / 32 < y && y < h - 2 * (h / 32)) {
+          if (Modif(g, *g.EquivalenceCourante, x + DeltaXcadre, y + DeltaYcadre, selectEqCourant))
+            actualise(ig);
+        }
+      } else if (BorneSelect.style != bsAucune) {
+        SetBorne(g, x, y, BorneSelect);
+        redessine(ig);
+      }
+      break;
+    case curTexte:
+    case curLigne:
+      if (etat.gauche && dessinNouveau_) {
+        Tdessin& d = *dessinNouveau_;
+        d.AffectePosition(x, y, sdPoint2, etat.shift);
+        g.marques.ligne = true;
+        g.marques.ligneRect = TRect{d.x1i, d.y1i, d.x2i, d.y2i};
+        actualise(ig);
+      }
+      break;
+    case curEfface:
+    case curZoomAv:
+    case curBornes:
+      if (!etat.gauche) {
+        hint = hintPremierPoint;
+      } else {
+        zoneZoom.Right = x;
+        zoneZoom.Bottom = y;
+        g.marques.rectangle = true;
+        g.marques.rect = TRect{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
+                               std::max(zoneZoom.Top, y)};
+        hint = hintDeuxiemePoint;
+        actualise(ig);
+      }
+      break;
+    case curReticule: {
+      if (g.cCourant < 1 || g.cCourant > 3) InitReticule(g, x, y);
+      const int c = g.cCourant;
+      if (c >= 1 && c <= 3) {
+        if (c >= 2) g.marques.ecart = false;
+        g.marques.curseur[static_cast<std::size_t>(c)] = false;
+        g.CurseurOsc[static_cast<std::size_t>(c)].xi = x;
+        g.CurseurOsc[static_cast<std::size_t>(c)].yi = y;
+        TraceReticule(g, c);
+        if (c >= 2) TraceEcart(g);
+      }
+      lectPosition(g, x, y);
+      hint = c <= 1 ? hintReticule1 : c == 2 ? hintReticule2 : hintReticule3;
+      if (c >= 2) lectEcart(g);
+      else masqueEcart();
+      actualise(ig);
+      break;
+    }
+    case curReticuleData:
+      if (etat.gauche && g.cCourant >= 4) {
+        SetSegmentInt(g, x, y);
+        f_.SelectPointCourant(g.CurseurOsc[static_cast<std::size_t>(g.cCourant)].index, 0);
+        if (grilleVisible) SetStatusReticuleData(g);
+        actualise(ig);
+      } else {
+        GetCurseurProche(g, x, y, false);
+        formes[ii] = g.cCourant > 0 ? fsMain : fsDefaut;
+        hint = hintReticuleData;
+      }
+      break;
+    case curEquivalence:
+      if (g.EquivalenceCourante && g.indexCourbeEquivalence >= 0) {
+        g.EquivalenceCourante->mondepH = g.mondeDerivee;
+        int px = x, py = y;
+        const int point =
+            PointProche(g, px, py, g.indexCourbeEquivalence, true, LigneRappelCourante == lrTangente);
+        if (point >= 0) SetValeurEquivalence(g, point);
+        RazPanneaux();
+        if (grilleVisible && point >= 0) {
+          const Tequivalence& e = *g.EquivalenceCourante;
+          Tgrandeur* ax = g.monde[0].Axe;
+          Tgrandeur* ay = g.monde[1].Axe;
+          grille = {{"n°", std::to_string(point)},
+                    {nomDe(ax), valeurUnite(ax, e.ve)},
+                    {nomDe(ay), valeurUnite(ay, e.phe)},
+                    {g.UnitePente.nom, g.UnitePente.FormatValeurPente(e.pente)}};
+        }
+        actualise(ig);
+      }
+      break;
+    case curOrigine:
+      XorigineInt = x;
+      g.marques.origine = true;
+      g.marques.xOrigine = x;
+      g.marques.yOrigine = g.LimiteCourbe.Bottom;
+      hint = hintOrigine;
+      actualise(ig);
+      break;
+    case curMove:
+      if (!etat.gauche) {
+        SetCurseur(curSelect);
+      } else {
+        int x0 = zoneZoom.Left, y0 = zoneZoom.Top;
+        if (f_.DeplaceMondes(ig, x0, y0, x, y)) {
+          zoneZoom = TRect{x, y, x, y};
+          redessine(ig);
+        }
+      }
+      break;
+    case curXMini:
+    case curXMaxi:
+      if (std::abs(x - xCurseur) >= 9) {
+        g.changeEchelleX(x, xCurseur, f_.Curseur == curXMaxi);
+        xCurseur = x;
+        redessine(ig);
+      }
+      break;
+    case curYMini:
+    case curYMaxi:
+      if (std::abs(y - yCurseur) >= 9) {
+        g.changeEchelleY(y, yCurseur, f_.Curseur == curYMaxi);
+        yCurseur = y;
+        redessine(ig);
+      }
+      break;
+    case curReticuleDataNew:
+      PointProcheNew(g, x, y);
+      lectPosition(g, x, y);
+      hint = hintReticuleLissage;
+      actualise(ig);
+      break;
+    default: break;
+  }
+  hints[ii] = hint.empty() ? hintMenuLocal : hint;
+  SetPanel(3, hints[ii]);
+  const Tcurseur t = f_.Curseur;
+  if (t == curSelect || t == curBornes) {
+    RazPanel(0);
+    RazPanel(1);
+    RazPanel(2);
+  } else if (!outilReticule(t)) {
+    lectPosition(g, x, y);
+  }
+  if ((t == curSelect || t == curModeleGr) && ig == 1 && f_.panneauModele && f_.indexCourbeModele >= 0)
+    lectResidu(g, x, y);
+  if (t == curSelect && ig == 3) lectResiduGraphe(g, x, y);
+  majAffichage();
+}
+
+// ---- Readouts ------------------------------------------------------------------------------------------
+
+void ToutilsGraphe::lectPosition(TgrapheKor& g, int x, int y) {
+  if (!g.monde[0].defini || g.courbes.empty()) return;
+  int k = CourbeProche(g, x, y);
+  if (k < 0) k = 0;
+  const TCourbe& c = *g.courbes[static_cast<std::size_t>(k)];
+  const TindiceMonde m = c.iMondeC >= 1 && c.iMondeC <= MaxMondes ? c.iMondeC : 1;
+  double xr = 0, yr = 0;
+  if (f_.Curseur == curReticuleDataNew) {
+    xr = g.CurseurOsc[4].xr;
+    yr = g.CurseurOsc[4].yr;
+  } else {
+    g.MondeRT(x, y, m, xr, yr);
+  }
+  g.valeurCurseur[coX] = xr;
+  g.valeurCurseur[coY] = yr;
+  varYPos = c.varY;
+  varXPos = c.varX;
+  Tgrandeur* gy = c.varY ? c.varY : g.monde[static_cast<std::size_t>(m)].Axe;
+  Tgrandeur* gx = c.varX ? c.varX : g.monde[0].Axe;
+  std::string valY;
+  if (g.monde[static_cast<std::size_t>(m)].Graduation == gdB) {
+    valY = FormatChiffres(20 * std::log10(yr), 3) + " dB";
+    if (f_.Curseur == curReticule) {
+      g.CurseurOsc[1].grandeur = c.varY;
+      g.CurseurOsc[1].monde = m;
+    }
+  } else {
+    valY = valeurUnite(gy, yr);
+  }
+  const std::string valX = valeurUnite(gx, xr);
+  const std::string texteX = nomDe(gx) + "=" + valX;
+  const std::string texteY = nomDe(gy) + "=" + valY;
+  if (f_.Curseur == curReticule || f_.Curseur == curReticuleDataNew) {
+    if (f_.Curseur == curReticuleDataNew) {
+      x = g.CurseurOsc[4].xi;
+      y = g.CurseurOsc[4].yi;
+    }
+    LabelX.texte = texteX + " ";
+    LabelY.texte = texteY + " ";
+    if (g.OptionGraphe.test(OgPolaire)) {
+      int x0 = 0, y0 = 0;
+      g.WindowXY(0, 0, m, x0, y0);
+      LabelX.centreX = false;
+      LabelX.top = y0 - static_cast<int>(std::lround(60 * std::sin(xr / 2)));
+      LabelX.left = x0 + static_cast<int>(std::lround(60 * std::cos(xr / 2)));
+      LabelY.top = (y + y0) / 2;
+      LabelY.left = (x + x0) / 2;
+    } else {
+      LabelX.centreX = true;
+      LabelX.top = g.LimiteCourbe.Top + g.HautCarac + 5;
+      LabelX.left = x;
+      LabelY.top = y - 8;
+      LabelY.left = g.LimiteCourbe.Left + 5;
+    }
+  } else {
+    RazPanneaux();
+    SetPanel(1, texteX);
+    SetPanel(2, texteY);
+  }
+  if (grilleVisible) {
+    grille.resize(4);
+    grille[0] = {nomDe(gx), valX};
+    grille[1] = {nomDe(gy), valY};
+  }
+}
+
+void ToutilsGraphe::masqueEcart() {
+  LabelDeltaX.visible = LabelDeltaY.visible = LabelDistance.visible = false;
+  if (grille.size() >= 4) grille[2] = grille[3] = {};
+}
+
+void ToutilsGraphe::lectEcart(TgrapheKor& g) {
+  const TCurseurOsc& c1 = g.CurseurOsc[1];
+  const TCurseurOsc& c2 = g.CurseurOsc[2];
+  if (!g.monde[0].defini || !mondeDefini(g, c1.monde)) return;
+  const double x1 = c1.xr, y1 = c1.yr, x2 = c2.xr, y2 = c2.yr;
+  const Tmonde& wy = g.monde[static_cast<std::size_t>(c1.monde)];
+  const Tmonde& wx = g.monde[0];
+  std::string nomY, valY, nomX, valX;
+  double dy = 0, dx = 0;
+  switch (wy.Graduation) {
+    case gLog:
+      dy = y2 / y1;
+      nomY = "÷" + nomDe(wy.Axe);
+      valY = FormatChiffres(dy, 3);
+      break;
+    case gdB:
+      dy = 20 * std::log10(y2 / y1);
+      nomY = "Δ" + nomDe(wy.Axe);
+      valY = FormatChiffres(dy, 3) + " dB";
+      break;
+    default:
+      dy = y2 - y1;
+      nomY = "Δ" + nomDe(wy.Axe);
+      valY = valeurUnite(wy.Axe, dy);
+  }
+  if (wx.Graduation == gLog) {
+    dx = x2 / x1;
+    nomX = "÷" + nomDe(wx.Axe);
+    valX = FormatChiffres(dx, 3);
+  } else {
+    dx = x2 - x1;
+    nomX = "Δ" + nomDe(wx.Axe);
+    valX = valeurUnite(wx.Axe, dx);
+  }
+  g.valeurCurseur[coDeltaX] = dx;
+  g.valeurCurseur[coDeltaY] = dy;
+  mesureDelta = true;
+  if (f_.Curseur == curReticule) {
+    LabelDeltaX.texte = nomX + "=" + valX + " ";
+    LabelDeltaY.texte = nomY + "=" + valY + " ";
+    LabelDeltaX.visible = LabelDeltaY.visible = true;
+    LabelDeltaX.centreX = LabelDeltaY.centreX = false;
+    LabelDeltaX.top = g.LimiteCourbe.Top + 5;
+    if (g.OptionGraphe.test(OgPolaire)) {
+      LabelDeltaY.top = g.LimiteCourbe.Top + 25;
+      LabelDeltaX.left = LabelDeltaY.left =
+          g.LimiteCourbe.Right - g.LargCarac * (static_cast<int>(utf8::longueur(LabelDeltaX.texte)) + 2);
+      const double d = std::sqrt(y1 * y1 + y2 * y2 - 2 * y1 * y2 * std::cos(x1 - x2));
+      LabelDistance.visible = true;
+      LabelDistance.texte = valeurUnite(wy.Axe, d);
+      LabelDistance.left = (c1.xi + c2.xi) / 2;
+      LabelDistance.top = (c1.yi + c2.yi) / 2;
+    } else {
+      LabelDistance.visible = false;
+      int top = (c1.yi + c2.yi) / 2;
+      const int h = std::max(g.HautCarac, 1);
+      if (std::abs(top - LabelY.top) < h) top = LabelY.top > top ? LabelY.top - h : LabelY.top + h;
+      LabelDeltaY.top = top;
+      LabelDeltaY.left = g.LimiteCourbe.Left + 4;
+      LabelDeltaX.left = (c1.xi + c2.xi - largeur(LabelX.texte, g)) / 2;
+    }
+  }
+  if (grilleVisible) {
+    if (grille.size() < 4) grille.resize(4);
+    grille[2] = {nomX, valX};
+    grille[3] = {nomY, valY};
+  }
+}
+
+void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
+  const Tpage* p = pageCouranteOuNul();
+  const Tmodele* m = modeles[1];
+  if (!p || !m) return;
+  int px = x, py = y;
+  const int i = PointProche(g, px, py, f_.indexCourbeModele, false, false);
+  if (i < p->Debut[1] || i > p->Fin[1] || i < 0) return;
+  RazPanel(0);
+  RazPanel(1);
+  const TcalculStatistiqueResidu& r = m->ResiduStat;
+  if (!p->ModeleCalcule || !r.StatOK) return;
+  const auto k = static_cast<std::size_t>(i - p->Debut[1]);
+  if (k < r.Residus.size()) SetPanel(0, "écart = " + FormatChiffres(r.Residus[k], 3));
+  if (ResidusNormalisesCB && k < r.ResidusNormalises.size())
+    SetPanel(1, std::string(r.avecIncertY ? "Résidus normalisés" : "Résidus standardisés") + " " +
+                    FormatChiffres(r.ResidusNormalises[k], 3));
+}
+
+void ToutilsGraphe::lectResiduGraphe(TgrapheKor& g, int x, int y) {
+  RazPanel(0);
+  const Tpage* p = pageCouranteOuNul();
+  const Tmodele* m = modeles[1];
+  if (!p || !m || g.courbes.empty()) return;
+  int px = x, py = y;
+  const int i = PointProche(g, px, py, 0, false, false);
+  const TcalculStatistiqueResidu& r = m->ResiduStat;
+  if (i < 0 || !p->ModeleCalcule || !r.StatOK) return;
+  const auto k = static_cast<std::size_t>(i);
+  if (k >= r.Residus.size() || (r.avecIncertY && k >= r.ResidusNormalises.size())) return;
+  const double v = r.avecIncertY ? r.ResidusNormalises[k] : r.Residus[k];
+  if (!std::isfinite(v)) return;
+  SetPanel(1, std::string(r.avecIncertY ? "Résidu normalisé " : "Résidu ") + FormatChiffres(v, 3) +
+                  (std::abs(v) <= r.t95 ? "<" : ">") + FormatChiffres(r.t95, 3) +
+                  " (limite de Student à 95% : ");
+  SetPanel(0, "écart = " + FormatChiffres(r.Residus[k], 3));
+}
+
+// ---- Release --------------------------------------------------------------------------------------------
+
+void ToutilsGraphe::selectionVecteur(TgrapheKor& g, int x, int y) {
+  for (std::size_t k = 0; k < g.courbes.size(); ++k) {
+    TCourbe& c = *g.courbes[k];
+    if (!c.trace.test(trVitesse) && !c.trace.test(trAcceleration)) continue;
+    if (!ModuleGraphePermis(moduleVecteurs)) continue;
+    int px = x, py = y;
+    const int point = PointProche(g, px, py, static_cast<int>(k), true, false);
+    if (point >= 0 && point < 256) {
+      c.PointSelect.flip(static_cast<std::size_t>(point));
+      redessine(f_.indexGrCourant);
+      return;
+    }
+  }
+}
+
+void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
+  f_.indexGrCourant = i < 1 || i > 3 ? 1 : i;
+  const int ig = f_.indexGrCourant;
+  TgrapheKor& g = graphe(ig);
+  mouseMoving = false;
+  if (x < 0 || y < 0 || !g.grapheOK) return;
+  if (bouton == sbDroit) {
+    if (!g.DessinCourant) SetDessinCourant(g, x, y);
+    TmenuLocal menu = mlAxes;
+    if (g.DessinCourant) menu = mlDessin;
+    else if (g.indicateur && x < g.LargCarac) menu = mlIndicateur;
+    else if (outilReticule(f_.Curseur)) menu = mlReticule;
+    dernierMenu = menu;
+    if (rappels.menuLocal) rappels.menuLocal(menu, ig, x, y);
+    return;
+  }
+  switch (f_.Curseur) {
+    case curSelect:
+      if (dessinSaisi_ && g.DessinCourant) {
+        g.marques.cadreDessin = false;
+        g.marques.ligne = false;
+        g.DessinCourant->AffectePosition(x + DeltaXcadre, y + DeltaYcadre, g.posDessinCourant, etat.shift);
+        ModifFichier = true;
+        redessine(ig);
+        g.DessinCourant = nullptr;
+      } else if (LigneRappelCourante == lrEquivalenceManuelle && equivalenceSaisie_ && g.EquivalenceCourante) {
+        if (Modif(g, *g.EquivalenceCourante, x + DeltaXcadre, y + DeltaYcadre, selectEqCourant)) redessine(ig);
+      } else if (BorneSelect.style != bsAucune) {
+        if (rappels.finDeplacementBorne) rappels.finDeplacementBorne(BorneSelect);
+        redessine(ig);
+      } else if (UseSelect) {
+        selectionVecteur(g, x, y);
+      }
+      dessinSaisi_ = false;
+      equivalenceSaisie_ = false;
+      BorneSelect = Tborne{};
+      break;
+    case curTexte:
+    case curLigne: finDessin(g, etat, x, y); break;
+    case curEfface: GommeRectangle(x, y); break;
+    case curReticuleData: redessine(ig); break;
+    case curEquivalence:
+      if (Ydrag > 0) {
+        if (LigneRappelCourante == lrTangente && Ydrag <= MaxOrdonnees) {
+          const int c = g.coordonnee[static_cast<std::size_t>(Ydrag)].iCourbe;
+          if (c != g.indexCourbeEquivalence) {
+            g.indexCourbeEquivalence = c;
+            resetCourbeDerivee(g);
+          }
+        }
+        Ydrag = 0;
+      }
+      break;
+    case curOrigine: {
+      g.marques.origine = false;
+      double yr = 0;
+      graphe(1).MondeRT(x, y, 1, xOrigine, yr);
+      SetCurseur(curSelect);
+      actualise(ig);
+      if (rappels.posteOrigine) rappels.posteOrigine();
+      break;
+    }
+    case curZoomAv: {
+      g.marques.rectangle = false;
+      zoneZoom.Right = x;
+      zoneZoom.Bottom = y;
+      SetCurseur(curSelect);
+      actualise(ig);
+      if (zoneZoom.Right == zoneZoom.Left || zoneZoom.Bottom == zoneZoom.Top) break;
+      const TRect r{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
+                    std::max(zoneZoom.Top, y)};
+      g.AffecteZoomAvant(r, true);
+      g.monde[0].defini = true;
+      CurMovePermis = true;
+      g.modif.set(gmEchelle);
+      redessine(ig);
+      if (f_.residusItem) {
+        graphe(3).modif.set(gmEchelle);
+        redessine(3);
+      }
+      break;
+    }
+    case curBornes: {
+      g.marques.rectangle = false;
+      zoneZoom.Right = x;
+      zoneZoom.Bottom = y;
+      const TRect r{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
+                    std::max(zoneZoom.Top, y)};
+      if (rappels.bornesRectangle) rappels.bornesRectangle(r);
+      SetCurseur(curSelect);
+      redessine(ig);
+      break;
+    }
+    case curMove: SetCurseur(curSelect); break;
+    case curXMini:
+    case curXMaxi:
+      g.changeEchelleX(x, xCurseur, f_.Curseur == curXMaxi);
+      SetCurseur(curSelect);
+      redessine(ig);
+      break;
+    case curYMini:
+    case curYMaxi:
+      g.changeEchelleY(y, yCurseur, f_.Curseur == curYMaxi);
+      SetCurseur(curSelect);
+      redessine(ig);
+      break;
+    default: break;
+  }
+  majAffichage();
+}
+
+// ---- Eraser --------------------------------------------------------------------------------------------
+
+void ToutilsGraphe::GommeRectangle(int x, int y) {
+  const int ig = f_.indexGrCourant;
+  TgrapheKor& g = graphe(ig);
+  g.marques.rectangle = false;
+  zoneZoom.Right = x;
+  zoneZoom.Bottom = y;
+  bool supprime = false;
+  Tpage* p = pageCouranteOuNul();
+  if (p && !DocumentOccupe()) {
+    if (x == zoneZoom.Left || y == zoneZoom.Top) {
+      int px = x, py = y;
+      const int i = PointProche(g, px, py, 0, true, false);
+      if (i >= 0 && i < p->nmes()) {
+        p->SupprimeLignes(i, i);
+        supprime = true;
+      }
+    } else {
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      g.MondeRT(zoneZoom.Left, y, 1, x1, y1);
+      g.MondeRT(x, zoneZoom.Top, 1, x2, y2);
+      const int cx = g.coordonnee[1].codeX, cy = g.coordonnee[1].codeY;
+      if (grandeurCode(cx) && grandeurCode(cy)) {
+        supprime = p->EffacePage(x1, y1, x2, y2, cx, cy);
+        if (g.superposePage && NbrePages > 1 && Confirmation(messageToutesPagesActives)) {
+          for (int k = 1; k <= NbrePages; ++k) {
+            Tpage* q = pages[static_cast<std::size_t>(k)];
+            if (!q || k == pageCourante || !q->Active) continue;
+            if (q->EffacePage(x1, y1, x2, y2, cx, cy)) supprime = true;
+          }
+        }
+      }
+    }
+  }
+  if (supprime) {
+    f_.indexPointCourant = -1;
+    NotifieMaj(MajSupprPoint);
+  } else if (pageCourante >= 0 && pageCourante <= MaxPages) {
+    const std::size_t avant = g.Equivalences[static_cast<std::size_t>(pageCourante)].size();
+    SupprReticule(g, x, y);
+    if (g.Equivalences[static_cast<std::size_t>(pageCourante)].size() != avant) redessine(ig);
+  }
+  actualise(ig);
+  if (!Effaces) SetCurseur(curSelect);
+}

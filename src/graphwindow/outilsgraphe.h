@@ -1,0 +1,201 @@
+// The mouse tools of the variables graph window without its widgets: which
+// tool is current and what that shows (status bar, floating labels, value
+// grid, mouse cursor of the paint boxes), and what a press, a move and a
+// release of the mouse do on a graph with each tool: annotations placed,
+// grabbed and dropped, points selected or erased, the free and data
+// reticles with their readouts, the zoom box, the pan, the axis-end drags,
+// the origin line and the right-click menus. The window maps its mouse
+// events onto these handlers and shows the state they leave.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graph/annotations.h"
+#include "graph/curseurs.h"
+#include "graph/graphker.h"
+
+class TgrapheVariab;
+
+// Mouse cursor shown over the paint boxes.
+enum TformeSouris : std::uint8_t {
+  fsDefaut, fsLettre, fsGomme, fsCrayon, fsLoupe, fsRectangle, fsCroix, fsTailleTout,
+  fsTailleHoriz, fsTailleVert, fsMain
+};
+
+// Popup menu opened by a right click.
+enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };
+
+enum TboutonSouris : std::uint8_t { sbGauche, sbDroit, sbMilieu };
+
+// Keys and buttons held during a mouse event.
+struct TetatSouris {
+  bool shift = false;
+  bool ctrl = false;
+  bool gauche = false;      // left button down (during a move)
+  bool droit = false;       // right button down (during a move)
+  bool doubleClic = false;  // the press is the second of a double click
+};
+
+// A label floating over the graph (LabelX, LabelY, LabelDeltaX, LabelDeltaY,
+// LabelDistance): shown or not, its text and place in the paint box's
+// pixels. centreX: left is the abscissa its text is centred on.
+struct TlabelFlottant {
+  bool visible = false;
+  std::string texte;
+  int left = 0, top = 0;
+  bool centreX = false;
+};
+
+// What the window does for the tools.
+struct TrappelsOutils {
+  // The marks of graph i changed: its overlay is painted again (the cached
+  // picture stays).
+  std::function<void(int i)> actualise;
+  // The status bar, the labels, the grid or the mouse cursor changed.
+  std::function<void()> majAffichage;
+  // A popup menu at (x, y) of graph i.
+  std::function<void(TmenuLocal menu, int i, int x, int y)> menuLocal;
+  // The coordinates command and the manual scale dialog of the current graph.
+  std::function<void()> coordonnees;
+  std::function<void()> zoomManuel;
+  // The bounds rectangle zone (pixels of graph 1) ends the bounds tool.
+  std::function<void(const TRect& zone)> bornesRectangle;
+  // The first predefined template takes the current page's parameters (a
+  // press on its curve).
+  std::function<void()> parametresModeleGr;
+  // A grabbed fit bound was dropped.
+  std::function<void(const Tborne& borne)> finDeplacementBorne;
+  // WM_Origine posted (xOrigine set).
+  std::function<void()> posteOrigine;
+  // Width in pixels of a label's text (headless: character width × length).
+  std::function<int(const std::string& texte)> largeurTexte;
+};
+
+// Hints of the tools.
+inline constexpr const char* hintSupprDesactive =
+    "|Suppr : suppression du point cliqué ; barre : désactivation du point";
+inline constexpr const char* hintSupprActive =
+    "|Suppr : suppression du point cliqué ; barre : activation du point";
+inline constexpr const char* hintDeplacementZoom = "|Cliquer-glisser pour modification de la position du zoom";
+inline constexpr const char* hintMenuLocal = "|Utiliser le clic droit pour ouvrir le menu local";
+inline constexpr const char* hintPremierPoint =
+    "|Cliquer pour définir le premier point du rectangle délimitant la zone concernée";
+inline constexpr const char* hintDeuxiemePoint =
+    "|Glisser puis relâcher pour définir le deuxième point du rectangle délimitant la zone concernée";
+inline constexpr const char* hintReticule1 =
+    "F10:enregistre la position courante ; ESC=fin\r\nBarre d'espace:laisse une trace (cf. clic droit "
+    "tableau)\r\nclic:mesure d'écart";
+inline constexpr const char* hintReticule2 = "F10:enregistre la position courante ; ESC=fin\r\nclic:fixe l'écart";
+inline constexpr const char* hintReticule3 =
+    "F10:enregistre la position courante ; ESC=fin\r\nclic:suppression deuxième curseur";
+inline constexpr const char* hintReticuleData =
+    "|Cliquer à l'intersection du réticule puis faire glisser\r\nF10:enregistre la position courante ; ESC=fin";
+inline constexpr const char* hintReticuleLissage =
+    "F10:enregistre la position courante ; ESC=fin\r\nBarre d'espace:laisse une trace (cf. clic droit tableau)";
+inline constexpr const char* hintOrigine = "|Positionner la verticale à la nouvelle origine puis cliquer";
+
+// Messages of the tools.
+inline constexpr const char* messageOrigineExperimentale = "Modification uniquement pour grandeur expérimentale";
+inline constexpr const char* messageUneSeulePage = "Nécessite une seule page active";
+inline constexpr const char* messagePlacerOrigine = "Placer le curseur sur la nouvelle origine";
+inline constexpr const char* messageLigneParGlisser = "Définition de ligne par glisser";
+inline constexpr const char* messageToutesPagesActives = "Suppresssion des points de toutes les pages actives";
+
+class ToutilsGraphe {
+public:
+  explicit ToutilsGraphe(TgrapheVariab& f) : f_(f) {}
+  ToutilsGraphe(const ToutilsGraphe&) = delete;
+  ToutilsGraphe& operator=(const ToutilsGraphe&) = delete;
+
+  TrappelsOutils rappels;
+
+  // ---- Choosing a tool ----
+  // Makes a tool current: the origin tool refused (computed abscissa,
+  // superposed pages) for curSelect, curModeleGr taken as curSelect, the
+  // status bar, labels, grid and mouse cursors of the tool.
+  void SetCurseur(Tcurseur outil);
+  // An item of the tools menu: Effaces from Ctrl, then the tool made
+  // current; a new text or line annotation prepared for curTexte and
+  // curLigne, the three reticle cursors started at (x, y) of the current
+  // graph for curReticule.
+  void ChoixOutil(Tcurseur outil, bool ctrl, int x, int y);
+  // "Loupe": the zoom box when the current graph is built.
+  void ZoomAvantItemClick();
+  // The annotation prepared by the tools menu and not yet placed is freed
+  // (Escape while drawing it).
+  void LibereDessinNouveau();
+  Tdessin* dessinNouveau() const { return dessinNouveau_.get(); }
+
+  // ---- The mouse over graph i (1..3; 0 or less: graph 1) ----
+  void PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSouris& etat, int x, int y);
+  void PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int y);
+  void PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSouris& etat, int x, int y);
+  // End of an eraser rectangle at (x, y): the nearest point deleted on a
+  // click; the points inside the rectangle deleted on the current page (and
+  // on every active page when the graph superposes pages and the user
+  // agrees); otherwise the nearest reticle mark removed.
+  void GommeRectangle(int x, int y);
+
+  // ---- State of the tools ----
+  TRect zoneZoom;
+  bool Effaces = false;           // the eraser stays after each use (chosen with Ctrl)
+  bool CurMovePermis = false;     // a zoom happened: dragging the empty graph pans
+  bool mouseMoving = false;
+  bool mesureDelta = false;       // the gap readout is shown
+  int DeltaXcadre = 0, DeltaYcadre = 0;
+  int xCurseur = 0, yCurseur = 0;
+  int XorigineInt = 0;
+  double xOrigine = 0;
+  Tborne BorneSelect;
+  TselectEquivalence selectEqCourant = seNone;
+  int Ydrag = 0;
+  Tgrandeur* varXPos = nullptr;
+  Tgrandeur* varYPos = nullptr;
+  bool AvecTableauCurseur = false;  // the value grid follows the data reticle
+  bool ResidusNormalisesCB = false; // the residual readout adds the normalised residual
+
+  // ---- What the window shows ----
+  // Status bar HeaderXY: panels 0..2 readouts, 3 the hint.
+  bool barreEtatVisible = true;
+  std::array<std::string, 4> panneaux;
+  // Hint of each paint box (1..3).
+  std::array<std::string, 4> hints;
+  std::array<TformeSouris, 4> formes{};
+  TlabelFlottant LabelX, LabelY, LabelDeltaX, LabelDeltaY, LabelDistance;
+  // Value grid CurseurGrid: shown or not, rows of (name, value).
+  bool grilleVisible = false;
+  std::vector<std::array<std::string, 2>> grille;
+  // The last popup menu asked for.
+  TmenuLocal dernierMenu = mlAucun;
+
+  void SetPanel(int i, const std::string& texte);
+  void RazPanel(int i) { SetPanel(i, {}); }
+  void RazPanneaux();
+
+private:
+  TgrapheKor& graphe(int i);
+  void actualise(int i);
+  void redessine(int i);
+  void majAffichage();
+  void saisitDessin(TgrapheKor& g, int x, int y);
+  void contourDessin(TgrapheKor& g, const Tdessin& d, TselectDessin s);
+  void deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y);
+  void lectPosition(TgrapheKor& g, int x, int y);
+  void lectEcart(TgrapheKor& g);
+  void lectResidu(TgrapheKor& g, int x, int y);
+  void lectResiduGraphe(TgrapheKor& g, int x, int y);
+  void masqueEcart();
+  void selectionVecteur(TgrapheKor& g, int x, int y);
+  void finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y);
+  void marquesOutil(bool avec);
+  int largeur(const std::string& texte, const TgrapheKor& g) const;
+
+  TgrapheVariab& f_;
+  std::unique_ptr<Tdessin> dessinNouveau_;
+  bool dessinSaisi_ = false;  // an annotation grabbed with curSelect
+  bool equivalenceSaisie_ = false;
+};

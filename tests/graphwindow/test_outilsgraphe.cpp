@@ -1,0 +1,512 @@
+// The mouse tools of the variables graph window, headless: the free reticle
+// and its gap readout, hints, the zoom box, the eraser and its rectangle,
+// line annotations, the vector selection, the axis-end drags, the origin
+// tool's refusals and the right-click menus. Graph 1's worlds are set by
+// hand: pixel = (100 + x, 300 - y) on linear worlds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "docfiles/ecritkw3.h"
+#include "graph/annotations.h"
+#include "graph/curseurs.h"
+#include "graph/reglagestrace.h"
+#include "graphwindow/aide_graphevariab.h"
+#include "graphwindow/outilsgraphe.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+namespace {
+
+void mondeLineaire(TgrapheKor& g, int m, double a, double b, Tgraduation grad = gLin) {
+  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+  w.a = a;
+  w.b = b;
+  w.mini = 0;
+  w.maxi = 100;
+  w.miniInt = -100000;
+  w.maxiInt = 100000;
+  w.defini = true;
+  w.Graduation = grad;
+}
+
+std::size_t compte(TJournalHooks::Genre genre, const std::string& texte) {
+  std::size_t n = 0;
+  for (const auto& e : journalHooks().entrees)
+    if (e.genre == genre && e.texte == texte) ++n;
+  return n;
+}
+
+std::size_t compteMaj(int code) {
+  std::size_t n = 0;
+  for (const auto& e : journalHooks().entrees)
+    if (e.genre == TJournalHooks::Genre::maj && e.contexte == code) ++n;
+  return n;
+}
+
+class OutilsTest : public GrapheVariabTest {
+protected:
+  TVecteur x, y;
+  std::vector<TmenuLocal> menus;
+  int coordonnees = 0, zoomsManuels = 0;
+  char separateur = ',';
+
+  void SetUp() override {
+    GrapheVariabTest::SetUp();
+    separateur = separateurDecimal;
+    separateurDecimal = ',';
+    ModifFichier = false;
+    UseSelect = false;
+    ToutilsGraphe& o = f->outils;
+    o.rappels.menuLocal = [this](TmenuLocal m, int, int, int) { menus.push_back(m); };
+    o.rappels.coordonnees = [this] { ++coordonnees; };
+    o.rappels.zoomManuel = [this] { ++zoomsManuels; };
+  }
+  void TearDown() override {
+    separateurDecimal = separateur;
+    UseSelect = false;
+    GrapheVariabTest::TearDown();
+  }
+
+  // A page of n points (t = 10 k, y = 5 k) drawn on graph 1.
+  void pageDessinee(int n) {
+    std::vector<double> ct, cy;
+    for (int k = 0; k < n; ++k) {
+      ct.push_back(10.0 * k);
+      cy.push_back(5.0 * k);
+    }
+    pageDe({"t", "y"}, {"s", "m"}, {ct, cy});
+    x = ct;
+    y = cy;
+    TgrapheKor& g = f->G(1);
+    mondeLineaire(g, 0, 1, 100);
+    mondeLineaire(g, 1, -1, 300);
+    g.monde[0].Axe = grandeurs[0];
+    g.monde[1].Axe = grandeurs[1];
+    g.LimiteCourbe = TRect{100, 100, 300, 300};
+    g.LimiteFenetre = TRect{0, 0, 400, 400};
+    g.LargCarac = 8;
+    g.HautCarac = 12;
+    g.coordonnee[1].codeX = 0;
+    g.coordonnee[1].codeY = 1;
+    g.NbreOrdonnee = 1;
+    TCourbe* c = g.AjouteCourbe(x, y, 1, n, grandeurs[0], grandeurs[1], 1);
+    c->CourbeExp = true;
+    g.monde[0].defini = true;
+    g.monde[1].defini = true;
+    g.grapheOK = true;
+  }
+  int nmes(int p = 0) const {
+    return pages[static_cast<std::size_t>(p == 0 ? pageCourante : p)]->nmes();
+  }
+  ToutilsGraphe& o() { return f->outils; }
+  void presse(int px, int py, TetatSouris e = {}) { o().PaintBoxMouseDown(1, sbGauche, e, px, py); }
+  void bouge(int px, int py, bool gauche = false) {
+    TetatSouris e;
+    e.gauche = gauche;
+    o().PaintBoxMouseMove(1, e, px, py);
+  }
+  void relache(int px, int py) { o().PaintBoxMouseUp(1, sbGauche, {}, px, py); }
+  void clic(int px, int py) {
+    presse(px, py);
+    relache(px, py);
+  }
+  void glisse(int x1, int y1, int x2, int y2) {
+    presse(x1, y1);
+    bouge(x2, y2, true);
+    relache(x2, y2);
+  }
+};
+
+// Three clicks of the free reticle: a gap measured, fixed, then ended.
+TEST_F(OutilsTest, TroisClicsDuReticuleLibre) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  o().ChoixOutil(curReticule, false, 150, 250);
+  EXPECT_EQ(f->Curseur, curReticule);
+  EXPECT_EQ(g.cCourant, 1);
+  EXPECT_TRUE(o().LabelX.visible);
+  EXPECT_FALSE(o().barreEtatVisible);
+  bouge(160, 240);
+  EXPECT_EQ(o().hints[1], hintReticule1);
+  EXPECT_EQ(o().LabelX.texte, "t=60 s ");
+  EXPECT_FALSE(o().LabelDeltaX.visible);
+  clic(160, 240);
+  EXPECT_EQ(g.cCourant, 2);
+  EXPECT_TRUE(o().LabelDeltaX.visible);
+  bouge(180, 200);
+  EXPECT_EQ(o().hints[1], hintReticule2);
+  EXPECT_EQ(o().LabelDeltaX.texte, "Δt=20 s ");
+  EXPECT_EQ(o().LabelDeltaY.texte, "Δy=40 m ");
+  EXPECT_TRUE(g.marques.ecart);
+  EXPECT_TRUE(o().mesureDelta);
+  clic(180, 200);
+  EXPECT_EQ(g.cCourant, 3);
+  bouge(190, 190);
+  EXPECT_EQ(o().hints[1], hintReticule3);
+  EXPECT_TRUE(o().LabelDeltaX.visible);
+  clic(190, 190);
+  EXPECT_EQ(g.cCourant, 1);
+  EXPECT_FALSE(o().LabelDeltaX.visible);
+  EXPECT_FALSE(o().LabelDeltaY.visible);
+  EXPECT_FALSE(g.marques.curseur[2]);
+  EXPECT_FALSE(g.marques.ecart);
+}
+
+// The ordinate gap by the graduation of cursor 1's world.
+struct CasEcart {
+  Tgraduation graduation;
+  double a, b;  // pixel = a × (graduation value) + b
+  int y1, y2;   // pixels of the two cursors
+  const char* attendu;
+};
+
+class EcartTest : public OutilsTest, public ::testing::WithParamInterface<CasEcart> {};
+
+TEST_P(EcartTest, EcartEnOrdonnee) {
+  const CasEcart c = GetParam();
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  mondeLineaire(g, 1, c.a, c.b, c.graduation);
+  o().ChoixOutil(curReticule, false, 150, c.y1);
+  bouge(150, c.y1);
+  clic(150, c.y1);
+  bouge(150, c.y2);
+  EXPECT_EQ(o().LabelDeltaY.texte, c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graduations, EcartTest,
+    ::testing::Values(
+        // log10: pixel 200 is 10, pixel 100 is 100: a ratio of 10.
+        CasEcart{gLog, -100, 300, 200, 100, "÷y=10,0 "},
+        // pixel 200 is 10, pixel 170 is 10^1.3 = 19.95...: 2.00 at three digits.
+        CasEcart{gLog, -100, 300, 200, 170, "÷y=2,00 "},
+        // 20 log10: pixel 280 is 20 dB (10), pixel 260 is 40 dB (100).
+        CasEcart{gdB, -1, 300, 280, 260, "Δy=20,0 dB "},
+        CasEcart{gLin, -1, 300, 280, 250, "Δy=30 m "}));
+
+TEST_F(OutilsTest, HintDuPointChoisiPuisDuDeplacementApresZoom) {
+  pageDessinee(11);
+  // No point chosen: the hint invites the right click.
+  bouge(250, 150);
+  EXPECT_EQ(o().hints[1], hintMenuLocal);
+  EXPECT_EQ(o().panneaux[3], hintMenuLocal);
+  // A point chosen (t = 20, y = 10 at pixel (120, 290)).
+  clic(121, 290);
+  EXPECT_EQ(f->indexPointCourant, 2);
+  bouge(250, 150);
+  EXPECT_EQ(o().hints[1], hintSupprDesactive);
+  pages[1]->setPointActif(2, false);
+  bouge(250, 151);
+  EXPECT_EQ(o().hints[1], hintSupprActive);
+  // After a zoom, with no point chosen: the pan hint, and a press pans.
+  f->indexPointCourant = -1;
+  o().SetCurseur(curZoomAv);
+  glisse(150, 150, 250, 250);
+  EXPECT_TRUE(o().CurMovePermis);
+  EXPECT_EQ(f->Curseur, curSelect);
+  bouge(200, 200);
+  EXPECT_EQ(o().hints[1], hintDeplacementZoom);
+  presse(200, 200);
+  EXPECT_EQ(f->Curseur, curMove);
+  relache(200, 200);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(OutilsTest, LoupeRelacheeOuPresseeNeChangeRien) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  o().ZoomAvantItemClick();
+  EXPECT_EQ(f->Curseur, curZoomAv);
+  EXPECT_EQ(o().formes[1], fsLoupe);
+  const double mini = g.monde[0].mini, maxi = g.monde[0].maxi;
+  presse(150, 150);
+  relache(150, 150);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(g.monde[0].mini, mini);
+  EXPECT_EQ(g.monde[0].maxi, maxi);
+  EXPECT_FALSE(o().CurMovePermis);
+  EXPECT_FALSE(g.marques.rectangle);
+  // A rectangle with width and height zooms in.
+  o().ZoomAvantItemClick();
+  presse(120, 150);
+  bouge(180, 250, true);
+  EXPECT_TRUE(g.marques.rectangle);
+  EXPECT_EQ(o().hints[1], hintDeuxiemePoint);
+  relache(180, 250);
+  EXPECT_DOUBLE_EQ(g.monde[0].mini, 20);
+  EXPECT_DOUBLE_EQ(g.monde[0].maxi, 80);
+  EXPECT_TRUE(g.modif.test(gmEchelle));
+}
+
+TEST_F(OutilsTest, GommeAvecCtrlResteCourante) {
+  pageDessinee(11);
+  o().ChoixOutil(curEfface, true, 0, 0);
+  EXPECT_TRUE(o().Effaces);
+  EXPECT_EQ(o().formes[1], fsGomme);
+  // A click on point 3 deletes it; the eraser stays.
+  clic(130, 285);
+  EXPECT_EQ(nmes(), 10);
+  EXPECT_EQ(f->Curseur, curEfface);
+  glisse(10, 10, 20, 20);  // nothing inside
+  EXPECT_EQ(f->Curseur, curEfface);
+  // Chosen without Ctrl it ends after one use.
+  o().ChoixOutil(curEfface, false, 0, 0);
+  EXPECT_FALSE(o().Effaces);
+  glisse(10, 10, 20, 20);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(OutilsTest, RectangleDeGommeSurLaPageCourante) {
+  pageDessinee(11);
+  journalHooks().entrees.clear();
+  o().ChoixOutil(curEfface, false, 0, 0);
+  // t in ]25, 55[ and y in ]0, 40[: points 3, 4 and 5.
+  glisse(125, 300, 155, 260);
+  EXPECT_EQ(nmes(), 8);
+  EXPECT_EQ(compteMaj(MajSupprPoint), 1u);
+  EXPECT_EQ(compte(TJournalHooks::Genre::confirmation, messageToutesPagesActives), 0u);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[0][3], 60);
+}
+
+TEST_F(OutilsTest, RectangleDeGommeSurToutesLesPagesActives) {
+  pageDessinee(11);
+  Tpage* p2 = nouvellePage(11);
+  for (int k = 0; k < 11; ++k) {
+    p2->ValeurVar[0][static_cast<std::size_t>(k)] = 10.0 * k;
+    p2->ValeurVar[1][static_cast<std::size_t>(k)] = 5.0 * k;
+  }
+  pageCourante = 1;
+  f->G(1).superposePage = true;
+  struct Cas {
+    bool oui;
+    int points2;
+  };
+  for (const Cas c : {Cas{false, 11}, Cas{true, 8}}) {
+    journalHooks().entrees.clear();
+    hooks().confirmation = [c](const std::string& m, int) {
+      journalHooks().entrees.push_back({TJournalHooks::Genre::confirmation, m, 0, 0});
+      return m == messageToutesPagesActives ? c.oui : true;
+    };
+    o().ChoixOutil(curEfface, false, 0, 0);
+    glisse(125, 300, 155, 260);
+    EXPECT_EQ(compte(TJournalHooks::Genre::confirmation, messageToutesPagesActives), 1u);
+    EXPECT_EQ(nmes(2), c.points2);
+  }
+  EXPECT_EQ(nmes(1), 8);
+}
+
+TEST_F(OutilsTest, LigneDeDeuxPixelsRefusee) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  struct Cas {
+    int dx, dy;
+    bool gardee;
+  };
+  for (const Cas c : {Cas{1, 1, false}, Cas{2, 0, false}, Cas{2, 1, true}, Cas{30, 20, true}}) {
+    journalHooks().entrees.clear();
+    g.Dessins.clear();
+    ModifFichier = false;
+    o().ChoixOutil(curLigne, false, 0, 0);
+    EXPECT_EQ(o().formes[1], fsCrayon);
+    ASSERT_NE(g.DessinCourant, nullptr);
+    glisse(150, 150, 150 + c.dx, 150 + c.dy);
+    EXPECT_EQ(g.Dessins.size(), c.gardee ? 1u : 0u) << c.dx << " " << c.dy;
+    EXPECT_EQ(compte(TJournalHooks::Genre::erreur, messageLigneParGlisser), c.gardee ? 0u : 1u);
+    EXPECT_EQ(ModifFichier, c.gardee);
+    EXPECT_EQ(f->Curseur, curSelect);
+    EXPECT_EQ(g.DessinCourant, nullptr);
+    if (c.gardee) {
+      EXPECT_DOUBLE_EQ(g.Dessins[0]->x1, 50);
+      EXPECT_DOUBLE_EQ(g.Dessins[0]->x2, 50 + c.dx);
+    }
+  }
+}
+
+TEST_F(OutilsTest, TexteAnnuleOuConfirme) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  for (const bool confirme : {false, true}) {
+    dialogueTexte = [confirme](Tdessin& d, TgrapheKor&) {
+      d.Texte = {"note"};
+      return confirme;
+    };
+    o().ChoixOutil(curTexte, false, 0, 0);
+    EXPECT_EQ(o().formes[1], fsLettre);
+    clic(200, 200);
+    EXPECT_EQ(g.Dessins.size(), confirme ? 1u : 0u);
+  }
+  dialogueTexte = nullptr;
+  EXPECT_EQ(g.Dessins[0]->Texte, std::vector<std::string>{"note"});
+}
+
+TEST_F(OutilsTest, SelectionDeVecteurAuDelaDe255) {
+  pageDessinee(300);
+  TgrapheKor& g = f->G(1);
+  // Denser abscissa so that the points stay apart: pixel = 100 + t / 10.
+  mondeLineaire(g, 0, 0.1, 100);
+  mondeLineaire(g, 1, -0.1, 300);
+  g.courbes[0]->trace.set(trVitesse);
+  UseSelect = true;
+  struct Cas {
+    int point;
+    bool selectionne;
+  };
+  for (const Cas c : {Cas{280, false}, Cas{256, false}, Cas{255, true}, Cas{10, true}}) {
+    g.courbes[0]->PointSelect.reset();
+    int px = 0, py = 0;
+    g.WindowRT(x[static_cast<std::size_t>(c.point)], y[static_cast<std::size_t>(c.point)], 1, px, py);
+    clic(px, py);
+    EXPECT_EQ(g.courbes[0]->PointSelect.count(), c.selectionne ? 1u : 0u) << c.point;
+    if (c.selectionne) {
+      EXPECT_TRUE(g.courbes[0]->PointSelect.test(static_cast<std::size_t>(c.point)));
+    }
+  }
+}
+
+TEST_F(OutilsTest, BoutDAxeGlisse) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  struct Cas {
+    int x0, y0, x1, y1;
+    Tcurseur outil;
+    bool change;
+  };
+  for (const Cas c : {Cas{250, 350, 258, 350, curXMaxi, false}, Cas{250, 350, 259, 350, curXMaxi, true},
+                      Cas{150, 350, 141, 350, curXMini, true}, Cas{50, 150, 50, 158, curYMaxi, false},
+                      Cas{50, 150, 50, 141, curYMaxi, true}, Cas{50, 250, 50, 259, curYMini, true}}) {
+    mondeLineaire(g, 0, 1, 100);
+    mondeLineaire(g, 1, -1, 300);
+    presse(c.x0, c.y0);
+    EXPECT_EQ(f->Curseur, c.outil);
+    const double ax = g.monde[0].a, ay = g.monde[1].a;
+    bouge(c.x1, c.y1, true);
+    const bool change = g.monde[0].a != ax || g.monde[1].a != ay;
+    EXPECT_EQ(change, c.change) << c.x1 << " " << c.y1;
+    relache(c.x1, c.y1);
+    EXPECT_EQ(f->Curseur, curSelect);
+  }
+}
+
+TEST_F(OutilsTest, OrigineRefusee) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  // A computed abscissa.
+  grandeurs[0]->fonct.genreC = g_fonction;
+  journalHooks().entrees.clear();
+  o().SetCurseur(curOrigine);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(compte(TJournalHooks::Genre::erreur, messageOrigineExperimentale), 1u);
+  // Superposed pages.
+  grandeurs[0]->fonct.genreC = g_experimentale;
+  g.superposePage = true;
+  o().SetCurseur(curOrigine);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(compte(TJournalHooks::Genre::erreur, messageUneSeulePage), 1u);
+  // Accepted: the placing message, the line follows, a click posts the origin.
+  g.superposePage = false;
+  int postes = 0;
+  o().rappels.posteOrigine = [&] { ++postes; };
+  o().SetCurseur(curOrigine);
+  EXPECT_EQ(f->Curseur, curOrigine);
+  EXPECT_EQ(compte(TJournalHooks::Genre::message, messagePlacerOrigine), 1u);
+  bouge(130, 200);
+  EXPECT_TRUE(g.marques.origine);
+  EXPECT_EQ(o().hints[1], hintOrigine);
+  clic(130, 200);
+  EXPECT_EQ(postes, 1);
+  EXPECT_DOUBLE_EQ(o().xOrigine, 30);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_FALSE(g.marques.origine);
+}
+
+TEST_F(OutilsTest, ModeleGrDevientSelect) {
+  pageDessinee(11);
+  o().SetCurseur(curModeleGr);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_TRUE(o().barreEtatVisible);
+}
+
+TEST_F(OutilsTest, ClicDroitSurUneAnnotationQuelQueSoitLOutil) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = true;
+  d->cadre = TRect{200, 150, 240, 170};
+  struct Cas {
+    Tcurseur outil;
+    TmenuLocal ailleurs;
+  };
+  for (const Cas c : {Cas{curSelect, mlAxes}, Cas{curReticule, mlReticule}, Cas{curZoomAv, mlAxes},
+                      Cas{curReticuleData, mlReticule}, Cas{curEfface, mlAxes}}) {
+    o().SetCurseur(c.outil);
+    menus.clear();
+    g.DessinCourant = nullptr;
+    o().PaintBoxMouseDown(1, sbDroit, {}, 220, 160);
+    o().PaintBoxMouseUp(1, sbDroit, {}, 220, 160);
+    g.DessinCourant = nullptr;
+    o().PaintBoxMouseUp(1, sbDroit, {}, 120, 120);
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0], mlDessin) << int(c.outil);
+    EXPECT_EQ(menus[1], c.ailleurs) << int(c.outil);
+  }
+}
+
+TEST_F(OutilsTest, AnnotationGlisseeEtDeposee) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = false;
+  d->x1 = 20;
+  d->y1 = 20;
+  d->x2 = 80;
+  d->y2 = 80;
+  d->x1i = 120;
+  d->y1i = 280;
+  d->x2i = 180;
+  d->y2i = 220;
+  bouge(121, 279);
+  EXPECT_EQ(o().formes[1], fsMain);
+  EXPECT_EQ(o().hints[1],
+            "|Glisser pour déplacer ; Clic droit pour choix de couleur/style de la ligne ou suppression");
+  presse(121, 279);
+  EXPECT_TRUE(g.marques.ligne);
+  bouge(131, 269, true);
+  EXPECT_EQ(g.marques.ligneRect.Left, 130);
+  relache(131, 269);
+  EXPECT_EQ(g.DessinCourant, nullptr);
+  EXPECT_DOUBLE_EQ(d->x1, 30);
+  EXPECT_DOUBLE_EQ(d->y1, 30);
+  EXPECT_DOUBLE_EQ(d->x2, 80);
+  EXPECT_TRUE(ModifFichier);
+}
+
+TEST_F(OutilsTest, DoubleClicSurTitreEtAxe) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  g.coordonnee[1].regionTitre = TRect{10, 10, 60, 30};
+  TetatSouris deux;
+  deux.doubleClic = true;
+  presse(20, 20, deux);
+  EXPECT_EQ(coordonnees, 1);
+  presse(200, 350, deux);
+  EXPECT_EQ(zoomsManuels, 1);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {
+  pageDessinee(11);
+  f->G(1).grapheOK = false;
+  o().SetCurseur(curZoomAv);
+  presse(150, 150);
+  bouge(200, 200, true);
+  relache(200, 200);
+  EXPECT_EQ(f->Curseur, curZoomAv);
+  EXPECT_FALSE(f->G(1).marques.rectangle);
+}
+
+}  // namespace
