@@ -239,11 +239,15 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
   return a;
 }
 
-void TvaleursCoeur::RandomBtnClick() {
+void NouveauTirage() {
   if (Tpage* p = pageEnCours()) {
     RecalculP(*p);
     p->AffecteVariableP(false);
   }
+}
+
+void TvaleursCoeur::RandomBtnClick() {
+  NouveauTirage();
   tableau.MajGridVariab = true;
   if (onglet == Tonglet::parametres) grilles.TraceGridParam();
   if (onglet == Tonglet::tableau) tableau.TraceGridVariab();

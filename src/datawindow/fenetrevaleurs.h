@@ -104,5 +104,9 @@ public:
   bool ValideUniteSimulation();
 };
 
+// A new random draw: the current page computed again and its variables
+// bound ("Recalculer" here, "Tirage" of the graph window).
+void NouveauTirage();
+
 inline constexpr const char* messagePassageRadian = "Passage en radian";
 inline constexpr const char* questionPassageRadian = "Actuellement en degré. Passage en radian ?";

@@ -106,6 +106,9 @@ struct TrappelsModelisation {
   std::function<void()> chi2Refuse;
   // The graphs were changed to follow the models (repaint them).
   std::function<void()> graphesModifies;
+  // End of a compile that defined the models (the window's sort check); it
+  // may drop the model state, which stops the fit that compiled.
+  std::function<void()> apresCompilation;
 };
 
 class Tmodelisation {

@@ -163,6 +163,7 @@ void Tmodelisation::CompileModele() {
   }
   MajModelePermis = true;
   TrigoVisible = NbreModele >= 1 && modeles[1]->IsSinusoide;
+  if (etatModele.test(ModeleDefini) && rappels.apresCompilation) rappels.apresCompilation();
 }
 
 void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
