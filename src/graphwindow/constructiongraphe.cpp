@@ -12,13 +12,17 @@
 #include "document/repertoire.h"
 #include "document/textemodele.h"
 #include "graph/annotations.h"
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/graphevariab.h"
+#include "modelling/optionsmodele.h"
 #include "numeric/options.h"
 
 namespace {
 
 const TVecteur vecteurVide;
+// Points of a confidence or prediction band.
+constexpr int pointsBande = 256;
 
 bool genreDessinable(TgenreGrandeur g) {
   return g == Variable || g == Constante || g == ConstanteGlb;
@@ -291,7 +295,8 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
   const int n = page.nmes();
   // 1.
   c.Trace.reset(trSonagramme);
-  c.Trace.reset(trIndicateur);
+  // The indicator band needs an indicator and a zone other than its name alone.
+  if (!g.indicateur || ZoneVirage == 0 || ZoneVirage == (1u << 2)) c.Trace.reset(trIndicateur);
   Tligne ligne = c.Ligne;
   if (ligne == LiModele && NbreModele == 0) ligne = LiDroite;
   // 2.
@@ -356,14 +361,57 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
   donnees->OptionLigne = LiDroite;
   donnees->trace = trace;
   // 7.
-  if (!trace.test(trLigne)) return;
-  if (ligne == LiSpline || ligne == LiSinc) {
+  bool modeleAjoute = false;
+  const TsetEtatModele& etat = modelisation.etatModele;
+  if (trace.test(trLigne) && (ligne == LiSpline || ligne == LiSinc)) {
     donnees->CourbeExp = true;
     donnees->OptionLigne = ligne;
-    return;
+  } else if (trace.test(trLigne) && ligne == LiModele) {
+    donnees->trace.reset(trLigne);
+    modeleAjoute = construitModeles(g, indexGr, s, p, w, *donnees, courbeModeleAjoutee, courbeExpAjoutee);
+    // Smoothed values of the page drawn as a line when no model curve is.
+    if (!modeleAjoute && (page.ValeurLisse.estSepare(c.codeX) || page.ValeurLisse.estSepare(c.codeY))) {
+      TCourbe* lisse = g.AjouteCourbe(page.ValeurLisse[c.codeX], page.ValeurLisse[c.codeY], w, n, X, Y, p);
+      lisse->trace.reset();
+      lisse->trace.set(trLigne);
+      lisse->setStyle(c.couleur, c.styleT, c.Motif);
+    }
   }
-  if (ligne != LiModele) return;
-  donnees->trace.reset(trLigne);
+  // 8. Simulation curves.
+  if (etat.test(SimulationDefinie) && panneauModele) {
+    for (int k = 1; k <= NbreModeleSimulation; ++k) {
+      Tmodele* m = modelesSimulation[static_cast<std::size_t>(k)];
+      if (!m || m->indexY != c.codeY || m->indexX != c.codeX) continue;
+      TCourbe* sc = courbePropre(g, w, page.NmesMax + 1, X, Y, p);
+      sc->IndexModele = -k;
+      sc->trace.reset();
+      sc->trace.set(trLigne);
+      sc->setStyle(couleurModele(-k), c.styleT, c.Motif);
+      simulationAjoutee = true;
+    }
+  }
+  // 9. With a model curve, the velocity and acceleration vectors are drawn
+  // along the smoothed values rather than on the raw points.
+  TsetTrace vecteurs;
+  vecteurs.set(trVitesse, trace.test(trVitesse));
+  vecteurs.set(trAcceleration, trace.test(trAcceleration));
+  if (modeleAjoute && vecteurs.any() && ligne != LiDroite) {
+    MenuPermisGraphe |= 1u << moduleVecteurs;
+    donnees->trace &= ~vecteurs;
+    TCourbe* v = g.AjouteCourbe(page.ValeurLisse[c.codeX], page.ValeurLisse[c.codeY], w, n, X, Y, p);
+    v->setStyle(c.couleur, c.styleT, c.Motif);
+    v->trace = vecteurs;
+  }
+}
+
+bool TgrapheVariab::construitModeles(TgrapheKor& g, int indexGr, int s, int p, TindiceMonde w,
+                                     TCourbe& donnees, bool& courbeModeleAjoutee,
+                                     bool& courbeExpAjoutee) {
+  TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+  Tpage& page = *pages[static_cast<std::size_t>(p)];
+  Tgrandeur* Y = grandeur(c.codeY);
+  Tgrandeur* X = grandeur(c.codeX);
+  const int n = page.nmes();
   bool modeleAjoute = false;
   const TsetEtatModele& etat = modelisation.etatModele;
   if (etat.test(ModeleDefini)) {
@@ -392,8 +440,8 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
         couleurMod = couleurModele(k);
         e->setStyle(couleurMod, c.styleT, c.Motif);
       } else {
-        donnees->CourbeExp = true;
-        donnees->IndexModele = k;
+        donnees.CourbeExp = true;
+        donnees.IndexModele = k;
         couleurMod = NbreModele > 1 ? couleurModele(k) : c.couleur;
       }
       courbeExpAjoutee = true;
@@ -415,6 +463,22 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
         modeleAjoute = true;
         courbeModeleAjoutee = true;
         if (k == 1 && indexGr == 1) indexCourbeModele = static_cast<int>(g.courbes.size()) - 1;
+        // 4. Confidence and prediction bands of a straight line, computed
+        // at paint time.
+        if (m->Lineaire && (BandeConfiance || BandePrediction)) {
+          for (int b = 1; b <= 4; ++b) {
+            const bool confiance = b <= 2;
+            if (confiance ? !BandeConfiance : !BandePrediction) continue;
+            TCourbe* bande = courbePropre(g, w, pointsBande, X, Y, p);
+            bande->IndexModele = k;
+            bande->IndexBande = b;
+            bande->CourbeExp = false;
+            bande->trace.reset();
+            bande->trace.set(trLigne);
+            bande->setStyle(confiance ? clGreen : clLime, confiance ? psDot : psDash, mCroix);
+            bande->finC = -1;  // nothing to draw before the paint computes it
+          }
+        }
       }
     }
     if (!modeleAjoute && page.ModeleCalcule) {
@@ -456,21 +520,10 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
       mi->trace.reset();
       mi->trace.set(trLigne);
       mi->setStyle(couleurModele(1), c.styleT, c.Motif);
+      modeleAjoute = true;
       courbeModeleAjoutee = true;
       if (indexGr == 1) indexCourbeModele = static_cast<int>(g.courbes.size()) - 1;
     }
   }
-  // 8. Simulation curves.
-  if (etat.test(SimulationDefinie) && panneauModele) {
-    for (int k = 1; k <= NbreModeleSimulation; ++k) {
-      Tmodele* m = modelesSimulation[static_cast<std::size_t>(k)];
-      if (!m || m->indexY != c.codeY || m->indexX != c.codeX) continue;
-      TCourbe* sc = courbePropre(g, w, page.NmesMax + 1, X, Y, p);
-      sc->IndexModele = -k;
-      sc->trace.reset();
-      sc->trace.set(trLigne);
-      sc->setStyle(couleurModele(-k), c.styleT, c.Motif);
-      simulationAjoutee = true;
-    }
-  }
+  return modeleAjoute;
 }

@@ -45,7 +45,7 @@ bool TgrapheVariab::grapheVisible(int i) const {
   switch (i) {
     case 1: return true;
     case 2: return nbreGraphe == DeuxGrVert;
-    case 3: return nbreGraphe == DeuxGrHoriz || residusItem;
+    case 3: return nbreGraphe == DeuxGrHoriz || (residusItem && panneauModele);
     default: return false;
   }
 }
@@ -278,6 +278,9 @@ void TgrapheVariab::AvantDessin(int i) {
     GenereCourbesModele(i);
     GenereCourbesSimulation(i);
   }
+  GenereBandes(i);
+  MarqueursIncertitude(i);
+  EquivalencesIntersection(i);
   g.avecBorne = panneauModele;
 }
 
@@ -285,6 +288,14 @@ std::vector<std::string> TgrapheVariab::ApresPeinture(int i) {
   TgrapheKor& g = G(i);
   g.modif.reset();
   std::vector<std::string> messages = g.MessagesEchelle();
+  // The orthonormal frame is questioned only after the coordinates dialog.
+  const auto ortho = std::find(messages.begin(), messages.end(), std::string(messageVerifierOrtho));
+  if (ortho != messages.end()) {
+    if (orthoAverifier)
+      orthoAverifier = false;
+    else
+      messages.erase(ortho);
+  }
   if (LogImpossible) {
     messages.emplace_back(messageLogImpossible);
     LogImpossible = false;

@@ -1,5 +1,7 @@
 // Building a graph's curves from its ordinate slots and the document.
+#include "document/indicateur.h"
 #include "document/textemodele.h"
+#include "graph/reglagestrace.h"
 #include "graphwindow/aide_graphevariab.h"
 
 namespace {
@@ -235,4 +237,117 @@ TEST_F(ConstructionTest, PagesEmpileesParVoie) {
   construit();
   for (const auto& c : g.courbes) EXPECT_EQ(c->iMondeC, 1);
   EXPECT_EQ(compteTrace(g, trSonagramme), 0);
+}
+
+// With the model drawn by the panel but no model curve on the page, the
+// page's smoothed values add one line; columns that are not smoothed add
+// none.
+TEST_F(ConstructionTest, ValeursLisseesSansCourbeDeModele) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  slot(1, "t", "y");
+  ajuste({"y=a*t+b"});
+  p->ModeleCalcule = false;
+  // The fit left its values in the smoothed column of y: not smoothed now.
+  const int iy = IndexNom("y");
+  p->LibereLisseP(iy);
+  construit();
+  const std::size_t sansLissage = f->G(1).courbes.size();
+  for (const auto& c : f->G(1).courbes) EXPECT_FALSE(c->trace.test(trLigne));
+  p->GenereLisseP(iy);
+  for (int k = 0; k < 5; ++k) p->ValeurLisse[iy][static_cast<std::size_t>(k)] = 2 * k + 1;
+  construit();
+  const TgrapheKor& g = f->G(1);
+  ASSERT_EQ(g.courbes.size(), sansLissage + 1);
+  const TCourbe& lisse = *g.courbes.back();
+  EXPECT_TRUE(lisse.trace.test(trLigne));
+  EXPECT_EQ(lisse.valY.ptr(), &p->ValeurLisse[iy]);
+  EXPECT_EQ(lisse.valX.ptr(), &p->ValeurVar[IndexNom("t")]);
+  // With the model curve back, the smoothed line is not drawn.
+  p->ModeleCalcule = true;
+  construit();
+  for (const auto& c : f->G(1).courbes) EXPECT_NE(c->valY.ptr(), &p->ValeurLisse[iy]);
+}
+
+// Velocity vectors on a modelled slot: drawn along the smoothed values by
+// a curve of their own, the vector module marked in use.
+TEST_F(ConstructionTest, VecteursSurLesValeursLissees) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  slot(1, "t", "y");
+  f->G(1).coordonnee[1].Trace.set(trVitesse);
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(p->ModeleCalcule);
+  MenuPermisGraphe = 0;
+  construit();
+  const TgrapheKor& g = f->G(1);
+  int porteurs = 0;
+  for (const auto& c : g.courbes) {
+    if (!c->trace.test(trVitesse)) continue;
+    ++porteurs;
+    EXPECT_EQ(c->valY.ptr(), &p->ValeurLisse[IndexNom("y")]);
+    EXPECT_FALSE(c->trace.test(trAcceleration));
+  }
+  EXPECT_EQ(porteurs, 1);
+  EXPECT_FALSE(g.courbes[0]->trace.test(trVitesse));
+  EXPECT_TRUE(ModuleGraphePermis(moduleVecteurs));
+  // Without a model curve the data curve keeps its vectors.
+  p->ModeleCalcule = false;
+  MenuPermisGraphe = 0;
+  construit();
+  EXPECT_TRUE(f->G(1).courbes[0]->trace.test(trVitesse));
+  EXPECT_FALSE(ModuleGraphePermis(moduleVecteurs));
+}
+
+// The indicator band stays on a slot only with an indicator and a zone
+// option other than none or the name alone.
+TEST_F(ConstructionTest, TraceIndicateur) {
+  pageDe({"V", "pH"}, {"mL", ""}, {suite(5, 0, 1), suite(5, 3, 2)});
+  Tindicateur bbt;
+  const struct {
+    bool indicateur;
+    std::uint8_t zone;
+    bool garde;
+  } cas[] = {{false, 1, false}, {true, 0, false}, {true, 1u << 2, false}, {true, 1, true}, {true, 1u << 1, true},
+             {true, (1u << 1) | (1u << 2), true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.indicateur << " " << int(c.zone));
+    slot(1, "V", "pH");
+    f->G(1).coordonnee[1].Trace.reset();
+    f->G(1).coordonnee[1].Trace.set(trPoint);
+    f->G(1).coordonnee[1].Trace.set(trIndicateur);
+    f->G(1).indicateur = c.indicateur ? &bbt : nullptr;
+    ZoneVirage = c.zone;
+    construit();
+    EXPECT_EQ(f->G(1).coordonnee[1].Trace.test(trIndicateur), c.garde);
+    EXPECT_EQ(f->G(1).courbes[0]->trace.test(trIndicateur), c.garde);
+  }
+  f->G(1).indicateur = nullptr;
+}
+
+// A simulation on a page without fit models still draws its curves on the
+// slots they are defined on (here simulation 2; simulation 1 is on none).
+TEST_F(ConstructionTest, SimulationSansModele) {
+  pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  slot(1, "t", "y");
+  f->panneauModele = true;
+  f->modelisation.etatModele.set(SimulationDefinie);
+  ASSERT_EQ(NbreModele, 0);
+  const int anciens = NbreModeleSimulation;
+  const auto anciensModeles = modelesSimulation;
+  Tmodele s1, s2;
+  s1.indexX = s1.indexY = static_cast<TcodeGrandeur>(IndexNom("t"));
+  s2.indexX = static_cast<TcodeGrandeur>(IndexNom("t"));
+  s2.indexY = static_cast<TcodeGrandeur>(IndexNom("y"));
+  modelesSimulation[1] = &s1;
+  modelesSimulation[2] = &s2;
+  NbreModeleSimulation = 2;
+  construit();
+  int simulation2 = 0, simulation1 = 0;
+  for (const auto& c : f->G(1).courbes) {
+    if (c->IndexModele == -2) ++simulation2;
+    if (c->IndexModele == -1) ++simulation1;
+  }
+  EXPECT_EQ(simulation2, 1);
+  EXPECT_EQ(simulation1, 0);
+  modelesSimulation = anciensModeles;
+  NbreModeleSimulation = anciens;
 }
