@@ -15,6 +15,8 @@
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
+#include "graph/equivalences.h"
+#include "graphwindow/outilsgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 
@@ -104,7 +106,10 @@ TeffetTouche TtouchesGraphe::FormShortCut(Ttouche t, const TcontexteTouche& c) {
                    : t == Ttouche::F2      ? TcommandeTouche::majBtn
                    : t == Ttouche::F3      ? TcommandeTouche::ajuste
                                            : TcommandeTouche::basculePanneau;
-      if (t == Ttouche::ctrlPause && f.rappels.redessine) f.rappels.redessine(gr);
+      if (t == Ttouche::ctrlPause) {
+        f.SetCurseur(curSelect);
+        if (f.rappels.redessine) f.rappels.redessine(gr);
+      }
       return e;
     case Ttouche::F4:
       if (!RaccourciAccepte(t, c)) return e;
@@ -146,9 +151,11 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
     case curLigne:
       if (t == Ttouche::echap) {
         // The annotation being drawn is dropped.
-        if (g.DessinCourant) SupprimeDessin(gr, g.DessinCourant);
-        g.marques.ligne = false;
+        f.outils.LibereDessinNouveau();
+        g.DessinCourant = nullptr;
+        g.posDessinCourant = sdNone;
         g.marques.cadreDessin = false;
+        if (f.rappels.redessine) f.rappels.redessine(gr);
         e.traitee = true;
         return e;
       }
@@ -161,6 +168,7 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
     case curReticule:
     case curReticuleDataNew:
       if (t == Ttouche::echap) {
+        f.SetCurseur(curSelect);
         e.traitee = true;
         e.commande = TcommandeTouche::outilSelect;
         return e;
@@ -168,11 +176,17 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
       break;
     case curReticuleData: {
       if (t == Ttouche::echap) {
+        f.SetCurseur(curSelect);
         e.traitee = true;
         e.commande = TcommandeTouche::outilSelect;
         return e;
       }
       TeffetTouche r = reticuleData(t, c);
+      if (r.traitee) return r;
+      break;
+    }
+    case curEquivalence: {
+      TeffetTouche r = equivalence(t);
       if (r.traitee) return r;
       break;
     }
@@ -241,11 +255,59 @@ TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
   i = std::clamp(i, 0, dernier);
   f.SelectPointCourant(i, 0);
   SetSegmentReal(g, i);
-  if (c.grilleCurseur) {
-    SetStatusReticuleData(g);
-    e.majGrilleCurseur = true;
-  }
+  if (f.outils.grilleVisible) SetStatusReticuleData(g);
   if (f.rappels.redessine) f.rappels.redessine(f.indexGrCourant);
+  e.traitee = true;
+  return e;
+}
+
+TeffetTouche TtouchesGraphe::equivalence(Ttouche t) {
+  TeffetTouche e;
+  const Tpage* p = pageEnCours();
+  const int gr = f.indexGrCourant;
+  TgrapheKor& g = f.G(gr);
+  if (!p || p->nmes() <= 0 || !g.EquivalenceCourante) return e;
+  const int dernier = p->nmes() - 1;
+  {
+    int essai = 0;
+    if (!pasIndex(t, essai, dernier)) return e;
+  }
+  // The point of the tool curve nearest the construction's point.
+  const Tequivalence& courante = *g.EquivalenceCourante;
+  int px = 0, py = 0;
+  g.WindowRT(courante.ve, courante.phe, 1, px, py);
+  int i = ::PointProche(g, px, py, g.indexCourbeEquivalence, true, courante.ligneRappel == lrTangente);
+  ToutilsGraphe& o = f.outils;
+  if (t == Ttouche::entree) {
+    if (i < 0) return e;
+    AjouteEquivalence(g, i, true);
+    if (g.indexCourbeEquivalence >= 0) f.SelectPointCourant(i, g.indexCourbeEquivalence);
+    o.RazPanneaux();
+    if (o.grilleVisible) {
+      o.grille.clear();
+      const auto& noms = g.StatusSegment[1];
+      const auto& valeurs = g.StatusSegment[2];
+      for (std::size_t k = 0; k < noms.size(); ++k)
+        o.grille.push_back({noms[k], k < valeurs.size() ? valeurs[k] : std::string()});
+    }
+  } else {
+    pasIndex(t, i, dernier);
+    i = std::clamp(i, 0, dernier);
+    g.marques.tangente = false;
+    SetValeurEquivalence(g, i);
+    o.RazPanneaux();
+    if (o.grilleVisible) {
+      const Tequivalence& tampon = g.EquivalenceTampon;
+      Tgrandeur* ax = g.monde[0].Axe;
+      Tgrandeur* ay = g.monde[1].Axe;
+      o.grille = {{"", "n°" + std::to_string(i)},
+                  {"", ax ? ax->formatNomEtUnite(tampon.ve, false) : std::string()},
+                  {"", ay ? ay->formatNomEtUnite(tampon.phe, false) : std::string()},
+                  {"", g.UnitePente.FormatValeurPente(tampon.pente)}};
+    }
+    g.marques.tangente = true;
+  }
+  if (f.rappels.redessine) f.rappels.redessine(gr);
   e.traitee = true;
   return e;
 }

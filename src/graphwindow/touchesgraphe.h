@@ -53,14 +53,13 @@ struct TcontexteTouche {
   int x = -1, y = -1, largeur = 0, hauteur = 0;
   bool panneauVisible = false;  // the modelling panel is shown
   bool majBtnActif = false;     // "Mise à jour" is enabled
-  bool grilleCurseur = false;   // the cursor value grid is shown
   bool dedans() const { return 0 <= x && x <= largeur && 0 <= y && y <= hauteur; }
 };
 
 // What the window does after a key, besides what the core changed.
 enum class TcommandeTouche : std::uint8_t {
   aucune,
-  outilSelect,      // SetCurseur(curSelect)
+  outilSelect,      // back to the standard tool (done by the core)
   majBtn,           // "Mise à jour"
   ajuste,           // "Ajuster"
   tirage,           // "Tirage" (the core's draw already done)
@@ -75,7 +74,6 @@ struct TeffetTouche {
   bool traitee = false;  // the key was used (Handled, Key := 0)
   TcommandeTouche commande = TcommandeTouche::aucune;
   int dx = 0, dy = 0;
-  bool majGrilleCurseur = false;  // the value grid is refilled from StatusSegment
 };
 
 // The tool buttons shown by the settings' optional modules.
@@ -151,6 +149,7 @@ public:
 
 private:
   TeffetTouche reticuleData(Ttouche t, const TcontexteTouche& c);
+  TeffetTouche equivalence(Ttouche t);
   bool supprimeMarques(int indexGr, const std::function<bool(const Tequivalence&)>& choisie,
                        bool premiereSeulement);
 };

@@ -231,22 +231,30 @@ TEST_F(TouchesTest, ReticuleDeDonneesTouchesIndex) {
 TEST_F(TouchesTest, OutilsEtPointeur) {
   pageDessinee(5);
   TgrapheKor& g = f->G(1);
-  // Escape while drawing an annotation drops it.
-  f->Curseur = curTexte;
-  g.DessinCourant = AjouteDessin(g);
-  g.marques.ligne = true;
-  TeffetTouche e = t->Touche(Ttouche::echap, ici(20, 20));
-  EXPECT_TRUE(e.traitee);
-  EXPECT_TRUE(g.Dessins.empty());
-  EXPECT_EQ(g.DessinCourant, nullptr);
-  EXPECT_FALSE(g.marques.ligne);
+  // Escape while drawing an annotation drops it; placed ones stay.
+  AjouteDessin(g);
+  for (Tcurseur outil : {curTexte, curLigne}) {
+    f->outils.ChoixOutil(outil, false, 20, 20);
+    ASSERT_NE(f->outils.dessinNouveau(), nullptr);
+    EXPECT_EQ(g.DessinCourant, f->outils.dessinNouveau());
+    g.marques.ligne = true;
+    const TeffetTouche e = t->Touche(Ttouche::echap, ici(20, 20));
+    EXPECT_TRUE(e.traitee);
+    EXPECT_EQ(f->outils.dessinNouveau(), nullptr);
+    EXPECT_EQ(g.DessinCourant, nullptr);
+    EXPECT_FALSE(g.marques.ligne);
+    EXPECT_EQ(g.Dessins.size(), 1u);
+    EXPECT_EQ(f->Curseur, outil);
+  }
+  TeffetTouche e;
   // Axis limit tools take no key.
   f->Curseur = curXMaxi;
   EXPECT_FALSE(t->Touche(Ttouche::gauche, ici(20, 20)).traitee);
   // Escape of the eraser and of the reticles: back to the standard tool.
-  for (Tcurseur c : {curEfface, curReticule, curReticuleDataNew}) {
-    f->Curseur = c;
+  for (Tcurseur c : {curEfface, curReticule, curReticuleDataNew, curReticuleData}) {
+    f->SetCurseur(c);
     EXPECT_EQ(t->Touche(Ttouche::echap, ici(20, 20)).commande, TcommandeTouche::outilSelect);
+    EXPECT_EQ(f->Curseur, curSelect);
   }
   f->Curseur = curSelect;
   EXPECT_EQ(t->Touche(Ttouche::echap, ici(20, 20)).commande, TcommandeTouche::replacePointeur);
@@ -309,7 +317,39 @@ TEST_F(TouchesTest, RaccourcisDeLaFenetre) {
     const TeffetTouche e = t->FormShortCut(c.touche, ctx);
     EXPECT_EQ(e.traitee, c.accepte) << int(c.touche);
     EXPECT_EQ(e.commande, c.commande) << int(c.touche);
+    if (c.touche == Ttouche::ctrlPause) {
+      EXPECT_EQ(f->Curseur, curSelect);
+    }
   }
+}
+
+// The tangent tool: an index key moves the scratch tangent along the tool
+// curve from the point nearest the current construction; Enter adds a
+// construction there.
+TEST_F(TouchesTest, OutilTangente) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  f->Curseur = curEquivalence;
+  g.indexCourbeEquivalence = 0;
+  g.Equivalences[1] = {marque(50, 25, lrTangente)};
+  g.EquivalenceCourante = &g.Equivalences[1][0];
+  const struct {
+    Ttouche touche;
+    int point;
+  } cas[] = {{Ttouche::droite, 6}, {Ttouche::gauche, 4}, {Ttouche::pageBas, 10}, {Ttouche::debut, 0},
+             {Ttouche::fin, 10}};
+  for (const auto& c : cas) {
+    g.marques.tangente = false;
+    EXPECT_TRUE(t->Touche(c.touche, ici(20, 20)).traitee);
+    EXPECT_DOUBLE_EQ(g.EquivalenceTampon.ve, 10.0 * c.point);
+    EXPECT_DOUBLE_EQ(g.EquivalenceTampon.phe, 5.0 * c.point);
+    EXPECT_TRUE(g.marques.tangente);
+  }
+  // Other keys move the pointer.
+  EXPECT_EQ(t->Touche(Ttouche::pave2, ici(20, 20)).dy, 1);
+  // Without a current construction the index keys move the pointer.
+  g.EquivalenceCourante = nullptr;
+  EXPECT_EQ(t->Touche(Ttouche::droite, ici(20, 20)).dx, 1);
 }
 
 // F4 draws new random values only when an expression uses noise.

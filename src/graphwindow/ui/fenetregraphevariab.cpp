@@ -33,8 +33,6 @@
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
 // The headless window's settings taken over by the real window.
 void reprendSansFenetre(TgrapheVariab& coeur) {
   auto* ancien = dynamic_cast<TgrapheVariabSansFenetre*>(fenetresDocument.grapheVariab);
@@ -62,17 +60,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   outils_->setObjectName(QStringLiteral("ToolBarGraphe"));
   QMenu* menuOutils = new QMenu(this);
   menuOutils->setObjectName(QStringLiteral("CurseurMenu"));
-  auto* groupe = new QActionGroup(this);
-  const std::pair<const char*, Tcurseur> outils[] = {
-      {"Standard", curSelect}, {"Réticule", curReticule}, {"Loupe", curZoomAv}, {"Déplacement", curMove}};
-  for (const auto& [texte, outil] : outils) {
-    QAction* a = menuOutils->addAction(QString::fromUtf8(texte));
-    a->setCheckable(true);
-    a->setChecked(outil == curSelect);
-    a->setActionGroup(groupe);
-    a->setObjectName(QStringLiteral("Outil%1").arg(static_cast<int>(outil)));
-    connect(a, &QAction::triggered, this, [this, outil] { SetCurseur(outil); });
-  }
+  construitMenuOutils(menuOutils);
   auto* curseurBtn = new QToolButton(outils_);
   curseurBtn->setObjectName(QStringLiteral("CurseurBtn"));
   curseurBtn->setText(QStringLiteral("Outils"));
@@ -85,14 +73,27 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(modeleBtn, &QAction::triggered, this, [this] { AffichePanelModele(!panneauVisible()); });
   QAction* coord = outils_->addAction(QStringLiteral("Coord."));
   coord->setObjectName(QStringLiteral("CoordonneesBtn"));
-  coord->setEnabled(false);  // the coordinates dialog comes with its own window
+  coord->setToolTip(QStringLiteral("Coordonnées du graphe"));
+  connect(coord, &QAction::triggered, this, &TFgrapheVariab::CoordonneesItemClick);
+  QAction* coordItem = new QAction(QStringLiteral("&Coordonnées"), this);
+  coordItem->setObjectName(QStringLiteral("CoordonneesItem"));
+  addAction(coordItem);
+  connect(coordItem, &QAction::triggered, this, &TFgrapheVariab::CoordonneesItemClick);
   QAction* autoBtn = outils_->addAction(QStringLiteral("Auto"));
   autoBtn->setObjectName(QStringLiteral("ZoomAutoBtn"));
   autoBtn->setToolTip(QStringLiteral("Echelle automatique"));
   connect(autoBtn, &QAction::triggered, this, &TFgrapheVariab::ZoomAutoItemClick);
   QAction* loupe = outils_->addAction(QStringLiteral("Loupe"));
   loupe->setObjectName(QStringLiteral("ZoomAvBtn"));
-  connect(loupe, &QAction::triggered, this, [this] { SetCurseur(curZoomAv); });
+  connect(loupe, &QAction::triggered, this, [this] { coeur_.outils.ZoomAvantItemClick(); });
+  QAction* manuel = outils_->addAction(QStringLiteral("Manuel"));
+  manuel->setObjectName(QStringLiteral("ZoomManuelBtn"));
+  manuel->setCheckable(true);
+  // The button shows the state of the scale; a click opens the dialog.
+  connect(manuel, &QAction::triggered, this, [this] {
+    ZoomManuelItemClick();
+    MajBoutonsEchelle(coeur_.indexGrCourant);
+  });
   QAction* copier = outils_->addAction(QStringLiteral("Copier gr."));
   copier->setObjectName(QStringLiteral("CopierBtn"));
   connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
@@ -140,7 +141,6 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   grille->addWidget(vues_[1], 0, 0);
   grille->addWidget(vues_[2], 0, 1);
   grille->addWidget(vues_[3], 1, 0);
-  grille->addWidget(abscisseCB_, 2, 0, Qt::AlignRight);
   vues_[2]->hide();
   vues_[3]->hide();
   splitter_->addWidget(panneau_);
@@ -152,14 +152,9 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     if (visible != coeur_.panneauModele) AffichePanelModele(visible);
   });
   vbox->addWidget(splitter_, 1);
-  connect(abscisseCB_, &QComboBox::activated, this, [this](int k) {
-    if (k < 0 || k >= NbreVariab) return;
-    TgrapheKor& g = coeur_.G(1);
-    const std::string nom = grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom;
-    for (int s = 1; s <= g.NbreOrdonnee; ++s) g.coordonnee[static_cast<std::size_t>(s)].nomX = nom;
-    g.modif.set(gmXY);
-    vues_[1]->invalide();
-  });
+  construitBarreEtat(vbox);
+  connect(abscisseCB_, &QComboBox::activated, this,
+          [this](int k) { coeur_.ChoixAbscisse(abscisseCB_->itemText(k).toStdString()); });
 
   // ---- The panel's menu
   auto* menuModele = new QMenu(this);
@@ -223,7 +218,9 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     coeur_.majFichierEnCours = true;
     coeur_.WMKorMaj(MajGrandeur, 0);
   }
+  construitCommandesCourbes();
   majBoutonsOrdonnees();
+  installeTouches();
 }
 
 TFgrapheVariab::~TFgrapheVariab() {
@@ -238,35 +235,12 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
   coeur_.WMKorMaj(static_cast<int>(message.TypeMaJ), static_cast<std::intptr_t>(message.CodeMaj));
   appliqueEffets();
+  FormActivate();
 }
 
 void TFgrapheVariab::appliqueEffets() {
   if (coeur_.effets.abscisseCB >= 0 && coeur_.effets.abscisseCB < abscisseCB_->count())
     abscisseCB_->setCurrentIndex(coeur_.effets.abscisseCB);
-}
-
-void TFgrapheVariab::majBoutonsOrdonnees() {
-  ordonnees_->clear();
-  abscisseCB_->clear();
-  for (int i = 0; i < NbreVariab; ++i) {
-    const Tgrandeur* g = grandeurs[indexVariab[static_cast<std::size_t>(i)]];
-    if (!g) continue;
-    const QString nom = enQt(g->nom);
-    abscisseCB_->addItem(nom);
-    if (i == 0) continue;
-    QAction* a = ordonnees_->addAction(nom);
-    a->setToolTip(QStringLiteral("Clic ") + nom + QStringLiteral("=ordonnée ; clic droit : à droite"));
-    connect(a, &QAction::triggered, this, [this, i] {
-      TgrapheKor& gr = coeur_.G(coeur_.indexGrCourant);
-      TCoordonnee& c = gr.coordonnee[1];
-      c.nomY = grandeurs[indexVariab[static_cast<std::size_t>(i)]]->nom;
-      if (c.nomX.empty()) c.nomX = grandeurs[indexVariab[0]]->nom;
-      for (int s = 2; s <= MaxOrdonnees; ++s) gr.coordonnee[static_cast<std::size_t>(s)].nomY.clear();
-      gr.modif.set(gmXY);
-      vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
-    });
-  }
-  appliqueEffets();
 }
 
 bool TFgrapheVariab::panneauVisible() const {
@@ -291,6 +265,7 @@ void TFgrapheVariab::AffichePanelModele(bool visible) {
     panneau_->MajResultat();
     panneau_->DimensionnePanelModele();
   }
+  FormPaint();
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
 }
 
@@ -321,8 +296,7 @@ void TFgrapheVariab::addModeleItemClick() {
 
 void TFgrapheVariab::DeuxGraphes(TnbreGraphe n) {
   coeur_.nbreGraphe = n;
-  vues_[2]->setVisible(n == DeuxGrVert);
-  vues_[3]->setVisible(n == DeuxGrHoriz || coeur_.residusItem);
+  FormPaint();
   coeur_.indexGrCourant = 1;
   for (int i = 1; i <= 3; ++i) {
     coeur_.G(i).modif.set(gmXY);
@@ -330,18 +304,7 @@ void TFgrapheVariab::DeuxGraphes(TnbreGraphe n) {
   }
 }
 
-void TFgrapheVariab::SetCurseur(Tcurseur outil) {
-  // Leaving the crosshair takes its marks away.
-  if (coeur_.Curseur == curReticule && outil != curReticule)
-    for (int i = 1; i <= 3; ++i) {
-      TgrapheKor& g = coeur_.G(i);
-      for (int k = 1; k <= 3; ++k) g.marques.curseur[static_cast<std::size_t>(k)] = false;
-      vues_[static_cast<std::size_t>(i)]->update();
-    }
-  coeur_.Curseur = outil;
-  for (int i = 1; i <= 3; ++i) coeur_.G(i).CurseurActif = outil;
-  vues_[1]->setCursor(outil == curReticule ? Qt::CrossCursor : Qt::ArrowCursor);
-}
+void TFgrapheVariab::SetCurseur(Tcurseur outil) { coeur_.SetCurseur(outil); }
 
 void TFgrapheVariab::ZoomAutoItemClick() {
   TgrapheKor& g = coeur_.G(coeur_.indexGrCourant);
@@ -350,6 +313,7 @@ void TFgrapheVariab::ZoomAutoItemClick() {
   g.monde[0].defini = false;
   g.useDefaut = g.useDefautX = g.useZoom = false;
   g.AutoTick = true;
+  coeur_.outils.CurMovePermis = false;
   vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
 }
 
@@ -428,72 +392,16 @@ void TFgrapheVariab::messagesApresPeinture(const std::vector<std::string>& messa
   });
 }
 
-bool TFgrapheVariab::toucheAcceptee(int touche) const {
-  switch (touche) {
-    case Qt::Key_F2: return panneauVisible() && panneau_->majBtn()->isEnabled();
-    case Qt::Key_F3: return panneauVisible();
-    case Qt::Key_F9: return true;
-    default: return false;
-  }
-}
-
-void TFgrapheVariab::executeTouche(int touche) {
-  switch (touche) {
-    case Qt::Key_F2: posteCalcul(1); break;
-    case Qt::Key_F3: AjusteBtnClick(); break;
-    case Qt::Key_F9: AffichePanelModele(!panneauVisible()); break;
-    default: break;
-  }
-}
-
 bool TFgrapheVariab::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) FormActivate();
   if (e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (toucheAcceptee(k->key())) {
+    if (toucheAcceptee(*k)) {
       e->accept();
       return true;
     }
   }
   return QWidget::event(e);
-}
-
-void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {
-  if (toucheAcceptee(e->key())) {
-    executeTouche(e->key());
-    e->accept();
-    return;
-  }
-  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
-  const QPoint souris = v->mapFromGlobal(QCursor::pos());
-  const bool dedans = v->rect().contains(souris);
-  switch (e->key()) {
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      if (dedans && coeur_.SupprimePointCourant()) {
-        e->accept();
-        return;
-      }
-      break;
-    default: break;
-  }
-  // Keys that move the pointer over the graph, so that the tool follows it.
-  const int pas = (e->modifiers() & Qt::ShiftModifier) ? 4 : 1;
-  QPoint d;
-  switch (e->key()) {
-    case Qt::Key_PageUp: d = QPoint(-16, 0); break;
-    case Qt::Key_PageDown: d = QPoint(16, 0); break;
-    case Qt::Key_Left: d = QPoint(-pas, 0); break;
-    case Qt::Key_Right: d = QPoint(pas, 0); break;
-    case Qt::Key_Up: d = QPoint(0, -pas); break;
-    case Qt::Key_Down: d = QPoint(0, pas); break;
-    default: QWidget::keyPressEvent(e); return;
-  }
-  if (!dedans) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  DeplacePointeur(souris + d);
-  e->accept();
 }
 
 void TFgrapheVariab::DeplacePointeur(const QPoint& p) {

@@ -4,14 +4,21 @@
 // the widgets, posts the fits to itself, shows the messages of a paint once
 // the paint is over and takes its function keys.
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 #include "graphwindow/graphevariab.h"
+#include "graphwindow/touchesgraphe.h"
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QStatusBar;
+class QVBoxLayout;
 class QPainter;
 class QPrinter;
 class QSplitter;
@@ -20,7 +27,10 @@ class QComboBox;
 class TpanneauModele;
 class TvueGraphe;
 class TOptionsAffModeleDlg;
+class TFcoordonneesPhys;
+class TZoomManuelDlg;
 class TcommandesModeleGr;
+class TCurseurModeleDlg;
 
 class TFgrapheVariab : public QWidget, public TrecepteurMaj {
   Q_OBJECT
@@ -29,6 +39,7 @@ public:
   ~TFgrapheVariab() override;
 
   TgrapheVariab& coeur() { return coeur_; }
+  TtouchesGraphe& touches() { return touches_; }
   TpanneauModele& panneau() { return *panneau_; }
   TvueGraphe& vue(int i) { return *vues_[static_cast<std::size_t>(i)]; }
   QSplitter& splitter() { return *splitter_; }
@@ -59,6 +70,11 @@ public:
   void CoordonneesItemClick();
   // "Manuel" (a double click on an axis): the manual scale dialog.
   void ZoomManuelItemClick();
+  // "Manuel" pressed while graph i's scale is imposed; hints of "Manuel" and "Auto".
+  void MajBoutonsEchelle(int i);
+  // The two dialogs, created on first use and kept.
+  TFcoordonneesPhys& dialogueCoordonnees();
+  TZoomManuelDlg& dialogueZoomManuel();
   void CopierItemClick();
   // Prints the visible graphs one below the other from bas (printer
   // pixels), 0.9 of the page each in landscape, 0.32 in portrait; false at
@@ -86,18 +102,52 @@ public:
   void RazBornesClick();
   // Messages of a paint, shown once after it through the event loop.
   void messagesApresPeinture(const std::vector<std::string>& messages);
+  // ---- Mouse tools (outilsfenetre.cpp) ----
+  // An item of the "Outils" menu (Ctrl held keeps the eraser).
+  void ChoixCurseurClick(Tcurseur outil);
+  // The status bar, floating labels, hints and mouse cursors follow the core.
+  void majAffichageOutils();
+  // The mouse over paint box i, handed to the core's handlers.
+  void sourisEnfoncee(int i, QMouseEvent* e, bool doubleClic);
+  void sourisDeplacee(int i, QMouseEvent* e);
+  void sourisRelachee(int i, QMouseEvent* e);
+  // The popup menu of a right click at (x, y) of graph i.
+  void menuLocal(TmenuLocal menu, int i, int x, int y);
+  // The last popup menu opened (null once closed).
+  QMenu* menuOuvert() const;
+  // The paint of graph i is over: the uncertainty and vectors buttons,
+  // "Identifier les courbes" and the abscissa list (over graph 1's
+  // abscissa title) follow the core.
+  void majControles(int i);
+  // "Incert.": uncertainties drawn (down) or not; drawn, the fit uses them.
+  void IncertBtnClick(bool presse);
+  // The model cursor table with the constructions of the main graph.
+  void OuvreTableauEquivalence();
+  // "Tirage" (F4): new random values of the current page.
+  void RandomBtnClick();
+  // A click on paint box index: with two graphs it becomes the current one.
+  void PaintBoxClick(int index);
+  // The tool buttons allowed by the settings, the "Tirage" button, the
+  // graphs the layout shows.
+  void FormActivate();
+  void FormPaint();
 
 protected:
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
 private:
-  bool toucheAcceptee(int touche) const;
-  void executeTouche(int touche);
+  // The key belongs to this window, not to the main menu.
+  bool toucheAcceptee(const QKeyEvent& e) const;
+  TcontexteTouche contexteTouche(const QKeyEvent& e) const;
+  void executeTouche(const TeffetTouche& effet);
+  void installeTouches();
   void majBoutonsOrdonnees();
   void appliqueEffets();
 
   TgrapheVariab coeur_;
+  TtouchesGraphe touches_{coeur_};
   QSplitter* splitter_ = nullptr;
   TpanneauModele* panneau_ = nullptr;
   std::array<TvueGraphe*, 4> vues_{};
@@ -106,7 +156,18 @@ private:
   QComboBox* abscisseCB_ = nullptr;
   int largeurPanneau_ = 300;
   TOptionsAffModeleDlg* optionsAffModele_ = nullptr;
+  TFcoordonneesPhys* coordonneesDlg_ = nullptr;
+  TZoomManuelDlg* zoomManuelDlg_ = nullptr;
   void construitMenusModele();
+  void construitMenuOutils(QMenu* menuOutils);
+  void construitBarreEtat(QVBoxLayout* vbox);
+  QMenu* menuOutils_ = nullptr;
+  QStatusBar* HeaderXY_ = nullptr;
+  std::array<QLabel*, 4> panneauxXY_{};
+  std::array<QLabel*, 5> labels_{};  // LabelX, LabelY, LabelDeltaX, LabelDeltaY, LabelDistance
+  QPointer<QMenu> menuOuvert_;
+  void construitCommandesCourbes();
+  TCurseurModeleDlg* curseurModele_ = nullptr;
   struct SupprimeCommandes {
     void operator()(TcommandesModeleGr* c) const;
   };

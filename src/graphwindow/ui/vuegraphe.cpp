@@ -40,6 +40,7 @@ void TvueGraphe::dessineImage() {
     return;
   }
   TgrapheKor& g = c.G(index_);
+  fenetre_.MajBoutonsEchelle(index_);
   {
     QPainter p(&image_);
     p.setFont(font());
@@ -62,7 +63,10 @@ void TvueGraphe::dessineImage() {
 }
 
 void TvueGraphe::paintEvent(QPaintEvent*) {
-  if (aRedessiner_ || image_.size() != size()) dessineImage();
+  if (aRedessiner_ || image_.size() != size()) {
+    dessineImage();
+    fenetre_.majControles(index_);
+  }
   QPainter p(this);
   p.drawImage(0, 0, image_);
   TgrapheVariab& c = fenetre_.coeur();
@@ -77,13 +81,10 @@ void TvueGraphe::paintEvent(QPaintEvent*) {
       TsurfaceDessin* ancien = g.canvas;
       g.canvas = &surface;
       DessineMarques(g);
+      // With two graphs the current one has its title framed.
+      if (c.nbreGraphe != UnGr) EncadreTitre(g, fenetre_.touches().TitreEncadre(index_));
       g.canvas = ancien;
     }
-  }
-  if (bandeActive_) {
-    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(bande_);
   }
   if (index_ == 1 && c.indexPointCourant >= 0) {
     const TgrapheKor& g = c.G(1);
@@ -106,106 +107,15 @@ void TvueGraphe::paintEvent(QPaintEvent*) {
 }
 
 void TvueGraphe::mousePressEvent(QMouseEvent* e) {
-  TgrapheVariab& c = fenetre_.coeur();
-  c.indexGrCourant = index_;
-  if (e->button() != Qt::LeftButton) return;
-  const QPoint pos = e->position().toPoint();
-  // A bound marker under the pointer is dragged, whatever the tool.
-  if (index_ == 1 && c.G(1).grapheOK && c.Curseur != curMove && GetBorne(c.G(1), pos.x(), pos.y(), borne_)) {
-    borneEnCours_ = true;
-    return;
-  }
-  switch (c.Curseur) {
-    case curBornes:
-    case curZoomAv:
-      bandeActive_ = true;
-      debut_ = pos;
-      bande_ = QRect(pos, pos);
-      break;
-    case curMove:
-      panEnCours_ = true;
-      x0_ = pos.x();
-      y0_ = pos.y();
-      break;
-    default: {
-      int courbe = 0, point = -1;
-      if (c.PointProche(index_, pos.x(), pos.y(), 12, courbe, point)) c.SelectPointCourant(point, courbe);
-      update();
-    }
-  }
+  fenetre_.PaintBoxClick(index_);
+  fenetre_.sourisEnfoncee(index_, e, false);
 }
 
-void TvueGraphe::mouseMoveEvent(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  TgrapheVariab& c = fenetre_.coeur();
-  if (c.Curseur == curReticule && c.G(index_).grapheOK) {
-    // The crosshair follows the pointer: its mark off, moved, on again.
-    TgrapheKor& g = c.G(index_);
-    if (!g.marques.curseur[1]) {
-      InitReticule(g, pos.x(), pos.y());
-    } else {
-      TraceReticule(g, 1);
-      g.CurseurOsc[1].xi = pos.x();
-      g.CurseurOsc[1].yi = pos.y();
-      TraceReticule(g, 1);
-    }
-    update();
-    return;
-  }
-  if (borneEnCours_) {
-    SetBorne(c.G(1), pos.x(), pos.y(), borne_);
-    invalide();
-    return;
-  }
-  if (bandeActive_) {
-    bande_ = QRect(debut_, pos).normalized();
-    update();
-  } else if (panEnCours_ && (e->buttons() & Qt::LeftButton)) {
-    if (fenetre_.coeur().DeplaceMondes(index_, x0_, y0_, pos.x(), pos.y())) invalide();
-  }
-}
+void TvueGraphe::mouseDoubleClickEvent(QMouseEvent* e) { fenetre_.sourisEnfoncee(index_, e, true); }
 
-void TvueGraphe::mouseReleaseEvent(QMouseEvent*) {
-  TgrapheVariab& c = fenetre_.coeur();
-  if (borneEnCours_) {
-    borneEnCours_ = false;
-    TgrapheKor& g = c.G(1);
-    const auto ic = static_cast<std::size_t>(borne_.IndexCourbe);
-    if (ic < g.courbes.size() && g.courbes[ic])
-      fenetre_.commandesModele().FinDeplaceBorne(borne_.IndexModele, borne_.style, g.courbes[ic]->DebutC,
-                                                 g.courbes[ic]->finC);
-    invalide();
-    return;
-  }
-  if (bandeActive_ && c.Curseur == curBornes) {
-    bandeActive_ = false;
-    if (index_ == 1 && c.G(1).grapheOK && bande_.width() > 0 && bande_.height() > 0) {
-      // The rectangle in values of the abscissa and of the bounds' world.
-      TcommandesModeleGr& cmd = fenetre_.commandesModele();
-      const auto monde = static_cast<TindiceMonde>(cmd.MondeBornes());
-      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      c.G(1).MondeXY(bande_.left(), bande_.top(), monde, x1, y1);
-      c.G(1).MondeXY(bande_.right(), bande_.bottom(), monde, x2, y2);
-      cmd.BornesRectangle(x1, y1, x2, y2);
-      c.G(1).borneVisible = cmd.borneVisible;
-      c.G(1).modif.set(gmModele);
-    }
-    invalide();
-    return;
-  }
-  if (bandeActive_) {
-    bandeActive_ = false;
-    if (bande_.width() > 2 && bande_.height() > 2) {
-      TgrapheKor& g = c.G(index_);
-      g.AffecteZoomAvant(TRect{bande_.left(), bande_.top(), bande_.right(), bande_.bottom()}, true);
-      g.monde[0].defini = true;
-      g.modif.set(gmEchelle);
-      aRedessiner_ = true;
-    }
-    update();
-  }
-  panEnCours_ = false;
-}
+void TvueGraphe::mouseMoveEvent(QMouseEvent* e) { fenetre_.sourisDeplacee(index_, e); }
+
+void TvueGraphe::mouseReleaseEvent(QMouseEvent* e) { fenetre_.sourisRelachee(index_, e); }
 
 bool TvueGraphe::event(QEvent* e) {
   if (e->type() != QEvent::Gesture) return QWidget::event(e);

@@ -1,0 +1,172 @@
+// The keyboard of the variables graph window: Qt's key events mapped to the
+// core's keys (graphwindow/touchesgraphe.h), the pointer's place handed to
+// it and its commands carried out; the "Tirage" button, the click that
+// chooses the current graph, the tool buttons the settings allow and the
+// graphs the layout shows.
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "computation/feuille.h"
+#include "graph/reglagestrace.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+
+namespace {
+
+Ttouche toucheDe(const QKeyEvent& e) {
+  const bool pave = (e.modifiers() & Qt::KeypadModifier) != 0;
+  switch (e.key()) {
+    case Qt::Key_Cancel: return Ttouche::ctrlPause;
+    case Qt::Key_Pause: return (e.modifiers() & Qt::ControlModifier) ? Ttouche::ctrlPause : Ttouche::autre;
+    case Qt::Key_Space: return Ttouche::espace;
+    case Qt::Key_Delete: return Ttouche::suppr;
+    case Qt::Key_Backspace: return Ttouche::retourArriere;
+    case Qt::Key_Period:
+    case Qt::Key_Comma: return pave ? Ttouche::decimalPave : Ttouche::autre;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Ttouche::entree;
+    case Qt::Key_Escape: return Ttouche::echap;
+    case Qt::Key_PageUp: return Ttouche::pageHaut;
+    case Qt::Key_PageDown: return Ttouche::pageBas;
+    case Qt::Key_End: return Ttouche::fin;
+    case Qt::Key_Home: return Ttouche::debut;
+    case Qt::Key_Left: return Ttouche::gauche;
+    case Qt::Key_Right: return Ttouche::droite;
+    case Qt::Key_Up: return Ttouche::haut;
+    case Qt::Key_Down: return Ttouche::bas;
+    case Qt::Key_4: return pave ? Ttouche::pave4 : Ttouche::autre;
+    case Qt::Key_6: return pave ? Ttouche::pave6 : Ttouche::autre;
+    case Qt::Key_8: return pave ? Ttouche::pave8 : Ttouche::autre;
+    case Qt::Key_2: return pave ? Ttouche::pave2 : Ttouche::autre;
+    case Qt::Key_C: return Ttouche::lettreC;
+    case Qt::Key_I: return Ttouche::lettreI;
+    case Qt::Key_F2: return Ttouche::F2;
+    case Qt::Key_F3: return Ttouche::F3;
+    case Qt::Key_F4: return Ttouche::F4;
+    case Qt::Key_F9: return Ttouche::F9;
+    case Qt::Key_F10: return Ttouche::F10;
+    default: return Ttouche::autre;
+  }
+}
+
+// The tool bar's action that holds a widget.
+QAction* actionDe(QToolBar* barre, QWidget* w) {
+  if (!barre || !w) return nullptr;
+  for (QAction* a : barre->actions())
+    if (barre->widgetForAction(a) == w) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+void TFgrapheVariab::installeTouches() {
+  // A click on a graph gives the keys to the window.
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->setFocusPolicy(Qt::ClickFocus);
+  touches_.posteMaj = [this](int code) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, code] {
+          TWMKorMessage m;
+          m.Msg = WM_Maj;
+          m.TypeMaJ = static_cast<std::uint64_t>(code);
+          m.CodeMaj = 0;
+          WMKorMaj(m);
+        },
+        Qt::QueuedConnection);
+  };
+  QAction* tirage = outils_->addAction(QStringLiteral("Tirage"));
+  tirage->setObjectName(QStringLiteral("RandomBtn"));
+  tirage->setToolTip(QStringLiteral("Nouveau tirage des valeurs aléatoires -  F4"));
+  tirage->setVisible(bruitUtilise);
+  connect(tirage, &QAction::triggered, this, &TFgrapheVariab::RandomBtnClick);
+  FormActivate();
+}
+
+TcontexteTouche TFgrapheVariab::contexteTouche(const QKeyEvent& e) const {
+  TcontexteTouche c;
+  c.shift = (e.modifiers() & Qt::ShiftModifier) != 0;
+  c.alt = (e.modifiers() & Qt::AltModifier) != 0;
+  const TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  if (v && v->isVisible()) {
+    const QPoint souris = v->mapFromGlobal(QCursor::pos());
+    c.x = souris.x();
+    c.y = souris.y();
+    c.largeur = v->width();
+    c.hauteur = v->height();
+  }
+  c.panneauVisible = panneauVisible();
+  c.majBtnActif = panneau_->majBtn()->isEnabled();
+  return c;
+}
+
+bool TFgrapheVariab::toucheAcceptee(const QKeyEvent& e) const {
+  return touches_.RaccourciAccepte(toucheDe(e), contexteTouche(e));
+}
+
+void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {
+  const Ttouche t = toucheDe(*e);
+  if (t == Ttouche::autre) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  const TeffetTouche effet = touches_.Touche(t, contexteTouche(*e));
+  // Printing the graph from the keyboard waits for the graph's print command.
+  if (!effet.traitee || effet.commande == TcommandeTouche::imprime) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  executeTouche(effet);
+  e->accept();
+}
+
+void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
+  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  switch (effet.commande) {
+    case TcommandeTouche::majBtn: posteCalcul(1); break;
+    case TcommandeTouche::ajuste: AjusteBtnClick(); break;
+    case TcommandeTouche::basculePanneau: AffichePanelModele(!panneauVisible()); break;
+    case TcommandeTouche::coordonnees: CoordonneesItemClick(); break;
+    case TcommandeTouche::deplacePointeur:
+      DeplacePointeur(v->mapFromGlobal(QCursor::pos()) + QPoint(effet.dx, effet.dy));
+      break;
+    case TcommandeTouche::replacePointeur: DeplacePointeur(v->mapFromGlobal(QCursor::pos())); break;
+    case TcommandeTouche::outilSelect:
+    case TcommandeTouche::tirage:
+    case TcommandeTouche::imprime:
+    case TcommandeTouche::aucune: break;
+  }
+  majAffichageOutils();
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+}
+
+void TFgrapheVariab::RandomBtnClick() { touches_.RandomBtnClick(); }
+
+void TFgrapheVariab::PaintBoxClick(int index) {
+  if (!touches_.PaintBoxClick(index)) return;
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+}
+
+void TFgrapheVariab::FormActivate() {
+  const TboutonsPermis b = BoutonsPermis(MenuPermisGraphe);
+  coeur_.InitiationAfaire = coeur_.InitiationAfaire && b.aideModele;
+  if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("BornesBtn")))) a->setVisible(b.bornes);
+  if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
+    a->setVisible(b.modeles);
+  if (QAction* a = action("RandomBtn")) a->setVisible(bruitUtilise);
+}
+
+void TFgrapheVariab::FormPaint() {
+  const TvisibiliteGraphes v = VisibiliteGraphes(coeur_.nbreGraphe, coeur_.residusItem, panneauVisible());
+  if (vues_[2]->isVisibleTo(this) != v.panelBis) vues_[2]->setVisible(v.panelBis);
+  if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
+}
+
+void TFgrapheVariab::showEvent(QShowEvent* e) {
+  FormActivate();
+  QWidget::showEvent(e);
+}
