@@ -1,0 +1,159 @@
+// The quantity buttons of the variables graph window (left click: an
+// ordinate on the left axis, right click: on the right axis), the controls
+// that a paint sets (uncertainty and vectors buttons, "Identifier les
+// courbes", the abscissa list over the abscissa title), the intersections
+// item of the model menu and the model cursor table.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "modelling/ui/curseurmodeledlg.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// Ordinate buttons shown at most.
+constexpr int nbreBoutonsGrandeurs = 12;
+
+// A tool button that also answers the right button (on its release).
+class TboutonGrandeur : public QToolButton {
+public:
+  using QToolButton::QToolButton;
+  std::function<void(bool droit)> clic;
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) {
+      e->accept();
+      return;
+    }
+    QToolButton::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) {
+      e->accept();
+      if (rect().contains(e->position().toPoint()) && clic) clic(true);
+      return;
+    }
+    QToolButton::mouseReleaseEvent(e);
+  }
+};
+
+}  // namespace
+
+void TFgrapheVariab::majBoutonsOrdonnees() {
+  ordonnees_->clear();
+  abscisseCB_->clear();
+  int boutons = 0;
+  for (int i = 0; i < NbreVariab; ++i) {
+    const int q = indexVariab[static_cast<std::size_t>(i)];
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (!g) continue;
+    const QString nom = enQt(g->nom);
+    abscisseCB_->addItem(nom);
+    if (boutons >= nbreBoutonsGrandeurs) continue;
+    auto* b = new TboutonGrandeur(ordonnees_);
+    b->setObjectName(QStringLiteral("BoutonGrandeur%1").arg(q));
+    b->setProperty("Tag", q);
+    b->setText(nom);
+    b->setToolTip(QStringLiteral("Clic ") + nom + QStringLiteral("=ordonnée ; clic droit : à droite"));
+    b->clic = [this, q](bool droit) { coeur_.ClicGrandeur(q, droit); };
+    connect(b, &QToolButton::clicked, b, [b] { b->clic(false); });
+    ordonnees_->addWidget(b);
+    ++boutons;
+  }
+  auto* label = new QLabel(QStringLiteral("   Cliquer pour définir l'ordonnée ; clic droit -> à droite"),
+                           ordonnees_);
+  label->setObjectName(QStringLiteral("LabelToolBar"));
+  ordonnees_->addWidget(label);
+  appliqueEffets();
+}
+
+void TFgrapheVariab::construitCommandesCourbes() {
+  QAction* incert = outils_->addAction(QStringLiteral("Incert."));
+  incert->setObjectName(QStringLiteral("IncertBtn"));
+  incert->setCheckable(true);
+  incert->setEnabled(false);
+  incert->setToolTip(QStringLiteral("Tracé des incertitudes"));
+  connect(incert, &QAction::triggered, this, &TFgrapheVariab::IncertBtnClick);
+  if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+    QAction* inter = menu->addAction(QStringLiteral("Tracé des &intersections"));
+    inter->setObjectName(QStringLiteral("IntersectionItem"));
+    inter->setCheckable(true);
+    connect(inter, &QAction::triggered, this, [this] { coeur_.IntersectionItemClick(); });
+    connect(menu, &QMenu::aboutToShow, this, [this, inter] {
+      inter->setVisible(coeur_.modelisation.IntersectionVisible);
+      inter->setChecked(coeur_.intersectionCochee);
+    });
+    QAction* tableau = menu->addAction(QStringLiteral("Tableau du modèle"));
+    tableau->setObjectName(QStringLiteral("TableauModeleItem"));
+    connect(tableau, &QAction::triggered, this, &TFgrapheVariab::OuvreTableauEquivalence);
+  }
+  abscisseCB_->raise();
+  abscisseCB_->hide();
+}
+
+void TFgrapheVariab::majControles(int i) {
+  coeur_.EtatControles(i);
+  const TeffetsConstruction& e = coeur_.effets;
+  if (QAction* incert = action("IncertBtn")) {
+    incert->setEnabled(e.incertPermis);
+    incert->setChecked(e.incertPresse);
+  }
+  if (QAction* vecteurs = action("VecteursBtn")) vecteurs->setVisible(e.vecteursVisible);
+  if (QAction* ident = action("IdentAction")) ident->setEnabled(e.identPermis);
+  if (i != 1) return;
+  TvueGraphe* v = vues_[1];
+  if (!e.titreAbscisse || !v->isVisible()) {
+    abscisseCB_->hide();
+    return;
+  }
+  // On the abscissa title: its right edge at the title's left.
+  abscisseCB_->adjustSize();
+  abscisseCB_->move(v->x() + e.xTitreAbscisse - abscisseCB_->width(), v->y() + e.yTitreAbscisse);
+  abscisseCB_->show();
+  abscisseCB_->raise();
+}
+
+void TFgrapheVariab::IncertBtnClick(bool presse) {
+  TraceIncertitude = presse;
+  if (presse) AvecChi2 = true;
+  for (int k = 1; k <= 3; ++k) {
+    coeur_.G(k).modif.set(gmOptions);
+    vues_[static_cast<std::size_t>(k)]->invalide();
+  }
+}
+
+void TFgrapheVariab::OuvreTableauEquivalence() {
+  coeur_.PrepareTableauEquivalence();
+  if (!curseurModele_) {
+    curseurModele_ = new TCurseurModeleDlg(this);
+    curseurModele_->setObjectName(QStringLiteral("CurseurModeleDlg"));
+    TcurseurModele& c = curseurModele_->curseur;
+    c.graphe = &coeur_.G(1);
+    c.mondeModele = [this](int m) {
+      for (const auto& courbe : coeur_.G(1).courbes)
+        if (courbe->IndexModele == m && !courbe->CourbeExp) return courbe->iMondeC;
+      return 1;
+    };
+    c.courbeDonnees = [this](bool parOrdonnee, double valeur, double& resultat, int& monde) {
+      return coeur_.ChercheCourbeDonnees(parOrdonnee, valeur, resultat, monde);
+    };
+    c.repeint = [this] { vues_[1]->invalide(); };
+  }
+  curseurModele_->curseur.mode = lrXdeY;
+  curseurModele_->FormActivate();
+  curseurModele_->show();
+  curseurModele_->raise();
+}
