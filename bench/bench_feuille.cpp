@@ -1,9 +1,11 @@
 // Recomputation (RecalculP) of a page holding the sheet a=2*x+3*t-1,
 // s=sin(x), e=exp(-t), v=DIFF(x,t), c=x-MOY(x) at 2^16, 2^18 and 2^20 rows,
-// with the uncertainties of the measured columns propagated and without
-// uncertainty trees, beside the same computations written in C++.
+// with uncertainties on the measured columns (propagated to every computed
+// column) and without any (the sheet compiled the same way), beside the same
+// computations written in C++.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -51,16 +53,25 @@ struct Document {
     for (int i = 0; i < n; ++i) {
       page->ValeurVar[0][i] = i * pas;
       page->ValeurVar[1][i] = std::sin(3 * i * pas) + bruit(gen);
-      page->IncertVar[0][i] = 1e-7;
-      page->IncertVar[1][i] = 1e-3;
+    }
+    avecIncert = false;
+    for (int k = 0; k < 2; ++k) TVecteur().swap(page->IncertVar[k]);
+  }
+  // Uncertainties of the measured columns: typed (1e-7 on t, 1e-3 on x) or
+  // none.
+  void incertitudes(bool avec) {
+    if (avec == avecIncert) return;
+    avecIncert = avec;
+    for (int k = 0; k < 2; ++k) {
+      if (!avec) {
+        TVecteur().swap(page->IncertVar[k]);
+        continue;
+      }
+      TVecteur& u = page->incertitudeEcrite(k);
+      std::fill_n(u.begin(), n, k == 0 ? 1e-7 : 1e-3);
     }
   }
-  // Uncertainty trees kept aside (freed: the sheet is compiled again to
-  // have them back).
-  void sansIncertitudes() {
-    for (int k = 0; k < NbreGrandeurs; ++k)
-      if (grandeurs[k]->fonct.genreC != g_experimentale) grandeurs[k]->IncertCalcA.LibereCalcul();
-  }
+  bool avecIncert = false;
 };
 
 Document& document() {
@@ -71,6 +82,7 @@ Document& document() {
 void BM_RecalculAvecIncertitudes(benchmark::State& state) {
   Document& d = document();
   d.rempli(static_cast<int>(state.range(0)));
+  d.incertitudes(true);
   for (auto _ : state) {
     RecalculP(*d.page);
     benchmark::DoNotOptimize(d.page->ValeurVar[2].data());
@@ -99,6 +111,7 @@ struct ColonnesCpp {
 void BM_CppAvecIncertitudes(benchmark::State& state) {
   Document& d = document();
   d.rempli(static_cast<int>(state.range(0)));
+  d.incertitudes(true);
   const TVecteur& t = d.page->ValeurVar[0];
   const TVecteur& x = d.page->ValeurVar[1];
   const TVecteur& ut = d.page->IncertVar[0];
@@ -122,7 +135,7 @@ void BM_CppAvecIncertitudes(benchmark::State& state) {
 void BM_RecalculSansIncertitudes(benchmark::State& state) {
   Document& d = document();
   d.rempli(static_cast<int>(state.range(0)));
-  d.sansIncertitudes();
+  d.incertitudes(false);
   for (auto _ : state) {
     RecalculP(*d.page);
     benchmark::DoNotOptimize(d.page->ValeurVar[2].data());
@@ -142,7 +155,6 @@ void BM_CppSansIncertitudes(benchmark::State& state) {
 }
 
 #define TAILLES ->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond)
-// With uncertainties first: the runs without free the uncertainty trees.
 BENCHMARK(BM_RecalculAvecIncertitudes) TAILLES;
 BENCHMARK(BM_CppAvecIncertitudes) TAILLES;
 BENCHMARK(BM_RecalculSansIncertitudes) TAILLES;

@@ -56,23 +56,40 @@ Brouillon& brouillon() {
 }
 
 // Value of each row of quantity g (and its uncertainty when asked).
-void ligneParLigne(Tpage& p, Tgrandeur& g, bool avecIncertitude) {
+void ligneParLigne(Tpage& p, int index, Tgrandeur& g, bool avecIncertitude) {
   const int n = p.nmes();
   TVecteur& v = g.valeur.vecteur();
-  TVecteur& u = g.ValIncert.vecteur();
   if (v.size() < taille(n)) return;
-  const bool incert = avecIncertitude && u.size() >= taille(n);
   const Telement* e = g.fonct.calcul;
+  // The uncertainties computed with the values (outside a page
+  // computation). When no input has any they are NaN in every row: no tree
+  // walked, and no column made where the page has none.
+  const Telement* eu = avecIncertitude ? g.IncertCalcA.calcul : nullptr;
+  if (eu && e && IndefiniSurLaPage(eu, n)) eu = nullptr;
+  TVecteur* pu = nullptr;
+  if (avecIncertitude) {
+    if (eu && e) p.incertitudeEcrite(index);
+    TVecteur& lie = g.ValIncert.vecteur();
+    if (lie.size() >= taille(n)) pu = &lie;
+  }
+  if (!pu) eu = nullptr;
   if (!e) {
     remplitNaN(v, n);
-    if (incert) remplitNaN(u, n);
+    if (pu) remplitNaN(*pu, n);
     messageErreurCalcul = messageFonctionNonInitialisee;
     return;
   }
   // Imposed prefixed units hold their values in their own unit.
   const double diviseur = (UniteSI && g.UniteImposee) ? g.coeffSI : 1.0;
-  const Telement* eu = incert ? g.IncertCalcA.calcul : nullptr;
-  if (EvaluableParBlocs(e) && (!incert || !eu || EvaluableParBlocs(eu))) {
+  if (EvaluableParBlocs(e) && !eu) {
+    CalculLignes(e, 0, n, v.data());
+    if (diviseur != 1.0)
+      for (int r = 0; r < n; ++r) v[taille(r)] /= diviseur;
+    if (pu) remplitNaN(*pu, n);
+    return;
+  }
+  if (EvaluableParBlocs(e) && EvaluableParBlocs(eu)) {
+    TVecteur& u = *pu;
     // By blocks: each block of values, then the same rows' uncertainties
     // (which may read the values just computed).
     for (int d = 0; d < n; d += TailleBlocLignes) {
@@ -81,17 +98,15 @@ void ligneParLigne(Tpage& p, Tgrandeur& g, bool avecIncertitude) {
       CalculLignes(e, d, m, vd);
       if (diviseur != 1.0)
         for (int k = 0; k < m; ++k) vd[k] /= diviseur;
-      if (eu) {
-        double* ud = u.data() + d;
-        CalculLignes(eu, d, m, ud);
-        if (diviseur != 1.0)
-          for (int k = 0; k < m; ++k) ud[k] /= diviseur;
-      }
+      double* ud = u.data() + d;
+      CalculLignes(eu, d, m, ud);
+      if (diviseur != 1.0)
+        for (int k = 0; k < m; ++k) ud[k] /= diviseur;
     }
-    if (incert && !eu) remplitNaN(u, n);
     return;
   }
-  if (incert && g.IncertCalcA.calcul) {
+  if (eu) {
+    TVecteur& u = *pu;
     for (int r = 0; r < n; ++r) {
       AffecteLigne(r);
       v[taille(r)] = CalculElement(e) / diviseur;
@@ -105,7 +120,33 @@ void ligneParLigne(Tpage& p, Tgrandeur& g, bool avecIncertitude) {
     AffecteLigne(r);
     v[taille(r)] = CalculElement(e) / diviseur;
   }
-  if (incert) remplitNaN(u, n);
+  if (pu) remplitNaN(*pu, n);
+}
+
+// True when no x[r] or y[r] is NaN, r in 0..n-1. Each stretch is first
+// looked at through the sum of the x - x and y - y (0 when every value is
+// finite, four independent sums): only a stretch holding an infinity or a
+// NaN is read value by value.
+bool sansNaN(const double* x, const double* y, int n) {
+  constexpr int tranche = 256;
+  for (int d = 0; d < n; d += tranche) {
+    const int m = std::min(tranche, n - d);
+    const double* a = x + d;
+    const double* b = y + d;
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int k = 0;
+    for (; k + 4 <= m; k += 4) {
+      s0 += (a[k] - a[k]) + (b[k] - b[k]);
+      s1 += (a[k + 1] - a[k + 1]) + (b[k + 1] - b[k + 1]);
+      s2 += (a[k + 2] - a[k + 2]) + (b[k + 2] - b[k + 2]);
+      s3 += (a[k + 3] - a[k + 3]) + (b[k + 3] - b[k + 3]);
+    }
+    for (; k < m; ++k) s0 += (a[k] - a[k]) + (b[k] - b[k]);
+    if ((s0 + s1) + (s2 + s3) == 0) continue;
+    for (k = 0; k < m; ++k)
+      if (std::isnan(a[k]) || std::isnan(b[k])) return false;
+  }
+  return true;
 }
 
 // First or second derivative by the sliding polynomials.
@@ -114,24 +155,24 @@ void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
   const Telement* e = g.fonct.calcul;
   TVecteur& sortie = g.valeur.vecteur();
   if (sortie.size() < taille(n)) return;
-  remplitNaN(sortie, n);
   remplitNaN(g.ValIncert.vecteur(), n);  // computed with the uncertainties
-  if (!estFonctionGlb(e) || !e->varx || !e->vary) return;
+  if (!estFonctionGlb(e) || !e->varx || !e->vary) {
+    remplitNaN(sortie, n);
+    return;
+  }
   const TVecteur& x = e->varx->valeur.vecteur();
   const TVecteur& y = e->vary->valeur.vecteur();
-  if (x.size() < taille(n) || y.size() < taille(n)) return;
+  if (x.size() < taille(n) || y.size() < taille(n)) {
+    remplitNaN(sortie, n);
+    return;
+  }
   int degre = DegreDerivee, nombre = NbreDerivee;
   AffecteLigne(0);
   ParametresLissage(e->OperandGlb, e->OperandDebut, degre, nombre);
   Brouillon& b = brouillon();
   // Rows whose x or y is NaN are left out of the series; without any, the
   // columns are the series themselves.
-  bool complet = true;
-  for (int r = 0; r < n; ++r)
-    if (std::isnan(x[taille(r)]) || std::isnan(y[taille(r)])) {
-      complet = false;
-      break;
-    }
+  const bool complet = sansNaN(x.data(), y.data(), n);
   double facteur = 1;
   if (UniteSI) {
     const int px = e->varx->puissance, py = e->vary->puissance;
@@ -140,6 +181,7 @@ void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
     else if (py != px)
       facteur = PuissanceDix(py - px);
   }
+  // The series functions write every row of the column.
   if (complet && facteur == 1 && &x != &sortie && &y != &sortie) {
     if (seconde)
       DeriveeSecondeSerie(x, y, n, sortie, degre, nombre);
@@ -147,6 +189,7 @@ void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
       DeriveeSerie(x, y, n, sortie, degre, nombre);
     return;
   }
+  remplitNaN(sortie, n);
   b.x.resize(taille(n));
   b.y.resize(taille(n));
   b.lignes.resize(taille(n));
@@ -299,10 +342,7 @@ static void calcColonnePInterne(Tpage& p, int index, bool lisse, bool avecIncert
         CalculFamilleSignalP(p, index);
         return;
       default:
-        if (g.fonct.isSysteme) return;
-        // A computed uncertainty gets its column (kept only if it holds values).
-        if (avecIncertitude && g.IncertCalcA.calcul) p.incertitudeEcrite(index);
-        ligneParLigne(p, g, avecIncertitude);
+        if (!g.fonct.isSysteme) ligneParLigne(p, index, g, avecIncertitude);
         return;
     }
   } catch (const std::exception& ex) {
@@ -517,24 +557,25 @@ void CalculIncertG(Tpage& p, int i) {
     default: return;
   }
   const int n = p.nmes();
+  if (n == 0) return;
+  p.AffecteVariableP(false);
   // Only what computes uncertainties gets a column; a derivative needs those
-  // of both its columns.
+  // of both its columns. A tree whose inputs have no uncertainty gives NaN
+  // in every row: it is not walked.
   const Telement* ed = g.fonct.calcul;
   const bool deriveeIncert = gc == g_derivee && estFonctionGlb(ed) && ed->varx && ed->vary &&
                              !ed->varx->ValIncert.empty() && !ed->vary->ValIncert.empty();
-  if (n > 0 && ((gc == g_fonction && g.IncertCalcA.calcul) || deriveeIncert ||
-                (gc == g_experimentale && IncertCalculee(g))))
-    p.incertitudeEcrite(i);
+  const Telement* eu = gc == g_fonction ? g.IncertCalcA.calcul : nullptr;
+  if (eu && IndefiniSurLaPage(eu, n)) eu = nullptr;
+  if (eu || deriveeIncert || (gc == g_experimentale && IncertCalculee(g))) p.incertitudeEcrite(i);
   TVecteur& u = p.IncertVar[taille(i)];
-  if (u.size() < taille(n) || n == 0) return;
-  p.AffecteVariableP(false);
+  if (u.size() < taille(n)) return;
   switch (gc) {
     case g_fonction: {
-      if (!g.IncertCalcA.calcul) {
+      if (!eu) {
         remplitNaN(u, n);
         return;
       }
-      const Telement* eu = g.IncertCalcA.calcul;
       if (EvaluableParBlocs(eu)) {
         const double diviseur = (UniteSI && g.UniteImposee) ? g.coeffSI : 1.0;
         CalculLignes(eu, 0, n, u.data());

@@ -108,6 +108,20 @@ void bornesLignes(const Telement* e, int N, int& i, int& j) {
   if (i > j) std::swap(i, j);
 }
 
+// s + v[0] + v[1] + ... + v[m-1], added in that order (the running sum
+// kept in a register).
+[[gnu::noinline]] double sommeBloc(const double* v, int m, double s) {
+  for (int r = 0; r < m; ++r) s += v[r];
+  return s;
+}
+
+// c.ajoute(v[0]) ... c.ajoute(v[m-1]) (the running values kept in registers).
+[[gnu::noinline]] void cumuleBloc(Cumul& c, const double* v, int m) {
+  Cumul l = c;
+  for (int r = 0; r < m; ++r) l.ajoute(v[r]);
+  c = l;
+}
+
 void StatistiqueLignes(Telement* e) {
   e->valeurGlb = NaN;
   const int N = NpointsCourant;
@@ -115,14 +129,26 @@ void StatistiqueLignes(Telement* e) {
   TgardeLiaison garde;
   int i, j;
   bornesLignes(e, N, i, j);
-  Cumul c;
   double valeurs[TailleBlocLignes];
+  const G code = e->CodeFglb;
+  if (code == G::Moyenne || code == G::MoyenneAll || code == G::Somme) {
+    // The sum alone, added in the same order as Cumul does.
+    double somme = 0;
+    for (int k = i; k <= j; k += TailleBlocLignes) {
+      const int m = std::min(TailleBlocLignes, j - k + 1);
+      CalculLignes(e->OperandGlb, k, m, valeurs);
+      somme = sommeBloc(valeurs, m, somme);
+    }
+    e->valeurGlb = code == G::Somme ? somme : somme / (j - i + 1);
+    return;
+  }
+  Cumul c;
   for (int k = i; k <= j; k += TailleBlocLignes) {
     const int m = std::min(TailleBlocLignes, j - k + 1);
     CalculLignes(e->OperandGlb, k, m, valeurs);
-    for (int r = 0; r < m; ++r) c.ajoute(valeurs[r]);
+    cumuleBloc(c, valeurs, m);
   }
-  e->valeurGlb = c.resultat(e->CodeFglb);
+  e->valeurGlb = c.resultat(code);
 }
 
 void StatistiquePages(Telement* e) {

@@ -239,6 +239,13 @@ Vue source(const Telement* e, int debut, int n, double* tampon, std::size_t niv)
           return {col->data() + debut, 0, false};
         break;
       }
+      case E::FonctionGlb:
+        // Past the first row, the page computation's entry gives the value
+        // computed at row 0 (see bloc).
+        if (debut > 0 && glbUneValeur(e->CodeFglb) &&
+            evalueFonctionGlb == evalueFonctionGlbColonne && grandeurs[IndexNumeroLigne])
+          return {nullptr, e->valeurGlb, true};
+        break;
       default:
         if (partagesCourants)
           for (Partage& p : *partagesCourants)
@@ -267,8 +274,9 @@ inline void combineT(double* __restrict out, const double* __restrict pa, double
     const double x = SA ? ca : pa[k];
     const double y = SB ? cb : pb[k];
     const double r = op(x, y);
-    // 0 when x and y are finite, NaN otherwise (one compare, no branch).
-    const double t = (x - x) + (y - y);
+    // 0 when x and y are finite, NaN otherwise (one compare, no branch); a
+    // number operand is known finite here.
+    const double t = SA ? (y - y) : SB ? (x - x) : (x - x) + (y - y);
     out[k] = t == 0 ? r : NaN;
   }
 }
@@ -285,8 +293,10 @@ inline void combineAppel(double* __restrict out, const Vue& a, const Vue& b, int
 
 template <class Op>
 void combine(double* out, const Vue& a, const Vue& b, int n, Op op) {
-  if (a.scalaire && b.scalaire)
-    combineT<true, true>(out, a.p, a.c, b.p, b.c, n, op);
+  if ((a.scalaire && !fini(a.c)) || (b.scalaire && !fini(b.c)))
+    std::fill_n(out, n, NaN);
+  else if (a.scalaire && b.scalaire)
+    std::fill_n(out, n, op(a.c, b.c));
   else if (a.scalaire)
     combineT<true, false>(out, a.p, a.c, b.p, b.c, n, op);
   else if (b.scalaire)
@@ -333,11 +343,30 @@ void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv
   }
 }
 
+// True when every p[k], k in 0..n-1, is finite (four independent sums of
+// p[k] - p[k], each 0 while the values are finite).
+inline bool tousFinis(const double* p, int n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    s0 += p[k] - p[k];
+    s1 += p[k + 1] - p[k + 1];
+    s2 += p[k + 2] - p[k + 2];
+    s3 += p[k + 3] - p[k + 3];
+  }
+  for (; k < n; ++k) s0 += p[k] - p[k];
+  return (s0 + s1) + (s2 + s3) == 0;
+}
+
 // A function called only where the operand is finite.
 template <class F>
 inline void applique(double* out, const Vue& x, int n, F f) {
   if (x.scalaire) {
     std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    return;
+  }
+  if (tousFinis(x.p, n)) {
+    for (int k = 0; k < n; ++k) out[k] = f(x.p[k]);
     return;
   }
   for (int k = 0; k < n; ++k) {
@@ -420,6 +449,106 @@ void bloc(const Telement* e, int debut, int n, double* out, std::size_t niv) {
   }
 }
 
+// ---- Trees known to be NaN ---------------------------------------------------
+
+class AnalyseIndefinie {
+public:
+  explicit AnalyseIndefinie(int n) : n_(n) {}
+
+  bool indefini(const Telement* e) {
+    if (!e) return false;
+    switch (e->TypeElement) {
+      case E::Nombre: return std::isnan(e->Valeur);
+      case E::Incert: return e->Pvar && incertitudeIndefinie(*e->Pvar);
+      case E::Operateur:
+      case E::Fonction:
+      case E::IfThenElse:
+      case E::PieceWise: break;
+      default: return false;
+    }
+    // Shared sub-trees (the derivatives of an uncertainty tree) looked at
+    // once.
+    const bool partage = SousArbrePartage(e);
+    if (partage)
+      for (const auto& [x, r] : vus_)
+        if (x == e) return r;
+    bool r = false;
+    switch (e->TypeElement) {
+      // Both walks give NaN for a non-finite operand of an operator or a
+      // function, the other operand unread.
+      case E::Operateur: r = indefini(e->OperG) || indefini(e->OperD); break;
+      case E::Fonction: r = indefini(e->Operand); break;
+      // The test chooses a branch: each branch must be.
+      case E::IfThenElse: r = indefini(e->positif) && indefini(e->negatif); break;
+      case E::PieceWise:
+        r = indefini(e->PWtestElse) && (!e->PWtest || indefini(e->PWthen));
+        break;
+      default: break;
+    }
+    if (partage) vus_.emplace_back(e, r);
+    return r;
+  }
+
+private:
+  // The uncertainty that a bound row reads for g is NaN at every row.
+  bool incertitudeIndefinie(const Tgrandeur& g) {
+    if (&g == grandeurs[IndexNumeroLigne]) return false;
+    if (!g.lieeLigne) return std::isnan(static_cast<double>(g.IncertCourante));
+    for (const auto& [x, r] : colonnes_)
+      if (x == &g) return r;
+    // Rows beyond the column read NaN; a column of the current page has no
+    // value until one of its n rows holds one.
+    bool r = true;
+    if (const TVecteur* col = g.ValIncert.ptr()) {
+      const std::size_t m = std::min(col->size(), static_cast<std::size_t>(n_));
+      const double* u = col->data();
+      for (std::size_t k = 0; k < m; ++k)
+        if (!std::isnan(u[k])) {
+          r = false;
+          break;
+        }
+    }
+    colonnes_.emplace_back(&g, r);
+    return r;
+  }
+
+  int n_;
+  std::vector<std::pair<const Telement*, bool>> vus_;
+  std::vector<std::pair<const Tgrandeur*, bool>> colonnes_;
+};
+
+// True when the evaluation of e may read the rows sortie..sortie+n-1 (a
+// column read in place, or a whole-column function that reads columns
+// row by row).
+bool litSortie(const Telement* e, const double* sortie, int n) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case E::Grandeur:
+    case E::Incert: {
+      const Tgrandeur& g = *e->Pvar;
+      if (!g.lieeLigne) return false;
+      const TVecteur* col = e->TypeElement == E::Incert ? g.ValIncert.ptr() : g.valeur.ptr();
+      if (!col || col->empty()) return false;
+      const double* debut = col->data();
+      const double* fin = debut + col->size();
+      return !(fin <= sortie || sortie + n <= debut);
+    }
+    case E::Operateur: return litSortie(e->OperG, sortie, n) || litSortie(e->OperD, sortie, n);
+    case E::Fonction: return litSortie(e->Operand, sortie, n);
+    case E::IfThenElse:
+      return litSortie(e->test, sortie, n) || litSortie(e->positif, sortie, n) ||
+             litSortie(e->negatif, sortie, n);
+    case E::PieceWise:
+      return litSortie(e->PWtest, sortie, n) || litSortie(e->PWthen, sortie, n) ||
+             litSortie(e->PWtestElse, sortie, n);
+    // The page computation's entry computes the column's value at the first
+    // row, before the block holding it is written; any other reads at every
+    // row what it likes.
+    case E::FonctionGlb: return evalueFonctionGlb != evalueFonctionGlbColonne;
+    default: return false;
+  }
+}
+
 void ligneParLigne(const Telement* e, int debut, int n, double* sortie) {
   for (int k = 0; k < n; ++k) {
     AffecteLigne(debut + k);
@@ -431,6 +560,12 @@ void ligneParLigne(const Telement* e, int debut, int n, double* sortie) {
 
 bool EvaluableParBlocs(const Telement* e) { return evaluable(e); }
 
+bool IndefiniSurLaPage(const Telement* e, int n) {
+  if (n <= 0 || !evaluable(e)) return false;
+  AnalyseIndefinie analyse(n);
+  return analyse.indefini(e);
+}
+
 void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
   if (!e) throw EMathError(messageFonctionNonInitialisee);
   if (n <= 0) return;
@@ -440,13 +575,14 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
   }
   const PartagesEvaluation partages(e);
   const std::size_t base = niveauLibre;
+  // Into a scratch block first when the tree may read the rows written.
+  const bool direct = !litSortie(e, sortie, n);
   for (int d = 0; d < n; d += B) {
     const int m = std::min(B, n - d);
-    // Into a scratch block first: the tree may read the column written.
-    double* t = pile().niveau(base);
+    double* t = direct ? sortie + d : pile().niveau(base);
     bool fait = true;
     try {
-      bloc(e, debut + d, m, t, base + 1);
+      bloc(e, debut + d, m, t, direct ? base : base + 1);
     } catch (const EKorvanel&) {
       fait = false;
     } catch (const std::domain_error&) {
@@ -460,10 +596,10 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
     }
     // A row raised (integer division by zero...): the rows of this block
     // are taken one by one, where only that row gets NaN.
-    if (fait)
-      std::copy_n(t, m, sortie + d);
-    else
+    if (!fait)
       ligneParLigne(e, debut + d, m, sortie + d);
+    else if (!direct)
+      std::copy_n(t, m, sortie + d);
   }
   AffecteLigne(debut + n - 1);
 }

@@ -17,6 +17,14 @@ inline constexpr int TailleBlocLignes = 512;
 // True when e can be evaluated by blocks (false for a nil tree).
 bool EvaluableParBlocs(const Telement* e);
 
+// True when e is NaN at every row 0..n-1 of the current page, as its inputs
+// stand (known without evaluating it, for a tree that EvaluableParBlocs
+// accepts): an operator or a function of such an operand, a condition whose
+// branches all are, a NaN number, the uncertainty of a variable whose
+// column holds no value (none, or NaN in every row) or of a constant whose
+// uncertainty is NaN. False when that cannot be known.
+bool IndefiniSurLaPage(const Telement* e, int n);
+
 // sortie[k] := the value of e at row debut + k of the current page, for k in
 // 0..n-1, as AffecteLigne(debut + k) followed by CalculElement(e) gives it;
 // the last row stays bound. A nil e raises EMathError like CalculElement.

@@ -3,9 +3,12 @@
 // whole-column statistics included.
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "computation/aide_feuille.h"
 #include "document/evaluationblocs.h"
+#include "numeric/systeme.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ TEST_F(CalculBlocs, ColonnesEtIncertitudesCommeLigneParLigne) {
   const int n = 1300;  // two whole blocks and a part
   Tpage* p = pageTX(n, 0.01, [](double t) { return std::sin(3 * t) + 0.2 * t; });
   for (int k = 0; k < n; ++k) {
-    p->IncertVar[0][k] = 1e-3;
-    p->IncertVar[1][k] = 0.02 + 1e-5 * k;
+    p->incertitudeEcrite(0)[k] = 1e-3;
+    p->incertitudeEcrite(1)[k] = 0.02 + 1e-5 * k;
   }
   p->ValeurVar[1][77] = NaNd;
   ASSERT_TRUE(compile({"a=2*x+3*t-1", "s=sin(x)*exp(-t/4)", "c=x-MOY(x)",
@@ -40,7 +43,7 @@ TEST_F(CalculBlocs, ColonnesEtIncertitudesCommeLigneParLigne) {
       ASSERT_TRUE(identiques(p->ValeurVar[i][r], v)) << r << " " << p->ValeurVar[i][r] << " " << v;
       if (g->IncertCalcA.calcul) {
         const double u = CalculElement(g->IncertCalcA.calcul);
-        ASSERT_TRUE(identiques(p->IncertVar[i][r], u)) << r;
+        ASSERT_TRUE(identiques(p->incertPoint(i, r), u)) << r;
       }
     }
   }
@@ -51,6 +54,87 @@ TEST_F(CalculBlocs, ColonnesEtIncertitudesCommeLigneParLigne) {
   double somme = 0;
   for (int k = 0; k < n; ++k) somme += p->ValeurVar[1][k];
   EXPECT_NEAR(val(p, "c", 1000), p->ValeurVar[1][1000] - somme / n, 1e-12);
+}
+
+// The uncertainty of each computed column as the row by row walk gives it
+// (IncertDerivee of the columns for a derivative): NaN in every row when an
+// input has none.
+void compareIncertitudes(Tpage* p, const std::vector<std::string>& noms) {
+  const int n = p->nmes();
+  for (const std::string& nom : noms) {
+    SCOPED_TRACE(nom);
+    Tgrandeur* g = grandeurs[IndexNom(nom)];
+    const int i = static_cast<int>(IndexNom(nom));
+    p->AffecteVariableP(false);
+    if (g->fonct.genreC == g_derivee) {
+      const Telement* e = g->fonct.calcul;
+      TVecteur attendu(static_cast<std::size_t>(n), NaNd);
+      IncertDerivee(e->varx->valeur.vecteur(), e->vary->valeur.vecteur(),
+                    e->varx->ValIncert.vecteur(), e->vary->ValIncert.vecteur(), n, attendu,
+                    NbreDerivee);
+      for (int r = 0; r < n; ++r)
+        ASSERT_TRUE(identiques(p->incertPoint(i, r), attendu[static_cast<std::size_t>(r)])) << r;
+      continue;
+    }
+    ASSERT_TRUE(g->IncertCalcA.calcul);
+    for (int r = 0; r < n; ++r) {
+      AffecteLigne(r);
+      ASSERT_TRUE(identiques(p->ValeurVar[i][r], CalculElement(g->fonct.calcul))) << r;
+      ASSERT_TRUE(identiques(p->incertPoint(i, r), CalculElement(g->IncertCalcA.calcul))) << r;
+    }
+  }
+}
+
+bool sansValeur(const Tpage* p, const std::string& nom) {
+  const int i = static_cast<int>(IndexNom(nom));
+  for (int r = 0; r < p->nmes(); ++r)
+    if (!std::isnan(p->incertPoint(i, r))) return false;
+  return true;
+}
+
+// Computed columns get uncertainties only from inputs that have some: none
+// is made while the measured columns have none; once they have some, the
+// next computation gives every column its own; taken away, they are NaN
+// again. The page computation and the computation of one column agree.
+TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
+  const int n = 1300;
+  Tpage* p = pageTX(n, 0.01, [](double t) { return std::cos(2 * t) - 0.1 * t; });
+  const std::vector<std::string> noms = {"a", "s", "e", "v", "c", "w"};
+  ASSERT_TRUE(compile({"a=2*x+3*t-1", "s=sin(x)", "e=exp(-t)", "v=DIFF(x,t)", "c=x-MOY(x)",
+                       "w=a*e"})
+                  .succes)
+      << messageErreurCompile;
+  auto libere = [&](int index) { TVecteur().swap(p->IncertVar[static_cast<std::size_t>(index)]); };
+  for (int k = 0; k < NbreGrandeurs; ++k) libere(k);
+  RecalculP(*p);
+  for (const std::string& nom : noms) EXPECT_EQ(p->incertitude(indexDe(nom)), nullptr) << nom;
+  compareIncertitudes(p, noms);
+
+  // t alone: exp(-t) has uncertainties, the others read x.
+  for (int r = 0; r < n; ++r) p->incertitudeEcrite(0)[r] = 1e-3;
+  RecalculP(*p);
+  compareIncertitudes(p, noms);
+  EXPECT_FALSE(sansValeur(p, "e"));
+  for (const char* nom : {"a", "s", "v", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
+
+  // Both: every column.
+  for (int r = 0; r < n; ++r) p->incertitudeEcrite(1)[r] = 0.02 + 1e-5 * r;
+  RecalculP(*p);
+  compareIncertitudes(p, noms);
+  for (const std::string& nom : noms) EXPECT_FALSE(sansValeur(p, nom)) << nom;
+  // One column at a time, with its uncertainty.
+  for (const std::string& nom : noms) calcColonneP(*p, indexDe(nom), false);
+  compareIncertitudes(p, {"a", "s", "e", "c", "w"});
+
+  // x loses its uncertainties: NaN again where x is read.
+  libere(1);
+  RecalculP(*p);
+  compareIncertitudes(p, noms);
+  EXPECT_FALSE(sansValeur(p, "e"));
+  for (const char* nom : {"a", "s", "v", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
+  for (const std::string& nom : noms) calcColonneP(*p, indexDe(nom), false);
+  compareIncertitudes(p, {"a", "s", "e", "c", "w"});
+  for (const char* nom : {"a", "s", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
 }
 
 }  // namespace

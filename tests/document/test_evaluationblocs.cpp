@@ -51,6 +51,12 @@ class Generateur {
 public:
   Generateur(std::uint64_t graine, std::vector<Tgrandeur*> feuilles)
       : gen_(graine), feuilles_(std::move(feuilles)) {}
+  // Numbers NaN and infinite among the others; u(q) of these quantities
+  // among the leaves.
+  Generateur(std::uint64_t graine, std::vector<Tgrandeur*> feuilles,
+             std::vector<Tgrandeur*> incertitudes)
+      : gen_(graine), feuilles_(std::move(feuilles)), incertitudes_(std::move(incertitudes)),
+        nonFinis_(true) {}
 
   Pelement arbre(int profondeur) {
     std::uniform_int_distribution<int> genre(0, profondeur <= 0 ? 1 : 9);
@@ -99,10 +105,18 @@ private:
   static Pelement N(double v) { return ElementNombre(v); }
   Pelement nombre() {
     static const double valeurs[] = {0, 1, 2, -1, 0.5, 3, -2.5, 1e308, 1e-300, 7};
+    static const double nonFinis[] = {NaNd, std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
+    if (nonFinis_ && std::uniform_int_distribution<int>(0, 5)(gen_) == 0)
+      return N(nonFinis[std::uniform_int_distribution<std::size_t>(0, 2)(gen_)]);
     std::uniform_int_distribution<std::size_t> v(0, std::size(valeurs) - 1);
     return N(valeurs[v(gen_)]);
   }
   Pelement feuille() {
+    if (!incertitudes_.empty() && std::uniform_int_distribution<int>(0, 2)(gen_) == 0) {
+      std::uniform_int_distribution<std::size_t> u(0, incertitudes_.size() - 1);
+      return ElementIncert(incertitudes_[u(gen_)]);
+    }
     std::uniform_int_distribution<std::size_t> f(0, feuilles_.size());
     const std::size_t k = f(gen_);
     if (k == feuilles_.size()) return ElementIncert(feuilles_[0]);
@@ -110,6 +124,8 @@ private:
   }
   std::mt19937_64 gen_;
   std::vector<Tgrandeur*> feuilles_;
+  std::vector<Tgrandeur*> incertitudes_;
+  bool nonFinis_ = false;
 };
 
 TEST_F(EvaluationBlocs, FormulesAleatoiresIdentiquesAuCalculParLigne) {
@@ -123,7 +139,7 @@ TEST_F(EvaluationBlocs, FormulesAleatoiresIdentiquesAuCalculParLigne) {
   for (int i = 0; i < n; ++i) {
     p->ValeurVar[0][i] = d(gen);
     p->ValeurVar[1][i] = std::nearbyint(d(gen));  // integers: MOD by zero happens
-    p->IncertVar[0][i] = 0.01 * i;
+    p->incertitudeEcrite(0)[i] = 0.01 * i;
   }
   const double inf = std::numeric_limits<double>::infinity();
   p->ValeurVar[0][5] = NaNd;
@@ -157,7 +173,7 @@ TEST_F(EvaluationBlocs, SousArbresPartagesIdentiquesAuCalculParLigne) {
   for (int i = 0; i < n; ++i) {
     p->ValeurVar[0][i] = d(gen);
     p->ValeurVar[1][i] = std::nearbyint(d(gen));
-    p->IncertVar[0][i] = 0.001 * i;
+    p->incertitudeEcrite(0)[i] = 0.001 * i;
   }
   p->ValeurVar[0][513] = NaNd;
   p->ValeurVar[1][514] = std::numeric_limits<double>::infinity();
@@ -179,6 +195,150 @@ TEST_F(EvaluationBlocs, SousArbresPartagesIdentiquesAuCalculParLigne) {
     EXPECT_LT(NbreElementsVivants(), vivants);
     if (HasFatalFailure()) return;
   }
+}
+
+// Numbers that are not finite, uncertainties of columns with and without
+// values, of a constant with and without one: the blocks give the rows'
+// values; a tree said NaN on the page is NaN at every row.
+TEST_F(EvaluationBlocs, NonFinisEtIncertitudesAbsentesCommeLigneParLigne) {
+  Tgrandeur* x = G(AjouteExperimentale("x", Variable));
+  Tgrandeur* y = G(AjouteExperimentale("y", Variable));
+  Tgrandeur* z = G(AjouteExperimentale("z", Variable));
+  Tgrandeur* c = G(AjouteExperimentale("c", Constante));
+  Tgrandeur* k = G(AjouteExperimentale("k", Constante));
+  const int n = 1300;
+  Tpage* p = nouvellePage(n);
+  std::mt19937_64 gen(5);
+  std::uniform_real_distribution<double> d(-4, 4);
+  for (int i = 0; i < n; ++i) {
+    p->ValeurVar[0][i] = d(gen);
+    p->ValeurVar[1][i] = std::nearbyint(d(gen));
+    p->ValeurVar[2][i] = d(gen);
+    p->incertitudeEcrite(0)[i] = 0.01 * i;
+  }
+  TVecteur().swap(p->IncertVar[1]);  // y: no uncertainty column
+  TVecteur& uz = p->incertitudeEcrite(2);  // z: a column without any value
+  std::fill(uz.begin(), uz.end(), NaNd);
+  p->ValeurVar[0][9] = NaNd;
+  p->ValeurVar[2][1100] = std::numeric_limits<double>::infinity();
+  p->ValeurConst[3] = 2.5;
+  p->IncertConst[3] = 0.1;
+  p->ValeurConst[4] = -1;
+  p->IncertConst[4] = NaNd;
+  lie(1);
+  Generateur g(31, {x, y, z, c}, {x, y, z, c, k});
+  int indefinis = 0, autres = 0;
+  for (int essai = 0; essai < 500; ++essai) {
+    SCOPED_TRACE(essai);
+    Pelement e = g.arbre(1 + essai % 6);
+    ASSERT_TRUE(EvaluableParBlocs(e));
+    compare(e, 0, n);
+    compare(e, 1030, 200);
+    if (IndefiniSurLaPage(e, n)) {
+      ++indefinis;
+      const std::vector<double> v = parLignes(e, 0, n);
+      for (int r = 0; r < n; ++r)
+        ASSERT_TRUE(std::isnan(v[static_cast<std::size_t>(r)])) << "row " << r;
+    } else {
+      ++autres;
+    }
+    LibereElement(e);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(indefinis, 50);
+  EXPECT_GT(autres, 50);
+}
+
+TEST_F(EvaluationBlocs, ArbresIndefinisSurLaPage) {
+  Tgrandeur* x = G(AjouteExperimentale("x", Variable));
+  Tgrandeur* y = G(AjouteExperimentale("y", Variable));
+  Tgrandeur* c = G(AjouteExperimentale("c", Constante));
+  const int n = 700;
+  Tpage* p = nouvellePage(n);
+  for (int i = 0; i < n; ++i) p->ValeurVar[0][i] = p->ValeurVar[1][i] = i;
+  TVecteur& ux = p->incertitudeEcrite(0);
+  std::fill(ux.begin(), ux.end(), NaNd);
+  ux[n - 1] = 0.5;  // one value, in the last row
+  TVecteur().swap(p->IncertVar[1]);
+  p->IncertConst[2] = NaNd;
+  lie(1);
+  auto X = [&] { return ElementGrandeur(x); };
+  auto uX = [&] { return ElementIncert(x); };
+  auto uY = [&] { return ElementIncert(y); };
+  auto uC = [&] { return ElementIncert(c); };
+  auto nb = [&] { return ElementGrandeur(G(IndexNumeroLigne)); };
+  struct Cas {
+    const char* nom;
+    Pelement e;
+    bool indefini;
+  };
+  Cas cas[] = {
+      {"u(y) sans colonne", uY(), true},
+      {"u(c) NaN", uC(), true},
+      {"u(x) une valeur", uX(), false},
+      {"NaN", N(NaNd), true},
+      {"infini", N(std::numeric_limits<double>::infinity()), false},
+      {"x*u(y)", op(opFois, X(), uY()), true},
+      {"sqrt(sqr(u(y)*2)+sqr(u(x)*x))",
+       ElementFonction(TCodeFonction::racine,
+                       op(opPlus, ElementFonction(TCodeFonction::Carre, op(opFois, uY(), N(2))),
+                          ElementFonction(TCodeFonction::Carre, op(opFois, uX(), X())))),
+       true},
+      {"u(x)+x", op(opPlus, uX(), X()), false},
+      {"IF(x,u(y),NaN)", ElementSi(X(), uY(), N(NaNd)), true},
+      {"IF(x,u(y),1)", ElementSi(X(), uY(), N(1)), false},
+      {"IF(u(y),1,2)", ElementSi(uY(), N(1), N(2)), false},
+      {"PIECEWISE", ElementPieceWise(X(), uY(), ElementPieceWise(nb(), uC(), uY())), true},
+      {"PIECEWISE 1", ElementPieceWise(X(), uY(), ElementPieceWise(nb(), N(1), uY())), false},
+      {"u(row)", ElementIncert(G(IndexNumeroLigne)), false},
+      {"x[row]*u(y)",
+       op(opFois, ElementIndice(x, nb(), nullptr, 0), uY()), false},  // read row by row
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    EXPECT_EQ(IndefiniSurLaPage(k.e, n), k.indefini);
+    if (k.indefini) {
+      const std::vector<double> v = parLignes(k.e, 0, n);
+      for (double r : v) ASSERT_TRUE(std::isnan(r));
+    }
+  }
+  // Only the rows asked: x's uncertainty has its value past them.
+  EXPECT_TRUE(IndefiniSurLaPage(cas[2].e, n - 1));
+  EXPECT_FALSE(IndefiniSurLaPage(cas[0].e, 0));
+  EXPECT_FALSE(IndefiniSurLaPage(nullptr, n));
+  for (Cas& k : cas) LibereElement(k.e);
+}
+
+// A tree that reads the column it is written into: each block is computed
+// before any of its rows is written.
+TEST_F(EvaluationBlocs, ColonneLueEtEcrite) {
+  Tgrandeur* x = G(AjouteExperimentale("x", Variable));
+  Tgrandeur* y = G(AjouteExperimentale("y", Variable));
+  const int n = 1200;
+  Tpage* p = nouvellePage(n);
+  for (int i = 0; i < n; ++i) {
+    p->ValeurVar[0][i] = 0.01 * i - 3;
+    p->ValeurVar[1][i] = i % 5;
+  }
+  lie(1);
+  Pelement e = op(opPlus, op(opFois, N(2), ElementGrandeur(x)),
+                  ElementFonction(TCodeFonction::sinus, op(opMoins, ElementGrandeur(y),
+                                                           ElementGrandeur(x))));
+  const std::vector<double> attendu = parLignes(e, 0, n);
+  CalculLignes(e, 0, n, p->ValeurVar[0].data());
+  for (int i = 0; i < n; ++i)
+    ASSERT_TRUE(identiques(p->ValeurVar[0][static_cast<std::size_t>(i)],
+                           attendu[static_cast<std::size_t>(i)]))
+        << i;
+  // Written over the rows of the next block of the column read.
+  for (int i = 0; i < n; ++i) p->ValeurVar[0][i] = 0.01 * i - 3;
+  const std::vector<double> suite = parLignes(e, 512, 600);
+  CalculLignes(e, 512, 600, p->ValeurVar[0].data() + 300);
+  for (int i = 0; i < 600; ++i)
+    ASSERT_TRUE(identiques(p->ValeurVar[0][static_cast<std::size_t>(300 + i)],
+                           suite[static_cast<std::size_t>(i)]))
+        << i;
+  LibereElement(e);
 }
 
 TEST_F(EvaluationBlocs, AnglesEnDegresEtUnitesPrefixees) {
