@@ -21,18 +21,6 @@
 
 namespace {
 
-void mondeLineaire(TgrapheKor& g, int m, double a, double b, Tgraduation grad = gLin) {
-  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-  w.a = a;
-  w.b = b;
-  w.mini = 0;
-  w.maxi = 100;
-  w.miniInt = -100000;
-  w.maxiInt = 100000;
-  w.defini = true;
-  w.Graduation = grad;
-}
-
 std::size_t compte(TJournalHooks::Genre genre, const std::string& texte) {
   std::size_t n = 0;
   for (const auto& e : journalHooks().entrees)
@@ -40,16 +28,8 @@ std::size_t compte(TJournalHooks::Genre genre, const std::string& texte) {
   return n;
 }
 
-std::size_t compteMaj(int code) {
-  std::size_t n = 0;
-  for (const auto& e : journalHooks().entrees)
-    if (e.genre == TJournalHooks::Genre::maj && e.contexte == code) ++n;
-  return n;
-}
-
 class OutilsTest : public GrapheVariabTest {
 protected:
-  TVecteur x, y;
   std::vector<TmenuLocal> menus;
   int coordonnees = 0, zoomsManuels = 0;
   char separateur = ',';
@@ -71,34 +51,6 @@ protected:
     GrapheVariabTest::TearDown();
   }
 
-  // A page of n points (t = 10 k, y = 5 k) drawn on graph 1.
-  void pageDessinee(int n) {
-    std::vector<double> ct, cy;
-    for (int k = 0; k < n; ++k) {
-      ct.push_back(10.0 * k);
-      cy.push_back(5.0 * k);
-    }
-    pageDe({"t", "y"}, {"s", "m"}, {ct, cy});
-    x = ct;
-    y = cy;
-    TgrapheKor& g = f->G(1);
-    mondeLineaire(g, 0, 1, 100);
-    mondeLineaire(g, 1, -1, 300);
-    g.monde[0].Axe = grandeurs[0];
-    g.monde[1].Axe = grandeurs[1];
-    g.LimiteCourbe = TRect{100, 100, 300, 300};
-    g.LimiteFenetre = TRect{0, 0, 400, 400};
-    g.LargCarac = 8;
-    g.HautCarac = 12;
-    g.coordonnee[1].codeX = 0;
-    g.coordonnee[1].codeY = 1;
-    g.NbreOrdonnee = 1;
-    TCourbe* c = g.AjouteCourbe(x, y, 1, n, grandeurs[0], grandeurs[1], 1);
-    c->CourbeExp = true;
-    g.monde[0].defini = true;
-    g.monde[1].defini = true;
-    g.grapheOK = true;
-  }
   int nmes(int p = 0) const {
     return pages[static_cast<std::size_t>(p == 0 ? pageCourante : p)]->nmes();
   }
@@ -359,7 +311,7 @@ TEST_F(OutilsTest, SelectionDeVecteurAuDelaDe255) {
   for (const Cas c : {Cas{280, false}, Cas{256, false}, Cas{255, true}, Cas{10, true}}) {
     g.courbes[0]->PointSelect.reset();
     int px = 0, py = 0;
-    g.WindowRT(x[static_cast<std::size_t>(c.point)], y[static_cast<std::size_t>(c.point)], 1, px, py);
+    g.WindowRT(xDessin[static_cast<std::size_t>(c.point)], yDessin[static_cast<std::size_t>(c.point)], 1, px, py);
     clic(px, py);
     EXPECT_EQ(g.courbes[0]->PointSelect.count(), c.selectionne ? 1u : 0u) << c.point;
     if (c.selectionne) {
@@ -496,6 +448,52 @@ TEST_F(OutilsTest, DoubleClicSurTitreEtAxe) {
   presse(200, 350, deux);
   EXPECT_EQ(zoomsManuels, 1);
   EXPECT_EQ(f->Curseur, curSelect);
+}
+
+// A press of the data reticle puts the cursor on the nearest point and
+// chooses that point (code 14 to the data window).
+TEST_F(OutilsTest, ReticuleDonneesChoisitLePoint) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  o().ChoixOutil(curReticuleData, false, 0, 0);
+  EXPECT_EQ(o().formes[1], fsDefaut);
+  EXPECT_FALSE(o().barreEtatVisible);
+  journalHooks().entrees.clear();
+  presse(141, 281);  // point 4 is at (140, 280)
+  EXPECT_EQ(g.cCourant, 4);
+  EXPECT_EQ(g.CurseurOsc[4].index, 4);
+  EXPECT_EQ(f->indexPointCourant, 4);
+  ASSERT_EQ(compteMaj(MajPointCourant), 1u);
+  EXPECT_EQ(journalHooks().entrees.back().argument, 4);
+  relache(141, 281);
+  bouge(300, 100);
+  EXPECT_EQ(o().hints[1], hintReticuleData);
+  // Leaving the data reticle repaints graph 1.
+  redessins.clear();
+  o().SetCurseur(curSelect);
+  EXPECT_EQ(redessins, std::vector<int>{1});
+}
+
+// On a polar graph the gap labels sit at the right and the distance between
+// the two cursors is shown.
+TEST_F(OutilsTest, DistancePolaire) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  g.OptionGraphe.set(OgPolaire);
+  o().ChoixOutil(curReticule, false, 130, 260);  // (30, 40): radius 50
+  bouge(130, 260);
+  clic(130, 260);
+  bouge(100, 250);  // (0, 50): radius 50, 31.6 from the first
+  EXPECT_TRUE(o().LabelDistance.visible);
+  EXPECT_EQ(o().LabelDistance.texte, grandeurs[1]->formatValeurEtUnite(std::sqrt(1000.0)));
+  EXPECT_EQ(o().LabelDistance.left, 115);
+  EXPECT_EQ(o().LabelDistance.top, 255);
+  EXPECT_EQ(o().LabelDeltaY.top, g.LimiteCourbe.Top + 25);
+  EXPECT_EQ(o().LabelDeltaX.left, o().LabelDeltaY.left);
+  // Back on a plane graph the distance is hidden.
+  g.OptionGraphe.reset(OgPolaire);
+  bouge(110, 250);
+  EXPECT_FALSE(o().LabelDistance.visible);
 }
 
 TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {

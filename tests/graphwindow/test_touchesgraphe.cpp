@@ -20,18 +20,6 @@
 
 namespace {
 
-void mondeLineaire(TgrapheKor& g, int m, double a, double b) {
-  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-  w.a = a;
-  w.b = b;
-  w.mini = 0;
-  w.maxi = 100;
-  w.miniInt = -100000;
-  w.maxiInt = 100000;
-  w.defini = true;
-  w.Graduation = gLin;
-}
-
 Tequivalence marque(double ve, double phe, TligneRappel genre, double x1 = -500, double y1 = -500,
                     double x2 = -500, double y2 = -500) {
   Tequivalence e;
@@ -45,18 +33,10 @@ Tequivalence marque(double ve, double phe, TligneRappel genre, double x1 = -500,
   return e;
 }
 
-std::size_t compteMaj(int code) {
-  std::size_t n = 0;
-  for (const auto& e : journalHooks().entrees)
-    if (e.genre == TJournalHooks::Genre::maj && e.contexte == code) ++n;
-  return n;
-}
-
 class TouchesTest : public GrapheVariabTest {
 protected:
   std::unique_ptr<TtouchesGraphe> t;
   std::vector<int> majPostes;
-  TVecteur x, y;
 
   void SetUp() override {
     GrapheVariabTest::SetUp();
@@ -68,27 +48,6 @@ protected:
     GrapheVariabTest::TearDown();
   }
 
-  // A page of n points (t = 10 k, y = 5 k) drawn on graph 1.
-  void pageDessinee(int n) {
-    std::vector<double> ct, cy;
-    for (int k = 0; k < n; ++k) {
-      ct.push_back(10.0 * k);
-      cy.push_back(5.0 * k);
-    }
-    pageDe({"t", "y"}, {"s", "m"}, {ct, cy});
-    x = ct;
-    y = cy;
-    TgrapheKor& g = f->G(1);
-    mondeLineaire(g, 0, 1, 100);
-    mondeLineaire(g, 1, -1, 300);
-    g.LimiteCourbe = TRect{100, 100, 300, 300};
-    g.LimiteFenetre = TRect{0, 0, 400, 400};
-    TCourbe* c = g.AjouteCourbe(x, y, 1, n, grandeurs[0], grandeurs[1], 1);
-    c->CourbeExp = true;
-    g.monde[0].defini = true;
-    g.monde[1].defini = true;
-    g.grapheOK = true;
-  }
   // The pointer at (px, py) in a paint box of 400 x 400.
   static TcontexteTouche ici(int px, int py) {
     TcontexteTouche c;
