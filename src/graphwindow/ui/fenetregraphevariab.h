@@ -167,6 +167,7 @@ private:
   std::array<QLabel*, 5> labels_{};  // LabelX, LabelY, LabelDeltaX, LabelDeltaY, LabelDistance
   QPointer<QMenu> menuOuvert_;
   void construitCommandesCourbes();
+  void redessineGraphes();
   TCurseurModeleDlg* curseurModele_ = nullptr;
   struct SupprimeCommandes {
     void operator()(TcommandesModeleGr* c) const;

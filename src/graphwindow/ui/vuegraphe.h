@@ -28,6 +28,7 @@ protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool event(QEvent* e) override;
@@ -42,9 +43,6 @@ private:
   bool residuIndisponible_ = false;
   int dessins_ = 0;
   // Overlay state.
-  bool bandeActive_ = false;
-  QRect bande_;
-  QPoint debut_;
   bool panEnCours_ = false;
   // A fit-bound marker being dragged.
   bool borneEnCours_ = false;

@@ -1,0 +1,404 @@
+// The mouse tools of the variables graph window: the "Outils" menu, the
+// status bar HeaderXY, the labels floating over the graph, the mouse
+// cursors of the tools, the popup menus of a right click and the text
+// annotation dialog. The tools' logic is the core's (graphwindow/
+// outilsgraphe.h); this side maps the mouse events onto it and shows what
+// it leaves.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBitmap>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "docfiles/ecritkw3.h"
+#include "graph/annotations.h"
+#include "graph/stylesgraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/bornes.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// The annotation is still one of the graph's (a key may have removed it
+// while its menu was open).
+bool existe(const TgrapheKor& g, const Tdessin* d) {
+  for (const auto& p : g.Dessins)
+    if (p.get() == d) return true;
+  return false;
+}
+
+// The text of a text annotation, asked in a small dialog of its own.
+bool dialogueTexteAnnotation(Tdessin& d, TgrapheKor&) {
+  QDialog dialogue(QApplication::activeWindow());
+  dialogue.setObjectName(QStringLiteral("TexteAnnotationDlg"));
+  dialogue.setWindowTitle(QStringLiteral("Texte"));
+  auto* box = new QVBoxLayout(&dialogue);
+  auto* memo = new QPlainTextEdit(&dialogue);
+  memo->setObjectName(QStringLiteral("TexteMemo"));
+  QStringList lignes;
+  for (const std::string& l : d.Texte) lignes << enQt(l);
+  memo->setPlainText(lignes.join(QLatin1Char('\n')));
+  box->addWidget(memo);
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
+  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
+  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
+  box->addWidget(boutons);
+  if (dialogue.exec() != QDialog::Accepted) return false;
+  const QString texte = memo->toPlainText();
+  if (texte.trimmed().isEmpty()) return false;
+  d.Texte.clear();
+  for (const QString& l : texte.split(QLatin1Char('\n'))) d.Texte.push_back(l.toStdString());
+  return true;
+}
+
+// Small pictures of the letter, eraser, pencil and magnifier cursors.
+QCursor curseurDessine(TformeSouris forme) {
+  QPixmap image(24, 24);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 2));
+  int hx = 0, hy = 0;
+  switch (forme) {
+    case fsGomme:
+      p.setBrush(Qt::white);
+      p.drawRect(4, 8, 16, 10);
+      p.setBrush(Qt::black);
+      p.drawRect(4, 8, 5, 10);
+      hx = 4;
+      hy = 18;
+      break;
+    case fsCrayon:
+      p.drawLine(2, 22, 20, 4);
+      p.drawLine(20, 4, 22, 6);
+      p.drawLine(22, 6, 4, 22);
+      hx = 2;
+      hy = 22;
+      break;
+    case fsLoupe:
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(2, 2, 14, 14);
+      p.drawLine(14, 14, 22, 22);
+      p.drawLine(6, 9, 12, 9);
+      p.drawLine(9, 6, 9, 12);
+      hx = 9;
+      hy = 9;
+      break;
+    default: return QCursor(Qt::IBeamCursor);
+  }
+  p.end();
+  return QCursor(image, hx, hy);
+}
+
+QCursor curseurQt(TformeSouris forme) {
+  switch (forme) {
+    case fsLettre: return QCursor(Qt::IBeamCursor);
+    case fsGomme:
+    case fsCrayon:
+    case fsLoupe: return curseurDessine(forme);
+    case fsRectangle:
+    case fsCroix: return QCursor(Qt::CrossCursor);
+    case fsTailleTout: return QCursor(Qt::SizeAllCursor);
+    case fsTailleHoriz: return QCursor(Qt::SizeHorCursor);
+    case fsTailleVert: return QCursor(Qt::SizeVerCursor);
+    case fsMain: return QCursor(Qt::PointingHandCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+TetatSouris etatDe(const QMouseEvent& e, bool doubleClic) {
+  TetatSouris s;
+  s.shift = e.modifiers() & Qt::ShiftModifier;
+  s.ctrl = e.modifiers() & Qt::ControlModifier;
+  s.gauche = e.buttons() & Qt::LeftButton;
+  s.droit = e.buttons() & Qt::RightButton;
+  s.doubleClic = doubleClic;
+  return s;
+}
+
+TboutonSouris boutonDe(const QMouseEvent& e) {
+  switch (e.button()) {
+    case Qt::RightButton: return sbDroit;
+    case Qt::LeftButton: return sbGauche;
+    default: return sbMilieu;
+  }
+}
+
+}  // namespace
+
+void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
+  menuOutils_ = menuOutils;
+  auto* groupe = new QActionGroup(this);
+  struct Item {
+    const char* texte;
+    const char* nom;
+    Tcurseur outil;
+    bool permis;
+  };
+  // Tangents, the origin shift and the smoothing reticle come with their
+  // dialogs and the origin change; until then their items stay disabled.
+  const Item items[] = {{"Standard", "SelectItem", curSelect, true},
+                        {"&Texte", "CurTexteItem", curTexte, true},
+                        {"&Ligne", "CurLigneItem", curLigne, true},
+                        {"&Gomme(s) (Ctrl)", "CurGommesItem", curEfface, true},
+                        {"&Réticule libre", "CurReticuleItem", curReticule, true},
+                        {"Réticule &données", "curDataItem", curReticuleData, true},
+                        {"Tan&gente", "CurTangenteItem", curEquivalence, false},
+                        {"&Origine abscisse", "CurOrigineItem", curOrigine, false},
+                        {"Reticule &modèle", "CurReticuleModeleItem", curReticuleModele, false},
+                        {"Réticule &lissage", "CurReticuleDataNewItem", curReticuleDataNew, false},
+                        {"Loupe", "ZoomAvantItem", curZoomAv, true}};
+  for (const Item& it : items) {
+    QAction* a = menuOutils->addAction(QString::fromUtf8(it.texte));
+    a->setObjectName(QString::fromUtf8(it.nom));
+    a->setCheckable(true);
+    a->setChecked(it.outil == curSelect);
+    a->setActionGroup(groupe);
+    a->setEnabled(it.permis);
+    if (it.outil == curReticuleModele) a->setVisible(false);
+    const Tcurseur outil = it.outil;
+    connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });
+  }
+
+  ToutilsGraphe& o = coeur_.outils;
+  o.rappels.actualise = [this](int i) {
+    if (i >= 1 && i <= 3) vues_[static_cast<std::size_t>(i)]->update();
+  };
+  o.rappels.majAffichage = [this] { majAffichageOutils(); };
+  o.rappels.menuLocal = [this](TmenuLocal m, int i, int x, int y) { menuLocal(m, i, x, y); };
+  o.rappels.coordonnees = [this] { CoordonneesItemClick(); };
+  o.rappels.zoomManuel = [this] { ZoomManuelItemClick(); };
+  o.rappels.largeurTexte = [this](const std::string& t) { return fontMetrics().horizontalAdvance(enQt(t)); };
+  o.rappels.posteOrigine = [] {};
+  o.rappels.bornesRectangle = [this](const TRect& zone) {
+    TgrapheKor& g = coeur_.G(1);
+    if (coeur_.indexGrCourant != 1 || !g.grapheOK || zone.Width() <= 0 || zone.Height() <= 0) return;
+    // The rectangle in values of the abscissa and of the bounds' world.
+    TcommandesModeleGr& cmd = commandesModele();
+    const auto monde = static_cast<TindiceMonde>(cmd.MondeBornes());
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    g.MondeXY(zone.Left, zone.Top, monde, x1, y1);
+    g.MondeXY(zone.Right, zone.Bottom, monde, x2, y2);
+    cmd.BornesRectangle(x1, y1, x2, y2);
+    g.borneVisible = cmd.borneVisible;
+    g.modif.set(gmModele);
+  };
+  o.rappels.finDeplacementBorne = [this](const Tborne& b) {
+    TgrapheKor& g = coeur_.G(1);
+    const auto ic = static_cast<std::size_t>(b.IndexCourbe);
+    if (ic < g.courbes.size() && g.courbes[ic])
+      commandesModele().FinDeplaceBorne(b.IndexModele, b.style, g.courbes[ic]->DebutC, g.courbes[ic]->finC);
+  };
+  if (!dialogueTexte) dialogueTexte = dialogueTexteAnnotation;
+}
+
+void TFgrapheVariab::construitBarreEtat(QVBoxLayout* vbox) {
+  HeaderXY_ = new QStatusBar(this);
+  HeaderXY_->setObjectName(QStringLiteral("HeaderXY"));
+  HeaderXY_->setSizeGripEnabled(false);
+  for (std::size_t k = 0; k < panneauxXY_.size(); ++k) {
+    auto* l = new QLabel(HeaderXY_);
+    l->setObjectName(QStringLiteral("HeaderXY%1").arg(k));
+    l->setMinimumWidth(k == 3 ? 0 : 120);
+    HeaderXY_->addWidget(l, k == 3 ? 1 : 0);
+    panneauxXY_[k] = l;
+  }
+  vbox->addWidget(HeaderXY_);
+  // The labels float over the paint boxes and never take the mouse.
+  QWidget* centre = vues_[1]->parentWidget();
+  const char* noms[] = {"LabelX", "LabelY", "LabelDeltaX", "LabelDeltaY", "LabelDistance"};
+  for (std::size_t k = 0; k < labels_.size(); ++k) {
+    auto* l = new QLabel(centre);
+    l->setObjectName(QString::fromUtf8(noms[k]));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, TsurfacePainter::VersQColor(couleurFondReticule));
+    l->setPalette(pal);
+    l->hide();
+    labels_[k] = l;
+  }
+  majAffichageOutils();
+}
+
+void TFgrapheVariab::ChoixCurseurClick(Tcurseur outil) {
+  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  const QPoint p = v->mapFromGlobal(QCursor::pos());
+  const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+  coeur_.outils.ChoixOutil(outil, ctrl, p.x(), p.y());
+  for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+}
+
+void TFgrapheVariab::majAffichageOutils() {
+  const ToutilsGraphe& o = coeur_.outils;
+  for (int i = 1; i <= 3; ++i) {
+    TvueGraphe* v = vues_[static_cast<std::size_t>(i)];
+    v->setCursor(curseurQt(o.formes[static_cast<std::size_t>(i)]));
+    const std::string& h = o.hints[static_cast<std::size_t>(i)];
+    v->setToolTip(h.empty() ? QString() : enQt(h[0] == '|' ? h.substr(1) : h));
+  }
+  if (menuOutils_) {
+    const Tcurseur c = coeur_.Curseur;
+    for (QAction* a : menuOutils_->actions())
+      if (a->objectName() == QStringLiteral("SelectItem")) a->setChecked(c == curSelect);
+  }
+  if (!HeaderXY_) return;
+  HeaderXY_->setVisible(o.barreEtatVisible);
+  for (std::size_t k = 0; k < panneauxXY_.size(); ++k) {
+    const std::string& t = o.panneaux[k];
+    panneauxXY_[k]->setText(enQt(k == 3 && !t.empty() && t[0] == '|' ? t.substr(1) : t));
+  }
+  TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
+  const TlabelFlottant* etats[] = {&o.LabelX, &o.LabelY, &o.LabelDeltaX, &o.LabelDeltaY, &o.LabelDistance};
+  for (std::size_t k = 0; k < labels_.size(); ++k) {
+    QLabel* l = labels_[k];
+    const TlabelFlottant& e = *etats[k];
+    const bool visible = e.visible && !e.texte.empty() && v->isVisible();
+    if (!visible) {
+      l->hide();
+      continue;
+    }
+    l->setText(enQt(e.texte));
+    l->adjustSize();
+    const int left = e.centreX ? e.left - l->width() / 2 : e.left;
+    l->move(v->mapTo(l->parentWidget(), QPoint(left, e.top)));
+    l->show();
+    l->raise();
+  }
+}
+
+void TFgrapheVariab::sourisEnfoncee(int i, QMouseEvent* e, bool doubleClic) {
+  const QPoint p = e->position().toPoint();
+  coeur_.outils.PaintBoxMouseDown(i, boutonDe(*e), etatDe(*e, doubleClic), p.x(), p.y());
+}
+
+void TFgrapheVariab::sourisDeplacee(int i, QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  coeur_.outils.PaintBoxMouseMove(i, etatDe(*e, false), p.x(), p.y());
+}
+
+void TFgrapheVariab::sourisRelachee(int i, QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  coeur_.outils.PaintBoxMouseUp(i, boutonDe(*e), etatDe(*e, false), p.x(), p.y());
+}
+
+void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
+  TvueGraphe* v = vues_[static_cast<std::size_t>(i)];
+  TgrapheKor& g = coeur_.G(i);
+  auto* m = new QMenu(this);
+  m->setAttribute(Qt::WA_DeleteOnClose);
+  switch (menu) {
+    case mlDessin: {
+      m->setObjectName(QStringLiteral("MenuDessin"));
+      Tdessin* d = g.DessinCourant;
+      if (!d) break;
+      QAction* prop = m->addAction(QStringLiteral("&Propriétés"));
+      prop->setObjectName(QStringLiteral("ProprieteDessinItem"));
+      prop->setEnabled(d->isTexte ? static_cast<bool>(dialogueTexte) : static_cast<bool>(dialogueLigne));
+      connect(prop, &QAction::triggered, this, [this, i, d] {
+        TgrapheKor& gr = coeur_.G(i);
+        if (!existe(gr, d)) return;
+        if (d->LitOption(&gr)) ModifFichier = true;
+        gr.DessinCourant = nullptr;
+        vues_[static_cast<std::size_t>(i)]->invalide();
+      });
+      QAction* couleur = m->addAction(QStringLiteral("&Couleur..."));
+      couleur->setObjectName(QStringLiteral("CouleurDessinItem"));
+      connect(couleur, &QAction::triggered, this, [this, i, d] {
+        if (!existe(coeur_.G(i), d)) return;
+        const QColor c = QColorDialog::getColor(TsurfacePainter::VersQColor(d->pen.couleur), this);
+        if (!c.isValid()) return;
+        d->pen.couleur = static_cast<TCouleur>(c.red()) | (static_cast<TCouleur>(c.green()) << 8) |
+                         (static_cast<TCouleur>(c.blue()) << 16);
+        ModifFichier = true;
+        vues_[static_cast<std::size_t>(i)]->invalide();
+      });
+      if (!d->isTexte) {
+        QMenu* style = m->addMenu(QStringLiteral("&Style"));
+        const std::pair<const char*, TPenStyle> styles[] = {
+            {"Continu", psSolid}, {"Tirets", psDash}, {"Pointillés", psDot}};
+        for (const auto& [texte, s] : styles) {
+          QAction* a = style->addAction(QString::fromUtf8(texte));
+          a->setCheckable(true);
+          a->setChecked(d->pen.style == s);
+          const TPenStyle st = s;
+          connect(a, &QAction::triggered, this, [this, i, d, st] {
+            if (!existe(coeur_.G(i), d)) return;
+            d->pen.style = st;
+            ModifFichier = true;
+            vues_[static_cast<std::size_t>(i)]->invalide();
+          });
+        }
+      }
+      QAction* suppr = m->addAction(QStringLiteral("&Supprimer"));
+      suppr->setObjectName(QStringLiteral("SupprDessinItem"));
+      connect(suppr, &QAction::triggered, this, [this, i, d] {
+        TgrapheKor& gr = coeur_.G(i);
+        if (!existe(gr, d)) return;
+        SupprimeDessin(gr, d);
+        gr.DessinCourant = nullptr;
+        ModifFichier = true;
+        vues_[static_cast<std::size_t>(i)]->invalide();
+      });
+      connect(m, &QMenu::aboutToHide, this, [this, i] {
+        // The annotation is no longer current once the menu has done its work.
+        QMetaObject::invokeMethod(
+            this, [this, i] { coeur_.G(i).DessinCourant = nullptr; }, Qt::QueuedConnection);
+      });
+      break;
+    }
+    case mlReticule: {
+      m->setObjectName(QStringLiteral("MenuReticule"));
+      const char* nom = "";
+      switch (coeur_.Curseur) {
+        case curReticule: nom = "réticule libre"; break;
+        case curReticuleData: nom = "réticule données"; break;
+        case curEquivalence: nom = "équivalence"; break;
+        case curReticuleDataNew: nom = "réticule lissage"; break;
+        default: break;
+      }
+      QAction* fin = m->addAction(QStringLiteral("Terminez ") + QString::fromUtf8(nom) + QStringLiteral(" (ESC)"));
+      fin->setObjectName(QStringLiteral("FinReticuleItem"));
+      connect(fin, &QAction::triggered, this, [this] { SetCurseur(curSelect); });
+      QAction* copier = m->addAction(QStringLiteral("Copier"));
+      copier->setObjectName(QStringLiteral("CopierReticuleItem"));
+      connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
+      break;
+    }
+    default: {
+      m->setObjectName(QStringLiteral("MenuAxes"));
+      QAction* coord = m->addAction(QStringLiteral("Coordonnées"));
+      coord->setObjectName(QStringLiteral("CoordonneesItem"));
+      connect(coord, &QAction::triggered, this, &TFgrapheVariab::CoordonneesItemClick);
+      QAction* autoItem = m->addAction(QStringLiteral("Echelle automatique"));
+      autoItem->setObjectName(QStringLiteral("ZoomAutoItem"));
+      connect(autoItem, &QAction::triggered, this, &TFgrapheVariab::ZoomAutoItemClick);
+      QAction* manuel = m->addAction(QStringLiteral("Echelle manuelle"));
+      manuel->setObjectName(QStringLiteral("ZoomManuelItem"));
+      connect(manuel, &QAction::triggered, this, &TFgrapheVariab::ZoomManuelItemClick);
+      QAction* copier = m->addAction(QStringLiteral("Copier"));
+      copier->setObjectName(QStringLiteral("CopierItem"));
+      connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
+      break;
+    }
+  }
+  menuOuvert_ = m;
+  m->popup(v->mapToGlobal(QPoint(x, y)));
+}
+
+QMenu* TFgrapheVariab::menuOuvert() const { return menuOuvert_.data(); }

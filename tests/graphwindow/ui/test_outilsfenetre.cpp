@@ -1,0 +1,181 @@
+// The mouse tools of the variables graph window offscreen, on a page made
+// here: the "Outils" menu, the status bar and the floating labels of the
+// tools, a line drawn by dragging, the annotation menu of a right click, the
+// zoom box and the pan after it.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <memory>
+
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "graph/annotations.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+
+class TestOutilsFenetre : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+
+  static void pageDe(int n) {
+    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
+    grandeurs[AjouteExperimentale("y", Variable)]->setNomUnite("m");
+    auto* p = new Tpage;
+    NbrePages = 1;
+    p->Numero = 1;
+    pages[1] = p;
+    pageCourante = 1;
+    p->setNmes(n);
+    for (int k = 0; k < n; ++k) {
+      p->ValeurVar[0][static_cast<std::size_t>(k)] = k;
+      p->ValeurVar[1][static_cast<std::size_t>(k)] = 2.0 * k;
+    }
+    p->AffecteVariableP(false);
+    p->AffecteConstParam(false);
+  }
+  TvueGraphe& vue() { return f_->vue(1); }
+  void bouge(const QPoint& p, Qt::MouseButtons boutons = Qt::NoButton) {
+    QMouseEvent m(QEvent::MouseMove, QPointF(p), vue().mapToGlobal(QPointF(p)), Qt::NoButton, boutons, {});
+    QCoreApplication::sendEvent(&vue(), &m);
+  }
+  QLabel* label(const char* nom) { return f_->findChild<QLabel*>(QString::fromUtf8(nom)); }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    pageDe(11);
+    f_ = std::make_unique<TFgrapheVariab>();
+    f_->resize(900, 600);
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    QCoreApplication::processEvents();
+    vue().repaint();
+    QVERIFY(f_->coeur().G(1).grapheOK);
+  }
+  void cleanup() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+  }
+
+  void menuDesOutils() {
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QVERIFY(menu);
+    QStringList textes;
+    for (QAction* a : menu->actions())
+      if (a->isVisible()) textes << a->text();
+    QCOMPARE(textes, QStringList({"Standard", "&Texte", "&Ligne", "&Gomme(s) (Ctrl)", "&Réticule libre",
+                                  "Réticule &données", "Tan&gente", "&Origine abscisse", "Réticule &lissage",
+                                  "Loupe"}));
+    QVERIFY(!f_->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->isEnabled());
+    QVERIFY(f_->findChild<QAction*>(QStringLiteral("CurGommesItem"))->isEnabled());
+  }
+
+  // The status bar reads the position with the standard tool; the free
+  // reticle hides it and shows its labels.
+  void barreEtatEtLabels() {
+    auto* barre = f_->findChild<QStatusBar*>(QStringLiteral("HeaderXY"));
+    QVERIFY(barre && barre->isVisible());
+    // The standard tool empties the readouts and shows its hint.
+    bouge(QPoint(300, 200));
+    QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY1"))->text(), QString());
+    QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY3"))->text(),
+             QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+    // The text tool reads the position.
+    f_->findChild<QAction*>(QStringLiteral("CurTexteItem"))->trigger();
+    QVERIFY(barre->isVisible());
+    bouge(QPoint(300, 200));
+    const QString x = f_->findChild<QLabel*>(QStringLiteral("HeaderXY1"))->text();
+    QVERIFY2(x.startsWith(QStringLiteral("t=")), qPrintable(x));
+    QVERIFY(f_->findChild<QLabel*>(QStringLiteral("HeaderXY2"))->text().startsWith(QStringLiteral("y=")));
+    f_->findChild<QAction*>(QStringLiteral("CurReticuleItem"))->trigger();
+    QCOMPARE(f_->coeur().Curseur, curReticule);
+    QVERIFY(!barre->isVisible());
+    bouge(QPoint(320, 220));
+    QVERIFY(label("LabelX")->isVisible());
+    QVERIFY(label("LabelX")->text().startsWith(QStringLiteral("t=")));
+    QVERIFY(!label("LabelDeltaX")->isVisible());
+    QTest::mouseClick(&vue(), Qt::LeftButton, {}, QPoint(320, 220));
+    bouge(QPoint(360, 260));
+    QVERIFY(label("LabelDeltaX")->isVisible());
+    QVERIFY(label("LabelDeltaX")->text().startsWith(QStringLiteral("Δt=")));
+    f_->SetCurseur(curSelect);
+    QVERIFY(barre->isVisible());
+    QVERIFY(!label("LabelX")->isVisible());
+    QVERIFY(!label("LabelDeltaX")->isVisible());
+  }
+
+  // A line dragged on the graph joins its annotations; a right click over it
+  // opens the annotation menu, whose "Supprimer" removes it.
+  void ligneEtMenuDessin() {
+    ModifFichier = false;
+    f_->findChild<QAction*>(QStringLiteral("CurLigneItem"))->trigger();
+    QCOMPARE(f_->coeur().Curseur, curLigne);
+    TgrapheKor& g = f_->coeur().G(1);
+    QTest::mousePress(&vue(), Qt::LeftButton, {}, QPoint(200, 150));
+    bouge(QPoint(300, 250), Qt::LeftButton);
+    QTest::mouseRelease(&vue(), Qt::LeftButton, {}, QPoint(300, 250));
+    QCOMPARE(g.Dessins.size(), std::size_t{1});
+    QVERIFY(ModifFichier);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    vue().repaint();
+    const Tdessin& d = *g.Dessins[0];
+    const QPoint milieu((d.x1i + d.x2i) / 2, (d.y1i + d.y2i) / 2);
+    QTest::mousePress(&vue(), Qt::RightButton, {}, milieu);
+    QTest::mouseRelease(&vue(), Qt::RightButton, {}, milieu);
+    QMenu* menu = f_->menuOuvert();
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("MenuDessin"));
+    QAction* suppr = menu->findChild<QAction*>(QStringLiteral("SupprDessinItem"));
+    QVERIFY(suppr);
+    suppr->trigger();
+    menu->close();
+    QCOMPARE(g.Dessins.size(), std::size_t{0});
+    // Away from any annotation: the axes menu.
+    QTest::mousePress(&vue(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&vue(), Qt::RightButton, {}, QPoint(20, 20));
+    QVERIFY(f_->menuOuvert());
+    QCOMPARE(f_->menuOuvert()->objectName(), QStringLiteral("MenuAxes"));
+    f_->menuOuvert()->close();
+  }
+
+  // The zoom box, then a drag of the empty graph pans; the automatic scale
+  // ends the pan.
+  void loupePuisDeplacement() {
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->findChild<QAction*>(QStringLiteral("ZoomAvBtn"))->trigger();
+    QCOMPARE(f_->coeur().Curseur, curZoomAv);
+    QTest::mousePress(&vue(), Qt::LeftButton, {}, QPoint(250, 150));
+    bouge(QPoint(450, 350), Qt::LeftButton);
+    QTest::mouseRelease(&vue(), Qt::LeftButton, {}, QPoint(450, 350));
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    QVERIFY(f_->coeur().outils.CurMovePermis);
+    vue().repaint();
+    const double mini = g.monde[0].mini;
+    QTest::mousePress(&vue(), Qt::LeftButton, {}, QPoint(40, 400));
+    QCOMPARE(f_->coeur().Curseur, curMove);
+    bouge(QPoint(60, 400), Qt::LeftButton);
+    QVERIFY(g.monde[0].mini != mini);
+    QTest::mouseRelease(&vue(), Qt::LeftButton, {}, QPoint(60, 400));
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    f_->ZoomAutoItemClick();
+    QVERIFY(!f_->coeur().outils.CurMovePermis);
+  }
+};
+
+QTEST_MAIN(TestOutilsFenetre)
+#include "test_outilsfenetre.moc"
