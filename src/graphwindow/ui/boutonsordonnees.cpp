@@ -88,11 +88,21 @@ void TFgrapheVariab::construitCommandesCourbes() {
   incert->setToolTip(QStringLiteral("Tracé des incertitudes"));
   connect(incert, &QAction::triggered, this, &TFgrapheVariab::IncertBtnClick);
   if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+    QAction* affIncert = menu->addAction(QStringLiteral("Affichage des incertitudes"));
+    affIncert->setObjectName(QStringLiteral("AffIncert"));
+    affIncert->setCheckable(true);
+    connect(affIncert, &QAction::triggered, this, [this, incert](bool coche) {
+      TraceIncertitude = coche;
+      incert->setChecked(coche);
+      redessineGraphes();
+    });
     QAction* inter = menu->addAction(QStringLiteral("Tracé des &intersections"));
     inter->setObjectName(QStringLiteral("IntersectionItem"));
     inter->setCheckable(true);
     connect(inter, &QAction::triggered, this, [this] { coeur_.IntersectionItemClick(); });
-    connect(menu, &QMenu::aboutToShow, this, [this, inter] {
+    connect(menu, &QMenu::aboutToShow, this, [this, inter, affIncert] {
+      affIncert->setEnabled(coeur_.effets.incertPermis);
+      affIncert->setChecked(TraceIncertitude);
       inter->setVisible(coeur_.modelisation.IntersectionVisible);
       inter->setChecked(coeur_.intersectionCochee);
     });
@@ -129,6 +139,10 @@ void TFgrapheVariab::majControles(int i) {
 void TFgrapheVariab::IncertBtnClick(bool presse) {
   TraceIncertitude = presse;
   if (presse) AvecChi2 = true;
+  redessineGraphes();
+}
+
+void TFgrapheVariab::redessineGraphes() {
   for (int k = 1; k <= 3; ++k) {
     coeur_.G(k).modif.set(gmOptions);
     vues_[static_cast<std::size_t>(k)]->invalide();

@@ -1,6 +1,6 @@
 // The variables graph window offscreen: the quantity buttons (click, right
 // click), the abscissa list over the abscissa title, the uncertainty
-// button, the model cursor table, and the fit-bound markers dragged with
+// button and menu item, the model cursor table, and the fit-bound markers dragged with
 // the mouse.
 #include <QAction>
 #include <QComboBox>
@@ -156,6 +156,30 @@ private slots:
     QVERIFY(!incert->isEnabled());
     QVERIFY(!incert->isChecked());
     QVERIFY(!TraceIncertitude);
+  }
+
+  // With uncertainties on y the button is enabled; the menu item and the
+  // button draw them or not, together.
+  void incertitudesAffichees() {
+    pages[1]->IncertVar[1].assign(static_cast<std::size_t>(pages[1]->NmesMax) + 1, 0.1);
+    f_->coeur().G(1).modif.set(gmXY);
+    f_->vue(1).invalide();
+    peint();
+    QAction* incert = f_->action("IncertBtn");
+    QAction* item = f_->action("AffIncert");
+    QVERIFY(incert && item);
+    QVERIFY(incert->isEnabled());
+    item->trigger();
+    QVERIFY(TraceIncertitude);
+    QVERIFY(incert->isChecked());
+    incert->trigger();
+    QVERIFY(!TraceIncertitude);
+    peint();
+    QVERIFY(!incert->isChecked());
+    incert->trigger();
+    QVERIFY(TraceIncertitude);
+    QVERIFY(AvecChi2);
+    TraceIncertitude = false;
   }
 
   // The model cursor table opens on the main graph in the value mode.
