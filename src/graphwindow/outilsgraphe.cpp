@@ -842,8 +842,17 @@ void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
   const Tpage* p = pageCouranteOuNul();
   const Tmodele* m = modeles[1];
   if (!p || !m) return;
-  int px = x, py = y;
-  const int i = PointProche(g, px, py, f_.indexCourbeModele, false, false);
+  // The page point nearest to the mouse on the curve of model 1's data (the
+  // model curve itself may be sampled over the axis, its points then are
+  // not the page's rows).
+  Tgrandeur* yModele = grandeurCode(m->indexY);
+  int i = -1;
+  for (std::size_t k = 0; k < g.courbes.size() && i < 0; ++k) {
+    const TCourbe& c = *g.courbes[k];
+    if (c.Page != pageCourante || (c.IndexModele != 0 && !c.CourbeExp) || !yModele || c.varY != yModele) continue;
+    int px = x, py = y;
+    i = PointProche(g, px, py, static_cast<int>(k), false, false);
+  }
   if (i < p->Debut[1] || i > p->Fin[1] || i < 0) return;
   RazPanel(0);
   RazPanel(1);

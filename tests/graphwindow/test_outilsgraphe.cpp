@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "docfiles/ecritkw3.h"
+#include "document/modeles.h"
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
+#include "numeric/dossiers.h"
 #include "graph/reglagestrace.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "graphwindow/outilsgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
+#include "numeric/formatnombre.h"
 #include "numeric/options.h"
 
 namespace {
@@ -494,6 +497,72 @@ TEST_F(OutilsTest, DistancePolaire) {
   g.OptionGraphe.reset(OgPolaire);
   bouge(110, 250);
   EXPECT_FALSE(o().LabelDistance.visible);
+}
+
+// Over the main graph with a fitted model the status bar shows the residual
+// of the nearest point of the fitted data.
+TEST_F(OutilsTest, LectureDuResidu) {
+  pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2, 3, 4}, {1.1, 2.9, 5.2, 7.1, 8.8}});
+  slot(1, "t", "y");
+  ajuste({"y=a*t+b"});
+  construit(1);
+  ASSERT_GE(f->indexCourbeModele, 0);
+  TgrapheKor& g = f->G(1);
+  mondeLineaire(g, 0, 40, 100);
+  mondeLineaire(g, 1, -20, 300);
+  g.LimiteCourbe = TRect{100, 100, 300, 300};
+  g.grapheOK = true;
+  const TcalculStatistiqueResidu& r = modeles[1]->ResiduStat;
+  ASSERT_TRUE(r.StatOK);
+  // Least squares: a = 1.96, b = 1.1, so at t = 2 the residual is 5.2 - 5.02.
+  ASSERT_NEAR(std::fabs(r.Residus[2]), 0.18, 1e-9);
+  bouge(181, 196);  // point 2 is at (180, 196)
+  EXPECT_EQ(o().panneaux[0], "écart = " + FormatChiffres(r.Residus[2], 3));
+  EXPECT_EQ(o().panneaux[1], "");
+  o().ResidusNormalisesCB = true;
+  bouge(181, 197);
+  EXPECT_EQ(o().panneaux[1], "Résidus standardisés " + FormatChiffres(r.ResidusNormalises[2], 3));
+  // Folded panel: no residual.
+  f->panneauModele = false;
+  bouge(181, 196);
+  EXPECT_EQ(o().panneaux[0], "");
+}
+
+// A hand-placed equivalence's handle follows the mouse only inside the inner
+// part of the paint box (2/16 of the width at the left, 1/16 at the right,
+// 1/32 of the height at the top, 2/32 at the bottom: 50 < x < 375 and
+// 12 < y < 376 in a box of 400 × 400).
+TEST_F(OutilsTest, PoigneeDEquivalenceDansLaPartieInterieure) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  LigneRappelCourante = lrEquivalenceManuelle;
+  Tequivalence e;
+  e.ligneRappel = lrEquivalenceManuelle;
+  e.x1 = 50;
+  e.y1 = 50;
+  e.x1i = 150;
+  e.y1i = 250;
+  e.x2 = 150;
+  e.y2 = 150;
+  e.x2i = 250;
+  e.y2i = 150;
+  e.vei = e.phei = -1000;
+  g.Equivalences[1].push_back(e);
+  presse(151, 251);
+  struct Cas {
+    int x, y;
+    int x1i, y1i;  // the handle afterwards
+  };
+  for (const Cas c : {Cas{201, 301, 200, 300}, Cas{50, 301, 200, 300}, Cas{52, 301, 51, 300},
+                      Cas{100, 377, 51, 300}, Cas{100, 375, 99, 374}, Cas{376, 200, 99, 374},
+                      Cas{100, 12, 99, 374}}) {
+    bouge(c.x, c.y, true);
+    EXPECT_EQ(g.Equivalences[1][0].x1i, c.x1i) << c.x << " " << c.y;
+    EXPECT_EQ(g.Equivalences[1][0].y1i, c.y1i) << c.x << " " << c.y;
+  }
+  relache(201, 301);
+  EXPECT_EQ(g.Equivalences[1][0].x1i, 200);
+  LigneRappelCourante = lrEquivalence;
 }
 
 TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {
