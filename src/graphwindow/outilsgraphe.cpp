@@ -12,6 +12,7 @@
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/modelespredefinis.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
@@ -357,7 +358,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           const int k = CourbeProche(g, x, y);
           if (k >= 0 && g.courbes[static_cast<std::size_t>(k)]->IndexModele > 0 &&
               !g.courbes[static_cast<std::size_t>(k)]->CourbeExp) {
-            if (rappels.parametresModeleGr) rappels.parametresModeleGr();
+            if (Tpage* p = pageCouranteOuNul()) ModelesGr[1].SetParametres(p->ValeurParam[ParamNormal]);
             SetCurseur(curModeleGr);
             redessine(ig);
             return;

@@ -64,9 +64,6 @@ struct TrappelsOutils {
   std::function<void()> zoomManuel;
   // The bounds rectangle zone (pixels of graph 1) ends the bounds tool.
   std::function<void(const TRect& zone)> bornesRectangle;
-  // The first predefined template takes the current page's parameters (a
-  // press on its curve).
-  std::function<void()> parametresModeleGr;
   // A grabbed fit bound was dropped.
   std::function<void(const Tborne& borne)> finDeplacementBorne;
   // WM_Origine posted (xOrigine set).

@@ -565,6 +565,33 @@ TEST_F(OutilsTest, PoigneeDEquivalenceDansLaPartieInterieure) {
   LigneRappelCourante = lrEquivalence;
 }
 
+// A click on the title of an ordinate drawn on the "sans" world brings it
+// back to the left axis with the ordinates of its unit; the others go to
+// world 3.
+TEST_F(OutilsTest, TitreDuMondeSans) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  const int z = AjouteExperimentale("z", Variable);
+  grandeurs[static_cast<std::size_t>(z)]->setNomUnite("m");
+  const int w = AjouteExperimentale("w", Variable);
+  grandeurs[static_cast<std::size_t>(w)]->setNomUnite("V");
+  const int codes[] = {0, 1, z, w};
+  for (int s = 1; s <= 3; ++s) {
+    g.coordonnee[static_cast<std::size_t>(s)].codeY = codes[s];
+    g.coordonnee[static_cast<std::size_t>(s)].iMondeC = s == 2 ? 4 : 2;
+  }
+  g.NbreOrdonnee = 3;
+  g.coordonnee[2].regionTitre = TRect{300, 10, 340, 30};
+  redessins.clear();
+  clic(310, 20);
+  EXPECT_EQ(g.coordonnee[1].iMondeC, 1);  // y, metres
+  EXPECT_EQ(g.coordonnee[2].iMondeC, 1);  // z, metres: the title clicked
+  EXPECT_EQ(g.coordonnee[3].iMondeC, 3);  // w, volts
+  EXPECT_EQ(g.coordonnee[4].iMondeC, 1);  // empty slot
+  EXPECT_TRUE(g.modif.test(gmXY));
+  EXPECT_EQ(redessins, std::vector<int>{1});
+}
+
 TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {
   pageDessinee(11);
   f->G(1).grapheOK = false;
