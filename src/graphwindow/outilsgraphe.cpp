@@ -92,8 +92,9 @@ void ToutilsGraphe::marquesOutil(bool avec) {
     TgrapheKor& g = graphe(i);
     TmarquesGraphe& m = g.marques;
     if (!avec) {
-      for (int k = 1; k <= 3; ++k) m.curseur[static_cast<std::size_t>(k)] = false;
+      for (int k = 1; k <= 5; ++k) m.curseur[static_cast<std::size_t>(k)] = false;
       m.ecart = false;
+      m.pente = false;
       m.rectangle = false;
       m.ligne = false;
       m.cadreDessin = false;

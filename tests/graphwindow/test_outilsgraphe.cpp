@@ -13,13 +13,13 @@
 #include "document/modeles.h"
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
-#include "numeric/dossiers.h"
 #include "graph/reglagestrace.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "graphwindow/outilsgraphe.h"
+#include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
-#include "numeric/hooks.h"
 #include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
 #include "numeric/options.h"
 
 namespace {
@@ -471,10 +471,12 @@ TEST_F(OutilsTest, ReticuleDonneesChoisitLePoint) {
   relache(141, 281);
   bouge(300, 100);
   EXPECT_EQ(o().hints[1], hintReticuleData);
-  // Leaving the data reticle repaints graph 1.
+  EXPECT_TRUE(g.marques.curseur[4]);
+  // Leaving the data reticle repaints graph 1 without its cursors.
   redessins.clear();
   o().SetCurseur(curSelect);
   EXPECT_EQ(redessins, std::vector<int>{1});
+  EXPECT_FALSE(g.marques.curseur[4]);
 }
 
 // On a polar graph the gap labels sit at the right and the distance between
