@@ -1,7 +1,51 @@
 // The dialogs that the graph window opens on its current graph: coordinates
-// and manual scale.
+// and manual scale, and the state of the "Manuel" and "Auto" buttons.
+#include <QAction>
+
+#include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "graphwindow/ui/zoommanueldlg.h"
 
-void TFgrapheVariab::CoordonneesItemClick() {}
+TFcoordonneesPhys& TFgrapheVariab::dialogueCoordonnees() {
+  if (!coordonneesDlg_) coordonneesDlg_ = new TFcoordonneesPhys(this);
+  return *coordonneesDlg_;
+}
 
-void TFgrapheVariab::ZoomManuelItemClick() {}
+TZoomManuelDlg& TFgrapheVariab::dialogueZoomManuel() {
+  if (!zoomManuelDlg_) zoomManuelDlg_ = new TZoomManuelDlg(this);
+  return *zoomManuelDlg_;
+}
+
+void TFgrapheVariab::CoordonneesItemClick() {
+  TFcoordonneesPhys& d = dialogueCoordonnees();
+  if (!coeur_.PrepareCoordonnees(d.coeur)) return;
+  if (d.exec() != QDialog::Accepted) return;
+  SetCurseur(curSelect);
+  if (coeur_.AppliqueCoordonnees(d.coeur)) AffichePanelModele(false);
+  vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
+}
+
+void TFgrapheVariab::ZoomManuelItemClick() {
+  TZoomManuelDlg& d = dialogueZoomManuel();
+  if (!coeur_.PrepareZoomManuel(d.coeur)) return;
+  coeur_.AppliqueZoomManuel(d.execute(coeur_.G(coeur_.indexGrCourant)));
+  MajBoutonsEchelle(coeur_.indexGrCourant);
+}
+
+void TFgrapheVariab::MajBoutonsEchelle(int i) {
+  const TgrapheVariab::TetatBoutonsEchelle e = coeur_.EtatBoutonsEchelle(i);
+  auto bulle = [](const std::string& hint) {
+    const auto barre = hint.find('|');
+    return QString::fromStdString(barre == std::string::npos ? hint : hint.substr(barre + 1));
+  };
+  if (QAction* manuel = action("ZoomManuelBtn")) {
+    manuel->setChecked(e.bloque);
+    manuel->setToolTip(bulle(e.hintManuel));
+    manuel->setStatusTip(QString::fromStdString(e.hintManuel));
+  }
+  if (QAction* autoBtn = action("ZoomAutoBtn")) {
+    autoBtn->setToolTip(bulle(e.hintAuto));
+    autoBtn->setStatusTip(QString::fromStdString(e.hintAuto));
+  }
+}

@@ -1,0 +1,73 @@
+// The commands of the variables graph window that open the coordinates and
+// manual scale dialogs on the current graph: what is given to the dialog,
+// what its answer does to the graph, and the state of the "Manuel" and
+// "Auto" buttons.
+#include "document/tables.h"
+#include "graph/stylesgraphe.h"
+#include "graphwindow/graphevariab.h"
+
+bool TgrapheVariab::PrepareCoordonnees(TcoordonneesPhys& d) {
+  TgrapheKor& g = G(indexGrCourant);
+  if (!g.grapheOK) return false;
+  d.Agraphe = &g;
+  d.ListeConst = false;
+  d.modeleEnCours = panneauModele && NbreModele > 0;
+  d.modeleEnCoursEntree = d.modeleEnCours;
+  d.modelePermis = NbreModele > 0;
+  d.ConfigPage = ConfigPage;
+  d.Transfert.AssignEntree(g);
+  d.nomX1Entree = g.coordonnee[1].nomX;
+  d.nomY1Entree = g.coordonnee[1].nomY;
+  return true;
+}
+
+bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
+  TgrapheKor& g = G(indexGrCourant);
+  Curseur = curSelect;
+  for (int i = 1; i <= 3; ++i) G(i).CurseurActif = curSelect;
+  orthoAverifier = true;
+  d.Transfert.AssignSortie(g);
+  ConfigPage = d.ConfigPage;
+  g.modif.set(gmXY);
+  const bool autresNoms = g.coordonnee[1].nomX != d.nomX1Entree || g.coordonnee[1].nomY != d.nomY1Entree;
+  if (autresNoms && !g.useDefaut) {
+    g.Dessins.clear();
+    g.DessinCourant = nullptr;
+  }
+  if (rappels.redessine) rappels.redessine(indexGrCourant);
+  if (indexGrCourant == 2 || indexGrCourant == 3) {
+    G(1).PasPoint = g.PasPoint;
+    OptionGrapheDefaut = g.OptionGraphe;
+  }
+  // "&Sans modélisation": the modelling ends.
+  if (panneauModele && d.modeleEnCoursEntree && !d.modeleEnCours) {
+    NbreModele = 0;
+    modelisation.etatModele.reset();
+    return true;
+  }
+  return false;
+}
+
+bool TgrapheVariab::PrepareZoomManuel(TzoomManuel& d) {
+  TgrapheKor& g = G(indexGrCourant);
+  if (!g.grapheOK) return false;
+  d.Echelle = &g;
+  return true;
+}
+
+void TgrapheVariab::AppliqueZoomManuel(TresultatModal resultat) {
+  if (ApresZoomManuel(G(indexGrCourant), resultat) && rappels.redessine) rappels.redessine(indexGrCourant);
+}
+
+TgrapheVariab::TetatBoutonsEchelle TgrapheVariab::EtatBoutonsEchelle(int i) {
+  TetatBoutonsEchelle e;
+  e.bloque = G(i).useDefaut;
+  if (e.bloque) {
+    e.hintManuel = "Echelle bloquée|Modification de l'échelle ou déblocage de celle-ci";
+    e.hintAuto = "Echelle bloquée => retour à l'échelle automatique";
+  } else {
+    e.hintManuel = "Echelle manuelle|Définition manuelle de l'échelle et blocage de celle-ci";
+    e.hintAuto = "Echelle automatique";
+  }
+  return e;
+}
