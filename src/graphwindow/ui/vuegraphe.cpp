@@ -47,6 +47,7 @@ void TvueGraphe::dessineImage() {
     TsurfacePainter surface(p);
     g.canvas = &surface;
     g.LimiteFenetre = TRect{0, 0, width(), height()};
+    g.paintBox = g.LimiteFenetre;  // the crosshairs span the whole box
     const TPoint t = surface.TailleTexte("0");
     g.LargCarac = std::max(1, t.x);
     g.HautCarac = std::max(1, t.y);

@@ -102,10 +102,19 @@ private slots:
     const QString x = f_->findChild<QLabel*>(QStringLiteral("HeaderXY1"))->text();
     QVERIFY2(x.startsWith(QStringLiteral("t=")), qPrintable(x));
     QVERIFY(f_->findChild<QLabel*>(QStringLiteral("HeaderXY2"))->text().startsWith(QStringLiteral("y=")));
+    const QImage avant = vue().grab().toImage();
     f_->findChild<QAction*>(QStringLiteral("CurReticuleItem"))->trigger();
     QCOMPARE(f_->coeur().Curseur, curReticule);
     QVERIFY(!barre->isVisible());
     bouge(QPoint(320, 220));
+    // The crosshair crosses the whole paint box.
+    const QImage apres = vue().grab().toImage();
+    int changes = 0;
+    for (int x = apres.width() - 60; x < apres.width() - 5; ++x)
+      if (apres.pixel(x, 220) != avant.pixel(x, 220)) ++changes;
+    for (int y = 5; y < 40; ++y)
+      if (apres.pixel(320, y) != avant.pixel(320, y)) ++changes;
+    QVERIFY(changes > 10);
     QVERIFY(label("LabelX")->isVisible());
     QVERIFY(label("LabelX")->text().startsWith(QStringLiteral("t=")));
     QVERIFY(!label("LabelDeltaX")->isVisible());
