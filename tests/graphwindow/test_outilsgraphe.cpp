@@ -594,6 +594,31 @@ TEST_F(OutilsTest, TitreDuMondeSans) {
   EXPECT_EQ(redessins, std::vector<int>{1});
 }
 
+// A fit bound under the mouse: the hand, the hint naming the bound and its
+// model; grabbed, it follows the mouse and is dropped at the release.
+TEST_F(OutilsTest, BorneSaisieEtDeposee) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  modele({"y=a*t+b"});
+  g.courbes[0]->IndexModele = 1;
+  g.MargeBorne = 4;
+  std::vector<Tborne> deposees;
+  o().rappels.finDeplacementBorne = [&](const Tborne& b) { deposees.push_back(b); };
+  bouge(101, 300);  // point 0, the start of the range
+  EXPECT_EQ(o().formes[1], fsMain);
+  EXPECT_EQ(o().hints[1], "|Glisser pour déplacer ;  le début de " + modeles[1]->expression);
+  bouge(199, 250);  // point 10, its end
+  EXPECT_EQ(o().hints[1], "|Glisser pour déplacer ;  la fin de " + modeles[1]->expression);
+  presse(101, 300);
+  EXPECT_EQ(f->Curseur, curSelect);
+  bouge(131, 285, true);  // onto point 3
+  EXPECT_EQ(g.courbes[0]->DebutC, 3);
+  relache(131, 285);
+  ASSERT_EQ(deposees.size(), 1u);
+  EXPECT_EQ(deposees[0].IndexModele, 1);
+  EXPECT_EQ(deposees[0].style, bsDebut);
+}
+
 TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {
   pageDessinee(11);
   f->G(1).grapheOK = false;
