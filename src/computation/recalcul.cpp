@@ -440,7 +440,10 @@ void calculePage(Tpage& p) {
     k0 = std::min(k0, kSysteme);
     for (int k = k0 + 1; k < N; ++k) regleColonne(p, k);
   }
-  for (int i = 0; i < N; ++i) CalculIncertG(p, i);
+  for (int i = 0; i < N; ++i) {
+    CalculIncertG(p, i);
+    p.libereIncertSansValeur(i);  // no uncertainty: no column
+  }
   p.ModifiedP = false;
 }
 

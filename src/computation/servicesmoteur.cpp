@@ -109,12 +109,14 @@ void calculLigne(Tpage& p, int r) {
     Tgrandeur* g = grandeurs[c];
     if (!g) continue;
     TVecteur& valeurs = p.ValeurVar[c];
-    TVecteur& incert = p.IncertVar[c];
-    const bool avecIncert = ligne < incert.size();
     switch (g->fonct.genreC) {
-      case g_experimentale:
-        if (avecIncert) CalculIncertitudeExp(*g, incert[ligne]);
+      case g_experimentale: {
+        // Without an uncertainty expression the row keeps its uncertainty.
+        double u = p.incertPoint(c, r);
+        CalculIncertitudeExp(*g, u);
+        p.setIncertPoint(c, r, u);
         break;
+      }
       case g_fonction:
       case g_equation: {
         double v;
@@ -132,12 +134,12 @@ void calculLigne(Tpage& p, int r) {
         } catch (...) {
           u = NaN;
         }
-        if (avecIncert) incert[ligne] = u;
+        p.setIncertPoint(c, r, u);
         g->IncertCourante = u;
         break;
       }
       default:
-        if (avecIncert) incert[ligne] = NaN;
+        p.setIncertPoint(c, r, NaN);
         break;
     }
   }

@@ -293,7 +293,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
     // The text is read as shown: with the column's display prefix.
     if (!texte.empty()) x = (incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU)) / g->CoeffAff;
     if (!reserveLigne(*p, point)) return res;
-    TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
+    TVecteur& v = incertitude ? p->incertitudeEcrite(q) : p->ValeurVar[static_cast<std::size_t>(q)];
     if (incertitude && v.size() <= static_cast<std::size_t>(point)) v.resize(p->ValeurVar[static_cast<std::size_t>(q)].size(), NaN);
     if (static_cast<std::size_t>(point) >= v.size()) return res;
     v[static_cast<std::size_t>(point)] = x;
@@ -362,7 +362,7 @@ bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
   if (!estNumerique(*g)) return false;
   try {
     const double x = incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU);
-    TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
+    TVecteur& v = incertitude ? p->incertitudeEcrite(q) : p->ValeurVar[static_cast<std::size_t>(q)];
     if (static_cast<std::size_t>(point) >= v.size()) return false;
     v[static_cast<std::size_t>(point)] = x;
     return true;

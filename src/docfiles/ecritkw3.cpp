@@ -391,11 +391,8 @@ void ecritLignes(TecrivainKw3& f, const Tpage& p, int N, const TlisteIndex& list
   for (int i = 0; i < N; ++i) {
     ligne.clear();
     for (int j = 0; j < nbre; ++j) {
+      // A quantity without uncertainties (no column) reads NaN in every row.
       const TVecteur& v = colonnes[liste[static_cast<std::size_t>(j)]];
-      if (incert && v.empty()) {
-        ligne += "0 ";
-        continue;
-      }
       ligne += TexteReelDocument(valeurColonne(v, i));
       ligne += ' ';
     }

@@ -335,7 +335,11 @@ void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
   for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
     const int q = DecodeVariab[static_cast<std::size_t>(j)];
     if (!estGrandeur(q, Variable)) continue;  // 127 and other slots: dropped
-    TVecteur& v = (isPrecVariab[static_cast<std::size_t>(j)] ? p.IncertVar : p.ValeurVar)[static_cast<std::size_t>(q)];
+    if (isPrecVariab[static_cast<std::size_t>(j)]) {
+      p.setIncertPoint(q, static_cast<int>(r), valeurs[j]);
+      continue;
+    }
+    TVecteur& v = p.ValeurVar[static_cast<std::size_t>(q)];
     if (v.size() > r) v[r] = valeurs[j];
   }
 }

@@ -797,11 +797,10 @@ void LitPageKw3(TlecteurKw3& f) {
     } else if (a(l, "INCERT") && a(l, "VAR")) {
       verifieNombre(n, static_cast<std::size_t>(p.nmes()));
       litLignes(f, n, NbreVariabExp, [&p](int j) -> TVecteur& {
-        TVecteur& v = p.IncertVar[indexVariabExp[static_cast<std::size_t>(j)]];
-        if (v.size() < static_cast<std::size_t>(p.NmesMax) + 1)
-          v.resize(static_cast<std::size_t>(p.NmesMax) + 1, 0.0);
-        return v;
+        return p.incertitudeEcrite(indexVariabExp[static_cast<std::size_t>(j)]);
       });
+      // Columns that read only NaN hold no uncertainty.
+      for (int j = 0; j < NbreVariabExp; ++j) p.libereIncertSansValeur(indexVariabExp[static_cast<std::size_t>(j)]);
     } else if (a(l, "INCERT") && a(l, "CONST")) {
       litReelsListe(f, n, indexConstExp, NbreConstExp, p.IncertConst);
     } else if (a(l, "INCERT") && a(l, "GLB")) {

@@ -68,10 +68,8 @@ bool TFormDDE::LitIncertitudes(int& i) {
       while (pos < d.size() && chiffre(d[pos])) ++pos;
       if (pos == debut) break;
       const int q = DecodeVariab[static_cast<std::size_t>(c)];
-      if (IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable &&
-          p->IncertVar[static_cast<std::size_t>(q)].size() > static_cast<std::size_t>(j))
-        p->IncertVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(j)] =
-            StrToReel(std::string_view(d).substr(debut, pos - debut));
+      if (IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable)
+        p->setIncertPoint(q, j, StrToReel(std::string_view(d).substr(debut, pos - debut)));
       ++c;
     }
   }

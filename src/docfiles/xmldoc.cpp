@@ -117,8 +117,8 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
     const bool incert = p->incertDefinie() && !p->IncertCalculee();
     if (variable) {
       ecritValeursColonne(e, "Valeur", j, p->ValeurVar[q], p->nmes());
-      if (incert && !p->IncertVar[q].empty())
-        ecritValeursColonne(e, "ValIncert", j, p->IncertVar[q], p->nmes());
+      // A quantity without uncertainties (no column) writes NaN in every row.
+      if (incert) ecritValeursColonne(e, "ValIncert", j, p->IncertVar[q], p->nmes());
     } else {
       ajouteAttribut(EcritNoeudFloat(e, "Valeur", p->ValeurConst[q]), "Page", j);
       if (incert) ajouteAttribut(EcritNoeudFloat(e, "ValIncert", p->IncertConst[q]), "Page", j);
@@ -278,9 +278,10 @@ void TlecteurXML::litValeur(pugi::xml_node n, bool incertitude) {
       if (n > MaxPoints) refuse();
       p->setNmes(n);
       if (p->nmes() != n) refuse();  // out of memory
-      TVecteur& v = incertitude ? p->IncertVar[courante_] : p->ValeurVar[courante_];
+      TVecteur& v = incertitude ? p->incertitudeEcrite(courante_) : p->ValeurVar[courante_];
       if (v.size() < static_cast<std::size_t>(n)) refuse();
       for (int r = 0; r < n; ++r) v[static_cast<std::size_t>(r)] = StrToReel(champs[static_cast<std::size_t>(r)]);
+      if (incertitude) p->libereIncertSansValeur(courante_);  // only NaN: no uncertainty
       return;
     }
     case Constante:

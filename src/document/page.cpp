@@ -45,8 +45,8 @@ Tpage::Tpage() {
     Chi2[m] = 0;
     X_inter[m] = NaN;
     Y_inter[m] = NaN;
-    ValeurTheorique[m] = vecteurNaN(NmesMax);
   }
+  // ValeurTheorique[m] is made when model m is first computed.
   // incertNulle is made by the graph that first draws a curve without
   // uncertainties.
   iRaie1.fill(1);
@@ -87,13 +87,15 @@ void Tpage::setNmes(int valeur) {
   const int nouveauMax = Puissance2Sup(valeur);
   const std::size_t taille = static_cast<std::size_t>(nouveauMax) + 1;
   try {
-    for (int m = 1; m <= MaxModeles; ++m) ValeurTheorique[m].resize(taille, 0.0);
+    // Columns not made yet stay empty.
+    for (int m = 1; m <= MaxModeles; ++m)
+      if (!ValeurTheorique[m].empty()) ValeurTheorique[m].resize(taille, 0.0);
     if (!incertNulle.empty()) incertNulle.resize(taille, 0.0);
     for (int i = 0; i < NbreSlots; ++i) {
       if (ValeurVar[i].empty()) continue;
       LibereLisseP(i);
       ValeurVar[i].resize(taille, 0.0);
-      IncertVar[i].resize(taille, 0.0);
+      if (!IncertVar[i].empty()) IncertVar[i].resize(taille, 0.0);
       if (!FFTreel[i].empty()) FFTreel[i].resize(taille, 0.0);
       if (!FFTimag[i].empty()) FFTimag[i].resize(taille, 0.0);
       if (!FFTampl[i].empty()) FFTampl[i].resize(taille, 0.0);
@@ -114,7 +116,7 @@ bool Tpage::AjouteGrandeurP(int index) {
   try {
     if (g && g->genreG == Variable) {
       ValeurVar[index] = vecteurNaN(NmesMax);
-      IncertVar[index] = vecteurNaN(NmesMax);
+      libere(IncertVar[index]);  // made when an uncertainty is written
       libere(FFTreel[index]);
       libere(FFTimag[index]);
       libere(FFTampl[index]);

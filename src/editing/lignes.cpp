@@ -95,11 +95,13 @@ void Tpage::SupprimeLignes(int debutL, int finL) {
     const TVecteur& val = ValeurVar[v];
     const TVecteur& inc = IncertVar[v];
     S->ValeurVect[k].assign(static_cast<std::size_t>(nb), NaN);
-    S->IncertVect[k].assign(static_cast<std::size_t>(nb), NaN);
+    // A column without uncertainties keeps none in the snapshot either.
+    if (!inc.empty()) S->IncertVect[k].assign(static_cast<std::size_t>(nb), NaN);
     for (int r = 0; r < nb; ++r) {
       const std::size_t src = static_cast<std::size_t>(debutL + r);
       if (src < val.size()) S->ValeurVect[k][r] = val[src];
-      if (src < inc.size()) S->IncertVect[k][r] = inc[src];
+      if (src < inc.size() && static_cast<std::size_t>(r) < S->IncertVect[k].size())
+        S->IncertVect[k][r] = inc[src];
     }
     if (TexteVar(v)) {
       S->SauveTexte[k].reserve(static_cast<std::size_t>(nb));

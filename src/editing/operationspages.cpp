@@ -116,7 +116,8 @@ void realignePage(Tpage& pg, const std::vector<Tsauvegarde::TgrandeurSlot>& slot
     const Tgrandeur* g = grandeurs[i];
     const bool neuf = source[i] < 0 ||
                       (g->genreG == Variable &&
-                       (pg.ValeurVar[i].size() < taille || pg.IncertVar[i].size() < taille));
+                       (pg.ValeurVar[i].size() < taille ||
+                        (!pg.IncertVar[i].empty() && pg.IncertVar[i].size() < taille)));
     if (neuf) {
       pg.LibereGrandeurP(i);
       pg.AjouteGrandeurP(i);
@@ -149,13 +150,15 @@ bool restaureGrandeur(Tsauvegarde& S) {
       case UsupprVariab:
       case UsupprVariabTexte: {
         TVecteur& v = pg.ValeurVar[idx];
-        TVecteur& u = pg.IncertVar[idx];
         const TVecteur& sv = S.ValeurVect[k];
         const TVecteur& su = S.IncertVect[k];
         const std::size_t nv = std::min({static_cast<std::size_t>(std::max(lignes, 0)), sv.size(), v.size()});
         std::copy_n(sv.begin(), nv, v.begin());
-        const std::size_t nu = std::min({static_cast<std::size_t>(std::max(lignes, 0)), su.size(), u.size()});
-        std::copy_n(su.begin(), nu, u.begin());
+        if (!su.empty()) {  // the quantity had uncertainties
+          TVecteur& u = pg.incertitudeEcrite(idx);
+          const std::size_t nu = std::min({static_cast<std::size_t>(std::max(lignes, 0)), su.size(), u.size()});
+          std::copy_n(su.begin(), nu, u.begin());
+        }
         const auto& texte = S.SauveTexte[k];
         const std::size_t nt = std::min(static_cast<std::size_t>(std::max(lignes, 0)), texte.size());
         for (std::size_t r = 0; r < nt; ++r) pg.setTexteVar(idx, static_cast<int>(r), texte[r]);
@@ -229,13 +232,12 @@ bool restaureLignes(Tsauvegarde& S) {
     const TcodeGrandeur idx = IndexNom(S.nomData[k]);
     if (idx >= NbreGrandeurs || !grandeurs[idx] || grandeurs[idx]->genreG != Variable) continue;
     TVecteur& val = pg.ValeurVar[idx];
-    TVecteur& inc = pg.IncertVar[idx];
     const TVecteur& sv = S.ValeurVect[k];
     const TVecteur& si = S.IncertVect[k];
     for (int r = 0; r < n; ++r) {
       const std::size_t d = static_cast<std::size_t>(pos + r);
       if (d < val.size()) val[d] = sv[r];
-      if (d < inc.size() && static_cast<std::size_t>(r) < si.size()) inc[d] = si[r];
+      if (static_cast<std::size_t>(r) < si.size()) pg.setIncertPoint(idx, pos + r, si[r]);
     }
     const auto& texte = S.SauveTexte[k];
     const int nt = std::min(n, static_cast<int>(texte.size()));
@@ -370,13 +372,11 @@ void GroupePages() {
     for (int k = 0; k < NbreVariab; ++k) {
       const int v = indexVariab[k];
       const TVecteur& sv = pj.ValeurVar[v];
-      const TVecteur& su = pj.IncertVar[v];
       TVecteur& dv = pi.ValeurVar[v];
-      TVecteur& du = pi.IncertVar[v];
       for (int r = 0; r < nj; ++r) {
         const std::size_t s = static_cast<std::size_t>(r), d = static_cast<std::size_t>(ni + r);
         if (d < dv.size()) dv[d] = s < sv.size() ? sv[s] : NaN;
-        if (d < du.size()) du[d] = s < su.size() ? su[s] : NaN;
+        pi.setIncertPoint(v, ni + r, pj.incertPoint(v, r));
       }
       if (pj.TexteVar(v) || pi.TexteVar(v))
         for (int r = 0; r < nj; ++r) pi.setTexteVar(v, ni + r, pj.getTexteVar(v, r));
@@ -409,15 +409,13 @@ void GroupePagesColonnes() {
       const Tpage& pn = *pages[n];
       const int m = std::min(p1.nmes(), pn.nmes());
       TVecteur& dv = p1.ValeurVar[dest];
-      TVecteur& du = p1.IncertVar[dest];
       const TVecteur& sv = pn.ValeurVar[source];
-      const TVecteur& su = pn.IncertVar[source];
       for (int r = 0; r < p1.nmes(); ++r) {
         const std::size_t d = static_cast<std::size_t>(r);
         if (d >= dv.size()) break;
         const bool copie = r < m && d < sv.size();
         dv[d] = copie ? sv[d] : NaN;
-        if (d < du.size()) du[d] = (r < m && d < su.size()) ? su[d] : NaN;
+        p1.setIncertPoint(dest, r, r < m ? pn.incertPoint(source, r) : NaN);
       }
     }
     SupprimePage(n, false);

@@ -3,6 +3,7 @@
 // abscissa range.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -31,6 +32,11 @@ void lie(Tpage& p) {
 }
 TVecteur colonne(const Tpage& p, int code) {
   return code >= 0 && code < NbreSlots ? p.ValeurVar[static_cast<std::size_t>(code)] : TVecteur{};
+}
+// Values of model k on page p, NaN in every row before the model is computed.
+TVecteur theorique(const Tpage& p, int k) {
+  if (const TVecteur* v = p.valeurTheorique(k)) return *v;
+  return TVecteur(static_cast<std::size_t>(p.NmesMax) + 1, std::numeric_limits<double>::quiet_NaN());
 }
 int finModele(const Tpage& p, int k) {
   const int f = p.Fin[static_cast<std::size_t>(k)];
@@ -99,15 +105,15 @@ void TgrapheVariab::MajCourbesModele(int i) {
       c.DebutC = p->Debut[static_cast<std::size_t>(k)];
       c.finC = finModele(*p, k);
       c.valX.propre() = colonne(*p, m->indexX);
-      c.valY.propre() = p->ModeleCalcule ? p->ValeurTheorique[static_cast<std::size_t>(k)]
+      c.valY.propre() = p->ModeleCalcule ? theorique(*p, k)
                                          : colonne(*p, m->indexY);
       continue;
     }
     if (c.ModeleParametrique && NbreModele == 2 && modeles[1] && modeles[2]) {
       c.DebutC = p->Debut[1];
       c.finC = finModele(*p, 1);
-      TVecteur a = p->ModeleCalcule ? p->ValeurTheorique[1] : colonne(*p, modeles[1]->indexY);
-      TVecteur b = p->ModeleCalcule ? p->ValeurTheorique[2] : colonne(*p, modeles[2]->indexY);
+      TVecteur a = p->ModeleCalcule ? theorique(*p, 1) : colonne(*p, modeles[1]->indexY);
+      TVecteur b = p->ModeleCalcule ? theorique(*p, 2) : colonne(*p, modeles[2]->indexY);
       if (!c.ModeleParamX1) std::swap(a, b);
       c.valX.propre() = std::move(a);
       c.valY.propre() = std::move(b);
@@ -118,7 +124,7 @@ void TgrapheVariab::MajCourbesModele(int i) {
       c.DebutC = p->Debut[1];
       c.finC = finModele(*p, 1);
       if (p->ModeleCalcule) {
-        TVecteur y = p->ValeurTheorique[1];
+        TVecteur y = theorique(*p, 1);
         TVecteur yp = m->indexYp < NbreSlots ? p->ValeurLisse[m->indexYp]
                                                                 : TVecteur{};
         if (c.ModeleParamX1) {

@@ -171,7 +171,7 @@ struct Tmodelisation::Tajustement {
   // ---- Evaluation ----
   void calculFonction(int m, bool avecDerivees) {
     Tmodele& mo = modele(m);
-    TVecteur& theo = page.ValeurTheorique[m];
+    TVecteur& theo = page.valeurTheoriqueEcrite(m);
     TVecteur& dx = M.ValeurDeriveeX[m];
     const bool equation = mo.genreC == g_equation;
     const bool avecFchi2 = page.chi2Actif && mo.fchi2 && IndexGrandeurValide(mo.indexX) &&
@@ -685,13 +685,13 @@ struct Tmodelisation::Tajustement {
           for (int j = 0; j < n; ++j) {
             if (j >= page.Debut[m] && j <= page.Fin[m]) continue;
             AffecteLigne(j);
-            page.ValeurTheorique[m][static_cast<std::size_t>(j)] = CalculElement(modele(m).calcul);
+            page.valeurTheoriqueEcrite(m)[static_cast<std::size_t>(j)] = CalculElement(modele(m).calcul);
           }
       } else {
         const int d = page.Debut[premier], f = page.Fin[premier];
         for (int m = premier; m <= dernier; ++m)
           for (int j = 0; j < n; ++j)
-            if (j < d || j > f) page.ValeurTheorique[m][static_cast<std::size_t>(j)] = NaN;
+            if (j < d || j > f) page.valeurTheoriqueEcrite(m)[static_cast<std::size_t>(j)] = NaN;
       }
     }
     // Model values computed in SI go back to the unit of y (the values left

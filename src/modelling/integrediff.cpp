@@ -285,6 +285,7 @@ void integrePoints(Tpage& page, int premier, int dernier, int ordre,
   if (premier < 1 || dernier > MaxModeles || dernier < premier || !grandeurs[0]) return;
   if (!D) derivees = nullptr;
   if (!derivees) D = nullptr;
+  for (int m = premier; m <= dernier; ++m) page.valeurTheoriqueEcrite(m);
   TintegrateurDiff I(page, premier, dernier, ordre, derivees);
   const int debut = page.Debut[premier], fin = page.Fin[premier];
   if (debut < 0 || fin < debut) return;
@@ -437,7 +438,7 @@ void CalculModeleEuler(int nbre) {
       if (M.addrY) M.addrY->valeurCourante = v;
     }
   }
-  for (int m = 1; m <= nm; ++m) ecrit(page.ValeurTheorique[m], 0, modeles[m]->valeurYEuler[0]);
+  for (int m = 1; m <= nm; ++m) ecrit(page.valeurTheoriqueEcrite(m), 0, modeles[m]->valeurYEuler[0]);
   const TVecteur& T = modeles[temps]->valeurYEuler;
   const TVecteur& X = page.ValeurVar[0];
   int i = 0;

@@ -89,8 +89,8 @@ TEST_F(FeuilleTest, Incertitudes) {
   const int n = 20;
   Tpage* p = pageTX(n, 0.1, [](double t) { return 3 * t; });
   for (int k = 0; k < n; ++k) {
-    p->IncertVar[0][k] = 0;
-    p->IncertVar[1][k] = 0.05;
+    p->incertitudeEcrite(0)[k] = 0;
+    p->incertitudeEcrite(1)[k] = 0.05;
   }
   ASSERT_TRUE(compile({"y=2*x+t*0", "s=x*x", "v=DIFF(x,t)"}).succes) << messageErreurCompile;
   const int iy = indexDe("y"), is = indexDe("s"), iv = indexDe("v");
@@ -149,7 +149,7 @@ TEST_F(FeuilleTest, ValeursLisseesDuModele) {
   modeles[1]->indexY = static_cast<TcodeGrandeur>(indexDe("x"));
   modeles[1]->indexX = static_cast<TcodeGrandeur>(indexDe("t"));
   modeles[1]->genreC = g_fonction;
-  for (int k = 0; k < n; ++k) p->ValeurTheorique[1][k] = 10.0 * k;
+  for (int k = 0; k < n; ++k) p->valeurTheoriqueEcrite(1)[k] = 10.0 * k;
   RemplitVarLisse(*p);
   const int ix = indexDe("x"), iy = indexDe("y"), iz = indexDe("z");
   EXPECT_TRUE(p->ValeurLisse.estSepare(ix));

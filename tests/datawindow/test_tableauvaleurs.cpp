@@ -10,7 +10,7 @@ using aide::EchangeTest;
 
 TEST_F(EchangeTest, TableauDesValeurs) {
   ASSERT_TRUE(importe({"t|x", "s|m", "0|1,5", "0,1|2"}));
-  pages[1]->IncertVar[1][0] = 0.05;
+  pages[1]->incertitudeEcrite(1)[0] = 0.05;
   separateurDecimal = ',';
   const TgrilleTexte g = TableauValeurs();
   ASSERT_EQ(g.ColCount(), 3);

@@ -53,7 +53,7 @@ protected:
       for (int i = 0; i < 3000; ++i) {
         page.ValeurVar[static_cast<std::size_t>(x)][static_cast<std::size_t>(i)] = (i + p) / 3.0;
         page.ValeurVar[static_cast<std::size_t>(y)][static_cast<std::size_t>(i)] = 1e-300 * i + 1e300 * p;
-        page.IncertVar[static_cast<std::size_t>(y)][static_cast<std::size_t>(i)] = 0.1 / (i + 7);
+        page.incertitudeEcrite(y)[static_cast<std::size_t>(i)] = 0.1 / (i + 7);
       }
       page.ValeurConst[2] = p + 0.5;
       page.CommentaireP = "page " + std::to_string(p);

@@ -54,7 +54,7 @@ TEST_F(Document, SuppressionDecaleLesDonneesSurChaquePage) {
     for (int v = 0; v < 5; ++v)
       for (int r = 0; r < 3; ++r) {
         p->ValeurVar[v][r] = 100 * p->Numero + 10 * v + r;
-        p->IncertVar[v][r] = v;
+        p->incertitudeEcrite(v)[r] = v;
       }
   p2->setTexteVar(3, 1, "trois");
   SupprimeGrandeur(2);
@@ -162,12 +162,16 @@ TEST_F(Document, CapaciteDesPages) {
   AjouteExperimentale("x", Variable);
   Tpage* p = nouvellePage(10);
   p->ValeurVar[0][5] = 3.5;
+  p->valeurTheoriqueEcrite(2)[5] = 1.5;  // model 2 computed, model 1 not
   p->setPointActif(7, false);
   p->setNmes(2049);
   EXPECT_EQ(p->NmesMax, 4096);
   EXPECT_EQ(p->ValeurVar[0].size(), 4097u);
   EXPECT_EQ(p->ValeurVar[0][5], 3.5);
-  EXPECT_EQ(p->ValeurTheorique[1].size(), 4097u);
+  // Model values follow the capacity once made; the others stay unmade.
+  EXPECT_EQ(p->ValeurTheorique[2].size(), 4097u);
+  EXPECT_EQ(p->ValeurTheorique[2][5], 1.5);
+  EXPECT_EQ(p->valeurTheorique(1), nullptr);
   EXPECT_TRUE(p->changeAdresse);
   p->setNmes(3000);
   EXPECT_FALSE(p->getPointActif(7));  // kept beyond 2048 points

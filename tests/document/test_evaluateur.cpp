@@ -94,7 +94,7 @@ TEST_F(Evaluateur, GrandeursIndicees) {
   p3->ValeurConst[1] = 33;
   for (int i = 0; i < 4; ++i) {
     p3->ValeurVar[0][i] = 30 + i;
-    p3->IncertVar[0][i] = 0.1 * i;
+    p3->incertitudeEcrite(0)[i] = 0.1 * i;
     p1->ValeurVar[0][i] = 10 + i;
   }
   lie(3);
@@ -158,7 +158,7 @@ TEST_F(Evaluateur, PrefixesSousUniteSI) {
   ASSERT_EQ(u->puissance, -3);
   Tpage* p = nouvellePage(1);
   p->ValeurVar[0][0] = 5;
-  p->IncertVar[0][0] = NaNd;
+  p->incertitudeEcrite(0)[0] = NaNd;
   AffecteLigne(0);
   EXPECT_EQ(u->valeurCourante, 5);
   UniteSI = true;

@@ -33,7 +33,7 @@ protected:
     for (int r = 0; r < n; ++r) {
       p->ValeurVar[t][r] = r;
       p->ValeurVar[y][r] = 10 * r;
-      p->IncertVar[y][r] = r / 10.0;
+      p->incertitudeEcrite(y)[r] = r / 10.0;
       p->setTexteVar(s, r, "L" + std::to_string(r));
     }
     lie(NbrePages);
@@ -162,6 +162,43 @@ TEST_F(Lignes, TriNumeriqueStableNaNALaFin) {
   p->TriAfaire = true;
   p->Tri();
   EXPECT_EQ(p->ValeurVar[t][0], 99);
+}
+
+// t has no uncertainty column, y has one: deleting rows, undoing, sorting,
+// eraser and growth keep t without a column and y's column as long as the
+// values, its rows moved with them.
+TEST_F(Lignes, ColonnesDIncertitudeAbsentesOuPresentes) {
+  Tpage* p = page(10);
+  auto longueurs = [&](const char* quand) {
+    SCOPED_TRACE(quand);
+    EXPECT_EQ(p->incertitude(t), nullptr);
+    EXPECT_EQ(p->IncertVar[t].capacity(), 0u);
+    ASSERT_NE(p->incertitude(y), nullptr);
+    EXPECT_EQ(p->IncertVar[y].size(), p->ValeurVar[y].size());
+    for (int r = 0; r < p->nmes(); ++r) {
+      const double u = p->incertPoint(y, r), v = p->ValeurVar[y][r];
+      if (std::isnan(v)) EXPECT_TRUE(std::isnan(u)) << r;
+      else EXPECT_DOUBLE_EQ(u, v / 100) << r;
+    }
+  };
+  longueurs("page");
+  p->SupprimeLignes(2, 4);
+  EXPECT_EQ(p->nmes(), 7);
+  longueurs("suppression");
+  ASSERT_TRUE(AnnuleDerniereOperation());
+  EXPECT_EQ(p->nmes(), 10);
+  longueurs("annulation");
+  for (int r = 0; r < 10; ++r) p->ValeurVar[t][r] = 10 - r;
+  p->TriAfaire = true;
+  p->Tri();
+  EXPECT_EQ(p->ValeurVar[y][0], 90);
+  longueurs("tri");
+  journalHooks().reponseConfirmation = true;
+  EXPECT_TRUE(p->EffacePage(0.5, 15, 3.5, 75, t, y));
+  longueurs("gomme");
+  p->setNmes(5000);
+  EXPECT_EQ(p->IncertVar[y].size(), 8193u);
+  longueurs("agrandie");
 }
 
 TEST_F(Lignes, TriTexteOrdinal) {

@@ -42,7 +42,7 @@ protected:
     for (int r = 0; r < n; ++r) {
       p->ValeurVar[t][r] = r;
       p->ValeurVar[y][r] = 100 * k + r;
-      p->IncertVar[y][r] = k;
+      p->incertitudeEcrite(y)[r] = k;
       p->setTexteVar(s, r, std::to_string(k) + ":" + std::to_string(r));
     }
     p->ValeurConst[c] = 10 * k;

@@ -307,6 +307,23 @@ TEST_F(AjustementTest, UnitePrefixeeValeursDuModeleEnMillivolts) {
   EXPECT_NEAR(p->ValeurTheorique[1][20], 5022.594 * std::exp(-10 / 1.998473), 0.01);
 }
 
+// The fit makes the model values; a page without uncertainties is fitted
+// without making uncertainty columns.
+TEST_F(AjustementTest, ValeursDuModeleFaitesParLAjustement) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1, 3, 5, 7, 9}});
+  EXPECT_EQ(p->valeurTheorique(1), nullptr);
+  modele({"y=a*t+b"}, {{"a", 1}, {"b", 0}});
+  ASSERT_TRUE(mod->Modelise(true));
+  const TVecteur* v = p->valeurTheorique(1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->size(), p->ValeurVar[0].size());
+  for (std::size_t j = 0; j < 5; ++j) EXPECT_NEAR((*v)[j], 2.0 * j + 1, 1e-9) << j;
+  EXPECT_TRUE(std::isnan((*v)[5]));
+  EXPECT_EQ(p->incertitude(0), nullptr);
+  EXPECT_EQ(p->incertitude(1), nullptr);
+  EXPECT_EQ(p->valeurTheorique(2), nullptr);
+}
+
 TEST_F(AjustementTest, Chi2RefuseSansIncertitudes) {
   Tpage* p = pageD1();
   AvecChi2 = true;

@@ -375,6 +375,34 @@ private slots:
     QVERIFY(journalHooks().dernier(TJournalHooks::Genre::erreur).rfind("Impossible d'imprimer : ", 0) == 0);
   }
 
+  // Pages without uncertainty columns or model values paint; the fit makes
+  // the model values of the page it fits; a page marked computed whose
+  // values were never made paints its model curve as empty.
+  void peintureSansIncertitudesNiValeursDuModele() {
+    for (int n = 1; n <= 2; ++n) {
+      QVERIFY(pages[n]->incertitude(0) == nullptr && pages[n]->incertitude(1) == nullptr);
+      QVERIFY(pages[n]->valeurTheorique(1) == nullptr);
+    }
+    f_->vue(1).invalide();
+    f_->vue(1).repaint();
+    ajuste();
+    f_->vue(1).invalide();
+    f_->vue(1).repaint();
+    const TVecteur* v = pages[1]->valeurTheorique(1);
+    QVERIFY(v != nullptr);
+    QVERIFY(std::isfinite((*v)[4]));
+    QVERIFY(pages[1]->incertitude(1) == nullptr);
+    QVERIFY(pages[2]->valeurTheorique(1) == nullptr);
+    pages[2]->ModeleCalcule = true;
+    pageCourante = 2;
+    pages[2]->AffecteVariableP(false);
+    f_->coeur().G(1).modif.set(gmEchelle);
+    f_->vue(1).invalide();
+    f_->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(pages[2]->valeurTheorique(1) == nullptr);
+  }
+
   void messagesApresLaPeinture() {
     // A log abscissa over values <= 0: the message comes once, after the paint.
     int erreurs = 0;
