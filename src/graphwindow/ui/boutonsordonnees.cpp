@@ -1,9 +1,12 @@
 // The quantity buttons of the variables graph window (left click: an
 // ordinate on the left axis, right click: on the right axis), the controls
 // that a paint sets (uncertainty and vectors buttons, "Identifier les
-// courbes", the abscissa list over the abscissa title), the intersections
-// item of the model menu and the model cursor table.
+// courbes", the abscissa list over the abscissa title), and the items of
+// the model menu that reach the curves: uncertainties, intersections,
+// modelling options (bands, model scale and extrapolation) and the model
+// cursor table.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -12,16 +15,22 @@
 #include <QToolButton>
 
 #include "docfiles/ecritkw3.h"
+#include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
+#include "modelling/ui/optionmodeledlg.h"
+#include "graph/reglagestrace.h"
 
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// Optional module "Fonctions avancées (lycée)" (fits with chi-square).
+constexpr int moduleFonctionsAvancees = 4;
 
 // Ordinate buttons shown at most.
 constexpr int nbreBoutonsGrandeurs = 12;
@@ -106,6 +115,9 @@ void TFgrapheVariab::construitCommandesCourbes() {
       inter->setVisible(coeur_.modelisation.IntersectionVisible);
       inter->setChecked(coeur_.intersectionCochee);
     });
+    QAction* options = menu->addAction(QStringLiteral("&Options de modélisation"));
+    options->setObjectName(QStringLiteral("OptionsModeleItem"));
+    connect(options, &QAction::triggered, this, &TFgrapheVariab::OptionsModeleBtnClick);
     QAction* tableau = menu->addAction(QStringLiteral("Tableau du modèle"));
     tableau->setObjectName(QStringLiteral("TableauModeleItem"));
     connect(tableau, &QAction::triggered, this, &TFgrapheVariab::OuvreTableauEquivalence);
@@ -170,4 +182,18 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
   curseurModele_->FormActivate();
   curseurModele_->show();
   curseurModele_->raise();
+}
+
+void TFgrapheVariab::OptionsModeleBtnClick() {
+  TgrapheKor& g = coeur_.G(coeur_.indexGrCourant);
+  TOptionModeleDlg d(g.OptionModele, ModuleGraphePermis(moduleFonctionsAvancees), this);
+  d.setObjectName(QStringLiteral("OptionModeleDlg"));
+  d.options.pagesIndependantes = coeur_.modelePagesIndependantes;
+  d.ModelePagesIndependantesCB->setChecked(coeur_.modelePagesIndependantes);
+  if (d.exec() != QDialog::Accepted) return;
+  g.modif.set(gmOptions);
+  coeur_.modelePagesIndependantes = d.options.pagesIndependantes;
+  modeleParPage = d.options.pagesIndependantes;
+  vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
+  posteCalcul(1);
 }

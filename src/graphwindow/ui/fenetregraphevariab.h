@@ -123,6 +123,9 @@ public:
   void IncertBtnClick(bool presse);
   // The model cursor table with the constructions of the main graph.
   void OuvreTableauEquivalence();
+  // "&Options de modélisation" for the current graph; on OK the model is
+  // computed again (WM_Calcul 1).
+  void OptionsModeleBtnClick();
   // "Tirage" (F4): new random values of the current page.
   void RandomBtnClick();
   // A click on paint box index: with two graphs it becomes the current one.

@@ -1,8 +1,13 @@
 // The variables graph window offscreen: the quantity buttons (click, right
 // click), the abscissa list over the abscissa title, the uncertainty
-// button and menu item, the model cursor table, and the fit-bound markers dragged with
+// button and menu item, the modelling options with the confidence band,
+// the model cursor table, and the fit-bound markers dragged with
 // the mouse.
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,6 +29,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
+#include "modelling/ui/optionmodeledlg.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -191,6 +197,38 @@ private slots:
     QCOMPARE(d->curseur.graphe, static_cast<TreglagesGraphe*>(&f_->coeur().G(1)));
     QCOMPARE(LigneRappelCourante, lrXdeY);
     QVERIFY(static_cast<bool>(d->curseur.courbeDonnees));
+  }
+
+  // The modelling options: the confidence band checked, the model is
+  // computed again and graph 1 draws the two curves of the band.
+  void optionsDeModelisation() {
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    peint();
+    QVERIFY(pages[1]->ModeleCalcule);
+    bool vu = false;
+    QTimer::singleShot(0, [&vu] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TOptionModeleDlg*>(w); d && d->isVisible()) {
+          vu = true;
+          d->BandeConfianceCB->setChecked(true);
+          d->OKBtn->click();
+        }
+    });
+    f_->OptionsModeleBtnClick();
+    QVERIFY(vu);
+    QVERIFY(BandeConfiance);
+    QVERIFY(!BandePrediction);
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    peint();
+    int bandes = 0;
+    for (const auto& c : f_->coeur().G(1).courbes)
+      if (c->IndexBande > 0) {
+        ++bandes;
+        QVERIFY(c->finC > 100);
+      }
+    QCOMPARE(bandes, 2);
   }
 
   // The start marker of model 1 dragged to point 5 sets the start of its
