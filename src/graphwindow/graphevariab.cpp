@@ -379,6 +379,7 @@ void TgrapheVariab::nouveauDocument() {
   prevenirTri = true;
   modelisation.lignesModele.clear();
   modelisation.resultat.clear();
+  modelisation.IntersectionVisible = false;
   modelisation.etatModele.reset();
   modelisation.verifGraphe = true;
   modelisation.MonteCarloActif = false;

@@ -131,3 +131,11 @@ TEST_F(IntersectionsTest, LectureSurLaCourbeDeDonnees) {
   c.finE = 0;
   EXPECT_FALSE(f->ChercheCourbeDonnees(true, 4.2, r, monde));
 }
+
+// A new document hides the intersections until its own fit reports them.
+TEST_F(IntersectionsTest, NouveauDocumentCacheLesIntersections) {
+  deuxDroites({"y=a*x+b", "y=c*x+d"});
+  ASSERT_TRUE(f->modelisation.IntersectionVisible);
+  f->WMKorMaj(MajNouveau, 0);
+  EXPECT_FALSE(f->modelisation.IntersectionVisible);
+}
