@@ -415,6 +415,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
       break;
     }
     case curEfface: {
+      gommeEnCours_ = false;
       SetDessinCourant(g, x, y);
       if (Tdessin* d = g.DessinCourant) {
         SupprimeDessin(g, d);
@@ -439,6 +440,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
         }
       }
       zoneZoom = TRect{x, y, x, y};
+      gommeEnCours_ = true;
       break;
     }
     case curReticule: {
@@ -942,7 +944,12 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
       break;
     case curTexte:
     case curLigne: finDessin(g, etat, x, y); break;
-    case curEfface: GommeRectangle(x, y); break;
+    case curEfface:
+      // Only a rectangle begun by this press: a press that erased an
+      // annotation or a construction erases nothing else at its release.
+      if (gommeEnCours_) GommeRectangle(x, y);
+      gommeEnCours_ = false;
+      break;
     case curReticuleData: redessine(ig); break;
     case curEquivalence:
       if (Ydrag > 0) {

@@ -195,4 +195,5 @@ private:
   std::unique_ptr<Tdessin> dessinNouveau_;
   bool dessinSaisi_ = false;  // an annotation grabbed with curSelect
   bool equivalenceSaisie_ = false;
+  bool gommeEnCours_ = false;  // the eraser's rectangle was begun by the press
 };

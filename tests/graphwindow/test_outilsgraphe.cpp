@@ -216,6 +216,23 @@ TEST_F(OutilsTest, GommeAvecCtrlResteCourante) {
   EXPECT_EQ(f->Curseur, curSelect);
 }
 
+// The eraser on an annotation lying over a point erases the annotation only.
+TEST_F(OutilsTest, GommeSurUneAnnotation) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = true;
+  d->cadre = TRect{125, 280, 135, 290};  // over point 3 at (130, 285)
+  o().ChoixOutil(curEfface, true, 0, 0);
+  clic(130, 285);
+  EXPECT_TRUE(g.Dessins.empty());
+  EXPECT_EQ(nmes(), 11);
+  EXPECT_EQ(f->Curseur, curEfface);
+  // The next click erases the point.
+  clic(130, 285);
+  EXPECT_EQ(nmes(), 10);
+}
+
 TEST_F(OutilsTest, RectangleDeGommeSurLaPageCourante) {
   pageDessinee(11);
   journalHooks().entrees.clear();
