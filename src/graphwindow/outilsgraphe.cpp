@@ -1033,8 +1033,16 @@ void ToutilsGraphe::GommeRectangle(int x, int y) {
   Tpage* p = pageCouranteOuNul();
   if (p && !DocumentOccupe()) {
     if (x == zoneZoom.Left || y == zoneZoom.Top) {
+      // The first curve of the current page's points (with superposed
+      // pages curve 0 may be another page's: its index would name another
+      // row).
+      int courbe = -1;
+      for (std::size_t k = 0; k < g.courbes.size() && courbe < 0; ++k) {
+        const TCourbe& c = *g.courbes[k];
+        if (c.Page == pageCourante && (c.IndexModele == 0 || c.CourbeExp)) courbe = static_cast<int>(k);
+      }
       int px = x, py = y;
-      const int i = PointProche(g, px, py, 0, true, false);
+      const int i = PointProche(g, px, py, courbe, true, false);
       if (i >= 0 && i < p->nmes()) {
         p->SupprimeLignes(i, i);
         supprime = true;

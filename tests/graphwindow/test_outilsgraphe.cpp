@@ -233,6 +233,36 @@ TEST_F(OutilsTest, GommeSurUneAnnotation) {
   EXPECT_EQ(nmes(), 10);
 }
 
+// A click of the eraser deletes the point of the current page under the
+// mouse, even when another page's curve comes first in the graph.
+TEST_F(OutilsTest, ClicDeGommeSurLaPageCourante) {
+  pageDessinee(11);
+  Tpage* p2 = nouvellePage(11);
+  for (int k = 0; k < 11; ++k) {
+    p2->ValeurVar[0][static_cast<std::size_t>(k)] = 10.0 * k + 5;
+    p2->ValeurVar[1][static_cast<std::size_t>(k)] = 5.0 * k;
+  }
+  TgrapheKor& g = f->G(1);
+  // Page 1's points drawn first, shifted by one step; page 2 current.
+  TVecteur x1, y1;
+  for (int k = 0; k < 11; ++k) {
+    x1.push_back(10.0 * k + 10);
+    y1.push_back(5.0 * k);
+  }
+  g.courbes.clear();
+  g.AjouteCourbe(x1, y1, 1, 11, grandeurs[0], grandeurs[1], 1)->CourbeExp = true;
+  g.courbes[0]->Page = 1;
+  g.AjouteCourbe(xDessin, yDessin, 1, 11, grandeurs[0], grandeurs[1], 2)->CourbeExp = true;
+  g.courbes[1]->Page = 2;
+  g.monde[0].defini = g.monde[1].defini = true;
+  pageCourante = 2;
+  o().ChoixOutil(curEfface, false, 0, 0);
+  clic(131, 285);  // page 2's point 3 is at (130, 285), page 1's point 2 at (130, 290)
+  EXPECT_EQ(nmes(2), 10);
+  EXPECT_DOUBLE_EQ(p2->ValeurVar[0][2], 25);  // row 3 (35) deleted, row 2 kept
+  EXPECT_EQ(nmes(1), 11);
+}
+
 TEST_F(OutilsTest, RectangleDeGommeSurLaPageCourante) {
   pageDessinee(11);
   journalHooks().entrees.clear();
