@@ -150,12 +150,14 @@ bool sansNaN(const double* x, const double* y, int n) {
 }
 
 // First or second derivative by the sliding polynomials.
-void derivee(Tpage& p, Tgrandeur& g, bool seconde) {
+// videIncertitude: the uncertainties are emptied (NaN), the page
+// computation computing them at its end.
+void derivee(Tpage& p, Tgrandeur& g, bool seconde, bool videIncertitude) {
   const int n = p.nmes();
   const Telement* e = g.fonct.calcul;
   TVecteur& sortie = g.valeur.vecteur();
   if (sortie.size() < taille(n)) return;
-  remplitNaN(g.ValIncert.vecteur(), n);  // computed with the uncertainties
+  if (videIncertitude) remplitNaN(g.ValIncert.vecteur(), n);
   if (!estFonctionGlb(e) || !e->varx || !e->vary) {
     remplitNaN(sortie, n);
     return;
@@ -332,7 +334,10 @@ static void calcColonnePInterne(Tpage& p, int index, bool lisse, bool avecIncert
         return;
       case g_derivee:
       case g_deriveeSeconde:
-        if (!g.fonct.isSysteme) derivee(p, g, g.fonct.genreC == g_deriveeSeconde);
+        // Outside the page computation, which computes them at its end,
+        // the uncertainties are emptied.
+        if (!g.fonct.isSysteme)
+          derivee(p, g, g.fonct.genreC == g_deriveeSeconde, avecIncertitude || lisse);
         return;
       case g_lissageCentre: lissage(p, g, true); return;
       case g_lissageGlissant: lissage(p, g, false); return;
@@ -596,7 +601,8 @@ void CalculIncertG(Tpage& p, int i) {
     }
     case g_derivee: {
       const Telement* e = g.fonct.calcul;
-      if (!deriveeIncert) remplitNaN(u, n);
+      // IncertDerivee writes every row from 3 rows up.
+      if (!deriveeIncert || n < 3) remplitNaN(u, n);
       if (!estFonctionGlb(e) || !e->varx || !e->vary) return;
       try {
         int degre = DegreDerivee, nombre = NbreDerivee;

@@ -12,6 +12,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
+#include "numeric/modules.h"
 
 namespace {
 
@@ -20,6 +21,21 @@ constexpr int B = TailleBlocLignes;
 using E = TCodeElement;
 
 inline bool fini(double x) { return std::isfinite(x); }
+
+// The row loops of a block are built twice on x86-64: for the base
+// instruction set and for AVX2 (four rows per instruction instead of two),
+// chosen once by what the processor offers. Both do the same IEEE
+// operations in the same order (no fused multiply-add: AVX2 alone does not
+// allow the compiler to contract), so the values are the same to the bit.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KORVANEL_BOUCLES_AVX2 1
+bool avx2Offert() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+bool avx2 = avx2Offert();
+#define KORVANEL_CIBLE_AVX2 [[gnu::target("avx2")]]
+#endif
 
 // Scratch blocks of the evaluation, one per level of the walk; grown on
 // demand and kept (no allocation per block once the deepest tree was seen).
@@ -268,8 +284,9 @@ Vue source(const Telement* e, int debut, int n, double* tampon, std::size_t niv)
 // scratch level of its own), and compute every row before taking the NaN of
 // non-finite operands, so that they vectorise.
 template <bool SA, bool SB, class Op>
-inline void combineT(double* __restrict out, const double* __restrict pa, double ca,
-                     const double* __restrict pb, double cb, int n, Op op) {
+[[gnu::always_inline]] inline void combineCorps(double* __restrict out, const double* __restrict pa,
+                                                double ca, const double* __restrict pb, double cb,
+                                                int n, Op op) {
   for (int k = 0; k < n; ++k) {
     const double x = SA ? ca : pa[k];
     const double y = SB ? cb : pb[k];
@@ -279,6 +296,29 @@ inline void combineT(double* __restrict out, const double* __restrict pa, double
     const double t = SA ? (y - y) : SB ? (x - x) : (x - x) + (y - y);
     out[k] = t == 0 ? r : NaN;
   }
+}
+
+template <bool SA, bool SB, class Op>
+[[gnu::noinline]] void combineBase(double* out, const double* pa, double ca, const double* pb,
+                                   double cb, int n, Op op) {
+  combineCorps<SA, SB>(out, pa, ca, pb, cb, n, op);
+}
+
+#ifdef KORVANEL_BOUCLES_AVX2
+template <bool SA, bool SB, class Op>
+KORVANEL_CIBLE_AVX2 [[gnu::noinline]] void combineAvx2(double* out, const double* pa, double ca,
+                                                       const double* pb, double cb, int n, Op op) {
+  combineCorps<SA, SB>(out, pa, ca, pb, cb, n, op);
+}
+#endif
+
+template <bool SA, bool SB, class Op>
+inline void combineT(double* out, const double* pa, double ca, const double* pb, double cb, int n,
+                     Op op) {
+#ifdef KORVANEL_BOUCLES_AVX2
+  if (avx2) return combineAvx2<SA, SB>(out, pa, ca, pb, cb, n, op);
+#endif
+  combineBase<SA, SB>(out, pa, ca, pb, cb, n, op);
 }
 
 // The same for operators that are calls (a finite check before the call).
@@ -308,17 +348,37 @@ void combine(double* out, const Vue& a, const Vue& b, int n, Op op) {
 // A function without side effect computed on every row of the block, then
 // NaN where the operand is not finite (vectorised).
 template <class F>
-inline void appliqueDirect(double* __restrict out, const Vue& x, int n, F f) {
-  if (x.scalaire) {
-    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
-    return;
-  }
-  const double* __restrict p = x.p;
+[[gnu::always_inline]] inline void appliqueCorps(double* __restrict out, const double* __restrict p,
+                                                 int n, F f) {
   for (int k = 0; k < n; ++k) {
     const double v = p[k];
     const double r = f(v);
     out[k] = (v - v) == 0 ? r : NaN;
   }
+}
+
+template <class F>
+[[gnu::noinline]] void appliqueBase(double* out, const double* p, int n, F f) {
+  appliqueCorps(out, p, n, f);
+}
+
+#ifdef KORVANEL_BOUCLES_AVX2
+template <class F>
+KORVANEL_CIBLE_AVX2 [[gnu::noinline]] void appliqueAvx2(double* out, const double* p, int n, F f) {
+  appliqueCorps(out, p, n, f);
+}
+#endif
+
+template <class F>
+inline void appliqueDirect(double* out, const Vue& x, int n, F f) {
+  if (x.scalaire) {
+    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    return;
+  }
+#ifdef KORVANEL_BOUCLES_AVX2
+  if (avx2) return appliqueAvx2(out, x.p, n, f);
+#endif
+  appliqueBase(out, x.p, n, f);
 }
 
 void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv) {
@@ -345,7 +405,7 @@ void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv
 
 // True when every p[k], k in 0..n-1, is finite (four independent sums of
 // p[k] - p[k], each 0 while the values are finite).
-inline bool tousFinis(const double* p, int n) {
+[[gnu::always_inline]] inline bool tousFinisCorps(const double* p, int n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   int k = 0;
   for (; k + 4 <= n; k += 4) {
@@ -356,6 +416,19 @@ inline bool tousFinis(const double* p, int n) {
   }
   for (; k < n; ++k) s0 += p[k] - p[k];
   return (s0 + s1) + (s2 + s3) == 0;
+}
+
+#ifdef KORVANEL_BOUCLES_AVX2
+KORVANEL_CIBLE_AVX2 [[gnu::noinline]] bool tousFinisAvx2(const double* p, int n) {
+  return tousFinisCorps(p, n);
+}
+#endif
+
+inline bool tousFinis(const double* p, int n) {
+#ifdef KORVANEL_BOUCLES_AVX2
+  if (avx2) return tousFinisAvx2(p, n);
+#endif
+  return tousFinisCorps(p, n);
 }
 
 // A function called only where the operand is finite.
@@ -560,6 +633,16 @@ void ligneParLigne(const Telement* e, int debut, int n, double* sortie) {
 
 bool EvaluableParBlocs(const Telement* e) { return evaluable(e); }
 
+void BouclesDeBase(bool base) {
+#ifdef KORVANEL_BOUCLES_AVX2
+  avx2 = !base && avx2Offert();
+#else
+  (void)base;
+#endif
+}
+
+void RazEvaluationBlocs() { BouclesDeBase(false); }
+
 bool IndefiniSurLaPage(const Telement* e, int n) {
   if (n <= 0 || !evaluable(e)) return false;
   AnalyseIndefinie analyse(n);
@@ -603,3 +686,8 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
   }
   AffecteLigne(debut + n - 1);
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazEvaluationBlocs);
+}  // namespace

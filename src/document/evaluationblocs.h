@@ -29,3 +29,10 @@ bool IndefiniSurLaPage(const Telement* e, int n);
 // 0..n-1, as AffecteLigne(debut + k) followed by CalculElement(e) gives it;
 // the last row stays bound. A nil e raises EMathError like CalculElement.
 void CalculLignes(const Telement* e, int debut, int n, double* sortie);
+
+// The row loops built for the base instruction set, even where the
+// processor offers wider ones (the values are the same; tests compare
+// both); false: the widest offered.
+void BouclesDeBase(bool base);
+// Back to the widest loops offered.
+void RazEvaluationBlocs();

@@ -122,9 +122,13 @@ TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
   RecalculP(*p);
   compareIncertitudes(p, noms);
   for (const std::string& nom : noms) EXPECT_FALSE(sansValeur(p, nom)) << nom;
-  // One column at a time, with its uncertainty.
+  // One column at a time, with its uncertainty (a derivative's waits for
+  // the page computation).
   for (const std::string& nom : noms) calcColonneP(*p, indexDe(nom), false);
   compareIncertitudes(p, {"a", "s", "e", "c", "w"});
+  EXPECT_TRUE(sansValeur(p, "v"));
+  RecalculP(*p);
+  compareIncertitudes(p, noms);
 
   // x loses its uncertainties: NaN again where x is read.
   libere(1);

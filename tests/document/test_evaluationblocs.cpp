@@ -35,14 +35,20 @@ protected:
     CalculLignes(e, debut, n, v.data());
     return v;
   }
+  // Both builds of the block loops (the widest the processor offers, and
+  // the base instruction set) against the row walk.
   static void compare(const Telement* e, int debut, int n) {
     const std::vector<double> a = parLignes(e, debut, n);
-    const std::vector<double> b = parBlocs(e, debut, n);
-    for (int k = 0; k < n; ++k)
-      ASSERT_TRUE(identiques(a[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)]))
-          << "row " << debut + k << ": " << a[static_cast<std::size_t>(k)] << " / "
-          << b[static_cast<std::size_t>(k)];
-    EXPECT_EQ(ligneLiee, debut + n - 1);
+    for (const bool base : {false, true}) {
+      BouclesDeBase(base);
+      const std::vector<double> b = parBlocs(e, debut, n);
+      for (int k = 0; k < n; ++k)
+        ASSERT_TRUE(identiques(a[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)]))
+            << "row " << debut + k << ": " << a[static_cast<std::size_t>(k)] << " / "
+            << b[static_cast<std::size_t>(k)] << (base ? " (base loops)" : "");
+      EXPECT_EQ(ligneLiee, debut + n - 1);
+    }
+    BouclesDeBase(false);
   }
 };
 
