@@ -115,6 +115,12 @@ void bornesLignes(const Telement* e, int N, int& i, int& j) {
   return s;
 }
 
+// s + v[0]*v[0] + ... + v[m-1]*v[m-1], added in that order.
+[[gnu::noinline]] double sommeCarresBloc(const double* v, int m, double s) {
+  for (int r = 0; r < m; ++r) s += v[r] * v[r];
+  return s;
+}
+
 // c.ajoute(v[0]) ... c.ajoute(v[m-1]) (the running values kept in registers).
 [[gnu::noinline]] void cumuleBloc(Cumul& c, const double* v, int m) {
   Cumul l = c;
@@ -966,6 +972,9 @@ double IncertitudeFonctionGlb(Telement* e, const Telement* u) {
   if (code != G::Moyenne && code != G::MoyenneAll && code != G::Somme) return NaN;
   const int N = NpointsCourant;
   if (N < 2 || !u) return NaN;
+  // One NaN makes the sum NaN: without uncertainties on the rows, nothing
+  // to walk.
+  if (IndefiniSurLaPage(u, N)) return NaN;
   try {
     TgardeLiaison garde;
     int i, j;
@@ -982,7 +991,7 @@ double IncertitudeFonctionGlb(Telement* e, const Telement* u) {
           valeurs[r] = EvalueElement(u);
         }
       }
-      for (int r = 0; r < m; ++r) somme += valeurs[r] * valeurs[r];
+      somme = sommeCarresBloc(valeurs, m, somme);
     }
     return code == G::Somme ? std::sqrt(somme) : std::sqrt(somme) / (j - i + 1);
   } catch (...) {

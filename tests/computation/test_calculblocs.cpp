@@ -101,14 +101,28 @@ TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
   Tpage* p = pageTX(n, 0.01, [](double t) { return std::cos(2 * t) - 0.1 * t; });
   const std::vector<std::string> noms = {"a", "s", "e", "v", "c", "w"};
   ASSERT_TRUE(compile({"a=2*x+3*t-1", "s=sin(x)", "e=exp(-t)", "v=DIFF(x,t)", "c=x-MOY(x)",
-                       "w=a*e"})
+                       "w=a*e", "m=MOY(x)", "st=SOMME(t)"})
                   .succes)
       << messageErreurCompile;
+  // The uncertainties of the page's statistics: sqrt(sum of u^2), over n for
+  // the mean; NaN without uncertainties.
+  auto statistiques = [&](double um, double ust) {
+    const double m = p->IncertConst[static_cast<std::size_t>(indexDe("m"))];
+    const double st = p->IncertConst[static_cast<std::size_t>(indexDe("st"))];
+    if (std::isnan(um)) EXPECT_TRUE(std::isnan(m)) << m;
+    else EXPECT_NEAR(m, um, 1e-12 * um);
+    if (std::isnan(ust)) EXPECT_TRUE(std::isnan(st)) << st;
+    else EXPECT_NEAR(st, ust, 1e-12 * ust);
+  };
+  double s2x = 0;
+  for (int r = 0; r < n; ++r) s2x += (0.02 + 1e-5 * r) * (0.02 + 1e-5 * r);
+  const double umx = std::sqrt(s2x) / n, ust = std::sqrt(n * 1e-6);
   auto libere = [&](int index) { TVecteur().swap(p->IncertVar[static_cast<std::size_t>(index)]); };
   for (int k = 0; k < NbreGrandeurs; ++k) libere(k);
   RecalculP(*p);
   for (const std::string& nom : noms) EXPECT_EQ(p->incertitude(indexDe(nom)), nullptr) << nom;
   compareIncertitudes(p, noms);
+  statistiques(NaNd, NaNd);
 
   // t alone: exp(-t) has uncertainties, the others read x.
   for (int r = 0; r < n; ++r) p->incertitudeEcrite(0)[r] = 1e-3;
@@ -116,12 +130,14 @@ TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
   compareIncertitudes(p, noms);
   EXPECT_FALSE(sansValeur(p, "e"));
   for (const char* nom : {"a", "s", "v", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
+  statistiques(NaNd, ust);
 
   // Both: every column.
   for (int r = 0; r < n; ++r) p->incertitudeEcrite(1)[r] = 0.02 + 1e-5 * r;
   RecalculP(*p);
   compareIncertitudes(p, noms);
   for (const std::string& nom : noms) EXPECT_FALSE(sansValeur(p, nom)) << nom;
+  statistiques(umx, ust);
   // One column at a time, with its uncertainty (a derivative's waits for
   // the page computation).
   for (const std::string& nom : noms) calcColonneP(*p, indexDe(nom), false);
@@ -134,6 +150,7 @@ TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
   libere(1);
   RecalculP(*p);
   compareIncertitudes(p, noms);
+  statistiques(NaNd, ust);
   EXPECT_FALSE(sansValeur(p, "e"));
   for (const char* nom : {"a", "s", "v", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
   for (const std::string& nom : noms) calcColonneP(*p, indexDe(nom), false);
