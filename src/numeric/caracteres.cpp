@@ -134,6 +134,11 @@ std::string SansPrefixeCte(std::string_view nom) {
   return utf8::sousChaine(nom, 4);
 }
 
+std::string BulleAide(std::string_view hint) {
+  const std::size_t barre = hint.find('|');
+  return std::string(barre == std::string_view::npos ? hint : hint.substr(barre + 1));
+}
+
 std::string CompleteChaine(std::string_view s, int n, char32_t c) {
   if (n <= 0) return {};
   std::size_t longueur = utf8::longueur(s);

@@ -44,6 +44,9 @@ int NbreOccurrences(std::string_view s, std::string_view sub);
 // The name without the constant prefix "Cte:" (its first four characters
 // removed when the name contains "Cte:").
 std::string SansPrefixeCte(std::string_view nom);
+// The long part of a hint "court|long" (the tool tip), the whole hint when
+// it has no bar.
+std::string BulleAide(std::string_view hint);
 // s cut to its first n characters or padded with c up to n characters
 // (characters are code points).
 std::string CompleteChaine(std::string_view s, int n, char32_t c);

@@ -18,6 +18,7 @@
 #include "docfiles/ecritkw3.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 
 namespace {
@@ -25,11 +26,6 @@ namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 QString enQt(const char* s) { return QString::fromUtf8(s); }
 
-// Hint "court|long": the tool tip shows the long part when there is one.
-QString bulle(const std::string& hint) {
-  const auto barre = hint.find('|');
-  return enQt(barre == std::string::npos ? hint : hint.substr(barre + 1));
-}
 
 struct TcouleurNommee {
   TCouleur couleur;
@@ -171,7 +167,8 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   remplit(pointCombo_, itemsMotif);
   gr->addWidget(pointCombo_, 1, 1);
   auto* taille = new QHBoxLayout;
-  taille->addWidget(new QLabel(QStringLiteral("Taille"), groupeRepr_));
+  labelTaille_ = new QLabel(QStringLiteral("Taille"), groupeRepr_);
+  taille->addWidget(labelTaille_);
   taillePoint_ = new QSpinBox(groupeRepr_);
   taillePoint_->setObjectName(QStringLiteral("dimPointSE"));
   taillePoint_->setRange(1, 9);
@@ -208,16 +205,19 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   gr->addLayout(textes, 3, 0, 1, 4);
   gauche->addWidget(groupeRepr_);
 
-  // ---- Pages
+  // ---- Pages: the way superposed pages are told apart shows with them
+  auto* pagesLigne = new QHBoxLayout;
+  superPages_ = new QCheckBox(QStringLiteral("Superposition des pages"), this);
+  superPages_->setObjectName(QStringLiteral("SuperPagesCB"));
+  pagesLigne->addWidget(superPages_);
+  configPage_ = new QCheckBox(QStringLiteral("graphique lié à la page"), this);
+  configPage_->setObjectName(QStringLiteral("ConfigPageCB"));
+  pagesLigne->addWidget(configPage_);
+  pagesLigne->addStretch(1);
+  gauche->addLayout(pagesLigne);
   groupePages_ = new QGroupBox(QStringLiteral("Gestion des pages"), this);
   groupePages_->setObjectName(QStringLiteral("GestionPagesGB"));
   auto* gp = new QHBoxLayout(groupePages_);
-  superPages_ = new QCheckBox(QStringLiteral("Superposition des pages"), groupePages_);
-  superPages_->setObjectName(QStringLiteral("SuperPagesCB"));
-  gp->addWidget(superPages_);
-  configPage_ = new QCheckBox(QStringLiteral("graphique lié à la page"), groupePages_);
-  configPage_->setObjectName(QStringLiteral("ConfigPageCB"));
-  gp->addWidget(configPage_);
   gp->addWidget(new QLabel(QStringLiteral("Repérage des pages par "), groupePages_));
   reperePage_ = new QComboBox(groupePages_);
   reperePage_->setObjectName(QStringLiteral("ReperePageRG"));
@@ -390,7 +390,7 @@ void TFcoordonneesPhys::afficheEtat() {
     minidB_->setValue(k.minidB);
   }
   minidB_->setVisible(k.minidBVisible);
-  minidB_->setToolTip(bulle(k.hintMini));
+  minidB_->setToolTip(enQt(BulleAide(k.hintMini)));
   montre(axeXinverse_, k.axeXinverse);
   montre(axeYinverse_, k.axeYinverse);
   montre(grille_, k.grille);
@@ -422,6 +422,7 @@ void TFcoordonneesPhys::afficheEtat() {
   pointCombo_->setToolTip(TraceIncertitude ? QStringLiteral("Ellipse d'incertitude") : QStringLiteral("Motif du point"));
   taillePoint_->setValue(k.taillePoint);
   taillePoint_->setVisible(k.point.coche && k.motif != mIncert);
+  labelTaille_->setVisible(taillePoint_->isVisibleTo(this));
   pasPoint_->setValue(k.pasPoint);
   pasPoint_->setVisible(k.pasPointVisible);
   int ic = couleurCombo_->findData(QVariant::fromValue(static_cast<uint>(k.couleur)));
@@ -438,7 +439,6 @@ void TFcoordonneesPhys::afficheEtat() {
   montre(superPages_, k.superPages);
   montre(configPage_, k.configPage);
   reperePage_->setCurrentIndex(k.reperePage);
-  groupePages_->setVisible(k.superPages.visible);
-  reperePage_->setVisible(k.superPages.coche);
+  groupePages_->setVisible(k.superPages.visible && k.superPages.coche);
   chargement_ = false;
 }

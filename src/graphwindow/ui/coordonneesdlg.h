@@ -73,6 +73,7 @@ private:
   QComboBox* ligneCombo_ = nullptr;
   QSpinBox* ordreLissage_ = nullptr;
   QSpinBox* taillePoint_ = nullptr;
+  QLabel* labelTaille_ = nullptr;
   QSpinBox* pasPoint_ = nullptr;
   QSpinBox* tailleTexte_ = nullptr;
   QSpinBox* nbreTexte_ = nullptr;

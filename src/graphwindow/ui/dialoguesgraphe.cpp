@@ -6,6 +6,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "graphwindow/ui/zoommanueldlg.h"
+#include "numeric/caracteres.h"
 
 TFcoordonneesPhys& TFgrapheVariab::dialogueCoordonnees() {
   if (!coordonneesDlg_) coordonneesDlg_ = new TFcoordonneesPhys(this);
@@ -35,10 +36,7 @@ void TFgrapheVariab::ZoomManuelItemClick() {
 
 void TFgrapheVariab::MajBoutonsEchelle(int i) {
   const TgrapheVariab::TetatBoutonsEchelle e = coeur_.EtatBoutonsEchelle(i);
-  auto bulle = [](const std::string& hint) {
-    const auto barre = hint.find('|');
-    return QString::fromStdString(barre == std::string::npos ? hint : hint.substr(barre + 1));
-  };
+  auto bulle = [](const std::string& hint) { return QString::fromStdString(BulleAide(hint)); };
   if (QAction* manuel = action("ZoomManuelBtn")) {
     manuel->setChecked(e.bloque);
     manuel->setToolTip(bulle(e.hintManuel));
