@@ -4,7 +4,9 @@
 // blocks the scale and the button shows it, "Auto" releases it.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -141,6 +143,32 @@ private slots:
     });
     f_->CoordonneesItemClick();
     QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QStringLiteral("z"));
+  }
+
+  // "Polaire" clicked: the groups read "Angle" and "Rayon", the minimum box
+  // edits the zero of the radius, "Axes orthonormés" is ticked and fixed;
+  // OK draws a polar graph.
+  void coordonneesPolaire() {
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      auto* polaire = d.findChild<QCheckBox*>(QStringLiteral("PolaireCB"));
+      auto* ortho = d.findChild<QCheckBox*>(QStringLiteral("OrthonormeCB"));
+      auto* mini = d.findChild<QSpinBox*>(QStringLiteral("MinidBEdit"));
+      QVERIFY(polaire && ortho && mini);
+      QVERIFY(mini->isHidden());
+      polaire->click();
+      QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("GroupBoxX"))->title(), QStringLiteral("Angle"));
+      QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("GroupBoxY"))->title(), QStringLiteral("Rayon"));
+      QVERIFY(ortho->isChecked() && !ortho->isEnabled());
+      QVERIFY(!mini->isHidden());
+      QCOMPARE(mini->toolTip(), QStringLiteral("Valeur correspondante à un rayon nul"));
+      QVERIFY(d.findChild<QComboBox*>(QStringLiteral("GraduationY"))->isHidden());
+      d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    f_->CoordonneesItemClick();
+    TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(g.OptionGraphe.test(OgPolaire));
+    QVERIFY(g.OptionGraphe.test(OgOrthonorme));
+    QVERIFY(f_->coeur().orthoAverifier);
   }
 
   // "Manuel": limits typed for the ordinate, OK: the scale is blocked and
