@@ -24,6 +24,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graph/curseurs.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -41,23 +42,10 @@ class TestBoutonsOrdonnees : public QObject {
 
   // t = 0..7, y = 2 t + 1 (within 0.1), z = t^2, on one page.
   static void document() {
-    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
-    grandeurs[AjouteExperimentale("y", Variable)]->setNomUnite("m");
-    grandeurs[AjouteExperimentale("z", Variable)]->setNomUnite("V");
-    auto* p = new Tpage;
-    NbrePages = 1;
-    p->Numero = 1;
-    pages[1] = p;
-    pageCourante = 1;
-    p->setNmes(8);
-    const double bruit[] = {0.05, -0.04, 0.02, -0.06, 0.03, 0.01, -0.02, 0.04};
-    for (int k = 0; k < 8; ++k) {
-      p->ValeurVar[0][static_cast<std::size_t>(k)] = k;
-      p->ValeurVar[1][static_cast<std::size_t>(k)] = 2 * k + 1 + bruit[k];
-      p->ValeurVar[2][static_cast<std::size_t>(k)] = k * k;
-    }
-    p->AffecteVariableP(false);
-    p->AffecteConstParam(false);
+    static const double bruit[] = {0.05, -0.04, 0.02, -0.06, 0.03, 0.01, -0.02, 0.04};
+    PageDeColonnes({"t", "y", "z"}, {"s", "m", "V"},
+                   {Colonne(8, [](int k) { return k; }), Colonne(8, [](int k) { return 2 * k + 1 + bruit[k]; }),
+                    Colonne(8, [](int k) { return k * k; })});
   }
   QToolButton* bouton(const char* nom) {
     return f_->findChild<QToolButton*>(QStringLiteral("BoutonGrandeur%1").arg(IndexNom(nom)));
@@ -98,10 +86,7 @@ private slots:
     CreeModeles();
     RazOptionsModele(12345);
     document();
-    f_ = std::make_unique<TFgrapheVariab>();
-    f_->resize(900, 600);
-    f_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    QVERIFY(OuvreFenetre(f_));
     peint();
   }
   void cleanup() {

@@ -23,6 +23,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -66,26 +67,10 @@ private slots:
     DemarreCoeur();
     CreeModeles();
     separateurDecimal = ',';
-    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
-    grandeurs[AjouteExperimentale("y", Variable)]->setNomUnite("m");
-    grandeurs[AjouteExperimentale("z", Variable)]->setNomUnite("N");
-    auto* p = new Tpage;
-    NbrePages = 1;
-    p->Numero = 1;
-    pages[1] = p;
-    pageCourante = 1;
-    p->setNmes(5);
-    for (int k = 0; k < 5; ++k) {
-      p->ValeurVar[0][static_cast<std::size_t>(k)] = k;
-      p->ValeurVar[1][static_cast<std::size_t>(k)] = 2.0 * k;
-      p->ValeurVar[2][static_cast<std::size_t>(k)] = 100.0 + k;
-    }
-    p->AffecteVariableP(false);
-    p->AffecteConstParam(false);
-    f_ = std::make_unique<TFgrapheVariab>();
-    f_->resize(900, 600);
-    f_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    PageDeColonnes({"t", "y", "z"}, {"s", "m", "N"},
+                   {Colonne(5, [](int k) { return k; }), Colonne(5, [](int k) { return 2.0 * k; }),
+                    Colonne(5, [](int k) { return 100.0 + k; })});
+    QVERIFY(OuvreFenetre(f_));
     repeint();
   }
   void cleanup() {

@@ -23,6 +23,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/modules.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -99,11 +100,7 @@ private slots:
     documentDeDeuxPages();
     maj_.clear();
     hooks().notifieMaj = [this](int code, std::intptr_t a) { maj_.emplace_back(code, a); };
-    f_ = std::make_unique<TFgrapheVariab>();
-    f_->resize(900, 600);
-    f_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(OuvreFenetre(f_));
   }
   void cleanup() {
     f_.reset();

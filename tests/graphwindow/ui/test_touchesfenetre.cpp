@@ -24,6 +24,7 @@
 #include "graph/reglagestrace.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
@@ -61,27 +62,11 @@ private slots:
     DemarreCoeur();
     CreeModeles();
     RazOptionsModele(12345);
-    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
-    grandeurs[AjouteExperimentale("y", Variable)]->setNomUnite("m");
-    auto* p = new Tpage;
-    NbrePages = 1;
-    p->Numero = 1;
-    pages[1] = p;
-    pageCourante = 1;
-    p->setNmes(5);
-    for (int k = 0; k < 5; ++k) {
-      p->ValeurVar[0][static_cast<std::size_t>(k)] = k;
-      p->ValeurVar[1][static_cast<std::size_t>(k)] = 2.0 * k;
-    }
-    p->AffecteVariableP(false);
-    p->AffecteConstParam(false);
+    PageDeColonnes({"t", "y"}, {"s", "m"},
+                   {Colonne(5, [](int k) { return k; }), Colonne(5, [](int k) { return 2.0 * k; })});
     maj_.clear();
     hooks().notifieMaj = [this](int code, std::intptr_t a) { maj_.emplace_back(code, a); };
-    f_ = std::make_unique<TFgrapheVariab>();
-    f_->resize(900, 600);
-    f_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(OuvreFenetre(f_));
   }
   void cleanup() {
     f_.reset();
