@@ -184,6 +184,9 @@ public:
   // Parameters of the current page left undefined get a value: the
   // previous page's, else 1.
   void CompleteParametres();
+  // Units of the model parameters inferred from the models when the
+  // automatic parameter-unit option is on; the units are known afterwards.
+  void DefinitUniteParam();
 
 private:
   int enCours_ = 0;

@@ -13,6 +13,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
+#include "document/unitecalc.h"
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/caracteres.h"
@@ -112,7 +113,7 @@ bool Tmodelisation::Modelise(bool ajuste) {
   }
   Tpage* page = pageActive();
   if (pret && page) {
-    etatModele.set(UniteParamDefinie);
+    if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
     page->VerifIntervalles();
     CompleteParametres();
     if (ParamCommuns || !ajuste) {
@@ -344,7 +345,7 @@ void Tmodelisation::ConstruitModele() {
   etatModele.set(ModeleLineaire);
   derf.libere();
   for (int m = 1; m <= NbreModele; ++m) DeriveesModele(m);
-  etatModele.set(UniteParamDefinie);
+  DefinitUniteParam();
   for (int j = 1; j <= NbrePages; ++j) {
     Tpage* p = pages[j];
     if (!p) continue;
@@ -358,6 +359,11 @@ void Tmodelisation::ConstruitModele() {
   const std::string abscisse = Graphes[1].coordonnee[1].nomX;
   for (int m = 1; m <= NbreModele; ++m)
     modeles[m]->VariableEgalAbscisse = !abscisse.empty() && nomGrandeur(modeles[m]->indexX) == abscisse;
+}
+
+void Tmodelisation::DefinitUniteParam() {
+  if (UnitParam) CalculUniteParam();
+  etatModele.set(UniteParamDefinie);
 }
 
 void Tmodelisation::VerifieGraphe() {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "document/unitecalc.h"
 #include "modelling/aide_modelisation.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
@@ -268,4 +269,48 @@ TEST_F(ResultatTest, GrandeurCalculeeSuitLAjustement) {
   const double a = valeur("a");
   ASSERT_LT(IndexNom("z"), NbreGrandeurs);
   EXPECT_NEAR(val(pages[1], "z", 3), 1.5 * a, 1e-12);
+}
+
+// The parameters take the units their model gives them (x in m, y in s), and
+// the report writes them after the values; without the automatic unit
+// option they stay without unit.
+TEST_F(ResultatTest, UnitesDesParametres) {
+  struct Cas {
+    std::vector<std::string> lignes;
+    std::vector<std::pair<std::string, double>> depart;
+    double (*y)(double);
+    std::vector<std::pair<std::string, std::string>> unites;  // parameter, unit
+  };
+  const Cas cas[] = {
+      {{"y=a*x+b"}, {}, [](double x) { return 10.0 * x + 2.0 + 0.01 * std::sin(7.0 * x); },
+       {{"a", "s/m"}, {"b", "s"}}},
+      {{"y=a*exp(-x/b)"}, {{"a", 3}, {"b", 2}},
+       [](double x) { return 3.0 * std::exp(-x / 2.0) + 0.001 * std::sin(7.0 * x); },
+       {{"a", "s"}, {"b", "m"}}},
+  };
+  pageDe({"x", "y"}, {"m", "s"}, {suite(11, 0, 0.5), std::vector<double>(11)});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.lignes[0]);
+    for (int k = 0; k < 11; ++k) pages[1]->ValeurVar[IndexNom("y")][k] = c.y(pages[1]->ValeurVar[IndexNom("x")][k]);
+    modele(c.lignes, c.depart);
+    ASSERT_TRUE(mod->Modelise(true));
+    mod->MajResultat();
+    for (const auto& [nom, unite] : c.unites) {
+      SCOPED_TRACE(nom);
+      EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
+      const TligneResultat* l = ligne(nom + "=(");
+      ASSERT_NE(l, nullptr);
+      EXPECT_TRUE(l->texte.size() > unite.size() &&
+                  l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0 &&
+                  l->texte[l->texte.size() - unite.size() - 1] == ')')
+          << l->texte;
+    }
+  }
+  // Without the option, no unit is inferred.
+  ReinitUniteParam();
+  UnitParam = false;
+  modele({"y=a*x+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  EXPECT_EQ(parametres[rangParam(ParamNormal)][numero("a")]->nomUnite(), "");
+  EXPECT_EQ(parametres[rangParam(ParamNormal)][numero("b")]->nomUnite(), "");
 }
