@@ -29,10 +29,16 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/bornes.h"
+#include "numeric/caracteres.h"
 
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// The tool tip of a hint "court|long": the text before the bar (none for
+// "|long"), the whole hint without a bar. The long text goes to the status
+// bar.
+QString aideCourte(const std::string& hint) { return enQt(hint.substr(0, hint.find('|'))); }
 
 // The annotation is still one of the graph's (a key may have removed it
 // while its menu was open).
@@ -250,7 +256,7 @@ void TFgrapheVariab::majAffichageOutils() {
     TvueGraphe* v = vues_[static_cast<std::size_t>(i)];
     v->setCursor(curseurQt(o.formes[static_cast<std::size_t>(i)]));
     const std::string& h = o.hints[static_cast<std::size_t>(i)];
-    v->setToolTip(h.empty() ? QString() : enQt(h[0] == '|' ? h.substr(1) : h));
+    v->setToolTip(aideCourte(h));
   }
   if (menuOutils_) {
     const Tcurseur c = coeur_.Curseur;
@@ -261,7 +267,7 @@ void TFgrapheVariab::majAffichageOutils() {
   HeaderXY_->setVisible(o.barreEtatVisible);
   for (std::size_t k = 0; k < panneauxXY_.size(); ++k) {
     const std::string& t = o.panneaux[k];
-    panneauxXY_[k]->setText(enQt(k == 3 && !t.empty() && t[0] == '|' ? t.substr(1) : t));
+    panneauxXY_[k]->setText(enQt(k == 3 ? BulleAide(t) : t));
   }
   TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
   const TlabelFlottant* etats[] = {&o.LabelX, &o.LabelY, &o.LabelDeltaX, &o.LabelDeltaY, &o.LabelDistance};

@@ -95,6 +95,8 @@ private slots:
     QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY1"))->text(), QString());
     QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY3"))->text(),
              QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+    // A hint "|long" gives no tool tip: its long text is in the status bar.
+    QCOMPARE(vue().toolTip(), QString());
     // The text tool reads the position.
     f_->findChild<QAction*>(QStringLiteral("CurTexteItem"))->trigger();
     QVERIFY(barre->isVisible());
