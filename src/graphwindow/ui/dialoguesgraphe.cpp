@@ -36,14 +36,17 @@ void TFgrapheVariab::ZoomManuelItemClick() {
 
 void TFgrapheVariab::MajBoutonsEchelle(int i) {
   const TgrapheVariab::TetatBoutonsEchelle e = coeur_.EtatBoutonsEchelle(i);
-  auto bulle = [](const std::string& hint) { return QString::fromStdString(BulleAide(hint)); };
+  // A hint "court|long": the short part is the tool tip, the long part the
+  // status bar text.
+  auto bulle = [](const std::string& hint) { return QString::fromStdString(hint).section(QLatin1Char('|'), 0, 0); };
+  auto longue = [](const std::string& hint) { return QString::fromStdString(BulleAide(hint)); };
   if (QAction* manuel = action("ZoomManuelBtn")) {
     manuel->setChecked(e.bloque);
     manuel->setToolTip(bulle(e.hintManuel));
-    manuel->setStatusTip(QString::fromStdString(e.hintManuel));
+    manuel->setStatusTip(longue(e.hintManuel));
   }
   if (QAction* autoBtn = action("ZoomAutoBtn")) {
     autoBtn->setToolTip(bulle(e.hintAuto));
-    autoBtn->setStatusTip(QString::fromStdString(e.hintAuto));
+    autoBtn->setStatusTip(longue(e.hintAuto));
   }
 }

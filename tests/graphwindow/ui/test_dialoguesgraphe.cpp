@@ -164,7 +164,8 @@ private slots:
     QAction* autoBtn = f_->action("ZoomAutoBtn");
     QVERIFY(manuel && autoBtn);
     QVERIFY(!manuel->isChecked());
-    QCOMPARE(manuel->toolTip(), QStringLiteral("Définition manuelle de l'échelle et blocage de celle-ci"));
+    QCOMPARE(manuel->toolTip(), QStringLiteral("Echelle manuelle"));
+    QCOMPARE(manuel->statusTip(), QStringLiteral("Définition manuelle de l'échelle et blocage de celle-ci"));
     bool vu = false;
     surDialogue<TZoomManuelDlg>([&vu, &g](TZoomManuelDlg& d) {
       vu = true;
@@ -189,8 +190,10 @@ private slots:
     QVERIFY(g.monde[0].defini);
     repeint();
     QVERIFY(manuel->isChecked());
-    QCOMPARE(manuel->toolTip(), QStringLiteral("Modification de l'échelle ou déblocage de celle-ci"));
+    QCOMPARE(manuel->toolTip(), QStringLiteral("Echelle bloquée"));
+    QCOMPARE(manuel->statusTip(), QStringLiteral("Modification de l'échelle ou déblocage de celle-ci"));
     QCOMPARE(autoBtn->toolTip(), QStringLiteral("Echelle bloquée => retour à l'échelle automatique"));
+    QCOMPARE(autoBtn->statusTip(), QStringLiteral("Echelle bloquée => retour à l'échelle automatique"));
     // The typed limits are kept by the scaling of the paint.
     QCOMPARE(g.monde[1].minDefaut, -10.0);
     QCOMPARE(g.monde[1].maxDefaut, 2000.0);
