@@ -23,6 +23,7 @@
 #include "document/tables.h"
 #include "graph/ui/surfacepainter.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/caracteres.h"
 
 void TminuterieQt::demarre(int millisecondes) {
   timer_.setInterval(millisecondes);
@@ -47,12 +48,9 @@ const TdefBouton definitionsBoutons[5] = {
     {"±", "|Changer le signe du paramètre", coeffSigne, false},
 };
 
-// The hint of a control: the text before '|' is the short hint.
-QString aideCourte(const char* aide) {
-  const QString s = QString::fromUtf8(aide);
-  const int barre = static_cast<int>(s.indexOf('|'));
-  return barre < 0 ? s : (barre == 0 ? s.mid(1) : s.left(barre));
-}
+// The hint of a control: the text before '|' is the short hint (the tool
+// tip, none for "|long"), the text after it the status bar text.
+QString aideCourte(const char* aide) { return QString::fromUtf8(aide).section(QLatin1Char('|'), 0, 0); }
 
 }  // namespace
 
@@ -113,6 +111,7 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
       auto* bouton = new QToolButton(ligne);
       bouton->setText(QString::fromUtf8(d.texte));
       bouton->setToolTip(aideCourte(d.aide));
+      bouton->setStatusTip(QString::fromStdString(BulleAide(d.aide)));
       bouton->setAutoRaise(true);
       h->addWidget(bouton);
       boutons_[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = bouton;

@@ -248,6 +248,12 @@ private slots:
     const double a1 = parametre("a");
     QTest::mouseClick(p.bouton(1, 4), Qt::LeftButton);  // "±"
     QCOMPARE(parametre("a"), -a1);
+    // Hints "court|long": the short part is the tool tip, the long part the
+    // status text; "|long" has no tool tip.
+    QCOMPARE(p.bouton(1, 3)->toolTip(), QStringLiteral("+2%"));
+    QCOMPARE(p.bouton(1, 3)->statusTip(), QStringLiteral("Augmente le paramètre de 2 %"));
+    QCOMPARE(p.bouton(1, 4)->toolTip(), QString());
+    QCOMPARE(p.bouton(1, 4)->statusTip(), QStringLiteral("Changer le signe du paramètre"));
     QTest::mouseClick(p.bouton(1, 4), Qt::LeftButton);
     QCOMPARE(parametre("a"), a1);
   }
