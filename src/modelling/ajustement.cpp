@@ -12,7 +12,7 @@
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/fmath.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
 

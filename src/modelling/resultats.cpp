@@ -12,7 +12,7 @@
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/formatnombre.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/lois.h"
 #include "numeric/uniteker.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/modules.h"
 
 bool AngleEnDegre = false;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "numeric/caracteres.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 

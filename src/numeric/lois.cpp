@@ -8,7 +8,7 @@
 
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/modules.h"
 
 double tolerancePeigne = 1.0;

@@ -8,7 +8,7 @@
 #include <cfloat>
 
 #include "docfiles/xmldoc.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 #include "numeric/litnombre.h"
 #include "numeric/xmlnoeud.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "numeric/fmath.h"
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-class Fspec : public ::testing::Test {
+class FonctionsGamma : public ::testing::Test {
 protected:
-  void SetUp() override { RazFonctionsSpeciales(); }
-  void TearDown() override { RazFonctionsSpeciales(); }
+  void SetUp() override { RazFonctionsGamma(); }
+  void TearDown() override { RazFonctionsGamma(); }
 };
 
 // Relative difference, exact zero handled.
@@ -23,7 +23,7 @@ double ecartRelatif(double a, double b) {
 
 }  // namespace
 
-TEST_F(Fspec, SigneEtLog2) {
+TEST_F(FonctionsGamma, SigneEtLog2) {
   EXPECT_EQ(Signe(2.5), 1);
   EXPECT_EQ(Signe(-1e-300), -1);
   EXPECT_EQ(Signe(0), 1);
@@ -40,7 +40,7 @@ TEST_F(Fspec, SigneEtLog2) {
   EXPECT_EQ(erreurMath, ErrFmathAucune);  // cleared by the next call
 }
 
-TEST_F(Fspec, PuissanceEntiere) {
+TEST_F(FonctionsGamma, PuissanceEntiere) {
   struct Cas { double x; int n; double attendu; int code; };
   const Cas cas[] = {
       {2, -3, 0.125, ErrFmathAucune},
@@ -67,7 +67,7 @@ TEST_F(Fspec, PuissanceEntiere) {
   }
 }
 
-TEST_F(Fspec, Puissance) {
+TEST_F(FonctionsGamma, Puissance) {
   struct Cas { double x, y, attendu; int code; };
   const Cas cas[] = {
       {-8, 1.0 / 3, 0, ErrFmathDomaine},
@@ -92,7 +92,7 @@ TEST_F(Fspec, Puissance) {
   EXPECT_TRUE(std::isnan(Puissance(-1, NaN)));
 }
 
-TEST_F(Fspec, GammaValeursParticulieres) {
+TEST_F(FonctionsGamma, GammaValeursParticulieres) {
   EXPECT_EQ(FonctionGamma(5), 24);
   EXPECT_EQ(FonctionGamma(1), 1);
   EXPECT_EQ(FonctionGamma(2), 1);
@@ -124,8 +124,8 @@ TEST_F(Fspec, GammaValeursParticulieres) {
   EXPECT_EQ(FonctionGamma(-200.5), 0);
 }
 
-TEST_F(Fspec, GammaReference) {
-  // Reference: scipy.special.gamma (scipy 1.10).
+TEST_F(FonctionsGamma, GammaReference) {
+  // Reference: scipy 1.10 gamma.
   const struct { double x, g; } ref[] = {
       {0.5, 1.7724538509055159},   {1.5, 0.8862269254527579},
       {2.5, 1.329340388179137},    {3.7, 4.170651783796604},
@@ -148,7 +148,7 @@ TEST_F(Fspec, GammaReference) {
   }
 }
 
-TEST_F(Fspec, LnGamma) {
+TEST_F(FonctionsGamma, LnGamma) {
   EXPECT_EQ(LnGamma(1), 0);
   EXPECT_EQ(LnGamma(2), 0);
   EXPECT_EQ(LnGamma(0), MaxDouble);
@@ -156,7 +156,7 @@ TEST_F(Fspec, LnGamma) {
   EXPECT_EQ(LnGamma(-7), MaxDouble);
   EXPECT_EQ(LnGamma(3e305), MaxDouble);
   EXPECT_EQ(erreurMath, ErrFmathDepassement);
-  // Reference: scipy.special.gammaln (scipy 1.10).
+  // Reference: scipy 1.10 gammaln.
   const struct { double x, lg; } ref[] = {
       {0.5, 0.5723649429247},      {2.5, 0.2846828704729192},
       {3, 0.6931471805599453},     {7.3, 7.147892523022249},
@@ -175,12 +175,12 @@ TEST_F(Fspec, LnGamma) {
   }
 }
 
-TEST_F(Fspec, GammaIncomplete) {
+TEST_F(FonctionsGamma, GammaIncomplete) {
   EXPECT_EQ(GammaIncompleteP(2, 0), 0);
   EXPECT_EQ(GammaIncompleteP(0, 3), 0);
   EXPECT_EQ(GammaIncompleteQ(2, -1), 1);
   EXPECT_EQ(erreurMath, ErrFmathAucune);
-  // Reference: scipy.special.gammainc / gammaincc (scipy 1.10). The series
+  // Reference: scipy 1.10 gammainc / gammaincc. The series
   // and the continued fraction stop at a relative term of 1e-5.
   const struct { double a, x, p, q; } ref[] = {
       {0.5, 0.3, 0.5614219739190003, 0.4385780260809997},
@@ -203,7 +203,7 @@ TEST_F(Fspec, GammaIncomplete) {
   EXPECT_TRUE(std::isnan(GammaIncompleteQ(1, NaN)));
   EXPECT_EQ(GammaIncompleteP(2, std::numeric_limits<double>::infinity()), 1);
   // Large a: the series must run until its remaining sum is small, not only
-  // its last term (reference: scipy.special.gammainc).
+  // its last term (reference: scipy 1.10 gammainc).
   EXPECT_NEAR(GammaIncompleteP(1e6, 1e6), 0.5001329807608725, 2e-5);
   EXPECT_NEAR(GammaIncompleteP(1e10, 1e10), 0.5000013298076014, 2e-5);
   // Far in the tail: underflow of the prefactor.
@@ -211,7 +211,7 @@ TEST_F(Fspec, GammaIncomplete) {
   EXPECT_EQ(erreurMath, ErrFmathSousDepassement);
 }
 
-TEST_F(Fspec, BetaIncomplete) {
+TEST_F(FonctionsGamma, BetaIncomplete) {
   EXPECT_EQ(BetaIncomplete(2, 3, 1.5), 1);
   EXPECT_EQ(erreurMath, ErrFmathDomaine);
   EXPECT_EQ(BetaIncomplete(2, 3, 0), 0);
@@ -221,7 +221,7 @@ TEST_F(Fspec, BetaIncomplete) {
   EXPECT_EQ(erreurMath, ErrFmathDomaine);
   EXPECT_EQ(BetaIncomplete(0, 3, 0.5), 0);
   EXPECT_EQ(erreurMath, ErrFmathDomaine);
-  // Reference: scipy.special.betainc (scipy 1.10); the cases cover the
+  // Reference: scipy 1.10 betainc; the cases cover the
   // series, both continued fractions, the swap and the logarithmic form.
   const struct { double a, b, x, i; } ref[] = {
       {2, 3, 0.4, 0.5247999999999999},
@@ -246,10 +246,10 @@ TEST_F(Fspec, BetaIncomplete) {
   EXPECT_TRUE(std::isnan(BetaIncomplete(2, NaN, 0.5)));
 }
 
-TEST_F(Fspec, FonctionErreur) {
+TEST_F(FonctionsGamma, FonctionErreur) {
   EXPECT_EQ(FonctionErreur(0), 0);
   EXPECT_EQ(FonctionErreurComplementaire(0), 1);
-  // Reference: scipy.special.erf / erfc (scipy 1.10); about five digits.
+  // Reference: scipy 1.10 erf / erfc; about five digits.
   const struct { double x, erf, erfc; } ref[] = {
       {0.1, 0.1124629160182849, 0.8875370839817152},
       {0.5, 0.5204998778130465, 0.4795001221869535},
@@ -266,7 +266,7 @@ TEST_F(Fspec, FonctionErreur) {
   }
 }
 
-TEST_F(Fspec, ProbabilitesNormaleEtStudent) {
+TEST_F(FonctionsGamma, ProbabilitesNormaleEtStudent) {
   EXPECT_EQ(ProbaNormale(0), 1);
   // Reference: 2 * scipy.stats.norm.sf(|x|) and 2 * scipy.stats.t.sf(|t|, nu).
   EXPECT_NEAR(ProbaNormale(1.96), 0.04999579029644087, 5e-6);

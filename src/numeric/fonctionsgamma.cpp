@@ -1,4 +1,4 @@
-#include "numeric/fonctionsspeciales.h"
+#include "numeric/fonctionsgamma.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +8,7 @@
 int erreurMath = ErrFmathAucune;
 unsigned char signeZero = 1;
 
-void RazFonctionsSpeciales() {
+void RazFonctionsGamma() {
   erreurMath = ErrFmathAucune;
   signeZero = 1;
 }
@@ -501,7 +501,7 @@ double Puissance(double x, double y) {
   return std::exp(t);
 }
 
-// ---- Special functions ---------------------------------------------------------
+// ---- Gamma, beta and error functions -----------------------------------------
 
 double FonctionGamma(double x) {
   erreurMath = ErrFmathAucune;
@@ -557,5 +557,5 @@ double ProbaStudent(int nu, double t) {
 
 // Registered with the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsSpeciales);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsGamma);
 }  // namespace

@@ -1,4 +1,4 @@
-// Elementary and special functions with error codes: powers, base-2
+// Elementary functions and the gamma family, with error codes: powers, base-2
 // logarithm, Gamma and log-Gamma, incomplete gamma and beta functions, error
 // function, normal and Student tail probabilities.
 // No routine raises: outside its domain, or when the result cannot be
@@ -26,7 +26,7 @@ extern int erreurMath;
 // Sign that Signe gives to 0 (1 by default).
 extern unsigned char signeZero;
 // Back to the start state: erreurMath = 0, signeZero = 1.
-void RazFonctionsSpeciales();
+void RazFonctionsGamma();
 
 // Stores code in erreurMath and returns valeur.
 double ValeurDefaut(int code, double valeur);
@@ -37,16 +37,16 @@ double ValeurDefaut(int code, double valeur);
 int Signe(double x);
 // Logarithm in base 2: -MaxDouble with code -1 for x < 0, code -2 for x = 0.
 double Log2(double x);
-// True with r set when x^y is a special case (y = 0, y = 1, x = 0).
+// True with r set when x^y is a trivial case (y = 0, y = 1, x = 0).
 // Does not clear the code.
 bool CasParticuliersPuissance(double x, double y, double& r);
 // x^n by squaring, intermediate products kept within [-1, 1].
 double PuissanceEntiere(double x, int n);
-// x^y: special cases, whole exponents through PuissanceEntiere, else e^(y ln x)
+// x^y: trivial cases, whole exponents through PuissanceEntiere, else e^(y ln x)
 // with overflow and underflow codes; x <= 0 with a non-whole y is a domain error.
 double Puissance(double x, double y);
 
-// ---- Special functions (each first clears the code) --------------------------
+// ---- Gamma, beta and error functions (each first clears the code) ----------
 
 double FonctionGamma(double x);
 // Natural logarithm of |Gamma(x)|.
