@@ -134,6 +134,8 @@ std::string SansPrefixeCte(std::string_view nom) {
   return utf8::sousChaine(nom, 4);
 }
 
+std::string BulleCourte(std::string_view hint) { return std::string(hint.substr(0, hint.find('|'))); }
+
 std::string BulleAide(std::string_view hint) {
   const std::size_t barre = hint.find('|');
   return std::string(barre == std::string_view::npos ? hint : hint.substr(barre + 1));

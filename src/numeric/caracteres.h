@@ -44,8 +44,9 @@ int NbreOccurrences(std::string_view s, std::string_view sub);
 // The name without the constant prefix "Cte:" (its first four characters
 // removed when the name contains "Cte:").
 std::string SansPrefixeCte(std::string_view nom);
-// The long part of a hint "court|long" (the tool tip), the whole hint when
-// it has no bar.
+// The parts of a hint "court|long": the short one is the tool tip (none for
+// "|long"), the long one the status bar text. A hint without a bar is both.
+std::string BulleCourte(std::string_view hint);
 std::string BulleAide(std::string_view hint);
 // s cut to its first n characters or padded with c up to n characters
 // (characters are code points).

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "numeric/caracteres.h"
 
 namespace {
 
@@ -10,9 +11,8 @@ QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 // The long part of a hint ("court|long").
 QVariant bulle(const std::string& aide) {
-  const std::size_t barre = aide.find('|');
   if (aide.empty()) return {};
-  return enQt(barre == std::string::npos ? aide : aide.substr(barre + 1));
+  return enQt(BulleAide(aide));
 }
 
 QVariant entete(const std::string& titre, const std::string& unite) {

@@ -38,7 +38,7 @@ void TFgrapheVariab::MajBoutonsEchelle(int i) {
   const TgrapheVariab::TetatBoutonsEchelle e = coeur_.EtatBoutonsEchelle(i);
   // A hint "court|long": the short part is the tool tip, the long part the
   // status bar text.
-  auto bulle = [](const std::string& hint) { return QString::fromStdString(hint).section(QLatin1Char('|'), 0, 0); };
+  auto bulle = [](const std::string& hint) { return QString::fromStdString(BulleCourte(hint)); };
   auto longue = [](const std::string& hint) { return QString::fromStdString(BulleAide(hint)); };
   if (QAction* manuel = action("ZoomManuelBtn")) {
     manuel->setChecked(e.bloque);

@@ -12,6 +12,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/bornes.h"
 #include "modelling/ui/choixmodeledlg.h"
+#include "numeric/caracteres.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -56,7 +57,7 @@ void TFgrapheVariab::construitMenusModele() {
   }
   QAction* razBornes = menuBornes->addAction(QString::fromUtf8(texteRazBornes));
   razBornes->setObjectName(QStringLiteral("RazBornesItem"));
-  razBornes->setToolTip(QString::fromUtf8(aideRazBornes).section(QLatin1Char('|'), 1));
+  razBornes->setToolTip(enQt(BulleAide(aideRazBornes)));
   connect(razBornes, &QAction::triggered, this, &TFgrapheVariab::RazBornesClick);
   connect(menuBornes, &QMenu::aboutToShow, this, [this, itemsBornes] {
     const auto items = commandesModele().MenuBornes();
@@ -64,7 +65,7 @@ void TFgrapheVariab::construitMenusModele() {
       QAction* a = itemsBornes[static_cast<std::size_t>(b)];
       const TitemBornes& it = items[static_cast<std::size_t>(b)];
       a->setText(enQt(it.titre));
-      a->setToolTip(enQt(it.aide).section(QLatin1Char('|'), 1));
+      a->setToolTip(enQt(BulleAide(it.aide)));
       a->setVisible(it.visible);
     }
   });

@@ -35,11 +35,6 @@ namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
-// The tool tip of a hint "court|long": the text before the bar (none for
-// "|long"), the whole hint without a bar. The long text goes to the status
-// bar.
-QString aideCourte(const std::string& hint) { return enQt(hint.substr(0, hint.find('|'))); }
-
 // The annotation is still one of the graph's (a key may have removed it
 // while its menu was open).
 bool existe(const TgrapheKor& g, const Tdessin* d) {
@@ -256,7 +251,7 @@ void TFgrapheVariab::majAffichageOutils() {
     TvueGraphe* v = vues_[static_cast<std::size_t>(i)];
     v->setCursor(curseurQt(o.formes[static_cast<std::size_t>(i)]));
     const std::string& h = o.hints[static_cast<std::size_t>(i)];
-    v->setToolTip(aideCourte(h));
+    v->setToolTip(enQt(BulleCourte(h)));
   }
   if (menuOutils_) {
     const Tcurseur c = coeur_.Curseur;

@@ -48,9 +48,6 @@ const TdefBouton definitionsBoutons[5] = {
     {"±", "|Changer le signe du paramètre", coeffSigne, false},
 };
 
-// The hint of a control: the text before '|' is the short hint (the tool
-// tip, none for "|long"), the text after it the status bar text.
-QString aideCourte(const char* aide) { return QString::fromUtf8(aide).section(QLatin1Char('|'), 0, 0); }
 
 }  // namespace
 
@@ -110,7 +107,7 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
       const TdefBouton& d = definitionsBoutons[b];
       auto* bouton = new QToolButton(ligne);
       bouton->setText(QString::fromUtf8(d.texte));
-      bouton->setToolTip(aideCourte(d.aide));
+      bouton->setToolTip(QString::fromStdString(BulleCourte(d.aide)));
       bouton->setStatusTip(QString::fromStdString(BulleAide(d.aide)));
       bouton->setAutoRaise(true);
       h->addWidget(bouton);
