@@ -1,4 +1,5 @@
 #include "editing/lignes.h"
+#include "numeric/modules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "computation/recalcul.h"
 
 bool DataTrieDoc = false;
+
+void RazLignes() { DataTrieDoc = false; }
 
 namespace {
 
@@ -298,3 +301,8 @@ void Tpage::ResetDebutFin(int i) {
   while (Debut[i] < Fnmes - 1 && manque(Debut[i])) ++Debut[i];
   while (Fin[i] > 0 && manque(Fin[i])) --Fin[i];
 }
+
+// Part of the core's one reset (numeric/modules.h).
+namespace {
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheEdition, RazLignes);
+}  // namespace

@@ -8,6 +8,8 @@
 // Whether the open document keeps its rows in the order they were entered
 // (set by the document readers from the TRIDATA line and by the imports).
 extern bool DataTrieDoc;
+// DataTrieDoc back to false (the one reset).
+void RazLignes();
 
 // Moves every variable's row (values, uncertainties, text rows) from row
 // `de` to row `vers` of page p.

@@ -8,12 +8,14 @@
 #include "document/modeles.h"
 #include "document/page.h"
 #include "computation/recalcul.h"
+#include "editing/lignes.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/fmath.h"
 #include "numeric/pics.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 
 namespace {
 
@@ -88,6 +90,12 @@ bool RazDocument() {
   if (DocumentOccupe()) return false;
   nomVarTri.clear();
   indexVarTri = 0;
+  // What a document file sets for itself goes with the document: a new one
+  // starts with one-to-one titration weights, linear simulation filling and
+  // the sort choice of the options.
+  StoechBecherGlb = StoechBuretteGlb = 1;
+  remplissageExponentiel = false;
+  DataTrieDoc = DataTrie;
   for (int p = NbrePages; p >= 1; --p) {
     delete pages[p];
     pages[p] = nullptr;

@@ -287,6 +287,42 @@ TEST_F(Kw3Test, DocumentsCorrompusLaissentLeDocumentOuvert) {
   EXPECT_EQ(image("apres.kw3"), avant);
 }
 
+// The titration weights belong to the document that holds them: a plain
+// document opened next starts from 1 and 1 and writes no DOSAGE block, and
+// weights out of bounds refuse the file, leaving the open one as it was.
+TEST_F(Kw3Test, PoidsDeDosageSuiventLeDocument) {
+  ASSERT_TRUE(OuvreDocumentKw3(donnees + "mesures.kw3")) << erreurLecture;
+  StoechBecherGlb = 2;
+  StoechBuretteGlb = 5;
+  const std::string dosage = image("dosage.kw3");
+  const std::string bloc = "\xA3" "2 DOSAGE\r\n2\r\n5\r\n";
+  ASSERT_NE(dosage.find(bloc), std::string::npos);
+  ASSERT_TRUE(OuvreDocumentKw3(donnees + "mesures.kw3")) << erreurLecture;
+  EXPECT_EQ(StoechBecherGlb, 1);
+  EXPECT_EQ(StoechBuretteGlb, 1);
+  EXPECT_EQ(image("simple.kw3").find("DOSAGE"), std::string::npos);
+  ASSERT_TRUE(OuvreDocumentKw3(chemin("dosage.kw3"))) << erreurLecture;
+  EXPECT_EQ(StoechBecherGlb, 2);
+  EXPECT_EQ(StoechBuretteGlb, 5);
+  EXPECT_EQ(image("relu.kw3"), dosage);
+  const std::string avant = image("avant.kw3");
+  for (const char* faux : {"0\r\n5", "2\r\n1001", "-3\r\n5", "2\r\nx"}) {
+    SCOPED_TRACE(faux);
+    std::string octets = dosage;
+    octets.replace(octets.find(bloc), bloc.size(), "\xA3" "2 DOSAGE\r\n" + std::string(faux) + "\r\n");
+    ecrit(chemin("faux.kw3"), octets);
+    EXPECT_FALSE(OuvreDocumentKw3(chemin("faux.kw3")));
+    EXPECT_EQ(StoechBecherGlb, 2);
+    EXPECT_EQ(StoechBuretteGlb, 5);
+    EXPECT_EQ(image("apres.kw3"), avant);
+  }
+  // A reset leaves no weight behind either.
+  RazCoeur();
+  DemarreCoeur();
+  EXPECT_EQ(StoechBecherGlb, 1);
+  EXPECT_EQ(StoechBuretteGlb, 1);
+}
+
 // Header accepted anywhere in the first line; older memo syntax rewritten.
 TEST_F(Kw3Test, EnTeteEtAncienneSyntaxe) {
   std::string bon = contenu(donnees + "mesures.kw3");
