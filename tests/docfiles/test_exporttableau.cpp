@@ -15,15 +15,8 @@ class ExportTest : public EchangeTest {
 protected:
   void SetUp() override {
     EchangeTest::SetUp();
-    RazExport();
-    RazEtatRTF();
     // t (s) and x (m): t = 0, x = 1.5 and t = 0.1, x = 2.
     ASSERT_TRUE(importe({"t|x", "s|m", "0|1,5", "0,1|2"}));
-  }
-  void TearDown() override {
-    RazExport();
-    RazEtatRTF();
-    EchangeTest::TearDown();
   }
   std::string exporte(const std::string& nom, bool csvVrai = false, bool valeursSeules = false) {
     dialogueSelectionColonnes = [=](const std::vector<std::string>& lignes, bool) {

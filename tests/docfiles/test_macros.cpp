@@ -20,17 +20,10 @@ class MacroTest : public EchangeTest {
 protected:
   void SetUp() override {
     EchangeTest::SetUp();
-    RazMacros();
-    RazClientAcquisition();
     servicesOuverture().premierPlan = [this](bool graphe) {
       premierPlans.push_back(graphe);
       FinPremierPlan();
     };
-  }
-  void TearDown() override {
-    RazMacros();
-    RazClientAcquisition();
-    EchangeTest::TearDown();
   }
   std::vector<bool> premierPlans;
 };

@@ -35,8 +35,7 @@ std::string contenu(const std::string& nom) {
 class TransfertTest : public GrapheTest {
 protected:
   void SetUp() override {
-    GrapheTest::SetUp();
-    DemarreMoteur();
+    DemarreCoeur();
     AjouteExperimentale("t", Variable);
     AjouteExperimentale("x", Variable);
     AjouteExperimentale("v", Variable);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "numeric/modules.h"
 #include "numeric/fmath.h"
 #include "numeric/fonctionsgamma.h"
 
@@ -14,8 +15,8 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 class Fmath : public ::testing::Test {
 protected:
-  void SetUp() override { RazFonctionsReelles(); }
-  void TearDown() override { RazFonctionsReelles(); }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 double f(TCodeFonction c, double x) { return fonctionsReelles[c](x); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/modules.h"
 #include "numeric/fonctionsgamma.h"
 
 namespace {
@@ -11,8 +12,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class FonctionsGamma : public ::testing::Test {
 protected:
-  void SetUp() override { RazFonctionsGamma(); }
-  void TearDown() override { RazFonctionsGamma(); }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 // Relative difference, exact zero handled.

@@ -1,14 +1,15 @@
 // Hooks between the core and the shell: headless defaults and replacement.
 #include <gtest/gtest.h>
 
+#include "numeric/modules.h"
 #include "numeric/hooks.h"
 
 using G = TJournalHooks::Genre;
 
 class Hooks : public ::testing::Test {
 protected:
-  void SetUp() override { RazHooks(); }
-  void TearDown() override { RazHooks(); }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 TEST_F(Hooks, DefautsSansFenetre) {

@@ -2,6 +2,7 @@
 // character 10 pixels wide, lines 20 pixels high.
 #include <gtest/gtest.h>
 
+#include "numeric/modules.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -53,15 +54,13 @@ private:
 class ImpressionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RazHooks();
-    RazOptions();
+    RazCoeur();
     GrilleImpression = false;
     NomUtilisateur = "moi";
   }
   void TearDown() override {
     ChoisitPeripheriqueImpression(nullptr);
-    RazOptions();
-    NomUtilisateur.clear();
+    RazCoeur();
   }
   static TgrilleTexte grille(int colonnes, int lignes) {
     TgrilleTexte g(colonnes, lignes);

@@ -19,7 +19,7 @@ protected:
     RazCoeur();
     separateurDecimal = GetParam();
   }
-  void TearDown() override { RazOptions(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, LitNombre, ::testing::Values(',', '.'),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/modules.h"
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
 #include "numeric/statcalc.h"
@@ -13,8 +14,8 @@ namespace {
 
 class Statistique : public ::testing::Test {
 protected:
-  void SetUp() override { RazHooks(); }
-  void TearDown() override { RazHooks(); }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
   std::size_t erreurs() const { return journalHooks().compte(TJournalHooks::Genre::erreur); }
   std::string derniereErreur() const { return journalHooks().dernier(TJournalHooks::Genre::erreur); }
 };

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "numeric/modules.h"
 #include "numeric/systeme.h"
 
 namespace {
 
 class Systeme : public ::testing::Test {
 protected:
-  void SetUp() override { RazDerivee(); }
-  void TearDown() override { RazDerivee(); }
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 TEST_F(Systeme, ResolutionAvecPivot) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "numeric/modules.h"
 #include "numeric/enumerations.h"
 #include "numeric/options.h"
 #include "numeric/uniteaffiche.h"
@@ -16,10 +17,10 @@ namespace {
 class ValeursExtremes : public ::testing::TestWithParam<char> {
 protected:
   void SetUp() override {
-    RazOptions();
+    RazCoeur();
     separateurDecimal = GetParam();
   }
-  void TearDown() override { RazOptions(); }
+  void TearDown() override { RazCoeur(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, ValeursExtremes, ::testing::Values(',', '.'),

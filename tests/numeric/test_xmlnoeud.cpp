@@ -23,7 +23,7 @@ protected:
     separateurDecimal = GetParam();
     racine = doc.append_child("Korvanel");
   }
-  void TearDown() override { RazOptions(); }
+  void TearDown() override { RazCoeur(); }
 
   // The document saved and parsed again (strictly), its root returned.
   pugi::xml_node relu() {

@@ -22,6 +22,7 @@
 #include "computation/recalcul.h"
 #include "computation/valeursglobales.h"
 #include "datawindow/tableauvaleurs.h"
+#include "numeric/modules.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
@@ -76,35 +77,12 @@ class TestEchangeQt : public QObject {
   Q_OBJECT
 private slots:
   void init() {
-    RazHooks();
-    RazOptions();
-    RazUnites();
-    RazFichierTexte();
-    RazConfigFenetres();
-    RazFenetresDocument();
-    RazEchange();
-    RazServicesOuverture();
-    RazMacros();
-    RazEtatRTF();
-    RazExport();
-    RazClientAcquisition();
-    DemarreMoteur();
-    RazCompilateur();
-    RazFeuille();
-    RazRecalcul();
-    InstalleValeursGlobales();
-    InstalleCalculsPage();
+    DemarreCoeur();
     InstalleFenetresSansFenetre();
     separateurDecimal = '.';
     QVERIFY(dossier.isValid());
   }
-  void cleanup() {
-    RazFenetresDocument();
-    RazMacros();
-    RazEtatRTF();
-    RazClientAcquisition();
-    ArreteMoteur();
-  }
+  void cleanup() { RazCoeur(); }
 
   void serveurMacros() {
     InstallePressePapierRiche();

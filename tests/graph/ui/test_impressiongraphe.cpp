@@ -12,6 +12,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/modules.h"
 #include "numeric/options.h"
 
 namespace {
@@ -33,12 +34,8 @@ class TestImpressionGraphe : public QObject {
   TVecteur x_{0, 1, 2, 3}, y_{1, 3, 2, 5};
 
 private slots:
-  void init() {
-    RazHooks();
-    RazOptions();
-    RazReglagesGraphe();
-    RazConfigFenetres();
-  }
+  void init() { RazCoeur(); }
+  void cleanup() { RazCoeur(); }
 
   void placementEtNouvellePage() {
     QTemporaryDir dossier;

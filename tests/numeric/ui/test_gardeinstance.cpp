@@ -11,12 +11,14 @@
 #include <thread>
 
 #include "numeric/instanceunique.h"
+#include "numeric/modules.h"
 #include "numeric/ui/gardeinstance.h"
 
 class TestGardeInstance : public QObject {
   Q_OBJECT
 private slots:
-  void init() { RazInstanceUnique(); }
+  void init() { RazCoeur(); }
+  void cleanup() { RazCoeur(); }
 
   void transmetLeFichier() {
     QTemporaryDir dossier;
