@@ -26,19 +26,10 @@ bool AjustageAutoGr = false;
 std::array<TmodeleGr, MaxModeles + 1> ModelesGr;
 std::array<TmodeleGr, MaxModeles + 1> ModelesGrParam;
 
-const std::array<int, NbreGenresModeleGr> NbreParamModeleGr = {
-    2, 3, 4, 5, 2, 2, 5, 2, 0, 5, 2, 2, 3, 3, 3, 2, 1, 4, 3, 3, 4, 3, 3};
-
 namespace {
 
 constexpr double pi = std::numbers::pi;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-const std::array<std::string, NbreGenresModeleGr> nomsGenres = {
-    "Affine", "Parabole", "Sinusoïde", "Amorties (période)", "Exponentielle", "Puissance",
-    "Oscillations divergentes", "Décroissance exp.", "", "Amorties (pulsation)", "Passe-bas",
-    "Passe-haut", "Passe-bande", "Passe-bas ordre 2", "Passe-haut ordre 2", "Michaelis",
-    "Linéaire", "Sigmoïde", "Gauss", "Lorentz", "", "Logistique", "Deux exp."};
 
 // A name is taken by a quantity of the document or a parameter (model
 // parameters left out when paramModeleLibres).
@@ -112,34 +103,627 @@ double correlation(const Tplage& P, int i1, int i2) {
   return s.Correlation();
 }
 
-// Minimum points an estimate of each kind reads.
-int pointsMinimum(TgenreModeleGr g) {
-  switch (g) {
-    case mgManuel: return 0;
-    case mgLineaire: return 1;
-    case mgAffine: case mgPuissance: case mgHyperbolique: case mgRadio: case mgEchelon:
-    case mgPasseBas1: case mgPasseHaut1: return 2;
-    case mgParabolique: case mgGauss: case mgLorentz: case mgLogistique: return 3;
-    case mgSigmoide: return 4;
-    case mgSinus: case mgDoubleExponentielle: case mgPasseBas2: case mgPasseHaut2: return 5;
-    case mgSinusAmorti: case mgQualite: return 7;
-    case mgPasseBande: return 8;
-    case mgSinusDiverge: return 8;
-    case mgAffineDouble: return 12;
+// ---- Texts ------------------------------------------------------------------------------
+
+// What the text of a kind is written from: the names of the axes, the
+// parameter names (common choices made, each kind changes its own), and
+// the pieces several kinds share.
+struct TtexteGr {
+  TgenreModeleGr genre;
+  std::array<std::string, 6>& p;
+  std::string X, Y;
+  int n;
+  bool remplace;
+  std::string S, K, P, D1, R, D2;
+  std::vector<std::string> modele, aux;
+
+  std::string libre(const std::string& nom, int numero) const { return nomLibre(nom, numero, remplace); }
+  std::string sinus() const {
+    return Y + "=" + p[1] + "+" + p[2] + "*" + S + "(" + K + "*" + X + "/" + p[3] + "+" + p[4] + ")";
   }
-  return 2;
+  // a ± b·exp(signe X/τ): the envelopes of the sinusoids.
+  void enveloppes(const std::string& signe) {
+    aux.push_back(P + p[1] + "+" + p[2] + "*exp(" + signe + X + "/" + p[5] + ")");
+    aux.push_back(P + p[1] + "-" + p[2] + "*exp(" + signe + X + "/" + p[5] + ")");
+  }
+};
+
+void texteAffine(TtexteGr& t) {
+  t.modele.push_back(t.Y + "=" + t.p[1] + "*" + t.X + "+" + t.p[2]);
+  if (t.genre == mgAffineDouble) {
+    const int suivant = t.n + 1 <= MaxModeles ? t.n + 1 : t.n;
+    t.p[3] = t.libre("a", suivant);
+    t.p[4] = t.libre("b", suivant);
+  }
+}
+
+void texteParabole(TtexteGr& t) {
+  const auto& p = t.p;
+  t.modele.push_back(t.Y + "=" + p[1] + "+" + p[2] + "*" + t.X + "+" + p[3] + "*" + t.X + "^2");
+}
+
+void texteSinus(TtexteGr& t) {
+  t.p[3] = "T";
+  t.modele.push_back(t.sinus());
+}
+
+void texteSinusAmorti(TtexteGr& t) {
+  t.p[3] = "T";
+  t.modele.push_back(t.sinus() + "*exp(-" + t.X + "/" + t.p[5] + ")");
+  t.enveloppes("-");
+}
+
+void texteSinusDiverge(TtexteGr& t) {
+  t.p[3] = "T";
+  t.modele.push_back(t.sinus() + "*exp(" + t.X + "/" + t.p[5] + ")");
+  t.enveloppes("");
+}
+
+void texteEchelon(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  t.modele.push_back(Y + "=" + p[1] + "*(1-exp(-" + X + "/" + p[5] + "))");
+  t.modele.push_back(Y + "=" + p[1] + "+" + p[2] + "*exp(-" + X + "/" + p[5] + ")");
+  t.aux.push_back(P + p[1]);
+  t.aux.push_back(P + p[1] + "*" + X + "/" + p[5]);
+  t.aux.push_back(P + p[1] + "+" + p[2] + "*(1-" + X + "/" + p[5] + ")");
+}
+
+void textePuissance(TtexteGr& t) { t.modele.push_back(t.Y + "=" + t.p[1] + "*" + t.X + "^" + t.p[2]); }
+
+void texteRadio(TtexteGr& t) {
+  auto& p = t.p;
+  p[2] = p[5];
+  t.modele.push_back(t.Y + "=" + p[1] + "*exp(-" + t.X + "/" + p[2] + ")");
+  t.aux.push_back(t.P + p[1] + "*(1-" + t.X + "/" + p[2] + ")");
+}
+
+void texteManuel(TtexteGr& t) { t.modele.push_back(""); }
+
+void texteQualite(TtexteGr& t) {
+  auto& p = t.p;
+  const std::string &X = t.X, &P = t.P;
+  PassageEnRadian(true);
+  p[5] = p[4];
+  p[4] = "λ";
+  t.modele.push_back(t.Y + "=" + p[1] + "+" + p[2] + "*" + t.S + "(" + p[3] + "*" + X + "*sqrt(1-" +
+                     p[4] + "^2)+" + p[5] + ")" + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
+  t.aux.push_back(P + p[1] + "+" + p[2] + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
+  t.aux.push_back(P + p[1] + "-" + p[2] + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
+}
+
+void textePasseBas1(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  t.modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(" + t.D1 + ")" : Y + "=" + p[1] + "/" + t.D1);
+  t.aux.push_back(P + p[1]);
+  t.aux.push_back(Decibel ? P + p[1] + "-20*log(" + X + "/" + p[2] + ")" : P + p[1] + "*" + p[2] + "/" + X);
+}
+
+void textePasseHaut1(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  t.modele.push_back(Decibel ? Y + "=" + p[1] + "+20*log(" + X + "/" + p[2] + ")-20*log(" + t.D1 + ")"
+                             : Y + "=" + p[1] + "*" + X + "/" + p[2] + "/" + t.D1);
+  t.aux.push_back(P + p[1]);
+  t.aux.push_back(Decibel ? P + p[1] + "+20*log(" + X + "/" + p[2] + ")" : P + p[1] + "*" + X + "/" + p[2]);
+}
+
+void textePasseBande(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  const std::string f = "(" + X + "/" + p[2] + "-" + p[2] + "/" + X + ")";
+  const std::string facteur = Qualite ? f + "*Q" : f + "/2/m";
+  t.modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(abs(1+j*" + facteur + "))"
+                             : Y + "=" + p[1] + "/abs(1+j*" + facteur + ")");
+  if (Decibel) {
+    t.aux.push_back("'" + P + p[1] + "-20*log(" + X + "/" + p[2] + "*" + p[3] + ")");
+    t.aux.push_back("'" + P + p[1] + "+20*log(" + X + "/" + p[2] + "/" + p[3] + ")");
+  } else {
+    t.aux.push_back("'" + P + p[1] + "*" + p[2] + "/" + X + "/" + p[3]);
+    t.aux.push_back("'" + P + p[1] + "*" + X + "/" + p[2] + "/" + p[3]);
+  }
+}
+
+void textePasseBas2(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  t.modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(" + t.D2 + ")" : Y + "=" + p[1] + "/" + t.D2);
+  t.aux.push_back(P + p[1]);
+  t.aux.push_back(Decibel ? P + p[1] + "-40*log(" + X + "/" + p[2] + ")" : P + p[1] + "*(" + p[2] + "/" + X + ")^2");
+}
+
+void textePasseHaut2(TtexteGr& t) {
+  const auto& p = t.p;
+  const std::string &X = t.X, &Y = t.Y, &P = t.P;
+  t.modele.push_back(Decibel ? Y + "=" + p[1] + "+40*log(" + X + "/" + p[2] + ")-20*log(" + t.D2 + ")"
+                             : Y + "=" + p[1] + "*" + t.R + "/" + t.D2);
+  t.aux.push_back(P + p[1]);
+  t.aux.push_back(Decibel ? P + p[1] + "+40*log(" + X + "/" + p[2] + ")" : P + p[1] + "*(" + X + "/" + p[2] + ")^2");
+}
+
+void texteHyperbolique(TtexteGr& t) {
+  t.p[2] = "KM";
+  t.p[1] = "Vm";
+  t.modele.push_back(t.Y + "=" + "Vm*" + t.X + "/(KM+" + t.X + ")");
+}
+
+void texteLineaire(TtexteGr& t) { t.modele.push_back(t.Y + "=" + t.p[1] + "*" + t.X); }
+
+void texteSigmoide(TtexteGr& t) {
+  auto& p = t.p;
+  p[1] = t.Y + "min";
+  p[2] = t.Y + "max";
+  p[3] = t.X + "0";
+  p[4] = t.libre("b", t.n);
+  t.modele.push_back(t.Y + "=" + p[1] + "+(" + p[2] + "-" + p[1] + ")/(1+(" + t.X + "/" + p[3] + ")^" + p[4] + ")");
+}
+
+void texteGauss(TtexteGr& t) {
+  auto& p = t.p;
+  p[3] = t.libre("σ", t.n);
+  p[2] = t.X + "0";
+  p[1] = t.libre("A", t.n);
+  t.modele.push_back(t.Y + "=" + p[1] + "*exp(-((" + t.X + "-" + p[2] + ")/" + p[3] + ")^2/2)");
+}
+
+void texteLorentz(TtexteGr& t) {
+  auto& p = t.p;
+  p[3] = t.libre("Γ", t.n);
+  p[2] = t.X + "0";
+  p[1] = t.libre("A", t.n);
+  t.modele.push_back(t.Y + "=" + p[1] + "/((" + t.X + "-" + p[2] + ")^2+(" + p[3] + "/2)^2)");
+}
+
+void texteLogistique(TtexteGr& t) {
+  auto& p = t.p;
+  p[1] = t.Y + "0";
+  p[2] = t.X + "m";
+  p[3] = "δ" + t.X;
+  t.modele.push_back(t.Y + "=" + p[1] + "/(1+exp((" + p[2] + "-" + t.X + ")/" + p[3] + "))");
+}
+
+void texteDoubleExponentielle(TtexteGr& t) {
+  auto& p = t.p;
+  const std::string& X = t.X;
+  p[1] = t.Y + "0";
+  p[2] = "τ1";
+  p[3] = "τ2";
+  t.modele.push_back(t.Y + "=" + p[1] + "*(1+" + "exp(-" + X + "/" + p[2] + ")*" + p[2] + "/(" + p[3] +
+                     "-" + p[2] + ")+" + "exp(-" + X + "/" + p[3] + ")*" + p[3] + "/(" + p[2] + "-" +
+                     p[3] + "))");
+}
+
+// ---- Estimates --------------------------------------------------------------------------
+
+// What an estimate reads (the points debut..fin, their extremes) and writes
+// (parametreGr, and for some kinds the text, the names and modeleOK).
+struct TestimeGr {
+  const Tplage& P;
+  TmodeleGr& modele;
+  bool& deuxiemeFormeEchelon;
+  int debut, fin, n, m;
+  double xmin, xmax, ymin, ymax;
+  int imin, imax;
+
+  double X(int i) const { return P.x(i); }
+  double Y(int i) const { return P.y(i); }
+  double& pg(int k) { return modele.parametreGr[static_cast<std::size_t>(k)]; }
+  double moyenneY() const {
+    double s = 0;
+    for (int i = debut; i <= fin; ++i) s += Y(i);
+    return s / n;
+  }
+  // The estimate gives up: no start values for this range.
+  void echec() { modele.modeleOK = false; }
+};
+
+const auto identite = [](double v) { return v; };
+const auto lnf = [](double v) { return std::log(v); };
+const auto inv = [](double v) { return 1 / v; };
+constexpr double e = std::numbers::e;
+
+void estimeManuel(TestimeGr&) {}
+
+void estimeAffine(TestimeGr& E) {
+  double c0, c1;
+  droitePlage(E.P, E.debut, E.fin, identite, identite, c0, c1);
+  E.pg(1) = c1;
+  E.pg(2) = c0;
+}
+
+void estimeLineaire(TestimeGr& E) {
+  double s = 0;
+  int k = 0;
+  for (int i = E.debut; i <= E.fin; ++i)
+    if (E.X(i) != 0) { s += E.Y(i) / E.X(i); ++k; }
+  E.pg(1) = k > 0 ? s / k : NaN;
+}
+
+void estimeParabole(TestimeGr& E) {
+  std::array<double, 5> sx{};
+  std::array<double, 3> sy{};
+  for (int i = E.debut; i <= E.fin; ++i) {
+    double pw = 1;
+    for (int k = 0; k <= 4; ++k) {
+      sx[static_cast<std::size_t>(k)] += pw;
+      if (k <= 2) sy[static_cast<std::size_t>(k)] += E.Y(i) * pw;
+      pw *= E.X(i);
+    }
+  }
+  TmatriceSysteme mat{};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) mat[r][c] = sx[static_cast<std::size_t>(r + c)];
+    mat[r][3] = sy[static_cast<std::size_t>(r)];
+  }
+  double sol[3];
+  ResoutSystemeLineaire(mat, 3, sol);
+  E.pg(1) = sol[0]; E.pg(2) = sol[1]; E.pg(3) = sol[2];
+}
+
+void estimePuissance(TestimeGr& E) {
+  double c0, c1;
+  droitePlage(E.P, E.debut, E.fin, lnf, lnf, c0, c1);
+  E.pg(1) = std::exp(c0);
+  E.pg(2) = c1;
+}
+
+void estimeHyperbolique(TestimeGr& E) {
+  double c0, c1;
+  droitePlage(E.P, E.debut, E.fin, inv, inv, c0, c1);
+  E.pg(1) = 1 / c0;
+  E.pg(2) = c1 / c0;
+}
+
+// Sinusoid, period-damped and pulsation-damped sinusoids: level, amplitude,
+// period and phase from two crossings of the mean; the damping from two
+// successive extremes.
+void estimeSinus(TestimeGr& E) {
+  const TgenreModeleGr genre = E.modele.Genre;
+  const int debut = E.debut, fin = E.fin, m = E.m;
+  auto X = [&E](int i) { return E.X(i); };
+  auto Y = [&E](int i) { return E.Y(i); };
+  const double a = genre == mgSinus ? (E.ymin + E.ymax) / 2 : E.moyenneY();
+  const double b = (E.ymax - E.ymin) / 2;
+  int i = debut + 1;
+  while (i < fin && i <= m && (Y(i - 1) - a) * (Y(i + 1) - a) > 0) ++i;
+  if (i >= fin || i > m) return E.echec();
+  const bool montant = Y(i + 1) - Y(i - 1) >= 0;
+  int j = i + 1;
+  while (!(std::abs(Y(j) - a) > b / 3 || j > fin - 4)) ++j;
+  while (!((Y(j - 1) - a) * (Y(j + 1) - a) <= 0 || j >= fin - 1)) ++j;
+  E.modele.modeleOK = (Y(j - 1) - a) * (Y(j + 1) - a) < 0;
+  if (!E.modele.modeleOK) return;
+  const double T = 2 * (X(j) - X(i));
+  double h = fraction(X(i) / T);
+  if (!montant) h += 0.5;
+  if (Cosinus) h += 0.25;
+  const double phi = RadianVersAngle(h < 0.5 ? -2 * pi * h : 2 * pi * (1 - h));
+  E.pg(1) = a; E.pg(2) = b; E.pg(3) = T; E.pg(4) = phi;
+  if (genre == mgSinus) return;
+  int k = debut + 1;
+  while (!((Y(k) - Y(k - 1)) * (Y(k + 1) - Y(k)) <= 0 || k >= fin - 3)) ++k;
+  int l = k + 1;
+  while (!(X(l) > X(k) + T / 2 || l >= fin - 2)) ++l;
+  while (!((Y(l) - Y(l - 1)) * (Y(l + 1) - Y(l)) <= 0 || l >= fin - 1)) ++l;
+  const double tau = (X(l) - X(k)) / std::log(std::abs((Y(k) - a) / (Y(l) - a)));
+  const double cAngle = AngleEnDegre ? 180.0 : pi;
+  E.pg(5) = tau;
+  E.pg(2) = E.pg(2) * std::exp(T * (0.25 - phi / (2 * cAngle)) / tau);
+  if (genre == mgQualite) {
+    E.pg(3) = RadianVersAngle(2 * pi / T);
+    E.pg(4) = 1 / (E.pg(3) * tau);
+    E.pg(5) = phi;
+  }
+}
+
+void estimeSinusDiverge(TestimeGr& E) {
+  const int debut = E.debut, fin = E.fin, m = E.m, n = E.n;
+  auto X = [&E](int i) { return E.X(i); };
+  auto Y = [&E](int i) { return E.Y(i); };
+  const double a = E.moyenneY();
+  const double b = (E.ymax - E.ymin) / 2;
+  auto croise = [&](int k) { return (Y(k - 1) - a) * (Y(k + 1) - a) <= 0; };
+  int i = fin - 1;
+  while (i > debut + 1 && !croise(i)) --i;
+  if (!croise(i) || i <= m) return E.echec();
+  int j = i;
+  while (j > debut && std::abs(Y(j) - a) < b / 2) --j;
+  if (j <= debut + 3) return E.echec();
+  while (!(j <= debut + 1 || croise(j))) --j;
+  if (j <= debut + 1 && !croise(j)) return E.echec();
+  double T = 2 * std::abs(X(j) - X(i));
+  int k = fin - 1;
+  auto montante = [&](int q) { return (a - Y(q - 1)) * (a - Y(q + 1)) < 0 && Y(q + 1) > Y(q - 1); };
+  while (!(montante(k) || k <= debut + 2)) --k;
+  if (k <= debut + 2) return E.echec();
+  double phi = RadianVersAngle(-2 * pi * fraction(X(k) / T));
+  const long Pn = std::lround((X(fin) - X(debut)) / T);
+  if (Pn <= 0) return E.echec();
+  const int q = static_cast<int>(n / Pn);
+  if (q < 16) {
+    TVecteur freq, tA, yF, re, im, ampl, phase;
+    int nbreFFT = 0;
+    double periode = 0;
+    SpectreFourier(debut, fin, Puissance2Sup(fin), nbreFFT, periode, E.P.X, E.P.Y, freq, tA, yF, re, im,
+                   ampl, c_spectre);
+    if (nbreFFT <= 0) return E.echec();
+    PhaseFourier(phase, re, im, nbreFFT);
+    const int f = IndiceFondamental(nbreFFT, ampl);
+    if (f <= 0 || f >= static_cast<int>(freq.size())) return E.echec();
+    T = 1 / freq[static_cast<std::size_t>(f)];
+    phi = RadianVersAngle(phase[static_cast<std::size_t>(f)]);
+  }
+  E.pg(1) = a; E.pg(2) = b; E.pg(3) = T; E.pg(4) = phi;
+  auto pic = [&](int i1, int i2, double& x, double& A) {
+    if (i1 > i2) throw std::out_of_range("fenêtre vide");
+    A = -1;
+    for (int r = i1; r <= i2; ++r)
+      if (std::abs(Y(r) - a) > A) { A = std::abs(Y(r) - a); x = X(r); }
+  };
+  double x1 = 0, A1 = 0, x2 = 0, A2 = 0;
+  if (Pn > 12) {
+    const int s = n / 6;
+    pic(debut + s, debut + 2 * s, x1, A1);
+    pic(debut + 4 * s, debut + 5 * s, x2, A2);
+  } else {
+    const int h = q / 2;
+    pic(debut + h, m - h, x1, A1);
+    pic(m + h, fin - h, x2, A2);
+  }
+  const double tau = (x1 - x2) / std::log(A1 / A2);
+  E.pg(5) = tau;
+  E.pg(2) = A2 * std::exp(-x2 / tau);
+}
+
+// The rise or fall to a level: the first form when it starts from zero,
+// else the second; the text keeps the form's line and its asymptotes.
+void estimeEchelon(TestimeGr& E) {
+  auto& Expression = E.modele.Expression;
+  auto& nomParam = E.modele.nomParam;
+  double a, b;
+  if (E.imin < E.imax) { a = E.ymax; b = E.ymin - E.ymax; } else { a = E.ymin; b = E.ymax - E.ymin; }
+  E.pg(1) = a;
+  E.pg(2) = b;
+  const double L = a + b / e;
+  int i = E.debut + 1;
+  while (!((E.Y(i) - L) * (E.Y(E.debut) - L) < 0 || i >= E.fin)) ++i;
+  const double tau = E.X(i) - E.X(E.debut);
+  // Lines: 0 first form, 1 second form, then P a, P a*X/τ, P a+b*(1-X/τ).
+  if (std::abs(a + b) < (std::abs(a) + std::abs(b)) / 64) {
+    E.deuxiemeFormeEchelon = false;
+    nomParam[2] = nomParam[5];
+    E.pg(2) = tau;
+    if (Expression.size() >= 5) {
+      Expression.erase(Expression.begin() + 4);
+      Expression.erase(Expression.begin() + 1);
+    }
+  } else {
+    E.deuxiemeFormeEchelon = true;
+    nomParam[3] = nomParam[5];
+    E.pg(3) = tau;
+    if (Expression.size() >= 5) {
+      Expression.erase(Expression.begin() + 3);
+      Expression.erase(Expression.begin());
+    }
+  }
+}
+
+void estimeRadio(TestimeGr& E) {
+  const double a = std::abs(E.ymin) > std::abs(E.ymax) ? E.ymin : E.ymax;
+  E.pg(1) = a;
+  int i = E.debut + 1;
+  while (!(i >= E.fin || std::abs(E.Y(i)) < std::abs(a) / e)) ++i;
+  E.pg(2) = E.X(i) - E.X(E.debut);
+  if (std::abs(E.Y(E.fin)) > std::abs(E.Y(E.debut))) E.echec();
+}
+
+void estimeSigmoide(TestimeGr& E) {
+  const double yd = E.Y(E.debut), yf = E.Y(E.fin);
+  int i = E.debut;
+  while (i < E.fin && (E.Y(i) - (yd + yf) / 2) * (yf - yd) < 0) ++i;
+  E.pg(1) = yd; E.pg(2) = yf; E.pg(3) = E.X(i);
+  double c0, s;
+  droitePlage(E.P, E.debut + E.n / 3, E.fin - E.n / 3, identite, identite, c0, s);
+  E.pg(4) = 4 * s * E.pg(3) / (E.pg(1) - E.pg(2));
+}
+
+void estimeGauss(TestimeGr& E) {
+  E.pg(1) = E.ymax;
+  E.pg(2) = E.X(E.imax);
+  int i = E.imax + 1;
+  while (!(i >= E.fin || E.Y(i) < E.ymax * std::exp(-0.5))) ++i;
+  E.pg(3) = E.X(i) - E.pg(2);
+}
+
+void estimeLorentz(TestimeGr& E) {
+  E.pg(2) = E.X(E.imax);
+  int i = E.imax + 1;
+  while (!(i >= E.fin || E.Y(i) < E.ymax / 2)) ++i;
+  E.pg(3) = 2 * (E.X(i) - E.pg(2));
+  E.pg(1) = E.ymax * E.pg(3) * E.pg(3) / 4;
+}
+
+void estimeLogistique(TestimeGr& E) {
+  const double yd = E.Y(E.debut), yf = E.Y(E.fin), D = yf - yd;
+  int i = E.debut;
+  while (i < E.fin && (E.Y(i) - (yd + yf) / 2) * D < 0) ++i;
+  E.pg(1) = D > 0 ? yf : yd;
+  E.pg(2) = E.X(i);
+  const double r = D > 0 ? 0.731 : 0.269, r2 = D > 0 ? 0.269 : 0.731;
+  while (i < E.fin && (E.Y(i) - E.pg(1) * r) * D < 0) ++i;
+  int j = i;
+  while (j > E.debut && (E.Y(j) - E.pg(1) * r2) * D > 0) --j;
+  E.pg(3) = (E.X(i) - E.X(j)) / 2;
+}
+
+void estimeDoubleExponentielle(TestimeGr& E) {
+  const int n = E.n;
+  TVecteur x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n)), d2;
+  for (int k = 0; k < n; ++k) {
+    x[static_cast<std::size_t>(k)] = E.X(E.debut + k);
+    y[static_cast<std::size_t>(k)] = E.Y(E.debut + k);
+  }
+  DeriveeSecondeSerie(x, y, n, d2, 2, 5);
+  const double D = y[static_cast<std::size_t>(n - 1)] - y[0];
+  E.pg(1) = D > 0 ? y[static_cast<std::size_t>(n - 1)] : y[0];
+  int j = 0;
+  while (j < n && !(d2[static_cast<std::size_t>(j)] * D <= 0)) ++j;
+  if (j >= n) j = n - 1;  // no inflection: the last point
+  const double pente = DeriveeIndice(x, y, j, n, 2, 5);
+  E.pg(2) = y[static_cast<std::size_t>(j)] / pente;
+  E.pg(3) = (E.pg(1) - y[static_cast<std::size_t>(j)]) / pente;
+}
+
+// First-order filters: the gain plateau and the -3 dB frequency, searched
+// from the low end (low-pass) or the high end (high-pass).
+void estimeFiltre1(TestimeGr& E) {
+  E.pg(1) = E.ymax;
+  const double L = Decibel ? E.ymax - 3 : E.ymax / std::sqrt(2.0);
+  int b;
+  if (E.modele.Genre == mgPasseBas1) {
+    b = E.debut + 1;
+    while (!(b >= E.fin || E.Y(b) < L)) ++b;
+  } else {
+    b = E.fin - 1;
+    while (!(b <= E.debut || E.Y(b) < L)) --b;
+  }
+  E.pg(2) = E.X(b);
+}
+
+// Second-order filters: the plateau, the resonance or -3 dB frequency and
+// the quality factor (or damping).
+void estimeFiltre2(TestimeGr& E) {
+  const bool bas = E.modele.Genre == mgPasseBas2;
+  const int w = (E.fin - E.debut) / 20;
+  double s = 0;
+  const int i1 = bas ? E.debut : E.fin - w;
+  for (int i = i1; i <= i1 + w; ++i) s += E.Y(i);
+  E.pg(1) = s / (w + 1);
+  int index;
+  double Q;
+  // Q as a ratio of gains; in decibels the ratio is a difference.
+  auto rapport = [](double num, double den) { return Decibel ? num - den : num / den; };
+  if (E.ymax > E.pg(1)) {
+    index = E.imax;
+    Q = rapport(E.ymax, E.pg(1));
+  } else {
+    const double L = Decibel ? E.pg(1) - 3 : E.pg(1) / std::sqrt(2.0);
+    if (bas) {
+      index = E.debut + 1;
+      while (!(index >= E.fin || E.Y(index) < L)) ++index;
+    } else {
+      index = E.fin - 1;
+      while (!(index <= E.debut || E.Y(index) < L)) --index;
+    }
+    Q = rapport(E.ymax, L);
+  }
+  E.pg(2) = E.X(index);
+  if (Decibel) Q = std::pow(10.0, Q / 20);
+  E.pg(3) = Qualite ? Q : 0.5 / Q;
+}
+
+void estimePasseBande(TestimeGr& E) {
+  E.pg(1) = E.ymax;
+  int i = E.debut + 1;
+  while (i < E.fin && E.Y(i) != E.ymax) ++i;
+  E.pg(2) = E.X(i);
+  const int d = std::max((E.fin - E.debut) / 10, 3);
+  // Gains in decibels are brought back to ratios for the asymptotes.
+  auto gain = [](double v) { return Decibel ? std::pow(10.0, v / 20) : v; };
+  auto lnGain = [&](double v) { return std::log(gain(v)); };
+  double g1, s1, g2, s2;
+  droitePlage(E.P, E.debut, E.debut + d, lnf, lnGain, g1, s1);
+  droitePlage(E.P, E.fin - d, E.fin, lnf, lnGain, g2, s2);
+  const double Ystar = std::exp((g1 * s2 - g2 * s1) / (s2 - s1));
+  const double Q = gain(E.pg(1)) / Ystar;
+  E.pg(3) = Qualite ? Q : 0.5 / Q;
+}
+
+// Two straight lines grown two points at a time from each end until their
+// correlation falls below 0.95.
+void estimeAffineDouble(TestimeGr& E) {
+  int f1 = E.debut + 5;
+  while (f1 + 2 <= E.m && std::abs(correlation(E.P, E.debut, f1 + 2)) >= 0.95) f1 += 2;
+  int d2 = E.fin - 5;
+  while (d2 - 2 >= E.m && std::abs(correlation(E.P, d2 - 2, E.fin)) >= 0.95) d2 -= 2;
+  double c0, c1;
+  droitePlage(E.P, E.debut, f1, identite, identite, c0, c1);
+  E.pg(1) = c1; E.pg(2) = c0;
+  droitePlage(E.P, d2, E.fin, identite, identite, c0, c1);
+  E.pg(3) = c1; E.pg(4) = c0;
+}
+
+// ---- One entry per kind ------------------------------------------------------------------
+
+struct TdescriptionGr {
+  TgenreModeleGr genre;
+  const char* nom;        // caption of the command that offers it ("" for none)
+  int nbreParam;          // parameters transferred (mgEchelon: 3 in its second form)
+  int pointsMinimum;      // points its estimate reads
+  void (*texte)(TtexteGr&);
+  void (*estime)(TestimeGr&);
+};
+
+constexpr std::array<TdescriptionGr, NbreGenresModeleGr> descriptions{{
+    {mgAffine, "Affine", 2, 2, texteAffine, estimeAffine},
+    {mgParabolique, "Parabole", 3, 3, texteParabole, estimeParabole},
+    {mgSinus, "Sinusoïde", 4, 5, texteSinus, estimeSinus},
+    {mgSinusAmorti, "Amorties (période)", 5, 7, texteSinusAmorti, estimeSinus},
+    {mgEchelon, "Exponentielle", 2, 2, texteEchelon, estimeEchelon},
+    {mgPuissance, "Puissance", 2, 2, textePuissance, estimePuissance},
+    {mgSinusDiverge, "Oscillations divergentes", 5, 8, texteSinusDiverge, estimeSinusDiverge},
+    {mgRadio, "Décroissance exp.", 2, 2, texteRadio, estimeRadio},
+    {mgManuel, "", 0, 0, texteManuel, estimeManuel},
+    {mgQualite, "Amorties (pulsation)", 5, 7, texteQualite, estimeSinus},
+    {mgPasseBas1, "Passe-bas", 2, 2, textePasseBas1, estimeFiltre1},
+    {mgPasseHaut1, "Passe-haut", 2, 2, textePasseHaut1, estimeFiltre1},
+    {mgPasseBande, "Passe-bande", 3, 8, textePasseBande, estimePasseBande},
+    {mgPasseBas2, "Passe-bas ordre 2", 3, 5, textePasseBas2, estimeFiltre2},
+    {mgPasseHaut2, "Passe-haut ordre 2", 3, 5, textePasseHaut2, estimeFiltre2},
+    {mgHyperbolique, "Michaelis", 2, 2, texteHyperbolique, estimeHyperbolique},
+    {mgLineaire, "Linéaire", 1, 1, texteLineaire, estimeLineaire},
+    {mgSigmoide, "Sigmoïde", 4, 4, texteSigmoide, estimeSigmoide},
+    {mgGauss, "Gauss", 3, 3, texteGauss, estimeGauss},
+    {mgLorentz, "Lorentz", 3, 3, texteLorentz, estimeLorentz},
+    {mgAffineDouble, "", 4, 12, texteAffine, estimeAffineDouble},
+    {mgLogistique, "Logistique", 3, 3, texteLogistique, estimeLogistique},
+    {mgDoubleExponentielle, "Deux exp.", 3, 5, texteDoubleExponentielle, estimeDoubleExponentielle},
+}};
+
+// The table is in the order of the kinds.
+constexpr bool tableDansLOrdre() {
+  for (int g = 0; g < NbreGenresModeleGr; ++g)
+    if (descriptions[static_cast<std::size_t>(g)].genre != g) return false;
+  return true;
+}
+static_assert(tableDansLOrdre());
+
+const TdescriptionGr& description(TgenreModeleGr g) { return descriptions[static_cast<std::size_t>(g)]; }
+
+constexpr std::array<int, NbreGenresModeleGr> nombresParametres() {
+  std::array<int, NbreGenresModeleGr> r{};
+  for (std::size_t g = 0; g < r.size(); ++g) r[g] = descriptions[g].nbreParam;
+  return r;
 }
 
 }  // namespace
 
+const std::array<int, NbreGenresModeleGr> NbreParamModeleGr = nombresParametres();
+
 const std::string& NomGenreModeleGr(TgenreModeleGr g) {
+  static const auto noms = [] {
+    std::array<std::string, NbreGenresModeleGr> r;
+    for (std::size_t k = 0; k < r.size(); ++k) r[k] = descriptions[k].nom;
+    return r;
+  }();
   static const std::string vide;
-  return GenreModeleGrValide(g) ? nomsGenres[static_cast<std::size_t>(g)] : vide;
+  return GenreModeleGrValide(g) ? noms[static_cast<std::size_t>(g)] : vide;
 }
 
 bool GenreModeleGrValide(int g) { return g >= 0 && g < NbreGenresModeleGr; }
 
-// ---- Text ---------------------------------------------------------------------------
+// ---- The template ------------------------------------------------------------------------
 
 void TmodeleGr::Init(TgenreModeleGr genre, const TListeY& coordonnee, int NbreOrdonnee,
                      int numero, int indiceCoord, bool remplace) {
@@ -158,185 +742,42 @@ void TmodeleGr::InitNoms(TgenreModeleGr genre, const std::string& nomX, const st
   nY = nomY;
   mondeGr = monde;
   deuxiemeFormeEchelon_ = false;
-  const int n = numeroModele;
-  auto nomLibre = [remplace](const std::string& nom, int num) { return ::nomLibre(nom, num, remplace); };
-  const std::string& X = nX;
-  const std::string& Y = nY;
+  TtexteGr t{genre, nomParam, nX, nY, numeroModele, remplace, {}, {}, {}, {}, {}, {}, {}, {}};
   auto& p = nomParam;
+  const int n = numeroModele;
   p = {};
-  p[5] = nomLibre("τ", n);
-  p[4] = nomLibre("φ", n);
+  p[5] = t.libre("τ", n);
+  p[4] = t.libre("φ", n);
   const bool filtre = genre >= mgPasseBas1 && genre <= mgPasseHaut2;
   if (filtre) {
-    p[2] = nomLibre(X + "0", n);
-    p[1] = nomLibre("G0", n);
+    p[2] = t.libre(nX + "0", n);
+    p[1] = t.libre("G0", n);
   } else {
-    p[1] = nomLibre("a", n);
-    p[2] = nomLibre("b", n);
+    p[1] = t.libre("a", n);
+    p[2] = t.libre("b", n);
   }
   if (genre == mgPasseBande || genre == mgPasseBas2 || genre == mgPasseHaut2)
     p[3] = Qualite ? "Q" : "m";
   else if (genre == mgQualite)
-    p[3] = nomLibre("ω0", n);
+    p[3] = t.libre("ω0", n);
   else
-    p[3] = nomLibre("c", n);
-
-  const std::string S = Cosinus ? "cos" : "sin";
-  const std::string K = AngleEnDegre ? "360" : "2*π";
-  const std::string P = Y + "(" + X + "):=";
-  std::vector<std::string> modele, aux;
-  auto sinus = [&] { return Y + "=" + p[1] + "+" + p[2] + "*" + S + "(" + K + "*" + X + "/" + p[3] + "+" + p[4] + ")"; };
-  const std::string D1 = "abs(1+j*" + X + "/" + p[2] + ")";
-  const std::string R = "(" + X + "/" + p[2] + ")^2";
-  const std::string D2 = Qualite ? "abs(1+j*" + X + "/" + p[2] + "/" + p[3] + "-" + R + ")"
-                                 : "abs(1+2*j*m*" + X + "/" + p[2] + "-" + R + ")";
-  switch (genre) {
-    case mgAffine:
-    case mgAffineDouble:
-      modele.push_back(Y + "=" + p[1] + "*" + X + "+" + p[2]);
-      if (genre == mgAffineDouble) {
-        p[3] = nomLibre("a", n + 1 <= MaxModeles ? n + 1 : n);
-        p[4] = nomLibre("b", n + 1 <= MaxModeles ? n + 1 : n);
-      }
-      break;
-    case mgParabolique:
-      modele.push_back(Y + "=" + p[1] + "+" + p[2] + "*" + X + "+" + p[3] + "*" + X + "^2");
-      break;
-    case mgSinus:
-      p[3] = "T";
-      modele.push_back(sinus());
-      break;
-    case mgSinusAmorti:
-      p[3] = "T";
-      modele.push_back(sinus() + "*exp(-" + X + "/" + p[5] + ")");
-      aux.push_back(P + p[1] + "+" + p[2] + "*exp(-" + X + "/" + p[5] + ")");
-      aux.push_back(P + p[1] + "-" + p[2] + "*exp(-" + X + "/" + p[5] + ")");
-      break;
-    case mgSinusDiverge:
-      p[3] = "T";
-      modele.push_back(sinus() + "*exp(" + X + "/" + p[5] + ")");
-      aux.push_back(P + p[1] + "+" + p[2] + "*exp(" + X + "/" + p[5] + ")");
-      aux.push_back(P + p[1] + "-" + p[2] + "*exp(" + X + "/" + p[5] + ")");
-      break;
-    case mgEchelon:
-      modele.push_back(Y + "=" + p[1] + "*(1-exp(-" + X + "/" + p[5] + "))");
-      modele.push_back(Y + "=" + p[1] + "+" + p[2] + "*exp(-" + X + "/" + p[5] + ")");
-      aux.push_back(P + p[1]);
-      aux.push_back(P + p[1] + "*" + X + "/" + p[5]);
-      aux.push_back(P + p[1] + "+" + p[2] + "*(1-" + X + "/" + p[5] + ")");
-      break;
-    case mgPuissance:
-      modele.push_back(Y + "=" + p[1] + "*" + X + "^" + p[2]);
-      break;
-    case mgRadio:
-      p[2] = p[5];
-      modele.push_back(Y + "=" + p[1] + "*exp(-" + X + "/" + p[2] + ")");
-      aux.push_back(P + p[1] + "*(1-" + X + "/" + p[2] + ")");
-      break;
-    case mgManuel:
-      modele.push_back("");
-      break;
-    case mgQualite:
-      PassageEnRadian(true);
-      p[5] = p[4];
-      p[4] = "λ";
-      modele.push_back(Y + "=" + p[1] + "+" + p[2] + "*" + S + "(" + p[3] + "*" + X + "*sqrt(1-" +
-                       p[4] + "^2)+" + p[5] + ")" + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
-      aux.push_back(P + p[1] + "+" + p[2] + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
-      aux.push_back(P + p[1] + "-" + p[2] + "*exp(-" + p[4] + "*" + p[3] + "*" + X + ")");
-      break;
-    case mgPasseBas1:
-      modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(" + D1 + ")" : Y + "=" + p[1] + "/" + D1);
-      aux.push_back(P + p[1]);
-      aux.push_back(Decibel ? P + p[1] + "-20*log(" + X + "/" + p[2] + ")"
-                            : P + p[1] + "*" + p[2] + "/" + X);
-      break;
-    case mgPasseHaut1:
-      modele.push_back(Decibel ? Y + "=" + p[1] + "+20*log(" + X + "/" + p[2] + ")-20*log(" + D1 + ")"
-                               : Y + "=" + p[1] + "*" + X + "/" + p[2] + "/" + D1);
-      aux.push_back(P + p[1]);
-      aux.push_back(Decibel ? P + p[1] + "+20*log(" + X + "/" + p[2] + ")"
-                            : P + p[1] + "*" + X + "/" + p[2]);
-      break;
-    case mgPasseBande: {
-      const std::string f = "(" + X + "/" + p[2] + "-" + p[2] + "/" + X + ")";
-      const std::string facteur = Qualite ? f + "*Q" : f + "/2/m";
-      modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(abs(1+j*" + facteur + "))"
-                               : Y + "=" + p[1] + "/abs(1+j*" + facteur + ")");
-      if (Decibel) {
-        aux.push_back("'" + P + p[1] + "-20*log(" + X + "/" + p[2] + "*" + p[3] + ")");
-        aux.push_back("'" + P + p[1] + "+20*log(" + X + "/" + p[2] + "/" + p[3] + ")");
-      } else {
-        aux.push_back("'" + P + p[1] + "*" + p[2] + "/" + X + "/" + p[3]);
-        aux.push_back("'" + P + p[1] + "*" + X + "/" + p[2] + "/" + p[3]);
-      }
-      break;
-    }
-    case mgPasseBas2:
-      modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(" + D2 + ")" : Y + "=" + p[1] + "/" + D2);
-      aux.push_back(P + p[1]);
-      aux.push_back(Decibel ? P + p[1] + "-40*log(" + X + "/" + p[2] + ")"
-                            : P + p[1] + "*(" + p[2] + "/" + X + ")^2");
-      break;
-    case mgPasseHaut2:
-      modele.push_back(Decibel ? Y + "=" + p[1] + "+40*log(" + X + "/" + p[2] + ")-20*log(" + D2 + ")"
-                               : Y + "=" + p[1] + "*" + R + "/" + D2);
-      aux.push_back(P + p[1]);
-      aux.push_back(Decibel ? P + p[1] + "+40*log(" + X + "/" + p[2] + ")"
-                            : P + p[1] + "*(" + X + "/" + p[2] + ")^2");
-      break;
-    case mgHyperbolique:
-      p[2] = "KM";
-      p[1] = "Vm";
-      modele.push_back(Y + "=" + "Vm*" + X + "/(KM+" + X + ")");
-      break;
-    case mgLineaire:
-      modele.push_back(Y + "=" + p[1] + "*" + X);
-      break;
-    case mgSigmoide:
-      p[1] = Y + "min";
-      p[2] = Y + "max";
-      p[3] = X + "0";
-      p[4] = nomLibre("b", n);
-      modele.push_back(Y + "=" + p[1] + "+(" + p[2] + "-" + p[1] + ")/(1+(" + X + "/" + p[3] + ")^" + p[4] + ")");
-      break;
-    case mgGauss:
-      p[3] = nomLibre("σ", n);
-      p[2] = X + "0";
-      p[1] = nomLibre("A", n);
-      modele.push_back(Y + "=" + p[1] + "*exp(-((" + X + "-" + p[2] + ")/" + p[3] + ")^2/2)");
-      break;
-    case mgLorentz:
-      p[3] = nomLibre("Γ", n);
-      p[2] = X + "0";
-      p[1] = nomLibre("A", n);
-      modele.push_back(Y + "=" + p[1] + "/((" + X + "-" + p[2] + ")^2+(" + p[3] + "/2)^2)");
-      break;
-    case mgLogistique:
-      p[1] = Y + "0";
-      p[2] = X + "m";
-      p[3] = "δ" + X;
-      modele.push_back(Y + "=" + p[1] + "/(1+exp((" + p[2] + "-" + X + ")/" + p[3] + "))");
-      break;
-    case mgDoubleExponentielle:
-      p[1] = Y + "0";
-      p[2] = "τ1";
-      p[3] = "τ2";
-      modele.push_back(Y + "=" + p[1] + "*(1+" + "exp(-" + X + "/" + p[2] + ")*" + p[2] + "/(" +
-                       p[3] + "-" + p[2] + ")+" + "exp(-" + X + "/" + p[3] + ")*" + p[3] + "/(" +
-                       p[2] + "-" + p[3] + "))");
-      break;
-  }
-  Expression = modele;
-  Expression.insert(Expression.end(), aux.begin(), aux.end());
+    p[3] = t.libre("c", n);
+  t.S = Cosinus ? "cos" : "sin";
+  t.K = AngleEnDegre ? "360" : "2*π";
+  t.P = nY + "(" + nX + "):=";
+  t.D1 = "abs(1+j*" + nX + "/" + p[2] + ")";
+  t.R = "(" + nX + "/" + p[2] + ")^2";
+  t.D2 = Qualite ? "abs(1+j*" + nX + "/" + p[2] + "/" + p[3] + "-" + t.R + ")"
+                 : "abs(1+2*j*m*" + nX + "/" + p[2] + "-" + t.R + ")";
+  description(genre).texte(t);
+  Expression = std::move(t.modele);
+  Expression.insert(Expression.end(), t.aux.begin(), t.aux.end());
 }
 
 int TmodeleGr::NbreParam() const {
   if (Genre == mgEchelon && deuxiemeFormeEchelon_) return 3;
   return GenreModeleGrValide(Genre) ? NbreParamModeleGr[static_cast<std::size_t>(Genre)] : 0;
 }
-
-// ---- Estimates --------------------------------------------------------------------------
 
 void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*changeDebutDemande*/) {
   tOrigine = 0;
@@ -354,7 +795,7 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*cha
   if (fin > dernier) fin = dernier;
   while (debut <= fin && (std::isnan(Y[debut]) || std::isnan(X[debut]))) ++debut;
   while (fin >= debut && (std::isnan(Y[fin]) || std::isnan(X[fin]))) --fin;
-  if (fin - debut + 1 < std::max(pointsMinimum(Genre), 1)) return;
+  if (fin - debut + 1 < std::max(description(Genre).pointsMinimum, 1)) return;
   modeleOK = true;
   try {
     estime(X, Y, debut, fin);
@@ -366,347 +807,17 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*cha
 
 void TmodeleGr::estime(const TVecteur& Xv, const TVecteur& Yv, int debut, int fin) {
   const Tplage P{Xv, Yv, debut, fin};
-  auto X = [&](int i) { return P.x(i); };
-  auto Y = [&](int i) { return P.y(i); };
   const int n = fin - debut + 1;
-  const int m = debut + n / 2;
-  double xmin = X(debut), xmax = xmin, ymin = Y(debut), ymax = ymin;
-  int imin = debut, imax = debut;
+  TestimeGr E{P, *this, deuxiemeFormeEchelon_, debut, fin, n, debut + n / 2,
+              P.x(debut), P.x(debut), P.y(debut), P.y(debut), debut, debut};
   for (int i = debut + 1; i <= fin; ++i) {
-    xmin = std::min(xmin, X(i));
-    xmax = std::max(xmax, X(i));
-    if (Y(i) > ymax) { ymax = Y(i); imax = i; }
-    if (Y(i) < ymin) { ymin = Y(i); imin = i; }
+    E.xmin = std::min(E.xmin, P.x(i));
+    E.xmax = std::max(E.xmax, P.x(i));
+    if (P.y(i) > E.ymax) { E.ymax = P.y(i); E.imax = i; }
+    if (P.y(i) < E.ymin) { E.ymin = P.y(i); E.imin = i; }
   }
-  auto& pg = parametreGr;
-  pg = {};
-  auto moyenneY = [&] {
-    double s = 0;
-    for (int i = debut; i <= fin; ++i) s += Y(i);
-    return s / n;
-  };
-  auto identite = [](double v) { return v; };
-  auto lnf = [](double v) { return std::log(v); };
-  auto inv = [](double v) { return 1 / v; };
-  const double e = std::numbers::e;
-  const double cAngle = AngleEnDegre ? 180.0 : pi;
-
-  switch (Genre) {
-    case mgManuel:
-      break;
-    case mgAffine: {
-      double c0, c1;
-      droitePlage(P, debut, fin, identite, identite, c0, c1);
-      pg[1] = c1;
-      pg[2] = c0;
-      break;
-    }
-    case mgLineaire: {
-      double s = 0;
-      int k = 0;
-      for (int i = debut; i <= fin; ++i)
-        if (X(i) != 0) { s += Y(i) / X(i); ++k; }
-      pg[1] = k > 0 ? s / k : NaN;
-      break;
-    }
-    case mgParabolique: {
-      std::array<double, 5> sx{};
-      std::array<double, 3> sy{};
-      for (int i = debut; i <= fin; ++i) {
-        double pw = 1;
-        for (int k = 0; k <= 4; ++k) {
-          sx[static_cast<std::size_t>(k)] += pw;
-          if (k <= 2) sy[static_cast<std::size_t>(k)] += Y(i) * pw;
-          pw *= X(i);
-        }
-      }
-      TmatriceSysteme mat{};
-      for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) mat[r][c] = sx[static_cast<std::size_t>(r + c)];
-        mat[r][3] = sy[static_cast<std::size_t>(r)];
-      }
-      double sol[3];
-      ResoutSystemeLineaire(mat, 3, sol);
-      pg[1] = sol[0]; pg[2] = sol[1]; pg[3] = sol[2];
-      break;
-    }
-    case mgPuissance: {
-      double c0, c1;
-      droitePlage(P, debut, fin, lnf, lnf, c0, c1);
-      pg[1] = std::exp(c0);
-      pg[2] = c1;
-      break;
-    }
-    case mgHyperbolique: {
-      double c0, c1;
-      droitePlage(P, debut, fin, inv, inv, c0, c1);
-      pg[1] = 1 / c0;
-      pg[2] = c1 / c0;
-      break;
-    }
-    case mgSinus:
-    case mgSinusAmorti:
-    case mgQualite: {
-      const double a = Genre == mgSinus ? (ymin + ymax) / 2 : moyenneY();
-      const double b = (ymax - ymin) / 2;
-      int i = debut + 1;
-      while (i < fin && i <= m && (Y(i - 1) - a) * (Y(i + 1) - a) > 0) ++i;
-      if (i >= fin || i > m) { modeleOK = false; return; }
-      const bool montant = Y(i + 1) - Y(i - 1) >= 0;
-      int j = i + 1;
-      while (!(std::abs(Y(j) - a) > b / 3 || j > fin - 4)) ++j;
-      while (!((Y(j - 1) - a) * (Y(j + 1) - a) <= 0 || j >= fin - 1)) ++j;
-      modeleOK = (Y(j - 1) - a) * (Y(j + 1) - a) < 0;
-      if (!modeleOK) return;
-      const double T = 2 * (X(j) - X(i));
-      double h = fraction(X(i) / T);
-      if (!montant) h += 0.5;
-      if (Cosinus) h += 0.25;
-      const double phi = RadianVersAngle(h < 0.5 ? -2 * pi * h : 2 * pi * (1 - h));
-      pg[1] = a; pg[2] = b; pg[3] = T; pg[4] = phi;
-      if (Genre == mgSinus) break;
-      int k = debut + 1;
-      while (!((Y(k) - Y(k - 1)) * (Y(k + 1) - Y(k)) <= 0 || k >= fin - 3)) ++k;
-      int l = k + 1;
-      while (!(X(l) > X(k) + T / 2 || l >= fin - 2)) ++l;
-      while (!((Y(l) - Y(l - 1)) * (Y(l + 1) - Y(l)) <= 0 || l >= fin - 1)) ++l;
-      const double tau = (X(l) - X(k)) / std::log(std::abs((Y(k) - a) / (Y(l) - a)));
-      pg[5] = tau;
-      pg[2] = pg[2] * std::exp(T * (0.25 - phi / (2 * cAngle)) / tau);
-      if (Genre == mgQualite) {
-        pg[3] = RadianVersAngle(2 * pi / T);
-        pg[4] = 1 / (pg[3] * tau);
-        pg[5] = phi;
-      }
-      break;
-    }
-    case mgSinusDiverge: {
-      const double a = moyenneY();
-      const double b = (ymax - ymin) / 2;
-      auto croise = [&](int k) { return (Y(k - 1) - a) * (Y(k + 1) - a) <= 0; };
-      int i = fin - 1;
-      while (i > debut + 1 && !croise(i)) --i;
-      if (!croise(i) || i <= m) { modeleOK = false; return; }
-      int j = i;
-      while (j > debut && std::abs(Y(j) - a) < b / 2) --j;
-      if (j <= debut + 3) { modeleOK = false; return; }
-      while (!(j <= debut + 1 || croise(j))) --j;
-      if (j <= debut + 1 && !croise(j)) { modeleOK = false; return; }
-      double T = 2 * std::abs(X(j) - X(i));
-      int k = fin - 1;
-      auto montante = [&](int q) { return (a - Y(q - 1)) * (a - Y(q + 1)) < 0 && Y(q + 1) > Y(q - 1); };
-      while (!(montante(k) || k <= debut + 2)) --k;
-      if (k <= debut + 2) { modeleOK = false; return; }
-      double phi = RadianVersAngle(-2 * pi * fraction(X(k) / T));
-      const long Pn = std::lround((X(fin) - X(debut)) / T);
-      if (Pn <= 0) { modeleOK = false; return; }
-      const int q = static_cast<int>(n / Pn);
-      if (q < 16) {
-        TVecteur freq, tA, yF, re, im, ampl, phase;
-        int nbreFFT = 0;
-        double periode = 0;
-        SpectreFourier(debut, fin, Puissance2Sup(fin), nbreFFT, periode, Xv, Yv, freq, tA, yF, re,
-                       im, ampl, c_spectre);
-        if (nbreFFT <= 0) { modeleOK = false; return; }
-        PhaseFourier(phase, re, im, nbreFFT);
-        const int f = IndiceFondamental(nbreFFT, ampl);
-        if (f <= 0 || f >= static_cast<int>(freq.size())) { modeleOK = false; return; }
-        T = 1 / freq[static_cast<std::size_t>(f)];
-        phi = RadianVersAngle(phase[static_cast<std::size_t>(f)]);
-      }
-      pg[1] = a; pg[2] = b; pg[3] = T; pg[4] = phi;
-      auto pic = [&](int i1, int i2, double& x, double& A) {
-        if (i1 > i2) throw std::out_of_range("fenêtre vide");
-        A = -1;
-        for (int r = i1; r <= i2; ++r)
-          if (std::abs(Y(r) - a) > A) { A = std::abs(Y(r) - a); x = X(r); }
-      };
-      double x1 = 0, A1 = 0, x2 = 0, A2 = 0;
-      if (Pn > 12) {
-        const int s = n / 6;
-        pic(debut + s, debut + 2 * s, x1, A1);
-        pic(debut + 4 * s, debut + 5 * s, x2, A2);
-      } else {
-        const int h = q / 2;
-        pic(debut + h, m - h, x1, A1);
-        pic(m + h, fin - h, x2, A2);
-      }
-      const double tau = (x1 - x2) / std::log(A1 / A2);
-      pg[5] = tau;
-      pg[2] = A2 * std::exp(-x2 / tau);
-      break;
-    }
-    case mgEchelon: {
-      double a, b;
-      if (imin < imax) { a = ymax; b = ymin - ymax; } else { a = ymin; b = ymax - ymin; }
-      pg[1] = a;
-      pg[2] = b;
-      const double L = a + b / e;
-      int i = debut + 1;
-      while (!((Y(i) - L) * (Y(debut) - L) < 0 || i >= fin)) ++i;
-      const double tau = X(i) - X(debut);
-      // Lines: 0 first form, 1 second form, then P a, P a*X/τ, P a+b*(1-X/τ).
-      if (std::abs(a + b) < (std::abs(a) + std::abs(b)) / 64) {
-        deuxiemeFormeEchelon_ = false;
-        nomParam[2] = nomParam[5];
-        pg[2] = tau;
-        if (Expression.size() >= 5) {
-          Expression.erase(Expression.begin() + 4);
-          Expression.erase(Expression.begin() + 1);
-        }
-      } else {
-        deuxiemeFormeEchelon_ = true;
-        nomParam[3] = nomParam[5];
-        pg[3] = tau;
-        if (Expression.size() >= 5) {
-          Expression.erase(Expression.begin() + 3);
-          Expression.erase(Expression.begin());
-        }
-      }
-      break;
-    }
-    case mgRadio: {
-      const double a = std::abs(ymin) > std::abs(ymax) ? ymin : ymax;
-      pg[1] = a;
-      int i = debut + 1;
-      while (!(i >= fin || std::abs(Y(i)) < std::abs(a) / e)) ++i;
-      pg[2] = X(i) - X(debut);
-      if (std::abs(Y(fin)) > std::abs(Y(debut))) modeleOK = false;
-      break;
-    }
-    case mgSigmoide: {
-      const double yd = Y(debut), yf = Y(fin);
-      int i = debut;
-      while (i < fin && (Y(i) - (yd + yf) / 2) * (yf - yd) < 0) ++i;
-      pg[1] = yd; pg[2] = yf; pg[3] = X(i);
-      double c0, s;
-      droitePlage(P, debut + n / 3, fin - n / 3, identite, identite, c0, s);
-      pg[4] = 4 * s * pg[3] / (pg[1] - pg[2]);
-      break;
-    }
-    case mgGauss: {
-      pg[1] = ymax;
-      pg[2] = X(imax);
-      int i = imax + 1;
-      while (!(i >= fin || Y(i) < ymax * std::exp(-0.5))) ++i;
-      pg[3] = X(i) - pg[2];
-      break;
-    }
-    case mgLorentz: {
-      pg[2] = X(imax);
-      int i = imax + 1;
-      while (!(i >= fin || Y(i) < ymax / 2)) ++i;
-      pg[3] = 2 * (X(i) - pg[2]);
-      pg[1] = ymax * pg[3] * pg[3] / 4;
-      break;
-    }
-    case mgLogistique: {
-      const double yd = Y(debut), yf = Y(fin), D = yf - yd;
-      int i = debut;
-      while (i < fin && (Y(i) - (yd + yf) / 2) * D < 0) ++i;
-      pg[1] = D > 0 ? yf : yd;
-      pg[2] = X(i);
-      const double r = D > 0 ? 0.731 : 0.269, r2 = D > 0 ? 0.269 : 0.731;
-      while (i < fin && (Y(i) - pg[1] * r) * D < 0) ++i;
-      int j = i;
-      while (j > debut && (Y(j) - pg[1] * r2) * D > 0) --j;
-      pg[3] = (X(i) - X(j)) / 2;
-      break;
-    }
-    case mgDoubleExponentielle: {
-      TVecteur x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n)), d2;
-      for (int k = 0; k < n; ++k) {
-        x[static_cast<std::size_t>(k)] = X(debut + k);
-        y[static_cast<std::size_t>(k)] = Y(debut + k);
-      }
-      DeriveeSecondeSerie(x, y, n, d2, 2, 5);
-      const double D = y[static_cast<std::size_t>(n - 1)] - y[0];
-      pg[1] = D > 0 ? y[static_cast<std::size_t>(n - 1)] : y[0];
-      int j = 0;
-      while (j < n && !(d2[static_cast<std::size_t>(j)] * D <= 0)) ++j;
-      if (j >= n) j = n - 1;  // no inflection: the last point
-      const double pente = DeriveeIndice(x, y, j, n, 2, 5);
-      pg[2] = y[static_cast<std::size_t>(j)] / pente;
-      pg[3] = (pg[1] - y[static_cast<std::size_t>(j)]) / pente;
-      break;
-    }
-    case mgPasseBas1:
-    case mgPasseHaut1: {
-      pg[1] = ymax;
-      const double L = Decibel ? ymax - 3 : ymax / std::sqrt(2.0);
-      int b;
-      if (Genre == mgPasseBas1) {
-        b = debut + 1;
-        while (!(b >= fin || Y(b) < L)) ++b;
-      } else {
-        b = fin - 1;
-        while (!(b <= debut || Y(b) < L)) --b;
-      }
-      pg[2] = X(b);
-      break;
-    }
-    case mgPasseBas2:
-    case mgPasseHaut2: {
-      const int w = (fin - debut) / 20;
-      double s = 0;
-      const int i1 = Genre == mgPasseBas2 ? debut : fin - w;
-      for (int i = i1; i <= i1 + w; ++i) s += Y(i);
-      pg[1] = s / (w + 1);
-      int index;
-      double Q;
-      // Q as a ratio of gains; in decibels the ratio is a difference.
-      auto rapport = [](double num, double den) { return Decibel ? num - den : num / den; };
-      if (ymax > pg[1]) {
-        index = imax;
-        Q = rapport(ymax, pg[1]);
-      } else {
-        const double L = Decibel ? pg[1] - 3 : pg[1] / std::sqrt(2.0);
-        if (Genre == mgPasseBas2) {
-          index = debut + 1;
-          while (!(index >= fin || Y(index) < L)) ++index;
-        } else {
-          index = fin - 1;
-          while (!(index <= debut || Y(index) < L)) --index;
-        }
-        Q = rapport(ymax, L);
-      }
-      pg[2] = X(index);
-      if (Decibel) Q = std::pow(10.0, Q / 20);
-      pg[3] = Qualite ? Q : 0.5 / Q;
-      break;
-    }
-    case mgPasseBande: {
-      pg[1] = ymax;
-      int i = debut + 1;
-      while (i < fin && Y(i) != ymax) ++i;
-      pg[2] = X(i);
-      const int d = std::max((fin - debut) / 10, 3);
-      // Gains in decibels are brought back to ratios for the asymptotes.
-      auto gain = [](double v) { return Decibel ? std::pow(10.0, v / 20) : v; };
-      auto lnGain = [&](double v) { return std::log(gain(v)); };
-      double g1, s1, g2, s2;
-      droitePlage(P, debut, debut + d, lnf, lnGain, g1, s1);
-      droitePlage(P, fin - d, fin, lnf, lnGain, g2, s2);
-      const double Ystar = std::exp((g1 * s2 - g2 * s1) / (s2 - s1));
-      const double Q = gain(pg[1]) / Ystar;
-      pg[3] = Qualite ? Q : 0.5 / Q;
-      break;
-    }
-    case mgAffineDouble: {
-      // Two straight lines grown two points at a time from each end until
-      // their correlation falls below 0.95.
-      int f1 = debut + 5;
-      while (f1 + 2 <= m && std::abs(correlation(P, debut, f1 + 2)) >= 0.95) f1 += 2;
-      int d2 = fin - 5;
-      while (d2 - 2 >= m && std::abs(correlation(P, d2 - 2, fin)) >= 0.95) d2 -= 2;
-      double c0, c1;
-      droitePlage(P, debut, f1, identite, identite, c0, c1);
-      pg[1] = c1; pg[2] = c0;
-      droitePlage(P, d2, fin, identite, identite, c0, c1);
-      pg[3] = c1; pg[4] = c0;
-      break;
-    }
-  }
+  parametreGr = {};
+  description(Genre).estime(E);
 }
 
 // ---- Transfers ----------------------------------------------------------------------
