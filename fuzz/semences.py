@@ -106,3 +106,17 @@ for cible, motif, tests, marque in [
                for f in sorted((RACINE / d).rglob(motif))]
     entrees += [t for f in tests for t in litteraux(RACINE / f) if marque in t]
     ecrit(cible, entrees)
+
+# Legacy documents: the documents written out by the reader's tests (their
+# header line starts them).
+ecrit("kvd", [t for t in litteraux(RACINE / "tests/docfiles/test_litkvd.cpp") if b"KORVANEL" in t])
+
+# Text tables: the tables of the import tests, with the extension byte in
+# front (0 .txt, 1 .dat, 2 none, 3 .TXT).
+tables = [t for f in ["tests/docfiles/test_importetableau.cpp", "tests/docfiles/test_fusion.cpp",
+                      "tests/docfiles/test_exporttableau.cpp"]
+          for t in litteraux(RACINE / f) if b"\n" in t and len(t) <= 2000]
+ecrit("tableau", [bytes([k % 4]) + t for k, t in enumerate(tables)])
+
+# Macro lines: those of the macro tests (a command word and its bar).
+ecrit("macro", [t for t in litteraux(RACINE / "tests/docfiles/test_macros.cpp") if b"|" in t and len(t) <= 300])
