@@ -312,10 +312,15 @@ TEST_F(Fourier, EntreesHorsLimites) {
   TVecteur t{0, 1}, y{1, 2};
   Spectre s = spectre(t, y, c_spectre);
   EXPECT_EQ(s.nbreFFT, 0);
-  TVecteur re(8), im(8);
-  FFT(6, re, im, true);  // not a power of two: nothing done
-  FFT(16, re, im, true);  // vectors too short: nothing done
-  SUCCEED();
+  // Refused sizes leave both vectors exactly as they were.
+  const TVecteur re0{1, -2, 3.5, 0, 7, -1, 2, 9}, im0{0, 1, 0, -4, 2, 0, 0.5, 3};
+  for (const int n : {6, 16, 0, -8}) {
+    SCOPED_TRACE(n);
+    TVecteur re = re0, im = im0;
+    FFT(n, re, im, true);  // 6: not a power of two; 16: vectors too short
+    EXPECT_EQ(re, re0);
+    EXPECT_EQ(im, im0);
+  }
 }
 
 }  // namespace
