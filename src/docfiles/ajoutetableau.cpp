@@ -129,7 +129,25 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   }
 }
 
+// An append that fails leaves the document as it was: the quantities and
+// pages it made on the way are taken back.
 int TFormDDE::AjoutePagesDonnees() {
+  TdocumentMisDeCote garde;
+  int r = 2;
+  try {
+    r = ajoutePagesDonnees();
+  } catch (const std::exception&) {
+    if (garde.garde()) garde.restaure();
+    throw;
+  }
+  if (r == 1)
+    garde.abandonne();
+  else if (garde.garde())
+    garde.restaure();
+  return r;
+}
+
+int TFormDDE::ajoutePagesDonnees() {
   TCurseurAttente attente;
   cartesExperimentales();
   pageComplete = false;

@@ -155,6 +155,9 @@ public:
   bool AjouteFichierTableur(const std::string& NomFichier);
   // 1: pages added, 2: nothing done, 6: a new document was asked for.
   int AjoutePagesDonnees();
+  // The body of AjoutePagesDonnees, without the guard that takes back what a
+  // failed append made.
+  int ajoutePagesDonnees();
 
   // ---- Points and columns of the current page ----
   void AjoutePointsPressePapier();

@@ -425,6 +425,20 @@ TEST_F(AjoutPagesTest, TableSansDonneesNAjouteRien) {
   EXPECT_EQ(NbrePages, 1);
 }
 
+// An append that adds no page takes back the columns it made on the way:
+// here a table with blank names, read as the document, then appended to it.
+TEST_F(EchangeTest, AjoutEchoueSansLaisserDeColonnes) {
+  ASSERT_TRUE(importe({"", "|", "|x", "|0|1,5|"}));
+  const int pages = NbrePages, quantites = NbreGrandeurs;
+  const std::string nomsAvant = Q("x") ? Q("x")->nom : "";
+  FormDDE.donnees = lignes({"", "|", "|x", "|0|1,5|"});
+  FormDDE.AjouteDonnees();
+  if (NbrePages == pages) {
+    EXPECT_EQ(NbreGrandeurs, quantites);
+  }
+  EXPECT_EQ(Q("x") ? Q("x")->nom : "", nomsAvant);
+}
+
 // ---- Points and columns --------------------------------------------------------------
 
 TEST_F(AjoutPagesTest, PointsDuPressePapier) {
