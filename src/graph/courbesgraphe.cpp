@@ -665,13 +665,22 @@ void TraceMotif(TgrapheKor& g, int xi, int yi, Tmotif motif) {
   if (g.canvas) g.canvas->setPlume(sauve);
 }
 
+int PointsDeLaPage(const TCourbe& c) {
+  const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
+  if (c.valX.estPropre() || c.valY.estPropre() || c.Page < 1 || c.Page > NbrePages) return n;
+  const Tpage* p = pages[static_cast<std::size_t>(c.Page)];
+  return p ? std::min(p->nmes(), n) : n;
+}
+
 void TraceCourbe(TgrapheKor& g, int index) {
   if (index < 0 || index >= static_cast<int>(g.courbes.size())) return;
   TCourbe& c = *g.courbes[static_cast<std::size_t>(index)];
-  // 1. Range.
+  // 1. Range: an open end is the page's last point; the columns may hold
+  // room beyond it (zeros that are no points).
   const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
   if (c.DebutC < 0) c.DebutC = 0;
-  if (c.finC < 0 || c.finC >= n) c.finC = n - 1;
+  if (c.finC < 0) c.finC = std::min(PointsDeLaPage(c), n) - 1;
+  if (c.finC >= n) c.finC = n - 1;
   c.iMondeC = std::clamp(c.iMondeC, 1, MaxMondes);
   if (!g.monde[0].Axe) g.monde[0].Axe = c.varX;
   Tmonde& wm = g.monde[static_cast<std::size_t>(c.iMondeC)];
