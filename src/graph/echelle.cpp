@@ -449,8 +449,8 @@ void TgrapheKor::ChercheMonde() {
   for (int v = 1; v <= 2; ++v)
     mondeVecteur[static_cast<std::size_t>(v)].Dimension = LimiteCourbe.Width() + LimiteCourbe.Height();
 
-  // 11. Stacked lanes.
-  if (pile && n > 1) {
+  // 11. Stacked lanes (a single lane too: its title needs the room above it).
+  if (pile) {
     int g;
     if (superposePage) {
       g = Marge;
