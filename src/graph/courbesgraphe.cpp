@@ -191,31 +191,46 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 }
 
 // Step 7: points gathered into pixel columns, one vertical stroke each.
+// Successive columns are joined from the last point of one to the first of
+// the next when their strokes do not touch (points sparser than the columns,
+// as in a model curve refined only where it bends): the line stays whole.
+// A point without a pixel (a missing value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
   const Tmonde& w = W(g, c.iMondeC);
-  bool colonne = false;
-  int cx = 0, haut = 0, bas = 0;
+  bool colonne = false, rompu = true;
+  int cx = 0, haut = 0, bas = 0, sortie = 0;
+  int px = 0, py = 0;  // last point of the previous column
   auto ferme = [&] {
     if (!colonne) return;
     if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
     else g.Segment(cx + o, haut - o, cx + o, bas - o);
+    px = cx;
+    py = sortie;
     colonne = false;
   };
   for (int k = v.debut; k <= v.fin; ++k) {
     int x, y;
     g.WindowRT(v.x[k], v.y[k], c.iMondeC, x, y);
-    if (x < 0 || y == pixelInvalide) continue;
+    if (x < 0 || y == pixelInvalide) {
+      ferme();
+      rompu = true;
+      continue;
+    }
     if (y == pixelEnDeca) y = w.miniInt;
     else if (y == pixelAuDela) y = w.maxiInt;
     if (colonne && x <= cx) {
       haut = std::min(haut, y);
       bas = std::max(bas, y);
+      sortie = y;
       continue;
     }
+    const bool suite = colonne || !rompu;
     ferme();
+    if (suite && (x > px + 1 || std::abs(y - py) > 1)) g.Segment(px + o, py - o, x + o, y - o);
     colonne = true;
+    rompu = false;
     cx = x;
-    haut = bas = y;
+    haut = bas = sortie = y;
   }
   ferme();
 }
