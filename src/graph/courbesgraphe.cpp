@@ -191,10 +191,11 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 }
 
 // Step 7: points gathered into pixel columns, one vertical stroke each.
-// Successive columns are joined from the last point of one to the first of
-// the next when their strokes do not touch (points sparser than the columns,
-// as in a model curve refined only where it bends): the line stays whole.
-// A point without a pixel (a missing value) breaks the line.
+// Successive columns are joined: a column's stroke also reaches the row where
+// the line left the column before it, and a segment joins two columns apart
+// (points sparser than the columns, as in a model curve refined only where
+// it bends), so the line stays whole. A point without a pixel (a missing
+// value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
   const Tmonde& w = W(g, c.iMondeC);
   bool colonne = false, rompu = true;
@@ -226,11 +227,19 @@ void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
     }
     const bool suite = colonne || !rompu;
     ferme();
-    if (suite && (x > px + 1 || std::abs(y - py) > 1)) g.Segment(px + o, py - o, x + o, y - o);
     colonne = true;
     rompu = false;
     cx = x;
     haut = bas = sortie = y;
+    if (!suite) continue;
+    if (x == px + 1) {
+      // The next column: its stroke starts from the row where the line left
+      // the previous one (still one stroke per column).
+      haut = std::min(haut, py);
+      bas = std::max(bas, py);
+    } else {
+      g.Segment(px + o, py - o, x + o, y - o);
+    }
   }
   ferme();
 }
