@@ -191,31 +191,55 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 }
 
 // Step 7: points gathered into pixel columns, one vertical stroke each.
+// Successive columns are joined: a column's stroke also reaches the row where
+// the line left the column before it, and a segment joins two columns apart
+// (points sparser than the columns, as in a model curve refined only where
+// it bends), so the line stays whole. A point without a pixel (a missing
+// value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
   const Tmonde& w = W(g, c.iMondeC);
-  bool colonne = false;
-  int cx = 0, haut = 0, bas = 0;
+  bool colonne = false, rompu = true;
+  int cx = 0, haut = 0, bas = 0, sortie = 0;
+  int px = 0, py = 0;  // last point of the previous column
   auto ferme = [&] {
     if (!colonne) return;
     if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
     else g.Segment(cx + o, haut - o, cx + o, bas - o);
+    px = cx;
+    py = sortie;
     colonne = false;
   };
   for (int k = v.debut; k <= v.fin; ++k) {
     int x, y;
     g.WindowRT(v.x[k], v.y[k], c.iMondeC, x, y);
-    if (x < 0 || y == pixelInvalide) continue;
+    if (x < 0 || y == pixelInvalide) {
+      ferme();
+      rompu = true;
+      continue;
+    }
     if (y == pixelEnDeca) y = w.miniInt;
     else if (y == pixelAuDela) y = w.maxiInt;
     if (colonne && x <= cx) {
       haut = std::min(haut, y);
       bas = std::max(bas, y);
+      sortie = y;
       continue;
     }
+    const bool suite = colonne || !rompu;
     ferme();
     colonne = true;
+    rompu = false;
     cx = x;
-    haut = bas = y;
+    haut = bas = sortie = y;
+    if (!suite) continue;
+    if (x == px + 1) {
+      // The next column: its stroke starts from the row where the line left
+      // the previous one (still one stroke per column).
+      haut = std::min(haut, py);
+      bas = std::max(bas, py);
+    } else {
+      g.Segment(px + o, py - o, x + o, y - o);
+    }
   }
   ferme();
 }
@@ -665,13 +689,22 @@ void TraceMotif(TgrapheKor& g, int xi, int yi, Tmotif motif) {
   if (g.canvas) g.canvas->setPlume(sauve);
 }
 
+int PointsDeLaPage(const TCourbe& c) {
+  const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
+  if (c.valX.estPropre() || c.valY.estPropre() || c.Page < 1 || c.Page > NbrePages) return n;
+  const Tpage* p = pages[static_cast<std::size_t>(c.Page)];
+  return p ? std::min(p->nmes(), n) : n;
+}
+
 void TraceCourbe(TgrapheKor& g, int index) {
   if (index < 0 || index >= static_cast<int>(g.courbes.size())) return;
   TCourbe& c = *g.courbes[static_cast<std::size_t>(index)];
-  // 1. Range.
+  // 1. Range: an open end is the page's last point; the columns may hold
+  // room beyond it (zeros that are no points).
   const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
   if (c.DebutC < 0) c.DebutC = 0;
-  if (c.finC < 0 || c.finC >= n) c.finC = n - 1;
+  if (c.finC < 0) c.finC = std::min(PointsDeLaPage(c), n) - 1;
+  if (c.finC >= n) c.finC = n - 1;
   c.iMondeC = std::clamp(c.iMondeC, 1, MaxMondes);
   if (!g.monde[0].Axe) g.monde[0].Axe = c.varX;
   Tmonde& wm = g.monde[static_cast<std::size_t>(c.iMondeC)];

@@ -18,6 +18,11 @@ inline constexpr int TaillePieceLigne = 1024;
 // Draws curve courbes[index] (the curve's range is brought into bounds).
 void TraceCourbe(TgrapheKor& g, int index);
 
+// Points of the curve that are points of its page: the page's point count
+// for columns shared with the page (they hold room beyond it), else the
+// length of the curve's own columns.
+int PointsDeLaPage(const TCourbe& c);
+
 // One marker at (xi, yi) in the current pen colour with a solid pen of width
 // 1 and the current brush; pen restored afterwards. Only the seven plain
 // markers draw something.

@@ -362,6 +362,10 @@ void SetSegmentInt(TgrapheKor& g, int x, int y) {
     c.xi = x;
     c.yi = y;
     const TCourbe& courbe = *g.courbes[static_cast<std::size_t>(c.indexCourbe)];
+    // The cursor follows this curve's quantity: the next paint binds it
+    // again by that quantity (a cursor left without one disappears).
+    c.monde = courbe.iMondeC;
+    c.grandeur = courbe.varY;
     c.xr = courbe.valX[static_cast<std::size_t>(i)];
     c.yr = courbe.valY[static_cast<std::size_t>(i)];
   }

@@ -329,13 +329,14 @@ void TgrapheKor::ChercheMonde() {
           wm.Trouve(c.valY.vecteur(), uy, c.DebutC, c.finC);
         } else if (polaire) {
           const std::size_t n = std::min(c.valX.size(), c.valY.size());
+          const std::size_t debut = static_cast<std::size_t>(std::max(c.DebutC, 0));
+          const std::size_t fin = std::min(n, static_cast<std::size_t>(std::max(c.finC + 1, 0)));
           if (zeroPolaire < 0) {
-            for (std::size_t i = 0; i < n; ++i)
+            // The curve's points only: its columns may hold room beyond them.
+            for (std::size_t i = debut; i < fin; ++i)
               if (c.valY[i] < zeroPolaire) zeroPolaire = c.valY[i];
             zeroPolaire = std::floor(zeroPolaire / 10) * 10;
           }
-          const std::size_t debut = static_cast<std::size_t>(std::max(c.DebutC, 0));
-          const std::size_t fin = std::min(n, static_cast<std::size_t>(std::max(c.finC + 1, 0)));
           for (std::size_t i = debut; i < fin; ++i) {
             double teta = c.valX[i];
             VersRadian(teta);
@@ -448,8 +449,8 @@ void TgrapheKor::ChercheMonde() {
   for (int v = 1; v <= 2; ++v)
     mondeVecteur[static_cast<std::size_t>(v)].Dimension = LimiteCourbe.Width() + LimiteCourbe.Height();
 
-  // 11. Stacked lanes.
-  if (pile && n > 1) {
+  // 11. Stacked lanes (a single lane too: its title needs the room above it).
+  if (pile) {
     int g;
     if (superposePage) {
       g = Marge;

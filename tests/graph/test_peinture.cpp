@@ -197,6 +197,30 @@ TEST_F(PeintureTest, SecondAxeADroiteEtTitres) {
   EXPECT_FALSE(g.coordonnee[2].regionTitre.vide());
 }
 
+// A stack of one lane, with or without superposed pages: the ordinate title
+// lies inside the picture, above its lane.
+TEST_F(PeintureTest, PileDUneVoieTitreDansLImage) {
+  TVecteur x{0, 1, 2}, y{0, 1, 2};
+  Tgrandeur* X = grandeur("t", "s");
+  Tgrandeur* U = grandeur("U", "V");
+  for (const bool superpose : {false, true}) {
+    SCOPED_TRACE(superpose);
+    g.raz();
+    s.textes.clear();
+    g.LimiteFenetre = TRect{0, 0, 1000, 500};
+    g.OptionGraphe.set(OgAnalyseurLogique);
+    g.superposePage = superpose;
+    courbe(x, y, 1, X, U);
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    const auto titre = std::find_if(s.textes.begin(), s.textes.end(), [](const auto& e) { return e.s == "U /V"; });
+    ASSERT_NE(titre, s.textes.end());
+    EXPECT_GE(titre->y, g.LimiteFenetre.Top);
+    EXPECT_LE(titre->y + g.HautCarac, g.monde[1].courbeTop);
+    EXPECT_GE(g.monde[1].courbeBottom - g.monde[1].courbeTop, g.LimiteCourbe.Height() / 2);
+  }
+}
+
 TEST_F(PeintureTest, TitreDesResidus) {
   TVecteur x{0, 1, 2}, y{-1, 1, 0};
   Tgrandeur* Y = grandeur("y", "m");

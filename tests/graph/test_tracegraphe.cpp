@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
+#include "graph/axesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/aide_graphe.h"
 #include "graph/aide_peinture.h"
@@ -14,6 +21,34 @@
 using namespace aide_graphe;
 
 namespace {
+
+// Aborts the test program when the scope is not left within the delay: a
+// loop that never ends fails at once instead of waiting for the runner.
+class TchienDeGarde {
+public:
+  TchienDeGarde(std::chrono::seconds delai, const char* message)
+      : fil_([this, delai, message] {
+          std::unique_lock<std::mutex> verrou(m_);
+          if (!cv_.wait_for(verrou, delai, [this] { return fini_; })) {
+            std::fprintf(stderr, "%s\n", message);
+            std::abort();
+          }
+        }) {}
+  ~TchienDeGarde() {
+    {
+      const std::lock_guard<std::mutex> verrou(m_);
+      fini_ = true;
+    }
+    cv_.notify_one();
+    fil_.join();
+  }
+
+private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool fini_ = false;
+  std::thread fil_;
+};
 
 class TraceTest : public GrapheTest {
 protected:
@@ -96,13 +131,39 @@ TEST_F(TraceTest, LibellesAvecLeSeparateur) {
 }
 
 TEST_F(TraceTest, GraduationAuDelaDeLaResolution) {
-  // Values near 1e17 spanning 16: the step is below the spacing of doubles
-  // there; the tick loop must end.
+  // An ordinate scale fixed near 1e17 over 16: the tick step is below the
+  // spacing of doubles there. The tick loop must end (a stuck loop aborts
+  // the test instead of hanging it) and the ordinate keep a few ticks, in
+  // order, on the plot.
   x = {0, 1};
   y = {1e17, 1e17 + 16};
   courbe();
-  DessineGraphe(g);
-  SUCCEED();
+  g.useDefaut = true;
+  for (const int m : {0, 1}) {
+    Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    w.mini = m == 0 ? 0 : 1e17;
+    w.maxi = m == 0 ? 1 : 1e17 + 16;
+    w.defini = true;
+  }
+  {
+    const TchienDeGarde garde(std::chrono::seconds(60), "DessineGraphe ne se termine pas");
+    DessineGraphe(g);
+  }
+  ASSERT_TRUE(g.grapheOK);
+  const Tmonde& w = g.monde[1];
+  ASSERT_GT(w.mini, 1e16);
+  ASSERT_EQ(w.pointDebut + w.deltaAxe, w.pointDebut) << w.deltaAxe;  // the case this test is about
+  const auto t = TicksMonde(g, 1, ColonneAxe(g, 1), LigneAxeAbscisse(g));
+  ASSERT_FALSE(t.empty());
+  EXPECT_LE(t.size(), 8u);
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    EXPECT_TRUE(std::isfinite(t[k].valeur)) << k;
+    EXPECT_GE(t[k].pixel, w.courbeTop) << k;
+    EXPECT_LE(t[k].pixel, w.courbeBottom) << k;
+    if (k > 0) {
+      EXPECT_GT(t[k].valeur, t[k - 1].valeur) << k;
+    }
+  }
 }
 
 TEST_F(TraceTest, LargeurMinimale) {

@@ -1,7 +1,9 @@
 // Building a graph's curves from its ordinate slots and the document.
 #include "document/indicateur.h"
 #include "document/textemodele.h"
+#include "graph/aide_peinture.h"
 #include "graph/reglagestrace.h"
+#include "graph/tracegraphe.h"
 #include "graphwindow/aide_graphevariab.h"
 
 namespace {
@@ -237,6 +239,40 @@ TEST_F(ConstructionTest, PagesEmpileesParVoie) {
   construit();
   for (const auto& c : g.courbes) EXPECT_EQ(c->iMondeC, 1);
   EXPECT_EQ(compteTrace(g, trSonagramme), 0);
+}
+
+// An empty page among superposed pages draws nothing: its columns hold
+// room for points (zeros) that are not points of the page, and none of them
+// may reach the scale or the picture.
+TEST_F(ConstructionTest, PageVideSuperposeeNeTraceRien) {
+  pageDe({"t", "u"}, {"s", "V"}, {suite(5, 1, 1), suite(5, 2, 1)});
+  Tpage* vide = nouvellePage(0);
+  ASSERT_GT(vide->ValeurVar[0].size(), 0u);
+  lie(1);
+  slot(1, "t", "u");
+  TgrapheKor& g = f->G(1);
+  g.superposePage = true;
+  ReperePage = 2;
+  for (const Ttrace trace : {trPoint, trLigne}) {
+    SCOPED_TRACE(static_cast<int>(trace));
+    g.coordonnee[1].Trace.reset();
+    g.coordonnee[1].Trace.set(trace);
+    g.coordonnee[1].Motif = mCroix;
+    construit();
+    aide_graphe::Tenregistreur s;
+    g.canvas = &s;
+    g.LimiteFenetre = TRect{0, 0, 600, 400};
+    g.monde[0].defini = false;
+    DessineGraphe(g);
+    g.canvas = nullptr;
+    ASSERT_TRUE(g.grapheOK);
+    EXPECT_EQ(s.compte(GetCouleurPage(vide->Numero)), 0);
+    EXPECT_GT(s.compte(GetCouleurPage(1)), 0);
+    for (const auto& c : g.courbes)
+      if (c->Page == vide->Numero) {
+        EXPECT_LT(c->finC, c->DebutC);
+      }
+  }
 }
 
 // With the model drawn by the panel but no model curve on the page, the

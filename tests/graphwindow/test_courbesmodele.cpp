@@ -1,7 +1,12 @@
 // Values of the model curves: copied from the page's points, or sampled
 // over the plotted range.
 #include <algorithm>
+#include <cmath>
+#include <map>
 
+#include "graph/aide_peinture.h"
+#include "graph/courbesgraphe.h"
+#include "graph/tracegraphe.h"
 #include "graphwindow/aide_graphevariab.h"
 
 namespace {
@@ -135,7 +140,7 @@ TEST_F(CourbesModeleTest, SimulationSansModeleAjuste) {
   f->panneauModele = true;
   f->setLignesModele({"y:=2*t+1"});
   f->WMCalcul(4);
-  if (!f->modelisation.etatModele.test(SimulationDefinie)) GTEST_SKIP() << "simulation refused";
+  ASSERT_TRUE(f->modelisation.etatModele.test(SimulationDefinie)) << messageErreurCompile;
   EXPECT_EQ(NbreModele, 0);
   construit();
   const TCourbe* sim = nullptr;
@@ -147,4 +152,70 @@ TEST_F(CourbesModeleTest, SimulationSansModeleAjuste) {
   ASSERT_GT(sim->finC, 2);
   EXPECT_NEAR(sim->valY[static_cast<std::size_t>(sim->finC)], 2 * sim->valX[static_cast<std::size_t>(sim->finC)] + 1,
               1e-9);
+}
+
+// Before any fit, the model of a page of 100000 points (sampled over the
+// plotted range, refined where it bends) is drawn as one unbroken line:
+// every pixel column between its ends is reached, and two neighbouring
+// columns always touch.
+TEST_F(CourbesModeleTest, GrandePageCourbeContinueAvantAjustement) {
+  const int n = 100000;
+  std::vector<double> t(n), y(n);
+  for (int k = 0; k < n; ++k) {
+    t[static_cast<std::size_t>(k)] = k * 1e-3;
+    y[static_cast<std::size_t>(k)] = 3 * std::sin(k * 1e-3) + 0.01 * ((k * 7919) % 13 - 6);
+  }
+  pageDe({"t", "y"}, {"s", "m"}, {t, y});
+  slot(1, "t", "y");
+  TgrapheKor& g = f->G(1);
+  aide_graphe::Tenregistreur s;
+  g.LimiteFenetre = TRect{0, 0, 600, 400};
+  auto peint = [&] {
+    g.canvas = &s;
+    ASSERT_TRUE(f->PreparePeinture(1));
+    f->AvantDessin(1);
+    DessineGraphe(g);
+    f->ApresPeinture(1);
+    g.canvas = nullptr;
+  };
+  peint();  // the data alone, as before the model is typed
+  f->panneauModele = true;
+  f->setLignesModele({"y=a*sin(w*t)"});
+  f->WMCalcul(1);
+  ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
+  ASSERT_FALSE(pages[1]->ParamAjustes);
+  peint();
+  std::size_t im = g.courbes.size();
+  for (std::size_t k = 0; k < g.courbes.size(); ++k)
+    if (g.courbes[k]->IndexModele == 1 && !g.courbes[k]->CourbeExp) im = k;
+  ASSERT_LT(im, g.courbes.size());
+  const TCourbe& modele = *g.courbes[im];
+  ASSERT_GT(modele.finC, 2 * g.LimiteFenetre.Width());  // more points than columns
+  // The model curve alone, drawn again: the rows each column reaches.
+  s.lignesFaites.clear();
+  g.canvas = &s;
+  TraceCourbe(g, static_cast<int>(im));
+  g.canvas = nullptr;
+  std::map<int, std::pair<int, int>> colonnes;
+  for (const auto& l : s.lignesFaites) {
+    const int x1 = std::min(l.x1, l.x2), x2 = std::max(l.x1, l.x2);
+    for (int x = x1; x <= x2; ++x) {
+      int ya = l.y1, yb = l.y2;
+      if (l.x1 != l.x2) {
+        auto ligne = [&](double u) { return l.y1 + std::clamp((u - l.x1) / (l.x2 - l.x1), 0.0, 1.0) * (l.y2 - l.y1); };
+        const double a = ligne(x - 0.5), b = ligne(x + 0.5);
+        ya = static_cast<int>(std::floor(std::min(a, b)));
+        yb = static_cast<int>(std::ceil(std::max(a, b)));
+      }
+      auto [it, nouveau] = colonnes.try_emplace(x, std::min(ya, yb), std::max(ya, yb));
+      if (!nouveau) it->second = {std::min({it->second.first, ya, yb}), std::max({it->second.second, ya, yb})};
+    }
+  }
+  ASSERT_GT(colonnes.size(), static_cast<std::size_t>(g.LimiteCourbe.Width() / 2));
+  for (auto it = colonnes.begin(); std::next(it) != colonnes.end(); ++it) {
+    const auto suivant = std::next(it);
+    ASSERT_EQ(suivant->first, it->first + 1) << "colonne sautée après " << it->first;
+    EXPECT_TRUE(suivant->second.first <= it->second.second + 1 && suivant->second.second >= it->second.first - 1)
+        << "colonnes " << it->first << " et " << suivant->first << " disjointes";
+  }
 }

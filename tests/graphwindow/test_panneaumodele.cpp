@@ -137,7 +137,7 @@ TEST_F(GrapheVariabTest, EquaDiffValeursInitiales) {
   AjusteOrigine = true;  // the initial value of x is a parameter too
   f->setLignesModele({"x''=-k*x"});
   f->WMCalcul(1);
-  if (!f->modelisation.etatModele.test(ModeleDefini)) GTEST_SKIP() << messageErreurCompile;
+  ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
   if (modeles[1]->indexYp != IndexNom("v")) {
     // The derivative quantity is the model's own: give it values.
     const int yp = modeles[1]->indexYp;

@@ -58,20 +58,51 @@ Qt::ItemFlags TmodeleGrille::flags(const QModelIndex& index) const {
 
 bool TmodeleGrille::setData(const QModelIndex& index, const QVariant& valeur, int role) {
   if (role != Qt::EditRole || !a_.valide) return false;
+  // The view is committing its editor: a reset now would delete that editor
+  // under the view, which then closes it a second time. Rows appended are
+  // announced as such, and any rebuild asked meanwhile waits for the end of
+  // the commit.
   const int lignesAvant = rowCount();
-  const bool ok = a_.valide(colonneGrille(index), ligneGrille(index), valeur.toString().toStdString());
-  if (rowCount() != lignesAvant) {
-    // A point or a page appended: the rows follow.
-    reconstruit();
-  } else {
-    emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
+  bool ok = false;
+  {
+    ++enValidation_;
+    struct Fin {
+      int& n;
+      ~Fin() { --n; }
+    } fin{enValidation_};
+    ok = a_.valide(colonneGrille(index), ligneGrille(index), valeur.toString().toStdString());
   }
+  const int lignes = rowCount();
+  if (lignes > lignesAvant) {
+    // A point or a page appended: the rows follow.
+    beginInsertRows({}, lignesAvant, lignes - 1);
+    endInsertRows();
+  } else if (lignes < lignesAvant) {
+    reconstruitPlusTard();
+  }
+  if (lignes > 0 && columnCount() > 0) emit dataChanged(this->index(0, 0), this->index(lignes - 1, columnCount() - 1));
   return ok;
 }
 
 void TmodeleGrille::reconstruit() {
+  if (enValidation_ > 0) {
+    reconstruitPlusTard();
+    return;
+  }
   beginResetModel();
   endResetModel();
+}
+
+void TmodeleGrille::reconstruitPlusTard() {
+  if (reconstructionPrevue_) return;
+  reconstructionPrevue_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reconstructionPrevue_ = false;
+        reconstruit();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Cell editor -----------------------------------------------------------------------------------

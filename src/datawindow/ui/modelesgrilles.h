@@ -34,14 +34,18 @@ public:
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& valeur, int role) override;
-  // The layout changed (rebuild): the view asks everything again.
+  // The layout changed (rebuild): the view asks everything again. Asked
+  // while the view commits a cell, the rebuild waits for the event loop.
   void reconstruit();
   // The grid's cell of a model index.
   int colonneGrille(const QModelIndex& i) const { return i.column() + (a_.colonneFixe ? 1 : 0); }
   int ligneGrille(const QModelIndex& i) const { return i.row() + a_.premiereLigne; }
 
 private:
+  void reconstruitPlusTard();
   Tacces a_;
+  int enValidation_ = 0;
+  bool reconstructionPrevue_ = false;
 };
 
 // The cell editor of the grids: starts with the cell's shown text and lets

@@ -3,6 +3,8 @@
 // texts, a point typed in the entry row, a typed page constant, the
 // simulation box applied, printing to PDF.
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QRegularExpression>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -153,6 +155,7 @@ private slots:
 
   // Typing in the entry row appends a point; the relay sees code 23.
   void saisieAjouteUnPoint() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("closeEditor|commitData|editor")));
     document(2);
     f_->ActiveOnglet(Tonglet::tableau);
     f_->coeur().tableau.MajGridVariab = true;
@@ -259,6 +262,53 @@ private slots:
     QCoreApplication::processEvents();
     QCOMPARE(f_->grilleVariab()->model()->rowCount(), MaxPoints + 1);
     QCOMPARE(f_->coeur().tableau.largeurCol0, 5);
+  }
+
+  // A cell typed in and left without Return, for another widget of the
+  // window or for another tab: the value is taken and the editor closed
+  // once, without Qt's warnings about an editor closed twice.
+  void celluleQuittee_data() {
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("onglet");
+    QTest::addColumn<int>("points");
+    QTest::newRow("point, vers un champ") << 1 << 0 << false << 3;
+    QTest::newRow("point, vers un onglet") << 1 << 1 << true << 3;
+    QTest::newRow("ligne de saisie, vers un champ") << 3 << 0 << false << 3;
+    QTest::newRow("ligne de saisie, dernière colonne") << 3 << 1 << false << 4;
+  }
+  void celluleQuittee() {
+    QFETCH(int, ligne);
+    QFETCH(int, colonne);
+    QFETCH(bool, onglet);
+    QFETCH(int, points);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("closeEditor|commitData|editor")));
+    document(3);
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QApplication::setActiveWindow(f_.get());
+    QTableView* v = f_->grilleVariab();
+    auto* ailleurs = new QLineEdit(f_.get());
+    ailleurs->show();
+    v->setFocus();
+    QCoreApplication::processEvents();
+    v->setCurrentIndex(v->model()->index(ligne, colonne));
+    QTest::keyClicks(v, "9");  // opens the editor with the key
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) editeur = e;
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, "5");
+    QCOMPARE(editeur->text(), QString("95"));
+    if (onglet) f_->ActiveOnglet(Tonglet::expressions);
+    else ailleurs->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(pages[1]->nmes(), points);
+    if (ligne < 3 || points > 3)
+      QCOMPARE(pages[1]->ValeurVar[static_cast<std::size_t>(colonne)][static_cast<std::size_t>(ligne)], 95.0);
+    for (QLineEdit* e : v->findChildren<QLineEdit*>()) QVERIFY(!e->isVisible());
   }
 
   // Delete removes the selected lines only when more than one cell is selected.

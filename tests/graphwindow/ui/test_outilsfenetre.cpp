@@ -164,6 +164,34 @@ private slots:
     f_->menuOuvert()->close();
   }
 
+  // The data reticle: one click near a point (no drag) places a data cursor
+  // on that point, and it is still shown once the graph is painted again.
+  void reticuleDonneesDUnClic() {
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    QCOMPARE(f_->coeur().Curseur, curReticuleData);
+    vue().repaint();
+    const QImage avant = vue().grab().toImage();
+    int x, y;
+    g.WindowRT(6, 12, 1, x, y);
+    QTest::mouseClick(&vue(), Qt::LeftButton, {}, QPoint(x + 2, y + 1));
+    vue().repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(g.cCourant == 4 || g.cCourant == 5);
+    const TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(g.cCourant)];
+    QVERIFY(c.monde != 0);
+    QCOMPARE(c.index, 6);
+    QCOMPARE(c.xr, 6.0);
+    QCOMPARE(c.yr, 12.0);
+    QVERIFY(g.marques.curseur[static_cast<std::size_t>(g.cCourant)]);
+    // The reticle's horizontal line crosses the picture at the point's row.
+    const QImage apres = vue().grab().toImage();
+    int changes = 0;
+    for (int k = apres.width() - 60; k < apres.width() - 5; ++k)
+      if (apres.pixel(k, c.yi) != avant.pixel(k, c.yi)) ++changes;
+    QVERIFY2(changes > 10, qPrintable(QString::number(changes)));
+  }
+
   // The zoom box, then a drag of the empty graph pans; the automatic scale
   // ends the pan.
   void loupePuisDeplacement() {
