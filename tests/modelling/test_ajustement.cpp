@@ -481,3 +481,37 @@ TEST_F(AjustementTest, ParametreCommunAjusteEnsemble) {
   EXPECT_NEAR(valeur("b"), 1, 0.05);
   EXPECT_NEAR(valeur("c"), 3, 0.05);
 }
+
+// Fits that end without a result fail with a message and give back the
+// start values: every parameter left undetermined (exp(-1000 x) is 0 on the
+// data, so are its derivatives), data all zero.
+TEST_F(AjustementTest, EchecsSansResultat) {
+  struct Cas {
+    const char* nom;
+    std::vector<double> y;
+    const char* modele;
+    std::vector<std::pair<std::string, double>> depart;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"indetermines", {0.37, 0.14, 0.05, 0.018, 0.0067}, "y=b1*EXP(-b2*x)", {{"b1", 1}, {"b2", 1000}},
+       messageParametresIndetermines},
+      {"y nuls", {0, 0, 0, 0, 0}, "y=a*x+b", {{"a", 1}, {"b", 2}}, messageDonneesNulles},
+  };
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(5, 1, 1), suite(5, 1, 1)});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (int j = 0; j < 5; ++j) p->ValeurVar[IndexNom("y")][j] = c.y[j];
+    modele({c.modele}, c.depart);
+    erreurs.clear();
+    mod->Modelise(true);
+    EXPECT_TRUE(p->ModeleErrone);
+    EXPECT_FALSE(p->ParamAjustes);
+    EXPECT_FALSE(p->ModeleCalcule);
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0].first, c.message);
+    for (const auto& [nom, v] : c.depart) EXPECT_EQ(valeur(nom), v) << nom;
+    mod->MajResultat();
+    EXPECT_FALSE(contient("Marche trop bien ?"));
+  }
+}
