@@ -515,3 +515,28 @@ TEST_F(AjustementTest, EchecsSansResultat) {
     EXPECT_FALSE(contient("Marche trop bien ?"));
   }
 }
+
+// A page never fitted starts from the previous page's values, else from
+// page 1's (the pages between never fitted either), else from 1.
+TEST_F(AjustementTest, ValeursDeDepartDUnePageJamaisAjustee) {
+  pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), yD7});
+  for (int n = 2; n <= 3; ++n) {
+    Tpage* q = nouvellePage(10);
+    for (int j = 0; j < 10; ++j) {
+      q->ValeurVar[0][j] = j + 1;
+      q->ValeurVar[1][j] = yD7[j];
+    }
+  }
+  lie(1);
+  modele({"y=a*x+b+c"});
+  const int a = numero("a"), b = numero("b"), c = numero("c");
+  pages[1]->ValeurParam[ParamNormal][a] = 2.5;
+  pages[1]->ValeurParam[ParamNormal][b] = -1.1;
+  pages[2]->ValeurParam[ParamNormal][b] = 7;
+  // c has no value anywhere.
+  lie(3);
+  mod->CompleteParametres();
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][a], 2.5);
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][b], 7);
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][c], 1);
+}
