@@ -782,7 +782,8 @@ struct Tmodelisation::Tajustement {
       sommeY += w[m] * modele(m).SommeCarreY;
     }
     const double reste = decroissancePrevue();
-    const bool arrondi = reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
+    const bool arrondi =
+        reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
     if (mobiles > 0 && determines == 0) {
       motif = messageParametresIndetermines;
     } else if (!modelesFinis()) {
