@@ -28,13 +28,24 @@ constexpr double NiveauArrondi = 1e-24;
 // which the accepted values are taken as the minimum without another
 // evaluation.
 constexpr double ToleranceDecroissance = 1e-16;
+// Relative change of every parameter below which, with the sum's, a fit
+// has converged.
+constexpr double ToleranceParametres = 1e-9;
+// Decrease of the sum still predicted by a Gauss-Newton step at the end of
+// a fit, in squared standard uncertainties, above which the fit ended far
+// from a minimum (the remaining step is larger than the uncertainties).
+constexpr double ToleranceMinimum = 1;
 // A step that raises the sum by more than this (relative) is worse.
 constexpr double ToleranceHausse = 1e-7;
 // A pivot of the scaled normal matrix below this: parameter undetermined.
 constexpr double PivotMinimal = 1e-13;
 constexpr int MaxDemiPas = 6;
 // Levenberg-Marquardt damping: start, bounds, and factors on failure and
-// on success.
+// on success. Below LambdaMin the step is left undamped (Gauss-Newton's,
+// halved when too long), so that the last iterations converge as fast as
+// Gauss-Newton's. Raising by 2 and lowering by 3 reaches the minimum from
+// starts where factors of 10 run out of iterations (NIST Misra1a, BoxBOD,
+// first start).
 constexpr double LambdaDepart = 0.001, LambdaMin = 0.0001, LambdaMax = 10000;
 constexpr double LambdaHausse = 2, LambdaBaisse = 3;
 
@@ -120,14 +131,22 @@ struct Tmodelisation::Tajustement {
       N -= mo.NbreParamModele;
       if (N == 0) N = 1;
       double somme = 0;
+      bool nonNul = false;
       for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
         if (pointActif(m, j)) {
           somme += y(m, j) * y(m, j);
+          nonNul = nonNul || y(m, j) != 0;
         } else {
           --N;
         }
       }
       if (N < 1) return refuse();
+      // Data all zero: nothing to fit (the parameters would only fit the
+      // rounding of the model).
+      if (m == premier && !nonNul) {
+        M.erreur(messageDonneesNulles, aideDonneesRefusees);
+        return false;
+      }
       mo.NbrePointsModele = N;
       nPoints[m] = N + mo.NbreParamModele;
       const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
@@ -517,10 +536,7 @@ struct Tmodelisation::Tajustement {
     return decroissancePrevue() <= ToleranceConvergence * somme || somme == 0;
   }
 
-  void finIterations(int n) {
-    arret = n > MaxIterations;
-    if (arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
-  }
+  void finIterations(int n) { arret = n > MaxIterations; }
 
   bool gaussNewton() {
     lambda = 0;
@@ -568,11 +584,14 @@ struct Tmodelisation::Tajustement {
         if (M.erreurCalcul || M.erreurParam)
           erreurCalculBox(aideDemiPas);
         else if (n <= 1)
-          M.erreur(messageValeursInitiales, aideDivergence);
+          M.erreur(std::string(messageValeursInitiales) + messageEssayerLevenberg, aideDivergence);
         else
           M.erreur(messageDivergence, aideDivergence);
         return false;
       }
+      // The sum no longer changes: converged once the parameters no
+      // longer move either (in a flat valley the sum settles first).
+      converge = converge && parametresStables(accepte);
       copie(accepte);
       if (k > 0 && !converge) {
         ++n;
@@ -586,45 +605,211 @@ struct Tmodelisation::Tajustement {
     return true;
   }
 
+  // What an evaluation with derivatives leaves for the normal equations:
+  // Levenberg-Marquardt solves them again with more damping after a failed
+  // step instead of evaluating the models again at the same values.
+  struct Tetat {
+    std::array<double, MaxModeles + 1> S{}, chi2{};
+    std::array<double, MaxParametres + 1> g{};
+    std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{};
+  };
+  Tetat etat() const {
+    Tetat e;
+    e.S = S;
+    for (int m = premier; m <= dernier; ++m) e.chi2[m] = page.Chi2[m];
+    e.g = g;
+    e.A = A;
+    return e;
+  }
+  void restaure(const Tetat& e) {
+    S = e.S;
+    for (int m = premier; m <= dernier; ++m) page.Chi2[m] = e.chi2[m];
+    g = e.g;
+    A = e.A;
+  }
+
   bool levenberg() {
     lambda = LambdaDepart;
     int n = 0;
+    Tetat accepteEtat = etat();
+    // The last evaluation was made at the accepted values; the last step
+    // left the sum and the parameters as they were.
+    bool aJour = true, stable = false;
     do {
       ++n;
       debutIteration();
-      resoutNormales();
-      TableauParam avant;
-      copie(avant);
-      place(avant, 1);
-      calculEcarts(true);
-      if (M.erreurParam) {
-        erreurCalculBox(aideErreurCalcul);
-        retablit(depart);
-        return false;
+      if (n > 1) {
+        // Converged when the undamped step would no longer change the sum
+        // (a damped step is short whatever the distance to the minimum):
+        // below the rounding, or below the tolerance once the last step
+        // left the sum and the parameters as they were.
+        const double l = lambda;
+        lambda = 0;
+        resoutNormales();
+        lambda = l;
+        const double reste = decroissancePrevue(), somme = sommeAvant();
+        if (reste <= ToleranceDecroissance * somme || (stable && reste <= ToleranceConvergence * somme)) {
+          converge = true;
+          break;
+        }
       }
-      if (pire || M.erreurCalcul) {
-        retablit(avant);
+      resoutNormales();
+      // A step beyond any value fails as a worse one does.
+      bool echec = M.erreurCalcul;
+      if (!echec) {
+        place(accepte, 1);
+        calculEcarts(true);
+        aJour = false;
+        if (M.erreurParam) {
+          erreurCalculBox(aideErreurCalcul);
+          retablit(depart);
+          return false;
+        }
+        echec = pire || M.erreurCalcul;
+        // An undamped step too long along a good direction: shortened as
+        // Gauss-Newton does before damping turns the direction (on badly
+        // conditioned problems damping alone crawls).
+        double f = 1;
+        int k = 0;
+        while (echec && lambda == 0 && k < MaxDemiPas) {
+          ++k;
+          f /= 2;
+          place(accepte, f);
+          calculEcarts(false);
+          if (M.erreurParam) {
+            erreurCalculBox(aideErreurCalcul);
+            retablit(depart);
+            return false;
+          }
+          echec = pire || M.erreurCalcul;
+        }
+        if (k > 0 && !echec) {
+          // Derivatives at the new point: one more evaluation.
+          calculEcarts(true);
+          ++n;
+        }
+      }
+      if (echec) {
+        retablit(accepte);
+        restaure(accepteEtat);
+        converge = false;
+        stable = false;
         if (lambda >= LambdaMax) {
           M.erreur(messageDivergence, aideDivergence);
           return false;
         }
-        lambda *= LambdaHausse;
-        calculEcarts(true);
+        lambda = lambda < LambdaMin ? LambdaMin : lambda * LambdaHausse;
+      } else {
+        stable = converge && parametresStables(accepte);
         converge = false;
-        ++n;
-      } else if (lambda > LambdaMin) {
-        lambda = std::max(lambda / LambdaBaisse, LambdaMin);
+        copie(accepte);
+        accepteEtat = etat();
+        aJour = true;
+        lambda /= LambdaBaisse;
+        if (lambda < LambdaMin) lambda = 0;
       }
-      M.iterationFaite(n);
+      if (!converge) M.iterationFaite(n);
     } while (n <= MaxIterations && !converge);
     finIterations(n);
+    if (!aJour) {
+      const bool c = converge;
+      calculEcarts(true);
+      converge = c;
+    }
     // Uncertainties from the undamped matrix.
     lambda = 0;
     resoutNormales();
     return true;
   }
 
-  bool iteration() { return AjustementLevenberg ? levenberg() : gaussNewton(); }
+  // Every parameter moved by less than its tolerance since the values
+  // avant.
+  bool parametresStables(const TableauParam& avant) const {
+    for (int i = 1; i <= p; ++i) {
+      if (!bouge[i] || indetermine[i]) continue;
+      const double a = avant[i], b = page.ValeurParam[ParamNormal][i];
+      if (std::fabs(b - a) > ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) return false;
+    }
+    return true;
+  }
+
+  // Residual variance of the sum minimised (1 in chi-square units).
+  double variance() const {
+    if (page.chi2Actif) return 1;
+    int nu = 0;
+    double num = 0;
+    for (int m = premier; m <= dernier; ++m) {
+      nu += nPoints[m];
+      num += w[m] * S[m];
+    }
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) --nu;
+    return num / std::max(nu, 1);
+  }
+
+  // Every model has a finite value at every point of its sum.
+  bool modelesFinis() {
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (!std::isfinite(S[m])) return false;
+      const TVecteur& theo = page.ValeurTheorique[m];
+      for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+        if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
+        if (!std::isfinite(lit(theo, j))) return false;
+      }
+    }
+    return true;
+  }
+
+  // After the iterations, with the normal equations solved undamped at the
+  // values reached: a fit that leaves every parameter it moves
+  // undetermined, whose models are not finite on the data, or whose
+  // remaining step is larger than the uncertainties is no result. The
+  // parameters go back to their start values.
+  bool resultatValable() {
+    int mobiles = 0, determines = 0;
+    for (int i = 1; i <= p; ++i) {
+      if (!bouge[i]) continue;
+      ++mobiles;
+      if (!indetermine[i]) ++determines;
+    }
+    const char* motif = nullptr;
+    // The remaining decrease is rounding below these (exact data: the sum
+    // itself is rounding).
+    double total = 0, sommeY = 0;
+    for (int m = premier; m <= dernier; ++m) {
+      total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
+      sommeY += w[m] * modele(m).SommeCarreY;
+    }
+    const double reste = decroissancePrevue();
+    const bool arrondi =
+        reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
+    if (mobiles > 0 && determines == 0) {
+      motif = messageParametresIndetermines;
+    } else if (!modelesFinis()) {
+      motif = messageModeleNonFini;
+    } else if (!arrondi && reste > ToleranceMinimum * variance()) {
+      motif = messageMinimumNonAtteint;
+    }
+    if (!motif) return true;
+    retablit(depart);
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) {
+        page.incertParam[i] = NaN;
+        page.incert95Param[i] = NaN;
+      }
+    std::string texte = motif;
+    if (motif == messageMinimumNonAtteint && !AjustementLevenberg) texte += messageEssayerLevenberg;
+    M.erreur(texte, aideDivergence);
+    return false;
+  }
+
+  bool iteration() {
+    if (!(AjustementLevenberg ? levenberg() : gaussNewton()) || !resultatValable()) return false;
+    // Stopped at the cap near a minimum: a result, with a warning.
+    if (arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
+    return true;
+  }
 
   // ---- After the fit ----
   void normaliseSinusoides() {

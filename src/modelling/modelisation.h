@@ -36,6 +36,18 @@ inline constexpr const char* messageArretIterations =
 inline constexpr const char* messageValeursInitiales =
     "Modélisation impossible à partir de ces valeurs initiales";
 inline constexpr const char* messageParametreIndetermine = "Paramètre indéterminé : ";
+// Fits that end without a result: the parameters go back to their start.
+inline constexpr const char* messageDonneesNulles =
+    "Modélisation impossible : toutes les valeurs de y sont nulles";
+inline constexpr const char* messageParametresIndetermines =
+    "Modélisation impossible : aucun paramètre n'est déterminé par les données";
+inline constexpr const char* messageModeleNonFini =
+    "Modélisation impossible : valeurs du modèle non finies sur les données";
+inline constexpr const char* messageMinimumNonAtteint =
+    "Modélisation impossible : l'ajustement s'arrête loin du minimum";
+// Added to the messages of a Gauss-Newton fit that a poor start defeats.
+inline constexpr const char* messageEssayerLevenberg =
+    "\nEssayer l'option Levenberg-Marquardt (Options de modélisation, onglet Calculs)";
 inline constexpr const char* messageMemeType =
     "Les modèles doivent être de même type : fonction OU équa. diff. d'ordre 1 OU 2";
 inline constexpr const char* messageModificationGraphe = "Modification du graphe selon modèle ?";

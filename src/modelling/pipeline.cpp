@@ -89,12 +89,20 @@ Tmodelisation::~Tmodelisation() = default;
 void Tmodelisation::CompleteParametres() {
   Tpage* page = pageActive();
   if (!page) return;
+  // The previous page's value, else page 1's (the pages between may never
+  // have been fitted), else 1.
+  const Tpage* avant = pageCourante > 1 ? pages[pageCourante - 1] : nullptr;
+  const Tpage* premiere = pageCourante > 1 ? pages[1] : nullptr;
   for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k) {
     double& v = page->ValeurParam[ParamNormal][k];
     if (std::isfinite(v)) continue;
-    const Tpage* avant = pageCourante > 1 ? pages[pageCourante - 1] : nullptr;
-    const double a = avant ? avant->ValeurParam[ParamNormal][k] : NaN;
-    v = std::isfinite(a) ? a : 1.0;
+    for (const Tpage* q : {avant, premiere}) {
+      if (q && std::isfinite(q->ValeurParam[ParamNormal][k])) {
+        v = q->ValeurParam[ParamNormal][k];
+        break;
+      }
+    }
+    if (!std::isfinite(v)) v = 1.0;
   }
 }
 

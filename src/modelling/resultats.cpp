@@ -31,7 +31,10 @@ double lit(const TVecteur& v, int i) {
 
 bool dependDe(int m, int k) { return modeles[m]->depend.test(IndexParam(ParamNormal, k)); }
 
-// Degrees of freedom of parameter k: those of the models that use it.
+// Degrees of freedom of parameter k: those of the models that use it, the
+// points less the fitted parameters (N - p). The residual variance in the
+// uncertainty u has these degrees of freedom, so v/u follows Student's law
+// with them; one fewer would only inflate the p-values.
 int libertesParam(int k) {
   int nu = 0;
   for (int m = 1; m <= nbreModeles(); ++m)

@@ -481,3 +481,62 @@ TEST_F(AjustementTest, ParametreCommunAjusteEnsemble) {
   EXPECT_NEAR(valeur("b"), 1, 0.05);
   EXPECT_NEAR(valeur("c"), 3, 0.05);
 }
+
+// Fits that end without a result fail with a message and give back the
+// start values: every parameter left undetermined (exp(-1000 x) is 0 on the
+// data, so are its derivatives), data all zero.
+TEST_F(AjustementTest, EchecsSansResultat) {
+  struct Cas {
+    const char* nom;
+    std::vector<double> y;
+    const char* modele;
+    std::vector<std::pair<std::string, double>> depart;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"indetermines", {0.37, 0.14, 0.05, 0.018, 0.0067}, "y=b1*EXP(-b2*x)", {{"b1", 1}, {"b2", 1000}},
+       messageParametresIndetermines},
+      {"y nuls", {0, 0, 0, 0, 0}, "y=a*x+b", {{"a", 1}, {"b", 2}}, messageDonneesNulles},
+  };
+  Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(5, 1, 1), suite(5, 1, 1)});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (int j = 0; j < 5; ++j) p->ValeurVar[IndexNom("y")][j] = c.y[j];
+    modele({c.modele}, c.depart);
+    erreurs.clear();
+    mod->Modelise(true);
+    EXPECT_TRUE(p->ModeleErrone);
+    EXPECT_FALSE(p->ParamAjustes);
+    EXPECT_FALSE(p->ModeleCalcule);
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0].first, c.message);
+    for (const auto& [nom, v] : c.depart) EXPECT_EQ(valeur(nom), v) << nom;
+    mod->MajResultat();
+    EXPECT_FALSE(contient("Marche trop bien ?"));
+  }
+}
+
+// A page never fitted starts from the previous page's values, else from
+// page 1's (the pages between never fitted either), else from 1.
+TEST_F(AjustementTest, ValeursDeDepartDUnePageJamaisAjustee) {
+  pageDe({"x", "y"}, {"", ""}, {suite(10, 1, 1), yD7});
+  for (int n = 2; n <= 3; ++n) {
+    Tpage* q = nouvellePage(10);
+    for (int j = 0; j < 10; ++j) {
+      q->ValeurVar[0][j] = j + 1;
+      q->ValeurVar[1][j] = yD7[j];
+    }
+  }
+  lie(1);
+  modele({"y=a*x+b+c"});
+  const int a = numero("a"), b = numero("b"), c = numero("c");
+  pages[1]->ValeurParam[ParamNormal][a] = 2.5;
+  pages[1]->ValeurParam[ParamNormal][b] = -1.1;
+  pages[2]->ValeurParam[ParamNormal][b] = 7;
+  // c has no value anywhere.
+  lie(3);
+  mod->CompleteParametres();
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][a], 2.5);
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][b], 7);
+  EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][c], 1);
+}

@@ -1,63 +1,15 @@
 // NIST StRD nonlinear regression problems (tests/data/modelling/nist,
-// public domain): the certified parameters from both NIST starts, the
-// certified standard deviations from the undamped uncertainties.
+// public domain): the certified parameters from both NIST starts with both
+// methods, the certified standard deviations from the undamped
+// uncertainties, the failures that are the methods' limits, and a second
+// fit that no longer moves a converged one.
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "modelling/aide_modelisation.h"
-#include <charconv>
+#include "modelling/aide_nist.h"
 
 namespace {
-
-struct ProblemeNist {
-  std::string nom, modele;
-  std::vector<std::string> parametres;
-  std::vector<double> depart1, depart2, certifie, ecartType;
-  std::vector<double> x, y;
-};
-
-double nombre(const std::string& s) {
-  double v = NAN;
-  std::string t = s;
-  for (char& c : t)
-    if (c == 'E') c = 'e';
-  std::from_chars(t.data(), t.data() + t.size(), v);
-  return v;
-}
-
-ProblemeNist litProbleme(const std::string& nom) {
-  ProblemeNist p;
-  p.nom = nom;
-  std::ifstream f(std::string(KORVANEL_TEST_DATA) + "/modelling/nist/" + nom + ".tsv");
-  std::string ligne;
-  while (std::getline(f, ligne)) {
-    if (ligne.rfind("# model: ", 0) == 0) p.modele = ligne.substr(9);
-    if (ligne.empty() || ligne[0] == '#') continue;
-    std::istringstream l(ligne);
-    std::string genre, nomP, v1, v2;
-    std::getline(l, genre, '\t');
-    std::getline(l, nomP, '\t');
-    std::getline(l, v1, '\t');
-    std::getline(l, v2, '\t');
-    if (genre == "start1") {
-      p.parametres.push_back(nomP);
-      p.depart1.push_back(nombre(v1));
-    } else if (genre == "start2") {
-      p.depart2.push_back(nombre(v1));
-    } else if (genre == "certified") {
-      p.certifie.push_back(nombre(v1));
-      p.ecartType.push_back(nombre(v2));
-    } else if (genre == "data") {
-      p.x.push_back(nombre(v1));
-      p.y.push_back(nombre(v2));
-    }
-  }
-  return p;
-}
 
 class NistTest : public ModelisationTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -80,35 +32,138 @@ protected:
     mod->Modelise(true);
     return !pages[1]->ModeleErrone && pages[1]->ParamAjustes;
   }
-  // Parameters agree with the certified values to 6 significant digits.
-  void verifieCertifies() {
+  // Parameters agree with the certified values to within tolerance
+  // (relative).
+  void verifieCertifies(double tolerance) {
     for (std::size_t i = 0; i < P.parametres.size(); ++i)
-      EXPECT_NEAR(valeur(P.parametres[i]) / P.certifie[i], 1, 1e-6) << P.parametres[i];
+      EXPECT_NEAR(valeur(P.parametres[i]) / P.certifie[i], 1, tolerance) << P.parametres[i];
+  }
+  std::vector<double> valeurs() const {
+    std::vector<double> v;
+    for (const std::string& n : P.parametres) v.push_back(valeur(n));
+    return v;
   }
 };
 
-}  // namespace
+// What each method gives from each start.
+enum class Issue {
+  Certifie,  // converged to the certified values
+  Arret,     // stopped at the iteration cap near the minimum (a result, with the warning)
+  Echec,     // failed with a message (a limit of the method from that start)
+};
 
-TEST_P(NistTest, SecondDepartGaussNewton) {
-  ASSERT_TRUE(ajuste(P.depart2)) << (erreurs.empty() ? "" : erreurs[0].first);
-  verifieCertifies();
-  // Standard deviations to 4 digits.
-  for (std::size_t i = 0; i < P.parametres.size(); ++i)
-    EXPECT_NEAR(incert(P.parametres[i]) / P.ecartType[i], 1, 5e-5) << P.parametres[i];
+struct Attendu {
+  const char* nom;
+  // Certified digits reached by the converged fits.
+  int chiffres;
+  Issue gn[2], lm[2];  // starts 1 and 2
+  // Start of the message of a Gauss-Newton failure from start 1.
+  const char* echecGN;
+};
+
+constexpr Issue C = Issue::Certifie, A = Issue::Arret, E = Issue::Echec;
+
+// Gauss-Newton with step halving fails from the far start of Misra1a and
+// BoxBOD (no halved step improves the sum), MGH17 (an exponential
+// overflows) and Rat42 (divergence); Levenberg-Marquardt succeeds from all of
+// them but MGH17's, where it stops far from the minimum and says so.
+// Thurber (seven parameters, large residuals) converges only linearly: both
+// methods stop at the cap a few 1e-6 from the certified values at most, and
+// a second fit finishes.
+const Attendu attendus[] = {
+    {"Misra1a", 9, {E, C}, {C, C}, messageValeursInitiales},
+    {"Misra1b", 9, {C, C}, {C, C}, nullptr},
+    {"DanWood", 9, {C, C}, {C, C}, nullptr},
+    {"Chwirut2", 7, {C, C}, {C, C}, nullptr},
+    {"Lanczos3", 7, {C, C}, {C, C}, nullptr},
+    {"Kirby2", 8, {C, C}, {C, C}, nullptr},
+    {"MGH17", 8, {E, C}, {E, C}, messageHorsDomaine},
+    {"BoxBOD", 8, {E, C}, {C, C}, messageValeursInitiales},
+    {"Rat42", 9, {E, C}, {C, C}, messageDivergence},
+    {"Thurber", 8, {A, A}, {A, A}, nullptr},
+};
+
+const Attendu& attendu(const std::string& nom) {
+  for (const Attendu& a : attendus)
+    if (nom == a.nom) return a;
+  return attendus[0];
 }
 
-TEST_P(NistTest, PremierDepart) {
-  // Each method reaches the certified values or says clearly that it did
-  // not (never a fit shown as converged elsewhere).
-  for (bool levenberg : {false, true}) {
-    SCOPED_TRACE(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton");
-    AjustementLevenberg = levenberg;
-    if (ajuste(P.depart1)) {
-      verifieCertifies();
-    } else {
-      ASSERT_FALSE(erreurs.empty());
-      EXPECT_FALSE(pages[1]->ParamAjustes);
-      std::printf("%s, %s : %s\n", GetParam(), levenberg ? "LM" : "GN", erreurs[0].first.c_str());
+bool commencePar(const std::string& texte, const std::string& debut) {
+  return texte.rfind(debut, 0) == 0;
+}
+
+}  // namespace
+
+TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
+  const Attendu& a = attendu(GetParam());
+  ASSERT_EQ(a.nom, std::string(GetParam()));
+  const double tolerance = std::pow(10.0, -a.chiffres);
+  for (int d = 0; d < 2; ++d) {
+    const std::vector<double>& depart = d == 0 ? P.depart1 : P.depart2;
+    for (bool levenberg : {false, true}) {
+      SCOPED_TRACE(std::string(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton") + ", départ " +
+                   std::to_string(d + 1));
+      // Levenberg-Marquardt succeeds wherever Gauss-Newton does.
+      if (a.gn[d] == C) {
+        EXPECT_EQ(a.lm[d], C);
+      }
+      AjustementLevenberg = levenberg;
+      const Issue issue = levenberg ? a.lm[d] : a.gn[d];
+      const bool reussi = ajuste(depart);
+      const Tpage* p = pages[1];
+      switch (issue) {
+        case Issue::Certifie: {
+          ASSERT_TRUE(reussi) << (erreurs.empty() ? "" : erreurs[0].first);
+          EXPECT_TRUE(erreurs.empty());
+          verifieCertifies(tolerance);
+          if (d == 1 && !levenberg) {
+            for (std::size_t i = 0; i < P.parametres.size(); ++i)
+              EXPECT_NEAR(incert(P.parametres[i]) / P.ecartType[i], 1, 5e-5) << P.parametres[i];
+          }
+          // A second fit no longer moves any parameter.
+          const std::vector<double> avant = valeurs();
+          erreurs.clear();
+          mod->Modelise(true);
+          EXPECT_TRUE(p->ParamAjustes);
+          for (std::size_t i = 0; i < avant.size(); ++i)
+            EXPECT_NEAR(valeur(P.parametres[i]) / avant[i], 1, 1e-8) << P.parametres[i];
+          break;
+        }
+        case Issue::Arret: {
+          EXPECT_FALSE(p->ModeleErrone);
+          EXPECT_FALSE(p->ParamAjustes);
+          ASSERT_EQ(erreurs.size(), 1u);
+          EXPECT_EQ(erreurs[0].first, messageArretIterations);
+          verifieCertifies(2e-5);
+          // Going on from there reaches the minimum.
+          erreurs.clear();
+          mod->Modelise(true);
+          EXPECT_TRUE(p->ParamAjustes) << (erreurs.empty() ? "" : erreurs[0].first);
+          verifieCertifies(tolerance);
+          for (std::size_t i = 0; i < P.parametres.size(); ++i)
+            EXPECT_NEAR(incert(P.parametres[i]) / P.ecartType[i], 1, 5e-5) << P.parametres[i];
+          break;
+        }
+        case Issue::Echec: {
+          EXPECT_TRUE(p->ModeleErrone);
+          EXPECT_FALSE(p->ParamAjustes);
+          ASSERT_FALSE(erreurs.empty());
+          const std::string& m = erreurs[0].first;
+          if (levenberg) {
+            EXPECT_EQ(m, messageMinimumNonAtteint);
+            // The values before the fit are kept.
+            for (std::size_t i = 0; i < depart.size(); ++i) EXPECT_EQ(valeur(P.parametres[i]), depart[i]);
+          } else {
+            EXPECT_TRUE(commencePar(m, a.echecGN)) << m;
+          }
+          // A poor start that defeats Gauss-Newton points to the other method.
+          if (a.echecGN == messageValeursInitiales && !levenberg) {
+            EXPECT_NE(m.find(messageEssayerLevenberg), std::string::npos) << m;
+          }
+          break;
+        }
+      }
     }
   }
 }

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "document/unitecalc.h"
-#include "modelling/aide_modelisation.h"
+#include "modelling/aide_nist.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
@@ -160,12 +160,19 @@ TEST_F(ResultatTest, ResidusNonAleatoires) {
 }
 
 TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
-  // BoxBOD (NIST) from its first start by Levenberg-Marquardt: capped.
-  pageDe({"x", "y"}, {"", ""}, {{1, 2, 3, 5, 7, 10}, {109, 149, 149, 191, 213, 224}});
-  AjustementLevenberg = true;
-  modele({"y=b1*(1-EXP(-b2*x))"}, {{"b1", 1}, {"b2", 1}});
+  // Thurber (NIST) from its second start by Gauss-Newton: seven parameters
+  // converging linearly, capped near the minimum.
+  const ProblemeNist P = litProbleme("Thurber");
+  pageDe({"x", "y"}, {"", ""}, {P.x, P.y});
+  auto depart = [&] {
+    std::vector<std::pair<std::string, double>> d;
+    for (std::size_t i = 0; i < P.parametres.size(); ++i) d.emplace_back(P.parametres[i], P.depart2[i]);
+    modele({P.modele}, d);
+  };
+  depart();
   ASSERT_TRUE(mod->Modelise(true));
-  EXPECT_TRUE(erreurRecue(messageArretIterations));
+  EXPECT_FALSE(pages[1]->ModeleErrone);
+  ASSERT_TRUE(erreurRecue(messageArretIterations));
   EXPECT_EQ(erreurs.back().second, aideIterations);
   EXPECT_FALSE(pages[1]->ParamAjustes);
   mod->MajResultat();
@@ -177,7 +184,7 @@ TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
   // No box during a Monte-Carlo run.
   erreurs.clear();
   mod->MonteCarloActif = true;
-  modele({"y=b1*(1-EXP(-b2*x))"}, {{"b1", 1}, {"b2", 1}});
+  depart();
   mod->Modelise(true);
   EXPECT_FALSE(erreurRecue(messageArretIterations));
 }
