@@ -135,7 +135,7 @@ TEST_F(CourbesModeleTest, SimulationSansModeleAjuste) {
   f->panneauModele = true;
   f->setLignesModele({"y:=2*t+1"});
   f->WMCalcul(4);
-  if (!f->modelisation.etatModele.test(SimulationDefinie)) GTEST_SKIP() << "simulation refused";
+  ASSERT_TRUE(f->modelisation.etatModele.test(SimulationDefinie)) << messageErreurCompile;
   EXPECT_EQ(NbreModele, 0);
   construit();
   const TCourbe* sim = nullptr;
