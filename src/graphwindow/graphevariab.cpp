@@ -7,6 +7,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "computation/servicesmoteur.h"
+#include "datawindow/fenetrevaleurs.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -14,6 +15,7 @@
 #include "graph/annotations.h"
 #include "graph/latexgraphe.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
@@ -194,16 +196,13 @@ void TgrapheVariab::WMCalcul(int code) {
   if (modelisation.AjustementEnCours()) return;
   VersModelisation();
   switch (code) {
-    case 1:
-      modelisation.etatModele.reset();
-      modelisation.Modelise(false);
-      break;
+    // Each of these announces its end (MajModele) itself.
+    case 1: ValideModele(); break;
     case 3: modelisation.Modelise(true); break;
     case 4: modelisation.Modelise(false); break;
     default: return;
   }
   DepuisModelisation();
-  if (!modelisation.MonteCarloActif) NotifieMaj(MajModele);
   if (rappels.afficheParametres) rappels.afficheParametres();
   if (rappels.majResultat) rappels.majResultat();
   for (int i = 1; i <= 3; ++i) {
@@ -211,6 +210,54 @@ void TgrapheVariab::WMCalcul(int code) {
     G(i).modif.set(gmXY);
   }
   redessineTout();
+}
+
+void TgrapheVariab::ValideModele() {
+  Tmodelisation& m = modelisation;
+  m.CompileModele();
+  if (m.etatModele.test(ModeleDefini)) {
+    if (AjustageAutoLin && m.etatModele.test(ModeleLineaire))
+      m.Modelise(true);
+    else if (!m.MonteCarloActif)
+      NotifieMaj(MajModele);
+  } else if (m.etatModele.test(PasDeModele) && !m.MonteCarloActif) {
+    NotifieMaj(MajModele);
+  }
+}
+
+void TgrapheVariab::MajPanelModele(bool visible) {
+  panneauModele = visible;
+  if (!visible) return;
+  traceAuto = !G(1).OptionModele.test(OmManuel);
+  modelisation.verifGraphe = false;
+  modelisation.grapheRefuse = false;
+  if (!modelisation.etatModele.test(ModeleDefini) && NbrePages > 0 && !modelisation.AjustementEnCours()) {
+    VersModelisation();
+    modelisation.CompileModele();
+    DepuisModelisation();
+  }
+}
+
+void TgrapheVariab::TrigoBtnClick() {
+  if (!Confirmation(AngleEnDegre ? "Angles en radian" : "Angles en degré")) return;
+  const bool degre = !AngleEnDegre;
+  if (rappels.changeAngle) {
+    rappels.changeAngle(degre);
+    return;
+  }
+  // Without a data window: its core switches the document's angle unit
+  // (pages computed again, quantities' angle units, code 2 sent).
+  TvaleursSansFenetre sansFenetre;
+  TvaleursCoeur(sansFenetre).ChangeAngle(degre);
+}
+
+bool TgrapheVariab::ZoomArriere() {
+  TgrapheKor& g = G(indexGrCourant);
+  if (!g.grapheOK) return false;
+  g.AffecteZoomArriere();
+  g.modif.set(gmEchelle);
+  if (rappels.redessine) rappels.redessine(indexGrCourant);
+  return true;
 }
 
 // ---- Painting -----------------------------------------------------------------------------
@@ -382,6 +429,7 @@ void TgrapheVariab::nouveauDocument() {
   modelisation.IntersectionVisible = false;
   modelisation.etatModele.reset();
   modelisation.verifGraphe = true;
+  modelisation.grapheRefuse = false;
   modelisation.MonteCarloActif = false;
   if (panneauModele && rappels.affichePanneau) rappels.affichePanneau(false);
   panneauModele = false;

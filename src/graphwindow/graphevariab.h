@@ -44,6 +44,9 @@ struct TrappelsGrapheVariab {
   std::function<void()> majMemoModele;
   // The memo fonts changed.
   std::function<void()> majPolices;
+  // The angle unit switched by the data window (degrees when true); unset,
+  // the document's angle unit switches without a data window.
+  std::function<void(bool degre)> changeAngle;
 };
 
 // What a build of the curves asks of the window's controls.
@@ -184,10 +187,25 @@ public:
 
   // ---- Update notifications ----
   void WMKorMaj(int code, std::intptr_t argument);
-  // The reaction to a fit request posted to the window (WM_Calcul).
+  // The reaction to a fit request posted to the window (WM_Calcul): 1
+  // applies the model text (ValideModele), 3 fits, 4 evaluates.
   void WMCalcul(int code);
+  // "Mise à jour" (F2): the model text compiled; a straight line in x is
+  // fitted at once when "Ajustage automatique des modèles linéaires" is on,
+  // otherwise the new models are announced (MajModele) and not computed.
+  void ValideModele();
 
   // ---- The modelling panel ----
+  // The modelling panel shown (true) or folded: shown, "Tracé auto. "
+  // follows the manual option of graph 1, the graph check is suspended for
+  // the next construction and a model not yet compiled is compiled.
+  void MajPanelModele(bool visible);
+  // "Angles": after "Angles en degré" (in radians) or "Angles en radian",
+  // the document's angle unit switches (the data window's ChangeAngle).
+  void TrigoBtnClick();
+  // "Zoom ar.": the current graph shows twice its range about its centre;
+  // false when it is not drawn.
+  bool ZoomArriere();
   // Multiplies the current page's parameter p by coeff; code 4 posted when
   // "Tracé auto. " is checked, else the rows shown again.
   void ModifParam(int p, double coeff);

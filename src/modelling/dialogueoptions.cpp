@@ -42,6 +42,7 @@ void ToptionsModeleDlg::Charge(const TsetOptionModele& graphe, bool chi2Permis) 
   chi2 = chi2Visible && AvecChi2;
   modelePourCent = ModelePourCent;
   modeleManuel = ModeleManuel;
+  ajustageAutoLin = AjustageAutoLin;
   incertParam = AffIncertParam;
   chiffreSignif = choixChiffresSignif;
   nbreMonteCarlo = NbreMonteCarlo;
@@ -73,6 +74,7 @@ void ToptionsModeleDlg::Valide(TsetOptionModele& graphe) {
   ModelePourCent = modelePourCent;
   AjusteOrigine = ajusteOrigine;
   ModeleManuel = modeleManuel;
+  AjustageAutoLin = ajustageAutoLin;
   AffIncertParam = incertParam >= 0 && incertParam <= 2 ? incertParam : 0;
   choixChiffresSignif = static_cast<std::uint8_t>(chiffreSignif >= 0 && chiffreSignif <= 2 ? chiffreSignif : 0);
   NbreMonteCarlo = nbreMonteCarlo;

@@ -22,6 +22,8 @@ struct ToptionsModeleDlg {
   bool levenberg = false, recuit = false, unitParam = false, ajusteOrigine = false;
   bool pagesIndependantes = false;  // set and read by the caller
   bool modeleManuel = false;
+  // "Ajustage automatique des modèles linéaires" (AjustageAutoLin).
+  bool ajustageAutoLin = true;
   int nbreMonteCarlo = 0;
   bool uniteSI = false;
   // ---- Page "Affichage" ----

@@ -143,7 +143,13 @@ public:
   bool IsModeleSysteme = true;
   // Two fit models share a parameter: they are fitted together.
   bool ParamCommuns = false;
+  // The graph is compared with the models at the next construction;
+  // cleared when the modelling panel is shown (the construction that follows
+  // keeps the graph the user chose), set by each construction.
   bool verifGraphe = true;
+  // "Modification du graphe selon modèle ?" was declined since the panel was
+  // last shown: not asked again until then.
+  bool grapheRefuse = false;
   bool MajModelePermis = true;
   bool InitiationAfaire = true;
   bool erreurCalcul = false, erreurParam = false;
@@ -162,8 +168,13 @@ public:
   std::string InitEquaDiffAide;
   bool TrigoVisible = false;
   // Text to select in the model text after a compile error (0-based
-  // character offset in the whole text, counting 2 per line break).
+  // character offset in the whole text, counting 2 per line break), and the
+  // same start as a line of lignesModele and a 0-based character in it, as
+  // typed (blanks included). selectionAFaire is set by each compile error;
+  // the window clears it once the text is selected.
   int selectionDebut = 0, selectionLongueur = 0;
+  int selectionLigne = 0, selectionColonne = 0;
+  bool selectionAFaire = false;
 
   // ---- The pipeline ----
   // Runs the modelling of the current page: fits when ajuste, otherwise

@@ -7,6 +7,7 @@ bool AvecChi2 = false;
 bool UnitParam = true;
 bool ModeleManuel = false;
 bool VisuAjuste = false;
+bool AjustageAutoLin = true;
 bool ModelePourCent = false;
 bool Pvaleur = false;
 int AffIncertParam = 0;
@@ -28,6 +29,7 @@ void RazOptionsModele(std::uint64_t graine) {
   UnitParam = true;
   ModeleManuel = false;
   VisuAjuste = false;
+  AjustageAutoLin = true;
   ModelePourCent = false;
   Pvaleur = false;
   AffIncertParam = 0;

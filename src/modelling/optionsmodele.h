@@ -13,6 +13,9 @@ extern bool AvecChi2;             // fit weighted by the uncertainties ("Chi2")
 extern bool UnitParam;            // units of the model parameters inferred
 extern bool ModeleManuel;         // manual model entry
 extern bool VisuAjuste;           // model and report redrawn after each iteration
+// "Ajustage automatique des modèles linéaires" ("AjusteAutoLin"): a straight
+// line in x is fitted as soon as its text is applied ("Mise à jour", F2).
+extern bool AjustageAutoLin;
 
 // ---- The report ----
 extern bool ModelePourCent;       // relative deviation data-model of each model

@@ -47,6 +47,27 @@ double lit(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
 }
 
+// Maps an error span counted in the line without its blanks (1-based
+// character position, length in characters) back onto the line as typed:
+// the k-th character of the blank-free line is the k-th character of the
+// typed line that is not a blank. A span past the end (an expression left
+// incomplete) marks the last character; an empty span marks one.
+void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur) {
+  std::vector<int> places;  // 1-based typed position of each kept character
+  int car = 0;
+  for (std::size_t o = 0; o < tapee.size(); o += utf8::tailleCar(tapee, o)) {
+    ++car;
+    if (static_cast<unsigned char>(tapee[o]) > ' ') places.push_back(car);
+  }
+  const int n = static_cast<int>(places.size());
+  if (n == 0) return;
+  auto tapeeDe = [&](int k) { return places[static_cast<std::size_t>(std::clamp(k, 1, n) - 1)]; };
+  const int debut = tapeeDe(position);
+  const int fin = tapeeDe(position + std::max(longueur, 1) - 1);
+  position = debut;
+  longueur = fin - debut + 1;
+}
+
 // Right-hand side of a differential model, or the tree of an equation.
 const Telement* operande(const Tmodele& m) {
   const Telement* c = m.calcul;
@@ -127,8 +148,26 @@ bool Tmodelisation::Modelise(bool ajuste) {
     if (ParamCommuns || !ajuste) {
       AjusteGlobal(ajuste);
     } else {
-      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) AjusteSepare(m);
+      // Models fitted one after the other: one that fails fails the page,
+      // so that no curve or report shows its previous values beside the
+      // others' new ones.
+      bool echec = false;
+      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) {
+        AjusteSepare(m);
+        if (!page->ModeleCalcule || page->ModeleErrone) {
+          echec = true;
+          if (page->valeurTheorique(m)) {
+            TVecteur& v = page->valeurTheoriqueEcrite(m);
+            std::fill(v.begin(), v.end(), NaN);
+          }
+        }
+      }
       CalculIntersection();
+      if (echec) {
+        page->ModeleCalcule = false;
+        page->ModeleErrone = true;
+        page->ParamAjustes = false;
+      }
     }
     if (ajuste && Graphes[1].OptionModele.test(OmManuel) && !page->ModeleCalcule)
       AjusteGlobal(false);
@@ -167,6 +206,7 @@ void Tmodelisation::CompileModele() {
   } else if (!etatModele.test(PasDeModele)) {
     selectionDebut = std::max(pos - 1, 0);
     selectionLongueur = longueur;
+    selectionAFaire = true;
     InitEquaDiffVisible = false;
     MajBtnActif = true;
   }
@@ -241,9 +281,14 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
       }
     }
     if (!messageErreurCompile.empty()) {
+      // The compiler counted in the line without blanks: the span is
+      // marked on the characters as typed.
+      if (posLigne > 0) placeDansLigneTapee(lignesModele[i], posLigne, longLigne);
       pos += posLigne;
       longueur = posLigne > 0 ? longLigne : static_cast<int>(utf8::longueur(lignesModele[i]));
       if (posLigne == 0) pos += 1;
+      selectionLigne = static_cast<int>(i);
+      selectionColonne = std::max(posLigne, 1) - 1;
       break;
     }
     pos += static_cast<int>(utf8::longueur(lignesModele[i])) + 2;
@@ -388,7 +433,13 @@ void Tmodelisation::VerifieGraphe() {
     for (int g = 1; g <= 3 && !trouve; ++g)
       trouve = Graphes[g].visible && montre(Graphes[g], y1, y2);
   }
-  if (!trouve && NbreModele >= 1 && Confirmation(messageModificationGraphe, 0)) {
+  // Declined once, the question waits for the panel to be shown again.
+  bool accepte = false;
+  if (!trouve && NbreModele >= 1 && !grapheRefuse) {
+    accepte = Confirmation(messageModificationGraphe, 0);
+    grapheRefuse = !accepte;
+  }
+  if (accepte) {
     auto vide = [](TgrapheModele& g) {
       for (int i = 2; i <= 6; ++i) g.coordonnee[i] = TcoordonneeModele{};
     };
@@ -526,7 +577,7 @@ bool Tmodelisation::MemoModeleChange() {
     } else {
       ajouteLigne("Optimisation des paramètres", couleurRouge);
       ajouteLigne("à effectuer", couleurRouge);
-      ajouteLigne("cliquer sur le bouton \"coche rouge\"", couleurRouge);
+      ajouteLigne("cliquer sur le bouton \"Mise à jour\"", couleurRouge);
       MajBtnActif = true;
     }
     for (int j = 1; j <= NbrePages; ++j)

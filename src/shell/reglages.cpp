@@ -308,6 +308,7 @@ void appliqueMoteurs() {
   AjustementLevenberg = r.AjustementLevenberg;
   AvecChi2 = r.AvecChi2;
   AjustageAutoGr = r.AjusteAutoGr;
+  AjustageAutoLin = r.AjusteAutoLin;
   VisuAjuste = r.VisuAjuste;
   BandeConfiance = r.BandeConfiance;
   BandePrediction = r.BandePrediction;
@@ -353,6 +354,7 @@ void recupereMoteurs() {
   r.AjustementLevenberg = AjustementLevenberg;
   r.AvecChi2 = AvecChi2;
   r.AjusteAutoGr = AjustageAutoGr;
+  r.AjusteAutoLin = AjustageAutoLin;
   r.VisuAjuste = VisuAjuste;
   r.BandeConfiance = BandeConfiance;
   r.BandePrediction = BandePrediction;

@@ -209,3 +209,157 @@ TEST_F(PanneauTest, RemiseAZero) {
   EXPECT_FALSE(pages[1]->ModeleCalcule);
   EXPECT_NE(valeur("a"), a);
 }
+
+// "Mise à jour" (WM_Calcul 1): the text compiled and the models announced;
+// a straight line fitted at once while "Ajustage automatique des modèles
+// linéaires" is on, any other model left uncomputed; a text without a fit
+// model announced too; a text in error announces nothing.
+TEST_F(GrapheVariabTest, MiseAJourDuModele) {
+  pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  f->panneauModele = true;
+  const struct {
+    std::vector<std::string> lignes;
+    bool autoLin;
+    bool defini, calcule, annonce;
+  } cas[] = {
+      {{"y=a*t+b"}, true, true, true, true},
+      {{"y=a*t+b"}, false, true, false, true},
+      {{"y=a*t^2+b"}, true, true, false, true},
+      {{"' rien"}, true, false, false, true},
+      {{"y a"}, true, false, false, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes[0] + (c.autoLin ? " auto" : ""));
+    AjustageAutoLin = c.autoLin;
+    f->setLignesModele(c.lignes);
+    pages[1]->ModeleCalcule = false;
+    const std::size_t avant = compteMaj(MajModele);
+    f->WMCalcul(1);
+    EXPECT_EQ(f->modelisation.etatModele.test(ModeleDefini), c.defini);
+    EXPECT_EQ(pages[1]->ModeleCalcule, c.calcule);
+    EXPECT_EQ(pages[1]->ParamAjustes, c.calcule);
+    EXPECT_EQ(compteMaj(MajModele), avant + (c.annonce ? 1 : 0));
+  }
+}
+
+// "Modification du graphe selon modèle ?": the construction that follows
+// the panel's display keeps the graph; declined, the question waits for
+// the panel to be shown again.
+TEST_F(GrapheVariabTest, QuestionDuGrapheUneFoisParAffichage) {
+  pageDe({"t", "y", "z"}, {"s", "m", "m"}, {suite(5, 0, 1), suite(5, 1, 2), suite(5, 3, 1)});
+  slot(1, "t", "z");
+  f->G(1).NbreOrdonnee = 1;
+  journalHooks().reponseConfirmation = false;
+  auto questions = [] {
+    std::size_t n = 0;
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::confirmation && e.texte == messageModificationGraphe) ++n;
+    return n;
+  };
+  auto compile = [&] {
+    f->setLignesModele({"y=a*t+b"});
+    f->WMCalcul(1);
+  };
+  f->MajPanelModele(true);
+  compile();
+  EXPECT_EQ(questions(), 0u);  // just shown: the graph the user chose stays
+  compile();
+  EXPECT_EQ(questions(), 1u);
+  for (int k = 0; k < 3; ++k) compile();
+  EXPECT_EQ(questions(), 1u);  // declined: not asked again
+  EXPECT_EQ(f->G(1).coordonnee[1].nomY, "z");
+  f->MajPanelModele(false);
+  f->MajPanelModele(true);
+  compile();
+  compile();
+  EXPECT_EQ(questions(), 2u);
+  // Yes: graph 1 shows the model.
+  journalHooks().reponseConfirmation = true;
+  f->MajPanelModele(true);
+  compile();
+  compile();
+  EXPECT_EQ(questions(), 3u);
+  EXPECT_EQ(f->G(1).coordonnee[1].nomY, "y");
+}
+
+// Shown, the panel compiles a model text not yet compiled and "Tracé auto. "
+// follows graph 1's manual option.
+TEST_F(GrapheVariabTest, PanneauAfficheCompile) {
+  pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), suite(5, 1, 2)});
+  f->setLignesModele({"y=a*t+b"});
+  f->G(1).OptionModele.set(OmManuel);
+  f->MajPanelModele(true);
+  EXPECT_TRUE(f->panneauModele);
+  EXPECT_TRUE(f->modelisation.etatModele.test(ModeleDefini));
+  EXPECT_FALSE(f->traceAuto);
+  f->MajPanelModele(false);
+  EXPECT_FALSE(f->panneauModele);
+}
+
+// "Angles": the question names the other unit; Yes switches the document's
+// angles and announces the new values (code 2, argument 805).
+TEST_F(GrapheVariabTest, BoutonAngles) {
+  pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), suite(5, 1, 2)});
+  const struct {
+    bool degre, reponse;
+    const char* question;
+    bool apres;
+  } cas[] = {{false, false, "Angles en degré", false},
+             {false, true, "Angles en degré", true},
+             {true, true, "Angles en radian", false}};
+  for (const auto& c : cas) {
+    AngleEnDegre = c.degre;
+    journalHooks().reponseConfirmation = c.reponse;
+    const std::size_t avant = compteMaj(MajValeur);
+    f->TrigoBtnClick();
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation), c.question);
+    EXPECT_EQ(AngleEnDegre, c.apres);
+    EXPECT_EQ(compteMaj(MajValeur), avant + (c.reponse ? 1 : 0));
+  }
+  // With a data window, the switch is its own.
+  std::vector<bool> demandes;
+  f->rappels.changeAngle = [&](bool d) { demandes.push_back(d); };
+  AngleEnDegre = false;
+  journalHooks().reponseConfirmation = true;
+  f->TrigoBtnClick();
+  EXPECT_EQ(demandes, std::vector<bool>{true});
+}
+
+// "Zoom ar.": a drawn graph zoomed out (its scale no longer automatic) and
+// repainted; nothing on a graph not drawn. (The doubling itself is the
+// graph's, checked on the window.)
+TEST_F(GrapheVariabTest, ZoomArriere) {
+  pageDessinee(5);
+  TgrapheKor& g = f->G(1);
+  const double a = g.monde[0].a;
+  redessins.clear();
+  EXPECT_TRUE(f->ZoomArriere());
+  EXPECT_DOUBLE_EQ(g.monde[0].a, a / 2);
+  EXPECT_TRUE(g.useZoom);
+  EXPECT_TRUE(g.modif.test(gmEchelle));
+  EXPECT_EQ(redessins, std::vector<int>{1});
+  g.grapheOK = false;
+  EXPECT_FALSE(f->ZoomArriere());
+}
+
+// A failed fit leaves the page without a model curve: the previous model's
+// curve is not built again.
+TEST_F(GrapheVariabTest, AjustementEchoueSansCourbeModele) {
+  pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
+  slot(1, "t", "y");
+  f->G(1).NbreOrdonnee = 1;
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  construit();
+  auto courbeModele = [this] {
+    for (const auto& c : f->G(1).courbes)
+      if (c->IndexModele == 1 && !c->CourbeExp) return true;
+    return false;
+  };
+  EXPECT_TRUE(courbeModele());
+  ajuste({"y=a*sqrt(t-b)"});
+  EXPECT_FALSE(erreurs.empty());
+  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  construit();
+  EXPECT_FALSE(courbeModele());
+}

@@ -89,3 +89,18 @@ TEST_F(OptionsModeleTest, UnitesDesParametres) {
   d.Valide(g);
   EXPECT_EQ(a->nomUnite(), "");
 }
+
+// "Ajustage automatique des modèles linéaires": loaded from its option,
+// written back on OK.
+TEST_F(OptionsModeleTest, AjustageAutomatiqueDesDroites) {
+  TsetOptionModele g;
+  for (const bool valeur : {true, false}) {
+    AjustageAutoLin = valeur;
+    ToptionsModeleDlg d;
+    d.Charge(g, true);
+    EXPECT_EQ(d.ajustageAutoLin, valeur);
+    d.ajustageAutoLin = !valeur;
+    d.Valide(g);
+    EXPECT_EQ(AjustageAutoLin, !valeur);
+  }
+}

@@ -5,6 +5,7 @@
 #include "modelling/aide_modelisation.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
+#include "numeric/utf8.h"
 
 namespace {
 
@@ -48,6 +49,40 @@ TEST_F(PipelineTest, ErreursDuTexte) {
     EXPECT_EQ(mod->selectionDebut, c.debut);
     EXPECT_GT(mod->selectionLongueur, 0);
     EXPECT_TRUE(mod->MajBtnActif);
+  }
+}
+
+// A line typed with blanks: the compiler counts without them, the
+// selection falls on the characters as typed (start, length and line).
+TEST_F(PipelineTest, ErreurPlaceeCommeTapee) {
+  const struct {
+    std::vector<std::string> lignes;
+    int ligne, colonne;
+    const char* selection;
+  } cas[] = {
+      {{"y = a * t + b +"}, 0, 14, "+"},
+      {{"' essai", "  w  =  a * t"}, 1, 2, "w"},
+      {{"y=a*t", "y = a * * t"}, 1, 8, "*"},
+      {{"y = a * sin ( t"}, 0, 14, "t"},
+      {{"y = a ° t"}, 0, 6, "°"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes.back());
+    erreurs.clear();
+    compile(c.lignes);
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_TRUE(mod->selectionAFaire);
+    EXPECT_EQ(mod->selectionLigne, c.ligne);
+    EXPECT_EQ(mod->selectionColonne, c.colonne);
+    const std::u32string ligne = utf8::decode(mod->lignesModele[static_cast<std::size_t>(c.ligne)]);
+    const std::string choisi = utf8::encode(
+        ligne.substr(static_cast<std::size_t>(c.colonne), static_cast<std::size_t>(mod->selectionLongueur)));
+    EXPECT_EQ(choisi, c.selection);
+    // The start in the whole text: the lines before, two per line break.
+    int debut = 0;
+    for (int i = 0; i < c.ligne; ++i)
+      debut += static_cast<int>(utf8::longueur(mod->lignesModele[static_cast<std::size_t>(i)])) + 2;
+    EXPECT_EQ(mod->selectionDebut, debut + c.colonne);
   }
 }
 

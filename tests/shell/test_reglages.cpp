@@ -122,6 +122,8 @@ TEST_F(Reglages, BornesEtReglesApresLecture) {
          EXPECT_TRUE(AjustementLevenberg);
          EXPECT_TRUE(AjustageAutoGr);
        }},
+      {"[Korvanel]\nAjusteAutoLin=0\n", false, [] { EXPECT_FALSE(AjustageAutoLin); }},
+      {"[Korvanel]\n", false, [] { EXPECT_TRUE(AjustageAutoLin); }},
       {"[Graphe]\nReperePage=0\n[Korvanel]\nIncertRect=2\n", false,
        [] {
          EXPECT_EQ(ReperePage, 0);

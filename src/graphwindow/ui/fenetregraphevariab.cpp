@@ -2,25 +2,30 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/ui/optionsaffmodeledlg.h"
+#include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -29,6 +34,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
+#include "modelling/ui/sauvemodeledlg.h"
 #include "numeric/hooks.h"
 
 namespace {
@@ -86,6 +92,10 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* loupe = outils_->addAction(QStringLiteral("Loupe"));
   loupe->setObjectName(QStringLiteral("ZoomAvBtn"));
   connect(loupe, &QAction::triggered, this, [this] { coeur_.outils.ZoomAvantItemClick(); });
+  QAction* arriere = outils_->addAction(QStringLiteral("Zoom ar."));
+  arriere->setObjectName(QStringLiteral("ZoomArBtn"));
+  arriere->setToolTip(QStringLiteral("Zoom arrière"));
+  connect(arriere, &QAction::triggered, this, [this] { coeur_.ZoomArriere(); });
   QAction* manuel = outils_->addAction(QStringLiteral("Manuel"));
   manuel->setObjectName(QStringLiteral("ZoomManuelBtn"));
   manuel->setCheckable(true);
@@ -112,6 +122,15 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     a->setActionGroup(groupeGr);
     connect(a, &QAction::triggered, this, [this, d] { DeuxGraphes(d); });
   }
+  menuGraphes->addSeparator();
+  // "Modélisation" (F9): shows a folded modelling panel, folds a shown one.
+  QAction* modeleItem = menuGraphes->addAction(QStringLiteral("Modélisation"));
+  modeleItem->setObjectName(QStringLiteral("ModeleItem"));
+  modeleItem->setCheckable(true);
+  modeleItem->setShortcut(QKeySequence(Qt::Key_F9));
+  modeleItem->setShortcutContext(Qt::WidgetShortcut);  // F9 itself goes through the window's keys
+  connect(modeleItem, &QAction::triggered, this, [this](bool coche) { AffichePanelModele(coche); });
+  connect(menuGraphes, &QMenu::aboutToShow, this, [this, modeleItem] { modeleItem->setChecked(panneauVisible()); });
   auto* grBtn = new QToolButton(outils_);
   grBtn->setObjectName(QStringLiteral("NGraphesBtn"));
   grBtn->setText(QStringLiteral("Graphes"));
@@ -172,6 +191,16 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     coeur_.InitEquaDiff();
     if (coeur_.traceAuto) posteCalcul(4);
   });
+  QAction* sauveModele = menuModele->addAction(QStringLiteral("Sauver modèle"));
+  sauveModele->setObjectName(QStringLiteral("SauverModeleItem"));
+  connect(sauveModele, &QAction::triggered, this, &TFgrapheVariab::SauverModeleItemClick);
+  QAction* sauveParam = menuModele->addAction(QStringLiteral("&Sauver paramètres"));
+  sauveParam->setObjectName(QStringLiteral("SaveParamItem"));
+  connect(sauveParam, &QAction::triggered, this, &TFgrapheVariab::SaveParamItemClick);
+  QAction* chi2 = menuModele->addAction(QStringLiteral("Calcul avec incertitudes, χ²"));
+  chi2->setObjectName(QStringLiteral("IncertChi2Item"));
+  chi2->setCheckable(true);
+  connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
   QAction* imprime = menuModele->addAction(QStringLiteral("&Imprimer modélisation"));
   imprime->setObjectName(QStringLiteral("ImprModeleBtn"));
   connect(imprime, &QAction::triggered, this, [this] {
@@ -182,9 +211,15 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* fermer = menuModele->addAction(QStringLiteral("&Fermer modélisation "));
   fermer->setObjectName(QStringLiteral("FermerItem"));
   connect(fermer, &QAction::triggered, this, [this] { AffichePanelModele(false); });
-  connect(menuModele, &QMenu::aboutToShow, this, [this, titre, equaDiff] {
+  connect(menuModele, &QMenu::aboutToShow, this, [this, titre, equaDiff, sauveModele, sauveParam, chi2] {
     titre->setEnabled(coeur_.modelisation.etatModele.test(ModeleDefini));
     equaDiff->setVisible(coeur_.modelisation.InitEquaDiffVisible);
+    const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] &&
+                         pages[pageCourante]->ModeleCalcule;
+    sauveParam->setEnabled(calcule);
+    // The modelled values and the models need a computed model.
+    sauveModele->setEnabled(calcule && NbreModele >= 1);
+    chi2->setChecked(AvecChi2);
   });
   panneau_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(panneau_, &QWidget::customContextMenuRequested, this,
@@ -258,9 +293,15 @@ void TFgrapheVariab::AffichePanelModele(bool visible) {
     if (tailles.value(0) > 0) largeurPanneau_ = tailles.value(0);
     splitter_->setSizes({0, std::max(total, 1)});
   }
-  coeur_.panneauModele = visible;
+  coeur_.MajPanelModele(visible);
   for (int i = 1; i <= 3; ++i) coeur_.G(i).modif.set(gmXY);
+  if (QAction* item = action("ModeleItem")) item->setChecked(visible);
   if (visible) {
+    {
+      const QSignalBlocker bloque(panneau_->traceAutoCB());
+      panneau_->traceAutoCB()->setChecked(coeur_.traceAuto);
+    }
+    panneau_->apresCompilation();
     panneau_->AfficheParametres();
     panneau_->MajResultat();
     panneau_->DimensionnePanelModele();
@@ -273,11 +314,41 @@ void TFgrapheVariab::posteCalcul(int code) {
   QMetaObject::invokeMethod(
       this,
       [this, code] {
+        const bool memoActif = panneau_->memoModele()->hasFocus();
         coeur_.WMCalcul(code);
+        panneau_->apresCompilation();
         panneau_->AfficheParametres();
         panneau_->MajResultat();
+        // "Mise à jour" applied: the caret back at the end of the text it
+        // was typed in, else on the current parameter.
+        const TsetEtatModele& e = coeur_.modelisation.etatModele;
+        if (code == 1 && e.test(ModeleDefini)) {
+          if (memoActif) {
+            panneau_->memoModele()->moveCursor(QTextCursor::End);
+            panneau_->memoModele()->setFocus();
+          } else if (panneauVisible()) {
+            panneau_->FocusParamCourant();
+          }
+        }
       },
       Qt::QueuedConnection);
+}
+
+void TFgrapheVariab::SauverModeleItemClick() {
+  TSaveModeleDlg d(this);
+  d.setObjectName(QStringLiteral("SaveModeleDlg"));
+  d.exec();
+}
+
+void TFgrapheVariab::SaveParamItemClick() {
+  TSaveParamDlg d(modeleParPage, this);
+  d.setObjectName(QStringLiteral("SaveParamDlg"));
+  d.exec();
+}
+
+void TFgrapheVariab::IncertChi2ItemClick(bool coche) {
+  AvecChi2 = coche;
+  posteCalcul(1);
 }
 
 void TFgrapheVariab::AjusteBtnClick() {

@@ -57,6 +57,12 @@ public:
   void posteInitModele();
   // The fit of the "Ajuster" button (F3): a typed value taken, then fitted.
   void AjusteBtnClick();
+  // "Sauver modèle" and "&Sauver paramètres": the saving dialogs, modal.
+  void SauverModeleItemClick();
+  void SaveParamItemClick();
+  // "Calcul avec incertitudes, χ²": the fit uses the uncertainties (or not)
+  // and the model text is applied again.
+  void IncertChi2ItemClick(bool coche);
   // "Modèle en titre du graphe": the display options dialog, then the title.
   void addModeleItemClick();
   // Layout of one graph, a second beside or below.

@@ -15,15 +15,18 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/ui/surfacepainter.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "numeric/caracteres.h"
+#include "numeric/fmath.h"
 
 void TminuterieQt::demarre(int millisecondes) {
   timer_.setInterval(millisecondes);
@@ -56,6 +59,26 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
   setObjectName(QStringLiteral("PanelModele"));
   auto* vbox = new QVBoxLayout(this);
   vbox->setContentsMargins(2, 2, 2, 2);
+
+  // The modelling tool bar.
+  barreModele_ = new QToolBar(this);
+  barreModele_->setObjectName(QStringLiteral("ModeleToolBar"));
+  QAction* options = barreModele_->addAction(QStringLiteral("Options"));
+  options->setObjectName(QStringLiteral("OptionsModeleBtn"));
+  options->setToolTip(QStringLiteral("Options de modélisation"));
+  connect(options, &QAction::triggered, this, [this] { fenetre_.OptionsModeleBtnClick(); });
+  trigoBtn_ = barreModele_->addAction(QStringLiteral("Angles"));
+  trigoBtn_->setObjectName(QStringLiteral("TrigoBtn"));
+  connect(trigoBtn_, &QAction::triggered, this, [this] {
+    fenetre_.coeur().TrigoBtnClick();
+    majAngles();
+  });
+  vbox->addWidget(barreModele_);
+  trigoLabel_ = new QLabel(this);
+  trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
+  trigoLabel_->setVisible(false);
+  vbox->addWidget(trigoLabel_);
+  majAngles();
 
   memoGB_ = new QGroupBox(QStringLiteral("Expression du modèle"), this);
   auto* memoBox = new QVBoxLayout(memoGB_);
@@ -113,6 +136,7 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
       h->addWidget(bouton);
       boutons_[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = bouton;
       connect(bouton, &QToolButton::clicked, this, [this, k, d] {
+        paramEditCourant_ = k;
         ValideParam(k, false);
         fenetre_.coeur().traceAuto = traceAutoCB_->isChecked();
         fenetre_.coeur().ModifParam(k, d.coeff);
@@ -249,6 +273,46 @@ void TpanneauModele::MajResultat() {
   hintResultat_->setVisible(false);
 }
 
+void TpanneauModele::majAngles() {
+  trigoBtn_->setToolTip(QString::fromStdString(AideBoutonAngle()));
+  trigoLabel_->setText(AngleEnDegre ? QStringLiteral("Angles en degré") : QStringLiteral("Angles en radian"));
+  trigoLabel_->setVisible(fenetre_.coeur().modelisation.TrigoVisible);
+}
+
+void TpanneauModele::apresCompilation() {
+  Tmodelisation& m = fenetre_.coeur().modelisation;
+  QStringList lignes;
+  for (const std::string& l : m.lignesModele) lignes << QString::fromStdString(l);
+  if (memoModele_->toPlainText() != lignes.join('\n')) chargeMemo();
+  majAngles();
+  if (!m.selectionAFaire) return;
+  m.selectionAFaire = false;
+  const QTextBlock bloc = memoModele_->document()->findBlockByNumber(m.selectionLigne);
+  if (!bloc.isValid()) return;
+  // Positions count characters; the document counts UTF-16 units.
+  const QString texte = bloc.text();
+  auto unites = [&](int caracteres) {
+    int u = 0;
+    for (int c = 0; c < caracteres && u < texte.size(); ++c) u += texte.at(u).isHighSurrogate() ? 2 : 1;
+    return u;
+  };
+  const int debut = unites(m.selectionColonne);
+  const int fin = unites(m.selectionColonne + std::max(m.selectionLongueur, 1));
+  QTextCursor c(bloc);
+  c.setPosition(bloc.position() + debut);
+  c.setPosition(bloc.position() + std::max(fin, debut), QTextCursor::KeepAnchor);
+  memoModele_->setTextCursor(c);
+  if (isVisible()) memoModele_->setFocus();
+}
+
+void TpanneauModele::FocusParamCourant() {
+  const TsetEtatModele& e = fenetre_.coeur().modelisation.etatModele;
+  const int p = std::min(NbreParametres[ParamNormal], MaxParametres);
+  if (!lignes_[1]->isVisible() || p < 1 || e.none() || e.test(PasDeModele)) return;
+  paramEditCourant_ = std::clamp(paramEditCourant_, 1, p);
+  edits_[static_cast<std::size_t>(paramEditCourant_)]->setFocus();
+}
+
 void TpanneauModele::ValideParam(int k, bool maj) {
   const auto kk = static_cast<std::size_t>(k);
   if (k < 1 || k > MaxParametres || !valeurChange_[kk]) return;
@@ -279,6 +343,12 @@ bool TpanneauModele::eventFilter(QObject* objet, QEvent* e) {
       hintResultat_->setVisible(false);
       memoResultat_->setToolTip(QString());
     }
+    return false;
+  }
+  if (e->type() == QEvent::FocusIn) {
+    // The row that last had the focus is the current parameter.
+    for (int j = 1; j <= MaxParametres; ++j)
+      if (edits_[static_cast<std::size_t>(j)] == objet) paramEditCourant_ = j;
     return false;
   }
   if (e->type() == QEvent::KeyPress) {

@@ -9,6 +9,7 @@
 
 #include "graphwindow/graphevariab.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -17,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class TFgrapheVariab;
 
@@ -63,6 +65,16 @@ public:
   void validePendants();
   // Heights of the memo and the parameter rows for the panel's height.
   void DimensionnePanelModele();
+  // After a compile: the memo shows the text as the compile left it
+  // (trimmed), the faulty text of a compile error is selected and takes the
+  // focus, the angle label follows model 1.
+  void apresCompilation();
+  // The edit of the current parameter row takes the focus, when a model is
+  // defined and the rows are shown.
+  void FocusParamCourant();
+  // The modelling tool bar: "Options", "Angles" and the angle label.
+  QToolBar* barreModele() const { return barreModele_; }
+  QLabel* trigoLabel() const { return trigoLabel_; }
 
 protected:
   bool eventFilter(QObject* objet, QEvent* e) override;
@@ -90,4 +102,9 @@ private:
   std::unique_ptr<TrepetitionParam> repetition_;
   QToolButton* boutonTenu_ = nullptr;
   bool chargement_ = false;
+  QToolBar* barreModele_ = nullptr;
+  QLabel* trigoLabel_ = nullptr;
+  QAction* trigoBtn_ = nullptr;
+  int paramEditCourant_ = 1;
+  void majAngles();
 };

@@ -76,6 +76,7 @@ TOptionModeleDlg::TOptionModeleDlg(TsetOptionModele& g, bool chi2Permis, QWidget
       "Détermination de la valeur initiale lors de modélisation par équations différentielles"));
   ModelePagesIndependantesCB = boite(lc, "Modéle dépendant de la page");
   ModeleManuelCB = boite(lc, "Modélisation manuelle");
+  AjustageAutoLinCB = boite(lc, "Ajustage automatique des modèles linéaires");
   auto* lmc = new QFormLayout;
   NbreMCSE = new QSpinBox;
   NbreMCSE->setRange(16, 1 << 20);
@@ -166,6 +167,7 @@ void TOptionModeleDlg::FormActivate() {
   AjusteOrigineCB->setChecked(o.ajusteOrigine);
   ModelePagesIndependantesCB->setChecked(o.pagesIndependantes);
   ModeleManuelCB->setChecked(o.modeleManuel);
+  AjustageAutoLinCB->setChecked(o.ajustageAutoLin);
   NbreMCSE->setValue(o.nbreMonteCarlo);
   UniteSICB->setChecked(o.uniteSI);
   AfficheCorrel->setChecked(o.afficheCorrel);
@@ -201,6 +203,7 @@ void TOptionModeleDlg::OKBtnClick() {
   o.ajusteOrigine = AjusteOrigineCB->isChecked();
   o.pagesIndependantes = ModelePagesIndependantesCB->isChecked();
   o.modeleManuel = ModeleManuelCB->isChecked();
+  o.ajustageAutoLin = AjustageAutoLinCB->isChecked();
   o.nbreMonteCarlo = NbreMCSE->value();
   o.uniteSI = UniteSICB->isChecked();
   o.afficheCorrel = AfficheCorrel->isChecked();

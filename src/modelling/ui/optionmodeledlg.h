@@ -28,7 +28,7 @@ public:
   TsetOptionModele& graphe;
 
   QCheckBox *Chi2CB, *LevenbergCB, *RecuitCB, *UnitParamCB, *AjusteOrigineCB,
-      *ModelePagesIndependantesCB, *ModeleManuelCB, *UniteSICB;
+      *ModelePagesIndependantesCB, *ModeleManuelCB, *UniteSICB, *AjustageAutoLinCB;
   QSpinBox* NbreMCSE;
   QCheckBox* AfficheCorrel;
   QSpinBox* ChiffreCorrelSE;

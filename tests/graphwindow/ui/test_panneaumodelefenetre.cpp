@@ -1,0 +1,293 @@
+// The modelling panel's commands reached from the window, offscreen: the
+// saving dialogs, "Calcul avec incertitudes, χ²", "Modélisation", "Angles"
+// and "Zoom ar."; "Mise à jour" (F2) applying the text; a compile error
+// selected where it was typed; a failed fit drawing no model curve.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "modelling/ui/sauvemodeledlg.h"
+#include "numeric/fmath.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+
+namespace {
+
+// Runs agir on the next modal dialog once it is shown (then the event loop
+// goes on); the dialog's class is checked by the caller through the pointer.
+void surDialogue(const std::function<void(QDialog*)>& agir) {
+  QTimer::singleShot(0, [agir] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    agir(d);
+    if (d && d->isVisible()) d->reject();
+  });
+}
+
+bool modeleDessine(TgrapheKor& g) {
+  for (const auto& c : g.courbes)
+    if (c->IndexModele == 1 && !c->CourbeExp) return true;
+  return false;
+}
+
+}  // namespace
+
+class TestPanneauModeleFenetre : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+  std::vector<int> maj_;
+
+  TpanneauModele& panneau() { return f_->panneau(); }
+  // The model typed in the shown panel, then a key of the window.
+  void tape(const QString& modele, Qt::Key touche) {
+    f_->AffichePanelModele(true);
+    panneau().memoModele()->setPlainText(modele);
+    QTest::keyClick(f_.get(), touche);
+    QCoreApplication::processEvents();
+  }
+  bool notifie(int code) const { return std::find(maj_.begin(), maj_.end(), code) != maj_.end(); }
+  QAction* action(const char* nom) { return f_->findChild<QAction*>(QString::fromUtf8(nom)); }
+  // The panel's menu as it is before it shows.
+  QMenu* menuModele() {
+    auto* m = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    if (m) emit m->aboutToShow();
+    return m;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    PageDeColonnes({"t", "y"}, {"s", "m"}, {Colonne(5, [](int k) { return k; }), {1.1, 2.9, 5.2, 7.1, 8.8}});
+    maj_.clear();
+    hooks().notifieMaj = [this](int code, std::intptr_t) { maj_.push_back(code); };
+    QVERIFY(OuvreFenetre(f_));
+  }
+  void cleanup() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+  }
+
+  // "Sauver modèle" opens the model saving dialog on the fitted model; its
+  // values button writes y's modelled values into "yth".
+  void sauverModele() {
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
+    QVERIFY(pages[1]->ModeleCalcule);
+    QVERIFY(menuModele());
+    QAction* item = action("SauverModeleItem");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Sauver modèle"));
+    QVERIFY(item->isEnabled());
+    bool vu = false;
+    surDialogue([&](QDialog* d) {
+      auto* s = qobject_cast<TSaveModeleDlg*>(d);
+      vu = s != nullptr;
+      if (s) QTest::mouseClick(s->SauveValeurBtn, Qt::LeftButton);
+    });
+    item->trigger();
+    QVERIFY(vu);
+    const int yth = IndexNom("yth");
+    QVERIFY(yth != GrandeurInconnue);
+    QVERIFY(std::abs(pages[1]->ValeurVar[static_cast<std::size_t>(yth)][4] - (1.96 * 4 + 1.1)) < 1e-9);
+  }
+
+  // "&Sauver paramètres" is enabled once the model is computed and lists
+  // the model's parameters.
+  void sauverParametres() {
+    QVERIFY(menuModele());
+    QAction* item = action("SaveParamItem");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("&Sauver paramètres"));
+    QVERIFY(!item->isEnabled());
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
+    menuModele();
+    QVERIFY(item->isEnabled());
+    int noms = 0;
+    surDialogue([&](QDialog* d) {
+      if (auto* s = qobject_cast<TSaveParamDlg*>(d)) noms = s->ParamListBox->count();
+    });
+    item->trigger();
+    QCOMPARE(noms, 2);
+  }
+
+  // "Calcul avec incertitudes, χ²" follows AvecChi2 and applies the text again.
+  void calculAvecChi2() {
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
+    QVERIFY(menuModele());
+    QAction* item = action("IncertChi2Item");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Calcul avec incertitudes, χ²"));
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    maj_.clear();
+    item->trigger();
+    QVERIFY(AvecChi2);
+    QCoreApplication::processEvents();
+    QVERIFY(f_->coeur().modelisation.etatModele.test(ModeleDefini));
+    QVERIFY(notifie(MajModele));
+    AvecChi2 = false;
+    menuModele();
+    QVERIFY(!item->isChecked());
+  }
+
+  // "Modélisation" of the graphs' menu shows and folds the panel.
+  void modelisationDuMenu() {
+    QAction* item = action("ModeleItem");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Modélisation"));
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("NgraphesMenu"));
+    QVERIFY(menu && menu->actions().contains(item));
+    QVERIFY(!f_->panneauVisible());
+    item->trigger();
+    QVERIFY(f_->panneauVisible());
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(!f_->panneauVisible());
+    QVERIFY(!item->isChecked());
+  }
+
+  // "Angles" of the modelling tool bar: the question names the other unit;
+  // Yes switches the document's angles, No keeps them.
+  void boutonAngles() {
+    f_->AffichePanelModele(true);
+    QAction* angles = action("TrigoBtn");
+    QVERIFY(angles);
+    QCOMPARE(angles->text(), QStringLiteral("Angles"));
+    QVERIFY(panneau().barreModele()->actions().contains(angles));
+    std::vector<std::string> questions;
+    bool reponse = false;
+    hooks().confirmation = [&](const std::string& q, int) {
+      questions.push_back(q);
+      return reponse;
+    };
+    AngleEnDegre = false;
+    angles->trigger();
+    QVERIFY(!AngleEnDegre);
+    reponse = true;
+    angles->trigger();
+    QVERIFY(AngleEnDegre);
+    QCOMPARE(angles->toolTip(), QStringLiteral("Clic : passage en radian"));
+    angles->trigger();
+    QVERIFY(!AngleEnDegre);
+    QCOMPARE(questions, (std::vector<std::string>{"Angles en degré", "Angles en degré", "Angles en radian"}));
+  }
+
+  // "Zoom ar." doubles the shown range of the current graph about its
+  // centre, and keeps it at the next paint.
+  void zoomArriere() {
+    QAction* arriere = action("ZoomArBtn");
+    QVERIFY(arriere);
+    QCOMPARE(arriere->text(), QStringLiteral("Zoom ar."));
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->vue(1).repaint();
+    QVERIFY(g.grapheOK);
+    const double mini = g.monde[0].mini, maxi = g.monde[0].maxi;
+    arriere->trigger();
+    QVERIFY(g.modif.test(gmEchelle));
+    f_->vue(1).repaint();
+    QVERIFY(std::abs((g.monde[0].maxi - g.monde[0].mini) - 2 * (maxi - mini)) < 1e-9 * (maxi - mini));
+    QVERIFY(std::abs((g.monde[0].maxi + g.monde[0].mini) - (maxi + mini)) < 1e-9 * (maxi - mini));
+  }
+
+  // F2 ("Mise à jour") compiles and announces the models; a straight line
+  // is fitted at once while "Ajustage automatique des modèles linéaires"
+  // is on; another model is not computed.
+  void miseAJour() {
+    const struct {
+      const char* modele;
+      bool autoLin;
+      bool calcule;
+    } cas[] = {{"y=a*t+b", true, true}, {"y=a*t+b", false, false}, {"y=a*t^2+b", true, false}};
+    for (const auto& c : cas) {
+      AjustageAutoLin = c.autoLin;
+      maj_.clear();
+      tape(QString::fromUtf8(c.modele), Qt::Key_F2);
+      QVERIFY2(f_->coeur().modelisation.etatModele.test(ModeleDefini), c.modele);
+      QCOMPARE(pages[1]->ModeleCalcule, c.calcule);
+      QVERIFY(notifie(MajModele));
+      QCOMPARE(f_->panneau().ligne(2)->isVisible(), true);
+    }
+  }
+
+  // A compile error in a line typed with blanks selects the faulty text as
+  // typed, on its line.
+  void erreurSelectionneeCommeTapee() {
+    hooks().afficheErreur = [](const std::string&, int) {};
+    tape(QStringLiteral("' essai\ny = a * t + b +\nz  =  2"), Qt::Key_F2);
+    QVERIFY(!f_->coeur().modelisation.etatModele.test(ModeleDefini));
+    const QTextCursor c = panneau().memoModele()->textCursor();
+    QCOMPARE(c.block().blockNumber(), 1);
+    QVERIFY(c.hasSelection());
+    QCOMPARE(c.selectedText().trimmed(), QStringLiteral("+"));
+    QCOMPARE(c.selectionStart() - c.block().position(), 14);
+  }
+
+  // A failed fit draws no model curve, and the scale follows the data
+  // again: one model, then the first of two models fitted one after the
+  // other while the second succeeds (its earlier values must not stay).
+  void ajustementEchoueSansCourbe() {
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->vue(1).repaint();
+    const double mini = g.monde[1].mini, maxi = g.monde[1].maxi;
+    auto modeles = [&] {
+      int n = 0;
+      for (const auto& c : g.courbes) n += c->IndexModele >= 1 && !c->CourbeExp;
+      return n;
+    };
+    hooks().afficheErreur = [](const std::string&, int) {};
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
+    f_->vue(1).repaint();
+    QVERIFY(modeleDessine(g));
+    tape(QStringLiteral("y=a*sqrt(t-b)"), Qt::Key_F3);
+    QVERIFY(!pages[1]->ModeleCalcule);
+    f_->vue(1).repaint();
+    QCOMPARE(modeles(), 0);
+    QCOMPARE(g.monde[1].mini, mini);
+    QCOMPARE(g.monde[1].maxi, maxi);
+    // Two models of y fitted apart: both drawn, then the first fails from
+    // new start values without a new compile.
+    tape(QStringLiteral("y=a*sqrt(t+b)\ny=c*t+d"), Qt::Key_F3);
+    QVERIFY(pages[1]->ModeleCalcule);
+    f_->vue(1).repaint();
+    QCOMPARE(modeles(), 2);
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+      if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom == "b")
+        pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = -3;
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(!pages[1]->ModeleCalcule);
+    f_->vue(1).repaint();
+    QCOMPARE(modeles(), 0);
+    QCOMPARE(g.monde[1].mini, mini);
+    QCOMPARE(g.monde[1].maxi, maxi);
+  }
+};
+
+QTEST_MAIN(TestPanneauModeleFenetre)
+#include "test_panneaumodelefenetre.moc"
