@@ -349,15 +349,30 @@ std::string RepertoireTempPrive() {
   std::string d = base + "korvanel-" + std::to_string(getuid());
   if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) d.clear();
   if (d.empty() || !dossierSur(d)) {
-    // The usual name is taken by someone else: a fresh folder of ours.
-    std::string modele = base + "korvanel-" + std::to_string(getuid()) + "-XXXXXX";
-    std::vector<char> tampon(modele.begin(), modele.end());
-    tampon.push_back('\0');
-    if (!mkdtemp(tampon.data())) return {};
-    d = tampon.data();
+    // The usual name is taken by someone else: one stable folder of ours in
+    // the user's cache, so that every start finds the same one (the
+    // auto-save and the sockets stay where the next start looks for them).
+    d = DossierPriveCache();
+    if (d.empty()) return {};
   }
   repertoirePrive = d + "/";
   return repertoirePrive;
+}
+
+std::string DossierPriveCache() {
+  std::string cache = env("XDG_CACHE_HOME");
+  if (cache.empty() || cache.front() != '/') {
+    const std::string h = dossierPersonnel();
+    if (h.empty() || h.front() != '/') return {};
+    cache = h + "/.cache";
+  }
+  std::error_code ec;
+  fs::create_directories(cache, ec);
+  const std::string d = JoinChemin(cache, "korvanel");
+  if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  // Never a folder (or a link) that another user owns.
+  if (!dossierSur(d)) return {};
+  return d;
 }
 
 std::string NomFichierTemporaire(std::string_view prefixe, std::string_view extension) {

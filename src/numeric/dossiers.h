@@ -90,8 +90,12 @@ std::string NomVirtualStore(const std::string& nom);
 // ---- Temporary files -------------------------------------------------------
 
 // The program's private per-user temporary folder (mode 0700, owned by the
-// user), created on first use; "" when it cannot be made.
+// user), created on first use: <tmp>/korvanel-<uid>, or, when another user
+// holds that name, DossierPriveCache(); "" when neither can be had.
 std::string RepertoireTempPrive();
+// $XDG_CACHE_HOME/korvanel (else ~/.cache/korvanel), created mode 0700; ""
+// when it is not a real folder of the user's.
+std::string DossierPriveCache();
 // A new unique file name in the private temporary folder ("korvanel-" +
 // prefixe + unique part + extension); the empty file is created (mode 0600)
 // and recorded as the program's own. "" on failure.

@@ -38,7 +38,8 @@ protected:
     fs::remove_all(racine);
     fs::create_directories(racine / "home");
     fs::create_directories(racine / "tmp");
-    for (const char* v : {"HOME", "TMPDIR", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_VIDEOS_DIR"})
+    for (const char* v :
+         {"HOME", "TMPDIR", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_VIDEOS_DIR", "XDG_CACHE_HOME"})
       if (const char* a = std::getenv(v)) anciens.emplace_back(v, a);
       else anciens.emplace_back(v, std::nullopt);
     setenv("HOME", (racine / "home").c_str(), 1);
@@ -219,4 +220,53 @@ TEST_F(Dossiers, SauvegardeAtomique) {
   std::size_t n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(racine)) ++n;
   EXPECT_EQ(n, 4u);  // home, tmp, doc.kw3, lien.kw3: no temporary left
+}
+
+TEST_F(Dossiers, DossierPriveDUnAutreUtilisateur) {
+  unsetenv("XDG_CACHE_HOME");
+  // The usual private folder belongs to someone else (or is a link to a
+  // folder of someone else): one stable folder of the user's cache instead.
+  const fs::path usuel = racine / "tmp" / ("korvanel-" + std::to_string(::getuid()));
+  const fs::path cache = racine / "home" / ".cache" / "korvanel";
+  struct Tcas {
+    const char* nom;
+    bool lien;
+  };
+  for (const Tcas& c : {Tcas{"autre proprietaire", false}, Tcas{"lien", true}}) {
+    SCOPED_TRACE(c.nom);
+    RazDossiers();
+    fs::remove_all(usuel);
+    if (c.lien) {
+      fs::create_directories(racine / "ailleurs");
+      fs::create_directory_symlink(racine / "ailleurs", usuel);
+    } else {
+      fs::create_directory(usuel);
+      if (::getuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+      ASSERT_EQ(::chown(usuel.c_str(), 65534, 65534), 0);
+    }
+    const std::string premier = RepertoireTempPrive();
+    EXPECT_EQ(premier, cache.string() + "/");
+    RazDossiers();
+    EXPECT_EQ(RepertoireTempPrive(), premier);  // the same at the next start
+    struct stat st {};
+    ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    // No random folder was made beside the usual one.
+    std::size_t n = 0;
+    for (auto& e : fs::directory_iterator(racine / "tmp"))
+      if (e.path().filename().string().rfind("korvanel-", 0) == 0) ++n;
+    EXPECT_EQ(n, 1u);
+  }
+  // XDG_CACHE_HOME is followed; a cache folder of someone else is refused.
+  const fs::path xdg = racine / "xdgcache";
+  setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+  RazDossiers();
+  EXPECT_EQ(RepertoireTempPrive(), (xdg / "korvanel").string() + "/");
+  fs::remove_all(xdg / "korvanel");
+  fs::create_directories(racine / "ailleurs");
+  fs::create_directory_symlink(racine / "ailleurs", xdg / "korvanel");
+  RazDossiers();
+  EXPECT_EQ(RepertoireTempPrive(), "");
+  unsetenv("XDG_CACHE_HOME");
 }
