@@ -167,5 +167,12 @@ private:
   bool erreur_ = false;
 };
 
+// Removes the temporary files that saves of cible left behind when they were
+// killed: the files ".<name of cible>.XXXXXX" (six letters or digits) beside
+// it, the user's own regular files, that no save in progress holds (the
+// atomic writer locks its temporary file), except garde. TEcritureAtomique
+// calls it at every save.
+void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde = {});
+
 // Writes the whole content atomically; false on failure.
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu);

@@ -1,6 +1,8 @@
 // Program folders, temporary files, switches and atomic saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,4 +271,36 @@ TEST_F(Dossiers, DossierPriveDUnAutreUtilisateur) {
   RazDossiers();
   EXPECT_EQ(RepertoireTempPrive(), "");
   unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(Dossiers, SauvegardeEffaceLesTemporairesAbandonnes) {
+  const fs::path cible = racine / "essai.kw3";
+  cree(cible, "ancien");
+  // Left by saves that were killed; beside them, files that are not ours.
+  const char* abandonnes[] = {".essai.kw3.AbC123", ".essai.kw3.000000"};
+  const char* gardes[] = {".essai.kw3.AbC12", ".essai.kw3.AbC1234", ".essai.kw3.Ab-123", "essai.kw3.AbC123",
+                          ".autre.kw3.AbC123", ".essai.kw3.tmp"};
+  for (const char* n : abandonnes) cree(racine / n, "reste");
+  for (const char* n : gardes) cree(racine / n, "autre");
+  // A save of another copy, in progress, holds its temporary file.
+  const fs::path enCours = racine / ".essai.kw3.Xy9zW8";
+  cree(enCours, "en cours");
+  const int fd = ::open(enCours.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  // A link with the pattern is not followed nor removed.
+  cree(racine / "cible-lien", "x");
+  fs::create_symlink(racine / "cible-lien", racine / ".essai.kw3.LiEn00");
+
+  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "nouveau"));
+  EXPECT_EQ(lit(cible), "nouveau");
+  for (const char* n : abandonnes) EXPECT_FALSE(fs::exists(racine / n)) << n;
+  for (const char* n : gardes) EXPECT_TRUE(fs::exists(racine / n)) << n;
+  EXPECT_TRUE(fs::exists(enCours));
+  EXPECT_TRUE(fs::is_symlink(racine / ".essai.kw3.LiEn00"));
+  EXPECT_TRUE(fs::exists(racine / "cible-lien"));
+  ::close(fd);
+  // Once nobody holds it, the next save removes it.
+  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "encore"));
+  EXPECT_FALSE(fs::exists(enCours));
 }
