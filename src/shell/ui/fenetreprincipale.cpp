@@ -510,6 +510,7 @@ void TFKorvanelMain::closeEvent(QCloseEvent* e) {
 }
 
 void TFKorvanelMain::fermeture() {
+  ArreteServeurMacros();
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
   EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
