@@ -119,7 +119,11 @@ std::string ExecuteMacro(const std::string& ligne) {
         const bool echange = majuscules(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
         if (echange) nomFichierDocument.clear();
         std::error_code e;
-        if (fs::exists(fichier, e) && canonique(fichier) != canonique(nomFichierDocument)) {
+        if (!fs::exists(fichier, e)) {
+          s.premierPlan(true);
+          return messageFichierAbsent + fichier;
+        }
+        if (canonique(fichier) != canonique(nomFichierDocument)) {
           if (!LitFichier(fichier, true)) {
             s.premierPlan(true);
             return messageFormatFichierIncorrect;
@@ -130,7 +134,11 @@ std::string ExecuteMacro(const std::string& ligne) {
     } else if (commande == "FILE|ADD") {
       const std::string fichier = FichierMacro(m.argument);
       std::error_code e;
-      if (!fichier.empty() && fs::exists(fichier, e)) {
+      if (!fichier.empty() && !fs::exists(fichier, e)) {
+        s.premierPlan(false);
+        return messageFichierAbsent + fichier;
+      }
+      if (!fichier.empty()) {
         TCurseurAttente attente;
         ajoutFichier = true;
         const int premiere = NbrePages + 1;

@@ -15,6 +15,8 @@
 inline constexpr const char* reponseMacroOK = "OK";
 inline constexpr const char* messageFonctionInconnue = "Fonction inconnue : ";
 inline constexpr const char* messageCheminRelatif = "Chemin non absolu : ";
+// FILE|LOAD, FILE|ADD of a file that does not exist (the name looked for).
+inline constexpr const char* messageFichierAbsent = "Le fichier n'existe pas : ";
 inline constexpr const char* messageMacroOccupe = "Korvanel occupé";
 inline constexpr const char* messageGrilleAbsente = "Tableau des valeurs indisponible";
 inline constexpr const char* nomServiceMacros = "Korvanel64";

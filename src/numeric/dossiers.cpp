@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,15 +350,30 @@ std::string RepertoireTempPrive() {
   std::string d = base + "korvanel-" + std::to_string(getuid());
   if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) d.clear();
   if (d.empty() || !dossierSur(d)) {
-    // The usual name is taken by someone else: a fresh folder of ours.
-    std::string modele = base + "korvanel-" + std::to_string(getuid()) + "-XXXXXX";
-    std::vector<char> tampon(modele.begin(), modele.end());
-    tampon.push_back('\0');
-    if (!mkdtemp(tampon.data())) return {};
-    d = tampon.data();
+    // The usual name is taken by someone else: one stable folder of ours in
+    // the user's cache, so that every start finds the same one (the
+    // auto-save and the sockets stay where the next start looks for them).
+    d = DossierPriveCache();
+    if (d.empty()) return {};
   }
   repertoirePrive = d + "/";
   return repertoirePrive;
+}
+
+std::string DossierPriveCache() {
+  std::string cache = env("XDG_CACHE_HOME");
+  if (cache.empty() || cache.front() != '/') {
+    const std::string h = dossierPersonnel();
+    if (h.empty() || h.front() != '/') return {};
+    cache = h + "/.cache";
+  }
+  std::error_code ec;
+  fs::create_directories(cache, ec);
+  const std::string d = JoinChemin(cache, "korvanel");
+  if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  // Never a folder (or a link) that another user owns.
+  if (!dossierSur(d)) return {};
+  return d;
 }
 
 std::string NomFichierTemporaire(std::string_view prefixe, std::string_view extension) {
@@ -438,6 +454,10 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
   tampon.push_back('\0');
   int fd = mkstemp(tampon.data());
   if (fd < 0) return false;
+  // Held while the temporary file is written: a temporary file of this
+  // target that nobody holds was left by a save that did not end.
+  (void)flock(fd, LOCK_EX | LOCK_NB);
+  EffaceTemporairesAbandonnes(cible.string(), tampon.data());
   struct stat st;
   mode_t mode = (stat(cible.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~masqueCreation());
   fchmod(fd, mode);
@@ -485,6 +505,47 @@ void TEcritureAtomique::abandonne() {
   if (!temporaire_.empty()) {
     unlink(temporaire_.c_str());
     temporaire_.clear();
+  }
+}
+
+namespace {
+// ".<name>." followed by the six letters or digits of mkstemp.
+bool temporaireDe(const std::string& nomFichier, const std::string& cible) {
+  const std::string prefixe = "." + cible + ".";
+  if (nomFichier.size() != prefixe.size() + 6 || nomFichier.compare(0, prefixe.size(), prefixe) != 0)
+    return false;
+  for (std::size_t i = prefixe.size(); i < nomFichier.size(); ++i) {
+    const char c = nomFichier[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde) {
+  const fs::path c(cible);
+  const std::string nom = c.filename().string();
+  if (nom.empty()) return;
+  const fs::path dossier = c.parent_path().empty() ? fs::path(".") : c.parent_path();
+  std::error_code ec;
+  fs::directory_iterator it(dossier, ec);
+  if (ec) return;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return;
+    const std::string n = it->path().filename().string();
+    if (!temporaireDe(n, nom)) continue;
+    const std::string chemin = (dossier / n).string();
+    if (!garde.empty() && fs::path(garde).filename() == n) continue;  // the save under way
+    struct stat st;
+    if (lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
+    const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat ouvert;
+    // A save in progress holds its file; the name must still be that file.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &ouvert) == 0 && lstat(chemin.c_str(), &st) == 0 &&
+        ouvert.st_ino == st.st_ino && ouvert.st_dev == st.st_dev)
+      unlink(chemin.c_str());
+    close(fd);
   }
 }
 

@@ -90,8 +90,12 @@ std::string NomVirtualStore(const std::string& nom);
 // ---- Temporary files -------------------------------------------------------
 
 // The program's private per-user temporary folder (mode 0700, owned by the
-// user), created on first use; "" when it cannot be made.
+// user), created on first use: <tmp>/korvanel-<uid>, or, when another user
+// holds that name, DossierPriveCache(); "" when neither can be had.
 std::string RepertoireTempPrive();
+// $XDG_CACHE_HOME/korvanel (else ~/.cache/korvanel), created mode 0700; ""
+// when it is not a real folder of the user's.
+std::string DossierPriveCache();
 // A new unique file name in the private temporary folder ("korvanel-" +
 // prefixe + unique part + extension); the empty file is created (mode 0600)
 // and recorded as the program's own. "" on failure.
@@ -162,6 +166,13 @@ private:
   std::string temporaire_;
   bool erreur_ = false;
 };
+
+// Removes the temporary files that saves of cible left behind when they were
+// killed: the files ".<name of cible>.XXXXXX" (six letters or digits) beside
+// it, the user's own regular files, that no save in progress holds (the
+// atomic writer locks its temporary file), except garde. TEcritureAtomique
+// calls it at every save.
+void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde = {});
 
 // Writes the whole content atomically; false on failure.
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu);

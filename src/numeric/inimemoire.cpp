@@ -106,8 +106,10 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
 std::string TiniMemoire::Texte() const {
   std::string t;
   for (const Section& s : sections_) {
+    if (!EntreeSure(s.nom, {}, {})) continue;
     t += "[" + s.nom + "]\n";
-    for (const auto& kv : s.cles) t += kv.first + "=" + kv.second + "\n";
+    for (const auto& kv : s.cles)
+      if (EntreeSure(s.nom, kv.first, kv.second)) t += kv.first + "=" + kv.second + "\n";
     t += "\n";
   }
   return t;
@@ -139,8 +141,18 @@ long long TiniMemoire::ReadInteger(const std::string& section, const std::string
   return v;
 }
 
-void TiniMemoire::WriteString(const std::string& section, const std::string& cle,
+bool TiniMemoire::EntreeSure(const std::string& section, const std::string& cle,
+                             const std::string& valeur) {
+  const auto finLigne = [](const std::string& t) { return t.find_first_of("\r\n") != std::string::npos; };
+  if (finLigne(section) || finLigne(cle) || finLigne(valeur)) return false;
+  if (section.find(']') != std::string::npos || cle.find('=') != std::string::npos) return false;
+  const std::string c = sansBlancs(cle);
+  return c.empty() || (c[0] != '[' && c[0] != ';');
+}
+
+bool TiniMemoire::WriteString(const std::string& section, const std::string& cle,
                               const std::string& valeur) {
+  if (!EntreeSure(section, cle, valeur)) return false;
   Section* s = trouve(section);
   if (!s) {
     sections_.push_back({section, {}});
@@ -149,9 +161,10 @@ void TiniMemoire::WriteString(const std::string& section, const std::string& cle
   for (auto& kv : s->cles)
     if (egalCasse(kv.first, cle)) {
       kv.second = valeur;
-      return;
+      return true;
     }
   s->cles.emplace_back(cle, valeur);
+  return true;
 }
 
 void TiniMemoire::WriteInteger(const std::string& section, const std::string& cle,
@@ -259,6 +272,7 @@ bool TiniFichier::modifie(F&& changement) {
 
 bool TiniFichier::WriteString(const std::string& section, const std::string& cle,
                               const std::string& valeur) {
+  if (!TiniMemoire::EntreeSure(section, cle, valeur)) return false;
   return modifie([&](TiniMemoire& i) { i.WriteString(section, cle, valeur); });
 }
 

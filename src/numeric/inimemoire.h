@@ -28,7 +28,12 @@ public:
                          const std::string& defaut) const;
   // Decimal integer; the default when missing or not an integer.
   long long ReadInteger(const std::string& section, const std::string& cle, long long defaut) const;
-  void WriteString(const std::string& section, const std::string& cle, const std::string& valeur);
+  // Refused (false, nothing changed) when the entry would not read back as
+  // itself: a line end in the section, the key or the value (a file name
+  // with line feeds would write keys of its own), a ']' in the section, a
+  // '=' in the key or a key starting with '[' or ';'.
+  bool WriteString(const std::string& section, const std::string& cle, const std::string& valeur);
+  static bool EntreeSure(const std::string& section, const std::string& cle, const std::string& valeur);
   void WriteInteger(const std::string& section, const std::string& cle, long long valeur);
   // Shortest text that reads back the same value, with the user's decimal
   // separator.

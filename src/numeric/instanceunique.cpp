@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
@@ -13,9 +14,12 @@ constexpr std::string_view motActive = "ACTIVE";
 constexpr std::string_view motOuvre = "OUVRE ";
 constexpr const char* nomSocket = "korvanel-instance";
 
+// The user's runtime folder: a folder of the user's that nobody else may
+// write into.
 bool estDossier(const std::string& chemin) {
   struct stat st {};
-  return ::stat(chemin.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(chemin.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 022) == 0;
 }
 }  // namespace
 

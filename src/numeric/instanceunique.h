@@ -30,8 +30,8 @@ enum class TdecisionInstance {
 TdecisionInstance DecideInstance(bool autreCopie, const std::vector<std::string>& parametres);
 
 // Path of the guard's socket: $XDG_RUNTIME_DIR/korvanel-instance when that
-// folder is set (and absolute), else in the program's private per-user
-// temporary folder. "" when neither exists.
+// folder is set (absolute, the user's own, writable by nobody else), else in
+// the program's private per-user temporary folder. "" when neither exists.
 std::string CheminSocketInstance();
 
 // The one-line messages of the socket (each ends with '\n'):

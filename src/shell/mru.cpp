@@ -13,7 +13,8 @@ void TlisteMru::SupprimeMru(const std::string& nom) {
 }
 
 void TlisteMru::AjouteMru(const std::string& nom) {
-  if (nom.empty()) return;
+  // A name with a line end cannot be kept in the settings file.
+  if (nom.empty() || nom.find_first_of("\r\n") != std::string::npos) return;
   SupprimeMru(nom);
   entrees.insert(entrees.begin(), nom);
   entrees.resize(NbreMru);

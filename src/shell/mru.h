@@ -11,7 +11,7 @@ public:
   TlisteMru();
   std::vector<std::string> entrees;  // always NbreMru entries
 
-  // An empty name is ignored; the name goes to the head, any older entry of
+  // An empty name, or one holding a line end, is ignored; the name goes to the head, any older entry of
   // the same file removed, six entries kept.
   void AjouteMru(const std::string& nom);
   // Every entry naming the same file is removed (the list is padded back to

@@ -21,6 +21,7 @@
 #include "numeric/fft.h"
 #include "numeric/filtres.h"
 #include "numeric/fmath.h"
+#include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/pics.h"
@@ -496,6 +497,17 @@ bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre) {
   if (!image.Ecrit(FichierIniUtilisateur)) return false;
   TiniFichier dernier(FichierIniUtilisateur);
   return dernier.WriteBool("Sauvegarde", "Arecuperer", false);
+}
+
+bool EcritReglagesFermeture(const std::vector<std::string>& mru, int filtre) {
+  bool ecrit = false;
+  try {
+    ecrit = EcritIniFermeture(mru, filtre);
+  } catch (...) {
+    ecrit = false;
+  }
+  if (!ecrit) AfficheErreur(messageReglagesNonEcrits + FichierIniUtilisateur);
+  return ecrit;
 }
 
 void RazReglages() { reglages = TreglagesShell{}; }

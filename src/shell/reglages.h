@@ -107,6 +107,11 @@ bool LitIniDemarrage(std::vector<std::string>& mru);
 // The close writing, key by key: [Fichier] MRU0..MRU5 and Filtre, the C keys,
 // then [Sauvegarde] Arecuperer false. A failed write stops the writing.
 bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre);
+// The close writing as the main window runs it: a file that cannot be
+// written (or any failure inside) is told to the user with
+// messageReglagesNonEcrits + the file's name; false then.
+bool EcritReglagesFermeture(const std::vector<std::string>& mru, int filtre);
+inline constexpr const char* messageReglagesNonEcrits = "Les réglages n'ont pas pu être enregistrés dans ";
 
 // [Acquisition] lines "n=path": each existing program not yet listed whose
 // base name is not CONFIGKORVANEL is added (the list stays sorted).

@@ -82,6 +82,22 @@ TEST_F(MacroTest, FileLoadUneFoisEtFichierDEchange) {
   EXPECT_EQ(ExecuteMacro("FILE|LOAD(essai.kw3)"), std::string(messageCheminRelatif) + "essai.kw3");
 }
 
+TEST_F(MacroTest, FichierAbsentRefuse) {
+  documentType();
+  const int pagesAvant = NbrePages;
+  struct Tcas {
+    std::string ligne, fichier;
+  };
+  for (const Tcas& c : {Tcas{"FILE|LOAD(" + chemin("absent.kw3") + ")", chemin("absent.kw3")},
+                        Tcas{"FILE|LOAD(" + chemin("absent.dat") + ")", chemin("absent.kw3")},
+                        Tcas{"FILE|ADD(" + chemin("absent.txt") + ")", chemin("absent.txt")}}) {
+    SCOPED_TRACE(c.ligne);
+    EXPECT_EQ(ExecuteMacro(c.ligne), std::string(messageFichierAbsent) + c.fichier);
+    EXPECT_EQ(NbrePages, pagesAvant);  // the open document stays
+  }
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);  // no box
+}
+
 TEST_F(MacroTest, FileAddDocumentEtTableau) {
   documentType();
   const std::string doc = chemin("essai.kw3");

@@ -1,6 +1,8 @@
 // Program folders, temporary files, switches and atomic saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +40,8 @@ protected:
     fs::remove_all(racine);
     fs::create_directories(racine / "home");
     fs::create_directories(racine / "tmp");
-    for (const char* v : {"HOME", "TMPDIR", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_VIDEOS_DIR"})
+    for (const char* v :
+         {"HOME", "TMPDIR", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_VIDEOS_DIR", "XDG_CACHE_HOME"})
       if (const char* a = std::getenv(v)) anciens.emplace_back(v, a);
       else anciens.emplace_back(v, std::nullopt);
     setenv("HOME", (racine / "home").c_str(), 1);
@@ -219,4 +222,85 @@ TEST_F(Dossiers, SauvegardeAtomique) {
   std::size_t n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(racine)) ++n;
   EXPECT_EQ(n, 4u);  // home, tmp, doc.kw3, lien.kw3: no temporary left
+}
+
+TEST_F(Dossiers, DossierPriveDUnAutreUtilisateur) {
+  unsetenv("XDG_CACHE_HOME");
+  // The usual private folder belongs to someone else (or is a link to a
+  // folder of someone else): one stable folder of the user's cache instead.
+  const fs::path usuel = racine / "tmp" / ("korvanel-" + std::to_string(::getuid()));
+  const fs::path cache = racine / "home" / ".cache" / "korvanel";
+  struct Tcas {
+    const char* nom;
+    bool lien;
+  };
+  for (const Tcas& c : {Tcas{"autre proprietaire", false}, Tcas{"lien", true}}) {
+    SCOPED_TRACE(c.nom);
+    RazDossiers();
+    fs::remove_all(usuel);
+    if (c.lien) {
+      fs::create_directories(racine / "ailleurs");
+      fs::create_directory_symlink(racine / "ailleurs", usuel);
+    } else {
+      fs::create_directory(usuel);
+      if (::getuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+      ASSERT_EQ(::chown(usuel.c_str(), 65534, 65534), 0);
+    }
+    const std::string premier = RepertoireTempPrive();
+    EXPECT_EQ(premier, cache.string() + "/");
+    RazDossiers();
+    EXPECT_EQ(RepertoireTempPrive(), premier);  // the same at the next start
+    struct stat st {};
+    ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    // No random folder was made beside the usual one.
+    std::size_t n = 0;
+    for (auto& e : fs::directory_iterator(racine / "tmp"))
+      if (e.path().filename().string().rfind("korvanel-", 0) == 0) ++n;
+    EXPECT_EQ(n, 1u);
+  }
+  // XDG_CACHE_HOME is followed; a cache folder of someone else is refused.
+  const fs::path xdg = racine / "xdgcache";
+  setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+  RazDossiers();
+  EXPECT_EQ(RepertoireTempPrive(), (xdg / "korvanel").string() + "/");
+  fs::remove_all(xdg / "korvanel");
+  fs::create_directories(racine / "ailleurs");
+  fs::create_directory_symlink(racine / "ailleurs", xdg / "korvanel");
+  RazDossiers();
+  EXPECT_EQ(RepertoireTempPrive(), "");
+  unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(Dossiers, SauvegardeEffaceLesTemporairesAbandonnes) {
+  const fs::path cible = racine / "essai.kw3";
+  cree(cible, "ancien");
+  // Left by saves that were killed; beside them, files that are not ours.
+  const char* abandonnes[] = {".essai.kw3.AbC123", ".essai.kw3.000000"};
+  const char* gardes[] = {".essai.kw3.AbC12", ".essai.kw3.AbC1234", ".essai.kw3.Ab-123", "essai.kw3.AbC123",
+                          ".autre.kw3.AbC123", ".essai.kw3.tmp"};
+  for (const char* n : abandonnes) cree(racine / n, "reste");
+  for (const char* n : gardes) cree(racine / n, "autre");
+  // A save of another copy, in progress, holds its temporary file.
+  const fs::path enCours = racine / ".essai.kw3.Xy9zW8";
+  cree(enCours, "en cours");
+  const int fd = ::open(enCours.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  // A link with the pattern is not followed nor removed.
+  cree(racine / "cible-lien", "x");
+  fs::create_symlink(racine / "cible-lien", racine / ".essai.kw3.LiEn00");
+
+  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "nouveau"));
+  EXPECT_EQ(lit(cible), "nouveau");
+  for (const char* n : abandonnes) EXPECT_FALSE(fs::exists(racine / n)) << n;
+  for (const char* n : gardes) EXPECT_TRUE(fs::exists(racine / n)) << n;
+  EXPECT_TRUE(fs::exists(enCours));
+  EXPECT_TRUE(fs::is_symlink(racine / ".essai.kw3.LiEn00"));
+  EXPECT_TRUE(fs::exists(racine / "cible-lien"));
+  ::close(fd);
+  // Once nobody holds it, the next save removes it.
+  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "encore"));
+  EXPECT_FALSE(fs::exists(enCours));
 }

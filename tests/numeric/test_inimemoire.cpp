@@ -135,3 +135,36 @@ TEST_F(Ini, EcritureImpossibleLaisseLeFichier) {
   EXPECT_FALSE(ailleurs.WriteString("A", "B", "2"));
   EXPECT_EQ(lis(fichier), "[A]\nB=1\n");
 }
+
+TEST_F(Ini, LignesInjecteesRefusees) {
+  // A file name with line feeds must not write keys of its own.
+  const std::string nom = "/d/a\n[Korvanel]\nMenus=0\n[Fichier]\nb.csv";
+  struct Tcas {
+    std::string section, cle, valeur;
+  };
+  const Tcas refuses[] = {{"Fichier", "MRU0", nom},
+                          {"Fichier", "MRU0", "a\rMenus=0"},
+                          {"Fichier", "MRU\n[Korvanel]\nMenus", "0"},
+                          {"Fichier]\n[Korvanel", "Menus", "0"},
+                          {"Fichier]", "X", "0"},
+                          {"Fichier", "Menus=0", "1"},
+                          {"Fichier", "[Korvanel]", "1"},
+                          {"Fichier", ";note", "1"}};
+  TiniMemoire ini;
+  ini.WriteString("Fichier", "MRU0", "/d/ancien.kw3");
+  for (const Tcas& c : refuses) {
+    SCOPED_TRACE(c.section + "|" + c.cle + "|" + c.valeur);
+    EXPECT_FALSE(ini.WriteString(c.section, c.cle, c.valeur));
+  }
+  EXPECT_TRUE(ini.WriteString("Fichier", "MRU1", "/d/a [b]=c;d.kw3"));  // no line end: kept as written
+  ASSERT_TRUE(ini.Ecrit(fichier));
+  EXPECT_EQ(lis(fichier), "[Fichier]\nMRU0=/d/ancien.kw3\nMRU1=/d/a [b]=c;d.kw3\n\n");
+
+  TiniFichier parCle(fichier);
+  EXPECT_FALSE(parCle.WriteString("Fichier", "MRU2", nom));
+  EXPECT_FALSE(parCle.image().SectionExiste("Korvanel"));
+  TiniMemoire relu;
+  relu.Charge(fichier);
+  EXPECT_FALSE(relu.SectionExiste("Korvanel"));
+  EXPECT_EQ(relu.ReadString("Fichier", "MRU1", ""), "/d/a [b]=c;d.kw3");
+}

@@ -2,9 +2,14 @@
 // over, the decision and the socket messages.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "numeric/instanceunique.h"
+
+namespace fs = std::filesystem;
 
 TEST(InstanceUnique, TexteDeLaLigneDeCommande) {
   struct Cas {
@@ -51,15 +56,26 @@ TEST(InstanceUnique, MessagesAllerRetour) {
 TEST(InstanceUnique, CheminDuSocket) {
   const char* ancien = std::getenv("XDG_RUNTIME_DIR");
   const std::string garde = ancien ? ancien : "";
-  setenv("XDG_RUNTIME_DIR", "/tmp", 1);
-  EXPECT_EQ(CheminSocketInstance(), "/tmp/korvanel-instance");
-  setenv("XDG_RUNTIME_DIR", "relatif", 1);
-  // A relative folder is not taken: the private folder of the program.
-  const std::string prive = CheminSocketInstance();
-  ASSERT_FALSE(prive.empty());
-  EXPECT_EQ(prive[0], '/');
-  EXPECT_NE(prive, "/tmp/korvanel-instance");
-  EXPECT_NE(prive.find("korvanel-instance"), std::string::npos);
+  // The user's own runtime folder.
+  const fs::path run = fs::temp_directory_path() / ("korvanel-test-run-" + std::to_string(::getpid()));
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  EXPECT_EQ(CheminSocketInstance(), (run / "korvanel-instance").string());
+  // A relative folder, or one others may write into (the shared /tmp, a
+  // folder open to the group), is not taken: the private folder of the program.
+  fs::permissions(run, fs::perms::group_write, fs::perm_options::add);
+  for (const std::string& refuse : {std::string("relatif"), std::string("/tmp"), run.string()}) {
+    SCOPED_TRACE(refuse);
+    setenv("XDG_RUNTIME_DIR", refuse.c_str(), 1);
+    const std::string prive = CheminSocketInstance();
+    ASSERT_FALSE(prive.empty());
+    EXPECT_EQ(prive[0], '/');
+    EXPECT_NE(prive, "/tmp/korvanel-instance");
+    EXPECT_NE(prive, (run / "korvanel-instance").string());
+    EXPECT_NE(prive.find("korvanel-instance"), std::string::npos);
+  }
+  fs::remove_all(run);
   if (ancien)
     setenv("XDG_RUNTIME_DIR", garde.c_str(), 1);
   else

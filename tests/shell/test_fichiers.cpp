@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "docfiles/aide_fusion_xml.h"
+#include "numeric/inimemoire.h"
 #include "numeric/enumerations.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
@@ -329,4 +332,20 @@ TEST_F(Fichiers, TableCsvParLeLecteurDeTablesDelimitees) {
   ASSERT_TRUE(commandes.LitFichier(chemin("mesures.txt"), false)) << derniereErreur();
   EXPECT_EQ(nomFichierDocument, chemin("mesures.txt"));
   for (int q = 0; q < NbreGrandeurs; ++q) EXPECT_NE(grandeurs[q]->nomUnite(), "mm") << grandeurs[q]->nom;
+}
+
+TEST_F(Fichiers, NomAvecSautsDeLigneHorsDesReglages) {
+  // A document whose name holds line feeds, opened, then the program quits.
+  const std::string nom = chemin("a\n[Korvanel]\nMenus=0\n[Fichier]\nb.csv");
+  aide::ecrit(nom, "t;x\n0;1\n1;2\n");
+  ASSERT_TRUE(commandes.LitFichier(nom, true)) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, nom);
+  EXPECT_TRUE(std::none_of(commandes.mru.entrees.begin(), commandes.mru.entrees.end(),
+                           [](const std::string& e) { return e.find('\n') != std::string::npos; }));
+  ASSERT_TRUE(EcritIniFermeture(commandes.mru.entrees, 1));
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_FALSE(ini.SectionExiste("Korvanel"));
+  EXPECT_FALSE(ini.ValueExists("Korvanel", "Menus"));
+  EXPECT_EQ(ini.ReadString("Fichier", "MRU0", "<absent>"), "");
 }

@@ -47,6 +47,8 @@ TEST(Mru, AjoutSuppressionLibelles) {
   l.AjouteMru("/tmp/x/b.kw3");
   l.AjouteMru("/tmp/x/../x/a.kw3");  // the same file as the first
   l.AjouteMru("");
+  l.AjouteMru("/tmp/x/c\n[Korvanel]\nMenus=0\n.kw3");  // cannot be kept in the settings file
+  l.AjouteMru("/tmp/x/d\r.kw3");
   ASSERT_EQ(l.entrees.size(), 6u);
   EXPECT_EQ(l.entrees[0], "/tmp/x/../x/a.kw3");
   EXPECT_EQ(l.entrees[1], "/tmp/x/b.kw3");

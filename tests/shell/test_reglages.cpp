@@ -13,6 +13,7 @@
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/fft.h"
 #include "numeric/fmath.h"
 #include "numeric/modules.h"
@@ -248,6 +249,18 @@ TEST_F(Reglages, DemarrageEtFermeture) {
 TEST_F(Reglages, FermetureImpossibleSansErreur) {
   FichierIniUtilisateur = (dossier / "absent" / "Korvanel.ini").string();
   EXPECT_FALSE(EcritIniFermeture({"", "", "", "", "", ""}, 1));
+}
+
+TEST_F(Reglages, FermetureImpossibleSignalee) {
+  FichierIniUtilisateur = (dossier / "absent" / "Korvanel.ini").string();
+  EXPECT_FALSE(EcritReglagesFermeture({"", "", "", "", "", ""}, 1));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
+            std::string(messageReglagesNonEcrits) + FichierIniUtilisateur);
+  // A file that can be written says nothing.
+  FichierIniUtilisateur = (dossier / "Korvanel.ini").string();
+  const std::size_t avant = journalHooks().compte(TJournalHooks::Genre::erreur);
+  EXPECT_TRUE(EcritReglagesFermeture({"/a.kw3", "", "", "", "", ""}, 1));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), avant);
 }
 
 TEST_F(Reglages, FichierWindows1252EnCrlf) {

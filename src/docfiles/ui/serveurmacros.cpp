@@ -1,64 +1,57 @@
 #include "docfiles/ui/serveurmacros.h"
 
-#include <QFile>
+#include <QApplication>
 #include <QLocalSocket>
 
 #include "docfiles/macros.h"
 #include "document/tables.h"
+#include "numeric/ui/serveurlocal.h"
 
-TserveurMacros::TserveurMacros(QObject* parent) : QObject(parent) {
+TserveurMacros::TserveurMacros(QObject* parent) : QObject(parent), serveur_(new TserveurLocal(this)) {
   relance_.setSingleShot(true);
   relance_.setInterval(20);
   connect(&relance_, &QTimer::timeout, this, &TserveurMacros::traite);
-  connect(&serveur_, &QLocalServer::newConnection, this, &TserveurMacros::nouvelleConnexion);
+  connect(serveur_, &TserveurLocal::ligneRecue, this, &TserveurMacros::recoit);
 }
 
-TserveurMacros::~TserveurMacros() { serveur_.close(); }
+TserveurMacros::~TserveurMacros() { arrete(); }
 
 bool TserveurMacros::demarre(const QString& chemin) {
   chemin_ = chemin.isEmpty() ? QString::fromStdString(CheminSocketMacros()) : chemin;
   if (chemin_.isEmpty()) return false;
-  if (QFile::exists(chemin_)) {
-    QLocalSocket essai;
-    essai.connectToServer(chemin_);
-    if (essai.waitForConnected(300)) return false;  // another copy serves it
-    QLocalServer::removeServer(chemin_);
-  }
-  serveur_.setSocketOptions(QLocalServer::UserAccessOption);
-  return serveur_.listen(chemin_);
+  return serveur_->ecoute(chemin_);
 }
 
-void TserveurMacros::nouvelleConnexion() {
-  while (QLocalSocket* client = serveur_.nextPendingConnection()) {
-    connect(client, &QLocalSocket::readyRead, this, [this, client] { lit(client); });
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    lit(client);
-  }
+void TserveurMacros::arrete() {
+  relance_.stop();
+  file_.clear();
+  serveur_->arrete();
 }
 
-void TserveurMacros::lit(QLocalSocket* client) {
-  while (client->canReadLine()) {
-    QByteArray l = client->readLine();
-    while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
-    file_.push_back({client, l.toStdString()});
-  }
+bool TserveurMacros::actif() const { return serveur_->actif(); }
+
+void TserveurMacros::recoit(QLocalSocket* client, const QByteArray& ligne) {
+  file_.push_back({client, ligne.toStdString()});
   traite();
 }
 
 void TserveurMacros::traite() {
   if (file_.empty()) return;
-  if (occupe_ || MacroEnCours() || DocumentOccupe()) {
+  // A modal dialog (a question of the user's own command) runs its own event
+  // loop: the command waits until it is closed.
+  const bool modal = qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+  if (occupe_ || MacroEnCours() || DocumentOccupe() || modal) {
     relance_.start();
     return;
   }
   occupe_ = true;
   Trequete r = std::move(file_.front());
   file_.pop_front();
-  const std::string reponse = ExecuteMacro(r.ligne);
-  if (r.client && r.client->state() == QLocalSocket::ConnectedState) {
-    r.client->write(QByteArray::fromStdString(reponse + "\n"));
-    r.client->flush();
-  }
+  // A client that left without waiting for the answer still has its command run.
+  std::string reponse = ExecuteMacro(r.ligne);
+  for (char& c : reponse)
+    if (c == '\n' || c == '\r') c = ' ';  // one answer line
+  if (r.client) serveur_->repond(r.client, QByteArray::fromStdString(reponse));
   occupe_ = false;
   if (!file_.empty()) relance_.start(0);
 }

@@ -1,10 +1,10 @@
 // The local socket through which other programs drive the program: one macro
 // line per request (docfiles/macros.h), answered "OK" or with the French
 // error line once the command has finished. Requests are queued and run one
-// at a time, never while another command (or its modal dialog) is running
-// or while the document is busy.
+// at a time, never while another command, a modal dialog or a computation
+// is running. The socket keeps the limits of numeric/ui/serveurlocal.h (held
+// clients, idle time, 64 KiB lines, listening again after an error).
 #pragma once
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include <string>
 
 class QLocalSocket;
+class TserveurLocal;
 
 class TserveurMacros : public QObject {
   Q_OBJECT
@@ -24,12 +25,15 @@ public:
   // user alone. A socket file left by a copy that ended is removed only when
   // nothing answers on it. False when the socket cannot be served.
   bool demarre(const QString& chemin = QString());
+  // Stops listening and drops the requests not yet run.
+  void arrete();
   QString chemin() const { return chemin_; }
+  bool actif() const;
   // Requests waiting for their turn.
   int enAttente() const { return static_cast<int>(file_.size()); }
+  TserveurLocal& serveur() { return *serveur_; }
 
 private slots:
-  void nouvelleConnexion();
   void traite();
 
 private:
@@ -37,8 +41,8 @@ private:
     QPointer<QLocalSocket> client;
     std::string ligne;
   };
-  void lit(QLocalSocket* client);
-  QLocalServer serveur_;
+  void recoit(QLocalSocket* client, const QByteArray& ligne);
+  TserveurLocal* serveur_;
   QString chemin_;
   std::deque<Trequete> file_;
   QTimer relance_;

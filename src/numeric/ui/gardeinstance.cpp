@@ -1,23 +1,22 @@
 #include "numeric/ui/gardeinstance.h"
 
-#include <QLocalServer>
 #include <QLocalSocket>
 
 #include "numeric/instanceunique.h"
+#include "numeric/ui/serveurlocal.h"
 
 namespace {
 constexpr int delaiConnexionMs = 1000;
 constexpr int delaiReponseMs = 10000;
-constexpr qint64 longueurMaxLigne = 64 * 1024;
 }  // namespace
 
 TgardeInstance::TgardeInstance(QObject* parent) : QObject(parent) {}
 
 TgardeInstance::~TgardeInstance() {
-  if (serveur_) serveur_->close();
+  if (serveur_) serveur_->arrete();
 }
 
-bool TgardeInstance::serveurActif() const { return serveur_ && serveur_->isListening(); }
+bool TgardeInstance::serveurActif() const { return serveur_ && serveur_->actif(); }
 
 TgardeInstance::Resultat TgardeInstance::demarre(const std::vector<std::string>& parametres,
                                                  const QString& chemin) {
@@ -42,42 +41,25 @@ TgardeInstance::Resultat TgardeInstance::demarre(const std::vector<std::string>&
     return Resultat::transmis;
   }
 
-  // No copy answers: a socket file left by a copy that crashed is removed.
-  QLocalServer::removeServer(chemin_);
-  serveur_ = new QLocalServer(this);
-  serveur_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(serveur_, &QLocalServer::newConnection, this, &TgardeInstance::nouvelleConnexion);
-  if (!serveur_->listen(chemin_)) {
+  // No copy answers: a socket file left by a copy that crashed is taken over.
+  serveur_ = new TserveurLocal(this);
+  connect(serveur_, &TserveurLocal::ligneRecue, this, &TgardeInstance::litLigne);
+  if (!serveur_->ecoute(chemin_)) {
     delete serveur_;
     serveur_ = nullptr;
   }
   return Resultat::premiere;
 }
 
-void TgardeInstance::nouvelleConnexion() {
-  while (QLocalSocket* client = serveur_->nextPendingConnection()) {
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    connect(client, &QLocalSocket::readyRead, this, [this, client] { litClient(client); });
-    if (client->canReadLine()) litClient(client);
+void TgardeInstance::litLigne(QLocalSocket* client, const QByteArray& ligne) {
+  const auto fichier = LitMessageInstance(std::string_view(ligne.constData(), static_cast<std::size_t>(ligne.size())));
+  if (!fichier) {
+    serveur_->ferme(client);
+    return;
   }
-}
-
-void TgardeInstance::litClient(QLocalSocket* client) {
-  while (client->canReadLine()) {
-    const QByteArray ligne = client->readLine(longueurMaxLigne);
-    const auto fichier = LitMessageInstance(std::string_view(ligne.constData(), ligne.size()));
-    if (!fichier) {
-      client->abort();
-      return;
-    }
-    client->write(reponseInstance.data(), static_cast<qint64>(reponseInstance.size()));
-    client->write("\n");
-    client->flush();
-    if (fichier->empty())
-      emit activationDemandee();
-    else
-      emit fichierDemande(QString::fromStdString(*fichier));
-  }
-  // A line that never ends is not a request of the guard.
-  if (client->bytesAvailable() > longueurMaxLigne) client->abort();
+  serveur_->repond(client, QByteArray(reponseInstance.data(), static_cast<qsizetype>(reponseInstance.size())));
+  if (fichier->empty())
+    emit activationDemandee();
+  else
+    emit fichierDemande(QString::fromStdString(*fichier));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
 class QLocalSocket;
+class TserveurLocal;
 
 class TgardeInstance : public QObject {
   Q_OBJECT
@@ -28,6 +28,8 @@ public:
   Resultat demarre(const std::vector<std::string>& parametres, const QString& chemin = {});
   bool serveurActif() const;
   QString chemin() const { return chemin_; }
+  // The socket served (limits, tests); null unless this copy is the first.
+  TserveurLocal* serveur() const { return serveur_; }
 
 signals:
   // A later start asked for the front (fichier empty) or to open a file.
@@ -35,9 +37,8 @@ signals:
   void fichierDemande(const QString& fichier);
 
 private:
-  void nouvelleConnexion();
-  void litClient(QLocalSocket* client);
+  void litLigne(QLocalSocket* client, const QByteArray& ligne);
 
-  QLocalServer* serveur_ = nullptr;
+  TserveurLocal* serveur_ = nullptr;
   QString chemin_;
 };

@@ -510,12 +510,10 @@ void TFKorvanelMain::closeEvent(QCloseEvent* e) {
 }
 
 void TFKorvanelMain::fermeture() {
+  ArreteServeurMacros();
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
-  try {
-    EcritIniFermeture(commandes_.mru.entrees, filtreOuverture_);
-  } catch (...) {
-  }
+  EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
   EffaceVideosTemporaires();
 }
 

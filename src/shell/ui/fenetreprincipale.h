@@ -21,6 +21,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TserveurMacros;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -53,6 +54,11 @@ public:
   void PosteOuvreFichier(const QString& nom);
   // The start reading of the settings file and the command line.
   void Demarre(const std::vector<std::string>& parametres);
+  // The macro server "Korvanel64" (macrosfenetre.cpp): started with the
+  // window (chemin: CheminSocketMacros() when empty), stopped at close.
+  bool DemarreServeurMacros(const QString& chemin = {});
+  void ArreteServeurMacros();
+  TserveurMacros* serveurMacros() const { return serveurMacros_; }
   bool KeypadReturn = false;
   TclavierGrec clavierGrec;
 
@@ -100,6 +106,7 @@ private:
   int filtreOuverture_ = 1;
   bool fermetureAccordee_ = false;
   bool verifRepTempAFaire_ = true;
+  TserveurMacros* serveurMacros_ = nullptr;  // child of the window
 };
 
 extern TFKorvanelMain* FKorvanelMain;

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   });
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
+  fenetre.DemarreServeurMacros();
   // Without a window manager a maximised window keeps its size: the screen's.
   if (QScreen* ecran = QGuiApplication::primaryScreen()) fenetre.setGeometry(ecran->availableGeometry());
   fenetre.showMaximized();

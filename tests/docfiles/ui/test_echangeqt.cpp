@@ -111,6 +111,21 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 3);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("\na\tb\t"));
     QCOMPARE(envoie(chemin, "FILE|LOAD(t.txt)\n", 1), QStringList{"Chemin non absolu : t.txt"});
+    // A file that does not exist is not "OK"; the document stays.
+    const QString absent = dossier.filePath("absent.kw3");
+    QCOMPARE(envoie(chemin, "FILE|LOAD(" + absent.toUtf8() + ")\n", 1),
+             QStringList{QString(messageFichierAbsent) + absent});
+    QCOMPARE(pages[1]->nmes(), 3);
+    // Junk, a line without end longer than 64 KiB: the server goes on.
+    QCOMPARE(envoie(chemin, QByteArray("\x01\xff\x00junk\n", 8), 1).size(), 1);
+    {
+      QLocalSocket long_;
+      long_.connectToServer(chemin);
+      QVERIFY(long_.waitForConnected(2000));
+      long_.write(QByteArray(200 * 1024, 'x'));
+      QTRY_COMPARE_WITH_TIMEOUT(long_.state(), QLocalSocket::UnconnectedState, 5000);
+    }
+    QCOMPARE(envoie(chemin, "FOCUS\n", 1), QStringList{"OK"});
 
     // A second server does not take a socket that answers; a dead one is replaced.
     TserveurMacros second;

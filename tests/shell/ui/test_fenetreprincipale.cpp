@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -204,6 +205,31 @@ private slots:
     QCOMPARE(QString::fromStdString(ini.ReadString("Fichier", "MRU0", "")), chemin("mesures.kw3"));
     QVERIFY(ini.ValueExists("Fichier", "MRU5"));
     QVERIFY(!ini.ReadBool("Sauvegarde", "Arecuperer", true));
+  }
+
+  void serveurDeMacrosAvecLaFenetre() {
+    const QString socket = chemin("Korvanel64");
+    QVERIFY(fenetre_->DemarreServeurMacros(socket));
+    QVERIFY(QFile::exists(socket));
+    QLocalSocket client;
+    client.connectToServer(socket);
+    QVERIFY(client.waitForConnected(2000));
+    const auto demande = [&client](const QByteArray& ligne) {
+      client.write(ligne + "\n");
+      client.flush();
+      if (!QTest::qWaitFor([&] { return client.canReadLine(); }, 10000)) return QString("<rien>");
+      return QString::fromUtf8(client.readLine()).trimmed();
+    };
+    QCOMPARE(demande("FILE|LOAD(" + chemin("mesures.kw3").toUtf8() + ")"), QString("OK"));
+    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("mesures.kw3") + "]");
+    QCOMPARE(demande("FILE|SAVE"), QString("Fonction inconnue : FILE|SAVE"));
+    QCOMPARE(demande("FILE|LOAD(" + chemin("absent.kw3").toUtf8() + ")"),
+             QString("Le fichier n'existe pas : ") + chemin("absent.kw3"));
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+    // Stopped at close: the socket goes with the window.
+    QVERIFY(fenetre_->close());
+    QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
+    QVERIFY(!QFile::exists(socket));
   }
 
   void optionsCacheesParOMoins() {

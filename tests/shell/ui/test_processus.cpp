@@ -1,13 +1,23 @@
 // The program run as processes: a second start hands its file over and
 // ends, "/N" starts a second copy, a killed copy leaves the recovery flag,
-// a quit writes the recently-used list.
+// a quit writes the recently-used list; the macro server answers in the
+// user's runtime folder; both sockets outlive a flood of idle connections.
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "numeric/inimemoire.h"
 
@@ -21,10 +31,20 @@ private:
   QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
   QString socket() const { return chemin("run/korvanel-instance"); }
 
+  QString socketMacros() const { return chemin("run/Korvanel64"); }
+
+  // The program starts with the usual limit of 1,024 file descriptors.
   std::unique_ptr<QProcess> lance(const QStringList& arguments) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setChildProcessModifier([] {
+      rlimit r{};
+      if (::getrlimit(RLIMIT_NOFILE, &r) == 0) {
+        r.rlim_cur = r.rlim_max < 1024 ? r.rlim_max : 1024;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+      }
+    });
     p->start(KORVANEL_PROGRAMME, arguments);
     return p;
   }
@@ -33,6 +53,47 @@ private:
   static void termine(QProcess& p) {
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     QVERIFY(p.waitForFinished(20000));
+  }
+  static bool estSocket(const QString& nom) {
+    struct stat st {};
+    return ::lstat(nom.toLocal8Bit().constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+  }
+  // One line sent on a connection of its own, its answer.
+  static QString demande(const QString& socket, const QByteArray& ligne) {
+    QLocalSocket s;
+    s.connectToServer(socket);
+    if (!s.waitForConnected(5000)) return "<pas de connexion>";
+    s.write(ligne + "\n");
+    s.waitForBytesWritten(5000);
+    while (!s.canReadLine())
+      if (!s.waitForReadyRead(20000)) return "<pas de réponse>";
+    return QString::fromUtf8(s.readLine()).trimmed();
+  }
+  // n idle connections (raw descriptors); the count made.
+  static int inonde(const QString& socket, int n, std::vector<int>& fds) {
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray c = socket.toLocal8Bit();
+    std::memcpy(adresse.sun_path, c.constData(), static_cast<std::size_t>(c.size()) + 1);
+    int faites = 0;
+    for (int i = 0; i < n; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) break;
+      int r = -1;
+      // A full backlog: the server has not accepted yet.
+      for (int essai = 0; essai < 2000; ++essai) {
+        r = ::connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+        if (r == 0 || errno != EAGAIN) break;
+        ::usleep(1000);
+      }
+      if (r != 0) {
+        ::close(fd);
+        continue;
+      }
+      fds.push_back(fd);
+      ++faites;
+    }
+    return faites;
   }
   std::string lisCle(const char* section, const std::string& cle) {
     TiniMemoire i;
@@ -80,6 +141,67 @@ private slots:
     QCOMPARE(second->state(), QProcess::Running);
     termine(*second);
     termine(*premier);
+  }
+
+  void serveurDeMacros() {
+    auto premier = lance({});
+    attendsSocket();
+    QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+    // User-only, like the guard's socket.
+    QCOMPARE(QFile::permissions(socketMacros()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup |
+                                                   QFile::WriteGroup),
+             QFile::Permissions());
+    QCOMPARE(demande(socketMacros(), "FILE|LOAD(" + chemin("mesures.kw3").toUtf8() + ")"), QString("OK"));
+    QCOMPARE(demande(socketMacros(), "PRINT(x)"), QString("Fonction inconnue : PRINT(x)"));
+    QCOMPARE(demande(socketMacros(), "FILE|LOAD(" + chemin("absent.kw3").toUtf8() + ")"),
+             "Le fichier n'existe pas : " + chemin("absent.kw3"));
+    {
+      // Junk: bytes that are no text, a line that never ends.
+      QLocalSocket s;
+      s.connectToServer(socketMacros());
+      QVERIFY(s.waitForConnected(5000));
+      s.write(QByteArray("\x00\xff\xfe\x01(((((", 10));
+      s.write(QByteArray(1 << 20, 'x'));
+      s.waitForBytesWritten(5000);
+      QVERIFY(s.state() == QLocalSocket::UnconnectedState || s.waitForDisconnected(10000));
+    }
+    QCOMPARE(demande(socketMacros(), "FOCUS"), QString("OK"));
+    QCOMPARE(premier->state(), QProcess::Running);
+    termine(*premier);
+    QCOMPARE(premier->exitCode(), 0);
+    // The document loaded by the macro was the open one; the sockets went with the program.
+    QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
+    QVERIFY(!QFile::exists(socketMacros()));
+    QVERIFY(!QFile::exists(socket()));
+  }
+
+  void socketsTiennentSansDescripteurs() {
+    // The test holds more connections than the program may open.
+    rlimit r{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &r) == 0);
+    if (r.rlim_max < 2600) QSKIP("not enough file descriptors for the test");
+    if (r.rlim_cur < 2600) {
+      r.rlim_cur = r.rlim_max;
+      QVERIFY(::setrlimit(RLIMIT_NOFILE, &r) == 0);
+    }
+    auto premier = lance({});
+    attendsSocket();
+    QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+    std::vector<int> fds;
+    QCOMPARE(inonde(socket(), 1100, fds), 1100);
+    QCOMPARE(inonde(socketMacros(), 1100, fds), 1100);
+    QTest::qWait(1500);
+    QVERIFY(estSocket(socket()));
+    QVERIFY(estSocket(socketMacros()));
+    QCOMPARE(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"));
+    // A later start finds the running copy and hands its file over.
+    auto second = lance({chemin("mesures.kw3")});
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 0);
+    for (int fd : fds) ::close(fd);
+    QCOMPARE(premier->state(), QProcess::Running);
+    termine(*premier);
+    QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
   }
 
   void copieTueeLaisseLIndicateurDeRecuperation() {
