@@ -181,8 +181,9 @@ TEST_F(CourbesModeleTest, GrandePageCourbeContinueAvantAjustement) {
   peint();  // the data alone, as before the model is typed
   f->panneauModele = true;
   f->setLignesModele({"y=a*sin(w*t)"});
-  f->WMCalcul(1);
+  f->WMCalcul(1);  // "Mise à jour": compiled
   ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
+  f->WMCalcul(4);  // a parameter typed: the model evaluated, not fitted
   ASSERT_FALSE(pages[1]->ParamAjustes);
   peint();
   std::size_t im = g.courbes.size();
