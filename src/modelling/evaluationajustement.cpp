@@ -8,6 +8,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
+#include "numeric/fmath.h"
 #include "numeric/modules.h"
 
 namespace {
@@ -26,6 +27,28 @@ std::uint64_t bits(double x) {
 }
 
 bool fini(double x) { return std::isfinite(x); }
+
+// The library's own sine or cosine (radians: its entry is std::sin or
+// std::cos).
+bool sinusOuCosinus(const Telement* e, TCodeFonction code) {
+  return e->CodeF == code && e->AdresseF == fonctionsReelles[code];
+}
+
+// Sine and cosine of the same block in one loop (the compiler makes one
+// sincos call of each value: the values of sin and cos); NaN for a value
+// that is not finite, as the row walk gives.
+void sinusCosinus(const double* __restrict x, int n, double* __restrict s, double* __restrict c) {
+  for (int k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (fini(v)) {
+      s[k] = std::sin(v);
+      c[k] = std::cos(v);
+    } else {
+      s[k] = NaN;
+      c[k] = NaN;
+    }
+  }
+}
 
 // Raised by calcule for trees holding a row-invariant value that raised.
 constexpr const char* messageHorsBlocs = "Valeur à calculer ligne par ligne";
@@ -126,6 +149,21 @@ bool TevaluationAjustement::construit(const std::vector<const Telement*>& arbres
     if (n.a >= 0) noeuds_[static_cast<std::size_t>(n.a)].arbres |= n.arbres;
     if (n.b >= 0) noeuds_[static_cast<std::size_t>(n.b)].arbres |= n.arbres;
   }
+  // A sine and a cosine of the same operand (a model and its derivatives)
+  // are computed together.
+  for (std::size_t i = 0; i < noeuds_.size(); ++i) {
+    const Tnoeud& n = noeuds_[i];
+    if (n.genre != Tgenre::Fonction || !sinusOuCosinus(n.e, TCodeFonction::sinus)) continue;
+    for (std::size_t k = 0; k < noeuds_.size(); ++k) {
+      const Tnoeud& c = noeuds_[k];
+      if (c.genre == Tgenre::Fonction && c.a == n.a && sinusOuCosinus(c.e, TCodeFonction::cosinus)) {
+        Tnoeud& premier = noeuds_[std::min(i, k)];
+        premier.jumeau = static_cast<int>(std::max(i, k));
+        premier.sinus = i < k;
+        break;
+      }
+    }
+  }
   vues_.assign(noeuds_.size(), {});
   sorties_.assign(racines_.size(), nullptr);
   while (blocs_.size() < noeuds_.size()) blocs_.push_back(std::make_unique<double[]>(TailleBlocLignes));
@@ -217,8 +255,27 @@ void TevaluationAjustement::calcule(int debut, int n, std::uint32_t arbres) {
   if (!construit_) throw EMathError(messageFonctionNonInitialisee);
   if (leve_ & arbres) throw EDivisionEntiere(messageHorsBlocs);
   n_ = std::clamp(n, 0, TailleBlocLignes);
-  for (std::size_t i = 0; i < noeuds_.size(); ++i)
-    if ((noeuds_[i].arbres & arbres) && !noeuds_[i].scalaire) calculeNoeud(i, debut, n_);
+  // Nodes computed with their twin earlier in the list.
+  std::uint64_t faits = 0;
+  for (std::size_t i = 0; i < noeuds_.size(); ++i) {
+    const Tnoeud& nd = noeuds_[i];
+    if (!(nd.arbres & arbres) || nd.scalaire) continue;
+    if (i < 64 && (faits >> i) & 1u) continue;
+    if (nd.jumeau >= 0 && !AngleEnDegre) {
+      const auto j = static_cast<std::size_t>(nd.jumeau);
+      const TvaleursBloc& x = vues_[static_cast<std::size_t>(nd.a)];
+      if ((noeuds_[j].arbres & arbres) && j < 64 && !x.scalaire) {
+        // The operand comes before both: it is computed.
+        const std::size_t s = nd.sinus ? i : j, c = nd.sinus ? j : i;
+        sinusCosinus(x.p, n_, blocs_[s].get(), blocs_[c].get());
+        vues_[i] = {blocs_[i].get(), 0, false};
+        vues_[j] = {blocs_[j].get(), 0, false};
+        faits |= std::uint64_t{1} << j;
+        continue;
+      }
+    }
+    calculeNoeud(i, debut, n_);
+  }
   for (std::size_t t = 0; t < racines_.size(); ++t) {
     const int r = racines_[t];
     if (r < 0 || !(arbres & (std::uint32_t{1} << t))) {

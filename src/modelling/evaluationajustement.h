@@ -58,6 +58,10 @@ private:
     Tgenre genre = Tgenre::Nombre;
     const Telement* e = nullptr;  // the element (first met for merged nodes)
     int a = -1, b = -1;           // operand nodes
+    // The later node of a sine and a cosine of the same operand, set on
+    // the earlier one (sinus: the earlier one is the sine).
+    int jumeau = -1;
+    bool sinus = false;
     std::uint32_t arbres = 0;     // trees that read this node
     // Set by prepare: the node has one value for every row (valeur).
     bool scalaire = false;

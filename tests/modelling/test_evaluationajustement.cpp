@@ -65,6 +65,8 @@ TEST_F(EvaluationAjustementTest, ValeursDesBlocsCellesDeLaMarcheLigneParLigne) {
       {"y=a/(x-b)+c^2*x^3", {{"a", 1}, {"b", 0.5}, {"c", 1e200}}},
       {"y=a*x^c+b*abs(x)", {{"a", 1.5}, {"b", 2}, {"c", 0.7}}},
       {"y=a*x^2+b*sin(x)^2+c/x", {{"a", 1}, {"b", -2}, {"c", 1e-310}}},
+      // Sine and cosine of one operand are computed together.
+      {"y=a*sin(b*x)+c*cos(b*x)", {{"a", 1}, {"b", 1e5}, {"c", 2}}},
       {"y=IF(x>1,a*x,b*x*x)+c", {{"a", 2}, {"b", 3}, {"c", 1}}},
       // MOD by zero raises: the block is refused, the rows are walked.
       {"y=a*x+((x)MOD(b))", {{"a", 2}, {"b", 0}}},
