@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Peers of the benchmarks, on the same inputs (median of 7 runs, in ms):
-scipy's savgol_filter beside BM_DeriveeGlissante (bench_spectre), and
+scipy's savgol_filter beside BM_DeriveeGlissante (bench_spectre),
 pandas.read_csv of the digits of the documents that bench_lecture writes
-(/tmp/korvanel-bench-<n>.kw3; run bench_lecture first).
+(/tmp/korvanel-bench-<n>.kw3; run bench_lecture first), and
+scipy.optimize.curve_fit of y = a*exp(-t/b)*cos(c*t)+d on the points that
+bench_ajustement writes (/tmp/korvanel-bench-ajustement-<n>.txt; run
+bench_ajustement first), from the same start.
 
-    python3 bench/pairs.py
+    /usr/bin/python3 bench/pairs.py
 """
 import io
 import os
@@ -13,6 +16,7 @@ import time
 
 import numpy as np
 import pandas as pd
+from scipy.optimize import curve_fit
 from scipy.signal import savgol_filter
 
 
@@ -54,3 +58,20 @@ for n in (1 << 16, 1 << 18, 1 << 20):
         f.write(csv)
     ms = mediane(lambda: pd.read_csv(chemin, delim_whitespace=True, header=None))
     print(f"pandas.read_csv, {n} rows x 3: {ms:.1f} ms")
+
+for n in (10000, 100000):
+    nom = f"/tmp/korvanel-bench-ajustement-{n}.txt"
+    if not os.path.exists(nom):
+        print(f"{nom} missing: run bench_ajustement first")
+        continue
+    d = np.loadtxt(nom)
+    t, y = d[:, 0], d[:, 1]
+
+    def modele(t, a, b, c, d):
+        return a * np.exp(-t / b) * np.cos(c * t) + d
+
+    depart = [2.5, 6, 3.8, 0]
+    p, _, info, _, _ = curve_fit(modele, t, y, p0=depart, full_output=True)
+    ms = mediane(lambda: curve_fit(modele, t, y, p0=depart))
+    print(f"curve_fit a*exp(-t/b)*cos(c*t)+d, {n} points: {ms:.2f} ms "
+          f"({info['nfev']} evaluations, c = {p[2]:.6f})")

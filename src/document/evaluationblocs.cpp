@@ -135,12 +135,7 @@ void feuille(const Tgrandeur& g, bool incertitude, int debut, int n, double* __r
 
 // The values of a subtree over a block: one number for the whole block, or
 // n values (read in place from a column where possible).
-struct Vue {
-  const double* p = nullptr;
-  double c = 0;
-  bool scalaire = false;
-  double operator[](int k) const { return scalaire ? c : p[k]; }
-};
+using Vue = TvaleursBloc;
 
 void bloc(const Telement* e, int debut, int n, double* out, std::size_t niv);
 
@@ -381,14 +376,14 @@ inline void appliqueDirect(double* out, const Vue& x, int n, F f) {
   appliqueBase(out, x.p, n, f);
 }
 
-void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv) {
-  const Vue a = source(e->OperG, debut, n, pile().niveau(niv), niv + 1);
+// a^2 by binary powering is exactly a*a: the right operand is not needed.
+bool carre(const Telement* e) {
   const Telement* d = e->OperD;
-  if (e->CodeOp == opPuissance && d->TypeElement == E::Nombre && d->Valeur == 2) {
-    // a^2 by binary powering is exactly a*a.
-    return appliqueDirect(out, a, n, [](double v) { return v * v; });
-  }
-  const Vue b = source(d, debut, n, pile().niveau(niv + 1), niv + 2);
+  return e->CodeOp == opPuissance && d && d->TypeElement == E::Nombre && d->Valeur == 2;
+}
+
+void operateurVues(const Telement* e, const Vue& a, const Vue& b, int n, double* out) {
+  if (carre(e)) return appliqueDirect(out, a, n, [](double v) { return v * v; });
   switch (e->CodeOp) {
     case opPlus: combine(out, a, b, n, [](double x, double y) { return x + y; }); return;
     case opMoins: combine(out, a, b, n, [](double x, double y) { return x - y; }); return;
@@ -401,6 +396,13 @@ void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv
       return;
     }
   }
+}
+
+void operateur(const Telement* e, int debut, int n, double* out, std::size_t niv) {
+  const Vue a = source(e->OperG, debut, n, pile().niveau(niv), niv + 1);
+  if (carre(e)) return operateurVues(e, a, a, n, out);
+  const Vue b = source(e->OperD, debut, n, pile().niveau(niv + 1), niv + 2);
+  operateurVues(e, a, b, n, out);
 }
 
 // True when every p[k], k in 0..n-1, is finite (four independent sums of
@@ -448,8 +450,7 @@ inline void applique(double* out, const Vue& x, int n, F f) {
   }
 }
 
-void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv) {
-  const Vue x = source(e->Operand, debut, n, pile().niveau(niv), niv + 1);
+void fonctionVue(const Telement* e, const Vue& x, int n, double* out) {
   const TFonctionMath f = e->AdresseF;
   // The library's own entries called directly (the same arithmetic).
   if (f == fonctionsReelles[e->CodeF]) {
@@ -473,6 +474,10 @@ void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv)
     }
   }
   applique(out, x, n, f);
+}
+
+void fonction(const Telement* e, int debut, int n, double* out, std::size_t niv) {
+  fonctionVue(e, source(e->Operand, debut, n, pile().niveau(niv), niv + 1), n, out);
 }
 
 void choix(const Telement* test, const Telement* alors, const Telement* sinon, int debut, int n,
@@ -642,6 +647,17 @@ void BouclesDeBase(bool base) {
 }
 
 void RazEvaluationBlocs() { BouclesDeBase(false); }
+
+void OperateurBloc(const Telement* e, const TvaleursBloc& a, const TvaleursBloc& b, int n,
+                   double* out) {
+  if (n > 0) operateurVues(e, a, b, n, out);
+}
+
+void FonctionBloc(const Telement* e, const TvaleursBloc& x, int n, double* out) {
+  if (n > 0) fonctionVue(e, x, n, out);
+}
+
+bool TousFinis(const double* p, int n) { return n <= 0 || tousFinis(p, n); }
 
 bool IndefiniSurLaPage(const Telement* e, int n) {
   if (n <= 0 || !evaluable(e)) return false;

@@ -30,6 +30,26 @@ bool IndefiniSurLaPage(const Telement* e, int n);
 // the last row stays bound. A nil e raises EMathError like CalculElement.
 void CalculLignes(const Telement* e, int debut, int n, double* sortie);
 
+// Values of an operand over a block of rows: one number for every row
+// (scalaire) or n values.
+struct TvaleursBloc {
+  const double* p = nullptr;
+  double c = 0;
+  bool scalaire = false;
+  double operator[](int k) const { return scalaire ? c : p[k]; }
+};
+
+// One node of a tree over a block, its operands already evaluated: out[k],
+// k in 0..n-1, := what the row walk gives for the operator element e
+// (Operateur) when its operands are a[k] and b[k] (or for the function
+// element e (Fonction) of operand x[k]). May raise as the row walk does (MOD
+// by zero...). out is none of the operands' blocks.
+void OperateurBloc(const Telement* e, const TvaleursBloc& a, const TvaleursBloc& b, int n,
+                   double* out);
+void FonctionBloc(const Telement* e, const TvaleursBloc& x, int n, double* out);
+// True when p[k] is finite for every k in 0..n-1 (one vectorised pass).
+bool TousFinis(const double* p, int n);
+
 // The row loops built for the base instruction set, even where the
 // processor offers wider ones (the values are the same; tests compare
 // both); false: the widest offered.

@@ -1,14 +1,16 @@
 // The least-squares fit of the models of the current page.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "computation/recalcul.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
-#include "modelling/arbrescommuns.h"
+#include "modelling/evaluationajustement.h"
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/fmath.h"
@@ -81,8 +83,15 @@ struct Tmodelisation::Tajustement {
   bool avecDeriveesDerniere = false;
   bool arret = false;
   // Function models: the model, its derivatives and dy/dx evaluated
-  // together at each point.
-  std::array<TarbresCommuns, MaxModeles + 1> arbres;
+  // together by blocks of rows.
+  std::array<TevaluationAjustement, MaxModeles + 1> evaluations;
+  std::array<bool, MaxModeles + 1> evaluationEssayee{};
+  // Active points of each model's range (from Debut), as the last
+  // evaluation of a function model found them (frais until its sums are
+  // made), and the points taken in the sums.
+  std::array<std::vector<char>, MaxModeles + 1> actifs;
+  std::array<bool, MaxModeles + 1> actifsFrais{};
+  std::vector<char> pris;
 
   Tajustement(Tmodelisation& m, Tpage& pg, int n)
       : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
@@ -195,69 +204,119 @@ struct Tmodelisation::Tajustement {
     const bool equation = mo.genreC == g_equation;
     const bool avecFchi2 = page.chi2Actif && mo.fchi2 && IndexGrandeurValide(mo.indexX) &&
                            !page.IncertVar[mo.indexX].empty();
-    TarbresCommuns& communs = arbres[m];
-    if (!equation && !communs.construit()) {
-      std::vector<const Telement*> t = {mo.calcul};
-      for (int k = 1; k <= p; ++k) {
-        const Telement* d = M.derf.dfdp[m][k];
-        t.push_back(bouge[k] ? (d ? d : elementZero) : nullptr);
-      }
-      t.push_back(mo.fchi2);
-      communs.construit(t);
-    }
-    if (communs.construit()) communs.prepare();
-    std::array<double, MaxParametres + 2> r{};
-    for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
-      if (!pointActif(m, j)) continue;
-      AffecteLigne(j);
-      if (communs.construit()) {
-        try {
-          communs.evalue(r.data());
-          if (!std::isfinite(r[0])) throw EMathError(messageErreurCalculModele);
-          theo[static_cast<std::size_t>(j)] = r[0];
-          if (avecDerivees)
-            for (int k = 1; k <= p; ++k) {
-              if (!bouge[k]) continue;
-              if (!std::isfinite(r[static_cast<std::size_t>(k)])) throw EMathError(messageErreurCalculModele);
-              D[m][k][static_cast<std::size_t>(j)] = r[static_cast<std::size_t>(k)];
-            }
-          const double vx = r[static_cast<std::size_t>(p) + 1];
-          dx[static_cast<std::size_t>(j)] = (avecFchi2 && std::isfinite(vx)) ? vx : 0.0;
-        } catch (const std::exception& e) {
-          if (mo.ErreurModele) throw EMathError(e.what());
-          mo.ErreurModele = true;
-          mo.PosErreurModele = j;
-          messageErreurCalcul = e.what();
-        }
-        continue;
-      }
+    // The values of point j (valeur(0) the model, valeur(k) its derivative
+    // with respect to parameter k, valeur(p + 1) dy/dx) written for the
+    // fit; the first point that fails is left out, the second one ends the
+    // evaluation.
+    auto point = [&](int j, auto valeur) {
+      const auto i = static_cast<std::size_t>(j);
       try {
-        const double v = CalculElement(mo.calcul);
+        const double v = valeur(0);
         if (!std::isfinite(v)) throw EMathError(messageErreurCalculModele);
-        theo[static_cast<std::size_t>(j)] = v;
+        theo[i] = v;
         if (avecDerivees) {
           if (equation && mo.addrY) mo.addrY->valeurCourante = v;
           for (int k = 1; k <= p; ++k) {
             if (!bouge[k]) continue;
-            const Telement* e = M.derf.dfdp[m][k];
-            const double d = e ? CalculElement(e) : 0.0;
+            const double d = valeur(k);
             if (!std::isfinite(d)) throw EMathError(messageErreurCalculModele);
-            D[m][k][static_cast<std::size_t>(j)] = d;
+            D[m][k][i] = d;
           }
         }
-        double vx = 0;
-        if (avecFchi2) {
-          vx = CalculElement(mo.fchi2);
-          if (!std::isfinite(vx)) vx = 0;
-        }
-        dx[static_cast<std::size_t>(j)] = vx;
+        const double vx = avecFchi2 ? valeur(p + 1) : 0.0;
+        dx[i] = std::isfinite(vx) ? vx : 0.0;
       } catch (const std::exception& e) {
         if (mo.ErreurModele) throw EMathError(e.what());
         mo.ErreurModele = true;
         mo.PosErreurModele = j;
         messageErreurCalcul = e.what();
       }
+    };
+    auto ligne = [&](int j) {
+      AffecteLigne(j);
+      point(j, [&](int t) {
+        if (t == 0) return CalculElement(mo.calcul);
+        if (t > p) return CalculElement(mo.fchi2);
+        const Telement* d = M.derf.dfdp[m][t];
+        return d ? CalculElement(d) : 0.0;
+      });
+    };
+    TevaluationAjustement& blocs = evaluations[m];
+    if (!equation && !evaluationEssayee[m] && TevaluationAjustement::ParBlocs()) {
+      evaluationEssayee[m] = true;
+      std::vector<const Telement*> t = {mo.calcul};
+      for (int k = 1; k <= p; ++k) {
+        const Telement* d = M.derf.dfdp[m][k];
+        t.push_back(bouge[k] ? (d ? d : elementZero) : nullptr);
+      }
+      t.push_back(mo.fchi2);
+      blocs.construit(t);
     }
+    if (!blocs.construit()) {
+      for (int j = page.Debut[m]; j <= page.Fin[m]; ++j)
+        if (pointActif(m, j)) ligne(j);
+      return;
+    }
+    // By blocks of rows; a block whose values are all finite is written
+    // as it stands.
+    actifsFrais[m] = false;
+    std::vector<char>& act = actifs[m];
+    act.resize(static_cast<std::size_t>(std::max(page.Fin[m] - page.Debut[m] + 1, 0)));
+    for (int j = page.Debut[m]; j <= page.Fin[m]; ++j)
+      act[static_cast<std::size_t>(j - page.Debut[m])] = pointActif(m, j);
+    blocs.prepare();
+    std::uint32_t arbres = 1;
+    for (int k = 1; k <= p; ++k)
+      if (avecDerivees && bouge[k]) arbres |= std::uint32_t{1} << k;
+    if (avecFchi2) arbres |= std::uint32_t{1} << (p + 1);
+    for (int debut = page.Debut[m]; debut <= page.Fin[m]; debut += TailleBlocLignes) {
+      const int n = std::min(TailleBlocLignes, page.Fin[m] - debut + 1);
+      bool fait = true;
+      try {
+        blocs.calcule(debut, n, arbres);
+      } catch (...) {
+        fait = false;
+      }
+      if (!fait) {
+        // A row raised: each row alone, as the evaluator gives it.
+        for (int j = debut; j < debut + n; ++j)
+          if (pointActif(m, j)) ligne(j);
+        continue;
+      }
+      bool finis = blocs.finis(0);
+      for (int k = 1; k <= p && finis; ++k)
+        if (arbres & (std::uint32_t{1} << k)) finis = blocs.finis(k);
+      const char* actif = act.data() + (debut - page.Debut[m]);
+      const bool tous = std::find(actif, actif + n, 0) == actif + n;
+      int dernier = debut + n - 1;
+      while (dernier >= debut && !actif[dernier - debut]) --dernier;
+      if (!finis) {
+        for (int r = 0; r < n; ++r)
+          if (actif[r]) point(debut + r, [&](int t) { return blocs.valeurs(t)[r]; });
+      } else {
+        auto copie = [&](const double* source, double* dest) {
+          if (tous)
+            std::copy_n(source, n, dest);
+          else
+            for (int r = 0; r < n; ++r) dest[r] = actif[r] ? source[r] : dest[r];
+        };
+        copie(blocs.valeurs(0), theo.data() + debut);
+        if (avecDerivees)
+          for (int k = 1; k <= p; ++k)
+            if (bouge[k]) copie(blocs.valeurs(k), D[m][k].data() + debut);
+        const double* vx = blocs.valeurs(p + 1);
+        double* dxj = dx.data() + debut;
+        if (!avecFchi2 && tous)
+          std::fill_n(dxj, n, 0.0);
+        else
+          for (int r = 0; r < n; ++r) {
+            const double v = (avecFchi2 && std::isfinite(vx[r])) ? vx[r] : 0.0;
+            dxj[r] = actif[r] ? v : dxj[r];
+          }
+      }
+      if (dernier >= debut) AffecteLigne(dernier);
+    }
+    actifsFrais[m] = true;
   }
 
   void calculDiff(int a, int b, int ordre, bool avecDerivees) {
@@ -298,39 +357,106 @@ struct Tmodelisation::Tajustement {
       const double cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
       const double cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
       const TVecteur& dx = M.ValeurDeriveeX[m];
-      for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
-        if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
-        const double yj = y(m, j);
-        const double r = lit(theo, j) - yj * mo.CoeffSI;
-        S[m] += r * r;
-        double poids = w[m];
-        if (page.chi2Actif) {
-          double u1 = uy ? lit(*uy, j) : 0;
-          if (!std::isfinite(u1)) u1 = 0;
-          u1 *= cy;
-          double u2 = ux ? lit(*ux, j) * lit(dx, j) : 0;
-          if (!std::isfinite(u2)) u2 = 0;
-          u2 *= cx;
-          const double v = u1 * u1 + u2 * u2;
-          if (v > 0) {
-            poids = 1 / v;
-          } else if (yj != 0) {
-            poids = 1e6 / (yj * yj);
-          } else {
-            poids = 0;
-          }
-          page.Chi2[m] += poids * r * r;
+      // The sums of this model in registers (the same additions in the
+      // same order), over the derivatives of the parameters moved.
+      std::array<int, MaxParametres> idx{};
+      std::array<const double*, MaxParametres> dp{};
+      int q = 0;
+      for (int k = 1; k <= p; ++k)
+        if (bouge[k]) {
+          idx[static_cast<std::size_t>(q)] = k;
+          if (avecDerivees) dp[static_cast<std::size_t>(q)] = D[m][k].data();
+          ++q;
         }
-        if (!avecDerivees) continue;
-        for (int k = 1; k <= p; ++k) {
-          if (!bouge[k]) continue;
-          const double dk = D[m][k][static_cast<std::size_t>(j)];
-          g[k] += poids * r * dk;
-          for (int l = 1; l <= k; ++l) {
-            if (!bouge[l]) continue;
-            A[k][l] += poids * D[m][l][static_cast<std::size_t>(j)] * dk;
+      std::array<double, MaxParametres> gl{};
+      std::array<std::array<double, MaxParametres>, MaxParametres> Al{};
+      for (int a = 0; a < q; ++a) {
+        gl[static_cast<std::size_t>(a)] = g[idx[static_cast<std::size_t>(a)]];
+        for (int b = 0; b <= a; ++b)
+          Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+              A[idx[static_cast<std::size_t>(a)]][idx[static_cast<std::size_t>(b)]];
+      }
+      // The points taken, then the loop made for a known number of
+      // derivatives (Q > 0; 0 for any other number, -1 for none) and
+      // without a call, so that the sums stay in registers.
+      const int d0 = page.Debut[m], d1 = page.Fin[m];
+      const std::size_t nd = static_cast<std::size_t>(std::max(d1 - d0 + 1, 0));
+      if (actifsFrais[m] && actifs[m].size() == nd) {
+        pris = actifs[m];
+      } else {
+        pris.resize(nd);
+        for (int j = d0; j <= d1; ++j) pris[static_cast<std::size_t>(j - d0)] = pointActif(m, j);
+      }
+      actifsFrais[m] = false;
+      if (mo.ErreurModele && mo.PosErreurModele >= d0 && mo.PosErreurModele <= d1)
+        pris[static_cast<std::size_t>(mo.PosErreurModele - d0)] = 0;
+      const char* prend = pris.data();
+      double somme = S[m], chi2 = page.Chi2[m];
+      // Rows read directly: a point taken has a y and a model value.
+      const double* yv = mo.indexY < NbreSlots ? page.ValeurVar[mo.indexY].data() : nullptr;
+      const double* th = theo.size() > static_cast<std::size_t>(std::max(d1, 0)) ? theo.data() : nullptr;
+      const double coeffY = mo.CoeffSI, wm = w[m];
+      const bool avecChi2 = page.chi2Actif;
+      auto boucle = [&]<int Q>() {
+        const int nq = Q > 0 ? Q : Q == 0 ? q : 0;
+        auto gb = gl;
+        auto Ab = Al;
+        double sb = somme, cb = chi2;
+        for (int j = d0; j <= d1; ++j) {
+          if (!prend[j - d0]) continue;
+          const auto i = static_cast<std::size_t>(j);
+          const double yj = yv ? yv[i] : NaN;
+          const double r = (th ? th[i] : NaN) - yj * coeffY;
+          sb += r * r;
+          double poids = wm;
+          if (avecChi2) {
+            double u1 = uy ? lit(*uy, j) : 0;
+            if (!std::isfinite(u1)) u1 = 0;
+            u1 *= cy;
+            double u2 = ux ? lit(*ux, j) * lit(dx, j) : 0;
+            if (!std::isfinite(u2)) u2 = 0;
+            u2 *= cx;
+            const double v = u1 * u1 + u2 * u2;
+            if (v > 0) {
+              poids = 1 / v;
+            } else if (yj != 0) {
+              poids = 1e6 / (yj * yj);
+            } else {
+              poids = 0;
+            }
+            cb += poids * r * r;
+          }
+#pragma GCC unroll 10
+          for (int a = 0; a < nq; ++a) {
+            const double dk = dp[static_cast<std::size_t>(a)][i];
+            gb[static_cast<std::size_t>(a)] += poids * r * dk;
+#pragma GCC unroll 10
+            for (int b = 0; b <= a; ++b)
+              Ab[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] +=
+                  poids * dp[static_cast<std::size_t>(b)][i] * dk;
           }
         }
+        gl = gb;
+        Al = Ab;
+        somme = sb;
+        chi2 = cb;
+      };
+      switch (avecDerivees ? q : -1) {
+        case -1: boucle.template operator()<-1>(); break;
+        case 1: boucle.template operator()<1>(); break;
+        case 2: boucle.template operator()<2>(); break;
+        case 3: boucle.template operator()<3>(); break;
+        case 4: boucle.template operator()<4>(); break;
+        case 5: boucle.template operator()<5>(); break;
+        default: boucle.template operator()<0>(); break;
+      }
+      S[m] = somme;
+      page.Chi2[m] = chi2;
+      for (int a = 0; a < q; ++a) {
+        g[idx[static_cast<std::size_t>(a)]] = gl[static_cast<std::size_t>(a)];
+        for (int b = 0; b <= a; ++b)
+          A[idx[static_cast<std::size_t>(a)]][idx[static_cast<std::size_t>(b)]] =
+              Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
       }
     }
   }
