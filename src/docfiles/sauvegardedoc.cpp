@@ -313,7 +313,10 @@ bool OuvreDocumentKw3(const std::string& nom) {
 
 void InstalleRelectureDocument() {
   relitDocumentAvantGroupement = [](const std::string& nom) {
-    return OuvreDocumentProtege([&nom] { return LitDocumentKw3(nom); });
+    const bool ok = OuvreDocumentProtege([&nom] { return LitDocumentKw3(nom); });
+    // The windows emptied for the read take the document read back.
+    if (ok) NotifieMaj(MajFichier);
+    return ok;
   };
 }
 
