@@ -40,6 +40,8 @@ constexpr int CompteMaximal = MaxPoints * 16;
 constexpr int nombreMotifs = static_cast<int>(mLigneEuler) + 1;
 constexpr const char* sansGrandeur = "zzzzz";
 constexpr double contrasteMini = 0.4, contrasteMaxi = 2.7;
+// Nesting of the XML groups read (COORD, OPTIONS, DEFAUT, ANIMATION).
+constexpr int profondeurGroupes = 8;
 
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 
@@ -709,12 +711,16 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   }
 }
 
-void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu) {
+void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu,
+                                      int profondeur) {
   TgrapheKor& g = G(1);
   const std::string_view nom = n.name();
   auto enfants = [&] {
+    // The groups nest a level or two: deeper elements of a hostile file are
+    // passed over (no unbounded recursion).
+    if (profondeur >= profondeurGroupes) return;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu);
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, profondeur + 1);
   };
   TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &g.coordonnee[static_cast<std::size_t>(slot)] : nullptr;
   Tmonde* w = indexMonde >= 0 && indexMonde <= MaxMondes ? &g.monde[static_cast<std::size_t>(indexMonde)] : nullptr;
@@ -864,7 +870,7 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
   int slot = 0, indexMonde = -1;
   bool defautLu = false;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu);
+    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, 0);
   TgrapheKor& g = G(1);
   lieAxes(g);
   if (defautLu) {

@@ -323,7 +323,7 @@ private:
   std::unique_ptr<TreglagesDocument> gardeNouveau_;
   void echangeReglages(TreglagesDocument& r);
   void oublieGarde();
-  void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu);
+  void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu, int profondeur);
 
   void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,
                      bool& courbeModeleAjoutee, bool& courbeExpAjoutee, bool& simulationAjoutee);

@@ -273,4 +273,31 @@ TEST_F(ConfigGrapheTest, SectionsAnciennes) {
   for (int p = 1; p < 32; ++p) EXPECT_TRUE(g.Equivalences[static_cast<std::size_t>(p)].empty()) << p;
 }
 
+// A hostile "Graphe" element: indexes and values out of their tables are
+// passed over, groups nested thousands deep are not walked.
+TEST_F(ConfigGrapheTest, ElementGrapheHostile) {
+  std::string profond;
+  for (int k = 0; k < 20000; ++k) profond += "<COORD Index=\"1\">";
+  for (int k = 0; k < 20000; ++k) profond += "</COORD>";
+  {
+    std::ofstream o(chemin("hostile.kxml"), std::ios::binary);
+    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvanel>"
+         "<VARIABLE Nom=\"t\"><Valeur Page=\"1\">0 1 2</Valeur></VARIABLE>"
+         "<VARIABLE Nom=\"y\"><Valeur Page=\"1\">0 1 4</Valeur></VARIABLE><Graphe>"
+         "<COORD Index=\"99\"><X>t</X></COORD>"
+         "<COORD Index=\"1\"><X>t</X><Y>y</Y><MONDE>77</MONDE><LIGNE>9</LIGNE><Couleur>bleu?</Couleur></COORD>"
+      << profond
+      << "<Tangente Page=\"40\"/><MODELECALC Page=\"0\">1</MODELECALC>"
+         "<DEFAUT Index=\"55\"><MinD>3</MinD><MaxD>4</MaxD></DEFAUT></Graphe></Korvanel>";
+  }
+  f->WMKorMaj(MajNouveau, 0);
+  ASSERT_TRUE(LitFichier(chemin("hostile.kxml"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  const TgrapheKor& g = f->G(1);
+  EXPECT_EQ(g.coordonnee[1].nomY, "y");
+  EXPECT_EQ(g.coordonnee[1].iMondeC, 1);
+  EXPECT_EQ(g.coordonnee[1].Ligne, LiDroite);
+  EXPECT_FALSE(g.useDefaut);
+  for (const auto& liste : g.Equivalences) EXPECT_TRUE(liste.empty());
+}
+
 }  // namespace
