@@ -469,6 +469,53 @@ void calculGlb(Tpage& p) {
   }
 }
 
+namespace {
+
+// True when the tree reads only the current row of the quantities it names.
+bool arbreLigneSeule(const Telement* e) {
+  if (!e) return true;
+  switch (e->TypeElement) {
+    case E::Operateur: return arbreLigneSeule(e->OperG) && arbreLigneSeule(e->OperD);
+    case E::Fonction: return arbreLigneSeule(e->Operand);
+    case E::IfThenElse:
+      return arbreLigneSeule(e->test) && arbreLigneSeule(e->positif) && arbreLigneSeule(e->negatif);
+    case E::PieceWise:
+      return arbreLigneSeule(e->PWtest) && arbreLigneSeule(e->PWthen) && arbreLigneSeule(e->PWtestElse);
+    case E::Grandeur:
+    case E::Incert:
+    case E::Nombre:
+    case E::RacineMoinsUn:
+    case E::Texte: return true;
+    default: return false;  // whole-column functions, indexed rows, loops
+  }
+}
+
+}  // namespace
+
+void CalculApresSaisie(Tpage& p, int index, int ligne) {
+  calculLigne(p, ligne);
+  if (index < 0 || index >= NbreGrandeurs) return;
+  TsetGrandeur D;
+  D.set(taille(index));
+  bool colonne = false;
+  for (int k = 0; k < NbreGrandeurs && !colonne; ++k) {
+    Tgrandeur* g = grandeurs[k];
+    if (!g || k == index) continue;
+    const TgenreCalcul c = g->fonct.genreC;
+    if (c == g_experimentale || c == g_texte) continue;
+    const Telement* e = g->fonct.calcul;
+    bool depend = !e || (g->fonct.depend & D).any();
+    for (int j = 0; j < NbreGrandeurs && !depend; ++j)
+      if (D.test(taille(j)) && ArbreUtiliseGrandeur(e, grandeurs[j])) depend = true;
+    if (!depend) continue;
+    D.set(taille(k));
+    const bool ligneSeule = g->genreG == Variable && (c == g_fonction || c == g_equation) &&
+                            !g->fonct.ContientCalculGlb && arbreLigneSeule(e);
+    if (!ligneSeule) colonne = true;
+  }
+  if (colonne) RecalculP(p);
+}
+
 void RemplitVarLisse(Tpage& p) {
   p.AffecteConstParam(false);
   const int nbre = std::min(NbreModele, MaxModeles);

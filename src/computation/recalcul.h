@@ -23,6 +23,12 @@ void calcColonneP(Tpage& p, int index, bool lisse);
 // Recomputes the quantities that depend on whole columns (after rows were
 // deleted).
 void calculGlb(Tpage& p);
+// After row ligne of quantity index was typed on page p: the row's computed
+// quantities again, then, when a quantity reading whole columns (derivative,
+// smoothing, loop, indexed row, page statistic...) depends on the edited
+// one, directly or through others, the whole page, so that nothing shown or
+// saved keeps a value of the column as it was.
+void CalculApresSaisie(Tpage& p, int index, int ligne);
 // Fills the smoothed vectors of page p from the fitted models of the
 // variables graph (modeles[1..NbreModele]) and computes, from smoothed
 // inputs, the quantities that depend on them (before a fit or a Fourier

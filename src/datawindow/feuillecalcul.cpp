@@ -34,6 +34,8 @@ std::string sansBlancs(std::string s) {
 bool TfeuilleCalcul::MemoChange() {
   if (pageCourante == 0 || lectureFichier || ajoutFichier) return false;
   Recompiler = true;
+  // Any change of the sheet's text is a change of the document.
+  ModifFichier = true;
   return true;
 }
 
@@ -42,6 +44,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   if (CompilationEnCours) return res;
   erreurCompileAffichee = false;
   const int compteAvant = NbreGrandeurs;
+  const bool texteChange = Recompiler;
   CompilationEnCours = true;
   TCurseurAttente attente;
   const TresultatFeuille r = CompileFeuille(lignes);
@@ -85,7 +88,9 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
     return res;
   }
   res.succes = true;
-  ModifFichier = ModifFichier || compteAvant != NbreGrandeurs;
+  // Lines typed since the last compile change the document even when the
+  // count of quantities stays the same.
+  ModifFichier = ModifFichier || compteAvant != NbreGrandeurs || texteChange;
   NotifieMaj(MajGrandeur);
   return res;
 }

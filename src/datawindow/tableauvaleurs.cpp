@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "computation/feuille.h"
+#include "computation/recalcul.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/macros.h"
@@ -335,7 +336,8 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
         }
       }
     }
-    if (point < p->nmes()) calculLigne(*p, point);
+    // What depends on the edited column is computed before it is shown.
+    if (point < p->nmes()) CalculApresSaisie(*p, q, point);
     res.codeMaj = incertitude ? MajIncertitude : res.ajout ? MajEfface : MajValeur;
     NotifieMaj(res.codeMaj);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "numeric/dossiers.h"
 #include "numeric/modules.h"
 
 std::uint8_t TracePoint = 1;
@@ -109,6 +110,15 @@ void GrapheConstOpen() {
   if (f.grapheParam) return;
   if (f.GrapheConstOpen) f.GrapheConstOpen();
   if (!f.grapheParam) f.grapheParam = cree<TgrapheParamSansFenetre>();
+}
+
+void PrendTexteModele() {
+  std::vector<std::string> lignes;
+  if (!fenetresDocument.grapheVariab || !fenetresDocument.grapheVariab->TexteModeleCourant(lignes)) return;
+  auto vide = [](const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; };
+  while (!lignes.empty() && vide(lignes.back())) lignes.pop_back();
+  TexteModele.Clear();
+  for (const auto& l : lignes) TexteModele.Add(l);
 }
 
 void InstalleFenetresSansFenetre() {

@@ -143,6 +143,9 @@ public:
   // the '&' sub-sections while ligneLue begins with '&' and returns with
   // ligneLue holding the first line that does not.
   virtual void LitConfig(TlecteurKw3& f) = 0;
+  // The document is emptied for a read: the window forgets the settings the
+  // previous document gave it (the reader then gives it the new ones).
+  virtual void VideConfig() {}
 };
 
 // A window without its own layout: keeps the raw lines of its sub-sections
@@ -151,6 +154,7 @@ class TconfigBrute : public TconfigFenetre {
 public:
   void EcritConfig(TecrivainKw3& f) override;
   void LitConfig(TlecteurKw3& f) override;
+  void VideConfig() override { sousSections.clear(); }
   // Each sub-section: its line (keyword with its count) and its data lines.
   struct TsousSection {
     std::string entete;  // "&3 COULEURS"
@@ -216,6 +220,12 @@ public:
   virtual bool ModelePagesIndependantes() const = 0;
   // The window keeps the settings it was given at the end of a load.
   virtual void setConfigCharge(bool b) = 0;
+  // The model text of the window's modelling panel, as the user left it
+  // (false: the window holds none of its own, the document's is kept).
+  virtual bool TexteModeleCourant(std::vector<std::string>& lignes) const {
+    (void)lignes;
+    return false;
+  }
 };
 
 class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {
@@ -281,6 +291,11 @@ void FourierOpen();
 void GrapheConstOpen();
 void StatistiqueOpen();
 void GrapheEulerOpen();
+
+// The document's model text (TexteModele) takes the variables graph
+// window's current one, without its trailing empty lines: what the writers
+// call before they write it.
+void PrendTexteModele();
 
 // Makes the headless data window and variables graph window when missing
 // (what the shell's GrandeursOpen and GrapheOpen do with real windows).

@@ -544,6 +544,7 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
   try {
     if (!f.ouvre(nom)) throw EEntreeSortie(messageErreurEcriture);
     f.ecritLigne(enTeteKw3);
+    PrendTexteModele();
     ecritEnTete(f);
     ecritFenetres(f);
     for (int p = 1; p <= NbrePages; ++p)

@@ -144,6 +144,10 @@ private:
   // Names of the value columns, and whether the merge dialog was offered.
   std::array<std::string, MaxGrandeurs + 1> nomsVariables_;
   std::array<bool, MaxGrandeurs + 1> dialogueOffert_{};
+  // Columns given experimental by the file's GENRE VAR (the value rows hold
+  // only those, in list order).
+  std::array<bool, MaxGrandeurs + 1> experimentale_{};
+  bool genreLu_ = false;
   int nVariables_ = 0, nConstantes_ = 0;  // entries of the maps
   int colonnes_ = 0;                      // fields of a value row
   bool arret_ = false;
@@ -239,6 +243,7 @@ void Tajout::nomVar() {
   nVariables_ = n;
   variables_.fill(GrandeurInconnue);
   dialogueOffert_.fill(false);
+  genreLu_ = false;
   for (int k = 0; k < n; ++k) {
     const std::string nom = nomColonne(f_.LitDonneeTexte());
     nomsVariables_[static_cast<std::size_t>(k)] = nom;
@@ -280,6 +285,8 @@ void Tajout::genreVar() {
     if (g < 0 || g >= NbreGenresCalcul) erreurFichier();
     if (g == 0) ++colonnes_;
     if (k >= nVariables_) continue;
+    experimentale_[static_cast<std::size_t>(k)] = g == 0;
+    genreLu_ = true;
     int q = variables_[static_cast<std::size_t>(k)];
     if (g == 0 && q == GrandeurInconnue && !dialogueOffert_[static_cast<std::size_t>(k)] &&
         !IndexGrandeurValide(IndexNom(nomsVariables_[static_cast<std::size_t>(k)]))) {
@@ -323,6 +330,11 @@ void Tajout::valeurVar(Tpage& p, int n) {
     const std::size_t m = std::min(v.size(), static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < m; ++i) v[i] = std::numeric_limits<double>::quiet_NaN();
   }
+  // Field j of a row is the file's j-th experimental column: the computed
+  // columns named between them have no field.
+  std::vector<int> cibles;
+  for (int k = 0; k < nVariables_; ++k)
+    if (!genreLu_ || experimentale_[static_cast<std::size_t>(k)]) cibles.push_back(variables_[static_cast<std::size_t>(k)]);
   std::vector<std::string_view> champs;
   for (int i = 0; i < n; ++i) {
     const std::string& l = f_.LitDonnee();
@@ -336,9 +348,9 @@ void Tajout::valeurVar(Tpage& p, int n) {
         f_.LitLigne();
       return;
     }
-    const int nc = std::min(colonnes_, nVariables_);
+    const int nc = std::min(colonnes_, static_cast<int>(cibles.size()));
     for (int k = 0; k < nc; ++k) {
-      const int q = variables_[static_cast<std::size_t>(k)];
+      const int q = cibles[static_cast<std::size_t>(k)];
       const Tgrandeur* g = quantite(q);
       if (!g || g->genreG != Variable) continue;
       TVecteur& v = p.ValeurVar[q];

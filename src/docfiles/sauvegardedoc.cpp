@@ -14,7 +14,9 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
 #include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/modules.h"
 
@@ -32,8 +34,10 @@ bool ViderDocumentPourLecture() {
   if (!RazDocument()) return false;
   FermeAnalysesSansFenetre();
   auto& w = fenetresDocument;
+  // The windows forget what the previous document gave them (the graph
+  // window its annotations, scales and model text).
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.valeurs), static_cast<TconfigFenetre*>(w.grapheVariab)})
-    if (auto* b = dynamic_cast<TconfigBrute*>(f)) b->sousSections.clear();
+    if (f) f->VideConfig();
   if (auto* v = dynamic_cast<TvaleursSansFenetre*>(w.valeurs)) *v = TvaleursSansFenetre();
   if (auto* g = dynamic_cast<TgrapheVariabSansFenetre*>(w.grapheVariab)) *g = TgrapheVariabSansFenetre();
   return true;
@@ -243,7 +247,8 @@ bool TdocumentMisDeCote::restaure() {
   const std::string message = erreurLecture;
   actif_ = false;  // the emptying below is the guard's own
   bool ok = true;
-  if (complet_ || pagesPrises_ || vide_) {
+  const bool vide = complet_ || pagesPrises_ || vide_;
+  if (vide) {
     if (!ViderDocumentPourLecture()) return false;  // a computation reads it: left as it is
     if (!vide_) {
       ok = ok_ && LitDocumentKw3(fichier_);
@@ -264,6 +269,9 @@ bool TdocumentMisDeCote::restaure() {
   ModifFichier = modifFichier_;
   erreurLecture = message;
   abandonne();
+  // The windows emptied for the read take the document back (the graph
+  // window its model text and settings).
+  if (vide) NotifieMaj(MajFichier);
   return ok;
 }
 
@@ -305,7 +313,10 @@ bool OuvreDocumentKw3(const std::string& nom) {
 
 void InstalleRelectureDocument() {
   relitDocumentAvantGroupement = [](const std::string& nom) {
-    return OuvreDocumentProtege([&nom] { return LitDocumentKw3(nom); });
+    const bool ok = OuvreDocumentProtege([&nom] { return LitDocumentKw3(nom); });
+    // The windows emptied for the read take the document read back.
+    if (ok) NotifieMaj(MajFichier);
+    return ok;
   };
 }
 

@@ -585,6 +585,7 @@ std::string TexteDocumentXML() {
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version").set_value("1.0");
   decl.append_attribute("encoding").set_value("UTF-8");
+  PrendTexteModele();
   construitArbre(doc);
   TecrivainChaine w;
   doc.save(w, "  ", pugi::format_indent, pugi::encoding_utf8);

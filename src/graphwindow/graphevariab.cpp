@@ -370,6 +370,7 @@ bool TgrapheVariab::VersLatex(const std::string& nomFichier) {
 // ---- Update notifications -----------------------------------------------------------------
 
 void TgrapheVariab::finLecture() {
+  oublieGarde();
   modelisation.etatModele.reset();
   Curseur = curSelect;
   prevenirTri = true;
@@ -408,7 +409,20 @@ void TgrapheVariab::finLecture() {
   }
 }
 
-void TgrapheVariab::nouveauDocument() {
+void TgrapheVariab::nouveauDocument(bool garder) {
+  // The open document's settings are kept aside until its replacement is
+  // read: a refused file brings them back (the open document is written
+  // aside, windows included, before it is emptied).
+  const bool garde = garder && NbrePages > 0;
+  const bool panneau = panneauModele;
+  if (garde) {
+    if (!gardeNouveau_) {
+      gardeNouveau_ = std::make_unique<TreglagesDocument>();
+      echangeReglages(*gardeNouveau_);
+    }
+  } else {
+    oublieGarde();
+  }
   majFichierEnCours = true;
   configCharge = false;
   Curseur = curSelect;
@@ -419,7 +433,8 @@ void TgrapheVariab::nouveauDocument() {
     g.grapheOK = false;
     g.CurseurActif = curSelect;
     for (int m = 0; m <= 3; ++m) g.monde[static_cast<std::size_t>(m)].Axe = nullptr;
-    g.ResetEquivalence();
+    // Kept with the pages while the document is kept aside.
+    if (!garde) g.ResetEquivalence();
     g.OptionGraphe = OptionGrapheDefaut;
     g.raz();
   }
@@ -431,12 +446,13 @@ void TgrapheVariab::nouveauDocument() {
   modelisation.verifGraphe = true;
   modelisation.grapheRefuse = false;
   modelisation.MonteCarloActif = false;
-  if (panneauModele && rappels.affichePanneau) rappels.affichePanneau(false);
+  if (panneau && rappels.affichePanneau) rappels.affichePanneau(false);
   panneauModele = false;
   nbreGraphe = UnGr;
   residusItem = false;
   modelePagesIndependantes = false;
-  modeleParPage = false;
+  // The document's own flag, written with it while it is kept aside.
+  if (!garde) modeleParPage = false;
   IsModeleMagnum = false;
   for (auto& b : transfertPages) b.reset();
   if (rappels.majMemoModele) rappels.majMemoModele();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docfiles/configfenetres.h"
+#include "docfiles/xmldoc.h"
 #include "graph/coordonneesgraphe.h"
 #include "graph/echellemanuelle.h"
 #include "graph/graphker.h"
@@ -69,7 +70,7 @@ struct TeffetsConstruction {
   int xTitreAbscisse = 0, yTitreAbscisse = 0;
 };
 
-class TgrapheVariab : public TinterfaceGrapheVariab {
+class TgrapheVariab : public TinterfaceGrapheVariab, public TconfigFenetreXML {
 public:
   TgrapheVariab();
   ~TgrapheVariab() override;
@@ -81,6 +82,24 @@ public:
   void setModelePagesIndependantes(bool b) override { modelePagesIndependantes = b; }
   bool ModelePagesIndependantes() const override { return modelePagesIndependantes; }
   void setConfigCharge(bool b) override { configCharge = b; }
+  bool TexteModeleCourant(std::vector<std::string>& lignes) const override;
+
+  // ---- Settings in the documents (configgraphe.cpp) ----
+  // What the window shows, written after its section line of a text
+  // document and read back from it: the ordinate slots of each shown graph
+  // (quantities, colours, markers, lines, traces, point colours, worlds),
+  // the graduation, zero and inversion of worlds 0..2, the options, the
+  // annotations, the imposed scale (DEFAUT), the per-page settings, the
+  // data cursors and the pages whose model was computed. A bad value raises
+  // ELectureKw3 (the document reader then refuses the file).
+  void EcritConfig(TecrivainKw3& f) override;
+  void LitConfig(TlecteurKw3& f) override;
+  // The same under the XML document's "Graphe" element (graph 1).
+  void EcritConfigXML(pugi::xml_node element) override;
+  void LitConfigXML(pugi::xml_node element) override;
+  // The document is emptied for a read: what the previous document gave
+  // the window goes, and the window waits for the end of the read.
+  void VideConfig() override;
 
   // ---- Graphs ----
   TgrapheKor& G(int i) { return *Graphes[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)]; }
@@ -279,6 +298,51 @@ public:
   TetatBoutonsEchelle EtatBoutonsEchelle(int i);
 
 private:
+  // What a document gives the window, kept aside when the window is told of
+  // a new document while one is open: the settings are written from it
+  // (the open document kept aside before a read) until the read is over.
+  struct TreglagesDocument {
+    TreglagesDocument();
+    ~TreglagesDocument();
+    struct Tgraphe {
+      TListeY coordonnee;
+      int NbreOrdonnee = 0;
+      TsetOptionGraphe OptionGraphe;
+      TsetOptionModele OptionModele;
+      // The scale of each world as the user set it.
+      struct Tmonde {
+        Tgraduation Graduation = gLin;
+        bool zeroInclus = true, axeInverse = false, defini = false;
+        double minDefaut = 0, maxDefaut = 1, mini = 0, maxi = 0, deltaAxe = 0;
+        int Nticks = 5;
+      };
+      std::array<Tmonde, NbreMondes> monde;
+      std::vector<std::unique_ptr<Tdessin>> Dessins;
+      bool superposePage = false, useDefaut = false, useDefautX = false, useZoom = false;
+      bool AutoTick = true, FilDeFer = false, identificationPages = false;
+      int PasPoint = 1;
+      Tindicateur* indicateur = nullptr;
+      double zeroPolaire = 0;
+      std::array<TCurseurOsc, NbreCurseurs + 1> CurseurOsc;
+      TsetOptionCurseur optionCurseur;
+    };
+    std::array<Tgraphe, 4> graphes;  // 1..3
+    TnbreGraphe nbreGraphe = UnGr;
+    bool residusItem = false;
+    Tcurseur Curseur = curSelect;
+    bool ConfigPage = false;
+    std::array<std::unique_ptr<TtransfertGraphe>, 14> transfertPages;
+    std::vector<std::string> lignesModele;
+    TsetEtatModele etatModele;
+    std::array<bool, MaxPages + 1> ModeleCalc{};
+    bool panneauModele = false;
+    bool modelePagesIndependantes = false;
+  };
+  std::unique_ptr<TreglagesDocument> gardeNouveau_;
+  void echangeReglages(TreglagesDocument& r);
+  void oublieGarde();
+  void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu, int profondeur);
+
   void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,
                      bool& courbeModeleAjoutee, bool& courbeExpAjoutee, bool& simulationAjoutee);
   // The experimental, model, band, parametric, phase-portrait and implicit
@@ -286,7 +350,8 @@ private:
   bool construitModeles(TgrapheKor& g, int indexGr, int s, int p, TindiceMonde w, TCourbe& donnees,
                         bool& courbeModeleAjoutee, bool& courbeExpAjoutee);
   void finLecture();
-  void nouveauDocument();
+  // garder: a document is open, its settings are kept aside (gardeNouveau_).
+  void nouveauDocument(bool garder = true);
   void changePage(int code);
   void ajoutePage();
   void redessineTout();

@@ -142,6 +142,28 @@ TEST_F(ValeursTest, Code3GardeLeDrapeauModifie) {
   }
 }
 
+// Lines typed in the sheet mark the document modified, also when the
+// compile that follows adds no quantity (a formula changed in place).
+TEST_F(ValeursTest, FeuilleModifieeSansNouvelleGrandeur) {
+  document({{"t", "s"}, {"x", "m"}}, 1, 4);
+  compile({"z=2*x"});
+  const int compte = NbreGrandeurs;
+  ModifFichier = false;
+  memo->memo = {"z=3*x"};
+  EXPECT_TRUE(coeur->feuille.MemoChange());
+  EXPECT_TRUE(ModifFichier);
+  ModifFichier = false;  // saved meanwhile: the compile of the typed lines still counts
+  coeur->feuille.Recompiler = true;
+  EXPECT_TRUE(coeur->CompileExpressions().succes);
+  EXPECT_EQ(NbreGrandeurs, compte);
+  EXPECT_TRUE(ModifFichier);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[IndexNom("z")][1], 3 * 4.0);
+  // A compile with nothing typed leaves an unchanged document unmodified.
+  ModifFichier = false;
+  coeur->CompileExpressions();
+  EXPECT_FALSE(ModifFichier);
+}
+
 TEST_F(ValeursTest, DispositionFenetreTxt) {
   namespace fs = std::filesystem;
   const fs::path nom = fs::temp_directory_path() / ("kdw-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");

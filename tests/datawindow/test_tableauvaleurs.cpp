@@ -267,4 +267,33 @@ TEST_F(ValeursTest, EntreeVaALaCelluleSuivante) {
   EXPECT_EQ(t.AideCelluleVariab(3, 2), "|Clic droit : menu local ; F2 : édition d'une cellule\n");
 }
 
+// A value typed in the table: the quantities that read whole columns
+// (derivative, page mean, indexed row, and what depends on them) are
+// computed again before they are shown, as the whole page's computation
+// would give them.
+TEST_F(ValeursTest, SaisieRecalculeCeQuiDependDeLaColonne) {
+  const std::vector<std::vector<std::string>> feuilles = {
+      {"v=diff(x,t)"}, {"c=x-MOY(x)"}, {"d=x[i]-x[0]"}, {"v=diff(x,t)", "w=2*v+x"}, {"z=2*x"}};
+  for (const auto& feuille : feuilles) {
+    document({{"t", "s"}, {"x", "m"}}, 1, 6, [](int c, int i, int) { return c == 0 ? i : i * i; });
+    ASSERT_TRUE(compile(feuille).succes) << feuille[0];
+    TtableauVariab t;
+    t.TraceGridVariab();
+    const TvalidationCellule v = t.ValideCelluleVariab(2, 2 + 3, "40");
+    ASSERT_TRUE(v.stocke) << feuille[0];
+    Tpage& p = *pages[1];
+    std::vector<TVecteur> vus;
+    for (int q = 0; q < NbreGrandeurs; ++q) vus.push_back(p.ValeurVar[q]);
+    RecalculP(p);
+    for (int q = 0; q < NbreGrandeurs; ++q)
+      for (int i = 0; i < p.nmes(); ++i) {
+        const double a = vus[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)];
+        const double b = p.ValeurVar[q][static_cast<std::size_t>(i)];
+        EXPECT_TRUE((std::isnan(a) && std::isnan(b)) || a == b)
+            << feuille.back() << " " << grandeurs[q]->nom << "[" << i << "] " << a << " / " << b;
+      }
+    RazDocument();
+  }
+}
+
 }  // namespace

@@ -92,6 +92,54 @@ TEST_F(FusionTest, ColonneNouvelleCreeeSansValeursInventees) {
   }
 }
 
+// A file with one more experimental column w, named after a computed one
+// (y = k*x + d): the value rows hold only the file's experimental columns,
+// so w, created on request, gets its values on every appended page.
+TEST_F(FusionTest, ColonneCreeeApresUneCalculeeGardeSesValeurs) {
+  auto document = [this](bool avecW) {
+    const int t = AjouteExperimentale("t", Variable);
+    const int x = AjouteExperimentale("x", Variable);
+    const int k = AjouteExperimentale("k", Constante);
+    const int d = AjouteExperimentale("d", Constante);
+    for (int j = 1; j <= 2; ++j) {
+      Tpage* p = page(3);
+      for (int i = 0; i < 3; ++i) {
+        p->ValeurVar[t][static_cast<std::size_t>(i)] = i;
+        p->ValeurVar[x][static_cast<std::size_t>(i)] = 2 * i + j;
+      }
+      p->ValeurConst[k] = j;
+      p->ValeurConst[d] = 10 * j;
+    }
+    ConstruitListes();
+    valeurs().memo = {"y=k*x+d"};
+    std::vector<std::string> l = valeurs().memo;
+    ASSERT_TRUE(CompileFeuille(l).succes);
+    if (!avecW) return;
+    const int w = AjouteExperimentale("w", Variable);
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 0; i < 3; ++i) pages[j]->ValeurVar[w][static_cast<std::size_t>(i)] = 100 * j + i;
+    ConstruitListes();
+  };
+  document(true);
+  ASSERT_LT(IndexNom("y"), IndexNom("w"));
+  sauve("avecw.kw3");
+  document(false);
+  reponse = TreponseFusion::frCreer;
+  installeDialogue();
+  AjouteDocument(chemin("avecw.kw3"));
+  ASSERT_EQ(dialogues, std::vector<std::string>{"w n'existe pas"});
+  ASSERT_EQ(NbrePages, 4);
+  for (int j = 3; j <= 4; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int page = j - 2;
+      EXPECT_DOUBLE_EQ(val(j, "w", i), 100 * page + i) << j << " " << i;
+      EXPECT_DOUBLE_EQ(val(j, "t", i), i);
+      EXPECT_DOUBLE_EQ(val(j, "x", i), 2 * i + page);
+      EXPECT_DOUBLE_EQ(val(j, "y", i), page * (2 * i + page) + 10 * page);
+    }
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+}
+
 TEST_F(FusionTest, QuantiteCalculeeAConfirmer) {
   documentXY();
   sauve("xy.kw3");

@@ -1,0 +1,885 @@
+// The variables graph window's settings inside the documents: the '&'
+// sub-sections written after the window's section line of a text document
+// and the children of the XML document's "Graphe" element, and what the
+// window keeps aside when it is told of a new document while one is open.
+//
+// Text document, in order: the sub-sections of graph 1, DEFAUT (the imposed
+// scale), those of graph 2 ("Bis") and graph 3 ("Ter") when shown, the
+// per-page settings (DEBUT PAGE blocks), MODELECALC and CURSEUR. A graph's
+// sub-sections: LIGNE, COULEUR, MOTIF, X, Y, TRACE, [PointCl, PointCodeCl],
+// MONDE, GRADUATION, ZERO, INVERSE, OPTIONS (26 lines) and one DESSIN per
+// annotation. The tangent constructions travel in the page groups
+// (EQUIVALENCE), not here; older TANGENTE sub-sections are still read.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "document/compilateur.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "graph/annotations.h"
+#include "graph/equivalences.h"
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "graph/transfertgraphe.h"
+#include "graphwindow/graphevariab.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/xmlnoeud.h"
+
+namespace {
+
+constexpr int NbreMondesEcrits = 3;
+constexpr int NbreOptions = 26;
+constexpr int NbreLignesCurseur = 17;
+constexpr int CompteMaximal = MaxPoints * 16;
+constexpr int nombreMotifs = static_cast<int>(mLigneEuler) + 1;
+constexpr const char* sansGrandeur = "zzzzz";
+constexpr double contrasteMini = 0.4, contrasteMaxi = 2.7;
+// Nesting of the XML groups read (COORD, OPTIONS, DEFAUT, ANIMATION).
+constexpr int profondeurGroupes = 8;
+
+[[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
+
+std::string_view rogne(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
+  return t;
+}
+
+bool entierDe(std::string_view t, long long& v) {
+  t = rogne(t);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+// An integer line within mini..maxi.
+int entierBorne(TlecteurKw3& f, long long mini, long long maxi) {
+  long long v = 0;
+  if (!entierDe(f.LitDonnee(), v)) throw ELectureKw3(messageErreurLectureFichier);
+  if (v < mini || v > maxi) donneesIncorrectes();
+  return static_cast<int>(v);
+}
+
+// The keyword of a sub-section line: what follows the count and its blank.
+std::string motDe(const std::string& ligne) {
+  std::size_t i = 1;
+  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
+  while (i < ligne.size() && ligne[i] == ' ') ++i;
+  return std::string(rogne(std::string_view(ligne).substr(std::min(i, ligne.size()))));
+}
+
+bool finitPar(const std::string& s, std::string_view fin) {
+  return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// Slots written for a graph: up to the last one that names both quantities.
+int slotsEcrits(const TgrapheKor& g) {
+  int n = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    if (!c.nomX.empty() && !c.nomY.empty()) n = s;
+  }
+  return n;
+}
+
+// Annotations that the window rebuilds itself (animation, model lines,
+// spectral lines, page marks) are not kept in the document.
+bool dessinEcrit(const Tdessin& d) {
+  return d.Identification != identAnimation && d.Identification != identDroite &&
+         d.Identification != identRaie && d.repere == nullptr;
+}
+
+int positionIndicateur(const Tindicateur* i) {
+  if (!i || !fenetresDocument.PositionIndicateur) return -1;
+  return fenetresDocument.PositionIndicateur(i);
+}
+
+Tindicateur* indicateurNumero(int position) {
+  if (position < 0 || !fenetresDocument.IndicateurNumero) return nullptr;
+  return fenetresDocument.IndicateurNumero(position);
+}
+
+void ecritGraphe(TecrivainKw3& f, TgrapheKor& g, const std::string& suffixe) {
+  const int n = slotsEcrits(g);
+  auto slots = [&g, n](auto&& ecrit) {
+    for (int s = 1; s <= n; ++s) ecrit(g.coordonnee[static_cast<std::size_t>(s)]);
+  };
+  f.sousSection(n, "LIGNE" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritEntier(c.Ligne); });
+  f.sousSection(n, "COULEUR" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritEntier(static_cast<long long>(c.couleur)); });
+  f.sousSection(n, "MOTIF" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritEntier(c.Motif); });
+  f.sousSection(n, "X" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritTexte(c.nomX); });
+  f.sousSection(n, "Y" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritTexte(c.nomY); });
+  f.sousSection(n, "TRACE" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritEntier(static_cast<long long>(c.Trace.to_ulong())); });
+  bool couleurPoint = false;
+  slots([&couleurPoint](const TCoordonnee& c) { couleurPoint = couleurPoint || !c.couleurPoint.empty(); });
+  if (couleurPoint) {
+    f.sousSection(n, "PointCl" + suffixe);
+    slots([&f](const TCoordonnee& c) { f.ecritTexte(c.couleurPoint); });
+    f.sousSection(n, "PointCodeCl" + suffixe);
+    slots([&f](const TCoordonnee& c) { f.ecritEntier(c.codeCouleur); });
+  }
+  f.sousSection(n, "MONDE" + suffixe);
+  slots([&f](const TCoordonnee& c) { f.ecritEntier(c.iMondeC); });
+  f.sousSection(NbreMondesEcrits, "GRADUATION" + suffixe);
+  for (int m = 0; m < NbreMondesEcrits; ++m) f.ecritEntier(g.monde[static_cast<std::size_t>(m)].Graduation);
+  f.sousSection(NbreMondesEcrits, "ZERO" + suffixe);
+  for (int m = 0; m < NbreMondesEcrits; ++m) f.ecritBooleen(g.monde[static_cast<std::size_t>(m)].zeroInclus);
+  f.sousSection(NbreMondesEcrits, "INVERSE" + suffixe);
+  for (int m = 0; m < NbreMondesEcrits; ++m) f.ecritBooleen(g.monde[static_cast<std::size_t>(m)].axeInverse);
+
+  f.sousSection(NbreOptions, "OPTIONS" + suffixe);
+  f.ecritEntier(static_cast<long long>(g.OptionGraphe.to_ulong()));
+  f.ecritEntier(static_cast<long long>(g.OptionModele.to_ulong()));
+  f.ecritEntier(TracePoint);
+  f.ecritEntier(OrdreLissage);
+  f.ecritEntier(TaillePoint);
+  f.ecritEntier(0);
+  f.ecritBooleen(g.superposePage);
+  f.ecritBooleen(TraceIncertitude);
+  f.ecritBooleen(ProjeteVecteur);
+  f.ecritEntier(positionIndicateur(g.indicateur));
+  f.ecritBooleen(g.FilDeFer);
+  f.ecritBooleen(g.identificationPages);
+  f.ecritEntier(std::isfinite(EchelleVecteur) ? static_cast<long long>(EchelleVecteur * 100) : 6);
+  f.ecritBooleen(ProlongeVect);
+  // The contrast is kept whole (a rounded value would lose it).
+  f.ecritReel(ExposantGris);
+  f.ecritEntier(g.PasPoint);
+  f.ecritBooleen(VitesseImposee);
+  f.ecritBooleen(AjusteOrigine);
+  f.ecritBooleen(UseSelect);
+  f.ecritEntier(NvecteurMax);
+  f.ecritEntier(NbreTexte);
+  f.ecritEntier(WidthEcran);
+  f.ecritReel(g.zeroPolaire);
+  f.ecritBooleen(BandeConfiance);
+  f.ecritBooleen(BandePrediction);
+  f.ecritEntier(ReperePage);
+
+  for (const auto& d : g.Dessins) {
+    if (!d || !dessinEcrit(*d)) continue;
+    f.sousSection(d->NbreData(), "DESSIN" + suffixe);
+    d->Store(f);
+  }
+}
+
+// The world limits of the DEFAUT sub-section (the imposed scale).
+void ecritDefaut(TecrivainKw3& f, TgrapheKor& g) {
+  f.sousSection(4 * NbreMondesEcrits + 1, "DEFAUT");
+  for (int m = 0; m < NbreMondesEcrits; ++m) {
+    Tmonde w = g.monde[static_cast<std::size_t>(m)];
+    if (g.useZoom) {
+      if (m == 2 && !w.defini) {
+        w.minDefaut = 0;
+        w.maxDefaut = 1;
+      } else {
+        w.GetMinMaxDefaut();
+      }
+    }
+    f.ecritReel(w.minDefaut);
+    f.ecritReel(w.maxDefaut);
+    f.ecritReel(w.deltaAxe);
+    f.ecritEntier(w.Nticks);
+  }
+  f.ecritBooleen(g.AutoTick);
+}
+
+void ecritCurseurs(TecrivainKw3& f, const TgrapheKor& g) {
+  f.sousSection(NbreLignesCurseur, "CURSEUR");
+  for (int k = 4; k <= 5; ++k) {
+    const TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(k)];
+    f.ecritEntier(c.xi);
+    f.ecritEntier(c.yi);
+    f.ecritEntier(c.index);
+    f.ecritReel(c.xr);
+    f.ecritReel(c.yr);
+    f.ecritEntier(c.indexCourbe);
+    f.ecritEntier(c.monde);
+    f.ecritTexte(c.grandeur ? c.grandeur->nom : std::string(sansGrandeur));
+  }
+  f.ecritEntier(static_cast<long long>(g.optionCurseur.to_ulong()));
+}
+
+// A real of a DEFAUT or Maxi/MINI line: unreadable lines and the old
+// "no value" mark 1E-26 give NaN.
+double reelDefaut(TlecteurKw3& f) {
+  double x = std::nan("");
+  if (!TexteReelKw3(rogne(f.LitDonnee()), x)) return std::nan("");
+  if (x == 1e-26) return std::nan("");
+  return x;
+}
+
+TCouleur couleurDe(const std::string& ligne, TCouleur defaut) {
+  long long v = 0;
+  if (!entierDe(ligne, v) || v < 0 || v > 0xFFFFFFFFLL) return defaut;
+  return static_cast<TCouleur>(v);
+}
+
+void lieAxes(TgrapheKor& g) {
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    c.codeY = c.nomY.empty() ? GrandeurInconnue : IndexNom(c.nomY);
+    c.codeX = c.nomX.empty() ? GrandeurInconnue : IndexNom(c.nomX);
+    c.Trace.reset(trSonagramme);
+  }
+  g.NbreOrdonnee = slotsEcrits(g);
+}
+
+// Attribute integer; 1 when missing or unreadable.
+int attribut(pugi::xml_node n, const char* nom) {
+  pugi::xml_attribute a = n.attribute(nom);
+  long long v = 0;
+  if (!a || !entierDe(a.value(), v) || v < -1000000 || v > 1000000) return 1;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+// ---- What is kept aside at a new document ------------------------------------------------
+
+TgrapheVariab::TreglagesDocument::TreglagesDocument() = default;
+TgrapheVariab::TreglagesDocument::~TreglagesDocument() = default;
+
+void TgrapheVariab::echangeReglages(TreglagesDocument& r) {
+  using std::swap;
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = G(i);
+    TreglagesDocument::Tgraphe& t = r.graphes[static_cast<std::size_t>(i)];
+    swap(g.coordonnee, t.coordonnee);
+    swap(g.NbreOrdonnee, t.NbreOrdonnee);
+    swap(g.OptionGraphe, t.OptionGraphe);
+    swap(g.OptionModele, t.OptionModele);
+    for (std::size_t m = 0; m < NbreMondes; ++m) {
+      Tmonde& w = g.monde[m];
+      auto& v = t.monde[m];
+      swap(w.Graduation, v.Graduation);
+      swap(w.zeroInclus, v.zeroInclus);
+      swap(w.axeInverse, v.axeInverse);
+      swap(w.defini, v.defini);
+      swap(w.minDefaut, v.minDefaut);
+      swap(w.maxDefaut, v.maxDefaut);
+      swap(w.mini, v.mini);
+      swap(w.maxi, v.maxi);
+      swap(w.deltaAxe, v.deltaAxe);
+      swap(w.Nticks, v.Nticks);
+    }
+    swap(g.Dessins, t.Dessins);
+    g.DessinCourant = nullptr;
+    swap(g.superposePage, t.superposePage);
+    swap(g.useDefaut, t.useDefaut);
+    swap(g.useDefautX, t.useDefautX);
+    swap(g.useZoom, t.useZoom);
+    swap(g.AutoTick, t.AutoTick);
+    swap(g.FilDeFer, t.FilDeFer);
+    swap(g.identificationPages, t.identificationPages);
+    swap(g.PasPoint, t.PasPoint);
+    swap(g.indicateur, t.indicateur);
+    swap(g.zeroPolaire, t.zeroPolaire);
+    swap(g.CurseurOsc, t.CurseurOsc);
+    swap(g.optionCurseur, t.optionCurseur);
+  }
+  swap(nbreGraphe, r.nbreGraphe);
+  swap(residusItem, r.residusItem);
+  swap(Curseur, r.Curseur);
+  swap(ConfigPage, r.ConfigPage);
+  swap(transfertPages, r.transfertPages);
+  swap(modelisation.lignesModele, r.lignesModele);
+  swap(modelisation.etatModele, r.etatModele);
+  swap(modelisation.ModeleCalc, r.ModeleCalc);
+  swap(panneauModele, r.panneauModele);
+  swap(modelePagesIndependantes, r.modelePagesIndependantes);
+}
+
+void TgrapheVariab::oublieGarde() {
+  if (!gardeNouveau_) return;
+  gardeNouveau_.reset();
+  // The constructions kept for the pages of the document that went.
+  for (int i = 1; i <= 3; ++i) G(i).ResetEquivalence();
+}
+
+bool TgrapheVariab::TexteModeleCourant(std::vector<std::string>& lignes) const {
+  if (gardeNouveau_) {
+    lignes = gardeNouveau_->lignesModele;
+    return true;
+  }
+  // While a document is read, its model text is not the window's yet.
+  if (majFichierEnCours) return false;
+  lignes = modelisation.lignesModele;
+  return true;
+}
+
+void TgrapheVariab::VideConfig() {
+  TconfigBrute::VideConfig();
+  oublieGarde();
+  nouveauDocument(false);
+}
+
+// ---- Text document ----------------------------------------------------------------------
+
+void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
+  // The settings of the document kept aside are written while it is read.
+  struct Techange {
+    TgrapheVariab& w;
+    TreglagesDocument* r;
+    Techange(TgrapheVariab& fenetre, TreglagesDocument* reglages) : w(fenetre), r(reglages) {
+      if (r) w.echangeReglages(*r);
+    }
+    ~Techange() {
+      if (r) w.echangeReglages(*r);
+    }
+  } echange(*this, gardeNouveau_.get());
+
+  TgrapheKor& g1 = G(1);
+  ecritGraphe(f, g1, "");
+  if (g1.useDefaut || g1.useDefautX || g1.useZoom) ecritDefaut(f, g1);
+  if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
+  if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
+  if (ConfigPage)
+    for (int k = 1; k <= 13; ++k)
+      if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
+  if (modelisation.etatModele.test(ModeleDefini) && panneauModele && NbrePages > 0) {
+    f.sousSection(NbrePages, "MODELECALC");
+    for (int p = 1; p <= NbrePages; ++p) {
+      const Tpage* page = pages[static_cast<std::size_t>(p)];
+      f.ecritBooleen(page && page->ModeleCalcule);
+    }
+  }
+  if (Curseur == curReticuleData) ecritCurseurs(f, g1);
+}
+
+void TgrapheVariab::LitConfig(TlecteurKw3& f) {
+  oublieGarde();
+  majFichierEnCours = true;
+  Curseur = curSelect;
+  for (int i = 1; i <= 3; ++i)
+    for (int m = 0; m <= 3; ++m) {
+      G(i).monde[static_cast<std::size_t>(m)].Axe = nullptr;
+      G(i).monde[static_cast<std::size_t>(m)].defini = false;
+    }
+  modelisation.ModeleCalc.fill(false);
+  nbreGraphe = UnGr;
+
+  while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
+    configCharge = true;
+    const std::string ligne = f.ligneLue;
+    const int L = f.NbreSection(CompteMaximal);
+    std::string mot = motDe(ligne);
+
+    if (mot.rfind("DEBUT PAGE", 0) == 0) {
+      const int k = entierBorne(f, -CompteMaximal, CompteMaximal);
+      f.PasseLignes(L - 1);
+      f.LitLigne();
+      if (k >= 1 && k <= 13) {
+        auto& bloc = transfertPages[static_cast<std::size_t>(k)];
+        if (!bloc) bloc = std::make_unique<TtransfertGraphe>();
+        bloc->Lit(f);
+        ConfigPage = true;
+      } else {
+        // A block of another page number: read and dropped, the program's
+        // settings it holds left as they were.
+        const std::uint8_t tracePoint = TracePoint;
+        const int ordre = OrdreLissage, taille = TaillePoint;
+        const bool incert = TraceIncertitude;
+        TtransfertGraphe perdu;
+        perdu.Lit(f);
+        TracePoint = tracePoint;
+        OrdreLissage = ordre;
+        TaillePoint = taille;
+        TraceIncertitude = incert;
+      }
+      continue;
+    }
+
+    TgrapheKor* g = &G(1);
+    if (finitPar(mot, "Bis")) {
+      g = &G(2);
+      nbreGraphe = DeuxGrVert;
+      mot.resize(mot.size() - 3);
+    } else if (finitPar(mot, "Ter")) {
+      g = &G(3);
+      nbreGraphe = DeuxGrHoriz;
+      mot.resize(mot.size() - 3);
+    }
+    auto slot = [g](int s) -> TCoordonnee* {
+      return s >= 1 && s <= MaxOrdonnees ? &g->coordonnee[static_cast<std::size_t>(s)] : nullptr;
+    };
+    auto monde = [g](int m) -> Tmonde* {
+      return m >= 0 && m <= MaxMondes ? &g->monde[static_cast<std::size_t>(m)] : nullptr;
+    };
+    bool suivanteLue = false;
+
+    if (mot == "X" || mot == "Y") {
+      for (int s = 1; s <= L; ++s) {
+        std::string nom = f.LitDonneeTexte();
+        if (mot == "X" && nom == "Longueur d''onde") nom = "λ";
+        if (TCoordonnee* c = slot(s)) (mot == "X" ? c->nomX : c->nomY) = std::move(nom);
+      }
+    } else if (mot == "MONDE" || mot == "GRADUATION") {
+      for (int s = 1; s <= L; ++s) {
+        const std::string& l = f.LitDonnee();
+        if (!l.empty() && l.front() == '&') {
+          suivanteLue = true;  // a short sub-section: the line is the next header
+          break;
+        }
+        long long v = 0;
+        if (!entierDe(l, v)) throw ELectureKw3(messageErreurLectureFichier);
+        if (mot == "MONDE") {
+          if (v < 0 || v > MaxMondes) donneesIncorrectes();
+          if (TCoordonnee* c = slot(s)) c->iMondeC = static_cast<int>(v);
+        } else {
+          if (v < gLin || v > gBits) donneesIncorrectes();
+          if (Tmonde* w = monde(s - 1)) w->Graduation = static_cast<Tgraduation>(v);
+        }
+      }
+    } else if (mot == "OPTIONS") {
+      const int n = std::min(L, NbreOptions);
+      for (int k = 1; k <= n; ++k) {
+        switch (k) {
+          case 1: g->OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(entierBorne(f, 0, 255))); break;
+          case 2: g->OptionModele = TsetOptionModele(static_cast<unsigned long>(entierBorne(f, 0, 7))); break;
+          case 3: {
+            long long v = 1;
+            if (!entierDe(f.LitDonnee(), v) || v < 0 || v > 255) v = 1;
+            TracePoint = static_cast<std::uint8_t>(v);
+            break;
+          }
+          case 4: OrdreLissage = entierBorne(f, 0, 1000); break;
+          case 5: TaillePoint = entierBorne(f, 0, 1000); break;
+          case 6:
+            f.LitDonnee();
+            g->useDefaut = false;
+            break;
+          case 7: g->superposePage = f.LitBooleen(); break;
+          case 8: TraceIncertitude = f.LitBooleen(); break;
+          case 9: ProjeteVecteur = f.LitBooleen(); break;
+          case 10: {
+            long long v = -1;
+            if (!entierDe(f.LitDonnee(), v) || v < 0 || v > CompteMaximal) v = -1;
+            g->indicateur = indicateurNumero(static_cast<int>(v));
+            break;
+          }
+          case 11: g->FilDeFer = f.LitBooleen(); break;
+          case 12: {
+            const bool b = f.LitBooleen();
+            for (int i = 1; i <= 3; ++i) G(i).identificationPages = b;
+            break;
+          }
+          case 13: {
+            long long v = 0;
+            if (entierDe(f.LitDonnee(), v) && v > 0 && v <= 10000) EchelleVecteur = static_cast<double>(v) / 100;
+            break;
+          }
+          case 14: ProlongeVect = f.LitBooleen(); break;
+          case 15: {
+            const double x = reelDefaut(f);
+            if (!std::isnan(x)) ExposantGris = std::clamp(x, contrasteMini, contrasteMaxi);
+            break;
+          }
+          case 16: g->PasPoint = entierBorne(f, 1, MaxPoints); break;
+          case 17: VitesseImposee = f.LitBooleen(); break;
+          case 18: AjusteOrigine = f.LitBooleen(); break;
+          case 19: UseSelect = f.LitBooleen(); break;
+          case 20: NvecteurMax = entierBorne(f, 1, MaxPoints); break;
+          case 21: NbreTexte = entierBorne(f, 0, MaxPoints); break;
+          case 22: {
+            const double x = reelDefaut(f);
+            if (std::isfinite(x) && x >= 1 && x <= 100) WidthEcran = static_cast<int>(std::lround(x));
+            break;
+          }
+          case 23: {
+            const double x = reelDefaut(f);
+            g->zeroPolaire = std::isfinite(x) ? x : 0;
+            break;
+          }
+          case 24: BandeConfiance = f.LitBooleen(); break;
+          case 25: BandePrediction = f.LitBooleen(); break;
+          case 26: ReperePage = entierBorne(f, 0, 255); break;
+          default: break;
+        }
+      }
+      f.PasseLignes(L - n);
+    } else if (mot == "ZERO" || mot == "INVERSE") {
+      for (int s = 1; s <= L; ++s) {
+        const bool b = f.LitBooleen();
+        if (Tmonde* w = monde(s - 1)) (mot == "ZERO" ? w->zeroInclus : w->axeInverse) = b;
+      }
+    } else if (mot == "Maxi" || mot == "MINI") {
+      for (int s = 1; s <= L; ++s) {
+        const double x = reelDefaut(f);
+        if (Tmonde* w = monde(s - 1)) (mot == "Maxi" ? w->maxDefaut : w->minDefaut) = x;
+      }
+    } else if (mot == "DESSIN") {
+      auto d = std::make_unique<Tdessin>(g);
+      d->Load(f, L);
+      g->Dessins.push_back(std::move(d));
+    } else if (mot == "MODELECALC") {
+      for (int p = 1; p <= L; ++p) {
+        const bool b = f.LitBooleen();
+        if (p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = b;
+      }
+    } else if (mot == "CURSEUR" || mot == "RetModele") {
+      const bool deux = mot == "CURSEUR";
+      int lus = 0;
+      for (int k = deux ? 4 : 5; k <= 5; ++k) {
+        TCurseurOsc& c = g->CurseurOsc[static_cast<std::size_t>(k)];
+        c.xi = entierBorne(f, -CompteMaximal, CompteMaximal);
+        c.yi = entierBorne(f, -CompteMaximal, CompteMaximal);
+        c.index = entierBorne(f, -1, MaxPoints);
+        c.xr = reelDefaut(f);
+        c.yr = reelDefaut(f);
+        c.indexCourbe = entierBorne(f, -1, CompteMaximal);
+        c.monde = entierBorne(f, 0, MaxMondes);
+        const TcodeGrandeur q = IndexNom(f.LitDonneeTexte());
+        c.grandeur = (q != GrandeurInconnue && q < NbreSlots) ? grandeurs[q] : nullptr;
+        if (!c.grandeur) c.monde = 0;
+        lus += 8;
+      }
+      g->optionCurseur = TsetOptionCurseur(static_cast<unsigned long>(entierBorne(f, 0, 31)));
+      ++lus;
+      f.PasseLignes(L - lus);
+    } else if (mot == "TRACE") {
+      for (int s = 1; s <= L; ++s) {
+        TsetTrace t(static_cast<unsigned long>(entierBorne(f, 0, (1 << NbreTrace) - 1)));
+        t.reset(trTexte);
+        t.reset(trSonagramme);
+        if (TCoordonnee* c = slot(s)) c->Trace = t;
+      }
+    } else if (mot == "PointCl") {
+      for (int s = 1; s <= L; ++s) {
+        std::string t = f.LitDonneeTexte();
+        if (TCoordonnee* c = slot(s)) c->couleurPoint = std::move(t);
+      }
+    } else if (mot == "PointCodeCl") {
+      for (int s = 1; s <= L; ++s) {
+        const int v = entierBorne(f, tHue, tSigne);
+        if (TCoordonnee* c = slot(s)) c->codeCouleur = static_cast<tcodeCouleur>(v);
+      }
+    } else if (mot == "COULEUR" || mot == "Couleur" || mot == "couleur") {
+      for (int s = 1; s <= L; ++s) {
+        const std::string& l = f.LitDonnee();
+        if (TCoordonnee* c = slot(s))
+          c->couleur = couleurDe(l, static_cast<TCouleur>(couleurCourbe[static_cast<std::size_t>(s)]));
+      }
+    } else if (mot == "LIGNE") {
+      for (int s = 1; s <= L; ++s) {
+        const int v = entierBorne(f, 0, NbreLigne - 1);
+        if (TCoordonnee* c = slot(s)) c->Ligne = static_cast<Tligne>(v);
+      }
+    } else if (mot == "MOTIF") {
+      for (int s = 1; s <= L; ++s) {
+        const int v = entierBorne(f, 0, nombreMotifs - 1);
+        if (TCoordonnee* c = slot(s)) c->Motif = static_cast<Tmotif>(v);
+      }
+    } else if (mot.rfind("TANGENTE", 0) == 0 || mot.rfind("Tangente", 0) == 0) {
+      long long p = 0;
+      if (!entierDe(std::string_view(mot).substr(8), p)) p = 0;
+      Tequivalence e;
+      LoadEquivalence(f, L, e);
+      if (p >= 1 && p <= MaxPages) {
+        G(1).Equivalences[static_cast<std::size_t>(p)].push_back(e);
+        G(1).modif.set(gmEquivalence);
+      }
+    } else if (mot == "DEFAUT") {
+      g->useDefaut = g->useDefautX = true;
+      g->useZoom = false;
+      g->monde[0].defini = true;
+      int lus = 0;
+      for (int m = 0; m < NbreMondesEcrits && lus + 4 <= L; ++m) {
+        Tmonde& w = g->monde[static_cast<std::size_t>(m)];
+        const double mini = reelDefaut(f);
+        const double maxi = reelDefaut(f);
+        const double delta = reelDefaut(f);
+        const int ticks = entierBorne(f, 0, 1000);
+        lus += 4;
+        w.deltaAxe = std::isfinite(delta) ? delta : 0;
+        w.Nticks = ticks;
+        if (std::isfinite(mini) && std::isfinite(maxi)) w.SetMinMaxDefaut(mini, maxi);
+      }
+      if (lus < L) {
+        g->AutoTick = f.LitBooleen();
+        ++lus;
+      }
+      f.PasseLignes(L - lus);
+    } else {
+      // FENETRE (the placement is the window's own), ANIMATION and the
+      // sub-sections of other versions.
+      f.PasseLignes(L);
+    }
+    if (!suivanteLue) f.LitLigne();
+  }
+  for (int i = 1; i <= 3; ++i) lieAxes(G(i));
+}
+
+// ---- XML document -------------------------------------------------------------------------
+
+void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
+  struct Techange {
+    TgrapheVariab& w;
+    TreglagesDocument* r;
+    Techange(TgrapheVariab& fenetre, TreglagesDocument* reglages) : w(fenetre), r(reglages) {
+      if (r) w.echangeReglages(*r);
+    }
+    ~Techange() {
+      if (r) w.echangeReglages(*r);
+    }
+  } echange(*this, gardeNouveau_.get());
+
+  TgrapheKor& g = G(1);
+  const int n = slotsEcrits(g);
+  for (int s = 1; s <= n; ++s) {
+    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
+    pugi::xml_node e = element.append_child("COORD");
+    e.append_attribute("Index").set_value(s);
+    EcritNoeudInt(e, "LIGNE", c.Ligne);
+    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
+    EcritNoeudInt(e, "MOTIF", c.Motif);
+    EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
+    EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
+    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
+    EcritNoeudInt(e, "MONDE", c.iMondeC);
+    // The scale of the slot's own world.
+    EcritNoeudInt(e, "GRADUATION", w.Graduation);
+    EcritNoeudBool(e, "ZERO", w.zeroInclus);
+    EcritNoeudBool(e, "INVERSE", w.axeInverse);
+    if (!c.couleurPoint.empty()) {
+      EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
+      EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
+    }
+  }
+  pugi::xml_node o = element.append_child("OPTIONS");
+  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
+  EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
+  EcritNoeudBool(o, "SuperPage", g.superposePage);
+  EcritNoeudBool(o, "Ellipse", TraceIncertitude);
+  EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
+  EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
+  EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
+  EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
+  EcritNoeudInt(o, "ReperePage", ReperePage);
+  EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
+  EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
+  EcritNoeudInt(o, "NtexteMax", NbreTexte);
+  EcritNoeudBool(o, "AutoTick", g.AutoTick);
+  // The abscissa's scale and the settings the text document keeps too.
+  EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
+  EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
+  EcritNoeudBool(o, "InverseX", g.monde[0].axeInverse);
+  EcritNoeudInt(o, "PasPoint", g.PasPoint);
+  EcritNoeudInt(o, "TracePoint", TracePoint);
+  EcritNoeudInt(o, "TaillePoint", TaillePoint);
+  EcritNoeudBool(o, "Identification", g.identificationPages);
+  EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
+  EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
+  if (g.useDefaut || g.useDefautX || g.useZoom) {
+    for (int m = 0; m < NbreMondesEcrits; ++m) {
+      Tmonde w = g.monde[static_cast<std::size_t>(m)];
+      if (g.useZoom) w.GetMinMaxDefaut();
+      pugi::xml_node d = element.append_child("DEFAUT");
+      d.append_attribute("Index").set_value(m);
+      EcritNoeudFloat(d, "MinD", w.minDefaut);
+      EcritNoeudFloat(d, "MaxD", w.maxDefaut);
+      EcritNoeudFloat(d, "Delta", w.deltaAxe);
+      EcritNoeudInt(d, "NTicks", w.Nticks);
+    }
+  }
+  for (const auto& d : g.Dessins) {
+    if (!d || !dessinEcrit(*d)) continue;
+    d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
+  }
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
+    for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
+      pugi::xml_node t = element.append_child("Tangente");
+      t.append_attribute("Page").set_value(p);
+      StoreXMLEquivalence(t, e);
+    }
+    const Tpage* page = pages[static_cast<std::size_t>(p)];
+    pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
+    m.append_attribute("Page").set_value(p);
+  }
+}
+
+void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu,
+                                      int profondeur) {
+  TgrapheKor& g = G(1);
+  const std::string_view nom = n.name();
+  auto enfants = [&] {
+    // The groups nest a level or two: deeper elements of a hostile file are
+    // passed over (no unbounded recursion).
+    if (profondeur >= profondeurGroupes) return;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, profondeur + 1);
+  };
+  TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &g.coordonnee[static_cast<std::size_t>(slot)] : nullptr;
+  Tmonde* w = indexMonde >= 0 && indexMonde <= MaxMondes ? &g.monde[static_cast<std::size_t>(indexMonde)] : nullptr;
+  Tmonde* mondeSlot = c && c->iMondeC >= 0 && c->iMondeC <= MaxMondes ? &g.monde[static_cast<std::size_t>(c->iMondeC)] : nullptr;
+  auto entier = [&n](int mini, int maxi, int& v) {
+    const int x = LitNoeudInt(n);
+    if (x < mini || x > maxi) return false;
+    v = x;
+    return true;
+  };
+  int v = 0;
+  if (nom == "COORD") {
+    slot = attribut(n, "Index");
+    enfants();
+  } else if (nom == "OPTIONS" || nom == "ANIMATION") {
+    enfants();
+  } else if (nom == "DEFAUT") {
+    indexMonde = attribut(n, "Index");
+    enfants();
+  } else if (nom == "X" || nom == "Y") {
+    if (c) (nom == "X" ? c->nomX : c->nomY) = LitNoeudStr(n);
+  } else if (nom == "MONDE") {
+    if (c && entier(0, MaxMondes, v)) c->iMondeC = v;
+  } else if (nom == "LIGNE") {
+    if (c && entier(0, NbreLigne - 1, v)) c->Ligne = static_cast<Tligne>(v);
+  } else if (nom == "MOTIF") {
+    if (c && entier(0, nombreMotifs - 1, v)) c->Motif = static_cast<Tmotif>(v);
+  } else if (nom == "TRACE") {
+    if (c && entier(0, 0xFFFF, v)) {
+      c->Trace = DecodeTrace(static_cast<std::uint16_t>(v));
+      c->Trace.reset(trSonagramme);
+    }
+  } else if (nom == "Couleur") {
+    TCouleur couleur = 0;
+    if (c && TexteVersCouleur(n.text().get(), couleur)) c->couleur = couleur;
+  } else if (nom == "PointCl") {
+    if (c) c->couleurPoint = LitNoeudStr(n);
+  } else if (nom == "PointCodeCl") {
+    if (c && entier(tHue, tSigne, v)) c->codeCouleur = static_cast<tcodeCouleur>(v);
+  } else if (nom == "GRADUATION") {
+    if (mondeSlot && entier(gLin, gBits, v)) mondeSlot->Graduation = static_cast<Tgraduation>(v);
+  } else if (nom == "ZERO") {
+    if (mondeSlot) mondeSlot->zeroInclus = LitNoeudBool(n);
+  } else if (nom == "INVERSE") {
+    if (mondeSlot) mondeSlot->axeInverse = LitNoeudBool(n);
+  } else if (nom == "GraduationX") {
+    if (entier(gLin, gBits, v)) g.monde[0].Graduation = static_cast<Tgraduation>(v);
+  } else if (nom == "ZeroX") {
+    g.monde[0].zeroInclus = LitNoeudBool(n);
+  } else if (nom == "InverseX") {
+    g.monde[0].axeInverse = LitNoeudBool(n);
+  } else if (nom == "OptGraphe") {
+    if (entier(0, 255, v)) g.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(v));
+  } else if (nom == "OptModele") {
+    if (entier(0, 7, v)) g.OptionModele = TsetOptionModele(static_cast<unsigned long>(v));
+  } else if (nom == "SuperPage") {
+    g.superposePage = LitNoeudBool(n);
+  } else if (nom == "AutoTick") {
+    g.AutoTick = LitNoeudBool(n);
+  } else if (nom == "FilDeFer") {
+    g.FilDeFer = LitNoeudBool(n);
+  } else if (nom == "UseDefaut") {
+    g.useDefaut = LitNoeudBool(n);
+  } else if (nom == "MAXIT") {
+    g.MaxiTemps = LitNoeudFloat(n);
+  } else if (nom == "MINIT") {
+    g.MiniTemps = LitNoeudFloat(n);
+  } else if (nom == "PasPoint") {
+    if (entier(1, MaxPoints, v)) g.PasPoint = v;
+  } else if (nom == "Identification") {
+    const bool b = LitNoeudBool(n);
+    for (int i = 1; i <= 3; ++i) G(i).identificationPages = b;
+  } else if (nom == "ZeroPolaire") {
+    const double x = LitNoeudFloat(n);
+    g.zeroPolaire = std::isfinite(x) ? x : 0;
+  } else if (nom == "Indicateur") {
+    g.indicateur = indicateurNumero(LitNoeudInt(n));
+  } else if (nom == "TracePoint") {
+    if (entier(0, 255, v)) TracePoint = static_cast<std::uint8_t>(v);
+  } else if (nom == "TaillePoint") {
+    if (entier(0, 1000, v)) TaillePoint = v;
+  } else if (nom == "Ellipse") {
+    TraceIncertitude = LitNoeudBool(n);
+  } else if (nom == "ProjeteVecteur") {
+    ProjeteVecteur = LitNoeudBool(n);
+  } else if (nom == "ProlongeVect") {
+    ProlongeVect = LitNoeudBool(n);
+  } else if (nom == "CouleurVitesseImposee") {
+    VitesseImposee = LitNoeudBool(n);
+  } else if (nom == "ReperePage") {
+    if (entier(0, 255, v)) ReperePage = v;
+  } else if (nom == "OrdreLissage") {
+    if (entier(0, 1000, v)) OrdreLissage = v;
+  } else if (nom == "NvecteurMax") {
+    if (entier(1, MaxPoints, v)) NvecteurMax = v;
+  } else if (nom == "NtexteMax") {
+    if (entier(0, MaxPoints, v)) NbreTexte = v;
+  } else if (nom == "MinD" || nom == "MaxD" || nom == "Delta") {
+    if (!w) return;
+    const double x = LitNoeudFloat(n);
+    if (nom == "MinD") {
+      w->mini = x;
+      defautLu = true;
+    } else if (nom == "MaxD") {
+      w->maxi = x;
+    } else {
+      w->deltaAxe = std::isfinite(x) ? x : 0;
+    }
+  } else if (nom == "NTicks") {
+    if (w && entier(0, 1000, v)) w->Nticks = v;
+  } else if (nom == "TEXTE" || nom == "SHAPE") {
+    AjouteDessin(g)->LoadXML(n);
+  } else if (nom == "Tangente") {
+    const int p = attribut(n, "Page");
+    if (p < 1 || p > MaxPages) return;
+    Tequivalence e;
+    LoadXMLEquivalence(n, e);
+    g.Equivalences[static_cast<std::size_t>(p)].push_back(e);
+    g.modif.set(gmEquivalence);
+  } else if (nom == "MODELECALC") {
+    const int p = attribut(n, "Page");
+    if (p >= 1 && p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
+  }
+}
+
+void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
+  oublieGarde();
+  majFichierEnCours = true;
+  Curseur = curSelect;
+  for (int i = 1; i <= 3; ++i) {
+    TgrapheKor& g = G(i);
+    for (int m = 0; m <= 3; ++m) {
+      g.monde[static_cast<std::size_t>(m)].Axe = nullptr;
+      g.monde[static_cast<std::size_t>(m)].defini = false;
+    }
+    for (int s = 1; s <= MaxOrdonnees; ++s) {
+      TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+      c.nomX.clear();
+      c.nomY.clear();
+      c.couleurPoint.clear();
+      c.Trace.reset(trSonagramme);
+    }
+  }
+  modelisation.ModeleCalc.fill(false);
+  nbreGraphe = UnGr;
+  configCharge = true;
+  int slot = 0, indexMonde = -1;
+  bool defautLu = false;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, 0);
+  TgrapheKor& g = G(1);
+  lieAxes(g);
+  if (defautLu) {
+    g.useDefaut = g.useDefautX = true;
+    g.useZoom = false;
+    g.monde[0].defini = true;
+    for (int m = 0; m < NbreMondesEcrits; ++m) {
+      Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+      if (std::isfinite(w.mini) && std::isfinite(w.maxi)) w.SetMinMaxDefaut(w.mini, w.maxi);
+    }
+  }
+}

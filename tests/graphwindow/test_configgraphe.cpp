@@ -1,0 +1,303 @@
+// The variables graph window's settings and model text in the documents:
+// written, read back in both formats, and kept when a file is refused.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
+#include "docfiles/xmldoc.h"
+#include "graph/annotations.h"
+#include "graphwindow/aide_graphevariab.h"
+#include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contenuFichier(const std::string& nom) {
+  std::ifstream f(nom, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ConfigGrapheTest : public GrapheVariabTest {
+protected:
+  fs::path dossier;
+
+  void SetUp() override {
+    GrapheVariabTest::SetUp();
+    InstalleFenetresSansFenetre();
+    fenetresDocument.grapheVariab = f.get();
+    // The update codes reach the window, as the shell relays them.
+    hooks().notifieMaj = [this](int code, std::intptr_t argument) {
+      if (f) f->WMKorMaj(code, argument);
+    };
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dossier = fs::temp_directory_path() / ("kcg-" + std::string(test->name()));
+    fs::create_directories(dossier);
+  }
+  void TearDown() override {
+    fenetresDocument.grapheVariab = nullptr;
+    std::error_code e;
+    fs::remove_all(dossier, e);
+    GrapheVariabTest::TearDown();
+  }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  // File > New, then a new document typed: the window takes it.
+  void nouveau() {
+    RazDocument();
+    f->WMKorMaj(MajNouveau, 0);
+    f->majFichierEnCours = false;
+    calculsPostes.clear();
+  }
+  // The fit the window posted at the end of a read, run as its event would.
+  void ajustementPoste() {
+    EXPECT_NE(std::find(calculsPostes.begin(), calculsPostes.end(), 3), calculsPostes.end());
+    f->WMCalcul(3);
+  }
+
+  // t, y, z over one page; y = a*t + b fitted; graph 1 shows y on the left
+  // axis and z on the right one, with colours, markers, a grid, a log
+  // scale, a manual scale and two annotations.
+  void documentRegle() {
+    std::vector<double> t, y, z;
+    for (int k = 0; k < 8; ++k) {
+      t.push_back(k);
+      y.push_back(2.5 * k + 1 + (k % 2 ? 0.1 : -0.1));
+      z.push_back(1 + k * k);
+    }
+    pageDe({"t", "y", "z"}, {"s", "m", "V"}, {t, y, z});
+    ajuste({"y=a*t+b"});
+    ASSERT_TRUE(pages[1]->ModeleCalcule) << (erreurs.empty() ? "" : erreurs.back().first);
+    TgrapheKor& g = f->G(1);
+    slot(1, "t", "y", 1);
+    slot(2, "t", "z", 2);
+    TCoordonnee& c1 = g.coordonnee[1];
+    c1.couleur = 0x0000FF;
+    c1.Motif = mCarre;
+    c1.Ligne = LiSpline;
+    c1.Trace = TsetTrace().set(trPoint);
+    TCoordonnee& c2 = g.coordonnee[2];
+    c2.couleur = 0x008000;
+    c2.Motif = mCercle;
+    c2.Trace = TsetTrace().set(trLigne).set(trPoint);
+    g.OptionGraphe.set(OgQuadrillage);
+    g.monde[2].Graduation = gLog;
+    g.monde[2].zeroInclus = false;
+    g.useDefaut = g.useDefautX = true;
+    g.monde[0].SetMinMaxDefaut(-1, 11);
+    g.monde[1].SetMinMaxDefaut(0, 50);
+    g.monde[2].SetMinMaxDefaut(1, 100);
+    Tdessin* titre = AjouteDessin(g);
+    titre->Texte = {"Chute libre", "essai 1"};
+    titre->isTitre = true;
+    titre->x1 = 0.25;
+    titre->y1 = 0.75;
+    Tdessin* ligne = AjouteDessin(g);
+    ligne->isTexte = false;
+    ligne->x1 = 1;
+    ligne->y1 = 2;
+    ligne->x2 = 7;
+    ligne->y2 = 40;
+    ligne->pen.couleur = 0xFF0000;
+    a = valeurParam(1);
+    b = valeurParam(2);
+  }
+  double a = 0, b = 0;
+  static double valeurParam(int k) { return pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)]; }
+
+  // What documentRegle set, as the window and the document hold it now.
+  void verifie(const std::string& cas) {
+    SCOPED_TRACE(cas);
+    EXPECT_EQ(f->modelisation.lignesModele, std::vector<std::string>{"y=a*t+b"});
+    ASSERT_EQ(NbrePages, 1);
+    // The text document keeps 15 significant digits.
+    EXPECT_NEAR(valeurParam(1), a, 1e-13 * std::fabs(a));
+    EXPECT_NEAR(valeurParam(2), b, 1e-13 * std::fabs(b));
+    TgrapheKor& g = f->G(1);
+    const TCoordonnee& c1 = g.coordonnee[1];
+    const TCoordonnee& c2 = g.coordonnee[2];
+    EXPECT_EQ(c1.nomX, "t");
+    EXPECT_EQ(c1.nomY, "y");
+    EXPECT_EQ(c2.nomY, "z");
+    EXPECT_EQ(c1.iMondeC, 1);
+    EXPECT_EQ(c2.iMondeC, 2);
+    EXPECT_EQ(c1.couleur, 0x0000FFu);
+    EXPECT_EQ(c2.couleur, 0x008000u);
+    EXPECT_EQ(c1.Motif, mCarre);
+    EXPECT_EQ(c2.Motif, mCercle);
+    EXPECT_EQ(c1.Ligne, LiSpline);
+    EXPECT_EQ(c1.Trace, TsetTrace().set(trPoint));
+    EXPECT_EQ(c2.Trace, TsetTrace().set(trLigne).set(trPoint));
+    EXPECT_TRUE(g.OptionGraphe.test(OgQuadrillage));
+    EXPECT_EQ(g.monde[0].Graduation, gLin);
+    EXPECT_EQ(g.monde[2].Graduation, gLog);
+    EXPECT_TRUE(g.useDefaut);
+    const double limites[3][2] = {{-1, 11}, {0, 50}, {1, 100}};
+    for (int m = 0; m < 3; ++m) {
+      EXPECT_DOUBLE_EQ(g.monde[static_cast<std::size_t>(m)].minDefaut, limites[m][0]) << m;
+      EXPECT_DOUBLE_EQ(g.monde[static_cast<std::size_t>(m)].maxDefaut, limites[m][1]) << m;
+    }
+    ASSERT_EQ(g.Dessins.size(), 2u);
+    const Tdessin& titre = *g.Dessins[0];
+    EXPECT_EQ(titre.Texte, (std::vector<std::string>{"Chute libre", "essai 1"}));
+    EXPECT_TRUE(titre.isTitre);
+    EXPECT_DOUBLE_EQ(titre.x1, 0.25);
+    const Tdessin& ligne = *g.Dessins[1];
+    EXPECT_FALSE(ligne.isTexte);
+    EXPECT_DOUBLE_EQ(ligne.x2, 7);
+    EXPECT_DOUBLE_EQ(ligne.y2, 40);
+    EXPECT_EQ(ligne.pen.couleur, 0xFF0000u);
+  }
+
+  // Saved under nom (its extension gives the format), then opened as the
+  // shell does: the windows told of a new document, the file read, the end
+  // of the opening sent to them.
+  void sauveEtRouvre(const std::string& nom) {
+    if (GenreFichier(nom) == TgenreFichier::kxml) {
+      EcritDocumentXML(chemin(nom));
+    } else {
+      std::string erreur;
+      ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    }
+    f->WMKorMaj(MajNouveau, 0);
+    EXPECT_TRUE(f->modelisation.lignesModele.empty());
+    ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  }
+};
+
+// A model typed in the modelling panel is written, comes back on reading,
+// and a model changed in the reopened document replaces it in the file.
+TEST_F(ConfigGrapheTest, ModeleTapeEcritEtRelu) {
+  for (const std::string nom : {"chute.kw3", "chute.kxml"}) {
+    SCOPED_TRACE(nom);
+    pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2, 3, 4}, {1, 2.2, 4.9, 10.1, 17}});
+    ajuste({"y=a*t^2+b*t+c", ""});
+    ASSERT_TRUE(pages[1]->ModeleCalcule);
+    TexteModele.Clear();  // nothing but the panel holds the model
+    sauveEtRouvre(nom);
+    EXPECT_NE(contenuFichier(chemin(nom)).find("y=a*t^2+b*t+c"), std::string::npos);
+    EXPECT_EQ(f->modelisation.lignesModele, std::vector<std::string>{"y=a*t^2+b*t+c"});
+    EXPECT_TRUE(f->panneauModele);
+
+    ajuste({"y=a*t+b"});
+    if (GenreFichier(nom) == TgenreFichier::kxml) {
+      EcritDocumentXML(chemin(nom));
+    } else {
+      std::string erreur;
+      ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    }
+    const std::string texte = contenuFichier(chemin(nom));
+    EXPECT_NE(texte.find("y=a*t+b"), std::string::npos);
+    EXPECT_EQ(texte.find("y=a*t^2"), std::string::npos);
+    nouveau();
+  }
+}
+
+// A document with a fitted model, annotations, two curves and a manual
+// scale gives back, in both formats, the model text, the parameters and
+// what the graph showed.
+TEST_F(ConfigGrapheTest, AllerRetourDesReglages) {
+  for (const std::string nom : {"reglages.kw3", "reglages.kxml"}) {
+    documentRegle();
+    sauveEtRouvre(nom);
+    verifie(nom);
+    // The refit asked at the end of the read finds the same parameters.
+    ajustementPoste();
+    EXPECT_TRUE(pages[1]->ModeleCalcule);
+    EXPECT_NEAR(valeurParam(1), a, 1e-9 * std::fabs(a));
+    nouveau();
+  }
+}
+
+// A refused file (an empty table) leaves the open document as it was,
+// model, parameters and graph settings included, whether the windows were
+// told of a new document before the read (the shell) or not (a macro).
+TEST_F(ConfigGrapheTest, FichierRefuseGardeLeDocument) {
+  {
+    std::ofstream vide(chemin("vide.csv"));
+  }
+  for (bool avecNouveau : {false, true}) {
+    documentRegle();
+    journalHooks().entrees.clear();
+    calculsPostes.clear();
+    if (avecNouveau) f->WMKorMaj(MajNouveau, 0);
+    EXPECT_FALSE(LitFichier(chemin("vide.csv"), false));
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 1u);
+    verifie(avecNouveau ? "après le code de nouveau document" : "sans lui");
+    ajustementPoste();
+    EXPECT_TRUE(pages[1]->ModeleCalcule);
+    EXPECT_NEAR(valeurParam(1), a, 1e-9 * std::fabs(a));
+    nouveau();
+  }
+}
+
+// Older window sections: a short MONDE section leaves the next header to
+// be read, unknown sub-sections are passed over, a tangent construction of
+// page 32 is kept and one of page 33 dropped.
+TEST_F(ConfigGrapheTest, SectionsAnciennes) {
+  pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2}, {0, 1, 4}});
+  std::string erreur;
+  ASSERT_TRUE(EcritDocumentKw3(chemin("base.kw3"), erreur));
+  std::string texte = contenuFichier(chemin("base.kw3"));
+  const std::string section = "\xA3" "0 GRAPHE VAR\r\n";
+  const std::size_t debut = texte.find(section);
+  ASSERT_NE(debut, std::string::npos);
+  const std::size_t fin = texte.find("\xA3", debut + section.size());
+  // slope, volume, pH, their pixels, world, kind, flag, comment, colour
+  const std::string equivalence =
+      " 1.00000000000000E+0000\r\n 2.00000000000000E+0000\r\n 7.00000000000000E+0000\r\n"
+      "10\r\n20\r\n1\r\n0\r\n0\r\neq\r\n255\r\n";
+  const std::string ancienne = section +
+                               "&1 X\r\nt\r\n&1 Y\r\ny\r\n&3 MONDE\r\n2\r\n"
+                               "&2 INCONNUE\r\nun\r\ndeux\r\n&12 OPTIONS\r\n1\r\n0\r\n1\r\n3\r\n3\r\n0\r\n0\r\n0\r\n0\r\n-1\r\n0\r\n0\r\n" +
+                               std::string("&10 TANGENTE32\r\n") + equivalence + "&10 TANGENTE33\r\n" + equivalence;
+  texte.replace(debut, fin - debut, ancienne);
+  {
+    std::ofstream o(chemin("ancien.kw3"), std::ios::binary);
+    o << texte;
+  }
+  f->WMKorMaj(MajNouveau, 0);
+  ASSERT_TRUE(LitFichier(chemin("ancien.kw3"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  TgrapheKor& g = f->G(1);
+  EXPECT_EQ(g.coordonnee[1].nomY, "y");
+  EXPECT_EQ(g.coordonnee[1].iMondeC, 2);
+  EXPECT_TRUE(g.OptionGraphe.test(OgQuadrillage));
+  EXPECT_EQ(g.Equivalences[32].size(), 1u);
+  for (int p = 1; p < 32; ++p) EXPECT_TRUE(g.Equivalences[static_cast<std::size_t>(p)].empty()) << p;
+}
+
+// A hostile "Graphe" element: indexes and values out of their tables are
+// passed over, groups nested thousands deep are not walked.
+TEST_F(ConfigGrapheTest, ElementGrapheHostile) {
+  std::string profond;
+  for (int k = 0; k < 20000; ++k) profond += "<COORD Index=\"1\">";
+  for (int k = 0; k < 20000; ++k) profond += "</COORD>";
+  {
+    std::ofstream o(chemin("hostile.kxml"), std::ios::binary);
+    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvanel>"
+         "<VARIABLE Nom=\"t\"><Valeur Page=\"1\">0 1 2</Valeur></VARIABLE>"
+         "<VARIABLE Nom=\"y\"><Valeur Page=\"1\">0 1 4</Valeur></VARIABLE><Graphe>"
+         "<COORD Index=\"99\"><X>t</X></COORD>"
+         "<COORD Index=\"1\"><X>t</X><Y>y</Y><MONDE>77</MONDE><LIGNE>9</LIGNE><Couleur>bleu?</Couleur></COORD>"
+      << profond
+      << "<Tangente Page=\"40\"/><MODELECALC Page=\"0\">1</MODELECALC>"
+         "<DEFAUT Index=\"55\"><MinD>3</MinD><MaxD>4</MaxD></DEFAUT></Graphe></Korvanel>";
+  }
+  f->WMKorMaj(MajNouveau, 0);
+  ASSERT_TRUE(LitFichier(chemin("hostile.kxml"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  const TgrapheKor& g = f->G(1);
+  EXPECT_EQ(g.coordonnee[1].nomY, "y");
+  EXPECT_EQ(g.coordonnee[1].iMondeC, 1);
+  EXPECT_EQ(g.coordonnee[1].Ligne, LiDroite);
+  EXPECT_FALSE(g.useDefaut);
+  for (const auto& liste : g.Equivalences) EXPECT_TRUE(liste.empty());
+}
+
+}  // namespace
