@@ -518,7 +518,7 @@ bool Tmodelisation::MemoModeleChange() {
     } else {
       ajouteLigne("Optimisation des paramètres", couleurRouge);
       ajouteLigne("à effectuer", couleurRouge);
-      ajouteLigne("cliquer sur le bouton \"coche rouge\"", couleurRouge);
+      ajouteLigne("cliquer sur le bouton \"Mise à jour\"", couleurRouge);
       MajBtnActif = true;
     }
     for (int j = 1; j <= NbrePages; ++j)
