@@ -186,6 +186,13 @@ private slots:
     fenetre_->action("PagePrecBtn")->trigger();
     fenetre_->action("PageSuivBtn")->trigger();
     QCOMPARE(pageCourante, 2);
+    // The keys.
+    QApplication::setActiveWindow(fenetre_.get());
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    QTest::keyClick(fenetre_.get(), Qt::Key_F8);
+    QCOMPARE(pageCourante, 1);
+    QTest::keyClick(fenetre_.get(), Qt::Key_F7);
+    QCOMPARE(pageCourante, 2);
     // The page bar holds its buttons.
     auto* barre = fenetre_->findChild<QToolBar*>("PanelPage");
     for (const char* n : {"PageDebutBtn", "PagePrecBtn", "PageFinBtn", "PageSuivBtn"})
