@@ -3,7 +3,7 @@
 
 KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
  libgtest-dev libgmock-dev libbenchmark-dev \
- qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev \
+ qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev qt6-translations-l10n \
  libpugixml-dev zlib1g-dev libjpeg-dev libhdf5-dev libfftw3-dev libmuparser-dev python3-scipy \
  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
  libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \

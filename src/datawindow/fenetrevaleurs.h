@@ -55,7 +55,7 @@ void LitDispositionFenetre(TlecteurKw3& f, TdispositionFenetre& d);
 // Texts of the unit-prefix buttons and of the Tableau tab's warning.
 std::string TexteBoutonUniteSI();
 inline constexpr const char* messageAttentionUniteSI =
-    "Attention : les calculs ne prennent pas en compte les coefficients d'unité (Options/Calcul)";
+    "Attention : les calculs ne prennent pas en compte les coefficients d'unité (bouton \"Préfixe SI\")";
 // The warning shows: UniteSI off and a quantity whose unit has an SI
 // coefficient other than 1.
 bool AttentionUniteSIVisible();

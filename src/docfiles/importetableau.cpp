@@ -91,9 +91,9 @@ void RazEchange() {
   dialogueNomsColonnes = nomsParDictionnaire;
   FormDDE.raz();
   colonneDate = colonneHeure = colonneDateHeure = GrandeurInconnue;
-  couleurCourbe.fill(0);
+  // couleurCourbe and motifCourbe go back to their defaults with the window
+  // settings (RazConfigFenetres), whatever the order of the resets.
   mondesImportes = TmondesImportes();
-  motifCourbe.fill(0);
 }
 
 void TFormDDE::raz() {

@@ -93,6 +93,8 @@ void AfficheAide(int contexteAide) {
   if (hooksCourants.afficheAide) hooksCourants.afficheAide(contexteAide);
 }
 
+bool AideDisponible() { return !NomFichierAide.empty(); }
+
 void AfficheAideMot(const std::string& motCle) {
   if (NomFichierAide.empty()) {
     if (hooksCourants.afficheMessage) hooksCourants.afficheMessage(messageAideAbsente);

@@ -20,10 +20,11 @@ inline constexpr const char* messageAideAbsente =
     "Korvanel.chm non trouvé. Effectuer l'installation complète";
 
 struct THooksKorvanel {
-  // Modal error box: caption "Erreur", "OK", "&Aide" when contexteAide != 0.
+  // Modal error box: caption "Erreur", "OK", "&Aide" when contexteAide != 0
+  // and a help file is installed.
   std::function<void(const std::string& message, int contexteAide)> afficheErreur;
-  // Modal confirmation box: caption "Confirmer", "&Oui", "&Non", "&Aide";
-  // true on Yes.
+  // Modal confirmation box: caption "Confirmer", "&Oui", "&Non", and "&Aide"
+  // when a help file is installed; true on Yes.
   std::function<bool(const std::string& message, int contexteAide)> confirmation;
   // Opens the help file at a topic (0: no topic) / at a keyword's topic.
   // Called only when NomFichierAide is not empty.
@@ -89,6 +90,8 @@ bool Confirmation(const std::string& message, int contexteAide = 0);
 // with help context 0. Arguments are given as text already converted.
 bool ConfirmationFmt(const std::string& format, const std::vector<std::string>& arguments);
 void AfficheAide(int contexteAide);
+// A help file is installed: help buttons are shown only then.
+bool AideDisponible();
 void AfficheAideMot(const std::string& motCle);
 void NotifieMaj(int codeMaj, std::intptr_t argument = 0);
 void TraiteEvenements();

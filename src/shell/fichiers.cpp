@@ -1,11 +1,13 @@
 #include "shell/fichiers.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
+#include "docfiles/exporttableau.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
@@ -69,6 +71,14 @@ std::string NomAvecExtension(const std::string& nom) {
       return (p.has_parent_path() ? (p.parent_path() / n).string() : n);
   }
   return nom + ".kw3";
+}
+
+std::string NomSelonFiltre(const std::string& nom, int filtre) {
+  static constexpr const char* extensions[] = {".kw3", ".txt", ".csv", ".kxml", ".py"};
+  const char* voulue = extensions[std::clamp(filtre, 1, 5) - 1];
+  const std::string e = ExtensionMaj(nom);
+  if (egalSansCasse(e, voulue)) return nom;
+  return (e.empty() ? nom : nom.substr(0, nom.size() - e.size())) + voulue;
 }
 
 Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
@@ -202,17 +212,34 @@ bool TcommandesFichier::FileSaveItemClick() {
 bool TcommandesFichier::FileSaveAsItemClick() {
   if (pageCourante <= 0) return false;
   std::string nom = nomFichierDocument;
-  int filtre = 1;
+  int filtre = filtreSauvegarde;
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }
 
 bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
   if (pageCourante <= 0 || choisi.empty()) return false;
-  if (filtre == 4) {
-    std::string nom = choisi;
-    if (ExtensionMaj(nom) != ".KXML") nom = (ExtensionMaj(nom).empty() ? nom : nom.substr(0, nom.rfind('.'))) + ".kxml";
-    return ecritDocument(nom, true);  // the document keeps its former name
+  if (filtre < 1 || filtre > 5) filtre = 1;
+  filtreSauvegarde = filtre;
+  switch (filtre) {
+    case 2:
+    case 3: {
+      // A table of the current page: the document keeps its name and flag.
+      const std::string nom = NomSelonFiltre(choisi, filtre);
+      try {
+        return ExporteFichierTableur(nom);
+      } catch (const std::exception& e) {
+        AfficheErreur(*e.what() ? e.what() : messageErreurEcriture);
+        return false;
+      }
+    }
+    case 4:
+      return ecritDocument(NomSelonFiltre(choisi, 4), true);  // the document keeps its former name
+    case 5:
+      AfficheErreur(messageExportPythonAbsent);
+      return false;
+    default:
+      break;
   }
   // The name actually written (an extension other than .kw3 is replaced).
   const std::string nom = NomDocumentKw3(choisi);

@@ -43,7 +43,8 @@ public:
   // Yes / No / Cancel box.
   virtual TreponseSauve questionSauvegarde(const std::string& message) = 0;
   // The Save As dialog: nom (in: the proposal, out: the choice) and the
-  // filter index (1 document, 4 XML document); false when cancelled.
+  // filter index (in: the last one chosen, out: the choice; 1 document,
+  // 2 tab text, 3 CSV, 4 XML document, 5 Python); false when cancelled.
   virtual bool choisitNomSauvegarde(std::string& nom, int& filtre) = 0;
   virtual void titre(const std::string& caption) = 0;
   // Sends an update code through the relay.
@@ -56,6 +57,11 @@ public:
   virtual void majMenus() = 0;
   virtual void majMenuMru() = 0;
 };
+
+// The name written by a Save As filter: the extension of the filter (.kw3,
+// .txt, .csv, .kxml, .py) replaces another one or is added; a typed
+// extension that matches in any case is kept.
+std::string NomSelonFiltre(const std::string& nom, int filtre);
 
 // Headless side: records what the commands asked (tests).
 class TinterfaceFichiersMuette : public TinterfaceFichiers {
@@ -88,6 +94,9 @@ public:
 
 inline constexpr const char* messageNExistePlus = " n'existe plus";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
+inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
+inline constexpr const char* messageExportPythonAbsent =
+    "L'exportation Python n'est pas disponible dans cette version";
 inline constexpr const char* titreFenetre = "Korvanel";
 inline constexpr const char* titreDocument = "Korvanel Windows";
 
@@ -117,8 +126,15 @@ public:
   bool FileSaveItemClick();
   // "Enregistrer sous..": the dialog, then SauveSous.
   bool FileSaveAsItemClick();
-  // Save As of a chosen name and filter (1 document, 4 XML document).
+  // Save As of a chosen name and filter, whatever extension was typed:
+  // 1 the document (.kw3, which it is then named), 2 the current page as a
+  // tab-separated table (.txt), 3 the current page as a CSV table (.csv),
+  // 4 an XML document (.kxml; the document keeps its former name), 5 the
+  // Python export (not in this version: its message). Tables are exported
+  // through the column choice; the document keeps its name and its flag.
   bool SauveSous(const std::string& nom, int filtre);
+  // Filter of the last Save As (offered first by the next one).
+  int filtreSauvegarde = 1;
   // "&Fusionner": appends each file in order, then MajFichier.
   void AjouteFichiers(const std::vector<std::string>& noms);
   // Appends one file; false with the French message shown when refused.

@@ -94,6 +94,52 @@ Tcle dossier(const char* c, std::string* v, unsigned d) {
 }
 
 constexpr unsigned UG = lectureU | lectureG;
+
+// A table of colours or styles under the keys <prefixe><premier> ..
+// <prefixe><dernier> (C0..C13, O1..O6, M1..M4): a missing or bad key keeps
+// the entry; keys beyond the table are ignored. lit/ecrit convert one entry.
+template <class Lit, class Ecrit>
+Tcle cleTable(const char* s, const char* prefixe, int premier, int dernier, unsigned d, Lit lit, Ecrit ecrit) {
+  auto cle = [prefixe](int i) { return prefixe + std::to_string(i); };
+  return {s, prefixe, d,
+          [=](const TiniMemoire& ini, bool) {
+            for (int i = premier; i <= dernier; ++i)
+              if (ini.ValueExists(s, cle(i))) lit(ini, cle(i), i);
+          },
+          [=](TiniMemoire& ini) {
+            for (int i = premier; i <= dernier; ++i) ecrit(ini, cle(i), i);
+          }};
+}
+
+template <class E, std::size_t N>
+Tcle tableCouleurs(const char* s, const char* prefixe, std::array<E, N>* v, int decalage, int premier,
+                   int dernier, unsigned d) {
+  auto entree = [v, decalage](int i) -> E& { return (*v)[static_cast<std::size_t>(i + decalage)]; };
+  return cleTable(
+      s, prefixe, premier, dernier, d,
+      [=](const TiniMemoire& ini, const std::string& c, int i) {
+        entree(i) = static_cast<E>(ini.ReadCouleur(s, c, static_cast<std::uint32_t>(entree(i))));
+      },
+      [=](TiniMemoire& ini, const std::string& c, int i) {
+        ini.WriteCouleur(s, c, static_cast<std::uint32_t>(entree(i)));
+      });
+}
+
+// Pen styles (0..4) and markers (Tmotif values) of the page and curve tables.
+template <class E, std::size_t N>
+Tcle tableStyles(const char* s, const char* prefixe, std::array<E, N>* v, int decalage, int premier,
+                 int dernier, int maxi, unsigned d) {
+  auto entree = [v, decalage](int i) -> E& { return (*v)[static_cast<std::size_t>(i + decalage)]; };
+  return cleTable(
+      s, prefixe, premier, dernier, d,
+      [=](const TiniMemoire& ini, const std::string& c, int i) {
+        entree(i) = static_cast<E>(
+            ini.ReadIntegerBorne(s, c, static_cast<long long>(entree(i)), 0, static_cast<long long>(maxi)));
+      },
+      [=](TiniMemoire& ini, const std::string& c, int i) {
+        ini.WriteInteger(s, c, static_cast<long long>(entree(i)));
+      });
+}
 constexpr long long sansBorne = 0x7FFFFFFF;
 
 // Bit b of OptionGrapheDefaut as a Boolean key.
@@ -125,6 +171,9 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(booleen("Korvanel", "DataTrie", &DataTrie, false, garde, UG | ecritureS));
     t.push_back(booleen("Korvanel", "UnitePar", &UnitePar, garde, garde, UG | ecritureS));
     t.push_back(entier("Korvanel", "IncertRect", &r.IncertRect, garde, garde, 0, 2, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "GraduationPi", &GraduationPi, true, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "Italique", &Italique, false, garde, UG | ecritureS));
+    t.push_back(booleen("Korvanel", "MathPlayer", &r.UseMathPlayer, true, garde, UG | ecritureS));
     t.push_back(booleen("Korvanel", "DataModif", &r.DataModif, false, garde, UG | ecritureS));
     t.push_back(booleen("Korvanel", "SaveCfgAcq", &SaveCfgAcq, true, garde, UG | ecritureS));
     t.push_back(entier("Korvanel", "LargeurColText", &LargeurColText, garde, garde, 1, sansBorne, UG | ecritureS));
@@ -185,6 +234,23 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(couleur("Color", "Acceleration", &r.couleurVecteur[1], 16711680u, garde, lectureA | ecritureC));
     t.push_back(booleen("Color", "VitesseImposee", &r.VitesseImposee, true, garde, lectureA | ecritureC));
     t.push_back(couleur("Color", "LIGNE", &r.couleurLigne, garde, garde, lectureA | ecritureC));
+    // The page, curve and model tables are read from both files (the user's
+    // holds what the options saved; the machine-wide one, read last, wins).
+    constexpr int derniereEntree = NbreStylesPage - 1;
+    constexpr int motifMaxi = static_cast<int>(mLigneEuler);
+    t.push_back(tableCouleurs("Color", "C", &couleurPage, 0, 0, derniereEntree, UG | ecritureS));
+    t.push_back(tableCouleurs("Color", "O", &couleurCourbe, 0, 1, MaxOrdonnees, UG | ecritureS));
+    t.push_back(tableCouleurs("Color", "M", &couleurModeleTable, 4, 1, 4, UG | ecritureS));
+    t.push_back(cleTable("Color", "S", 1, 4, UG | ecritureS,
+                      [](const TiniMemoire& ini, const std::string& c, int i) {
+                        couleurModele(-i) = ini.ReadCouleur("Color", c, couleurModele(-i));
+                      },
+                      [](TiniMemoire& ini, const std::string& c, int i) {
+                        ini.WriteCouleur("Color", c, couleurModele(-i));
+                      }));
+    t.push_back(tableStyles("PenStyle", "C", &stylePage, 0, 0, derniereEntree, 4, UG | ecritureS));
+    t.push_back(tableStyles("PointStyle", "C", &motifPage, 0, 0, derniereEntree, motifMaxi, UG | ecritureS));
+    t.push_back(tableStyles("PointStyle", "O", &motifCourbe, 0, 1, MaxOrdonnees, motifMaxi, UG | ecritureS));
     t.push_back(entier("PenStyle", "Tangente", &r.styleTangente, 2, garde, 0, 4, UG | ecritureS));
     t.push_back(entier("PenStyle", "Réticule", &r.styleReticule, garde, garde, 0, 4, UG | ecritureS));
     // [Calcul], [Derivee], [Format], [Fonte], [Point]

@@ -25,6 +25,7 @@ struct TreglagesShell {
   // [Korvanel]
   bool AjustementLevenberg = false, AvecChi2 = false, AjusteAutoLin = true, AjusteAutoGr = false;
   bool DataModif = false;
+  bool UseMathPlayer = true;  // the data window shows the sheet as MathML
   int IncertRect = 0;
   // [Graphe]
   int FormatClipGraphe = 0;

@@ -224,6 +224,8 @@ TEST_F(PipelineTest, ModificationDuTexte) {
   ASSERT_EQ(mod->resultat.size(), 3u);
   EXPECT_EQ(mod->resultat[0].texte, "Optimisation des paramètres");
   EXPECT_EQ(mod->resultat[0].couleur, couleurRouge);
+  // The line names the button the panel shows.
+  EXPECT_EQ(mod->resultat[2].texte, "cliquer sur le bouton \"Mise à jour\"");
   mod->lignesModele = {"y=a"};
   mod->MemoModeleChange();
   EXPECT_FALSE(mod->MajBtnActif);

@@ -172,6 +172,61 @@ TEST_F(Fichiers, EnregistrerSousPrendLeNomEcrit) {
   EXPECT_FALSE(ModifFichier);
 }
 
+TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
+  ouvreModifie();
+  const std::string nomDocument = nomFichierDocument;
+  // name typed, filter, file written, first line of it
+  struct Cas {
+    std::string tape;
+    int filtre;
+    std::string ecrit;
+    std::string entete;
+  };
+  const Cas cas[] = {
+      {"essai.csv", 3, "essai.csv", "x,y,T,z\n"},
+      {"essai2", 3, "essai2.csv", "x,y,T,z\n"},
+      {"essai3.CSV", 3, "essai3.CSV", "x,y,T,z\n"},
+      {"tab.csv", 2, "tab.txt", "x\ty\tT\tz\r\n"},
+      {"tab2", 2, "tab2.txt", "x\ty\tT\tz\r\n"},
+  };
+  separateurDecimal = '.';
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(commandes.SauveSous(chemin(c.tape), c.filtre)) << c.tape << " " << derniereErreur();
+    ASSERT_TRUE(fs::exists(chemin(c.ecrit))) << c.ecrit;
+    EXPECT_EQ(aide::contenu(chemin(c.ecrit)).substr(0, c.entete.size()), c.entete) << c.ecrit;
+    EXPECT_EQ(commandes.filtreSauvegarde, c.filtre);
+  }
+  // No document was written beside the tables; the document keeps its name
+  // and its flag.
+  EXPECT_FALSE(fs::exists(chemin("essai.kw3")));
+  EXPECT_FALSE(fs::exists(chemin("essai2.kw3")));
+  EXPECT_EQ(nomFichierDocument, nomDocument);
+  EXPECT_TRUE(ModifFichier);
+  // The Python export is not in this version: its message, nothing written.
+  EXPECT_FALSE(commandes.SauveSous(chemin("module"), 5));
+  EXPECT_EQ(derniereErreur(), messageExportPythonAbsent);
+  EXPECT_FALSE(fs::exists(chemin("module.py")));
+  // The dialog is offered the last filter chosen.
+  ui.sauveNom = true;
+  ui.nomChoisi = chemin("dialogue.csv");
+  ui.filtreChoisi = 3;
+  commandes.filtreSauvegarde = 2;
+  ASSERT_TRUE(commandes.FileSaveAsItemClick());
+  EXPECT_TRUE(fs::exists(chemin("dialogue.csv")));
+}
+
+TEST(NomSelonFiltre, ExtensionDuFiltre) {
+  struct Cas {
+    const char* nom;
+    int filtre;
+    const char* attendu;
+  };
+  const Cas cas[] = {{"/d/a.csv", 1, "/d/a.kw3"},  {"/d/a", 2, "/d/a.txt"},     {"/d/a.TXT", 2, "/d/a.TXT"},
+                     {"/d/a.kw3", 3, "/d/a.csv"},  {"/d/a.b/c", 4, "/d/a.b/c.kxml"}, {"/d/a.kxml", 4, "/d/a.kxml"},
+                     {"/d/a.txt", 5, "/d/a.py"}};
+  for (const Cas& c : cas) EXPECT_EQ(NomSelonFiltre(c.nom, c.filtre), c.attendu) << c.nom;
+}
+
 TEST_F(Fichiers, EnregistrerUnDocumentLuEnXml) {
   ouvreModifie();
   ASSERT_TRUE(commandes.SauveSous(chemin("doc.kxml"), 4));

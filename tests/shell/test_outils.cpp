@@ -11,6 +11,7 @@
 #include "shell/fichiers.h"
 #include "editing/fichierlie.h"
 #include "shell/mru.h"
+#include "shell/navigation.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,25 @@ TEST(Clavier, LettresGrecques) {
   }
   const std::u32string minuscules = U"αβχδεφγηιψκλμνοπθρστυvωξyζ";
   for (int i = 0; i < 26; ++i) EXPECT_EQ(LettreGrecque(U'a' + i, false), minuscules[i]);
+}
+
+TEST(Navigation, PagesCibles) {
+  using enum TdeplacementPage;
+  struct Cas {
+    TdeplacementPage d;
+    int courante, nombre, cible;
+  };
+  const Cas cas[] = {
+      {suivante, 1, 3, 2},   {suivante, 3, 3, 1},   // next on the last page: page 1
+      {precedente, 2, 3, 1}, {precedente, 1, 3, 3}, // previous on page 1: the last page
+      {premiere, 3, 3, 1},   {premiere, 1, 3, 0},   // already there: nothing
+      {derniere, 1, 3, 3},   {derniere, 3, 3, 0},
+      {suivante, 1, 1, 0},   {precedente, 1, 1, 0}, // one page
+      {suivante, 0, 0, 0},   {suivante, 0, 3, 0},   // no current page
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(PageCible(c.d, c.courante, c.nombre), c.cible)
+        << static_cast<int>(c.d) << " " << c.courante << "/" << c.nombre;
 }
 
 TEST(Mru, AjoutSuppressionLibelles) {

@@ -10,6 +10,8 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/inimemoire.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -75,6 +77,54 @@ TEST_F(Reglages, SansFichierLesDefauts) {
   EXPECT_TRUE(reglages.OptionGrapheDefaut & 1u);  // grid
   EXPECT_FALSE(reglages.configGeneraleChargee);
   EXPECT_DOUBLE_EQ(PrecisionFFT, 0.005);
+}
+
+TEST_F(Reglages, AffichageEtTablesDeCouleurs) {
+  // Start values: the second curve is blue, radian axes in fractions of pi
+  // once the user file (here missing) is read.
+  EXPECT_EQ(CouleurCourbe(2), clBlue);
+  EXPECT_EQ(couleurPage[1], TCouleur{0xFF0000});
+  EXPECT_FALSE(GraduationPi);
+  litOptions();
+  EXPECT_TRUE(GraduationPi);
+  EXPECT_FALSE(Italique);
+  EXPECT_TRUE(reglages.UseMathPlayer);
+  EXPECT_EQ(CouleurCourbe(2), clBlue);
+  // The user file, then the machine-wide file, which wins; keys beyond the
+  // tables (C14, O7, M5) are ignored, a bad value keeps the entry.
+  ecris(FichierIniUtilisateur,
+        "[Korvanel]\nGraduationPi=0\nItalique=1\nMathPlayer=0\n"
+        "[Color]\nC3=255\nC14=1\nO2=65280\nO7=1\nM1=123\nS4=456\nM5=9\n"
+        "[PenStyle]\nC2=4\nC5=99\n[PointStyle]\nC13=3\nO6=1\n");
+  ecris(FichierIniGeneral, "[Color]\nC3=-16777192\nO1=x\n");
+  litOptions();
+  EXPECT_FALSE(GraduationPi);
+  EXPECT_TRUE(Italique);
+  EXPECT_FALSE(reglages.UseMathPlayer);
+  EXPECT_EQ(couleurPage[3], clInfoBk);
+  EXPECT_EQ(CouleurCourbe(2), TCouleur{0x00FF00});
+  EXPECT_EQ(CouleurCourbe(1), clBlack);
+  EXPECT_EQ(couleurModele(1), TCouleur{123});
+  EXPECT_EQ(couleurModele(-4), TCouleur{456});
+  EXPECT_EQ(stylePage[2], psDashDotDot);
+  EXPECT_EQ(stylePage[5], psDashDotDot);  // 99 clamped to the last pen style
+  EXPECT_EQ(motifPage[13], static_cast<Tmotif>(3));
+  EXPECT_EQ(MotifCourbe(6), static_cast<Tmotif>(1));
+  // The options save writes every table and the display keys back.
+  couleurPage[0] = 0x123456;
+  couleurModele(-1) = 0x654321;
+  ASSERT_TRUE(sauveOptions());
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_EQ(ini.ReadCouleur("Color", "C0", 0), 0x123456u);
+  EXPECT_EQ(ini.ReadCouleur("Color", "C3", 0), clInfoBk);
+  EXPECT_EQ(ini.ReadCouleur("Color", "O2", 0), 0x00FF00u);
+  EXPECT_EQ(ini.ReadCouleur("Color", "S1", 0), 0x654321u);
+  EXPECT_EQ(ini.ReadInteger("PointStyle", "O6", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("PenStyle", "C13", -1), static_cast<long long>(stylePage[13]));
+  EXPECT_FALSE(ini.ReadBool("Korvanel", "GraduationPi", true));
+  EXPECT_TRUE(ini.ReadBool("Korvanel", "Italique", false));
+  EXPECT_FALSE(ini.ReadBool("Korvanel", "MathPlayer", true));
 }
 
 TEST_F(Reglages, FichierGeneralVideImposeSesLitteraux) {

@@ -43,6 +43,7 @@ TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, &TAffecteNomDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(0); });
+  HelpBtn->setVisible(AideDisponible());  // no help file: no help button
 }
 
 void TAffecteNomDlg::FormActivate() {

@@ -47,6 +47,7 @@ TFusionDlg::TFusionDlg(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(resultatNon); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { done(resultatAbandon); });
   connect(AideBtn, &QPushButton::clicked, this, [] { AfficheAide(contexteAideFusion); });
+  AideBtn->setVisible(AideDisponible());  // no help file: no help button
 }
 
 void TFusionDlg::FormActivate() {

@@ -78,7 +78,7 @@ QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* 
   ok->setObjectName(QStringLiteral("ok"));
   boite->setDefaultButton(ok);
   boite->setEscapeButton(ok);
-  if (contexteAide != 0) {
+  if (contexteAide != 0 && AideDisponible()) {
     QPushButton* aide = boite->addButton(QStringLiteral("&Aide"), QMessageBox::HelpRole);
     aide->setObjectName(QStringLiteral("aide"));
   }
@@ -92,8 +92,10 @@ QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent) {
   oui->setObjectName(QStringLiteral("oui"));
   QPushButton* non = boite->addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
   non->setObjectName(QStringLiteral("non"));
-  QPushButton* aide = boite->addButton(QStringLiteral("&Aide"), QMessageBox::HelpRole);
-  aide->setObjectName(QStringLiteral("aide"));
+  if (AideDisponible()) {
+    QPushButton* aide = boite->addButton(QStringLiteral("&Aide"), QMessageBox::HelpRole);
+    aide->setObjectName(QStringLiteral("aide"));
+  }
   boite->setDefaultButton(oui);
   boite->setEscapeButton(non);
   return boite;

@@ -14,10 +14,11 @@ class QWidget;
 void InstalleHooksQt();
 
 // The boxes, built but not shown (the hooks show them modally).
-// Error: caption "Erreur", critical icon, "OK" and, when contexteAide != 0,
-// "&Aide".
+// Error: caption "Erreur", critical icon, "OK" and, when contexteAide != 0
+// and a help file is installed (AideDisponible), "&Aide".
 QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* parent = nullptr);
-// Confirmation: caption "Confirmer", question icon, "&Oui", "&Non", "&Aide".
+// Confirmation: caption "Confirmer", question icon, "&Oui", "&Non", and
+// "&Aide" when a help file is installed.
 QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent = nullptr);
 
 // Modal boxes. The current override cursor (the hourglass of a long

@@ -1,11 +1,17 @@
 #include "shell/ui/application.h"
 
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QStringList>
+#include <QTranslator>
 
 #include <exception>
 #include <typeinfo>
 
+#include "docfiles/clientacquisition.h"
+#include "docfiles/echange.h"
+#include "docfiles/exporttableau.h"
+#include "docfiles/rtf.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/boitemessage.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -19,6 +25,12 @@ struct TtypesParDefaut {
   const std::type_info* dossier = nullptr;
   const std::type_info* lisPP = nullptr;
   const std::type_info* ecritPP = nullptr;
+  // The exchange module's dialogs, rich clipboard and acquisition client.
+  const std::type_info* nomsColonnes = nullptr;
+  const std::type_info* ajoutPage = nullptr;
+  const std::type_info* selectionColonnes = nullptr;
+  const std::type_info* pressePapierRiche = nullptr;
+  const std::type_info* acquisition = nullptr;
 };
 TtypesParDefaut typesParDefaut;
 
@@ -30,6 +42,12 @@ void NoteHooksParDefaut() {
   typesParDefaut = {&h.afficheErreur.target_type(), &h.confirmation.target_type(),
                     &h.notifieMaj.target_type(),    &h.choisitDossier.target_type(),
                     &h.lisPressePapier.target_type(), &h.ecritPressePapier.target_type()};
+  // These keep the defaults that the core's reset installed.
+  typesParDefaut.nomsColonnes = &dialogueNomsColonnes.target_type();
+  typesParDefaut.ajoutPage = &dialogueAjoutPage.target_type();
+  typesParDefaut.selectionColonnes = &dialogueSelectionColonnes.target_type();
+  typesParDefaut.pressePapierRiche = &ecritPressePapierRiche.target_type();
+  typesParDefaut.acquisition = &ClientAcquisition.transport.envoie.target_type();
 }
 
 QString HooksManquants() {
@@ -44,7 +62,27 @@ QString HooksManquants() {
   verifie(h.choisitDossier.target_type(), typesParDefaut.dossier, "choisitDossier");
   verifie(h.lisPressePapier.target_type(), typesParDefaut.lisPP, "lisPressePapier");
   verifie(h.ecritPressePapier.target_type(), typesParDefaut.ecritPP, "ecritPressePapier");
+  verifie(dialogueNomsColonnes.target_type(), typesParDefaut.nomsColonnes, "dialogueNomsColonnes");
+  verifie(dialogueAjoutPage.target_type(), typesParDefaut.ajoutPage, "dialogueAjoutPage");
+  verifie(dialogueSelectionColonnes.target_type(), typesParDefaut.selectionColonnes, "dialogueSelectionColonnes");
+  verifie(ecritPressePapierRiche.target_type(), typesParDefaut.pressePapierRiche, "ecritPressePapierRiche");
+  const TtransportAcquisition& t = ClientAcquisition.transport;
+  for (const auto& [actuel, nom] : {std::pair{&t.repond.target_type(), "transport.repond"},
+                                    std::pair{&t.envoie.target_type(), "transport.envoie"},
+                                    std::pair{&t.demarre.target_type(), "transport.demarre"},
+                                    std::pair{&t.minuterie.target_type(), "transport.minuterie"}})
+    verifie(*actuel, typesParDefaut.acquisition, nom);
   return manque.join(", ");
+}
+
+bool ChargeTraductionsQt() {
+  auto* traducteur = new QTranslator(QCoreApplication::instance());
+  if (!traducteur->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traducteur;
+    return false;
+  }
+  QCoreApplication::installTranslator(traducteur);
+  return true;
 }
 
 TKorvanelApplication::TKorvanelApplication(int& argc, char** argv) : QApplication(argc, argv) {

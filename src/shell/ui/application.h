@@ -17,9 +17,13 @@ private:
   bool envoiSynthetique_ = false;
 };
 
-// True when every hook a window must answer (error box, confirmation,
-// update notification, folder choice, clipboard) has left its headless
-// default; otherwise the names of those still at their default.
+// Empty when every hook a window must answer (error box, confirmation,
+// update notification, folder choice, clipboard, the exchange module's
+// dialogs, the rich clipboard, the acquisition client's transport) has left
+// its headless default; otherwise the names of those still at their default.
 QString HooksManquants();
+// Qt's own French texts (file dialogs, standard buttons); false when the
+// translations are not installed (the dialogs then speak English).
+bool ChargeTraductionsQt();
 // Records the headless defaults to compare with (called before installing).
 void NoteHooksParDefaut();

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 
 #include "datawindow/tableauvaleurs.h"
@@ -28,6 +29,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
@@ -55,7 +57,8 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn", "GrandeursItem", "GrandeursBtn",
-    "GrapheItem", "GrapheBtn"};
+    "GrapheItem", "GrapheBtn", "PageSuivItem", "PagePrecItem", "PageSuivBtn", "PagePrecBtn",
+    "PageDebutBtn", "PageFinBtn", "FileNewClipItem", "FileNewClipItem2"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -191,6 +194,8 @@ void TFKorvanelMain::creeMenus() {
   QAction* recalcul = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
   recalcul->setVisible(false);
   connect(action("RecupItem"), &QAction::triggered, this, [this] { commandes_.Recupere(); });
+  for (const char* n : {"FileNewClipItem", "FileNewClipItem2"})
+    connect(action(n), &QAction::triggered, this, &TFKorvanelMain::FileNewClipItemClick);
 
   // ---- Fenêtre
   menuFenetre_ = barre->addMenu("Fenêtre");
@@ -300,6 +305,7 @@ void TFKorvanelMain::creePanneaux() {
   panelPage_ = addToolBar("Pages");
   panelPage_->setObjectName("PanelPage");
   panelPage_->setMovable(false);
+  creeBarrePages();
   numPage_ = new QLabel(panelPage_);
   numPage_->setObjectName("PanelNumPage");
   numPage_->setMinimumWidth(60);
@@ -383,6 +389,15 @@ void TFKorvanelMain::AffichePage() {
   for (int p = 1; p <= NbrePages; ++p)
     if (pages[p]) pages[p]->Numero = p;
   numPage_->setText(QString("%1/%2").arg(pageCourante).arg(NbrePages));
+  // The number in the current page's curve colour.
+  const TCouleur couleur = GetCouleurPage(pageCourante);
+  numPage_->setStyleSheet(estCouleurSysteme(couleur) || pageCourante < 1
+                              ? QString()
+                              : QString("color: #%1%2%3")
+                                    .arg(couleur & 0xFF, 2, 16, QChar('0'))
+                                    .arg((couleur >> 8) & 0xFF, 2, 16, QChar('0'))
+                                    .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0')));
+  majNavigationPages();
   if (pageCourante > 0 && pages[pageCourante])
     commentaire_->setText(enQt(pages[pageCourante]->CommentaireP));
   else
@@ -442,6 +457,9 @@ void TFKorvanelMain::UpdateMenuItems() {
   fixe("OpenFileBtn", true);
   fixe("FileExitItem", true);
   fixe("RecupItem", true);
+  fixe("FileNewClipItem", true);
+  fixe("FileNewClipItem2", true);
+  majNavigationPages();
   fixe("RecevoirItem", e.RecevoirVisible);
   fixe("EnvoyerItem", e.EnvoyerVisible);
   for (const char* n : {"CascadeItem", "MosaiqueVItem", "MosaiqueHItem", "MaximiseItem"}) fixe(n, true);
@@ -576,14 +594,24 @@ TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
 }
 
 bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
-  const QStringList filtres = {"Korvanel (*.kw3)", "Korvanel XML (*.kxml)"};
+  // Filters 1..4 of Save As; the Python export (5) is not in this version.
+  const QStringList filtres = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
+                               "Korvanel XML (*.kxml)"};
+  const QStringList suffixes = {"kw3", "txt", "csv", "kxml"};
   QFileDialog d(this, "Sauvegarde Korvanel", nom.empty() ? dossierInitial() : enQt(nom));
+  d.setObjectName("SaveDialog");
   d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
   d.setNameFilters(filtres);
-  d.setDefaultSuffix("kw3");
+  const int initial = std::clamp(filtre, 1, static_cast<int>(filtres.size())) - 1;
+  d.selectNameFilter(filtres[initial]);
+  d.setDefaultSuffix(suffixes[initial]);
+  connect(&d, &QFileDialog::filterSelected, &d, [&d, &filtres, &suffixes](const QString& f) {
+    d.setDefaultSuffix(suffixes.value(static_cast<int>(filtres.indexOf(f)), "kw3"));
+  });
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
   nom = enStd(d.selectedFiles().first());
-  filtre = d.selectedNameFilter() == filtres[1] ? 4 : 1;
+  filtre = std::max(0, static_cast<int>(filtres.indexOf(d.selectedNameFilter()))) + 1;
   return true;
 }
 
@@ -631,9 +659,10 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
 }
 
 void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
-  // The data window after a reading that asks for it, or while it is the
-  // only document window.
-  GrandeursOpen(succes && (donnees || mdi_->subWindowList().size() <= 1));
+  // After a reading, the data window when the sheet has errors or fewer
+  // than two variables exist, else the variables graph window.
+  GrandeursOpen(succes);
+  if (succes && !donnees) GrapheOpen();
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();

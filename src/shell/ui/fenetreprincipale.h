@@ -12,6 +12,7 @@
 #include "shell/clavier.h"
 #include "shell/exemples.h"
 #include "shell/fichiers.h"
+#include "shell/navigation.h"
 
 class QAction;
 class QLabel;
@@ -49,6 +50,12 @@ public:
   void GrapheOpen();
   void AffichePage();
   void AffValeurParametre();
+  // Page navigation ("Suivante" F8, "Précédente" F7, the page bar's
+  // buttons): MajChangePage, the new current page, then MajPage.
+  void ChangePage(TdeplacementPage deplacement);
+  // "Nouveau > Presse-Papiers" and "Coller document": the clipboard's text
+  // table becomes the document.
+  void FileNewClipItemClick();
   void MajMenuMru();
   // WM_OuvreFichier: opens the file once the event loop runs.
   void PosteOuvreFichier(const QString& nom);
@@ -87,6 +94,11 @@ private:
   void importerTraitements();
   void fermeture();
   void envoieDirect(int code);
+  // The page bar's navigation buttons and their state (pagesbarre.cpp).
+  void creeBarrePages();
+  void majNavigationPages();
+  // An update code straight to the variables graph window (graphwindow.cpp).
+  void envoieGraphe(int code);
 
   QMdiArea* mdi_ = nullptr;
   TcommandesFichier commandes_{*this};

@@ -30,3 +30,11 @@ void TFKorvanelMain::GrapheOpen() {
       mdi()->setActiveSubWindow(s);
     }
 }
+
+void TFKorvanelMain::envoieGraphe(int code) {
+  TWMKorMessage m;
+  m.Msg = WM_Maj;
+  m.TypeMaJ = static_cast<std::uint64_t>(code);
+  for (QMdiSubWindow* s : mdi()->subWindowList())
+    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) g->WMKorMaj(m);
+}

@@ -7,13 +7,17 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "docfiles/configfenetres.h"
+#include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/fusiondlg.h"
+#include "docfiles/ui/pressepapierriche.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatregional.h"
+#include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
@@ -64,6 +68,29 @@ void reglagesRegionaux() {
   FormatSettings = FormatSettingsDeLocale(faits);
 }
 
+// The Qt side of every service the core calls: boxes, folder choice and
+// clipboard, the merge dialog, the exchange module's dialogs (column names,
+// added columns, export choice), the rich clipboard and the acquisition
+// client. The start refuses to go on while one keeps its headless default.
+void installeServicesFenetres() {
+  NoteHooksParDefaut();
+  InstalleHooksQt();
+  InstalleDialogueFusionQt();
+  InstalleDialoguesEchangeQt();
+  InstallePressePapierRiche();
+  InstalleClientAcquisitionQt();
+}
+
+// Qt's French texts, and the help file beside the program when installed
+// (the help buttons show only then).
+void installeLangueEtAide() {
+  if (!ChargeTraductionsQt())
+    std::fprintf(stderr, "Korvanel : traductions françaises de Qt absentes (paquet qt6-translations-l10n)\n");
+  const std::string aide = RepertoireProgramme + "Korvanel.html";
+  struct stat st {};
+  NomFichierAide = (::stat(aide.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? aide : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,9 +112,8 @@ int main(int argc, char** argv) {
   FixeNomsFichiersTemporaires();
   InstalleFenetresSansFenetre();
 
-  NoteHooksParDefaut();
-  InstalleHooksQt();
-  InstalleDialogueFusionQt();
+  installeServicesFenetres();
+  installeLangueEtAide();  // after the hooks' reset, which forgets the help file
   TFKorvanelMain fenetre;
   const QString manque = HooksManquants();
   if (!manque.isEmpty()) {

@@ -9,6 +9,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/fusion.h"
+#include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/fusiondlg.h"
 #include "document/grandeur.h"
 #include "editing/moteur.h"
@@ -48,6 +49,16 @@ private slots:
     QCOMPARE(dlg.NomCB->itemText(0), QStringLiteral("x"));
     QCOMPARE(dlg.NomCB->currentIndex(), 0);
     QCOMPARE(dlg.BitBtn1->text(), QStringLiteral("Créer une nouvelle grandeur expérimentale"));
+  }
+
+  void aideSeulementAvecLeFichierDAide() {
+    for (const char* fichier : {"", "/opt/korvanel/Korvanel.html"}) {
+      NomFichierAide = fichier;
+      TFusionDlg fusion;
+      QCOMPARE(!fusion.AideBtn->isHidden(), AideDisponible());
+      TAffecteNomDlg noms;
+      QCOMPARE(!noms.HelpBtn->isHidden(), AideDisponible());
+    }
   }
 
   void reponses() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -52,22 +53,35 @@ private slots:
     RazCoeur();
   }
 
-  void boiteErreurSansEtAvecAide() {
-    std::unique_ptr<QMessageBox> sans(CreeBoiteErreur(QStringLiteral("Problème"), 0));
-    QCOMPARE(sans->windowTitle(), QStringLiteral("Erreur"));
-    QCOMPARE(sans->icon(), QMessageBox::Critical);
-    QCOMPARE(textesBoutons(sans.get()), QStringList{QStringLiteral("OK")});
-    std::unique_ptr<QMessageBox> avec(CreeBoiteErreur(QStringLiteral("Problème"), 31));
-    QCOMPARE(textesBoutons(avec.get()), (QStringList{QStringLiteral("&Aide"), QStringLiteral("OK")}));
+  void boitesSansEtAvecAide() {
+    // The help button shows only with a help file, for the error box only
+    // with a context.
+    struct Cas {
+      const char* fichierAide;
+      int contexte;
+      QStringList erreur, confirmation;
+    };
+    const QStringList ok{QStringLiteral("OK")}, okAide{QStringLiteral("&Aide"), QStringLiteral("OK")};
+    const QStringList ouiNon{QStringLiteral("&Non"), QStringLiteral("&Oui")};
+    const QStringList ouiNonAide{QStringLiteral("&Aide"), QStringLiteral("&Non"), QStringLiteral("&Oui")};
+    const Cas cas[] = {{"", 0, ok, ouiNon},
+                       {"", 31, ok, ouiNon},
+                       {"/opt/korvanel/Korvanel.html", 0, ok, ouiNonAide},
+                       {"/opt/korvanel/Korvanel.html", 31, okAide, ouiNonAide}};
+    for (const Cas& c : cas) {
+      NomFichierAide = c.fichierAide;
+      std::unique_ptr<QMessageBox> erreur(CreeBoiteErreur(QStringLiteral("Problème"), c.contexte));
+      QCOMPARE(erreur->windowTitle(), QStringLiteral("Erreur"));
+      QCOMPARE(erreur->icon(), QMessageBox::Critical);
+      QCOMPARE(textesBoutons(erreur.get()), c.erreur);
+      std::unique_ptr<QMessageBox> b(CreeBoiteConfirmation(QStringLiteral("Sûr ?")));
+      QCOMPARE(b->windowTitle(), QStringLiteral("Confirmer"));
+      QCOMPARE(b->icon(), QMessageBox::Question);
+      QCOMPARE(textesBoutons(b.get()), c.confirmation);
+    }
   }
 
-  void confirmationOuiNonAide() {
-    std::unique_ptr<QMessageBox> b(CreeBoiteConfirmation(QStringLiteral("Sûr ?")));
-    QCOMPARE(b->windowTitle(), QStringLiteral("Confirmer"));
-    QCOMPARE(b->icon(), QMessageBox::Question);
-    QCOMPARE(textesBoutons(b.get()),
-             (QStringList{QStringLiteral("&Aide"), QStringLiteral("&Non"), QStringLiteral("&Oui")}));
-
+  void confirmationOuiNon() {
     pressePlusTard(QStringLiteral("non"));
     QVERIFY(!Confirmation("Supprimer la page ?", 0));
     pressePlusTard(QStringLiteral("oui"), [](QMessageBox* boite) {
@@ -76,13 +90,11 @@ private slots:
     QVERIFY(ConfirmationFmt("Supprimer %s ?", std::string("Δt")));
   }
 
-  void aideLaisseLaBoiteOuverte() {
-    int aides = 0;
-    hooks().afficheMessage = [&](const std::string& m) {
-      QCOMPARE(QString::fromStdString(m), QStringLiteral("Korvanel.chm non trouvé. Effectuer l'installation complète"));
-      ++aides;
-    };
-    // Help first (no help file: the message), then Yes on the box shown again.
+  void aideOuvreSonSujetEtLaisseLaBoiteOuverte() {
+    NomFichierAide = "/opt/korvanel/Korvanel.html";
+    std::vector<int> sujets;
+    hooks().afficheAide = [&](int contexte) { sujets.push_back(contexte); };
+    // Help first (its topic opens), then Yes on the box shown again.
     pressePlusTard(QStringLiteral("aide"));
     QTimer::singleShot(50, [] {
       auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -90,7 +102,7 @@ private slots:
       boite->findChild<QPushButton*>(QStringLiteral("oui"))->click();
     });
     QVERIFY(Confirmation("Continuer ?", 12));
-    QCOMPARE(aides, 1);
+    QCOMPARE(sujets, std::vector<int>{12});
   }
 
   void curseurRestaureApresLaBoite() {

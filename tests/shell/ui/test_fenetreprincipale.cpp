@@ -1,7 +1,12 @@
 // The main window offscreen: a document made by the test opened, saved,
 // reopened, merged; menus following the state; the relay's order; the save
 // question on close; Greek keys; an exception in a handler.
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolBar>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -31,6 +36,12 @@
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/ui/affectenomdlg.h"
+#include "docfiles/ui/pressepapierriche.h"
+#include "document/repertoire.h"
+#include "graph/stylesgraphe.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 
 namespace {
 
@@ -98,7 +109,163 @@ private slots:
     RazCoeur();
   }
 
-  void hooksInstalles() { QCOMPARE(HooksManquants(), QString()); }
+  void hooksInstalles() {
+    // The exchange module's dialogs, the rich clipboard and the acquisition
+    // client count among the services a start needs.
+    const QString manque = HooksManquants();
+    for (const char* n : {"dialogueNomsColonnes", "dialogueAjoutPage", "dialogueSelectionColonnes",
+                          "ecritPressePapierRiche", "transport.envoie", "transport.minuterie"})
+      QVERIFY2(manque.contains(n), n);
+    QVERIFY(!manque.contains("afficheErreur"));
+    InstalleDialoguesEchangeQt();
+    InstallePressePapierRiche();
+    QVERIFY(HooksManquants().contains("transport.repond"));
+    InstalleClientAcquisitionQt();
+    QCOMPARE(HooksManquants(), QString());
+  }
+
+  void traductionsFrancaisesDeQt() {
+    QVERIFY(ChargeTraductionsQt());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
+    QFileDialog d(fenetre_.get());
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.show();
+    auto* annuler = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    QVERIFY(annuler);
+    QCOMPARE(annuler->text(), QString("Annuler"));
+  }
+
+  void reglagesLusAuDemarrage() {
+    // Radian axes in fractions of pi by default; the second curve is blue.
+    QVERIFY(GraduationPi);
+    QCOMPARE(CouleurCourbe(2), clBlue);
+  }
+
+  void ouvertureMontreLeGraphe() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    QMdiSubWindow* active = fenetre_->mdi()->activeSubWindow();
+    QVERIFY(active);
+    QVERIFY(qobject_cast<TFgrapheVariab*>(active->widget()));
+    QVERIFY(active->isVisible());
+    // The data window is there too, behind it.
+    QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+
+  void navigationDesPages() {
+    std::vector<QString> journal;
+    fenetre_->AjouteEnfant(new Tenregistreur("A", &journal));
+    QAction* suivante = fenetre_->action("PageSuivItem");
+    QAction* precedente = fenetre_->action("PagePrecItem");
+    QVERIFY(!suivante->isEnabled());
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pageCourante, 1);
+    QVERIFY(suivante->isEnabled() && precedente->isEnabled());
+    QCOMPARE(suivante->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(precedente->shortcut(), QKeySequence(Qt::Key_F7));
+    QVERIFY(!fenetre_->action("PageDebutBtn")->isEnabled());
+    QVERIFY(fenetre_->action("PageFinBtn")->isEnabled());
+    auto* numero = fenetre_->findChild<QLabel*>("PanelNumPage");
+    QCOMPARE(numero->text(), QString("1/2"));
+    journal.clear();
+    suivante->trigger();
+    QCOMPARE(pageCourante, 2);
+    // The windows leave the former page, then take the new one.
+    const std::vector<QString> attendu = {"A:29", "A:4"};
+    QCOMPARE(journal, attendu);
+    QCOMPARE(numero->text(), QString("2/2"));
+    QVERIFY(fenetre_->action("PageDebutBtn")->isEnabled());
+    QVERIFY(!fenetre_->action("PageFinBtn")->isEnabled());
+    suivante->trigger();  // after the last page: page 1
+    QCOMPARE(pageCourante, 1);
+    precedente->trigger();  // before page 1: the last page
+    QCOMPARE(pageCourante, 2);
+    fenetre_->action("PageDebutBtn")->trigger();
+    QCOMPARE(pageCourante, 1);
+    fenetre_->action("PageFinBtn")->trigger();
+    QCOMPARE(pageCourante, 2);
+    fenetre_->action("PagePrecBtn")->trigger();
+    fenetre_->action("PageSuivBtn")->trigger();
+    QCOMPARE(pageCourante, 2);
+    // The keys.
+    QApplication::setActiveWindow(fenetre_.get());
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    QTest::keyClick(fenetre_.get(), Qt::Key_F8);
+    QCOMPARE(pageCourante, 1);
+    QTest::keyClick(fenetre_.get(), Qt::Key_F7);
+    QCOMPARE(pageCourante, 2);
+    // The page bar holds its buttons.
+    auto* barre = fenetre_->findChild<QToolBar*>("PanelPage");
+    for (const char* n : {"PageDebutBtn", "PagePrecBtn", "PageFinBtn", "PageSuivBtn"})
+      QVERIFY2(barre->actions().contains(fenetre_->action(n)), n);
+  }
+
+  void enregistrerSousEnTableau() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    QStringList filtres;
+    bool choixColonnes = false;
+    InstalleDialoguesEchangeQt();
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      QVERIFY(d);
+      filtres = d->nameFilters();
+      d->selectNameFilter("OpenOffice, CSV (*.csv)");
+      d->setDirectory(dossier_.path());
+      QCoreApplication::processEvents();
+      // The name typed by the user, after the filter's own renaming.
+      auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(nom);
+      nom->setText("essai.csv");
+      // Then the choice of the exported quantities.
+      plusTard([&](QWidget* c) {
+        choixColonnes = c->findChild<QListWidget*>() != nullptr;
+        static_cast<QDialog*>(c)->accept();
+      });
+      static_cast<QDialog*>(d)->accept();
+    });
+    fenetre_->action("FileSaveAsItem")->trigger();
+    const QStringList attendus = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
+                                  "Korvanel XML (*.kxml)"};
+    QCOMPARE(filtres, attendus);
+    QVERIFY(choixColonnes);
+    QVERIFY(QFile::exists(chemin("essai.csv")));
+    QVERIFY(!QFile::exists(chemin("essai.kw3")));
+    QFile f(chemin("essai.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readLine().startsWith("x"));
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+  }
+
+  void documentDuPressePapiers() {
+    QAction* nouveau = fenetre_->action("FileNewClipItem");
+    QAction* coller = fenetre_->action("FileNewClipItem2");
+    QCOMPARE(nouveau->text(), QString("Presse-Papiers"));
+    QCOMPARE(coller->text(), QString("Coller document"));
+    QVERIFY(nouveau->isEnabled() && coller->isEnabled());
+    // An empty clipboard: the message, the document untouched.
+    QGuiApplication::clipboard()->setText(QString());
+    QString message;
+    plusTard([&message](QWidget* w) {
+      auto* boite = qobject_cast<QMessageBox*>(w);
+      QVERIFY(boite);
+      message = boite->text();
+      boite->accept();
+    });
+    coller->trigger();
+    QCOMPARE(message, QString("Le presse-papiers ne contient pas de tableau"));
+    QCOMPARE(NbrePages, 0);
+    QGuiApplication::clipboard()->setText("t\tx\ns\tm\n0\t1\n1\t3\n2\t5\n");
+    nouveau->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QVERIFY(IndexNom("x") != GrandeurInconnue);
+    QVERIFY(ModifFichier);
+    QVERIFY(nomFichierDocument.empty());
+    QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
+    QMdiSubWindow* active = fenetre_->mdi()->activeSubWindow();
+    QVERIFY(active && qobject_cast<TFgrapheVariab*>(active->widget()));
+  }
+
 
   void ouvreUnDocumentEtSuitLEtat() {
     QVERIFY(!fenetre_->action("FileSaveItem")->isEnabled());

@@ -1,0 +1,34 @@
+// "Nouveau > Presse-Papiers" and "Coller document": the clipboard's text
+// table becomes the document.
+#include <QMdiArea>
+#include <QToolBar>
+
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "shell/ui/fenetreprincipale.h"
+
+void TFKorvanelMain::FileNewClipItemClick() {
+  if (LitPressePapier().find_first_not_of(" \t\r\n") == std::string::npos) {
+    AfficheErreur(messagePressePapierVide);
+    return;
+  }
+  erreurLecture.clear();
+  // The import asks about unsaved changes itself and keeps the open document
+  // when the table is refused or the question cancelled.
+  if (!FormDDE.ImportePressePapier()) {
+    if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
+    erreurLecture.clear();
+    return;
+  }
+  // The graph window leaves the former document and takes the new one.
+  envoieGraphe(MajNouveau);
+  envoieGraphe(MajFichier);
+  panelStatut_->setVisible(NbrePages > 0);
+  mdi_->tileSubWindows();
+  ModifFichier = true;
+  UpdateMenuItems();
+}
