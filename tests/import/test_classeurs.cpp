@@ -1,6 +1,8 @@
 // Workbooks, HDF5 and FITS files made by tests/data/import/fabrique_fixtures.py.
 #include <zip.h>
 
+#include <chrono>
+
 #include "import/aide_import.h"
 #include "import/fits.h"
 #include "import/ouverture.h"
@@ -96,6 +98,24 @@ TEST_F(ClasseurTest, Hdf5GroupeLieASoiMemeEtSansBaseDeTemps) {
   EXPECT_FALSE(OuvreFichierImport(ecrit("coupe.h5", bon.substr(0, 3000))));
   EXPECT_FALSE(OuvreFichierImport(ecrit("texte.h5", "pas un fichier")));
   EXPECT_EQ(N(), 100);
+}
+
+// A crash inside the library (a null pointer read while the file is opened)
+// ends the reading process only: the open document stays. A chunk far larger
+// than the samples kept is refused before it is inflated; attributes in
+// dense storage are found by name.
+TEST_F(ClasseurTest, Hdf5HostilesDansUnProcessusALaPart) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_FALSE(OuvreFichierImport(donnee("plantage.h5")));
+  EXPECT_EQ(erreurLecture, "Format fichier incorrect");
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  EXPECT_EQ(N(), 2);
+  ASSERT_TRUE(OuvreFichierImport(donnee("chunkgeant.h5"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V1"}));  // "geant" refused, "petit" read
+  EXPECT_EQ(N(), 100);
+  EXPECT_DOUBLE_EQ(V("V1", 99), 99);
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
 }
 
 // ---- FITS -------------------------------------------------------------------------
