@@ -1,5 +1,6 @@
 // Workbooks, HDF5 and FITS files made by tests/data/import/fabrique_fixtures.py.
 #include <zip.h>
+#include <zlib.h>
 
 #include <chrono>
 
@@ -272,6 +273,31 @@ TEST_F(ClasseurTest, FitsRefuses) {
     EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
     EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
   }
+}
+
+// A compressed FITS file is refused before cfitsio would inflate it whole in
+// memory: the file must start with the card "SIMPLE  =".
+TEST_F(ClasseurTest, FitsCompresseRefuse) {
+  const std::string brut = litTout(donnee("spectre.fits"));
+  std::string gz(brut.size() + 1024, '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);  // gzip wrapper
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(brut.data()));
+  z.avail_in = static_cast<uInt>(brut.size());
+  z.next_out = reinterpret_cast<Bytef*>(gz.data());
+  z.avail_out = static_cast<uInt>(gz.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  gz.resize(z.total_out);
+  deflateEnd(&z);
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  for (const char* nom : {"spectre.fits", "spectre.fit"}) {
+    SCOPED_TRACE(nom);
+    EXPECT_FALSE(OuvreFichierImport(ecrit(nom, gz)));
+    EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  }
+  EXPECT_FALSE(FusionneFichierImport(ecrit("fusion.fits", gz)));
+  EXPECT_EQ(NbrePages, 1);
 }
 
 TEST_F(ClasseurTest, EnTeteFits) {
