@@ -311,7 +311,7 @@ bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
 
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
-  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1);
+  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1, L.fichier.octetsRestants() + 1);
   while (L.ligneDonnees && !L.finDonnees) {
     if (L.nouveau && L.nbreCellules > NbreVariab) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {

@@ -343,6 +343,25 @@ TEST_F(EchangeTest, EphemeridesListe) {
   EXPECT_TRUE(EstFichierEphemerides({"\u00C9ph\u00E9m\u00E9rides", "Colonnes", "\u00C9poque", "Miriade", "Time_Scale"}, miriade));
 }
 
+// Text files beyond the size every text reader takes, or cut into more
+// lines than a table holds, are refused before anything large is made; the
+// open document stays.
+TEST_F(EchangeTest, TableauxTropGrandsRefuses) {
+  ASSERT_TRUE(importe({"t|x", "0|1", "1|2"}));
+  {
+    std::ofstream f(chemin("gros.txt"));
+    f << "t\tx\n";
+  }
+  fs::resize_file(chemin("gros.txt"), TailleMaxFichierTexte + 1);  // sparse
+  EXPECT_FALSE(LitFichier(chemin("gros.txt"), false));
+  aide::ecrit(chemin("lignes.txt"), "t\tx\n0\t1\n" + std::string(MaxLignesTableau, '\n'));
+  EXPECT_FALSE(LitFichier(chemin("lignes.txt"), false));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Fichier trop volumineux");
+  ASSERT_TRUE(Q("x"));
+  EXPECT_EQ(pages[1]->nmes(), 2);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 2);
+}
+
 // ---- Pages added ---------------------------------------------------------------------
 
 class AjoutPagesTest : public EchangeTest {
