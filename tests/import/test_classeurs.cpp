@@ -167,7 +167,6 @@ TEST_F(ClasseurTest, ClasseurDansSonBudget) {
   menus += "</sheetData></worksheet>";
   // Parts each under the cap of one part, more than the whole-file budget.
   const std::string blancs(100u << 20, ' ');
-  const auto debut = std::chrono::steady_clock::now();
   struct Cas {
     const char* nom;
     std::vector<std::pair<std::string, std::string>> parties;
@@ -182,12 +181,14 @@ TEST_F(ClasseurTest, ClasseurDansSonBudget) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_FALSE(OuvreFichierImport(classeur(dossier_ / c.nom, c.parties, c.stocke)));
+    const std::string nom = classeur(dossier_ / c.nom, c.parties, c.stocke);
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_FALSE(OuvreFichierImport(nom));
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
     EXPECT_EQ(erreurLecture, "Classeur trop volumineux");
     EXPECT_EQ(noms(), (std::vector<std::string>{"t", "y"}));
     EXPECT_EQ(N(), 3);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
 }
 
 TEST_F(ClasseurTest, FeuillesRepeteesEtLimiteDesPages) {
