@@ -291,7 +291,7 @@ std::uint64_t tailleVirtuelle() {
 #ifdef KORVANEL_HDF5_SANITISE
   __sanitizer_set_death_callback(nullptr);
 #endif
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE}) ::signal(s, SIG_DFL);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGALRM, SIGXCPU}) ::signal(s, SIG_DFL);
   rlimit r{0, 0};
   ::setrlimit(RLIMIT_CORE, &r);
   r.rlim_cur = r.rlim_max = DelaiLectureHdf5;
