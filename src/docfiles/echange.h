@@ -32,6 +32,7 @@ inline constexpr int MaxColonnesEntete = 32;
 inline constexpr int TailleCarteColonnes = 128;
 
 inline constexpr const char* messageFormatFichierIncorrect = "Format fichier incorrect";
+inline constexpr const char* messageFichierTropGrand = "Fichier trop volumineux";
 inline constexpr const char* messagePageComplete =
     "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
 inline constexpr const char* messageImpossibleDecoder = "Impossible de décoder";
@@ -97,6 +98,10 @@ public:
   std::string_view operator[](std::size_t i) const {
     return std::string_view(texte_).substr(lignes_[i].debut, lignes_[i].taille);
   }
+  // Bytes of the text from line i to the end.
+  std::size_t octetsDepuis(std::size_t i) const { return i < size() ? texte_.size() - lignes_[i].debut : 0; }
+  // More lines than MaxLignesTableau: the text was not cut (size() is 0).
+  bool tropDeLignes() const { return trop_; }
   // Every line rewritten by f.
   void transforme(const std::function<void(std::string&)>& f);
 
@@ -108,6 +113,7 @@ private:
   };
   std::string texte_;
   std::vector<Tplace> lignes_;
+  bool trop_ = false;
 };
 
 class TFormDDE {
@@ -219,8 +225,18 @@ void AjouteCommentaire(const std::string& ligne);
 void AjouteLigneMemo(const std::string& ligne);
 // Grows the page's columns once for that many rows in all (at most
 // MaxPoints), so that rows are added without copying the columns again; the
-// columns' new memory is asked for in large pages.
-void ReserveLignes(Tpage& p, std::size_t lignes);
+// columns' new memory is asked for in large pages. octets: the bytes of text
+// those rows come from; no more rows are reserved than they can hold (two
+// bytes per cell), so that a file of empty lines reserves nothing large.
+void ReserveLignes(Tpage& p, std::size_t lignes,
+                   std::size_t octets = std::numeric_limits<std::size_t>::max());
+// Largest text file any reader loads (tables, listings, exports): with the
+// places of its lines it stays well under 1 GB above the document.
+inline constexpr std::uint64_t TailleMaxFichierTexte = 512ull << 20;
+// Most lines a text table is cut into (32 pages of a few hundred thousand
+// rows; 16 bytes of places each).
+inline constexpr std::size_t MaxLignesTableau = std::size_t{1} << 24;
+
 // The bytes of a file, read in one block; false (and no byte) when it
 // cannot be read or holds more than tailleMax bytes.
 bool LitOctetsFichier(const std::string& nom, std::string& octets,

@@ -45,14 +45,15 @@ std::string rogne(std::string_view s) {
 
 bool contient(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
 
-// Items of a line split at sep; a double-quoted item keeps its separators;
-// empty items dropped.
+// Items of a line split at sep; an item that starts with a double quote
+// keeps its separators up to the closing quote (a quote inside an item, the
+// seconds of 10°30'00", opens nothing); empty items dropped.
 std::vector<std::string> items(std::string_view l, char sep) {
   std::vector<std::string> r;
   std::string courant;
   bool guillemets = false;
   for (char c : l) {
-    if (c == '"') guillemets = !guillemets;
+    if (c == '"' && (guillemets || courant.empty())) guillemets = !guillemets;
     if (c == sep && !guillemets) {
       if (!courant.empty()) r.push_back(courant);
       courant.clear();
@@ -164,7 +165,9 @@ std::string texteDate(const std::string& date) {
 }  // namespace
 
 void CorrigeUTF8(std::string& ligne) {
-  static const std::array<std::pair<const char*, const char*>, 7> remplace = {{
+  // UTF-8 read as Windows-1252 back to its characters, and the prime and
+  // double prime as the apostrophe and the double quote that the angles use.
+  static const std::array<std::pair<std::string_view, std::string_view>, 9> remplace = {{
       {"\u00C3\u00A8", "\u00E8"},
       {"\u00C3\u00A9", "\u00E9"},
       {"\u00E2\u20AC\u201C", "-"},
@@ -172,16 +175,31 @@ void CorrigeUTF8(std::string& ligne) {
       {"\u00C2\u00B0", "\u00B0"},
       {"\u00E2\u20AC\u00B2", "'"},
       {"\u00E2\u20AC\u00B3", "\""},
+      {"\u2032", "'"},
+      {"\u2033", "\""},
   }};
-  bool change = true;
-  while (change) {
-    change = false;
-    for (const auto& [de, vers] : remplace)
-      if (auto p = ligne.find(de); p != std::string::npos) {
-        ligne.replace(p, std::string_view(de).size(), vers);
-        change = true;
-      }
+  // Linear in the line: each byte is added to the result, and a mark the
+  // result then ends with is replaced (a replacement may complete another
+  // mark before it, as a doubly repaired "Â°").
+  auto debutMarque = [](unsigned char c) { return c == 0xC3 || c == 0xC2 || c == 0xE2; };
+  if (std::none_of(ligne.begin(), ligne.end(), [&](char c) { return debutMarque(static_cast<unsigned char>(c)); }))
+    return;
+  std::string r;
+  r.reserve(ligne.size());
+  for (char c : ligne) {
+    r += c;
+    for (bool encore = true; encore;) {
+      encore = false;
+      for (const auto& [de, vers] : remplace)
+        if (r.size() >= de.size() && std::string_view(r).substr(r.size() - de.size()) == de) {
+          r.resize(r.size() - de.size());
+          r += vers;
+          encore = true;
+          break;
+        }
+    }
   }
+  ligne = std::move(r);
 }
 
 bool EstFichierEphemerides(const TlignesTableau& lignes, bool& miriade) {

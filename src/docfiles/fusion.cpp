@@ -1,6 +1,7 @@
 #include "docfiles/fusion.h"
 
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
+#include "docfiles/xmldoc.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
 #include "editing/moteur.h"
@@ -17,6 +19,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
@@ -598,6 +601,55 @@ std::vector<std::string> CandidatsFusion() {
   return r;
 }
 
+namespace {
+
+// An XML document (".kxml", or any file whose text starts as XML).
+bool estDocumentXML(const std::string& nom) {
+  if (egalSansCasse(std::filesystem::path(nom).extension().string(), ".kxml")) return true;
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
+  if (!f) return false;
+  char t[8] = {};
+  const std::size_t n = std::fread(t, 1, sizeof t, f);
+  std::fclose(f);
+  std::string_view v(t, n);
+  if (v.rfind("\xEF\xBB\xBF", 0) == 0) v.remove_prefix(3);
+  return v.rfind("<?xml", 0) == 0 || v.rfind("<Korv", 0) == 0;
+}
+
+void ajouteTexte(const std::string& nom, const std::string& prefixe);
+
+// An XML document is appended through its own reader: it is read into the
+// emptied document, written aside as a text document, the open document
+// comes back whole, and the text document is appended.
+void ajouteXML(const std::string& nom) {
+  const std::string copie = NomFichierTemporaire("fusion", ".kw3");
+  if (copie.empty()) {
+    AfficheErreur(messageErreurLectureFichier);
+    return;
+  }
+  bool ok = false;
+  std::string erreur;
+  {
+    TdocumentMisDeCote garde;
+    if (!garde.garde() || !ViderDocumentPourLecture()) {
+      AfficheErreur(messageErreurLectureFichier);
+      return;
+    }
+    erreurLecture.clear();
+    ok = LitDocumentXML(nom);
+    if (ok) ok = EcritDocumentKw3(copie, erreur, true);
+    else erreur = erreurLecture.empty() ? std::string(messageErreurLectureFichier) : erreurLecture;
+    garde.restaure();
+  }
+  erreurLecture.clear();
+  if (ok) ajouteTexte(copie, nomSansDossier(nom) + " : ");
+  else AfficheErreur(erreur);
+  std::error_code e;
+  std::filesystem::remove(copie, e);
+}
+
+}  // namespace
+
 void AjouteDocument(const std::string& nom) {
   if (DocumentOccupe()) {
     AfficheErreur(messageDocumentOccupe);
@@ -607,6 +659,13 @@ void AjouteDocument(const std::string& nom) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return;
   }
+  if (estDocumentXML(nom)) ajouteXML(nom);
+  else ajouteTexte(nom, nomSansDossier(nom) + " : ");
+}
+
+namespace {
+
+void ajouteTexte(const std::string& nom, const std::string& prefixe) {
   TdocumentMisDeCote garde;
   TlecteurKw3 f;
   if (!f.ouvre(nom)) {
@@ -620,7 +679,7 @@ void AjouteDocument(const std::string& nom) {
       return;
     }
     f.LitLigne();
-    Tajout ajout(f, nomSansDossier(nom) + " : ");
+    Tajout ajout(f, prefixe);
     ajout.lit();
     f.ferme();
     ConstruitListes();
@@ -640,6 +699,8 @@ void AjouteDocument(const std::string& nom) {
   if (r.lignesModifiees) valeurs().setMemo(lignes);
   NotifieMaj(MajFichier);
 }
+
+}  // namespace
 
 void ImporteCalculs(const std::string& nom) {
   if (DocumentOccupe()) {

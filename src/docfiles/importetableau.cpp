@@ -136,6 +136,7 @@ void TlignesTableau::assemble(const Liste& lignes) {
 void TlignesTableau::clear() {
   texte_ = std::string();
   lignes_ = std::vector<Tplace>();
+  trop_ = false;
 }
 
 void TlignesTableau::decoupe(std::string texte) {
@@ -144,7 +145,16 @@ void TlignesTableau::decoupe(std::string texte) {
   const char* const base = texte_.data();
   const char* p = base;
   const char* const fin = p + texte_.size();
-  ReserveGrandesPages(lignes_, static_cast<std::size_t>(std::count(p, fin, '\n')) + 1);
+  // The count checked before the places are made: a CR alone ends a line too.
+  std::size_t compte = 1;
+  for (const char* c = p; c < fin; ++c)
+    compte += *c == '\n' || (*c == '\r' && (c + 1 == fin || c[1] != '\n'));
+  if (compte > MaxLignesTableau) {
+    clear();
+    trop_ = true;
+    return;
+  }
+  ReserveGrandesPages(lignes_, compte);
   while (p < fin) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
     const char* e = nl ? nl : fin;
@@ -217,7 +227,7 @@ bool LitOctetsFichier(const std::string& nom, std::string& octets, std::uint64_t
 
 bool LitFichierTexteUtf8(const std::string& nom, std::string& texte) {
   std::string octets;
-  if (!LitOctetsFichier(nom, octets)) return false;
+  if (!LitOctetsFichier(nom, octets, TailleMaxFichierTexte)) return false;
   if (utf8::valide(octets)) {
     if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
     texte = std::move(octets);
@@ -339,7 +349,7 @@ bool EstFichierIndex(const TlignesTableau& lignes) {
 bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
   donnees.clear();
   std::string octets;
-  if (!LitOctetsFichier(NomFichier, octets)) {
+  if (!LitOctetsFichier(NomFichier, octets, TailleMaxFichierTexte)) {
     erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
     return false;
   }
@@ -352,9 +362,14 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
       texte = Cp1252VersUtf8(octets);
     }
   }
+  octets = std::string();
   donnees.decoupe(std::move(texte));
   texte.clear();
   texte.shrink_to_fit();
+  if (donnees.tropDeLignes()) {
+    erreurLecture = messageFichierTropGrand;
+    return false;
+  }
   bool ok = false;
   try {
     bool miriade = false;
@@ -458,7 +473,11 @@ bool TFormDDE::CreeDocumentDonnees() {
   return true;
 }
 
-void ReserveLignes(Tpage& p, std::size_t lignes) {
+void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
+  std::size_t colonnes = 0;
+  for (int k = 0; k < NbreSlots; ++k)
+    colonnes += !p.ValeurVar[static_cast<std::size_t>(k)].empty() + !p.IncertVar[static_cast<std::size_t>(k)].empty();
+  lignes = std::min(lignes, octets / (2 * std::max<std::size_t>(colonnes, 1)) + 1);
   const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
   if (n <= p.NmesMax) return;
   // The size setNmes gives the columns it grows (those that exist).
@@ -482,7 +501,8 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
   if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
     const std::size_t debut = static_cast<std::size_t>(std::max(i, 0));
-    ReserveLignes(p, static_cast<std::size_t>(p.nmes()) + (debut < donnees.size() ? donnees.size() - debut : 0));
+    ReserveLignes(p, static_cast<std::size_t>(p.nmes()) + (debut < donnees.size() ? donnees.size() - debut : 0),
+                  donnees.octetsDepuis(debut) + static_cast<std::size_t>(p.nmes()) * 2);
   }
   while (i < static_cast<int>(donnees.size()) &&
          LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))

@@ -143,7 +143,8 @@ std::string ExecuteMacro(const std::string& ligne) {
         ajoutFichier = true;
         const int premiere = NbrePages + 1;
         // The reader follows the file found, not the extension asked for.
-        if (GenreFichier(fichier) == TgenreFichier::kw3) AjouteDocument(fichier);
+        if (GenreFichier(fichier) == TgenreFichier::kw3 || GenreFichier(fichier) == TgenreFichier::kxml)
+          AjouteDocument(fichier);
         else FormDDE.AjouteFichierTableur(fichier);
         for (int p = premiere; p <= NbrePages; ++p)
           if (pages[static_cast<std::size_t>(p)]) RecalculP(*pages[static_cast<std::size_t>(p)]);

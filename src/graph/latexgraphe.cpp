@@ -22,6 +22,7 @@
 #include "numeric/latexcar.h"
 #include "numeric/modules.h"
 #include "numeric/uniteker.h"
+#include "numeric/utf8.h"
 
 std::vector<std::string> ListeLatex;
 
@@ -186,23 +187,26 @@ std::string listeNombres(const std::vector<double>& v) {
   return s;
 }
 
-// Text of a title inside $...$: the characters that would end or break the
-// formula are escaped; _ and ^ stay sub- and superscripts when a character
-// follows them.
-std::string texteMath(const std::string& s) {
+// Text of a title inside $...$, in one pass over the characters as typed:
+// the characters that would end or break the formula are escaped (# % & as
+// \# \% \&), the program's characters take their LaTeX command (Ω gives
+// \Omega), and _ and ^ stay sub- and superscripts when a character follows
+// them. Escaping in two passes would escape the commands of the first.
+std::string texteMath(std::string_view s) {
   std::string r;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    const bool suivi = i + 1 < s.size() && s[i + 1] != ' ' && s[i + 1] != '_' && s[i + 1] != '^';
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t c = utf8::lit(s, i);
+    const bool suivi = i < s.size() && s[i] != ' ' && s[i] != '_' && s[i] != '^';
     switch (c) {
-      case '$': r += "\\$"; break;
-      case '{': r += "\\{"; break;
-      case '}': r += "\\}"; break;
-      case '~': r += "\\sim "; break;
-      case '\\': r += "\\backslash "; break;
-      case '_': r += suivi ? "_" : "\\_"; break;
-      case '^': r += suivi ? "^" : "\\hat{}"; break;
-      default: r += c;
+      case U'$': r += "\\$"; break;
+      case U'{': r += "\\{"; break;
+      case U'}': r += "\\}"; break;
+      case U'~': r += "\\sim "; break;
+      case U'\\': r += "\\backslash "; break;
+      case U'_': r += suivi ? "_" : "\\_"; break;
+      case U'^': r += suivi ? "^" : "\\hat{}"; break;
+      default: r += CarToLatex(c);
     }
   }
   return r;
@@ -214,7 +218,7 @@ std::string titreAxe(Tgrandeur* g, const Tmonde& w, bool decibel) {
   TsansModeLatex sans;
   std::string t = TitreAff(*g);
   t += decibel ? std::string(" (dB)") : g->UniteAxe(w.Fexposant, w.ArrondiAxe);
-  return texteMath(StrToLatex(t));
+  return texteMath(t);
 }
 
 const char* nomMarque(Tmotif m) {

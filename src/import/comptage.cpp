@@ -18,7 +18,7 @@ bool litComptes(const std::string& nom) {
   std::string octets;
   // Five header records, N0, then at most one page of counts.
   const std::uint64_t maxOctets = 2 * (EnTeteCpt + 1 + static_cast<std::uint64_t>(MaxPoints));
-  if (!LitOctetsFichier(nom, octets, 1ull << 31)) return false;
+  if (!LitOctetsFichier(nom, octets, TailleMaxFichierTexte)) return false;
   if (octets.size() > maxOctets) octets.resize(maxOctets);
   const std::size_t n = octets.size() / 2;  // an odd last byte is not read
   if (n < EnTeteCpt + 2) return false;

@@ -22,9 +22,6 @@ class Tpage;
 inline constexpr const char* messageFichiersIncompatibles = "Fichiers incompatibles";
 inline constexpr const char* messagePasMemeNombre = "Pas le même nombre de variables";
 inline constexpr const char* messagePasAssezDonnees = "Pas assez de données";
-// Largest file a text reader loads (the largest page of text at 100 columns
-// is far below).
-inline constexpr std::uint64_t TailleMaxFichierTexte = 1ull << 31;
 
 // ---- Guard ------------------------------------------------------------------------
 
@@ -63,6 +60,8 @@ public:
   // Lines of the file (counted at the first call).
   std::size_t nombre() const;
   const std::string& contenu() const { return contenu_; }
+  // Bytes not read yet.
+  std::size_t octetsRestants() const { return contenu_.size() - std::min(octet_, contenu_.size()); }
 
 private:
   std::string contenu_;

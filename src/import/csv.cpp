@@ -62,8 +62,13 @@ void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
-  // The strings of c are reused from line to line.
+  // The strings of c are reused from line to line. The splitting stops after
+  // the last cell kept, and a cell keeps its first LongueurMaxCelluleCSV
+  // bytes: a huge line costs no more than the cells kept.
   std::size_t n = 0;
+  auto ajoute = [](std::string& cellule, std::string_view t) {
+    if (cellule.size() < LongueurMaxCelluleCSV) cellule.append(t.substr(0, LongueurMaxCelluleCSV - cellule.size()));
+  };
   auto suivante = [&]() -> std::string& {
     if (n == c.size()) c.emplace_back();
     std::string& r = c[n++];
@@ -82,23 +87,26 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
       while (i < ligne.size()) {
         if (ligne[i] == '"') {
           if (i + 1 < ligne.size() && ligne[i + 1] == '"') {
-            cellule += '"';
+            ajoute(cellule, "\"");
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        cellule += ligne[i++];
+        const std::size_t guillemet = std::min(ligne.find('"', i), ligne.size());
+        ajoute(cellule, ligne.substr(i, guillemet - i));
+        i = guillemet;
       }
     }
     const std::size_t fin = ligne.find(delimiteur, i);
     if (fin == std::string_view::npos) {
-      cellule.append(ligne.substr(i));
+      ajoute(cellule, ligne.substr(i));
       break;
     }
-    cellule.append(ligne.substr(i, fin - i));
+    ajoute(cellule, ligne.substr(i, fin - i));
     i = fin + 1;
+    if (n >= static_cast<std::size_t>(MaxColonnesCSV)) break;
   }
   c.resize(n);
 }
@@ -173,9 +181,11 @@ void TlecteurCSV::litLigne() {
       ascii = false;
       break;
     }
-  if (ascii) decoupe(brute, cellules);
-  else decoupe(decode(brute), cellules);
-  if (cellules.size() > MaxColonnesCSV) cellules.resize(MaxColonnesCSV);
+  // Split first, then decoded cell by cell: the delimiter and the quote are
+  // ASCII, which the decoding leaves in place.
+  decoupe(brute, cellules);
+  if (!ascii)
+    for (std::string& c : cellules) c = decode(c);
   nbreCellules = static_cast<int>(cellules.size());
   bool texteTrouve = false;
   for (int i = 0; i < nbreCellules; ++i) {
@@ -301,7 +311,7 @@ bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
 
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
-  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1);
+  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1, L.fichier.octetsRestants() + 1);
   while (L.ligneDonnees && !L.finDonnees) {
     if (L.nouveau && L.nbreCellules > NbreVariab) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
@@ -425,6 +435,8 @@ bool nouveauDocument(TlecteurCSV& L) {
     if (!L.ligneDonnees && !L.finDonnees) {
       for (int i = 0; i < L.nbreCellules; ++i)
         FixeSignification(L.colonne[static_cast<std::size_t>(i)], L.cellules[static_cast<std::size_t>(i)]);
+      // The words of the meanings line do not make text columns either.
+      L.colonnesTexte.reset();
       L.aSupprimer.clear();
       L.litLigne();
     }
@@ -496,6 +508,20 @@ bool ajoutPage(TlecteurCSV& L) {
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
 
+// Whether s holds mot once its characters of code 0 and 1 are removed.
+bool contientSansNuls(std::string_view s, std::string_view mot) {
+  for (std::size_t i = s.find(mot[0]); i != std::string_view::npos; i = s.find(mot[0], i + 1)) {
+    std::size_t j = i, k = 0;
+    while (j < s.size() && k < mot.size()) {
+      if (s[j] == 0 || s[j] == 1) ++j;
+      else if (s[j] == mot[k]) ++j, ++k;
+      else break;
+    }
+    if (k == mot.size()) return true;
+  }
+  return false;
+}
+
 Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   std::string ligne;
   L.litLigneBrute(ligne);
@@ -532,11 +558,12 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.litLigneBrute(ligne);
   }
   L.avecEnTete = !isLigneNumerique(ligne);
+  // The next lines looked at in place (the marker is ASCII: the decoding
+  // does not change it), the characters of code 0 and 1 passed over.
   for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {
-    std::string suivante;
-    L.litLigneBrute(suivante);
-    std::erase_if(suivante, [](char c) { return c == 0 || c == 1; });
-    if (Contient(suivante, "UviLine")) return Tdisposition::spectro;
+    std::string_view suivante;
+    L.fichier.lit(suivante);
+    if (contientSansNuls(suivante, "UviLine")) return Tdisposition::spectro;
   }
   return Tdisposition::generique;
 }
@@ -610,15 +637,15 @@ bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
   std::vector<std::string> c;
   while (L.litLigneBrute(ligne)) {
     // No quote character here: split at every delimiter.
+    // Split no further than the last cell kept.
     c.clear();
     std::size_t debut = 0;
-    for (;;) {
+    while (c.size() < static_cast<std::size_t>(MaxColonnesCSV)) {
       const std::size_t f = ligne.find(L.delimiteur, debut);
       c.push_back(ligne.substr(debut, f == std::string::npos ? f : f - debut));
       if (f == std::string::npos) break;
       debut = f + 1;
     }
-    if (c.size() > MaxColonnesCSV) c.resize(MaxColonnesCSV);
     if (!c.empty() && c.back().empty()) c.pop_back();
     if (c.empty()) break;
     std::string titre = c[0], unite;

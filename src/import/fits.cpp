@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "docfiles/litkvd.h"
 #include "document/grandeur.h"
@@ -202,12 +204,32 @@ int octetsParValeur(TBitPix b) {
   }
 }
 
+// The first block checked before cfitsio sees the file: cfitsio would
+// otherwise inflate a compressed file whole in memory, whatever its size. The
+// first card that is not blank must be "SIMPLE  =".
+void verifieFlux(const std::string& nom, const struct stat& st) {
+  if (st.st_size < 2880) throw EFitsException(3002, "Invalid format of the stream");
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
+  if (!f) throw EFitsException(3400, "File <" + nom + "> not found");
+  char bloc[2880];
+  const std::size_t lu = std::fread(bloc, 1, sizeof bloc, f);
+  std::fclose(f);
+  if (lu != sizeof bloc) throw EFitsException(3002, "Invalid format of the stream");
+  for (std::size_t c = 0; c < 36; ++c) {
+    const std::string_view carte(bloc + 80 * c, 80);
+    if (carte.rfind("SIMPLE  =", 0) == 0) return;
+    if (carte.find_first_not_of(' ') != std::string_view::npos) break;
+  }
+  throw EFitsException(3003, "Invalid format of the stream");
+}
+
 }  // namespace
 
 TFitsFileBitmap::TFitsFileBitmap(const std::string& AFileName) {
   struct stat st {};
   if (::stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     throw EFitsException(3400, "File <" + AFileName + "> not found");
+  verifieFlux(AFileName, st);
   int statut = 0;
   fitsfile* f = nullptr;
   // The name is a plain path: no extended file-name syntax.

@@ -1,12 +1,35 @@
 #include "import/hdf5.h"
 
+#include <fcntl.h>
 #include <hdf5.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANEL_HDF5_SANITISE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KORVANEL_HDF5_SANITISE)
+#define KORVANEL_HDF5_SANITISE 1
+#endif
+#ifdef KORVANEL_HDF5_SANITISE
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "docfiles/litkw3.h"
 #include "document/page.h"
@@ -21,6 +44,8 @@ namespace {
 constexpr std::size_t MaxObjetsHdf5 = 10000;
 constexpr int ProfondeurMaxHdf5 = 64;
 constexpr std::int64_t PointsMaxHdf5 = 65536;
+// Channels kept: one quantity each beside t.
+constexpr std::size_t MaxVoiesHdf5 = MaxGrandeurs - 1;
 
 struct Tparcours {
   std::vector<std::string> groupes, donnees;
@@ -61,8 +86,20 @@ struct TbaseTemps {
   double origine = 0;
 };
 
-// A scalar numeric attribute read as a native int64 or double.
-bool attributScalaire(hid_t a, hid_t typeNatif, void* valeur) {
+// What the library gave: the time base and the thinned samples of each
+// channel. It crosses the pipe from the reading process as it is.
+struct Tlu {
+  bool base = false;
+  TbaseTemps tb;
+  std::vector<std::vector<double>> voies;
+};
+
+// A scalar numeric attribute of the object, opened by its name (the
+// attributes are never iterated: a damaged attribute table is then never
+// walked), read as a native int64 or double.
+bool attributScalaire(hid_t objet, const char* nom, hid_t typeNatif, void* valeur) {
+  const hid_t a = H5Aopen_by_name(objet, ".", nom, H5P_DEFAULT, H5P_DEFAULT);
+  if (a < 0) return false;
   const hid_t espace = H5Aget_space(a);
   const hid_t type = H5Aget_type(a);
   bool ok = false;
@@ -73,32 +110,46 @@ bool attributScalaire(hid_t a, hid_t typeNatif, void* valeur) {
   }
   if (type >= 0) H5Tclose(type);
   if (espace >= 0) H5Sclose(espace);
+  H5Aclose(a);
   return ok;
 }
 
-herr_t attribut(hid_t objet, const char* nom, const H5A_info_t*, void* donnees) {
-  auto& B = *static_cast<TbaseTemps*>(donnees);
-  const std::string n = nom;
-  if (n != "NumPoints" && n != "XInc" && n != "XOrg" && n != "XDispOrigin") return 0;
-  const hid_t a = H5Aopen(objet, nom, H5P_DEFAULT);
-  if (a < 0) return 0;
-  if (n == "NumPoints") {
-    std::int64_t v = 0;
-    if (attributScalaire(a, H5T_NATIVE_INT64, &v) && v > 0 && v < (std::int64_t{1} << 62)) {
-      B.NumPoints = v;
-      B.pas = v / PointsMaxHdf5 + 1;
-    }
-  } else {
-    double v = 0;
-    if (attributScalaire(a, H5T_NATIVE_DOUBLE, &v) && std::isfinite(v)) {
-      if (n == "XInc") B.XInc = v;
-      else if (n == "XOrg") {
-        if (B.origine == 0) B.origine = v;
-      } else B.origine = v;
+// The time-base attributes of a group, in the order of their names:
+// NumPoints, XDispOrigin, XInc, XOrg (XOrg only while the origin is 0).
+void attributsBase(hid_t groupe, TbaseTemps& B) {
+  std::int64_t n = 0;
+  if (attributScalaire(groupe, "NumPoints", H5T_NATIVE_INT64, &n) && n > 0 && n < (std::int64_t{1} << 62)) {
+    B.NumPoints = n;
+    B.pas = n / PointsMaxHdf5 + 1;
+  }
+  double v = 0;
+  if (attributScalaire(groupe, "XDispOrigin", H5T_NATIVE_DOUBLE, &v) && std::isfinite(v)) B.origine = v;
+  if (attributScalaire(groupe, "XInc", H5T_NATIVE_DOUBLE, &v) && std::isfinite(v)) B.XInc = v;
+  if (attributScalaire(groupe, "XOrg", H5T_NATIVE_DOUBLE, &v) && std::isfinite(v) && B.origine == 0) B.origine = v;
+}
+
+// Largest chunk read for a dataset: a chunk is inflated whole, so it may
+// not hold far more than the samples kept.
+std::uint64_t chunkMax(hsize_t gardes, std::size_t octetsValeur) {
+  return std::max<std::uint64_t>(4ull << 20, 64ull * gardes * octetsValeur);
+}
+
+bool chunkAdmis(hid_t d, hsize_t gardes, std::size_t octetsValeur) {
+  const hid_t plist = H5Dget_create_plist(d);
+  if (plist < 0) return false;
+  bool ok = true;
+  if (H5Pget_layout(plist) == H5D_CHUNKED) {
+    hsize_t dims[H5S_MAX_RANK] = {0};
+    const int rang = H5Pget_chunk(plist, H5S_MAX_RANK, dims);
+    if (rang < 1) ok = false;
+    else {
+      long double octets = static_cast<long double>(octetsValeur);
+      for (int i = 0; i < rang; ++i) octets *= static_cast<long double>(dims[i]);
+      ok = octets <= static_cast<long double>(chunkMax(gardes, octetsValeur));
     }
   }
-  H5Aclose(a);
-  return 0;
+  H5Pclose(plist);
+  return ok;
 }
 
 // The thinned samples of a one-dimensional numeric dataset.
@@ -110,15 +161,16 @@ bool litDonnees(hid_t fichier, const std::string& chemin, const TbaseTemps& B, s
   const hid_t type = H5Dget_type(d);
   if (espace >= 0 && type >= 0) {
     const H5T_class_t classe = H5Tget_class(type);
+    const std::size_t octetsValeur = H5Tget_size(type);
     hsize_t dims[1] = {0};
-    if ((classe == H5T_INTEGER || classe == H5T_FLOAT) && H5Sget_simple_extent_ndims(espace) == 1 &&
-        H5Sget_simple_extent_dims(espace, dims, nullptr) == 1) {
+    if ((classe == H5T_INTEGER || classe == H5T_FLOAT) && octetsValeur > 0 && octetsValeur <= 16 &&
+        H5Sget_simple_extent_ndims(espace) == 1 && H5Sget_simple_extent_dims(espace, dims, nullptr) == 1) {
       const std::int64_t n = B.NumPoints / B.pas;
       const hsize_t pas = static_cast<hsize_t>(B.pas);
       const hsize_t lus = std::min<hsize_t>(static_cast<hsize_t>(n), dims[0] == 0 ? 0 : (dims[0] - 1) / pas + 1);
       v.assign(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
       if (lus == 0) ok = true;
-      else {
+      else if (chunkAdmis(d, lus, octetsValeur)) {
         hsize_t debut[1] = {0}, stride[1] = {pas}, compte[1] = {lus};
         const hid_t memoire = H5Screate_simple(1, compte, nullptr);
         ok = memoire >= 0 &&
@@ -134,53 +186,215 @@ bool litDonnees(hid_t fichier, const std::string& chemin, const TbaseTemps& B, s
   return ok;
 }
 
-}  // namespace
-
-bool LitFichierHdf5(const std::string& NomFichier) {
-  erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+// The library's part of the read: the first group with a time base, then
+// every dataset read against it.
+void litHdf5(const std::string& nom, Tlu& L) {
   H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
-  if (H5Fis_hdf5(NomFichier.c_str()) <= 0) return false;
-  const hid_t fichier = H5Fopen(NomFichier.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
-  if (fichier < 0) return false;
+  if (H5Fis_hdf5(nom.c_str()) <= 0) return;
+  const hid_t fichier = H5Fopen(nom.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  if (fichier < 0) return;
   Tparcours P;
   H5O_info_t racine;
   if (H5Oget_info2(fichier, &racine, H5O_INFO_BASIC) >= 0) P.vus.insert(racine.addr);
   P.groupes.push_back("/");
   H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, visite, &P);
-  TbaseTemps B, tb;
-  bool base = false;
+  TbaseTemps B;
   for (const std::string& g : P.groupes) {
     const hid_t groupe = H5Gopen2(fichier, g.c_str(), H5P_DEFAULT);
     if (groupe < 0) continue;
-    const herr_t r = H5Aiterate2(groupe, H5_INDEX_NAME, H5_ITER_INC, nullptr, attribut, &B);
+    attributsBase(groupe, B);
     H5Gclose(groupe);
-    if (base || r < 0 || B.NumPoints <= 0 || NbreVariab > 0 || !(B.XInc > 0)) continue;
-    const TcodeGrandeur t = AjouteExperimentale("t", Variable);
-    FixeSignification(t, "temps");
-    FixeUnite(t, "s");
-    if (!IndexGrandeurValide(t) || !AjoutePage()) break;
-    Tpage& p = *PageCourante();
-    const int n = static_cast<int>(B.NumPoints / B.pas);
-    p.setNmes(n);
-    if (p.nmes() != n) break;
-    for (int i = 0; i < n; ++i) EcritValeur(p, t, i, B.origine + i * B.XInc * static_cast<double>(B.pas));
-    tb = B;
-    base = true;
-  }
-  if (base) {
-    for (const std::string& chemin : P.donnees) {
-      std::vector<double> v;
-      if (!litDonnees(fichier, chemin, tb, v)) continue;
-      const TcodeGrandeur q = AjouteExperimentale("V" + std::to_string(NbreVariab), Variable);
-      if (!IndexGrandeurValide(q)) break;
-      FixeSignification(q, "tension");
-      FixeUnite(q, "V");
-      Tpage& p = *PageCourante();
-      for (int i = 0; i < p.nmes() && static_cast<std::size_t>(i) < v.size(); ++i) EcritValeur(p, q, i, v[static_cast<std::size_t>(i)]);
+    if (B.NumPoints > 0 && B.XInc > 0) {
+      L.tb = B;
+      L.base = true;
+      break;
     }
   }
+  if (L.base)
+    for (const std::string& chemin : P.donnees) {
+      if (L.voies.size() >= MaxVoiesHdf5) break;
+      std::vector<double> v;
+      if (litDonnees(fichier, chemin, L.tb, v)) L.voies.push_back(std::move(v));
+    }
   H5Fclose(fichier);
-  Tpage* p = PageCourante();
-  return p && p->nmes() > 0;
+}
+
+// ---- The reading process -------------------------------------------------------------
+
+// The library runs in a child process: a crash, a runaway allocation or a
+// loop inside it ends that process only, and the open document stays.
+constexpr int DelaiLectureHdf5 = 20;                       // seconds
+constexpr std::uint64_t MemoireLectureHdf5 = 1ull << 30;   // above the parent's
+constexpr std::uint32_t MarqueHdf5 = 0x4B483546;           // "KH5F"
+
+void ajoute(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
+
+std::string serialise(const Tlu& L) {
+  std::string s;
+  const std::uint32_t voies = static_cast<std::uint32_t>(L.voies.size());
+  const std::uint8_t base = L.base ? 1 : 0;
+  ajoute(s, &MarqueHdf5, sizeof MarqueHdf5);
+  ajoute(s, &base, 1);
+  ajoute(s, &L.tb.NumPoints, 8);
+  ajoute(s, &L.tb.pas, 8);
+  ajoute(s, &L.tb.XInc, 8);
+  ajoute(s, &L.tb.origine, 8);
+  ajoute(s, &voies, 4);
+  for (const auto& v : L.voies) {
+    const std::uint32_t n = static_cast<std::uint32_t>(v.size());
+    ajoute(s, &n, 4);
+    ajoute(s, v.data(), v.size() * sizeof(double));
+  }
+  return s;
+}
+
+// Every count is checked against what a read can give before anything is
+// made of it.
+bool deserialise(const std::string& s, Tlu& L) {
+  std::size_t i = 0;
+  auto lit = [&](void* p, std::size_t n) {
+    if (s.size() - i < n) return false;
+    std::memcpy(p, s.data() + i, n);
+    i += n;
+    return true;
+  };
+  std::uint32_t marque = 0, voies = 0;
+  std::uint8_t base = 0;
+  if (!lit(&marque, 4) || marque != MarqueHdf5 || !lit(&base, 1) || !lit(&L.tb.NumPoints, 8) ||
+      !lit(&L.tb.pas, 8) || !lit(&L.tb.XInc, 8) || !lit(&L.tb.origine, 8) || !lit(&voies, 4))
+    return false;
+  L.base = base == 1;
+  if (voies > MaxVoiesHdf5 || L.tb.NumPoints < 0 || L.tb.pas < 1) return false;
+  if (L.base && L.tb.NumPoints / L.tb.pas > PointsMaxHdf5) return false;
+  for (std::uint32_t k = 0; k < voies; ++k) {
+    std::uint32_t n = 0;
+    if (!lit(&n, 4) || n > PointsMaxHdf5 || s.size() - i < n * sizeof(double)) return false;
+    std::vector<double> v(n);
+    lit(v.data(), n * sizeof(double));
+    L.voies.push_back(std::move(v));
+  }
+  return i == s.size();
+}
+
+std::uint64_t tailleVirtuelle() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long long pages = 0;
+  const int n = std::fscanf(f, "%llu", &pages);
+  std::fclose(f);
+  return n == 1 ? pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+[[noreturn]] void enfant(const std::string& nom, int ecriture) {
+  // A fault here is the reader's failure, not the program's: no core, no
+  // report of the sanitizers' death hooks, default handlers.
+#ifdef KORVANEL_HDF5_SANITISE
+  __sanitizer_set_death_callback(nullptr);
+#endif
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGALRM, SIGXCPU}) ::signal(s, SIG_DFL);
+  rlimit r{0, 0};
+  ::setrlimit(RLIMIT_CORE, &r);
+  r.rlim_cur = r.rlim_max = DelaiLectureHdf5;
+  ::setrlimit(RLIMIT_CPU, &r);
+  if (const std::uint64_t v = tailleVirtuelle(); v > 0) {
+    r.rlim_cur = r.rlim_max = v + MemoireLectureHdf5;
+    ::setrlimit(RLIMIT_AS, &r);
+  }
+  ::alarm(DelaiLectureHdf5 + 1);
+  Tlu L;
+  litHdf5(nom, L);
+  const std::string s = serialise(L);
+  std::size_t fait = 0;
+  while (fait < s.size()) {
+    const ssize_t n = ::write(ecriture, s.data() + fait, s.size() - fait);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ::_exit(2);
+    fait += static_cast<std::size_t>(n);
+  }
+  ::_exit(0);
+}
+
+enum class Tissue { lu, echec, rate };
+
+// Runs the read in a child process and takes its answer from the pipe.
+Tissue litDansEnfant(const std::string& nom, Tlu& L) {
+  int tube[2];
+  if (::pipe2(tube, O_CLOEXEC) != 0) return Tissue::rate;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(tube[0]);
+    ::close(tube[1]);
+    return Tissue::rate;
+  }
+  if (pid == 0) {
+    ::close(tube[0]);
+    enfant(nom, tube[1]);
+  }
+  ::close(tube[1]);
+  // The answer's size is bounded: the header and MaxVoiesHdf5 channels.
+  const std::size_t maxOctets = 64 + MaxVoiesHdf5 * (4 + PointsMaxHdf5 * sizeof(double));
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(DelaiLectureHdf5 + 2);
+  std::string s;
+  bool complet = false, trop = false;
+  char tampon[65536];
+  for (;;) {
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
+    if (reste <= 0) break;
+    pollfd p{tube[0], POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(reste, 1000)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) break;
+    if (r == 0) continue;
+    const ssize_t n = ::read(tube[0], tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      complet = n == 0;
+      break;
+    }
+    if (s.size() + static_cast<std::size_t>(n) > maxOctets) {
+      trop = true;
+      break;
+    }
+    s.append(tampon, static_cast<std::size_t>(n));
+  }
+  ::close(tube[0]);
+  if (!complet) ::kill(pid, SIGKILL);
+  int statut = 0;
+  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+  }
+  const bool sain = complet && !trop && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  if (!sain || !deserialise(s, L)) return Tissue::echec;
+  return Tissue::lu;
+}
+
+}  // namespace
+
+bool LitFichierHdf5(const std::string& NomFichier) {
+  erreurLecture = messageDonneesIncorrectes;
+  ModeAcquisition = acqFichier;
+  Tlu L;
+  switch (litDansEnfant(NomFichier, L)) {
+    case Tissue::rate: erreurLecture = messageErreurLectureFichier; return false;
+    case Tissue::echec: erreurLecture = messageFormatFichierIncorrect; return false;
+    case Tissue::lu: break;
+  }
+  if (!L.base) return false;
+  const TcodeGrandeur t = AjouteExperimentale("t", Variable);
+  FixeSignification(t, "temps");
+  FixeUnite(t, "s");
+  if (!IndexGrandeurValide(t) || !AjoutePage()) return false;
+  Tpage& p = *PageCourante();
+  const TbaseTemps& B = L.tb;
+  const int n = static_cast<int>(B.NumPoints / B.pas);
+  p.setNmes(n);
+  if (p.nmes() != n) return false;
+  for (int i = 0; i < n; ++i) EcritValeur(p, t, i, B.origine + i * B.XInc * static_cast<double>(B.pas));
+  for (const std::vector<double>& v : L.voies) {
+    const TcodeGrandeur q = AjouteExperimentale("V" + std::to_string(NbreVariab), Variable);
+    if (!IndexGrandeurValide(q)) break;
+    FixeSignification(q, "tension");
+    FixeUnite(q, "V");
+    for (int i = 0; i < p.nmes() && static_cast<std::size_t>(i) < v.size(); ++i) EcritValeur(p, q, i, v[static_cast<std::size_t>(i)]);
+  }
+  return p.nmes() > 0;
 }

@@ -13,6 +13,8 @@
 #include "numeric/formatregional.h"
 
 inline constexpr int MaxColonnesCSV = 100;
+// Bytes kept of one cell (a name, a unit, a number or a date needs far less).
+inline constexpr std::size_t LongueurMaxCelluleCSV = 1 << 16;
 
 struct TlecteurCSV {
   TlignesFichier fichier;

@@ -25,8 +25,14 @@
 namespace {
 
 constexpr int MaxColonnesXlsx = 8;
+// Sheet entries read: one page each at most.
+constexpr int MaxFeuillesXlsx = 4 * MaxPages;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// The workbook's zip archive, read within one budget for the whole file:
+// the inflated bytes of every part read and the markup they hold (elements,
+// texts and attributes make the parsed tree, about 64 bytes each), so that
+// what a file can cost does not grow with the number of its parts.
 class Tarchive {
 public:
   explicit Tarchive(const std::string& nom) {
@@ -37,12 +43,18 @@ public:
     if (z_) zip_discard(z_);
   }
   bool ouverte() const { return z_ != nullptr; }
-  // The part inflated, at most TailleMaxPartieXlsx bytes; false when missing
-  // or larger.
+  // The budget is spent: the file is refused.
+  bool epuise() const { return epuise_; }
+  // The part inflated, at most TailleMaxPartieXlsx bytes and within what is
+  // left of the budget; false when missing or larger.
   bool partie(const std::string& nom, std::string& octets) {
     octets.clear();
+    if (epuise_) return false;
     zip_file_t* f = zip_fopen(z_, nom.c_str(), 0);
     if (!f) return false;
+    zip_stat_t st;
+    if (zip_stat(z_, nom.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+      octets.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({st.size, TailleMaxPartieXlsx, resteOctets_})));
     char tampon[65536];
     bool ok = true;
     for (;;) {
@@ -52,24 +64,35 @@ public:
         break;
       }
       if (n == 0) break;
-      if (octets.size() + static_cast<std::size_t>(n) > TailleMaxPartieXlsx) {
+      const std::size_t m = static_cast<std::size_t>(n);
+      std::uint64_t balises = 0;
+      for (std::size_t i = 0; i < m; ++i) balises += tampon[i] == '<' ? 2 : tampon[i] == '=' ? 1 : 0;
+      if (octets.size() + m > TailleMaxPartieXlsx || m > resteOctets_ || balises > resteBalises_) {
         ok = false;
+        if (m > resteOctets_ || balises > resteBalises_) epuise_ = true;
         break;
       }
-      octets.append(tampon, static_cast<std::size_t>(n));
+      resteOctets_ -= m;
+      resteBalises_ -= balises;
+      octets.append(tampon, m);
     }
     zip_fclose(f);
+    if (!ok) octets = std::string();
     return ok;
   }
 
 private:
   zip_t* z_ = nullptr;
+  std::uint64_t resteOctets_ = TailleMaxClasseurXlsx;
+  std::uint64_t resteBalises_ = BalisesMaxClasseurXlsx;
+  bool epuise_ = false;
 };
 
-bool chargeXml(Tarchive& a, const std::string& nom, pugi::xml_document& doc) {
-  std::string octets;
+// The part parsed in place (no copy of its bytes): octets must live as long
+// as doc.
+bool chargeXml(Tarchive& a, const std::string& nom, std::string& octets, pugi::xml_document& doc) {
   if (!a.partie(nom, octets)) return false;
-  return static_cast<bool>(doc.load_buffer(octets.data(), octets.size()));
+  return static_cast<bool>(doc.load_buffer_inplace(octets.data(), octets.size()));
 }
 
 // The text of a string item: <t> or the runs <r><t>.
@@ -94,9 +117,12 @@ bool formatDate(int id, const std::map<int, std::string>& formats) {
   return false;
 }
 
+// A cell as stored: its own text, or the index of its shared string (a
+// shared string is never copied into each cell that names it).
 struct Tcellule {
   std::string texte;
   double valeur = NaN;
+  int partage = -1;
   bool nombre = false;
 };
 using Tligne = std::array<Tcellule, MaxColonnesXlsx>;
@@ -123,8 +149,9 @@ int colonneRef(std::string_view r, int& ligne) {
 
 bool chargeFeuille(Tarchive& a, const std::string& nom, const std::vector<std::string>& partages,
                    const std::vector<bool>& stylesDate, Tfeuille& F) {
+  std::string octets;
   pugi::xml_document doc;
-  if (!chargeXml(a, nom, doc)) return false;
+  if (!chargeXml(a, nom, octets, doc)) return false;
   int derniereLigne = 0;
   for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row")) {
     int numLigne = row.attribute("r").as_int(derniereLigne + 1);
@@ -146,7 +173,8 @@ bool chargeFeuille(Tarchive& a, const std::string& nom, const std::vector<std::s
       const char* v = c.child("v").text().get();
       if (t == "s") {
         const long i = c.child("v").text().as_llong(-1);
-        if (i >= 0 && static_cast<std::size_t>(i) < partages.size()) cel.texte = partages[static_cast<std::size_t>(i)];
+        cel.texte.clear();
+        cel.partage = i >= 0 && static_cast<std::size_t>(i) < partages.size() ? static_cast<int>(i) : -1;
       } else if (t == "inlineStr") {
         cel.texte = texteItem(c.child("is"));
       } else if (t == "str") {
@@ -175,14 +203,34 @@ bool chargeFeuille(Tarchive& a, const std::string& nom, const std::vector<std::s
   return true;
 }
 
+// A cell of the row being read: a view of its text (in the sheet or in the
+// shared strings).
+struct TcelluleLue {
+  std::string_view texte;
+  double valeur = NaN;
+  bool nombre = false;
+};
+
+// Longest header or unit text taken from a cell.
+constexpr std::size_t LongueurMaxEnTete = 4096;
+
 struct TlecteurXlsx {
   Tfeuille* F = nullptr;
-  std::vector<Tcellule> cellules;
+  const std::vector<std::string>* partages = nullptr;
+  std::vector<TcelluleLue> cellules;
   int derniereColonne = 0, derniereLigne = 0, ligne = 0;
   std::array<std::string, MaxColonnesXlsx> noms, unites;
   std::array<int, MaxColonnesXlsx> colGrandeur{};
   bool clairseme = true, toutNumerique = true, uniteTrouvee = false;
-  std::string commentaire;
+  // The comment candidate: a view while its sheet is read, kept as a copy
+  // afterwards (garde).
+  std::string_view commentaire;
+  std::string commentaireGarde;
+
+  void garde() {
+    commentaireGarde = std::string(commentaire);
+    commentaire = commentaireGarde;
+  }
 
   void litRangee() {
     cellules.clear();
@@ -194,9 +242,16 @@ struct TlecteurXlsx {
     toutNumerique = true;
     auto it = F->lignes.find(ligne);
     int nonVides = 0;
-    std::string seul;
+    std::string_view seul;
     for (int c = 0; c <= derniereColonne && c < MaxColonnesXlsx; ++c) {
-      Tcellule cel = it == F->lignes.end() ? Tcellule{} : it->second[static_cast<std::size_t>(c)];
+      TcelluleLue cel;
+      if (it != F->lignes.end()) {
+        const Tcellule& stockee = it->second[static_cast<std::size_t>(c)];
+        cel.texte = stockee.partage >= 0 ? std::string_view((*partages)[static_cast<std::size_t>(stockee.partage)])
+                                         : std::string_view(stockee.texte);
+        cel.valeur = stockee.valeur;
+        cel.nombre = stockee.nombre;
+      }
       if (toutNumerique) {
         bool num = cel.nombre;
         if (!num) {
@@ -204,8 +259,8 @@ struct TlecteurXlsx {
           for (char ch : cel.texte)
             if (std::string_view(" +,-.0123456789Ee").find(ch) == std::string_view::npos) num = false;
           if (num) {
-            while (!cel.texte.empty() && cel.texte.front() == ' ') cel.texte.erase(0, 1);
-            while (!cel.texte.empty() && cel.texte.back() == ' ') cel.texte.pop_back();
+            while (!cel.texte.empty() && cel.texte.front() == ' ') cel.texte.remove_prefix(1);
+            while (!cel.texte.empty() && cel.texte.back() == ' ') cel.texte.remove_suffix(1);
           }
         }
         toutNumerique = num;
@@ -214,7 +269,7 @@ struct TlecteurXlsx {
         ++nonVides;
         seul = cel.texte;
       }
-      cellules.push_back(std::move(cel));
+      cellules.push_back(cel);
     }
     clairseme = nonVides < 2;
     if (nonVides == 1) commentaire = seul;
@@ -227,7 +282,9 @@ struct TlecteurXlsx {
   }
 
   void enTete(int c) {
-    const std::string cel = static_cast<std::size_t>(c) < cellules.size() ? cellules[static_cast<std::size_t>(c)].texte : std::string();
+    const std::string cel(static_cast<std::size_t>(c) < cellules.size()
+                              ? cellules[static_cast<std::size_t>(c)].texte.substr(0, LongueurMaxEnTete)
+                              : std::string_view());
     const std::size_t p = cel.find('('), q = cel.find(')');
     std::string nom = cel, unite;
     if (p != std::string::npos && p >= 1 && q != std::string::npos && p < q) {
@@ -251,8 +308,8 @@ struct TlecteurXlsx {
       for (int c = 0; c <= derniereColonne && c < MaxColonnesXlsx; ++c) {
         const int q = colGrandeur[static_cast<std::size_t>(c)];
         if (q < 0 || static_cast<std::size_t>(c) >= cellules.size()) continue;
-        const Tcellule& cel = cellules[static_cast<std::size_t>(c)];
-        EcritValeurCourante(p, q, cel.nombre ? cel.valeur : (cel.texte.empty() ? NaN : StrToReel(cel.texte)));
+        const TcelluleLue& cel = cellules[static_cast<std::size_t>(c)];
+        EcritValeurCourante(p, q, cel.nombre ? cel.valeur : (cel.texte.empty() ? NaN : StrToReel(std::string(cel.texte.substr(0, LongueurMaxEnTete)))));
       }
       if (!PointSuivant(p)) break;
       litRangee();
@@ -260,44 +317,81 @@ struct TlecteurXlsx {
   }
 };
 
+// False; a file that spent its budget gets its own message.
+bool refuse(const Tarchive& a) {
+  if (a.epuise()) erreurLecture = messageClasseurTropGros;
+  return false;
+}
+
 }  // namespace
 
 bool LitFichierXlsx(const std::string& NomFichier) {
   erreurLecture = messageDonneesIncorrectes;
   Tarchive a(NomFichier);
   if (!a.ouverte()) return false;
-  pugi::xml_document classeur, liens, partagesXml, stylesXml;
-  if (!chargeXml(a, "xl/workbook.xml", classeur)) return false;
-  std::map<std::string, std::string> cibles;
-  if (chargeXml(a, "xl/_rels/workbook.xml.rels", liens))
-    for (pugi::xml_node r : liens.child("Relationships").children("Relationship"))
-      cibles[r.attribute("Id").value()] = r.attribute("Target").value();
-  std::vector<std::string> partages;
-  if (chargeXml(a, "xl/sharedStrings.xml", partagesXml))
-    for (pugi::xml_node si : partagesXml.child("sst").children("si")) partages.push_back(texteItem(si));
-  std::vector<bool> stylesDate;
-  if (chargeXml(a, "xl/styles.xml", stylesXml)) {
-    std::map<int, std::string> formats;
-    pugi::xml_node ss = stylesXml.child("styleSheet");
-    for (pugi::xml_node f : ss.child("numFmts").children("numFmt"))
-      formats[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
-    for (pugi::xml_node xf : ss.child("cellXfs").children("xf")) stylesDate.push_back(formatDate(xf.attribute("numFmtId").as_int(), formats));
-  }
+  // Each part is freed once what the reader needs of it is taken.
   std::vector<std::string> feuilles;
-  for (pugi::xml_node s : classeur.child("workbook").child("sheets").children("sheet")) {
-    std::string cible = cibles[s.attribute("r:id").value()];
-    if (cible.empty()) continue;
-    if (cible[0] == '/') cible.erase(0, 1);
-    else cible = "xl/" + cible;
-    feuilles.push_back(cible);
+  std::vector<std::string> partages;
+  std::vector<bool> stylesDate;
+  {
+    std::map<std::string, std::string> cibles;
+    {
+      std::string octets;
+      pugi::xml_document liens;
+      if (chargeXml(a, "xl/_rels/workbook.xml.rels", octets, liens))
+        for (pugi::xml_node r : liens.child("Relationships").children("Relationship"))
+          cibles[r.attribute("Id").value()] = r.attribute("Target").value();
+    }
+    std::string octets;
+    pugi::xml_document classeur;
+    if (!chargeXml(a, "xl/workbook.xml", octets, classeur)) return refuse(a);
+    // A part named by several sheet entries is read once; no more entries
+    // than pages are kept.
+    std::set<std::string> vues;
+    for (pugi::xml_node s : classeur.child("workbook").child("sheets").children("sheet")) {
+      auto it = cibles.find(s.attribute("r:id").value());
+      if (it == cibles.end() || it->second.empty()) continue;
+      std::string cible = it->second;
+      if (cible[0] == '/') cible.erase(0, 1);
+      else cible = "xl/" + cible;
+      if (!vues.insert(cible).second) continue;
+      feuilles.push_back(std::move(cible));
+      if (feuilles.size() >= static_cast<std::size_t>(MaxFeuillesXlsx)) break;
+    }
   }
-  if (feuilles.empty()) return false;
+  if (feuilles.empty()) return refuse(a);
+  {
+    std::string octets;
+    pugi::xml_document partagesXml;
+    if (chargeXml(a, "xl/sharedStrings.xml", octets, partagesXml))
+      for (pugi::xml_node si : partagesXml.child("sst").children("si")) partages.push_back(texteItem(si));
+  }
+  {
+    std::string octets;
+    pugi::xml_document stylesXml;
+    if (chargeXml(a, "xl/styles.xml", octets, stylesXml)) {
+      std::map<int, std::string> formats;
+      pugi::xml_node ss = stylesXml.child("styleSheet");
+      for (pugi::xml_node f : ss.child("numFmts").children("numFmt"))
+        formats[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
+      for (pugi::xml_node xf : ss.child("cellXfs").children("xf"))
+        stylesDate.push_back(formatDate(xf.attribute("numFmtId").as_int(), formats));
+    }
+  }
+  if (a.epuise()) return refuse(a);
   TlecteurXlsx L;
   L.colGrandeur.fill(-1);
+  L.partages = &partages;
   for (std::size_t n = 0; n < feuilles.size(); ++n) {
+    if (n > 0 && NbrePages >= MaxPages) break;
     Tfeuille F;
+    // The comment candidate outlives the sheet it was read in.
+    struct Tgarde {
+      TlecteurXlsx& L;
+      ~Tgarde() { L.garde(); }
+    } gardeCommentaire{L};
     if (!chargeFeuille(a, feuilles[n], partages, stylesDate, F)) {
-      if (n == 0) return false;
+      if (n == 0 || a.epuise()) return refuse(a);
       continue;
     }
     L.F = &F;
@@ -329,11 +423,13 @@ bool LitFichierXlsx(const std::string& NomFichier) {
       L.litRangee();
       if (!L.uniteTrouvee && !L.toutNumerique) {
         for (int c = 0; c <= L.derniereColonne && static_cast<std::size_t>(c) < L.cellules.size(); ++c)
-          if (L.colGrandeur[static_cast<std::size_t>(c)] >= 0) FixeUnite(L.colGrandeur[static_cast<std::size_t>(c)], L.cellules[static_cast<std::size_t>(c)].texte);
+          if (L.colGrandeur[static_cast<std::size_t>(c)] >= 0)
+            FixeUnite(L.colGrandeur[static_cast<std::size_t>(c)],
+                      std::string(L.cellules[static_cast<std::size_t>(c)].texte.substr(0, LongueurMaxEnTete)));
         L.litRangee();
       }
       if (NbreVariab > 1 && AjoutePage()) {
-        PageCourante()->CommentaireP = L.commentaire;
+        PageCourante()->CommentaireP = std::string(L.commentaire);
         L.valeurs();
       }
       if (NbreVariab <= 1) return false;
@@ -352,7 +448,7 @@ bool LitFichierXlsx(const std::string& NomFichier) {
       L.litRangee();
       if (!L.uniteTrouvee && !L.toutNumerique) L.litRangee();
       if (AjoutePage()) {
-        PageCourante()->CommentaireP = L.commentaire;
+        PageCourante()->CommentaireP = std::string(L.commentaire);
         L.valeurs();
       }
     }

@@ -103,6 +103,7 @@ Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
 
 Tlecteur LecteurAjout(const std::string& e) {
   if (e == ".KW3") return Tlecteur::kw3;
+  if (e == ".KXML") return Tlecteur::kxml;
   if (e == ".CSV") return Tlecteur::csv;
   if (e == ".CPT") return Tlecteur::cpt;
   if (e == ".EPS") return Tlecteur::eps;
@@ -355,8 +356,10 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
   }
-  const bool etranger = lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur && ExtensionFusionImport(nom);
-  if (lecteur != Tlecteur::kw3 && lecteur != Tlecteur::tableur && !etranger) {
+  // A document, text or XML, is appended by AjouteDocument.
+  const bool document = lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml;
+  const bool etranger = !document && lecteur != Tlecteur::tableur && ExtensionFusionImport(nom);
+  if (!document && lecteur != Tlecteur::tableur && !etranger) {
     AfficheErreur(messageFormatIncorrect);
     return false;
   }
@@ -367,7 +370,7 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
       AfficheErreur(erreurLecture);
       erreurLecture.clear();
     }
-  } else if (lecteur == Tlecteur::kw3)
+  } else if (document)
     AjouteDocument(nom);
   else if (!FormDDE.AjouteFichierTableur(nom) && !erreurLecture.empty()) {
     AfficheErreur(erreurLecture);

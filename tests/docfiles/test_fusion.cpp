@@ -1,6 +1,7 @@
 // Appending a text document's pages and importing its calculations.
 #include "docfiles/aide_fusion_xml.h"
 
+#include "docfiles/xmldoc.h"
 #include "numeric/enumerations.h"
 
 using namespace aide;
@@ -55,6 +56,41 @@ TEST_F(FusionTest, AjoutMemesVariables) {
   EXPECT_DOUBLE_EQ(val(3, "y", 0), 3e-7);
   EXPECT_DOUBLE_EQ(val(1, "x", 1), 11);
   EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+}
+
+// An XML document is appended through its own reader: its declaration makes
+// no quantity ("encoding", "UTF"), its pages are appended and the open
+// document stays as it was; a damaged one is refused with its message.
+TEST_F(FusionTest, AjoutDUnDocumentXML) {
+  documentType();
+  EcritDocumentXML(chemin("source.kxml"));
+  RazDocument();
+  TexteModele.Clear();
+  valeurs().memo.clear();
+  documentXY();
+  installeDialogue();
+  AjouteDocument(chemin("source.kxml"));
+  EXPECT_EQ(Q("encoding"), nullptr);
+  EXPECT_EQ(Q("UTF"), nullptr);
+  EXPECT_TRUE(dialogues.empty());
+  ASSERT_EQ(NbrePages, 3);
+  EXPECT_EQ(pages[1]->CommentaireP, "ici");
+  EXPECT_EQ(pages[2]->CommentaireP.rfind("source.kxml : ", 0), 0u);
+  EXPECT_EQ(pages[3]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(3, "x", 2), 2.3);
+  EXPECT_DOUBLE_EQ(val(3, "y", 0), 3e-7);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 11);
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+  // Written under another extension, the file is still read as XML.
+  fs::copy_file(chemin("source.kxml"), chemin("copie.kw3"));
+  AjouteDocument(chemin("copie.kw3"));
+  EXPECT_EQ(NbrePages, 5);
+  aide::ecrit(chemin("abime.kxml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvanel><Grandeur");
+  AjouteDocument(chemin("abime.kxml"));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 1u);
+  EXPECT_EQ(NbrePages, 5);
+  EXPECT_EQ(Q("encoding"), nullptr);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 11);
 }
 
 TEST_F(FusionTest, ColonneNouvelleCreeeSansValeursInventees) {

@@ -343,6 +343,52 @@ TEST_F(EchangeTest, EphemeridesListe) {
   EXPECT_TRUE(EstFichierEphemerides({"\u00C9ph\u00E9m\u00E9rides", "Colonnes", "\u00C9poque", "Miriade", "Time_Scale"}, miriade));
 }
 
+// An angle with its seconds mark ends at the item's end (the quote opens
+// nothing), and the primes ′ ″ read as ' and ".
+TEST_F(EchangeTest, EphemeridesAnglesEnDegresMinutesSecondes) {
+  aide::ecrit(chemin("angles.TXT"),
+              "\u00C9ph\u00E9m\u00E9rides\nCorps du syst\u00E8me solaire : Mars\n"
+              "Syst\u00E8me de coordonn\u00E9es : h\u00E9liocentre\n\u00C9poque : J2000\nColonnes\n"
+              "1: Date\n2: Longitude (deg)\n3: Distance (au)\n$$SOE\n"
+              "2024-01-01T00:00:00 10\u00B030'00\" 1.52\n"
+              "2024-01-02T00:00:00 10\u00B030\u203236\u2033 1.53\n"
+              "2024-01-03T12:00:00 -0\u00B030'00\" 1.54\n");
+  ASSERT_TRUE(LitFichier(chemin("angles.TXT"), false));
+  ASSERT_TRUE(Q("\u03BB") && Q("r"));
+  ASSERT_EQ(pages[1]->nmes(), 3);
+  EXPECT_DOUBLE_EQ(val(1, "\u03BB", 0), 10.5);
+  EXPECT_NEAR(val(1, "\u03BB", 1), 10.51, 1e-12);
+  EXPECT_DOUBLE_EQ(val(1, "\u03BB", 2), -0.5);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(val(1, "r", i), 1.52 + 0.01 * i);
+  // A doubly repaired degree sign, and a long line of marks read in linear time.
+  std::string l = "\u00C2\u00C2\u00B0";
+  CorrigeUTF8(l);
+  EXPECT_EQ(l, "\u00B0");
+  std::string longue;
+  for (int i = 0; i < 200000; ++i) longue += "\u00C2\u00B0\u2032";
+  CorrigeUTF8(longue);
+  EXPECT_EQ(longue.size(), 200000u * 3);
+}
+
+// Text files beyond the size every text reader takes, or cut into more
+// lines than a table holds, are refused before anything large is made; the
+// open document stays.
+TEST_F(EchangeTest, TableauxTropGrandsRefuses) {
+  ASSERT_TRUE(importe({"t|x", "0|1", "1|2"}));
+  {
+    std::ofstream f(chemin("gros.txt"));
+    f << "t\tx\n";
+  }
+  fs::resize_file(chemin("gros.txt"), TailleMaxFichierTexte + 1);  // sparse
+  EXPECT_FALSE(LitFichier(chemin("gros.txt"), false));
+  aide::ecrit(chemin("lignes.txt"), "t\tx\n0\t1\n" + std::string(MaxLignesTableau, '\n'));
+  EXPECT_FALSE(LitFichier(chemin("lignes.txt"), false));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Fichier trop volumineux");
+  ASSERT_TRUE(Q("x"));
+  EXPECT_EQ(pages[1]->nmes(), 2);
+  EXPECT_DOUBLE_EQ(val(1, "x", 1), 2);
+}
+
 // ---- Pages added ---------------------------------------------------------------------
 
 class AjoutPagesTest : public EchangeTest {

@@ -5,6 +5,7 @@
 #include "docfiles/aide_echange.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/macros.h"
+#include "docfiles/xmldoc.h"
 #include "docfiles/nomscolonnes.h"
 #include "document/lexeur.h"
 #include "numeric/inimemoire.h"
@@ -105,10 +106,15 @@ TEST_F(MacroTest, FileAddDocumentEtTableau) {
   // The argument essai.dat designates essai.kw3: appended as a document.
   EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin("essai.dat") + ")"), "OK");
   EXPECT_EQ(NbrePages, 4);
+  // An XML document goes to the document reader, not to the table import.
+  EcritDocumentXML(chemin("essai.kxml"));
+  EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin("essai.kxml") + ")"), "OK");
+  EXPECT_EQ(NbrePages, 8);  // the four pages written
+  EXPECT_EQ(IndexNom("encoding"), GrandeurInconnue);
   aide::ecrit(chemin("t.txt"), "x\ty\n5\t6\n7\t8\n");
   EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin("t.txt") + ")"), "OK");
-  EXPECT_EQ(NbrePages, 5);
-  EXPECT_EQ(pages[5]->nmes(), 2);
+  EXPECT_EQ(NbrePages, 9);
+  EXPECT_EQ(pages[9]->nmes(), 2);
   EXPECT_EQ(premierPlans.back(), false);
 }
 

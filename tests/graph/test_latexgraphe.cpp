@@ -626,8 +626,9 @@ int pdflatex(const fs::path& dossier, const std::string& fichier) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string a0 = "pdflatex", a1 = "-interaction=nonstopmode", a2 = "-halt-on-error", a3 = fichier;
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+  std::string a0 = "pdflatex", a1 = "-interaction=nonstopmode", a2 = "-halt-on-error", a3 = "-no-shell-escape",
+              a4 = fichier;
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
   pid_t pid = 0;
   const int e = posix_spawnp(&pid, "pdflatex", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -730,6 +731,53 @@ TEST_F(LatexTest, CompileAvecPdflatex) {
   }
   EXPECT_EQ(pdflatex(dossier, "figures.tex"), 0) << (dossier / "figures.log").string();
   EXPECT_TRUE(fs::exists(dossier / "figures.pdf"));
+  if (!HasFailure()) fs::remove_all(dossier);
+}
+
+// Axis units holding characters that LaTeX reads as commands: each is
+// escaped once (a unit "%" gives \%, not a comment), and Ω gives \Omega, not
+// \backslash Omega. The figure compiles.
+TEST_F(LatexTest, UnitesAvecCaracteresDeCommande) {
+  struct Cas {
+    std::string uniteT, uniteY, x, y;
+  } cas[] = {
+      {"\u03A9", "%", "\\Omega", "\\%"},
+      {"a#b", "c&d", "a\\#b", "c\\&d"},
+  };
+  const fs::path dossier = fs::temp_directory_path() / ("korvanel_latexunites_" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  const std::string nom = (dossier / "unites.tex").string();
+  char suffixe = '1';
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.uniteT + " " + c.uniteY);
+    t->setNomUnite(c.uniteT);
+    y->setNomUnite(c.uniteY);
+    courbe({0, 5, 10}, {-1, 0, 1});
+    const TfigureLatex f = figure();
+    const auto label = [&](const std::string& debut) {
+      for (const std::string& l : f.lignes)
+        if (l.rfind(debut, 0) == 0) return l;
+      return std::string();
+    };
+    const std::string x = label(",xlabel="), yl = label(",ylabel=");
+    EXPECT_NE(x.find(c.x), std::string::npos) << x;
+    EXPECT_NE(yl.find(c.y), std::string::npos) << yl;
+    for (const std::string& l : {x, yl}) EXPECT_EQ(l.find("backslash"), std::string::npos) << l;
+    ASSERT_TRUE(VersLatex(g, nom, suffixe++));
+    g.courbes.clear();
+  }
+  if (!pgfplotsPresent()) {
+    fs::remove_all(dossier);
+    GTEST_SKIP() << "pdflatex ou pgfplots absent";
+  }
+  {
+    std::ofstream f(dossier / "unites.tex");
+    f << "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+         "\\usepackage{pgfplots}\n\\pgfplotsset{compat=1.15}\n\\begin{document}\n";
+    for (const std::string& l : ListeLatex) f << l << "\n";
+    f << "\\end{document}\n";
+  }
+  EXPECT_EQ(pdflatex(dossier, "unites.tex"), 0) << (dossier / "unites.log").string();
   if (!HasFailure()) fs::remove_all(dossier);
 }
 

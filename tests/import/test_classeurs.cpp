@@ -1,5 +1,8 @@
 // Workbooks, HDF5 and FITS files made by tests/data/import/fabrique_fixtures.py.
 #include <zip.h>
+#include <zlib.h>
+
+#include <chrono>
 
 #include "import/aide_import.h"
 #include "import/fits.h"
@@ -98,6 +101,115 @@ TEST_F(ClasseurTest, Hdf5GroupeLieASoiMemeEtSansBaseDeTemps) {
   EXPECT_EQ(N(), 100);
 }
 
+// A crash inside the library (a null pointer read while the file is opened)
+// ends the reading process only: the open document stays. A chunk far larger
+// than the samples kept is refused before it is inflated; attributes in
+// dense storage are found by name.
+TEST_F(ClasseurTest, Hdf5HostilesDansUnProcessusALaPart) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_FALSE(OuvreFichierImport(donnee("plantage.h5")));
+  EXPECT_EQ(erreurLecture, "Format fichier incorrect");
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  EXPECT_EQ(N(), 2);
+  ASSERT_TRUE(OuvreFichierImport(donnee("chunkgeant.h5"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V1"}));  // "geant" refused, "petit" read
+  EXPECT_EQ(N(), 100);
+  EXPECT_DOUBLE_EQ(V("V1", 99), 99);
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+}
+
+// ---- Workbooks within one budget ------------------------------------------------------
+
+// A workbook of the given parts (deflated, or stored when large and plain).
+std::string classeur(const std::filesystem::path& nom, const std::vector<std::pair<std::string, std::string>>& parties,
+                     bool stocke = false) {
+  int err = 0;
+  zip_t* z = zip_open(nom.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  EXPECT_NE(z, nullptr);
+  if (!z) return nom.string();
+  for (const auto& [n, octets] : parties) {
+    zip_source_t* s = zip_source_buffer(z, octets.data(), octets.size(), 0);
+    const zip_int64_t i = zip_file_add(z, n.c_str(), s, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), stocke ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  return nom.string();
+}
+
+std::string feuilles(int n, const std::string& cible) {
+  std::string w = "<workbook xmlns:r=\"r\"><sheets>";
+  for (int i = 0; i < n; ++i) w += "<sheet r:id=\"rId" + (cible.empty() ? std::to_string(i) : cible) + "\"/>";
+  return w + "</sheets></workbook>";
+}
+
+std::string relations(int n) {
+  std::string r = "<Relationships>";
+  for (int i = 0; i < n; ++i)
+    r += "<Relationship Id=\"rId" + std::to_string(i) + "\" Target=\"worksheets/f" + std::to_string(i) + ".xml\"/>";
+  return r + "</Relationships>";
+}
+
+const std::string tableau =
+    "<worksheet><sheetData>"
+    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>t</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+    "<row r=\"2\"><c r=\"A2\"><v>0</v></c><c r=\"B2\"><v>1</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\"><v>1</v></c><c r=\"B3\"><v>2</v></c></row>"
+    "</sheetData></worksheet>";
+
+TEST_F(ClasseurTest, ClasseurDansSonBudget) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;y\n0;1\n1;2\n2;3\n")));
+  // Tiny elements, just under the cap of one part: the markup budget refuses
+  // the file before the tree is built.
+  std::string menus = "<worksheet><sheetData>";
+  menus.reserve(16 << 20);
+  while (menus.size() < (14u << 20)) menus += "<a/>";
+  menus += "</sheetData></worksheet>";
+  // Parts each under the cap of one part, more than the whole-file budget.
+  const std::string blancs(100u << 20, ' ');
+  struct Cas {
+    const char* nom;
+    std::vector<std::pair<std::string, std::string>> parties;
+    bool stocke;
+  } cas[] = {
+      {"elements.xlsx", {{"xl/workbook.xml", feuilles(1, "")}, {"xl/_rels/workbook.xml.rels", relations(1)},
+                         {"xl/worksheets/f0.xml", menus}}, false},
+      {"parties.xlsx", {{"xl/workbook.xml", feuilles(1, "")}, {"xl/_rels/workbook.xml.rels", relations(1)},
+                        {"xl/sharedStrings.xml", "<sst>" + blancs + "</sst>"},
+                        {"xl/styles.xml", "<styleSheet>" + blancs + "</styleSheet>"},
+                        {"xl/worksheets/f0.xml", tableau + blancs}}, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string nom = classeur(dossier_ / c.nom, c.parties, c.stocke);
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_FALSE(OuvreFichierImport(nom));
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
+    EXPECT_EQ(erreurLecture, "Classeur trop volumineux");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "y"}));
+    EXPECT_EQ(N(), 3);
+  }
+}
+
+TEST_F(ClasseurTest, FeuillesRepeteesEtLimiteDesPages) {
+  // 2000 entries naming one part: read once.
+  const auto debut = std::chrono::steady_clock::now();
+  ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "repetee.xlsx",
+                                          {{"xl/workbook.xml", feuilles(2000, "0")},
+                                           {"xl/_rels/workbook.xml.rels", relations(1)},
+                                           {"xl/worksheets/f0.xml", tableau}})))
+      << erreurLecture;
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
+  // 40 sheets with the same header: 32 pages, the rest is not read.
+  std::vector<std::pair<std::string, std::string>> parties = {{"xl/workbook.xml", feuilles(40, "")},
+                                                              {"xl/_rels/workbook.xml.rels", relations(40)}};
+  for (int i = 0; i < 40; ++i) parties.emplace_back("xl/worksheets/f" + std::to_string(i) + ".xml", tableau);
+  ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "quarante.xlsx", parties))) << erreurLecture;
+  EXPECT_EQ(NbrePages, MaxPages);
+  EXPECT_DOUBLE_EQ(V("x", 1, MaxPages), 2);
+}
+
 // ---- FITS -------------------------------------------------------------------------
 
 // A FITS header of cards, padded to whole blocks, followed by data bytes.
@@ -162,6 +274,31 @@ TEST_F(ClasseurTest, FitsRefuses) {
     EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
     EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
   }
+}
+
+// A compressed FITS file is refused before cfitsio would inflate it whole in
+// memory: the file must start with the card "SIMPLE  =".
+TEST_F(ClasseurTest, FitsCompresseRefuse) {
+  const std::string brut = litTout(donnee("spectre.fits"));
+  std::string gz(brut.size() + 1024, '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);  // gzip wrapper
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(brut.data()));
+  z.avail_in = static_cast<uInt>(brut.size());
+  z.next_out = reinterpret_cast<Bytef*>(gz.data());
+  z.avail_out = static_cast<uInt>(gz.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  gz.resize(z.total_out);
+  deflateEnd(&z);
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  for (const char* nom : {"spectre.fits", "spectre.fit"}) {
+    SCOPED_TRACE(nom);
+    EXPECT_FALSE(OuvreFichierImport(ecrit(nom, gz)));
+    EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
+    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  }
+  EXPECT_FALSE(FusionneFichierImport(ecrit("fusion.fits", gz)));
+  EXPECT_EQ(NbrePages, 1);
 }
 
 TEST_F(ClasseurTest, EnTeteFits) {

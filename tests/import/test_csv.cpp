@@ -1,6 +1,7 @@
 #include "import/aide_import.h"
 #include "import/contrat.h"
 #include "import/csv.h"
+#include "import/lecteurcsv.h"
 #include "import/ouverture.h"
 #include "docfiles/litkw3.h"
 
@@ -28,6 +29,46 @@ TEST_F(CsvTest, LigneDesUnitesApresLEnTete) {
   EXPECT_EQ(G("t")->nomUnite(), "s");
   EXPECT_EQ(G("y")->nomUnite(), "m");
   EXPECT_DOUBLE_EQ(V("x", 1), 2.5);
+}
+
+// A meanings line after the units line: its words make no text column, so
+// the first column keeps its values.
+TEST_F(CsvTest, LigneDesSignificationsApresLesUnites) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("s.csv", "t;x\ns;m\ntemps;position\n0;1\n1;2\n2;3\n"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  EXPECT_EQ(G("t")->nomUnite(), "s");
+  EXPECT_EQ(G("x")->nomUnite(), "m");
+  EXPECT_EQ(G("t")->fonct.expression, "temps");
+  EXPECT_EQ(G("x")->fonct.expression, "position");
+  ASSERT_EQ(N(), 3);
+  EXPECT_DOUBLE_EQ(V("t", 2), 2);
+  EXPECT_DOUBLE_EQ(V("x", 2), 3);
+}
+
+// A line is split no further than the hundredth cell, and a cell keeps its
+// first LongueurMaxCelluleCSV bytes: a huge line costs what is kept.
+TEST_F(CsvTest, DecoupeArreteeApresLaDerniereCelluleGardee) {
+  TlecteurCSV L;
+  L.delimiteur = ';';
+  std::vector<std::string> c;
+  std::string ligne;
+  for (int i = 0; i < 5000; ++i) ligne += "\"" + std::to_string(i) + "\";";
+  L.decoupe(ligne, c);
+  ASSERT_EQ(c.size(), 100u);
+  EXPECT_EQ(c[99], "99");
+  L.decoupe(std::string(3 * LongueurMaxCelluleCSV, 'x') + ";\"" + std::string(LongueurMaxCelluleCSV + 5, 'y') + "\";1", c);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].size(), LongueurMaxCelluleCSV);
+  EXPECT_EQ(c[1].size(), LongueurMaxCelluleCSV);
+  EXPECT_EQ(c[2], "1");
+  // A line of a million cells, not ASCII at its end: read as its first
+  // hundred cells (the columns without a name hold nothing and go).
+  std::string longue = "t;x\n0;1;";
+  for (int i = 0; i < 1000000; ++i) longue += "2;";
+  ASSERT_TRUE(OuvreFichierImport(ecrit("longue.csv", longue + "\xE9\n1;2\n"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  ASSERT_EQ(N(), 2);
+  EXPECT_DOUBLE_EQ(V("x", 1), 2);
 }
 
 TEST_F(CsvTest, VirguleDecimaleDansUnFichierAVirgules) {

@@ -134,7 +134,7 @@ TEST(Lecteurs, TablesParExtension) {
   };
   const Cas cas[] = {
       {".KW3", false, Tlecteur::kw3, Tlecteur::kw3},
-      {".KXML", false, Tlecteur::kxml, Tlecteur::tableur},
+      {".KXML", false, Tlecteur::kxml, Tlecteur::kxml},
       {".KVD", false, Tlecteur::kvd, Tlecteur::tableur},
       {".CSV", false, Tlecteur::csv, Tlecteur::csv},
       {".CSV", true, Tlecteur::csvPasco, Tlecteur::csv},

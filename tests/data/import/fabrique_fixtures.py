@@ -75,6 +75,19 @@ with h5py.File(chemin("boucle.h5"), "w") as f:
     g.create_dataset("donnees", data=np.ones(100))
 with h5py.File(chemin("sansbase.h5"), "w") as f:
     f.create_dataset("donnees", data=np.ones(100))
+# A chunk of 64 MiB for a dataset of 100 samples (65 kB once compressed):
+# refused before it is inflated; the attributes, in dense storage, are found
+# by name.
+with h5py.File(chemin("chunkgeant.h5"), "w") as f:
+    c = f.create_group("Waveforms").create_group("Channel 1")
+    for k in range(30):
+        c.attrs["a%02d" % k] = np.float64(k)
+    c.attrs["NumPoints"] = np.int32(100)
+    c.attrs["XInc"] = 0.01
+    c.create_dataset("petit", data=np.arange(100.0), chunks=(50,), compression="gzip")
+    d = c.create_dataset("geant", shape=(100,), maxshape=(None,), chunks=(8 * 2**20,),
+                         dtype=np.float64, compression="gzip", compression_opts=9)
+    d[:] = np.arange(100.0)
 
 # ---- FITS spectra --------------------------------------------------------------
 from astropy.io import fits
