@@ -40,6 +40,7 @@
 #include "graph/sonwav.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
+#include "modelling/evaluationajustement.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -166,7 +167,10 @@ const std::vector<Tmodule>& modulesEnregistres() {
       // modelling
       {"RazModelesPredefinis", [] { Decibel = true; AjustageAutoGr = true; },
        [] { return !Decibel && !AjustageAutoGr; }},
-      {"razOptionsModeleDefaut", [] { AjustementLevenberg = true; }, [] { return !AjustementLevenberg; }},
+      {"razOptionsModeleDefaut", [] { AjustementLevenberg = true; AjustageAutoLin = false; },
+       [] { return !AjustementLevenberg && AjustageAutoLin; }},
+      {"razEvaluationAjustement", [] { TevaluationAjustement::ParBlocs(false); },
+       [] { return TevaluationAjustement::ParBlocs(); }},
       // windows' logic and the shell
       {"RazTableauValeurs", [] { DataModif = true; IncrementAuto = true; },
        [] { return !DataModif && !IncrementAuto; }},
