@@ -40,7 +40,7 @@ function(korvanel_tests label)
     target_compile_definitions(${target} PRIVATE
       KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT 600
+    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT ${KORVANEL_DELAI_TEST}
       ENVIRONMENT "LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
@@ -60,7 +60,7 @@ function(korvanel_qt_tests)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS ui TIMEOUT 600
+    set_tests_properties(${target} PROPERTIES LABELS ui TIMEOUT ${KORVANEL_DELAI_TEST}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
