@@ -1,14 +1,15 @@
 # Shared by run.sh and test.sh: installs the Debian packages Korvanel needs
 # when they are missing, and configures a build folder.
 
-KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache \
+# Only what the build or a test uses: the compilers and build tools, the
+# libraries linked, Qt's French texts, python3 (the layer check), clang (the
+# fuzz targets) and the LaTeX packages the exported figures are compiled
+# with in the tests. Each later capability adds its own.
+KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache python3 \
  libgtest-dev libgmock-dev libbenchmark-dev \
- qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev qt6-translations-l10n \
- libpugixml-dev zlib1g-dev libjpeg-dev libhdf5-dev libfftw3-dev libmuparser-dev python3-scipy \
- libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
- libavfilter-dev libavdevice-dev ffmpeg libcfitsio-dev libzip-dev libpython3-dev \
+ qt6-base-dev qt6-translations-l10n \
+ libpugixml-dev zlib1g-dev libhdf5-dev libfftw3-dev libmuparser-dev libcfitsio-dev libzip-dev \
  clang libclang-rt-14-dev \
- python3-openpyxl python3-xlsxwriter python3-h5py python3-astropy python3-pandas \
  texlive-latex-base texlive-latex-recommended texlive-science \
  texlive-pictures texlive-latex-extra"
 
