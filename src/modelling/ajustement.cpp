@@ -774,7 +774,8 @@ struct Tmodelisation::Tajustement {
         resoutNormales();
         lambda = l;
         const double reste = decroissancePrevue(), somme = sommeAvant();
-        if (reste <= ToleranceDecroissance * somme || (stable && reste <= ToleranceConvergence * somme)) {
+        if (reste <= ToleranceDecroissance * somme || decroissanceArrondie(reste) ||
+            (stable && reste <= ToleranceConvergence * somme)) {
           converge = true;
           break;
         }
@@ -850,11 +851,28 @@ struct Tmodelisation::Tajustement {
 
   // Every parameter moved by less than its tolerance since the values
   // avant.
-  bool parametresStables(const TableauParam& avant) const {
+  // Every parameter has stopped moving: its change is small beside its
+  // value, or its effect on the model is small beside the data. A parameter
+  // whose value is zero (exact data, b = 0 in y = a*x+b) moves by rounding
+  // from one step to the next and never settles relatively; the model it
+  // moves, of rms sqrt(A_ii / n) per unit, shows the change is nothing.
+  bool parametresStables(const TableauParam& avant) {
+    // The change of the model allowed, in the units of the sum minimised:
+    // a millionth of a standard deviation of the points for the chi-square,
+    // otherwise ToleranceParametres of the data themselves.
+    double seuil = 1e-6;
+    if (!page.chi2Actif) {
+      double sommeY = 0;
+      for (int m = premier; m <= dernier; ++m) sommeY += w[m] * modele(m).SommeCarreY;
+      seuil = ToleranceParametres * std::sqrt(sommeY);
+    }
     for (int i = 1; i <= p; ++i) {
       if (!bouge[i] || indetermine[i]) continue;
-      const double a = avant[i], b = page.ValeurParam[ParamNormal][i];
-      if (std::fabs(b - a) > ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) return false;
+      const double a = avant[i], b = page.ValeurParam[ParamNormal][i], d = std::fabs(b - a);
+      if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) continue;
+      const double Aii = A[i][i];
+      if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
+      return false;
     }
     return true;
   }
@@ -892,6 +910,18 @@ struct Tmodelisation::Tajustement {
   // undetermined, whose models are not finite on the data, or whose
   // remaining step is larger than the uncertainties is no result. The
   // parameters go back to their start values.
+  // The decrease of the sum still predicted is rounding: below the
+  // tolerance beside the sum, or (exact data: the sum itself is rounding)
+  // beside the sum of the y².
+  bool decroissanceArrondie(double reste) {
+    double total = 0, sommeY = 0;
+    for (int m = premier; m <= dernier; ++m) {
+      total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
+      sommeY += w[m] * modele(m).SommeCarreY;
+    }
+    return reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
+  }
+
   bool resultatValable() {
     int mobiles = 0, determines = 0;
     for (int i = 1; i <= p; ++i) {
@@ -900,16 +930,8 @@ struct Tmodelisation::Tajustement {
       if (!indetermine[i]) ++determines;
     }
     const char* motif = nullptr;
-    // The remaining decrease is rounding below these (exact data: the sum
-    // itself is rounding).
-    double total = 0, sommeY = 0;
-    for (int m = premier; m <= dernier; ++m) {
-      total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
-      sommeY += w[m] * modele(m).SommeCarreY;
-    }
     const double reste = decroissancePrevue();
-    const bool arrondi =
-        reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
+    const bool arrondi = decroissanceArrondie(reste);
     if (mobiles > 0 && determines == 0) {
       motif = messageParametresIndetermines;
     } else if (!modelesFinis()) {

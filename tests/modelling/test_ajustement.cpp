@@ -250,6 +250,31 @@ TEST_F(AjustementTest, DonneesExactes) {
   EXPECT_TRUE(contient("Marche trop bien ?"));
 }
 
+// Exact data whose true parameters include zero (x = 4,9 t², so b = c = 0):
+// a parameter at zero moves by rounding from one iteration to the next, so
+// its relative change never settles; the fit converges at once all the
+// same, with and without Levenberg-Marquardt, without the iteration cap.
+TEST_F(AjustementTest, DonneesExactesParametresNuls) {
+  const std::vector<double> t = suite(7, 0, 0.1);
+  std::vector<double> x(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) x[i] = 4.9 * t[i] * t[i];
+  Tpage* p = pageDe({"t", "x"}, {"s", "m"}, {t, x});
+  for (const bool levenberg : {false, true}) {
+    SCOPED_TRACE(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton");
+    AjustementLevenberg = levenberg;
+    modele({"x=a*t^2+b*t+c"});
+    erreurs.clear();
+    iterations.clear();
+    ASSERT_TRUE(mod->Modelise(true));
+    EXPECT_TRUE(p->ParamAjustes);
+    EXPECT_TRUE(erreurs.empty()) << erreurs.front().first;
+    EXPECT_LT(iterations.size(), 10u);
+    EXPECT_NEAR(valeur("a"), 4.9, 1e-12);
+    EXPECT_NEAR(valeur("b"), 0, 1e-12);
+    EXPECT_NEAR(valeur("c"), 0, 1e-12);
+  }
+}
+
 TEST_F(AjustementTest, MatriceSinguliere) {
   Tpage* p = pageDe({"x", "y"}, {"", ""}, {suite(6, 0, 1), {1.1, 2.9, 5.2, 6.8, 9.1, 11}});
   modele({"y=a*x+b+c"});
