@@ -382,44 +382,20 @@ void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
 }
 
 void TFKorvanelMain::AffichePage() {
-  lectureFichier = false;
-  ajoutFichier = false;
-  if (pageCourante > NbrePages) pageCourante = NbrePages;
-  panelPage_->setVisible(NbrePages >= 1);
-  for (int p = 1; p <= NbrePages; ++p)
-    if (pages[p]) pages[p]->Numero = p;
-  numPage_->setText(QString("%1/%2").arg(pageCourante).arg(NbrePages));
-  // The number in the current page's curve colour.
-  const TCouleur couleur = GetCouleurPage(pageCourante);
-  numPage_->setStyleSheet(estCouleurSysteme(couleur) || pageCourante < 1
-                              ? QString()
-                              : QString("color: #%1%2%3")
-                                    .arg(couleur & 0xFF, 2, 16, QChar('0'))
-                                    .arg((couleur >> 8) & 0xFF, 2, 16, QChar('0'))
-                                    .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0')));
-  majNavigationPages();
-  if (pageCourante > 0 && pages[pageCourante])
-    commentaire_->setText(enQt(pages[pageCourante]->CommentaireP));
-  else
-    commentaire_->clear();
-  AffValeurParametre();
+  RecadrePages();
+  ChoisitParamAffiches();
+  const TetatBarrePages e = EtatBarrePages();
+  panelPage_->setVisible(e.visible);
+  numPage_->setText(enQt(e.numero));
+  numPage_->setStyleSheet(e.couleurNumero.empty() ? QString() : "color: " + enQt(e.couleurNumero));
+  majNavigationPages(e.navigation);
+  commentaire_->setText(enQt(e.commentaire));
+  constantes_->setText(enQt(e.texteParametres));
 }
 
 void TFKorvanelMain::AffValeurParametre() {
-  std::erase_if(ParamAffiches, [](const std::string& n) {
-    const TcodeGrandeur i = IndexNom(n);
-    return i == GrandeurInconnue || !grandeurs[i] || grandeurs[i]->genreG != Constante;
-  });
-  if (ParamAffiches.empty())
-    for (int k = 0; k < NbreConst && k < 3; ++k)
-      if (grandeurs[indexConst[k]]) ParamAffiches.push_back(grandeurs[indexConst[k]]->nom);
-  QStringList textes;
-  if (pageCourante > 0 && pageCourante <= NbrePages && pages[pageCourante])
-    for (const std::string& n : ParamAffiches) {
-      const TcodeGrandeur i = IndexNom(n);
-      textes << " " + enQt(grandeurs[i]->formatNomEtUnite(pages[pageCourante]->ValeurConst[i], false)) + " ";
-    }
-  constantes_->setText(textes.join(QStringLiteral("│")));
+  ChoisitParamAffiches();
+  constantes_->setText(enQt(EtatBarrePages().texteParametres));
 }
 
 void TFKorvanelMain::UpdateMenuItems() {

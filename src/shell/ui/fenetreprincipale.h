@@ -97,6 +97,7 @@ private:
   // The page bar's navigation buttons and their state (pagesbarre.cpp).
   void creeBarrePages();
   void majNavigationPages();
+  void majNavigationPages(const TetatNavigationPages& e);
   // An update code straight to the variables graph window (graphwindow.cpp).
   void envoieGraphe(int code);
 

@@ -8,7 +8,6 @@
 
 #include "document/tables.h"
 #include "numeric/enumerations.h"
-#include "shell/menus.h"
 #include "shell/ui/fenetreprincipale.h"
 
 void TFKorvanelMain::creeBarrePages() {
@@ -42,16 +41,17 @@ void TFKorvanelMain::creeBarrePages() {
   for (const auto& [nom, d] : deplacements)
     connect(action(nom), &QAction::triggered, this, [this, d = d] { ChangePage(d); });
   // Opening "&Pages" recomputes its items (MenuPageClick).
-  connect(menuPages_, &QMenu::aboutToShow, this, &TFKorvanelMain::majNavigationPages);
+  connect(menuPages_, &QMenu::aboutToShow, this, [this] { majNavigationPages(); });
 }
 
-void TFKorvanelMain::majNavigationPages() {
-  const TetatMenuPage e = EtatMenuPage();
-  const bool navigation = e.suivante && pageCourante >= 1;
-  for (const char* n : {"PageSuivItem", "PagePrecItem", "PageSuivBtn", "PagePrecBtn"})
-    if (QAction* a = action(n)) a->setEnabled(navigation);
-  if (QAction* a = action("PageDebutBtn")) a->setEnabled(navigation && pageCourante >= 2);
-  if (QAction* a = action("PageFinBtn")) a->setEnabled(navigation && pageCourante < NbrePages);
+void TFKorvanelMain::majNavigationPages() { majNavigationPages(EtatNavigationPages(pageCourante, NbrePages)); }
+
+void TFKorvanelMain::majNavigationPages(const TetatNavigationPages& e) {
+  const std::pair<const char*, bool> etats[] = {
+      {"PageSuivItem", e.suivante}, {"PagePrecItem", e.precedente}, {"PageSuivBtn", e.suivante},
+      {"PagePrecBtn", e.precedente}, {"PageDebutBtn", e.premiere}, {"PageFinBtn", e.derniere}};
+  for (const auto& [nom, actif] : etats)
+    if (QAction* a = action(nom)) a->setEnabled(actif);
 }
 
 void TFKorvanelMain::ChangePage(TdeplacementPage deplacement) {
