@@ -56,9 +56,8 @@ std::string enStd(const QString& s) { return s.toStdString(); }
 const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
-    "MosaiqueHItem", "MaximiseItem", "EnregistreBtn", "OpenFileBtn", "GrandeursItem", "GrandeursBtn",
-    "GrapheItem", "GrapheBtn", "PageSuivItem", "PagePrecItem", "PageSuivBtn", "PagePrecBtn",
-    "PageDebutBtn", "PageFinBtn", "FileNewClipItem", "FileNewClipItem2"};
+    "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
+    "FileNewClipItem", "FileNewClipItem2"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -82,10 +81,8 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi_);
   creeMenus();
   creePanneaux();
-  for (const char* n : {"GrandeursItem", "GrandeursBtn"})
-    connect(action(n), &QAction::triggered, this, [this] { GrandeursOpen(true); });
-  for (const char* n : {"GrapheItem", "GrapheBtn"})
-    connect(action(n), &QAction::triggered, this, [this] { GrapheOpen(); });
+  connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
+  connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
@@ -108,17 +105,29 @@ TFKorvanelMain::~TFKorvanelMain() {
   if (FKorvanelMain == this) FKorvanelMain = nullptr;
 }
 
-QAction* TFKorvanelMain::action(const QString& nom) const { return actions_.value(nom, nullptr); }
+QAction* TFKorvanelMain::action(const QString& nom) const { return parNom_.value(nom, nullptr); }
 
 QAction* TFKorvanelMain::ajoute(QMenu* menu, const QString& nom, const QString& texte,
                                 const QKeySequence& raccourci, bool actif) {
   auto* a = menu->addAction(texte);
   a->setObjectName(nom);
   if (!raccourci.isEmpty()) a->setShortcut(raccourci);
-  a->setEnabled(actif && commandesPresentes.count(nom) > 0);
-  actions_.insert(nom, a);
+  if (commandesPresentes.count(nom) > 0) presentes_.insert(a);
+  fixe(a, actif);
+  parNom_.insert(nom, a);
   return a;
 }
+
+void TFKorvanelMain::partage(QToolBar* barre, QAction* a, const QString& nomBouton, const QString& libelle,
+                             const QString& bulle, const QString& aide) {
+  barre->addAction(a);
+  a->setIconText(libelle);
+  a->setToolTip(bulle);
+  a->setStatusTip(aide);
+  parNom_.insert(nomBouton, a);
+}
+
+void TFKorvanelMain::fixe(QAction* a, bool actif) const { a->setEnabled(actif && presentes_.contains(a)); }
 
 void TFKorvanelMain::creeMenus() {
   QMenuBar* barre = menuBar();
@@ -130,7 +139,7 @@ void TFKorvanelMain::creeMenus() {
   nouveau->setObjectName("FileNewItem");
   ajoute(nouveau, "NewClavierItem", "&Clavier");
   ajoute(nouveau, "NewSimulationItem", "&Simulation");
-  ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
+  actions_.nouveauPressePapiers = ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
   ajoute(nouveau, "VideoItem", "Video");
   QMenu* arduino = nouveau->addMenu("Arduino/micro:bit");
   ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
@@ -142,17 +151,17 @@ void TFKorvanelMain::creeMenus() {
   ajoute(image, "NumerisationItem", "Chronophotographie");
   ajoute(image, "ImageItem", "Intensité lumineuse");
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
-  ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
-  ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));
-  ajoute(menuFichier_, "FileSaveAsItem", "Enregistrer sous..");
-  ajoute(menuFichier_, "EnvoyerItem", "Envoyer");
-  ajoute(menuFichier_, "RecevoirItem", "Recevoir");
-  ajoute(menuFichier_, "FileAddItem", "&Fusionner");
-  ajoute(menuFichier_, "FileCalcItem", "Importer traitements");
-  ajoute(menuFichier_, "FilePrintItem", "&Imprimer", QKeySequence("Ctrl+Alt+I"));
-  ajoute(menuFichier_, "PrinterSetUpItem", "Param. imprimante");
-  ajoute(menuFichier_, "ExporterPython", "Exporter Python");
-  ajoute(menuFichier_, "ExporterLatexItem", "Exporter Latex");
+  actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
+  actions_.enregistrer = ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));
+  actions_.enregistrerSous = ajoute(menuFichier_, "FileSaveAsItem", "Enregistrer sous..");
+  actions_.envoyer = ajoute(menuFichier_, "EnvoyerItem", "Envoyer");
+  actions_.recevoir = ajoute(menuFichier_, "RecevoirItem", "Recevoir");
+  actions_.fusionner = ajoute(menuFichier_, "FileAddItem", "&Fusionner");
+  actions_.importerTraitements = ajoute(menuFichier_, "FileCalcItem", "Importer traitements");
+  actions_.imprimer = ajoute(menuFichier_, "FilePrintItem", "&Imprimer", QKeySequence("Ctrl+Alt+I"));
+  actions_.parametresImprimante = ajoute(menuFichier_, "PrinterSetUpItem", "Param. imprimante");
+  actions_.exporterPython = ajoute(menuFichier_, "ExporterPython", "Exporter Python");
+  actions_.exporterLatex = ajoute(menuFichier_, "ExporterLatexItem", "Exporter Latex");
   separateurMru_ = menuFichier_->addSeparator();
   for (int k = 0; k < NbreMru; ++k) {
     mru_[k] = menuFichier_->addAction(QString());
@@ -161,18 +170,19 @@ void TFKorvanelMain::creeMenus() {
     connect(mru_[k], &QAction::triggered, this, [this, k] { commandes_.MruItemClick(k); });
   }
   menuFichier_->addSeparator();
-  ajoute(menuFichier_, "FileExitItem", "&Quitter");
-  connect(action("FileOpenItem"), &QAction::triggered, this, &TFKorvanelMain::ouvrir);
-  connect(action("FileSaveItem"), &QAction::triggered, this, [this] { commandes_.FileSaveItemClick(); });
-  connect(action("FileSaveAsItem"), &QAction::triggered, this, [this] { commandes_.FileSaveAsItemClick(); });
-  connect(action("FileAddItem"), &QAction::triggered, this, &TFKorvanelMain::fusionner);
-  connect(action("FileCalcItem"), &QAction::triggered, this, &TFKorvanelMain::importerTraitements);
-  connect(action("FileExitItem"), &QAction::triggered, this, &QWidget::close);
-  connect(action("EnvoyerItem"), &QAction::triggered, this, [] {
+  actions_.quitter = ajoute(menuFichier_, "FileExitItem", "&Quitter");
+  const Tactions& a = actions_;
+  connect(a.ouvrir, &QAction::triggered, this, &TFKorvanelMain::ouvrir);
+  connect(a.enregistrer, &QAction::triggered, this, [this] { commandes_.FileSaveItemClick(); });
+  connect(a.enregistrerSous, &QAction::triggered, this, [this] { commandes_.FileSaveAsItemClick(); });
+  connect(a.fusionner, &QAction::triggered, this, &TFKorvanelMain::fusionner);
+  connect(a.importerTraitements, &QAction::triggered, this, &TFKorvanelMain::importerTraitements);
+  connect(a.quitter, &QAction::triggered, this, &QWidget::close);
+  connect(a.envoyer, &QAction::triggered, this, [] {
     std::string erreur;
     if (!EcritDocumentKw3(NomFichierGroupe(), erreur, true)) AfficheErreur(erreur);
   });
-  connect(action("RecevoirItem"), &QAction::triggered, this,
+  connect(a.recevoir, &QAction::triggered, this,
           [this] { commandes_.LitFichier(NomFichierGroupe(), true); });
 
   // ---- Edition
@@ -186,65 +196,65 @@ void TFKorvanelMain::creeMenus() {
   ajoute(edition, "DeleteItem", "&Supprimer", QKeySequence("Ctrl+Del"));
   edition->addSeparator();
   ajoute(edition, "CollerPageItem", "Coller page");
-  ajoute(edition, "FileNewClipItem2", "Coller document");
+  actions_.collerDocument = ajoute(edition, "FileNewClipItem2", "Coller document");
   edition->addSeparator();
   ajoute(edition, "UtilisateurItem", "&En-tête d'impression");
-  ajoute(edition, "RecupItem", "Récupération sauvegarde auto.");
+  actions_.recuperer = ajoute(edition, "RecupItem", "Récupération sauvegarde auto.");
   ajoute(edition, "RazItem", "Réinitialisation");
   QAction* recalcul = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
   recalcul->setVisible(false);
-  connect(action("RecupItem"), &QAction::triggered, this, [this] { commandes_.Recupere(); });
-  for (const char* n : {"FileNewClipItem", "FileNewClipItem2"})
-    connect(action(n), &QAction::triggered, this, &TFKorvanelMain::FileNewClipItemClick);
+  connect(a.recuperer, &QAction::triggered, this, [this] { commandes_.Recupere(); });
+  for (QAction* coller : {a.nouveauPressePapiers, a.collerDocument})
+    connect(coller, &QAction::triggered, this, &TFKorvanelMain::FileNewClipItemClick);
 
   // ---- Fenêtre
   menuFenetre_ = barre->addMenu("Fenêtre");
   menuFenetre_->setObjectName("MenuFenetre");
   connect(menuFenetre_, &QMenu::aboutToShow, this, &TFKorvanelMain::UpdateMenuItems);
-  ajoute(menuFenetre_, "CascadeItem", "&Cascade");
-  ajoute(menuFenetre_, "MosaiqueVItem", "mosaïque &Vert.");
-  ajoute(menuFenetre_, "MosaiqueHItem", "mosaïque &Horiz.");
-  ajoute(menuFenetre_, "MaximiseItem", " Maximisé");
+  actions_.cascade = ajoute(menuFenetre_, "CascadeItem", "&Cascade");
+  actions_.mosaiqueV = ajoute(menuFenetre_, "MosaiqueVItem", "mosaïque &Vert.");
+  actions_.mosaiqueH = ajoute(menuFenetre_, "MosaiqueHItem", "mosaïque &Horiz.");
+  actions_.maximise = ajoute(menuFenetre_, "MaximiseItem", " Maximisé");
   ajoute(menuFenetre_, "ManuelItem", "Disposition manuelle");
   menuFenetre_->addSeparator();
-  ajoute(menuFenetre_, "GrandeursItem", "&Grandeurs");
-  ajoute(menuFenetre_, "GrapheItem", "graphe &Variables", QKeySequence(Qt::Key_F5));
-  ajoute(menuFenetre_, "FourierItem", "&Fourier");
-  ajoute(menuFenetre_, "StatistiqueItem", "&Statistique");
-  ajoute(menuFenetre_, "GrapheConstItem", "graphe &Paramètres");
-  ajoute(menuFenetre_, "Graphe3DItem", "Graphe 3D");
-  ajoute(menuFenetre_, "AcquisitionItem", "&Acquisition");
-  connect(action("CascadeItem"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-  connect(action("MosaiqueVItem"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-  connect(action("MosaiqueHItem"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-  connect(action("MaximiseItem"), &QAction::triggered, this, [this] {
+  actions_.grandeurs = ajoute(menuFenetre_, "GrandeursItem", "&Grandeurs");
+  actions_.graphe = ajoute(menuFenetre_, "GrapheItem", "graphe &Variables", QKeySequence(Qt::Key_F5));
+  actions_.fourier = ajoute(menuFenetre_, "FourierItem", "&Fourier");
+  actions_.statistique = ajoute(menuFenetre_, "StatistiqueItem", "&Statistique");
+  actions_.grapheConst = ajoute(menuFenetre_, "GrapheConstItem", "graphe &Paramètres");
+  actions_.graphe3D = ajoute(menuFenetre_, "Graphe3DItem", "Graphe 3D");
+  actions_.acquisition = ajoute(menuFenetre_, "AcquisitionItem", "&Acquisition");
+  connect(a.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+  connect(a.mosaiqueV, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+  connect(a.mosaiqueH, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+  connect(a.maximise, &QAction::triggered, this, [this] {
     if (auto* w = mdi_->activeSubWindow()) w->showMaximized();
   });
 
   // ---- Pages
   menuPages_ = barre->addMenu("&Pages");
   menuPages_->setObjectName("MenuPage");
-  ajoute(menuPages_, "PageSuivItem", "Suivante", QKeySequence(Qt::Key_F8));
-  ajoute(menuPages_, "PagePrecItem", "Précédente", QKeySequence(Qt::Key_F7));
+  actions_.pageSuivante = ajoute(menuPages_, "PageSuivItem", "Suivante", QKeySequence(Qt::Key_F8));
+  actions_.pagePrecedente = ajoute(menuPages_, "PagePrecItem", "Précédente", QKeySequence(Qt::Key_F7));
   QMenu* nouvelle = menuPages_->addMenu("&Nouvelle");
   nouvelle->setObjectName("PageAddItem");
   ajoute(nouvelle, "PageNewItem", "Créer page &vierge");
-  ajoute(nouvelle, "PageCopyItem", "&Recopier page");
-  ajoute(nouvelle, "PageCalculerItem", "&Calculer page");
+  actions_.pageCopier = ajoute(nouvelle, "PageCopyItem", "&Recopier page");
+  actions_.pageCalculer = ajoute(nouvelle, "PageCalculerItem", "&Calculer page");
   ajoute(nouvelle, "PageClipItem", "&Presse-papiers");
   ajoute(nouvelle, "DistribuerItem", "&Distribuer");
   ajoute(menuPages_, "PageDelItem", "&Supprimer");
   ajoute(menuPages_, "PageTrierItem", "&Trier");
   ajoute(menuPages_, "EchantillonnerItem", "Rééchantillonner");
-  ajoute(menuPages_, "PageSelectItem", "Se&lectionner");
+  actions_.pageSelectionner = ajoute(menuPages_, "PageSelectItem", "Se&lectionner");
   ajoute(menuPages_, "PageGrouperItem", "&Grouper");
   ajoute(menuPages_, "GrouperColonnesItem", "Grouper colonnes");
 
   // ---- Options
-  QAction* options = barre->addAction("&Options");
-  options->setObjectName("OptionsItem");
-  options->setEnabled(false);
-  actions_.insert("OptionsItem", options);
+  actions_.options = barre->addAction("&Options");
+  actions_.options->setObjectName("OptionsItem");
+  actions_.options->setEnabled(false);
+  parNom_.insert("OptionsItem", actions_.options);
 
   // ---- Aide
   QMenu* aide = barre->addMenu("&Aide");
@@ -259,10 +269,10 @@ void TFKorvanelMain::creeMenus() {
   menuExemples_ = aide->addMenu("Exemples");
   menuExemples_->setObjectName("ExemplesItem");
   for (int i = 0; i < NbreExemples; ++i) {
-    QAction* a = menuExemples_->addAction(QString::number(i + 1));
-    a->setObjectName(QString("Exemple%1").arg(i));
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, i] {
+    QAction* exemple = menuExemples_->addAction(QString::number(i + 1));
+    exemple->setObjectName(QString("Exemple%1").arg(i));
+    exemple->setVisible(false);
+    connect(exemple, &QAction::triggered, this, [this, i] {
       commandes_.LitFichier(JoinChemin(RepertoireExemples, exemples_.noms[i]), true);
     });
   }
@@ -273,33 +283,31 @@ void TFKorvanelMain::creePanneaux() {
   panelStatut_ = addToolBar("Fenêtres");
   panelStatut_->setObjectName("PanelStatut");
   panelStatut_->setMovable(false);
-  const std::pair<const char*, const char*> boutons[] = {
-      {"Grandeurs", "Fenêtre des expressions des grandeurs et des tableaux de valeurs"},
-      {"Graphe", "Fenêtre graphique des variables (F5)"},
-      {"Fourier", "Fenêtre spectre de Fourier"},
-      {"Statistique", "Fenêtre statistique"},
-      {"Graphe param.", "Fenêtre graphique des paramètres"},
-      {"Graphe Euler", "Graphe Euler"}};
-  const char* noms[] = {"GrandeursBtn", "GrapheBtn", "FourierBtn", "StatistiqueBtn", "GrapheConstBtn",
-                        "GrapheEulerBtn"};
-  for (int i = 0; i < 6; ++i) {
-    QAction* a = panelStatut_->addAction(boutons[i].first);
-    a->setObjectName(noms[i]);
-    a->setStatusTip(boutons[i].second);
-    a->setEnabled(false);
-    actions_.insert(noms[i], a);
-  }
+  // The window buttons are the "Fenêtre" menu's commands; the Euler graph
+  // has no menu item.
+  struct Tbouton {
+    QAction* commande;
+    const char* nom;
+    const char* libelle;
+    const char* aide;
+  };
+  const Tbouton boutons[] = {
+      {actions_.grandeurs, "GrandeursBtn", "Grandeurs",
+       "Fenêtre des expressions des grandeurs et des tableaux de valeurs"},
+      {actions_.graphe, "GrapheBtn", "Graphe", "Fenêtre graphique des variables (F5)"},
+      {actions_.fourier, "FourierBtn", "Fourier", "Fenêtre spectre de Fourier"},
+      {actions_.statistique, "StatistiqueBtn", "Statistique", "Fenêtre statistique"},
+      {actions_.grapheConst, "GrapheConstBtn", "Graphe param.", "Fenêtre graphique des paramètres"}};
+  for (const Tbouton& b : boutons) partage(panelStatut_, b.commande, b.nom, b.libelle, b.libelle, b.aide);
+  actions_.grapheEuler = panelStatut_->addAction("Graphe Euler");
+  actions_.grapheEuler->setObjectName("GrapheEulerBtn");
+  actions_.grapheEuler->setStatusTip("Graphe Euler");
+  actions_.grapheEuler->setEnabled(false);
+  parNom_.insert("GrapheEulerBtn", actions_.grapheEuler);
   panelStatut_->addSeparator();
-  QAction* enregistre = panelStatut_->addAction("Enregistrer");
-  enregistre->setObjectName("EnregistreBtn");
-  enregistre->setStatusTip("Enregistrer le fichier en cours");
-  connect(enregistre, &QAction::triggered, this, [this] { commandes_.FileSaveItemClick(); });
-  actions_.insert("EnregistreBtn", enregistre);
-  QAction* ouvre = panelStatut_->addAction("Ouvrir");
-  ouvre->setObjectName("OpenFileBtn");
-  ouvre->setStatusTip("Ouvrir un fichier");
-  connect(ouvre, &QAction::triggered, this, &TFKorvanelMain::ouvrir);
-  actions_.insert("OpenFileBtn", ouvre);
+  partage(panelStatut_, actions_.enregistrer, "EnregistreBtn", "Enregistrer", "Enregistrer",
+          "Enregistrer le fichier en cours");
+  partage(panelStatut_, actions_.ouvrir, "OpenFileBtn", "Ouvrir", "Ouvrir", "Ouvrir un fichier");
 
   addToolBarBreak();
   panelPage_ = addToolBar("Pages");
@@ -382,87 +390,51 @@ void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
 }
 
 void TFKorvanelMain::AffichePage() {
-  lectureFichier = false;
-  ajoutFichier = false;
-  if (pageCourante > NbrePages) pageCourante = NbrePages;
-  panelPage_->setVisible(NbrePages >= 1);
-  for (int p = 1; p <= NbrePages; ++p)
-    if (pages[p]) pages[p]->Numero = p;
-  numPage_->setText(QString("%1/%2").arg(pageCourante).arg(NbrePages));
-  // The number in the current page's curve colour.
-  const TCouleur couleur = GetCouleurPage(pageCourante);
-  numPage_->setStyleSheet(estCouleurSysteme(couleur) || pageCourante < 1
-                              ? QString()
-                              : QString("color: #%1%2%3")
-                                    .arg(couleur & 0xFF, 2, 16, QChar('0'))
-                                    .arg((couleur >> 8) & 0xFF, 2, 16, QChar('0'))
-                                    .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0')));
-  majNavigationPages();
-  if (pageCourante > 0 && pages[pageCourante])
-    commentaire_->setText(enQt(pages[pageCourante]->CommentaireP));
-  else
-    commentaire_->clear();
-  AffValeurParametre();
+  RecadrePages();
+  ChoisitParamAffiches();
+  const TetatBarrePages e = EtatBarrePages();
+  panelPage_->setVisible(e.visible);
+  numPage_->setText(enQt(e.numero));
+  numPage_->setStyleSheet(e.couleurNumero.empty() ? QString() : "color: " + enQt(e.couleurNumero));
+  majNavigationPages(e.navigation);
+  commentaire_->setText(enQt(e.commentaire));
+  constantes_->setText(enQt(e.texteParametres));
 }
 
 void TFKorvanelMain::AffValeurParametre() {
-  std::erase_if(ParamAffiches, [](const std::string& n) {
-    const TcodeGrandeur i = IndexNom(n);
-    return i == GrandeurInconnue || !grandeurs[i] || grandeurs[i]->genreG != Constante;
-  });
-  if (ParamAffiches.empty())
-    for (int k = 0; k < NbreConst && k < 3; ++k)
-      if (grandeurs[indexConst[k]]) ParamAffiches.push_back(grandeurs[indexConst[k]]->nom);
-  QStringList textes;
-  if (pageCourante > 0 && pageCourante <= NbrePages && pages[pageCourante])
-    for (const std::string& n : ParamAffiches) {
-      const TcodeGrandeur i = IndexNom(n);
-      textes << " " + enQt(grandeurs[i]->formatNomEtUnite(pages[pageCourante]->ValeurConst[i], false)) + " ";
-    }
-  constantes_->setText(textes.join(QStringLiteral("│")));
+  ChoisitParamAffiches();
+  constantes_->setText(enQt(EtatBarrePages().texteParametres));
 }
 
 void TFKorvanelMain::UpdateMenuItems() {
   const TetatMenus e = EtatMenus();
-  auto fixe = [this](const char* nom, bool actif) {
-    if (QAction* a = action(nom)) a->setEnabled(actif && commandesPresentes.count(nom) > 0);
-  };
-  auto montre = [this](const char* nom, bool visible) {
-    if (QAction* a = action(nom)) a->setVisible(visible);
-  };
-  montre("PrinterSetUpItem", e.PrinterSetUpVisible);
-  for (const char* n : {"GrandeursBtn", "GrandeursItem", "GrapheBtn", "FourierBtn", "FourierItem"})
-    fixe(n, e.donnees);
-  montre("GrapheEulerBtn", e.GrapheEulerVisible);
-  montre("GrapheConstBtn", e.GrapheConstVisible);
-  montre("GrapheConstItem", e.GrapheConstVisible);
-  montre("Graphe3DItem", e.Graphe3DVisible);
-  fixe("StatistiqueBtn", e.statistique);
-  fixe("StatistiqueItem", e.statistique);
-  for (const char* n : {"FileSaveItem", "FileSaveAsItem", "FileAddItem", "FilePrintItem",
-                        "ExporterLatexItem", "FileCalcItem", "EnregistreBtn"})
-    fixe(n, e.donnees);
+  const Tactions& a = actions_;
+  a.parametresImprimante->setVisible(e.PrinterSetUpVisible);
+  // A menu item and its tool button are one action.
+  for (QAction* c : {a.grandeurs, a.graphe, a.fourier}) fixe(c, e.donnees);
+  a.grapheEuler->setVisible(e.GrapheEulerVisible);
+  a.grapheConst->setVisible(e.GrapheConstVisible);
+  a.graphe3D->setVisible(e.Graphe3DVisible);
+  fixe(a.statistique, e.statistique);
+  for (QAction* c : {a.enregistrer, a.enregistrerSous, a.fusionner, a.imprimer, a.exporterLatex,
+                     a.importerTraitements})
+    fixe(c, e.donnees);
   menuPages_->setEnabled(e.donnees);
   menuFenetre_->setEnabled(e.graphe);
-  montre("EnvoyerItem", e.EnvoyerVisible);
-  montre("RecevoirItem", e.RecevoirVisible);
-  fixe("ExporterPython", e.ExporterPython);
-  montre("AcquisitionItem", e.AcquisitionVisible);
-  if (QAction* a = action("AcquisitionItem")) a->setText(enQt(e.AcquisitionCaption));
-  fixe("PageCalculerItem", e.PageCalculer);
-  fixe("PageCopyItem", e.PageCopy);
-  fixe("PageSelectItem", e.PageSelect);
+  a.envoyer->setVisible(e.EnvoyerVisible);
+  a.recevoir->setVisible(e.RecevoirVisible);
+  fixe(a.exporterPython, e.ExporterPython);
+  a.acquisition->setVisible(e.AcquisitionVisible);
+  a.acquisition->setText(enQt(e.AcquisitionCaption));
+  fixe(a.pageCalculer, e.PageCalculer);
+  fixe(a.pageCopier, e.PageCopy);
+  fixe(a.pageSelectionner, e.PageSelect);
   // Commands present whatever the document.
-  fixe("FileOpenItem", true);
-  fixe("OpenFileBtn", true);
-  fixe("FileExitItem", true);
-  fixe("RecupItem", true);
-  fixe("FileNewClipItem", true);
-  fixe("FileNewClipItem2", true);
+  for (QAction* c : {a.ouvrir, a.quitter, a.recuperer, a.nouveauPressePapiers, a.collerDocument}) fixe(c, true);
   majNavigationPages();
-  fixe("RecevoirItem", e.RecevoirVisible);
-  fixe("EnvoyerItem", e.EnvoyerVisible);
-  for (const char* n : {"CascadeItem", "MosaiqueVItem", "MosaiqueHItem", "MaximiseItem"}) fixe(n, true);
+  fixe(a.recevoir, e.RecevoirVisible);
+  fixe(a.envoyer, e.EnvoyerVisible);
+  for (QAction* c : {a.cascade, a.mosaiqueV, a.mosaiqueH, a.maximise}) fixe(c, true);
 }
 
 void TFKorvanelMain::MajMenuMru() {
@@ -496,7 +468,7 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   LitConfigUtilisateur();
   LitConfigGenerale();
   if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
-  action("OptionsItem")->setVisible(LitSwitch('O', true));
+  actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
   ModifFichier = false;
   nomFichierDocument.clear();

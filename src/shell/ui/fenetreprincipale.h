@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,9 @@ public:
 
   TcommandesFichier& commandes() { return commandes_; }
   QMdiArea* mdi() const { return mdi_; }
-  // An action of the menus by its object name (tests, windows).
+  // An action of the menus or tool bars by its object name, or by the name
+  // of the tool button it also serves ("GrandeursBtn" is "GrandeursItem");
+  // null for an unknown name (tests).
   QAction* action(const QString& nom) const;
 
   // A child window; its widget may implement TrecepteurMaj.
@@ -89,6 +92,12 @@ private:
   void creePanneaux();
   QAction* ajoute(QMenu* menu, const QString& nom, const QString& texte,
                   const QKeySequence& raccourci = {}, bool actif = true);
+  // The tool button of a menu command: the same action in the tool bar,
+  // known by the button's name too, with the button's caption and tips.
+  void partage(QToolBar* barre, QAction* a, const QString& nomBouton, const QString& libelle,
+               const QString& bulle, const QString& aide);
+  // Enabled when asked and when the command is built in this version.
+  void fixe(QAction* a, bool actif) const;
   void ouvrir();
   void fusionner();
   void importerTraitements();
@@ -97,12 +106,30 @@ private:
   // The page bar's navigation buttons and their state (pagesbarre.cpp).
   void creeBarrePages();
   void majNavigationPages();
+  void majNavigationPages(const TetatNavigationPages& e);
   // An update code straight to the variables graph window (graphwindow.cpp).
   void envoieGraphe(int code);
 
   QMdiArea* mdi_ = nullptr;
   TcommandesFichier commandes_{*this};
-  QMap<QString, QAction*> actions_;
+  QMap<QString, QAction*> parNom_;  // every action by its names (action())
+  QSet<const QAction*> presentes_;  // the commands built in this version
+  // The commands the window drives itself; a menu item and its tool button
+  // are one action.
+  struct Tactions {
+    QAction *ouvrir = nullptr, *enregistrer = nullptr, *enregistrerSous = nullptr, *envoyer = nullptr,
+            *recevoir = nullptr, *fusionner = nullptr, *importerTraitements = nullptr, *imprimer = nullptr,
+            *parametresImprimante = nullptr, *exporterPython = nullptr, *exporterLatex = nullptr,
+            *quitter = nullptr, *nouveauPressePapiers = nullptr, *collerDocument = nullptr,
+            *recuperer = nullptr;
+    QAction *cascade = nullptr, *mosaiqueV = nullptr, *mosaiqueH = nullptr, *maximise = nullptr;
+    QAction *grandeurs = nullptr, *graphe = nullptr, *fourier = nullptr, *statistique = nullptr,
+            *grapheConst = nullptr, *graphe3D = nullptr, *grapheEuler = nullptr, *acquisition = nullptr;
+    QAction *pageSuivante = nullptr, *pagePrecedente = nullptr, *pageDebut = nullptr, *pageFin = nullptr,
+            *choixPages = nullptr, *pageAjout = nullptr, *pageCopier = nullptr, *pageCalculer = nullptr,
+            *pageSelectionner = nullptr;
+    QAction* options = nullptr;
+  } actions_;
   QMenu* menuFichier_ = nullptr;
   QMenu* menuExemples_ = nullptr;
   QMenu* menuPages_ = nullptr;

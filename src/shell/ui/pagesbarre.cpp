@@ -8,50 +8,66 @@
 
 #include "document/tables.h"
 #include "numeric/enumerations.h"
-#include "shell/menus.h"
 #include "shell/ui/fenetreprincipale.h"
 
 void TFKorvanelMain::creeBarrePages() {
   struct Tbouton {
+    QAction** commande;  // the action, made here or the menu item's
     const char* nom;
     const char* court;  // tool tip
     const char* long_;  // status tip
     QStyle::StandardPixmap image;
+    bool presente;  // built in this version
   };
-  // Page choice and new page come with the rest of the page commands.
+  // Previous and next are the "&Pages" menu's "Précédente" and "Suivante";
+  // page choice and new page come with the rest of the page commands.
+  Tactions& a = actions_;
   const Tbouton boutons[] = {
-      {"PageDebutBtn", "Première page", "Première page", QStyle::SP_MediaSkipBackward},
-      {"PagePrecBtn", "Page précédente F7", "Page précédente F7", QStyle::SP_ArrowLeft},
-      {"PageFinBtn", "Dernière page", "Dernière page", QStyle::SP_MediaSkipForward},
-      {"PagesBtn", "Choix des pages", "Choix des pages à superposer ou à activer", QStyle::SP_FileDialogListView},
-      {"PageSuivBtn", "Page suivante F8", "Page suivante F8", QStyle::SP_ArrowRight},
-      {"PageAddBtn", "Ajouter une page", "Ajouter une page", QStyle::SP_FileDialogNewFolder},
+      {&a.pageDebut, "PageDebutBtn", "Première page", "Première page", QStyle::SP_MediaSkipBackward, true},
+      {&a.pagePrecedente, "PagePrecBtn", "Page précédente F7", "Page précédente F7", QStyle::SP_ArrowLeft, true},
+      {&a.pageFin, "PageFinBtn", "Dernière page", "Dernière page", QStyle::SP_MediaSkipForward, true},
+      {&a.choixPages, "PagesBtn", "Choix des pages", "Choix des pages à superposer ou à activer",
+       QStyle::SP_FileDialogListView, false},
+      {&a.pageSuivante, "PageSuivBtn", "Page suivante F8", "Page suivante F8", QStyle::SP_ArrowRight, true},
+      {&a.pageAjout, "PageAddBtn", "Ajouter une page", "Ajouter une page", QStyle::SP_FileDialogNewFolder, false},
   };
   for (const Tbouton& b : boutons) {
-    QAction* a = panelPage_->addAction(QApplication::style()->standardIcon(b.image), QString::fromUtf8(b.court));
-    a->setObjectName(b.nom);
-    a->setToolTip(QString::fromUtf8(b.court));
-    a->setStatusTip(QString::fromUtf8(b.long_));
-    a->setEnabled(false);
-    actions_.insert(b.nom, a);
+    const QIcon image = QApplication::style()->standardIcon(b.image);
+    const QString court = QString::fromUtf8(b.court);
+    if (QAction* menu = *b.commande) {
+      menu->setIcon(image);
+      menu->setIconVisibleInMenu(false);
+      partage(panelPage_, menu, b.nom, court, court, QString::fromUtf8(b.long_));
+      continue;
+    }
+    QAction* bouton = panelPage_->addAction(image, court);
+    bouton->setObjectName(b.nom);
+    bouton->setToolTip(court);
+    bouton->setStatusTip(QString::fromUtf8(b.long_));
+    if (b.presente) presentes_.insert(bouton);
+    bouton->setEnabled(false);
+    parNom_.insert(b.nom, bouton);
+    *b.commande = bouton;
   }
-  const std::pair<const char*, TdeplacementPage> deplacements[] = {
-      {"PageDebutBtn", TdeplacementPage::premiere}, {"PagePrecBtn", TdeplacementPage::precedente},
-      {"PageFinBtn", TdeplacementPage::derniere},   {"PageSuivBtn", TdeplacementPage::suivante},
-      {"PageSuivItem", TdeplacementPage::suivante}, {"PagePrecItem", TdeplacementPage::precedente}};
-  for (const auto& [nom, d] : deplacements)
-    connect(action(nom), &QAction::triggered, this, [this, d = d] { ChangePage(d); });
+  const std::pair<QAction*, TdeplacementPage> deplacements[] = {
+      {a.pageDebut, TdeplacementPage::premiere},
+      {a.pagePrecedente, TdeplacementPage::precedente},
+      {a.pageFin, TdeplacementPage::derniere},
+      {a.pageSuivante, TdeplacementPage::suivante}};
+  for (const auto& [commande, d] : deplacements)
+    connect(commande, &QAction::triggered, this, [this, d = d] { ChangePage(d); });
   // Opening "&Pages" recomputes its items (MenuPageClick).
-  connect(menuPages_, &QMenu::aboutToShow, this, &TFKorvanelMain::majNavigationPages);
+  connect(menuPages_, &QMenu::aboutToShow, this, [this] { majNavigationPages(); });
 }
 
-void TFKorvanelMain::majNavigationPages() {
-  const TetatMenuPage e = EtatMenuPage();
-  const bool navigation = e.suivante && pageCourante >= 1;
-  for (const char* n : {"PageSuivItem", "PagePrecItem", "PageSuivBtn", "PagePrecBtn"})
-    if (QAction* a = action(n)) a->setEnabled(navigation);
-  if (QAction* a = action("PageDebutBtn")) a->setEnabled(navigation && pageCourante >= 2);
-  if (QAction* a = action("PageFinBtn")) a->setEnabled(navigation && pageCourante < NbrePages);
+void TFKorvanelMain::majNavigationPages() { majNavigationPages(EtatNavigationPages(pageCourante, NbrePages)); }
+
+void TFKorvanelMain::majNavigationPages(const TetatNavigationPages& e) {
+  const Tactions& a = actions_;
+  fixe(a.pageSuivante, e.suivante);
+  fixe(a.pagePrecedente, e.precedente);
+  fixe(a.pageDebut, e.premiere);
+  fixe(a.pageFin, e.derniere);
 }
 
 void TFKorvanelMain::ChangePage(TdeplacementPage deplacement) {

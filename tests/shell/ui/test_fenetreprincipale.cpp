@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -198,6 +200,56 @@ private slots:
     auto* barre = fenetre_->findChild<QToolBar*>("PanelPage");
     for (const char* n : {"PageDebutBtn", "PagePrecBtn", "PageFinBtn", "PageSuivBtn"})
       QVERIFY2(barre->actions().contains(fenetre_->action(n)), n);
+  }
+
+  void menuEtBoutonUneSeuleAction() {
+    // Each tool button is its menu item's action: same command, same state.
+    struct Cas {
+      const char *item, *bouton, *barre, *texteMenu, *texteBouton;
+    };
+    const Cas cas[] = {
+        {"GrandeursItem", "GrandeursBtn", "PanelStatut", "&Grandeurs", "Grandeurs"},
+        {"GrapheItem", "GrapheBtn", "PanelStatut", "graphe &Variables", "Graphe"},
+        {"FourierItem", "FourierBtn", "PanelStatut", "&Fourier", "Fourier"},
+        {"StatistiqueItem", "StatistiqueBtn", "PanelStatut", "&Statistique", "Statistique"},
+        {"GrapheConstItem", "GrapheConstBtn", "PanelStatut", "graphe &Paramètres", "Graphe param."},
+        {"FileSaveItem", "EnregistreBtn", "PanelStatut", "&Enregistrer", "Enregistrer"},
+        {"FileOpenItem", "OpenFileBtn", "PanelStatut", "&Ouvrir", "Ouvrir"},
+        {"PageSuivItem", "PageSuivBtn", "PanelPage", "Suivante", "Page suivante F8"},
+        {"PagePrecItem", "PagePrecBtn", "PanelPage", "Précédente", "Page précédente F7"},
+    };
+    const auto boutonDe = [this](const Cas& c) {
+      auto* barre = fenetre_->findChild<QToolBar*>(c.barre);
+      return barre ? qobject_cast<QToolButton*>(barre->widgetForAction(fenetre_->action(c.item))) : nullptr;
+    };
+    for (const Cas& c : cas) {
+      QAction* a = fenetre_->action(c.item);
+      QVERIFY2(a, c.item);
+      QCOMPARE(fenetre_->action(c.bouton), a);
+      QToolButton* b = boutonDe(c);
+      QVERIFY2(b && b->defaultAction() == a, c.bouton);
+      bool dansUnMenu = false;
+      for (QObject* o : a->associatedObjects()) dansUnMenu = dansUnMenu || qobject_cast<QMenu*>(o);
+      QVERIFY2(dansUnMenu, c.item);
+      QCOMPARE(a->text(), QString(c.texteMenu));
+      QCOMPARE(b->toolTip(), QString(c.texteBouton));
+      QCOMPARE(b->isEnabled(), a->isEnabled());
+    }
+    QVERIFY(!fenetre_->action("Inconnue"));
+    // Following the document: the item and its button together.
+    const Cas& enregistrer = cas[5];
+    QVERIFY(!fenetre_->action("FileSaveItem")->isEnabled() && !boutonDe(enregistrer)->isEnabled());
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    for (const Cas& c : {cas[0], cas[1], cas[5], cas[7], cas[8]}) {
+      QVERIFY2(fenetre_->action(c.item)->isEnabled(), c.item);
+      QVERIFY2(boutonDe(c)->isEnabled(), c.bouton);
+    }
+    // One press of the button is one run of the command.
+    QSignalSpy suivante(fenetre_->action("PageSuivItem"), &QAction::triggered);
+    QCOMPARE(pageCourante, 1);
+    boutonDe(cas[7])->click();
+    QCOMPARE(suivante.count(), 1);
+    QCOMPARE(pageCourante, 2);
   }
 
   void enregistrerSousEnTableau() {
