@@ -12,6 +12,7 @@
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
 #include "docfiles/xmldoc.h"
 #include "document/page.h"
@@ -266,6 +267,9 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   try {
     if (verif && !VerifSauve(false)) return false;
     ResetConfig();
+    // The windows that show the document exist before it is read: each
+    // reads its own settings from the file.
+    servicesOuverture().ouvreFenetres();
     erreurCompileAffichee = false;
     erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);

@@ -89,6 +89,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   // The imports and the macro server end their openings through the shell.
   TservicesOuverture& s = servicesOuverture();
   s.demandeSauvegarde = [this] { return commandes_.VerifSauve(false); };
+  s.ouvreFenetres = [this] { creeFenetresDocument(); };
   s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
   s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
   s.premierPlan = [this](bool) {

@@ -51,6 +51,9 @@ public:
   // The variables graph window "Graphe": created on first use, shown and
   // activated (graphwindow.cpp).
   void GrapheOpen();
+  // The data window and the variables graph window made when missing, not
+  // shown: a document is read into the windows that will show it.
+  void creeFenetresDocument();
   void AffichePage();
   void AffValeurParametre();
   // Page navigation ("Suivante" F8, "Précédente" F7, the page bar's

@@ -1,5 +1,6 @@
 // The main window's command that opens the variables graph window.
 #include <algorithm>
+#include <functional>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,17 +9,29 @@
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
+namespace {
+
+// The variables graph window, made when missing (kept for the whole run:
+// closing only hides it).
+TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(QWidget*)>& ajoute) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) return g;
+  auto* f = new TFgrapheVariab;
+  QMdiSubWindow* s = ajoute(f);
+  s->setAttribute(Qt::WA_DeleteOnClose, false);
+  s->resize(std::min(900, std::max(mdi->width(), 300)), std::min(600, std::max(mdi->height(), 200)));
+  return f;
+}
+
+}  // namespace
+
+void TFKorvanelMain::creeFenetresDocument() {
+  GrandeursOpen(false);
+  fenetreGraphe(mdi(), [this](QWidget* w) { return AjouteEnfant(w); });
+}
+
 void TFKorvanelMain::GrapheOpen() {
-  TFgrapheVariab* f = nullptr;
-  for (QMdiSubWindow* s : mdi()->subWindowList())
-    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) f = g;
-  if (!f) {
-    f = new TFgrapheVariab;
-    QMdiSubWindow* s = AjouteEnfant(f);
-    // Kept for the whole run: closing only hides it.
-    s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->resize(std::min(900, std::max(mdi()->width(), 300)), std::min(600, std::max(mdi()->height(), 200)));
-  }
+  TFgrapheVariab* f = fenetreGraphe(mdi(), [this](QWidget* w) { return AjouteEnfant(w); });
   // Copies follow the settings' picture format: 1 JPEG, 2 bitmap, 3 PNG; the
   // metafile choice (0) has no Linux form and copies PNG.
   static constexpr TgrapheClipBoard formats[4] = {gcPng, gcJpeg, gcBitmap, gcPng};

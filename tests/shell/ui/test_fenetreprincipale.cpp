@@ -26,6 +26,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
@@ -151,6 +152,22 @@ private slots:
     QVERIFY(active->isVisible());
     // The data window is there too, behind it.
     QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+
+  // A document with a fitted model opened before the graph window exists
+  // (a file named on the command line): the window is made first and reads
+  // its own settings, so the model is fitted again and drawn.
+  void documentModeliseOuvertSansFenetreGraphe() {
+    const QString nom = chemin("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      QVERIFY(!qobject_cast<TFgrapheVariab*>(s->widget()));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QVERIFY(!dynamic_cast<TgrapheVariabSansFenetre*>(fenetresDocument.grapheVariab));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    QVERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(TexteModele.items(), std::vector<std::string>{"x=a*t^2+b*t+c"});
   }
 
   void navigationDesPages() {
