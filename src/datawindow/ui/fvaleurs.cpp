@@ -844,24 +844,7 @@ void TFValeurs::CopyGridBtnClick() {
   EnvoieRTF();
 }
 
-void TFValeurs::CopyParamBtnClick() {
-  TgrillesParam& g = coeur_.grilles;
-  g.TraceGridParam();
-  TgrilleTexte grille(g.colonnes, g.lignes);
-  for (int r = 0; r < g.lignes; ++r)
-    for (int c = 0; c < g.colonnes; ++c) grille.setCells(c, r, g.TexteCelluleParam(c, r));
-  RazRTF();
-  AjouteGrid(grille);
-  if (g.visibleGlb) {
-    Editor.Ajoute("");
-    Editor.Ajoute("");
-    TgrilleTexte glb(g.colonnesGlb, 3);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < g.colonnesGlb; ++c) glb.setCells(c, r, g.TexteCelluleParamGlb(c, r));
-    AjouteGrid(glb);
-  }
-  EnvoieRTF();
-}
+void TFValeurs::CopyParamBtnClick() { coeur_.grilles.CopieGrilles(); }
 
 void TFValeurs::CopierBtnClick() {
   RazRTF();
