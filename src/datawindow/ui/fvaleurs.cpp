@@ -931,15 +931,10 @@ bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
           [this] {
             const int ligne = memo_->textCursor().blockNumber() - 1;
             if (ligne < 0) return;
-            const QString t = memo_->document()->findBlockByNumber(ligne).text();
-            const std::string s = t.toStdString();
-            if (LigneCommentaire(s) || s.find('=') != std::string::npos) return;
-            const QString v = enQt(AfficheValeurLigne(s));
-            if (v.isEmpty()) return;
-            QStringList l = panneau_->toPlainText().split('\n');
-            while (l.size() <= ligne) l << QString();
-            l[ligne] = v;
-            panneau_->setPlainText(l.join('\n'));
+            const std::string texte = memo_->document()->findBlockByNumber(ligne).text().toStdString();
+            std::string panneau = panneau_->toPlainText().toStdString();
+            if (!LigneCalculatrice(texte, ligne, panneau)) return;
+            panneau_->setPlainText(enQt(panneau));
             panneau_->setVisible(true);
           },
           Qt::QueuedConnection);
