@@ -406,7 +406,7 @@ bool TFgrapheVariab::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas,
 
 bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
   if (!Confirmation("Impression de la modélisation")) return false;
-  // Graph 1 on the top 43 % of a portrait page, then the lines paged by the
+  // Graph 1 on 43 % of a portrait page, then the lines paged by the
   // program's line printer.
   TimpressionQt peripherique(imprimante);
   ChoisitPeripheriqueImpression(&peripherique);
@@ -417,7 +417,7 @@ bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
   if (!ok) {
     AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
   } else {
-    y = 0;
+    // The graph below the user's name that starts every printout.
     ok = VersImprimante(coeur_.G(1), imprimante, *p, 0.43, y, etatImpression.marge, false);
     if (ok)
       ImprimeLignesModele(LignesImpressionModele(coeur_.modelisation.lignesModele, coeur_.G(1).superposePage), y);
