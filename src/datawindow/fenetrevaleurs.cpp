@@ -314,3 +314,23 @@ bool TvaleursCoeur::ValideUniteSimulation() {
   else if (simulation.UniteEdit.find("rad") != std::string::npos) ChangeAngle(false);
   return ok;
 }
+
+bool LigneCalculatrice(const std::string& texte, int ligne, std::string& panneau) {
+  if (ligne < 0 || LigneCommentaire(texte) || texte.find('=') != std::string::npos) return false;
+  const std::string valeur = AfficheValeurLigne(texte);
+  if (valeur.empty()) return false;
+  std::vector<std::string> lignes;
+  std::size_t debut = 0;
+  for (std::size_t fin; (fin = panneau.find('\n', debut)) != std::string::npos; debut = fin + 1)
+    lignes.push_back(panneau.substr(debut, fin - debut));
+  lignes.push_back(panneau.substr(debut));
+  const auto n = static_cast<std::size_t>(ligne);
+  if (lignes.size() <= n) lignes.resize(n + 1);
+  lignes[n] = valeur;
+  panneau.clear();
+  for (std::size_t k = 0; k < lignes.size(); ++k) {
+    if (k > 0) panneau += '\n';
+    panneau += lignes[k];
+  }
+  return true;
+}

@@ -104,6 +104,13 @@ public:
   bool ValideUniteSimulation();
 };
 
+// A calculator line of the sheet: after Enter, line `ligne` just left
+// (texte) shows its value on the same line of the results panel (lines
+// separated by LF, empty lines added below as needed). False, the panel
+// untouched, for a negative line, a comment, an assignment or a line
+// without a value.
+bool LigneCalculatrice(const std::string& texte, int ligne, std::string& panneau);
+
 // A new random draw: the current page computed again and its variables
 // bound ("Recalculer" here, "Tirage" of the graph window).
 void NouveauTirage();

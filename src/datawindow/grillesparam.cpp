@@ -7,6 +7,7 @@
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -85,6 +86,27 @@ void TgrillesParam::PrepareColonnesParam() {
       }
     if (g->FormatU != fDefaut) FixePrefixe(*g, m);
   }
+}
+
+TgrilleTexte TgrillesParam::GrilleParam() {
+  TraceGridParam();
+  return TgrilleTexte(colonnes, lignes, [this](int c, int r) { return TexteCelluleParam(c, r); });
+}
+
+TgrilleTexte TgrillesParam::GrilleParamGlb() const {
+  return TgrilleTexte(colonnesGlb, 3, [this](int c, int r) { return TexteCelluleParamGlb(c, r); });
+}
+
+void TgrillesParam::CopieGrilles() {
+  const TgrilleTexte grille = GrilleParam();
+  RazRTF();
+  AjouteGrid(grille);
+  if (visibleGlb) {
+    Editor.Ajoute("");
+    Editor.Ajoute("");
+    AjouteGrid(GrilleParamGlb());
+  }
+  EnvoieRTF();
 }
 
 void TgrillesParam::TraceGridParam() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datawindow/tableauvaleurs.h"
+#include "numeric/grilletexte.h"
 
 struct TvalidationParam {
   bool stocke = false;
@@ -36,6 +37,13 @@ public:
   void TraceGridParam();
   std::string TexteCelluleParam(int c, int r) const;
   std::string TexteCelluleParamGlb(int c, int r) const;
+  // The texts of GridParam laid out again (copied and printed), and of
+  // GridParamGlb's three rows as last laid out.
+  TgrilleTexte GrilleParam();
+  TgrilleTexte GrilleParamGlb() const;
+  // "Copier" of the Paramètres tab: GridParam, then two empty lines and
+  // GridParamGlb when it shows, to the clipboard as rich and plain text.
+  void CopieGrilles();
   bool ColonneEditable(int c) const { return c >= 0 && c < 256 && tableau.ColPermise[0].test(static_cast<std::size_t>(c)); }
   bool ToucheAcceptee(char32_t& touche, int c, int r) const;
   bool ToucheAccepteeGlb(char32_t& touche, int c, int r) const;

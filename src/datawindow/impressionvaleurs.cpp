@@ -30,11 +30,7 @@ void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tablea
   ImprLigne(FormatDateTimeFS("dd/mm/yyyy", aujourdhui()) + "  " + nomFichierDocument, y);
   for (const std::string& l : memo) ImprLigne(l, y);
   if (NbrePages > 1 && (NbreConst > 0 || NbreParametres[ParamNormal] > 0)) {
-    grilles.TraceGridParam();
-    TgrilleTexte g(grilles.colonnes, grilles.lignes);
-    for (int r = 0; r < grilles.lignes; ++r)
-      for (int c = 0; c < grilles.colonnes; ++c) g.setCells(c, r, grilles.TexteCelluleParam(c, r));
-    ImprGrille(g, y);
+    ImprGrille(grilles.GrilleParam(), y);
   }
   const Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
   if (p && p->nmes() >= MaxPointsImpression) {

@@ -461,10 +461,7 @@ int TtableauVariab::SelectionPoint(int point) {
 
 TgrilleTexte TtableauVariab::Grille() {
   TraceGridVariab();
-  TgrilleTexte g(colonnes, lignes);
-  for (int r = 0; r < lignes; ++r)
-    for (int c = 0; c < colonnes; ++c) g.setCells(c, r, TexteCelluleVariab(c, r));
-  return g;
+  return TgrilleTexte(colonnes, lignes, [this](int c, int r) { return TexteCelluleVariab(c, r); });
 }
 
 // ---- Whole table, sorting -------------------------------------------------------------------

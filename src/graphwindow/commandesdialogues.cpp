@@ -1,7 +1,8 @@
-// The commands of the variables graph window that open the coordinates and
-// manual scale dialogs on the current graph: what is given to the dialog,
-// what its answer does to the graph, and the state of the "Manuel" and
-// "Auto" buttons.
+// The commands of the variables graph window that open the coordinates,
+// manual scale and modelling options dialogs on the current graph: what is
+// given to the dialog, what its answer does to the graph, and the state of
+// the "Manuel" and "Auto" buttons.
+#include "document/compilateur.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/graphevariab.h"
@@ -46,6 +47,18 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
     return true;
   }
   return false;
+}
+
+void TgrapheVariab::PrepareOptionsModele(ToptionsModeleDlg& d) const {
+  d.pagesIndependantes = modelePagesIndependantes;
+}
+
+void TgrapheVariab::AppliqueOptionsModele(const ToptionsModeleDlg& d) {
+  G(indexGrCourant).modif.set(gmOptions);
+  modelePagesIndependantes = d.pagesIndependantes;
+  modeleParPage = d.pagesIndependantes;
+  if (rappels.redessine) rappels.redessine(indexGrCourant);
+  if (rappels.posteCalcul) rappels.posteCalcul(1);
 }
 
 bool TgrapheVariab::PrepareZoomManuel(TzoomManuel& d) {

@@ -19,6 +19,7 @@
 #include "graph/graphker.h"
 #include "graph/transfertgraphe.h"
 #include "graphwindow/outilsgraphe.h"
+#include "modelling/dialogueoptions.h"
 #include "modelling/modelisation.h"
 
 enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
@@ -285,6 +286,12 @@ public:
   bool AppliqueCoordonnees(TcoordonneesPhys& d);
   // The orthonormal frame is questioned after the coordinates dialog only.
   bool orthoAverifier = false;
+  // The modelling options dialog ("Options de modélisation") on the current
+  // graph: the pages' independence given to it; after OK, the graph's model
+  // options redrawn, the independence kept by the window and the compiler
+  // (modeleParPage), the model computed again (WM_Calcul 1).
+  void PrepareOptionsModele(ToptionsModeleDlg& d) const;
+  void AppliqueOptionsModele(const ToptionsModeleDlg& d);
   // The manual scale dialog given the current graph; false when not built.
   bool PrepareZoomManuel(TzoomManuel& d);
   // After the dialog: OK blocks, "Echelle &Auto." releases the scale.

@@ -67,6 +67,39 @@ void ToutilsGraphe::redessine(int i) {
   if (f_.rappels.redessine) f_.rappels.redessine(i);
 }
 
+bool ToutilsGraphe::DessinExiste(int i, const Tdessin* d) {
+  if (!d) return false;
+  for (const auto& p : graphe(i).Dessins)
+    if (p.get() == d) return true;
+  return false;
+}
+
+bool ToutilsGraphe::ActionDessin(int i, Tdessin* d, TactionDessin action, TCouleur couleur, TPenStyle style) {
+  if (!DessinExiste(i, d)) return false;
+  TgrapheKor& g = graphe(i);
+  switch (action) {
+    case adProprietes:
+      if (d->LitOption(&g)) ModifFichier = true;
+      g.DessinCourant = nullptr;
+      break;
+    case adCouleur:
+      d->pen.couleur = couleur;
+      ModifFichier = true;
+      break;
+    case adStyle:
+      d->pen.style = style;
+      ModifFichier = true;
+      break;
+    case adSupprime:
+      SupprimeDessin(g, d);
+      g.DessinCourant = nullptr;
+      ModifFichier = true;
+      break;
+  }
+  redessine(i < 1 || i > 3 ? 1 : i);
+  return true;
+}
+
 void ToutilsGraphe::majAffichage() {
   if (rappels.majAffichage) rappels.majAffichage();
 }
@@ -290,9 +323,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
   if (outil == curSelect && etat.doubleClic) {
     SetDessinCourant(g, x, y);
     if (Tdessin* d = g.DessinCourant) {
-      if (d->LitOption(&g)) ModifFichier = true;
-      g.DessinCourant = nullptr;
-      redessine(ig);
+      ActionDessin(ig, d, adProprietes);
       return;
     }
     if (isAxe(g, x, y) > 0) {
@@ -418,11 +449,8 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
       gommeEnCours_ = false;
       SetDessinCourant(g, x, y);
       if (Tdessin* d = g.DessinCourant) {
-        SupprimeDessin(g, d);
-        g.DessinCourant = nullptr;
-        ModifFichier = true;
+        ActionDessin(ig, d, adSupprime);
         if (!Effaces) SetCurseur(curSelect);
-        redessine(ig);
         return;
       }
       if (LigneRappelCourante == lrEquivalenceManuelle) {

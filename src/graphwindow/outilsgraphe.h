@@ -31,6 +31,9 @@ enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, ml
 
 enum TboutonSouris : std::uint8_t { sbGauche, sbDroit, sbMilieu };
 
+// An item of the annotation menu (MenuDessin).
+enum TactionDessin : std::uint8_t { adProprietes, adCouleur, adStyle, adSupprime };
+
 // Keys and buttons held during a mouse event.
 struct TetatSouris {
   bool shift = false;
@@ -126,6 +129,18 @@ public:
   // (Escape while drawing it).
   void LibereDessinNouveau();
   Tdessin* dessinNouveau() const { return dessinNouveau_.get(); }
+
+  // ---- The annotation menu ----
+  // d is still one of graph i's annotations (a key may have removed it while
+  // its menu was open).
+  bool DessinExiste(int i, const Tdessin* d);
+  // An item of the annotation menu on d of graph i; nothing when d is gone.
+  // adProprietes: the annotation's dialog (the document changed when it is
+  // confirmed); adCouleur: the colour couleur; adStyle: the line style style;
+  // adSupprime: the annotation removed. Properties and removal leave no
+  // annotation current; the graph is painted again. True when d was there.
+  bool ActionDessin(int i, Tdessin* d, TactionDessin action, TCouleur couleur = 0,
+                    TPenStyle style = psSolid);
 
   // ---- The mouse over graph i (1..3; 0 or less: graph 1) ----
   void PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSouris& etat, int x, int y);

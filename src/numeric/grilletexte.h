@@ -9,6 +9,12 @@ class TgrilleTexte {
 public:
   TgrilleTexte() = default;
   TgrilleTexte(int colonnes, int lignes) { redimensionne(colonnes, lignes); }
+  // Every cell from texte(c, r).
+  template <class Ttexte>
+  TgrilleTexte(int colonnes, int lignes, Ttexte&& texte) : TgrilleTexte(colonnes, lignes) {
+    for (int r = 0; r < lignes_; ++r)
+      for (int c = 0; c < colonnes_; ++c) setCells(c, r, texte(c, r));
+  }
 
   int ColCount() const { return colonnes_; }
   int RowCount() const { return lignes_; }

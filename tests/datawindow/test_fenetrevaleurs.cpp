@@ -243,3 +243,29 @@ TEST_F(ValeursTest, ImportDeCalculsGardeLesModifications) {
 }
 
 }  // namespace
+
+// A calculator line left with Enter shows its value on its line of the
+// results panel; comments, assignments and lines without a value leave the
+// panel as it was.
+TEST_F(ValeursTest, LigneCalculatrice) {
+  document({{"t", "s"}}, 1, 4);
+  const struct {
+    const char* texte;
+    int ligne;
+    const char* avant;
+    bool montre;
+    const char* apres;
+  } cas[] = {{"3 * 2", 0, "", true, "6"},
+             {"3 * 2", 2, "a", true, "a\n\n6"},
+             {"3 * 2", 1, "a\nb\nc", true, "a\n6\nc"},
+             {"3 * 2", -1, "a", false, "a"},
+             {"'3 * 2", 0, "a", false, "a"},
+             {"v = 3 * 2", 0, "a", false, "a"},
+             {"", 0, "a", false, "a"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.texte) + " @" + std::to_string(c.ligne));
+    std::string panneau = c.avant;
+    EXPECT_EQ(LigneCalculatrice(c.texte, c.ligne, panneau), c.montre);
+    EXPECT_EQ(panneau, c.apres);
+  }
+}

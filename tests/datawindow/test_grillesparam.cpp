@@ -1,6 +1,9 @@
 // The parameter grids of the data window: page constants and model
 // parameters per page, document-wide constants, typed constants.
 #include "datawindow/aide_valeurs.h"
+#include "docfiles/rtf.h"
+#include "numeric/hooks.h"
+#include "numeric/grilletexte.h"
 
 namespace {
 
@@ -98,3 +101,32 @@ TEST_F(ValeursTest, ConstantesDuDocument) {
 }
 
 }  // namespace
+
+// "Copier" of the Paramètres tab: the page grid, then the document-wide
+// grid after two empty lines when it shows; the same grid is printed.
+TEST_F(ValeursTest, CopieDesGrilles) {
+  for (const bool avecGlb : {false, true}) {
+    SCOPED_TRACE(avecGlb);
+    RazCoeur();
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    document({{"t", "s"}}, 2, 3);
+    constante("k", "kg");
+    if (avecGlb) {
+      ASSERT_TRUE(compile({"g = 9.81_m/s^2"}).succes);
+    }
+    TgrillesParam g(coeur->tableau);
+    const TgrilleTexte grille = g.GrilleParam();
+    ASSERT_EQ(grille.RowCount(), 4);
+    EXPECT_EQ(grille.Cells(1, 0), "k");
+    EXPECT_EQ(grille.Cells(1, 1), "kg");
+    EXPECT_EQ(g.GrilleParamGlb().ColCount(), avecGlb ? g.colonnesGlb : 0);
+    g.CopieGrilles();
+    const std::string texte = TexteEditeur();
+    EXPECT_EQ(texte, LitPressePapier());
+    const std::size_t page = texte.find("Page\tk");
+    ASSERT_NE(page, std::string::npos) << texte;
+    const std::size_t glb = texte.find("\n\n\n\ng");
+    EXPECT_EQ(glb != std::string::npos && glb > page, avecGlb) << texte;
+  }
+}

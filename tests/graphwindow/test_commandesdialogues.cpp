@@ -3,6 +3,7 @@
 // to the current graph, and the state of the "Manuel" and "Auto" buttons.
 #include <algorithm>
 
+#include "document/compilateur.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/aide_graphevariab.h"
@@ -159,4 +160,30 @@ TEST_F(CommandesDialoguesTest, EchelleManuelle) {
   EXPECT_FALSE(e.bloque);
   EXPECT_EQ(e.hintManuel, "Echelle manuelle|Définition manuelle de l'échelle et blocage de celle-ci");
   EXPECT_EQ(e.hintAuto, "Echelle automatique");
+}
+
+// The modelling options dialog: given the window's pages' independence; its
+// OK keeps the new one in the window and the compiler, redraws the current
+// graph's model options and computes the model again.
+TEST_F(CommandesDialoguesTest, OptionsDeModelisation) {
+  for (const bool independantes : {true, false}) {
+    SCOPED_TRACE(independantes);
+    f->indexGrCourant = 2;
+    f->modelePagesIndependantes = !independantes;
+    modeleParPage = !independantes;
+    ToptionsModeleDlg d;
+    f->PrepareOptionsModele(d);
+    EXPECT_EQ(d.pagesIndependantes, !independantes);
+    d.pagesIndependantes = independantes;
+    f->G(2).modif.reset();
+    redessins.clear();
+    calculsPostes.clear();
+    f->AppliqueOptionsModele(d);
+    EXPECT_EQ(f->modelePagesIndependantes, independantes);
+    EXPECT_EQ(modeleParPage, independantes);
+    EXPECT_TRUE(f->G(2).modif.test(gmOptions));
+    EXPECT_FALSE(f->G(1).modif.test(gmOptions));
+    EXPECT_EQ(redessins, std::vector<int>{2});
+    EXPECT_EQ(calculsPostes, std::vector<int>{1});
+  }
 }

@@ -678,3 +678,65 @@ TEST_F(OutilsTest, GrapheNonConstruitNeFaitRien) {
 }
 
 }  // namespace
+
+// The annotation menu's items: each edits the annotation, marks the
+// document changed and paints the graph again; properties and removal leave
+// no annotation current; properties cancelled change nothing but repaint.
+TEST_F(OutilsTest, MenuDAnnotation) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  struct Cas {
+    TactionDessin action;
+    bool confirme;  // the properties dialog's answer
+    bool modifie;
+    bool courantGarde;
+  };
+  for (const Cas c : {Cas{adProprietes, false, false, false}, Cas{adProprietes, true, true, false},
+                      Cas{adCouleur, false, true, true}, Cas{adStyle, false, true, true},
+                      Cas{adSupprime, false, true, false}}) {
+    g.Dessins.clear();
+    Tdessin* d = AjouteDessin(g);
+    d->isTexte = true;
+    g.DessinCourant = d;
+    ModifFichier = false;
+    redessins.clear();
+    int dialogues = 0;
+    dialogueTexte = [&](Tdessin&, TgrapheKor&) {
+      ++dialogues;
+      return c.confirme;
+    };
+    EXPECT_TRUE(o().ActionDessin(1, d, c.action, 0x123456, psDash));
+    dialogueTexte = nullptr;
+    EXPECT_EQ(ModifFichier, c.modifie) << int(c.action);
+    EXPECT_EQ(redessins, std::vector<int>{1}) << int(c.action);
+    EXPECT_EQ(dialogues, c.action == adProprietes ? 1 : 0);
+    EXPECT_EQ(g.DessinCourant != nullptr, c.courantGarde) << int(c.action);
+    EXPECT_EQ(g.Dessins.size(), c.action == adSupprime ? 0u : 1u);
+    if (c.action == adCouleur) {
+      EXPECT_EQ(d->pen.couleur, 0x123456u);
+    }
+    if (c.action == adStyle) {
+      EXPECT_EQ(d->pen.style, psDash);
+    }
+  }
+}
+
+// An annotation removed while its menu was open (or never the graph's):
+// the items do nothing.
+TEST_F(OutilsTest, MenuDAnnotationDisparue) {
+  pageDessinee(11);
+  TgrapheKor& g = f->G(1);
+  Tdessin* d = AjouteDessin(g);
+  Tdessin* autre = AjouteDessin(f->G(2));
+  SupprimeDessin(g, d);
+  ModifFichier = false;
+  redessins.clear();
+  for (const TactionDessin a : {adProprietes, adCouleur, adStyle, adSupprime}) {
+    EXPECT_FALSE(o().ActionDessin(1, d, a));
+    EXPECT_FALSE(o().ActionDessin(1, autre, a));
+    EXPECT_FALSE(o().ActionDessin(1, nullptr, a));
+  }
+  EXPECT_FALSE(ModifFichier);
+  EXPECT_TRUE(redessins.empty());
+  EXPECT_EQ(f->G(2).Dessins.size(), 1u);
+}

@@ -844,24 +844,7 @@ void TFValeurs::CopyGridBtnClick() {
   EnvoieRTF();
 }
 
-void TFValeurs::CopyParamBtnClick() {
-  TgrillesParam& g = coeur_.grilles;
-  g.TraceGridParam();
-  TgrilleTexte grille(g.colonnes, g.lignes);
-  for (int r = 0; r < g.lignes; ++r)
-    for (int c = 0; c < g.colonnes; ++c) grille.setCells(c, r, g.TexteCelluleParam(c, r));
-  RazRTF();
-  AjouteGrid(grille);
-  if (g.visibleGlb) {
-    Editor.Ajoute("");
-    Editor.Ajoute("");
-    TgrilleTexte glb(g.colonnesGlb, 3);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < g.colonnesGlb; ++c) glb.setCells(c, r, g.TexteCelluleParamGlb(c, r));
-    AjouteGrid(glb);
-  }
-  EnvoieRTF();
-}
+void TFValeurs::CopyParamBtnClick() { coeur_.grilles.CopieGrilles(); }
 
 void TFValeurs::CopierBtnClick() {
   RazRTF();
@@ -948,15 +931,10 @@ bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
           [this] {
             const int ligne = memo_->textCursor().blockNumber() - 1;
             if (ligne < 0) return;
-            const QString t = memo_->document()->findBlockByNumber(ligne).text();
-            const std::string s = t.toStdString();
-            if (LigneCommentaire(s) || s.find('=') != std::string::npos) return;
-            const QString v = enQt(AfficheValeurLigne(s));
-            if (v.isEmpty()) return;
-            QStringList l = panneau_->toPlainText().split('\n');
-            while (l.size() <= ligne) l << QString();
-            l[ligne] = v;
-            panneau_->setPlainText(l.join('\n'));
+            const std::string texte = memo_->document()->findBlockByNumber(ligne).text().toStdString();
+            std::string panneau = panneau_->toPlainText().toStdString();
+            if (!LigneCalculatrice(texte, ligne, panneau)) return;
+            panneau_->setPlainText(enQt(panneau));
             panneau_->setVisible(true);
           },
           Qt::QueuedConnection);

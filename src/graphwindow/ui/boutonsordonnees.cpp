@@ -188,12 +188,7 @@ void TFgrapheVariab::OptionsModeleBtnClick() {
   TgrapheKor& g = coeur_.G(coeur_.indexGrCourant);
   TOptionModeleDlg d(g.OptionModele, ModuleGraphePermis(moduleFonctionsAvancees), this);
   d.setObjectName(QStringLiteral("OptionModeleDlg"));
-  d.options.pagesIndependantes = coeur_.modelePagesIndependantes;
-  d.ModelePagesIndependantesCB->setChecked(coeur_.modelePagesIndependantes);
-  if (d.exec() != QDialog::Accepted) return;
-  g.modif.set(gmOptions);
-  coeur_.modelePagesIndependantes = d.options.pagesIndependantes;
-  modeleParPage = d.options.pagesIndependantes;
-  vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
-  posteCalcul(1);
+  coeur_.PrepareOptionsModele(d.options);
+  d.ModelePagesIndependantesCB->setChecked(d.options.pagesIndependantes);
+  if (d.exec() == QDialog::Accepted) coeur_.AppliqueOptionsModele(d.options);
 }

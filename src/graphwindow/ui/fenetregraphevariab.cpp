@@ -31,11 +31,14 @@
 #include "document/tables.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graphwindow/impressionmodele.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/sauvemodeledlg.h"
 #include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/ui/impressionqt.h"
 
 namespace {
 
@@ -403,56 +406,29 @@ bool TFgrapheVariab::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas,
 
 bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
   if (!Confirmation("Impression de la modélisation")) return false;
-  imprimante.setPageOrientation(QPageLayout::Portrait);
-  QPainter p;
-  if (!p.begin(&imprimante)) {
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
-    return false;
-  }
-  const int marge = std::max(1, imprimante.resolution() / 4);
+  // Graph 1 on 43 % of a portrait page, then the lines paged by the
+  // program's line printer.
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
   int y = 0;
-  if (!VersImprimante(coeur_.G(1), imprimante, p, 0.43, y, marge, false)) {
-    p.end();
-    return false;
-  }
-  QFont fonte(QStringLiteral("DejaVu Sans"));
-  fonte.setPixelSize(std::max(8, imprimante.resolution() / 7));
-  p.setFont(fonte);
-  const int hauteurLigne = p.fontMetrics().height();
-  bool ok = true;
-  auto ligne = [&](const std::string& texte) {
-    if (!ok) return;
-    if (y + hauteurLigne > imprimante.height() - marge) {
-      if (!imprimante.newPage()) {
-        ok = false;
-        return;
-      }
-      y = marge;
-    }
-    y += hauteurLigne;
-    p.drawText(marge, y, QString::fromStdString(texte));
-  };
-  ligne("Modélisation");
-  for (const std::string& l : coeur_.modelisation.lignesModele)
-    if (!l.empty()) ligne(l);
-  auto resultatsPage = [&](int numero) {
-    const Tpage* pg = pages[static_cast<std::size_t>(numero)];
-    if (!pg) return;
-    ligne(pg->TitrePage());
-    for (const std::string& l : pg->TexteResultatModele) ligne(l);
-  };
-  if (!coeur_.G(1).superposePage) {
-    if (pageCourante >= 1 && pageCourante <= NbrePages) resultatsPage(pageCourante);
+  ImprDebut(false, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
   } else {
-    for (int k = 1; k <= NbrePages; ++k)
-      if (pages[static_cast<std::size_t>(k)] && pages[static_cast<std::size_t>(k)]->Active) resultatsPage(k);
+    // The graph below the user's name that starts every printout.
+    ok = VersImprimante(coeur_.G(1), imprimante, *p, 0.43, y, etatImpression.marge, false);
+    if (ok)
+      ImprimeLignesModele(LignesImpressionModele(coeur_.modelisation.lignesModele, coeur_.G(1).superposePage), y);
   }
-  p.end();
-  if (!ok || imprimante.printerState() == QPrinter::Error) {
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  if (ok && imprimante.printerState() == QPrinter::Error) {
     AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    return false;
+    ok = false;
   }
-  return true;
+  return ok;
 }
 
 void TFgrapheVariab::messagesApresPeinture(const std::vector<std::string>& messages) {

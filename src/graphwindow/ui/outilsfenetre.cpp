@@ -22,7 +22,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "docfiles/ecritkw3.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/surfacepainter.h"
@@ -34,14 +33,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-// The annotation is still one of the graph's (a key may have removed it
-// while its menu was open).
-bool existe(const TgrapheKor& g, const Tdessin* d) {
-  for (const auto& p : g.Dessins)
-    if (p.get() == d) return true;
-  return false;
-}
 
 // The text of a text annotation, asked in a small dialog of its own.
 bool dialogueTexteAnnotation(Tdessin& d, TgrapheKor&) {
@@ -311,23 +302,16 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
       QAction* prop = m->addAction(QStringLiteral("&Propriétés"));
       prop->setObjectName(QStringLiteral("ProprieteDessinItem"));
       prop->setEnabled(d->isTexte ? static_cast<bool>(dialogueTexte) : static_cast<bool>(dialogueLigne));
-      connect(prop, &QAction::triggered, this, [this, i, d] {
-        TgrapheKor& gr = coeur_.G(i);
-        if (!existe(gr, d)) return;
-        if (d->LitOption(&gr)) ModifFichier = true;
-        gr.DessinCourant = nullptr;
-        vues_[static_cast<std::size_t>(i)]->invalide();
-      });
+      connect(prop, &QAction::triggered, this, [this, i, d] { coeur_.outils.ActionDessin(i, d, adProprietes); });
       QAction* couleur = m->addAction(QStringLiteral("&Couleur..."));
       couleur->setObjectName(QStringLiteral("CouleurDessinItem"));
       connect(couleur, &QAction::triggered, this, [this, i, d] {
-        if (!existe(coeur_.G(i), d)) return;
+        if (!coeur_.outils.DessinExiste(i, d)) return;
         const QColor c = QColorDialog::getColor(TsurfacePainter::VersQColor(d->pen.couleur), this);
         if (!c.isValid()) return;
-        d->pen.couleur = static_cast<TCouleur>(c.red()) | (static_cast<TCouleur>(c.green()) << 8) |
-                         (static_cast<TCouleur>(c.blue()) << 16);
-        ModifFichier = true;
-        vues_[static_cast<std::size_t>(i)]->invalide();
+        const TCouleur choisie = static_cast<TCouleur>(c.red()) | (static_cast<TCouleur>(c.green()) << 8) |
+                                 (static_cast<TCouleur>(c.blue()) << 16);
+        coeur_.outils.ActionDessin(i, d, adCouleur, choisie);
       });
       if (!d->isTexte) {
         QMenu* style = m->addMenu(QStringLiteral("&Style"));
@@ -338,24 +322,13 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
           a->setCheckable(true);
           a->setChecked(d->pen.style == s);
           const TPenStyle st = s;
-          connect(a, &QAction::triggered, this, [this, i, d, st] {
-            if (!existe(coeur_.G(i), d)) return;
-            d->pen.style = st;
-            ModifFichier = true;
-            vues_[static_cast<std::size_t>(i)]->invalide();
-          });
+          connect(a, &QAction::triggered, this,
+                  [this, i, d, st] { coeur_.outils.ActionDessin(i, d, adStyle, 0, st); });
         }
       }
       QAction* suppr = m->addAction(QStringLiteral("&Supprimer"));
       suppr->setObjectName(QStringLiteral("SupprDessinItem"));
-      connect(suppr, &QAction::triggered, this, [this, i, d] {
-        TgrapheKor& gr = coeur_.G(i);
-        if (!existe(gr, d)) return;
-        SupprimeDessin(gr, d);
-        gr.DessinCourant = nullptr;
-        ModifFichier = true;
-        vues_[static_cast<std::size_t>(i)]->invalide();
-      });
+      connect(suppr, &QAction::triggered, this, [this, i, d] { coeur_.outils.ActionDessin(i, d, adSupprime); });
       connect(m, &QMenu::aboutToHide, this, [this, i] {
         // The annotation is no longer current once the menu has done its work.
         QMetaObject::invokeMethod(

@@ -29,6 +29,9 @@ public:
   int largeurTexte(const std::string& texte) const override;
   void texte(int x, int y, const std::string& texte) override;
   void trait(int x1, int y1, int x2, int y2) override;
+  // The job's painter between debutTravail and finTravail (a picture is
+  // drawn on it beside the lines), else nullptr.
+  QPainter* peintre() const { return peintre_.get(); }
 
 private:
   QPrinter& imprimante_;
