@@ -5,6 +5,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/formats.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
 #include "docfiles/litkw3.h"
@@ -31,12 +32,6 @@ TservicesOuverture servicesDefaut() {
 }
 
 TservicesOuverture services = servicesDefaut();
-
-std::string extension(const std::string& nom) {
-  const std::string f = std::filesystem::path(nom).filename().string();
-  const std::size_t p = f.rfind('.');
-  return p == std::string::npos ? std::string() : f.substr(p);
-}
 
 }  // namespace
 
@@ -72,11 +67,12 @@ void FinOuvertureFichierCoeur(bool lectureOK) {
 }
 
 TgenreFichier GenreFichier(const std::string& nom) {
-  const std::string e = extension(nom);
-  if (egalSansCasse(e, ".kw3")) return TgenreFichier::kw3;
-  if (egalSansCasse(e, ".kxml")) return TgenreFichier::kxml;
-  if (egalSansCasse(e, ".kvd")) return TgenreFichier::kvd;
-  return TgenreFichier::tableau;
+  switch (LecteurOuverture(ExtensionMaj(nom), false)) {
+    case Tlecteur::kw3: return TgenreFichier::kw3;
+    case Tlecteur::kxml: return TgenreFichier::kxml;
+    case Tlecteur::kvd: return TgenreFichier::kvd;
+    default: return TgenreFichier::tableau;
+  }
 }
 
 namespace {

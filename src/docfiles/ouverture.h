@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "docfiles/formats.h"
+
 struct TservicesOuverture {
   // The save question of a modified document (Yes, No, Cancel): false when
   // the user cancels. Headless default: true. It never empties the document:
@@ -35,7 +37,8 @@ void FinOuvertureFichierCoeur(bool lectureOK);
 // The document part of PremierPlan: lectureFichier and ajoutFichier false.
 void FinPremierPlan();
 
-// The file kinds the opening recognises by extension (any case).
+// The file kinds this opening reads itself, from the formats' table
+// (docfiles/formats.h): every other kind is read as a text table.
 enum class TgenreFichier { kw3, kxml, kvd, tableau };
 TgenreFichier GenreFichier(const std::string& nom);
 
