@@ -36,6 +36,11 @@ TservicesOuverture services = servicesDefaut();
 }  // namespace
 
 TservicesOuverture& servicesOuverture() { return services; }
+
+TlecteursEtrangers& lecteursEtrangers() {
+  static TlecteursEtrangers l;
+  return l;
+}
 void RazServicesOuverture() { services = servicesDefaut(); }
 
 void FinPremierPlan() {
@@ -89,8 +94,14 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
   lectureFichier = true;
   erreurLecture.clear();
   const TgenreFichier genre = tableauSeul ? TgenreFichier::tableau : GenreFichier(nom);
+  const TlecteursEtrangers& etrangers = lecteursEtrangers();
+  const bool etranger = !tableauSeul && etrangers.lit && etrangers.ouvre &&
+                        etrangers.lit(LecteurOuverture(ExtensionMaj(nom), false));
   bool ok = false;
-  {
+  if (etranger) {
+    TCurseurAttente attente;
+    ok = etrangers.ouvre(nom, false);
+  } else {
     TCurseurAttente attente;
     switch (genre) {
       case TgenreFichier::kw3: ok = OuvreDocumentKw3(nom); break;

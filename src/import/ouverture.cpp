@@ -15,6 +15,7 @@
 #include "docfiles/formats.h"
 #include "docfiles/litkvd.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 
@@ -82,3 +83,14 @@ bool FusionneFichierImport(const std::string& nomFichier) {
 bool OuvreFichierCSVhorizontal(const std::string& nomFichier) {
   return OuvreFichierEtranger(nomFichier, [&] { return LitFichierCSVhorizontal(nomFichier, 1); });
 }
+
+namespace {
+// The macro server's openings (docfiles/) reach the foreign readers
+// through the formats' table.
+[[maybe_unused]] const bool installe = [] {
+  TlecteursEtrangers& l = lecteursEtrangers();
+  l.lit = LecteurImport;
+  l.ouvre = [](const std::string& nom, bool isPasco) { return OuvreFichierImport(nom, isPasco); };
+  return true;
+}();
+}  // namespace

@@ -1,3 +1,4 @@
+#include "docfiles/macros.h"
 #include "import/aide_import.h"
 #include "import/ouverture.h"
 
@@ -41,6 +42,18 @@ TEST_F(LecteursTest, ExtensionEnMajusculesOuMinuscules) {
   // A .lab is refused by the merge whatever its case.
   EXPECT_FALSE(FusionneFichierImport(ecrit("e.Lab", table)));
   EXPECT_EQ(NbrePages, 2);
+}
+
+// The macro server's FILE|LOAD reads by the same table: an oscilloscope
+// export (.csv) through the delimited-table reader, which knows its layout,
+// not through the text-table import.
+TEST_F(LecteursTest, MacroOuvreParLaTable) {
+  std::string t = "Memory Length,200\r\nVertical Scale,0.5,\r\nSource,CH1\r\nWaveform Data,\r\n";
+  for (int i = 0; i < 200; ++i) t += "1\r\n";
+  EXPECT_EQ(ExecuteMacro("FILE|LOAD(" + ecrit("m.CSV", t) + ")"), "OK");
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "CH1"}));
+  ASSERT_EQ(NbrePages, 1);
+  EXPECT_EQ(pages[1]->nmes(), 200);
 }
 
 }  // namespace
