@@ -5,6 +5,7 @@
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/echange.h"
+#include "docfiles/formats.h"
 #include "docfiles/fusion.h"
 #include "docfiles/ouverture.h"
 #include "document/page.h"
@@ -143,7 +144,8 @@ std::string ExecuteMacro(const std::string& ligne) {
         ajoutFichier = true;
         const int premiere = NbrePages + 1;
         // The reader follows the file found, not the extension asked for.
-        if (GenreFichier(fichier) == TgenreFichier::kw3 || GenreFichier(fichier) == TgenreFichier::kxml)
+        const Tlecteur lecteur = LecteurAjout(ExtensionMaj(fichier));
+        if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml)
           AjouteDocument(fichier);
         else FormDDE.AjouteFichierTableur(fichier);
         for (int p = premiere; p <= NbrePages; ++p)

@@ -5,6 +5,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/formats.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
 #include "docfiles/litkw3.h"
@@ -32,15 +33,14 @@ TservicesOuverture servicesDefaut() {
 
 TservicesOuverture services = servicesDefaut();
 
-std::string extension(const std::string& nom) {
-  const std::string f = std::filesystem::path(nom).filename().string();
-  const std::size_t p = f.rfind('.');
-  return p == std::string::npos ? std::string() : f.substr(p);
-}
-
 }  // namespace
 
 TservicesOuverture& servicesOuverture() { return services; }
+
+TlecteursEtrangers& lecteursEtrangers() {
+  static TlecteursEtrangers l;
+  return l;
+}
 void RazServicesOuverture() { services = servicesDefaut(); }
 
 void FinPremierPlan() {
@@ -72,11 +72,12 @@ void FinOuvertureFichierCoeur(bool lectureOK) {
 }
 
 TgenreFichier GenreFichier(const std::string& nom) {
-  const std::string e = extension(nom);
-  if (egalSansCasse(e, ".kw3")) return TgenreFichier::kw3;
-  if (egalSansCasse(e, ".kxml")) return TgenreFichier::kxml;
-  if (egalSansCasse(e, ".kvd")) return TgenreFichier::kvd;
-  return TgenreFichier::tableau;
+  switch (LecteurOuverture(ExtensionMaj(nom), false)) {
+    case Tlecteur::kw3: return TgenreFichier::kw3;
+    case Tlecteur::kxml: return TgenreFichier::kxml;
+    case Tlecteur::kvd: return TgenreFichier::kvd;
+    default: return TgenreFichier::tableau;
+  }
 }
 
 namespace {
@@ -93,8 +94,14 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
   lectureFichier = true;
   erreurLecture.clear();
   const TgenreFichier genre = tableauSeul ? TgenreFichier::tableau : GenreFichier(nom);
+  const TlecteursEtrangers& etrangers = lecteursEtrangers();
+  const bool etranger = !tableauSeul && etrangers.lit && etrangers.ouvre &&
+                        etrangers.lit(LecteurOuverture(ExtensionMaj(nom), false));
   bool ok = false;
-  {
+  if (etranger) {
+    TCurseurAttente attente;
+    ok = etrangers.ouvre(nom, false);
+  } else {
     TCurseurAttente attente;
     switch (genre) {
       case TgenreFichier::kw3: ok = OuvreDocumentKw3(nom); break;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "docfiles/formats.h"
+
 struct TservicesOuverture {
   // The save question of a modified document (Yes, No, Cancel): false when
   // the user cancels. Headless default: true. It never empties the document:
@@ -35,14 +37,26 @@ void FinOuvertureFichierCoeur(bool lectureOK);
 // The document part of PremierPlan: lectureFichier and ajoutFichier false.
 void FinPremierPlan();
 
-// The file kinds the opening recognises by extension (any case).
+// The readers of the foreign kinds of the formats' table, installed by
+// import/ when the program holds it, for the openings here (the macro
+// server's FILE|LOAD): lit tells whether ouvre reads a kind into a new
+// document (false with the message in erreurLecture). Unset: every such
+// kind is read as a text table.
+struct TlecteursEtrangers {
+  std::function<bool(Tlecteur)> lit;
+  std::function<bool(const std::string& nom, bool isPasco)> ouvre;
+};
+TlecteursEtrangers& lecteursEtrangers();
+
+// The file kinds this opening reads itself, from the formats' table
+// (docfiles/formats.h): every other kind is read as a text table.
 enum class TgenreFichier { kw3, kxml, kvd, tableau };
 TgenreFichier GenreFichier(const std::string& nom);
 
 // Opens nom as the document: with verif the save question first (a cancel
 // ends the call, false); the open document is kept aside, emptied, and the
-// file read by the reader of its extension (.kw3, .kxml, .kvd; a text table
-// for every other extension, .txt and .csv included); on failure the open
+// file read by the reader of its extension (.kw3, .kxml, .kvd, the foreign
+// readers when installed; a text table for every other extension); on failure the open
 // document comes back and the French message is shown (error box). On
 // success nomFichierDocument := nom and ModeAcquisition := 1 for a table.
 // Ends with finOuvertureFichier. This is the shell's LitFichier for the

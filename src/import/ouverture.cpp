@@ -12,60 +12,52 @@
 #include "import/loggerpro.h"
 #include "import/votable.h"
 #include "import/xlsx.h"
+#include "docfiles/formats.h"
 #include "docfiles/litkvd.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 
 namespace {
 
-std::string extension(const std::string& nom) {
-  const std::size_t p = nom.find_last_of("./");
-  if (p == std::string::npos || nom[p] != '.') return {};
-  std::string e = nom.substr(p);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return e;
+// The foreign readers of the formats' table, by kind: open, then merge.
+std::function<bool()> lecteurOuverture(const std::string& nom, Tlecteur l) {
+  switch (l) {
+    case Tlecteur::csv: return [=] { return LitFichierCSV(nom, true, false); };
+    case Tlecteur::csvPasco: return [=] { return LitFichierCSV(nom, true, true); };
+    case Tlecteur::xlsx: return [=] { return LitFichierXlsx(nom); };
+    case Tlecteur::fits: return [=] { return LitFichierFits(nom); };
+    case Tlecteur::lab: return [=] { return LitFichierLab(nom); };
+    case Tlecteur::cpt: return [=] { return LitFichierCpt(nom); };
+    case Tlecteur::eps: return [=] { return LitFichierCCD(nom); };
+    case Tlecteur::cmbl: return [=] { return LitFichierCmbl(nom); };
+    case Tlecteur::votable: return [=] { return LitFichierVOTable(nom, true); };
+    case Tlecteur::hdf5: return [=] { return LitFichierHdf5(nom); };
+    default: return {};
+  }
 }
 
-std::function<bool()> lecteurOuverture(const std::string& nom, bool isPasco) {
-  const std::string e = extension(nom);
-  if (e == ".CSV") return [=] { return LitFichierCSV(nom, true, isPasco); };
-  if (e == ".TXT" && isPasco) return [=] { return LitFichierCSV(nom, true, true); };
-  if (e == ".XLSX") return [=] { return LitFichierXlsx(nom); };
-  if (e == ".FIT" || e == ".FITS") return [=] { return LitFichierFits(nom); };
-  if (e == ".LAB") return [=] { return LitFichierLab(nom); };
-  if (e == ".CPT") return [=] { return LitFichierCpt(nom); };
-  if (e == ".EPS") return [=] { return LitFichierCCD(nom); };
-  if (e == ".XMBL" || e == ".CMBL" || e == ".QMBL") return [=] { return LitFichierCmbl(nom); };
-  if (e == ".XML") return [=] { return LitFichierVOTable(nom, true); };
-  if (e == ".H5") return [=] { return LitFichierHdf5(nom); };
-  return {};
-}
-
-std::function<bool()> lecteurFusion(const std::string& nom) {
-  const std::string e = extension(nom);
-  if (e == ".CSV") return [=] { return LitFichierCSV(nom, false, false); };
-  if (e == ".EPS") return [=] { return AjouteFichierCCD(nom); };
-  if (e == ".XMBL" || e == ".CMBL" || e == ".QMBL") return [=] { return LitFichierCmbl(nom); };
-  if (e == ".XML") return [=] { return LitFichierVOTable(nom, false); };
-  if (e == ".CPT") return [=] { return AjouteFichierCpt(nom); };
-  if (e == ".FIT" || e == ".FITS") return [=] { return AjouteFichierFits(nom); };
-  return {};
+std::function<bool()> lecteurFusion(const std::string& nom, Tlecteur l) {
+  switch (l) {
+    case Tlecteur::csv: return [=] { return LitFichierCSV(nom, false, false); };
+    case Tlecteur::eps: return [=] { return AjouteFichierCCD(nom); };
+    case Tlecteur::cmbl: return [=] { return LitFichierCmbl(nom); };
+    case Tlecteur::votable: return [=] { return LitFichierVOTable(nom, false); };
+    case Tlecteur::cpt: return [=] { return AjouteFichierCpt(nom); };
+    case Tlecteur::fits: return [=] { return AjouteFichierFits(nom); };
+    default: return {};
+  }
 }
 
 }  // namespace
 
-bool ExtensionImport(const std::string& nomFichier) {
-  return static_cast<bool>(lecteurOuverture(nomFichier, false)) || extension(nomFichier) == ".TXT";
-}
+bool LecteurImport(Tlecteur l) { return static_cast<bool>(lecteurOuverture({}, l)); }
 
-bool ExtensionFusionImport(const std::string& nomFichier) {
-  return static_cast<bool>(lecteurFusion(nomFichier)) || extension(nomFichier) == ".LAB";
-}
+bool LecteurFusionImport(Tlecteur l) { return l == Tlecteur::lab || static_cast<bool>(lecteurFusion({}, l)); }
 
 bool OuvreFichierImport(const std::string& nomFichier, bool isPasco) {
-  auto lecteur = lecteurOuverture(nomFichier, isPasco);
+  auto lecteur = lecteurOuverture(nomFichier, LecteurOuverture(ExtensionMaj(nomFichier), isPasco));
   if (!lecteur) {
     erreurLecture = messageDonneesIncorrectes;
     return false;
@@ -74,12 +66,13 @@ bool OuvreFichierImport(const std::string& nomFichier, bool isPasco) {
 }
 
 bool FusionneFichierImport(const std::string& nomFichier) {
-  if (extension(nomFichier) == ".LAB") {
+  const Tlecteur l = LecteurAjout(ExtensionMaj(nomFichier));
+  if (l == Tlecteur::lab) {
     AfficheErreur("Impossible de fusionner des fichiers LAB");
     erreurLecture.clear();
     return false;
   }
-  auto lecteur = lecteurFusion(nomFichier);
+  auto lecteur = lecteurFusion(nomFichier, l);
   if (!lecteur) {
     erreurLecture = messageImpossibleAjouter;
     return false;
@@ -90,3 +83,14 @@ bool FusionneFichierImport(const std::string& nomFichier) {
 bool OuvreFichierCSVhorizontal(const std::string& nomFichier) {
   return OuvreFichierEtranger(nomFichier, [&] { return LitFichierCSVhorizontal(nomFichier, 1); });
 }
+
+namespace {
+// The macro server's openings (docfiles/) reach the foreign readers
+// through the formats' table.
+[[maybe_unused]] const bool installe = [] {
+  TlecteursEtrangers& l = lecteursEtrangers();
+  l.lit = LecteurImport;
+  l.ouvre = [](const std::string& nom, bool isPasco) { return OuvreFichierImport(nom, isPasco); };
+  return true;
+}();
+}  // namespace

@@ -41,23 +41,7 @@ bool fichierExiste(const std::string& nom) {
 
 std::string nomSansDossier(const std::string& nom) { return nom.substr(nom.find_last_of('/') + 1); }
 
-bool estUneDe(const std::string& e, std::initializer_list<const char*> liste) {
-  for (const char* x : liste)
-    if (e == x) return true;
-  return false;
-}
-
 }  // namespace
-
-std::string ExtensionMaj(const std::string& nom) {
-  const std::size_t barre = nom.rfind('/');
-  const std::size_t point = nom.rfind('.');
-  if (point == std::string::npos || (barre != std::string::npos && point < barre)) return {};
-  std::string e = nom.substr(point);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return e;
-}
 
 std::string NomAvecExtension(const std::string& nom) {
   if (nom.empty() || !ExtensionMaj(nom).empty()) return nom;
@@ -75,50 +59,17 @@ std::string NomAvecExtension(const std::string& nom) {
 }
 
 std::string NomSelonFiltre(const std::string& nom, int filtre) {
-  static constexpr const char* extensions[] = {".kw3", ".txt", ".csv", ".kxml", ".py"};
-  const char* voulue = extensions[std::clamp(filtre, 1, 5) - 1];
+  const auto& filtres = FiltresSauvegarde();
+  const int k = std::clamp(filtre, 1, static_cast<int>(filtres.size())) - 1;
+  const std::string voulue = "." + std::string(filtres[static_cast<std::size_t>(k)].motifs.front());
   const std::string e = ExtensionMaj(nom);
   if (egalSansCasse(e, voulue)) return nom;
   return (e.empty() ? nom : nom.substr(0, nom.size() - e.size())) + voulue;
 }
 
-Tlecteur LecteurOuverture(const std::string& e, bool isPasco) {
-  if (e == ".KW3") return Tlecteur::kw3;
-  if (e == ".KVD") return Tlecteur::kvd;
-  if (e == ".CSV") return isPasco ? Tlecteur::csvPasco : Tlecteur::csv;
-  if (e == ".CPT") return Tlecteur::cpt;
-  if (e == ".EPS") return Tlecteur::eps;
-  if (e == ".KXML") return Tlecteur::kxml;
-  if (e == ".LAB") return Tlecteur::lab;
-  if (estUneDe(e, {".XMBL", ".CMBL", ".QMBL"})) return Tlecteur::cmbl;
-  if (estUneDe(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG"})) return Tlecteur::video;
-  if (estUneDe(e, {".WAV", ".MP3"})) return Tlecteur::son;
-  if (e == ".XML") return Tlecteur::votable;
-  if (estUneDe(e, {".BMP", ".JPG", ".PNG", ".JPEG"})) return Tlecteur::image;
-  if (estUneDe(e, {".FIT", ".FITS"})) return Tlecteur::fits;
-  if (e == ".XLSX") return Tlecteur::xlsx;
-  if (e == ".TXT" && isPasco) return Tlecteur::csvPasco;
-  if (e == ".H5") return Tlecteur::hdf5;
-  return Tlecteur::tableur;
-}
-
-Tlecteur LecteurAjout(const std::string& e) {
-  if (e == ".KW3") return Tlecteur::kw3;
-  if (e == ".KXML") return Tlecteur::kxml;
-  if (e == ".CSV") return Tlecteur::csv;
-  if (e == ".CPT") return Tlecteur::cpt;
-  if (e == ".EPS") return Tlecteur::eps;
-  if (e == ".LAB") return Tlecteur::lab;
-  if (estUneDe(e, {".XMBL", ".CMBL", ".QMBL"})) return Tlecteur::cmbl;
-  if (estUneDe(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"})) return Tlecteur::video;
-  if (estUneDe(e, {".WAV", ".MP3"})) return Tlecteur::son;
-  if (estUneDe(e, {".FIT", ".FITS"})) return Tlecteur::fits;
-  if (e == ".XML") return Tlecteur::votable;
-  return Tlecteur::tableur;
-}
-
 bool LecteurDisponible(Tlecteur l) {
-  return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml || l == Tlecteur::tableur;
+  return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml || l == Tlecteur::tableur ||
+         LecteurImport(l);
 }
 
 void VerifRepertoireTemporaire(bool& aFaire) {
@@ -274,19 +225,19 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
     TCurseurAttente attente;
-    // Foreign formats (.csv tables, workbooks, instrument and logger files,
-    // spectra, oscilloscope files) go to their readers; other text tables
-    // (.txt and unknown extensions) to the table import.
-    const bool etranger = !LecteurDisponible(lecteur) && ExtensionImport(nom);
-    if (etranger) {
+    // The formats' table gives the reader: the foreign ones (.csv tables,
+    // workbooks, instrument and logger files, spectra, oscilloscope files)
+    // are in import/; other text tables (.txt and unknown extensions) go to
+    // the table import.
+    if (!LecteurDisponible(lecteur)) {
+      erreurLecture = messageFormatIncorrect;
+    } else if (LecteurImport(lecteur)) {
       ui_.nouveauDocumentFenetres();
       ok = OuvreFichierImport(nom, isPasco);
       if (ok) {
         nomFichierDocument = nom;
         ModeAcquisition = acqFichier;
       }
-    } else if (!LecteurDisponible(lecteur)) {
-      erreurLecture = messageFormatIncorrect;
     } else {
       // The readers keep the open document aside and bring it back on failure.
       ui_.nouveauDocumentFenetres();
@@ -362,7 +313,7 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
   }
   // A document, text or XML, is appended by AjouteDocument.
   const bool document = lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml;
-  const bool etranger = !document && lecteur != Tlecteur::tableur && ExtensionFusionImport(nom);
+  const bool etranger = LecteurFusionImport(lecteur);
   if (!document && lecteur != Tlecteur::tableur && !etranger) {
     AfficheErreur(messageFormatIncorrect);
     return false;

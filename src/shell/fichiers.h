@@ -8,26 +8,15 @@
 #include <vector>
 
 #include "computation/feuille.h"
+#include "docfiles/formats.h"
 #include "shell/mru.h"
 
-// Reader of a whole-document opening, by upper-case extension.
-enum class Tlecteur {
-  kw3, kvd, kxml, tableur,       // this program's documents and text tables
-  csv,                           // delimited tables and instrument exports (.csv)
-  csvPasco,                      // the interface-export layout of .csv/.txt
-  cpt, eps, lab, cmbl, votable, fits, xlsx, hdf5,  // foreign formats
-  video, son, image              // the video, sound and light-intensity windows
-};
-// ".KW3" .. as the opening's table says; any other extension: tableur.
-Tlecteur LecteurOuverture(const std::string& extensionMaj, bool isPasco);
-// Reader of a merge ("&Fusionner"); lab: refused.
-Tlecteur LecteurAjout(const std::string& extensionMaj);
-// True when this build reads the kind (the others answer "Format fichier
-// incorrect" until their readers come).
+// The readers by extension are those of the formats' table
+// (docfiles/formats.h). True when this build reads the kind: the
+// document readers, the text-table import and the foreign readers (the
+// others answer "Format fichier incorrect" until their windows come).
 bool LecteurDisponible(Tlecteur l);
 
-// Upper-case extension with its dot (".KW3"), "" when the name has none.
-std::string ExtensionMaj(const std::string& nom);
 // A name without an extension: the file nom + ".kw3" with the extension in
 // any case when one exists in the folder, else nom + ".kw3". Other names
 // as given.
@@ -58,8 +47,9 @@ public:
   virtual void majMenuMru() = 0;
 };
 
-// The name written by a Save As filter: the extension of the filter (.kw3,
-// .txt, .csv, .kxml, .py) replaces another one or is added; a typed
+// The name written by a Save As filter: the extension of the filter
+// (FiltresSauvegarde: .kw3, .txt, .csv, .kxml, .py) replaces another one or
+// is added; a typed
 // extension that matches in any case is kept.
 std::string NomSelonFiltre(const std::string& nom, int filtre);
 

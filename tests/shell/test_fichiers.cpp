@@ -355,6 +355,32 @@ TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
   EXPECT_TRUE(fs::exists(chemin("table.kw3")));
 }
 
+// The File commands follow the formats' table for every row whose reader
+// a table can stand for: a table named .M4V opens through the table import
+// but merges as a video (no window yet: refused), .H5 merges through the
+// table import, .MP4 neither opens nor merges.
+TEST_F(Fichiers, OuvertureEtFusionSelonLaTableDesFormats) {
+  const std::string table = "t\tx\n0\t1\n1\t3\n";
+  struct Cas {
+    const char* nom;
+    bool ouvre, fusionne;
+  };
+  const Cas cas[] = {{"a.M4V", true, false}, {"b.m4v", true, false}, {"c.mp4", false, false},
+                     {"d.dat", true, true},  {"e.TxT", true, true},  {"f.h5", false, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    aide::ecrit(chemin(c.nom), table);
+    EXPECT_EQ(LecteurOuverture(ExtensionMaj(c.nom), false) == Tlecteur::tableur, c.ouvre);
+    EXPECT_EQ(LecteurAjout(ExtensionMaj(c.nom)) == Tlecteur::tableur, c.fusionne);
+    ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false)) << derniereErreur();
+    const int avant = NbrePages;
+    EXPECT_EQ(commandes.LitFichier(chemin(c.nom), false), c.ouvre) << derniereErreur();
+    ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false)) << derniereErreur();
+    EXPECT_EQ(commandes.AjouteFichier(chemin(c.nom)), c.fusionne) << derniereErreur();
+    EXPECT_EQ(NbrePages, avant + (c.fusionne ? 1 : 0));
+  }
+}
+
 // .csv files go to the delimited-table reader, opened and merged; .txt
 // files stay with the table import. "x en mm" tells them apart: the
 // delimited-table reader takes the unit after "en ".

@@ -511,16 +511,18 @@ void TFKorvanelMain::fermeture() {
 // ---- File dialogs ------------------------------------------------------------------------------
 
 namespace {
-const QStringList filtresOuverture = {
-    "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)", "Tableur txt ou csv (*.txt *.csv)", "Excel (*.xlsx)",
-    "Tracker (*.txt)", "Audio (*.wav *.mp3)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
-    "Jeulin (*.lab)", "CRAB (*.cpt)", "Logger (*.?mbl)", "CCD Micrelec (*.eps)", "Spectre FITS (*.fit *.fits)",
-    "Votable IMCE (*.xml)", "Korvanel Dos (*.kvd *.KVD)", "Keysight HDF (*.h5)"};
+// The dialogs' filters, from the formats' table (docfiles/formats.h).
+QStringList listeFiltres(const std::vector<TfiltreFichier>& f) {
+  QStringList l;
+  for (const std::string& t : TextesFiltres(f)) l << enQt(t);
+  return l;
+}
 
 QString dossierInitial() { return QString::fromStdString(RepertoireData); }
 }  // namespace
 
 void TFKorvanelMain::ouvrir() {
+  const QStringList filtresOuverture = listeFiltres(FiltresOuverture());
   QFileDialog d(this, "Ouvrir", dossierInitial());
   d.setNameFilters(filtresOuverture);
   d.selectNameFilter(filtresOuverture.value(filtreOuverture_ - 1));
@@ -528,13 +530,13 @@ void TFKorvanelMain::ouvrir() {
   d.setDefaultSuffix("kw3");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
   filtreOuverture_ = static_cast<int>(filtresOuverture.indexOf(d.selectedNameFilter())) + 1;
-  commandes_.LitFichier(enStd(d.selectedFiles().first()), true, filtreOuverture_ == 7);
+  const bool pasco = filtreOuverture_ > 0 && FiltresOuverture()[static_cast<std::size_t>(filtreOuverture_ - 1)].pasco;
+  commandes_.LitFichier(enStd(d.selectedFiles().first()), true, pasco);
 }
 
 void TFKorvanelMain::fusionner() {
   QFileDialog d(this, "Fusionner", dossierInitial());
-  d.setNameFilters({"Korvanel Windows (*.kw3 *.kxml)", "Tableur txt ou csv (*.txt *.csv)",
-                    "Spectre FITS (*.fit *.fits)", "Votable IMCE (*.xml)"});
+  d.setNameFilters(listeFiltres(FiltresFusion()));
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
   if (d.exec() == QDialog::Accepted)
@@ -544,7 +546,7 @@ void TFKorvanelMain::fusionner() {
 
 void TFKorvanelMain::importerTraitements() {
   QFileDialog d(this, "Importer les traitements", dossierInitial());
-  d.setNameFilters({"Korvanel (*.kw3 *.KW3)"});
+  d.setNameFilters({enQt(TexteFiltre(FiltreTraitements()))});
   d.setFileMode(QFileDialog::ExistingFile);
   if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
     commandes_.ImporteTraitements(enStd(d.selectedFiles().first()));
@@ -567,10 +569,13 @@ TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
 }
 
 bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
-  // Filters 1..4 of Save As; the Python export (5) is not in this version.
-  const QStringList filtres = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
-                               "Korvanel XML (*.kxml)"};
-  const QStringList suffixes = {"kw3", "txt", "csv", "kxml"};
+  // Filters 1..4 of Save As; the Python export (the last) is not in this version.
+  QStringList filtres;
+  QStringList suffixes;
+  for (std::size_t i = 0; i + 1 < FiltresSauvegarde().size(); ++i) {
+    filtres << enQt(TexteFiltre(FiltresSauvegarde()[i]));
+    suffixes << enQt(std::string(FiltresSauvegarde()[i].motifs.front()));
+  }
   QFileDialog d(this, "Sauvegarde Korvanel", nom.empty() ? dossierInitial() : enQt(nom));
   d.setObjectName("SaveDialog");
   d.setAcceptMode(QFileDialog::AcceptSave);
