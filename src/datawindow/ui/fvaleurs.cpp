@@ -1,5 +1,6 @@
 #include "datawindow/ui/fvaleurs.h"
 
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,13 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
 }
 
 TFValeurs::~TFValeurs() {
+  // The grids go while the window is whole: a cell still being edited is
+  // committed when its view loses the focus, and the commit calls back into
+  // this window, which must not be half destroyed by then.
+  for (QTableView*& g : {std::ref(grilleVariab_), std::ref(grilleParam_), std::ref(grilleParamGlb_)}) {
+    delete g;
+    g = nullptr;
+  }
   if (fenetresDocument.valeurs == this) fenetresDocument.valeurs = nullptr;
   if (FValeurs == this) FValeurs = nullptr;
 }
