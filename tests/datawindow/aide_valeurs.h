@@ -43,6 +43,12 @@ protected:
     coeur.reset();
     RazCoeur();
   }
+  // Everything started again within a test: the core, its headless windows
+  // and the window core bound to them.
+  void redemarre() {
+    TearDown();
+    SetUp();
+  }
 
   // Experimental variables (name, unit) and n pages of p points; column j
   // of point i is f(j, i, page).

@@ -20,9 +20,7 @@ int constante(const char* nom, const char* unite) {
 
 TEST_F(ValeursTest, TrierAPartirDeTroisPages) {
   for (int n : {2, 3}) {
-    RazCoeur();
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
+    redemarre();
     document({{"t", "s"}}, n, 3);
     constante("k", "kg");
     TgrillesParam g(coeur->tableau);
@@ -107,9 +105,7 @@ TEST_F(ValeursTest, ConstantesDuDocument) {
 TEST_F(ValeursTest, CopieDesGrilles) {
   for (const bool avecGlb : {false, true}) {
     SCOPED_TRACE(avecGlb);
-    RazCoeur();
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
+    redemarre();
     document({{"t", "s"}}, 2, 3);
     constante("k", "kg");
     if (avecGlb) {

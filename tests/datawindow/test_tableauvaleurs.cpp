@@ -53,9 +53,7 @@ using aide::ValeursTest;
 
 TEST_F(ValeursTest, LargeurDesNumeros) {
   for (int n : {99, 100}) {
-    RazCoeur();
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
+    redemarre();
     document({{"t", "s"}}, 1, n);
     TtableauVariab t;
     t.TraceGridVariab();
@@ -92,9 +90,7 @@ TEST_F(ValeursTest, ProposeLaValeurSuivante) {
   };
   const Cas cas[] = {{{"1", "2", "3"}, 4}, {{"1", "2", "4"}, NaNv}, {{"2,35", "2,40", "2,45"}, 2.5}};
   for (const Cas& c : cas) {
-    RazCoeur();
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
+    redemarre();
     ModeAcquisition = 0;
     IncrementAuto = true;
     document({{"x", "m"}}, 1, 0);
