@@ -802,32 +802,12 @@ bool compileDefinition(std::string& ligneFeuille, bool& modifiee, EchecLigne& ec
   return true;
 }
 
-// Maps an error span counted in the blank-free line (1-based position,
-// length in characters) back onto the line as typed: the k-th character of
-// the blank-free line is the k-th character of the typed line that is not a
-// blank (a blank turned into an operator mark counts, as the compiler saw it).
-// A span past the end of the line (an expression left incomplete) marks the
-// last character.
+// The sheet's span as the compiler saw the line: a blank turned into an
+// operator mark counts.
 void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur) {
   std::string protegee = tapee;
   protegeOperateurs(protegee);
-  std::vector<int> places;  // 1-based typed position of each kept character
-  int car = 0;
-  for (std::size_t o = 0; o < protegee.size(); o += utf8::tailleCar(protegee, o)) {
-    ++car;
-    if (static_cast<unsigned char>(protegee[o]) > ' ') places.push_back(car);
-  }
-  const int n = static_cast<int>(places.size());
-  auto tapeeDe = [&](int k) {
-    if (n == 0) return k;
-    if (k < 1) return places.front();
-    if (k > n) return places.back();  // the end of the line: its last character
-    return places[static_cast<std::size_t>(k - 1)];
-  };
-  const int debut = tapeeDe(std::max(position, 1));
-  const int fin = longueur > 0 ? tapeeDe(std::max(position, 1) + longueur - 1) : debut - 1;
-  position = debut;
-  longueur = longueur > 0 ? fin - debut + 1 : 0;
+  PlaceDansLigneTapee(protegee, position, longueur);
 }
 
 // Initial values (x[0]=a) defined anywhere in the sheet are declared before
@@ -958,3 +938,22 @@ std::string MessageValeurManquante(const Tpage& p) {
 namespace {
 [[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheCalcul, RazFeuille);
 }  // namespace
+
+void PlaceDansLigneTapee(const std::string& ligne, int& position, int& longueur, int longueurMini) {
+  std::vector<int> places;  // 1-based position in the line of each kept character
+  int car = 0;
+  for (std::size_t o = 0; o < ligne.size(); o += utf8::tailleCar(ligne, o)) {
+    ++car;
+    if (static_cast<unsigned char>(ligne[o]) > ' ') places.push_back(car);
+  }
+  const int n = static_cast<int>(places.size());
+  auto dansLigne = [&](int k) {
+    if (n == 0) return k;
+    return places[static_cast<std::size_t>(std::clamp(k, 1, n) - 1)];
+  };
+  const int L = std::max(longueur, longueurMini);
+  const int debut = dansLigne(std::max(position, 1));
+  const int fin = L > 0 ? dansLigne(std::max(position, 1) + L - 1) : debut - 1;
+  position = debut;
+  longueur = L > 0 ? fin - debut + 1 : 0;
+}

@@ -102,3 +102,10 @@ std::string MessageValeurManquante(const Tpage& p);
 
 // True for a comment or blank line of the sheet.
 bool LigneCommentaire(const std::string& ligne);
+
+// Maps an error span counted in the blank-free form of a line (1-based
+// character position, length in characters) back onto the line itself: the
+// k-th character of the blank-free form is the k-th character of the line
+// that is not a blank. A span past the end (an expression left incomplete)
+// marks the last character; an empty span keeps at least longueurMini.
+void PlaceDansLigneTapee(const std::string& ligne, int& position, int& longueur, int longueurMini = 0);

@@ -302,6 +302,20 @@ void TgrapheVariab::echangeReglages(TreglagesDocument& r) {
   swap(modelePagesIndependantes, r.modelePagesIndependantes);
 }
 
+void TgrapheVariab::avecReglagesGardes(const std::function<void()>& ecrit) {
+  struct Techange {
+    TgrapheVariab& w;
+    TreglagesDocument* r;
+    Techange(TgrapheVariab& fenetre, TreglagesDocument* reglages) : w(fenetre), r(reglages) {
+      if (r) w.echangeReglages(*r);
+    }
+    ~Techange() {
+      if (r) w.echangeReglages(*r);
+    }
+  } echange(*this, gardeNouveau_.get());
+  ecrit();
+}
+
 void TgrapheVariab::oublieGarde() {
   if (!gardeNouveau_) return;
   gardeNouveau_.reset();
@@ -329,34 +343,24 @@ void TgrapheVariab::VideConfig() {
 // ---- Text document ----------------------------------------------------------------------
 
 void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
-  // The settings of the document kept aside are written while it is read.
-  struct Techange {
-    TgrapheVariab& w;
-    TreglagesDocument* r;
-    Techange(TgrapheVariab& fenetre, TreglagesDocument* reglages) : w(fenetre), r(reglages) {
-      if (r) w.echangeReglages(*r);
+  avecReglagesGardes([&] {
+    TgrapheKor& g1 = G(1);
+    ecritGraphe(f, g1, "");
+    if (g1.useDefaut || g1.useDefautX || g1.useZoom) ecritDefaut(f, g1);
+    if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
+    if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
+    if (ConfigPage)
+      for (int k = 1; k <= 13; ++k)
+        if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
+    if (modelisation.etatModele.test(ModeleDefini) && panneauModele && NbrePages > 0) {
+      f.sousSection(NbrePages, "MODELECALC");
+      for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage* page = pages[static_cast<std::size_t>(p)];
+        f.ecritBooleen(page && page->ModeleCalcule);
+      }
     }
-    ~Techange() {
-      if (r) w.echangeReglages(*r);
-    }
-  } echange(*this, gardeNouveau_.get());
-
-  TgrapheKor& g1 = G(1);
-  ecritGraphe(f, g1, "");
-  if (g1.useDefaut || g1.useDefautX || g1.useZoom) ecritDefaut(f, g1);
-  if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
-  if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
-  if (ConfigPage)
-    for (int k = 1; k <= 13; ++k)
-      if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
-  if (modelisation.etatModele.test(ModeleDefini) && panneauModele && NbrePages > 0) {
-    f.sousSection(NbrePages, "MODELECALC");
-    for (int p = 1; p <= NbrePages; ++p) {
-      const Tpage* page = pages[static_cast<std::size_t>(p)];
-      f.ecritBooleen(page && page->ModeleCalcule);
-    }
-  }
-  if (Curseur == curReticuleData) ecritCurseurs(f, g1);
+    if (Curseur == curReticuleData) ecritCurseurs(f, g1);
+  });
 }
 
 void TgrapheVariab::LitConfig(TlecteurKw3& f) {
@@ -625,90 +629,81 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
 // ---- XML document -------------------------------------------------------------------------
 
 void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
-  struct Techange {
-    TgrapheVariab& w;
-    TreglagesDocument* r;
-    Techange(TgrapheVariab& fenetre, TreglagesDocument* reglages) : w(fenetre), r(reglages) {
-      if (r) w.echangeReglages(*r);
+  avecReglagesGardes([&] {
+    TgrapheKor& g = G(1);
+    const int n = slotsEcrits(g);
+    for (int s = 1; s <= n; ++s) {
+      const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+      const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
+      pugi::xml_node e = element.append_child("COORD");
+      e.append_attribute("Index").set_value(s);
+      EcritNoeudInt(e, "LIGNE", c.Ligne);
+      EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
+      EcritNoeudInt(e, "MOTIF", c.Motif);
+      EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
+      EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
+      EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
+      EcritNoeudInt(e, "MONDE", c.iMondeC);
+      // The scale of the slot's own world.
+      EcritNoeudInt(e, "GRADUATION", w.Graduation);
+      EcritNoeudBool(e, "ZERO", w.zeroInclus);
+      EcritNoeudBool(e, "INVERSE", w.axeInverse);
+      if (!c.couleurPoint.empty()) {
+        EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
+        EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
+      }
     }
-    ~Techange() {
-      if (r) w.echangeReglages(*r);
+    pugi::xml_node o = element.append_child("OPTIONS");
+    EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
+    EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
+    EcritNoeudBool(o, "SuperPage", g.superposePage);
+    EcritNoeudBool(o, "Ellipse", TraceIncertitude);
+    EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
+    EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
+    EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
+    EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
+    EcritNoeudInt(o, "ReperePage", ReperePage);
+    EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
+    EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
+    EcritNoeudInt(o, "NtexteMax", NbreTexte);
+    EcritNoeudBool(o, "AutoTick", g.AutoTick);
+    // The abscissa's scale and the settings the text document keeps too.
+    EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
+    EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
+    EcritNoeudBool(o, "InverseX", g.monde[0].axeInverse);
+    EcritNoeudInt(o, "PasPoint", g.PasPoint);
+    EcritNoeudInt(o, "TracePoint", TracePoint);
+    EcritNoeudInt(o, "TaillePoint", TaillePoint);
+    EcritNoeudBool(o, "Identification", g.identificationPages);
+    EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
+    EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
+    if (g.useDefaut || g.useDefautX || g.useZoom) {
+      for (int m = 0; m < NbreMondesEcrits; ++m) {
+        Tmonde w = g.monde[static_cast<std::size_t>(m)];
+        if (g.useZoom) w.GetMinMaxDefaut();
+        pugi::xml_node d = element.append_child("DEFAUT");
+        d.append_attribute("Index").set_value(m);
+        EcritNoeudFloat(d, "MinD", w.minDefaut);
+        EcritNoeudFloat(d, "MaxD", w.maxDefaut);
+        EcritNoeudFloat(d, "Delta", w.deltaAxe);
+        EcritNoeudInt(d, "NTicks", w.Nticks);
+      }
     }
-  } echange(*this, gardeNouveau_.get());
-
-  TgrapheKor& g = G(1);
-  const int n = slotsEcrits(g);
-  for (int s = 1; s <= n; ++s) {
-    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
-    pugi::xml_node e = element.append_child("COORD");
-    e.append_attribute("Index").set_value(s);
-    EcritNoeudInt(e, "LIGNE", c.Ligne);
-    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
-    EcritNoeudInt(e, "MOTIF", c.Motif);
-    EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
-    EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
-    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
-    EcritNoeudInt(e, "MONDE", c.iMondeC);
-    // The scale of the slot's own world.
-    EcritNoeudInt(e, "GRADUATION", w.Graduation);
-    EcritNoeudBool(e, "ZERO", w.zeroInclus);
-    EcritNoeudBool(e, "INVERSE", w.axeInverse);
-    if (!c.couleurPoint.empty()) {
-      EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
-      EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
+    for (const auto& d : g.Dessins) {
+      if (!d || !dessinEcrit(*d)) continue;
+      d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
     }
-  }
-  pugi::xml_node o = element.append_child("OPTIONS");
-  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
-  EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
-  EcritNoeudBool(o, "SuperPage", g.superposePage);
-  EcritNoeudBool(o, "Ellipse", TraceIncertitude);
-  EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
-  EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
-  EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
-  EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
-  EcritNoeudInt(o, "ReperePage", ReperePage);
-  EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
-  EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
-  EcritNoeudInt(o, "NtexteMax", NbreTexte);
-  EcritNoeudBool(o, "AutoTick", g.AutoTick);
-  // The abscissa's scale and the settings the text document keeps too.
-  EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
-  EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
-  EcritNoeudBool(o, "InverseX", g.monde[0].axeInverse);
-  EcritNoeudInt(o, "PasPoint", g.PasPoint);
-  EcritNoeudInt(o, "TracePoint", TracePoint);
-  EcritNoeudInt(o, "TaillePoint", TaillePoint);
-  EcritNoeudBool(o, "Identification", g.identificationPages);
-  EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
-  EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
-  if (g.useDefaut || g.useDefautX || g.useZoom) {
-    for (int m = 0; m < NbreMondesEcrits; ++m) {
-      Tmonde w = g.monde[static_cast<std::size_t>(m)];
-      if (g.useZoom) w.GetMinMaxDefaut();
-      pugi::xml_node d = element.append_child("DEFAUT");
-      d.append_attribute("Index").set_value(m);
-      EcritNoeudFloat(d, "MinD", w.minDefaut);
-      EcritNoeudFloat(d, "MaxD", w.maxDefaut);
-      EcritNoeudFloat(d, "Delta", w.deltaAxe);
-      EcritNoeudInt(d, "NTicks", w.Nticks);
+    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
+      for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
+        pugi::xml_node t = element.append_child("Tangente");
+        t.append_attribute("Page").set_value(p);
+        StoreXMLEquivalence(t, e);
+      }
+      const Tpage* page = pages[static_cast<std::size_t>(p)];
+      pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
+      m.append_attribute("Page").set_value(p);
     }
-  }
-  for (const auto& d : g.Dessins) {
-    if (!d || !dessinEcrit(*d)) continue;
-    d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
-  }
-  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
-    for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
-      pugi::xml_node t = element.append_child("Tangente");
-      t.append_attribute("Page").set_value(p);
-      StoreXMLEquivalence(t, e);
-    }
-    const Tpage* page = pages[static_cast<std::size_t>(p)];
-    pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
-    m.append_attribute("Page").set_value(p);
-  }
+  });
 }
 
 void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu,

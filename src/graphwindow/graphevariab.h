@@ -347,6 +347,9 @@ private:
   };
   std::unique_ptr<TreglagesDocument> gardeNouveau_;
   void echangeReglages(TreglagesDocument& r);
+  // Runs ecrit with the settings of the document kept aside in place: they
+  // are the ones written while their replacement is read.
+  void avecReglagesGardes(const std::function<void()>& ecrit);
   void oublieGarde();
   void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu, int profondeur);
 

@@ -47,27 +47,6 @@ double lit(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
 }
 
-// Maps an error span counted in the line without its blanks (1-based
-// character position, length in characters) back onto the line as typed:
-// the k-th character of the blank-free line is the k-th character of the
-// typed line that is not a blank. A span past the end (an expression left
-// incomplete) marks the last character; an empty span marks one.
-void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur) {
-  std::vector<int> places;  // 1-based typed position of each kept character
-  int car = 0;
-  for (std::size_t o = 0; o < tapee.size(); o += utf8::tailleCar(tapee, o)) {
-    ++car;
-    if (static_cast<unsigned char>(tapee[o]) > ' ') places.push_back(car);
-  }
-  const int n = static_cast<int>(places.size());
-  if (n == 0) return;
-  auto tapeeDe = [&](int k) { return places[static_cast<std::size_t>(std::clamp(k, 1, n) - 1)]; };
-  const int debut = tapeeDe(position);
-  const int fin = tapeeDe(position + std::max(longueur, 1) - 1);
-  position = debut;
-  longueur = fin - debut + 1;
-}
-
 // Right-hand side of a differential model, or the tree of an equation.
 const Telement* operande(const Tmodele& m) {
   const Telement* c = m.calcul;
@@ -283,7 +262,7 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
     if (!messageErreurCompile.empty()) {
       // The compiler counted in the line without blanks: the span is
       // marked on the characters as typed.
-      if (posLigne > 0) placeDansLigneTapee(lignesModele[i], posLigne, longLigne);
+      if (posLigne > 0) PlaceDansLigneTapee(lignesModele[i], posLigne, longLigne, 1);
       pos += posLigne;
       longueur = posLigne > 0 ? longLigne : static_cast<int>(utf8::longueur(lignesModele[i]));
       if (posLigne == 0) pos += 1;
