@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Korvanel and runs every test.
 #   ./test.sh            normal build in build/, every test
-#   ./test.sh --sanitize core build with AddressSanitizer and UBSan in build-asan/, core tests
+#   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/, every test
+#                        (the windows' tests too, offscreen)
 #   --werror (with either)  every compiler warning is an error (CI)
 set -e
 cd "$(dirname "$0")"
@@ -19,10 +20,12 @@ for a in "$@"; do
 done
 if [ "$sanitize" = 1 ]; then
   korvanel_construit build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANEL_SANITIZE=ON \
-    -DKORVANEL_WITH_QT=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=$werror
+    -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=$werror
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ctest --test-dir build-asan -L core -j "$(nproc)" --output-on-failure
+  # Leaks of the libraries under the windows (fontconfig, Qt's caches).
+  export LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0
+  ctest --test-dir build-asan -j "$(nproc)" --output-on-failure
 else
   korvanel_construit build -DKORVANEL_WERROR=$werror
   ctest --test-dir build -j "$(nproc)" --output-on-failure
