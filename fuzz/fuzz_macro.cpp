@@ -12,7 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   harnais::Moteur moteur;
-  const std::string ligne(harnais::texte(donnees, taille));
+  // The server hands over one line at a time: nothing after a line end.
+  std::string ligne(harnais::texte(donnees, taille));
+  ligne = ligne.substr(0, ligne.find('\n'));
   const TmacroDecoupee m = DecoupeMacro(ligne);
   FichierMacro(m.argument);
   std::string commande = m.commande;
