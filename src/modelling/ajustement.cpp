@@ -849,8 +849,13 @@ struct Tmodelisation::Tajustement {
     return true;
   }
 
-  // Every parameter moved by less than its tolerance since the values
-  // avant.
+  // The weighted sum of the y² of the models fitted: the size of the data.
+  double sommeCarresY() {
+    double sommeY = 0;
+    for (int m = premier; m <= dernier; ++m) sommeY += w[m] * modele(m).SommeCarreY;
+    return sommeY;
+  }
+
   // Every parameter has stopped moving: its change is small beside its
   // value, or its effect on the model is small beside the data. A parameter
   // whose value is zero (exact data, b = 0 in y = a*x+b) moves by rounding
@@ -860,12 +865,7 @@ struct Tmodelisation::Tajustement {
     // The change of the model allowed, in the units of the sum minimised:
     // a millionth of a standard deviation of the points for the chi-square,
     // otherwise ToleranceParametres of the data themselves.
-    double seuil = 1e-6;
-    if (!page.chi2Actif) {
-      double sommeY = 0;
-      for (int m = premier; m <= dernier; ++m) sommeY += w[m] * modele(m).SommeCarreY;
-      seuil = ToleranceParametres * std::sqrt(sommeY);
-    }
+    const double seuil = page.chi2Actif ? 1e-6 : ToleranceParametres * std::sqrt(sommeCarresY());
     for (int i = 1; i <= p; ++i) {
       if (!bouge[i] || indetermine[i]) continue;
       const double a = avant[i], b = page.ValeurParam[ParamNormal][i], d = std::fabs(b - a);
@@ -905,22 +905,20 @@ struct Tmodelisation::Tajustement {
     return true;
   }
 
+  // The decrease of the sum still predicted is rounding: below the
+  // tolerance beside the sum, or (exact data: the sum itself is rounding)
+  // beside the sum of the y².
+  bool decroissanceArrondie(double reste) {
+    double total = 0;
+    for (int m = premier; m <= dernier; ++m) total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
+    return reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeCarresY());
+  }
+
   // After the iterations, with the normal equations solved undamped at the
   // values reached: a fit that leaves every parameter it moves
   // undetermined, whose models are not finite on the data, or whose
   // remaining step is larger than the uncertainties is no result. The
   // parameters go back to their start values.
-  // The decrease of the sum still predicted is rounding: below the
-  // tolerance beside the sum, or (exact data: the sum itself is rounding)
-  // beside the sum of the y².
-  bool decroissanceArrondie(double reste) {
-    double total = 0, sommeY = 0;
-    for (int m = premier; m <= dernier; ++m) {
-      total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
-      sommeY += w[m] * modele(m).SommeCarreY;
-    }
-    return reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeY);
-  }
 
   bool resultatValable() {
     int mobiles = 0, determines = 0;
