@@ -1,7 +1,10 @@
-// Reading a table of 1,000,000 rows and 3 columns (semicolon, header line)
-// through LitFichierCSV, beside pandas.read_csv of the same file in the same
-// run (Debian's python3-pandas; the median of its wall times is the counter
-// pandas_s). Five repetitions: compare the median line with pandas_s.
+// Reading a table of 2^16, 2^18 and 2^20 rows and 3 columns (semicolon,
+// header line) through LitFichierCSV, beside pandas.read_csv of the same file
+// in the same run (Debian's python3-pandas; the median of its wall times is
+// the counter pandas_s). Five repetitions: compare the median line with
+// pandas_s. The counter octets_valeur is the peak memory of the read above
+// the memory before it, per value read (the peak reset through
+// /proc/self/clear_refs).
 //   build/bench/bench_importcsv
 #include <benchmark/benchmark.h>
 
@@ -24,13 +27,36 @@
 
 namespace {
 
-const std::string& fichierTable() {
-  static const std::string nom = [] {
-    const std::string n = (std::filesystem::temp_directory_path() / "korvanel-bench-table.csv").string();
+// VmRSS or VmHWM of this process, in bytes (0 when unknown).
+std::size_t MemoireProcessus(const char* champ) {
+  std::ifstream f("/proc/self/status");
+  std::string ligne;
+  const std::size_t n = std::char_traits<char>::length(champ);
+  while (std::getline(f, ligne))
+    if (ligne.compare(0, n, champ) == 0) {
+      std::size_t ko = 0;
+      const char* debut = ligne.data() + n;
+      while (*debut == ' ' || *debut == '\t' || *debut == ':') ++debut;
+      std::from_chars(debut, ligne.data() + ligne.size(), ko);
+      return ko * 1024;
+    }
+  return 0;
+}
+
+void RemetPicMemoire() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+}
+
+std::string fichierTable(int lignes) {
+  const std::string n = (std::filesystem::temp_directory_path() /
+                         ("korvanel-bench-table-" + std::to_string(lignes) + ".csv")).string();
+  if (std::filesystem::exists(n)) return n;
+  {
     std::ofstream f(n, std::ios::binary);
     f << "t;x;y\r\n";
     char ligne[96];
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < lignes; ++i) {
       char* p = ligne;
       p = std::to_chars(p, ligne + sizeof ligne, i * 0.001).ptr;
       *p++ = ';';
@@ -41,30 +67,38 @@ const std::string& fichierTable() {
       *p++ = '\n';
       f.write(ligne, p - ligne);
     }
-    return n;
-  }();
-  return nom;
+  }
+  return n;
 }
 
 void BM_LitFichierCSV(benchmark::State& state) {
-  const std::string& nom = fichierTable();
+  const int lignes = 1 << state.range(0);
+  const std::string nom = fichierTable(lignes);
   RazHooks();
   RazOptions();
   RazUnites();
   RazFormatSettings();
   DemarreMoteur();
   InstalleFenetresSansFenetre();
+  double octets = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RazDocument();
+    RemetPicMemoire();
+    const std::size_t avant = MemoireProcessus("VmRSS");
     state.ResumeTiming();
     if (!LitFichierCSV(nom, true, false)) state.SkipWithError("lecture");
+    state.PauseTiming();
+    const std::size_t pic = MemoireProcessus("VmHWM");
+    octets = pic > avant ? static_cast<double>(pic - avant) / (3.0 * lignes) : 0;
+    state.ResumeTiming();
   }
-  if (NbrePages < 1 || pages[1]->nmes() != 1000000) state.SkipWithError("table incompl\u00E8te");
+  if (NbrePages < 1 || pages[1]->nmes() != lignes) state.SkipWithError("table incompl\u00E8te");
+  RazDocument();
   ArreteMoteur();
-  static const double pandas = bench::TempsPandas(nom, ";");
-  state.counters["pandas_s"] = pandas;
+  state.counters["octets_valeur"] = octets;
+  state.counters["pandas_s"] = bench::TempsPandas(nom, ";");
 }
-BENCHMARK(BM_LitFichierCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_LitFichierCSV)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 }  // namespace

@@ -223,11 +223,12 @@ bool LigneVide(std::string_view ligne);
 void AjouteCommentaire(const std::string& ligne);
 // Appends a line to the data window's calculation memo.
 void AjouteLigneMemo(const std::string& ligne);
-// Grows the page's columns once for that many rows in all (at most
-// MaxPoints), so that rows are added without copying the columns again; the
-// columns' new memory is asked for in large pages. octets: the bytes of text
-// those rows come from; no more rows are reserved than they can hold (two
-// bytes per cell), so that a file of empty lines reserves nothing large.
+// Reserves room in the page's columns once for that many rows in all (at
+// most MaxPoints), so that rows are added without copying the columns again;
+// the room is address space only until rows fill it, so an estimate a little
+// too large costs no memory. octets: the bytes of text those rows come from; no more rows are
+// reserved than they can hold (two bytes per cell), so that a file of empty
+// lines reserves nothing large.
 void ReserveLignes(Tpage& p, std::size_t lignes,
                    std::size_t octets = std::numeric_limits<std::size_t>::max());
 // Largest text file any reader loads (tables, listings, exports): with the

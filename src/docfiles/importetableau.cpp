@@ -480,10 +480,13 @@ void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
   lignes = std::min(lignes, octets / (2 * std::max<std::size_t>(colonnes, 1)) + 1);
   const int n = static_cast<int>(std::min<std::size_t>(lignes, MaxPoints));
   if (n <= p.NmesMax) return;
-  // The size setNmes gives the columns it grows (those that exist).
+  // The size setNmes gives the columns it grows (those that exist): it
+  // grows them within this room, filling only up to the rows it holds.
   const std::size_t taille = static_cast<std::size_t>(Puissance2Sup(n)) + 1;
+  // Plain pages: a column of 2^k rows holds 2^k + 1 values, and a large
+  // page for that last value alone would cost 2 MB a column.
   auto reserve = [taille](TVecteur& v) {
-    if (!v.empty()) ReserveGrandesPages(v, taille);
+    if (!v.empty()) v.reserve(taille);
   };
   for (int k = 0; k < NbreSlots; ++k) {
     reserve(p.ValeurVar[static_cast<std::size_t>(k)]);
@@ -491,9 +494,6 @@ void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
   }
   for (TVecteur& v : p.ValeurTheorique) reserve(v);
   reserve(p.incertNulle);
-  const int avant = p.nmes();
-  p.setNmes(n);
-  p.setNmes(avant);
 }
 
 void TFormDDE::LitDonnees(int& i, int nombre) {

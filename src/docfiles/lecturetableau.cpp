@@ -88,24 +88,29 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
 }
 
 double ReelChamp(std::string_view r) {
-  char tampon[64];
-  if (r.size() < sizeof tampon && !r.empty() && r[0] != '+') {
+  if (!r.empty() && r.size() < 64 && r[0] != '+') {
     int separateurs = 0;
-    bool simple = true;
+    bool virgule = false, simple = true;
     for (std::size_t i = 0; i < r.size() && simple; ++i) {
-      char c = r[i];
+      const char c = r[i];
       if (c == ',' || c == '.') {
         ++separateurs;
-        c = '.';
+        virgule = virgule || c == ',';
       } else {
         simple = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
       }
-      tampon[i] = c;
     }
     if (simple && separateurs <= 1) {
+      // Read in place; a decimal comma first becomes a point in a copy.
+      char tampon[64];
+      const char* debut = r.data();
+      if (virgule) {
+        for (std::size_t i = 0; i < r.size(); ++i) tampon[i] = r[i] == ',' ? '.' : r[i];
+        debut = tampon;
+      }
       double v;
-      const auto res = std::from_chars(tampon, tampon + r.size(), v);
-      if (res.ec == std::errc() && res.ptr == tampon + r.size()) return v;
+      const auto res = std::from_chars(debut, debut + r.size(), v);
+      if (res.ec == std::errc() && res.ptr == debut + r.size()) return v;
     }
   }
   return StrToReel(r);

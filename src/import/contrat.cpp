@@ -82,60 +82,122 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
 
 // ---- Text files -------------------------------------------------------------------
 
+namespace {
+
+// Bytes read at a time: small enough that a table's text never sits whole
+// beside its values, large enough that reading costs nothing.
+constexpr std::size_t BlocLecture = std::size_t{1} << 18;
+
+}  // namespace
+
+TlignesFichier::TlignesFichier() = default;
+
+TlignesFichier::~TlignesFichier() {
+  if (fichier_) std::fclose(fichier_);
+}
+
 bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax) {
-  std::string c;
-  const bool ok = LitOctetsFichier(nom, c, tailleMax);
-  chargeTexte(std::move(c));  // empty on failure
-  return ok;
+  chargeTexte({});
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
+  if (!f) return false;
+  long taille = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) taille = std::ftell(f);
+  if (taille < 0 || static_cast<std::uint64_t>(taille) > tailleMax || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  fichier_ = f;
+  taille_ = static_cast<std::size_t>(taille);
+  finFichier_ = false;
+  tampon_.reserve(BlocLecture);
+  choisitSaut();
+  return !std::ferror(f);
 }
 
 void TlignesFichier::chargeTexte(std::string contenu) {
-  contenu_ = std::move(contenu);
-  octet_ = position_ = 0;
-  compte_ = false;
+  if (fichier_) std::fclose(fichier_);
+  fichier_ = nullptr;
+  tampon_ = std::move(contenu);
+  taille_ = tampon_.size();
+  debut_ = lus_ = position_ = 0;
+  finFichier_ = true;
+  choisitSaut();
+}
+
+bool TlignesFichier::remplit() {
+  if (finFichier_ || !fichier_) return false;
+  // The bytes not cut yet move to the front; the block is read after them.
+  lus_ += debut_;
+  tampon_.erase(0, debut_);
+  debut_ = 0;
+  const std::size_t avant = tampon_.size();
+  tampon_.resize(avant + BlocLecture);
+  const std::size_t n = std::fread(tampon_.data() + avant, 1, BlocLecture, fichier_);
+  tampon_.resize(avant + n);
+  if (n < BlocLecture) finFichier_ = true;
+  return n > 0;
+}
+
+void TlignesFichier::choisitSaut() {
   // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
-  // or LF a one-byte break.
-  const std::string_view c = contenu_;
+  // or LF a one-byte break. A break at the end of a block waits for the
+  // next byte.
   saut_ = "\r\n";
-  const std::size_t p = c.find_first_of("\r\n");
-  if (p != std::string_view::npos) {
-    const char a = c[p];
-    const char b = p + 1 < c.size() ? c[p + 1] : 0;
-    saut_.assign(c.substr(p, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
+  for (;;) {
+    const std::string_view c = std::string_view(tampon_).substr(debut_);
+    const std::size_t p = c.find_first_of("\r\n");
+    if ((p == std::string_view::npos || p + 1 == c.size()) && remplit()) continue;
+    if (p != std::string_view::npos) {
+      const char a = c[p];
+      const char b = p + 1 < c.size() ? c[p + 1] : 0;
+      saut_.assign(c.substr(p, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
+    }
+    return;
   }
+}
+
+bool TlignesFichier::fin() {
+  return debut_ >= tampon_.size() && (finFichier_ || !remplit());
+}
+
+void TlignesFichier::rembobine() {
+  position_ = 0;
+  if (!fichier_) {
+    debut_ = 0;
+    return;
+  }
+  tampon_.clear();
+  debut_ = lus_ = 0;
+  finFichier_ = std::fseek(fichier_, 0, SEEK_SET) != 0;
 }
 
 bool TlignesFichier::lit(std::string_view& ligne) {
-  const std::string_view c = contenu_;
-  if (octet_ >= c.size()) {
-    ligne = {};
-    return false;
-  }
-  const std::size_t fin = c.find(saut_, octet_);
-  if (fin == std::string_view::npos) {
-    ligne = c.substr(octet_);
-    octet_ = c.size();
-  } else {
-    ligne = c.substr(octet_, fin - octet_);
-    octet_ = fin + saut_.size();
+  std::size_t cherche = debut_;
+  for (;;) {
+    const std::string_view c = tampon_;
+    const std::size_t fin = c.find(saut_, cherche);
+    if (fin != std::string_view::npos) {
+      ligne = c.substr(debut_, fin - debut_);
+      debut_ = fin + saut_.size();
+      break;
+    }
+    // No break in what is held: the rest of the line is in the next block
+    // (a two-byte break may straddle the two).
+    const std::size_t dejaVus = c.size() - debut_;
+    if (remplit()) {
+      cherche = debut_ + (dejaVus >= saut_.size() ? dejaVus - saut_.size() + 1 : 0);
+      continue;
+    }
+    if (debut_ >= c.size()) {
+      ligne = {};
+      return false;
+    }
+    ligne = c.substr(debut_);
+    debut_ = c.size();
+    break;
   }
   ++position_;
   return true;
-}
-
-std::size_t TlignesFichier::nombre() const {
-  if (compte_) return nombre_;
-  const std::string_view c = contenu_;
-  std::size_t n = 0, debut = 0;
-  while (debut < c.size()) {
-    const std::size_t fin = c.find(saut_, debut);
-    ++n;
-    if (fin == std::string_view::npos) break;
-    debut = fin + saut_.size();
-  }
-  nombre_ = n;
-  compte_ = true;
-  return n;
 }
 
 void BoiteErreurLecteur(const std::string& message) {

@@ -1,5 +1,6 @@
 #include "import/csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -149,21 +150,29 @@ std::string ReparationCellule(std::string_view cellule) {
   return utf8::encode(r);
 }
 
-bool CelluleNumerique(std::string_view s) {
+TgenreCellule GenreCellule(std::string_view s) {
+  TgenreCellule genre = s.empty() ? TgenreCellule::marquee : TgenreCellule::nombre;
   std::size_t i = 0;
   while (i < s.size()) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
       const char c = s[i++];
-      if ((c >= '0' && c <= '9') || c == ' ' || c == '"' || c == '\'' || c == '+' || c == ',' ||
-          c == '-' || c == '.' || c == '/' || c == ':' || c == 'E' || c == 'T' || c == 'e')
+      if ((c >= '0' && c <= '9') || c == '"' || c == '\'' || c == '+' || c == ',' || c == '-' || c == '.' ||
+          c == 'E' || c == 'e')
         continue;
-      return false;
+      if (c == ' ' || c == '/' || c == ':' || c == 'T') {
+        genre = TgenreCellule::marquee;
+        continue;
+      }
+      return TgenreCellule::texte;
     }
-    if (utf8::lit(s, i) != U'\u00B0') return false;
+    if (utf8::lit(s, i) != U'\u00B0') return TgenreCellule::texte;
+    genre = TgenreCellule::marquee;
   }
-  return true;
+  return genre;
 }
+
+bool CelluleNumerique(std::string_view s) { return GenreCellule(s) != TgenreCellule::texte; }
 
 void TlecteurCSV::litLigne() {
   ligneDonnees = false;
@@ -174,6 +183,7 @@ void TlecteurCSV::litLigne() {
   }
   std::string_view brute;
   fichier.lit(brute);
+  octetsLigne = brute.size();
   ligneDonnees = true;
   bool ascii = true;
   for (unsigned char b : brute)
@@ -187,6 +197,7 @@ void TlecteurCSV::litLigne() {
   if (!ascii)
     for (std::string& c : cellules) c = decode(c);
   nbreCellules = static_cast<int>(cellules.size());
+  nombresSimples.resize(cellules.size());
   bool texteTrouve = false;
   for (int i = 0; i < nbreCellules; ++i) {
     std::string& c = cellules[static_cast<std::size_t>(i)];
@@ -194,7 +205,9 @@ void TlecteurCSV::litLigne() {
     for (std::size_t k = 0; simple && k < c.size(); ++k)
       if (static_cast<unsigned char>(c[k]) >= 0x80) simple = false;
     if (!simple) c = ReparationCellule(c);
-    if (ligneDonnees && !CelluleNumerique(c) && !nanOuInf(c)) {
+    const TgenreCellule genre = GenreCellule(c);
+    nombresSimples[static_cast<std::size_t>(i)] = genre == TgenreCellule::nombre;
+    if (ligneDonnees && genre == TgenreCellule::texte && !nanOuInf(c)) {
       colonnesTexte.set(static_cast<std::size_t>(i));
       aSupprimer.insert(noms[static_cast<std::size_t>(i)]);
       ligneDonnees = false;
@@ -262,11 +275,17 @@ void TlecteurCSV::champsEnTete(int i) {
 
 namespace {
 
-bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
-  const std::string_view r = Rogne(brute);
+// Cell i of the line at hand as a value of quantity q.
+bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
+  const std::string_view r = Rogne(L.cellules[static_cast<std::size_t>(i)]);
+  // Plain numbers, the common case: classified as the line was cut, read in
+  // place.
+  if (L.nombresSimples[static_cast<std::size_t>(i)]) {
+    v = ReelChamp(r);
+    return !std::isnan(v);
+  }
   v = NaN;
   if (r.empty() || nanOuInf(r)) return false;
-  // Plain numbers, the common case, without a copy.
   if (r.find_first_of("T/: ") == std::string_view::npos && r.find('\xC2') == std::string_view::npos) {
     v = ReelChamp(r);
     return !std::isnan(v);
@@ -311,7 +330,10 @@ bool valeurCellule(TlecteurCSV& L, std::string_view brute, int q, double& v) {
 
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
-  ReserveLignes(p, L.fichier.nombre() - L.fichier.position() + 1, L.fichier.octetsRestants() + 1);
+  // The rows left estimated from the line at hand; room reserved for a few
+  // more costs address space only.
+  const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
+  ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
   while (L.ligneDonnees && !L.finDonnees) {
     if (L.nouveau && L.nbreCellules > NbreVariab) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
@@ -324,7 +346,7 @@ void lectureDonnees(TlecteurCSV& L) {
       const int q = L.colonne[static_cast<std::size_t>(i)];
       if (L.colonnesTexte.test(static_cast<std::size_t>(i)) || !IndexGrandeurValide(q)) continue;
       double v;
-      if (!valeurCellule(L, L.cellules[static_cast<std::size_t>(i)], q, v)) ++mauvaises;
+      if (!valeurCellule(L, i, q, v)) ++mauvaises;
       EcritValeurCourante(p, q, v);
     }
     if (mauvaises < 2 && !PointSuivant(p)) break;

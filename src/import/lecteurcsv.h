@@ -20,7 +20,11 @@ struct TlecteurCSV {
   TlignesFichier fichier;
   char delimiteur = ',';
   std::vector<std::string> cellules;
+  // Per cell of the line at hand: a plain number (digits, signs, separators,
+  // exponent; no date, time or angle mark).
+  std::vector<char> nombresSimples;
   int nbreCellules = 0;
+  std::size_t octetsLigne = 0;  // bytes of the last line read by litLigne
   bool finDonnees = false;
   bool ligneDonnees = false;
   std::array<std::string, MaxColonnesCSV + 1> noms, unites;
@@ -51,6 +55,10 @@ struct TlecteurCSV {
 
 // Cell repairs of a UTF-8 text read as Windows-1252 (trimmed first).
 std::string ReparationCellule(std::string_view cellule);
+// What a cell holds, found in one pass over its bytes: text; a number with
+// the marks of dates, times or angles (or an empty cell); a plain number.
+enum class TgenreCellule : unsigned char { texte, marquee, nombre };
+TgenreCellule GenreCellule(std::string_view cellule);
 // A cell made of number characters (and the few marks of dates and angles).
 bool CelluleNumerique(std::string_view cellule);
 

@@ -45,6 +45,42 @@ TEST_F(CsvTest, LigneDesSignificationsApresLesUnites) {
   EXPECT_DOUBLE_EQ(V("x", 2), 3);
 }
 
+// A file is cut in blocks: every line comes back as from the whole text,
+// whatever block boundary a line or a two-byte break straddles, a line
+// longer than a block included, and again after rewinding.
+TEST_F(CsvTest, LignesLuesParBlocsCommeLeTexteEntier) {
+  for (const std::string saut : {"\r\n", "\n\r", "\n", "\r"}) {
+    std::string texte;
+    for (int i = 0; texte.size() < 700000; ++i) {
+      texte += std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26) + std::to_string(i);
+      if (i == 5000) texte += std::string(600000, 'z');  // longer than a block
+      texte += saut;
+    }
+    texte += "fin sans saut";
+    const std::string f = ecrit("blocs.csv", texte);
+    TlignesFichier memoire, blocs;
+    memoire.chargeTexte(texte);
+    ASSERT_TRUE(blocs.charge(f));
+    for (int passe = 0; passe < 2; ++passe) {
+      std::string_view a, b;
+      std::size_t n = 0;
+      while (memoire.lit(a)) {
+        const std::string attendue(a);
+        ASSERT_EQ(blocs.octetsRestants(), memoire.octetsRestants() + attendue.size() + (memoire.fin() ? 0 : saut.size()))
+            << "ligne " << n;
+        ASSERT_TRUE(blocs.lit(b)) << "ligne " << n;
+        ASSERT_EQ(b, attendue) << "ligne " << n;
+        ++n;
+      }
+      EXPECT_FALSE(blocs.lit(b));
+      EXPECT_TRUE(blocs.fin());
+      EXPECT_EQ(blocs.position(), n);
+      memoire.rembobine();
+      blocs.rembobine();
+    }
+  }
+}
+
 // A line is split no further than the hundredth cell, and a cell keeps its
 // first LongueurMaxCelluleCSV bytes: a huge line costs what is kept.
 TEST_F(CsvTest, DecoupeArreteeApresLaDerniereCelluleGardee) {
