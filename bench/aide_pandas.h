@@ -1,7 +1,7 @@
-// pandas.read_csv of a file, beside the readers of the benchmarks in the
-// same run: Debian's python3 with python3-pandas is started with an argument
-// list; it reads the file `fois` times and gives the median wall time in
-// seconds (-1 when python3 or pandas is missing).
+// Python peers of the benchmarks, measured in the same run: Debian's
+// python3 (with python3-pandas, python3-numpy) is started with an argument
+// list and prints a median wall time in seconds (-1 when python3 or the
+// module is missing). pandas.read_csv reads a file `fois` times.
 #pragma once
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,24 +15,17 @@ extern char** environ;
 
 namespace bench {
 
-inline double TempsPandas(const std::string& nom, const std::string& separateur, int fois = 5) {
-  const std::string script =
-      "import statistics, sys, time\n"
-      "try:\n"
-      "    import pandas\n"
-      "except ImportError:\n"
-      "    print(-1); sys.exit(0)\n"
-      "d = []\n"
-      "for _ in range(int(sys.argv[3])):\n"
-      "    t = time.perf_counter(); pandas.read_csv(sys.argv[1], sep=sys.argv[2]); d.append(time.perf_counter() - t)\n"
-      "print(statistics.median(d))\n";
+// Runs python3 -c script args... and reads the one number it prints (-1
+// when python3 cannot be started or prints nothing readable).
+inline double TempsScriptPython(const std::string& script, const std::vector<std::string>& arguments) {
   int tube[2];
   if (pipe(tube) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
   posix_spawn_file_actions_addclose(&actions, tube[0]);
-  std::vector<std::string> args = {"/usr/bin/python3", "-c", script, nom, separateur, std::to_string(fois)};
+  std::vector<std::string> args = {"/usr/bin/python3", "-c", script};
+  args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,6 +46,40 @@ inline double TempsPandas(const std::string& nom, const std::string& separateur,
   double s = -1;
   std::from_chars(sortie.data(), sortie.data() + sortie.size(), s);
   return s;
+}
+
+inline double TempsPandas(const std::string& nom, const std::string& separateur, int fois = 5) {
+  const std::string script =
+      "import statistics, sys, time\n"
+      "try:\n"
+      "    import pandas\n"
+      "except ImportError:\n"
+      "    print(-1); sys.exit(0)\n"
+      "d = []\n"
+      "for _ in range(int(sys.argv[3])):\n"
+      "    t = time.perf_counter(); pandas.read_csv(sys.argv[1], sep=sys.argv[2]); d.append(time.perf_counter() - t)\n"
+      "print(statistics.median(d))\n";
+  return TempsScriptPython(script, {nom, separateur, std::to_string(fois)});
+}
+
+// numpy evaluating 3*sin(x)*exp(-y^2/2)+x*y over n rows (one thread: numpy
+// runs its elementary functions on the vector units, on one core): median
+// wall time of fois evaluations, in seconds.
+inline double TempsNumpyFormule(int n, int fois = 21) {
+  const std::string script =
+      "import statistics, sys, time\n"
+      "try:\n"
+      "    import numpy as np\n"
+      "except ImportError:\n"
+      "    print(-1); sys.exit(0)\n"
+      "n = int(sys.argv[1])\n"
+      "g = np.random.default_rng(1)\n"
+      "x = g.uniform(-3, 3, n); y = g.uniform(-3, 3, n)\n"
+      "d = []\n"
+      "for _ in range(int(sys.argv[2])):\n"
+      "    t = time.perf_counter(); r = 3*np.sin(x)*np.exp(-y**2/2)+x*y; d.append(time.perf_counter() - t)\n"
+      "print(statistics.median(d))\n";
+  return TempsScriptPython(script, {std::to_string(n), std::to_string(fois)});
 }
 
 }  // namespace bench

@@ -1,6 +1,8 @@
 // One column 3*sin(x)*exp(-y^2/2)+x*y over 2^16, 2^18 and 2^20 rows: the
 // row by row walk, the evaluation by blocks, the same formula in C++, and
-// muparser in bulk mode held to one thread (the peer, in the same run).
+// the peers in the same run: muparser in bulk mode held to one thread, and
+// numpy (its median time per evaluation is the counter numpy_s of the
+// blocks' line; numpy's element-wise functions run on one core).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -13,6 +15,9 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "editing/moteur.h"
+#include "numeric/mathvect.h"
+
+#include "aide_pandas.h"
 
 extern "C" void omp_set_num_threads(int);
 
@@ -83,6 +88,8 @@ void BM_ColonneParBlocs(benchmark::State& state) {
     benchmark::DoNotOptimize(sortie.data());
   }
   state.SetItemsProcessed(state.iterations() * n);
+  state.counters["numpy_s"] = bench::TempsNumpyFormule(n);
+  state.SetLabel(UniteVect());
 }
 
 void BM_ColonneEnCpp(benchmark::State& state) {

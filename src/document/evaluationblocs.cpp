@@ -12,6 +12,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
+#include "numeric/mathvect.h"
 #include "numeric/modules.h"
 
 namespace {
@@ -450,20 +451,41 @@ inline void applique(double* out, const Vue& x, int n, F f) {
   }
 }
 
+// An elementary function on the vector unit where every operand is finite;
+// otherwise row by row (the same function on one lane, the same values).
+void appliqueVect(double* out, const Vue& x, int n, TfonctionVect f) {
+  if (!x.scalaire && tousFinis(x.p, n)) return BlocVect(f, x.p, out, n);
+  applique(out, x, n, [f](double v) { return AppelVect(f, v); });
+}
+
 void fonctionVue(const Telement* e, const Vue& x, int n, double* out) {
   const TFonctionMath f = e->AdresseF;
   // The library's own entries called directly (the same arithmetic).
   if (f == fonctionsReelles[e->CodeF]) {
+    using V = TfonctionVect;
     switch (e->CodeF) {
       case TCodeFonction::sinus:
-        if (!AngleEnDegre) return applique(out, x, n, [](double v) { return std::sin(v); });
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::sinus);
         break;
       case TCodeFonction::cosinus:
-        if (!AngleEnDegre) return applique(out, x, n, [](double v) { return std::cos(v); });
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::cosinus);
         break;
-      case TCodeFonction::exponentielle:
-        return applique(out, x, n, [](double v) { return std::exp(v); });
-      case TCodeFonction::lognep: return applique(out, x, n, [](double v) { return std::log(v); });
+      case TCodeFonction::tangente:
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::tangente);
+        break;
+      case TCodeFonction::ArcSinus:
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::arcSinus);
+        break;
+      case TCodeFonction::arcCosinus:
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::arcCosinus);
+        break;
+      case TCodeFonction::ArcTangente:
+        if (!AngleEnDegre) return appliqueVect(out, x, n, V::arcTangente);
+        break;
+      case TCodeFonction::exponentielle: return appliqueVect(out, x, n, V::exponentielle);
+      case TCodeFonction::lognep: return appliqueVect(out, x, n, V::logNeperien);
+      case TCodeFonction::logdec: return appliqueVect(out, x, n, V::logDecimal);
+      case TCodeFonction::tanHyper: return appliqueVect(out, x, n, V::tangenteH);
       case TCodeFonction::racine: return applique(out, x, n, [](double v) { return std::sqrt(v); });
       case TCodeFonction::Carre: return appliqueDirect(out, x, n, [](double v) { return v * v; });
       case TCodeFonction::oppose: return appliqueDirect(out, x, n, [](double v) { return -v; });

@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
+#include "numeric/mathvect.h"
 #include "numeric/modules.h"
 
 namespace {
@@ -28,26 +29,18 @@ std::uint64_t bits(double x) {
 
 bool fini(double x) { return std::isfinite(x); }
 
-// The library's own sine or cosine (radians: its entry is std::sin or
-// std::cos).
+// The library's own sine or cosine.
 bool sinusOuCosinus(const Telement* e, TCodeFonction code) {
   return e->CodeF == code && e->AdresseF == fonctionsReelles[code];
 }
 
-// Sine and cosine of the same block in one loop (the compiler makes one
-// sincos call of each value: the values of sin and cos); NaN for a value
+// Sine and cosine of the same block on the vector unit; NaN for a value
 // that is not finite, as the row walk gives.
 void sinusCosinus(const double* __restrict x, int n, double* __restrict s, double* __restrict c) {
-  for (int k = 0; k < n; ++k) {
-    const double v = x[k];
-    if (fini(v)) {
-      s[k] = std::sin(v);
-      c[k] = std::cos(v);
-    } else {
-      s[k] = NaN;
-      c[k] = NaN;
-    }
-  }
+  BlocVect(TfonctionVect::sinus, x, s, n);
+  BlocVect(TfonctionVect::cosinus, x, c, n);
+  for (int k = 0; k < n; ++k)
+    if (!fini(x[k])) s[k] = c[k] = NaN;
 }
 
 // Raised by calcule for trees holding a row-invariant value that raised.

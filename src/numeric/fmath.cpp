@@ -6,6 +6,7 @@
 #include <random>
 
 #include "numeric/fonctionsgamma.h"
+#include "numeric/mathvect.h"
 #include "numeric/modules.h"
 
 bool AngleEnDegre = false;
@@ -94,7 +95,7 @@ double SigneReel(double x) { return x >= 0 ? 1 : (x < 0 ? -1 : x); }
 double Echelon(double x) { return x >= 0 ? 1 : (x < 0 ? 0 : x); }
 double Oppose(double x) { return -x; }
 double Inverse(double x) { return 1 / x; }
-double ArcTangenteAngle(double x) { return RadianVersAngle(std::atan(x)); }
+double ArcTangenteAngle(double x) { return RadianVersAngle(AppelVect(TfonctionVect::arcTangente, x)); }
 // Floor and ceiling are computed in floating point for every magnitude (a
 // conversion through a 32-bit integer would wrap beyond 2^31).
 double PartieEntiere(double x) { return sansZeroNegatif(std::floor(x)); }
@@ -109,21 +110,21 @@ double PartieFractionnaire(double x) {
 double Arrondi(double x) { return sansZeroNegatif(std::nearbyint(x)); }
 double CarreReel(double x) { return x * x; }
 double RacineCarree(double x) { return std::sqrt(x); }
-double Exponentielle(double x) { return std::exp(x); }
-double LogNeperien(double x) { return std::log(x); }
-double LogDecimal(double x) { return std::log10(x); }
+double Exponentielle(double x) { return AppelVect(TfonctionVect::exponentielle, x); }
+double LogNeperien(double x) { return AppelVect(TfonctionVect::logNeperien, x); }
+double LogDecimal(double x) { return AppelVect(TfonctionVect::logDecimal, x); }
 
 double SinusAngle(double x) {
   VersRadian(x);
-  return std::sin(x);
+  return AppelVect(TfonctionVect::sinus, x);
 }
 double CosinusAngle(double x) {
   VersRadian(x);
-  return std::cos(x);
+  return AppelVect(TfonctionVect::cosinus, x);
 }
 double TangenteAngle(double x) {
   VersRadian(x);
-  return std::tan(x);
+  return AppelVect(TfonctionVect::tangente, x);
 }
 double SinusCardinalAngle(double x) {
   VersRadian(x);
@@ -153,8 +154,8 @@ double DeriveeBesselCardinalJ1(double x) {
 
 double FonctionErreurReelle(double x) { return FonctionErreur(x); }
 double Aleatoire(double x) { return x * TirageUniforme(); }
-double ArcSinusAngle(double x) { return RadianVersAngle(std::asin(x)); }
-double ArcCosinusAngle(double x) { return RadianVersAngle(std::acos(x)); }
+double ArcSinusAngle(double x) { return RadianVersAngle(AppelVect(TfonctionVect::arcSinus, x)); }
+double ArcCosinusAngle(double x) { return RadianVersAngle(AppelVect(TfonctionVect::arcCosinus, x)); }
 double GammaReel(double x) { return FonctionGamma(x); }
 double Factorielle(double x) { return FonctionGamma(x + 1); }
 
@@ -169,9 +170,9 @@ double Bruit(double x) {
   return u * std::sqrt(-2 * std::log(s) / s) * x;
 }
 
-double CosinusHyperbolique(double x) { return x == 0 ? 1 : std::cosh(x); }
-double SinusHyperbolique(double x) { return x == 0 ? 0 : std::sinh(x); }
-double TangenteHyperbolique(double x) { return std::tanh(x); }
+double CosinusHyperbolique(double x) { return x == 0 ? 1 : AppelVect(TfonctionVect::cosinusH, x); }
+double SinusHyperbolique(double x) { return x == 0 ? 0 : AppelVect(TfonctionVect::sinusH, x); }
+double TangenteHyperbolique(double x) { return AppelVect(TfonctionVect::tangenteH, x); }
 
 double NonLogique(double x) {
   if (std::isnan(x)) return x;
