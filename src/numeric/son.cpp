@@ -92,8 +92,16 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   if (std::fread(entete, 1, sizeof entete, f.get()) != sizeof entete) throw EWavError(msgLecture);
   const std::uint32_t tailleRiff = lu32(entete + 4);
   const std::uint32_t tailleFmt = lu32(entete + 16);
-  const std::uint16_t codeFormat = lu16(entete + 20);
-  if (tailleFmt != 16 || (codeFormat != 1 && codeFormat != 3)) throw EWavError(msgFormat);
+  std::uint16_t codeFormat = lu16(entete + 20);
+  // WAVE_FORMAT_EXTENSIBLE (recorders and converters write it for 24-bit,
+  // float and high-rate sound): the sample format is the first two bytes of
+  // the sub-format identifier, after cbSize, the valid bits and the mask.
+  if (codeFormat == 0xFFFE && tailleFmt >= 40) {
+    unsigned char extension[24];
+    if (std::fread(extension, 1, sizeof extension, f.get()) != sizeof extension) throw EWavError(msgLecture);
+    codeFormat = lu16(extension + 8);
+  }
+  if (tailleFmt < 16 || (codeFormat != 1 && codeFormat != 3)) throw EWavError(msgFormat);
   const std::uint16_t bits = lu16(entete + 34);
   int octets;
   switch (bits) {
@@ -111,7 +119,7 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   // may come first) within the RIFF chunk and the file.
   std::uint64_t limite = tailleFichier;
   if (tailleRiff > 0 && static_cast<std::uint64_t>(tailleRiff) + 8 < limite) limite = tailleRiff + 8ull;
-  std::uint64_t position = 36;
+  std::uint64_t position = 20 + static_cast<std::uint64_t>(tailleFmt) + (tailleFmt & 1u);
   std::uint32_t tailleDonnees = 0;
   bool trouve = false;
   while (position + 8 <= limite) {

@@ -34,7 +34,8 @@ public:
   void vide();
 
   // Replaces the content by the samples of the WAV file (PCM 8, 16, 24 or
-  // 32 bits, IEEE float 32 bits; mono or stereo). Raises EWavError; the
+  // 32 bits, IEEE float 32 bits, plain or WAVE_FORMAT_EXTENSIBLE; mono or
+  // stereo). Raises EWavError; the
   // vector is empty after an error.
   void lit(const std::string& NomFichier);
   // Writes valeur (first channel only) as a 16-bit mono PCM file at

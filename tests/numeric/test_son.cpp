@@ -3,6 +3,8 @@
 // byte by byte and, when python3 is present, by Python's wave module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +152,50 @@ TEST_F(Son, VingtQuatreEtTrenteDeuxBitsEtBlocAvantLesDonnees) {
   ASSERT_EQ(s.NbrePoints(), 2);
   EXPECT_FLOAT_EQ(s.valeur[0], 0.5f);
   EXPECT_FLOAT_EQ(s.valeur[1], -1.0f);
+}
+
+// WAVE_FORMAT_EXTENSIBLE: the sample format is the sub-format's first two
+// bytes (PCM 1, float 3); a longer fmt chunk moves the chunks after it.
+TEST_F(Son, FormatExtensiblePcmEtFlottant) {
+  const std::string nom = chemin("ext.wav");
+  std::vector<unsigned char> o =
+      fabriqueWav(0xFFFE, 2, 96000, 24, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x40, 0, 0, 0}, {}, 40);
+  o[20 + 24] = 1;  // sub-format: PCM
+  ecritOctets(nom, o);
+  TvecteurSon s;
+  s.lit(nom);
+  EXPECT_TRUE(s.stereo);
+  EXPECT_EQ(s.freqAudio, 96000u);
+  ASSERT_EQ(s.NbrePoints(), 2);
+  EXPECT_FLOAT_EQ(s.valeur[0], -1.0f);
+  EXPECT_FLOAT_EQ(s.valeurBis[0], 8388607.0f / 8388608);
+  EXPECT_FLOAT_EQ(s.valeur[1], 0.5f);
+  EXPECT_FLOAT_EQ(s.valeurBis[1], 0.0f);
+
+  float f[2] = {0.25f, -0.75f};
+  o = fabriqueWav(0xFFFE, 1, 8000, 32, {reinterpret_cast<unsigned char*>(f), reinterpret_cast<unsigned char*>(f) + 8}, {}, 40);
+  o[20 + 24] = 3;  // sub-format: IEEE float
+  ecritOctets(nom, o);
+  s.lit(nom);
+  ASSERT_EQ(s.NbrePoints(), 2);
+  EXPECT_FLOAT_EQ(s.valeur[1], -0.75f);
+
+  // Files written by the ffmpeg program (24-bit and float at 96 kHz), when
+  // it is installed.
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "pas de ffmpeg";
+  for (const char* codec : {"pcm_s24le", "pcm_f32le"}) {
+    const std::string cible = chemin(std::string(codec) + ".wav");
+    const std::string commande = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                                 "sine=frequency=1000:sample_rate=96000:duration=0.5 -c:a " +
+                                 std::string(codec) + " '" + cible + "'";
+    ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
+    s.lit(cible);
+    EXPECT_EQ(s.freqAudio, 96000u) << codec;
+    EXPECT_EQ(s.NbrePoints(), 48000) << codec;
+    float crete = 0;
+    for (float v : s.valeur) crete = std::max(crete, std::fabs(v));
+    EXPECT_NEAR(crete, 0.125, 0.01) << codec;  // the generator's amplitude
+  }
 }
 
 TEST_F(Son, ErreursDeLecture) {
