@@ -1,0 +1,179 @@
+#include "acquisition/decodeson.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace {
+
+constexpr const char* messageLecture = "Problème de lecture du fichier son";
+constexpr const char* messageEcriture = "Impossible d'écrire le fichier son temporaire";
+
+void ecrit32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void ecrit16(unsigned char* p, std::uint16_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+// The 44-byte header; the two sizes are patched once the data is written.
+void entete(unsigned char* h, int canaux, int freq, std::uint32_t octetsDonnees) {
+  const int bloc = canaux * 2;
+  std::copy_n("RIFF", 4, h);
+  ecrit32(h + 4, octetsDonnees + 36);
+  std::copy_n("WAVEfmt ", 8, h + 8);
+  ecrit32(h + 16, 16);
+  ecrit16(h + 20, 1);
+  ecrit16(h + 22, static_cast<std::uint16_t>(canaux));
+  ecrit32(h + 24, static_cast<std::uint32_t>(freq));
+  ecrit32(h + 28, static_cast<std::uint32_t>(freq * bloc));
+  ecrit16(h + 32, static_cast<std::uint16_t>(bloc));
+  ecrit16(h + 34, 16);
+  std::copy_n("data", 4, h + 36);
+  ecrit32(h + 40, octetsDonnees);
+}
+
+struct Contexte {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  SwrContext* swr = nullptr;
+  AVPacket* paquet = nullptr;
+  AVFrame* trame = nullptr;
+  std::FILE* fichier = nullptr;
+  ~Contexte() {
+    if (fichier) std::fclose(fichier);
+    av_frame_free(&trame);
+    av_packet_free(&paquet);
+    swr_free(&swr);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+};
+
+}  // namespace
+
+bool DecodeEnWav(const std::string& source, const std::string& cible, std::string& erreur,
+                 const std::function<bool(int)>& progression) {
+  erreur.clear();
+  av_log_set_level(AV_LOG_ERROR);  // the decoders' notes are not the user's business
+  Contexte c;
+  // The name is a file, never a protocol or a device: "file:" before it and
+  // only the file protocol allowed.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const std::string url = "file:" + source;
+  const int ouvert = avformat_open_input(&c.format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (ouvert < 0 || avformat_find_stream_info(c.format, nullptr) < 0) {
+    erreur = messageLecture;
+    return false;
+  }
+  const AVCodec* decodeur = nullptr;
+  const int flux = av_find_best_stream(c.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decodeur, 0);
+  if (flux < 0 || !decodeur) {
+    erreur = messageLecture;
+    return false;
+  }
+  AVStream* s = c.format->streams[flux];
+  c.codec = avcodec_alloc_context3(decodeur);
+  if (!c.codec || avcodec_parameters_to_context(c.codec, s->codecpar) < 0 ||
+      avcodec_open2(c.codec, decodeur, nullptr) < 0 || c.codec->sample_rate <= 0 ||
+      c.codec->ch_layout.nb_channels <= 0) {
+    erreur = messageLecture;
+    return false;
+  }
+  const int freq = c.codec->sample_rate;
+  const int canaux = c.codec->ch_layout.nb_channels == 1 ? 1 : 2;
+  AVChannelLayout sortie;
+  av_channel_layout_default(&sortie, canaux);
+  if (swr_alloc_set_opts2(&c.swr, &sortie, AV_SAMPLE_FMT_S16, freq, &c.codec->ch_layout, c.codec->sample_fmt,
+                          freq, 0, nullptr) < 0 ||
+      swr_init(c.swr) < 0) {
+    erreur = messageLecture;
+    return false;
+  }
+  c.paquet = av_packet_alloc();
+  c.trame = av_frame_alloc();
+  c.fichier = std::fopen(cible.c_str(), "wb");
+  if (!c.paquet || !c.trame || !c.fichier) {
+    erreur = c.fichier ? messageLecture : messageEcriture;
+    return false;
+  }
+  unsigned char h[44];
+  entete(h, canaux, freq, 0);
+  bool ok = std::fwrite(h, 1, sizeof h, c.fichier) == sizeof h;
+  std::uint64_t octets = 0;
+  bool echecEcriture = !ok, interrompu = false;
+  std::vector<std::int16_t> tampon;
+  // Converts what the decoder gives (nullptr: what swresample still holds).
+  auto ecrit = [&](const AVFrame* t) {
+    const int entree = t ? t->nb_samples : 0;
+    const int place = swr_get_out_samples(c.swr, entree);
+    if (place <= 0) return true;
+    tampon.resize(static_cast<std::size_t>(place) * static_cast<std::size_t>(canaux));
+    auto* sorties = reinterpret_cast<std::uint8_t*>(tampon.data());
+    const int n = swr_convert(c.swr, &sorties, place, t ? const_cast<const std::uint8_t**>(t->extended_data) : nullptr,
+                              entree);
+    if (n < 0) return false;
+    const std::size_t taille = static_cast<std::size_t>(n) * static_cast<std::size_t>(canaux) * 2;
+    octets += taille;
+    if (std::fwrite(tampon.data(), 1, taille, c.fichier) == taille) return true;
+    echecEcriture = true;
+    return false;
+  };
+  auto recoit = [&]() {
+    for (;;) {
+      const int r = avcodec_receive_frame(c.codec, c.trame);
+      if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+      if (r < 0) return true;  // a damaged frame is passed over
+      const bool bon = ecrit(c.trame);
+      av_frame_unref(c.trame);
+      if (!bon) return false;
+    }
+  };
+  const double duree = c.format->duration > 0 ? static_cast<double>(c.format->duration) / AV_TIME_BASE : 0;
+  int dernier = -1;
+  while (ok && av_read_frame(c.format, c.paquet) >= 0) {
+    if (c.paquet->stream_index == flux) {
+      if (avcodec_send_packet(c.codec, c.paquet) >= 0) ok = recoit();
+      if (progression && duree > 0 && c.paquet->pts != AV_NOPTS_VALUE) {
+        const int pourcent = static_cast<int>(100 * (static_cast<double>(c.paquet->pts) * av_q2d(s->time_base)) / duree);
+        if (pourcent != dernier) {
+          dernier = pourcent;
+          if (!progression(pourcent < 0 ? 0 : pourcent > 100 ? 100 : pourcent)) ok = false, interrompu = true;
+        }
+      }
+    }
+    av_packet_unref(c.paquet);
+  }
+  if (ok) {
+    avcodec_send_packet(c.codec, nullptr);
+    ok = recoit() && ecrit(nullptr);
+  }
+  // The sizes patched (a WAV file holds at most 4 GB of data).
+  if (ok && octets > 0xFFFFFFFFull - 36) ok = false;
+  if (ok) {
+    entete(h, canaux, freq, static_cast<std::uint32_t>(octets));
+    ok = std::fseek(c.fichier, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, c.fichier) == sizeof h;
+    echecEcriture = !ok;
+  }
+  const bool ferme = std::fclose(c.fichier) == 0;
+  c.fichier = nullptr;
+  if (!ok || !ferme || octets == 0) {
+    std::remove(cible.c_str());
+    erreur = interrompu ? "Conversion interrompue" : (!ferme || echecEcriture) ? messageEcriture : messageLecture;
+    return false;
+  }
+  return true;
+}
