@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "acquisition/transfertson.h"
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
 #include "docfiles/exporttableau.h"
@@ -65,6 +66,11 @@ std::string NomSelonFiltre(const std::string& nom, int filtre) {
   const std::string e = ExtensionMaj(nom);
   if (egalSansCasse(e, voulue)) return nom;
   return (e.empty() ? nom : nom.substr(0, nom.size() - e.size())) + voulue;
+}
+
+bool TinterfaceFichiers::chargeSon(const std::string&) {
+  AfficheErreur(messageFormatIncorrect);
+  return false;
 }
 
 bool LecteurDisponible(Tlecteur l) {
@@ -224,6 +230,21 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurCompileAffichee = false;
     erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
+    if (lecteur == Tlecteur::son) {
+      // The sound is read first: a file that is not a sound leaves the
+      // document as it was. The sound window then starts from an empty
+      // document, which exists once the extract is sent (at once for a
+      // short sound).
+      if (!ui_.chargeSon(nom)) return false;
+      NouveauDocument();
+      ModeAcquisition = acqSon;
+      ui_.montreSon();
+      if (pageCourante > 0) {
+        FinOuvertureFichier(true, nom);
+        ModifFichier = true;  // a sound document has no file yet
+      }
+      return true;
+    }
     TCurseurAttente attente;
     // The formats' table gives the reader: the foreign ones (.csv tables,
     // workbooks, instrument and logger files, spectra, oscilloscope files)

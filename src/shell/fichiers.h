@@ -45,6 +45,12 @@ public:
   virtual void finOuvertureFenetres(bool succes, bool donnees) = 0;
   virtual void majMenus() = 0;
   virtual void majMenuMru() = 0;
+  // A sound file in the sound window: chargeSon reads it without touching
+  // the document (false when it is not a sound: the window said why;
+  // without a sound window, "Format fichier incorrect"), then montreSon
+  // shows it or, for a short sound, sends it to the document at once.
+  virtual bool chargeSon(const std::string& nom);
+  virtual void montreSon() {}
 };
 
 // The name written by a Save As filter: the extension of the filter

@@ -83,7 +83,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   };
   const Cas cas[] = {
       {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
-      {chemin("x.wav"), "Format fichier incorrect"},  // sound files: no reader yet
+      {chemin("x.wav"), "Format fichier incorrect"},  // sound files: no sound window headless
       {chemin("x.lab"), ""},                           // the LAB reader's own message
       {chemin("abime.kw3"), ""},
       {chemin("faux.kxml"), ""},

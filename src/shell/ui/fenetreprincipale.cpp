@@ -57,7 +57,7 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2"};
+    "FileNewClipItem", "FileNewClipItem2", "SonItem"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -146,7 +146,7 @@ void TFKorvanelMain::creeMenus() {
   ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
   ajoute(arduino, "ArduinoItem1", "Acq. temporelle lente");
   ajoute(arduino, "ArduinoItem", "Point par point");
-  ajoute(nouveau, "SonItem", "Son");
+  connect(ajoute(nouveau, "SonItem", "Son"), &QAction::triggered, this, &TFKorvanelMain::nouveauSon);
   QMenu* image = nouveau->addMenu("Image");
   ajoute(image, "CourbesItem", "Courbes");
   ajoute(image, "NumerisationItem", "Chronophotographie");

@@ -25,6 +25,8 @@ class QToolBar;
 class QToolButton;
 class TserveurMacros;
 
+class TFenetreSon;
+
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
 public:
@@ -84,6 +86,10 @@ public:
   void finOuvertureFenetres(bool succes, bool donnees) override;
   void majMenus() override { UpdateMenuItems(); }
   void majMenuMru() override { MajMenuMru(); }
+  bool chargeSon(const std::string& nom) override;
+  void montreSon() override;
+  // The sound window, made at first use (son.cpp).
+  TFenetreSon* fenetreSon();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -114,6 +120,10 @@ private:
   void envoieGraphe(int code);
 
   QMdiArea* mdi_ = nullptr;
+  TFenetreSon* son_ = nullptr;
+  bool dansOuvreSon_ = false;  // File > Open ends the opening itself
+  // "Nouveau > Son": an empty document, then the sound window (son.cpp).
+  void nouveauSon();
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version

@@ -1,0 +1,51 @@
+// The main window's side of the sound window: made at first use, shown for
+// "Nouveau > Son" and for File > Open of a sound file; after a transfer the
+// document is shown as after any opening.
+#include <QApplication>
+
+#include "acquisition/transfertson.h"
+#include "acquisition/ui/fenetreson.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/options.h"
+#include "shell/ui/fenetreprincipale.h"
+
+TFenetreSon* TFKorvanelMain::fenetreSon() {
+  if (!son_) {
+    son_ = new TFenetreSon(this);
+    son_->apresTransfert = [this](bool nouveauDocument) {
+      if (nouveauDocument) {
+        if (dansOuvreSon_) return;  // LitFichier ends the opening
+        commandes_.FinOuvertureFichier(true);
+        ModifFichier = true;
+      } else {
+        EnvoieMaj(MajAjoutPage);
+      }
+      GrapheOpen();
+    };
+  }
+  return son_;
+}
+
+bool TFKorvanelMain::chargeSon(const std::string& nom) {
+  return fenetreSon()->Charge(QString::fromStdString(nom));
+}
+
+void TFKorvanelMain::montreSon() {
+  TFenetreSon* f = fenetreSon();
+  f->show();
+  f->raise();
+  dansOuvreSon_ = true;
+  f->Montre();
+  dansOuvreSon_ = false;
+}
+
+void TFKorvanelMain::nouveauSon() {
+  if (!commandes_.VerifSauve(true)) return;
+  ModeAcquisition = acqSon;
+  TFenetreSon* f = fenetreSon();
+  f->show();
+  f->raise();
+  f->activateWindow();
+}

@@ -1,0 +1,115 @@
+// The sound window offscreen: a WAV file shown, the extract narrowed and
+// dragged, "Traiter" making the document; a short sound sent at once; a
+// file that is not a sound refused with its message.
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+#include "acquisition/ui/fenetreson.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/son.h"
+
+class TestFenetreSon : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dossier_;
+  std::vector<std::string> erreurs_;
+
+  QString wav(const QString& nom, int n, int freq) {
+    TvecteurSon s;
+    s.freqAudio = static_cast<std::uint32_t>(freq);
+    s.setNbrePoints(n);
+    for (int i = 0; i < n; ++i) s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(0.01 * i));
+    const QString chemin = dossier_.filePath(nom);
+    if (!s.ecrit(chemin.toStdString())) qFatal("écriture du son");
+    return chemin;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    erreurs_.clear();
+    hooks().afficheErreur = [this](const std::string& m, int) { erreurs_.push_back(m); };
+  }
+  void cleanup() { RazCoeur(); }
+
+  void sonLongMontreEtTraite() {
+    TFenetreSon f;
+    f.resize(800, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    bool nouveau = false;
+    int transferts = 0;
+    f.apresTransfert = [&](bool n) {
+      nouveau = n;
+      ++transferts;
+    };
+    QVERIFY(f.OuvreFichier(wav("long.wav", 100000, 44100)));
+    QCOMPARE(NbrePages, 0);  // shown, not sent
+    QVERIFY(f.windowTitle().contains("long.wav"));
+    QCOMPARE(f.findChild<QLabel*>("FreqLabel")->text(), QString("Fech=44100 Hz"));
+    QCOMPARE(f.findChild<QLabel*>("DureeLabel")->text(), QString("Durée=2,27 s"));
+    auto* traiter = f.findChild<QToolButton*>("KorvanelBtn");
+    QVERIFY(traiter->isEnabled());
+
+    // Narrower twice, then the band dragged to the right by the mouse.
+    f.findChild<QToolButton*>("ZoomMoinsBtn")->click();
+    const int d1 = f.selection().debut(), f1 = f.selection().fin();
+    QCOMPARE(f1 - d1, 2 * (65536 / 4));
+    QWidget* vue = f.findChild<QWidget*>("PaintBox");
+    const int milieu = (f.selection().debutPB() + f.selection().finPB()) / 2;
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(milieu, 50));
+    QMouseEvent deplace(QEvent::MouseMove, QPointF(milieu + 40, 50), vue->mapToGlobal(QPointF(milieu + 40, 50)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vue, &deplace);
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(milieu + 40, 50));
+    QVERIFY(f.selection().debut() > d1);
+    QVERIFY(std::abs((f.selection().fin() - f.selection().debut()) - (f1 - d1)) <= 2 * 100000 / vue->width() + 2);
+
+    traiter->click();
+    QCOMPARE(transferts, 1);
+    QVERIFY(nouveau);
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), f.selection().fin() - f.selection().debut() + 1);
+    QVERIFY(!f.isVisible());
+  }
+
+  void sonCourtEnvoyeAussitot() {
+    TFenetreSon f;
+    f.show();
+    int transferts = 0;
+    f.apresTransfert = [&](bool) { ++transferts; };
+    QVERIFY(f.OuvreFichier(wav("court.wav", 44099, 44100)));
+    QCOMPARE(transferts, 1);
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 44099);
+    QVERIFY(IndexNom("s") != GrandeurInconnue);
+  }
+
+  void fichierRefuse() {
+    TFenetreSon f;
+    f.show();
+    QFile faux(dossier_.filePath("faux.mp3"));
+    QVERIFY(faux.open(QIODevice::WriteOnly));
+    faux.write("pas du son");
+    faux.close();
+    QVERIFY(!f.OuvreFichier(faux.fileName()));
+    QCOMPARE(erreurs_.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(erreurs_[0]), QString("Problème de lecture du fichier son"));
+    QVERIFY(!f.findChild<QToolButton*>("KorvanelBtn")->isEnabled());
+    QCOMPARE(NbrePages, 0);
+  }
+};
+
+QTEST_MAIN(TestFenetreSon)
+#include "test_fenetreson.moc"
