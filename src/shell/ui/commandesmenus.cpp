@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "datawindow/ui/fvaleurs.h"
@@ -78,6 +79,9 @@ void TFKorvanelMain::creeCommandes() {
     // A changed comment is a change of the document: closing asks about it.
     ModifFichier = true;
   });
+  // The graph button always brings the graph window.
+  if (auto* b = qobject_cast<QToolButton*>(panelStatut_->widgetForAction(a.graphe)))
+    connect(b, &QToolButton::pressed, this, [this] { boutonGraphe_ = true; });
   // New documents
   connect(a.nouveauSimulation, &QAction::triggered, this, &TFKorvanelMain::NewSimulationItemClick);
   // Edition

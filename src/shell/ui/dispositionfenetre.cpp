@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 #include "docfiles/configfenetres.h"
 #include "shell/disposition.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -18,6 +19,17 @@ void TFKorvanelMain::RestaureFenetre(QMdiSubWindow* s) {
 
 void TFKorvanelMain::RestaureEnfants() {
   for (QMdiSubWindow* s : mdi_->subWindowList()) RestaureFenetre(s);
+}
+
+void TFKorvanelMain::GrapheBtnClick() {
+  const bool bouton = boutonGraphe_;
+  boutonGraphe_ = false;
+  const QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (!bouton && active && qobject_cast<TFgrapheVariab*>(active->widget())) {
+    GrandeursOpen(true);
+    return;
+  }
+  GrapheOpen();
 }
 
 void TFKorvanelMain::WindowClick(int disposition) {

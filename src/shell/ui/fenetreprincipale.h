@@ -101,6 +101,9 @@ public:
   // Arrangement: disposition (0..4) from a "Fenêtre" item, -1 the current one.
   void WindowClick(int disposition = -1);
   void RestaureFenetre(QMdiSubWindow* s);
+  // "graphe &Variables" (F5) and GrapheBtn: the graph window; from the menu
+  // or F5 while the graph window is active, the data window (F5 toggles).
+  void GrapheBtnClick();
   void RestaureEnfants();
   // A document or web page opened by the desktop; false with the French
   // message when it could not be.
@@ -179,6 +182,7 @@ private:
   // The edit control or grid the Edition commands act on.
   QPointer<QWidget> EditCtl;
   QPointer<QAbstractItemView> ActiveGrid;
+  bool boutonGraphe_ = false;  // GrapheBtn pressed: the command came from the button
   QMenu* menuFichier_ = nullptr;
   QMenu* menuExemples_ = nullptr;
   QMenu* menuPages_ = nullptr;

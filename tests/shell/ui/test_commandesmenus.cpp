@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
@@ -31,6 +33,7 @@
 #include "shell/reglages.h"
 #include "shell/ui/choixpages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 
 namespace {
 
@@ -232,6 +235,28 @@ private slots:
     // The arrangement in force is ticked.
     fenetre_->findChild<QMenu*>("MenuFenetre")->aboutToShow();
     QVERIFY(fenetre_->action("MaximiseItem")->isChecked());
+  }
+
+  void f5BasculeEntreGrapheEtGrandeurs() {
+    ouvre();
+    QMdiArea* mdi = fenetre_->mdi();
+    QAction* graphe = fenetre_->action("GrapheItem");
+    // The opening shows the graph window.
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    graphe->trigger();  // F5 or the menu item: the data window
+    QCOMPARE(mdi->activeSubWindow()->widget(), static_cast<QWidget*>(FValeurs));
+    graphe->trigger();
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    graphe->trigger();
+    QCOMPARE(mdi->activeSubWindow()->widget(), static_cast<QWidget*>(FValeurs));
+    // The button always brings the graph window.
+    auto* barre = fenetre_->findChild<QToolBar*>("PanelStatut");
+    auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(graphe));
+    QVERIFY(bouton);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
   }
 
   void nouvelleSimulation() {
