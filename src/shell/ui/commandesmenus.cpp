@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,6 +93,17 @@ void TFKorvanelMain::creeCommandes() {
   connect(a.supprimer, &QAction::triggered, this, &TFKorvanelMain::DeleteItemClick);
   connect(a.annuler, &QAction::triggered, this, &TFKorvanelMain::AnnulerItemClick);
   connect(a.restaurer, &QAction::triggered, this, &TFKorvanelMain::RestaurerItemClick);
+  // "&En-tête d'impression": the header of printouts.
+  connect(a.enTete, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QString t = QInputDialog::getText(this, "Impression", "En-tête", QLineEdit::Normal,
+                                            QString::fromStdString(NomUtilisateur), &ok);
+    if (ok) NomUtilisateur = t.toStdString();
+  });
+  // "Recalculer" (F4): new draws of the random values.
+  connect(a.recalculer, &QAction::triggered, this, [] {
+    if (FValeurs) FValeurs->RandomBtnClick();
+  });
   // Fenêtre: the arrangements are radio items tagged 0..4.
   auto* groupe = new QActionGroup(this);
   const std::pair<QAction*, int> dispositions[] = {{a.maximise, dispositionMaximisee},
@@ -120,7 +132,9 @@ void TFKorvanelMain::creeCommandes() {
           [this] { LanceDocument(QString::fromStdString(FichierModelisationPdf)); });
   connect(a.web, &QAction::triggered, this, [this] { LanceDocument(adresseSiteAuteur); });
   connect(a.liste, &QAction::triggered, this, [this] { LanceDocument(adresseListe); });
-  for (QAction* c : {a.aideSommaire, a.documentation, a.docModele, a.web, a.liste, a.nouveauSimulation}) fixe(c, true);
+  for (QAction* c : {a.aideSommaire, a.documentation, a.docModele, a.web, a.liste, a.nouveauSimulation, a.enTete,
+                     a.recalculer})
+    fixe(c, true);
 }
 
 bool TFKorvanelMain::LanceDocument(const QString& chemin) {

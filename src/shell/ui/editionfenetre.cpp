@@ -102,7 +102,19 @@ void TFKorvanelMain::MenuEditionClick() {
   fixe(a.annuler, true);
 }
 
+void TFKorvanelMain::prendFocusEdition() {
+  QWidget* f = QApplication::focusWidget();
+  if (estEdition(f)) {
+    EditCtl = f;
+    ActiveGrid = nullptr;
+  } else if (auto* g = qobject_cast<QAbstractItemView*>(f)) {
+    ActiveGrid = g;
+    EditCtl = nullptr;
+  }
+}
+
 void TFKorvanelMain::CutItemClick() {
+  prendFocusEdition();
   if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->cut();
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->cut();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->cut();
@@ -117,6 +129,7 @@ void TFKorvanelMain::CutItemClick() {
 }
 
 void TFKorvanelMain::CopyItemClick() {
+  prendFocusEdition();
   if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->copy();
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->copy();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->copy();
@@ -129,6 +142,7 @@ void TFKorvanelMain::CopyItemClick() {
 }
 
 void TFKorvanelMain::PasteItemClick() {
+  prendFocusEdition();
   if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->paste();
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->paste();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->paste();
@@ -154,6 +168,7 @@ void TFKorvanelMain::PasteItemClick() {
 }
 
 void TFKorvanelMain::DeleteItemClick() {
+  prendFocusEdition();
   if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->del();
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->textCursor().removeSelectedText();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->textCursor().removeSelectedText();

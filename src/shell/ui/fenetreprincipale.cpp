@@ -61,7 +61,7 @@ const std::set<QString> commandesPresentes = {
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
-    "ManuelItem", "NewSimulationItem", "TOCitem", "Documentationpdf", "DocModele", "ListeKorAction", "WebItem"};
+    "ManuelItem", "NewSimulationItem", "UtilisateurItem", "RandomItem", "TOCitem", "Documentationpdf", "DocModele", "ListeKorAction", "WebItem"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -208,8 +208,8 @@ void TFKorvanelMain::creeMenus() {
   actions_.enTete = ajoute(edition, "UtilisateurItem", "&En-tête d'impression");
   actions_.recuperer = ajoute(edition, "RecupItem", "Récupération sauvegarde auto.");
   actions_.reinitialisation = ajoute(edition, "RazItem", "Réinitialisation");
-  QAction* recalcul = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
-  recalcul->setVisible(false);
+  actions_.recalculer = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
+  actions_.recalculer->setVisible(false);
   connect(a.recuperer, &QAction::triggered, this, [this] { commandes_.Recupere(); });
   for (QAction* coller : {a.nouveauPressePapiers, a.collerDocument})
     connect(coller, &QAction::triggered, this, &TFKorvanelMain::FileNewClipItemClick);

@@ -170,13 +170,16 @@ private:
             *grouperColonnes = nullptr;
     QAction *restaurer = nullptr, *couper = nullptr, *copier = nullptr, *coller = nullptr, *annuler = nullptr,
             *supprimer = nullptr, *collerPage = nullptr, *reinitialisation = nullptr, *enTete = nullptr;
-    QAction *manuel = nullptr, *nouveauSimulation = nullptr;
+    QAction *manuel = nullptr, *nouveauSimulation = nullptr, *recalculer = nullptr;
     QAction *aideSommaire = nullptr, *documentation = nullptr, *docModele = nullptr, *liste = nullptr,
             *web = nullptr;
   } actions_;
   // Connects the commands of the files named above (at construction).
   void creeCommandes();
   void choixPages(bool grouper);
+  // The focused edit or grid, when one has the focus, becomes the target of
+  // the Edition commands (a shortcut used without opening the menu).
+  void prendFocusEdition();
   void ajouteVierge();
   QMenu* menuEdition_ = nullptr;
   // The edit control or grid the Edition commands act on.

@@ -207,6 +207,33 @@ private slots:
     QVERIFY(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)).contains("colonne calculée"));
   }
 
+  void raccourciSansOuvrirLeMenu() {
+    ouvre();
+    auto* edit = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
+    QApplication::setActiveWindow(fenetre_.get());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText("chute libre");
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    fenetre_->action("CopyItem")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("chute libre"));
+  }
+
+  void enTeteDImpression() {
+    NomUtilisateur = "avant";
+    plusTard([](QWidget* w) {
+      QCOMPARE(w->windowTitle(), QString("Impression"));
+      auto* champ = w->findChild<QLineEdit*>();
+      QVERIFY(champ);
+      QCOMPARE(champ->text(), QString("avant"));
+      champ->setText("Lycée Curie");
+      QTest::keyClick(champ, Qt::Key_Return);
+    });
+    fenetre_->action("UtilisateurItem")->trigger();
+    QCOMPARE(NomUtilisateur, std::string("Lycée Curie"));
+  }
+
   void dispositions() {
     ouvre();
     fenetre_->GrandeursOpen(true);
