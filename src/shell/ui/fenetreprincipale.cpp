@@ -184,12 +184,8 @@ void TFKorvanelMain::creeMenus() {
   connect(a.fusionner, &QAction::triggered, this, &TFKorvanelMain::fusionner);
   connect(a.importerTraitements, &QAction::triggered, this, &TFKorvanelMain::importerTraitements);
   connect(a.quitter, &QAction::triggered, this, &QWidget::close);
-  connect(a.envoyer, &QAction::triggered, this, [] {
-    std::string erreur;
-    if (!EcritDocumentKw3(NomFichierGroupe(), erreur, true)) AfficheErreur(erreur);
-  });
-  connect(a.recevoir, &QAction::triggered, this,
-          [this] { commandes_.LitFichier(NomFichierGroupe(), true); });
+  connect(a.envoyer, &QAction::triggered, this, [this] { commandes_.Envoyer(); });
+  connect(a.recevoir, &QAction::triggered, this, [this] { commandes_.Recevoir(); });
 
   // ---- Edition
   QMenu* edition = barre->addMenu("&Edition");

@@ -4,6 +4,7 @@
 // the clipboard, the arrangements.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -232,6 +233,29 @@ private slots:
     });
     fenetre_->action("UtilisateurItem")->trigger();
     QCOMPARE(NomUtilisateur, std::string("Lycée Curie"));
+  }
+
+  void envoyerPuisRecevoir() {
+    RepertoireGroupe = chemin("groupe").toStdString();
+    QDir().mkpath(chemin("groupe"));
+    ouvre();
+    fenetre_->UpdateMenuItems();
+    QAction* envoyer = fenetre_->action("EnvoyerItem");
+    QVERIFY(envoyer->isVisible() && envoyer->isEnabled());
+    envoyer->trigger();
+    QVERIFY(QFile::exists(chemin("groupe/Korvanel.KW3")));
+    // Written in lower case on another system, received over a modified
+    // document after the save question.
+    QVERIFY(QFile::rename(chemin("groupe/Korvanel.KW3"), chemin("groupe/korvanel.kw3")));
+    ModifFichier = true;
+    plusTard([](QWidget* w) {
+      auto* non = w->findChild<QPushButton*>("non");
+      QVERIFY(non);
+      non->click();
+    });
+    fenetre_->action("RecevoirItem")->trigger();
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("groupe/korvanel.kw3"));
+    QCOMPARE(NbrePages, 2);
   }
 
   void dispositions() {
