@@ -628,7 +628,7 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
                                     std::max(0, (mdi_->height() - taille.height()) / 2)),
                              taille));
       }
-      if (s->isMinimized()) s->showNormal();
+      RestaureFenetre(s);
       s->show();
       mdi_->setActiveSubWindow(s);
     }

@@ -310,6 +310,25 @@ private slots:
     QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
   }
 
+  void fenetreMinimiseeRamenee() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    QMdiSubWindow* donnees = nullptr;
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == FValeurs) donnees = s;
+    QVERIFY(donnees);
+    // Side by side: back at its normal size; maximised arrangement: maximised.
+    const std::pair<int, bool> cas[] = {{2, false}, {0, true}};
+    for (const auto& [disposition, maximisee] : cas) {
+      DispositionFenetres = disposition;
+      donnees->showMinimized();
+      fenetre_->action("GrandeursItem")->trigger();
+      QVERIFY(!donnees->isMinimized());
+      QCOMPARE(donnees->isMaximized(), maximisee);
+      donnees->showNormal();
+    }
+  }
+
   void nouvelleSimulation() {
     fenetre_->action("NewSimulationItem")->trigger();
     QCOMPARE(NbrePages, 1);
