@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
@@ -103,6 +104,16 @@ void TFKorvanelMain::creeCommandes() {
   // "Recalculer" (F4): new draws of the random values.
   connect(a.recalculer, &QAction::triggered, this, [] {
     if (FValeurs) FValeurs->RandomBtnClick();
+  });
+  // "Réinitialisation": the data window's update, then the graph window's
+  // model reset (its own questions).
+  connect(a.reinitialisation, &QAction::triggered, this, [this] {
+    if (FValeurs) FValeurs->MajBtnClick();
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+      if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) {
+        g->coeur().RaZModele();
+        g->update();
+      }
   });
   // Fenêtre: the arrangements are radio items tagged 0..4.
   auto* groupe = new QActionGroup(this);

@@ -61,7 +61,7 @@ const std::set<QString> commandesPresentes = {
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
-    "ManuelItem", "NewSimulationItem", "UtilisateurItem", "RandomItem", "TOCitem", "Documentationpdf", "DocModele", "ListeKorAction", "WebItem"};
+    "ManuelItem", "NewSimulationItem", "UtilisateurItem", "RandomItem", "RazItem", "TOCitem", "Documentationpdf", "DocModele", "ListeKorAction", "WebItem"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {

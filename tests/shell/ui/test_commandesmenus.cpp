@@ -221,6 +221,19 @@ private slots:
     QCOMPARE(QApplication::clipboard()->text(), QString("chute libre"));
   }
 
+  void reinitialisation() {
+    QAction* raz = fenetre_->action("RazItem");
+    fenetre_->MenuEditionClick();
+    QVERIFY(!raz->isEnabled());  // no page
+    ouvre();
+    fenetre_->MenuEditionClick();
+    QVERIFY(raz->isEnabled());
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    raz->trigger();
+    // The graph window's model reset asks its questions.
+    QVERIFY(journalHooks().compte(TJournalHooks::Genre::confirmation) > questions);
+  }
+
   void enTeteDImpression() {
     NomUtilisateur = "avant";
     plusTard([](QWidget* w) {
