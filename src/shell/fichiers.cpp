@@ -417,6 +417,35 @@ void TcommandesFichier::SauveEtatCourant() {
   }
 }
 
+std::string FichierGroupe() {
+  if (RepertoireGroupe.empty()) return NomFichierGroupe();
+  std::error_code ec;
+  for (fs::directory_iterator it(RepertoireGroupe, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (egalSansCasse(n, "Korvanel.KW3") && it->is_regular_file(ec)) return it->path().string();
+  }
+  return NomFichierGroupe();
+}
+
+bool TcommandesFichier::Envoyer() {
+  if (pageCourante <= 0 || RepertoireGroupe.empty()) return false;
+  // Written beside the target then renamed over it: a reader in the class
+  // never sees half a document.
+  std::string erreur;
+  try {
+    if (EcritDocumentKw3(FichierGroupe(), erreur, true)) return true;
+  } catch (const std::exception& e) {
+    erreur = e.what();
+  }
+  AfficheErreur(erreur.empty() ? messageErreurEcriture : erreur);
+  return false;
+}
+
+bool TcommandesFichier::Recevoir() {
+  if (RepertoireGroupe.empty()) return false;
+  return LitFichier(FichierGroupe(), true);
+}
+
 void TcommandesFichier::Recupere() {
   NouveauDocument();
   const bool ok = fichierExiste(nomFichierAutoSauvegarde) && OuvreDocumentKw3(nomFichierAutoSauvegarde);

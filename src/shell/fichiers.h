@@ -148,6 +148,13 @@ public:
   // "Récupération sauvegarde auto.": the auto-save read back unnamed and
   // modified.
   void Recupere();
+  // "Envoyer": the document written to the group folder (atomically); false
+  // with the error shown when it could not be written.
+  bool Envoyer();
+  // "Recevoir": the group document opened as the current document, after
+  // the save question. Its name is found in any case ("korvanel.kw3"
+  // written on another system).
+  bool Recevoir();
   // Caption of the main window for the open document.
   std::string Caption() const;
 
@@ -155,6 +162,10 @@ private:
   bool ecritDocument(const std::string& nom, bool xml);
   TinterfaceFichiers& ui_;
 };
+
+// The group document of RepertoireGroupe: the file "Korvanel.KW3" in any
+// case when one exists there, else NomFichierGroupe().
+std::string FichierGroupe();
 
 // The temporary-folder check at each activation of the main window: while
 // aFaire and RepertoireTemp is not writable, asks "Répertoire temporaire

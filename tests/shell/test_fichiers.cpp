@@ -430,3 +430,58 @@ TEST_F(Fichiers, NomAvecSautsDeLigneHorsDesReglages) {
   EXPECT_FALSE(ini.ValueExists("Korvanel", "Menus"));
   EXPECT_EQ(ini.ReadString("Fichier", "MRU0", "<absent>"), "");
 }
+
+TEST_F(Fichiers, EchangeDeGroupe) {
+  RepertoireGroupe = chemin("groupe");
+  fs::create_directories(RepertoireGroupe);
+  ouvreModifie();
+  const int pagesEnvoyees = NbrePages;
+  ASSERT_TRUE(commandes.Envoyer()) << derniereErreur();
+  EXPECT_TRUE(fs::exists(chemin("groupe/Korvanel.KW3")));
+  // No temporary file left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(RepertoireGroupe), fs::directory_iterator()), 1);
+  // Written on another system in lower case: still the group document, and
+  // sent again over that one.
+  fs::rename(chemin("groupe/Korvanel.KW3"), chemin("groupe/korvanel.kw3"));
+  EXPECT_EQ(FichierGroupe(), chemin("groupe/korvanel.kw3"));
+  ASSERT_TRUE(commandes.Envoyer());
+  EXPECT_EQ(std::distance(fs::directory_iterator(RepertoireGroupe), fs::directory_iterator()), 1);
+  // "Recevoir" over a modified document asks the save question first.
+  ModifFichier = true;
+  ui.reponse = TreponseSauve::annuler;
+  EXPECT_FALSE(commandes.Recevoir());
+  EXPECT_EQ(ui.questions.size(), 1u);
+  ui.reponse = TreponseSauve::non;
+  ASSERT_TRUE(commandes.Recevoir()) << derniereErreur();
+  EXPECT_EQ(NbrePages, pagesEnvoyees);
+  EXPECT_EQ(nomFichierDocument, chemin("groupe/korvanel.kw3"));
+}
+
+TEST_F(Fichiers, DocumentDeGroupeEtrangerOuCoupe) {
+  RepertoireGroupe = chemin("groupe");
+  fs::create_directories(RepertoireGroupe);
+  ouvreModifie();
+  ModifFichier = false;
+  const int avant = NbrePages;
+  const std::string complet = aide::contenu(chemin("mesures.kw3"));
+  struct Cas {
+    const char* nom;
+    std::string octets;
+  };
+  const Cas cas[] = {
+      {"coupé", complet.substr(0, complet.size() / 3)},
+      {"étranger", "PK\x03\x04 pas un document"},
+  };
+  for (const Cas& c : cas) {
+    aide::ecrit(chemin("groupe/Korvanel.KW3"), c.octets);
+    const std::size_t erreursAvant = erreurs();
+    EXPECT_FALSE(commandes.Recevoir()) << c.nom;
+    EXPECT_GT(erreurs(), erreursAvant) << c.nom;
+    EXPECT_FALSE(derniereErreur().empty());
+    // The open document stays whole.
+    EXPECT_EQ(NbrePages, avant) << c.nom;
+  }
+  // No group folder: nothing is sent.
+  RepertoireGroupe.clear();
+  EXPECT_FALSE(commandes.Envoyer());
+}

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QToolBar>
 
+#include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "document/tables.h"
@@ -28,7 +29,8 @@ void TFKorvanelMain::FileNewClipItemClick() {
   envoieGraphe(MajNouveau);
   envoieGraphe(MajFichier);
   panelStatut_->setVisible(NbrePages > 0);
-  mdi_->tileSubWindows();
+  DispositionFenetres = 2;
+  WindowClick();
   ModifFichier = true;
   UpdateMenuItems();
 }

@@ -57,7 +57,11 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2", "SonItem"};
+    "FileNewClipItem", "FileNewClipItem2", "SonItem",
+    // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
+    "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
+    "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
+    "ManuelItem", "NewSimulationItem", "UtilisateurItem", "RandomItem", "RazItem", "TOCitem", "Documentationpdf", "DocModele", "ListeKorAction", "WebItem"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -81,8 +85,9 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi_);
   creeMenus();
   creePanneaux();
+  creeCommandes();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
-  connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });
+  connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
@@ -139,7 +144,7 @@ void TFKorvanelMain::creeMenus() {
   QMenu* nouveau = menuFichier_->addMenu("Nouveau");
   nouveau->setObjectName("FileNewItem");
   ajoute(nouveau, "NewClavierItem", "&Clavier");
-  ajoute(nouveau, "NewSimulationItem", "&Simulation");
+  actions_.nouveauSimulation = ajoute(nouveau, "NewSimulationItem", "&Simulation");
   actions_.nouveauPressePapiers = ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
   ajoute(nouveau, "VideoItem", "Video");
   QMenu* arduino = nouveau->addMenu("Arduino/micro:bit");
@@ -179,31 +184,28 @@ void TFKorvanelMain::creeMenus() {
   connect(a.fusionner, &QAction::triggered, this, &TFKorvanelMain::fusionner);
   connect(a.importerTraitements, &QAction::triggered, this, &TFKorvanelMain::importerTraitements);
   connect(a.quitter, &QAction::triggered, this, &QWidget::close);
-  connect(a.envoyer, &QAction::triggered, this, [] {
-    std::string erreur;
-    if (!EcritDocumentKw3(NomFichierGroupe(), erreur, true)) AfficheErreur(erreur);
-  });
-  connect(a.recevoir, &QAction::triggered, this,
-          [this] { commandes_.LitFichier(NomFichierGroupe(), true); });
+  connect(a.envoyer, &QAction::triggered, this, [this] { commandes_.Envoyer(); });
+  connect(a.recevoir, &QAction::triggered, this, [this] { commandes_.Recevoir(); });
 
   // ---- Edition
   QMenu* edition = barre->addMenu("&Edition");
   edition->setObjectName("MenuEdition");
-  ajoute(edition, "RestaurerItem", "&Annuler suppression");
-  ajoute(edition, "CutItem", "Couper", QKeySequence("Ctrl+X"));
-  ajoute(edition, "CopyItem", "Copier", QKeySequence("Ctrl+C"));
-  ajoute(edition, "PasteItem", "Coller", QKeySequence("Ctrl+V"));
-  ajoute(edition, "AnnulerItem", "Annuler", QKeySequence("Ctrl+Z"));
-  ajoute(edition, "DeleteItem", "&Supprimer", QKeySequence("Ctrl+Del"));
+  menuEdition_ = edition;
+  actions_.restaurer = ajoute(edition, "RestaurerItem", "&Annuler suppression");
+  actions_.couper = ajoute(edition, "CutItem", "Couper", QKeySequence("Ctrl+X"));
+  actions_.copier = ajoute(edition, "CopyItem", "Copier", QKeySequence("Ctrl+C"));
+  actions_.coller = ajoute(edition, "PasteItem", "Coller", QKeySequence("Ctrl+V"));
+  actions_.annuler = ajoute(edition, "AnnulerItem", "Annuler", QKeySequence("Ctrl+Z"));
+  actions_.supprimer = ajoute(edition, "DeleteItem", "&Supprimer", QKeySequence("Ctrl+Del"));
   edition->addSeparator();
-  ajoute(edition, "CollerPageItem", "Coller page");
+  actions_.collerPage = ajoute(edition, "CollerPageItem", "Coller page");
   actions_.collerDocument = ajoute(edition, "FileNewClipItem2", "Coller document");
   edition->addSeparator();
-  ajoute(edition, "UtilisateurItem", "&En-tête d'impression");
+  actions_.enTete = ajoute(edition, "UtilisateurItem", "&En-tête d'impression");
   actions_.recuperer = ajoute(edition, "RecupItem", "Récupération sauvegarde auto.");
-  ajoute(edition, "RazItem", "Réinitialisation");
-  QAction* recalcul = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
-  recalcul->setVisible(false);
+  actions_.reinitialisation = ajoute(edition, "RazItem", "Réinitialisation");
+  actions_.recalculer = ajoute(edition, "RandomItem", "Recalculer", QKeySequence(Qt::Key_F4));
+  actions_.recalculer->setVisible(false);
   connect(a.recuperer, &QAction::triggered, this, [this] { commandes_.Recupere(); });
   for (QAction* coller : {a.nouveauPressePapiers, a.collerDocument})
     connect(coller, &QAction::triggered, this, &TFKorvanelMain::FileNewClipItemClick);
@@ -216,7 +218,7 @@ void TFKorvanelMain::creeMenus() {
   actions_.mosaiqueV = ajoute(menuFenetre_, "MosaiqueVItem", "mosaïque &Vert.");
   actions_.mosaiqueH = ajoute(menuFenetre_, "MosaiqueHItem", "mosaïque &Horiz.");
   actions_.maximise = ajoute(menuFenetre_, "MaximiseItem", " Maximisé");
-  ajoute(menuFenetre_, "ManuelItem", "Disposition manuelle");
+  actions_.manuel = ajoute(menuFenetre_, "ManuelItem", "Disposition manuelle");
   menuFenetre_->addSeparator();
   actions_.grandeurs = ajoute(menuFenetre_, "GrandeursItem", "&Grandeurs");
   actions_.graphe = ajoute(menuFenetre_, "GrapheItem", "graphe &Variables", QKeySequence(Qt::Key_F5));
@@ -225,12 +227,6 @@ void TFKorvanelMain::creeMenus() {
   actions_.grapheConst = ajoute(menuFenetre_, "GrapheConstItem", "graphe &Paramètres");
   actions_.graphe3D = ajoute(menuFenetre_, "Graphe3DItem", "Graphe 3D");
   actions_.acquisition = ajoute(menuFenetre_, "AcquisitionItem", "&Acquisition");
-  connect(a.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-  connect(a.mosaiqueV, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-  connect(a.mosaiqueH, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-  connect(a.maximise, &QAction::triggered, this, [this] {
-    if (auto* w = mdi_->activeSubWindow()) w->showMaximized();
-  });
 
   // ---- Pages
   menuPages_ = barre->addMenu("&Pages");
@@ -239,17 +235,17 @@ void TFKorvanelMain::creeMenus() {
   actions_.pagePrecedente = ajoute(menuPages_, "PagePrecItem", "Précédente", QKeySequence(Qt::Key_F7));
   QMenu* nouvelle = menuPages_->addMenu("&Nouvelle");
   nouvelle->setObjectName("PageAddItem");
-  ajoute(nouvelle, "PageNewItem", "Créer page &vierge");
+  actions_.pageNouvelle = ajoute(nouvelle, "PageNewItem", "Créer page &vierge");
   actions_.pageCopier = ajoute(nouvelle, "PageCopyItem", "&Recopier page");
   actions_.pageCalculer = ajoute(nouvelle, "PageCalculerItem", "&Calculer page");
-  ajoute(nouvelle, "PageClipItem", "&Presse-papiers");
+  actions_.pageClip = ajoute(nouvelle, "PageClipItem", "&Presse-papiers");
   ajoute(nouvelle, "DistribuerItem", "&Distribuer");
-  ajoute(menuPages_, "PageDelItem", "&Supprimer");
+  actions_.pageSupprimer = ajoute(menuPages_, "PageDelItem", "&Supprimer");
   ajoute(menuPages_, "PageTrierItem", "&Trier");
   ajoute(menuPages_, "EchantillonnerItem", "Rééchantillonner");
   actions_.pageSelectionner = ajoute(menuPages_, "PageSelectItem", "Se&lectionner");
-  ajoute(menuPages_, "PageGrouperItem", "&Grouper");
-  ajoute(menuPages_, "GrouperColonnesItem", "Grouper colonnes");
+  actions_.pageGrouper = ajoute(menuPages_, "PageGrouperItem", "&Grouper");
+  actions_.grouperColonnes = ajoute(menuPages_, "GrouperColonnesItem", "Grouper colonnes");
 
   // ---- Options
   actions_.options = barre->addAction("&Options");
@@ -260,12 +256,12 @@ void TFKorvanelMain::creeMenus() {
   // ---- Aide
   QMenu* aide = barre->addMenu("&Aide");
   aide->setObjectName("MenuAide");
-  ajoute(aide, "TOCitem", "Table des matières");
-  ajoute(aide, "Documentationpdf", "Documentation pdf");
-  ajoute(aide, "DocModele", "Doc. modélisation");
+  actions_.aideSommaire = ajoute(aide, "TOCitem", "Table des matières");
+  actions_.documentation = ajoute(aide, "Documentationpdf", "Documentation pdf");
+  actions_.docModele = ajoute(aide, "DocModele", "Doc. modélisation");
   aide->addSeparator();
-  ajoute(aide, "ListeKorAction", "Liste Korvanel");
-  ajoute(aide, "WebItem", "Site auteur");
+  actions_.liste = ajoute(aide, "ListeKorAction", "Liste Korvanel");
+  actions_.web = ajoute(aide, "WebItem", "Site auteur");
   ajoute(aide, "AboutItem", "à &propos");
   menuExemples_ = aide->addMenu("Exemples");
   menuExemples_->setObjectName("ExemplesItem");
@@ -430,6 +426,8 @@ void TFKorvanelMain::UpdateMenuItems() {
   fixe(a.pageCalculer, e.PageCalculer);
   fixe(a.pageCopier, e.PageCopy);
   fixe(a.pageSelectionner, e.PageSelect);
+  fixe(a.choixPages, e.PageSelect);
+  fixe(a.pageAjout, e.donnees);
   // Commands present whatever the document.
   for (QAction* c : {a.ouvrir, a.quitter, a.recuperer, a.nouveauPressePapiers, a.collerDocument}) fixe(c, true);
   majNavigationPages();
@@ -630,7 +628,7 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
                                     std::max(0, (mdi_->height() - taille.height()) / 2)),
                              taille));
       }
-      if (s->isMinimized()) s->showNormal();
+      RestaureFenetre(s);
       s->show();
       mdi_->setActiveSubWindow(s);
     }

@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "shell/navigation.h"
 
 class QAction;
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -76,6 +78,38 @@ public:
   TserveurMacros* serveurMacros() const { return serveurMacros_; }
   bool KeypadReturn = false;
   TclavierGrec clavierGrec;
+
+  // ---- Pages, Edition, Fenêtre, Options and Aide commands (commandesmenus.cpp,
+  // editionfenetre.cpp, dispositionfenetre.cpp)
+  // A page by the document's origin (the "&Nouvelle" items, PageAddBtn).
+  void PageAddClick();
+  void PageNewSimulItemClick();
+  void PageDelClick();
+  void PageSelectItemClick();
+  void PageGrouperItemClick();
+  void GrouperColonnesItemClick();
+  void CollerPageItemClick();
+  // "&Simulation": a new simulated document.
+  void NewSimulationItemClick();
+  void OptionsItemClick();
+  // The "&Edition" menu opening: the focused edit or grid is taken.
+  void MenuEditionClick();
+  void CutItemClick();
+  void CopyItemClick();
+  void PasteItemClick();
+  void DeleteItemClick();
+  void AnnulerItemClick();
+  void RestaurerItemClick();
+  // Arrangement: disposition (0..4) from a "Fenêtre" item, -1 the current one.
+  void WindowClick(int disposition = -1);
+  void RestaureFenetre(QMdiSubWindow* s);
+  // "graphe &Variables" (F5) and GrapheBtn: the graph window; from the menu
+  // or F5 while the graph window is active, the data window (F5 toggles).
+  void GrapheBtnClick();
+  void RestaureEnfants();
+  // A document or web page opened by the desktop; false with the French
+  // message when it could not be.
+  bool LanceDocument(const QString& chemin);
 
   // TinterfaceFichiers
   TreponseSauve questionSauvegarde(const std::string& message) override;
@@ -142,7 +176,26 @@ private:
             *choixPages = nullptr, *pageAjout = nullptr, *pageCopier = nullptr, *pageCalculer = nullptr,
             *pageSelectionner = nullptr;
     QAction* options = nullptr;
+    QAction *pageNouvelle = nullptr, *pageClip = nullptr, *pageSupprimer = nullptr, *pageGrouper = nullptr,
+            *grouperColonnes = nullptr;
+    QAction *restaurer = nullptr, *couper = nullptr, *copier = nullptr, *coller = nullptr, *annuler = nullptr,
+            *supprimer = nullptr, *collerPage = nullptr, *reinitialisation = nullptr, *enTete = nullptr;
+    QAction *manuel = nullptr, *nouveauSimulation = nullptr, *recalculer = nullptr;
+    QAction *aideSommaire = nullptr, *documentation = nullptr, *docModele = nullptr, *liste = nullptr,
+            *web = nullptr;
   } actions_;
+  // Connects the commands of the files named above (at construction).
+  void creeCommandes();
+  void choixPages(bool grouper);
+  // The focused edit or grid, when one has the focus, becomes the target of
+  // the Edition commands (a shortcut used without opening the menu).
+  void prendFocusEdition();
+  void ajouteVierge();
+  QMenu* menuEdition_ = nullptr;
+  // The edit control or grid the Edition commands act on.
+  QPointer<QWidget> EditCtl;
+  QPointer<QAbstractItemView> ActiveGrid;
+  bool boutonGraphe_ = false;  // GrapheBtn pressed: the command came from the button
   QMenu* menuFichier_ = nullptr;
   QMenu* menuExemples_ = nullptr;
   QMenu* menuPages_ = nullptr;

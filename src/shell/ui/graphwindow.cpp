@@ -38,7 +38,7 @@ void TFKorvanelMain::GrapheOpen() {
   f->formatCopie = formats[std::clamp(reglages.FormatClipGraphe, 0, 3)];
   for (QMdiSubWindow* s : mdi()->subWindowList())
     if (s->widget() == f) {
-      if (s->isMinimized()) s->showNormal();
+      RestaureFenetre(s);
       s->show();
       mdi()->setActiveSubWindow(s);
     }

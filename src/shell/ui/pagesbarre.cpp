@@ -20,16 +20,17 @@ void TFKorvanelMain::creeBarrePages() {
     bool presente;  // built in this version
   };
   // Previous and next are the "&Pages" menu's "Précédente" and "Suivante";
-  // page choice and new page come with the rest of the page commands.
+  // page choice and new page are connected with the page commands
+  // (commandesmenus.cpp).
   Tactions& a = actions_;
   const Tbouton boutons[] = {
       {&a.pageDebut, "PageDebutBtn", "Première page", "Première page", QStyle::SP_MediaSkipBackward, true},
       {&a.pagePrecedente, "PagePrecBtn", "Page précédente F7", "Page précédente F7", QStyle::SP_ArrowLeft, true},
       {&a.pageFin, "PageFinBtn", "Dernière page", "Dernière page", QStyle::SP_MediaSkipForward, true},
       {&a.choixPages, "PagesBtn", "Choix des pages", "Choix des pages à superposer ou à activer",
-       QStyle::SP_FileDialogListView, false},
+       QStyle::SP_FileDialogListView, true},
       {&a.pageSuivante, "PageSuivBtn", "Page suivante F8", "Page suivante F8", QStyle::SP_ArrowRight, true},
-      {&a.pageAjout, "PageAddBtn", "Ajouter une page", "Ajouter une page", QStyle::SP_FileDialogNewFolder, false},
+      {&a.pageAjout, "PageAddBtn", "Ajouter une page", "Ajouter une page", QStyle::SP_FileDialogNewFolder, true},
   };
   for (const Tbouton& b : boutons) {
     const QIcon image = QApplication::style()->standardIcon(b.image);

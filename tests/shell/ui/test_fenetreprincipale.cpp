@@ -345,7 +345,8 @@ private slots:
     QVERIFY(fenetre_->action("FileAddItem")->isEnabled());
     // Later commands stay disabled.
     QVERIFY(!fenetre_->action("FilePrintItem")->isEnabled());
-    QVERIFY(!fenetre_->action("OptionsItem")->isEnabled());
+    QVERIFY(!fenetre_->action("EphmridesIMCCE1")->isEnabled());
+    QVERIFY(fenetre_->action("OptionsItem")->isEnabled());
     auto* mru = fenetre_->findChild<QAction*>("MRUitem0");
     QVERIFY(mru && mru->isVisible());
     QCOMPARE(mru->text(), QString("&1 mesures.kw3"));

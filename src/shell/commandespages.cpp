@@ -1,0 +1,169 @@
+#include "shell/commandespages.h"
+
+#include <limits>
+
+#include "computation/recalcul.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/repertoire.h"
+#include "graph/stylesgraphe.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "editing/operationspages.h"
+#include "numeric/filtres.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+
+TactionAjoutPage ActionAjoutPage(int mode) {
+  switch (mode) {
+    case 1: return {TajoutPage::fusion};
+    case 2: return {TajoutPage::programmeAcquisition};
+    case 4: return {TajoutPage::fenetre, "OptiqueForm", true, false};
+    case 5: return {TajoutPage::simulation};
+    case 6: return {TajoutPage::video};
+    case 7: return {TajoutPage::fenetre, "WaveForm", true, false};
+    case 8: return {TajoutPage::fenetre, "ChronoForm", true, false};
+    case 9: return {TajoutPage::fenetre, "CourbesForm", true, false};
+    case 10: return {TajoutPage::fenetre, "ArduinoForm", false, true};
+    case 11: return {TajoutPage::fenetre, "ArduinoOscilloForm", false, true};
+    default: return {TajoutPage::pageVierge};
+  }
+}
+
+namespace {
+
+// The new page (the last) takes the experimental constants of the page
+// before it.
+void copieConstantes() {
+  if (NbrePages < 2 || !pages[NbrePages] || !pages[NbrePages - 1]) return;
+  Tpage& nouvelle = *pages[NbrePages];
+  const Tpage& avant = *pages[NbrePages - 1];
+  for (int k = 0; k < NbreConstExp; ++k) {
+    const auto i = static_cast<std::size_t>(indexConstExp[static_cast<std::size_t>(k)]);
+    if (i < nouvelle.ValeurConst.size()) nouvelle.ValeurConst[i] = avant.ValeurConst[i];
+  }
+}
+
+bool ecritCopieGroupement() {
+  std::string erreur;
+  bool ok = false;
+  try {
+    ok = !nomFichierAvantGroupement.empty() && EcritDocumentKw3(nomFichierAvantGroupement, erreur, true);
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) AfficheErreur(messageCopieGroupement);
+  return ok;
+}
+
+}  // namespace
+
+TpageAjoutee AjoutePageVierge() {
+  TpageAjoutee r;
+  if (DocumentOccupe() || !AjoutePage()) return r;
+  r.ajoutee = true;
+  copieConstantes();
+  r.constantes = NbreConstExp > 0;
+  return r;
+}
+
+TpageAjoutee AjoutePageSimulee() {
+  TpageAjoutee r;
+  if (DocumentOccupe() || NbrePages < 1 || !pages[1] || !AjoutePage()) return r;
+  r.ajoutee = true;
+  copieConstantes();
+  r.constantes = NbreConstExp > 0;
+  Tpage& p = *pages[NbrePages];
+  if (&p != pages[1]) {
+    const Tpage& premiere = *pages[1];
+    const int n = premiere.nmes();
+    p.setNmes(n);
+    const auto x = static_cast<std::size_t>(indexVariab[0]);
+    if (NbreVariab > 0 && x < p.ValeurVar.size()) {
+      TVecteur& cible = p.ValeurVar[x];
+      const TVecteur& source = premiere.ValeurVar[x];
+      if (cible.size() < source.size()) cible.resize(source.size(), std::numeric_limits<double>::quiet_NaN());
+      for (std::size_t i = 0; i < source.size() && i < static_cast<std::size_t>(n); ++i) cible[i] = source[i];
+    }
+    p.miniSimulation = premiere.miniSimulation;
+    p.maxiSimulation = premiere.maxiSimulation;
+  }
+  p.Numero = static_cast<TCodePage>(NbrePages);
+  RecalculP(p);
+  return r;
+}
+
+bool NouvelleSimulation() {
+  if (DocumentOccupe()) return false;
+  nomFichierDocument.clear();
+  ModeAcquisition = acqSimulation;
+  OrdreLissage = 3;
+  OrdreFiltrage = 2;
+  if (!AjoutePage()) return false;
+  ResetConfig();
+  const TcodeGrandeur t = AjouteExperimentale("t", Variable);
+  if (IndexGrandeurValide(t)) {
+    grandeurs[t]->setNomUnite("s");
+    grandeurs[t]->fonct.genreC = g_experimentale;
+  }
+  ConstruitListes();
+  pages[pageCourante]->AffecteVariableP(false);
+  return true;
+}
+
+bool SupprimePageCourante() {
+  if (pageCourante < 1 || pageCourante > NbrePages || DocumentOccupe()) return false;
+  if (!ConfirmationFmt("Suppression de la page n°%s", pageCourante)) return false;
+  SupprimePage(pageCourante, true);
+  return true;
+}
+
+bool GroupePagesAvecCopie() {
+  if (NbrePages < 1 || DocumentOccupe()) return false;
+  if (!ecritCopieGroupement()) return false;
+  GroupePages();
+  ModifFichier = true;
+  return true;
+}
+
+bool GroupeColonnesAvecCopie() {
+  if (NbrePages < 2 || DocumentOccupe()) return false;
+  if (!Confirmation("Transformer les pages en colonnes")) return false;
+  if (!ecritCopieGroupement()) return false;
+  GroupePagesColonnes();
+  ModifFichier = true;
+  return true;
+}
+
+void CommentaireEditChange(const std::string& texte) {
+  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante]) pages[pageCourante]->CommentaireP = texte;
+}
+
+void CommPageEditChange(const std::string& texte) {
+  if (NbrePages >= 1 && pages[1]) pages[1]->CommentaireP = texte;
+}
+
+std::vector<TligneChoixPage> LignesChoixPages() {
+  std::vector<TligneChoixPage> l;
+  for (int p = 1; p <= NbrePages; ++p) {
+    if (!pages[p]) continue;
+    std::string t = "Page " + std::to_string(p);
+    if (!pages[p]->CommentaireP.empty()) t += " : " + pages[p]->CommentaireP;
+    l.push_back({t, pages[p]->Active});
+  }
+  return l;
+}
+
+bool AppliqueChoixPages(const std::vector<bool>& actives) {
+  if (actives.size() != static_cast<std::size_t>(NbrePages)) return false;
+  bool une = false;
+  for (int p = 1; p <= NbrePages; ++p) {
+    if (!pages[p]) continue;
+    pages[p]->Active = actives[static_cast<std::size_t>(p - 1)];
+    une = une || pages[p]->Active;
+  }
+  if (!une && pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante])
+    pages[pageCourante]->Active = true;
+  return true;
+}

@@ -1,0 +1,89 @@
+// The "&Edition" menu of the main window: which items it offers for the
+// focused control, the caption of its undo item, and grid blocks through
+// the clipboard as comma text (one line per grid row, CR LF between lines).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class TtableauVariab;
+class Tsauvegarde;
+
+// ---- Comma text ---------------------------------------------------------------
+
+// The cells of one row as comma text: cells separated by commas; a cell that
+// holds a blank, a comma, a double quote or a control character is enclosed
+// in double quotes, its double quotes doubled.
+std::string TexteVirgules(const std::vector<std::string>& cellules);
+// The cells of one line of comma text: quoted cells as written, unquoted
+// blanks and commas separating cells; "a,,b" holds an empty cell, "a," ends
+// with one. An empty line is one empty cell.
+std::vector<std::string> CellulesVirgules(const std::string& ligne);
+// The lines of a clipboard text (CR LF, LF or CR), a final line end adding
+// no line.
+std::vector<std::string> LignesTexte(const std::string& texte);
+
+// The clipboard text of a grid block: lines top..bottom, each the comma text
+// of cells left..right (cellule(c, r) gives a cell's text), every line ended
+// by CR LF. Empty when the block has no cell (a negative bound, right < left
+// or bottom < top).
+std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, int gauche, int haut,
+                      int droite, int bas);
+
+// ---- Paste into the value table ------------------------------------------------
+
+// Where a paste of nLignes lines, the first one of largeur cells, goes from
+// the current cell (c0, r0) of a grid of colonnes x lignes: the block is cut
+// at the grid's last column and last row, and at the page's last point
+// (grid row 2 + MaxPoints - 1). vide: nothing to paste there.
+struct TzoneCollage {
+  bool vide = true;
+  int derniereColonne = -1, derniereLigne = -1;
+  bool coupeeAuMaximum = false;  // lines dropped at the page's point cap
+};
+TzoneCollage ZoneCollage(int nLignes, int largeur, int c0, int r0, int colonnes, int lignes);
+
+// A paste into the data window's value table at its current cell (c0, r0):
+// each cell of the zone takes the cell of the same place in the text
+// (SetValeurVariab); a line shorter than the first leaves the cells past its
+// end as they were. Cells of computed columns, or whose text does not read
+// as a value, are refused and counted; message tells why when something was
+// refused or cut (empty otherwise).
+struct TresultatCollage {
+  int stockees = 0;
+  int refusees = 0;
+  std::string message;
+};
+TresultatCollage ColleDansTableau(TtableauVariab& tableau, const std::string& texte, int c0, int r0);
+
+inline constexpr const char* messageCollageRefuse =
+    " cellule(s) non collée(s) : colonne calculée ou valeur illisible";
+inline constexpr const char* messageCollageCoupe =
+    "Collage limité au nombre maximal de points d'une page (1048576)";
+
+// ---- Menu ------------------------------------------------------------------------
+
+// What has the focus when the menu opens.
+enum class TfocusEdition { aucun, edition, grille };
+
+struct TetatMenuEdition {
+  bool enteteVisible = true;     // "&En-tête d'impression" and its separator
+  bool collerPage = false;       // "Coller page"
+  bool reinitialisation = false; // "Réinitialisation"
+  bool annulerSuppressionVisible = false;
+  std::string annulerSuppression;  // its caption (and UndoBtn's hint)
+  bool couper = false, copier = false, coller = false, supprimer = false;
+};
+
+// MenuEditionClick. libelleAvant: the undo item's caption as it was (kept
+// for the text kinds); pressePapierTexte: the clipboard holds non-empty
+// text; grapheActif: the active child window is one whose graph can be
+// copied as a picture. Reads pileSauvegarde and NbrePages.
+TetatMenuEdition EtatMenuEdition(TfocusEdition focus, bool pressePapierTexte, bool grapheActif,
+                                 const std::string& libelleAvant);
+
+// The undo item's caption for a snapshot ("&Annuler suppression de x",
+// "... de Page", "... de points", "&Annuler grouper"); the text kinds keep
+// libelleAvant.
+std::string LibelleAnnulation(const Tsauvegarde& s, const std::string& libelleAvant);
+inline constexpr const char* libelleAnnulerSuppression = "&Annuler suppression";

@@ -1,0 +1,312 @@
+// The main window's "&Pages" commands, new simulation documents, the
+// "Options" command and the "&Aide" documents; the wiring of the Pages,
+// Edition, Fenêtre, Options and Aide commands.
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "docfiles/clientacquisition.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+#include "shell/commandespages.h"
+#include "shell/disposition.h"
+#include "shell/menus.h"
+#include "shell/optionsdialogue.h"
+#include "shell/reglages.h"
+#include "shell/ui/choixpages.h"
+#include "shell/ui/dialogueoptions.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// The maker's site and the users' list (set at packaging).
+constexpr const char* adresseSiteAuteur = "https://korvanel.example.org/";
+constexpr const char* adresseListe = "https://korvanel.example.org/liste/";
+constexpr const char* messageInstallation = "Effectuer l'installation de Korvanel pour accéder à ";
+
+// A child window by its object name, null when it does not exist.
+QMdiSubWindow* enfantNomme(QMdiArea* mdi, const char* nom) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (s->widget() && s->widget()->objectName() == QLatin1String(nom)) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+void TFKorvanelMain::creeCommandes() {
+  const Tactions& a = actions_;
+  // Pages
+  for (QAction* c : {a.pageNouvelle, a.pageAjout})
+    connect(c, &QAction::triggered, this, &TFKorvanelMain::PageAddClick);
+  connect(a.pageClip, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
+  connect(a.collerPage, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
+  connect(a.pageSupprimer, &QAction::triggered, this, &TFKorvanelMain::PageDelClick);
+  for (QAction* c : {a.pageSelectionner, a.choixPages})
+    connect(c, &QAction::triggered, this, &TFKorvanelMain::PageSelectItemClick);
+  connect(a.pageGrouper, &QAction::triggered, this, &TFKorvanelMain::PageGrouperItemClick);
+  connect(a.grouperColonnes, &QAction::triggered, this, &TFKorvanelMain::GrouperColonnesItemClick);
+  // "&Pages" when it opens (MenuPageClick).
+  connect(menuPages_, &QMenu::aboutToShow, this, [this] {
+    const TetatMenuPage e = EtatMenuPage();
+    fixe(actions_.pageSupprimer, e.supprimer);
+    fixe(actions_.pageGrouper, e.grouper);
+    fixe(actions_.grouperColonnes, e.grouper);
+    fixe(actions_.pageNouvelle, e.nouvelle);
+    fixe(actions_.pageClip, e.pressePapiers);
+  });
+  // The page comment is edited in the page bar.
+  commentaire_->setReadOnly(false);
+  connect(commentaire_, &QLineEdit::textEdited, this, [](const QString& t) {
+    CommentaireEditChange(t.toStdString());
+    // A changed comment is a change of the document: closing asks about it.
+    ModifFichier = true;
+  });
+  // The graph button always brings the graph window.
+  if (auto* b = qobject_cast<QToolButton*>(panelStatut_->widgetForAction(a.graphe)))
+    connect(b, &QToolButton::pressed, this, [this] { boutonGraphe_ = true; });
+  // New documents
+  connect(a.nouveauSimulation, &QAction::triggered, this, &TFKorvanelMain::NewSimulationItemClick);
+  // Edition
+  connect(menuEdition_, &QMenu::aboutToShow, this, &TFKorvanelMain::MenuEditionClick);
+  connect(a.couper, &QAction::triggered, this, &TFKorvanelMain::CutItemClick);
+  connect(a.copier, &QAction::triggered, this, &TFKorvanelMain::CopyItemClick);
+  connect(a.coller, &QAction::triggered, this, &TFKorvanelMain::PasteItemClick);
+  connect(a.supprimer, &QAction::triggered, this, &TFKorvanelMain::DeleteItemClick);
+  connect(a.annuler, &QAction::triggered, this, &TFKorvanelMain::AnnulerItemClick);
+  connect(a.restaurer, &QAction::triggered, this, &TFKorvanelMain::RestaurerItemClick);
+  // "&En-tête d'impression": the header of printouts.
+  connect(a.enTete, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QString t = QInputDialog::getText(this, "Impression", "En-tête", QLineEdit::Normal,
+                                            QString::fromStdString(NomUtilisateur), &ok);
+    if (ok) NomUtilisateur = t.toStdString();
+  });
+  // "Recalculer" (F4): new draws of the random values.
+  connect(a.recalculer, &QAction::triggered, this, [] {
+    if (FValeurs) FValeurs->RandomBtnClick();
+  });
+  // "Réinitialisation": the data window's update, then the graph window's
+  // model reset (its own questions).
+  connect(a.reinitialisation, &QAction::triggered, this, [this] {
+    if (FValeurs) FValeurs->MajBtnClick();
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+      if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) {
+        g->coeur().RaZModele();
+        g->update();
+      }
+  });
+  // Fenêtre: the arrangements are radio items tagged 0..4.
+  auto* groupe = new QActionGroup(this);
+  const std::pair<QAction*, int> dispositions[] = {{a.maximise, dispositionMaximisee},
+                                                   {a.cascade, dispositionCascade},
+                                                   {a.mosaiqueV, dispositionVerticale},
+                                                   {a.mosaiqueH, dispositionHorizontale},
+                                                   {a.manuel, dispositionManuelle}};
+  for (const auto& [c, d] : dispositions) {
+    c->setCheckable(true);
+    c->setData(d);
+    groupe->addAction(c);
+    connect(c, &QAction::triggered, this, [this, d = d] { WindowClick(d); });
+  }
+  connect(menuFenetre_, &QMenu::aboutToShow, this, [this, dispositions] {
+    for (const auto& [c, d] : dispositions) c->setChecked(d == DispositionFenetres);
+  });
+  // Options
+  actions_.options->setEnabled(true);
+  connect(a.options, &QAction::triggered, this, &TFKorvanelMain::OptionsItemClick);
+  // Aide
+  // The help's table of contents (its own message when it is not installed).
+  connect(a.aideSommaire, &QAction::triggered, this, [] { AfficheAide(0); });
+  connect(a.documentation, &QAction::triggered, this,
+          [this] { LanceDocument(QString::fromStdString(FichierDocPdf)); });
+  connect(a.docModele, &QAction::triggered, this,
+          [this] { LanceDocument(QString::fromStdString(FichierModelisationPdf)); });
+  connect(a.web, &QAction::triggered, this, [this] { LanceDocument(adresseSiteAuteur); });
+  connect(a.liste, &QAction::triggered, this, [this] { LanceDocument(adresseListe); });
+  for (QAction* c : {a.aideSommaire, a.documentation, a.docModele, a.web, a.liste, a.nouveauSimulation, a.enTete,
+                     a.recalculer})
+    fixe(c, true);
+}
+
+bool TFKorvanelMain::LanceDocument(const QString& chemin) {
+  const bool web = chemin.startsWith("http://") || chemin.startsWith("https://");
+  const QUrl url = web ? QUrl(chemin) : QUrl::fromLocalFile(chemin);
+  if ((web || QFileInfo::exists(chemin)) && QDesktopServices::openUrl(url)) return true;
+  AfficheErreur(messageInstallation + chemin.toStdString());
+  return false;
+}
+
+// ---- Pages -----------------------------------------------------------------------------------
+
+void TFKorvanelMain::ajouteVierge() {
+  const TpageAjoutee r = AjoutePageVierge();
+  if (!r.ajoutee) return;
+  if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
+  EnvoieMaj(MajAjoutPage);
+  ModifFichier = true;
+  if (r.constantes) GrandeursOpen(true);
+}
+
+void TFKorvanelMain::PageAddClick() {
+  const TactionAjoutPage a = ActionAjoutPage(ModeAcquisition);
+  switch (a.genre) {
+    case TajoutPage::pageVierge:
+      ajouteVierge();
+      break;
+    case TajoutPage::fusion:
+      fusionner();
+      break;
+    case TajoutPage::programmeAcquisition:
+      if (!ProgrammeAcquisition.empty()) FocusAcquisition();
+      break;
+    case TajoutPage::simulation:
+      PageNewSimulItemClick();
+      break;
+    case TajoutPage::video:
+      reglages.MenuPermis |= 1u << moduleVideo;
+      if (QMdiSubWindow* s = enfantNomme(mdi_, "ffmpegForm")) {
+        s->show();
+        mdi_->setActiveSubWindow(s);
+      }
+      break;
+    case TajoutPage::fenetre:
+      // The picture, sound and board windows come with their own commands;
+      // an existing one is brought forward.
+      if (QMdiSubWindow* s = enfantNomme(mdi_, a.fenetre)) {
+        if (a.maximise)
+          s->showMaximized();
+        else if (a.restaure && s->isMinimized())
+          s->showNormal();
+        s->show();
+        mdi_->setActiveSubWindow(s);
+      }
+      break;
+  }
+  ModifFichier = true;
+  UpdateMenuItems();
+}
+
+void TFKorvanelMain::PageNewSimulItemClick() {
+  const TpageAjoutee r = AjoutePageSimulee();
+  if (!r.ajoutee) return;
+  if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
+  EnvoieMaj(MajAjoutPage);
+  ModifFichier = true;
+  if (r.constantes) GrandeursOpen(true);
+}
+
+void TFKorvanelMain::PageDelClick() {
+  if (!SupprimePageCourante()) return;
+  EnvoieMaj(MajSupprPage);
+  ModifFichier = true;
+}
+
+void TFKorvanelMain::choixPages(bool grouper) {
+  TSelectPageDlg d(this);
+  d.prepare(QString::fromUtf8(grouper ? titreGrouperPages : titreChoixPages), grouper);
+  if (d.exec() != QDialog::Accepted) return;
+  d.applique();
+  if (!grouper) {
+    EnvoieMaj(MajSelectPage);
+    return;
+  }
+  // The grouping sends its own update code.
+  if (GroupePagesAvecCopie()) AffichePage();
+  UpdateMenuItems();
+}
+
+void TFKorvanelMain::PageSelectItemClick() { choixPages(false); }
+void TFKorvanelMain::PageGrouperItemClick() { choixPages(true); }
+
+void TFKorvanelMain::GrouperColonnesItemClick() {
+  if (GroupeColonnesAvecCopie()) AffichePage();
+  UpdateMenuItems();
+}
+
+void TFKorvanelMain::CollerPageItemClick() {
+  if (LitPressePapier().find_first_not_of(" \t\r\n") == std::string::npos) {
+    AfficheErreur(messagePressePapierVide);
+    return;
+  }
+  if (pageCourante == 0) {
+    FileNewClipItemClick();
+    return;
+  }
+  erreurLecture.clear();
+  FormDDE.AjoutePressePapier();
+  if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
+  erreurLecture.clear();
+  ModifFichier = true;
+  EnvoieMaj(MajFichier);
+  UpdateMenuItems();
+}
+
+void TFKorvanelMain::NewSimulationItemClick() {
+  if (!commandes_.VerifSauve()) return;
+  if (!NouvelleSimulation()) return;
+  GrandeursOpen(true);
+  panelStatut_->setVisible(true);
+  EnvoieMaj(MajFichier);
+  titre(commandes_.Caption());
+  UpdateMenuItems();
+}
+
+// ---- Options ---------------------------------------------------------------------------------
+
+void TFKorvanelMain::OptionsItemClick() {
+  TOptionsDlg d(this);
+  if (d.execSurOnglet(0) != QDialog::Accepted) return;
+  const bool donnees = FValeurs != nullptr;
+  for (TactionOptions action : ActionsApresOptions(d.logique().modifs, donnees)) {
+    switch (action) {
+      case TactionOptions::majMenuMru:
+        MajMenuMru();
+        break;
+      case TactionOptions::precisionGrandeurs:
+        for (int i = 0; i < NbreGrandeurs; ++i)
+          if (grandeurs[i] && grandeurs[i]->FormatU == fDefaut) grandeurs[i]->PrecisionU = precision;
+        FValeurs->coeur().tableau.MajGridVariab = true;
+        break;
+      case TactionOptions::recalculUnites:
+        FValeurs->PosteCalcul(calculRecalcul);
+        break;
+      case TactionOptions::recalculDerivees:
+        RecalculGeneral();
+        EnvoieMaj(MajValeur);
+        break;
+      case TactionOptions::majPolice:
+        EnvoieMaj(MajPolice);
+        break;
+      case TactionOptions::majGraphe:
+        envoieGraphe(MajOptionsGraphe);
+        break;
+      case TactionOptions::majDeriveeGraphe:
+        envoieGraphe(MajLissage);
+        break;
+      case TactionOptions::majPreferences:
+        EnvoieMaj(MajMenus);
+        break;
+    }
+  }
+  UpdateMenuItems();
+}

@@ -1,0 +1,205 @@
+// The main window's "&Edition" menu: cut, copy, paste, delete and undo on
+// the focused edit control or grid, the graph copied as a picture, and the
+// undo of deletions and groupings.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/modelesgrilles.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "editing/operationspages.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+#include "shell/edition.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+bool estEdition(QWidget* w) {
+  return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+
+// The selected block of a grid: left, top, right, bottom (-1 when nothing).
+struct Tbloc {
+  int gauche = -1, haut = -1, droite = -1, bas = -1;
+};
+
+Tbloc blocSelectionne(QAbstractItemView* g) {
+  Tbloc b;
+  const QModelIndexList l = g->selectionModel() ? g->selectionModel()->selectedIndexes() : QModelIndexList{};
+  if (l.isEmpty()) {
+    const QModelIndex c = g->currentIndex();
+    if (c.isValid()) b = {c.column(), c.row(), c.column(), c.row()};
+    return b;
+  }
+  b = {l.first().column(), l.first().row(), l.first().column(), l.first().row()};
+  for (const QModelIndex& i : l) {
+    b.gauche = std::min(b.gauche, i.column());
+    b.droite = std::max(b.droite, i.column());
+    b.haut = std::min(b.haut, i.row());
+    b.bas = std::max(b.bas, i.row());
+  }
+  return b;
+}
+
+bool copieGrille(QAbstractItemView* g) {
+  const Tbloc b = blocSelectionne(g);
+  QAbstractItemModel* m = g->model();
+  if (!m) return false;
+  const std::string t = TexteBloc(
+      [m](int c, int r) { return m->data(m->index(r, c), Qt::DisplayRole).toString().toStdString(); }, b.gauche,
+      b.haut, b.droite, b.bas);
+  if (t.empty()) return false;
+  QApplication::clipboard()->setText(QString::fromStdString(t));
+  return true;
+}
+
+}  // namespace
+
+void TFKorvanelMain::MenuEditionClick() {
+  const TetatMenuEdition etat = [this] {
+    EditCtl = nullptr;
+    ActiveGrid = nullptr;
+    QWidget* f = QApplication::focusWidget();
+    TfocusEdition focus = TfocusEdition::aucun;
+    if (estEdition(f)) {
+      EditCtl = f;
+      focus = TfocusEdition::edition;
+    } else if (auto* g = qobject_cast<QAbstractItemView*>(f)) {
+      ActiveGrid = g;
+      focus = TfocusEdition::grille;
+    }
+    const QMdiSubWindow* active = mdi_->activeSubWindow();
+    const bool graphe = active && qobject_cast<TFgrapheVariab*>(active->widget());
+    const bool texte = !QApplication::clipboard()->text().isEmpty();
+    return EtatMenuEdition(focus, texte, graphe, actions_.restaurer->text().toStdString());
+  }();
+  const Tactions& a = actions_;
+  a.enTete->setVisible(etat.enteteVisible);
+  fixe(a.collerPage, etat.collerPage);
+  fixe(a.reinitialisation, etat.reinitialisation);
+  a.restaurer->setVisible(etat.annulerSuppressionVisible);
+  a.restaurer->setText(QString::fromStdString(etat.annulerSuppression));
+  a.restaurer->setToolTip(a.restaurer->text().remove('&'));
+  fixe(a.restaurer, true);
+  fixe(a.couper, etat.couper);
+  fixe(a.copier, etat.copier);
+  fixe(a.coller, etat.coller);
+  fixe(a.supprimer, etat.supprimer);
+  fixe(a.annuler, true);
+}
+
+void TFKorvanelMain::prendFocusEdition() {
+  QWidget* f = QApplication::focusWidget();
+  if (estEdition(f)) {
+    EditCtl = f;
+    ActiveGrid = nullptr;
+  } else if (auto* g = qobject_cast<QAbstractItemView*>(f)) {
+    ActiveGrid = g;
+    EditCtl = nullptr;
+  }
+}
+
+void TFKorvanelMain::CutItemClick() {
+  prendFocusEdition();
+  if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->cut();
+  if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->cut();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->cut();
+  if (!ActiveGrid || !copieGrille(ActiveGrid)) return;
+  const Tbloc b = blocSelectionne(ActiveGrid);
+  QAbstractItemModel* m = ActiveGrid->model();
+  for (int r = b.haut; r <= b.bas; ++r)
+    for (int c = b.gauche; c <= b.droite; ++c) {
+      const QModelIndex i = m->index(r, c);
+      if (m->flags(i) & Qt::ItemIsEditable) m->setData(i, QString());
+    }
+}
+
+void TFKorvanelMain::CopyItemClick() {
+  prendFocusEdition();
+  if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->copy();
+  if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->copy();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->copy();
+  if (ActiveGrid) {
+    copieGrille(ActiveGrid);
+    return;
+  }
+  if (QMdiSubWindow* s = mdi_->activeSubWindow())
+    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) g->CopierItemClick();
+}
+
+void TFKorvanelMain::PasteItemClick() {
+  prendFocusEdition();
+  if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->paste();
+  if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->paste();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->paste();
+  // Grids: the data window's value table only.
+  if (!ActiveGrid || !FValeurs || ActiveGrid.data() != FValeurs->grilleVariab()) return;
+  const QString texte = QApplication::clipboard()->text();
+  const QModelIndex courante = ActiveGrid->currentIndex();
+  if (texte.isEmpty() || !courante.isValid()) return;
+  TtableauVariab& tableau = FValeurs->coeur().tableau;
+  // The model leaves out the headers and the point numbers: the table's
+  // own cell of the current index.
+  const auto* modele = qobject_cast<const TmodeleGrille*>(ActiveGrid->model());
+  if (!modele) return;
+  const TresultatCollage r = ColleDansTableau(tableau, texte.toStdString(), modele->colonneGrille(courante),
+                                              modele->ligneGrille(courante));
+  if (r.stockees > 0) {
+    ModifFichier = true;
+    EnvoieMaj(MajValeur);
+  }
+  tableau.MajGridVariab = true;
+  FValeurs->TraceGridVariab();
+  if (!r.message.empty()) AfficheErreur(r.message);
+}
+
+void TFKorvanelMain::DeleteItemClick() {
+  prendFocusEdition();
+  if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->del();
+  if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->textCursor().removeSelectedText();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->textCursor().removeSelectedText();
+}
+
+void TFKorvanelMain::AnnulerItemClick() {
+  QWidget* f = QApplication::focusWidget();
+  if (estEdition(f))
+    EditCtl = f;
+  else if (auto* g = qobject_cast<QAbstractItemView*>(f))
+    ActiveGrid = g;
+  if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->undo();
+  if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->undo();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->undo();
+}
+
+void TFKorvanelMain::RestaurerItemClick() {
+  if (!actions_.restaurer->isVisible() || pileSauvegarde.empty() || !pileSauvegarde.back()) {
+    AnnulerItemClick();
+    return;
+  }
+  const bool grouper = pileSauvegarde.back()->undo == Ugrouper;
+  // The grouping's undo reads back the copy written before it: the
+  // document keeps its own name, and is modified.
+  const std::string nom = nomFichierDocument;
+  const bool ok = AnnuleDerniereOperation();
+  if (grouper) {
+    nomFichierDocument = nom;
+    if (ok) ModifFichier = true;
+    titre(commandes_.Caption());
+  }
+  AffichePage();
+  UpdateMenuItems();
+}

@@ -1,0 +1,355 @@
+// The main window's Pages, Edition and Fenêtre commands offscreen, on a
+// document of two pages with the constant m: a new page, deletion, choice
+// and grouping of pages and its undo, the grid copied and pasted through
+// the clipboard, the arrangements.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/edition.h"
+#include "shell/reglages.h"
+#include "shell/ui/choixpages.h"
+#include "shell/ui/fenetreprincipale.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+
+namespace {
+
+// Once a modal widget is up, hands it to the action.
+void plusTard(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(50, [action] {
+    QWidget* w = QApplication::activeModalWidget();
+    QVERIFY(w);
+    action(w);
+  });
+}
+
+}  // namespace
+
+class TestCommandesMenus : public QObject {
+  Q_OBJECT
+private:
+  QTemporaryDir dossier_;
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  void ouvre() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    QCOMPARE(NbrePages, 2);
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
+    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
+    FixeNomsFichiersTemporaires();
+    nomFichierAvantGroupement = chemin("grouper.kw3").toStdString();
+    QFile::remove(chemin("mesures.kw3"));
+    QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3"));
+    // The headless hooks: confirmations answer Yes, errors are recorded.
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->resize(1000, 700);
+    fenetre_->show();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  void nouvellePageVierge() {
+    ouvre();
+    pageCourante = 2;
+    pages[2]->ValeurConst[IndexNom("m")] = 0.5;
+    // A keyboard document grows by empty pages (a file document by merging).
+    ModeAcquisition = 0;
+    ModifFichier = false;
+    fenetre_->action("PageNewItem")->trigger();
+    QCOMPARE(NbrePages, 3);
+    QCOMPARE(pageCourante, 3);
+    QCOMPARE(pages[3]->ValeurConst[IndexNom("m")], 0.5);
+    QVERIFY(ModifFichier);
+    // The constants are shown: the data window on its parameters tab.
+    QVERIFY(FValeurs && FValeurs->isVisible());
+    QCOMPARE(FValeurs->coeur().onglet, Tonglet::parametres);
+    // The page bar's button is the same command.
+    QVERIFY(fenetre_->action("PageAddBtn")->isEnabled());
+    pages[3]->setNmes(1);
+    fenetre_->action("PageAddBtn")->trigger();
+    QCOMPARE(NbrePages, 4);
+  }
+
+  void suppressionEtAnnulation() {
+    ouvre();
+    pageCourante = 2;
+    fenetre_->action("PageDelItem")->trigger();
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("Suppression de la page n°2"));
+    QCOMPARE(NbrePages, 1);
+    // The Edition menu offers the undo under the page's caption.
+    fenetre_->MenuEditionClick();
+    QAction* restaurer = fenetre_->action("RestaurerItem");
+    QVERIFY(restaurer->isVisible());
+    QCOMPARE(restaurer->text(), QString("&Annuler suppression de Page"));
+    restaurer->trigger();
+    QCOMPARE(NbrePages, 2);
+    fenetre_->MenuEditionClick();
+    QVERIFY(!restaurer->isVisible());
+  }
+
+  void grouperPuisAnnulerGardeLeNom() {
+    ouvre();
+    const int n1 = pages[1]->nmes(), n2 = pages[2]->nmes();
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TSelectPageDlg*>(w);
+      QVERIFY(d);
+      QCOMPARE(d->windowTitle(), QString(titreGrouperPages));
+      QCOMPARE(d->liste()->count(), 2);
+      for (int i = 0; i < 2; ++i) d->liste()->item(i)->setCheckState(Qt::Checked);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre_->action("PageGrouperItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), n1 + n2);
+    fenetre_->MenuEditionClick();
+    QCOMPARE(fenetre_->action("RestaurerItem")->text(), QString("&Annuler grouper"));
+    fenetre_->action("RestaurerItem")->trigger();
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), n2);
+    // Saving writes the document under its own name, not the copy's.
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+    QVERIFY(ModifFichier);
+  }
+
+  void choixDesPagesActives() {
+    ouvre();
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TSelectPageDlg*>(w);
+      QVERIFY(d);
+      QCOMPARE(d->windowTitle(), QString(titreChoixPages));
+      d->liste()->item(0)->setCheckState(Qt::Unchecked);
+      d->liste()->item(1)->setCheckState(Qt::Checked);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre_->action("PagesBtn")->trigger();
+    QVERIFY(!pages[1]->Active);
+    QVERIFY(pages[2]->Active);
+  }
+
+  void commentaireDeLaPage() {
+    ouvre();
+    auto* edit = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
+    QVERIFY(edit && !edit->isReadOnly());
+    ModifFichier = false;
+    QTest::keyClicks(edit, "essai");
+    QVERIFY(QString::fromStdString(pages[pageCourante]->CommentaireP).endsWith("essai"));
+    QVERIFY(ModifFichier);
+  }
+
+  void copieEtCollageDansLeTableau() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    QTableView* grille = FValeurs->grilleVariab();
+    grille->setFocus();
+    QTRY_VERIFY(grille->hasFocus());
+    // The first two rows of x copied.
+    separateurDecimal = ',';
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    grille->selectionModel()->select(QItemSelection(grille->model()->index(0, 0), grille->model()->index(1, 0)),
+                                     QItemSelectionModel::ClearAndSelect);
+    fenetre_->MenuEditionClick();
+    QVERIFY(fenetre_->action("CopyItem")->isEnabled());
+    fenetre_->action("CopyItem")->trigger();
+    // Two lines; the value written with a decimal comma is quoted.
+    const QString copie = QApplication::clipboard()->text();
+    QCOMPARE(copie.count("\r\n"), 2);
+    QVERIFY(copie.startsWith('"'));
+    // Pasted on the first point: a value typed there by hand comes back.
+    QApplication::clipboard()->setText("7\r\n");
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    fenetre_->MenuEditionClick();
+    QVERIFY(fenetre_->action("PasteItem")->isEnabled());
+    fenetre_->action("PasteItem")->trigger();
+    QCOMPARE(pages[pageCourante]->ValeurVar[IndexNom("x")][0], 7.0);
+    // A computed column refuses and tells why.
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    const int z = grille->model()->columnCount() - 1;
+    QVERIFY(!(grille->model()->flags(grille->model()->index(0, z)) & Qt::ItemIsEditable));
+    grille->setCurrentIndex(grille->model()->index(0, z));
+    QApplication::clipboard()->setText("1\r\n");
+    fenetre_->action("PasteItem")->trigger();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    QVERIFY(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)).contains("colonne calculée"));
+  }
+
+  void raccourciSansOuvrirLeMenu() {
+    ouvre();
+    auto* edit = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
+    QApplication::setActiveWindow(fenetre_.get());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText("chute libre");
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    fenetre_->action("CopyItem")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("chute libre"));
+  }
+
+  void reinitialisation() {
+    QAction* raz = fenetre_->action("RazItem");
+    fenetre_->MenuEditionClick();
+    QVERIFY(!raz->isEnabled());  // no page
+    ouvre();
+    fenetre_->MenuEditionClick();
+    QVERIFY(raz->isEnabled());
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    raz->trigger();
+    // The graph window's model reset asks its questions.
+    QVERIFY(journalHooks().compte(TJournalHooks::Genre::confirmation) > questions);
+  }
+
+  void enTeteDImpression() {
+    NomUtilisateur = "avant";
+    plusTard([](QWidget* w) {
+      QCOMPARE(w->windowTitle(), QString("Impression"));
+      auto* champ = w->findChild<QLineEdit*>();
+      QVERIFY(champ);
+      QCOMPARE(champ->text(), QString("avant"));
+      champ->setText("Lycée Curie");
+      QTest::keyClick(champ, Qt::Key_Return);
+    });
+    fenetre_->action("UtilisateurItem")->trigger();
+    QCOMPARE(NomUtilisateur, std::string("Lycée Curie"));
+  }
+
+  void envoyerPuisRecevoir() {
+    RepertoireGroupe = chemin("groupe").toStdString();
+    QDir().mkpath(chemin("groupe"));
+    ouvre();
+    fenetre_->UpdateMenuItems();
+    QAction* envoyer = fenetre_->action("EnvoyerItem");
+    QVERIFY(envoyer->isVisible() && envoyer->isEnabled());
+    envoyer->trigger();
+    QVERIFY(QFile::exists(chemin("groupe/Korvanel.KW3")));
+    // Written in lower case on another system, received over a modified
+    // document after the save question.
+    QVERIFY(QFile::rename(chemin("groupe/Korvanel.KW3"), chemin("groupe/korvanel.kw3")));
+    ModifFichier = true;
+    plusTard([](QWidget* w) {
+      auto* non = w->findChild<QPushButton*>("non");
+      QVERIFY(non);
+      non->click();
+    });
+    fenetre_->action("RecevoirItem")->trigger();
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("groupe/korvanel.kw3"));
+    QCOMPARE(NbrePages, 2);
+  }
+
+  void dispositions() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    fenetre_->GrapheOpen();
+    QMdiArea* mdi = fenetre_->mdi();
+    const QSize zone = mdi->viewport()->size();
+    std::vector<QMdiSubWindow*> visibles;
+    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder))
+      if (s->isVisible()) visibles.push_back(s);
+    QCOMPARE(visibles.size(), std::size_t{2});
+    visibles[1]->showMinimized();
+    fenetre_->action("MosaiqueVItem")->trigger();
+    QCOMPARE(DispositionFenetres, 2);
+    // The minimised window comes back, and the two stand side by side.
+    QVERIFY(!visibles[1]->isMinimized());
+    QCOMPARE(visibles[0]->geometry(), QRect(0, 0, zone.width() / 2, zone.height()));
+    QCOMPARE(visibles[1]->geometry().left(), zone.width() / 2);
+    fenetre_->action("MosaiqueHItem")->trigger();
+    QCOMPARE(visibles[1]->geometry(), QRect(0, zone.height() / 2, zone.width(), zone.height() - zone.height() / 2));
+    // Manual: nothing moves.
+    const QRect avant = visibles[0]->geometry();
+    fenetre_->action("ManuelItem")->trigger();
+    QCOMPARE(visibles[0]->geometry(), avant);
+    fenetre_->action("MaximiseItem")->trigger();
+    QVERIFY(visibles[0]->isMaximized());
+    // The arrangement in force is ticked.
+    fenetre_->findChild<QMenu*>("MenuFenetre")->aboutToShow();
+    QVERIFY(fenetre_->action("MaximiseItem")->isChecked());
+  }
+
+  void f5BasculeEntreGrapheEtGrandeurs() {
+    ouvre();
+    QMdiArea* mdi = fenetre_->mdi();
+    QAction* graphe = fenetre_->action("GrapheItem");
+    // The opening shows the graph window.
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    graphe->trigger();  // F5 or the menu item: the data window
+    QCOMPARE(mdi->activeSubWindow()->widget(), static_cast<QWidget*>(FValeurs));
+    graphe->trigger();
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    graphe->trigger();
+    QCOMPARE(mdi->activeSubWindow()->widget(), static_cast<QWidget*>(FValeurs));
+    // The button always brings the graph window.
+    auto* barre = fenetre_->findChild<QToolBar*>("PanelStatut");
+    auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(graphe));
+    QVERIFY(bouton);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY(qobject_cast<TFgrapheVariab*>(mdi->activeSubWindow()->widget()));
+  }
+
+  void fenetreMinimiseeRamenee() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    QMdiSubWindow* donnees = nullptr;
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == FValeurs) donnees = s;
+    QVERIFY(donnees);
+    // Side by side: back at its normal size; maximised arrangement: maximised.
+    const std::pair<int, bool> cas[] = {{2, false}, {0, true}};
+    for (const auto& [disposition, maximisee] : cas) {
+      DispositionFenetres = disposition;
+      donnees->showMinimized();
+      fenetre_->action("GrandeursItem")->trigger();
+      QVERIFY(!donnees->isMinimized());
+      QCOMPARE(donnees->isMaximized(), maximisee);
+      donnees->showNormal();
+    }
+  }
+
+  void nouvelleSimulation() {
+    fenetre_->action("NewSimulationItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(static_cast<int>(ModeAcquisition), 5);
+    QVERIFY(IndexGrandeurValide(IndexNom("t")));
+    QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+};
+
+QTEST_MAIN(TestCommandesMenus)
+#include "test_commandesmenus.moc"

@@ -1,0 +1,155 @@
+// The "Options" dialog offscreen: its seven tabs, the controls applied at
+// once (derivative, modules, χ² and uncertainties), what OK writes in the
+// user file, Cancel, and the main window's command.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <iterator>
+
+#include "docfiles/configfenetres.h"
+#include "editing/moteur.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/systeme.h"
+#include "shell/reglages.h"
+#include "shell/ui/dialogueoptions.h"
+#include "shell/ui/fenetreprincipale.h"
+
+class TestDialogueOptions : public QObject {
+  Q_OBJECT
+private:
+  QTemporaryDir dossier_;
+  std::string chemin(const char* nom) const { return dossier_.filePath(nom).toStdString(); }
+  template <class T>
+  static T* enfant(QWidget* d, const char* nom) {
+    auto* w = d->findChild<T*>(nom);
+    if (!w) qWarning() << "absent:" << nom;
+    return w;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = chemin("Korvanel.ini");
+    FichierIniGeneral = chemin("absent/Korvanel.ini");
+    RepertoireTempSysteme = dossier_.path().toStdString() + "/";
+    RepertoireTemp = RepertoireTempSysteme;
+    LitMenusEtAcquisition();
+    LitConfigUtilisateur();
+  }
+  void cleanup() { RazCoeur(); }
+
+  void septOnglets() {
+    TOptionsDlg d;
+    QCOMPARE(d.windowTitle(), QString("Options"));
+    const QStringList attendus = {"Calcul", "Affichage", "Répertoires", "Imprimante",
+                                  "Acquisition", "Préférences", "Graphique"};
+    QCOMPARE(d.onglets()->count(), attendus.size());
+    for (int i = 0; i < attendus.size(); ++i) QCOMPARE(d.onglets()->tabText(i), attendus[i]);
+    QCOMPARE(enfant<QListWidget>(&d, "MenuPermisCLB")->count(), 18);
+    // The administrator's labels only with a machine-wide file.
+    QVERIFY(enfant<QWidget>(&d, "GeneralLabel")->isHidden());
+  }
+
+  void deriveeAppliqueeDeSuite() {
+    DegreDerivee = 2;
+    NbreDerivee = 5;
+    TOptionsDlg d;
+    auto* nombre = enfant<QSpinBox>(&d, "NbreEdit");
+    QCOMPARE(nombre->value(), 5);
+    nombre->stepDown();  // parabolic: 5 is the least
+    QCOMPARE(NbreDerivee, 5);
+    enfant<QRadioButton>(&d, "DegreRG2")->click();  // cubic
+    QCOMPARE(DegreDerivee, 3);
+    QCOMPARE(NbreDerivee, 7);
+    QCOMPARE(nombre->value(), 7);
+    nombre->stepUp();
+    QCOMPARE(NbreDerivee, 9);
+    QVERIFY(d.logique().modifs.Derivee);
+    // Cancel does not undo what was applied at once.
+    d.reject();
+    QCOMPARE(NbreDerivee, 9);
+  }
+
+  void modulesEtAnnuler() {
+    TOptionsDlg d;
+    enfant<QPushButton>(&d, "AucunBtn")->click();
+    auto* liste = enfant<QListWidget>(&d, "MenuPermisCLB");
+    QCOMPARE(liste->item(0)->checkState(), Qt::Unchecked);
+    d.reject();
+    QVERIFY(!ModulePermis(moduleFourier));
+    TOptionsDlg e;
+    enfant<QPushButton>(&e, "PhysiqueBtn")->click();
+    QCOMPARE(reglages.MenuPermis, 0x7FFFFFFFu & ~(1u << 12));
+    QCOMPARE(enfant<QListWidget>(&e, "MenuPermisCLB")->item(12)->checkState(), Qt::Unchecked);
+    enfant<QListWidget>(&e, "MenuPermisCLB")->item(2)->setCheckState(Qt::Unchecked);
+    QVERIFY(!ModulePermis(moduleStatistique));
+    QVERIFY(e.logique().modifs.Preferences);
+  }
+
+  void chi2EtIncertitudesEnsemble() {
+    TOptionsDlg d;
+    auto* chi2 = enfant<QCheckBox>(&d, "UseChi2CB");
+    auto* trace = enfant<QCheckBox>(&d, "IncertitudeCB");
+    chi2->setChecked(true);
+    QVERIFY(trace->isChecked());
+    trace->setChecked(false);
+    QVERIFY(!chi2->isChecked());
+  }
+
+  void okEcritLeFichier() {
+    TOptionsDlg d;
+    enfant<QCheckBox>(&d, "LevenbergCB")->setChecked(true);
+    enfant<QCheckBox>(&d, "PermuteCB")->setChecked(false);
+    enfant<QSpinBox>(&d, "ChiffresSignifSE")->setValue(6);
+    enfant<QRadioButton>(&d, "FenetreRG3")->setChecked(true);
+    enfant<QCheckBox>(&d, "AjustageAutoLinCB")->setChecked(false);
+    enfant<QPushButton>(&d, "OKBtn")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(AjustementLevenberg);
+    QCOMPARE(DispositionFenetres, 3);
+    // The modelling options' check box reads the same setting.
+    QVERIFY(!AjustageAutoLin);
+    TiniMemoire ini;
+    QVERIFY(ini.Charge(FichierIniUtilisateur));
+    QCOMPARE(ini.ReadString("Korvanel", "Levenberg", ""), std::string("1"));
+    QCOMPARE(ini.ReadString("Korvanel", "Permute", ""), std::string("0"));
+    QCOMPARE(ini.ReadString("Korvanel", "AjusteAutoLin", ""), std::string("0"));
+    QCOMPARE(ini.ReadString("Format", "Chiffres", ""), std::string("6"));
+    QCOMPARE(ini.ReadString("FENETRE", "Disposition", ""), std::string("3"));
+    QCOMPARE(ini.ReadString("Color", "FondReticule", ""), std::string("-16777192"));
+  }
+
+  void commandeDeLaFenetrePrincipale() {
+    TFKorvanelMain f;
+    f.Demarre({});
+    QAction* options = f.action("OptionsItem");
+    QVERIFY(options->isEnabled());
+    QTimer::singleShot(50, [] {
+      auto* d = qobject_cast<TOptionsDlg*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QCOMPARE(d->onglets()->currentIndex(), 0);
+      d->findChild<QCheckBox*>("LevenbergCB")->setChecked(true);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    options->trigger();
+    QVERIFY(AjustementLevenberg);
+    QVERIFY(reglages.modifConfig);
+  }
+};
+
+QTEST_MAIN(TestDialogueOptions)
+#include "test_dialogueoptions.moc"
