@@ -81,6 +81,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi_);
   creeMenus();
   creePanneaux();
+  creeExports();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });
   statusBar()->showMessage(QString());
@@ -603,6 +604,7 @@ void TFKorvanelMain::nouveauDocumentFenetres() {
 void TFKorvanelMain::GrandeursOpen(bool active) {
   if (!FValeurs) {
     auto* f = new TFValeurs;
+    AjouteOngletsExports(f);
     // The window takes the headless window's place and keeps what it held.
     if (TinterfaceValeurs* avant = fenetresDocument.valeurs) {
       f->setMemo(avant->Memo());
