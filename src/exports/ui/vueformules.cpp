@@ -84,7 +84,7 @@ public:
       l = std::max(l, b.boite.largeur);
       h += (b.titre ? tailleFormule * 1.6 : b.boite.montee + b.boite.descente + tailleFormule * 0.8);
     }
-    setMinimumSize(static_cast<int>(l + 2 * marge), static_cast<int>(h + marge));
+    setMinimumSize(static_cast<int>(l + 2 * marge + tailleFormule), static_cast<int>(h + marge));
     update();
   }
 
@@ -130,7 +130,7 @@ TvueFormules::TvueFormules(QWidget* parent) : QWidget(parent) {
   defile_ = new QScrollArea(this);
   surface_ = new Tsurface(*this);
   defile_->setWidget(surface_);
-  defile_->setWidgetResizable(false);
+  defile_->setWidgetResizable(true);
   l->addWidget(defile_, 1);
   connect(navigateur, &QPushButton::clicked, this, [this] {
     if (fichier_.isEmpty()) AfficheMathML();
@@ -146,5 +146,4 @@ void TvueFormules::AfficheMathML() {
   blocs_ = DisposePage(pageMathML, tailleFormule, mesure);
   etat_->setText(fichier_.isEmpty() ? QString::fromStdString(erreur) : fichier_);
   surface_->dispose();
-  surface_->adjustSize();
 }
