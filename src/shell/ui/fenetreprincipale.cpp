@@ -570,10 +570,10 @@ TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
 }
 
 bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
-  // Filters 1..4 of Save As; the Python export (the last) is not in this version.
+  // Filters 1..5 of Save As, the Python export the last.
   QStringList filtres;
   QStringList suffixes;
-  for (std::size_t i = 0; i + 1 < FiltresSauvegarde().size(); ++i) {
+  for (std::size_t i = 0; i < FiltresSauvegarde().size(); ++i) {
     filtres << enQt(TexteFiltre(FiltresSauvegarde()[i]));
     suffixes << enQt(std::string(FiltresSauvegarde()[i].motifs.front()));
   }
