@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -15,6 +18,61 @@
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
+
+// The script with its line numbers in a margin on the left.
+class TeditionScript : public QPlainTextEdit {
+public:
+  explicit TeditionScript(QWidget* parent) : QPlainTextEdit(parent), numeros_(new Tnumeros(*this)) {
+    numeros_->setObjectName("NumeroLigneMemo");
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { majMarge(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) {
+      if (dy != 0) numeros_->scroll(0, dy);
+      else numeros_->update(0, r.y(), numeros_->width(), r.height());
+    });
+    majMarge();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPlainTextEdit::resizeEvent(e);
+    const QRect c = contentsRect();
+    numeros_->setGeometry(QRect(c.left(), c.top(), largeur(), c.height()));
+  }
+
+private:
+  class Tnumeros : public QWidget {
+  public:
+    explicit Tnumeros(TeditionScript& e) : QWidget(&e), e_(e) {}
+
+  protected:
+    void paintEvent(QPaintEvent* ev) override {
+      QPainter p(this);
+      p.fillRect(ev->rect(), QColor(235, 235, 235));
+      p.setPen(Qt::darkGray);
+      QTextBlock b = e_.firstVisibleBlock();
+      int haut = qRound(e_.blockBoundingGeometry(b).translated(e_.contentOffset()).top());
+      while (b.isValid() && haut <= ev->rect().bottom()) {
+        const int bas = haut + qRound(e_.blockBoundingRect(b).height());
+        if (b.isVisible())
+          p.drawText(0, haut, width() - 4, e_.fontMetrics().height(), Qt::AlignRight,
+                     QString::number(b.blockNumber() + 1));
+        b = b.next();
+        haut = bas;
+      }
+    }
+
+  private:
+    TeditionScript& e_;
+  };
+
+  int largeur() const {
+    int chiffres = 1;
+    for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++chiffres;
+    return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(2, chiffres);
+  }
+  void majMarge() { setViewportMargins(largeur(), 0, 0, 0); }
+  Tnumeros* numeros_;
+};
 
 namespace {
 std::vector<std::string> lignes(const QString& t) {
@@ -55,7 +113,7 @@ TongletPython::TongletPython(QWidget* parent) : QWidget(parent) {
   l->addLayout(barre);
   auto* separe = new QSplitter(Qt::Horizontal, this);
   auto* gauche = new QSplitter(Qt::Vertical, separe);
-  source_ = new QPlainTextEdit(gauche);
+  source_ = new TeditionScript(gauche);
   source_->setObjectName("MemoSource");
   source_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont mono("Monospace");
