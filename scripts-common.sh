@@ -12,7 +12,7 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache python3 \
  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev ffmpeg \
  clang libclang-rt-14-dev \
  texlive-latex-base texlive-latex-recommended texlive-science \
- texlive-pictures texlive-latex-extra"
+ texlive-pictures texlive-latex-extra texlive-lang-french poppler-utils pybind11-dev python3-dev python3-numpy"
 
 korvanel_installe_paquets() {
   local manque=""

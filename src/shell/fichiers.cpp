@@ -20,6 +20,7 @@
 #include "document/tables.h"
 #include "editing/fichierlie.h"
 #include "editing/moteur.h"
+#include "exports/exportpython.h"
 #include "import/ouverture.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
@@ -194,9 +195,13 @@ bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
     }
     case 4:
       return ecritDocument(NomSelonFiltre(choisi, 4), true);  // the document keeps its former name
-    case 5:
-      AfficheErreur(messageExportPythonAbsent);
+    case 5: {
+      // The current page as a Python module: the document keeps its name and flag.
+      std::string erreur;
+      if (ExportePython(NomSelonFiltre(choisi, 5), erreur)) return true;
+      AfficheErreur(erreur);
       return false;
+    }
     default:
       break;
   }

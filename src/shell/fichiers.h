@@ -91,8 +91,6 @@ public:
 inline constexpr const char* messageNExistePlus = " n'existe plus";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
-inline constexpr const char* messageExportPythonAbsent =
-    "L'exportation Python n'est pas disponible dans cette version";
 inline constexpr const char* titreFenetre = "Korvanel";
 inline constexpr const char* titreDocument = "Korvanel Windows";
 

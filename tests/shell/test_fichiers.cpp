@@ -202,10 +202,12 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
   EXPECT_FALSE(fs::exists(chemin("essai2.kw3")));
   EXPECT_EQ(nomFichierDocument, nomDocument);
   EXPECT_TRUE(ModifFichier);
-  // The Python export is not in this version: its message, nothing written.
-  EXPECT_FALSE(commandes.SauveSous(chemin("module"), 5));
-  EXPECT_EQ(derniereErreur(), messageExportPythonAbsent);
-  EXPECT_FALSE(fs::exists(chemin("module.py")));
+  // The Python filter writes the page as a module beside, under its extension.
+  EXPECT_TRUE(commandes.SauveSous(chemin("module"), 5));
+  ASSERT_TRUE(fs::exists(chemin("module.py")));
+  EXPECT_EQ(aide::contenu(chemin("module.py")).substr(0, 22), "#!/usr/bin/env python3");
+  EXPECT_EQ(nomFichierDocument, nomDocument);
+  EXPECT_TRUE(ModifFichier);
   // The dialog is offered the last filter chosen.
   ui.sauveNom = true;
   ui.nomChoisi = chemin("dialogue.csv");

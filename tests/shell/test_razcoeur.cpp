@@ -30,6 +30,8 @@
 #include "document/tables.h"
 #include "document/texteparam.h"
 #include "editing/lignes.h"
+#include "exports/constantes.h"
+#include "exports/mathml.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "graph/annotations.h"
@@ -177,6 +179,8 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"razChoixModele", [] { AfficheCoeffElarg = true; }, [] { return !AfficheCoeffElarg; }},
       {"RazFichiersShell", [] { NbreGrandeursSauvees = 4; }, [] { return NbreGrandeursSauvees == 0; }},
       {"RazReglages", [] { reglages.modifConfig = true; }, [] { return !reglages.modifConfig; }},
+      {"razPageMathML", [] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); }},
+      {"razConstantes", [] { constantesUniv.clear(); }, [] { return constantesUniv == ConstantesParDefaut(); }},
   };
   return t;
 }

@@ -86,6 +86,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   creeMenus();
   creePanneaux();
   creeCommandes();
+  creeExports();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   statusBar()->showMessage(QString());
@@ -567,10 +568,10 @@ TreponseSauve TFKorvanelMain::questionSauvegarde(const std::string& message) {
 }
 
 bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
-  // Filters 1..4 of Save As; the Python export (the last) is not in this version.
+  // Filters 1..5 of Save As, the Python export the last.
   QStringList filtres;
   QStringList suffixes;
-  for (std::size_t i = 0; i + 1 < FiltresSauvegarde().size(); ++i) {
+  for (std::size_t i = 0; i < FiltresSauvegarde().size(); ++i) {
     filtres << enQt(TexteFiltre(FiltresSauvegarde()[i]));
     suffixes << enQt(std::string(FiltresSauvegarde()[i].motifs.front()));
   }
@@ -601,6 +602,7 @@ void TFKorvanelMain::nouveauDocumentFenetres() {
 void TFKorvanelMain::GrandeursOpen(bool active) {
   if (!FValeurs) {
     auto* f = new TFValeurs;
+    AjouteOngletsExports(f);
     // The window takes the headless window's place and keeps what it held.
     if (TinterfaceValeurs* avant = fenetresDocument.valeurs) {
       f->setMemo(avant->Memo());

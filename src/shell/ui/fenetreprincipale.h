@@ -152,6 +152,8 @@ private:
   void majNavigationPages(const TetatNavigationPages& e);
   // An update code straight to the variables graph window (graphwindow.cpp).
   void envoieGraphe(int code);
+  // Printing, exports, about and ephemerides commands (exports.cpp).
+  void creeExports();
 
   QMdiArea* mdi_ = nullptr;
   TFenetreSon* son_ = nullptr;
@@ -215,3 +217,10 @@ private:
 };
 
 extern TFKorvanelMain* FKorvanelMain;
+
+class TFValeurs;
+// The data window's formula and Python tabs and its universal constants
+// (exports.cpp).
+void AjouteOngletsExports(TFValeurs* f);
+// "Gestion des constantes universelles".
+void OuvreConstantesUniv(QWidget* parent);

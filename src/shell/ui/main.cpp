@@ -25,6 +25,9 @@
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
+#ifdef KORVANEL_AVEC_PYTHON
+#include "exports/python/moteurpython.h"
+#endif
 
 namespace {
 
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
   DemarreCoeur();
   InitDossiers();
   ParametresLigneCommande = parametres;
+#ifdef KORVANEL_AVEC_PYTHON
+  // The interpreter itself starts when the Python tab is first shown.
+  InstalleMoteurPython();
+#endif
 
   TgardeInstance garde;
   if (garde.demarre(parametres) == TgardeInstance::Resultat::transmis) return 0;

@@ -294,7 +294,7 @@ private slots:
     });
     fenetre_->action("FileSaveAsItem")->trigger();
     const QStringList attendus = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
-                                  "Korvanel XML (*.kxml)"};
+                                  "Korvanel XML (*.kxml)", "Python (*.py)"};
     QCOMPARE(filtres, attendus);
     QVERIFY(choixColonnes);
     QVERIFY(QFile::exists(chemin("essai.csv")));
@@ -343,10 +343,11 @@ private slots:
     QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("mesures.kw3") + "]");
     QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
     QVERIFY(fenetre_->action("FileAddItem")->isEnabled());
-    // Later commands stay disabled.
-    QVERIFY(!fenetre_->action("FilePrintItem")->isEnabled());
-    QVERIFY(!fenetre_->action("EphmridesIMCCE1")->isEnabled());
+    // Printing and the exports follow the document; later commands stay disabled.
+    QVERIFY(fenetre_->action("FilePrintItem")->isEnabled());
+    QVERIFY(fenetre_->action("ExporterLatexItem")->isEnabled());
     QVERIFY(fenetre_->action("OptionsItem")->isEnabled());
+    QVERIFY(!fenetre_->action("VideoItem")->isEnabled());
     auto* mru = fenetre_->findChild<QAction*>("MRUitem0");
     QVERIFY(mru && mru->isVisible());
     QCOMPARE(mru->text(), QString("&1 mesures.kw3"));

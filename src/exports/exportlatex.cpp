@@ -1,0 +1,206 @@
+#include "exports/exportlatex.h"
+
+#include <exception>
+
+#include "datawindow/fenetrevaleurs.h"
+#include "document/evaluateur.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "exports/latex.h"
+#include "graph/latexgraphe.h"
+#include "graphwindow/graphevariab.h"
+#include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/uniteker.h"
+
+namespace {
+
+// The current page made p, its values bound.
+void choisitPage(int p) {
+  pageCourante = p;
+  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
+  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
+}
+
+// Puts the current page back at the end of a page loop.
+struct TpageRetablie {
+  int page = pageCourante;
+  const TsourcesExport& s;
+  ~TpageRetablie() {
+    if (page >= 1 && page <= NbrePages && pages[static_cast<std::size_t>(page)]) choisitPage(page);
+    if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+    if (s.repeint) s.repeint();
+  }
+};
+
+void expressions() {
+  std::vector<std::string> memo;
+  if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
+  for (const std::string& ligne : memo) {
+    if (isCommentaire(ligne)) {
+      AjouteTexteLatex(ligne.empty() ? std::string() : ligne.substr(1));
+      continue;
+    }
+    const std::size_t egal = ligne.find('=');
+    if (egal != std::string::npos) {
+      std::string nom = ligne.substr(0, egal);
+      SupprimeBlancs(nom);
+      for (int k = 0; k < 2; ++k)
+        if (!nom.empty() && nom.back() == '\'') nom.pop_back();
+      std::string droite = ligne.substr(egal + 1);
+      SupprimeBlancs(droite);
+      const TcodeGrandeur i = nom.empty() ? GrandeurInconnue : IndexNom(nom);
+      if (IndexGrandeurValide(i) && !droite.empty()) AjouteEquationLatex(i);
+      continue;
+    }
+    Tgrandeur* g = grandeurProvisoire();
+    if (!g) continue;
+    g->fonct.expression = ligne;
+    int pos = 0, longueur = 0;
+    if (!g->CompileG(pos, longueur, 0)) continue;
+    AjouteEquationLatex(IndexProvisoire);
+    const double v = CalculElement(g->fonct.calcul);
+    g->valeurCourante = v;
+    AjouteTexteLatex(g->formatNombre(v));
+  }
+  std::vector<const Tgrandeur*> commentees;
+  for (int k = 0; k < NbreVariab; ++k) {
+    const Tgrandeur* g = grandeurs[indexVariab[static_cast<std::size_t>(k)]];
+    if (g && g->fonct.genreC == g_experimentale && !g->fonct.expression.empty()) commentees.push_back(g);
+  }
+  if (commentees.size() == 1) {
+    AjouteTexteLatex("");
+    AjouteTexteLatex(commentees[0]->nom + " : " + commentees[0]->fonct.expression);
+    AjouteTexteLatex("");
+  } else if (commentees.size() > 1) {
+    AjouteLigneLatex("\\begin{itemize}");
+    for (const Tgrandeur* g : commentees) AjouteItemLatex(g->nom + " : " + g->fonct.expression);
+    AjouteLigneLatex("\\end{itemize}");
+  }
+}
+
+void tableauPage(const TsourcesExport& s) {
+  s.valeurs->tableau.MajGridVariab = true;
+  AjouteParagrapheLatex(pages[static_cast<std::size_t>(pageCourante)]->TitrePage());
+  for (const std::string& n : ParamAffiches) {
+    const TcodeGrandeur i = IndexNom(n);
+    if (i < NbreSlots && grandeurs[i]) AjouteTexteLatex(grandeurs[i]->formatNomEtUnite(grandeurs[i]->valeurCourante, false));
+  }
+  AjouteTableauLatex(s.valeurs->tableau.Grille());
+}
+
+void modelisation(const TsourcesExport& s) {
+  AjouteParagrapheLatex("Modélisation");
+  for (const std::string& l : LignesModele(s))
+    if (!l.empty() && (l[0] == '\'' || l[0] == ';')) AjouteTexteLatex(l.substr(1));
+  const bool couleur = NbreModele + NbreModeleSimulation >= 2;
+  for (int m = 1; m <= NbreModele; ++m)
+    if (modeles[static_cast<std::size_t>(m)]) AjouteModeleLatex(*modeles[static_cast<std::size_t>(m)], couleur);
+  for (int m = 1; m <= NbreModeleSimulation; ++m)
+    if (modelesSimulation[static_cast<std::size_t>(m)])
+      AjouteModeleLatex(*modelesSimulation[static_cast<std::size_t>(m)], couleur);
+}
+
+void resultats(const TsourcesExport& s, int p) {
+  if (NbrePages < 2) AjouteTexteLatex("");
+  else AjouteParagrapheLatex(pages[static_cast<std::size_t>(p)]->TitrePage());
+  s.graphe->modelisation.MajResultatLatex(p);
+  AjouteLigneLatex("\\begin{itemize}[label=]");
+  for (const std::string& l : pages[static_cast<std::size_t>(p)]->TexteResultatModele) AjouteItemLatex(l);
+  AjouteLigneLatex("\\end{itemize}");
+  AjouteTexteLatex("");
+}
+
+bool pageActive(int p) { return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active; }
+
+void construit(const std::string& F, const TchoixExport& c, const TsourcesExport& s) {
+  const TvisibiliteExport v = VisibiliteExport(s, true);
+  const bool choixPages = c.choixPages && v.pages;
+  DebutDocumentLatex(c.titre);
+  if (c.grandeurs) expressions();
+  if (SimulationLiee(s)) {
+    AjouteTexteLatex(LigneIntervalleSimulation(1));
+    AjouteTexteLatex("");
+  }
+  const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
+    if (!choixPages) tableauPage(s);
+    else {
+      TpageRetablie r{pageCourante, s};
+      for (int p = 1; p <= NbrePages; ++p)
+        if (pageActive(p)) {
+          choisitPage(p);
+          if (SimulationIndependante(s)) {
+            AjouteTexteLatex(LigneIntervalleSimulation(p));
+            AjouteTexteLatex("");
+          }
+          tableauPage(s);
+        }
+    }
+  }
+  const bool M = v.modeleVariab && c.modeleVariab;
+  if (M) modelisation(s);
+  if (page && s.graphe) {
+    const bool S = s.graphe->G(1).superposePage;
+    auto graphe = [&] {
+      if (s.grapheLatex) s.grapheLatex(F);
+      else s.graphe->VersLatex(F);
+      if (M && !S) resultats(s, pageCourante);
+    };
+    if (!c.grapheVariab) {
+      if (M) {
+        if (!choixPages && !S) resultats(s, pageCourante);
+        else
+          for (int p = 1; p <= NbrePages; ++p)
+            if (pageActive(p)) resultats(s, p);
+      }
+    } else if (!choixPages) {
+      if (S && M)
+        for (int p = 1; p <= NbrePages; ++p)
+          if (pageActive(p)) resultats(s, p);
+      graphe();
+    } else {
+      TpageRetablie r{pageCourante, s};
+      for (int p = 1; p <= NbrePages; ++p)
+        if (pageActive(p)) {
+          choisitPage(p);
+          if (s.repeint) s.repeint();
+          graphe();
+        }
+    }
+  }
+  for (const TpartieFenetre& f : s.autres) {
+    if (f.graphe && f.grapheLatex) f.grapheLatex(F);
+    if (f.modelisation && f.modele) {
+      AjouteParagrapheLatex("Modélisation");
+      AjouteLigneLatex("\\begin{itemize}[label=]");
+      for (const std::string& l : f.modele()) AjouteItemLatex(l);
+      AjouteLigneLatex("\\end{itemize}");
+    }
+    if (f.tableau && f.tableaux)
+      for (const TgrilleTexte& g : f.tableaux()) AjouteTableauLatex(g);
+  }
+  if (s.valeurs && v.tableauParam && c.tableauParam) AjouteTableauLatex(s.valeurs->grilles.GrilleParam());
+  FinDocumentLatex();
+}
+
+}  // namespace
+
+bool ExporteLatex(const std::string& F, const TchoixExport& choix, const TsourcesExport& s, std::string& erreur) {
+  struct TmodeLatex {
+    bool avant = modeLatex;
+    TmodeLatex() { modeLatex = true; }
+    ~TmodeLatex() { modeLatex = avant; }
+  } mode;
+  try {
+    construit(F, choix, s);
+  } catch (const std::exception& e) {
+    AfficheErreur(e.what());
+  }
+  if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+  return SauveDocumentLatex(F, erreur);
+}

@@ -1,0 +1,121 @@
+#include "exports/exportpython.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+#include "numeric/formatnombre.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+const std::set<std::string>& motsClesPython() {
+  static const std::set<std::string> m = {
+      "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue",
+      "def", "del", "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in",
+      "is", "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with",
+      "yield", "np"};
+  return m;
+}
+
+// Letters Python takes in identifiers: ASCII letters, the Latin-1 and
+// Latin Extended letters, Greek letters (superscript digits, signs and
+// symbols are not).
+bool lettrePython(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_') return true;
+  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
+  if (c >= 0x391 && c <= 0x3C9) return c != 0x3A2;
+  return c == 0xB5;
+}
+
+// Values 0..n-1 of v as list lines: "<debut>[" then 11 values a line.
+void liste(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n) {
+  std::string l = debut + "[";
+  for (int i = 0; i < n; ++i) {
+    l += NombrePython(v[i]);
+    if (i == n - 1) break;
+    l += ',';
+    if (i % 11 == 10) {
+      lignes.push_back(l);
+      l.clear();
+    }
+  }
+  lignes.push_back(l + "]");
+}
+
+}  // namespace
+
+std::string NomPython(const std::string& nom) {
+  std::string r;
+  std::size_t octet = 0;
+  while (octet < nom.size()) {
+    const std::size_t avant = octet;
+    const char32_t c = utf8::lit(nom, octet);
+    const bool chiffre = c >= U'0' && c <= U'9';
+    if (lettrePython(c) || (chiffre && !r.empty())) r += nom.substr(avant, octet - avant);
+    else if (chiffre) r += "_" + nom.substr(avant, octet - avant);
+    else r += '_';
+  }
+  if (r.empty()) r = "_";
+  if (motsClesPython().count(r) > 0) r += '_';
+  return r;
+}
+
+std::string NombrePython(double x) {
+  if (std::isnan(x)) return "np.nan";
+  if (std::isinf(x)) return x > 0 ? "np.inf" : "-np.inf";
+  return FloatToStrPoint(x);
+}
+
+std::vector<std::string> LignesModulePython() {
+  std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "", ""};
+  const Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)]
+                                                                     : nullptr;
+  if (!p) return l;
+  const int n = p->nmes();
+  std::set<std::string> pris;
+  for (int i = 0; i < NbreGrandeurs; ++i) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(i)];
+    if (!g || g->genreG != Variable) continue;
+    const TgenreCalcul genre = g->fonct.genreC;
+    if (genre != g_experimentale && genre != g_fonction) continue;
+    // A name made a Python identifier, kept apart from the names already
+    // written.
+    std::string N = NomPython(g->nom);
+    const std::string base = N;
+    for (int k = 2; pris.count(N) > 0 || pris.count("u" + N) > 0; ++k) N = base + "_" + std::to_string(k);
+    pris.insert(N);
+    if (N != g->nom) l.push_back("# " + g->nom + " est nommée " + N + " (nom Python)");
+    if (genre == g_experimentale) {
+      if (!g->fonct.expression.empty()) l.push_back("# " + N + "=" + g->fonct.expression);
+      if (!g->nomUnite().empty()) l.push_back("# Unité de " + N + "=" + g->nomUnite());
+      const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(i)];
+      const int m = std::min<int>(n, static_cast<int>(v.size()));
+      liste(l, N + "List=", v.data(), m);
+      l.push_back(N + "=np.array(" + N + "List)");
+      l.push_back("");
+    } else {
+      l.push_back("# " + N + "=" + g->fonct.expression);
+    }
+    if (const TVecteur* u = p->incertitude(i)) {
+      pris.insert("u" + N);
+      l.push_back("# Incertitudes sur " + N);
+      liste(l, "u" + N + "List=", u->data(), std::min<int>(n, static_cast<int>(u->size())));
+      l.push_back("u" + N + "=np.array(u" + N + "List)");
+      l.push_back("");
+    }
+  }
+  return l;
+}
+
+bool ExportePython(const std::string& nom, std::string& erreur) {
+  std::string texte;
+  for (const std::string& ligne : LignesModulePython()) texte += ligne + "\n";
+  if (EcritFichierAtomique(nom, texte)) return true;
+  erreur = "Impossible d'écrire le fichier " + nom;
+  return false;
+}

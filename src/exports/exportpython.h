@@ -1,0 +1,23 @@
+// "Exporter Python": the current page's variables as a small Python module
+// (a list literal and a numpy array per variable, the uncertainties beside
+// them, the formulas of computed variables as comments).
+//
+// The module always imports: NaN and infinite values are written np.nan and
+// np.inf, a name that is no Python identifier (a quote, a percent sign...)
+// is written with '_' in place of each offending character and a comment
+// line says so, lines end with LF, and a page without points gives empty
+// lists.
+#pragma once
+#include <string>
+#include <vector>
+
+// The Python form of a quantity name: the name itself when it is an
+// identifier and no keyword, else a mangled form.
+std::string NomPython(const std::string& nom);
+// The literal of one value (FloatToStrPoint, np.nan, np.inf, -np.inf).
+std::string NombrePython(double x);
+// The lines of the module for the current page (no line ends).
+std::vector<std::string> LignesModulePython();
+// Writes the module to nom (replaced atomically); false with the French
+// message in erreur when the file cannot be written.
+bool ExportePython(const std::string& nom, std::string& erreur);

@@ -1,0 +1,169 @@
+#include "exports/impressiondoc.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "datawindow/fenetrevaleurs.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "graphwindow/graphevariab.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+
+namespace {
+
+void choisitPage(int p) {
+  pageCourante = p;
+  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
+  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
+}
+
+struct TpageRetablie {
+  int page;
+  const TsourcesExport& s;
+  ~TpageRetablie() {
+    if (page >= 1 && page <= NbrePages && pages[static_cast<std::size_t>(page)]) choisitPage(page);
+    if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+    if (s.repeint) s.repeint();
+  }
+};
+
+bool pageActive(int p) { return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active; }
+
+void tableauPage(const TsourcesExport& s, int& y) {
+  s.valeurs->tableau.MajGridVariab = true;
+  ImprLigne(pages[static_cast<std::size_t>(pageCourante)]->TitrePage(), y);
+  if (!ParamAffiches.empty()) {
+    std::string l;
+    for (const std::string& n : ParamAffiches) {
+      const TcodeGrandeur i = IndexNom(n);
+      if (i < NbreSlots && grandeurs[i]) l += grandeurs[i]->formatNomEtUnite(grandeurs[i]->valeurCourante, false);
+    }
+    ImprLigne(l, y);
+  }
+  if (!ImprGrille(s.valeurs->tableau.Grille(), y)) throw TarretImpression{};
+}
+
+// The fit results of page p, written again for it.
+void resultats(const TsourcesExport& s, int p, int& y) {
+  if (s.graphe) {
+    const int avant = pageCourante;
+    if (p != avant) choisitPage(p);
+    s.graphe->modelisation.MajResultat();
+    if (p != avant) {
+      choisitPage(avant);
+      s.graphe->modelisation.MajResultat();
+    }
+  }
+  ImprDebutPage(y);
+  ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
+  for (const std::string& l : pages[static_cast<std::size_t>(p)]->TexteResultatModele) ImprLigne(l, y);
+}
+
+void imprime(const TchoixExport& c, const TsourcesExport& s, const std::string& date, int& y) {
+  const TvisibiliteExport v = VisibiliteExport(s, false);
+  const bool choixPages = c.choixPages && v.pages;
+  if (c.nomFichier) ImprLigne(nomFichierDocument, y);
+  if (c.grandeurs && fenetresDocument.valeurs)
+    for (const std::string& l : fenetresDocument.valeurs->Memo()) ImprLigne(l, y);
+  if (SimulationLiee(s)) ImprLigne(LigneIntervalleSimulation(1), y);
+  const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
+    if (!choixPages) tableauPage(s, y);
+    else {
+      TpageRetablie r{pageCourante, s};
+      for (int p = 1; p <= NbrePages; ++p)
+        if (pageActive(p)) {
+          choisitPage(p);
+          if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
+          if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
+            ImprLigne(pages[static_cast<std::size_t>(p)]->CommentaireP, y);
+          tableauPage(s, y);
+        }
+    }
+  }
+  const bool M = v.modeleVariab && c.modeleVariab;
+  if (M) {
+    ImprLigne("Modélisation", y);
+    for (const std::string& l : LignesModele(s)) ImprLigne(l, y);
+  }
+  if (page && s.graphe) {
+    const bool S = s.graphe->G(1).superposePage;
+    auto graphe = [&] {
+      if (s.imprimeGraphe) s.imprimeGraphe(y);
+      if (!S && M) resultats(s, pageCourante, y);
+    };
+    if (!c.grapheVariab) {
+      if (M) {
+        if (!choixPages) resultats(s, pageCourante, y);
+        else
+          for (int p = 1; p <= NbrePages; ++p)
+            if (pageActive(p)) resultats(s, p, y);
+      }
+    } else if (!choixPages) {
+      graphe();
+    } else if (S) {
+      if (M)
+        for (int p = 1; p <= NbrePages; ++p)
+          if (pageActive(p)) resultats(s, p, y);
+      graphe();
+    } else {
+      TpageRetablie r{pageCourante, s};
+      for (int p = 1; p <= NbrePages; ++p)
+        if (pageActive(p)) {
+          choisitPage(p);
+          if (s.repeint) s.repeint();
+          if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
+            ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
+          graphe();
+        }
+    }
+  }
+  for (const TpartieFenetre& f : s.autres) {
+    if (f.graphe && f.imprimeGraphe) f.imprimeGraphe(y);
+    if (f.modelisation && f.modele) {
+      const std::vector<std::string> l = f.modele();
+      ImprReserveLignes(static_cast<int>(l.size()) + 1, y);
+      ImprLigne("Modélisation", y);
+      for (const std::string& t : l) ImprLigne(t, y);
+    }
+    if (f.tableau && f.tableaux)
+      for (const TgrilleTexte& g : f.tableaux())
+        if (!ImprGrille(g, y)) throw TarretImpression{};
+  }
+  if (s.valeurs && v.tableauParam && c.tableauParam) {
+    ImprGrille(s.valeurs->grilles.GrilleParam(), y);
+  }
+  (void)date;
+}
+
+}  // namespace
+
+bool ImprimeDocument(const TchoixExport& choix, const TsourcesExport& s, const std::string& date) {
+  // The header opens the job in place of the user's name line.
+  NomUtilisateur = choix.titre;
+  const std::string entete = choix.titre + (choix.date ? " " + date : std::string());
+  int y = 0;
+  bool ok = true;
+  {
+    const std::string nom = NomUtilisateur;
+    NomUtilisateur = entete;
+    ImprDebut(false, y);
+    NomUtilisateur = nom;
+  }
+  try {
+    ImprDebutPage(y);
+    imprime(choix, s, date, y);
+  } catch (const TarretImpression&) {
+    ok = false;  // shown where it happened ("Impression de grand tableau interdite"...)
+  } catch (const std::exception& e) {
+    AfficheErreur(e.what());
+    ok = false;
+  }
+  ImprFin();
+  if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+  return ok;
+}

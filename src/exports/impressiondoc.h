@@ -1,0 +1,24 @@
+// The printout of the print dialog ("&Imprimer"), in its order: the header
+// (the user's text and today's date), the file name, the calculation sheet,
+// the simulation range, the tables of the pages, the models, the graphs and
+// the fit results of the pages, then the analysis windows' parts. Lines and
+// grids go through the line printer (numeric/impression.h) on the device
+// chosen by the caller; graphs through the sources' printing entries.
+#pragma once
+#include <string>
+
+#include "exports/sourcesexport.h"
+
+// Thrown by a part whose failure was already shown: the printout stops.
+struct TarretImpression {};
+
+// Prints on the chosen device; the job is always ended, the current page
+// given back. An error stops the printout with its message (false).
+bool ImprimeDocument(const TchoixExport& choix, const TsourcesExport& s, const std::string& date);
+
+// The [Impression] keys of the print dialog's check boxes, in order.
+inline constexpr const char* clesImpression[] = {"grandeurs", "tabVar", "modVar", "grVar", "Tangente",
+                                                 "grPar",     "tabPar", "modPar", "tabFFT", "grFFT",
+                                                 "tabStat",   "grStat", "date",   "nomFile"};
+inline constexpr bool defautsImpression[] = {true, false, true, true, true, false, false,
+                                             false, false, true, false, true, true, false};

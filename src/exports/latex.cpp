@@ -1,0 +1,287 @@
+#include "exports/latex.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "document/fonctionsglobales.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/tables.h"
+#include "graph/latexgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/entier.h"
+#include "numeric/formatnombre.h"
+#include "numeric/formatregional.h"
+#include "numeric/latexcar.h"
+
+namespace {
+
+using F = TCodeFonction;
+using G = TCodeFonctionGlb;
+
+bool estOperateurSomme(const Telement* e) {
+  return e && e->TypeElement == TCodeElement::Operateur && (e->CodeOp == opPlus || e->CodeOp == opMoins);
+}
+
+// A model parameter fitted through its inverse.
+bool parametreInverseDe(const Telement* e) {
+  if (!e || e->TypeElement != TCodeElement::Grandeur || !e->Pvar || e->Pvar->genreG != ParamNormal) return false;
+  for (int k = 1; k <= MaxParametres; ++k)
+    if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)] == e->Pvar)
+      return parametreInverse[static_cast<std::size_t>(k)];
+  return false;
+}
+
+std::string nom(const Tgrandeur* g) { return g ? StrToLatex(g->nom) : std::string(); }
+
+std::string minuscules(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string operateur(const Telement* e) {
+  std::string L = ElementToLatex(e->OperG), R = ElementToLatex(e->OperD);
+  const char16_t op = e->CodeOp;
+  const bool entoureG = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle || op == opPuissance;
+  const bool entoureD = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle;
+  if (entoureG && estOperateurSomme(e->OperG)) L = "(" + L + ")";
+  if (entoureD && estOperateurSomme(e->OperD)) R = "(" + R + ")";
+  switch (op) {
+    case opPlus: return L + "+" + R;
+    case opMoins: return L + "-" + R;
+    case opInf: return L + "<" + R;
+    case opEgal: return L + "=" + R;
+    case opSup: return L + ">" + R;
+    case opFois:
+      if (parametreInverseDe(e->OperD)) return "\\frac{" + L + "}{" + R + "}";
+      return L + "\\cdot " + R;
+    case opDivise: return "\\frac{" + L + "}{" + R + "}";
+    case opPuissance: return L + "^{" + R + "}";
+    case opDiffAngle: return L + "-" + R;
+    case opSommeAngle: return L + "+" + R;
+    case opAngle: return "\\arg(" + L + "+\\jmath" + R + ")";
+    default: return {};
+  }
+}
+
+std::string fonction(const Telement* e) {
+  std::string A = ElementToLatex(e->Operand);
+  switch (e->CodeF) {
+    case F::ArcTangente: case F::Carre: case F::exponentielle: case F::lognep: case F::logdec:
+    case F::sinus: case F::cosinus: case F::tangente: case F::sinusCardinal: case F::reelle:
+    case F::imaginaire: case F::argument:
+      A = A.rfind("\\frac", 0) == 0 ? "\\left(" + A + "\\right)" : "(" + A + ")";
+      break;
+    default: break;
+  }
+  switch (e->CodeF) {
+    case F::absolue: return "\\| " + A + " \\|";
+    case F::echelon: return "\\Upsilon (" + A + ")";
+    case F::oppose: return "-" + A;
+    case F::inverse: return "\\frac{1}{" + A + "}";
+    case F::ArcTangente: return "\\arctan " + A;
+    case F::entier: case F::entierInf: return "\\lfloor {" + A + "} \\rfloor";
+    case F::entierSup: return "\\lceil {" + A + "} \\rceil";
+    case F::Carre: return A + "^2";
+    case F::racine: return "\\sqrt{" + A + "}";
+    case F::exponentielle: return "\\exp " + A;
+    case F::lognep: return "\\ln " + A;
+    case F::logdec: return "\\log " + A;
+    case F::sinus: return "\\sin " + A;
+    case F::cosinus: return "\\cos " + A;
+    case F::tangente: return "\\tan " + A;
+    case F::sinusCardinal: return "\\operatorname{sinc} " + A;
+    case F::errorFunction: return "\\operatorname{erf}(" + A + ")";
+    case F::ArcSinus: return "\\arcsin (" + A + ")";
+    case F::arcCosinus: return "\\arccos (" + A + ")";
+    case F::CodeGamma: return "\\Gamma (" + A + ")";
+    case F::CodeFact: return A + "!";
+    case F::CosHyper: return "\\cosh (" + A + ")";
+    case F::sinHyper: return "\\sinh (" + A + ")";
+    case F::tanHyper: return "\\tanh (" + A + ")";
+    case F::ArgTanHyper: return "\\operatorname{atanh} (" + A + ")";
+    case F::ArgCosHyper: return "\\operatorname{acosh} (" + A + ")";
+    case F::ArgSinHyper: return "\\operatorname{asinh} (" + A + ")";
+    case F::reelle: return "\\Re " + A;
+    case F::imaginaire: return "\\Im " + A;
+    case F::argument: return "\\arg " + A;
+    case F::NotFunction: case F::FonctInconnue: return "?";
+    default: return minuscules(nomFonction[e->CodeF]) + "(" + A + ")";
+  }
+}
+
+std::string fonctionGlb(const Telement* e) {
+  const std::string X = nom(e->varx), Y = nom(e->vary);
+  auto T = [](const Telement* s) { return ElementToLatex(s); };
+  const std::string motCle = minuscules(nomFonctionGlb[static_cast<std::size_t>(e->CodeFglb)]);
+  switch (e->CodeFglb) {
+    case G::Minimum: case G::Position: case G::MoyenneAll: case G::Somme: case G::Efficace:
+    case G::Initial: case G::Frequence: case G::cPhase: case G::EcartType: case G::cSurface:
+    case G::Maximum:
+      return motCle + "(" + X + ")";
+    case G::cPente: case G::cOrigine: return motCle + "(" + X + "," + Y + ")";
+    case G::cCnp: return "C_{" + T(e->OperandGlb) + "}{" + T(e->OperandDebut) + "}";
+    case G::cCreneau: return "Creneau(" + T(e->OperandGlb) + "," + T(e->OperandDebut) + ")";
+    case G::cTriangle: return "Triangle(" + T(e->OperandGlb) + "," + T(e->OperandDebut) + ")";
+    case G::Equation: return T(e->OperandGlb);
+    case G::cDerivee: return "\\frac{ \\mathrm{d} " + Y + "}{ \\mathrm{d} " + X + "}";
+    case G::FonctionPage: return "Page";
+    case G::IntegraleDefinie: case G::IntegraleMuette:
+      return "\\int_{" + T(e->OperandDebut) + "}^{" + T(e->OperandFin) + "}" + T(e->OperandGlb) +
+             "\\, \\mathrm{d} " + nom(grandeurs[IndexMuette]);
+    case G::cPoisson: return "Poisson(" + X + "," + T(e->OperandGlb) + ")";
+    case G::cGauss: return "Gauss(" + T(e->OperandGlb) + "," + T(e->OperandDebut) + ")";
+    case G::cBessel: return "BesselJ(" + T(e->OperandDebut) + "," + T(e->OperandGlb) + ")";
+    case G::cPeigne: return "Peigne(" + T(e->OperandDebut) + "," + T(e->OperandGlb) + ")";
+    case G::cPhaseModulo: return "PhaseModulo(" + X + T(e->OperandGlb) + "," + T(e->OperandDebut) + ")";
+    default: return {};
+  }
+}
+
+std::string morceaux(const Telement* e) {
+  std::string r = "\\begin{dcases} ";
+  const Telement* p = e;
+  while (p && p->TypeElement == TCodeElement::PieceWise) {
+    r += ElementToLatex(p->PWtest) + "& " + ElementToLatex(p->PWthen) + "\\\\ ";
+    p = p->PWtestElse;
+  }
+  if (p) r += "\\text{else} & " + ElementToLatex(p) + "\\\\ ";
+  return r + "\\end{dcases}";
+}
+
+}  // namespace
+
+std::string ElementToLatex(const Telement* e) {
+  if (!e) return {};
+  switch (e->TypeElement) {
+    case TCodeElement::Operateur: return operateur(e);
+    case TCodeElement::Fonction: return fonction(e);
+    case TCodeElement::Nombre: return e == elementPi ? "\\pi" : FloatToStrPoint(e->Valeur);
+    case TCodeElement::Grandeur: return nom(e->Pvar);
+    case TCodeElement::IfThenElse:
+      return " \\textrm{if } " + ElementToLatex(e->test) + " \\quad \\textrm{ then } " +
+             ElementToLatex(e->positif) + " \\quad \\textrm{ else } " + ElementToLatex(e->negatif);
+    case TCodeElement::PieceWise: return morceaux(e);
+    case TCodeElement::RacineMoinsUn: return "\\jmath";
+    case TCodeElement::FonctionGlb: return fonctionGlb(e);
+    case TCodeElement::GrandeurIndicee:
+    case TCodeElement::IncertIndicee:
+      return nom(e->Pvariab) + "[" + std::to_string(arrondiEntier(e->Numero)) + "]";
+    default: return {};
+  }
+}
+
+void AjouteEquationLatex(int index) {
+  if (index < 0 || index >= NbreSlots || !grandeurs[static_cast<std::size_t>(index)]) return;
+  const Tgrandeur& q = *grandeurs[static_cast<std::size_t>(index)];
+  const std::string N = nom(&q);
+  const std::string H = "\\[ " + N + "=";
+  const Telement* racine = q.fonct.calcul;
+  const std::string X = racine ? nom(racine->varx) : std::string(), Y = racine ? nom(racine->vary) : std::string();
+  const std::string V = NbreGrandeurs > 0 ? nom(grandeurs[0]) : std::string();
+  const std::string G = racine ? ElementToLatex(racine->OperandGlb) : std::string();
+  switch (q.fonct.genreC) {
+    case g_fonction: case g_derivee: case g_equation: case g_filtrage: case g_definitionFiltre:
+      AjouteLigneLatex(H + ElementToLatex(racine) + " \\]");
+      break;
+    case g_deriveeSeconde:
+      AjouteLigneLatex(H + "\\frac{ \\mathrm{d} ^2" + Y + "}{ \\mathrm{d} " + X + "^2}" + " \\]");
+      break;
+    case g_diff1:
+      AjouteLigneLatex("\\[ \\frac{ \\mathrm{d} " + N + "}{ \\mathrm{d} " + V + "}=" + G + " \\]");
+      break;
+    case g_diff2:
+      AjouteLigneLatex("\\[ \\frac{ \\mathrm{d} ^2" + N + "}{ \\mathrm{d} " + V + "^2}=" + G + " \\]");
+      break;
+    case g_integrale:
+      AjouteLigneLatex(H + "\\int" + G + "\\, \\mathrm{d} " + X + " \\]");
+      break;
+    case g_a_affecter: case g_forward: case g_euler: break;
+    default:
+      // The meaning typed for the quantity, as text within the equation.
+      if (!q.fonct.expression.empty()) AjouteLigneLatex(H + "\\text{" + StrToLatexTexte(q.fonct.expression) + "} \\]");
+  }
+}
+
+void AjouteModeleLatex(const Tmodele& m, bool enCouleur) {
+  std::string l = "\\[ ";
+  if (enCouleur) l += "{\\color{" + CouleurLatex(m.couleur) + "}";
+  l += nom(m.addrY) + "=" + ElementToLatex(m.calcul);
+  if (enCouleur) l += "}";
+  AjouteLigneLatex(l + " \\]");
+}
+
+std::string DateCourte() {
+  const auto jours = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day d{jours};
+  const double n = JoursDepuis1899(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                                   static_cast<int>(static_cast<unsigned>(d.day())));
+  return FormatDateTimeFS(FormatSettings.ShortDateFormat, n);
+}
+
+void DebutDocumentLatex(const std::string& titre) { DebutDocumentLatex(titre, NomUtilisateur, DateCourte()); }
+
+void DebutDocumentLatex(const std::string& titre, const std::string& auteur, const std::string& date) {
+  RazListeLatex();
+  for (const char* l : {"%!TEX encoding = UTF-8 Unicode", "\\documentclass[french]{article}",
+                        "\\usepackage[utf8]{inputenc}", "\\usepackage[T1]{fontenc}", "%\\usepackage{fourier}",
+                        "%\\usepackage[a4paper,height=25cm,width=16cm]{geometry}", "\\usepackage{enumitem}",
+                        "\\usepackage{siunitx}",
+                        "%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}",
+                        "\\usepackage[french]{babel}", "\\usepackage{tikz}", "\\usepackage{mathtools}",
+                        "\\usepackage{amsmath}", "\\usepackage{pgfplots}", "\\usetikzlibrary{plotmarks}"})
+    AjouteLigneLatex(l);
+  AjouteLigneLatex("%\\title{" + titre + "}");
+  AjouteLigneLatex("%\\author{" + auteur + "}");
+  AjouteLigneLatex("%\\date{" + date + "}");
+  AjouteLigneLatex("\\pgfplotsset{compat=1.18}");
+  AjouteLigneLatex("\\begin{document}");
+  AjouteLigneLatex("%\\maketitle");
+}
+
+void FinDocumentLatex() { AjouteLigneLatex("\\end{document}"); }
+
+void AjouteTexteLatex(const std::string& texte) { AjouteLigneLatex(StrToLatexTexte(texte)); }
+
+void AjouteItemLatex(const std::string& texte) {
+  AjouteLigneLatex("\\item " + (!texte.empty() && texte[0] == '$' ? texte : StrToLatexTexte(texte)));
+}
+
+void AjouteParagrapheLatex(const std::string& titre) {
+  AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titre) + "}");
+}
+
+namespace {
+// A cell as it stands, except a unit written with siunitx's macros (\meter,
+// \milli\second: the unit row under modeLatex), which only compiles inside
+// \si{}.
+std::string celluleLatex(const std::string& c) {
+  if (c.find('\\') == std::string::npos || c.find('$') != std::string::npos) return c;
+  for (const char* m : {"\\SI", "\\si", "\\num", "\\text", "\\ang"})
+    if (c.find(m) != std::string::npos) return c;
+  return "\\si{" + c + "}";
+}
+}  // namespace
+
+void AjouteTableauLatex(const TgrilleTexte& grille) {
+  AjouteLigneLatex("");
+  std::string entete = "\\begin{tabular}{";
+  for (int c = 0; c < grille.ColCount(); ++c) entete += "|c";
+  AjouteLigneLatex(entete + "|}");
+  for (int r = 0; r < grille.RowCount(); ++r) {
+    std::string l;
+    for (int c = 0; c < grille.ColCount(); ++c) l += (c > 0 ? " & " : "") + celluleLatex(grille.Cells(c, r));
+    AjouteLigneLatex(l + "\\\\");
+  }
+  AjouteLigneLatex("\\end{tabular}");
+}
+
+bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur) {
+  std::string texte;
+  for (const std::string& l : ListeLatex) texte += l + "\n";
+  if (EcritFichierAtomique(nomFichier, texte)) return true;
+  erreur = "Impossible d'écrire le fichier " + nomFichier;
+  return false;
+}

@@ -1,0 +1,38 @@
+// LaTeX text of the program's expression trees, quantity definitions and
+// models, and the document being built by the LaTeX export (the lines of
+// ListeLatex, graph/latexgraphe.h).
+//
+// Every text compiles: the functions LaTeX has no command for (artanh,
+// sinc, erf...) are written with \operatorname (amsmath is loaded by the
+// preamble), rows of a case list are separated by \\ and the branches of an
+// if-then-else by \quad rather than \newline, which display maths refuses.
+#pragma once
+#include <string>
+
+#include "document/arbre.h"
+#include "numeric/grilletexte.h"
+
+class Tmodele;
+
+// The LaTeX text of a tree (empty for no tree).
+std::string ElementToLatex(const Telement* e);
+// The definition of quantity index as a display equation (nothing for the
+// kinds without one).
+void AjouteEquationLatex(int index);
+// The model as a display equation, in its colour when enCouleur.
+void AjouteModeleLatex(const Tmodele& m, bool enCouleur);
+// Empties the list and appends the 21 lines of the preamble; auteur and date
+// go into the commented-out lines.
+void DebutDocumentLatex(const std::string& titre);
+void DebutDocumentLatex(const std::string& titre, const std::string& auteur, const std::string& date);
+void FinDocumentLatex();
+void AjouteTexteLatex(const std::string& texte);
+void AjouteItemLatex(const std::string& texte);
+void AjouteParagrapheLatex(const std::string& titre);
+// The grid as a tabular (cells as they stand).
+void AjouteTableauLatex(const TgrilleTexte& grille);
+// Writes the list as UTF-8 text (replaced atomically); false with the French
+// message in erreur when it cannot.
+bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur);
+// Today's date in the short date format.
+std::string DateCourte();

@@ -1,0 +1,7 @@
+// The CPython interpreter embedded through pybind11: installs the engine of
+// the Python tab (exports/scriptpython.h). The interpreter starts on the
+// first use, once for the run; a Python that cannot start leaves the tab
+// without engine.
+#pragma once
+
+void InstalleMoteurPython();

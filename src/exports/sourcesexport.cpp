@@ -1,0 +1,42 @@
+#include "exports/sourcesexport.h"
+
+#include "datawindow/fenetrevaleurs.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "graphwindow/graphevariab.h"
+#include "numeric/dossiers.h"
+#include "numeric/options.h"
+
+TvisibiliteExport VisibiliteExport(const TsourcesExport& s, bool latex) {
+  TvisibiliteExport v;
+  v.tableauVariab = s.tableauVariabPermis;
+  v.tableauParam = NbreConst + NbreParametres[ParamNormal] > 0;
+  if (s.graphe) {
+    const bool defini = s.graphe->modelisation.etatModele.test(ModeleDefini);
+    v.modeleVariab = latex ? (s.graphe->panneauModele || defini) : defini;
+  }
+  v.pages = NbrePages > 1 && !(latex && s.graphe && s.graphe->G(1).superposePage);
+  return v;
+}
+
+std::string LigneIntervalleSimulation(int p) {
+  if (NbreGrandeurs < 1 || p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return {};
+  Tgrandeur& g = *grandeurs[0];
+  const Tpage& page = *pages[static_cast<std::size_t>(p)];
+  return g.nom + "=" + g.formatValeurEtUnite(page.miniSimulation) + ".." + g.formatValeurEtUnite(page.maxiSimulation);
+}
+
+std::vector<std::string> LignesModele(const TsourcesExport& s) {
+  if (s.graphe && !s.graphe->modelisation.lignesModele.empty()) return s.graphe->modelisation.lignesModele;
+  return TexteModele.items();
+}
+
+namespace {
+bool pagesIndependantes() { return fenetresDocument.valeurs && fenetresDocument.valeurs->PagesIndependantesCB(); }
+}  // namespace
+
+bool SimulationLiee(const TsourcesExport&) { return ModeAcquisition == acqSimulation && !pagesIndependantes(); }
+bool SimulationIndependante(const TsourcesExport&) {
+  return ModeAcquisition == acqSimulation && pagesIndependantes();
+}

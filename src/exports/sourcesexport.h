@@ -1,0 +1,72 @@
+// What the LaTeX export and the printout take from the windows, and the
+// choices of their dialogs (the same check boxes in both).
+//
+// The data window and the variables graph window are reached through their
+// cores; the analysis windows (Fourier, statistics, parameters graph) give
+// their parts through providers, so that a window that does not exist is
+// simply not offered.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "numeric/grilletexte.h"
+
+class TvaleursCoeur;
+class TgrapheVariab;
+
+// An analysis window's parts ("Fourier", "Statistique", "&Paramètres").
+struct TpartieFenetre {
+  std::string groupe;
+  // Its graphs appended to the LaTeX document F (false on failure).
+  std::function<bool(const std::string& F)> grapheLatex;
+  // Its graphs printed below y.
+  std::function<void(int& y)> imprimeGraphe;
+  // Its tables.
+  std::function<std::vector<TgrilleTexte>()> tableaux;
+  // Its model and result texts ("Modélisation"; empty: none).
+  std::function<std::vector<std::string>()> modele;
+  bool graphe = true, tableau = false, modelisation = false;  // the user's choice
+};
+
+struct TsourcesExport {
+  TvaleursCoeur* valeurs = nullptr;  // the data window's core
+  TgrapheVariab* graphe = nullptr;   // the variables graph window's core (null: no window)
+  // The variables graph window's graphs appended to a LaTeX document (its
+  // core's VersLatex when unset) and printed below y.
+  std::function<bool(const std::string& F)> grapheLatex;
+  std::function<void(int& y)> imprimeGraphe;
+  // Repaints the visible graphs after a change of the current page.
+  std::function<void()> repeint;
+  std::vector<TpartieFenetre> autres;
+  bool tableauVariabPermis = true;   // "Impression du tableau des variables" allowed
+};
+
+// The check boxes of the LaTeX and print dialogs.
+struct TchoixExport {
+  bool grandeurs = true;
+  bool tableauVariab = false, modeleVariab = true, grapheVariab = true;
+  bool tableauParam = true;
+  bool date = true, nomFichier = false;
+  bool choixPages = false;  // "Choix des pages" (else "Page courante")
+  std::string titre;        // LaTeX title, or the print header
+};
+
+// Which check boxes the dialogs show.
+struct TvisibiliteExport {
+  bool tableauVariab = false;
+  bool modeleVariab = false;
+  bool tableauParam = false;  // with its group
+  bool pages = false;         // the pages panel
+};
+TvisibiliteExport VisibiliteExport(const TsourcesExport& s, bool latex);
+
+// The model text: the variables graph window's, else the document's.
+std::vector<std::string> LignesModele(const TsourcesExport& s);
+
+// The range line of a simulation document for page p: the first quantity's
+// name, "=", its bounds with their unit ("x=0 m..10 m").
+std::string LigneIntervalleSimulation(int p);
+// A simulation whose pages are not independent.
+bool SimulationLiee(const TsourcesExport& s);
+bool SimulationIndependante(const TsourcesExport& s);

@@ -1,0 +1,80 @@
+#include "exports/ui/aproposdlg.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "numeric/hooks.h"
+
+std::function<bool(const QUrl&)> ouvreAdresseWeb = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutBox");
+  setWindowTitle(QString());
+  auto* l = new QVBoxLayout(this);
+  auto* produit = new QLabel("Korvanel 64 bits avec ffmpeg", this);
+  produit->setObjectName("ProductName");
+  QFont f = produit->font();
+  f.setPointSize(f.pointSize() + 4);
+  f.setBold(true);
+  produit->setFont(f);
+  l->addWidget(produit);
+  l->addWidget(new QLabel("Traitement de données expérimentales pour l'enseignement des sciences", this));
+  auto* version = new QLabel(QString("Version %1 du %2").arg(QStringLiteral("0.1"), QStringLiteral(__DATE__)), this);
+  version->setObjectName("NumeroVersionLabel");
+  l->addWidget(version);
+  auto* mel = new QLabel("contact@korvanel.org", this);
+  mel->setObjectName("Email");
+  l->addWidget(mel);
+  auto* ffmpeg = new QLabel("FFmpeg", this);
+  ffmpeg->setObjectName("Image1");
+  ffmpeg->setToolTip("Utilise ffmpeg");
+  l->addWidget(ffmpeg);
+  auto* boutons = new QDialogButtonBox(this);
+  QPushButton* versionBtn = boutons->addButton("&Version à jour ?", QDialogButtonBox::ActionRole);
+  versionBtn->setObjectName("VersionBtn");
+  QPushButton* ok = boutons->addButton(QDialogButtonBox::Ok);
+  ok->setObjectName("OKButton");
+  l->addWidget(boutons);
+  connect(versionBtn, &QPushButton::clicked, this, &TAboutBox::VersionBtnClick);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::VersionBtnClick() {
+  if (!ouvreAdresseWeb(QUrl(adresseMiseAJour))) AfficheErreur("Impossible d'accéder à korvanel.org");
+}
+
+TEphemerForm::TEphemerForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("EphemerForm");
+  setWindowTitle("Ephémérides IMCCE");
+  auto* l = new QVBoxLayout(this);
+  auto* memo = new QPlainTextEdit(this);
+  memo->setObjectName("Memo1");
+  memo->setReadOnly(true);
+  memo->setPlainText(
+      "Pour récupérer des éphémérides de planètes, comètes ...\n"
+      "Accédez au serveur d'éphémérides de l'institut de mécanique céleste (IMCCE)\n"
+      "en cliquant sur le bouton ci-dessous, puis, lorsque vous aurez généré les \n"
+      "données,\n"
+      "sauvegardez celles-ci dans un fichier Votable (extension .xml) \n"
+      "en cliquant sur le bouton en haut à droite du tableau.\n"
+      "Enfin chargez celui-ci dans Korvanel.");
+  l->addWidget(memo);
+  auto* boutons = new QDialogButtonBox(this);
+  QPushButton* imcce = boutons->addButton("IMCCE", QDialogButtonBox::ActionRole);
+  imcce->setObjectName("BitBtn1");
+  QPushButton* annuler = boutons->addButton(QDialogButtonBox::Cancel);
+  annuler->setObjectName("BitBtn2");
+  l->addWidget(boutons);
+  connect(imcce, &QPushButton::clicked, this, &TEphemerForm::BitBtn1Click);
+  connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  resize(560, 260);
+}
+
+void TEphemerForm::BitBtn1Click() {
+  if (!ouvreAdresseWeb(QUrl(adresseEphemerides))) AfficheErreur("Impossible d'accéder au Bureau des Longitudes");
+}

@@ -1,0 +1,39 @@
+// The check boxes shared by the LaTeX and print dialogs ("Expressions", the
+// "&Variables" and "&Paramètres" groups, the pages panel) and the analysis
+// windows' groups, built from the sources and read back into the choices.
+#pragma once
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "exports/sourcesexport.h"
+
+class TchoixExportQt : public QWidget {
+  Q_OBJECT
+public:
+  explicit TchoixExportQt(bool latex, QWidget* parent = nullptr);
+  // Shows the boxes the sources allow (FormActivate) and adds a group per
+  // analysis window.
+  void prepare(TsourcesExport& sources);
+  // The state of the boxes.
+  TchoixExport choix() const;
+  void lit(const TchoixExport& c);
+  // The analysis windows' choices written back into the sources.
+  void litAutres(TsourcesExport& sources) const;
+
+  QCheckBox *grandeurs, *tableauVariab, *modeleVariab, *grapheVariab, *tableauParam;
+  QGroupBox *variab, *param, *pages;
+  QRadioButton *pageCourante, *choixPages;
+
+private:
+  bool latex_;
+  QVBoxLayout* autresLayout_;
+  struct Tautre {
+    QGroupBox* groupe;
+    QCheckBox *graphe, *tableau, *modele;
+  };
+  std::vector<Tautre> autres_;
+};

@@ -1,0 +1,176 @@
+#include "exports/ui/printdlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "document/tables.h"
+#include "exports/impressiondoc.h"
+#include "exports/latex.h"
+#include "exports/ui/choixexportqt.h"
+#include "exports/ui/sourcesqt.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/inimemoire.h"
+#include "numeric/options.h"
+#include "numeric/ui/impressionqt.h"
+
+int MaxCopies = 9;
+
+TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("PrintDlg");
+  setWindowTitle("Impression");
+  auto* l = new QVBoxLayout(this);
+  choix_ = new TchoixExportQt(false, this);
+  l->addWidget(choix_);
+  auto* imprimer = new QGroupBox("Imprimer", this);
+  auto* li = new QHBoxLayout(imprimer);
+  date_ = new QCheckBox("date courante", imprimer);
+  date_->setObjectName("DateCB");
+  nomFichier_ = new QCheckBox("nom du fichier", imprimer);
+  nomFichier_->setObjectName("NomFichierCB");
+  grille_ = new QCheckBox("grilles de tableau", imprimer);
+  grille_->setObjectName("GridPrintCB");
+  for (QCheckBox* c : {date_, nomFichier_, grille_}) li->addWidget(c);
+  l->addWidget(imprimer);
+  auto* enteteGB = new QGroupBox("En-tête d'impression", this);
+  auto* le = new QHBoxLayout(enteteGB);
+  entete_ = new QLineEdit(enteteGB);
+  entete_->setObjectName("EnteteEdit");
+  le->addWidget(entete_);
+  l->addWidget(enteteGB);
+  auto* ligne = new QHBoxLayout;
+  auto* copiesLabel = new QLabel("Nombre de copies", this);
+  copies_ = new QSpinBox(this);
+  copies_->setObjectName("CopiesSE");
+  copies_->setRange(1, std::max(1, MaxCopies));
+  ligne->addWidget(copiesLabel);
+  ligne->addWidget(copies_);
+  imprimantes_ = new QComboBox(this);
+  imprimantes_->setObjectName("PrintCB");
+  ligne->addWidget(imprimantes_);
+  l->addLayout(ligne);
+  auto* boutons = new QDialogButtonBox(this);
+  QPushButton* ok = boutons->addButton("&Imprimer", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("PrintBtn");
+  QPushButton* apercu = boutons->addButton("Aperçu", QDialogButtonBox::ActionRole);
+  apercu->setObjectName("ApercuBtn");
+  QPushButton* annuler = boutons->addButton("Annuler", QDialogButtonBox::RejectRole);
+  annuler->setObjectName("CancelBtn");
+  l->addWidget(boutons);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    Imprime(imprimante());
+    accept();
+  });
+  connect(apercu, &QPushButton::clicked, this, &TPrintDlg::Apercu);
+  connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  connect(imprimantes_, &QComboBox::currentTextChanged, this, [this](const QString& n) {
+    if (!n.isEmpty()) imprimante().setPrinterName(n);
+  });
+  // FormCreate: the fourteen keys.
+  TiniMemoire ini;
+  if (!FichierIniUtilisateur.empty()) ini.Charge(FichierIniUtilisateur);
+  auto lit = [&ini](int k) { return ini.ReadBool("Impression", clesImpression[k], defautsImpression[k]); };
+  TchoixExport c;
+  c.grandeurs = lit(0);
+  c.tableauVariab = lit(1);
+  c.modeleVariab = lit(2);
+  c.grapheVariab = lit(3);
+  c.tableauParam = lit(6);
+  choix_->lit(c);
+  date_->setChecked(lit(12));
+  nomFichier_->setChecked(lit(13));
+  entete_->setText(QString::fromStdString(NomUtilisateur));
+}
+
+TPrintDlg::~TPrintDlg() { delete imprimante_; }
+
+QPrinter& TPrintDlg::imprimante() {
+  if (!imprimante_) imprimante_ = new QPrinter(QPrinter::HighResolution);
+  return *imprimante_;
+}
+
+void TPrintDlg::EcritReglages() const {
+  if (FichierIniUtilisateur.empty()) return;
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  const TchoixExport c = choix_->choix();
+  const bool v[] = {c.grandeurs, c.tableauVariab, c.modeleVariab, c.grapheVariab, true, false, c.tableauParam,
+                    false, false, true, false, true, date_->isChecked(), nomFichier_->isChecked()};
+  for (int k = 0; k < 14; ++k) ini.WriteBool("Impression", clesImpression[k], v[k]);
+  ini.Ecrit(FichierIniUtilisateur);  // a failure is left unsaid
+}
+
+void TPrintDlg::showEvent(QShowEvent* e) {
+  TsourcesExport s = SourcesFenetres();
+  choix_->prepare(s);
+  grille_->setChecked(GrilleImpression);
+  copies_->setValue(1);
+  copies_->setVisible(MaxCopies > 1);
+  const QStringList noms = QPrinterInfo::availablePrinterNames();
+  imprimantes_->clear();
+  imprimantes_->addItems(noms);
+  imprimantes_->setVisible(noms.size() > 1);
+  entete_->setText(QString::fromStdString(NomUtilisateur));
+  QDialog::showEvent(e);
+}
+
+void TPrintDlg::hideEvent(QHideEvent* e) {
+  EcritReglages();
+  QDialog::hideEvent(e);
+}
+
+bool TPrintDlg::Imprime(QPrinter& imprimante) {
+  imprimante.setCopyCount(copies_->value());
+  imprimante.setDocName(QString("Korvanel ") + QString::fromStdString(nomFichierDocument));
+  GrilleImpression = grille_->isChecked();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  setEnabled(false);
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  TsourcesExport s = SourcesFenetres(&imprimante, &peripherique);
+  choix_->litAutres(s);
+  TchoixExport c = choix_->choix();
+  c.titre = entete_->text().toStdString();
+  c.date = date_->isChecked();
+  c.nomFichier = nomFichier_->isChecked();
+  bool ok = false;
+  try {
+    ok = ImprimeDocument(c, s, DateCourte());
+  } catch (const std::exception& ex) {
+    AfficheErreur(ex.what());
+  }
+  ChoisitPeripheriqueImpression(nullptr);
+  setEnabled(true);
+  QApplication::restoreOverrideCursor();
+  imprimante.setCopyCount(1);
+  if (FValeurs) FValeurs->TraceGrid();
+  return ok;
+}
+
+void TPrintDlg::Apercu() {
+  QPrintPreviewDialog apercu(&imprimante(), this);
+  apercu.setObjectName("ApercuImpression");
+  connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Imprime(*p); });
+  apercu.exec();
+}
+
+TPrintDlg& PrintDlg(QWidget* parent) {
+  static QPointer<TPrintDlg> d;
+  if (!d) d = new TPrintDlg(parent);
+  return *d;
+}

@@ -1,0 +1,50 @@
+// "&Imprimer" of the main window (TPrintDlg): what to print, the header,
+// the printer and the number of copies; the choices kept in [Impression]
+// of the user's settings file.
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPrinter;
+class QSpinBox;
+class TchoixExportQt;
+
+class TPrintDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit TPrintDlg(QWidget* parent = nullptr);
+  ~TPrintDlg() override;
+
+  // Prints on the printer (a PDF file in the tests); false after an error
+  // (shown). The current page, the data window's table and the number of
+  // copies are given back in every case.
+  bool Imprime(QPrinter& imprimante);
+  // The print preview of the same printout.
+  void Apercu();
+  QPrinter& imprimante();
+
+  TchoixExportQt* choix() const { return choix_; }
+  QLineEdit* entete() const { return entete_; }
+  QCheckBox* date() const { return date_; }
+  QCheckBox* nomFichier() const { return nomFichier_; }
+  // The [Impression] keys written (FormDeactivate).
+  void EcritReglages() const;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+private:
+  TchoixExportQt* choix_;
+  QCheckBox *date_, *nomFichier_, *grille_;
+  QLineEdit* entete_;
+  QSpinBox* copies_;
+  QComboBox* imprimantes_;
+  QPrinter* imprimante_ = nullptr;
+};
+
+TPrintDlg& PrintDlg(QWidget* parent);
+// The maximum number of copies ([Impression] MaxCopies of the settings).
+extern int MaxCopies;

@@ -1,0 +1,97 @@
+// The main window's printing and export commands (print, printer set-up,
+// "Exporter Python", "Exporter Latex"), the about box and the ephemerides
+// window, and the data window's formula and Python tabs and universal
+// constants.
+#include <QAction>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QTabWidget>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "exports/constantes.h"
+#include "exports/exportpython.h"
+#include "exports/ui/aproposdlg.h"
+#include "exports/ui/constantesdlg.h"
+#include "exports/ui/latexdlg.h"
+#include "exports/ui/ongletpython.h"
+#include "exports/ui/printdlg.h"
+#include "exports/ui/sourcesqt.h"
+#include "exports/ui/vueformules.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+void remplitConstantes(QListWidget* l) {
+  l->clear();
+  for (const TconstanteUniv& c : constantesUniv) {
+    auto* it = new QListWidgetItem(QString::fromStdString(c.titre), l);
+    it->setToolTip(QString::fromStdString(c.hint));
+  }
+}
+
+}  // namespace
+
+void OuvreConstantesUniv(QWidget* parent) {
+  TConstanteUnivDlg d(parent);
+  d.exec();
+  if (FValeurs)
+    if (auto* l = FValeurs->findChild<QListWidget*>("ListConstanteUniv")) remplitConstantes(l);
+}
+
+void TFKorvanelMain::creeExports() {
+  ChargeConstantes();
+  tableauVariabPermis = [] { return ModulePermis(8); };
+  const Tactions& a = actions_;
+  QAction* apropos = action("AboutItem");
+  QAction* ephemerides = action("EphmridesIMCCE1");
+  for (QAction* c : {a.imprimer, a.parametresImprimante, a.exporterPython, a.exporterLatex, apropos, ephemerides}) {
+    presentes_.insert(c);
+    fixe(c, true);
+  }
+  connect(a.imprimer, &QAction::triggered, this, [this] { PrintDlg(this).exec(); });
+  connect(a.parametresImprimante, &QAction::triggered, this, [this] {
+    QPrintDialog d(&PrintDlg(this).imprimante(), this);
+    d.exec();
+  });
+  connect(a.exporterLatex, &QAction::triggered, this, [this] { LatexDlg(this).exec(); });
+  connect(a.exporterPython, &QAction::triggered, this, [this] {
+    QFileDialog d(this, "Exporter Python", QString::fromStdString(RepertoireData));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilter("Python (*.py)");
+    d.setDefaultSuffix("py");
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    std::string erreur;
+    if (!ExportePython(d.selectedFiles().first().toStdString(), erreur)) AfficheErreur(erreur);
+  });
+  connect(apropos, &QAction::triggered, this, [this] { TAboutBox(this).exec(); });
+  connect(ephemerides, &QAction::triggered, this, [this] { TEphemerForm(this).exec(); });
+}
+
+void AjouteOngletsExports(TFValeurs* f) {
+  QTabWidget* t = f->feuillets();
+  auto* formules = new TvueFormules;
+  auto* python = new TongletPython;
+  t->addTab(formules, texteOnglets[static_cast<int>(Tonglet::mathplayer)]);
+  t->addTab(python, texteOnglets[static_cast<int>(Tonglet::python)]);
+  QObject::connect(t, &QTabWidget::currentChanged, f, [t, formules, python](int) {
+    if (t->currentWidget() == formules) formules->AfficheMathML();
+    else if (t->currentWidget() == python) python->Affiche();
+  });
+  if (auto* l = f->findChild<QListWidget*>("ListConstanteUniv")) {
+    remplitConstantes(l);
+    QObject::connect(l, &QListWidget::itemClicked, f, [f, l](QListWidgetItem* it) {
+      f->Insere(QString::fromStdString(InsertionConstante(l->row(it))));
+    });
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(l, &QWidget::customContextMenuRequested, f, [f, l](const QPoint& p) {
+      QMenu m;
+      QAction* g = m.addAction("Gestion des constantes universelles");
+      if (m.exec(l->viewport()->mapToGlobal(p)) == g) OuvreConstantesUniv(f);
+    });
+  }
+}

@@ -1,0 +1,119 @@
+// The formula tab's view (the page typeset offscreen), the universal
+// constants dialog, the about box and the ephemerides window.
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QtTest>
+
+#include <filesystem>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
+#include "exports/constantes.h"
+#include "exports/mathml.h"
+#include "exports/ui/aproposdlg.h"
+#include "exports/ui/constantesdlg.h"
+#include "exports/ui/vueformules.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+
+class TestFenetresExports : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFValeurs> valeurs_;
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    valeurs_ = std::make_unique<TFValeurs>();
+    fenetresDocument.valeurs = valeurs_.get();
+    grandeurs[AjouteExperimentale("x", Variable)]->fonct.genreC = g_experimentale;
+    QVERIFY(NouvellePage());
+    pages[1]->setNmes(3);
+    ConstruitListes();
+    pages[1]->AffecteVariableP(false);
+  }
+  void cleanup() {
+    fenetresDocument.valeurs = nullptr;
+    valeurs_.reset();
+    RazCoeur();
+  }
+
+  void vueFormules() {
+    valeurs_->setMemo({"y=2*x+3", "z=sqrt(x)/(1+x^2)", "w=PIECEWISE(x<1,1,2)"});
+    valeurs_->MajBtnClick();
+    TvueFormules v;
+    v.resize(600, 400);
+    v.show();
+    v.AfficheMathML();
+    QVERIFY(v.fichier().endsWith("essai.html"));
+    QVERIFY(QFile::exists(v.fichier()));
+    QCOMPARE(v.blocs().size(), std::size_t(4));
+    QVERIFY(v.blocs()[0].titre);
+    for (std::size_t i = 1; i < 4; ++i) QVERIFY(v.blocs()[i].boite.largeur > 20);
+    const QImage image = v.grab().toImage();
+    int sombres = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) sombres += qGray(image.pixel(x, y)) < 100;
+    QVERIFY(sombres > 200);
+  }
+
+  void ouvrirNavigateur() {
+    std::vector<QUrl> ouvertes;
+    auto avant = ouvreAdresseWeb;
+    ouvreAdresseWeb = [&](const QUrl& u) {
+      ouvertes.push_back(u);
+      return false;
+    };
+    TvueFormules v;
+    v.findChild<QPushButton*>("NavigateurBtn")->click();
+    QCOMPARE(ouvertes.size(), std::size_t(1));
+    QVERIFY(ouvertes[0].isLocalFile());
+    TAboutBox a;
+    a.findChild<QPushButton*>("VersionBtn")->click();
+    QCOMPARE(ouvertes.back().toString(), QString(adresseMiseAJour));
+    QVERIFY(journalHooks().dernier(TJournalHooks::Genre::erreur).find("Impossible d'accéder à ") == 0);
+    TEphemerForm e;
+    QCOMPARE(e.windowTitle(), QString("Ephémérides IMCCE"));
+    e.findChild<QPushButton*>("BitBtn1")->click();
+    QCOMPARE(ouvertes.back().toString(), QString(adresseEphemerides));
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string("Impossible d'accéder au Bureau des Longitudes"));
+    ouvreAdresseWeb = avant;
+  }
+
+  void constantesEnregistrer() {
+    const std::string base = JoinChemin(RepertoireTempPrive(), "constantes_dlg");
+    std::filesystem::remove_all(base);
+    RepertoireUtilisateur = base + "/";
+    std::filesystem::create_directories(base);
+    ChargeConstantes();
+    TConstanteUnivDlg d;
+    QCOMPARE(d.tableau()->item(0, 0)->text(), QString("g"));
+    QCOMPARE(d.tableau()->item(12, 2)->text(), QString("ua=149597870700_m"));
+    d.tableau()->item(1, 1)->setText("");  // a row with an empty cell is dropped
+    QVERIFY(d.SaveBtnClick());
+    std::vector<TconstanteUniv> lu;
+    QVERIFY(LitFichierConstantes(FichierConstantesUtilisateur(), lu));
+    QCOMPARE(lu.size(), std::size_t(12));
+    QCOMPARE(lu[1].titre, std::string("c"));
+    QCOMPARE(lu[1].valeur, std::string("c=299792458_m/s"));
+    QCOMPARE(lu[1].hint, std::string("vitesse de la lumière dans le vide"));
+    d.DefautBtnClick();
+    QCOMPARE(constantesUniv.size(), std::size_t(13));
+    QVERIFY(d.SaveBtnClick());
+    QVERIFY(LitFichierConstantes(FichierConstantesUtilisateur(), lu));
+    QCOMPARE(lu.size(), std::size_t(13));
+    QCOMPARE(lu[1].titre, std::string("G"));
+    std::filesystem::remove_all(base);
+  }
+};
+
+QTEST_MAIN(TestFenetresExports)
+#include "test_fenetresexports.moc"
