@@ -38,6 +38,7 @@
 #include "shell/reglages.h"
 #include "shell/relais.h"
 #include "shell/ui/fenetreenfant.h"
+#include "shell/ui/fourierwindow.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -57,7 +58,7 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2"};
+    "FileNewClipItem", "FileNewClipItem2", "FourierItem"};
 
 // An event posted to open a file once the event loop runs.
 class TevenementOuvre : public QEvent {
@@ -83,6 +84,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   creePanneaux();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });
+  InstalleFourier(*this);
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
