@@ -239,6 +239,7 @@ void TgrapheFFT::construitSpectres() {
                      periodeAjustee && FenetreFFT == fenRectangle);
         const int puissF = PuissanceFrequence(freq[static_cast<std::size_t>(n) - 1]);
         RemplitTableauRaies(tableauRaies, i - 1, l, ampl[0], *fq, *y, puissF);
+        puissancesTableau[static_cast<std::size_t>(i) - 1] = {puissF, y->PuissAff};
         l.TriValeurDecroissante();
       }
       transforme(ampl, 1, n, ordonneeFFTgr, F);
@@ -568,6 +569,8 @@ bool TgrapheFFT::Valeurs(int xi, int yi, std::string& texteX, std::string& texte
     if (a < maxi / 128) a = w.Graduation == gdB ? std::pow(10.0, w.mini / 20) : w.mini;
     g.WindowRT(f, a, c.iMondeC, xs, ys);
   }
+  frequenceLue = f;
+  amplitudeLue = a;
   Tgrandeur* fq = grandeurs[IndexFrequence];
   if (fq) texteX = fq->formatNomEtUnite(f, false);
   if (c.varY) {
@@ -651,6 +654,11 @@ bool TgrapheFFT::Notification(int code, std::intptr_t argument, bool fenetreActi
       break;
     case MajCalculPage: m.set(gmValeurs); break;
     case MajNouveau:
+      // The curves share the pages' columns: none is kept past a new document.
+      GrapheFrequence.courbes.clear();
+      GrapheTemps.courbes.clear();
+      GrapheFrequence.grapheOK = GrapheTemps.grapheOK = false;
+      GrapheFrequence.modif.set(gmXY);
       majFichierEnCours = true;
       animationBtn = false;
       return false;

@@ -68,9 +68,13 @@ public:
 
   double freqMaxi = 0;          // maximal frequency of the spectra drawn
   TtableauTexte tableauRaies;   // peaks table
+  // Display powers of ten of the table's column pairs (frequency, amplitude).
+  std::array<std::array<int, 2>, MaxOrdonnees + 1> puissancesTableau{};
   TtableauTexte tableauCurseur; // harmonics table over the graph
   std::string texteContinu;     // status panel 0
   std::string texteDelta;       // status panel 1
+  // The point the last value display snapped to.
+  double frequenceLue = 0, amplitudeLue = 0;
 
   // ---- Quantities ----
   // Names dropped when not variables; an empty list gets a default.

@@ -10,6 +10,7 @@
 #include "analysis/grapheFFT.h"
 #include "analysis/intervallefourier.h"
 #include "analysis/raiesfourier.h"
+#include "analysis/sauvefrequence.h"
 #include "graph/annotations.h"
 #include "computation/feuille.h"
 #include "computation/spectrepage.h"
@@ -374,6 +375,46 @@ TEST_F(SpectresFourierTest, SonagrammeDUnChirp) {
   EXPECT_TRUE(w.tempsBtn);
   EXPECT_EQ(page->debutFFT, 0);
   EXPECT_EQ(page->finFFT, 19999);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Saving a frequency as constants ----------------------------------------------------
+
+TEST_F(SpectresFourierTest, SauveFrequenceEtAmplitude) {
+  pageTemps(64, 1e-3);
+  Tgrandeur* u = signal("u", [](double x) { return x; });
+  u->setNomUnite("V");
+  Tgrandeur* fq = grandeurs[IndexFrequence];
+  fq->setNomUnite("Hz");
+  TsauveFrequence s = PrepareSauveFrequence(440, 0.5, fq, u);
+  EXPECT_EQ(s.nom[0], fq->nom + "0");
+  EXPECT_EQ(s.nom[1], "u0");
+  EXPECT_TRUE(s.coche[0]);
+  EXPECT_FALSE(s.coche[1]);
+  s.coche[1] = true;
+  s.signif[0] = "fondamental";
+  int echec = 0;
+  ASSERT_TRUE(AppliqueSauveFrequence(s, echec));
+  const int q = IndexNom(fq->nom + "0");
+  ASSERT_NE(q, GrandeurInconnue);
+  EXPECT_DOUBLE_EQ(page->ValeurConst[q], 440);
+  EXPECT_EQ(grandeurs[q]->nomUnite(), "Hz");
+  EXPECT_DOUBLE_EQ(page->ValeurConst[IndexNom("u0")], 0.5);
+  // The second opening finds what the first saved.
+  const TsauveFrequence t = PrepareSauveFrequence(1, 2, fq, u);
+  EXPECT_EQ(t.nom[0], fq->nom + "0");
+  EXPECT_EQ(t.signif[0], "fondamental");
+  EXPECT_TRUE(t.coche[1]);
+  // A name that cannot be a constant: "Nom vide", nothing made.
+  TsauveFrequence m = t;
+  m.nom[0] = "2x";
+  m.coche[1] = false;
+  EXPECT_FALSE(AppliqueSauveFrequence(m, echec));
+  EXPECT_EQ(echec, 0);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageNomVide);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "analysis/intervallefourier.h"
 #include "analysis/optionsfourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/sauvefrequencedlg.h"
 #include "analysis/ui/sonfourier.h"
 #include "analysis/ui/vuefourier.h"
 #include "computation/spectrepage.h"
@@ -33,6 +35,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "graph/annotations.h"
 #include "graph/reglagestrace.h"
 #include "graph/sonwav.h"
 #include "graph/ui/exportgraphe.h"
@@ -123,6 +126,10 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   auto* cacher = new QAction(QStringLiteral("Cacher"), tableau_);
   connect(cacher, &QAction::triggered, this, [this] { TableauItemClick(false); });
   tableau_->addAction(cacher);
+  auto* ligne = new QAction(QStringLiteral("Enregistrer la ligne"), tableau_);
+  ligne->setObjectName(QStringLiteral("SauverLigneItem"));
+  connect(ligne, &QAction::triggered, this, [this] { SauverLigneItemClick(); });
+  tableau_->addAction(ligne);
   tableau_->hide();
   splitterGrid_->addWidget(splitterTemps_);
   splitterGrid_->addWidget(tableau_);
@@ -308,6 +315,7 @@ void TFgrapheFFT::creeOutils() {
        << local("EnregistrerGrapheItem", QStringLiteral("Enregistrer graphe"), [this] { EnregistrerGrapheItemClick(); })
        << local("CopierItem", QStringLiteral("Copier graphe"), [this] { CopierItemClick(); })
        << local("ImprimerItem", QStringLiteral("&Imprimer"), [this] { ImprimeBtnClick(); })
+       << local("SaveFreqItem", QStringLiteral("Enregistrer la fréquence"), [this] { SaveFreqItemClick(); })
        << local("SaveHarmItem", QStringLiteral("Enregistrer les raies"), [this] { SaveHarmItemClick(); })
        << local("EnregistrerSpectreItem", QStringLiteral("Enregistrer le spectre"), [this] { EnregistrerSpectreItemClick(); });
   QAction* harm = local("harmoniqueAffItem", QStringLiteral("Affichage des \"harmoniques\""), [this](bool c) {
@@ -318,6 +326,8 @@ void TFgrapheFFT::creeOutils() {
   harm->setCheckable(true);
   menu << harm;
   action("CoordonneesItem")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+  action("SaveFreqItem")->setShortcut(QKeySequence(Qt::Key_F10));
+  action("SaveFreqItem")->setVisible(false);
   addActions(menu);
 }
 
@@ -398,6 +408,7 @@ bool TFgrapheFFT::Prepare(bool& impossible) {
       majTableau();
       majControles();
       majPeriodeEdit();
+      MajBoutonsGrandeurs();
     });
   }
   return ok;
@@ -663,6 +674,36 @@ void TFgrapheFFT::Zoom(const QRect& bande) {
   vueF_->invalide();
 }
 
+void TFgrapheFFT::Annotation(bool texte, int x1, int y1, int x2, int y2) {
+  TgrapheKor& g = coeur_.GrapheFrequence;
+  setOutil(curSelectF);
+  if (!g.grapheOK) return;
+  if (!texte && std::abs(x2 - x1) + std::abs(y2 - y1) < 3) {
+    AfficheErreur("Définition de ligne par glisser");
+    return;
+  }
+  auto d = std::make_unique<Tdessin>(&g);
+  d->isTexte = texte;
+  g.MondeRT(x1, y1, 1, d->x1, d->y1);
+  if (texte) {
+    d->x2 = d->x1;
+    d->y2 = d->y1;
+    if (dialogueTexte) {
+      if (!dialogueTexte(*d, g)) return;
+    } else {
+      bool ok = false;
+      const QString t = QInputDialog::getText(this, QStringLiteral("Texte"), QStringLiteral("Texte"),
+                                              QLineEdit::Normal, QString(), &ok);
+      if (!ok || t.isEmpty()) return;
+      d->Texte = {t.toStdString()};
+    }
+  } else {
+    g.MondeRT(x2, y2, 1, d->x2, d->y2);
+  }
+  g.Dessins.push_back(std::move(d));
+  vueF_->invalide();
+}
+
 void TFgrapheFFT::NbreHarm(bool plus) {
   if (plus) coeur_.NbreHarmPlus();
   else coeur_.NbreHarmMoins();
@@ -682,6 +723,7 @@ void TFgrapheFFT::setOutil(TcurseurFrequence outil) {
                                          : Qt::ArrowCursor);
   if (outil != curReticuleF) vueF_->xReticule = vueF_->yReticule = -1;
   if (outil != curZoomF) vueF_->bandeZoom = QRect();
+  action("SaveFreqItem")->setVisible(outil == curReticuleF);
   if (QAction* a = action(outil == curReticuleF ? "ReticuleItem" : "StandardItem")) a->setChecked(true);
   vueF_->update();
 }
@@ -767,6 +809,36 @@ void TFgrapheFFT::ImprimeBtnClick() {
   int bas = 0;
   if (coeur_.tempsBtn) VersImprimante(coeur_.GrapheTemps, printer, p, 0.43, bas, 0, false);
   VersImprimante(coeur_.GrapheFrequence, printer, p, seul ? 1.0 : 0.43, bas, 0, false);
+}
+
+void TFgrapheFFT::SauveFrequence(double f, double a) {
+  Tgrandeur* y = nullptr;
+  if (!coeur_.ListeY.empty()) {
+    const int q = IndexNom(coeur_.ListeY.front());
+    if (q != GrandeurInconnue && q < NbreGrandeurs) y = grandeurs[q];
+  }
+  TSaveHarmoniqueDlg d(PrepareSauveFrequence(f, a, grandeurs[IndexFrequence], y), this);
+  if (d.exec() == QDialog::Accepted) NotifieMaj(MajGrandeur, 0);
+}
+
+void TFgrapheFFT::SaveFreqItemClick() {
+  if (outil_ != curReticuleF) return;
+  SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
+}
+
+void TFgrapheFFT::SauverLigneItemClick() {
+  const int r = tableau_->currentRow();
+  if (r <= 0) return;
+  const int c = tableau_->currentColumn() & ~1;
+  try {
+    const double f = GetFloat(tableau_->item(r, c) ? tableau_->item(r, c)->text().toStdString() : std::string());
+    const double a = GetFloat(tableau_->item(r, c + 1) ? tableau_->item(r, c + 1)->text().toStdString() : std::string());
+    // The table shows the values with their display powers of ten.
+    const auto& p = coeur_.puissancesTableau[static_cast<std::size_t>(std::clamp(c / 2, 0, MaxOrdonnees))];
+    SauveFrequence(f * std::pow(10.0, p[0]), a * std::pow(10.0, p[1]));
+  } catch (const EGetFloatError& e) {
+    AfficheErreur(e.what());
+  }
 }
 
 // ---- Playback ------------------------------------------------------------------------------

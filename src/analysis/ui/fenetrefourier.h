@@ -78,12 +78,20 @@ public:
   void AfficheValeurs(int x, int y);
   // The analysed span released on the time graph at pixels x1..x2.
   void RelacheSpan(int x1, int x2);
+  // A text (at x1, y1) or a line (x1, y1 to x2, y2) added to the spectrum.
+  void Annotation(bool texte, int x1, int y1, int x2, int y2);
   // Zoom on the band of the spectrum graph.
   void Zoom(const QRect& bande);
   // Files (a name given: no dialog).
   bool EnregistrerRaies(const std::string& nom);
   bool EnregistrerSpectre(const std::string& nom);
   void SaveHarmItemClick();
+  // "Enregistrer la fréquence" (F10 with the crosshair): the snapped point.
+  void SaveFreqItemClick();
+  // "Enregistrer la ligne" of the peaks table: its selected row.
+  void SauverLigneItemClick();
+  // The saving dialog on (f, a), modal.
+  void SauveFrequence(double f, double a);
   void EnregistrerSpectreItemClick();
   void EnregistrerGrapheItemClick();
   void CopierItemClick();

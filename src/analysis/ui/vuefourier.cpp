@@ -124,7 +124,10 @@ void TvueFFT::paintEvent(QPaintEvent*) {
       p.drawLine(xReticule, 0, xReticule, height());
       p.drawLine(0, yReticule, width(), yReticule);
     }
-    if (!bandeZoom.isNull()) {
+    if (fenetre_.outil() == curLigneF && !bandeZoom.isNull()) {
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(bandeZoom.topLeft(), bandeZoom.bottomRight());
+    } else if (!bandeZoom.isNull()) {
       p.setPen(QPen(Qt::black, 1, Qt::DashLine));
       p.setBrush(Qt::NoBrush);
       p.drawRect(bandeZoom.normalized());
@@ -142,6 +145,12 @@ void TvueFFT::mousePressEvent(QMouseEvent* e) {
     else if (x > xDebut && x < xFin) action = curDeplace;
     else action = curNormal;
     xDeplace_ = x;
+    return;
+  }
+  if (fenetre_.outil() == curTexteF || fenetre_.outil() == curLigneF) {
+    xOrigine_ = x;
+    yOrigine_ = y;
+    if (fenetre_.outil() == curLigneF) bandeZoom = QRect(QPoint(x, y), QPoint(x, y));
     return;
   }
   if (fenetre_.outil() == curZoomF) {
@@ -178,6 +187,11 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
     update();
     return;
   }
+  if (fenetre_.outil() == curLigneF && (e->buttons() & Qt::LeftButton)) {
+    bandeZoom.setBottomRight(QPoint(x, y));
+    update();
+    return;
+  }
   if (fenetre_.outil() == curZoomF && !bandeZoom.isNull()) {
     bandeZoom.setRight(x);
     if (fenetre_.coeur().sonagramme) bandeZoom.setBottom(y);
@@ -197,6 +211,12 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
     action = curNormal;
     setCursor(Qt::ArrowCursor);
     fenetre_.RelacheSpan(xDebut, xFin);
+    return;
+  }
+  if (fenetre_.outil() == curTexteF || fenetre_.outil() == curLigneF) {
+    bandeZoom = QRect();
+    fenetre_.Annotation(fenetre_.outil() == curTexteF, xOrigine_, yOrigine_, x,
+                        static_cast<int>(e->position().y()));
     return;
   }
   if (fenetre_.outil() == curZoomF && !bandeZoom.isNull()) {

@@ -50,5 +50,5 @@ private:
   bool impossible_ = false;
   int dessins_ = 0;
   int xDeplace_ = 0;
-  int xOrigine_ = 0;
+  int xOrigine_ = 0, yOrigine_ = 0;
 };

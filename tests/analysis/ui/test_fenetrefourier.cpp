@@ -16,6 +16,8 @@
 #include "analysis/intervallefourier.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/sauvefrequencedlg.h"
+#include "graph/annotations.h"
 #include "analysis/ui/vuefourier.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
@@ -162,6 +164,34 @@ private slots:
     z.fminEdit->setText(QStringLiteral("2"));
     z.fmaxEdit->setText(QStringLiteral("x"));
     QCOMPARE(z.texteMini(), std::string("2"));
+  }
+
+  void annotationsEtSauvegardeDeFrequence() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    TgrapheKor& g = f.coeur().GrapheFrequence;
+    const std::size_t avant = g.Dessins.size();
+    journalHooks().entrees.clear();
+    f.Annotation(false, 100, 100, 101, 101);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string("Définition de ligne par glisser"));
+    QCOMPARE(g.Dessins.size(), avant);
+    f.Annotation(false, 100, 100, 200, 150);
+    QCOMPARE(g.Dessins.size(), avant + 1);
+    QCOMPARE(f.outil(), curSelectF);
+    // The dialog saves the frequency under the typed name.
+    TSaveHarmoniqueDlg d(PrepareSauveFrequence(100, 1.27, grandeurs[IndexFrequence], grandeurs[1]));
+    d.edit[0]->setText(QStringLiteral("fc"));
+    d.coche[1]->setChecked(true);
+    d.OKBtnClick();
+    QCOMPARE(d.result(), static_cast<int>(QDialog::Accepted));
+    const int q = IndexNom("fc");
+    QVERIFY(q != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[q], 100.0);
+    // A bad name keeps the dialog open.
+    TSaveHarmoniqueDlg e(PrepareSauveFrequence(100, 1.27, grandeurs[IndexFrequence], grandeurs[1]));
+    e.edit[0]->setText(QStringLiteral("3x"));
+    e.OKBtnClick();
+    QCOMPARE(e.result(), static_cast<int>(QDialog::Rejected));
   }
 
   void sonagrammeDUnChirpEtBoutonJouer() {
