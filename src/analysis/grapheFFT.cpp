@@ -213,10 +213,13 @@ void TgrapheFFT::construitSpectres() {
       if (!SpectreExisteP(p, q) || !fq || p.NbreFFT < 4) continue;
       int n = p.NbreFFT / 2;
       const TVecteur& A = p.FFTampl[static_cast<std::size_t>(q)];
-      TVecteur ampl(static_cast<std::size_t>(n) + 1, 0.0);
-      std::copy_n(A.begin(), std::min<std::size_t>(static_cast<std::size_t>(n), A.size()), ampl.begin());
-      TVecteur freq = fq->valeur.vecteur();
-      if (freq.size() < ampl.size()) freq.resize(ampl.size(), 0.0);
+      // Only the n bins drawn are copied (the page's columns hold the
+      // whole capacity).
+      const TVecteur& F0 = fq->valeur.vecteur();
+      TVecteur ampl(A.begin(), A.begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(A.size())));
+      ampl.resize(static_cast<std::size_t>(n) + 1, 0.0);
+      TVecteur freq(F0.begin(), F0.begin() + std::min<std::ptrdiff_t>(n + 1, static_cast<std::ptrdiff_t>(F0.size())));
+      freq.resize(ampl.size(), 0.0);
       const double F = AmplitudeFondamental(n, A);
       const bool courante = j == pageCourante;
       Tgrandeur* y = grandeur(q);
