@@ -714,7 +714,8 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.paramAnim = paramAnim;
   r.vitesseAnim = vitesseAnim;
   r.bandeau = bandeau;
-  r.avecPlacement = avecPlacement || DispositionFenetres == 4;
+  // A placement is written only when it holds a window.
+  r.avecPlacement = (avecPlacement || DispositionFenetres == 4) && largeur > 0 && hauteur > 0;
   r.etat = etat;
   r.haut = haut;
   r.gauche = gauche;
@@ -756,7 +757,10 @@ void TgrapheFFT::AppliqueReglages(const TreglagesFourier& r) {
   hauteur = r.hauteur;
 }
 
-void TgrapheFFT::EcritConfig(TecrivainKw3& f) { EcritConfigFourier(f, Reglages(), GrapheFrequence); }
+void TgrapheFFT::EcritConfig(TecrivainKw3& f) {
+  if (lisPlacement) lisPlacement(*this);
+  EcritConfigFourier(f, Reglages(), GrapheFrequence);
+}
 
 void TgrapheFFT::LitConfig(TlecteurKw3& f) {
   majFichierEnCours = true;
@@ -771,6 +775,7 @@ void TgrapheFFT::LitConfig(TlecteurKw3& f) {
   LitConfigFourier(f, r, GrapheFrequence);
   AppliqueReglages(r);
   GrapheFrequence.modif.set(gmXY);
+  if (apresLecture) apresLecture(*this);
 }
 
 void TgrapheFFT::EcritConfigXML(pugi::xml_node element) {
@@ -784,6 +789,7 @@ void TgrapheFFT::LitConfigXML(pugi::xml_node element) {
   LitConfigFourierXML(element, r);
   AppliqueReglages(r);
   GrapheFrequence.modif.set(gmXY);
+  if (apresLecture) apresLecture(*this);
 }
 
 void TgrapheFFT::VideConfig() {

@@ -6,6 +6,7 @@
 // maps its events onto this class.
 #pragma once
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
   // Placement read from a document.
   bool avecPlacement = false;
   int etat = 0, haut = 0, gauche = 0, largeur = 0, hauteur = 0;
+  // The window's own: its placement taken before the settings are written,
+  // and what it does once a document gave it settings.
+  std::function<void(TgrapheFFT&)> lisPlacement;
+  std::function<void(TgrapheFFT&)> apresLecture;
 
   double freqMaxi = 0;          // maximal frequency of the spectra drawn
   TtableauTexte tableauRaies;   // peaks table

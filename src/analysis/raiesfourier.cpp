@@ -47,11 +47,18 @@ void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n,
   const int iF = IndiceFondamental(n, a);
   const double seuil = a[static_cast<std::size_t>(iF)] * PrecisionFFT;
   const int debut = std::max(iF / 8, 1);
-  for (int i = debut + 1; i <= n - 2; ++i) {
-    const double v = a[static_cast<std::size_t>(i)];
-    if (!(v > seuil)) continue;
-    if (!tousAuDessus && !(v > a[static_cast<std::size_t>(i) - 1] && v > a[static_cast<std::size_t>(i) + 1])) continue;
-    liste.Add(f[static_cast<std::size_t>(i)], v);
+  const double* y = a.data();
+  // Comparisons joined without branches: the bins above the threshold are
+  // too many for the branch predictor on a rich spectrum.
+  if (tousAuDessus) {
+    for (int i = debut + 1; i <= n - 2; ++i)
+      if (y[i] > seuil) liste.Add(f[static_cast<std::size_t>(i)], y[i]);
+  } else {
+    for (int i = debut + 1; i <= n - 2; ++i) {
+      const double v = y[i];
+      if (static_cast<int>(v > seuil) & static_cast<int>(v > y[i - 1]) & static_cast<int>(v > y[i + 1]))
+        liste.Add(f[static_cast<std::size_t>(i)], v);
+    }
   }
   liste.Nettoie(fMax);
   if (liste.nbre() > 128) {

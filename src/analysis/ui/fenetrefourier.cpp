@@ -170,6 +170,28 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     else timerSon->stop();
   });
 
+  // The placement kept in documents is the MDI frame's.
+  coeur_.lisPlacement = [this](TgrapheFFT& c) {
+    QWidget* cadre = parentWidget() ? parentWidget() : this;
+    c.etat = cadre->isMinimized() ? 1 : cadre->isMaximized() ? 2 : 0;
+    c.haut = cadre->y();
+    c.gauche = cadre->x();
+    c.largeur = cadre->width();
+    c.hauteur = cadre->height();
+    if (vueT_->isVisible()) c.hauteurTemps = vueT_->height();
+  };
+  coeur_.apresLecture = [this](TgrapheFFT& c) {
+    QTimer::singleShot(0, this, [this] {
+      MajBoutonsGrandeurs();
+      majControles();
+      if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
+      QWidget* cadre = parentWidget() ? parentWidget() : this;
+      cadre->setGeometry(coeur_.gauche, coeur_.haut, std::max(coeur_.largeur, 200), std::max(coeur_.hauteur, 150));
+      if (coeur_.etat == 1) cadre->showMinimized();
+      else if (coeur_.etat == 2) cadre->showMaximized();
+    });
+    (void)c;
+  };
   MajBoutonsGrandeurs();
   resize(800, 560);
 }
