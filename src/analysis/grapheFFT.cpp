@@ -419,6 +419,22 @@ bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
   return true;
 }
 
+bool TgrapheFFT::ChangeFreqMaxSon(int ynew, int yold) {
+  Tmonde& w = GrapheFrequence.monde[1];
+  const int B = GrapheFrequence.LimiteCourbe.Bottom, T = GrapheFrequence.LimiteCourbe.Top;
+  if (B - ynew <= 15 || B == yold || w.a == 0) return false;
+  w.a *= static_cast<double>(B - ynew) / (B - yold);
+  w.maxi = w.mini + (T - B) / w.a;
+  const double limite = 1024 * pasFreqSonagramme;
+  FreqSonMax = std::min(w.maxi, limite);
+  if (w.maxi > limite) {
+    w.maxi = limite;
+    w.a = (T - B) / (w.maxi - w.mini);
+  }
+  w.b = B - w.mini * w.a;
+  return true;
+}
+
 double TgrapheFFT::FrequenceEchantillonnage() {
   const Tpage* p = pageCour();
   if (!p) return 0;

@@ -103,6 +103,11 @@ public:
   void MajRaies();
   // Sonagram computed again (span and steps changed).
   void MajSonagramme();
+  // The sonagram's top frequency dragged on its axis from pixel row yold to
+  // ynew: world 1 rescaled, FreqSonMax its new maximum, at most 1024
+  // frequency steps. False (nothing changed) within 15 pixels of the
+  // plot's bottom.
+  bool ChangeFreqMaxSon(int ynew, int yold);
   // Sampling rate of the span for playback (0 when 2048 intervals or fewer).
   static double FrequenceEchantillonnage();
   // The play button's enabling and hint ("" when enabled).

@@ -418,3 +418,38 @@ TEST_F(SpectresFourierTest, SauveFrequenceEtAmplitude) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpectresFourierTest, FrequenceMaxiDuSonagrammeALaSouris) {
+  TgrapheFFT w;
+  TgrapheKor& g = w.GrapheFrequence;
+  g.LimiteCourbe = TRect{40, 10, 600, 410};
+  auto monde = [&] {
+    g.monde[1].mini = 0;
+    g.monde[1].maxi = 4000;
+    g.monde[1].a = -0.1;
+    g.monde[1].b = 410;
+  };
+  struct Cas {
+    int ynew, yold;
+    double pas;
+    bool change;
+    double freqMax;
+  };
+  const Cas cas[] = {
+      {210, 10, 100, true, 8000},  // half the height: twice the range
+      {400, 10, 100, false, 11000}, // within 15 pixels of the bottom
+      {400, 10, 5, false, 11000},
+      {300, 10, 5, true, 5120},     // far down: 1024 steps of 5 Hz
+  };
+  for (const Cas& c : cas) {
+    monde();
+    FreqSonMax = 11000;
+    pasFreqSonagramme = c.pas;
+    EXPECT_EQ(w.ChangeFreqMaxSon(c.ynew, c.yold), c.change) << c.ynew;
+    EXPECT_NEAR(FreqSonMax, c.freqMax, 1e-9) << c.ynew;
+  }
+}
+
+}  // namespace

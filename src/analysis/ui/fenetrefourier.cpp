@@ -903,6 +903,11 @@ void TFgrapheFFT::PlayBtnClick() {
   vueT_->update();
 }
 
+void TFgrapheFFT::MajFreqMaxSon() {
+  freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
+  vueF_->invalide();
+}
+
 void TFgrapheFFT::finSon() {
   action("PlayBtn")->setText(QStringLiteral("Jouer"));
   vueT_->positionSon = -1;

@@ -101,6 +101,8 @@ public:
   void PlayBtnClick();
   bool sonDisponible() const;
   void MajPlayBtn();
+  // The sonagram's top frequency changed: its edit follows, repaint.
+  void MajFreqMaxSon();
   // The harmonics table over the spectrum, after a paint rebuilt the labels.
   void majCurseurGrid();
 

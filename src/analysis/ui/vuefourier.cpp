@@ -153,6 +153,19 @@ void TvueFFT::mousePressEvent(QMouseEvent* e) {
     if (fenetre_.outil() == curLigneF) bandeZoom = QRect(QPoint(x, y), QPoint(x, y));
     return;
   }
+  if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
+    const TRect& c = graphe().LimiteCourbe;
+    if (fenetre_.coeur().sonagramme && x < c.Left) {
+      glisseAxe_ = curFmaxiSon;
+      yOrigine_ = y;
+      return;
+    }
+    if (!fenetre_.coeur().sonagramme && y > c.Bottom) {
+      glisseAxe_ = curFmaxi;
+      xOrigine_ = x;
+      return;
+    }
+  }
   if (fenetre_.outil() == curZoomF) {
     bandeZoom = QRect(QPoint(x, fenetre_.coeur().sonagramme ? y : 10), QPoint(x, height() - 10));
     update();
@@ -187,6 +200,25 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
     update();
     return;
   }
+  if (glisseAxe_ == curFmaxi && std::abs(x - xOrigine_) >= 9) {
+    graphe().changeEchelleX(x, xOrigine_, true);
+    xOrigine_ = x;
+    fenetre_.vueFrequence().invalide();
+    return;
+  }
+  if (glisseAxe_ == curFmaxiSon && std::abs(y - yOrigine_) > 8) {
+    if (fenetre_.coeur().ChangeFreqMaxSon(y, yOrigine_)) fenetre_.MajFreqMaxSon();
+    yOrigine_ = y;
+    return;
+  }
+  if (glisseAxe_ != curSelectF) return;
+  if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
+    const TRect& c = graphe().LimiteCourbe;
+    const bool axe = fenetre_.coeur().sonagramme ? x < c.Left : y > c.Bottom;
+    setCursor(axe ? (fenetre_.coeur().sonagramme ? Qt::SplitVCursor : Qt::SplitHCursor) : Qt::ArrowCursor);
+    setToolTip(axe ? QStringLiteral("Cliquer-glisser les graduations pour changer l'échelle")
+                   : QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+  }
   if (fenetre_.outil() == curLigneF && (e->buttons() & Qt::LeftButton)) {
     bandeZoom.setBottomRight(QPoint(x, y));
     update();
@@ -211,6 +243,11 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
     action = curNormal;
     setCursor(Qt::ArrowCursor);
     fenetre_.RelacheSpan(xDebut, xFin);
+    return;
+  }
+  if (glisseAxe_ != curSelectF) {
+    glisseAxe_ = curSelectF;
+    invalide();
     return;
   }
   if (fenetre_.outil() == curTexteF || fenetre_.outil() == curLigneF) {

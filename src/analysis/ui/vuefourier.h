@@ -51,4 +51,6 @@ private:
   int dessins_ = 0;
   int xDeplace_ = 0;
   int xOrigine_ = 0, yOrigine_ = 0;
+  // An axis being dragged (curFmaxi, curFmaxiSon), else curSelectF.
+  TcurseurFrequence glisseAxe_ = curSelectF;
 };
