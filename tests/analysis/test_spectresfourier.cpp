@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/animationfourier.h"
 #include "analysis/grapheFFT.h"
 #include "analysis/intervallefourier.h"
 #include "analysis/raiesfourier.h"
@@ -450,6 +451,53 @@ TEST_F(SpectresFourierTest, FrequenceMaxiDuSonagrammeALaSouris) {
     EXPECT_EQ(w.ChangeFreqMaxSon(c.ynew, c.yold), c.change) << c.ynew;
     EXPECT_NEAR(FreqSonMax, c.freqMax, 1e-9) << c.ynew;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Animation -------------------------------------------------------------------------
+
+TEST_F(SpectresFourierTest, AnimationDesConstantes) {
+  pageTemps(64, 1e-3);
+  signal("u", [](double x) { return x; });
+  nouvellePage(64);
+  const int a = AjouteExperimentale("a", Constante);
+  const int b = AjouteExperimentale("b", Constante);
+  ConstruitListes();
+  pages[1]->ValeurConst[a] = 2;
+  pages[2]->ValeurConst[a] = 4;
+  pages[1]->ValeurConst[b] = NaNd;
+  pages[2]->ValeurConst[b] = NaNd;
+  pageCourante = 2;
+  std::vector<TparamAnimFourier> p;
+  InitAnimation(p);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].nom, "a");
+  EXPECT_DOUBLE_EQ(p[0].debut, 2);
+  EXPECT_DOUBLE_EQ(p[0].fin, 4);
+  EXPECT_DOUBLE_EQ(p[0].valeur, 4);
+  EXPECT_TRUE(p[0].active);
+  // A constant without values on the first and last pages stays inactive.
+  EXPECT_FALSE(p[1].active);
+  EXPECT_DOUBLE_EQ(p[1].debut, 1);
+  EXPECT_DOUBLE_EQ(p[1].fin, 2);
+  EXPECT_EQ(PositionCurseurAnim(p[0]), 100);
+  EXPECT_DOUBLE_EQ(ValeurCurseurAnim(p[0], 50), 3);
+  p[0].valeur = 3;
+  AppliqueAnimation(p);
+  EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[a], 3);
+  EXPECT_EQ(IntervalleAnimation(18), 55);
+  EXPECT_EQ(IntervalleAnimation(1), 990);
+  // When none is active, the last one is.
+  pages[1]->ValeurConst[a] = NaNd;
+  std::vector<TparamAnimFourier> q;
+  InitAnimation(q);
+  EXPECT_FALSE(q[0].active);
+  EXPECT_TRUE(q[1].active);
+  TparamAnimFourier g{"a", 1.5, 1, 10, 2, true, true};
+  EXPECT_DOUBLE_EQ(ValeurCurseurAnim(g, 2), 2.25);
 }
 
 }  // namespace

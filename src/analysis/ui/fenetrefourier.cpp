@@ -27,6 +27,7 @@
 #include "analysis/intervallefourier.h"
 #include "analysis/optionsfourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/panneauanimation.h"
 #include "analysis/ui/sauvefrequencedlg.h"
 #include "analysis/ui/sonfourier.h"
 #include "analysis/ui/vuefourier.h"
@@ -133,6 +134,13 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   tableau_->hide();
   splitterGrid_->addWidget(splitterTemps_);
   splitterGrid_->addWidget(tableau_);
+  panneauAnim_ = new TpanneauAnimFFT(coeur_, splitterGrid_);
+  splitterGrid_->addWidget(panneauAnim_);
+  panneauAnim_->hide();
+  connect(panneauAnim_, &TpanneauAnimFFT::applique, this, [this] {
+    coeur_.GrapheFrequence.modif.set(gmValeurs);
+    MajAffichage();
+  });
   splitterGrid_->setStretchFactor(0, 4);
   splitterGrid_->setStretchFactor(1, 1);
   vbox->addWidget(splitterGrid_, 1);
@@ -184,6 +192,9 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     QTimer::singleShot(0, this, [this] {
       MajBoutonsGrandeurs();
       majControles();
+      action("AnimationBtn")->setChecked(coeur_.animationBtn);
+      panneauAnim_->setVisible(coeur_.animationBtn);
+      if (coeur_.animationBtn) panneauAnim_->Initialise(true);
       if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
       QWidget* cadre = parentWidget() ? parentWidget() : this;
       cadre->setGeometry(coeur_.gauche, coeur_.haut, std::max(coeur_.largeur, 200), std::max(coeur_.hauteur, 150));
@@ -293,6 +304,9 @@ void TFgrapheFFT::creeOutils() {
   QAction* play = ajoute("PlayBtn", QStringLiteral("Jouer"));
   play->setVisible(false);
   connect(play, &QAction::triggered, this, [this] { PlayBtnClick(); });
+  QAction* anim = ajoute("AnimationBtn", QStringLiteral("Animation"));
+  anim->setCheckable(true);
+  connect(anim, &QAction::triggered, this, [this](bool c) { AnimationBtnClick(c); });
   QAction* impr = ajoute("ImprimeBtn", QStringLiteral("Impr."), QStringLiteral("Imprime (Alt+I)"));
   impr->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
   connect(impr, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
@@ -548,6 +562,9 @@ void TFgrapheFFT::WMKorMaj(const TWMKorMessage& message) {
   if (code == MajGrandeur) MajBoutonsGrandeurs();
   if (code == MajNouveau) {
     son_->arrete();
+    panneauAnim_->Arrete();
+    panneauAnim_->hide();
+    action("AnimationBtn")->setChecked(false);
     return;
   }
   if (repeint) MajAffichage();
@@ -901,6 +918,25 @@ void TFgrapheFFT::PlayBtnClick() {
   vueT_->positionSon = coeur_.GrapheTemps.WindowX((*t)[static_cast<std::size_t>(std::max(p->debutFFT, 0))]);
   play->setText(QStringLiteral("Stop"));
   vueT_->update();
+}
+
+void TFgrapheFFT::AnimationBtnClick(bool presse) {
+  QAction* a = action("AnimationBtn");
+  if (presse && (!pageCour() || NbreConstExp == 0)) {
+    a->setChecked(false);
+    return;
+  }
+  coeur_.animationBtn = presse;
+  a->setChecked(presse);
+  panneauAnim_->Arrete();
+  if (presse) {
+    panneauAnim_->Initialise(false);
+    panneauAnim_->show();
+  } else {
+    panneauAnim_->hide();
+  }
+  coeur_.GrapheFrequence.modif.set(gmXY);
+  MajAffichage();
 }
 
 void TFgrapheFFT::MajFreqMaxSon() {

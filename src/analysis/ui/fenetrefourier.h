@@ -27,6 +27,7 @@ class QToolButton;
 class QWidget;
 class TvueFFT;
 class TsonFourier;
+class TpanneauAnimFFT;
 
 class TFgrapheFFT : public QWidget, public TrecepteurMaj {
   Q_OBJECT
@@ -99,6 +100,9 @@ public:
   // Playback of the span (the button is enabled only with a device and a
   // rate of 2 to 100 kHz).
   void PlayBtnClick();
+  // "Animation": the panel of animated constants shown (and set up) or hidden.
+  void AnimationBtnClick(bool presse);
+  TpanneauAnimFFT& panneauAnimation() { return *panneauAnim_; }
   bool sonDisponible() const;
   void MajPlayBtn();
   // The sonagram's top frequency changed: its edit follows, repaint.
@@ -139,5 +143,6 @@ private:
   QActionGroup* fenetres_ = nullptr;
   TcurseurFrequence outil_ = curSelectF;
   std::unique_ptr<TsonFourier> son_;
+  TpanneauAnimFFT* panneauAnim_ = nullptr;
   bool enCoursMaj_ = false;
 };

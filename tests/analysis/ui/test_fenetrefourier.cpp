@@ -16,6 +16,9 @@
 #include "analysis/intervallefourier.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/panneauanimation.h"
+#include <QGroupBox>
+#include <QSlider>
 #include "analysis/ui/sauvefrequencedlg.h"
 #include "graph/annotations.h"
 #include "analysis/ui/vuefourier.h"
@@ -192,6 +195,30 @@ private slots:
     e.edit[0]->setText(QStringLiteral("3x"));
     e.OKBtnClick();
     QCOMPARE(e.result(), static_cast<int>(QDialog::Rejected));
+  }
+
+  void animationDUneConstante() {
+    document(4096, 4096, carre);
+    const int a = AjouteExperimentale("a", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[a] = 2;
+    TFgrapheFFT& f = ouvre();
+    f.AnimationBtnClick(true);
+    QVERIFY(f.panneauAnimation().isVisible());
+    QCOMPARE(f.coeur().paramAnim.size(), std::size_t{1});
+    QVERIFY(f.panneauAnimation().boite(0)->title().startsWith(QStringLiteral("a")));
+    const int dessins = f.vueFrequence().nbreDessins();
+    f.panneauAnimation().Premier();
+    f.panneauAnimation().Suivante();
+    QCOMPARE(pages[1]->ValeurConst[a], 2.01);
+    f.vueFrequence().grab();
+    QVERIFY(f.vueFrequence().nbreDessins() > dessins);
+    // Without looping the last step stays at the end.
+    f.panneauAnimation().Dernier();
+    f.panneauAnimation().Suivante();
+    QCOMPARE(f.panneauAnimation().curseur(0)->value(), f.panneauAnimation().curseur(0)->maximum());
+    f.AnimationBtnClick(false);
+    QVERIFY(!f.panneauAnimation().isVisible());
   }
 
   void sonagrammeDUnChirpEtBoutonJouer() {
