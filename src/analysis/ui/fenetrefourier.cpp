@@ -310,6 +310,10 @@ void TFgrapheFFT::creeOutils() {
   QAction* impr = ajoute("ImprimeBtn", QStringLiteral("Impr."), QStringLiteral("Imprime (Alt+I)"));
   impr->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
   connect(impr, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
+  // A click on these buttons opens their menu.
+  for (const char* nom : {"SelectBtn", "limitesBtn", "FenetrageBtn"})
+    if (auto* b = qobject_cast<QToolButton*>(outils_->widgetForAction(action(nom))))
+      b->setPopupMode(QToolButton::InstantPopup);
   nbreHarmSpin_ = new QSpinBox(outils_);
   nbreHarmSpin_->setObjectName(QStringLiteral("NbreHarmAffSpin"));
   nbreHarmSpin_->setRange(0, 32);
