@@ -102,6 +102,20 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   splitterTemps_->addWidget(vueT_);
   splitterTemps_->addWidget(vueF_);
   vueT_->hide();
+  vueT_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  {
+    auto* enregistrer = new QAction(QStringLiteral("Enregistrer"), vueT_);
+    connect(enregistrer, &QAction::triggered, this, [this] {
+      const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer"), QString(),
+                                                       QStringLiteral("PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)"));
+      if (!nom.isEmpty()) VersFichier(coeur_.GrapheTemps, nom.toStdString());
+    });
+    auto* copier = new QAction(QStringLiteral("Copier"), vueT_);
+    connect(copier, &QAction::triggered, this, [this] { VersPressePapier(coeur_.GrapheTemps, gcPng); });
+    auto* fermer = new QAction(QStringLiteral("Fermer"), vueT_);
+    connect(fermer, &QAction::triggered, this, [this] { TempsItemClick(false); });
+    vueT_->addActions({enregistrer, copier, fermer});
+  }
   curseurGrid_ = new QTableWidget(vueF_);
   curseurGrid_->setObjectName(QStringLiteral("CurseurGrid"));
   curseurGrid_->horizontalHeader()->hide();
@@ -338,7 +352,7 @@ void TFgrapheFFT::creeOutils() {
   periodeEdit_->setObjectName(QStringLiteral("PeriodeFFTEdit"));
   periodeEdit_->setMaximumWidth(110);
   connect(periodeEdit_, &QLineEdit::returnPressed, this, [this] { ValidePeriode(periodeEdit_->text()); });
-  outils_->addWidget(periodeEdit_);
+  actionPeriode_ = outils_->addWidget(periodeEdit_);
   spin("FinFFTmoins", QStringLiteral("◀"), false, false);
   spin("FinFFTplus", QStringLiteral("▶"), false, true);
   // Commands of the spectrum's local menu.
@@ -498,6 +512,7 @@ void TFgrapheFFT::majControles() {
     action(nom)->setEnabled(span);
   }
   periodeEdit_->setEnabled(span);
+  actionPeriode_->setVisible(ReglePeriode);
   vueT_->setVisible(coeur_.tempsBtn);
   if (coeur_.tempsBtn && splitterTemps_->sizes().value(0) <= 1) {
     const int h = std::max(coeur_.hauteurTemps, splitterTemps_->height() / 3);
@@ -807,6 +822,26 @@ void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && dessus) {
     if (outil_ != curReticuleF) setOutil(curSelectF);
     return;
+  }
+  // The pointer moved over the spectrum: the crosshair and the values follow.
+  if (dessus) {
+    int dx = 0, dy = 0;
+    const int pas = (e->modifiers() & Qt::ShiftModifier) ? 4 : 1;
+    switch (e->key()) {
+      case Qt::Key_PageUp: dx = -16; break;
+      case Qt::Key_PageDown: dx = 16; break;
+      case Qt::Key_Left: dx = -pas; break;
+      case Qt::Key_Right: dx = pas; break;
+      case Qt::Key_Up: dy = -1; break;
+      case Qt::Key_Down: dy = 1; break;
+      default: break;
+    }
+    if (dx != 0 || dy != 0) {
+      QCursor::setPos(QCursor::pos() + QPoint(dx, dy));
+      const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
+      AfficheValeurs(p.x(), p.y());
+      return;
+    }
   }
   QWidget::keyPressEvent(e);
 }

@@ -138,6 +138,7 @@ private:
   QLineEdit* freqMaxEdit_ = nullptr;
   QCheckBox* faussesCouleursCB_ = nullptr;
   QLineEdit* periodeEdit_ = nullptr;
+  QAction* actionPeriode_ = nullptr;
   QSpinBox* nbreHarmSpin_ = nullptr;
   std::vector<QLabel*> statuts_;
   QActionGroup* fenetres_ = nullptr;
