@@ -435,6 +435,21 @@ bool TgrapheFFT::ChangeFreqMaxSon(int ynew, int yold) {
   return true;
 }
 
+bool TgrapheFFT::Deplace(int x, int x0) {
+  Tmonde& w = GrapheFrequence.monde[0];
+  if (std::abs(x - x0) < 9 || w.a == 0) return false;
+  double d = (x - x0) / w.a;
+  if (w.mini - d < 0) d = w.mini;
+  w.mini -= d;
+  w.maxi -= d;
+  w.b = GrapheFrequence.LimiteCourbe.Left - w.mini * w.a;
+  w.defini = true;
+  w.minDefaut = w.mini;
+  w.maxDefaut = w.maxi;
+  GrapheFrequence.useDefautX = true;
+  return true;
+}
+
 double TgrapheFFT::FrequenceEchantillonnage() {
   const Tpage* p = pageCour();
   if (!p) return 0;
@@ -618,6 +633,7 @@ void TgrapheFFT::ChangeFenetre(std::uint8_t fenetre) {
 
 void TgrapheFFT::EchelleAuto() {
   TgrapheKor& g = GrapheFrequence;
+  CurMovePermis = false;
   g.monde[0].defini = false;
   g.monde[0].zeroInclus = true;
   g.useDefautX = false;

@@ -108,6 +108,11 @@ public:
   // frequency steps. False (nothing changed) within 15 pixels of the
   // plot's bottom.
   bool ChangeFreqMaxSon(int ynew, int yold);
+  // Panning allowed (after a zoom; "Auto" ends it).
+  bool CurMovePermis = false;
+  // The frequency range moved with the mouse from pixel x0 to x (never
+  // below 0); false for a move under 9 pixels.
+  bool Deplace(int x, int x0);
   // Sampling rate of the span for playback (0 when 2048 intervals or fewer).
   static double FrequenceEchantillonnage();
   // The play button's enabling and hint ("" when enabled).

@@ -501,3 +501,34 @@ TEST_F(SpectresFourierTest, AnimationDesConstantes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpectresFourierTest, DeplacementDeLEchelleDesFrequences) {
+  TgrapheFFT w;
+  TgrapheKor& g = w.GrapheFrequence;
+  g.LimiteCourbe = TRect{40, 10, 640, 410};
+  Tmonde& m = g.monde[0];
+  struct Cas {
+    int x, x0;
+    bool bouge;
+    double mini, maxi;
+  };
+  const Cas cas[] = {
+      {105, 100, false, 100, 400},  // under 9 pixels
+      {80, 100, true, 110, 410},    // left: higher frequencies
+      {400, 100, true, 0, 300},     // never below 0
+  };
+  for (const Cas& c : cas) {
+    m.mini = 100;
+    m.maxi = 400;
+    m.a = 2;
+    m.b = 40 - 200;
+    EXPECT_EQ(w.Deplace(c.x, c.x0), c.bouge) << c.x;
+    EXPECT_DOUBLE_EQ(m.mini, c.mini) << c.x;
+    EXPECT_DOUBLE_EQ(m.maxi, c.maxi) << c.x;
+  }
+  EXPECT_TRUE(g.useDefautX);
+}
+
+}  // namespace

@@ -728,6 +728,7 @@ void TFgrapheFFT::Zoom(const QRect& bande) {
   g.monde[0].minDefaut = g.monde[0].mini;
   g.monde[0].maxDefaut = g.monde[0].maxi;
   g.useDefautX = true;
+  coeur_.CurMovePermis = true;
   setOutil(curSelectF);
   vueF_->invalide();
 }

@@ -155,6 +155,12 @@ void TvueFFT::mousePressEvent(QMouseEvent* e) {
   }
   if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
     const TRect& c = graphe().LimiteCourbe;
+    if (fenetre_.coeur().CurMovePermis && !fenetre_.coeur().sonagramme && y <= c.Bottom) {
+      glisseAxe_ = curMoveF;
+      xOrigine_ = x;
+      setCursor(Qt::SizeAllCursor);
+      return;
+    }
     if (fenetre_.coeur().sonagramme && x < c.Left) {
       glisseAxe_ = curFmaxiSon;
       yOrigine_ = y;
@@ -204,6 +210,15 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
     graphe().changeEchelleX(x, xOrigine_, true);
     xOrigine_ = x;
     fenetre_.vueFrequence().invalide();
+    return;
+  }
+  if (glisseAxe_ == curMoveF) {
+    if (!(e->buttons() & Qt::LeftButton)) {
+      glisseAxe_ = curSelectF;
+    } else if (fenetre_.coeur().Deplace(x, xOrigine_)) {
+      xOrigine_ = x;
+      invalide();
+    }
     return;
   }
   if (glisseAxe_ == curFmaxiSon && std::abs(y - yOrigine_) > 8) {
