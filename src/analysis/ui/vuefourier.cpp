@@ -8,6 +8,7 @@
 #include "analysis/ui/fenetrefourier.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
 
@@ -123,6 +124,18 @@ void TvueFFT::paintEvent(QPaintEvent*) {
       p.setPen(QPen(Qt::black, 1));
       p.drawLine(xReticule, 0, xReticule, height());
       p.drawLine(0, yReticule, width(), yReticule);
+      // The values beside the axes: below the plot and at its left edge.
+      const QColor fond = TsurfacePainter::VersQColor(couleurFondReticule);
+      auto etiquette = [&p, &fond](const QString& t, QPoint ancre, bool centre) {
+        const QString texte = QStringLiteral(" ") + t.trimmed() + QStringLiteral(" ");
+        QRect r = p.fontMetrics().boundingRect(texte);
+        r.moveTo(centre ? ancre.x() - r.width() / 2 : ancre.x(), ancre.y() - r.height() / 2);
+        p.fillRect(r, fond);
+        p.drawText(r, Qt::AlignCenter, texte);
+      };
+      const TRect& c = graphe().LimiteCourbe;
+      etiquette(fenetre_.statut(2), QPoint(xReticule, c.Bottom + p.fontMetrics().height()), true);
+      etiquette(fenetre_.statut(3), QPoint(0, yReticule), false);
     }
     if (fenetre_.outil() == curLigneF && !bandeZoom.isNull()) {
       p.setPen(QPen(Qt::black, 1));
