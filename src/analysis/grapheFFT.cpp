@@ -435,6 +435,40 @@ bool TgrapheFFT::ChangeFreqMaxSon(int ynew, int yold) {
   return true;
 }
 
+void TgrapheFFT::BandeauAnimation(bool avec, int x, int y) {
+  TgrapheKor& g = GrapheFrequence;
+  bandeau = avec;
+  Tdessin* present = nullptr;
+  for (auto& d : g.Dessins)
+    if (d->Identification == identAnimation) {
+      present = d.get();
+      break;
+    }
+  if (!avec) {
+    if (present) SupprimeDessin(g, present);
+    return;
+  }
+  if (present) return;
+  std::string texte;
+  for (std::size_t k = 0; k < paramAnim.size(); ++k) {
+    if (!paramAnim[k].active) continue;
+    if (!texte.empty()) texte += " ; ";
+    texte += "%C" + std::to_string(k + 1);
+  }
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = true;
+  d->avecCadre = true;
+  d->isOpaque = true;
+  d->hauteur = 6;
+  d->Identification = identAnimation;
+  d->vertical = false;
+  d->pen.couleur = static_cast<TCouleur>(couleurCourbe[1]);
+  d->Texte = {texte};
+  if (pageCour() && g.monde[0].a != 0 && g.monde[1].a != 0) g.MondeRT(x, y, 1, d->x1, d->y1);
+  d->x2 = d->x1;
+  d->y2 = d->y1;
+}
+
 bool TgrapheFFT::Deplace(int x, int x0) {
   Tmonde& w = GrapheFrequence.monde[0];
   if (std::abs(x - x0) < 9 || w.a == 0) return false;

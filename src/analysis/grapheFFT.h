@@ -108,6 +108,9 @@ public:
   // frequency steps. False (nothing changed) within 15 pixels of the
   // plot's bottom.
   bool ChangeFreqMaxSon(int ynew, int yold);
+  // "Bandeau de valeurs": the banner of the animated constants added (at
+  // pixel (x, y) of the spectrum) or removed.
+  void BandeauAnimation(bool avec, int x, int y);
   // Panning allowed (after a zoom; "Auto" ends it).
   bool CurMovePermis = false;
   // The frequency range moved with the mouse from pixel x0 to x (never

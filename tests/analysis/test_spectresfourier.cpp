@@ -532,3 +532,26 @@ TEST_F(SpectresFourierTest, DeplacementDeLEchelleDesFrequences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpectresFourierTest, BandeauDesConstantesAnimees) {
+  TgrapheFFT w;
+  w.paramAnim = {TparamAnimFourier{"a", 1, 0, 1, 0, true, false}, TparamAnimFourier{"b", 1, 0, 1, 0, false, false},
+                 TparamAnimFourier{"c", 1, 0, 1, 0, true, false}};
+  auto bandeaux = [&w] {
+    int n = 0;
+    for (const auto& d : w.GrapheFrequence.Dessins) n += d->Identification == identAnimation;
+    return n;
+  };
+  w.BandeauAnimation(true, 100, 10);
+  w.BandeauAnimation(true, 100, 10);
+  ASSERT_EQ(bandeaux(), 1);
+  EXPECT_EQ(w.GrapheFrequence.Dessins.front()->Texte.front(), "%C1 ; %C3");
+  EXPECT_TRUE(w.bandeau);
+  w.BandeauAnimation(false, 0, 0);
+  EXPECT_EQ(bandeaux(), 0);
+  EXPECT_FALSE(w.bandeau);
+}
+
+}  // namespace

@@ -151,6 +151,10 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   panneauAnim_ = new TpanneauAnimFFT(coeur_, splitterGrid_);
   splitterGrid_->addWidget(panneauAnim_);
   panneauAnim_->hide();
+  connect(panneauAnim_, &TpanneauAnimFFT::bandeau, this, [this](bool avec) {
+    coeur_.BandeauAnimation(avec, vueF_->width() / 2, vueF_->height() / 20);
+    vueF_->invalide();
+  });
   connect(panneauAnim_, &TpanneauAnimFFT::applique, this, [this] {
     coeur_.GrapheFrequence.modif.set(gmValeurs);
     MajAffichage();

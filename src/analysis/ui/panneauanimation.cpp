@@ -60,7 +60,9 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
   v->addWidget(vitesse_);
   bandeau_ = new QCheckBox(QStringLiteral("Bandeau de valeurs"), this);
   bandeau_->setChecked(coeur_.bandeau);
-  connect(bandeau_, &QCheckBox::toggled, this, [this](bool b) { coeur_.bandeau = b; });
+  connect(bandeau_, &QCheckBox::toggled, this, [this](bool b) {
+    if (!miseAJour_) emit bandeau(b);
+  });
   v->addWidget(bandeau_);
   v->addStretch(1);
   timer_ = new QTimer(this);

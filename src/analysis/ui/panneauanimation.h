@@ -36,6 +36,8 @@ public:
 signals:
   // The constants changed: the window recomputes and repaints.
   void applique();
+  // "Bandeau de valeurs" checked or not.
+  void bandeau(bool avec);
 
 private:
   void selectionne(int k);
