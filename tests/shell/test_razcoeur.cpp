@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/choixmodele.h"
+#include "analysis/grapheFFT.h"
 #include "computation/feuille.h"
 #include "computation/systdiff.h"
 #include "datawindow/tableauvaleurs.h"
@@ -177,6 +178,8 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"RazTableauValeurs", [] { DataModif = true; IncrementAuto = true; },
        [] { return !DataModif && !IncrementAuto; }},
       {"razChoixModele", [] { AfficheCoeffElarg = true; }, [] { return !AfficheCoeffElarg; }},
+      {"RazGrapheFFT", [] { periodeAjustee = true; decalageSpectres = 5; },
+       [] { return !periodeAjustee && decalageSpectres == 2; }},
       {"RazFichiersShell", [] { NbreGrandeursSauvees = 4; }, [] { return NbreGrandeursSauvees == 0; }},
       {"RazReglages", [] { reglages.modifConfig = true; }, [] { return !reglages.modifConfig; }},
       {"razPageMathML", [] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); }},

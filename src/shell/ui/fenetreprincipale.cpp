@@ -38,6 +38,7 @@
 #include "shell/reglages.h"
 #include "shell/relais.h"
 #include "shell/ui/fenetreenfant.h"
+#include "shell/ui/fourierwindow.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -57,7 +58,7 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2", "SonItem",
+    "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -89,6 +90,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   creeExports();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
+  InstalleFourier(*this);
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };

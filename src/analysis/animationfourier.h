@@ -1,0 +1,38 @@
+// Animation of page constants in the Fourier window: up to nine
+// experimental constants swept by sliders, the spectra computed again at
+// each step.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "analysis/configfourier.h"
+
+inline constexpr int MaxParamAnimFFT = 9;
+// Slider range given to a parameter before its steps are known.
+inline constexpr int CurseurAnimDefaut = 100;
+
+// Steps of the slider between debut and fin (at most 8192; may correct
+// debut, fin and pas as the graph window's animation does).
+int MaxCurseurAnim(TparamAnimFourier& p);
+// Value at slider position s: debut pas^s (logarithmic) or debut + s pas.
+double ValeurCurseurAnim(const TparamAnimFourier& p, int s);
+// Slider position of the parameter's value.
+int PositionCurseurAnim(const TparamAnimFourier& p);
+
+// The parameters bound to the first experimental constants (at most nine):
+// one whose name changed, or not yet initialised, takes its bounds from the
+// first and last pages and its value from the current one; a constant
+// without values on those pages is left inactive. When none is active the
+// last one is. True when the last initialised parameter got valid bounds.
+bool InitAnimation(std::vector<TparamAnimFourier>& params);
+
+// The active parameters' values given to their constants on the current
+// page, which is computed again.
+void AppliqueAnimation(const std::vector<TparamAnimFourier>& params);
+
+// Group box caption: name, value and unit, then " [", bounds, "]" with sep
+// between them (',' after a set-up, ';' after a slider move).
+std::string TitreParamAnim(const TparamAnimFourier& p, char sep);
+
+// Timer interval for the speed slider position (1..18): (18 - v + 1) x 55 ms.
+int IntervalleAnimation(int vitesse);

@@ -1,0 +1,45 @@
+#include "analysis/optionsfourier.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/litnombre.h"
+
+int MiniDecibelEnDB(double ratio) {
+  if (!(ratio > 0) || !std::isfinite(ratio)) return 0;
+  return static_cast<int>(std::lround(20 * std::log10(ratio)));
+}
+
+int PasMiniDecibel(int dB, bool monte) {
+  if (monte) return dB < 200 ? dB + 10 : dB;
+  return dB > -200 ? dB - 10 : dB;
+}
+
+double RatioMiniDecibel(int dB) { return std::pow(10.0, dB / 20.0); }
+
+int PrecisionPourMille(double precision) {
+  if (!std::isfinite(precision)) return 50;
+  return static_cast<int>(std::lround(std::clamp(precision, 0.0, 1.0) * 1000));
+}
+
+double PrecisionDePourMille(int pourMille) { return pourMille / 1000.0; }
+
+namespace {
+
+bool lit(const std::string& t, double& x) {
+  try {
+    x = GetFloat(t);
+  } catch (const EGetFloatError&) {
+    return false;
+  }
+  return std::isfinite(x);
+}
+
+}  // namespace
+
+void LimitesManuelles(const std::string& texteMin, const std::string& texteMax, double& fmin,
+                      double& fmax) {
+  if (!lit(texteMin, fmin)) fmin = 1;
+  if (!lit(texteMax, fmax)) fmax = 100 * fmin;
+  if (fmax < fmin) std::swap(fmin, fmax);
+}

@@ -1,0 +1,23 @@
+// What the Fourier options and manual scale dialogs do, without the
+// dialogs: the decibel floor's steps, the per-mille precision, the frequency
+// limits typed for a manual scale.
+#pragma once
+#include <string>
+
+// The floor shown in dB for a ratio (Round(20 log10)); 0 for a ratio that
+// is not positive.
+int MiniDecibelEnDB(double ratio);
+// One step of 10 dB down (monte false) or up, refused beyond -200 and 200
+// (a value already past the limit does not move further).
+int PasMiniDecibel(int dB, bool monte);
+// The ratio of a floor in dB: 10^(dB/20).
+double RatioMiniDecibel(int dB);
+
+// Per mille shown for PrecisionFFT, and back.
+int PrecisionPourMille(double precision);
+double PrecisionDePourMille(int pourMille);
+
+// Limits of a manual frequency scale: an unreadable lower text gives 1, an
+// unreadable upper text 100 times the lower limit; the pair in order.
+void LimitesManuelles(const std::string& texteMin, const std::string& texteMax, double& fmin,
+                      double& fmax);

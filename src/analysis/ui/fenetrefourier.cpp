@@ -1,0 +1,996 @@
+#include "analysis/ui/fenetrefourier.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "analysis/intervallefourier.h"
+#include "analysis/optionsfourier.h"
+#include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/panneauanimation.h"
+#include "analysis/ui/sauvefrequencedlg.h"
+#include "analysis/ui/sonfourier.h"
+#include "analysis/ui/vuefourier.h"
+#include "computation/spectrepage.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "graph/annotations.h"
+#include "graph/reglagestrace.h"
+#include "graph/sonwav.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "numeric/enumerations.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+Tpage* pageCour() {
+  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+}
+
+Tgrandeur* grandeurTri() {
+  const int t = indexVarTri;
+  return t < NbreGrandeurs ? grandeurs[t] : nullptr;
+}
+
+const TVecteur* abscisses(Tpage& p) {
+  const int t = indexVarTri;
+  return t < NbreGrandeurs ? &p.ValeurVar[static_cast<std::size_t>(t)] : nullptr;
+}
+
+constexpr int NbreBoutonsGrandeurs = 12;
+constexpr int PeriodeTimerSon = 55;
+
+}  // namespace
+
+TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FGrapheFFT"));
+  setWindowTitle(QStringLiteral("Fourier"));
+  setFocusPolicy(Qt::StrongFocus);
+  // The headless window of a document read before this one came: its raw
+  // sections are dropped, the real window reads the settings itself.
+  fenetresDocument.fourier = &coeur_;
+  auto* vbox = new QVBoxLayout(this);
+  vbox->setContentsMargins(0, 0, 0, 0);
+  vbox->setSpacing(0);
+  creeOutils();
+  vbox->addWidget(outils_);
+  barreGrandeurs_ = new QToolBar(this);
+  barreGrandeurs_->setObjectName(QStringLiteral("ToolBarGrandeurs"));
+  barreGrandeurs_->setToolTip(QStringLiteral("Glisser déplacer pour définir les coordonnées"));
+  for (int k = 0; k < NbreBoutonsGrandeurs; ++k) {
+    auto* b = new QToolButton(barreGrandeurs_);
+    b->setCheckable(true);
+    b->setToolTip(QStringLiteral("Cliquer pour afficher le spectre de la grandeur"));
+    b->setObjectName(QStringLiteral("BoutonGrandeur%1").arg(k));
+    connect(b, &QToolButton::clicked, this, [this, b](bool c) { ToolButtonClick(b->text(), c); });
+    barreGrandeurs_->addWidget(b);
+    boutonsGrandeurs_.push_back(b);
+  }
+  vbox->addWidget(barreGrandeurs_);
+
+  splitterGrid_ = new QSplitter(Qt::Horizontal, this);
+  splitterTemps_ = new QSplitter(Qt::Vertical, splitterGrid_);
+  vueT_ = new TvueFFT(*this, false, splitterTemps_);
+  vueF_ = new TvueFFT(*this, true, splitterTemps_);
+  splitterTemps_->addWidget(vueT_);
+  splitterTemps_->addWidget(vueF_);
+  vueT_->hide();
+  vueT_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  {
+    auto* enregistrer = new QAction(QStringLiteral("Enregistrer"), vueT_);
+    connect(enregistrer, &QAction::triggered, this, [this] {
+      const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer"), QString(),
+                                                       QStringLiteral("PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)"));
+      if (!nom.isEmpty()) VersFichier(coeur_.GrapheTemps, nom.toStdString());
+    });
+    auto* copier = new QAction(QStringLiteral("Copier"), vueT_);
+    connect(copier, &QAction::triggered, this, [this] { VersPressePapier(coeur_.GrapheTemps, gcPng); });
+    auto* fermer = new QAction(QStringLiteral("Fermer"), vueT_);
+    connect(fermer, &QAction::triggered, this, [this] { TempsItemClick(false); });
+    vueT_->addActions({enregistrer, copier, fermer});
+  }
+  curseurGrid_ = new QTableWidget(vueF_);
+  curseurGrid_->setObjectName(QStringLiteral("CurseurGrid"));
+  curseurGrid_->horizontalHeader()->hide();
+  curseurGrid_->verticalHeader()->hide();
+  curseurGrid_->hide();
+  tableau_ = new QTableWidget(splitterGrid_);
+  tableau_->setObjectName(QStringLiteral("ValeursGrid"));
+  tableau_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tableau_->horizontalHeader()->hide();
+  tableau_->verticalHeader()->hide();
+  tableau_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* copier = new QAction(QStringLiteral("Copier tableau"), tableau_);
+  connect(copier, &QAction::triggered, this, [this] {
+    std::string t;
+    for (int r = 0; r < coeur_.tableauRaies.lignes(); ++r) {
+      for (int c = 0; c < coeur_.tableauRaies.colonnes(); ++c)
+        t += (c ? "\t" : "") + coeur_.tableauRaies.lit(c, r);
+      t += "\n";
+    }
+    EcritPressePapier(t);
+  });
+  tableau_->addAction(copier);
+  auto* cacher = new QAction(QStringLiteral("Cacher"), tableau_);
+  connect(cacher, &QAction::triggered, this, [this] { TableauItemClick(false); });
+  tableau_->addAction(cacher);
+  auto* ligne = new QAction(QStringLiteral("Enregistrer la ligne"), tableau_);
+  ligne->setObjectName(QStringLiteral("SauverLigneItem"));
+  connect(ligne, &QAction::triggered, this, [this] { SauverLigneItemClick(); });
+  tableau_->addAction(ligne);
+  tableau_->hide();
+  splitterGrid_->addWidget(splitterTemps_);
+  splitterGrid_->addWidget(tableau_);
+  panneauAnim_ = new TpanneauAnimFFT(coeur_, splitterGrid_);
+  splitterGrid_->addWidget(panneauAnim_);
+  panneauAnim_->hide();
+  connect(panneauAnim_, &TpanneauAnimFFT::bandeau, this, [this](bool avec) {
+    coeur_.BandeauAnimation(avec, vueF_->width() / 2, vueF_->height() / 20);
+    vueF_->invalide();
+  });
+  connect(panneauAnim_, &TpanneauAnimFFT::applique, this, [this] {
+    coeur_.GrapheFrequence.modif.set(gmValeurs);
+    MajAffichage();
+  });
+  splitterGrid_->setStretchFactor(0, 4);
+  splitterGrid_->setStretchFactor(1, 1);
+  vbox->addWidget(splitterGrid_, 1);
+
+  creeSonagramme();
+  vbox->addWidget(optionsSonagramme_);
+
+  auto* barreStatut = new QWidget(this);
+  auto* h = new QHBoxLayout(barreStatut);
+  h->setContentsMargins(4, 1, 4, 1);
+  for (int i = 0; i < 4; ++i) {
+    auto* l = new QLabel(barreStatut);
+    l->setObjectName(QStringLiteral("ValeurCouranteH%1").arg(i));
+    h->addWidget(l, 1);
+    statuts_.push_back(l);
+  }
+  vbox->addWidget(barreStatut);
+
+  son_ = std::make_unique<TsonFourier>();
+  connect(son_.get(), &TsonFourier::fini, this, [this] { finSon(); });
+  auto* timerSon = new QTimer(this);
+  timerSon->setObjectName(QStringLiteral("TimerWav"));
+  timerSon->setInterval(PeriodeTimerSon);
+  connect(timerSon, &QTimer::timeout, this, [this] {
+    Tpage* p = pageCour();
+    if (!son_->enCours() || !p) return;
+    const TVecteur* t = abscisses(*p);
+    if (!t || static_cast<std::size_t>(p->debutFFT) >= t->size()) return;
+    vueT_->positionSon = coeur_.GrapheTemps.WindowX((*t)[static_cast<std::size_t>(p->debutFFT)] + son_->position());
+    vueT_->update();
+  });
+  connect(son_.get(), &TsonFourier::fini, timerSon, &QTimer::stop);
+  connect(action("PlayBtn"), &QAction::triggered, timerSon, [this, timerSon] {
+    if (son_->enCours()) timerSon->start();
+    else timerSon->stop();
+  });
+
+  // The placement kept in documents is the MDI frame's.
+  coeur_.lisPlacement = [this](TgrapheFFT& c) {
+    QWidget* cadre = parentWidget() ? parentWidget() : this;
+    c.etat = cadre->isMinimized() ? 1 : cadre->isMaximized() ? 2 : 0;
+    c.haut = cadre->y();
+    c.gauche = cadre->x();
+    c.largeur = cadre->width();
+    c.hauteur = cadre->height();
+    if (vueT_->isVisible()) c.hauteurTemps = vueT_->height();
+  };
+  coeur_.apresLecture = [this](TgrapheFFT& c) {
+    QTimer::singleShot(0, this, [this] {
+      MajBoutonsGrandeurs();
+      majControles();
+      action("AnimationBtn")->setChecked(coeur_.animationBtn);
+      panneauAnim_->setVisible(coeur_.animationBtn);
+      if (coeur_.animationBtn) panneauAnim_->Initialise(true);
+      if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
+      QWidget* cadre = parentWidget() ? parentWidget() : this;
+      cadre->setGeometry(coeur_.gauche, coeur_.haut, std::max(coeur_.largeur, 200), std::max(coeur_.hauteur, 150));
+      if (coeur_.etat == 1) cadre->showMinimized();
+      else if (coeur_.etat == 2) cadre->showMaximized();
+    });
+    (void)c;
+  };
+  MajBoutonsGrandeurs();
+  resize(800, 560);
+}
+
+TFgrapheFFT::~TFgrapheFFT() {
+  if (son_) son_->arrete();
+  if (fenetresDocument.fourier == &coeur_) fenetresDocument.fourier = nullptr;
+}
+
+void TFgrapheFFT::closeEvent(QCloseEvent* e) {
+  if (son_) son_->arrete();
+  QWidget::closeEvent(e);
+}
+
+QAction* TFgrapheFFT::action(const char* nom) const {
+  return findChild<QAction*>(QString::fromLatin1(nom));
+}
+
+QString TFgrapheFFT::statut(int i) const {
+  return i >= 0 && i < static_cast<int>(statuts_.size()) ? statuts_[static_cast<std::size_t>(i)]->text() : QString();
+}
+
+void TFgrapheFFT::creeOutils() {
+  outils_ = new QToolBar(this);
+  outils_->setObjectName(QStringLiteral("FFTToolBar"));
+  outils_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto ajoute = [this](const char* nom, const QString& texte, const QString& bulle = {}) {
+    auto* a = new QAction(texte, this);
+    a->setObjectName(QString::fromLatin1(nom));
+    if (!bulle.isEmpty()) a->setToolTip(bulle);
+    outils_->addAction(a);
+    return a;
+  };
+  // Mouse tools.
+  auto* souris = new QMenu(this);
+  auto* groupe = new QActionGroup(this);
+  const std::pair<const char*, TcurseurFrequence> outils[] = {
+      {"Standard", curSelectF}, {"Texte", curTexteF}, {"Ligne", curLigneF}, {"Reticule", curReticuleF}};
+  for (const auto& [texte, o] : outils) {
+    if (o == curReticuleF) souris->addSeparator();
+    QAction* a = souris->addAction(QString::fromUtf8(texte));
+    a->setObjectName(QString::fromLatin1(texte) + QStringLiteral("Item"));
+    a->setCheckable(true);
+    a->setChecked(o == curSelectF);
+    groupe->addAction(a);
+    connect(a, &QAction::triggered, this, [this, o] { setOutil(o); });
+  }
+  QAction* select = ajoute("SelectBtn", QStringLiteral("Curseur"));
+  select->setMenu(souris);
+  QAction* options = ajoute("OptionsBtn", QStringLiteral("Options"));
+  connect(options, &QAction::triggered, this, [this] { OptionsFourierItemClick(); });
+  // Span.
+  auto* duree = new QMenu(this);
+  QAction* periode = duree->addAction(QStringLiteral("Période"));
+  periode->setObjectName(QStringLiteral("PeriodeItem"));
+  periode->setStatusTip(QStringLiteral("Ajustement automatique sur une période"));
+  connect(periode, &QAction::triggered, this, [this] { PeriodeBtnClick(); });
+  QAction* tout = duree->addAction(QStringLiteral("Tout"));
+  tout->setObjectName(QStringLiteral("ToutItem"));
+  tout->setStatusTip(QStringLiteral("FFT sur toutes les données"));
+  connect(tout, &QAction::triggered, this, [this] { ToutBtnClick(); });
+  ajoute("limitesBtn", QStringLiteral("Limite"), QStringLiteral("Zone de calcul de la FFT"))->setMenu(duree);
+  // Window functions.
+  auto* fenetrage = new QMenu(this);
+  fenetres_ = new QActionGroup(this);
+  const std::tuple<const char*, int, const char*> items[] = {
+      {"Hamming", fenHamming, "Fenêtre de Hamming : meilleure résolution en fréquence"},
+      {"Naturelle", fenRectangle, "Fenêtre naturelle rectangulaire"},
+      {"Toit plat", fenToitPlat, "Flat top : meilleure résolution en amplitude"},
+      {"Blackman", fenBlackman, ""},
+      {"Naturelle corrigée", fenNaturelleCorrigee,
+       "Corrige les fuites s'il y a un nombre suffisant de périodes "}};
+  for (const auto& [texte, valeur, bulle] : items) {
+    QAction* a = fenetrage->addAction(QString::fromUtf8(texte));
+    a->setObjectName(QStringLiteral("Fenetre%1").arg(valeur));
+    a->setCheckable(true);
+    a->setChecked(valeur == FenetreFFT);
+    a->setStatusTip(QString::fromUtf8(bulle));
+    a->setData(valeur);
+    fenetres_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, v = valeur] { FenetreBtnClick(v); });
+  }
+  ajoute("FenetrageBtn", QStringLiteral("Fenêtre"), QStringLiteral("Choix de la fenétre"))->setMenu(fenetrage);
+  QAction* sonag = ajoute("SonagrammeBtn", QStringLiteral("Sonag."));
+  sonag->setCheckable(true);
+  connect(sonag, &QAction::triggered, this, [this](bool c) { SonagrammeBtnClick(c); });
+  QAction* zoom = ajoute("ZoomBtn", QStringLiteral("Loupe"));
+  connect(zoom, &QAction::triggered, this, [this] { setOutil(curZoomF); });
+  QAction* autoBtn = ajoute("ZoomAutoBtn", QStringLiteral("Auto"), QStringLiteral("Echelle automatique"));
+  connect(autoBtn, &QAction::triggered, this, [this] { zoomAutoItemClick(); });
+  QAction* manuel = ajoute("ZoomManuelBtn", QStringLiteral("Manuel"), QStringLiteral("Echelle manuelle"));
+  connect(manuel, &QAction::triggered, this, [this] { ZoomManuelBtnClick(); });
+  QAction* tableau = ajoute("TableauBtn", QStringLiteral("Tableau"), QStringLiteral("Affiche un tableau des harmoniques"));
+  tableau->setCheckable(true);
+  connect(tableau, &QAction::triggered, this, [this](bool c) { TableauItemClick(c); });
+  QAction* temps = ajoute("TempsBtn", QStringLiteral("Temps"), QStringLiteral("Graphe temporel"));
+  temps->setCheckable(true);
+  connect(temps, &QAction::triggered, this, [this](bool c) { TempsItemClick(c); });
+  QAction* play = ajoute("PlayBtn", QStringLiteral("Jouer"));
+  play->setVisible(false);
+  connect(play, &QAction::triggered, this, [this] { PlayBtnClick(); });
+  QAction* anim = ajoute("AnimationBtn", QStringLiteral("Animation"));
+  anim->setCheckable(true);
+  connect(anim, &QAction::triggered, this, [this](bool c) { AnimationBtnClick(c); });
+  QAction* impr = ajoute("ImprimeBtn", QStringLiteral("Impr."), QStringLiteral("Imprime (Alt+I)"));
+  impr->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
+  connect(impr, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
+  // A click on these buttons opens their menu.
+  for (const char* nom : {"SelectBtn", "limitesBtn", "FenetrageBtn"})
+    if (auto* b = qobject_cast<QToolButton*>(outils_->widgetForAction(action(nom))))
+      b->setPopupMode(QToolButton::InstantPopup);
+  nbreHarmSpin_ = new QSpinBox(outils_);
+  nbreHarmSpin_->setObjectName(QStringLiteral("NbreHarmAffSpin"));
+  nbreHarmSpin_->setRange(0, 32);
+  nbreHarmSpin_->setValue(NbreHarmAff);
+  nbreHarmSpin_->setToolTip(QStringLiteral("Réglage du nombre de pics affichés"));
+  connect(nbreHarmSpin_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (enCoursMaj_) return;
+    NbreHarm(v > NbreHarmAff);
+  });
+  outils_->addWidget(nbreHarmSpin_);
+  outils_->addSeparator();
+  auto spin = [this](const char* nom, const QString& texte, bool debut, bool monte) {
+    auto* a = new QAction(texte, this);
+    a->setObjectName(QString::fromLatin1(nom));
+    connect(a, &QAction::triggered, this, [this, debut, monte] { SpinClick(debut, monte); });
+    outils_->addAction(a);
+    return a;
+  };
+  spin("DebutFFTmoins", QStringLiteral("◀"), true, false);
+  spin("DebutFFTplus", QStringLiteral("▶"), true, true);
+  periodeEdit_ = new QLineEdit(outils_);
+  periodeEdit_->setObjectName(QStringLiteral("PeriodeFFTEdit"));
+  periodeEdit_->setMaximumWidth(110);
+  connect(periodeEdit_, &QLineEdit::returnPressed, this, [this] { ValidePeriode(periodeEdit_->text()); });
+  actionPeriode_ = outils_->addWidget(periodeEdit_);
+  spin("FinFFTmoins", QStringLiteral("◀"), false, false);
+  spin("FinFFTplus", QStringLiteral("▶"), false, true);
+  // Commands of the spectrum's local menu.
+  auto local = [this](const char* nom, const QString& texte, auto f) {
+    auto* a = new QAction(texte, this);
+    a->setObjectName(QString::fromLatin1(nom));
+    connect(a, &QAction::triggered, this, f);
+    return a;
+  };
+  QList<QAction*> menu;
+  menu << local("EchelleManuelleItem", QStringLiteral("Echelle &manuelle"), [this] { ZoomManuelBtnClick(); })
+       << local("OptionsFourierItem", QStringLiteral("Options Fourier"), [this] { OptionsFourierItemClick(); })
+       << local("CoordonneesItem", QStringLiteral("&Coordonnées"), [this] { OptionsFourierItemClick(true); })
+       << local("EnregistrerGrapheItem", QStringLiteral("Enregistrer graphe"), [this] { EnregistrerGrapheItemClick(); })
+       << local("CopierItem", QStringLiteral("Copier graphe"), [this] { CopierItemClick(); })
+       << local("ImprimerItem", QStringLiteral("&Imprimer"), [this] { ImprimeBtnClick(); })
+       << local("SaveFreqItem", QStringLiteral("Enregistrer la fréquence"), [this] { SaveFreqItemClick(); })
+       << local("SaveHarmItem", QStringLiteral("Enregistrer les raies"), [this] { SaveHarmItemClick(); })
+       << local("EnregistrerSpectreItem", QStringLiteral("Enregistrer le spectre"), [this] { EnregistrerSpectreItemClick(); });
+  QAction* harm = local("harmoniqueAffItem", QStringLiteral("Affichage des \"harmoniques\""), [this](bool c) {
+    harmoniquesAff = c;
+    coeur_.majRaiesAfaire = true;
+    vueF_->invalide();
+  });
+  harm->setCheckable(true);
+  menu << harm;
+  action("CoordonneesItem")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+  action("SaveFreqItem")->setShortcut(QKeySequence(Qt::Key_F10));
+  action("SaveFreqItem")->setVisible(false);
+  addActions(menu);
+}
+
+void TFgrapheFFT::creeSonagramme() {
+  optionsSonagramme_ = new QWidget(this);
+  optionsSonagramme_->setObjectName(QStringLiteral("OptionsSonagramme"));
+  auto* h = new QHBoxLayout(optionsSonagramme_);
+  h->setContentsMargins(4, 2, 4, 2);
+  decibelCB_ = new QCheckBox(QStringLiteral("en dB"), optionsSonagramme_);
+  decibelCB_->setObjectName(QStringLiteral("DecibelCB"));
+  decibelCB_->setToolTip(QStringLiteral("décibel"));
+  decadeSE_ = new QSpinBox(optionsSonagramme_);
+  decadeSE_->setObjectName(QStringLiteral("DecadeSE"));
+  decadeSE_->setRange(1, 4);
+  decadeSE_->setValue(2);
+  decadeSE_->setToolTip(QStringLiteral("Nombre de décades de représentation des niveaux de gris"));
+  decadeSE_->setVisible(false);
+  auto* decades = new QLabel(QStringLiteral("décades"), optionsSonagramme_);
+  decades->setVisible(false);
+  connect(decibelCB_, &QCheckBox::toggled, this, [this, decades](bool c) {
+    decadeSE_->setVisible(c);
+    decades->setVisible(c);
+    decibelCB_->setText(c ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    DecadedB = c ? decadeSE_->value() : 0;
+    vueF_->invalide();
+  });
+  connect(decadeSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    DecadedB = v;
+    vueF_->invalide();
+  });
+  h->addWidget(decibelCB_);
+  h->addWidget(decadeSE_);
+  h->addWidget(decades);
+  h->addWidget(new QLabel(QStringLiteral("Fréquence maxi (Hz)"), optionsSonagramme_));
+  freqMaxEdit_ = new QLineEdit(enQt(FormatValeur(FreqSonMax)), optionsSonagramme_);
+  freqMaxEdit_->setObjectName(QStringLiteral("FreqmaxEdit"));
+  freqMaxEdit_->setToolTip(QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"));
+  connect(freqMaxEdit_, &QLineEdit::editingFinished, this, [this] {
+    double f = 0;
+    try {
+      f = GetFloat(freqMaxEdit_->text().toStdString());
+    } catch (const EGetFloatError& e) {
+      AfficheErreur(e.what());
+      return;
+    }
+    if (!(f > 0)) return;
+    FreqSonMax = f;
+    coeur_.GrapheFrequence.monde[0].defini = false;
+    coeur_.GrapheFrequence.monde[1].defini = false;
+    vueF_->invalide();
+  });
+  h->addWidget(freqMaxEdit_);
+  faussesCouleursCB_ = new QCheckBox(QStringLiteral("Fausses couleurs"), optionsSonagramme_);
+  faussesCouleursCB_->setObjectName(QStringLiteral("FaussesCouleursCB"));
+  faussesCouleursCB_->setChecked(FaussesCouleurs);
+  connect(faussesCouleursCB_, &QCheckBox::toggled, this, [this](bool c) {
+    FaussesCouleurs = c;
+    vueF_->invalide();
+  });
+  h->addWidget(faussesCouleursCB_);
+  h->addStretch(1);
+  optionsSonagramme_->hide();
+}
+
+// ---- Building and refreshing --------------------------------------------------------
+
+bool TFgrapheFFT::Prepare(bool& impossible) {
+  impossible = false;
+  if (enCoursMaj_) return coeur_.GrapheFrequence.grapheOK;
+  enCoursMaj_ = true;
+  const bool reconstruire = coeur_.GrapheFrequence.modif.any();
+  const bool ok = coeur_.PreparePeinture(impossible);
+  enCoursMaj_ = false;
+  if (reconstruire) {
+    // The time graph and the controls follow the rebuilt curves.
+    vueT_->invalide();
+    QTimer::singleShot(0, this, [this] {
+      majTableau();
+      majControles();
+      majPeriodeEdit();
+      MajBoutonsGrandeurs();
+    });
+  }
+  return ok;
+}
+
+void TFgrapheFFT::MajAffichage() {
+  if (!pageCour()) return;
+  coeur_.GrapheTemps.modif = coeur_.GrapheFrequence.modif;
+  coeur_.majRaiesAfaire = true;
+  vueF_->invalide();
+  if (vueT_->isVisible()) vueT_->invalide();
+  majPeriodeEdit();
+  majControles();
+}
+
+void TFgrapheFFT::majPeriodeEdit() {
+  Tpage* p = pageCour();
+  Tgrandeur* t = grandeurTri();
+  if (p && t && !periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(t->formatValeurEtUnite(p->PeriodeFFT)));
+}
+
+void TFgrapheFFT::majControles() {
+  enCoursMaj_ = true;
+  const bool sonag = coeur_.sonagramme;
+  QAction* s = action("SonagrammeBtn");
+  s->setEnabled(TgrapheFFT::SonagrammePermis());
+  s->setChecked(sonag);
+  s->setToolTip(s->isEnabled() ? QStringLiteral("Sonagramme : représentation fréquence-intensité en fonction du temps")
+                               : QStringLiteral("Sonagramme non disponible : nombre de points < 8192"));
+  for (const char* nom : {"OptionsBtn", "FenetrageBtn", "TableauBtn", "limitesBtn", "ZoomBtn", "ZoomAutoBtn"})
+    action(nom)->setEnabled(!sonag);
+  nbreHarmSpin_->setEnabled(!sonag);
+  nbreHarmSpin_->setToolTip(sonag ? QStringLiteral("Indisponible pour le sonagramme")
+                                  : QStringLiteral("Nombre de valeurs d'harmoniques affichées"));
+  nbreHarmSpin_->setValue(NbreHarmAff);
+  optionsSonagramme_->setVisible(sonag);
+  action("TempsBtn")->setChecked(coeur_.tempsBtn);
+  action("TableauBtn")->setChecked(coeur_.tableauBtn);
+  action("harmoniqueAffItem")->setChecked(harmoniquesAff);
+  action("SaveHarmItem")->setVisible(TgrapheFFT::SauveRaiesPermis());
+  action("EchelleManuelleItem")->setCheckable(true);
+  action("EchelleManuelleItem")->setChecked(coeur_.GrapheFrequence.useDefautX);
+  for (QAction* a : fenetres_->actions()) a->setChecked(a->data().toInt() == FenetreFFT);
+  const bool span = coeur_.tempsBtn && !sonag;
+  for (const char* nom : {"DebutFFTmoins", "DebutFFTplus", "FinFFTmoins", "FinFFTplus"}) {
+    action(nom)->setVisible(ReglePeriode);
+    action(nom)->setEnabled(span);
+  }
+  periodeEdit_->setEnabled(span);
+  actionPeriode_->setVisible(ReglePeriode);
+  vueT_->setVisible(coeur_.tempsBtn);
+  if (coeur_.tempsBtn && splitterTemps_->sizes().value(0) <= 1) {
+    const int h = std::max(coeur_.hauteurTemps, splitterTemps_->height() / 3);
+    splitterTemps_->setSizes({h, std::max(splitterTemps_->height() - h, 50)});
+  }
+  const bool montre = coeur_.tableauBtn && !tableau_->isVisible();
+  tableau_->setVisible(coeur_.tableauBtn);
+  if (montre) {
+    const int total = splitterGrid_->width();
+    const int w = std::min(total / 2, static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8);
+    splitterGrid_->setSizes({std::max(total - w, 50), w});
+  }
+  statuts_[0]->setText(enQt(coeur_.texteContinu));
+  statuts_[1]->setText(enQt(coeur_.texteDelta));
+  MajPlayBtn();
+  enCoursMaj_ = false;
+}
+
+void TFgrapheFFT::majTableau() {
+  const TtableauTexte& t = coeur_.tableauRaies;
+  tableau_->setColumnCount(t.colonnes());
+  tableau_->setRowCount(std::max(t.lignes(), 3));
+  for (int c = 0; c < t.colonnes(); ++c)
+    for (int r = 0; r < t.lignes(); ++r) {
+      auto* item = new QTableWidgetItem(enQt(t.lit(c, r)));
+      if (r < 2) item->setBackground(palette().button());
+      tableau_->setItem(r, c, item);
+    }
+  majCurseurGrid();
+}
+
+void TFgrapheFFT::majCurseurGrid() {
+  const TtableauTexte& t = coeur_.tableauCurseur;
+  if (t.lignes() == 0 || coeur_.sonagramme) {
+    curseurGrid_->hide();
+    return;
+  }
+  curseurGrid_->setColumnCount(2);
+  curseurGrid_->setRowCount(t.lignes());
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < t.lignes(); ++r) curseurGrid_->setItem(r, c, new QTableWidgetItem(enQt(t.lit(c, r))));
+  curseurGrid_->resizeColumnsToContents();
+  const int h = curseurGrid_->rowHeight(0) * (t.lignes()) + 4;
+  const int w = curseurGrid_->columnWidth(0) + curseurGrid_->columnWidth(1) + 4;
+  curseurGrid_->setGeometry(vueF_->width() - w - 2, 2, w, h);
+  curseurGrid_->show();
+}
+
+void TFgrapheFFT::MajBoutonsGrandeurs() {
+  const std::vector<std::string> noms = TgrapheFFT::GrandeursBoutons();
+  for (std::size_t k = 0; k < boutonsGrandeurs_.size(); ++k) {
+    QToolButton* b = boutonsGrandeurs_[k];
+    const bool present = k < noms.size();
+    b->setVisible(present);
+    if (!present) continue;
+    b->setText(enQt(noms[k]));
+    b->setChecked(std::find(coeur_.ListeY.begin(), coeur_.ListeY.end(), noms[k]) != coeur_.ListeY.end());
+  }
+}
+
+// ---- Notifications ----------------------------------------------------------------------
+
+void TFgrapheFFT::WMKorMaj(const TWMKorMessage& message) {
+  const int code = static_cast<int>(message.TypeMaJ);
+  const bool repeint = coeur_.Notification(code, static_cast<std::intptr_t>(message.CodeMaj), isActiveWindow());
+  if (code == MajGrandeur) MajBoutonsGrandeurs();
+  if (code == MajNouveau) {
+    son_->arrete();
+    panneauAnim_->Arrete();
+    panneauAnim_->hide();
+    action("AnimationBtn")->setChecked(false);
+    return;
+  }
+  if (repeint) MajAffichage();
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void TFgrapheFFT::ToolButtonClick(const QString& nom, bool presse) {
+  coeur_.ClicGrandeur(nom.toStdString(), presse);
+  MajBoutonsGrandeurs();
+  MajAffichage();
+}
+
+void TFgrapheFFT::FenetreBtnClick(int fenetre) {
+  coeur_.ChangeFenetre(static_cast<std::uint8_t>(fenetre));
+  NotifieMaj(MajValeur, 0);
+  MajAffichage();
+}
+
+void TFgrapheFFT::SonagrammeBtnClick(bool presse) {
+  coeur_.sonagramme = presse && TgrapheFFT::SonagrammePermis();
+  coeur_.GrapheFrequence.modif.set(gmXY);
+  bool impossible = false;
+  Prepare(impossible);
+  MajAffichage();
+}
+
+void TFgrapheFFT::TempsItemClick(bool presse) {
+  coeur_.tempsBtn = presse;
+  coeur_.GrapheTemps.modif.set(gmXY);
+  majControles();
+  vueT_->invalide();
+}
+
+void TFgrapheFFT::TableauItemClick(bool presse) {
+  coeur_.tableauBtn = presse;
+  coeur_.GrapheFrequence.monde[0].defini = false;
+  majTableau();
+  majControles();
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::RecalculPageCourante() {
+  Tpage* p = pageCour();
+  if (!p) return;
+  RecalculFourierP(*p);
+  coeur_.RazSon = true;
+  coeur_.GrapheFrequence.modif.set(gmEchelle);
+  MajAffichage();
+}
+
+void TFgrapheFFT::PeriodeBtnClick() {
+  Tpage* p = pageCour();
+  const int q = coeur_.indexFonction;
+  if (!p || q < 0 || q >= NbreSlots) return;
+  IntervallePeriode(*p, p->ValeurVar[static_cast<std::size_t>(q)]);
+  periodeAjustee = true;
+  coeur_.majRaiesAfaire = true;
+  RecalculPageCourante();
+}
+
+void TFgrapheFFT::ToutBtnClick() {
+  Tpage* p = pageCour();
+  if (!p) return;
+  IntervalleTout(*p);
+  periodeAjustee = false;
+  coeur_.majRaiesAfaire = true;
+  RecalculPageCourante();
+}
+
+void TFgrapheFFT::SpinClick(bool debut, bool monte) {
+  Tpage* p = pageCour();
+  if (!p) return;
+  const bool fait = debut ? (monte ? DebutPlus(*p) : DebutMoins(*p)) : (monte ? FinPlus(*p) : FinMoins(*p));
+  if (fait) RecalculPageCourante();
+}
+
+bool TFgrapheFFT::ValidePeriode(const QString& texte) {
+  Tpage* p = pageCour();
+  Tgrandeur* t = grandeurTri();
+  const TVecteur* x = p ? abscisses(*p) : nullptr;
+  if (!p || !t || !x) return false;
+  if (!ValidePeriodeFFT(*p, *x, texte.toStdString(), t->nomUnite())) {
+    periodeEdit_->setFocus();
+    return false;
+  }
+  RecalculPageCourante();
+  return true;
+}
+
+void TFgrapheFFT::RelacheSpan(int x1, int x2) {
+  Tpage* p = pageCour();
+  const TVecteur* x = p ? abscisses(*p) : nullptr;
+  if (!p || !x) return;
+  double t1 = 0, t2 = 0, y = 0;
+  coeur_.GrapheTemps.MondeRT(std::min(x1, x2), 0, 1, t1, y);
+  coeur_.GrapheTemps.MondeRT(std::max(x1, x2), 0, 1, t2, y);
+  if (RelacheIntervalle(*p, *x, t1, t2)) RecalculPageCourante();
+}
+
+void TFgrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
+  TOptionsFFTDlg d(coeur_, this);
+  if (pageOrdonnee) d.choisitPageOrdonnee();
+  if (d.exec() != QDialog::Accepted) return;
+  d.applique();
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[j]) RecalculFourierP(*pages[j]);
+  MajAffichage();
+}
+
+void TFgrapheFFT::ZoomManuelBtnClick() {
+  TZoomManuelFFTDlg d(coeur_.GrapheFrequence, this);
+  const int r = d.exec();
+  coeur_.GrapheFrequence.modif.reset();
+  coeur_.GrapheFrequence.modif.set(r == QDialog::Accepted ? gmEchelle : gmXY);
+  if (r == QDialog::Accepted) {
+    double a = 0, b = 0;
+    LimitesManuelles(d.texteMini(), d.texteMaxi(), a, b);
+    Tmonde& w = coeur_.GrapheFrequence.monde[0];
+    coeur_.GrapheFrequence.useDefautX = true;
+    w.SetMinMaxDefaut(a, b);
+    w.defini = true;
+  } else if (d.automatique()) {
+    coeur_.GrapheFrequence.useDefautX = false;
+    coeur_.GrapheFrequence.monde[0].defini = false;
+  }
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::zoomAutoItemClick() {
+  coeur_.EchelleAuto();
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::Zoom(const QRect& bande) {
+  if (bande.width() <= 0) {
+    setOutil(curSelectF);
+    return;
+  }
+  TgrapheKor& g = coeur_.GrapheFrequence;
+  g.AffecteZoomAvant(TRect{bande.left(), bande.top(), bande.right(), bande.bottom()}, coeur_.sonagramme);
+  g.monde[0].minDefaut = g.monde[0].mini;
+  g.monde[0].maxDefaut = g.monde[0].maxi;
+  g.useDefautX = true;
+  coeur_.CurMovePermis = true;
+  setOutil(curSelectF);
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::Annotation(bool texte, int x1, int y1, int x2, int y2) {
+  TgrapheKor& g = coeur_.GrapheFrequence;
+  setOutil(curSelectF);
+  if (!g.grapheOK) return;
+  if (!texte && std::abs(x2 - x1) + std::abs(y2 - y1) < 3) {
+    AfficheErreur("Définition de ligne par glisser");
+    return;
+  }
+  auto d = std::make_unique<Tdessin>(&g);
+  d->isTexte = texte;
+  g.MondeRT(x1, y1, 1, d->x1, d->y1);
+  if (texte) {
+    d->x2 = d->x1;
+    d->y2 = d->y1;
+    if (dialogueTexte) {
+      if (!dialogueTexte(*d, g)) return;
+    } else {
+      bool ok = false;
+      const QString t = QInputDialog::getText(this, QStringLiteral("Texte"), QStringLiteral("Texte"),
+                                              QLineEdit::Normal, QString(), &ok);
+      if (!ok || t.isEmpty()) return;
+      d->Texte = {t.toStdString()};
+    }
+  } else {
+    g.MondeRT(x2, y2, 1, d->x2, d->y2);
+  }
+  g.Dessins.push_back(std::move(d));
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::NbreHarm(bool plus) {
+  if (plus) coeur_.NbreHarmPlus();
+  else coeur_.NbreHarmMoins();
+  enCoursMaj_ = true;
+  nbreHarmSpin_->setValue(NbreHarmAff);
+  enCoursMaj_ = false;
+  action("harmoniqueAffItem")->setChecked(harmoniquesAff);
+  action("SaveHarmItem")->setVisible(TgrapheFFT::SauveRaiesPermis());
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::setOutil(TcurseurFrequence outil) {
+  outil_ = outil;
+  vueF_->setCursor(outil == curReticuleF ? Qt::BlankCursor
+                   : outil == curZoomF   ? Qt::CrossCursor
+                   : outil == curMoveF   ? Qt::SizeAllCursor
+                                         : Qt::ArrowCursor);
+  if (outil != curReticuleF) vueF_->xReticule = vueF_->yReticule = -1;
+  if (outil != curZoomF) vueF_->bandeZoom = QRect();
+  action("SaveFreqItem")->setVisible(outil == curReticuleF);
+  if (QAction* a = action(outil == curReticuleF ? "ReticuleItem" : "StandardItem")) a->setChecked(true);
+  vueF_->update();
+}
+
+void TFgrapheFFT::MarquePic(int x, int y) {
+  if (coeur_.sonagramme || !(outil_ == curSelectF || outil_ == curReticuleF)) return;
+  double f = 0, a = 0;
+  coeur_.GrapheFrequence.MondeRT(x, y, 1, f, a);
+  coeur_.MarquePic(f, x, y);
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::AfficheValeurs(int x, int y) {
+  std::string tx, ty;
+  int xs = x, ys = y;
+  if (!coeur_.Valeurs(x, y, tx, ty, xs, ys)) return;
+  auto coupe = [](std::string s) {
+    const QString q = QString::fromStdString(s);
+    return q.left(25).leftJustified(25);
+  };
+  statuts_[2]->setText(coupe(tx));
+  statuts_[3]->setText(coupe(ty));
+  if (outil_ == curReticuleF) {
+    vueF_->xReticule = xs;
+    vueF_->yReticule = ys;
+    vueF_->setToolTip(QStringLiteral("F10: enregistre position courante\nBarre d'espace: marque le pic proche"));
+    vueF_->update();
+  }
+}
+
+void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
+  const bool dessus = vueF_->underMouse();
+  if (e->key() == Qt::Key_Space && dessus) {
+    const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
+    MarquePic(p.x(), p.y());
+    return;
+  }
+  if (e->key() == Qt::Key_Escape && dessus) {
+    if (outil_ != curReticuleF) setOutil(curSelectF);
+    return;
+  }
+  // The pointer moved over the spectrum: the crosshair and the values follow.
+  if (dessus) {
+    int dx = 0, dy = 0;
+    const int pas = (e->modifiers() & Qt::ShiftModifier) ? 4 : 1;
+    switch (e->key()) {
+      case Qt::Key_PageUp: dx = -16; break;
+      case Qt::Key_PageDown: dx = 16; break;
+      case Qt::Key_Left: dx = -pas; break;
+      case Qt::Key_Right: dx = pas; break;
+      case Qt::Key_Up: dy = -1; break;
+      case Qt::Key_Down: dy = 1; break;
+      default: break;
+    }
+    if (dx != 0 || dy != 0) {
+      QCursor::setPos(QCursor::pos() + QPoint(dx, dy));
+      const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
+      AfficheValeurs(p.x(), p.y());
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
+}
+
+// ---- Files, pictures, printing ------------------------------------------------------------
+
+bool TFgrapheFFT::EnregistrerRaies(const std::string& nom) { return EcritCSVRaies(coeur_.listePic[1], nom); }
+
+bool TFgrapheFFT::EnregistrerSpectre(const std::string& nom) {
+  return EcritCSVSpectre(coeur_.GrapheFrequence, coeur_.GrapheFrequence.superposePage, nom);
+}
+
+void TFgrapheFFT::SaveHarmItemClick() {
+  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"),
+                                                   QString(), QStringLiteral("CSV (*.csv)"));
+  if (nom.isEmpty()) return;
+  EnregistrerRaies((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
+}
+
+void TFgrapheFFT::EnregistrerSpectreItemClick() {
+  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde du spectre"), QString(),
+                                                   QStringLiteral("CSV (*.csv)"));
+  if (nom.isEmpty()) return;
+  EnregistrerSpectre((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
+}
+
+void TFgrapheFFT::EnregistrerGrapheItemClick() {
+  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer graphe"), QString(),
+                                                   QStringLiteral("PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)"));
+  if (!nom.isEmpty()) VersFichier(coeur_.GrapheFrequence, nom.toStdString());
+}
+
+void TFgrapheFFT::CopierItemClick() { VersPressePapier(coeur_.GrapheFrequence, gcPng); }
+
+void TFgrapheFFT::ImprimeBtnClick() {
+  if (!Confirmation("Impression du graphe")) return;
+  QPrinter printer;
+  QPrintDialog d(&printer, this);
+  if (d.exec() != QDialog::Accepted) return;
+  const bool seul = !coeur_.tempsBtn && !coeur_.tableauBtn;
+  printer.setPageOrientation(seul ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPainter p(&printer);
+  int bas = 0;
+  if (coeur_.tempsBtn) VersImprimante(coeur_.GrapheTemps, printer, p, 0.43, bas, 0, false);
+  VersImprimante(coeur_.GrapheFrequence, printer, p, seul ? 1.0 : 0.43, bas, 0, false);
+}
+
+void TFgrapheFFT::SauveFrequence(double f, double a) {
+  Tgrandeur* y = nullptr;
+  if (!coeur_.ListeY.empty()) {
+    const int q = IndexNom(coeur_.ListeY.front());
+    if (q != GrandeurInconnue && q < NbreGrandeurs) y = grandeurs[q];
+  }
+  TSaveHarmoniqueDlg d(PrepareSauveFrequence(f, a, grandeurs[IndexFrequence], y), this);
+  if (d.exec() == QDialog::Accepted) NotifieMaj(MajGrandeur, 0);
+}
+
+void TFgrapheFFT::SaveFreqItemClick() {
+  if (outil_ != curReticuleF) return;
+  SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
+}
+
+void TFgrapheFFT::SauverLigneItemClick() {
+  const int r = tableau_->currentRow();
+  if (r <= 0) return;
+  const int c = tableau_->currentColumn() & ~1;
+  try {
+    const double f = GetFloat(tableau_->item(r, c) ? tableau_->item(r, c)->text().toStdString() : std::string());
+    const double a = GetFloat(tableau_->item(r, c + 1) ? tableau_->item(r, c + 1)->text().toStdString() : std::string());
+    // The table shows the values with their display powers of ten.
+    const auto& p = coeur_.puissancesTableau[static_cast<std::size_t>(std::clamp(c / 2, 0, MaxOrdonnees))];
+    SauveFrequence(f * std::pow(10.0, p[0]), a * std::pow(10.0, p[1]));
+  } catch (const EGetFloatError& e) {
+    AfficheErreur(e.what());
+  }
+}
+
+// ---- Playback ------------------------------------------------------------------------------
+
+bool TFgrapheFFT::sonDisponible() const { return TsonFourier::PeripheriqueDisponible(); }
+
+void TFgrapheFFT::MajPlayBtn() {
+  QAction* play = action("PlayBtn");
+  const double r = TgrapheFFT::FrequenceEchantillonnage();
+  const std::string raison = TgrapheFFT::RaisonSonIndisponible(r);
+  play->setVisible(coeur_.tempsBtn);
+  const bool peripherique = sonDisponible();
+  play->setEnabled(raison.empty() && peripherique);
+  play->setToolTip(!raison.empty() ? enQt(raison)
+                   : peripherique  ? QStringLiteral("Jouer")
+                                   : QStringLiteral("Indisponible : pas de sortie son"));
+}
+
+void TFgrapheFFT::PlayBtnClick() {
+  QAction* play = action("PlayBtn");
+  if (son_->enCours()) {
+    son_->arrete();
+    finSon();
+    return;
+  }
+  Tpage* p = pageCour();
+  const int q = coeur_.indexFonction;
+  const TVecteur* t = p ? abscisses(*p) : nullptr;
+  if (!p || !t || q < 0 || q >= NbreSlots) return;
+  TdonneesSon son;
+  std::string erreur;
+  if (!DonneesSon(*t, p->ValeurVar[static_cast<std::size_t>(q)], p->debutFFT, p->finFFT, son, erreur) ||
+      !son_->joue(son, erreur)) {
+    AfficheErreur(erreur);
+    return;
+  }
+  coeur_.RazSon = false;
+  vueT_->positionSon = coeur_.GrapheTemps.WindowX((*t)[static_cast<std::size_t>(std::max(p->debutFFT, 0))]);
+  play->setText(QStringLiteral("Stop"));
+  vueT_->update();
+}
+
+void TFgrapheFFT::AnimationBtnClick(bool presse) {
+  QAction* a = action("AnimationBtn");
+  if (presse && (!pageCour() || NbreConstExp == 0)) {
+    a->setChecked(false);
+    return;
+  }
+  coeur_.animationBtn = presse;
+  a->setChecked(presse);
+  panneauAnim_->Arrete();
+  if (presse) {
+    panneauAnim_->Initialise(false);
+    panneauAnim_->show();
+  } else {
+    panneauAnim_->hide();
+  }
+  coeur_.GrapheFrequence.modif.set(gmXY);
+  MajAffichage();
+}
+
+void TFgrapheFFT::MajFreqMaxSon() {
+  freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::finSon() {
+  action("PlayBtn")->setText(QStringLiteral("Jouer"));
+  vueT_->positionSon = -1;
+  vueT_->update();
+  if (!coeur_.sonagramme) vueF_->update();
+}

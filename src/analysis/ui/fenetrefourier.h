@@ -1,0 +1,149 @@
+// The Fourier window ("Fourier"): an MDI child showing the spectra of up to
+// six quantities above an optional time graph, with the peaks table at the
+// right, the sonagram settings below and sound playback of the analysed
+// span. Its logic is its core (analysis/grapheFFT.h); this class holds the
+// widgets and maps their events onto it.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/grapheFFT.h"
+#include "numeric/ui/recepteurmaj.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QSplitter;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TvueFFT;
+class TsonFourier;
+class TpanneauAnimFFT;
+
+class TFgrapheFFT : public QWidget, public TrecepteurMaj {
+  Q_OBJECT
+public:
+  explicit TFgrapheFFT(QWidget* parent = nullptr);
+  ~TFgrapheFFT() override;
+
+  TgrapheFFT& coeur() { return coeur_; }
+  TvueFFT& vueFrequence() { return *vueF_; }
+  TvueFFT& vueTemps() { return *vueT_; }
+  QTableWidget& tableau() { return *tableau_; }
+  QTableWidget& tableauCurseur() { return *curseurGrid_; }
+  QAction* action(const char* nom) const;
+  // Text of status panel i (0..3).
+  QString statut(int i) const;
+
+  // TrecepteurMaj
+  void WMKorMaj(const TWMKorMessage& message) override;
+
+  // The curves rebuilt when due (both paint boxes call it first); false
+  // when nothing can be drawn, impossible when the page is too short.
+  bool Prepare(bool& impossible);
+  // Repaint of both graphs, the peaks table and the controls.
+  void MajAffichage();
+  // Quantity buttons: one per variable but the sort quantity.
+  void MajBoutonsGrandeurs();
+  void ToolButtonClick(const QString& nom, bool presse);
+  // Window function menu.
+  void FenetreBtnClick(int fenetre);
+  void SonagrammeBtnClick(bool presse);
+  void TempsItemClick(bool presse);
+  void TableauItemClick(bool presse);
+  void PeriodeBtnClick();
+  void ToutBtnClick();
+  // Span controls.
+  void SpinClick(bool debut, bool monte);
+  bool ValidePeriode(const QString& texte);
+  // The current page's Fourier quantities again, the spectrum rebuilt.
+  void RecalculPageCourante();
+  void OptionsFourierItemClick(bool pageOrdonnee = false);
+  void ZoomManuelBtnClick();
+  void zoomAutoItemClick();
+  void NbreHarm(bool plus);
+  void setOutil(TcurseurFrequence outil);
+  TcurseurFrequence outil() const { return outil_; }
+  // Space bar over the spectrum at pixel (x, y).
+  void MarquePic(int x, int y);
+  // Value display for the mouse at (x, y) of the spectrum.
+  void AfficheValeurs(int x, int y);
+  // The analysed span released on the time graph at pixels x1..x2.
+  void RelacheSpan(int x1, int x2);
+  // A text (at x1, y1) or a line (x1, y1 to x2, y2) added to the spectrum.
+  void Annotation(bool texte, int x1, int y1, int x2, int y2);
+  // Zoom on the band of the spectrum graph.
+  void Zoom(const QRect& bande);
+  // Files (a name given: no dialog).
+  bool EnregistrerRaies(const std::string& nom);
+  bool EnregistrerSpectre(const std::string& nom);
+  void SaveHarmItemClick();
+  // "Enregistrer la fréquence" (F10 with the crosshair): the snapped point.
+  void SaveFreqItemClick();
+  // "Enregistrer la ligne" of the peaks table: its selected row.
+  void SauverLigneItemClick();
+  // The saving dialog on (f, a), modal.
+  void SauveFrequence(double f, double a);
+  void EnregistrerSpectreItemClick();
+  void EnregistrerGrapheItemClick();
+  void CopierItemClick();
+  void ImprimeBtnClick();
+  // Playback of the span (the button is enabled only with a device and a
+  // rate of 2 to 100 kHz).
+  void PlayBtnClick();
+  // "Animation": the panel of animated constants shown (and set up) or hidden.
+  void AnimationBtnClick(bool presse);
+  TpanneauAnimFFT& panneauAnimation() { return *panneauAnim_; }
+  bool sonDisponible() const;
+  void MajPlayBtn();
+  // The sonagram's top frequency changed: its edit follows, repaint.
+  void MajFreqMaxSon();
+  // The harmonics table over the spectrum, after a paint rebuilt the labels.
+  void majCurseurGrid();
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+private:
+  void creeOutils();
+  void creeSonagramme();
+  void majTableau();
+  void majControles();
+  void majPeriodeEdit();
+  void finSon();
+
+  TgrapheFFT coeur_;
+  TvueFFT* vueF_ = nullptr;
+  TvueFFT* vueT_ = nullptr;
+  QSplitter* splitterTemps_ = nullptr;
+  QSplitter* splitterGrid_ = nullptr;
+  QTableWidget* tableau_ = nullptr;
+  QTableWidget* curseurGrid_ = nullptr;
+  QToolBar* outils_ = nullptr;
+  QToolBar* barreGrandeurs_ = nullptr;
+  std::vector<QToolButton*> boutonsGrandeurs_;
+  QWidget* optionsSonagramme_ = nullptr;
+  QCheckBox* decibelCB_ = nullptr;
+  QSpinBox* decadeSE_ = nullptr;
+  QLineEdit* freqMaxEdit_ = nullptr;
+  QCheckBox* faussesCouleursCB_ = nullptr;
+  QLineEdit* periodeEdit_ = nullptr;
+  QAction* actionPeriode_ = nullptr;
+  QSpinBox* nbreHarmSpin_ = nullptr;
+  std::vector<QLabel*> statuts_;
+  QActionGroup* fenetres_ = nullptr;
+  TcurseurFrequence outil_ = curSelectF;
+  std::unique_ptr<TsonFourier> son_;
+  TpanneauAnimFFT* panneauAnim_ = nullptr;
+  bool enCoursMaj_ = false;
+};

@@ -1,0 +1,269 @@
+#include "analysis/ui/optionsfourierdlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/optionsfourier.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "graph/reglagestrace.h"
+#include "numeric/dossiers.h"
+#include "numeric/formatnombre.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+QButtonGroup* groupeRadio(QWidget* parent, const QString& titre, const QStringList& items, int colonnes,
+                          QVBoxLayout* dans) {
+  auto* boite = new QGroupBox(titre, parent);
+  auto* grille = new QGridLayout(boite);
+  auto* g = new QButtonGroup(parent);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* r = new QRadioButton(items[i], boite);
+    g->addButton(r, i);
+    grille->addWidget(r, i / colonnes, i % colonnes);
+  }
+  dans->addWidget(boite);
+  return g;
+}
+
+}  // namespace
+
+TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(parent), f_(fenetre) {
+  setObjectName(QStringLiteral("OptionsFFTDlg"));
+  setWindowTitle(QStringLiteral("Options transformée de Fourier"));
+  auto* h = new QHBoxLayout(this);
+  pages = new QTabWidget(this);
+  h->addWidget(pages, 1);
+  // Abscissa.
+  {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    Tgrandeur* tri = indexVarTri < NbreGrandeurs ? grandeurs[indexVarTri] : nullptr;
+    Tgrandeur* fq = NbreGrandeurs > 0 ? grandeurs[IndexFrequence] : nullptr;
+    v->addWidget(new QLabel(enQt("Grandeur inverse de " + (tri ? tri->nom : std::string()) + " : " +
+                                 (fq ? fq->nom : std::string())), w));
+    optimiseCB = new QCheckBox(QStringLiteral("Echelle de fréquence automatique"), w);
+    v->addWidget(optimiseCB);
+    auto* form = new QFormLayout;
+    harmMinSE = new QSpinBox(w);
+    harmMinSE->setRange(1, 100);
+    harmMinSE->setToolTip(QStringLiteral("Les valeurs plus petites en sont pas tabulées"));
+    form->addRow(QStringLiteral("‰ mini des harmoniques (tableau, son)"), harmMinSE);
+    decalageSE = new QSpinBox(w);
+    decalageSE->setRange(0, 5);
+    decalageSE->setToolTip(QStringLiteral("Décalage en pixel entre les différents spectres"));
+    form->addRow(QStringLiteral("Décalage des courbes"), decalageSE);
+    v->addLayout(form);
+    continuCB = new QCheckBox(QStringLiteral("Inclure le continu"), w);
+    periodiqueCB = new QCheckBox(QStringLiteral("Signal périoidique"), w);
+    v->addWidget(continuCB);
+    v->addWidget(periodiqueCB);
+    v->addStretch(1);
+    pages->addTab(w, QStringLiteral("Abscisse"));
+  }
+  // Window.
+  {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    reglePeriodeCB = new QCheckBox(QStringLiteral("Réglage durée d'analyse"), w);
+    v->addWidget(reglePeriodeCB);
+    ajusteRG = groupeRadio(w, QStringLiteral("Si nombre de points différents de 2^n"),
+                           {QStringLiteral("Interpolation"), QStringLiteral("Complément à zéro")}, 1, v);
+    fenetreRG = groupeRadio(w, QStringLiteral("Fenêtre"),
+                            {QStringLiteral("Naturelle (&rectangle)"), QStringLiteral("&Hamming"),
+                             QStringLiteral("&Toit plat"), QStringLiteral("&Blackman"),
+                             QStringLiteral("Naturelle &corrigée")},
+                            2, v);
+    v->addStretch(1);
+    pages->addTab(w, QStringLiteral("Fenêtre"));
+  }
+  // Ordinate.
+  {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    listeVariableBox = new QListWidget(w);
+    listeVariableBox->setObjectName(QStringLiteral("ListeVariableBox"));
+    listeVariableBox->setSelectionMode(QAbstractItemView::MultiSelection);
+    v->addWidget(listeVariableBox);
+    auto* form = new QFormLayout;
+    widthEcranSE = new QSpinBox(w);
+    widthEcranSE->setRange(1, 5);
+    form->addRow(QStringLiteral("Epaisseur des traits"), widthEcranSE);
+    v->addLayout(form);
+    auto* db = new QHBoxLayout;
+    decibelCB = new QCheckBox(QStringLiteral("en dB"), w);
+    decibelCB->setToolTip(QStringLiteral("décibel"));
+    labeldB_ = new QLabel(QStringLiteral("dB minimum"), w);
+    editMindB = new QLineEdit(w);
+    editMindB->setObjectName(QStringLiteral("EditMindB"));
+    editMindB->setEnabled(false);
+    editMindB->setMaximumWidth(60);
+    moinsdB_ = new QToolButton(w);
+    moinsdB_->setObjectName(QStringLiteral("SpinMindBDown"));
+    moinsdB_->setArrowType(Qt::DownArrow);
+    plusdB_ = new QToolButton(w);
+    plusdB_->setObjectName(QStringLiteral("SpinMindBUp"));
+    plusdB_->setArrowType(Qt::UpArrow);
+    connect(moinsdB_, &QToolButton::clicked, this, [this] { miniDecibel(false); });
+    connect(plusdB_, &QToolButton::clicked, this, [this] { miniDecibel(true); });
+    connect(decibelCB, &QCheckBox::toggled, this, [this](bool b) { montreDB(b); });
+    db->addWidget(decibelCB);
+    db->addWidget(labeldB_);
+    db->addWidget(editMindB);
+    db->addWidget(moinsdB_);
+    db->addWidget(plusdB_);
+    db->addStretch(1);
+    v->addLayout(db);
+    enveloppeCB = new QCheckBox(QStringLiteral("Tracé de l'enveloppe"), w);
+    v->addWidget(enveloppeCB);
+    ordonneeRG = groupeRadio(w, QStringLiteral("Ordonnée"),
+                             {QStringLiteral("amplitude"), QStringLiteral("puissance"), QStringLiteral("réduite")}, 3, v);
+    pages->addTab(w, QStringLiteral("Ordonnée"));
+  }
+  // Superposition.
+  {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    superPagesCB = new QCheckBox(QStringLiteral("Superposition des pages"), w);
+    analyseurCB = new QCheckBox(QStringLiteral("Courbes séparées (non superposées)"), w);
+    harmoniqueAffCB = new QCheckBox(QStringLiteral("Affichage de la valeur des harmoniques"), w);
+    v->addWidget(superPagesCB);
+    v->addWidget(analyseurCB);
+    v->addWidget(harmoniqueAffCB);
+    auto* form = new QFormLayout;
+    nbreRaiesUD = new QSpinBox(w);
+    nbreRaiesUD->setRange(0, 16);
+    form->addRow(QStringLiteral("Nombre de valeurs"), nbreRaiesUD);
+    v->addLayout(form);
+    v->addStretch(1);
+    pages->addTab(w, QStringLiteral("Superposition"));
+  }
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  h->addWidget(boutons);
+
+  // The settings into the controls.
+  fenetreRG->button(std::min<int>(FenetreFFT, 4))->setChecked(true);
+  harmMinSE->setValue(PrecisionPourMille(PrecisionFFT));
+  decalageSE->setValue(decalageSpectres);
+  optimiseCB->setChecked(OptimiseNbreHarm);
+  periodiqueCB->setChecked(Periodique);
+  reglePeriodeCB->setChecked(ReglePeriode);
+  ajusteRG->button(complementZeroFFT ? 1 : 0)->setChecked(true);
+  widthEcranSE->setValue(std::clamp(WidthEcran, 1, 5));
+  nbreRaiesUD->setValue(std::clamp(NbreHarmAff, 0, 16));
+  harmoniqueAffCB->setChecked(harmoniquesAff);
+  TgrapheKor& g = f_.GrapheFrequence;
+  superPagesCB->setChecked(g.superposePage);
+  ordonneeRG->button(f_.ordonneeFFTgr)->setChecked(true);
+  decibelCB->setChecked(g.monde[1].Graduation == gdB && !f_.sonagramme);
+  continuCB->setChecked(f_.ContinuInclus);
+  MiniDecibel = g.monde[1].MinidB;
+  editMindB->setText(QString::number(MiniDecibelEnDB(MiniDecibel)));
+  enveloppeCB->setChecked(f_.enveloppeSpectre);
+  analyseurCB->setChecked(g.OptionGraphe.test(OgAnalyseurLogique));
+  montreDB(decibelCB->isChecked());
+  for (int i = 1; i < NbreGrandeurs; ++i) {
+    const Tgrandeur* q = grandeurs[i];
+    if (!q || q->genreG != Variable || q->fonct.genreC == g_texte) continue;
+    auto* item = new QListWidgetItem(enQt(q->nom), listeVariableBox);
+    item->setSelected(std::find(f_.ListeY.begin(), f_.ListeY.end(), q->nom) != f_.ListeY.end());
+  }
+}
+
+void TOptionsFFTDlg::choisitPageOrdonnee() { pages->setCurrentIndex(2); }
+
+void TOptionsFFTDlg::montreDB(bool b) {
+  labeldB_->setVisible(b);
+  editMindB->setVisible(b);
+  moinsdB_->setVisible(b);
+  plusdB_->setVisible(b);
+}
+
+void TOptionsFFTDlg::miniDecibel(bool monte) {
+  const int v = PasMiniDecibel(editMindB->text().toInt(), monte);
+  editMindB->setText(QString::number(v));
+  MiniDecibel = RatioMiniDecibel(v);
+}
+
+void TOptionsFFTDlg::applique() {
+  NbreHarmAff = nbreRaiesUD->value();
+  harmoniquesAff = harmoniqueAffCB->isChecked();
+  OptimiseNbreHarm = optimiseCB->isChecked();
+  PrecisionFFT = PrecisionDePourMille(harmMinSE->value());
+  FenetreFFT = static_cast<std::uint8_t>(std::max(fenetreRG->checkedId(), 0));
+  complementZeroFFT = ajusteRG->checkedId() == 1;
+  f_.enveloppeSpectre = enveloppeCB->isChecked();
+  f_.OrdonneeDialogue = static_cast<TordonneeFFT>(std::max(ordonneeRG->checkedId(), 0));
+  decalageSpectres = decalageSE->value();
+  WidthEcran = widthEcranSE->value();
+  ReglePeriode = reglePeriodeCB->isChecked();
+  Periodique = periodiqueCB->isChecked();
+  for (TgrapheKor* g : {&f_.GrapheFrequence, &f_.GrapheTemps}) {
+    if (analyseurCB->isChecked()) g->OptionGraphe.set(OgAnalyseurLogique);
+    else g->OptionGraphe.reset(OgAnalyseurLogique);
+    g->superposePage = superPagesCB->isChecked();
+  }
+  // The window's own settings.
+  TgrapheKor& g = f_.GrapheFrequence;
+  g.modif.reset();
+  g.modif.set(gmEchelle);
+  f_.ContinuInclus = continuCB->isChecked();
+  g.monde[1].Graduation = decibelCB->isChecked() && !f_.sonagramme ? gdB : gLin;
+  g.monde[1].MinidB = MiniDecibel;
+  f_.ordonneeFFTgr = f_.OrdonneeDialogue;
+  std::vector<std::string> liste;
+  for (int i = 0; i < listeVariableBox->count() && liste.size() < MaxOrdonnees; ++i)
+    if (listeVariableBox->item(i)->isSelected()) liste.push_back(listeVariableBox->item(i)->text().toStdString());
+  if (liste.empty() && listeVariableBox->count() > 0) liste.push_back(listeVariableBox->item(0)->text().toStdString());
+  if (liste != f_.ListeY) g.modif.set(gmXY);
+  f_.ListeY = liste;
+  f_.GrapheTemps.modif = g.modif;
+}
+
+TZoomManuelFFTDlg::TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ZoomManuelFFTdlg"));
+  setWindowTitle(QStringLiteral("Echelle Manuelle FFT"));
+  auto* form = new QFormLayout(this);
+  const Tgrandeur* fq = NbreGrandeurs > 0 ? grandeurs[IndexFrequence] : nullptr;
+  const std::string nom = fq ? fq->nom : std::string("f");
+  const std::string unite = fq ? fq->nomUnite() : std::string();
+  fminEdit = new QLineEdit(enQt(FormatValeur(g.monde[0].mini)), this);
+  fminEdit->setObjectName(QStringLiteral("FminEdit"));
+  fmaxEdit = new QLineEdit(enQt(FormatValeur(g.monde[0].maxi)), this);
+  fmaxEdit->setObjectName(QStringLiteral("FmaxEdit"));
+  form->addRow(enQt(nom + " Mini (" + unite + ")"), fminEdit);
+  form->addRow(enQt(nom + " Maxi (" + unite + ")"), fmaxEdit);
+  auto* boutons = new QDialogButtonBox(this);
+  QPushButton* ok = boutons->addButton(QStringLiteral("Imposer l'échelle"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("OKBtn"));
+  ok->setDefault(true);
+  QPushButton* autoBtn = boutons->addButton(QStringLiteral("Echelle &automatique"), QDialogButtonBox::RejectRole);
+  autoBtn->setObjectName(QStringLiteral("CancelBtn"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(autoBtn, &QPushButton::clicked, this, [this] {
+    automatique_ = true;
+    reject();
+  });
+  form->addRow(boutons);
+}
+
+std::string TZoomManuelFFTDlg::texteMini() const { return fminEdit->text().toStdString(); }
+std::string TZoomManuelFFTDlg::texteMaxi() const { return fmaxEdit->text().toStdString(); }

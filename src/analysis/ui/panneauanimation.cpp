@@ -1,0 +1,161 @@
+#include "analysis/ui/panneauanimation.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "analysis/grapheFFT.h"
+
+TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(parent), coeur_(coeur) {
+  setObjectName(QStringLiteral("PanelAnimation"));
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(2, 2, 2, 2);
+  for (int k = 0; k < MaxParamAnimFFT; ++k) {
+    auto* b = new QGroupBox(this);
+    b->setToolTip(QStringLiteral("Double clic pour paramètrer"));
+    auto* l = new QVBoxLayout(b);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* s = new QSlider(Qt::Horizontal, b);
+    s->setRange(0, CurseurAnimDefaut);
+    l->addWidget(s);
+    connect(s, &QSlider::valueChanged, this, [this, k](int pos) { curseurChange(k, pos); });
+    boites_[static_cast<std::size_t>(k)] = b;
+    curseurs_[static_cast<std::size_t>(k)] = s;
+    v->addWidget(b);
+    b->hide();
+  }
+  auto* g = new QGridLayout;
+  auto bouton = [this, g](const QString& texte, const QString& bulle, int r, int c, auto f) {
+    auto* b = new QPushButton(texte, this);
+    b->setToolTip(bulle);
+    connect(b, &QPushButton::clicked, this, f);
+    g->addWidget(b, r, c);
+  };
+  bouton(QStringLiteral("|<"), QStringLiteral("Premier graphe"), 0, 0, [this] { Arrete(); Premier(); });
+  bouton(QStringLiteral("<"), QStringLiteral("Graphe précédent"), 0, 1, [this] { Arrete(); Precedente(); });
+  bouton(QStringLiteral(">"), QStringLiteral("Graphe suivant"), 0, 2, [this] { Arrete(); Suivante(); });
+  bouton(QStringLiteral(">|"), QStringLiteral("Dernier graphe"), 0, 3, [this] { Arrete(); Dernier(); });
+  bouton(QStringLiteral("<<"), QStringLiteral("Animation avec décroissance du paramètre"), 1, 0, [this] {
+    Dernier();
+    Demarre(false);
+  });
+  bouton(QStringLiteral("Stop"), QStringLiteral("Arrêt de l'animation"), 1, 1, [this] { Arrete(); });
+  bouton(QStringLiteral(">>"), QStringLiteral("Animation avec croissance du paramètre"), 1, 2, [this] {
+    Premier();
+    Demarre(true);
+  });
+  v->addLayout(g);
+  bouclage_ = new QCheckBox(QStringLiteral("Bouclage"), this);
+  bouclage_->setToolTip(QStringLiteral("Animation en continu"));
+  v->addWidget(bouclage_);
+  vitesse_ = new QSlider(Qt::Horizontal, this);
+  vitesse_->setRange(1, 18);
+  vitesse_->setValue(coeur_.vitesseAnim);
+  vitesse_->setToolTip(QStringLiteral("Vitesse de l'animation"));
+  connect(vitesse_, &QSlider::valueChanged, this, [this](int x) { coeur_.vitesseAnim = x; });
+  v->addWidget(vitesse_);
+  bandeau_ = new QCheckBox(QStringLiteral("Bandeau de valeurs"), this);
+  bandeau_->setChecked(coeur_.bandeau);
+  connect(bandeau_, &QCheckBox::toggled, this, [this](bool b) {
+    if (!miseAJour_) emit bandeau(b);
+  });
+  v->addWidget(bandeau_);
+  v->addStretch(1);
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (avance_) Suivante();
+    else Precedente();
+    if (timer_->property("actif").toBool()) timer_->start(IntervalleAnimation(vitesse_->value()));
+  });
+}
+
+void TpanneauAnimFFT::Initialise(bool depuisDocument) {
+  miseAJour_ = true;
+  if (!depuisDocument) InitAnimation(coeur_.paramAnim);
+  const int n = static_cast<int>(std::min<std::size_t>(coeur_.paramAnim.size(), MaxParamAnimFFT));
+  for (int k = 0; k < MaxParamAnimFFT; ++k) {
+    QGroupBox* b = boites_[static_cast<std::size_t>(k)];
+    QSlider* s = curseurs_[static_cast<std::size_t>(k)];
+    if (k >= n) {
+      b->hide();
+      continue;
+    }
+    TparamAnimFourier& p = coeur_.paramAnim[static_cast<std::size_t>(k)];
+    s->setMaximum(MaxCurseurAnim(p));
+    s->setSingleStep(s->maximum() / 8 + 1);
+    s->setPageStep(s->maximum() / 32 + 1);
+    s->setValue(PositionCurseurAnim(p));
+    s->setVisible(p.active);
+    b->setFixedHeight(p.active ? 48 : 24);
+    b->show();
+  }
+  vitesse_->setValue(coeur_.vitesseAnim);
+  bandeau_->setChecked(coeur_.bandeau);
+  majBoites(',');
+  if (courant_ >= n || (n > 0 && !coeur_.paramAnim[static_cast<std::size_t>(courant_)].active)) courant_ = 0;
+  selectionne(courant_);
+  miseAJour_ = false;
+}
+
+void TpanneauAnimFFT::majBoites(char sep) {
+  for (std::size_t k = 0; k < coeur_.paramAnim.size() && k < boites_.size(); ++k)
+    boites_[k]->setTitle(QString::fromStdString(TitreParamAnim(coeur_.paramAnim[k], sep)));
+}
+
+void TpanneauAnimFFT::selectionne(int k) {
+  if (k < 0 || k >= static_cast<int>(coeur_.paramAnim.size()) || !coeur_.paramAnim[static_cast<std::size_t>(k)].active)
+    return;
+  courant_ = k;
+  for (std::size_t i = 0; i < boites_.size(); ++i)
+    boites_[i]->setStyleSheet(static_cast<int>(i) == k ? QStringLiteral("QGroupBox { background: palette(highlight); }")
+                                                       : QString());
+}
+
+void TpanneauAnimFFT::curseurChange(int k, int position) {
+  if (miseAJour_ || k >= static_cast<int>(coeur_.paramAnim.size())) return;
+  selectionne(k);
+  TparamAnimFourier& p = coeur_.paramAnim[static_cast<std::size_t>(k)];
+  const double v = ValeurCurseurAnim(p, position);
+  if (v == p.valeur) return;
+  p.valeur = v;
+  AppliqueAnimation(coeur_.paramAnim);
+  majBoites(';');
+  emit applique();
+}
+
+void TpanneauAnimFFT::Suivante() {
+  QSlider* s = curseurs_[static_cast<std::size_t>(courant_)];
+  if (s->value() < s->maximum()) s->setValue(s->value() + 1);
+  else if (bouclage_->isChecked()) s->setValue(0);
+  else timer_->setProperty("actif", false);
+}
+
+void TpanneauAnimFFT::Precedente() {
+  QSlider* s = curseurs_[static_cast<std::size_t>(courant_)];
+  if (s->value() > 0) s->setValue(s->value() - 1);
+  else if (bouclage_->isChecked()) s->setValue(s->maximum());
+  else timer_->setProperty("actif", false);
+}
+
+void TpanneauAnimFFT::Premier() { curseurs_[static_cast<std::size_t>(courant_)]->setValue(0); }
+
+void TpanneauAnimFFT::Dernier() {
+  QSlider* s = curseurs_[static_cast<std::size_t>(courant_)];
+  s->setValue(s->maximum());
+}
+
+void TpanneauAnimFFT::Demarre(bool avance) {
+  avance_ = avance;
+  timer_->setProperty("actif", true);
+  timer_->start(IntervalleAnimation(vitesse_->value()));
+}
+
+void TpanneauAnimFFT::Arrete() {
+  timer_->setProperty("actif", false);
+  timer_->stop();
+}

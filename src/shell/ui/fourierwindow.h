@@ -1,0 +1,11 @@
+// The main window's command that opens the Fourier window, and the opener
+// the document readers call when a document holds Fourier settings.
+#pragma once
+
+class TFKorvanelMain;
+class TFgrapheFFT;
+
+// The Fourier window, made when missing; shown and activated when active.
+TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active);
+// Wires the "Fourier" item and button and the readers' opener.
+void InstalleFourier(TFKorvanelMain& m);
