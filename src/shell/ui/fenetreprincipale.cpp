@@ -80,6 +80,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   mdi_->setActivationOrder(QMdiArea::CreationOrder);
   setCentralWidget(mdi_);
   creeMenus();
+  brancheDialoguesPages();
   creePanneaux();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });

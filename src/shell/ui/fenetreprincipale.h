@@ -112,6 +112,8 @@ private:
   void majNavigationPages(const TetatNavigationPages& e);
   // An update code straight to the variables graph window (graphwindow.cpp).
   void envoieGraphe(int code);
+  // The page dialogs' and keyboard document's commands (dialoguespages.cpp).
+  void brancheDialoguesPages();
 
   QMdiArea* mdi_ = nullptr;
   TcommandesFichier commandes_{*this};
