@@ -1,6 +1,8 @@
 // The main window's commands that open the page dialogs ("&Recopier page",
 // "&Calculer page", "&Distribuer", "&Trier", "Rééchantillonner") and the
 // keyboard document ("&Clavier").
+#include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include "datawindow/ui/pagecopydlg.h"
 #include "datawindow/ui/pagedistribdlg.h"
 #include "datawindow/ui/pageechantillondlg.h"
+#include "datawindow/ui/selparamdlg.h"
 #include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
@@ -28,9 +31,25 @@ TFgrapheVariab* grapheVariab(QMdiArea* mdi) {
   return nullptr;
 }
 
+// A click on the status bar's parameters opens the choice of those shown.
+class TclicParametres : public QObject {
+public:
+  TclicParametres(TFKorvanelMain* f, QObject* parent) : QObject(parent), f_(f) {}
+  bool eventFilter(QObject* objet, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return QObject::eventFilter(objet, e);
+    TselParamDlg d(f_);
+    if (d.exec() == QDialog::Accepted) f_->AffValeurParametre();
+    return true;
+  }
+
+private:
+  TFKorvanelMain* f_;
+};
+
 }  // namespace
 
 void TFKorvanelMain::brancheDialoguesPages() {
+  constantes_->installEventFilter(new TclicParametres(this, constantes_));
   auto branche = [this](const char* nom, auto action) {
     QAction* a = parNom_.value(nom, nullptr);
     if (!a) return;

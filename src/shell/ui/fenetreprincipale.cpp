@@ -80,8 +80,8 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   mdi_->setActivationOrder(QMdiArea::CreationOrder);
   setCentralWidget(mdi_);
   creeMenus();
-  brancheDialoguesPages();
   creePanneaux();
+  brancheDialoguesPages();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheOpen(); });
   statusBar()->showMessage(QString());

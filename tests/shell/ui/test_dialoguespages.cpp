@@ -2,6 +2,7 @@
 // menu items, offscreen: "&Recopier page", "&Calculer page", "&Distribuer",
 // "&Trier", "Rééchantillonner" and "&Clavier".
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "datawindow/ui/pagecopydlg.h"
 #include "datawindow/ui/pagedistribdlg.h"
 #include "datawindow/ui/pageechantillondlg.h"
+#include "datawindow/ui/selparamdlg.h"
 #include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -131,6 +133,20 @@ private slots:
     item("DistribuerItem")->trigger();
     QCOMPARE(NbrePages, 4);
     QVERIFY(IndexNom("XXX") != GrandeurInconnue);
+  }
+
+  void parametresAffiches() {
+    ParamAffiches.clear();
+    quandModal<TselParamDlg>([](TselParamDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Paramètres à afficher"));
+      QCOMPARE(d.ParamListBox->count(), 1);
+      d.ParamListBox->item(0)->setCheckState(Qt::Checked);
+      d.accept();
+    });
+    auto* entete = f_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    QTest::mouseClick(entete, Qt::LeftButton);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"k"});
   }
 
   void documentAuClavier() {
