@@ -256,6 +256,23 @@ std::vector<int> GrandeursReechantillonnees() {
 
 namespace {
 
+// The interpolation kernel: 33 terms of sinc under a Hann window.
+constexpr int DemiNoyau = 16;
+constexpr int TermesNoyau = 2 * DemiNoyau + 1;
+
+// Weights of the terms j = -16..16 for a point t (|t| <= 1/2) after the
+// nearest old point: sinc((t - j) pi) * (1 + cos((t - j) pi / 17)) / 2.
+void PoidsNoyau(double t, double* poids) {
+  constexpr double L = DemiNoyau + 1;
+  // sin((t - j) pi) = (-1)^j sin(t pi): one sine for the 33 terms.
+  const double s = std::sin(t * Pi);
+  for (int j = -DemiNoyau; j <= DemiNoyau; ++j) {
+    const double x = (t - j) * Pi;
+    const double sinc = std::fabs(x) <= 1e-6 ? 1.0 : ((j & 1) ? -s : s) / x;
+    poids[j + DemiNoyau] = sinc * (0.5 + 0.5 * std::cos(x / L));
+  }
+}
+
 // The rows of `garde` become rows 0, 1, 2... of every resampled quantity
 // (values and uncertainties).
 void gardeLignes(Tpage& p, const std::vector<int>& garde) {
@@ -304,7 +321,6 @@ void SurechantillonnePage(Tpage& p, int nouveau) {
   p.setNmes(M);
   // Point m >= 1 lies k / r of an old step after old point j: the abscissa
   // and the interpolated values use that same place (index space).
-  TVecteur position(sz(M), 0.0);
   {
     const TVecteur x(p.ValeurVar[0].begin(), p.ValeurVar[0].begin() + ancien);
     TVecteur& nx = p.ValeurVar[0];
@@ -314,17 +330,23 @@ void SurechantillonnePage(Tpage& p, int nouveau) {
       const int j = (m - 1) / f, k = (m - 1) % f + 1;
       const double pas = j + 1 < ancien ? x[sz(j + 1)] - x[sz(j)] : a;
       nx[sz(m)] = x[sz(j)] + k * pas / r;
-      position[sz(m)] = j + k / r;
     }
   }
-  // Hann window over the 33 terms: cos(pi (t - j) / L) from the angles of t and j.
-  constexpr int demi = 16;
-  constexpr double L = demi + 1;
-  std::array<double, 2 * demi + 1> cosJ{}, sinJ{};
-  for (int j = -demi; j <= demi; ++j) {
-    cosJ[sz(j + demi)] = std::cos(Pi * j / L);
-    sinJ[sz(j + demi)] = std::sin(Pi * j / L);
+  // The 33 weights depend only on the place within an old step, which
+  // depends only on k: one table per k when f is not too large.
+  std::vector<double> tablePoids;
+  std::vector<int> decalage;
+  const bool table = f <= 4096;
+  if (table) {
+    tablePoids.resize(sz((f + 1) * TermesNoyau));
+    decalage.resize(sz(f + 1));
+    for (int k = 0; k <= f; ++k) {
+      const double place = k / r;
+      decalage[sz(k)] = static_cast<int>(std::round(place));
+      PoidsNoyau(place - decalage[sz(k)], &tablePoids[sz(k * TermesNoyau)]);
+    }
   }
+  std::array<double, TermesNoyau> poidsPoint{};
   int interpolees = 0;
   for (auto& [g, v] : anciennes) {
     if (g == 0) continue;
@@ -336,22 +358,43 @@ void SurechantillonnePage(Tpage& p, int nouveau) {
       continue;
     }
     ++interpolees;
-    for (int m = 0; m < M; ++m) {
-      const double pos = position[sz(m)];
-      const int c = static_cast<int>(std::round(pos));
-      const double t = pos - c;
-      // sin((t - j) pi) = (-1)^j sin(t pi): one sine per point.
-      const double s = std::sin(t * Pi);
-      const double ca = std::cos(Pi * t / L), sa = std::sin(Pi * t / L);
+    const double* w0 = v.data();
+    // Point m >= 1 is k = (m - 1) % f + 1 places after old point (m - 1) / f.
+    for (int m = 0, j = 0, k = 0; m < M; ++m) {
+      if (m > 0 && ++k > f) {
+        k = 1;
+        ++j;
+      }
+      int c;
+      const double* poids;
+      if (table) {
+        c = j + decalage[sz(k)];
+        poids = &tablePoids[sz(k * TermesNoyau)];
+      } else {
+        const double pos = j + k / r;
+        c = static_cast<int>(std::round(pos));
+        PoidsNoyau(pos - c, poidsPoint.data());
+        poids = poidsPoint.data();
+      }
       double somme = 0;
-      for (int j = -demi; j <= demi; ++j) {
-        const int i = c + j;
-        if (i < 0) continue;
-        if (i >= ancien) break;
-        const double x = (t - j) * Pi;
-        const double sinc = std::fabs(x) <= 1e-6 ? 1.0 : ((j & 1) ? -s : s) / x;
-        const double fenetre = 0.5 + 0.5 * (ca * cosJ[sz(j + demi)] + sa * sinJ[sz(j + demi)]);
-        somme += v[sz(i)] * sinc * fenetre;
+      if (c - DemiNoyau >= 0 && c + DemiNoyau < ancien) {
+        // Four partial sums: independent chains the processor runs side by side.
+        const double* x = w0 + (c - DemiNoyau);
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int q = 0; q + 3 < TermesNoyau; q += 4) {
+          s0 += x[q] * poids[q];
+          s1 += x[q + 1] * poids[q + 1];
+          s2 += x[q + 2] * poids[q + 2];
+          s3 += x[q + 3] * poids[q + 3];
+        }
+        somme = (s0 + s1) + (s2 + s3) + x[TermesNoyau - 1] * poids[TermesNoyau - 1];
+      } else {
+        for (int q = 0; q < TermesNoyau; ++q) {
+          const int i = c + q - DemiNoyau;
+          if (i < 0) continue;
+          if (i >= ancien) break;
+          somme += w0[i] * poids[q];
+        }
       }
       nv[sz(m)] = somme;
     }
