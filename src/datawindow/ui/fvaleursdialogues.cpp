@@ -87,6 +87,8 @@ void TFValeurs::TriPageBtnClick() {
   else if (NbreParametres[ParamNormal] > 0 && parametres[rangParam(ParamNormal)][1])
     nom = parametres[rangParam(ParamNormal)][1]->nom;
   TSuppressionDlgQt& d = SuppressionDlg(this);
+  d.lireMemo = {};
+  d.ecrireMemo = {};
   if (d.Execute(Toperation::oTriPage, nom)) TraceGrid();
 }
 

@@ -63,8 +63,10 @@ void TSuppressionDlgQt::accept() {
   operation.TriCB = TriCB->isChecked();
   const QListWidgetItem* i = ListeVariableBox->currentItem();
   const std::string nom = i && i->isSelected() ? i->text().toStdString() : std::string();
-  std::vector<std::string> memo = lireMemo ? lireMemo() : std::vector<std::string>{};
-  if (operation.OK(nom, memo) && ecrireMemo) ecrireMemo(memo);
+  // Only a phase copy adds a line to the sheet.
+  const bool feuille = operation.Operation == Toperation::oPhase && lireMemo && ecrireMemo;
+  std::vector<std::string> memo = feuille ? lireMemo() : std::vector<std::string>{};
+  if (operation.OK(nom, memo) && feuille) ecrireMemo(memo);
   QDialog::accept();
 }
 

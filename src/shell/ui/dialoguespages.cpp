@@ -75,7 +75,10 @@ void TFKorvanelMain::brancheDialoguesPages() {
   });
   branche("PageTrierItem", [this] {
     if (NbreConst < 1 || indexConst[0] >= MaxGrandeurs) return;
-    if (!SuppressionDlg(this).Execute(Toperation::oTriPage, grandeurs[indexConst[0]]->nom)) return;
+    TSuppressionDlgQt& d = SuppressionDlg(this);
+    d.lireMemo = {};
+    d.ecrireMemo = {};
+    if (!d.Execute(Toperation::oTriPage, grandeurs[indexConst[0]]->nom)) return;
     EnvoieMaj(MajPage);
     if (FValeurs && FValeurs->coeur().onglet == Tonglet::parametres) FValeurs->TraceGridParam();
   });
