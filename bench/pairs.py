@@ -5,7 +5,10 @@ pandas.read_csv of the digits of the documents that bench_lecture writes
 (/tmp/korvanel-bench-<n>.kw3; run bench_lecture first), and
 scipy.optimize.curve_fit of y = a*exp(-t/b)*cos(c*t)+d on the points that
 bench_ajustement writes (/tmp/korvanel-bench-ajustement-<n>.txt; run
-bench_ajustement first), from the same start.
+bench_ajustement first), from the same start; beside bench_pages,
+scipy.signal.resample_poly of a 2^18-point sine four times finer and the
+mean of 10 pages of 10^5 points brought by numpy.interp onto the first
+page's abscissas.
 
     /usr/bin/python3 bench/pairs.py
 """
@@ -17,7 +20,7 @@ import time
 import numpy as np
 import pandas as pd
 from scipy.optimize import curve_fit
-from scipy.signal import savgol_filter
+from scipy.signal import resample_poly, savgol_filter
 
 
 def mediane(f, fois=7):
@@ -75,3 +78,23 @@ for n in (10000, 100000):
     ms = mediane(lambda: curve_fit(modele, t, y, p0=depart))
     print(f"curve_fit a*exp(-t/b)*cos(c*t)+d, {n} points: {ms:.2f} ms "
           f"({info['nfev']} evaluations, c = {p[2]:.6f})")
+
+n = 1 << 18
+y = np.sin(0.01 * np.arange(n))
+ms = mediane(lambda: resample_poly(y, 4, 1))
+print(f"resample_poly x4, {n} points: {ms:.2f} ms")
+
+n, nPages = 100000, 10
+ts = [np.arange(n) + 0.1 * p for p in range(1, nPages + 1)]
+ys = [np.sin(0.01 * t) for t in ts]
+
+
+def page_moyenne():
+    t0 = ts[0]
+    zone = (t0 >= ts[-1][0]) & (t0 <= ts[0][-1])
+    x = t0[zone]
+    return np.mean([np.interp(x, t, y) for t, y in zip(ts, ys)], axis=0)
+
+
+ms = mediane(page_moyenne)
+print(f"mean page of {nPages} pages x {n} points (numpy.interp): {ms:.2f} ms")

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "document/compilateur.h"
 #include "document/evaluateur.h"
 #include "document/evaluationblocs.h"
 #include "document/grandeur.h"
@@ -882,6 +883,14 @@ double EvalueLigne(Telement* e) {
       const Tgrandeur* ip = grandeurs[IndexIPage];
       if (!ip || static_cast<std::size_t>(n) >= ip->valeur.size()) return NaN;
       return ip->valeur[static_cast<std::size_t>(n)];
+    }
+    case G::grandeurPage: {
+      // x(n): the value of x on page n that the computed page set.
+      int n;
+      const int slot = indexDeGrandeur(e->varx);
+      if (!entierArgument(e->OperandGlb, n) || n < 1 || n > NbrePages || !pages[n] || slot >= GrandeurInconnue)
+        return NaN;
+      return pages[n]->ValeurCourante[static_cast<std::size_t>(slot)];
     }
     case G::IntegraleDefinie: return IntegraleColonne(e);
     case G::IntegraleMuette: return IntegraleMuette(e);

@@ -146,11 +146,10 @@ void TFValeurs::creeTableau(QWidget* page) {
   auto* barre = new QToolBar(page);
   barre->setObjectName("ToolBarVariab");
   l->addWidget(barre);
-  connect(ajoute(barre, "TriBtn", "Trier", "Trier données|Trier les données selon la grandeur courante", false),
-          &QAction::triggered, this, [] {});
-  // The quantity and operation dialogs come with their own commands.
-  ajoute(barre, "AddBtn", "Ajouter", {}, false);
-  ajoute(barre, "DeleteBtn", "Sup. colonne", {}, false);
+  connect(ajoute(barre, "TriBtn", "Trier", "Trier données|Trier les données selon la grandeur courante"),
+          &QAction::triggered, this, &TFValeurs::TriBtnClick);
+  connect(ajoute(barre, "AddBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
+  connect(ajoute(barre, "DeleteBtn", "Sup. colonne"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   connect(ajoute(barre, "DelSelectBtn", "Sup. ligne"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
   ajoute(barre, "AjoutePageBtn", "Nouvelle page", {}, false);
   barre->addSeparator();
@@ -159,7 +158,7 @@ void TFValeurs::creeTableau(QWidget* page) {
   connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
   connect(ajoute(barre, "ImprimeBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
   connect(ajoute(barre, "CopyGridBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopyGridBtnClick);
-  ajoute(barre, "PhaseBtn", "Continuité", {}, false);
+  connect(ajoute(barre, "PhaseBtn", "Continuité"), &QAction::triggered, this, &TFValeurs::PhaseBtnClick);
   connect(ajoute(barre, "RazBtn", "RàZ"), &QAction::triggered, this, &TFValeurs::RazBtnClick);
   connect(ajoute(barre, "AnglesBtn", "Angles"), &QAction::triggered, this, [this] {
     coeur_.TrigoBtnClick();
@@ -204,6 +203,8 @@ void TFValeurs::creeTableau(QWidget* page) {
   grilleParam_->setContextMenuPolicy(Qt::CustomContextMenu);
   for (QTableView* v : {grilleVariab_, grilleParam_})
     connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) { menuGrille(v, p); });
+  connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          &TFValeurs::EnteteVariabDoubleClic);
   l->addWidget(grilleVariab_);
 }
 
@@ -211,8 +212,8 @@ void TFValeurs::menuGrille(QTableView* vue, const QPoint& position) {
   // The popup menu shared by the table and the page-constant grid.
   QMenu menu(this);
   menu.setObjectName("PopupMenuGrid");
-  menu.addAction("&Trier")->setEnabled(false);
-  menu.addAction("&Supprimer grandeur")->setEnabled(false);
+  connect(menu.addAction("&Trier"), &QAction::triggered, this, &TFValeurs::TriBtnClick);
+  connect(menu.addAction("&Supprimer grandeur"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   connect(menu.addAction("Supprimer &lignes"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
   QAction* delta = menu.addAction(coeur_.tableau.delta ? "Cacher incertitudes" : "Afficher incertitudes");
   delta->setCheckable(true);
@@ -223,7 +224,7 @@ void TFValeurs::menuGrille(QTableView* vue, const QPoint& position) {
     if (coeur_.onglet == Tonglet::parametres) CopyParamBtnClick();
     else CopyGridBtnClick();
   });
-  menu.addAction("Phase continue")->setEnabled(false);
+  connect(menu.addAction("Phase continue"), &QAction::triggered, this, &TFValeurs::PhaseBtnClick);
   connect(menu.addAction("Angles"), &QAction::triggered, this, [this] {
     coeur_.TrigoBtnClick();
     majBoutons();
@@ -241,9 +242,10 @@ void TFValeurs::creeParametres(QWidget* page) {
   auto* barre = new QToolBar(page);
   barre->setObjectName("ToolBarParam");
   l->addWidget(barre);
-  ajoute(barre, "TriPageBtn", "Trier", "Trier page|Trier les pages selon un paramètre", false);
-  ajoute(barre, "AddParamBtn", "Ajouter", {}, false);
-  ajoute(barre, "SupprParamBtn", "Supprimer", {}, false);
+  connect(ajoute(barre, "TriPageBtn", "Trier", "Trier page|Trier les pages selon un paramètre"), &QAction::triggered,
+          this, &TFValeurs::TriPageBtnClick);
+  connect(ajoute(barre, "AddParamBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
+  connect(ajoute(barre, "SupprParamBtn", "Supprimer"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   QAction* delta = ajoute(barre, "DeltaParamBtn", "Incertitudes");
   delta->setCheckable(true);
   connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
@@ -268,6 +270,8 @@ void TFValeurs::creeParametres(QWidget* page) {
       [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_));
   grilleParam_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
+  connect(grilleParam_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          &TFValeurs::EnteteParamDoubleClic);
   l->addWidget(grilleParam_, 3);
   grilleParamGlb_ = new QTableView(page);
   grilleParamGlb_->setObjectName("GridParamGlb");
@@ -387,7 +391,7 @@ void TFValeurs::creeExpressions(QWidget* page) {
   auto* barre = new QToolBar(page);
   barre->setObjectName("ToolBarExp");
   l->addWidget(barre);
-  ajoute(barre, "AddExpBtn", "Ajouter", {}, false);
+  connect(ajoute(barre, "AddExpBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
   connect(ajoute(barre, "HelpBtn", "Syntaxe"), &QAction::triggered, this, [] { AfficheAide(602); });
   connect(ajoute(barre, "MajBtn", "Mise à jour", "Mise à jour (F2)"), &QAction::triggered, this,
           &TFValeurs::MajBtnClick);

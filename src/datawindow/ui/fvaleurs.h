@@ -11,6 +11,7 @@
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
+class Tgrandeur;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -71,6 +72,17 @@ public:
   void Imprime(QPrinter& imprimante);
   void ImprimeBtnClick();
   void ActiveOnglet(Tonglet o);
+  // The quantity dialogs (fvaleursdialogues.cpp): new quantity, deletion,
+  // sorts, continuous phase, properties of the quantity of a column.
+  void AddBtnClick();
+  void DeleteBtnClick();
+  void TriBtnClick();
+  void TriPageBtnClick();
+  void PhaseBtnClick();
+  // The properties dialog on quantity index (g: a parameter object); true on OK.
+  bool ModifGrandeur(int index, Tgrandeur* g = nullptr);
+  void EnteteVariabDoubleClic(int section);
+  void EnteteParamDoubleClic(int section);
   // Inserts a text at the caret of the sheet; the caret goes back recul characters.
   void Insere(const QString& texte, int recul = 0);
 

@@ -88,6 +88,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   creePanneaux();
   creeCommandes();
   creeExports();
+  brancheDialoguesPages();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   InstalleFourier(*this);

@@ -154,6 +154,8 @@ private:
   void envoieGraphe(int code);
   // Printing, exports, about and ephemerides commands (exports.cpp).
   void creeExports();
+  // The page dialogs' and keyboard document's commands (dialoguespages.cpp).
+  void brancheDialoguesPages();
 
   QMdiArea* mdi_ = nullptr;
   TFenetreSon* son_ = nullptr;

@@ -1,0 +1,52 @@
+// The keyboard document dialog's logic ("Entrée de données au clavier"): up
+// to four experimental variables and two experimental parameters with their
+// symbols and units, the scale of each variable on the first graph (a world
+// per unit), a comment for the calculation sheet, the sort and angle modes.
+// The Qt dialog (ui/dialogueclavier.h) holds the grids; the main window
+// clears the document (asking to save it) before OK and shows the windows
+// after it.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+class TgrapheKor;
+
+inline constexpr const char* entetesVariabClavier[] = {"Symbole", "Unité", "Signification", "Minimum", "Maximum"};
+inline constexpr const char* entetesConstClavier[] = {"Symbole", "Unité", "Signification"};
+
+// One row of the grids (the parameter grid has no bounds).
+struct TligneClavier {
+  std::string symbole, unite, signification;
+  std::string minimum = "0", maximum;
+};
+
+enum class TgrilleClavier { variables, parametres };
+
+class TdocumentClavier {
+public:
+  std::array<TligneClavier, 4> variables;
+  std::array<TligneClavier, 2> parametres;
+  std::vector<std::string> commentaire;
+  // "Tri automatique selon la première variable".
+  bool TriCB = true;
+  // True after OK when rows 1 and 2 both had readable bounds.
+  bool grapheMinMax = true;
+  // The refused row: grid, row (1-based) and column to focus.
+  TgrilleClavier grilleRefusee = TgrilleClavier::variables;
+  int ligneRefusee = 0, colonneRefusee = 0;
+
+  TdocumentClavier();
+  // FormActivate: the sort box from the general option, the comment emptied.
+  void Active();
+  // OK on an emptied document: the quantities made, graph g (may be null)
+  // set up, the comment's lines added to the sheet. False on a refused row:
+  // the document is emptied again.
+  bool OK(TgrapheKor* g);
+  // After OK, the main window's part: the first page added with the first
+  // comment line as its comment; true when a variable was made.
+  bool PremierePage();
+};
+
+// Keys accepted in column 0 of the grids (symbols).
+bool ToucheSymboleClavier(char32_t c);

@@ -1,0 +1,84 @@
+#include "datawindow/ui/suppressiondlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TSuppressionDlgQt::TSuppressionDlgQt(QWidget* parent) : QDialog(parent) {
+  setObjectName("SuppressionDlg");
+  setWindowTitle("Suppression");
+  auto* l = new QVBoxLayout(this);
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
+  l->addWidget(Label1);
+  l->addWidget(Label2);
+  ListeVariableBox = new QListWidget(this);
+  ListeVariableBox->setObjectName("ListeVariableBox");
+  ListeVariableBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->addWidget(ListeVariableBox);
+  TriCB = new QCheckBox(texteTriCB, this);
+  TriCB->setObjectName("TriCB");
+  l->addWidget(TriCB);
+  auto* boutons = new QDialogButtonBox(this);
+  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
+  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
+  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(ListeVariableBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  l->addWidget(boutons);
+  resize(280, 320);
+}
+
+void TSuppressionDlgQt::active() {
+  operation.Active();
+  const TtextesOperation& t = TextesOperation(operation.Operation);
+  setWindowTitle(t.caption);
+  Label1->setText(t.label1);
+  Label2->setText(t.label2);
+  TriCB->setVisible(operation.TriVisible());
+  TriCB->setChecked(operation.TriCB);
+  ListeVariableBox->clear();
+  for (const std::string& n : operation.Liste()) ListeVariableBox->addItem(enQt(n));
+  ListeVariableBox->setCurrentRow(operation.Selection());
+}
+
+bool TSuppressionDlgQt::Execute(Toperation o, const std::string& nomDefaut) {
+  operation.Operation = o;
+  operation.nomDefaut = nomDefaut;
+  active();
+  return exec() == QDialog::Accepted;
+}
+
+void TSuppressionDlgQt::accept() {
+  operation.TriCB = TriCB->isChecked();
+  const QListWidgetItem* i = ListeVariableBox->currentItem();
+  const std::string nom = i && i->isSelected() ? i->text().toStdString() : std::string();
+  // Only a phase copy adds a line to the sheet.
+  const bool feuille = operation.Operation == Toperation::oPhase && lireMemo && ecrireMemo;
+  std::vector<std::string> memo = feuille ? lireMemo() : std::vector<std::string>{};
+  if (operation.OK(nom, memo) && feuille) ecrireMemo(memo);
+  QDialog::accept();
+}
+
+void TSuppressionDlgQt::reject() {
+  operation.TriCB = TriCB->isChecked();
+  operation.Annule();
+  QDialog::reject();
+}
+
+TSuppressionDlgQt& SuppressionDlg(QWidget* parent) {
+  // Kept while its owner lives (the data window or the main window).
+  static QPointer<TSuppressionDlgQt> d;
+  if (!d) d = new TSuppressionDlgQt(parent);
+  return *d;
+}

@@ -1,0 +1,90 @@
+// Pages made from other pages: a computed page (sum, mean, extremes,
+// standard deviation or any expression of page(n) over the pages brought
+// onto common abscissas by linear interpolation), a page copied with its
+// first two variables recomputed, the change of a page's number of points
+// (decimation, one point in N, band-limited upsampling), and the
+// distribution of a page's columns into pages.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "document/tables.h"
+#include "numeric/vecteur.h"
+
+// ---- Computed page -------------------------------------------------------------
+
+enum class TcalculPage { somme, moyenne, maximum, minimum, ecartType, autres };
+inline constexpr const char* itemsCalculPage[] = {"&Somme",     "Mo&yenne",  "Ma&ximum",
+                                                  "Mi&nimum",   "&Ecart-type", "&Autres..."};
+inline constexpr const char* messagePasDeZoneCommune = "Pas de zone commune entre les différentes pages";
+
+// The values of one point over the n pages used, combined. Maximum and
+// minimum pass over NaN values and give NaN when every value is NaN; sum,
+// mean and standard deviation give NaN as soon as one value is NaN; the
+// standard deviation of fewer than two values is NaN.
+double CombineValeurs(TcalculPage op, const double* v, int n);
+
+// Pages named by page(n) or x(n) in tree e with n a page number 1..NbrePages.
+void MarquePagesUtilisees(const Telement* e, std::array<bool, MaxPages + 1>& utilisee);
+
+// y at abscissa xk between points i-1 and i of (x, y) (y[0] for i = 0, the
+// last value beyond the last point).
+double InterpoleLineaire(const TVecteur& x, const TVecteur& y, int n, int i, double xk);
+
+enum class TresultatCalculPage { cree, erreurExpression, pasDeZone, pagesPleines };
+struct TcalculPageResultat {
+  TresultatCalculPage etat = TresultatCalculPage::cree;
+  int posErreur = 0, longErreur = 0;  // span of a faulty expression (1-based characters)
+};
+// The computed page appended (the last used page number in its comment).
+// Errors go through AfficheErreur; update code 5 on success.
+TcalculPageResultat CalculePage(TcalculPage op, const std::string& expression);
+
+// ---- Point count of a page -------------------------------------------------------
+
+// The resampled quantities: experimental variables.
+std::vector<int> GrandeursReechantillonnees();
+// Keeps one point in N (old count div N points: 0, N, 2N...).
+void DecimeUnSurN(Tpage& p, int N);
+// Decimation towards `nouveau` points by the step old div nouveau + 1: point
+// 0, the multiples of the step up to old - step, and the last point.
+void DecimePage(Tpage& p, int nouveau);
+// More points: f = floor(nouveau / old) points after each old point, k / r
+// of its step on (r = nouveau / old), and up to six other experimental
+// variables rebuilt at the same places by a 33-term sinc sum under a Hann
+// window. 1 + old * f points (at most MaxPoints).
+void SurechantillonnePage(Tpage& p, int nouveau);
+// The requested count applied: decimation (one in N when unSurN > 1) when
+// below the page's count, upsampling when above, or when equal and egalAussi.
+void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN, bool egalAussi);
+// The counts offered by the arrows: powers of two from 16 to MaxPoints.
+int PasNombrePoints(int n, bool haut);
+
+// ---- Copy of a page -------------------------------------------------------------
+
+struct TcopiePage {
+  int source = 1;           // page copied
+  int nbrePages = 1;        // 1..16
+  std::string expressionX;  // the first variable of the new pages
+  std::string expressionY;  // the second
+  int nouveauNmes = 0;      // 0: unchanged
+  int unSurN = 0;           // > 1: one point in N
+};
+enum class TresultatCopie { copiee, erreurX, erreurY, pagesPleines };
+struct TcopieResultat {
+  TresultatCopie etat = TresultatCopie::copiee;
+  int pagesCreees = 0;
+  int posErreur = 0, longErreur = 0;
+};
+TcopieResultat CopiePage(const TcopiePage& c);
+
+// ---- Distribution ---------------------------------------------------------------
+
+inline constexpr const char* nomColonneDistribuee = "XXX";
+// Every page split in one page per unchecked experimental variable (its
+// values in the column XXX, the checked ones copied); the unchecked
+// variables then leave the document. gardee follows indexVariabExp. False
+// when the page table filled up (the pages made so far stay) or when there
+// was nothing to distribute.
+bool DistribuePages(std::vector<bool> gardee);

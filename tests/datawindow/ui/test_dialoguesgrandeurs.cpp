@@ -1,0 +1,158 @@
+// The quantity dialogs opened from the data window's commands, offscreen:
+// "Ajouter" (new quantity), a header double click (properties), "Sup.
+// colonne", "Trier" and "Continuité" (operation dialog).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/modifdlg.h"
+#include "datawindow/ui/nouvellegrandeurdlg.h"
+#include "datawindow/ui/suppressiondlg.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
+#include "numeric/fmath.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+class TestDialoguesGrandeurs : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFValeurs> f_;
+
+  // t (s), x (m), a (°), one page of 3 points.
+  void document() {
+    ModeAcquisition = acqFichier;
+    for (const char* nom : {"t", "x", "a"}) AjouteExperimentale(nom, Variable);
+    grandeurs[0]->setNomUnite("s");
+    grandeurs[1]->setNomUnite("m");
+    grandeurs[2]->setNomUnite("°");
+    QVERIFY(NouvellePage());
+    pages[1]->setNmes(3);
+    const double a[] = {350, 10, 30};
+    for (int i = 0; i < 3; ++i) {
+      pages[1]->ValeurVar[0][i] = i;
+      pages[1]->ValeurVar[1][i] = 2.0 * i;
+      pages[1]->ValeurVar[2][i] = a[i];
+    }
+    ConstruitListes();
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGrid();
+  }
+  // Runs `geste` on the modal dialog of type D once it shows.
+  template <class D>
+  static void quandModal(std::function<void(D&)> geste) {
+    // Waits for the dialog: the command may let the event loop run before it shows.
+    QTimer::singleShot(0, [geste] {
+      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        geste(*d);
+        if (d->isVisible()) d->reject();  // a failed check never leaves it open
+      }
+      else quandModal<D>(geste);
+    });
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    f_ = std::make_unique<TFValeurs>();
+    fenetresDocument.valeurs = f_.get();
+    f_->show();
+    document();
+  }
+  void cleanup() {
+    f_.reset();
+    RazCoeur();
+  }
+
+  void ajouterUneGrandeurCalculee() {
+    QVERIFY(f_->action("AddBtn")->isEnabled());
+    quandModal<TNewVarDlg>([](TNewVarDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Création d'une grandeur"));
+      QVERIFY(d.GenreGrandeurRG[0]->isChecked());  // from the Tableau tab
+      d.GenreGrandeurRG[2]->click();
+      d.NomEdit->setText("v");
+      d.UniteEdit->setText("m/s");
+      d.FonctionEdit->setText("x/t");
+      d.accept();
+    });
+    f_->action("AddBtn")->trigger();
+    QCOMPARE(f_->Memo(), std::vector<std::string>{"v=x/t_m/s"});
+    QVERIFY(IndexNom("v") != GrandeurInconnue);
+  }
+
+  void ajoutRefuseResteOuvert() {
+    bool restee = false;
+    quandModal<TNewVarDlg>([&restee](TNewVarDlg& d) {
+      d.NomEdit->setText("x");  // taken
+      d.accept();
+      restee = d.isVisible();
+      d.reject();
+    });
+    f_->action("AddBtn")->trigger();
+    QVERIFY(restee);
+    QVERIFY(f_->Memo().empty());
+  }
+
+  void doubleClicEnteteOuvreLesProprietes() {
+    quandModal<TModifDlg>([](TModifDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Grandeurs"));
+      QCOMPARE(d.EditNom->text(), QString("x"));
+      d.EditNom->setText("xx");
+      d.accept();
+    });
+    f_->EnteteVariabDoubleClic(1);
+    QVERIFY(IndexNom("xx") != GrandeurInconnue);
+  }
+
+  void supprimerColonne() {
+    f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 1));
+    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+      QCOMPARE(d.windowTitle(), QString("Suppression d'une grandeur"));
+      QCOMPARE(d.ListeVariableBox->currentItem()->text(), QString("x"));
+      d.accept();
+    });
+    f_->action("DeleteBtn")->trigger();
+    QCOMPARE(IndexNom("x"), GrandeurInconnue);
+    QVERIFY(AnnuleDerniereOperation());
+    QVERIFY(IndexNom("x") != GrandeurInconnue);
+  }
+
+  void continuiteEtTri() {
+    AngleEnDegre = true;
+    f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 2));
+    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+      QCOMPARE(d.windowTitle(), QString("Phase continue"));
+      d.accept();
+    });
+    f_->action("PhaseBtn")->trigger();
+    QCOMPARE(pages[1]->ValeurVar[2][2], 390.0);
+    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+      QCOMPARE(d.windowTitle(), QString("Tri des données selon une variable"));
+      QVERIFY(d.TriCB->isVisible());
+      d.reject();
+    });
+    f_->action("TriBtn")->trigger();
+  }
+};
+
+QTEST_MAIN(TestDialoguesGrandeurs)
+#include "test_dialoguesgrandeurs.moc"

@@ -1,0 +1,267 @@
+// Pages made from other pages: the computed page (common range, linear
+// interpolation, the combinations and their NaN cases, page(n)), the change
+// of a page's point count (decimation, one in N, sinc upsampling), the copy
+// of a page and the distribution of columns into pages.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/aide_document.h"
+#include "document/compilateur.h"
+#include "editing/operationspages.h"
+#include "editing/pagescalculees.h"
+#include "numeric/enumerations.h"
+
+namespace {
+
+class PagesCalculees : public DocumentTest {
+protected:
+  // Experimental variables named in order; pages appended by page().
+  static void variables(std::initializer_list<const char*> noms) {
+    for (const char* n : noms) AjouteExperimentale(n, Variable);
+    ConstruitListes();
+  }
+  // A page whose column c holds f(c, i).
+  template <class F>
+  static Tpage* page(int n, F f) {
+    EXPECT_TRUE(NouvellePage());
+    Tpage* p = pages[NbrePages];
+    p->setNmes(n);
+    for (int c = 0; c < NbreGrandeurs; ++c)
+      if (grandeurs[c]->genreG == Variable)
+        for (int i = 0; i < n; ++i) p->ValeurVar[c][i] = f(c, i);
+    return p;
+  }
+  static std::vector<int> codes() {
+    std::vector<int> r;
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::maj) r.push_back(e.contexte);
+    return r;
+  }
+};
+
+TEST(CombineValeurs, Cas) {
+  const double N = NaNd;
+  struct Cas {
+    TcalculPage op;
+    std::vector<double> v;
+    double attendu;  // NaN: NaN expected
+  };
+  const Cas cas[] = {
+      {TcalculPage::somme, {1, 2, 3}, 6},
+      {TcalculPage::moyenne, {1, 2, 3}, 2},
+      {TcalculPage::maximum, {1, 5, 3}, 5},
+      {TcalculPage::minimum, {4, -5, 3}, -5},
+      {TcalculPage::ecartType, {2, 4, 4, 4, 5, 5, 7, 9}, std::sqrt(32.0 / 7)},
+      {TcalculPage::ecartType, {0.1, 0.1, 0.1}, 0},  // never the root of a tiny negative
+      {TcalculPage::maximum, {N, 2, N}, 2},
+      {TcalculPage::minimum, {N, 2, 1}, 1},
+      {TcalculPage::maximum, {N, N}, N},  // never -1e36
+      {TcalculPage::minimum, {N, N}, N},  // never +1e36
+      {TcalculPage::somme, {1, N}, N},
+      {TcalculPage::moyenne, {N, 1}, N},
+      {TcalculPage::ecartType, {3}, N},  // one page: n - 1 = 0
+      {TcalculPage::somme, {}, N},
+  };
+  for (const Cas& c : cas) {
+    const double r = CombineValeurs(c.op, c.v.data(), static_cast<int>(c.v.size()));
+    if (std::isnan(c.attendu)) EXPECT_TRUE(std::isnan(r)) << static_cast<int>(c.op);
+    else EXPECT_NEAR(r, c.attendu, 1e-12) << static_cast<int>(c.op);
+  }
+}
+
+TEST(InterpoleLineaire, Cas) {
+  const TVecteur x = {0, 2, 3, 5}, y = {0, 20, 40, 0};
+  EXPECT_DOUBLE_EQ(InterpoleLineaire(x, y, 4, 2, 2.5), 30);
+  EXPECT_DOUBLE_EQ(InterpoleLineaire(x, y, 4, 0, -1), 0);
+  EXPECT_DOUBLE_EQ(InterpoleLineaire(x, y, 4, 1, 2), 20);
+  EXPECT_DOUBLE_EQ(InterpoleLineaire(x, y, 4, 4, 9), 0);
+}
+
+// Pages 0..10 and 2..12 give a page over 2..10 with the first page's points.
+TEST_F(PagesCalculees, ZoneCommuneEtMoyenne) {
+  variables({"t", "y"});
+  page(11, [](int c, int i) { return c == 0 ? i : 10.0 * i; });
+  page(11, [](int c, int i) { return c == 0 ? i + 2.0 : 100.0; });
+  journalHooks().entrees.clear();
+  ASSERT_EQ(CalculePage(TcalculPage::moyenne, "").etat, TresultatCalculPage::cree);
+  ASSERT_EQ(NbrePages, 3);
+  Tpage& q = *pages[3];
+  EXPECT_FALSE(q.Experimentale);
+  ASSERT_EQ(q.nmes(), 9);
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_DOUBLE_EQ(q.ValeurVar[0][k], k + 2);
+    EXPECT_DOUBLE_EQ(q.ValeurVar[1][k], (10.0 * (k + 2) + 100) / 2);
+  }
+  EXPECT_EQ(q.CommentaireP, "Mo&yenne(1..2)");
+  EXPECT_EQ(codes(), std::vector<int>{MajAjoutPage});
+  // The computed page takes no part in the next one.
+  ASSERT_EQ(CalculePage(TcalculPage::somme, "").etat, TresultatCalculPage::cree);
+  EXPECT_EQ(pages[4]->nmes(), 9);
+  EXPECT_EQ(pages[4]->CommentaireP, "&Somme(1..2)");
+}
+
+TEST_F(PagesCalculees, Interpolation) {
+  variables({"t", "y"});
+  const double t1[] = {0, 1, 2.5, 4};
+  page(4, [&](int c, int i) { return c == 0 ? t1[i] : 0.0; });
+  const double t2[] = {0, 2, 3, 4}, y2[] = {0, 20, 40, 60};
+  page(4, [&](int c, int i) { return c == 0 ? t2[i] : y2[i]; });
+  ASSERT_EQ(CalculePage(TcalculPage::maximum, "").etat, TresultatCalculPage::cree);
+  EXPECT_DOUBLE_EQ(pages[3]->ValeurVar[1][2], 30);  // page 2 at 2.5, between 2 and 3
+  EXPECT_DOUBLE_EQ(pages[3]->ValeurVar[1][1], 10);
+}
+
+TEST_F(PagesCalculees, ExpressionEtErreurs) {
+  variables({"t", "y"});
+  for (int k = 1; k <= 3; ++k) page(5, [k](int c, int i) { return c == 0 ? i : k * 10.0 + i; });
+  pages[1]->Experimentale = false;  // page(n) uses the pages it names whatever their flag
+  ASSERT_EQ(CalculePage(TcalculPage::autres, "page(1)-page(2)").etat, TresultatCalculPage::cree);
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[1][3], -10);
+  EXPECT_EQ(pages[4]->CommentaireP, "page(1)-page(2)");
+  ASSERT_EQ(CalculePage(TcalculPage::autres, "y(3)*2").etat, TresultatCalculPage::cree);
+  EXPECT_DOUBLE_EQ(pages[5]->ValeurVar[1][1], 62);
+  // A page number beyond the pages marks nothing: an empty page.
+  ASSERT_EQ(CalculePage(TcalculPage::autres, "page(40)").etat, TresultatCalculPage::cree);
+  EXPECT_EQ(pages[6]->nmes(), 0);
+  EXPECT_EQ(pages[6]->CommentaireP, "page(40)");
+  // A faulty expression keeps the dialog open; page() is refused again afterwards.
+  const int avant = NbrePages;
+  EXPECT_EQ(CalculePage(TcalculPage::autres, "page(1)*+").etat, TresultatCalculPage::erreurExpression);
+  EXPECT_EQ(NbrePages, avant);
+  EXPECT_FALSE(fonctionPagePermise);
+  // Ranges that do not meet.
+  page(3, [](int c, int i) { return c == 0 ? 100.0 + i : 1.0; });
+  EXPECT_EQ(CalculePage(TcalculPage::somme, "").etat, TresultatCalculPage::pasDeZone);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messagePasDeZoneCommune);
+  // Standard deviation over one page: NaN, no trap.
+  for (int p = 1; p <= NbrePages; ++p) pages[p]->Experimentale = p == 2;
+  ASSERT_EQ(CalculePage(TcalculPage::ecartType, "").etat, TresultatCalculPage::cree);
+  EXPECT_TRUE(std::isnan(pages[NbrePages]->ValeurVar[1][0]));
+}
+
+TEST_F(PagesCalculees, MaximumDesNaN) {
+  variables({"t", "y"});
+  for (int k = 0; k < 2; ++k) page(3, [](int c, int i) { return c == 0 ? i : NaNd; });
+  ASSERT_EQ(CalculePage(TcalculPage::maximum, "").etat, TresultatCalculPage::cree);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(pages[3]->ValeurVar[1][i]));
+}
+
+TEST_F(PagesCalculees, Decimation) {
+  variables({"t", "y"});
+  Tpage* p = page(1000, [](int c, int i) { return c == 0 ? i : 2.0 * i; });
+  DecimePage(*p, 100);
+  ASSERT_EQ(p->nmes(), 91);
+  for (int j = 0; j < 90; ++j) EXPECT_DOUBLE_EQ(p->ValeurVar[0][j], 11.0 * j);
+  EXPECT_DOUBLE_EQ(p->ValeurVar[0][90], 999);
+  EXPECT_DOUBLE_EQ(p->ValeurVar[1][90], 1998);
+  Tpage* q = page(10, [](int, int i) { return i; });
+  DecimeUnSurN(*q, 4);
+  ASSERT_EQ(q->nmes(), 2);
+  EXPECT_DOUBLE_EQ(q->ValeurVar[0][1], 4);
+  EXPECT_EQ(PasNombrePoints(100, true), 128);
+  EXPECT_EQ(PasNombrePoints(128, true), 256);
+  EXPECT_EQ(PasNombrePoints(100, false), 64);
+  EXPECT_EQ(PasNombrePoints(64, false), 32);
+  EXPECT_EQ(PasNombrePoints(16, false), 16);
+  EXPECT_EQ(PasNombrePoints(MaxPoints, true), MaxPoints);
+}
+
+// A sampled sine upsampled: within 1e-3 of its amplitude of the sine away from the ends.
+TEST_F(PagesCalculees, SurechantillonnageSinc) {
+  variables({"t", "y"});
+  const double w = 2 * 3.14159265358979323846 / 16;  // 16 points a period
+  Tpage* p = page(200, [w](int c, int i) { return c == 0 ? i : std::sin(w * i); });
+  SurechantillonnePage(*p, 800);
+  ASSERT_EQ(p->nmes(), 801);
+  EXPECT_DOUBLE_EQ(p->ValeurVar[0][1], 0.25);
+  for (int m = 100; m < 700; ++m) EXPECT_NEAR(p->ValeurVar[1][m], std::sin(w * p->ValeurVar[0][m]), 1e-3) << m;
+  // 100 points doubled: 201 abscissas, two per interval, two past the end.
+  Tpage* q = page(100, [](int c, int i) { return c == 0 ? 2.0 * i : 1.0; });
+  SurechantillonnePage(*q, 200);
+  ASSERT_EQ(q->nmes(), 201);
+  EXPECT_DOUBLE_EQ(q->ValeurVar[0][1], 1);
+  EXPECT_DOUBLE_EQ(q->ValeurVar[0][200], 200);
+  // An unchanged count adds one point when asked.
+  Tpage* r = page(10, [](int, int i) { return i; });
+  ChangeNombrePoints(*r, 10, 0, true);
+  EXPECT_EQ(r->nmes(), 11);
+  ChangeNombrePoints(*r, 11, 0, false);
+  EXPECT_EQ(r->nmes(), 11);
+}
+
+TEST_F(PagesCalculees, SixGrandeursInterpolees) {
+  variables({"t", "a", "b", "c", "d", "e", "f", "g", "h"});
+  Tpage* p = page(20, [](int c, int i) { return c == 0 ? i : 1.0; });
+  SurechantillonnePage(*p, 40);
+  ASSERT_EQ(p->nmes(), 41);
+  for (int c = 1; c <= 6; ++c) EXPECT_NEAR(p->ValeurVar[c][20], 1, 0.1) << c;
+  for (int c = 7; c <= 8; ++c) EXPECT_TRUE(std::isnan(p->ValeurVar[c][20])) << c;
+}
+
+TEST_F(PagesCalculees, Copie) {
+  variables({"t", "x", "z"});
+  page(10, [](int c, int i) { return (c + 1) * i; });
+  TcopiePage c;
+  c.expressionX = "t";
+  c.expressionY = "x";
+  ASSERT_EQ(CopiePage(c).etat, TresultatCopie::copiee);
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->CommentaireP, "Recopie de la page1 : t=t x=x");
+  for (int k = 0; k < 10; ++k)
+    for (int g = 0; g < 3; ++g) EXPECT_DOUBLE_EQ(pages[2]->ValeurVar[g][k], pages[1]->ValeurVar[g][k]);
+  c.expressionY = "2*x";
+  c.nbrePages = 2;
+  c.nouveauNmes = 5;
+  ASSERT_EQ(CopiePage(c).pagesCreees, 2);
+  EXPECT_EQ(NbrePages, 4);
+  EXPECT_EQ(pageCourante, 4);
+  EXPECT_EQ(pages[4]->nmes(), 4);  // 10 towards 5 by a step of 3: 0, 3, 6, 9
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[1][3], 2 * 2 * 9);
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[2][3], 3 * 9);
+  c.expressionX = "t*+";
+  EXPECT_EQ(CopiePage(c).etat, TresultatCopie::erreurX);
+  EXPECT_EQ(NbrePages, 4);
+  // The page table fills: the pages made so far stay.
+  c.expressionX = "t";
+  c.nbrePages = 16;
+  for (int k = 0; k < 2; ++k) CopiePage(c);
+  EXPECT_EQ(NbrePages, MaxPages);
+  EXPECT_EQ(CopiePage(c).etat, TresultatCopie::pagesPleines);
+}
+
+TEST_F(PagesCalculees, Distribution) {
+  variables({"t", "x1", "x2", "x3"});
+  for (int k = 1; k <= 2; ++k) page(4, [k](int c, int i) { return 100.0 * k + 10 * c + i; });
+  pages[1]->CommentaireP = "A";
+  pages[2]->CommentaireP = "B";
+  ASSERT_TRUE(DistribuePages({true, false, false, false}));
+  ASSERT_EQ(NbrePages, 6);
+  const int xxx = IndexNom("XXX");
+  ASSERT_LT(xxx, NbreGrandeurs);
+  EXPECT_EQ(IndexNom("x1"), GrandeurInconnue);
+  const char* commentaires[] = {"A grandeur=x1", "A grandeur=x2", "A grandeur=x3",
+                                "B grandeur=x1", "B grandeur=x2", "B grandeur=x3"};
+  for (int p = 1; p <= 6; ++p) {
+    EXPECT_EQ(pages[p]->CommentaireP, commentaires[p - 1]);
+    const int k = p <= 3 ? 1 : 2, u = (p - 1) % 3 + 1;
+    EXPECT_DOUBLE_EQ(pages[p]->ValeurVar[IndexNom("t")][2], 100.0 * k + 2);
+    EXPECT_DOUBLE_EQ(pages[p]->ValeurVar[xxx][2], 100.0 * k + 10 * u + 2);
+  }
+}
+
+TEST_F(PagesCalculees, DistributionCasLimites) {
+  variables({"t", "x"});
+  page(3, [](int c, int i) { return c * 10.0 + i; });
+  // Every variable kept: nothing to distribute, nothing lost.
+  EXPECT_FALSE(DistribuePages({true, true}));
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_EQ(pages[1]->nmes(), 3);
+  // Nothing checked: the first variable is kept.
+  ASSERT_TRUE(DistribuePages({false, false}));
+  EXPECT_EQ(NbrePages, 1);
+  EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[IndexNom("XXX")][1], 11);
+  EXPECT_NE(IndexNom("t"), GrandeurInconnue);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The page dialogs and the keyboard document opened from the main window's
+// menu items, offscreen: "&Recopier page", "&Calculer page", "&Distribuer",
+// "&Trier", "Rééchantillonner" and "&Clavier".
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "datawindow/ui/newclavierdlg.h"
+#include "datawindow/ui/nombrepointsbox.h"
+#include "datawindow/ui/pagecalcdlg.h"
+#include "datawindow/ui/pagecopydlg.h"
+#include "datawindow/ui/pagedistribdlg.h"
+#include "datawindow/ui/pageechantillondlg.h"
+#include "datawindow/ui/selparamdlg.h"
+#include "datawindow/ui/suppressiondlg.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "editing/operationspages.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "shell/ui/fenetreprincipale.h"
+
+class TestDialoguesPages : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFKorvanelMain> f_;
+
+  // t, y and z experimental, k a page constant; two pages of 5 points.
+  void document() {
+    for (const char* nom : {"t", "y", "z"}) AjouteExperimentale(nom, Variable);
+    AjouteExperimentale("k", Constante);
+    for (int p = 1; p <= 2; ++p) {
+      QVERIFY(NouvellePage());
+      pages[p]->setNmes(5);
+      for (int i = 0; i < 5; ++i)
+        for (int c = 0; c < 3; ++c) pages[p]->ValeurVar[c][i] = c == 0 ? i : 10.0 * p + c;
+      pages[p]->ValeurConst[3] = 3 - p;
+    }
+    ConstruitListes();
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+  }
+  template <class D>
+  static void quandModal(std::function<void(D&)> geste) {
+    // Waits for the dialog: the command may let the event loop run before it shows.
+    QTimer::singleShot(0, [geste] {
+      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        geste(*d);
+        if (d->isVisible()) d->reject();  // a failed check never leaves it open
+      }
+      else quandModal<D>(geste);
+    });
+  }
+  QAction* item(const char* nom) {
+    QAction* a = f_->action(nom);
+    [&] { QVERIFY(a); }();
+    return a;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    f_ = std::make_unique<TFKorvanelMain>();
+    document();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    f_.reset();
+    RazCoeur();
+  }
+
+  void calculerPage() {
+    quandModal<TPageCalcDlg>([](TPageCalcDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Création d'une page calculée"));
+      QCOMPARE(d.EditFixe->text(), QString("t"));
+      d.CalculRG[1]->click();
+      d.accept();
+    });
+    item("PageCalculerItem")->trigger();
+    QCOMPARE(NbrePages, 3);
+    QCOMPARE(pages[3]->ValeurVar[1][2], 16.0);
+    QVERIFY(ModifFichier);
+  }
+
+  void recopierEtReechantillonner() {
+    quandModal<TPageCopyDlg>([](TPageCopyDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Recopie d'une page"));
+      QCOMPARE(d.EditX->text(), QString("t"));
+      d.EditY->setText("2*y");
+      d.accept();
+    });
+    item("PageCopyItem")->trigger();
+    QCOMPARE(NbrePages, 3);
+    QCOMPARE(pages[3]->ValeurVar[1][0], 22.0);
+    quandModal<TPageEchantillonDlg>([](TPageEchantillonDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Rééchantillonnage"));
+      d.GroupBox1->NmesSpinHaut->click();
+      QCOMPARE(d.GroupBox1->nouveau(), 8);
+      d.GroupBox1->NmesSpinHaut->click();
+      d.accept();
+    });
+    item("EchantillonnerItem")->trigger();
+    QCOMPARE(pages[pageCourante]->nmes(), 16);  // 5 points, 3 after each
+  }
+
+  void distribuerEtTrier() {
+    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+      QCOMPARE(d.windowTitle(), QString("Tri des pages selon un paramètre"));
+      d.accept();
+    });
+    item("PageTrierItem")->trigger();
+    QCOMPARE(pages[1]->ValeurVar[1][0], 21.0);  // k: 2, 1 -> pages swapped
+    quandModal<TPageDistribDlg>([](TPageDistribDlg& d) {
+      QCOMPARE(d.ParamListBox->count(), 3);
+      d.accept();
+    });
+    item("DistribuerItem")->trigger();
+    QCOMPARE(NbrePages, 4);
+    QVERIFY(IndexNom("XXX") != GrandeurInconnue);
+  }
+
+  void parametresAffiches() {
+    ParamAffiches.clear();
+    quandModal<TselParamDlg>([](TselParamDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Paramètres à afficher"));
+      QCOMPARE(d.ParamListBox->count(), 1);
+      d.ParamListBox->item(0)->setCheckState(Qt::Checked);
+      d.accept();
+    });
+    auto* entete = f_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    QTest::mouseClick(entete, Qt::LeftButton);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"k"});
+  }
+
+  void documentAuClavier() {
+    ModifFichier = false;
+    quandModal<TNewClavierDlg>([](TNewClavierDlg& d) {
+      QCOMPARE(d.windowTitle(), QString("Entrée de données au clavier"));
+      d.GridVariab->setItem(0, 0, new QTableWidgetItem("t"));
+      d.GridVariab->setItem(0, 1, new QTableWidgetItem("s"));
+      d.GridVariab->setItem(1, 0, new QTableWidgetItem("u"));
+      d.GridVariab->setItem(1, 1, new QTableWidgetItem("V"));
+      d.MemoClavier->setPlainText("charge du condensateur");
+      d.accept();
+    });
+    item("NewClavierItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(NbreGrandeurs, 2);
+    QCOMPARE(QString::fromStdString(pages[1]->CommentaireP), QString("charge du condensateur"));
+    QCOMPARE(QString::fromStdString(grandeurs[1]->nomUnite()), QString("V"));
+  }
+};
+
+QTEST_MAIN(TestDialoguesPages)
+#include "test_dialoguespages.moc"
