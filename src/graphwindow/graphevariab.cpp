@@ -15,6 +15,7 @@
 #include "graph/annotations.h"
 #include "graph/latexgraphe.h"
 #include "graph/stylesgraphe.h"
+#include "graphwindow/residus.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -281,6 +282,14 @@ bool TgrapheVariab::PreparePeinture(int i) {
       residuIndisponible = true;
       return false;
     }
+    if (g.modif.any() || g.courbes.empty()) {
+      if (!ConstruitGrapheResidu(*this)) {
+        residuIndisponible = true;
+        return false;
+      }
+    }
+    g.CurseurActif = Curseur;
+    return true;
   }
   g.CurseurActif = Curseur;
   const bool reconstruit = g.modif.test(gmXY) || g.modif.test(gmValeurs) ||
