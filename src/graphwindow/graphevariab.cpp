@@ -327,6 +327,8 @@ bool TgrapheVariab::PreparePeinture(int i) {
 void TgrapheVariab::AvantDessin(int i) {
   TgrapheKor& g = G(i);
   if (!g.grapheOK) return;
+  // The residual graph holds its residual curves only.
+  if (i == 3 && residusItem) return;
   if (Curseur == curModeleGr && NbreModele > 2) Curseur = curSelect;
   Tpage* pc = pages[static_cast<std::size_t>(pageCourante)];
   if (g.OptionModele.test(OmExtrapole) && (g.modif.test(gmEchelle) || (pc && pc->nmes() < 128) ||

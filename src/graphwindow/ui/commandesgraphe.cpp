@@ -1,0 +1,425 @@
+#include "graphwindow/ui/commandesgraphe.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <random>
+
+#include "computation/feuille.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "graph/ui/exportgraphe.h"
+#include "graphwindow/menusgraphe.h"
+#include "graphwindow/montecarlo.h"
+#include "graphwindow/residus.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+Tpage* pageActuelle() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
+  return pages[static_cast<std::size_t>(pageCourante)];
+}
+
+}  // namespace
+
+TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
+  setObjectName(QStringLiteral("CommandesGraphe"));
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("TimerAnim"));
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, &TcommandesGraphe::TimerAnimTimer);
+  construitMenus();
+  construitPanneauAnimation();
+  f_.installEventFilter(this);
+  for (int i = 1; i <= 3; ++i) f_.vue(i).installEventFilter(this);
+  // The origin tool's click.
+  f_.coeur().outils.rappels.posteOrigine = [this] {
+    QMetaObject::invokeMethod(this, [this] { WMOrigine(); }, Qt::QueuedConnection);
+  };
+  if (QAction* origine = f_.action("CurOrigineItem")) origine->setEnabled(true);
+  choixOrigine = [this](const std::string& nom) {
+    QMessageBox b(QMessageBox::Question, QStringLiteral("Changement d'origine"), enQt(LigneOrigine(nom)),
+                  QMessageBox::NoButton, &f_);
+    b.setObjectName(QStringLiteral("OrigineDlg"));
+    QPushButton* oui = b.addButton(enQt("Change l'origine de " + nom), QMessageBox::YesRole);
+    oui->setObjectName(QStringLiteral("TempsCourantBtn"));
+    QPushButton* non = b.addButton(enQt("Crée " + LigneOrigine(nom)), QMessageBox::NoRole);
+    non->setObjectName(QStringLiteral("NouveauTempsBtn"));
+    b.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    b.exec();
+    if (b.clickedButton() == oui) return coDecale;
+    if (b.clickedButton() == non) return coCree;
+    return coAnnule;
+  };
+  choixFichierGraphe = [this] {
+    QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
+    d.setObjectName(QStringLiteral("SaveDialog"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("Bitmap (*.bmp)")});
+    d.setDefaultSuffix(QStringLiteral("png"));
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
+    return d.selectedFiles().first().toStdString();
+  };
+}
+
+void TcommandesGraphe::redessine(int i) {
+  f_.coeur().G(i).modif.set(gmXY);
+  f_.vue(i).invalide();
+}
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+void TcommandesGraphe::construitMenus() {
+  TgrapheVariab& c = f_.coeur();
+  // The modelling panel's menu: Monte-Carlo and the residuals.
+  if (auto* menuModele = f_.findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+    QAction* mc = menuModele->addAction(QStringLiteral("Monte-Carlo"));
+    mc->setObjectName(QStringLiteral("MonteCarloItem"));
+    connect(mc, &QAction::triggered, this, &TcommandesGraphe::MonteCarloItemClick);
+    residusItem_ = menuModele->addAction(QStringLiteral("&Résidus"));
+    residusItem_->setObjectName(QStringLiteral("ResidusItem"));
+    residusItem_->setCheckable(true);
+    connect(residusItem_, &QAction::triggered, this, &TcommandesGraphe::ResidusItemClick);
+    connect(menuModele, &QMenu::aboutToShow, this, [this, mc] {
+      const Tpage* p = pageActuelle();
+      mc->setEnabled(p && p->ModeleCalcule && !f_.coeur().modelisation.AjustementEnCours());
+      residusItem_->setChecked(f_.coeur().residusItem);
+    });
+  }
+  residusNormalisesCB_ = new QCheckBox(QString::fromUtf8(TexteResidusNormalises(true)), &f_.vue(3));
+  residusNormalisesCB_->setObjectName(QStringLiteral("ResidusNormalisesCB"));
+  residusNormalisesCB_->move(4, 2);
+  residusNormalisesCB_->hide();
+  connect(residusNormalisesCB_, &QCheckBox::toggled, this, &TcommandesGraphe::ResidusNormalisesCBClick);
+
+  auto* barre = f_.findChild<QToolBar*>(QStringLiteral("ToolBarGraphe"));
+  if (!barre) return;
+  // Vectors.
+  auto* menuV = new QMenu(&f_);
+  menuV->setObjectName(QStringLiteral("VecteursMenu"));
+  auto* groupeV = new QActionGroup(this);
+  const std::tuple<const char*, const char*, TchoixVecteurs> vecteurs[] = {
+      {"Vitesse", "VitesseItem", vecVitesse},
+      {"Accélération", "AccelerItem", vecAcceleration},
+      {"Vitesse et accélération", "VitesseAccItem", vecVitesseAcc},
+      {"Pas de vecteurs", "NoVecteursItem", vecAucun}};
+  for (const auto& [texte, nom, choix] : vecteurs) {
+    QAction* a = menuV->addAction(QString::fromUtf8(texte));
+    a->setObjectName(QString::fromUtf8(nom));
+    a->setCheckable(true);
+    a->setChecked(choix == vecVitesseAcc);
+    a->setActionGroup(groupeV);
+    const TchoixVecteurs ch = choix;
+    connect(a, &QAction::triggered, this, [this, ch] { VecteursItemClick(ch); });
+  }
+  menuV->addSeparator();
+  QAction* filDeFer = menuV->addAction(QStringLiteral("Fil de fer"));
+  filDeFer->setObjectName(QStringLiteral("FildeferItem"));
+  filDeFer->setCheckable(true);
+  connect(filDeFer, &QAction::triggered, this, [this](bool coche) {
+    TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+    g.FilDeFer = coche;
+    redessine(f_.coeur().indexGrCourant);
+  });
+  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer] {
+    const TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+    filDeFer->setVisible(g.courbes.size() > 1 && g.coordonnee[2].nomX != g.coordonnee[1].nomX &&
+                         g.coordonnee[2].codeX != GrandeurInconnue);
+    filDeFer->setChecked(g.FilDeFer);
+  });
+  auto* vBtn = new QToolButton(barre);
+  vBtn->setText(QStringLiteral("Vecteurs"));
+  vBtn->setMenu(menuV);
+  vBtn->setPopupMode(QToolButton::InstantPopup);
+  QAction* vAction = barre->addWidget(vBtn);
+  vAction->setObjectName(QStringLiteral("VecteursBtn"));
+  vAction->setVisible(false);
+
+  // Animation.
+  auto* menuA = new QMenu(&f_);
+  menuA->setObjectName(QStringLiteral("AnimationMenu"));
+  auto* groupeA = new QActionGroup(this);
+  animNone_ = menuA->addAction(QStringLiteral("Pas d'animation"));
+  animNone_->setObjectName(QStringLiteral("AnimationNone"));
+  animTemps_ = menuA->addAction(QStringLiteral("Animation=f(&temps)"));
+  animTemps_->setObjectName(QStringLiteral("AnimationTemps"));
+  animParam_ = menuA->addAction(QStringLiteral("Animation=f(&param)"));
+  animParam_->setObjectName(QStringLiteral("AnimationParam"));
+  for (QAction* a : {animNone_, animTemps_, animParam_}) {
+    a->setCheckable(true);
+    a->setActionGroup(groupeA);
+  }
+  animNone_->setChecked(true);
+  connect(animNone_, &QAction::triggered, this, &TcommandesGraphe::AnimationNoneClick);
+  connect(animTemps_, &QAction::triggered, this, &TcommandesGraphe::AnimationTempsClick);
+  connect(animParam_, &QAction::triggered, this, &TcommandesGraphe::AnimationParamClick);
+  connect(menuA, &QMenu::aboutToShow, this, [this] {
+    const bool permis = AnimationPermise();
+    animParam_->setVisible(NbreConstExp > 0 && permis);
+    animTemps_->setVisible(!f_.coeur().G(1).superposePage && permis);
+  });
+  auto* aBtn = new QToolButton(barre);
+  aBtn->setText(QStringLiteral("Animation"));
+  aBtn->setMenu(menuA);
+  aBtn->setPopupMode(QToolButton::InstantPopup);
+  QAction* aAction = barre->addWidget(aBtn);
+  aAction->setObjectName(QStringLiteral("AnimBtn"));
+
+  // Saving the graph, identifying the curves: window actions, also in the
+  // axes menu.
+  QAction* enregistre = new QAction(QStringLiteral("Enregistrer graphe"), &f_);
+  enregistre->setObjectName(QStringLiteral("EnregistrerGrapheItem"));
+  f_.addAction(enregistre);
+  connect(enregistre, &QAction::triggered, this, &TcommandesGraphe::EnregistrerGrapheItemClick);
+  QAction* ident = new QAction(QStringLiteral("Identifier les courbes"), &f_);
+  ident->setObjectName(QStringLiteral("IdentAction"));
+  ident->setCheckable(true);
+  f_.addAction(ident);
+  connect(ident, &QAction::triggered, this, &TcommandesGraphe::IdentifierCourbes);
+  (void)c;
+}
+
+void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) {
+  TgrapheVariab& c = f_.coeur();
+  if (menu == mlAxes || menu == mlAucun) {
+    const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
+    m->addSeparator();
+    if (e.tableauVisible) {
+      QAction* tableau = m->addAction(enQt(e.tableauTexte));
+      tableau->setObjectName(QStringLiteral("TableauXYItem"));
+      connect(tableau, &QAction::triggered, &f_, &TFgrapheVariab::OuvreTableauEquivalence);
+      QAction* vider = m->addAction(enQt(e.viderTexte));
+      vider->setObjectName(QStringLiteral("ViderXYItem"));
+      const bool valeurs = e.viderTexte == "Rà&Z des valeurs";
+      connect(vider, &QAction::triggered, this, [this, valeurs] {
+        for (int k = 1; k <= 3; ++k) {
+          if (valeurs)
+            ViderReperes(f_.coeur().G(k));
+          else
+            ViderTangentes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (e.identPermis) {
+      if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
+    }
+    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+  } else if (menu == mlReticule) {
+    const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
+    if (e.viderTangenteVisible) {
+      QAction* v = m->addAction(QStringLiteral("RàZ tangentes"));
+      v->setObjectName(QStringLiteral("ViderTangenteItem"));
+      connect(v, &QAction::triggered, this, [this] {
+        for (int k = 1; k <= 3; ++k) {
+          ViderTangentes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (e.tableauVisible) {
+      QAction* v = m->addAction(QStringLiteral("RàZ repères"));
+      v->setObjectName(QStringLiteral("ViderXYItemBis"));
+      connect(v, &QAction::triggered, this, [this] {
+        for (int k = 1; k <= 3; ++k) {
+          ViderReperes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+  }
+}
+
+// ---- Monte-Carlo ------------------------------------------------------------------------------
+
+void TcommandesGraphe::MonteCarloItemClick() {
+  TgrapheVariab& c = f_.coeur();
+  if (c.modelisation.AjustementEnCours() || c.modelisation.MonteCarloActif) return;
+  const int n = std::max(NbreMonteCarlo, 1);
+  QProgressDialog progres(QStringLiteral("Méthode de Monte-Carlo (Échap : arrêt)"), QStringLiteral("Arrêt"), 0, n, &f_);
+  progres.setObjectName(QStringLiteral("MonteCarloProgres"));
+  progres.setWindowModality(Qt::WindowModal);
+  progres.setMinimumDuration(300);
+  auto* barre = f_.findChild<QStatusBar*>(QStringLiteral("HeaderXY"));
+  std::uint64_t graine = graineMonteCarlo;
+  if (graine == 0) graine = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  const TresultatMonteCarlo r = MonteCarlo(c.modelisation, n, graine, [&](int k, int total) {
+    progres.setValue(k);
+    if (barre && (k % 16 == 0 || k == total))
+      barre->showMessage(QStringLiteral("Monte-Carlo : %1 / %2").arg(k).arg(total));
+    QCoreApplication::processEvents();
+    return !progres.wasCanceled();
+  });
+  progres.reset();
+  if (barre) barre->clearMessage();
+  if (r.refuse) return;
+  f_.panneau().AfficheParametres();
+  f_.panneau().MajResultat();
+  redessine(1);
+}
+
+// ---- Residuals ------------------------------------------------------------------------------
+
+void TcommandesGraphe::ResidusItemClick(bool coche) {
+  TgrapheVariab& c = f_.coeur();
+  c.residusItem = coche;
+  c.modelisation.ResidusAffiches = coche;
+  if (residusItem_) residusItem_->setChecked(coche);
+  if (coche) {
+    const bool avecIncertY = NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.avecIncertY;
+    {
+      const QSignalBlocker bloque(residusNormalisesCB_);
+      residusNormalisesCB_->setChecked(avecIncertY);
+    }
+    c.residusNormalises = avecIncertY;
+    residusNormalisesCB_->setText(QString::fromUtf8(TexteResidusNormalises(avecIncertY)));
+    residusNormalisesCB_->adjustSize();
+    residusNormalisesCB_->show();
+    if (!f_.panneauVisible()) f_.AffichePanelModele(true);
+  } else {
+    residusNormalisesCB_->hide();
+  }
+  c.indexGrCourant = 1;
+  f_.FormPaint();
+  for (int i = 1; i <= 3; ++i) redessine(i);
+}
+
+void TcommandesGraphe::ResidusNormalisesCBClick(bool coche) {
+  f_.coeur().residusNormalises = coche;
+  redessine(3);
+}
+
+// ---- Vectors ---------------------------------------------------------------------------------
+
+void TcommandesGraphe::VecteursItemClick(TchoixVecteurs choix) {
+  TgrapheVariab& c = f_.coeur();
+  const int i = c.indexGrCourant;
+  std::vector<std::string> lignes = ChoixVecteurs(c.G(i), choix);
+  if (!lignes.empty() && !DocumentOccupe()) {
+    std::vector<std::string> memo;
+    if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
+    for (std::string& l : lignes) memo.push_back(std::move(l));
+    const TresultatFeuille r = CompileFeuille(memo);
+    if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo(memo);
+    if (!r.succes && !r.message.empty()) AfficheErreur(r.message);
+    c.ajoutGrandeurGraphe = true;
+    NotifieMaj(MajGrandeur);
+    QCoreApplication::processEvents();
+  }
+  redessine(i);
+}
+
+// ---- Saving and identification ---------------------------------------------------------------------
+
+bool TcommandesGraphe::EnregistreGraphe(const std::string& nom) {
+  TgrapheVariab& c = f_.coeur();
+  if (!c.G(1).grapheOK) return false;
+  const bool residus = c.residusItem && f_.vue(3).isVisible();
+  for (const auto& [i, fichier] : FichiersEnregistrement(nom, c.nbreGraphe, residus)) {
+    if (!f_.vue(i).isVisible() || !c.G(i).grapheOK) continue;
+    if (!VersFichier(c.G(i), fichier)) return false;
+  }
+  return true;
+}
+
+void TcommandesGraphe::EnregistrerGrapheItemClick() {
+  const std::string nom = choixFichierGraphe ? choixFichierGraphe() : std::string();
+  if (!nom.empty()) EnregistreGraphe(nom);
+}
+
+void TcommandesGraphe::IdentifierCourbes(bool coche) {
+  TgrapheVariab& c = f_.coeur();
+  const int i = c.indexGrCourant;
+  IdentifieCourbes(c.G(i), coche);
+  f_.vue(i).invalide();
+}
+
+// ---- Marks and origin ---------------------------------------------------------------------------
+
+bool TcommandesGraphe::MarquePosition() {
+  TgrapheVariab& c = f_.coeur();
+  const Tcurseur outil = c.Curseur;
+  if (outil != curReticule && outil != curReticuleData && outil != curReticuleDataNew) return false;
+  const int i = c.indexGrCourant;
+  TvueGraphe& v = f_.vue(i);
+  const QPoint p = v.mapFromGlobal(QCursor::pos());
+  bool retire = false;
+  ::MarquePosition(c.G(i), outil, p.x(), p.y(), v.rect().contains(p), retire);
+  v.invalide();
+  return true;
+}
+
+void TcommandesGraphe::WMOrigine() {
+  TgrapheVariab& c = f_.coeur();
+  TgrapheKor& g = c.G(c.indexGrCourant);
+  const int x = g.coordonnee[1].codeX;
+  if (!IndexGrandeurValide(x) || !grandeurs[x]) return;
+  const TchoixOrigine choix = choixOrigine ? choixOrigine(grandeurs[x]->nom) : coAnnule;
+  if (choix == coAnnule) return;
+  const TresultatOrigine r = ChangeOrigine(x, c.outils.xOrigine, choix);
+  if (r.grandeurCreee) {
+    c.ajoutGrandeurGraphe = true;
+    NotifieMaj(MajGrandeur);
+  }
+  if (r.fait) NotifieMaj(MajOrigine);
+  c.SetCurseur(curSelect);
+  for (int k = 1; k <= 3; ++k) redessine(k);
+}
+
+bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
+  // A parameter group: a click makes it current, a double click opens the ranges.
+  for (int i = 0; i < NbreParamAnimes; ++i) {
+    if (o != groupes_[static_cast<std::size_t>(i)]) continue;
+    if (e->type() == QEvent::MouseButtonPress) {
+      animateur.ChoisitParametre(i);
+      majGroupes();
+    } else if (e->type() == QEvent::MouseButtonDblClick && dialogueAnimation) {
+      StopBtnClick();
+      if (dialogueAnimation()) {
+        for (int k = 0; k < animateur.NbreParamAnim; ++k)
+          if (paramAnimes[k]) animateur.maxCurseur[static_cast<std::size_t>(k)] = paramAnimes[k]->sliderMaxValue();
+        majGroupes();
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+    const Tcurseur t = f_.coeur().Curseur;
+    if (t == curReticule || t == curReticuleData || t == curReticuleDataNew) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress) MarquePosition();
+      return true;
+    }
+  }
+  return QObject::eventFilter(o, e);
+}

@@ -1,0 +1,114 @@
+// Commands of the variables graph window that act on what its graphs show
+// and on their output: Monte-Carlo uncertainties (modelling panel's menu),
+// the residual graph, velocity and acceleration vectors, the animation
+// panel (time and parameters), Space-key marks and the origin shift, the
+// additions to the axes menu, and saving the graph as a picture. The logic
+// is the core's (graphwindow/montecarlo, residus, vecteurs, animateur,
+// reperes, menusgraphe); this object holds the widgets and the timer. The
+// window makes one at its creation.
+#pragma once
+#include <QObject>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "graphwindow/animateur.h"
+#include "graphwindow/outilsgraphe.h"
+#include "graphwindow/reperes.h"
+#include "graphwindow/vecteurs.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTimer;
+class QWidget;
+class TFgrapheVariab;
+
+class TcommandesGraphe : public QObject {
+  Q_OBJECT
+public:
+  explicit TcommandesGraphe(TFgrapheVariab& f);
+
+  // ---- Entries other dialogs of the window may take ----
+  // The origin dialog: Yes (shift), No (create x0) or Cancel for quantity
+  // nom; default: a question box with those three buttons.
+  std::function<TchoixOrigine(const std::string& nom)> choixOrigine;
+  // The animation ranges dialog (Options, a double click on a group): true
+  // on OK; unset, the Options button is hidden.
+  std::function<bool()> dialogueAnimation;
+  // The picture file chosen by "Enregistrer graphe" ("" cancels); default:
+  // the save dialog.
+  std::function<std::string()> choixFichierGraphe;
+  // Seed of the Monte-Carlo draws (0: from the platform's random source).
+  std::uint64_t graineMonteCarlo = 0;
+
+  // ---- Commands ----
+  void MonteCarloItemClick();
+  void ResidusItemClick(bool coche);
+  void ResidusNormalisesCBClick(bool coche);
+  void VecteursItemClick(TchoixVecteurs choix);
+  void EnregistrerGrapheItemClick();
+  // The graphs the layout shows written to nom (and its suffixed names);
+  // false at the first failure (shown).
+  bool EnregistreGraphe(const std::string& nom);
+  void IdentifierCourbes(bool coche);
+  // Space with a reticle tool: marks added or removed; false when the tool
+  // leaves no mark.
+  bool MarquePosition();
+  // The click of the origin tool (WM_Origine).
+  void WMOrigine();
+
+  // ---- Animation ----
+  Tanimateur animateur;
+  void AnimationNoneClick();
+  void AnimationTempsClick();
+  void AnimationParamClick();
+  // The animation is allowed: one graph, modelling panel folded.
+  bool AnimationPermise() const;
+  void DebutBtnClick();
+  void FinBtnClick();
+  void AvanceBtnClick();
+  void RetourBtnClick();
+  void AvanceRapideBtnClick();
+  void RetourRapideBtnClick();
+  void StopBtnClick();
+  void TimerAnimTimer();
+  void AnimSliderChange(int i, int position);
+  void VideoTrackBarChange(int position);
+  QWidget* panneauAnimation() const { return panneau_; }
+  QTimer* timerAnimation() const { return timer_; }
+
+  // The additions to a popup menu of the window before it shows.
+  void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+  void construitMenus();
+  void construitPanneauAnimation();
+  void dessineAnimationTemps();
+  void dessineAnimationParam();
+  void majGroupes();
+  void finAnimation();
+  void redessine(int i);
+  TFgrapheVariab& f_;
+  QWidget* panneau_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QLabel* labelTemps_ = nullptr;
+  QSlider* videoTrackBar_ = nullptr;
+  QSlider* vitesse_ = nullptr;
+  QCheckBox* residusNormalisesCB_ = nullptr;
+  QCheckBox* titreAnimCB_ = nullptr;
+  QCheckBox* lignePointCB_ = nullptr;
+  QAction* animNone_ = nullptr;
+  QAction* animTemps_ = nullptr;
+  QAction* animParam_ = nullptr;
+  QAction* residusItem_ = nullptr;
+  std::array<QGroupBox*, NbreParamAnimes> groupes_{};
+  std::array<QSlider*, NbreParamAnimes> curseurs_{};
+  bool majEnCours_ = false;
+};
