@@ -167,6 +167,12 @@ struct TvaleursPage {
   }
 };
 
+bool pageDuDocument(const Tpage* p) {
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[static_cast<std::size_t>(j)] == p) return true;
+  return false;
+}
+
 bool ajustementReussi(const Tpage& p, int nbreParam) {
   if (!p.ModeleCalcule || p.ModeleErrone) return false;
   for (int k = 1; k <= nbreParam; ++k)
@@ -291,11 +297,11 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   }
   if (!r.interrompu && progression) progression(nbre, nbre);
 
-  // 3. The page as it was.
-  if (pageCouranteOuNul() == page) {
+  // 3. The page as it was (even when another page became current meanwhile).
+  if (pageDuDocument(page)) {
     valeurs.remet(*page);
     etat.remet(*page, m);
-    page->AffecteConstParam(true);
+    if (pageCouranteOuNul() == page) page->AffecteConstParam(true);
   }
   m.rappels.erreur = std::move(erreurGardee);
   m.rappels.iteration = std::move(iterationGardee);

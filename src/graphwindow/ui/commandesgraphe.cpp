@@ -35,6 +35,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
+#include "modelling/ui/curseurmodeledlg.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 
@@ -116,7 +117,6 @@ void TcommandesGraphe::construitMenus() {
   }
   residusNormalisesCB_ = new QCheckBox(QString::fromUtf8(TexteResidusNormalises(true)), &f_.vue(3));
   residusNormalisesCB_->setObjectName(QStringLiteral("ResidusNormalisesCB"));
-  residusNormalisesCB_->move(4, 2);
   residusNormalisesCB_->hide();
   connect(residusNormalisesCB_, &QCheckBox::toggled, this, &TcommandesGraphe::ResidusNormalisesCBClick);
 
@@ -303,6 +303,7 @@ void TcommandesGraphe::ResidusItemClick(bool coche) {
     c.residusNormalises = avecIncertY;
     residusNormalisesCB_->setText(QString::fromUtf8(TexteResidusNormalises(avecIncertY)));
     residusNormalisesCB_->adjustSize();
+    residusNormalisesCB_->move(std::max(f_.vue(3).width() - residusNormalisesCB_->width() - 8, 0), 2);
     residusNormalisesCB_->show();
     if (!f_.panneauVisible()) f_.AffichePanelModele(true);
   } else {
@@ -373,7 +374,10 @@ bool TcommandesGraphe::MarquePosition() {
   TvueGraphe& v = f_.vue(i);
   const QPoint p = v.mapFromGlobal(QCursor::pos());
   bool retire = false;
-  ::MarquePosition(c.G(i), outil, p.x(), p.y(), v.rect().contains(p), retire);
+  const auto lignes = ::MarquePosition(c.G(i), outil, p.x(), p.y(), v.rect().contains(p), retire);
+  // The cursor table, when shown, lists the page's marks again.
+  auto* table = f_.findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+  if (table && table->isVisible() && (retire || !lignes.empty())) table->FormActivate();
   v.invalide();
   return true;
 }
@@ -396,6 +400,9 @@ void TcommandesGraphe::WMOrigine() {
 }
 
 bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
+  // The check box stays at the top right of the residual graph, clear of its axis title.
+  if (o == &f_.vue(3) && e->type() == QEvent::Resize)
+    residusNormalisesCB_->move(std::max(f_.vue(3).width() - residusNormalisesCB_->width() - 8, 0), 2);
   // A parameter group: a click makes it current, a double click opens the ranges.
   for (int i = 0; i < NbreParamAnimes; ++i) {
     if (o != groupes_[static_cast<std::size_t>(i)]) continue;

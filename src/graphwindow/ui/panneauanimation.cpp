@@ -296,6 +296,8 @@ void TcommandesGraphe::dessineAnimationTemps() {
     if (c->Page != pageCourante || c->IndexModele != 0) continue;
     animateur.PlageCourbe(p->NumeroAnim, n, c->DebutC, c->finC);
     c->NumAnim = p->NumeroAnim;
+    // The current sample is shown as a point; fixed lines keep the curve.
+    c->trace.set(trPoint);
     if (animateur.lignesFigees) c->trace.set(trLigne);
   }
   if (NbreGrandeurs > 0 && grandeurs[0])
