@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -27,7 +30,10 @@
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "document/indicateur.h"
 #include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "graphwindow/ui/copiegraphe.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -37,7 +43,10 @@
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
 #include "numeric/enumerations.h"
+#include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/ui/impressionqt.h"
 
 namespace {
 
@@ -193,6 +202,43 @@ void TcommandesGraphe::construitMenus() {
   QAction* aAction = barre->addWidget(aBtn);
   aAction->setObjectName(QStringLiteral("AnimBtn"));
 
+  // The copy format under "Copier gr.": the button copies in the chosen one.
+  if (QAction* copier = f_.action("CopierBtn")) {
+    auto* menuC = new QMenu(&f_);
+    menuC->setObjectName(QStringLiteral("CopyMenu"));
+    auto* groupeC = new QActionGroup(this);
+    const char* formats[] = {"metafile", "Jpeg", "bitmap", "Png"};
+    for (int k = 0; k < 4; ++k) {
+      QAction* a = menuC->addAction(QString::fromUtf8(formats[k]));
+      a->setObjectName(QStringLiteral("CopyFormat%1").arg(k));
+      a->setCheckable(true);
+      a->setActionGroup(groupeC);
+      connect(a, &QAction::triggered, this, [this, k] {
+        formatClip = k;
+        CopierGraphe();
+      });
+    }
+    connect(menuC, &QMenu::aboutToShow, this, [this, menuC] {
+      const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+      const QList<QAction*> items = menuC->actions();
+      if (k < items.size()) items[k]->setChecked(true);
+    });
+    copier->setMenu(menuC);
+    disconnect(copier, &QAction::triggered, &f_, nullptr);
+    connect(copier, &QAction::triggered, this, &TcommandesGraphe::CopierGraphe);
+  }
+  QAction* imprime = new QAction(QStringLiteral("Imprimer graphe"), &f_);
+  imprime->setObjectName(QStringLiteral("ImprimeGrItem"));
+  imprime->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
+  imprime->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  f_.addAction(imprime);
+  connect(imprime, &QAction::triggered, this, [this] {
+    if (!f_.coeur().G(1).grapheOK) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, &f_);
+    if (dialogue.exec() == QDialog::Accepted) ImprimeGraphe(imprimante);
+  });
+
   // Saving the graph, identifying the curves: window actions, also in the
   // axes menu.
   QAction* enregistre = new QAction(QStringLiteral("Enregistrer graphe"), &f_);
@@ -233,6 +279,22 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) 
       if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
     }
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+    if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
+  } else if (menu == mlIndicateur) {
+    // The indicators: one item each, "name (pKa)"; a click colours graph 1
+    // and the current page with it.
+    m->setObjectName(QStringLiteral("MenuIndicateur"));
+    m->clear();
+    for (std::size_t k = 0; k < listeIndicateurs.indicateurs.size(); ++k) {
+      Tindicateur* ind = listeIndicateurs.indicateurs[k].get();
+      QAction* a = m->addAction(enQt(ind->nom + " (" + FormatValeur(ind->pKa) + ")"));
+      a->setData(static_cast<int>(k));
+      connect(a, &QAction::triggered, this, [this, ind] {
+        f_.coeur().G(1).indicateur = ind;
+        if (Tpage* p = pageActuelle()) p->indicateurP = ind;
+        redessine(1);
+      });
+    }
   } else if (menu == mlReticule) {
     const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
     if (e.viderTangenteVisible) {
@@ -355,6 +417,42 @@ bool TcommandesGraphe::EnregistreGraphe(const std::string& nom) {
 void TcommandesGraphe::EnregistrerGrapheItemClick() {
   const std::string nom = choixFichierGraphe ? choixFichierGraphe() : std::string();
   if (!nom.empty()) EnregistreGraphe(nom);
+}
+
+void TcommandesGraphe::CopierGraphe() {
+  TgrapheVariab& c = f_.coeur();
+  const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+  CopieGraphe(c.G(c.indexGrCourant), k);
+}
+
+bool TcommandesGraphe::ImprimeGraphe(QPrinter& imprimante) {
+  TgrapheVariab& c = f_.coeur();
+  if (!c.G(1).grapheOK) return false;
+  const bool tous = c.nbreGraphe == DeuxGrVert && f_.vue(2).isVisible() && Confirmation("Impression du graphe");
+  if (tous) imprimante.setPageOrientation(QPageLayout::Portrait);
+  const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  int y = 0;
+  ImprDebut(false, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+  } else if (tous) {
+    for (int i = 1; i <= 3 && ok; ++i)
+      if (f_.vue(i).isVisible() && c.G(i).grapheOK)
+        ok = VersImprimante(c.G(i), imprimante, *p, 0.43, y, etatImpression.marge, false);
+  } else {
+    ok = VersImprimante(c.G(1), imprimante, *p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);
+  }
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  if (ok && imprimante.printerState() == QPrinter::Error) {
+    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    ok = false;
+  }
+  return ok;
 }
 
 void TcommandesGraphe::IdentifierCourbes(bool coche) {

@@ -25,6 +25,7 @@ class QMenu;
 class QSlider;
 class QTimer;
 class QWidget;
+class QPrinter;
 class TFgrapheVariab;
 
 class TcommandesGraphe : public QObject {
@@ -55,6 +56,15 @@ public:
   // false at the first failure (shown).
   bool EnregistreGraphe(const std::string& nom);
   void IdentifierCourbes(bool coche);
+  // "Copier gr." in the format chosen in its menu (FormatClipGraphe 0..3;
+  // -1 until chosen: the settings' format the window holds).
+  void CopierGraphe();
+  int formatClip = -1;
+  // "Imprimer graphe": graph 1 alone (90 % of a landscape page, 43 % of a
+  // portrait one), or, with the second graph beside and "Impression du
+  // graphe" confirmed, every shown graph on a portrait page, 43 % each.
+  // False when nothing was printed.
+  bool ImprimeGraphe(QPrinter& imprimante);
   // Space with a reticle tool: marks added or removed; false when the tool
   // leaves no mark.
   bool MarquePosition();

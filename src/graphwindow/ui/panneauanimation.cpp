@@ -405,6 +405,11 @@ void TcommandesGraphe::StopBtnClick() {
 
 void TcommandesGraphe::TimerAnimTimer() {
   timer_->stop();
+  // The modelling panel unfolded or a second graph shown: no more animation.
+  if (!AnimationPermise()) {
+    AnimationNoneClick();
+    return;
+  }
   if (animateur.Tick())
     dessine(animateur.mode, [this] { dessineAnimationTemps(); }, [this] {
       majGroupes();

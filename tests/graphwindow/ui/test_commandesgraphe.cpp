@@ -4,6 +4,9 @@
 // the origin shift.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -147,6 +150,35 @@ private slots:
     action("EnregistrerGrapheItem")->trigger();
     QVERIFY(QFileInfo::exists(dossier.path() + QStringLiteral("/a.b/courbe.png")));
     QVERIFY(QFileInfo::exists(dossier.path() + QStringLiteral("/a.b/courbeR.png")));
+  }
+
+  // "metafile" under "Copier gr.": SVG beside PNG in the same clipboard data.
+  void copieMetafile() {
+    f_->vue(1).repaint();
+    QAction* item = action("CopyFormat0");
+    QVERIFY(item);
+    item->trigger();
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d);
+    QVERIFY(d->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    QVERIFY(d->data(QStringLiteral("image/png")).startsWith("\x89PNG"));
+    // The button copies in the chosen format from then on.
+    QGuiApplication::clipboard()->clear();
+    action("CopierBtn")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    action("CopyFormat1")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/jpeg")));
+  }
+
+  // "Imprimer graphe" to a PDF file.
+  void imprimeGraphe() {
+    f_->vue(1).repaint();
+    QTemporaryDir dossier;
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(dossier.path() + QStringLiteral("/g.pdf"));
+    QVERIFY(cmd().ImprimeGraphe(imprimante));
+    QVERIFY(QFileInfo(dossier.path() + QStringLiteral("/g.pdf")).size() > 1000);
   }
 
   // "Vitesse" on x(t), y(t): the trajectory y(x) and vx, vy, v computed.
