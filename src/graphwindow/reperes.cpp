@@ -1,5 +1,6 @@
 #include "graphwindow/reperes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -206,5 +207,61 @@ TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) 
     RecalculP(*page);
   }
   r.fait = true;
+  return r;
+}
+
+std::vector<int> PointsEquivalenceAuto(const TVecteur& s, const TVecteur& X, int n,
+                                       const TVecteur* xModele, int debut, int fin) {
+  std::vector<int> r;
+  n = std::min({n, static_cast<int>(s.size()), static_cast<int>(X.size())});
+  if (n < 1) return r;
+  auto abs = [&](int i) {
+    const double v = std::fabs(s[static_cast<std::size_t>(i)]);
+    return std::isnan(v) ? 0.0 : v;
+  };
+  auto x = [&](int i) { return X[static_cast<std::size_t>(i)]; };
+  int i0 = 0;
+  for (int i = 1; i < n; ++i)
+    if (abs(i) > abs(i0)) i0 = i;
+  const double m = abs(i0);
+  const double cible = 0.9 * x(i0);
+  if (xModele && !xModele->empty()) {
+    i0 = static_cast<int>(std::lround(static_cast<double>(i0) * (fin - debut) / n));
+    i0 = std::clamp(i0, 0, static_cast<int>(xModele->size()) - 1);
+    while (i0 > 0 && cible < (*xModele)[static_cast<std::size_t>(i0)]) --i0;
+  } else {
+    while (i0 > 0 && cible < x(i0)) --i0;
+  }
+  r.push_back(i0);
+  const int cinquieme = n / 5;
+  // Left of it.
+  if (i0 - cinquieme >= 0) {
+    int j = 0;
+    double meilleur = m / 2;
+    for (int k = 0; k <= i0 - cinquieme; ++k)
+      if (abs(k) > meilleur) {
+        meilleur = abs(k);
+        j = k;
+      }
+    if (j > 0) {
+      const double seuil = 0.9 * x(j);
+      while (j > 0 && seuil < x(j)) --j;
+      if (j > 0) r.push_back(j);
+    }
+  }
+  // Right of it.
+  const int c = i0 + cinquieme;
+  int k = 0;
+  double meilleur = m / 3;
+  for (int i = std::max(c, 0); i < n; ++i)
+    if (abs(i) > meilleur) {
+      meilleur = abs(i);
+      k = i;
+    }
+  if (k > 0) {
+    const double seuil = 0.9 * x(k);
+    while (k > c && seuil < x(k)) --k;
+    if (k > c) r.push_back(k);
+  }
   return r;
 }

@@ -133,3 +133,41 @@ TEST_F(ReperesTest, AnnulerNeChangeRienEtUneGrandeurCalculeeEstRefusee) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slopes of a titration curve over X = 0..100: a jump at each given
+// abscissa, of the given steepness.
+TVecteur pentes(const std::vector<std::pair<int, double>>& sauts) {
+  TVecteur s(101, 0.01);
+  for (const auto& [x, h] : sauts)
+    for (int d = -2; d <= 2; ++d) s[static_cast<std::size_t>(x + d)] = h / (1 + d * d);
+  return s;
+}
+
+struct CasEquivalence {
+  std::vector<std::pair<int, double>> sauts;
+  std::vector<int> attendu;
+};
+class EquivalenceAutoTest : public ::testing::TestWithParam<CasEquivalence> {};
+
+TEST_P(EquivalenceAutoTest, Points) {
+  TVecteur X(101);
+  for (int i = 0; i <= 100; ++i) X[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(PointsEquivalenceAuto(pentes(GetParam().sauts), X, 101), GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EquivalenceAutoTest,
+    ::testing::Values(
+        // One jump at 50: the point where X falls under 90 % of 50.
+        CasEquivalence{{{50, 10}}, {45}},
+        // A second jump on the right, steeper than m / 3: moved back to 90 % of 85.
+        CasEquivalence{{{50, 10}, {85, 4}}, {45, 76}},
+        // Too gentle on the right (below m / 3): nothing.
+        CasEquivalence{{{50, 10}, {85, 3}}, {45}},
+        // On the left, steeper than m / 2 and n / 5 away from the first point.
+        CasEquivalence{{{70, 10}, {20, 6}}, {63, 18}},
+        CasEquivalence{{{70, 10}, {20, 4}}, {63}}));
+
+}  // namespace
