@@ -9,6 +9,7 @@
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
+#include "graph/stylesgraphe.h"
 #include "graphwindow/reperes.h"
 
 std::string NomAvecSuffixe(const std::string& nom, const std::string& suffixe) {
@@ -134,6 +135,66 @@ void IdentifieCourbes(TgrapheKor& g, bool coche) {
     if (Y->fonct.genreC == g_experimentale && !Y->fonct.expression.empty()) texte += " : " + Y->fonct.expression;
     d->Texte = {texte};
     g.Dessins.push_back(std::move(d));
+  }
+  g.identificationPages = false;
+}
+
+std::vector<std::string> TexteIdentificationPage(const TchoixIdentPages& c, bool modele) {
+  std::vector<std::string> t;
+  if (c.commentaire) t.emplace_back("%S");
+  auto joint = [](const std::vector<bool>& coches, const char* code) {
+    std::string l;
+    for (std::size_t i = 0; i < coches.size(); ++i) {
+      if (!coches[i]) continue;
+      if (!l.empty()) l += " ; ";
+      l += code + std::to_string(i + 1);
+    }
+    return l;
+  };
+  std::string l = joint(c.constantes, "%C");
+  if (!l.empty()) t.push_back(l);
+  if (modele) {
+    l = joint(c.parametres, "%P");
+    if (!l.empty()) t.push_back(l);
+  }
+  return t;
+}
+
+void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TchoixIdentPages& c, bool modele) {
+  const bool dansGraphe = permis && !c.panneau;
+  if (!dansGraphe) {
+    std::erase_if(g.Dessins, [](const std::unique_ptr<Tdessin>& d) { return d->NumPage >= 1; });
+    g.DessinCourant = nullptr;
+    g.identificationPages = permis && c.panneau;
+    return;
+  }
+  for (int b = 1; b <= NbrePages; ++b) {
+    auto it = std::find_if(g.Dessins.begin(), g.Dessins.end(),
+                           [b](const std::unique_ptr<Tdessin>& d) { return d->NumPage == b; });
+    const Tpage* p = pages[static_cast<std::size_t>(b)];
+    if (!p || !p->Active) {
+      if (it != g.Dessins.end()) {
+        if (g.DessinCourant == it->get()) g.DessinCourant = nullptr;
+        g.Dessins.erase(it);
+      }
+      continue;
+    }
+    Tdessin* d = nullptr;
+    if (it == g.Dessins.end()) {
+      auto n = std::make_unique<Tdessin>(&g);
+      n->isTexte = true;
+      n->hauteur = 3;
+      n->vertical = false;
+      n->NumPage = b;
+      n->pen.couleur = couleurPage[static_cast<std::size_t>(IndiceStylePage(b))];
+      n->MotifCourbe = motifPage[static_cast<std::size_t>(IndiceStylePage(b))];
+      n->SetUnPointInt(AbscisseEtiquettePage(largeur, NbrePages, b), 32);
+      d = n.get();
+      g.Dessins.push_back(std::move(n));
+    } else {
+      d = it->get();
+    }
+    d->Texte = TexteIdentificationPage(c, modele);
   }
   g.identificationPages = false;
 }

@@ -45,3 +45,22 @@ double OrdonneeEtiquette(double y, double mini, double maxi);
 int AbscisseEtiquettePage(int largeur, int nbre, int b);
 // The identification labels of graph g's slots added (coche) or removed.
 void IdentifieCourbes(TgrapheKor& g, bool coche);
+
+// ---- Page identification ----
+// What the page identification dialog chose: the page comment, the
+// constants (1..NbreConst) and the model parameters (1..p) ticked, the
+// labels in the side panel.
+struct TchoixIdentPages {
+  bool commentaire = false;
+  std::vector<bool> constantes, parametres;
+  bool panneau = false;
+};
+// The text of a page label: "%S", then the "%C" + i of the ticked constants
+// joined by " ; ", then (with a defined model) the "%P" + i of the ticked
+// parameters; empty lines left out.
+std::vector<std::string> TexteIdentificationPage(const TchoixIdentPages& c, bool modele);
+// Labels of the pages on graph g (width largeur pixels): with permis and
+// not in the side panel, one label per active page at
+// (AbscisseEtiquettePage, 32), inactive pages losing theirs; otherwise
+// every page label removed. Sets identificationPages of graphs.
+void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TchoixIdentPages& c, bool modele);

@@ -101,3 +101,49 @@ TEST_F(MenusGrapheTest, EtiquettesAjouteesUneFoisPuisRetirees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IdentificationPages, Texte) {
+  TchoixIdentPages c;
+  c.commentaire = true;
+  c.constantes = {true, false, true};
+  c.parametres = {false, true};
+  EXPECT_EQ(TexteIdentificationPage(c, true), (std::vector<std::string>{"%S", "%C1 ; %C3", "%P2"}));
+  EXPECT_EQ(TexteIdentificationPage(c, false), (std::vector<std::string>{"%S", "%C1 ; %C3"}));
+  c.commentaire = false;
+  c.constantes = {false};
+  EXPECT_TRUE(TexteIdentificationPage(c, false).empty());
+}
+
+class IdentificationPagesTest : public GrapheVariabTest {};
+
+TEST_F(IdentificationPagesTest, QuatrePagesSur800Pixels) {
+  pageDessinee(5);
+  for (int b = 2; b <= 4; ++b) nouvellePage(5);
+  ASSERT_EQ(NbrePages, 4);
+  TgrapheKor& g = f->G(1);
+  // Pixel = (100 + x, 300 - y) on worlds 0 and 1.
+  TchoixIdentPages c;
+  c.commentaire = true;
+  IdentifiePages(g, 800, true, c, false);
+  ASSERT_EQ(g.Dessins.size(), 4u);
+  for (int b = 1; b <= 4; ++b) {
+    const Tdessin& d = *g.Dessins[static_cast<std::size_t>(b - 1)];
+    EXPECT_EQ(d.NumPage, b);
+    EXPECT_NEAR(d.x1, 100 + 200 * (b - 1) - 100, 1e-9);
+    EXPECT_NEAR(d.y1, 300 - 32, 1e-9);
+    EXPECT_EQ(d.Texte, std::vector<std::string>{"%S"});
+  }
+  // An inactive page loses its label; unticking removes them all.
+  pages[3]->Active = false;
+  IdentifiePages(g, 800, true, c, false);
+  EXPECT_EQ(g.Dessins.size(), 3u);
+  IdentifiePages(g, 800, false, c, false);
+  EXPECT_TRUE(g.Dessins.empty());
+  c.panneau = true;
+  IdentifiePages(g, 800, true, c, false);
+  EXPECT_TRUE(g.identificationPages);
+}
+
+}  // namespace

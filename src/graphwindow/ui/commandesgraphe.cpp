@@ -34,6 +34,7 @@
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graphwindow/ui/copiegraphe.h"
+#include "graphwindow/ui/identpagesdlg.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -458,7 +459,25 @@ bool TcommandesGraphe::ImprimeGraphe(QPrinter& imprimante) {
 void TcommandesGraphe::IdentifierCourbes(bool coche) {
   TgrapheVariab& c = f_.coeur();
   const int i = c.indexGrCourant;
-  IdentifieCourbes(c.G(i), coche);
+  TgrapheKor& g = c.G(i);
+  if (g.superposePage && NbrePages > 1) {
+    // The pages' labels: the dialog chooses what they show.
+    if (!g.grapheOK) return;
+    TchoixIdentPages choix;
+    if (coche) {
+      if (!identPagesDlg_) identPagesDlg_ = new TChoixIdentPagesDlg(&f_);
+      identPagesDlg_->InitParam();
+      identPagesDlg_->exec();
+      choix = identPagesDlg_->choix();
+    }
+    IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));
+    for (int k = 1; k <= 3; ++k) {
+      c.G(k).identificationPages = g.identificationPages;
+      f_.vue(k).invalide();
+    }
+    return;
+  }
+  IdentifieCourbes(g, coche);
   f_.vue(i).invalide();
 }
 

@@ -27,6 +27,7 @@ class QTimer;
 class QWidget;
 class QPrinter;
 class TFgrapheVariab;
+class TChoixIdentPagesDlg;
 
 class TcommandesGraphe : public QObject {
   Q_OBJECT
@@ -121,4 +122,5 @@ private:
   std::array<QGroupBox*, NbreParamAnimes> groupes_{};
   std::array<QSlider*, NbreParamAnimes> curseurs_{};
   bool majEnCours_ = false;
+  TChoixIdentPagesDlg* identPagesDlg_ = nullptr;
 };

@@ -205,6 +205,30 @@ private slots:
     QVERIFY(std::abs(pages[1]->ValeurVar[static_cast<std::size_t>(vx)][5] - 2) < 1e-9);
   }
 
+  // "Identifier les courbes" labels each ordinate once, unticked removes them.
+  void identifieCourbes() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
+                    Colonne(10, [](int k) { return 1.0 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+    f_->vue(1).repaint();
+    QAction* ident = action("IdentAction");
+    QVERIFY(ident);
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    TgrapheKor& g = f_->coeur().G(1);
+    int n = 0;
+    for (const auto& d : g.Dessins) n += d->Identification == identCoord;
+    QCOMPARE(n, 2);
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    QVERIFY(g.Dessins.empty());
+  }
+
   // The time animation reaches the last sample, by "Dernier graphe" and by
   // a fast forward run.
   void animationTemps() {
