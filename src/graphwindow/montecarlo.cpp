@@ -10,10 +10,12 @@
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "document/evaluateur.h"
 #include "document/textemodele.h"
 #include "numeric/fmath.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/options.h"
 
 namespace {
 
@@ -339,9 +341,57 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   }
   m.resultat.push_back({"Valeur et incertitude-type", couleurNoire, {}});
   for (int j = 1; j <= np; ++j) m.resultat.push_back({page->ParamEtPrec(j, true), couleurNoire, {}});
+  // The chi-square of the parameters kept (those of the user's fit).
   if (page->chi2Actif)
-    for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k)
-      if (const Tmodele* mo = modeles[static_cast<std::size_t>(k)]; mo && std::isfinite(mo->chi2Relatif))
-        m.resultat.push_back({"Chi2/(N-p)=" + FormatChiffres(mo->chi2Relatif, 3), couleurNoire, {}});
+    for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
+      const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+      double chi2 = 0;
+      if (!mo || mo->NbrePointsModele < 1 || !RecalculeChi2(k, chi2)) {
+        m.erreurParam = true;
+        continue;
+      }
+      m.resultat.push_back({"Chi2/(N-p)=" + FormatChiffres(chi2 / mo->NbrePointsModele, 3), couleurNoire, {}});
+    }
   return r;
+}
+
+bool RecalculeChi2(int m, double& chi2) {
+  Tpage* page = pageCouranteOuNul();
+  if (!page || m < 1 || m > std::min(NbreModele, MaxModeles) || !modeles[static_cast<std::size_t>(m)])
+    return false;
+  const Tmodele& mo = *modeles[static_cast<std::size_t>(m)];
+  if (!mo.calcul || !IndexGrandeurValide(mo.indexY)) return false;
+  const bool avecX = IndexGrandeurValide(mo.indexX);
+  const double coeffY = UniteSI ? grandeurs[mo.indexY]->coeffSI : 1.0;
+  const double coeffX = (UniteSI && avecX) ? grandeurs[mo.indexX]->coeffSI : 1.0;
+  page->AffecteConstParam(true);
+  double somme = 0;
+  try {
+    for (int i = std::max(page->Debut[m], 0); i <= page->Fin[m] && i < page->nmes(); ++i) {
+      if (!page->getPointActif(i) || (mo.ErreurModele && i == mo.PosErreurModele)) continue;
+      AffecteLigne(i);
+      const double y = CalculElement(mo.calcul);
+      const double mesure = page->ValeurVar[static_cast<std::size_t>(mo.indexY)][static_cast<std::size_t>(i)];
+      const double r = y - (UniteSI ? mesure * mo.CoeffSI : mesure);
+      double sy = page->incertPoint(mo.indexY, i);
+      sy = std::isnan(sy) ? 0.0 : sy * coeffY;
+      double sx = avecX ? page->incertPoint(mo.indexX, i) : NaN;
+      sx = std::isnan(sx) ? 0.0 : sx;
+      if (sx != 0) {
+        double pente = 0;
+        if (mo.fchi2) {
+          pente = CalculElement(mo.fchi2);
+          if (!std::isfinite(pente)) pente = 0;
+        }
+        sx *= pente * coeffX;
+      }
+      const double d = sy * sy + sx * sx;
+      if (!(d > 0) || !std::isfinite(r)) return false;
+      somme += r * r / d;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  chi2 = somme;
+  return true;
 }

@@ -52,3 +52,11 @@ struct TresultatMonteCarlo {
 TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
                                const std::function<bool(int k, int nbre)>& progression = {});
 
+
+// Chi-square of model mo (1..4) on the current page with the current
+// parameters: over the points of its range that are active and not its
+// error point, the sum of r^2 / (sy^2 + (sx f')^2), r the model minus the
+// measure, sy and sx the uncertainties of the ordinate and the abscissa
+// (0 when none), f' the model's slope. False (chi2 untouched) when a point
+// has no uncertainty at all or the model cannot be evaluated.
+bool RecalculeChi2(int mo, double& chi2);

@@ -149,3 +149,35 @@ TEST(TirageNormal, MemeGraineMemeSuiteEtMomentsDeLaLoi) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecalculeChi2Test : public ModelisationTest {};
+
+// The reference fit D2 (scipy): chi-square 17.3191 at the fitted values.
+TEST_F(RecalculeChi2Test, EgalAuChi2DeLAjustement) {
+  Tpage* p = pageDe({"t", "y"}, {"s", "V"}, {suite(21, 0, 0.5), yD1});
+  incertitude(p, "y", 0.03);
+  AvecChi2 = true;
+  modele({"y=a*exp(-t/τ)"}, {{"a", 5}, {"τ", 2}});
+  ASSERT_TRUE(mod->Modelise(true));
+  double chi2 = 0;
+  ASSERT_TRUE(RecalculeChi2(1, chi2));
+  EXPECT_NEAR(chi2, 17.3191, 5e-4);
+  EXPECT_NEAR(chi2, p->Chi2[1], 1e-6 * p->Chi2[1]);
+  // Other parameters, another sum: a = 5, τ = 2 by hand.
+  fixe("a", 5);
+  fixe("τ", 2);
+  ASSERT_TRUE(RecalculeChi2(1, chi2));
+  double attendu = 0;
+  for (int i = 0; i < 21; ++i) {
+    const double r = 5 * std::exp(-0.5 * i / 2) - yD1[static_cast<std::size_t>(i)];
+    attendu += r * r / (0.03 * 0.03);
+  }
+  EXPECT_NEAR(chi2, attendu, 1e-9 * attendu);
+  // A point without uncertainty: no sum.
+  p->IncertVar[IndexNom("y")][4] = 0;
+  EXPECT_FALSE(RecalculeChi2(1, chi2));
+}
+
+}  // namespace
