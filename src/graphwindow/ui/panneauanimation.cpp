@@ -85,6 +85,7 @@ void TcommandesGraphe::construitPanneauAnimation() {
     }
   });
   options->setVisible(false);
+  connect(bouton(panneau_, ligne, "HelpAnimBtn", "Aide", "Aide"), &QPushButton::clicked, this, [] { AfficheAide(2); });
   auto coche = [this, ligne](const char* nom, const char* texte, bool& option) {
     auto* c = new QCheckBox(QString::fromUtf8(texte), panneau_);
     c->setObjectName(QString::fromUtf8(nom));

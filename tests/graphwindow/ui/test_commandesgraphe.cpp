@@ -293,6 +293,26 @@ private slots:
     QVERIFY(f_->coeur().G(1).Equivalences[1].empty());
   }
 
+  // The origin tool: a click on the graph asks the question at the abscissa clicked.
+  void origineParClic() {
+    f_->vue(1).repaint();
+    std::string demande;
+    cmd().choixOrigine = [&demande](const std::string& nom) {
+      demande = nom;
+      return coDecale;
+    };
+    f_->ChoixCurseurClick(curOrigine);
+    QCOMPARE(f_->coeur().Curseur, curOrigine);
+    TgrapheKor& g = f_->coeur().G(1);
+    int x = 0, y = 0;
+    g.WindowRT(10, 0, 1, x, y);
+    QTest::mouseMove(&f_->vue(1), QPoint(x, y));
+    QTest::mouseClick(&f_->vue(1), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTRY_COMPARE(demande, std::string("t"));
+    QVERIFY(std::abs(pages[1]->ValeurVar[0][10]) < 0.2);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+  }
+
   // The origin tool's click answered "Crée" makes δt and t0.
   void origine() {
     f_->vue(1).repaint();
