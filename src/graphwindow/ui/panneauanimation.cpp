@@ -324,8 +324,9 @@ void TcommandesGraphe::AnimSliderChange(int i, int position) {
   if (majEnCours_) return;
   animateur.ChoisitParametre(i);
   if (animateur.ParamAnimCourant != i) return;
+  const bool change = animateur.ChangePosition(position);
   majGroupes();
-  if (animateur.ChangePosition(position)) dessineAnimationParam();
+  if (change) dessineAnimationParam();
 }
 
 void TcommandesGraphe::VideoTrackBarChange(int position) {

@@ -277,6 +277,11 @@ private slots:
     QVERIFY(curseur && curseur->isVisible());
     curseur->setValue(curseur->maximum());
     QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 4.0);
+    // The slider stays where it was moved; "Premier graphe" brings it back.
+    QCOMPARE(curseur->value(), curseur->maximum());
+    QTest::mouseClick(widget<QPushButton>("DebutBtn"), Qt::LeftButton);
+    QCOMPARE(curseur->value(), 0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 3.0);
   }
 
   // Space with the free reticle leaves a mark, then removes it.
