@@ -202,6 +202,7 @@ void TcommandesGraphe::construitMenus() {
   aBtn->setPopupMode(QToolButton::InstantPopup);
   QAction* aAction = barre->addWidget(aBtn);
   aAction->setObjectName(QStringLiteral("AnimBtn"));
+  animBtn_ = aBtn;
 
   // The copy format under "Copier gr.": the button copies in the chosen one.
   if (QAction* copier = f_.action("CopierBtn")) {
@@ -517,6 +518,8 @@ void TcommandesGraphe::WMOrigine() {
 }
 
 bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
+  // Each paint of graph 1 tells whether an animation is allowed.
+  if (o == &f_.vue(1) && e->type() == QEvent::Paint) autoriseAnimation();
   // The check box stays at the top right of the residual graph, clear of its axis title.
   if (o == &f_.vue(3) && e->type() == QEvent::Resize)
     residusNormalisesCB_->move(std::max(f_.vue(3).width() - residusNormalisesCB_->width() - 8, 0), 2);
@@ -546,4 +549,18 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return QObject::eventFilter(o, e);
+}
+
+void TcommandesGraphe::autoriseAnimation() {
+  const bool permis = AnimationPermise();
+  if (!permis && animateur.mode != maAucune)
+    QMetaObject::invokeMethod(this, [this] { if (!AnimationPermise()) AnimationNoneClick(); }, Qt::QueuedConnection);
+  if (QAction* a = f_.action("AnimBtn")) {
+    a->setEnabled(permis);
+    const char* hint = f_.panneauVisible()                     ? "Modélisation active => pas d'animation"
+                       : permis                                ? "Animation"
+                                                               : "Plus d'une page ou d'un graphe => pas d'animation";
+    a->setToolTip(QString::fromUtf8(hint));
+    if (animBtn_) animBtn_->setToolTip(QString::fromUtf8(hint));
+  }
 }

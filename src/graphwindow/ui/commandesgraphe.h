@@ -105,6 +105,9 @@ private:
   void dessineAnimationParam();
   void majGroupes();
   void finAnimation();
+  // AutoriseAnimation: the button and its hint follow the window; a running
+  // animation ends when no longer allowed.
+  void autoriseAnimation();
   void redessine(int i);
   TFgrapheVariab& f_;
   QWidget* panneau_ = nullptr;
@@ -123,4 +126,5 @@ private:
   std::array<QSlider*, NbreParamAnimes> curseurs_{};
   bool majEnCours_ = false;
   TChoixIdentPagesDlg* identPagesDlg_ = nullptr;
+  QWidget* animBtn_ = nullptr;
 };

@@ -260,6 +260,14 @@ private slots:
     QCOMPARE(pages[1]->NumeroAnim, 19);
     action("AnimationNone")->trigger();
     QVERIFY(!cmd().panneauAnimation()->isVisible());
+    // The modelling panel unfolded ends an animation and disables the button.
+    temps->trigger();
+    QVERIFY(cmd().panneauAnimation()->isVisible());
+    f_->AffichePanelModele(true);
+    f_->vue(1).repaint();
+    QTRY_VERIFY(!cmd().panneauAnimation()->isVisible());
+    QVERIFY(!action("AnimBtn")->isEnabled());
+    QCOMPARE(action("AnimBtn")->toolTip(), QStringLiteral("Modélisation active => pas d'animation"));
   }
 
   // The parameter animation moves an experimental constant of the page.
