@@ -34,7 +34,6 @@
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graphwindow/ui/copiegraphe.h"
-#include "graphwindow/ui/identpagesdlg.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -465,12 +464,8 @@ void TcommandesGraphe::IdentifierCourbes(bool coche) {
     // The pages' labels: the dialog chooses what they show.
     if (!g.grapheOK) return;
     TchoixIdentPages choix;
-    if (coche) {
-      if (!identPagesDlg_) identPagesDlg_ = new TChoixIdentPagesDlg(&f_);
-      identPagesDlg_->InitParam();
-      identPagesDlg_->exec();
-      choix = identPagesDlg_->choix();
-    }
+    choix.commentaire = true;
+    if (coche && choixIdentPages) choixIdentPages(choix);
     IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));
     for (int k = 1; k <= 3; ++k) {
       c.G(k).identificationPages = g.identificationPages;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "graphwindow/animateur.h"
+#include "graphwindow/menusgraphe.h"
 #include "graphwindow/outilsgraphe.h"
 #include "graphwindow/reperes.h"
 #include "graphwindow/vecteurs.h"
@@ -27,7 +28,6 @@ class QTimer;
 class QWidget;
 class QPrinter;
 class TFgrapheVariab;
-class TChoixIdentPagesDlg;
 
 class TcommandesGraphe : public QObject {
   Q_OBJECT
@@ -44,6 +44,10 @@ public:
   // The picture file chosen by "Enregistrer graphe" ("" cancels); default:
   // the save dialog.
   std::function<std::string()> choixFichierGraphe;
+  // The page identification dialog: what the page labels show (the choice
+  // given holds the page comment alone); its result is not looked at.
+  // Unset, the labels show the page comment.
+  std::function<void(TchoixIdentPages& choix)> choixIdentPages;
   // Seed of the Monte-Carlo draws (0: from the platform's random source).
   std::uint64_t graineMonteCarlo = 0;
 
@@ -125,6 +129,5 @@ private:
   std::array<QGroupBox*, NbreParamAnimes> groupes_{};
   std::array<QSlider*, NbreParamAnimes> curseurs_{};
   bool majEnCours_ = false;
-  TChoixIdentPagesDlg* identPagesDlg_ = nullptr;
   QWidget* animBtn_ = nullptr;
 };
