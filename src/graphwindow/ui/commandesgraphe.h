@@ -96,6 +96,11 @@ public:
   QWidget* panneauAnimation() const { return panneau_; }
   QTimer* timerAnimation() const { return timer_; }
 
+  // An update code the window received: a document read or made anew ends
+  // the animation (its parameters are prepared again next time); another
+  // page restarts a time animation on it.
+  void WMKorMaj(int code);
+
   // The additions to a popup menu of the window before it shows.
   void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);
 

@@ -274,6 +274,7 @@ QAction* TFgrapheVariab::action(const char* nom) const {
 void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
   coeur_.WMKorMaj(static_cast<int>(message.TypeMaJ), static_cast<std::intptr_t>(message.CodeMaj));
+  if (commandesGraphe_) commandesGraphe_->WMKorMaj(static_cast<int>(message.TypeMaJ));
   appliqueEffets();
   FormActivate();
 }

@@ -419,3 +419,20 @@ void TcommandesGraphe::TimerAnimTimer() {
     });
   if (animateur.timerActif) timer_->start(animateur.intervalle());
 }
+
+void TcommandesGraphe::WMKorMaj(int code) {
+  if (code == MajFichier || code == MajNouveau) {
+    animateur.InitManuelleAfaire = true;
+    if (animateur.mode != maAucune) finAnimation();
+    return;
+  }
+  if (animateur.mode == maAucune) return;
+  if (code == MajSupprPage || !pageActuelle()) {
+    finAnimation();
+  } else if (animateur.mode == maTemps && (code == MajPage || code == MajChangePage || code == MajAjoutPage)) {
+    timer_->stop();
+    animateur.timerActif = false;
+    animateur.InitAnimationTemps(*pageActuelle());
+    QMetaObject::invokeMethod(this, [this] { if (animateur.mode == maTemps) DebutBtnClick(); }, Qt::QueuedConnection);
+  }
+}

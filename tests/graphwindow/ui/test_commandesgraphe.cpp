@@ -270,6 +270,18 @@ private slots:
     QCOMPARE(action("AnimBtn")->toolTip(), QStringLiteral("Modélisation active => pas d'animation"));
   }
 
+  // A document read ends the animation; its parameters are prepared again.
+  void documentLuFinitAnimation() {
+    action("AnimationTemps")->trigger();
+    QCOMPARE(cmd().animateur.mode, maTemps);
+    TWMKorMessage m;
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    QCOMPARE(cmd().animateur.mode, maAucune);
+    QVERIFY(!cmd().panneauAnimation()->isVisible());
+    QVERIFY(cmd().animateur.InitManuelleAfaire);
+  }
+
   // The parameter animation moves an experimental constant of the page.
   void animationParametre() {
     const int k = AjouteExperimentale("k", Constante);
