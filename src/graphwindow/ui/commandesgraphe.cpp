@@ -68,7 +68,10 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   construitMenus();
   construitPanneauAnimation();
   f_.installEventFilter(this);
-  for (int i = 1; i <= 3; ++i) f_.vue(i).installEventFilter(this);
+  for (int i = 1; i <= 3; ++i) {
+    vues_[static_cast<std::size_t>(i)] = &f_.vue(i);
+    f_.vue(i).installEventFilter(this);
+  }
   // The origin tool's click.
   f_.coeur().outils.rappels.posteOrigine = [this] {
     QMetaObject::invokeMethod(this, [this] { WMOrigine(); }, Qt::QueuedConnection);
@@ -513,11 +516,13 @@ void TcommandesGraphe::WMOrigine() {
 }
 
 bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
+  // Only pointers are compared here: the window sends events while it is
+  // destroyed, when its methods may no longer be called.
   // Each paint of graph 1 tells whether an animation is allowed.
-  if (o == &f_.vue(1) && e->type() == QEvent::Paint) autoriseAnimation();
+  if (o == vues_[1] && e->type() == QEvent::Paint) autoriseAnimation();
   // The check box stays at the top right of the residual graph, clear of its axis title.
-  if (o == &f_.vue(3) && e->type() == QEvent::Resize)
-    residusNormalisesCB_->move(std::max(f_.vue(3).width() - residusNormalisesCB_->width() - 8, 0), 2);
+  if (o == vues_[3] && e->type() == QEvent::Resize)
+    residusNormalisesCB_->move(std::max(vues_[3]->width() - residusNormalisesCB_->width() - 8, 0), 2);
   // A parameter group: a click makes it current, a double click opens the ranges.
   for (int i = 0; i < NbreParamAnimes; ++i) {
     if (o != groupes_[static_cast<std::size_t>(i)]) continue;
@@ -534,7 +539,8 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
     }
     return QObject::eventFilter(o, e);
   }
-  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+  if ((o == &f_ || o == vues_[1] || o == vues_[2] || o == vues_[3]) &&
+      (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
     const Tcurseur t = f_.coeur().Curseur;
     if (t == curReticule || t == curReticuleData || t == curReticuleDataNew) {

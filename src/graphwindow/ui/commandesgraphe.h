@@ -135,4 +135,5 @@ private:
   std::array<QSlider*, NbreParamAnimes> curseurs_{};
   bool majEnCours_ = false;
   QWidget* animBtn_ = nullptr;
+  std::array<QWidget*, 4> vues_{};  // the paint boxes 1..3
 };
