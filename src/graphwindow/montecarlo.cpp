@@ -184,6 +184,17 @@ bool ajustementReussi(const Tpage& p, int nbreParam) {
 
 }  // namespace
 
+bool MonteCarloPossible() {
+  if (NbreModele < 1) return false;
+  for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
+    const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+    if (!mo) continue;
+    if (!(incertaine(mo->indexY) || bruite(mo->indexY) || incertaine(mo->indexX) || bruite(mo->indexX)))
+      return false;
+  }
+  return true;
+}
+
 double TtirageNormal::normal() {
   if (avecReserve_) {
     avecReserve_ = false;
@@ -213,18 +224,11 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
     r.refuse = true;
     return r;
   }
-  // 1. Every model needs a source of spread: an uncertainty or noise on its
-  // ordinate, or an uncertainty or noise on its abscissa.
-  for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
-    const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
-    if (!mo) continue;
-    const bool source = incertaine(mo->indexY) || bruite(mo->indexY) || incertaine(mo->indexX) ||
-                        bruite(mo->indexX);
-    if (!source) {
-      AfficheErreur(messageIncertitudesNonDefinies);
-      r.refuse = true;
-      return r;
-    }
+  // 1. Every model needs a source of spread.
+  if (!MonteCarloPossible()) {
+    AfficheErreur(messageIncertitudesNonDefinies);
+    r.refuse = true;
+    return r;
   }
   // The user's fit first, when the page has none.
   if (!page->ModeleCalcule || page->ModeleErrone) {

@@ -45,6 +45,10 @@ struct TresultatMonteCarlo {
   std::vector<double> moyenne, sigma;
 };
 
+// Every model has a source of spread: an uncertainty or noise on its
+// ordinate or its abscissa (the "Monte-Carlo" item is shown then).
+bool MonteCarloPossible();
+
 // Runs nbre draws on the current page. progression(k, nbre) is called
 // before draw k (and once more with k = nbre): false stops the run. The
 // page's model is fitted first when it is not computed. The report lines go

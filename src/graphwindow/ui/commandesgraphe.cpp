@@ -123,6 +123,7 @@ void TcommandesGraphe::construitMenus() {
     connect(residusItem_, &QAction::triggered, this, &TcommandesGraphe::ResidusItemClick);
     connect(menuModele, &QMenu::aboutToShow, this, [this, mc] {
       const Tpage* p = pageActuelle();
+      mc->setVisible(MonteCarloPossible());
       mc->setEnabled(p && p->ModeleCalcule && !f_.coeur().modelisation.AjustementEnCours());
       residusItem_->setChecked(f_.coeur().residusItem);
     });

@@ -87,6 +87,9 @@ private slots:
     cmd().graineMonteCarlo = 11;
     QAction* item = action("MonteCarloItem");
     QVERIFY(item);
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    emit menu->aboutToShow();
+    QVERIFY(item->isVisible() && item->isEnabled());
     item->trigger();
     QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], a);
     QVERIFY(resultatContient("Méthode de Monte-Carlo"));
@@ -94,6 +97,17 @@ private slots:
     const double sa = 0.5 / std::sqrt(665.0);
     QVERIFY(std::abs(pages[1]->incertParam[1] - sa) < 0.15 * sa);
     QVERIFY(!f_->coeur().modelisation.MonteCarloActif);
+  }
+
+  // Without any uncertainty the item is hidden.
+  void monteCarloSansIncertitude() {
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    emit menu->aboutToShow();
+    QVERIFY(!action("MonteCarloItem")->isVisible());
   }
 
   // Escape on the progress stops the draws; the page is as it was.
