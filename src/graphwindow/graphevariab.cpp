@@ -15,6 +15,7 @@
 #include "graph/annotations.h"
 #include "graph/latexgraphe.h"
 #include "graph/stylesgraphe.h"
+#include "graphwindow/residus.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -281,6 +282,14 @@ bool TgrapheVariab::PreparePeinture(int i) {
       residuIndisponible = true;
       return false;
     }
+    if (g.modif.any() || g.courbes.empty()) {
+      if (!ConstruitGrapheResidu(*this)) {
+        residuIndisponible = true;
+        return false;
+      }
+    }
+    g.CurseurActif = Curseur;
+    return true;
   }
   g.CurseurActif = Curseur;
   const bool reconstruit = g.modif.test(gmXY) || g.modif.test(gmValeurs) ||
@@ -318,6 +327,8 @@ bool TgrapheVariab::PreparePeinture(int i) {
 void TgrapheVariab::AvantDessin(int i) {
   TgrapheKor& g = G(i);
   if (!g.grapheOK) return;
+  // The residual graph holds its residual curves only.
+  if (i == 3 && residusItem) return;
   if (Curseur == curModeleGr && NbreModele > 2) Curseur = curSelect;
   Tpage* pc = pages[static_cast<std::size_t>(pageCourante)];
   if (g.OptionModele.test(OmExtrapole) && (g.modif.test(gmEchelle) || (pc && pc->nmes() < 128) ||

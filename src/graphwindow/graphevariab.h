@@ -108,6 +108,8 @@ public:
   int indexGrCourant = 1;
   TnbreGraphe nbreGraphe = UnGr;
   bool residusItem = false;
+  // "Résidus normalisés" (or standardised) checked under the residual graph.
+  bool residusNormalises = false;
   // Paint boxes shown (graph 1 always).
   bool grapheVisible(int i) const;
 

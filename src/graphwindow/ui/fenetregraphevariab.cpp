@@ -32,6 +32,7 @@
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graphwindow/impressionmodele.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
@@ -259,6 +260,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   construitCommandesCourbes();
   majBoutonsOrdonnees();
   installeTouches();
+  commandesGraphe_ = new TcommandesGraphe(*this);
 }
 
 TFgrapheVariab::~TFgrapheVariab() {
@@ -272,6 +274,7 @@ QAction* TFgrapheVariab::action(const char* nom) const {
 void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
   coeur_.WMKorMaj(static_cast<int>(message.TypeMaJ), static_cast<std::intptr_t>(message.CodeMaj));
+  if (commandesGraphe_) commandesGraphe_->WMKorMaj(static_cast<int>(message.TypeMaJ));
   appliqueEffets();
   FormActivate();
 }

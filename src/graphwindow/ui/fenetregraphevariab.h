@@ -31,6 +31,7 @@ class TFcoordonneesPhys;
 class TZoomManuelDlg;
 class TcommandesModeleGr;
 class TCurseurModeleDlg;
+class TcommandesGraphe;
 
 class TFgrapheVariab : public QWidget, public TrecepteurMaj {
   Q_OBJECT
@@ -41,6 +42,9 @@ public:
   TgrapheVariab& coeur() { return coeur_; }
   TtouchesGraphe& touches() { return touches_; }
   TpanneauModele& panneau() { return *panneau_; }
+  // Animation, Monte-Carlo, residuals, vectors, marks, origin, picture
+  // (graphwindow/ui/commandesgraphe.h).
+  TcommandesGraphe& commandesGraphe() { return *commandesGraphe_; }
   TvueGraphe& vue(int i) { return *vues_[static_cast<std::size_t>(i)]; }
   QSplitter& splitter() { return *splitter_; }
   QAction* action(const char* nom) const;
@@ -178,6 +182,7 @@ private:
   void construitCommandesCourbes();
   void redessineGraphes();
   TCurseurModeleDlg* curseurModele_ = nullptr;
+  TcommandesGraphe* commandesGraphe_ = nullptr;
   struct SupprimeCommandes {
     void operator()(TcommandesModeleGr* c) const;
   };

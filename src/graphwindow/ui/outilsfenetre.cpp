@@ -25,6 +25,7 @@
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/bornes.h"
@@ -371,6 +372,7 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
       break;
     }
   }
+  if (commandesGraphe_) commandesGraphe_->completeMenu(m, menu, i, x, y);
   menuOuvert_ = m;
   m->popup(v->mapToGlobal(QPoint(x, y)));
 }

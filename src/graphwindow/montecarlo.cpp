@@ -1,0 +1,401 @@
+#include "graphwindow/montecarlo.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "computation/feuille.h"
+#include "computation/recalcul.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "document/evaluateur.h"
+#include "document/textemodele.h"
+#include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+Tpage* pageCouranteOuNul() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
+  return pages[static_cast<std::size_t>(pageCourante)];
+}
+
+bool bruite(TcodeGrandeur i) {
+  return IndexGrandeurValide(i) && grandeurs[i] && grandeurs[i]->fonct.bruitPresent;
+}
+bool incertaine(TcodeGrandeur i) {
+  return IndexGrandeurValide(i) && grandeurs[i] && IncertDefinie(*grandeurs[i]);
+}
+
+// Everything a fit writes on the page and in the models, kept to be put
+// back as it was.
+struct TetatAjustement {
+  TValeurParam ValeurParam;
+  TMatriceParam CovarianceParam{};
+  TableauParam incertParam{}, incert95Param{};
+  TableauReal X_inter{}, Y_inter{}, sigmaX_inter{}, sigmaY_inter{}, PrecisionModele{}, Chi2{};
+  TableauBornes Debut{}, Fin{};
+  std::array<TVecteur, MaxModeles + 1> ValeurTheorique;
+  TlisteTexte TexteResultatModele;
+  bool ParamAjustes = false, ModeleCalcule = false, ModeleErrone = false, chi2Actif = false;
+  struct Tmod {
+    TcalculStatistiqueResidu ResiduStat;
+    double SommeCarreY = 0, sigmaY = 0, chi2Relatif = 0, pValueWald = 0;
+    int NbreParamModele = 0, NbrePointsModele = 0, PosErreurModele = 0;
+    bool ErreurModele = false;
+  };
+  std::array<Tmod, MaxModeles + 1> mod;
+  std::array<bool, MaxPages + 1> ModeleCalc{}, ArretIterations{};
+  std::vector<TligneResultat> resultat;
+  std::array<double, MaxParametres + 1> valeurCourante{};
+
+  void garde(const Tpage& p, const Tmodelisation& m) {
+    ValeurParam = p.ValeurParam;
+    CovarianceParam = p.CovarianceParam;
+    incertParam = p.incertParam;
+    incert95Param = p.incert95Param;
+    X_inter = p.X_inter;
+    Y_inter = p.Y_inter;
+    sigmaX_inter = p.sigmaX_inter;
+    sigmaY_inter = p.sigmaY_inter;
+    PrecisionModele = p.PrecisionModele;
+    Chi2 = p.Chi2;
+    Debut = p.Debut;
+    Fin = p.Fin;
+    ValeurTheorique = p.ValeurTheorique;
+    TexteResultatModele = p.TexteResultatModele;
+    ParamAjustes = p.ParamAjustes;
+    ModeleCalcule = p.ModeleCalcule;
+    ModeleErrone = p.ModeleErrone;
+    chi2Actif = p.chi2Actif;
+    for (int k = 1; k <= MaxModeles; ++k) {
+      const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+      if (!mo) continue;
+      Tmod& t = mod[static_cast<std::size_t>(k)];
+      t.ResiduStat = mo->ResiduStat;
+      t.SommeCarreY = mo->SommeCarreY;
+      t.sigmaY = mo->sigmaY;
+      t.chi2Relatif = mo->chi2Relatif;
+      t.pValueWald = mo->pValueWald;
+      t.NbreParamModele = mo->NbreParamModele;
+      t.NbrePointsModele = mo->NbrePointsModele;
+      t.PosErreurModele = mo->PosErreurModele;
+      t.ErreurModele = mo->ErreurModele;
+    }
+    ModeleCalc = m.ModeleCalc;
+    ArretIterations = m.ArretIterations;
+    resultat = m.resultat;
+    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+      if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k]) valeurCourante[static_cast<std::size_t>(k)] = g->valeurCourante;
+  }
+
+  void remet(Tpage& p, Tmodelisation& m) const {
+    p.ValeurParam = ValeurParam;
+    p.CovarianceParam = CovarianceParam;
+    p.incertParam = incertParam;
+    p.incert95Param = incert95Param;
+    p.X_inter = X_inter;
+    p.Y_inter = Y_inter;
+    p.sigmaX_inter = sigmaX_inter;
+    p.sigmaY_inter = sigmaY_inter;
+    p.PrecisionModele = PrecisionModele;
+    p.Chi2 = Chi2;
+    p.Debut = Debut;
+    p.Fin = Fin;
+    for (std::size_t k = 0; k < ValeurTheorique.size(); ++k) remetVecteur(p.ValeurTheorique[k], ValeurTheorique[k]);
+    p.TexteResultatModele = TexteResultatModele;
+    p.ParamAjustes = ParamAjustes;
+    p.ModeleCalcule = ModeleCalcule;
+    p.ModeleErrone = ModeleErrone;
+    p.chi2Actif = chi2Actif;
+    for (int k = 1; k <= MaxModeles; ++k) {
+      Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+      if (!mo) continue;
+      const Tmod& t = mod[static_cast<std::size_t>(k)];
+      mo->ResiduStat = t.ResiduStat;
+      mo->SommeCarreY = t.SommeCarreY;
+      mo->sigmaY = t.sigmaY;
+      mo->chi2Relatif = t.chi2Relatif;
+      mo->pValueWald = t.pValueWald;
+      mo->NbreParamModele = t.NbreParamModele;
+      mo->NbrePointsModele = t.NbrePointsModele;
+      mo->PosErreurModele = t.PosErreurModele;
+      mo->ErreurModele = t.ErreurModele;
+    }
+    m.ModeleCalc = ModeleCalc;
+    m.ArretIterations = ArretIterations;
+    m.resultat = resultat;
+    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+      if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k]) g->valeurCourante = valeurCourante[static_cast<std::size_t>(k)];
+  }
+
+  // Same size: copied in place, so that curves reading the array keep it.
+  static void remetVecteur(TVecteur& dest, const TVecteur& source) {
+    if (dest.size() == source.size())
+      std::copy(source.begin(), source.end(), dest.begin());
+    else
+      dest = source;
+  }
+};
+
+// The values and uncertainties of every quantity of the page.
+struct TvaleursPage {
+  std::array<TVecteur, NbreSlots> valeurs, incert;
+  TableauGrandeur ValeurConst{}, IncertConst{};
+  int n = 0;
+  void garde(const Tpage& p) {
+    for (int i = 0; i < NbreGrandeurs && i < NbreSlots; ++i) {
+      valeurs[static_cast<std::size_t>(i)] = p.ValeurVar[static_cast<std::size_t>(i)];
+      incert[static_cast<std::size_t>(i)] = p.IncertVar[static_cast<std::size_t>(i)];
+    }
+    ValeurConst = p.ValeurConst;
+    IncertConst = p.IncertConst;
+    n = p.nmes();
+  }
+  void remet(Tpage& p) const {
+    for (int i = 0; i < NbreGrandeurs && i < NbreSlots; ++i) {
+      TetatAjustement::remetVecteur(p.ValeurVar[static_cast<std::size_t>(i)], valeurs[static_cast<std::size_t>(i)]);
+      TetatAjustement::remetVecteur(p.IncertVar[static_cast<std::size_t>(i)], incert[static_cast<std::size_t>(i)]);
+    }
+    p.ValeurConst = ValeurConst;
+    p.IncertConst = IncertConst;
+    p.setNmes(n);
+  }
+};
+
+bool pageDuDocument(const Tpage* p) {
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[static_cast<std::size_t>(j)] == p) return true;
+  return false;
+}
+
+bool ajustementReussi(const Tpage& p, int nbreParam) {
+  if (!p.ModeleCalcule || p.ModeleErrone) return false;
+  for (int k = 1; k <= nbreParam; ++k)
+    if (!std::isfinite(p.ValeurParam[ParamNormal][k])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool MonteCarloPossible() {
+  if (NbreModele < 1) return false;
+  for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
+    const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+    if (!mo) continue;
+    if (!(incertaine(mo->indexY) || bruite(mo->indexY) || incertaine(mo->indexX) || bruite(mo->indexX)))
+      return false;
+  }
+  return true;
+}
+
+double TtirageNormal::normal() {
+  if (avecReserve_) {
+    avecReserve_ = false;
+    return reserve_;
+  }
+  // 53 random bits to a value in (-1, 1).
+  auto uniforme = [this] {
+    return static_cast<double>(gen_() >> 11) * 0x1.0p-52 - 1.0;
+  };
+  double u, v, s;
+  do {
+    u = uniforme();
+    v = uniforme();
+    s = u * u + v * v;
+  } while (s >= 1.0 || s == 0.0);
+  const double f = std::sqrt(-2.0 * std::log(s) / s);
+  reserve_ = v * f;
+  avecReserve_ = true;
+  return u * f;
+}
+
+TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
+                               const std::function<bool(int, int)>& progression) {
+  TresultatMonteCarlo r;
+  Tpage* page = pageCouranteOuNul();
+  if (!page || nbre < 1 || m.AjustementEnCours() || m.MonteCarloActif || NbreModele < 1) {
+    r.refuse = true;
+    return r;
+  }
+  // 1. Every model needs a source of spread.
+  if (!MonteCarloPossible()) {
+    AfficheErreur(messageIncertitudesNonDefinies);
+    r.refuse = true;
+    return r;
+  }
+  // The user's fit first, when the page has none.
+  if (!page->ModeleCalcule || page->ModeleErrone) {
+    m.Modelise(true);
+    if (!ajustementReussi(*page, NbreParametres[ParamNormal])) {
+      r.refuse = true;
+      return r;
+    }
+  }
+  const int np = std::min(NbreParametres[ParamNormal], MaxParametres);
+  const int n = page->nmes();
+
+  TetatAjustement etat;
+  etat.garde(*page, m);
+  TvaleursPage valeurs;
+  valeurs.garde(*page);
+  // Experimental variables drawn within their uncertainty.
+  std::vector<std::pair<int, TVecteur>> tirees;
+  const bool parBruit = bruitUtilise;
+  if (!parBruit)
+    for (int k = 0; k < NbreVariabExp; ++k) {
+      const int i = indexVariabExp[static_cast<std::size_t>(k)];
+      if (!incertaine(static_cast<TcodeGrandeur>(i)) || !page->incertitude(i)) continue;
+      TVecteur u(static_cast<std::size_t>(n));
+      for (int j = 0; j < n; ++j) {
+        const double s = page->incertPoint(i, j);
+        u[static_cast<std::size_t>(j)] = std::isfinite(s) ? s : 0.0;
+      }
+      tirees.emplace_back(i, std::move(u));
+    }
+  TtirageNormal tirage(graine);
+  if (parBruit) InitialiseHasard(tirage.brut());
+
+  // 2. The draws run without display nor messages.
+  m.MonteCarloActif = true;
+  auto erreurGardee = std::move(m.rappels.erreur);
+  auto iterationGardee = std::move(m.rappels.iteration);
+  int messages = 0;
+  m.rappels.erreur = [&messages](const std::string&, int) { ++messages; };
+  m.rappels.iteration = nullptr;
+
+  std::vector<std::vector<double>> donnees(static_cast<std::size_t>(np) + 1);
+  for (int k = 0; k < nbre; ++k) {
+    if (progression && !progression(k, nbre)) {
+      r.interrompu = true;
+      break;
+    }
+    // The page may not change under the run (the window refuses it; a
+    // document closed meanwhile ends it).
+    if (pageCouranteOuNul() != page || page->nmes() != n) {
+      r.interrompu = true;
+      break;
+    }
+    valeurs.remet(*page);
+    for (const auto& [i, u] : tirees) {
+      TVecteur& v = page->ValeurVar[static_cast<std::size_t>(i)];
+      const TVecteur& v0 = valeurs.valeurs[static_cast<std::size_t>(i)];
+      for (int j = 0; j < n; ++j)
+        v[static_cast<std::size_t>(j)] = v0[static_cast<std::size_t>(j)] + u[static_cast<std::size_t>(j)] * tirage.normal();
+    }
+    RecalculP(*page);
+    // Each draw starts from the user's fit.
+    page->ValeurParam = etat.ValeurParam;
+    m.Modelise(true);
+    ++r.tirages;
+    if (!ajustementReussi(*page, np)) {
+      ++r.echecs;
+      continue;
+    }
+    for (int j = 1; j <= np; ++j)
+      donnees[static_cast<std::size_t>(j)].push_back(page->ValeurParam[ParamNormal][j]);
+  }
+  if (!r.interrompu && progression) progression(nbre, nbre);
+
+  // 3. The page as it was (even when another page became current meanwhile).
+  if (pageDuDocument(page)) {
+    valeurs.remet(*page);
+    etat.remet(*page, m);
+    if (pageCouranteOuNul() == page) page->AffecteConstParam(true);
+  }
+  m.rappels.erreur = std::move(erreurGardee);
+  m.rappels.iteration = std::move(iterationGardee);
+  m.MonteCarloActif = false;
+  if (r.interrompu || pageCouranteOuNul() != page) {
+    r.interrompu = true;
+    return r;
+  }
+
+  // 4. The spread of each parameter.
+  r.moyenne.assign(static_cast<std::size_t>(np) + 1, NaN);
+  r.sigma.assign(static_cast<std::size_t>(np) + 1, NaN);
+  for (int j = 1; j <= np; ++j) {
+    const std::vector<double>& d = donnees[static_cast<std::size_t>(j)];
+    if (d.size() < 2) continue;
+    double somme = 0;
+    for (double x : d) somme += x;
+    const double moy = somme / static_cast<double>(d.size());
+    double carres = 0;
+    for (double x : d) carres += (x - moy) * (x - moy);
+    r.moyenne[static_cast<std::size_t>(j)] = moy;
+    r.sigma[static_cast<std::size_t>(j)] = std::sqrt(carres / static_cast<double>(d.size() - 1));
+  }
+  // The page keeps the user's values, with the Monte-Carlo uncertainties.
+  const int reussis = r.tirages - r.echecs;
+  if (reussis >= 2)
+    for (int j = 1; j <= np; ++j) page->incertParam[j] = r.sigma[static_cast<std::size_t>(j)];
+  m.resultat.push_back({"Méthode de Monte-Carlo", couleurNoire, {}});
+  m.resultat.push_back({std::to_string(r.tirages) + " itérations", couleurNoire, {}});
+  if (r.echecs > 0)
+    m.resultat.push_back({std::to_string(r.echecs) + " tirages sans ajustement, écartés", couleurRouge, {}});
+  if (reussis < 2) {
+    m.resultat.push_back({"Trop peu de tirages ajustés", couleurRouge, {}});
+    return r;
+  }
+  m.resultat.push_back({"Valeur et incertitude-type", couleurNoire, {}});
+  for (int j = 1; j <= np; ++j) m.resultat.push_back({page->ParamEtPrec(j, true), couleurNoire, {}});
+  // The chi-square of the parameters kept (those of the user's fit).
+  if (page->chi2Actif)
+    for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
+      const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+      double chi2 = 0;
+      if (!mo || mo->NbrePointsModele < 1 || !RecalculeChi2(k, chi2)) {
+        m.erreurParam = true;
+        continue;
+      }
+      m.resultat.push_back({"Chi2/(N-p)=" + FormatChiffres(chi2 / mo->NbrePointsModele, 3), couleurNoire, {}});
+    }
+  return r;
+}
+
+bool RecalculeChi2(int m, double& chi2) {
+  Tpage* page = pageCouranteOuNul();
+  if (!page || m < 1 || m > std::min(NbreModele, MaxModeles) || !modeles[static_cast<std::size_t>(m)])
+    return false;
+  const Tmodele& mo = *modeles[static_cast<std::size_t>(m)];
+  if (!mo.calcul || !IndexGrandeurValide(mo.indexY)) return false;
+  const bool avecX = IndexGrandeurValide(mo.indexX);
+  const double coeffY = UniteSI ? grandeurs[mo.indexY]->coeffSI : 1.0;
+  const double coeffX = (UniteSI && avecX) ? grandeurs[mo.indexX]->coeffSI : 1.0;
+  page->AffecteConstParam(true);
+  double somme = 0;
+  try {
+    for (int i = std::max(page->Debut[m], 0); i <= page->Fin[m] && i < page->nmes(); ++i) {
+      if (!page->getPointActif(i) || (mo.ErreurModele && i == mo.PosErreurModele)) continue;
+      AffecteLigne(i);
+      const double y = CalculElement(mo.calcul);
+      const double mesure = page->ValeurVar[static_cast<std::size_t>(mo.indexY)][static_cast<std::size_t>(i)];
+      const double r = y - (UniteSI ? mesure * mo.CoeffSI : mesure);
+      double sy = page->incertPoint(mo.indexY, i);
+      sy = std::isnan(sy) ? 0.0 : sy * coeffY;
+      double sx = avecX ? page->incertPoint(mo.indexX, i) : NaN;
+      sx = std::isnan(sx) ? 0.0 : sx;
+      if (sx != 0) {
+        double pente = 0;
+        if (mo.fchi2) {
+          pente = CalculElement(mo.fchi2);
+          if (!std::isfinite(pente)) pente = 0;
+        }
+        sx *= pente * coeffX;
+      }
+      const double d = sy * sy + sx * sx;
+      if (!(d > 0) || !std::isfinite(r)) return false;
+      somme += r * r / d;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  chi2 = somme;
+  return true;
+}

@@ -1,0 +1,267 @@
+#include "graphwindow/reperes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "computation/feuille.h"
+#include "computation/recalcul.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "graph/curseurs.h"
+#include "graphwindow/outilsgraphe.h"
+#include "numeric/hooks.h"
+
+bool EstRepere(TligneRappel l) {
+  return l == lrXdeY || l == lrReticule || l == lrX || l == lrY || l == lrPente;
+}
+bool EstTangente(TligneRappel l) {
+  return l == lrEquivalence || l == lrTangente || l == lrEquivalenceManuelle;
+}
+
+namespace {
+
+std::vector<Tequivalence>* listePage(TgrapheKor& g, int p) {
+  if (p < 0 || p > MaxPages) return nullptr;
+  return &g.Equivalences[static_cast<std::size_t>(p)];
+}
+
+bool procheDe(const TgrapheKor& g, double xr, double yr, TindiceMonde m, int x, int y) {
+  if (!std::isfinite(xr) || !std::isfinite(yr)) return false;
+  int xi = 0, yi = 0;
+  g.WindowRT(xr, yr, m, xi, yi);
+  return std::abs(xi - x) + std::abs(yi - y) < DistanceRepere;
+}
+
+Tequivalence repere(TligneRappel genre, double x1, double y1, double x2, double y2, TindiceMonde m) {
+  Tequivalence e;
+  e.ligneRappel = genre;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+  e.ve = x1;
+  e.phe = y1;
+  e.pente = (x2 != x1) ? (y2 - y1) / (x2 - x1) : 0;
+  e.mondepH = m < 1 ? 1 : m;
+  return e;
+}
+
+}  // namespace
+
+bool RetireReperesProches(TgrapheKor& g, int p, int x, int y, TindiceMonde m) {
+  std::vector<Tequivalence>* l = listePage(g, p);
+  if (!l) return false;
+  bool retire = false;
+  for (auto it = l->begin(); it != l->end();) {
+    const TligneRappel k = it->ligneRappel;
+    const bool reticule = k == lrReticule || k == lrX || k == lrY || k == lrPente || k == lrXdeY;
+    if (reticule && (procheDe(g, it->x1, it->y1, m, x, y) || procheDe(g, it->x2, it->y2, m, x, y) ||
+                     procheDe(g, it->ve, it->phe, m, x, y))) {
+      it = l->erase(it);
+      retire = true;
+    } else {
+      ++it;
+    }
+  }
+  return retire;
+}
+
+std::vector<TligneTableau> MarquePosition(TgrapheKor& g, Tcurseur outil, int x, int y, bool dedans,
+                                          bool& retire) {
+  std::vector<TligneTableau> lignes;
+  retire = false;
+  std::vector<Tequivalence>* l = listePage(g, pageCourante);
+  if (!l) return lignes;
+  auto ajoute = [&](const Tequivalence& e, double tx, double ty) {
+    l->push_back(e);
+    lignes.emplace_back(tx, ty);
+  };
+  switch (outil) {
+    case curReticule: {
+      if (!dedans) return lignes;
+      const int c = CourbeProche(g, x, y);
+      TindiceMonde b = 1;
+      if (c >= 0 && c < static_cast<int>(g.courbes.size())) b = g.courbes[static_cast<std::size_t>(c)]->iMondeC;
+      if (RetireReperesProches(g, pageCourante, x, y, b)) {
+        retire = true;
+        return lignes;
+      }
+      if (g.cCourant == 3) {
+        const TCurseurOsc& c1 = g.CurseurOsc[1];
+        const TCurseurOsc& c2 = g.CurseurOsc[2];
+        for (TligneRappel k : {lrX, lrY, lrPente})
+          ajoute(repere(k, c1.xr, c1.yr, c2.xr, c2.yr, c1.monde), c1.xr, c1.yr);
+      } else {
+        double xr = 0, yr = 0;
+        g.MondeRT(x, y, b, xr, yr);
+        ajoute(repere(lrReticule, xr, yr, xr, yr, b), xr, yr);
+      }
+      break;
+    }
+    case curReticuleData: {
+      const TCurseurOsc& c4 = g.CurseurOsc[4];
+      const TCurseurOsc& c5 = g.CurseurOsc[5];
+      if (RetireReperesProches(g, pageCourante, x, y, c4.monde < 1 ? 1 : c4.monde)) {
+        retire = true;
+        return lignes;
+      }
+      for (const TCurseurOsc* c : {&c4, &c5})
+        if (c->monde != 0) ajoute(repere(lrReticule, c->xr, c->yr, c->xr, c->yr, c->monde), c->xr, c->yr);
+      if (c4.monde != 0 && c4.monde == c5.monde) {
+        const std::pair<ToptionCurseur, TligneRappel> options[] = {
+            {coDeltaX, lrX}, {coDeltaY, lrY}, {coPente, lrPente}};
+        for (const auto& [o, k] : options)
+          if (g.optionCurseur.test(o)) ajoute(repere(k, c4.xr, c4.yr, c5.xr, c5.yr, c4.monde), c4.xr, c4.yr);
+      }
+      break;
+    }
+    case curReticuleDataNew: {
+      const TCurseurOsc& c4 = g.CurseurOsc[4];
+      if (RetireReperesProches(g, pageCourante, x, y, c4.monde < 1 ? 1 : c4.monde)) {
+        retire = true;
+        return lignes;
+      }
+      ajoute(repere(lrXdeY, c4.xr, c4.yr, c4.xr, c4.yr, c4.monde), c4.xr, c4.yr);
+      break;
+    }
+    default:
+      break;
+  }
+  return lignes;
+}
+
+namespace {
+template <class F>
+void vide(TgrapheKor& g, F genre) {
+  for (int p = 1; p <= MaxPages; ++p) {
+    std::vector<Tequivalence>& l = g.Equivalences[static_cast<std::size_t>(p)];
+    std::erase_if(l, [&](const Tequivalence& e) { return genre(e.ligneRappel); });
+  }
+  g.EquivalenceCourante = nullptr;
+}
+}  // namespace
+
+void ViderTangentes(TgrapheKor& g) { vide(g, EstTangente); }
+void ViderReperes(TgrapheKor& g) { vide(g, EstRepere); }
+
+std::string LigneOrigine(const std::string& nom) { return nom + "0=" + nom + "-δ" + nom; }
+
+TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) {
+  TresultatOrigine r;
+  if (choix == coAnnule) return r;
+  Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  Tgrandeur* x = IndexGrandeurValide(indexX) ? grandeurs[indexX] : nullptr;
+  if (!page || !x || x->genreG != Variable || x->fonct.genreC != g_experimentale) {
+    AfficheErreur(messageOrigineExperimentale);
+    return r;
+  }
+  if (!std::isfinite(origine)) return r;
+  if (DocumentOccupe()) return r;
+  if (choix == coDecale) {
+    TVecteur& v = page->ValeurVar[static_cast<std::size_t>(indexX)];
+    for (int i = 0; i < page->nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
+      v[static_cast<std::size_t>(i)] -= origine;
+    ModifFichier = true;
+    RecalculP(*page);
+    r.fait = true;
+    return r;
+  }
+  const std::string nom = x->nom;
+  const std::string nomDelta = "δ" + nom;
+  int d = IndexNom(nomDelta);
+  if (d != GrandeurInconnue && (!grandeurs[d] || grandeurs[d]->genreG != Constante)) {
+    AfficheErreur(nomDelta + " existe déjà");
+    return r;
+  }
+  const std::string unite = x->nomUnite();
+  if (d == GrandeurInconnue) {
+    d = AjouteExperimentale(nomDelta, Constante);
+    if (d == GrandeurInconnue) return r;
+    grandeurs[d]->setNomUnite(unite);
+    r.grandeurCreee = true;
+    ModifFichier = true;
+  }
+  // Page constants of the other pages stay undefined until given.
+  page->ValeurConst[static_cast<std::size_t>(d)] = origine;
+  grandeurs[d]->valeurCourante = origine;
+  const int v = IndexNom(nom + "0");
+  if (v == GrandeurInconnue) {
+    r.ligne = LigneOrigine(nom);
+    std::vector<std::string> lignes;
+    if (fenetresDocument.valeurs) lignes = fenetresDocument.valeurs->Memo();
+    lignes.push_back(r.ligne);
+    const TresultatFeuille f = CompileFeuille(lignes);
+    if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo(lignes);
+    if (!f.succes || IndexNom(nom + "0") == GrandeurInconnue) {
+      if (!f.message.empty()) AfficheErreur(f.message);
+      return r;
+    }
+    r.grandeurCreee = true;
+    ModifFichier = true;
+  } else {
+    RecalculP(*page);
+  }
+  r.fait = true;
+  return r;
+}
+
+std::vector<int> PointsEquivalenceAuto(const TVecteur& s, const TVecteur& X, int n,
+                                       const TVecteur* xModele, int debut, int fin) {
+  std::vector<int> r;
+  n = std::min({n, static_cast<int>(s.size()), static_cast<int>(X.size())});
+  if (n < 1) return r;
+  auto abs = [&](int i) {
+    const double v = std::fabs(s[static_cast<std::size_t>(i)]);
+    return std::isnan(v) ? 0.0 : v;
+  };
+  auto x = [&](int i) { return X[static_cast<std::size_t>(i)]; };
+  int i0 = 0;
+  for (int i = 1; i < n; ++i)
+    if (abs(i) > abs(i0)) i0 = i;
+  const double m = abs(i0);
+  const double cible = 0.9 * x(i0);
+  if (xModele && !xModele->empty()) {
+    i0 = static_cast<int>(std::lround(static_cast<double>(i0) * (fin - debut) / n));
+    i0 = std::clamp(i0, 0, static_cast<int>(xModele->size()) - 1);
+    while (i0 > 0 && cible < (*xModele)[static_cast<std::size_t>(i0)]) --i0;
+  } else {
+    while (i0 > 0 && cible < x(i0)) --i0;
+  }
+  r.push_back(i0);
+  const int cinquieme = n / 5;
+  // Left of it.
+  if (i0 - cinquieme >= 0) {
+    int j = 0;
+    double meilleur = m / 2;
+    for (int k = 0; k <= i0 - cinquieme; ++k)
+      if (abs(k) > meilleur) {
+        meilleur = abs(k);
+        j = k;
+      }
+    if (j > 0) {
+      const double seuil = 0.9 * x(j);
+      while (j > 0 && seuil < x(j)) --j;
+      if (j > 0) r.push_back(j);
+    }
+  }
+  // Right of it.
+  const int c = i0 + cinquieme;
+  int k = 0;
+  double meilleur = m / 3;
+  for (int i = std::max(c, 0); i < n; ++i)
+    if (abs(i) > meilleur) {
+      meilleur = abs(i);
+      k = i;
+    }
+  if (k > 0) {
+    const double seuil = 0.9 * x(k);
+    while (k > c && seuil < x(k)) --k;
+    if (k > c) r.push_back(k);
+  }
+  return r;
+}

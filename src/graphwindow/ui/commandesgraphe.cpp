@@ -1,0 +1,568 @@
+#include "graphwindow/ui/commandesgraphe.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <random>
+
+#include "computation/feuille.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "document/indicateur.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "graphwindow/ui/copiegraphe.h"
+#include "graphwindow/menusgraphe.h"
+#include "graphwindow/montecarlo.h"
+#include "graphwindow/residus.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "modelling/ui/curseurmodeledlg.h"
+#include "numeric/enumerations.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/ui/impressionqt.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+Tpage* pageActuelle() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
+  return pages[static_cast<std::size_t>(pageCourante)];
+}
+
+}  // namespace
+
+TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
+  setObjectName(QStringLiteral("CommandesGraphe"));
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("TimerAnim"));
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, &TcommandesGraphe::TimerAnimTimer);
+  construitMenus();
+  construitPanneauAnimation();
+  f_.installEventFilter(this);
+  for (int i = 1; i <= 3; ++i) {
+    vues_[static_cast<std::size_t>(i)] = &f_.vue(i);
+    f_.vue(i).installEventFilter(this);
+  }
+  // The origin tool's click.
+  f_.coeur().outils.rappels.posteOrigine = [this] {
+    QMetaObject::invokeMethod(this, [this] { WMOrigine(); }, Qt::QueuedConnection);
+  };
+  if (QAction* origine = f_.action("CurOrigineItem")) origine->setEnabled(true);
+  choixOrigine = [this](const std::string& nom) {
+    QMessageBox b(QMessageBox::Question, QStringLiteral("Changement d'origine"), enQt(LigneOrigine(nom)),
+                  QMessageBox::NoButton, &f_);
+    b.setObjectName(QStringLiteral("OrigineDlg"));
+    QPushButton* oui = b.addButton(enQt("Change l'origine de " + nom), QMessageBox::YesRole);
+    oui->setObjectName(QStringLiteral("TempsCourantBtn"));
+    QPushButton* non = b.addButton(enQt("Crée " + LigneOrigine(nom)), QMessageBox::NoRole);
+    non->setObjectName(QStringLiteral("NouveauTempsBtn"));
+    b.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    b.exec();
+    if (b.clickedButton() == oui) return coDecale;
+    if (b.clickedButton() == non) return coCree;
+    return coAnnule;
+  };
+  choixFichierGraphe = [this] {
+    QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
+    d.setObjectName(QStringLiteral("SaveDialog"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("Bitmap (*.bmp)")});
+    d.setDefaultSuffix(QStringLiteral("png"));
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
+    return d.selectedFiles().first().toStdString();
+  };
+}
+
+void TcommandesGraphe::redessine(int i) {
+  f_.coeur().G(i).modif.set(gmXY);
+  f_.vue(i).invalide();
+}
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+void TcommandesGraphe::construitMenus() {
+  TgrapheVariab& c = f_.coeur();
+  // The modelling panel's menu: Monte-Carlo and the residuals.
+  if (auto* menuModele = f_.findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+    QAction* mc = menuModele->addAction(QStringLiteral("Monte-Carlo"));
+    mc->setObjectName(QStringLiteral("MonteCarloItem"));
+    connect(mc, &QAction::triggered, this, &TcommandesGraphe::MonteCarloItemClick);
+    residusItem_ = menuModele->addAction(QStringLiteral("&Résidus"));
+    residusItem_->setObjectName(QStringLiteral("ResidusItem"));
+    residusItem_->setCheckable(true);
+    connect(residusItem_, &QAction::triggered, this, &TcommandesGraphe::ResidusItemClick);
+    connect(menuModele, &QMenu::aboutToShow, this, [this, mc] {
+      const Tpage* p = pageActuelle();
+      mc->setVisible(MonteCarloPossible());
+      mc->setEnabled(p && p->ModeleCalcule && !f_.coeur().modelisation.AjustementEnCours());
+      residusItem_->setChecked(f_.coeur().residusItem);
+    });
+  }
+  residusNormalisesCB_ = new QCheckBox(QString::fromUtf8(TexteResidusNormalises(true)), &f_.vue(3));
+  residusNormalisesCB_->setObjectName(QStringLiteral("ResidusNormalisesCB"));
+  residusNormalisesCB_->hide();
+  connect(residusNormalisesCB_, &QCheckBox::toggled, this, &TcommandesGraphe::ResidusNormalisesCBClick);
+
+  auto* barre = f_.findChild<QToolBar*>(QStringLiteral("ToolBarGraphe"));
+  if (!barre) return;
+  // Vectors.
+  auto* menuV = new QMenu(&f_);
+  menuV->setObjectName(QStringLiteral("VecteursMenu"));
+  auto* groupeV = new QActionGroup(this);
+  const std::tuple<const char*, const char*, TchoixVecteurs> vecteurs[] = {
+      {"Vitesse", "VitesseItem", vecVitesse},
+      {"Accélération", "AccelerItem", vecAcceleration},
+      {"Vitesse et accélération", "VitesseAccItem", vecVitesseAcc},
+      {"Pas de vecteurs", "NoVecteursItem", vecAucun}};
+  for (const auto& [texte, nom, choix] : vecteurs) {
+    QAction* a = menuV->addAction(QString::fromUtf8(texte));
+    a->setObjectName(QString::fromUtf8(nom));
+    a->setCheckable(true);
+    a->setChecked(choix == vecVitesseAcc);
+    a->setActionGroup(groupeV);
+    const TchoixVecteurs ch = choix;
+    connect(a, &QAction::triggered, this, [this, ch] { VecteursItemClick(ch); });
+  }
+  menuV->addSeparator();
+  QAction* filDeFer = menuV->addAction(QStringLiteral("Fil de fer"));
+  filDeFer->setObjectName(QStringLiteral("FildeferItem"));
+  filDeFer->setCheckable(true);
+  connect(filDeFer, &QAction::triggered, this, [this](bool coche) {
+    TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+    g.FilDeFer = coche;
+    redessine(f_.coeur().indexGrCourant);
+  });
+  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer] {
+    const TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+    filDeFer->setVisible(g.courbes.size() > 1 && g.coordonnee[2].nomX != g.coordonnee[1].nomX &&
+                         g.coordonnee[2].codeX != GrandeurInconnue);
+    filDeFer->setChecked(g.FilDeFer);
+  });
+  auto* vBtn = new QToolButton(barre);
+  vBtn->setText(QStringLiteral("Vecteurs"));
+  vBtn->setMenu(menuV);
+  vBtn->setPopupMode(QToolButton::InstantPopup);
+  QAction* vAction = barre->addWidget(vBtn);
+  vAction->setObjectName(QStringLiteral("VecteursBtn"));
+  vAction->setVisible(false);
+
+  // Animation.
+  auto* menuA = new QMenu(&f_);
+  menuA->setObjectName(QStringLiteral("AnimationMenu"));
+  auto* groupeA = new QActionGroup(this);
+  animNone_ = menuA->addAction(QStringLiteral("Pas d'animation"));
+  animNone_->setObjectName(QStringLiteral("AnimationNone"));
+  animTemps_ = menuA->addAction(QStringLiteral("Animation=f(&temps)"));
+  animTemps_->setObjectName(QStringLiteral("AnimationTemps"));
+  animParam_ = menuA->addAction(QStringLiteral("Animation=f(&param)"));
+  animParam_->setObjectName(QStringLiteral("AnimationParam"));
+  for (QAction* a : {animNone_, animTemps_, animParam_}) {
+    a->setCheckable(true);
+    a->setActionGroup(groupeA);
+  }
+  animNone_->setChecked(true);
+  connect(animNone_, &QAction::triggered, this, &TcommandesGraphe::AnimationNoneClick);
+  connect(animTemps_, &QAction::triggered, this, &TcommandesGraphe::AnimationTempsClick);
+  connect(animParam_, &QAction::triggered, this, &TcommandesGraphe::AnimationParamClick);
+  connect(menuA, &QMenu::aboutToShow, this, [this] {
+    const bool permis = AnimationPermise();
+    animParam_->setVisible(NbreConstExp > 0 && permis);
+    animTemps_->setVisible(!f_.coeur().G(1).superposePage && permis);
+  });
+  auto* aBtn = new QToolButton(barre);
+  aBtn->setText(QStringLiteral("Animation"));
+  aBtn->setMenu(menuA);
+  aBtn->setPopupMode(QToolButton::InstantPopup);
+  QAction* aAction = barre->addWidget(aBtn);
+  aAction->setObjectName(QStringLiteral("AnimBtn"));
+  animBtn_ = aBtn;
+
+  // The copy format under "Copier gr.": the button copies in the chosen one.
+  if (QAction* copier = f_.action("CopierBtn")) {
+    auto* menuC = new QMenu(&f_);
+    menuC->setObjectName(QStringLiteral("CopyMenu"));
+    auto* groupeC = new QActionGroup(this);
+    const char* formats[] = {"metafile", "Jpeg", "bitmap", "Png"};
+    for (int k = 0; k < 4; ++k) {
+      QAction* a = menuC->addAction(QString::fromUtf8(formats[k]));
+      a->setObjectName(QStringLiteral("CopyFormat%1").arg(k));
+      a->setCheckable(true);
+      a->setActionGroup(groupeC);
+      connect(a, &QAction::triggered, this, [this, k] {
+        formatClip = k;
+        CopierGraphe();
+      });
+    }
+    connect(menuC, &QMenu::aboutToShow, this, [this, menuC] {
+      const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+      const QList<QAction*> items = menuC->actions();
+      if (k < items.size()) items[k]->setChecked(true);
+    });
+    copier->setMenu(menuC);
+    disconnect(copier, &QAction::triggered, &f_, nullptr);
+    connect(copier, &QAction::triggered, this, &TcommandesGraphe::CopierGraphe);
+  }
+  QAction* imprime = new QAction(QStringLiteral("Imprimer graphe"), &f_);
+  imprime->setObjectName(QStringLiteral("ImprimeGrItem"));
+  imprime->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
+  imprime->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  f_.addAction(imprime);
+  connect(imprime, &QAction::triggered, this, [this] {
+    if (!f_.coeur().G(1).grapheOK) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, &f_);
+    if (dialogue.exec() == QDialog::Accepted) ImprimeGraphe(imprimante);
+  });
+
+  // Saving the graph, identifying the curves: window actions, also in the
+  // axes menu.
+  QAction* enregistre = new QAction(QStringLiteral("Enregistrer graphe"), &f_);
+  enregistre->setObjectName(QStringLiteral("EnregistrerGrapheItem"));
+  f_.addAction(enregistre);
+  connect(enregistre, &QAction::triggered, this, &TcommandesGraphe::EnregistrerGrapheItemClick);
+  QAction* ident = new QAction(QStringLiteral("Identifier les courbes"), &f_);
+  ident->setObjectName(QStringLiteral("IdentAction"));
+  ident->setCheckable(true);
+  f_.addAction(ident);
+  connect(ident, &QAction::triggered, this, &TcommandesGraphe::IdentifierCourbes);
+  (void)c;
+}
+
+void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) {
+  TgrapheVariab& c = f_.coeur();
+  if (menu == mlAxes || menu == mlAucun) {
+    const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
+    m->addSeparator();
+    if (e.tableauVisible) {
+      QAction* tableau = m->addAction(enQt(e.tableauTexte));
+      tableau->setObjectName(QStringLiteral("TableauXYItem"));
+      connect(tableau, &QAction::triggered, &f_, &TFgrapheVariab::OuvreTableauEquivalence);
+      QAction* vider = m->addAction(enQt(e.viderTexte));
+      vider->setObjectName(QStringLiteral("ViderXYItem"));
+      const bool valeurs = e.viderTexte == "Rà&Z des valeurs";
+      connect(vider, &QAction::triggered, this, [this, valeurs] {
+        for (int k = 1; k <= 3; ++k) {
+          if (valeurs)
+            ViderReperes(f_.coeur().G(k));
+          else
+            ViderTangentes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (e.identPermis) {
+      if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
+    }
+    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+    if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
+  } else if (menu == mlIndicateur) {
+    // The indicators: one item each, "name (pKa)"; a click colours graph 1
+    // and the current page with it.
+    m->setObjectName(QStringLiteral("MenuIndicateur"));
+    m->clear();
+    for (std::size_t k = 0; k < listeIndicateurs.indicateurs.size(); ++k) {
+      Tindicateur* ind = listeIndicateurs.indicateurs[k].get();
+      QAction* a = m->addAction(enQt(ind->nom + " (" + FormatValeur(ind->pKa) + ")"));
+      a->setData(static_cast<int>(k));
+      connect(a, &QAction::triggered, this, [this, ind] {
+        f_.coeur().G(1).indicateur = ind;
+        if (Tpage* p = pageActuelle()) p->indicateurP = ind;
+        redessine(1);
+      });
+    }
+  } else if (menu == mlReticule) {
+    const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
+    if (e.viderTangenteVisible) {
+      QAction* v = m->addAction(QStringLiteral("RàZ tangentes"));
+      v->setObjectName(QStringLiteral("ViderTangenteItem"));
+      connect(v, &QAction::triggered, this, [this] {
+        for (int k = 1; k <= 3; ++k) {
+          ViderTangentes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (e.tableauVisible) {
+      QAction* v = m->addAction(QStringLiteral("RàZ repères"));
+      v->setObjectName(QStringLiteral("ViderXYItemBis"));
+      connect(v, &QAction::triggered, this, [this] {
+        for (int k = 1; k <= 3; ++k) {
+          ViderReperes(f_.coeur().G(k));
+          f_.vue(k).invalide();
+        }
+      });
+    }
+    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+  }
+}
+
+// ---- Monte-Carlo ------------------------------------------------------------------------------
+
+void TcommandesGraphe::MonteCarloItemClick() {
+  TgrapheVariab& c = f_.coeur();
+  if (c.modelisation.AjustementEnCours() || c.modelisation.MonteCarloActif) return;
+  const int n = std::max(NbreMonteCarlo, 1);
+  QProgressDialog progres(QStringLiteral("Méthode de Monte-Carlo (Échap : arrêt)"), QStringLiteral("Arrêt"), 0, n, &f_);
+  progres.setObjectName(QStringLiteral("MonteCarloProgres"));
+  progres.setWindowModality(Qt::WindowModal);
+  progres.setMinimumDuration(300);
+  auto* barre = f_.findChild<QStatusBar*>(QStringLiteral("HeaderXY"));
+  std::uint64_t graine = graineMonteCarlo;
+  if (graine == 0) graine = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  const TresultatMonteCarlo r = MonteCarlo(c.modelisation, n, graine, [&](int k, int total) {
+    progres.setValue(k);
+    if (barre && (k % 16 == 0 || k == total))
+      barre->showMessage(QStringLiteral("Monte-Carlo : %1 / %2").arg(k).arg(total));
+    QCoreApplication::processEvents();
+    return !progres.wasCanceled();
+  });
+  progres.reset();
+  if (barre) barre->clearMessage();
+  if (r.refuse) return;
+  f_.panneau().AfficheParametres();
+  f_.panneau().MajResultat();
+  redessine(1);
+}
+
+// ---- Residuals ------------------------------------------------------------------------------
+
+void TcommandesGraphe::ResidusItemClick(bool coche) {
+  TgrapheVariab& c = f_.coeur();
+  c.residusItem = coche;
+  c.modelisation.ResidusAffiches = coche;
+  if (residusItem_) residusItem_->setChecked(coche);
+  if (coche) {
+    const bool avecIncertY = NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.avecIncertY;
+    {
+      const QSignalBlocker bloque(residusNormalisesCB_);
+      residusNormalisesCB_->setChecked(avecIncertY);
+    }
+    c.residusNormalises = avecIncertY;
+    residusNormalisesCB_->setText(QString::fromUtf8(TexteResidusNormalises(avecIncertY)));
+    residusNormalisesCB_->adjustSize();
+    residusNormalisesCB_->move(std::max(f_.vue(3).width() - residusNormalisesCB_->width() - 8, 0), 2);
+    residusNormalisesCB_->show();
+    if (!f_.panneauVisible()) f_.AffichePanelModele(true);
+  } else {
+    residusNormalisesCB_->hide();
+  }
+  c.indexGrCourant = 1;
+  f_.FormPaint();
+  for (int i = 1; i <= 3; ++i) redessine(i);
+}
+
+void TcommandesGraphe::ResidusNormalisesCBClick(bool coche) {
+  f_.coeur().residusNormalises = coche;
+  redessine(3);
+}
+
+// ---- Vectors ---------------------------------------------------------------------------------
+
+void TcommandesGraphe::VecteursItemClick(TchoixVecteurs choix) {
+  TgrapheVariab& c = f_.coeur();
+  const int i = c.indexGrCourant;
+  std::vector<std::string> lignes = ChoixVecteurs(c.G(i), choix);
+  if (!lignes.empty() && !DocumentOccupe()) {
+    std::vector<std::string> memo;
+    if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
+    for (std::string& l : lignes) memo.push_back(std::move(l));
+    const TresultatFeuille r = CompileFeuille(memo);
+    if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo(memo);
+    if (!r.succes && !r.message.empty()) AfficheErreur(r.message);
+    c.ajoutGrandeurGraphe = true;
+    NotifieMaj(MajGrandeur);
+    QCoreApplication::processEvents();
+  }
+  redessine(i);
+}
+
+// ---- Saving and identification ---------------------------------------------------------------------
+
+bool TcommandesGraphe::EnregistreGraphe(const std::string& nom) {
+  TgrapheVariab& c = f_.coeur();
+  if (!c.G(1).grapheOK) return false;
+  const bool residus = c.residusItem && f_.vue(3).isVisible();
+  for (const auto& [i, fichier] : FichiersEnregistrement(nom, c.nbreGraphe, residus)) {
+    if (!f_.vue(i).isVisible() || !c.G(i).grapheOK) continue;
+    if (!VersFichier(c.G(i), fichier)) return false;
+  }
+  return true;
+}
+
+void TcommandesGraphe::EnregistrerGrapheItemClick() {
+  const std::string nom = choixFichierGraphe ? choixFichierGraphe() : std::string();
+  if (!nom.empty()) EnregistreGraphe(nom);
+}
+
+void TcommandesGraphe::CopierGraphe() {
+  TgrapheVariab& c = f_.coeur();
+  const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+  CopieGraphe(c.G(c.indexGrCourant), k);
+}
+
+bool TcommandesGraphe::ImprimeGraphe(QPrinter& imprimante) {
+  TgrapheVariab& c = f_.coeur();
+  if (!c.G(1).grapheOK) return false;
+  const bool tous = c.nbreGraphe == DeuxGrVert && f_.vue(2).isVisible() && Confirmation("Impression du graphe");
+  if (tous) imprimante.setPageOrientation(QPageLayout::Portrait);
+  const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  int y = 0;
+  ImprDebut(false, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+  } else if (tous) {
+    for (int i = 1; i <= 3 && ok; ++i)
+      if (f_.vue(i).isVisible() && c.G(i).grapheOK)
+        ok = VersImprimante(c.G(i), imprimante, *p, 0.43, y, etatImpression.marge, false);
+  } else {
+    ok = VersImprimante(c.G(1), imprimante, *p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);
+  }
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  if (ok && imprimante.printerState() == QPrinter::Error) {
+    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    ok = false;
+  }
+  return ok;
+}
+
+void TcommandesGraphe::IdentifierCourbes(bool coche) {
+  TgrapheVariab& c = f_.coeur();
+  const int i = c.indexGrCourant;
+  TgrapheKor& g = c.G(i);
+  if (g.superposePage && NbrePages > 1) {
+    // The pages' labels: the dialog chooses what they show.
+    if (!g.grapheOK) return;
+    TchoixIdentPages choix;
+    choix.commentaire = true;
+    if (coche && choixIdentPages) choixIdentPages(choix);
+    IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));
+    for (int k = 1; k <= 3; ++k) {
+      c.G(k).identificationPages = g.identificationPages;
+      f_.vue(k).invalide();
+    }
+    return;
+  }
+  IdentifieCourbes(g, coche);
+  f_.vue(i).invalide();
+}
+
+// ---- Marks and origin ---------------------------------------------------------------------------
+
+bool TcommandesGraphe::MarquePosition() {
+  TgrapheVariab& c = f_.coeur();
+  const Tcurseur outil = c.Curseur;
+  if (outil != curReticule && outil != curReticuleData && outil != curReticuleDataNew) return false;
+  const int i = c.indexGrCourant;
+  TvueGraphe& v = f_.vue(i);
+  const QPoint p = v.mapFromGlobal(QCursor::pos());
+  bool retire = false;
+  const auto lignes = ::MarquePosition(c.G(i), outil, p.x(), p.y(), v.rect().contains(p), retire);
+  // The cursor table, when shown, lists the page's marks again.
+  auto* table = f_.findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+  if (table && table->isVisible() && (retire || !lignes.empty())) table->FormActivate();
+  v.invalide();
+  return true;
+}
+
+void TcommandesGraphe::WMOrigine() {
+  TgrapheVariab& c = f_.coeur();
+  TgrapheKor& g = c.G(c.indexGrCourant);
+  const int x = g.coordonnee[1].codeX;
+  if (!IndexGrandeurValide(x) || !grandeurs[x]) return;
+  const TchoixOrigine choix = choixOrigine ? choixOrigine(grandeurs[x]->nom) : coAnnule;
+  if (choix == coAnnule) return;
+  const TresultatOrigine r = ChangeOrigine(x, c.outils.xOrigine, choix);
+  if (r.grandeurCreee) {
+    c.ajoutGrandeurGraphe = true;
+    NotifieMaj(MajGrandeur);
+  }
+  if (r.fait) NotifieMaj(MajOrigine);
+  c.SetCurseur(curSelect);
+  for (int k = 1; k <= 3; ++k) redessine(k);
+}
+
+bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
+  // Only pointers are compared here: the window sends events while it is
+  // destroyed, when its methods may no longer be called.
+  // Each paint of graph 1 tells whether an animation is allowed.
+  if (o == vues_[1] && e->type() == QEvent::Paint) autoriseAnimation();
+  // The check box stays at the top right of the residual graph, clear of its axis title.
+  if (o == vues_[3] && e->type() == QEvent::Resize)
+    residusNormalisesCB_->move(std::max(vues_[3]->width() - residusNormalisesCB_->width() - 8, 0), 2);
+  // A parameter group: a click makes it current, a double click opens the ranges.
+  for (int i = 0; i < NbreParamAnimes; ++i) {
+    if (o != groupes_[static_cast<std::size_t>(i)]) continue;
+    if (e->type() == QEvent::MouseButtonPress) {
+      animateur.ChoisitParametre(i);
+      majGroupes();
+    } else if (e->type() == QEvent::MouseButtonDblClick && dialogueAnimation) {
+      StopBtnClick();
+      if (dialogueAnimation()) {
+        for (int k = 0; k < animateur.NbreParamAnim; ++k)
+          if (paramAnimes[k]) animateur.maxCurseur[static_cast<std::size_t>(k)] = paramAnimes[k]->sliderMaxValue();
+        majGroupes();
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+  if ((o == &f_ || o == vues_[1] || o == vues_[2] || o == vues_[3]) &&
+      (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+    const Tcurseur t = f_.coeur().Curseur;
+    if (t == curReticule || t == curReticuleData || t == curReticuleDataNew) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress) MarquePosition();
+      return true;
+    }
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void TcommandesGraphe::autoriseAnimation() {
+  const bool permis = AnimationPermise();
+  if (!permis && animateur.mode != maAucune)
+    QMetaObject::invokeMethod(this, [this] { if (!AnimationPermise()) AnimationNoneClick(); }, Qt::QueuedConnection);
+  if (QAction* a = f_.action("AnimBtn")) {
+    a->setEnabled(permis);
+    const char* hint = f_.panneauVisible()                     ? "Modélisation active => pas d'animation"
+                       : permis                                ? "Animation"
+                                                               : "Plus d'une page ou d'un graphe => pas d'animation";
+    a->setToolTip(QString::fromUtf8(hint));
+    if (animBtn_) animBtn_->setToolTip(QString::fromUtf8(hint));
+  }
+}

@@ -1,0 +1,139 @@
+// Commands of the variables graph window that act on what its graphs show
+// and on their output: Monte-Carlo uncertainties (modelling panel's menu),
+// the residual graph, velocity and acceleration vectors, the animation
+// panel (time and parameters), Space-key marks and the origin shift, the
+// additions to the axes menu, and saving the graph as a picture. The logic
+// is the core's (graphwindow/montecarlo, residus, vecteurs, animateur,
+// reperes, menusgraphe); this object holds the widgets and the timer. The
+// window makes one at its creation.
+#pragma once
+#include <QObject>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "graphwindow/animateur.h"
+#include "graphwindow/menusgraphe.h"
+#include "graphwindow/outilsgraphe.h"
+#include "graphwindow/reperes.h"
+#include "graphwindow/vecteurs.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTimer;
+class QWidget;
+class QPrinter;
+class TFgrapheVariab;
+
+class TcommandesGraphe : public QObject {
+  Q_OBJECT
+public:
+  explicit TcommandesGraphe(TFgrapheVariab& f);
+
+  // ---- Entries other dialogs of the window may take ----
+  // The origin dialog: Yes (shift), No (create x0) or Cancel for quantity
+  // nom; default: a question box with those three buttons.
+  std::function<TchoixOrigine(const std::string& nom)> choixOrigine;
+  // The animation ranges dialog (Options, a double click on a group): true
+  // on OK; unset, the Options button is hidden.
+  std::function<bool()> dialogueAnimation;
+  // The picture file chosen by "Enregistrer graphe" ("" cancels); default:
+  // the save dialog.
+  std::function<std::string()> choixFichierGraphe;
+  // The page identification dialog: what the page labels show (the choice
+  // given holds the page comment alone); its result is not looked at.
+  // Unset, the labels show the page comment.
+  std::function<void(TchoixIdentPages& choix)> choixIdentPages;
+  // Seed of the Monte-Carlo draws (0: from the platform's random source).
+  std::uint64_t graineMonteCarlo = 0;
+
+  // ---- Commands ----
+  void MonteCarloItemClick();
+  void ResidusItemClick(bool coche);
+  void ResidusNormalisesCBClick(bool coche);
+  void VecteursItemClick(TchoixVecteurs choix);
+  void EnregistrerGrapheItemClick();
+  // The graphs the layout shows written to nom (and its suffixed names);
+  // false at the first failure (shown).
+  bool EnregistreGraphe(const std::string& nom);
+  void IdentifierCourbes(bool coche);
+  // "Copier gr." in the format chosen in its menu (FormatClipGraphe 0..3;
+  // -1 until chosen: the settings' format the window holds).
+  void CopierGraphe();
+  int formatClip = -1;
+  // "Imprimer graphe": graph 1 alone (90 % of a landscape page, 43 % of a
+  // portrait one), or, with the second graph beside and "Impression du
+  // graphe" confirmed, every shown graph on a portrait page, 43 % each.
+  // False when nothing was printed.
+  bool ImprimeGraphe(QPrinter& imprimante);
+  // Space with a reticle tool: marks added or removed; false when the tool
+  // leaves no mark.
+  bool MarquePosition();
+  // The click of the origin tool (WM_Origine).
+  void WMOrigine();
+
+  // ---- Animation ----
+  Tanimateur animateur;
+  void AnimationNoneClick();
+  void AnimationTempsClick();
+  void AnimationParamClick();
+  // The animation is allowed: one graph, modelling panel folded.
+  bool AnimationPermise() const;
+  void DebutBtnClick();
+  void FinBtnClick();
+  void AvanceBtnClick();
+  void RetourBtnClick();
+  void AvanceRapideBtnClick();
+  void RetourRapideBtnClick();
+  void StopBtnClick();
+  void TimerAnimTimer();
+  void AnimSliderChange(int i, int position);
+  void VideoTrackBarChange(int position);
+  QWidget* panneauAnimation() const { return panneau_; }
+  QTimer* timerAnimation() const { return timer_; }
+
+  // An update code the window received: a document read or made anew ends
+  // the animation (its parameters are prepared again next time); another
+  // page restarts a time animation on it.
+  void WMKorMaj(int code);
+
+  // The additions to a popup menu of the window before it shows.
+  void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+  void construitMenus();
+  void construitPanneauAnimation();
+  void dessineAnimationTemps();
+  void dessineAnimationParam();
+  void majGroupes();
+  void finAnimation();
+  // AutoriseAnimation: the button and its hint follow the window; a running
+  // animation ends when no longer allowed.
+  void autoriseAnimation();
+  void redessine(int i);
+  TFgrapheVariab& f_;
+  QWidget* panneau_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QLabel* labelTemps_ = nullptr;
+  QSlider* videoTrackBar_ = nullptr;
+  QSlider* vitesse_ = nullptr;
+  QCheckBox* residusNormalisesCB_ = nullptr;
+  QCheckBox* titreAnimCB_ = nullptr;
+  QCheckBox* lignePointCB_ = nullptr;
+  QAction* animNone_ = nullptr;
+  QAction* animTemps_ = nullptr;
+  QAction* animParam_ = nullptr;
+  QAction* residusItem_ = nullptr;
+  std::array<QGroupBox*, NbreParamAnimes> groupes_{};
+  std::array<QSlider*, NbreParamAnimes> curseurs_{};
+  bool majEnCours_ = false;
+  QWidget* animBtn_ = nullptr;
+  std::array<QWidget*, 4> vues_{};  // the paint boxes 1..3
+};

@@ -1,0 +1,373 @@
+// The graph window's commands driven offscreen: Monte-Carlo (and Escape
+// stopping it), the residual graph, saving the picture with its suffix,
+// velocity vectors, the time and parameter animations, Space-key marks and
+// the origin shift.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrinter>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/commandesgraphe.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+
+class TestCommandesGraphe : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+
+  TcommandesGraphe& cmd() { return f_->commandesGraphe(); }
+  QAction* action(const char* nom) { return f_->findChild<QAction*>(QString::fromUtf8(nom)); }
+  template <class W>
+  W* widget(const char* nom) {
+    return f_->findChild<W*>(QString::fromUtf8(nom));
+  }
+  // A straight line y = 2 t + 1 with a scatter, y's uncertainty u; fitted.
+  void droiteAjustee(double u) {
+    pages[1]->IncertVar[1].assign(static_cast<std::size_t>(pages[1]->NmesMax) + 1, u);
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(pages[1]->ModeleCalcule);
+  }
+  bool resultatContient(const std::string& t) const {
+    for (const auto& l : f_->coeur().modelisation.resultat)
+      if (l.texte.find(t) != std::string::npos) return true;
+    return false;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    PageDeColonnes({"t", "y"}, {"s", "m"},
+                   {Colonne(20, [](int k) { return k; }),
+                    Colonne(20, [](int k) { return 2.0 * k + 1 + 0.3 * std::sin(3.0 * k); })});
+    QVERIFY(OuvreFenetre(f_));
+  }
+  void cleanup() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+  }
+
+  // "Monte-Carlo" keeps the user's fit and gives the spread of the draws.
+  void monteCarlo() {
+    droiteAjustee(0.5);
+    const double a = pages[1]->ValeurParam[ParamNormal][1];
+    NbreMonteCarlo = 200;
+    cmd().graineMonteCarlo = 11;
+    QAction* item = action("MonteCarloItem");
+    QVERIFY(item);
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    emit menu->aboutToShow();
+    QVERIFY(item->isVisible() && item->isEnabled());
+    item->trigger();
+    QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], a);
+    QVERIFY(resultatContient("Méthode de Monte-Carlo"));
+    QVERIFY(resultatContient("200 itérations"));
+    const double sa = 0.5 / std::sqrt(665.0);
+    QVERIFY(std::abs(pages[1]->incertParam[1] - sa) < 0.15 * sa);
+    QVERIFY(!f_->coeur().modelisation.MonteCarloActif);
+  }
+
+  // Without any uncertainty the item is hidden.
+  void monteCarloSansIncertitude() {
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    emit menu->aboutToShow();
+    QVERIFY(!action("MonteCarloItem")->isVisible());
+  }
+
+  // Escape on the progress stops the draws; the page is as it was.
+  void monteCarloArreteParEchap() {
+    droiteAjustee(0.5);
+    const double u = pages[1]->incertParam[1];
+    const auto resultat = f_->coeur().modelisation.resultat.size();
+    NbreMonteCarlo = 1000000;
+    bool vu = false;
+    QTimer::singleShot(800, [&] {
+      auto* p = f_->findChild<QProgressDialog*>(QStringLiteral("MonteCarloProgres"));
+      vu = p && p->isVisible();
+      if (p) QTest::keyClick(p, Qt::Key_Escape);
+    });
+    action("MonteCarloItem")->trigger();
+    QVERIFY(vu);
+    QCOMPARE(pages[1]->incertParam[1], u);
+    QCOMPARE(f_->coeur().modelisation.resultat.size(), resultat);
+    QVERIFY(!f_->coeur().modelisation.MonteCarloActif);
+  }
+
+  // "Résidus": the residual graph below, normalised with uncertainties.
+  void residus() {
+    droiteAjustee(0.5);
+    QAction* item = action("ResidusItem");
+    QVERIFY(item);
+    item->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(f_->vue(3).isVisible());
+    auto* cb = widget<QCheckBox>("ResidusNormalisesCB");
+    QVERIFY(cb && cb->isVisible() && cb->isChecked());
+    QCOMPARE(cb->text(), QStringLiteral("Résidus normalisés"));
+    f_->vue(3).repaint();
+    TgrapheKor& g = f_->coeur().G(3);
+    QCOMPARE(static_cast<int>(g.courbes.size()), 1);
+    QVERIFY(g.courbes[0]->trace.test(trResidus));
+    QCOMPARE(g.typeResidu, RNormalise);
+    cb->setChecked(false);
+    f_->vue(3).repaint();
+    QCOMPARE(g.typeResidu, Rsimple);
+  }
+
+  // "Enregistrer graphe" with the residuals shown writes courbe.png and courbeR.png.
+  void enregistreAvecResidus() {
+    droiteAjustee(0.5);
+    action("ResidusItem")->trigger();
+    QCoreApplication::processEvents();
+    f_->vue(1).repaint();
+    f_->vue(3).repaint();
+    QTemporaryDir dossier;
+    const std::string nom = (dossier.path() + QStringLiteral("/a.b/courbe.png")).toStdString();
+    QVERIFY(QDir().mkpath(dossier.path() + QStringLiteral("/a.b")));
+    cmd().choixFichierGraphe = [nom] { return nom; };
+    action("EnregistrerGrapheItem")->trigger();
+    QVERIFY(QFileInfo::exists(dossier.path() + QStringLiteral("/a.b/courbe.png")));
+    QVERIFY(QFileInfo::exists(dossier.path() + QStringLiteral("/a.b/courbeR.png")));
+  }
+
+  // "metafile" under "Copier gr.": SVG beside PNG in the same clipboard data.
+  void copieMetafile() {
+    f_->vue(1).repaint();
+    QAction* item = action("CopyFormat0");
+    QVERIFY(item);
+    item->trigger();
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d);
+    QVERIFY(d->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    QVERIFY(d->data(QStringLiteral("image/png")).startsWith("\x89PNG"));
+    // The button copies in the chosen format from then on.
+    QGuiApplication::clipboard()->clear();
+    action("CopierBtn")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    action("CopyFormat1")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/jpeg")));
+  }
+
+  // "Imprimer graphe" to a PDF file.
+  void imprimeGraphe() {
+    f_->vue(1).repaint();
+    QTemporaryDir dossier;
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(dossier.path() + QStringLiteral("/g.pdf"));
+    QVERIFY(cmd().ImprimeGraphe(imprimante));
+    QVERIFY(QFileInfo(dossier.path() + QStringLiteral("/g.pdf")).size() > 1000);
+  }
+
+  // "Vitesse" on x(t), y(t): the trajectory y(x) and vx, vy, v computed.
+  void vitesse() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
+                    Colonne(10, [](int k) { return 1.0 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+    f_->vue(1).repaint();
+    TgrapheKor& g = f_->coeur().G(1);
+    QCOMPARE(g.NbreOrdonnee, 2);
+    QAction* item = action("VitesseItem");
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE(g.NbreOrdonnee, 1);
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QStringLiteral("x"));
+    QVERIFY(g.coordonnee[1].Trace.test(trVitesse));
+    const int vx = IndexNom("vx"), v = IndexNom("v");
+    QVERIFY(vx != GrandeurInconnue && v != GrandeurInconnue);
+    QVERIFY(std::abs(pages[1]->ValeurVar[static_cast<std::size_t>(vx)][5] - 2) < 1e-9);
+  }
+
+  // "Identifier les courbes" labels each ordinate once, unticked removes them.
+  void identifieCourbes() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
+                    Colonne(10, [](int k) { return 1.0 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+    f_->vue(1).repaint();
+    QAction* ident = action("IdentAction");
+    QVERIFY(ident);
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    TgrapheKor& g = f_->coeur().G(1);
+    int n = 0;
+    for (const auto& d : g.Dessins) n += d->Identification == identCoord;
+    QCOMPARE(n, 2);
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    QVERIFY(g.Dessins.empty());
+  }
+
+  // The time animation reaches the last sample, by "Dernier graphe" and by
+  // a fast forward run.
+  void animationTemps() {
+    QAction* temps = action("AnimationTemps");
+    QVERIFY(temps);
+    temps->trigger();
+    QVERIFY(cmd().panneauAnimation()->isVisible());
+    QCOMPARE(cmd().animateur.mode, maTemps);
+    QVERIFY(widget<QPushButton>("FinBtn"));
+    QTest::mouseClick(widget<QPushButton>("FinBtn"), Qt::LeftButton);
+    QCOMPARE(pages[1]->NumeroAnim, 19);
+    TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(!g.courbes.empty());
+    QCOMPARE(g.courbes[0]->DebutC, 19);
+    QCOMPARE(g.courbes[0]->finC, 19);
+    widget<QSlider>("NbreTickBar")->setValue(18);
+    widget<QCheckBox>("TraceCB")->setChecked(true);
+    QTest::mouseClick(widget<QPushButton>("AvanceRapideBtn"), Qt::LeftButton);
+    QVERIFY(cmd().timerAnimation()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!cmd().timerAnimation()->isActive(), 5000);
+    QCOMPARE(pages[1]->NumeroAnim, 19);
+    QCOMPARE(g.courbes[0]->DebutC, 0);
+    QCOMPARE(g.courbes[0]->finC, 19);
+    // The time slider's last position is the last sample.
+    auto* video = widget<QSlider>("VideoTrackBar");
+    video->setValue(0);
+    QCOMPARE(pages[1]->NumeroAnim, 0);
+    video->setValue(video->maximum());
+    QCOMPARE(pages[1]->NumeroAnim, 19);
+    action("AnimationNone")->trigger();
+    QVERIFY(!cmd().panneauAnimation()->isVisible());
+    // The modelling panel unfolded ends an animation and disables the button.
+    temps->trigger();
+    QVERIFY(cmd().panneauAnimation()->isVisible());
+    f_->AffichePanelModele(true);
+    f_->vue(1).repaint();
+    QTRY_VERIFY(!cmd().panneauAnimation()->isVisible());
+    QVERIFY(!action("AnimBtn")->isEnabled());
+    QCOMPARE(action("AnimBtn")->toolTip(), QStringLiteral("Modélisation active => pas d'animation"));
+  }
+
+  // A document read ends the animation; its parameters are prepared again.
+  void documentLuFinitAnimation() {
+    action("AnimationTemps")->trigger();
+    QCOMPARE(cmd().animateur.mode, maTemps);
+    TWMKorMessage m;
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    QCOMPARE(cmd().animateur.mode, maAucune);
+    QVERIFY(!cmd().panneauAnimation()->isVisible());
+    QVERIFY(cmd().animateur.InitManuelleAfaire);
+  }
+
+  // The parameter animation moves an experimental constant of the page.
+  void animationParametre() {
+    const int k = AjouteExperimentale("k", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[static_cast<std::size_t>(k)] = 3;
+    QAction* param = action("AnimationParam");
+    param->trigger();
+    QCOMPARE(cmd().animateur.mode, maParam);
+    auto* groupe = widget<QGroupBox>("GroupBox6");
+    QVERIFY(groupe && groupe->isVisible());
+    QVERIFY(groupe->title().startsWith(QStringLiteral("k=3")));
+    auto* curseur = groupe->findChild<QSlider*>();
+    QVERIFY(curseur && curseur->isVisible());
+    curseur->setValue(curseur->maximum());
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 4.0);
+    // The slider stays where it was moved; "Premier graphe" brings it back.
+    QCOMPARE(curseur->value(), curseur->maximum());
+    QTest::mouseClick(widget<QPushButton>("DebutBtn"), Qt::LeftButton);
+    QCOMPARE(curseur->value(), 0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 3.0);
+  }
+
+  // Space with the free reticle leaves a mark, then removes it.
+  void marqueEspace() {
+    f_->vue(1).repaint();
+    const QPoint p = f_->vue(1).mapToGlobal(QPoint(300, 200));
+    QCursor::setPos(p);
+    if (QCursor::pos() != p) QSKIP("the platform keeps the pointer");
+    f_->ChoixCurseurClick(curReticule);
+    QTest::keyClick(f_.get(), Qt::Key_Space);
+    QCOMPARE(static_cast<int>(f_->coeur().G(1).Equivalences[1].size()), 1);
+    QCOMPARE(f_->coeur().G(1).Equivalences[1][0].ligneRappel, lrReticule);
+    QTest::keyClick(f_.get(), Qt::Key_Space);
+    QVERIFY(f_->coeur().G(1).Equivalences[1].empty());
+  }
+
+  // The origin tool: a click on the graph asks the question at the abscissa clicked.
+  void origineParClic() {
+    f_->vue(1).repaint();
+    std::string demande;
+    cmd().choixOrigine = [&demande](const std::string& nom) {
+      demande = nom;
+      return coDecale;
+    };
+    f_->ChoixCurseurClick(curOrigine);
+    QCOMPARE(f_->coeur().Curseur, curOrigine);
+    TgrapheKor& g = f_->coeur().G(1);
+    int x = 0, y = 0;
+    g.WindowRT(10, 0, 1, x, y);
+    QTest::mouseMove(&f_->vue(1), QPoint(x, y));
+    QTest::mouseClick(&f_->vue(1), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTRY_COMPARE(demande, std::string("t"));
+    QVERIFY(std::abs(pages[1]->ValeurVar[0][10]) < 0.2);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+  }
+
+  // The origin tool's click answered "Crée" makes δt and t0.
+  void origine() {
+    f_->vue(1).repaint();
+    cmd().choixOrigine = [](const std::string& nom) {
+      return nom == "t" ? coCree : coAnnule;
+    };
+    f_->coeur().outils.xOrigine = 5;
+    cmd().WMOrigine();
+    const int d = IndexNom("δt"), t0 = IndexNom("t0");
+    QVERIFY(d != GrandeurInconnue && t0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurVar[static_cast<std::size_t>(t0)][7], 2.0);
+    cmd().choixOrigine = [](const std::string&) { return coDecale; };
+    cmd().WMOrigine();
+    QCOMPARE(pages[1]->ValeurVar[0][7], 2.0);
+  }
+};
+
+QTEST_MAIN(TestCommandesGraphe)
+#include "test_commandesgraphe.moc"
