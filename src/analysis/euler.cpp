@@ -765,6 +765,61 @@ void TgrapheEuler::ZoomAuto() {
   g.AutoTick = true;
 }
 
+// ---- Coordinates dialog --------------------------------------------------------------------
+
+TcoordonneesEuler TgrapheEuler::Coordonnees() const {
+  const TgrapheKor& g = GraphePrinc;
+  TcoordonneesEuler c;
+  c.nomX = g.coordonnee[1].nomX;
+  c.nomY = g.coordonnee[1].nomY;
+  c.zeroX = g.monde[0].zeroInclus;
+  c.zeroY = g.monde[1].zeroInclus;
+  c.motif = g.coordonnee[1].Motif;
+  c.taillePoint = TaillePoint;
+  c.orthonorme = g.OptionGraphe.test(OgOrthonorme);
+  c.afficheAncien = afficheAncien;
+  return c;
+}
+
+bool TgrapheEuler::MemeUnite(const std::string& nomX, const std::string& nomY) {
+  const TcodeGrandeur x = IndexNom(nomX), y = IndexNom(nomY);
+  return x < NbreSlots && y < NbreSlots && grandeurs[x] && grandeurs[y] &&
+         grandeurs[x]->nomUnite() == grandeurs[y]->nomUnite();
+}
+
+void TgrapheEuler::AppliqueCoordonnees(const TcoordonneesEuler& c) {
+  TgrapheKor& g = GraphePrinc;
+  Curseur = curSelect;
+  orthoAverifier = true;
+  g.coordonnee[1].nomX = c.nomX;
+  g.coordonnee[1].nomY = c.nomY;
+  g.monde[0].zeroInclus = c.zeroX;
+  g.monde[1].zeroInclus = c.zeroY;
+  g.coordonnee[1].Motif = static_cast<Tmotif>(std::clamp(c.motif, 0, static_cast<int>(mLigneEuler)));
+  TaillePoint = std::clamp(c.taillePoint, 1, 20);
+  g.OptionGraphe.set(OgOrthonorme, c.orthonorme && MemeUnite(c.nomX, c.nomY));
+  afficheAncien = c.afficheAncien;
+  g.modif.set(gmXY);
+}
+
+std::vector<std::string> TgrapheEuler::ListeVariables(const TcoordonneesEuler& c) const {
+  std::vector<std::string> l;
+  for (int i = 0; i < NbreVariab; ++i) l.push_back(nomGrandeur(indexVariab[static_cast<std::size_t>(i)]));
+  auto absent = [&l](const std::string& n) { return !n.empty() && std::find(l.begin(), l.end(), n) == l.end(); };
+  if (absent(c.nomX)) l.insert(l.begin(), c.nomX);
+  if (absent(c.nomY)) l.insert(l.begin() + (l.empty() ? 0 : 1), c.nomY);
+  return l;
+}
+
+std::vector<std::string> TgrapheEuler::LignesImpression() const {
+  std::vector<std::string> r = {"Modélisation"};
+  for (const auto& l : memo)
+    if (!vide(l)) r.push_back(l);
+  if (const Tpage* page = pageActive()) r.push_back(page->TitrePage());
+  for (const auto& l : MajResultat()) r.push_back(l.texte);
+  return r;
+}
+
 // ---- Notifications ------------------------------------------------------------------------
 
 void TgrapheEuler::Maj(int code, std::intptr_t argument) {
@@ -867,7 +922,7 @@ TreglagesEuler TgrapheEuler::reglages() const {
   r.nbreOrdonnee = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
   for (int i = 1; i <= MaxOrdonnees; ++i) {
     const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
-    TslotEuler& s = r.slots[static_cast<std::size_t>(i)];
+    TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
     s.nomX = c.nomX;
     s.nomY = c.nomY;
     s.ligne = c.Ligne;
@@ -929,7 +984,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
   }
   for (int i = 1; i <= MaxOrdonnees; ++i) {
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
-    const TslotEuler& s = r.slots[static_cast<std::size_t>(i)];
+    const TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
     c.nomX = s.nomX;
     c.nomY = s.nomY;
     if (!xml) continue;

@@ -83,6 +83,16 @@ struct TplacementEuler {
   int etat = 0, haut = 0, gauche = 0, largeur = 0, hauteur = 0;
 };
 
+// What the coordinates dialog shows and sets.
+struct TcoordonneesEuler {
+  std::string nomX, nomY;
+  bool zeroX = true, zeroY = true;
+  int motif = mCroix;
+  int taillePoint = 3;
+  bool orthonorme = false;
+  bool afficheAncien = true;
+};
+
 class TgrapheEuler : public TconfigFenetre, public TconfigFenetreXML {
 public:
   TgrapheEuler();
@@ -187,6 +197,19 @@ public:
   // After a paint: the message to show once (empty when none).
   std::string ApresPeinture();
   void ZoomAuto();
+
+  // ---- Coordinates dialog ----
+  TcoordonneesEuler Coordonnees() const;
+  // OK of the dialog: the selection tool, the orthonormal option checked at
+  // the next paint (honoured only for two quantities of one unit).
+  void AppliqueCoordonnees(const TcoordonneesEuler& c);
+  // Names the dialog's lists offer: the variables in index order, with the
+  // current names first when they are not among them.
+  std::vector<std::string> ListeVariables(const TcoordonneesEuler& c) const;
+  static bool MemeUnite(const std::string& nomX, const std::string& nomY);
+  // The printout's lines under the graph: "Modélisation", the model text's
+  // lines that are not empty, the page's title, the results.
+  std::vector<std::string> LignesImpression() const;
 
   // ---- Notifications ----
   void Maj(int code, std::intptr_t argument);

@@ -38,9 +38,9 @@ void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r) {
   // Names and model lines go through the document's code page, which keeps
   // Greek letters (Δt, θ) that the plain code page would turn into '?'.
   f.sousSection(1, "X");
-  f.ecritTexte(r.slots[1].nomX);
+  f.ecritTexte(r.ordonnees[1].nomX);
   f.sousSection(1, "Y");
-  f.ecritTexte(r.slots[1].nomY);
+  f.ecritTexte(r.ordonnees[1].nomY);
   if (r.avecPlacement) {
     f.sousSection(5, "FENETRE");
     f.ecritEntier(r.etatFenetre);
@@ -67,7 +67,7 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
         for (int i = 1; i <= n; ++i) {
           const std::string nom = f.LitDonneeTexte();
           if (i > MaxOrdonnees) continue;
-          TslotEuler& s = r.slots[static_cast<std::size_t>(i)];
+          TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
           (genre == TgenreSousSection::x ? s.nomX : s.nomY) = nom;
         }
         break;
@@ -106,7 +106,7 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
 void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
   const int n = std::clamp(r.nbreOrdonnee, 0, MaxOrdonnees);
   for (int i = 1; i <= n; ++i) {
-    const TslotEuler& s = r.slots[static_cast<std::size_t>(i)];
+    const TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
     const TmondeEuler& w = r.mondes[static_cast<std::size_t>(std::clamp(s.monde, 0, NbreMondesEuler - 1))];
     const TmondeEuler& wi = r.mondes[static_cast<std::size_t>(std::min(i, NbreMondesEuler - 1))];
     pugi::xml_node e = element.append_child("COORD");
@@ -142,7 +142,7 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
       if (c.type() == pugi::node_element) litNoeud(c, r, slot, profondeur + 1);
   };
-  TslotEuler* s = slot >= 1 && slot <= MaxOrdonnees ? &r.slots[static_cast<std::size_t>(slot)] : nullptr;
+  TslotEuler* s = slot >= 1 && slot <= MaxOrdonnees ? &r.ordonnees[static_cast<std::size_t>(slot)] : nullptr;
   auto entier = [&n](int mini, int maxi, int& v) {
     const int x = LitNoeudInt(n);
     if (x < mini || x > maxi) return false;
@@ -209,7 +209,7 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
 void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
   r.modele.clear();
   r.avecModele = false;
-  for (auto& s : r.slots) {
+  for (auto& s : r.ordonnees) {
     s.nomX.clear();
     s.nomY.clear();
     s.trace.reset(trSonagramme);

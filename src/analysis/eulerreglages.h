@@ -39,8 +39,8 @@ struct TmondeEuler {
 inline constexpr int NbreMondesEuler = 4;  // worlds 0..3
 
 struct TreglagesEuler {
-  std::array<TslotEuler, MaxOrdonnees + 1> slots;  // 1..6
-  int nbreOrdonnee = 1;                            // slots written in XML
+  std::array<TslotEuler, MaxOrdonnees + 1> ordonnees;  // 1..6
+  int nbreOrdonnee = 1;                                // slots written in XML
   std::array<TmondeEuler, NbreMondesEuler> mondes;
   TsetOptionGraphe optionGraphe;
   TsetOptionModele optionModele;

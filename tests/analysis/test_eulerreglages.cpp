@@ -82,8 +82,8 @@ protected:
 
 TreglagesEuler reglagesType() {
   TreglagesEuler r;
-  r.slots[1].nomX = "t";
-  r.slots[1].nomY = "θ";
+  r.ordonnees[1].nomX = "t";
+  r.ordonnees[1].nomY = "θ";
   r.avecPlacement = true;
   r.etatFenetre = 2;
   r.haut = 10;
@@ -102,8 +102,8 @@ TreglagesEuler reglagesType() {
 TEST_F(EulerReglagesTest, SousSectionsTexte) {
   const TreglagesEuler r = reglagesType();
   const TreglagesEuler lu = allerRetourKw3(r);
-  EXPECT_EQ(lu.slots[1].nomX, "t");
-  EXPECT_EQ(lu.slots[1].nomY, "θ");
+  EXPECT_EQ(lu.ordonnees[1].nomX, "t");
+  EXPECT_EQ(lu.ordonnees[1].nomY, "θ");
   EXPECT_TRUE(lu.avecPlacement);
   EXPECT_EQ(lu.etatFenetre, 2);
   EXPECT_EQ(lu.largeur, 600);
@@ -124,8 +124,8 @@ TEST_F(EulerReglagesTest, GenresDesSousSections) {
   // A header holding X and Y is a Y sub-section; an unknown one is skipped
   // by its count.
   const TreglagesEuler lu = litLignes({"&1 XY", "v", "&2 AUTRE", "a", "b", "&1 X", "t", "£0 FIN"});
-  EXPECT_EQ(lu.slots[1].nomY, "v");
-  EXPECT_EQ(lu.slots[1].nomX, "t");
+  EXPECT_EQ(lu.ordonnees[1].nomY, "v");
+  EXPECT_EQ(lu.ordonnees[1].nomX, "t");
   EXPECT_FALSE(lu.avecModele);
 }
 
@@ -160,11 +160,11 @@ TEST_F(EulerReglagesTest, ElementsXML) {
   r.avecPlacement = false;
   r.etatFenetre = r.haut = r.gauche = r.largeur = r.hauteur = 0;
   r.nbreOrdonnee = 2;
-  r.slots[1].couleur = 0xFF0000;
-  r.slots[1].motif = mCarre;
-  r.slots[1].trace.set(trLigne);
-  r.slots[2].nomX = "t";
-  r.slots[2].nomY = "ω";
+  r.ordonnees[1].couleur = 0xFF0000;
+  r.ordonnees[1].motif = mCarre;
+  r.ordonnees[1].trace.set(trLigne);
+  r.ordonnees[2].nomX = "t";
+  r.ordonnees[2].nomY = "ω";
   r.mondes[1].graduation = gLog;
   r.mondes[1].zeroInclus = false;
   r.optionGraphe.set(OgQuadrillage);
@@ -186,7 +186,7 @@ TEST_F(EulerReglagesTest, ElementsXML) {
   // A trace with the text or sonagram flags loses them.
   n.child("COORD").child("TRACE").text().set((1 << 10) | 1);
   LitReglagesEulerXML(n, lu);
-  EXPECT_FALSE(lu.slots[1].trace.test(trTexte));
+  EXPECT_FALSE(lu.ordonnees[1].trace.test(trTexte));
 }
 
 // Whole documents: written, read, written again, the same but for the date,
