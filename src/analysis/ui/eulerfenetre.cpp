@@ -548,6 +548,7 @@ void TFgrapheEuler::rafraichit() {
     memoResultat_->setTextColor(TsurfacePainter::VersQColor(l.couleur));
     memoResultat_->append(enQt(l.texte));
   }
+  memoResultat_->moveCursor(QTextCursor::Start);
   majBtn_->setEnabled(c.majBtnActif);
   if (c.majBtnActif && !majTimer_->isActive()) majTimer_->start();
   if (!c.majBtnActif) majBtn_->setText(QStringLiteral("Mise à jour"));
