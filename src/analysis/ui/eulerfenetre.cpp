@@ -1,6 +1,7 @@
 #include "analysis/ui/eulerfenetre.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -570,6 +571,8 @@ void TFgrapheEuler::setImpressionPermise(bool b) { imprimeBtn_->setVisible(b); }
 
 void TFgrapheEuler::WMKorMaj(const TWMKorMessage& m) {
   if (m.TypeMaJ == static_cast<std::uint64_t>(MajPolice)) memoModele_->setFont(font());
+  if (m.TypeMaJ == static_cast<std::uint64_t>(MajMenus) && impressionPermise)
+    setImpressionPermise(impressionPermise());
   coeur_->Maj(static_cast<int>(m.TypeMaJ), static_cast<std::intptr_t>(m.CodeMaj));
 }
 
@@ -600,6 +603,33 @@ bool TFgrapheEuler::eventFilter(QObject* objet, QEvent* e) {
     if (!t.isEmpty() && t.at(0).isLetter()) lettre_ = true;
   }
   return QWidget::eventFilter(objet, e);
+}
+
+void TFgrapheEuler::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Cancel || (e->key() == Qt::Key_Pause && (e->modifiers() & Qt::ControlModifier))) {
+    if (coeur_->Curseur != curSelect) {
+      coeur_->Curseur = curSelect;
+      vue_->setCursor(Qt::CrossCursor);
+      vue_->invalide();
+    }
+    return;
+  }
+  const QPoint ici = vue_->mapFromGlobal(QCursor::pos());
+  if (!vue_->rect().contains(ici)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  QPoint d;
+  switch (e->key()) {
+    case Qt::Key_Left: d = {-1, 0}; break;
+    case Qt::Key_Right: d = {1, 0}; break;
+    case Qt::Key_Up: d = {0, -1}; break;
+    case Qt::Key_Down: d = {0, 1}; break;
+    case Qt::Key_PageUp: d = {-10, 0}; break;
+    case Qt::Key_PageDown: d = {10, 0}; break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  QCursor::setPos(QCursor::pos() + d);
 }
 
 // ---- Commands -------------------------------------------------------------------------------

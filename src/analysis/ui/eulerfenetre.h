@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "analysis/euler.h"
@@ -69,6 +70,8 @@ public:
   // Controls from the core: panels, labels, memo, results, update button.
   void rafraichit();
   void setImpressionPermise(bool b);
+  // Asked again at each MajMenus (the module permissions belong to the shell).
+  std::function<bool()> impressionPermise;
 
   // ---- Controls (tests) ----
   QPlainTextEdit* memoModele() const { return memoModele_; }
@@ -98,6 +101,10 @@ public:
 protected:
   bool eventFilter(QObject* objet, QEvent* e) override;
   bool event(QEvent* e) override;
+  // While the pointer lies over the graph: the arrows move it by a pixel,
+  // Page Up and Page Down by ten to the left and right; Ctrl+Break puts
+  // the selection tool back.
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   struct Tpanneau {

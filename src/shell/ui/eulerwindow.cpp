@@ -27,7 +27,8 @@ TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
     }
   if (!f) {
     f = new TFgrapheEuler;
-    f->setImpressionPermise(ModulePermis(moduleImpressionEuler));
+    f->impressionPermise = [] { return ModulePermis(moduleImpressionEuler); };
+    f->setImpressionPermise(f->impressionPermise());
     cadre = principale.AjouteEnfant(f);
     const QSize taille(std::min(960, std::max(mdi->width(), 300)), std::min(620, std::max(mdi->height(), 200)));
     cadre->setGeometry(QRect(QPoint(std::max(0, (mdi->width() - taille.width()) / 2),

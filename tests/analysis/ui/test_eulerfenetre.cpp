@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -180,6 +181,28 @@ private slots:
              QString::fromUtf8(messagePlusDeTroisVariables));
     QVERIFY(f.panneau(3)->isVisible());
     QVERIFY(pages[1]->ModeleCalcule);
+  }
+
+  // The print button follows the module permission at each MajMenus; the
+  // zoom tool is left with Ctrl+Break.
+  void impressionEtOutil() {
+    TFgrapheEuler f;
+    f.show();
+    bool permis = false;
+    f.impressionPermise = [&permis] { return permis; };
+    TWMKorMessage m;
+    m.Msg = WM_Maj;
+    m.TypeMaJ = MajMenus;
+    f.WMKorMaj(m);
+    QVERIFY(!f.imprimeBtn()->isVisible());
+    permis = true;
+    f.WMKorMaj(m);
+    QVERIFY(f.imprimeBtn()->isVisible());
+    f.vue()->grab();
+    f.ZoomAvantItemClick();
+    QCOMPARE(f.coeur().Curseur, curZoomAv);
+    QTest::keyClick(&f, Qt::Key_Pause, Qt::ControlModifier);
+    QCOMPARE(f.coeur().Curseur, curSelect);
   }
 
   void coordonnees() {
