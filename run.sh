@@ -21,4 +21,10 @@ if [ ! -f "$donnees/applications/korvanel.desktop" ]; then
   command -v update-desktop-database >/dev/null && update-desktop-database "$donnees/applications" >/dev/null 2>&1 || true
 fi
 
+# ./run.sh --config: the configuration program instead (machine-wide
+# settings in $XDG_CONFIG_DIRS, /etc/xdg by default, under Korvanel/).
+if [ "${1:-}" = "--config" ]; then
+  shift
+  exec build/src/shell/korvanel-config "$@"
+fi
 exec build/src/shell/korvanel "$@"

@@ -43,10 +43,6 @@ int PositionValeur(const TparamAnimation& p, double v, int maxi) {
   return std::clamp(arrondiEntier(std::clamp(q, -1.0, maxi + 1.0)), 0, std::max(maxi, 0));
 }
 
-int IntervalleAnimation(int position) {
-  return (VitesseMax - std::clamp(position, 1, VitesseMax) + 1) * 55;
-}
-
 std::string TitreParametre(const TparamAnimation& p, bool pendantAnimation) {
   Tgrandeur* g = grandeurNommee(p.nomA);
   std::string s = g ? g->formatNomEtUnite(p.ValeurA, false) : p.nomA + "=" + FormatValeur(p.ValeurA);

@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "analysis/animationfourier.h"
 #include "numeric/strliste.h"
 #include "numeric/vecteur.h"
 
@@ -22,9 +23,10 @@ enum TmodeAnimation { maAucune, maTemps, maParam };
 double ValeurPosition(const TparamAnimation& p, int k);
 // Nearest position of value v, within 0..maxi.
 int PositionValeur(const TparamAnimation& p, double v, int maxi);
-// Timer interval of the speed slider (1..18): (18 - position + 1) * 55 ms.
+// Speed slider positions 1..18; the timer interval of a position is
+// IntervalleAnimation's (analysis/animationfourier.h), shared with the
+// Fourier window.
 inline constexpr int VitesseMax = 18;
-int IntervalleAnimation(int position);
 // Caption of a parameter's group box: "a=1,2 V [0,5,2]" (FormatValeur), or
 // with FormatValeur3 and ";" while animating.
 std::string TitreParametre(const TparamAnimation& p, bool pendantAnimation);

@@ -397,31 +397,47 @@ void GenereDiff2(Tpage& page, int debut, double mini, double maxi, TVecteur& X,
   genereCourbe(page, debut, mini, maxi, X, Y, &Yp, premier, dernier, 2);
 }
 
-void CalculModeleEuler(int nbre) {
+void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
   if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
   if (NbreModele < 1 || nbre < 1) return;
   Tpage& page = *pages[pageCourante];
   const int nm = std::min(NbreModele, MaxModeles);
   AffecteLigne(0);
   page.AffecteConstParam(true);
-  int temps = 1;
+  int temps = 0;
   for (int m = 1; m <= nm; ++m)
     if (modeles[m]->indexY == 0) temps = m;
   const std::size_t taille = static_cast<std::size_t>(nbre) + 1;
+  // Without a model of the first quantity, the steps fall at x0 + i pas.
+  TVecteur pasReguliers;
+  if (temps == 0 && departs) {
+    pasReguliers.resize(taille);
+    for (std::size_t i = 0; i < taille; ++i)
+      pasReguliers[i] = departs->x0 + static_cast<double>(i) * departs->pas;
+  } else if (temps == 0) {
+    temps = 1;
+  }
   for (int m = 1; m <= nm; ++m) {
     Tmodele& M = *modeles[m];
     M.valeurYEuler.assign(taille, NaN);
     double depart = NaN;
-    const Telement* c = M.calcul;
-    const Tgrandeur* vx = (c && c->TypeElement == TCodeElement::FonctionGlb) ? c->varx : nullptr;
-    const TcodeGrandeur iv = vx ? IndexNom(vx->nom) : GrandeurInconnue;
-    const TcodeGrandeur k = iv < NbreSlots ? NumeroParam(ParamNormal, iv) : GrandeurInconnue;
-    if (k >= 1 && k <= MaxParametres)
-      depart = page.ValeurParam[ParamNormal][k];
-    else if (M.indexY < NbreSlots && !page.ValeurVar[M.indexY].empty())
+    if (departs) {
+      depart = departs->valeur[static_cast<std::size_t>(m)];
+    } else {
+      const Telement* c = M.calcul;
+      const Tgrandeur* vx = (c && c->TypeElement == TCodeElement::FonctionGlb) ? c->varx : nullptr;
+      const TcodeGrandeur iv = vx ? IndexNom(vx->nom) : GrandeurInconnue;
+      const TcodeGrandeur k = iv < NbreSlots ? NumeroParam(ParamNormal, iv) : GrandeurInconnue;
+      if (k >= 1 && k <= MaxParametres) depart = page.ValeurParam[ParamNormal][k];
+    }
+    if (std::isnan(depart) && M.indexY < NbreSlots && !page.ValeurVar[M.indexY].empty())
       depart = page.ValeurVar[M.indexY][0];
     M.valeurYEuler[0] = depart;
     if (M.addrY) M.addrY->valeurCourante = depart;
+  }
+  if (departs) {
+    departs->pasEchec = -1;
+    departs->modeleEchec = 0;
   }
   Tgrandeur* indice = grandeurs[IndexNumeroLigne];
   for (int i = 1; i <= nbre; ++i) {
@@ -432,6 +448,10 @@ void CalculModeleEuler(int nbre) {
       if (!std::isfinite(v)) {
         for (int q = 1; q <= nm; ++q)
           std::fill(modeles[q]->valeurYEuler.begin() + i, modeles[q]->valeurYEuler.end(), NaN);
+        if (departs) {
+          departs->pasEchec = i;
+          departs->modeleEchec = m;
+        }
         throw EMathError(messageErreurCalculModele);
       }
       M.valeurYEuler[static_cast<std::size_t>(i)] = v;
@@ -439,7 +459,7 @@ void CalculModeleEuler(int nbre) {
     }
   }
   for (int m = 1; m <= nm; ++m) ecrit(page.valeurTheoriqueEcrite(m), 0, modeles[m]->valeurYEuler[0]);
-  const TVecteur& T = modeles[temps]->valeurYEuler;
+  const TVecteur& T = temps > 0 ? modeles[temps]->valeurYEuler : pasReguliers;
   const TVecteur& X = page.ValeurVar[0];
   int i = 0;
   for (int j = 1; j < page.nmes() && static_cast<std::size_t>(j) < X.size(); ++j) {

@@ -75,8 +75,21 @@ void GenereDiff2(Tpage& page, int debut, double mini, double maxi, TVecteur& X,
                  std::array<TVecteur, MaxModeles + 1>& Y, std::array<TVecteur, MaxModeles + 1>& Yp,
                  int premier, int dernier);
 
+// What the Euler window gives the iteration beside the models: the initial
+// value of each model (NaN: the first data value of its quantity), the
+// abscissa of the steps when no model defines the first quantity (x0 + i
+// pas), and, after a failing step, that step and the model it stopped on.
+struct TdepartsEuler {
+  std::array<double, MaxModeles + 1> valeur{};
+  double x0 = 0, pas = 0;
+  int pasEchec = -1, modeleEchec = 0;
+};
+
 // Recurrence models 1..NbreModele of the current page over nbre steps:
 // valeurYEuler of each model, then ValeurTheorique interpolated at the
 // page's abscissas (a point not beyond the first step takes the first step's
-// value). A failing step: valeurYEuler NaN from it on and EMathError.
-void CalculModeleEuler(int nbre);
+// value). The abscissa of the steps is the model of the first quantity;
+// without one, model 1, or x0 + i pas when departs is given. A step that
+// gives a value that is not finite: valeurYEuler NaN from it on, the step
+// and model in departs, and EMathError.
+void CalculModeleEuler(int nbre, TdepartsEuler* departs = nullptr);

@@ -27,6 +27,7 @@ std::string RepertoirePython;
 std::string PythonDll;
 std::string FichierIniUtilisateur;
 std::string FichierIniGeneral;
+std::string FichierIniSysteme;
 std::string RepertoireVideo;
 std::string RepertoireImages;
 std::string RepertoireSon;
@@ -210,7 +211,7 @@ void RazDossiers() {
   for (std::string* s :
        {&RepertoireProgramme, &RepertoireExemples, &FichierDocPdf, &FichierModelisationPdf,
         &RepertoireUtilisateur, &RepertoireData, &RepertoirePython, &PythonDll,
-        &FichierIniUtilisateur, &FichierIniGeneral, &RepertoireVideo, &RepertoireImages,
+        &FichierIniUtilisateur, &FichierIniGeneral, &FichierIniSysteme, &RepertoireVideo, &RepertoireImages,
         &RepertoireSon, &RepertoireProgrammes, &ProgrammeArduino, &RepertoireTemp,
         &RepertoireTempSysteme, &RepertoireGroupe, &NomUtilisateur})
     s->clear();
@@ -227,13 +228,32 @@ void RazDossiers() {
   temporairesEnregistres.clear();
 }
 
+TfichierIniMachine FichierIniMachine(const std::string& repertoireProgramme) {
+  std::string dossier = "/etc/xdg";
+  if (const char* x = std::getenv("XDG_CONFIG_DIRS"); x && *x) {
+    const std::string_view liste(x);
+    const std::string premier(liste.substr(0, liste.find(':')));
+    if (!premier.empty() && premier.front() == '/') dossier = premier;
+  }
+  TfichierIniMachine f;
+  f.ecrit = avecSeparateur(dossier) + "Korvanel/Korvanel.ini";
+  f.lu = f.ecrit;
+  std::error_code ec;
+  const std::string ancien = repertoireProgramme + "Korvanel.ini";
+  if (!fs::is_regular_file(f.ecrit, ec) && !repertoireProgramme.empty() && fs::is_regular_file(ancien, ec))
+    f.lu = ancien;
+  return f;
+}
+
 void InitDossiers() {
   std::string exe = executable();
   RepertoireProgramme = exe.empty() ? std::string() : avecSeparateur(fs::path(exe).parent_path().string());
   RepertoireExemples = RepertoireProgramme + "Exemples/";
   FichierDocPdf = RepertoireProgramme + "Korvanel.pdf";
   FichierModelisationPdf = RepertoireProgramme + "Korvanel-modelisation.pdf";
-  FichierIniGeneral = RepertoireProgramme + "Korvanel.ini";
+  const TfichierIniMachine machine = FichierIniMachine(RepertoireProgramme);
+  FichierIniGeneral = machine.lu;
+  FichierIniSysteme = machine.ecrit;
 
   RepertoireUtilisateur = RepertoireSpecial(TDossierSpecial::dsDocuments) + "Korvanel/";
   std::error_code ec;

@@ -24,7 +24,8 @@ extern std::string RepertoireData;          // RepertoireUtilisateur without its
 extern std::string RepertoirePython;        // same as RepertoireData
 extern std::string PythonDll;               // Python library chosen in the options; "" = search
 extern std::string FichierIniUtilisateur;   // RepertoireUtilisateur + "Korvanel.ini"
-extern std::string FichierIniGeneral;       // RepertoireProgramme + "Korvanel.ini"
+extern std::string FichierIniGeneral;       // the machine-wide settings file read (FichierIniMachine)
+extern std::string FichierIniSysteme;       // where the machine-wide file is written (FichierIniMachine)
 extern std::string RepertoireVideo;         // the user's videos folder
 extern std::string RepertoireImages;        // the user's pictures folder
 extern std::string RepertoireSon;           // the user's music folder
@@ -60,6 +61,16 @@ void InitDossiers();
 // Empties the string globals and lists and puts the options back to their
 // start values (no file-system access).
 void RazDossiers();
+
+// The machine-wide settings file, one rule for the program and the
+// configuration program: written in the first folder of XDG_CONFIG_DIRS
+// (/etc/xdg when unset) + "Korvanel/Korvanel.ini" (ecrit); read from there,
+// or, when that file is missing and the program's folder holds a
+// "Korvanel.ini", from the program's folder (lu).
+struct TfichierIniMachine {
+  std::string ecrit, lu;
+};
+TfichierIniMachine FichierIniMachine(const std::string& repertoireProgramme);
 
 // ---- Desktop folders -------------------------------------------------------
 

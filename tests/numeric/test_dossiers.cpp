@@ -74,7 +74,11 @@ TEST_F(Dossiers, InitialisationDesChemins) {
   ASSERT_FALSE(RepertoireProgramme.empty());
   EXPECT_EQ(RepertoireProgramme.back(), '/');
   EXPECT_TRUE(fs::exists(RepertoireProgramme + "numeric_test_dossiers"));
-  EXPECT_EQ(FichierIniGeneral, RepertoireProgramme + "Korvanel.ini");
+  // The machine-wide file lives in the system configuration folder (the
+  // program's folder holds no Korvanel.ini here).
+  EXPECT_EQ(FichierIniSysteme, FichierIniMachine(RepertoireProgramme).ecrit);
+  EXPECT_TRUE(FichierIniSysteme.ends_with("/Korvanel/Korvanel.ini")) << FichierIniSysteme;
+  EXPECT_EQ(FichierIniGeneral, FichierIniMachine(RepertoireProgramme).lu);
   EXPECT_EQ(RepertoireExemples, RepertoireProgramme + "Exemples/");
   EXPECT_EQ(RepertoireVideo, "");  // no Videos folder in this home
   EXPECT_FALSE(NomUtilisateur.empty());

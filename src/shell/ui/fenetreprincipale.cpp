@@ -37,6 +37,7 @@
 #include "shell/menus.h"
 #include "shell/reglages.h"
 #include "shell/relais.h"
+#include "shell/ui/eulerwindow.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fourierwindow.h"
 
@@ -303,7 +304,7 @@ void TFKorvanelMain::creePanneaux() {
   actions_.grapheEuler = panelStatut_->addAction("Graphe Euler");
   actions_.grapheEuler->setObjectName("GrapheEulerBtn");
   actions_.grapheEuler->setStatusTip("Graphe Euler");
-  actions_.grapheEuler->setEnabled(false);
+  InstalleFenetreEuler(*this, actions_.grapheEuler);
   parNom_.insert("GrapheEulerBtn", actions_.grapheEuler);
   panelStatut_->addSeparator();
   partage(panelStatut_, actions_.enregistrer, "EnregistreBtn", "Enregistrer", "Enregistrer",

@@ -1,0 +1,221 @@
+#include "analysis/eulerreglages.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/xmldoc.h"
+#include "graph/graphker.h"
+#include "numeric/xmlnoeud.h"
+
+namespace {
+
+constexpr char CR = '\r';
+
+enum class TgenreSousSection { inconnue, x, y, fenetre, modele };
+
+// The last of the four keywords that the line holds (a line holding both X
+// and Y is a Y sub-section).
+TgenreSousSection genreSousSection(std::string_view ligne) {
+  TgenreSousSection g = TgenreSousSection::inconnue;
+  if (ligne.find('X') != std::string_view::npos) g = TgenreSousSection::x;
+  if (ligne.find('Y') != std::string_view::npos) g = TgenreSousSection::y;
+  if (ligne.find("FENETRE") != std::string_view::npos) g = TgenreSousSection::fenetre;
+  if (ligne.find("MODELE") != std::string_view::npos) g = TgenreSousSection::modele;
+  return g;
+}
+
+TmondeEuler* mondeDe(TreglagesEuler& r, int m) {
+  return m >= 0 && m < NbreMondesEuler ? &r.mondes[static_cast<std::size_t>(m)] : nullptr;
+}
+
+}  // namespace
+
+// ---- Text document ------------------------------------------------------------------
+
+void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r) {
+  // Names and model lines go through the document's code page, which keeps
+  // Greek letters (Δt, θ) that the plain code page would turn into '?'.
+  f.sousSection(1, "X");
+  f.ecritTexte(r.ordonnees[1].nomX);
+  f.sousSection(1, "Y");
+  f.ecritTexte(r.ordonnees[1].nomY);
+  if (r.avecPlacement) {
+    f.sousSection(5, "FENETRE");
+    f.ecritEntier(r.etatFenetre);
+    f.ecritEntier(r.haut);
+    f.ecritEntier(r.gauche);
+    f.ecritEntier(r.largeur);
+    f.ecritEntier(r.hauteur);
+  }
+  if (r.avecModele) {
+    f.sousSection(static_cast<int>(r.modele.size()), "MODELE");
+    for (const auto& l : r.modele) f.ecritTexte(l);
+  }
+}
+
+void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
+  r.modele.clear();
+  r.avecModele = false;
+  while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
+    const TgenreSousSection genre = genreSousSection(f.ligneLue);
+    switch (genre) {
+      case TgenreSousSection::x:
+      case TgenreSousSection::y: {
+        const int n = f.NbreSection(MaxOrdonnees * 16);
+        for (int i = 1; i <= n; ++i) {
+          const std::string nom = f.LitDonneeTexte();
+          if (i > MaxOrdonnees) continue;
+          TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
+          (genre == TgenreSousSection::x ? s.nomX : s.nomY) = nom;
+        }
+        break;
+      }
+      case TgenreSousSection::fenetre: {
+        const int n = f.NbreSection(1000);
+        int v[5] = {};
+        for (int i = 0; i < n; ++i) {
+          const int x = f.LitEntier();
+          if (i < 5) v[i] = x;
+        }
+        if (n >= 5) {
+          r.avecPlacement = true;
+          r.etatFenetre = std::clamp(v[0], 0, 2);
+          r.haut = v[1];
+          r.gauche = v[2];
+          r.largeur = v[3];
+          r.hauteur = v[4];
+        }
+        break;
+      }
+      case TgenreSousSection::modele: {
+        const int n = f.NbreSection(MaxLignesModeleEuler);
+        for (int i = 0; i < n; ++i) r.modele.push_back(f.LitDonneeTexte());
+        r.avecModele = true;
+        break;
+      }
+      case TgenreSousSection::inconnue: f.PasseLignes(f.NbreSection(1 << 30)); break;
+    }
+    f.LitLigne();
+  }
+}
+
+// ---- XML document -------------------------------------------------------------------
+
+void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
+  const int n = std::clamp(r.nbreOrdonnee, 0, MaxOrdonnees);
+  for (int i = 1; i <= n; ++i) {
+    const TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
+    const TmondeEuler& w = r.mondes[static_cast<std::size_t>(std::clamp(s.monde, 0, NbreMondesEuler - 1))];
+    const TmondeEuler& wi = r.mondes[static_cast<std::size_t>(std::min(i, NbreMondesEuler - 1))];
+    pugi::xml_node e = element.append_child("COORD");
+    e.append_attribute("Index").set_value(i);
+    EcritNoeudInt(e, "LIGNE", s.ligne);
+    EcritNoeudInt(e, "Couleur", static_cast<long long>(s.couleur));
+    EcritNoeudInt(e, "MOTIF", s.motif);
+    EcritNoeudStr(e, "X", TexteXmlValide(s.nomX));
+    EcritNoeudStr(e, "Y", TexteXmlValide(s.nomY));
+    EcritNoeudInt(e, "TRACE", CodeTrace(s.trace));
+    EcritNoeudInt(e, "MONDE", s.monde);
+    EcritNoeudInt(e, "GRADUATION", w.graduation);
+    EcritNoeudBool(e, "ZERO", w.zeroInclus);
+    EcritNoeudBool(e, "INVERSE", wi.axeInverse);
+  }
+  pugi::xml_node o = element.append_child("OPTIONS");
+  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(r.optionGraphe.to_ulong()));
+  EcritNoeudInt(o, "OptModele", static_cast<long long>(r.optionModele.to_ulong()));
+  EcritNoeudBool(o, "Ellipse", r.traceIncertitude);
+  EcritNoeudBool(o, "CouleurVitesseImposee", r.vitesseImposee);
+  EcritNoeudInt(o, "ReperePage", r.reperePage);
+  if (r.avecModele)
+    EcritNoeudStr(element, "MODELE", TexteXmlValide(TexteDelimite(r.modele, CR)));
+}
+
+namespace {
+
+// One element of the EULER element (slot: the current COORD index).
+void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
+  const std::string_view nom = n.name();
+  auto enfants = [&] {
+    if (profondeur >= 2) return;  // COORD and OPTIONS hold values only
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) litNoeud(c, r, slot, profondeur + 1);
+  };
+  TslotEuler* s = slot >= 1 && slot <= MaxOrdonnees ? &r.ordonnees[static_cast<std::size_t>(slot)] : nullptr;
+  auto entier = [&n](int mini, int maxi, int& v) {
+    const int x = LitNoeudInt(n);
+    if (x < mini || x > maxi) return false;
+    v = x;
+    return true;
+  };
+  int v = 0;
+  if (nom == "COORD") {
+    slot = n.attribute("Index").as_int(0);
+    if (slot >= 1 && slot <= MaxOrdonnees) r.nbreOrdonnee = std::max(r.nbreOrdonnee, slot);
+    enfants();
+  } else if (nom == "OPTIONS") {
+    enfants();
+  } else if (nom == "X" || nom == "Y") {
+    if (s) (nom == "X" ? s->nomX : s->nomY) = LitNoeudStr(n);
+  } else if (nom == "MONDE") {
+    if (s && entier(0, MaxMondes, v)) s->monde = v;
+  } else if (nom == "LIGNE") {
+    if (s && entier(0, NbreLigne - 1, v)) s->ligne = v;
+  } else if (nom == "MOTIF") {
+    if (s && entier(0, mLigneEuler, v)) s->motif = v;
+  } else if (nom == "TRACE") {
+    if (s && entier(0, 0xFFFF, v)) {
+      s->trace = DecodeTrace(static_cast<std::uint16_t>(v));
+      s->trace.reset(trTexte);
+      s->trace.reset(trSonagramme);
+    }
+  } else if (nom == "Couleur") {
+    TCouleur c = 0;
+    if (s && TexteVersCouleur(n.text().get(), c)) s->couleur = c;
+  } else if (nom == "GRADUATION") {
+    // The scale written with a slot is that of the slot's world.
+    if (TmondeEuler* w = s ? mondeDe(r, s->monde) : nullptr; w && entier(gLin, gBits, v)) w->graduation = v;
+  } else if (nom == "ZERO") {
+    if (TmondeEuler* w = s ? mondeDe(r, s->monde) : nullptr) w->zeroInclus = LitNoeudBool(n);
+  } else if (nom == "OptGraphe") {
+    if (entier(0, 255, v)) r.optionGraphe = TsetOptionGraphe(static_cast<unsigned long>(v));
+  } else if (nom == "OptModele") {
+    if (entier(0, 7, v)) r.optionModele = TsetOptionModele(static_cast<unsigned long>(v));
+  } else if (nom == "Ellipse") {
+    r.traceIncertitude = LitNoeudBool(n);
+  } else if (nom == "CouleurVitesseImposee") {
+    r.vitesseImposee = LitNoeudBool(n);
+  } else if (nom == "ReperePage") {
+    if (entier(0, 255, v)) r.reperePage = v;
+  } else if (nom == "SuperPage") {
+    r.superposePage = LitNoeudBool(n);
+  } else if (nom == "UseDefault") {
+    r.useDefaut = LitNoeudBool(n);
+  } else if (nom == "MAXIT") {
+    r.maxiTemps = LitNoeudFloat(n);
+  } else if (nom == "MINIT") {
+    r.miniTemps = LitNoeudFloat(n);
+  } else if (nom == "MODELE") {
+    r.modele = DecoupeDelimite(n.text().get(), CR);
+    if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
+    r.avecModele = true;
+  }
+  // Any other element ("INVERSE" among them) is passed over.
+}
+
+}  // namespace
+
+void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
+  r.modele.clear();
+  r.avecModele = false;
+  for (auto& s : r.ordonnees) {
+    s.nomX.clear();
+    s.nomY.clear();
+    s.trace.reset(trSonagramme);
+    s.trace.reset(trTexte);
+  }
+  int slot = 0;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) litNoeud(c, r, slot, 1);
+}

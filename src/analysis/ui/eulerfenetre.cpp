@@ -1,0 +1,677 @@
+#include "analysis/ui/eulerfenetre.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/ui/eulercoordonneesdlg.h"
+#include "document/tables.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/enumerations.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/impression.h"
+#include "numeric/ui/impressionqt.h"
+
+namespace {
+
+QString enQt(const std::string& s) { return QString::fromStdString(s); }
+
+// "court|long": the tool tip and the status text of a control.
+void bulle(QWidget* w, const char* texte) {
+  const QString t = QString::fromUtf8(texte);
+  const auto i = t.indexOf('|');
+  w->setToolTip(i < 0 ? t : t.left(i));
+  w->setStatusTip(i < 0 ? t : t.mid(i + 1));
+}
+
+struct TdefBouton {
+  const char* texte;
+  const char* aide;
+  double coeff;  // 0: the initial value from the data
+};
+const TdefBouton boutonsPanneau[6] = {
+    {"<<", "/2|Divise le paramètre par 2", coeffEulerMoinsRapide},
+    {"<", "-2%|Diminue le paramètre de 2 %", coeffEulerMoins},
+    {">>", "x2|Multiplie le paramètre par 2", coeffEulerPlusRapide},
+    {">", "+2%|Augmente le paramètre de 2 %", coeffEulerPlus},
+    {"±", "|Changer le signe du paramètre", coeffEulerSigne},
+    {"0", "|Affecte comme valeur initiale la valeur expérimentale", 0},
+};
+
+}  // namespace
+
+// ---- The paint box -----------------------------------------------------------------------
+
+TvueEuler::TvueEuler(TFgrapheEuler& fenetre, QWidget* parent) : QWidget(parent), fenetre_(fenetre) {
+  setObjectName(QStringLiteral("PaintBoxPrinc"));
+  setMouseTracking(true);
+  setMinimumSize(200, 150);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(Qt::CrossCursor);
+  setStatusTip(QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+}
+
+void TvueEuler::invalide() {
+  aRedessiner_ = true;
+  update();
+}
+
+void TvueEuler::resizeEvent(QResizeEvent*) { aRedessiner_ = true; }
+
+void TvueEuler::dessineImage() {
+  aRedessiner_ = false;
+  image_ = QImage(size(), QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  TgrapheEuler& c = fenetre_.coeur();
+  TgrapheKor& g = c.GraphePrinc;
+  if (c.PreparePeinture()) {
+    QPainter p(&image_);
+    p.setFont(font());
+    TsurfacePainter surface(p);
+    g.canvas = &surface;
+    g.LimiteFenetre = TRect{0, 0, width(), height()};
+    g.paintBox = g.LimiteFenetre;
+    const TPoint t = surface.TailleTexte("0");
+    g.LargCarac = std::max(1, t.x);
+    g.HautCarac = std::max(1, t.y);
+    g.Marge = std::max(4, g.LargCarac);
+    g.setEchelle(surface);
+    g.ChercheMonde();
+    if (g.grapheOK) DessineGraphe(g);
+    g.resetEchelle();
+    g.canvas = nullptr;
+    ++dessins_;
+    const std::string message = c.ApresPeinture();
+    // Never a box from inside the paint.
+    if (!message.empty()) QTimer::singleShot(0, this, [message] { AfficheErreur(message); });
+  }
+  fenetre_.apresPeinture();
+}
+
+void TvueEuler::paintEvent(QPaintEvent*) {
+  if (aRedessiner_ || image_.size() != size()) dessineImage();
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+  if (bande_) {
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.setBrush(QColor(192, 192, 192, 60));
+    p.drawRect(zone_.normalized());
+  }
+}
+
+void TvueEuler::mousePressEvent(QMouseEvent* e) {
+  TgrapheEuler& c = fenetre_.coeur();
+  if (e->button() == Qt::RightButton || !c.GraphePrinc.grapheOK) return;
+  if (c.Curseur == curZoomAv) {
+    bande_ = true;
+    zone_ = QRect(e->position().toPoint(), QSize(0, 0));
+  }
+}
+
+void TvueEuler::mouseDoubleClickEvent(QMouseEvent* e) {
+  TgrapheEuler& c = fenetre_.coeur();
+  if (e->button() == Qt::LeftButton && c.Curseur == curSelect && c.GraphePrinc.grapheOK) {
+    // A double click on an axis title opens the coordinates dialog.
+    const TRect& r = c.GraphePrinc.LimiteCourbe;
+    const QPoint q = e->position().toPoint();
+    if (q.x() < r.Left || q.y() > r.Bottom) fenetre_.CoordonneesItemClick();
+  }
+}
+
+void TvueEuler::mouseMoveEvent(QMouseEvent* e) {
+  TgrapheEuler& c = fenetre_.coeur();
+  if (!c.GraphePrinc.grapheOK) return;
+  QString aide = QStringLiteral("Utiliser le clic droit pour ouvrir le menu local");
+  if (c.Curseur == curZoomAv && bande_) {
+    zone_.setBottomRight(e->position().toPoint());
+    update();
+    aide = QStringLiteral("Glisser puis relâcher pour définir le deuxième point du rectangle délimitant la zone concernée");
+  } else if (c.Curseur == curZoomAv) {
+    aide = QStringLiteral("Cliquer pour définir le premier point du rectangle délimitant la zone concernée");
+  }
+  setStatusTip(aide);
+  fenetre_.setStatusTip(aide);
+}
+
+void TvueEuler::mouseReleaseEvent(QMouseEvent* e) {
+  TgrapheEuler& c = fenetre_.coeur();
+  const QPoint q = e->position().toPoint();
+  if (q.x() < 0 || q.y() < 0) return;
+  TgrapheKor& g = c.GraphePrinc;
+  if (e->button() == Qt::RightButton) {
+    // Above or below the curve area: the coordinates dialog.
+    if (q.y() < g.LimiteCourbe.Top || q.y() > g.LimiteCourbe.Bottom) fenetre_.CoordonneesItemClick();
+    return;
+  }
+  if (c.Curseur != curZoomAv || !bande_) return;
+  bande_ = false;
+  zone_.setBottomRight(q);
+  c.Curseur = curSelect;
+  setCursor(Qt::CrossCursor);
+  const QRect r = zone_.normalized();
+  if (zone_.width() == 0 || zone_.height() == 0 || r.width() == 0 || r.height() == 0) {
+    update();
+    return;
+  }
+  g.AffecteZoomAvant(TRect{r.left(), r.top(), r.right(), r.bottom()}, true);
+  g.monde[0].defini = true;
+  g.modif.set(gmEchelle);
+  invalide();
+}
+
+// ---- The window ---------------------------------------------------------------------------
+
+TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<TgrapheEuler>()) {
+  setObjectName(QStringLiteral("FgrapheEuler"));
+  setWindowTitle(QString::fromUtf8(titreFenetreEuler));
+  auto* racine = new QHBoxLayout(this);
+  racine->setContentsMargins(0, 0, 0, 0);
+  auto* separateur = new QSplitter(Qt::Horizontal, this);
+  separateur->setObjectName(QStringLiteral("SplitterModele"));
+  racine->addWidget(separateur);
+
+  // ---- Left: model, tuning, results
+  auto* panelModele = new QWidget(separateur);
+  panelModele->setObjectName(QStringLiteral("PanelModele"));
+  panelModele->setMinimumWidth(200);
+  auto* gauche = new QVBoxLayout(panelModele);
+  gauche->setContentsMargins(2, 2, 2, 2);
+  auto* memoGB = new QGroupBox(QStringLiteral("Expression du modèle"), panelModele);
+  memoGB->setObjectName(QStringLiteral("MemoModeleGB"));
+  bulle(memoGB, "|Tapez ici l'expression du modèle. Ex. y(x)=a*x+b");
+  auto* vm = new QVBoxLayout(memoGB);
+  auto* ligneN = new QHBoxLayout;
+  ligneN->addWidget(new QLabel(QStringLiteral("For i := 1 to N do "), memoGB));
+  ligneN->addStretch();
+  majBtn_ = new QPushButton(QStringLiteral("Mise à jour"), memoGB);
+  majBtn_->setObjectName(QStringLiteral("MajBtn"));
+  ligneN->addWidget(majBtn_);
+  vm->addLayout(ligneN);
+  auto* lignePas = new QHBoxLayout;
+  nbrePasLabel_ = new QLabel(memoGB);
+  nbrePasLabel_->setObjectName(QStringLiteral("NbrePasLabel"));
+  lignePas->addWidget(nbrePasLabel_);
+  npasMoins_ = new QToolButton(memoGB);
+  npasMoins_->setObjectName(QStringLiteral("NpasSBDown"));
+  npasMoins_->setArrowType(Qt::DownArrow);
+  npasMoins_->setToolTip(QStringLiteral("N/2"));
+  npasPlus_ = new QToolButton(memoGB);
+  npasPlus_->setObjectName(QStringLiteral("NpasSBUp"));
+  npasPlus_->setArrowType(Qt::UpArrow);
+  npasPlus_->setToolTip(QStringLiteral("Nx2"));
+  lignePas->addWidget(npasMoins_);
+  lignePas->addWidget(npasPlus_);
+  lignePas->addStretch();
+  vm->addLayout(lignePas);
+  memoModele_ = new QPlainTextEdit(memoGB);
+  memoModele_->setObjectName(QStringLiteral("memoModele"));
+  bulle(memoModele_, "|Tapez ici l'expression du modèle. Ex. v[i]=v[i-1]+Δt*a");
+  memoModele_->setPlaceholderText(QStringLiteral("v[i]=v[i-1]+Δt*a"));
+  memoModele_->installEventFilter(this);
+  vm->addWidget(memoModele_);
+  auto* insertions = new QHBoxLayout;
+  insertions->setSpacing(1);
+  auto insertion = [&](const QString& texte, const char* nom) {
+    auto* b = new QToolButton(memoGB);
+    b->setObjectName(QString::fromUtf8(nom));
+    b->setText(texte);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, b] { insere(b->text()); });
+    insertions->addWidget(b);
+    return b;
+  };
+  insertion(QStringLiteral("[i]"), "iBtn");
+  insertion(QStringLiteral("[i-1]"), "iMoinsBtn");
+  insertion(QStringLiteral("="), "SpeedButton7");
+  insertion(QStringLiteral("*"), "SpeedButton8");
+  insertion(QStringLiteral("+"), "SpeedButton9");
+  insertion(QStringLiteral("-"), "SpeedButton10");
+  deltatBtn_ = insertion(QString(), "DeltatBtn");
+  varBtn_ = insertion(QString(), "VarBtn");
+  tBtn_ = insertion(QString(), "tBtn");
+  insertions->addStretch();
+  vm->addLayout(insertions);
+  vm->addWidget(new QLabel(QStringLiteral("Valeurs initiales (i=0)"), memoGB));
+  creePanneau(1, "Panel6", memoGB);
+  creePanneau(2, "Panel7", memoGB);
+  creePanneau(3, "Panel8", memoGB);
+  for (int n = 1; n <= 3; ++n) vm->addWidget(panneaux_[static_cast<std::size_t>(n)].boite);
+  gauche->addWidget(memoGB, 3);
+
+  panelAjuste_ = new QWidget(panelModele);
+  panelAjuste_->setObjectName(QStringLiteral("PanelAjuste"));
+  auto* va = new QVBoxLayout(panelAjuste_);
+  va->setContentsMargins(0, 0, 0, 0);
+  deltatLabel_ = new QLabel(panelAjuste_);
+  deltatLabel_->setObjectName(QStringLiteral("DeltatLabel"));
+  va->addWidget(deltatLabel_);
+  creePanneau(4, "Panel9", panelAjuste_);
+  creePanneau(5, "Panel11", panelAjuste_);
+  creePanneau(6, "Panel10", panelAjuste_);
+  for (int n = 4; n <= 6; ++n) va->addWidget(panneaux_[static_cast<std::size_t>(n)].boite);
+  gauche->addWidget(panelAjuste_);
+
+  auto* resultatGB = new QGroupBox(QStringLiteral("Résultats de la modélisation"), panelModele);
+  resultatGB->setObjectName(QStringLiteral("ResultatGB"));
+  auto* vr = new QVBoxLayout(resultatGB);
+  memoResultat_ = new QTextEdit(resultatGB);
+  memoResultat_->setObjectName(QStringLiteral("memoResultat"));
+  memoResultat_->setReadOnly(true);
+  vr->addWidget(memoResultat_);
+  gauche->addWidget(resultatGB, 2);
+
+  // ---- Right: tool bar, graph, status
+  auto* central = new QWidget(separateur);
+  central->setObjectName(QStringLiteral("PanelCentral"));
+  auto* vc = new QVBoxLayout(central);
+  vc->setContentsMargins(0, 0, 0, 0);
+  auto* barre = new QToolBar(central);
+  barre->setObjectName(QStringLiteral("ToolBar"));
+  barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* coord = barre->addAction(QStringLiteral("Coordonnées"));
+  coord->setObjectName(QStringLiteral("CoordonneesBtn"));
+  connect(coord, &QAction::triggered, this, &TFgrapheEuler::CoordonneesItemClick);
+  QAction* loupe = barre->addAction(QStringLiteral("Loupe"));
+  loupe->setObjectName(QStringLiteral("ZommAvantBtn"));
+  connect(loupe, &QAction::triggered, this, &TFgrapheEuler::ZoomAvantItemClick);
+  QAction* autoEch = barre->addAction(QStringLiteral("Echelle auto"));
+  autoEch->setObjectName(QStringLiteral("ZoomAutoBtn"));
+  autoEch->setToolTip(QStringLiteral("Echelle automatique"));
+  connect(autoEch, &QAction::triggered, this, &TFgrapheEuler::ZoomAutoItemClick);
+  imprimeBtn_ = barre->addAction(QStringLiteral("Imprimer"));
+  imprimeBtn_->setObjectName(QStringLiteral("ImprimeBtn"));
+  imprimeBtn_->setToolTip(QStringLiteral("Imprimer"));
+  imprimeBtn_->setStatusTip(QStringLiteral("Imprimer le graphe"));
+  connect(imprimeBtn_, &QAction::triggered, this, [this] {
+    if (!Confirmation("Impression du graphe", 0)) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, this);
+    if (dialogue.exec() == QDialog::Accepted) Imprime(imprimante);
+  });
+  auto* copier = new QToolButton(barre);
+  copier->setObjectName(QStringLiteral("CopierBtn"));
+  copier->setText(QStringLiteral("Copier graphe"));
+  copier->setToolTip(QStringLiteral("Copier graphe"));
+  copier->setStatusTip(QStringLiteral("Copier le graphe dans le presse-papiers"));
+  copier->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* menuAxes = new QMenu(copier);
+  menuAxes->setObjectName(QStringLiteral("MenuAxes"));
+  auto copie = [this](TgrapheClipBoard f) { return [this, f] { VersPressePapier(coeur_->GraphePrinc, f); }; };
+  connect(menuAxes->addAction(QStringLiteral("copier comme &Bitmap")), &QAction::triggered, this, copie(gcBitmap));
+  connect(menuAxes->addAction(QStringLiteral("copier comme &JPEG")), &QAction::triggered, this, copie(gcJpeg));
+  connect(menuAxes->addAction(QStringLiteral("copier comme &Métafichier")), &QAction::triggered, this, copie(gcPng));
+  connect(menuAxes->addAction(QStringLiteral("&Enregistrer")), &QAction::triggered, this, [this] {
+    const QString nom = QFileDialog::getSaveFileName(
+        this, QString(), QString(), QStringLiteral("format PNG (*.png);;Bitmap (*.bmp);;format JPEG (*.jpg)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!nom.isEmpty()) VersFichier(coeur_->GraphePrinc, nom.toStdString());
+  });
+  copier->setMenu(menuAxes);
+  connect(copier, &QToolButton::clicked, this, copie(gcPng));
+  barre->addWidget(copier);
+  QAction* aide = barre->addAction(QStringLiteral("Aide"));
+  aide->setObjectName(QStringLiteral("ToolButton1"));
+  connect(aide, &QAction::triggered, this, [] { AfficheAide(107); });
+  vc->addWidget(barre);
+  vue_ = new TvueEuler(*this, central);
+  vc->addWidget(vue_, 1);
+  headerXY_ = new QLabel(central);
+  headerXY_->setObjectName(QStringLiteral("HeaderXY"));
+  vc->addWidget(headerXY_);
+  separateur->addWidget(panelModele);
+  separateur->addWidget(central);
+  separateur->setStretchFactor(1, 1);
+  separateur->setSizes({330, 570});
+  // The model panel keeps over 200 pixels and under half the window.
+  connect(separateur, &QSplitter::splitterMoved, this, [this, separateur, panelModele](int, int) {
+    if (panelModele->width() > width() / 2) separateur->setSizes({width() / 2, width() - width() / 2});
+  });
+
+  coordonnees_ = new TFcoordonneesEuler(this);
+
+  // ---- Timers and the core's hooks
+  majTimer_ = new QTimer(this);
+  majTimer_->setInterval(600);
+  connect(majTimer_, &QTimer::timeout, this, [this] {
+    if (!majBtn_->isEnabled()) {
+      majTimer_->stop();
+      majBtn_->setText(QStringLiteral("Mise à jour"));
+      return;
+    }
+    clignote_ = !clignote_;
+    majBtn_->setText(clignote_ ? QStringLiteral("Mise à jour ◂") : QStringLiteral("▸ Mise à jour"));
+  });
+  connect(majBtn_, &QPushButton::clicked, this, [this] {
+    coeur_->MajBtnClick();
+    reveille();
+  });
+  connect(npasMoins_, &QToolButton::clicked, this, [this] {
+    coeur_->SetNbrePas(coeur_->nbrePas / 2);
+    rafraichit();
+  });
+  connect(npasPlus_, &QToolButton::clicked, this, [this] {
+    coeur_->SetNbrePas(coeur_->nbrePas * 2);
+    rafraichit();
+  });
+  connect(memoModele_, &QPlainTextEdit::textChanged, this, &TFgrapheEuler::memoChange);
+  TgrapheEuler::Trappels& r = coeur_->rappels;
+  r.reveil = [this] { reveille(); };
+  r.redessine = [this] {
+    rafraichit();
+    vue_->invalide();
+  };
+  r.apresLecture = [this] {
+    rafraichit();
+    vue_->invalide();
+  };
+  r.placement = [this] {
+    const QWidget* cadre = parentWidget() ? parentWidget() : this;
+    const int etat = cadre->isMinimized() ? 1 : cadre->isMaximized() ? 2 : 0;
+    return TplacementEuler{etat, cadre->y(), cadre->x(), cadre->width(), cadre->height()};
+  };
+  r.place = [this](const TplacementEuler& p) {
+    QWidget* cadre = parentWidget() ? parentWidget() : this;
+    cadre->setGeometry(p.gauche, p.haut, std::max(p.largeur, 200), std::max(p.hauteur, 150));
+    if (p.etat == 1) cadre->showMinimized();
+    if (p.etat == 2) cadre->showMaximized();
+  };
+  fenetresDocument.euler = coeur_.get();
+  coeur_->SetNbrePas(NbrePasInitialEuler);
+  rafraichit();
+}
+
+TFgrapheEuler::~TFgrapheEuler() {
+  majTimer_->stop();
+  coeur_->rappels = TgrapheEuler::Trappels();
+  if (fenetresDocument.euler == coeur_.get()) fenetresDocument.euler = nullptr;
+}
+
+void TFgrapheEuler::creePanneau(int n, const char* nom, QWidget* parent) {
+  Tpanneau& p = panneaux_[static_cast<std::size_t>(n)];
+  p.boite = new QGroupBox(parent);
+  p.boite->setObjectName(QString::fromUtf8(nom));
+  auto* h = new QHBoxLayout(p.boite);
+  h->setContentsMargins(2, 2, 2, 2);
+  h->setSpacing(1);
+  for (int b = 0; b < 6; ++b) {
+    const TdefBouton& d = boutonsPanneau[b];
+    auto* bouton = new QToolButton(p.boite);
+    bouton->setText(QString::fromUtf8(d.texte));
+    bulle(bouton, d.aide);
+    // The four step buttons repeat while held: 400 ms, then every 100 ms;
+    // each step's computation runs between two repeats.
+    if (b < 4) {
+      bouton->setAutoRepeat(true);
+      bouton->setAutoRepeatDelay(400);
+      bouton->setAutoRepeatInterval(100);
+    }
+    connect(bouton, &QToolButton::clicked, this, [this, n, d] {
+      const int param = coeur_->panneaux.parametre[static_cast<std::size_t>(n)];
+      if (param < 1) return;
+      valide(n, false);
+      if (d.coeff == 0)
+        coeur_->ValeurInit(param);
+      else
+        coeur_->ModifParam(param, d.coeff);
+      reveille();
+    });
+    h->addWidget(bouton);
+    p.boutons[static_cast<std::size_t>(b)] = bouton;
+  }
+  p.edit = new QLineEdit(p.boite);
+  p.edit->setMinimumWidth(70);
+  h->addWidget(p.edit, 1);
+  connect(p.edit, &QLineEdit::textEdited, this, [this, n] { panneaux_[static_cast<std::size_t>(n)].change = true; });
+  connect(p.edit, &QLineEdit::editingFinished, this, [this, n] { valide(n, true); });
+  p.boite->setVisible(false);
+}
+
+QToolButton* TFgrapheEuler::bouton(int n, int b) const {
+  return panneaux_[static_cast<std::size_t>(n)].boutons[static_cast<std::size_t>(b)];
+}
+
+void TFgrapheEuler::valide(int n, bool maj) {
+  Tpanneau& p = panneaux_[static_cast<std::size_t>(n)];
+  if (!p.change) return;
+  const int param = coeur_->panneaux.parametre[static_cast<std::size_t>(n)];
+  if (param < 1) return;
+  if (!coeur_->ValideParam(param, p.edit->text().toStdString(), maj)) {
+    // An unreadable value: the edit takes the focus back, nothing changes.
+    p.edit->setFocus();
+    return;
+  }
+  p.change = false;
+  if (maj) reveille();
+}
+
+void TFgrapheEuler::insere(const QString& texte) {
+  memoModele_->insertPlainText(texte);
+  memoModele_->setFocus();
+  coeur_->changementMemo = true;
+}
+
+void TFgrapheEuler::reveille() {
+  if (reveilPrevu_) return;
+  reveilPrevu_ = true;
+  QTimer::singleShot(0, this, [this] { traiteMessages(); });
+}
+
+void TFgrapheEuler::traiteMessages() {
+  reveilPrevu_ = false;
+  setCursor(Qt::WaitCursor);
+  // The window's boundary: whatever the core raises ends here as a message.
+  for (int essais = 0; essais < 16 && coeur_->messagesEnAttente(); ++essais) {
+    try {
+      coeur_->TraiteMessages();
+    } catch (const EKorvanel& e) {
+      AfficheErreur(e.what(), 0);
+    } catch (const std::exception& e) {
+      AfficheErreur(std::string("Erreur : ") + e.what(), 0);
+    }
+  }
+  unsetCursor();
+  rafraichit();
+  vue_->invalide();
+}
+
+void TFgrapheEuler::chargeMemo() {
+  majModelePermis_ = false;
+  QStringList lignes;
+  for (const auto& l : coeur_->memo) lignes << enQt(l);
+  const QString texte = lignes.join('\n');
+  if (memoModele_->toPlainText() != texte) memoModele_->setPlainText(texte);
+  coeur_->memoAChanger = false;
+  majModelePermis_ = true;
+}
+
+void TFgrapheEuler::memoChange() {
+  if (!majModelePermis_) return;
+  std::vector<std::string> lignes;
+  for (const QString& l : memoModele_->toPlainText().split('\n')) lignes.push_back(l.toStdString());
+  coeur_->MemoModeleChange(lignes, lettre_);
+  lettre_ = false;
+  memoResultat_->clear();
+  rafraichit();
+}
+
+void TFgrapheEuler::rafraichit() {
+  TgrapheEuler& c = *coeur_;
+  if (c.memoAChanger) chargeMemo();
+  if (c.selectionAFaire) {
+    c.selectionAFaire = false;
+    const QTextBlock b = memoModele_->document()->findBlockByNumber(c.selectionLigne);
+    if (b.isValid()) {
+      QTextCursor t(b);
+      t.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, c.selectionColonne);
+      t.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, std::max(c.selectionLongueur, 1));
+      memoModele_->setTextCursor(t);
+      if (memoModele_->isVisible()) memoModele_->setFocus();
+    }
+  }
+  // Panels: the parameter each shows, its name and value.
+  for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n) {
+    Tpanneau& p = panneaux_[static_cast<std::size_t>(n)];
+    const int param = c.panneaux.parametre[static_cast<std::size_t>(n)];
+    const bool visible = param >= 1 && param <= NbreParametres[ParamNormal];
+    p.boite->setVisible(visible);
+    if (!visible) continue;
+    p.boite->setTitle(enQt(c.nomParam(param)));
+    if (!p.change && !p.edit->hasFocus()) p.edit->setText(enQt(FormatValeur(c.valeurParam(param))));
+  }
+  // The results.
+  memoResultat_->clear();
+  for (const TligneEuler& l : c.MajResultat()) {
+    memoResultat_->setTextColor(TsurfacePainter::VersQColor(l.couleur));
+    memoResultat_->append(enQt(l.texte));
+  }
+  memoResultat_->moveCursor(QTextCursor::Start);
+  majBtn_->setEnabled(c.majBtnActif);
+  if (c.majBtnActif && !majTimer_->isActive()) majTimer_->start();
+  if (!c.majBtnActif) majBtn_->setText(QStringLiteral("Mise à jour"));
+  nbrePasLabel_->setText(enQt(c.NbrePasLabel));
+  deltatLabel_->setText(enQt(c.DeltatLabel));
+  deltatBtn_->setText(enQt(c.DeltatBtn));
+  varBtn_->setText(enQt(c.VarBtn));
+  tBtn_->setText(enQt(c.tBtn));
+  varBtn_->setVisible(!c.VarBtn.empty());
+  tBtn_->setVisible(!c.tBtn.empty());
+}
+
+void TFgrapheEuler::apresPeinture() {
+  // The paint set the labels and may have completed the memo.
+  QTimer::singleShot(0, this, [this] { rafraichit(); });
+}
+
+void TFgrapheEuler::setImpressionPermise(bool b) { imprimeBtn_->setVisible(b); }
+
+void TFgrapheEuler::WMKorMaj(const TWMKorMessage& m) {
+  if (m.TypeMaJ == static_cast<std::uint64_t>(MajPolice)) memoModele_->setFont(font());
+  if (m.TypeMaJ == static_cast<std::uint64_t>(MajMenus) && impressionPermise)
+    setImpressionPermise(impressionPermise());
+  coeur_->Maj(static_cast<int>(m.TypeMaJ), static_cast<std::intptr_t>(m.CodeMaj));
+}
+
+bool TFgrapheEuler::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    coeur_->Active();
+    rafraichit();
+  }
+  if (e->type() == QEvent::Close) {
+    majTimer_->stop();
+  }
+  return QWidget::event(e);
+}
+
+bool TFgrapheEuler::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == memoModele_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool retour = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (retour && oldKey_ == Qt::Key_Return) {
+      // Return twice: the update, and the second Return is not typed.
+      oldKey_ = 0;
+      coeur_->MajBtnClick();
+      reveille();
+      return true;
+    }
+    oldKey_ = retour ? Qt::Key_Return : k->key();
+    const QString t = k->text();
+    if (!t.isEmpty() && t.at(0).isLetter()) lettre_ = true;
+  }
+  return QWidget::eventFilter(objet, e);
+}
+
+void TFgrapheEuler::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Cancel || (e->key() == Qt::Key_Pause && (e->modifiers() & Qt::ControlModifier))) {
+    if (coeur_->Curseur != curSelect) {
+      coeur_->Curseur = curSelect;
+      vue_->setCursor(Qt::CrossCursor);
+      vue_->invalide();
+    }
+    return;
+  }
+  const QPoint ici = vue_->mapFromGlobal(QCursor::pos());
+  if (!vue_->rect().contains(ici)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  QPoint d;
+  switch (e->key()) {
+    case Qt::Key_Left: d = {-1, 0}; break;
+    case Qt::Key_Right: d = {1, 0}; break;
+    case Qt::Key_Up: d = {0, -1}; break;
+    case Qt::Key_Down: d = {0, 1}; break;
+    case Qt::Key_PageUp: d = {-10, 0}; break;
+    case Qt::Key_PageDown: d = {10, 0}; break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  QCursor::setPos(QCursor::pos() + d);
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void TFgrapheEuler::CoordonneesItemClick() {
+  if (!coeur_->GraphePrinc.grapheOK) return;
+  coordonnees_->charge(*coeur_);
+  if (coordonnees_->exec() != QDialog::Accepted) return;
+  coeur_->AppliqueCoordonnees(coordonnees_->choix());
+  vue_->setCursor(Qt::CrossCursor);
+  rafraichit();
+  vue_->invalide();
+}
+
+void TFgrapheEuler::ZoomAvantItemClick() {
+  if (!coeur_->GraphePrinc.grapheOK) return;
+  coeur_->Curseur = curZoomAv;
+  vue_->setCursor(Qt::SizeFDiagCursor);
+}
+
+void TFgrapheEuler::ZoomAutoItemClick() {
+  coeur_->ZoomAuto();
+  vue_->invalide();
+}
+
+bool TFgrapheEuler::Imprime(QPrinter& imprimante) {
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  int y = 0;
+  ImprDebut(false, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+  } else {
+    ok = VersImprimante(coeur_->GraphePrinc, imprimante, *p, 0.43, y, etatImpression.marge, false);
+    if (ok) {
+      ImprDebutPage(y);
+      for (const std::string& l : coeur_->LignesImpression()) ImprLigne(l, y);
+    }
+  }
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  return ok;
+}

@@ -1,0 +1,50 @@
+#include "shell/ui/eulerwindow.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "analysis/ui/eulerfenetre.h"
+#include "docfiles/configfenetres.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+// Bit of the module permissions that allows printing from the window.
+constexpr int moduleImpressionEuler = 10;
+}  // namespace
+
+TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
+  QMdiArea* mdi = principale.mdi();
+  TFgrapheEuler* f = nullptr;
+  QMdiSubWindow* cadre = nullptr;
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (auto* e = qobject_cast<TFgrapheEuler*>(s->widget())) {
+      f = e;
+      cadre = s;
+    }
+  if (!f) {
+    f = new TFgrapheEuler;
+    f->impressionPermise = [] { return ModulePermis(moduleImpressionEuler); };
+    f->setImpressionPermise(f->impressionPermise());
+    cadre = principale.AjouteEnfant(f);
+    const QSize taille(std::min(960, std::max(mdi->width(), 300)), std::min(620, std::max(mdi->height(), 200)));
+    cadre->setGeometry(QRect(QPoint(std::max(0, (mdi->width() - taille.width()) / 2),
+                                    std::max(0, (mdi->height() - taille.height()) / 2)),
+                             taille));
+  }
+  if (montre) {
+    if (cadre->isMinimized()) cadre->showNormal();
+    cadre->show();
+    mdi->setActiveSubWindow(cadre);
+  }
+  return f;
+}
+
+void InstalleFenetreEuler(TFKorvanelMain& principale, QAction* bouton) {
+  bouton->setEnabled(true);
+  QObject::connect(bouton, &QAction::triggered, &principale, [&principale] { OuvreFenetreEuler(principale, true); });
+  fenetresDocument.GrapheEulerOpen = [&principale] { OuvreFenetreEuler(principale, false); };
+}

@@ -1,0 +1,230 @@
+// The Euler window offscreen: the model typed and updated, the panels and
+// their buttons, the step count, the results, a diverging recurrence, the
+// panel layout error stopped at the window, the coordinates dialog and the
+// graph painted.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QAction>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+#include "analysis/ui/eulercoordonneesdlg.h"
+#include "analysis/ui/eulerfenetre.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+
+class TestEulerFenetre : public QObject {
+  Q_OBJECT
+
+  // Variables t and v, one page of the falling body's speeds.
+  static void document() {
+    grandeurs[AjouteExperimentale("t", Variable)]->setNomUnite("s");
+    grandeurs[AjouteExperimentale("v", Variable)]->setNomUnite("m/s");
+    auto* p = new Tpage;
+    NbrePages = 1;
+    p->Numero = 1;
+    pages[1] = p;
+    pageCourante = 1;
+    p->setNmes(21);
+    for (int j = 0; j <= 20; ++j) {
+      p->ValeurVar[0][j] = 0.1 * j;
+      p->ValeurVar[1][j] = 4.43 * std::tanh(2.215 * 0.1 * j);
+    }
+    p->AffecteVariableP(false);
+    p->AffecteConstParam(false);
+  }
+  // Typed key by key; a character beyond Latin-1 (Δ) as typed text and a
+  // line feed as the Return key.
+  static void frappe(QPlainTextEdit* m, const QString& texte) {
+    for (const QChar c : texte) {
+      if (c == '\n')
+        QTest::keyClick(m, Qt::Key_Return);
+      else if (c.unicode() < 256)
+        QTest::keyClick(m, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::KeyAction::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  static void tape(TFgrapheEuler& f, const QString& texte) {
+    f.memoModele()->setFocus();
+    f.memoModele()->selectAll();
+    frappe(f.memoModele(), texte);
+  }
+  static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    document();
+  }
+  void cleanup() {
+    LibereModeles();
+    RazCoeur();
+  }
+
+  void modeleTapeEtMisAJour() {
+    TFgrapheEuler f;
+    f.resize(1000, 650);
+    f.show();
+    QCOMPARE(fenetresDocument.euler, &f.coeur());
+    QVERIFY(f.majBtn()->isEnabled());
+    tape(f, QStringLiteral("t[i]=t[i-1]+Δt"));
+    QTest::keyClick(f.memoModele(), Qt::Key_Return);
+    frappe(f.memoModele(), QStringLiteral("v[i]=v[i-1]+(g-k*v[i-1]^2)*Δt"));
+    // Return twice: the update, the second Return not typed.
+    QTest::keyClick(f.memoModele(), Qt::Key_Return);
+    QTest::keyClick(f.memoModele(), Qt::Key_Return);
+    f.traiteMessages();
+    QVERIFY(f.coeur().etatModele.test(ModeleDefini));
+    QCOMPARE(f.memoModele()->toPlainText().count('\n'), 2);
+    QVERIFY(!f.majBtn()->isEnabled());
+    // t0 and v0 as initial values, g and k as parameters.
+    QVERIFY(f.panneau(1)->isVisible());
+    QVERIFY(f.panneau(2)->isVisible());
+    QVERIFY(!f.panneau(3)->isVisible());
+    QCOMPARE(f.panneau(1)->title(), QStringLiteral("t0"));
+    QCOMPARE(f.panneau(4)->title(), QStringLiteral("g"));
+    QCOMPARE(f.panneau(5)->title(), QStringLiteral("k"));
+    QVERIFY(!f.panneau(6)->isVisible());
+    QCOMPARE(f.deltatLabel()->text(), QString::fromStdString("Δ" + grandeurs[0]->formatNomEtUnite(0.125, false)));
+
+    // g typed, k halved by its "<<" button.
+    f.edit(4)->setFocus();
+    f.edit(4)->selectAll();
+    QTest::keyClicks(f.edit(4), QStringLiteral("9,81"));
+    QTest::keyClick(f.edit(4), Qt::Key_Return);
+    f.traiteMessages();
+    QCOMPARE(f.coeur().valeurParam(1), 9.81);
+    const double k = f.coeur().valeurParam(2);
+    QTest::mouseClick(f.bouton(5, 0), Qt::LeftButton);
+    f.traiteMessages();
+    QCOMPARE(f.coeur().valeurParam(2), k / 2);
+    QVERIFY(f.memoResultat()->toPlainText().contains(QStringLiteral("Ecart relatif données-modèle")));
+    QVERIFY(f.memoResultat()->toPlainText().contains(QStringLiteral("Valeur précédente")));
+    // A value that is not a number: refused, the edit keeps the focus.
+    f.edit(4)->setFocus();
+    f.edit(4)->selectAll();
+    QTest::keyClicks(f.edit(4), QStringLiteral("neuf"));
+    QTest::keyClick(f.edit(4), Qt::Key_Return);
+    QCOMPARE(f.coeur().valeurParam(1), 9.81);
+
+    // The step count doubles and halves within 4..1024.
+    QTest::mouseClick(f.npasPlus(), Qt::LeftButton);
+    f.traiteMessages();
+    QCOMPARE(f.coeur().nbrePas, 32);
+    QCOMPARE(f.nbrePasLabel()->text(), QStringLiteral("Nombre de points : N=32"));
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(f.npasMoins(), Qt::LeftButton);
+    f.traiteMessages();
+    QCOMPARE(f.coeur().nbrePas, 4);
+
+    // The graph is painted with the data, the model and the previous curve.
+    f.vue()->grab();
+    QVERIFY(f.vue()->dessins() > 0);
+    int modele = 0, ancien = 0;
+    for (const auto& c : f.coeur().GraphePrinc.courbes) {
+      if (c->IndexModele == 2 && !c->CourbeExp) ++modele;
+      if (c->IndexModele == -2) ++ancien;
+    }
+    QCOMPARE(modele, 1);
+    QCOMPARE(ancien, 1);
+  }
+
+  // Overflow at the third step: the message names it, the window stays.
+  void recurrenceDivergente() {
+    TFgrapheEuler f;
+    f.show();
+    tape(f, QStringLiteral("v[i]=b*v[i-1]^2"));
+    QTest::mouseClick(f.majBtn(), Qt::LeftButton);
+    f.traiteMessages();
+    Tpage& p = *pages[1];
+    p.ValeurParam[ParamNormal][1] = 1e100;  // b
+    p.ValeurParam[ParamNormal][2] = 10;     // v0
+    journalHooks().entrees.clear();
+    f.coeur().SetNbrePas(8);
+    f.traiteMessages();
+    QCOMPARE(erreurs(), 1);
+    QVERIFY(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur))
+                .startsWith(QStringLiteral("Fonction hors de son domaine de définition : ")));
+    QVERIFY(f.memoResultat()->toPlainText().contains(QStringLiteral("au pas i=3")));
+    f.vue()->grab();
+    QVERIFY(f.vue()->dessins() > 0);
+  }
+
+  // Four initial values: the layout error is a message of the window and
+  // the computation posted still runs.
+  void quatreVariablesSignalees() {
+    for (const char* n : {"a", "b"}) AjouteExperimentale(n, Variable);
+    pages[1]->AffecteVariableP(false);
+    TFgrapheEuler f;
+    f.show();
+    tape(f, QStringLiteral("t[i]=t[i-1]+Δt\nv[i]=v[i-1]\na[i]=a[i-1]\nb[i]=b[i-1]"));
+    journalHooks().entrees.clear();
+    QTest::mouseClick(f.majBtn(), Qt::LeftButton);
+    f.traiteMessages();
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8(messagePlusDeTroisVariables));
+    QVERIFY(f.panneau(3)->isVisible());
+    QVERIFY(pages[1]->ModeleCalcule);
+  }
+
+  // The print button follows the module permission at each MajMenus; the
+  // zoom tool is left with Ctrl+Break.
+  void impressionEtOutil() {
+    TFgrapheEuler f;
+    f.show();
+    bool permis = false;
+    f.impressionPermise = [&permis] { return permis; };
+    TWMKorMessage m;
+    m.Msg = WM_Maj;
+    m.TypeMaJ = MajMenus;
+    f.WMKorMaj(m);
+    QVERIFY(!f.imprimeBtn()->isVisible());
+    permis = true;
+    f.WMKorMaj(m);
+    QVERIFY(f.imprimeBtn()->isVisible());
+    f.vue()->grab();
+    f.ZoomAvantItemClick();
+    QCOMPARE(f.coeur().Curseur, curZoomAv);
+    QTest::keyClick(&f, Qt::Key_Pause, Qt::ControlModifier);
+    QCOMPARE(f.coeur().Curseur, curSelect);
+  }
+
+  void coordonnees() {
+    TFgrapheEuler f;
+    f.show();
+    f.vue()->grab();
+    QVERIFY(f.coeur().GraphePrinc.grapheOK);
+    TFcoordonneesEuler& d = *f.dialogueCoordonnees();
+    d.charge(f.coeur());
+    QCOMPARE(d.ListeX->currentText(), QStringLiteral("t"));
+    QCOMPARE(d.ListeY->currentText(), QStringLiteral("v"));
+    QVERIFY(!d.OrthonormeCB->isVisibleTo(&d));  // s and m/s
+    QCOMPARE(d.OptionsGB->title(), QStringLiteral("Options de représentation de v(t)"));
+    d.ListeY->setCurrentText(QStringLiteral("t"));
+    d.ZeroYCB->setChecked(false);
+    d.OldParamCB->setChecked(false);
+    f.coeur().AppliqueCoordonnees(d.choix());
+    QCOMPARE(f.coeur().GraphePrinc.coordonnee[1].nomY, std::string("t"));
+    QVERIFY(!f.coeur().GraphePrinc.monde[1].zeroInclus);
+    QVERIFY(!f.coeur().afficheAncien);
+  }
+};
+
+QTEST_MAIN(TestEulerFenetre)
+#include "test_eulerfenetre.moc"

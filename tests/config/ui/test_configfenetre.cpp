@@ -1,0 +1,81 @@
+// The configuration program's window offscreen: its nine tabs, the module
+// list and its presets, controls bound to their keys, "&Configure" and
+// "&Libère".
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "config/ui/configfenetre.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+
+namespace fs = std::filesystem;
+
+class TestConfigFenetre : public QObject {
+  Q_OBJECT
+  fs::path dossier;
+  std::string machine, utilisateur;
+
+private slots:
+  void init() {
+    RazCoeur();
+    dossier = fs::temp_directory_path() / ("kcfgui-" + std::to_string(::getpid()));
+    fs::create_directories(dossier);
+    machine = (dossier / "xdg" / "Korvanel" / "Korvanel.ini").string();
+    utilisateur = (dossier / "u.ini").string();
+  }
+  void cleanup() {
+    std::error_code e;
+    fs::remove_all(dossier, e);
+    RazCoeur();
+  }
+
+  void ongletsEtModules() {
+    TiniMemoire ini;
+    ini.ChargeTexte("[Korvanel]\nMenus=0\n[Impression]\nCopies=99\n");
+    QVERIFY(ini.Ecrit(utilisateur));
+    TCfgOptionsDlg d(machine, machine, utilisateur);
+    d.show();
+    QCOMPARE(d.onglets()->count(), 9);
+    const QStringList titres = {"Calcul", "Affichage", "Fichiers, répertoires", "Imprimante", "Acquisition",
+                                "Préférences", "Graphique", "Fenêtres", "Modélisation"};
+    for (int i = 0; i < 9; ++i) QCOMPARE(d.onglets()->tabText(i), titres[i]);
+    // Read from the user's file while the machine file is missing.
+    QCOMPARE(d.modules()->count(), 18);
+    for (int i = 0; i < 18; ++i) QCOMPARE(d.modules()->item(i)->checkState(), Qt::Unchecked);
+    auto* copies = d.findChild<QSpinBox*>(QStringLiteral("Impression.Copies"));
+    QVERIFY(copies);
+    QCOMPARE(copies->value(), 36);
+    d.onglets()->setCurrentIndex(5);
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("Biochimie")) QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(d.reglages().MenuPermis(), 0x7FFF97FEu);
+    QCOMPARE(d.modules()->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(d.modules()->item(17)->checkState(), Qt::Checked);
+    d.modules()->item(17)->setCheckState(Qt::Unchecked);
+    QVERIFY(!d.reglages().module(17));
+    auto* degre = d.findChild<QCheckBox*>(QStringLiteral("Calcul.Degre"));
+    QVERIFY(degre);
+    degre->setChecked(false);
+
+    QVERIFY(d.Configure());
+    for (const std::string& f : {machine, utilisateur}) {
+      TiniMemoire lu;
+      lu.Charge(f);
+      QCOMPARE(lu.ReadInteger("Korvanel", "Menus", -1), static_cast<long long>(0x7FFF97FEu & ~(1u << 17)));
+      QCOMPARE(lu.ReadBool("Calcul", "Degre", true), false);
+    }
+    QVERIFY(d.Libere());
+    QVERIFY(!fs::exists(machine));
+  }
+};
+
+QTEST_MAIN(TestConfigFenetre)
+#include "test_configfenetre.moc"
