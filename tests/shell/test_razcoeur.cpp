@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/choixmodele.h"
+#include "analysis/modeleglb.h"
 #include "computation/feuille.h"
 #include "computation/systdiff.h"
 #include "datawindow/tableauvaleurs.h"
@@ -175,6 +176,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"RazTableauValeurs", [] { DataModif = true; IncrementAuto = true; },
        [] { return !DataModif && !IncrementAuto; }},
       {"razChoixModele", [] { AfficheCoeffElarg = true; }, [] { return !AfficheCoeffElarg; }},
+      {"razModeleGlb", [] { ParamAjustesGlb = true; }, [] { return !ParamAjustesGlb; }},
       {"RazFichiersShell", [] { NbreGrandeursSauvees = 4; }, [] { return NbreGrandeursSauvees == 0; }},
       {"RazReglages", [] { reglages.modifConfig = true; }, [] { return !reglages.modifConfig; }},
   };
