@@ -1,0 +1,62 @@
+// The main window's commands that open the parameters graph window, and its
+// opening by the document readers.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "analysis/ui/fenetregrapheparam.h"
+#include "docfiles/configfenetres.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+template <class F>
+F* trouve(QMdiArea* mdi) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (auto* f = qobject_cast<F*>(s->widget())) return f;
+  return nullptr;
+}
+
+void montre(QMdiArea* mdi, QWidget* f) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (s->widget() == f) {
+      if (s->isMinimized()) s->showNormal();
+      s->show();
+      mdi->setActiveSubWindow(s);
+    }
+}
+
+}  // namespace
+
+void TFKorvanelMain::connecteFenetresAnalyse() {
+  // The parameters graph: made on first use, freed when closed.
+  auto grapheParam = [this]() -> TFgrapheParam* {
+    if (auto* f = trouve<TFgrapheParam>(mdi())) return f;
+    auto* f = new TFgrapheParam;
+    // A headless window that holds settings already read hands them over.
+    if (TinterfaceGrapheParam* avant = fenetresDocument.grapheParam) {
+      f->coeur().setMemoModele(avant->MemoModele());
+      auto& v = fenetresDocument.sansFenetre;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == avant) {
+          v.erase(it);
+          break;
+        }
+    }
+    fenetresDocument.grapheParam = &f->coeur();
+    QMdiSubWindow* s = AjouteEnfant(f);
+    s->resize(900, 600);
+    return f;
+  };
+  fenetresDocument.GrapheConstOpen = [grapheParam] { grapheParam(); };
+  presentes_.insert(actions_.grapheConst);
+  fixe(actions_.grapheConst, true);
+  connect(actions_.grapheConst, &QAction::triggered, this, [this, grapheParam] {
+    TFgrapheParam* f = grapheParam();
+    f->coeur().majFichierEnCours = false;
+    f->coeur().configCharge = true;
+    f->coeur().GrapheP.modif.set(gmXY);
+    f->MajBoutonsGrandeurs();
+    montre(mdi(), f);
+  });
+}
