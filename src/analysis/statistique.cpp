@@ -384,8 +384,9 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   }
   Tmonde& w0 = Graphe.monde[0];
   Tmonde& w1 = Graphe.monde[1];
-  w0.SetMinMaxDefaut(std::min(w0.defini ? w0.minDefaut : x0, x0), std::max(w0.defini ? w0.maxDefaut : x1, x1));
-  w0.defini = true;
+  w0.minDefaut = bornesX_ ? std::min(w0.minDefaut, x0) : x0;
+  w0.maxDefaut = bornesX_ ? std::max(w0.maxDefaut, x1) : x1;
+  bornesX_ = true;
   // 5. Gauss.
   if (reglages.gauss) {
     bool positifs = true;
@@ -411,8 +412,8 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
     w0.maxDefaut = std::max(w0.maxDefaut, static_cast<double>(x.size()));
     ymax = std::max(ymax, 1.05 * *std::max_element(y.begin(), y.end()));
   }
-  w1.SetMinMaxDefaut(0, ymax);
-  w1.defini = true;
+  w1.maxDefaut = std::max(bornesY_ ? w1.maxDefaut : 0.0, ymax);
+  bornesY_ = true;
   // 4, 8. Lines with their labels.
   if (reglages.moyenne) ajouteLigne(s.Moyenne, bleu, "Moyenne  " + (gs ? gs->formatValeurEtUnite(s.Moyenne) : FormatValeur(s.Moyenne)), ymax);
   if (std::isfinite(s.Cible)) {
@@ -505,6 +506,7 @@ void Tstatistique::Reconstruit() {
   Graphe.useDefaut = true;
   Graphe.OptionGraphe.set(OgQuadrillage, reglages.grille);
   for (auto& e : etiquettesX_) e.clear();
+  bornesX_ = bornesY_ = false;
   for (int m = 0; m <= 1; ++m) Graphe.monde[static_cast<std::size_t>(m)].defini = false;
   tableClasses.clear();
   tableResume.clear();
@@ -552,6 +554,13 @@ void Tstatistique::Reconstruit() {
     gs->PrecisionU = precisionAvant;
     gs->FormatU = formatAvant;
   }
+  // The worlds keep the bounds found for the histogram and its lines.
+  for (int m = 0; m <= 1; ++m) {
+    Tmonde& w = Graphe.monde[static_cast<std::size_t>(m)];
+    w.SetMinMaxDefaut(m == 0 ? w.minDefaut : 0.0, w.maxDefaut);
+    w.defini = true;
+  }
+  Graphe.useDefautX = true;
   Graphe.modif.reset();
   Graphe.grapheOK = !Graphe.courbes.empty();
   dessinable = Graphe.grapheOK;
@@ -606,7 +615,7 @@ bool Tstatistique::Gomme(int x1, int y1, int x2, int y2) {
   TcalculStatistique& s = statCourante();
   if (s.ClasseStat == csEffectifDonne || s.ClasseStat == csFrequenceDonnee || !s.StatOK) return false;
   int xl = 0, y0 = 0;
-  Graphe.WindowRT(0, 0, 1, xl, y0);
+  Graphe.WindowRT(s.Moyenne, 0, 1, xl, y0);
   if (!(std::min(y1, y2) <= y0 && std::max(y1, y2) >= y0)) {
     AfficheErreur(messageBandeAbscisses);
     return false;

@@ -132,5 +132,6 @@ private:
   std::vector<double> etiquettesX_[4];
   // The next rebuilding computes the data already held (after a deletion).
   bool alimente_ = true;
+  bool bornesX_ = false, bornesY_ = false;
   TVecteur xGauss_, yGauss_;
 };

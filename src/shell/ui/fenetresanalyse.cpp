@@ -1,10 +1,11 @@
-// The main window's commands that open the parameters graph window, and its
-// opening by the document readers.
+// The main window's commands that open the parameters graph and statistics
+// windows, and their opening by the document readers.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
 #include "docfiles/configfenetres.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -57,6 +58,33 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     f->coeur().configCharge = true;
     f->coeur().GrapheP.modif.set(gmXY);
     f->MajBoutonsGrandeurs();
+    montre(mdi(), f);
+  });
+
+  // The statistics window: made on first use, freed when closed.
+  auto statistique = [this]() -> TFstatistique* {
+    if (auto* f = trouve<TFstatistique>(mdi())) return f;
+    auto* f = new TFstatistique;
+    if (TconfigFenetre* avant = fenetresDocument.statistique) {
+      auto& v = fenetresDocument.sansFenetre;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == avant) {
+          v.erase(it);
+          break;
+        }
+    }
+    fenetresDocument.statistique = &f->coeur();
+    AjouteEnfant(f)->resize(900, 560);
+    return f;
+  };
+  fenetresDocument.StatistiqueOpen = [statistique] {
+    statistique()->coeur().majFichierEnCours = true;
+  };
+  presentes_.insert(actions_.statistique);
+  connect(actions_.statistique, &QAction::triggered, this, [this, statistique] {
+    TFstatistique* f = statistique();
+    f->coeur().majFichierEnCours = false;
+    f->coeur().Graphe.modif.set(gmXY);
     montre(mdi(), f);
   });
 }

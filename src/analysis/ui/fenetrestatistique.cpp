@@ -1,0 +1,217 @@
+#include "analysis/ui/fenetrestatistique.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "analysis/ui/statoptdlg.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/hooks.h"
+
+namespace {
+QString qt(const std::string& s) { return QString::fromStdString(s); }
+
+void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool entete) {
+  t->clear();
+  std::size_t colonnes = 0;
+  for (const auto& l : lignes) colonnes = std::max(colonnes, l.size());
+  const int debut = entete && !lignes.empty() ? 1 : 0;
+  t->setColumnCount(static_cast<int>(colonnes));
+  t->setRowCount(static_cast<int>(lignes.size()) - debut);
+  if (debut == 1) {
+    QStringList h;
+    for (const auto& c : lignes[0]) h << qt(c);
+    t->setHorizontalHeaderLabels(h);
+  }
+  for (std::size_t r = static_cast<std::size_t>(debut); r < lignes.size(); ++r)
+    for (std::size_t c = 0; c < lignes[r].size(); ++c)
+      t->setItem(static_cast<int>(r) - debut, static_cast<int>(c), new QTableWidgetItem(qt(lignes[r][c])));
+  t->resizeColumnsToContents();
+}
+}  // namespace
+
+std::string TexteTableauStat(const Tstatistique& s) {
+  std::string t = "Caractéristique statistique de " + s.reglages.NomStat + "\n";
+  for (const auto& l : s.tableResume) {
+    for (std::size_t c = 0; c < l.size(); ++c) t += (c ? "\t" : "") + l[c];
+    t += "\n";
+  }
+  return t;
+}
+
+// ---- Paint box ------------------------------------------------------------------------------------
+
+TvueStatistique::TvueStatistique(TFstatistique& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+  setObjectName("PaintBoxStat");
+  setMinimumSize(200, 150);
+  setToolTip("Utiliser le clic droit pour ouvrir le menu local");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TvueStatistique::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  Tstatistique& c = fenetre_.coeur();
+  if (c.majFichierEnCours) return;
+  if (c.Graphe.modif.test(gmXY)) {
+    c.Reconstruit();
+    fenetre_.majControles();
+  }
+  if (!c.dessinable) {
+    if (NbreGrandeurs > 0) p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messageStatNonDefinie));
+    return;
+  }
+  TgrapheKor& g = c.Graphe;
+  p.setFont(font());
+  TsurfacePainter surface(p);
+  g.canvas = &surface;
+  g.LimiteFenetre = TRect{0, 0, width(), height()};
+  g.paintBox = g.LimiteFenetre;
+  const TPoint t = surface.TailleTexte("0");
+  g.LargCarac = std::max(1, t.x);
+  g.HautCarac = std::max(1, t.y);
+  g.Marge = std::max(4, g.LargCarac);
+  g.setEchelle(surface);
+  g.ChercheMonde();
+  DessineGraphe(g);
+  g.resetEchelle();
+  g.canvas = nullptr;
+  ++peintures;
+}
+
+void TvueStatistique::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !fenetre_.GommeBtn->isChecked()) return;
+  origine_ = e->pos();
+  if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
+  bande_->setGeometry(QRect(origine_, QSize()));
+  bande_->show();
+}
+
+void TvueStatistique::mouseMoveEvent(QMouseEvent* e) {
+  if (bande_ && bande_->isVisible()) bande_->setGeometry(QRect(origine_, e->pos()).normalized());
+}
+
+void TvueStatistique::mouseReleaseEvent(QMouseEvent* e) {
+  if (!bande_ || !bande_->isVisible()) return;
+  bande_->hide();
+  // The scale of the last paint.
+  Tstatistique& c = fenetre_.coeur();
+  if (c.Gomme(origine_.x(), origine_.y(), e->pos().x(), e->pos().y())) fenetre_.repeint();
+}
+
+// ---- The window -----------------------------------------------------------------------------------
+
+TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<Tstatistique>()) {
+  setObjectName("Fstatistique");
+  setWindowTitle(qt(captionStatistique));
+  setAttribute(Qt::WA_DeleteOnClose);
+  optionsDlg = new TStatOptDlg(coeur_->reglages, this);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  barre = new QToolBar(this);
+  barre->setObjectName("ToolBarStat");
+  barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  GommeBtn = barre->addAction("Gomme");
+  GommeBtn->setCheckable(true);
+  GommeBtn->setStatusTip("Sélectionner à la souris (cliquer-glisser) les points à supprimer (Ctrl enfoncée pour recommencer)");
+  OptionsBtn = barre->addAction("Options");
+  connect(OptionsBtn, &QAction::triggered, this, [this] { Options(); });
+  GridBtn = barre->addAction("Tableau");
+  GridBtn->setCheckable(true);
+  GridBtn->setChecked(true);
+  CopyBtn = barre->addAction("Copier");
+  connect(CopyBtn, &QAction::triggered, this, [this] { EcritPressePapier(TexteTableauStat(*coeur_)); });
+  CopierBtn = barre->addAction("Copier gr.");
+  connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->Graphe, gcPng); });
+  SaveGrapheBtn = barre->addAction("Enregistrer");
+  connect(SaveGrapheBtn, &QAction::triggered, this, [this] {
+    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)");
+    if (!nom.isEmpty()) VersFichier(coeur_->Graphe, nom.toStdString());
+  });
+  v->addWidget(barre);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  PaintBoxStat = new TvueStatistique(*this);
+  split->addWidget(PaintBoxStat);
+  PanelValeurs = new QWidget(split);
+  auto* vp = new QVBoxLayout(PanelValeurs);
+  vp->addWidget(new QLabel("Caractéristiques :", PanelValeurs));
+  ListeNom = new QComboBox(PanelValeurs);
+  ListeNom->setObjectName("ListeNom");
+  vp->addWidget(ListeNom);
+  StatGrid = new QTableWidget(PanelValeurs);
+  StatGrid->setObjectName("StatGrid");
+  StatGrid->horizontalHeader()->hide();
+  StatGrid->verticalHeader()->hide();
+  vp->addWidget(StatGrid, 1);
+  DistGrid = new QTableWidget(PanelValeurs);
+  DistGrid->setObjectName("DistGrid");
+  DistGrid->verticalHeader()->hide();
+  vp->addWidget(DistGrid, 1);
+  vp->addWidget(new QLabel("m : moyenne \nu(m) = incertitude-type sur la moyenne\ns : écart type d'échantillon ",
+                           PanelValeurs));
+  split->addWidget(PanelValeurs);
+  split->setStretchFactor(0, 1);
+  v->addWidget(split, 1);
+  connect(GridBtn, &QAction::toggled, PanelValeurs, &QWidget::setVisible);
+  connect(ListeNom, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    if (majListe_ || t.isEmpty() || t.toStdString() == coeur_->reglages.NomStat) return;
+    coeur_->reglages.NomStat = t.toStdString();
+    coeur_->Graphe.modif.set(gmXY);
+    repeint();
+  });
+  resize(900, 560);
+}
+
+TFstatistique::~TFstatistique() {
+  if (fenetresDocument.statistique == coeur_.get()) fenetresDocument.statistique = nullptr;
+}
+
+void TFstatistique::repeint() { PaintBoxStat->update(); }
+
+void TFstatistique::majControles() {
+  setWindowTitle(qt(coeur_->caption));
+  remplitGrille(StatGrid, coeur_->tableResume, false);
+  remplitGrille(DistGrid, coeur_->tableClasses, true);
+  majListe_ = true;
+  ListeNom->clear();
+  for (int k = 0; k < NbreVariab; ++k) ListeNom->addItem(qt(grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom));
+  const int i = ListeNom->findText(qt(coeur_->reglages.NomStat));
+  ListeNom->setCurrentIndex(i >= 0 ? i : std::min(1, ListeNom->count() - 1));
+  majListe_ = false;
+}
+
+bool TFstatistique::Options() {
+  optionsDlg->prepare(coeur_->PoissonPermis, NbrePages > 1);
+  if (optionsDlg->exec() != QDialog::Accepted) return false;
+  coeur_->OptionsOK();
+  repeint();
+  return true;
+}
+
+void TFstatistique::WMKorMaj(const TWMKorMessage& message) {
+  if (coeur_->Maj(static_cast<int>(message.TypeMaJ), message.CodeMaj)) repeint();
+}
+
+void TFstatistique::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Delete && coeur_->SupprimePointCourant()) {
+    repeint();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
