@@ -78,10 +78,11 @@ TPoint3D Transforme(const TPoint3D& p, const TMatrice4& m) {
 TMatrice4 MatriceVue(double azimuth, double elevation, double distance) {
   const double ce = std::cos(elevation), se = std::sin(elevation);
   const double ca = std::cos(azimuth), sa = std::sin(azimuth);
-  // The eye, and its frame: depth towards the origin, right, up.
-  const double ex = distance * ce * ca, ey = distance * ce * sa, ez = distance * se;
-  const double f[3] = {-ce * ca, -ce * sa, -se};
-  const double r[3] = {-sa, ca, 0};  // f × (0, 0, 1), of unit length
+  // The eye, in front of the XZ plane at azimuth 0, and its frame: depth
+  // towards the origin, right, up.
+  const double ex = distance * ce * sa, ey = -distance * ce * ca, ez = distance * se;
+  const double f[3] = {-ce * sa, ce * ca, -se};
+  const double r[3] = {ca, sa, 0};  // f × (0, 0, 1), of unit length
   const double u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
   TMatrice4 rot = MatriceIdentite();
   for (std::size_t i = 0; i < 3; ++i) {

@@ -26,7 +26,8 @@ TMatrice4 ProduitMatrices(const TMatrice4& a, const TMatrice4& b);
 TPoint3D Transforme(const TPoint3D& p, const TMatrice4& m);
 
 // The view of an eye at azimuth a and elevation e (radians) and distance d
-// looking at the origin, Z vertical: camera coordinates (right, up, depth).
+// looking at the origin, Z vertical, Y the depth (at azimuth 0 the eye is on
+// the -Y side): camera coordinates (right, up, depth).
 TMatrice4 MatriceVue(double azimuth, double elevation, double distance);
 // Perspective of a camera point on a screen of side tailleEcran at
 // distanceEcran from the eye, as fractions 0..1 of the drawing area (y

@@ -47,19 +47,20 @@ TEST(BorneAxe3D, ZeroInclusEtValeursEgales) {
   }
 }
 
-// The eye on the X axis at distance 10: translation by (-10, 0, 0), then
-// right = Y, up = Z, depth = -X.
-TEST(MatriceVue, EnFaceDeX) {
-  const TMatrice4 attendue = {{{0, 0, -1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 10, 1}}};
+// The eye on the -Y side at distance 10: translation by (0, 10, 0), then
+// right = X, up = Z, depth = Y.
+TEST(MatriceVue, EnFaceDuPlanXZ) {
+  const TMatrice4 attendue = {{{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 10, 1}}};
   const TMatrice4 m = MatriceVue(0, 0, 10);
   for (std::size_t i = 0; i < 4; ++i)
     for (std::size_t j = 0; j < 4; ++j) EXPECT_NEAR(m[i][j], attendue[i][j], 1e-15) << i << j;
-  // Seen from above (elevation π/2 less a little), X runs down the screen.
-  const TPoint3D c = Transforme({1, 0, 0}, MatriceVue(0, 1.5, 10));
-  EXPECT_LT(c.y, 0);
+  // Seen from above (elevation π/2 less a little), the depth runs up the
+  // screen; turned by a quarter turn, X comes towards the eye.
+  EXPECT_GT(Transforme({0, 1, 0}, MatriceVue(0, 1.5, 10)).y, 0);
+  EXPECT_LT(Transforme({1, 0, 0}, MatriceVue(M_PI / 2, 0, 10)).z, 10);
 }
 
-// The corners of the box [0, 1]³ seen from (10, 0, 0): a corner at depth
+// The corners of the box [0, 1]³ seen from (0, -10, 0): a corner at depth
 // 9.5 lands at 0.5 ± 30 × 0.5 / 9.5 / 5, one at 10.5 at 0.5 ± 15 / 52.5.
 TEST(Vue3D, CoinsDeLaBoite) {
   Tvue3D v;
@@ -70,10 +71,10 @@ TEST(Vue3D, CoinsDeLaBoite) {
     TPoint3D p;
     double u, w;
   } cas[] = {
-      {{1, 1, 1}, 0.5 + 15 / 47.5, 0.5 + 15 / 47.5},
-      {{1, 0, 0}, 0.5 - 15 / 47.5, 0.5 - 15 / 47.5},
-      {{0, 0, 0}, 0.5 - 15 / 52.5, 0.5 - 15 / 52.5},
-      {{0, 1, 1}, 0.5 + 15 / 52.5, 0.5 + 15 / 52.5},
+      {{1, 1, 1}, 0.5 + 15 / 52.5, 0.5 + 15 / 52.5},
+      {{1, 0, 0}, 0.5 + 15 / 47.5, 0.5 - 15 / 47.5},
+      {{0, 0, 0}, 0.5 - 15 / 47.5, 0.5 - 15 / 47.5},
+      {{0, 1, 1}, 0.5 - 15 / 52.5, 0.5 + 15 / 52.5},
   };
   for (const auto& c : cas) {
     double u = 0, w = 0;

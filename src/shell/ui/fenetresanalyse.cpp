@@ -1,11 +1,12 @@
-// The main window's commands that open the parameters graph and statistics
-// windows, and their opening by the document readers.
+// The main window's commands that open the parameters graph, statistics and
+// 3D windows, and the first two's opening by the document readers.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "analysis/ui/fenetregrapheparam.h"
 #include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/fenetre3d.h"
 #include "docfiles/configfenetres.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -86,5 +87,21 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     f->coeur().majFichierEnCours = false;
     f->coeur().Graphe.modif.set(gmXY);
     montre(mdi(), f);
+  });
+
+  // The 3D view: made on first use; closing it only hides it.
+  presentes_.insert(actions_.graphe3D);
+  fixe(actions_.graphe3D, true);
+  connect(actions_.graphe3D, &QAction::triggered, this, [this] {
+    TFgraphe3D* f = trouve<TFgraphe3D>(mdi());
+    if (!f) {
+      f = new TFgraphe3D;
+      QMdiSubWindow* s = AjouteEnfant(f);
+      s->setAttribute(Qt::WA_DeleteOnClose, false);
+      s->resize(700, 560);
+    }
+    montre(mdi(), f);
+    f->coeur().majFichierEnCours = false;
+    f->update();
   });
 }
