@@ -536,10 +536,9 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
     } while (!converge && i <= MaxIterationsGlb);
     iterations = i;
   }
-  if (diverge) {
-    ModeleCalcule = true;
-    return;
-  }
+  // After a divergence the parameters stay where the last trial left them;
+  // the state of the results does not change.
+  if (diverge) return;
   // ---- End step ----
   if (ajuste && converge) {
     resoutNormales();

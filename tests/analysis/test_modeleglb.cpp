@@ -13,6 +13,7 @@
 #include "document/repertoire.h"
 #include "document/texteparam.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/fmath.h"
 
 namespace {
 
@@ -209,6 +210,30 @@ TEST_F(ModeleGlbTest, DemiPasEtRetourAuDepart) {
   EXPECT_TRUE(mod().Modelise(true));
   prochesRel(valeur("g"), 9.8022413736000011, 1e-8);
   EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+}
+
+// A start where the second step runs along a nearly flat slope: the sum
+// grows at every halving, "Divergence de la modélisation", and the state of
+// the results is left as it was.
+TEST_F(ModeleGlbTest, Divergence) {
+  const int il = AjouteExperimentale("l", Constante);
+  const int iT = AjouteExperimentale("T", Constante);
+  for (int i = 0; i < 5; ++i) {
+    Tpage* p = nouvellePage(1);
+    p->ValeurConst[il] = 0.2 * (i + 1);
+    p->ValeurConst[iT] = 0.1 * (i + 1);
+  }
+  AngleEnDegre = false;
+  modele({"T(l)=cos(a)*l"});
+  parametreGlb(1)->valeurCourante = 2.59165;
+  ParamAjustesGlb = true;
+  mod().ModeleCalcule = false;
+  journalHooks().entrees.clear();
+  mod().Modelise(true);
+  EXPECT_TRUE(erreur(messageDivergence));
+  EXPECT_EQ(mod().iterations, 2);
+  EXPECT_TRUE(ParamAjustesGlb);
+  EXPECT_FALSE(mod().ModeleCalcule);
 }
 
 // A negative amplitude is reported positive, the phase shifted by π.
