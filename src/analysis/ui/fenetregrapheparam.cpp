@@ -1,6 +1,8 @@
 #include "analysis/ui/fenetregrapheparam.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -28,6 +30,8 @@
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "graph/annotations.h"
+#include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
@@ -166,6 +170,11 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   resize(900, 600);
 }
 
+void TFgrapheParam::closeEvent(QCloseEvent* e) {
+  if (fenetresDocument.grapheParam == coeur_.get()) fenetresDocument.grapheParam = nullptr;
+  QWidget::closeEvent(e);
+}
+
 TFgrapheParam::~TFgrapheParam() {
   if (fenetresDocument.grapheParam == coeur_.get()) fenetresDocument.grapheParam = nullptr;
 }
@@ -257,6 +266,9 @@ QWidget* TFgrapheParam::creePanneau() {
   ModeLinBtn->setObjectName("ModeLinBtn");
   ModeLinBtn->setStatusTip("Modélisation à l'aide de la souris à partir de modèles prédéfinis");
   connect(ModeLinBtn, &QPushButton::clicked, this, &TFgrapheParam::ChoixModele);
+  TitreModeleBtn = new QPushButton("Titre", PanelModele);
+  TitreModeleBtn->setObjectName("TitreModeleBtn");
+  connect(TitreModeleBtn, &QPushButton::clicked, this, &TFgrapheParam::TitreModele);
   PagesBtn = new QPushButton("Pages", PanelModele);
   PagesBtn->setObjectName("PagesBtn");
   PagesBtn->setStatusTip("Choix des pages");
@@ -264,7 +276,7 @@ QWidget* TFgrapheParam::creePanneau() {
     coeur_->ToutesPagesActives();
     Ajuste();
   });
-  for (QPushButton* b : {AjusteBtn, MajBtn, ModeLinBtn, PagesBtn}) boutons->addWidget(b);
+  for (QPushButton* b : {AjusteBtn, MajBtn, ModeLinBtn, TitreModeleBtn, PagesBtn}) boutons->addWidget(b);
   v->addLayout(boutons);
   auto* options = new QHBoxLayout;
   TraceAutoCB = new QCheckBox("Tracé auto. ", PanelModele);
@@ -529,6 +541,24 @@ void TFgrapheParam::ChoixModele() {
   Ajuste();
 }
 
+void TFgrapheParam::TitreModele() {
+  memoVersCoeur();
+  TgrapheKor& g = coeur_->GrapheP;
+  if (!g.grapheOK || coeur_->modelisation.lignesModele.empty()) return;
+  Tdessin* d = AjouteDessin(g);
+  d->isTexte = true;
+  d->avecCadre = true;
+  d->hauteur = 4;
+  d->vertical = false;
+  d->pen.couleur = clBlack;
+  d->Texte = coeur_->modelisation.lignesModele;
+  const Tmonde& w0 = g.monde[0];
+  const Tmonde& w1 = g.monde[1];
+  d->x1 = d->x2 = (w0.mini + w0.maxi) / 2;
+  d->y1 = d->y2 = w1.maxi - (w1.maxi - w1.mini) / 20;
+  repeint();
+}
+
 void TFgrapheParam::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   if (code == MajGrandeur || code == MajValeurConst || code == MajModele || code == MajAjoutPage ||
@@ -551,6 +581,16 @@ void TFgrapheParam::WMKorMaj(const TWMKorMessage& message) {
 void TFgrapheParam::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F9) {
     AffichePanelModele(!PanelModele->isVisible());
+    return;
+  }
+  // Space over a point: its page changes state, without a fit.
+  const QPoint souris = PaintBox->mapFromGlobal(QCursor::pos());
+  if (e->key() == Qt::Key_Space && PaintBox->rect().contains(souris) && coeur_->GrapheP.grapheOK) {
+    const int page = coeur_->PageProche(souris.x(), souris.y());
+    if (page >= 1) {
+      coeur_->BasculePage(page, false);
+      repeint();
+    }
     return;
   }
   QWidget::keyPressEvent(e);

@@ -74,6 +74,7 @@ public:
   QPushButton* MajBtn = nullptr;
   QPushButton* ModeLinBtn = nullptr;
   QPushButton* PagesBtn = nullptr;
+  QPushButton* TitreModeleBtn = nullptr;
   QCheckBox* TraceAutoCB = nullptr;
   QCheckBox* Chi2CB = nullptr;
   QLabel* LabelErreur = nullptr;
@@ -96,9 +97,13 @@ public:
   void MajParametres();
   void MajResultat();
   void ChoixModele();
+  // "Titre": a framed text annotation of the model lines at the top.
+  void TitreModele();
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A closed window no longer holds the document's settings.
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "analysis/ui/fenetrestatistique.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -176,6 +177,11 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
     repeint();
   });
   resize(900, 560);
+}
+
+void TFstatistique::closeEvent(QCloseEvent* e) {
+  if (fenetresDocument.statistique == coeur_.get()) fenetresDocument.statistique = nullptr;
+  QWidget::closeEvent(e);
 }
 
 TFstatistique::~TFstatistique() {

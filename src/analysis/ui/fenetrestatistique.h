@@ -64,6 +64,8 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A closed window no longer holds the document's settings.
+  void closeEvent(QCloseEvent* e) override;
 
 private:
   std::unique_ptr<Tstatistique> coeur_;
