@@ -3,6 +3,8 @@
 // its settings written and read back in both document formats.
 #include "analysis/grapheparam.h"
 
+#include <regex>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "document/repertoire.h"
 #include "document/texteparam.h"
 #include "numeric/enumerations.h"
+#include "analysis/statistique.h"
 
 namespace {
 
@@ -222,6 +225,69 @@ TEST_F(GrapheParamTest, AllerRetourDesReglages) {
       EXPECT_EQ(h.monde[2].Graduation, gLog);
       EXPECT_TRUE(h.OptionModele.test(OmManuel));
     }
+    f->VideConfig();
+    RazDocument();
+  }
+}
+
+namespace {
+std::string contenu(const std::string& nom) {
+  std::ifstream i(nom, std::ios::binary);
+  std::ostringstream o;
+  o << i.rdbuf();
+  return o.str();
+}
+}  // namespace
+
+// Written, read back and written again, a document with the parameters
+// graph's and the statistics window's settings gives the same file (the
+// XML document but for its date).
+TEST_F(GrapheParamTest, RelectureIdentique) {
+  auto stat = std::make_unique<Tstatistique>();
+  for (const std::string nom : {"a.kw3", "a.kxml"}) {
+    SCOPED_TRACE(nom);
+    pages3(4);
+    fenetresDocument.statistique = stat.get();
+    stat->reglages.NomStat = "m";
+    stat->reglages.gauss = stat->reglages.sigmaMoy = true;
+    stat->reglages.cible = "12";
+    stat->reglages.incertCible = "1";
+    TgrapheKor& g = f->GrapheP;
+    g.coordonnee[1].nomX = "l";
+    g.coordonnee[1].nomY = "T";
+    g.coordonnee[2].nomX = "l";
+    g.coordonnee[2].nomY = "m";
+    g.coordonnee[2].iMondeC = 2;
+    g.monde[2].Graduation = gLog;
+    g.modif.set(gmXY);
+    f->PreparePeinture();
+    f->modelisation.lignesModele = {"T(l)=a*l+b"};
+    auto ecrit = [&](const std::string& n) {
+      if (n.ends_with(".kxml")) {
+        EcritDocumentXML(chemin(n));
+      } else {
+        std::string erreur;
+        ASSERT_TRUE(EcritDocumentKw3(chemin(n), erreur)) << erreur;
+      }
+    };
+    ecrit(nom);
+    const std::string texte = contenu(chemin(nom));
+    for (const char* marque : nom.ends_with(".kxml") ? std::vector<const char*>{"<GrapheP>", "<COORD", "T(l)=a*l+b"}
+                                                   : std::vector<const char*>{"GRAPHE CONST", "STATISTIQUE", "&2 Cible", "MODELEGLB"})
+      EXPECT_NE(texte.find(marque), std::string::npos) << marque;
+    f = std::make_unique<TgrapheParam>();
+    stat = std::make_unique<Tstatistique>();
+    fenetresDocument.grapheParam = f.get();
+    fenetresDocument.statistique = stat.get();
+    RazDocument();
+    ASSERT_TRUE(LitFichier(chemin(nom), false));
+    f->Maj(MajFichier);
+    stat->Maj(MajFichier);
+    ecrit("b" + nom.substr(1));
+    const std::regex date("<Date>[^<]*</Date>");
+    EXPECT_EQ(std::regex_replace(contenu(chemin(nom)), date, ""),
+              std::regex_replace(contenu(chemin("b" + nom.substr(1))), date, ""));
+    fenetresDocument.statistique = nullptr;
     f->VideConfig();
     RazDocument();
   }
