@@ -216,12 +216,10 @@ void TgrapheParam::ajouteCourbeSlot(int s) {
         break;
     }
   }
-  TVecteur X(static_cast<std::size_t>(NbrePages)), Y(static_cast<std::size_t>(NbrePages));
+  TVecteur X = ValeursPages(c.codeX), Y = ValeursPages(c.codeY);
   TVecteur uX(static_cast<std::size_t>(NbrePages)), uY(static_cast<std::size_t>(NbrePages));
   for (int i = 1; i <= NbrePages; ++i) {
     const Tpage& p = *pages[static_cast<std::size_t>(i)];
-    X[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(c.codeX);
-    Y[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(c.codeY);
     uX[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeX);
     uY[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeY);
   }
@@ -350,6 +348,29 @@ void TgrapheParam::AvantDessin() {
     c->DebutC = 0;
     c->finC = fin;
   }
+}
+
+TVecteur TgrapheParam::ValeursPages(int index) const {
+  TVecteur v(static_cast<std::size_t>(std::max(NbrePages, 0)));
+  int r = ligneTemps;
+  for (int i = 1; i <= NbrePages; ++i) {
+    const Tpage& p = *pages[static_cast<std::size_t>(i)];
+    if (!estVariable(index)) {
+      v[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(index);
+      continue;
+    }
+    // A variable: the row of the track bar, held to the shortest page met.
+    r = std::max(std::min(r, p.nmes() - 1), 0);
+    const TVecteur& col = p.ValeurVar[static_cast<std::size_t>(index)];
+    v[static_cast<std::size_t>(i - 1)] =
+        static_cast<std::size_t>(r) < col.size() && p.nmes() > 0 ? col[static_cast<std::size_t>(r)] : NaN;
+  }
+  return v;
+}
+
+bool TgrapheParam::TempsVisible() const {
+  const TCoordonnee& c = GrapheP.coordonnee[1];
+  return GrapheP.grapheOK && (estVariable(c.codeX) || estVariable(c.codeY));
 }
 
 // ---- Pages -----------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ public:
   bool majFichierEnCours = true;
   bool identPages = false;       // IdentPagesBtn
   bool panneauVisible = false;   // the modelling panel is open
+  int ligneTemps = 0;            // TempsTB: row of the variables shown
 
   // ---- Quantity buttons ----
   std::vector<TboutonGrandeur> Boutons() const;
@@ -49,6 +50,13 @@ public:
   // After the scaling, before the drawing: the model and simulation curves
   // generated over the abscissa range.
   void AvantDessin();
+
+  // The value of a quantity on each page: a per-page quantity's value, or
+  // a variable's at the track bar's row, the row held page after page to
+  // the last row of the shortest page met so far.
+  TVecteur ValeursPages(int index) const;
+  // The track bar shows when slot 1 reads a variable.
+  bool TempsVisible() const;
 
   // ---- Pages ----
   // Page (1..) whose point is within 64 pixels (|dx| + |dy|) of (x, y), -1

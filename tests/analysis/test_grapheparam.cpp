@@ -130,6 +130,28 @@ TEST_F(GrapheParamTest, BoutonsDesOrdonnees) {
   EXPECT_EQ(f->GrapheP.coordonnee[1].nomY, "m");
 }
 
+// A variable as ordinate, pages of 10 and 20 rows: the track bar at row 15
+// gives row 9 on the first page and on every later one.
+TEST_F(GrapheParamTest, VariableEnOrdonnee) {
+  const int iv = AjouteExperimentale("v", Variable);
+  const int ik = AjouteExperimentale("k", Constante);
+  for (int i = 0; i < 3; ++i) {
+    Tpage* p = nouvellePage(i == 0 ? 10 : 20);
+    for (int r = 0; r < p->nmes(); ++r) p->ValeurVar[iv][r] = 100 * i + r;
+    p->ValeurConst[ik] = i;
+  }
+  f->ligneTemps = 15;
+  const TVecteur v = f->ValeursPages(iv);
+  EXPECT_EQ(v, (TVecteur{9, 109, 209}));
+  EXPECT_EQ(f->ValeursPages(ik), (TVecteur{0, 1, 2}));
+  f->GrapheP.coordonnee[1].nomX = "k";
+  f->GrapheP.coordonnee[1].nomY = "v";
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  EXPECT_TRUE(f->TempsVisible());
+  EXPECT_DOUBLE_EQ(f->GrapheP.courbes[0]->valY[2], 209);
+}
+
 // The page under the mouse, its hint, and its toggling by double click; a
 // built linear model is refitted at once without the page.
 TEST_F(GrapheParamTest, PageProcheEtBascule) {

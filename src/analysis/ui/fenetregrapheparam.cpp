@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QSlider>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "document/page.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
@@ -97,6 +99,10 @@ void TvueGrapheParam::paintEvent(QPaintEvent*) {
   g.canvas = nullptr;
   g.modif.reset();
   ++peintures;
+  // The track bar follows the variables shown.
+  QSlider* temps = fenetre_.TempsTB;
+  const bool visible = c.TempsVisible();
+  if (temps->isVisible() != visible) QMetaObject::invokeMethod(temps, "setVisible", Qt::QueuedConnection, Q_ARG(bool, visible));
 }
 
 void TvueGrapheParam::mousePressEvent(QMouseEvent* e) {
@@ -158,6 +164,7 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   creeOutils();
   v->addWidget(ToolBarGr);
   v->addWidget(ToolBarGrandeurs);
+  v->addWidget(TempsTB);
   SplitterModele = new QSplitter(Qt::Horizontal, this);
   SplitterModele->setObjectName("SplitterModele");
   SplitterModele->addWidget(creePanneau());
@@ -243,6 +250,17 @@ void TFgrapheParam::creeOutils() {
   });
   ToolBarGrandeurs = new QToolBar(this);
   ToolBarGrandeurs->setObjectName("ToolBarGrandeurs");
+  TempsTB = new QSlider(Qt::Horizontal, this);
+  TempsTB->setObjectName("TempsTB");
+  TempsTB->hide();
+  connect(TempsTB, &QSlider::valueChanged, this, [this](int v) {
+    coeur_->ligneTemps = v;
+    TgrapheKor& g = coeur_->GrapheP;
+    g.monde[0].defini = false;
+    g.useDefaut = g.useDefautX = g.useZoom = false;
+    g.modif.set(gmXY);
+    repeint();
+  });
 }
 
 QWidget* TFgrapheParam::creePanneau() {
@@ -382,6 +400,10 @@ void TFgrapheParam::coeurVersMemo() {
 }
 
 void TFgrapheParam::MajBoutonsGrandeurs() {
+  const Tpage* p = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const int n = p ? std::max(p->nmes() - 1, 0) : 0;
+  TempsTB->setMaximum(n);
+  TempsTB->setPageStep(std::max(n / 16, 1));
   ToolBarGrandeurs->clear();
   for (const TboutonGrandeur& b : coeur_->Boutons()) {
     QAction* a = ToolBarGrandeurs->addAction(qt(b.nom));

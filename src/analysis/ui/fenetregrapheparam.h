@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRubberBand;
+class QSlider;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -59,6 +60,7 @@ public:
   TvueGrapheParam* PaintBox = nullptr;
   QToolBar* ToolBarGr = nullptr;
   QToolBar* ToolBarGrandeurs = nullptr;
+  QSlider* TempsTB = nullptr;
   QAction* ZoomAvantBtn = nullptr;
   QAction* ZoomArriereBtn = nullptr;
   QAction* ZoomAutoBtn = nullptr;
