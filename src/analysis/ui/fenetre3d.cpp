@@ -137,7 +137,7 @@ TFgraphe3D::TFgraphe3D(QWidget* parent) : QWidget(parent) {
   ImprimeBtn->setToolTip("Imprimer (Alt+I)");
   ImprimeBtn->setStatusTip("Imprimer le graphe");
   ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
-  connect(ImprimeBtn, &QAction::triggered, this, &TFgraphe3D::Imprime);
+  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
   CopierBtn = ToolBarGr->addAction("Copier");
   CopierBtn->setToolTip("Copier graphe");
   CopierBtn->setStatusTip("Copier le graphe dans le presse-papiers");
@@ -207,9 +207,10 @@ void TFgraphe3D::paintEvent(QPaintEvent*) {
   ++peintures;
 }
 
-void TFgraphe3D::Imprime() {
+void TFgraphe3D::Imprime(const QString& pdf) {
   if (!Confirmation("Impression du graphe")) return;
   QPrinter printer;
+  if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
   printer.setDocName("Korvanel");
   QPainter p;
   if (!p.begin(&printer)) return;

@@ -42,7 +42,8 @@ public:
   void WMKorMaj(const TWMKorMessage& message) override;
   // Draws the view in the rectangle (screen or printer).
   void Dessine(QPainter& p, const QRect& zone);
-  void Imprime();
+  // To a PDF file when pdf is given.
+  void Imprime(const QString& pdf = {});
 
   QToolBar* ToolBarGr = nullptr;
   QAction* CordonneesBtn = nullptr;

@@ -234,20 +234,7 @@ void TFgrapheParam::creeOutils() {
   });
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
   ImprimeBtn->setStatusTip("Imprimer graphe");
-  connect(ImprimeBtn, &QAction::triggered, this, [this] {
-    if (!Confirmation("Impression du graphe")) return;
-    try {
-      QPrinter printer;
-      printer.setDocName("Korvanel");
-      QPainter p;
-      if (!p.begin(&printer)) return;
-      int bas = 0;
-      VersImprimante(coeur_->GrapheP, printer, p, 0.43, bas, 0, false);
-      p.end();
-    } catch (const std::exception&) {
-      // Printing errors are not reported.
-    }
-  });
+  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
   ToolBarGrandeurs = new QToolBar(this);
   ToolBarGrandeurs->setObjectName("ToolBarGrandeurs");
   TempsTB = new QSlider(Qt::Horizontal, this);
@@ -378,6 +365,35 @@ QWidget* TFgrapheParam::creePanneau() {
   vr->addWidget(memoResultat);
   v->addWidget(resultats, 1);
   return PanelModele;
+}
+
+void TFgrapheParam::Imprime(const QString& pdf) {
+  if (!Confirmation("Impression du graphe")) return;
+  try {
+    QPrinter printer;
+    if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
+    printer.setDocName("Korvanel");
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    int bas = 0;
+    VersImprimante(coeur_->GrapheP, printer, p, 0.43, bas, 0, false);
+    // With the panel open, the model lines and the results, each after two
+    // blanks.
+    if (PanelModele->isVisible()) {
+      const int h = p.fontMetrics().height();
+      int y = bas + h;
+      std::vector<std::string> lignes = coeur_->modelisation.lignesModele;
+      for (const auto& l : coeur_->modelisation.resultat) lignes.push_back(l.texte);
+      for (const auto& l : lignes) {
+        y += h;
+        p.drawText(0, y, qt("  " + l));
+      }
+    }
+    p.end();
+  } catch (const std::exception&) {
+    // Printing errors are not reported.
+  }
 }
 
 void TFgrapheParam::repeint() {

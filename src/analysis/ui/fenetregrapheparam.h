@@ -99,6 +99,9 @@ public:
   void MajParametres();
   void MajResultat();
   void ChoixModele();
+  // Portrait: the graph, then the model and results lines when the panel
+  // is open (to a PDF file when pdf is given).
+  void Imprime(const QString& pdf = {});
   // "Titre": a framed text annotation of the model lines at the top.
   void TitreModele();
 

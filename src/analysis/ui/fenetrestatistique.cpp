@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QRubberBand>
 #include <QSplitter>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "document/tables.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "numeric/hooks.h"
 
@@ -140,6 +142,10 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   connect(CopyBtn, &QAction::triggered, this, [this] { EcritPressePapier(TexteTableauStat(*coeur_)); });
   CopierBtn = barre->addAction("Copier gr.");
   connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->Graphe, gcPng); });
+  ImprimeBtn = barre->addAction("Imprimer");
+  ImprimeBtn->setToolTip("Imprimer (Alt+I)");
+  ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
+  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
   SaveGrapheBtn = barre->addAction("Enregistrer");
   connect(SaveGrapheBtn, &QAction::triggered, this, [this] {
     const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)");
@@ -200,6 +206,40 @@ void TFstatistique::majControles() {
   const int i = ListeNom->findText(qt(coeur_->reglages.NomStat));
   ListeNom->setCurrentIndex(i >= 0 ? i : std::min(1, ListeNom->count() - 1));
   majListe_ = false;
+}
+
+void TFstatistique::Imprime(const QString& pdf) {
+  if (!Confirmation("Impression du graphe")) return;
+  try {
+    QPrinter printer;
+    if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
+    printer.setDocName("Korvanel");
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    int bas = 0;
+    VersImprimante(coeur_->Graphe, printer, p, 0.43, bas, 0, false);
+    if (Confirmation("Impression des tableaux")) {
+      // The caption already reads "Statistique : " and the studied name.
+      const int h = p.fontMetrics().height();
+      int y = bas + 2 * h;
+      p.drawText(0, y, qt(coeur_->caption));
+      for (const auto* table : {&coeur_->tableResume, &coeur_->tableClasses}) {
+        y += h;
+        for (const auto& ligne : *table) {
+          y += h;
+          int x = 0;
+          for (const auto& cellule : ligne) {
+            p.drawText(x, y, qt(cellule));
+            x += p.fontMetrics().horizontalAdvance("M") * 14;
+          }
+        }
+      }
+    }
+    p.end();
+  } catch (const std::exception&) {
+    // Printing stops without a message.
+  }
 }
 
 bool TFstatistique::Options() {

@@ -47,6 +47,9 @@ public:
   void majControles();
   // The options dialog; true on OK.
   bool Options();
+  // The graph, then on a second confirmation the two tables (to a PDF file
+  // when pdf is given).
+  void Imprime(const QString& pdf = {});
 
   TvueStatistique* PaintBoxStat = nullptr;
   QToolBar* barre = nullptr;
@@ -56,6 +59,7 @@ public:
   QAction* CopyBtn = nullptr;
   QAction* CopierBtn = nullptr;
   QAction* SaveGrapheBtn = nullptr;
+  QAction* ImprimeBtn = nullptr;
   QWidget* PanelValeurs = nullptr;
   QTableWidget* StatGrid = nullptr;
   QTableWidget* DistGrid = nullptr;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QtTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include "analysis/ui/fenetre3d.h"
 #include "document/page.h"
@@ -69,6 +71,11 @@ private slots:
     const int n = f.peintures;
     QTRY_VERIFY(f.peintures > n);
     QCOMPARE(QString::fromStdString(f.coeur().nomZ), QStringLiteral("t"));
+
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("vue.pdf");
+    f.Imprime(pdf);
+    QVERIFY(QFileInfo(pdf).size() > 500);
   }
 };
 

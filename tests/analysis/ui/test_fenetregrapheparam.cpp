@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
@@ -95,6 +97,12 @@ private slots:
     f.ModifieParam(1, 0.5);
     QCOMPARE(static_cast<double>(parametres[0][1]->valeurCourante), g0 * 0.5);
     QTRY_VERIFY(!ParamAjustesGlb || f.memoResultat->count() > 0);
+
+    // Printed to a PDF file after the confirmation.
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("graphe.pdf");
+    f.Imprime(pdf);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
   }
 
   // A model line that does not compile keeps the update button enabled and

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include "analysis/ui/fenetrestatistique.h"
 #include "analysis/ui/statoptdlg.h"
@@ -85,6 +87,14 @@ private slots:
     QTest::mouseRelease(f.PaintBoxStat, Qt::LeftButton, Qt::NoModifier, QPoint(xb, y0 - 6));
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{1});
     QTRY_COMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("13"));
+
+    // The graph and, after the second confirmation, the tables, to PDF.
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("stat.pdf");
+    journalHooks().entrees.clear();
+    f.Imprime(pdf);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{2});
+    QVERIFY(QFileInfo(pdf).size() > 1000);
   }
 };
 
