@@ -107,6 +107,30 @@ void TvueGrapheParam::paintEvent(QPaintEvent*) {
 
 void TvueGrapheParam::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  TgrapheKor& g = fenetre_.coeur().GrapheP;
+  if (g.grapheOK && fenetre_.outil != TFgrapheParam::outilSelect) {
+    const int x = e->pos().x(), y = e->pos().y();
+    switch (fenetre_.outil) {
+      case TFgrapheParam::outilTexte: {
+        Tdessin* d = AjouteDessin(g);
+        d->isTexte = true;
+        d->SetUnPointInt(x, y);
+        if (!d->LitOption(&g)) SupprimeDessin(g, d);
+        fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
+        break;
+      }
+      case TFgrapheParam::outilLigne: origine_ = e->pos(); return;
+      case TFgrapheParam::outilGomme:
+        SetDessinCourant(g, x, y);
+        if (g.DessinCourant) SupprimeDessin(g, g.DessinCourant);
+        g.DessinCourant = nullptr;
+        fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
+        break;
+      default: break;
+    }
+    update();
+    return;
+  }
   if (fenetre_.zoomActif) {
     origine_ = e->pos();
     if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
@@ -128,6 +152,16 @@ void TvueGrapheParam::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TvueGrapheParam::mouseReleaseEvent(QMouseEvent* e) {
+  TgrapheKor& gl = fenetre_.coeur().GrapheP;
+  if (fenetre_.outil == TFgrapheParam::outilLigne && gl.grapheOK) {
+    Tdessin* d = AjouteDessin(gl);
+    d->isTexte = false;
+    gl.MondeXY(origine_.x(), origine_.y(), 1, d->x1, d->y1);
+    gl.MondeXY(e->pos().x(), e->pos().y(), 1, d->x2, d->y2);
+    fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
+    update();
+    return;
+  }
   if (!bande_ || !bande_->isVisible()) return;
   bande_->hide();
   fenetre_.zoomActif = false;
@@ -190,6 +224,15 @@ void TFgrapheParam::creeOutils() {
   ToolBarGr = new QToolBar(this);
   ToolBarGr->setObjectName("ToolBarGr");
   ToolBarGr->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  CurseurBtn = new QToolButton(ToolBarGr);
+  CurseurBtn->setText("Outils gr.");
+  CurseurBtn->setPopupMode(QToolButton::InstantPopup);
+  auto* outils = new QMenu(CurseurBtn);
+  const char* textesOutils[] = {"Standard", "&Texte", "&Ligne", "&Gomme(s) (Ctrl)"};
+  for (int k = 0; k < 4; ++k)
+    outils->addAction(textesOutils[k], this, [this, k] { ChoisitOutil(static_cast<Toutil>(k)); });
+  CurseurBtn->setMenu(outils);
+  ToolBarGr->addWidget(CurseurBtn);
   ModelisationBtn = ToolBarGr->addAction("Modélisation");
   ModelisationBtn->setCheckable(true);
   ModelisationBtn->setShortcut(Qt::Key_F9);
@@ -394,6 +437,12 @@ void TFgrapheParam::Imprime(const QString& pdf) {
   } catch (const std::exception&) {
     // Printing errors are not reported.
   }
+}
+
+void TFgrapheParam::ChoisitOutil(Toutil o) {
+  outil = o;
+  static const Qt::CursorShape formes[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::CrossCursor, Qt::PointingHandCursor};
+  PaintBox->setCursor(formes[o]);
 }
 
 void TFgrapheParam::repeint() {

@@ -88,6 +88,11 @@ public:
   };
   std::array<TrangeeParam, 9> rangees;  // 1..8
   bool zoomActif = false;
+  // The mouse tool (CurseurMenu).
+  enum Toutil { outilSelect, outilTexte, outilLigne, outilGomme };
+  Toutil outil = outilSelect;
+  QToolButton* CurseurBtn = nullptr;
+  void ChoisitOutil(Toutil o);
 
   // ---- Commands ----
   void Ajuste();

@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include "document/grandeur.h"
+#include "graph/annotations.h"
 #include "document/modeles.h"
 #include "numeric/modules.h"
 #include "document/page.h"
@@ -103,6 +104,30 @@ private slots:
     const QString pdf = dossier.filePath("graphe.pdf");
     f.Imprime(pdf);
     QVERIFY(QFileInfo(pdf).size() > 1000);
+  }
+
+  // The line tool draws a segment between press and release; the eraser
+  // removes the annotation under the mouse.
+  void ligneEtGomme() {
+    TFgrapheParam f;
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    TgrapheKor& g = f.coeur().GrapheP;
+    f.ChoisitOutil(TFgrapheParam::outilLigne);
+    QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QCOMPARE(g.Dessins.size(), std::size_t{1});
+    QVERIFY(!g.Dessins[0]->isTexte);
+    QCOMPARE(f.outil, TFgrapheParam::outilSelect);
+    const int n = f.PaintBox->peintures;
+    QTRY_VERIFY(f.PaintBox->peintures > n);
+    f.ChoisitOutil(TFgrapheParam::outilGomme);
+    QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
+    QCOMPARE(g.Dessins.size(), std::size_t{0});
   }
 
   // A model line that does not compile keeps the update button enabled and
