@@ -562,6 +562,9 @@ void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
     EcritNoeudInt(e, "GRADUATION", w.Graduation);
     EcritNoeudInt(e, "ZERO", w.zeroInclus ? 1 : 0);
   }
+  // The annotations the user placed come back through TEXTE and SHAPE.
+  for (const auto& d : GrapheP.Dessins)
+    if (d && d->Deplacable) d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
   if (NbreModeleGlb > 0 || !modelisation.lignesModele.empty()) {
     pugi::xml_node m = element.append_child("MODELE");
     EcritNoeudStr(m, "Modelisation", TexteDelimite(modelisation.lignesModele, '\r'));
@@ -611,12 +614,15 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
     GrapheP.useDefaut = LitNoeudBool(n);
   } else if (nom == "Modelisation") {
     modelisation.lignesModele = DecoupeDelimite(n.text().get(), '\r');
+  } else if (nom == "TEXTE" || nom == "SHAPE") {
+    AjouteDessin(GrapheP)->LoadXML(n);
   }
 }
 
 void TgrapheParam::LitConfigXML(pugi::xml_node element) {
   majFichierEnCours = true;
   GrapheP.CurseurActif = curSelect;
+  GrapheP.Dessins.clear();
   for (int m = 0; m <= 3; ++m) {
     GrapheP.monde[static_cast<std::size_t>(m)].Axe = nullptr;
     GrapheP.monde[static_cast<std::size_t>(m)].defini = false;

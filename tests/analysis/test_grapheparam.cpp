@@ -19,6 +19,7 @@
 #include "document/texteparam.h"
 #include "numeric/enumerations.h"
 #include "analysis/statistique.h"
+#include "graph/annotations.h"
 
 namespace {
 
@@ -284,6 +285,16 @@ TEST_F(GrapheParamTest, RelectureIdentique) {
     g.modif.set(gmXY);
     f->PreparePeinture();
     f->modelisation.lignesModele = {"T(l)=a*l+b"};
+    Tdessin* ligne = AjouteDessin(g);
+    ligne->isTexte = false;
+    ligne->x1 = 0.1;
+    ligne->y1 = 1.2;
+    ligne->x2 = 0.3;
+    ligne->y2 = 1.6;
+    Tdessin* titre = AjouteDessin(g);
+    titre->Texte = {"pendules", "série 2"};
+    titre->x1 = titre->x2 = 0.2;
+    titre->y1 = titre->y2 = 1.4;
     auto ecrit = [&](const std::string& n) {
       if (n.ends_with(".kxml")) {
         EcritDocumentXML(chemin(n));
@@ -305,6 +316,11 @@ TEST_F(GrapheParamTest, RelectureIdentique) {
     ASSERT_TRUE(LitFichier(chemin(nom), false));
     f->Maj(MajFichier);
     stat->Maj(MajFichier);
+    if (nom.ends_with(".kxml")) {
+      ASSERT_EQ(f->GrapheP.Dessins.size(), 2u);
+      EXPECT_EQ(f->GrapheP.Dessins[1]->Texte, (std::vector<std::string>{"pendules", "série 2"}));
+      EXPECT_DOUBLE_EQ(f->GrapheP.Dessins[0]->x2, 0.3);
+    }
     ecrit("b" + nom.substr(1));
     const std::regex date("<Date>[^<]*</Date>");
     EXPECT_EQ(std::regex_replace(contenu(chemin(nom)), date, ""),
