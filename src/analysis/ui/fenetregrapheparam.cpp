@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -464,12 +465,32 @@ void TFgrapheParam::coeurVersMemo() {
   memoEnCours_ = false;
 }
 
+void TFgrapheParam::ChoisitAbscisse(const std::string& nom) {
+  for (auto& c : coeur_->GrapheP.coordonnee)
+    if (!c.nomY.empty()) c.nomX = nom;
+  coeur_->GrapheP.coordonnee[1].nomX = nom;
+  coeur_->GrapheP.monde[0].defini = false;
+  coeur_->GrapheP.modif.set(gmXY);
+  repeint();
+}
+
 void TFgrapheParam::MajBoutonsGrandeurs() {
   const Tpage* p = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
   const int n = p ? std::max(p->nmes() - 1, 0) : 0;
   TempsTB->setMaximum(n);
   TempsTB->setPageStep(std::max(n / 16, 1));
   ToolBarGrandeurs->clear();
+  // The abscissa: one of the same quantities.
+  auto* abscisse = new QComboBox(ToolBarGrandeurs);
+  abscisse->setObjectName("AbscisseCB");
+  abscisse->setToolTip("Abscisse");
+  const std::string x = coeur_->GrapheP.coordonnee[1].nomX;
+  for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(qt(b.nom));
+  abscisse->setCurrentIndex(abscisse->findText(qt(x)));
+  connect(abscisse, &QComboBox::textActivated, this, [this](const QString& t) { ChoisitAbscisse(texte(t)); });
+  ToolBarGrandeurs->addWidget(new QLabel(" Abscisse ", ToolBarGrandeurs));
+  ToolBarGrandeurs->addWidget(abscisse);
+  ToolBarGrandeurs->addSeparator();
   for (const TboutonGrandeur& b : coeur_->Boutons()) {
     QAction* a = ToolBarGrandeurs->addAction(qt(b.nom));
     a->setStatusTip(qt(b.aide));

@@ -101,6 +101,8 @@ public:
   void AffichePanelModele(bool visible);
   void ModifieParam(int k, double facteur);
   void MajBoutonsGrandeurs();
+  // The abscissa of every ordinate slot.
+  void ChoisitAbscisse(const std::string& nom);
   void MajParametres();
   void MajResultat();
   void ChoixModele();

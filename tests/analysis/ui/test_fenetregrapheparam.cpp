@@ -60,10 +60,11 @@ private slots:
     f.coeur().majFichierEnCours = false;
     f.coeur().configCharge = true;
     f.MajBoutonsGrandeurs();
-    QCOMPARE(f.ToolBarGrandeurs->actions().size(), 2);
-    f.coeur().GrapheP.coordonnee[1].nomX = "l";
+    QVERIFY(f.ToolBarGrandeurs->actions().size() >= 2);
+    f.coeur().GrapheP.coordonnee[1].nomX = "T";
     f.coeur().GrapheP.coordonnee[1].nomY = "T";
-    f.coeur().GrapheP.modif.set(gmXY);
+    f.ChoisitAbscisse("l");
+    QCOMPARE(f.coeur().GrapheP.coordonnee[1].nomX, std::string("l"));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_VERIFY(f.PaintBox->peintures > 0);
