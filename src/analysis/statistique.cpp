@@ -554,16 +554,29 @@ void Tstatistique::Reconstruit() {
     gs->PrecisionU = precisionAvant;
     gs->FormatU = formatAvant;
   }
-  // The worlds keep the bounds found for the histogram and its lines.
+  // The worlds keep the bounds found for the histogram and its lines, or
+  // those typed in the scale edits.
   for (int m = 0; m <= 1; ++m) {
     Tmonde& w = Graphe.monde[static_cast<std::size_t>(m)];
-    w.SetMinMaxDefaut(m == 0 ? w.minDefaut : 0.0, w.maxDefaut);
+    double mini = m == 0 ? w.minDefaut : 0.0, maxi = w.maxDefaut;
+    if (echelleManuelle) {
+      mini = lireReel(bornesEchelle[static_cast<std::size_t>(2 * m)], mini, mini);
+      maxi = lireReel(bornesEchelle[static_cast<std::size_t>(2 * m + 1)], maxi, maxi);
+    }
+    w.SetMinMaxDefaut(mini, maxi);
     w.defini = true;
   }
   Graphe.useDefautX = true;
   Graphe.modif.reset();
   Graphe.grapheOK = !Graphe.courbes.empty();
   dessinable = Graphe.grapheOK;
+}
+
+std::array<std::string, 4> Tstatistique::TexteBornes() const {
+  const Tmonde& w0 = Graphe.monde[0];
+  const Tmonde& w1 = Graphe.monde[1];
+  return {FormatValeur(w0.minDefaut), FormatValeur(w0.maxDefaut), FormatValeur(w1.minDefaut),
+          FormatValeur(w1.maxDefaut)};
 }
 
 void Tstatistique::OptionsOK() {

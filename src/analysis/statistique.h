@@ -5,6 +5,7 @@
 // with their number formats, the eraser's selection, the update codes and
 // its section of the text document.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,12 @@ public:
   std::string caption = captionStatistique;
   std::vector<TligneTable> tableClasses, tableResume;
   int indexPointCourant = -1;
+  // EchelleBtn down: the four scale edits (mini X, maxi X, mini Y, maxi Y)
+  // give the bounds; an unreadable edit keeps the bound found.
+  bool echelleManuelle = false;
+  std::array<std::string, 4> bornesEchelle;
+  // The bounds shown in the edits when the scale is automatic.
+  std::array<std::string, 4> TexteBornes() const;
 
   // The statistics shown: StatGlb, or the current page's for a variable.
   TcalculStatistique& statCourante();

@@ -170,6 +170,21 @@ TEST_F(StatistiqueTest, ValeursEntieresEtReference) {
   EXPECT_FALSE(f->Graphe.Dessins.empty());
 }
 
+// Typed scale bounds replace those found; an unreadable one keeps its
+// bound.
+TEST_F(StatistiqueTest, EchelleManuelle) {
+  pageDe({"x"}, {donnees});
+  f->reglages.NomStat = "x";
+  f->Reconstruit();
+  const auto trouvees = f->TexteBornes();
+  f->echelleManuelle = true;
+  f->bornesEchelle = {"9", "11.5", "0", "abc"};
+  f->Reconstruit();
+  EXPECT_DOUBLE_EQ(f->Graphe.monde[0].minDefaut, 9);
+  EXPECT_DOUBLE_EQ(f->Graphe.monde[0].maxDefaut, 11.5);
+  EXPECT_EQ(f->TexteBornes()[3], trouvees[3]);
+}
+
 // Value and count columns open in "Effectif et moyenne donnés".
 TEST_F(StatistiqueTest, OuvertureEnEffectifsDonnes) {
   pageDe({"v", "n"}, {{1.5, 2.5, 3.5, 4.5}, {3, 8, 5, 1}});

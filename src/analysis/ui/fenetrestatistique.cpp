@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -142,6 +143,8 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   connect(CopyBtn, &QAction::triggered, this, [this] { EcritPressePapier(TexteTableauStat(*coeur_)); });
   CopierBtn = barre->addAction("Copier gr.");
   connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->Graphe, gcPng); });
+  EchelleBtn = barre->addAction("Echelle");
+  EchelleBtn->setCheckable(true);
   ImprimeBtn = barre->addAction("Imprimer");
   ImprimeBtn->setToolTip("Imprimer (Alt+I)");
   ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
@@ -152,6 +155,32 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
     if (!nom.isEmpty()) VersFichier(coeur_->Graphe, nom.toStdString());
   });
   v->addWidget(barre);
+  EchellePanel = new QWidget(this);
+  auto* he = new QHBoxLayout(EchellePanel);
+  XLabel = new QLabel("Abscisse", EchellePanel);
+  YLabel = new QLabel("Ordonnée", EchellePanel);
+  he->addWidget(XLabel);
+  for (int k = 0; k < 4; ++k) {
+    if (k == 2) he->addWidget(YLabel);
+    editsEchelle[static_cast<std::size_t>(k)] = new QLineEdit(EchellePanel);
+    he->addWidget(editsEchelle[static_cast<std::size_t>(k)]);
+    connect(editsEchelle[static_cast<std::size_t>(k)], &QLineEdit::editingFinished, this, [this] {
+      for (int j = 0; j < 4; ++j)
+        coeur_->bornesEchelle[static_cast<std::size_t>(j)] = editsEchelle[static_cast<std::size_t>(j)]->text().toStdString();
+      coeur_->Graphe.modif.set(gmXY);
+      repeint();
+    });
+  }
+  EchellePanel->hide();
+  v->addWidget(EchellePanel);
+  connect(EchelleBtn, &QAction::toggled, this, [this](bool b) {
+    EchellePanel->setVisible(b);
+    coeur_->echelleManuelle = b;
+    for (int j = 0; j < 4; ++j)
+      coeur_->bornesEchelle[static_cast<std::size_t>(j)] = editsEchelle[static_cast<std::size_t>(j)]->text().toStdString();
+    coeur_->Graphe.modif.set(gmXY);
+    repeint();
+  });
   auto* split = new QSplitter(Qt::Horizontal, this);
   PaintBoxStat = new TvueStatistique(*this);
   split->addWidget(PaintBoxStat);
@@ -198,6 +227,12 @@ void TFstatistique::repeint() { PaintBoxStat->update(); }
 
 void TFstatistique::majControles() {
   setWindowTitle(qt(coeur_->caption));
+  if (!coeur_->echelleManuelle) {
+    const auto bornes = coeur_->TexteBornes();
+    for (int j = 0; j < 4; ++j) editsEchelle[static_cast<std::size_t>(j)]->setText(qt(bornes[static_cast<std::size_t>(j)]));
+  }
+  const Tgrandeur* gx = coeur_->Graphe.monde[0].Axe;
+  XLabel->setText(gx ? "Abscisse " + qt(gx->nom) : QStringLiteral("Abscisse"));
   remplitGrille(StatGrid, coeur_->tableResume, false);
   remplitGrille(DistGrid, coeur_->tableClasses, true);
   majListe_ = true;

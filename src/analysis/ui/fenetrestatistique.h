@@ -4,6 +4,7 @@
 #pragma once
 #include <QPoint>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "analysis/statistique.h"
@@ -11,6 +12,8 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QRubberBand;
 class QTableWidget;
 class QToolBar;
@@ -60,6 +63,10 @@ public:
   QAction* CopierBtn = nullptr;
   QAction* SaveGrapheBtn = nullptr;
   QAction* ImprimeBtn = nullptr;
+  QAction* EchelleBtn = nullptr;
+  QWidget* EchellePanel = nullptr;
+  QLabel *XLabel = nullptr, *YLabel = nullptr;
+  std::array<QLineEdit*, 4> editsEchelle{};  // miniXedit, maxiXEdit, miniYEdit, MaxiYEdit
   QWidget* PanelValeurs = nullptr;
   QTableWidget* StatGrid = nullptr;
   QTableWidget* DistGrid = nullptr;

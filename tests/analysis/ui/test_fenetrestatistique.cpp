@@ -88,6 +88,16 @@ private slots:
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{1});
     QTRY_COMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("13"));
 
+    // The scale typed in the edits once "Echelle" is down.
+    QVERIFY(!f.editsEchelle[0]->text().isEmpty());
+    f.editsEchelle[0]->setText("9");
+    f.editsEchelle[1]->setText("12");
+    f.EchelleBtn->setChecked(true);
+    QVERIFY(f.EchellePanel->isVisible());
+    const int p = f.PaintBoxStat->peintures;
+    QTRY_VERIFY(f.PaintBoxStat->peintures > p);
+    QCOMPARE(f.coeur().Graphe.monde[0].maxDefaut, 12.0);
+
     // The graph and, after the second confirmation, the tables, to PDF.
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath("stat.pdf");
