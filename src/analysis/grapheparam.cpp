@@ -15,6 +15,7 @@
 #include "graph/stylesgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/xmlnoeud.h"
 
@@ -436,6 +437,22 @@ void TgrapheParam::ToutesPagesActives() {
   for (int i = 1; i <= NbrePages; ++i)
     if (pages[static_cast<std::size_t>(i)]) pages[static_cast<std::size_t>(i)]->Active = true;
   GrapheP.modif.set(gmXY);
+}
+
+std::pair<std::string, std::string> TgrapheParam::TextesReticule(int x, int y) const {
+  const TgrapheKor& g = GrapheP;
+  if (!g.monde[0].defini || !g.monde[1].defini) return {};
+  double xr = 0, yr = 0;
+  g.MondeRT(x, y, 1, xr, yr);
+  Tgrandeur* ax = g.monde[0].Axe;
+  Tgrandeur* ay = g.monde[1].Axe;
+  std::string tx = ax ? ax->formatNomEtUnite(xr, false) : FormatValeur(xr);
+  std::string ty;
+  if (g.monde[1].Graduation == gdB)
+    ty = (ay ? ay->nom : std::string()) + "=" + FormatChiffres(20 * std::log10(yr), 3) + " dB";
+  else
+    ty = ay ? ay->formatNomEtUnite(yr, false) : FormatValeur(yr);
+  return {tx, ty};
 }
 
 // ---- Update codes ------------------------------------------------------------------------------------

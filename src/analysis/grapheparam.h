@@ -69,6 +69,10 @@ public:
   std::string AidePoint(int x, int y) const;
   void ToutesPagesActives();
 
+  // The labels of the crosshair at a pixel: abscissa and ordinate of world
+  // 1 with their names and units (an ordinate in dB as such).
+  std::pair<std::string, std::string> TextesReticule(int x, int y) const;
+
   // ---- Update codes ----
   // True when the window must repaint.
   bool Maj(int code);

@@ -169,6 +169,9 @@ TEST_F(GrapheParamTest, PageProcheEtBascule) {
   EXPECT_EQ(f->PageProche(360, 340), 3);
   EXPECT_EQ(f->PageProche(300, 500), -1);
   EXPECT_EQ(f->AidePoint(300, 340), "|Page active(double clic sur le point pour changer l'état)");
+  const auto [texteX, texteY] = f->TextesReticule(300, 340);
+  EXPECT_EQ(texteX.rfind("l=", 0), 0u) << texteX;
+  EXPECT_EQ(texteY.rfind("T=", 0), 0u) << texteY;
   f->modelisation.lignesModele = {"T(l)=a*l+b"};
   f->panneauVisible = true;
   ASSERT_TRUE(f->modelisation.Modelise(true));

@@ -100,6 +100,22 @@ void TvueGrapheParam::paintEvent(QPaintEvent*) {
   g.canvas = nullptr;
   g.modif.reset();
   ++peintures;
+  // The crosshair and the values under it.
+  if (fenetre_.outil == TFgrapheParam::outilReticule && rect().contains(reticule_)) {
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawLine(0, reticule_.y(), width(), reticule_.y());
+    p.drawLine(reticule_.x(), 0, reticule_.x(), height());
+    const auto [texteX, texteY] = fenetre_.coeur().TextesReticule(reticule_.x(), reticule_.y());
+    p.setPen(Qt::black);
+    const QFontMetrics fm = p.fontMetrics();
+    const QString tx = " " + QString::fromStdString(texteX) + " ", ty = " " + QString::fromStdString(texteY) + " ";
+    const QRect rx(reticule_.x() - fm.horizontalAdvance(tx) / 2, height() - fm.height() - 4, fm.horizontalAdvance(tx), fm.height());
+    const QRect ry(0, reticule_.y() - fm.height() - 8, fm.horizontalAdvance(ty), fm.height());
+    for (const auto& [r, t] : {std::pair{rx, tx}, std::pair{ry, ty}}) {
+      p.fillRect(r, QColor(255, 255, 200));
+      p.drawText(r, Qt::AlignCenter, t);
+    }
+  }
   // The track bar follows the variables shown.
   QSlider* temps = fenetre_.TempsTB;
   const bool visible = c.TempsVisible();
@@ -147,6 +163,11 @@ void TvueGrapheParam::mouseMoveEvent(QMouseEvent* e) {
   }
   TgrapheParam& c = fenetre_.coeur();
   if (!c.GrapheP.grapheOK) return;
+  if (fenetre_.outil == TFgrapheParam::outilReticule) {
+    reticule_ = e->pos();
+    update();
+    return;
+  }
   const std::string aide = c.AidePoint(e->pos().x(), e->pos().y());
   setStatusTip(qt(aide.substr(aide.find('|') + 1)));
   setToolTip(statusTip());
@@ -229,8 +250,8 @@ void TFgrapheParam::creeOutils() {
   CurseurBtn->setText("Outils gr.");
   CurseurBtn->setPopupMode(QToolButton::InstantPopup);
   auto* outils = new QMenu(CurseurBtn);
-  const char* textesOutils[] = {"Standard", "&Texte", "&Ligne", "&Gomme(s) (Ctrl)"};
-  for (int k = 0; k < 4; ++k)
+  const char* textesOutils[] = {"Standard", "&Texte", "&Ligne", "&Gomme(s) (Ctrl)", "&Réticule"};
+  for (int k = 0; k < 5; ++k)
     outils->addAction(textesOutils[k], this, [this, k] { ChoisitOutil(static_cast<Toutil>(k)); });
   CurseurBtn->setMenu(outils);
   ToolBarGr->addWidget(CurseurBtn);
@@ -442,7 +463,8 @@ void TFgrapheParam::Imprime(const QString& pdf) {
 
 void TFgrapheParam::ChoisitOutil(Toutil o) {
   outil = o;
-  static const Qt::CursorShape formes[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::CrossCursor, Qt::PointingHandCursor};
+  static const Qt::CursorShape formes[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::CrossCursor, Qt::PointingHandCursor,
+                                           Qt::CrossCursor};
   PaintBox->setCursor(formes[o]);
 }
 

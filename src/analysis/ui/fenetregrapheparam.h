@@ -44,6 +44,7 @@ private:
   TFgrapheParam& fenetre_;
   QRubberBand* bande_ = nullptr;
   QPoint origine_;
+  QPoint reticule_{-1, -1};
 };
 
 class TFgrapheParam : public QWidget, public TrecepteurMaj {
@@ -89,7 +90,7 @@ public:
   std::array<TrangeeParam, 9> rangees;  // 1..8
   bool zoomActif = false;
   // The mouse tool (CurseurMenu).
-  enum Toutil { outilSelect, outilTexte, outilLigne, outilGomme };
+  enum Toutil { outilSelect, outilTexte, outilLigne, outilGomme, outilReticule };
   Toutil outil = outilSelect;
   QToolButton* CurseurBtn = nullptr;
   void ChoisitOutil(Toutil o);

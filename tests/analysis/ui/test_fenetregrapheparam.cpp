@@ -126,6 +126,11 @@ private slots:
     QCOMPARE(f.outil, TFgrapheParam::outilSelect);
     const int n = f.PaintBox->peintures;
     QTRY_VERIFY(f.PaintBox->peintures > n);
+    // The crosshair follows the mouse.
+    f.ChoisitOutil(TFgrapheParam::outilReticule);
+    const int m = f.PaintBox->peintures;
+    QTest::mouseMove(f.PaintBox, QPoint(120, 120));
+    QTRY_VERIFY(f.PaintBox->peintures > m);
     f.ChoisitOutil(TFgrapheParam::outilGomme);
     QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
     QCOMPARE(g.Dessins.size(), std::size_t{0});
