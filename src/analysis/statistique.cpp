@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "docfiles/ecritkw3.h"
@@ -649,6 +650,25 @@ bool Tstatistique::Gomme(int x1, int y1, int x2, int y2) {
   alimente_ = false;
   Graphe.modif.set(gmXY);
   return true;
+}
+
+int Tstatistique::MarquePoint(int x, int y) {
+  indexPointCourant = -1;
+  TcalculStatistique& s = statCourante();
+  if (!s.StatOK || s.ClasseStat == csEffectifDonne || s.ClasseStat == csFrequenceDonnee) return -1;
+  int minimum = 64;
+  const int n = std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()));
+  for (int i = 0; i < n; ++i) {
+    int xi = 0, yi = 0;
+    Graphe.WindowRT(s.Donnees[static_cast<std::size_t>(i)], 0, 1, xi, yi);
+    if (xi <= pixelInvalide || yi <= pixelInvalide) continue;
+    const int d = std::abs(xi - x) + std::abs(yi - y);
+    if (d < minimum) {
+      minimum = d;
+      indexPointCourant = i;
+    }
+  }
+  return indexPointCourant;
 }
 
 bool Tstatistique::SupprimePointCourant() {

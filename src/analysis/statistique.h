@@ -122,6 +122,9 @@ public:
   // its edges after the confirmation. False with the error shown when the
   // band does not cross the data line.
   bool Gomme(int x1, int y1, int x2, int y2);
+  // The data value nearest to the pixel (|dx| + |dy| below 64, the data
+  // drawn on the abscissa line) becomes the marked point; -1 when none.
+  int MarquePoint(int x, int y);
   // The marked value removed (Delete key).
   bool SupprimePointCourant();
 

@@ -225,6 +225,13 @@ TEST_F(StatistiqueTest, GommeDeDroiteAGauche) {
   EXPECT_TRUE(f->Gomme(130, 310, 100, 290));
   f->Reconstruit();
   EXPECT_EQ(pages[1]->Stat.Ntotal(), 13);
+  // The value nearest to the click is marked, then removed by Delete.
+  ASSERT_EQ(f->MarquePoint(100 * 9.64 - 900 + 2, 298), 0);
+  EXPECT_TRUE(f->SupprimePointCourant());
+  f->Reconstruit();
+  EXPECT_EQ(pages[1]->Stat.Ntotal(), 12);
+  EXPECT_NEAR(pages[1]->Stat.Min, 9.71, 1e-12);
+  EXPECT_EQ(f->MarquePoint(5000, 298), -1);
 }
 
 // The names of the options dialog by class mode; OK with a name missing.

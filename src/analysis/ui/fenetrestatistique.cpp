@@ -97,10 +97,29 @@ void TvueStatistique::paintEvent(QPaintEvent*) {
   g.resetEchelle();
   g.canvas = nullptr;
   ++peintures;
+  // The marked value: a circle around it.
+  TcalculStatistique& s = c.statCourante();
+  const int k = c.indexPointCourant;
+  if (k >= 0 && k < std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()))) {
+    int x = 0, y = 0;
+    g.WindowRT(s.Donnees[static_cast<std::size_t>(k)], 0, 1, x, y);
+    const int r = std::max(g.dimPoint, 3) + 3;
+    p.setPen(QPen(Qt::red, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPoint(x, y), r, r);
+  }
 }
 
 void TvueStatistique::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !fenetre_.GommeBtn->isChecked()) return;
+  if (e->button() != Qt::LeftButton) return;
+  if (!fenetre_.GommeBtn->isChecked()) {
+    // The value under the mouse is marked (Delete removes it).
+    if (fenetre_.coeur().dessinable) {
+      fenetre_.coeur().MarquePoint(e->pos().x(), e->pos().y());
+      update();
+    }
+    return;
+  }
   origine_ = e->pos();
   if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
   bande_->setGeometry(QRect(origine_, QSize()));
@@ -291,6 +310,7 @@ void TFstatistique::WMKorMaj(const TWMKorMessage& message) {
 
 void TFstatistique::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Delete && coeur_->SupprimePointCourant()) {
+    coeur_->Graphe.modif.set(gmXY);
     repeint();
     return;
   }
