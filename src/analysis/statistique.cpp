@@ -503,7 +503,8 @@ void Tstatistique::tables(TcalculStatistique& s) {
 
 void Tstatistique::Reconstruit() {
   Graphe.raz();
-  Graphe.Dessins.clear();
+  // The labels and lines of the last rebuilding go; the user's texts stay.
+  std::erase_if(Graphe.Dessins, [](const std::unique_ptr<Tdessin>& d) { return !d || !d->Deplacable; });
   Graphe.useDefaut = true;
   Graphe.OptionGraphe.set(OgQuadrillage, reglages.grille);
   for (auto& e : etiquettesX_) e.clear();

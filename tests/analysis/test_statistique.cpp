@@ -14,6 +14,7 @@
 #include "document/modeles.h"
 #include "document/repertoire.h"
 #include "numeric/options.h"
+#include "graph/annotations.h"
 
 namespace {
 
@@ -168,6 +169,15 @@ TEST_F(StatistiqueTest, ValeursEntieresEtReference) {
   for (const auto& c : f->Graphe.courbes) modeles += c->IndexModele == 1 ? 1 : 0;
   EXPECT_EQ(modeles, 2);
   EXPECT_FALSE(f->Graphe.Dessins.empty());
+  // A rebuilding replaces its own labels and lines and keeps the user's text.
+  Tdessin* texte = AjouteDessin(f->Graphe);
+  texte->Texte = {"série A"};
+  const std::size_t avant = f->Graphe.Dessins.size();
+  f->Reconstruit();
+  EXPECT_EQ(f->Graphe.Dessins.size(), avant);
+  int utilisateur = 0;
+  for (const auto& d : f->Graphe.Dessins) utilisateur += d->Deplacable ? 1 : 0;
+  EXPECT_EQ(utilisateur, 1);
 }
 
 // Typed scale bounds replace those found; an unreadable one keeps its

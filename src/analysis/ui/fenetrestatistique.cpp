@@ -22,6 +22,7 @@
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
+#include "graph/annotations.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
@@ -112,6 +113,28 @@ void TvueStatistique::paintEvent(QPaintEvent*) {
 
 void TvueStatistique::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  TgrapheKor& g = fenetre_.coeur().Graphe;
+  if (fenetre_.TexteBtn->isChecked() && fenetre_.coeur().dessinable) {
+    // A text annotation at the click; the tool returns to select.
+    Tdessin* d = AjouteDessin(g);
+    d->isTexte = true;
+    d->SetUnPointInt(e->pos().x(), e->pos().y());
+    if (!d->LitOption(&g)) SupprimeDessin(g, d);
+    fenetre_.TexteBtn->setChecked(false);
+    update();
+    return;
+  }
+  if (fenetre_.GommeBtn->isChecked()) {
+    // An annotation the user placed under the mouse is deleted.
+    SetDessinCourant(g, e->pos().x(), e->pos().y());
+    Tdessin* d = g.DessinCourant;
+    g.DessinCourant = nullptr;
+    if (d && d->Deplacable) {
+      SupprimeDessin(g, d);
+      update();
+      return;
+    }
+  }
   if (!fenetre_.GommeBtn->isChecked()) {
     // The value under the mouse is marked (Delete removes it).
     if (fenetre_.coeur().dessinable) {
@@ -150,6 +173,8 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   barre = new QToolBar(this);
   barre->setObjectName("ToolBarStat");
   barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  TexteBtn = barre->addAction("Texte");
+  TexteBtn->setCheckable(true);
   GommeBtn = barre->addAction("Gomme");
   GommeBtn->setCheckable(true);
   GommeBtn->setStatusTip("Sélectionner à la souris (cliquer-glisser) les points à supprimer (Ctrl enfoncée pour recommencer)");

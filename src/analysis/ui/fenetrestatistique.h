@@ -57,6 +57,7 @@ public:
   TvueStatistique* PaintBoxStat = nullptr;
   QToolBar* barre = nullptr;
   QAction* GommeBtn = nullptr;
+  QAction* TexteBtn = nullptr;
   QAction* OptionsBtn = nullptr;
   QAction* GridBtn = nullptr;
   QAction* CopyBtn = nullptr;
