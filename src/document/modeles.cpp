@@ -380,6 +380,8 @@ void Tmodele::compileExpression(int o, int longueurEnTete, int& posErreur, int& 
       detecteInverse(calcul);
       detecteSinusoide();
     }
+    // The parameters graph normalises its sinusoids too.
+    if (GenreParam == ParamGlb && genreC == g_fonction) detecteSinusoide();
   }
   // 12.
   posErreur += longueurEnTete;

@@ -10,6 +10,7 @@
 
 #include "analysis/choixmodele.h"
 #include "analysis/grapheFFT.h"
+#include "analysis/modeleglb.h"
 #include "computation/feuille.h"
 #include "computation/systdiff.h"
 #include "datawindow/tableauvaleurs.h"
@@ -180,6 +181,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"razChoixModele", [] { AfficheCoeffElarg = true; }, [] { return !AfficheCoeffElarg; }},
       {"RazGrapheFFT", [] { periodeAjustee = true; decalageSpectres = 5; },
        [] { return !periodeAjustee && decalageSpectres == 2; }},
+      {"razModeleGlb", [] { ParamAjustesGlb = true; }, [] { return !ParamAjustesGlb; }},
       {"RazFichiersShell", [] { NbreGrandeursSauvees = 4; }, [] { return NbreGrandeursSauvees == 0; }},
       {"RazReglages", [] { reglages.modifConfig = true; }, [] { return !reglages.modifConfig; }},
       {"razPageMathML", [] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); }},

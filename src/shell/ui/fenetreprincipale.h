@@ -55,6 +55,9 @@ public:
   // The variables graph window "Graphe": created on first use, shown and
   // activated (graphwindow.cpp).
   void GrapheOpen();
+  // The parameters graph, statistics and 3D windows: their commands and
+  // their opening from the documents (fenetresanalyse.cpp).
+  void connecteFenetresAnalyse();
   // The data window and the variables graph window made when missing, not
   // shown: a document is read into the windows that will show it.
   void creeFenetresDocument();

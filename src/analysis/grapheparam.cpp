@@ -1,0 +1,669 @@
+#include "analysis/grapheparam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "graph/annotations.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/enumerations.h"
+#include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/xmlnoeud.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+Tgrandeur* grandeurIndex(int i) {
+  return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
+}
+bool estVariable(int i) {
+  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  return g && g->genreG == Variable;
+}
+bool estConstanteGlb(int i) {
+  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  return g && g->genreG == ConstanteGlb;
+}
+std::string nomIndex(int i) {
+  const Tgrandeur* g = grandeurIndex(i);
+  return g ? g->nom : std::string();
+}
+int nbreParamNormal() { return std::clamp(NbreParametres[ParamNormal], 0, MaxParametres); }
+
+}  // namespace
+
+TgrapheParam::TgrapheParam() {
+  GrapheP.grapheParam = true;
+  GrapheP.OptionModele.set(OmExtrapole);
+  modelisation.changeGraphe = [this](const std::string& x, const std::string& y) {
+    for (int s = 2; s <= MaxOrdonnees; ++s) {
+      TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];
+      c.nomX.clear();
+      c.nomY.clear();
+      c.iMondeC = 2;
+    }
+    TCoordonnee& c1 = GrapheP.coordonnee[1];
+    c1.nomX = x;
+    c1.nomY = y;
+    c1.iMondeC = 1;
+    GrapheP.modif.set(gmModele);
+  };
+}
+
+TgrapheParam::~TgrapheParam() = default;
+
+// ---- Quantity buttons ----------------------------------------------------------------------------
+
+std::vector<TboutonGrandeur> TgrapheParam::Boutons() const {
+  std::vector<TboutonGrandeur> r;
+  for (int k = 0; k < NbreConst && r.size() < 10; ++k) {
+    const int i = indexConst[static_cast<std::size_t>(k)];
+    r.push_back({nomIndex(i), i, "Clic " + nomIndex(i) + "=ordonnée"});
+  }
+  for (int n = 1; n <= nbreParamNormal() && r.size() < 10; ++n) {
+    const Tgrandeur* p = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(n)];
+    const std::string nom = p ? p->nom : std::string();
+    r.push_back({nom, 110 + n, "Clic " + nom + "=ordonnée"});
+  }
+  return r;
+}
+
+void TgrapheParam::ClicBouton(int tag) {
+  auto& co = GrapheP.coordonnee;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = co[static_cast<std::size_t>(s)];
+    if (c.codeY == tag && !c.nomY.empty()) {
+      c.nomX.clear();
+      c.nomY.clear();
+      c.codeY = GrandeurInconnue;
+      GrapheP.modif.set(gmXY);
+      return;
+    }
+  }
+  int dernier = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s)
+    if (!co[static_cast<std::size_t>(s)].nomY.empty()) dernier = s;
+  const int s = dernier >= MaxOrdonnees ? 1 : dernier + 1;
+  TCoordonnee& c = co[static_cast<std::size_t>(s)];
+  c.codeY = tag;
+  c.nomY = tag >= 111 && tag <= 120 ? nomIndex(tag) : nomIndex(tag);
+  if (Tgrandeur* p = tag >= 111 && tag <= 120 ? parametres[rangParam(ParamNormal)][static_cast<std::size_t>(tag - 110)] : nullptr)
+    c.nomY = p->nom;
+  c.iMondeC = 1;
+  if (s >= 2) {
+    c.Trace = co[1].Trace;
+    c.Ligne = co[1].Ligne;
+    c.codeX = co[1].codeX;
+    c.nomX = co[1].nomX;
+  }
+  GrapheP.modif.set(gmXY);
+}
+
+// ---- Building the curves ---------------------------------------------------------------------------
+
+void TgrapheParam::MajGraphe() {
+  TgrapheKor& g = GrapheP;
+  g.raz();
+  g.grapheOK = false;
+  const int np = nbreParamNormal();
+  if (NbreConst == 0 && np == 0) return;
+  auto& co = g.coordonnee;
+  // 1. Slots compacted.
+  int libre = 1;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = co[static_cast<std::size_t>(s)];
+    if (c.nomX.empty() || c.nomY.empty()) continue;
+    if (s != libre) co[static_cast<std::size_t>(libre)] = c;
+    ++libre;
+  }
+  for (int s = libre; s <= MaxOrdonnees; ++s) {
+    co[static_cast<std::size_t>(s)].nomX.clear();
+    co[static_cast<std::size_t>(s)].nomY.clear();
+  }
+  // 2. A default pair when slot 1's abscissa is unknown or a variable.
+  auto nomParam = [](int n) {
+    const Tgrandeur* p = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(n)];
+    return p ? p->nom : std::string();
+  };
+  const int x1 = IndexNom(co[1].nomX);
+  if (x1 == GrandeurInconnue || estVariable(x1)) {
+    std::string x, y;
+    if (NbreConst >= 1) {
+      x = nomIndex(indexConst[0]);
+      if (NbreConst >= 2)
+        y = nomIndex(indexConst[1]);
+      else if (np >= 1)
+        y = nomParam(1);
+      else if (NbreVariab >= 2)
+        y = nomIndex(indexVariab[1]);
+    } else {
+      x = nomParam(1);
+      y = np >= 2 ? nomParam(2) : (NbreVariab >= 2 ? nomIndex(indexVariab[1]) : std::string());
+    }
+    co[1].nomX = x;
+    co[1].nomY = y;
+  }
+  // 3. Codes of the slots.
+  g.NbreOrdonnee = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = co[static_cast<std::size_t>(s)];
+    if (c.nomY.empty()) continue;
+    c.codeY = IndexNom(c.nomY);
+    c.codeX = IndexNom(c.nomX);
+    if (c.codeX == GrandeurInconnue) {
+      c.codeX = co[1].codeX;
+      c.nomX = co[1].nomX;
+    }
+    if (c.codeY == GrandeurInconnue)
+      c.nomY.clear();
+    else
+      ++g.NbreOrdonnee;
+  }
+  if (g.NbreOrdonnee == 0) {
+    co[1].nomY = NbreConst >= 2 ? nomIndex(indexConst[1]) : nomParam(1);
+    co[1].codeY = IndexNom(co[1].nomY);
+    if (co[1].codeY == GrandeurInconnue) return;
+    g.NbreOrdonnee = 1;
+  }
+  // 4. The curves.
+  for (int s = 1; s <= MaxOrdonnees; ++s)
+    if (!co[static_cast<std::size_t>(s)].nomY.empty()) ajouteCourbeSlot(s);
+  g.modif.reset();
+  g.modif.set(gmEchelle);
+  g.grapheOK = !g.courbes.empty();
+  modelisation.nomX1 = co[1].nomX;
+  modelisation.nomY1 = co[1].nomY;
+}
+
+void TgrapheParam::ajouteCourbeSlot(int s) {
+  TgrapheKor& g = GrapheP;
+  TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+  Tgrandeur* gy = grandeurIndex(c.codeY);
+  if (gy && gy->fonct.genreC == g_texte) {
+    if (!g.courbes.empty()) {
+      TCourbe& premiere = *g.courbes.front();
+      premiere.trace.set(trTexte);
+      premiere.texteC.clear();
+      for (int i = 1; i <= NbrePages; ++i)
+        premiere.texteC.push_back(pages[static_cast<std::size_t>(i)]->TexteConst[static_cast<std::size_t>(c.codeY)]);
+    }
+    return;
+  }
+  TsetTrace trace = c.Trace;
+  Tligne ligne = c.Ligne;
+  if (ligne == LiModele && NbreModeleGlb == 0) ligne = LiDroite;
+  if (panneauVisible) {
+    trace.set(trLigne);
+    trace.set(trPoint);
+    ligne = LiModele;
+  }
+  if (trace.none()) {
+    switch (TracePoint) {
+      case 0: trace.set(trLigne); break;
+      case 1: trace.set(trPoint); break;
+      default:
+        trace.set(trLigne);
+        trace.set(trPoint);
+        break;
+    }
+  }
+  TVecteur X = ValeursPages(c.codeX), Y = ValeursPages(c.codeY);
+  TVecteur uX(static_cast<std::size_t>(NbrePages)), uY(static_cast<std::size_t>(NbrePages));
+  for (int i = 1; i <= NbrePages; ++i) {
+    const Tpage& p = *pages[static_cast<std::size_t>(i)];
+    uX[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeX);
+    uY[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeY);
+  }
+  Tgrandeur* gx = grandeurIndex(c.codeX);
+  TCourbe* courbe = g.AjouteCourbe(X, Y, c.iMondeC, NbrePages, gx, gy, 0);
+  courbe->valX.propre() = X;
+  courbe->valY.propre() = Y;
+  if (TraceIncertitude && !estConstanteGlb(c.codeX) && !estConstanteGlb(c.codeY)) {
+    courbe->incertX.propre() = uX;
+    courbe->incertY.propre() = uY;
+  }
+  courbe->setStyle(c.couleur, c.styleT, c.Motif);
+  courbe->trace = trace;
+  courbe->OptionLigne = ligne == LiModele ? LiDroite : ligne;
+  courbe->CourbeExp = true;
+  if (c.Motif == mSpectre && trace.test(trPoint)) courbe->decalage = (s - 1) * 4;
+  if (ligne == LiModele && trace.test(trLigne) && modelisation.ModeleCalcule &&
+      modelisation.etatModele.test(ModeleDefini)) {
+    int partageY = 0;
+    for (int m = 1; m <= std::min(NbreModeleGlb, MaxModeles); ++m)
+      if (modelesGlb[static_cast<std::size_t>(m)]->indexY == c.codeY) ++partageY;
+    for (int m = 1; m <= std::min(NbreModeleGlb, MaxModeles); ++m) {
+      Tmodele& M = *modelesGlb[static_cast<std::size_t>(m)];
+      if (M.indexY != c.codeY || M.indexX != c.codeX) continue;
+      courbe->trace.reset(trLigne);
+      courbe->trace.set(trPoint);
+      if (modelisation.Chi2ActifGlb) courbe->Motif = mIncert;
+      TVecteur mx(X), my(static_cast<std::size_t>(NbrePages));
+      for (int i = 1; i <= NbrePages; ++i)
+        my[static_cast<std::size_t>(i - 1)] = pages[static_cast<std::size_t>(i)]->ValeurTheoriqueGlb[static_cast<std::size_t>(m)];
+      TCourbe* mc = g.AjouteCourbe(mx, my, c.iMondeC, NbrePages, gx, gy, 0);
+      mc->valX.propre() = mx;
+      mc->valY.propre() = my;
+      const TCouleur couleur = partageY >= 2 ? couleurModele(m) : c.couleur;
+      mc->setStyle(couleur, psSolid, c.Motif);
+      mc->IndexModele = m;
+      mc->trace.reset();
+      mc->trace.set(trLigne);
+      M.couleur = couleur;
+    }
+  }
+  if (modelisation.etatModele.test(SimulationDefinie) && panneauVisible) {
+    for (int n = 1; n <= std::min(NbreModeleSimulationGlb, MaxModeles); ++n) {
+      const Tmodele& M = *modelesSimulationGlb[static_cast<std::size_t>(n)];
+      if (M.indexY != c.codeY || (M.indexX != c.codeX && M.indexX != GrandeurInconnue)) continue;
+      TVecteur vide(2, NaN);
+      TCourbe* sc = g.AjouteCourbe(vide, vide, c.iMondeC, 0, gx, gy, 0);
+      sc->setStyle(couleurModele(-n), psSolid, c.Motif);
+      sc->IndexModele = -n;
+      sc->trace.reset();
+      sc->trace.set(trLigne);
+    }
+  }
+}
+
+bool TgrapheParam::PreparePeinture() {
+  if (pageCourante == 0 || NbrePages == 0 || !configCharge || majFichierEnCours) return false;
+  if (GrapheP.modif.test(gmXY) || GrapheP.modif.test(gmModele)) MajGraphe();
+  if (!GrapheP.grapheOK) return false;
+  // Page identification.
+  if (!GrapheP.courbes.empty()) {
+    TCourbe& premiere = *GrapheP.courbes.front();
+    if (identPages) {
+      premiere.trace.set(trTexte);
+      premiere.texteC.clear();
+      for (int i = 1; i <= NbrePages; ++i) premiere.texteC.push_back(pages[static_cast<std::size_t>(i)]->CommentaireP);
+    } else if (premiere.texteC.size() == static_cast<std::size_t>(NbrePages) && GrapheP.coordonnee[1].codeY >= 0 &&
+               !(grandeurIndex(GrapheP.coordonnee[1].codeY) &&
+                 grandeurIndex(GrapheP.coordonnee[1].codeY)->fonct.genreC == g_texte)) {
+      premiere.trace.reset(trTexte);
+    }
+  }
+  // Model values per page.
+  if (modelisation.ModeleCalcule && modelisation.etatModele.test(ModeleDefini))
+    for (const auto& c : GrapheP.courbes) {
+      if (c->IndexModele < 1) continue;
+      TVecteur& y = c->valY.propre();
+      y.resize(static_cast<std::size_t>(NbrePages));
+      for (int i = 1; i <= NbrePages; ++i)
+        y[static_cast<std::size_t>(i - 1)] = pages[static_cast<std::size_t>(i)]->ValeurTheoriqueGlb[static_cast<std::size_t>(c->IndexModele)];
+      TVecteur& x = c->valX.propre();
+      x.resize(static_cast<std::size_t>(NbrePages));
+      for (int i = 1; i <= NbrePages; ++i)
+        x[static_cast<std::size_t>(i - 1)] = pages[static_cast<std::size_t>(i)]->ValeurParametre(modelesGlb[static_cast<std::size_t>(c->IndexModele)]->indexX);
+      c->DebutC = 0;
+      c->finC = NbrePages - 1;
+    }
+  return true;
+}
+
+void TgrapheParam::AvantDessin() {
+  const bool calcule = modelisation.ModeleCalcule && modelisation.etatModele.test(ModeleDefini);
+  if (!calcule) return;
+  const Tmonde& w0 = GrapheP.monde[0];
+  if (!w0.defini) return;
+  double mini = w0.mini, maxi = w0.maxi;
+  if (GrapheP.OptionGraphe.test(OgPolaire)) {
+    mini = 0;
+    maxi = AngleEnDegre ? 360 : 2 * M_PI;
+  } else if (w0.Graduation == gLog) {
+    mini = std::pow(10.0, w0.mini);
+    maxi = std::pow(10.0, w0.maxi);
+  } else if (w0.Graduation == gInv) {
+    mini = 1 / w0.mini;
+    maxi = 1 / w0.maxi;
+  }
+  const bool logX = w0.Graduation == gLog;
+  for (const auto& c : GrapheP.courbes) {
+    Tmodele* M = nullptr;
+    if (c->IndexModele > 0 && GrapheP.OptionModele.test(OmExtrapole))
+      M = modelesGlb[static_cast<std::size_t>(c->IndexModele)];
+    else if (c->IndexModele < 0 && panneauVisible)
+      M = modelesSimulationGlb[static_cast<std::size_t>(-c->IndexModele)];
+    if (!M || !M->calcul) continue;
+    TVecteur x, y;
+    int fin = -1;
+    try {
+      if (pages[static_cast<std::size_t>(pageCourante)]) pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(true);
+      M->GenereMGlb(x, y, mini, maxi, logX, fin);
+    } catch (const std::exception&) {
+      fin = -1;
+    }
+    if (fin < 1) continue;
+    c->valX.propre() = x;
+    c->valY.propre() = y;
+    c->DebutC = 0;
+    c->finC = fin;
+  }
+}
+
+TVecteur TgrapheParam::ValeursPages(int index) const {
+  TVecteur v(static_cast<std::size_t>(std::max(NbrePages, 0)));
+  int r = ligneTemps;
+  for (int i = 1; i <= NbrePages; ++i) {
+    const Tpage& p = *pages[static_cast<std::size_t>(i)];
+    if (!estVariable(index)) {
+      v[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(index);
+      continue;
+    }
+    // A variable: the row of the track bar, held to the shortest page met.
+    r = std::max(std::min(r, p.nmes() - 1), 0);
+    const TVecteur& col = p.ValeurVar[static_cast<std::size_t>(index)];
+    v[static_cast<std::size_t>(i - 1)] =
+        static_cast<std::size_t>(r) < col.size() && p.nmes() > 0 ? col[static_cast<std::size_t>(r)] : NaN;
+  }
+  return v;
+}
+
+bool TgrapheParam::TempsVisible() const {
+  const TCoordonnee& c = GrapheP.coordonnee[1];
+  return GrapheP.grapheOK && (estVariable(c.codeX) || estVariable(c.codeY));
+}
+
+// ---- Pages -----------------------------------------------------------------------------------------
+
+int TgrapheParam::PageProche(int x, int y) const {
+  int minimum = 64, page = -1;
+  for (const auto& c : GrapheP.courbes) {
+    if (c->IndexModele != 0) continue;
+    for (int k = std::max(c->DebutC, 0); k <= c->finC && static_cast<std::size_t>(k) < c->valX.size(); ++k) {
+      int xi = 0, yi = 0;
+      GrapheP.WindowRT(c->valX[static_cast<std::size_t>(k)], c->valY[static_cast<std::size_t>(k)], c->iMondeC, xi, yi);
+      if (xi <= pixelInvalide || yi <= pixelInvalide) continue;
+      const int d = std::abs(xi - x) + std::abs(yi - y);
+      if (d >= minimum) continue;
+      minimum = d;
+      // The page whose values are those of the point (first match).
+      const TCoordonnee* slot = nullptr;
+      for (int s = 1; s <= MaxOrdonnees; ++s) {
+        const TCoordonnee& co = GrapheP.coordonnee[static_cast<std::size_t>(s)];
+        if (!co.nomY.empty() && co.codeY != GrandeurInconnue && c->varY &&
+            grandeurIndex(co.codeY) == c->varY) {
+          slot = &co;
+          break;
+        }
+      }
+      page = k + 1;
+      if (slot)
+        for (int i = 1; i <= NbrePages; ++i) {
+          const Tpage& p = *pages[static_cast<std::size_t>(i)];
+          if (p.ValeurParametre(slot->codeX) == c->valX[static_cast<std::size_t>(k)] &&
+              p.ValeurParametre(slot->codeY) == c->valY[static_cast<std::size_t>(k)]) {
+            page = i;
+            break;
+          }
+        }
+    }
+  }
+  return page;
+}
+
+void TgrapheParam::BasculePage(int page, bool refit) {
+  if (page < 1 || page > NbrePages || !pages[static_cast<std::size_t>(page)]) return;
+  Tpage& p = *pages[static_cast<std::size_t>(page)];
+  p.Active = !p.Active;
+  if (refit && modelisation.etatModele.test(ModeleConstruit) &&
+      modelisation.etatModele.test(ModeleLineaire)) {
+    modelisation.Modelise(true);
+  } else if (refit) {
+    modelisation.ModeleCalcule = false;
+    modelisation.etatModele.reset();
+  }
+  GrapheP.modif.set(gmXY);
+}
+
+std::string TgrapheParam::AidePoint(int x, int y) const {
+  const int page = PageProche(x, y);
+  if (page < 1) return "|Utiliser le clic droit pour ouvrir le menu local";
+  return std::string(pages[static_cast<std::size_t>(page)]->Active ? "|Page active" : "|Page inactive") +
+         "(double clic sur le point pour changer l'état)";
+}
+
+void TgrapheParam::ToutesPagesActives() {
+  for (int i = 1; i <= NbrePages; ++i)
+    if (pages[static_cast<std::size_t>(i)]) pages[static_cast<std::size_t>(i)]->Active = true;
+  GrapheP.modif.set(gmXY);
+}
+
+std::pair<std::string, std::string> TgrapheParam::TextesReticule(int x, int y) const {
+  const TgrapheKor& g = GrapheP;
+  if (!g.monde[0].defini || !g.monde[1].defini) return {};
+  double xr = 0, yr = 0;
+  g.MondeRT(x, y, 1, xr, yr);
+  Tgrandeur* ax = g.monde[0].Axe;
+  Tgrandeur* ay = g.monde[1].Axe;
+  std::string tx = ax ? ax->formatNomEtUnite(xr, false) : FormatValeur(xr);
+  std::string ty;
+  if (g.monde[1].Graduation == gdB)
+    ty = (ay ? ay->nom : std::string()) + "=" + FormatChiffres(20 * std::log10(yr), 3) + " dB";
+  else
+    ty = ay ? ay->formatNomEtUnite(yr, false) : FormatValeur(yr);
+  return {tx, ty};
+}
+
+// ---- Update codes ------------------------------------------------------------------------------------
+
+void TgrapheParam::FinChargement() {
+  majFichierEnCours = false;
+  modelisation.etatModele.reset();
+  if (!modelisation.lignesModele.empty()) panneauVisible = true;
+  configCharge = true;
+}
+
+bool TgrapheParam::Maj(int code) {
+  switch (code) {
+    case MajModele:
+    case MajGrandeur:
+    case MajValeur:
+    case MajAjoutPage:
+    case MajSupprPage:
+    case MajTri:
+    case MajModeleParam:
+    case MajSelectPage:
+    case MajValeurConst:
+      if (majFichierEnCours) FinChargement();
+      GrapheP.modif.set(gmEchelle);
+      GrapheP.modif.set(gmXY);
+      configCharge = true;
+      if (code == MajModeleParam) {
+        GrapheP.modif.set(gmModele);
+        modelisation.MajResultat();
+      } else {
+        modelisation.etatModele.reset();
+        if (GrapheP.CurseurActif == curModeleGr) GrapheP.CurseurActif = curSelect;
+        GrapheP.useDefaut = GrapheP.useDefautX = GrapheP.useZoom = false;
+      }
+      return true;
+    case MajFichier:
+      if (majFichierEnCours) FinChargement();
+      return true;
+    case MajNouveau:
+      majFichierEnCours = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ---- Settings: text document --------------------------------------------------------------------------
+
+void TgrapheParam::EcritConfig(TecrivainKw3& f) {
+  const int n = std::clamp(GrapheP.NbreOrdonnee, 0, MaxOrdonnees);
+  auto& co = GrapheP.coordonnee;
+  f.sousSection(n, "X");
+  for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomX);
+  f.sousSection(n, "Y");
+  for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomY);
+  f.sousSection(n, "MONDE");
+  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].iMondeC);
+}
+
+void TgrapheParam::LitConfig(TlecteurKw3& f) {
+  majFichierEnCours = true;
+  auto& co = GrapheP.coordonnee;
+  while (!f.ligneLue.empty() && f.ligneLue[0] == '&' && !f.finFichier) {
+    const int n = f.NbreSection(1000000);
+    const int k = std::min(n, 5);
+    const std::string& l = f.ligneLue;
+    enum { aucun, X, Y, MONDE, FENETRE } genre = aucun;
+    const std::string mots = l.substr(std::min(l.find(' '), l.size()));
+    if (mots.find('X') != std::string::npos) genre = X;
+    if (mots.find('Y') != std::string::npos) genre = Y;
+    if (mots.find("MONDE") != std::string::npos) genre = MONDE;
+    if (mots.find("FENETRE") != std::string::npos) genre = FENETRE;
+    int lus = 0;
+    for (; lus < k && (genre == X || genre == Y || genre == MONDE); ++lus) {
+      TCoordonnee& c = co[static_cast<std::size_t>(lus + 1)];
+      if (genre == X)
+        c.nomX = f.LitDonneeTexte();
+      else if (genre == Y)
+        c.nomY = f.LitDonneeTexte();
+      else
+        c.iMondeC = std::clamp(f.LitEntier(), 0, MaxMondes);
+    }
+    // The window's placement on screen is its own: FENETRE is skipped.
+    f.PasseLignes(n - lus);
+    f.LitLigne();
+  }
+  int n = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s)
+    if (!co[static_cast<std::size_t>(s)].nomY.empty()) n = s;
+  GrapheP.NbreOrdonnee = n;
+  GrapheP.modif.set(gmXY);
+}
+
+void TgrapheParam::VideConfig() {
+  for (auto& c : GrapheP.coordonnee) {
+    c.nomX.clear();
+    c.nomY.clear();
+  }
+  GrapheP.NbreOrdonnee = 0;
+  modelisation.lignesModele.clear();
+}
+
+void TgrapheParam::setMemoModele(const std::vector<std::string>& lignes) {
+  modelisation.lignesModele = lignes;
+  modelisation.etatModele.reset();
+}
+
+// ---- Settings: XML document ------------------------------------------------------------------------------
+
+void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
+  const int n = std::clamp(GrapheP.NbreOrdonnee, 0, MaxOrdonnees);
+  for (int s = 1; s <= n; ++s) {
+    const TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];
+    const Tmonde& w = GrapheP.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
+    pugi::xml_node e = element.append_child("COORD");
+    e.append_attribute("Index").set_value(s);
+    EcritNoeudInt(e, "LIGNE", c.Ligne);
+    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
+    EcritNoeudInt(e, "MOTIF", c.Motif);
+    EcritNoeudStr(e, "X", c.nomX);
+    EcritNoeudStr(e, "Y", c.nomY);
+    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
+    EcritNoeudInt(e, "MONDE", c.iMondeC);
+    EcritNoeudInt(e, "GRADUATION", w.Graduation);
+    EcritNoeudInt(e, "ZERO", w.zeroInclus ? 1 : 0);
+  }
+  // The annotations the user placed come back through TEXTE and SHAPE.
+  for (const auto& d : GrapheP.Dessins)
+    if (d && d->Deplacable) d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
+  if (NbreModeleGlb > 0 || !modelisation.lignesModele.empty()) {
+    pugi::xml_node m = element.append_child("MODELE");
+    EcritNoeudStr(m, "Modelisation", TexteDelimite(modelisation.lignesModele, '\r'));
+    EcritNoeudInt(m, "OptModele", static_cast<long long>(GrapheP.OptionModele.to_ulong()));
+  }
+}
+
+void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
+  if (profondeur > 8) return;
+  const std::string nom = n.name();
+  auto& co = GrapheP.coordonnee;
+  TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &co[static_cast<std::size_t>(slot)] : nullptr;
+  Tmonde* w = slot >= 0 && slot <= MaxMondes ? &GrapheP.monde[static_cast<std::size_t>(slot)] : nullptr;
+  if (nom == "COORD") {
+    slot = n.attribute("Index").as_int(0);
+    for (pugi::xml_node e = n.first_child(); e; e = e.next_sibling())
+      if (e.type() == pugi::node_element) litNoeudXML(e, slot, profondeur + 1);
+  } else if (nom == "MODELE" || nom == "OPTIONS") {
+    for (pugi::xml_node e = n.first_child(); e; e = e.next_sibling())
+      if (e.type() == pugi::node_element) litNoeudXML(e, slot, profondeur + 1);
+  } else if (nom == "X") {
+    if (c) c->nomX = LitNoeudStr(n);
+  } else if (nom == "Y") {
+    if (c) c->nomY = LitNoeudStr(n);
+  } else if (nom == "LIGNE") {
+    if (c) c->Ligne = static_cast<Tligne>(std::clamp(LitNoeudInt(n), 0, NbreLigne - 1));
+  } else if (nom == "MOTIF") {
+    if (c) c->Motif = static_cast<Tmotif>(std::clamp(LitNoeudInt(n), 0, static_cast<int>(mLigneEuler)));
+  } else if (nom == "MONDE") {
+    if (c) c->iMondeC = std::clamp(LitNoeudInt(n), 0, MaxMondes);
+  } else if (nom == "Couleur") {
+    if (c) c->couleur = LitNoeudCouleur(n);
+  } else if (nom == "TRACE") {
+    if (c) {
+      c->Trace = DecodeTrace(static_cast<std::uint16_t>(LitNoeudInt(n)));
+      c->Trace.reset(trSonagramme);
+    }
+  } else if (nom == "GRADUATION") {
+    if (w) w->Graduation = static_cast<Tgraduation>(std::clamp(LitNoeudInt(n), 0, static_cast<int>(gBits)));
+  } else if (nom == "ZERO") {
+    if (w) w->zeroInclus = LitNoeudBool(n);
+  } else if (nom == "OptGraphe") {
+    GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(LitNoeudInt(n)) & 0xFFu);
+  } else if (nom == "OptModele") {
+    GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(LitNoeudInt(n)) & 0x7u);
+  } else if (nom == "UseDefault") {
+    GrapheP.useDefaut = LitNoeudBool(n);
+  } else if (nom == "Modelisation") {
+    modelisation.lignesModele = DecoupeDelimite(n.text().get(), '\r');
+  } else if (nom == "TEXTE" || nom == "SHAPE") {
+    AjouteDessin(GrapheP)->LoadXML(n);
+  }
+}
+
+void TgrapheParam::LitConfigXML(pugi::xml_node element) {
+  majFichierEnCours = true;
+  GrapheP.CurseurActif = curSelect;
+  GrapheP.Dessins.clear();
+  for (int m = 0; m <= 3; ++m) {
+    GrapheP.monde[static_cast<std::size_t>(m)].Axe = nullptr;
+    GrapheP.monde[static_cast<std::size_t>(m)].defini = false;
+  }
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];
+    c.nomX.clear();
+    c.nomY.clear();
+    c.Trace.reset(trSonagramme);
+  }
+  configCharge = true;
+  int slot = 0;
+  for (pugi::xml_node e = element.first_child(); e; e = e.next_sibling())
+    if (e.type() == pugi::node_element) litNoeudXML(e, slot, 0);
+  int n = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];
+    if (c.nomY.empty()) continue;
+    n = s;
+    c.codeY = IndexNom(c.nomY);
+    if (c.codeY != GrandeurInconnue) GrapheP.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))].Axe = grandeurIndex(c.codeY);
+    c.codeX = IndexNom(c.nomX);
+    if (c.codeX != GrandeurInconnue) GrapheP.monde[0].Axe = grandeurIndex(c.codeX);
+  }
+  GrapheP.NbreOrdonnee = n;
+  GrapheP.modif.set(gmXY);
+}

@@ -1,0 +1,94 @@
+// The parameters graph without its window: one point per page, whose
+// abscissa and ordinates are quantities that change from page to page
+// (per-page constants, model parameters), the ordinate buttons, the curves
+// with the models of the global parameters, the page under the mouse and
+// its toggling, the update codes, and the settings the window keeps in the
+// documents (text and XML).
+//
+// The Qt window (analysis/ui/fenetregrapheparam) paints GrapheP and maps its
+// events onto this class.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "analysis/modeleglb.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/xmldoc.h"
+#include "graph/graphker.h"
+
+inline constexpr const char* captionGrapheParam = "Graphe des paramètres";
+
+// One button of the row of quantities.
+struct TboutonGrandeur {
+  std::string nom;
+  int tag = GrandeurInconnue;  // quantity index (110 + n for model parameter n)
+  std::string aide;
+};
+
+class TgrapheParam : public TinterfaceGrapheParam, public TconfigFenetreXML {
+public:
+  TgrapheParam();
+  ~TgrapheParam() override;
+
+  TgrapheKor GrapheP;
+  TmodelisationGlb modelisation;
+  bool configCharge = false;
+  bool majFichierEnCours = true;
+  bool identPages = false;       // IdentPagesBtn
+  bool panneauVisible = false;   // the modelling panel is open
+  int ligneTemps = 0;            // TempsTB: row of the variables shown
+
+  // ---- Quantity buttons ----
+  std::vector<TboutonGrandeur> Boutons() const;
+  void ClicBouton(int tag);
+
+  // ---- Building and painting ----
+  // Builds the curves (TfgrapheParam::MajGraphe).
+  void MajGraphe();
+  // What the paint does before the scaling: false when nothing is drawn.
+  bool PreparePeinture();
+  // After the scaling, before the drawing: the model and simulation curves
+  // generated over the abscissa range.
+  void AvantDessin();
+
+  // The value of a quantity on each page: a per-page quantity's value, or
+  // a variable's at the track bar's row, the row held page after page to
+  // the last row of the shortest page met so far.
+  TVecteur ValeursPages(int index) const;
+  // The track bar shows when slot 1 reads a variable.
+  bool TempsVisible() const;
+
+  // ---- Pages ----
+  // Page (1..) whose point is within 64 pixels (|dx| + |dy|) of (x, y), -1
+  // when none.
+  int PageProche(int x, int y) const;
+  // Double click on a point: the page changes state; a built linear model is
+  // refitted at once, another waits for the next fit.
+  void BasculePage(int page, bool refit = true);
+  // Hint over the point of a page.
+  std::string AidePoint(int x, int y) const;
+  void ToutesPagesActives();
+
+  // The labels of the crosshair at a pixel: abscissa and ordinate of world
+  // 1 with their names and units (an ordinate in dB as such).
+  std::pair<std::string, std::string> TextesReticule(int x, int y) const;
+
+  // ---- Update codes ----
+  // True when the window must repaint.
+  bool Maj(int code);
+  void FinChargement();
+
+  // ---- Settings in the documents ----
+  void EcritConfig(TecrivainKw3& f) override;
+  void LitConfig(TlecteurKw3& f) override;
+  void VideConfig() override;
+  void EcritConfigXML(pugi::xml_node element) override;
+  void LitConfigXML(pugi::xml_node element) override;
+  std::vector<std::string> MemoModele() const override { return modelisation.lignesModele; }
+  void setMemoModele(const std::vector<std::string>& lignes) override;
+  void setMajModelePermis(bool b) override { modelisation.MajModelePermis = b; }
+
+private:
+  void ajouteCourbeSlot(int s);
+  void litNoeudXML(pugi::xml_node n, int& slot, int profondeur);
+};

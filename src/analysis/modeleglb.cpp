@@ -1,0 +1,648 @@
+#include "analysis/modeleglb.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "computation/feuille.h"
+#include "document/arbre.h"
+#include "document/derivee.h"
+#include "document/evaluateur.h"
+#include "document/grandeur.h"
+#include "document/lexeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/texteparam.h"
+#include "document/unitecalc.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/caracteres.h"
+#include "numeric/fmath.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/lois.h"
+#include "numeric/modules.h"
+#include "numeric/statcalc.h"
+#include "numeric/utf8.h"
+
+std::array<double, MaxModeles + 1> PrecisionModeleGlb{};
+std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> CovarianceParamGlb{};
+bool ParamAjustesGlb = false;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// A sum that changes by less than this (relative) between two iterations
+// has converged; one that rises by more is worse. The sums of a few dozen
+// pages are exact to about 1e-15: the parameters then agree with any other
+// least-squares solver to about 1e-8.
+constexpr double ToleranceSomme = 1e-10;
+// A sum below this fraction of the sum of y² is rounding noise.
+constexpr double NiveauArrondi = 1e-24;
+// A pivot of the scaled normal matrix below this: parameter undetermined.
+constexpr double PivotMinimal = 1e-13;
+constexpr int MaxDemiPas = 6;
+constexpr int MaxIterationsGlb = 32;
+
+void razModeleGlb() {
+  PrecisionModeleGlb.fill(NaN);
+  for (auto& l : CovarianceParamGlb) l.fill(0);
+  ParamAjustesGlb = false;
+}
+[[maybe_unused]] const bool enregistre = EnregistreRaz(CoucheFenetres, razModeleGlb);
+
+int nbreModeles() { return std::clamp(NbreModeleGlb, 0, MaxModeles); }
+Tmodele& modele(int m) { return *modelesGlb[static_cast<std::size_t>(m)]; }
+
+double valeurPage(const Tpage& p, int index) { return p.ValeurParametre(index); }
+
+bool dependDe(int m, int k) { return modele(m).depend.test(IndexParam(ParamGlb, k)); }
+
+std::string nomGrandeurIndex(int i) {
+  return i >= 0 && i < NbreSlots && grandeurs[static_cast<std::size_t>(i)]
+             ? grandeurs[static_cast<std::size_t>(i)]->nom
+             : std::string();
+}
+
+bool lignesVides(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
+Tgrandeur* parametreGlb(int k) {
+  return k >= 1 && k <= MaxParametres ? parametres[rangParam(ParamGlb)][static_cast<std::size_t>(k)]
+                                      : nullptr;
+}
+int nbreParamGlb() { return std::clamp(NbreParametres[ParamGlb], 0, MaxParametres); }
+
+TmodelisationGlb::~TmodelisationGlb() { libereDerivees(); }
+
+void TmodelisationGlb::libereDerivees() {
+  for (auto& l : DerF)
+    for (Pelement& e : l) LibereElement(e);
+}
+
+// ---- Model text ---------------------------------------------------------------------------------
+
+void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
+  messageErreurCompile.clear();
+  pos = longueur = 0;
+  etatModele.reset();
+  NbreModeleGlb = 0;
+  NbreModeleSimulationGlb = 0;
+  NbreParametres[ParamGlb] = 0;
+  for (std::size_t i = 0; i < lignesModele.size(); ++i) {
+    std::string ligne = lignesModele[i];
+    int posLigne = 0, longLigne = 0;
+    if (lignesVides(ligne) || isCommentaire(ligne)) {
+      // skipped
+    } else if (ligne.find(":=") != std::string::npos) {
+      if (NbreModeleSimulationGlb >= MaxModeles) {
+        messageErreurCompile = messageMaxModeles;
+      } else {
+        Tmodele& M = *modelesSimulationGlb[static_cast<std::size_t>(++NbreModeleSimulationGlb)];
+        SupprimeBlancs(ligne);
+        M.LigneMemo = static_cast<int>(i);
+        if (M.compileM(ligne, posLigne, longLigne) && M.genreC != g_fonction)
+          messageErreurCompile = messageMemeType;
+      }
+    } else if (const std::size_t e = ligne.find('='); e == std::string::npos) {
+      messageErreurCompile = messageSyntaxeModele;
+    } else {
+      std::string gauche = ligne.substr(0, e);
+      SupprimeBlancs(gauche);
+      const TcodeGrandeur g = IndexNom(gauche);
+      const bool affectation = g >= 101 && g <= 110;
+      if (!affectation) {
+        if (NbreModeleGlb >= MaxModeles) {
+          messageErreurCompile = messageMaxModeles;
+        } else {
+          Tmodele& M = modele(++NbreModeleGlb);
+          SupprimeBlancs(ligne);
+          M.LigneMemo = static_cast<int>(i);
+          if (M.compileM(ligne, posLigne, longLigne) && M.genreC != g_fonction)
+            messageErreurCompile = messageSystemeDiff;
+        }
+      }
+    }
+    if (!messageErreurCompile.empty()) {
+      pos += posLigne;
+      longueur = posLigne > 0 ? longLigne : static_cast<int>(utf8::longueur(lignesModele[i]));
+      if (posLigne == 0) pos += 1;
+      break;
+    }
+    pos += static_cast<int>(utf8::longueur(lignesModele[i])) + 2;
+  }
+  if (!messageErreurCompile.empty()) {
+    AfficheErreur(messageErreurCompile);
+  } else {
+    etatModele.set(NbreModeleGlb > 0 ? ModeleDefini : PasDeModele);
+    if (NbreModeleSimulationGlb > 0) etatModele.set(SimulationDefinie);
+    for (int m = 1; m <= nbreModeles(); ++m) {
+      int n = 0;
+      for (int k = 1; k <= nbreParamGlb(); ++k) n += dependDe(m, k) ? 1 : 0;
+      modele(m).NbreParamModele = n;
+    }
+  }
+}
+
+void TmodelisationGlb::CompileModele() {
+  MajModelePermis = false;
+  MajBtnActif = false;
+  while (!lignesModele.empty() && lignesVides(lignesModele.front()))
+    lignesModele.erase(lignesModele.begin());
+  while (lignesModele.size() >= 3 && lignesVides(lignesModele.back()) &&
+         lignesVides(lignesModele[lignesModele.size() - 2]))
+    lignesModele.pop_back();
+  int pos = 0, longueur = 0;
+  AnalyseModele(pos, longueur);
+  if (etatModele.test(ModeleDefini)) {
+    ConstruitModele();
+  } else if (!etatModele.test(PasDeModele)) {
+    selectionDebut = std::max(pos - 1, 0);
+    selectionLongueur = longueur;
+    MajBtnActif = true;
+  }
+  MajModelePermis = true;
+}
+
+void TmodelisationGlb::ConstruitModele() {
+  Tmodele& m1 = modele(1);
+  if (m1.indexX == 0 || m1.indexX == GrandeurInconnue) {
+    const TcodeGrandeur x = IndexNom(nomX1);
+    if (x != GrandeurInconnue) m1.indexX = x;
+  }
+  const std::string x1 = nomGrandeurIndex(m1.indexX), y1 = nomGrandeurIndex(m1.indexY);
+  if ((x1 != nomX1 || y1 != nomY1) && verifGraphe &&
+      Confirmation(messageModificationGraphe) && changeGraphe) {
+    nomX1 = x1;
+    nomY1 = y1;
+    changeGraphe(x1, y1);
+  }
+  verifGraphe = true;
+  DefinitUniteParam();
+  etatModele.set(ModeleLineaire);
+  libereDerivees();
+  const int p = nbreParamGlb();
+  TsetGrandeur P;
+  for (int k = 1; k <= p; ++k) P.set(IndexParam(ParamGlb, k));
+  for (int m = 1; m <= nbreModeles(); ++m) {
+    Tmodele& M = modele(m);
+    for (int j = 1; j <= p; ++j) {
+      Pelement d = DeriveeElement(M.calcul, parametreGlb(j));
+      for (int k = 1; k <= p && etatModele.test(ModeleLineaire); ++k)
+        if (d && ArbreUtiliseGrandeur(d, parametreGlb(k))) etatModele.reset(ModeleLineaire);
+      DerF[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] = d;
+    }
+    LibereElement(M.fchi2);
+    if (AvecChi2 && M.indexX < NbreSlots && grandeurs[M.indexX])
+      M.fchi2 = DeriveeElement(M.calcul, grandeurs[M.indexX]);
+  }
+  ModeleCalcule = false;
+  for (int i = 1; i <= NbrePages; ++i)
+    if (Tpage* pg = pages[static_cast<std::size_t>(i)]) pg->ValeurTheoriqueGlb.fill(NaN);
+  etatModele.set(ModeleConstruit);
+}
+
+void TmodelisationGlb::DefinitUniteParam() {
+  if (UnitParam) CalculUniteParamGlb();
+  etatModele.set(UniteParamDefinie);
+}
+
+void TmodelisationGlb::MemoModeleChange() {
+  if (!MajModelePermis) return;
+  if (NbrePages <= 0) {
+    lignesModele.clear();
+    return;
+  }
+  etatModele.reset();
+  resultat.clear();
+  MajBtnActif = true;
+}
+
+// ---- Entry ----------------------------------------------------------------------------------
+
+bool TmodelisationGlb::Modelise(bool ajuste) {
+  if (!ajuste && (traceManuel || !panneauVisible)) return false;
+  if (modeleEnCours) return false;
+  modeleEnCours = true;
+  labelErreur.clear();
+  if (!etatModele.test(ModeleDefini))
+    CompileModele();
+  else if (!etatModele.test(ModeleConstruit))
+    ConstruitModele();
+  bool fait = false;
+  if (etatModele.test(ModeleConstruit)) {
+    for (int k = 1; k <= nbreParamGlb(); ++k)
+      if (Tgrandeur* g = parametreGlb(k); g && std::isnan(static_cast<double>(g->valeurCourante)))
+        g->valeurCourante = 1.0;
+    for (int i = 1; i <= NbrePages; ++i) {
+      Tpage* pg = pages[static_cast<std::size_t>(i)];
+      if (!pg) continue;
+      for (int m = 1; m <= nbreModeles(); ++m)
+        if (std::isnan(valeurPage(*pg, modele(m).indexY)) || std::isnan(valeurPage(*pg, modele(m).indexX))) {
+          pg->Active = false;
+          labelErreur = messageValeurNonDefiniePage + std::to_string(i);
+        }
+    }
+    if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
+    AjusteGlobal(ajuste);
+    if (apresCalcul) apresCalcul();
+    MajBtnActif = false;
+    fait = true;
+  }
+  modeleEnCours = false;
+  return fait;
+}
+
+// ---- The fit -----------------------------------------------------------------------------------
+
+void TmodelisationGlb::AjusteGlobal(bool ajuste) {
+  const int p = nbreParamGlb();
+  const int nm = nbreModeles();
+  if (nm < 1) return;
+  std::array<double, MaxModeles + 1> S{}, chi2{}, Sold{}, chi2old{}, w{};
+  std::array<double, MaxParametres + 1> g{}, d{}, P0{};
+  std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{}, inv{};
+  bool pire = false, converge = false;
+  indetermine.fill(false);
+  iterations = 0;
+
+  auto valeurParam = [](int k) { return static_cast<double>(parametreGlb(k)->valeurCourante); };
+  auto fixeParam = [](int k, double v) { parametreGlb(k)->valeurCourante = v; };
+
+  // ---- Initialisation ----
+  int actives = 0;
+  for (int i = 1; i <= NbrePages; ++i)
+    if (pages[static_cast<std::size_t>(i)] && pages[static_cast<std::size_t>(i)]->Active) ++actives;
+  bool chi2Permis = AvecChi2;
+  for (int m = 1; m <= nm; ++m) {
+    Tmodele& M = modele(m);
+    if (actives <= p) {
+      AfficheErreur(messageTropDeParametres);
+      return;
+    }
+    M.CoeffSI = 1;
+    M.NbrePointsModele = actives - p;
+    double somme = 0;
+    bool incertitudes = false;
+    for (int i = 1; i <= NbrePages; ++i) {
+      const Tpage* pg = pages[static_cast<std::size_t>(i)];
+      if (!pg || !pg->Active) continue;
+      const double y = valeurPage(*pg, M.indexY);
+      somme += y * y;
+      const double u = pg->PrecisionParametre(M.indexY);
+      incertitudes = incertitudes || (std::isfinite(u) && u > 0);
+    }
+    chi2Permis = chi2Permis && incertitudes;
+    M.sigmaY = NaN;
+    const Tgrandeur* gy = M.indexY < NbreSlots ? grandeurs[M.indexY] : nullptr;
+    if (UniteSI && gy && gy->fonct.genreC == g_experimentale && M.indexY < MaxGrandeurs) {
+      M.CoeffSI = gy->coeffSI;
+      somme *= M.CoeffSI * M.CoeffSI;
+    }
+    M.SommeCarreY = somme;
+    Sold[static_cast<std::size_t>(m)] = 2 * somme;
+    chi2old[static_cast<std::size_t>(m)] = 100.0 * M.NbrePointsModele;
+  }
+  Chi2ActifGlb = chi2Permis;
+  for (int m = 1; m <= nm; ++m) {
+    const double s1 = modele(1).SommeCarreY, sm = modele(m).SommeCarreY;
+    w[static_cast<std::size_t>(m)] =
+        Chi2ActifGlb ? 1.0 : (s1 > 0 && sm > 0 && std::isfinite(s1 / sm) ? s1 / sm : 1.0);
+  }
+
+  // ---- Evaluation over the pages ----
+  auto calculEcarts = [&](bool derivees) {
+    erreurCalcul = false;
+    S.fill(0);
+    chi2.fill(0);
+    g.fill(0);
+    for (auto& l : A) l.fill(0);
+    try {
+      for (int i = 1; i <= NbrePages; ++i) {
+        Tpage* pg = pages[static_cast<std::size_t>(i)];
+        if (!pg) continue;
+        pg->AffecteConstParam(true);
+        for (int m = 1; m <= nm; ++m) {
+          Tmodele& M = modele(m);
+          const auto mi = static_cast<std::size_t>(m);
+          const double v = CalculElement(M.calcul);
+          pg->ValeurTheoriqueGlb[mi] = v;
+          if (!pg->Active) continue;
+          if (!std::isfinite(v)) throw EMathError(messageHorsDomaine);
+          const double y = valeurPage(*pg, M.indexY);
+          const double r = v - y * M.CoeffSI;
+          S[mi] += r * r;
+          double poids = w[mi];
+          if (Chi2ActifGlb) {
+            double uy = pg->PrecisionParametre(M.indexY) * M.CoeffSI;
+            if (!std::isfinite(uy)) uy = 0;
+            double ux = 0;
+            if (M.fchi2) {
+              ux = pg->PrecisionParametre(M.indexX) * CalculElement(M.fchi2);
+              const Tgrandeur* gx = M.indexX < NbreSlots ? grandeurs[M.indexX] : nullptr;
+              if (UniteSI && gx && M.indexX < MaxGrandeurs) ux *= gx->coeffSI;
+              if (!std::isfinite(ux)) ux = 0;
+            }
+            const double v2 = uy * uy + ux * ux;
+            poids = v2 > 0 ? 1 / v2 : 1e6 / (y * y);
+            if (!std::isfinite(poids)) poids = 0;
+            chi2[mi] += poids * r * r;
+          }
+          if (!derivees) continue;
+          std::array<double, MaxParametres + 1> dj{};
+          for (int j = 1; j <= p; ++j) {
+            const Telement* e = DerF[mi][static_cast<std::size_t>(j)];
+            dj[static_cast<std::size_t>(j)] = e ? CalculElement(e) : 0.0;
+            if (!std::isfinite(dj[static_cast<std::size_t>(j)])) throw EMathError(messageHorsDomaine);
+          }
+          for (int j = 1; j <= p; ++j) {
+            const auto ju = static_cast<std::size_t>(j);
+            g[ju] += poids * r * dj[ju];
+            for (int k = 1; k <= j; ++k) A[ju][static_cast<std::size_t>(k)] += poids * dj[static_cast<std::size_t>(k)] * dj[ju];
+          }
+        }
+      }
+    } catch (const std::exception&) {
+      erreurCalcul = true;
+    }
+    converge = true;
+    pire = false;
+    for (int m = 1; m <= nm; ++m) {
+      Tmodele& M = modele(m);
+      const auto mi = static_cast<std::size_t>(m);
+      const double n = std::max(M.NbrePointsModele, 1);
+      double diff, avant, maintenant;
+      PrecisionModeleGlb[mi] = M.SommeCarreY > 0 ? std::sqrt(S[mi] / M.SommeCarreY) : NaN;
+      const bool arrondi = std::max(S[mi], Sold[mi]) <= NiveauArrondi * M.SommeCarreY;
+      if (Chi2ActifGlb) {
+        M.chi2Relatif = chi2[mi] / n;
+        maintenant = chi2[mi];
+        avant = chi2old[mi];
+      } else {
+        M.sigmaY = std::sqrt(S[mi] / n);
+        maintenant = S[mi];
+        avant = Sold[mi];
+      }
+      diff = maintenant - avant;
+      converge = converge && (std::fabs(diff) <= ToleranceSomme * avant || arrondi);
+      pire = pire || (diff > ToleranceSomme * maintenant && !arrondi);
+      if (!std::isfinite(maintenant)) erreurCalcul = true;
+    }
+  };
+
+  // ---- Normal equations: scaled Cholesky; an undetermined parameter
+  // keeps its value and gets no uncertainty ----
+  auto resoutNormales = [&] {
+    std::array<double, MaxParametres + 1> echelle{};
+    std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> L{};
+    for (int a = 1; a <= p; ++a) {
+      const double v = A[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)];
+      echelle[static_cast<std::size_t>(a)] = v > 0 && std::isfinite(v) ? 1 / std::sqrt(v) : 0;
+      indetermine[static_cast<std::size_t>(a)] = echelle[static_cast<std::size_t>(a)] == 0;
+    }
+    auto As = [&](int a, int b) {
+      const auto i = static_cast<std::size_t>(std::max(a, b)), j = static_cast<std::size_t>(std::min(a, b));
+      return A[i][j] * echelle[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(b)];
+    };
+    for (int a = 1; a <= p; ++a) {
+      const auto au = static_cast<std::size_t>(a);
+      if (indetermine[au]) continue;
+      double s = 1;
+      for (int k = 1; k < a; ++k) s -= L[au][static_cast<std::size_t>(k)] * L[au][static_cast<std::size_t>(k)];
+      if (!(s > PivotMinimal) || !std::isfinite(s)) {
+        indetermine[au] = true;
+        for (int k = 1; k <= p; ++k) L[au][static_cast<std::size_t>(k)] = L[static_cast<std::size_t>(k)][au] = 0;
+        continue;
+      }
+      L[au][au] = std::sqrt(s);
+      for (int b = a + 1; b <= p; ++b) {
+        double t = As(b, a);
+        for (int k = 1; k < a; ++k) t -= L[au][static_cast<std::size_t>(k)] * L[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
+        L[static_cast<std::size_t>(b)][au] = t / L[au][au];
+      }
+    }
+    erreurCalcul = false;
+    for (auto& l : inv) l.fill(0);
+    for (int c = 1; c <= p; ++c) {
+      if (indetermine[static_cast<std::size_t>(c)]) continue;
+      std::array<double, MaxParametres + 1> z{};
+      for (int a = 1; a <= p; ++a) {
+        const auto au = static_cast<std::size_t>(a);
+        if (indetermine[au]) continue;
+        double t = a == c ? 1 : 0;
+        for (int k = 1; k < a; ++k) t -= L[au][static_cast<std::size_t>(k)] * z[static_cast<std::size_t>(k)];
+        z[au] = t / L[au][au];
+      }
+      for (int a = p; a >= 1; --a) {
+        const auto au = static_cast<std::size_t>(a);
+        if (indetermine[au]) continue;
+        double t = z[au];
+        for (int k = a + 1; k <= p; ++k) t -= L[static_cast<std::size_t>(k)][au] * z[static_cast<std::size_t>(k)];
+        z[au] = t / L[au][au];
+      }
+      for (int a = 1; a <= p; ++a)
+        inv[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)] =
+            z[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(c)];
+    }
+    for (int i = 1; i <= p; ++i) {
+      const auto iu = static_cast<std::size_t>(i);
+      // Residual variance over the models that use the parameter: their
+      // weighted sums over their degrees of freedom.
+      double num = 0;
+      int N = 0;
+      for (int m = 1; m <= nm; ++m)
+        if (dependDe(m, i)) {
+          num += w[static_cast<std::size_t>(m)] * S[static_cast<std::size_t>(m)];
+          N += modele(m).NbrePointsModele;
+        }
+      const double s2 = Chi2ActifGlb ? 1.0 : (N > 0 ? num / N : NaN);
+      const double u = indetermine[iu] ? NaN : std::sqrt(s2 * inv[iu][iu]);
+      incertParamGlb[iu] = u;
+      incert95ParamGlb[iu] = u * StudentT95(std::max(N, 1));
+      Tgrandeur* pa = parametreGlb(i);
+      if (!(u > 0) || !std::isfinite(u)) {
+        if (pa) pa->IncertCourante = NaN;
+        d[iu] = 0;
+        continue;
+      }
+      const double e = PuissanceDix(static_cast<int>(std::floor(std::log10(u))) - 1);
+      if (pa) pa->IncertCourante = e * std::trunc(u / e);
+      double di = 0;
+      for (int j = 1; j <= p; ++j) di -= inv[static_cast<std::size_t>(j)][iu] * g[static_cast<std::size_t>(j)];
+      d[iu] = std::isfinite(di) ? di : 0;
+      erreurCalcul = erreurCalcul || std::fabs(di) > ValeurInfinie;
+    }
+    for (int i = p + 1; i <= MaxParametres; ++i) {
+      incertParamGlb[static_cast<std::size_t>(i)] = NaN;
+      incert95ParamGlb[static_cast<std::size_t>(i)] = NaN;
+    }
+    if (Chi2ActifGlb) CovarianceParamGlb = inv;
+  };
+
+  auto horsDomaine = [&] {
+    AfficheErreur(messageHorsDomaine);
+    for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)]);
+  };
+
+  // ---- Main loop ----
+  calculEcarts(ajuste);
+  if (erreurCalcul) {
+    AfficheErreur(messageHorsDomaine);
+    return;
+  }
+  for (int k = 1; k <= p; ++k) P0[static_cast<std::size_t>(k)] = valeurParam(k);
+  int i = 0;
+  bool diverge = false;
+  if (ajuste) {
+    do {
+      ++i;
+      chi2old = chi2;
+      Sold = S;
+      resoutNormales();
+      if (erreurCalcul) {
+        horsDomaine();
+        return;
+      }
+      for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)] + d[static_cast<std::size_t>(k)]);
+      calculEcarts(true);
+      double h = 1;
+      int demi = 0;
+      while ((pire || erreurCalcul) && demi < MaxDemiPas) {
+        ++demi;
+        h /= 2;
+        for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)] + h * d[static_cast<std::size_t>(k)]);
+        calculEcarts(false);
+      }
+      if (demi > 0 && !converge) calculEcarts(true);
+      if (erreurCalcul) {
+        horsDomaine();
+        return;
+      }
+      if (pire && (converge || i <= 1)) {
+        pire = false;
+        // Back to the accepted values: their sums equal those the
+        // iteration started from, so the fit ends there.
+        for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)]);
+        calculEcarts(!converge);
+      }
+      if (pire) {
+        AfficheErreur(messageDivergence);
+        diverge = true;
+        break;
+      }
+      for (int k = 1; k <= p; ++k) P0[static_cast<std::size_t>(k)] = valeurParam(k);
+    } while (!converge && i <= MaxIterationsGlb);
+    iterations = i;
+  }
+  // After a divergence the parameters stay where the last trial left them;
+  // the state of the results does not change.
+  if (diverge) return;
+  // ---- End step ----
+  if (ajuste && converge) {
+    resoutNormales();
+    erreurCalcul = false;
+  }
+  if (i > MaxIterationsGlb) AfficheErreur(messageArretIterations);
+  ParamAjustesGlb = ajuste && converge && i <= MaxIterationsGlb;
+  ModeleCalcule = true;
+  if (ajuste) normaliseSinusoides();
+}
+
+void TmodelisationGlb::normaliseSinusoides() {
+  const int p = nbreParamGlb();
+  auto valide = [p](int k) { return k >= 1 && k <= p; };
+  auto v = [](int k) -> double { return parametreGlb(k)->valeurCourante; };
+  auto fixe = [](int k, double x) { parametreGlb(k)->valeurCourante = x; };
+  const double demiTour = RadianVersAngle(M_PI);
+  for (int m = 1; m <= nbreModeles(); ++m) {
+    const Tmodele& M = modele(m);
+    if (!M.IsSinusoide) continue;
+    const int a = M.Amplitude, ph = M.Phase, per = M.PeriodeOuFrequence;
+    if (!valide(a) || !valide(ph)) continue;
+    if (v(a) < 0) {
+      fixe(a, -v(a));
+      fixe(ph, v(ph) + demiTour);
+    }
+    if (valide(per) && v(per) < 0) fixe(ph, M.IsCosinus ? -v(ph) : demiTour - v(ph));
+    fixe(ph, ArcTangente2(SinusAngle(v(ph)), CosinusAngle(v(ph))));
+  }
+  for (int m = 1; m <= nbreModeles(); ++m) {
+    const Tmodele& M = modele(m);
+    if (M.IsSinusoide && valide(M.PeriodeOuFrequence)) fixe(M.PeriodeOuFrequence, std::fabs(v(M.PeriodeOuFrequence)));
+  }
+}
+
+// ---- Results and parameter rows ------------------------------------------------------------------
+
+void TmodelisationGlb::MajResultat() {
+  resultat.clear();
+  if (!ModeleCalcule) return;
+  auto ligne = [&](const std::string& t, TCouleur c) { resultat.push_back({t, c, {}}); };
+  for (int m = 1; m <= nbreModeles(); ++m) {
+    Tmodele& M = modele(m);
+    if (etatModele.test(ModeleLineaire) && AfficheCoeffCorrel) {
+      TVecteur x, y;
+      for (int i = 1; i <= NbrePages; ++i) {
+        const Tpage* pg = pages[static_cast<std::size_t>(i)];
+        if (!pg || !pg->Active) continue;
+        x.push_back(valeurPage(*pg, M.indexX));
+        y.push_back(valeurPage(*pg, M.indexY));
+      }
+      if (x.size() >= 2) {
+        TStatistiqueDeuxVar s;
+        s.Init(x, y, 0, static_cast<int>(x.size()) - 1);
+        ligne("Coeff. corrélation=" + FormatChiffres(s.Correlation(), NchiffresCorrel), M.couleur);
+      }
+    }
+    if (Chi2ActifGlb) {
+      ligne("Chi2/(N-p)=" + FormatChiffres(M.chi2Relatif, 3), M.couleur);
+    } else if (M.indexY < NbreSlots && grandeurs[M.indexY]) {
+      ligne("Ecart-type sur " + grandeurs[M.indexY]->formatNomEtUnite(M.sigmaY, false), M.couleur);
+    }
+  }
+  if (ParamAjustesGlb) {
+    ligne("Incertitude-type", couleurNoire);
+    for (int k = 1; k <= nbreParamGlb(); ++k) {
+      ligne(ParamGlbEtPrec(k, true), couleurNoire);
+      if (indetermine[static_cast<std::size_t>(k)] || std::isnan(incertParamGlb[static_cast<std::size_t>(k)]))
+        ligne(messageParametreIndetermine + parametreGlb(k)->nom, couleurRouge);
+    }
+  } else {
+    ligne("Résultat d'un réglage manuel", couleurRouge);
+    ligne("des paramètres. Pour optimiser,", couleurRouge);
+    ligne("cliquer sur ajuster", couleurRouge);
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> TmodelisationGlb::AfficheParametres() {
+  std::vector<std::pair<std::string, std::string>> r;
+  for (int k = 1; k <= std::min(nbreParamGlb(), 8); ++k) {
+    Tgrandeur* g = parametreGlb(k);
+    if (!g) continue;
+    if (std::isnan(static_cast<double>(g->valeurCourante))) g->valeurCourante = 1.0;
+    r.emplace_back(g->nom, FormatValeur3(g->valeurCourante));
+  }
+  return r;
+}
+
+bool TmodelisationGlb::ModifieParam(int k, double facteur) {
+  if (modeleEnCours || k < 1 || k > nbreParamGlb() || !parametreGlb(k)) return false;
+  Tgrandeur* g = parametreGlb(k);
+  g->valeurCourante = static_cast<double>(g->valeurCourante) * facteur;
+  return true;
+}
+
+bool TmodelisationGlb::ValideParam(int k, const std::string& texte) {
+  if (k < 1 || k > nbreParamGlb() || !parametreGlb(k)) return false;
+  double v = NaN;
+  try {
+    v = GetFloat(texte);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!std::isfinite(v)) return false;
+  parametreGlb(k)->valeurCourante = v;
+  return true;
+}

@@ -1,0 +1,96 @@
+// The modelling of the parameters graph, without the window: models written
+// with the document's global parameters (modelesGlb, modelesSimulationGlb)
+// over the points of the graph, one point per page, and their least-squares
+// fit over the active pages (Gauss-Newton with step halving, plain or
+// chi-square sums), with standard and 95 % uncertainties, the results text
+// and the parameter steps of the panel.
+//
+// It shares with the variables graph's engine the model state flags, the
+// report line type, the messages, the step factors and the texts of a value
+// with its uncertainty; its sums, tests and iteration rules are its own.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/tables.h"
+#include "modelling/modelisation.h"
+
+inline constexpr const char* messageTropDeParametres = "Trop de paramètres";
+inline constexpr const char* messageSystemeDiff = "Système diff. uniquement";
+inline constexpr const char* messageValeurNonDefiniePage = "Valeur non définie dans la page n° ";
+
+// Results of the last fit of the parameters graph (document globals).
+extern std::array<double, MaxModeles + 1> PrecisionModeleGlb;
+extern std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> CovarianceParamGlb;
+extern bool ParamAjustesGlb;
+
+// Global parameter k (1..10); nullptr beyond the table.
+Tgrandeur* parametreGlb(int k);
+int nbreParamGlb();
+
+class TmodelisationGlb {
+public:
+  TmodelisationGlb() = default;
+  ~TmodelisationGlb();
+  TmodelisationGlb(const TmodelisationGlb&) = delete;
+  TmodelisationGlb& operator=(const TmodelisationGlb&) = delete;
+
+  // ---- What the window sets ----
+  std::vector<std::string> lignesModele;  // MemoModele
+  // Slot 1 of the graph (abscissa and ordinate names); the construction
+  // compares the first model with it.
+  std::string nomX1, nomY1;
+  bool panneauVisible = true;
+  bool traceManuel = false;  // OmManuel
+  // "Modification du graphe selon modèle ?" answered yes: slot 1 takes the
+  // model's names (the window moves the others to world 2).
+  std::function<void(const std::string& nomX, const std::string& nomY)> changeGraphe;
+  // Every fit or recomputation that reached the computation (MajModeleParam).
+  std::function<void()> apresCalcul;
+
+  // ---- State ----
+  TsetEtatModele etatModele;
+  bool ModeleCalcule = false;
+  bool verifGraphe = true;
+  bool erreurCalcul = false;
+  bool Chi2ActifGlb = false;
+  bool MajModelePermis = true;
+  bool MajBtnActif = false;
+  bool modeleEnCours = false;
+  // DerF[m][j]: derivative of model m with respect to global parameter j.
+  std::array<std::array<Pelement, MaxParametres + 1>, MaxModeles + 1> DerF{};
+  // Parameters left undetermined by the last solve (singular normal matrix).
+  std::array<bool, MaxParametres + 1> indetermine{};
+  int iterations = 0;
+
+  // ---- What the window shows ----
+  std::vector<TligneResultat> resultat;
+  std::string labelErreur;  // LabelErreur, empty when hidden
+  int selectionDebut = 0, selectionLongueur = 0;
+
+  // ---- The pipeline ----
+  bool Modelise(bool ajuste);
+  void CompileModele();
+  void AnalyseModele(int& pos, int& longueur);
+  void ConstruitModele();
+  void AjusteGlobal(bool ajuste);
+  void MajResultat();
+  void DefinitUniteParam();
+  // The model text was edited.
+  void MemoModeleChange();
+
+  // ---- Parameter rows ----
+  // Caption and value text of rows 1..min(p, 8); a NaN parameter becomes 1.
+  std::vector<std::pair<std::string, std::string>> AfficheParametres();
+  // Parameter k times facteur; nothing during a fit or a paint. True when
+  // done (the caller recomputes when the automatic trace is on).
+  bool ModifieParam(int k, double facteur);
+  // A typed value: false when unreadable (the edit keeps the focus).
+  bool ValideParam(int k, const std::string& texte);
+
+private:
+  void libereDerivees();
+  void normaliseSinusoides();
+};

@@ -1,0 +1,235 @@
+#include "analysis/ui/fenetre3d.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/hooks.h"
+
+namespace {
+QString qt(const std::string& s) { return QString::fromStdString(s); }
+
+struct TcouleurNommee {
+  const char* nom;
+  TCouleur c;
+};
+const TcouleurNommee couleursStandard[] = {
+    {"Noir", clBlack}, {"Bleu", 0xFF0000}, {"Rouge", 0x0000FF}, {"Vert", 0x008000},
+    {"Fuchsia", 0xFF00FF}, {"Marine", 0x800000}, {"Marron", clMaroon}, {"Olive", 0x008080},
+    {"Violet", 0x800080}, {"Sarcelle", 0x808000}, {"Gris", 0x808080},
+};
+}  // namespace
+
+// ---- Coordinates dialog ----------------------------------------------------------------------------
+
+TFcoordonnees3D::TFcoordonnees3D(Tvue3D& vue, QWidget* parent) : QDialog(parent), coordonnees(vue), vue_(vue) {
+  setObjectName("Fcoordonnees3D");
+  setWindowTitle("Coordonnées du graphe");
+  auto* v = new QVBoxLayout(this);
+  auto groupe = [&](const char* titre, QComboBox*& liste, const char* aideZero) {
+    auto* g = new QGroupBox(titre, this);
+    auto* h = new QHBoxLayout(g);
+    liste = new QComboBox(g);
+    liste->setToolTip("Cliquer sur la flèche pour choisir la coordonnée");
+    h->addWidget(liste, 1);
+    auto* zero = new QCheckBox("Zéro inclus", g);
+    zero->setToolTip(aideZero);
+    zero->setChecked(true);
+    zero->setEnabled(false);  // the box always holds the origin
+    h->addWidget(zero);
+    v->addWidget(g);
+    return h;
+  };
+  groupe("Abscisse", ListeX, "Inclure le zéro sur l'axe horizontal");
+  groupe("Cote verticale", ListeZ, "Inclure le zéro sur la cote");
+  QHBoxLayout* hy = groupe("Ordonnée (en profondeur)", ListeY, "Inclure le zéro sur l'axe");
+  YParamCB = new QCheckBox("Paramètres", this);
+  hy->addWidget(YParamCB);
+  connect(YParamCB, &QCheckBox::clicked, this, [this](bool b) {
+    coordonnees.ClicYParam(b);
+    remplitY();
+  });
+  auto* options = new QGroupBox("Options ligne", this);
+  auto* f = new QFormLayout(options);
+  CouleurCombo = new QComboBox(options);
+  for (const auto& c : couleursStandard) CouleurCombo->addItem(c.nom, static_cast<uint>(c.c));
+  f->addRow(CouleurCombo);
+  WidthEcranSE = new QSpinBox(options);
+  WidthEcranSE->setRange(1, 5);
+  WidthEcranSE->setReadOnly(false);
+  WidthEcranSE->setKeyboardTracking(false);
+  WidthEcranSE->findChild<QLineEdit*>()->setReadOnly(true);
+  f->addRow("Epaisseur des traits", WidthEcranSE);
+  v->addWidget(options);
+  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(b, &QDialogButtonBox::accepted, this, &TFcoordonnees3D::accept);
+  connect(b, &QDialogButtonBox::rejected, this, &TFcoordonnees3D::reject);
+  v->addWidget(b);
+}
+
+void TFcoordonnees3D::remplitY() {
+  ListeY->clear();
+  for (const auto& n : coordonnees.ListeY()) ListeY->addItem(qt(n));
+  ListeY->setCurrentIndex(ListeY->findText(qt(vue_.nomY)));
+}
+
+void TFcoordonnees3D::showEvent(QShowEvent* e) {
+  coordonnees.YParam = YParamCB->isChecked();
+  coordonnees.Activation();
+  WidthEcranSE->setValue(std::clamp(WidthEcran, 1, 5));
+  YParamCB->setChecked(coordonnees.YParam);
+  YParamCB->setEnabled(coordonnees.YParamActif);
+  for (QComboBox* l : {ListeX, ListeZ}) {
+    l->clear();
+    for (const auto& n : coordonnees.ListeVar) l->addItem(qt(n));
+  }
+  ListeX->setCurrentIndex(ListeX->findText(qt(vue_.nomX)));
+  ListeZ->setCurrentIndex(ListeZ->findText(qt(vue_.nomZ)));
+  remplitY();
+  const int c = CouleurCombo->findData(static_cast<uint>(vue_.couleur));
+  CouleurCombo->setCurrentIndex(std::max(c, 0));
+  QDialog::showEvent(e);
+}
+
+void TFcoordonnees3D::accept() {
+  WidthEcran = WidthEcranSE->value();
+  coordonnees.OK(ListeX->currentText().toStdString(), ListeY->currentText().toStdString(),
+                 ListeZ->currentText().toStdString(), static_cast<TCouleur>(CouleurCombo->currentData().toUInt()));
+  QDialog::accept();
+}
+
+// ---- The window ---------------------------------------------------------------------------------------
+
+TFgraphe3D::TFgraphe3D(QWidget* parent) : QWidget(parent) {
+  setObjectName("fgraphe3D");
+  setWindowTitle(qt(captionVue3D));
+  setMinimumSize(300, 250);
+  setToolTip("Utiliser le clic droit pour ouvrir le menu local");
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  ToolBarGr = new QToolBar(this);
+  ToolBarGr->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  CordonneesBtn = ToolBarGr->addAction("Axes");
+  CordonneesBtn->setToolTip("Coordonnées (Alt+C)");
+  CordonneesBtn->setShortcut(QKeySequence("Alt+C"));
+  connect(CordonneesBtn, &QAction::triggered, this, [this] {
+    if (!Fcoordonnees3D) Fcoordonnees3D = new TFcoordonnees3D(vue_, this);
+    if (Fcoordonnees3D->exec() == QDialog::Accepted) update();
+  });
+  ImprimeBtn = ToolBarGr->addAction("Imprimer");
+  ImprimeBtn->setToolTip("Imprimer (Alt+I)");
+  ImprimeBtn->setStatusTip("Imprimer le graphe");
+  ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
+  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  CopierBtn = ToolBarGr->addAction("Copier");
+  CopierBtn->setToolTip("Copier graphe");
+  CopierBtn->setStatusTip("Copier le graphe dans le presse-papiers");
+  connect(CopierBtn, &QAction::triggered, this, [this] {
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    Dessine(p, zone());
+    p.end();
+    QApplication::clipboard()->setImage(image);
+  });
+  v->addWidget(ToolBarGr);
+  v->addStretch(1);
+  resize(700, 560);
+}
+
+QRect TFgraphe3D::zone() const {
+  const int haut = ToolBarGr ? ToolBarGr->height() : 0;
+  return QRect(0, haut, width(), height() - haut);
+}
+
+void TFgraphe3D::Dessine(QPainter& p, const QRect& z) {
+  const int cote = std::min(z.width(), z.height());
+  const QRect carre(z.left() + (z.width() - cote) / 2, z.top() + (z.height() - cote) / 2, cote, cote);
+  auto pixel = [&](const TPoint3D& a, QPointF& q) {
+    double u = 0, w = 0;
+    if (!vue_.Point(a, u, w)) return false;
+    q = QPointF(carre.left() + u * cote, carre.bottom() - w * cote);
+    return true;
+  };
+  p.save();
+  p.setClipRect(z);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The axes in red, each named at its far end.
+  p.setPen(QPen(Qt::red, 1));
+  const auto axes = vue_.Axes();
+  const std::string noms[3] = {vue_.nomZ, vue_.nomX, vue_.nomY};
+  for (int k = 0; k < 3; ++k) {
+    QPointF a, b;
+    if (!pixel(axes[static_cast<std::size_t>(k)].first, a) || !pixel(axes[static_cast<std::size_t>(k)].second, b)) continue;
+    p.drawLine(a, b);
+    p.drawText(b, qt(noms[k]));
+  }
+  // The polylines; no hidden-line removal.
+  p.setPen(QPen(TsurfacePainter::VersQColor(vue_.couleur), 1));
+  for (const auto& l : vue_.Courbes()) {
+    QPointF precedent;
+    bool suite = false;
+    for (const TPoint3D& a : l) {
+      QPointF q;
+      const bool ok = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && pixel(a, q);
+      if (ok && suite) p.drawLine(precedent, q);
+      precedent = q;
+      suite = ok;
+    }
+  }
+  p.restore();
+}
+
+void TFgraphe3D::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().base());
+  if (pageCourante == 0 || vue_.majFichierEnCours) return;
+  if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
+  if (!coordonneesValides) return;
+  Dessine(p, zone());
+  ++peintures;
+}
+
+void TFgraphe3D::Imprime(const QString& pdf) {
+  if (!Confirmation("Impression du graphe")) return;
+  QPrinter printer;
+  if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
+  printer.setDocName("Korvanel");
+  QPainter p;
+  if (!p.begin(&printer)) return;
+  Dessine(p, p.viewport());
+  p.end();
+}
+
+void TFgraphe3D::mousePressEvent(QMouseEvent* e) {
+  clic_ = e->pos();
+  vue_.Appui();
+}
+
+void TFgraphe3D::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) return;
+  const QRect z = zone();
+  vue_.Glisse(e->pos().x() - clic_.x(), e->pos().y() - clic_.y(), z.width(), z.height());
+  update();
+}
+
+void TFgraphe3D::WMKorMaj(const TWMKorMessage& message) {
+  if (vue_.Maj(static_cast<int>(message.TypeMaJ))) update();
+}

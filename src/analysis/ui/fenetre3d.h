@@ -1,0 +1,65 @@
+// The 3D view window (Tfgraphe3D) and its coordinates dialog
+// (TFcoordonnees3D, "Coordonnées du graphe"): the box, its axes and the
+// polylines drawn with QPainter lines, turned by dragging, printed.
+#pragma once
+#include <QDialog>
+#include <QPoint>
+#include <QWidget>
+
+#include "analysis/vue3d.h"
+#include "numeric/ui/recepteurmaj.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QPainter;
+class QSpinBox;
+class QToolBar;
+
+class TFcoordonnees3D : public QDialog {
+  Q_OBJECT
+public:
+  TFcoordonnees3D(Tvue3D& vue, QWidget* parent = nullptr);
+  Tcoordonnees3D coordonnees;
+  QComboBox *ListeX = nullptr, *ListeY = nullptr, *ListeZ = nullptr, *CouleurCombo = nullptr;
+  QCheckBox* YParamCB = nullptr;
+  QSpinBox* WidthEcranSE = nullptr;
+  void accept() override;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+
+private:
+  Tvue3D& vue_;
+  void remplitY();
+};
+
+class TFgraphe3D : public QWidget, public TrecepteurMaj {
+  Q_OBJECT
+public:
+  explicit TFgraphe3D(QWidget* parent = nullptr);
+  Tvue3D& coeur() { return vue_; }
+  void WMKorMaj(const TWMKorMessage& message) override;
+  // Draws the view in the rectangle (screen or printer).
+  void Dessine(QPainter& p, const QRect& zone);
+  // To a PDF file when pdf is given.
+  void Imprime(const QString& pdf = {});
+
+  QToolBar* ToolBarGr = nullptr;
+  QAction* CordonneesBtn = nullptr;
+  QAction* ImprimeBtn = nullptr;
+  QAction* CopierBtn = nullptr;
+  TFcoordonnees3D* Fcoordonnees3D = nullptr;
+  int peintures = 0;
+  bool coordonneesValides = false;
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+  Tvue3D vue_;
+  QPoint clic_;
+  QRect zone() const;
+};

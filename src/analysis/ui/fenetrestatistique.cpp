@@ -1,0 +1,343 @@
+#include "analysis/ui/fenetrestatistique.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QRubberBand>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "analysis/ui/statoptdlg.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "graph/annotations.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/exportgraphe.h"
+#include "graph/ui/impressiongraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "numeric/hooks.h"
+
+namespace {
+QString qt(const std::string& s) { return QString::fromStdString(s); }
+
+void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool entete) {
+  t->clear();
+  std::size_t colonnes = 0;
+  for (const auto& l : lignes) colonnes = std::max(colonnes, l.size());
+  const int debut = entete && !lignes.empty() ? 1 : 0;
+  t->setColumnCount(static_cast<int>(colonnes));
+  t->setRowCount(static_cast<int>(lignes.size()) - debut);
+  if (debut == 1) {
+    QStringList h;
+    for (const auto& c : lignes[0]) h << qt(c);
+    t->setHorizontalHeaderLabels(h);
+  }
+  for (std::size_t r = static_cast<std::size_t>(debut); r < lignes.size(); ++r)
+    for (std::size_t c = 0; c < lignes[r].size(); ++c)
+      t->setItem(static_cast<int>(r) - debut, static_cast<int>(c), new QTableWidgetItem(qt(lignes[r][c])));
+  t->resizeColumnsToContents();
+}
+}  // namespace
+
+std::string TexteTableauStat(const Tstatistique& s) {
+  std::string t = "Caractéristique statistique de " + s.reglages.NomStat + "\n";
+  for (const auto& l : s.tableResume) {
+    for (std::size_t c = 0; c < l.size(); ++c) t += (c ? "\t" : "") + l[c];
+    t += "\n";
+  }
+  return t;
+}
+
+// ---- Paint box ------------------------------------------------------------------------------------
+
+TvueStatistique::TvueStatistique(TFstatistique& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+  setObjectName("PaintBoxStat");
+  setMinimumSize(200, 150);
+  setToolTip("Utiliser le clic droit pour ouvrir le menu local");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TvueStatistique::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  Tstatistique& c = fenetre_.coeur();
+  if (c.majFichierEnCours) return;
+  if (c.Graphe.modif.test(gmXY)) {
+    c.Reconstruit();
+    fenetre_.majControles();
+  }
+  if (!c.dessinable) {
+    if (NbreGrandeurs > 0) p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messageStatNonDefinie));
+    return;
+  }
+  TgrapheKor& g = c.Graphe;
+  p.setFont(font());
+  TsurfacePainter surface(p);
+  g.canvas = &surface;
+  g.LimiteFenetre = TRect{0, 0, width(), height()};
+  g.paintBox = g.LimiteFenetre;
+  const TPoint t = surface.TailleTexte("0");
+  g.LargCarac = std::max(1, t.x);
+  g.HautCarac = std::max(1, t.y);
+  g.Marge = std::max(4, g.LargCarac);
+  g.setEchelle(surface);
+  g.ChercheMonde();
+  DessineGraphe(g);
+  g.resetEchelle();
+  g.canvas = nullptr;
+  ++peintures;
+  // The marked value: a circle around it.
+  TcalculStatistique& s = c.statCourante();
+  const int k = c.indexPointCourant;
+  if (k >= 0 && k < std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()))) {
+    int x = 0, y = 0;
+    g.WindowRT(s.Donnees[static_cast<std::size_t>(k)], 0, 1, x, y);
+    const int r = std::max(g.dimPoint, 3) + 3;
+    p.setPen(QPen(Qt::red, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPoint(x, y), r, r);
+  }
+}
+
+void TvueStatistique::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  TgrapheKor& g = fenetre_.coeur().Graphe;
+  if (fenetre_.TexteBtn->isChecked() && fenetre_.coeur().dessinable) {
+    // A text annotation at the click; the tool returns to select.
+    Tdessin* d = AjouteDessin(g);
+    d->isTexte = true;
+    d->SetUnPointInt(e->pos().x(), e->pos().y());
+    if (!d->LitOption(&g)) SupprimeDessin(g, d);
+    fenetre_.TexteBtn->setChecked(false);
+    update();
+    return;
+  }
+  if (fenetre_.GommeBtn->isChecked()) {
+    // An annotation the user placed under the mouse is deleted.
+    SetDessinCourant(g, e->pos().x(), e->pos().y());
+    Tdessin* d = g.DessinCourant;
+    g.DessinCourant = nullptr;
+    if (d && d->Deplacable) {
+      SupprimeDessin(g, d);
+      update();
+      return;
+    }
+  }
+  if (!fenetre_.GommeBtn->isChecked()) {
+    // The value under the mouse is marked (Delete removes it).
+    if (fenetre_.coeur().dessinable) {
+      fenetre_.coeur().MarquePoint(e->pos().x(), e->pos().y());
+      update();
+    }
+    return;
+  }
+  origine_ = e->pos();
+  if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
+  bande_->setGeometry(QRect(origine_, QSize()));
+  bande_->show();
+}
+
+void TvueStatistique::mouseMoveEvent(QMouseEvent* e) {
+  if (bande_ && bande_->isVisible()) bande_->setGeometry(QRect(origine_, e->pos()).normalized());
+}
+
+void TvueStatistique::mouseReleaseEvent(QMouseEvent* e) {
+  if (!bande_ || !bande_->isVisible()) return;
+  bande_->hide();
+  // The scale of the last paint.
+  Tstatistique& c = fenetre_.coeur();
+  if (c.Gomme(origine_.x(), origine_.y(), e->pos().x(), e->pos().y())) fenetre_.repeint();
+}
+
+// ---- The window -----------------------------------------------------------------------------------
+
+TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<Tstatistique>()) {
+  setObjectName("Fstatistique");
+  setWindowTitle(qt(captionStatistique));
+  setAttribute(Qt::WA_DeleteOnClose);
+  optionsDlg = new TStatOptDlg(coeur_->reglages, this);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  barre = new QToolBar(this);
+  barre->setObjectName("ToolBarStat");
+  barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  TexteBtn = barre->addAction("Texte");
+  TexteBtn->setCheckable(true);
+  GommeBtn = barre->addAction("Gomme");
+  GommeBtn->setCheckable(true);
+  GommeBtn->setStatusTip("Sélectionner à la souris (cliquer-glisser) les points à supprimer (Ctrl enfoncée pour recommencer)");
+  OptionsBtn = barre->addAction("Options");
+  connect(OptionsBtn, &QAction::triggered, this, [this] { Options(); });
+  GridBtn = barre->addAction("Tableau");
+  GridBtn->setCheckable(true);
+  GridBtn->setChecked(true);
+  CopyBtn = barre->addAction("Copier");
+  connect(CopyBtn, &QAction::triggered, this, [this] { EcritPressePapier(TexteTableauStat(*coeur_)); });
+  CopierBtn = barre->addAction("Copier gr.");
+  connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->Graphe, gcPng); });
+  EchelleBtn = barre->addAction("Echelle");
+  EchelleBtn->setCheckable(true);
+  ImprimeBtn = barre->addAction("Imprimer");
+  ImprimeBtn->setToolTip("Imprimer (Alt+I)");
+  ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
+  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  SaveGrapheBtn = barre->addAction("Enregistrer");
+  connect(SaveGrapheBtn, &QAction::triggered, this, [this] {
+    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)");
+    if (!nom.isEmpty()) VersFichier(coeur_->Graphe, nom.toStdString());
+  });
+  v->addWidget(barre);
+  EchellePanel = new QWidget(this);
+  auto* he = new QHBoxLayout(EchellePanel);
+  XLabel = new QLabel("Abscisse", EchellePanel);
+  YLabel = new QLabel("Ordonnée", EchellePanel);
+  he->addWidget(XLabel);
+  for (int k = 0; k < 4; ++k) {
+    if (k == 2) he->addWidget(YLabel);
+    editsEchelle[static_cast<std::size_t>(k)] = new QLineEdit(EchellePanel);
+    he->addWidget(editsEchelle[static_cast<std::size_t>(k)]);
+    connect(editsEchelle[static_cast<std::size_t>(k)], &QLineEdit::editingFinished, this, [this] {
+      for (int j = 0; j < 4; ++j)
+        coeur_->bornesEchelle[static_cast<std::size_t>(j)] = editsEchelle[static_cast<std::size_t>(j)]->text().toStdString();
+      coeur_->Graphe.modif.set(gmXY);
+      repeint();
+    });
+  }
+  EchellePanel->hide();
+  v->addWidget(EchellePanel);
+  connect(EchelleBtn, &QAction::toggled, this, [this](bool b) {
+    EchellePanel->setVisible(b);
+    coeur_->echelleManuelle = b;
+    for (int j = 0; j < 4; ++j)
+      coeur_->bornesEchelle[static_cast<std::size_t>(j)] = editsEchelle[static_cast<std::size_t>(j)]->text().toStdString();
+    coeur_->Graphe.modif.set(gmXY);
+    repeint();
+  });
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  PaintBoxStat = new TvueStatistique(*this);
+  split->addWidget(PaintBoxStat);
+  PanelValeurs = new QWidget(split);
+  auto* vp = new QVBoxLayout(PanelValeurs);
+  vp->addWidget(new QLabel("Caractéristiques :", PanelValeurs));
+  ListeNom = new QComboBox(PanelValeurs);
+  ListeNom->setObjectName("ListeNom");
+  vp->addWidget(ListeNom);
+  StatGrid = new QTableWidget(PanelValeurs);
+  StatGrid->setObjectName("StatGrid");
+  StatGrid->horizontalHeader()->hide();
+  StatGrid->verticalHeader()->hide();
+  vp->addWidget(StatGrid, 1);
+  DistGrid = new QTableWidget(PanelValeurs);
+  DistGrid->setObjectName("DistGrid");
+  DistGrid->verticalHeader()->hide();
+  vp->addWidget(DistGrid, 1);
+  vp->addWidget(new QLabel("m : moyenne \nu(m) = incertitude-type sur la moyenne\ns : écart type d'échantillon ",
+                           PanelValeurs));
+  split->addWidget(PanelValeurs);
+  split->setStretchFactor(0, 1);
+  v->addWidget(split, 1);
+  connect(GridBtn, &QAction::toggled, PanelValeurs, &QWidget::setVisible);
+  connect(ListeNom, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    if (majListe_ || t.isEmpty() || t.toStdString() == coeur_->reglages.NomStat) return;
+    coeur_->reglages.NomStat = t.toStdString();
+    coeur_->Graphe.modif.set(gmXY);
+    repeint();
+  });
+  resize(900, 560);
+}
+
+void TFstatistique::closeEvent(QCloseEvent* e) {
+  if (fenetresDocument.statistique == coeur_.get()) fenetresDocument.statistique = nullptr;
+  QWidget::closeEvent(e);
+}
+
+TFstatistique::~TFstatistique() {
+  if (fenetresDocument.statistique == coeur_.get()) fenetresDocument.statistique = nullptr;
+}
+
+void TFstatistique::repeint() { PaintBoxStat->update(); }
+
+void TFstatistique::majControles() {
+  setWindowTitle(qt(coeur_->caption));
+  if (!coeur_->echelleManuelle) {
+    const auto bornes = coeur_->TexteBornes();
+    for (int j = 0; j < 4; ++j) editsEchelle[static_cast<std::size_t>(j)]->setText(qt(bornes[static_cast<std::size_t>(j)]));
+  }
+  const Tgrandeur* gx = coeur_->Graphe.monde[0].Axe;
+  XLabel->setText(gx ? "Abscisse " + qt(gx->nom) : QStringLiteral("Abscisse"));
+  remplitGrille(StatGrid, coeur_->tableResume, false);
+  remplitGrille(DistGrid, coeur_->tableClasses, true);
+  majListe_ = true;
+  ListeNom->clear();
+  for (int k = 0; k < NbreVariab; ++k) ListeNom->addItem(qt(grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom));
+  const int i = ListeNom->findText(qt(coeur_->reglages.NomStat));
+  ListeNom->setCurrentIndex(i >= 0 ? i : std::min(1, ListeNom->count() - 1));
+  majListe_ = false;
+}
+
+void TFstatistique::Imprime(const QString& pdf) {
+  if (!Confirmation("Impression du graphe")) return;
+  try {
+    QPrinter printer;
+    if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
+    printer.setDocName("Korvanel");
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    int bas = 0;
+    VersImprimante(coeur_->Graphe, printer, p, 0.43, bas, 0, false);
+    if (Confirmation("Impression des tableaux")) {
+      // The caption already reads "Statistique : " and the studied name.
+      const int h = p.fontMetrics().height();
+      int y = bas + 2 * h;
+      p.drawText(0, y, qt(coeur_->caption));
+      for (const auto* table : {&coeur_->tableResume, &coeur_->tableClasses}) {
+        y += h;
+        for (const auto& ligne : *table) {
+          y += h;
+          int x = 0;
+          for (const auto& cellule : ligne) {
+            p.drawText(x, y, qt(cellule));
+            x += p.fontMetrics().horizontalAdvance("M") * 14;
+          }
+        }
+      }
+    }
+    p.end();
+  } catch (const std::exception&) {
+    // Printing stops without a message.
+  }
+}
+
+bool TFstatistique::Options() {
+  optionsDlg->prepare(coeur_->PoissonPermis, NbrePages > 1);
+  if (optionsDlg->exec() != QDialog::Accepted) return false;
+  coeur_->OptionsOK();
+  repeint();
+  return true;
+}
+
+void TFstatistique::WMKorMaj(const TWMKorMessage& message) {
+  if (coeur_->Maj(static_cast<int>(message.TypeMaJ), message.CodeMaj)) repeint();
+}
+
+void TFstatistique::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Delete && coeur_->SupprimePointCourant()) {
+    coeur_->Graphe.modif.set(gmXY);
+    repeint();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,89 @@
+// The statistics window (TFstatistique, "Statistique"): the histogram with
+// its overlays and lines, the summary and class tables, the studied
+// quantity's list, the eraser; a thin Qt class over Tstatistique.
+#pragma once
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "analysis/statistique.h"
+#include "numeric/ui/recepteurmaj.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRubberBand;
+class QTableWidget;
+class QToolBar;
+class TFstatistique;
+class TStatOptDlg;
+
+class TvueStatistique : public QWidget {
+  Q_OBJECT
+public:
+  explicit TvueStatistique(TFstatistique& fenetre);
+  int peintures = 0;
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+  TFstatistique& fenetre_;
+  QRubberBand* bande_ = nullptr;
+  QPoint origine_;
+};
+
+class TFstatistique : public QWidget, public TrecepteurMaj {
+  Q_OBJECT
+public:
+  explicit TFstatistique(QWidget* parent = nullptr);
+  ~TFstatistique() override;
+  Tstatistique& coeur() { return *coeur_; }
+  void WMKorMaj(const TWMKorMessage& message) override;
+  void repeint();
+  // After each rebuilding: caption, tables and the name list.
+  void majControles();
+  // The options dialog; true on OK.
+  bool Options();
+  // The graph, then on a second confirmation the two tables (to a PDF file
+  // when pdf is given).
+  void Imprime(const QString& pdf = {});
+
+  TvueStatistique* PaintBoxStat = nullptr;
+  QToolBar* barre = nullptr;
+  QAction* GommeBtn = nullptr;
+  QAction* TexteBtn = nullptr;
+  QAction* OptionsBtn = nullptr;
+  QAction* GridBtn = nullptr;
+  QAction* CopyBtn = nullptr;
+  QAction* CopierBtn = nullptr;
+  QAction* SaveGrapheBtn = nullptr;
+  QAction* ImprimeBtn = nullptr;
+  QAction* EchelleBtn = nullptr;
+  QWidget* EchellePanel = nullptr;
+  QLabel *XLabel = nullptr, *YLabel = nullptr;
+  std::array<QLineEdit*, 4> editsEchelle{};  // miniXedit, maxiXEdit, miniYEdit, MaxiYEdit
+  QWidget* PanelValeurs = nullptr;
+  QTableWidget* StatGrid = nullptr;
+  QTableWidget* DistGrid = nullptr;
+  QComboBox* ListeNom = nullptr;
+  TStatOptDlg* optionsDlg = nullptr;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  // A closed window no longer holds the document's settings.
+  void closeEvent(QCloseEvent* e) override;
+
+private:
+  std::unique_ptr<Tstatistique> coeur_;
+  bool majListe_ = false;
+};
+
+// The summary table as text lines (tab between label and value), headed by
+// "Caractéristique statistique de " + the studied name.
+std::string TexteTableauStat(const Tstatistique& s);

@@ -1,0 +1,107 @@
+// The main window's commands that open the parameters graph, statistics and
+// 3D windows, and the first two's opening by the document readers.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/fenetre3d.h"
+#include "docfiles/configfenetres.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+template <class F>
+F* trouve(QMdiArea* mdi) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (auto* f = qobject_cast<F*>(s->widget())) return f;
+  return nullptr;
+}
+
+void montre(QMdiArea* mdi, QWidget* f) {
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (s->widget() == f) {
+      if (s->isMinimized()) s->showNormal();
+      s->show();
+      mdi->setActiveSubWindow(s);
+    }
+}
+
+}  // namespace
+
+void TFKorvanelMain::connecteFenetresAnalyse() {
+  // The parameters graph: made on first use, freed when closed.
+  auto grapheParam = [this]() -> TFgrapheParam* {
+    if (auto* f = trouve<TFgrapheParam>(mdi())) return f;
+    auto* f = new TFgrapheParam;
+    // A headless window that holds settings already read hands them over.
+    if (TinterfaceGrapheParam* avant = fenetresDocument.grapheParam) {
+      f->coeur().setMemoModele(avant->MemoModele());
+      auto& v = fenetresDocument.sansFenetre;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == avant) {
+          v.erase(it);
+          break;
+        }
+    }
+    fenetresDocument.grapheParam = &f->coeur();
+    QMdiSubWindow* s = AjouteEnfant(f);
+    s->resize(900, 600);
+    return f;
+  };
+  fenetresDocument.GrapheConstOpen = [grapheParam] { grapheParam(); };
+  presentes_.insert(actions_.grapheConst);
+  fixe(actions_.grapheConst, true);
+  connect(actions_.grapheConst, &QAction::triggered, this, [this, grapheParam] {
+    TFgrapheParam* f = grapheParam();
+    f->coeur().majFichierEnCours = false;
+    f->coeur().configCharge = true;
+    f->coeur().GrapheP.modif.set(gmXY);
+    f->MajBoutonsGrandeurs();
+    montre(mdi(), f);
+  });
+
+  // The statistics window: made on first use, freed when closed.
+  auto statistique = [this]() -> TFstatistique* {
+    if (auto* f = trouve<TFstatistique>(mdi())) return f;
+    auto* f = new TFstatistique;
+    if (TconfigFenetre* avant = fenetresDocument.statistique) {
+      auto& v = fenetresDocument.sansFenetre;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == avant) {
+          v.erase(it);
+          break;
+        }
+    }
+    fenetresDocument.statistique = &f->coeur();
+    AjouteEnfant(f)->resize(900, 560);
+    return f;
+  };
+  fenetresDocument.StatistiqueOpen = [statistique] {
+    statistique()->coeur().majFichierEnCours = true;
+  };
+  presentes_.insert(actions_.statistique);
+  connect(actions_.statistique, &QAction::triggered, this, [this, statistique] {
+    TFstatistique* f = statistique();
+    f->coeur().majFichierEnCours = false;
+    f->coeur().Graphe.modif.set(gmXY);
+    montre(mdi(), f);
+  });
+
+  // The 3D view: made on first use; closing it only hides it.
+  presentes_.insert(actions_.graphe3D);
+  fixe(actions_.graphe3D, true);
+  connect(actions_.graphe3D, &QAction::triggered, this, [this] {
+    TFgraphe3D* f = trouve<TFgraphe3D>(mdi());
+    if (!f) {
+      f = new TFgraphe3D;
+      QMdiSubWindow* s = AjouteEnfant(f);
+      s->setAttribute(Qt::WA_DeleteOnClose, false);
+      s->resize(700, 560);
+    }
+    montre(mdi(), f);
+    f->coeur().majFichierEnCours = false;
+    f->update();
+  });
+}

@@ -1,0 +1,353 @@
+// The parameters graph without its window: curves over the pages, ordinate
+// buttons, the page under the mouse and its toggling, the update codes, and
+// its settings written and read back in both document formats.
+#include "analysis/grapheparam.h"
+
+#include <regex>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/ouverture.h"
+#include "document/aide_document.h"
+#include "document/modeles.h"
+#include "document/repertoire.h"
+#include "document/texteparam.h"
+#include "numeric/enumerations.h"
+#include "analysis/statistique.h"
+#include "graph/annotations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GrapheParamTest : public DocumentTest {
+protected:
+  std::unique_ptr<TgrapheParam> f;
+  fs::path dossier;
+
+  void SetUp() override {
+    DocumentTest::SetUp();
+    CreeModeles();
+    f = std::make_unique<TgrapheParam>();
+    f->majFichierEnCours = false;
+    f->configCharge = true;
+    InstalleFenetresSansFenetre();
+    fenetresDocument.grapheParam = f.get();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dossier = fs::temp_directory_path() / ("kgp-" + std::string(test->name()));
+    fs::create_directories(dossier);
+  }
+  void TearDown() override {
+    fenetresDocument.grapheParam = nullptr;
+    f.reset();
+    std::error_code e;
+    fs::remove_all(dossier, e);
+    LibereModeles();
+    DocumentTest::TearDown();
+  }
+  // Per-page constants m, l and T over n pages: l = 0.1 (i + 1), T = 2 l + 1.
+  void pages3(int n) {
+    const int im = AjouteExperimentale("m", Constante);
+    const int il = AjouteExperimentale("l", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (int i = 0; i < n; ++i) {
+      Tpage* p = nouvellePage(1);
+      p->ValeurConst[im] = 10 * i;
+      p->ValeurConst[il] = 0.1 * (i + 1);
+      p->ValeurConst[iT] = 0.2 * (i + 1) + 1;
+      p->CommentaireP = "essai " + std::to_string(i + 1);
+    }
+  }
+  // World m set by hand: pixel = a * value + b.
+  static void monde(TgrapheKor& g, int m, double a, double b) {
+    Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    w.a = a;
+    w.b = b;
+    w.mini = -1000;
+    w.maxi = 1000;
+    w.miniInt = -100000;
+    w.maxiInt = 100000;
+    w.defini = true;
+  }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+};
+
+}  // namespace
+
+// The default pair: the first two per-page constants; one point per page.
+TEST_F(GrapheParamTest, CourbeParDefaut) {
+  pages3(5);
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  const TgrapheKor& g = f->GrapheP;
+  EXPECT_EQ(g.coordonnee[1].nomX, "m");
+  EXPECT_EQ(g.coordonnee[1].nomY, "l");
+  ASSERT_EQ(g.courbes.size(), 1u);
+  EXPECT_EQ(g.courbes[0]->finC, 4);
+  EXPECT_DOUBLE_EQ(g.courbes[0]->valY[3], 0.4);
+  EXPECT_EQ(g.courbes[0]->Page, 0);
+}
+
+// Nothing is drawn before the settings arrive, while a document loads, or
+// without any per-page quantity.
+TEST_F(GrapheParamTest, RienSansDonnees) {
+  f->GrapheP.modif.set(gmXY);
+  EXPECT_FALSE(f->PreparePeinture());
+  pages3(3);
+  f->majFichierEnCours = true;
+  EXPECT_FALSE(f->PreparePeinture());
+  EXPECT_TRUE(f->Maj(MajFichier));
+  EXPECT_TRUE(f->PreparePeinture());
+  f->Maj(MajNouveau);
+  EXPECT_TRUE(f->majFichierEnCours);
+}
+
+// The buttons list the constants then the model parameters; a click adds an
+// ordinate, a second click on it removes it, a seventh replaces slot 1.
+TEST_F(GrapheParamTest, BoutonsDesOrdonnees) {
+  pages3(4);
+  const auto b = f->Boutons();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[2].nom, "T");
+  EXPECT_EQ(b[2].aide, "Clic T=ordonnée");
+  f->GrapheP.modif.set(gmXY);
+  f->PreparePeinture();
+  f->ClicBouton(b[2].tag);
+  f->PreparePeinture();
+  EXPECT_EQ(f->GrapheP.NbreOrdonnee, 2);
+  EXPECT_EQ(f->GrapheP.coordonnee[2].nomX, "m");
+  EXPECT_EQ(f->GrapheP.courbes.size(), 2u);
+  f->ClicBouton(b[2].tag);
+  f->PreparePeinture();
+  EXPECT_EQ(f->GrapheP.NbreOrdonnee, 1);
+  for (int s = 2; s <= 6; ++s) f->GrapheP.coordonnee[static_cast<std::size_t>(s)].nomY = "T";
+  for (int s = 2; s <= 6; ++s) f->GrapheP.coordonnee[static_cast<std::size_t>(s)].nomX = "m";
+  f->ClicBouton(b[0].tag);
+  EXPECT_EQ(f->GrapheP.coordonnee[1].nomY, "m");
+}
+
+// A variable as ordinate, pages of 10 and 20 rows: the track bar at row 15
+// gives row 9 on the first page and on every later one.
+TEST_F(GrapheParamTest, VariableEnOrdonnee) {
+  const int iv = AjouteExperimentale("v", Variable);
+  const int ik = AjouteExperimentale("k", Constante);
+  for (int i = 0; i < 3; ++i) {
+    Tpage* p = nouvellePage(i == 0 ? 10 : 20);
+    for (int r = 0; r < p->nmes(); ++r) p->ValeurVar[iv][r] = 100 * i + r;
+    p->ValeurConst[ik] = i;
+  }
+  f->ligneTemps = 15;
+  const TVecteur v = f->ValeursPages(iv);
+  EXPECT_EQ(v, (TVecteur{9, 109, 209}));
+  EXPECT_EQ(f->ValeursPages(ik), (TVecteur{0, 1, 2}));
+  f->GrapheP.coordonnee[1].nomX = "k";
+  f->GrapheP.coordonnee[1].nomY = "v";
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  EXPECT_TRUE(f->TempsVisible());
+  EXPECT_DOUBLE_EQ(f->GrapheP.courbes[0]->valY[2], 209);
+}
+
+// The page under the mouse, its hint, and its toggling by double click; a
+// built linear model is refitted at once without the page.
+TEST_F(GrapheParamTest, PageProcheEtBascule) {
+  pages3(6);
+  TgrapheKor& g = f->GrapheP;
+  g.coordonnee[1].nomX = "l";
+  g.coordonnee[1].nomY = "T";
+  g.modif.set(gmXY);
+  f->PreparePeinture();
+  monde(g, 0, 1000, 0);   // x pixel = 1000 l
+  monde(g, 1, -100, 500); // y pixel = 500 - 100 T
+  // Page 3: l = 0.3, T = 1.6 at (300, 340).
+  EXPECT_EQ(f->PageProche(305, 338), 3);
+  EXPECT_EQ(f->PageProche(360, 340), 3);
+  EXPECT_EQ(f->PageProche(300, 500), -1);
+  EXPECT_EQ(f->AidePoint(300, 340), "|Page active(double clic sur le point pour changer l'état)");
+  const auto [texteX, texteY] = f->TextesReticule(300, 340);
+  EXPECT_EQ(texteX.rfind("l=", 0), 0u) << texteX;
+  EXPECT_EQ(texteY.rfind("T=", 0), 0u) << texteY;
+  f->modelisation.lignesModele = {"T(l)=a*l+b"};
+  f->panneauVisible = true;
+  ASSERT_TRUE(f->modelisation.Modelise(true));
+  pages[3]->ValeurConst[IndexNom("T")] = 50;
+  f->BasculePage(3);
+  EXPECT_FALSE(pages[3]->Active);
+  EXPECT_NEAR(parametreGlb(1)->valeurCourante, 2, 1e-12);
+  EXPECT_EQ(modelesGlb[1]->NbrePointsModele, 3);
+  EXPECT_EQ(f->AidePoint(300, 340), "|Page inactive(double clic sur le point pour changer l'état)");
+}
+
+// The model curve follows the fitted law; page identification puts each
+// page's comment on the first curve.
+TEST_F(GrapheParamTest, CourbeModeleEtIdentification) {
+  pages3(5);
+  TgrapheKor& g = f->GrapheP;
+  g.coordonnee[1].nomX = "l";
+  g.coordonnee[1].nomY = "T";
+  f->panneauVisible = true;
+  f->modelisation.lignesModele = {"T(l)=a*l+b"};
+  ASSERT_TRUE(f->modelisation.Modelise(true));
+  f->identPages = true;
+  g.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  ASSERT_EQ(g.courbes.size(), 2u);
+  EXPECT_FALSE(g.courbes[0]->trace.test(trLigne));
+  EXPECT_EQ(g.courbes[1]->IndexModele, 1);
+  EXPECT_NEAR(g.courbes[1]->valY[4], 2.0, 1e-12);
+  EXPECT_TRUE(g.courbes[0]->trace.test(trTexte));
+  EXPECT_EQ(g.courbes[0]->texteC[1], "essai 2");
+  monde(g, 0, 1000, 0);
+  g.monde[0].mini = 0;
+  g.monde[0].maxi = 1;
+  f->AvantDessin();
+  EXPECT_GT(g.courbes[1]->finC, 100);
+  EXPECT_NEAR(g.courbes[1]->valY[0], 1.0, 1e-9);
+}
+
+// Ordinates, worlds, model text and model options come back from both
+// document formats; the model text with blanks is kept whole.
+TEST_F(GrapheParamTest, AllerRetourDesReglages) {
+  for (const std::string nom : {"p.kw3", "p.kxml"}) {
+    SCOPED_TRACE(nom);
+    pages3(4);
+    TgrapheKor& g = f->GrapheP;
+    g.coordonnee[1].nomX = "l";
+    g.coordonnee[1].nomY = "T";
+    g.coordonnee[2].nomX = "l";
+    g.coordonnee[2].nomY = "m";
+    g.coordonnee[2].iMondeC = 2;
+    g.coordonnee[2].couleur = 0x0000FF;
+    g.monde[2].Graduation = gLog;
+    g.OptionModele.set(OmManuel);
+    g.modif.set(gmXY);
+    f->PreparePeinture();
+    f->modelisation.lignesModele = {"T(l) = a*l+b", "' essai"};
+    if (nom.ends_with(".kxml")) {
+      EcritDocumentXML(chemin(nom));
+    } else {
+      std::string erreur;
+      ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    }
+    f = std::make_unique<TgrapheParam>();
+    fenetresDocument.grapheParam = f.get();
+    RazDocument();
+    ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    f->Maj(MajFichier);
+    const TgrapheKor& h = f->GrapheP;
+    EXPECT_EQ(h.NbreOrdonnee, 2);
+    EXPECT_EQ(h.coordonnee[1].nomY, "T");
+    EXPECT_EQ(h.coordonnee[2].nomY, "m");
+    EXPECT_EQ(h.coordonnee[2].iMondeC, 2);
+    EXPECT_EQ(f->modelisation.lignesModele, (std::vector<std::string>{"T(l) = a*l+b", "' essai"}));
+    EXPECT_TRUE(f->panneauVisible);
+    if (nom.ends_with(".kxml")) {
+      EXPECT_EQ(h.coordonnee[2].couleur, 0x0000FFu);
+      EXPECT_EQ(h.monde[2].Graduation, gLog);
+      EXPECT_TRUE(h.OptionModele.test(OmManuel));
+    }
+    f->VideConfig();
+    RazDocument();
+  }
+}
+
+namespace {
+std::string contenu(const std::string& nom) {
+  std::ifstream i(nom, std::ios::binary);
+  std::ostringstream o;
+  o << i.rdbuf();
+  return o.str();
+}
+}  // namespace
+
+// Written, read back and written again, a document with the parameters
+// graph's and the statistics window's settings gives the same file (the
+// XML document but for its date).
+TEST_F(GrapheParamTest, RelectureIdentique) {
+  auto stat = std::make_unique<Tstatistique>();
+  for (const std::string nom : {"a.kw3", "a.kxml"}) {
+    SCOPED_TRACE(nom);
+    pages3(4);
+    fenetresDocument.statistique = stat.get();
+    stat->reglages.NomStat = "m";
+    stat->reglages.gauss = stat->reglages.sigmaMoy = true;
+    stat->reglages.cible = "12";
+    stat->reglages.incertCible = "1";
+    TgrapheKor& g = f->GrapheP;
+    g.coordonnee[1].nomX = "l";
+    g.coordonnee[1].nomY = "T";
+    g.coordonnee[2].nomX = "l";
+    g.coordonnee[2].nomY = "m";
+    g.coordonnee[2].iMondeC = 2;
+    g.monde[2].Graduation = gLog;
+    g.modif.set(gmXY);
+    f->PreparePeinture();
+    f->modelisation.lignesModele = {"T(l)=a*l+b"};
+    Tdessin* ligne = AjouteDessin(g);
+    ligne->isTexte = false;
+    ligne->x1 = 0.1;
+    ligne->y1 = 1.2;
+    ligne->x2 = 0.3;
+    ligne->y2 = 1.6;
+    Tdessin* titre = AjouteDessin(g);
+    titre->Texte = {"pendules", "série 2"};
+    titre->x1 = titre->x2 = 0.2;
+    titre->y1 = titre->y2 = 1.4;
+    auto ecrit = [&](const std::string& n) {
+      if (n.ends_with(".kxml")) {
+        EcritDocumentXML(chemin(n));
+      } else {
+        std::string erreur;
+        ASSERT_TRUE(EcritDocumentKw3(chemin(n), erreur)) << erreur;
+      }
+    };
+    ecrit(nom);
+    const std::string texte = contenu(chemin(nom));
+    for (const char* marque : nom.ends_with(".kxml") ? std::vector<const char*>{"<GrapheP>", "<COORD", "T(l)=a*l+b"}
+                                                   : std::vector<const char*>{"GRAPHE CONST", "STATISTIQUE", "&2 Cible", "MODELEGLB"})
+      EXPECT_NE(texte.find(marque), std::string::npos) << marque;
+    f = std::make_unique<TgrapheParam>();
+    stat = std::make_unique<Tstatistique>();
+    fenetresDocument.grapheParam = f.get();
+    fenetresDocument.statistique = stat.get();
+    RazDocument();
+    ASSERT_TRUE(LitFichier(chemin(nom), false));
+    f->Maj(MajFichier);
+    stat->Maj(MajFichier);
+    if (nom.ends_with(".kxml")) {
+      ASSERT_EQ(f->GrapheP.Dessins.size(), 2u);
+      EXPECT_EQ(f->GrapheP.Dessins[1]->Texte, (std::vector<std::string>{"pendules", "série 2"}));
+      EXPECT_DOUBLE_EQ(f->GrapheP.Dessins[0]->x2, 0.3);
+    }
+    ecrit("b" + nom.substr(1));
+    const std::regex date("<Date>[^<]*</Date>");
+    EXPECT_EQ(std::regex_replace(contenu(chemin(nom)), date, ""),
+              std::regex_replace(contenu(chemin("b" + nom.substr(1))), date, ""));
+    fenetresDocument.statistique = nullptr;
+    f->VideConfig();
+    RazDocument();
+  }
+}
+
+// A sub-section announcing seven names sets slots 1 to 5 and skips the
+// other two; an unknown sub-section is skipped by its count.
+TEST_F(GrapheParamTest, SousSectionsLongues) {
+  const std::string nom = chemin("long.txt");
+  {
+    std::ofstream o(nom, std::ios::binary);
+    o << "&7 X\na\nb\nc\nd\ne\nf\ng\n&2 AUTRE\nu\nv\n&1 MONDE\n2\nFIN\n";
+  }
+  TlecteurKw3 l;
+  ASSERT_TRUE(l.ouvre(nom));
+  l.LitLigne();
+  f->LitConfig(l);
+  EXPECT_EQ(l.ligneLue, "FIN");
+  EXPECT_EQ(f->GrapheP.coordonnee[5].nomX, "e");
+  EXPECT_TRUE(f->GrapheP.coordonnee[6].nomX.empty());
+  EXPECT_EQ(f->GrapheP.coordonnee[1].iMondeC, 2);
+}

@@ -1,0 +1,271 @@
+// The fit of the parameters graph: laws over the pages against
+// scipy.optimize.curve_fit (reference_ajustementglb.py, run once with
+// Debian's python3-scipy 1.10), the refusals and the undetermined parameter.
+#include "analysis/modeleglb.h"
+
+#include <cmath>
+#include <memory>
+
+#include "document/aide_document.h"
+#include "document/lexeur.h"
+#include "document/modeles.h"
+#include "numeric/lois.h"
+#include "document/repertoire.h"
+#include "document/texteparam.h"
+#include "modelling/optionsmodele.h"
+#include "numeric/fmath.h"
+
+namespace {
+
+const std::vector<double> longueurs = {0.20, 0.30, 0.40, 0.50, 0.60, 0.70, 0.80, 0.90};
+const std::vector<double> periodes = {0.9012, 1.0968, 1.2711, 1.4163, 1.5573, 1.6764, 1.7985, 1.9011};
+const std::vector<double> incertPeriodes = {0.010, 0.012, 0.010, 0.015, 0.020, 0.010, 0.025, 0.015};
+
+class ModeleGlbTest : public DocumentTest {
+protected:
+  std::unique_ptr<TmodelisationGlb> modelisation;
+  TmodelisationGlb& mod() { return *modelisation; }
+  void SetUp() override {
+    DocumentTest::SetUp();
+    CreeModeles();
+    modelisation = std::make_unique<TmodelisationGlb>();
+  }
+  void TearDown() override {
+    modelisation.reset();
+    LibereModeles();
+    DocumentTest::TearDown();
+  }
+  // The document again, empty, for the next case of a table.
+  void recommence() {
+    modelisation.reset();
+    LibereModeles();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    modelisation = std::make_unique<TmodelisationGlb>();
+  }
+  // Per-page constants l and T, one page per pendulum (the first n).
+  void pendules(std::size_t n = 8, bool incertitudes = false) {
+    const int il = AjouteExperimentale("l", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (std::size_t i = 0; i < n; ++i) {
+      Tpage* p = nouvellePage(1);
+      p->ValeurConst[il] = longueurs[i];
+      p->ValeurConst[iT] = periodes[i];
+      p->IncertConst[iT] = incertitudes ? incertPeriodes[i] : 0;
+    }
+  }
+  static int numero(const std::string& nom) {
+    for (int k = 1; k <= nbreParamGlb(); ++k)
+      if (parametreGlb(k)->nom == nom) return k;
+    return -1;
+  }
+  static double valeur(const std::string& nom) { return parametreGlb(numero(nom))->valeurCourante; }
+  static double incert(const std::string& nom) { return incertParamGlb[numero(nom)]; }
+  void modele(const std::vector<std::string>& lignes) {
+    mod().lignesModele = lignes;
+    mod().CompileModele();
+    ASSERT_TRUE(mod().etatModele.test(ModeleDefini)) << messageErreurCompile;
+  }
+  bool resultatContient(const std::string& t) {
+    for (const auto& l : mod().resultat)
+      if (l.texte.find(t) != std::string::npos) return true;
+    return false;
+  }
+  static bool erreur(const std::string& m) {
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur && e.texte == m) return true;
+    return false;
+  }
+};
+
+void prochesRel(double v, double ref, double tol) { EXPECT_NEAR(v, ref, std::fabs(ref) * tol) << ref; }
+
+}  // namespace
+
+// T = 2π√(l/g) over eight pages, unweighted and weighted by the
+// uncertainties of T, against curve_fit (absolute_sigma for the chi-square).
+TEST_F(ModeleGlbTest, PenduleCommeCurveFit) {
+  const struct {
+    bool chi2;
+    double g, ug;
+  } cas[] = {
+      {false, 9.8022413736000011, 0.01424071789258761},
+      {true, 9.8075500108051621, 0.062995945873283013},
+  };
+  for (const auto& c : cas) {
+    recommence();
+    pendules(8, c.chi2);
+    AvecChi2 = c.chi2;
+    modele({"T(l)=2*pi*sqrt(l/g)"});
+    ASSERT_EQ(nbreParamGlb(), 1);
+    EXPECT_TRUE(mod().Modelise(true));
+    EXPECT_EQ(mod().Chi2ActifGlb, c.chi2);
+    EXPECT_TRUE(ParamAjustesGlb);
+    prochesRel(valeur("g"), c.g, 1e-8);
+    prochesRel(incert("g"), c.ug, 1e-6);
+    EXPECT_NEAR(incert95ParamGlb[1] / incert("g"), StudentT95(7), 1e-12);
+    // The model's value on each page.
+    for (int i = 1; i <= 8; ++i)
+      EXPECT_NEAR(pages[i]->ValeurTheoriqueGlb[1], 2 * M_PI * std::sqrt(longueurs[i - 1] / valeur("g")), 1e-12);
+    mod().MajResultat();
+    EXPECT_TRUE(resultatContient("Incertitude-type"));
+    EXPECT_TRUE(resultatContient(c.chi2 ? "Chi2/(N-p)=" : "Ecart-type sur T"));
+  }
+}
+
+// A straight line: both parameters as curve_fit, and the fit ends on the
+// second iteration (the first step lands on the minimum).
+TEST_F(ModeleGlbTest, DroiteEnDeuxIterations) {
+  pendules();
+  modele({"T(l)=a*l+b"});
+  EXPECT_TRUE(mod().etatModele.test(ModeleLineaire));
+  EXPECT_TRUE(mod().Modelise(true));
+  EXPECT_EQ(mod().iterations, 2);
+  prochesRel(valeur("a"), 1.4124642844729403, 1e-8);
+  prochesRel(valeur("b"), 0.67548214323235989, 1e-8);
+  prochesRel(incert("a"), 0.059158543703505137, 1e-6);
+  prochesRel(incert("b"), 0.035247770454471757, 1e-6);
+}
+
+// Active pages not more than the parameters: "Trop de paramètres" and
+// nothing computed; one more page and it fits.
+TEST_F(ModeleGlbTest, TropDeParametres) {
+  for (const auto& [n, refuse] : {std::pair{3, true}, std::pair{4, false}}) {
+    recommence();
+    pendules(static_cast<std::size_t>(n));
+    modele({"T(l)=a*l*l+b*l+c"});
+    journalHooks().entrees.clear();
+    mod().ModeleCalcule = false;
+    ParamAjustesGlb = false;
+    mod().Modelise(true);
+    EXPECT_EQ(erreur(messageTropDeParametres), refuse) << n;
+    EXPECT_EQ(mod().ModeleCalcule, !refuse) << n;
+    EXPECT_EQ(ParamAjustesGlb, !refuse) << n;
+  }
+}
+
+// An inactive page leaves the sums: two pages off a line of six.
+TEST_F(ModeleGlbTest, PagesInactivesHorsDesSommes) {
+  pendules(6);
+  pages[2]->ValeurConst[IndexNom("T")] = 100;
+  pages[2]->Active = false;
+  modele({"T(l)=a*l+b"});
+  EXPECT_TRUE(mod().Modelise(true));
+  EXPECT_LT(valeur("a"), 2);
+  EXPECT_EQ(modelesGlb[1]->NbrePointsModele, 3);
+}
+
+// Two parameters that only appear as their product: the normal matrix is
+// singular. The fit says which one is undetermined, gives it no
+// uncertainty, and fits the other.
+TEST_F(ModeleGlbTest, ParametreIndetermine) {
+  pendules();
+  modele({"T(l)=a*b*l"});
+  journalHooks().entrees.clear();
+  EXPECT_TRUE(mod().Modelise(true));
+  EXPECT_TRUE(mod().indetermine[2]);
+  EXPECT_TRUE(std::isnan(incertParamGlb[2]));
+  EXPECT_TRUE(std::isnan(static_cast<double>(parametreGlb(2)->IncertCourante)));
+  EXPECT_TRUE(std::isfinite(incertParamGlb[1]));
+  EXPECT_TRUE(std::isfinite(valeur("a")) && std::isfinite(valeur("b")));
+  mod().MajResultat();
+  EXPECT_TRUE(resultatContient(std::string(messageParametreIndetermine) + "b"));
+}
+
+// Simulation lines and parameter assignments are not fit models; lines
+// without "=" and a fifth model are refused.
+TEST_F(ModeleGlbTest, AnalyseDuTexte) {
+  pendules(5);
+  modele({"' comment", "T(l)=a*l+b", "T:=2*l", "a=3"});
+  EXPECT_EQ(NbreModeleGlb, 1);
+  EXPECT_EQ(NbreModeleSimulationGlb, 1);
+  EXPECT_TRUE(mod().etatModele.test(SimulationDefinie));
+  const struct {
+    std::vector<std::string> lignes;
+    const char* message;
+    int debut;
+  } cas[] = {
+      {{"T(l)=a*l", "T l"}, messageSyntaxeModele, 10},
+      {{"T(l)=a*l", "T(l)=b*l", "T(l)=c*l", "T(l)=d*l", "T(l)=e*l"}, messageMaxModeles, 40},
+  };
+  for (const auto& c : cas) {
+    journalHooks().entrees.clear();
+    mod().lignesModele = c.lignes;
+    mod().CompileModele();
+    EXPECT_FALSE(mod().etatModele.test(ModeleDefini));
+    EXPECT_TRUE(erreur(c.message)) << c.message;
+    EXPECT_EQ(mod().selectionDebut, c.debut);
+    EXPECT_TRUE(mod().MajBtnActif);
+  }
+}
+
+// A step too long is halved; a start whose first step only makes things
+// worse stays where it was, without an error.
+TEST_F(ModeleGlbTest, DemiPasEtRetourAuDepart) {
+  pendules();
+  modele({"T(l)=2*pi*sqrt(l/g)"});
+  parametreGlb(1)->valeurCourante = 0.05;
+  journalHooks().entrees.clear();
+  EXPECT_TRUE(mod().Modelise(true));
+  prochesRel(valeur("g"), 9.8022413736000011, 1e-8);
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+}
+
+// A start where the second step runs along a nearly flat slope: the sum
+// grows at every halving, "Divergence de la modélisation", and the state of
+// the results is left as it was.
+TEST_F(ModeleGlbTest, Divergence) {
+  const int il = AjouteExperimentale("l", Constante);
+  const int iT = AjouteExperimentale("T", Constante);
+  for (int i = 0; i < 5; ++i) {
+    Tpage* p = nouvellePage(1);
+    p->ValeurConst[il] = 0.2 * (i + 1);
+    p->ValeurConst[iT] = 0.1 * (i + 1);
+  }
+  AngleEnDegre = false;
+  modele({"T(l)=cos(a)*l"});
+  parametreGlb(1)->valeurCourante = 2.59165;
+  ParamAjustesGlb = true;
+  mod().ModeleCalcule = false;
+  journalHooks().entrees.clear();
+  mod().Modelise(true);
+  EXPECT_TRUE(erreur(messageDivergence));
+  EXPECT_EQ(mod().iterations, 2);
+  EXPECT_TRUE(ParamAjustesGlb);
+  EXPECT_FALSE(mod().ModeleCalcule);
+}
+
+// A negative amplitude is reported positive, the phase shifted by π.
+TEST_F(ModeleGlbTest, SinusoideNormalisee) {
+  const int ix = AjouteExperimentale("x", Constante);
+  const int iy = AjouteExperimentale("y", Constante);
+  for (int i = 0; i < 12; ++i) {
+    Tpage* p = nouvellePage(1);
+    p->ValeurConst[ix] = i * 0.5;
+    p->ValeurConst[iy] = -2 * std::sin(1.3 * i * 0.5 + 0.4);
+  }
+  modele({"y(x)=A*sin(w*x+phi)"});
+  ASSERT_TRUE(modelesGlb[1]->IsSinusoide);
+  parametreGlb(numero("A"))->valeurCourante = -1.8;
+  parametreGlb(numero("w"))->valeurCourante = 1.28;
+  parametreGlb(numero("phi"))->valeurCourante = 0.5;
+  EXPECT_TRUE(mod().Modelise(true));
+  EXPECT_NEAR(valeur("A"), 2, 1e-8);
+  EXPECT_NEAR(valeur("phi"), 0.4 + M_PI - 2 * M_PI, 1e-8);
+}
+
+// The steps of the parameter rows.
+TEST_F(ModeleGlbTest, PasDesParametres) {
+  pendules();
+  modele({"T(l)=a*l+b"});
+  parametreGlb(1)->valeurCourante = 2;
+  EXPECT_TRUE(mod().ModifieParam(1, 1.023));
+  EXPECT_DOUBLE_EQ(valeur("a"), 2.046);
+  mod().modeleEnCours = true;
+  EXPECT_FALSE(mod().ModifieParam(1, 2));
+  mod().modeleEnCours = false;
+  EXPECT_TRUE(mod().ValideParam(2, "3"));
+  EXPECT_FALSE(mod().ValideParam(2, "abc"));
+  EXPECT_EQ(mod().AfficheParametres().size(), 2u);
+}

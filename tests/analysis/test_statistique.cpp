@@ -1,0 +1,308 @@
+// The statistics window without its window: pattern detection, classes and
+// summaries against numpy, overlays against scipy.stats
+// (reference_statistique.py, run once with Debian's numpy and scipy), the
+// number formats, the eraser's band, the options dialog's lists and the
+// section of the text document.
+#include "analysis/statistique.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "docfiles/ecritkw3.h"
+#include "docfiles/ouverture.h"
+#include "document/aide_document.h"
+#include "document/modeles.h"
+#include "document/repertoire.h"
+#include "numeric/options.h"
+#include "graph/annotations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<double> donnees = {10.12, 9.87, 10.33, 10.05, 9.64, 10.41, 10.27, 9.93, 10.18, 9.79,
+                                     10.56, 9.98, 10.09, 10.22, 9.71, 10.36, 9.89, 10.02, 10.47, 9.95};
+
+class StatistiqueTest : public DocumentTest {
+protected:
+  std::unique_ptr<Tstatistique> f;
+  void SetUp() override {
+    DocumentTest::SetUp();
+    separateurDecimal = '.';
+    f = std::make_unique<Tstatistique>();
+  }
+  void TearDown() override {
+    fenetresDocument.statistique = nullptr;
+    f.reset();
+    DocumentTest::TearDown();
+  }
+  // Variables named noms, one page holding the columns.
+  static Tpage* pageDe(const std::vector<std::string>& noms, const std::vector<std::vector<double>>& colonnes) {
+    for (const auto& n : noms) AjouteExperimentale(n, Variable);
+    const int n = static_cast<int>(colonnes[0].size());
+    Tpage* p = nouvellePage(n);
+    for (std::size_t c = 0; c < colonnes.size(); ++c)
+      for (int k = 0; k < n; ++k) p->ValeurVar[IndexNom(noms[c])][static_cast<std::size_t>(k)] = colonnes[c][static_cast<std::size_t>(k)];
+    return p;
+  }
+};
+
+}  // namespace
+
+// Value and count columns in either order, frequencies summing to 1 or
+// 100, and two plain columns.
+TEST(DetecteMotif, Colonnes) {
+  const struct {
+    TVecteur a, b;
+    bool trouve;
+    int mode;
+    bool valeursA;
+  } cas[] = {
+      {{1.5, 2.5, 3.5}, {4, 7, 2}, true, csEffectifDonne, true},
+      {{4, 7, 2}, {1.5, 2.5, 3.5}, true, csEffectifDonne, false},
+      {{1.5, 2.5, 3.5}, {0.2, 0.5, 0.3}, true, csFrequenceDonnee, true},
+      {{1.5, 2.5, 3.5}, {20.5, 49.5, 30}, true, csFrequenceDonnee, true},
+      {{1.5, 1.5, 3.5}, {4, 7, 2}, false, 0, true},
+      {{1.5, 2.7, 3.5}, {4.2, 7.1, 2.3}, false, 0, true},
+  };
+  for (const auto& c : cas) {
+    const TmotifStat m = DetecteMotif(c.a, c.b, 3);
+    EXPECT_EQ(m.trouve, c.trouve);
+    if (!c.trouve) continue;
+    EXPECT_EQ(m.mode, c.mode);
+    EXPECT_EQ(m.valeursA, c.valeursA);
+  }
+}
+
+// The display precision and the scale of the table values.
+TEST(FormatStatistique, PrecisionEtPuissance) {
+  EXPECT_EQ(PrecisionStat(12.34, 0.5, 4), 3);
+  EXPECT_EQ(PrecisionStat(1000, 0.001, 4), 7);
+  EXPECT_EQ(PrecisionStat(1000, 1e-6, 4), 8);
+  EXPECT_EQ(PrecisionStat(0, 1, 4), 4);
+  const TformatTable f = FormatTableStat(0.0028, 0.0033, 0.003, 0.0002);
+  EXPECT_EQ(f.E, -3);
+  // 2 digits of s (its first digit below 3): three decimals of 10⁻³.
+  EXPECT_EQ(f.decimales, 3);
+  separateurDecimal = ',';
+  EXPECT_EQ(TexteTableStat(0.00305, f, false), "3,050");
+  EXPECT_EQ(TexteTableStat(0.00305, f, true), "3,050·10⁻³");
+  separateurDecimal = '.';
+}
+
+// Overlays: Poisson and binomial bars as scipy.stats' pmf times the total
+// count, the Gauss curve starting at zero for positive data.
+TEST(Superpositions, PoissonBinomialeGauss) {
+  const double poisson[] = {0.090717953289412526, 0.21772308789459, 0.26126770547350797, 0.20901416437880638,
+                            0.12540849862728379};
+  const double binomiale[] = {0.073145782610367596, 0.20898795031533612, 0.27865060042044815,
+                              0.2299973209819571, 0.1314270405611184};
+  TVecteur x, y;
+  PointsPoisson(2.4, 5, 15, 1, false, 15, x, y);
+  ASSERT_EQ(y.size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(y[k], 15 * poisson[k], 1e-12);
+  PointsPoisson(2.4, 5, 15, 1, true, 15, x, y);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(y[k], 15 * binomiale[k], 1e-12);
+  PointsGauss(5.5, 3.03, 10, 1, true, x, y);
+  EXPECT_GE(x.front(), 0);
+  EXPECT_LT(x.front() - 3.03 / 10, 0);
+  EXPECT_DOUBLE_EQ(y[y.size() - 31], 2 * 10 / 3.03 * 0.19945);
+}
+
+// The band selects the values between its edges, drawn either way.
+TEST(SelectionBande, DansLesDeuxSens) {
+  const std::vector<int> xs = {10, 20, 30, 40, 50};
+  for (const auto& [a, b] : {std::pair{15, 45}, std::pair{45, 15}}) {
+    int premier = 0, dernier = 0;
+    ASSERT_TRUE(SelectionBande(xs, a, b, premier, dernier));
+    EXPECT_EQ(premier, 1);
+    EXPECT_EQ(dernier, 3);
+  }
+  int p = 0, d = 0;
+  EXPECT_FALSE(SelectionBande(xs, 41, 49, p, d));
+}
+
+// Classes of imposed width against numpy.histogram on the same edges;
+// mean, standard deviation and median against numpy.
+TEST_F(StatistiqueTest, ClassesEtResumeCommeNumpy) {
+  Tpage* p = pageDe({"x"}, {donnees});
+  f->reglages.NomStat = "x";
+  f->reglages.classe = csEcartImpose;
+  f->reglages.amplitude = "0.25";
+  f->reglages.debut = "9.525";
+  f->Reconstruit();
+  ASSERT_TRUE(f->dessinable);
+  const TcalculStatistique& s = p->Stat;
+  EXPECT_NEAR(s.Moyenne, 10.091999999999999, 1e-12);
+  EXPECT_NEAR(s.Sigma, 0.25603453714396879, 1e-12);
+  EXPECT_NEAR(s.Mediane, 10.07, 1e-12);
+  const int numpy[] = {2, 7, 6, 4, 1};
+  ASSERT_EQ(f->tableClasses.size(), 6u);
+  EXPECT_EQ(f->tableClasses[0][0], "Minimum");
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(f->tableClasses[k + 1][2], std::to_string(numpy[k])) << k;
+  EXPECT_EQ(f->caption, "Statistique : x");
+  ASSERT_EQ(f->tableResume.size(), 7u);
+  EXPECT_EQ(f->tableResume[0][1], "20");
+  EXPECT_EQ(f->tableResume[4][0], "Moyenne ");
+  EXPECT_FALSE(f->PoissonPermis);
+}
+
+// Integer data with class width 1 give a table of rounded centres; a
+// reference value adds three rows.
+TEST_F(StatistiqueTest, ValeursEntieresEtReference) {
+  pageDe({"n"}, {{0, 1, 1, 2, 2, 2, 3, 3, 4, 5}});
+  f->reglages.NomStat = "n";
+  f->reglages.classe = csEcartImpose;
+  f->reglages.amplitude = "1";
+  f->reglages.debut = "-0.5";
+  f->reglages.cible = "2";
+  f->reglages.incertCible = "0.5";
+  f->reglages.poisson = f->reglages.binome = f->reglages.gauss = f->reglages.moyenne = true;
+  f->Reconstruit();
+  ASSERT_TRUE(f->dessinable);
+  EXPECT_EQ(f->tableClasses[0][0], "Valeur ");
+  EXPECT_EQ(f->tableClasses[1][0], "0");
+  EXPECT_EQ(f->tableClasses[3][1], "3");
+  EXPECT_EQ(f->tableResume.size(), 10u);
+  EXPECT_TRUE(f->PoissonPermis);
+  int modeles = 0;
+  for (const auto& c : f->Graphe.courbes) modeles += c->IndexModele == 1 ? 1 : 0;
+  EXPECT_EQ(modeles, 2);
+  EXPECT_FALSE(f->Graphe.Dessins.empty());
+  // A rebuilding replaces its own labels and lines and keeps the user's text.
+  Tdessin* texte = AjouteDessin(f->Graphe);
+  texte->Texte = {"série A"};
+  const std::size_t avant = f->Graphe.Dessins.size();
+  f->Reconstruit();
+  EXPECT_EQ(f->Graphe.Dessins.size(), avant);
+  int utilisateur = 0;
+  for (const auto& d : f->Graphe.Dessins) utilisateur += d->Deplacable ? 1 : 0;
+  EXPECT_EQ(utilisateur, 1);
+}
+
+// Typed scale bounds replace those found; an unreadable one keeps its
+// bound.
+TEST_F(StatistiqueTest, EchelleManuelle) {
+  pageDe({"x"}, {donnees});
+  f->reglages.NomStat = "x";
+  f->Reconstruit();
+  const auto trouvees = f->TexteBornes();
+  f->echelleManuelle = true;
+  f->bornesEchelle = {"9", "11.5", "0", "abc"};
+  f->Reconstruit();
+  EXPECT_DOUBLE_EQ(f->Graphe.monde[0].minDefaut, 9);
+  EXPECT_DOUBLE_EQ(f->Graphe.monde[0].maxDefaut, 11.5);
+  EXPECT_EQ(f->TexteBornes()[3], trouvees[3]);
+}
+
+// Value and count columns open in "Effectif et moyenne donnés".
+TEST_F(StatistiqueTest, OuvertureEnEffectifsDonnes) {
+  pageDe({"v", "n"}, {{1.5, 2.5, 3.5, 4.5}, {3, 8, 5, 1}});
+  f->Reconstruit();
+  EXPECT_EQ(f->reglages.classe, csEffectifDonne);
+  EXPECT_EQ(f->reglages.NomStat, "v");
+  EXPECT_EQ(f->reglages.NomEffectif, "n");
+  EXPECT_EQ(f->tableClasses[0][1], "Taille ");
+  EXPECT_EQ(f->tableClasses[2][1], "8");
+  EXPECT_EQ(f->tableResume[0][1], "17");
+}
+
+// The eraser removes the values under a band drawn from right to left as
+// from left to right; a band off the data line removes nothing.
+TEST_F(StatistiqueTest, GommeDeDroiteAGauche) {
+  pageDe({"x"}, {donnees});
+  f->reglages.NomStat = "x";
+  f->Reconstruit();
+  TgrapheKor& g = f->Graphe;
+  Tmonde& w0 = g.monde[0];
+  w0.a = 100;
+  w0.b = -900;  // x pixel = 100 v - 900
+  w0.miniInt = -100000;
+  w0.maxiInt = 100000;
+  w0.mini = 9;
+  w0.maxi = 11;
+  Tmonde& w1 = g.monde[1];
+  w1.a = -10;
+  w1.b = 300;  // y pixel = 300 - 10 n
+  w1.miniInt = -100000;
+  w1.maxiInt = 100000;
+  w1.mini = 0;
+  w1.maxi = 10;
+  journalHooks().entrees.clear();
+  EXPECT_FALSE(f->Gomme(150, 10, 200, 50));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageBandeAbscisses);
+  // From 10.3 back to 10.0: 10.02, 10.05, 10.09, 10.12, 10.18, 10.22, 10.27.
+  EXPECT_TRUE(f->Gomme(130, 310, 100, 290));
+  f->Reconstruit();
+  EXPECT_EQ(pages[1]->Stat.Ntotal(), 13);
+  // The value nearest to the click is marked, then removed by Delete.
+  ASSERT_EQ(f->MarquePoint(100 * 9.64 - 900 + 2, 298), 0);
+  EXPECT_TRUE(f->SupprimePointCourant());
+  f->Reconstruit();
+  EXPECT_EQ(pages[1]->Stat.Ntotal(), 12);
+  EXPECT_NEAR(pages[1]->Stat.Min, 9.71, 1e-12);
+  EXPECT_EQ(f->MarquePoint(5000, 298), -1);
+}
+
+// The names of the options dialog by class mode; OK with a name missing.
+TEST_F(StatistiqueTest, ListesDuDialogue) {
+  pageDe({"x", "y"}, {{1, 2, 3}, {4, 5, 6}});
+  AjouteExperimentale("m", Constante);
+  ToptionsStat d(f->reglages);
+  f->reglages.classe = csEffectifDonne;
+  f->reglages.NomStat = "absent";
+  d.Activation();
+  EXPECT_EQ(d.noms, (std::vector<std::string>{"x", "y", "m"}));
+  EXPECT_EQ(d.choixNom, 1);
+  EXPECT_EQ(d.nombreMaxi, 32);
+  EXPECT_TRUE(d.effectifVisible);
+  EXPECT_EQ(d.effectifTitre, "Effectif");
+  d.ClicClasse(csFrequenceDonnee);
+  EXPECT_EQ(d.noms, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(d.effectifTitre, "Fréquence");
+  d.ClicClasse(csNombreImpose);
+  EXPECT_TRUE(d.nombreVisible);
+  d.choixNom = 2;
+  d.OK();
+  EXPECT_EQ(f->reglages.NomStat, "m");
+  EXPECT_EQ(f->reglages.NomEffectif, "x");
+}
+
+// The section of the text document keeps every option, the two boxes of
+// lines independently, and the reference.
+TEST_F(StatistiqueTest, SectionAllerRetour) {
+  pageDe({"x"}, {donnees});
+  fenetresDocument.statistique = f.get();
+  TreglagesStat& r = f->reglages;
+  r.NomStat = "x";
+  r.NomEffectif = "x";
+  r.gauss = true;
+  r.classe = csEcartImpose;
+  r.binome = true;
+  r.sigmaMoy = true;
+  r.amplitude = "0.25";
+  r.debut = "9.5";
+  r.cible = "10";
+  r.incertCible = "0.1";
+  const fs::path nom = fs::temp_directory_path() / "kstat-section.kw3";
+  std::string erreur;
+  ASSERT_TRUE(EcritDocumentKw3(nom.string(), erreur)) << erreur;
+  const TreglagesStat avant = r;
+  f = std::make_unique<Tstatistique>();
+  fenetresDocument.statistique = f.get();
+  RazDocument();
+  ASSERT_TRUE(LitFichier(nom.string(), false));
+  const TreglagesStat& l = f->reglages;
+  EXPECT_EQ(l.NomStat, avant.NomStat);
+  EXPECT_EQ(l.gauss, true);
+  EXPECT_EQ(l.distribution, false);
+  EXPECT_EQ(l.classe, csEcartImpose);
+  EXPECT_EQ(l.binome, true);
+  EXPECT_EQ(l.sigma, false);
+  EXPECT_EQ(l.sigmaMoy, true);
+  EXPECT_EQ(l.amplitude, "0.25");
+  EXPECT_EQ(l.debut, "9.5");
+  EXPECT_EQ(l.cible, "10");
+  EXPECT_EQ(l.incertCible, "0.1");
+  fs::remove(nom);
+}

@@ -1,0 +1,83 @@
+// The 3D view offscreen: painted over the pages, turned by dragging, its
+// coordinates chosen in the dialog.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <QtTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
+
+#include "analysis/ui/fenetre3d.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/modules.h"
+
+class TestFenetre3D : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int im = AjouteExperimentale("m", Constante);
+    for (int i = 1; i <= 3; ++i) {
+      auto* p = new Tpage;
+      NbrePages = i;
+      p->Numero = i;
+      pages[i] = p;
+      p->setNmes(20);
+      for (int k = 0; k < 20; ++k) {
+        p->ValeurVar[it][k] = 0.1 * k;
+        p->ValeurVar[ix][k] = std::cos(i * 0.1 * k);
+      }
+      p->ValeurConst[im] = 0.1 * i;
+    }
+    pageCourante = 1;
+  }
+  void cleanup() { RazCoeur(); }
+
+  void peintureGlissementEtDialogue() {
+    TFgraphe3D f;
+    f.coeur().majFichierEnCours = false;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.peintures > 0);
+    QVERIFY(f.coordonneesValides);
+    QCOMPARE(QString::fromStdString(f.coeur().nomY), QStringLiteral("m"));
+    const double avant = f.coeur().Azimuth;
+    QTest::mousePress(&f, Qt::LeftButton, Qt::NoModifier, QPoint(100, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), QPointF(200, 200), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&f, &move);
+    QVERIFY(f.coeur().Azimuth > avant);
+    QVERIFY(!f.coeur().modification);
+
+    QTimer::singleShot(0, this, [&f] {
+      TFcoordonnees3D* d = f.Fcoordonnees3D;
+      QVERIFY(d);
+      QVERIFY(d->YParamCB->isChecked());
+      QVERIFY(!d->YParamCB->isEnabled());
+      QCOMPARE(d->ListeX->count(), 2);
+      d->ListeX->setCurrentIndex(1);
+      d->ListeZ->setCurrentIndex(0);
+      d->accept();
+    });
+    f.CordonneesBtn->trigger();
+    QCOMPARE(QString::fromStdString(f.coeur().nomX), QStringLiteral("x"));
+    QVERIFY(f.coeur().modification);
+    const int n = f.peintures;
+    QTRY_VERIFY(f.peintures > n);
+    QCOMPARE(QString::fromStdString(f.coeur().nomZ), QStringLiteral("t"));
+
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("vue.pdf");
+    f.Imprime(pdf);
+    QVERIFY(QFileInfo(pdf).size() > 500);
+  }
+};
+
+QTEST_MAIN(TestFenetre3D)
+#include "test_fenetre3d.moc"

@@ -1,0 +1,112 @@
+// The statistics window offscreen: painted with its tables, the options
+// dialog choosing a Gauss curve and a class mode, the eraser band drawn
+// from right to left.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
+
+#include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/statoptdlg.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+class TestFenetreStatistique : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    separateurDecimal = '.';
+    AjouteExperimentale("d", Variable);
+    auto* p = new Tpage;
+    NbrePages = 1;
+    p->Numero = 1;
+    pages[1] = p;
+    pageCourante = 1;
+    const double v[] = {10.12, 9.87, 10.33, 10.05, 9.64, 10.41, 10.27, 9.93, 10.18, 9.79,
+                        10.56, 9.98, 10.09, 10.22, 9.71, 10.36, 9.89, 10.02, 10.47, 9.95};
+    p->setNmes(20);
+    for (int k = 0; k < 20; ++k) p->ValeurVar[0][static_cast<std::size_t>(k)] = v[k];
+  }
+  void cleanup() { RazCoeur(); }
+
+  void optionsEtGomme() {
+    TFstatistique f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBoxStat->peintures > 0);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Statistique : d"));
+    QCOMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("20"));
+    QVERIFY(f.DistGrid->rowCount() > 2);
+
+    // The options dialog: Gauss curve and the mean line, imposed width.
+    QTimer::singleShot(0, this, [&f] {
+      TStatOptDlg* d = f.optionsDlg;
+      QVERIFY(!d->EffectifGB->isVisible());
+      d->classe[2]->click();
+      QVERIFY(d->EditAmplitude->isVisible());
+      d->EditAmplitude->setText("0.25");
+      d->EditDebut->setText("9.525");
+      d->CourbeGaussCB->setChecked(true);
+      d->MoyenneCB->setChecked(true);
+      d->ListeGr->setCurrentRow(0);
+      d->accept();
+    });
+    QVERIFY(f.Options());
+    QVERIFY(f.coeur().reglages.gauss);
+    const int avant = f.PaintBoxStat->peintures;
+    QTRY_VERIFY(f.PaintBoxStat->peintures > avant);
+    QCOMPARE(f.DistGrid->rowCount(), 5);
+    QCOMPARE(f.DistGrid->item(1, 2)->text(), QStringLiteral("7"));
+    bool gauss = false;
+    for (const auto& c : f.coeur().Graphe.courbes) gauss = gauss || c->trace.test(trLigne);
+    QVERIFY(gauss);
+
+    // The eraser band from right to left over 10.0 .. 10.3.
+    f.GommeBtn->setChecked(true);
+    TgrapheKor& g = f.coeur().Graphe;
+    int xa = 0, xb = 0, y0 = 0, y = 0;
+    g.WindowRT(10.3, 0, 1, xa, y0);
+    g.WindowRT(10.0, 0, 1, xb, y);
+    journalHooks().entrees.clear();
+    QTest::mousePress(f.PaintBoxStat, Qt::LeftButton, Qt::NoModifier, QPoint(xa, y0 + 6));
+    QTest::mouseMove(f.PaintBoxStat, QPoint(xb, y0 - 6));
+    QTest::mouseRelease(f.PaintBoxStat, Qt::LeftButton, Qt::NoModifier, QPoint(xb, y0 - 6));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{1});
+    QTRY_COMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("13"));
+
+    // The scale typed in the edits once "Echelle" is down.
+    QVERIFY(!f.editsEchelle[0]->text().isEmpty());
+    f.editsEchelle[0]->setText("9");
+    f.editsEchelle[1]->setText("12");
+    f.EchelleBtn->setChecked(true);
+    QVERIFY(f.EchellePanel->isVisible());
+    const int p = f.PaintBoxStat->peintures;
+    QTRY_VERIFY(f.PaintBoxStat->peintures > p);
+    QCOMPARE(f.coeur().Graphe.monde[0].maxDefaut, 12.0);
+
+    // The graph and, after the second confirmation, the tables, to PDF.
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("stat.pdf");
+    journalHooks().entrees.clear();
+    f.Imprime(pdf);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{2});
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+  }
+};
+
+QTEST_MAIN(TestFenetreStatistique)
+#include "test_fenetrestatistique.moc"

@@ -1,0 +1,125 @@
+// The main window's analysis commands offscreen: "graphe Paramètres",
+// "Statistique" and "Graphe 3D" open their windows, and a document read
+// with a parameters graph section opens that window with its model.
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "analysis/ui/fenetre3d.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
+
+class TestFenetresAnalyse : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+
+  template <class F>
+  F* enfant() const {
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (auto* f = qobject_cast<F*>(s->widget())) return f;
+    return nullptr;
+  }
+  // Four pages of 6 rows: variables t and x, per-page constants l and T.
+  static void document() {
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int il = AjouteExperimentale("l", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (int i = 1; i <= 4; ++i) {
+      auto* p = new Tpage;
+      NbrePages = i;
+      p->Numero = i;
+      pages[i] = p;
+      p->setNmes(6);
+      for (int k = 0; k < 6; ++k) {
+        p->ValeurVar[it][k] = k;
+        p->ValeurVar[ix][k] = i * k * 0.5 + (k % 2);
+      }
+      p->ValeurConst[il] = 0.1 * i;
+      p->ValeurConst[iT] = 0.2 * i + 1;
+    }
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
+    FichierIniGeneral = dossier_.filePath("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
+    FixeNomsFichiersTemporaires();
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->show();
+    document();
+    fenetre_->UpdateMenuItems();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  void commandesOuvrentLesFenetres() {
+    QAction* param = fenetre_->action("GrapheConstItem");
+    QVERIFY(param->isEnabled());
+    param->trigger();
+    auto* p = enfant<TFgrapheParam>();
+    QVERIFY(p);
+    QCOMPARE(static_cast<TinterfaceGrapheParam*>(&p->coeur()), fenetresDocument.grapheParam);
+    QTRY_VERIFY(p->PaintBox->peintures > 0);
+    fenetre_->action("StatistiqueItem")->trigger();
+    QVERIFY(enfant<TFstatistique>());
+    QCOMPARE(static_cast<TconfigFenetre*>(&enfant<TFstatistique>()->coeur()), fenetresDocument.statistique);
+    fenetre_->action("Graphe3DItem")->trigger();
+    auto* v = enfant<TFgraphe3D>();
+    QVERIFY(v);
+    QTRY_VERIFY(v->peintures > 0);
+    // Closing the parameters graph frees it and leaves no dangling window.
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == p) s->close();
+    QTRY_VERIFY(!enfant<TFgrapheParam>());
+    QTRY_VERIFY(!fenetresDocument.grapheParam);
+  }
+
+  void documentOuvreLeGrapheDesParametres() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    TFgrapheParam* p = enfant<TFgrapheParam>();
+    QVERIFY(p);
+    p->coeur().setMemoModele({"T(l)=a*l+b"});
+    p->coeur().GrapheP.coordonnee[1].nomX = "l";
+    p->coeur().GrapheP.coordonnee[1].nomY = "T";
+    p->coeur().GrapheP.NbreOrdonnee = 1;
+    const std::string nom = dossier_.filePath("pendules.kw3").toStdString();
+    std::string erreur;
+    QVERIFY2(EcritDocumentKw3(nom, erreur), erreur.c_str());
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == p) s->close();
+    QTRY_VERIFY(!enfant<TFgrapheParam>());
+    QVERIFY(fenetre_->commandes().LitFichier(nom, false));
+    p = enfant<TFgrapheParam>();
+    QVERIFY(p);
+    QCOMPARE(p->coeur().modelisation.lignesModele, std::vector<std::string>{"T(l)=a*l+b"});
+    QTRY_VERIFY(p->PanelModele->isVisible());
+    QCOMPARE(p->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+  }
+};
+
+QTEST_MAIN(TestFenetresAnalyse)
+#include "test_fenetresanalyse.moc"
