@@ -34,6 +34,7 @@
 #include "editing/operationspages.h"
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
+#include "graph/dialoguesannotation.h"
 #include "graph/equivalences.h"
 #include "graph/latexgraphe.h"
 #include "graph/reglagestrace.h"
@@ -156,6 +157,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
        [] { return !Italique && MenuPermisGraphe == 0x7FFFFFFF; }},
       {"razAnnotations", [] { dialogueTexte = [](Tdessin&, TgrapheKor&) { return true; }; },
        [] { return !dialogueTexte; }},
+      {"razDialoguesAnnotation", [] { couleurLigne = clRed; }, [] { return couleurLigne == clBlue; }},
       {"razCurseurs", [] { bornesPermises = false; }, [] { return bornesPermises; }},
       {"RazSon", [] { NomFichierSon = "son.wav"; }, [] { return NomFichierSon.empty(); }},
       {"razEquivalences", [] { coeffPente = 4; largeurTangente = 1; },
