@@ -17,6 +17,8 @@
 
 #include "docfiles/ecritkw3.h"
 #include "graph/stylesgraphe.h"
+#include "graph/ui/optioncouleurdlg.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
@@ -213,6 +215,18 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   configPage_ = new QCheckBox(QStringLiteral("graphique lié à la page"), this);
   configPage_->setObjectName(QStringLiteral("ConfigPageCB"));
   pagesLigne->addWidget(configPage_);
+  auto* selection = new QPushButton(QStringLiteral("Sélection"), this);
+  selection->setObjectName(QStringLiteral("SelectionPagesBtn"));
+  selection->setToolTip(QStringLiteral("Choix des pages superposées"));
+  selection->setAutoDefault(false);
+  connect(selection, &QPushButton::clicked, this, [this] {
+    TSelectPageDlg d(this);
+    d.setWindowTitle(QStringLiteral("Choix des pages affichées sur le graphe"));
+    d.coeur.appelPrint = false;
+    d.exec();
+  });
+  connect(superPages_, &QCheckBox::toggled, selection, &QWidget::setVisible);
+  pagesLigne->addWidget(selection);
   pagesLigne->addStretch(1);
   gauche->addLayout(pagesLigne);
   groupePages_ = new QGroupBox(QStringLiteral("Gestion des pages"), this);
@@ -263,6 +277,12 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   echelleBloquee_->setObjectName(QStringLiteral("EchelleBloqueeLabel"));
   droite->addWidget(echelleBloquee_);
   zoomAuto_ = bouton("ZoomAutoBtn", "Echelle automatique");
+  QPushButton* couleurs = bouton("CouleursBtn", "Couleurs");
+  couleurs->setToolTip(QStringLiteral("Couleurs, motifs des courbes"));
+  connect(couleurs, &QPushButton::clicked, this, [this] {
+    TOptionCouleurDlg d(this);
+    d.exec();
+  });
   droite->addStretch(1);
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
                                        Qt::Vertical, this);
