@@ -36,6 +36,7 @@ TOptionCouleurDlg::TOptionCouleurDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Choix des couleurs par défaut"));
   auto* vbox = new QVBoxLayout(this);
   auto* onglets = new QTabWidget(this);
+  onglets->setUsesScrollButtons(false);  // the four sheets' names shown whole
   vbox->addWidget(onglets);
 
   // ---- Pages
