@@ -11,7 +11,8 @@ TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
   auto* grille = new QGridLayout(this);
   PageListBox = new QListWidget(this);
   PageListBox->setObjectName(QStringLiteral("PageListBox"));
-  grille->addWidget(PageListBox, 0, 0, 6, 1);
+  grille->addWidget(PageListBox, 0, 0, 7, 1);
+  grille->setRowStretch(6, 1);  // the buttons together at the top
   auto bouton = [&](const QString& texte, const char* nom, int ligne) {
     auto* b = new QPushButton(texte, this);
     b->setObjectName(QString::fromLatin1(nom));
@@ -30,7 +31,7 @@ TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
   StatusBar->setStyleSheet(QStringLiteral("QStatusBar { background: red; color: white; }"));
   StatusBar->setSizeGripEnabled(false);
   StatusBar->hide();
-  grille->addWidget(StatusBar, 6, 0, 1, 2);
+  grille->addWidget(StatusBar, 7, 0, 1, 2);
 
   connect(tout, &QPushButton::clicked, this, [this] {
     versCoeur();

@@ -12,6 +12,7 @@
 TOrigineDlg::TOrigineDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OrigineDlg"));
   setWindowTitle(QStringLiteral("Changement d'origine"));
+  setMinimumWidth(320);  // the buttons' texts hold the quantity's name
   auto* v = new QVBoxLayout(this);
   TempsCourantBtn = new QPushButton(this);
   TempsCourantBtn->setObjectName(QStringLiteral("TempsCourantBtn"));
