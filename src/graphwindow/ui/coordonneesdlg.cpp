@@ -20,6 +20,7 @@
 #include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 
@@ -281,6 +282,14 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   couleurs->setToolTip(QStringLiteral("Couleurs, motifs des courbes"));
   connect(couleurs, &QPushButton::clicked, this, [this] {
     TOptionCouleurDlg d(this);
+    d.exec();
+  });
+  QPushButton* unites = bouton("UniteGrapheBtn", "Unité graphe imposée");
+  connect(unites, &QPushButton::clicked, this, [this] {
+    const auto c = static_cast<std::size_t>(std::clamp(coeur.CourbeCourante, 1, MaxOrdonnees));
+    TunitGrapheDlg d(this);
+    d.coeur.varX = TcoordonneesPhys::grandeurDe(coeur.Transfert.nomX[c]);
+    d.coeur.varY = TcoordonneesPhys::grandeurDe(coeur.Transfert.nomY[c]);
     d.exec();
   });
   droite->addStretch(1);
