@@ -5,11 +5,15 @@
 //
 // Text document, in order: the sub-sections of graph 1, DEFAUT (the imposed
 // scale), those of graph 2 ("Bis") and graph 3 ("Ter") when shown, the
-// per-page settings (DEBUT PAGE blocks), MODELECALC and CURSEUR. A graph's
-// sub-sections: LIGNE, COULEUR, MOTIF, X, Y, TRACE, [PointCl, PointCodeCl],
-// MONDE, GRADUATION, ZERO, INVERSE, OPTIONS (26 lines) and one DESSIN per
-// annotation. The tangent constructions travel in the page groups
-// (EQUIVALENCE), not here; older TANGENTE sub-sections are still read.
+// animation (ANIMATION), the placement (FENETRE), the per-page settings
+// (DEBUT PAGE blocks), MODELECALC and the data cursors (CURSEUR, with the
+// graph's suffix). A graph's sub-sections: LIGNE, COULEUR, MOTIF, X, Y,
+// TRACE, [PointCl, PointCodeCl], MONDE, GRADUATION, ZERO, INVERSE, OPTIONS
+// (26 lines) and one DESSIN per annotation. Graph 1's tangent constructions
+// travel in the page groups (EQUIVALENCE); those of graphs 2 and 3 here, as
+// TANGENTE sub-sections whose keyword carries the page number and the
+// graph's suffix ("TANGENTE12Bis"); a TANGENTE without suffix is graph 1's.
+// A value outside its type refuses the document.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -29,6 +33,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/strliste.h"
 #include "numeric/xmlnoeud.h"
 
 namespace {
@@ -173,6 +178,13 @@ void ecritGraphe(TecrivainKw3& f, TgrapheKor& g, const std::string& suffixe) {
     f.sousSection(d->NbreData(), "DESSIN" + suffixe);
     d->Store(f);
   }
+  // Graph 1's constructions are in the page groups.
+  if (!suffixe.empty())
+    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+      for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
+        f.sousSection(NbreLignesTangente, "TANGENTE" + std::to_string(p) + suffixe);
+        StoreEquivalence(f, e);
+      }
 }
 
 // The world limits of the DEFAUT sub-section (the imposed scale).
@@ -196,8 +208,8 @@ void ecritDefaut(TecrivainKw3& f, TgrapheKor& g) {
   f.ecritBooleen(g.AutoTick);
 }
 
-void ecritCurseurs(TecrivainKw3& f, const TgrapheKor& g) {
-  f.sousSection(NbreLignesCurseur, "CURSEUR");
+void ecritCurseurs(TecrivainKw3& f, const TgrapheKor& g, const std::string& suffixe) {
+  f.sousSection(NbreLignesCurseur, "CURSEUR" + suffixe);
   for (int k = 4; k <= 5; ++k) {
     const TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(k)];
     f.ecritEntier(c.xi);
@@ -243,6 +255,47 @@ int attribut(pugi::xml_node n, const char* nom) {
   long long v = 0;
   if (!a || !entierDe(a.value(), v) || v < -1000000 || v > 1000000) return 1;
   return static_cast<int>(v);
+}
+
+// One animated parameter, 7 lines: step, name, start, end, active,
+// geometric, value.
+void ecritParamAnime(TecrivainKw3& f, const TparamAnimation& a) {
+  f.ecritReel(a.PasA);
+  f.ecritTextePlain(a.nomA);
+  f.ecritReel(a.DebutA);
+  f.ecritReel(a.FinA);
+  f.ecritBooleen(a.Active);
+  f.ecritBooleen(a.VariationLog);
+  f.ecritReel(a.ValeurA);
+}
+
+// A real of an animation line: "Nan" and unreadable lines give defaut.
+double reelAnime(TlecteurKw3& f, double defaut) {
+  double x = defaut;
+  if (!TexteReelKw3(rogne(f.LitDonnee()), x) || std::isnan(x)) return defaut;
+  return x;
+}
+
+// Reads a parameter of P lines (P >= 1) into a, as written above; lines
+// beyond the seventh are skipped.
+void litParamAnime(TlecteurKw3& f, int P, TparamAnimation& a) {
+  int lus = 0;
+  auto reste = [&] { return lus < P; };
+  a.PasA = reste() ? (++lus, reelAnime(f, 1)) : 1;
+  a.nomA = reste() ? (++lus, std::string(f.LitDonneeTextePlain())) : std::string();
+  a.DebutA = reste() ? (++lus, reelAnime(f, 0)) : 0;
+  a.FinA = reste() ? (++lus, reelAnime(f, a.DebutA + 16 * a.PasA)) : a.DebutA + 16 * a.PasA;
+  a.Active = reste() && (++lus, f.LitBooleen());
+  a.VariationLog = reste() && (++lus, f.LitBooleen());
+  if (a.DebutA > a.FinA) std::swap(a.DebutA, a.FinA);
+  a.ValeurA = reste() ? (++lus, reelAnime(f, a.DebutA)) : a.DebutA;
+  a.PasA = std::fabs(a.PasA);
+  f.PasseLignes(P - lus);
+}
+
+TparamAnimation& paramAnime(int i) {
+  if (!paramAnimes[i]) paramAnimes[i] = new TparamAnimation;
+  return *paramAnimes[i];
 }
 
 }  // namespace
@@ -293,6 +346,7 @@ void TgrapheVariab::echangeReglages(TreglagesDocument& r) {
   swap(nbreGraphe, r.nbreGraphe);
   swap(residusItem, r.residusItem);
   swap(Curseur, r.Curseur);
+  swap(etat, r.etat);
   swap(ConfigPage, r.ConfigPage);
   swap(transfertPages, r.transfertPages);
   swap(modelisation.lignesModele, r.lignesModele);
@@ -349,6 +403,11 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
     if (g1.useDefaut || g1.useDefautX || g1.useZoom) ecritDefaut(f, g1);
     if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
     if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
+    ecritAnimation(f);
+    if (DispositionFenetres == 4) {
+      f.sousSection(5, "FENETRE");
+      for (int v : {etat.etatFenetre, etat.haut, etat.gauche, etat.largeur, etat.hauteur}) f.ecritEntier(v);
+    }
     if (ConfigPage)
       for (int k = 1; k <= 13; ++k)
         if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
@@ -359,14 +418,37 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
         f.ecritBooleen(page && page->ModeleCalcule);
       }
     }
-    if (Curseur == curReticuleData) ecritCurseurs(f, g1);
+    if (Curseur == curReticuleData) {
+      ecritCurseurs(f, g1, "");
+      if (!residusItem && nbreGraphe == DeuxGrVert) ecritCurseurs(f, G(2), "Bis");
+      if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritCurseurs(f, G(3), "Ter");
+    }
   });
+}
+
+void TgrapheVariab::ecritAnimation(TecrivainKw3& f) {
+  const int n = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
+  if (etat.animation == animAucune && n == 0) return;
+  if (etat.animation == animTemporelle) {
+    f.sousSection(2, "ANIMATION temporelle");
+    f.ecritEntier(etat.nbreTick);
+    f.ecritBooleen(etat.lignePoint);
+  } else {
+    f.sousSection(7 * n + 3, etat.animation == animAucune ? "ANIMATION valeurs" : "ANIMATION manuelle");
+    f.ecritEntier(7);
+    for (int i = 0; i < n; ++i) ecritParamAnime(f, paramAnime(i));
+    f.ecritEntier(etat.nbreTick);
+    f.ecritBooleen(etat.titreAnim);
+  }
 }
 
 void TgrapheVariab::LitConfig(TlecteurKw3& f) {
   oublieGarde();
   majFichierEnCours = true;
   Curseur = curSelect;
+  etat.animation = animAucune;
+  etat.titreAnim = false;
+  etat.placementLu = false;
   for (int i = 1; i <= 3; ++i)
     for (int m = 0; m <= 3; ++m) {
       G(i).monde[static_cast<std::size_t>(m)].Axe = nullptr;
@@ -509,7 +591,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           }
           case 24: BandeConfiance = f.LitBooleen(); break;
           case 25: BandePrediction = f.LitBooleen(); break;
-          case 26: ReperePage = entierBorne(f, 0, 255); break;
+          case 26: ReperePage = entierBorne(f, 0, 2); break;
           default: break;
         }
       }
@@ -592,9 +674,32 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       Tequivalence e;
       LoadEquivalence(f, L, e);
       if (p >= 1 && p <= MaxPages) {
-        G(1).Equivalences[static_cast<std::size_t>(p)].push_back(e);
-        G(1).modif.set(gmEquivalence);
+        g->Equivalences[static_cast<std::size_t>(p)].push_back(e);
+        g->modif.set(gmEquivalence);
       }
+    } else if (mot == "ANIMATION temporelle") {
+      int lus = 0;
+      if (L >= 1) {
+        etat.nbreTick = entierBorne(f, 0, CompteMaximal);
+        ++lus;
+      }
+      if (L >= 2) {
+        etat.lignePoint = f.LitBooleen();
+        ++lus;
+      }
+      f.PasseLignes(L - lus);
+      etat.animation = animTemporelle;
+    } else if (mot == "ANIMATION manuelle" || mot == "ANIMATION valeurs") {
+      litAnimationParam(f, L, mot == "ANIMATION manuelle");
+    } else if (mot == "FENETRE") {
+      etat.etatFenetre = entierBorne(f, 0, 2);
+      etat.haut = entierBorne(f, -CompteMaximal, CompteMaximal);
+      etat.gauche = entierBorne(f, -CompteMaximal, CompteMaximal);
+      etat.largeur = entierBorne(f, 0, CompteMaximal);
+      etat.hauteur = entierBorne(f, 0, CompteMaximal);
+      f.PasseLignes(L - 5);
+      etat.placementLu = true;
+      DispositionFenetres = 4;
     } else if (mot == "DEFAUT") {
       g->useDefaut = g->useDefautX = true;
       g->useZoom = false;
@@ -617,13 +722,51 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       }
       f.PasseLignes(L - lus);
     } else {
-      // FENETRE (the placement is the window's own), ANIMATION and the
-      // sub-sections of other versions.
+      // The sub-sections of other versions.
       f.PasseLignes(L);
     }
     if (!suivanteLue) f.LitLigne();
   }
   for (int i = 1; i <= 3; ++i) lieAxes(G(i));
+  for (const auto& d : G(1).Dessins)
+    if (d && d->Identification == identAnimation) etat.titreAnim = true;
+}
+
+void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
+  int lus = 0;
+  const int P = L >= 1 ? (++lus, entierBorne(f, 0, CompteMaximal)) : 0;
+  if (P > 0) {
+    // The table holds 13 parameters: the others are read and dropped.
+    const int n = (L - lus) / P;
+    int gardes = 0;
+    for (int i = 0; i < n; ++i) {
+      if (i < NbreParamAnimes) {
+        TparamAnimation& a = paramAnime(i);
+        litParamAnime(f, P, a);
+        ++gardes;
+      } else {
+        f.PasseLignes(P);
+      }
+      lus += P;
+    }
+    etat.NbreParamAnim = gardes;
+    const int r = (L - 1) % P;
+    if (r >= 1 && lus < L) {
+      etat.nbreTick = entierBorne(f, 0, CompteMaximal);
+      ++lus;
+    }
+    if (r >= 2 && lus < L) {
+      etat.titreAnim = f.LitBooleen();
+      ++lus;
+    }
+  }
+  f.PasseLignes(L - lus);
+  etat.animation = manuelle ? animManuelle : animAucune;
+  TgrapheKor& g = G(1);
+  g.modif.set(gmEchelle);
+  g.useDefaut = g.useDefautX = g.useZoom = false;
+  g.AutoTick = true;
+  etat.InitManuelleAfaire = true;
 }
 
 // ---- XML document -------------------------------------------------------------------------
@@ -702,6 +845,21 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
       const Tpage* page = pages[static_cast<std::size_t>(p)];
       pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
       m.append_attribute("Page").set_value(p);
+    }
+    const int nAnim = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
+    if (etat.animation != animAucune || nAnim > 0) {
+      pugi::xml_node an = element.append_child("ANIMATION");
+      EcritNoeudBool(an, "AnimationTemporelle", etat.animation == animTemporelle);
+      EcritNoeudBool(an, "AnimationManuelle", etat.animation == animManuelle);
+      EcritNoeudBool(an, "TitreAnimation", etat.titreAnim);
+      EcritNoeudInt(an, "NbreTick", etat.nbreTick);
+      EcritNoeudBool(an, "LignePoint", etat.lignePoint);
+      EcritNoeudInt(an, "NbreParamAnim", nAnim);
+      for (int i = 0; i < nAnim; ++i) {
+        pugi::xml_node pa = an.append_child("ParamAnim");
+        pa.append_attribute("Index").set_value(i);
+        paramAnime(i).storeXML(pa);
+      }
     }
   });
 }
@@ -838,6 +996,21 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
   } else if (nom == "MODELECALC") {
     const int p = attribut(n, "Page");
     if (p >= 1 && p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
+  } else if (nom == "AnimationTemporelle" || nom == "AnimationManuelle") {
+    const TmodeAnimation mode = nom == "AnimationTemporelle" ? animTemporelle : animManuelle;
+    if (LitNoeudBool(n)) etat.animation = mode;
+    else if (etat.animation == mode) etat.animation = animAucune;
+  } else if (nom == "TitreAnimation") {
+    etat.titreAnim = LitNoeudBool(n);
+  } else if (nom == "LignePoint") {
+    etat.lignePoint = LitNoeudBool(n);
+  } else if (nom == "NbreTick") {
+    if (entier(0, CompteMaximal, v)) etat.nbreTick = v;
+  } else if (nom == "NbreParamAnim") {
+    if (entier(0, NbreParamAnimes, v)) etat.NbreParamAnim = v;
+  } else if (nom == "ParamAnim") {
+    const int i = attribut(n, "Index");
+    if (i >= 0 && i < NbreParamAnimes) paramAnime(i).loadXML(n);
   }
 }
 
@@ -862,6 +1035,9 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
   modelisation.ModeleCalc.fill(false);
   nbreGraphe = UnGr;
   configCharge = true;
+  etat.animation = animAucune;
+  etat.titreAnim = false;
+  etat.placementLu = false;
   int slot = 0, indexMonde = -1;
   bool defautLu = false;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
@@ -876,5 +1052,11 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
       Tmonde& w = g.monde[static_cast<std::size_t>(m)];
       if (std::isfinite(w.mini) && std::isfinite(w.maxi)) w.SetMinMaxDefaut(w.mini, w.maxi);
     }
+  }
+  if (etat.animation != animAucune) {
+    g.modif.set(gmEchelle);
+    g.useDefaut = g.useDefautX = g.useZoom = false;
+    g.AutoTick = true;
+    etat.InitManuelleAfaire = true;
   }
 }

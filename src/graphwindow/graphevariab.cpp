@@ -13,7 +13,9 @@
 #include "document/page.h"
 #include "document/compilateur.h"
 #include "graph/annotations.h"
+#include "graph/couleursdefaut.h"
 #include "graph/latexgraphe.h"
+#include "graph/selectionpages.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/residus.h"
 #include "modelling/optionsmodele.h"
@@ -38,9 +40,28 @@ TgrapheVariab::TgrapheVariab() {
     for (int i = 1; i <= 3; ++i) G(i).modif.set(gmXY);
     redessineTout();
   };
+  // "OK pour une" of the page selection: the graphs stop superposing.
+  arretSuperpositionPages = [this] {
+    for (int i = 1; i <= 3; ++i) G(i).superposePage = false;
+  };
+  // OK of the default colours: every slot takes the colour and marker of
+  // its number, the shown graphs are built again.
+  couleursParDefautAppliquees = [this] {
+    for (int i = 1; i <= 3; ++i) {
+      for (std::size_t s = 1; s <= MaxOrdonnees; ++s) {
+        G(i).coordonnee[s].couleur = static_cast<TCouleur>(couleurCourbe[s]);
+        G(i).coordonnee[s].Motif = static_cast<Tmotif>(motifCourbe[s]);
+      }
+      if (grapheVisible(i)) G(i).modif.set(gmXY);
+    }
+    redessineTout();
+  };
 }
 
-TgrapheVariab::~TgrapheVariab() = default;
+TgrapheVariab::~TgrapheVariab() {
+  arretSuperpositionPages = nullptr;
+  couleursParDefautAppliquees = nullptr;
+}
 
 TreglagesGraphe& TgrapheVariab::Graphe(int i) { return G(i); }
 

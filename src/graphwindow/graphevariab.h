@@ -18,6 +18,7 @@
 #include "graph/echellemanuelle.h"
 #include "graph/graphker.h"
 #include "graph/transfertgraphe.h"
+#include "graphwindow/etatfenetregraphe.h"
 #include "graphwindow/outilsgraphe.h"
 #include "modelling/dialogueoptions.h"
 #include "modelling/modelisation.h"
@@ -130,6 +131,8 @@ public:
   bool ajoutGrandeurGraphe = false;
   Tcurseur Curseur = curSelect;
   TrappelsGrapheVariab rappels;
+  // The window's own state kept in documents (etatfenetregraphe.h).
+  TetatFenetreGraphe etat;
 
   // Per-page settings of graph 1 (blocks 1..13; page p uses ((p-1) mod 13) + 1).
   std::array<std::unique_ptr<TtransfertGraphe>, 14> transfertPages;
@@ -339,6 +342,7 @@ private:
     TnbreGraphe nbreGraphe = UnGr;
     bool residusItem = false;
     Tcurseur Curseur = curSelect;
+    TetatFenetreGraphe etat;
     bool ConfigPage = false;
     std::array<std::unique_ptr<TtransfertGraphe>, 14> transfertPages;
     std::vector<std::string> lignesModele;
@@ -354,6 +358,9 @@ private:
   void avecReglagesGardes(const std::function<void()>& ecrit);
   void oublieGarde();
   void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu, int profondeur);
+  // The ANIMATION sub-sections (configgraphe.cpp).
+  void ecritAnimation(TecrivainKw3& f);
+  void litAnimationParam(TlecteurKw3& f, int L, bool manuelle);
 
   void construitSlot(TgrapheKor& g, int indexGr, int s, int page, TindiceMonde w,
                      bool& courbeModeleAjoutee, bool& courbeExpAjoutee, bool& simulationAjoutee);

@@ -9,6 +9,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/curseurs.h"
+#include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "modelling/modelespredefinis.h"
@@ -405,6 +406,7 @@ void appliqueMoteurs() {
   couleurReticule = r.couleurReticule;
   couleurFondReticule = r.couleurFondReticule;
   couleurIdent = r.couleurIdent;
+  couleurLigne = r.couleurLigne;
   styleTangente = static_cast<TPenStyle>(std::clamp(r.styleTangente, 0, 4));
   styleReticule = static_cast<TPenStyle>(std::clamp(r.styleReticule, 0, 4));
   motifIdent = static_cast<Tmotif>(std::clamp(r.motifIdent, 0, static_cast<int>(mLigneEuler)));
@@ -439,6 +441,7 @@ void recupereMoteurs() {
   r.IncertRect = IncertRect;
   r.ReperePage = ReperePage;
   r.TailleTexteGraphe = TailleTexteGraphe;
+  r.couleurLigne = couleurLigne;
 }
 
 // Rules applied after each options reading.

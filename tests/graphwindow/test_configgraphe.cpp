@@ -11,6 +11,8 @@
 #include "docfiles/ouverture.h"
 #include "docfiles/xmldoc.h"
 #include "graph/annotations.h"
+#include "graph/equivalences.h"
+#include "numeric/strliste.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -170,6 +172,20 @@ protected:
     EXPECT_TRUE(f->modelisation.lignesModele.empty());
     ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
   }
+  // A document of one page whose window section is replaced by section.
+  void fichierAvecSection(const std::string& nom, const std::string& sousSections) {
+    if (NbrePages == 0) pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2}, {0, 1, 4}});
+    std::string erreur;
+    ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur));
+    std::string texte = contenuFichier(chemin(nom));
+    const std::string section = "\xA3" "0 GRAPHE VAR\r\n";
+    const std::size_t debut = texte.find(section);
+    ASSERT_NE(debut, std::string::npos);
+    const std::size_t fin = texte.find("\xA3", debut + section.size());
+    texte.replace(debut, fin - debut, section + sousSections);
+    std::ofstream o(chemin(nom), std::ios::binary);
+    o << texte;
+  }
 };
 
 // A model typed in the modelling panel is written, comes back on reading,
@@ -298,6 +314,201 @@ TEST_F(ConfigGrapheTest, ElementGrapheHostile) {
   EXPECT_EQ(g.coordonnee[1].Ligne, LiDroite);
   EXPECT_FALSE(g.useDefaut);
   for (const auto& liste : g.Equivalences) EXPECT_TRUE(liste.empty());
+}
+
+
+// The whole window: two graphs, annotations, constructions of graph 1
+// (pages 1 and 32) and graph 2, data cursors of both, the animation, the
+// placement, per-page settings and the pages' model flags: written, read,
+// written again, the same file but for its date.
+TEST_F(ConfigGrapheTest, FenetreEntiereIdentiqueApresRelecture) {
+  for (const std::string nom : {"entier.kw3", "entier.kxml"}) {
+    SCOPED_TRACE(nom);
+    documentRegle();
+    // An animation by parameters releases an imposed scale.
+    f->G(1).useDefaut = f->G(1).useDefautX = false;
+    for (int p = 2; p <= 32; ++p) nouvellePage(3);
+    lie(1);
+    f->nbreGraphe = DeuxGrVert;
+    TgrapheKor& g2 = f->G(2);
+    g2.coordonnee[1].nomX = "t";
+    g2.coordonnee[1].nomY = "z";
+    AjouteDessin(g2)->Texte = {"second"};
+    Tequivalence e;
+    e.pente = 2;
+    e.ve = 3;
+    e.phe = 4;
+    e.mondepH = 1;
+    e.commentaire = "eq";
+    for (int p : {1, 32}) f->G(1).Equivalences[static_cast<std::size_t>(p)].push_back(e);
+    e.ve = 5;
+    g2.Equivalences[32].push_back(e);
+    f->Curseur = curReticuleData;
+    for (int i : {1, 2}) {
+      TCurseurOsc& c = f->G(i).CurseurOsc[4];
+      c.xi = 10 * i;
+      c.grandeur = grandeurs[1];
+      c.monde = 1;
+      c.xr = 1.5 * i;
+      f->G(i).CurseurOsc[5].monde = 0;  // a cursor without quantity has no world
+    }
+    f->etat.animation = animManuelle;
+    f->etat.NbreParamAnim = 2;
+    f->etat.nbreTick = 12;
+    f->etat.titreAnim = false;
+    for (int i = 0; i < 2; ++i) {
+      if (!paramAnimes[i]) paramAnimes[i] = new TparamAnimation;
+      TparamAnimation& a = *paramAnimes[i];
+      a.nomA = i ? "k" : "m";
+      a.DebutA = 1;
+      a.FinA = 10 + i;
+      a.PasA = 0.5;
+      a.ValeurA = 2;
+      a.Active = i == 1;
+    }
+    DispositionFenetres = 4;
+    f->etat.haut = 20;
+    f->etat.gauche = 30;
+    f->etat.largeur = 640;
+    f->etat.hauteur = 480;
+    f->ConfigPage = true;
+    f->transfertPages[1] = std::make_unique<TtransfertGraphe>();
+    f->transfertPages[1]->AssignEntree(f->G(1));
+    f->panneauModele = true;
+
+    const std::string premier = "1-" + nom, second = "2-" + nom;
+    const bool xml = GenreFichier(nom) == TgenreFichier::kxml;
+    auto ecrit = [&](const std::string& n) {
+      std::string erreur;
+      if (xml) EcritDocumentXML(chemin(n));
+      else ASSERT_TRUE(EcritDocumentKw3(chemin(n), erreur)) << erreur;
+    };
+    ecrit(premier);
+    f->WMKorMaj(MajNouveau, 0);
+    RazParamAnimes();
+    ASSERT_TRUE(LitFichier(chemin(premier), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_EQ(f->etat.animation, animManuelle);
+    EXPECT_EQ(f->etat.NbreParamAnim, 2);
+    ASSERT_TRUE(paramAnimes[1]);
+    EXPECT_EQ(paramAnimes[1]->nomA, "k");
+    EXPECT_DOUBLE_EQ(paramAnimes[1]->FinA, 11);
+    if (!xml) {
+      EXPECT_EQ(f->nbreGraphe, DeuxGrVert);
+      EXPECT_EQ(f->G(2).Equivalences[32].size(), 1u);
+      EXPECT_EQ(f->G(1).Equivalences[32].size(), 1u);
+      EXPECT_EQ(f->G(2).CurseurOsc[4].xi, 20);
+      EXPECT_EQ(f->G(1).CurseurOsc[4].xi, 10);
+      EXPECT_TRUE(f->etat.placementLu);
+      EXPECT_EQ(f->etat.largeur, 640);
+      EXPECT_TRUE(f->transfertPages[1] != nullptr);
+    }
+    ajustementPoste();
+    // Reading brings the cursors back, not the tool: the user takes it again.
+    EXPECT_EQ(f->Curseur, curSelect);
+    f->Curseur = curReticuleData;
+    ecrit(second);
+    // The window's part: its section of a text document, the element
+    // "Graphe" of an XML one.
+    auto partie = [xml](const std::string& t) {
+      const std::string debut = xml ? "<Graphe>" : "\xA3" "0 GRAPHE VAR";
+      const std::size_t d = t.find(debut);
+      const std::size_t fin = xml ? t.find("</Graphe>", d) : t.find("\xA3", d + 1);
+      return d == std::string::npos ? std::string() : t.substr(d, fin - d);
+    };
+    const std::string a = partie(contenuFichier(chemin(premier))), b = partie(contenuFichier(chemin(second)));
+    EXPECT_NE(a.find(xml ? "ParamAnim" : "TANGENTE32Bis"), std::string::npos);
+    auto lignes = [](const std::string& t) {
+      std::istringstream in(t);
+      std::vector<std::string> r;
+      for (std::string l; std::getline(in, l);) r.push_back(l);
+      return r;
+    };
+    const std::vector<std::string> la = lignes(a), lb = lignes(b);
+    EXPECT_EQ(la.size(), lb.size());
+    for (std::size_t i = 0; i < std::min(la.size(), lb.size()); ++i)
+      if (la[i] != lb[i]) {
+        ADD_FAILURE() << "ligne " << i << " après " << la[i >= 2 ? i - 2 : 0] << " | " << la[i >= 1 ? i - 1 : 0]
+                      << " : " << la[i] << " / " << lb[i];
+        break;
+      }
+    nouveau();
+    RazParamAnimes();
+    f->etat = TetatFenetreGraphe{};
+    DispositionFenetres = 0;
+  }
+}
+
+// A value outside its type refuses the document, which is kept; the
+// parameters beyond the thirteenth of an animation are read and dropped.
+TEST_F(ConfigGrapheTest, ValeursHorsDeLeurType) {
+  const std::string curseur = "10\r\n20\r\n1\r\n 1.0E+0000\r\n 1.0E+0000\r\n0\r\n";
+  const struct {
+    const char* nom;
+    std::string section;
+    bool refuse;
+  } cas[] = {
+      {"monde 12", "&1 MONDE\r\n12\r\n", true},
+      {"monde 10", "&1 MONDE\r\n10\r\n", false},
+      {"ligne 9", "&1 LIGNE\r\n9\r\n", true},
+      {"graduation 7", "&1 GRADUATION\r\n7\r\n", true},
+      {"curseur monde 11", "&17 CURSEUR\r\n" + curseur + "11\r\nt\r\n" + curseur + "1\r\nt\r\n3\r\n", true},
+      {"curseur monde 1", "&17 CURSEUR\r\n" + curseur + "1\r\nt\r\n" + curseur + "1\r\nt\r\n3\r\n", false},
+      {"repère 5", "&26 OPTIONS\r\n0\r\n0\r\n1\r\n3\r\n3\r\n0\r\n0\r\n0\r\n0\r\n-1\r\n0\r\n0\r\n6\r\n0\r\n"
+                   "1\r\n1\r\n0\r\n0\r\n0\r\n32\r\n32\r\n1\r\n0\r\n0\r\n0\r\n5\r\n",
+       true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    nouveau();
+    pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2}, {0, 1, 4}});
+    fichierAvecSection("hors.kw3", "&1 X\r\nt\r\n&1 Y\r\ny\r\n" + c.section);
+    // An open document with its own settings.
+    slot(1, "t", "gardé");
+    journalHooks().entrees.clear();
+    EXPECT_EQ(LitFichier(chemin("hors.kw3"), false), !c.refuse);
+    if (c.refuse) {
+      EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Données du fichier incorrectes");
+      EXPECT_EQ(f->G(1).coordonnee[1].nomY, "gardé");
+    } else {
+      EXPECT_EQ(f->G(1).coordonnee[1].nomY, "y");
+    }
+  }
+  // Fifteen parameters: thirteen kept, the tick position and the next
+  // sub-section still read.
+  nouveau();
+  pageDe({"t", "y"}, {"s", "m"}, {{0, 1, 2}, {0, 1, 4}});
+  std::string anim = "&" + std::to_string(7 * 15 + 3) + " ANIMATION manuelle\r\n7\r\n";
+  for (int i = 0; i < 15; ++i)
+    anim += " 1.0E+0000\r\np" + std::to_string(i) + "\r\n 0.0E+0000\r\n 1.0E+0001\r\n1\r\n0\r\n 2.0E+0000\r\n";
+  anim += "9\r\n1\r\n&1 Y\r\ny\r\n";
+  fichierAvecSection("anim.kw3", "&1 X\r\nt\r\n" + anim);
+  ASSERT_TRUE(LitFichier(chemin("anim.kw3"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  EXPECT_EQ(f->etat.NbreParamAnim, NbreParamAnimes);
+  ASSERT_TRUE(paramAnimes[12]);
+  EXPECT_EQ(paramAnimes[12]->nomA, "p12");
+  EXPECT_EQ(f->etat.nbreTick, 9);
+  EXPECT_TRUE(f->etat.titreAnim);
+  EXPECT_EQ(f->etat.animation, animManuelle);
+  EXPECT_EQ(f->G(1).coordonnee[1].nomY, "y");
+  RazParamAnimes();
+}
+
+// Older files: TANGENTE without suffix goes to graph 1, with "Bis" to
+// graph 2; an animation in time reads its two lines.
+TEST_F(ConfigGrapheTest, SuffixesDesConstructions) {
+  const std::string equivalence =
+      " 1.00000000000000E+0000\r\n 2.00000000000000E+0000\r\n 7.00000000000000E+0000\r\n"
+      "10\r\n20\r\n1\r\n0\r\n0\r\neq\r\n255\r\n";
+  fichierAvecSection("suffixes.kw3", "&1 X\r\nt\r\n&1 Y\r\ny\r\n&10 TANGENTE1\r\n" + equivalence +
+                                         "&1 XBis\r\nt\r\n&1 YBis\r\ny\r\n&10 TANGENTE1Bis\r\n" + equivalence +
+                                         "&10 TANGENTE1Bis\r\n" + equivalence + "&2 ANIMATION temporelle\r\n40\r\n1\r\n");
+  f->WMKorMaj(MajNouveau, 0);
+  ASSERT_TRUE(LitFichier(chemin("suffixes.kw3"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  EXPECT_EQ(f->G(1).Equivalences[1].size(), 1u);
+  EXPECT_EQ(f->G(2).Equivalences[1].size(), 2u);
+  EXPECT_EQ(f->etat.animation, animTemporelle);
+  EXPECT_EQ(f->etat.nbreTick, 40);
+  EXPECT_TRUE(f->etat.lignePoint);
 }
 
 }  // namespace

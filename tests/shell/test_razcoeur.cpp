@@ -37,9 +37,12 @@
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "graph/annotations.h"
+#include "graph/couleursdefaut.h"
 #include "graph/curseurs.h"
+#include "graph/dialoguesannotation.h"
 #include "graph/equivalences.h"
 #include "graph/latexgraphe.h"
+#include "graph/selectionpages.h"
 #include "graph/reglagestrace.h"
 #include "graph/sonwav.h"
 #include "graph/stylesgraphe.h"
@@ -160,6 +163,9 @@ const std::vector<Tmodule>& modulesEnregistres() {
        [] { return !Italique && MenuPermisGraphe == 0x7FFFFFFF; }},
       {"razAnnotations", [] { dialogueTexte = [](Tdessin&, TgrapheKor&) { return true; }; },
        [] { return !dialogueTexte; }},
+      {"razDialoguesAnnotation", [] { couleurLigne = clRed; }, [] { return couleurLigne == clBlue; }},
+      {"razSelectionPages", [] { arretSuperpositionPages = [] {}; }, [] { return !arretSuperpositionPages; }},
+      {"razCouleursDefaut", [] { WidthGrid = 3; }, [] { return WidthGrid == 1; }},
       {"razCurseurs", [] { bornesPermises = false; }, [] { return bornesPermises; }},
       {"RazSon", [] { NomFichierSon = "son.wav"; }, [] { return NomFichierSon.empty(); }},
       {"razEquivalences", [] { coeffPente = 4; largeurTangente = 1; },

@@ -17,7 +17,10 @@
 
 #include "docfiles/ecritkw3.h"
 #include "graph/stylesgraphe.h"
+#include "graph/ui/optioncouleurdlg.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 
@@ -213,6 +216,18 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   configPage_ = new QCheckBox(QStringLiteral("graphique lié à la page"), this);
   configPage_->setObjectName(QStringLiteral("ConfigPageCB"));
   pagesLigne->addWidget(configPage_);
+  auto* selection = new QPushButton(QStringLiteral("Sélection"), this);
+  selection->setObjectName(QStringLiteral("SelectionPagesBtn"));
+  selection->setToolTip(QStringLiteral("Choix des pages superposées"));
+  selection->setAutoDefault(false);
+  connect(selection, &QPushButton::clicked, this, [this] {
+    TSelectPageDlg d(this);
+    d.setWindowTitle(QStringLiteral("Choix des pages affichées sur le graphe"));
+    d.coeur.appelPrint = false;
+    d.exec();
+  });
+  connect(superPages_, &QCheckBox::toggled, selection, &QWidget::setVisible);
+  pagesLigne->addWidget(selection);
   pagesLigne->addStretch(1);
   gauche->addLayout(pagesLigne);
   groupePages_ = new QGroupBox(QStringLiteral("Gestion des pages"), this);
@@ -263,6 +278,20 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   echelleBloquee_->setObjectName(QStringLiteral("EchelleBloqueeLabel"));
   droite->addWidget(echelleBloquee_);
   zoomAuto_ = bouton("ZoomAutoBtn", "Echelle automatique");
+  QPushButton* couleurs = bouton("CouleursBtn", "Couleurs");
+  couleurs->setToolTip(QStringLiteral("Couleurs, motifs des courbes"));
+  connect(couleurs, &QPushButton::clicked, this, [this] {
+    TOptionCouleurDlg d(this);
+    d.exec();
+  });
+  QPushButton* unites = bouton("UniteGrapheBtn", "Unité graphe imposée");
+  connect(unites, &QPushButton::clicked, this, [this] {
+    const auto c = static_cast<std::size_t>(std::clamp(coeur.CourbeCourante, 1, MaxOrdonnees));
+    TunitGrapheDlg d(this);
+    d.coeur.varX = TcoordonneesPhys::grandeurDe(coeur.Transfert.nomX[c]);
+    d.coeur.varY = TcoordonneesPhys::grandeurDe(coeur.Transfert.nomY[c]);
+    d.exec();
+  });
   droite->addStretch(1);
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
                                        Qt::Vertical, this);

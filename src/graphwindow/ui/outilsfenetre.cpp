@@ -1,29 +1,27 @@
 // The mouse tools of the variables graph window: the "Outils" menu, the
 // status bar HeaderXY, the labels floating over the graph, the mouse
-// cursors of the tools, the popup menus of a right click and the text
-// annotation dialog. The tools' logic is the core's (graphwindow/
-// outilsgraphe.h); this side maps the mouse events onto it and shows what
-// it leaves.
+// cursors of the tools and the popup menus of a right click (the annotation
+// dialogs are graph/ui/lecturetextedlg.h and optionlignedlg.h). The tools'
+// logic is the core's (graphwindow/outilsgraphe.h); this side maps the mouse
+// events onto it and shows what it leaves.
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
 #include <QColorDialog>
 #include <QCursor>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
+#include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -34,30 +32,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-// The text of a text annotation, asked in a small dialog of its own.
-bool dialogueTexteAnnotation(Tdessin& d, TgrapheKor&) {
-  QDialog dialogue(QApplication::activeWindow());
-  dialogue.setObjectName(QStringLiteral("TexteAnnotationDlg"));
-  dialogue.setWindowTitle(QStringLiteral("Texte"));
-  auto* box = new QVBoxLayout(&dialogue);
-  auto* memo = new QPlainTextEdit(&dialogue);
-  memo->setObjectName(QStringLiteral("TexteMemo"));
-  QStringList lignes;
-  for (const std::string& l : d.Texte) lignes << enQt(l);
-  memo->setPlainText(lignes.join(QLatin1Char('\n')));
-  box->addWidget(memo);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  box->addWidget(boutons);
-  if (dialogue.exec() != QDialog::Accepted) return false;
-  const QString texte = memo->toPlainText();
-  if (texte.trimmed().isEmpty()) return false;
-  d.Texte.clear();
-  for (const QString& l : texte.split(QLatin1Char('\n'))) d.Texte.push_back(l.toStdString());
-  return true;
-}
 
 // Small pictures of the letter, eraser, pencil and magnifier cursors.
 QCursor curseurDessine(TformeSouris forme) {
@@ -197,7 +171,7 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     if (ic < g.courbes.size() && g.courbes[ic])
       commandesModele().FinDeplaceBorne(b.IndexModele, b.style, g.courbes[ic]->DebutC, g.courbes[ic]->finC);
   };
-  if (!dialogueTexte) dialogueTexte = dialogueTexteAnnotation;
+  InstalleDialoguesAnnotationQt();
 }
 
 void TFgrapheVariab::construitBarreEtat(QVBoxLayout* vbox) {

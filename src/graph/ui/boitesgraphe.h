@@ -1,0 +1,18 @@
+// The small choice boxes the graph dialogs share: a colour box (the
+// standard named colours, a colour of another value added as "$00BBGGRR"),
+// a pen-style box ("Plein" .. "Mixte") and a marker box.
+#pragma once
+#include <QComboBox>
+#include <QString>
+
+#include "numeric/enumerations.h"
+#include "numeric/latexcar.h"
+
+QComboBox* CreeBoiteCouleur(QWidget* parent, const QString& nomObjet);
+void ChoisitCouleur(QComboBox* boite, TCouleur c);
+TCouleur CouleurChoisie(const QComboBox* boite);
+
+// The five pen styles, psSolid .. psDashDotDot, in item order.
+QComboBox* CreeBoiteTrait(QWidget* parent, const QString& nomObjet);
+// The first n markers of Tmotif, in item order.
+QComboBox* CreeBoiteMotif(QWidget* parent, const QString& nomObjet, int n);

@@ -1,0 +1,27 @@
+// The page selection dialog over TselectPage: a check list of the pages and
+// the buttons "Cocher &tout", "Cocher &une", OK, "OK pour toutes",
+// "OK pour une". The caller sets its caption and coeur.appelPrint.
+#pragma once
+#include <QDialog>
+
+#include "graph/selectionpages.h"
+
+class QListWidget;
+class QStatusBar;
+
+class TSelectPageDlg : public QDialog {
+public:
+  explicit TSelectPageDlg(QWidget* parent = nullptr);
+  TselectPage coeur;
+
+  // Fills the list (FormActivate) and sizes the dialog; exec() follows.
+  void active();
+  int exec() override;
+
+  QListWidget* PageListBox;
+  QStatusBar* StatusBar;
+
+private:
+  void versCoeur();
+  void depuisCoeur();
+};

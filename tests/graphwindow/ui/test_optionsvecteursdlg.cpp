@@ -1,0 +1,67 @@
+// The vector options and graph units dialogs offscreen: OK stores,
+// Cancel keeps; the unit edits drop keys a unit cannot hold.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "editing/moteur.h"
+#include "graph/stylesgraphe.h"
+#include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
+#include "numeric/modules.h"
+
+namespace {
+
+class TestOptionsVecteursDlg : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    PageDeColonnes({"t", "x"}, {"s", "m"}, {{0, 1}, {0, 1}});
+  }
+  void cleanup() { RazCoeur(); }
+
+  void vecteurs_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Abandon") << false;
+  }
+  void vecteurs() {
+    QFETCH(bool, ok);
+    TOptionsVitesseDlg d;
+    d.coeur.grandeurX = grandeurs[0];
+    d.coeur.grandeurY = grandeurs[1];
+    QTimer::singleShot(0, &d, [&d, ok] {
+      d.EchelleVecteurSE->setValue(15);
+      if (ok) d.accept();
+      else d.reject();
+    });
+    d.exec();
+    QCOMPARE(EchelleVecteur, ok ? 0.15 : 0.06);
+  }
+
+  void unites() {
+    TunitGrapheDlg d;
+    d.coeur.varX = grandeurs[0];
+    d.coeur.varY = grandeurs[1];
+    QTimer::singleShot(0, &d, [&d] {
+      d.UniteYCB->setChecked(true);
+      d.EditUniteY->setFocus();
+      QTest::keyClicks(d.EditUniteY, QStringLiteral("m/s2#"));
+      QCOMPARE(d.EditUniteY->text(), QStringLiteral("m/s2"));
+      d.accept();
+    });
+    d.exec();
+    QVERIFY(grandeurs[1]->UniteGrapheImposee);
+    QCOMPARE(QString::fromStdString(grandeurs[1]->UniteGraphe), QStringLiteral("m/s²"));
+    QVERIFY(!grandeurs[0]->UniteGrapheImposee);
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(TestOptionsVecteursDlg)
+#include "test_optionsvecteursdlg.moc"
