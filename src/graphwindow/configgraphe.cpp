@@ -997,7 +997,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     const int p = attribut(n, "Page");
     if (p >= 1 && p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
   } else if (nom == "AnimationTemporelle" || nom == "AnimationManuelle") {
-    const TmodeAnimation mode = nom == "AnimationTemporelle" ? animTemporelle : animManuelle;
+    const TanimationEtat mode = nom == "AnimationTemporelle" ? animTemporelle : animManuelle;
     if (LitNoeudBool(n)) etat.animation = mode;
     else if (etat.animation == mode) etat.animation = animAucune;
   } else if (nom == "TitreAnimation") {

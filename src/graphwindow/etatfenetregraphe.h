@@ -6,14 +6,14 @@
 #pragma once
 #include <cstdint>
 
-enum TmodeAnimation : std::uint8_t {
+enum TanimationEtat : std::uint8_t {
   animAucune,      // "AnimationNone" checked
   animTemporelle,  // "AnimationTemps"
   animManuelle     // "AnimationParam"
 };
 
 struct TetatFenetreGraphe {
-  TmodeAnimation animation = animAucune;
+  TanimationEtat animation = animAucune;
   // Animated parameters in use: paramAnimes[0 .. NbreParamAnim-1].
   int NbreParamAnim = 0;
   int nbreTick = 0;         // position of the track bar "NbreTickBar"

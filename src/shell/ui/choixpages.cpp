@@ -8,7 +8,7 @@
 
 #include "shell/commandespages.h"
 
-TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
+TChoixPagesDlg::TChoixPagesDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SelectPageDlg");
   auto* l = new QVBoxLayout(this);
   liste_ = new QListWidget(this);
@@ -33,7 +33,7 @@ TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
   resize(320, 360);
 }
 
-void TSelectPageDlg::prepare(const QString& titre, bool avecStatut) {
+void TChoixPagesDlg::prepare(const QString& titre, bool avecStatut) {
   setWindowTitle(titre);
   liste_->clear();
   for (const TligneChoixPage& p : LignesChoixPages()) {
@@ -45,7 +45,7 @@ void TSelectPageDlg::prepare(const QString& titre, bool avecStatut) {
   statut_->setVisible(avecStatut);
 }
 
-bool TSelectPageDlg::applique() const {
+bool TChoixPagesDlg::applique() const {
   std::vector<bool> actives;
   for (int i = 0; i < liste_->count(); ++i) actives.push_back(liste_->item(i)->checkState() == Qt::Checked);
   return AppliqueChoixPages(actives);

@@ -7,10 +7,10 @@
 class QLabel;
 class QListWidget;
 
-class TSelectPageDlg : public QDialog {
+class TChoixPagesDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TSelectPageDlg(QWidget* parent = nullptr);
+  explicit TChoixPagesDlg(QWidget* parent = nullptr);
   // Fills the list from the document and shows the status line or not.
   void prepare(const QString& titre, bool avecStatut);
   // The choice applied to the pages (AppliqueChoixPages).

@@ -222,7 +222,7 @@ void TFKorvanelMain::PageDelClick() {
 }
 
 void TFKorvanelMain::choixPages(bool grouper) {
-  TSelectPageDlg d(this);
+  TChoixPagesDlg d(this);
   d.prepare(QString::fromUtf8(grouper ? titreGrouperPages : titreChoixPages), grouper);
   if (d.exec() != QDialog::Accepted) return;
   d.applique();

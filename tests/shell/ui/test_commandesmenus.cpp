@@ -126,7 +126,7 @@ private slots:
     ouvre();
     const int n1 = pages[1]->nmes(), n2 = pages[2]->nmes();
     plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TSelectPageDlg*>(w);
+      auto* d = qobject_cast<TChoixPagesDlg*>(w);
       QVERIFY(d);
       QCOMPARE(d->windowTitle(), QString(titreGrouperPages));
       QCOMPARE(d->liste()->count(), 2);
@@ -149,7 +149,7 @@ private slots:
   void choixDesPagesActives() {
     ouvre();
     plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TSelectPageDlg*>(w);
+      auto* d = qobject_cast<TChoixPagesDlg*>(w);
       QVERIFY(d);
       QCOMPARE(d->windowTitle(), QString(titreChoixPages));
       d->liste()->item(0)->setCheckState(Qt::Unchecked);
@@ -277,9 +277,14 @@ private slots:
     fenetre_->GrapheOpen();
     QMdiArea* mdi = fenetre_->mdi();
     const QSize zone = mdi->viewport()->size();
+    // The data and graph windows alone (the document may open its analysis
+    // windows too: they are closed here).
     std::vector<QMdiSubWindow*> visibles;
-    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder))
+    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder)) {
+      const QString classe = s->widget()->metaObject()->className();
+      if (classe != "TFValeurs" && classe != "TFgrapheVariab") s->hide();
       if (s->isVisible()) visibles.push_back(s);
+    }
     QCOMPARE(visibles.size(), std::size_t{2});
     visibles[1]->showMinimized();
     fenetre_->action("MosaiqueVItem")->trigger();
