@@ -27,42 +27,14 @@
 #include "numeric/modules.h"
 #include "numeric/pics.h"
 
-extern char** environ;
+#include "aide_pandas.h"
 
 namespace {
 
 constexpr int N20 = 1 << 20;
 
-// Median seconds of a python3 script run `fois` times by its own loop.
-double TempsPython(const std::string& script, int n) {
-  int tube[2];
-  if (pipe(tube) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
-  posix_spawn_file_actions_addclose(&actions, tube[0]);
-  std::vector<std::string> args = {"/usr/bin/python3", "-c", script, std::to_string(n)};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int r = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(tube[1]);
-  if (r != 0) {
-    close(tube[0]);
-    return -1;
-  }
-  std::string sortie;
-  char tampon[256];
-  for (ssize_t k; (k = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.append(tampon, static_cast<std::size_t>(k));
-  close(tube[0]);
-  int etat = 0;
-  waitpid(pid, &etat, 0);
-  double s = -1;
-  std::from_chars(sortie.data(), sortie.data() + sortie.size(), s);
-  return s;
-}
+// Median seconds of a python3 script run by its own loop over n values.
+double TempsPython(const std::string& script, int n) { return bench::TempsScriptPython(script, {std::to_string(n)}); }
 
 const char* scriptSpectrogramme =
     "import statistics, sys, time\n"

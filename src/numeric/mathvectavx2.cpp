@@ -8,18 +8,8 @@
 
 namespace {
 
-#define KORVANEL_BLOC(f)                                                  \
-  void f##Bloc(const double* x, double* out, int n) {                    \
-    int k = 0;                                                            \
-    for (; k + 4 <= n; k += 4)                                          \
-      _mm256_storeu_pd(out + k, Sleef_##f##d4_u10avx2(_mm256_loadu_pd(x + k)));     \
-    if (k < n) {                                                          \
-      alignas(32) double t[4] = {};                                  \
-      for (int j = k; j < n; ++j) t[j - k] = x[j];                        \
-      _mm256_store_pd(t, Sleef_##f##d4_u10avx2(_mm256_load_pd(t)));                \
-      for (int j = k; j < n; ++j) out[j] = t[j - k];                      \
-    }                                                                     \
-  }
+#define KORVANEL_NOM(f) Sleef_##f##d4_u10avx2
+#define KORVANEL_BLOC(f) KORVANEL_BLOC_VECT(f, 4, _mm256, KORVANEL_NOM)
 KORVANEL_FONCTIONS(KORVANEL_BLOC)
 #undef KORVANEL_BLOC
 

@@ -8,18 +8,8 @@
 
 namespace {
 
-#define KORVANEL_BLOC(f)                                                  \
-  void f##Bloc(const double* x, double* out, int n) {                    \
-    int k = 0;                                                            \
-    for (; k + 8 <= n; k += 8)                                          \
-      _mm512_storeu_pd(out + k, Sleef_##f##d8_u10avx512f(_mm512_loadu_pd(x + k)));     \
-    if (k < n) {                                                          \
-      alignas(64) double t[8] = {};                                  \
-      for (int j = k; j < n; ++j) t[j - k] = x[j];                        \
-      _mm512_store_pd(t, Sleef_##f##d8_u10avx512f(_mm512_load_pd(t)));                \
-      for (int j = k; j < n; ++j) out[j] = t[j - k];                      \
-    }                                                                     \
-  }
+#define KORVANEL_NOM(f) Sleef_##f##d8_u10avx512f
+#define KORVANEL_BLOC(f) KORVANEL_BLOC_VECT(f, 8, _mm512, KORVANEL_NOM)
 KORVANEL_FONCTIONS(KORVANEL_BLOC)
 #undef KORVANEL_BLOC
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numeric/mathvect.h"
+#include "numeric/mathvectunites.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ TEST(MathVect, BlocsEgauxAuxLignesAuBitEtAUnUlp) {
       EXPECT_LE(std::fabs(static_cast<long double>(y) - exact), static_cast<long double>(ulp))
           << c.nom << "(" << x[k] << ")";
     }
+  }
+}
+
+// The AVX2 forms too, where the processor has them (the machine's widest
+// unit above may be AVX-512): lane for lane the FMA row forms.
+TEST(MathVect, FormesAvx2EgalesAuxLignesFma) {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "pas d'AVX2";
+  std::mt19937_64 gen(11);
+  for (const Cas& c : cas) {
+    std::uniform_real_distribution<double> d(c.min, c.max);
+    std::vector<double> x(37), out(37);
+    for (double& v : x) v = d(gen);
+    const auto k = static_cast<std::size_t>(c.f);
+    blocsAvx2[k](x.data(), out.data(), 37);
+    for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(out[i], lignesFma[k](x[i])) << c.nom << "(" << x[i] << ")";
   }
 }
 
