@@ -117,7 +117,7 @@ void resultats(const TsourcesExport& s, int p) {
 
 bool pageActive(int p) { return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active; }
 
-void construit(const std::string& F, const TchoixExport& c, const TsourcesExport& s) {
+void construit(const std::string& F, const TchoixParties& c, const TsourcesExport& s) {
   const TvisibiliteExport v = VisibiliteExport(s, true);
   const bool choixPages = c.choixPages && v.pages;
   DebutDocumentLatex(c.titre);
@@ -190,7 +190,7 @@ void construit(const std::string& F, const TchoixExport& c, const TsourcesExport
 
 }  // namespace
 
-bool ExporteLatex(const std::string& F, const TchoixExport& choix, const TsourcesExport& s, std::string& erreur) {
+bool ExporteLatex(const std::string& F, const TchoixParties& choix, const TsourcesExport& s, std::string& erreur) {
   struct TmodeLatex {
     bool avant = modeLatex;
     TmodeLatex() { modeLatex = true; }

@@ -9,4 +9,4 @@
 // Builds and writes the document F. An error while building is shown and
 // ends the building; what was built is still saved. False with the French
 // message in erreur when the file cannot be written.
-bool ExporteLatex(const std::string& F, const TchoixExport& choix, const TsourcesExport& s, std::string& erreur);
+bool ExporteLatex(const std::string& F, const TchoixParties& choix, const TsourcesExport& s, std::string& erreur);

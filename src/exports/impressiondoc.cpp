@@ -63,7 +63,7 @@ void resultats(const TsourcesExport& s, int p, int& y) {
   for (const std::string& l : pages[static_cast<std::size_t>(p)]->TexteResultatModele) ImprLigne(l, y);
 }
 
-void imprime(const TchoixExport& c, const TsourcesExport& s, const std::string& date, int& y) {
+void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string& date, int& y) {
   const TvisibiliteExport v = VisibiliteExport(s, false);
   const bool choixPages = c.choixPages && v.pages;
   if (c.nomFichier) ImprLigne(nomFichierDocument, y);
@@ -142,7 +142,7 @@ void imprime(const TchoixExport& c, const TsourcesExport& s, const std::string& 
 
 }  // namespace
 
-bool ImprimeDocument(const TchoixExport& choix, const TsourcesExport& s, const std::string& date) {
+bool ImprimeDocument(const TchoixParties& choix, const TsourcesExport& s, const std::string& date) {
   // The header opens the job in place of the user's name line.
   NomUtilisateur = choix.titre;
   const std::string entete = choix.titre + (choix.date ? " " + date : std::string());

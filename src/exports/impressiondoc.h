@@ -14,7 +14,7 @@ struct TarretImpression {};
 
 // Prints on the chosen device; the job is always ended, the current page
 // given back. An error stops the printout with its message (false).
-bool ImprimeDocument(const TchoixExport& choix, const TsourcesExport& s, const std::string& date);
+bool ImprimeDocument(const TchoixParties& choix, const TsourcesExport& s, const std::string& date);
 
 // The [Impression] keys of the print dialog's check boxes, in order.
 inline constexpr const char* clesImpression[] = {"grandeurs", "tabVar", "modVar", "grVar", "Tangente",

@@ -43,7 +43,7 @@ struct TsourcesExport {
 };
 
 // The check boxes of the LaTeX and print dialogs.
-struct TchoixExport {
+struct TchoixParties {
   bool grandeurs = true;
   bool tableauVariab = false, modeleVariab = true, grapheVariab = true;
   bool tableauParam = true;

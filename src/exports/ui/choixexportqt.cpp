@@ -38,7 +38,7 @@ TchoixExportQt::TchoixExportQt(bool latex, QWidget* parent) : QWidget(parent), l
   lg->addWidget(choixPages);
   pageCourante->setChecked(true);
   l->addWidget(pages);
-  lit(TchoixExport{});
+  lit(TchoixParties{});
 }
 
 void TchoixExportQt::prepare(TsourcesExport& s) {
@@ -72,8 +72,8 @@ void TchoixExportQt::prepare(TsourcesExport& s) {
   }
 }
 
-TchoixExport TchoixExportQt::choix() const {
-  TchoixExport c;
+TchoixParties TchoixExportQt::choix() const {
+  TchoixParties c;
   c.grandeurs = grandeurs->isChecked();
   c.tableauVariab = tableauVariab->isChecked();
   c.modeleVariab = modeleVariab->isChecked();
@@ -83,7 +83,7 @@ TchoixExport TchoixExportQt::choix() const {
   return c;
 }
 
-void TchoixExportQt::lit(const TchoixExport& c) {
+void TchoixExportQt::lit(const TchoixParties& c) {
   grandeurs->setChecked(c.grandeurs);
   tableauVariab->setChecked(c.tableauVariab);
   modeleVariab->setChecked(c.modeleVariab);

@@ -19,8 +19,8 @@ public:
   // analysis window.
   void prepare(TsourcesExport& sources);
   // The state of the boxes.
-  TchoixExport choix() const;
-  void lit(const TchoixExport& c);
+  TchoixParties choix() const;
+  void lit(const TchoixParties& c);
   // The analysis windows' choices written back into the sources.
   void litAutres(TsourcesExport& sources) const;
 

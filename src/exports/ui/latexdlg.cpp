@@ -116,7 +116,7 @@ bool TLatexDlg::ExporteLatex(const QString& F) {
   setEnabled(false);
   TsourcesExport s = SourcesFenetres();
   choix_->litAutres(s);
-  TchoixExport c = choix_->choix();
+  TchoixParties c = choix_->choix();
   c.titre = entete_->text().toStdString();
   std::string erreur;
   const bool ok = ::ExporteLatex(F.toStdString(), c, s, erreur);

@@ -85,7 +85,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   TiniMemoire ini;
   if (!FichierIniUtilisateur.empty()) ini.Charge(FichierIniUtilisateur);
   auto lit = [&ini](int k) { return ini.ReadBool("Impression", clesImpression[k], defautsImpression[k]); };
-  TchoixExport c;
+  TchoixParties c;
   c.grandeurs = lit(0);
   c.tableauVariab = lit(1);
   c.modeleVariab = lit(2);
@@ -108,7 +108,7 @@ void TPrintDlg::EcritReglages() const {
   if (FichierIniUtilisateur.empty()) return;
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
-  const TchoixExport c = choix_->choix();
+  const TchoixParties c = choix_->choix();
   const bool v[] = {c.grandeurs, c.tableauVariab, c.modeleVariab, c.grapheVariab, true, false, c.tableauParam,
                     false, false, true, false, true, date_->isChecked(), nomFichier_->isChecked()};
   for (int k = 0; k < 14; ++k) ini.WriteBool("Impression", clesImpression[k], v[k]);
@@ -144,7 +144,7 @@ bool TPrintDlg::Imprime(QPrinter& imprimante) {
   ChoisitPeripheriqueImpression(&peripherique);
   TsourcesExport s = SourcesFenetres(&imprimante, &peripherique);
   choix_->litAutres(s);
-  TchoixExport c = choix_->choix();
+  TchoixParties c = choix_->choix();
   c.titre = entete_->text().toStdString();
   c.date = date_->isChecked();
   c.nomFichier = nomFichier_->isChecked();
