@@ -65,7 +65,7 @@ void BM_DocumentLatex(benchmark::State& state) {
     g.AjouteCourbe(pg.ValeurVar[0], pg.ValeurVar[1], 1, pg.nmes(), grandeurs[0], grandeurs[1], pageCourante);
     return VersLatex(g, nom, static_cast<char>('0' + pageCourante % 10));
   };
-  TchoixExport c;
+  TchoixParties c;
   c.choixPages = true;
   c.tableauParam = false;
   std::string erreur;
