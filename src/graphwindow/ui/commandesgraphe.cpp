@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -29,11 +28,15 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/indicateur.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graphwindow/ui/animparamdlg.h"
 #include "graphwindow/ui/copiegraphe.h"
+#include "graphwindow/ui/identpagesdlg.h"
+#include "graphwindow/ui/originedlg.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -78,18 +81,24 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   };
   if (QAction* origine = f_.action("CurOrigineItem")) origine->setEnabled(true);
   choixOrigine = [this](const std::string& nom) {
-    QMessageBox b(QMessageBox::Question, QStringLiteral("Changement d'origine"), enQt(LigneOrigine(nom)),
-                  QMessageBox::NoButton, &f_);
-    b.setObjectName(QStringLiteral("OrigineDlg"));
-    QPushButton* oui = b.addButton(enQt("Change l'origine de " + nom), QMessageBox::YesRole);
-    oui->setObjectName(QStringLiteral("TempsCourantBtn"));
-    QPushButton* non = b.addButton(enQt("Crée " + LigneOrigine(nom)), QMessageBox::NoRole);
-    non->setObjectName(QStringLiteral("NouveauTempsBtn"));
-    b.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-    b.exec();
-    if (b.clickedButton() == oui) return coDecale;
-    if (b.clickedButton() == non) return coCree;
-    return coAnnule;
+    TOrigineDlg d(&f_);
+    switch (d.execute(IndexNom(nom))) {
+      case TOrigineDlg::tempsCourant: return coDecale;
+      case TOrigineDlg::nouveauTemps: return coCree;
+      default: return coAnnule;
+    }
+  };
+  dialogueAnimation = [this] {
+    TAnimParamDlg d(&f_);
+    d.coeur.NbreParamAnim = animateur.NbreParamAnim;
+    return d.exec() == QDialog::Accepted;
+  };
+  // The page identification choices live for the run: one dialog kept.
+  choixIdentPages = [this](TidentificationPages& choix) {
+    auto* d = f_.findChild<TChoixIdentPagesDlg*>(QStringLiteral("ChoixIdentPagesDlg"));
+    if (!d) d = new TChoixIdentPagesDlg(&f_);
+    d->exec();
+    choix = d->coeur.Identification();
   };
   choixFichierGraphe = [this] {
     QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
@@ -467,7 +476,7 @@ void TcommandesGraphe::IdentifierCourbes(bool coche) {
   if (g.superposePage && NbrePages > 1) {
     // The pages' labels: the dialog chooses what they show.
     if (!g.grapheOK) return;
-    TchoixIdentPages choix;
+    TidentificationPages choix;
     choix.commentaire = true;
     if (coche && choixIdentPages) choixIdentPages(choix);
     IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));

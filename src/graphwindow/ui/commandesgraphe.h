@@ -36,18 +36,19 @@ public:
 
   // ---- Entries other dialogs of the window may take ----
   // The origin dialog: Yes (shift), No (create x0) or Cancel for quantity
-  // nom; default: a question box with those three buttons.
+  // nom; default: the "Changement d'origine" dialog.
   std::function<TchoixOrigine(const std::string& nom)> choixOrigine;
   // The animation ranges dialog (Options, a double click on a group): true
-  // on OK; unset, the Options button is hidden.
+  // on OK; default: the animation parameters dialog.
   std::function<bool()> dialogueAnimation;
   // The picture file chosen by "Enregistrer graphe" ("" cancels); default:
   // the save dialog.
   std::function<std::string()> choixFichierGraphe;
   // The page identification dialog: what the page labels show (the choice
-  // given holds the page comment alone); its result is not looked at.
-  // Unset, the labels show the page comment.
-  std::function<void(TchoixIdentPages& choix)> choixIdentPages;
+  // given holds the page comment alone); default: the "Options
+  // d'identification de pages" dialog, its choices kept for the run. Unset,
+  // the labels show the page comment.
+  std::function<void(TidentificationPages& choix)> choixIdentPages;
   // Seed of the Monte-Carlo draws (0: from the platform's random source).
   std::uint64_t graineMonteCarlo = 0;
 
