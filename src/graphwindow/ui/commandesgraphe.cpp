@@ -31,12 +31,15 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/indicateur.h"
+#include "graph/curseurs.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graphwindow/ui/animparamdlg.h"
 #include "graphwindow/ui/copiegraphe.h"
 #include "graphwindow/ui/identpagesdlg.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/propcourbeform.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -171,11 +174,26 @@ void TcommandesGraphe::construitMenus() {
     g.FilDeFer = coche;
     redessine(f_.coeur().indexGrCourant);
   });
-  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer] {
+  std::array<QAction*, 2> optionsV{};
+  for (int k = 1; k <= 2; ++k) {
+    QAction* a = menuV->addAction(QStringLiteral("Options"));
+    a->setObjectName(k == 1 ? QStringLiteral("OptionsItem") : QStringLiteral("OptionsItemBis"));
+    connect(a, &QAction::triggered, this, [this, k] { OptionsVecteursClick(k); });
+    optionsV[static_cast<std::size_t>(k - 1)] = a;
+  }
+  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer, optionsV] {
     const TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
     filDeFer->setVisible(g.courbes.size() > 1 && g.coordonnee[2].nomX != g.coordonnee[1].nomX &&
                          g.coordonnee[2].codeX != GrandeurInconnue);
     filDeFer->setChecked(g.FilDeFer);
+    // With two trajectories, one options item for each.
+    const bool deux = filDeFer->isVisible();
+    for (int k = 1; k <= 2; ++k) {
+      const TCoordonnee& co = g.coordonnee[static_cast<std::size_t>(k)];
+      optionsV[static_cast<std::size_t>(k - 1)]->setText(
+          deux ? enQt("Options " + co.nomX + "," + co.nomY) : QStringLiteral("Options"));
+    }
+    optionsV[1]->setVisible(deux);
   });
   auto* vBtn = new QToolButton(barre);
   vBtn->setText(QStringLiteral("Vecteurs"));
@@ -267,8 +285,17 @@ void TcommandesGraphe::construitMenus() {
   (void)c;
 }
 
-void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) {
+void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y) {
   TgrapheVariab& c = f_.coeur();
+  // "Caractéristiques de  y=f(x)" for the ordinate slot nearest the pointer.
+  auto ajouteProprietes = [this, m, i, x, y](const char* nom) {
+    TgrapheKor& g = f_.coeur().G(i);
+    if (!g.grapheOK) return;
+    const int s = CoordProche(g, x, y);
+    QAction* a = m->addAction(enQt(TexteProprieteCourbe(g.coordonnee[static_cast<std::size_t>(s)])));
+    a->setObjectName(QString::fromUtf8(nom));
+    connect(a, &QAction::triggered, this, [this, i, s] { ProprieteCourbeClick(i, s); });
+  };
   if (menu == mlAxes || menu == mlAucun) {
     const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
     m->addSeparator();
@@ -292,6 +319,7 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) 
     if (e.identPermis) {
       if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
     }
+    ajouteProprietes("ProprieteCourbe");
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
     if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
   } else if (menu == mlIndicateur) {
@@ -331,8 +359,27 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) 
         }
       });
     }
+    ajouteProprietes("ProprieteCourbeBis");
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
   }
+}
+
+void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
+  auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
+  if (!form) form = new TPropCourbeForm(&f_);
+  TgrapheKor& g = f_.coeur().G(i);
+  const std::size_t p = static_cast<std::size_t>(pageCourante);
+  const bool marques = pageCourante >= 0 && pageCourante <= MaxPages && !f_.coeur().G(1).Equivalences[p].empty();
+  form->Ouvre(g, s, f_.coeur().Curseur == curEquivalence || marques);
+}
+
+void TcommandesGraphe::OptionsVecteursClick(int slot) {
+  TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+  const TCoordonnee& co = g.coordonnee[static_cast<std::size_t>(slot)];
+  TOptionsVitesseDlg d(&f_);
+  d.coeur.grandeurX = IndexGrandeurValide(co.codeX) ? grandeurs[co.codeX] : nullptr;
+  d.coeur.grandeurY = IndexGrandeurValide(co.codeY) ? grandeurs[co.codeY] : nullptr;
+  if (d.exec() == QDialog::Accepted) redessine(1);
 }
 
 // ---- Monte-Carlo ------------------------------------------------------------------------------
@@ -529,7 +576,12 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
   // Only pointers are compared here: the window sends events while it is
   // destroyed, when its methods may no longer be called.
   // Each paint of graph 1 tells whether an animation is allowed.
-  if (o == vues_[1] && e->type() == QEvent::Paint) autoriseAnimation();
+  if (o == vues_[1] && e->type() == QEvent::Paint) {
+    autoriseAnimation();
+    // The characteristics window follows the graph while it shows.
+    if (auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"), Qt::FindDirectChildrenOnly))
+      form->Rafraichit();
+  }
   // The check box stays at the top right of the residual graph, clear of its axis title.
   if (o == vues_[3] && e->type() == QEvent::Resize)
     residusNormalisesCB_->move(std::max(vues_[3]->width() - residusNormalisesCB_->width() - 8, 0), 2);

@@ -102,6 +102,12 @@ public:
   // page restarts a time animation on it.
   void WMKorMaj(int code);
 
+  // "Caractéristiques": the characteristics window on slot s of graph i.
+  void ProprieteCourbeClick(int i, int s);
+  // The vector options dialog on the curve of slot 1 or 2 of the current
+  // graph; OK repaints.
+  void OptionsVecteursClick(int slot);
+
   // The additions to a popup menu of the window before it shows.
   void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);
 

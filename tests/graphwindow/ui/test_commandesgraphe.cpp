@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,7 +37,9 @@
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/identpagesdlg.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/propcourbeform.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
@@ -479,6 +483,33 @@ private slots:
         QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
       }
     QCOMPARE(n, 2);
+  }
+  // "Caractéristiques de  y=f(t)" of the axes menu opens the characteristics window on that curve.
+  void caracteristiques() {
+    f_->vue(1).repaint();
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QMenu* m = f_->menuOuvert();
+    QVERIFY(m);
+    QAction* prop = m->findChild<QAction*>(QStringLiteral("ProprieteCourbe"));
+    QVERIFY(prop);
+    QCOMPARE(prop->text(), QStringLiteral("Caractéristiques de  y=f(t)"));
+    prop->trigger();
+    m->close();
+    auto* form = f_->findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
+    QVERIFY(form && form->isVisible());
+    QVERIFY(form->CourbeEdit->text().contains(QStringLiteral("y")));
+  }
+
+  // The vectors menu's "Options" opens the vector options dialog; OK keeps the size chosen.
+  void optionsVecteurs() {
+    QAction* options = action("OptionsItem");
+    QVERIFY(options);
+    bool vu = false;
+    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu,
+                                       [](TOptionsVitesseDlg& d) { d.EchelleVecteurSE->setValue(37); });
+    options->trigger();
+    QVERIFY(vu);
+    QCOMPARE(EchelleVecteur, 0.37);
   }
 };
 
