@@ -123,6 +123,13 @@ void TcommandesGraphe::redessine(int i) {
 // ---- Menus ----------------------------------------------------------------------------------
 
 void TcommandesGraphe::construitMenus() {
+  // "Enregistrer la position" (F10), offered with the reticle tools.
+  auto* savePos = new QAction(QStringLiteral("Enregistrer la position"), &f_);
+  savePos->setObjectName(QStringLiteral("SavePosItem"));
+  savePos->setShortcut(QKeySequence(Qt::Key_F10));
+  savePos->setShortcutContext(Qt::WindowShortcut);
+  f_.addAction(savePos);
+  connect(savePos, &QAction::triggered, this, &TcommandesGraphe::SavePosItemClick);
   TgrapheVariab& c = f_.coeur();
   // The modelling panel's menu: Monte-Carlo and the residuals.
   if (auto* menuModele = f_.findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
@@ -320,6 +327,8 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
     }
     ajouteProprietes("ProprieteCourbe");
+    if (e.savePosVisible)
+      if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
     if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
   } else if (menu == mlIndicateur) {
@@ -360,6 +369,7 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       });
     }
     ajouteProprietes("ProprieteCourbeBis");
+    if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
   }
 }
@@ -371,6 +381,38 @@ void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
   const std::size_t p = static_cast<std::size_t>(pageCourante);
   const bool marques = pageCourante >= 0 && pageCourante <= MaxPages && !f_.coeur().G(1).Equivalences[p].empty();
   form->Ouvre(g, s, f_.coeur().Curseur == curEquivalence || marques);
+}
+
+void TcommandesGraphe::SavePosItemClick() {
+  TgrapheVariab& c = f_.coeur();
+  const Tcurseur outil = c.Curseur;
+  if (outil != curReticule && outil != curReticuleModele && outil != curReticuleData &&
+      outil != curReticuleDataNew && outil != curEquivalence)
+    return;
+  TgrapheKor& g = c.G(c.indexGrCourant);
+  auto* d = f_.findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
+  if (!d) d = new TSavePositionDlg(&f_);
+  TsauvePosition& p = d->coeur;
+  p.curseur = outil;
+  p.graphe = &g;
+  p.unitePente = g.UnitePente;
+  p.mesureEcart = outil == curReticule && g.cCourant >= 2;
+  p.varX = g.monde[0].Axe;
+  Tgrandeur* y = nullptr;
+  if (outil == curReticule || outil == curReticuleModele) {
+    y = g.CurseurOsc[1].grandeur;
+  } else if (outil == curReticuleData || outil == curReticuleDataNew) {
+    y = g.CurseurOsc[4].grandeur;
+  } else if (const Tequivalence* eq = g.EquivalenceCourante) {
+    y = eq->varY;
+    g.valeurCurseur[coX] = eq->ve;
+    g.valeurCurseur[coY] = eq->phe;
+    g.valeurCurseur[coPente] = eq->pente;
+  }
+  p.varY = y ? y : g.monde[1].Axe;
+  if (d->exec() != QDialog::Accepted) return;
+  c.ajoutGrandeurGraphe = true;
+  NotifieMaj(MajGrandeur);
 }
 
 void TcommandesGraphe::OptionsVecteursClick(int slot) {

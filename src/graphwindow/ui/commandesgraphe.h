@@ -104,6 +104,9 @@ public:
 
   // "Caractéristiques": the characteristics window on slot s of graph i.
   void ProprieteCourbeClick(int i, int s);
+  // "Enregistrer la position" (F10) with a reticle tool: the cursor's
+  // readings saved as constants of the page through its dialog.
+  void SavePosItemClick();
   // The vector options dialog on the curve of slot 1 or 2 of the current
   // graph; OK repaints.
   void OptionsVecteursClick(int slot);

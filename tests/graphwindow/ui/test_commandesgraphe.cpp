@@ -511,6 +511,25 @@ private slots:
     QVERIFY(vu);
     QCOMPARE(EchelleVecteur, 0.37);
   }
+  // F10 with the free reticle saves the position read as constants of the page.
+  void enregistrePosition() {
+    f_->vue(1).repaint();
+    f_->ChoixCurseurClick(curReticule);
+    TgrapheKor& g = f_->coeur().G(1);
+    g.valeurCurseur[coX] = 5;
+    g.valeurCurseur[coY] = 11;
+    bool vu = false;
+    repondDialogue<TSavePositionDlg>("SavePositionDlg", "OKBtn", vu, [](TSavePositionDlg&) {});
+    QAction* a = action("SavePosItem");
+    QVERIFY(a);
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F10));
+    a->trigger();
+    QVERIFY(vu);
+    const int t0 = IndexNom("t0"), y0 = IndexNom("y0");
+    QVERIFY(t0 != GrandeurInconnue && y0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(t0)], 5.0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(y0)], 11.0);
+  }
 };
 
 QTEST_MAIN(TestCommandesGraphe)
