@@ -4,6 +4,7 @@
 // the origin shift, and the dialogs they open.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPrinter>
@@ -34,12 +35,14 @@
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/animparamdlg.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/identpagesdlg.h"
 #include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/originedlg.h"
 #include "graphwindow/ui/propcourbeform.h"
+#include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
@@ -66,7 +69,8 @@ class TestCommandesGraphe : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(pages[1]->ModeleCalcule);
   }
-  // Runs act while the modal dialog D named nom shows, then clicks its button bouton.
+  // Runs agit while the modal dialog D named nom shows, then clicks its button
+  // bouton (none: agit closes it; unknown: Abandon).
   template <class D, class F>
   void repondDialogue(const char* nom, const char* bouton, bool& vu, F agit) {
     QTimer::singleShot(0, [this, nom, bouton, &vu, agit] {
@@ -74,6 +78,7 @@ class TestCommandesGraphe : public QObject {
       vu = d && d->isVisible();
       if (!d) return;
       agit(*d);
+      if (!bouton) return;
       if (auto* b = d->template findChild<QPushButton*>(QString::fromUtf8(bouton))) b->click();
       else d->reject();
     });
@@ -529,6 +534,40 @@ private slots:
     QVERIFY(t0 != GrandeurInconnue && y0 != GrandeurInconnue);
     QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(t0)], 5.0);
     QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(y0)], 11.0);
+  }
+  // The tangent tool asks its method first: Annuler goes back to the
+  // selection; OK with "Suppression des tangentes existantes" clears the page's marks.
+  void outilTangente() {
+    f_->vue(1).repaint();
+    bool vu = false;
+    repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", "Annuler", vu, [](TChoixTangenteDlg&) {});
+    f_->ChoixCurseurClick(curEquivalence);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    auto& marques = f_->coeur().G(1).Equivalences[1];
+    marques.emplace_back();
+    repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", nullptr, vu, [](TChoixTangenteDlg& d) {
+      d.SupprCB->setChecked(true);
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    f_->ChoixCurseurClick(curEquivalence);
+    QVERIFY(vu);
+    QVERIFY(marques.empty());
+  }
+
+  // The data cursor tool asks for its quantities first; Abandon goes back to the selection.
+  void outilCurseurDonnees() {
+    f_->vue(1).repaint();
+    bool vu = false;
+    repondDialogue<TReticuleDataDlg>("ReticuleDataDlg", "CancelBtn", vu, [](TReticuleDataDlg&) {});
+    f_->ChoixCurseurClick(curReticuleData);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    repondDialogue<TReticuleDataDlg>("ReticuleDataDlg", "OKBtn", vu, [](TReticuleDataDlg&) {});
+    f_->ChoixCurseurClick(curReticuleData);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curReticuleData);
+    QVERIFY(f_->coeur().G(1).CurseurOsc[4].grandeur);
   }
 };
 
