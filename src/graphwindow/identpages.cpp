@@ -29,3 +29,23 @@ void TchoixIdentPages::Applique() const {
   for (std::size_t i = 0; i < items.size() && i < coches.size(); ++i)
     if (coches[i]) IdentValeurs.push_back(items[i]);
 }
+
+TidentificationPages TchoixIdentPages::Identification() const {
+  auto coche = [this](const std::string& nom) {
+    for (std::size_t i = 0; i < items.size() && i < coches.size(); ++i)
+      if (coches[i] && items[i] == nom) return true;
+    return false;
+  };
+  TidentificationPages r;
+  r.commentaire = commentaire;
+  r.panneau = panneau;
+  for (int k = 0; k < NbreConst; ++k) {
+    const TcodeGrandeur q = indexConst[static_cast<std::size_t>(k)];
+    r.constantes.push_back(q < NbreSlots && grandeurs[q] && coche(grandeurs[q]->nom));
+  }
+  for (int k = 1; k <= NbreParametres[ParamNormal] && k <= MaxParametres; ++k) {
+    const Tgrandeur* p = parametres[static_cast<std::size_t>(rangParam(ParamNormal))][static_cast<std::size_t>(k)];
+    r.parametres.push_back(p && coche(p->nom));
+  }
+  return r;
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "graphwindow/menusgraphe.h"
+
 class TchoixIdentPages {
 public:
   bool commentaire = true;  // "Commentaire"
@@ -18,4 +20,7 @@ public:
   void InitParam();
   // The labels' settings (IdentCommentaire, IdentValeurs) from the choices.
   void Applique() const;
+  // The choices as the page labels of the graph take them: constant k
+  // (indexConst order) and parameter k ticked when their names are.
+  TidentificationPages Identification() const;
 };

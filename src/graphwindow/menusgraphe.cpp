@@ -139,7 +139,7 @@ void IdentifieCourbes(TgrapheKor& g, bool coche) {
   g.identificationPages = false;
 }
 
-std::vector<std::string> TexteIdentificationPage(const TchoixIdentPages& c, bool modele) {
+std::vector<std::string> TexteIdentificationPage(const TidentificationPages& c, bool modele) {
   std::vector<std::string> t;
   if (c.commentaire) t.emplace_back("%S");
   auto joint = [](const std::vector<bool>& coches, const char* code) {
@@ -160,7 +160,7 @@ std::vector<std::string> TexteIdentificationPage(const TchoixIdentPages& c, bool
   return t;
 }
 
-void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TchoixIdentPages& c, bool modele) {
+void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TidentificationPages& c, bool modele) {
   const bool dansGraphe = permis && !c.panneau;
   if (!dansGraphe) {
     std::erase_if(g.Dessins, [](const std::unique_ptr<Tdessin>& d) { return d->NumPage >= 1; });

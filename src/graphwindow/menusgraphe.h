@@ -50,7 +50,7 @@ void IdentifieCourbes(TgrapheKor& g, bool coche);
 // What the page identification dialog chose: the page comment, the
 // constants (1..NbreConst) and the model parameters (1..p) ticked, the
 // labels in the side panel.
-struct TchoixIdentPages {
+struct TidentificationPages {
   bool commentaire = false;
   std::vector<bool> constantes, parametres;
   bool panneau = false;
@@ -58,9 +58,9 @@ struct TchoixIdentPages {
 // The text of a page label: "%S", then the "%C" + i of the ticked constants
 // joined by " ; ", then (with a defined model) the "%P" + i of the ticked
 // parameters; empty lines left out.
-std::vector<std::string> TexteIdentificationPage(const TchoixIdentPages& c, bool modele);
+std::vector<std::string> TexteIdentificationPage(const TidentificationPages& c, bool modele);
 // Labels of the pages on graph g (width largeur pixels): with permis and
 // not in the side panel, one label per active page at
 // (AbscisseEtiquettePage, 32), inactive pages losing theirs; otherwise
 // every page label removed. Sets identificationPages of graphs.
-void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TchoixIdentPages& c, bool modele);
+void IdentifiePages(TgrapheKor& g, int largeur, bool permis, const TidentificationPages& c, bool modele);

@@ -105,7 +105,7 @@ TEST_F(MenusGrapheTest, EtiquettesAjouteesUneFoisPuisRetirees) {
 namespace {
 
 TEST(IdentificationPages, Texte) {
-  TchoixIdentPages c;
+  TidentificationPages c;
   c.commentaire = true;
   c.constantes = {true, false, true};
   c.parametres = {false, true};
@@ -124,7 +124,7 @@ TEST_F(IdentificationPagesTest, QuatrePagesSur800Pixels) {
   ASSERT_EQ(NbrePages, 4);
   TgrapheKor& g = f->G(1);
   // Pixel = (100 + x, 300 - y) on worlds 0 and 1.
-  TchoixIdentPages c;
+  TidentificationPages c;
   c.commentaire = true;
   IdentifiePages(g, 800, true, c, false);
   ASSERT_EQ(g.Dessins.size(), 4u);

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -29,11 +28,18 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/indicateur.h"
+#include "graph/curseurs.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graphwindow/ui/animparamdlg.h"
 #include "graphwindow/ui/copiegraphe.h"
+#include "graphwindow/ui/identpagesdlg.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
+#include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/propcourbeform.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/montecarlo.h"
 #include "graphwindow/residus.h"
@@ -78,18 +84,24 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   };
   if (QAction* origine = f_.action("CurOrigineItem")) origine->setEnabled(true);
   choixOrigine = [this](const std::string& nom) {
-    QMessageBox b(QMessageBox::Question, QStringLiteral("Changement d'origine"), enQt(LigneOrigine(nom)),
-                  QMessageBox::NoButton, &f_);
-    b.setObjectName(QStringLiteral("OrigineDlg"));
-    QPushButton* oui = b.addButton(enQt("Change l'origine de " + nom), QMessageBox::YesRole);
-    oui->setObjectName(QStringLiteral("TempsCourantBtn"));
-    QPushButton* non = b.addButton(enQt("Crée " + LigneOrigine(nom)), QMessageBox::NoRole);
-    non->setObjectName(QStringLiteral("NouveauTempsBtn"));
-    b.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-    b.exec();
-    if (b.clickedButton() == oui) return coDecale;
-    if (b.clickedButton() == non) return coCree;
-    return coAnnule;
+    TOrigineDlg d(&f_);
+    switch (d.execute(IndexNom(nom))) {
+      case TOrigineDlg::tempsCourant: return coDecale;
+      case TOrigineDlg::nouveauTemps: return coCree;
+      default: return coAnnule;
+    }
+  };
+  dialogueAnimation = [this] {
+    TAnimParamDlg d(&f_);
+    d.coeur.NbreParamAnim = animateur.NbreParamAnim;
+    return d.exec() == QDialog::Accepted;
+  };
+  // The page identification choices live for the run: one dialog kept.
+  choixIdentPages = [this](TidentificationPages& choix) {
+    auto* d = f_.findChild<TChoixIdentPagesDlg*>(QStringLiteral("ChoixIdentPagesDlg"));
+    if (!d) d = new TChoixIdentPagesDlg(&f_);
+    d->exec();
+    choix = d->coeur.Identification();
   };
   choixFichierGraphe = [this] {
     QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
@@ -111,6 +123,13 @@ void TcommandesGraphe::redessine(int i) {
 // ---- Menus ----------------------------------------------------------------------------------
 
 void TcommandesGraphe::construitMenus() {
+  // "Enregistrer la position" (F10), offered with the reticle tools.
+  auto* savePos = new QAction(QStringLiteral("Enregistrer la position"), &f_);
+  savePos->setObjectName(QStringLiteral("SavePosItem"));
+  savePos->setShortcut(QKeySequence(Qt::Key_F10));
+  savePos->setShortcutContext(Qt::WindowShortcut);
+  f_.addAction(savePos);
+  connect(savePos, &QAction::triggered, this, &TcommandesGraphe::SavePosItemClick);
   TgrapheVariab& c = f_.coeur();
   // The modelling panel's menu: Monte-Carlo and the residuals.
   if (auto* menuModele = f_.findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
@@ -162,11 +181,26 @@ void TcommandesGraphe::construitMenus() {
     g.FilDeFer = coche;
     redessine(f_.coeur().indexGrCourant);
   });
-  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer] {
+  std::array<QAction*, 2> optionsV{};
+  for (int k = 1; k <= 2; ++k) {
+    QAction* a = menuV->addAction(QStringLiteral("Options"));
+    a->setObjectName(k == 1 ? QStringLiteral("OptionsItem") : QStringLiteral("OptionsItemBis"));
+    connect(a, &QAction::triggered, this, [this, k] { OptionsVecteursClick(k); });
+    optionsV[static_cast<std::size_t>(k - 1)] = a;
+  }
+  connect(menuV, &QMenu::aboutToShow, this, [this, filDeFer, optionsV] {
     const TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
     filDeFer->setVisible(g.courbes.size() > 1 && g.coordonnee[2].nomX != g.coordonnee[1].nomX &&
                          g.coordonnee[2].codeX != GrandeurInconnue);
     filDeFer->setChecked(g.FilDeFer);
+    // With two trajectories, one options item for each.
+    const bool deux = filDeFer->isVisible();
+    for (int k = 1; k <= 2; ++k) {
+      const TCoordonnee& co = g.coordonnee[static_cast<std::size_t>(k)];
+      optionsV[static_cast<std::size_t>(k - 1)]->setText(
+          deux ? enQt("Options " + co.nomX + "," + co.nomY) : QStringLiteral("Options"));
+    }
+    optionsV[1]->setVisible(deux);
   });
   auto* vBtn = new QToolButton(barre);
   vBtn->setText(QStringLiteral("Vecteurs"));
@@ -258,8 +292,17 @@ void TcommandesGraphe::construitMenus() {
   (void)c;
 }
 
-void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) {
+void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y) {
   TgrapheVariab& c = f_.coeur();
+  // "Caractéristiques de  y=f(x)" for the ordinate slot nearest the pointer.
+  auto ajouteProprietes = [this, m, i, x, y](const char* nom) {
+    TgrapheKor& g = f_.coeur().G(i);
+    if (!g.grapheOK) return;
+    const int s = CoordProche(g, x, y);
+    QAction* a = m->addAction(enQt(TexteProprieteCourbe(g.coordonnee[static_cast<std::size_t>(s)])));
+    a->setObjectName(QString::fromUtf8(nom));
+    connect(a, &QAction::triggered, this, [this, i, s] { ProprieteCourbeClick(i, s); });
+  };
   if (menu == mlAxes || menu == mlAucun) {
     const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
     m->addSeparator();
@@ -283,6 +326,9 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) 
     if (e.identPermis) {
       if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
     }
+    ajouteProprietes("ProprieteCourbe");
+    if (e.savePosVisible)
+      if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
     if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
   } else if (menu == mlIndicateur) {
@@ -322,8 +368,60 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int, int) 
         }
       });
     }
+    ajouteProprietes("ProprieteCourbeBis");
+    if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
     if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
   }
+}
+
+void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
+  auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
+  if (!form) form = new TPropCourbeForm(&f_);
+  TgrapheKor& g = f_.coeur().G(i);
+  const std::size_t p = static_cast<std::size_t>(pageCourante);
+  const bool marques = pageCourante >= 0 && pageCourante <= MaxPages && !f_.coeur().G(1).Equivalences[p].empty();
+  form->Ouvre(g, s, f_.coeur().Curseur == curEquivalence || marques);
+}
+
+void TcommandesGraphe::SavePosItemClick() {
+  TgrapheVariab& c = f_.coeur();
+  const Tcurseur outil = c.Curseur;
+  if (outil != curReticule && outil != curReticuleModele && outil != curReticuleData &&
+      outil != curReticuleDataNew && outil != curEquivalence)
+    return;
+  TgrapheKor& g = c.G(c.indexGrCourant);
+  auto* d = f_.findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
+  if (!d) d = new TSavePositionDlg(&f_);
+  TsauvePosition& p = d->coeur;
+  p.curseur = outil;
+  p.graphe = &g;
+  p.unitePente = g.UnitePente;
+  p.mesureEcart = outil == curReticule && g.cCourant >= 2;
+  p.varX = g.monde[0].Axe;
+  Tgrandeur* y = nullptr;
+  if (outil == curReticule || outil == curReticuleModele) {
+    y = g.CurseurOsc[1].grandeur;
+  } else if (outil == curReticuleData || outil == curReticuleDataNew) {
+    y = g.CurseurOsc[4].grandeur;
+  } else if (const Tequivalence* eq = g.EquivalenceCourante) {
+    y = eq->varY;
+    g.valeurCurseur[coX] = eq->ve;
+    g.valeurCurseur[coY] = eq->phe;
+    g.valeurCurseur[coPente] = eq->pente;
+  }
+  p.varY = y ? y : g.monde[1].Axe;
+  if (d->exec() != QDialog::Accepted) return;
+  c.ajoutGrandeurGraphe = true;
+  NotifieMaj(MajGrandeur);
+}
+
+void TcommandesGraphe::OptionsVecteursClick(int slot) {
+  TgrapheKor& g = f_.coeur().G(f_.coeur().indexGrCourant);
+  const TCoordonnee& co = g.coordonnee[static_cast<std::size_t>(slot)];
+  TOptionsVitesseDlg d(&f_);
+  d.coeur.grandeurX = IndexGrandeurValide(co.codeX) ? grandeurs[co.codeX] : nullptr;
+  d.coeur.grandeurY = IndexGrandeurValide(co.codeY) ? grandeurs[co.codeY] : nullptr;
+  if (d.exec() == QDialog::Accepted) redessine(1);
 }
 
 // ---- Monte-Carlo ------------------------------------------------------------------------------
@@ -467,7 +565,7 @@ void TcommandesGraphe::IdentifierCourbes(bool coche) {
   if (g.superposePage && NbrePages > 1) {
     // The pages' labels: the dialog chooses what they show.
     if (!g.grapheOK) return;
-    TchoixIdentPages choix;
+    TidentificationPages choix;
     choix.commentaire = true;
     if (coche && choixIdentPages) choixIdentPages(choix);
     IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));
@@ -520,7 +618,12 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
   // Only pointers are compared here: the window sends events while it is
   // destroyed, when its methods may no longer be called.
   // Each paint of graph 1 tells whether an animation is allowed.
-  if (o == vues_[1] && e->type() == QEvent::Paint) autoriseAnimation();
+  if (o == vues_[1] && e->type() == QEvent::Paint) {
+    autoriseAnimation();
+    // The characteristics window follows the graph while it shows.
+    if (auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"), Qt::FindDirectChildrenOnly))
+      form->Rafraichit();
+  }
   // The check box stays at the top right of the residual graph, clear of its axis title.
   if (o == vues_[3] && e->type() == QEvent::Resize)
     residusNormalisesCB_->move(std::max(vues_[3]->width() - residusNormalisesCB_->width() - 8, 0), 2);

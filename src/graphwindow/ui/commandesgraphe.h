@@ -36,18 +36,19 @@ public:
 
   // ---- Entries other dialogs of the window may take ----
   // The origin dialog: Yes (shift), No (create x0) or Cancel for quantity
-  // nom; default: a question box with those three buttons.
+  // nom; default: the "Changement d'origine" dialog.
   std::function<TchoixOrigine(const std::string& nom)> choixOrigine;
   // The animation ranges dialog (Options, a double click on a group): true
-  // on OK; unset, the Options button is hidden.
+  // on OK; default: the animation parameters dialog.
   std::function<bool()> dialogueAnimation;
   // The picture file chosen by "Enregistrer graphe" ("" cancels); default:
   // the save dialog.
   std::function<std::string()> choixFichierGraphe;
   // The page identification dialog: what the page labels show (the choice
-  // given holds the page comment alone); its result is not looked at.
-  // Unset, the labels show the page comment.
-  std::function<void(TchoixIdentPages& choix)> choixIdentPages;
+  // given holds the page comment alone); default: the "Options
+  // d'identification de pages" dialog, its choices kept for the run. Unset,
+  // the labels show the page comment.
+  std::function<void(TidentificationPages& choix)> choixIdentPages;
   // Seed of the Monte-Carlo draws (0: from the platform's random source).
   std::uint64_t graineMonteCarlo = 0;
 
@@ -100,6 +101,15 @@ public:
   // the animation (its parameters are prepared again next time); another
   // page restarts a time animation on it.
   void WMKorMaj(int code);
+
+  // "Caractéristiques": the characteristics window on slot s of graph i.
+  void ProprieteCourbeClick(int i, int s);
+  // "Enregistrer la position" (F10) with a reticle tool: the cursor's
+  // readings saved as constants of the page through its dialog.
+  void SavePosItemClick();
+  // The vector options dialog on the curve of slot 1 or 2 of the current
+  // graph; OK repaints.
+  void OptionsVecteursClick(int slot);
 
   // The additions to a popup menu of the window before it shows.
   void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);

@@ -113,8 +113,11 @@ public:
   // Messages of a paint, shown once after it through the event loop.
   void messagesApresPeinture(const std::vector<std::string>& messages);
   // ---- Mouse tools (outilsfenetre.cpp) ----
-  // An item of the "Outils" menu (Ctrl held keeps the eraser).
+  // An item of the "Outils" menu (Ctrl held keeps the eraser); the tangent
+  // and data cursor tools first open their dialogs ("Tracé de tangentes",
+  // "Curseur données"), Abandon going back to the selection.
   void ChoixCurseurClick(Tcurseur outil);
+  bool dialogueOutil(Tcurseur outil);
   // The status bar, floating labels, hints and mouse cursors follow the core.
   void majAffichageOutils();
   // The mouse over paint box i, handed to the core's handlers.

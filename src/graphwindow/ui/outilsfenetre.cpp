@@ -23,8 +23,10 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/bornes.h"
 #include "numeric/caracteres.h"
@@ -203,7 +205,38 @@ void TFgrapheVariab::construitBarreEtat(QVBoxLayout* vbox) {
   majAffichageOutils();
 }
 
+// The tangent and data cursor tools first ask how they work; false when
+// the dialog was abandoned.
+bool TFgrapheVariab::dialogueOutil(Tcurseur outil) {
+  if (outil == curEquivalence) {
+    auto* d = findChild<TChoixTangenteDlg*>(QStringLiteral("ChoixTangenteDlg"));
+    if (!d) d = new TChoixTangenteDlg(this);
+    d->coeur.avecTableau = &coeur_.outils.AvecTableauCurseur;
+    if (d->exec() != QDialog::Accepted) return false;
+    // "Suppression des tangentes existantes": the page's marks of graph 1 go.
+    if (d->coeur.suppression && pageCourante >= 0 && pageCourante <= MaxPages)
+      coeur_.G(1).Equivalences[static_cast<std::size_t>(pageCourante)].clear();
+    return true;
+  }
+  if (outil == curReticuleData) {
+    const int n = vues_[2]->isVisible() ? 2 : 1;
+    for (int i = 1; i <= n; ++i) {
+      TReticuleDataDlg d(this);
+      d.coeur.Agraphe = &coeur_.G(i);
+      d.coeur.avecTableau = &coeur_.outils.AvecTableauCurseur;
+      // The second graph's answer is not looked at.
+      if (d.exec() != QDialog::Accepted && i == 1) return false;
+    }
+  }
+  return true;
+}
+
 void TFgrapheVariab::ChoixCurseurClick(Tcurseur outil) {
+  if (!dialogueOutil(outil)) {
+    SetCurseur(curSelect);
+    for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+    return;
+  }
   TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
   const QPoint p = v->mapFromGlobal(QCursor::pos());
   const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;

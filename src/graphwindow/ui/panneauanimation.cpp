@@ -84,7 +84,6 @@ void TcommandesGraphe::construitPanneauAnimation() {
       majGroupes();
     }
   });
-  options->setVisible(false);
   connect(bouton(panneau_, ligne, "HelpAnimBtn", "Aide", "Aide"), &QPushButton::clicked, this, [] { AfficheAide(2); });
   auto coche = [this, ligne](const char* nom, const char* texte, bool& option) {
     auto* c = new QCheckBox(QString::fromUtf8(texte), panneau_);

@@ -1,19 +1,24 @@
 // The graph window's commands driven offscreen: Monte-Carlo (and Escape
 // stopping it), the residual graph, saving the picture with its suffix,
 // velocity vectors, the time and parameter animations, Space-key marks and
-// the origin shift.
+// the origin shift, and the dialogs they open.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,8 +34,15 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/animparamdlg.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/identpagesdlg.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
+#include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/propcourbeform.h"
+#include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
@@ -56,6 +68,20 @@ class TestCommandesGraphe : public QObject {
     QTest::keyClick(f_.get(), Qt::Key_F3);
     QCoreApplication::processEvents();
     QVERIFY(pages[1]->ModeleCalcule);
+  }
+  // Runs agit while the modal dialog D named nom shows, then clicks its button
+  // bouton (none: agit closes it; unknown: Abandon).
+  template <class D, class F>
+  void repondDialogue(const char* nom, const char* bouton, bool& vu, F agit) {
+    QTimer::singleShot(0, [this, nom, bouton, &vu, agit] {
+      auto* d = f_->findChild<D*>(QString::fromUtf8(nom));
+      vu = d && d->isVisible();
+      if (!d) return;
+      agit(*d);
+      if (!bouton) return;
+      if (auto* b = d->template findChild<QPushButton*>(QString::fromUtf8(bouton))) b->click();
+      else d->reject();
+    });
   }
   bool resultatContient(const std::string& t) const {
     for (const auto& l : f_->coeur().modelisation.resultat)
@@ -301,8 +327,12 @@ private slots:
     const int k = AjouteExperimentale("k", Constante);
     ConstruitListes();
     pages[1]->ValeurConst[static_cast<std::size_t>(k)] = 3;
+    // The first parameter animation asks for the ranges: Abandon keeps those prepared.
+    bool vu = false;
+    repondDialogue<TAnimParamDlg>("AnimParamDlg", "DesactiveBtn", vu, [](TAnimParamDlg&) {});
     QAction* param = action("AnimationParam");
     param->trigger();
+    QVERIFY(vu);
     QCOMPARE(cmd().animateur.mode, maParam);
     auto* groupe = widget<QGroupBox>("GroupBox6");
     QVERIFY(groupe && groupe->isVisible());
@@ -366,6 +396,178 @@ private slots:
     cmd().choixOrigine = [](const std::string&) { return coDecale; };
     cmd().WMOrigine();
     QCOMPARE(pages[1]->ValeurVar[0][7], 2.0);
+  }
+  // The origin tool's question is the "Changement d'origine" dialog; "Crée" makes δt and t0.
+  void origineDialogue() {
+    f_->vue(1).repaint();
+    f_->coeur().outils.xOrigine = 5;
+    bool vu = false;
+    QString texte;
+    repondDialogue<TOrigineDlg>("OrigineDlg", "NouveauTempsBtn", vu,
+                                [&texte](TOrigineDlg& d) { texte = d.TempsCourantBtn->text(); });
+    cmd().WMOrigine();
+    QVERIFY(vu);
+    QCOMPARE(texte, QStringLiteral("Change l'origine de t"));
+    QVERIFY(IndexNom("δt") != GrandeurInconnue);
+    const int t0 = IndexNom("t0");
+    QVERIFY(t0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurVar[static_cast<std::size_t>(t0)][7], 2.0);
+    // Abandon leaves t as it was.
+    repondDialogue<TOrigineDlg>("OrigineDlg", "escapeBtn", vu, [](TOrigineDlg&) {});
+    cmd().WMOrigine();
+    QVERIFY(vu);
+    QCOMPARE(pages[1]->ValeurVar[0][7], 7.0);
+  }
+
+  // "Options" of the parameter animation opens the ranges dialog; OK gives
+  // the slider the new range.
+  void optionsAnimation() {
+    const int k = AjouteExperimentale("k", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[static_cast<std::size_t>(k)] = 3;
+    bool vu = false;
+    repondDialogue<TAnimParamDlg>("AnimParamDlg", "DesactiveBtn", vu, [](TAnimParamDlg&) {});
+    action("AnimationParam")->trigger();
+    QVERIFY(vu);
+    auto* options = widget<QPushButton>("OptionsAnimBtn");
+    QVERIFY(options && options->isVisible());
+    repondDialogue<TAnimParamDlg>("AnimParamDlg", "OKBtn", vu, [](TAnimParamDlg& d) {
+      for (int r = 0; r < d.ParamGrid->rowCount(); ++r)
+        if (d.ParamGrid->item(r, 0) && d.ParamGrid->item(r, 0)->text() == QStringLiteral("k")) {
+          d.ParamGrid->item(r, 1)->setText(QStringLiteral("0"));
+          d.ParamGrid->item(r, 2)->setText(QStringLiteral("10"));
+          d.ParamGrid->item(r, 3)->setText(QStringLiteral("1"));
+        }
+    });
+    QTest::mouseClick(options, Qt::LeftButton);
+    QVERIFY(vu);
+    auto* curseur = widget<QGroupBox>("GroupBox6")->findChild<QSlider*>();
+    curseur->setValue(curseur->maximum());
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 10.0);
+    curseur->setValue(0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 0.0);
+  }
+
+  // Page labels: the identification dialog chooses what they show.
+  void identificationPages() {
+    const int k = AjouteExperimentale("k", Constante);
+    auto* p2 = new Tpage;
+    p2->Numero = 2;
+    p2->setNmes(20);
+    for (int i = 0; i < 20; ++i) {
+      p2->ValeurVar[0][static_cast<std::size_t>(i)] = i;
+      p2->ValeurVar[1][static_cast<std::size_t>(i)] = 3.0 * i;
+    }
+    pages[2] = p2;
+    NbrePages = 2;
+    for (int b = 1; b <= 2; ++b) {
+      pages[static_cast<std::size_t>(b)]->AffecteVariableP(false);
+      pages[static_cast<std::size_t>(b)]->AffecteConstParam(false);
+    }
+    ConstruitListes();
+    pages[2]->ValeurConst[static_cast<std::size_t>(k)] = 3;
+    TgrapheKor& g = f_->coeur().G(1);
+    g.superposePage = true;
+    f_->vue(1).repaint();
+    QVERIFY(g.grapheOK);
+    bool vu = false;
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "OKBtn", vu, [](TChoixIdentPagesDlg& d) {
+      d.CommentaireCB->setChecked(false);
+      d.NewIdentPageCB->setChecked(false);
+      QCOMPARE(d.ListeConstBox->count(), 1);
+      d.ListeConstBox->item(0)->setCheckState(Qt::Checked);
+    });
+    QAction* ident = action("IdentAction");
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    QVERIFY(vu);
+    int n = 0;
+    for (const auto& d : g.Dessins)
+      if (d->NumPage >= 1) {
+        ++n;
+        QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
+      }
+    QCOMPARE(n, 2);
+  }
+  // "Caractéristiques de  y=f(t)" of the axes menu opens the characteristics window on that curve.
+  void caracteristiques() {
+    f_->vue(1).repaint();
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QMenu* m = f_->menuOuvert();
+    QVERIFY(m);
+    QAction* prop = m->findChild<QAction*>(QStringLiteral("ProprieteCourbe"));
+    QVERIFY(prop);
+    QCOMPARE(prop->text(), QStringLiteral("Caractéristiques de  y=f(t)"));
+    prop->trigger();
+    m->close();
+    auto* form = f_->findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
+    QVERIFY(form && form->isVisible());
+    QVERIFY(form->CourbeEdit->text().contains(QStringLiteral("y")));
+  }
+
+  // The vectors menu's "Options" opens the vector options dialog; OK keeps the size chosen.
+  void optionsVecteurs() {
+    QAction* options = action("OptionsItem");
+    QVERIFY(options);
+    bool vu = false;
+    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu,
+                                       [](TOptionsVitesseDlg& d) { d.EchelleVecteurSE->setValue(37); });
+    options->trigger();
+    QVERIFY(vu);
+    QCOMPARE(EchelleVecteur, 0.37);
+  }
+  // F10 with the free reticle saves the position read as constants of the page.
+  void enregistrePosition() {
+    f_->vue(1).repaint();
+    f_->ChoixCurseurClick(curReticule);
+    TgrapheKor& g = f_->coeur().G(1);
+    g.valeurCurseur[coX] = 5;
+    g.valeurCurseur[coY] = 11;
+    bool vu = false;
+    repondDialogue<TSavePositionDlg>("SavePositionDlg", "OKBtn", vu, [](TSavePositionDlg&) {});
+    QAction* a = action("SavePosItem");
+    QVERIFY(a);
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F10));
+    a->trigger();
+    QVERIFY(vu);
+    const int t0 = IndexNom("t0"), y0 = IndexNom("y0");
+    QVERIFY(t0 != GrandeurInconnue && y0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(t0)], 5.0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(y0)], 11.0);
+  }
+  // The tangent tool asks its method first: Annuler goes back to the
+  // selection; OK with "Suppression des tangentes existantes" clears the page's marks.
+  void outilTangente() {
+    f_->vue(1).repaint();
+    bool vu = false;
+    repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", "Annuler", vu, [](TChoixTangenteDlg&) {});
+    f_->ChoixCurseurClick(curEquivalence);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    auto& marques = f_->coeur().G(1).Equivalences[1];
+    marques.emplace_back();
+    repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", nullptr, vu, [](TChoixTangenteDlg& d) {
+      d.SupprCB->setChecked(true);
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    f_->ChoixCurseurClick(curEquivalence);
+    QVERIFY(vu);
+    QVERIFY(marques.empty());
+  }
+
+  // The data cursor tool asks for its quantities first; Abandon goes back to the selection.
+  void outilCurseurDonnees() {
+    f_->vue(1).repaint();
+    bool vu = false;
+    repondDialogue<TReticuleDataDlg>("ReticuleDataDlg", "CancelBtn", vu, [](TReticuleDataDlg&) {});
+    f_->ChoixCurseurClick(curReticuleData);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    repondDialogue<TReticuleDataDlg>("ReticuleDataDlg", "OKBtn", vu, [](TReticuleDataDlg&) {});
+    f_->ChoixCurseurClick(curReticuleData);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curReticuleData);
+    QVERIFY(f_->coeur().G(1).CurseurOsc[4].grandeur);
   }
 };
 

@@ -3,9 +3,12 @@
 // tools, a line drawn by dragging, the annotation menu of a right click, the
 // zoom box and the pan after it.
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -168,6 +171,11 @@ private slots:
   // on that point, and it is still shown once the graph is painted again.
   void reticuleDonneesDUnClic() {
     TgrapheKor& g = f_->coeur().G(1);
+    // The tool asks for its quantities first: OK keeps those offered.
+    QTimer::singleShot(0, [this] {
+      if (auto* d = f_->findChild<QDialog*>(QStringLiteral("ReticuleDataDlg")))
+        if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->click();
+    });
     f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
     QCOMPARE(f_->coeur().Curseur, curReticuleData);
     vue().repaint();
