@@ -397,6 +397,7 @@ void TgrapheVariab::VideConfig() {
 // ---- Text document ----------------------------------------------------------------------
 
 void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
+  if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
     TgrapheKor& g1 = G(1);
     ecritGraphe(f, g1, "");
@@ -772,6 +773,7 @@ void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
 // ---- XML document -------------------------------------------------------------------------
 
 void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
+  if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
     TgrapheKor& g = G(1);
     const int n = slotsEcrits(g);

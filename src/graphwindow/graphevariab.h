@@ -50,6 +50,9 @@ struct TrappelsGrapheVariab {
   // The angle unit switched by the data window (degrees when true); unset,
   // the document's angle unit switches without a data window.
   std::function<void(bool degre)> changeAngle;
+  // The window's own state (etat) to be filled from its controls before
+  // the settings are written.
+  std::function<void()> remplitEtat;
 };
 
 // What a build of the curves asks of the window's controls.

@@ -103,6 +103,7 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
     d->exec();
     choix = d->coeur.Identification();
   };
+  f_.coeur().rappels.remplitEtat = [this] { RemplitEtat(); };
   choixFichierGraphe = [this] {
     QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
     d.setObjectName(QStringLiteral("SaveDialog"));

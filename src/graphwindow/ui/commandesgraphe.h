@@ -111,6 +111,12 @@ public:
   // graph; OK repaints.
   void OptionsVecteursClick(int slot);
 
+  // The window's state record (coeur().etat) filled from the animation
+  // controls and the window's placement before the settings are written;
+  // applied after a document is read (MajFichier).
+  void RemplitEtat();
+  void AppliqueEtat();
+
   // The additions to a popup menu of the window before it shows.
   void completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y);
 

@@ -423,6 +423,7 @@ void TcommandesGraphe::WMKorMaj(int code) {
   if (code == MajFichier || code == MajNouveau) {
     animateur.InitManuelleAfaire = true;
     if (animateur.mode != maAucune) finAnimation();
+    if (code == MajFichier) AppliqueEtat();
     return;
   }
   if (animateur.mode == maAucune) return;
@@ -434,4 +435,48 @@ void TcommandesGraphe::WMKorMaj(int code) {
     animateur.InitAnimationTemps(*pageActuelle());
     QMetaObject::invokeMethod(this, [this] { if (animateur.mode == maTemps) DebutBtnClick(); }, Qt::QueuedConnection);
   }
+}
+
+void TcommandesGraphe::RemplitEtat() {
+  TetatFenetreGraphe& e = f_.coeur().etat;
+  e.animation = animateur.mode == maTemps ? animTemporelle : animateur.mode == maParam ? animManuelle : animAucune;
+  e.NbreParamAnim = animateur.NbreParamAnim;
+  e.nbreTick = animateur.vitesse;
+  e.lignePoint = lignePointCB_->isChecked();
+  e.titreAnim = titreAnimCB_->isChecked();
+  e.etatFenetre = f_.isMaximized() ? 2 : f_.isMinimized() ? 1 : 0;
+  const QRect r = f_.normalGeometry().isValid() ? f_.normalGeometry() : f_.geometry();
+  e.haut = r.top();
+  e.gauche = r.left();
+  e.largeur = r.width();
+  e.hauteur = r.height();
+}
+
+void TcommandesGraphe::AppliqueEtat() {
+  const TetatFenetreGraphe& e = f_.coeur().etat;
+  if (e.nbreTick >= 1 && e.nbreTick <= VitesseMax) vitesse_->setValue(e.nbreTick);
+  lignePointCB_->setChecked(e.lignePoint);
+  titreAnimCB_->setChecked(e.titreAnim);
+  if (e.placementLu && e.largeur > 0 && e.hauteur > 0) {
+    f_.setGeometry(e.gauche, e.haut, e.largeur, e.hauteur);
+    if (e.etatFenetre == 2) f_.showMaximized();
+    else if (e.etatFenetre == 1) f_.showMinimized();
+  }
+  if (e.animation == animAucune) return;
+  // The animation starts once the document's graphs are drawn.
+  const TanimationEtat mode = e.animation;
+  const int n = e.NbreParamAnim;
+  QMetaObject::invokeMethod(
+      this,
+      [this, mode, n] {
+        if (mode == animTemporelle && animTemps_) {
+          animTemps_->setChecked(true);
+          AnimationTempsClick();
+        } else if (mode == animManuelle && animParam_) {
+          if (n > 0) animateur.NbreParamAnim = n;
+          animParam_->setChecked(true);
+          AnimationParamClick();
+        }
+      },
+      Qt::QueuedConnection);
 }

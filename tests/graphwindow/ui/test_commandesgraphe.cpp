@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
@@ -27,6 +28,8 @@
 #include <cmath>
 #include <memory>
 
+#include "docfiles/ecritkw3.h"
+#include "docfiles/ouverture.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -568,6 +571,30 @@ private slots:
     QVERIFY(vu);
     QCOMPARE(f_->coeur().Curseur, curReticuleData);
     QVERIFY(f_->coeur().G(1).CurseurOsc[4].grandeur);
+  }
+  // The time animation and its speed survive a save and reopen in .kw3.
+  void animationEnregistree() {
+    QTemporaryDir dir;
+    const std::string nom = (dir.path() + QStringLiteral("/anim.kw3")).toStdString();
+    action("AnimationTemps")->trigger();
+    QCOMPARE(cmd().animateur.mode, maTemps);
+    widget<QSlider>("NbreTickBar")->setValue(7);
+    std::string erreur;
+    QVERIFY2(EcritDocumentKw3(nom, erreur), erreur.c_str());
+    QFile fichier(QString::fromStdString(nom));
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QVERIFY(fichier.readAll().contains("ANIMATION temporelle"));
+    action("AnimationNone")->trigger();
+    widget<QSlider>("NbreTickBar")->setValue(1);
+    TWMKorMessage m;
+    m.TypeMaJ = MajNouveau;
+    f_->WMKorMaj(m);
+    QVERIFY(LitFichier(nom, false));
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    QTRY_COMPARE(cmd().animateur.mode, maTemps);
+    QVERIFY(cmd().panneauAnimation()->isVisible());
+    QCOMPARE(widget<QSlider>("NbreTickBar")->value(), 7);
   }
 };
 
