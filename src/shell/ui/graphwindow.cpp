@@ -23,6 +23,18 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(
   return f;
 }
 
+// A window shown partly outside the area comes back into it (moved, then
+// shrunk when larger than the area): nothing of the graph is cut off.
+void RentreDansZone(QMdiSubWindow* s, const QSize& zone) {
+  if (s->isMaximized() || s->isMinimized() || zone.isEmpty()) return;
+  QRect g = s->geometry();
+  g.setWidth(std::min(g.width(), zone.width()));
+  g.setHeight(std::min(g.height(), zone.height()));
+  g.moveLeft(std::clamp(g.left(), 0, zone.width() - g.width()));
+  g.moveTop(std::clamp(g.top(), 0, zone.height() - g.height()));
+  if (g != s->geometry()) s->setGeometry(g);
+}
+
 }  // namespace
 
 void TFKorvanelMain::creeFenetresDocument() {
@@ -40,6 +52,7 @@ void TFKorvanelMain::GrapheOpen() {
     if (s->widget() == f) {
       RestaureFenetre(s);
       s->show();
+      RentreDansZone(s, mdi()->viewport()->size());
       mdi()->setActiveSubWindow(s);
     }
 }

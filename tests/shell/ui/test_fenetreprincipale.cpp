@@ -150,6 +150,8 @@ private slots:
     QVERIFY(active);
     QVERIFY(qobject_cast<TFgrapheVariab*>(active->widget()));
     QVERIFY(active->isVisible());
+    // Wholly within the area, nothing of the graph cut off.
+    QVERIFY(QRect(QPoint(0, 0), fenetre_->mdi()->viewport()->size()).contains(active->geometry()));
     // The data window is there too, behind it.
     QVERIFY(FValeurs && FValeurs->isVisible());
   }
