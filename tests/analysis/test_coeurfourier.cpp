@@ -22,7 +22,7 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-class SpectresFourierTest : public DocumentTest {
+class CoeurFourierTest : public DocumentTest {
 protected:
   Tpage* page = nullptr;
   Tgrandeur* t = nullptr;
@@ -70,7 +70,7 @@ struct CasTroisSinus {
   double exces;     // relative, above them
 };
 
-class TroisSinusTest : public SpectresFourierTest, public ::testing::WithParamInterface<CasTroisSinus> {};
+class TroisSinusTest : public CoeurFourierTest, public ::testing::WithParamInterface<CasTroisSinus> {};
 
 TEST_P(TroisSinusTest, HauteursDesPics) {
   const CasTroisSinus c = GetParam();
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, TroisSinusTest,
                                            CasTroisSinus{fenHamming, 0, 1e-9, 1e-4},
                                            CasTroisSinus{fenHamming, 0.3, 0.185, 1e-4}));
 
-TEST_F(SpectresFourierTest, AuPlus128PicsLesPlusHauts) {
+TEST_F(CoeurFourierTest, AuPlus128PicsLesPlusHauts) {
   const int n = 2048;
   TVecteur a(n, 0.0), f(n);
   for (int i = 0; i < n; ++i) f[i] = i;
@@ -120,7 +120,7 @@ TEST_F(SpectresFourierTest, AuPlus128PicsLesPlusHauts) {
   EXPECT_DOUBLE_EQ(l.picsF.back(), 10 + 8 * 127);
 }
 
-TEST_F(SpectresFourierTest, PeriodeAjusteeGardeChaqueRaieAuDessusDuSeuil) {
+TEST_F(CoeurFourierTest, PeriodeAjusteeGardeChaqueRaieAuDessusDuSeuil) {
   const int n = 512;
   TVecteur a(n, 0.0), f(n);
   for (int i = 0; i < n; ++i) f[i] = i;
@@ -139,7 +139,7 @@ TEST_F(SpectresFourierTest, PeriodeAjusteeGardeChaqueRaieAuDessusDuSeuil) {
   EXPECT_DOUBLE_EQ(tous.picsH[0], 1);
 }
 
-TEST_F(SpectresFourierTest, PuissanceDesFrequences) {
+TEST_F(CoeurFourierTest, PuissanceDesFrequences) {
   EXPECT_EQ(PuissanceFrequence(511), 0);
   EXPECT_EQ(PuissanceFrequence(22050), 3);
   EXPECT_EQ(PuissanceFrequence(0.5), -3);
@@ -149,7 +149,7 @@ TEST_F(SpectresFourierTest, PuissanceDesFrequences) {
 
 // ---- CSV -------------------------------------------------------------------------------
 
-TEST_F(SpectresFourierTest, CSVDesRaiesOctetPourOctet) {
+TEST_F(CoeurFourierTest, CSVDesRaiesOctetPourOctet) {
   TlistePic l;
   l.Add(100, 1);
   l.Add(300, 0.25);
@@ -164,7 +164,7 @@ TEST_F(SpectresFourierTest, CSVDesRaiesOctetPourOctet) {
   EXPECT_DOUBLE_EQ(l.picsF[1], 200);
 }
 
-TEST_F(SpectresFourierTest, CSVDuSpectreOctetPourOctet) {
+TEST_F(CoeurFourierTest, CSVDuSpectreOctetPourOctet) {
   Tgrandeur f, a, b;
   f.init("f", "Hz", "", Variable);
   a.init("u", "V", "", Variable);
@@ -181,7 +181,7 @@ TEST_F(SpectresFourierTest, CSVDuSpectreOctetPourOctet) {
   EXPECT_EQ(lit(dossier / "spectre1.csv"), "f,i\nHz,A\n0,1\n1.5,2\n3,3\n");
 }
 
-TEST_F(SpectresFourierTest, CSVImpossibleAEcrireDonneUnMessage) {
+TEST_F(CoeurFourierTest, CSVImpossibleAEcrireDonneUnMessage) {
   TlistePic l;
   l.Add(1, 1);
   NbreHarmAff = 1;
@@ -199,7 +199,7 @@ struct CasRelache {
   int debut, fin;
 };
 
-class RelacheTest : public SpectresFourierTest, public ::testing::WithParamInterface<CasRelache> {};
+class RelacheTest : public CoeurFourierTest, public ::testing::WithParamInterface<CasRelache> {};
 
 TEST_P(RelacheTest, IntervalleApresLeGlisser) {
   const CasRelache c = GetParam();
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRelache{100, -50, 500, 0, 99},      // past both ends
                       CasRelache{33, 30, 31, 0, 32}));       // the smallest page
 
-TEST_F(SpectresFourierTest, PageTropCourtePourUnIntervalle) {
+TEST_F(CoeurFourierTest, PageTropCourtePourUnIntervalle) {
   pageTemps(32, 1e-3);
   page->debutFFT = 3;
   page->finFFT = 7;
@@ -228,7 +228,7 @@ TEST_F(SpectresFourierTest, PageTropCourtePourUnIntervalle) {
   EXPECT_FALSE(ValidePeriodeFFT(*page, t->valeur.vecteur(), "10ms", "s"));
 }
 
-TEST_F(SpectresFourierTest, BoutonsDeLIntervalle) {
+TEST_F(CoeurFourierTest, BoutonsDeLIntervalle) {
   pageTemps(100, 1e-3);
   struct Cas {
     int debut, fin;
@@ -251,7 +251,7 @@ TEST_F(SpectresFourierTest, BoutonsDeLIntervalle) {
   }
 }
 
-TEST_F(SpectresFourierTest, DureeTapee) {
+TEST_F(CoeurFourierTest, DureeTapee) {
   pageTemps(1000, 1e-3);
   struct Cas {
     int debut;
@@ -275,7 +275,7 @@ TEST_F(SpectresFourierTest, DureeTapee) {
   }
 }
 
-TEST_F(SpectresFourierTest, ToutEtLargeurMinimale) {
+TEST_F(CoeurFourierTest, ToutEtLargeurMinimale) {
   pageTemps(5000, 1e-3);
   page->debutFFT = 100;
   page->finFFT = 200;
@@ -288,7 +288,7 @@ TEST_F(SpectresFourierTest, ToutEtLargeurMinimale) {
 
 // ---- Window core ---------------------------------------------------------------------------
 
-TEST_F(SpectresFourierTest, CourbesDUnSignalCarre) {
+TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
   pageTemps(4096, 1.0 / 4096);
   signal("u", [](double x) { return std::sin(2 * pi * 64 * x) >= 0 ? 1.0 : -1.0; });
   AffecteVarTri();
@@ -327,7 +327,7 @@ TEST_F(SpectresFourierTest, CourbesDUnSignalCarre) {
   EXPECT_NEAR(c.valY[64], 1, 1e-9);
 }
 
-TEST_F(SpectresFourierTest, ChoixDesGrandeurs) {
+TEST_F(CoeurFourierTest, ChoixDesGrandeurs) {
   pageTemps(64, 1e-3);
   for (const char* n : {"a", "b", "c", "d", "e", "g", "h"}) signal(n, [](double x) { return x; });
   TgrapheFFT w;
@@ -338,7 +338,7 @@ TEST_F(SpectresFourierTest, ChoixDesGrandeurs) {
   EXPECT_EQ(TgrapheFFT::GrandeursBoutons().size(), 7u);
 }
 
-TEST_F(SpectresFourierTest, DeuxVariablesAuMoins) {
+TEST_F(CoeurFourierTest, DeuxVariablesAuMoins) {
   pageTemps(64, 1e-3);
   TgrapheFFT w;
   w.majFichierEnCours = false;
@@ -346,7 +346,7 @@ TEST_F(SpectresFourierTest, DeuxVariablesAuMoins) {
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageDeuxVariables);
 }
 
-TEST_F(SpectresFourierTest, SonagrammeEtLectureSelonLesPoints) {
+TEST_F(CoeurFourierTest, SonagrammeEtLectureSelonLesPoints) {
   pageTemps(8192, 1e-4);
   signal("u", [](double x) { return std::sin(2 * pi * 440 * x); });
   EXPECT_FALSE(TgrapheFFT::SonagrammePermis());
@@ -361,7 +361,7 @@ TEST_F(SpectresFourierTest, SonagrammeEtLectureSelonLesPoints) {
   EXPECT_EQ(TgrapheFFT::RaisonSonIndisponible(200000), "Indisponible : fréquence échantillonnage > 100 kHz");
 }
 
-TEST_F(SpectresFourierTest, SonagrammeDUnChirp) {
+TEST_F(CoeurFourierTest, SonagrammeDUnChirp) {
   pageTemps(20000, 1e-4);
   signal("u", [](double x) { return std::sin(2 * pi * (200 + 1000 * x) * x); });
   AffecteVarTri();
@@ -384,7 +384,7 @@ namespace {
 
 // ---- Saving a frequency as constants ----------------------------------------------------
 
-TEST_F(SpectresFourierTest, SauveFrequenceEtAmplitude) {
+TEST_F(CoeurFourierTest, SauveFrequenceEtAmplitude) {
   pageTemps(64, 1e-3);
   Tgrandeur* u = signal("u", [](double x) { return x; });
   u->setNomUnite("V");
@@ -422,7 +422,7 @@ TEST_F(SpectresFourierTest, SauveFrequenceEtAmplitude) {
 
 namespace {
 
-TEST_F(SpectresFourierTest, FrequenceMaxiDuSonagrammeALaSouris) {
+TEST_F(CoeurFourierTest, FrequenceMaxiDuSonagrammeALaSouris) {
   TgrapheFFT w;
   TgrapheKor& g = w.GrapheFrequence;
   g.LimiteCourbe = TRect{40, 10, 600, 410};
@@ -459,7 +459,7 @@ namespace {
 
 // ---- Animation -------------------------------------------------------------------------
 
-TEST_F(SpectresFourierTest, AnimationDesConstantes) {
+TEST_F(CoeurFourierTest, AnimationDesConstantes) {
   pageTemps(64, 1e-3);
   signal("u", [](double x) { return x; });
   nouvellePage(64);
@@ -504,7 +504,7 @@ TEST_F(SpectresFourierTest, AnimationDesConstantes) {
 
 namespace {
 
-TEST_F(SpectresFourierTest, DeplacementDeLEchelleDesFrequences) {
+TEST_F(CoeurFourierTest, DeplacementDeLEchelleDesFrequences) {
   TgrapheFFT w;
   TgrapheKor& g = w.GrapheFrequence;
   g.LimiteCourbe = TRect{40, 10, 640, 410};
@@ -535,7 +535,7 @@ TEST_F(SpectresFourierTest, DeplacementDeLEchelleDesFrequences) {
 
 namespace {
 
-TEST_F(SpectresFourierTest, BandeauDesConstantesAnimees) {
+TEST_F(CoeurFourierTest, BandeauDesConstantesAnimees) {
   TgrapheFFT w;
   w.paramAnim = {TparamAnimFourier{"a", 1, 0, 1, 0, true, false}, TparamAnimFourier{"b", 1, 0, 1, 0, false, false},
                  TparamAnimFourier{"c", 1, 0, 1, 0, true, false}};
