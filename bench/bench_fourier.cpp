@@ -7,11 +7,7 @@
 // peers run in Debian's python3 (started with an argument list; their
 // median time is reported as a counter, -1 when scipy is missing).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
