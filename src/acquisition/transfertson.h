@@ -6,9 +6,6 @@
 
 class TvecteurSon;
 
-// Origin of the document's data: a sound.
-inline constexpr unsigned char acqSon = 7;
-
 struct TpasKor {
   int pas = 1;           // one sample out of pas is kept
   int frequence = 0;     // the rate sent (FreqEch div pas, or the usual rate chosen)

@@ -38,6 +38,7 @@ extern int largeurCar;              // two thirds of the line height: unit of co
 inline constexpr std::uint8_t acqFichier = 1;
 inline constexpr std::uint8_t acqExterne = 2;
 inline constexpr std::uint8_t acqPressePapier = 3;
+inline constexpr std::uint8_t acqSon = 7;
 extern std::uint8_t ModeAcquisition;
 
 // Puts every option above back to its start-up value.

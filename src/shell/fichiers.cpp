@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "acquisition/transfertson.h"
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
 #include "docfiles/exporttableau.h"

@@ -3,7 +3,6 @@
 // document is shown as after any opening.
 #include <QApplication>
 
-#include "acquisition/transfertson.h"
 #include "acquisition/ui/fenetreson.h"
 #include "docfiles/ecritkw3.h"
 #include "document/tables.h"
