@@ -37,6 +37,7 @@
 #include "shell/menus.h"
 #include "shell/reglages.h"
 #include "shell/relais.h"
+#include "shell/sondeacquisition.h"
 #include "shell/ui/eulerwindow.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fourierwindow.h"
@@ -472,6 +473,8 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   LitMenusEtAcquisition();
   LitConfigUtilisateur();
   LitConfigGenerale();
+  if (!reglages.configGeneraleChargee || ListeAcquisition.empty())
+    SondeProgrammesAcquisition(DossiersProgrammesAcquisition());
   if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
