@@ -362,6 +362,17 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(dossier("Temp", &RepertoireTemp, UG | ecritureS));
     t.push_back(dossier("Groupe", &RepertoireGroupe, UG | ecritureS));
     t.push_back(dossier("PythonDll", &PythonDll, lectureU | ecritureS));
+    // [Aide]: read only (the files keep what their writer put there).
+    for (const auto& entree : {std::pair{"SiteWeb", &r.adresseSite}, std::pair{"ListeDiffusion", &r.adresseListe}}) {
+      const char* cle = entree.first;
+      std::string* v = entree.second;
+      t.push_back({"Aide", cle, UG,
+                   [cle, v](const TiniMemoire& ini, bool) {
+                     const std::string a = ini.ReadString("Aide", cle, "");
+                     if (!a.empty()) *v = a;
+                   },
+                   [](TiniMemoire&) {}});
+    }
     return t;
   }();
   return table;

@@ -59,6 +59,10 @@ struct TreglagesShell {
   int MaxCopies = 1;
   bool ImpressionMonochrome = false;
   bool ModeleManuel = true, UnitParam = true;
+  // [Aide]: the maker's site and the users' list, set by whoever installs
+  // the program (machine-wide file) or by the user; empty: the items are
+  // hidden.
+  std::string adresseSite, adresseListe;
 };
 extern TreglagesShell reglages;
 

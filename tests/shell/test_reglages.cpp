@@ -327,3 +327,19 @@ TEST_F(Reglages, FichierEndommage) {
   EXPECT_EQ(precision, 4);
   EXPECT_TRUE(AngleEnDegre);
 }
+
+TEST_F(Reglages, AdressesWebDuFichierMachineSinonDeLUtilisateur) {
+  litOptions();
+  EXPECT_EQ(reglages.adresseSite, "");
+  EXPECT_EQ(reglages.adresseListe, "");
+  ecris(FichierIniUtilisateur, "[Aide]\nSiteWeb=https://lycee.test/korvanel\nListeDiffusion=https://lycee.test/liste\n");
+  ecris(FichierIniGeneral, "[Aide]\nSiteWeb=https://academie.test/korvanel\n");
+  litOptions();
+  EXPECT_EQ(reglages.adresseSite, "https://academie.test/korvanel");
+  EXPECT_EQ(reglages.adresseListe, "https://lycee.test/liste");
+  // The options' save leaves them where they were written.
+  ASSERT_TRUE(sauveOptions());
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  EXPECT_EQ(ini.ReadString("Aide", "SiteWeb", ""), "https://lycee.test/korvanel");
+}

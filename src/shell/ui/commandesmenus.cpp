@@ -39,9 +39,6 @@
 
 namespace {
 
-// The maker's site and the users' list (set at packaging).
-constexpr const char* adresseSiteAuteur = "https://korvanel.example.org/";
-constexpr const char* adresseListe = "https://korvanel.example.org/liste/";
 constexpr const char* messageInstallation = "Effectuer l'installation de Korvanel pour accéder à ";
 
 // A child window by its object name, null when it does not exist.
@@ -141,8 +138,8 @@ void TFKorvanelMain::creeCommandes() {
           [this] { LanceDocument(QString::fromStdString(FichierDocPdf)); });
   connect(a.docModele, &QAction::triggered, this,
           [this] { LanceDocument(QString::fromStdString(FichierModelisationPdf)); });
-  connect(a.web, &QAction::triggered, this, [this] { LanceDocument(adresseSiteAuteur); });
-  connect(a.liste, &QAction::triggered, this, [this] { LanceDocument(adresseListe); });
+  connect(a.web, &QAction::triggered, this, [this] { LanceDocument(QString::fromStdString(reglages.adresseSite)); });
+  connect(a.liste, &QAction::triggered, this, [this] { LanceDocument(QString::fromStdString(reglages.adresseListe)); });
   for (QAction* c : {a.aideSommaire, a.documentation, a.docModele, a.web, a.liste, a.nouveauSimulation, a.enTete,
                      a.recalculer})
     fixe(c, true);

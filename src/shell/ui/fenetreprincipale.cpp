@@ -475,6 +475,8 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   LitConfigGenerale();
   if (!reglages.configGeneraleChargee || ListeAcquisition.empty())
     SondeProgrammesAcquisition(DossiersProgrammesAcquisition());
+  actions_.web->setVisible(!reglages.adresseSite.empty());
+  actions_.liste->setVisible(!reglages.adresseListe.empty());
   if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
