@@ -38,6 +38,7 @@
 #include "shell/reglages.h"
 #include "shell/relais.h"
 #include "shell/sondeacquisition.h"
+#include "shell/ui/couleursdefaut.h"
 #include "shell/ui/eulerwindow.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fourierwindow.h"
@@ -94,6 +95,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   InstalleFourier(*this);
+  InstalleDialogueCouleursDefaut(this);
   connecteFenetresAnalyse();
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
