@@ -1,0 +1,298 @@
+// Copies of the main window run as processes of their own (each with its
+// own document), under one user's folders: a document sent by one copy
+// through the group folder and received by another running copy; a copy
+// killed after an auto-save, then the next start offering and reading back
+// the auto-saved document; the user file after OK of the options dialog.
+// The test program starts itself again as such a copy ("--copie role"):
+// the copy builds the main window as the program does and drives its menu
+// commands, then tells what it sees on its standard output.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "graph/stylesgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
+#include "numeric/instanceunique.h"
+#include "numeric/options.h"
+#include "numeric/ui/gardeinstance.h"
+#include "shell/reglages.h"
+#include "shell/ui/application.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// ---- The copy ------------------------------------------------------------------------------------
+
+void dit(const std::string& ligne) {
+  std::cout << ligne << std::endl;
+}
+
+// Once a modal widget is up, hands it to the action.
+void plusTard(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(100, [action] {
+    if (QWidget* w = QApplication::activeModalWidget()) action(w);
+  });
+}
+
+template <class T>
+T* enfant(QWidget* w, const char* nom) {
+  return w->findChild<T*>(QString::fromLatin1(nom));
+}
+
+// The role's commands on the started window; true when the copy then waits
+// for "fin" on its input.
+bool joue(const std::string& role, TFKorvanelMain& f) {
+  // A file of the command line is opened through a posted event.
+  if (role == "envoie" || role == "session") {
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+  }
+  if (role == "envoie") {
+    f.UpdateMenuItems();
+    QAction* envoyer = f.action("EnvoyerItem");
+    dit("visible " + std::to_string(envoyer->isVisible() && envoyer->isEnabled()));
+    envoyer->trigger();
+    dit("envoye " + std::to_string(NbrePages));
+    return true;
+  }
+  if (role == "recoit") {
+    dit("premiere " + std::to_string(PremiereInstance));
+    f.action("RecevoirItem")->trigger();
+    dit("recu " + std::to_string(NbrePages) + " " + std::to_string(pages[1] ? pages[1]->nmes() : 0) + " " +
+        nomFichierDocument);
+    return false;
+  }
+  if (role == "session") {
+    // One page deleted: the auto-save is written.
+    pageCourante = 2;
+    f.action("PageDelItem")->trigger();
+    dit("pages " + std::to_string(NbrePages));
+    return true;
+  }
+  if (role == "reprise") {
+    dit("mru0 " + f.commandes().mru.entrees.at(0));
+    f.action("RecupItem")->trigger();
+    dit("recupere " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier) + " [" + nomFichierDocument +
+        "]");
+    ModifFichier = false;
+    return false;
+  }
+  if (role == "options") {
+    plusTard([](QWidget* options) {
+      enfant<QCheckBox>(options, "GrilleCB")->setChecked(false);
+      enfant<QCheckBox>(options, "GraduationZeroCB")->setChecked(true);
+      plusTard([](QWidget* couleurs) {
+        // Page 1 in green, at once.
+        enfant<QSpinBox>(couleurs, "PageSE")->setValue(1);
+        auto* boite = enfant<QComboBox>(couleurs, "CouleurComboPage");
+        const int vert = boite->findData(QVariant::fromValue(static_cast<uint>(0x008000)));
+        boite->setCurrentIndex(vert);
+        emit boite->activated(vert);
+        enfant<QPushButton>(couleurs, "OKBtn")->click();
+      });
+      enfant<QPushButton>(options, "OptionsBtn")->click();
+      enfant<QPushButton>(options, "OKBtn")->click();
+    });
+    f.action("OptionsItem")->trigger();
+    dit("options " + std::to_string(couleurPage[1]));
+    return false;
+  }
+  dit("role inconnu");
+  return false;
+}
+
+int copie(int argc, char** argv) {
+  TKorvanelApplication app(argc, argv);
+  const std::string role = argv[2];
+  std::vector<std::string> parametres;
+  for (int i = 3; i < argc; ++i) parametres.emplace_back(argv[i]);
+  // The program's start.
+  DemarreCoeur();
+  InitDossiers();
+  TgardeInstance garde;
+  if (garde.demarre(parametres) == TgardeInstance::Resultat::transmis) {
+    dit("transmis");
+    return 0;
+  }
+  FixeNomsFichiersTemporaires();
+  InstalleFenetresSansFenetre();
+  NoteHooksParDefaut();
+  TFKorvanelMain fenetre;
+  fenetre.Demarre(parametres);
+  fenetre.show();
+  int code = 0;
+  QTimer::singleShot(0, [&] {
+    if (!joue(role, fenetre)) {
+      app.quit();
+      return;
+    }
+    dit("pret");
+    // Waits for "fin" on its input, then quits as "&Quitter" does.
+    auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
+    QObject::connect(entree, &QSocketNotifier::activated, [&] {
+      char c[64];
+      [[maybe_unused]] const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      ModifFichier = false;
+      fenetre.close();
+      app.quit();
+    });
+  });
+  code = app.exec();
+  return code;
+}
+
+}  // namespace
+
+// ---- The test ------------------------------------------------------------------------------------
+
+class TestCopiesProcessus : public QObject {
+  Q_OBJECT
+private:
+  QTemporaryDir dossier_;
+  QProcessEnvironment env_;
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+  QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
+
+  std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {}) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env_);
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->setReadChannel(QProcess::StandardOutput);
+    p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
+    return p;
+  }
+  // The next line of the copy's output (empty after 20 s).
+  static QString ligne(QProcess& p) {
+    while (!p.canReadLine())
+      if (!p.waitForReadyRead(20000)) return {};
+    return QString::fromUtf8(p.readLine()).trimmed();
+  }
+  static void fin(QProcess& p) {
+    p.write("fin\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+  }
+  std::string cle(const char* section, const std::string& c) const {
+    TiniMemoire i;
+    i.Charge(ini().toStdString());
+    return i.ReadString(section, c, "<absent>");
+  }
+  void ecritIni(const QString& texte) {
+    QDir().mkpath(chemin("Documents/Korvanel"));
+    QFile f(ini());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texte.toUtf8());
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(dossier_.isValid());
+    for (const char* d : {"Documents", "run", "tmp", "groupe", "prog"}) QDir(dossier_.path()).mkpath(d);
+    QFile::setPermissions(chemin("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3")));
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("HOME", dossier_.path());
+    env_.insert("XDG_DOCUMENTS_DIR", chemin("Documents"));
+    env_.insert("XDG_RUNTIME_DIR", chemin("run"));
+    env_.insert("XDG_CONFIG_HOME", chemin("config"));
+    env_.insert("XDG_CONFIG_DIRS", chemin("xdg"));
+    env_.insert("TMPDIR", chemin("tmp"));
+    env_.insert("QT_QPA_PLATFORM", "offscreen");
+  }
+  void init() { QFile::remove(ini()); }
+
+  void documentEnvoyeEtRecuParUneAutreCopie() {
+    ecritIni("[Repertoire]\nGroupe=" + chemin("groupe") + "\n");
+    auto a = lance("envoie", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("visible 1"));
+    QCOMPARE(ligne(*a), QString("envoye 2"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    QVERIFY(QFile::exists(chemin("groupe/Korvanel.KW3")));
+    // Another system wrote the name in lower case; the first copy still runs.
+    QVERIFY(QFile::rename(chemin("groupe/Korvanel.KW3"), chemin("groupe/korvanel.kw3")));
+    // A second copy beside the first: "/N".
+    auto b = lance("recoit", {"/N"});
+    QCOMPARE(ligne(*b), QString("premiere 0"));
+    const QString recu = ligne(*b);
+    QVERIFY2(recu.startsWith("recu 2 "), qPrintable(recu));
+    QVERIFY2(recu.endsWith(" " + chemin("groupe/korvanel.kw3")), qPrintable(recu));
+    QVERIFY(b->waitForFinished(20000));
+    QCOMPARE(a->state(), QProcess::Running);
+    fin(*a);
+    // No temporary file left in the group folder.
+    QCOMPARE(QDir(chemin("groupe")).entryList(QDir::Files), QStringList{"korvanel.kw3"});
+  }
+
+  void copieTueePuisDocumentRecupere() {
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("1"));
+    a->kill();
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("1"));
+    // The next start offers the auto-saved document first and reads it
+    // back without a name, modified.
+    auto b = lance("reprise");
+    const QString mru = ligne(*b);
+    QVERIFY2(mru.startsWith("mru0 /") && mru.endsWith("/Korvanel.kw3"), qPrintable(mru));
+    QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
+    QVERIFY(b->waitForFinished(20000));
+    QCOMPARE(b->exitStatus(), QProcess::NormalExit);
+  }
+
+  void iniApresOKDesOptions() {
+    // Two acquisition programs under old keys, one that no longer exists.
+    for (const char* p : {"prog/korvanel-ph", "prog/korvanel-son"}) {
+      QFile f(chemin(p));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("#!/bin/sh\n");
+      f.close();
+      f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ecritIni("[Acquisition]\n4=" + chemin("prog/korvanel-son") + "\n7=" + chemin("prog/absent") + "\n9=" +
+             chemin("prog/korvanel-ph") + "\n[Inconnue]\nCle=garde\n");
+    auto a = lance("options");
+    QCOMPARE(ligne(*a), QString("options %1").arg(0x008000));
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(cle("Graphe", "Grille"), std::string("0"));
+    QCOMPARE(cle("Graphe", "ZeroGradue"), std::string("1"));
+    QCOMPARE(cle("Korvanel", "DataTrie"), std::string("0"));
+    QCOMPARE(cle("Derivee", "Extrapole"), std::string("1"));
+    QCOMPARE(cle("Color", "C1"), std::to_string(0x008000));
+    // A colour with its high byte set is written as a signed decimal.
+    QCOMPARE(cle("Color", "FondReticule"), std::string("-16777192"));
+    QCOMPARE(cle("Acquisition", "0"), chemin("prog/korvanel-ph").toStdString());
+    QCOMPARE(cle("Acquisition", "1"), chemin("prog/korvanel-son").toStdString());
+    for (const char* k : {"2", "4", "7", "9"}) QCOMPARE(cle("Acquisition", k), std::string("<absent>"));
+    QCOMPARE(cle("Inconnue", "Cle"), std::string("garde"));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--copie") return copie(argc, argv);
+  QCoreApplication app(argc, argv);
+  TestCopiesProcessus t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_copiesprocessus.moc"
