@@ -42,7 +42,8 @@ long long taillePaire(long long v) {
 }  // namespace
 
 const std::vector<TcleConfig>& ClesConfig() {
-  static const std::vector<TcleConfig> t = {
+  static const std::vector<TcleConfig> t = [] {
+  std::vector<TcleConfig> lignes = {
       {"Korvanel", "IncertRect", G::entier, 0, "", 0, 2},
       {"Graphe", "Clavier", G::booleen, 1, "", 0, 1},
       {"Sauvegarde", "Active", G::booleen, 0, "", 0, 1},
@@ -117,6 +118,18 @@ const std::vector<TcleConfig>& ClesConfig() {
       {"Acquisition", "Video", G::entier, 0, "", 0, 3},
       {"CoeffCorrel", "Nchiffres", G::entier, 5, "", 2, 7},
   };
+  // The main program's table decides the kind and bounds the range.
+  for (TcleConfig& c : lignes) {
+    const TdescriptionCle* d = DescriptionReglage(c.section, c.cle);
+    if (!d) continue;
+    c.genre = d->genre;
+    if (c.genre != G::entier) continue;
+    c.mini = std::clamp(c.mini, d->mini, d->maxi);
+    c.maxi = std::clamp(c.maxi, c.mini, d->maxi);
+    c.defaut = std::clamp(c.defaut, c.mini, c.maxi);
+  }
+  return lignes;
+  }();
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numeric/inimemoire.h"
+#include "shell/tablereglages.h"
 
 inline constexpr const char* messagePlacerConfig =
     "Placer korvanel-config dans le répertoire de Korvanel (ou installer korvanel)";
@@ -27,9 +28,10 @@ inline constexpr int MaxProgrammesAcquisition = 10;
 // Texts of the module check list, in bit order.
 extern const char* const texteModules[NbreModulesConfig];
 
-enum class TgenreCle { booleen, entier, texte, couleur };
-
-// One key the configuration program edits, in writing order.
+// One key the configuration program edits, in writing order. A key the
+// main program reads takes its kind from the main program's settings table
+// (shell/tablereglages.h), and its range is held within the values the main
+// program reads unchanged; the default is this program's own.
 struct TcleConfig {
   const char* section;
   const char* cle;

@@ -1,4 +1,5 @@
 #include "shell/reglages.h"
+#include "shell/tablereglages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,19 @@ struct Tcle {
   unsigned drapeaux;
   std::function<void(const TiniMemoire&, bool general)> lit;
   std::function<void(TiniMemoire&)> ecrit;
+  // What the key holds and the values read unchanged (integers).
+  TgenreCle genre = TgenreCle::entier;
+  long long mini = 0, maxi = 0;
+  bool table = false;  // a table of keys <cle>0, <cle>1...
 };
+
+// A row whose reading has a rule of its own: its kind and range.
+Tcle decrite(Tcle c, TgenreCle genre, long long mini = 0, long long maxi = 0) {
+  c.genre = genre;
+  c.mini = mini;
+  c.maxi = maxi;
+  return c;
+}
 
 Tcle booleen(const char* s, const char* c, bool* v, Defaut<bool> dU, Defaut<bool> dG, unsigned d) {
   return {s, c, d,
@@ -59,7 +72,8 @@ Tcle booleen(const char* s, const char* c, bool* v, Defaut<bool> dU, Defaut<bool
             const Defaut<bool> def = g ? dG : dU;
             *v = ini.ReadBool(s, c, def.value_or(*v));
           },
-          [=](TiniMemoire& ini) { ini.WriteBool(s, c, *v); }};
+          [=](TiniMemoire& ini) { ini.WriteBool(s, c, *v); },
+          TgenreCle::booleen, 0, 1};
 }
 
 template <class I>
@@ -71,7 +85,8 @@ Tcle entier(const char* s, const char* c, I* v, Defaut<long long> dU, Defaut<lon
             *v = static_cast<I>(ini.ReadIntegerBorne(s, c, def.value_or(static_cast<long long>(*v)),
                                                      mini, maxi));
           },
-          [=](TiniMemoire& ini) { ini.WriteInteger(s, c, static_cast<long long>(*v)); }};
+          [=](TiniMemoire& ini) { ini.WriteInteger(s, c, static_cast<long long>(*v)); },
+          TgenreCle::entier, mini, maxi};
 }
 
 Tcle couleur(const char* s, const char* c, std::uint32_t* v, Defaut<std::uint32_t> dU,
@@ -81,7 +96,8 @@ Tcle couleur(const char* s, const char* c, std::uint32_t* v, Defaut<std::uint32_
             const Defaut<std::uint32_t> def = g ? dG : dU;
             *v = ini.ReadCouleur(s, c, def.value_or(*v));
           },
-          [=](TiniMemoire& ini) { ini.WriteCouleur(s, c, *v); }};
+          [=](TiniMemoire& ini) { ini.WriteCouleur(s, c, *v); },
+          TgenreCle::couleur, 0, 0xFFFFFFFFLL};
 }
 
 // A folder: taken only when the value is not empty.
@@ -91,7 +107,8 @@ Tcle dossier(const char* c, std::string* v, unsigned d) {
             const std::string t = ini.ReadString("Repertoire", c, "");
             if (!t.empty()) *v = t;
           },
-          [=](TiniMemoire& ini) { ini.WriteString("Repertoire", c, *v); }};
+          [=](TiniMemoire& ini) { ini.WriteString("Repertoire", c, *v); },
+          TgenreCle::texte};
 }
 
 constexpr unsigned UG = lectureU | lectureG;
@@ -109,7 +126,8 @@ Tcle cleTable(const char* s, const char* prefixe, int premier, int dernier, unsi
           },
           [=](TiniMemoire& ini) {
             for (int i = premier; i <= dernier; ++i) ecrit(ini, cle(i), i);
-          }};
+          },
+          TgenreCle::entier, 0, 0, true};
 }
 
 template <class E, std::size_t N>
@@ -156,7 +174,8 @@ Tcle bitGraphe(const char* c, int b, Defaut<bool> dU, Defaut<bool> dG, bool seul
             else if (!seulementPose)
               reglages.OptionGrapheDefaut &= ~(1u << b);
           },
-          [=](TiniMemoire& ini) { ini.WriteBool("Graphe", c, (reglages.OptionGrapheDefaut >> b) & 1u); }};
+          [=](TiniMemoire& ini) { ini.WriteBool("Graphe", c, (reglages.OptionGrapheDefaut >> b) & 1u); },
+          TgenreCle::booleen, 0, 1};
 }
 
 const std::vector<Tcle>& tableCles() {
@@ -204,12 +223,12 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(booleen("Graphe", "cadreIdent", &r.cadreIdent, garde, garde, lectureA | ecritureC));
     t.push_back(booleen("Graphe", "opaqueIdent", &r.opaqueIdent, garde, garde, lectureA | ecritureC));
     t.push_back(booleen("Graphe", "Reticule", &AvecReticule, true, garde, lectureA | ecritureC));
-    t.push_back({"Graphe", "ZoneVirage", lectureA | ecritureC,
+    t.push_back(decrite({"Graphe", "ZoneVirage", lectureA | ecritureC,
                  [](const TiniMemoire& ini, bool) {
                    const int v = static_cast<int>(ini.ReadInteger("Graphe", "ZoneVirage", 1) & 0xFF);
                    reglages.ZoneVirage = v == 0 ? 2 : v;
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("Graphe", "ZoneVirage", reglages.ZoneVirage); }});
+                 [](TiniMemoire& ini) { ini.WriteInteger("Graphe", "ZoneVirage", reglages.ZoneVirage); }}, TgenreCle::entier, 0, 255));
     t.push_back(booleen("Graphe", "OptionsXY", &OptionsXY, garde, garde, lectureA | ecritureC));
     // [Graphe] Fonte then [Fonte] Name from the user file, the other order
     // from the machine-wide file: the key read second wins.
@@ -220,11 +239,11 @@ const std::vector<Tcle>& tableCles() {
         if (ini.ValueExists(ordre[i][0], ordre[i][1])) NomFonte = ini.ReadString(ordre[i][0], ordre[i][1], "");
       }
     };
-    t.push_back({"Graphe", "Fonte", UG | ecritureS, police,
+    t.push_back(decrite({"Graphe", "Fonte", UG | ecritureS, police,
                  [](TiniMemoire& ini) {
                    ini.WriteString("Graphe", "Fonte", NomFonte);
                    ini.WriteString("Fonte", "Name", NomFonte);
-                 }});
+                 }}, TgenreCle::texte));
     // [Color], [PenStyle]
     t.push_back(couleur("Color", "Tangente", &r.couleurTangente, 0u, garde, UG | ecritureS));
     t.push_back(couleur("Color", "Réticule", &r.couleurReticule, garde, garde, UG | ecritureS));
@@ -268,23 +287,23 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(entier("Derivee", "Degre", &DegreDerivee, garde, garde, 1, 3, UG | ecritureS));
     t.push_back(booleen("Derivee", "Extrapole", &ExtrapoleDerivee, true, true, UG | ecritureS));
     t.push_back(entier("Format", "Chiffres", &precision, 4, garde, precisionMin, precisionMax, UG | ecritureS));
-    t.push_back({"Fonte", "TailleMemo", UG | ecritureS,
+    t.push_back(decrite({"Fonte", "TailleMemo", UG | ecritureS,
                  [](const TiniMemoire& ini, bool g) {
                    const long long v = ini.ReadInteger("Fonte", "TailleMemo", g ? TailleFonteMemo : 12);
                    if (v == 10 || v == 12 || v == 14) TailleFonteMemo = static_cast<int>(v);
                    else if (!g) TailleFonteMemo = 12;
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TailleMemo", TailleFonteMemo); }});
-    t.push_back({"Fonte", "TexteGraphe", UG | ecritureS,
+                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TailleMemo", TailleFonteMemo); }}, TgenreCle::entier, 10, 14));
+    t.push_back(decrite({"Fonte", "TexteGraphe", UG | ecritureS,
                  [](const TiniMemoire& ini, bool g) {
                    const long long v = ini.ReadInteger("Fonte", "TexteGraphe", g ? reglages.TailleTexteGraphe : 3);
                    reglages.TailleTexteGraphe = (g && v > 8) || v < 1 ? 3 : static_cast<int>(std::min(v, 100LL));
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TexteGraphe", reglages.TailleTexteGraphe); }});
+                 [](TiniMemoire& ini) { ini.WriteInteger("Fonte", "TexteGraphe", reglages.TailleTexteGraphe); }}, TgenreCle::entier, 1, 8));
     t.push_back(entier("Point", "Taille", &TaillePoint, 3, 3, 1, 100, UG | ecritureS));
     // [FFT], [CoeffCorrel], [Tangente]
     t.push_back(booleen("FFT", "Optimise", &r.OptimiseNbreHarm, false, garde, UG | ecritureS));
-    t.push_back({"FFT", "Precision", UG | ecritureS,
+    t.push_back(decrite({"FFT", "Precision", UG | ecritureS,
                  [](const TiniMemoire& ini, bool) {
                    // Per mille; the literal 5 from either file.
                    const long long v = ini.ReadIntegerBorne("FFT", "Precision", 5, 3, 100);
@@ -292,35 +311,35 @@ const std::vector<Tcle>& tableCles() {
                  },
                  [](TiniMemoire& ini) {
                    ini.WriteInteger("FFT", "Precision", arrondiEntier(PrecisionFFT * 1000.0, 5));
-                 }});
+                 }}, TgenreCle::entier, 3, 100));
     t.push_back(booleen("FFT", "HarmAff", &r.harmoniquesAff, garde, garde, UG | lectureA | ecritureS | ecritureC));
     t.push_back(booleen("FFT", "Periodique", &Periodique, garde, garde, UG | ecritureS));
     t.push_back(booleen("FFT", "ReglePeriode", &r.ReglePeriode, false, garde, lectureA | ecritureC));
     t.push_back(entier("FFT", "NbreHarmAff", &NbreHarmAff, garde, garde, 0, sansBorne, lectureA | ecritureC));
     t.push_back(entier("FFT", "FENETRE", &FenetreFFT, garde, garde, 0, 4, lectureA | ecritureC));
-    t.push_back({"FFT", "PasSonAff", lectureA | ecritureC,
+    t.push_back(decrite({"FFT", "PasSonAff", lectureA | ecritureC,
                  [](const TiniMemoire& ini, bool) {
                    PasSonAff = static_cast<double>(ini.ReadIntegerBorne("FFT", "PasSonAff", 25, 1, 100000)) / 1000.0;
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "PasSonAff", arrondiEntier(PasSonAff * 1000.0, 25)); }});
+                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "PasSonAff", arrondiEntier(PasSonAff * 1000.0, 25)); }}, TgenreCle::entier, 1, 100000));
     t.push_back(entier("FFT", "PasSonCalcul", &PasSonCalcul, 1, garde, 1, 3, lectureA | ecritureC));
-    t.push_back({"FFT", "FreqSonMax", lectureA | ecritureC,
+    t.push_back(decrite({"FFT", "FreqSonMax", lectureA | ecritureC,
                  [](const TiniMemoire& ini, bool) {
                    FreqSonMax = static_cast<double>(ini.ReadIntegerBorne("FFT", "FreqSonMax", 5000, 1, 1000000));
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "FreqSonMax", arrondiEntier(FreqSonMax, 5000)); }});
+                 [](TiniMemoire& ini) { ini.WriteInteger("FFT", "FreqSonMax", arrondiEntier(FreqSonMax, 5000)); }}, TgenreCle::entier, 1, 1000000));
     t.push_back(booleen("CoeffCorrel", "Affiche", &r.AfficheCoeffCorrel, false, garde, UG | ecritureS | ecritureC));
     t.push_back(entier("CoeffCorrel", "Nchiffres", &r.NchiffresCorrel, 5, garde, 1, 15, lectureA | ecritureC));
-    t.push_back({"Tangente", "Largeur", lectureA | ecritureC,
+    t.push_back(decrite({"Tangente", "Largeur", lectureA | ecritureC,
                  [](const TiniMemoire& ini, bool) {
                    const long long v = ini.ReadIntegerBorne("Tangente", "Largeur", 1, 0, 1000);
                    reglages.largeurTangente = v == 0 ? 0.33 : 1.0 / static_cast<double>(v);
                  },
                  [](TiniMemoire& ini) {
                    ini.WriteInteger("Tangente", "Largeur", arrondiEntier(1.0 / reglages.largeurTangente, 1));
-                 }});
+                 }}, TgenreCle::entier, 0, 1000));
     // [Impression], [Imprimante], [FENETRE], [Sauvegarde], [MODELE]
-    t.push_back({"Impression", "Fonte", UG | ecritureS,
+    t.push_back(decrite({"Impression", "Fonte", UG | ecritureS,
                  [](const TiniMemoire& ini, bool g) {
                    const long long v = ini.ReadInteger("Impression", "Fonte", g ? TailleFonteImpr : 10);
                    if (g) {
@@ -330,10 +349,10 @@ const std::vector<Tcle>& tableCles() {
                      TailleFonteImpr = (pair < 8 || pair > 12) ? 10 : static_cast<int>(pair);
                    }
                  },
-                 [](TiniMemoire& ini) { ini.WriteInteger("Impression", "Fonte", TailleFonteImpr); }});
+                 [](TiniMemoire& ini) { ini.WriteInteger("Impression", "Fonte", TailleFonteImpr); }}, TgenreCle::entier, 8, 12));
     t.push_back(entier("Impression", "Copies", &r.MaxCopies, 1, garde, 1, 999, UG));
     t.push_back(booleen("Impression", "Grille", &GrilleImpression, false, garde, UG));
-    t.push_back({"Imprimante", "Mono", lectureA | ecritureC,
+    t.push_back(decrite({"Imprimante", "Mono", lectureA | ecritureC,
                  [](const TiniMemoire& ini, bool) {
                    reglages.ImpressionMonochrome = ini.ReadBool("Imprimante", "Mono", false);
                    if (!reglages.ImpressionMonochrome)
@@ -342,14 +361,14 @@ const std::vector<Tcle>& tableCles() {
                  [](TiniMemoire& ini) {
                    ini.WriteBool("Imprimante", "Mono", reglages.ImpressionMonochrome);
                    ini.WriteBool("Imprimante", "NB", reglages.ImpressionMonochrome);
-                 }});
-    t.push_back({"FENETRE", "Disposition", UG | ecritureS,
+                 }}, TgenreCle::booleen, 0, 1));
+    t.push_back(decrite({"FENETRE", "Disposition", UG | ecritureS,
                  [](const TiniMemoire& ini, bool) {
                    DispositionFenetres = static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4));
                  },
                  [](TiniMemoire& ini) {
                    if (DispositionFenetres != 4) ini.WriteInteger("FENETRE", "Disposition", DispositionFenetres);
-                 }});
+                 }}, TgenreCle::entier, 0, 4));
     t.push_back(booleen("Sauvegarde", "Active", &r.SauvegardeActive, true, true, lectureG));
     t.push_back(booleen("MODELE", "Manuel", &r.ModeleManuel, garde, garde, lectureG | lectureA | ecritureC));
     t.push_back(booleen("MODELE", "UnitParam", &r.UnitParam, garde, garde, lectureA | ecritureC));
@@ -362,16 +381,19 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(dossier("Temp", &RepertoireTemp, UG | ecritureS));
     t.push_back(dossier("Groupe", &RepertoireGroupe, UG | ecritureS));
     t.push_back(dossier("PythonDll", &PythonDll, lectureU | ecritureS));
+    // [Korvanel] Menus: read by LitMenusEtAcquisition, written by sauveOptions.
+    t.push_back(decrite({"Korvanel", "Menus", 0, [](const TiniMemoire&, bool) {}, [](TiniMemoire&) {}},
+                        TgenreCle::entier, 0, 0xFFFFFFFFLL));
     // [Aide]: read only (the files keep what their writer put there).
     for (const auto& entree : {std::pair{"SiteWeb", &r.adresseSite}, std::pair{"ListeDiffusion", &r.adresseListe}}) {
       const char* cle = entree.first;
       std::string* v = entree.second;
-      t.push_back({"Aide", cle, UG,
+      t.push_back(decrite({"Aide", cle, UG,
                    [cle, v](const TiniMemoire& ini, bool) {
                      const std::string a = ini.ReadString("Aide", cle, "");
                      if (!a.empty()) *v = a;
                    },
-                   [](TiniMemoire&) {}});
+                   [](TiniMemoire&) {}}, TgenreCle::texte));
     }
     return t;
   }();
@@ -588,6 +610,22 @@ bool EcritReglagesFermeture(const std::vector<std::string>& mru, int filtre) {
   }
   if (!ecrit) AfficheErreur(messageReglagesNonEcrits + FichierIniUtilisateur);
   return ecrit;
+}
+
+const std::vector<TdescriptionCle>& TableReglages() {
+  static const std::vector<TdescriptionCle> table = [] {
+    std::vector<TdescriptionCle> t;
+    for (const Tcle& c : tableCles())
+      if (!c.table) t.push_back({c.section, c.cle, c.genre, c.drapeaux, c.mini, c.maxi});
+    return t;
+  }();
+  return table;
+}
+
+const TdescriptionCle* DescriptionReglage(std::string_view section, std::string_view cle) {
+  for (const TdescriptionCle& d : TableReglages())
+    if (egalSansCasse(section, d.section) && egalSansCasse(cle, d.cle)) return &d;
+  return nullptr;
 }
 
 void RazReglages() { reglages = TreglagesShell{}; }

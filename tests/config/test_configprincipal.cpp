@@ -13,6 +13,7 @@
 #include "numeric/options.h"
 #include "numeric/systeme.h"
 #include "shell/reglages.h"
+#include "shell/tablereglages.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,48 @@ TEST_F(ConfigEtProgramme, FichierMachineLuParLeProgramme) {
   EXPECT_FALSE(AngleEnDegre);
 
   ::unsetenv("XDG_CONFIG_DIRS");
+  std::error_code e;
+  fs::remove_all(dossier, e);
+}
+
+TEST(TableCommune, LesClesDuProgrammeGardentLeurGenreEtSontLuesTellesQuelles) {
+  int communes = 0;
+  for (const TcleConfig& c : ClesConfig()) {
+    const TdescriptionCle* d = DescriptionReglage(c.section, c.cle);
+    if (!d) continue;
+    ++communes;
+    EXPECT_EQ(c.genre, d->genre) << c.section << " " << c.cle;
+    if (c.genre != TgenreCle::entier) continue;
+    EXPECT_GE(c.mini, d->mini) << c.section << " " << c.cle;
+    EXPECT_LE(c.maxi, d->maxi) << c.section << " " << c.cle;
+    EXPECT_TRUE(c.defaut >= c.mini && c.defaut <= c.maxi) << c.section << " " << c.cle;
+  }
+  // Most of the configuration program's keys are the main program's.
+  EXPECT_GE(communes, 40);
+  // Keys the main program reads under other names are its own.
+  EXPECT_EQ(DescriptionReglage("Color", "Reticule"), nullptr);
+  ASSERT_NE(DescriptionReglage("color", "réticule"), nullptr);
+  EXPECT_EQ(DescriptionReglage("FENETRE", "disposition")->genre, TgenreCle::entier);
+}
+
+TEST_F(ConfigEtProgramme, TailleDuTexteGrapheLueCommeEcrite) {
+  const fs::path dossier = fs::temp_directory_path() / ("kcfgt-" + std::to_string(::getpid()));
+  fs::create_directories(dossier);
+  TconfigSettings s;
+  // Beyond what the main program reads from the machine file (it would
+  // then take 3): held to the shared range.
+  s.setEntier("Fonte", "TexteGraphe", 20);
+  EXPECT_EQ(s.entier("Fonte", "TexteGraphe"), 8);
+  ASSERT_TRUE(s.ecritFichier((dossier / "m.ini").string()));
+  FichierIniGeneral = (dossier / "m.ini").string();
+  LitConfigGenerale();
+  EXPECT_EQ(reglages.TailleTexteGraphe, 8);
+  // The configuration program's own default is one the main program keeps.
+  TconfigSettings neuf;
+  ASSERT_TRUE(neuf.ecritFichier((dossier / "n.ini").string()));
+  FichierIniGeneral = (dossier / "n.ini").string();
+  LitConfigGenerale();
+  EXPECT_EQ(reglages.TailleTexteGraphe, neuf.entier("Fonte", "TexteGraphe"));
   std::error_code e;
   fs::remove_all(dossier, e);
 }

@@ -283,6 +283,14 @@ void TCfgOptionsDlg::spinCle(QBoxLayout* l, const char* texte, const char* secti
   h->addWidget(new QLabel(QString::fromUtf8(texte), this));
   auto* sp = new QSpinBox(this);
   sp->setObjectName(QString::fromUtf8(section) + '.' + QString::fromUtf8(cle));
+  // The range of the key's row when it has one (held within what the main
+  // program reads unchanged).
+  for (const TcleConfig& k : ClesConfig())
+    if (QString::fromUtf8(k.section).compare(QString::fromUtf8(section), Qt::CaseInsensitive) == 0 &&
+        QString::fromUtf8(k.cle).compare(QString::fromUtf8(cle), Qt::CaseInsensitive) == 0 && k.genre == TgenreCle::entier) {
+      mini = static_cast<int>(k.mini);
+      maxi = static_cast<int>(k.maxi);
+    }
   sp->setRange(mini, maxi);
   const std::string s = section, c = cle;
   connect(sp, &QSpinBox::valueChanged, this, [this, s, c](int v) { s_.setEntier(s, c, v); });
