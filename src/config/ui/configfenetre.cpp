@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "config/ui/aideconfig.h"
+#include "config/ui/cfgcouleurdlg.h"
 
 namespace {
 
@@ -86,7 +91,28 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   spinCle(l, "Nombre de chiffres significatifs par défaut", "Format", "Chiffres", 3, 7);
   spinCle(l, "Taille des variables textuelles sur le graphe ", "Fonte", "TexteGraphe", 2, 20);
   spinCle(l, "Nombre de texte maxi affiché", "Graphe", "NbreTexte", 8, 128);
+  {
+    auto* police = new QPushButton(QStringLiteral("Choix de la police graphique"), this);
+    police->setObjectName(QStringLiteral("FontBtn"));
+    echantillon_ = new QLineEdit(QStringLiteral("Aa Bb Cc λ⁴ Ω α₅"), this);
+    echantillon_->setObjectName(QStringLiteral("TestEdit"));
+    echantillon_->setReadOnly(true);
+    connect(police, &QPushButton::clicked, this, [this] {
+      bool ok = false;
+      const QFont f = QFontDialog::getFont(&ok, echantillon_->font(), this, QStringLiteral("Police graphique"));
+      if (ok) s_.setTexte("Graphe", "Font", f.family().toStdString());
+      majEchantillon();
+    });
+    auto* h = new QHBoxLayout;
+    h->addWidget(police);
+    h->addWidget(echantillon_, 1);
+    l->addLayout(h);
+    charges_.push_back([this] { majEchantillon(); });
+  }
   radioCle(l, "Taille de la police écran", {"10", "12"}, "Fonte", "Taille", -1);
+  // Either font size group shows its size in the sample.
+  connect(findChild<QGroupBox*>(QStringLiteral("Fonte.Taille"))->findChild<QButtonGroup*>(), &QButtonGroup::idClicked,
+          this, [this] { majEchantillon(); });
   caseCle(l, "Radian traduit en π/n", "Korvanel", "GraduationPi");
   caseCle(l, "MathPlayer", "Korvanel", "MathPlayer");
   l->addStretch();
@@ -205,6 +231,21 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   caseCle(l, "Tracé des ellipses d'incertitudes (par défaut)", "Graphe", "Ellipse");
   spinCle(l, "Taille des points par défaut", "Point", "Taille", 1, 20);
   spinCle(l, "Epaisseur des traits", "Graphe", "WidthEcran", 1, 5);
+  {
+    auto* h = new QHBoxLayout;
+    couleurCle(h, "Couleur des axes", "Color", "Axes");
+    auto* couleurs = new QPushButton(QStringLiteral("Couleurs..."), this);
+    couleurs->setObjectName(QStringLiteral("CouleursBtn"));
+    couleurs->setToolTip(QStringLiteral("Couleurs des courbes"));
+    connect(couleurs, &QPushButton::clicked, this, [this] {
+      TCfgOptionCouleurDlg d(s_, this);
+      d.exec();
+      charge();
+    });
+    h->addWidget(couleurs);
+    h->addStretch();
+    l->addLayout(h);
+  }
   caseCle(l, "Axes passant par zéro", "Graphe", "ZeroGradue");
   caseCle(l, "Tracé de grille par défaut", "Graphe", "Grille");
   caseCle(l, "Unité avec parenthèses", "Korvanel", "UnitePar");
@@ -255,6 +296,13 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   boutons->addWidget(configure);
   boutons->addWidget(libere);
   boutons->addWidget(abandon);
+  auto* aide = new QPushButton(QStringLiteral("Aide"), this);
+  aide->setObjectName(QStringLiteral("AideBtn"));
+  connect(aide, &QPushButton::clicked, this, [this] {
+    TAideDlg d(this, TAideDlg::Sujet::configuration, machine_);
+    d.exec();
+  });
+  boutons->addWidget(aide);
   boutons->addStretch();
   haut->addLayout(boutons);
   racine->addWidget(new QLabel(
@@ -337,6 +385,12 @@ void TCfgOptionsDlg::couleurCle(QBoxLayout* l, const char* texte, const char* se
     b->setStyleSheet(QStringLiteral("color: %1").arg(couleurDe(s_.entier(s, c)).name()));
   });
   l->addWidget(b);
+}
+
+void TCfgOptionsDlg::majEchantillon() {
+  QFont f(enQt(s_.texte("Graphe", "Font")));
+  f.setPointSize(s_.entier("Fonte", "Taille") == 12 ? 12 : 10);
+  echantillon_->setFont(f);
 }
 
 void TCfgOptionsDlg::majModules() {

@@ -11,6 +11,7 @@
 class QListWidget;
 class QTabWidget;
 class QLabel;
+class QLineEdit;
 class QBoxLayout;
 
 class TCfgOptionsDlg : public QDialog {
@@ -39,6 +40,8 @@ private:
   void couleurCle(QBoxLayout* l, const char* texte, const char* section, const char* cle);
   void majModules();
   void majAcquisitions();
+  // The sample shows the graph font at the screen size chosen.
+  void majEchantillon();
 
   TconfigSettings s_;
   std::string machine_, utilisateur_;
@@ -46,5 +49,6 @@ private:
   QListWidget* modules_ = nullptr;
   QListWidget* acquisitions_ = nullptr;
   QLabel* derivee_ = nullptr;
+  QLineEdit* echantillon_ = nullptr;
   std::vector<std::function<void()>> charges_;
 };
