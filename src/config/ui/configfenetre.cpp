@@ -47,6 +47,7 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   auto* racine = new QVBoxLayout(this);
   auto* haut = new QHBoxLayout;
   onglets_ = new QTabWidget(this);
+  onglets_->setUsesScrollButtons(false);  // the nine tabs' names shown whole
   haut->addWidget(onglets_, 1);
   racine->addLayout(haut);
 
