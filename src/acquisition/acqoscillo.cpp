@@ -70,6 +70,7 @@ double TconversionV::valeur(double v) const {
 TsessionOscillo::TsessionOscillo() {
   graphe.monde[0].nom = "t";
   graphe.monde[0].unite = "s";
+  graphe.monde[0].echelleValeurs = 1e-6;  // times kept in µs
   graphe.ordreSinc = 2;
   prepareAxes();
 }
@@ -243,6 +244,7 @@ void TsessionOscillo::ligne(const std::vector<std::string>& champs) {
   }
   if (NbrePointsCourant_ >= NbrePointsArduino) {
     complet_ = true;
+    ++balayages_;
     graphe.setNbrePoints(NbrePointsArduino);
     graphe.copieNouveau(graphe.mondeMax);
     lectureEnCours_ = false;

@@ -71,6 +71,8 @@ public:
   int NbrePointsCourant() const { return NbrePointsCourant_; }
   // Traitements enabled (a complete sweep was received).
   bool balayageComplet() const { return complet_; }
+  // Sweeps completed since the window was made.
+  int balayages() const { return balayages_; }
   // The window must flush its port input.
   bool prendVidage();
 
@@ -102,6 +104,7 @@ private:
   bool vidage_ = false;
   bool complet_ = false;
   int NbrePointsCourant_ = 0;
+  int balayages_ = 0;
 
   void envoie(const std::string& c) { aEnvoyer.push_back(EncodeCommandeOscillo(c)); }
   void relance();

@@ -42,8 +42,10 @@ void TmondeArduino::setDelta() {
     Fcoeff = nulle;
     return;
   }
-  const double absMax = std::max(std::fabs(maxi), std::fabs(mini));
-  const double etendue = maxi - mini;
+  const double ech = echelleValeurs > 0 && std::isfinite(echelleValeurs) ? echelleValeurs : 1;
+  const double mi = mini * ech, ma = maxi * ech;
+  const double absMax = std::max(std::fabs(ma), std::fabs(mi));
+  const double etendue = ma - mi;
   int e = static_cast<int>(std::floor(std::log10(etendue)));
   int k = 0;
   while (k < 5 && etendue * std::pow(10.0, -e) / pasEchelle[static_cast<std::size_t>(k)] >= 5) ++k;
@@ -56,15 +58,17 @@ void TmondeArduino::setDelta() {
   m = std::clamp(m, -8, 8);
   coeffDix = static_cast<double>(static_cast<float>(std::pow(10.0, 3 * m)));
   Fcoeff = m + 9;
-  PointDebut = std::ceil(mini / deltaAxe) * deltaAxe;
+  PointDebut = std::ceil(mi / deltaAxe) * deltaAxe / ech;
+  deltaAxe /= ech;
 }
 
 std::string TmondeArduino::formatMonde(double x) const {
-  const double v = x / coeffDix;
+  const double k = echelleValeurs > 0 && std::isfinite(echelleValeurs) ? echelleValeurs : 1;
+  const double v = x * k / coeffDix;
   // Labels keep the fixed form: enough digits for the integer part.
   int p = NbreChiffres;
   if (std::fabs(v) >= 1) p = std::max(p, static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1);
-  std::string s = FormatGeneral(std::fabs(v) < deltaAxe / coeffDix * 1e-9 ? 0.0 : v, std::min(p, 17), 2, separateurDecimal);
+  std::string s = FormatGeneral(std::fabs(v) < deltaAxe * k / coeffDix * 1e-9 ? 0.0 : v, std::min(p, 17), 2, separateurDecimal);
   return s;
 }
 

@@ -39,6 +39,9 @@ public:
   double coeffDix = 1;
   double PointDebut = 0;
   double valeurC = 0;
+  // A stored value × echelleValeurs is the value in `unite` (the
+  // oscilloscope keeps µs and shows s): scales and labels are in `unite`.
+  double echelleValeurs = 1;
 
   // a × x + b rounded to the nearest integer (halves to even); a value that
   // is not finite or far outside lands just outside any screen.

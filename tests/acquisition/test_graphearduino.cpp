@@ -49,6 +49,18 @@ TEST_F(GrapheArduinoTest, SetDeltaOverRanges) {
   }
 }
 
+TEST_F(GrapheArduinoTest, TimesInMicrosecondsLabelledInSeconds) {
+  TmondeArduino m;
+  m.nom = "t";
+  m.unite = "s";
+  m.echelleValeurs = 1e-6;
+  m.maxi = 2560;  // µs
+  m.setDelta();
+  EXPECT_NEAR(m.deltaAxe, 1000, 1e-9);
+  EXPECT_EQ(m.getTitre(), "t/ms");
+  EXPECT_EQ(m.formatMonde(2000), "2");
+}
+
 TEST_F(GrapheArduinoTest, ImproperRangesGiveNoGraduation) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (auto [mi, ma] : std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {nan, 1}, {0, nan}}) {

@@ -186,16 +186,15 @@ void TFenetreOscillo::arrete() {
 
 void TFenetreOscillo::ligne(const std::string& l) {
   if (!session_.lectureEnCours()) return;
+  const int avant = session_.balayages();
   session_.ligne(DecoupeChamps(l));
-  const int n = session_.NbrePointsCourant();
-  if (n > progres_->value() + 32) progres_->setValue(n);
-  if (!session_.lectureEnCours() || session_.balayageComplet()) {
-    if (session_.NbrePointsCourant() >= session_.NbrePointsArduino || !session_.lectureEnCours()) {
-      progres_->setValue(progres_->maximum());
-      korvanel_->setEnabled(true);
-      vue_->update();
-      if (session_.lectureEnCours()) progres_->setValue(0);  // the next sweep has begun
-    }
+  if (session_.balayages() != avant) {
+    // A sweep is complete: shown at once; a repeated sweep starts from 0.
+    korvanel_->setEnabled(true);
+    progres_->setValue(session_.lectureEnCours() ? 0 : progres_->maximum());
+    vue_->update();
+  } else if (session_.NbrePointsCourant() > progres_->value() + 32) {
+    progres_->setValue(session_.NbrePointsCourant());
   }
   envoie();
   boutons();

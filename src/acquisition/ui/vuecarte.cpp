@@ -20,7 +20,6 @@ void TvueCarte::paintEvent(QPaintEvent*) {
   m.largeur = [&fm](const std::string& s) { return fm.horizontalAdvance(QString::fromStdString(s)); };
   m.hauteur = fm.height();
   dernier_ = dessin(width(), height(), m);
-  p.setRenderHint(QPainter::Antialiasing, true);
   for (const TformeDessin& f : dernier_.formes) {
     const QColor c = couleur(f.couleur);
     switch (f.genre) {

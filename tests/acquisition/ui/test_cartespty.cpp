@@ -232,27 +232,24 @@ private slots:
     TFenetreOscillo f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    int balayages = 0;
     f.action("StartBtn")->trigger();
     QTRY_VERIFY(carte.recu().find("Start") != std::string::npos);
+    // The board sends its sweeps back to back; the window restarts after
+    // each (single sweep off) and must not lose a line.
+    const int total = 100000;
+    std::vector<std::string> blocs(1);
+    for (int i = 0; i < total; ++i) {
+      blocs.back() += std::to_string((i % 2048) * 10) + "," + std::to_string(i % 1024) + "," + std::to_string(1023 - i % 1024) + "\r\n";
+      if ((i + 1) % 256 == 0) blocs.emplace_back();
+    }
     QElapsedTimer chrono;
     chrono.start();
-    const int total = 100000;
-    std::string bloc;
-    for (int i = 0; i < total; ++i) {
-      bloc += std::to_string((i % 2048) * 10) + "," + std::to_string(i % 1024) + "," + std::to_string(1023 - i % 1024) + "\r\n";
-      if ((i + 1) % 2048 == 0) {
-        carte.envoie(bloc);
-        bloc.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(f.session().balayageComplet() && f.session().NbrePointsCourant() == 0, 5000);
-        ++balayages;
-        QCoreApplication::processEvents();
-      }
-    }
+    for (const auto& bloc : blocs) carte.envoie(bloc);
+    QTRY_COMPARE_WITH_TIMEOUT(f.session().NbrePointsCourant(), total % 2048, 20000);
     const double s = static_cast<double>(chrono.elapsed()) / 1000.0;
-    qInfo("oscilloscope: %d balayages de 2048 lignes à 2 voies (%d lignes) en %.2f s, soit %.0f lignes/s", balayages,
-          balayages * 2048, s, balayages * 2048 / s);
-    QCOMPARE(balayages, total / 2048);
+    qInfo("oscilloscope: %d balayages de 2048 lignes à 2 voies en %.2f s, soit %.0f lignes/s", f.session().balayages(), s,
+          total / s);
+    QCOMPARE(f.session().balayages(), total / 2048);  // not a line lost
   }
 
   void temporelleUneHeureEnRouleau() {
