@@ -7,7 +7,7 @@
 # with in the tests. Each later capability adds its own.
 KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache python3 \
  libgtest-dev libgmock-dev libbenchmark-dev \
- qt6-base-dev qt6-translations-l10n qt6-svg-dev qt6-multimedia-dev \
+ qt6-base-dev qt6-translations-l10n qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev \
  libpugixml-dev zlib1g-dev libhdf5-dev libfftw3-dev libsleef-dev libmuparser-dev libcfitsio-dev libzip-dev \
  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev ffmpeg \
  clang libclang-rt-14-dev \

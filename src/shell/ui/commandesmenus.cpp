@@ -196,6 +196,10 @@ void TFKorvanelMain::PageAddClick() {
           s->showNormal();
         s->show();
         mdi_->setActiveSubWindow(s);
+      } else if (QWidget* w = findChild<QWidget*>(QLatin1String(a.fenetre), Qt::FindDirectChildrenOnly)) {
+        // A window of its own (the board windows).
+        w->show();
+        w->raise();
       }
       break;
   }

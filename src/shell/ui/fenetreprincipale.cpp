@@ -42,6 +42,7 @@
 #include "shell/ui/eulerwindow.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fourierwindow.h"
+#include "shell/ui/cartes.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -62,6 +63,7 @@ const std::set<QString> commandesPresentes = {
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
     "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
+    "ArduinoItem1", "ArduinoItem", "OscilloArduinoItem",  // board windows (cartes.cpp)
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -96,6 +98,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   InstalleFourier(*this);
   InstalleDialogueCouleursDefaut(this);
+  InstalleCartes(*this);
   connecteFenetresAnalyse();
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());

@@ -1,0 +1,526 @@
+#include "acquisition/ui/dialoguescartes.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "numeric/dossiers.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString nombre(double x) { return q(FormatGeneral(x, 6, 2, separateurDecimal)); }
+
+QGroupBox* groupeRadio(QWidget* parent, const QString& titre, const QStringList& items, int colonnes,
+                       QButtonGroup*& groupe) {
+  auto* gb = new QGroupBox(titre, parent);
+  auto* g = new QGridLayout(gb);
+  groupe = new QButtonGroup(gb);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* r = new QRadioButton(items[i], gb);
+    groupe->addButton(r, i);
+    g->addWidget(r, i / colonnes, i % colonnes);
+  }
+  if (!items.isEmpty()) groupe->button(0)->setChecked(true);
+  return gb;
+}
+
+void coche(QButtonGroup* g, int id) {
+  if (QAbstractButton* b = g->button(id)) b->setChecked(true);
+}
+
+QTableWidget* grilleVoies(QWidget* parent, const QStringList& entetes) {
+  auto* t = new QTableWidget(4, static_cast<int>(entetes.size()), parent);
+  t->setHorizontalHeaderLabels(entetes);
+  t->setVerticalHeaderLabels({"1", "2", "3", "4"});
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setMinimumHeight(150);
+  return t;
+}
+
+void cellule(QTableWidget* t, int r, int c, const QString& s) { t->setItem(r, c, new QTableWidgetItem(s)); }
+std::string texte(const QTableWidget* t, int r, int c) {
+  const QTableWidgetItem* i = t->item(r, c);
+  return i ? i->text().trimmed().toStdString() : std::string();
+}
+
+QPushButton* boutonIde(QWidget* parent) {
+  auto* b = new QPushButton("Lancer IDE Arduino", parent);
+  QObject::connect(b, &QPushButton::clicked, parent, [] { LanceIdeArduino(); });
+  return b;
+}
+
+}  // namespace
+
+// ---- Shared --------------------------------------------------------------------------
+
+TiniMemoire LitIniCartes() {
+  TiniMemoire ini;
+  if (!FichierIniUtilisateur.empty()) ini.Charge(FichierIniUtilisateur);
+  return ini;
+}
+
+void EcritIniCartes(const TiniMemoire& ini) {
+  if (FichierIniUtilisateur.empty()) return;
+  // Written over the file as it is now: other windows' sections are kept.
+  TiniMemoire actuel;
+  actuel.Charge(FichierIniUtilisateur);
+  for (const std::string& cle : ini.ReadSection(sectionArduino))
+    actuel.WriteString(sectionArduino, cle, ini.ReadString(sectionArduino, cle, ""));
+  actuel.Ecrit(FichierIniUtilisateur);
+}
+
+QString DossierExemplesArduino() { return QCoreApplication::applicationDirPath() + "/Arduino/"; }
+
+QString NomExeArduino() {
+  for (const char* n : {"arduino-ide", "arduino"}) {
+    const QString p = QStandardPaths::findExecutable(n);
+    if (!p.isEmpty()) return p;
+  }
+  return QString();
+}
+
+void OuvreExemple(const QString& fichier) {
+  if (!QFileInfo::exists(fichier) || !QDesktopServices::openUrl(QUrl::fromLocalFile(fichier)))
+    AfficheErreur("Effectuer l'installation de Korvanel pour accéder à " + DossierExemplesArduino().toStdString());
+}
+
+void LanceIdeArduino() {
+  const QString exe = NomExeArduino();
+  if (exe.isEmpty() || !QProcess::startDetached(exe, {}))
+    AfficheErreur("Impossible d'accéder à " + (exe.isEmpty() ? std::string("arduino-ide") : exe.toStdString()));
+}
+
+void TchoixVoie::construit(QWidget* parent, QGroupBox*& ports, QGroupBox*& vitesses, bool vitessesLibres) {
+  ports = new QGroupBox("Voie série", parent);
+  ports->setToolTip("La vitesse est réglée dans Arduino à x bauds par Serial.begin(x);");
+  ports_ = ports;
+  new QGridLayout(ports);
+  groupePorts_ = new QButtonGroup(ports);
+  QStringList v;
+  for (const int b : vitessesBaud) v << QString::number(b);
+  vitesses = groupeRadio(parent, "Vitesse/baud", v, 5, groupeVitesses_);
+  baudLibre_ = vitessesLibres ? 1 : 0;
+}
+
+bool TchoixVoie::remplit(const std::vector<std::string>& liste, const std::string& courant, int baud) {
+  liste_ = liste;
+  for (QAbstractButton* b : groupePorts_->buttons()) {
+    groupePorts_->removeButton(b);
+    delete b;
+  }
+  auto* g = static_cast<QGridLayout*>(ports_->layout());
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    auto* r = new QRadioButton(q(liste[i]), ports_);
+    groupePorts_->addButton(r, static_cast<int>(i));
+    g->addWidget(r, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
+    if (liste[i] == courant) r->setChecked(true);
+  }
+  if (liste.empty()) return false;
+  if (!groupePorts_->checkedButton()) groupePorts_->button(0)->setChecked(true);
+  choisitVitesse(baud);
+  return true;
+}
+
+void TchoixVoie::choisitVitesse(int baud) {
+  for (std::size_t i = 0; i < vitessesBaud.size(); ++i)
+    if (vitessesBaud[i] == baud) coche(groupeVitesses_, static_cast<int>(i));
+  if (baudLibre_ != 0) baudLibre_ = baud;
+}
+
+std::string TchoixVoie::port() const {
+  const int i = groupePorts_->checkedId();
+  return i >= 0 && i < static_cast<int>(liste_.size()) ? liste_[static_cast<std::size_t>(i)] : std::string();
+}
+
+int TchoixVoie::baud() const {
+  const int i = groupeVitesses_->checkedId();
+  return i >= 0 ? vitessesBaud[static_cast<std::size_t>(i)] : 9600;
+}
+
+// ---- Timed acquisition settings ------------------------------------------------------
+
+TdialogueTemporel::TdialogueTemporel(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Paramétrage acquisition par Arduino/Micro:bit");
+  setObjectName("ArduinoDlg");
+  auto* l = new QVBoxLayout(this);
+  QGroupBox *ports = nullptr, *vitesses = nullptr;
+  voie.construit(this, ports, vitesses);
+  l->addWidget(ports);
+  l->addWidget(vitesses);
+  auto* dureeGB = new QGroupBox(this);
+  auto* dl = new QHBoxLayout(dureeGB);
+  dl->addWidget(new QLabel("Durée de l'acquisition (s)", dureeGB));
+  duree = new QSpinBox(dureeGB);
+  duree->setRange(1, 4096);
+  dl->addWidget(duree);
+  monocoup = new QCheckBox("Monocoup", dureeGB);
+  dl->addWidget(monocoup);
+  tempsArduino = new QCheckBox("Temps fourni par Arduino/micro:bit", dureeGB);
+  dl->addWidget(tempsArduino);
+  l->addWidget(dureeGB);
+  l->addWidget(groupeRadio(this, "Balayage", {"Déclenché", "Relaxé", "Rouleau"}, 3, mode));
+  triggerGB = groupeRadio(this, "Déclenchement", {"Seuil montant", "Seuil descendant", "Bouton"}, 3, trigger);
+  l->addWidget(triggerGB);
+  connect(mode, &QButtonGroup::idClicked, this, [this](int) { visibilites(); });
+  connect(trigger, &QButtonGroup::idClicked, this, [this](int) { visibilites(); });
+  pages = new QTabWidget(this);
+  auto* echelle = new QWidget(pages);
+  auto* el = new QVBoxLayout(echelle);
+  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", echelle);
+  auto* ggl = new QVBoxLayout(gg);
+  grille = grilleVoies(gg, {"Nom", "Unité", "Mini", "Maxi"});
+  ggl->addWidget(grille);
+  el->addWidget(gg);
+  auto* commandes = new QWidget(pages);
+  auto* cl = new QFormLayout(commandes);
+  start = new QLineEdit(commandes);
+  stop = new QLineEdit(commandes);
+  cl->addRow("Commande de démarrage", start);
+  cl->addRow("Commande d'arrêt", stop);
+  auto* bg = new QGroupBox("Boutons de commande", commandes);
+  auto* bgl = new QVBoxLayout(bg);
+  boutons = new QTableWidget(2, 3, bg);
+  boutons->setHorizontalHeaderLabels({"1", "2", "3"});
+  boutons->setVerticalHeaderLabels({"Commande", "Texte"});
+  boutons->setMaximumHeight(100);
+  bgl->addWidget(boutons);
+  cl->addRow(bg);
+  cl->addRow(groupeRadio(commandes, "Terminateur", {"Sans", "CR=13=$0D", "LF=10=$0A", "CR+LF"}, 4, terminateur));
+  pages->addTab(echelle, "Echelle");
+  pages->addTab(commandes, "Commandes");
+  pages->setCurrentIndex(1);
+  l->addWidget(pages);
+  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(bb, &QDialogButtonBox::helpRequested, this, [this] {
+    auto* aide = findChild<TaideArduino*>();
+    if (!aide) aide = new TaideArduino(this);
+    aide->show();
+    aide->raise();
+  });
+  l->addWidget(bb);
+}
+
+void TdialogueTemporel::visibilites() {
+  const bool declenche = mode->checkedId() == 0;
+  triggerGB->setVisible(declenche);
+  monocoup->setVisible(declenche && trigger->checkedId() != 2);
+}
+
+bool TdialogueTemporel::remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports) {
+  const TreglagesTemporels& r = s.reglages;
+  if (!voie.remplit(ports, r.port, r.baud)) {
+    AfficheErreur(messagePasDeVoie);
+    return false;
+  }
+  duree->setValue(r.dureeMax);
+  start->setText(q(r.startCommand));
+  stop->setText(q(r.stopCommand));
+  coche(terminateur, static_cast<int>(r.terminateur));
+  for (int k = 1; k <= 3; ++k) {
+    cellule(boutons, 0, k - 1, q(s.graphe.commandeArduino[static_cast<std::size_t>(k)]));
+    cellule(boutons, 1, k - 1, q(s.graphe.captionArduino[static_cast<std::size_t>(k)]));
+  }
+  for (int k = 1; k <= 4; ++k) {
+    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    cellule(grille, k - 1, 0, q(m.nom));
+    cellule(grille, k - 1, 1, q(m.unite));
+    cellule(grille, k - 1, 2, nombre(m.mini));
+    cellule(grille, k - 1, 3, nombre(m.maxi));
+  }
+  monocoup->setChecked(r.monocoup);
+  tempsArduino->setChecked(r.tempsArduino);
+  coche(trigger, static_cast<int>(r.trigger));
+  coche(mode, static_cast<int>(r.modeTemps));
+  visibilites();
+  return true;
+}
+
+void TdialogueTemporel::relit(TsessionTemporelle& s) const {
+  TreglagesTemporels& r = s.reglages;
+  r.dureeMax = duree->value();
+  r.startCommand = start->text().toStdString();
+  r.stopCommand = stop->text().toStdString();
+  for (int k = 1; k <= 4; ++k) {
+    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    m.nom = texte(grille, k - 1, 0);
+    m.unite = texte(grille, k - 1, 1);
+    m.mini = StrToReel(texte(grille, k - 1, 2));
+    m.maxi = StrToReel(texte(grille, k - 1, 3));
+  }
+  r.terminateur = static_cast<tTerminateur>(std::max(0, terminateur->checkedId()));
+  for (int k = 1; k <= 3; ++k) {
+    s.graphe.commandeArduino[static_cast<std::size_t>(k)] = texte(boutons, 0, k - 1);
+    s.graphe.captionArduino[static_cast<std::size_t>(k)] = texte(boutons, 1, k - 1);
+  }
+  r.trigger = static_cast<TTrigger>(std::max(0, trigger->checkedId()));
+  r.modeTemps = static_cast<TModeTemporel>(std::max(0, mode->checkedId()));
+  r.port = voie.port();
+  r.baud = voie.baud();
+  r.monocoup = monocoup->isChecked();
+  r.tempsArduino = tempsArduino->isChecked();
+}
+
+// ---- Help window -----------------------------------------------------------------------
+
+TaideArduino::TaideArduino(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Aide arduino");
+  setObjectName("AideArduinoF");
+  auto* l = new QVBoxLayout(this);
+  auto* memo = new QPlainTextEdit(this);
+  memo->setReadOnly(true);
+  memo->setPlainText(
+      "Le logiciel s'attend à ce que Arduino envoie des lignes de données par println(),\n"
+      "les données étant séparées par des virgules.\n"
+      "Si la case temps Arduino est cochée, la première valeur est le temps en secondes,\n"
+      "sinon le logiciel gère le temps.\n"
+      "Exemple : Serial.print(millis()/1000.0); Serial.print(\",\"); Serial.println(analogRead(A0));");
+  l->addWidget(memo);
+  auto* bl = new QHBoxLayout;
+  exemple_ = new QPushButton("Exemple avec temps géré par Arduino", this);
+  connect(exemple_, &QPushButton::clicked, this,
+          [] { OuvreExemple(DossierExemplesArduino() + "tempsArduino/tempsArduino.ino"); });
+  ide_ = boutonIde(this);
+  bl->addWidget(exemple_);
+  bl->addWidget(ide_);
+  l->addLayout(bl);
+}
+
+void TaideArduino::showEvent(QShowEvent* e) {
+  exemple_->setVisible(QFileInfo::exists(DossierExemplesArduino() + "tempsArduino/tempsArduino.ino"));
+  ide_->setVisible(!NomExeArduino().isEmpty());
+  QDialog::showEvent(e);
+}
+
+// ---- Oscilloscope settings -----------------------------------------------------------
+
+TdialogueOscillo::TdialogueOscillo(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Paramétrage oscillo Arduino/micro:bit");
+  setObjectName("ArduinoOscilloDlg");
+  auto* l = new QVBoxLayout(this);
+  QGroupBox *ports = nullptr, *vitesses = nullptr;
+  voie.construit(this, ports, vitesses);
+  ports->setTitle("Voie série:");
+  l->addWidget(ports);
+  auto* note = new QPlainTextEdit(this);
+  note->setReadOnly(true);
+  note->setMaximumHeight(110);
+  note->setPlainText(
+      "Arduino doit envoyer des lignes de valeurs séparées par des virgules, la première étant le temps mis en abscisse.\n"
+      "La vitesse est réglée dans Arduino par Serial.begin(x).\n"
+      "On a prévu une fréquence d'échantillonnage maxi de 100 kHz. Arduino Uno est limité à 10 kHz.\n"
+      "Les données sont des entiers appelés V dans la formule de conversion (exemple 5*V/1024 pour 0..5 V).\n"
+      "Le suréchantillonnage doit respecter le critère de Shannon.");
+  l->addWidget(note);
+  l->addWidget(vitesses);
+  auto* opt = new QGroupBox("Options d'acquisition", this);
+  auto* ol = new QHBoxLayout(opt);
+  sinc = new QCheckBox("Suréchantillonnage x ", opt);
+  ordre = new QSpinBox(opt);
+  ordre->setRange(2, 12);
+  ol->addWidget(sinc);
+  ol->addWidget(ordre);
+  ol->addWidget(groupeRadio(opt, "Nombre de points", {"256", "512", "1024", "2048"}, 4, points));
+  ol->addWidget(groupeRadio(opt, "Résolution (bits)", {"8", "10", "12 ", "14"}, 4, resolution));
+  l->addWidget(opt);
+  auto* ex = new QHBoxLayout;
+  struct Exemple {
+    const char* texte;
+    const char* fichier;
+    int points, resolution, baud;
+  };
+  static const Exemple exemples[] = {
+      {"Arduino Uno", "oscillo/oscillo.ino", 0, 1, 57600},
+      {"micro:bit", "oscillo.py", 0, 1, 115200},
+      {"Exemple Arduino Due", "oscilloDue/oscilloDue.ino", 3, 2, 57600},
+      {"Exemple Arduino Curie 101", "oscilloCurie101/oscilloCurie101.ino", 2, 1, 115200},
+      {"Exemple MKR1010 Wifi", "oscilloWifi/oscilloCurieWifi.ino", 1, 1, 115200},
+  };
+  const bool dossier = QFileInfo::exists(DossierExemplesArduino());
+  for (const Exemple& e : exemples) {
+    auto* b = new QPushButton(e.texte, this);
+    b->setVisible(dossier);
+    connect(b, &QPushButton::clicked, this, [this, e] {
+      OuvreExemple(DossierExemplesArduino() + e.fichier);
+      preset(e.points, e.resolution, e.baud);
+    });
+    ex->addWidget(b);
+  }
+  auto* ide = boutonIde(this);
+  ide->setVisible(!NomExeArduino().isEmpty());
+  ex->addWidget(ide);
+  l->addLayout(ex);
+  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", this);
+  auto* ggl = new QVBoxLayout(gg);
+  grille = grilleVoies(gg, {"Nom", "Unité", "Conversion"});
+  grille->setColumnWidth(0, 150);
+  grille->setColumnWidth(1, 150);
+  ggl->addWidget(grille);
+  l->addWidget(gg);
+  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  l->addWidget(bb);
+}
+
+void TdialogueOscillo::preset(int p, int r, int baud) {
+  coche(points, p);
+  coche(resolution, r);
+  voie.choisitVitesse(baud);
+}
+
+void TdialogueOscillo::remplit(const TsessionOscillo& s, const std::vector<std::string>& ports) {
+  sinc->setChecked(s.graphe.avecSinc);
+  ordre->setValue(std::clamp(s.graphe.ordreSinc, 2, 12));
+  coche(resolution, static_cast<int>(s.resolution));
+  for (std::size_t i = 0; i < pointsOscillo.size(); ++i)
+    if (pointsOscillo[i] == s.NbrePointsArduino) coche(points, static_cast<int>(i));
+  avecPorts = voie.remplit(ports, s.port, s.baud);
+  for (int k = 1; k <= 4; ++k) {
+    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    cellule(grille, k - 1, 0, q(m.nom));
+    cellule(grille, k - 1, 1, q(m.unite));
+    cellule(grille, k - 1, 2, q(m.conversion));
+  }
+}
+
+void TdialogueOscillo::relit(TsessionOscillo& s) const {
+  s.resolution = static_cast<tResolution>(std::max(0, resolution->checkedId()));
+  s.graphe.avecSinc = sinc->isChecked();
+  s.graphe.ordreSinc = ordre->value();
+  if (points->checkedId() >= 0) s.NbrePointsArduino = pointsOscillo[static_cast<std::size_t>(points->checkedId())];
+  s.baud = voie.baud();
+  if (avecPorts) s.port = voie.port();
+  for (int k = 1; k <= 4; ++k) {
+    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    m.nom = texte(grille, k - 1, 0);
+    m.unite = texte(grille, k - 1, 1);
+    m.conversion = texte(grille, k - 1, 2);
+  }
+  s.prepareAxes();
+}
+
+// ---- Point-by-point settings ---------------------------------------------------------
+
+TdialoguePoint::TdialoguePoint(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Paramétrage liaison série Arduino");
+  setObjectName("ArduinoPointDlg");
+  auto* l = new QVBoxLayout(this);
+  QGroupBox *ports = nullptr, *vitesses = nullptr;
+  voie.construit(this, ports, vitesses);
+  l->addWidget(ports);
+  l->addWidget(vitesses);
+  auto* memo = new QPlainTextEdit(this);
+  memo->setReadOnly(true);
+  memo->setMaximumHeight(70);
+  memo->setPlainText("Le logiciel s'attend à ce que Arduino envoie\ndes lignes de données par Serial.println(), \nles données étant séparées par des virgules.");
+  l->addWidget(memo);
+  l->addWidget(groupeRadio(this, "Mode d'acquisition", {"Entrée clavier", "Barre d'espace"}, 2, mode));
+  connect(mode, &QButtonGroup::idClicked, this, [this](int) { visibilites(); });
+  clavierGB = new QGroupBox(this);
+  auto* cf = new QFormLayout(clavierGB);
+  nomClavier = new QLineEdit(clavierGB);
+  uniteClavier = new QLineEdit(clavierGB);
+  miniClavier = new QLineEdit(clavierGB);
+  maxiClavier = new QLineEdit(clavierGB);
+  cf->addRow("Nom grandeur clavier", nomClavier);
+  cf->addRow("Unité grandeur clavier", uniteClavier);
+  cf->addRow("mini : ", miniClavier);
+  cf->addRow("maxi : ", maxiClavier);
+  l->addWidget(clavierGB);
+  l->addWidget(groupeRadio(this, "Envoi des données par Arduino",
+                           {"Contrôlé par Arduino ", "En réponse à l'envoi de ? par le PC"}, 2, demande));
+  auto* ex = new QHBoxLayout;
+  auto* exemple = new QPushButton("Exemple Arduino", this);
+  const QString sketch = DossierExemplesArduino() + "simplePoint/simplePoint.ino";
+  exemple->setVisible(QFileInfo::exists(sketch));
+  connect(exemple, &QPushButton::clicked, this, [this, sketch] {
+    OuvreExemple(sketch);
+    coche(mode, 0);
+    visibilites();
+  });
+  ex->addWidget(exemple);
+  auto* ide = boutonIde(this);
+  ide->setVisible(!NomExeArduino().isEmpty());
+  ex->addWidget(ide);
+  l->addLayout(ex);
+  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", this);
+  auto* ggl = new QVBoxLayout(gg);
+  grille = grilleVoies(gg, {"Nom", "Unité", "Mini", "Maxi"});
+  ggl->addWidget(grille);
+  l->addWidget(gg);
+  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  l->addWidget(bb);
+}
+
+void TdialoguePoint::visibilites() { clavierGB->setVisible(mode->checkedId() == 0); }
+
+bool TdialoguePoint::remplit(const TsessionPoint& s, const std::vector<std::string>& ports) {
+  if (!voie.remplit(ports, s.port, s.baud)) {
+    AfficheErreur(messagePasDeVoie);
+    return false;
+  }
+  coche(mode, s.modeAcq == TmodeAcq::aBarre ? 1 : 0);
+  coche(demande, s.avecDemande ? 1 : 0);
+  for (int k = 1; k <= 4; ++k) {
+    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    cellule(grille, k - 1, 0, q(m.nom));
+    cellule(grille, k - 1, 1, q(m.unite));
+    cellule(grille, k - 1, 2, nombre(m.mini));
+    cellule(grille, k - 1, 3, nombre(m.maxi));
+  }
+  nomClavier->setText(q(s.nomClavier));
+  uniteClavier->setText(q(s.uniteClavier));
+  miniClavier->setText(nombre(s.miniClavier));
+  maxiClavier->setText(nombre(s.maxiClavier));
+  visibilites();
+  return true;
+}
+
+void TdialoguePoint::relit(TsessionPoint& s) const {
+  s.modeAcq = mode->checkedId() == 1 ? TmodeAcq::aBarre : TmodeAcq::aClavier;
+  s.port = voie.port();
+  s.baud = voie.baud();
+  for (int k = 1; k <= 4; ++k) {
+    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
+    m.nom = texte(grille, k - 1, 0);
+    m.unite = texte(grille, k - 1, 1);
+    m.mini = StrToReel(texte(grille, k - 1, 2));
+    m.maxi = StrToReel(texte(grille, k - 1, 3));
+  }
+  s.nomClavier = nomClavier->text().toStdString();
+  s.uniteClavier = uniteClavier->text().toStdString();
+  s.miniClavier = StrToReel(miniClavier->text().toStdString());
+  s.maxiClavier = StrToReel(maxiClavier->text().toStdString());
+  s.avecDemande = demande->checkedId() == 1;
+}

@@ -1,0 +1,128 @@
+// The settings dialogs of the board windows and the help window of the
+// timed acquisition, with what they share: the port and speed groups, the
+// channel grid, the example sketches and the board programming environment.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "acquisition/acqoscillo.h"
+#include "acquisition/acqpoint.h"
+#include "acquisition/acqtemporelle.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+
+class TiniMemoire;
+
+// The user settings file read whole / written back (atomically).
+TiniMemoire LitIniCartes();
+void EcritIniCartes(const TiniMemoire& ini);
+
+// The folder of the example sketches: the program's folder + "Arduino/".
+QString DossierExemplesArduino();
+// The board programming environment found on PATH ("arduino-ide" or
+// "arduino"), empty when there is none.
+QString NomExeArduino();
+// Opens a file with the desktop's program; the French message when it fails.
+void OuvreExemple(const QString& fichier);
+void LanceIdeArduino();
+
+// The port radio group (one item per device) and the speed group.
+class TchoixVoie {
+public:
+  void construit(QWidget* parent, QGroupBox*& ports, QGroupBox*& vitesses, bool vitessesLibres = false);
+  // False ("Pas de voie série" shown) when no device is listed.
+  bool remplit(const std::vector<std::string>& liste, const std::string& courant, int baud);
+  std::string port() const;
+  int baud() const;
+  void choisitVitesse(int baud);
+
+private:
+  QWidget* ports_ = nullptr;
+  QButtonGroup* groupePorts_ = nullptr;
+  QButtonGroup* groupeVitesses_ = nullptr;
+  std::vector<std::string> liste_;
+  int baudLibre_ = 0;
+};
+
+class TdialogueTemporel : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdialogueTemporel(QWidget* parent = nullptr);
+  bool remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports);
+  void relit(TsessionTemporelle& s) const;
+  void visibilites();
+
+  TchoixVoie voie;
+  QSpinBox* duree = nullptr;
+  QCheckBox* monocoup = nullptr;
+  QCheckBox* tempsArduino = nullptr;
+  QButtonGroup* mode = nullptr;
+  QButtonGroup* trigger = nullptr;
+  QGroupBox* triggerGB = nullptr;
+  QButtonGroup* terminateur = nullptr;
+  QLineEdit* start = nullptr;
+  QLineEdit* stop = nullptr;
+  QTableWidget* grille = nullptr;
+  QTableWidget* boutons = nullptr;
+  QTabWidget* pages = nullptr;
+};
+
+class TaideArduino : public QDialog {
+  Q_OBJECT
+public:
+  explicit TaideArduino(QWidget* parent = nullptr);
+
+protected:
+  void showEvent(QShowEvent*) override;
+
+private:
+  QPushButton* exemple_ = nullptr;
+  QPushButton* ide_ = nullptr;
+};
+
+class TdialogueOscillo : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdialogueOscillo(QWidget* parent = nullptr);
+  void remplit(const TsessionOscillo& s, const std::vector<std::string>& ports);
+  void relit(TsessionOscillo& s) const;
+  // The example presets: points item, resolution item, speed.
+  void preset(int points, int resolution, int baud);
+
+  TchoixVoie voie;
+  QCheckBox* sinc = nullptr;
+  QSpinBox* ordre = nullptr;
+  QButtonGroup* points = nullptr;
+  QButtonGroup* resolution = nullptr;
+  QTableWidget* grille = nullptr;
+  bool avecPorts = false;
+};
+
+class TdialoguePoint : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdialoguePoint(QWidget* parent = nullptr);
+  bool remplit(const TsessionPoint& s, const std::vector<std::string>& ports);
+  void relit(TsessionPoint& s) const;
+  void visibilites();
+
+  TchoixVoie voie;
+  QButtonGroup* mode = nullptr;
+  QButtonGroup* demande = nullptr;
+  QLineEdit* nomClavier = nullptr;
+  QLineEdit* uniteClavier = nullptr;
+  QLineEdit* miniClavier = nullptr;
+  QLineEdit* maxiClavier = nullptr;
+  QGroupBox* clavierGB = nullptr;
+  QTableWidget* grille = nullptr;
+};

@@ -1,0 +1,166 @@
+// The point-by-point board window.
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "acquisition/transfertcarte.h"
+#include "acquisition/ui/dialoguescartes.h"
+#include "acquisition/ui/fenetrescartes.h"
+#include "acquisition/ui/portcarte.h"
+#include "acquisition/ui/vuecarte.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/litnombre.h"
+
+namespace {
+QString couleurQt(std::uint32_t c) { return QString("#%1").arg(c, 6, 16, QChar('0')); }
+}  // namespace
+
+TFenetrePoint::TFenetrePoint(QWidget* parent)
+    : TfenetreCarte("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
+                    parent) {
+  config_ = ajoute("ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série");
+  start_ = ajoute("StartBtn", "Acquisition", "Acquérir un point");
+  korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
+  raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
+  QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
+  QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
+  connect(config_, &QAction::triggered, this, &TFenetrePoint::configure);
+  connect(start_, &QAction::triggered, this, &TFenetrePoint::acquiert);
+  connect(korvanel_, &QAction::triggered, this, &TFenetrePoint::traitements);
+  connect(raz_, &QAction::triggered, this, [this] {
+    session_.raz();
+    vue_->update();
+  });
+  connect(aide, &QAction::triggered, this, [] { AfficheAideMot("Arduino"); });
+  connect(quitter, &QAction::triggered, this, &QWidget::close);
+
+  clavierPanel_ = new QWidget(this);
+  auto* cl = new QHBoxLayout(clavierPanel_);
+  cl->addWidget(new QLabel("Grandeur entrée au clavier : ", clavierPanel_));
+  clavier_ = new QLineEdit(clavierPanel_);
+  clavier_->setObjectName("ClavierEdit");
+  cl->addWidget(clavier_);
+  cl->addStretch();
+  connect(clavier_, &QLineEdit::returnPressed, this, &TFenetrePoint::acquiert);
+
+  panelVoies_ = new QGroupBox(this);
+  auto* pl = new QHBoxLayout(panelVoies_);
+  for (int k = 0; k <= 4; ++k) {
+    auto* lb = new QLabel(panelVoies_);
+    lb->setAutoFillBackground(true);
+    lb->setMinimumWidth(120);
+    lb->setStyleSheet(QString("color: white; background: %1; padding: 4px").arg(couleurQt(couleurVoie[static_cast<std::size_t>(k)])));
+    labelVoie_[static_cast<std::size_t>(k)] = lb;
+    pl->addWidget(lb);
+  }
+  pl->addStretch();
+
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(2, 2, 2, 2);
+  l->addWidget(barre_);
+  l->addWidget(clavierPanel_);
+  l->addWidget(vue_, 1);
+  l->addWidget(panelVoies_);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(1000);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (port_->estOuvert()) port_->ecrit("?");
+  });
+  vue_->dessin = [this](int w, int h, const TmesureTexteArduino& m) {
+    session_.graphe.mondeMax = session_.NbreColonnes();
+    return session_.graphe.DrawG(w, h, m);
+  };
+  port_->surLigne = [this](const std::string& l) { ligne(l); };
+  port_->surCaractere = [this](bool attendu) { panelVoies_->setTitle(attendu ? QString() : messageVitessePoint); };
+
+  const TiniMemoire ini = LitIniCartes();
+  session_.lit(ini);
+  if (ListePortsSerie(session_.port).empty()) AfficheErreur(messagePasDeVoie);
+  etat();
+}
+
+TFenetrePoint::~TFenetrePoint() = default;
+
+std::optional<double> TFenetrePoint::valeurClavier() const {
+  const double v = StrToReel(clavier_->text().trimmed().toStdString());
+  if (std::isnan(v)) return std::nullopt;
+  return v;
+}
+
+void TFenetrePoint::etat() {
+  const bool ouvert = port_->estOuvert();
+  if (ouvert && session_.avecDemande)
+    timer_->start();
+  else
+    timer_->stop();
+  panelVoies_->setVisible(ouvert);
+  clavierPanel_->setVisible(session_.modeAcq == TmodeAcq::aClavier);
+  start_->setEnabled(session_.acquisitionPermise());
+  korvanel_->setEnabled(session_.transfertPermis());
+  raz_->setEnabled(session_.transfertPermis());
+  for (int k = 0; k <= 4; ++k) {
+    const std::string& t = session_.libelles()[static_cast<std::size_t>(k)];
+    labelVoie_[static_cast<std::size_t>(k)]->setText(QString::fromStdString(t));
+    labelVoie_[static_cast<std::size_t>(k)]->setVisible(k == 0 || !t.empty());
+  }
+}
+
+void TFenetrePoint::ouvreVoie() {
+  ouvrePort(session_.port, session_.com, session_.baud);
+  etat();
+}
+
+void TFenetrePoint::ecritReglages() {
+  timer_->stop();
+  TiniMemoire ini;
+  session_.ecrit(ini);
+  EcritIniCartes(ini);
+}
+
+void TFenetrePoint::ligne(const std::string& l) {
+  session_.ligne(DecoupeChamps(l), valeurClavier());
+  etat();
+  vue_->update();
+}
+
+void TFenetrePoint::acquiert() {
+  if (!session_.acquiert(valeurClavier())) return;
+  if (session_.avecDemande && port_->estOuvert())
+    timer_->start();
+  else
+    timer_->stop();
+  etat();
+  vue_->update();
+}
+
+void TFenetrePoint::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && !clavier_->hasFocus()) {
+    acquiert();
+    return;
+  }
+  TfenetreCarte::keyPressEvent(e);
+}
+
+bool TFenetrePoint::traitements() { return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino); }
+
+void TFenetrePoint::configure() {
+  port_->ferme();
+  timer_->stop();
+  if (!dialogue_) dialogue_ = new TdialoguePoint(this);
+  const TmodeAcq avant = session_.modeAcq;
+  if (dialogue_->remplit(session_, ListePortsSerie(session_.port)) && dialogue_->exec() == QDialog::Accepted) {
+    dialogue_->relit(session_);
+    if (session_.modeAcq != avant) session_.raz();
+  }
+  session_.fixeAbscisse();
+  ouvreVoie();
+  vue_->update();
+}

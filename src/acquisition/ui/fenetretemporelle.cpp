@@ -1,0 +1,284 @@
+// The board windows' shared frame and the timed acquisition window.
+#include <QAction>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "acquisition/transfertcarte.h"
+#include "acquisition/ui/dialoguescartes.h"
+#include "acquisition/ui/fenetrescartes.h"
+#include "acquisition/ui/portcarte.h"
+#include "acquisition/ui/vuecarte.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+
+// ---- Shared frame --------------------------------------------------------------------
+
+TfenetreCarte::TfenetreCarte(const QString& nom, const QString& titre, bool garderEspaces, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+  setObjectName(nom);
+  setWindowTitle(titre);
+  resize(900, 600);
+  port_ = new TportCarte(garderEspaces, this);
+  barre_ = new QToolBar(this);
+  barre_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  vue_ = new TvueCarte(this);
+}
+
+TfenetreCarte::~TfenetreCarte() = default;
+
+QAction* TfenetreCarte::ajoute(const QString& nom, const QString& texte, const QString& bulle) {
+  QAction* a = barre_->addAction(texte);
+  a->setObjectName(nom);
+  a->setToolTip(bulle);
+  return a;
+}
+
+QAction* TfenetreCarte::action(const QString& nom) const { return findChild<QAction*>(nom); }
+
+void TfenetreCarte::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  ouvreVoie();
+}
+
+void TfenetreCarte::hideEvent(QHideEvent* e) {
+  port_->ferme();
+  QWidget::hideEvent(e);
+}
+
+void TfenetreCarte::closeEvent(QCloseEvent* e) {
+  ecritReglages();
+  port_->ferme();
+  e->accept();
+}
+
+bool TfenetreCarte::ouvrePort(std::string& nom, long long com, int baud) {
+  if (port_->estOuvert()) return true;
+  const std::string choisi = ChoixPort(nom, nom.empty() ? com : 0, ListePortsSerie(nom));
+  if (choisi.empty()) return false;
+  nom = choisi;
+  return port_->ouvre(choisi, baud);
+}
+
+bool TfenetreCarte::transfere(const std::vector<std::string>& lignes, int mode) {
+  bool nouveau = false;
+  std::string erreur;
+  if (!TransfertTableCarte(lignes, mode, nouveau, erreur)) {
+    if (!erreur.empty()) AfficheErreur(erreur);
+    return false;
+  }
+  if (apresTransfert) apresTransfert(nouveau);
+  close();
+  return true;
+}
+
+// ---- Timed acquisition ---------------------------------------------------------------
+
+TFenetreTemporelle::TFenetreTemporelle(QWidget* parent)
+    : TfenetreCarte("ArduinoForm", "Acquisition temporelle par Arduino/Micro:bit pour Korvanel", false, parent),
+      chrono_(std::make_unique<QElapsedTimer>()),
+      session_([this] { return static_cast<double>(chrono_->nsecsElapsed()) * 1e-9; }) {
+  chrono_->start();
+  config_ = ajoute("ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...");
+  start_ = ajoute("StartBtn", "Acquisition", "Lancer l'acquisition");
+  stop_ = ajoute("StopBtn", "Stop", "Arrêt de l'acquisition");
+  korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
+  raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
+  QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
+  QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
+  connect(config_, &QAction::triggered, this, &TFenetreTemporelle::configure);
+  connect(start_, &QAction::triggered, this, &TFenetreTemporelle::demarre);
+  connect(stop_, &QAction::triggered, this, &TFenetreTemporelle::arrete);
+  connect(korvanel_, &QAction::triggered, this, &TFenetreTemporelle::traitements);
+  connect(raz_, &QAction::triggered, this, &TFenetreTemporelle::raz);
+  connect(aide, &QAction::triggered, this, [] { AfficheAideMot("Arduino"); });
+  connect(quitter, &QAction::triggered, this, &QWidget::close);
+
+  trigger_ = new QSlider(Qt::Vertical, this);
+  trigger_->setObjectName("TriggerTB");
+  trigger_->setRange(0, 1023);
+  trigger_->setInvertedAppearance(true);  // 0 at the top: the channel's maximum
+  trigger_->setSingleStep(4);
+  trigger_->setPageStep(16);
+  trigger_->setValue(512);
+  connect(trigger_, &QSlider::valueChanged, this, [this](int p) { session_.fixeSeuil(p); });
+
+  sendGB_ = new QGroupBox("Commande à envoyer à Arduino/Micro:bit", this);
+  auto* sl = new QHBoxLayout(sendGB_);
+  for (int k = 1; k <= 3; ++k) {
+    send_[static_cast<std::size_t>(k)] = new QPushButton(sendGB_);
+    sl->addWidget(send_[static_cast<std::size_t>(k)]);
+    connect(send_[static_cast<std::size_t>(k)], &QPushButton::clicked, this, [this, k] {
+      session_.envoieBouton(k);
+      envoie();
+    });
+  }
+  erreurCarac_ = new QLabel(messageVitesse, this);
+  erreurCarac_->setStyleSheet("color: red");
+  erreurCarac_->hide();
+
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(2, 2, 2, 2);
+  l->addWidget(barre_);
+  auto* centre = new QHBoxLayout;
+  centre->addWidget(trigger_);
+  centre->addWidget(vue_, 1);
+  l->addLayout(centre, 1);
+  auto* bas = new QHBoxLayout;
+  bas->addWidget(sendGB_);
+  bas->addWidget(erreurCarac_);
+  bas->addStretch();
+  l->addLayout(bas);
+
+  timerGraphe_ = new QTimer(this);
+  timerGraphe_->setInterval(250);
+  connect(timerGraphe_, &QTimer::timeout, vue_, qOverload<>(&QWidget::update));
+  timerCarac_ = new QTimer(this);
+  timerCarac_->setSingleShot(true);
+  timerCarac_->setInterval(30000);
+  connect(timerCarac_, &QTimer::timeout, erreurCarac_, &QWidget::hide);
+  timerRelance_ = new QTimer(this);
+  timerRelance_->setSingleShot(true);
+  connect(timerRelance_, &QTimer::timeout, this, [this] {
+    session_.finRelance();
+    barre_->setEnabled(true);
+    envoie();
+  });
+
+  vue_->dessin = [this](int w, int h, const TmesureTexteArduino& m) {
+    session_.prepareDessin();
+    return session_.graphe.DrawG(w, h, m);
+  };
+  port_->surLigne = [this](const std::string& l) { ligne(l); };
+  port_->surAvertissement = [this] {
+    if (!erreurCarac_->isVisible()) {
+      erreurCarac_->show();
+      timerCarac_->start();
+    }
+  };
+
+  const TiniMemoire ini = LitIniCartes();
+  session_.reglages.lit(ini);
+  session_.graphe.litIni(ini);
+  session_.fixeSeuil(trigger_->value());
+  visibiliteTrigger();
+  boutons();
+  if (ListePortsSerie(session_.reglages.port).empty()) AfficheErreur(messagePasDeVoie);
+}
+
+TFenetreTemporelle::~TFenetreTemporelle() = default;
+
+bool TFenetreTemporelle::avertissementVisible() const { return !erreurCarac_->isHidden(); }
+
+void TFenetreTemporelle::ouvreVoie() {
+  if (ouvrePort(session_.reglages.port, session_.reglages.com, session_.reglages.baud)) envoie();
+  timerGraphe_->stop();
+  bool un = false;
+  for (int k = 1; k <= 3; ++k) {
+    const auto& c = session_.graphe.commandeArduino[static_cast<std::size_t>(k)];
+    const auto& t = session_.graphe.captionArduino[static_cast<std::size_t>(k)];
+    QPushButton* b = send_[static_cast<std::size_t>(k)];
+    b->setText(QString::fromStdString(t.empty() ? c : t));
+    b->setVisible(!c.empty());
+    un = un || !c.empty();
+  }
+  sendGB_->setVisible(un);
+  if (session_.tempsActif()) timerGraphe_->start();
+}
+
+void TFenetreTemporelle::ecritReglages() {
+  TiniMemoire ini;
+  session_.reglages.baud = port_->estOuvert() ? port_->baud() : session_.reglages.baud;
+  session_.reglages.ecrit(ini);
+  session_.graphe.ecritIni(ini);
+  EcritIniCartes(ini);
+  session_.arrete();
+  session_.aEnvoyer.clear();
+  timerGraphe_->stop();
+}
+
+void TFenetreTemporelle::visibiliteTrigger() {
+  trigger_->setVisible(session_.reglages.modeTemps == TModeTemporel::mDeclenche &&
+                       session_.reglages.trigger != TTrigger::tClavier);
+}
+
+void TFenetreTemporelle::envoie() {
+  if (session_.prendVidage()) port_->vide();
+  for (const auto& c : session_.aEnvoyer) port_->ecrit(c);
+  session_.aEnvoyer.clear();
+}
+
+void TFenetreTemporelle::boutons() {
+  const bool actif = session_.tempsActif() || session_.relanceEnCours();
+  start_->setEnabled(!actif);
+  stop_->setEnabled(actif);
+  raz_->setEnabled(!actif);
+  korvanel_->setEnabled(session_.transfertPossible());
+}
+
+void TFenetreTemporelle::demarre() {
+  session_.demarre();
+  envoie();
+  timerGraphe_->start();
+  boutons();
+}
+
+void TFenetreTemporelle::arrete() {
+  timerRelance_->stop();
+  barre_->setEnabled(true);
+  session_.arrete();
+  envoie();
+  timerGraphe_->stop();
+  boutons();
+  vue_->update();
+}
+
+void TFenetreTemporelle::raz() {
+  arrete();
+  session_.raz();
+  session_.aEnvoyer.clear();
+  vue_->update();
+}
+
+void TFenetreTemporelle::ligne(const std::string& l) {
+  const bool avant = session_.tempsActif();
+  session_.ligne(DecoupeChamps(l));
+  if (session_.relanceEnCours() && !timerRelance_->isActive()) {
+    barre_->setEnabled(false);
+    timerRelance_->start(DelaiRelanceMs);
+  }
+  envoie();
+  if (avant && !session_.tempsActif() && !session_.relanceEnCours()) {
+    // The sweep stopped by itself (single sweep, button trigger).
+    timerGraphe_->stop();
+    boutons();
+    vue_->update();
+  }
+}
+
+bool TFenetreTemporelle::traitements() {
+  session_.prepareDessin();
+  return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino);
+}
+
+void TFenetreTemporelle::configure() {
+  port_->ferme();
+  if (!dialogue_) dialogue_ = new TdialogueTemporel(this);
+  if (dialogue_->remplit(session_, ListePortsSerie(session_.reglages.port))) {
+    if (dialogue_->exec() == QDialog::Accepted) {
+      dialogue_->relit(session_);
+      session_.fixeSeuil(trigger_->value());
+      visibiliteTrigger();
+    }
+  }
+  ouvreVoie();
+  timerGraphe_->stop();
+  vue_->update();
+}

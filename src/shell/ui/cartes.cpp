@@ -1,0 +1,53 @@
+#include "shell/ui/cartes.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include "acquisition/ui/fenetrescartes.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/options.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// The window of the kind, made at first use as a child of the main window
+// (so that the new-page command finds it by its name).
+template <class Fenetre>
+Fenetre* fenetre(TFKorvanelMain& m) {
+  auto* f = m.findChild<Fenetre*>(QString(), Qt::FindDirectChildrenOnly);
+  if (f) return f;
+  f = new Fenetre(&m);
+  f->apresTransfert = [&m](bool nouveauDocument) {
+    if (!nouveauDocument) m.EnvoieMaj(MajFichier);
+    ModifFichier = true;
+    m.GrapheOpen();
+    m.UpdateMenuItems();
+  };
+  return f;
+}
+
+template <class Fenetre>
+void montre(TFKorvanelMain& m, bool nouveauDocument, int mode) {
+  if (nouveauDocument) {
+    if (!m.commandes().VerifSauve(true)) return;
+    nomFichierDocument.clear();
+    ModeAcquisition = static_cast<std::uint8_t>(mode);
+  }
+  Fenetre* f = fenetre<Fenetre>(m);
+  f->show();
+  f->raise();
+  f->activateWindow();
+}
+
+}  // namespace
+
+void InstalleCartes(TFKorvanelMain& m) {
+  auto relie = [&m](const char* nom, auto ouvre) {
+    if (QAction* a = m.action(QString::fromLatin1(nom))) QObject::connect(a, &QAction::triggered, &m, ouvre);
+  };
+  relie("ArduinoItem1", [&m] { montre<TFenetreTemporelle>(m, false, acqArduino); });
+  relie("ArduinoItem", [&m] { montre<TFenetrePoint>(m, false, acqArduino); });
+  relie("OscilloArduinoItem", [&m] { montre<TFenetreOscillo>(m, true, acqOscilloArduino); });
+}

@@ -1,0 +1,140 @@
+// The board line protocol: lines from chunks, fields, numbers, commands,
+// speeds and the port choice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "acquisition/lignesserie.h"
+#include "editing/moteur.h"
+#include "numeric/modules.h"
+#include "numeric/litnombre.h"
+
+namespace {
+
+class LignesSerieTest : public ::testing::Test {
+protected:
+  void SetUp() override { DemarreCoeur(); }
+  void TearDown() override { RazCoeur(); }
+};
+
+std::vector<std::string> assemble(const std::vector<std::string>& morceaux, bool* avertissement = nullptr) {
+  TassembleurLignes a;
+  std::vector<std::string> lignes;
+  for (const auto& m : morceaux) a.ajoute(m, lignes);
+  if (avertissement) *avertissement = a.prendAvertissement();
+  return lignes;
+}
+
+TEST_F(LignesSerieTest, LignesAcrossChunks) {
+  struct Cas {
+    std::vector<std::string> morceaux;
+    std::vector<std::string> lignes;
+    bool avertissement;
+  };
+  const std::vector<Cas> cas = {
+      {{"12,3.5,-1e-3\r\n"}, {"12,3.5,-1e-3"}, false},
+      {{"12,3", ".5\r", "\n4,5\r\n"}, {"12,3.5", "4,5"}, false},
+      {{"1,2\n3,4\n"}, {"1,2", "3,4"}, false},            // LF alone ends a line too
+      {{"\r\n\r\n5\r\n"}, {"5"}, false},                  // empty lines dropped
+      {{"1, 2\r\n"}, {"1,2"}, true},                      // the space is dropped and warned
+      {{"1,2"}, {}, false},                               // no end yet
+      {{"a\tb\r\n"}, {"ab"}, true},
+  };
+  for (const auto& c : cas) {
+    bool av = false;
+    EXPECT_EQ(assemble(c.morceaux, &av), c.lignes) << c.morceaux.front();
+    EXPECT_EQ(av, c.avertissement) << c.morceaux.front();
+  }
+}
+
+TEST_F(LignesSerieTest, EndlessLineIsCappedAndWarned) {
+  TassembleurLignes a;
+  std::vector<std::string> lignes;
+  const std::string bloc(1000, '7');
+  for (int i = 0; i < 10; ++i) a.ajoute(bloc, lignes);
+  EXPECT_TRUE(lignes.empty());
+  EXPECT_LE(a.courante().size(), TassembleurLignes::TailleMaxLigne);
+  EXPECT_TRUE(a.prendAvertissement());
+  EXPECT_EQ(a.lignesTropLongues(), 1);
+  // The rest of the long line up to its end is dropped; the next line comes.
+  a.ajoute("777\r\n1,2\r\n", lignes);
+  EXPECT_EQ(lignes, std::vector<std::string>{"1,2"});
+}
+
+TEST_F(LignesSerieTest, LastCharacterVerdict) {
+  TassembleurLignes a;
+  std::vector<std::string> lignes;
+  a.ajoute("1,x", lignes);
+  EXPECT_FALSE(a.dernierAttendu());
+  a.ajoute("\r\n", lignes);
+  EXPECT_TRUE(a.dernierAttendu());
+}
+
+TEST_F(LignesSerieTest, OscilloscopeKeepsSpaces) {
+  TassembleurLignes a(true);
+  std::vector<std::string> lignes;
+  a.ajoute("5, 300\r\n", lignes);
+  EXPECT_EQ(lignes, std::vector<std::string>{"5, 300"});
+}
+
+TEST_F(LignesSerieTest, Fields) {
+  struct Cas {
+    std::string ligne;
+    std::vector<std::string> champs;
+  };
+  const std::vector<Cas> cas = {
+      {"12,3.5,-1e-3", {"12", "3.5", "-1e-3"}},
+      {"1,,2", {"1", "", "2"}},
+      {"1,2,", {"1", "2", ""}},
+      {"\"a,b\",3", {"a,b", "3"}},
+      {"\"x", {"x"}},
+      {"", {}},
+      {",", {"", ""}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(DecoupeChamps(c.ligne), c.champs) << c.ligne;
+}
+
+TEST_F(LignesSerieTest, FieldValues) {
+  const auto champs = DecoupeChamps("12,3.5,-1e-3,,abc,2,5");
+  ASSERT_EQ(champs.size(), 7u);
+  EXPECT_DOUBLE_EQ(StrToReel(champs[0]), 12);
+  EXPECT_DOUBLE_EQ(StrToReel(champs[1]), 3.5);
+  EXPECT_DOUBLE_EQ(StrToReel(champs[2]), -0.001);
+  EXPECT_TRUE(std::isnan(StrToReel(champs[3])));
+  EXPECT_TRUE(std::isnan(StrToReel(champs[4])));
+  long long e = 0;
+  EXPECT_TRUE(ChampEntier("-12", e));
+  EXPECT_EQ(e, -12);
+  EXPECT_FALSE(ChampEntier("12.5", e));
+  EXPECT_FALSE(ChampEntier(" 12", e));
+  EXPECT_FALSE(ChampEntier("", e));
+}
+
+TEST_F(LignesSerieTest, CommandsWithTerminators) {
+  struct Cas {
+    tTerminateur t;
+    std::string octets;
+  };
+  const std::vector<Cas> cas = {{tTerminateur::tNone, "go"},
+                                {tTerminateur::tCR, "go\r"},
+                                {tTerminateur::tLF, "go\n"},
+                                {tTerminateur::tCRLF, "go\r\n"}};
+  for (const auto& c : cas) EXPECT_EQ(EncodeCommande("go", c.t), c.octets);
+  EXPECT_EQ(EncodeCommande("d\u00E9but", tTerminateur::tNone), std::string("d\xE9") + "but");  // the boards' code page
+  EXPECT_EQ(EncodeCommandeOscillo("Start"), "Start\n");
+}
+
+TEST_F(LignesSerieTest, SpeedsAndPorts) {
+  EXPECT_EQ(VitesseValide(14400), 9600);
+  EXPECT_EQ(VitesseValide(115200), 115200);
+  const std::vector<std::string> ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+  EXPECT_EQ(ChoixPort("/dev/ttyUSB0", 3, ports), "/dev/ttyUSB0");
+  EXPECT_EQ(ChoixPort("/dev/ttyS9", 3, ports), "/dev/ttyACM0");
+  EXPECT_EQ(ChoixPort("", 2, ports), "/dev/ttyUSB0");
+  EXPECT_EQ(ChoixPort("", 7, ports), "/dev/ttyACM0");
+  EXPECT_EQ(ChoixPort("/dev/ttyACM0", 3, {}), "");
+}
+
+}  // namespace

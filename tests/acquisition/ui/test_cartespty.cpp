@@ -1,0 +1,366 @@
+// The board windows on a real serial device: a pseudo-terminal whose slave
+// side the window opens with QSerialPort while the test plays the board on
+// the master side (reads the commands, answers lines). Timed acquisition,
+// oscilloscope and point by point, each up to the document; bad input on the
+// line; the dialogs offscreen.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "acquisition/ui/dialoguescartes.h"
+#include "acquisition/ui/fenetrescartes.h"
+#include "acquisition/ui/portcarte.h"
+#include "acquisition/ui/vuecarte.h"
+#include "docfiles/configfenetres.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+namespace {
+
+// The board's side of a pseudo-terminal.
+class Tcarte {
+public:
+  Tcarte() {
+    char nom[256] = {};
+    if (openpty(&maitre_, &esclave_, nom, nullptr, nullptr) != 0) qFatal("openpty");
+    termios t{};
+    tcgetattr(esclave_, &t);
+    cfmakeraw(&t);
+    tcsetattr(esclave_, TCSANOW, &t);
+    fcntl(maitre_, F_SETFL, fcntl(maitre_, F_GETFL) | O_NONBLOCK);
+    nom_ = nom;
+  }
+  ~Tcarte() {
+    close(maitre_);
+    close(esclave_);
+  }
+  const std::string& nom() const { return nom_; }
+  void envoie(const std::string& s) {
+    std::size_t fait = 0;
+    while (fait < s.size()) {
+      const ssize_t n = write(maitre_, s.data() + fait, s.size() - fait);
+      if (n > 0)
+        fait += static_cast<std::size_t>(n);
+      else
+        QTest::qWait(1);  // the pty buffer is full: let the window read
+    }
+  }
+  // What the window wrote so far.
+  std::string recu() {
+    char b[4096];
+    ssize_t n;
+    while ((n = read(maitre_, b, sizeof b)) > 0) recu_.append(b, static_cast<std::size_t>(n));
+    return recu_;
+  }
+  void oublie() {
+    recu();
+    recu_.clear();
+  }
+
+private:
+  int maitre_ = -1, esclave_ = -1;
+  std::string nom_, recu_;
+};
+
+double val(int page, const std::string& nom, int i) {
+  return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+class TestCartesPty : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::vector<std::string> erreurs_;
+
+  void reglages(const Tcarte& c, const std::vector<std::pair<std::string, std::string>>& cles) {
+    TiniMemoire ini;
+    ini.WriteString("Arduino", "Port", c.nom());
+    for (const auto& [k, v] : cles) ini.WriteString("Arduino", k, v);
+    ini.Ecrit(FichierIniUtilisateur);
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
+    QFile::remove(QString::fromStdString(FichierIniUtilisateur));
+    erreurs_.clear();
+    hooks().afficheErreur = [this](const std::string& m, int) { erreurs_.push_back(m); };
+  }
+  void cleanup() { RazCoeur(); }
+
+  void temporelleAcquiertEtTransfere() {
+    Tcarte carte;
+    reglages(carte, {{"Start", "go"}, {"Stop", "halt"}, {"Terminateur", "3"}, {"Mode", "0"}, {"Trigger", "2"},
+                     {"TempsArduino", "1"}, {"DureeMax", "5"}, {"Maxi1", "100"}});
+    TFenetreTemporelle f;
+    f.resize(800, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.port().estOuvert());
+    QCOMPARE(f.port().nom(), carte.nom());
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("go\r\n"));
+    // The first line may be partial: discarded. Then 3 s of samples every 0.1 s.
+    carte.envoie("7.5,2\r\n");
+    std::string flot;
+    for (int i = 0; i <= 60; ++i) flot += std::to_string(10 + i * 0.1) + "," + std::to_string(i) + "," + std::to_string(2 * i) + "\r\n";
+    carte.envoie(flot);
+    // The sweep ends beyond 5 s: a button-trigger sweep stops by itself.
+    QTRY_VERIFY(!f.session().tempsActif());
+    QTRY_VERIFY(carte.recu().find("halt\r\n") != std::string::npos);
+    QCOMPARE(f.session().graphe.NbrePoints(), 52);  // up to the first sample beyond 5 s
+    QVERIFY(f.action("KorvanelBtn")->isEnabled());
+    f.vue().repaint();
+    QVERIFY(f.vue().dernier().formes.size() > 10);
+    bool nouveau = false;
+    f.apresTransfert = [&](bool n) { nouveau = n; };
+    QVERIFY(f.traitements());
+    QVERIFY(nouveau);
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 52);
+    QCOMPARE(ModeAcquisition, std::uint8_t(10));
+    QVERIFY(std::fabs(val(1, "t", 10) - 1.0) < 1e-9);
+    QCOMPARE(val(1, "Y", 10), 20.0);
+    QVERIFY(!f.isVisible());
+    // The settings went back to the file.
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    QCOMPARE(ini.ReadString("Arduino", "Port", ""), carte.nom());
+    QCOMPARE(ini.ReadString("Arduino", "Start", ""), std::string("go"));
+  }
+
+  void temporelleMauvaiseEntree() {
+    Tcarte carte;
+    reglages(carte, {{"Mode", "1"}});
+    TFenetreTemporelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    // A wrong speed: bytes that are no numbers and no line end for long.
+    std::string bruit(10000, '\xF3');
+    carte.envoie("0\r\n" + bruit + "\r\n1,2\r\nabc,4\r\n");
+    QTRY_VERIFY(f.avertissementVisible());
+    QTRY_COMPARE(f.session().indiceCourant(), 2);
+    QVERIFY(std::isnan(f.session().graphe.monde[1].Valeur[1]));
+    QCOMPARE(f.session().graphe.monde[2].Valeur[1], 4.0);
+    f.arrete();
+    QVERIFY(!f.action("KorvanelBtn")->isEnabled());  // 16 points at least
+    // Handed over all the same, the field that was no number stays empty.
+    QVERIFY(f.traitements());
+    QCOMPARE(pages[1]->nmes(), 2);
+    QVERIFY(std::isnan(val(1, "X", 1)));
+  }
+
+  void portAbsentDitLeProbleme() {
+    TiniMemoire ini;
+    ini.WriteString("Arduino", "Port", dossier_.filePath("pas-de-carte").toStdString());
+    ini.Ecrit(FichierIniUtilisateur);
+    TFenetreTemporelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(!f.port().estOuvert());
+    QVERIFY(!erreurs_.empty());
+    QVERIFY(erreurs_.back().rfind("Problème voie série", 0) == 0);
+  }
+
+  void oscilloscopeCommandesBalayageTransfert() {
+    Tcarte carte;
+    reglages(carte, {{"NbreVoies", "1"}, {"NbreOscillo", "256"}, {"Conversion1", "V*5.0/1024"}});
+    TFenetreOscillo f;
+    f.resize(800, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("T500\nC1\nH0\nStart\n"));
+    std::string flot;
+    for (int i = 0; i < 256; ++i) flot += std::to_string(i * 500) + "," + std::to_string((i * 4) % 1024) + "\r\n";
+    carte.envoie(flot);
+    QTRY_VERIFY(f.session().balayageComplet());
+    QVERIFY(!f.session().lectureEnCours());  // single sweep
+    QVERIFY(f.traitements());
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 256);
+    QCOMPARE(ModeAcquisition, std::uint8_t(11));
+    QVERIFY(std::fabs(val(1, "X", 255) - 1020 * 5.0 / 1024) < 1e-9);
+    QVERIFY(std::fabs(val(1, "t", 2) - 0.001) < 1e-12);
+  }
+
+  void oscilloscopeRelanceSurChangement() {
+    Tcarte carte;
+    reglages(carte, {{"NbreVoies", "2"}, {"Fech", "0"}, {"Synchro", "2"}, {"Monocoup", "0"}});
+    TFenetreOscillo f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("T10\nC2\nH2\nG511\nStart\n"));
+    carte.oublie();
+    f.findChild<QSlider*>("TriggerTB")->setValue(600);
+    // Stop, the pause, then the new level and Start.
+    QTRY_COMPARE(carte.recu(), std::string("Stop\nG423\nStart\n"));
+  }
+
+  void oscilloscopeDebit() {
+    // 2 channels at 100 kS/s for one second of simulated lines.
+    Tcarte carte;
+    reglages(carte, {{"NbreVoies", "2"}, {"NbreOscillo", "2048"}, {"Fech", "0"}, {"Monocoup", "0"}, {"Baud", "115200"}});
+    TFenetreOscillo f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    QTRY_VERIFY(carte.recu().find("Start") != std::string::npos);
+    // The board sends its sweeps back to back; the window restarts after
+    // each (single sweep off) and must not lose a line.
+    const int total = 100000;
+    std::vector<std::string> blocs(1);
+    for (int i = 0; i < total; ++i) {
+      blocs.back() += std::to_string((i % 2048) * 10) + "," + std::to_string(i % 1024) + "," + std::to_string(1023 - i % 1024) + "\r\n";
+      if ((i + 1) % 256 == 0) blocs.emplace_back();
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    for (const auto& bloc : blocs) carte.envoie(bloc);
+    QTRY_COMPARE_WITH_TIMEOUT(f.session().NbrePointsCourant(), total % 2048, 20000);
+    const double s = static_cast<double>(chrono.elapsed()) / 1000.0;
+    qInfo("oscilloscope: %d balayages de 2048 lignes à 2 voies en %.2f s, soit %.0f lignes/s", f.session().balayages(), s,
+          total / s);
+    QCOMPARE(f.session().balayages(), total / 2048);  // not a line lost
+  }
+
+  void temporelleUneHeureEnRouleau() {
+    // 10 lines a second for an hour of board time: the buffers are fixed,
+    // the memory stays flat.
+    Tcarte carte;
+    reglages(carte, {{"Mode", "2"}, {"TempsArduino", "1"}, {"DureeMax", "60"}, {"Baud", "115200"}});
+    TFenetreTemporelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    auto rss = [] {
+      QFile statm("/proc/self/statm");
+      if (!statm.open(QIODevice::ReadOnly)) return 0LL;
+      const QList<QByteArray> l = statm.readAll().split(' ');
+      return l.size() > 1 ? l[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0LL;
+    };
+    long long avant = 0;
+    const int total = 36000;
+    for (int bloc = 0; bloc < total / 1000; ++bloc) {
+      std::string s;
+      for (int i = bloc * 1000; i < (bloc + 1) * 1000; ++i) s += std::to_string(i * 0.1) + "," + std::to_string(i % 50) + "\r\n";
+      carte.envoie(s);
+      QTRY_COMPARE(f.session().graphe.monde[1].valeurC, static_cast<double>(((bloc + 1) * 1000 - 1) % 50));
+      if (bloc == 4) avant = rss();
+    }
+    const long long apres = rss();
+    qInfo("rouleau: %d lignes, mémoire %lld -> %lld octets", total, avant, apres);
+    QVERIFY(apres - avant < 4 * 1024 * 1024);
+    QVERIFY(f.session().tempsActif());
+    QCOMPARE(f.session().graphe.NbrePoints(), 8192);
+    f.vue().repaint();
+    f.arrete();
+    const auto l = f.session().lignesTransfert("K");
+    QVERIFY(l.size() > 590 && l.size() < 610);  // the last 60 s
+  }
+
+  void pointParPoint() {
+    Tcarte carte;
+    reglages(carte, {{"ModeAcq", "1"}, {"AvecDemande", "1"}});
+    TFenetrePoint f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // The window asks every second.
+    QTRY_VERIFY_WITH_TIMEOUT(carte.recu().find('?') != std::string::npos, 3000);
+    for (int i = 0; i < 7; ++i) {
+      carte.envoie("512," + std::to_string(300 + i) + "\r\n");
+      QTRY_COMPARE(f.session().graphe.monde[2].valeurC, 300.0 + i);
+      f.acquiert();
+    }
+    QVERIFY(f.traitements());
+    QCOMPARE(pages[1]->nmes(), 7);
+    QCOMPARE(val(1, "k", 6), 6.0);
+    QCOMPARE(val(1, "Y", 6), 306.0);
+  }
+
+  void dialogues() {
+    const std::vector<std::string> ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+    TsessionTemporelle s;
+    s.reglages.port = "/dev/ttyUSB0";
+    s.reglages.baud = 57600;
+    s.reglages.modeTemps = TModeTemporel::mRelaxe;
+    TdialogueTemporel d;
+    QVERIFY(d.remplit(s, ports));
+    d.show();
+    QVERIFY(d.triggerGB->isHidden());
+    QVERIFY(d.monocoup->isHidden());
+    d.mode->button(0)->click();
+    d.trigger->button(2)->click();
+    QVERIFY(!d.triggerGB->isHidden());
+    QVERIFY(d.monocoup->isHidden());
+    d.grille->item(0, 3)->setText("2,5");
+    d.relit(s);
+    QCOMPARE(s.reglages.port, std::string("/dev/ttyUSB0"));
+    QCOMPARE(s.reglages.baud, 57600);
+    QCOMPARE(s.graphe.monde[1].maxi, 2.5);
+    QCOMPARE(s.reglages.trigger, TTrigger::tClavier);
+    // No device at all: the message, no dialog.
+    QVERIFY(!d.remplit(s, {}));
+    QCOMPARE(erreurs_.back(), std::string("Pas de voie série"));
+
+    TsessionOscillo o;
+    o.NbrePointsArduino = 300;
+    TdialogueOscillo dO;
+    dO.remplit(o, ports);
+    dO.relit(o);
+    QCOMPARE(o.NbrePointsArduino, 256);  // the first item replaces a value outside the list
+    dO.preset(3, 2, 57600);
+    dO.grille->item(0, 2)->setText("V*3.3/4096");
+    dO.relit(o);
+    QCOMPARE(o.NbrePointsArduino, 2048);
+    QCOMPARE(o.resolution, tResolution::r12bits);
+    QCOMPARE(o.graphe.monde[1].conversion, std::string("V*3.3/4096"));
+
+    TsessionPoint p;
+    TdialoguePoint dp;
+    QVERIFY(dp.remplit(p, ports));
+    dp.show();
+    QVERIFY(!dp.clavierGB->isHidden());
+    dp.mode->button(1)->click();
+    QVERIFY(dp.clavierGB->isHidden());
+    dp.demande->button(0)->click();
+    dp.relit(p);
+    QCOMPARE(p.modeAcq, TmodeAcq::aBarre);
+    QVERIFY(!p.avecDemande);
+
+    TaideArduino aide;
+    aide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&aide));
+  }
+};
+
+QTEST_MAIN(TestCartesPty)
+#include "test_cartespty.moc"
