@@ -66,8 +66,8 @@ class TimageVideo : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { f_->sourisImage(e); }
   void leaveEvent(QEvent*) override {
     // The pointer over the magnifier is still over the picture.
-    TFenetreLoupe* l = LoupeProgramme();
-    if (!l->isVisible() || !l->geometry().contains(QCursor::pos())) l->cache();
+    TFenetreLoupe* l = LoupeSiCreee();
+    if (l && (!l->isVisible() || !l->geometry().contains(QCursor::pos()))) l->cache();
   }
 
  private:
@@ -202,8 +202,8 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFenetreVideo::~TFenetreVideo() {
-  TFenetreLoupe* l = LoupeProgramme();
-  if (l->destinataire() == image_) l->cache();
+  TFenetreLoupe* l = LoupeSiCreee();
+  if (l && l->destinataire() == image_) l->cache();
 }
 
 void TFenetreVideo::lisReglages() {
@@ -237,7 +237,7 @@ QTransform TFenetreVideo::imageVersEcran() const {
 }
 
 bool TFenetreVideo::OuvreFichier(const QString& nom) {
-  LoupeProgramme()->cache();
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
   std::string erreur;
   if (!vue_.Ouvre(nom.toStdString(), erreur)) {
     AfficheErreur(erreur);
@@ -249,7 +249,7 @@ bool TFenetreVideo::OuvreFichier(const QString& nom) {
 }
 
 bool TFenetreVideo::OuvreListeImages(const QStringList& noms) {
-  LoupeProgramme()->cache();
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
   std::vector<std::string> liste;
   for (const QString& n : noms) liste.push_back(n.toStdString());
   std::string erreur;
@@ -458,6 +458,6 @@ void TFenetreVideo::keyPressEvent(QKeyEvent* e) {
 void TFenetreVideo::closeEvent(QCloseEvent* e) {
   ecritReglages();
   jeu_->stop();
-  LoupeProgramme()->cache();
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
   QMainWindow::closeEvent(e);
 }
