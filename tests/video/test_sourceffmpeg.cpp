@@ -37,6 +37,12 @@ class SourceVideo : public ::testing::Test {
     std::string debut(3000, '\0');
     entree.read(debut.data(), 3000);
     std::ofstream(dossier / "coupe.mp4", std::ios::binary) << debut;
+    // The first 60 % of the AVI clip: readable, but shorter than announced.
+    const auto taille = fs::file_size(dossier / "clip.avi");
+    std::ifstream avi(dossier / "clip.avi", std::ios::binary);
+    std::string partie(static_cast<std::size_t>(taille * 6 / 10), '\0');
+    avi.read(partie.data(), static_cast<std::streamsize>(partie.size()));
+    std::ofstream(dossier / "tronque.avi", std::ios::binary) << partie;
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -110,6 +116,22 @@ TEST_F(SourceVideo, SansDureeLesImagesSontComptees) {
   TimageRGB im;
   EXPECT_TRUE(s.image(49, im, erreur)) << erreur;
   EXPECT_EQ(im.largeur, 320);
+}
+
+TEST_F(SourceVideo, VideoTronqueeCompteSesImages) {
+  TsourceFFmpeg s;
+  std::string erreur;
+  ASSERT_TRUE(s.ouvre(chemin("tronque.avi"), erreur)) << erreur;
+  const int annoncees = s.nombreImages();
+  TimageRGB im;
+  int k = 0;
+  while (k < annoncees && s.image(k, im, erreur)) ++k;
+  EXPECT_GT(k, 10);
+  EXPECT_LT(k, 50);
+  if (k < annoncees) {
+    EXPECT_EQ(s.nombreImages(), k);  // the count follows the frames really there
+    EXPECT_FALSE(erreur.empty());
+  }
 }
 
 TEST_F(SourceVideo, FichiersNonVideoRefusesEnFrancais) {
