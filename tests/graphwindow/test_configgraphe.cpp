@@ -10,6 +10,7 @@
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/xmldoc.h"
+#include "document/indicateur.h"
 #include "graph/annotations.h"
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
@@ -654,5 +655,63 @@ TEST_F(ConfigGrapheTest, ContrasteEtEpaisseurRelus) {
       ajustementPoste();
       nouveau();
     }
+  }
+}
+
+// What the coordinates dialog's sheets set on a curve comes back from both
+// formats: vector, grey-level, indicator and spectrum traces, the point
+// colouring, inverted axes, the indicator of the graph, superposed pages,
+// the wire frame, the point step and the page identification.
+TEST_F(ConfigGrapheTest, OptionsDeCourbeRelues) {
+  listeIndicateurs.AjouteStandard();
+  ASSERT_GT(listeIndicateurs.Count(), 3);
+  for (const std::string nom : {"o.kw3", "o.kxml"}) {
+    SCOPED_TRACE(nom);
+    documentRegle();
+    TgrapheKor& g = f->G(1);
+    g.useDefaut = g.useDefautX = false;
+    TCoordonnee& c1 = g.coordonnee[1];
+    const TsetTrace trace = TsetTrace()
+                                .set(trPoint)
+                                .set(trVitesse)
+                                .set(trAcceleration)
+                                .set(trIntensite)
+                                .set(trIndicateur)
+                                .set(trCouleursSpectre);
+    c1.Trace = trace;
+    c1.couleurPoint = "z";
+    c1.codeCouleur = tHue;
+    g.monde[0].axeInverse = true;
+    g.monde[1].axeInverse = true;
+    g.indicateur = listeIndicateurs.Item(3);
+    g.superposePage = true;
+    g.FilDeFer = true;
+    g.PasPoint = 3;
+    ReperePage = 1;
+    OrdreLissage = 6;
+    NbreTexte = 50;
+    std::string erreur;
+    if (GenreFichier(nom) == TgenreFichier::kxml) EcritDocumentXML(chemin(nom));
+    else ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    f->WMKorMaj(MajNouveau, 0);
+    ReperePage = 2;
+    OrdreLissage = 3;
+    NbreTexte = 32;
+    ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const TCoordonnee& l1 = f->G(1).coordonnee[1];
+    EXPECT_EQ(l1.Trace, trace);
+    EXPECT_EQ(l1.couleurPoint, "z");
+    EXPECT_EQ(l1.codeCouleur, tHue);
+    EXPECT_TRUE(f->G(1).monde[0].axeInverse);
+    EXPECT_TRUE(f->G(1).monde[1].axeInverse);
+    EXPECT_EQ(f->G(1).indicateur, listeIndicateurs.Item(3));
+    EXPECT_TRUE(f->G(1).superposePage);
+    EXPECT_TRUE(f->G(1).FilDeFer);
+    EXPECT_EQ(f->G(1).PasPoint, 3);
+    EXPECT_EQ(ReperePage, 1);
+    EXPECT_EQ(OrdreLissage, 6);
+    EXPECT_EQ(NbreTexte, 50);
+    ajustementPoste();
+    nouveau();
   }
 }
