@@ -215,7 +215,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
     d.coeur.appelPrint = false;
     d.exec();
   });
-  connect(superPages_, &QCheckBox::toggled, selection, &QWidget::setVisible);
+  selection_ = selection;
   pagesLigne->addWidget(selection);
   pagesLigne->addStretch(1);
   gauche->addLayout(pagesLigne);
@@ -396,6 +396,8 @@ void TFcoordonneesPhys::showEvent(QShowEvent* e) {
 }
 
 void TFcoordonneesPhys::active() {
+  // The indicators are read from their files the first time they are offered.
+  if (listeIndicateurs.Count() == 0) listeIndicateurs.InitialiseDossiers();
   coeur.FormActivate();
   afficheEtat();
 }
@@ -511,6 +513,7 @@ void TFcoordonneesPhys::afficheEtat() {
   montre(configPage_, k.configPage);
   reperePage_->setCurrentIndex(k.reperePage);
   groupePages_->setVisible(k.superPages.visible && k.superPages.coche);
+  selection_->setVisible(k.superPages.visible && k.superPages.coche);
   pageActive_->setText(enQt(k.textePageActive));
   // Details and sheets
   detail_->setVisible(k.detailVisible);
@@ -567,6 +570,7 @@ void TFcoordonneesPhys::afficheEtat() {
 void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
   feuilles_ = new QTabWidget(groupeRepr_);
   feuilles_->setObjectName(QStringLiteral("OptionsPC"));
+  feuilles_->setUsesScrollButtons(false);
   auto feuille = [this](const char* nom) {
     auto* w = new QWidget(feuilles_);
     w->setObjectName(enQt(nom));

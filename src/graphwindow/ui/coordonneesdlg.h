@@ -106,6 +106,7 @@ private:
   QLabel* teinte_ = nullptr;
   QLabel* signe_ = nullptr;
   QLineEdit* pageActive_ = nullptr;
+  QPushButton* selection_ = nullptr;
   bool chargement_ = false;
 
   void construitFeuilles(class QGridLayout* gr);
