@@ -2,6 +2,7 @@
 
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "document/indicateur.h"
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
 
@@ -141,7 +142,15 @@ void FermeAnalysesSansFenetre() {
   ferme(f.statistique);
 }
 
-void RazFenetresDocument() { fenetresDocument = TfenetresDocument(); }
+// The positions of the indicators written in documents are those of the
+// editor's list (without them no graph or page kept its indicator).
+void RazFenetresDocument() {
+  fenetresDocument = TfenetresDocument();
+  fenetresDocument.PositionIndicateur = [](const Tindicateur* i) { return listeIndicateurs.IndexOf(i); };
+  fenetresDocument.IndicateurNumero = [](int i) {
+    return i >= 0 && i < listeIndicateurs.Count() ? listeIndicateurs.Item(i) : nullptr;
+  };
+}
 
 void RazConfigFenetres() {
   LargeurColVariab.fill(LargeurColDefaut);

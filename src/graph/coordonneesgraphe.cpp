@@ -5,6 +5,7 @@
 
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
+#include "document/indicateur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -12,6 +13,7 @@
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/caracteres.h"
+#include "numeric/dossiers.h"
 #include "numeric/options.h"
 
 namespace {
@@ -141,6 +143,7 @@ void TcoordonneesPhys::MajTitresOnglets() {
 // ---- Activation ----------------------------------------------------------------------
 
 void TcoordonneesPhys::FormActivate() {
+  activeFeuilles();
   activation_ = true;
   pageActive = pageCourante;
   widthEcran = std::clamp(WidthEcran, 1, 5);
@@ -173,6 +176,7 @@ void TcoordonneesPhys::FormActivate() {
   activation_ = false;
   AfficheCourbe();
   MajTitresOnglets();
+  AffichePageActive();
 }
 
 // ---- The current curve -----------------------------------------------------------
@@ -216,6 +220,7 @@ void TcoordonneesPhys::AfficheCourbe() {
   graduationYVisible = avecY && !polaire.coche;
   graduationXVisible = !polaire.coche;
   regleOrthonorme();
+  chargeChimie();
   filDeFer.visible = !memeX.coche;
   ajouterVisible = nbreOnglets < MaxOrdonnees;
   supprimerVisible = nbreOnglets > 1;
@@ -223,6 +228,7 @@ void TcoordonneesPhys::AfficheCourbe() {
   MajTitresOnglets();
   titreGroupeX = polaire.coche ? "Angle" : "Abscisse";
   titreGroupeY = polaire.coche ? "Rayon" : "Ordonnée";
+  AjusteDetail();
 }
 
 // "Axes orthonormés" is never enabled beside a graduation that is not
@@ -238,37 +244,6 @@ void TcoordonneesPhys::regleOrthonorme() {
   const bool lineaire = T.Grad[0] == gLin && (!avecY || T.Grad[static_cast<std::size_t>(mondeCourant())] == gLin);
   orthonorme.permis = lineaire;
   if (!lineaire) OrthonormeClick(false);
-}
-
-void TcoordonneesPhys::AfficheOptionsCourbe() {
-  TtransfertGraphe& T = Transfert;
-  const auto s = c();
-  std::string nx = T.nomX[s], ny = T.nomY[s];
-  if (!grandeurDe(nx)) nx = ListeVar.Count() > 1 ? SansPrefixeCte(ListeVar[1]) : std::string();
-  if (!grandeurDe(ny)) ny = ListeVar.Count() > 2 ? SansPrefixeCte(ListeVar[2]) : std::string();
-  titreRepresentation = "Options de représentation de " + ny + "(" + nx + ")";
-  if (T.Trace[s].none()) {
-    const Tpage* p = pageCouranteDoc();
-    if (ModeAcquisition == 5) {
-      T.Trace[s].set(trLigne);
-    } else {
-      switch (TracePoint) {
-        case 0: T.Trace[s].set(trLigne); break;
-        case 1:
-          T.Trace[s].set(p && p->nmes() > 256 ? trLigne : trPoint);
-          break;
-        case 2:
-          T.Trace[s].set(trLigne);
-          T.Trace[s].set(trPoint);
-          T.Ligne[s] = LiSpline;
-          break;
-        default: break;
-      }
-    }
-  }
-  ligneKind = T.Ligne[s];
-  ligne.coche = T.Trace[s].test(trLigne);
-  point.coche = T.Trace[s].test(trPoint);
 }
 
 // The line, point, colour and marker controls of the current slot.
@@ -299,7 +274,10 @@ void TcoordonneesPhys::regleLigne() {
   else if (T.Motif[s] == mIncert)
     T.Motif[s] = static_cast<Tmotif>(CourbeCourante - 1);
   motif = T.Motif[s];
-  pasPointVisible = point.coche;
+  chargeCouleurPoint();
+  AjusteDetail();
+  // With pages told apart, the lists show the edited page's entry.
+  if (superPages.coche) AffichePageActive();
 }
 
 void TcoordonneesPhys::SelectOnglet(int onglet) {
@@ -524,16 +502,6 @@ void TcoordonneesPhys::SansModelisationClick() {
   LigneKindChange(ligneKind);
 }
 
-void TcoordonneesPhys::AxeXinverseClick(bool coche) {
-  axeXinverse.coche = coche;
-  Transfert.AxeInverse[0] = coche;
-}
-
-void TcoordonneesPhys::AxeYinverseClick(bool coche) {
-  axeYinverse.coche = coche;
-  Transfert.AxeInverse[static_cast<std::size_t>(mondeCourant())] = coche;
-}
-
 // ---- Line and points -------------------------------------------------------------------
 
 void TcoordonneesPhys::LigneClick(bool coche) {
@@ -558,7 +526,7 @@ void TcoordonneesPhys::LigneKindChange(int kind) {
 void TcoordonneesPhys::PointClick(bool coche) {
   point.coche = coche;
   Transfert.Trace[c()].set(trPoint, coche);
-  pasPointVisible = coche;
+  pasPointVisible = coche && detail;
 }
 
 void TcoordonneesPhys::MotifChange(int m) {
@@ -593,8 +561,6 @@ void TcoordonneesPhys::StyleChange(int s) {
     Transfert.Style[c()] = static_cast<TPenStyle>(s);
 }
 
-void TcoordonneesPhys::SuperPagesClick(bool coche) { superPages.coche = coche; }
-
 // ---- OK ----------------------------------------------------------------------------------
 
 void TcoordonneesPhys::OKBtnClick() {
@@ -609,6 +575,8 @@ void TcoordonneesPhys::OKBtnClick() {
   TaillePoint = std::clamp(taillePoint, 1, 9);
   if (!orthonorme.visible) o.reset(OgOrthonorme);
   T.PasPoint = pasPointVisible ? std::clamp(pasPoint, 1, 32) : 1;
+  ExposantGris = std::exp(std::clamp(niveauGris, -8, 8) / 8.0);
+  OptionsXY = detailVisible && detail;
   ReperePage = std::clamp(reperePage, 0, 2);
   for (int i = nbreOnglets + 1; i <= MaxOrdonnees; ++i) {
     T.nomX[static_cast<std::size_t>(i)].clear();
@@ -631,6 +599,10 @@ void TcoordonneesPhys::OKBtnClick() {
       const auto s = static_cast<std::size_t>(i);
       if (T.iMonde[s] >= 3) T.iMonde[s] = std::min(suivant++, MaxMondes);
     }
+  }
+  if (indicateurCase.coche && indicateurChoisi >= 0 && indicateurChoisi < listeIndicateurs.Count()) {
+    T.indicateur = listeIndicateurs.Item(indicateurChoisi);
+    if (Tpage* p = pageCouranteDoc()) p->indicateurP = T.indicateur;
   }
   if (ZoneVirage == 0) ZoneVirage = 1u << 1;
   ConfigPage = configPage.visible && configPage.coche;

@@ -8,6 +8,7 @@
 // Qt dialog shows the state held here and calls the handlers.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,26 @@ inline constexpr std::array<const char*, 13> itemsMotif = {
     "Incertitude", "Echantillon", "Barre", "Trait", "Pixel", "Reticule"};
 inline constexpr std::array<const char*, 3> itemsReperePage = {"le style de trait", "le motif",
                                                                "la couleur"};
+
+// The option sheets of the curve, in page order.
+enum TfeuilleOptions : int {
+  feuilleMecanique, feuilleOptique, feuilleChimie, feuilleTexte, feuilleAstronomie, feuillePoint
+};
+inline constexpr std::array<const char*, 6> titresFeuilles = {"Mécanique", "Optique",    "Chimie",
+                                                              "Texte",     "Astronomie", "Point"};
+inline constexpr std::array<const char*, 3> itemsOptionsIndicateur = {"Zone de virage", "Echelle de teinte",
+                                                                      "Nom"};
+inline constexpr const char* texteCoordonneesIncorrectes = "Coordonnées incorrectes";
+inline constexpr const char* hintCoordonneesIncorrectes =
+    "|Les coordonnées doivent être différentes de la première colonne (temps?)";
+inline constexpr const char* hintVitesseParametres = "Non prévu dans le graphe des paramètres";
+inline constexpr const char* explicationTeinte = "expression (valeur 0..1)= teinte du point";
+inline constexpr const char* explicationSigne = "expression (valeur -1..1) = teinte du point";
+inline constexpr const char* texteSigne = "<0 bleu ; >0 rouge";
+inline constexpr const char* texteDetailPlus = "Plus d'options";
+inline constexpr const char* texteDetailMoins = "Moins d'options";
+// Optional module of the grey-level bands.
+inline constexpr int moduleNiveauGris = 14;
 
 inline constexpr const char* hintMiniPolaire = "Zéro|Valeur correspondante à un rayon nul";
 inline constexpr const char* hintMinidB = "Minimum|Valeurs inférieures à ce mini non prises en compte";
@@ -109,6 +130,35 @@ public:
   TcaseCoord superPages, configPage, filDeFer;
   int reperePage = 2;           // 0..2
   int pageActive = 1;
+  std::string textePageActive;  // comment of pageActive, or "p/n"
+
+  // ---- Option sheets ("Plus d'options")
+  int feuille = feuilleMecanique;  // sheet shown
+  bool mecaniquePermise = true, optiquePermise = true, chimiePermise = true;
+  bool detail = false;             // details button down
+  bool detailVisible = true;
+  TcaseCoord vitesse, acceleration, intensite, indicateurCase, spectre, couleurSigne;
+  std::string hintVitesse, hintAcceleration;
+  bool VitesseCalculee = false, AccelerationCalculee = false;
+  bool optionsVecteursVisible = false;        // "&Options" of the mechanics sheet
+  bool coordonneesIncorrectesVisible = false;  // the label beside a disabled "Vitesse"
+  int niveauGris = 0;                          // contrast, -8..8
+  bool contrasteVisible = false;
+  // "name (pKa)" of each indicator of the editor; the one chosen (-1 none).
+  std::vector<std::string> itemsIndicateur;
+  int indicateurChoisi = -1;
+  bool indicateurListeVisible = false;
+  std::array<bool, 3> optionsIndicateur{};     // bits 0..2 of ZoneVirage
+  std::string couleurPointTexte;               // expression colouring the points
+  std::string explicationCouleur;
+  bool teinteVisible = false, signeVisible = false;
+
+  // Makes the velocities (and accelerations) of the slot's X and Y; true
+  // when they exist afterwards. Installed by the graph window (the sheet
+  // lies above this layer); without it the boxes stay unticked.
+  std::function<bool(const Tgrandeur& X, const Tgrandeur& Y, bool acceleration)> creeCinematique;
+  // The graph's indicator changed while the dialog is open (repaint).
+  std::function<void()> indicateurChange;
 
   // ---- Operations ----
   // Fills every control from Transfert and the program's settings.
@@ -148,6 +198,34 @@ public:
   void CouleurChange(TCouleur c);
   void StyleChange(int s);
   void SuperPagesClick(bool coche);
+  void ReperePageChange(int item);
+  // "Page précédente F7", "Page suivante F8": pageActive wraps round.
+  void PagePrecedente();
+  void PageSuivante();
+  // The details button pressed or raised.
+  void DetailClick(bool bas);
+  // A sheet chosen by the user: the options of the other sheets leave the curve.
+  void SelectFeuille(int f);
+  void VitesseClick(bool coche);
+  void AccelerationClick(bool coche);
+  void IntensiteClick(bool coche);
+  void SpectreClick(bool coche);
+  void NiveauGrisChange(int position);
+  // The indicator box, list and options apply at once to the graph.
+  void IndicateurClick(bool coche);
+  void IndicateurChoix(int item);
+  void OptionIndicateurClick(int bit, bool coche);
+  // The indicator editor closed with OK: its list offered again.
+  void RemplitIndicateurs();
+  void CouleurPointChange(const std::string& expression);
+  void CouleurSigneClick(bool coche);
+  // The point colouring of every curve names a variable of the document;
+  // otherwise the error is shown and false returned (OK refused).
+  bool CouleurPointValide() const;
+  // After the vector options dialog: the slot's options loaded again.
+  void AfficheOptionsCourbe();
+  // The caption of the details button.
+  std::string texteDetail() const { return detail ? texteDetailMoins : texteDetailPlus; }
   // OK: the settings collected at OK written into Transfert and the
   // program-wide settings.
   void OKBtnClick();
@@ -164,8 +242,17 @@ private:
   void construitListe();
   void construitOnglets();
   void regleOrthonorme();
-  void AfficheOptionsCourbe();
   void regleLigne();
+  // Option sheets: at activation, for the slot's quantities, for its
+  // indicator and point colouring; AjusteDetail the visibilities.
+  void activeFeuilles();
+  void chargeMecanique();
+  void chargeChimie();
+  void chargeCouleurPoint();
+  void AffichePageActive();
+  void AjusteDetail();
+  void MajIndicateur();
+  void montreFeuille(int f);
   void echelleAuto();
   bool nomValide(const std::string& nom) const;
 };

@@ -179,9 +179,14 @@ void TzoomManuel::OKBtnClick() {
   if (g.OptionGraphe.test(OgOrthonorme))
     for (int w = 1; w < NbreMondes; ++w)
       if (g.monde[static_cast<std::size_t>(w)].defini) g.monde[static_cast<std::size_t>(w)].deltaAxe = g.monde[0].deltaAxe;
+  // The model time range: an empty, reversed or unreadable one leaves the
+  // range the model curves were drawn over.
   if (LigneTemps > 0) {
-    g.MiniTemps = X[static_cast<std::size_t>(LigneTemps)][1];
-    g.MaxiTemps = X[static_cast<std::size_t>(LigneTemps)][2];
+    const double mini = X[static_cast<std::size_t>(LigneTemps)][1], maxi = X[static_cast<std::size_t>(LigneTemps)][2];
+    if (std::isfinite(mini) && std::isfinite(maxi) && mini < maxi) {
+      g.MiniTemps = mini;
+      g.MaxiTemps = maxi;
+    }
   }
   g.useDefautX = true;
   if (memeZeroVisible) g.OptionGraphe.set(OgMemeZero, memeZero);

@@ -5,6 +5,7 @@
 #include "document/compilateur.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
+#include "graphwindow/cinematique.h"
 #include "graphwindow/graphevariab.h"
 
 bool TgrapheVariab::PrepareCoordonnees(TcoordonneesPhys& d) {
@@ -19,6 +20,15 @@ bool TgrapheVariab::PrepareCoordonnees(TcoordonneesPhys& d) {
   d.Transfert.AssignEntree(g);
   d.nomX1Entree = g.coordonnee[1].nomX;
   d.nomY1Entree = g.coordonnee[1].nomY;
+  // "Vitesse" and "Accélération" make their quantities in the sheet.
+  d.creeCinematique = [](const Tgrandeur& X, const Tgrandeur& Y, bool acceleration) {
+    return CreeGrandeursCinematiques(X, Y, acceleration);
+  };
+  // The indicator applies at once: the graph is drawn again.
+  const int i = indexGrCourant;
+  d.indicateurChange = [this, i] {
+    if (rappels.redessine) rappels.redessine(i);
+  };
   return true;
 }
 

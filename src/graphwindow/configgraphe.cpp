@@ -44,7 +44,9 @@ constexpr int NbreLignesCurseur = 17;
 constexpr int CompteMaximal = MaxPoints * 16;
 constexpr int nombreMotifs = static_cast<int>(mLigneEuler) + 1;
 constexpr const char* sansGrandeur = "zzzzz";
-constexpr double contrasteMini = 0.4, contrasteMaxi = 2.7;
+// The contrast the coordinates dialog can give, exp(-1) .. exp(1): a file's
+// value is kept within it (a narrower range would change -8 on reopening).
+const double contrasteMini = std::exp(-1.0), contrasteMaxi = std::exp(1.0);
 // Nesting of the XML groups read (COORD, OPTIONS, DEFAUT, ANIMATION).
 constexpr int profondeurGroupes = 8;
 
@@ -812,6 +814,9 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
     EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
     EcritNoeudInt(o, "NtexteMax", NbreTexte);
     EcritNoeudBool(o, "AutoTick", g.AutoTick);
+    // Kept by the text document too: the pen width and the grey contrast.
+    EcritNoeudInt(o, "WidthEcran", WidthEcran);
+    EcritNoeudFloat(o, "ContrasteGris", ExposantGris);
     // The abscissa's scale and the settings the text document keeps too.
     EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
     EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
@@ -862,6 +867,15 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
         pa.append_attribute("Index").set_value(i);
         paramAnime(i).storeXML(pa);
       }
+    }
+    // The window's placement, kept per window as in the text document.
+    if (DispositionFenetres == 4) {
+      pugi::xml_node fe = element.append_child("FENETRE");
+      EcritNoeudInt(fe, "Etat", etat.etatFenetre);
+      EcritNoeudInt(fe, "Haut", etat.haut);
+      EcritNoeudInt(fe, "Gauche", etat.gauche);
+      EcritNoeudInt(fe, "Largeur", etat.largeur);
+      EcritNoeudInt(fe, "Hauteur", etat.hauteur);
     }
   });
 }
@@ -971,6 +985,11 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     if (entier(0, 1000, v)) OrdreLissage = v;
   } else if (nom == "NvecteurMax") {
     if (entier(1, MaxPoints, v)) NvecteurMax = v;
+  } else if (nom == "WidthEcran") {
+    if (entier(1, 100, v)) WidthEcran = v;
+  } else if (nom == "ContrasteGris") {
+    const double x = LitNoeudFloat(n);
+    if (std::isfinite(x)) ExposantGris = std::clamp(x, contrasteMini, contrasteMaxi);
   } else if (nom == "NtexteMax") {
     if (entier(0, MaxPoints, v)) NbreTexte = v;
   } else if (nom == "MinD" || nom == "MaxD" || nom == "Delta") {
@@ -1010,6 +1029,28 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     if (entier(0, CompteMaximal, v)) etat.nbreTick = v;
   } else if (nom == "NbreParamAnim") {
     if (entier(0, NbreParamAnimes, v)) etat.NbreParamAnim = v;
+  } else if (nom == "FENETRE") {
+    // Read whole; a value out of range leaves the placement as it was.
+    TetatFenetreGraphe e = etat;
+    const struct {
+      const char* nom;
+      int* v;
+      int mini, maxi;
+    } champs[] = {{"Etat", &e.etatFenetre, 0, 2},
+                  {"Haut", &e.haut, -CompteMaximal, CompteMaximal},
+                  {"Gauche", &e.gauche, -CompteMaximal, CompteMaximal},
+                  {"Largeur", &e.largeur, 0, CompteMaximal},
+                  {"Hauteur", &e.hauteur, 0, CompteMaximal}};
+    for (const auto& ch : champs) {
+      const pugi::xml_node x = n.child(ch.nom);
+      if (!x) return;
+      const int val = LitNoeudInt(x);
+      if (val < ch.mini || val > ch.maxi) return;
+      *ch.v = val;
+    }
+    etat = e;
+    etat.placementLu = true;
+    DispositionFenetres = 4;
   } else if (nom == "ParamAnim") {
     const int i = attribut(n, "Index");
     if (i >= 0 && i < NbreParamAnimes) paramAnime(i).loadXML(n);

@@ -80,6 +80,15 @@ TEST_F(EchelleManuelleTest, LignesDeLaGrille) {
       z.OKBtnClick();
       EXPECT_DOUBLE_EQ(g.MiniTemps, 1);
       EXPECT_DOUBLE_EQ(g.MaxiTemps, 7.5);
+      // An empty or reversed time range leaves the one in force.
+      for (const char* maxi : {"1", "0,5"}) {
+        z.FormActivate();
+        EXPECT_TRUE(z.StockeCellule(1, 3, "1"));
+        EXPECT_TRUE(z.StockeCellule(2, 3, maxi));
+        z.OKBtnClick();
+        EXPECT_DOUBLE_EQ(g.MiniTemps, 1) << maxi;
+        EXPECT_DOUBLE_EQ(g.MaxiTemps, 7.5) << maxi;
+      }
     }
   }
 }

@@ -10,8 +10,10 @@
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/xmldoc.h"
+#include "document/indicateur.h"
 #include "graph/annotations.h"
 #include "graph/equivalences.h"
+#include "graph/reglagestrace.h"
 #include "numeric/strliste.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "numeric/dossiers.h"
@@ -512,3 +514,204 @@ TEST_F(ConfigGrapheTest, SuffixesDesConstructions) {
 }
 
 }  // namespace
+
+// The window's state record and the curve options of the coordinates
+// dialog through an XML document: the animation (by time and by
+// parameters), the placement kept per window, the vector, grey-level,
+// spectrum and indicator traces, the point colouring and the inverted
+// axes come back as written, and a second writing is the same.
+TEST_F(ConfigGrapheTest, EtatDeLaFenetreEnXml) {
+  const struct {
+    TanimationEtat animation;
+    int nbreParam, nbreTick;
+    bool lignePoint, titreAnim;
+    int disposition;
+    int placement[5];
+  } cas[] = {
+      {animTemporelle, 0, 7, true, false, 4, {2, 10, 20, 800, 600}},
+      {animManuelle, 2, 3, false, true, 4, {0, -5, 0, 640, 480}},
+      {animAucune, 0, 0, false, false, 0, {0, 0, 0, 0, 0}},
+  };
+  int n = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(n);
+    documentRegle();
+    f->G(1).useDefaut = f->G(1).useDefautX = false;
+    TCoordonnee& c1 = f->G(1).coordonnee[1];
+    c1.Trace.set(trVitesse).set(trAcceleration).set(trIntensite).set(trCouleursSpectre);
+    c1.couleurPoint = "z";
+    c1.codeCouleur = tHue;
+    f->G(1).monde[0].axeInverse = true;
+    f->etat = TetatFenetreGraphe{};
+    f->etat.animation = c.animation;
+    f->etat.NbreParamAnim = c.nbreParam;
+    f->etat.nbreTick = c.nbreTick;
+    f->etat.lignePoint = c.lignePoint;
+    f->etat.titreAnim = c.titreAnim;
+    for (int i = 0; i < c.nbreParam; ++i) {
+      if (!paramAnimes[i]) paramAnimes[i] = new TparamAnimation;
+      paramAnimes[i]->nomA = i ? "b" : "a";
+      paramAnimes[i]->FinA = 5;
+    }
+    DispositionFenetres = c.disposition;
+    f->etat.etatFenetre = c.placement[0];
+    f->etat.haut = c.placement[1];
+    f->etat.gauche = c.placement[2];
+    f->etat.largeur = c.placement[3];
+    f->etat.hauteur = c.placement[4];
+    const std::string premier = chemin("etat-1.kxml"), second = chemin("etat-2.kxml");
+    EcritDocumentXML(premier);
+    f->WMKorMaj(MajNouveau, 0);
+    RazParamAnimes();
+    f->etat = TetatFenetreGraphe{};
+    DispositionFenetres = 0;
+    ASSERT_TRUE(LitFichier(premier, false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const TetatFenetreGraphe& e = f->etat;
+    EXPECT_EQ(e.animation, c.animation);
+    EXPECT_EQ(e.NbreParamAnim, c.nbreParam);
+    EXPECT_EQ(e.nbreTick, c.nbreTick);
+    EXPECT_EQ(e.lignePoint, c.lignePoint);
+    EXPECT_EQ(e.titreAnim, c.titreAnim);
+    EXPECT_EQ(e.InitManuelleAfaire, c.animation != animAucune);
+    EXPECT_EQ(e.placementLu, c.disposition == 4);
+    EXPECT_EQ(DispositionFenetres, c.disposition);
+    if (c.disposition == 4) {
+      EXPECT_EQ(e.etatFenetre, c.placement[0]);
+      EXPECT_EQ(e.haut, c.placement[1]);
+      EXPECT_EQ(e.gauche, c.placement[2]);
+      EXPECT_EQ(e.largeur, c.placement[3]);
+      EXPECT_EQ(e.hauteur, c.placement[4]);
+    }
+    if (c.nbreParam > 0) {
+      ASSERT_TRUE(paramAnimes[1]);
+      EXPECT_EQ(paramAnimes[1]->nomA, "b");
+    }
+    const TCoordonnee& l1 = f->G(1).coordonnee[1];
+    for (Ttrace t : {trVitesse, trAcceleration, trIntensite, trCouleursSpectre, trPoint})
+      EXPECT_TRUE(l1.Trace.test(t)) << t;
+    EXPECT_EQ(l1.couleurPoint, "z");
+    EXPECT_EQ(l1.codeCouleur, tHue);
+    EXPECT_TRUE(f->G(1).monde[0].axeInverse);
+    ajustementPoste();
+    EcritDocumentXML(second);
+    auto graphe = [](const std::string& t) {
+      const std::size_t d = t.find("<Graphe>");
+      return d == std::string::npos ? std::string() : t.substr(d, t.find("</Graphe>", d) - d);
+    };
+    const std::string a = graphe(contenuFichier(premier));
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, graphe(contenuFichier(second)));
+    EXPECT_EQ(a.find("<FENETRE>") != std::string::npos, c.disposition == 4);
+    nouveau();
+    RazParamAnimes();
+    f->etat = TetatFenetreGraphe{};
+    DispositionFenetres = 0;
+    ++n;
+  }
+}
+
+// A placement out of range in an XML document is passed over whole.
+TEST_F(ConfigGrapheTest, PlacementXmlHorsBornes) {
+  documentRegle();
+  DispositionFenetres = 4;
+  f->etat.largeur = 700;
+  EcritDocumentXML(chemin("p.kxml"));
+  std::string t = contenuFichier(chemin("p.kxml"));
+  const std::size_t i = t.find("<Etat>0</Etat>");
+  ASSERT_NE(i, std::string::npos);
+  t.replace(i, 14, "<Etat>7</Etat>");
+  std::ofstream(chemin("q.kxml"), std::ios::binary) << t;
+  f->WMKorMaj(MajNouveau, 0);
+  f->etat = TetatFenetreGraphe{};
+  DispositionFenetres = 0;
+  ASSERT_TRUE(LitFichier(chemin("q.kxml"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  EXPECT_FALSE(f->etat.placementLu);
+  EXPECT_EQ(f->etat.largeur, 0);
+  EXPECT_EQ(DispositionFenetres, 0);
+  ajustementPoste();
+  DispositionFenetres = 0;
+}
+
+// The grey contrast and the pen width the coordinates dialog sets come back
+// whole from both formats, the ends of the contrast bar included.
+TEST_F(ConfigGrapheTest, ContrasteEtEpaisseurRelus) {
+  const double contrastes[] = {std::exp(-1.0), 1.0, std::exp(0.5), std::exp(1.0)};
+  int largeur = 1;
+  for (const std::string nom : {"c.kw3", "c.kxml"}) {
+    for (double contraste : contrastes) {
+      SCOPED_TRACE(nom + " " + std::to_string(contraste));
+      documentRegle();
+      ExposantGris = contraste;
+      WidthEcran = largeur = largeur % 5 + 1;
+      std::string erreur;
+      if (GenreFichier(nom) == TgenreFichier::kxml) EcritDocumentXML(chemin(nom));
+      else ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+      f->WMKorMaj(MajNouveau, 0);
+      ExposantGris = 1.5;
+      WidthEcran = 9;
+      ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_NEAR(ExposantGris, contraste, 1e-12);
+      EXPECT_EQ(WidthEcran, largeur);
+      ajustementPoste();
+      nouveau();
+    }
+  }
+}
+
+// What the coordinates dialog's sheets set on a curve comes back from both
+// formats: vector, grey-level, indicator and spectrum traces, the point
+// colouring, inverted axes, the indicator of the graph, superposed pages,
+// the wire frame, the point step and the page identification.
+TEST_F(ConfigGrapheTest, OptionsDeCourbeRelues) {
+  listeIndicateurs.AjouteStandard();
+  ASSERT_GT(listeIndicateurs.Count(), 3);
+  for (const std::string nom : {"o.kw3", "o.kxml"}) {
+    SCOPED_TRACE(nom);
+    documentRegle();
+    TgrapheKor& g = f->G(1);
+    g.useDefaut = g.useDefautX = false;
+    TCoordonnee& c1 = g.coordonnee[1];
+    const TsetTrace trace = TsetTrace()
+                                .set(trPoint)
+                                .set(trVitesse)
+                                .set(trAcceleration)
+                                .set(trIntensite)
+                                .set(trIndicateur)
+                                .set(trCouleursSpectre);
+    c1.Trace = trace;
+    c1.couleurPoint = "z";
+    c1.codeCouleur = tHue;
+    g.monde[0].axeInverse = true;
+    g.monde[1].axeInverse = true;
+    g.indicateur = listeIndicateurs.Item(3);
+    g.superposePage = true;
+    g.FilDeFer = true;
+    g.PasPoint = 3;
+    ReperePage = 1;
+    OrdreLissage = 6;
+    NbreTexte = 50;
+    std::string erreur;
+    if (GenreFichier(nom) == TgenreFichier::kxml) EcritDocumentXML(chemin(nom));
+    else ASSERT_TRUE(EcritDocumentKw3(chemin(nom), erreur)) << erreur;
+    f->WMKorMaj(MajNouveau, 0);
+    ReperePage = 2;
+    OrdreLissage = 3;
+    NbreTexte = 32;
+    ASSERT_TRUE(LitFichier(chemin(nom), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const TCoordonnee& l1 = f->G(1).coordonnee[1];
+    EXPECT_EQ(l1.Trace, trace);
+    EXPECT_EQ(l1.couleurPoint, "z");
+    EXPECT_EQ(l1.codeCouleur, tHue);
+    EXPECT_TRUE(f->G(1).monde[0].axeInverse);
+    EXPECT_TRUE(f->G(1).monde[1].axeInverse);
+    EXPECT_EQ(f->G(1).indicateur, listeIndicateurs.Item(3));
+    EXPECT_TRUE(f->G(1).superposePage);
+    EXPECT_TRUE(f->G(1).FilDeFer);
+    EXPECT_EQ(f->G(1).PasPoint, 3);
+    EXPECT_EQ(ReperePage, 1);
+    EXPECT_EQ(OrdreLissage, 6);
+    EXPECT_EQ(NbreTexte, 50);
+    ajustementPoste();
+    nouveau();
+  }
+}

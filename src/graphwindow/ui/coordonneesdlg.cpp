@@ -7,15 +7,22 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "docfiles/ecritkw3.h"
+#include "document/ui/indicateurdlg.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/selectpagedlg.h"
@@ -103,10 +110,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   zeroX_ = new QCheckBox(QStringLiteral("Zéro inclus"), groupeX_);
   zeroX_->setObjectName(QStringLiteral("ZeroXCB"));
   gx->addWidget(zeroX_, 2, 0, 1, 2);
-  axeXinverse_ = new QCheckBox(QStringLiteral("axe X inversé"), groupeX_);
-  axeXinverse_->setObjectName(QStringLiteral("axeXinverseCB"));
-  gx->addWidget(axeXinverse_, 3, 0, 1, 2);
-  gx->setRowStretch(4, 1);
+  gx->setRowStretch(3, 1);
   axes->addWidget(groupeX_);
 
   groupeY_ = new QGroupBox(QStringLiteral("Ordonnée"), this);
@@ -136,10 +140,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   minidB_->setRange(-200, 0);
   minidB_->setSingleStep(10);
   gy->addWidget(minidB_, 4, 0, 1, 2);
-  axeYinverse_ = new QCheckBox(QStringLiteral("axe Y inversé"), groupeY_);
-  axeYinverse_->setObjectName(QStringLiteral("axeYinverseCB"));
-  gy->addWidget(axeYinverse_, 5, 0, 1, 2);
-  gy->setRowStretch(6, 1);
+  gy->setRowStretch(5, 1);
   axes->addWidget(groupeY_);
 
   // ---- Representation of the current curve
@@ -193,19 +194,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   filDeFer_->setObjectName(QStringLiteral("FilDeFerCB"));
   filDeFer_->setToolTip(QStringLiteral("Relie les points de même numéro entre eux"));
   gr->addWidget(filDeFer_, 2, 2, 1, 2);
-  auto* textes = new QHBoxLayout;
-  textes->addWidget(new QLabel(QStringLiteral("Taille du texte (% du graphe)"), groupeRepr_));
-  tailleTexte_ = new QSpinBox(groupeRepr_);
-  tailleTexte_->setObjectName(QStringLiteral("SpinEditHauteur"));
-  tailleTexte_->setRange(1, 9);
-  textes->addWidget(tailleTexte_);
-  textes->addWidget(new QLabel(QStringLiteral("Nombre maxi affiché"), groupeRepr_));
-  nbreTexte_ = new QSpinBox(groupeRepr_);
-  nbreTexte_->setObjectName(QStringLiteral("NbreSE"));
-  nbreTexte_->setRange(8, 99);
-  textes->addWidget(nbreTexte_);
-  textes->addStretch(1);
-  gr->addLayout(textes, 3, 0, 1, 4);
+  construitFeuilles(gr);
   gauche->addWidget(groupeRepr_);
 
   // ---- Pages: the way superposed pages are told apart shows with them
@@ -226,19 +215,35 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
     d.coeur.appelPrint = false;
     d.exec();
   });
-  connect(superPages_, &QCheckBox::toggled, selection, &QWidget::setVisible);
+  selection_ = selection;
   pagesLigne->addWidget(selection);
   pagesLigne->addStretch(1);
   gauche->addLayout(pagesLigne);
   groupePages_ = new QGroupBox(QStringLiteral("Gestion des pages"), this);
   groupePages_->setObjectName(QStringLiteral("GestionPagesGB"));
-  auto* gp = new QHBoxLayout(groupePages_);
-  gp->addWidget(new QLabel(QStringLiteral("Repérage des pages par "), groupePages_));
+  auto* gp = new QGridLayout(groupePages_);
+  gp->addWidget(new QLabel(QStringLiteral("Repérage des pages par "), groupePages_), 0, 0);
   reperePage_ = new QComboBox(groupePages_);
   reperePage_->setObjectName(QStringLiteral("ReperePageRG"));
   remplit(reperePage_, itemsReperePage);
-  gp->addWidget(reperePage_);
-  gp->addStretch(1);
+  gp->addWidget(reperePage_, 0, 1);
+  auto* precedente = new QPushButton(QStringLiteral("Page précédente F7"), groupePages_);
+  precedente->setObjectName(QStringLiteral("PagePrecBtn"));
+  precedente->setAutoDefault(false);
+  gp->addWidget(precedente, 1, 0);
+  pageActive_ = new QLineEdit(groupePages_);
+  pageActive_->setObjectName(QStringLiteral("PageActiveEdit"));
+  pageActive_->setReadOnly(true);
+  gp->addWidget(pageActive_, 1, 1);
+  auto* suivante = new QPushButton(QStringLiteral("Page suivante F8"), groupePages_);
+  suivante->setObjectName(QStringLiteral("PageSuivBtn"));
+  suivante->setAutoDefault(false);
+  gp->addWidget(suivante, 1, 2);
+  gp->setColumnStretch(3, 1);
+  auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  connect(f7, &QShortcut::activated, precedente, &QPushButton::click);
+  connect(f8, &QShortcut::activated, suivante, &QPushButton::click);
   gauche->addWidget(groupePages_);
 
   // ---- Options of the graph and buttons
@@ -271,6 +276,8 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
     droite->addWidget(b);
     return b;
   };
+  detail_ = bouton("DetailBtn", texteDetailPlus);
+  detail_->setCheckable(true);
   ajouter_ = bouton("AjouteBtn", "&Ajouter une courbe");
   supprimer_ = bouton("SupprimeBtn", "&Supprimer");
   sansModele_ = bouton("SansModeleBtn", "&Sans modélisation");
@@ -352,7 +359,35 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   connect(filDeFer_, &QCheckBox::clicked, this, suite([&k](bool b) { k.filDeFer.coche = b; }));
   connect(superPages_, &QCheckBox::clicked, this, suite([&k](bool b) { k.SuperPagesClick(b); }));
   connect(configPage_, &QCheckBox::clicked, this, suite([&k](bool b) { k.configPage.coche = b; }));
-  connect(reperePage_, &QComboBox::activated, this, suite([&k](int i) { k.reperePage = i; }));
+  connect(reperePage_, &QComboBox::activated, this, suite([&k](int i) { k.ReperePageChange(i); }));
+  connect(precedente, &QPushButton::clicked, this, suite([&k](bool) { k.PagePrecedente(); }));
+  connect(suivante, &QPushButton::clicked, this, suite([&k](bool) { k.PageSuivante(); }));
+  connect(detail_, &QPushButton::clicked, this, suite([&k](bool b) { k.DetailClick(b); }));
+  connect(feuilles_, &QTabWidget::currentChanged, this, suite([&k](int i) { k.SelectFeuille(i); }));
+  connect(vitesse_, &QCheckBox::clicked, this, suite([&k](bool b) { k.VitesseClick(b); }));
+  connect(acceleration_, &QCheckBox::clicked, this, suite([&k](bool b) { k.AccelerationClick(b); }));
+  connect(intensite_, &QCheckBox::clicked, this, suite([&k](bool b) { k.IntensiteClick(b); }));
+  connect(niveauGris_, &QSlider::valueChanged, this, suite([&k](int v) { k.NiveauGrisChange(v); }));
+  connect(spectre_, &QCheckBox::clicked, this, suite([&k](bool b) { k.SpectreClick(b); }));
+  connect(indicateur_, &QCheckBox::clicked, this, suite([&k](bool b) { k.IndicateurClick(b); }));
+  connect(indicateurCombo_, &QComboBox::activated, this, suite([&k](int i) { k.IndicateurChoix(i); }));
+  connect(optionsIndicateur_, &QListWidget::itemChanged, this, suite([this, &k](QListWidgetItem* item) {
+            k.OptionIndicateurClick(optionsIndicateur_->row(item), item->checkState() == Qt::Checked);
+          }));
+  connect(couleurPoint_, &QLineEdit::editingFinished, this,
+          suite([this, &k] { k.CouleurPointChange(couleurPoint_->text().toStdString()); }));
+  connect(couleurSigne_, &QCheckBox::clicked, this, suite([&k](bool b) { k.CouleurSigneClick(b); }));
+  connect(optionsVecteurs_, &QPushButton::clicked, this, suite([this, &k](bool) {
+            const auto c = static_cast<std::size_t>(std::clamp(k.CourbeCourante, 1, MaxOrdonnees));
+            TOptionsVitesseDlg d(this);
+            d.coeur.grandeurX = TcoordonneesPhys::grandeurDe(k.Transfert.nomX[c]);
+            d.coeur.grandeurY = TcoordonneesPhys::grandeurDe(k.Transfert.nomY[c]);
+            if (d.exec() == QDialog::Accepted) k.AfficheOptionsCourbe();
+          }));
+  connect(configIndicateur_, &QPushButton::clicked, this, suite([this, &k](bool) {
+            TindicateurDlg d(this, false);
+            if (d.exec() == QDialog::Accepted) k.RemplitIndicateurs();
+          }));
 }
 
 void TFcoordonneesPhys::showEvent(QShowEvent* e) {
@@ -361,11 +396,19 @@ void TFcoordonneesPhys::showEvent(QShowEvent* e) {
 }
 
 void TFcoordonneesPhys::active() {
+  // The indicators are read from their files the first time they are offered.
+  if (listeIndicateurs.Count() == 0) listeIndicateurs.InitialiseDossiers();
   coeur.FormActivate();
   afficheEtat();
 }
 
 void TFcoordonneesPhys::accept() {
+  // The point colouring typed last is taken before it is checked.
+  if (couleurPoint_->hasFocus()) coeur.CouleurPointChange(couleurPoint_->text().toStdString());
+  if (!coeur.CouleurPointValide()) {
+    couleurPoint_->setFocus();
+    return;
+  }
   coeur.OKBtnClick();
   QDialog::accept();
 }
@@ -462,6 +505,7 @@ void TFcoordonneesPhys::afficheEtat() {
   }
   couleurCombo_->setCurrentIndex(ic);
   ligneCombo_->setCurrentIndex(k.style);
+  ligneCombo_->setVisible(k.detail);
   tailleTexte_->setValue(k.tailleTexte);
   nbreTexte_->setValue(k.nbreTexte);
   montre(filDeFer_, k.filDeFer);
@@ -469,5 +513,184 @@ void TFcoordonneesPhys::afficheEtat() {
   montre(configPage_, k.configPage);
   reperePage_->setCurrentIndex(k.reperePage);
   groupePages_->setVisible(k.superPages.visible && k.superPages.coche);
+  selection_->setVisible(k.superPages.visible && k.superPages.coche);
+  pageActive_->setText(enQt(k.textePageActive));
+  // Details and sheets
+  detail_->setVisible(k.detailVisible);
+  detail_->setChecked(k.detail);
+  detail_->setText(enQt(k.texteDetail()));
+  feuilles_->setVisible(k.detail);
+  feuilles_->setTabEnabled(feuilleMecanique, k.mecaniquePermise);
+  feuilles_->setTabEnabled(feuilleOptique, k.optiquePermise);
+  feuilles_->setTabEnabled(feuilleChimie, k.chimiePermise);
+  {
+    const QSignalBlocker b(feuilles_);
+    feuilles_->setCurrentIndex(k.feuille);
+  }
+  montre(vitesse_, k.vitesse);
+  vitesse_->setToolTip(enQt(BulleAide(k.hintVitesse)));
+  montre(acceleration_, k.acceleration);
+  acceleration_->setToolTip(enQt(BulleAide(k.hintAcceleration)));
+  optionsVecteurs_->setVisible(k.optionsVecteursVisible);
+  coordonneesIncorrectes_->setVisible(k.coordonneesIncorrectesVisible);
+  montre(intensite_, k.intensite);
+  contraste_->setVisible(k.contrasteVisible);
+  niveauGris_->setValue(k.niveauGris);
+  {
+    const QSignalBlocker b(indicateurCombo_);
+    QStringList items;
+    for (const std::string& t : k.itemsIndicateur) items << enQt(t);
+    QStringList actuels;
+    for (int i = 0; i < indicateurCombo_->count(); ++i) actuels << indicateurCombo_->itemText(i);
+    if (items != actuels) {
+      indicateurCombo_->clear();
+      indicateurCombo_->addItems(items);
+    }
+    indicateurCombo_->setCurrentIndex(k.indicateurChoisi);
+  }
+  montre(indicateur_, k.indicateurCase);
+  indicateurCombo_->setVisible(k.indicateurListeVisible);
+  {
+    const QSignalBlocker b(optionsIndicateur_);
+    for (int i = 0; i < optionsIndicateur_->count(); ++i)
+      optionsIndicateur_->item(i)->setCheckState(k.optionsIndicateur[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                                    : Qt::Unchecked);
+  }
+  optionsIndicateur_->setVisible(k.indicateurListeVisible);
+  montre(spectre_, k.spectre);
+  if (!couleurPoint_->hasFocus()) couleurPoint_->setText(enQt(k.couleurPointTexte));
+  montre(couleurSigne_, k.couleurSigne);
+  explicationCouleur_->setText(enQt(k.explicationCouleur));
+  teinte_->setVisible(k.teinteVisible);
+  signe_->setVisible(k.signeVisible);
   chargement_ = false;
+}
+
+// The option sheets of the curve, below its line and point controls.
+void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
+  feuilles_ = new QTabWidget(groupeRepr_);
+  feuilles_->setObjectName(QStringLiteral("OptionsPC"));
+  feuilles_->setUsesScrollButtons(false);
+  auto feuille = [this](const char* nom) {
+    auto* w = new QWidget(feuilles_);
+    w->setObjectName(enQt(nom));
+    feuilles_->addTab(w, enQt(titresFeuilles[static_cast<std::size_t>(feuilles_->count())]));
+    return w;
+  };
+  // Mechanics
+  auto* meca = new QGridLayout(feuille("MecaniqueTS"));
+  vitesse_ = new QCheckBox(QStringLiteral("Vitesse"), feuilles_);
+  vitesse_->setObjectName(QStringLiteral("VitesseCB"));
+  meca->addWidget(vitesse_, 0, 0);
+  acceleration_ = new QCheckBox(QStringLiteral("Accélération"), feuilles_);
+  acceleration_->setObjectName(QStringLiteral("AccelerationCB"));
+  meca->addWidget(acceleration_, 1, 0);
+  optionsVecteurs_ = new QPushButton(QStringLiteral("&Options"), feuilles_);
+  optionsVecteurs_->setObjectName(QStringLiteral("OptionsVecteurBtn"));
+  optionsVecteurs_->setAutoDefault(false);
+  meca->addWidget(optionsVecteurs_, 0, 1);
+  coordonneesIncorrectes_ = new QLabel(enQt(texteCoordonneesIncorrectes), feuilles_);
+  coordonneesIncorrectes_->setObjectName(QStringLiteral("CoordIncorrectesLabel"));
+  coordonneesIncorrectes_->setToolTip(enQt(BulleAide(hintCoordonneesIncorrectes)));
+  meca->addWidget(coordonneesIncorrectes_, 1, 1);
+  meca->setColumnStretch(2, 1);
+  meca->setRowStretch(2, 1);
+  // Optics
+  auto* optique = new QGridLayout(feuille("OptiqueTS"));
+  intensite_ = new QCheckBox(QStringLiteral("Niveau de gris"), feuilles_);
+  intensite_->setObjectName(QStringLiteral("IntensiteCB"));
+  optique->addWidget(intensite_, 0, 0);
+  contraste_ = new QWidget(feuilles_);
+  contraste_->setObjectName(QStringLiteral("ContrastePanel"));
+  auto* hc = new QHBoxLayout(contraste_);
+  hc->setContentsMargins(0, 0, 0, 0);
+  hc->addWidget(new QLabel(QStringLiteral("Contraste faible"), contraste_));
+  niveauGris_ = new QSlider(Qt::Horizontal, contraste_);
+  niveauGris_->setObjectName(QStringLiteral("NiveauGrisTB"));
+  niveauGris_->setRange(-8, 8);
+  niveauGris_->setTickPosition(QSlider::TicksBelow);
+  niveauGris_->setMinimumWidth(120);
+  hc->addWidget(niveauGris_);
+  hc->addWidget(new QLabel(QStringLiteral("élevé"), contraste_));
+  optique->addWidget(contraste_, 1, 0);
+  optique->setColumnStretch(1, 1);
+  optique->setRowStretch(2, 1);
+  // Chemistry
+  auto* chimie = new QGridLayout(feuille("ChimieTS"));
+  indicateur_ = new QCheckBox(QStringLiteral("Indicateur"), feuilles_);
+  indicateur_->setObjectName(QStringLiteral("IndicateurCB"));
+  chimie->addWidget(indicateur_, 0, 0);
+  indicateurCombo_ = new QComboBox(feuilles_);
+  indicateurCombo_->setObjectName(QStringLiteral("IndicateurCombo"));
+  indicateurCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  chimie->addWidget(indicateurCombo_, 0, 1);
+  configIndicateur_ = new QPushButton(QStringLiteral("..."), feuilles_);
+  configIndicateur_->setObjectName(QStringLiteral("ConfigIndicateurBtn"));
+  configIndicateur_->setToolTip(QStringLiteral("Configuration des indicateurs"));
+  configIndicateur_->setAutoDefault(false);
+  chimie->addWidget(configIndicateur_, 0, 2);
+  spectre_ = new QCheckBox(QStringLiteral("Spectre"), feuilles_);
+  spectre_->setObjectName(QStringLiteral("CouleursSpectreCB"));
+  chimie->addWidget(spectre_, 1, 0);
+  optionsIndicateur_ = new QListWidget(feuilles_);
+  optionsIndicateur_->setObjectName(QStringLiteral("OptionsIndicateurLB"));
+  for (const char* t : itemsOptionsIndicateur) {
+    auto* item = new QListWidgetItem(enQt(t), optionsIndicateur_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  optionsIndicateur_->setMaximumHeight(optionsIndicateur_->sizeHintForRow(0) * 3 + 6);
+  chimie->addWidget(optionsIndicateur_, 1, 1, 1, 2);
+  chimie->setColumnStretch(3, 1);
+  // Texts
+  auto* texte = new QGridLayout(feuille("TexteTS"));
+  texte->addWidget(new QLabel(QStringLiteral("Taille du texte (% du graphe)"), feuilles_), 0, 0);
+  tailleTexte_ = new QSpinBox(feuilles_);
+  tailleTexte_->setObjectName(QStringLiteral("SpinEditHauteur"));
+  tailleTexte_->setRange(1, 9);
+  texte->addWidget(tailleTexte_, 0, 1);
+  texte->addWidget(new QLabel(QStringLiteral("Nombre maxi affiché"), feuilles_), 1, 0);
+  nbreTexte_ = new QSpinBox(feuilles_);
+  nbreTexte_->setObjectName(QStringLiteral("NbreSE"));
+  nbreTexte_->setRange(8, 99);
+  texte->addWidget(nbreTexte_, 1, 1);
+  texte->setColumnStretch(2, 1);
+  // Astronomy
+  auto* astro = new QVBoxLayout(feuille("AstronomieTS"));
+  axeXinverse_ = new QCheckBox(QStringLiteral("axe X inversé"), feuilles_);
+  axeXinverse_->setObjectName(QStringLiteral("axeXinverseCB"));
+  astro->addWidget(axeXinverse_);
+  axeYinverse_ = new QCheckBox(QStringLiteral("axe Y inversé"), feuilles_);
+  axeYinverse_->setObjectName(QStringLiteral("axeYinverseCB"));
+  astro->addWidget(axeYinverse_);
+  astro->addStretch(1);
+  // Colouring of the points
+  auto* pt = new QGridLayout(feuille("PointTS"));
+  explicationCouleur_ = new QLabel(feuilles_);
+  explicationCouleur_->setObjectName(QStringLiteral("ExplicationCouleurLabel"));
+  pt->addWidget(explicationCouleur_, 0, 0, 1, 3);
+  couleurPoint_ = new QLineEdit(feuilles_);
+  couleurPoint_->setObjectName(QStringLiteral("CouleurPointEdit"));
+  couleurPoint_->setToolTip(QStringLiteral("Grandeur de la page qui colore les points"));
+  pt->addWidget(couleurPoint_, 1, 0);
+  couleurSigne_ = new QCheckBox(QStringLiteral("Signe"), feuilles_);
+  couleurSigne_->setObjectName(QStringLiteral("CouleurSigneCB"));
+  couleurSigne_->setToolTip(QStringLiteral("Choix entre signe et hue"));
+  pt->addWidget(couleurSigne_, 1, 1);
+  teinte_ = new QLabel(feuilles_);
+  teinte_->setObjectName(QStringLiteral("TeinteImage"));
+  {
+    QPixmap p(120, 14);
+    QPainter painter(&p);
+    QLinearGradient g(0, 0, 120, 0);
+    for (int k = 0; k <= 6; ++k) g.setColorAt(k / 6.0, QColor::fromHsvF(k / 6.0 * 300.0 / 360.0, 1, 1));
+    painter.fillRect(p.rect(), g);
+    teinte_->setPixmap(p);
+  }
+  pt->addWidget(teinte_, 1, 2);
+  signe_ = new QLabel(enQt(texteSigne), feuilles_);
+  signe_->setObjectName(QStringLiteral("SigneLabel"));
+  pt->addWidget(signe_, 2, 2);
+  pt->setColumnStretch(0, 1);
+  gr->addWidget(feuilles_, 3, 0, 1, 4);
 }

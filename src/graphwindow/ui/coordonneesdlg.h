@@ -11,9 +11,13 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QTabBar;
+class QTabWidget;
 
 class TFcoordonneesPhys : public QDialog {
   Q_OBJECT
@@ -81,5 +85,29 @@ private:
   QCheckBox* superPages_ = nullptr;
   QCheckBox* configPage_ = nullptr;
   QComboBox* reperePage_ = nullptr;
+  // Option sheets and the details button.
+  QPushButton* detail_ = nullptr;
+  QTabWidget* feuilles_ = nullptr;
+  QCheckBox* vitesse_ = nullptr;
+  QCheckBox* acceleration_ = nullptr;
+  QPushButton* optionsVecteurs_ = nullptr;
+  QLabel* coordonneesIncorrectes_ = nullptr;
+  QCheckBox* intensite_ = nullptr;
+  QWidget* contraste_ = nullptr;
+  QSlider* niveauGris_ = nullptr;
+  QCheckBox* indicateur_ = nullptr;
+  QComboBox* indicateurCombo_ = nullptr;
+  QPushButton* configIndicateur_ = nullptr;
+  QListWidget* optionsIndicateur_ = nullptr;
+  QCheckBox* spectre_ = nullptr;
+  QLineEdit* couleurPoint_ = nullptr;
+  QCheckBox* couleurSigne_ = nullptr;
+  QLabel* explicationCouleur_ = nullptr;
+  QLabel* teinte_ = nullptr;
+  QLabel* signe_ = nullptr;
+  QLineEdit* pageActive_ = nullptr;
+  QPushButton* selection_ = nullptr;
   bool chargement_ = false;
+
+  void construitFeuilles(class QGridLayout* gr);
 };

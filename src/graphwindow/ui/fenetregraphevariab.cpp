@@ -27,6 +27,7 @@
 #include "analysis/ui/optionsaffmodeledlg.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
+#include "document/indicateur.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/ui/exportgraphe.h"
@@ -59,6 +60,8 @@ void reprendSansFenetre(TgrapheVariab& coeur) {
 }  // namespace
 
 TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
+  // The indicators a document names by their place in the editor's list.
+  if (listeIndicateurs.Count() == 0) listeIndicateurs.InitialiseDossiers();
   setObjectName(QStringLiteral("FgrapheVariab"));
   setWindowTitle(QStringLiteral("Graphe"));
   auto* vbox = new QVBoxLayout(this);

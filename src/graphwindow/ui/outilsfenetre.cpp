@@ -23,6 +23,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/tangenteauto.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -213,10 +214,14 @@ bool TFgrapheVariab::dialogueOutil(Tcurseur outil) {
     if (!d) d = new TChoixTangenteDlg(this);
     d->coeur.avecTableau = &coeur_.outils.AvecTableauCurseur;
     if (d->exec() != QDialog::Accepted) return false;
-    // "Suppression des tangentes existantes": the page's marks of graph 1 go.
-    if (d->coeur.suppression && pageCourante >= 0 && pageCourante <= MaxPages)
-      coeur_.G(1).Equivalences[static_cast<std::size_t>(pageCourante)].clear();
-    return true;
+    // Without a derivative the standard tool comes back; the tangents
+    // placed by hand start with the automatic points of the page.
+    switch (ApresDialogueTangente(coeur_.G(1), d->coeur.suppression)) {
+      case TsuiteTangente::outil: return true;
+      case TsuiteTangente::placees: vues_[1]->invalide(); return false;
+      case TsuiteTangente::standard: return false;
+    }
+    return false;
   }
   if (outil == curReticuleData) {
     const int n = vues_[2]->isVisible() ? 2 : 1;

@@ -1,0 +1,195 @@
+// The option sheets of the coordinates dialog offscreen on a trajectory
+// x(t), y(t): the details button, "Vitesse" making its quantities in the
+// sheet and drawn after OK, the grey levels and their contrast, the
+// indicator applied at once (kept after Cancel), point colouring refused
+// for an unknown name, and the pages' identification group.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "document/indicateur.h"
+#include "editing/moteur.h"
+#include "graph/reglagestrace.h"
+#include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/coordonneesdlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "modelling/sauvemodele.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+namespace {
+
+template <class D>
+void surDialogue(std::function<void(D&)> f) {
+  QTimer::singleShot(0, [f] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!d) {
+      QFAIL("no dialog");
+      return;
+    }
+    f(*d);
+    if (d->isVisible()) d->reject();
+  });
+}
+
+template <class W>
+W* enfant(QWidget& d, const char* nom) {
+  return d.findChild<W*>(QString::fromUtf8(nom));
+}
+
+}  // namespace
+
+class TestCoordonneesOptions : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    separateurDecimal = ',';
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(20, [](int k) { return 0.1 * k; }), Colonne(20, [](int k) { return 2.0 * k; }),
+                    Colonne(20, [](int k) { return 0.5 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+    TCoordonnee& c = f_->coeur().G(1).coordonnee[1];
+    c.nomX = "x";
+    c.nomY = "y";
+    f_->coeur().G(1).coordonnee[2].nomY.clear();
+    OptionsXY = false;
+  }
+  void cleanup() {
+    f_.reset();
+    RazCoeur();
+  }
+
+  // Details up: no sheets; down: the sheets and "Moins d'options". Ticking
+  // "Vitesse" writes vx, vy and v in the sheet; OK draws the vectors.
+  void vitesseCreeeEtTracee() {
+    bool vu = false;
+    surDialogue<TFcoordonneesPhys>([&vu](TFcoordonneesPhys& d) {
+      vu = true;
+      auto* detail = enfant<QPushButton>(d, "DetailBtn");
+      auto* feuilles = enfant<QTabWidget>(d, "OptionsPC");
+      QVERIFY(detail && feuilles);
+      QCOMPARE(detail->text(), QStringLiteral("Plus d'options"));
+      QVERIFY(feuilles->isHidden());
+      detail->click();
+      QCOMPARE(detail->text(), QStringLiteral("Moins d'options"));
+      QVERIFY(!feuilles->isHidden());
+      QCOMPARE(feuilles->tabText(0), QStringLiteral("Mécanique"));
+      QCOMPARE(feuilles->currentIndex(), 0);
+      auto* vitesse = enfant<QCheckBox>(d, "VitesseCB");
+      QVERIFY(vitesse->isEnabled());
+      QVERIFY(enfant<QLabel>(d, "CoordIncorrectesLabel")->isHidden());
+      vitesse->click();
+      QVERIFY(vitesse->isChecked());
+      QCOMPARE(MemoFeuille(), (std::vector<std::string>{"vx=Diff(x,t)", "vy=Diff(y,t)", "v=sqrt(vx^2+vy^2)"}));
+      enfant<QPushButton>(d, "OKBtn")->click();
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(vu);
+    TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(g.coordonnee[1].Trace.test(trVitesse));
+    QVERIFY(OptionsXY);
+    QVERIFY(IndexNom("vy") != GrandeurInconnue);
+  }
+
+  // The grey levels and their contrast at OK; the step box with details.
+  void niveauDeGris() {
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      auto* feuilles = enfant<QTabWidget>(d, "OptionsPC");
+      feuilles->setCurrentIndex(feuilleOptique);
+      auto* intensite = enfant<QCheckBox>(d, "IntensiteCB");
+      QVERIFY(enfant<QWidget>(d, "ContrastePanel")->isHidden());
+      intensite->click();
+      QVERIFY(!enfant<QWidget>(d, "ContrastePanel")->isHidden());
+      enfant<QSlider>(d, "NiveauGrisTB")->setValue(8);
+      enfant<QPushButton>(d, "OKBtn")->click();
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(f_->coeur().G(1).coordonnee[1].Trace.test(trIntensite));
+    QCOMPARE(ExposantGris, std::exp(1.0));
+    // Opened again: the optics sheet is shown, the bar at 8.
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      QCOMPARE(enfant<QTabWidget>(d, "OptionsPC")->currentIndex(), static_cast<int>(feuilleOptique));
+      QCOMPARE(enfant<QSlider>(d, "NiveauGrisTB")->value(), 8);
+      // The mechanics sheet chosen: the grey levels go (Cancel: not kept).
+      enfant<QTabWidget>(d, "OptionsPC")->setCurrentIndex(feuilleMecanique);
+      QVERIFY(!enfant<QCheckBox>(d, "IntensiteCB")->isChecked());
+      d.reject();
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(f_->coeur().G(1).coordonnee[1].Trace.test(trIntensite));
+  }
+
+  // The indicator goes to the graph and the page at once; Cancel keeps it.
+  void indicateurImmediat() {
+    listeIndicateurs.AjouteStandard();
+    QVERIFY(listeIndicateurs.Count() > 2);
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      enfant<QTabWidget>(d, "OptionsPC")->setCurrentIndex(feuilleChimie);
+      auto* combo = enfant<QComboBox>(d, "IndicateurCombo");
+      QVERIFY(combo->count() == listeIndicateurs.Count());
+      QVERIFY(combo->itemText(0).contains(QStringLiteral(" (")));
+      enfant<QCheckBox>(d, "IndicateurCB")->click();
+      QVERIFY(!combo->isHidden());
+      combo->setCurrentIndex(2);
+      emit combo->activated(2);
+      auto* options = enfant<QListWidget>(d, "OptionsIndicateurLB");
+      QCOMPARE(options->count(), 3);
+      QCOMPARE(options->item(0)->text(), QStringLiteral("Zone de virage"));
+      d.reject();
+    });
+    f_->CoordonneesItemClick();
+    QCOMPARE(f_->coeur().G(1).indicateur, listeIndicateurs.Item(2));
+    QCOMPARE(pages[1]->indicateurP, listeIndicateurs.Item(2));
+  }
+
+  // A point colouring that names no variable keeps the dialog open.
+  void couleurPointRefusee() {
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      enfant<QTabWidget>(d, "OptionsPC")->setCurrentIndex(feuillePoint);
+      auto* edit = enfant<QLineEdit>(d, "CouleurPointEdit");
+      edit->setText(QStringLiteral("w"));
+      emit edit->editingFinished();
+      journalHooks().entrees.clear();
+      enfant<QPushButton>(d, "OKBtn")->click();
+      QVERIFY(d.isVisible());
+      QVERIFY(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur))
+                  .contains(QStringLiteral("Couleur des points")));
+      edit->setText(QStringLiteral("t"));
+      emit edit->editingFinished();
+      enfant<QCheckBox>(d, "CouleurSigneCB")->click();
+      QCOMPARE(enfant<QLabel>(d, "ExplicationCouleurLabel")->text(),
+               QStringLiteral("expression (valeur 0..1)= teinte du point"));
+      enfant<QPushButton>(d, "OKBtn")->click();
+      QVERIFY(!d.isVisible());
+    });
+    f_->CoordonneesItemClick();
+    const TCoordonnee& c = f_->coeur().G(1).coordonnee[1];
+    QCOMPARE(QString::fromStdString(c.couleurPoint), QStringLiteral("t"));
+    QCOMPARE(c.codeCouleur, tHue);
+  }
+};
+
+QTEST_MAIN(TestCoordonneesOptions)
+#include "test_coordonneesoptions.moc"
