@@ -199,6 +199,11 @@ void TFKorvanelMain::PageAddClick() {
           s->showNormal();
         s->show();
         mdi_->setActiveSubWindow(s);
+      } else if (QWidget* w = findChild<QWidget*>(a.fenetre, Qt::FindDirectChildrenOnly)) {
+        // A window of its own (the picture and sound windows).
+        a.maximise ? w->showMaximized() : w->show();
+        w->raise();
+        w->activateWindow();
       }
       break;
   }

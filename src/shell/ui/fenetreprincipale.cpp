@@ -60,6 +60,7 @@ const std::set<QString> commandesPresentes = {
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
     "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
+    "CourbesItem", "NumerisationItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -159,8 +160,9 @@ void TFKorvanelMain::creeMenus() {
   ajoute(arduino, "ArduinoItem", "Point par point");
   connect(ajoute(nouveau, "SonItem", "Son"), &QAction::triggered, this, &TFKorvanelMain::nouveauSon);
   QMenu* image = nouveau->addMenu("Image");
-  ajoute(image, "CourbesItem", "Courbes");
-  ajoute(image, "NumerisationItem", "Chronophotographie");
+  connect(ajoute(image, "CourbesItem", "Courbes"), &QAction::triggered, this, &TFKorvanelMain::nouvellesCourbes);
+  connect(ajoute(image, "NumerisationItem", "Chronophotographie"), &QAction::triggered, this,
+          &TFKorvanelMain::nouvelleChrono);
   ajoute(image, "ImageItem", "Intensité lumineuse");
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
   actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));

@@ -28,6 +28,8 @@ class QToolButton;
 class TserveurMacros;
 
 class TFenetreSon;
+class TfenetreCourbes;
+class TfenetreChrono;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -127,6 +129,10 @@ public:
   void montreSon() override;
   // The sound window, made at first use (son.cpp).
   TFenetreSon* fenetreSon();
+  // The curve digitising and chronophotograph windows, made at first use
+  // (images.cpp).
+  TfenetreCourbes* fenetreCourbes();
+  TfenetreChrono* fenetreChrono();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -165,6 +171,12 @@ private:
   bool dansOuvreSon_ = false;  // File > Open ends the opening itself
   // "Nouveau > Son": an empty document, then the sound window (son.cpp).
   void nouveauSon();
+  TfenetreCourbes* courbes_ = nullptr;
+  TfenetreChrono* chrono_ = nullptr;
+  // "Nouveau > Image > Courbes" and "Chronophotographie" (images.cpp).
+  void nouvellesCourbes();
+  void nouvelleChrono();
+  void apresTransfertImage(bool nouveauDocument);
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version
