@@ -3,6 +3,7 @@
 // Chronophotographie"), each made at first use and kept for the run; after
 // a transfer the document is shown as after a clipboard import, or the new
 // page as after any added page.
+#include <QScreen>
 #include <QToolBar>
 
 #include "docfiles/configfenetres.h"
@@ -32,8 +33,7 @@ TfenetreChrono* TFKorvanelMain::fenetreChrono() {
 
 void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
   if (nouveauDocument) {
-    envoieGraphe(MajNouveau);
-    envoieGraphe(MajFichier);
+    // The import has ended the opening (the graph took the table's options).
     panelStatut_->setVisible(NbrePages > 0);
     DispositionFenetres = 2;
     WindowClick();
@@ -45,20 +45,24 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
   UpdateMenuItems();
 }
 
-void TFKorvanelMain::nouvellesCourbes() {
-  if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqCourbes;
-  TfenetreCourbes* f = fenetreCourbes();
+namespace {
+// Maximised; without a window manager to do it, the screen's size.
+void montreGrande(QWidget* f) {
+  if (const QScreen* e = f->screen()) f->resize(e->availableGeometry().size());
   f->showMaximized();
   f->raise();
   f->activateWindow();
+}
+}  // namespace
+
+void TFKorvanelMain::nouvellesCourbes() {
+  if (!commandes_.VerifSauve(true)) return;
+  ModeAcquisition = acqCourbes;
+  montreGrande(fenetreCourbes());
 }
 
 void TFKorvanelMain::nouvelleChrono() {
   if (!commandes_.VerifSauve(true)) return;
   ModeAcquisition = acqChronophoto;
-  TfenetreChrono* f = fenetreChrono();
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
+  montreGrande(fenetreChrono());
 }

@@ -74,6 +74,7 @@ TfenetreImage::TfenetreImage(QWidget* parent, const QString& nomObjet) : QWidget
   grille_->setSelectionMode(QAbstractItemView::SingleSelection);
   grille_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   grille_->setFocusPolicy(Qt::NoFocus);
+  grille_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   separateur_->addWidget(vue_);
   separateur_->addWidget(grille_);
   separateur_->setStretchFactor(0, 3);
