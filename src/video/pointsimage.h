@@ -3,10 +3,15 @@
 // picture pixels, in picking order), the hand-over of a text table to the
 // document, and the Python list lines of their modules.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "video/imagergb.h"
+
+// The document's origin (ModeAcquisition) after a picture transfer.
+inline constexpr std::uint8_t acqChronophoto = 8;
+inline constexpr std::uint8_t acqCourbes = 9;
 
 struct TpointImage {
   int x = 0;
