@@ -38,6 +38,7 @@ TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoF
   SupprBtn = bouton("SupprBtn", "Effacer", "|Supprimer un point en cliquant dessus");
   KorvanelBtn = bouton("KorvanelBtn", "Traiter", "Traiter|Traitement des données");
   PythonBtn = bouton("PythonBtn", "Export Python", "Export Python");
+  creeLoupe(2);
   ExiBtn = bouton("ExiBtn", "Quitter", "Quitter");
   CouleurAxeCB = boiteCouleur("CouleurAxeCB", "Couleur des axes : ", "Couleur des axes");
   CouleurPointsCB = boiteCouleur("CouleurPointsCB", "Couleur de tracé : ", "Couleur de la courbe courante");
@@ -147,7 +148,7 @@ void TfenetreChrono::MesureBtnClick(bool enfonce) {
   fixeMesure(enfonce);
   if (enfonce) {
     coeur_.BorneSelect = TmodeChrono::bsMesure;
-    ChoixCurseur(5);
+    ChoixCurseur(facteurLoupe() > 1 ? -1 : 5);
     fixeStatut(aideCliquer);
     EchelleBtn->setEnabled(false);
     coeur_.pointCourant = -1;
@@ -275,7 +276,11 @@ void TfenetreChrono::appui(QPointF pos) {
 void TfenetreChrono::deplacement(QPointF pos) {
   if (!coeur_.ImageChargee()) return;
   prepare();
-  if (!coeur_.Affichage().DansImage(pos.x(), pos.y())) return;
+  const TaffichageImage& a = coeur_.Affichage();
+  if (!a.DansImage(pos.x(), pos.y())) {
+    cacheLoupe();
+    return;
+  }
   switch (coeur_.BorneSelect) {
     case TmodeChrono::bsNone: {
       const TmodeChrono h = coeur_.RepereProche(pos.x(), pos.y());
@@ -290,7 +295,8 @@ void TfenetreChrono::deplacement(QPointF pos) {
     }
     case TmodeChrono::bsMesure: {
       const bool pres = coeur_.PointVoisin(pos.x(), pos.y()) >= 0;
-      ChoixCurseur(pres ? 6 : 5);
+      // The magnifier's crosshair stands for the pointer.
+      ChoixCurseur(facteurLoupe() > 1 ? -1 : pres ? 6 : 5);
       fixeStatut(pres ? "|Déplacer le point" : aideCliquer);
       break;
     }
@@ -302,6 +308,10 @@ void TfenetreChrono::deplacement(QPointF pos) {
       break;
     default: break;
   }
+  if (coeur_.BorneSelect != TmodeChrono::bsNone)
+    afficheLoupe(pos, a.pasZoom, a.LargeurAff, a.HauteurAff, ((vue_->height() / 8) / facteurLoupe()) / 2);
+  else
+    cacheLoupe();
 }
 
 void TfenetreChrono::relache(QPointF pos, Qt::MouseButton b) {

@@ -42,6 +42,7 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   SupprBtn = bouton("SupprBtn", "Effacer", "|Supprimer un point en cliquant dessus");
   KorvanelBtn = bouton("KorvanelBtn", "Traiter", "Korvanel|Envoi de données vers Korvanel");
   PythonBtn = bouton("PythonBtn", "Export Python", "Export Python");
+  creeLoupe(1);
   ExiBtn = bouton("ExiBtn", "Quitter", "Quitter");
   CouleurAxeCB = boiteCouleur("CouleurAxeCB", "Couleur des axes : ", "Couleur des axes");
   CouleurPointsCB = boiteCouleur("CouleurPointsCB", "Couleur de tracé : ", "Couleur de la courbe courante");
@@ -312,7 +313,10 @@ void TfenetreCourbes::appui(QPointF pos, Qt::MouseButton) {
 void TfenetreCourbes::deplacement(QPointF pos, Qt::MouseButtons boutons) {
   if (!coeur_.ImageChargee()) return;
   prepare();
-  if (!coeur_.Affichage().DansImage(pos.x(), pos.y())) return;
+  if (!coeur_.Affichage().DansImage(pos.x(), pos.y())) {
+    cacheLoupe();
+    return;
+  }
   const TaffichageImage& a = coeur_.Affichage();
   switch (coeur_.BorneSelect) {
     case TmodeCourbe::bsNone: {
@@ -356,6 +360,12 @@ void TfenetreCourbes::deplacement(QPointF pos, Qt::MouseButtons boutons) {
       }
       break;
     default: break;
+  }
+  if (coeur_.BorneSelect != TmodeCourbe::bsNone) {
+    const QScreen* ecran = screen();
+    afficheLoupe(pos, a.pasZoom, a.LargeurAff, a.HauteurAff, (ecran ? ecran->geometry().height() : 1080) / 20);
+  } else {
+    cacheLoupe();
   }
 }
 

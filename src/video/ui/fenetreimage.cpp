@@ -15,11 +15,14 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "video/loupe.h"
+#include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
 
 QColor EnQColor(TCouleur c) { return QColor(rougeDe(c), vertDe(c), bleuDe(c)); }
@@ -195,6 +198,7 @@ QString TfenetreImage::aideLongue(const QString& bulle) {
 }
 
 void TfenetreImage::ChoixCurseur(int code) {
+  if (code == 0) cacheLoupe();
   if (code == curseur_) return;
   curseur_ = code;
   switch (code) {
@@ -227,4 +231,39 @@ void TfenetreImage::fleche(QPainter& p, QPointF P, QPointF Q, int taille, bool c
     p.drawEllipse(P, rayon, rayon);
   else
     p.drawLine(QPointF(P.x() - vy, P.y() + vx), QPointF(P.x() + vy, P.y() - vx));
+}
+
+void TfenetreImage::creeLoupe(int defaut) {
+  auto* libelle = new QLabel(" Loupe x", barre_);
+  zoom_ = new QSpinBox(barre_);
+  zoom_->setObjectName("zoomUD");
+  zoom_->setRange(1, 4);
+  zoom_->setValue(defaut);
+  zoom_->setToolTip("Grossissement de la loupe (1 : sans loupe)");
+  zoom_->setFocusPolicy(Qt::ClickFocus);
+  barre_->addWidget(libelle);
+  barre_->addWidget(zoom_);
+}
+
+int TfenetreImage::facteurLoupe() const { return zoom_ ? zoom_->value() : 1; }
+
+void TfenetreImage::afficheLoupe(QPointF pos, double pasZoom, int largeurAff, int hauteurAff, int r) {
+  const int k = facteurLoupe();
+  if (k <= 1) {
+    cacheLoupe();
+    return;
+  }
+  const QPoint p = pos.toPoint();
+  const TgeometrieLoupe g = AfficheLoupe(p.x(), p.y(), pasZoom, largeurAff, hauteurAff, k, r);
+  LoupeProgramme()->affiche(vue_->image, g, vue_, p);
+}
+
+void TfenetreImage::cacheLoupe() {
+  TFenetreLoupe* l = LoupeProgramme();
+  if (l && l->destinataire() == vue_) l->cache();
+}
+
+void TfenetreImage::hideEvent(QHideEvent* e) {
+  cacheLoupe();
+  QWidget::hideEvent(e);
 }

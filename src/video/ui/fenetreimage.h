@@ -73,6 +73,15 @@ protected:
   static QString aideLongue(const QString& bulle);
   void dessineTexteIncline(QPainter& p, QPointF centre, double angle, const QString& texte);
   static void fleche(QPainter& p, QPointF P, QPointF Q, int taille, bool cercle, int rayon);
+  // "Loupe x" and its factor k (1 to 4) in the tool bar.
+  void creeLoupe(int defaut);
+  int facteurLoupe() const;
+  // The program's magnifier over the pointer (display position pos) with a
+  // radius of r screen pixels, when k > 1; hidden otherwise.
+  void afficheLoupe(QPointF pos, double pasZoom, int largeurAff, int hauteurAff, int r);
+  // Hidden when this window's picture shows it.
+  void cacheLoupe();
+  void hideEvent(QHideEvent* e) override;
 
   QToolBar* barre_;
   TvueImage* vue_;

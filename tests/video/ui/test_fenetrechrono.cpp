@@ -22,6 +22,7 @@
 #include "numeric/options.h"
 #include "video/ui/dialogueechellechrono.h"
 #include "video/ui/fenetrechrono.h"
+#include "video/ui/fenetreloupe.h"
 
 class TestFenetreChrono : public QObject {
   Q_OBJECT
@@ -149,6 +150,27 @@ private slots:
     QTest::mouseRelease(f->vue(), Qt::LeftButton, {}, arrivee);
     QCOMPARE(f->coeur().BorneSelect, TmodeChrono::bsNone);
     QVERIFY(std::abs(f->coeur().Repere(TmodeChrono::bsOrigine).x - 200) <= 1);
+  }
+
+  // The magnifier (k = 2 by default) follows the pointer while pointing; a
+  // click on it acts at the picture point under its crosshair.
+  void loupe() {
+    auto f = prete();
+    QVERIFY(f);
+    f->MesureBtn->click();
+    QCOMPARE(f->curseur(), -1);
+    const double z = f->coeur().Affichage().pasZoom;
+    const QPoint p(int(std::lround(300 * z)), int(std::lround(320 * z)));
+    QTest::mouseMove(f->vue(), p);
+    TFenetreLoupe* l = LoupeProgramme();
+    QVERIFY(l->isVisible());
+    QCOMPARE(l->destinataire(), static_cast<QWidget*>(f->vue()));
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(l->width() / 2, l->height() / 2));
+    QCOMPARE(f->coeur().NbrePoints(), 1);
+    const TpointImage q = f->coeur().Points().Point(0);
+    QVERIFY(std::abs(q.x - 300) <= 1 + 1 / z && std::abs(q.y - 320) <= 1 + 1 / z);
+    f->MesureBtn->click();  // pointing stops: the default cursor hides it
+    QVERIFY(!l->isVisible());
   }
 
   void dialogueEchelle() {
