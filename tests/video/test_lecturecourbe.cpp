@@ -13,6 +13,7 @@
 #include "editing/moteur.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_images.h"
@@ -384,6 +385,25 @@ TEST_F(LectureCourbe, ModulePythonListesEtNoms) {
   EXPECT_EQ(m[9], "x_List=[1,2,3,4,5,6,7,8,9,10,11,");
   EXPECT_EQ(m[10], "12]");
   EXPECT_EQ(m[11], "x_=np.array(x_List)");
+}
+
+// The "CourbesBMP" settings; equal or unreadable axis values come back
+// usable.
+TEST_F(LectureCourbe, Reglages) {
+  TiniMemoire ini;
+  ini.ChargeTexte("[CourbesBMP]\nPolaire=1\nNomX=t\nUniteY=V\nMaxiX=5\nMiniX=5\nMaxiY=abc\nModifPoint=0\n");
+  c.LitReglages(ini);
+  EXPECT_TRUE(c.echelle.polaire);
+  EXPECT_EQ(c.noms.NomX, "t");
+  EXPECT_EQ(c.noms.NomY, "y");
+  EXPECT_EQ(c.noms.UniteY, "V");
+  EXPECT_EQ(c.echelle.Maxi[0], 6);
+  EXPECT_EQ(c.echelle.Maxi[1], 1);
+  EXPECT_FALSE(c.echelle.modifierPointCourant);
+  TiniMemoire sortie;
+  c.EcritReglages(sortie);
+  EXPECT_EQ(sortie.ReadString("CourbesBMP", "NomX", ""), "t");
+  EXPECT_FALSE(sortie.ReadBool("CourbesBMP", "ModifPoint", true));
 }
 
 }  // namespace

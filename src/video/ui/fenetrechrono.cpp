@@ -38,6 +38,7 @@ TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoF
   SupprBtn = bouton("SupprBtn", "Effacer", "|Supprimer un point en cliquant dessus");
   KorvanelBtn = bouton("KorvanelBtn", "Traiter", "Traiter|Traitement des données");
   PythonBtn = bouton("PythonBtn", "Export Python", "Export Python");
+  connect(bouton("AideBtn", "Aide", "Aide"), &QToolButton::clicked, this, [] { AfficheAide(47); });
   creeLoupe(2);
   ExiBtn = bouton("ExiBtn", "Quitter", "Quitter");
   CouleurAxeCB = boiteCouleur("CouleurAxeCB", "Couleur des axes : ", "Couleur des axes");

@@ -42,6 +42,7 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   SupprBtn = bouton("SupprBtn", "Effacer", "|Supprimer un point en cliquant dessus");
   KorvanelBtn = bouton("KorvanelBtn", "Traiter", "Korvanel|Envoi de données vers Korvanel");
   PythonBtn = bouton("PythonBtn", "Export Python", "Export Python");
+  connect(bouton("AideBtn", "Aide", "Aide"), &QToolButton::clicked, this, [] { AfficheAide(47); });
   creeLoupe(1);
   ExiBtn = bouton("ExiBtn", "Quitter", "Quitter");
   CouleurAxeCB = boiteCouleur("CouleurAxeCB", "Couleur des axes : ", "Couleur des axes");
