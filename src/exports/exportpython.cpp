@@ -65,6 +65,10 @@ std::string NomPython(const std::string& nom) {
   return r;
 }
 
+void LignesListePython(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n) {
+  liste(lignes, debut, v, n);
+}
+
 std::string NombrePython(double x) {
   if (std::isnan(x)) return "np.nan";
   if (std::isinf(x)) return x > 0 ? "np.inf" : "-np.inf";
@@ -113,8 +117,12 @@ std::vector<std::string> LignesModulePython() {
 }
 
 bool ExportePython(const std::string& nom, std::string& erreur) {
+  return EcritLignesPython(nom, LignesModulePython(), erreur);
+}
+
+bool EcritLignesPython(const std::string& nom, const std::vector<std::string>& lignes, std::string& erreur) {
   std::string texte;
-  for (const std::string& ligne : LignesModulePython()) texte += ligne + "\n";
+  for (const std::string& ligne : lignes) texte += ligne + "\n";
   if (EcritFichierAtomique(nom, texte)) return true;
   erreur = "Impossible d'écrire le fichier " + nom;
   return false;

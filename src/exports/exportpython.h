@@ -16,8 +16,13 @@
 std::string NomPython(const std::string& nom);
 // The literal of one value (FloatToStrPoint, np.nan, np.inf, -np.inf).
 std::string NombrePython(double x);
+// Values 0..n-1 of v as list lines: debut + "[" then 11 values a line, the
+// last followed by "]".
+void LignesListePython(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n);
 // The lines of the module for the current page (no line ends).
 std::vector<std::string> LignesModulePython();
 // Writes the module to nom (replaced atomically); false with the French
 // message in erreur when the file cannot be written.
 bool ExportePython(const std::string& nom, std::string& erreur);
+// Any module's lines written to nom with LF ends (replaced atomically).
+bool EcritLignesPython(const std::string& nom, const std::vector<std::string>& lignes, std::string& erreur);

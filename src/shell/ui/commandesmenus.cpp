@@ -197,9 +197,10 @@ void TFKorvanelMain::PageAddClick() {
         s->show();
         mdi_->setActiveSubWindow(s);
       } else if (QWidget* w = findChild<QWidget*>(QLatin1String(a.fenetre), Qt::FindDirectChildrenOnly)) {
-        // A window of its own (the board windows).
-        w->show();
+        // A window of its own (the board, picture and sound windows).
+        a.maximise ? w->showMaximized() : w->show();
         w->raise();
+        w->activateWindow();
       }
       break;
   }

@@ -65,6 +65,7 @@ const std::set<QString> commandesPresentes = {
     "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
     "ArduinoItem1", "ArduinoItem", "OscilloArduinoItem",  // board windows (cartes.cpp)
     "VideoItem",
+    "CourbesItem", "NumerisationItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -166,8 +167,9 @@ void TFKorvanelMain::creeMenus() {
   ajoute(arduino, "ArduinoItem", "Point par point");
   connect(ajoute(nouveau, "SonItem", "Son"), &QAction::triggered, this, &TFKorvanelMain::nouveauSon);
   QMenu* image = nouveau->addMenu("Image");
-  ajoute(image, "CourbesItem", "Courbes");
-  ajoute(image, "NumerisationItem", "Chronophotographie");
+  connect(ajoute(image, "CourbesItem", "Courbes"), &QAction::triggered, this, &TFKorvanelMain::nouvellesCourbes);
+  connect(ajoute(image, "NumerisationItem", "Chronophotographie"), &QAction::triggered, this,
+          &TFKorvanelMain::nouvelleChrono);
   ajoute(image, "ImageItem", "Intensité lumineuse");
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
   actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));

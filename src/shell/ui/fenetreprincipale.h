@@ -29,6 +29,8 @@ class TserveurMacros;
 
 class TFenetreSon;
 class TFenetreVideo;
+class TfenetreCourbes;
+class TfenetreChrono;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -132,6 +134,10 @@ public:
   void montreVideo() override;
   // The video window, made at first use (video.cpp).
   TFenetreVideo* fenetreVideo();
+  // The curve digitising and chronophotograph windows, made at first use
+  // (images.cpp).
+  TfenetreCourbes* fenetreCourbes();
+  TfenetreChrono* fenetreChrono();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -173,6 +179,12 @@ private:
   TFenetreVideo* video_ = nullptr;
   // "Nouveau > Video": the video window (video.cpp).
   void nouveauVideo();
+  TfenetreCourbes* courbes_ = nullptr;
+  TfenetreChrono* chrono_ = nullptr;
+  // "Nouveau > Image > Courbes" and "Chronophotographie" (images.cpp).
+  void nouvellesCourbes();
+  void nouvelleChrono();
+  void apresTransfertImage(bool nouveauDocument);
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version

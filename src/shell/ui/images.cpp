@@ -1,0 +1,68 @@
+// The main window's side of the picture windows: curve digitising
+// ("Nouveau > Image > Courbes") and chronophotographs ("Nouveau > Image >
+// Chronophotographie"), each made at first use and kept for the run; after
+// a transfer the document is shown as after a clipboard import, or the new
+// page as after any added page.
+#include <QScreen>
+#include <QToolBar>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/options.h"
+#include "shell/ui/fenetreprincipale.h"
+#include "video/ui/fenetrechrono.h"
+#include "video/ui/fenetrecourbes.h"
+
+TfenetreCourbes* TFKorvanelMain::fenetreCourbes() {
+  if (!courbes_) {
+    courbes_ = new TfenetreCourbes(this);
+    courbes_->apresTransfert = [this](bool nouveau) { apresTransfertImage(nouveau); };
+  }
+  return courbes_;
+}
+
+TfenetreChrono* TFKorvanelMain::fenetreChrono() {
+  if (!chrono_) {
+    chrono_ = new TfenetreChrono(this);
+    chrono_->apresTransfert = [this](bool nouveau) { apresTransfertImage(nouveau); };
+  }
+  return chrono_;
+}
+
+void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
+  if (nouveauDocument) {
+    // The import has ended the opening (the graph took the table's options).
+    panelStatut_->setVisible(NbrePages > 0);
+    DispositionFenetres = 2;
+    WindowClick();
+  } else {
+    EnvoieMaj(MajAjoutPage);
+  }
+  GrapheOpen();
+  ModifFichier = true;
+  UpdateMenuItems();
+}
+
+namespace {
+// Maximised; without a window manager to do it, the screen's size.
+void montreGrande(QWidget* f) {
+  if (const QScreen* e = f->screen()) f->resize(e->availableGeometry().size());
+  f->showMaximized();
+  f->raise();
+  f->activateWindow();
+}
+}  // namespace
+
+void TFKorvanelMain::nouvellesCourbes() {
+  if (!commandes_.VerifSauve(true)) return;
+  ModeAcquisition = acqCourbes;
+  montreGrande(fenetreCourbes());
+}
+
+void TFKorvanelMain::nouvelleChrono() {
+  if (!commandes_.VerifSauve(true)) return;
+  ModeAcquisition = acqChronophoto;
+  montreGrande(fenetreChrono());
+}

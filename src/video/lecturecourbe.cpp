@@ -1,0 +1,455 @@
+#include "video/lecturecourbe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "exports/exportpython.h"
+#include "numeric/entier.h"
+#include "numeric/formatnombre.h"
+#include "numeric/inimemoire.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
+
+namespace {
+
+constexpr double degresParRadian = 57.29577951308232;
+
+std::string texteSaisie(double v) { return FormatGeneral(v, 5, 0, separateurDecimal); }
+
+// The pair rule of one axis.
+void regleCouple(const std::string& extremite, const std::string& origine, bool logarithmique, double& maxi,
+                 double& mini) {
+  maxi = StrToReel(extremite);
+  if (std::isnan(maxi)) maxi = 1;
+  if (logarithmique && maxi <= 0) maxi = 1;
+  mini = StrToReel(origine);
+  if (std::isnan(mini)) mini = 0;
+  if (logarithmique && mini <= 0) mini = 2;
+  if (maxi == mini) maxi = mini + 1;
+}
+
+// The rounding step of a slope: the largest power of ten not above it.
+double pasPente(double pente) { return PuissanceDixSimple(plancherEntier(std::log10(std::abs(pente)))); }
+
+bool pasValide(double pas) { return std::isfinite(pas) && pas > 0; }
+
+}  // namespace
+
+TsaisieEchelleCourbe SaisieDepuisEchelle(const TechelleCourbe& e) {
+  TsaisieEchelleCourbe s;
+  s.EditX = texteSaisie(e.Maxi[0]);
+  s.EditY = texteSaisie(e.Maxi[1]);
+  s.EditX0 = texteSaisie(e.Mini[0]);
+  s.EditY0 = texteSaisie(e.Mini[1]);
+  s.logx = e.echelleLog[0];
+  s.logy = e.echelleLog[1];
+  s.polaire = e.polaire;
+  s.ortho = e.orthonorme;
+  s.modifPoint = e.modifierPointCourant;
+  return s;
+}
+
+TechelleCourbe EchelleDepuisSaisie(const TsaisieEchelleCourbe& s) {
+  TechelleCourbe e;
+  e.echelleLog[0] = s.logx && !s.polaire;
+  e.echelleLog[1] = s.logy && !s.polaire;
+  e.polaire = s.polaire;
+  e.orthonorme = s.ortho;
+  regleCouple(s.EditX, s.EditX0, e.echelleLog[0], e.Maxi[0], e.Mini[0]);
+  regleCouple(s.EditY, s.EditY0, e.echelleLog[1], e.Maxi[1], e.Mini[1]);
+  e.modifierPointCourant = s.modifPoint;
+  return e;
+}
+
+int MeilleurCandidat(int premier, const std::vector<int>& distances, int p) {
+  int best = 0;
+  int bestD = 50;
+  for (std::size_t k = 0; k < distances.size(); ++k) {
+    const int c = premier + static_cast<int>(k);
+    const int D = distances[k];
+    if (best > 0 && std::abs(D - bestD) < 4) {
+      if (std::abs(c - p) < std::abs(best - p)) {
+        best = c;
+        bestD = D;
+      }
+    } else if (D < bestD) {
+      best = c;
+      bestD = D;
+    }
+  }
+  return best;
+}
+
+TlectureCourbe::TlectureCourbe() = default;
+
+void TlectureCourbe::ChargeImage(TimageRGB im, const std::string& nomFichier) {
+  image = std::move(im);
+  NomFichier = nomFichier;
+  points.Vide();
+  PointRepere.fill({});
+  const int L = image.largeur, H = image.hauteur;
+  rep(TmodeCourbe::bsOrigine) = {static_cast<double>(L / 5), static_cast<double>((4 * H) / 5)};
+  rep(TmodeCourbe::bsEchelleY) = {static_cast<double>(L / 5), static_cast<double>(H / 5)};
+  rep(TmodeCourbe::bsEchelleX) = {static_cast<double>((4 * L) / 5), static_cast<double>((4 * H) / 5)};
+  BorneSelect = TmodeCourbe::bsNone;
+  pointCourant = -1;
+  ImageVersEcran();
+  CalculeRectangle();
+}
+
+void TlectureCourbe::FixeRepere(TmodeCourbe m, double x, double y) {
+  rep(m) = {x, y};
+  ImageVersEcran();
+}
+
+void TlectureCourbe::ImageVersEcran() {
+  for (std::size_t k = 0; k < PointRepere.size(); ++k)
+    e_PointRepere[k] = {PointRepere[k].x * aff.pasZoom, PointRepere[k].y * aff.pasZoom};
+}
+
+void TlectureCourbe::EcranVersImage() {
+  for (std::size_t k = 0; k < PointRepere.size(); ++k)
+    PointRepere[k] = {static_cast<double>(ArrondiPixel(e_PointRepere[k].x / aff.pasZoom)),
+                      static_cast<double>(ArrondiPixel(e_PointRepere[k].y / aff.pasZoom))};
+}
+
+void TlectureCourbe::PrepareAffichage(int largeurBoite, int hauteurBoite) {
+  if (image.vide()) return;
+  aff.Calcule(largeurBoite, hauteurBoite, image.largeur, image.hauteur);
+  const double xMax = image.largeur - 5, yMax = image.hauteur - 5;
+  for (std::size_t k = 0; k < PointRepere.size(); ++k) {
+    TpointReel& p = PointRepere[k];
+    const bool xLibre = echelle.orthonorme && k == static_cast<std::size_t>(TmodeCourbe::bsEchelleX);
+    const bool yLibre = echelle.orthonorme && k == static_cast<std::size_t>(TmodeCourbe::bsEchelleY);
+    if (!xLibre) p.x = std::min(std::max(p.x, 5.0), xMax);
+    if (!yLibre) p.y = std::min(std::max(p.y, 5.0), yMax);
+  }
+  ImageVersEcran();
+  CalculeRectangle();
+}
+
+void TlectureCourbe::CalculeRectangle() {
+  const TpointReel O = Repere(TmodeCourbe::bsOrigine);
+  Xmax = ArrondiPixel(Repere(TmodeCourbe::bsEchelleX).x);
+  Ymax = ArrondiPixel(Repere(TmodeCourbe::bsEchelleY).y);
+  if (echelle.polaire) {
+    Xmin = ArrondiPixel(2 * O.x) - Xmax;
+    Ymin = ArrondiPixel(2 * O.y) - Ymax;
+  } else {
+    Xmin = ArrondiPixel(O.x);
+    Ymin = ArrondiPixel(O.y);
+  }
+  if (Xmin > Xmax) std::swap(Xmin, Xmax);
+  if (Ymin > Ymax) std::swap(Ymin, Ymax);
+}
+
+bool TlectureCourbe::CalculeEchelle(std::string& erreur) {
+  erreur.clear();
+  const TpointReel O = Repere(TmodeCourbe::bsOrigine);
+  const double dx = Repere(TmodeCourbe::bsEchelleX).x - O.x;
+  const double dy = Repere(TmodeCourbe::bsEchelleY).y - O.y;
+  const TechelleCourbe& e = echelle;
+  const bool dyUtile = e.echelleLog[1] || e.polaire || !e.orthonorme;
+  if (dx == 0) {
+    erreur = "Echelle impossible : la fin de l'axe horizontal est sur l'origine (l'échelle précédente est gardée)";
+    return false;
+  }
+  if (dyUtile && dy == 0) {
+    erreur = "Echelle impossible : la fin de l'axe vertical est sur l'origine (l'échelle précédente est gardée)";
+    return false;
+  }
+  std::array<double, 2> p{}, a{};
+  if (e.echelleLog[0]) {
+    p[0] = std::log10(e.Maxi[0] / e.Mini[0]) / dx;
+    const double m = e.Maxi[0] > e.Mini[0] ? e.Mini[0] : e.Maxi[0];
+    a[0] = PuissanceDixSimple(plancherEntier(std::log10(m)) - 1);
+  } else {
+    p[0] = (e.Maxi[0] - e.Mini[0]) / dx;
+    a[0] = pasPente(p[0]);
+  }
+  if (e.echelleLog[1]) {
+    p[1] = std::log10(e.Maxi[1] / e.Mini[1]) / dy;
+    const double m = e.Maxi[1] > e.Mini[1] ? e.Mini[1] : e.Maxi[1];
+    a[1] = PuissanceDixSimple(plancherEntier(std::log10(m)) - 1);
+  } else {
+    if (e.polaire) {
+      p[0] = e.Maxi[1] / dx;
+      p[1] = e.Maxi[1] / dy;
+    } else if (e.orthonorme) {
+      p[1] = -p[0];
+    } else {
+      p[1] = (e.Maxi[1] - e.Mini[1]) / dy;
+    }
+    a[1] = pasPente(p[1]);
+  }
+  for (int k = 0; k < 2; ++k)
+    if (!std::isfinite(p[static_cast<std::size_t>(k)]) || p[static_cast<std::size_t>(k)] == 0 ||
+        !pasValide(a[static_cast<std::size_t>(k)])) {
+      erreur = "Echelle impossible : valeurs des axes incorrectes (l'échelle précédente est gardée)";
+      return false;
+    }
+  pente = p;
+  arrondi = a;
+  zero = {O.x, O.y};
+  return true;
+}
+
+double TlectureCourbe::ValeurPosition(double x, double y, int axe) const {
+  const double u = pente[0] * (x - zero[0]);
+  const double v = pente[1] * (y - zero[1]);
+  const TechelleCourbe& e = echelle;
+  if (axe == 0) {
+    if (e.echelleLog[0]) return e.Mini[0] * std::pow(10.0, u);
+    if (e.polaire) return std::atan2(v, u) * degresParRadian;
+    return e.Mini[0] + u;
+  }
+  if (e.echelleLog[1]) return e.Mini[1] * std::pow(10.0, v);
+  if (e.polaire) return std::sqrt(u * u + v * v);
+  return e.Mini[1] + v;
+}
+
+double TlectureCourbe::ValeurBrute(int i, int axe) const {
+  if (!points.Valide(i)) return std::nan("");
+  const TpointImage p = points.Point(i);
+  return ValeurPosition(p.x, p.y, axe);
+}
+
+double TlectureCourbe::Valeur(int i, int axe) const {
+  return ArrondiPas(ValeurBrute(i, axe), arrondi[axe == 0 ? 0 : 1]);
+}
+
+std::string TlectureCourbe::ValeurX(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 0)) : ""; }
+std::string TlectureCourbe::ValeurY(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 1)) : ""; }
+
+int TlectureCourbe::PointVoisin(double X, double Y) const { return points.Voisin(aff.VersImage(X, Y), 8, false); }
+
+TmodeCourbe TlectureCourbe::RepereProche(double X, double Y) const {
+  for (TmodeCourbe m : {TmodeCourbe::bsOrigine, TmodeCourbe::bsEchelleX, TmodeCourbe::bsEchelleY}) {
+    const TpointReel p = RepereEcran(m);
+    if (std::hypot(p.x - X, p.y - Y) < magnet) return m;
+  }
+  return TmodeCourbe::bsNone;
+}
+
+bool TlectureCourbe::EnregistrePoint(double X, double Y, std::string& erreur) {
+  bool ok = true;
+  if (pointCourant < 0) {
+    ok = points.Ajoute(aff.VersImage(X, Y));
+    if (!ok) erreur = MessageTablePleine(MaxPoints);
+  } else {
+    points.Remplace(pointCourant, aff.VersImageDeplace(X, Y));
+  }
+  pointCourant = -1;
+  return ok;
+}
+
+bool TlectureCourbe::SupprimePoint(double X, double Y) { return points.Supprime(PointVoisin(X, Y)); }
+
+void TlectureCourbe::DeplaceRepere(double X, double Y) {
+  X = std::min(std::max(X, 0.0), static_cast<double>(aff.LargeurAff - 5));
+  Y = std::min(std::max(Y, 0.0), static_cast<double>(aff.HauteurAff - 5));
+  erep(BorneSelect) = {X, Y};
+  TpointReel& O = erep(TmodeCourbe::bsOrigine);
+  TpointReel& EX = erep(TmodeCourbe::bsEchelleX);
+  TpointReel& EY = erep(TmodeCourbe::bsEchelleY);
+  switch (BorneSelect) {
+    case TmodeCourbe::bsOrigine:
+      EX.y = O.y;
+      EY.x = O.x;
+      break;
+    case TmodeCourbe::bsEchelleY: O.x = EY.x; break;
+    case TmodeCourbe::bsEchelleX: O.y = EX.y; break;
+    default: break;
+  }
+  if (echelle.orthonorme || echelle.polaire) {
+    if (BorneSelect == TmodeCourbe::bsOrigine || BorneSelect == TmodeCourbe::bsEchelleX)
+      EY = {O.x, O.y - (EX.x - O.x)};
+    else if (BorneSelect == TmodeCourbe::bsEchelleY)
+      EX = {O.x + (O.y - EY.y), O.y};
+  }
+  EcranVersImage();
+}
+
+void TlectureCourbe::Appui(double X, double Y) {
+  if (!ImageChargee()) return;
+  switch (BorneSelect) {
+    case TmodeCourbe::bsMesure:
+      // Without "Autoriser la correction locale des points" a press near a
+      // point records a new one instead of moving it.
+      pointCourant = echelle.modifierPointCourant ? PointVoisin(X, Y) : -1;
+      break;
+    case TmodeCourbe::bsChronoInit:
+    case TmodeCourbe::bsSuppr:
+    case TmodeCourbe::bsChrono: break;
+    default: BorneSelect = RepereProche(X, Y); break;
+  }
+}
+
+TlectureCourbe::Trelache TlectureCourbe::Relache(double X, double Y, std::string& erreur) {
+  erreur.clear();
+  if (!ImageChargee()) return Trelache::rien;
+  DeplaceRepere(X, Y);
+  switch (BorneSelect) {
+    case TmodeCourbe::bsNone: return Trelache::rien;
+    case TmodeCourbe::bsMesure: EnregistrePoint(X, Y, erreur); return Trelache::point;
+    case TmodeCourbe::bsChronoInit: {
+      const TpointReel t = Repere(TmodeCourbe::bsChronoInit);
+      return ChoixCible({ArrondiPixel(t.x), ArrondiPixel(t.y)}) ? Trelache::suivi : Trelache::attenteCible;
+    }
+    case TmodeCourbe::bsSuppr:
+      SupprimePoint(X, Y);
+      BorneSelect = oldBorne;
+      return Trelache::suppression;
+    case TmodeCourbe::bsChrono: return Trelache::rien;
+    default:
+      BorneSelect = TmodeCourbe::bsNone;
+      CalculeRectangle();
+      CalculeEchelle(erreur);
+      return Trelache::echelle;
+  }
+}
+
+void TlectureCourbe::DebutSuivi() {
+  points.Vide();
+  BorneSelect = TmodeCourbe::bsChronoInit;
+}
+
+int TlectureCourbe::Distance(int x, int y) const {
+  int r = 255, g = 255, b = 255;
+  if (image.dedans(x, y)) {
+    const std::uint8_t* px = image.pixel(x, y);
+    r = px[0];
+    g = px[1];
+    b = px[2];
+  }
+  return std::abs(BlueCible - b) + std::abs(GreenCible - g) + std::abs(RedCible - r);
+}
+
+bool TlectureCourbe::ChoixCible(TpointImage t) {
+  if (t.x < Xmin || t.x > Xmax || t.y < Ymin || t.y > Ymax || !image.dedans(t.x, t.y)) return false;
+  const std::uint8_t* px = image.pixel(t.x, t.y);
+  RedCible = px[0];
+  GreenCible = px[1];
+  BlueCible = px[2];
+  BorneSelect = TmodeCourbe::bsChrono;
+  if (echelle.polaire)
+    SuitCourbePolaire();
+  else
+    SuitCourbe();
+  BorneSelect = TmodeCourbe::bsNone;
+  return true;
+}
+
+void TlectureCourbe::SuitCourbe() {
+  const int s = std::max((Xmax - Xmin) / 64, 2);
+  int p = 0;
+  std::vector<int> d;
+  for (int x = Xmin + 2; x <= Xmax; x += s) {
+    d.clear();
+    for (int y = Ymin; y <= Ymax; ++y) d.push_back(Distance(x, y));
+    const int best = MeilleurCandidat(Ymin, d, p);
+    if (best > 0) {
+      if (!points.Ajoute({x, best})) return;
+      p = best;
+    }
+  }
+}
+
+void TlectureCourbe::SuitCourbePolaire() {
+  const TpointReel O = Repere(TmodeCourbe::bsOrigine);
+  const int n = ArrondiPixel(Repere(TmodeCourbe::bsEchelleX).x - O.x);
+  constexpr double pi = std::numbers::pi;
+  int p = 0;
+  std::vector<int> d;
+  for (double theta = pi / 64 - pi; theta < pi; theta += pi / 64) {
+    const double c = std::cos(theta), s = std::sin(-theta);
+    d.clear();
+    for (int rho = 0; rho <= n; ++rho) d.push_back(Distance(ArrondiPixel(rho * c + O.x), ArrondiPixel(rho * s + O.y)));
+    const int best = MeilleurCandidat(0, d, p);
+    if (best > 0) {
+      if (!points.Ajoute({ArrondiPixel(best * c + O.x), ArrondiPixel(best * s + O.y)})) return;
+      p = best;
+    }
+  }
+}
+
+std::vector<std::string> TlectureCourbe::LignesTransfert(const std::string& programme, bool documentVide) const {
+  std::vector<std::string> l = {programme, documentVide ? "Lecture de courbes" : "", "Lecture de courbes",
+                                "index\t" + noms.NomX + "\t" + noms.NomY, "\t" + noms.UniteX + "\t" + noms.UniteY,
+                                "index\t" + noms.signifx + "\t" + noms.signify};
+  for (int i = 0; i < NbrePoints(); ++i) l.push_back(std::to_string(i + 1) + "\t" + ValeurX(i) + "\t" + ValeurY(i));
+  if (documentVide) {
+    l.insert(l.end(), {"&1 NOMX", noms.NomX});
+    if (echelle.echelleLog[0]) l.insert(l.end(), {"&1 LOGX", "1"});
+    if (echelle.polaire) l.insert(l.end(), {"&1 POLAIRE", "1"});
+    l.insert(l.end(), {"&1 NOMY", noms.NomY});
+    if (echelle.echelleLog[1]) l.insert(l.end(), {"&1 LOGY", "1"});
+    l.insert(l.end(), {"&1 FICHIER", NomFichier});
+  }
+  return l;
+}
+
+std::vector<std::string> TlectureCourbe::LignesPython() const {
+  std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", ""};
+  std::vector<std::string> commentaires;
+  const std::vector<std::string> n = NomsPython({noms.NomX, noms.NomY}, commentaires);
+  l.insert(l.end(), commentaires.begin(), commentaires.end());
+  l.push_back("# Unité de " + noms.NomX + "=" + noms.UniteX);
+  l.push_back("# Unité de " + noms.NomY + "=" + noms.UniteY);
+  l.push_back("");
+  for (int axe = 0; axe < 2; ++axe) {
+    std::vector<double> v;
+    for (int i = 0; i < NbrePoints(); ++i) v.push_back(Valeur(i, axe));
+    if (axe == 1) l.push_back("");
+    AjouteColonnePython(l, n[static_cast<std::size_t>(axe)], v);
+  }
+  return l;
+}
+
+namespace {
+const std::string sectionCourbes = "CourbesBMP";
+}
+
+void TlectureCourbe::LitReglages(const TiniMemoire& ini) {
+  const std::string& s = sectionCourbes;
+  echelle.polaire = ini.ReadBool(s, "Polaire", false);
+  echelle.orthonorme = ini.ReadBool(s, "Ortho", false);
+  echelle.echelleLog = {false, false};
+  Couleur[0] = ini.ReadCouleur(s, "Couleur0", 255);
+  Couleur[1] = ini.ReadCouleur(s, "Couleur1", 255);
+  noms.UniteX = ini.ReadString(s, "UniteX", "m");
+  noms.UniteY = ini.ReadString(s, "UniteY", "m");
+  noms.NomX = ini.ReadString(s, "NomX", "x");
+  noms.NomY = ini.ReadString(s, "NomY", "y");
+  noms.signifx = ini.ReadString(s, "SignifX", "");
+  noms.signify = ini.ReadString(s, "SignifY", "");
+  echelle.Maxi = {LitFloatIni(ini, s, "MaxiX", 1), LitFloatIni(ini, s, "MaxiY", 1)};
+  echelle.Mini = {LitFloatIni(ini, s, "MiniX", 0), LitFloatIni(ini, s, "MiniY", 0)};
+  // Values that a hand-edited file made unusable go back to the defaults.
+  for (std::size_t a = 0; a < 2; ++a) {
+    if (!std::isfinite(echelle.Maxi[a])) echelle.Maxi[a] = 1;
+    if (!std::isfinite(echelle.Mini[a])) echelle.Mini[a] = 0;
+    if (echelle.Maxi[a] == echelle.Mini[a]) echelle.Maxi[a] = echelle.Mini[a] + 1;
+  }
+  echelle.modifierPointCourant = ini.ReadBool(s, "ModifPoint", true);
+}
+
+void TlectureCourbe::EcritReglages(TiniMemoire& ini) const {
+  const std::string& s = sectionCourbes;
+  ini.WriteBool(s, "Polaire", echelle.polaire);
+  ini.WriteBool(s, "Ortho", echelle.orthonorme);
+  ini.WriteCouleur(s, "Couleur0", Couleur[0]);
+  ini.WriteCouleur(s, "Couleur1", Couleur[1]);
+  ini.WriteString(s, "UniteX", noms.UniteX);
+  ini.WriteString(s, "UniteY", noms.UniteY);
+  ini.WriteString(s, "NomX", noms.NomX);
+  ini.WriteString(s, "NomY", noms.NomY);
+  ini.WriteString(s, "SignifX", noms.signifx);
+  ini.WriteString(s, "SignifY", noms.signify);
+  ini.WriteFloat(s, "MaxiX", echelle.Maxi[0]);
+  ini.WriteFloat(s, "MaxiY", echelle.Maxi[1]);
+  ini.WriteFloat(s, "MiniX", echelle.Mini[0]);
+  ini.WriteFloat(s, "MiniY", echelle.Mini[1]);
+  ini.WriteBool(s, "ModifPoint", echelle.modifierPointCourant);
+}

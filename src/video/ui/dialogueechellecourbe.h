@@ -1,0 +1,32 @@
+// "Détermination de l'échelle" of curve digitising: names, units, values at
+// the origin and the axis ends, logarithmic axes, polar coordinates,
+// orthonormal axes. Its OK applies the pair rule (video/lecturecourbe.h).
+#pragma once
+#include <QDialog>
+
+#include "video/lecturecourbe.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+class TdialogueEchelleCourbe : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdialogueEchelleCourbe(QWidget* parent);
+  // The fields from the scale (as each showing does).
+  void Montre(const TechelleCourbe& e);
+  // The scale the OK gives.
+  TechelleCourbe Echelle() const;
+  // Names, units and meanings as typed (kept even after Cancel).
+  TnomsCourbe Noms() const;
+  void FixeNoms(const TnomsCourbe& n);
+
+  QLineEdit *NomX, *NomY, *UniteX, *UniteY, *EditX0, *EditY0, *EditX, *EditY, *signifx, *signify;
+  QCheckBox *logxcb, *logycb, *PolaireCB, *OrthoCB, *modifPointCB;
+  QLabel *LabelX, *LabelY;
+
+private:
+  void majDisposition();
+  QString oldUniteX;
+};

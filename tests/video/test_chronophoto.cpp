@@ -1,0 +1,219 @@
+// Chronophotograph pointing: scale and coordinates against hand
+// computations, the grid's texts, the table's bounds, the spread test, the
+// table handed to the document and the Python module.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/formatnombre.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "video/aide_images.h"
+#include "video/chronophoto.h"
+
+namespace {
+
+class Chronophoto : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DemarreCoeur();
+    separateurDecimal = ',';
+  }
+  void TearDown() override { RazCoeur(); }
+
+  // An 800 x 600 picture, a scale of 0.4 m over 400 pixels (1 mm a pixel,
+  // rounded to whole steps of the single-precision 0.001),
+  // the origin at (100, 500), Δt = 0.04 s.
+  void prepare() {
+    m.ChargeImage(aide::imageBlanche(800, 600), "/images/Chute.jpg");
+    m.PrepareAffichage(800, 600);
+    m.FixeRepere(TmodeChrono::bsOrigine, 100, 500);
+    m.FixeRepere(TmodeChrono::bsEchelle1, 100, 100);
+    m.FixeRepere(TmodeChrono::bsEchelle2, 100, 500);
+    TsaisieEchelleChrono s;
+    s.EchelleEdit = "0,4";
+    s.EditT = "0.04";
+    std::string erreur;
+    ASSERT_TRUE(m.AppliqueSaisie(s, erreur));
+    ASSERT_TRUE(m.CalculeEchelle(erreur)) << erreur;
+  }
+  TmodeleChrono m;
+};
+
+TEST_F(Chronophoto, ReperesParDefaut) {
+  m.ChargeImage(aide::imageBlanche(900, 600), "/i.png");
+  EXPECT_EQ(m.Repere(TmodeChrono::bsOrigine).x, 180);
+  EXPECT_EQ(m.Repere(TmodeChrono::bsOrigine).y, 480);
+  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle1).x, 300);
+  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle1).y, 150);
+  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle2).y, 450);
+}
+
+TEST_F(Chronophoto, EchelleEtValeurs) {
+  prepare();
+  EXPECT_DOUBLE_EQ(m.Echelle(), 0.001);
+  EXPECT_EQ(m.ArrondiXY(), static_cast<double>(0.001f));
+  struct Cas {
+    TpointImage p;
+    double x, y;
+  };
+  const Cas cas[] = {{{100, 500}, 0, 0}, {{200, 400}, 0.1, 0.1}, {{350, 520}, 0.25, -0.02}, {{99, 600}, -0.001, -0.1}};
+  for (const Cas& k : cas) ASSERT_TRUE(m.AjoutePointImage(k.p.x, k.p.y));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(m.Valeur(i, 0), cas[i].x, 1e-6) << i;
+    EXPECT_NEAR(m.Valeur(i, 1), cas[i].y, 1e-6) << i;
+    EXPECT_EQ(m.Valeur(i, 0), m.ArrondiXY() * std::nearbyint(m.Valeur(i, 0) / m.ArrondiXY()));
+    EXPECT_DOUBLE_EQ(m.Temps(i), i * 0.04);
+  }
+  EXPECT_EQ(m.EnteteGrille(), (std::array<std::string, 3>{"t(s)", "X(m)", "Y(m)"}));
+  EXPECT_EQ(m.LigneGrille(1)[0], "0,04");
+  EXPECT_EQ(m.LigneGrille(0)[0], "0,00");
+  EXPECT_EQ(m.LigneGrille(1)[1], FloatToStrPoint(m.Valeur(1, 0)));
+  EXPECT_EQ(m.LigneGrille(9)[1], "");
+  // "Axe Y vers le bas": the vertical values grow downwards.
+  TsaisieEchelleChrono s = m.Saisie();
+  EXPECT_EQ(s.EchelleEdit, "0,4");
+  s.axeBas = true;
+  std::string erreur;
+  ASSERT_TRUE(m.AppliqueSaisie(s, erreur));
+  EXPECT_NEAR(m.Valeur(1, 1), -0.1, 1e-6);
+}
+
+TEST_F(Chronophoto, EchelleImpossibleGardeLaPrecedente) {
+  prepare();
+  std::string erreur;
+  m.FixeRepere(TmodeChrono::bsEchelle2, 100, 100);  // on the other end
+  EXPECT_FALSE(m.CalculeEchelle(erreur));
+  EXPECT_NE(erreur.find("confondues"), std::string::npos);
+  EXPECT_DOUBLE_EQ(m.Echelle(), 0.001);
+  TsaisieEchelleChrono s = m.Saisie();
+  for (const char* t : {"0", "abc", "-2"}) {
+    s.EchelleEdit = t;
+    EXPECT_FALSE(m.AppliqueSaisie(s, erreur)) << t;
+    EXPECT_DOUBLE_EQ(m.Longueur, 0.4);
+  }
+  // Without "Référence" the time step is 1.
+  s.reference = false;
+  s.EchelleEdit = "1";
+  m.AppliqueSaisie(s, erreur);
+  EXPECT_EQ(m.deltaT, 1);
+}
+
+TEST_F(Chronophoto, PointesDeplacesSupprimesEtTablePleine) {
+  prepare();
+  m.BorneSelect = TmodeChrono::bsMesure;
+  std::string erreur;
+  m.Appui(200, 300);
+  m.Relache(200, 300, erreur);
+  m.Appui(205, 303);  // |dx| + |dy| = 8 < 10: grabbed
+  EXPECT_EQ(m.pointCourant, 0);
+  m.Relache(250, 300, erreur);
+  EXPECT_EQ(m.Points().Point(0), (TpointImage{250, 300}));  // Round(250 - 0.5) is 250 (halves to even)
+  m.Appui(260, 305);  // 15 away: a new position
+  m.Relache(260, 305, erreur);
+  EXPECT_EQ(m.NbrePoints(), 2);
+  m.oldBorne = TmodeChrono::bsMesure;
+  m.BorneSelect = TmodeChrono::bsSuppr;
+  m.Relache(251, 301, erreur);
+  EXPECT_EQ(m.NbrePoints(), 1);
+  EXPECT_EQ(m.BorneSelect, TmodeChrono::bsMesure);
+  m.Raz();
+  for (int i = 0; i < TmodeleChrono::MaxPoints; ++i) ASSERT_TRUE(m.AjoutePointImage(i % 800, 7));
+  EXPECT_FALSE(m.EnregistrePoint(3, 3, erreur));
+  EXPECT_NE(erreur.find("8193"), std::string::npos);
+  EXPECT_EQ(m.ValeurX(8193), "");
+}
+
+TEST_F(Chronophoto, Etendue) {
+  struct Cas {
+    bool avecT;
+    std::vector<TpointImage> points;
+    bool ok, sx, sy;
+  };
+  // 800 / 32 = 25 and 600 / 32 = 18 pixels.
+  const Cas cas[] = {
+      {true, {{100, 100}, {100, 200}, {101, 300}}, true, false, true},
+      {true, {{100, 100}, {200, 101}, {300, 102}}, true, true, false},
+      {true, {{100, 100}, {200, 200}}, true, true, true},
+      {true, {{100, 100}, {110, 110}}, false, false, false},
+      {false, {{100, 100}, {100, 300}}, false, false, true},
+      {false, {{100, 100}, {200, 300}}, true, true, true},
+      {true, {}, false, false, false},
+  };
+  for (const Cas& k : cas) {
+    m = TmodeleChrono();
+    m.ChargeImage(aide::imageBlanche(800, 600), "/i.png");
+    m.AvecT = k.avecT;
+    for (TpointImage p : k.points) m.AjoutePointImage(p.x, p.y);
+    bool sx = false, sy = false;
+    std::string erreur;
+    EXPECT_EQ(m.EtendueSuffisante(sx, sy, erreur), k.ok);
+    EXPECT_EQ(sx, k.sx);
+    EXPECT_EQ(sy, k.sy);
+    if (!k.ok) {
+      EXPECT_EQ(erreur, "Mesures sur zone trop étroite !");
+    }
+  }
+}
+
+TEST_F(Chronophoto, TableauTransfereEtModulePython) {
+  prepare();
+  for (TpointImage p : {TpointImage{100, 500}, TpointImage{200, 400}, TpointImage{300, 350}}) m.AjoutePointImage(p.x, p.y);
+  bool sx = false, sy = false;
+  std::string erreur;
+  ASSERT_TRUE(m.EtendueSuffisante(sx, sy, erreur));
+  const std::vector<std::string> l = m.LignesTransfert(true, sx, sy);
+  const std::vector<std::string> attendu = {
+      "Chronophotographie", "", "t\tX\tY\t", "s\tm\tm\t",
+      "0\t0\t0\t", "0.04\t" + m.ValeurX(1) + "\t" + m.ValeurY(1) + "\t",
+      "0.08\t" + m.ValeurX(2) + "\t" + m.ValeurY(2) + "\t",
+      "&1 NOMX", "X", "&1 NOMY", "Y", "&1 ORTHO", "1", "&1 FICHIER", "/images/Chute.jpg"};
+  EXPECT_EQ(l, attendu);
+  // Spread along x only: x against time; no time column without "Référence".
+  const std::vector<std::string> x = m.LignesTransfert(true, true, false);
+  EXPECT_EQ(std::vector<std::string>(x.end() - 6, x.end() - 2), (std::vector<std::string>{"&1 NOMX", "t", "&1 NOMY", "X"}));
+  m.AvecT = false;
+  EXPECT_EQ(m.LignesTransfert(false, true, true)[2], "X\tY\t");
+  EXPECT_EQ(m.LignesTransfert(false, true, true).size(), 7u);
+  m.AvecT = true;
+
+  bool nouveau = false;
+  ASSERT_TRUE(TransfereTableauImage(l, nouveau));
+  EXPECT_TRUE(nouveau);
+  ASSERT_EQ(NbrePages, 1);
+  const Tpage& p = *pages[1];
+  ASSERT_EQ(p.nmes(), 3);
+  const int t = IndexNom("t"), y = IndexNom("Y");
+  ASSERT_NE(t, GrandeurInconnue);
+  ASSERT_NE(y, GrandeurInconnue);
+  EXPECT_DOUBLE_EQ(p.ValeurVar[static_cast<std::size_t>(t)][2], 0.08);
+  EXPECT_NEAR(p.ValeurVar[static_cast<std::size_t>(y)][2], 0.15, 1e-6);
+
+  const std::vector<std::string> py = m.LignesPython();
+  EXPECT_EQ(py[5], "XList=[" + m.ValeurX(0) + "," + m.ValeurX(1) + "," + m.ValeurX(2) + "]");
+  EXPECT_EQ(py.back(), "Y=np.array(YList)");
+  if (!aide::pythonPresent()) GTEST_SKIP() << "python3 et numpy absents";
+  EXPECT_EQ(aide::verifiePython(py, {{"X", {m.Valeur(0, 0), m.Valeur(1, 0), m.Valeur(2, 0)}},
+                                     {"Y", {m.Valeur(0, 1), m.Valeur(1, 1), m.Valeur(2, 1)}}}),
+            0);
+}
+
+TEST_F(Chronophoto, Reglages) {
+  TiniMemoire ini;
+  ini.ChargeTexte("[Chronophoto]\nUniteX=cm\nSigneY=1\nCouleur1=65280\n");
+  m.LitReglages(ini);
+  EXPECT_EQ(m.noms.UniteEdit, "cm");
+  EXPECT_EQ(m.signeY, 1);
+  EXPECT_EQ(m.Couleur[1], 65280u);
+  TiniMemoire sortie;
+  m.EcritReglages(sortie);
+  EXPECT_EQ(sortie.ReadString("Chronophoto", "UniteX", ""), "cm");
+  EXPECT_TRUE(sortie.ReadBool("Chronophoto", "SigneY", false));
+}
+
+}  // namespace
