@@ -156,7 +156,11 @@ TpointEntier TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c
       const std::uint8_t* p = ligne + 3 * x;
       const int d = DistanceCouleur(p, c);
       if (d < 192) std::memcpy(ligneComposite + 3 * x, p, 3);
-      if (d < tolerance && DistanceCouleur(p, ligneFond + 3 * x) > 192) {
+      // The first frame holds the target at its start: where the background
+      // itself has the target's colour, the colour alone decides, so that
+      // the part of the target still over its start is not cut off.
+      const std::uint8_t* f = ligneFond + 3 * x;
+      if (d < tolerance && (DistanceCouleur(p, f) > 192 || DistanceCouleur(f, c) < tolerance)) {
         xmin = std::min(xmin, x);
         xmax = std::max(xmax, x);
         ymin = std::min(ymin, y);

@@ -137,7 +137,7 @@ TEST_F(Suivi, CouleurSeuleQuandLeFondNAPasChange) {
   s.debut(image(50, 50));
   TpointImage p;
   ASSERT_TRUE(s.suit(image(50, 50), {230, 20, 10}, {54, 54}, nullptr, p));
-  EXPECT_EQ(p, (TpointImage{50, 50})) << "its first pixel: no pixel changed to refine it";
+  EXPECT_EQ(p, (TpointImage{54, 54}));
 }
 
 TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
