@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-struct TpointImage {
-  double x = 0, y = 0;
-  friend bool operator==(const TpointImage&, const TpointImage&) = default;
-};
+#include "video/reperes.h"
+
+// A position in picture pixels (x to the right, y downward).
+using TpointImage = TpointReel;
 
 // Frames a store holds (indices 0..MaxImagesMesurees-1) and points a frame.
 inline constexpr int MaxImagesMesurees = 1025;

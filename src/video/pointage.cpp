@@ -33,7 +33,7 @@ const std::string messageTropDImages =
     "Nombre maximum d'images mesurées atteint (1025) : les mesures s'arrêtent";
 
 const std::string& HintBorne(TstyleDrag mode) {
-  static const std::array<std::string, NbreStylesDrag> hints = {
+  static const std::array<std::string, nombreStylesDrag> hints = {
       "Clic droit pour choix du curseur",
       "",
       "Déplacer l'origine",
@@ -45,7 +45,7 @@ const std::string& HintBorne(TstyleDrag mode) {
       "Cliquer-glisser pour modifier l'orientation de l'axe \"vertical\"",
       "",
       ""};
-  return mode < NbreStylesDrag ? hints[mode] : vide;
+  return mode >= 0 && mode < nombreStylesDrag ? hints[mode] : vide;
 }
 
 // ---- Table -------------------------------------------------------------------------------

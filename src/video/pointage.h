@@ -13,16 +13,10 @@
 
 #include "numeric/latexcar.h"  // TCouleur
 #include "video/mesuresvideo.h"
+#include "video/reperes.h"
 #include "video/sourceimages.h"
 #include "video/suivicible.h"
 
-// Mouse modes of the picture windows.
-enum TstyleDrag : std::uint8_t {
-  bsNone, bsMesure, bsOrigine, bsEchelle1, bsEchelle2, bsChrono, bsChronoInit, bsAxeX, bsAxeY,
-  bsSuppr, bsPlay
-};
-inline constexpr int NbreStylesDrag = 11;
-using TarrayPoint = std::array<TpointImage, NbreStylesDrag>;
 
 // Cursor the picture shows.
 enum class TcurseurVideo : std::uint8_t { defaut, cible, origine, tailleTout, aucun };

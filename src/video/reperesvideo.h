@@ -10,13 +10,10 @@
 
 #include "numeric/latexcar.h"  // TCouleur
 #include "video/mesuresvideo.h"
+#include "video/tracesimple.h"  // TpointEntier
 
 class TsessionPointage;
 
-struct TpointEntier {
-  int x = 0, y = 0;
-  friend bool operator==(const TpointEntier&, const TpointEntier&) = default;
-};
 
 struct TtraitVideo {
   TpointEntier a, b;

@@ -22,6 +22,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
+#include "video/mesurescorrection.h"
 #include "video/sourceimages.h"
 #include "video/transfertvideo.h"
 #include "video/ui/calquepointage.h"
@@ -43,7 +44,10 @@ QSpinBox* compteur(int min, int max, int valeur, QWidget* parent) {
 }  // namespace
 
 TpanneauPointage::TpanneauPointage(QWidget* parent)
-    : QWidget(parent), conversion_(std::make_unique<TconversionCapture>()) {
+    : QWidget(parent),
+      mesuresRS_(std::make_unique<TmesuresCorrection>(CorrectionRS())),
+      session_(mesuresRS_.get()),
+      conversion_(std::make_unique<TconversionCapture>()) {
   setObjectName(QStringLiteral("panneauPointage"));
   calque_ = new TcalquePointage(session_, this);
   calque_->allerImage = [this](int k) {

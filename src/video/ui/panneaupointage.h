@@ -35,6 +35,7 @@ public:
 
   TsessionPointage& session() { return session_; }
   TcalquePointage* calque() const { return calque_; }
+  TsourceImages* sourceCourante() const { return source_; }
   // A video (or picture series) is open in the window; nullptr: closed.
   void videoOuverte(TsourceImages* source);
   // The window closes: the tracking timer stops, a conversion is killed.
@@ -85,6 +86,7 @@ signals:
 private:
   void finSuivi(const TsessionPointage::TfinSuivi& fin);
   void remplitGrille();
+  std::unique_ptr<TmesuresVideo> mesuresRS_;  // the correction object as the session's store
   TsessionPointage session_;
   TcalquePointage* calque_;
   TsourceImages* source_ = nullptr;
