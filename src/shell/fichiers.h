@@ -51,6 +51,12 @@ public:
   // shows it or, for a short sound, sends it to the document at once.
   virtual bool chargeSon(const std::string& nom);
   virtual void montreSon() {}
+  // A video in the video window: chargeVideo opens it there (false when it
+  // cannot be read: the window said why, and it stays as it was; without a
+  // video window, "Format fichier incorrect"), then montreVideo shows the
+  // window. The document is not touched.
+  virtual bool chargeVideo(const std::string& nom);
+  virtual void montreVideo() {}
 };
 
 // The name written by a Save As filter: the extension of the filter

@@ -28,6 +28,7 @@ class QToolButton;
 class TserveurMacros;
 
 class TFenetreSon;
+class TFenetreVideo;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -127,6 +128,10 @@ public:
   void montreSon() override;
   // The sound window, made at first use (son.cpp).
   TFenetreSon* fenetreSon();
+  bool chargeVideo(const std::string& nom) override;
+  void montreVideo() override;
+  // The video window, made at first use (video.cpp).
+  TFenetreVideo* fenetreVideo();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -165,6 +170,9 @@ private:
   bool dansOuvreSon_ = false;  // File > Open ends the opening itself
   // "Nouveau > Son": an empty document, then the sound window (son.cpp).
   void nouveauSon();
+  TFenetreVideo* video_ = nullptr;
+  // "Nouveau > Video": the video window (video.cpp).
+  void nouveauVideo();
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version
