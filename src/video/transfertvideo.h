@@ -10,7 +10,7 @@
 #include "video/mesuresvideo.h"
 
 // The data of a document made from a video.
-inline constexpr int modeAcquisitionVideo = 6;
+inline constexpr int modeAcquisitionVideo = 6;  // acqVideo of the video window
 
 // The lines of the table, the first one empty (the store's re-sampling is
 // computed first).

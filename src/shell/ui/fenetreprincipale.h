@@ -132,6 +132,8 @@ public:
   void montreVideo() override;
   // The video window, made at first use (video.cpp).
   TFenetreVideo* fenetreVideo();
+  // After the video measurements went to the document (transfertvideo.cpp).
+  void apresTransfertVideo(bool nouveauDocument);
 
 protected:
   void closeEvent(QCloseEvent* e) override;

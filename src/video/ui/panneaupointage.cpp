@@ -238,7 +238,7 @@ void TpanneauPointage::majInterface() {
   session_.MajBoutons();
   const TetatBoutons& b = session_.boutons;
   echelleEdit_->setEnabled(b.echelle);
-  echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
+  if (!echelleEdit_->hasFocus()) echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
   razAxes_->setEnabled(b.razAxes);
   razAxes_->setText(QString::fromStdString(b.razAxesTexte));
   razAxes_->setToolTip(QString::fromStdString(b.razAxesHint));
@@ -294,6 +294,7 @@ void TpanneauPointage::AxesClick(int item) {
 void TpanneauPointage::EchelleEditExit() {
   session_.echelleTexte = echelleEdit_->text().toStdString();
   session_.CalculeEchelle();
+  echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
   majInterface();
   if (redessine) redessine();
 }
@@ -371,3 +372,4 @@ void TpanneauPointage::KorvanelBtnClick() {
   if (apresTransfert) apresTransfert(nouveau);
   emit transfere(nouveau);
 }
+TFenetreChrono* TpanneauPointage::fenetreChrono() const { return chrono_.data(); }

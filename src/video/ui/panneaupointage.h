@@ -76,7 +76,7 @@ public:
   QLineEdit* echelleEdit() const { return echelleEdit_; }
   QLabel* hint() const { return hint_; }
   QTimer* timerChrono() const { return timerChrono_; }
-  TFenetreChrono* fenetreChrono() const { return chrono_; }
+  TFenetreChrono* fenetreChrono() const;
   TconversionCapture* conversion() const { return conversion_.get(); }
   int indexSauvegarde = 0;
 
