@@ -256,7 +256,11 @@ void TpanneauPointage::majInterface() {
   altitudeCB_->setChecked(session_.altitude());
   nbreSE_->setValue(session_.nbrePoints());
   const QString h = QString::fromStdString(session_.hintAffiche);
-  hint_->setText(h.contains('|') ? h.section('|', 1) : h);
+  // While the targets are clicked, the line says which one is expected.
+  if (session_.cibleVisible)
+    hint_->setText(QString::fromStdString(session_.texteCible).trimmed());
+  else
+    hint_->setText(h.contains('|') ? h.section('|', 1) : h);
   remplitGrille();
   calque_->appliqueCurseur();
   majEnCours_ = false;
