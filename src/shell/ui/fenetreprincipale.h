@@ -138,6 +138,8 @@ public:
   // (images.cpp).
   TfenetreCourbes* fenetreCourbes();
   TfenetreChrono* fenetreChrono();
+  // After the video measurements went to the document (transfertvideo.cpp).
+  void apresTransfertVideo(bool nouveauDocument);
 
 protected:
   void closeEvent(QCloseEvent* e) override;

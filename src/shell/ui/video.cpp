@@ -3,10 +3,14 @@
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrevideo.h"
+#include "video/ui/pointagevideo.h"
 #include "video/vuevideo.h"
 
 TFenetreVideo* TFKorvanelMain::fenetreVideo() {
-  if (!video_) video_ = new TFenetreVideo(this);
+  if (!video_) {
+    video_ = new TFenetreVideo(this);
+    surTransfertVideo = [this](bool nouveau) { apresTransfertVideo(nouveau); };
+  }
   return video_;
 }
 

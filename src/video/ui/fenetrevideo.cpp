@@ -29,6 +29,7 @@
 #include "video/ui/dialogueobturateur.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
+#include "video/ui/pointagevideo.h"
 
 namespace {
 // Frames decoded ahead while playing.
@@ -199,6 +200,7 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   vue_.signeY = reglages_.altitude ? -1 : 1;
   resize(900, 640);
   majBoutons();
+  InstallePointage(this);
 }
 
 TFenetreVideo::~TFenetreVideo() {

@@ -1,0 +1,186 @@
+#include "video/suivicible.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "numeric/entier.h"
+
+namespace {
+
+// Columns debut..fin (inclusive) of one row; vide when fin < debut.
+struct Tintervalle {
+  int debut = 0, fin = -1;
+  bool vide() const { return fin < debut; }
+};
+
+// The window |x - c.x| < wx, |y - c.y| < wy clipped to the picture.
+struct Tfenetre {
+  int x0, x1, y0, y1;
+  bool vide() const { return x1 < x0 || y1 < y0; }
+};
+Tfenetre fenetre(TpointEntier c, int wx, int wy, int largeur, int hauteur) {
+  return {std::max(c.x - wx + 1, 0), std::min(c.x + wx - 1, largeur - 1), std::max(c.y - wy + 1, 0),
+          std::min(c.y + wy - 1, hauteur - 1)};
+}
+
+// One accumulator a threshold: the threshold searches are made in one scan,
+// each keeping what its own scan would have found.
+struct Tmeilleurs {
+  std::array<int, seuilsSuivi.size()> meilleur = seuilsSuivi;
+  std::array<TpointEntier, seuilsSuivi.size()> p{};
+  std::array<bool, seuilsSuivi.size()> trouve{};
+  TrechercheCible premier() const {
+    for (std::size_t k = 0; k < seuilsSuivi.size(); ++k)
+      if (trouve[k]) return {true, p[k], meilleur[k]};
+    return {};
+  }
+};
+
+// Scans the columns of the row in increasing x, each once, over the union
+// of the intervals (at most two).
+template <class F>
+void parcoursLigne(Tintervalle a, Tintervalle b, F&& f) {
+  if (a.vide()) std::swap(a, b);
+  if (a.vide()) return;
+  if (!b.vide()) {
+    if (b.debut < a.debut) std::swap(a, b);
+    if (b.debut <= a.fin + 1) {
+      a.fin = std::max(a.fin, b.fin);
+      b = {};
+    }
+  }
+  for (int x = a.debut; x <= a.fin; ++x) f(x);
+  if (!b.vide())
+    for (int x = b.debut; x <= b.fin; ++x) f(x);
+}
+
+}  // namespace
+
+TcouleurCible EchantillonneCouleur(const TimageRGB& image, double x, double y) {
+  if (image.largeur < 3 || image.hauteur < 3) return {};
+  const int cx = std::clamp(arrondiEntier(x), 1, image.largeur - 2);
+  const int cy = std::clamp(arrondiEntier(y), 1, image.hauteur - 2);
+  int r = 0, g = 0, b = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::uint8_t* p = image.pixel(cx + dx, cy + dy);
+      r += p[0];
+      g += p[1];
+      b += p[2];
+    }
+  return {r / 9, g / 9, b / 9};
+}
+
+void TsuiviCibles::debut(const TimageRGB& image) {
+  fond_ = image;
+  composite_ = image;
+}
+
+void TsuiviCibles::fin() {
+  fond_ = TimageRGB();
+}
+
+TrechercheCible TsuiviCibles::rechercheMouvement(const TimageRGB& image, const TcouleurCible& c,
+                                                 TpointEntier dernier, TpointEntier prevu) const {
+  const int wx = image.largeur / 10, wy = image.hauteur / 10;
+  const Tfenetre fa = fenetre(prevu, wx, wy, image.largeur, image.hauteur);
+  const Tfenetre fb = fenetre(dernier, wx, wy, image.largeur, image.hauteur);
+  Tmeilleurs m;
+  const int y0 = std::min(fa.vide() ? image.hauteur : fa.y0, fb.vide() ? image.hauteur : fb.y0);
+  const int y1 = std::max(fa.vide() ? -1 : fa.y1, fb.vide() ? -1 : fb.y1);
+  constexpr int plafond = seuilsSuivi.back();
+  for (int y = y0; y <= y1; ++y) {
+    const Tintervalle ia = !fa.vide() && y >= fa.y0 && y <= fa.y1 ? Tintervalle{fa.x0, fa.x1} : Tintervalle{};
+    const Tintervalle ib = !fb.vide() && y >= fb.y0 && y <= fb.y1 ? Tintervalle{fb.x0, fb.x1} : Tintervalle{};
+    const std::uint8_t* ligne = image.pixel(0, y);
+    const std::uint8_t* ligneFond = fond_.pixel(0, y);
+    parcoursLigne(ia, ib, [&](int x) {
+      const std::uint8_t* p = ligne + 3 * x;
+      const int d = DistanceCouleur(p, c);
+      if (d >= plafond) return;
+      const int mouvement = DistanceCouleur(p, ligneFond + 3 * x);
+      for (std::size_t k = 0; k < seuilsSuivi.size(); ++k)
+        if (mouvement > seuilsSuivi[k] && d < m.meilleur[k]) {
+          m.meilleur[k] = d;
+          m.p[k] = {x, y};
+          m.trouve[k] = true;
+        }
+    });
+  }
+  return m.premier();
+}
+
+TrechercheCible TsuiviCibles::rechercheCouleur(const TimageRGB& image, const TcouleurCible& c,
+                                               TpointEntier dernier) const {
+  const int wx = image.largeur / 10, wy = image.hauteur / 10;
+  const Tfenetre f = fenetre(dernier, wx, wy, image.largeur, image.hauteur);
+  Tmeilleurs m;
+  if (f.vide()) return {};
+  for (int y = f.y0; y <= f.y1; ++y) {
+    const std::uint8_t* ligne = image.pixel(0, y);
+    for (int x = f.x0; x <= f.x1; ++x) {
+      const int d = DistanceCouleur(ligne + 3 * x, c);
+      for (std::size_t k = 0; k < seuilsSuivi.size(); ++k)
+        if (d < m.meilleur[k]) {
+          m.meilleur[k] = d;
+          m.p[k] = {x, y};
+          m.trouve[k] = true;
+        }
+    }
+  }
+  return m.premier();
+}
+
+TrechercheCible TsuiviCibles::cherche(const TimageRGB& image, const TcouleurCible& c,
+                                      TpointEntier dernier, TpointEntier prevu) const {
+  if (image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur) return {};
+  TrechercheCible r = rechercheMouvement(image, c, dernier, prevu);
+  if (!r.trouve) r = rechercheCouleur(image, c, dernier);
+  return r;
+}
+
+TpointEntier TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
+                                  const TrechercheCible& r) {
+  if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur)
+    return r.p;
+  const int tolerance = r.meilleur + 16;
+  const int hx = image.hauteur / 24, hy = image.largeur / 24;
+  const int x0 = std::max(r.p.x - hx, 0), x1 = std::min(r.p.x + hx, image.largeur - 1);
+  const int y0 = std::max(r.p.y - hy, 0), y1 = std::min(r.p.y + hy, image.hauteur - 1);
+  int xmin = image.largeur, xmax = -1, ymin = image.hauteur, ymax = -1;
+  for (int y = y0; y <= y1; ++y) {
+    const std::uint8_t* ligne = image.pixel(0, y);
+    const std::uint8_t* ligneFond = fond_.pixel(0, y);
+    std::uint8_t* ligneComposite = composite_.pixel(0, y);
+    for (int x = x0; x <= x1; ++x) {
+      const std::uint8_t* p = ligne + 3 * x;
+      const int d = DistanceCouleur(p, c);
+      if (d < 192) std::memcpy(ligneComposite + 3 * x, p, 3);
+      // The first frame holds the target at its start: where the background
+      // itself has the target's colour, the colour alone decides, so that
+      // the part of the target still over its start is not cut off.
+      const std::uint8_t* f = ligneFond + 3 * x;
+      if (d < tolerance && (DistanceCouleur(p, f) > 192 || DistanceCouleur(f, c) < tolerance)) {
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+      }
+    }
+  }
+  if (xmax < 0) return r.p;
+  return {(xmin + xmax) / 2, (ymin + ymax) / 2};
+}
+
+bool TsuiviCibles::suit(const TimageRGB& image, const TcouleurCible& c, TpointImage dernier,
+                        const TpointImage* avantDernier, TpointImage& position) {
+  const TpointEntier l{arrondiEntier(dernier.x), arrondiEntier(dernier.y)};
+  TpointEntier p = l;
+  if (avantDernier)
+    p = {arrondiEntier(2 * dernier.x - avantDernier->x), arrondiEntier(2 * dernier.y - avantDernier->y)};
+  const TrechercheCible r = cherche(image, c, l, p);
+  if (!r.trouve) return false;
+  const TpointEntier q = affine(image, c, r);
+  position = {static_cast<double>(q.x), static_cast<double>(q.y)};
+  return true;
+}

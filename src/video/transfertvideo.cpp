@@ -1,0 +1,137 @@
+#include "video/transfertvideo.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "docfiles/echange.h"
+#include "editing/fichierlie.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/options.h"
+
+namespace {
+
+std::string entier(int n) { return hooks_detail::enTexte(n); }
+
+void ajouteChamps(std::string& ligne, const std::string& champ) {
+  ligne += '\t';
+  ligne += champ;
+}
+
+}  // namespace
+
+std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
+  const TreglagesMesures& r = m.reglages();
+  const int n = std::max(r.nbre, 0);
+  const int nPoints = std::clamp(r.nPoints, 1, MaxPointsImage);
+  const int s = r.avecOrigine ? 0 : 1;
+  m.CalculRollingShutter(s);
+  std::vector<std::string> lignes;
+  lignes.emplace_back();
+  std::string noms = "t", unites = "s", sens = "Temps";
+  for (int b = s; b <= nPoints; ++b) {
+    if (nPoints == 1) {
+      ajouteChamps(noms, b == 0 ? "xO" : "x");
+      ajouteChamps(noms, b == 0 ? "yO" : "y");
+    } else {
+      ajouteChamps(noms, "x" + entier(b));
+      ajouteChamps(noms, "y" + entier(b));
+    }
+    ajouteChamps(unites, "m");
+    ajouteChamps(unites, "m");
+    ajouteChamps(sens, b == 0 ? "Abscisse origine/caméra" : "Abscisse");
+    ajouteChamps(sens, b == 0 ? "Ordonnée origine/caméra" : "Ordonnée");
+  }
+  lignes.push_back(noms);
+  lignes.push_back(unites);
+  lignes.push_back(sens);
+  for (int i = 0; i < n; ++i) {
+    std::string l = FloatToStrPoint(m.valeurTc(1, i));
+    for (int b = s; b <= nPoints; ++b) {
+      ajouteChamps(l, FloatToStrPoint(m.valeurXc(b, i)));
+      ajouteChamps(l, FloatToStrPoint(m.valeurYc(b, i)));
+    }
+    lignes.push_back(std::move(l));
+  }
+  const std::string marque(marqueSousSection);
+  if (r.incertXY > 0) {
+    const std::string dt = FloatToStrPoint(n > 1 ? (m.temps(1) - m.temps(0)) / 100 : 0.0);
+    const std::string u = FloatToStrPoint(r.incertXY * std::fabs(r.echelle));
+    lignes.push_back(marque + entier(n) + " INCERT");
+    for (int i = 0; i < n; ++i) {
+      std::string l = dt;
+      for (int b = s; b <= nPoints; ++b) {
+        ajouteChamps(l, u);
+        ajouteChamps(l, u);
+      }
+      lignes.push_back(std::move(l));
+    }
+  }
+  for (const char* axe : {"x", "y"}) {
+    lignes.push_back(marque + entier(nPoints) + (axe[0] == 'x' ? " NOMX" : " NOMY"));
+    if (nPoints == 1)
+      lignes.emplace_back(axe);
+    else
+      for (int b = 1; b <= nPoints; ++b) lignes.push_back(axe + entier(b));
+  }
+  lignes.push_back(marque + "1 ORTHO");
+  lignes.emplace_back("1");
+  lignes.push_back(marque + "1 FICHIER");
+  lignes.push_back(r.nomFichierVideo);
+  return lignes;
+}
+
+bool SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument) {
+  FormDDE.donnees = TlignesTableau(LignesSauveData(m));
+  nouveauDocument = pageCourante == 0;
+  bool ok;
+  if (nouveauDocument) {
+    ok = FormDDE.ImporteDonnees();
+  } else {
+    const int avant = NbrePages;
+    FormDDE.AjouteDonnees();
+    ok = NbrePages > avant;
+  }
+  ModeAcquisition = static_cast<std::uint8_t>(modeAcquisitionVideo);
+  if (ok && pageCourante > 0 && pages[static_cast<std::size_t>(pageCourante)])
+    pages[static_cast<std::size_t>(pageCourante)]->setNomFichierBitMap(nomFichierLie);
+  return ok;
+}
+
+std::string InsereAvantExtension(const std::string& nom, const std::string& suffixe) {
+  const std::size_t barre = nom.find_last_of("/\\");
+  const std::size_t debutNom = barre == std::string::npos ? 0 : barre + 1;
+  const std::size_t point = nom.rfind('.');
+  const std::size_t place = point == std::string::npos || point <= debutNom ? nom.size() : point;
+  return nom.substr(0, place) + suffixe + nom.substr(place);
+}
+
+std::string DestinationCapture(const std::string& nomDocument, int page, int& indexSauvegarde,
+                               const std::string& repertoire) {
+  std::string nom;
+  if (!nomDocument.empty()) {
+    nom = InsereAvantExtension(ChangeExtension(nomDocument, ".mp4"), "-" + entier(page));
+  } else {
+    ++indexSauvegarde;
+    if (indexSauvegarde > 32) indexSauvegarde = 1;
+    std::string dossier = repertoire;
+    if (!dossier.empty() && dossier.back() != '/') dossier += '/';
+    nom = dossier + "korvanel-" + entier(indexSauvegarde) + ".mp4";
+  }
+  std::error_code ec;
+  std::string libre = nom;
+  for (int k = 1; std::filesystem::exists(std::filesystem::path(libre), ec) && k < 1000; ++k)
+    libre = InsereAvantExtension(nom, "-" + entier(k));
+  return libre;
+}
+
+std::vector<std::string> ArgumentsConversion(const std::string& source,
+                                             const std::string& destination) {
+  return {"-nostdin", "-hide_banner", "-loglevel", "error", "-n",
+          "-i",       "file:" + source, "file:" + destination};
+}
+
+std::string TexteDeltaT(double dureeImage) { return "δt=" + FormatValeur3(dureeImage) + "s"; }

@@ -1,0 +1,42 @@
+// The measurements of the video window handed to the document: the text
+// table (names, units, meanings, rows, uncertainties, the graph's axes, the
+// linked video) imported as a new document or a new page, and the
+// re-encoding of a webcam recording into a lasting MP4 file beside the
+// document (destination and the ffmpeg program's argument list).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "video/mesuresvideo.h"
+
+// The data of a document made from a video.
+inline constexpr int modeAcquisitionVideo = 6;  // acqVideo of the video window
+
+// The lines of the table, the first one empty (the store's re-sampling is
+// computed first).
+std::vector<std::string> LignesSauveData(TmesuresVideo& m);
+
+// The table imported: a new document when none is open, else a new page;
+// the page then links to nomFichierLie (the video, or its re-encoded copy).
+// ModeAcquisition := video in both cases. False when the import failed
+// (erreurLecture may hold its message); the open document is then as it was.
+bool SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument);
+
+// Where a webcam recording is re-encoded: beside the document, named after
+// it with "-" + page before the extension; without a document,
+// repertoire/korvanel-<n>.mp4 with n cycling 1..32 (indexSauvegarde is
+// advanced). A name already taken on disk gets "-1", "-2"... before the
+// extension: nothing the user has is overwritten.
+std::string DestinationCapture(const std::string& nomDocument, int page, int& indexSauvegarde,
+                               const std::string& repertoire);
+// The ffmpeg program's arguments re-encoding source into destination: no
+// console input, errors only, never overwriting, both names read as files.
+std::vector<std::string> ArgumentsConversion(const std::string& source,
+                                             const std::string& destination);
+// The same name with "-" + suffixe before its extension (the extension of
+// the file name, never a dot of a folder).
+std::string InsereAvantExtension(const std::string& nom, const std::string& suffixe);
+
+// The label of a chronophotograph's time step: "δt=" + the frame duration
+// with three digits + "s".
+std::string TexteDeltaT(double dureeImage);

@@ -1,0 +1,105 @@
+// The pointing controls of the video window: measuring, Undo, RàZ, axes
+// menu, scale, points a frame, moving origin, "sens trigo", uncertainty,
+// automatic measures, chronophotograph, transfer, and the table of the
+// measured positions. It owns the pointing session and its layer; the
+// video window places it beside the frame, installs the layer, and tells
+// it when a video opens.
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "video/pointage.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class TcalquePointage;
+class TconversionCapture;
+class TFenetreChronoVideo;
+class TsourceImages;
+
+class TpanneauPointage : public QWidget {
+  Q_OBJECT
+public:
+  explicit TpanneauPointage(QWidget* parent = nullptr);
+  ~TpanneauPointage() override;
+
+  TsessionPointage& session() { return session_; }
+  TcalquePointage* calque() const { return calque_; }
+  TsourceImages* sourceCourante() const { return source_; }
+  // A video (or picture series) is open in the window; nullptr: closed.
+  void videoOuverte(TsourceImages* source);
+  // The window closes: the tracking timer stops, a conversion is killed.
+  void fermeture();
+
+  // What the window provides: showing frame k, repainting, whether the
+  // open file is the webcam's recording (then re-encoded at transfer).
+  std::function<void(int k)> allerImage;
+  std::function<void()> redessine;
+  std::function<bool(const std::string& nom)> estCapture;
+  // After a transfer (new document or new page): the shell shows it; the
+  // window then hides.
+  std::function<void(bool nouveauDocument)> apresTransfert;
+  // The file chosen for a chronophotograph (empty: cancelled); a save
+  // dialog by default.
+  std::function<QString()> choixFichierChrono;
+
+  // The commands, as the buttons run them.
+  void MesureBtnClick(bool enfonce);
+  void UndoBtnClick();
+  void RazBtnClick();
+  void AxesClick(int item);
+  void ChronoPhotoBtnClick(bool enfonce);
+  void KorvanelBtnClick();
+  void EchelleEditExit();
+  // Enter or Space while measuring: the point under the mouse (picture
+  // pixels) is recorded.
+  void pointClavier(QPointF pointImage);
+  // One tick of the tracking timer.
+  void pasSuivi();
+  // Buttons, table and hint from the session.
+  void majInterface();
+
+  QPushButton* mesureBtn() const { return mesureBtn_; }
+  QPushButton* korvanelBtn() const { return korvanelBtn_; }
+  QPushButton* chronoBtn() const { return chronoBtn_; }
+  QTableWidget* grille() const { return grille_; }
+  QLineEdit* echelleEdit() const { return echelleEdit_; }
+  QLabel* hint() const { return hint_; }
+  QTimer* timerChrono() const { return timerChrono_; }
+  TFenetreChronoVideo* fenetreChrono() const;
+  TconversionCapture* conversion() const { return conversion_.get(); }
+  int indexSauvegarde = 0;
+
+signals:
+  void transfere(bool nouveauDocument);
+
+private:
+  void finSuivi(const TsessionPointage::TfinSuivi& fin);
+  void remplitGrille();
+  std::unique_ptr<TmesuresVideo> mesuresRS_;  // the correction object as the session's store
+  TsessionPointage session_;
+  TcalquePointage* calque_;
+  TsourceImages* source_ = nullptr;
+  QPushButton *mesureBtn_, *undoBtn_, *razBtn_, *chronoBtn_, *korvanelBtn_;
+  QToolButton* razAxes_;
+  QMenu* menuAxes_;
+  QSpinBox *nimagesSE_, *nbreSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
+  QLineEdit* echelleEdit_;
+  QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;
+  QTableWidget* grille_;
+  QLabel* hint_;
+  QTimer* timerChrono_;
+  QPointer<TFenetreChronoVideo> chrono_;
+  std::unique_ptr<TconversionCapture> conversion_;
+  bool majEnCours_ = false;
+};

@@ -1,0 +1,212 @@
+// Tracking a coloured target in frames made here: the search, the refined
+// position, a target lost by too large a jump, targets at the border, the
+// composite chronophotograph against a hand-made one, and a whole run of
+// the pointing session over an in-memory frame source.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "editing/moteur.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "video/pointage.h"
+#include "video/suivicible.h"
+
+namespace {
+
+// The square is small enough for the refinement window around its first
+// pixel (a 24th of the frame on each side) to hold all of it.
+constexpr int L = 320, H = 240, cote = 10;
+
+TimageRGB fondBlanc() {
+  TimageRGB im(L, H);
+  std::memset(im.octets.data(), 255, im.octets.size());
+  return im;
+}
+
+// A red square of side cote with its top-left corner at (x, y), clipped.
+void carre(TimageRGB& im, int x, int y) {
+  for (int j = y; j < y + cote; ++j)
+    for (int i = x; i < x + cote; ++i)
+      if (im.dedans(i, j)) {
+        std::uint8_t* p = im.pixel(i, j);
+        p[0] = 230;
+        p[1] = 20;
+        p[2] = 10;
+      }
+}
+
+TimageRGB image(int x, int y) {
+  TimageRGB im = fondBlanc();
+  carre(im, x, y);
+  return im;
+}
+
+// Frames held in memory.
+class TsourceMemoire : public TsourceImages {
+public:
+  std::vector<TimageRGB> images;
+  int nombreImages() const override { return static_cast<int>(images.size()); }
+  int largeur() const override { return L; }
+  int hauteur() const override { return H; }
+  double frequence() const override { return 25; }
+  bool image(int k, TimageRGB& im, std::string& erreur) override {
+    if (k < 0 || k >= nombreImages()) {
+      erreur = "Image hors de la vidéo";
+      return false;
+    }
+    im = images[static_cast<std::size_t>(k)];
+    return true;
+  }
+  std::string nomFichier() const override { return "memoire"; }
+};
+
+class Suivi : public ::testing::Test {
+protected:
+  void SetUp() override { DemarreCoeur(); }
+  void TearDown() override { RazCoeur(); }
+};
+
+TEST_F(Suivi, CouleurEchantillonneeSur3x3DansLImage) {
+  TimageRGB im = fondBlanc();
+  carre(im, 0, 0);
+  const TcouleurCible coin = EchantillonneCouleur(im, -5, -5);  // centre brought to (1, 1)
+  EXPECT_EQ(coin, (TcouleurCible{230, 20, 10}));
+  im.pixel(L - 1, H - 1)[0] = 0;
+  const TcouleurCible autre = EchantillonneCouleur(im, L + 10, H + 10);
+  EXPECT_EQ(autre, (TcouleurCible{(255 * 8) / 9, 255, 255}));
+  EXPECT_EQ(EchantillonneCouleur(TimageRGB(2, 2), 0, 0), (TcouleurCible{}));
+}
+
+TEST_F(Suivi, CibleSuivieEtPositionAffinee) {
+  TsuiviCibles s;
+  s.debut(fondBlanc());
+  const TcouleurCible rouge{230, 20, 10};
+  TpointImage p{14, 104};  // middle of the square at (10, 100)
+  TpointImage avant = p;
+  for (int k = 1; k <= 8; ++k) {
+    const TpointImage dernier = p;
+    ASSERT_TRUE(s.suit(image(10 + 6 * k, 100 + 2 * k), rouge, p, k > 1 ? &avant : nullptr, p)) << k;
+    avant = dernier;
+    EXPECT_EQ(p.x, 10 + 6 * k + 4) << k;  // (xmin + xmax) div 2
+    EXPECT_EQ(p.y, 100 + 2 * k + 4) << k;
+  }
+}
+
+TEST_F(Suivi, CiblePerdueAuDelaDUnDixieme) {
+  TsuiviCibles s;
+  s.debut(fondBlanc());
+  const TcouleurCible rouge{230, 20, 10};
+  TpointImage p{14, 104};
+  EXPECT_TRUE(s.suit(image(10 + L / 10 - 2, 100), rouge, {14, 104}, nullptr, p));
+  EXPECT_FALSE(s.suit(image(10 + L / 10 + 12, 100), rouge, {14, 104}, nullptr, p));
+  EXPECT_FALSE(s.suit(image(10, 100 + H / 10 + 12), rouge, {14, 104}, nullptr, p));
+}
+
+TEST_F(Suivi, CiblesAuBordSansLectureHorsDeLImage) {
+  TsuiviCibles s;
+  s.debut(fondBlanc());
+  const TcouleurCible rouge{230, 20, 10};
+  struct Cas {
+    int x, y;
+    TpointImage dernier;
+    TpointImage attendu;
+  };
+  // The square partly out of the frame on each side; the last position on
+  // the border or outside it.
+  const Cas cas[] = {{-5, 100, {0, 105}, {2, 104}},
+                     {L - 5, 100, {L - 1, 105}, {L - 3, 104}},
+                     {100, -5, {105, 0}, {104, 2}},
+                     {100, H - 5, {105, H + 10}, {104, H - 3}},
+                     {-5, -5, {-20, -20}, {2, 2}}};
+  for (const Cas& c : cas) {
+    TpointImage p;
+    ASSERT_TRUE(s.suit(image(c.x, c.y), rouge, c.dernier, nullptr, p)) << c.x << "," << c.y;
+    EXPECT_EQ(p, c.attendu) << c.x << "," << c.y;
+  }
+  TpointImage p;
+  EXPECT_FALSE(s.suit(image(100, 100), rouge, {-500, -500}, nullptr, p));
+  EXPECT_FALSE(s.suit(TimageRGB(10, 10), rouge, {5, 5}, nullptr, p)) << "a frame of another size";
+}
+
+TEST_F(Suivi, CouleurSeuleQuandLeFondNAPasChange) {
+  // The target already sits on the first frame: the motion search finds
+  // nothing where it has not moved, the colour-only search does.
+  TsuiviCibles s;
+  s.debut(image(50, 50));
+  TpointImage p;
+  ASSERT_TRUE(s.suit(image(50, 50), {230, 20, 10}, {54, 54}, nullptr, p));
+  EXPECT_EQ(p, (TpointImage{54, 54}));
+}
+
+TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
+  TsourceMemoire source;
+  for (int k = 0; k < 5; ++k) source.images.push_back(image(10 + 25 * k, 100 + 5 * k));
+  TsessionPointage s;
+  s.source = &source;
+  s.ouvre(L, H, 5, 0.04);
+  s.echelleTexte = "1.6";  // 160 pixels apart: 0.01 m a pixel
+  s.mesureAuto = true;
+  s.MesureBtnClick(true);
+  ASSERT_EQ(s.BorneSelect, bsChronoInit);
+  EXPECT_TRUE(s.cibleVisible);
+  EXPECT_EQ(s.texteCible, " Cliquer sur la cible à suivre ");
+  s.relache(14, 104);
+  s.ChoixCible();
+  ASSERT_EQ(s.BorneSelect, bsChrono);
+  EXPECT_EQ(s.hintAffiche, "Patientez");
+  EXPECT_TRUE(s.timerChrono);
+  int pas = 0;
+  while (s.PasSuivi()) ++pas;
+  EXPECT_EQ(pas, 3);
+  EXPECT_EQ(s.Nmes, 5);
+  EXPECT_EQ(s.BorneSelect, bsNone);
+  EXPECT_TRUE(s.finSuivi.sauveComposite);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(s.mesures().point(1, k), (TpointImage{10.0 + 25 * k + 4, 100.0 + 5 * k + 4})) << k;
+    EXPECT_EQ(s.grille.cellule(0, k + 1).empty(), false) << k;
+  }
+  // The composite: the first frame with the square of every frame on it.
+  TimageRGB attendu = source.images[0];
+  for (int k = 1; k < 5; ++k) carre(attendu, 10 + 25 * k, 100 + 5 * k);
+  EXPECT_TRUE(s.suivi.composite().octets == attendu.octets);
+  // Frame 4 at (114, 124), the origin at (160, 120), 0.01 m a pixel.
+  EXPECT_EQ(s.grille.cellule(1, 5), "-0.46");
+  EXPECT_EQ(s.grille.cellule(2, 5), "-0.04");
+}
+
+TEST_F(Suivi, DeuxCiblesDontUnePerdueArreteLeSuivi) {
+  TsourceMemoire source;
+  for (int k = 0; k < 4; ++k) {
+    TimageRGB im = image(10 + 10 * k, 20);
+    // A blue square that jumps away at frame 2.
+    const int bx = k < 2 ? 200 : 20, by = k < 2 ? 150 : 200;
+    for (int j = by; j < by + cote; ++j)
+      for (int i = bx; i < bx + cote; ++i) {
+        std::uint8_t* p = im.pixel(i, j);
+        p[0] = 10;
+        p[1] = 20;
+        p[2] = 230;
+      }
+    source.images.push_back(im);
+  }
+  TsessionPointage s;
+  s.source = &source;
+  s.ouvre(L, H, 4, 0.04);
+  s.NbreSEChange(3);
+  s.mesureAuto = true;
+  s.MesureBtnClick(true);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Un ou deux mobiles");
+  EXPECT_EQ(s.nbrePoints(), 2);
+  s.relache(14, 24);
+  s.ChoixCible();
+  EXPECT_EQ(s.texteCible, " Cliquer sur la deuxième cible à suivre ");
+  s.relache(204, 154);
+  s.ChoixCible();
+  while (s.PasSuivi()) {
+  }
+  EXPECT_EQ(s.Nmes, 2) << "the frame where the second target is lost is not recorded";
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Tracking in real clips made by the ffmpeg program: a red square moving on
+// white at 100 pixels/s to the right and 20 pixels/s downward, decoded by
+// the program's own frame source. Every tracked centre lies within one
+// pixel of the square's true centre; a square that jumps by more than a
+// tenth of the frame is lost and the run ends there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "editing/moteur.h"
+#include "numeric/modules.h"
+#include "video/aide_clips.h"
+#include "video/pointage.h"
+#include "video/sourceffmpeg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int cote = 10;
+
+class SuiviClip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DemarreCoeur();
+    dossier = aideclips::DossierEssais("suivi");
+  }
+  void TearDown() override {
+    fs::remove_all(dossier);
+    RazCoeur();
+  }
+  // The square's top-left corner at x(t), y(t), overlaid in RGB so that its
+  // place is not snapped to the chroma grid; H.264 without loss, so that the
+  // square's edges are the picture's and not the encoder's noise (the
+  // refinement keeps pixels within 16 of the best colour distance).
+  bool fabrique(const std::string& nom, const std::string& x, const std::string& y) {
+    const std::string graphe =
+        "\"color=c=white:s=320x240:r=25:d=2,format=rgb24[f];color=c=red:s=" + std::to_string(cote) + "x" +
+        std::to_string(cote) + ":r=25,format=rgb24[c];[f][c]overlay=x='" + x + "':y='" + y +
+        "':format=rgb:shortest=1\"";
+    return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " +
+                                           aideclips::Cite(dossier / nom));
+  }
+  // Tracks the clip from a click on the square of frame 0.
+  void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source) {
+    std::string erreur;
+    ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
+    s.source = &source;
+    s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
+    s.mesureAuto = true;
+    s.MesureBtnClick(true);
+    s.relache(10 + cote / 2, 100 + cote / 2);
+    s.ChoixCible();
+    ASSERT_EQ(s.BorneSelect, bsChrono);
+    int garde = 0;
+    while (s.PasSuivi() && ++garde < 1000) {
+    }
+  }
+  fs::path dossier;
+};
+
+TEST_F(SuiviClip, CentresAUnPixelPres) {
+  if (!fabrique("carre.mp4", "10+t*100", "100+20*t")) GTEST_SKIP() << "ffmpeg absent";
+  TsessionPointage s;
+  TsourceFFmpeg source;
+  suit("carre.mp4", s, source);
+  ASSERT_EQ(s.Nmes, source.nombreImages());
+  for (int k = 0; k < s.Nmes; ++k) {
+    const double t = k / 25.0;
+    // Centre of the pixels floor(x) .. floor(x) + cote - 1.
+    const double cx = std::floor(10 + t * 100) + (cote - 1) / 2.0;
+    const double cy = std::floor(100 + 20 * t) + (cote - 1) / 2.0;
+    const TpointImage p = s.mesures().point(1, k);
+    EXPECT_LE(std::fabs(p.x - cx), 1.0) << "frame " << k << ": " << p.x << "," << p.y;
+    EXPECT_LE(std::fabs(p.y - cy), 1.0) << "frame " << k << " " << p.x << "," << p.y;
+  }
+}
+
+TEST_F(SuiviClip, PerduSurUnSautDePlusDUnDixieme) {
+  // At t = 1 s the square jumps 60 pixels to the right (a tenth is 32).
+  if (!fabrique("saut.mp4", "10+t*100+if(gte(t,1),60,0)", "100+20*t")) GTEST_SKIP() << "ffmpeg absent";
+  TsessionPointage s;
+  TsourceFFmpeg source;
+  suit("saut.mp4", s, source);
+  EXPECT_EQ(s.Nmes, 25) << "frames 0 to 24, the run ended at the jump";
+  EXPECT_EQ(s.BorneSelect, bsNone);
+  EXPECT_TRUE(s.finSuivi.sauveComposite);
+}
+
+}  // namespace

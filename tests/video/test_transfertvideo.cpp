@@ -1,0 +1,178 @@
+// The table a video's measurements become, its import into the document,
+// and where and how a webcam recording is re-encoded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "docfiles/configfenetres.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/fichierlie.h"
+#include "editing/moteur.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "video/transfertvideo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TransfertVideo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+  }
+  void TearDown() override { RazCoeur(); }
+  // n frames at 25 frames/s, scale 0.002 m a pixel, 2 pixels of
+  // uncertainty; point j of frame k at (100 + 10k, 100 - 5k·j), the moving
+  // origin at (100, 100).
+  void remplit(int n, int nPoints, bool origine) {
+    TreglagesMesures r;
+    r.nbre = n;
+    r.nPoints = nPoints;
+    r.avecOrigine = origine;
+    r.echelle = 0.002;
+    r.incertXY = 2;
+    r.largeur = 320;
+    r.hauteur = 240;
+    r.nomFichierVideo = "/videos/chute.mp4";
+    m.fixeReglages(r);
+    m.fixeOrigineFixe({100, 100});
+    for (int k = 0; k < n; ++k) {
+      m.fixeTemps(k, k * 0.04);
+      m.fixePoint(0, k, {100, 100});
+      for (int j = 1; j <= nPoints; ++j) m.fixePoint(j, k, {100.0 + 10 * k, 100.0 - 5 * k * j});
+    }
+  }
+  TmesuresSimples m;
+};
+
+TEST_F(TransfertVideo, LignesDUnPointSansOrigineMobile) {
+  remplit(5, 1, false);
+  const std::vector<std::string> attendu = {
+      "",
+      "t\tx\ty",
+      "s\tm\tm",
+      "Temps\tAbscisse\tOrdonnée",
+      "0\t0\t0",
+      "0.04\t0.02\t0.01",
+      "0.08\t0.04\t0.02",
+      "0.12\t0.06\t0.03",
+      "0.16\t0.08\t0.04",
+      "&5 INCERT",
+      "0.0004\t0.004\t0.004",
+      "0.0004\t0.004\t0.004",
+      "0.0004\t0.004\t0.004",
+      "0.0004\t0.004\t0.004",
+      "0.0004\t0.004\t0.004",
+      "&1 NOMX",
+      "x",
+      "&1 NOMY",
+      "y",
+      "&1 ORTHO",
+      "1",
+      "&1 FICHIER",
+      "/videos/chute.mp4"};
+  EXPECT_EQ(LignesSauveData(m), attendu);
+}
+
+TEST_F(TransfertVideo, EnTetesSelonPointsEtOrigine) {
+  struct Cas {
+    int nPoints;
+    bool origine;
+    std::string noms, unites, sens, ligne1;
+    std::vector<std::string> nomx;
+  };
+  const Cas cas[] = {
+      {1, true, "t\txO\tyO\tx\ty", "s\tm\tm\tm\tm",
+       "Temps\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscisse\tOrdonnée",
+       "0.04\t0.2\t-0.2\t0.02\t0.01", {"&1 NOMX", "x"}},
+      {2, false, "t\tx1\ty1\tx2\ty2", "s\tm\tm\tm\tm", "Temps\tAbscisse\tOrdonnée\tAbscisse\tOrdonnée",
+       "0.04\t0.02\t0.01\t0.02\t0.02", {"&2 NOMX", "x1", "x2"}},
+      {2, true, "t\tx0\ty0\tx1\ty1\tx2\ty2", "s\tm\tm\tm\tm\tm\tm",
+       "Temps\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscisse\tOrdonnée\tAbscisse\tOrdonnée",
+       "0.04\t0.2\t-0.2\t0.02\t0.01\t0.02\t0.02", {"&2 NOMX", "x1", "x2"}}};
+  for (const Cas& c : cas) {
+    remplit(4, c.nPoints, c.origine);
+    const std::vector<std::string> l = LignesSauveData(m);
+    EXPECT_EQ(l[1], c.noms);
+    EXPECT_EQ(l[2], c.unites);
+    EXPECT_EQ(l[3], c.sens);
+    EXPECT_EQ(l[5], c.ligne1);
+    const auto nomx = std::find(l.begin(), l.end(), c.nomx[0]);
+    ASSERT_NE(nomx, l.end());
+    EXPECT_EQ(std::vector<std::string>(nomx, nomx + static_cast<long>(c.nomx.size())), c.nomx);
+  }
+}
+
+TEST_F(TransfertVideo, NouveauDocumentPuisNouvellePage) {
+  remplit(5, 1, false);
+  bool nouveau = false;
+  ASSERT_TRUE(SauveData(m, "/videos/chute.mp4", nouveau));
+  EXPECT_TRUE(nouveau);
+  ASSERT_EQ(NbrePages, 1);
+  EXPECT_EQ(ModeAcquisition, modeAcquisitionVideo);
+  const int t = IndexNom("t"), x = IndexNom("x"), y = IndexNom("y");
+  ASSERT_NE(x, GrandeurInconnue);
+  ASSERT_NE(y, GrandeurInconnue);
+  Tpage& p = *pages[1];
+  ASSERT_EQ(p.nmes(), 5);
+  EXPECT_DOUBLE_EQ(p.ValeurVar[static_cast<std::size_t>(t)][4], 0.16);
+  EXPECT_DOUBLE_EQ(p.ValeurVar[static_cast<std::size_t>(x)][3], 0.06);
+  EXPECT_DOUBLE_EQ(p.ValeurVar[static_cast<std::size_t>(y)][2], 0.02);
+  ASSERT_NE(p.incertitude(x), nullptr);
+  EXPECT_DOUBLE_EQ((*p.incertitude(x))[0], 0.004);
+  EXPECT_EQ(p.NomFichierBitMapStocke(), "/videos/chute.mp4");
+  ASSERT_TRUE(SauveData(m, "/videos/chute-2.mp4", nouveau));
+  EXPECT_FALSE(nouveau);
+  ASSERT_EQ(NbrePages, 2);
+  EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), "/videos/chute-2.mp4");
+}
+
+TEST_F(TransfertVideo, DestinationEtArgumentsDeLaConversion) {
+  const fs::path dossier = fs::temp_directory_path() / ("korvanel-test-capture-" + std::to_string(::getpid()));
+  const fs::path piege = dossier / "essai.mp4";  // a folder whose name holds ".mp4"
+  fs::create_directories(piege);
+  int index = 0;
+  const std::string doc = (piege / "mesures.kw3").string();
+  EXPECT_EQ(DestinationCapture(doc, 2, index, ""), (piege / "mesures-2.mp4").string());
+  EXPECT_EQ(index, 0);
+  // A file already there is never overwritten: a fresh name is taken.
+  std::ofstream((piege / "mesures-2.mp4").string()) << "x";
+  EXPECT_EQ(DestinationCapture(doc, 2, index, ""), (piege / "mesures-2-1.mp4").string());
+  // Without a document: korvanel-1 .. korvanel-32, then back to 1.
+  EXPECT_EQ(DestinationCapture("", 0, index, dossier.string()), (dossier / "korvanel-1.mp4").string());
+  index = 32;
+  EXPECT_EQ(DestinationCapture("", 0, index, dossier.string()), (dossier / "korvanel-1.mp4").string());
+  EXPECT_EQ(index, 1);
+  const std::string source = (piege / "capture.avi").string();
+  const std::string destination = (piege / "mesures-2.mp4").string();
+  EXPECT_EQ(ArgumentsConversion(source, destination),
+            (std::vector<std::string>{"-nostdin", "-hide_banner", "-loglevel", "error", "-n", "-i",
+                                      "file:" + source, "file:" + destination}));
+  fs::remove_all(dossier);
+}
+
+TEST_F(TransfertVideo, NomsDeFichiers) {
+  struct Cas {
+    std::string nom, insere, change;
+  };
+  const Cas cas[] = {{"/a/x.mp4/b.kw3", "/a/x.mp4/b-2.kw3", "/a/x.mp4/b.mp4"},
+                     {"/a/x.mp4/b", "/a/x.mp4/b-2", "/a/x.mp4/b.mp4"},
+                     {"b.tar.kw3", "b.tar-2.kw3", "b.tar.mp4"}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(InsereAvantExtension(c.nom, "-2"), c.insere);
+    EXPECT_EQ(ChangeExtension(c.nom, ".mp4"), c.change);
+  }
+}
+
+TEST_F(TransfertVideo, PasDeLaChronophotographie) {
+  separateurDecimal = ',';
+  EXPECT_EQ(TexteDeltaT(0.04), "δt=0,040s");
+}
+
+}  // namespace
