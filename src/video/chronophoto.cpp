@@ -95,7 +95,7 @@ bool TmodeleChrono::CalculeEchelle(std::string& erreur) {
 
 double TmodeleChrono::Valeur(int i, int axe) const {
   if (!points.Valide(i)) return std::nan("");
-  const TpointImage p = points.Point(i);
+  const TpixelImage p = points.Point(i);
   const double w = axe == 0 ? echelle_ * (p.x - OrigineX) : signeY * echelle_ * (p.y - OrigineY);
   return ArrondiPas(w, arrondiXY);
 }

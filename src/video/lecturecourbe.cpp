@@ -211,7 +211,7 @@ double TlectureCourbe::ValeurPosition(double x, double y, int axe) const {
 
 double TlectureCourbe::ValeurBrute(int i, int axe) const {
   if (!points.Valide(i)) return std::nan("");
-  const TpointImage p = points.Point(i);
+  const TpixelImage p = points.Point(i);
   return ValeurPosition(p.x, p.y, axe);
 }
 
@@ -326,7 +326,7 @@ int TlectureCourbe::Distance(int x, int y) const {
   return std::abs(BlueCible - b) + std::abs(GreenCible - g) + std::abs(RedCible - r);
 }
 
-bool TlectureCourbe::ChoixCible(TpointImage t) {
+bool TlectureCourbe::ChoixCible(TpixelImage t) {
   if (t.x < Xmin || t.x > Xmax || t.y < Ymin || t.y > Ymax || !image.dedans(t.x, t.y)) return false;
   const std::uint8_t* px = image.pixel(t.x, t.y);
   RedCible = px[0];

@@ -148,7 +148,7 @@ public:
   // The target at picture position t: false (nothing done) outside the
   // search rectangle or the picture; otherwise the colour is taken and the
   // curve followed (polar or Cartesian).
-  bool ChoixCible(TpointImage t);
+  bool ChoixCible(TpixelImage t);
   void SuitCourbe();
   void SuitCourbePolaire();
 

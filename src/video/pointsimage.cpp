@@ -31,21 +31,21 @@ void TaffichageImage::Calcule(int largeurBoite, int hauteurBoite, int largeur, i
   HauteurAff = ArrondiPixel(hauteur * pasZoom);
 }
 
-TpointImage TaffichageImage::VersImage(double X, double Y) const {
+TpixelImage TaffichageImage::VersImage(double X, double Y) const {
   return {ArrondiPixel(X / pasZoom), ArrondiPixel(Y / pasZoom)};
 }
 
-TpointImage TaffichageImage::VersImageDeplace(double X, double Y) const {
+TpixelImage TaffichageImage::VersImageDeplace(double X, double Y) const {
   return {ArrondiPixel(X / pasZoom - 0.5), ArrondiPixel(Y / pasZoom - 0.5)};
 }
 
-bool TtablePoints::Ajoute(TpointImage p) {
+bool TtablePoints::Ajoute(TpixelImage p) {
   if (Pleine()) return false;
   points_.push_back(p);
   return true;
 }
 
-bool TtablePoints::Remplace(int i, TpointImage p) {
+bool TtablePoints::Remplace(int i, TpixelImage p) {
   if (!Valide(i)) return false;
   points_[static_cast<std::size_t>(i)] = p;
   return true;
@@ -63,7 +63,7 @@ bool TtablePoints::Retire() {
   return true;
 }
 
-int TtablePoints::Voisin(TpointImage p, double distance, bool manhattan) const {
+int TtablePoints::Voisin(TpixelImage p, double distance, bool manhattan) const {
   int meilleur = -1;
   double dMin = distance;
   for (int i = 0; i < NbrePoints(); ++i) {
@@ -82,7 +82,7 @@ void TtablePoints::Etendue(int largeur, int hauteur, int& minX, int& maxX, int& 
   minX = largeur;
   minY = hauteur;
   maxX = maxY = 0;
-  for (const TpointImage& p : points_) {
+  for (const TpixelImage& p : points_) {
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);

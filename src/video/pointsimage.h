@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "video/imagergb.h"
+#include "video/reperes.h"
 
 // The document's origin (ModeAcquisition) after a picture transfer.
 inline constexpr std::uint8_t acqChronophoto = 8;
 inline constexpr std::uint8_t acqCourbes = 9;
 
-struct TpointImage {
+struct TpixelImage {
   int x = 0;
   int y = 0;
-  bool operator==(const TpointImage&) const = default;
-};
-
-struct TpointReel {
-  double x = 0;
-  double y = 0;
+  bool operator==(const TpixelImage&) const = default;
 };
 
 // Nearest integer, halves to even (every real-to-integer step of the picture
@@ -42,8 +38,8 @@ struct TaffichageImage {
   // pasZoom := min(boxH / hauteur, boxW / largeur); nothing for an empty picture.
   void Calcule(int largeurBoite, int hauteurBoite, int largeur, int hauteur);
   // A new point: Round(X / pasZoom); a moved point: Round(X / pasZoom - 0.5).
-  TpointImage VersImage(double X, double Y) const;
-  TpointImage VersImageDeplace(double X, double Y) const;
+  TpixelImage VersImage(double X, double Y) const;
+  TpixelImage VersImageDeplace(double X, double Y) const;
   bool DansImage(double X, double Y) const { return X > 0 && Y > 0 && X < LargeurAff && Y < HauteurAff; }
 };
 
@@ -56,10 +52,10 @@ public:
   bool Pleine() const { return NbrePoints() >= capacite_; }
   bool Valide(int i) const { return i >= 0 && i < NbrePoints(); }
   // Point i; (0, 0) for an index out of the table.
-  TpointImage Point(int i) const { return Valide(i) ? points_[static_cast<std::size_t>(i)] : TpointImage{}; }
+  TpixelImage Point(int i) const { return Valide(i) ? points_[static_cast<std::size_t>(i)] : TpixelImage{}; }
   // False when the table is full.
-  bool Ajoute(TpointImage p);
-  bool Remplace(int i, TpointImage p);
+  bool Ajoute(TpixelImage p);
+  bool Remplace(int i, TpixelImage p);
   // Point i removed, the later ones moved down by one.
   bool Supprime(int i);
   // The last point forgotten.
@@ -68,14 +64,14 @@ public:
   // The nearest point closer than `distance` (Euclidean) or within
   // |dx| + |dy| < distance (manhattan); the earlier wins on equal
   // distances; -1 when none.
-  int Voisin(TpointImage p, double distance, bool manhattan) const;
+  int Voisin(TpixelImage p, double distance, bool manhattan) const;
   // Smallest and largest x and y, the minima starting at (largeur, hauteur)
   // and the maxima at (0, 0).
   void Etendue(int largeur, int hauteur, int& minX, int& maxX, int& minY, int& maxY) const;
 
 private:
   int capacite_;
-  std::vector<TpointImage> points_;
+  std::vector<TpixelImage> points_;
 };
 
 // The message of a full table of n points.

@@ -59,7 +59,7 @@ TEST_F(Chronophoto, EchelleEtValeurs) {
   EXPECT_DOUBLE_EQ(m.Echelle(), 0.001);
   EXPECT_EQ(m.ArrondiXY(), static_cast<double>(0.001f));
   struct Cas {
-    TpointImage p;
+    TpixelImage p;
     double x, y;
   };
   const Cas cas[] = {{{100, 500}, 0, 0}, {{200, 400}, 0.1, 0.1}, {{350, 520}, 0.25, -0.02}, {{99, 600}, -0.001, -0.1}};
@@ -113,7 +113,7 @@ TEST_F(Chronophoto, PointesDeplacesSupprimesEtTablePleine) {
   m.Appui(205, 303);  // |dx| + |dy| = 8 < 10: grabbed
   EXPECT_EQ(m.pointCourant, 0);
   m.Relache(250, 300, erreur);
-  EXPECT_EQ(m.Points().Point(0), (TpointImage{250, 300}));  // Round(250 - 0.5) is 250 (halves to even)
+  EXPECT_EQ(m.Points().Point(0), (TpixelImage{250, 300}));  // Round(250 - 0.5) is 250 (halves to even)
   m.Appui(260, 305);  // 15 away: a new position
   m.Relache(260, 305, erreur);
   EXPECT_EQ(m.NbrePoints(), 2);
@@ -132,7 +132,7 @@ TEST_F(Chronophoto, PointesDeplacesSupprimesEtTablePleine) {
 TEST_F(Chronophoto, Etendue) {
   struct Cas {
     bool avecT;
-    std::vector<TpointImage> points;
+    std::vector<TpixelImage> points;
     bool ok, sx, sy;
   };
   // 800 / 32 = 25 and 600 / 32 = 18 pixels.
@@ -149,7 +149,7 @@ TEST_F(Chronophoto, Etendue) {
     m = TmodeleChrono();
     m.ChargeImage(aide::imageBlanche(800, 600), "/i.png");
     m.AvecT = k.avecT;
-    for (TpointImage p : k.points) m.AjoutePointImage(p.x, p.y);
+    for (TpixelImage p : k.points) m.AjoutePointImage(p.x, p.y);
     bool sx = false, sy = false;
     std::string erreur;
     EXPECT_EQ(m.EtendueSuffisante(sx, sy, erreur), k.ok);
@@ -163,7 +163,7 @@ TEST_F(Chronophoto, Etendue) {
 
 TEST_F(Chronophoto, TableauTransfereEtModulePython) {
   prepare();
-  for (TpointImage p : {TpointImage{100, 500}, TpointImage{200, 400}, TpointImage{300, 350}}) m.AjoutePointImage(p.x, p.y);
+  for (TpixelImage p : {TpixelImage{100, 500}, TpixelImage{200, 400}, TpixelImage{300, 350}}) m.AjoutePointImage(p.x, p.y);
   bool sx = false, sy = false;
   std::string erreur;
   ASSERT_TRUE(m.EtendueSuffisante(sx, sy, erreur));

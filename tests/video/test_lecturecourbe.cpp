@@ -60,7 +60,7 @@ TEST_F(LectureCourbe, ValeursSelonEchelles) {
     const char* nom;
     std::function<void(TechelleCourbe&)> echelle;
     TpointReel o, ex, ey;
-    TpointImage point;
+    TpixelImage point;
     double x, y;        // hand values
     double pasX, pasY;  // rounding steps
   };
@@ -200,11 +200,11 @@ TEST_F(LectureCourbe, PointsPrisDeplacesSupprimes) {
   std::string erreur;
   c.Appui(100.4, 50);
   EXPECT_EQ(c.Relache(100.4, 50, erreur), TlectureCourbe::Trelache::point);
-  EXPECT_EQ(c.Points().Point(0), (TpointImage{201, 100}));
+  EXPECT_EQ(c.Points().Point(0), (TpixelImage{201, 100}));
   c.Appui(101, 51);  // near point 0: it is grabbed
   EXPECT_EQ(c.pointCourant, 0);
   c.Relache(110, 60, erreur);
-  EXPECT_EQ(c.Points().Point(0), (TpointImage{220, 120}));  // Round(x / pasZoom - 0.5)
+  EXPECT_EQ(c.Points().Point(0), (TpixelImage{220, 120}));  // Round(x / pasZoom - 0.5)
   EXPECT_EQ(c.NbrePoints(), 1);
   c.echelle.modifierPointCourant = false;  // no local correction: a new point
   c.Appui(110, 60);
@@ -228,7 +228,7 @@ TEST_F(LectureCourbe, PointsPrisDeplacesSupprimes) {
   EXPECT_FALSE(c.EnregistrePoint(10, 10, erreur));
   EXPECT_NE(erreur.find("1025"), std::string::npos);
   EXPECT_EQ(c.NbrePoints(), 1025);
-  EXPECT_EQ(c.Points().Point(5000), TpointImage{});
+  EXPECT_EQ(c.Points().Point(5000), TpixelImage{});
 }
 
 // Dragging a mark keeps the axes upright and, with orthonormal axes, of one
@@ -277,7 +277,7 @@ TEST_F(LectureCourbe, SuiviCartesien) {
   EXPECT_EQ(c.Points().Point(0).x, 52);
   EXPECT_GE(c.Points().Point(c.NbrePoints() - 1).x, 540);
   for (int i = 0; i < c.NbrePoints(); ++i) {
-    const TpointImage p = c.Points().Point(i);
+    const TpixelImage p = c.Points().Point(i);
     // On the stroke: its half-thickness in a column grows with the slope.
     const double pente = std::abs(f(p.x + 0.5) - f(p.x - 0.5));
     EXPECT_NEAR(p.y, f(p.x), 2.5 + 2 * pente) << p.x;
@@ -318,7 +318,7 @@ TEST_F(LectureCourbe, TableauTransfereEtModulePython) {
   std::string erreur;
   ASSERT_TRUE(c.CalculeEchelle(erreur));
   c.noms = {"t", "N", "s", "", "temps", "nombre"};
-  for (TpointImage p : {TpointImage{100, 700}, TpointImage{350, 500}, TpointImage{600, 300}})
+  for (TpixelImage p : {TpixelImage{100, 700}, TpixelImage{350, 500}, TpixelImage{600, 300}})
     c.AjoutePointImage(p.x, p.y);
   const std::vector<std::string> l = c.LignesTransfert("/usr/bin/korvanel", true);
   const std::vector<std::string> attendu = {"/usr/bin/korvanel", "Lecture de courbes", "Lecture de courbes",

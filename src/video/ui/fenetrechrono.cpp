@@ -225,7 +225,7 @@ void TfenetreChrono::dessine(QPainter& p) {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(EnQColor(coeur_.Couleur[1]), 1));
   for (int i = 0; i < coeur_.NbrePoints(); ++i) {
-    const TpointImage pt = coeur_.Points().Point(i);
+    const TpixelImage pt = coeur_.Points().Point(i);
     const QPoint c(ArrondiPixel(pt.x * z), ArrondiPixel(pt.y * z));
     p.drawLine(c.x() - d, c.y(), c.x() + d, c.y());
     p.drawLine(c.x(), c.y() - d, c.x(), c.y() + d);

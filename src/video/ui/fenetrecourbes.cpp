@@ -276,7 +276,7 @@ void TfenetreCourbes::dessine(QPainter& p) {
   QPen crayon(EnQColor(coeur_.Couleur[1]), penWidth_);
   p.setPen(crayon);
   for (int i = 0; i < coeur_.NbrePoints(); ++i) {
-    const TpointImage pt = coeur_.Points().Point(i);
+    const TpixelImage pt = coeur_.Points().Point(i);
     const QPoint c(ArrondiPixel(pt.x * z), ArrondiPixel(pt.y * z));
     p.drawLine(c.x() - d, c.y(), c.x() + d, c.y());
     p.drawLine(c.x(), c.y() - d, c.x(), c.y() + d);
@@ -341,7 +341,7 @@ void TfenetreCourbes::deplacement(QPointF pos, Qt::MouseButtons boutons) {
       }
       break;
     case TmodeCourbe::bsChronoInit: {
-      const TpointImage t = a.VersImage(pos.x(), pos.y());
+      const TpixelImage t = a.VersImage(pos.x(), pos.y());
       if (t.x >= coeur_.Xmin && t.x <= coeur_.Xmax && t.y >= coeur_.Ymin && t.y <= coeur_.Ymax &&
           coeur_.Image().dedans(t.x, t.y)) {
         const std::uint8_t* px = coeur_.Image().pixel(t.x, t.y);

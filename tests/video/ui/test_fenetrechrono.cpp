@@ -167,7 +167,7 @@ private slots:
     QCOMPARE(l->destinataire(), static_cast<QWidget*>(f->vue()));
     QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(l->width() / 2, l->height() / 2));
     QCOMPARE(f->coeur().NbrePoints(), 1);
-    const TpointImage q = f->coeur().Points().Point(0);
+    const TpixelImage q = f->coeur().Points().Point(0);
     QVERIFY(std::abs(q.x - 300) <= 1 + 1 / z && std::abs(q.y - 320) <= 1 + 1 / z);
     f->MesureBtn->click();  // pointing stops: the default cursor hides it
     QVERIFY(!l->isVisible());

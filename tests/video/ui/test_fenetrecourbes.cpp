@@ -176,7 +176,7 @@ private slots:
     QVERIFY(c.Points().Point(0).x <= 60);
     QVERIFY(c.Points().Point(c.NbrePoints() - 1).x >= 540);
     for (int i = 0; i < c.NbrePoints(); ++i) {
-      const TpointImage p = c.Points().Point(i);
+      const TpixelImage p = c.Points().Point(i);
       const double x = (p.x - X0) / 50, pente = 8 * x / 50;
       QVERIFY2(std::abs(p.y - (Y0 - 4 * x * x)) <= 2.5 + 2 * pente, qPrintable(QString::number(p.x)));
     }
