@@ -111,7 +111,11 @@ std::string TCorrectionRS::StrT(int i) const {
 }
 
 std::string TCorrectionRS::Arrondi(double v) const {
-  return FloatToStrPoint(Farrondi * std::nearbyint(v / Farrondi));
+  // Shown in the measurement grid: the user's decimal separator.
+  std::string s = FloatToStrPoint(Farrondi * std::nearbyint(v / Farrondi));
+  for (char& c : s)
+    if (c == '.') c = separateurDecimal;
+  return s;
 }
 std::string TCorrectionRS::StrX(int j, int i) const { return Arrondi(valeurX(j, i)); }
 std::string TCorrectionRS::StrY(int j, int i) const { return Arrondi(valeurY(j, i)); }

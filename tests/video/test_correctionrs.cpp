@@ -62,8 +62,8 @@ TEST_F(CorrectionObturateur, MetresEtArrondis) {
   ASSERT_TRUE(c.setEchelle(0.0023));
   EXPECT_DOUBLE_EQ(c.arrondi(), 0.001);
   EXPECT_NEAR(c.valeurY(1, 1), -0.023, 1e-12);  // y grows upwards (signeY -1)
-  EXPECT_EQ(c.StrY(1, 1), "-0.023");
-  EXPECT_EQ(c.StrX(2, 0), "0.23");
+  EXPECT_EQ(c.StrY(1, 1), "-0,023");
+  EXPECT_EQ(c.StrX(2, 0), "0,23");
   EXPECT_EQ(c.StrT(2), "0,080");
   c.setAngleX(M_PI / 2);
   EXPECT_NEAR(c.valeurX(1, 1), 0.023, 1e-12);

@@ -49,9 +49,9 @@ TEST_F(Pointage, UnPointOrigineFixe) {
   clic(100, 70);
   const std::vector<std::vector<std::string>> attendu = {
       {"t(s)", "x(m)", "y(m)"},
-      {"0,000", "0.1", "0.1"},
-      {"0,080", "0.2", "0"},
-      {"0,160", "0", "-0.2"}};
+      {"0,000", "0,1", "0,1"},
+      {"0,080", "0,2", "0"},
+      {"0,160", "0", "-0,2"}};
   for (int l = 0; l < 4; ++l)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(s.grille.cellule(c, l), attendu[l][c]) << l << "," << c;
   EXPECT_FALSE(s.boutons.korvanel);
@@ -86,11 +86,11 @@ TEST_F(Pointage, OrigineMobileDeuxPoints) {
   EXPECT_EQ(s.PointCourant, 2);
   EXPECT_EQ(s.couleurPointsSE, 2);
   // Measured from the moving origin of the same frame.
-  EXPECT_EQ(s.grille.cellule(1, 1), "0.1");
+  EXPECT_EQ(s.grille.cellule(1, 1), "0,1");
   EXPECT_EQ(s.grille.cellule(2, 1), "0");
   EXPECT_EQ(s.grille.cellule(3, 1), "0");
-  EXPECT_EQ(s.grille.cellule(4, 1), "0.2");
-  EXPECT_EQ(s.grille.cellule(1, 2), "0.1");
+  EXPECT_EQ(s.grille.cellule(4, 1), "0,2");
+  EXPECT_EQ(s.grille.cellule(1, 2), "0,1");
   EXPECT_TRUE(s.boutons.undo);
 }
 
@@ -131,10 +131,10 @@ TEST_F(Pointage, SensTrigoChangeLeSigneDesY) {
   s.MesureBtnClick(true);
   clic(110, 40);
   s.MesureBtnClick(false);
-  ASSERT_EQ(s.grille.cellule(2, 1), "0.1");
+  ASSERT_EQ(s.grille.cellule(2, 1), "0,1");
   const TpointImage y = s.PointRepere[bsAxeY];
   s.altitudeCBClick(false);
-  EXPECT_EQ(s.grille.cellule(2, 1), "-0.1");
+  EXPECT_EQ(s.grille.cellule(2, 1), "-0,1");
   EXPECT_EQ(s.PointRepere[bsAxeY].y, 100 - y.y);
 }
 
@@ -159,8 +159,8 @@ TEST_F(Pointage, MenuDesAxes) {
   // Down and to the left: x grows to the left, y downward.
   s.MesureBtnClick(true);
   clic(90, 60);
-  EXPECT_EQ(s.grille.cellule(1, 1), "0.1");
-  EXPECT_EQ(s.grille.cellule(2, 1), "0.1");
+  EXPECT_EQ(s.grille.cellule(1, 1), "0,1");
+  EXPECT_EQ(s.grille.cellule(2, 1), "0,1");
 }
 
 TEST_F(Pointage, MajAxesGardeLesAxesPerpendiculaires) {
@@ -196,10 +196,10 @@ TEST_F(Pointage, EchelleSurAxesTournes) {
   EXPECT_DOUBLE_EQ(s.echelle(), 0.02);
   clic(100, 80);   // 30 px along X
   clic(130, 50);   // 30 px along Y (counter-clockwise from X on screen is to the right)
-  EXPECT_EQ(s.grille.cellule(1, 1), "0.6");
+  EXPECT_EQ(s.grille.cellule(1, 1), "0,6");
   EXPECT_EQ(s.grille.cellule(2, 1), "0");
   EXPECT_EQ(s.grille.cellule(1, 2), "0");
-  EXPECT_EQ(s.grille.cellule(2, 2), "0.6");
+  EXPECT_EQ(s.grille.cellule(2, 2), "0,6");
 }
 
 TEST_F(Pointage, EchelleIncorrecteGardeLaPrecedente) {

@@ -172,8 +172,8 @@ TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
   for (int k = 1; k < 5; ++k) carre(attendu, 10 + 25 * k, 100 + 5 * k);
   EXPECT_TRUE(s.suivi.composite().octets == attendu.octets);
   // Frame 4 at (114, 124), the origin at (160, 120), 0.01 m a pixel.
-  EXPECT_EQ(s.grille.cellule(1, 5), "-0.46");
-  EXPECT_EQ(s.grille.cellule(2, 5), "-0.04");
+  EXPECT_EQ(s.grille.cellule(1, 5), "-0,46");
+  EXPECT_EQ(s.grille.cellule(2, 5), "-0,04");
 }
 
 TEST_F(Suivi, DeuxCiblesDontUnePerdueArreteLeSuivi) {

@@ -81,7 +81,7 @@ private slots:
     }
     QCOMPARE(images, (QList<int>{0, 1, 2, 3, 4}));
     QCOMPARE(p.grille()->horizontalHeaderItem(1)->text(), QStringLiteral("x(m)"));
-    QCOMPARE(p.grille()->item(1, 1)->text(), QStringLiteral("0.2"));
+    QCOMPARE(p.grille()->item(1, 1)->text(), QStringLiteral("0,2"));
     QVERIFY(p.korvanelBtn()->isEnabled());
 
     // The overlays: the cross of the first point is painted.
