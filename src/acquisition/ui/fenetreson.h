@@ -123,6 +123,7 @@ private:
   QByteArray pcm_;
   QBuffer tampon_;
   int debutLecture_ = 0, finLecture_ = 0;
+  qint64 baseLecture_ = 0;  // the sink's count of microseconds at the last start
 
   // Recording.
   TreglagesEnregistrement reglages_;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,7 +23,8 @@ constexpr const char* problemePeripherique = "Problème périphérique son";
 
 int TFenetreSon::positionLecture() const {
   if (!sortie_) return -1;
-  return EchantillonLecture(debutLecture_, finLecture_, static_cast<int>(son_.freqAudio), sortie_->processedUSecs());
+  return EchantillonLecture(debutLecture_, finLecture_, static_cast<int>(son_.freqAudio),
+                            sortie_->processedUSecs() - baseLecture_);
 }
 
 // "Jouer": the extract, as it is now, from memory.
@@ -52,6 +54,7 @@ bool TFenetreSon::Joue() {
       QTimer::singleShot(0, this, &TFenetreSon::finLecture);
   });
   sortie_->start(&tampon_);
+  baseLecture_ = sortie_->processedUSecs();
   if (sortie_->error() != QAudio::NoError) {
     arreteLecture();
     AfficheErreur(problemePeripherique);
@@ -68,12 +71,19 @@ bool TFenetreSon::Joue() {
 
 // The extract has been played: again from its start in a loop, else the end.
 void TFenetreSon::finLecture() {
-  if (!sortie_) return;
-  if (boucle_->isChecked() && sortie_->error() == QAudio::NoError) {
+  // A notice that came late, the sink having started again meanwhile.
+  if (!sortie_ || sortie_->state() == QAudio::ActiveState) return;
+  // The end of the data leaves the sink idle (with an underrun noted):
+  // that is the end of the extract, not a failure.
+  if (boucle_->isChecked() && sortie_->state() == QAudio::IdleState) {
+    // Its own stop and start are no end of playback.
+    const QSignalBlocker silence(sortie_.get());
     sortie_->stop();
     tampon_.seek(0);
     sortie_->start(&tampon_);
-    if (sortie_->error() == QAudio::NoError) return;
+    // The position counts from this start, whether the sink starts its count again or not.
+    baseLecture_ = sortie_->processedUSecs();
+    if (sortie_->state() != QAudio::StoppedState) return;
   }
   arreteLecture();
 }
@@ -173,8 +183,13 @@ void TFenetreSon::litEntree() {
   if (!fluxEntree_) return;
   const QByteArray d = fluxEntree_->readAll();
   if (!d.isEmpty() && !fichierEnr_.ajoute(d.constData(), static_cast<std::size_t>(d.size()))) {
-    abandonneEnregistrement();
-    AfficheErreur("Impossible d'écrire le fichier son temporaire");
+    // Not from within the input's own signal.
+    fluxEntree_->disconnect(this);
+    QTimer::singleShot(0, this, [this] {
+      if (!entree_) return;
+      abandonneEnregistrement();
+      AfficheErreur("Impossible d'écrire le fichier son temporaire");
+    });
   }
 }
 

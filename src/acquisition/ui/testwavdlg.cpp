@@ -217,7 +217,8 @@ void TTestWavDlg::demarreEntree() {
   }
   connect(flux_, &QIODevice::readyRead, this, &TTestWavDlg::litEntree);
   connect(entree_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State s) {
-    if (s == QAudio::StoppedState && entree_ && entree_->error() != QAudio::NoError) erreurPeripherique();
+    if (s == QAudio::StoppedState && entree_ && entree_->error() != QAudio::NoError)
+      QTimer::singleShot(0, this, &TTestWavDlg::erreurPeripherique);
   });
 }
 
@@ -238,7 +239,9 @@ void TTestWavDlg::litEntree() {
   crete_ = mesures.back().crete;
   volume_->setValue(mesures.back().affiche);
   courant_->move(std::max(0, 2 * crete_ - 2), 0);
-  blocRendu();
+  // Acted on once this delivery is over: the input must not be stopped
+  // from within its own signal.
+  QTimer::singleShot(0, this, &TTestWavDlg::blocRendu);
 }
 
 // A block came back: the requests made meanwhile take effect.

@@ -313,8 +313,16 @@ private slots:
     if (QTest::currentTestFailed()) return;
     // The extract lasts 0.74 s: the loop kept it playing.
     QVERIFY(lecteur.lectureEnCours());
-    const int p = lecteur.positionLecture();
-    QVERIFY(p >= debut && p <= fin);
+    // The position stays within the extract and starts again with each play.
+    int avant = lecteur.positionLecture(), retours = 0;
+    for (int k = 0; k < 32; ++k) {
+      QTest::qWait(50);
+      const int p = lecteur.positionLecture();
+      QVERIFY2(p >= debut && p <= fin, std::to_string(p).c_str());
+      if (p < avant) ++retours;
+      avant = p;
+    }
+    QVERIFY(retours >= 1);
     lecteur.Stop();
     QVERIFY(!lecteur.lectureEnCours());
     QCOMPARE(lecteur.positionLecture(), -1);
