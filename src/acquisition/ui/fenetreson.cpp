@@ -1,14 +1,20 @@
 #include "acquisition/ui/fenetreson.h"
 
 #include <QApplication>
+#include <QAudioSink>
+#include <QAudioSource>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,16 +22,21 @@
 
 #include "acquisition/decodeson.h"
 #include "acquisition/transfertson.h"
+#include "acquisition/ui/formatqt.h"
+#include "acquisition/ui/testwavdlg.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
 #include "numeric/options.h"
 
 namespace {
 
 constexpr const char* titreSon = "Korvanel : lecture de fichier son";
 constexpr int Marge = 2;  // pixels left free on each side of the whole sound's plot
+constexpr const char* sansEntree = "Aucune entrée son : enregistrement impossible";
+constexpr const char* sansSortie = "Aucune sortie son : lecture impossible";
 
 }  // namespace
 
@@ -73,6 +84,13 @@ protected:
     };
     trace(s.valeur, Qt::blue);
     if (s.stereo) trace(s.valeurBis, Qt::red);
+    // The playback position.
+    const int lu = f_->positionLecture();
+    if (entier_ && lu >= 0) {
+      p.setPen(QPen(Qt::red, 1));
+      const int x = sel.pixel(lu);
+      p.drawLine(x, 0, x, height());
+    }
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (!entier_ || f_->nomFichier_.isEmpty()) return;
@@ -117,11 +135,20 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
     barre->addWidget(b);
     return b;
   };
-  connect(bouton("OpenFileBtn", "Ouvrir", "Ouvrir un fichier son"), &QToolButton::clicked, this,
-          &TFenetreSon::ouvrirDialogue);
+  ouvrir_ = bouton("OpenFileBtn", "Ouvrir", "Ouvrir un fichier son");
+  connect(ouvrir_, &QToolButton::clicked, this, &TFenetreSon::ouvrirDialogue);
+  jouer_ = bouton("PlayBtn", "Jouer", "Jouer l'extrait");
+  connect(jouer_, &QToolButton::clicked, this, [this] { Joue(); });
+  stop_ = bouton("StopBtn", "Stop", "Arrêter la lecture ou l'enregistrement");
+  connect(stop_, &QToolButton::clicked, this, &TFenetreSon::Stop);
+  enregistrer_ = bouton("RecordBtn", "Enregistrer", "Enregistrer un son");
+  connect(enregistrer_, &QToolButton::clicked, this, [this] { Enregistre(); });
+  mode_ = bouton("ModeBtn", "Mode", "Options d'enregistrement");
+  connect(mode_, &QToolButton::clicked, this, &TFenetreSon::dialogueMode);
   traiter_ = bouton("KorvanelBtn", "Traiter", "Envoyer l'extrait au document");
-  traiter_->setEnabled(false);
   connect(traiter_, &QToolButton::clicked, this, [this] { Transfere(); });
+  sauver_ = bouton("SaveFileBtn", "Sauver (wav)", "Sauver l'enregistrement dans un fichier WAV");
+  connect(sauver_, &QToolButton::clicked, this, [this] { Sauve(); });
   barre->addSeparator();
   moins_ = bouton("ZoomMoinsBtn", "Zoom +", "Taille de la sélection / Zoom : sélection plus étroite");
   plus_ = bouton("ZoomPlusBtn", "Zoom -", "Taille de la sélection / Zoom : sélection plus large");
@@ -143,7 +170,18 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
   frequenceKor_->setObjectName("FreqKorLabel");
   duree_ = new QLabel(this);
   duree_->setObjectName("DureeLabel");
-  for (QLabel* l : {dureeTotale_, frequence_, frequenceKor_, duree_}) infos->addWidget(l);
+  position_ = new QLabel(this);
+  position_->setObjectName("PositionLabel");
+  position_->hide();
+  for (QLabel* l : {dureeTotale_, frequence_, frequenceKor_, duree_, position_}) infos->addWidget(l);
+  boucle_ = new QCheckBox("Lecture en boucle", this);
+  boucle_->setObjectName("BoucleCB");
+  infos->addWidget(boucle_);
+  attente_ = new QLabel(" Traitement en cours, patientez ... ", this);
+  attente_->setObjectName("LabelAttente");
+  attente_->setStyleSheet("color: red");
+  attente_->hide();
+  infos->addWidget(attente_);
   infos->addStretch();
 
   vue_ = new TvueSon(this, true);
@@ -156,19 +194,59 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
   l->addWidget(vue_, 1);
   l->addWidget(zoom_, 1);
   resize(900, 600);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(TarretDiffere::IntervalleMs);
+  connect(timer_, &QTimer::timeout, this, &TFenetreSon::tic);
+  if (!FichierIniUtilisateur.empty()) {
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    reglages_ = LitReglagesEnregistrement(ini);
+  }
+  // Devices plugged or pulled: the controls follow.
+  auto* peripheriques = new QMediaDevices(this);
+  connect(peripheriques, &QMediaDevices::audioInputsChanged, this, &TFenetreSon::majPeripheriques);
+  connect(peripheriques, &QMediaDevices::audioOutputsChanged, this, &TFenetreSon::majPeripheriques);
+  majPeripheriques();
 }
 
-TFenetreSon::~TFenetreSon() { effaceTemporaire(); }
+TFenetreSon::~TFenetreSon() {
+  arreteLecture();
+  abandonneEnregistrement();
+  effaceTemporaire();
+  effaceEnregistrement();
+  if (!FichierIniUtilisateur.empty()) {
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    EcritReglagesEnregistrement(ini, reglages_);
+    ini.Ecrit(FichierIniUtilisateur);  // errors ignored
+  }
+}
 
 void TFenetreSon::effaceTemporaire() {
   if (!temporaire_.empty()) std::remove(temporaire_.c_str());
   temporaire_.clear();
 }
 
-// Closing hides the window; the decoded file goes.
+void TFenetreSon::effaceEnregistrement() {
+  if (entree_ || enregistrement_.empty()) return;
+  std::remove(enregistrement_.c_str());
+  enregistrement_.clear();
+  aSauver_ = false;
+}
+
+// Closing hides the window; playback and recording stop, the decoded file
+// and the recording go.
 void TFenetreSon::closeEvent(QCloseEvent* e) {
+  arreteLecture();
+  abandonneEnregistrement();
+  if (aSauver_ && !enregistrement_.empty() &&
+      Confirmation("Sauvegarde préliminaire des données dans un fichier Wav ?"))
+    Sauve();
   raz();
   effaceTemporaire();
+  effaceEnregistrement();
+  majBoutons();
   QWidget::closeEvent(e);
 }
 
@@ -176,8 +254,35 @@ void TFenetreSon::raz() {
   setWindowTitle(titreSon);
   nomFichier_.clear();
   son_.vide();
-  traiter_->setEnabled(false);
+  majBoutons();
   update();
+}
+
+void TFenetreSon::redessine() {
+  vue_->update();
+  zoom_->update();
+}
+
+void TFenetreSon::majPeripheriques() {
+  entreeSon_ = EntreeSonDisponible();
+  sortieSon_ = SortieSonDisponible();
+  majBoutons();
+}
+
+void TFenetreSon::majBoutons() {
+  const bool montre = !nomFichier_.isEmpty(), joue = sortie_ != nullptr, enregistre = entree_ != nullptr;
+  ouvrir_->setEnabled(!enregistre && !occupe_);
+  jouer_->setEnabled(montre && sortieSon_ && !joue && !enregistre && !occupe_);
+  jouer_->setToolTip(sortieSon_ ? "Jouer l'extrait" : sansSortie);
+  stop_->setEnabled(joue || (enregistre && !arret_.enCours()));
+  enregistrer_->setEnabled(entreeSon_ && !joue && !enregistre && !occupe_);
+  enregistrer_->setToolTip(entreeSon_ ? "Enregistrer un son" : sansEntree);
+  mode_->setEnabled(entreeSon_ && !enregistre && !occupe_);
+  mode_->setToolTip(entreeSon_ ? "Options d'enregistrement" : sansEntree);
+  traiter_->setEnabled(montre && !enregistre && !occupe_);
+  sauver_->setEnabled(aSauver_ && !enregistrement_.empty() && !enregistre && !occupe_);
+  plus_->setEnabled(montre);
+  moins_->setEnabled(montre);
 }
 
 void TFenetreSon::ouvrirDialogue() {
@@ -194,7 +299,18 @@ void TFenetreSon::ouvrirDialogue() {
 bool TFenetreSon::OuvreFichier(const QString& nom) { return Charge(nom) && Montre(); }
 
 bool TFenetreSon::Charge(const QString& nom) {
-  traiter_->setEnabled(false);
+  if (occupe_ || entree_) return false;  // one decoding at a time, never during a recording
+  arreteLecture();
+  nomFichier_.clear();
+  occupe_ = true;
+  majBoutons();
+  struct Fin {
+    TFenetreSon* f;
+    ~Fin() {
+      f->occupe_ = false;
+      f->majBoutons();
+    }
+  } fin{this};
   std::string lu = nom.toStdString();
   try {
     if (QFileInfo(nom).suffix().toUpper() != "WAV") {
@@ -233,8 +349,9 @@ bool TFenetreSon::Montre() {
   dureeTotale_->setText(QString::fromStdString(selection_.libelleDuree(son_.freqAudio)));
   frequence_->setText(QString("Fech=%1 Hz").arg(son_.freqAudio));
   // A short sound goes to the document without being shown.
+  arreteLecture();
   if (son_.NbrePoints() < 44100) return Transfere();
-  traiter_->setEnabled(true);
+  majBoutons();
   appliqueSelection();
   return true;
 }
@@ -248,6 +365,10 @@ void TFenetreSon::appliqueSelection() {
 }
 
 bool TFenetreSon::Transfere() {
+  if (nomFichier_.isEmpty() || entree_) return false;
+  // A recording not saved yet.
+  if (sauver_->isEnabled() && Confirmation("Sauvegarde préliminaire des données dans un fichier Wav ?")) Sauve();
+  arreteLecture();
   std::string erreur;
   const bool nouveau = pageCourante == 0;
   QApplication::setOverrideCursor(Qt::WaitCursor);

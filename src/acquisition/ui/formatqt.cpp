@@ -1,0 +1,22 @@
+#include "acquisition/ui/formatqt.h"
+
+#include <QMediaDevices>
+
+QAudioFormat VersQAudioFormat(const TformatEnregistrement& f) {
+  QAudioFormat q;
+  q.setSampleRate(f.frequence);
+  q.setChannelCount(f.stereo ? 2 : 1);
+  q.setSampleFormat(f.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+  return q;
+}
+
+QAudioDevice PeripheriqueEntree(const QByteArray& id) {
+  if (!id.isEmpty())
+    for (const QAudioDevice& d : QMediaDevices::audioInputs())
+      if (d.id() == id) return d;
+  return QMediaDevices::defaultAudioInput();
+}
+
+bool EntreeSonDisponible() { return !QMediaDevices::defaultAudioInput().isNull() || !QMediaDevices::audioInputs().isEmpty(); }
+
+bool SortieSonDisponible() { return !QMediaDevices::defaultAudioOutput().isNull(); }
