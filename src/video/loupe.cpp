@@ -1,0 +1,63 @@
+#include "video/loupe.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int Arrondi(double v) { return static_cast<int>(std::nearbyint(v)); }
+}  // namespace
+
+TgeometrieLoupe AfficheLoupe(int X, int Y, double pasZoom, int largeurAff, int hauteurAff, int k, int r,
+                             int tailleMaxi) {
+  TgeometrieLoupe g;
+  if (k <= 1 || r <= 0 || !(pasZoom > 0) || largeurAff <= 0 || hauteurAff <= 0) return g;
+  g.visible = true;
+  const int W = std::min(2 * r, tailleMaxi), H = W;
+  g.largeur = W;
+  g.hauteur = H;
+  const int w = W / k, h = H / k;
+  int L = X - w / 2, R = X + w / 2, T = Y - h / 2, B = Y + h / 2;
+  int offX = 0, offY = 0;
+  if (T < 0) {
+    g.bandeHorizontale = true;
+    g.bandeY1 = 0;
+    g.bandeY2 = -T * k;
+    offY = -T * k;
+    T = 0;
+  }
+  if (L < 0) {
+    g.bandeVerticale = true;
+    g.bandeX1 = 0;
+    g.bandeX2 = -L * k;
+    offX = -L * k;
+    L = 0;
+  }
+  if (B > hauteurAff) {
+    g.bandeHorizontale = true;
+    g.bandeY1 = H - (B - hauteurAff) * k;
+    g.bandeY2 = H;
+    B = hauteurAff;
+  }
+  if (R > largeurAff) {
+    g.bandeVerticale = true;
+    g.bandeX1 = W - (R - largeurAff) * k;
+    g.bandeX2 = W;
+    R = largeurAff;
+  }
+  // A pointer far outside the picture leaves nothing to show.
+  if (R <= L || B <= T) {
+    g.visible = false;
+    return g;
+  }
+  g.sourceAffichee = {L, T, R, B};
+  g.sourceImage = {Arrondi(L / pasZoom), Arrondi(T / pasZoom), Arrondi(R / pasZoom), Arrondi(B / pasZoom)};
+  g.destination = {offX, offY, offX + (R - L) * k, offY + (B - T) * k};
+  g.decalageX = -(W / 2);
+  g.decalageY = -(H / 2);
+  // Centre of the disc (r itself unless the side was capped).
+  const int cx = W / 2, cy = H / 2;
+  g.reticule = {TpointEntier{0, cy}, {W / 3, cy}, {(2 * W) / 3, cy}, {W, cy},
+                {cx, 0}, {cx, H / 3}, {cx, (2 * H) / 3}, {cx, H},
+                {cx, cy - 2}, {cx, cy + 2}, {cx - 2, cy}, {cx + 2, cy}};
+  return g;
+}

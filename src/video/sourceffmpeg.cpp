@@ -1,0 +1,348 @@
+#include "video/sourceffmpeg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Containers a video of the class may come in. Everything else (playlists,
+// concatenation lists, text "videos", devices) is refused by FFmpeg itself.
+constexpr const char* conteneursVideo =
+    "mov,mp4,m4a,3gp,3g2,mj2,avi,matroska,webm,asf,mpeg,mpegts,flv,ogg,dv,h264,hevc,"
+    "m4v,mpegvideo,mjpeg,nut,mxf,yuv4mpegpipe,rm,wtv,gif";
+
+// Largest frame side accepted: beyond it a few cached frames would fill the
+// memory.
+constexpr int coteMaxi = 8192;
+// A frame at most this far ahead of the decoder is reached by decoding
+// forward rather than by seeking.
+constexpr int avanceMaxi = 48;
+
+void ignoreJournal(void*, int, const char*, va_list) {}
+
+}  // namespace
+
+struct TetatFFmpeg {
+  AVFormatContext* fmt = nullptr;
+  AVCodecContext* dec = nullptr;
+  AVPacket* paquet = nullptr;
+  AVFrame* trame = nullptr;
+  SwsContext* sws = nullptr;
+  int flux = -1;
+  double baseTemps = 0;  // seconds per time-stamp unit
+  bool finFlux = false;  // the decoder is being drained
+
+  ~TetatFFmpeg() {
+    sws_freeContext(sws);
+    av_frame_free(&trame);
+    av_packet_free(&paquet);
+    avcodec_free_context(&dec);
+    if (fmt) avformat_close_input(&fmt);
+  }
+};
+
+TsourceFFmpeg::TsourceFFmpeg() = default;
+TsourceFFmpeg::~TsourceFFmpeg() = default;
+
+bool TsourceFFmpeg::ouverte() const { return e_ != nullptr; }
+
+void TsourceFFmpeg::ferme() {
+  e_.reset();
+  nom_.clear();
+  largeur_ = hauteur_ = nombre_ = 0;
+  frequence_ = duree_ = 0;
+  nombreCompte_ = false;
+  pts0_ = 0;
+  position_ = -1;
+  cache_.clear();
+  recherches_ = decodees_ = 0;
+}
+
+bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
+  ferme();
+  av_log_set_callback(ignoreJournal);
+  auto e = std::make_unique<TetatFFmpeg>();
+  const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
+  e->fmt = avformat_alloc_context();
+  if (!e->fmt) {
+    erreur = "Mémoire insuffisante pour lire la vidéo";
+    return false;
+  }
+  e->fmt->format_whitelist = av_strdup(conteneursVideo);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // "file:" in front: a name with a colon is never taken for a protocol.
+  const std::string url = "file:" + nom;
+  int r = avformat_open_input(&e->fmt, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (r < 0) {
+    e->fmt = nullptr;  // freed by FFmpeg on failure
+    erreur = illisible;
+    return false;
+  }
+  if (avformat_find_stream_info(e->fmt, nullptr) < 0) {
+    erreur = illisible;
+    return false;
+  }
+  const AVCodec* codec = nullptr;
+  e->flux = av_find_best_stream(e->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (e->flux < 0 || (e->fmt->streams[e->flux]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    erreur = e->flux == AVERROR_DECODER_NOT_FOUND
+                 ? "Codec vidéo non pris en charge : " + nom
+                 : "Aucune image vidéo dans ce fichier : " + nom;
+    return false;
+  }
+  AVStream* st = e->fmt->streams[e->flux];
+  for (unsigned i = 0; i < e->fmt->nb_streams; ++i)
+    if (static_cast<int>(i) != e->flux) e->fmt->streams[i]->discard = AVDISCARD_ALL;
+  const int l = st->codecpar->width, h = st->codecpar->height;
+  if (l <= 0 || h <= 0) {
+    erreur = "Dimensions de l'image inconnues : " + nom;
+    return false;
+  }
+  if (l > coteMaxi || h > coteMaxi) {
+    erreur = "Image vidéo trop grande (" + std::to_string(l) + "x" + std::to_string(h) + ") : " + nom;
+    return false;
+  }
+  e->dec = avcodec_alloc_context3(codec);
+  if (!e->dec || avcodec_parameters_to_context(e->dec, st->codecpar) < 0) {
+    erreur = "Codec vidéo non pris en charge : " + nom;
+    return false;
+  }
+  e->dec->thread_count = 0;
+  e->dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+  if (avcodec_open2(e->dec, codec, nullptr) < 0) {
+    erreur = "Codec vidéo non pris en charge : " + nom;
+    return false;
+  }
+  e->paquet = av_packet_alloc();
+  e->trame = av_frame_alloc();
+  if (!e->paquet || !e->trame) {
+    erreur = "Mémoire insuffisante pour lire la vidéo";
+    return false;
+  }
+  e->baseTemps = av_q2d(st->time_base);
+
+  const AVRational rate = av_guess_frame_rate(e->fmt, st, nullptr);
+  frequence_ = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 25.0;
+  if (!(frequence_ > 0 && frequence_ < 10000)) frequence_ = 25.0;
+  duree_ = 0;
+  if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+    duree_ = static_cast<double>(st->duration) * e->baseTemps;
+  else if (e->fmt->duration != AV_NOPTS_VALUE && e->fmt->duration > 0)
+    duree_ = static_cast<double>(e->fmt->duration) / AV_TIME_BASE;
+  largeur_ = l;
+  hauteur_ = h;
+  nom_ = nom;
+  const double n = std::floor(duree_ * frequence_ + 1e-6);
+  if (duree_ > 0 && n >= 1 && n < std::numeric_limits<int>::max()) {
+    nombre_ = static_cast<int>(n);
+  } else {
+    // No duration: the video packets are counted (read, not decoded).
+    nombreCompte_ = true;
+    long long compte = 0;
+    while (av_read_frame(e->fmt, e->paquet) >= 0) {
+      if (e->paquet->stream_index == e->flux) ++compte;
+      av_packet_unref(e->paquet);
+    }
+    nombre_ = static_cast<int>(std::min<long long>(compte, std::numeric_limits<int>::max()));
+    if (av_seek_frame(e->fmt, e->flux, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                      AVSEEK_FLAG_BACKWARD) < 0)
+      av_seek_frame(e->fmt, -1, 0, AVSEEK_FLAG_BYTE);
+  }
+  const int tailleImage = l * h * 3;
+  tailleCache_ = std::max(2, std::min(8, (256 << 20) / std::max(1, tailleImage)));
+
+  // The first frame: the file is refused when nothing can be decoded.
+  e_ = std::move(e);
+  bool fin = false;
+  std::string erreurTrame;
+  if (nombre_ <= 0 || !frameSuivante(erreurTrame, fin)) {
+    ferme();
+    erreur = "Vidéo endommagée : aucune image ne peut être décodée : " + nom;
+    return false;
+  }
+  pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
+  position_ = 0;
+  TimageRGB premiere;
+  convertit(premiere);
+  metEnCache(0, premiere);
+  return true;
+}
+
+int TsourceFFmpeg::indexDe(std::int64_t pts) const {
+  if (pts == AV_NOPTS_VALUE) return position_ + 1;
+  const double t = static_cast<double>(pts - pts0_) * e_->baseTemps * frequence_;
+  return static_cast<int>(std::llround(t));
+}
+
+bool TsourceFFmpeg::frameSuivante(std::string& erreur, bool& fin) {
+  fin = false;
+  for (;;) {
+    int r = avcodec_receive_frame(e_->dec, e_->trame);
+    if (r == 0) {
+      ++decodees_;
+      return true;
+    }
+    if (r == AVERROR_EOF) {
+      fin = true;
+      return false;
+    }
+    if (r != AVERROR(EAGAIN)) {
+      erreur = "Erreur de décodage de la vidéo";
+      return false;
+    }
+    r = av_read_frame(e_->fmt, e_->paquet);
+    if (r < 0) {
+      if (e_->finFlux) {
+        fin = true;
+        return false;
+      }
+      e_->finFlux = true;
+      avcodec_send_packet(e_->dec, nullptr);  // drain the frames held back
+      continue;
+    }
+    if (e_->paquet->stream_index == e_->flux) {
+      // A damaged packet is skipped: the decoder conceals what it can.
+      avcodec_send_packet(e_->dec, e_->paquet);
+    }
+    av_packet_unref(e_->paquet);
+  }
+}
+
+bool TsourceFFmpeg::chercheAvant(int k) {
+  ++recherches_;
+  AVStream* st = e_->fmt->streams[e_->flux];
+  const double cible = static_cast<double>(pts0_) + k / (frequence_ * e_->baseTemps);
+  int r = -1;
+  if (k > 0) r = av_seek_frame(e_->fmt, e_->flux, static_cast<std::int64_t>(std::floor(cible)),
+                               AVSEEK_FLAG_BACKWARD);
+  if (r < 0) {
+    const std::int64_t debut = st->start_time == AV_NOPTS_VALUE ? pts0_ : std::min(pts0_, st->start_time);
+    r = av_seek_frame(e_->fmt, e_->flux, debut, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = av_seek_frame(e_->fmt, -1, 0, AVSEEK_FLAG_BYTE);
+  }
+  avcodec_flush_buffers(e_->dec);
+  e_->finFlux = false;
+  position_ = -1;
+  return r >= 0;
+}
+
+bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) {
+  bool depuisDebut = false;
+  if (k <= position_ || k > position_ + avanceMaxi || position_ < 0) {
+    if (!chercheAvant(k)) {
+      erreur = "Impossible d'atteindre l'image " + std::to_string(k) + " de la vidéo";
+      return false;
+    }
+    depuisDebut = k == 0;
+  }
+  bool premiere = true;
+  for (;;) {
+    bool fin = false;
+    if (!frameSuivante(erreur, fin)) {
+      if (fin) {
+        // Fewer frames than announced: the count follows the file.
+        if (position_ >= 0 && position_ < k && position_ + 1 < nombre_) nombre_ = position_ + 1;
+        erreur = "Image " + std::to_string(k) + " absente de la vidéo";
+      }
+      position_ = -1;
+      return false;
+    }
+    const int index = indexDe(e_->trame->best_effort_timestamp);
+    if (premiere && index > k && position_ < 0 && !depuisDebut) {
+      // The seek landed past the frame: start again from the beginning.
+      premiere = false;
+      depuisDebut = true;
+      chercheAvant(0);
+      continue;
+    }
+    premiere = false;
+    position_ = index;
+    if (index >= k) {
+      // A missing time stamp (variable rate) gives the next frame shown.
+      if (sortie) {
+        convertit(*sortie);
+        metEnCache(k, *sortie);
+      } else {
+        TimageRGB image;
+        convertit(image);
+        metEnCache(k, image);
+      }
+      position_ = k;
+      return true;
+    }
+  }
+}
+
+void TsourceFFmpeg::convertit(TimageRGB& sortie) {
+  AVFrame* t = e_->trame;
+  e_->sws = sws_getCachedContext(e_->sws, t->width, t->height, static_cast<AVPixelFormat>(t->format),
+                                 largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                                 nullptr);
+  TimageRGB image(largeur_, hauteur_);
+  if (e_->sws) {
+    std::uint8_t* dest[4] = {image.octets.data(), nullptr, nullptr, nullptr};
+    int pas[4] = {largeur_ * 3, 0, 0, 0};
+    sws_scale(e_->sws, t->data, t->linesize, 0, t->height, dest, pas);
+  }
+  sortie = std::move(image);
+}
+
+const TimageRGB* TsourceFFmpeg::enCache(int k) {
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->first == k) {
+      cache_.splice(cache_.begin(), cache_, it);
+      return &cache_.front().second;
+    }
+  return nullptr;
+}
+
+void TsourceFFmpeg::metEnCache(int k, const TimageRGB& image) {
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->first == k) {
+      cache_.erase(it);
+      break;
+    }
+  cache_.emplace_front(k, image);
+  while (static_cast<int>(cache_.size()) > tailleCache_) cache_.pop_back();
+}
+
+bool TsourceFFmpeg::image(int k, TimageRGB& image, std::string& erreur) {
+  if (!e_) {
+    erreur = "Aucune vidéo ouverte";
+    return false;
+  }
+  if (k < 0 || k >= nombre_) {
+    erreur = "Image " + std::to_string(k) + " hors de la vidéo (0 à " + std::to_string(nombre_ - 1) + ")";
+    return false;
+  }
+  if (const TimageRGB* c = enCache(k)) {
+    image = *c;
+    return true;
+  }
+  TimageRGB resultat;
+  if (!decodeJusqua(k, &resultat, erreur)) return false;
+  image = std::move(resultat);
+  return true;
+}
+
+void TsourceFFmpeg::prepareSuivantes(int k, int n) {
+  if (!e_) return;
+  for (int i = k + 1; i <= k + n && i < nombre_; ++i) {
+    if (enCache(i)) continue;
+    std::string erreur;
+    if (!decodeJusqua(i, nullptr, erreur)) return;
+  }
+}

@@ -1,0 +1,84 @@
+// Frames of a video file decoded in the program by FFmpeg (libavformat,
+// libavcodec, libswscale): nothing is written to disk.
+//
+// Opening probes the file (width, height, frame rate, duration) and decodes
+// the first frame, so a damaged file is refused at once with a French
+// message. Frame k is the frame whose time stamp is nearest to
+// t0 + k / rate (t0: time stamp of the first frame). A frame far from the
+// decoder's position is reached by seeking to the key frame before it and
+// decoding forward; a frame a little ahead is reached by decoding forward
+// only, so stepping and playing never seek. The last frames asked for are
+// kept in a small cache.
+//
+// Number of frames: Trunc(duration * rate) when the container gives a
+// duration; otherwise the video packets are counted at opening. When
+// decoding meets the end of the file before the announced count, the count
+// is lowered to the frames really there.
+//
+// Only local files are read: the protocols are limited to "file" and the
+// demuxers to video containers, so a playlist or a text file can never make
+// FFmpeg fetch a URL or read another file.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "video/sourceimages.h"
+
+struct TetatFFmpeg;
+
+class TsourceFFmpeg : public TsourceImages {
+ public:
+  TsourceFFmpeg();
+  ~TsourceFFmpeg() override;
+  TsourceFFmpeg(const TsourceFFmpeg&) = delete;
+  TsourceFFmpeg& operator=(const TsourceFFmpeg&) = delete;
+
+  // Opens and probes the file; false with a French message in erreur (the
+  // source is then closed).
+  bool ouvre(const std::string& nom, std::string& erreur);
+  void ferme();
+  bool ouverte() const;
+
+  int nombreImages() const override { return nombre_; }
+  int largeur() const override { return largeur_; }
+  int hauteur() const override { return hauteur_; }
+  double frequence() const override { return frequence_; }
+  bool image(int k, TimageRGB& image, std::string& erreur) override;
+  std::string nomFichier() const override { return nom_; }
+
+  // Duration in seconds as the file announces it (0 when unknown).
+  double duree() const { return duree_; }
+  // True when the frames were counted because no duration was known.
+  bool nombreCompte() const { return nombreCompte_; }
+  // Decodes frames k+1 .. k+n into the cache (the window calls it while
+  // playing, between two frames). Stops at the first failure.
+  void prepareSuivantes(int k, int n);
+  // Cache size in frames (at least 2).
+  void fixeTailleCache(int n) { tailleCache_ = n < 2 ? 2 : n; }
+  // Counters for the tests and the benchmarks.
+  int nombreRecherches() const { return recherches_; }
+  int nombreDecodees() const { return decodees_; }
+
+ private:
+  bool decodeJusqua(int k, TimageRGB* sortie, std::string& erreur);
+  bool chercheAvant(int k);
+  // Next decoded frame; false at the end of the file or on an error.
+  bool frameSuivante(std::string& erreur, bool& fin);
+  int indexDe(std::int64_t pts) const;
+  void convertit(TimageRGB& sortie);
+  const TimageRGB* enCache(int k);
+  void metEnCache(int k, const TimageRGB& image);
+
+  std::unique_ptr<TetatFFmpeg> e_;
+  std::string nom_;
+  int largeur_ = 0, hauteur_ = 0, nombre_ = 0;
+  double frequence_ = 0, duree_ = 0;
+  bool nombreCompte_ = false;
+  std::int64_t pts0_ = 0;
+  int position_ = -1;  // index of the last frame the decoder gave
+  int tailleCache_ = 8;
+  std::list<std::pair<int, TimageRGB>> cache_;  // most recent first
+  int recherches_ = 0, decodees_ = 0;
+};

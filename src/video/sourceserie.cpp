@@ -1,0 +1,143 @@
+#include "video/sourceserie.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+
+namespace {
+
+constexpr int tailleCacheSerie = 8;
+constexpr int coteMaxiImage = 16384;
+constexpr std::streamoff octetsMaxiImage = std::streamoff(512) << 20;
+
+AVCodecID CodecDe(const std::string& nom) {
+  const auto point = nom.find_last_of('.');
+  if (point == std::string::npos) return AV_CODEC_ID_NONE;
+  std::string ext = nom.substr(point + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (ext == "BMP") return AV_CODEC_ID_BMP;
+  if (ext == "JPG" || ext == "JPEG") return AV_CODEC_ID_MJPEG;
+  if (ext == "PNG") return AV_CODEC_ID_PNG;
+  if (ext == "GIF") return AV_CODEC_ID_GIF;
+  if (ext == "TIF" || ext == "TIFF") return AV_CODEC_ID_TIFF;
+  return AV_CODEC_ID_NONE;
+}
+
+struct Tdecodeur {
+  AVCodecContext* c = nullptr;
+  AVPacket* p = nullptr;
+  AVFrame* f = nullptr;
+  SwsContext* s = nullptr;
+  ~Tdecodeur() {
+    sws_freeContext(s);
+    av_frame_free(&f);
+    av_packet_free(&p);
+    avcodec_free_context(&c);
+  }
+};
+
+}  // namespace
+
+bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erreur, int largeur,
+                     int hauteur) {
+  const AVCodecID id = CodecDe(nom);
+  if (id == AV_CODEC_ID_NONE) {
+    erreur = "Format d'image non reconnu : " + nom;
+    return false;
+  }
+  std::ifstream f(nom, std::ios::binary);
+  if (!f) {
+    erreur = "Impossible de lire l'image : " + nom;
+    return false;
+  }
+  f.seekg(0, std::ios::end);
+  const std::streamoff taille = f.tellg();
+  f.seekg(0);
+  if (taille <= 0 || taille > octetsMaxiImage) {
+    erreur = "Image vide ou trop grande : " + nom;
+    return false;
+  }
+  std::vector<std::uint8_t> octets(static_cast<std::size_t>(taille) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  f.read(reinterpret_cast<char*>(octets.data()), taille);
+  if (!f) {
+    erreur = "Impossible de lire l'image : " + nom;
+    return false;
+  }
+  const std::string endommagee = "Image endommagée ou illisible : " + nom;
+  const AVCodec* codec = avcodec_find_decoder(id);
+  Tdecodeur d;
+  d.c = codec ? avcodec_alloc_context3(codec) : nullptr;
+  d.p = av_packet_alloc();
+  d.f = av_frame_alloc();
+  if (!d.c || !d.p || !d.f || avcodec_open2(d.c, codec, nullptr) < 0) {
+    erreur = "Décodeur d'images indisponible pour : " + nom;
+    return false;
+  }
+  d.p->data = octets.data();
+  d.p->size = static_cast<int>(taille);
+  if (avcodec_send_packet(d.c, d.p) < 0) {
+    erreur = endommagee;
+    return false;
+  }
+  avcodec_send_packet(d.c, nullptr);
+  if (avcodec_receive_frame(d.c, d.f) < 0 || d.f->width <= 0 || d.f->height <= 0 ||
+      d.f->width > coteMaxiImage || d.f->height > coteMaxiImage) {
+    erreur = endommagee;
+    return false;
+  }
+  const int l = largeur > 0 ? largeur : d.f->width;
+  const int h = hauteur > 0 ? hauteur : d.f->height;
+  d.s = sws_getContext(d.f->width, d.f->height, static_cast<AVPixelFormat>(d.f->format), l, h,
+                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!d.s) {
+    erreur = endommagee;
+    return false;
+  }
+  TimageRGB resultat(l, h);
+  std::uint8_t* dest[4] = {resultat.octets.data(), nullptr, nullptr, nullptr};
+  int pas[4] = {l * 3, 0, 0, 0};
+  sws_scale(d.s, d.f->data, d.f->linesize, 0, d.f->height, dest, pas);
+  image = std::move(resultat);
+  return true;
+}
+
+bool TsourceSerie::ouvre(const std::vector<std::string>& noms, std::string& erreur, int nombreMini) {
+  if (noms.empty() || static_cast<int>(noms.size()) < nombreMini) {
+    erreur = "Trop peu d'images";
+    return false;
+  }
+  TimageRGB premiere;
+  if (!LitImageFichier(noms.front(), premiere, erreur)) return false;
+  noms_ = noms;
+  largeur_ = premiere.largeur;
+  hauteur_ = premiere.hauteur;
+  cache_.clear();
+  cache_.emplace_front(0, std::move(premiere));
+  return true;
+}
+
+bool TsourceSerie::image(int k, TimageRGB& image, std::string& erreur) {
+  if (k < 0 || k >= nombreImages()) {
+    erreur = "Image " + std::to_string(k) + " hors de la série";
+    return false;
+  }
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->first == k) {
+      cache_.splice(cache_.begin(), cache_, it);
+      image = cache_.front().second;
+      return true;
+    }
+  TimageRGB lue;
+  if (!LitImageFichier(noms_[static_cast<std::size_t>(k)], lue, erreur, largeur_, hauteur_)) return false;
+  cache_.emplace_front(k, lue);
+  while (static_cast<int>(cache_.size()) > tailleCacheSerie) cache_.pop_back();
+  image = std::move(lue);
+  return true;
+}
