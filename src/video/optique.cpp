@@ -25,6 +25,8 @@ const std::array<const char*, 7> HintBorne = {"",
 const std::array<const char*, 2> HintMesure = {"Cliquer pour mesurer une distance",
                                                "Cliquer pour indiquer le point courant"};
 
+using namespace dragOptique;
+
 namespace {
 
 std::string majuscules(std::string s) {
@@ -56,6 +58,7 @@ void TOptique::Ouvre(const std::string& nom, TimageRGB image, int largeurPanneau
   NomFichier = nom;
   traceMini = false;
   BorneSelect = BorneSelectUp = bsNone;
+  reperesInitiaux = true;
   profil.ChargeImage(std::move(image), largeurPanneau, hauteurPanneau);
   profil.CalculeProfil();
 }
@@ -86,6 +89,7 @@ bool TOptique::DeplaceBorne(int x, int y) {
       y > profil.image.hauteur - toleranceClic)
     return false;
   repere(BorneSelect) = {x, y};
+  reperesInitiaux = false;
   return true;
 }
 

@@ -16,7 +16,12 @@ class TiniMemoire;
 // Origin of a document made by the optics window.
 inline constexpr std::uint8_t acqOptique = 4;
 
+// Handles and mouse modes of this window; in a namespace of their own since
+// the other picture windows' drag modes use some of the same names.
+namespace dragOptique {
 enum TstyleDragOptique : std::uint8_t { bsNone, bsPoint1, bsPoint2, bsEchelle1, bsEchelle2, bsZero, bsZoom };
+}
+using dragOptique::TstyleDragOptique;
 extern const std::array<const char*, 7> HintBorne;
 extern const std::array<const char*, 2> HintMesure;
 
@@ -33,7 +38,7 @@ class TOptique {
   // The picture being measured: the user's file itself (never a copy).
   std::string NomFichier;
 
-  TstyleDragOptique BorneSelect = bsNone, BorneSelectUp = bsNone;
+  TstyleDragOptique BorneSelect = dragOptique::bsNone, BorneSelectUp = dragOptique::bsNone;
   bool redBtnDown = false, GreenBtnDown = false, BlueBtnDown = false, LumBtnDown = true;
   // The zero colour, each component scaled to 0..1.
   bool traceMini = false;
@@ -41,6 +46,9 @@ class TOptique {
   std::uint32_t couleurTrait = 0xFFFF;  // $00BBGGRR: yellow
   int filtreOuverture = 0;
   int toleranceClic = 5;
+  // The handles are still where the last load or zoom put them: a new fit
+  // of the picture puts them back at their default places.
+  bool reperesInitiaux = true;
 
   bool avecImage() const { return !NomFichier.empty() && profil.avecImage(); }
   std::string titre() const;

@@ -33,7 +33,10 @@
 #include "numeric/inimemoire.h"
 #include "numeric/uniteker.h"
 #include "video/ui/imageqt.h"
-#include "video/ui/profiloptiqueqt.h"
+#include "video/graphesimple.h"
+#include "video/ui/peinttrace.h"
+
+using namespace dragOptique;
 
 namespace {
 
@@ -72,8 +75,9 @@ class TvueImageOptique : public QWidget {
     // The picture follows the panel; the handles keep their pixels.
     TOptique& o = f_->optique_;
     if (!o.avecImage()) return;
-    o.profil.regleZoom(width(), height(), false);
+    o.profil.regleZoom(width(), height(), o.reperesInitiaux);
     majCache();
+    if (o.reperesInitiaux) f_->CalculeProfil();
   }
 
  protected:
@@ -195,6 +199,7 @@ class TvueImageOptique : public QWidget {
       if (zone && o.profil.Zoome(zoneZoom.left(), zoneZoom.top(), zoneZoom.right(), zoneZoom.bottom(), width(),
                                  height())) {
         o.RazZero();
+        o.reperesInitiaux = true;
         majCache();
         f_->CalculeProfil();
       }
@@ -224,14 +229,15 @@ class TvueProfilOptique : public QWidget {
     setMouseTracking(true);
     setMinimumHeight(80);
   }
-  TtraceProfilOptique trace;
+  TgrapheOptique graphe;
 
   QRect zoneTrace() const {
     const TprofilOptique& p = f_->optique_.profil;
     if (p.axeI == aX || p.axeI == apX) return QRect(QPoint(p.P1.x, 0), QPoint(std::max(p.P1.x, p.P2.x), height() - 1));
     return rect();
   }
-  int indice(int x) const { return std::clamp(trace.getIndice(x), 0, f_->optique_.profil.Nbre); }
+  // The sample under a column, kept within the profile.
+  int indice(int x) const { return std::clamp(graphe.getIndice(x), 0, f_->optique_.profil.Nbre); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -239,27 +245,33 @@ class TvueProfilOptique : public QWidget {
     p.fillRect(rect(), Qt::white);
     TOptique& o = f_->optique_;
     if (o.profil.Nbre <= 0) return;
-    trace.wR = o.redBtnDown;
-    trace.wG = o.GreenBtnDown;
-    trace.wB = o.BlueBtnDown;
-    trace.wL = o.LumBtnDown;
-    trace.traceMini = o.traceMini;
-    trace.miniI = o.miniI;
-    trace.miniRouge = o.miniRouge;
-    trace.miniVert = o.miniVert;
-    trace.miniBleu = o.miniBleu;
-    trace.dessine(p, zoneTrace(), o.profil);
+    const QRect z = zoneTrace();
+    graphe.LimiteCourbe = {z.left(), z.top(), z.right() + 1, z.bottom() + 1};
+    const TprofilOptique& pr = o.profil;
+    graphe.nbreG = std::min(pr.Nbre, TgrapheOptique::nbreMaxi);
+    const auto n = static_cast<std::size_t>(graphe.nbreG) + 1;
+    std::copy_n(pr.Intensite.begin(), n, graphe.Intensite.begin());
+    std::copy_n(pr.rouge.begin(), n, graphe.rouge.begin());
+    std::copy_n(pr.vert.begin(), n, graphe.vert.begin());
+    std::copy_n(pr.bleu.begin(), n, graphe.bleu.begin());
+    graphe.wR = o.redBtnDown;
+    graphe.wG = o.GreenBtnDown;
+    graphe.wB = o.BlueBtnDown;
+    graphe.wL = o.LumBtnDown;
+    graphe.traceMini = o.traceMini;
+    graphe.miniI = o.miniI;
+    graphe.miniRouge = o.miniRouge;
+    graphe.miniVert = o.miniVert;
+    graphe.miniBleu = o.miniBleu;
+    graphe.DrawG();
     if (f_->reticuleActif) {
-      p.setPen(QPen(Qt::black, 1));
-      p.drawLine(f_->xCourant, 0, f_->xCourant, height());
+      graphe.TraceReticule(f_->xCourant);
       if (f_->mesureDelta) {
-        p.drawLine(f_->xRef, 0, f_->xRef, height());
-        if (f_->xRef != f_->xCourant) {
-          p.setPen(QPen(palette().highlight().color(), 3));
-          p.drawLine(f_->xRef, height() / 2, f_->xCourant, height() / 2);
-        }
+        graphe.TraceEcart(f_->xRef, f_->xCourant);
+        graphe.TraceReticule(f_->xRef);
       }
     }
+    PeintTrace(p, graphe.trace);
   }
   void enterEvent(QEnterEvent*) override {
     f_->mesureDelta = false;
