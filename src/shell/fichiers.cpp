@@ -73,6 +73,11 @@ bool TinterfaceFichiers::chargeSon(const std::string&) {
   return false;
 }
 
+bool TinterfaceFichiers::ouvreImage(const std::string&) {
+  AfficheErreur(messageFormatIncorrect);
+  return false;
+}
+
 bool LecteurDisponible(Tlecteur l) {
   return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml || l == Tlecteur::tableur ||
          LecteurImport(l);
@@ -227,6 +232,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   bool ok = false;
   try {
     if (verif && !VerifSauve(false)) return false;
+    if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::image) return ui_.ouvreImage(nom);
     ResetConfig();
     // The windows that show the document exist before it is read: each
     // reads its own settings from the file.

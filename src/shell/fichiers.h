@@ -51,6 +51,10 @@ public:
   // shows it or, for a short sound, sends it to the document at once.
   virtual bool chargeSon(const std::string& nom);
   virtual void montreSon() {}
+  // A picture in the light-intensity window (the document is left as it
+  // is); false when it could not be shown (the window said why; without
+  // that window, "Format fichier incorrect").
+  virtual bool ouvreImage(const std::string& nom);
 };
 
 // The name written by a Save As filter: the extension of the filter

@@ -59,7 +59,7 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
+    "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem", "ImageItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -161,7 +161,8 @@ void TFKorvanelMain::creeMenus() {
   QMenu* image = nouveau->addMenu("Image");
   ajoute(image, "CourbesItem", "Courbes");
   ajoute(image, "NumerisationItem", "Chronophotographie");
-  ajoute(image, "ImageItem", "Intensité lumineuse");
+  connect(ajoute(image, "ImageItem", "Intensité lumineuse"), &QAction::triggered, this,
+          &TFKorvanelMain::nouvelleIntensite);
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
   actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
   actions_.enregistrer = ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));

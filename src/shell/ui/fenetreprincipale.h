@@ -28,6 +28,9 @@ class QToolButton;
 class TserveurMacros;
 
 class TFenetreSon;
+class TFenetreOptique;
+class TFenetreEnregistrementCamera;
+class TfenetresOptique;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -127,6 +130,11 @@ public:
   void montreSon() override;
   // The sound window, made at first use (son.cpp).
   TFenetreSon* fenetreSon();
+  // The light-intensity and webcam windows, made at first use (optique.cpp).
+  bool ouvreImage(const std::string& nom) override;
+  TFenetreOptique* fenetreOptique();
+  TFenetreEnregistrementCamera* fenetreEnregistrementCamera();
+  void apresTransfertOptique(bool nouveauDocument);
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -165,6 +173,10 @@ private:
   bool dansOuvreSon_ = false;  // File > Open ends the opening itself
   // "Nouveau > Son": an empty document, then the sound window (son.cpp).
   void nouveauSon();
+  TfenetresOptique* optique_ = nullptr;
+  TfenetresOptique& fenetresOptique();
+  // "Nouveau > Image > Intensité lumineuse" (optique.cpp).
+  void nouvelleIntensite();
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version
