@@ -231,9 +231,9 @@ bool TcameraV4L2::Demarre(const TformatCamera& format, const std::string& fichie
   const int r = avformat_open_input(&f->entree, chemin.c_str(), v4l2, &options);
   av_dict_free(&options);
   if (r < 0) return false;
-  // Frames are read without waiting: the window polls.
-  f->entree->flags |= AVFMT_FLAG_NONBLOCK;
   if (avformat_find_stream_info(f->entree, nullptr) < 0) return false;
+  // From now on frames are read without waiting: the window polls.
+  f->entree->flags |= AVFMT_FLAG_NONBLOCK;
   f->indexFlux = av_find_best_stream(f->entree, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (f->indexFlux < 0) return false;
   const AVCodecParameters* par = f->entree->streams[f->indexFlux]->codecpar;

@@ -12,6 +12,7 @@ extern "C" {
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "video/camerafactice.h"
+#include "video/camerav4l2.h"
 #include "video/reglagescamera.h"
 
 namespace {
@@ -283,4 +284,24 @@ TEST_F(ReglagesCamera, InstantaneEnBMP) {
   EXPECT_EQ(std::filesystem::file_size(nom), 54u + 2 * 12);
   std::filesystem::remove(nom);
   EXPECT_FALSE(EcritBMP(nom, TimageRGB()));
+}
+
+TEST_F(ReglagesCamera, CameraV4L2SansPeripherique) {
+  // This machine may have no capture device: the lists stay empty and
+  // nothing starts; with one, its formats are listed.
+  TcameraV4L2 v4l2;
+  CameraSettingsLogic l(v4l2, CameraSettingsLogic::capture);
+  l.ListeCameras();
+  if (l.cameras.empty()) {
+    EXPECT_FALSE(l.previsualisationActive);
+    EXPECT_FALSE(l.DemarreCamera());
+    EXPECT_FALSE(v4l2.Active());
+    std::string erreur;
+    EXPECT_FALSE(v4l2.ChoisitPeripherique(0, erreur));
+    EXPECT_FALSE(erreur.empty());
+  } else {
+    EXPECT_EQ(l.indexCamera, 0);
+  }
+  EXPECT_FALSE(v4l2.Supporte(rcRoll));
+  EXPECT_FALSE(v4l2.Supporte(rcColorEnable));
 }
