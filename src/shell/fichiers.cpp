@@ -78,6 +78,11 @@ bool TinterfaceFichiers::ouvreImage(const std::string&) {
   return false;
 }
 
+bool TinterfaceFichiers::chargeVideo(const std::string&) {
+  AfficheErreur(messageFormatIncorrect);
+  return false;
+}
+
 bool LecteurDisponible(Tlecteur l) {
   return l == Tlecteur::kw3 || l == Tlecteur::kvd || l == Tlecteur::kxml || l == Tlecteur::tableur ||
          LecteurImport(l);
@@ -228,6 +233,12 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     ui_.majMenuMru();
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
+  }
+  if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::video) {
+    // The video window reads the file in place; the document stays as it is.
+    if (!ui_.chargeVideo(nom)) return false;
+    ui_.montreVideo();
+    return true;
   }
   bool ok = false;
   try {

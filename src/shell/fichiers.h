@@ -55,6 +55,12 @@ public:
   // is); false when it could not be shown (the window said why; without
   // that window, "Format fichier incorrect").
   virtual bool ouvreImage(const std::string& nom);
+  // A video in the video window: chargeVideo opens it there (false when it
+  // cannot be read: the window said why, and it stays as it was; without a
+  // video window, "Format fichier incorrect"), then montreVideo shows the
+  // window. The document is not touched.
+  virtual bool chargeVideo(const std::string& nom);
+  virtual void montreVideo() {}
 };
 
 // The name written by a Save As filter: the extension of the filter

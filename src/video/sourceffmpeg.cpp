@@ -121,7 +121,9 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     return false;
   }
   e->dec->thread_count = 0;
-  e->dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+  // Slices only: frame threads would hold back the first frames after
+  // each seek (one frame per thread), which random access pays for.
+  e->dec->thread_type = FF_THREAD_SLICE;
   if (avcodec_open2(e->dec, codec, nullptr) < 0) {
     erreur = "Codec vidéo non pris en charge : " + nom;
     return false;

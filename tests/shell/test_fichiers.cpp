@@ -77,6 +77,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   aide::ecrit(chemin("x.lab"), "rien");
   aide::ecrit(chemin("x.wav"), "rien");
   aide::ecrit(chemin("x.png"), "rien");
+  aide::ecrit(chemin("x.avi"), "rien");
   aide::ecrit(chemin("faux.kxml"), "<pas du xml");
   struct Cas {
     std::string nom;
@@ -86,6 +87,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
       {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
       {chemin("x.wav"), "Format fichier incorrect"},  // sound files: no sound window headless
       {chemin("x.png"), "Format fichier incorrect"},  // pictures: no light-intensity window headless
+      {chemin("x.avi"), "Format fichier incorrect"},  // videos: no video window headless
       {chemin("x.lab"), ""},                           // the LAB reader's own message
       {chemin("abime.kw3"), ""},
       {chemin("faux.kxml"), ""},

@@ -68,6 +68,8 @@
 #include "numeric/uniteker.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
+#include "video/correctionrs.h"
+#include "video/reperes.h"
 
 namespace {
 
@@ -192,6 +194,8 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"RazReglages", [] { reglages.modifConfig = true; }, [] { return !reglages.modifConfig; }},
       {"razPageMathML", [] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); }},
       {"razConstantes", [] { constantesUniv.clear(); }, [] { return constantesUniv == ConstantesParDefaut(); }},
+      {"RazReperes", [] { tailleRepere = 40; }, [] { return tailleRepere == 5; }},
+      {"RazCorrectionRS", [] { CorrectionRS().setRSvalue(20); }, [] { return CorrectionRS().RSvalue() == 0.0; }},
   };
   return t;
 }

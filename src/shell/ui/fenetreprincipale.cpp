@@ -60,6 +60,7 @@ const std::set<QString> commandesPresentes = {
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
     "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem", "ImageItem",
+    "VideoItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",
     "RestaurerItem", "CutItem", "CopyItem", "PasteItem", "AnnulerItem", "DeleteItem", "CollerPageItem",
@@ -152,7 +153,7 @@ void TFKorvanelMain::creeMenus() {
   ajoute(nouveau, "NewClavierItem", "&Clavier");
   actions_.nouveauSimulation = ajoute(nouveau, "NewSimulationItem", "&Simulation");
   actions_.nouveauPressePapiers = ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
-  ajoute(nouveau, "VideoItem", "Video");
+  connect(ajoute(nouveau, "VideoItem", "Video"), &QAction::triggered, this, &TFKorvanelMain::nouveauVideo);
   QMenu* arduino = nouveau->addMenu("Arduino/micro:bit");
   ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
   ajoute(arduino, "ArduinoItem1", "Acq. temporelle lente");

@@ -31,6 +31,7 @@ class TFenetreSon;
 class TFenetreOptique;
 class TFenetreEnregistrementCamera;
 class TfenetresOptique;
+class TFenetreVideo;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -135,6 +136,10 @@ public:
   TFenetreOptique* fenetreOptique();
   TFenetreEnregistrementCamera* fenetreEnregistrementCamera();
   void apresTransfertOptique(bool nouveauDocument);
+  bool chargeVideo(const std::string& nom) override;
+  void montreVideo() override;
+  // The video window, made at first use (video.cpp).
+  TFenetreVideo* fenetreVideo();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -177,6 +182,9 @@ private:
   TfenetresOptique& fenetresOptique();
   // "Nouveau > Image > Intensité lumineuse" (optique.cpp).
   void nouvelleIntensite();
+  TFenetreVideo* video_ = nullptr;
+  // "Nouveau > Video": the video window (video.cpp).
+  void nouveauVideo();
   TcommandesFichier commandes_{*this};
   QMap<QString, QAction*> parNom_;  // every action by its names (action())
   QSet<const QAction*> presentes_;  // the commands built in this version

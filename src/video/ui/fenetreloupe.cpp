@@ -94,8 +94,13 @@ void TFenetreLoupe::keyPressEvent(QKeyEvent* e) {
   QApplication::sendEvent(destinataire_, &copie);
 }
 
+namespace {
+QPointer<TFenetreLoupe> loupe;
+}  // namespace
+
+TFenetreLoupe* LoupeSiCreee() { return loupe; }
+
 TFenetreLoupe* LoupeProgramme() {
-  static QPointer<TFenetreLoupe> loupe;
   if (!loupe) {
     loupe = new TFenetreLoupe;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, loupe.data(), &QObject::deleteLater);

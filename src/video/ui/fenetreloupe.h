@@ -53,3 +53,5 @@ class TFenetreLoupe : public QWidget {
 
 // The program's one magnifier, made at first use and kept for the run.
 TFenetreLoupe* LoupeProgramme();
+// The same, or nullptr when no window has made it yet.
+TFenetreLoupe* LoupeSiCreee();

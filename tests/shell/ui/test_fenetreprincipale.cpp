@@ -349,7 +349,7 @@ private slots:
     QVERIFY(fenetre_->action("FilePrintItem")->isEnabled());
     QVERIFY(fenetre_->action("ExporterLatexItem")->isEnabled());
     QVERIFY(fenetre_->action("OptionsItem")->isEnabled());
-    QVERIFY(!fenetre_->action("VideoItem")->isEnabled());
+    QVERIFY(!fenetre_->action("OscilloArduinoItem")->isEnabled());
     auto* mru = fenetre_->findChild<QAction*>("MRUitem0");
     QVERIFY(mru && mru->isVisible());
     QCOMPARE(mru->text(), QString("&1 mesures.kw3"));

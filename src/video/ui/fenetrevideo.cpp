@@ -1,0 +1,463 @@
+#include "video/ui/fenetrevideo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "video/correctionrs.h"
+#include "video/loupe.h"
+#include "video/ouvresource.h"
+#include "video/sourceffmpeg.h"
+#include "video/ui/calquevideo.h"
+#include "video/ui/dialogueobturateur.h"
+#include "video/ui/fenetreloupe.h"
+#include "video/ui/imageqt.h"
+
+namespace {
+// Frames decoded ahead while playing.
+constexpr int imagesAvance = 2;
+// Radius of the video window's magnifier, in screen pixels.
+constexpr int rayonLoupe = 60;
+// Playing: one frame every 100 ms.
+constexpr int intervalleJeu = 100;
+}  // namespace
+
+// The displayed frame (imgPreview): draws the frame, then the layers.
+class TimageVideo : public QWidget {
+ public:
+  explicit TimageVideo(TFenetreVideo* f) : QWidget(nullptr), f_(f) { setMouseTracking(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (f_->bitmapC_.isNull()) {
+      p.fillRect(rect(), Qt::black);
+      return;
+    }
+    p.drawImage(0, 0, f_->bitmapC_);
+    // Layers draw nothing while the video plays.
+    if (f_->enLecture()) return;
+    const QTransform t = f_->imageVersEcran();
+    for (TcalqueVideo* c : f_->calques_) {
+      p.save();
+      c->peint(p, t);
+      p.restore();
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override { f_->sourisImage(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { f_->sourisImage(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { f_->sourisImage(e); }
+  void leaveEvent(QEvent*) override {
+    // The pointer over the magnifier is still over the picture.
+    TFenetreLoupe* l = LoupeSiCreee();
+    if (l && (!l->isVisible() || !l->geometry().contains(QCursor::pos()))) l->cache();
+  }
+
+ private:
+  TFenetreVideo* f_;
+};
+
+// PanelVideo: the frame fits it.
+class TpanneauVideo : public QWidget {
+ public:
+  explicit TpanneauVideo(TFenetreVideo* f) : QWidget(nullptr), f_(f) {
+    setMinimumSize(80, 60);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(64, 64, 64));
+    setPalette(pal);
+    setAutoFillBackground(true);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { f_->panneauRedimensionne(); }
+
+ private:
+  TFenetreVideo* f_;
+};
+
+TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(titreFenetreVideo);
+  barre_ = addToolBar("Vidéo");
+  barre_->setMovable(false);
+  auto bouton = [this](const QString& texte, const QString& bulle) {
+    auto* b = new QToolButton(this);
+    b->setText(texte);
+    b->setToolTip(bulle);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+  };
+  webcam_ = bouton("Webcam", "Webcam");
+  connect(webcam_, &QToolButton::clicked, this, [this] {
+    if (surWebcam) surWebcam();
+  });
+  barre_->addWidget(webcam_);
+  auto* ouvrir = bouton("Ouvrir", "Ouvrir une vidéo ou une liste d'images");
+  connect(ouvrir, &QToolButton::clicked, this, &TFenetreVideo::ouvreDialogue);
+  barre_->addWidget(ouvrir);
+  barre_->addWidget(new QLabel(" 1/N  ", this));
+  nImages_ = new QSpinBox(this);
+  nImages_->setRange(1, 60);
+  nImages_->setToolTip("Prendre une image sur N");
+  barre_->addWidget(nImages_);
+  barre_->addWidget(new QLabel("  Loupe x ", this));
+  loupe_ = new QSpinBox(this);
+  loupe_->setRange(1, 5);
+  barre_->addWidget(loupe_);
+  fps_ = new QLabel(this);
+  barre_->addWidget(fps_);
+  labelObturateur_ = new QLabel("  Correction obturateur déroulant Δt/ms= ", this);
+  barre_->addWidget(labelObturateur_);
+  obturateur_ = new QSpinBox(this);
+  obturateur_->setRange(0, 50);
+  barre_->addWidget(obturateur_);
+  auto* sens = bouton("…", "Obturateur déroulant");
+  connect(sens, &QToolButton::clicked, this, [this] {
+    TdialogueObturateur d(CorrectionRS(), this);
+    d.exec();
+  });
+  barre_->addWidget(sens);
+  connect(obturateur_, &QSpinBox::valueChanged, this, [this](int v) {
+    QPalette pal = labelObturateur_->palette();
+    pal.setColor(QPalette::WindowText, v != 0 ? Qt::red : palette().color(QPalette::WindowText));
+    labelObturateur_->setPalette(pal);
+    CorrectionRS().setRSvalue(v);
+  });
+  auto* quitter = bouton("&Quitter", "Quitter");
+  connect(quitter, &QToolButton::clicked, this, &QWidget::close);
+  barre_->addWidget(quitter);
+
+  auto* centre = new QWidget(this);
+  auto* colonne = new QVBoxLayout(centre);
+  colonne->setContentsMargins(2, 2, 2, 2);
+  panneau_ = new TpanneauVideo(this);
+  image_ = new TimageVideo(this);
+  image_->setParent(panneau_);
+  image_->move(2, 2);
+  image_->resize(0, 0);
+  colonne->addWidget(panneau_, 1);
+  barreImages_ = new QSlider(Qt::Horizontal, this);
+  barreImages_->setRange(0, 0);
+  barreImages_->setTickPosition(QSlider::TicksBelow);
+  connect(barreImages_, &QSlider::valueChanged, this, &TFenetreVideo::barreChangee);
+  colonne->addWidget(barreImages_);
+  auto* ligne = new QHBoxLayout;
+  const QStyle* st = style();
+  auto navigation = [&](QStyle::StandardPixmap icone, const QString& bulle) {
+    auto* b = new QToolButton(this);
+    b->setIcon(st->standardIcon(icone));
+    b->setToolTip(bulle);
+    ligne->addWidget(b);
+    return b;
+  };
+  rembobine_ = navigation(QStyle::SP_MediaSkipBackward, "Rembobiner");
+  jouer_ = navigation(QStyle::SP_MediaPlay, "Jouer");
+  stop_ = navigation(QStyle::SP_MediaStop, "Stop");
+  precedent_ = navigation(QStyle::SP_MediaSeekBackward, "Recul d'une image");
+  suivant_ = navigation(QStyle::SP_MediaSeekForward, "Avance d'une image");
+  auto* debut = navigation(QStyle::SP_ArrowLeft, "Début de la sélection à cette image");
+  auto* fin = navigation(QStyle::SP_ArrowRight, "Fin de la sélection à cette image");
+  connect(rembobine_, &QToolButton::clicked, this, &TFenetreVideo::Rembobine);
+  connect(jouer_, &QToolButton::clicked, this, &TFenetreVideo::Jouer);
+  connect(stop_, &QToolButton::clicked, this, &TFenetreVideo::Stop);
+  connect(precedent_, &QToolButton::clicked, this, &TFenetreVideo::Precedent);
+  connect(suivant_, &QToolButton::clicked, this, &TFenetreVideo::Suivant);
+  connect(debut, &QToolButton::clicked, this, [this] {
+    vue_.FixeDebutSelection();
+    majBoutons();
+  });
+  connect(fin, &QToolButton::clicked, this, [this] {
+    vue_.FixeFinSelection();
+    majBoutons();
+  });
+  temps_ = new QLabel("Position", this);
+  ligne->addWidget(temps_);
+  ligne->addStretch(1);
+  colonne->addLayout(ligne);
+  setCentralWidget(centre);
+
+  jeu_ = new QTimer(this);
+  jeu_->setInterval(intervalleJeu);
+  connect(jeu_, &QTimer::timeout, this, &TFenetreVideo::tempsJeu);
+  lisReglages();
+  vue_.signeY = reglages_.altitude ? -1 : 1;
+  resize(900, 640);
+  majBoutons();
+}
+
+TFenetreVideo::~TFenetreVideo() {
+  TFenetreLoupe* l = LoupeSiCreee();
+  if (l && l->destinataire() == image_) l->cache();
+}
+
+void TFenetreVideo::lisReglages() {
+  if (FichierIniUtilisateur.empty()) return;
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  reglages_.Lit(ini, RepertoireVideo);
+  RepertoireVideo = reglages_.repertoire;
+  obturateur_->setValue(reglages_.rollingShutter);
+  loupe_->setValue(reglages_.loupe);
+}
+
+void TFenetreVideo::ecritReglages() {
+  reglages_.rollingShutter = obturateur_->value();
+  reglages_.loupe = loupe_->value();
+  reglages_.repertoire = RepertoireVideo;
+  if (FichierIniUtilisateur.empty()) return;
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  reglages_.Ecrit(ini);
+  ini.Ecrit(FichierIniUtilisateur);  // a failure to write is ignored
+}
+
+int TFenetreVideo::facteurLoupe() const { return loupe_->value(); }
+bool TFenetreVideo::enLecture() const { return jeu_->isActive(); }
+QWidget* TFenetreVideo::zoneImage() const { return image_; }
+
+QTransform TFenetreVideo::imageVersEcran() const {
+  const double z = vue_.affichage().zoom;
+  return QTransform::fromScale(z, z);
+}
+
+bool TFenetreVideo::OuvreFichier(const QString& nom) {
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+  std::string erreur;
+  if (!vue_.Ouvre(nom.toStdString(), erreur)) {
+    AfficheErreur(erreur);
+    return false;
+  }
+  RepertoireVideo = QFileInfo(nom).absolutePath().toStdString() + "/";
+  apresOuverture();
+  return true;
+}
+
+bool TFenetreVideo::OuvreListeImages(const QStringList& noms) {
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+  std::vector<std::string> liste;
+  for (const QString& n : noms) liste.push_back(n.toStdString());
+  std::string erreur;
+  if (!vue_.OuvreListe(liste, erreur)) {
+    AfficheErreur(erreur);
+    return false;
+  }
+  RepertoireVideo = QFileInfo(noms.front()).absolutePath().toStdString() + "/";
+  apresOuverture();
+  return true;
+}
+
+bool TFenetreVideo::OuvreChoix(const QStringList& noms, int filtre) {
+  if (noms.isEmpty()) return false;
+  reglages_.filtre = filtre == 2 ? 2 : 1;
+  if (filtre == 2) return OuvreListeImages(noms);
+  return OuvreFichier(noms.front());
+}
+
+void TFenetreVideo::ouvreDialogue() {
+  QStringList videos;
+  for (const std::string& e : ExtensionsVideo()) videos << "*." + QString::fromStdString(e).toLower();
+  QStringList images;
+  for (const std::string& e : ExtensionsImages()) images << "*." + QString::fromStdString(e).toLower();
+  const QStringList filtres = {"Vidéos (" + videos.join(' ') + ")",
+                               "liste d'images (" + images.join(' ') + ")"};
+  QFileDialog d(this, "Ouvrir", QString::fromStdString(RepertoireVideo));
+  d.setNameFilters(filtres);
+  d.selectNameFilter(filtres[reglages_.filtre == 2 ? 1 : 0]);
+  d.setFileMode(QFileDialog::ExistingFiles);
+  if (d.exec() != QDialog::Accepted) return;
+  const int filtre = d.selectedNameFilter() == filtres[1] ? 2 : 1;
+  OuvreChoix(d.selectedFiles(), filtre);
+}
+
+void TFenetreVideo::apresOuverture() {
+  jeu_->stop();
+  indexCourant_ = -1;
+  mode_ = bsNone;
+  setWindowTitle(QString::fromStdString(vue_.titre()));
+  fps_->setText(QString::fromStdString(vue_.texteFPS()));
+  panneauRedimensionne();
+  vue_.AjusteTaille(panneau_->width(), panneau_->height(), 0, true);
+  image_->resize(vue_.affichage().largeurAff, vue_.affichage().hauteurAff);
+  reglageBarre_ = true;
+  barreImages_->setRange(0, vue_.max());
+  barreImages_->setValue(0);
+  reglageBarre_ = false;
+  barreChangee(0);
+}
+
+void TFenetreVideo::panneauRedimensionne() {
+  if (!vue_.active()) return;
+  vue_.AjusteTaille(panneau_->width(), panneau_->height(), 0, false);
+  image_->resize(vue_.affichage().largeurAff, vue_.affichage().hauteurAff);
+  // The displayed copy follows the new size.
+  if (!imageBrute_.isNull())
+    bitmapC_ = imageBrute_.scaled(image_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image_->update();
+}
+
+void TFenetreVideo::AfficheImage() {
+  if (!vue_.active()) return;
+  if (vue_.position() != indexCourant_) {
+    TimageRGB frame;
+    std::string erreur;
+    // A frame that cannot be decoded leaves the previous picture.
+    if (vue_.ImageCourante(frame, erreur)) {
+      imageBrute_ = VersQImage(frame);
+      bitmapC_ = imageBrute_.scaled(vue_.affichage().largeurAff, vue_.affichage().hauteurAff,
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      indexCourant_ = vue_.position();
+      for (TcalqueVideo* c : calques_) c->imageChangee(indexCourant_);
+      if (surImageChangee) surImageChangee(indexCourant_);
+      emit imageChangee(indexCourant_);
+    }
+  }
+  image_->update();
+}
+
+void TFenetreVideo::barreChangee(int k) {
+  if (reglageBarre_ || !vue_.active()) return;
+  vue_.AllerImage(k);
+  if (barreImages_->maximum() != vue_.max()) {
+    reglageBarre_ = true;
+    barreImages_->setMaximum(vue_.max());
+    reglageBarre_ = false;
+  }
+  AfficheImage();
+  if (vue_.position() >= vue_.max()) jeu_->stop();
+  majBoutons();
+  temps_->setText(QString::fromStdString(vue_.texteTemps()));
+  if (jeu_->isActive()) {
+    // While playing, the next frames are decoded between two ticks.
+    if (auto* s = dynamic_cast<TsourceFFmpeg*>(vue_.source())) {
+      const int k0 = vue_.position();
+      QTimer::singleShot(0, this, [this, s, k0] {
+        if (vue_.source() == s) s->prepareSuivantes(k0, imagesAvance);
+      });
+    }
+  }
+}
+
+void TFenetreVideo::allerImage(int k) {
+  if (!vue_.active()) return;
+  vue_.AllerImage(k);
+  if (barreImages_->value() != vue_.position())
+    barreImages_->setValue(vue_.position());
+  else
+    barreChangee(vue_.position());
+}
+
+void TFenetreVideo::majBoutons() {
+  const bool a = vue_.active();
+  precedent_->setEnabled(vue_.precedentPossible());
+  suivant_->setEnabled(vue_.suivantPossible());
+  jouer_->setEnabled(a);
+  stop_->setEnabled(a);
+  rembobine_->setEnabled(a);
+  barreImages_->setEnabled(a);
+  webcam_->setEnabled(static_cast<bool>(surWebcam));
+}
+
+int TFenetreVideo::pasSuivant() const { return mode_ == bsMesure ? nImages_->value() : 1; }
+
+void TFenetreVideo::Suivant() {
+  if (!vue_.active() || vue_.position() >= vue_.selFin()) return;
+  allerImage(vue_.position() + pasSuivant());
+}
+
+void TFenetreVideo::Precedent() {
+  if (!vue_.active() || vue_.position() <= 0) return;
+  allerImage(vue_.position() - 1);
+}
+
+void TFenetreVideo::Jouer() {
+  if (!vue_.active()) return;
+  allerImage(vue_.selDebut());
+  jeu_->start();
+  stop_->setEnabled(true);
+}
+
+void TFenetreVideo::tempsJeu() {
+  if (vue_.position() < vue_.max())
+    allerImage(vue_.position() + 1);
+  else
+    jeu_->stop();
+  if (!jeu_->isActive()) image_->update();
+}
+
+void TFenetreVideo::Stop() {
+  jeu_->stop();
+  mode_ = bsNone;
+  if (vue_.active()) allerImage(0);
+  majBoutons();
+}
+
+void TFenetreVideo::Rembobine() {
+  jeu_->stop();
+  if (vue_.active()) allerImage(vue_.selDebut());
+}
+
+void TFenetreVideo::installeCalque(TcalqueVideo* calque) {
+  if (calque && std::find(calques_.begin(), calques_.end(), calque) == calques_.end())
+    calques_.push_back(calque);
+  image_->update();
+}
+
+void TFenetreVideo::retireCalque(TcalqueVideo* calque) {
+  calques_.erase(std::remove(calques_.begin(), calques_.end(), calque), calques_.end());
+  image_->update();
+}
+
+void TFenetreVideo::sourisImage(QMouseEvent* e) {
+  if (!vue_.active()) return;
+  const double z = vue_.affichage().zoom;
+  const QPointF pointImage(e->position().x() / z, e->position().y() / z);
+  for (auto it = calques_.rbegin(); it != calques_.rend(); ++it)
+    if ((*it)->souris(e, pointImage)) {
+      image_->update();
+      return;
+    }
+  TFenetreLoupe* l = LoupeProgramme();
+  const int k = facteurLoupe();
+  const bool loupeVoulue = k > 1 && (mode_ != bsNone || (e->buttons() & Qt::LeftButton));
+  const QPoint p = e->position().toPoint();
+  if (loupeVoulue && image_->rect().contains(p)) {
+    const TgeometrieLoupe g = AfficheLoupe(p.x(), p.y(), z, vue_.affichage().largeurAff,
+                                           vue_.affichage().hauteurAff, k, rayonLoupe);
+    l->affiche(imageBrute_, g, image_, p);
+  } else {
+    l->cache();
+  }
+}
+
+void TFenetreVideo::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_PageDown: Suivant(); break;
+    case Qt::Key_Left:
+    case Qt::Key_PageUp: Precedent(); break;
+    default: QMainWindow::keyPressEvent(e); return;
+  }
+}
+
+void TFenetreVideo::closeEvent(QCloseEvent* e) {
+  ecritReglages();
+  jeu_->stop();
+  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+  QMainWindow::closeEvent(e);
+}

@@ -1,0 +1,137 @@
+// The video window: a video or a picture list shown frame by frame, with
+// the track bar, the navigation buttons, playing, the magnifier and the
+// rolling-shutter setting. Frames come from a frame source (decoded in the
+// program); the logic lives in TvueVideo (video/vuevideo.h).
+//
+// For the tools built on it (pointing, tracking, chronophotographs):
+// - installeCalque adds a layer (video/ui/calquevideo.h): after the frame
+//   is drawn, each layer's peint gets the picture-to-widget transform;
+//   mouse presses, moves and releases over the picture go to the layers
+//   first (last installed first), in picture pixels; imageChangee(k) is
+//   called on every layer when another frame is shown.
+// - indexCourant(), source(), allerImage(k), and the signal imageChangee /
+//   the callback surImageChangee when the frame changes.
+// - barreOutils() to add buttons, setModeSouris for the drag mode (the
+//   magnifier follows the mouse when the mode is not bsNone and the factor
+//   is above 1, or while the left button is held).
+#pragma once
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <functional>
+#include <vector>
+
+#include "video/reperes.h"
+#include "video/vuevideo.h"
+
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TcalqueVideo;
+class TimageVideo;
+class TpanneauVideo;
+
+class TFenetreVideo : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFenetreVideo(QWidget* parent = nullptr);
+  ~TFenetreVideo() override;
+
+  // Opens a video (or a picture); on failure a French message
+  // (AfficheErreur) and the window stays as it was.
+  bool OuvreFichier(const QString& nom);
+  // A picture list: at least three pictures, else "Trop peu d'images".
+  bool OuvreListeImages(const QStringList& noms);
+  // What the open dialog does with the files chosen under filter 1 (video)
+  // or 2 ("liste d'images").
+  bool OuvreChoix(const QStringList& noms, int filtre);
+
+  // Layers over the frame (not owned; remove before deleting one).
+  void installeCalque(TcalqueVideo* calque);
+  void retireCalque(TcalqueVideo* calque);
+
+  int indexCourant() const { return indexCourant_; }
+  TsourceImages* source() const { return vue_.source(); }
+  TvueVideo& vue() { return vue_; }
+  void allerImage(int k);
+  std::function<void(int)> surImageChangee;
+  // The frame shown, at picture size; and the displayed copy.
+  const QImage& imageCourante() const { return imageBrute_; }
+  const QImage& imageAffichee() const { return bitmapC_; }
+  QTransform imageVersEcran() const;
+  QWidget* zoneImage() const;
+  QToolBar* barreOutils() const { return barre_; }
+  void setModeSouris(TstyleDrag mode) { mode_ = mode; }
+  TstyleDrag modeSouris() const { return mode_; }
+  int facteurLoupe() const;
+  bool enLecture() const;
+  const TreglagesVideo& reglages() const { return reglages_; }
+  // The "Webcam" button calls this (the webcam window sets it).
+  std::function<void()> surWebcam;
+
+  // Buttons (tests and the tools built on the window).
+  QToolButton* boutonSuivant() const { return suivant_; }
+  QToolButton* boutonPrecedent() const { return precedent_; }
+  QToolButton* boutonJouer() const { return jouer_; }
+  QToolButton* boutonStop() const { return stop_; }
+  QSlider* barreImages() const { return barreImages_; }
+  QLabel* labelTemps() const { return temps_; }
+  QLabel* labelFPS() const { return fps_; }
+  QSpinBox* reglageLoupe() const { return loupe_; }
+
+ signals:
+  void imageChangee(int k);
+
+ public slots:
+  void Suivant();
+  void Precedent();
+  void Jouer();
+  void Stop();
+  void Rembobine();
+  void ouvreDialogue();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  friend class TimageVideo;
+  friend class TpanneauVideo;
+  void apresOuverture();
+  void panneauRedimensionne();
+  void AfficheImage();
+  void barreChangee(int k);
+  void majBoutons();
+  void tempsJeu();
+  void sourisImage(QMouseEvent* e);
+  void lisReglages();
+  void ecritReglages();
+  int pasSuivant() const;
+
+  TvueVideo vue_;
+  TreglagesVideo reglages_;
+  std::vector<TcalqueVideo*> calques_;
+  int indexCourant_ = -1;
+  QImage imageBrute_, bitmapC_;
+  TstyleDrag mode_ = bsNone;
+  bool reglageBarre_ = false;  // the track bar moved by the program
+
+  QToolBar* barre_ = nullptr;
+  TpanneauVideo* panneau_ = nullptr;
+  TimageVideo* image_ = nullptr;
+  QSlider* barreImages_ = nullptr;
+  QLabel* temps_ = nullptr;
+  QLabel* fps_ = nullptr;
+  QLabel* labelObturateur_ = nullptr;
+  QSpinBox* nImages_ = nullptr;
+  QSpinBox* loupe_ = nullptr;
+  QSpinBox* obturateur_ = nullptr;
+  QToolButton *rembobine_ = nullptr, *jouer_ = nullptr, *stop_ = nullptr, *precedent_ = nullptr,
+              *suivant_ = nullptr, *webcam_ = nullptr;
+  QTimer* jeu_ = nullptr;
+};

@@ -1,0 +1,160 @@
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+
+#include "editing/moteur.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "video/aide_clips.h"
+#include "video/ui/calquevideo.h"
+#include "video/ui/fenetreloupe.h"
+#include "video/ui/fenetrevideo.h"
+
+namespace {
+
+// A layer that records what the window gives it and takes the presses.
+class TcalqueEssai : public TcalqueVideo {
+ public:
+  int peintures = 0;
+  QTransform transformation;
+  QList<QPointF> points;
+  QList<int> images;
+  bool prend = true;
+  void peint(QPainter& p, const QTransform& t) override {
+    ++peintures;
+    transformation = t;
+    p.fillRect(t.mapRect(QRectF(0, 0, 10, 10)), Qt::red);
+  }
+  bool souris(QMouseEvent* e, QPointF pointImage) override {
+    if (e->type() == QEvent::MouseButtonPress) points.append(pointImage);
+    return prend;
+  }
+  void imageChangee(int k) override { images.append(k); }
+};
+
+}  // namespace
+
+class TestFenetreVideo : public QObject {
+  Q_OBJECT
+  std::filesystem::path dossier;
+
+ private slots:
+  void initTestCase() {
+    DemarreCoeur();
+    dossier = aideclips::DossierEssais("fenetre");
+    QVERIFY(aideclips::Fabrique(aideclips::mireClip,
+                                "-c:v libx264 -pix_fmt yuv420p -g 12 " + aideclips::Cite(dossier / "clip.mp4")));
+    QVERIFY(aideclips::Fabrique("testsrc=size=64x48:rate=25:duration=1",
+                                "-frames:v 1 " + aideclips::Cite(dossier / "a.png") + " -frames:v 1 " +
+                                    aideclips::Cite(dossier / "b.png") + " -frames:v 1 " +
+                                    aideclips::Cite(dossier / "c.png")));
+  }
+  void cleanupTestCase() {
+    std::error_code ec;
+    std::filesystem::remove_all(dossier, ec);
+    RazCoeur();
+  }
+
+  void ouvreEtParcourt() {
+    TFenetreVideo f;
+    f.resize(800, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(!f.boutonSuivant()->isEnabled());
+    TcalqueEssai calque;
+    f.installeCalque(&calque);
+    QList<int> signales;
+    connect(&f, &TFenetreVideo::imageChangee, [&](int k) { signales.append(k); });
+    QVERIFY(f.OuvreFichier(QString::fromStdString((dossier / "clip.mp4").string())));
+    QCOMPARE(f.barreImages()->maximum(), 49);
+    QCOMPARE(f.indexCourant(), 0);
+    QCOMPARE(f.labelFPS()->text(), QString("  25 img/s "));
+    QVERIFY(f.windowTitle().endsWith("[clip.mp4]"));
+    QVERIFY(!f.boutonPrecedent()->isEnabled());
+    QVERIFY(f.boutonSuivant()->isEnabled());
+    QVERIFY(!f.imageAffichee().isNull());
+    QCOMPARE(f.source()->largeur(), 320);
+
+    f.Suivant();
+    f.Suivant();
+    QCOMPARE(f.indexCourant(), 2);
+    QVERIFY(f.boutonPrecedent()->isEnabled());
+    f.allerImage(49);
+    QVERIFY(!f.boutonSuivant()->isEnabled());
+    f.barreImages()->setValue(37);
+    QCOMPARE(f.indexCourant(), 37);
+    QCOMPARE(signales, (QList<int>{0, 1, 2, 49, 37}));
+    QCOMPARE(calque.images, signales);
+
+    // The layer paints with the picture-to-widget transform and gets the
+    // mouse in picture pixels.
+    f.zoneImage()->repaint();
+    QVERIFY(calque.peintures > 0);
+    const double z = calque.transformation.m11();
+    QVERIFY(z > 1.0);
+    QTest::mousePress(f.zoneImage(), Qt::LeftButton, {}, QPoint(int(100 * z), int(50 * z)));
+    QCOMPARE(calque.points.size(), 1);
+    QVERIFY(std::abs(calque.points.front().x() - 100) < 1);
+    QVERIFY(std::abs(calque.points.front().y() - 50) < 1);
+    QImage ecran = f.zoneImage()->grab().toImage();
+    QCOMPARE(ecran.pixelColor(2, 2), QColor(Qt::red));
+
+    // A damaged file: a message, the window as it was.
+    journalHooks().entrees.clear();
+    QVERIFY(!f.OuvreFichier(QString::fromStdString((dossier / "a.png.mp4").string())));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), 1u);
+    QCOMPARE(f.indexCourant(), 37);
+    QCOMPARE(f.barreImages()->maximum(), 49);
+    QVERIFY(f.windowTitle().endsWith("[clip.mp4]"));
+    f.retireCalque(&calque);
+
+    // The magnifier follows the mouse while the button is held (factor > 1).
+    f.reglageLoupe()->setValue(3);
+    QMouseEvent deplace(QEvent::MouseMove, QPointF(60, 60), f.zoneImage()->mapToGlobal(QPointF(60, 60)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.zoneImage(), &deplace);
+    QVERIFY(LoupeProgramme()->isVisible());
+    QMouseEvent libre(QEvent::MouseMove, QPointF(60, 60), f.zoneImage()->mapToGlobal(QPointF(60, 60)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.zoneImage(), &libre);
+    QVERIFY(!LoupeProgramme()->isVisible());
+  }
+
+  void jouer() {
+    TFenetreVideo f;
+    f.show();
+    QVERIFY(f.OuvreFichier(QString::fromStdString((dossier / "clip.mp4").string())));
+    f.allerImage(45);
+    f.Jouer();  // from the selection's start
+    QCOMPARE(f.indexCourant(), 0);
+    QVERIFY(f.enLecture());
+    QTRY_VERIFY_WITH_TIMEOUT(f.indexCourant() >= 2, 3000);
+    f.Stop();
+    QVERIFY(!f.enLecture());
+    QCOMPARE(f.indexCourant(), 0);
+  }
+
+  void listeImages() {
+    TFenetreVideo f;
+    journalHooks().entrees.clear();
+    const QString a = QString::fromStdString((dossier / "a.png").string());
+    const QString b = QString::fromStdString((dossier / "b.png").string());
+    const QString c = QString::fromStdString((dossier / "c.png").string());
+    QVERIFY(!f.OuvreChoix({a, b}, 2));
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString("Trop peu d'images"));
+    QVERIFY(f.source() == nullptr);
+    QVERIFY(f.OuvreChoix({a, b, c}, 2));
+    QCOMPARE(f.barreImages()->maximum(), 2);
+    QCOMPARE(f.source()->nombreImages(), 3);
+    QCOMPARE(f.imageCourante().size(), QSize(64, 48));
+  }
+};
+
+QTEST_MAIN(TestFenetreVideo)
+#include "test_fenetrevideo.moc"
