@@ -135,6 +135,8 @@ public:
   bool ouvreImage(const std::string& nom) override;
   TFenetreOptique* fenetreOptique();
   TFenetreEnregistrementCamera* fenetreEnregistrementCamera();
+  // The video window's "Webcam" button: the recording window.
+  void montreEnregistrementCamera();
   void apresTransfertOptique(bool nouveauDocument);
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;

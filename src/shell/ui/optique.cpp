@@ -52,7 +52,14 @@ class TfenetresOptique : public QObject {
 
   // The recording window; traitement hands its clip to the video window.
   TFenetreEnregistrementCamera* enregistrement() {
-    if (!enregistrement_) enregistrement_ = new TFenetreEnregistrementCamera(std::make_unique<TcameraV4L2>(), principale_);
+    if (!enregistrement_) {
+      enregistrement_ = new TFenetreEnregistrementCamera(std::make_unique<TcameraV4L2>(), principale_);
+      // "Traitement": the video window to the front, with the recording.
+      enregistrement_->traitement = [this](const QString& nom) {
+        if (!nom.isEmpty()) principale_->chargeVideo(nom.toStdString());
+        principale_->montreVideo();
+      };
+    }
     return enregistrement_;
   }
 
@@ -72,6 +79,13 @@ TFenetreOptique* TFKorvanelMain::fenetreOptique() { return fenetresOptique().opt
 
 TFenetreEnregistrementCamera* TFKorvanelMain::fenetreEnregistrementCamera() {
   return fenetresOptique().enregistrement();
+}
+
+void TFKorvanelMain::montreEnregistrementCamera() {
+  TFenetreEnregistrementCamera* f = fenetreEnregistrementCamera();
+  f->show();
+  f->raise();
+  f->activateWindow();
 }
 
 bool TFKorvanelMain::ouvreImage(const std::string& nom) {

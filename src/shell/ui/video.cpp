@@ -6,7 +6,10 @@
 #include "video/vuevideo.h"
 
 TFenetreVideo* TFKorvanelMain::fenetreVideo() {
-  if (!video_) video_ = new TFenetreVideo(this);
+  if (!video_) {
+    video_ = new TFenetreVideo(this);
+    video_->surWebcam = [this] { montreEnregistrementCamera(); };
+  }
   return video_;
 }
 

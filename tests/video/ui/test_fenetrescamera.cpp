@@ -14,6 +14,7 @@
 #include "video/camerafactice.h"
 #include "video/ui/fenetrecapturecamera.h"
 #include "video/ui/fenetreenregistrementcamera.h"
+#include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaucamera.h"
 
 class TestFenetresCamera : public QObject {
@@ -105,8 +106,19 @@ class TestFenetresCamera : public QObject {
     f.boutonCapture()->click();
     QCOMPARE(f.etat().etat, eNone);
     QVERIFY(f.boutonTraitement()->isEnabled());
+    TFenetreVideo video;
+    f.traitement = [&](const QString& nom) {
+      ouvert = nom;
+      video.show();
+      if (!nom.isEmpty()) QVERIFY(video.OuvreFichier(nom));
+    };
     f.boutonTraitement()->click();
     QVERIFY(!ouvert.isEmpty());
+    // The video window reads the clip: the eight frames polled and the one
+    // still waiting at "Stop", at 160 pixels.
+    QVERIFY(video.source());
+    QCOMPARE(video.source()->nombreImages(), 9);
+    QCOMPARE(video.source()->largeur(), 160);
     QVERIFY(ouvert.startsWith(QString::fromStdString(RepertoireTempPrive())));
     QVERIFY(QFileInfo(ouvert).size() > 0);
     QCOMPARE(camera->formatDemarre.largeur, 160);
