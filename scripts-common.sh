@@ -9,7 +9,7 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache python3 \
  libgtest-dev libgmock-dev libbenchmark-dev \
  qt6-base-dev qt6-translations-l10n qt6-svg-dev qt6-multimedia-dev qt6-serialport-dev \
  libpugixml-dev zlib1g-dev libhdf5-dev libfftw3-dev libsleef-dev libmuparser-dev libcfitsio-dev libzip-dev \
- libavformat-dev libavcodec-dev libavutil-dev libswresample-dev ffmpeg pulseaudio \
+ libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libavdevice-dev ffmpeg pulseaudio \
  clang libclang-rt-14-dev \
  texlive-latex-base texlive-latex-recommended texlive-science \
  texlive-pictures texlive-latex-extra texlive-lang-french poppler-utils pybind11-dev python3-dev python3-numpy"

@@ -73,6 +73,11 @@ bool TinterfaceFichiers::chargeSon(const std::string&) {
   return false;
 }
 
+bool TinterfaceFichiers::ouvreImage(const std::string&) {
+  AfficheErreur(messageFormatIncorrect);
+  return false;
+}
+
 bool TinterfaceFichiers::chargeVideo(const std::string&) {
   AfficheErreur(messageFormatIncorrect);
   return false;
@@ -238,6 +243,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   bool ok = false;
   try {
     if (verif && !VerifSauve(false)) return false;
+    if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::image) return ui_.ouvreImage(nom);
     ResetConfig();
     // The windows that show the document exist before it is read: each
     // reads its own settings from the file.

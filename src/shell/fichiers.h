@@ -51,6 +51,10 @@ public:
   // shows it or, for a short sound, sends it to the document at once.
   virtual bool chargeSon(const std::string& nom);
   virtual void montreSon() {}
+  // A picture in the light-intensity window (the document is left as it
+  // is); false when it could not be shown (the window said why; without
+  // that window, "Format fichier incorrect").
+  virtual bool ouvreImage(const std::string& nom);
   // A video in the video window: chargeVideo opens it there (false when it
   // cannot be read: the window said why, and it stays as it was; without a
   // video window, "Format fichier incorrect"), then montreVideo shows the

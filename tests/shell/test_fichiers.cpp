@@ -76,6 +76,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   aide::ecrit(chemin("abime.kw3"), "PALOMIDE KORVANEL WINDOWS 1.0\r\n\xA3" "99 GRANDEURS\r\nx\r\n");
   aide::ecrit(chemin("x.lab"), "rien");
   aide::ecrit(chemin("x.wav"), "rien");
+  aide::ecrit(chemin("x.png"), "rien");
   aide::ecrit(chemin("x.avi"), "rien");
   aide::ecrit(chemin("faux.kxml"), "<pas du xml");
   struct Cas {
@@ -85,6 +86,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   const Cas cas[] = {
       {chemin("absent.kw3"), "Fichier non trouvé : " + chemin("absent.kw3")},
       {chemin("x.wav"), "Format fichier incorrect"},  // sound files: no sound window headless
+      {chemin("x.png"), "Format fichier incorrect"},  // pictures: no light-intensity window headless
       {chemin("x.avi"), "Format fichier incorrect"},  // videos: no video window headless
       {chemin("x.lab"), ""},                           // the LAB reader's own message
       {chemin("abime.kw3"), ""},

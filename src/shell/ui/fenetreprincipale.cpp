@@ -62,7 +62,7 @@ const std::set<QString> commandesPresentes = {
     "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileAddItem", "FileCalcItem",
     "FileExitItem", "EnvoyerItem", "RecevoirItem", "RecupItem", "CascadeItem", "MosaiqueVItem",
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
-    "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem",
+    "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem", "ImageItem",
     "ArduinoItem1", "ArduinoItem", "OscilloArduinoItem",  // board windows (cartes.cpp)
     "VideoItem",
     "CourbesItem", "NumerisationItem",
@@ -170,7 +170,8 @@ void TFKorvanelMain::creeMenus() {
   connect(ajoute(image, "CourbesItem", "Courbes"), &QAction::triggered, this, &TFKorvanelMain::nouvellesCourbes);
   connect(ajoute(image, "NumerisationItem", "Chronophotographie"), &QAction::triggered, this,
           &TFKorvanelMain::nouvelleChrono);
-  ajoute(image, "ImageItem", "Intensité lumineuse");
+  connect(ajoute(image, "ImageItem", "Intensité lumineuse"), &QAction::triggered, this,
+          &TFKorvanelMain::nouvelleIntensite);
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
   actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
   actions_.enregistrer = ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));

@@ -28,6 +28,9 @@ class QToolButton;
 class TserveurMacros;
 
 class TFenetreSon;
+class TFenetreOptique;
+class TFenetreEnregistrementCamera;
+class TfenetresOptique;
 class TFenetreVideo;
 class TfenetreCourbes;
 class TfenetreChrono;
@@ -130,6 +133,13 @@ public:
   void montreSon() override;
   // The sound window, made at first use (son.cpp).
   TFenetreSon* fenetreSon();
+  // The light-intensity and webcam windows, made at first use (optique.cpp).
+  bool ouvreImage(const std::string& nom) override;
+  TFenetreOptique* fenetreOptique();
+  TFenetreEnregistrementCamera* fenetreEnregistrementCamera();
+  // The video window's "Webcam" button: the recording window.
+  void montreEnregistrementCamera();
+  void apresTransfertOptique(bool nouveauDocument);
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;
   // The video window, made at first use (video.cpp).
@@ -178,6 +188,10 @@ private:
   bool dansOuvreSon_ = false;  // File > Open ends the opening itself
   // "Nouveau > Son": an empty document, then the sound window (son.cpp).
   void nouveauSon();
+  TfenetresOptique* optique_ = nullptr;
+  TfenetresOptique& fenetresOptique();
+  // "Nouveau > Image > Intensité lumineuse" (optique.cpp).
+  void nouvelleIntensite();
   TFenetreVideo* video_ = nullptr;
   // "Nouveau > Video": the video window (video.cpp).
   void nouveauVideo();

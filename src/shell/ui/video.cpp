@@ -10,6 +10,7 @@ TFenetreVideo* TFKorvanelMain::fenetreVideo() {
   if (!video_) {
     video_ = new TFenetreVideo(this);
     surTransfertVideo = [this](bool nouveau) { apresTransfertVideo(nouveau); };
+    video_->surWebcam = [this] { montreEnregistrementCamera(); };
   }
   return video_;
 }

@@ -1,0 +1,122 @@
+// The main window's side of the light-intensity window and of the webcam
+// snapshot window: made at first use, shown for "Nouveau > Image >
+// Intensité lumineuse" and for File > Open of a picture; after a transfer
+// the document is shown as after a clipboard import or a new page.
+#include <QMdiArea>
+#include <QToolBar>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/options.h"
+#include "shell/ui/fenetreprincipale.h"
+#include "video/camerav4l2.h"
+#include "video/ui/fenetrecapturecamera.h"
+#include "video/ui/fenetreenregistrementcamera.h"
+#include "video/ui/fenetreoptique.h"
+
+// The windows of the optics and webcam commands, children of the main window.
+class TfenetresOptique : public QObject {
+ public:
+  explicit TfenetresOptique(TFKorvanelMain* principale) : QObject(principale), principale_(principale) {}
+
+  TFenetreOptique* optique() {
+    if (!optique_) {
+      optique_ = new TFenetreOptique(principale_);
+      optique_->setWindowFlag(Qt::Window);
+      optique_->apresTransfert = [this](bool nouveau) { principale_->apresTransfertOptique(nouveau); };
+      optique_->acquisition = [this] {
+        TFenetreCaptureCamera* c = capture();
+        c->show();
+        c->raise();
+        c->activateWindow();
+      };
+    }
+    return optique_;
+  }
+
+  TFenetreCaptureCamera* capture() {
+    if (!capture_) {
+      capture_ = new TFenetreCaptureCamera(std::make_unique<TcameraV4L2>(), principale_);
+      capture_->instantane = [this](const QString& nom, const TimageRGB& image) {
+        TFenetreOptique* o = optique();
+        o->show();
+        o->raise();
+        o->activateWindow();
+        o->OuvreImage(nom, image);
+      };
+    }
+    return capture_;
+  }
+
+  // The recording window; traitement hands its clip to the video window.
+  TFenetreEnregistrementCamera* enregistrement() {
+    if (!enregistrement_) {
+      enregistrement_ = new TFenetreEnregistrementCamera(std::make_unique<TcameraV4L2>(), principale_);
+      // "Traitement": the video window to the front, with the recording.
+      enregistrement_->traitement = [this](const QString& nom) {
+        if (!nom.isEmpty()) principale_->chargeVideo(nom.toStdString());
+        principale_->montreVideo();
+      };
+    }
+    return enregistrement_;
+  }
+
+ private:
+  TFKorvanelMain* principale_;
+  TFenetreOptique* optique_ = nullptr;
+  TFenetreCaptureCamera* capture_ = nullptr;
+  TFenetreEnregistrementCamera* enregistrement_ = nullptr;
+};
+
+TfenetresOptique& TFKorvanelMain::fenetresOptique() {
+  if (!optique_) optique_ = new TfenetresOptique(this);
+  return *optique_;
+}
+
+TFenetreOptique* TFKorvanelMain::fenetreOptique() { return fenetresOptique().optique(); }
+
+TFenetreEnregistrementCamera* TFKorvanelMain::fenetreEnregistrementCamera() {
+  return fenetresOptique().enregistrement();
+}
+
+void TFKorvanelMain::montreEnregistrementCamera() {
+  TFenetreEnregistrementCamera* f = fenetreEnregistrementCamera();
+  f->show();
+  f->raise();
+  f->activateWindow();
+}
+
+bool TFKorvanelMain::ouvreImage(const std::string& nom) {
+  TFenetreOptique* f = fenetreOptique();
+  f->showMaximized();
+  f->raise();
+  f->activateWindow();
+  return f->OuvreFichier(QString::fromStdString(nom));
+}
+
+void TFKorvanelMain::nouvelleIntensite() {
+  if (!commandes_.VerifSauve(true)) return;
+  nomFichierDocument.clear();
+  ModeAcquisition = acqOptique;
+  TFenetreOptique* f = fenetreOptique();
+  f->showMaximized();
+  f->raise();
+  f->activateWindow();
+}
+
+void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {
+  if (nouveauDocument) {
+    envoieGraphe(MajNouveau);
+    envoieGraphe(MajFichier);
+    panelStatut_->setVisible(NbrePages > 0);
+    DispositionFenetres = 2;
+    WindowClick();
+  } else {
+    EnvoieMaj(MajFichier);
+  }
+  ModifFichier = true;
+  GrapheOpen();
+  UpdateMenuItems();
+}

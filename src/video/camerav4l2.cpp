@@ -1,0 +1,346 @@
+#include "video/camerav4l2.h"
+
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavdevice/avdevice.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "video/enregistreuravi.h"
+
+namespace {
+
+int ioctlSur(int fd, unsigned long requete, void* arg) {
+  int r;
+  do r = ioctl(fd, requete, arg);
+  while (r == -1 && errno == EINTR);
+  return r;
+}
+
+// The control of each setting and its automatic companion (0: none).
+struct Tcontrole {
+  std::uint32_t valeur, automatique;
+};
+constexpr Tcontrole controles[NbreReglagesCamera] = {
+    {V4L2_CID_BACKLIGHT_COMPENSATION, 0},
+    {V4L2_CID_BRIGHTNESS, V4L2_CID_AUTOBRIGHTNESS},
+    {0, 0},  // colour enable: no standard control
+    {V4L2_CID_CONTRAST, 0},
+    {V4L2_CID_EXPOSURE_ABSOLUTE, V4L2_CID_EXPOSURE_AUTO},
+    {V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_FOCUS_AUTO},
+    {V4L2_CID_GAIN, V4L2_CID_AUTOGAIN},
+    {V4L2_CID_GAMMA, 0},
+    {V4L2_CID_HUE, V4L2_CID_HUE_AUTO},
+    {V4L2_CID_IRIS_ABSOLUTE, 0},
+    {V4L2_CID_PAN_ABSOLUTE, 0},
+    {0, 0},  // roll: no standard control
+    {V4L2_CID_SATURATION, 0},
+    {V4L2_CID_SHARPNESS, 0},
+    {V4L2_CID_TILT_ABSOLUTE, 0},
+    {V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE},
+    {V4L2_CID_ZOOM_ABSOLUTE, 0},
+};
+
+bool controleExiste(int fd, std::uint32_t id, v4l2_queryctrl* q = nullptr) {
+  if (fd < 0 || id == 0) return false;
+  v4l2_queryctrl c{};
+  c.id = id;
+  if (ioctlSur(fd, VIDIOC_QUERYCTRL, &c) != 0 || (c.flags & V4L2_CTRL_FLAG_DISABLED)) return false;
+  if (q) *q = c;
+  return true;
+}
+
+bool litControle(int fd, std::uint32_t id, int& v) {
+  v4l2_control c{};
+  c.id = id;
+  if (fd < 0 || ioctlSur(fd, VIDIOC_G_CTRL, &c) != 0) return false;
+  v = c.value;
+  return true;
+}
+
+bool ecritControle(int fd, std::uint32_t id, int v, std::string& erreur) {
+  v4l2_control c{};
+  c.id = id;
+  c.value = v;
+  if (fd >= 0 && ioctlSur(fd, VIDIOC_S_CTRL, &c) == 0) return true;
+  erreur = std::string("Réglage refusé par la caméra : ") + std::strerror(errno);
+  return false;
+}
+
+// Names FFmpeg's v4l2 input gives the usual pixel formats.
+const char* nomFormatEntree(std::uint32_t code) {
+  switch (code) {
+    case V4L2_PIX_FMT_MJPEG: return "mjpeg";
+    case V4L2_PIX_FMT_YUYV: return "yuyv422";
+    case V4L2_PIX_FMT_YUV420: return "yuv420p";
+    case V4L2_PIX_FMT_RGB24: return "rgb24";
+    case V4L2_PIX_FMT_BGR24: return "bgr24";
+    case V4L2_PIX_FMT_GREY: return "gray";
+    case V4L2_PIX_FMT_H264: return "h264";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// The running capture: the v4l2 input, its decoder, the conversion to RGB
+// and the recording.
+struct TcameraV4L2::Flux {
+  AVFormatContext* entree = nullptr;
+  AVCodecContext* decodeur = nullptr;
+  AVFrame* trame = nullptr;
+  AVPacket* paquet = nullptr;
+  SwsContext* conversion = nullptr;
+  int indexFlux = -1;
+  TenregistreurAVI enregistreur;
+  ~Flux() {
+    std::string e;
+    enregistreur.ferme(e);
+    sws_freeContext(conversion);
+    av_packet_free(&paquet);
+    av_frame_free(&trame);
+    avcodec_free_context(&decodeur);
+    avformat_close_input(&entree);
+  }
+};
+
+TcameraV4L2::TcameraV4L2() { avdevice_register_all(); }
+
+TcameraV4L2::~TcameraV4L2() {
+  flux_.reset();
+  if (fd_ >= 0) close(fd_);
+}
+
+std::vector<std::string> TcameraV4L2::Peripheriques() {
+  std::vector<std::string> chemins;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("video", 0) == 0) chemins.push_back(e.path().string());
+  }
+  std::sort(chemins.begin(), chemins.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  std::vector<std::string> noms;
+  chemins_.clear();
+  for (const std::string& c : chemins) {
+    const int fd = open(c.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    v4l2_capability cap{};
+    if (ioctlSur(fd, VIDIOC_QUERYCAP, &cap) == 0) {
+      const std::uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+      if ((caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING)) {
+        chemins_.push_back(c);
+        noms.emplace_back(reinterpret_cast<const char*>(cap.card));
+      }
+    }
+    close(fd);
+  }
+  return noms;
+}
+
+bool TcameraV4L2::ChoisitPeripherique(int index, std::string& erreur) {
+  Arrete();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  index_ = -1;
+  if (index < 0) return true;
+  if (index >= static_cast<int>(chemins_.size())) {
+    erreur = "Caméra absente";
+    return false;
+  }
+  fd_ = open(chemins_[static_cast<std::size_t>(index)].c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    erreur = "Impossible d'ouvrir " + chemins_[static_cast<std::size_t>(index)] + " : " + std::strerror(errno);
+    return false;
+  }
+  index_ = index;
+  return true;
+}
+
+std::vector<TformatCamera> TcameraV4L2::Formats() {
+  std::vector<TformatCamera> r;
+  if (fd_ < 0) return r;
+  for (std::uint32_t i = 0;; ++i) {
+    v4l2_fmtdesc d{};
+    d.index = i;
+    d.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (ioctlSur(fd_, VIDIOC_ENUM_FMT, &d) != 0) break;
+    if (!nomFormatEntree(d.pixelformat)) continue;
+    for (std::uint32_t j = 0;; ++j) {
+      v4l2_frmsizeenum t{};
+      t.index = j;
+      t.pixel_format = d.pixelformat;
+      if (ioctlSur(fd_, VIDIOC_ENUM_FRAMESIZES, &t) != 0) break;
+      int l, h;
+      if (t.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+        l = static_cast<int>(t.discrete.width);
+        h = static_cast<int>(t.discrete.height);
+      } else {
+        l = static_cast<int>(t.stepwise.max_width);
+        h = static_cast<int>(t.stepwise.max_height);
+      }
+      bool unIntervalle = false;
+      for (std::uint32_t k = 0;; ++k) {
+        v4l2_frmivalenum v{};
+        v.index = k;
+        v.pixel_format = d.pixelformat;
+        v.width = static_cast<std::uint32_t>(l);
+        v.height = static_cast<std::uint32_t>(h);
+        if (ioctlSur(fd_, VIDIOC_ENUM_FRAMEINTERVALS, &v) != 0) break;
+        const v4l2_fract f = v.type == V4L2_FRMIVAL_TYPE_DISCRETE ? v.discrete : v.stepwise.min;
+        TformatCamera fc{l, h, f.denominator > 0 ? 10000000LL * f.numerator / f.denominator : 0, d.pixelformat};
+        const bool deja = std::any_of(r.begin(), r.end(), [&](const TformatCamera& a) {
+          return a.largeur == fc.largeur && a.hauteur == fc.hauteur && a.tempsParImage == fc.tempsParImage;
+        });
+        if (!deja) r.push_back(fc);
+        unIntervalle = true;
+        if (v.type != V4L2_FRMIVAL_TYPE_DISCRETE) break;
+      }
+      if (!unIntervalle) r.push_back({l, h, 0, d.pixelformat});
+      if (t.type != V4L2_FRMSIZE_TYPE_DISCRETE) break;
+    }
+  }
+  return r;
+}
+
+bool TcameraV4L2::Demarre(const TformatCamera& format, const std::string& fichier, std::string& erreur) {
+  Arrete();
+  erreur = "Impossible d'activer la caméra";
+  if (index_ < 0) return false;
+  const std::string chemin = chemins_[static_cast<std::size_t>(index_)];
+  auto f = std::make_unique<Flux>();
+  const AVInputFormat* v4l2 = av_find_input_format("video4linux2");
+  if (!v4l2) return false;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "video_size", (std::to_string(format.largeur) + "x" + std::to_string(format.hauteur)).c_str(), 0);
+  if (format.tempsParImage > 0)
+    av_dict_set(&options, "framerate", ("10000000/" + std::to_string(format.tempsParImage)).c_str(), 0);
+  if (const char* n = nomFormatEntree(format.codePixel)) av_dict_set(&options, "input_format", n, 0);
+  const int r = avformat_open_input(&f->entree, chemin.c_str(), v4l2, &options);
+  av_dict_free(&options);
+  if (r < 0) return false;
+  if (avformat_find_stream_info(f->entree, nullptr) < 0) return false;
+  // From now on frames are read without waiting: the window polls.
+  f->entree->flags |= AVFMT_FLAG_NONBLOCK;
+  f->indexFlux = av_find_best_stream(f->entree, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (f->indexFlux < 0) return false;
+  const AVCodecParameters* par = f->entree->streams[f->indexFlux]->codecpar;
+  const AVCodec* c = avcodec_find_decoder(par->codec_id);
+  f->decodeur = c ? avcodec_alloc_context3(c) : nullptr;
+  f->trame = av_frame_alloc();
+  f->paquet = av_packet_alloc();
+  if (!f->decodeur || !f->trame || !f->paquet || avcodec_parameters_to_context(f->decodeur, par) < 0 ||
+      avcodec_open2(f->decodeur, c, nullptr) < 0)
+    return false;
+  if (!fichier.empty()) {
+    const AVRational fr = f->entree->streams[f->indexFlux]->avg_frame_rate;
+    const double frequence = fr.den > 0 ? static_cast<double>(fr.num) / fr.den : 25.0;
+    if (!f->enregistreur.ouvre(fichier, par->width, par->height, frequence, erreur)) return false;
+  }
+  flux_ = std::move(f);
+  erreur.clear();
+  return true;
+}
+
+void TcameraV4L2::Arrete() { flux_.reset(); }
+
+bool TcameraV4L2::Active() const { return flux_ != nullptr; }
+
+bool TcameraV4L2::LitImage(TimageRGB& image) {
+  if (!flux_) return false;
+  Flux& f = *flux_;
+  bool nouvelle = false;
+  // Every packet waiting is decoded; the newest frame is kept.
+  for (int n = 0; n < 16; ++n) {
+    const int r = av_read_frame(f.entree, f.paquet);
+    if (r < 0) break;
+    if (f.paquet->stream_index == f.indexFlux && avcodec_send_packet(f.decodeur, f.paquet) >= 0) {
+      while (avcodec_receive_frame(f.decodeur, f.trame) >= 0) {
+        f.conversion = sws_getCachedContext(f.conversion, f.trame->width, f.trame->height,
+                                            static_cast<AVPixelFormat>(f.trame->format), f.trame->width,
+                                            f.trame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!f.conversion) continue;
+        TimageRGB im(f.trame->width, f.trame->height);
+        std::uint8_t* dest[1] = {im.octets.data()};
+        const int pas[1] = {im.largeur * 3};
+        sws_scale(f.conversion, f.trame->data, f.trame->linesize, 0, f.trame->height, dest, pas);
+        std::string e;
+        if (f.enregistreur.ouvert()) f.enregistreur.ajoute(im, e);
+        image = std::move(im);
+        nouvelle = true;
+      }
+    }
+    av_packet_unref(f.paquet);
+  }
+  return nouvelle;
+}
+
+bool TcameraV4L2::Supporte(TreglageCamera r) {
+  const Tcontrole& c = controles[r];
+  return controleExiste(fd_, c.valeur) || controleExiste(fd_, c.automatique);
+}
+
+TplageCamera TcameraV4L2::Plage(TreglageCamera r) {
+  TplageCamera p;
+  v4l2_queryctrl q{};
+  if (controleExiste(fd_, controles[r].valeur, &q)) {
+    p.Min = q.minimum;
+    p.Max = q.maximum;
+    p.Delta = q.step;
+    p.Default = q.default_value;
+    p.Manual = !(q.flags & V4L2_CTRL_FLAG_READ_ONLY);
+  } else {
+    p.Manual = false;
+  }
+  p.Auto = controleExiste(fd_, controles[r].automatique);
+  return p;
+}
+
+int TcameraV4L2::Valeur(TreglageCamera r) {
+  int v = 0;
+  litControle(fd_, controles[r].valeur, v);
+  return v;
+}
+
+bool TcameraV4L2::Auto(TreglageCamera r) {
+  int v = 0;
+  if (!litControle(fd_, controles[r].automatique, v)) return false;
+  // The exposure's companion is a menu: manual is 1.
+  if (controles[r].automatique == V4L2_CID_EXPOSURE_AUTO) return v != V4L2_EXPOSURE_MANUAL;
+  return v != 0;
+}
+
+bool TcameraV4L2::FixeValeur(TreglageCamera r, int valeur, std::string& erreur) {
+  if (controles[r].valeur == 0) {
+    erreur = "Réglage non disponible";
+    return false;
+  }
+  return ecritControle(fd_, controles[r].valeur, valeur, erreur);
+}
+
+bool TcameraV4L2::FixeAuto(TreglageCamera r, bool automatique, std::string& erreur) {
+  const std::uint32_t id = controles[r].automatique;
+  if (id == 0) {
+    erreur = "Réglage automatique non disponible";
+    return false;
+  }
+  if (id == V4L2_CID_EXPOSURE_AUTO) {
+    if (!automatique) return ecritControle(fd_, id, V4L2_EXPOSURE_MANUAL, erreur);
+    // Webcams usually offer only the aperture-priority mode.
+    return ecritControle(fd_, id, V4L2_EXPOSURE_APERTURE_PRIORITY, erreur) ||
+           ecritControle(fd_, id, V4L2_EXPOSURE_AUTO, erreur);
+  }
+  return ecritControle(fd_, id, automatique ? 1 : 0, erreur);
+}

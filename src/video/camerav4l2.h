@@ -1,0 +1,41 @@
+// The webcam of Linux: devices /dev/video*, formats and the seventeen
+// settings through V4L2 (ioctl), frames through FFmpeg's libavdevice
+// ("video4linux2" input), recordings written by TenregistreurAVI.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "video/camera.h"
+
+class TcameraV4L2 : public ICamera {
+ public:
+  TcameraV4L2();
+  ~TcameraV4L2() override;
+
+  std::vector<std::string> Peripheriques() override;
+  bool ChoisitPeripherique(int index, std::string& erreur) override;
+  int Peripherique() const override { return index_; }
+  std::vector<TformatCamera> Formats() override;
+  bool Demarre(const TformatCamera& format, const std::string& fichier, std::string& erreur) override;
+  void Arrete() override;
+  bool Active() const override;
+  bool LitImage(TimageRGB& image) override;
+
+  bool Supporte(TreglageCamera r) override;
+  TplageCamera Plage(TreglageCamera r) override;
+  int Valeur(TreglageCamera r) override;
+  bool Auto(TreglageCamera r) override;
+  bool FixeValeur(TreglageCamera r, int valeur, std::string& erreur) override;
+  bool FixeAuto(TreglageCamera r, bool automatique, std::string& erreur) override;
+
+  // The capture devices' paths, in the order of Peripheriques().
+  const std::vector<std::string>& chemins() const { return chemins_; }
+
+ private:
+  struct Flux;
+  std::vector<std::string> chemins_;
+  int index_ = -1;
+  int fd_ = -1;  // the selected device, for its controls and formats
+  std::unique_ptr<Flux> flux_;
+};

@@ -1,0 +1,127 @@
+#include "video/ui/fenetrecapturecamera.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "video/enregistreuravi.h"
+#include "video/ui/panneaucamera.h"
+
+TFenetreCaptureCamera::TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QWidget* parent)
+    : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
+  setWindowTitle("Camera");
+  auto* v = new QVBoxLayout(this);
+  auto* boutons = new QHBoxLayout;
+  config_ = new QPushButton("Réglage", this);
+  apercu_ = new QPushButton("Prévisualisation", this);
+  capture_ = new QPushButton("Capture", this);
+  auto* abandon = new QPushButton("Abandon", this);
+  for (QPushButton* b : {config_, apercu_, capture_, abandon}) boutons->addWidget(b);
+  boutons->addStretch(1);
+  v->addLayout(boutons);
+  panneau_ = new TpanneauCamera(*camera_, CameraSettingsLogic::capture, this);
+  v->addWidget(panneau_, 1);
+  connect(config_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Reglage);
+  connect(apercu_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Previsualisation);
+  connect(capture_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Capture);
+  connect(abandon, &QPushButton::clicked, this, &QWidget::close);
+  panneau_->apresChangement = [this] { AfficheEtat(panneau_->logique.enMarche); };
+  panneau_->litReglagesFichier();
+  panneau_->majDepuisLogique();
+  AfficheEtat(false);
+}
+
+TFenetreCaptureCamera::~TFenetreCaptureCamera() {
+  // The panel stops the camera: before the camera goes.
+  delete panneau_;
+}
+
+void TFenetreCaptureCamera::AfficheEtat(bool preview) {
+  CameraSettingsLogic& l = panneau_->logique;
+  isPreview = preview && l.enMarche;
+  const bool choisi = l.indexCamera >= 0;
+  config_->setEnabled(choisi && l.reglageActif);
+  config_->setText(QString::fromStdString(l.texteConfig()));
+  apercu_->setEnabled(choisi);
+  apercu_->setText(isPreview ? "Stop" : "Prévisualisation");
+  capture_->setEnabled(isPreview);
+  panneau_->listeFormats->setEnabled(choisi && l.formatsActifs);
+  panneau_->listeCameras->setEnabled(choisi);
+  panneau_->suitCamera(isPreview);
+}
+
+void TFenetreCaptureCamera::Previsualisation() {
+  CameraSettingsLogic& l = panneau_->logique;
+  if (isPreview) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    l.ArreteCamera();
+    QApplication::restoreOverrideCursor();
+    panneau_->majDepuisLogique();
+    AfficheEtat(false);
+  } else {
+    l.DemarreCamera();
+    panneau_->majDepuisLogique();
+    AfficheEtat(l.enMarche);
+  }
+}
+
+void TFenetreCaptureCamera::Reglage() {
+  CameraSettingsLogic& l = panneau_->logique;
+  l.BasculeConfig();
+  panneau_->majDepuisLogique();
+  adjustSize();
+  if (l.withConfig && !isPreview && l.camera.Peripherique() >= 0) Previsualisation();
+  else AfficheEtat(isPreview);
+}
+
+bool TFenetreCaptureCamera::Capture() {
+  if (!isPreview) return false;
+  panneau_->litImage();
+  const TimageRGB image = panneau_->derniereImage;
+  if (image.vide()) return false;
+  // A file of the program's own in its private folder, never a fixed name.
+  const std::string nom = NomFichierTemporaire("interf", ".bmp");
+  if (nom.empty() || !EcritBMP(nom, image)) {
+    AfficheErreur("Impossible d'enregistrer l'image dans le répertoire temporaire");
+    return false;
+  }
+  Previsualisation();
+  if (instantane) instantane(QString::fromStdString(nom), image);
+  close();
+  return true;
+}
+
+void TFenetreCaptureCamera::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  CameraSettingsLogic& l = panneau_->logique;
+  l.withConfig = false;
+  l.ListeCameras();
+  panneau_->majDepuisLogique();
+  AfficheEtat(false);
+  if (reactiver_) {
+    reactiver_ = false;
+    if (l.DemarreCamera()) AfficheEtat(true);
+  }
+}
+
+void TFenetreCaptureCamera::hideEvent(QHideEvent* e) {
+  if (isPreview) {
+    panneau_->logique.ArreteCamera();
+    AfficheEtat(false);
+    reactiver_ = true;
+  }
+  QWidget::hideEvent(e);
+}
+
+void TFenetreCaptureCamera::closeEvent(QCloseEvent* e) {
+  panneau_->ecritReglagesFichier();
+  panneau_->logique.ArreteCamera();
+  AfficheEtat(false);
+  reactiver_ = false;
+  QWidget::closeEvent(e);
+}

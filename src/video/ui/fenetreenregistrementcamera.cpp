@@ -1,0 +1,118 @@
+#include "video/ui/fenetreenregistrementcamera.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "numeric/dossiers.h"
+#include "video/ui/panneaucamera.h"
+
+TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICamera> camera, QWidget* parent)
+    : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
+  setWindowTitle("Camera");
+  auto* v = new QVBoxLayout(this);
+  auto* boutons = new QHBoxLayout;
+  config_ = new QPushButton("Réglage", this);
+  apercu_ = new QPushButton("Prévisualisation", this);
+  capture_ = new QPushButton("Capture", this);
+  traitement_ = new QPushButton("Traitement", this);
+  for (QPushButton* b : {config_, apercu_, capture_, traitement_}) boutons->addWidget(b);
+  boutons->addStretch(1);
+  v->addLayout(boutons);
+  panneau_ = new TpanneauCamera(*camera_, CameraSettingsLogic::enregistrement, this);
+  v->addWidget(panneau_, 1);
+  panneau_->litReglagesFichier();
+  // The recording: a file of the program's own in its private folder.
+  etat_ = std::make_unique<TetatEnregistrement>(panneau_->logique, NomFichierTemporaire("camera", ".avi"));
+  connect(config_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Reglage);
+  connect(apercu_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Previsualisation);
+  connect(capture_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Capture);
+  connect(traitement_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Traitement);
+  panneau_->apresChangement = [this] {
+    // A restart that failed leaves the window stopped.
+    if (etat_->etat != eNone && !panneau_->logique.enMarche) etat_->etat = eNone;
+    AfficheEtat();
+  };
+  panneau_->majDepuisLogique();
+  AfficheEtat();
+}
+
+TFenetreEnregistrementCamera::~TFenetreEnregistrementCamera() {
+  // The panel stops the camera: before the camera goes.
+  etat_.reset();
+  delete panneau_;
+}
+
+void TFenetreEnregistrementCamera::AfficheEtat() {
+  const TetatEnregistrement& e = *etat_;
+  const CameraSettingsLogic& l = panneau_->logique;
+  const bool libre = e.listesActives();
+  panneau_->reglages->setEnabled(libre);
+  config_->setEnabled(libre);
+  config_->setText(QString::fromStdString(l.texteConfig()));
+  panneau_->listeFormats->setEnabled(libre && l.formatsActifs);
+  panneau_->listeCameras->setEnabled(libre && !l.cameras.empty());
+  capture_->setEnabled(e.captureActive());
+  apercu_->setEnabled(e.previsualisationActive());
+  traitement_->setEnabled(e.traitementActif());
+  apercu_->setText(QString::fromStdString(e.textePrevisualisation()));
+  capture_->setText(QString::fromStdString(e.texteCapture()));
+  panneau_->suitCamera(e.etat != eNone);
+}
+
+void TFenetreEnregistrementCamera::Previsualisation() {
+  etat_->Previsualisation();
+  panneau_->majDepuisLogique();
+  AfficheEtat();
+}
+
+void TFenetreEnregistrementCamera::Capture() {
+  if (etat_->etat == eRecord) panneau_->litImage();  // the frames still waiting
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  etat_->Capture();
+  QApplication::restoreOverrideCursor();
+  panneau_->majDepuisLogique();
+  AfficheEtat();
+}
+
+void TFenetreEnregistrementCamera::Traitement() {
+  if (traitement) traitement(QString::fromStdString(etat_->Traitement()));
+  close();
+}
+
+void TFenetreEnregistrementCamera::Reglage() {
+  CameraSettingsLogic& l = panneau_->logique;
+  l.BasculeConfig();
+  panneau_->majDepuisLogique();
+  adjustSize();
+  // Opening the panel during a preview stops it.
+  if (l.withConfig && etat_->etat == ePreview && l.camera.Peripherique() >= 0) Previsualisation();
+  else AfficheEtat();
+}
+
+void TFenetreEnregistrementCamera::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (etat_->etat == eRecord) return;  // the lists stay as they are while recording
+  CameraSettingsLogic& l = panneau_->logique;
+  l.withConfig = false;
+  const bool avant = l.enMarche;
+  l.ListeCameras();
+  if (avant && !l.enMarche) etat_->etat = eNone;
+  panneau_->majDepuisLogique();
+  AfficheEtat();
+}
+
+void TFenetreEnregistrementCamera::closeEvent(QCloseEvent* e) {
+  panneau_->ecritReglagesFichier();
+  if (etat_->etat == eRecord) {
+    // Closing ends the recording: the clip is complete and can be opened.
+    etat_->Capture();
+  } else if (etat_->etat == ePreview) {
+    etat_->Previsualisation();
+  }
+  AfficheEtat();
+  QWidget::closeEvent(e);
+}
