@@ -15,7 +15,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/options.h"
 
-const std::array<const char*, 7> HintBorne = {"",
+const std::array<const char*, 7> HintBorneOptique = {"",
                                               "Déplacer le début des mesures",
                                               "Déplacer la fin des mesures",
                                               "Déplacer l'origine de l'échelle",

@@ -22,7 +22,7 @@ namespace dragOptique {
 enum TstyleDragOptique : std::uint8_t { bsNone, bsPoint1, bsPoint2, bsEchelle1, bsEchelle2, bsZero, bsZoom };
 }
 using dragOptique::TstyleDragOptique;
-extern const std::array<const char*, 7> HintBorne;
+extern const std::array<const char*, 7> HintBorneOptique;
 extern const std::array<const char*, 2> HintMesure;
 
 inline constexpr const char* titreOptique = "Lecture d'intensité lumineuse ";

@@ -155,8 +155,8 @@ class TvueImageOptique : public QWidget {
     } else if (o.BorneSelect == bsNone) {
       const TstyleDragOptique b = o.BorneProche(x, y);
       setCursor(b != bsNone ? Qt::SizeAllCursor : Qt::ArrowCursor);
-      setToolTip(HintBorne[b]);
-      f_->statut(HintBorne[b]);
+      setToolTip(HintBorneOptique[b]);
+      f_->statut(HintBorneOptique[b]);
     }
   }
 
@@ -536,8 +536,8 @@ void TFenetreOptique::construit() {
     if (!optique_.avecImage()) return;
     optique_.BorneSelect = bsZero;
     image_->setCursor(Qt::CrossCursor);
-    image_->setToolTip(HintBorne[bsZero]);
-    statut(HintBorne[bsZero]);
+    image_->setToolTip(HintBorneOptique[bsZero]);
+    statut(HintBorneOptique[bsZero]);
   });
   vg->addStretch(1);
 
