@@ -53,7 +53,9 @@ QMdiSubWindow* enfantNomme(QMdiArea* mdi, const char* nom) {
 void TFKorvanelMain::creeCommandes() {
   const Tactions& a = actions_;
   // Pages
-  for (QAction* c : {a.pageNouvelle, a.pageAjout})
+  // "&Acquisition" of the window menu adds a page the same way: it brings
+  // back the window (or program) the document's data come from.
+  for (QAction* c : {a.pageNouvelle, a.pageAjout, a.acquisition})
     connect(c, &QAction::triggered, this, &TFKorvanelMain::PageAddClick);
   connect(a.pageClip, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
   connect(a.collerPage, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
@@ -164,6 +166,22 @@ void TFKorvanelMain::ajouteVierge() {
   if (r.constantes) GrandeursOpen(true);
 }
 
+void TFKorvanelMain::rameneFenetre(const char* nom, bool maximise, bool restaure) {
+  if (QMdiSubWindow* s = enfantNomme(mdi_, nom)) {
+    if (maximise)
+      s->showMaximized();
+    else if (restaure && s->isMinimized())
+      s->showNormal();
+    s->show();
+    mdi_->setActiveSubWindow(s);
+  } else if (QWidget* w = findChild<QWidget*>(QLatin1String(nom), Qt::FindDirectChildrenOnly)) {
+    // A window of its own (the board, picture, video and sound windows).
+    maximise ? w->showMaximized() : w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
 void TFKorvanelMain::PageAddClick() {
   const TactionAjoutPage a = ActionAjoutPage(ModeAcquisition);
   switch (a.genre) {
@@ -181,27 +199,12 @@ void TFKorvanelMain::PageAddClick() {
       break;
     case TajoutPage::video:
       reglages.MenuPermis |= 1u << moduleVideo;
-      if (QMdiSubWindow* s = enfantNomme(mdi_, "ffmpegForm")) {
-        s->show();
-        mdi_->setActiveSubWindow(s);
-      }
+      rameneFenetre("ffmpegForm", false, false);
       break;
     case TajoutPage::fenetre:
-      // The picture, sound and board windows come with their own commands;
-      // an existing one is brought forward.
-      if (QMdiSubWindow* s = enfantNomme(mdi_, a.fenetre)) {
-        if (a.maximise)
-          s->showMaximized();
-        else if (a.restaure && s->isMinimized())
-          s->showNormal();
-        s->show();
-        mdi_->setActiveSubWindow(s);
-      } else if (QWidget* w = findChild<QWidget*>(QLatin1String(a.fenetre), Qt::FindDirectChildrenOnly)) {
-        // A window of its own (the board, picture and sound windows).
-        a.maximise ? w->showMaximized() : w->show();
-        w->raise();
-        w->activateWindow();
-      }
+      // The picture, sound, video and board windows come with their own
+      // commands; an existing one is brought forward.
+      rameneFenetre(a.fenetre, a.maximise, a.restaure);
       break;
   }
   ModifFichier = true;

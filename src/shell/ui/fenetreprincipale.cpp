@@ -64,7 +64,7 @@ const std::set<QString> commandesPresentes = {
     "MosaiqueHItem", "MaximiseItem", "GrandeursItem", "GrapheItem", "PageSuivItem", "PagePrecItem",
     "FileNewClipItem", "FileNewClipItem2", "SonItem", "FourierItem", "ImageItem",
     "ArduinoItem1", "ArduinoItem", "OscilloArduinoItem",  // board windows (cartes.cpp)
-    "VideoItem",
+    "VideoItem", "AcquisitionItem",
     "CourbesItem", "NumerisationItem",
     // Pages, Edition, Fenêtre, Options and Aide (commandesmenus.cpp)
     "PageNewItem", "PageClipItem", "PageDelItem", "PageSelectItem", "PageGrouperItem", "GrouperColonnesItem",

@@ -92,6 +92,8 @@ public:
   // editionfenetre.cpp, dispositionfenetre.cpp)
   // A page by the document's origin (the "&Nouvelle" items, PageAddBtn).
   void PageAddClick();
+  // Shows and raises the window named nom (an MDI child or a window of its own).
+  void rameneFenetre(const char* nom, bool maximise, bool restaure);
   void PageNewSimulItemClick();
   void PageDelClick();
   void PageSelectItemClick();

@@ -343,6 +343,8 @@ void TFenetreOptique::repeint() {
 }
 
 TFenetreOptique::TFenetreOptique(QWidget* parent) : QMainWindow(parent) {
+  // The name the main window's new-page command looks for.
+  setObjectName(QStringLiteral("OptiqueForm"));
   setWindowTitle(titreOptique);
   setAttribute(Qt::WA_DeleteOnClose, false);
   optique_.toleranceClic = std::max(1, ToleranceClic);

@@ -94,6 +94,8 @@ class TpanneauVideo : public QWidget {
 };
 
 TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
+  // The name the main window's new-page command looks for.
+  setObjectName(QStringLiteral("ffmpegForm"));
   setWindowTitle(titreFenetreVideo);
   barre_ = addToolBar("Vidéo");
   barre_->setMovable(false);

@@ -34,6 +34,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/instanceunique.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
@@ -345,11 +346,25 @@ private slots:
     QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("mesures.kw3") + "]");
     QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
     QVERIFY(fenetre_->action("FileAddItem")->isEnabled());
-    // Printing and the exports follow the document; later commands stay disabled.
+    // Printing and the exports follow the document.
     QVERIFY(fenetre_->action("FilePrintItem")->isEnabled());
     QVERIFY(fenetre_->action("ExporterLatexItem")->isEnabled());
     QVERIFY(fenetre_->action("OptionsItem")->isEnabled());
-    QVERIFY(!fenetre_->action("ImageItem")->isEnabled());
+    // Every acquisition window of "Nouveau" is there.
+    for (const char* n : {"ImageItem", "VideoItem", "SonItem", "CourbesItem", "NumerisationItem", "ArduinoItem",
+                          "ArduinoItem1", "OscilloArduinoItem"})
+      QVERIFY2(fenetre_->action(n)->isEnabled(), n);
+    // "&Acquisition" shows only for a document that came from an acquisition
+    // window, named after it.
+    QVERIFY(!fenetre_->action("AcquisitionItem")->isVisible());
+    const auto modeAvant = ModeAcquisition;
+    ModeAcquisition = acqSon;
+    fenetre_->UpdateMenuItems();
+    QVERIFY(fenetre_->action("AcquisitionItem")->isVisible());
+    QVERIFY(fenetre_->action("AcquisitionItem")->isEnabled());
+    QCOMPARE(fenetre_->action("AcquisitionItem")->text(), QString("&Son"));
+    ModeAcquisition = modeAvant;
+    fenetre_->UpdateMenuItems();
     auto* mru = fenetre_->findChild<QAction*>("MRUitem0");
     QVERIFY(mru && mru->isVisible());
     QCOMPARE(mru->text(), QString("&1 mesures.kw3"));
