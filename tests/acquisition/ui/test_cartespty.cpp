@@ -278,7 +278,11 @@ private slots:
     }
     const long long apres = rss();
     qInfo("rouleau: %d lignes, mémoire %lld -> %lld octets", total, avant, apres);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer keeps freed blocks in quarantine: the resident size
+    // measures nothing under it.)
     QVERIFY(apres - avant < 4 * 1024 * 1024);
+#endif
     QVERIFY(f.session().tempsActif());
     QCOMPARE(f.session().graphe.NbrePoints(), 8192);
     f.vue().repaint();
