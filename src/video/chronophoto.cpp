@@ -124,15 +124,7 @@ TmodeChrono TmodeleChrono::RepereProche(double X, double Y) const {
 }
 
 bool TmodeleChrono::EnregistrePoint(double X, double Y, std::string& erreur) {
-  bool ok = true;
-  if (pointCourant < 0) {
-    ok = points.Ajoute(aff.VersImage(X, Y));
-    if (!ok) erreur = MessageTablePleine(MaxPoints);
-  } else {
-    points.Remplace(pointCourant, aff.VersImageDeplace(X, Y));
-  }
-  pointCourant = -1;
-  return ok;
+  return points.Enregistre(aff, X, Y, pointCourant, erreur);
 }
 
 bool TmodeleChrono::SupprimePoint(double X, double Y) { return points.Supprime(PointVoisin(X, Y)); }

@@ -135,3 +135,16 @@ void AjouteColonnePython(std::vector<std::string>& lignes, const std::string& no
 bool EcritModulePythonImage(const std::string& nom, const std::vector<std::string>& lignes, std::string& erreur) {
   return EcritLignesPython(nom, lignes, erreur);
 }
+
+bool TtablePoints::Enregistre(const TaffichageImage& aff, double X, double Y, int& pointCourant,
+                              std::string& erreur) {
+  bool ok = true;
+  if (pointCourant < 0) {
+    ok = Ajoute(aff.VersImage(X, Y));
+    if (!ok) erreur = MessageTablePleine(capacite_);
+  } else {
+    Remplace(pointCourant, aff.VersImageDeplace(X, Y));
+  }
+  pointCourant = -1;
+  return ok;
+}

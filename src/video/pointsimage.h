@@ -60,6 +60,10 @@ public:
   bool Supprime(int i);
   // The last point forgotten.
   bool Retire();
+  // A click at display (X, Y) recorded: a new point when pointCourant is -1,
+  // else the grabbed point moved there; pointCourant goes back to -1. False
+  // with the full-table message when a new point does not fit.
+  bool Enregistre(const TaffichageImage& aff, double X, double Y, int& pointCourant, std::string& erreur);
   void Vide() { points_.clear(); }
   // The nearest point closer than `distance` (Euclidean) or within
   // |dx| + |dy| < distance (manhattan); the earlier wins on equal
