@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "numeric/dossiers.h"
 #include "video/imagergb.h"
 
@@ -57,7 +59,10 @@ inline std::string liste(const std::vector<double>& v) {
 inline int verifiePython(const std::vector<std::string>& lignes,
                          const std::vector<std::pair<std::string, std::vector<double>>>& tableaux) {
   const std::string dossier = RepertoireTempPrive();
-  const std::string nom = JoinChemin(dossier, "module_image.py");
+  // Names of this process only: test programs run side by side share the
+  // private folder.
+  const std::string suffixe = std::to_string(::getpid());
+  const std::string nom = JoinChemin(dossier, "module_image_" + suffixe + ".py");
   {
     std::ofstream f(nom, std::ios::binary);
     for (const std::string& l : lignes) f << l << '\n';
@@ -70,7 +75,7 @@ inline int verifiePython(const std::vector<std::string>& lignes,
     script += "a = np.array(" + liste(v) + ", dtype=float)\nok = ok and m." + n + ".shape == a.shape and np.allclose(m." +
               n + ", a, rtol=1e-12, atol=0, equal_nan=True)\n";
   script += "sys.exit(0 if ok else 1)\n";
-  const std::string py = JoinChemin(dossier, "verifie_image.py");
+  const std::string py = JoinChemin(dossier, "verifie_image_" + suffixe + ".py");
   std::ofstream(py) << script;
   const int r = std::system((python() + " " + py + " " + nom).c_str());
   std::remove(py.c_str());
