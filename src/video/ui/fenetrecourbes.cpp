@@ -435,7 +435,7 @@ bool TfenetreCourbes::KorvanelBtnClick() {
   prendNoms();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::vector<std::string> lignes =
-      coeur_.LignesTransfert(QCoreApplication::applicationFilePath().toStdString(), pageCourante == 0);
+      coeur_.LignesTransfert("Courbes", pageCourante == 0);
   bool nouveau = false;
   const bool ok = TransfereTableauImage(lignes, nouveau);
   QApplication::restoreOverrideCursor();

@@ -671,7 +671,9 @@ bool TFenetreOptique::Transfere() {
   litControles();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool nouveau = false;
-  const bool ok = optique_.Transfert(QCoreApplication::applicationFilePath().toStdString(), nouveau);
+  // The table's first line names where it comes from (the document shows it
+  // as its first comment), like the other picture windows.
+  const bool ok = optique_.Transfert("Intensité lumineuse", nouveau);
   QApplication::restoreOverrideCursor();
   echelle_->setText(qs(optique_.profil.texteEchelle));
   if (!ok) return false;
