@@ -103,19 +103,11 @@ double TCorrectionRS::valeurTc(int j, int i) const {
   return t;
 }
 
-std::string TCorrectionRS::StrT(int i) const {
-  std::string s = FloatToStrFPoint(valeurT(i), 5, 3);
-  for (char& c : s)
-    if (c == '.') c = separateurDecimal;
-  return s;
-}
+std::string TCorrectionRS::StrT(int i) const { return FormatFixe(valeurT(i), 5, 3, separateurDecimal); }
 
 std::string TCorrectionRS::Arrondi(double v) const {
   // Shown in the measurement grid: the user's decimal separator.
-  std::string s = FloatToStrPoint(Farrondi * std::nearbyint(v / Farrondi));
-  for (char& c : s)
-    if (c == '.') c = separateurDecimal;
-  return s;
+  return FormatGeneral(Farrondi * std::nearbyint(v / Farrondi), 15, 0, separateurDecimal);
 }
 std::string TCorrectionRS::StrX(int j, int i) const { return Arrondi(valeurX(j, i)); }
 std::string TCorrectionRS::StrY(int j, int i) const { return Arrondi(valeurY(j, i)); }

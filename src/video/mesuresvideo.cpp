@@ -19,19 +19,12 @@ double ArrondiEchelle(double echelle) {
 }
 
 std::string TexteArrondi(double v, double pas) {
-  std::string s;
-  if (!(pas > 0)) {
-    s = FloatToStrPoint(v);
-  } else {
-    const double n = std::nearbyint(v / pas) + 0.0;  // never "-0"
-    // A step below 1 divides by its inverse so that 0.1 stays 0.1 and not
-    // 0.1000000000000000055...: the text is the decimal the user expects.
-    s = FloatToStrPoint(pas < 1 ? n / std::nearbyint(1 / pas) : n * pas);
-  }
   // Shown in the measurement grid: the user's decimal separator.
-  for (char& c : s)
-    if (c == '.') c = separateurDecimal;
-  return s;
+  if (!(pas > 0)) return FormatGeneral(v, 15, 0, separateurDecimal);
+  const double n = std::nearbyint(v / pas) + 0.0;  // never "-0"
+  // A step below 1 divides by its inverse so that 0.1 stays 0.1 and not
+  // 0.1000000000000000055...: the text is the decimal the user expects.
+  return FormatGeneral(pas < 1 ? n / std::nearbyint(1 / pas) : n * pas, 15, 0, separateurDecimal);
 }
 
 TmesuresSimples::TmesuresSimples() : xy_(MaxImagesMesurees), temps_(MaxImagesMesurees, 0.0) {}

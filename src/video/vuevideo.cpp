@@ -78,10 +78,7 @@ void MetAEchellePoignees(TarrayPoint& points, double ancienZoom, double nouveauZ
 }
 
 std::string TexteTempsVideo(int position, double dureeImage, double dureeSec) {
-  std::string t = FloatToStrFPoint(position * dureeImage, 5, 3);
-  for (char& c : t)
-    if (c == '.') c = separateurDecimal;
-  return t + "/" + std::to_string(static_cast<long long>(std::ceil(dureeSec))) + " s ";
+  return FormatFixe(position * dureeImage, 5, 3, separateurDecimal) + "/" + std::to_string(static_cast<long long>(std::ceil(dureeSec))) + " s ";
 }
 
 std::string TexteImagesParSeconde(double dureeImage) {
