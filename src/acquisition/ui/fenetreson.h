@@ -33,6 +33,8 @@ class TvueSon;
 class TFenetreSon : public QWidget {
   Q_OBJECT
 public:
+  // Bytes of sound recorded so far (0 when not recording).
+  std::uint64_t octetsEnregistres() const { return fichierEnr_.octets(); }
   explicit TFenetreSon(QWidget* parent = nullptr);
   ~TFenetreSon() override;
 

@@ -309,8 +309,12 @@ private slots:
     enregistreur.show();
     enregistreur.reglages().format = {false, 44100, 16};
     enregistreur.reglages().peripherique = "korvanel_retour";
-    enregistre(enregistreur, 1500);
-    if (QTest::currentTestFailed()) return;
+    // The server may start late or hand over less than real time: record
+    // until more than a second of sound has come back.
+    QVERIFY(enregistreur.Enregistre());
+    QTRY_VERIFY_WITH_TIMEOUT(enregistreur.octetsEnregistres() > 2 * 48000, 10000);
+    enregistreur.findChild<QToolButton*>("StopBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!enregistreur.enregistrementEnCours(), 5000);
     // The extract lasts 0.74 s: the loop kept it playing.
     QVERIFY(lecteur.lectureEnCours());
     // The position stays within the extract and starts again with each play.
