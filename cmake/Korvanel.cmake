@@ -1,13 +1,33 @@
 # Helpers shared by every folder: one library target per source folder,
 # one test program per test file.
 
+# The folders' libraries are shared by default: the three hundred test
+# programs then hold only their own code, not a copy of the whole program
+# each (a sanitizer build went past 20 GB with static libraries).
+if(KORVANEL_PARTAGEES)
+  set(KORVANEL_TYPE_BIBLIOTHEQUE SHARED)
+else()
+  set(KORVANEL_TYPE_BIBLIOTHEQUE STATIC)
+endif()
+
+# korvanel_installe_bibliotheque(<target>)
+# Installs a shared library of the project beside the programs' own folder
+# (lib/korvanel, found through the programs' RPATH).
+function(korvanel_installe_bibliotheque cible)
+  if(KORVANEL_PARTAGEES)
+    set_target_properties(${cible} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${cible} LIBRARY DESTINATION lib/korvanel)
+  endif()
+endfunction()
+
 # korvanel_core_library(<subsystem> [DEPS targets...])
 # Builds korvanel_<subsystem> from every .cpp at the top of src/<subsystem>/.
 function(korvanel_core_library sub)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(korvanel_${sub} STATIC ${srcs} ${hdrs})
+  add_library(korvanel_${sub} ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
+  korvanel_installe_bibliotheque(korvanel_${sub})
   target_include_directories(korvanel_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(korvanel_${sub} PUBLIC ${K_DEPS})
 endfunction()
@@ -18,7 +38,8 @@ function(korvanel_ui_library sub)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(korvanel_${sub}_ui STATIC ${srcs} ${hdrs})
+  add_library(korvanel_${sub}_ui ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
+  korvanel_installe_bibliotheque(korvanel_${sub}_ui)
   set_target_properties(korvanel_${sub}_ui PROPERTIES AUTOMOC ON)
   target_include_directories(korvanel_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
