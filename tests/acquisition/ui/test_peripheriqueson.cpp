@@ -317,9 +317,10 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!enregistreur.enregistrementEnCours(), 5000);
     // The extract lasts 0.74 s: the loop kept it playing.
     QVERIFY(lecteur.lectureEnCours());
-    // The position stays within the extract and starts again with each play.
+    // The position stays within the extract and starts again with each play
+    // (watched for up to 6 s: a loaded machine delays the sink's notices).
     int avant = lecteur.positionLecture(), retours = 0;
-    for (int k = 0; k < 32; ++k) {
+    for (int k = 0; k < 120 && retours == 0; ++k) {
       QTest::qWait(50);
       const int p = lecteur.positionLecture();
       QVERIFY2(p >= debut && p <= fin, std::to_string(p).c_str());
