@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QEvent>
+#include <QStatusTipEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -310,7 +312,24 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
       QStringLiteral("Il peut être nécessaire de se connecter en tant qu'administrateur pour configurer"), this));
   caseCle(racine, "Blocage du menu options", "Graphe", "OptionsPermises", true);
   racine->addWidget(new QLabel(QStringLiteral("Fichier de configuration générale : ") + enQt(machine_), this));
+  // The status panel: the long hint of the control under the mouse.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->statusTip().isEmpty() && !w->toolTip().isEmpty()) w->setStatusTip(w->toolTip());
+  bulle_ = new QLabel(this);
+  bulle_->setObjectName(QStringLiteral("StatusBar"));
+  bulle_->setFrameShape(QFrame::StyledPanel);
+  bulle_->setMinimumHeight(bulle_->fontMetrics().height() + 6);
+  racine->addWidget(bulle_);
   charge();
+}
+
+bool TCfgOptionsDlg::event(QEvent* e) {
+  // The hint of the widget the mouse enters climbs up to the window.
+  if (e->type() == QEvent::StatusTip) {
+    bulle_->setText(static_cast<QStatusTipEvent*>(e)->tip());
+    return true;
+  }
+  return QDialog::event(e);
 }
 
 void TCfgOptionsDlg::charge() {

@@ -31,6 +31,9 @@ public:
   // The controls show the settings again.
   void charge();
 
+protected:
+  bool event(QEvent* e) override;
+
 private:
   // Controls bound to a key; each change goes to the settings at once.
   void caseCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, bool inverse = false);
@@ -49,6 +52,7 @@ private:
   QListWidget* modules_ = nullptr;
   QListWidget* acquisitions_ = nullptr;
   QLabel* derivee_ = nullptr;
+  QLabel* bulle_ = nullptr;  // status panel
   QLineEdit* echantillon_ = nullptr;
   std::vector<std::function<void()>> charges_;
 };

@@ -2,6 +2,7 @@
 // list and its presets, controls bound to their keys, "&Configure" and
 // "&Libère".
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -74,6 +75,24 @@ private slots:
     }
     QVERIFY(d.Libere());
     QVERIFY(!fs::exists(machine));
+  }
+
+  // The bottom panel shows the long hint of the control the mouse enters.
+  void panneauDesBulles() {
+    TCfgOptionsDlg d(machine, machine, utilisateur);
+    d.show();
+    auto* bulle = d.findChild<QLabel*>(QStringLiteral("StatusBar"));
+    QVERIFY(bulle);
+    QVERIFY(bulle->text().isEmpty());
+    for (const auto& [nom, texte] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"LibereBtn", "Laisse les utilisateurs libres"},
+             {"ConfigureBtn", "Force la configuration de tous les utilisateurs du poste"}}) {
+      auto* b = d.findChild<QPushButton*>(QString::fromUtf8(nom));
+      QVERIFY(b);
+      QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)));
+      QCoreApplication::sendEvent(b, &entree);
+      QCOMPARE(bulle->text(), QString::fromUtf8(texte));
+    }
   }
 };
 
