@@ -54,10 +54,13 @@ protected:
     g().coordonnee[1].Ligne = ligne;
     g().LimiteFenetre = TRect{0, 0, 600, 400};
   }
-  // The paint of graph 1 as the window does it, then its controls.
+  // The paint of graph 1 as the window does it (scale, worlds, model curves,
+  // drawing), then its controls.
   void peint() {
     g().canvas = &surface;
     ASSERT_TRUE(f->PreparePeinture(1));
+    g().setEchelle(surface);
+    g().ChercheMonde();
     f->AvantDessin(1);
     DessineGraphe(g());
     f->ApresPeinture(1);
@@ -294,4 +297,66 @@ TEST_F(ReticuleLissageTest, ItemDuMenuOutils) {
   EXPECT_TRUE(EtatMenuAxes(g(), g(), curReticuleDataNew).tableauBisVisible);
   EXPECT_EQ(EtatMenuAxes(g(), g(), curReticuleDataNew).tableauBisTexte, "&Tableau valeurs");
   EXPECT_FALSE(EtatMenuAxes(g(), g(), curReticule).tableauBisVisible);
+}
+
+// With a fitted model the data are drawn as points and the model as a line:
+// the reticle follows the model curve, and the item is "Réticule modèle".
+TEST_F(ReticuleLissageTest, SuitLaCourbeModele) {
+  std::vector<double> t, y;
+  for (int k = 0; k <= 10; ++k) {
+    t.push_back(k);
+    y.push_back(2.0 * k + 1 + ((k % 2) ? 0.8 : -0.8));
+  }
+  pageDe({"t", "y"}, {"s", "m"}, {t, y});
+  slot(1, "t", "y");
+  g().LimiteFenetre = TRect{0, 0, 600, 400};
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule);
+  f->SetCurseur(curReticuleDataNew);
+  peint();
+  ASSERT_GE(f->indexCourbeModele, 0);
+  const int k4 = g().CurseurOsc[4].indexCourbe;
+  ASSERT_GE(k4, 0);
+  const TCourbe& modele = *g().courbes[static_cast<std::size_t>(k4)];
+  EXPECT_EQ(modele.IndexModele, 1);
+  EXPECT_FALSE(modele.CourbeExp);
+  const double a = valeur("a"), b = valeur("b");
+  EXPECT_NEAR(a, 2, 0.3);
+  // On a measured point (off the line by 0.8), the cursor reads the model.
+  int px = 0, py = 0;
+  pixel(3, y[3], px, py);
+  bouge(px, py);
+  const TCurseurOsc& c4 = g().CurseurOsc[4];
+  EXPECT_EQ(c4.indexCourbe, k4);
+  EXPECT_NEAR(c4.yr, a * c4.xr + b, 0.2);
+  const TetatItemLissage e = EtatItemReticuleLissage(g(), ModelePageCalcule(), f->indexCourbeModele);
+  EXPECT_TRUE(e.visible);
+  EXPECT_EQ(e.texte, "Réticule modèle");
+  EXPECT_EQ(TexteFinReticule(curReticuleDataNew, f->indexCourbeModele), "Terminez réticule modèle (ESC)");
+}
+
+// A page of many more points than pixel columns is drawn one stroke per
+// column: that line is followed too.
+TEST_F(ReticuleLissageTest, SuitUneLigneDeNombreuxPoints) {
+  std::vector<double> t, y;
+  for (int k = 0; k <= 4000; ++k) {
+    t.push_back(0.0025 * k);
+    y.push_back(std::sin(t.back()) * 10);
+  }
+  pageDe({"t", "y"}, {"s", "m"}, {t, y});
+  slot(1, "t", "y");
+  g().coordonnee[1].Trace = TsetTrace().set(trLigne);
+  g().LimiteFenetre = TRect{0, 0, 600, 400};
+  f->SetCurseur(curReticuleDataNew);
+  peint();
+  ASSERT_GT(g().courbes.front()->finE, 300);
+  for (double x : {1.0, 4.0, 8.5}) {
+    int px = 0, py = 0;
+    pixel(x, 10 * std::sin(x), px, py);
+    bouge(px - 2, py + 3);
+    const TCurseurOsc& c4 = g().CurseurOsc[4];
+    EXPECT_EQ(c4.indexCourbe, 0);
+    EXPECT_NEAR(c4.xr, x, 0.15) << x;
+    EXPECT_NEAR(c4.yr, 10 * std::sin(c4.xr), 0.3) << x;
+  }
 }
