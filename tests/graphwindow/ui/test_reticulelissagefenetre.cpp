@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "document/modeles.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/originedlg.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
@@ -115,6 +117,31 @@ private slots:
       QVERIFY2(std::abs(y - x * x / 4) < 0.15, qPrintable(ly->text() + " " + lx->text()));
       QVERIFY(label("HeaderXY3")->text().startsWith(QStringLiteral("F10:enregistre la position courante")));
     }
+  }
+
+  // F10: the position of the reticle saved as constants of the page.
+  void enregistreLaPosition() {
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    QTest::mouseMove(&vue(), pixel(4, 4));
+    QCoreApplication::processEvents();
+    const TCurseurOsc& c4 = g().CurseurOsc[4];
+    QVERIFY(std::abs(c4.xr - 4) < 0.3);
+    bool vu = false;
+    QTimer::singleShot(0, [this, &vu] {
+      auto* d = f_->findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
+      vu = d && d->isVisible() && d->coeur.curseur == curReticuleDataNew;
+      if (d) d->accept();
+    });
+    QAction* a = f_->findChild<QAction*>(QStringLiteral("SavePosItem"));
+    QVERIFY(a);
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F10));
+    a->trigger();
+    QVERIFY(vu);
+    const int t0 = IndexNom("t0"), y0 = IndexNom("y0");
+    QVERIFY(t0 != GrandeurInconnue && y0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(t0)], c4.xr);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(y0)], c4.yr);
   }
 
   // Space: an lrXdeY mark at the cursor, and its row in the open table;
