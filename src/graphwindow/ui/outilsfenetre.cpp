@@ -160,7 +160,11 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
   });
 
   ToutilsGraphe& o = coeur_.outils;
-  o.rappels.afficheTableauModele = [this] { OuvreTableauEquivalence(); };
+  o.rappels.afficheTableauModele = [this] {
+    // The table shows beside the graph, which keeps the keys.
+    OuvreTableauEquivalence();
+    activateWindow();
+  };
   o.rappels.actualise = [this](int i) {
     if (i >= 1 && i <= 3) vues_[static_cast<std::size_t>(i)]->update();
   };
@@ -262,6 +266,10 @@ void TFgrapheVariab::ChoixCurseurClick(Tcurseur outil) {
   const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
   coeur_.outils.ChoixOutil(outil, ctrl, p.x(), p.y());
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+  // Space marks a position with the reticles: the graph takes the keys
+  // (the "Outils" button keeping the focus would open its menu again).
+  const Tcurseur c = coeur_.Curseur;
+  if (c == curReticule || c == curReticuleData || c == curReticuleDataNew) v->setFocus(Qt::OtherFocusReason);
 }
 
 void TFgrapheVariab::majAffichageOutils() {

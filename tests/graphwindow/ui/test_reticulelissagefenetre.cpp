@@ -3,6 +3,7 @@
 // the mouse and reads the position beside it; Space leaves a mark listed in
 // the cursor table; Escape gives back the standard tool.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -147,16 +148,21 @@ private slots:
   // Space: an lrXdeY mark at the cursor, and its row in the open table;
   // Escape: the standard tool.
   void marqueEtFin() {
+    f_->OuvreTableauEquivalence();
+    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    QVERIFY(table && table->isVisible());
+    // The "Outils" button had the focus: once the tool is chosen, the graph
+    // takes the keys.
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    if (auto* b = f_->findChild<QWidget*>(QStringLiteral("CurseurBtn"))) b->setFocus();
     item("CurReticuleDataNewItem")->trigger();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&vue()));
     vue().repaint();
     const QPoint p = pixel(5, 6.25);
     QTest::mouseMove(&vue(), p);
     QCoreApplication::processEvents();
-    f_->OuvreTableauEquivalence();
-    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    QVERIFY(table && table->isVisible());
-    vue().setFocus();
-    QTest::keyClick(&vue(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     const auto& marques = g().Equivalences[1];
     QCOMPARE(marques.size(), std::size_t(1));
     QCOMPARE(marques[0].ligneRappel, lrXdeY);
