@@ -26,6 +26,31 @@ const Tmonde& W(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cas
 
 // ---- Polylines ----------------------------------------------------------------------
 
+// The pixels of segment a-b (b itself left for the next segment) appended
+// to the curve's pixel path.
+void rasteriseChemin(TCourbe& c, TPoint a, TPoint b) {
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  for (int k = 0; k < n; ++k) {
+    if (c.finE >= c.lenvalXe) {
+      c.lenvalXe += 256;
+      c.valXe.resize(static_cast<std::size_t>(c.lenvalXe));
+      c.valYe.resize(static_cast<std::size_t>(c.lenvalXe));
+    }
+    int x, y;
+    if (std::abs(dx) >= std::abs(dy)) {
+      x = a.x + (dx > 0 ? k : -k);
+      y = a.y + arrondiEntier(static_cast<double>(dy) * (x - a.x) / dx, a.y);
+    } else {
+      y = a.y + (dy > 0 ? k : -k);
+      x = a.x + arrondiEntier(static_cast<double>(dx) * (y - a.y) / dy, a.x);
+    }
+    c.valXe[static_cast<std::size_t>(c.finE)] = x;
+    c.valYe[static_cast<std::size_t>(c.finE)] = y;
+    ++c.finE;
+  }
+}
+
 // Gathers the points of one polyline, reduces each run of points on one
 // pixel column to its first, lowest, highest and last points, and hands the
 // surface pieces of at most TaillePieceLigne points. With a pixel path, every
@@ -96,29 +121,7 @@ private:
     if (chemin_)
       for (int i = 1; i < n; ++i) rasterise(pts_[static_cast<std::size_t>(i - 1)], pts_[static_cast<std::size_t>(i)]);
   }
-  void rasterise(TPoint a, TPoint b) {
-    TCourbe& c = *chemin_;
-    const int dx = b.x - a.x, dy = b.y - a.y;
-    const int n = std::max(std::abs(dx), std::abs(dy));
-    for (int k = 0; k < n; ++k) {
-      if (c.finE >= c.lenvalXe) {
-        c.lenvalXe += 256;
-        c.valXe.resize(static_cast<std::size_t>(c.lenvalXe));
-        c.valYe.resize(static_cast<std::size_t>(c.lenvalXe));
-      }
-      int x, y;
-      if (std::abs(dx) >= std::abs(dy)) {
-        x = a.x + (dx > 0 ? k : -k);
-        y = a.y + arrondiEntier(static_cast<double>(dy) * (x - a.x) / dx, a.y);
-      } else {
-        y = a.y + (dy > 0 ? k : -k);
-        x = a.x + arrondiEntier(static_cast<double>(dx) * (y - a.y) / dy, a.x);
-      }
-      c.valXe[static_cast<std::size_t>(c.finE)] = x;
-      c.valYe[static_cast<std::size_t>(c.finE)] = y;
-      ++c.finE;
-    }
-  }
+  void rasterise(TPoint a, TPoint b) { rasteriseChemin(*chemin_, a, b); }
 
   TgrapheKor& g_;
   TCourbe* chemin_;
@@ -196,7 +199,7 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 // (points sparser than the columns, as in a model curve refined only where
 // it bends), so the line stays whole. A point without a pixel (a missing
 // value) breaks the line.
-void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
+void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o, TCourbe* chemin = nullptr) {
   const Tmonde& w = W(g, c.iMondeC);
   bool colonne = false, rompu = true;
   int cx = 0, haut = 0, bas = 0, sortie = 0;
@@ -205,6 +208,8 @@ void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
     if (!colonne) return;
     if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
     else g.Segment(cx + o, haut - o, cx + o, bas - o);
+    // The column's stroke, ends included, goes to the pixel path.
+    if (chemin) rasteriseChemin(*chemin, TPoint{cx, haut}, TPoint{cx, bas + 1});
     px = cx;
     py = sortie;
     colonne = false;
@@ -239,6 +244,7 @@ void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o) {
       bas = std::max(bas, py);
     } else {
       g.Segment(px + o, py - o, x + o, y - o);
+      if (chemin) rasteriseChemin(*chemin, TPoint{px, py}, TPoint{x, y});
     }
   }
   ferme();
@@ -346,7 +352,7 @@ void traceLigne(TgrapheKor& g, TCourbe& c) {
   }
   if (v.fin < v.debut) return;
   if (s == 1) ligneCoupee(g, c, v, chemin, true, 0);
-  else ligneDecimee(g, c, v, 0);
+  else ligneDecimee(g, c, v, 0, chemin);
 }
 
 // ---- Points ---------------------------------------------------------------------------

@@ -790,8 +790,13 @@ void DessineMarques(TgrapheKor& g) {
   const TmarquesGraphe& m = g.marques;
   for (int i = 1; i <= 3; ++i)
     if (m.curseur[static_cast<std::size_t>(i)]) dessineReticule(g, i);
+  // The smoothing reticle's cursor 4 crosses the whole box, as the free
+  // reticle's cursors do.
   for (int i = 4; i <= 5; ++i)
-    if (m.curseur[static_cast<std::size_t>(i)]) dessineCurseurData(g, i);
+    if (m.curseur[static_cast<std::size_t>(i)]) {
+      if (i == 4 && g.CurseurActif == curReticuleDataNew) dessineReticule(g, 4);
+      else dessineCurseurData(g, i);
+    }
   if (m.pente && penteDemandee(g)) dessinePente(g);
   if (m.ecart && mondeDefini(g, 0)) dessineEcart(g);
   for (const TmarqueBorne& b : m.bornes)

@@ -42,6 +42,9 @@ TetatMenuAxes EtatMenuAxes(const TgrapheKor& g1, const TgrapheKor& courant, Tcur
     for (const Tequivalence& q : *l)
       if (EstTangente(q.ligneRappel)) e.viderTangenteVisible = true;
   e.identPermis = (courant.superposePage && NbrePages > 1) || courant.NbreOrdonnee > 1;
+  e.tableauBisVisible = e.tableauVisible || outil == curReticuleDataNew;
+  e.tableauBisTexte = valeurs || (!e.tableauVisible && outil == curReticuleDataNew) ? "&Tableau valeurs"
+                                                                                   : "&Tableau tangentes";
   e.savePosVisible = outil == curReticule || outil == curReticuleData || outil == curEquivalence ||
                      outil == curReticuleDataNew;
   return e;
@@ -62,6 +65,21 @@ std::string TexteFinReticule(Tcurseur outil, int indexCourbeModele) {
     default: break;
   }
   return "Terminez " + nom + " (ESC)";
+}
+
+TetatItemLissage EtatItemReticuleLissage(const TgrapheKor& courant, bool modeleCalcule, int indexCourbeModele) {
+  TetatItemLissage e;
+  e.visible = modeleCalcule;
+  for (const auto& c : courant.courbes)
+    if (c && c->trace.test(trLigne)) e.visible = true;
+  e.texte = modeleCalcule && indexCourbeModele >= 0 ? "Réticule modèle" : "Réticule lissage";
+  return e;
+}
+
+bool ModelePageCalcule() {
+  if (pageCourante < 1 || pageCourante > NbrePages) return false;
+  const Tpage* p = pages[static_cast<std::size_t>(pageCourante)];
+  return p && p->ModeleCalcule;
 }
 
 int PointEtiquette(int n, int nb, int c) {

@@ -27,12 +27,28 @@ struct TetatMenuAxes {
   bool identPermis = false;
   bool savePosVisible = false;
   bool viderTangenteVisible = false;
+  // The table item of the reticle menu: with marks, or with the smoothing
+  // reticle (whose marks are values).
+  bool tableauBisVisible = false;
+  std::string tableauBisTexte;
 };
 TetatMenuAxes EtatMenuAxes(const TgrapheKor& g1, const TgrapheKor& courant, Tcurseur outil);
 // "Caractéristiques de  y=f(x)".
 std::string TexteProprieteCourbe(const TCoordonnee& c);
 // "Terminez réticule libre (ESC)" and the other tools.
 std::string TexteFinReticule(Tcurseur outil, int indexCourbeModele);
+
+// ---- The tools menu ----
+// The smoothing reticle's item: shown when the current page's model is
+// computed or when a curve of the current graph is drawn with lines; named
+// "Réticule modèle" when it follows a model curve, else "Réticule lissage".
+struct TetatItemLissage {
+  bool visible = false;
+  std::string texte;
+};
+TetatItemLissage EtatItemReticuleLissage(const TgrapheKor& courant, bool modeleCalcule, int indexCourbeModele);
+// Whether the current page's model is computed.
+bool ModelePageCalcule();
 
 // ---- Identification labels ----
 // Point of the page at which the label of slot c (1-based) of nb sits on

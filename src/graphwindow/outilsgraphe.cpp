@@ -194,6 +194,20 @@ void ToutilsGraphe::SetCurseur(Tcurseur outil) {
 }
 
 void ToutilsGraphe::ChoixOutil(Tcurseur outil, bool ctrl, int x, int y) {
+  if (outil == curReticuleDataNew) {
+    AvecReticule = true;
+    TgrapheKor& g1 = graphe(1);
+    TCurseurOsc& c4 = g1.CurseurOsc[4];
+    if (!g1.courbes.empty() && g1.courbes.front()) {
+      const TCourbe& c = *g1.courbes.front();
+      c4.grandeur = c.varY;
+      c4.monde = c.iMondeC;
+    }
+    AvecTableauCurseur = false;
+    g1.optionCurseur = TsetOptionCurseur().set(coX).set(coY);
+    LigneRappelCourante = lrXdeY;
+  }
+  f_.modelisation.etatModele.reset(AjustementGraphique);
   Effaces = outil == curEfface && ctrl;
   SetCurseur(outil);
   TgrapheKor& g = graphe(f_.indexGrCourant);
@@ -212,6 +226,10 @@ void ToutilsGraphe::ChoixOutil(Tcurseur outil, bool ctrl, int x, int y) {
       actualise(i);
     }
     LigneRappelCourante = lrReticule;
+  } else if (f_.Curseur == curReticuleDataNew) {
+    for (int i = 1; i <= 3; ++i)
+      if (f_.grapheVisible(i)) redessine(i);
+    if (f_.indexCourbeModele >= 0 && rappels.afficheTableauModele) rappels.afficheTableauModele();
   }
 }
 
@@ -733,6 +751,10 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
 void ToutilsGraphe::lectPosition(TgrapheKor& g, int x, int y) {
   if (!g.monde[0].defini || g.courbes.empty()) return;
   int k = CourbeProche(g, x, y);
+  // The smoothing reticle reads its own curve's values: they are named by
+  // that curve, not by the one whose points are nearest the mouse.
+  const int k4 = g.CurseurOsc[4].indexCourbe;
+  if (f_.Curseur == curReticuleDataNew && k4 >= 0 && k4 < static_cast<int>(g.courbes.size())) k = k4;
   if (k < 0) k = 0;
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(k)];
   const TindiceMonde m = c.iMondeC >= 1 && c.iMondeC <= MaxMondes ? c.iMondeC : 1;

@@ -71,6 +71,8 @@ struct TrappelsOutils {
   std::function<void(const Tborne& borne)> finDeplacementBorne;
   // WM_Origine posted (xOrigine set).
   std::function<void()> posteOrigine;
+  // The model cursor table shown (the smoothing reticle on a model curve).
+  std::function<void()> afficheTableauModele;
   // Width in pixels of a label's text (headless: character width × length).
   std::function<int(const std::string& texte)> largeurTexte;
 };
@@ -121,7 +123,11 @@ public:
   // An item of the tools menu: Effaces from Ctrl, then the tool made
   // current; a new text or line annotation prepared for curTexte and
   // curLigne, the three reticle cursors started at (x, y) of the current
-  // graph for curReticule.
+  // graph for curReticule. The smoothing reticle (curReticuleDataNew) puts
+  // data cursor 4 of graph 1 on the world of its first curve, shows X and Y
+  // only, hides the value grid and leaves lrXdeY marks; its graphs are
+  // drawn again, which lays the pixel path its cursor follows, and the
+  // model cursor table opens when a model curve is followed.
   void ChoixOutil(Tcurseur outil, bool ctrl, int x, int y);
   // "Loupe": the zoom box when the current graph is built.
   void ZoomAvantItemClick();

@@ -126,7 +126,10 @@ std::vector<TligneTableau> MarquePosition(TgrapheKor& g, Tcurseur outil, int x, 
         retire = true;
         return lignes;
       }
-      ajoute(repere(lrXdeY, c4.xr, c4.yr, c4.xr, c4.yr, c4.monde), c4.xr, c4.yr);
+      // A cursor never laid on a curve marks nothing.
+      if (c4.monde != 0 && c4.indexCourbe >= 0 && c4.indexCourbe < static_cast<int>(g.courbes.size()) &&
+          std::isfinite(c4.xr) && std::isfinite(c4.yr))
+        ajoute(repere(lrXdeY, c4.xr, c4.yr, c4.xr, c4.yr, c4.monde), c4.xr, c4.yr);
       break;
     }
     default:

@@ -349,6 +349,11 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
     }
   } else if (menu == mlReticule) {
     const TetatMenuAxes e = EtatMenuAxes(c.G(1), c.G(i), c.Curseur);
+    if (e.tableauBisVisible) {
+      QAction* t = m->addAction(enQt(e.tableauBisTexte));
+      t->setObjectName(QStringLiteral("tableauXYItemBis"));
+      connect(t, &QAction::triggered, &f_, &TFgrapheVariab::OuvreTableauEquivalence);
+    }
     if (e.viderTangenteVisible) {
       QAction* v = m->addAction(QStringLiteral("RàZ tangentes"));
       v->setObjectName(QStringLiteral("ViderTangenteItem"));

@@ -23,6 +23,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/menusgraphe.h"
 #include "graphwindow/tangenteauto.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
@@ -120,8 +121,8 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     Tcurseur outil;
     bool permis;
   };
-  // Tangents, the origin shift and the smoothing reticle come with their
-  // dialogs and the origin change; until then their items stay disabled.
+  // Tangents and the origin shift come with their dialogs and the origin
+  // change; until then their items stay disabled.
   const Item items[] = {{"Standard", "SelectItem", curSelect, true},
                         {"&Texte", "CurTexteItem", curTexte, true},
                         {"&Ligne", "CurLigneItem", curLigne, true},
@@ -131,7 +132,7 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
                         {"Tan&gente", "CurTangenteItem", curEquivalence, false},
                         {"&Origine abscisse", "CurOrigineItem", curOrigine, false},
                         {"Reticule &modèle", "CurReticuleModeleItem", curReticuleModele, false},
-                        {"Réticule &lissage", "CurReticuleDataNewItem", curReticuleDataNew, false},
+                        {"Réticule &lissage", "CurReticuleDataNewItem", curReticuleDataNew, true},
                         {"Loupe", "ZoomAvantItem", curZoomAv, true}};
   for (const Item& it : items) {
     QAction* a = menuOutils->addAction(QString::fromUtf8(it.texte));
@@ -145,7 +146,25 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });
   }
 
+  // The smoothing reticle is offered with a computed model or a curve
+  // drawn with lines, and named after what it follows.
+  connect(menuOutils, &QMenu::aboutToShow, this, [this, menuOutils] {
+    QAction* a = nullptr;
+    for (QAction* b : menuOutils->actions())
+      if (b->objectName() == QStringLiteral("CurReticuleDataNewItem")) a = b;
+    if (!a) return;
+    const TetatItemLissage e =
+        EtatItemReticuleLissage(coeur_.G(coeur_.indexGrCourant), ModelePageCalcule(), coeur_.indexCourbeModele);
+    a->setVisible(e.visible);
+    a->setText(enQt(e.texte));
+  });
+
   ToutilsGraphe& o = coeur_.outils;
+  o.rappels.afficheTableauModele = [this] {
+    // The table shows beside the graph, which keeps the keys.
+    OuvreTableauEquivalence();
+    activateWindow();
+  };
   o.rappels.actualise = [this](int i) {
     if (i >= 1 && i <= 3) vues_[static_cast<std::size_t>(i)]->update();
   };
@@ -247,6 +266,10 @@ void TFgrapheVariab::ChoixCurseurClick(Tcurseur outil) {
   const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
   coeur_.outils.ChoixOutil(outil, ctrl, p.x(), p.y());
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
+  // Space marks a position with the reticles: the graph takes the keys
+  // (the "Outils" button keeping the focus would open its menu again).
+  const Tcurseur c = coeur_.Curseur;
+  if (c == curReticule || c == curReticuleData || c == curReticuleDataNew) v->setFocus(Qt::OtherFocusReason);
 }
 
 void TFgrapheVariab::majAffichageOutils() {
@@ -351,15 +374,7 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
     }
     case mlReticule: {
       m->setObjectName(QStringLiteral("MenuReticule"));
-      const char* nom = "";
-      switch (coeur_.Curseur) {
-        case curReticule: nom = "réticule libre"; break;
-        case curReticuleData: nom = "réticule données"; break;
-        case curEquivalence: nom = "équivalence"; break;
-        case curReticuleDataNew: nom = "réticule lissage"; break;
-        default: break;
-      }
-      QAction* fin = m->addAction(QStringLiteral("Terminez ") + QString::fromUtf8(nom) + QStringLiteral(" (ESC)"));
+      QAction* fin = m->addAction(enQt(TexteFinReticule(coeur_.Curseur, coeur_.indexCourbeModele)));
       fin->setObjectName(QStringLiteral("FinReticuleItem"));
       connect(fin, &QAction::triggered, this, [this] { SetCurseur(curSelect); });
       QAction* copier = m->addAction(QStringLiteral("Copier"));

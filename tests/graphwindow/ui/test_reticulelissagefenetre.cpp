@@ -1,0 +1,197 @@
+// The smoothing reticle in the variables graph window offscreen, on a page
+// made here: chosen through the tools menu, it follows the drawn line under
+// the mouse and reads the position beside it; Space leaves a mark listed in
+// the cursor table; Escape gives back the standard tool.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "document/modeles.h"
+#include "editing/moteur.h"
+#include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/optionsmodele.h"
+#include "modelling/ui/curseurmodeledlg.h"
+#include "numeric/formatnombre.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+
+class TestReticuleLissageFenetre : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFgrapheVariab> f_;
+  char separateur_ = ',';
+
+  TvueGraphe& vue() { return f_->vue(1); }
+  TgrapheKor& g() { return f_->coeur().G(1); }
+  QLabel* label(const char* nom) { return f_->findChild<QLabel*>(QString::fromUtf8(nom)); }
+  QAction* item(const char* nom) {
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    if (!menu) return nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QString::fromUtf8(nom)) return a;
+    return nullptr;
+  }
+  // The number of a label "nom=valeur unité ", written with a comma.
+  static double valeurDe(const QString& texte) {
+    QString v = texte.section(QLatin1Char('='), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : std::nan("");
+  }
+  // The pixel of (t, y) on graph 1.
+  QPoint pixel(double t, double y) {
+    int x = 0, py = 0;
+    g().WindowRT(t, y, 1, x, py);
+    return QPoint(x, py);
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    separateur_ = separateurDecimal;
+    separateurDecimal = ',';
+    // y = t²/4 over t = 0..10, 41 points.
+    PageDeColonnes({"t", "y"}, {"s", "m"},
+                   {Colonne(41, [](int k) { return 0.25 * k; }),
+                    Colonne(41, [](int k) { return 0.25 * (0.25 * k) * (0.25 * k); })});
+    QVERIFY(OuvreFenetre(f_));
+    vue().repaint();
+    QVERIFY(g().grapheOK);
+  }
+  void cleanup() {
+    f_.reset();
+    separateurDecimal = separateur_;
+    LibereModeles();
+    RazCoeur();
+  }
+
+  // The item is offered for a curve drawn with lines and hidden without.
+  void itemDuMenu() {
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QVERIFY(menu);
+    QAction* a = item("CurReticuleDataNewItem");
+    QVERIFY(a && a->isEnabled());
+    QVERIFY(g().courbes.front()->trace.test(trLigne));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->text(), QStringLiteral("Réticule lissage"));
+    for (auto& c : g().courbes) c->trace.reset(trLigne);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(!a->isVisible());
+  }
+
+  void suitLaCourbe() {
+    QAction* a = item("CurReticuleDataNewItem");
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(f_->coeur().Curseur, curReticuleDataNew);
+    vue().repaint();  // the line's pixel path is laid by the paint
+    QVERIFY(g().courbes.front()->finE > 0);
+    auto* barre = f_->findChild<QStatusBar*>(QStringLiteral("HeaderXY"));
+    QVERIFY(barre && barre->isVisible());
+    for (double t : {3.0, 6.5}) {
+      const QPoint p = pixel(t, t * t / 4) + QPoint(2, -3);
+      QTest::mouseMove(&vue(), p);
+      QCoreApplication::processEvents();
+      QLabel* lx = label("LabelX");
+      QLabel* ly = label("LabelY");
+      QVERIFY(lx && ly);
+      QVERIFY(lx->isVisible() && ly->isVisible());
+      QVERIFY2(lx->text().startsWith(QStringLiteral("t=")), qPrintable(lx->text()));
+      QVERIFY2(ly->text().startsWith(QStringLiteral("y=")), qPrintable(ly->text()));
+      QVERIFY2(lx->text().contains(QLatin1Char(',')), qPrintable(lx->text()));
+      const double x = valeurDe(lx->text()), y = valeurDe(ly->text());
+      QVERIFY2(std::abs(x - t) < 0.3, qPrintable(lx->text()));
+      QVERIFY2(std::abs(y - x * x / 4) < 0.15, qPrintable(ly->text() + " " + lx->text()));
+      QVERIFY(label("HeaderXY3")->text().startsWith(QStringLiteral("F10:enregistre la position courante")));
+    }
+  }
+
+  // F10: the position of the reticle saved as constants of the page.
+  void enregistreLaPosition() {
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    QTest::mouseMove(&vue(), pixel(4, 4));
+    QCoreApplication::processEvents();
+    const TCurseurOsc& c4 = g().CurseurOsc[4];
+    QVERIFY(std::abs(c4.xr - 4) < 0.3);
+    bool vu = false;
+    QTimer::singleShot(0, [this, &vu] {
+      auto* d = f_->findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
+      vu = d && d->isVisible() && d->coeur.curseur == curReticuleDataNew;
+      if (d) d->accept();
+    });
+    QAction* a = f_->findChild<QAction*>(QStringLiteral("SavePosItem"));
+    QVERIFY(a);
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F10));
+    a->trigger();
+    QVERIFY(vu);
+    const int t0 = IndexNom("t0"), y0 = IndexNom("y0");
+    QVERIFY(t0 != GrandeurInconnue && y0 != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(t0)], c4.xr);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(y0)], c4.yr);
+  }
+
+  // Space: an lrXdeY mark at the cursor, and its row in the open table;
+  // Escape: the standard tool.
+  void marqueEtFin() {
+    f_->OuvreTableauEquivalence();
+    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    QVERIFY(table && table->isVisible());
+    // The "Outils" button had the focus: once the tool is chosen, the graph
+    // takes the keys.
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    if (auto* b = f_->findChild<QWidget*>(QStringLiteral("CurseurBtn"))) b->setFocus();
+    item("CurReticuleDataNewItem")->trigger();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&vue()));
+    vue().repaint();
+    const QPoint p = pixel(5, 6.25);
+    QTest::mouseMove(&vue(), p);
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    const auto& marques = g().Equivalences[1];
+    QCOMPARE(marques.size(), std::size_t(1));
+    QCOMPARE(marques[0].ligneRappel, lrXdeY);
+    QVERIFY(std::abs(marques[0].ve - 5) < 0.3);
+    QVERIFY(std::abs(marques[0].phe - marques[0].ve * marques[0].ve / 4) < 0.15);
+    bool ligne = false;
+    for (int r = 0; r < table->Tableau->rowCount(); ++r) {
+      const QTableWidgetItem* cx = table->Tableau->item(r, 0);
+      const QTableWidgetItem* cy = table->Tableau->item(r, 1);
+      if (cx && cy && std::abs(valeurDe("=" + cx->text()) - marques[0].ve) < 1e-2 &&
+          std::abs(valeurDe("=" + cy->text()) - marques[0].phe) < 1e-2)
+        ligne = true;
+    }
+    QVERIFY(ligne);
+    // The reticle menu names the tool.
+    QTest::mouseClick(&vue(), Qt::RightButton, {}, p);
+    QCoreApplication::processEvents();
+    QMenu* m = f_->menuOuvert();
+    QVERIFY(m);
+    QStringList textes;
+    for (QAction* a : m->actions()) textes << a->text();
+    QVERIFY2(textes.contains(QStringLiteral("Terminez réticule lissage (ESC)")), qPrintable(textes.join('|')));
+    QVERIFY(textes.contains(QStringLiteral("&Tableau valeurs")));
+    m->close();
+    vue().setFocus();
+    QTest::keyClick(&vue(), Qt::Key_Escape);
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+  }
+};
+
+QTEST_MAIN(TestReticuleLissageFenetre)
+#include "test_reticulelissagefenetre.moc"
