@@ -11,6 +11,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/latexgraphe.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/enumerations.h"
@@ -689,6 +690,28 @@ void TgrapheFFT::EchelleAuto() {
 }
 
 // ---- Notifications -----------------------------------------------------------------------
+
+// ---- Exports --------------------------------------------------------------------------------
+
+bool TgrapheFFT::VersLatex(const std::string& nomFichier) {
+  if (tempsBtn) {
+    // The span marks are part of the time graph while it is exported.
+    struct TmarquesIntervalle {
+      TgrapheKor& g;
+      bool avant;
+      explicit TmarquesIntervalle(TgrapheKor& gr) : g(gr), avant(gr.withDebutFin) { g.withDebutFin = true; }
+      ~TmarquesIntervalle() { g.withDebutFin = avant; }
+    } marques(GrapheTemps);
+    if (!::VersLatex(GrapheTemps, nomFichier, 'T')) return false;
+  }
+  if (sonagramme) return true;
+  return ::VersLatex(GrapheFrequence, nomFichier, 'F');
+}
+
+TgrilleTexte TgrapheFFT::GrilleRaies() const {
+  return TgrilleTexte(tableauRaies.colonnes(), tableauRaies.lignes(),
+                      [this](int c, int r) { return tableauRaies.lit(c, r); });
+}
 
 void TgrapheFFT::FinChargement() {
   GrapheFrequence.modif.reset();

@@ -17,6 +17,7 @@
 #include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
 #include "numeric/fft.h"
+#include "numeric/grilletexte.h"
 #include "numeric/pics.h"
 
 // Program-wide settings of the Fourier window (the settings file's "FFT"
@@ -134,6 +135,15 @@ public:
   // Value display: the mouse (xi, yi) snapped to the highest point of the
   // current curve near it; texts for the two status panels.
   bool Valeurs(int xi, int yi, std::string& texteX, std::string& texteY, int& xs, int& ys);
+
+  // ---- Exports ----
+  // The window's graphs appended to the LaTeX document being written to
+  // nomFichier: the time graph when shown (with its span marks, side files
+  // suffixed 'T'), then the spectrum (suffixed 'F') unless the sonagram is
+  // shown. False when a side file could not be written (the message given).
+  bool VersLatex(const std::string& nomFichier);
+  // The peaks table as exported and printed.
+  TgrilleTexte GrilleRaies() const;
 
   // ---- Notifications ----
   // An update code; true when the window must be repainted.

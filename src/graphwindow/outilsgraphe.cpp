@@ -39,16 +39,6 @@ bool outilReticule(Tcurseur t) {
   return t == curReticule || t == curReticuleData || t == curEquivalence || t == curReticuleDataNew;
 }
 
-// The segment outline of an annotation for its grabbed handle.
-TRect segmentDessin(const Tdessin& d, TselectDessin s) {
-  switch (s) {
-    case sdCadre: return d.cadre;
-    case sdHoriz: return TRect{d.LigneMin, d.y1i, d.LigneMax, d.y1i};
-    case sdVert: return TRect{d.x1i, d.LigneMin, d.x1i, d.LigneMax};
-    default: return TRect{d.x1i, d.y1i, d.x2i, d.y2i};
-  }
-}
-
 std::string nomDe(const Tgrandeur* g) { return g ? g->nom : std::string(); }
 
 std::string valeurUnite(Tgrandeur* g, double v) { return g ? g->formatValeurEtUnite(v) : FormatValeur(v); }
@@ -248,58 +238,17 @@ void ToutilsGraphe::LibereDessinNouveau() {
 
 // ---- Annotations ----------------------------------------------------------------------------------
 
-void ToutilsGraphe::contourDessin(TgrapheKor& g, const Tdessin& d, TselectDessin s) {
-  zoneZoom = segmentDessin(d, s);
-  g.marques.cadreDessin = s == sdCadre;
-  g.marques.cadre = zoneZoom;
-  g.marques.ligne = s != sdCadre;
-  g.marques.ligneRect = zoneZoom;
-}
-
 void ToutilsGraphe::saisitDessin(TgrapheKor& g, int x, int y) {
-  SetDessinCourant(g, x, y);
-  dessinSaisi_ = g.DessinCourant != nullptr;
+  dessinSaisi_ = saisie_.Saisit(g, x, y);
   if (!dessinSaisi_) return;
-  const Tdessin& d = *g.DessinCourant;
-  const TselectDessin s = g.posDessinCourant;
-  int rx = x, ry = y;
-  switch (s) {
-    case sdCadre:
-      rx = (d.cadre.Left + d.cadre.Right) / 2;
-      ry = (d.cadre.Top + d.cadre.Bottom) / 2;
-      break;
-    case sdPoint1:
-      rx = d.x1i;
-      ry = d.y1i;
-      break;
-    case sdPoint2:
-      rx = d.x2i;
-      ry = d.y2i;
-      break;
-    case sdCentre:
-      rx = (d.x1i + d.x2i) / 2;
-      ry = (d.y1i + d.y2i) / 2;
-      break;
-    default: break;
-  }
-  DeltaXcadre = rx - x;
-  DeltaYcadre = ry - y;
-  contourDessin(g, d, s);
+  DeltaXcadre = saisie_.dx;
+  DeltaYcadre = saisie_.dy;
+  zoneZoom = saisie_.contour;
 }
 
 void ToutilsGraphe::deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
-  Tdessin* d = g.DessinCourant;
-  if (!d) return;
-  const int px = x + DeltaXcadre, py = y + DeltaYcadre;
-  if (g.posDessinCourant == sdCadre) {
-    // Only the outline moves until the release.
-    AffecteCentreRect(g, px, py, zoneZoom);
-    g.marques.cadre = zoneZoom;
-    g.marques.cadreDessin = true;
-  } else {
-    d->AffectePosition(px, py, g.posDessinCourant, etat.shift);
-    contourDessin(g, *d, g.posDessinCourant);
-  }
+  saisie_.Deplace(g, x, y, etat.shift);
+  zoneZoom = saisie_.contour;
 }
 
 void ToutilsGraphe::finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
@@ -974,12 +923,9 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
   switch (f_.Curseur) {
     case curSelect:
       if (dessinSaisi_ && g.DessinCourant) {
-        g.marques.cadreDessin = false;
-        g.marques.ligne = false;
-        g.DessinCourant->AffectePosition(x + DeltaXcadre, y + DeltaYcadre, g.posDessinCourant, etat.shift);
+        saisie_.Relache(g, x, y, etat.shift);
         ModifFichier = true;
         redessine(ig);
-        g.DessinCourant = nullptr;
       } else if (LigneRappelCourante == lrEquivalenceManuelle && equivalenceSaisie_ && g.EquivalenceCourante) {
         if (Modif(g, *g.EquivalenceCourante, x + DeltaXcadre, y + DeltaYcadre, selectEqCourant)) redessine(ig);
       } else if (BorneSelect.style != bsAucune) {

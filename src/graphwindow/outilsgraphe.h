@@ -17,6 +17,7 @@
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
 #include "graph/graphker.h"
+#include "graph/saisiedessin.h"
 
 class TgrapheVariab;
 
@@ -200,7 +201,6 @@ private:
   void redessine(int i);
   void majAffichage();
   void saisitDessin(TgrapheKor& g, int x, int y);
-  void contourDessin(TgrapheKor& g, const Tdessin& d, TselectDessin s);
   void deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y);
   void lectPosition(TgrapheKor& g, int x, int y);
   void lectEcart(TgrapheKor& g);
@@ -215,6 +215,7 @@ private:
   TgrapheVariab& f_;
   std::unique_ptr<Tdessin> dessinNouveau_;
   bool dessinSaisi_ = false;  // an annotation grabbed with curSelect
+  TsaisieDessin saisie_;
   bool equivalenceSaisie_ = false;
   bool gommeEnCours_ = false;  // the eraser's rectangle was begun by the press
 };

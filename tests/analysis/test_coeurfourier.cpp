@@ -2,6 +2,7 @@
 // files and the curves built from the pages' spectra.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "analysis/raiesfourier.h"
 #include "analysis/sauvefrequence.h"
 #include "graph/annotations.h"
+#include "graph/latexgraphe.h"
 #include "computation/feuille.h"
 #include "computation/spectrepage.h"
 #include "document/aide_document.h"
@@ -552,6 +554,91 @@ TEST_F(CoeurFourierTest, BandeauDesConstantesAnimees) {
   w.BandeauAnimation(false, 0, 0);
   EXPECT_EQ(bandeaux(), 0);
   EXPECT_FALSE(w.bandeau);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- LaTeX export ---------------------------------------------------------------------
+
+bool contient(const std::string& ligne) {
+  return std::any_of(ListeLatex.begin(), ListeLatex.end(),
+                     [&](const std::string& l) { return l.find(ligne) != std::string::npos; });
+}
+
+std::size_t position(const std::string& texte) {
+  for (std::size_t i = 0; i < ListeLatex.size(); ++i)
+    if (ListeLatex[i].find(texte) != std::string::npos) return i;
+  return ListeLatex.size();
+}
+
+// The time graph first (side files 'T', only when shown), then the spectrum
+// ('F'); the span marks are on only during the export.
+TEST_F(CoeurFourierTest, LatexDuGrapheTemporelPuisDuSpectre) {
+  pageTemps(1024, 1.0 / 1024);
+  signal("u", [](double x) { return std::sin(2 * pi * 50 * x); });
+  AffecteVarTri();
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  const std::string tex = (dossier / "rapport.tex").string();
+  RazListeLatex();
+  ASSERT_TRUE(w.VersLatex(tex));
+  EXPECT_FALSE(contient("rapportT0.txt"));
+  EXPECT_TRUE(contient("rapportF0.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dossier / "rapportF0.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dossier / "rapportT0.txt"));
+
+  w.tempsBtn = true;
+  w.GrapheFrequence.modif.set(gmXY);
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  RazListeLatex();
+  ASSERT_TRUE(w.VersLatex(tex));
+  EXPECT_LT(position("rapportT0.txt"), position("rapportF0.txt"));
+  EXPECT_LT(position("rapportF0.txt"), ListeLatex.size());
+  EXPECT_EQ(std::count(ListeLatex.begin(), ListeLatex.end(), "\\begin{tikzpicture}"), 2);
+  EXPECT_FALSE(w.GrapheTemps.withDebutFin);
+  // The side file holds the signal: abscissa and value of each point.
+  const std::string t0 = lit(dossier / "rapportT0.txt");
+  EXPECT_EQ(t0.rfind("0\t0\n", 0), 0u) << t0.substr(0, 80);
+  // The peaks table as exported.
+  const TgrilleTexte g = w.GrilleRaies();
+  ASSERT_GE(g.RowCount(), 4);
+  EXPECT_EQ(g.Cells(0, 2), "DC");
+  EXPECT_EQ(g.Cells(1, 0), "u");
+}
+
+TEST_F(CoeurFourierTest, LatexSansLeSpectreDuSonagramme) {
+  pageTemps(10000, 1e-4);
+  signal("u", [](double x) { return std::sin(2 * pi * 440 * x); });
+  AffecteVarTri();
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  w.sonagramme = true;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  RazListeLatex();
+  ASSERT_TRUE(w.VersLatex((dossier / "s.tex").string()));
+  EXPECT_TRUE(contient("sT0.txt"));
+  EXPECT_FALSE(contient("sF0.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dossier / "sF0.txt"));
+}
+
+// A side file that cannot be written stops the export with a message.
+TEST_F(CoeurFourierTest, LatexDansUnDossierAbsent) {
+  pageTemps(1024, 1.0 / 1024);
+  signal("u", [](double x) { return std::sin(2 * pi * 50 * x); });
+  AffecteVarTri();
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  RazListeLatex();
+  EXPECT_FALSE(w.VersLatex((dossier / "absent" / "r.tex").string()));
+  EXPECT_TRUE(ListeLatex.empty());
+  EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::erreur).find("Impossible d'écrire"), std::string::npos);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/impression.h"
 #include "numeric/litnombre.h"
+#include "numeric/ui/impressionqt.h"
 
 namespace {
 
@@ -387,6 +389,7 @@ void TFgrapheFFT::creeOutils() {
   action("SaveFreqItem")->setShortcut(QKeySequence(Qt::Key_F10));
   action("SaveFreqItem")->setVisible(false);
   addActions(menu);
+  menuLocal_ = menu;
 }
 
 void TFgrapheFFT::creeSonagramme() {
@@ -881,17 +884,70 @@ void TFgrapheFFT::EnregistrerGrapheItemClick() {
 
 void TFgrapheFFT::CopierItemClick() { VersPressePapier(coeur_.GrapheFrequence, gcPng); }
 
-void TFgrapheFFT::ImprimeBtnClick() {
-  if (!Confirmation("Impression du graphe")) return;
-  QPrinter printer;
-  QPrintDialog d(&printer, this);
-  if (d.exec() != QDialog::Accepted) return;
-  const bool seul = !coeur_.tempsBtn && !coeur_.tableauBtn;
-  printer.setPageOrientation(seul ? QPageLayout::Landscape : QPageLayout::Portrait);
-  QPainter p(&printer);
-  int bas = 0;
-  if (coeur_.tempsBtn) VersImprimante(coeur_.GrapheTemps, printer, p, 0.43, bas, 0, false);
-  VersImprimante(coeur_.GrapheFrequence, printer, p, seul ? 1.0 : 0.43, bas, 0, false);
+namespace {
+
+// The time graph printed with its span marks.
+bool imprimeTemps(TgrapheKor& g, QPrinter& imprimante, QPainter& p, double hauteur, int& bas, int marge) {
+  const bool avant = g.withDebutFin;
+  g.withDebutFin = true;
+  const bool ok = VersImprimante(g, imprimante, p, hauteur, bas, marge, false);
+  g.withDebutFin = avant;
+  return ok;
+}
+
+}  // namespace
+
+bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge) {
+  if (imprimante.pageLayout().orientation() == QPageLayout::Landscape) {
+    if (!imprimante.newPage()) {
+      AfficheErreur("Impossible d'imprimer : nouvelle page refusée");
+      return false;
+    }
+    bas = 0;
+  }
+  if (coeur_.tempsBtn && coeur_.GrapheTemps.grapheOK &&
+      !imprimeTemps(coeur_.GrapheTemps, imprimante, p, 0.32, bas, marge))
+    return false;
+  return !coeur_.GrapheFrequence.grapheOK ||
+         VersImprimante(coeur_.GrapheFrequence, imprimante, p, 0.32, bas, marge, false);
+}
+
+bool TFgrapheFFT::ImprimeBtnClick(const QString& pdf) {
+  if (!Confirmation("Impression du graphe")) return false;
+  const bool tableau = coeur_.tableauBtn && Confirmation("Impression des tableaux");
+  const bool temps = coeur_.tempsBtn && coeur_.GrapheTemps.grapheOK;
+  QPrinter imprimante;
+  if (pdf.isEmpty()) {
+    QPrintDialog d(&imprimante, this);
+    if (d.exec() != QDialog::Accepted) return false;
+  } else {
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf);
+  }
+  // The spectrum alone fills a landscape page.
+  const bool seul = !tableau && !temps;
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  int y = 0;
+  ImprDebut(seul, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok) {
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+  } else {
+    const int marge = etatImpression.marge;
+    if (temps) ok = imprimeTemps(coeur_.GrapheTemps, imprimante, *p, 0.43, y, marge);
+    if (ok && coeur_.GrapheFrequence.grapheOK)
+      ok = VersImprimante(coeur_.GrapheFrequence, imprimante, *p, seul ? 1.0 : 0.43, y, marge, false);
+    if (ok && tableau) ok = ImprGrille(coeur_.GrilleRaies(), y);
+  }
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  if (ok && imprimante.printerState() == QPrinter::Error) {
+    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    ok = false;
+  }
+  return ok;
 }
 
 void TFgrapheFFT::SauveFrequence(double f, double a) {

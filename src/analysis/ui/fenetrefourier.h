@@ -4,6 +4,7 @@
 // span. Its logic is its core (analysis/grapheFFT.h); this class holds the
 // widgets and maps their events onto it.
 #pragma once
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -19,6 +20,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
+class QPrinter;
 class QSpinBox;
 class QSplitter;
 class QTableWidget;
@@ -41,6 +44,8 @@ public:
   QTableWidget& tableau() { return *tableau_; }
   QTableWidget& tableauCurseur() { return *curseurGrid_; }
   QAction* action(const char* nom) const;
+  // The spectrum's local menu (PopupMenuFFT).
+  const QList<QAction*>& actionsMenuLocal() const { return menuLocal_; }
   // Text of status panel i (0..3).
   QString statut(int i) const;
 
@@ -96,7 +101,19 @@ public:
   void EnregistrerSpectreItemClick();
   void EnregistrerGrapheItemClick();
   void CopierItemClick();
-  void ImprimeBtnClick();
+  // "Impr." (Alt+I): after "Impression du graphe" (and "Impression des
+  // tableaux" when the peaks table is shown), the print dialog, or the PDF
+  // file pdf when one is named. The spectrum alone fills a landscape page;
+  // otherwise the time graph (with its span marks) and the spectrum each
+  // take 0.43 of a portrait page, then the peaks table. False when nothing
+  // was printed.
+  bool ImprimeBtnClick(const QString& pdf = {});
+  // The printout's part (print dialog): the time graph when shown and the
+  // spectrum, each over 0.32 of the page below bas; a landscape page is
+  // started anew first. False on a printing error (reported).
+  bool ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge);
+  // The LaTeX export's part (see TgrapheFFT::VersLatex).
+  bool VersLatex(const std::string& nomFichier) { return coeur_.VersLatex(nomFichier); }
   // Playback of the span (the button is enabled only with a device and a
   // rate of 2 to 100 kHz).
   void PlayBtnClick();
@@ -146,4 +163,5 @@ private:
   std::unique_ptr<TsonFourier> son_;
   TpanneauAnimFFT* panneauAnim_ = nullptr;
   bool enCoursMaj_ = false;
+  QList<QAction*> menuLocal_;
 };

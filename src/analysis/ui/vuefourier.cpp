@@ -1,5 +1,7 @@
 #include "analysis/ui/vuefourier.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -7,9 +9,12 @@
 #include "analysis/intervallefourier.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "document/page.h"
+#include "docfiles/ecritkw3.h"
 #include "document/tables.h"
+#include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
+#include "graph/ui/marquesgraphe.h"
 #include "graph/ui/surfacepainter.h"
 
 namespace {
@@ -31,7 +36,6 @@ TvueFFT::TvueFFT(TFgrapheFFT& fenetre, bool frequence, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (frequence) {
     setToolTip(QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
-    setContextMenuPolicy(Qt::ActionsContextMenu);
   }
 }
 
@@ -120,6 +124,8 @@ void TvueFFT::paintEvent(QPaintEvent*) {
     }
   }
   if (frequence_) {
+    // The outline of an annotation being dragged.
+    if (g.grapheOK) PeintMarques(p, g);
     if (xReticule >= 0) {
       p.setPen(QPen(Qt::black, 1));
       p.drawLine(xReticule, 0, xReticule, height());
@@ -167,6 +173,11 @@ void TvueFFT::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
+    // An annotation under the mouse is grabbed before anything else.
+    if (saisie_.Saisit(graphe(), x, y)) {
+      update();
+      return;
+    }
     const TRect& c = graphe().LimiteCourbe;
     if (fenetre_.coeur().CurMovePermis && !fenetre_.coeur().sonagramme && y <= c.Bottom) {
       glisseAxe_ = curMoveF;
@@ -219,6 +230,13 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
     update();
     return;
   }
+  if (saisie_.saisi()) {
+    if (e->buttons() & Qt::LeftButton) {
+      saisie_.Deplace(graphe(), x, y, (e->modifiers() & Qt::ShiftModifier) != 0);
+      update();
+    }
+    return;
+  }
   if (glisseAxe_ == curFmaxi && std::abs(x - xOrigine_) >= 9) {
     graphe().changeEchelleX(x, xOrigine_, true);
     xOrigine_ = x;
@@ -243,9 +261,16 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
   if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
     const TRect& c = graphe().LimiteCourbe;
     const bool axe = fenetre_.coeur().sonagramme ? x < c.Left : y > c.Bottom;
-    setCursor(axe ? (fenetre_.coeur().sonagramme ? Qt::SplitVCursor : Qt::SplitHCursor) : Qt::ArrowCursor);
-    setToolTip(axe ? QStringLiteral("Cliquer-glisser les graduations pour changer l'échelle")
-                   : QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+    if (dessinSous(x, y)) {
+      setCursor(Qt::SizeAllCursor);
+      setToolTip(graphe().posDessinCourant == sdCadre
+                     ? QStringLiteral("Glisser pour déplacer\nClic droit pour modifier le texte ou supprimer")
+                     : QStringLiteral("Glisser pour déplacer"));
+    } else {
+      setCursor(axe ? (fenetre_.coeur().sonagramme ? Qt::SplitVCursor : Qt::SplitHCursor) : Qt::ArrowCursor);
+      setToolTip(axe ? QStringLiteral("Cliquer-glisser les graduations pour changer l'échelle")
+                     : QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+    }
   }
   if (fenetre_.outil() == curLigneF && (e->buttons() & Qt::LeftButton)) {
     bandeZoom.setBottomRight(QPoint(x, y));
@@ -273,6 +298,24 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
     fenetre_.RelacheSpan(xDebut, xFin);
     return;
   }
+  const int y = static_cast<int>(e->position().y());
+  if (e->button() != Qt::LeftButton) return;
+  if (reelClick_) {
+    // A double click opens the dialog of the annotation under the mouse.
+    reelClick_ = false;
+    saisie_.Abandonne(graphe());
+    if (fenetre_.outil() == curSelectF && graphe().grapheOK) {
+      if (Tdessin* d = dessinSous(x, y)) {
+        proprietesDessin(d);
+        return;
+      }
+    }
+  }
+  if (saisie_.saisi()) {
+    if (saisie_.Relache(graphe(), x, y, (e->modifiers() & Qt::ShiftModifier) != 0)) ModifFichier = true;
+    invalide();
+    return;
+  }
   if (glisseAxe_ != curSelectF) {
     glisseAxe_ = curSelectF;
     invalide();
@@ -280,8 +323,7 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (fenetre_.outil() == curTexteF || fenetre_.outil() == curLigneF) {
     bandeZoom = QRect();
-    fenetre_.Annotation(fenetre_.outil() == curTexteF, xOrigine_, yOrigine_, x,
-                        static_cast<int>(e->position().y()));
+    fenetre_.Annotation(fenetre_.outil() == curTexteF, xOrigine_, yOrigine_, x, y);
     return;
   }
   if (fenetre_.outil() == curZoomF && !bandeZoom.isNull()) {
@@ -291,4 +333,54 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
   }
 }
 
-void TvueFFT::mouseDoubleClickEvent(QMouseEvent* e) { QWidget::mouseDoubleClickEvent(e); }
+void TvueFFT::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (frequence_ && e->button() == Qt::LeftButton) reelClick_ = true;
+  QWidget::mouseDoubleClickEvent(e);
+}
+
+Tdessin* TvueFFT::dessinSous(int x, int y) {
+  TgrapheKor& g = graphe();
+  if (!frequence_ || !g.grapheOK || saisie_.saisi()) return nullptr;
+  SetDessinCourant(g, x, y);
+  Tdessin* d = g.DessinCourant;
+  g.DessinCourant = nullptr;
+  return d;
+}
+
+void TvueFFT::proprietesDessin(Tdessin* d) {
+  if (!d) return;
+  if (d->LitOption(&graphe())) ModifFichier = true;
+  invalide();
+}
+
+void TvueFFT::supprimeDessin(Tdessin* d) {
+  if (!d) return;
+  SupprimeDessin(graphe(), d);
+  ModifFichier = true;
+  invalide();
+}
+
+void TvueFFT::contextMenuEvent(QContextMenuEvent* e) {
+  if (!frequence_) {
+    QWidget::contextMenuEvent(e);
+    return;
+  }
+  QMenu menu(this);
+  Tdessin* d = fenetre_.outil() == curSelectF ? dessinSous(e->pos().x(), e->pos().y()) : nullptr;
+  if (d) {
+    // The annotation's menu.
+    menu.setObjectName(QStringLiteral("MenuDessin"));
+    QAction* supprimer = menu.addAction(QStringLiteral("&Supprimer"));
+    QAction* proprietes = menu.addAction(QStringLiteral("&Propriétés"));
+    QAction* choisi = menu.exec(e->globalPos());
+    // The annotation may have gone while the menu was open (a repaint
+    // rebuilds the peak labels): it is looked up again.
+    if (!choisi || dessinSous(e->pos().x(), e->pos().y()) != d) return;
+    if (choisi == supprimer) supprimeDessin(d);
+    else if (choisi == proprietes) proprietesDessin(d);
+    return;
+  }
+  menu.setObjectName(QStringLiteral("PopupMenuFFT"));
+  for (QAction* a : fenetre_.actionsMenuLocal()) menu.addAction(a);
+  menu.exec(e->globalPos());
+}

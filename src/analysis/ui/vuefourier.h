@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include "graph/graphker.h"
+#include "graph/saisiedessin.h"
 
 class TFgrapheFFT;
+class Tdessin;
 
 class TvueFFT : public QWidget {
   Q_OBJECT
@@ -29,6 +31,11 @@ public:
   // Crosshair at the snapped point (-1: none) and zoom band.
   int xReticule = -1, yReticule = -1;
   QRect bandeZoom;
+  // The annotation under the pixel (selection tool), or null.
+  Tdessin* dessinSous(int x, int y);
+  // The annotation's dialog ("&Propriétés") and its removal ("&Supprimer").
+  void proprietesDessin(Tdessin* d);
+  void supprimeDessin(Tdessin* d);
 
 protected:
   void paintEvent(QPaintEvent* e) override;
@@ -37,6 +44,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   void dessineImage();
@@ -53,4 +61,8 @@ private:
   int xOrigine_ = 0, yOrigine_ = 0;
   // An axis being dragged (curFmaxi, curFmaxiSon), else curSelectF.
   TcurseurFrequence glisseAxe_ = curSelectF;
+  // An annotation of the spectrum dragged with the selection tool.
+  TsaisieDessin saisie_;
+  // A double click happened: the next release opens the annotation's dialog.
+  bool reelClick_ = false;
 };

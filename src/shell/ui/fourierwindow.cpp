@@ -1,6 +1,8 @@
 #include "shell/ui/fourierwindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -9,6 +11,10 @@
 #include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "exports/impressiondoc.h"
+#include "exports/ui/sourcesqt.h"
+#include "numeric/impression.h"
+#include "numeric/ui/impressionqt.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -42,7 +48,45 @@ TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
   return f;
 }
 
+namespace {
+
+TFgrapheFFT* fenetreFourier() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* f = qobject_cast<TFgrapheFFT*>(w)) return f;
+    if (auto* f = w->findChild<TFgrapheFFT*>()) return f;
+  }
+  return nullptr;
+}
+
+// The "Fourier" part of the printout and of the LaTeX export, offered while
+// the window exists: its graphs and its peaks table.
+bool partieFourier(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
+  TFgrapheFFT* f = fenetreFourier();
+  if (!f) return false;
+  QPointer<TFgrapheFFT> w(f);
+  partie.groupe = "Fourier";
+  partie.grapheLatex = [w](const std::string& F) { return !w || w->VersLatex(F); };
+  if (imprimante && peripherique)
+    partie.imprimeGraphe = [w, imprimante, peripherique](int& y) {
+      QPainter* p = peripherique->peintre();
+      if (w && p && !w->ImprimerGraphe(*imprimante, *p, y, etatImpression.marge)) throw TarretImpression{};
+    };
+  partie.tableaux = [w] {
+    return w ? std::vector<TgrilleTexte>{w->coeur().GrilleRaies()} : std::vector<TgrilleTexte>{};
+  };
+  partie.graphe = true;
+  partie.tableau = false;
+  return true;
+}
+
+}  // namespace
+
 void InstalleFourier(TFKorvanelMain& m) {
+  static const bool partie = [] {
+    FournisseursParties().push_back(partieFourier);
+    return true;
+  }();
+  (void)partie;
   if (QAction* a = m.action(QStringLiteral("FourierItem")))
     QObject::connect(a, &QAction::triggered, &m, [&m] { OuvreFenetreFourier(m, true); });
   fenetresDocument.FourierOpen = [&m] { OuvreFenetreFourier(m, false); };

@@ -7,8 +7,10 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "analysis/ui/fenetre3d.h"
+#include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "analysis/ui/fenetrestatistique.h"
 #include "docfiles/configfenetres.h"
@@ -17,11 +19,13 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "exports/ui/sourcesqt.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "shell/ui/fourierwindow.h"
 
 class TestFenetresAnalyse : public QObject {
   Q_OBJECT
@@ -118,6 +122,32 @@ private slots:
     QCOMPARE(p->coeur().modelisation.lignesModele, std::vector<std::string>{"T(l)=a*l+b"});
     QTRY_VERIFY(p->PanelModele->isVisible());
     QCOMPARE(p->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+  }
+
+  // The printout and the LaTeX export offer a "Fourier" part (graphs and
+  // peaks table) exactly while the Fourier window exists.
+  void partieFourierDesExports() {
+    auto fourier = [] {
+      const TsourcesExport s = SourcesFenetres();
+      const TpartieFenetre* r = nullptr;
+      for (const TpartieFenetre& p : s.autres)
+        if (p.groupe == "Fourier") r = &p;
+      return r ? std::optional<TpartieFenetre>(*r) : std::nullopt;
+    };
+    QVERIFY(!fourier());
+    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    QVERIFY(f);
+    const auto partie = fourier();
+    QVERIFY(partie);
+    QVERIFY(partie->grapheLatex && partie->tableaux);
+    QVERIFY(partie->graphe && !partie->tableau);
+    QCOMPARE(partie->tableaux().size(), std::size_t{1});
+    // Six rows make no spectrum: nothing written, no failure.
+    QVERIFY(partie->grapheLatex(dossier_.filePath("f.tex").toStdString()));
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == f) s->close();
+    QTRY_VERIFY(!enfant<TFgrapheFFT>());
+    QTRY_VERIFY(!fourier());
   }
 };
 
