@@ -83,6 +83,8 @@ class TFenetreVideo : public QMainWindow {
   QLabel* labelTemps() const { return temps_; }
   QLabel* labelFPS() const { return fps_; }
   QSpinBox* reglageLoupe() const { return loupe_; }
+  // " 1/N  ": the frame step while pointing.
+  QSpinBox* reglageNImages() const { return nImages_; }
 
  signals:
   void imageChangee(int k);

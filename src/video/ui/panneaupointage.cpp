@@ -109,9 +109,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
     f->addWidget(new QLabel(QString::fromUtf8(texte), this), ligne, 0);
     f->addWidget(w, ligne++, 1);
   };
-  nimagesSE_ = compteur(1, 60, 1, this);
-  nimagesSE_->setToolTip(QStringLiteral("Prendre une image sur N"));
-  ajoute(" 1/N  ", nimagesSE_);
   nbreSE_ = compteur(1, 5, 1, this);
   ajoute(" points/image ", nbreSE_);
   echelleEdit_ = new QLineEdit(QStringLiteral("1"), this);
@@ -164,7 +161,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   connect(chronoBtn_, &QPushButton::clicked, this, [this](bool b) { ChronoPhotoBtnClick(b); });
   connect(korvanelBtn_, &QPushButton::clicked, this, [this] { KorvanelBtnClick(); });
   connect(echelleEdit_, &QLineEdit::editingFinished, this, [this] { EchelleEditExit(); });
-  connect(nimagesSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.NimagesSE = v; });
   connect(nchronoSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.nchrono = v; });
   connect(nbreSE_, &QSpinBox::valueChanged, this, [this](int v) {
     session_.NbreSEChange(v);

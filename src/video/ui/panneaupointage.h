@@ -1,7 +1,8 @@
 // The pointing controls of the video window: measuring, Undo, RàZ, axes
 // menu, scale, points a frame, moving origin, "sens trigo", uncertainty,
 // automatic measures, chronophotograph, transfer, and the table of the
-// measured positions. It owns the pointing session and its layer; the
+// measured positions (the frame step "1/N" is the window's own box, which
+// the window hands on). It owns the pointing session and its layer; the
 // video window places it beside the frame, installs the layer, and tells
 // it when a video opens.
 #pragma once
@@ -93,7 +94,7 @@ private:
   QPushButton *mesureBtn_, *undoBtn_, *razBtn_, *chronoBtn_, *korvanelBtn_;
   QToolButton* razAxes_;
   QMenu* menuAxes_;
-  QSpinBox *nimagesSE_, *nbreSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
+  QSpinBox *nbreSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
   QLineEdit* echelleEdit_;
   QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;
   QTableWidget* grille_;

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QSpinBox>
 
 #include "video/ui/calquepointage.h"
 #include "video/ui/fenetrechronovideo.h"
@@ -69,6 +70,10 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
+  // The window's frame step is the pointing's.
+  QSpinBox* nImages = f->reglageNImages();
+  p->session().NimagesSE = nImages->value();
+  QObject::connect(nImages, &QSpinBox::valueChanged, p, [p](int v) { p->session().NimagesSE = v; });
   auto* garde = new TgardePointage(f, p);
   f->installEventFilter(garde);
   return p;

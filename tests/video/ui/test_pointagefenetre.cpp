@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "docfiles/configfenetres.h"
@@ -60,6 +61,15 @@ private slots:
     QVERIFY(!f.isVisible());
     surTransfertVideo = nullptr;
     std::filesystem::remove_all(dossier);
+  }
+
+  void unSeulReglageUnSurN() {
+    TFenetreVideo f;
+    TpanneauPointage* p = PanneauPointage(&f);
+    // The panel has no "1/N" box of its own: the window's sets the step.
+    for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
+    f.reglageNImages()->setValue(4);
+    QCOMPARE(p->session().NimagesSE, 4);
   }
 };
 
