@@ -71,6 +71,9 @@ class TFenetreVideo : public QMainWindow {
   int facteurLoupe() const;
   bool enLecture() const;
   const TreglagesVideo& reglages() const { return reglages_; }
+  // The settings written when the window closes (the tools built on it put
+  // theirs there).
+  TreglagesVideo& reglages() { return reglages_; }
   // The "Webcam" button calls this (the webcam window sets it).
   std::function<void()> surWebcam;
 

@@ -2,9 +2,11 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 
 #include "document/page.h"
 #include "document/tables.h"
+#include "graph/ui/boitesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
@@ -132,6 +135,8 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   la->addWidget(traceEchCB_);
   la->addWidget(origineMobileCB_);
   la->addWidget(altitudeCB_);
+  couleurAxeCB_ = CreeBoiteCouleur(axes, QStringLiteral("CouleurAxeCB"));
+  la->addWidget(couleurAxeCB_);
   l->addWidget(axes);
   auto* points = new QGroupBox(QStringLiteral("Points"), this);
   auto* lp = new QVBoxLayout(points);
@@ -141,6 +146,15 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   etiquetteCB_->setChecked(true);
   lp->addWidget(tracePointsCB_);
   lp->addWidget(etiquetteCB_);
+  auto* couleurs = new QHBoxLayout;
+  couleurPointsSE_ = compteur(1, 1, 1, points);
+  couleurPointsSE_->setObjectName(QStringLiteral("couleurPointsSE"));
+  couleurPointsSE_->setToolTip(QStringLiteral("Point dont on choisit la couleur"));
+  couleurPointsSE_->setVisible(false);
+  couleurPointsCB_ = CreeBoiteCouleur(points, QStringLiteral("CouleurPointsCB"));
+  couleurs->addWidget(couleurPointsSE_);
+  couleurs->addWidget(couleurPointsCB_, 1);
+  lp->addLayout(couleurs);
   l->addWidget(points);
   mesureAutoCB_ = new QCheckBox(QStringLiteral("Mesures auto"), this);
   mesureAutoCB_->setToolTip(QStringLiteral(
@@ -163,8 +177,26 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   connect(echelleEdit_, &QLineEdit::editingFinished, this, [this] { EchelleEditExit(); });
   connect(nchronoSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.nchrono = v; });
   connect(nbreSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (majEnCours_) return;
     session_.NbreSEChange(v);
-    remplitGrille();
+    majInterface();
+  });
+  connect(couleurPointsSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (majEnCours_) return;
+    session_.couleurPointsSEChange(v);
+    majInterface();
+    if (redessine) redessine();
+  });
+  connect(couleurPointsCB_, &QComboBox::currentIndexChanged, this, [this] {
+    if (majEnCours_) return;
+    session_.CouleurPointsCBChange(CouleurChoisie(couleurPointsCB_));
+    majInterface();
+    if (redessine) redessine();
+  });
+  connect(couleurAxeCB_, &QComboBox::currentIndexChanged, this, [this] {
+    if (majEnCours_) return;
+    session_.CouleurAxeCBChange(CouleurChoisie(couleurAxeCB_));
+    if (redessine) redessine();
   });
   connect(incertitudeSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.incertitude = v; });
   connect(rollingShutterSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.rollingShutter = v; });
@@ -183,6 +215,7 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   for (QCheckBox* c : {traceEchCB_, tracePointsCB_, etiquetteCB_})
     connect(c, &QCheckBox::toggled, this, [this] {
       calque_->choix = {traceEchCB_->isChecked(), tracePointsCB_->isChecked(), etiquetteCB_->isChecked()};
+      majInterface();
       if (redessine) redessine();
     });
   choixFichierChrono = [this] {
@@ -190,6 +223,12 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   };
   session_.Couleur = {0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080};
   majInterface();
+}
+
+void TpanneauPointage::fixeCouleurs(const std::array<TCouleur, MaxPointsImage + 1>& couleurs) {
+  session_.Couleur = couleurs;
+  majInterface();
+  if (redessine) redessine();
 }
 
 TpanneauPointage::~TpanneauPointage() { fermeture(); }
@@ -251,6 +290,15 @@ void TpanneauPointage::majInterface() {
   undoBtn_->setEnabled(b.undo || (session_.BorneSelect == bsMesure && (session_.Nmes > 0 || session_.PointCourant > (session_.origineMobile() ? 0 : 1))));
   altitudeCB_->setChecked(session_.altitude());
   nbreSE_->setValue(session_.nbrePoints());
+  // Colours: the point choice only with several points a frame; each box
+  // only while what it colours is drawn.
+  couleurPointsSE_->setMaximum(session_.nbrePoints());
+  couleurPointsSE_->setValue(session_.couleurPointsSE);
+  couleurPointsSE_->setVisible(session_.couleurPointsSEVisible());
+  ChoisitCouleur(couleurPointsCB_, session_.couleurPointChoisi());
+  ChoisitCouleur(couleurAxeCB_, session_.Couleur[0]);
+  couleurAxeCB_->setVisible(traceEchCB_->isChecked());
+  couleurPointsCB_->setVisible(tracePointsCB_->isChecked());
   const QString h = QString::fromStdString(session_.hintAffiche);
   // While the targets are clicked, the line says which one is expected.
   if (session_.cibleVisible)

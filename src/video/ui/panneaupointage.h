@@ -1,10 +1,10 @@
 // The pointing controls of the video window: measuring, Undo, RàZ, axes
-// menu, scale, points a frame, moving origin, "sens trigo", uncertainty,
-// automatic measures, chronophotograph, transfer, and the table of the
-// measured positions (the frame step "1/N" is the window's own box, which
-// the window hands on). It owns the pointing session and its layer; the
-// video window places it beside the frame, installs the layer, and tells
-// it when a video opens.
+// menu, scale, points a frame, moving origin, "sens trigo", the colours of
+// the axes and of each point, uncertainty, automatic measures,
+// chronophotograph, transfer, and the table of the measured positions (the
+// frame step "1/N" is the window's own box, which the window hands on). It
+// owns the pointing session and its layer; the video window places it
+// beside the frame, installs the layer, and tells it when a video opens.
 #pragma once
 #include <QPointer>
 #include <QString>
@@ -15,6 +15,7 @@
 #include "video/pointage.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -65,6 +66,9 @@ public:
   // Enter or Space while measuring: the point under the mouse (picture
   // pixels) is recorded.
   void pointClavier(QPointF pointImage);
+  // The colours of the axes (entry 0) and points 1..5, as read from the
+  // settings; the boxes show them.
+  void fixeCouleurs(const std::array<TCouleur, MaxPointsImage + 1>& couleurs);
   // One tick of the tracking timer.
   void pasSuivi();
   // Buttons, table and hint from the session.
@@ -76,6 +80,10 @@ public:
   QTableWidget* grille() const { return grille_; }
   QLineEdit* echelleEdit() const { return echelleEdit_; }
   QLabel* hint() const { return hint_; }
+  QComboBox* couleurAxeCB() const { return couleurAxeCB_; }
+  QComboBox* couleurPointsCB() const { return couleurPointsCB_; }
+  QSpinBox* couleurPointsSE() const { return couleurPointsSE_; }
+  QSpinBox* nbreSE() const { return nbreSE_; }
   QTimer* timerChrono() const { return timerChrono_; }
   TFenetreChronoVideo* fenetreChrono() const;
   TconversionCapture* conversion() const { return conversion_.get(); }
@@ -94,8 +102,9 @@ private:
   QPushButton *mesureBtn_, *undoBtn_, *razBtn_, *chronoBtn_, *korvanelBtn_;
   QToolButton* razAxes_;
   QMenu* menuAxes_;
-  QSpinBox *nbreSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
+  QSpinBox *nbreSE_, *couleurPointsSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
   QLineEdit* echelleEdit_;
+  QComboBox *couleurAxeCB_, *couleurPointsCB_;
   QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;
   QTableWidget* grille_;
   QLabel* hint_;

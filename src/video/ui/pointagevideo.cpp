@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "video/ui/calquepointage.h"
 #include "video/ui/fenetrechronovideo.h"
@@ -16,12 +17,16 @@ std::function<void(bool)> surTransfertVideo;
 namespace {
 
 // Watches the window: Enter or Space record the point under the mouse while
-// measuring; closing stops the tracking and a conversion still running.
+// measuring; closing stops the tracking, keeps the colours in the settings
+// and kills a conversion still running.
 class TgardePointage : public QObject {
 public:
   TgardePointage(TFenetreVideo* f, TpanneauPointage* p) : QObject(p), f_(f), p_(p) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Close) p_->fermeture();
+    if (e->type() == QEvent::Close) {
+      p_->fermeture();
+      std::copy(p_->session().Couleur.begin(), p_->session().Couleur.end(), f_->reglages().couleurs);
+    }
     if (e->type() == QEvent::KeyPress && p_->session().BorneSelect == bsMesure) {
       const int touche = static_cast<QKeyEvent*>(e)->key();
       if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) {
@@ -70,10 +75,13 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
-  // The window's frame step is the pointing's.
+  // The window's frame step is the pointing's; its settings give the colours.
   QSpinBox* nImages = f->reglageNImages();
   p->session().NimagesSE = nImages->value();
   QObject::connect(nImages, &QSpinBox::valueChanged, p, [p](int v) { p->session().NimagesSE = v; });
+  std::array<TCouleur, MaxPointsImage + 1> couleurs{};
+  std::copy(std::begin(f->reglages().couleurs), std::end(f->reglages().couleurs), couleurs.begin());
+  p->fixeCouleurs(couleurs);
   auto* garde = new TgardePointage(f, p);
   f->installEventFilter(garde);
   return p;

@@ -1,8 +1,10 @@
 // Pointing in the video window itself: a clip opened, points clicked on the
 // frame with the mouse, the frame stepping after each click, the transfer
-// making a document and hiding the window.
+// making a document and hiding the window; the colours kept in the
+// settings from one window to the next.
 #include <QtTest>
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -11,6 +13,9 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/boitesgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_clips.h"
@@ -70,6 +75,41 @@ private slots:
     for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
     f.reglageNImages()->setValue(4);
     QCOMPARE(p->session().NimagesSE, 4);
+  }
+
+  void couleursGardeesDUneFenetreALAutre() {
+    const auto dossier = aideclips::DossierEssais("pointagecouleurs");
+    const std::string ini = (dossier / "Korvanel.ini").string();
+    const std::string avant = FichierIniUtilisateur;
+    FichierIniUtilisateur = ini;
+    constexpr TCouleur marine = couleurRGB(0, 0, 128), olive = couleurRGB(128, 128, 0), rouge = couleurRGB(255, 0, 0);
+    {
+      TFenetreVideo f;
+      TpanneauPointage* p = PanneauPointage(&f);
+      QCOMPARE(p->session().Couleur[0], TCouleur(0));  // black when never set
+      ChoisitCouleur(p->couleurAxeCB(), marine);
+      p->nbreSE()->setValue(2);
+      p->couleurPointsSE()->setValue(2);
+      ChoisitCouleur(p->couleurPointsCB(), olive);
+      p->couleurPointsSE()->setValue(1);
+      ChoisitCouleur(p->couleurPointsCB(), rouge);
+      f.close();
+    }
+    TiniMemoire lu;
+    lu.Charge(ini);
+    QCOMPARE(lu.ReadCouleur(sectionVideo, "CouleurEchelle", 1), marine);
+    QCOMPARE(lu.ReadCouleur(sectionVideo, "Couleur2", 1), olive);
+    {
+      TFenetreVideo f;
+      TpanneauPointage* p = PanneauPointage(&f);
+      QCOMPARE(p->session().Couleur[0], marine);
+      QCOMPARE(p->session().Couleur[1], rouge);
+      QCOMPARE(p->session().Couleur[2], olive);
+      QCOMPARE(CouleurChoisie(p->couleurAxeCB()), marine);
+      QCOMPARE(CouleurChoisie(p->couleurPointsCB()), rouge);
+    }
+    FichierIniUtilisateur = avant;
+    std::filesystem::remove_all(dossier);
   }
 };
 
