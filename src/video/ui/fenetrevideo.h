@@ -14,6 +14,7 @@
 // - barreOutils() to add buttons, setModeSouris for the drag mode (the
 //   magnifier follows the mouse when the mode is not bsNone and the factor
 //   is above 1, or while the left button is held).
+// - The keys are the pointing tools' (video/ui/pointagevideo.h).
 #pragma once
 #include <QImage>
 #include <QMainWindow>
@@ -102,7 +103,6 @@ class TFenetreVideo : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   friend class TimageVideo;

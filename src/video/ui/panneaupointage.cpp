@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -221,6 +222,8 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   choixFichierChrono = [this] {
     return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
   };
+  positionSouris = [] { return QCursor::pos(); };
+  deplaceSouris = [](QPoint p) { QCursor::setPos(p); };
   session_.Couleur = {0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080};
   majInterface();
 }

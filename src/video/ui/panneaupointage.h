@@ -6,6 +6,7 @@
 // owns the pointing session and its layer; the video window places it
 // beside the frame, installs the layer, and tells it when a video opens.
 #pragma once
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,10 @@ public:
   // Enter or Space while measuring: the point under the mouse (picture
   // pixels) is recorded.
   void pointClavier(QPointF pointImage);
+  // The mouse pointer on the screen, read and moved by the window's keys
+  // (QCursor by default; tests put their own).
+  std::function<QPoint()> positionSouris;
+  std::function<void(QPoint)> deplaceSouris;
   // The colours of the axes (entry 0) and points 1..5, as read from the
   // settings; the boxes show them.
   void fixeCouleurs(const std::array<TCouleur, MaxPointsImage + 1>& couleurs);

@@ -1,9 +1,15 @@
 // Pointing in the video window itself: a clip opened, points clicked on the
 // frame with the mouse, the frame stepping after each click, the transfer
-// making a document and hiding the window; the colours kept in the
-// settings from one window to the next.
+// making a document and hiding the window; the keys (pointer nudged, Enter
+// and Space recording the point under it, the window's "1/N" step); the
+// colours kept in the settings from one window to the next.
+//
+// The pointer itself cannot be moved on the offscreen platform: the keys
+// are checked through the panel's pointer entries (positionSouris,
+// deplaceSouris), which QCursor serves in the program.
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -75,6 +81,77 @@ private slots:
     for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
     f.reglageNImages()->setValue(4);
     QCOMPARE(p->session().NimagesSE, 4);
+  }
+
+  void clavier() {
+    const auto dossier = aideclips::DossierEssais("pointageclavier");
+    const auto clip = dossier / "mire.mp4";
+    if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
+      QSKIP("ffmpeg absent");
+    TFenetreVideo f;
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    TpanneauPointage* p = PanneauPointage(&f);
+    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+    QTRY_VERIFY(p->session().ouverte());
+    const auto ecran = [&](double x, double y) {
+      return f.zoneImage()->mapToGlobal(f.imageVersEcran().map(QPointF(x, y)).toPoint());
+    };
+    QPoint pointeur = ecran(100, 80);
+    QList<QPoint> deplacements;
+    p->positionSouris = [&] { return pointeur; };
+    p->deplaceSouris = [&](QPoint q) {
+      deplacements << q - pointeur;
+      pointeur = q;
+    };
+    // The pointer nudged; the frame stays where it is.
+    const struct {
+      Qt::Key touche;
+      Qt::KeyboardModifiers modifieurs;
+      QPoint deplacement;
+    } touches[] = {{Qt::Key_Right, Qt::NoModifier, {1, 0}},
+                   {Qt::Key_Up, Qt::ShiftModifier, {0, -8}},
+                   {Qt::Key_PageDown, Qt::NoModifier, {0, 8}},
+                   {Qt::Key_PageUp, Qt::ShiftModifier, {-8, 0}},
+                   {Qt::Key_4, Qt::KeypadModifier, {-1, 0}},
+                   {Qt::Key_2, Qt::KeypadModifier | Qt::ShiftModifier, {0, 8}}};
+    for (const auto& t : touches) {
+      deplacements.clear();
+      QTest::keyClick(&f, t.touche, t.modifieurs);
+      QCOMPARE(deplacements, QList<QPoint>{t.deplacement});
+    }
+    QCOMPARE(f.indexCourant(), 0);
+    // The keyboard rests on the frame: Space and Enter press no button.
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(QApplication::focusWidget(), f.zoneImage());
+    for (const QAbstractButton* b : f.findChildren<QAbstractButton*>()) QVERIFY(!(b->focusPolicy() & Qt::ClickFocus));
+    // A key sent to a control of the panel is seen first by the window.
+    deplacements.clear();
+    QTest::keyClick(p->grille(), Qt::Key_Down);
+    QCOMPARE(deplacements, QList<QPoint>{QPoint(0, 1)});
+
+    // Enter and Space record the point under the pointer, once each, and the
+    // frame steps by the window's "1/N".
+    f.reglageNImages()->setValue(3);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(p->session().Nmes, 0);  // not measuring yet
+    p->mesureBtn()->click();
+    pointeur = ecran(150, 90);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(p->session().Nmes, 1);
+    QTRY_COMPARE(f.indexCourant(), 3);
+    const TpointImage xy = p->session().mesures().point(1, 0);
+    QVERIFY(std::abs(xy.x - 150) < 1 && std::abs(xy.y - 90) < 1);
+    pointeur = ecran(160, 90);
+    QTest::keyClick(p->grille(), Qt::Key_Space);
+    QCOMPARE(p->session().Nmes, 2);
+    QTRY_COMPARE(f.indexCourant(), 6);
+    // Not over the frame: nothing recorded.
+    pointeur = f.zoneImage()->mapToGlobal(QPoint(-20, -20));
+    QTest::keyClick(&f, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(p->session().Nmes, 2);
+    std::filesystem::remove_all(dossier);
   }
 
   void couleursGardeesDUneFenetreALAutre() {
