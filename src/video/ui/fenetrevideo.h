@@ -89,6 +89,8 @@ class TFenetreVideo : public QMainWindow {
   QSpinBox* reglageLoupe() const { return loupe_; }
   // " 1/N  ": the frame step while pointing.
   QSpinBox* reglageNImages() const { return nImages_; }
+  // "Correction obturateur déroulant Δt/ms=": 0..50 ms.
+  QSpinBox* reglageObturateur() const { return obturateur_; }
 
  signals:
   void imageChangee(int k);

@@ -123,8 +123,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   incertitudeSE_ = compteur(1, 8, 1, this);
   incertitudeSE_->setToolTip(QStringLiteral("Incertitude en pixels (0 si pas d'incertitude)"));
   ajoute(" Incertitude ", incertitudeSE_);
-  rollingShutterSE_ = compteur(0, 50, 0, this);
-  ajoute("  Correction obturateur déroulant Δt/ms= ", rollingShutterSE_);
 
   auto* axes = new QGroupBox(QStringLiteral("Axes et échelle"), this);
   auto* la = new QVBoxLayout(axes);
@@ -200,7 +198,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
     if (redessine) redessine();
   });
   connect(incertitudeSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.incertitude = v; });
-  connect(rollingShutterSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.rollingShutter = v; });
   connect(origineMobileCB_, &QCheckBox::toggled, this, [this](bool b) {
     session_.OrigineMobileCBClick(b);
     majInterface();

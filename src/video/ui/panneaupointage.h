@@ -2,7 +2,8 @@
 // menu, scale, points a frame, moving origin, "sens trigo", the colours of
 // the axes and of each point, uncertainty, automatic measures,
 // chronophotograph, transfer, and the table of the measured positions (the
-// frame step "1/N" is the window's own box, which the window hands on). It
+// frame step "1/N" and the rolling-shutter correction are the window's own
+// boxes, which the window hands on). It
 // owns the pointing session and its layer; the video window places it
 // beside the frame, installs the layer, and tells it when a video opens.
 #pragma once
@@ -107,7 +108,7 @@ private:
   QPushButton *mesureBtn_, *undoBtn_, *razBtn_, *chronoBtn_, *korvanelBtn_;
   QToolButton* razAxes_;
   QMenu* menuAxes_;
-  QSpinBox *nbreSE_, *couleurPointsSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
+  QSpinBox *nbreSE_, *couleurPointsSE_, *incertitudeSE_, *nchronoSE_;
   QLineEdit* echelleEdit_;
   QComboBox *couleurAxeCB_, *couleurPointsCB_;
   QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;

@@ -123,6 +123,9 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   QSpinBox* nImages = f->reglageNImages();
   p->session().NimagesSE = nImages->value();
   QObject::connect(nImages, &QSpinBox::valueChanged, p, [p](int v) { p->session().NimagesSE = v; });
+  QSpinBox* obturateur = f->reglageObturateur();
+  p->session().rollingShutter = obturateur->value();
+  QObject::connect(obturateur, &QSpinBox::valueChanged, p, [p](int v) { p->session().rollingShutter = v; });
   std::array<TCouleur, MaxPointsImage + 1> couleurs{};
   std::copy(std::begin(f->reglages().couleurs), std::end(f->reglages().couleurs), couleurs.begin());
   p->fixeCouleurs(couleurs);

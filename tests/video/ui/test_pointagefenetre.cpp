@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -81,6 +82,12 @@ private slots:
     for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
     f.reglageNImages()->setValue(4);
     QCOMPARE(p->session().NimagesSE, 4);
+    // Nor a rolling-shutter box: the window's is the one the measures use.
+    for (const QLabel* l : p->findChildren<QLabel*>()) QVERIFY(!l->text().contains(QStringLiteral("obturateur")));
+    f.reglageObturateur()->setValue(12);
+    QCOMPARE(p->session().rollingShutter, 12.0);
+    p->session().ecritReglages();
+    QVERIFY(std::abs(p->session().mesures().reglages().rsMillisecondes - 12) < 1e-9);
   }
 
   void clavier() {
