@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/page.h"
 #include "document/tables.h"
@@ -225,10 +226,26 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   majInterface();
 }
 
-void TpanneauPointage::fixeCouleurs(const std::array<TCouleur, MaxPointsImage + 1>& couleurs) {
-  session_.Couleur = couleurs;
+void TpanneauPointage::appliqueReglages(const TreglagesVideo& r) {
+  std::copy(std::begin(r.couleurs), std::end(r.couleurs), session_.Couleur.begin());
+  session_.NbreSEChange(r.nImages);
+  session_.altitudeCBClick(r.altitude);
+  traceEchCB_->setChecked(r.traceEchelle);
+  tracePointsCB_->setChecked(r.tracePoints);
+  etiquetteCB_->setChecked(r.etiquette);
+  incertitudeSE_->setValue(r.pixelIncert);
   majInterface();
   if (redessine) redessine();
+}
+
+void TpanneauPointage::ecritReglages(TreglagesVideo& r) const {
+  std::copy(session_.Couleur.begin(), session_.Couleur.end(), std::begin(r.couleurs));
+  r.nImages = session_.nbrePoints();
+  r.altitude = session_.altitude();
+  r.traceEchelle = traceEchCB_->isChecked();
+  r.tracePoints = tracePointsCB_->isChecked();
+  r.etiquette = etiquetteCB_->isChecked();
+  r.pixelIncert = incertitudeSE_->value();
 }
 
 TpanneauPointage::~TpanneauPointage() { fermeture(); }

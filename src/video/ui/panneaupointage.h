@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "video/pointage.h"
+#include "video/vuevideo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -72,9 +73,11 @@ public:
   // (QCursor by default; tests put their own).
   std::function<QPoint()> positionSouris;
   std::function<void(QPoint)> deplaceSouris;
-  // The colours of the axes (entry 0) and points 1..5, as read from the
-  // settings; the boxes show them.
-  void fixeCouleurs(const std::array<TCouleur, MaxPointsImage + 1>& couleurs);
+  // The "AVI" settings the panel shows: points a frame, what is drawn,
+  // "sens trigo", the uncertainty, the colours of the axes (entry 0) and of
+  // points 1..5. Read when the window is made, written back when it closes.
+  void appliqueReglages(const TreglagesVideo& r);
+  void ecritReglages(TreglagesVideo& r) const;
   // One tick of the tracking timer.
   void pasSuivi();
   // Buttons, table and hint from the session.

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QSpinBox>
 #include <QPointer>
-#include <algorithm>
 
 #include "video/touchespointage.h"
 #include "video/ui/calquepointage.h"
@@ -43,7 +42,7 @@ TtoucheVideo ToucheVideo(const QKeyEvent* e) {
 // Watches the window. Its keys are seen before the control that has the
 // focus (and those the magnifier hands on to the frame): the arrows move
 // the mouse pointer, Enter or Space record the point under it while
-// measuring. Closing stops the tracking, keeps the colours in the settings
+// measuring. Closing stops the tracking, keeps the panel's settings
 // and kills a conversion still running.
 class TgardePointage : public QObject {
 public:
@@ -51,7 +50,7 @@ public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == f_ && e->type() == QEvent::Close) {
       p_->fermeture();
-      std::copy(p_->session().Couleur.begin(), p_->session().Couleur.end(), f_->reglages().couleurs);
+      p_->ecritReglages(f_->reglages());
     }
     if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget*>(o)->window() == f_) {
       // A key not consumed goes up from the focus to the window: it is
@@ -119,16 +118,15 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
-  // The window's frame step is the pointing's; its settings give the colours.
+  // The window's frame step and rolling-shutter box are the pointing's; its
+  // settings give the panel's.
   QSpinBox* nImages = f->reglageNImages();
   p->session().NimagesSE = nImages->value();
   QObject::connect(nImages, &QSpinBox::valueChanged, p, [p](int v) { p->session().NimagesSE = v; });
   QSpinBox* obturateur = f->reglageObturateur();
   p->session().rollingShutter = obturateur->value();
   QObject::connect(obturateur, &QSpinBox::valueChanged, p, [p](int v) { p->session().rollingShutter = v; });
-  std::array<TCouleur, MaxPointsImage + 1> couleurs{};
-  std::copy(std::begin(f->reglages().couleurs), std::end(f->reglages().couleurs), couleurs.begin());
-  p->fixeCouleurs(couleurs);
+  p->appliqueReglages(f->reglages());
   qApp->installEventFilter(new TgardePointage(f, p));
   // The keyboard rests on the frame (a click there brings it back), so that
   // Space and Enter press no button while they record points.

@@ -2,7 +2,8 @@
 // frame with the mouse, the frame stepping after each click, the transfer
 // making a document and hiding the window; the keys (pointer nudged, Enter
 // and Space recording the point under it, the window's "1/N" step); the
-// colours kept in the settings from one window to the next.
+// panel's settings (colours, points a frame, what is drawn, uncertainty)
+// kept from one window to the next.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +31,19 @@
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+
+namespace {
+QCheckBox* etiquette(TpanneauPointage* p) {
+  for (QCheckBox* c : p->findChildren<QCheckBox*>())
+    if (c->text() == QStringLiteral("étiquette")) return c;
+  return nullptr;
+}
+QSpinBox* incertitude(TpanneauPointage* p) {
+  for (QSpinBox* s : p->findChildren<QSpinBox*>())
+    if (s->toolTip().startsWith(QStringLiteral("Incertitude"))) return s;
+  return nullptr;
+}
+}  // namespace
 
 class TestPointageFenetre : public QObject {
   Q_OBJECT
@@ -161,7 +176,7 @@ private slots:
     std::filesystem::remove_all(dossier);
   }
 
-  void couleursGardeesDUneFenetreALAutre() {
+  void reglagesGardesDUneFenetreALAutre() {
     const auto dossier = aideclips::DossierEssais("pointagecouleurs");
     const std::string ini = (dossier / "Korvanel.ini").string();
     const std::string avant = FichierIniUtilisateur;
@@ -177,12 +192,15 @@ private slots:
       ChoisitCouleur(p->couleurPointsCB(), olive);
       p->couleurPointsSE()->setValue(1);
       ChoisitCouleur(p->couleurPointsCB(), rouge);
+      etiquette(p)->setChecked(false);
+      incertitude(p)->setValue(3);
       f.close();
     }
     TiniMemoire lu;
     lu.Charge(ini);
     QCOMPARE(lu.ReadCouleur(sectionVideo, "CouleurEchelle", 1), marine);
     QCOMPARE(lu.ReadCouleur(sectionVideo, "Couleur2", 1), olive);
+    QCOMPARE(lu.ReadInteger(sectionVideo, "NImages", 0), 2LL);
     {
       TFenetreVideo f;
       TpanneauPointage* p = PanneauPointage(&f);
@@ -191,6 +209,11 @@ private slots:
       QCOMPARE(p->session().Couleur[2], olive);
       QCOMPARE(CouleurChoisie(p->couleurAxeCB()), marine);
       QCOMPARE(CouleurChoisie(p->couleurPointsCB()), rouge);
+      QCOMPARE(p->nbreSE()->value(), 2);
+      QVERIFY(!p->couleurPointsSE()->isHidden());
+      QVERIFY(!etiquette(p)->isChecked());
+      QCOMPARE(incertitude(p)->value(), 3);
+      QCOMPARE(p->session().incertitude, 3);
     }
     FichierIniUtilisateur = avant;
     std::filesystem::remove_all(dossier);
