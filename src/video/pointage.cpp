@@ -176,6 +176,20 @@ void TsessionPointage::NbreSEChange(int n) {
   couleurPointsSE = std::clamp(couleurPointsSE, 1, nbreSE_);
 }
 
+void TsessionPointage::CouleurPointsCBChange(TCouleur c) {
+  Couleur[static_cast<std::size_t>(std::clamp(couleurPointsSE, 1, nbreSE_))] = c;
+  RemplitGrille();
+}
+
+TCouleur TsessionPointage::couleurPointsSEChange(int point) {
+  couleurPointsSE = std::clamp(point, 1, nbreSE_);
+  return couleurPointChoisi();
+}
+
+TCouleur TsessionPointage::couleurPointChoisi() const {
+  return Couleur[static_cast<std::size_t>(std::clamp(couleurPointsSE, 1, nbreSE_))];
+}
+
 void TsessionPointage::OrigineMobileCBClick(bool coche) {
   origineMobile_ = coche;
   ecritReglages();

@@ -98,8 +98,17 @@ public:
   int incertitude = 1;                // IncertitudeSE (1..8)
   double rollingShutter = 0;          // RollingShutterSE, ms
   bool mesureAuto = false;            // MesureAutoCB
+  // Entry 0: axes, scale and origin marks; entries 1..5: points 1..5.
   std::array<TCouleur, MaxPointsImage + 1> Couleur{};
-  int couleurPointsSE = 1;
+  int couleurPointsSE = 1;            // the point whose colour the points box shows
+  // The axes' colour box; the points' colour box (for point couleurPointsSE).
+  void CouleurAxeCBChange(TCouleur c) { Couleur[0] = c; }
+  void CouleurPointsCBChange(TCouleur c);
+  // Another point chosen (held in 1..N); its colour, which the box shows.
+  TCouleur couleurPointsSEChange(int point);
+  TCouleur couleurPointChoisi() const;
+  // The point choice is shown only with several points a frame.
+  bool couleurPointsSEVisible() const { return nbreSE_ > 1; }
   int tailleRepere = 5;
 
   // ---- Scale and axes -----------------------------------------------------------

@@ -309,6 +309,48 @@ TEST_F(Pointage, CouleursDesColonnes) {
   EXPECT_EQ(CouleurLisible(0x123456), 0u);
 }
 
+TEST_F(Pointage, ChoixDesCouleurs) {
+  // One point a frame: no point choice, the box acts on point 1.
+  EXPECT_FALSE(s.couleurPointsSEVisible());
+  EXPECT_EQ(s.couleurPointsSEChange(3), s.Couleur[1]);
+  EXPECT_EQ(s.couleurPointsSE, 1);
+  s.CouleurPointsCBChange(0x0000FF);
+  EXPECT_EQ(s.Couleur[1], 0x0000FFu);
+  s.CouleurAxeCBChange(0x00FF00);
+  EXPECT_EQ(s.Couleur[0], 0x00FF00u);
+  // Three points: the choice shown, each point its own colour, the table's
+  // columns following.
+  s.NbreSEChange(3);
+  EXPECT_TRUE(s.couleurPointsSEVisible());
+  const struct {
+    int point;
+    TCouleur couleur;
+  } choix[] = {{2, 0xFF0000}, {3, 0x008000}, {9, 0x800080}};
+  for (const auto& c : choix) {
+    s.couleurPointsSEChange(c.point);
+    s.CouleurPointsCBChange(c.couleur);
+  }
+  EXPECT_EQ(s.Couleur[1], 0x0000FFu);
+  EXPECT_EQ(s.Couleur[2], 0xFF0000u);
+  EXPECT_EQ(s.Couleur[3], 0x800080u);  // 9 held at the last point
+  EXPECT_EQ(s.couleurPointsSEChange(2), 0xFF0000u);
+  ASSERT_EQ(s.grille.couleurs.size(), 7u);
+  EXPECT_EQ(s.grille.couleurs[3], 0xFF0000u);
+  EXPECT_EQ(s.grille.couleurs[5], 0x800080u);
+  // Back to one point: the choice goes back to point 1.
+  s.NbreSEChange(1);
+  EXPECT_EQ(s.couleurPointsSE, 1);
+  EXPECT_EQ(s.couleurPointChoisi(), 0x0000FFu);
+  // While measuring, the choice follows the point expected.
+  s.NbreSEChange(2);
+  s.MesureBtnClick(true);
+  EXPECT_EQ(s.couleurPointsSE, 1);
+  clic(110, 40);
+  EXPECT_EQ(s.couleurPointsSE, 2);
+  clic(120, 40);
+  EXPECT_EQ(s.couleurPointsSE, 1);
+}
+
 TEST_F(Pointage, MagasinPleinArreteLesMesures) {
   s.MesureBtnClick(true);
   s.Nmes = MaxImagesMesurees;

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -446,16 +445,6 @@ void TFenetreVideo::sourisImage(QMouseEvent* e) {
     l->affiche(imageBrute_, g, image_, p);
   } else {
     l->cache();
-  }
-}
-
-void TFenetreVideo::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_PageDown: Suivant(); break;
-    case Qt::Key_Left:
-    case Qt::Key_PageUp: Precedent(); break;
-    default: QMainWindow::keyPressEvent(e); return;
   }
 }
 

@@ -14,6 +14,7 @@
 // - barreOutils() to add buttons, setModeSouris for the drag mode (the
 //   magnifier follows the mouse when the mode is not bsNone and the factor
 //   is above 1, or while the left button is held).
+// - The keys are the pointing tools' (video/ui/pointagevideo.h).
 #pragma once
 #include <QImage>
 #include <QMainWindow>
@@ -71,6 +72,9 @@ class TFenetreVideo : public QMainWindow {
   int facteurLoupe() const;
   bool enLecture() const;
   const TreglagesVideo& reglages() const { return reglages_; }
+  // The settings written when the window closes (the tools built on it put
+  // theirs there).
+  TreglagesVideo& reglages() { return reglages_; }
   // The "Webcam" button calls this (the webcam window sets it).
   std::function<void()> surWebcam;
 
@@ -83,6 +87,10 @@ class TFenetreVideo : public QMainWindow {
   QLabel* labelTemps() const { return temps_; }
   QLabel* labelFPS() const { return fps_; }
   QSpinBox* reglageLoupe() const { return loupe_; }
+  // " 1/N  ": the frame step while pointing.
+  QSpinBox* reglageNImages() const { return nImages_; }
+  // "Correction obturateur déroulant Δt/ms=": 0..50 ms.
+  QSpinBox* reglageObturateur() const { return obturateur_; }
 
  signals:
   void imageChangee(int k);
@@ -97,7 +105,6 @@ class TFenetreVideo : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   friend class TimageVideo;

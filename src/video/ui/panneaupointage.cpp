@@ -2,9 +2,12 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/page.h"
 #include "document/tables.h"
+#include "graph/ui/boitesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
@@ -109,9 +114,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
     f->addWidget(new QLabel(QString::fromUtf8(texte), this), ligne, 0);
     f->addWidget(w, ligne++, 1);
   };
-  nimagesSE_ = compteur(1, 60, 1, this);
-  nimagesSE_->setToolTip(QStringLiteral("Prendre une image sur N"));
-  ajoute(" 1/N  ", nimagesSE_);
   nbreSE_ = compteur(1, 5, 1, this);
   ajoute(" points/image ", nbreSE_);
   echelleEdit_ = new QLineEdit(QStringLiteral("1"), this);
@@ -122,8 +124,6 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   incertitudeSE_ = compteur(1, 8, 1, this);
   incertitudeSE_->setToolTip(QStringLiteral("Incertitude en pixels (0 si pas d'incertitude)"));
   ajoute(" Incertitude ", incertitudeSE_);
-  rollingShutterSE_ = compteur(0, 50, 0, this);
-  ajoute("  Correction obturateur déroulant Δt/ms= ", rollingShutterSE_);
 
   auto* axes = new QGroupBox(QStringLiteral("Axes et échelle"), this);
   auto* la = new QVBoxLayout(axes);
@@ -135,6 +135,8 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   la->addWidget(traceEchCB_);
   la->addWidget(origineMobileCB_);
   la->addWidget(altitudeCB_);
+  couleurAxeCB_ = CreeBoiteCouleur(axes, QStringLiteral("CouleurAxeCB"));
+  la->addWidget(couleurAxeCB_);
   l->addWidget(axes);
   auto* points = new QGroupBox(QStringLiteral("Points"), this);
   auto* lp = new QVBoxLayout(points);
@@ -144,6 +146,15 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   etiquetteCB_->setChecked(true);
   lp->addWidget(tracePointsCB_);
   lp->addWidget(etiquetteCB_);
+  auto* couleurs = new QHBoxLayout;
+  couleurPointsSE_ = compteur(1, 1, 1, points);
+  couleurPointsSE_->setObjectName(QStringLiteral("couleurPointsSE"));
+  couleurPointsSE_->setToolTip(QStringLiteral("Point dont on choisit la couleur"));
+  couleurPointsSE_->setVisible(false);
+  couleurPointsCB_ = CreeBoiteCouleur(points, QStringLiteral("CouleurPointsCB"));
+  couleurs->addWidget(couleurPointsSE_);
+  couleurs->addWidget(couleurPointsCB_, 1);
+  lp->addLayout(couleurs);
   l->addWidget(points);
   mesureAutoCB_ = new QCheckBox(QStringLiteral("Mesures auto"), this);
   mesureAutoCB_->setToolTip(QStringLiteral(
@@ -164,14 +175,30 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   connect(chronoBtn_, &QPushButton::clicked, this, [this](bool b) { ChronoPhotoBtnClick(b); });
   connect(korvanelBtn_, &QPushButton::clicked, this, [this] { KorvanelBtnClick(); });
   connect(echelleEdit_, &QLineEdit::editingFinished, this, [this] { EchelleEditExit(); });
-  connect(nimagesSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.NimagesSE = v; });
   connect(nchronoSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.nchrono = v; });
   connect(nbreSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (majEnCours_) return;
     session_.NbreSEChange(v);
-    remplitGrille();
+    majInterface();
+  });
+  connect(couleurPointsSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (majEnCours_) return;
+    session_.couleurPointsSEChange(v);
+    majInterface();
+    if (redessine) redessine();
+  });
+  connect(couleurPointsCB_, &QComboBox::currentIndexChanged, this, [this] {
+    if (majEnCours_) return;
+    session_.CouleurPointsCBChange(CouleurChoisie(couleurPointsCB_));
+    majInterface();
+    if (redessine) redessine();
+  });
+  connect(couleurAxeCB_, &QComboBox::currentIndexChanged, this, [this] {
+    if (majEnCours_) return;
+    session_.CouleurAxeCBChange(CouleurChoisie(couleurAxeCB_));
+    if (redessine) redessine();
   });
   connect(incertitudeSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.incertitude = v; });
-  connect(rollingShutterSE_, &QSpinBox::valueChanged, this, [this](int v) { session_.rollingShutter = v; });
   connect(origineMobileCB_, &QCheckBox::toggled, this, [this](bool b) {
     session_.OrigineMobileCBClick(b);
     majInterface();
@@ -187,13 +214,38 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   for (QCheckBox* c : {traceEchCB_, tracePointsCB_, etiquetteCB_})
     connect(c, &QCheckBox::toggled, this, [this] {
       calque_->choix = {traceEchCB_->isChecked(), tracePointsCB_->isChecked(), etiquetteCB_->isChecked()};
+      majInterface();
       if (redessine) redessine();
     });
   choixFichierChrono = [this] {
     return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
   };
+  positionSouris = [] { return QCursor::pos(); };
+  deplaceSouris = [](QPoint p) { QCursor::setPos(p); };
   session_.Couleur = {0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080};
   majInterface();
+}
+
+void TpanneauPointage::appliqueReglages(const TreglagesVideo& r) {
+  std::copy(std::begin(r.couleurs), std::end(r.couleurs), session_.Couleur.begin());
+  session_.NbreSEChange(r.nImages);
+  session_.altitudeCBClick(r.altitude);
+  traceEchCB_->setChecked(r.traceEchelle);
+  tracePointsCB_->setChecked(r.tracePoints);
+  etiquetteCB_->setChecked(r.etiquette);
+  incertitudeSE_->setValue(r.pixelIncert);
+  majInterface();
+  if (redessine) redessine();
+}
+
+void TpanneauPointage::ecritReglages(TreglagesVideo& r) const {
+  std::copy(session_.Couleur.begin(), session_.Couleur.end(), std::begin(r.couleurs));
+  r.nImages = session_.nbrePoints();
+  r.altitude = session_.altitude();
+  r.traceEchelle = traceEchCB_->isChecked();
+  r.tracePoints = tracePointsCB_->isChecked();
+  r.etiquette = etiquetteCB_->isChecked();
+  r.pixelIncert = incertitudeSE_->value();
 }
 
 TpanneauPointage::~TpanneauPointage() { fermeture(); }
@@ -255,6 +307,15 @@ void TpanneauPointage::majInterface() {
   undoBtn_->setEnabled(b.undo || (session_.BorneSelect == bsMesure && (session_.Nmes > 0 || session_.PointCourant > (session_.origineMobile() ? 0 : 1))));
   altitudeCB_->setChecked(session_.altitude());
   nbreSE_->setValue(session_.nbrePoints());
+  // Colours: the point choice only with several points a frame; each box
+  // only while what it colours is drawn.
+  couleurPointsSE_->setMaximum(session_.nbrePoints());
+  couleurPointsSE_->setValue(session_.couleurPointsSE);
+  couleurPointsSE_->setVisible(session_.couleurPointsSEVisible());
+  ChoisitCouleur(couleurPointsCB_, session_.couleurPointChoisi());
+  ChoisitCouleur(couleurAxeCB_, session_.Couleur[0]);
+  couleurAxeCB_->setVisible(traceEchCB_->isChecked());
+  couleurPointsCB_->setVisible(tracePointsCB_->isChecked());
   const QString h = QString::fromStdString(session_.hintAffiche);
   // While the targets are clicked, the line says which one is expected.
   if (session_.cibleVisible)

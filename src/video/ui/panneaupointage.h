@@ -1,10 +1,13 @@
 // The pointing controls of the video window: measuring, Undo, RàZ, axes
-// menu, scale, points a frame, moving origin, "sens trigo", uncertainty,
-// automatic measures, chronophotograph, transfer, and the table of the
-// measured positions. It owns the pointing session and its layer; the
-// video window places it beside the frame, installs the layer, and tells
-// it when a video opens.
+// menu, scale, points a frame, moving origin, "sens trigo", the colours of
+// the axes and of each point, uncertainty, automatic measures,
+// chronophotograph, transfer, and the table of the measured positions (the
+// frame step "1/N" and the rolling-shutter correction are the window's own
+// boxes, which the window hands on). It
+// owns the pointing session and its layer; the video window places it
+// beside the frame, installs the layer, and tells it when a video opens.
 #pragma once
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,8 +15,10 @@
 #include <memory>
 
 #include "video/pointage.h"
+#include "video/vuevideo.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,6 +69,15 @@ public:
   // Enter or Space while measuring: the point under the mouse (picture
   // pixels) is recorded.
   void pointClavier(QPointF pointImage);
+  // The mouse pointer on the screen, read and moved by the window's keys
+  // (QCursor by default; tests put their own).
+  std::function<QPoint()> positionSouris;
+  std::function<void(QPoint)> deplaceSouris;
+  // The "AVI" settings the panel shows: points a frame, what is drawn,
+  // "sens trigo", the uncertainty, the colours of the axes (entry 0) and of
+  // points 1..5. Read when the window is made, written back when it closes.
+  void appliqueReglages(const TreglagesVideo& r);
+  void ecritReglages(TreglagesVideo& r) const;
   // One tick of the tracking timer.
   void pasSuivi();
   // Buttons, table and hint from the session.
@@ -75,6 +89,10 @@ public:
   QTableWidget* grille() const { return grille_; }
   QLineEdit* echelleEdit() const { return echelleEdit_; }
   QLabel* hint() const { return hint_; }
+  QComboBox* couleurAxeCB() const { return couleurAxeCB_; }
+  QComboBox* couleurPointsCB() const { return couleurPointsCB_; }
+  QSpinBox* couleurPointsSE() const { return couleurPointsSE_; }
+  QSpinBox* nbreSE() const { return nbreSE_; }
   QTimer* timerChrono() const { return timerChrono_; }
   TFenetreChronoVideo* fenetreChrono() const;
   TconversionCapture* conversion() const { return conversion_.get(); }
@@ -93,8 +111,9 @@ private:
   QPushButton *mesureBtn_, *undoBtn_, *razBtn_, *chronoBtn_, *korvanelBtn_;
   QToolButton* razAxes_;
   QMenu* menuAxes_;
-  QSpinBox *nimagesSE_, *nbreSE_, *incertitudeSE_, *nchronoSE_, *rollingShutterSE_;
+  QSpinBox *nbreSE_, *couleurPointsSE_, *incertitudeSE_, *nchronoSE_;
   QLineEdit* echelleEdit_;
+  QComboBox *couleurAxeCB_, *couleurPointsCB_;
   QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;
   QTableWidget* grille_;
   QLabel* hint_;

@@ -1,10 +1,15 @@
 #include "video/ui/pointagevideo.h"
 
-#include <QCursor>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QSpinBox>
+#include <QPointer>
 
+#include "video/touchespointage.h"
 #include "video/ui/calquepointage.h"
 #include "video/ui/fenetrechronovideo.h"
 #include "video/ui/fenetrevideo.h"
@@ -14,26 +19,70 @@ std::function<void(bool)> surTransfertVideo;
 
 namespace {
 
-// Watches the window: Enter or Space record the point under the mouse while
-// measuring; closing stops the tracking and a conversion still running.
+TtoucheVideo ToucheVideo(const QKeyEvent* e) {
+  const bool pave = e->modifiers() & Qt::KeypadModifier;
+  switch (e->key()) {
+    case Qt::Key_Left: return TtoucheVideo::gauche;
+    case Qt::Key_Right: return TtoucheVideo::droite;
+    case Qt::Key_Up: return TtoucheVideo::haut;
+    case Qt::Key_Down: return TtoucheVideo::bas;
+    case Qt::Key_4: return pave ? TtoucheVideo::pave4 : TtoucheVideo::autre;
+    case Qt::Key_6: return pave ? TtoucheVideo::pave6 : TtoucheVideo::autre;
+    case Qt::Key_8: return pave ? TtoucheVideo::pave8 : TtoucheVideo::autre;
+    case Qt::Key_2: return pave ? TtoucheVideo::pave2 : TtoucheVideo::autre;
+    case Qt::Key_PageUp: return TtoucheVideo::pageHaut;
+    case Qt::Key_PageDown: return TtoucheVideo::pageBas;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TtoucheVideo::entree;
+    case Qt::Key_Space: return TtoucheVideo::espace;
+    default: return TtoucheVideo::autre;
+  }
+}
+
+// Watches the window. Its keys are seen before the control that has the
+// focus (and those the magnifier hands on to the frame): the arrows move
+// the mouse pointer, Enter or Space record the point under it while
+// measuring. Closing stops the tracking, keeps the panel's settings
+// and kills a conversion still running.
 class TgardePointage : public QObject {
 public:
   TgardePointage(TFenetreVideo* f, TpanneauPointage* p) : QObject(p), f_(f), p_(p) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Close) p_->fermeture();
-    if (e->type() == QEvent::KeyPress && p_->session().BorneSelect == bsMesure) {
-      const int touche = static_cast<QKeyEvent*>(e)->key();
-      if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) {
-        const QPointF ecran = f_->zoneImage()->mapFromGlobal(QCursor::pos());
-        p_->pointClavier(f_->imageVersEcran().inverted().map(ecran));
+    if (o == f_ && e->type() == QEvent::Close) {
+      p_->fermeture();
+      p_->ecritReglages(f_->reglages());
+    }
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget*>(o)->window() == f_) {
+      // A key not consumed goes up from the focus to the window: it is
+      // handled once, where first seen.
+      auto* w = static_cast<QWidget*>(o);
+      if (e == vu_ && dernier_ && w != dernier_ && w->isAncestorOf(dernier_)) return false;
+      vu_ = e;
+      dernier_ = w;
+      if (touche(static_cast<QKeyEvent*>(e))) {
+        vu_ = nullptr;
+        return true;
       }
     }
     return QObject::eventFilter(o, e);
   }
 
 private:
+  bool touche(const QKeyEvent* e) {
+    const QPoint pointeur = p_->positionSouris();
+    QWidget* image = f_->zoneImage();
+    const QPoint dansImage = image->mapFromGlobal(pointeur);
+    const bool surImage = f_->source() && image->rect().contains(dansImage);
+    const TactionTouche a =
+        ActionTouche(ToucheVideo(e), e->modifiers() & Qt::ShiftModifier, p_->session().BorneSelect, surImage);
+    if (a.dx != 0 || a.dy != 0) p_->deplaceSouris(pointeur + QPoint(a.dx, a.dy));
+    if (a.enregistrePoint) p_->pointClavier(f_->imageVersEcran().inverted().map(QPointF(dansImage)));
+    return a.consommee;
+  }
   TFenetreVideo* f_;
   TpanneauPointage* p_;
+  const QEvent* vu_ = nullptr;
+  QPointer<QWidget> dernier_;
 };
 
 }  // namespace
@@ -69,7 +118,22 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
-  auto* garde = new TgardePointage(f, p);
-  f->installEventFilter(garde);
+  // The window's frame step and rolling-shutter box are the pointing's; its
+  // settings give the panel's.
+  QSpinBox* nImages = f->reglageNImages();
+  p->session().NimagesSE = nImages->value();
+  QObject::connect(nImages, &QSpinBox::valueChanged, p, [p](int v) { p->session().NimagesSE = v; });
+  QSpinBox* obturateur = f->reglageObturateur();
+  p->session().rollingShutter = obturateur->value();
+  QObject::connect(obturateur, &QSpinBox::valueChanged, p, [p](int v) { p->session().rollingShutter = v; });
+  p->appliqueReglages(f->reglages());
+  qApp->installEventFilter(new TgardePointage(f, p));
+  // The keyboard rests on the frame (a click there brings it back), so that
+  // Space and Enter press no button while they record points.
+  f->zoneImage()->setFocusPolicy(Qt::StrongFocus);
+  f->zoneImage()->setFocus();
+  for (QWidget* w : f->findChildren<QWidget*>())
+    if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) && w->focusPolicy() != Qt::NoFocus)
+      w->setFocusPolicy(Qt::TabFocus);
   return p;
 }

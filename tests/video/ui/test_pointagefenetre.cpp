@@ -1,21 +1,49 @@
 // Pointing in the video window itself: a clip opened, points clicked on the
 // frame with the mouse, the frame stepping after each click, the transfer
-// making a document and hiding the window.
+// making a document and hiding the window; the keys (pointer nudged, Enter
+// and Space recording the point under it, the window's "1/N" step); the
+// panel's settings (colours, points a frame, what is drawn, uncertainty)
+// kept from one window to the next.
+//
+// The pointer itself cannot be moved on the offscreen platform: the keys
+// are checked through the panel's pointer entries (positionSouris,
+// deplaceSouris), which QCursor serves in the program.
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "docfiles/configfenetres.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/boitesgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_clips.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+
+namespace {
+QCheckBox* etiquette(TpanneauPointage* p) {
+  for (QCheckBox* c : p->findChildren<QCheckBox*>())
+    if (c->text() == QStringLiteral("étiquette")) return c;
+  return nullptr;
+}
+QSpinBox* incertitude(TpanneauPointage* p) {
+  for (QSpinBox* s : p->findChildren<QSpinBox*>())
+    if (s->toolTip().startsWith(QStringLiteral("Incertitude"))) return s;
+  return nullptr;
+}
+}  // namespace
 
 class TestPointageFenetre : public QObject {
   Q_OBJECT
@@ -59,6 +87,135 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 4);
     QVERIFY(!f.isVisible());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  void unSeulReglageUnSurN() {
+    TFenetreVideo f;
+    TpanneauPointage* p = PanneauPointage(&f);
+    // The panel has no "1/N" box of its own: the window's sets the step.
+    for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
+    f.reglageNImages()->setValue(4);
+    QCOMPARE(p->session().NimagesSE, 4);
+    // Nor a rolling-shutter box: the window's is the one the measures use.
+    for (const QLabel* l : p->findChildren<QLabel*>()) QVERIFY(!l->text().contains(QStringLiteral("obturateur")));
+    f.reglageObturateur()->setValue(12);
+    QCOMPARE(p->session().rollingShutter, 12.0);
+    p->session().ecritReglages();
+    QVERIFY(std::abs(p->session().mesures().reglages().rsMillisecondes - 12) < 1e-9);
+  }
+
+  void clavier() {
+    const auto dossier = aideclips::DossierEssais("pointageclavier");
+    const auto clip = dossier / "mire.mp4";
+    if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
+      QSKIP("ffmpeg absent");
+    TFenetreVideo f;
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    TpanneauPointage* p = PanneauPointage(&f);
+    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+    QTRY_VERIFY(p->session().ouverte());
+    const auto ecran = [&](double x, double y) {
+      return f.zoneImage()->mapToGlobal(f.imageVersEcran().map(QPointF(x, y)).toPoint());
+    };
+    QPoint pointeur = ecran(100, 80);
+    QList<QPoint> deplacements;
+    p->positionSouris = [&] { return pointeur; };
+    p->deplaceSouris = [&](QPoint q) {
+      deplacements << q - pointeur;
+      pointeur = q;
+    };
+    // The pointer nudged; the frame stays where it is.
+    const struct {
+      Qt::Key touche;
+      Qt::KeyboardModifiers modifieurs;
+      QPoint deplacement;
+    } touches[] = {{Qt::Key_Right, Qt::NoModifier, {1, 0}},
+                   {Qt::Key_Up, Qt::ShiftModifier, {0, -8}},
+                   {Qt::Key_PageDown, Qt::NoModifier, {0, 8}},
+                   {Qt::Key_PageUp, Qt::ShiftModifier, {-8, 0}},
+                   {Qt::Key_4, Qt::KeypadModifier, {-1, 0}},
+                   {Qt::Key_2, Qt::KeypadModifier | Qt::ShiftModifier, {0, 8}}};
+    for (const auto& t : touches) {
+      deplacements.clear();
+      QTest::keyClick(&f, t.touche, t.modifieurs);
+      QCOMPARE(deplacements, QList<QPoint>{t.deplacement});
+    }
+    QCOMPARE(f.indexCourant(), 0);
+    // The keyboard rests on the frame: Space and Enter press no button.
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(QApplication::focusWidget(), f.zoneImage());
+    for (const QAbstractButton* b : f.findChildren<QAbstractButton*>()) QVERIFY(!(b->focusPolicy() & Qt::ClickFocus));
+    // A key sent to a control of the panel is seen first by the window.
+    deplacements.clear();
+    QTest::keyClick(p->grille(), Qt::Key_Down);
+    QCOMPARE(deplacements, QList<QPoint>{QPoint(0, 1)});
+
+    // Enter and Space record the point under the pointer, once each, and the
+    // frame steps by the window's "1/N".
+    f.reglageNImages()->setValue(3);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(p->session().Nmes, 0);  // not measuring yet
+    p->mesureBtn()->click();
+    pointeur = ecran(150, 90);
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(p->session().Nmes, 1);
+    QTRY_COMPARE(f.indexCourant(), 3);
+    const TpointImage xy = p->session().mesures().point(1, 0);
+    QVERIFY(std::abs(xy.x - 150) < 1 && std::abs(xy.y - 90) < 1);
+    pointeur = ecran(160, 90);
+    QTest::keyClick(p->grille(), Qt::Key_Space);
+    QCOMPARE(p->session().Nmes, 2);
+    QTRY_COMPARE(f.indexCourant(), 6);
+    // Not over the frame: nothing recorded.
+    pointeur = f.zoneImage()->mapToGlobal(QPoint(-20, -20));
+    QTest::keyClick(&f, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(p->session().Nmes, 2);
+    std::filesystem::remove_all(dossier);
+  }
+
+  void reglagesGardesDUneFenetreALAutre() {
+    const auto dossier = aideclips::DossierEssais("pointagecouleurs");
+    const std::string ini = (dossier / "Korvanel.ini").string();
+    const std::string avant = FichierIniUtilisateur;
+    FichierIniUtilisateur = ini;
+    constexpr TCouleur marine = couleurRGB(0, 0, 128), olive = couleurRGB(128, 128, 0), rouge = couleurRGB(255, 0, 0);
+    {
+      TFenetreVideo f;
+      TpanneauPointage* p = PanneauPointage(&f);
+      QCOMPARE(p->session().Couleur[0], TCouleur(0));  // black when never set
+      ChoisitCouleur(p->couleurAxeCB(), marine);
+      p->nbreSE()->setValue(2);
+      p->couleurPointsSE()->setValue(2);
+      ChoisitCouleur(p->couleurPointsCB(), olive);
+      p->couleurPointsSE()->setValue(1);
+      ChoisitCouleur(p->couleurPointsCB(), rouge);
+      etiquette(p)->setChecked(false);
+      incertitude(p)->setValue(3);
+      f.close();
+    }
+    TiniMemoire lu;
+    lu.Charge(ini);
+    QCOMPARE(lu.ReadCouleur(sectionVideo, "CouleurEchelle", 1), marine);
+    QCOMPARE(lu.ReadCouleur(sectionVideo, "Couleur2", 1), olive);
+    QCOMPARE(lu.ReadInteger(sectionVideo, "NImages", 0), 2LL);
+    {
+      TFenetreVideo f;
+      TpanneauPointage* p = PanneauPointage(&f);
+      QCOMPARE(p->session().Couleur[0], marine);
+      QCOMPARE(p->session().Couleur[1], rouge);
+      QCOMPARE(p->session().Couleur[2], olive);
+      QCOMPARE(CouleurChoisie(p->couleurAxeCB()), marine);
+      QCOMPARE(CouleurChoisie(p->couleurPointsCB()), rouge);
+      QCOMPARE(p->nbreSE()->value(), 2);
+      QVERIFY(!p->couleurPointsSE()->isHidden());
+      QVERIFY(!etiquette(p)->isChecked());
+      QCOMPARE(incertitude(p)->value(), 3);
+      QCOMPARE(p->session().incertitude, 3);
+    }
+    FichierIniUtilisateur = avant;
     std::filesystem::remove_all(dossier);
   }
 };

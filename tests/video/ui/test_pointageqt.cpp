@@ -4,17 +4,21 @@
 // the re-encoding process (missing program, real conversion, kill).
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <cstring>
 
 #include "docfiles/configfenetres.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/boitesgraphe.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "video/sourceimages.h"
@@ -98,6 +102,55 @@ private slots:
     QCOMPARE(transferts, 1);
     QVERIFY(nouveau);
     QCOMPARE(NbrePages, 1);
+  }
+
+  void couleursDesPointsEtDesAxes() {
+    TsourceBlanche source;
+    TpanneauPointage p;
+    p.videoOuverte(&source);
+    // The point choice only with several points a frame.
+    QVERIFY(p.couleurPointsSE()->isHidden());
+    p.nbreSE()->setValue(2);
+    QVERIFY(!p.couleurPointsSE()->isHidden());
+    QCOMPARE(p.couleurPointsSE()->maximum(), 2);
+    constexpr TCouleur fuchsia = couleurRGB(255, 0, 255), citron = couleurRGB(0, 255, 0);
+    p.couleurPointsSE()->setValue(2);
+    ChoisitCouleur(p.couleurPointsCB(), fuchsia);
+    QCOMPARE(p.session().Couleur[2], fuchsia);
+    p.couleurPointsSE()->setValue(1);
+    QCOMPARE(CouleurChoisie(p.couleurPointsCB()), p.session().Couleur[1]);
+    ChoisitCouleur(p.couleurAxeCB(), citron);
+    QCOMPARE(p.session().Couleur[0], citron);
+
+    // One frame pointed: each point drawn in its own colour, the axes in
+    // theirs, the table's column in the point's.
+    p.mesureBtn()->click();
+    for (const QPointF q : {QPointF(60, 30), QPointF(140, 30)}) {
+      souris(p.calque(), QEvent::MouseMove, q);
+      souris(p.calque(), QEvent::MouseButtonRelease, q);
+    }
+    QCOMPARE(p.session().Nmes, 1);
+    QImage im(200, 100, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    {
+      QPainter peintre(&im);
+      p.calque()->peint(peintre, QTransform());
+    }
+    QCOMPARE(im.pixelColor(140, 30), QColor(255, 0, 255));
+    QCOMPARE(im.pixelColor(60, 30), QColor(255, 0, 0));  // point 1 kept its colour
+    QCOMPARE(im.pixelColor(150, 50), QColor(0, 255, 0));  // on the X axis
+    QCOMPARE(p.grille()->item(0, 3)->foreground().color(), QColor(255, 0, 255));
+    // While pointing, the choice follows the point expected.
+    QCOMPARE(p.couleurPointsSE()->value(), 1);
+    souris(p.calque(), QEvent::MouseButtonRelease, QPointF(70, 30));
+    QCOMPARE(p.couleurPointsSE()->value(), 2);
+    QCOMPARE(CouleurChoisie(p.couleurPointsCB()), fuchsia);
+    // Each box shown only while what it colours is drawn.
+    QVERIFY(!p.couleurPointsCB()->isHidden());
+    for (QCheckBox* c : p.findChildren<QCheckBox*>())
+      if (c->text() == QStringLiteral("visibles")) c->setChecked(false);
+    QVERIFY(p.couleurPointsCB()->isHidden());
+    QVERIFY(p.couleurAxeCB()->isHidden());
   }
 
   void glisserLOrigine() {
