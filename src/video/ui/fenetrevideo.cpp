@@ -435,15 +435,19 @@ void TFenetreVideo::sourisImage(QMouseEvent* e) {
       image_->update();
       return;
     }
-  TFenetreLoupe* l = LoupeProgramme();
+  montreLoupe(mode_ != bsNone || (e->buttons() & Qt::LeftButton), pointImage);
+}
+
+void TFenetreVideo::montreLoupe(bool visible, QPointF pointImage) {
+  if (!vue_.active()) return;
+  const double z = vue_.affichage().zoom;
   const int k = facteurLoupe();
-  const bool loupeVoulue = k > 1 && (mode_ != bsNone || (e->buttons() & Qt::LeftButton));
-  const QPoint p = e->position().toPoint();
-  if (loupeVoulue && image_->rect().contains(p)) {
+  const QPoint p = (pointImage * z).toPoint();
+  if (visible && k > 1 && image_->rect().contains(p)) {
     const TgeometrieLoupe g = AfficheLoupe(p.x(), p.y(), z, vue_.affichage().largeurAff,
                                            vue_.affichage().hauteurAff, k, rayonLoupe);
-    l->affiche(imageBrute_, g, image_, p);
-  } else {
+    LoupeProgramme()->affiche(imageBrute_, g, image_, p);
+  } else if (TFenetreLoupe* l = LoupeSiCreee()) {
     l->cache();
   }
 }

@@ -18,6 +18,7 @@
 #pragma once
 #include <QImage>
 #include <QMainWindow>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -42,6 +43,10 @@ class TFenetreVideo : public QMainWindow {
  public:
   explicit TFenetreVideo(QWidget* parent = nullptr);
   ~TFenetreVideo() override;
+
+  // The magnifier at a picture point (shown only with a factor above 1 and
+  // the point on the frame), or hidden.
+  void montreLoupe(bool visible, QPointF pointImage);
 
   // Opens a video (or a picture); on failure a French message
   // (AfficheErreur) and the window stays as it was.

@@ -118,6 +118,9 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
+  // Measuring shows the magnifier under the pointer.
+  QObject::connect(p->calque(), &TcalquePointage::loupe, f,
+                   [f](bool visible, QPointF q) { f->montreLoupe(visible, q); });
   // The window's frame step and rolling-shutter box are the pointing's; its
   // settings give the panel's.
   QSpinBox* nImages = f->reglageNImages();

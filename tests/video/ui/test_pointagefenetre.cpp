@@ -28,6 +28,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_clips.h"
+#include "video/ui/fenetreloupe.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
@@ -72,6 +73,17 @@ private slots:
     surTransfertVideo = [&](bool n) { nouveau = n; };
     p->mesureBtn()->click();
     QCOMPARE(f.modeSouris(), bsMesure);
+    // Measuring shows the magnifier under the pointer (factor above 1), and
+    // hides it off the frame.
+    f.reglageLoupe()->setValue(2);
+    QTest::mouseMove(f.zoneImage(), f.imageVersEcran().map(QPointF(100, 100)).toPoint());
+    QTRY_VERIFY(LoupeProgramme()->isVisible());
+    const QPointF dehors = f.imageVersEcran().map(QPointF(330, 100));
+    QMouseEvent sortie(QEvent::MouseMove, dehors, f.zoneImage()->mapToGlobal(dehors), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(f.zoneImage(), &sortie);
+    QVERIFY(!LoupeProgramme()->isVisible());
+    f.reglageLoupe()->setValue(1);
     for (int k = 0; k < 4; ++k) {
       const QPoint ecran = f.imageVersEcran().map(QPointF(170 + 10 * k, 110)).toPoint();
       QTest::mouseMove(f.zoneImage(), ecran);
