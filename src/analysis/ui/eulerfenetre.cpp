@@ -656,22 +656,10 @@ void TFgrapheEuler::ZoomAutoItemClick() {
 }
 
 bool TFgrapheEuler::Imprime(QPrinter& imprimante) {
-  TimpressionQt peripherique(imprimante);
-  ChoisitPeripheriqueImpression(&peripherique);
-  int y = 0;
-  ImprDebut(false, y);
-  QPainter* p = peripherique.peintre();
-  bool ok = p && p->isActive();
-  if (!ok) {
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
-  } else {
-    ok = VersImprimante(coeur_->GraphePrinc, imprimante, *p, 0.43, y, etatImpression.marge, false);
-    if (ok) {
-      ImprDebutPage(y);
-      for (const std::string& l : coeur_->LignesImpression()) ImprLigne(l, y);
-    }
-  }
-  ImprFin();
-  ChoisitPeripheriqueImpression(nullptr);
-  return ok;
+  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
+    if (!VersImprimante(coeur_->GraphePrinc, imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
+    ImprDebutPage(y);
+    for (const std::string& l : coeur_->LignesImpression()) ImprLigne(l, y);
+    return true;
+  });
 }

@@ -926,28 +926,14 @@ bool TFgrapheFFT::ImprimeBtnClick(const QString& pdf) {
   }
   // The spectrum alone fills a landscape page.
   const bool seul = !tableau && !temps;
-  TimpressionQt peripherique(imprimante);
-  ChoisitPeripheriqueImpression(&peripherique);
-  int y = 0;
-  ImprDebut(seul, y);
-  QPainter* p = peripherique.peintre();
-  bool ok = p && p->isActive();
-  if (!ok) {
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
-  } else {
+  return ImprimeTravail(imprimante, seul, [&](QPainter& p, int& y) {
     const int marge = etatImpression.marge;
-    if (temps) ok = imprimeTemps(coeur_.GrapheTemps, imprimante, *p, 0.43, y, marge);
+    bool ok = !temps || imprimeTemps(coeur_.GrapheTemps, imprimante, p, 0.43, y, marge);
     if (ok && coeur_.GrapheFrequence.grapheOK)
-      ok = VersImprimante(coeur_.GrapheFrequence, imprimante, *p, seul ? 1.0 : 0.43, y, marge, false);
+      ok = VersImprimante(coeur_.GrapheFrequence, imprimante, p, seul ? 1.0 : 0.43, y, marge, false);
     if (ok && tableau) ok = ImprGrille(coeur_.GrilleRaies(), y);
-  }
-  ImprFin();
-  ChoisitPeripheriqueImpression(nullptr);
-  if (ok && imprimante.printerState() == QPrinter::Error) {
-    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    ok = false;
-  }
-  return ok;
+    return ok;
+  });
 }
 
 void TFgrapheFFT::SauveFrequence(double f, double a) {

@@ -540,28 +540,14 @@ bool TcommandesGraphe::ImprimeGraphe(QPrinter& imprimante) {
   const bool tous = c.nbreGraphe == DeuxGrVert && f_.vue(2).isVisible() && Confirmation("Impression du graphe");
   if (tous) imprimante.setPageOrientation(QPageLayout::Portrait);
   const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
-  TimpressionQt peripherique(imprimante);
-  ChoisitPeripheriqueImpression(&peripherique);
-  int y = 0;
-  ImprDebut(false, y);
-  QPainter* p = peripherique.peintre();
-  bool ok = p && p->isActive();
-  if (!ok) {
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
-  } else if (tous) {
+  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
+    if (!tous) return VersImprimante(c.G(1), imprimante, p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);
+    bool ok = true;
     for (int i = 1; i <= 3 && ok; ++i)
       if (f_.vue(i).isVisible() && c.G(i).grapheOK)
-        ok = VersImprimante(c.G(i), imprimante, *p, 0.43, y, etatImpression.marge, false);
-  } else {
-    ok = VersImprimante(c.G(1), imprimante, *p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);
-  }
-  ImprFin();
-  ChoisitPeripheriqueImpression(nullptr);
-  if (ok && imprimante.printerState() == QPrinter::Error) {
-    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    ok = false;
-  }
-  return ok;
+        ok = VersImprimante(c.G(i), imprimante, p, 0.43, y, etatImpression.marge, false);
+    return ok;
+  });
 }
 
 void TcommandesGraphe::IdentifierCourbes(bool coche) {

@@ -414,27 +414,12 @@ bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
   if (!Confirmation("Impression de la modélisation")) return false;
   // Graph 1 on 43 % of a portrait page, then the lines paged by the
   // program's line printer.
-  TimpressionQt peripherique(imprimante);
-  ChoisitPeripheriqueImpression(&peripherique);
-  int y = 0;
-  ImprDebut(false, y);
-  QPainter* p = peripherique.peintre();
-  bool ok = p && p->isActive();
-  if (!ok) {
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
-  } else {
+  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
     // The graph below the user's name that starts every printout.
-    ok = VersImprimante(coeur_.G(1), imprimante, *p, 0.43, y, etatImpression.marge, false);
-    if (ok)
-      ImprimeLignesModele(LignesImpressionModele(coeur_.modelisation.lignesModele, coeur_.G(1).superposePage), y);
-  }
-  ImprFin();
-  ChoisitPeripheriqueImpression(nullptr);
-  if (ok && imprimante.printerState() == QPrinter::Error) {
-    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    ok = false;
-  }
-  return ok;
+    if (!VersImprimante(coeur_.G(1), imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
+    ImprimeLignesModele(LignesImpressionModele(coeur_.modelisation.lignesModele, coeur_.G(1).superposePage), y);
+    return true;
+  });
 }
 
 void TFgrapheVariab::messagesApresPeinture(const std::vector<std::string>& messages) {

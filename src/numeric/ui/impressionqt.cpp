@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "numeric/hooks.h"
+
 TimpressionQt::TimpressionQt(QPrinter& imprimante) : imprimante_(imprimante) {}
 
 TimpressionQt::~TimpressionQt() {
@@ -62,4 +64,24 @@ void TimpressionQt::texte(int x, int y, const std::string& texte) {
 
 void TimpressionQt::trait(int x1, int y1, int x2, int y2) {
   if (peintre_) peintre_->drawLine(x1, y1, x2, y2);
+}
+
+bool ImprimeTravail(QPrinter& imprimante, bool paysage, const std::function<bool(QPainter&, int&)>& corps) {
+  TimpressionQt peripherique(imprimante);
+  ChoisitPeripheriqueImpression(&peripherique);
+  int y = 0;
+  ImprDebut(paysage, y);
+  QPainter* p = peripherique.peintre();
+  bool ok = p && p->isActive();
+  if (!ok)
+    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+  else
+    ok = corps(*p, y);
+  ImprFin();
+  ChoisitPeripheriqueImpression(nullptr);
+  if (ok && imprimante.printerState() == QPrinter::Error) {
+    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    ok = false;
+  }
+  return ok;
 }

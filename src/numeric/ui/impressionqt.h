@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 #include "numeric/impression.h"
@@ -39,3 +40,10 @@ private:
   bool orientationSauvee_ = false;
   int orientation_ = 0;
 };
+
+// A printout on a QPrinter through the line printer: the job started (the
+// user's name at its top, landscape when asked), corps called with the
+// job's painter and the line position, the job ended. A job that could not
+// start, a failing corps or a printer error: a French message (the
+// printer's) and false.
+bool ImprimeTravail(QPrinter& imprimante, bool paysage, const std::function<bool(QPainter&, int&)>& corps);
