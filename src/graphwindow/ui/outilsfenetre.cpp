@@ -121,15 +121,15 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     Tcurseur outil;
     bool permis;
   };
-  // Tangents and the origin shift come with their dialogs and the origin
-  // change; until then their items stay disabled.
+  // The origin shift needs the window's commands (the origin dialog and
+  // the quantities it makes): its item is enabled when they are installed.
   const Item items[] = {{"Standard", "SelectItem", curSelect, true},
                         {"&Texte", "CurTexteItem", curTexte, true},
                         {"&Ligne", "CurLigneItem", curLigne, true},
                         {"&Gomme(s) (Ctrl)", "CurGommesItem", curEfface, true},
                         {"&Réticule libre", "CurReticuleItem", curReticule, true},
                         {"Réticule &données", "curDataItem", curReticuleData, true},
-                        {"Tan&gente", "CurTangenteItem", curEquivalence, false},
+                        {"Tan&gente", "CurTangenteItem", curEquivalence, true},
                         {"&Origine abscisse", "CurOrigineItem", curOrigine, false},
                         {"Reticule &modèle", "CurReticuleModeleItem", curReticuleModele, false},
                         {"Réticule &lissage", "CurReticuleDataNewItem", curReticuleDataNew, true},

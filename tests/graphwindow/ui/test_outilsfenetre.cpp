@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(textes, QStringList({"Standard", "&Texte", "&Ligne", "&Gomme(s) (Ctrl)", "&Réticule libre",
                                   "Réticule &données", "Tan&gente", "&Origine abscisse", "Réticule &lissage",
                                   "Loupe"}));
-    QVERIFY(!f_->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->isEnabled());
+    QVERIFY(f_->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->isEnabled());
     QVERIFY(f_->findChild<QAction*>(QStringLiteral("CurGommesItem"))->isEnabled());
   }
 
