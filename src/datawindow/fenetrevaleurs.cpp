@@ -142,6 +142,21 @@ void LitDispositionFenetre(TlecteurKw3& f, TdispositionFenetre& d) {
 
 // ---- Button texts ---------------------------------------------------------------------------------
 
+std::function<void()> commandeAjoutPage;
+
+std::string TexteAjoutPage(int mode, const std::string& programme) {
+  if (mode == acqFichier) return "Fusionner un fichier";
+  if (mode == acqExterne) {
+    std::string nom = programme;
+    const auto barre = nom.find_last_of("/\\");
+    if (barre != std::string::npos) nom.erase(0, barre + 1);
+    const auto point = nom.rfind('.');
+    if (point != std::string::npos && point > 0) nom.erase(point);
+    return "Acquisition par " + nom;
+  }
+  return "Nouvelle page";
+}
+
 std::string TexteBoutonUniteSI() {
   return std::string(UniteSI ? "calcul AVEC" : "calcul SANS") + " prise en compte des coefficients d'unité";
 }

@@ -4,6 +4,7 @@
 // holds the widgets and asks this for every rule; tests drive it headless.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ void EcritDispositionFenetre(TecrivainKw3& f, const TdispositionFenetre& d);
 // Reads the '&' sub-sections from f.ligneLue; "FENETRE" gives the layout
 // (DispositionFenetres := 4), others are passed over.
 void LitDispositionFenetre(TlecteurKw3& f, TdispositionFenetre& d);
+
+// Caption of the page-add command by the document's origin: "Fusionner un
+// fichier" for a file, "Acquisition par " and the acquisition program's
+// name (no folder, no extension) for an outside program, else "Nouvelle page".
+std::string TexteAjoutPage(int mode, const std::string& programme);
+// The main window's page-add command, which the data window's button runs;
+// installed by the main window, empty without it.
+extern std::function<void()> commandeAjoutPage;
 
 // Texts of the unit-prefix buttons and of the Tableau tab's warning.
 std::string TexteBoutonUniteSI();

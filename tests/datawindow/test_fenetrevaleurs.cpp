@@ -269,3 +269,17 @@ TEST_F(ValeursTest, LigneCalculatrice) {
     EXPECT_EQ(panneau, c.apres);
   }
 }
+
+// The page-add command's caption follows the document's origin.
+TEST(TexteAjoutPage, ParOrigine) {
+  const struct {
+    int mode;
+    const char* programme;
+    const char* attendu;
+  } cas[] = {{0, "", "Nouvelle page"},
+             {acqFichier, "/usr/bin/x", "Fusionner un fichier"},
+             {acqExterne, "/opt/acq/korvanel-son.exe", "Acquisition par korvanel-son"},
+             {acqExterne, "C:\\Programmes\\Latis\\latis", "Acquisition par latis"},
+             {acqSimulation, "", "Nouvelle page"}};
+  for (const auto& c : cas) EXPECT_EQ(TexteAjoutPage(c.mode, c.programme), c.attendu) << c.mode;
+}

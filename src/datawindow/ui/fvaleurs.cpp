@@ -151,7 +151,9 @@ void TFValeurs::creeTableau(QWidget* page) {
   connect(ajoute(barre, "AddBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
   connect(ajoute(barre, "DeleteBtn", "Sup. colonne"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   connect(ajoute(barre, "DelSelectBtn", "Sup. ligne"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
-  ajoute(barre, "AjoutePageBtn", "Nouvelle page", {}, false);
+  connect(ajoute(barre, "AjoutePageBtn", "Nouvelle page"), &QAction::triggered, this, [] {
+    if (commandeAjoutPage) commandeAjoutPage();
+  });
   barre->addSeparator();
   QAction* delta = ajoute(barre, "DeltaBtn", "Incertitudes");
   delta->setCheckable(true);
@@ -729,7 +731,8 @@ void TFValeurs::majBoutons() {
   action("TriBtn")->setVisible(p && p->Experimentale);
   QAction* ajoutPage = action("AjoutePageBtn");
   ajoutPage->setVisible(ModeAcquisition <= 3 || ModeAcquisition == acqSimulation);
-  ajoutPage->setText(ModeAcquisition == acqFichier ? "Fusionner un fichier" : "Nouvelle page");
+  ajoutPage->setText(enQt(TexteAjoutPage(ModeAcquisition, ProgrammeAcquisition)));
+  ajoutPage->setEnabled(static_cast<bool>(commandeAjoutPage));
   const QString texteSI = enQt(TexteBoutonUniteSI());
   action("UniteSIBtn")->setToolTip(texteSI);
   action("PrefixeBtn")->setToolTip(texteSI);

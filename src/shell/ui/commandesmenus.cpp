@@ -57,6 +57,8 @@ void TFKorvanelMain::creeCommandes() {
   // back the window (or program) the document's data come from.
   for (QAction* c : {a.pageNouvelle, a.pageAjout, a.acquisition})
     connect(c, &QAction::triggered, this, &TFKorvanelMain::PageAddClick);
+  // The data window's "Nouvelle page" button is the same command.
+  commandeAjoutPage = [this] { PageAddClick(); };
   connect(a.pageClip, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
   connect(a.collerPage, &QAction::triggered, this, &TFKorvanelMain::CollerPageItemClick);
   connect(a.pageSupprimer, &QAction::triggered, this, &TFKorvanelMain::PageDelClick);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <set>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "datawindow/tableauvaleurs.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
@@ -121,6 +122,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
 
 TFKorvanelMain::~TFKorvanelMain() {
   RazServicesOuverture();
+  commandeAjoutPage = nullptr;
   hooks().notifieMaj = [](int, std::intptr_t) {};
   if (FKorvanelMain == this) FKorvanelMain = nullptr;
 }
@@ -444,6 +446,8 @@ void TFKorvanelMain::UpdateMenuItems() {
   fixe(a.pageSelectionner, e.PageSelect);
   fixe(a.choixPages, e.PageSelect);
   fixe(a.pageAjout, e.donnees);
+  // The page bar's button carries the data window's caption.
+  a.pageAjout->setText(enQt(TexteAjoutPage(ModeAcquisition, ProgrammeAcquisition)));
   // Commands present whatever the document.
   for (QAction* c : {a.ouvrir, a.quitter, a.recuperer, a.nouveauPressePapiers, a.collerDocument}) fixe(c, true);
   majNavigationPages();

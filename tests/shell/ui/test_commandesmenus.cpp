@@ -103,6 +103,14 @@ private slots:
     pages[3]->setNmes(1);
     fenetre_->action("PageAddBtn")->trigger();
     QCOMPARE(NbrePages, 4);
+    // And so is the data window's, with the same caption.
+    pages[4]->setNmes(1);
+    QAction* donnees = FValeurs->action("AjoutePageBtn");
+    QVERIFY(donnees->isEnabled());
+    QCOMPARE(donnees->text(), QStringLiteral("Nouvelle page"));
+    QCOMPARE(fenetre_->action("PageAddBtn")->text(), QStringLiteral("Nouvelle page"));
+    donnees->trigger();
+    QCOMPARE(NbrePages, 5);
   }
 
   void suppressionEtAnnulation() {
