@@ -146,9 +146,20 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });
   }
 
+  // With a computed model, the model can be shown in the graph's title.
+  QAction* separe = menuOutils->addSeparator();
+  separe->setObjectName(QStringLiteral("ModeleSepare"));
+  QAction* titreModele = menuOutils->addAction(QStringLiteral("Afficher le modèle"));
+  titreModele->setObjectName(QStringLiteral("addModeleItem"));
+  separe->setVisible(false);
+  titreModele->setVisible(false);
+  connect(titreModele, &QAction::triggered, this, &TFgrapheVariab::addModeleItemClick);
+
   // The smoothing reticle is offered with a computed model or a curve
   // drawn with lines, and named after what it follows.
-  connect(menuOutils, &QMenu::aboutToShow, this, [this, menuOutils] {
+  connect(menuOutils, &QMenu::aboutToShow, this, [this, menuOutils, separe, titreModele] {
+    separe->setVisible(ModelePageCalcule());
+    titreModele->setVisible(separe->isVisible());
     QAction* a = nullptr;
     for (QAction* b : menuOutils->actions())
       if (b->objectName() == QStringLiteral("CurReticuleDataNewItem")) a = b;

@@ -88,6 +88,13 @@ private slots:
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(a->isVisible());
     QCOMPARE(a->text(), QStringLiteral("Réticule lissage"));
+    // The model is offered for the graph's title only once computed.
+    QAction* titre = item("addModeleItem");
+    QVERIFY(titre && !titre->isVisible());
+    pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule = true;
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(titre->isVisible());
+    pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule = false;
     for (auto& c : g().courbes) c->trace.reset(trLigne);
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(!a->isVisible());
