@@ -25,6 +25,7 @@
 #include "numeric/options.h"
 #include "numeric/systeme.h"
 #include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -108,7 +109,7 @@ QWidget* TOptionsDlg::ongletCalcul() {
   auto* constantes = new QPushButton("Constantes universelles", w);
   constantes->setObjectName("ConstUniversBtn");
   constantes->setToolTip("Gestion des constantes universelles");
-  constantes->setEnabled(false);  // the universal constants come with their own dialog
+  connect(constantes, &QPushButton::clicked, this, [this] { OuvreConstantesUniv(this); });
   l->addWidget(constantes, 4, 1);
   auto* modelisation = new QGroupBox("Modélisation", w);
   auto* lm = new QVBoxLayout(modelisation);

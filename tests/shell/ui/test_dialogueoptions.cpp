@@ -149,6 +149,22 @@ private slots:
     QVERIFY(AjustementLevenberg);
     QVERIFY(reglages.modifConfig);
   }
+
+  // "Constantes universelles" opens the constants' dialog.
+  void constantesUniverselles() {
+    TOptionsDlg d;
+    auto* b = enfant<QPushButton>(&d, "ConstUniversBtn");
+    QVERIFY(b && b->isEnabled());
+    bool vu = false;
+    QTimer::singleShot(50, [&vu] {
+      QWidget* w = QApplication::activeModalWidget();
+      vu = w && w->objectName() == QStringLiteral("ConstanteUnivDlg") &&
+           w->windowTitle() == QStringLiteral("Constantes universelles");
+      if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+    });
+    b->click();
+    QVERIFY(vu);
+  }
 };
 
 QTEST_MAIN(TestDialogueOptions)
