@@ -55,9 +55,13 @@ public:
     if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget*>(o)->window() == f_) {
       // A key not consumed goes up from the focus to the window: it is
       // handled once, where first seen.
+      // (An event is known by its address and time: a later one may reuse
+      // the address.)
       auto* w = static_cast<QWidget*>(o);
-      if (e == vu_ && dernier_ && w != dernier_ && w->isAncestorOf(dernier_)) return false;
+      const auto temps = static_cast<QKeyEvent*>(e)->timestamp();
+      if (e == vu_ && temps == tempsVu_ && dernier_ && w != dernier_ && w->isAncestorOf(dernier_)) return false;
       vu_ = e;
+      tempsVu_ = temps;
       dernier_ = w;
       if (touche(static_cast<QKeyEvent*>(e))) {
         vu_ = nullptr;
@@ -82,6 +86,7 @@ private:
   TFenetreVideo* f_;
   TpanneauPointage* p_;
   const QEvent* vu_ = nullptr;
+  quint64 tempsVu_ = 0;
   QPointer<QWidget> dernier_;
 };
 
