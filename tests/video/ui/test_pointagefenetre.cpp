@@ -48,6 +48,20 @@ QSpinBox* incertitude(TpanneauPointage* p) {
 
 class TestPointageFenetre : public QObject {
   Q_OBJECT
+  // The window shown with the clip open and its pointing ready; null (the
+  // test failed) otherwise.
+  static TpanneauPointage* ouvre(TFenetreVideo& f, const std::filesystem::path& clip) {
+    f.resize(1000, 700);
+    f.show();
+    TpanneauPointage* p = PanneauPointage(&f);
+    [&] {
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      QVERIFY(p);
+      QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+      QTRY_VERIFY(p->session().ouverte());
+    }();
+    return QTest::currentTestFailed() ? nullptr : p;
+  }
 private slots:
   void init() {
     DemarreCoeur();
@@ -61,13 +75,8 @@ private slots:
     if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
       QSKIP("ffmpeg absent");
     TFenetreVideo f;
-    f.resize(1000, 700);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    TpanneauPointage* p = PanneauPointage(&f);
-    QVERIFY(p);
-    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
-    QTRY_VERIFY(p->session().ouverte());
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
     QCOMPARE(p->session().largeur(), 320);
     bool nouveau = false;
     surTransfertVideo = [&](bool n) { nouveau = n; };
@@ -123,12 +132,8 @@ private slots:
     if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
       QSKIP("ffmpeg absent");
     TFenetreVideo f;
-    f.resize(1000, 700);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    TpanneauPointage* p = PanneauPointage(&f);
-    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
-    QTRY_VERIFY(p->session().ouverte());
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
     const auto ecran = [&](double x, double y) {
       return f.zoneImage()->mapToGlobal(f.imageVersEcran().map(QPointF(x, y)).toPoint());
     };
