@@ -61,4 +61,18 @@ protected:
   void TearDown() override { RazCoeur(); }
 };
 
+// World m of g set by hand: pixel = a * value + b, values mini..maxi.
+inline void MondeLineaire(TgrapheKor& g, int m, double a, double b, double mini, double maxi,
+                          Tgraduation grad = gLin) {
+  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+  w.a = a;
+  w.b = b;
+  w.mini = mini;
+  w.maxi = maxi;
+  w.miniInt = -100000;
+  w.maxiInt = 100000;
+  w.defini = true;
+  w.Graduation = grad;
+}
+
 }  // namespace aide_graphe

@@ -35,16 +35,8 @@ protected:
                ("korvanel_annot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".kw3"))
                   .string();
-    for (int m = 0; m <= 1; ++m) {
-      Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-      w.a = m == 0 ? 2 : -2;
-      w.b = m == 0 ? 100 : 300;
-      w.mini = 0;
-      w.maxi = 100;
-      w.miniInt = -100000;
-      w.maxiInt = 100000;
-      w.defini = true;
-    }
+    aide_graphe::MondeLineaire(g, 0, 2, 100, 0, 100);
+    aide_graphe::MondeLineaire(g, 1, -2, 300, 0, 100);
     g.LimiteFenetre = TRect{0, 0, 400, 400};
     g.LimiteCourbe = TRect{100, 50, 350, 300};
   }

@@ -21,19 +21,6 @@ using namespace aide_graphe;
 
 namespace {
 
-void mondeLineaire(TgrapheKor& g, int m, double a, double b, double mini, double maxi,
-                   Tgraduation grad = gLin) {
-  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-  w.a = a;
-  w.b = b;
-  w.mini = mini;
-  w.maxi = maxi;
-  w.miniInt = -100000;
-  w.maxiInt = 100000;
-  w.defini = true;
-  w.Graduation = grad;
-}
-
 class CurseursTest : public ::testing::Test {
 protected:
   TgrapheKor g;
@@ -55,8 +42,8 @@ protected:
       x.push_back(10.0 * i);
       y.push_back(5.0 * i);
     }
-    mondeLineaire(g, 0, 1, 100, 0, 100);
-    mondeLineaire(g, 1, -1, 300, 0, 100);
+    aide_graphe::MondeLineaire(g, 0, 1, 100, 0, 100);
+    aide_graphe::MondeLineaire(g, 1, -1, 300, 0, 100);
     g.LimiteCourbe = TRect{100, 100, 300, 300};
     g.LimiteFenetre = TRect{0, 0, 400, 400};
     TCourbe* c = g.AjouteCourbe(x, y, 1, 11, grandeurs[0], grandeurs[1], 1);
@@ -225,7 +212,7 @@ TEST_F(CurseursTest, PointProcheNewSurLesPixelsTraces) {
 TEST_F(CurseursTest, MondeProcheEtPointProcheReal) {
   g.monde[1].courbeTop = 0;
   g.monde[1].courbeBottom = 200;
-  mondeLineaire(g, 2, -1, 300, 0, 8);
+  aide_graphe::MondeLineaire(g, 2, -1, 300, 0, 8);
   g.monde[2].courbeTop = 150;
   g.monde[2].courbeBottom = 300;
   EXPECT_EQ(MondeProche(g, 0, 160), 2);  // overlap: the higher world
@@ -350,7 +337,7 @@ TEST_F(CurseursTest, ListesDeStatut) {
   EXPECT_EQ(noms.size(), 8u);
   // Different worlds: no ordinate difference even with coDeltaY.
   c5.xi = 160;
-  mondeLineaire(g, 2, -1, 300, 0, 100);
+  aide_graphe::MondeLineaire(g, 2, -1, 300, 0, 100);
   c5.monde = 2;
   SetStatusReticuleData(g);
   for (const std::string& n : noms) EXPECT_NE(n, "Δu");

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "editing/moteur.h"
+#include "graph/aide_graphe.h"
 #include "graph/annotations.h"
 #include "graph/saisiedessin.h"
 #include "numeric/modules.h"
@@ -20,16 +21,8 @@ protected:
   void SetUp() override {
     DemarreCoeur();
     // 2 pixels per unit; x = 0 at pixel 100, y = 0 at pixel 300.
-    for (int m = 0; m <= 1; ++m) {
-      Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-      w.a = m == 0 ? 2 : -2;
-      w.b = m == 0 ? 100 : 300;
-      w.mini = 0;
-      w.maxi = 100;
-      w.miniInt = -100000;
-      w.maxiInt = 100000;
-      w.defini = true;
-    }
+    aide_graphe::MondeLineaire(g, 0, 2, 100, 0, 100);
+    aide_graphe::MondeLineaire(g, 1, -2, 300, 0, 100);
     g.LimiteFenetre = TRect{0, 0, 400, 400};
     g.LimiteCourbe = TRect{100, 50, 350, 300};
   }
