@@ -140,8 +140,12 @@ struct Texemple {
   std::string modele;
 };
 
-// Small deterministic scatter, as a measurement has.
-double bruit(int i, double amplitude) { return amplitude * std::sin(12.9898 * i + 78.233); }
+// Small scatter, as a measurement has: the same for every run, without
+// pattern (a sine of i would leave periodic residuals).
+double bruit(int i, double amplitude) {
+  const double x = std::sin(12.9898 * i + 78.233) * 43758.5453;
+  return amplitude * 2 * (x - std::floor(x) - 0.5);
+}
 
 const std::vector<Texemple>& exemples() {
   static const std::vector<Texemple> e = {
