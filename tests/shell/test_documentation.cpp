@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
@@ -280,7 +282,7 @@ protected:
 // files go to that folder.
 TEST_F(Exemples, EcritureEtRelecture) {
   const char* cible = std::getenv("KORVANEL_ECRIT_EXEMPLES");
-  const fs::path dossier = cible ? fs::path(cible) : fs::temp_directory_path() / "korvanel_exemples_ecrits";
+  const fs::path dossier = cible ? fs::path(cible) : fs::temp_directory_path() / ("korvanel_exemples_" + std::to_string(::getpid()));
   fs::create_directories(dossier);
   for (const auto& ex : exemples()) {
     construit(ex);
