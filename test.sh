@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds Korvanel and runs every test.
 #   ./test.sh            normal build in build/, every test
-#   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/, every test
-#                        (the windows' tests too, offscreen)
+#   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/ (optimised
+#                        as the program ships), every test (the windows' tests too, offscreen)
 #   --werror (with either)  every compiler warning is an error (CI)
 set -e
 cd "$(dirname "$0")"
 . ./scripts-common.sh
-korvanel_installe_paquets
+korvanel_installe_paquets "$KORVANEL_PAQUETS $KORVANEL_PAQUETS_TESTS"
 export QT_QPA_PLATFORM=offscreen
 sanitize=0
 werror=OFF
@@ -19,14 +19,14 @@ for a in "$@"; do
   esac
 done
 if [ "$sanitize" = 1 ]; then
-  korvanel_construit build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANEL_SANITIZE=ON \
-    -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=$werror
+  korvanel_construit build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON \
+    -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks of the libraries under the windows (fontconfig, Qt's caches).
   export LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0
   ctest --test-dir build-asan -j "$(nproc)" --output-on-failure
 else
-  korvanel_construit build -DKORVANEL_WERROR=$werror
+  korvanel_construit build -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror
   ctest --test-dir build -j "$(nproc)" --output-on-failure
 fi

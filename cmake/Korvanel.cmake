@@ -45,6 +45,58 @@ function(korvanel_ui_library sub)
   target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
 endfunction()
 
+# Test programs are compiled lightly: they are half of the compile time and
+# run for seconds, so -O1 and no debug information (the libraries under test
+# keep the build type's options).
+set(KORVANEL_OPTIONS_TESTS -O1 -g0)
+
+# One precompiled header a kind of test program in each test folder:
+# GoogleTest programs, GoogleTest programs that link a window library (Qt's
+# definitions and position-independent code), Qt Test programs (Qt Test
+# defines the folder's paths). The header is compiled once by a small
+# program of that kind in that folder, whose options the tests then share.
+set(KORVANEL_PCH_STD <algorithm> <cmath> <cstdint> <functional> <map> <memory> <set>
+    <string> <string_view> <vector>)
+set(KORVANEL_PCH_QT <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir> <QtCore/QTimer>
+    <QtGui/QAction> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication>
+    <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton>
+    <QtWidgets/QWidget>)
+
+# korvanel_pch_tests(<kind> <folder> <libraries...>): the program that
+# holds the kind's header (gtest, gtestqt or qttest) in the folder, made
+# once; it links the folder's libraries, whose definitions the header sees.
+function(korvanel_pch_tests genre dossier)
+  set(cible korvanel_pch_${genre}_${dossier})
+  if(TARGET ${cible})
+    return()
+  endif()
+  add_executable(${cible} ${PROJECT_SOURCE_DIR}/tests/pch.cpp)
+  target_link_libraries(${cible} PRIVATE ${ARGN})
+  target_compile_options(${cible} PRIVATE ${KORVANEL_OPTIONS_TESTS} -fpch-preprocess)
+  if(genre STREQUAL "qttest")
+    target_link_libraries(${cible} PRIVATE Qt6::Test Qt6::Widgets)
+    target_precompile_headers(${cible} PRIVATE ${KORVANEL_PCH_STD} <QtTest/QTest> ${KORVANEL_PCH_QT})
+  else()
+    target_link_libraries(${cible} PRIVATE GTest::gtest)
+    target_compile_definitions(${cible} PRIVATE KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    if(genre STREQUAL "gtestqt")
+      target_link_libraries(${cible} PRIVATE Qt6::Widgets)
+    endif()
+    target_precompile_headers(${cible} PRIVATE ${KORVANEL_PCH_STD} <gtest/gtest.h>)
+  endif()
+endfunction()
+
+# korvanel_utilise_pch(<target> <kind> <folder> <libraries...>)
+function(korvanel_utilise_pch cible genre dossier)
+  korvanel_pch_tests(${genre} ${dossier} ${ARGN})
+  set(pch korvanel_pch_${genre}_${dossier})
+  if(KORVANEL_LANCEUR_TESTS)
+    set_target_properties(${cible} ${pch} PROPERTIES CXX_COMPILER_LAUNCHER "${KORVANEL_LANCEUR_TESTS}")
+  endif()
+  target_precompile_headers(${cible} REUSE_FROM ${pch})
+  target_compile_options(${cible} PRIVATE -fpch-preprocess)
+endfunction()
+
 # korvanel_tests(<label> LIBS targets...)
 # One GoogleTest program per test_*.cpp of the current folder.
 function(korvanel_tests label)
@@ -56,7 +108,15 @@ function(korvanel_tests label)
     get_filename_component(name ${t} NAME_WE)
     set(target ${prefix}_${name})
     add_executable(${target} ${t})
-    target_link_libraries(${target} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
+    set(genre gtest)
+    foreach(l ${K_LIBS})
+      if(l MATCHES "_ui$" OR l MATCHES "^Qt6::")
+        set(genre gtestqt)
+      endif()
+    endforeach()
+    korvanel_utilise_pch(${target} ${genre} ${prefix} ${K_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
@@ -78,6 +138,8 @@ function(korvanel_qt_tests)
     set(target ${prefix}_${name})
     add_executable(${target} ${t})
     target_link_libraries(${target} PRIVATE ${K_LIBS} Qt6::Test Qt6::Widgets)
+    target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
+    korvanel_utilise_pch(${target} qttest ${prefix} ${K_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     add_test(NAME ${target} COMMAND ${target})

@@ -13,7 +13,7 @@ set -e
 cd "$(dirname "$0")/.."
 racine=$(pwd)
 . ./scripts-common.sh
-korvanel_installe_paquets
+korvanel_installe_paquets "$KORVANEL_PAQUETS $KORVANEL_PAQUETS_FUZZ"
 duree=${KORVANEL_FUZZ_DUREE:-60}
 build=${KORVANEL_FUZZ_BUILD:-build-fuzzing}
 jobs=${KORVANEL_FUZZ_JOBS:-$(nproc)}
@@ -28,7 +28,7 @@ else
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANEL_FUZZ=ON -DKORVANEL_WITH_QT=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=ON >/dev/null
+  -DKORVANEL_FUZZ=ON -DKORVANEL_WITH_QT=OFF -DKORVANEL_TESTS=OFF -DKORVANEL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(for c in $cibles; do echo "korvanel_fuzz_$c"; done)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
