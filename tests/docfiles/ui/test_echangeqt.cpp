@@ -81,6 +81,9 @@ private slots:
     InstalleFenetresSansFenetre();
     separateurDecimal = '.';
     QVERIFY(dossier.isValid());
+    // The sockets of this copy in a runtime folder of its own: two copies of
+    // the test run side by side without taking each other's sockets.
+    qputenv("XDG_RUNTIME_DIR", dossier.path().toUtf8());
   }
   void cleanup() { RazCoeur(); }
 
@@ -142,8 +145,11 @@ private slots:
     QVERIFY(s.waitForConnected(2000));
     s.write("FOCUS\n");
     s.flush();
-    QTest::qWait(200);
-    QVERIFY(!s.canReadLine());  // waits while the document is busy
+    // The request has reached the server; it waits while the document is busy.
+    QTRY_COMPARE_WITH_TIMEOUT(serveur.enAttente(), 1, 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(!s.canReadLine());
+    QCOMPARE(serveur.enAttente(), 1);
     --calculsEnCours;
     QTRY_VERIFY(s.canReadLine());
     QCOMPARE(s.readLine().trimmed(), QByteArray("OK"));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,13 @@ private slots:
       QVERIFY(s);
       muets.push_back(std::move(s));
     }
-    QTest::qWait(100);
+    // Every connection past the fourth is closed by the server once it has
+    // seen it; then no more than four are held.
+    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(muets.begin(), muets.end(),
+                                           [](const auto& m) {
+                                             return m->state() == QLocalSocket::UnconnectedState;
+                                           }) >= 36,
+                             10000);
     QVERIFY(e.serveur.clients() <= 4);
     // A client that speaks is still served.
     auto s = connecte(chemin);

@@ -125,7 +125,10 @@ private slots:
     QVERIFY(second->waitForFinished(20000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
-    QTest::qWait(1000);  // the first copy opens the file
+    // The first copy posted the opening when it answered the second; a macro
+    // request sent now is run after it, so its answer says the file is open.
+    QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+    QCOMPARE(demande(socketMacros(), "FOCUS"), QString("OK"));
     termine(*premier);
     QCOMPARE(premier->exitCode(), 0);
     QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
