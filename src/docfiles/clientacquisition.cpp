@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "editing/fichierlie.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -20,6 +21,12 @@ std::string NomServiceAcquisition(const std::string& programme) {
   return fs::path(programme).stem().string();
 }
 
+bool ProgrammeDeLaListe(const std::string& programme) {
+  for (const std::string& p : ListeAcquisition)
+    if (MemeFichier(p, programme)) return true;
+  return false;
+}
+
 void RazClientAcquisition() { ClientAcquisition = TclientAcquisition(); }
 
 void FocusAcquisition() { ClientAcquisition.FocusAcquisition(); }
@@ -35,6 +42,13 @@ void TclientAcquisition::FocusAcquisition() {
   if (transport.repond && transport.repond(nomAcqCourt_)) {
     intervalle_ = delaiProgrammeActif;
   } else {
+    // A document names the program it came from: only a program of the
+    // user's acquisition list starts unasked.
+    if (!ProgrammeDeLaListe(ProgrammeAcquisition) &&
+        !Confirmation(messageDemarrerProgramme + ProgrammeAcquisition)) {
+      etat_ = Tetat::inactif;
+      return;
+    }
     const std::string dossier = fs::path(ProgrammeAcquisition).parent_path().string();
     if (!transport.demarre || !transport.demarre(ProgrammeAcquisition, dossier)) {
       etat_ = Tetat::inactif;

@@ -1,7 +1,9 @@
 // Bringing the acquisition program that feeds the document to the front:
 // the macro "Focus" is sent over the local socket named after the program's
 // file (no folder, no extension, case kept); only when nothing answers is
-// the program started (argument list, its folder as working folder). A
+// the program started (argument list, its folder as working folder), and a
+// program that is not in the user's acquisition list (a document may name
+// any file) only once the user, shown its full path, said yes. A
 // program found running gets two attempts 1 s apart, a freshly started one
 // two attempts 5 s apart; then "Impossible de dialoguer (DDE) avec " and the
 // name.
@@ -13,6 +15,8 @@
 #include <string>
 
 inline constexpr const char* messageProgrammeInconnu = "Programme d'acquisition inconnu";
+inline constexpr const char* messageDemarrerProgramme =
+    "Démarrer ce programme d'acquisition, qui n'est pas dans la liste des programmes d'acquisition ?\n";
 inline constexpr const char* messageImpossibleDialoguer = "Impossible de dialoguer (DDE) avec ";
 inline constexpr const char* macroFocus = "Focus";
 inline constexpr int delaiProgrammeActif = 1000;
@@ -50,6 +54,10 @@ private:
   std::string nomAcqCourt_;
   bool premierAppel_ = false;
 };
+
+// The program is one of the user's acquisition list (ListeAcquisition),
+// the same file.
+bool ProgrammeDeLaListe(const std::string& programme);
 
 // The socket name of an acquisition program: its file name without folder
 // and extension.

@@ -21,6 +21,8 @@
 
 namespace {
 
+bool ouvre(const std::string& nom, bool verif, bool tableauSeul);
+
 TservicesOuverture servicesDefaut() {
   TservicesOuverture s;
   s.demandeSauvegarde = [] { return true; };
@@ -28,6 +30,7 @@ TservicesOuverture servicesDefaut() {
   s.finOuvertureFichier = [](bool ok) { FinOuvertureFichierCoeur(ok); };
   s.sauveEtatCourant = [] {};
   s.premierPlan = [](bool) { FinPremierPlan(); };
+  s.litFichier = [](const std::string& nom, bool verif) { return ouvre(nom, verif, false); };
   return s;
 }
 
@@ -140,7 +143,7 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
 
 }  // namespace
 
-bool LitFichier(const std::string& nom, bool verif) { return ouvre(nom, verif, false); }
+bool LitFichier(const std::string& nom, bool verif) { return services.litFichier(nom, verif); }
 bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }
 
 namespace {

@@ -24,6 +24,10 @@ struct TservicesOuverture {
   // Brings the program to the front, the graph window focused when graphe
   // (PremierPlan). Headless default: FinPremierPlan only.
   std::function<void(bool graphe)> premierPlan;
+  // Opens a file as the document (LitFichier below: the macro server's
+  // FILE|LOAD) the way the main window's File > Open does. Headless
+  // default: the opening of this file.
+  std::function<bool(const std::string& nom, bool verif)> litFichier;
 };
 TservicesOuverture& servicesOuverture();
 void RazServicesOuverture();
@@ -59,8 +63,8 @@ TgenreFichier GenreFichier(const std::string& nom);
 // readers when installed; a text table for every other extension); on failure the open
 // document comes back and the French message is shown (error box). On
 // success nomFichierDocument := nom and ModeAcquisition := 1 for a table.
-// Ends with finOuvertureFichier. This is the shell's LitFichier for the
-// files it does not read itself.
+// Ends with finOuvertureFichier. Through servicesOuverture().litFichier:
+// the main window installs its own File > Open there.
 bool LitFichier(const std::string& nom, bool verif);
 // The same for a text table only: the table import into a new document.
 bool OuvreFichierTableur(const std::string& nom, bool verif);

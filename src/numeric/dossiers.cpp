@@ -461,12 +461,9 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
   abandonne();
   erreur_ = false;
   if (nom.empty()) return false;
-  fs::path cible(nom);
-  std::error_code ec;
-  if (fs::is_symlink(cible, ec)) {
-    fs::path c = fs::weakly_canonical(cible, ec);
-    if (!ec) cible = c;
-  }
+  // A link is never followed: the rename replaces the entry itself, so a
+  // link planted under the name cannot send the save to another file.
+  const fs::path cible(nom);
   fs::path dossier = cible.parent_path();
   std::string modele = (dossier.empty() ? std::string() : dossier.string() + "/") + "." +
                        cible.filename().string() + ".XXXXXX";
@@ -479,7 +476,8 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
   (void)flock(fd, LOCK_EX | LOCK_NB);
   EffaceTemporairesAbandonnes(cible.string(), tampon.data());
   struct stat st;
-  mode_t mode = (stat(cible.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~masqueCreation());
+  const mode_t mode = (lstat(cible.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
+                                                                              : (0666 & ~masqueCreation());
   fchmod(fd, mode);
   flux_ = fdopen(fd, "wb");
   if (!flux_) {

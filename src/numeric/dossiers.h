@@ -148,8 +148,8 @@ bool PortComExiste(const std::string& peripherique);
 
 // Writes a file through a temporary file beside it, renamed over the target
 // only when everything was written: a failed save leaves the older file as
-// it was. A symbolic link is followed (the link stays, its target is
-// replaced); the mode of an existing file is kept.
+// it was. A symbolic link is never followed: the file written replaces the
+// link, and its target is untouched. The mode of an existing file is kept.
 class TEcritureAtomique {
 public:
   TEcritureAtomique() = default;

@@ -1,9 +1,11 @@
 #include "shell/fichiers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
@@ -66,6 +68,14 @@ std::string NomSelonFiltre(const std::string& nom, int filtre) {
   const std::string e = ExtensionMaj(nom);
   if (egalSansCasse(e, voulue)) return nom;
   return (e.empty() ? nom : nom.substr(0, nom.size() - e.size())) + voulue;
+}
+
+int FiltreSelonExtension(const std::string& nom) {
+  const std::string e = ExtensionMaj(nom);
+  const auto& filtres = FiltresSauvegarde();
+  for (std::size_t k = 0; k < filtres.size() && !e.empty(); ++k)
+    if (egalSansCasse(e, "." + std::string(filtres[k].motifs.front()))) return static_cast<int>(k) + 1;
+  return 0;
 }
 
 bool TinterfaceFichiers::chargeSon(const std::string&) {
@@ -188,13 +198,20 @@ bool TcommandesFichier::FileSaveAsItemClick() {
 
 bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
   if (pageCourante <= 0 || choisi.empty()) return false;
+  // A typed extension of a format the dialog offers decides; otherwise the
+  // filter does and gives its extension.
+  if (const int f = FiltreSelonExtension(choisi); f > 0) filtre = f;
   if (filtre < 1 || filtre > 5) filtre = 1;
+  const std::string nom = NomSelonFiltre(choisi, filtre);
+  // The dialog asked about the name it was given, not about this one.
+  if (nom != choisi && fichierExiste(nom) &&
+      !Confirmation(nomSansDossier(nom) + messageRemplacer))
+    return false;
   filtreSauvegarde = filtre;
   switch (filtre) {
     case 2:
     case 3: {
       // A table of the current page: the document keeps its name and flag.
-      const std::string nom = NomSelonFiltre(choisi, filtre);
       try {
         return ExporteFichierTableur(nom);
       } catch (const std::exception& e) {
@@ -202,27 +219,50 @@ bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
         return false;
       }
     }
-    case 4:
-      return ecritDocument(NomSelonFiltre(choisi, 4), true);  // the document keeps its former name
     case 5: {
       // The current page as a Python module: the document keeps its name and flag.
       std::string erreur;
-      if (ExportePython(NomSelonFiltre(choisi, 5), erreur)) return true;
+      if (ExportePython(nom, erreur)) return true;
       AfficheErreur(erreur);
       return false;
     }
     default:
       break;
   }
-  // The name actually written (an extension other than .kw3 is replaced).
-  const std::string nom = NomDocumentKw3(choisi);
-  if (!ecritDocument(nom, false)) return false;
+  // The document, as text (.kw3) or XML (.kxml), takes the name written.
+  if (!ecritDocument(nom, filtre == 4)) return false;
   nomFichierDocument = nom;
   ModifFichier = false;
   mru.AjouteMru(nom);
   ui_.majMenuMru();
   ui_.titre(Caption());
   return true;
+}
+
+bool TcommandesFichier::litProtege(const std::string& nom, Tlecteur lecteur, bool isPasco) {
+  // The open document, its sheet and its windows' settings included, is
+  // kept aside before anything of it is emptied: a refused file brings it
+  // back whole.
+  return OuvreDocumentProtege([&] {
+    ResetConfig();
+    // The windows that show the document exist before it is read: each
+    // reads its own settings from the file.
+    servicesOuverture().ouvreFenetres();
+    ui_.nouveauDocumentFenetres();
+    erreurCompileAffichee = false;
+    if (LecteurImport(lecteur)) return OuvreFichierImport(nom, isPasco);
+    switch (lecteur) {
+      case Tlecteur::kw3: return LitDocumentKw3(nom);
+      case Tlecteur::kxml: return LitDocumentXML(nom);
+      case Tlecteur::kvd: return LitDocumentDOS(nom);
+      case Tlecteur::tableur: {
+        const bool r = FormDDE.ImporteFichierTableur(nom);
+        if (!r && erreurLecture.empty()) erreurLecture = messageFormatIncorrect;
+        return r;
+      }
+      default: return false;
+    }
+  });
 }
 
 bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool isPasco) {
@@ -243,15 +283,13 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   bool ok = false;
   try {
     if (verif && !VerifSauve(false)) return false;
-    if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::image) return ui_.ouvreImage(nom);
-    ResetConfig();
-    // The windows that show the document exist before it is read: each
-    // reads its own settings from the file.
-    servicesOuverture().ouvreFenetres();
-    erreurCompileAffichee = false;
-    erreurLecture.clear();
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
+    if (lecteur == Tlecteur::image) return ui_.ouvreImage(nom);
+    erreurLecture.clear();
     if (lecteur == Tlecteur::son) {
+      ResetConfig();
+      servicesOuverture().ouvreFenetres();
+      erreurCompileAffichee = false;
       // The sound is read first: a file that is not a sound leaves the
       // document as it was. The sound window then starts from an empty
       // document, which exists once the extract is sent (at once for a
@@ -273,30 +311,8 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     // the table import.
     if (!LecteurDisponible(lecteur)) {
       erreurLecture = messageFormatIncorrect;
-    } else if (LecteurImport(lecteur)) {
-      ui_.nouveauDocumentFenetres();
-      ok = OuvreFichierImport(nom, isPasco);
-      if (ok) {
-        nomFichierDocument = nom;
-        ModeAcquisition = acqFichier;
-      }
     } else {
-      // The readers keep the open document aside and bring it back on failure.
-      ui_.nouveauDocumentFenetres();
-      const std::string nomAvant = nomFichierDocument;
-      switch (lecteur) {
-        case Tlecteur::kw3: ok = OuvreDocumentKw3(nom); break;
-        case Tlecteur::kxml: ok = OuvreDocumentXML(nom); break;
-        case Tlecteur::kvd: ok = OuvreDocumentDOS(nom); break;
-        case Tlecteur::tableur:
-          ok = OuvreDocumentProtege([&nom] {
-            const bool r = FormDDE.ImporteFichierTableur(nom);
-            if (!r && erreurLecture.empty()) erreurLecture = messageFormatIncorrect;
-            return r;
-          });
-          break;
-        default: break;
-      }
+      ok = litProtege(nom, lecteur, isPasco);
       if (ok) {
         nomFichierDocument = nom;
         ModeAcquisition = acqFichier;
@@ -441,20 +457,30 @@ void TcommandesFichier::SauveEtatCourant() {
 std::string FichierGroupe() {
   if (RepertoireGroupe.empty()) return NomFichierGroupe();
   std::error_code ec;
-  for (fs::directory_iterator it(RepertoireGroupe, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (egalSansCasse(n, "Korvanel.KW3") && it->is_regular_file(ec)) return it->path().string();
-  }
+  // The entry's own kind: a link is reported as a link, never followed.
+  for (fs::directory_iterator it(RepertoireGroupe, ec), fin; !ec && it != fin; it.increment(ec))
+    if (egalSansCasse(it->path().filename().string(), "Korvanel.KW3")) return it->path().string();
   return NomFichierGroupe();
+}
+
+bool EntreeGroupeSure(const std::string& nom, bool ecriture) {
+  struct stat st {};
+  if (::lstat(nom.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && (!ecriture || st.st_uid == ::geteuid());
 }
 
 bool TcommandesFichier::Envoyer() {
   if (pageCourante <= 0 || RepertoireGroupe.empty()) return false;
+  const std::string nom = FichierGroupe();
+  if (!EntreeGroupeSure(nom, true)) {
+    AfficheErreur(messageGroupeRefuse + nom);
+    return false;
+  }
   // Written beside the target then renamed over it: a reader in the class
   // never sees half a document.
   std::string erreur;
   try {
-    if (EcritDocumentKw3(FichierGroupe(), erreur, true)) return true;
+    if (EcritDocumentKw3(nom, erreur, true)) return true;
   } catch (const std::exception& e) {
     erreur = e.what();
   }
@@ -464,14 +490,28 @@ bool TcommandesFichier::Envoyer() {
 
 bool TcommandesFichier::Recevoir() {
   if (RepertoireGroupe.empty()) return false;
-  return LitFichier(FichierGroupe(), true);
+  const std::string nom = FichierGroupe();
+  if (!EntreeGroupeSure(nom, false)) {
+    AfficheErreur(messageGroupeRefuse + nom);
+    return false;
+  }
+  return LitFichier(nom, true);
 }
 
 void TcommandesFichier::Recupere() {
-  NouveauDocument();
-  const bool ok = fichierExiste(nomFichierAutoSauvegarde) && OuvreDocumentKw3(nomFichierAutoSauvegarde);
+  // The changes of the open document are not lost unasked, and a missing or
+  // refused auto-save leaves it as it was.
+  if (!VerifSauve(false)) return;
+  erreurLecture.clear();
+  bool ok = false;
+  if (!fichierExiste(nomFichierAutoSauvegarde))
+    erreurLecture = std::string(messageFichierNonTrouve) + " : " + nomFichierAutoSauvegarde;
+  else {
+    TCurseurAttente attente;
+    ok = litProtege(nomFichierAutoSauvegarde, Tlecteur::kw3, false);
+  }
   if (ok) nomFichierDocument = nomFichierAutoSauvegarde;
-  else if (erreurLecture.empty()) erreurLecture = std::string(messageFichierNonTrouve) + " : " + nomFichierAutoSauvegarde;
+  else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
   FinOuvertureFichier(ok, nomFichierAutoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();

@@ -68,6 +68,9 @@ public:
 // is added; a typed
 // extension that matches in any case is kept.
 std::string NomSelonFiltre(const std::string& nom, int filtre);
+// The Save As filter (1..5) whose extension nom has, in any case; 0 for
+// another extension or none.
+int FiltreSelonExtension(const std::string& nom);
 
 // Headless side: records what the commands asked (tests).
 class TinterfaceFichiersMuette : public TinterfaceFichiers {
@@ -99,6 +102,9 @@ public:
 };
 
 inline constexpr const char* messageNExistePlus = " n'existe plus";
+inline constexpr const char* messageGroupeRefuse =
+    "Fichier du groupe refusé (lien ou fichier d'un autre utilisateur) : ";
+inline constexpr const char* messageRemplacer = " existe déjà. Le remplacer ?";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
 inline constexpr const char* titreFenetre = "Korvanel";
@@ -130,12 +136,15 @@ public:
   bool FileSaveItemClick();
   // "Enregistrer sous..": the dialog, then SauveSous.
   bool FileSaveAsItemClick();
-  // Save As of a chosen name and filter, whatever extension was typed:
-  // 1 the document (.kw3, which it is then named), 2 the current page as a
-  // tab-separated table (.txt), 3 the current page as a CSV table (.csv),
-  // 4 an XML document (.kxml; the document keeps its former name), 5 the
-  // Python export (not in this version: its message). Tables are exported
-  // through the column choice; the document keeps its name and its flag.
+  // Save As of a chosen name and filter. The extension typed decides when
+  // it is one of the filters' (FiltreSelonExtension), else the filter does
+  // and its extension replaces the typed one (a file of that other name
+  // is replaced only when the user says so): 1 the document (.kw3),
+  // 2 the current page as a tab-separated table (.txt), 3 the current page
+  // as a CSV table (.csv), 4 the XML document (.kxml), 5 the Python export.
+  // A document saved takes the name written (title, recently-used list);
+  // tables are exported through the column choice, and after an export the
+  // document keeps its name and its flag.
   bool SauveSous(const std::string& nom, int filtre);
   // Filter of the last Save As (offered first by the next one).
   int filtreSauvegarde = 1;
@@ -153,8 +162,9 @@ public:
   // The state auto-save (codes 5, 6, 9 and before analysis windows): a
   // working copy in the private temporary folder; the modified flag stays.
   void SauveEtatCourant();
-  // "Récupération sauvegarde auto.": the auto-save read back unnamed and
-  // modified.
+  // "Récupération sauvegarde auto.": after the save question, the auto-save
+  // read back unnamed and modified; a missing or refused one leaves the
+  // open document as it was.
   void Recupere();
   // "Envoyer": the document written to the group folder (atomically); false
   // with the error shown when it could not be written.
@@ -168,12 +178,20 @@ public:
 
 private:
   bool ecritDocument(const std::string& nom, bool xml);
+  // Reads nom by its reader into the document, the open document kept aside
+  // first and given back when the file is refused.
+  bool litProtege(const std::string& nom, Tlecteur lecteur, bool isPasco);
   TinterfaceFichiers& ui_;
 };
 
-// The group document of RepertoireGroupe: the file "Korvanel.KW3" in any
+// The group document of RepertoireGroupe: the entry "Korvanel.KW3" in any
 // case when one exists there, else NomFichierGroupe().
 std::string FichierGroupe();
+// An entry of the shared group folder may be used: absent, or a regular
+// file that is no link (links are never followed there) and, to be
+// written, the user's own. "Envoyer" and "Recevoir" refuse the others with
+// messageGroupeRefuse.
+bool EntreeGroupeSure(const std::string& nom, bool ecriture);
 
 // The temporary-folder check at each activation of the main window: while
 // aFaire and RepertoireTemp is not writable, asks "Répertoire temporaire

@@ -216,12 +216,14 @@ TEST_F(Dossiers, SauvegardeAtomique) {
   EXPECT_EQ(lit(cible), "nouveau");
   EXPECT_EQ(fs::status(cible).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  // A link keeps pointing to the saved file.
+  // A link planted under the name is replaced; what it pointed to is
+  // never written.
   fs::path lien = racine / "lien.kw3";
   fs::create_symlink(cible, lien);
-  ASSERT_TRUE(EcritFichierAtomique(lien.string(), "par le lien"));
-  EXPECT_TRUE(fs::is_symlink(lien));
-  EXPECT_EQ(lit(cible), "par le lien");
+  ASSERT_TRUE(EcritFichierAtomique(lien.string(), "pas par le lien"));
+  EXPECT_FALSE(fs::is_symlink(lien));
+  EXPECT_EQ(lit(lien), "pas par le lien");
+  EXPECT_EQ(lit(cible), "nouveau");
   EXPECT_FALSE(EcritFichierAtomique((racine / "absent" / "x").string(), "x"));
   std::size_t n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(racine)) ++n;

@@ -157,9 +157,9 @@ TEST_F(Fichiers, ReponsesALaQuestion) {
 
 TEST_F(Fichiers, EnregistrerSousPrendLeNomEcrit) {
   ouvreModifie();
-  ASSERT_TRUE(commandes.SauveSous(chemin("essai.txt"), 1));
+  ASSERT_TRUE(commandes.SauveSous(chemin("essai.dat"), 1));
   EXPECT_TRUE(fs::exists(chemin("essai.kw3")));
-  EXPECT_FALSE(fs::exists(chemin("essai.txt")));
+  EXPECT_FALSE(fs::exists(chemin("essai.dat")));
   EXPECT_EQ(nomFichierDocument, chemin("essai.kw3"));
   EXPECT_EQ(commandes.mru.entrees[0], chemin("essai.kw3"));
   EXPECT_EQ(ui.caption, "Korvanel Windows [" + chemin("essai.kw3") + "]");
@@ -167,13 +167,22 @@ TEST_F(Fichiers, EnregistrerSousPrendLeNomEcrit) {
   // A typed extension that matches the filter in any case is kept.
   ASSERT_TRUE(commandes.SauveSous(chemin("Autre.KW3"), 1));
   EXPECT_EQ(nomFichierDocument, chemin("Autre.KW3"));
-  // The XML document keeps the document's name: a later Save writes it.
+  // The XML document takes its name too: a later Save writes it again.
   ModifFichier = true;
   ASSERT_TRUE(commandes.SauveSous(chemin("copie"), 4));
   EXPECT_TRUE(fs::exists(chemin("copie.kxml")));
-  EXPECT_EQ(nomFichierDocument, chemin("Autre.KW3"));
+  EXPECT_EQ(nomFichierDocument, chemin("copie.kxml"));
+  EXPECT_EQ(ui.caption, "Korvanel Windows [" + chemin("copie.kxml") + "]");
+  EXPECT_FALSE(ModifFichier);
+  ModifFichier = true;
   ASSERT_TRUE(commandes.FileSaveItemClick());
   EXPECT_FALSE(ModifFichier);
+  EXPECT_FALSE(fs::exists(chemin("copie.kw3")));
+  // The typed extension of another filter decides the format.
+  ASSERT_TRUE(commandes.SauveSous(chemin("cours.kw3"), 4));
+  EXPECT_EQ(aide::contenu(chemin("cours.kw3")).substr(0, 5), aide::contenu(chemin("essai.kw3")).substr(0, 5));
+  EXPECT_FALSE(fs::exists(chemin("cours.kxml")));
+  EXPECT_EQ(commandes.filtreSauvegarde, 1);
 }
 
 TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
@@ -190,7 +199,8 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
       {"essai.csv", 3, "essai.csv", "x,y,T,z\n"},
       {"essai2", 3, "essai2.csv", "x,y,T,z\n"},
       {"essai3.CSV", 3, "essai3.CSV", "x,y,T,z\n"},
-      {"tab.csv", 2, "tab.txt", "x\ty\tT\tz\r\n"},
+      {"tab.dat", 2, "tab.txt", "x\ty\tT\tz\r\n"},
+      {"tab3.csv", 2, "tab3.csv", "x,y,T,z\n"},
       {"tab2", 2, "tab2.txt", "x\ty\tT\tz\r\n"},
   };
   separateurDecimal = '.';
@@ -198,7 +208,7 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
     ASSERT_TRUE(commandes.SauveSous(chemin(c.tape), c.filtre)) << c.tape << " " << derniereErreur();
     ASSERT_TRUE(fs::exists(chemin(c.ecrit))) << c.ecrit;
     EXPECT_EQ(aide::contenu(chemin(c.ecrit)).substr(0, c.entete.size()), c.entete) << c.ecrit;
-    EXPECT_EQ(commandes.filtreSauvegarde, c.filtre);
+    EXPECT_EQ(commandes.filtreSauvegarde, FiltreSelonExtension(c.ecrit));
   }
   // No document was written beside the tables; the document keeps its name
   // and its flag.

@@ -32,7 +32,10 @@ bool TserveurMacros::actif() const { return serveur_->actif(); }
 
 void TserveurMacros::recoit(QLocalSocket* client, const QByteArray& ligne) {
   file_.push_back({client, ligne.toStdString()});
-  traite();
+  // Run from the event loop, never inside the socket's own signal: a command
+  // may open dialogs, and a client that leaves meanwhile is deleted while
+  // the socket would still be reading.
+  if (!relance_.isActive()) relance_.start(0);
 }
 
 void TserveurMacros::traite() {
@@ -41,7 +44,7 @@ void TserveurMacros::traite() {
   // loop: the command waits until it is closed.
   const bool modal = qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
   if (occupe_ || MacroEnCours() || DocumentOccupe() || modal) {
-    relance_.start();
+    relance_.start(20);
     return;
   }
   occupe_ = true;

@@ -1,8 +1,9 @@
 // The local socket through which other programs drive the program: one macro
 // line per request (docfiles/macros.h), answered "OK" or with the French
 // error line once the command has finished. Requests are queued and run one
-// at a time, never while another command, a modal dialog or a computation
-// is running. The socket keeps the limits of numeric/ui/serveurlocal.h (held
+// at a time from the event loop (never inside the socket's own signal: a
+// client may leave while a command's dialog is up), never while another
+// command, a modal dialog or a computation is running. The socket keeps the limits of numeric/ui/serveurlocal.h (held
 // clients, idle time, 64 KiB lines, listening again after an error).
 #pragma once
 #include <QObject>

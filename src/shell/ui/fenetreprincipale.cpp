@@ -112,6 +112,8 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   s.ouvreFenetres = [this] { creeFenetresDocument(); };
   s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
   s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
+  // FILE|LOAD opens as File > Open does.
+  s.litFichier = [this](const std::string& nom, bool verif) { return commandes_.LitFichier(nom, verif); };
   s.premierPlan = [this](bool) {
     FinPremierPlan();
     showNormal();

@@ -1,0 +1,437 @@
+// The main window's openings and saves offscreen, on a document with a
+// calculation sheet and computed quantities: a refused file, a missing or
+// damaged auto-save, the macro FILE|LOAD (through the same opening, a client
+// leaving while its dialogs are open), Save As by the typed extension, the
+// group folder with a planted link, and the acquisition program a document
+// names.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "docfiles/clientacquisition.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/ui/serveurmacros.h"
+#include "docfiles/ui/affectenomdlg.h"
+#include "docfiles/ui/pressepapierriche.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
+#include "shell/reglages.h"
+#include "shell/ui/application.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QByteArray contenu(const QString& nom) {
+  QFile f(nom);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+void ecrit(const QString& nom, const QByteArray& octets) {
+  QFile f(nom);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(octets);
+}
+
+// What the open document shows: its quantities, its sheet, its pages and
+// the computed column z (= 2x + y) of page 1.
+struct Tetat {
+  int grandeurs = 0;
+  std::vector<std::string> feuille;
+  int pages = 0;
+  int lignes = 0;
+  std::vector<double> z;
+  std::string nom;
+  bool modifie = false;
+  bool operator==(const Tetat&) const = default;
+};
+
+Tetat etat() {
+  Tetat e;
+  e.grandeurs = NbreGrandeurs;
+  if (fenetresDocument.valeurs) e.feuille = fenetresDocument.valeurs->Memo();
+  e.pages = NbrePages;
+  if (NbrePages > 0 && pages[1]) {
+    e.lignes = pages[1]->nmes();
+    const TcodeGrandeur z = IndexNom("z");
+    if (z != GrandeurInconnue) {
+      const TVecteur& v = pages[1]->ValeurVar[static_cast<std::size_t>(z)];
+      e.z.assign(v.begin(), v.begin() + std::min<std::ptrdiff_t>(e.lignes, static_cast<std::ptrdiff_t>(v.size())));
+    }
+  }
+  e.nom = nomFichierDocument;
+  e.modifie = ModifFichier;
+  return e;
+}
+
+QString texte(const Tetat& e) {
+  QString t = QString("%1 grandeurs, %2 lignes de feuille, %3 pages, %4 points, z:")
+                  .arg(e.grandeurs)
+                  .arg(e.feuille.size())
+                  .arg(e.pages)
+                  .arg(e.lignes);
+  for (double v : e.z) t += " " + QString::number(v);
+  return t + " [" + QString::fromStdString(e.nom) + "] modifié " + QString::number(e.modifie);
+}
+
+// Answers every modal box while it runs: message boxes by the button named
+// in reponses (in turn; "ok" or the first button when none is left), other
+// dialogs by the action given. Records the texts of the boxes.
+class Trepondeur : public QObject {
+public:
+  QStringList textes;
+  QStringList reponses;
+  std::function<void(QWidget*)> dialogue;
+  Trepondeur() {
+    connect(&minuterie_, &QTimer::timeout, this, [this] { repond(); });
+    minuterie_.start(30);
+  }
+
+private:
+  void repond() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == dernier_) return;
+    if (auto* b = qobject_cast<QMessageBox*>(w)) {
+      dernier_ = w;
+      textes << b->text();
+      const QString nom = reponses.isEmpty() ? QString("ok") : reponses.takeFirst();
+      if (auto* bouton = b->findChild<QPushButton*>(nom)) bouton->click();
+      else b->accept();
+      return;
+    }
+    if (dialogue) {
+      dernier_ = w;
+      dialogue(w);
+    }
+  }
+  QTimer minuterie_;
+  QPointer<QWidget> dernier_;
+};
+
+}  // namespace
+
+class TestOuvertureDocument : public QObject {
+  Q_OBJECT
+private:
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+  bool ouvreMesures() { return fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true); }
+  // mesures.kw3 with its ACQUISITION section naming the program.
+  void documentNommantUnProgramme(const QString& nom, const QString& programme) {
+    QByteArray d = contenu(chemin("mesures.kw3"));
+    const QByteArray avant = "ACQUISITION\r\nCLAVIER\r\n\r\n";
+    QVERIFY(d.contains(avant));
+    d.replace(avant, "ACQUISITION\r\nEXTERNE\r\n" + programme.toUtf8() + "\r\n");
+    ecrit(nom, d);
+  }
+  // An executable that leaves a mark beside it when it runs.
+  QString programme(const QString& nom) {
+    const QString p = chemin(nom);
+    ecrit(p, "#!/bin/sh\ntouch \"$0.lance\"\n");
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return p;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
+    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
+    FixeNomsFichiersTemporaires();
+    NoteHooksParDefaut();
+    InstalleHooksQt();
+    InstalleDialoguesEchangeQt();
+    QFile::remove(chemin("mesures.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3")));
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->show();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  // A refused file leaves the open document whole: its sheet, its computed
+  // quantities and values, its name and its flag.
+  void fichierRefuseGardeLeDocument() {
+    const QByteArray mesures = contenu(chemin("mesures.kw3"));
+    ecrit(chemin("tronque.kw3"), mesures.left(mesures.indexOf("MEMO GRANDEURS") + 40));
+    ecrit(chemin("vide.csv"), "");
+    // Window sections refused: a graph world beyond the graph's worlds.
+    QByteArray fenetres = mesures;
+    const QByteArray courbes = "&2 COURBES\r\nx\r\ny\r\n";
+    QVERIFY(fenetres.contains(courbes));
+    fenetres.replace(courbes, courbes + "&2 MONDE\r\n99\r\n0\r\n");
+    ecrit(chemin("fenetres.kw3"), fenetres);
+    QDir().mkpath(chemin("groupe"));
+    ecrit(chemin("groupe/Korvanel.KW3"), mesures.left(mesures.size() / 2));
+    RepertoireGroupe = chemin("groupe").toStdString();
+    struct Cas {
+      const char* fichier;  // opened, or "Recevoir" for the group file
+      bool modifie;
+    };
+    const Cas cas[] = {{"tronque.kw3", false}, {"vide.csv", true}, {"fenetres.kw3", false}, {"Recevoir", true}};
+    for (const Cas& c : cas) {
+      QVERIFY(ouvreMesures());
+      const TcodeGrandeur z = IndexNom("z");
+      QVERIFY(z != GrandeurInconnue && NbrePages == 2);
+      ModifFichier = c.modifie;
+      const Tetat avant = etat();
+      // closed form z = 2x + y of page 1 (x = 1, 2, 3; y = 10, 20, 30)
+      QCOMPARE(avant.z, (std::vector<double>{12, 24, 36}));
+      QCOMPARE(avant.feuille.size(), std::size_t{3});
+      Trepondeur r;
+      r.reponses = {"non"};  // the save question of a modified document
+      if (QString(c.fichier) == "Recevoir") fenetre_->action("RecevoirItem")->trigger();
+      else QVERIFY(!fenetre_->commandes().LitFichier(chemin(c.fichier).toStdString(), true));
+      const Tetat apres = etat();
+      QVERIFY2(apres == avant, qPrintable(QString(c.fichier) + " : " + texte(apres) + " au lieu de " + texte(avant)));
+      QVERIFY2(!r.textes.isEmpty(), c.fichier);  // the refusal was told
+        QVERIFY2(fenetre_->windowTitle().startsWith("Korvanel Windows [" + chemin("mesures.kw3") + "]"),
+               qPrintable(fenetre_->windowTitle()));
+      ModifFichier = false;
+    }
+    RepertoireGroupe.clear();
+  }
+
+  // "Récupération sauvegarde auto.": the save question first; a missing or
+  // damaged auto-save leaves the document and its flag.
+  void recuperationDemandeEtGarde() {
+    QAction* recuperer = fenetre_->action("RecupItem");
+    const QString autoSauvegarde = QString::fromStdString(nomFichierAutoSauvegarde);
+    const QByteArray mesures = contenu(chemin("mesures.kw3"));
+    QVERIFY(ouvreMesures());
+    ModifFichier = true;
+    const Tetat avant = etat();
+    {
+      // Cancel: nothing happens.
+      Trepondeur r;
+      r.reponses = {"annuler"};
+      ecrit(autoSauvegarde, mesures);
+      recuperer->trigger();
+      QCOMPARE(r.textes, QStringList{"Sauvegarde des modifications de mesures.kw3"});
+      QVERIFY2(etat() == avant, qPrintable(texte(etat())));
+    }
+    for (const QByteArray& sauvegarde : {QByteArray("<absent>"), mesures.left(mesures.size() / 3)}) {
+      QFile::remove(autoSauvegarde);
+      if (sauvegarde != "<absent>") ecrit(autoSauvegarde, sauvegarde);
+      Trepondeur r;
+      r.reponses = {"non"};
+      recuperer->trigger();
+      QCOMPARE(r.textes.size(), 2);  // the question, then the refusal
+      QVERIFY2(etat() == avant, qPrintable(texte(etat())));
+    }
+    // A readable auto-save comes back unnamed and modified.
+    ecrit(autoSauvegarde, mesures);
+    Trepondeur r;
+    r.reponses = {"non"};
+    recuperer->trigger();
+    QCOMPARE(r.textes, QStringList{"Sauvegarde des modifications de mesures.kw3"});
+    QCOMPARE(NbrePages, 2);
+    QVERIFY(nomFichierDocument.empty());
+    QVERIFY(ModifFichier);
+  }
+
+  // Save As: the typed extension decides, no file replaced unasked, the
+  // title follows.
+  void enregistrerSousSelonLExtensionTapee() {
+    QVERIFY(ouvreMesures());
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("pendule.kw3")));
+    const QByteArray pendule = contenu(chemin("pendule.kw3"));
+    const auto enregistreSous = [this](const QString& filtre, const QString& nom, const QStringList& reponses) {
+      Trepondeur r;
+      r.reponses = reponses;
+      r.dialogue = [&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        if (!filtre.isEmpty()) d->selectNameFilter(filtre);
+        d->setDirectory(dossier_.path());
+        QCoreApplication::processEvents();
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(nom);
+        static_cast<QDialog*>(d)->accept();
+      };
+      fenetre_->action("FileSaveAsItem")->trigger();
+      return r.textes;
+    };
+    // "pendule.kxml" typed with the text document's filter.
+    enregistreSous("Korvanel (*.kw3)", "pendule.kxml", {});
+    QCOMPARE(contenu(chemin("pendule.kw3")), pendule);
+    QVERIFY(contenu(chemin("pendule.kxml")).startsWith("<?xml"));
+    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("pendule.kxml") + "]");
+    // "cours.kw3" typed with the XML filter remembered.
+    enregistreSous({}, "cours.kw3", {});
+    QVERIFY(QFile::exists(chemin("cours.kw3")));
+    QVERIFY(!contenu(chemin("cours.kw3")).startsWith("<?xml"));
+    QVERIFY(!QFile::exists(chemin("cours.kxml")));
+    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("cours.kw3") + "]");
+    // A name the filter changes into an existing file: asked, No keeps it.
+    QCOMPARE(enregistreSous("Korvanel (*.kw3)", "pendule.dat", {"non"}),
+             QStringList{"pendule.kw3 existe déjà. Le remplacer ?"});
+    QCOMPARE(contenu(chemin("pendule.kw3")), pendule);
+    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("cours.kw3") + "]");
+    QCOMPARE(enregistreSous("Korvanel (*.kw3)", "pendule.dat", {"oui"}).size(), 1);
+    QVERIFY(contenu(chemin("pendule.kw3")) != pendule);
+    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("pendule.kw3") + "]");
+  }
+
+  // FILE|LOAD opens as File > Open: the former sheet goes; a client that
+  // leaves while the opening's dialogs are up does not bring the program
+  // down.
+  void chargementParMacro() {
+    QVERIFY(ouvreMesures());
+    ecrit(chemin("sansnoms.txt"), "1\t10\n2\t20\n3\t35\n");
+    QVERIFY(fenetre_->DemarreServeurMacros(chemin("Korvanel64")));
+    auto* client = new QLocalSocket;
+    client->connectToServer(chemin("Korvanel64"));
+    QVERIFY(client->waitForConnected(2000));
+    bool nomme = false;
+    Trepondeur r;
+    r.dialogue = [&](QWidget* w) {
+      auto* d = qobject_cast<TAffecteNomDlg*>(w);
+      if (!d) return;
+      // The client goes while the column names are asked, then OK.
+      client->abort();
+      QTimer::singleShot(1000, d, [d, &nomme] {
+        nomme = true;
+        d->findChild<QPushButton*>("OKBtn")->click();
+      });
+    };
+    client->write("FILE|LOAD(" + chemin("sansnoms.txt").toUtf8() + ")\n");
+    client->flush();
+    QTRY_VERIFY_WITH_TIMEOUT(nomme && !QApplication::activeModalWidget() &&
+                                 nomFichierDocument == chemin("sansnoms.txt").toStdString(),
+                             20000);
+    delete client;
+    for (const QString& t : r.textes) QVERIFY2(!t.contains("attendu"), qPrintable(t));
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 3);
+    // No line of the former sheet is left, no quantity of it either.
+    for (const std::string& l : fenetresDocument.valeurs->Memo())
+      QVERIFY2(l.find("z=") == std::string::npos && l.find("k=") == std::string::npos, l.c_str());
+    QCOMPARE(IndexNom("z"), GrandeurInconnue);
+    QVERIFY(fenetre_->serveurMacros()->actif());
+  }
+
+  // "Envoyer" never writes through a link planted in the group folder, and
+  // "Recevoir" never reads through one.
+  void dossierDeGroupeSansLien() {
+    QDir().mkpath(chemin("partage"));
+    ecrit(chemin("victime.txt"), "à moi");
+    QVERIFY(QFile::link(chemin("victime.txt"), chemin("partage/KORVANEL.kw3")));
+    RepertoireGroupe = chemin("partage").toStdString();
+    QVERIFY(ouvreMesures());
+    fenetre_->UpdateMenuItems();
+    QVERIFY(fenetre_->action("EnvoyerItem")->isEnabled());
+    {
+      Trepondeur r;
+      fenetre_->action("EnvoyerItem")->trigger();
+      QCOMPARE(r.textes.size(), 1);
+    }
+    QCOMPARE(contenu(chemin("victime.txt")), QByteArray("à moi"));
+    QVERIFY(QFileInfo(chemin("partage/KORVANEL.kw3")).isSymLink());
+    // A link to a document: not opened.
+    QVERIFY(QFile::remove(chemin("partage/KORVANEL.kw3")));
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")));
+    QVERIFY(QFile::link(chemin("autre.kw3"), chemin("partage/Korvanel.KW3")));
+    {
+      Trepondeur r;
+      fenetre_->action("RecevoirItem")->trigger();
+      QCOMPARE(r.textes.size(), 1);
+    }
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+    // Without the link, the document goes there as a file of its own.
+    QVERIFY(QFile::remove(chemin("partage/Korvanel.KW3")));
+    fenetre_->action("EnvoyerItem")->trigger();
+    QVERIFY(QFileInfo(chemin("partage/Korvanel.KW3")).isFile());
+    QVERIFY(!QFileInfo(chemin("partage/Korvanel.KW3")).isSymLink());
+    RepertoireGroupe.clear();
+  }
+
+  // The program a document names starts only when it is one of the user's
+  // acquisition programs, or once the user, shown its path, said yes.
+  void programmeNommeParLeDocument() {
+    InstalleClientAcquisitionQt();
+    const QString prog = programme("acqdoc");
+    const QString marque = prog + ".lance";
+    documentNommantUnProgramme(chemin("acquisition.kw3"), prog);
+    QAction* ajout = fenetre_->action("PageAddBtn");
+    // Loaded by FILE|LOAD, then the page bar's button.
+    QVERIFY(fenetre_->DemarreServeurMacros(chemin("Korvanel64")));
+    QLocalSocket client;
+    client.connectToServer(chemin("Korvanel64"));
+    QVERIFY(client.waitForConnected(2000));
+    client.write("FILE|LOAD(" + chemin("acquisition.kw3").toUtf8() + ")\n");
+    client.flush();
+    QTRY_VERIFY(client.canReadLine());
+    QCOMPARE(client.readLine().trimmed(), QByteArray("OK"));
+    {
+      Trepondeur r;
+      r.reponses = {"non"};
+      r.dialogue = [](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      };
+      ajout->trigger();
+      QTest::qWait(1500);
+      for (const QString& t : r.textes) QVERIFY2(t.contains(prog), qPrintable(t));
+    }
+    QVERIFY(!QFile::exists(marque));
+    // The same document read back by the recovery: the button asks, with
+    // the full path; No starts nothing.
+    QVERIFY(QFile::copy(chemin("acquisition.kw3"), QString::fromStdString(nomFichierAutoSauvegarde)) ||
+            (QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde)) &&
+             QFile::copy(chemin("acquisition.kw3"), QString::fromStdString(nomFichierAutoSauvegarde))));
+    ModifFichier = false;
+    fenetre_->action("RecupItem")->trigger();
+    QCOMPARE(ModeAcquisition, static_cast<std::uint8_t>(acqExterne));
+    QCOMPARE(QString::fromStdString(ProgrammeAcquisition), prog);
+    {
+      Trepondeur r;
+      r.reponses = {"non"};
+      ajout->trigger();
+      QCOMPARE(r.textes.size(), 1);
+      QVERIFY2(r.textes[0].endsWith("\n" + prog), qPrintable(r.textes[0]));
+      QTest::qWait(1500);
+    }
+    QVERIFY(!QFile::exists(marque));
+    // A program of the user's list starts unasked.
+    ListeAcquisition.push_back(prog.toStdString());
+    {
+      Trepondeur r;
+      ajout->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marque), 10000);
+      QVERIFY(r.textes.isEmpty());
+    }
+    RazClientAcquisition();
+    ModifFichier = false;
+  }
+};
+
+int main(int argc, char** argv) {
+  TKorvanelApplication app(argc, argv);
+  TestOuvertureDocument test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "test_ouverturedocument.moc"
