@@ -1,8 +1,11 @@
 // The least-squares fit against reference results computed with scipy 1.10
 // (curve_fit, least_squares, solve_ivp) on the printed data, and the
 // failures and edge cases of the engine.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "document/textemodele.h"
 #include "modelling/aide_modelisation.h"
 #include "numeric/hooks.h"
 
@@ -404,6 +407,36 @@ TEST_F(AjustementTest, SinusoideNormalisee) {
   EXPECT_NEAR(valeur("A"), 2, 1e-9);
   EXPECT_NEAR(valeur("T"), 1.2, 1e-9);
   EXPECT_NEAR(valeur("φ"), 0.5, 1e-9);
+}
+
+// The texts of a fitted model whose parameter τ is fitted through its
+// inverse (the tree multiplies by 1/τ, bound as such after the fit) divide
+// by the fitted τ once: the pgfplots curve of the LaTeX export and the
+// model written with its values.
+TEST_F(AjustementTest, TextesDuModeleDivisentParLeTauAjuste) {
+  pageD1();
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  ASSERT_TRUE(parametreInverse[numero("τ")]);
+  const double tau = valeur("τ");
+  ASSERT_NEAR(tau, 2, 0.2);
+  // The number written after "<x>/" in the text.
+  auto diviseur = [](std::string t, const std::string& x) -> double {
+    std::replace(t.begin(), t.end(), ',', '.');
+    const std::size_t p = t.find(x + "/");
+    if (p == std::string::npos) return NAN;
+    double v = NAN;
+    const char* d = t.data() + p + x.size() + 1;
+    std::from_chars(d, t.data() + t.size(), v);
+    return v;
+  };
+  const std::string latex = TexteLatexArbre(modeles[1]->calcul, modeles[1]->indexX, "");
+  EXPECT_NEAR(diviseur(latex, "x") / tau, 1, 1e-2) << latex;
+  const std::string texte = ExpressionNumeriqueModele(modeles[1]->calcul, modeles[1]->indexY);
+  EXPECT_NEAR(diviseur(texte, "t") / tau, 1, 1e-2) << texte;
+  // Whatever the binding of the parameters left.
+  pages[1]->AffecteConstParam(false);
+  EXPECT_NEAR(diviseur(TexteLatexArbre(modeles[1]->calcul, modeles[1]->indexX, ""), "x") / tau, 1, 1e-2);
 }
 
 TEST_F(AjustementTest, RedemarragesReproductibles) {
