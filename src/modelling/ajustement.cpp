@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -958,30 +959,73 @@ struct Tmodelisation::Tajustement {
   }
 
   // ---- After the fit ----
+
+  // Values of the function models at the active points of their ranges
+  // with the page's parameters; empty for a model of another kind or one
+  // that cannot be evaluated.
+  std::vector<std::vector<double>> valeursFonctions() {
+    std::vector<std::vector<double>> r(static_cast<std::size_t>(dernier) + 1);
+    page.AffecteConstParam(true);
+    page.AffecteVariableP(false);
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (mo.genreC != g_fonction || !mo.calcul) continue;
+      std::vector<double>& v = r[static_cast<std::size_t>(m)];
+      try {
+        for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+          if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
+          AffecteLigne(j);
+          v.push_back(CalculElement(mo.calcul));
+        }
+      } catch (const std::exception&) {
+        v.clear();
+      }
+    }
+    return r;
+  }
+
+  // The same model values, to rounding.
+  static bool memesValeurs(const std::vector<std::vector<double>>& a,
+                           const std::vector<std::vector<double>>& b) {
+    for (std::size_t m = 0; m < a.size(); ++m) {
+      if (a[m].size() != b[m].size()) return false;
+      double echelle = 0;
+      for (double v : a[m]) echelle = std::max(echelle, std::fabs(v));
+      for (std::size_t j = 0; j < a[m].size(); ++j)
+        if (!(std::fabs(a[m][j] - b[m][j]) <= 1e-7 * echelle)) return false;
+    }
+    return true;
+  }
+
+  // A sinusoid's amplitude made positive, its period or frequency positive
+  // and its phase brought into one turn. The sinusoid is found in the
+  // model's text: a formula that only looks like one (a squared cosine
+  // plus an offset, a phase that is a length) would take another curve
+  // from these changes, so a change that moves the function models' values
+  // is undone.
   void normaliseSinusoides() {
     const double demiTour = RadianVersAngle(M_PI);
     TableauParam& v = page.ValeurParam[ParamNormal];
     auto valide = [&](int k) { return k >= 1 && k <= p; };
+    const std::vector<std::vector<double>> avant = valeursFonctions();
     for (int m = premier; m <= dernier; ++m) {
       Tmodele& mo = modele(m);
       if (!mo.IsSinusoide) continue;
       const int a = mo.Amplitude, ph = mo.Phase, per = mo.PeriodeOuFrequence;
       if (!valide(a) || !valide(ph) || !bouge[a]) continue;
+      const TableauParam garde = v;
       if (v[a] < 0) {
         v[a] = -v[a];
         v[ph] += demiTour;
       }
       if (valide(per) && v[per] < 0) {
         v[ph] = mo.IsCosinus ? -v[ph] : demiTour - v[ph];
-        if (!global) v[per] = -v[per];
+        v[per] = -v[per];
       }
       v[ph] = ArcTangente2(SinusAngle(v[ph]), CosinusAngle(v[ph]));
+      if (!memesValeurs(avant, valeursFonctions())) v = garde;
     }
-    if (global)
-      for (int m = premier; m <= dernier; ++m) {
-        const int per = modele(m).PeriodeOuFrequence;
-        if (modele(m).IsSinusoide && valide(per)) v[per] = std::fabs(v[per]);
-      }
+    page.AffecteConstParam(true);
   }
 
   void perturbe() {
