@@ -34,6 +34,12 @@ constexpr double ToleranceDecroissance = 1e-16;
 // Relative change of every parameter below which, with the sum's, a fit
 // has converged.
 constexpr double ToleranceParametres = 1e-9;
+// Change of a parameter, as a fraction of its standard uncertainty, below
+// which it has settled: an ill-determined parameter (one tied to others,
+// along a flat valley) goes on moving by rounding from one step to the
+// next once the sum has settled, far beyond ToleranceParametres of its
+// value but far within its uncertainty.
+constexpr double FractionIncertitude = 1e-5;
 // Decrease of the sum still predicted by a Gauss-Newton step at the end of
 // a fit, in squared standard uncertainties, above which the fit ended far
 // from a minimum (the remaining step is larger than the uncertainties).
@@ -762,6 +768,10 @@ struct Tmodelisation::Tajustement {
     // The last evaluation was made at the accepted values; the last step
     // left the sum and the parameters as they were.
     bool aJour = true, stable = false;
+    // The last accepted step was undamped (a Gauss-Newton step): once it
+    // left the sum as it was and moved no parameter beyond a small fraction
+    // of its uncertainty, the minimum is reached.
+    bool nonAmorti = false;
     do {
       ++n;
       debutIteration();
@@ -776,7 +786,7 @@ struct Tmodelisation::Tajustement {
         lambda = l;
         const double reste = decroissancePrevue(), somme = sommeAvant();
         if (reste <= ToleranceDecroissance * somme || decroissanceArrondie(reste) ||
-            (stable && reste <= ToleranceConvergence * somme)) {
+            (stable && (nonAmorti || reste <= ToleranceConvergence * somme))) {
           converge = true;
           break;
         }
@@ -822,6 +832,7 @@ struct Tmodelisation::Tajustement {
         restaure(accepteEtat);
         converge = false;
         stable = false;
+        nonAmorti = false;
         if (lambda >= LambdaMax) {
           M.erreur(messageDivergence, aideDivergence);
           return false;
@@ -829,6 +840,7 @@ struct Tmodelisation::Tajustement {
         lambda = lambda < LambdaMin ? LambdaMin : lambda * LambdaHausse;
       } else {
         stable = converge && parametresStables(accepte);
+        nonAmorti = lambda == 0;
         converge = false;
         copie(accepte);
         accepteEtat = etat();
@@ -858,7 +870,8 @@ struct Tmodelisation::Tajustement {
   }
 
   // Every parameter has stopped moving: its change is small beside its
-  // value, or its effect on the model is small beside the data. A parameter
+  // value, beside its standard uncertainty (as the last normal equations
+  // gave it), or its effect on the model is small beside the data. A parameter
   // whose value is zero (exact data, b = 0 in y = a*x+b) moves by rounding
   // from one step to the next and never settles relatively; the model it
   // moves, of rms sqrt(A_ii / n) per unit, shows the change is nothing.
@@ -871,6 +884,8 @@ struct Tmodelisation::Tajustement {
       if (!bouge[i] || indetermine[i]) continue;
       const double a = avant[i], b = page.ValeurParam[ParamNormal][i], d = std::fabs(b - a);
       if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) continue;
+      const double u = page.incertParam[i];
+      if (u > 0 && std::isfinite(u) && d <= FractionIncertitude * u) continue;
       const double Aii = A[i][i];
       if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
       return false;
