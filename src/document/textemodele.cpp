@@ -63,13 +63,29 @@ bool estParametreModele(const Telement* e) {
          e->Pvar->genreG == ParamNormal;
 }
 
-// The right operand is a model parameter fitted through its inverse.
-bool estParametreInverse(const Telement* e) {
-  if (!estParametreModele(e)) return false;
+// Number (1..MaxParametres) of the model parameter of element e, 0 when e
+// is not one.
+int numeroParametre(const Telement* e) {
+  if (!estParametreModele(e)) return 0;
   const auto& table = parametres[rangParam(ParamNormal)];
   for (int k = 1; k <= MaxParametres; ++k)
-    if (table[k] == e->Pvar) return parametreInverse[k];
-  return false;
+    if (table[k] == e->Pvar) return k;
+  return 0;
+}
+
+// Text of the value of a model parameter. One fitted through its inverse
+// is bound as 1/value while the models are evaluated (its tree multiplies
+// by it) and as its value otherwise: it is written with the value the page
+// holds, in the unit of the evaluation, as the divisor the texts show.
+std::string valeurParametre(Tgrandeur& g, int k, bool isLatex) {
+  if (k < 1 || !parametreInverse[k] || pageCourante < 1 || pageCourante > NbrePages ||
+      !pages[pageCourante] || !std::isfinite(pages[pageCourante]->ValeurParam[ParamNormal][k]))
+    return ValeurNum(g, isLatex);
+  const double garde = g.valeurCourante;
+  g.valeurCourante = pages[pageCourante]->ValeurParam[ParamNormal][k] * (UniteSI ? g.coeffSI : 1.0);
+  std::string s = ValeurNum(g, isLatex);
+  g.valeurCourante = garde;
+  return s;
 }
 
 std::string nomDe(const Tgrandeur* g) { return g ? g->nom : std::string(); }
@@ -88,6 +104,11 @@ std::string exposantChiffre(char c) {
 std::string texteEntier(int n) { return std::to_string(n); }
 
 }  // namespace
+
+bool EstParametreInverse(const Telement* e) {
+  const int k = numeroParametre(e);
+  return k > 0 && parametreInverse[k];
+}
 
 // ---- Values and titles -----------------------------------------------------------
 
@@ -158,7 +179,7 @@ std::string TexteNumeriqueArbre(const Telement* n) {
           break;
         default: return {};
       }
-      if (op == opFois && estParametreInverse(n->OperD)) t = L + "/" + R;
+      if (op == opFois && EstParametreInverse(n->OperD)) t = L + "/" + R;
       return t;
     }
     case TCodeElement::Fonction: {
@@ -175,7 +196,7 @@ std::string TexteNumeriqueArbre(const Telement* n) {
       return FloatToStrPoint(n->Valeur);
     case TCodeElement::Grandeur:
       if (!n->Pvar) return {};
-      if (n->Pvar->genreG == ParamNormal) return ValeurNum(*n->Pvar, false);
+      if (n->Pvar->genreG == ParamNormal) return valeurParametre(*n->Pvar, numeroParametre(n), false);
       return n->Pvar->nom;
     case TCodeElement::RacineMoinsUn: return "j";
     case TCodeElement::FonctionGlb: {
@@ -226,7 +247,7 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
       if (parenthesesDroite(op, n->OperD) || op == opPuissance || commenceParMoins(R) ||
           (op == opDivise && xMisALEchelle(n->OperD)))
         R = entreParentheses(R);
-      if (op == opFois && estParametreInverse(n->OperD)) return L + "/" + R;
+      if (op == opFois && EstParametreInverse(n->OperD)) return L + "/" + R;
       char c = '+';
       switch (op) {
         case opFois: c = '*'; break;
@@ -262,7 +283,7 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
       if (!n->Pvar) return {};
       if (n->Pvar->genreG == ParamNormal) {
         // A value with a power of ten is one factor of the formula.
-        const std::string v = ValeurNum(*n->Pvar, true);
+        const std::string v = valeurParametre(*n->Pvar, numeroParametre(n), true);
         return v.find('*') != std::string::npos ? entreParentheses(v) : v;
       }
       if (indexX < NbreSlots && grandeurs[indexX] == n->Pvar) return "x" + exposantX;

@@ -23,6 +23,10 @@ std::string TitreAff(const Tgrandeur& g);
 
 // ---- Model texts ----------------------------------------------------------------
 
+// Element e is a model parameter fitted through its inverse: its tree
+// multiplies by it where the model divides by it.
+bool EstParametreInverse(const Telement* e);
+
 // Text of tree n with model parameters written as values (·, superscripts).
 std::string TexteNumeriqueArbre(const Telement* n);
 // pgfplots text of tree n: parameters as values, the quantity of slot indexX

@@ -4,6 +4,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/tables.h"
+#include "document/textemodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
@@ -45,7 +46,10 @@ std::string operateur(const Telement* e) {
     case opDiffAngle: return "arg(" + L + "<m:mo>-</m:mo><m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opAngle: return "<m:mi type='function'>arg</m:mi>(" + L + "+<m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opSommeAngle: return "arg(" + L + "<m:mo>+</m:mo><m:mi>&ImaginaryI;</m:mi>" + R + ")";
-    case opFois: return "<m:mrow>" + L + "<m:mo>&#x00B7;</m:mo>" + R + "</m:mrow>";
+    case opFois:
+      // A parameter fitted through its inverse divides.
+      if (EstParametreInverse(e->OperD)) return "<m:mfrac>" + L + R + "</m:mfrac>";
+      return "<m:mrow>" + L + "<m:mo>&#x00B7;</m:mo>" + R + "</m:mrow>";
     case opPlus: return "<m:mrow>" + L + "<m:mo>+</m:mo>" + R + "</m:mrow>";
     case opMoins: return "<m:mrow>" + L + "<m:mo>-</m:mo>" + R + "</m:mrow>";
     case opEgal: return "<m:mrow>" + L + "<m:mo>=</m:mo>" + R + "</m:mrow>";

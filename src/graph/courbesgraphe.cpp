@@ -10,6 +10,7 @@
 #include "document/tables.h"
 #include "graph/axesgraphe.h"
 #include "graph/couchesgraphe.h"
+#include "graph/couleurpoint.h"
 #include "graph/curseurs.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
@@ -458,15 +459,12 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
   }
   if (parIndicateur && g.indicateur->AcideBaseIncolore() && motif != mCerclePlein && motif != mCarrePlein)
     motif = mCerclePlein;
-  // Colouring by a third quantity of the page (named by couleurPoint).
+  // Colouring by an expression of the page's quantities (couleurPoint).
+  TVecteur valeursCouleur;
   const TVecteur* troisieme = nullptr;
-  if (!c.couleurPoint.empty() && c.Page >= 1 && c.Page <= NbrePages && pages[static_cast<std::size_t>(c.Page)]) {
-    const TcodeGrandeur i = IndexNom(c.couleurPoint);
-    if (i < NbreSlots) {
-      const TVecteur& col = pages[static_cast<std::size_t>(c.Page)]->ValeurVar[static_cast<std::size_t>(i)];
-      if (static_cast<int>(col.size()) > c.finC) troisieme = &col;
-    }
-  }
+  if (!c.couleurPoint.empty() && c.Page >= 1 && c.Page <= NbrePages && pages[static_cast<std::size_t>(c.Page)] &&
+      ValeursCouleurPoint(*pages[static_cast<std::size_t>(c.Page)], c.couleurPoint, c.finC + 1, valeursCouleur))
+    troisieme = &valeursCouleur;
   if (parSpectre) motif = mCerclePlein;
   const bool incertitudes = TraceIncertitude && avecIncertitudes(c);
   if (incertitudes && motif != mEchantillon && motif != mHisto && motif != mSpectre &&

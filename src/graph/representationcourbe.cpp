@@ -11,6 +11,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/coordonneesgraphe.h"
+#include "graph/couleurpoint.h"
 #include "graph/curseurs.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -363,9 +364,9 @@ bool TcoordonneesPhys::CouleurPointValide() const {
   for (int i = 1; i <= nbreOnglets; ++i) {
     const std::string& nom = Transfert.couleurPoint[static_cast<std::size_t>(i)];
     if (nom.empty()) continue;
-    const TcodeGrandeur q = IndexNom(nom);
-    if (q == GrandeurInconnue || q >= NbreSlots || !grandeurs[q] || grandeurs[q]->genreG != Variable) {
-      AfficheErreur("Couleur des points : " + nom + " n'est pas une grandeur de la page", 0);
+    std::string erreur;
+    if (!ExpressionCouleurValide(nom, erreur)) {
+      AfficheErreur("Couleur des points : " + nom + " : " + erreur, 0);
       return false;
     }
   }

@@ -331,10 +331,27 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
     r.moyenne[static_cast<std::size_t>(j)] = moy;
     r.sigma[static_cast<std::size_t>(j)] = std::sqrt(carres / static_cast<double>(d.size() - 1));
   }
-  // The page keeps the user's values, with the Monte-Carlo uncertainties.
+  // The page takes the means of the draws as its parameters, with their
+  // standard deviations as uncertainties, and the model values at those
+  // parameters (the curve drawn is the one of the values shown).
   const int reussis = r.tirages - r.echecs;
-  if (reussis >= 2)
+  if (reussis >= 2) {
+    for (int j = 1; j <= np; ++j) {
+      const std::size_t js = static_cast<std::size_t>(j);
+      if (!std::isfinite(r.moyenne[js])) continue;
+      page->ValeurParam[ParamNormal][j] = r.moyenne[js];
+    }
+    const bool ajustes = page->ParamAjustes;
+    m.AjusteGlobal(false);
+    if (!page->ModeleCalcule || page->ModeleErrone) {
+      // The means give no model: the user's fit stays.
+      etat.remet(*page, m);
+    } else {
+      page->ParamAjustes = ajustes;
+    }
+    page->AffecteConstParam(true);
     for (int j = 1; j <= np; ++j) page->incertParam[j] = r.sigma[static_cast<std::size_t>(j)];
+  }
   m.resultat.push_back({"Méthode de Monte-Carlo", couleurNoire, {}});
   m.resultat.push_back({std::to_string(r.tirages) + " itérations", couleurNoire, {}});
   if (r.echecs > 0)
@@ -345,16 +362,18 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   }
   m.resultat.push_back({"Valeur et incertitude-type", couleurNoire, {}});
   for (int j = 1; j <= np; ++j) m.resultat.push_back({page->ParamEtPrec(j, true), couleurNoire, {}});
-  // The chi-square of the parameters kept (those of the user's fit).
+  // The chi-square of the parameters kept.
   if (page->chi2Actif)
     for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k) {
-      const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
+      Tmodele* mo = modeles[static_cast<std::size_t>(k)];
       double chi2 = 0;
       if (!mo || mo->NbrePointsModele < 1 || !RecalculeChi2(k, chi2)) {
         m.erreurParam = true;
         continue;
       }
-      m.resultat.push_back({"Chi2/(N-p)=" + FormatChiffres(chi2 / mo->NbrePointsModele, 3), couleurNoire, {}});
+      page->Chi2[k] = chi2;
+      mo->chi2Relatif = chi2 / mo->NbrePointsModele;
+      m.resultat.push_back({"Chi2/(N-p)=" + FormatChiffres(mo->chi2Relatif, 3), couleurNoire, {}});
     }
   return r;
 }

@@ -3,11 +3,12 @@
 // uncertainties (or, when the sheet uses noise, the noise drawn anew), the
 // models fitted again on each draw, and the spread of each parameter.
 //
-// The user's fit stays the result: once the draws are over (or stopped),
-// the page's values, parameters, chi-square and model values are those of
-// before the run; only the parameters' standard uncertainties take the
-// Monte-Carlo spread, and only when the run went to its end. A draw whose
-// fit fails is left out of the statistics and counted.
+// Once the draws are over, the page's parameters are the means of the
+// draws, their standard uncertainties the draws' standard deviations, and
+// the model values and chi-square those of these parameters; the
+// experimental values are those of before the run. A run stopped (or with
+// fewer than two fits) leaves the user's fit as it was. A draw whose fit
+// fails is left out of the statistics and counted.
 #pragma once
 #include <cstdint>
 #include <functional>

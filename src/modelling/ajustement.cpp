@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -33,6 +34,12 @@ constexpr double ToleranceDecroissance = 1e-16;
 // Relative change of every parameter below which, with the sum's, a fit
 // has converged.
 constexpr double ToleranceParametres = 1e-9;
+// Change of a parameter, as a fraction of its standard uncertainty, below
+// which it has settled: an ill-determined parameter (one tied to others,
+// along a flat valley) goes on moving by rounding from one step to the
+// next once the sum has settled, far beyond ToleranceParametres of its
+// value but far within its uncertainty.
+constexpr double FractionIncertitude = 1e-5;
 // Decrease of the sum still predicted by a Gauss-Newton step at the end of
 // a fit, in squared standard uncertainties, above which the fit ended far
 // from a minimum (the remaining step is larger than the uncertainties).
@@ -761,6 +768,10 @@ struct Tmodelisation::Tajustement {
     // The last evaluation was made at the accepted values; the last step
     // left the sum and the parameters as they were.
     bool aJour = true, stable = false;
+    // The last accepted step was undamped (a Gauss-Newton step): once it
+    // left the sum as it was and moved no parameter beyond a small fraction
+    // of its uncertainty, the minimum is reached.
+    bool nonAmorti = false;
     do {
       ++n;
       debutIteration();
@@ -775,7 +786,7 @@ struct Tmodelisation::Tajustement {
         lambda = l;
         const double reste = decroissancePrevue(), somme = sommeAvant();
         if (reste <= ToleranceDecroissance * somme || decroissanceArrondie(reste) ||
-            (stable && reste <= ToleranceConvergence * somme)) {
+            (stable && (nonAmorti || reste <= ToleranceConvergence * somme))) {
           converge = true;
           break;
         }
@@ -821,6 +832,7 @@ struct Tmodelisation::Tajustement {
         restaure(accepteEtat);
         converge = false;
         stable = false;
+        nonAmorti = false;
         if (lambda >= LambdaMax) {
           M.erreur(messageDivergence, aideDivergence);
           return false;
@@ -828,6 +840,7 @@ struct Tmodelisation::Tajustement {
         lambda = lambda < LambdaMin ? LambdaMin : lambda * LambdaHausse;
       } else {
         stable = converge && parametresStables(accepte);
+        nonAmorti = lambda == 0;
         converge = false;
         copie(accepte);
         accepteEtat = etat();
@@ -857,7 +870,8 @@ struct Tmodelisation::Tajustement {
   }
 
   // Every parameter has stopped moving: its change is small beside its
-  // value, or its effect on the model is small beside the data. A parameter
+  // value, beside its standard uncertainty (as the last normal equations
+  // gave it), or its effect on the model is small beside the data. A parameter
   // whose value is zero (exact data, b = 0 in y = a*x+b) moves by rounding
   // from one step to the next and never settles relatively; the model it
   // moves, of rms sqrt(A_ii / n) per unit, shows the change is nothing.
@@ -870,6 +884,8 @@ struct Tmodelisation::Tajustement {
       if (!bouge[i] || indetermine[i]) continue;
       const double a = avant[i], b = page.ValeurParam[ParamNormal][i], d = std::fabs(b - a);
       if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) continue;
+      const double u = page.incertParam[i];
+      if (u > 0 && std::isfinite(u) && d <= FractionIncertitude * u) continue;
       const double Aii = A[i][i];
       if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
       return false;
@@ -958,30 +974,73 @@ struct Tmodelisation::Tajustement {
   }
 
   // ---- After the fit ----
+
+  // Values of the function models at the active points of their ranges
+  // with the page's parameters; empty for a model of another kind or one
+  // that cannot be evaluated.
+  std::vector<std::vector<double>> valeursFonctions() {
+    std::vector<std::vector<double>> r(static_cast<std::size_t>(dernier) + 1);
+    page.AffecteConstParam(true);
+    page.AffecteVariableP(false);
+    for (int m = premier; m <= dernier; ++m) {
+      Tmodele& mo = modele(m);
+      if (mo.genreC != g_fonction || !mo.calcul) continue;
+      std::vector<double>& v = r[static_cast<std::size_t>(m)];
+      try {
+        for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
+          if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
+          AffecteLigne(j);
+          v.push_back(CalculElement(mo.calcul));
+        }
+      } catch (const std::exception&) {
+        v.clear();
+      }
+    }
+    return r;
+  }
+
+  // The same model values, to rounding.
+  static bool memesValeurs(const std::vector<std::vector<double>>& a,
+                           const std::vector<std::vector<double>>& b) {
+    for (std::size_t m = 0; m < a.size(); ++m) {
+      if (a[m].size() != b[m].size()) return false;
+      double echelle = 0;
+      for (double v : a[m]) echelle = std::max(echelle, std::fabs(v));
+      for (std::size_t j = 0; j < a[m].size(); ++j)
+        if (!(std::fabs(a[m][j] - b[m][j]) <= 1e-7 * echelle)) return false;
+    }
+    return true;
+  }
+
+  // A sinusoid's amplitude made positive, its period or frequency positive
+  // and its phase brought into one turn. The sinusoid is found in the
+  // model's text: a formula that only looks like one (a squared cosine
+  // plus an offset, a phase that is a length) would take another curve
+  // from these changes, so a change that moves the function models' values
+  // is undone.
   void normaliseSinusoides() {
     const double demiTour = RadianVersAngle(M_PI);
     TableauParam& v = page.ValeurParam[ParamNormal];
     auto valide = [&](int k) { return k >= 1 && k <= p; };
+    const std::vector<std::vector<double>> avant = valeursFonctions();
     for (int m = premier; m <= dernier; ++m) {
       Tmodele& mo = modele(m);
       if (!mo.IsSinusoide) continue;
       const int a = mo.Amplitude, ph = mo.Phase, per = mo.PeriodeOuFrequence;
       if (!valide(a) || !valide(ph) || !bouge[a]) continue;
+      const TableauParam garde = v;
       if (v[a] < 0) {
         v[a] = -v[a];
         v[ph] += demiTour;
       }
       if (valide(per) && v[per] < 0) {
         v[ph] = mo.IsCosinus ? -v[ph] : demiTour - v[ph];
-        if (!global) v[per] = -v[per];
+        v[per] = -v[per];
       }
       v[ph] = ArcTangente2(SinusAngle(v[ph]), CosinusAngle(v[ph]));
+      if (!memesValeurs(avant, valeursFonctions())) v = garde;
     }
-    if (global)
-      for (int m = premier; m <= dernier; ++m) {
-        const int per = modele(m).PeriodeOuFrequence;
-        if (modele(m).IsSinusoide && valide(per)) v[per] = std::fabs(v[per]);
-      }
+    page.AffecteConstParam(true);
   }
 
   void perturbe() {

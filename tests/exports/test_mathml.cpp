@@ -7,6 +7,8 @@
 #include "datawindow/aide_valeurs.h"
 #include "exports/formules.h"
 #include "exports/mathml.h"
+#include "document/modeles.h"
+#include "modelling/modelisation.h"
 #include "numeric/utf8.h"
 
 namespace {
@@ -69,6 +71,24 @@ TEST_F(MathMLTest, Regles) {
     const std::string n = std::string(c.ligne).substr(0, std::string(c.ligne).find('='));
     EXPECT_EQ(formule(n), S + NomMathML(n) + "<m:mo>=</m:mo>" + c.corps + E) << c.ligne;
   }
+}
+
+// A model parameter fitted through its inverse (its tree multiplies by
+// 1/τ) is written as the divisor it is in the model: t/τ, not t·τ.
+TEST_F(MathMLTest, ParametreAjustePar1SurSaValeur) {
+  document({{"t", "s"}, {"u", "V"}}, 1, 10);
+  Tmodelisation m;
+  m.lignesModele = {"u=E*(1-exp(-t/tau))"};
+  m.CompileModele();
+  ASSERT_TRUE(m.etatModele.test(ModeleDefini));
+  int k = 0;
+  for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
+    if (parametres[rangParam(ParamNormal)][i]->nom == "tau") k = i;
+  ASSERT_GT(k, 0);
+  ASSERT_TRUE(parametreInverse[k]);
+  const std::string t = ElementMathML(modeles[1]->calcul);
+  EXPECT_NE(t.find("<m:mfrac><m:mi>t</m:mi>" + NomMathML("tau") + "</m:mfrac>"), std::string::npos) << t;
+  EXPECT_EQ(t.find("&#x00B7;" + NomMathML("tau")), std::string::npos) << t;
 }
 
 TEST_F(MathMLTest, Caracteres) {

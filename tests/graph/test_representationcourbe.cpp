@@ -14,6 +14,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graph/coordonneesgraphe.h"
+#include "graph/couleurpoint.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 
@@ -259,7 +260,8 @@ TEST_F(RepresentationTest, Indicateur) {
   EXPECT_EQ(T().indicateur, deuxieme);
 }
 
-// Points coloured by a variable of the page, by hue or by sign.
+// Points coloured by an expression of the page's quantities, by hue or by
+// sign.
 TEST_F(RepresentationTest, CouleurDesPoints) {
   document();
   slot(1, "x", "y");
@@ -274,8 +276,14 @@ TEST_F(RepresentationTest, CouleurDesPoints) {
   EXPECT_TRUE(d.teinteVisible);
   EXPECT_FALSE(d.signeVisible);
   EXPECT_TRUE(d.CouleurPointValide());
-  // A name that is no variable is refused with a message.
-  for (const char* faux : {"w", "2x", "u+"}) {
+  // An expression of the quantities, as the label says, is accepted.
+  for (const char* bon : {"u/10", "(x-y)*2", "sqrt(t)"}) {
+    journalHooks().entrees.clear();
+    d.CouleurPointChange(bon);
+    EXPECT_TRUE(d.CouleurPointValide()) << bon;
+  }
+  // A text that is no expression of them is refused with a message.
+  for (const char* faux : {"w", "u+", "(u"}) {
     journalHooks().entrees.clear();
     d.CouleurPointChange(faux);
     EXPECT_FALSE(d.CouleurPointValide()) << faux;
@@ -288,6 +296,29 @@ TEST_F(RepresentationTest, CouleurDesPoints) {
   d.Transfert.AssignSortie(g);
   EXPECT_EQ(g.coordonnee[1].couleurPoint, "u");
   EXPECT_EQ(g.coordonnee[1].codeCouleur, tHue);
+}
+
+// The colour values of the points: a variable's column, or the
+// expression's value at each row (NaN where it cannot be computed).
+TEST_F(RepresentationTest, ValeursDeLaCouleurDesPoints) {
+  document();
+  Tpage& p = *pages[1];
+  for (int i = 0; i < 10; ++i) {
+    p.ValeurVar[static_cast<std::size_t>(IndexNom("u"))][static_cast<std::size_t>(i)] = i - 2;
+    p.ValeurVar[static_cast<std::size_t>(IndexNom("x"))][static_cast<std::size_t>(i)] = 0.5 * i;
+  }
+  TVecteur v;
+  ASSERT_TRUE(ValeursCouleurPoint(p, "u", 10, v));
+  ASSERT_EQ(v.size(), 10u);
+  EXPECT_EQ(v[3], 1);
+  ASSERT_TRUE(ValeursCouleurPoint(p, "u/10+x", 10, v));
+  ASSERT_EQ(v.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(v[static_cast<std::size_t>(i)], (i - 2) / 10.0 + 0.5 * i, 1e-15) << i;
+  ASSERT_TRUE(ValeursCouleurPoint(p, "sqrt(u)", 10, v));
+  EXPECT_TRUE(std::isnan(v[0]));
+  EXPECT_EQ(v[6], 2);
+  EXPECT_FALSE(ValeursCouleurPoint(p, "u+", 10, v));
+  EXPECT_TRUE(v.empty());
 }
 
 // The page whose style is edited: wraps round, shows its comment or its

@@ -1,7 +1,7 @@
 // Monte-Carlo spread of the fitted parameters: a straight line with a known
-// ordinate uncertainty gives the analytic standard deviations; the user's
-// fit, the page's values and chi-square come back after the draws or after
-// a stop; failed draws are counted apart.
+// ordinate uncertainty gives the analytic standard deviations; the page
+// shows the means of the draws; its values, and after a stop its fit, come
+// back; failed draws are counted apart.
 #include <cmath>
 
 #include "graphwindow/montecarlo.h"
@@ -64,14 +64,24 @@ TEST_F(MonteCarloTest, DroiteDonneLesEcartsTypesAnalytiques) {
   EXPECT_NEAR(r.sigma[ka], sa, 0.05 * sa);
   EXPECT_NEAR(r.sigma[kb], sb, 0.05 * sb);
   EXPECT_NEAR(r.moyenne[ka], a, 3 * sa / std::sqrt(1024.0) + 1e-9);
-  // The user's fit stays; the uncertainties are the draws' spread.
-  EXPECT_EQ(valeur("a"), a);
-  EXPECT_EQ(valeur("b"), b);
+  EXPECT_NEAR(r.moyenne[kb], b, 3 * sb / std::sqrt(1024.0) + 1e-9);
+  // The page shows the means of the draws, the draws' spread as their
+  // uncertainties, and the curve of these values; it stays a fitted page.
+  EXPECT_EQ(valeur("a"), r.moyenne[ka]);
+  EXPECT_EQ(valeur("b"), r.moyenne[kb]);
+  EXPECT_NE(valeur("a"), a);
   EXPECT_EQ(incert("a"), r.sigma[ka]);
+  EXPECT_EQ(incert("b"), r.sigma[kb]);
+  for (int i = 0; i < n; ++i)
+    EXPECT_NEAR((*page->valeurTheorique(1))[static_cast<std::size_t>(i)], r.moyenne[ka] * i + r.moyenne[kb], 1e-12);
+  EXPECT_TRUE(page->ParamAjustes);
+  EXPECT_TRUE(page->ModeleCalcule);
   EXPECT_TRUE(memes(page->ValeurVar[IndexNom("y")], y0));
   EXPECT_TRUE(contient("Méthode de Monte-Carlo"));
   EXPECT_TRUE(contient("1024 itérations"));
-  // The same seed gives the same spread.
+  // The same seed from the same fit gives the same spread.
+  fixe("a", a);
+  fixe("b", b);
   TresultatMonteCarlo r2 = MonteCarlo(*mod, 1024, 2026);
   EXPECT_EQ(r2.sigma[ka], r.sigma[ka]);
 }
@@ -120,7 +130,6 @@ TEST_F(MonteCarloTest, TiragesEchouesComptesApart) {
   modele({"y=a*x^b"}, {{"a", 0.5}, {"b", 0.2}});
   ASSERT_TRUE(mod->Modelise(true));
   ASSERT_TRUE(page->ModeleCalcule);
-  const TValeurParam v = page->ValeurParam;
   TresultatMonteCarlo r = MonteCarlo(*mod, 200, 3);
   EXPECT_EQ(r.tirages, 200);
   EXPECT_GT(r.echecs, 0);
@@ -128,7 +137,8 @@ TEST_F(MonteCarloTest, TiragesEchouesComptesApart) {
   EXPECT_TRUE(std::isfinite(r.moyenne[1]));
   EXPECT_TRUE(std::isfinite(r.sigma[1]));
   EXPECT_TRUE(std::isfinite(r.sigma[2]));
-  EXPECT_TRUE(memes(page->ValeurParam, v));
+  EXPECT_EQ(valeur("a"), r.moyenne[1]);
+  EXPECT_EQ(valeur("b"), r.moyenne[2]);
   EXPECT_TRUE(contient(std::to_string(r.echecs) + " tirages sans ajustement, écartés"));
   // The draws' messages are not shown.
   EXPECT_TRUE(erreurs.empty());

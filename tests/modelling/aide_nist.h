@@ -16,6 +16,7 @@ struct ProblemeNist {
   std::vector<std::string> parametres;
   std::vector<double> depart1, depart2, certifie, ecartType;
   std::vector<double> x, y;
+  double sommeCertifiee = NAN;  // certified residual sum of squares
 };
 
 inline double nombre(const std::string& s) {
@@ -34,6 +35,7 @@ inline ProblemeNist litProbleme(const std::string& nom) {
   std::string ligne;
   while (std::getline(f, ligne)) {
     if (ligne.rfind("# model: ", 0) == 0) p.modele = ligne.substr(9);
+    if (ligne.rfind("# residual-sum-of-squares: ", 0) == 0) p.sommeCertifiee = nombre(ligne.substr(27));
     if (ligne.empty() || ligne[0] == '#') continue;
     std::istringstream l(ligne);
     std::string genre, nomP, v1, v2;

@@ -1,8 +1,11 @@
 // The least-squares fit against reference results computed with scipy 1.10
 // (curve_fit, least_squares, solve_ivp) on the printed data, and the
 // failures and edge cases of the engine.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "document/textemodele.h"
 #include "modelling/aide_modelisation.h"
 #include "numeric/hooks.h"
 
@@ -404,6 +407,87 @@ TEST_F(AjustementTest, SinusoideNormalisee) {
   EXPECT_NEAR(valeur("A"), 2, 1e-9);
   EXPECT_NEAR(valeur("T"), 1.2, 1e-9);
   EXPECT_NEAR(valeur("φ"), 0.5, 1e-9);
+}
+
+// Fringes L = A*cos(π*(x-x0)/p)^2 + B look like a sinusoid to the
+// detection (an amplitude times COS, a phase after "-"), but x0 is a length
+// and B an offset: making A positive by adding half a turn to x0 would give
+// another curve. Reference: numpy Levenberg-Marquardt on these 150 points
+// (scipy 1.10 least_squares 'lm' gives the same from start 0.36, 1.5e-4,
+// 4.1e-4, 0): A = 0.3668353718270, x0 = 1.471065778770e-4 m,
+// p = 4.100982488293e-4 m, B = -0.002010167077778, S = 0.004825213344309.
+TEST_F(AjustementTest, FrangesParametresQuiDonnentLaCourbe) {
+  const int n = 150;
+  std::vector<double> x(n), L(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = i * 2e-5;
+    const double b = std::sin(12.9898 * i + 78.233) * 43758.5453;
+    L[i] = 0.367 * std::pow(std::cos(M_PI * (x[i] - 1.476e-4) / 4.1e-4), 2) - 0.00224 +
+           0.01 * 2 * (b - std::floor(b) - 0.5);
+  }
+  pageDe({"x", "L"}, {"m", ""}, {x, L});
+  AngleEnDegre = false;
+  const double S = 0.004825213344309;
+  // From the user's start, and from the same curve written with a negative
+  // amplitude (x0 half a fringe away, B raised by the amplitude), where the
+  // fit ends with A < 0.
+  for (double A0 : {0.36, -0.36}) {
+    SCOPED_TRACE(A0);
+    modele({"L=A*cos(π*(x-x0)/p)^2+B"},
+           {{"A", A0}, {"x0", A0 > 0 ? 0.0001 : 0.0003}, {"p", 0.0004}, {"B", A0 > 0 ? 0 : 0.36}});
+    ASSERT_TRUE(mod->lignesModele.size() == 1 && modeles[1]->IsSinusoide);
+    ASSERT_TRUE(mod->Modelise(true));
+    ASSERT_TRUE(pages[1]->ParamAjustes) << (erreurs.empty() ? "" : erreurs[0].first) << " " << valeur("A") << " " << valeur("x0") << " " << valeur("p") << " " << valeur("B");
+    const double A = valeur("A"), x0 = valeur("x0"), p = valeur("p"), B = valeur("B");
+    // The values shown give the curve drawn, whose sum is the minimum.
+    double somme = 0;
+    for (int i = 0; i < n; ++i) {
+      const double v = A * std::pow(std::cos(M_PI * (x[i] - x0) / p), 2) + B;
+      EXPECT_NEAR(v, pages[1]->ValeurTheorique[1][i], 1e-9) << i;
+      somme += (v - L[i]) * (v - L[i]);
+    }
+    EXPECT_NEAR(somme / S, 1, 1e-9);
+    EXPECT_NEAR(p / 4.100982488293e-4, 1, 1e-9);
+    if (A0 > 0) {
+      EXPECT_NEAR(A / 0.3668353718270, 1, 1e-9);
+      EXPECT_NEAR(x0 / 1.471065778770e-4, 1, 1e-8);
+      EXPECT_NEAR(B / -0.002010167077778, 1, 1e-7);
+    } else {
+      EXPECT_NEAR(A / -0.3668353718270, 1, 1e-9);
+      EXPECT_NEAR(B / (0.3668353718270 - 0.002010167077778), 1, 1e-9);
+      EXPECT_NEAR((x0 - 1.471065778770e-4) / (4.100982488293e-4 / 2), 1, 1e-7);
+    }
+  }
+}
+
+// The texts of a fitted model whose parameter τ is fitted through its
+// inverse (the tree multiplies by 1/τ, bound as such after the fit) divide
+// by the fitted τ once: the pgfplots curve of the LaTeX export and the
+// model written with its values.
+TEST_F(AjustementTest, TextesDuModeleDivisentParLeTauAjuste) {
+  pageD1();
+  modeleD1();
+  ASSERT_TRUE(mod->Modelise(true));
+  ASSERT_TRUE(parametreInverse[numero("τ")]);
+  const double tau = valeur("τ");
+  ASSERT_NEAR(tau, 2, 0.2);
+  // The number written after "<x>/" in the text.
+  auto diviseur = [](std::string t, const std::string& x) -> double {
+    std::replace(t.begin(), t.end(), ',', '.');
+    const std::size_t p = t.find(x + "/");
+    if (p == std::string::npos) return NAN;
+    double v = NAN;
+    const char* d = t.data() + p + x.size() + 1;
+    std::from_chars(d, t.data() + t.size(), v);
+    return v;
+  };
+  const std::string latex = TexteLatexArbre(modeles[1]->calcul, modeles[1]->indexX, "");
+  EXPECT_NEAR(diviseur(latex, "x") / tau, 1, 1e-2) << latex;
+  const std::string texte = ExpressionNumeriqueModele(modeles[1]->calcul, modeles[1]->indexY);
+  EXPECT_NEAR(diviseur(texte, "t") / tau, 1, 1e-2) << texte;
+  // Whatever the binding of the parameters left.
+  pages[1]->AffecteConstParam(false);
+  EXPECT_NEAR(diviseur(TexteLatexArbre(modeles[1]->calcul, modeles[1]->indexX, ""), "x") / tau, 1, 1e-2);
 }
 
 TEST_F(AjustementTest, RedemarragesReproductibles) {

@@ -3,6 +3,7 @@
 // methods, the certified standard deviations from the undamped
 // uncertainties, the failures that are the methods' limits, and a second
 // fit that no longer moves a converged one.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,10 +34,14 @@ protected:
     return !pages[1]->ModeleErrone && pages[1]->ParamAjustes;
   }
   // Parameters agree with the certified values to within tolerance
-  // (relative).
+  // (relative), or within 1e-4 of their certified standard deviation (a fit
+  // ends once every parameter moves by a small fraction of its
+  // uncertainty).
   void verifieCertifies(double tolerance) {
     for (std::size_t i = 0; i < P.parametres.size(); ++i)
-      EXPECT_NEAR(valeur(P.parametres[i]) / P.certifie[i], 1, tolerance) << P.parametres[i];
+      EXPECT_NEAR(valeur(P.parametres[i]), P.certifie[i],
+                  std::max(tolerance * std::fabs(P.certifie[i]), 1e-4 * P.ecartType[i]))
+          << P.parametres[i];
   }
   std::vector<double> valeurs() const {
     std::vector<double> v;
@@ -67,9 +72,10 @@ constexpr Issue C = Issue::Certifie, A = Issue::Arret, E = Issue::Echec;
 // BoxBOD (no halved step improves the sum), MGH17 (an exponential
 // overflows) and Rat42 (divergence); Levenberg-Marquardt succeeds from all of
 // them but MGH17's, where it stops far from the minimum and says so.
-// Thurber (seven parameters, large residuals) converges only linearly: both
-// methods stop at the cap a few 1e-6 from the certified values at most, and
-// a second fit finishes.
+// Thurber (seven parameters, large residuals) converges only linearly: from
+// the far start both methods stop at the cap a few 1e-6 from the certified
+// values at most, and a second fit finishes; from the near start
+// Gauss-Newton finishes, Levenberg-Marquardt stops at the cap.
 const Attendu attendus[] = {
     {"Misra1a", 9, {E, C}, {C, C}, messageValeursInitiales},
     {"Misra1b", 9, {C, C}, {C, C}, nullptr},
@@ -80,7 +86,7 @@ const Attendu attendus[] = {
     {"MGH17", 8, {E, C}, {E, C}, messageHorsDomaine},
     {"BoxBOD", 8, {E, C}, {C, C}, messageValeursInitiales},
     {"Rat42", 9, {E, C}, {C, C}, messageDivergence},
-    {"Thurber", 8, {A, A}, {A, A}, nullptr},
+    {"Thurber", 8, {A, C}, {A, A}, nullptr},
 };
 
 const Attendu& attendu(const std::string& nom) {
@@ -104,9 +110,10 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
     for (bool levenberg : {false, true}) {
       SCOPED_TRACE(std::string(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton") + ", départ " +
                    std::to_string(d + 1));
-      // Levenberg-Marquardt succeeds wherever Gauss-Newton does.
+      // Levenberg-Marquardt fails nowhere Gauss-Newton succeeds (its
+      // damped first steps may leave too few iterations to finish).
       if (a.gn[d] == C) {
-        EXPECT_EQ(a.lm[d], C);
+        EXPECT_NE(a.lm[d], E);
       }
       AjustementLevenberg = levenberg;
       const Issue issue = levenberg ? a.lm[d] : a.gn[d];
@@ -121,13 +128,16 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
             for (std::size_t i = 0; i < P.parametres.size(); ++i)
               EXPECT_NEAR(incert(P.parametres[i]) / P.ecartType[i], 1, 5e-5) << P.parametres[i];
           }
-          // A second fit no longer moves any parameter.
+          // A second fit no longer moves any parameter (beyond a small
+          // fraction of its uncertainty).
           const std::vector<double> avant = valeurs();
           erreurs.clear();
           mod->Modelise(true);
           EXPECT_TRUE(p->ParamAjustes);
           for (std::size_t i = 0; i < avant.size(); ++i)
-            EXPECT_NEAR(valeur(P.parametres[i]) / avant[i], 1, 1e-8) << P.parametres[i];
+            EXPECT_NEAR(valeur(P.parametres[i]), avant[i],
+                        std::max(1e-8 * std::fabs(avant[i]), 1e-4 * incert(P.parametres[i])))
+                << P.parametres[i];
           break;
         }
         case Issue::Arret: {
@@ -171,3 +181,43 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
 INSTANTIATE_TEST_SUITE_P(Nist, NistTest,
                          ::testing::Values("Misra1a", "Misra1b", "DanWood", "Chwirut2", "Lanczos3",
                                            "Kirby2", "MGH17", "BoxBOD", "Rat42", "Thurber"));
+
+// A fit started at the minimum, or reaching it, says so. From the certified
+// values with both methods, and from the second NIST start with
+// Gauss-Newton, the fit ends without the iteration-cap warning, at the
+// certified residual sum of squares (NIST, 11 digits) and within a
+// thousandth of each certified standard deviation: ill-determined
+// parameters (ENSO's periods and phases, Thurber's and MGH09's ratios)
+// settle far within their uncertainty, not within 1e-9 of their value.
+class NistMinimumTest : public NistTest {
+protected:
+  // The sum of squares of the fit: sigmaY^2 times the degrees of freedom.
+  static double somme() {
+    const Tmodele& m = *modeles[1];
+    return m.sigmaY * m.sigmaY * m.NbrePointsModele;
+  }
+};
+
+TEST_P(NistMinimumTest, FinSansArretAuMinimumCertifie) {
+  ASSERT_TRUE(std::isfinite(P.sommeCertifiee));
+  struct Cas {
+    const char* nom;
+    const std::vector<double>* depart;
+    bool levenberg;
+  };
+  std::vector<Cas> cas = {{"certifiés, Gauss-Newton", &P.certifie, false},
+                          {"certifiés, Levenberg-Marquardt", &P.certifie, true}};
+  if (std::string(GetParam()) != "MGH09") cas.push_back({"départ 2, Gauss-Newton", &P.depart2, false});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    AjustementLevenberg = c.levenberg;
+    const bool reussi = ajuste(*c.depart);
+    ASSERT_TRUE(reussi) << (erreurs.empty() ? "" : erreurs[0].first);
+    EXPECT_TRUE(erreurs.empty()) << erreurs[0].first;
+    EXPECT_NEAR(somme() / P.sommeCertifiee, 1, 1e-10);
+    for (std::size_t i = 0; i < P.parametres.size(); ++i)
+      EXPECT_NEAR(valeur(P.parametres[i]), P.certifie[i], 1e-3 * P.ecartType[i]) << P.parametres[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nist, NistMinimumTest, ::testing::Values("ENSO", "MGH09", "Thurber"));

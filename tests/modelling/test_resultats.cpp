@@ -160,13 +160,13 @@ TEST_F(ResultatTest, ResidusNonAleatoires) {
 }
 
 TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
-  // Thurber (NIST) from its second start by Gauss-Newton: seven parameters
+  // Thurber (NIST) from its first start by Gauss-Newton: seven parameters
   // converging linearly, capped near the minimum.
   const ProblemeNist P = litProbleme("Thurber");
   pageDe({"x", "y"}, {"", ""}, {P.x, P.y});
   auto depart = [&] {
     std::vector<std::pair<std::string, double>> d;
-    for (std::size_t i = 0; i < P.parametres.size(); ++i) d.emplace_back(P.parametres[i], P.depart2[i]);
+    for (std::size_t i = 0; i < P.parametres.size(); ++i) d.emplace_back(P.parametres[i], P.depart1[i]);
     modele({P.modele}, d);
   };
   depart();

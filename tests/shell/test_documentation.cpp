@@ -30,6 +30,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
+#include "modelling/modelisation.h"
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
 #include "shell/exemples.h"
@@ -140,6 +141,12 @@ struct Texemple {
   std::function<std::vector<double>(int page, int i)> ligne;
   std::vector<std::string> commentaires;  // one a page
   std::string modele;
+  // Start values of the model's parameters stored on each page, from what
+  // the experiment was (the fit must start near its result), and the
+  // values the fit must find there, within tolerance (relative).
+  std::function<std::vector<std::pair<std::string, double>>(int page)> depart;
+  std::function<std::vector<std::pair<std::string, double>>(int page)> attendu;
+  double tolerance = 0;
 };
 
 // Small scatter, as a measurement has: the same for every run, without
@@ -161,7 +168,10 @@ const std::vector<Texemple>& exemples() {
          return std::vector<double>{t, 0.85 * t + bruit(i, 0.003), 1.2 * t - 4.905 * t * t + bruit(i + 7, 0.003)};
        },
        {"balle lancée, vidéo à 25 images par seconde"},
-       "y=a*t^2+b*t+c"},
+       "y=a*t^2+b*t+c",
+       {},
+       [](int) { return std::vector<std::pair<std::string, double>>{{"a", -4.905}, {"b", 1.2}}; },
+       0.02},
       {"Titrage.kw3",
        {{"V", "mL", "volume de soude versé"}, {"pH", "", "pH du mélange"}},
        {{"Ca", "mol/L", "concentration de l'acide"}, {"Cb", "mol/L", "concentration de la soude"}},
@@ -174,7 +184,10 @@ const std::vector<Texemple>& exemples() {
          return std::vector<double>{v, -std::log10(h) + bruit(i, 0.01)};
        },
        {"acide chlorhydrique 20 mL dosé par la soude"},
-       ""},
+       "",
+       {},
+       {},
+       0},
       {"ChargeRC.kw3",
        {{"t", "s", "temps"}, {"u", "V", "tension aux bornes du condensateur"}},
        {{"R", "Ω", "résistance"}, {"C", "F", "capacité"}},
@@ -185,7 +198,11 @@ const std::vector<Texemple>& exemples() {
          return std::vector<double>{t, 5 * (1 - std::exp(-t / 0.01)) + bruit(i, 0.02)};
        },
        {"charge sous 5 V, R = 1 kΩ, C = 10 μF"},
-       "u=E*(1-exp(-t/tau))"},
+       "u=E*(1-exp(-t/tau))",
+       // E and τ = RC read on the page.
+       [](int) { return std::vector<std::pair<std::string, double>>{{"E", 5}, {"tau", 1000 * 1e-5}}; },
+       [](int) { return std::vector<std::pair<std::string, double>>{{"E", 5}, {"tau", 0.01}}; },
+       0.01},
       {"Pendule.kw3",
        {{"t", "s", "temps"}, {"angle", "rad", "écart angulaire du pendule"}},
        {{"L", "m", "longueur du fil"}},
@@ -199,9 +216,27 @@ const std::vector<Texemple>& exemples() {
                                            bruit(i + page, 0.002)};
        },
        {"L = 0,5 m", "L = 1 m"},
-       "angle=A*cos(2*pi*t/T+phi)"},
+       "angle=A*cos(2*pi*t/T+phi)",
+       // The amplitude at t = 0 and the period 2π√(L/g) of each page.
+       [](int page) {
+         const double l = page == 1 ? 0.5 : 1.0;
+         return std::vector<std::pair<std::string, double>>{
+             {"A", 0.2}, {"T", 2 * std::numbers::pi * std::sqrt(l / 9.81)}, {"phi", 0}};
+       },
+       [](int page) {
+         const double l = page == 1 ? 0.5 : 1.0;
+         return std::vector<std::pair<std::string, double>>{{"T", 2 * std::numbers::pi * std::sqrt(l / 9.81)}};
+       },
+       0.01},
   };
   return e;
+}
+
+// Number of the model parameter named nom, -1 when none.
+int numeroParametre(const std::string& nom) {
+  for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+    if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom == nom) return k;
+  return -1;
 }
 
 // Builds the example in the open (empty) document.
@@ -236,6 +271,20 @@ void construit(const Texemple& ex) {
   pages[1]->AffecteVariableP(false);
   TexteModele.Clear();
   if (!ex.modele.empty()) TexteModele.Add(ex.modele);
+  if (ex.depart) {
+    // The model's parameters exist once it is compiled; each page stores
+    // its start values.
+    Tmodelisation m;
+    m.lignesModele = {ex.modele};
+    m.CompileModele();
+    ASSERT_TRUE(m.etatModele.test(ModeleDefini)) << ex.fichier;
+    for (std::size_t p = 1; p <= ex.commentaires.size(); ++p)
+      for (const auto& [nom, v] : ex.depart(static_cast<int>(p))) {
+        const int k = numeroParametre(nom);
+        ASSERT_GT(k, 0) << ex.fichier << " " << nom;
+        pages[p]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = v;
+      }
+  }
 }
 
 class Exemples : public ::testing::Test {
@@ -319,6 +368,39 @@ TEST_F(Exemples, LesDocumentsLivresOuvrent) {
     verifie(*ex);
   }
   EXPECT_EQ(vus, static_cast<int>(exemples().size()));
+}
+
+// Each shipped document with a model fits on every page at the first
+// "Ajuster", from the values it stores, without a message, to the values
+// its data were made with.
+TEST_F(Exemples, LesModelesLivresSAjustentDuPremierCoup) {
+  const fs::path dossier = dossierDoc / "Exemples";
+  for (const auto& ex : exemples()) {
+    if (ex.modele.empty()) continue;
+    SCOPED_TRACE(ex.fichier);
+    ASSERT_TRUE(RazDocument());
+    TexteModele.Clear();
+    ASSERT_TRUE(LitDocumentKw3((dossier / ex.fichier).string()));
+    Tmodelisation m;
+    std::vector<std::string> erreurs;
+    m.rappels.erreur = [&erreurs](const std::string& e, int) { erreurs.push_back(e); };
+    m.lignesModele = TexteModele.items();
+    for (int p = 1; p <= NbrePages; ++p) {
+      SCOPED_TRACE("page " + std::to_string(p));
+      pageCourante = p;
+      erreurs.clear();
+      m.Modelise(true);
+      const Tpage& page = *pages[static_cast<std::size_t>(p)];
+      EXPECT_TRUE(erreurs.empty()) << erreurs.front();
+      EXPECT_TRUE(page.ModeleCalcule && !page.ModeleErrone && page.ParamAjustes);
+      if (!ex.attendu) continue;
+      for (const auto& [nom, v] : ex.attendu(p)) {
+        const int k = numeroParametre(nom);
+        ASSERT_GT(k, 0) << nom;
+        EXPECT_NEAR(page.ValeurParam[ParamNormal][static_cast<std::size_t>(k)] / v, 1, ex.tolerance) << nom;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ private slots:
     RazCoeur();
   }
 
-  // "Monte-Carlo" keeps the user's fit and gives the spread of the draws.
+  // "Monte-Carlo" shows the means of the draws and their spread.
   void monteCarlo() {
     droiteAjustee(0.5);
     const double a = pages[1]->ValeurParam[ParamNormal][1];
@@ -120,10 +120,12 @@ private slots:
     emit menu->aboutToShow();
     QVERIFY(item->isVisible() && item->isEnabled());
     item->trigger();
-    QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], a);
+    const double sa = 0.5 / std::sqrt(665.0);
+    // The mean of the draws, near the fit.
+    QVERIFY(pages[1]->ValeurParam[ParamNormal][1] != a);
+    QVERIFY(std::abs(pages[1]->ValeurParam[ParamNormal][1] - a) < 4 * sa / std::sqrt(200.0));
     QVERIFY(resultatContient("Méthode de Monte-Carlo"));
     QVERIFY(resultatContient("200 itérations"));
-    const double sa = 0.5 / std::sqrt(665.0);
     QVERIFY(std::abs(pages[1]->incertParam[1] - sa) < 0.15 * sa);
     QVERIFY(!f_->coeur().modelisation.MonteCarloActif);
   }
