@@ -72,6 +72,17 @@ class TestImpression : public QObject {
   std::unique_ptr<TFValeurs> valeurs_;
   std::string dossier_;
 
+  // A page constant chosen for display, of value v1 on page 1 and v2 on
+  // page 2 (never bound to the current page).
+  static void constanteAffichee(const std::string& nom, const std::string& unite, double v1, double v2) {
+    const auto k = static_cast<std::size_t>(AjouteExperimentale(nom, Constante));
+    grandeurs[k]->setNomUnite(unite);
+    ConstruitListes();
+    pages[1]->ValeurConst[k] = v1;
+    pages[2]->ValeurConst[k] = v2;
+    ParamAffiches = {nom};
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -159,12 +170,7 @@ private slots:
   // lines.
   void constantesDeChaquePage() {
     if (!present("pdftotext")) QSKIP("pdftotext absent");
-    const int L = AjouteExperimentale("L", Constante);
-    grandeurs[L]->setNomUnite("m");
-    ConstruitListes();
-    pages[1]->ValeurConst[static_cast<std::size_t>(L)] = 0.2;
-    pages[2]->ValeurConst[static_cast<std::size_t>(L)] = 1.5;
-    ParamAffiches = {"L"};
+    constanteAffichee("L", "m", 0.2, 1.5);
     TPrintDlg d;
     d.show();
     QCoreApplication::processEvents();
@@ -231,12 +237,7 @@ private slots:
   // the table, the document compiles and its PDF shows text, not LaTeX.
   void exportLatexLuDansLePdf() {
     if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
-    const int R = AjouteExperimentale("R", Constante);
-    grandeurs[R]->setNomUnite("\u03A9");
-    ConstruitListes();
-    pages[1]->ValeurConst[static_cast<std::size_t>(R)] = 1000;
-    pages[2]->ValeurConst[static_cast<std::size_t>(R)] = 2200;
-    ParamAffiches = {"R"};
+    constanteAffichee("R", "\u03A9", 1000, 2200);
     valeurs_->setMemo({"'Chute d'une bille", "v=2*y", "w=y*1E-6"});
     valeurs_->MajBtnClick();
     QCoreApplication::processEvents();
