@@ -1,6 +1,7 @@
 #include "acquisition/acqpoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/lignesserie.h"
 #include "numeric/formatnombre.h"
@@ -78,8 +79,10 @@ void TsessionPoint::ligne(const std::vector<std::string>& champs, std::optional<
   acquisitionPermise_ = indiceCourant_ < MaxIndexArduino;
   for (int k = 1; k <= 4; ++k) {
     const TmondeArduino& m = graphe.monde[static_cast<std::size_t>(k)];
-    libelles_[static_cast<std::size_t>(k)] =
-        k <= NbreColonnes_ ? m.nom + "=" + champs[static_cast<std::size_t>(k - 1)] + " " + m.unite : std::string();
+    // The value read, in the user's separator (the board writes '.'); a
+    // field that is no number as it came.
+    const std::string v = std::isfinite(m.valeurC) ? FormatValeur3(m.valeurC) : champs[static_cast<std::size_t>(k - 1)];
+    libelles_[static_cast<std::size_t>(k)] = k <= NbreColonnes_ ? m.nom + "=" + v + " " + m.unite : std::string();
   }
   graphe.mondeMax = NbreColonnes_;
 }

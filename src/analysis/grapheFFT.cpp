@@ -415,7 +415,9 @@ bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
       const double e = std::pow(10.0, std::floor(std::log10(v)) - 1);
       v = std::round(v / e) * e;
     }
-    if (std::isfinite(v)) texteDelta = "\u0394" + fq->formatNomEtUnite(v, false);
+    // Three digits and the unit prefix: "Δf=1,70 Hz", never "1,700 Hz",
+    // which reads as a thousand and seven hundred where "," groups digits.
+    if (std::isfinite(v)) texteDelta = "\u0394" + fq->FormatNomPenteUnite(v);
   }
   return true;
 }

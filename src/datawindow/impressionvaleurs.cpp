@@ -27,6 +27,11 @@ void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tablea
   TCurseurAttente attente;
   int y = 0;
   ImprDebut(false, y);
+  if (!ImprOuverte()) {
+    AfficheErreur(messageTravailNonOuvert);
+    ImprFin();
+    return;
+  }
   ImprLigne(FormatDateTimeFS("dd/mm/yyyy", aujourdhui()) + "  " + nomFichierDocument, y);
   for (const std::string& l : memo) ImprLigne(l, y);
   if (NbrePages > 1 && (NbreConst > 0 || NbreParametres[ParamNormal] > 0)) {

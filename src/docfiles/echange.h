@@ -33,6 +33,7 @@ inline constexpr int TailleCarteColonnes = 128;
 
 inline constexpr const char* messageFormatFichierIncorrect = "Format fichier incorrect";
 inline constexpr const char* messageFichierTropGrand = "Fichier trop volumineux";
+inline constexpr const char* messageFichierBinaire = "Ce fichier n'est pas un tableau de texte (contenu binaire)";
 inline constexpr const char* messagePageComplete =
     "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
 inline constexpr const char* messageImpossibleDecoder = "Impossible de décoder";

@@ -24,7 +24,7 @@ const std::vector<Tformat> table = {
     {{".KXML"}, L::kxml, L::kxml, L::kxml, true},
     {{".LAB"}, L::lab, L::lab, L::lab},
     {{".XMBL", ".CMBL", ".QMBL"}, L::cmbl, L::cmbl, L::cmbl},
-    {{".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG"}, L::video, L::video, L::video},
+    {{".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG", ".MKV", ".WEBM", ".OGV"}, L::video, L::video, L::video},
     {{".M4V"}, L::tableur, L::tableur, L::video},
     {{".WAV", ".MP3"}, L::son, L::son, L::son},
     {{".XML"}, L::votable, L::votable, L::votable},

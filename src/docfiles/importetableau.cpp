@@ -363,6 +363,12 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     }
   }
   octets = std::string();
+  // A NUL byte never belongs to a text table: a video, a picture or any
+  // other binary file would give a document of garbage names.
+  if (texte.find('\0') != std::string::npos) {
+    erreurLecture = messageFichierBinaire;
+    return false;
+  }
   donnees.decoupe(std::move(texte));
   texte.clear();
   texte.shrink_to_fit();

@@ -65,7 +65,10 @@ void expressions() {
     AjouteEquationLatex(IndexProvisoire);
     const double v = CalculElement(g->fonct.calcul);
     g->valeurCourante = v;
-    AjouteTexteLatex(g->formatNombre(v));
+    const std::string n = g->formatNombre(v);
+    std::string latex;
+    if (NombreAfficheVersLatex(n, latex)) AjouteLigneLatex(latex);
+    else AjouteTexteLatex(n);
   }
   std::vector<const Tgrandeur*> commentees;
   for (int k = 0; k < NbreVariab; ++k) {
@@ -83,13 +86,22 @@ void expressions() {
   }
 }
 
+// A list without bullets of lines already in LaTeX (dejaLatex) or of plain
+// texts; nothing for no line (an empty itemize stops LaTeX).
+void listeLatex(const std::vector<std::string>& lignes, bool dejaLatex) {
+  if (lignes.empty()) return;
+  AjouteLigneLatex("\\begin{itemize}[label=]");
+  for (const std::string& l : lignes)
+    if (dejaLatex) AjouteLigneLatex("\\item " + l);
+    else AjouteItemLatex(l);
+  AjouteLigneLatex("\\end{itemize}");
+}
+
 void tableauPage(const TsourcesExport& s) {
   s.valeurs->tableau.MajGridVariab = true;
   AjouteParagrapheLatex(pages[static_cast<std::size_t>(pageCourante)]->TitrePage());
-  for (const std::string& n : ParamAffiches) {
-    const TcodeGrandeur i = IndexNom(n);
-    if (i < NbreSlots && grandeurs[i]) AjouteTexteLatex(grandeurs[i]->formatNomEtUnite(grandeurs[i]->valeurCourante, false));
-  }
+  // Under modeLatex the displayed parameters come in LaTeX ("$R=\SI{1}{\kilo\ohm}$").
+  for (const std::string& l : ParametresAffichesPage(pageCourante)) AjouteLigneLatex(l);
   AjouteTableauLatex(s.valeurs->tableau.Grille());
 }
 
@@ -108,10 +120,10 @@ void modelisation(const TsourcesExport& s) {
 void resultats(const TsourcesExport& s, int p) {
   if (NbrePages < 2) AjouteTexteLatex("");
   else AjouteParagrapheLatex(pages[static_cast<std::size_t>(p)]->TitrePage());
+  // The results are written in LaTeX by the fit itself; a model not
+  // fitted has none.
   s.graphe->modelisation.MajResultatLatex(p);
-  AjouteLigneLatex("\\begin{itemize}[label=]");
-  for (const std::string& l : pages[static_cast<std::size_t>(p)]->TexteResultatModele) AjouteItemLatex(l);
-  AjouteLigneLatex("\\end{itemize}");
+  listeLatex(pages[static_cast<std::size_t>(p)]->TexteResultatModele, true);
   AjouteTexteLatex("");
 }
 
@@ -177,9 +189,7 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
     if (f.graphe && f.grapheLatex) f.grapheLatex(F);
     if (f.modelisation && f.modele) {
       AjouteParagrapheLatex("Modélisation");
-      AjouteLigneLatex("\\begin{itemize}[label=]");
-      for (const std::string& l : f.modele()) AjouteItemLatex(l);
-      AjouteLigneLatex("\\end{itemize}");
+      listeLatex(f.modele(), false);
     }
     if (f.tableau && f.tableaux)
       for (const TgrilleTexte& g : f.tableaux()) AjouteTableauLatex(g);

@@ -38,10 +38,7 @@ void tableauPage(const TsourcesExport& s, int& y) {
   ImprLigne(pages[static_cast<std::size_t>(pageCourante)]->TitrePage(), y);
   if (!ParamAffiches.empty()) {
     std::string l;
-    for (const std::string& n : ParamAffiches) {
-      const TcodeGrandeur i = IndexNom(n);
-      if (i < NbreSlots && grandeurs[i]) l += grandeurs[i]->formatNomEtUnite(grandeurs[i]->valeurCourante, false);
-    }
+    for (const std::string& t : ParametresAffichesPage(pageCourante)) l += t;
     ImprLigne(l, y);
   }
   if (!ImprGrille(s.valeurs->tableau.Grille(), y)) throw TarretImpression{};
@@ -153,6 +150,12 @@ bool ImprimeDocument(const TchoixParties& choix, const TsourcesExport& s, const 
     NomUtilisateur = entete;
     ImprDebut(false, y);
     NomUtilisateur = nom;
+  }
+  if (!ImprOuverte()) {
+    // Nothing can be drawn: no part is tried (each would say so again).
+    AfficheErreur(messageTravailNonOuvert);
+    ImprFin();
+    return false;
   }
   try {
     ImprDebutPage(y);

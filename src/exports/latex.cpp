@@ -13,6 +13,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/formatregional.h"
 #include "numeric/latexcar.h"
+#include "numeric/utf8.h"
 
 namespace {
 
@@ -254,11 +255,59 @@ void AjouteParagrapheLatex(const std::string& titre) {
 }
 
 namespace {
-// A cell as it stands, except a unit written with siunitx's macros (\meter,
-// \milli\second: the unit row under modeLatex), which only compiles inside
-// \si{}.
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool NombreAfficheVersLatex(std::string_view c, std::string& latex) {
+  std::size_t i = 0;
+  std::string m;
+  if (i < c.size() && (c[i] == '-' || c[i] == '+')) m += c[i++];
+  std::size_t chiffres = 0;
+  while (i < c.size() && chiffre(c[i])) m += c[i++], ++chiffres;
+  if (i < c.size() && (c[i] == ',' || c[i] == '.')) {
+    m += '.';
+    ++i;
+    while (i < c.size() && chiffre(c[i])) m += c[i++], ++chiffres;
+  }
+  if (chiffres == 0) return false;
+  std::string e;
+  if (i < c.size() && (c[i] == 'E' || c[i] == 'e')) {
+    ++i;
+    if (i < c.size() && (c[i] == '-' || c[i] == '+')) e += c[i++];
+    while (i < c.size() && chiffre(c[i])) e += c[i++];
+    if (e.empty()) return false;
+  } else {
+    for (std::string_view fois : {"\u00B7" "10", "\u00D7" "10"})
+      if (c.substr(i, fois.size()) == fois) {
+        i += fois.size();
+        // Superscript sign and digits up to the end.
+        for (std::size_t suivant = i; i < c.size(); i = suivant) {
+          const char32_t u = utf8::lit(c, suivant);
+          if (u == codeExposantMoins || u == codeExposantPlus) e += u == codeExposantMoins ? '-' : '+';
+          else if (chiffreDeExposant(u) >= 0) e += static_cast<char>('0' + chiffreDeExposant(u));
+          else break;
+        }
+        if (e.empty()) e = "1";  // "·10": the power one
+        break;
+      }
+  }
+  if (i != c.size() || (!e.empty() && !chiffre(e.back()))) return false;
+  latex = e.empty() ? m : "\\num{" + m + "e" + e + "}";
+  return true;
+}
+
+namespace {
+// A cell as LaTeX text: a number shown by the program in LaTeX's form, a
+// cell already in LaTeX (math between $, siunitx macros) as it stands, a
+// unit written with siunitx's macros (\meter, \milli\second: the unit row
+// under modeLatex) inside \si{}, any other text escaped.
 std::string celluleLatex(const std::string& c) {
-  if (c.find('\\') == std::string::npos || c.find('$') != std::string::npos) return c;
+  std::string n;
+  if (NombreAfficheVersLatex(c, n)) return n;
+  if (c.find('$') != std::string::npos) return c;
+  if (c.find('\\') == std::string::npos) return StrToLatexTexte(c);
   for (const char* m : {"\\SI", "\\si", "\\num", "\\text", "\\ang"})
     if (c.find(m) != std::string::npos) return c;
   return "\\si{" + c + "}";

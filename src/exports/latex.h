@@ -8,6 +8,7 @@
 // if-then-else by \quad rather than \newline, which display maths refuses.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "document/arbre.h"
 #include "numeric/grilletexte.h"
@@ -29,8 +30,13 @@ void FinDocumentLatex();
 void AjouteTexteLatex(const std::string& texte);
 void AjouteItemLatex(const std::string& texte);
 void AjouteParagrapheLatex(const std::string& titre);
-// The grid as a tabular (cells as they stand).
+// The grid as a tabular: numbers in LaTeX's form (NombreAfficheVersLatex),
+// cells already in LaTeX as they stand, other texts escaped.
 void AjouteTableauLatex(const TgrilleTexte& grille);
+// A number as the program shows it ("-1,25", "1.000·10⁻⁵", "2,5E-3") as
+// LaTeX text: '.' as separator, a power of ten through siunitx's \num
+// ("\num{1.000e-5}"). False for any text that is not such a number.
+bool NombreAfficheVersLatex(std::string_view texte, std::string& latex);
 // Writes the list as UTF-8 text (replaced atomically); false with the French
 // message in erreur when it cannot.
 bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur);

@@ -3,6 +3,7 @@
 #include "datawindow/fenetrevaleurs.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/dossiers.h"
@@ -25,6 +26,19 @@ std::string LigneIntervalleSimulation(int p) {
   Tgrandeur& g = *grandeurs[0];
   const Tpage& page = *pages[static_cast<std::size_t>(p)];
   return g.nom + "=" + g.formatValeurEtUnite(page.miniSimulation) + ".." + g.formatValeurEtUnite(page.maxiSimulation);
+}
+
+std::vector<std::string> ParametresAffichesPage(int p) {
+  std::vector<std::string> r;
+  const Tpage* page = p >= 1 && p <= NbrePages ? pages[static_cast<std::size_t>(p)] : nullptr;
+  for (const std::string& n : ParamAffiches) {
+    const TcodeGrandeur i = IndexNom(n);
+    if (i >= NbreSlots || !grandeurs[i]) continue;
+    Tgrandeur& g = *grandeurs[i];
+    const bool dePage = page && (g.genreG == Constante || g.genreG == ParamNormal);
+    r.push_back(g.formatNomEtUnite(dePage ? page->ValeurParametre(i) : g.valeurCourante, false));
+  }
+  return r;
 }
 
 std::vector<std::string> LignesModele(const TsourcesExport& s) {

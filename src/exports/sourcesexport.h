@@ -64,6 +64,11 @@ TvisibiliteExport VisibiliteExport(const TsourcesExport& s, bool latex);
 // The model text: the variables graph window's, else the document's.
 std::vector<std::string> LignesModele(const TsourcesExport& s);
 
+// The parameters chosen for display (ParamAffiches), each as "name=value
+// unit" (formatNomEtUnite) with its value on page p: a page constant or a
+// model parameter from that page, whatever page was bound last.
+std::vector<std::string> ParametresAffichesPage(int p);
+
 // The range line of a simulation document for page p: the first quantity's
 // name, "=", its bounds with their unit ("x=0 m..10 m").
 std::string LigneIntervalleSimulation(int p);

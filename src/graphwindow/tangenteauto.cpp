@@ -10,6 +10,7 @@
 #include "graph/equivalences.h"
 #include "graph/graphker.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 
 namespace {
 
@@ -104,6 +105,16 @@ int PlaceEquivalencesAuto(TgrapheKor& g, int d) {
 }
 
 TsuiteTangente ApresDialogueTangente(TgrapheKor& g, bool suppression) {
+  // A tangent is a straight line of the plotted values: on a logarithmic
+  // (or inverse, dB...) scale it would be a curve.
+  if (g.monde[0].Graduation != gLin || g.monde[1].Graduation != gLin) {
+    AfficheErreur(messageGraduationsNonLineaires);
+    return TsuiteTangente::standard;
+  }
+  if (!g.monde[1].Axe) {
+    AfficheErreur(messageAxeAGauche);
+    return TsuiteTangente::standard;
+  }
   if (suppression && pageCourante >= 0 && pageCourante <= MaxPages)
     g.Equivalences[static_cast<std::size_t>(pageCourante)].clear();
   setCourbeDerivee(g);

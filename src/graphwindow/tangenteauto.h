@@ -25,8 +25,12 @@ TsautsDerivee ChercheSautsDerivee(const TVecteur& s, int n);
 // curve and derivative quantity d); returns how many were placed.
 int PlaceEquivalencesAuto(TgrapheKor& g, int d);
 
+inline constexpr const char* messageGraduationsNonLineaires = "Impossible : graduations non linéaires";
+inline constexpr const char* messageAxeAGauche = "L'axe doit être à gauche";
+
 // After the dialog's OK, on graph 1: suppression is "Suppression des
-// tangentes existantes". standard: no derivative, the standard tool comes
+// tangentes existantes". standard: no derivative (or a scale that is not
+// linear, or no quantity on the left axis: said), the standard tool comes
 // back; outil: the tangent tool starts; placees: the points were placed
 // and the standard tool comes back.
 TsuiteTangente ApresDialogueTangente(TgrapheKor& g, bool suppression);

@@ -51,9 +51,12 @@ bool LigneImprimee(int i, int lignes) {
   return i < 3 || (i - 2) % k == 0;
 }
 
+bool ImprOuverte() { return peripherique && peripherique->travailOuvert(); }
+
 void ImprDebut(bool paysage, int& y) {
   if (!peripherique) return;
   peripherique->debutTravail("Korvanel", paysage);
+  if (!peripherique->travailOuvert()) return;
   e.largeur = peripherique->largeurPage();
   e.hauteur = peripherique->hauteurPage();
   limites(21);

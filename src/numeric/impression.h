@@ -18,6 +18,9 @@ public:
   // Starts the job (title "Korvanel") in the orientation given; the previous
   // orientation is kept by the device and given back by finTravail.
   virtual void debutTravail(const std::string& titre, bool paysage) = 0;
+  // The job started by debutTravail can be drawn on (a printer that refused
+  // the job: false).
+  virtual bool travailOuvert() const { return true; }
   virtual void finTravail() = 0;
   virtual void nouvellePage() = 0;
   // Physical page size and printable area, in printer pixels.
@@ -46,7 +49,12 @@ extern TetatImpression etatImpression;
 // The device of the job (not owned); set before ImprDebut.
 void ChoisitPeripheriqueImpression(TperipheriqueImpression* p);
 
+inline constexpr const char* messageTravailNonOuvert =
+    "Impossible d'imprimer : le travail d'impression n'a pas pu commencer";
+
 void ImprDebut(bool paysage, int& y);
+// A device is chosen and its job, started by ImprDebut, is open.
+bool ImprOuverte();
 void ImprDebutPage(int& y);
 void ImprLigne(const std::string& texte, int& y);
 void ImprReserveLignes(int n, int& y);

@@ -110,7 +110,8 @@ std::array<std::string, 3> TmodeleChrono::EnteteGrille() const {
 
 std::array<std::string, 3> TmodeleChrono::LigneGrille(int i) const {
   if (!points.Valide(i)) return {};
-  return {FormatFixe(Temps(i), 4, 2, separateurDecimal), ValeurX(i), ValeurY(i)};
+  return {FormatFixe(Temps(i), 4, 2, separateurDecimal), FormatGeneral(Valeur(i, 0), precision, 0, separateurDecimal),
+          FormatGeneral(Valeur(i, 1), precision, 0, separateurDecimal)};
 }
 
 int TmodeleChrono::PointVoisin(double X, double Y) const { return points.Voisin(aff.VersImage(X, Y), 10, true); }

@@ -17,16 +17,21 @@ constexpr double degresParRadian = 57.29577951308232;
 
 std::string texteSaisie(double v) { return FormatGeneral(v, 5, 0, separateurDecimal); }
 
-// The pair rule of one axis.
-void regleCouple(const std::string& extremite, const std::string& origine, bool logarithmique, double& maxi,
-                 double& mini) {
+// The pair rule of one axis: an empty origin reads 0; anything else that
+// is not a number, an end <= 0 on a logarithmic axis or equal ends cannot
+// make a scale (the French reason in erreur).
+bool regleCouple(const std::string& extremite, const std::string& origine, bool logarithmique, double& maxi,
+                 double& mini, const char* axe, std::string& erreur) {
+  const std::string ici = std::string(" de l'axe ") + axe;
   maxi = StrToReel(extremite);
-  if (std::isnan(maxi)) maxi = 1;
-  if (logarithmique && maxi <= 0) maxi = 1;
-  mini = StrToReel(origine);
-  if (std::isnan(mini)) mini = 0;
-  if (logarithmique && mini <= 0) mini = 2;
-  if (maxi == mini) maxi = mini + 1;
+  mini = origine.find_first_not_of(" \t") == std::string::npos ? 0 : StrToReel(origine);
+  if (!std::isfinite(maxi)) erreur = "Extrémité" + ici + " : nombre attendu";
+  else if (!std::isfinite(mini)) erreur = "Origine" + ici + " : nombre attendu";
+  else if (logarithmique && (maxi <= 0 || mini <= 0))
+    erreur = "Echelle logarithmique" + ici + " : valeurs strictement positives attendues";
+  else if (maxi == mini) erreur = "Origine et extrémité" + ici + " égales : échelle impossible";
+  else return true;
+  return false;
 }
 
 // The rounding step of a slope: the largest power of ten not above it.
@@ -50,16 +55,26 @@ TsaisieEchelleCourbe SaisieDepuisEchelle(const TechelleCourbe& e) {
   return s;
 }
 
-TechelleCourbe EchelleDepuisSaisie(const TsaisieEchelleCourbe& s) {
-  TechelleCourbe e;
+bool EchelleDepuisSaisie(const TsaisieEchelleCourbe& s, TechelleCourbe& echelle, std::string& erreur) {
+  TechelleCourbe e = echelle;
   e.echelleLog[0] = s.logx && !s.polaire;
   e.echelleLog[1] = s.logy && !s.polaire;
   e.polaire = s.polaire;
   e.orthonorme = s.ortho;
-  regleCouple(s.EditX, s.EditX0, e.echelleLog[0], e.Maxi[0], e.Mini[0]);
-  regleCouple(s.EditY, s.EditY0, e.echelleLog[1], e.Maxi[1], e.Mini[1]);
   e.modifierPointCourant = s.modifPoint;
-  return e;
+  // In polar mode the horizontal pair is hidden: what it holds is kept
+  // when it makes a pair, and not asked for.
+  std::string sansObjet;
+  double maxi = 0, mini = 0;
+  if (regleCouple(s.EditX, s.EditX0, e.echelleLog[0], maxi, mini, "horizontal", s.polaire ? sansObjet : erreur)) {
+    e.Maxi[0] = maxi;
+    e.Mini[0] = mini;
+  } else if (!s.polaire) {
+    return false;
+  }
+  if (!regleCouple(s.EditY, s.EditY0, e.echelleLog[1], e.Maxi[1], e.Mini[1], "vertical", erreur)) return false;
+  echelle = e;
+  return true;
 }
 
 int MeilleurCandidat(int premier, const std::vector<int>& distances, int p) {
@@ -222,6 +237,10 @@ double TlectureCourbe::Valeur(int i, int axe) const {
 std::string TlectureCourbe::ValeurX(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 0)) : ""; }
 std::string TlectureCourbe::ValeurY(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 1)) : ""; }
 
+std::string TlectureCourbe::TexteValeur(int i, int axe) const {
+  return points.Valide(i) ? FormatGeneral(Valeur(i, axe), precision, 0, separateurDecimal) : "";
+}
+
 int TlectureCourbe::PointVoisin(double X, double Y) const { return points.Voisin(aff.VersImage(X, Y), 8, false); }
 
 TmodeCourbe TlectureCourbe::RepereProche(double X, double Y) const {
@@ -287,7 +306,7 @@ TlectureCourbe::Trelache TlectureCourbe::Relache(double X, double Y, std::string
     case TmodeCourbe::bsMesure: EnregistrePoint(X, Y, erreur); return Trelache::point;
     case TmodeCourbe::bsChronoInit: {
       const TpointReel t = Repere(TmodeCourbe::bsChronoInit);
-      return ChoixCible({ArrondiPixel(t.x), ArrondiPixel(t.y)}) ? Trelache::suivi : Trelache::attenteCible;
+      return ChoixCible({ArrondiPixel(t.x), ArrondiPixel(t.y)}, &erreur) ? Trelache::suivi : Trelache::attenteCible;
     }
     case TmodeCourbe::bsSuppr:
       SupprimePoint(X, Y);
@@ -318,12 +337,21 @@ int TlectureCourbe::Distance(int x, int y) const {
   return std::abs(BlueCible - b) + std::abs(GreenCible - g) + std::abs(RedCible - r);
 }
 
-bool TlectureCourbe::ChoixCible(TpixelImage t) {
+bool TlectureCourbe::ChoixCible(TpixelImage t, std::string* erreur) {
   if (t.x < Xmin || t.x > Xmax || t.y < Ymin || t.y > Ymax || !image.dedans(t.x, t.y)) return false;
   const std::uint8_t* px = image.pixel(t.x, t.y);
+  const int r = RedCible, g = GreenCible, b = BlueCible;
   RedCible = px[0];
   GreenCible = px[1];
   BlueCible = px[2];
+  if (CouleurDuFond()) {
+    // Every column would give a point: a line along the previous one.
+    RedCible = r;
+    GreenCible = g;
+    BlueCible = b;
+    if (erreur) *erreur = messageCibleFond;
+    return false;
+  }
   BorneSelect = TmodeCourbe::bsChrono;
   if (echelle.polaire)
     SuitCourbePolaire();
@@ -331,6 +359,18 @@ bool TlectureCourbe::ChoixCible(TpixelImage t) {
     SuitCourbe();
   BorneSelect = TmodeCourbe::bsNone;
   return true;
+}
+
+bool TlectureCourbe::CouleurDuFond() const {
+  // The columns the follower reads; a curve crosses each in a few pixels.
+  const int s = std::max((Xmax - Xmin) / 64, 2);
+  std::size_t proches = 0, total = 0;
+  for (int x = Xmin + 2; x <= Xmax; x += s)
+    for (int y = Ymin; y <= Ymax; ++y) {
+      ++total;
+      if (Distance(x, y) < 50) ++proches;
+    }
+  return total > 0 && 2 * proches > total;
 }
 
 void TlectureCourbe::SuitCourbe() {

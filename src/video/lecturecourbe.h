@@ -18,6 +18,9 @@ enum class TmodeCourbe : int {
 };
 inline constexpr int NbreModesCourbe = 10;
 
+inline constexpr const char* messageCibleFond =
+    "Cliquer sur la courbe à suivre : la couleur choisie est celle du fond";
+
 // The texts of the scale dialog the values are named by.
 struct TnomsCourbe {
   std::string NomX = "x", NomY = "y";
@@ -43,11 +46,12 @@ struct TsaisieEchelleCourbe {
 // The texts shown when the dialog opens (general form, 5 digits, the
 // user's separator).
 TsaisieEchelleCourbe SaisieDepuisEchelle(const TechelleCourbe& e);
-// The dialog's OK: the pair rule on each axis (a non-number extremity gives
-// 1, a non-number origin 0; on a logarithmic axis an extremity <= 0 gives 1
-// and an origin <= 0 gives 2; equal ends give extremity = origin + 1), the
-// log boxes ignored in polar mode.
-TechelleCourbe EchelleDepuisSaisie(const TsaisieEchelleCourbe& s);
+// The dialog's OK into echelle: both ends of each axis read as numbers (an
+// empty origin reads 0), the log boxes ignored in polar mode. Input that
+// cannot be a scale (letters, an empty extremity, equal ends, an end <= 0
+// on a logarithmic axis) leaves echelle as it was: false with the French
+// reason in erreur. In polar mode only the vertical pair is asked for.
+bool EchelleDepuisSaisie(const TsaisieEchelleCourbe& s, TechelleCourbe& echelle, std::string& erreur);
 
 class TiniMemoire;
 
@@ -98,6 +102,9 @@ public:
   // Texts (decimal point); empty for i >= NbrePoints.
   std::string ValeurX(int i) const;
   std::string ValeurY(int i) const;
+  // The text the window's table shows: `precision` digits, the user's
+  // decimal separator; empty for i >= NbrePoints.
+  std::string TexteValeur(int i, int axe) const;
   // Value of a picture position (what a point there would read).
   double ValeurPosition(double x, double y, int axe) const;
 
@@ -146,9 +153,13 @@ public:
   // "Mesures Auto.": points dropped, waiting for the target click.
   void DebutSuivi();
   // The target at picture position t: false (nothing done) outside the
-  // search rectangle or the picture; otherwise the colour is taken and the
-  // curve followed (polar or Cartesian).
-  bool ChoixCible(TpixelImage t);
+  // search rectangle or the picture, or on the background (its colour fills
+  // more than half of the rectangle: messageCibleFond in erreur, still
+  // waiting for the target); otherwise the colour is taken and the curve
+  // followed (polar or Cartesian).
+  bool ChoixCible(TpixelImage t, std::string* erreur = nullptr);
+  // The target colour fills more than half of the columns the follower reads.
+  bool CouleurDuFond() const;
   void SuitCourbe();
   void SuitCourbePolaire();
 

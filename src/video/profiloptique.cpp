@@ -168,16 +168,22 @@ bool TprofilOptique::CalculeProfil() {
 
   // Scale: metres per displayed pixel.
   const float f = static_cast<float>(std::pow(10.0, -3.0 * std::clamp(unite, 0, 3)));
+  // A scale is a length above zero: anything else is refused and the
+  // previous scale (or, before any, one unit) stays.
   const double lu = StrToReel(texteEchelle);
-  float L;
-  if (std::isfinite(lu)) {
-    L = static_cast<float>(lu) * f;
-  } else {
+  bool lue = std::isfinite(lu) && lu > 0;
+  float L = static_cast<float>(lu) * f;
+  if (!lue) {
     AfficheErreur(messageEchelleIncorrecte);
-    texteEchelle = std::string(1, '1');
-    L = f;
+    if (echelleConnue_) {
+      texteEchelle = texteEchelleConnue_;
+    } else {
+      texteEchelle = std::string(1, '1');
+      L = f;
+      lue = true;
+    }
   }
-  if (typeEchelle == 0) {
+  if (lue && typeEchelle == 0) {
     const double dx = E2.x - E1.x, dy = E2.y - E1.y;
     const float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
     if (d > 0) {
@@ -187,10 +193,11 @@ bool TprofilOptique::CalculeProfil() {
       AfficheErreur(messageEchelleNulle);
       if (!echelleConnue_) metresParPixel = L;
     }
-  } else {
+  } else if (lue) {
     metresParPixel = L;
     echelleConnue_ = true;
   }
+  if (echelleConnue_ && lue) texteEchelleConnue_ = texteEchelle;
   const float k = metresParPixel;
 
   // Ordering: P1 becomes the left (or upper) end.

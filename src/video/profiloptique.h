@@ -89,12 +89,14 @@ class TprofilOptique {
   // (nothing read) outside the picture.
   bool LitPixel(int x, int y);
   // The whole computation; false when there is no picture. A scale text
-  // that is no number gives "Echelle incorrecte", the text "1" and one
-  // unit; a scale segment of zero length keeps the previous scale.
+  // that is no number above zero gives "Echelle incorrecte" and keeps the
+  // previous scale and its text (before any, the text "1" and one unit); a
+  // scale segment of zero length keeps the previous scale.
   bool CalculeProfil();
   // Profiles to zero and Position[i] := i (a new picture).
   void InitProfils();
 
  private:
   bool echelleConnue_ = false;
+  std::string texteEchelleConnue_;
 };

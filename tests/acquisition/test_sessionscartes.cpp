@@ -353,7 +353,12 @@ TEST_F(SessionsCartesTest, PointsBySpaceBar) {
   EXPECT_DOUBLE_EQ(p.graphe.monde[0].Valeur[3], 2);
   p.ligne(DecoupeChamps("1,2,3,4,5,6"), std::nullopt);
   EXPECT_EQ(p.NbreColonnes(), 4);
-  EXPECT_EQ(p.libelles()[4], "W=4 V");
+  EXPECT_EQ(p.libelles()[4], "W=4,00 V");
+  // The board writes '.': the labels show the user's separator, as the
+  // abscissa's does.
+  p.ligne({"2.500", "x"}, std::nullopt);
+  EXPECT_EQ(p.libelles()[1].substr(p.libelles()[1].find('=')), "=2,50 V");
+  EXPECT_EQ(p.libelles()[2].substr(p.libelles()[2].find('=')), "=x V");
   p.ligne(DecoupeChamps("1,2"), std::nullopt);
   EXPECT_TRUE(p.libelles()[3].empty());
   EXPECT_EQ(p.libelles()[0], "n°=4");

@@ -40,6 +40,8 @@ const Cas cas[] = {
     {".MPG", L::video, L::video, L::video},  {".ASF", L::video, L::video, L::video},
     {".WMV", L::video, L::video, L::video},  {".MOV", L::video, L::video, L::video},
     {".MPEG", L::video, L::video, L::video}, {".M4V", L::tableur, L::tableur, L::video},
+    {".MKV", L::video, L::video, L::video},  {".WEBM", L::video, L::video, L::video},
+    {".OGV", L::video, L::video, L::video},
     {".WAV", L::son, L::son, L::son},        {".MP3", L::son, L::son, L::son},
     {".XML", L::votable, L::votable, L::votable},
     {".BMP", L::image, L::image, L::tableur}, {".JPG", L::image, L::image, L::tableur},

@@ -294,6 +294,26 @@ TEST_F(EchangeTest, FichierIncorrectGardeLeDocument) {
   EXPECT_TRUE(Q("k"));
 }
 
+// Binary files (a Matroska video header, an MP4 box read as a .m4v, a
+// plain text with one NUL byte) are refused with their message; the open
+// document stays.
+TEST_F(EchangeTest, FichierBinaireRefuse) {
+  documentType();
+  const std::string mkv = std::string("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\xF7\x81\x01", 13) +
+                          std::string("\x42\x82\x84webm\0\0\x18\x53\x80\x67\x01\0\0\0\0\0\0\0", 22) +
+                          "t\tx\n1\t2\n";
+  const std::string m4v = std::string("\0\0\0\x20" "ftypM4V \0\0\0\x01", 16) + "t\tx\n1\t2\n";
+  const std::string nul = std::string("t\tx\n1\t2\n3\t\0\n", 13);
+  for (const auto& [nom, octets] : {std::pair{"v.dat", mkv}, std::pair{"v.m4v", m4v}, std::pair{"n.txt", nul}}) {
+    journalHooks().entrees.clear();
+    aide::ecrit(chemin(nom), octets);
+    EXPECT_FALSE(LitFichier(chemin(nom), false)) << nom;
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageFichierBinaire) << nom;
+    EXPECT_EQ(NbrePages, 2) << nom;
+    EXPECT_TRUE(Q("k")) << nom;
+  }
+}
+
 TEST_F(EchangeTest, EphemeridesMiriade) {
   aide::ecrit(chemin("mars.txt"),
               "# Miriade, Planetary_Theory: INPOP\n# targetType: planet, targetName: Mars\n"

@@ -104,6 +104,45 @@ TEST_F(LatexTexteTest, PreambuleEtTableau) {
   EXPECT_EQ(ListeLatex.back(), "\\paragraph{Modélisation}");
 }
 
+// Numbers as the program shows them become LaTeX numbers; other texts are
+// not numbers.
+TEST_F(LatexTexteTest, NombresAffichesEnLatex) {
+  struct Cas {
+    const char* affiche;
+    const char* latex;  // nullptr: not a number
+  };
+  const Cas cas[] = {{"15", "15"},
+                     {"-1,25", "-1.25"},
+                     {"0.5", "0.5"},
+                     {"1.000\u00B710\u207B\u2075", "\\num{1.000e-5}"},
+                     {"-2,50\u00B710\u00B9\u00B2", "\\num{-2.50e12}"},
+                     {"3\u00D710\u2074", "\\num{3e4}"},
+                     {"2,5E-03", "\\num{2.5e-03}"},
+                     {"1E5", "\\num{1e5}"},
+                     {"NAN", nullptr},
+                     {"1,2,3", nullptr},
+                     {"12/05/2026", nullptr},
+                     {"2E", nullptr},
+                     {"x", nullptr},
+                     {"", nullptr},
+                     {"1.5\u00B710\u207B", nullptr}};
+  for (const Cas& c : cas) {
+    std::string l;
+    EXPECT_EQ(NombreAfficheVersLatex(c.affiche, l), c.latex != nullptr) << c.affiche;
+    if (c.latex) {
+      EXPECT_EQ(l, c.latex) << c.affiche;
+    }
+  }
+  // In a table: numbers converted, texts escaped, LaTeX kept.
+  RazListeLatex();
+  TgrilleTexte g(4, 1, [](int c, int) {
+    const char* t[] = {"1,000\u00B710\u207B\u2075", "x_0 (50 %)", "$u(x)$", "\\meter"};
+    return std::string(t[c]);
+  });
+  AjouteTableauLatex(g);
+  EXPECT_EQ(ListeLatex[ListeLatex.size() - 2], "\\num{1.000e-5} & x\\_0 (50 \\%) & $u(x)$ & \\si{\\meter}\\\\");
+}
+
 // Every kind of function of the sheet, and the models, in a document that
 // pdflatex compiles.
 TEST_F(LatexTexteTest, DocumentCompile) {
@@ -125,6 +164,13 @@ TEST_F(LatexTexteTest, DocumentCompile) {
   AjouteTexteLatex("Texte avec 50 % & _ et ω");
   TgrilleTexte g(2, 2, [](int c, int r) { return std::to_string(c + r); });
   AjouteTableauLatex(g);
+  // Cells as the windows show them: Greek names, superscript powers.
+  TgrilleTexte h(3, 2, [](int c, int r) {
+    const char* t[2][3] = {{"\u0394t", "u(\u03C9)", "m/s\u00B2"},
+                           {"1,000\u00B710\u207B\u2075", "-2,5E-03", "50 %"}};
+    return std::string(t[r][c]);
+  });
+  AjouteTableauLatex(h);
   FinDocumentLatex();
   for (const std::string& l : ListeLatex) EXPECT_EQ(l.find("\\newline"), std::string::npos) << l;
   const std::string dossier = RepertoireTempPrive();

@@ -111,7 +111,20 @@ TEST_F(TangenteAutoTest, OutilEtSuppression) {
   EXPECT_EQ(g.Equivalences[p].size(), 1u);
   EXPECT_EQ(ApresDialogueTangente(g, true), TsuiteTangente::outil);
   EXPECT_TRUE(g.Equivalences[p].empty());
-  // No ordinate on the left axis: no derivative, the standard tool.
+  // A scale that is not linear, or no ordinate on the left axis: said,
+  // nothing placed or removed, the standard tool.
+  g.Equivalences[p].push_back(Tequivalence{});
+  for (int m : {0, 1}) {
+    journalHooks().entrees.clear();
+    g.monde[static_cast<std::size_t>(m)].Graduation = gLog;
+    EXPECT_EQ(ApresDialogueTangente(g, true), TsuiteTangente::standard);
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Impossible : graduations non linéaires");
+    EXPECT_EQ(g.Equivalences[p].size(), 1u);
+    g.monde[static_cast<std::size_t>(m)].Graduation = gLin;
+  }
+  journalHooks().entrees.clear();
   g.monde[1].Axe = nullptr;
-  EXPECT_EQ(ApresDialogueTangente(g, false), TsuiteTangente::standard);
+  EXPECT_EQ(ApresDialogueTangente(g, true), TsuiteTangente::standard);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "L'axe doit être à gauche");
+  EXPECT_EQ(g.Equivalences[p].size(), 1u);
 }

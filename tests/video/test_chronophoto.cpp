@@ -73,7 +73,13 @@ TEST_F(Chronophoto, EchelleEtValeurs) {
   EXPECT_EQ(m.EnteteGrille(), (std::array<std::string, 3>{"t(s)", "X(m)", "Y(m)"}));
   EXPECT_EQ(m.LigneGrille(1)[0], "0,04");
   EXPECT_EQ(m.LigneGrille(0)[0], "0,00");
-  EXPECT_EQ(m.LigneGrille(1)[1], FloatToStrPoint(m.Valeur(1, 0)));
+  // Values shown in the user's separator, without the float's noise
+  // (0.100000004749745 for 0.1).
+  EXPECT_EQ(m.LigneGrille(1)[1], "0,1");
+  EXPECT_EQ(m.LigneGrille(2)[2], "-0,02");
+  separateurDecimal = '.';
+  EXPECT_EQ(m.LigneGrille(2)[1], "0.25");
+  separateurDecimal = ',';
   EXPECT_EQ(m.LigneGrille(9)[1], "");
   // "Axe Y vers le bas": the vertical values grow downwards.
   TsaisieEchelleChrono s = m.Saisie();

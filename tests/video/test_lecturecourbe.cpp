@@ -155,39 +155,71 @@ TEST_F(LectureCourbe, DivisionParZeroGardeEchelle) {
   }
 }
 
+// Each axis' pair read from the dialog's texts; input that cannot be a
+// scale refused with its reason, the previous scale kept.
 TEST_F(LectureCourbe, RegleDuCouple) {
   struct Cas {
     const char *e, *o;
     bool log;
-    double maxi, mini;
+    double maxi, mini;  // NaN: refused
+    const char* mot;
   };
-  const Cas cas[] = {{"5", "5", false, 6, 5},       {"-1", "0", true, 1, 2},   {"abc", "", false, 1, 0},
-                     {"1.2346", "0", false, 1.2346, 0}, {"2,5", "1", false, 2.5, 1}, {"100", "-3", true, 100, 2},
-                     {"2", "2", true, 3, 2}};
+  const double refus = std::nan("");
+  const Cas cas[] = {{"1.2346", "0", false, 1.2346, 0, ""}, {"2,5", "1", false, 2.5, 1, ""},
+                     {"100", "", true, refus, 0, "positives"}, {"100", "2", true, 100, 2, ""},
+                     {"8", " ", false, 8, 0, ""},            {"abc", "0", false, refus, 0, "Extrémité"},
+                     {"", "0", false, refus, 0, "Extrémité"},  {"5", "x", false, refus, 0, "Origine"},
+                     {"5", "5", false, refus, 0, "égales"},    {"0", "", false, refus, 0, "égales"},
+                     {"-1", "1", true, refus, 0, "positives"}, {"10", "-3", true, refus, 0, "positives"}};
   for (const Cas& k : cas) {
-    TsaisieEchelleCourbe s;
-    s.EditX = s.EditY = k.e;
-    s.EditX0 = s.EditY0 = k.o;
-    s.logx = s.logy = k.log;
-    const TechelleCourbe e = EchelleDepuisSaisie(s);
-    EXPECT_EQ(e.Maxi[0], k.maxi) << k.e << " " << k.o;
-    EXPECT_EQ(e.Mini[1], k.mini) << k.e << " " << k.o;
+    for (int axe : {0, 1}) {
+      TsaisieEchelleCourbe s;
+      s.EditX = s.EditY = "7";
+      s.EditX0 = s.EditY0 = "3";
+      (axe == 0 ? s.EditX : s.EditY) = k.e;
+      (axe == 0 ? s.EditX0 : s.EditY0) = k.o;
+      (axe == 0 ? s.logx : s.logy) = k.log;
+      TechelleCourbe e;
+      e.Maxi = {40, 50};
+      e.Mini = {4, 5};
+      std::string erreur;
+      const bool ok = EchelleDepuisSaisie(s, e, erreur);
+      EXPECT_EQ(ok, !std::isnan(k.maxi)) << k.e << " " << k.o;
+      if (ok) {
+        EXPECT_EQ(e.Maxi[axe], k.maxi) << k.e << " " << k.o;
+        EXPECT_EQ(e.Mini[axe], k.mini) << k.e << " " << k.o;
+        EXPECT_EQ(e.Maxi[1 - axe], 7);
+        EXPECT_EQ(e.Mini[1 - axe], 3);
+      } else {
+        EXPECT_NE(erreur.find(k.mot), std::string::npos) << erreur;
+        EXPECT_NE(erreur.find(axe == 0 ? "horizontal" : "vertical"), std::string::npos) << erreur;
+        EXPECT_EQ(e.Maxi, (std::array<double, 2>{40, 50}));
+        EXPECT_EQ(e.Mini, (std::array<double, 2>{4, 5}));
+      }
+    }
   }
-  // Five digits shown, in the user's separator; polar mode ignores the log boxes.
+  // Five digits shown, in the user's separator; polar mode ignores the log
+  // boxes and the hidden horizontal pair.
   TechelleCourbe e;
   e.Maxi[0] = 1.234567;
+  std::string erreur;
   for (char sep : {'.', ','}) {
     separateurDecimal = sep;
     const TsaisieEchelleCourbe s = SaisieDepuisEchelle(e);
     EXPECT_EQ(s.EditX, std::string("1") + sep + "2346");
-    EXPECT_EQ(EchelleDepuisSaisie(s).Maxi[0], 1.2346);
+    TechelleCourbe lu;
+    ASSERT_TRUE(EchelleDepuisSaisie(s, lu, erreur)) << erreur;
+    EXPECT_EQ(lu.Maxi[0], 1.2346);
   }
   TsaisieEchelleCourbe s;
   s.polaire = s.logx = s.logy = s.ortho = true;
   s.EditY = "5";
-  const TechelleCourbe p = EchelleDepuisSaisie(s);
+  s.EditY0 = "0";
+  TechelleCourbe p;
+  ASSERT_TRUE(EchelleDepuisSaisie(s, p, erreur)) << erreur;
   EXPECT_FALSE(p.echelleLog[0] || p.echelleLog[1]);
   EXPECT_TRUE(p.polaire && p.orthonorme);
+  EXPECT_EQ(p.Maxi[1], 5);
 }
 
 // Picking at a display scale, moving, deleting and undoing; the table says
@@ -271,6 +303,12 @@ TEST_F(LectureCourbe, SuiviCartesien) {
   c.DebutSuivi();
   EXPECT_EQ(c.BorneSelect, TmodeCourbe::bsChronoInit);
   EXPECT_FALSE(c.ChoixCible({10, 10}));  // outside the rectangle
+  // On the white background: said, nothing followed, still waiting.
+  std::string erreur;
+  EXPECT_FALSE(c.ChoixCible({300, 100}, &erreur));
+  EXPECT_EQ(erreur, messageCibleFond);
+  EXPECT_EQ(c.NbrePoints(), 0);
+  EXPECT_EQ(c.BorneSelect, TmodeCourbe::bsChronoInit);
   ASSERT_TRUE(c.ChoixCible({300, static_cast<int>(std::lround(f(300)))}));
   EXPECT_EQ(c.BorneSelect, TmodeCourbe::bsNone);
   ASSERT_GE(c.NbrePoints(), 60);
@@ -332,6 +370,14 @@ TEST_F(LectureCourbe, TableauTransfereEtModulePython) {
   // Whole numbers of single-precision steps: 500 x 0.01f and 100 x 0.1f.
   EXPECT_EQ(c.ValeurX(1), FloatToStrPoint(500.0 * 0.01f));
   EXPECT_EQ(c.ValeurY(1), FloatToStrPoint(100.0 * 0.1f));
+  // The window's table: the user's separator, `precision` digits, not the
+  // single-precision noise (5.00000007450581 for 5).
+  for (char sep : {',', '.'}) {
+    separateurDecimal = sep;
+    EXPECT_EQ(c.TexteValeur(1, 0), "5");
+    EXPECT_EQ(c.TexteValeur(1, 1), "10");
+    EXPECT_EQ(c.TexteValeur(3, 0), "");
+  }
   const std::vector<std::string> ajout = c.LignesTransfert("/usr/bin/korvanel", false);
   EXPECT_EQ(ajout.size(), 9u);
   EXPECT_EQ(ajout[1], "");

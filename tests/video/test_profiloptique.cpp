@@ -259,6 +259,20 @@ TEST_F(ProfilOptique, EchelleIncorrecteOuNulle) {
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageEchelleNulle);
   EXPECT_FLOAT_EQ(p.metresParPixel, 0.005f / 250);
   for (int i = 0; i <= p.Nbre; ++i) EXPECT_TRUE(std::isfinite(p.Position[static_cast<std::size_t>(i)]));
+  // A length of zero, below zero or letters once a scale is known: the
+  // message, the previous scale and its text; the distances stay apart.
+  p.E2 = {300, 80};
+  for (const char* t : {"0", "-2", "abc"}) {
+    journalHooks().entrees.clear();
+    p.texteEchelle = t;
+    p.P1 = {0, 50};
+    p.P2 = {100, 50};
+    p.CalculeProfil();
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageEchelleIncorrecte) << t;
+    EXPECT_EQ(p.texteEchelle, "5") << t;
+    EXPECT_FLOAT_EQ(p.metresParPixel, 0.005f / 250) << t;
+    EXPECT_FLOAT_EQ(p.Position[100] - p.Position[0], 100 * 0.005f / 250) << t;
+  }
 }
 
 TEST_F(ProfilOptique, SansImageOuTropLong) {

@@ -327,7 +327,7 @@ TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::mak
   connect(menuAxes->addAction(QStringLiteral("copier comme &Métafichier")), &QAction::triggered, this, copie(gcPng));
   connect(menuAxes->addAction(QStringLiteral("&Enregistrer")), &QAction::triggered, this, [this] {
     const QString nom = QFileDialog::getSaveFileName(
-        this, QString(), QString(), QStringLiteral("format PNG (*.png);;Bitmap (*.bmp);;format JPEG (*.jpg)"),
+        this, QString(), QString(), QStringLiteral("format PNG (*.png);;Bitmap (*.bmp);;format JPEG (*.jpg *.jpeg)"),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (!nom.isEmpty()) VersFichier(coeur_->GraphePrinc, nom.toStdString());
   });

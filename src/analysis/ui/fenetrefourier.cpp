@@ -109,7 +109,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     auto* enregistrer = new QAction(QStringLiteral("Enregistrer"), vueT_);
     connect(enregistrer, &QAction::triggered, this, [this] {
       const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer"), QString(),
-                                                       QStringLiteral("PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)"));
+                                                       QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)"));
       if (!nom.isEmpty()) VersFichier(coeur_.GrapheTemps, nom.toStdString());
     });
     auto* copier = new QAction(QStringLiteral("Copier"), vueT_);
@@ -878,7 +878,7 @@ void TFgrapheFFT::EnregistrerSpectreItemClick() {
 
 void TFgrapheFFT::EnregistrerGrapheItemClick() {
   const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer graphe"), QString(),
-                                                   QStringLiteral("PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)"));
+                                                   QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)"));
   if (!nom.isEmpty()) VersFichier(coeur_.GrapheFrequence, nom.toStdString());
 }
 

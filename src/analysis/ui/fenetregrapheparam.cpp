@@ -293,7 +293,7 @@ void TFgrapheParam::creeOutils() {
   EnregistrerGrapheItem = ToolBarGr->addAction("Enregistrer graphe");
   connect(EnregistrerGrapheItem, &QAction::triggered, this, [this] {
     const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer graphe", {},
-                                                     "PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)", nullptr,
+                                                     "PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)", nullptr,
                                                      QFileDialog::DontConfirmOverwrite);
     if (!nom.isEmpty()) VersFichier(coeur_->GrapheP, texte(nom));
   });

@@ -195,7 +195,7 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
   SaveGrapheBtn = barre->addAction("Enregistrer");
   connect(SaveGrapheBtn, &QAction::triggered, this, [this] {
-    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)");
+    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)");
     if (!nom.isEmpty()) VersFichier(coeur_->Graphe, nom.toStdString());
   });
   v->addWidget(barre);

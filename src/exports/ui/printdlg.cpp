@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -73,9 +74,13 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   annuler->setObjectName("CancelBtn");
   l->addWidget(boutons);
   connect(ok, &QPushButton::clicked, this, [this] {
-    Imprime(imprimante());
+    ImprimeSurImprimante();
     accept();
   });
+  choixDestination = [this](QPrinter& p) {
+    QPrintDialog d(&p, this);
+    return d.exec() == QDialog::Accepted;
+  };
   connect(apercu, &QPushButton::clicked, this, &TPrintDlg::Apercu);
   connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
   connect(imprimantes_, &QComboBox::currentTextChanged, this, [this](const QString& n) {
@@ -103,6 +108,29 @@ QPrinter& TPrintDlg::imprimante() {
   if (!imprimante_) imprimante_ = new QPrinter(QPrinter::HighResolution);
   return *imprimante_;
 }
+
+bool TPrintDlg::ImprimeSurImprimante() {
+  QPrinter& p = imprimante();
+  const bool sansDestination = p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty();
+  if (sansDestination && !(choixDestination && choixDestination(p))) return false;
+  return Imprime(p);
+}
+
+namespace {
+// A printer whose job could not start stays "active" and refuses every
+// later setting ("Cannot be changed while printer is active"): a new one
+// with the same choices takes its place.
+QPrinter* imprimanteNeuve(const QPrinter& ancienne) {
+  auto* p = new QPrinter(QPrinter::HighResolution);
+  p->setOutputFormat(ancienne.outputFormat());
+  if (ancienne.outputFormat() == QPrinter::NativeFormat) p->setPrinterName(ancienne.printerName());
+  p->setOutputFileName(ancienne.outputFileName());
+  p->setPageLayout(ancienne.pageLayout());
+  p->setColorMode(ancienne.colorMode());
+  p->setDuplex(ancienne.duplex());
+  return p;
+}
+}  // namespace
 
 void TPrintDlg::EcritReglages() const {
   if (FichierIniUtilisateur.empty()) return;
@@ -157,7 +185,18 @@ bool TPrintDlg::Imprime(QPrinter& imprimante) {
   ChoisitPeripheriqueImpression(nullptr);
   setEnabled(true);
   QApplication::restoreOverrideCursor();
-  imprimante.setCopyCount(1);
+  const QPrinter::PrinterState etat = imprimante.printerState();
+  if (etat == QPrinter::Active || etat == QPrinter::Error) {
+    if (ok) AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+    ok = false;
+    if (&imprimante == imprimante_) {
+      QPrinter* neuve = imprimanteNeuve(*imprimante_);
+      delete imprimante_;
+      imprimante_ = neuve;
+    }
+  } else {
+    imprimante.setCopyCount(1);
+  }
   if (FValeurs) FValeurs->TraceGrid();
   return ok;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -24,6 +26,11 @@ public:
   // The print preview of the same printout.
   void Apercu();
   QPrinter& imprimante();
+  // "&Imprimer": asks for a destination first when the printer has none (no
+  // printer installed: a PDF file without a name), then prints on it.
+  bool ImprimeSurImprimante();
+  // The destination box ("Param. imprimante"); false when abandoned.
+  std::function<bool(QPrinter&)> choixDestination;
 
   TchoixExportQt* choix() const { return choix_; }
   QLineEdit* entete() const { return entete_; }

@@ -6,6 +6,7 @@
 #include "datawindow/ui/fvaleurs.h"
 #include "exports/impressiondoc.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
 
@@ -30,7 +31,17 @@ TsourcesExport SourcesFenetres(QPrinter* imprimante, TimpressionQt* peripherique
   TFgrapheVariab* g = FenetreGrapheVariab();
   if (g) {
     s.graphe = &g->coeur();
-    s.repeint = [g] { g->update(); };
+    // A page loop prints or exports each page's graphs at once: they are
+    // rebuilt for the page now, not at the next paint.
+    s.repeint = [g] {
+      for (int i = 1; i <= 3; ++i) {
+        TvueGraphe& v = g->vue(i);
+        if (!v.isVisible()) continue;
+        g->coeur().G(i).modif.set(gmPage);
+        v.invalide();
+        v.repaint();
+      }
+    };
     if (imprimante && peripherique)
       s.imprimeGraphe = [g, imprimante, peripherique](int& y) {
         if (QPainter* p = peripherique->peintre())

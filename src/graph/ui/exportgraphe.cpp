@@ -60,9 +60,10 @@ bool VersFichier(TgrapheKor& g, const std::string& nomFichier) {
     format = "PNG";
   } else if (ext == QLatin1String("BMP")) {
     format = "BMP";
-  } else if (ext == QLatin1String("JPG")) {
+  } else if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG")) {
     format = "JPEG";
   } else {
+    AfficheErreur("Format d'image inconnu : ." + ext.toLower().toStdString() + " (PNG, JPEG ou BMP)");
     return false;
   }
   const QByteArray octets = Encode(ImageGraphe(g), format);

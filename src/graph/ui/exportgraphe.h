@@ -16,9 +16,10 @@ inline constexpr int HauteurImageGraphe = 576;
 QImage ImageGraphe(TgrapheKor& g);
 
 // Picture file chosen by the extension, upper-cased: none (".PNG" is
-// appended), ".PNG", ".BMP", ".JPG". Any other extension writes nothing and
-// returns false. A picture that cannot be written shows "Erreur d'écriture
-// du fichier" through AfficheErreur and returns false.
+// appended), ".PNG", ".BMP", ".JPG" or ".JPEG". Any other extension writes
+// nothing, says so through AfficheErreur and returns false. A picture that
+// cannot be written shows "Erreur d'écriture du fichier" through
+// AfficheErreur and returns false.
 bool VersFichier(TgrapheKor& g, const std::string& nomFichier);
 
 // The picture on the clipboard in the chosen format (image/png, image/jpeg,

@@ -108,7 +108,7 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
     QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
     d.setObjectName(QStringLiteral("SaveDialog"));
     d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("Bitmap (*.bmp)")});
+    d.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("Bitmap (*.bmp)")});
     d.setDefaultSuffix(QStringLiteral("png"));
     d.setOption(QFileDialog::DontConfirmOverwrite);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();

@@ -72,9 +72,9 @@ bool ImprimeTravail(QPrinter& imprimante, bool paysage, const std::function<bool
   int y = 0;
   ImprDebut(paysage, y);
   QPainter* p = peripherique.peintre();
-  bool ok = p && p->isActive();
+  bool ok = ImprOuverte() && p;
   if (!ok)
-    AfficheErreur("Impossible d'imprimer : le travail d'impression n'a pas pu commencer");
+    AfficheErreur(messageTravailNonOuvert);
   else
     ok = corps(*p, y);
   ImprFin();

@@ -18,6 +18,7 @@ public:
   ~TimpressionQt() override;
 
   void debutTravail(const std::string& titre, bool paysage) override;
+  bool travailOuvert() const override { return peintre_ && peintre_->isActive(); }
   void finTravail() override;
   void nouvellePage() override;
   int largeurPage() const override;

@@ -114,7 +114,7 @@ void TdialogueEchelleCourbe::majDisposition() {
   }
 }
 
-TechelleCourbe TdialogueEchelleCourbe::Echelle() const {
+bool TdialogueEchelleCourbe::Echelle(TechelleCourbe& e, std::string& erreur) const {
   TsaisieEchelleCourbe s;
   s.EditX = enStd(EditX);
   s.EditX0 = enStd(EditX0);
@@ -125,7 +125,7 @@ TechelleCourbe TdialogueEchelleCourbe::Echelle() const {
   s.polaire = PolaireCB->isChecked();
   s.ortho = OrthoCB->isChecked();
   s.modifPoint = modifPointCB->isChecked();
-  return EchelleDepuisSaisie(s);
+  return EchelleDepuisSaisie(s, e, erreur);
 }
 
 TnomsCourbe TdialogueEchelleCourbe::Noms() const {

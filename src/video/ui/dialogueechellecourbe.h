@@ -1,6 +1,6 @@
 // "Détermination de l'échelle" of curve digitising: names, units, values at
 // the origin and the axis ends, logarithmic axes, polar coordinates,
-// orthonormal axes. Its OK applies the pair rule (video/lecturecourbe.h).
+// orthonormal axes. Its OK reads the pairs (video/lecturecourbe.h).
 #pragma once
 #include <QDialog>
 
@@ -16,8 +16,9 @@ public:
   explicit TdialogueEchelleCourbe(QWidget* parent);
   // The fields from the scale (as each showing does).
   void Montre(const TechelleCourbe& e);
-  // The scale the OK gives.
-  TechelleCourbe Echelle() const;
+  // The scale the OK gives, into e; false with the French reason when the
+  // fields cannot make a scale (e kept).
+  bool Echelle(TechelleCourbe& e, std::string& erreur) const;
   // Names, units and meanings as typed (kept even after Cancel).
   TnomsCourbe Noms() const;
   void FixeNoms(const TnomsCourbe& n);

@@ -144,8 +144,13 @@ bool TfenetreCourbes::EchelleBtnClick() {
     RemplitGrille();
     return false;
   }
-  coeur_.echelle = dialogue_->Echelle();
   std::string erreur;
+  if (!dialogue_->Echelle(coeur_.echelle, erreur)) {
+    // The previous scale stays.
+    AfficheErreur(erreur);
+    RemplitGrille();
+    return false;
+  }
   if (!coeur_.CalculeEchelle(erreur)) AfficheErreur(erreur);
   coeur_.CalculeRectangle();
   coeur_.BorneSelect = TmodeCourbe::bsNone;
@@ -256,8 +261,8 @@ void TfenetreCourbes::RemplitGrille() {
   const int N = coeur_.NbrePoints();
   grille_->setRowCount(N);
   for (int i = 0; i < N; ++i) {
-    grille_->setItem(i, 0, new QTableWidgetItem(enQt(coeur_.ValeurX(i))));
-    grille_->setItem(i, 1, new QTableWidgetItem(enQt(coeur_.ValeurY(i))));
+    grille_->setItem(i, 0, new QTableWidgetItem(enQt(coeur_.TexteValeur(i, 0))));
+    grille_->setItem(i, 1, new QTableWidgetItem(enQt(coeur_.TexteValeur(i, 1))));
   }
 }
 

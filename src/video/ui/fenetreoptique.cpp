@@ -620,7 +620,7 @@ void TFenetreOptique::CalculeProfil() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   optique_.profil.CalculeProfil();
   QApplication::restoreOverrideCursor();
-  // "Echelle incorrecte" puts "1" back in the edit.
+  // "Echelle incorrecte" puts the scale kept back in the edit.
   echelle_->setText(qs(optique_.profil.texteEchelle));
   image_->update();
   profil_->update();

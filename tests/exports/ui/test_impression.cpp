@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QtTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +27,8 @@
 #include "numeric/impression.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
 
 namespace {
 
@@ -38,6 +42,28 @@ std::string lit(const std::string& nom) {
   return s.str();
 }
 
+bool present(const char* programme) {
+  return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The text of a PDF file as pdftotext reads it back.
+std::string textePdf(const std::string& pdf) {
+  const std::string txt = pdf + ".txt";
+  if (std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()) != 0) return "<pdftotext>";
+  return lit(txt);
+}
+
+// Compiles the .tex file nom (in dossier) with pdflatex, without shell
+// escape; the error of its log when it fails, else "".
+std::string compile(const std::string& dossier, const std::string& nom) {
+  const int r = std::system(("cd '" + dossier + "' && pdflatex -no-shell-escape -interaction=nonstopmode "
+                             "-halt-on-error '" + nom + ".tex' >'" + nom + ".sortie' 2>&1").c_str());
+  if (r == 0) return {};
+  const std::string log = lit(JoinChemin(dossier, nom + ".log"));
+  const std::size_t e = log.find("\n!");
+  return log.substr(e == std::string::npos ? 0 : e, 3000);
+}
+
 }  // namespace
 
 class TestImpression : public QObject {
@@ -45,6 +71,17 @@ class TestImpression : public QObject {
   std::unique_ptr<TFgrapheVariab> graphe_;
   std::unique_ptr<TFValeurs> valeurs_;
   std::string dossier_;
+
+  // A page constant chosen for display, of value v1 on page 1 and v2 on
+  // page 2 (never bound to the current page).
+  static void constanteAffichee(const std::string& nom, const std::string& unite, double v1, double v2) {
+    const auto k = static_cast<std::size_t>(AjouteExperimentale(nom, Constante));
+    grandeurs[k]->setNomUnite(unite);
+    ConstruitListes();
+    pages[1]->ValeurConst[k] = v1;
+    pages[2]->ValeurConst[k] = v2;
+    ParamAffiches = {nom};
+  }
 
 private slots:
   void init() {
@@ -89,7 +126,7 @@ private slots:
     graphe_.reset();
     fenetresDocument.valeurs = nullptr;
     valeurs_.reset();
-    std::system(("rm -rf '" + dossier_ + "'").c_str());
+    if (!std::getenv("GARDE_ESSAI")) std::system(("rm -rf '" + dossier_ + "'").c_str());
     RazCoeur();
   }
 
@@ -128,6 +165,37 @@ private slots:
     QCOMPARE(NomUtilisateur, std::string("Classe de 1re"));
   }
 
+  // Each page printed with its own constants, whatever page was current
+  // when they were last bound; every sheet starts with the printout's own
+  // lines.
+  void constantesDeChaquePage() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    constanteAffichee("L", "m", 0.2, 1.5);
+    TPrintDlg d;
+    d.show();
+    QCoreApplication::processEvents();
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    d.entete()->setText("");
+    d.date()->setChecked(false);
+    for (bool choixPages : {false, true}) {
+      d.choix()->choixPages->setChecked(choixPages);
+      const std::string pdf = JoinChemin(dossier_, choixPages ? "pages.pdf" : "courante.pdf");
+      QPrinter p(QPrinter::HighResolution);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(QString::fromStdString(pdf));
+      QVERIFY(d.Imprime(p));
+      const std::string t = textePdf(pdf);
+      const std::size_t p1 = t.find("L=200 mm");
+      QVERIFY2(p1 != std::string::npos, t.c_str());
+      const std::size_t p2 = t.find("L=1,5");
+      if (choixPages) QVERIFY2(p2 != std::string::npos && p2 > p1, t.c_str());
+      else QVERIFY2(p2 == std::string::npos, t.c_str());
+    }
+    ParamAffiches.clear();
+  }
+
   void grandTableauInterdit() {
     TPrintDlg d;
     d.show();
@@ -159,14 +227,97 @@ private slots:
     QVERIFY(t.find("\\begin{tikzpicture}") != std::string::npos);
     QVERIFY(t.find("\\end{document}") != std::string::npos);
     QVERIFY(t.find("\\begin{itemize}[label=]") != std::string::npos);
-    if (std::system("command -v pdflatex >/dev/null 2>&1") != 0) QSKIP("pdflatex absent");
-    const int r = std::system(("cd '" + dossier_ + "' && pdflatex -interaction=nonstopmode -halt-on-error doc.tex >doc.sortie 2>&1").c_str());
-    if (r != 0) {
-      const std::string log = lit(JoinChemin(dossier_, "doc.log"));
-      const std::size_t e = log.find("\n!");
-      QFAIL(log.substr(e == std::string::npos ? 0 : e, 3000).c_str());
-    }
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const std::string erreur = compile(dossier_, "doc");
+    QVERIFY2(erreur.empty(), erreur.c_str());
     d.hide();
+  }
+
+  // Fitted or not, with a displayed constant of 1 kΩ and values of 10⁻⁶ in
+  // the table, the document compiles and its PDF shows text, not LaTeX.
+  void exportLatexLuDansLePdf() {
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    constanteAffichee("R", "\u03A9", 1000, 2200);
+    valeurs_->setMemo({"'Chute d'une bille", "v=2*y", "w=y*1E-6"});
+    valeurs_->MajBtnClick();
+    QCoreApplication::processEvents();
+    pages[1]->AffecteConstParam(false);
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    for (const char* nom : {"ajuste", "libre"}) {
+      if (std::string(nom) == "libre") {
+        // A new model, not fitted yet: no results to list.
+        graphe_->coeur().setLignesModele({"y=c*t^2+e"});
+        QCoreApplication::processEvents();
+        graphe_->coeur().WMCalcul(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!pages[1]->ModeleCalcule);
+      }
+      const std::string tex = JoinChemin(dossier_, std::string(nom) + ".tex");
+      QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+      const std::string source = lit(tex);
+      QVERIFY2(source.find("\\begin{itemize}[label=]\n\\end{itemize}") == std::string::npos, nom);
+      const std::string erreur = compile(dossier_, nom);
+      QVERIFY2(erreur.empty(), (std::string(nom) + " : " + erreur).c_str());
+      const std::string t = textePdf(JoinChemin(dossier_, std::string(nom) + ".pdf"));
+      for (const char* motif : {"\\", "$", "\\SI", "\\item", "{", "}"})
+        QVERIFY2(t.find(motif) == std::string::npos, (std::string(nom) + " : " + motif + " dans\n" + t).c_str());
+      // The constant as a value with its unit: R = 1 kΩ.
+      QVERIFY2(t.find("R = 1 k\u2126") != std::string::npos || t.find("R = 1 k\u03A9") != std::string::npos, t.c_str());
+      if (std::string(nom) == "ajuste") {
+        QVERIFY2(t.find("Ecart-type données-modèle") != std::string::npos, t.c_str());
+        QVERIFY2(t.find("a=") != std::string::npos || t.find("a = ") != std::string::npos, t.c_str());
+      }
+      // w = y·10⁻⁶: the table shows powers of ten, not "·10⁻⁶" pasted as is.
+      QVERIFY2(t.find("10") != std::string::npos && t.find("\u207B") == std::string::npos, t.c_str());
+    }
+    ParamAffiches.clear();
+    d.hide();
+  }
+
+  // "&Imprimer" works on the first try with no printer installed (the
+  // destination is asked for), and a job that could not start leaves the
+  // printer usable.
+  void impressionDesLePremierEssai() {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    TPrintDlg d;
+    d.show();
+    QCoreApplication::processEvents();
+    const std::string pdf = JoinChemin(dossier_, "premier.pdf");
+    int demandes = 0;
+    d.choixDestination = [&](QPrinter& p) {
+      ++demandes;
+      p.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    };
+    journalHooks().entrees.clear();
+    QVERIFY(d.ImprimeSurImprimante());
+    QCOMPARE(demandes, 1);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+    QVERIFY(std::filesystem::file_size(pdf) > 0);
+    // The destination chosen stays: no second question.
+    QVERIFY(d.ImprimeSurImprimante());
+    QCOMPARE(demandes, 1);
+    // Abandoning the question prints nothing and says nothing.
+    TPrintDlg d2;
+    d2.choixDestination = [](QPrinter&) { return false; };
+    QVERIFY(!d2.ImprimeSurImprimante());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+    // A job that cannot start: said once; the next one prints.
+    d.imprimante().setOutputFileName(QString::fromStdString(JoinChemin(dossier_, "absent/x.pdf")));
+    QVERIFY(!d.ImprimeSurImprimante());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messageTravailNonOuvert));
+    const std::string pdf2 = JoinChemin(dossier_, "second.pdf");
+    d.imprimante().setOutputFileName(QString::fromStdString(pdf2));
+    QVERIFY(d.ImprimeSurImprimante());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
+    QVERIFY(std::filesystem::file_size(pdf2) > 0);
   }
 
   void editeurExecutable() {

@@ -180,25 +180,31 @@ private slots:
     QCOMPARE(petit(b, 18, 4), 1024u);
     QCOMPARE(petit(b, 22, 4), 576u);
     QCOMPARE(petit(b, 28, 2), 24u);
-    // JPEG: SOF0 with 8 bits, 576 x 1024, three components.
-    const QString jpg = dossier.filePath(QStringLiteral("g.jpg"));
-    QVERIFY(VersFichier(*g_, jpg.toStdString()));
-    QFile fj(jpg);
-    QVERIFY(fj.open(QIODevice::ReadOnly));
-    const QByteArray j = fj.readAll();
-    const int sof = j.indexOf(QByteArray("\xFF\xC0", 2));
-    QVERIFY(sof > 0);
-    QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 4])), 8);
-    QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 5])) << 8 |
-                 static_cast<unsigned char>(j[sof + 6]), 576);
-    QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 7])) << 8 |
-                 static_cast<unsigned char>(j[sof + 8]), 1024);
-    QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 9])), 3);
-    // ".jpeg" writes nothing.
-    const QString jpeg = dossier.filePath(QStringLiteral("g.jpeg"));
-    QVERIFY(!VersFichier(*g_, jpeg.toStdString()));
-    QVERIFY(!QFile::exists(jpeg));
+    // JPEG, under each of its extensions: SOF0 with 8 bits, 576 x 1024,
+    // three components.
+    for (const char* e : {"g.jpg", "g.jpeg", "g.JPEG"}) {
+      const QString jpg = dossier.filePath(QString::fromLatin1(e));
+      QVERIFY2(VersFichier(*g_, jpg.toStdString()), e);
+      QFile fj(jpg);
+      QVERIFY2(fj.open(QIODevice::ReadOnly), e);
+      const QByteArray j = fj.readAll();
+      QVERIFY(j.startsWith("\xFF\xD8"));
+      const int sof = j.indexOf(QByteArray("\xFF\xC0", 2));
+      QVERIFY(sof > 0);
+      QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 4])), 8);
+      QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 5])) << 8 |
+                   static_cast<unsigned char>(j[sof + 6]), 576);
+      QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 7])) << 8 |
+                   static_cast<unsigned char>(j[sof + 8]), 1024);
+      QCOMPARE(static_cast<int>(static_cast<unsigned char>(j[sof + 9])), 3);
+    }
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+    // An unknown extension writes nothing and says so.
+    const QString gif = dossier.filePath(QStringLiteral("g.gif"));
+    QVERIFY(!VersFichier(*g_, gif.toStdString()));
+    QVERIFY(!QFile::exists(gif));
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
+             std::string("Format d'image inconnu : .gif (PNG, JPEG ou BMP)"));
   }
 
   void ecritureImpossible() {

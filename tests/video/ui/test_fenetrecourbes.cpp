@@ -198,13 +198,48 @@ private slots:
     QVERIFY(d.logxcb->isHidden());
     QCOMPARE(d.EditY0->text(), QString("0"));
     d.logycb->setChecked(true);
-    QVERIFY(!d.Echelle().echelleLog[1]);
+    std::string erreur;
+    QVERIFY(d.Echelle(e, erreur));
+    QVERIFY(!e.echelleLog[1]);
     d.PolaireCB->setChecked(false);
     QCOMPARE(d.UniteX->text(), QString("m"));
     QCOMPARE(d.LabelX->text(), QString("Axe horizontal"));
     d.EditX->setText("5");
     d.EditX0->setText("5");
-    QCOMPARE(d.Echelle().Maxi[0], 6.0);
+    QVERIFY(!d.Echelle(e, erreur));
+    QVERIFY(erreur.find("égales") != std::string::npos);
+  }
+
+  // Letters or a zero length in the scale's ends: the message, and the
+  // points keep being measured in the previous scale.
+  void echelleRefuseeGardeLaPrecedente() {
+    const QString nom = dessine(dossier_.path(), [](double px) { double x = (px - X0) / 50; return Y0 - 4 * x * x; });
+    QString ex = "10";
+    QString ey = "100";
+    auto f = std::make_unique<TfenetreCourbes>(nullptr);
+    f->montreDialogue = [&](TdialogueEchelleCourbe& d) {
+      d.EditX->setText(ex);
+      d.EditX0->setText("0");
+      d.EditY->setText(ey);
+      d.EditY0->setText("0");
+      return true;
+    };
+    f->resize(1000, 700);
+    f->show();
+    QVERIFY(f->Charge(nom));
+    reperes(*f);
+    const double pente0 = f->coeur().Pente(0), pente1 = f->coeur().Pente(1);
+    for (const auto& [x, y] : {std::pair<QString, QString>{"dix", "100"}, {"10", "0"}}) {
+      ex = x;
+      ey = y;
+      journalHooks().entrees.clear();
+      QVERIFY(!f->EchelleBtnClick());
+      QVERIFY(!journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
+      QCOMPARE(f->coeur().Pente(0), pente0);
+      QCOMPARE(f->coeur().Pente(1), pente1);
+      QCOMPARE(f->coeur().echelle.Maxi[0], 10.0);
+      QCOMPARE(f->coeur().echelle.Maxi[1], 100.0);
+    }
   }
 
   void echelleImpossibleDit() {
