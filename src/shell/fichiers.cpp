@@ -299,7 +299,9 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       }
       if (ok) {
         nomFichierDocument = nom;
-        ModeAcquisition = acqFichier;
+        // A document keeps the origin it was saved with (a video document
+        // offers its video window again); a table comes from a file.
+        if (lecteur == Tlecteur::tableur) ModeAcquisition = acqFichier;
       }
     }
   } catch (const std::exception& e) {
