@@ -269,6 +269,7 @@ class TestAcquisitionsDocument : public QObject {
   // page still finds its clip and the recording is still there.
   void enregistrementWebcamGarde() {
     if (ProgrammeFfmpeg().isEmpty()) QSKIP("ffmpeg absent");
+    const auto camera = NouvelleCamera;
     NouvelleCamera = [] {
       auto c = std::make_unique<TcameraFactice>();
       c->formats = {{320, 240, 1333333, 0}};  // 1e7 / 1333333 frames/s
@@ -279,7 +280,7 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(v->surWebcam);
     v->surWebcam();
     TFenetreEnregistrementCamera* e = fenetre_->fenetreEnregistrementCamera();
-    NouvelleCamera = [] { return std::unique_ptr<ICamera>(std::make_unique<TcameraFactice>()); };
+    NouvelleCamera = camera;
     QVERIFY(e->isVisible());
     e->panneau()->listeFormats->setCurrentIndex(0);
     emit e->panneau()->listeFormats->activated(0);
