@@ -1,25 +1,66 @@
 #include "acquisition/transfertcarte.h"
 
 #include "docfiles/echange.h"
+#include "document/grandeur.h"
 #include "document/tables.h"
 #include "import/contrat.h"
+#include "numeric/caracteres.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
+
+namespace {
+
+// The columns of the table (its names line) and the document's
+// experimental and text variables, in order.
+void nomsColonnes(const std::vector<std::string>& lignes, std::vector<std::string>& table,
+                  std::vector<std::string>& document) {
+  std::vector<std::string_view> champs;
+  DecoupeChamps(lignes[2], '\t', champs);
+  for (std::string_view c : champs)
+    if (!c.empty()) table.emplace_back(c);
+  for (int k = 0; k < NbreVariabExp; ++k) document.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
+  for (int k = 0; k < NbreVariabTexte; ++k) document.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+}
+
+}  // namespace
 
 bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool& nouveauDocument,
                          std::string& erreur) {
   erreur.clear();
   nouveauDocument = pageCourante == 0;
-  // Names, units and at least one point.
-  if (lignes.size() < 5) {
+  // Names, units and at least one point: a table of lines that are not
+  // numbers (a board that sent only noise) makes no page.
+  bool points = false;
+  for (std::size_t i = 4; i < lignes.size() && !points; ++i) points = isLigneNumerique(lignes[i]);
+  if (!points) {
     erreur = "Pas de points à transférer";
     return false;
+  }
+  // Pages of other quantities are not added to the open document unasked:
+  // the user adds them anyway, opens the table as a new document or gives up.
+  bool demande = false;
+  if (!nouveauDocument) {
+    std::vector<std::string> table, document;
+    nomsColonnes(lignes, table, document);
+    if (table != document) {
+      const int r = dialogueAjoutPage ? dialogueAjoutPage(document, table) : 1;
+      if (r == 6) {
+        nouveauDocument = true;
+      } else if (r != 1) {
+        return false;
+      }
+      demande = true;
+    }
   }
   FormDDE.donnees = TlignesTableau(lignes);
   bool ok = false;
   if (!nouveauDocument) {
+    // The question was asked here: the import does not ask it again.
+    const TdialogueAjoutPage dialogue = dialogueAjoutPage;
+    if (demande) dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) { return 1; };
     const int avant = NbrePages;
     FormDDE.AjouteDonnees();
+    dialogueAjoutPage = dialogue;
     ok = NbrePages > avant || pageCourante == 0;
   } else {
     erreurLecture.clear();

@@ -21,19 +21,25 @@ constexpr int MaxEchantillons = 1048576;
 
 bool parmi(int c, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), c) != l.end(); }
 
-// Fills the current page with one sample out of pas of debut..fin.
+// Fills the current page with one sample out of pas of debut..fin. The
+// columns are taken by position, whatever their names: the first three
+// experimental quantities hold the time, the left (or only) channel and the
+// right channel, so that a stereo extract added to a mono document fills
+// "s" with its left channel and a mono extract added to a stereo document
+// fills "sG".
 void remplitPage(Tpage& p, const TvecteurSon& son, int debut, int fin, const TpasKor& k, double dt) {
   const int n = (fin - debut) / k.pas;
   p.setNmes(n + 1);
   const double pasT = k.pas * dt;
-  const int canalG = IndexNom(son.stereo ? "sG" : "s");
-  const int canalD = son.stereo ? IndexNom("sD") : GrandeurInconnue;
-  const int temps = IndexNom("t");
+  auto colonne = [](int j) { return j < NbreVariabExp ? indexVariabExp[static_cast<std::size_t>(j)] : GrandeurInconnue; };
+  const int temps = colonne(0);
+  const int canalG = colonne(1);
+  const int canalD = son.stereo ? colonne(2) : GrandeurInconnue;
   for (int i = 0; i <= n; ++i) {
     const std::size_t j = static_cast<std::size_t>(debut + i * k.pas);
     EcritValeur(p, temps, i, i * pasT);
     EcritValeur(p, canalG, i, son.valeur[j]);
-    if (son.stereo) EcritValeur(p, canalD, i, son.valeurBis[j]);
+    if (canalD != GrandeurInconnue) EcritValeur(p, canalD, i, son.valeurBis[j]);
   }
   p.CommentaireP = "Acquisition \u00E0 fech=" +
                    std::to_string(static_cast<long>(std::lround(static_cast<double>(son.freqAudio) / k.pas))) + " Hz";
@@ -114,7 +120,16 @@ bool TransfertSon(const TvecteurSon& son, int debut, int fin, std::string& erreu
       fenetresDocument.grapheVariab->setConfigCharge(true);
     }
   } else {
-    if (son.stereo && IndexNom("sD") == GrandeurInconnue) AjouteExperimentale("sD", Variable);
+    // A stereo extract needs a third column: "sD" when the document has
+    // only its time and one channel.
+    if (NbreVariabExp < 2) {
+      erreur = "Pas de voie pour le son dans ce document";
+      return false;
+    }
+    if (son.stereo && NbreVariabExp == 2 && AjouteExperimentale("sD", Variable) == GrandeurInconnue) {
+      erreur = "Trop de grandeurs";
+      return false;
+    }
     if (!AjoutePage()) {
       erreur = "Trop de pages";
       return false;

@@ -1,4 +1,5 @@
 #include "docfiles/ecritkw3.h"
+#include "docfiles/xmldoc.h"
 
 #include <charconv>
 #include <cmath>
@@ -434,7 +435,7 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
         for (int i = 0; i < N; ++i)
           f.ecritTexte(p.getTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i));
     }
-    if (p.incertDefinie() && !p.IncertCalculee()) {
+    if (IncertitudesEcrites(p)) {
       f.sousSection(N, "INCERT VAR");
       ecritLignes(f, p, N, indexVariabExp, NbreVariabExp, p.IncertVar, true);
     }

@@ -114,7 +114,7 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
   if (q == indexVarTri) EcritNoeudInt(e, "Controle", 1);
   for (int j = 1; j <= NbrePages; ++j) {
     Tpage* p = pages[j];
-    const bool incert = p->incertDefinie() && !p->IncertCalculee();
+    const bool incert = IncertitudesEcrites(*p);
     if (variable) {
       ecritValeursColonne(e, "Valeur", j, p->ValeurVar[q], p->nmes());
       // A quantity without uncertainties (no column) writes NaN in every row.
@@ -638,4 +638,15 @@ bool OuvreDocumentXML(const std::string& nom) {
   const bool ok = OuvreDocumentProtege([&] { return LitDocumentXML(nom); });
   if (ok) nomFichierDocument = nom;
   return ok;
+}
+
+bool IncertitudesEcrites(const Tpage& p) {
+  if (p.incertDefinie() && !p.IncertCalculee()) return true;
+  for (int k = 0; k < NbreVariab; ++k) {
+    const int index = indexVariab[static_cast<std::size_t>(k)];
+    const Tgrandeur* g = grandeurs[index];
+    if (!g || g->fonct.genreC != g_experimentale) continue;
+    if (g->IncertCalcA.expression.empty() && g->IncertCalcB.expression.empty() && p.incertitude(index)) return true;
+  }
+  return false;
 }

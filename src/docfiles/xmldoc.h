@@ -55,6 +55,12 @@ void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element);
 
 // ---- Writer and reader -----------------------------------------------------------
 
+class Tpage;
+// Whether both document forms write the page's uncertainty columns: those of
+// an expression that is not computed again, and those given point by point
+// (a video transfer, a table, the keyboard) to quantities without one.
+bool IncertitudesEcrites(const Tpage& p);
+
 // Builds the tree and saves it to nom (extension unchanged) through a
 // temporary file renamed over it: a failed save leaves the older file whole.
 // Raises EEntreeSortie ("Erreur d'écriture du fichier") on failure.

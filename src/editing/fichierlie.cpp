@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "document/page.h"
 #include "document/tables.h"
@@ -138,9 +139,23 @@ std::string Tpage::NomFichierBitMap() {
   return {};
 }
 
+namespace {
+
+// The linked files copied for a document: a file linked to several pages
+// (two transfers of one clip) is copied once, the other pages link to that
+// copy.
+struct TcopieLiee {
+  std::string document, source, copie;
+};
+std::vector<TcopieLiee> copiesLiees;
+
+}  // namespace
+
 void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
-  if (FNomFichierBitMap.empty() || nomFichierDocument.empty() || NouveauNomFichierData.empty())
-    return;
+  // A document without a name yet (a transfer saved for the first time)
+  // still takes its linked file along: only the name is written, and the
+  // file is then searched beside the document.
+  if (FNomFichierBitMap.empty() || NouveauNomFichierData.empty()) return;
   if (MemeFichier(NouveauNomFichierData, nomFichierAutoSauvegarde) ||
       MemeFichier(NouveauNomFichierData, nomFichierAvantGroupement))
     return;
@@ -150,6 +165,7 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
   const std::string extLien = FNomFichierBitMap.substr(FNomFichierBitMap.size() - ext.size());
   std::string actuel = FNomFichierBitMap;
   if (!existe(actuel)) {
+    if (nomFichierDocument.empty()) return;
     const std::string parDocument = ChangeExtension(nomFichierDocument, extLien);
     const std::string candidats[] = {
         dossierDe(nomFichierDocument) + nomPropre(FNomFichierBitMap),
@@ -167,6 +183,16 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
   const std::string cible =
       InsereAvantPoint(ChangeExtension(NouveauNomFichierData, extLien), "-" + numero);
   if (MemeFichier(cible, actuel)) return;
+  // Already the copy of another page of this document: it serves this page too.
+  for (int k = 1; k <= NbrePages; ++k)
+    if (MemeFichier(actuel, InsereAvantPoint(ChangeExtension(NouveauNomFichierData, extLien), "-" + std::to_string(k))))
+      return;
+  if (!copiesLiees.empty() && copiesLiees.back().document != NouveauNomFichierData) copiesLiees.clear();
+  for (const TcopieLiee& c : copiesLiees)
+    if (MemeFichier(c.source, actuel) && existe(c.copie)) {
+      FNomFichierBitMap = c.copie;
+      return;
+    }
   // The linked file is copied, never moved: the user's file stays where it
   // is. A file already at the target is replaced only when the user agrees.
   std::error_code ec;
@@ -177,5 +203,6 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
     AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
     return;
   }
+  copiesLiees.push_back({NouveauNomFichierData, actuel, cible});
   FNomFichierBitMap = cible;
 }

@@ -315,7 +315,9 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       ok = litProtege(nom, lecteur, isPasco);
       if (ok) {
         nomFichierDocument = nom;
-        ModeAcquisition = acqFichier;
+        // A document keeps the origin it was saved with (a video document
+        // offers its video window again); a table comes from a file.
+        if (lecteur == Tlecteur::tableur) ModeAcquisition = acqFichier;
       }
     }
   } catch (const std::exception& e) {

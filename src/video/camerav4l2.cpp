@@ -115,6 +115,8 @@ struct TcameraV4L2::Flux {
   }
 };
 
+std::function<std::unique_ptr<ICamera>()> NouvelleCamera = [] { return std::make_unique<TcameraV4L2>(); };
+
 TcameraV4L2::TcameraV4L2() { avdevice_register_all(); }
 
 TcameraV4L2::~TcameraV4L2() {

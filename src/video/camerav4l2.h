@@ -2,11 +2,16 @@
 // settings through V4L2 (ioctl), frames through FFmpeg's libavdevice
 // ("video4linux2" input), recordings written by TenregistreurAVI.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "video/camera.h"
+
+// The camera the webcam windows are made with: the V4L2 one (tests give
+// theirs).
+extern std::function<std::unique_ptr<ICamera>()> NouvelleCamera;
 
 class TcameraV4L2 : public ICamera {
  public:

@@ -64,14 +64,31 @@ TenregistreurAVI::~TenregistreurAVI() {
 bool TenregistreurAVI::ouvert() const { return p_->enTete; }
 int TenregistreurAVI::nombreImages() const { return static_cast<int>(p_->numero); }
 
+namespace {
+
+// The rate as the clip stores it, a fraction (rounded to an integer, every
+// time of a 7.5 frames/s clip would be 6.25 % short): the NTSC rates are
+// n×1000/1001, other rates are kept to the thousandth (7.5 is 15/2, 29.97
+// is 2997/100).
+AVRational FractionFrequence(double frequence) {
+  if (!(frequence > 0 && frequence <= 1000)) return AVRational{25, 1};
+  const double ntsc = frequence * 1.001;
+  if (std::abs(ntsc - std::round(ntsc)) < 1e-9 * ntsc)
+    return AVRational{static_cast<int>(std::lround(ntsc)) * 1000, 1001};
+  AVRational q{static_cast<int>(std::lround(frequence * 1000)), 1000};
+  av_reduce(&q.num, &q.den, q.num, q.den, 1 << 30);
+  return q.num > 0 ? q : AVRational{25, 1};
+}
+
+}  // namespace
+
 bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, double frequence,
                              std::string& erreur) {
   p_->libere();
   p_->numero = 0;
   erreur = "Impossible de créer la vidéo " + nom;
   if (largeur <= 0 || hauteur <= 0) return false;
-  int fps = static_cast<int>(std::lround(frequence));
-  if (fps <= 0 || fps > 1000) fps = 25;
+  const AVRational fps = FractionFrequence(frequence);
   if (avformat_alloc_output_context2(&p_->format, nullptr, "avi", nom.c_str()) < 0 || !p_->format) return false;
   const AVCodec* c = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   if (!c) {
@@ -94,8 +111,8 @@ bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, d
     return false;
   }
   p_->codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
-  p_->codec->time_base = AVRational{1, fps};
-  p_->codec->framerate = AVRational{fps, 1};
+  p_->codec->time_base = av_inv_q(fps);
+  p_->codec->framerate = fps;
   p_->codec->flags |= AV_CODEC_FLAG_QSCALE;
   p_->codec->global_quality = FF_QP2LAMBDA * 3;
   if (p_->format->oformat->flags & AVFMT_GLOBALHEADER) p_->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

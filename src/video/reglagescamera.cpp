@@ -6,6 +6,7 @@
 
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "video/transfertvideo.h"
 
 const std::array<TdescriptionReglage, NbreReglagesCamera> reglagesCamera = {{
     {"BacklightCompensation", "Backlight compensation", "BLC"},
@@ -244,7 +245,7 @@ void CameraSettingsLogic::EcritReglages(TiniMemoire& ini) const {
 }
 
 TetatEnregistrement::TetatEnregistrement(CameraSettingsLogic& l, std::string nom)
-    : logique(l), nomFichierCapture(std::move(nom)) {}
+    : logique(l), nomFichierCapture(nom), premierNom_(std::move(nom)) {}
 
 void TetatEnregistrement::Previsualisation() {
   if (etat == ePreview) {
@@ -262,8 +263,16 @@ void TetatEnregistrement::Capture() {
     acqFaite = true;
   } else if (etat == eNone) {
     if (logique.indexFormat < 0 || logique.camera.Peripherique() < 0) return;
+    // A file already there (an earlier recording, the user's clip) stays:
+    // the recording takes the next free name. An empty one is reused.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove(nomFichierCapture, ec);
+    nomFichierCapture = premierNom_;
+    for (int k = 1; fs::exists(nomFichierCapture, ec) && k < 10000; ++k) {
+      if (fs::is_regular_file(nomFichierCapture, ec) && fs::file_size(nomFichierCapture, ec) == 0 && !ec) break;
+      nomFichierCapture = InsereAvantExtension(premierNom_, "-" + std::to_string(k));
+    }
+    fs::create_directories(fs::path(nomFichierCapture).parent_path(), ec);
     etat = logique.DemarreCamera(nomFichierCapture) ? eRecord : eNone;
   }
 }

@@ -89,9 +89,13 @@ enum Tetat { eNone, ePreview, eRecord };
 
 class TetatEnregistrement {
  public:
+  // nomFichierCapture: the name of the first recording; each later one gets
+  // a free name beside it ("-1", "-2"... before the extension), so that a
+  // recording a document uses is never replaced.
   TetatEnregistrement(CameraSettingsLogic& logique, std::string nomFichierCapture);
   CameraSettingsLogic& logique;
-  const std::string nomFichierCapture;
+  // The file of the last recording.
+  std::string nomFichierCapture;
   Tetat etat = eNone;
   bool acqFaite = false;
 
@@ -109,4 +113,7 @@ class TetatEnregistrement {
   bool captureActive() const { return etat != ePreview; }
   bool traitementActif() const { return etat == eNone; }
   bool listesActives() const { return etat != eRecord; }
+
+ private:
+  std::string premierNom_;
 };

@@ -122,6 +122,8 @@ std::string DestinationCapture(const std::string& nomDocument, int page, int& in
     nom = dossier + "korvanel-" + entier(indexSauvegarde) + ".mp4";
   }
   std::error_code ec;
+  // The user's folder may not be there yet: ffmpeg would not make it.
+  std::filesystem::create_directories(std::filesystem::path(nom).parent_path(), ec);
   std::string libre = nom;
   for (int k = 1; std::filesystem::exists(std::filesystem::path(libre), ec) && k < 1000; ++k)
     libre = InsereAvantExtension(nom, "-" + entier(k));

@@ -100,6 +100,31 @@ TEST_F(FichierLie, EnregistrerSousCopieLeFichier) {
   EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), 0u);
 }
 
+// Two transfers of one clip, in a document saved for the first time (no
+// name yet): the clip is copied once beside it, both pages link to the copy,
+// and saving again copies nothing more.
+TEST_F(FichierLie, UnClipPourDeuxPagesCopieUneFois) {
+  ASSERT_TRUE(NouvellePage());
+  ASSERT_EQ(NbrePages, 2);
+  ecrit(chemin("b/clip.mp4"), "clip");
+  pages[1]->setNomFichierBitMap(chemin("b/clip.mp4"));
+  pages[2]->setNomFichierBitMap(chemin("b/clip.mp4"));
+  nomFichierDocument.clear();
+  for (int fois = 0; fois < 2; ++fois) {
+    for (int k : {1, 2}) pages[k]->VerifNomBitmap(chemin("a/cours.kw3"));
+    nomFichierDocument = chemin("a/cours.kw3");
+    EXPECT_EQ(pages[1]->NomFichierBitMapStocke(), chemin("a/cours-1.mp4"));
+    EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), chemin("a/cours-1.mp4"));
+    EXPECT_FALSE(fs::exists(chemin("a/cours-2.mp4")));
+  }
+  EXPECT_EQ(lit(chemin("a/cours-1.mp4")), "clip");
+  EXPECT_EQ(lit(chemin("b/clip.mp4")), "clip");
+  // Saved under another name: the copy follows, once.
+  for (int k : {1, 2}) pages[k]->VerifNomBitmap(chemin("b/autre.kw3"));
+  EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), chemin("b/autre-1.mp4"));
+  EXPECT_FALSE(fs::exists(chemin("b/autre-2.mp4")));
+}
+
 TEST_F(FichierLie, FichierExistantRemplaceSeulementSurAccord) {
   Tpage* p = pages[1];
   nomFichierDocument = chemin("a/doc.kw3");

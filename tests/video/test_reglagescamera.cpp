@@ -14,6 +14,7 @@ extern "C" {
 #include "video/camerafactice.h"
 #include "video/camerav4l2.h"
 #include "video/reglagescamera.h"
+#include "video/transfertvideo.h"
 
 namespace {
 
@@ -250,7 +251,9 @@ TEST_F(ReglagesCamera, EnregistrementEtRemiseALaFenetreVideo) {
   e.Previsualisation();
   EXPECT_EQ(e.etat, eNone);
   EXPECT_FALSE(e.acqFaite);
-  // Two recordings: the second replaces the first.
+  // Two recordings: the second goes to a file of its own, the first (which
+  // a document may use) stays as it was.
+  std::vector<std::string> clips;
   for (int images : {12, 5}) {
     l.ChangeFormat(images == 12 ? 1 : 2);
     e.Capture();
@@ -263,17 +266,50 @@ TEST_F(ReglagesCamera, EnregistrementEtRemiseALaFenetreVideo) {
     e.Capture();
     EXPECT_EQ(e.etat, eNone);
     EXPECT_TRUE(e.acqFaite);
-    ASSERT_EQ(e.Traitement(), clip);
+    ASSERT_EQ(e.Traitement(), e.nomFichierCapture);
+    clips.push_back(e.Traitement());
+  }
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0], clip);  // the empty file made for it is used
+  EXPECT_EQ(clips[1], InsereAvantExtension(clip, "-1"));
+  for (int k : {0, 1}) {
     int largeur = 0;
-    EXPECT_EQ(imagesDuClip(e.Traitement(), largeur), images);
-    EXPECT_EQ(largeur, images == 12 ? 320 : 160);
+    EXPECT_EQ(imagesDuClip(clips[static_cast<std::size_t>(k)], largeur), k == 0 ? 12 : 5);
+    EXPECT_EQ(largeur, k == 0 ? 320 : 160);
   }
   // A refused start goes back to the stopped state.
   camera.refuseDemarrage = true;
   e.Capture();
   EXPECT_EQ(e.etat, eNone);
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageImpossibleActiverCamera);
-  std::filesystem::remove(clip);
+  for (const std::string& c : clips) std::filesystem::remove(c);
+}
+
+// The clip keeps the camera's rate as a fraction: 7.5 frames/s is not
+// written as 8 (every time 6.25 % short), 29.97 not as 30.
+TEST_F(ReglagesCamera, FrequenceExacteDuClip) {
+  const struct {
+    double frequence;
+    int num, den;
+  } cas[] = {{7.5, 15, 2}, {29.97, 2997, 100}, {30000.0 / 1001, 30000, 1001}, {25, 25, 1}, {0, 25, 1}};
+  const std::string nom = NomFichierTemporaire("frequence", ".avi");
+  for (const auto& c : cas) {
+    TenregistreurAVI r;
+    std::string erreur;
+    ASSERT_TRUE(r.ouvre(nom, 32, 24, c.frequence, erreur)) << erreur;
+    TimageRGB im(32, 24);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.ajoute(im, erreur)) << erreur;
+    ASSERT_TRUE(r.ferme(erreur)) << erreur;
+    AVFormatContext* f = nullptr;
+    ASSERT_GE(avformat_open_input(&f, nom.c_str(), nullptr, nullptr), 0);
+    avformat_find_stream_info(f, nullptr);
+    ASSERT_GT(f->nb_streams, 0u);
+    const AVRational q = f->streams[0]->avg_frame_rate;
+    avformat_close_input(&f);
+    EXPECT_EQ(static_cast<long long>(q.num) * c.den, static_cast<long long>(c.num) * q.den)
+        << c.frequence << " : " << q.num << "/" << q.den;
+  }
+  std::filesystem::remove(nom);
 }
 
 TEST_F(ReglagesCamera, InstantaneEnBMP) {

@@ -20,6 +20,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "editing/fichierlie.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -36,6 +37,7 @@
 #include "shell/ui/choixpages.h"
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "video/ui/fenetrevideo.h"
 
 namespace {
 
@@ -201,6 +203,12 @@ void TFKorvanelMain::PageAddClick() {
       break;
     case TajoutPage::video:
       reglages.MenuPermis |= 1u << moduleVideo;
+      // A reopened video document has no video window yet: it is made, with
+      // the clip the current page is linked to.
+      if (TFenetreVideo* v = fenetreVideo(); !v->source() && pageCourante > 0 && pages[pageCourante]) {
+        const std::string lie = pages[pageCourante]->NomFichierBitMap();
+        if (!lie.empty() && ExtensionVideo(lie)) v->OuvreFichier(QString::fromStdString(lie));
+      }
       rameneFenetre("ffmpegForm", false, false);
       break;
     case TajoutPage::fenetre:

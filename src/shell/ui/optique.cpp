@@ -8,6 +8,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/tables.h"
+#include "editing/fichierlie.h"
 #include "numeric/enumerations.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -15,6 +16,8 @@
 #include "video/ui/fenetrecapturecamera.h"
 #include "video/ui/fenetreenregistrementcamera.h"
 #include "video/ui/fenetreoptique.h"
+#include "video/ui/panneaupointage.h"
+#include "video/ui/pointagevideo.h"
 
 // The windows of the optics and webcam commands, children of the main window.
 class TfenetresOptique : public QObject {
@@ -38,7 +41,7 @@ class TfenetresOptique : public QObject {
 
   TFenetreCaptureCamera* capture() {
     if (!capture_) {
-      capture_ = new TFenetreCaptureCamera(std::make_unique<TcameraV4L2>(), principale_);
+      capture_ = new TFenetreCaptureCamera(NouvelleCamera(), principale_);
       capture_->instantane = [this](const QString& nom, const TimageRGB& image) {
         TFenetreOptique* o = optique();
         o->show();
@@ -53,11 +56,16 @@ class TfenetresOptique : public QObject {
   // The recording window; traitement hands its clip to the video window.
   TFenetreEnregistrementCamera* enregistrement() {
     if (!enregistrement_) {
-      enregistrement_ = new TFenetreEnregistrementCamera(std::make_unique<TcameraV4L2>(), principale_);
+      enregistrement_ = new TFenetreEnregistrementCamera(NouvelleCamera(), principale_);
       // "Traitement": the video window to the front, with the recording.
       enregistrement_->traitement = [this](const QString& nom) {
         if (!nom.isEmpty()) principale_->chargeVideo(nom.toStdString());
         principale_->montreVideo();
+      };
+      // The video window re-encodes the recording at its transfer.
+      InstallePointage(principale_->fenetreVideo())->estCapture = [this](const std::string& nom) {
+        const TetatEnregistrement& e = enregistrement_->etat();
+        return e.acqFaite && MemeFichier(nom, e.nomFichierCapture);
       };
     }
     return enregistrement_;

@@ -18,6 +18,9 @@ bool TconversionCapture::enCours() const {
 
 void TconversionCapture::arrete() {
   if (!enCours()) return;
+  // A page links to the MP4 file: a conversion cut short would leave it
+  // truncated, so it is given time to end first.
+  if (processus_->waitForFinished(60000)) return;
   processus_->kill();
   processus_->waitForFinished(2000);
 }

@@ -1,6 +1,7 @@
 // The re-encoding of a webcam recording into a lasting MP4 file by the
 // ffmpeg program, started with an argument list (never a shell), found on
-// the PATH, not waited for, and killed when its window closes.
+// the PATH, not waited for; its window's closing waits for it to end (a
+// minute at most, then it is killed).
 #pragma once
 #include <QObject>
 #include <QProcess>
@@ -21,7 +22,8 @@ public:
   // Starts the conversion of source into destination; false with the French
   // message shown when ffmpeg is missing or does not start.
   bool lance(const QString& source, const QString& destination);
-  // Kills a conversion still running.
+  // Ends a conversion still running: waits for it (a minute at most), then
+  // kills it.
   void arrete();
   bool enCours() const;
   QProcess* processus() const { return processus_.get(); }

@@ -384,6 +384,8 @@ bool TfenetreChrono::KorvanelBtnClick() {
   const bool ok = TransfereTableauImage(coeur_.LignesTransfert(pageCourante == 0, sx, sy), nouveau);
   QApplication::restoreOverrideCursor();
   ModeAcquisition = acqChronophoto;
+  // Hidden, the window is not closed at quit: its settings are written now.
+  SauveReglages();
   hide();
   if (ok && apresTransfert) apresTransfert(nouveau);
   return ok;

@@ -446,6 +446,8 @@ bool TfenetreCourbes::KorvanelBtnClick() {
   QApplication::restoreOverrideCursor();
   ModeAcquisition = acqCourbes;
   ChoixCurseur(0);
+  // Hidden, the window is not closed at quit: its settings are written now.
+  SauveReglages();
   hide();
   if (ok && apresTransfert) apresTransfert(nouveau);
   return ok;

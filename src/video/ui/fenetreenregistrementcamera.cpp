@@ -25,8 +25,11 @@ TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICame
   panneau_ = new TpanneauCamera(*camera_, CameraSettingsLogic::enregistrement, this);
   v->addWidget(panneau_, 1);
   panneau_->litReglagesFichier();
-  // The recording: a file of the program's own in its private folder.
-  etat_ = std::make_unique<TetatEnregistrement>(panneau_->logique, NomFichierTemporaire("camera", ".avi"));
+  // The recordings go to the user's videos folder (else the program's
+  // folder in the documents), where a document that uses one still finds
+  // it next week; the private temporary folder is emptied at quit.
+  const std::string dossier = !RepertoireVideo.empty() ? RepertoireVideo : RepertoireUtilisateur;
+  etat_ = std::make_unique<TetatEnregistrement>(panneau_->logique, JoinChemin(dossier, "korvanel-webcam.avi"));
   connect(config_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Reglage);
   connect(apercu_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Previsualisation);
   connect(capture_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Capture);

@@ -678,6 +678,8 @@ bool TFenetreOptique::Transfere() {
   echelle_->setText(qs(optique_.profil.texteEchelle));
   if (!ok) return false;
   if (apresTransfert) apresTransfert(nouveau);
+  // Hidden, the window is not closed at quit: its settings are written now.
+  ecritReglages();
   hide();
   return true;
 }

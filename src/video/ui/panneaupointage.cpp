@@ -428,10 +428,12 @@ void TpanneauPointage::KorvanelBtnClick() {
   if (estCapture && estCapture(session_.nomFichier) && pageCourante > 0) {
     const std::string destination =
         DestinationCapture(nomFichierDocument, pageCourante, indexSauvegarde, RepertoireUtilisateur);
-    conversion_->lance(QString::fromStdString(session_.nomFichier), QString::fromStdString(destination));
-    session_.nomFichier = destination;
-    if (pages[static_cast<std::size_t>(pageCourante)])
-      pages[static_cast<std::size_t>(pageCourante)]->setNomFichierBitMap(destination);
+    // Without ffmpeg the page keeps the recording itself, which stays.
+    if (conversion_->lance(QString::fromStdString(session_.nomFichier), QString::fromStdString(destination))) {
+      session_.nomFichier = destination;
+      if (pages[static_cast<std::size_t>(pageCourante)])
+        pages[static_cast<std::size_t>(pageCourante)]->setNomFichierBitMap(destination);
+    }
   }
   majInterface();
   if (apresTransfert) apresTransfert(nouveau);

@@ -191,6 +191,8 @@ class TestFenetreOptique : public QObject {
   }
 
   void reglages() {
+    // The defaults, whatever the transfers above wrote.
+    QFile::remove(QString::fromStdString(FichierIniUtilisateur));
     {
       TFenetreOptique f;
       TOptique& o = f.logique();

@@ -25,6 +25,7 @@ class TestFenetresCamera : public QObject {
   void init() {
     DemarreCoeur();
     FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
+    RepertoireVideo = dossier.filePath("videos").toStdString() + "/";
   }
   void cleanup() { RazCoeur(); }
 
@@ -119,7 +120,9 @@ class TestFenetresCamera : public QObject {
     QVERIFY(video.source());
     QCOMPARE(video.source()->nombreImages(), 9);
     QCOMPARE(video.source()->largeur(), 160);
-    QVERIFY(ouvert.startsWith(QString::fromStdString(RepertoireTempPrive())));
+    // In the user's videos folder, where a document that uses it finds it
+    // after the program has quit.
+    QVERIFY(ouvert.startsWith(dossier.filePath("videos/")));
     QVERIFY(QFileInfo(ouvert).size() > 0);
     QCOMPARE(camera->formatDemarre.largeur, 160);
     QFile::remove(ouvert);

@@ -1,7 +1,7 @@
 // The pointing controls and layer offscreen: clicks on the frame through
 // the layer, the table and buttons they update, the overlays painted, the
 // transfer to a new document, the chronophotograph window's time step, and
-// the re-encoding process (missing program, real conversion, kill).
+// the re-encoding process (missing program, real conversion, its end).
 #include <QtTest>
 
 #include <QCheckBox>
@@ -225,13 +225,15 @@ private slots:
     QVERIFY(c.processus()->waitForFinished(20000));
     QVERIFY(c.processus()->exitCode() != 0);
     QCOMPARE(QFileInfo(dossier + "/sortie.mp4").size(), taille);
-    // A long conversion is killed when the window closes.
+    // A conversion still running when the window closes is not left
+    // behind: it is given time to end (its file is linked), then stopped.
     QVERIFY(QProcess::execute(ProgrammeFfmpeg(), {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
                                                   "testsrc=size=320x240:rate=25:duration=20", "-c:v", "mpeg4",
                                                   dossier + "/long.avi"}) == 0);
     QVERIFY(c.lance(dossier + "/long.avi", dossier + "/long.mp4"));
     c.arrete();
     QVERIFY(!c.enCours());
+    QVERIFY(QFileInfo(dossier + "/long.mp4").size() > 0);
     QDir(dossier).removeRecursively();
   }
 };

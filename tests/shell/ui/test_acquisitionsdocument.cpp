@@ -1,0 +1,435 @@
+// What the acquisition windows hand to the document comes back after Save
+// As and File > Open in a fresh main window: a sound page added from an
+// extract of another channel count, the per-point uncertainties of a video
+// transfer, the video link (copied once beside the document, its window
+// brought back by "&Acquisition"); a board transfer asks before adding
+// pages of other quantities and refuses a table without points.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "acquisition/ui/fenetreson.h"
+#include "acquisition/lignesserie.h"
+#include "acquisition/ui/fenetrescartes.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
+#include "video/camerafactice.h"
+#include "video/camerav4l2.h"
+#include "video/ui/conversioncapture.h"
+#include "video/ui/dialogueechellechrono.h"
+#include "video/ui/dialogueechellecourbe.h"
+#include "video/ui/fenetrechrono.h"
+#include "video/ui/fenetrecourbes.h"
+#include "video/ui/fenetreenregistrementcamera.h"
+#include "video/ui/fenetreoptique.h"
+#include "video/ui/fenetrevideo.h"
+#include "video/ui/panneaucamera.h"
+#include "video/ui/panneaupointage.h"
+#include "video/ui/pointagevideo.h"
+
+namespace {
+
+// Value of quantity nom at row i of page p (NaN when there is no such quantity).
+double val(int p, const char* nom, int i) {
+  const int q = IndexNom(nom);
+  if (q == GrandeurInconnue) return std::nan("");
+  return pages[static_cast<std::size_t>(p)]->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+class TestAcquisitionsDocument : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  void demarre() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
+    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = chemin("temp").toStdString() + "/";
+    RepertoireUtilisateur = chemin("utilisateur").toStdString() + "/";
+    RepertoireVideo = chemin("videos").toStdString() + "/";
+    QDir().mkpath(chemin("temp"));
+    FixeNomsFichiersTemporaires();
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->show();
+  }
+  void arrete() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+  // The program quit and started again with the file.
+  void rouvre(const QString& nom) {
+    arrete();
+    demarre();
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+  }
+
+  // A 16-bit WAV file of n samples at 8000 Hz: left (or only) channel a
+  // ramp from 0.1, right channel its opposite.
+  QString wav(const QString& nom, int n, bool stereo) {
+    const int canaux = stereo ? 2 : 1;
+    QByteArray o;
+    auto mot = [&o](quint32 v, int octets) {
+      for (int k = 0; k < octets; ++k) o.append(char((v >> (8 * k)) & 0xFF));
+    };
+    const quint32 donnees = quint32(2 * canaux * n);
+    o.append("RIFF");
+    mot(36 + donnees, 4);
+    o.append("WAVEfmt ");
+    mot(16, 4);
+    mot(1, 2);
+    mot(quint32(canaux), 2);
+    mot(8000, 4);
+    mot(quint32(8000 * 2 * canaux), 4);
+    mot(quint32(2 * canaux), 2);
+    mot(16, 2);
+    o.append("data");
+    mot(donnees, 4);
+    for (int i = 0; i < n; ++i) {
+      const int v = 3277 + (i % 100) * 128;
+      mot(quint32(quint16(qint16(v))), 2);
+      if (stereo) mot(quint32(quint16(qint16(-v))), 2);
+    }
+    const QString c = chemin(nom);
+    QFile f(c);
+    if (!f.open(QIODevice::WriteOnly) || f.write(o) != o.size()) qFatal("écriture du son");
+    return c;
+  }
+
+  // The clip opened by File > Open (or the one the video window shows),
+  // four frames pointed, "Traiter".
+  void pointeEtTransfere(const QString& clip) {
+    if (!clip.isEmpty()) QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
+    TFenetreVideo* v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(p);
+    QTRY_VERIFY(p->session().ouverte());
+    p->mesureBtn()->click();
+    for (int k = 0; k < 4; ++k) {
+      const QPoint ecran = v->imageVersEcran().map(QPointF(150 + 10 * k, 110)).toPoint();
+      QTest::mouseMove(v->zoneImage(), ecran);
+      QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
+      QTRY_COMPARE(v->indexCourant(), k + 1);
+    }
+    p->korvanelBtn()->click();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 4);
+  }
+
+  // A clip of 2 s at 25 frames/s, 320×240, made once.
+  QString clip() {
+    const QString c = chemin("clips/mire.mp4");
+    if (QFile::exists(c)) return c;
+    QDir().mkpath(chemin("clips"));
+    const std::string commande = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 "
+                                 "-c:v libx264 -pix_fmt yuv420p '" + c.toStdString() + "'";
+    return std::system(commande.c_str()) == 0 ? c : QString();
+  }
+
+ private slots:
+  void init() { demarre(); }
+  void cleanup() {
+    dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) { return 1; };
+    arrete();
+  }
+
+  // The channels of an added extract go by position: a stereo extract added
+  // to a mono document fills s with its left channel (and sD is added), a
+  // mono extract added to a stereo document fills sG.
+  void sonAjouteParPosition_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::addColumn<bool>("documentStereo");
+    for (const auto& [ext, filtre] : {std::pair{".kw3", 1}, std::pair{".kxml", 4}}) {
+      QTest::newRow((std::string("mono + stéréo ") + ext).c_str()) << QString(ext) << filtre << false;
+      QTest::newRow((std::string("stéréo + mono ") + ext).c_str()) << QString(ext) << filtre << true;
+    }
+  }
+  void sonAjouteParPosition() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QFETCH(bool, documentStereo);
+    QVERIFY(fenetre_->commandes().LitFichier(wav("document.wav", 1000, documentStereo).toStdString(), true));
+    QCOMPARE(NbrePages, 1);
+    const char* gauche = documentStereo ? "sG" : "s";
+    // "&Acquisition" brings the sound window; its own opening of a short
+    // extract sends it at once as a new page.
+    QAction* acquisition = fenetre_->action("AcquisitionItem");
+    QVERIFY(acquisition && acquisition->isVisible());
+    acquisition->trigger();
+    TFenetreSon* son = fenetre_->findChild<TFenetreSon*>("WaveForm");
+    QVERIFY(son && son->isVisible());
+    QVERIFY(son->OuvreFichier(wav("extrait.wav", 500, !documentStereo)));
+    QCOMPARE(NbrePages, 2);
+    QVERIFY(IndexNom("sD") != GrandeurInconnue);
+    const double g10 = son->son().valeur[10];
+    QVERIFY(g10 > 0.1);
+    QCOMPARE(val(2, gauche, 10), g10);
+    if (documentStereo)
+      QVERIFY(std::isnan(val(2, "sD", 10)));
+    else
+      QCOMPARE(val(2, "sD", 10), -g10);
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("son" + extension).toStdString(), filtre));
+    rouvre(chemin("son" + extension));
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), 500);
+    QVERIFY(std::abs(val(2, gauche, 10) - g10) < 1e-6);
+    QVERIFY(std::abs(val(1, gauche, 10) - g10) < 1e-6);
+    if (!documentStereo) QVERIFY(std::abs(val(2, "sD", 10) + g10) < 1e-6);
+  }
+
+  // The uncertainty of the pointing (a pixel times the scale) and of the
+  // times (a hundredth of the frame interval) come back with the page.
+  void incertitudesVideo_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::newRow("kw3") << ".kw3" << 1;
+    QTest::newRow("kxml") << ".kxml" << 4;
+  }
+  void incertitudesVideo() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    pointeEtTransfere(c);
+    if (QTest::currentTestFailed()) return;
+    const int x = IndexNom("x"), t = IndexNom("t");
+    QVERIFY(x != GrandeurInconnue && t != GrandeurInconnue);
+    const double ux = pages[1]->incertPoint(x, 2), ut = pages[1]->incertPoint(t, 2);
+    QVERIFY(ux > 0);
+    // 25 frames/s: a hundredth of 0.04 s.
+    QVERIFY(std::abs(ut - 0.0004) < 1e-9);
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("video" + extension).toStdString(), filtre));
+    rouvre(chemin("video" + extension));
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(std::abs(pages[1]->incertPoint(IndexNom("x"), 2) - ux) <= 1e-6 * ux);
+    QVERIFY(std::abs(pages[1]->incertPoint(IndexNom("y"), 3) - ux) <= 1e-6 * ux);
+    QVERIFY(std::abs(pages[1]->incertPoint(IndexNom("t"), 2) - ut) <= 1e-6 * ut);
+  }
+
+  // Saving a video document copies its clip beside it once; reopened, the
+  // video window comes back with the clip through "&Acquisition".
+  // (The link is a section of the .kw3 document; the XML form holds none.)
+  void lienVideo() {
+    const QString extension = ".kw3";
+    const int filtre = 1;
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    pointeEtTransfere(c);
+    if (QTest::currentTestFailed()) return;
+    const QString cours = chemin("cours" + extension.mid(1));
+    QDir().mkpath(cours);
+    const QString document = cours + "/cours" + extension;
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    QCOMPARE(QDir(cours).entryList({"*.mp4"}, QDir::Files), QStringList{"cours-1.mp4"});
+    // Saved again: still one copy.
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    QCOMPARE(QDir(cours).entryList({"*.mp4"}, QDir::Files), QStringList{"cours-1.mp4"});
+    rouvre(document);
+    QCOMPARE(int(ModeAcquisition), int(acqVideo));
+    QAction* acquisition = fenetre_->action("AcquisitionItem");
+    QVERIFY(acquisition && acquisition->isVisible() && acquisition->isEnabled());
+    acquisition->trigger();
+    TFenetreVideo* v = fenetre_->findChild<TFenetreVideo*>("ffmpegForm");
+    QVERIFY(v && v->isVisible());
+    QVERIFY(v->source());
+    QCOMPARE(v->source()->nombreImages(), 50);
+  }
+
+  // A webcam recording at 7.5 frames/s: kept in the user's videos folder
+  // with its exact rate, re-encoded at the transfer beside the user's files,
+  // copied beside the document at its save; after a quit and a restart the
+  // page still finds its clip and the recording is still there.
+  void enregistrementWebcamGarde() {
+    if (ProgrammeFfmpeg().isEmpty()) QSKIP("ffmpeg absent");
+    const auto camera = NouvelleCamera;
+    NouvelleCamera = [] {
+      auto c = std::make_unique<TcameraFactice>();
+      c->formats = {{320, 240, 1333333, 0}};  // 1e7 / 1333333 frames/s
+      return std::unique_ptr<ICamera>(std::move(c));
+    };
+    TFenetreVideo* v = fenetre_->fenetreVideo();
+    fenetre_->montreVideo();
+    QVERIFY(v->surWebcam);
+    v->surWebcam();
+    TFenetreEnregistrementCamera* e = fenetre_->fenetreEnregistrementCamera();
+    NouvelleCamera = camera;
+    QVERIFY(e->isVisible());
+    e->panneau()->listeFormats->setCurrentIndex(0);
+    emit e->panneau()->listeFormats->activated(0);
+    e->boutonCapture()->click();
+    QCOMPARE(e->etat().etat, eRecord);
+    for (int i = 0; i < 8; ++i) QVERIFY(e->panneau()->litImage());
+    e->boutonCapture()->click();
+    const QString enregistrement = QString::fromStdString(e->etat().nomFichierCapture);
+    QVERIFY(enregistrement.startsWith(chemin("videos/")));
+    e->boutonTraitement()->click();
+    QVERIFY(v->isVisible());
+    QVERIFY(v->source());
+    QCOMPARE(v->source()->frequence(), 7.5);
+    pointeEtTransfere({});
+    if (QTest::currentTestFailed()) return;
+    // 7.5 frames/s: 2/15 s between frames (0.125 s with a rate of 8).
+    QVERIFY(std::abs(val(1, "t", 1) - 2.0 / 15) < 1e-9);
+    TpanneauPointage* p = PanneauPointage(v);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->conversion()->enCours(), 20000);
+    const QString mp4 = QString::fromStdString(pages[1]->NomFichierBitMapStocke());
+    QCOMPARE(mp4, chemin("utilisateur/korvanel-1.mp4"));
+    QVERIFY(QFileInfo(mp4).size() > 0);
+    QDir().mkpath(chemin("webcam"));
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("webcam/cours.kw3").toStdString(), 1));
+    QVERIFY(QFileInfo(chemin("webcam/cours-1.mp4")).size() > 0);
+    rouvre(chemin("webcam/cours.kw3"));
+    QVERIFY(QFileInfo(enregistrement).size() > 0);
+    QCOMPARE(QString::fromStdString(pages[1]->NomFichierBitMap()), chemin("webcam/cours-1.mp4"));
+    QVERIFY(std::abs(val(1, "t", 1) - 2.0 / 15) < 1e-9);
+  }
+
+  // The picture windows left through "Traiter", then the program quit: their
+  // settings are back in the next session.
+  void reglagesImagesApresTraiter() {
+    QImage im(800, 600, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    const QString nom = chemin("graphe.png");
+    QVERIFY(im.save(nom));
+    // Light intensity: the gamma.
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    TFenetreOptique* o = fenetre_->fenetreOptique();
+    o->findChild<QLineEdit*>("GammaEdit")->setText("2,5");
+    QVERIFY(o->Transfere());
+    QVERIFY(!o->isVisible());
+    // Curves: the names of the axes.
+    ModifFichier = false;
+    fenetre_->action("CourbesItem")->trigger();
+    TfenetreCourbes* c = fenetre_->fenetreCourbes();
+    c->montreDialogue = [](TdialogueEchelleCourbe& d) {
+      d.EditX->setText("10");
+      d.NomX->setText("abscisse");
+      return true;
+    };
+    QVERIFY(c->Charge(nom));
+    for (int k = 0; k < 5; ++k) c->coeur().AjoutePointImage(60 + 40 * k, 100);
+    QVERIFY(c->KorvanelBtnClick());
+    QVERIFY(!c->isVisible());
+    // Chronophotograph: the scale's length.
+    ModifFichier = false;
+    fenetre_->action("NumerisationItem")->trigger();
+    TfenetreChrono* h = fenetre_->fenetreChrono();
+    h->montreDialogue = [](TdialogueEchelleChrono& d) {
+      d.EchelleEdit->setText("0,4");
+      d.EditT->setText("0.04");
+      d.UniteEdit->setText("cm");
+      return true;
+    };
+    QVERIFY(h->Charge(nom));
+    h->coeur().FixeRepere(TmodeChrono::bsOrigine, 100, 500);
+    h->coeur().FixeRepere(TmodeChrono::bsEchelle1, 700, 100);
+    h->coeur().FixeRepere(TmodeChrono::bsEchelle2, 700, 500);
+    h->EchelleBtnClick();
+    for (int k = 0; k < 6; ++k) h->coeur().AjoutePointImage(100 + 60 * k, 500 - 40 * k);
+    QVERIFY(h->KorvanelBtnClick());
+    QVERIFY(!h->isVisible());
+    // Quit: the main window closes (the hidden windows are not closed).
+    ModifFichier = false;
+    QVERIFY(fenetre_->close());
+    arrete();
+    demarre();
+    QCOMPARE(fenetre_->fenetreOptique()->findChild<QLineEdit*>("GammaEdit")->text(), QString("2,50"));
+    QCOMPARE(QString::fromStdString(fenetre_->fenetreCourbes()->coeur().noms.NomX), QString("abscisse"));
+    QCOMPARE(QString::fromStdString(fenetre_->fenetreChrono()->coeur().noms.UniteEdit), QString("cm"));
+  }
+
+  // "Traitements" of a board over a document of other quantities asks the
+  // page question: cancelled, nothing changes and the window stays; agreed,
+  // the page is added.
+  void carteDemandeAvantAjout() {
+    // A document of a position x in m against t: the board sends X (a
+    // voltage) against t, the same number of columns.
+    QFile table(chemin("positions.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("t\tx\ns\tm\n0\t1\n1\t2\n2\t3\n");
+    table.close();
+    QVERIFY(fenetre_->commandes().LitFichier(table.fileName().toStdString(), true));
+    const int avant = NbrePages;
+    QCOMPARE(avant, 1);
+    QVERIFY(IndexNom("x") != GrandeurInconnue);
+    std::vector<std::string> actuelles, ajoutees;
+    int reponse = 2;
+    int questions = 0;
+    dialogueAjoutPage = [&](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+      actuelles = a;
+      ajoutees = b;
+      ++questions;
+      return reponse;
+    };
+    fenetre_->action("ArduinoItem1")->trigger();
+    auto* carte = fenetre_->findChild<TFenetreTemporelle*>();
+    QVERIFY(carte && carte->isVisible());
+    TsessionTemporelle& s = carte->session();
+    s.reglages.modeTemps = TModeTemporel::mRelaxe;
+    s.reglages.tempsArduino = true;
+    s.demarre();
+    s.ligne(DecoupeChamps("0,0"));
+    for (int i = 0; i < 20; ++i) s.ligne(DecoupeChamps(std::to_string(i) + "," + std::to_string(2 * i)));
+    s.arrete();
+    s.prepareDessin();
+    QVERIFY(!carte->traitements());
+    QCOMPARE(questions, 1);
+    QCOMPARE(NbrePages, avant);
+    QVERIFY(carte->isVisible());
+    QCOMPARE(ajoutees, (std::vector<std::string>{"t", "X"}));
+    QCOMPARE(actuelles, (std::vector<std::string>{"t", "x"}));
+    reponse = 1;
+    QVERIFY(carte->traitements());
+    QCOMPARE(questions, 2);  // asked once for this transfer
+    QCOMPARE(NbrePages, avant + 1);
+    QVERIFY(pages[NbrePages]->nmes() > 10);
+  }
+
+  // A rolling acquisition that received only noise makes no page.
+  void carteSansPoint() {
+    fenetre_->action("ArduinoItem1")->trigger();
+    auto* carte = fenetre_->findChild<TFenetreTemporelle*>();
+    QVERIFY(carte);
+    TsessionTemporelle& s = carte->session();
+    s.reglages.modeTemps = TModeTemporel::mRoll;
+    s.demarre();
+    for (const char* l : {"##", "\x01\x02", "abc,def", "--", "?"}) s.ligne(DecoupeChamps(l));
+    s.prepareDessin();
+    journalHooks().entrees.clear();
+    QVERIFY(!carte->traitements());
+    QCOMPARE(NbrePages, 0);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString("Pas de points à transférer"));
+  }
+};
+
+QTEST_MAIN(TestAcquisitionsDocument)
+#include "test_acquisitionsdocument.moc"
