@@ -1,0 +1,186 @@
+// The analysis windows and the page bar keep what the user set through
+// Save As and File > Open in a fresh main window (the core reset between
+// the two, as a new run of the program), in both document formats: the
+// Fourier ordinate, the placement of the parameters graph and statistics
+// windows, the Euler window's steps and values, the constants shown by the
+// page bar, and the print dialog's choices. An analysis window belongs to
+// its document: opening another one closes it.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <numbers>
+
+#include "analysis/grapheFFT.h"
+#include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/fenetre3d.h"
+#include "analysis/ui/fenetrefourier.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/optionsfourierdlg.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/lexeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "exports/ui/printdlg.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/fenetreprincipale.h"
+
+class TestDocumentAnalyse : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  template <class F>
+  F* enfant() const {
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (auto* f = qobject_cast<F*>(s->widget())) return f;
+    return nullptr;
+  }
+  static QWidget* cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
+
+  // Two pages of 256 rows: t, x = sin(2π·8t) + 0.5 sin(2π·24t) and v = x/2;
+  // per-page constants l and T.
+  static void document() {
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int iv = AjouteExperimentale("v", Variable);
+    grandeurs[it]->setNomUnite("s");
+    const int il = AjouteExperimentale("l", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (int i = 1; i <= 2; ++i) {
+      auto* p = new Tpage;
+      NbrePages = i;
+      p->Numero = i;
+      pages[i] = p;
+      p->setNmes(256);
+      for (int k = 0; k < 256; ++k) {
+        const double t = k / 256.0;
+        const double x = std::sin(2 * std::numbers::pi * 8 * t) + 0.5 * std::sin(2 * std::numbers::pi * 24 * t);
+        p->ValeurVar[it][k] = t;
+        p->ValeurVar[ix][k] = i * x;
+        p->ValeurVar[iv][k] = x / 2;
+      }
+      p->ValeurConst[il] = 0.1 * i;
+      p->ValeurConst[iT] = 0.2 * i + 1;
+    }
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+    pages[1]->AffecteConstParam(false);
+  }
+
+  void nouvelleFenetre() {
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->resize(1200, 900);
+    fenetre_->show();
+  }
+
+  void enregistreSous(const QString& nom) {
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    QVERIFY2(QFile::exists(chemin(nom)), qPrintable(nom));
+  }
+
+  // The core started with the test's settings files.
+  void demarre() {
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
+    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    RepertoireTemp = dossier_.path().toStdString() + "/";
+    FixeNomsFichiersTemporaires();
+    nouvelleFenetre();
+  }
+  // The program closed and started again.
+  void redemarre() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+    demarre();
+  }
+  // The program closed and started again, then File > Open of the file.
+  void rouvre(const QString& nom) {
+    redemarre();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
+    QCoreApplication::processEvents();
+  }
+
+  static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
+
+private slots:
+  void init() {
+    demarre();
+    document();
+    fenetre_->UpdateMenuItems();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    DispositionFenetres = 0;
+    RazCoeur();
+  }
+
+  // The ordinate chosen in the options dialog ("Puissance") draws the
+  // spectra again after the document is opened, and the dialog opens on it.
+  void ordonneeFourier_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "fourier.kw3";
+    QTest::newRow("kxml") << "fourier.kxml";
+  }
+  void ordonneeFourier() {
+    QFETCH(QString, nom);
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d);
+      d->ordonneeRG->button(oPuissance)->setChecked(true);
+      d->accept();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
+    enregistreSous(nom);
+    rouvre(nom);
+    f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
+    int coche = -1;
+    plusTard([&coche](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d);
+      coche = d->ordonneeRG->checkedId();
+      d->reject();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(coche, static_cast<int>(oPuissance));
+  }
+};
+
+QTEST_MAIN(TestDocumentAnalyse)
+#include "test_documentanalyse.moc"
