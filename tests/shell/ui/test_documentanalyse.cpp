@@ -180,6 +180,29 @@ private slots:
     f->action("OptionsFourierItem")->trigger();
     QCOMPARE(coche, static_cast<int>(oPuissance));
   }
+
+  // Each window keeping its own placement, the parameters graph and
+  // statistics windows come back where the user left them (.kw3).
+  void placementFenetresAnalyse() {
+    DispositionFenetres = 4;
+    fenetre_->action("GrapheConstItem")->trigger();
+    fenetre_->action("StatistiqueItem")->trigger();
+    TFgrapheParam* p = enfant<TFgrapheParam>();
+    TFstatistique* s = enfant<TFstatistique>();
+    QVERIFY(p && s);
+    const QRect placeP(30, 40, 610, 420), placeS(250, 120, 530, 380);
+    cadre(p)->setGeometry(placeP);
+    cadre(s)->setGeometry(placeS);
+    enregistreSous("placement.kw3");
+    DispositionFenetres = 0;
+    rouvre("placement.kw3");
+    p = enfant<TFgrapheParam>();
+    s = enfant<TFstatistique>();
+    QVERIFY(p && s);
+    QCOMPARE(cadre(p)->geometry(), placeP);
+    QCOMPARE(cadre(s)->geometry(), placeS);
+    QCOMPARE(DispositionFenetres, 4);
+  }
 };
 
 QTEST_MAIN(TestDocumentAnalyse)
