@@ -203,6 +203,52 @@ private slots:
     QCOMPARE(cadre(s)->geometry(), placeS);
     QCOMPARE(DispositionFenetres, 4);
   }
+
+  // The Euler window gives back the steps, the parameter and the initial
+  // value the user typed.
+  void valeursEuler_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "euler.kw3";
+    QTest::newRow("kxml") << "euler.kxml";
+  }
+  void valeursEuler() {
+    QFETCH(QString, nom);
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    e->memoModele()->setPlainText(
+        QStringLiteral("t[i]=t[i-1]+Δt\nx[i]=x[i-1]+v[i-1]*Δt\nv[i]=v[i-1]-k*x[i-1]*Δt"));
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    // Panels: t0, x0, v0 (initial values), k (parameter).
+    QCOMPARE(e->panneau(3)->title(), QStringLiteral("v0"));
+    QCOMPARE(e->panneau(4)->title(), QStringLiteral("k"));
+    auto tape = [e](int n, const QString& texte) {
+      e->edit(n)->setFocus();
+      e->edit(n)->selectAll();
+      QTest::keyClicks(e->edit(n), texte);
+      QTest::keyClick(e->edit(n), Qt::Key_Return);
+      e->traiteMessages();
+    };
+    tape(4, QStringLiteral("2527"));
+    tape(3, QStringLiteral("50,25"));
+    e->npasPlus()->click();  // 16 → 32 steps
+    e->traiteMessages();
+    QCOMPARE(e->coeur().nbrePas, 32);
+    enregistreSous(nom);
+    rouvre(nom);
+    e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    QCOMPARE(e->coeur().nbrePas, 32);
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    QCOMPARE(e->panneau(4)->title(), QStringLiteral("k"));
+    QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[4]), 2527.0);
+    QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[3]), 50.25);
+    QCOMPARE(e->coeur().nbrePas, 32);
+  }
 };
 
 QTEST_MAIN(TestDocumentAnalyse)
