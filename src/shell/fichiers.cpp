@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "computation/recalcul.h"
+#include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/exporttableau.h"
 #include "docfiles/ecritkw3.h"
@@ -121,7 +122,7 @@ std::string TcommandesFichier::Caption() const {
 void TcommandesFichier::NouveauDocument() {
   ui_.titre(titreFenetre);
   ui_.nouveauDocumentFenetres();
-  RazDocument();
+  if (RazDocument()) FermeFenetresAnalyse();
   nomFichierDocument.clear();
   ModifFichier = false;
   TraiteEvenements();

@@ -249,6 +249,64 @@ private slots:
     QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[3]), 50.25);
     QCOMPARE(e->coeur().nbrePas, 32);
   }
+
+  // Opening another document closes the analysis windows of the first: no
+  // "Variable non reconnue", and nothing of theirs is written into the
+  // next file. A refused opening keeps them with their document.
+  void fenetresSuiventLeurDocument() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    fenetre_->action("StatistiqueItem")->trigger();
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    fenetre_->action("Graphe3DItem")->trigger();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>() && enfant<TFgraphe3D>());
+    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomX = "l";
+    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY = "T";
+    enfant<TFgrapheParam>()->coeur().GrapheP.NbreOrdonnee = 1;
+    enregistreSous("pendules.kw3");
+
+    // A file that is no document: refused, the windows stay.
+    QFile faux(chemin("faux.kw3"));
+    QVERIFY(faux.open(QIODevice::WriteOnly));
+    faux.write("pas un document\n");
+    faux.close();
+    QVERIFY(!fenetre_->commandes().LitFichier(chemin("faux.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>());
+    QVERIFY(fenetresDocument.grapheParam && fenetresDocument.statistique);
+
+    // Another document: the windows of the first are gone.
+    QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3"));
+    const int avant = erreurs();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(!enfant<TFgrapheParam>());
+    QVERIFY(!enfant<TFstatistique>());
+    QVERIFY(!enfant<TFgrapheEuler>());
+    QVERIFY(!enfant<TFgraphe3D>());
+    QVERIFY(!fenetresDocument.grapheParam && !fenetresDocument.statistique && !fenetresDocument.euler);
+    QCOMPARE(erreurs(), avant);
+    enregistreSous("autre.kw3");
+    QFile f(chemin("autre.kw3"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray texte = f.readAll();
+    QVERIFY(!texte.contains("STATISTIQUE"));
+    QVERIFY(!texte.contains("GRAPHE CONST"));
+    QVERIFY(!texte.contains("EULER"));
+
+    // The windows come back with the document that holds them.
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("pendules.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>());
+    QCOMPARE(enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+
+    // A table from the clipboard ("Nouveau > Presse-Papiers") replaces it.
+    journalHooks().pressePapier = "t\tx\ns\tm\n0\t1\n1\t3\n2\t5\n";
+    ModifFichier = false;
+    fenetre_->action("FileNewClipItem")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(!enfant<TFgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
+  }
 };
 
 QTEST_MAIN(TestDocumentAnalyse)
