@@ -307,6 +307,36 @@ private slots:
     QCOMPARE(NbrePages, 1);
     QVERIFY(!enfant<TFgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
   }
+
+  // The constants chosen for the page bar come back.
+  void constantesAffichees_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "constantes.kw3";
+    QTest::newRow("kxml") << "constantes.kxml";
+  }
+  void constantesAffichees() {
+    QFETCH(QString, nom);
+    auto* entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    fenetre_->AffValeurParametre();
+    QVERIFY(entete->text().contains("l"));
+    plusTard([](QWidget* w) {
+      auto* liste = w->findChild<QListWidget*>("ParamListBox");
+      QVERIFY(liste);
+      QCOMPARE(liste->count(), 2);
+      for (int k = 0; k < liste->count(); ++k)
+        liste->item(k)->setCheckState(liste->item(k)->text() == "T" ? Qt::Checked : Qt::Unchecked);
+      static_cast<QDialog*>(w)->accept();
+    });
+    QTest::mouseClick(entete, Qt::LeftButton);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"T"});
+    enregistreSous(nom);
+    rouvre(nom);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"T"});
+    entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete->text().contains("T"));
+    QVERIFY(!entete->text().contains("l"));
+  }
 };
 
 QTEST_MAIN(TestDocumentAnalyse)
