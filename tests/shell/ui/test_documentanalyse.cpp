@@ -337,6 +337,61 @@ private slots:
     QVERIFY(entete->text().contains("T"));
     QVERIFY(!entete->text().contains("l"));
   }
+
+  // The print dialog opens on the choices kept; the keys of a group not
+  // offered keep the value read.
+  void choixImpression() {
+    {
+      TiniMemoire ini;
+      ini.WriteBool("Impression", "grStat", false);
+      ini.WriteBool("Impression", "Tangente", false);
+      ini.WriteBool("Impression", "grPar", true);
+      ini.Ecrit(FichierIniUtilisateur);
+    }
+    fenetre_->action("FourierItem")->trigger();
+    auto groupeFourier = [](QWidget* d) -> QGroupBox* {
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        if (g->title() == "Fourier") return g;
+      return nullptr;
+    };
+    auto caseDe = [](QGroupBox* g, const QString& texte) -> QCheckBox* {
+      for (QCheckBox* c : g->findChildren<QCheckBox*>())
+        if (c->text() == texte) return c;
+      return nullptr;
+    };
+    plusTard([&](QWidget* w) {
+      QGroupBox* g = groupeFourier(w);
+      QVERIFY(g);
+      QVERIFY(caseDe(g, "Graphe")->isChecked());
+      caseDe(g, "Graphe")->setChecked(false);
+      caseDe(g, "Tableau")->setChecked(true);
+      static_cast<QDialog*>(w)->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    // The program again, with its settings file.
+    redemarre();
+    document();
+    fenetre_->UpdateMenuItems();
+    fenetre_->action("FourierItem")->trigger();
+    bool graphe = true, tableau = false;
+    plusTard([&](QWidget* w) {
+      QGroupBox* g = groupeFourier(w);
+      QVERIFY(g);
+      graphe = caseDe(g, "Graphe")->isChecked();
+      tableau = caseDe(g, "Tableau")->isChecked();
+      static_cast<QDialog*>(w)->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(!graphe);
+    QVERIFY(tableau);
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    QVERIFY(!ini.ReadBool("Impression", "grStat", true));
+    QVERIFY(!ini.ReadBool("Impression", "Tangente", true));
+    QVERIFY(ini.ReadBool("Impression", "grPar", false));
+    QVERIFY(ini.ReadBool("Impression", "tabFFT", false));
+    QVERIFY(!ini.ReadBool("Impression", "grFFT", true));
+  }
 };
 
 QTEST_MAIN(TestDocumentAnalyse)
