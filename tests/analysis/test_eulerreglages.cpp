@@ -235,7 +235,9 @@ TEST_F(EulerReglagesTest, DocumentsEcritsLusIdentiques) {
   const std::string premier = image("a.kw3");
   EXPECT_EQ(sectionEuler(premier),
             "\xA3" "0 EULER\r\n&1 X\r\nx\r\n&1 Y\r\ny\r\n&5 FENETRE\r\n0\r\n12\r\n34\r\n560\r\n420\r\n"
-            "&4 MODELE\r\nx[i]=x[i-1]+\x96x\r\ny[i]=q*y[i-1]\r\n\r\n'fin\r\n");
+            "&4 MODELE\r\nx[i]=x[i-1]+\x96x\r\ny[i]=q*y[i-1]\r\n\r\n'fin\r\n"
+            "&1 PAS\r\n16\r\n&6 PARAMETRES\r\nq\r\n 1.00000000000000E+0000\r\n"
+            "x0\r\n 3.25000000000000E+0000\r\ny0\r\n 1.00000000000000E+0000\r\n");
   ASSERT_TRUE(OuvreDocumentKw3(chemin("a.kw3"))) << erreurLecture;
   ASSERT_EQ(fenetresDocument.euler, e);
   EXPECT_EQ(e->memo, texte);
