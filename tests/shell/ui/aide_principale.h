@@ -1,5 +1,6 @@
-// What the main window's offscreen tests share: a modal dialog handled once
-// it is up, and File > Save As through the file dialog.
+// What the main window's offscreen tests share: the core started with the
+// test's own settings files, a modal dialog handled once it is up, and
+// File > Save As through the file dialog.
 #pragma once
 #include <QAction>
 #include <QApplication>
@@ -9,7 +10,22 @@
 #include <QtTest>
 #include <functional>
 
+#include "docfiles/configfenetres.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+
+// The core started as the program starts it, its settings files and
+// temporary folder in dossier (the general settings file absent).
+inline void DemarreCoeurDeTest(const QString& dossier) {
+  DemarreCoeur();
+  InstalleFenetresSansFenetre();
+  FichierIniUtilisateur = (dossier + "/Korvanel.ini").toStdString();
+  FichierIniGeneral = (dossier + "/absent/Korvanel.ini").toStdString();
+  RepertoireTemp = dossier.toStdString() + "/";
+  FixeNomsFichiersTemporaires();
+}
 
 // Once a modal widget is up, hands it to the action.
 inline void plusTard(std::function<void(QWidget*)> action) {

@@ -108,12 +108,7 @@ class TestDocumentAnalyse : public QObject {
 
   // The core started with the test's settings files.
   void demarre() {
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
-    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
-    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
-    RepertoireTemp = dossier_.path().toStdString() + "/";
-    FixeNomsFichiersTemporaires();
+    DemarreCoeurDeTest(dossier_.path());
     nouvelleFenetre();
   }
   // The program closed and started again.
