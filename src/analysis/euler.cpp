@@ -190,6 +190,7 @@ void TgrapheEuler::CompileModele() {
   analyseModele();
   GraphePrinc.modif.set(gmModele);
   if (etatModele.test(ModeleDefini)) {
+    remetParametresLus();
     ConstruitModele();
     majBtnActif = false;
     SetNbrePas(nbrePas);
@@ -271,6 +272,21 @@ void TgrapheEuler::analyseModele() {
       }
   }
   etatModele.set(NbreModele > 0 ? ModeleDefini : PasDeModele);
+}
+
+void TgrapheEuler::remetParametresLus() {
+  Tpage* page = pageActive();
+  if (!page || parametresLus.empty()) return;
+  for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
+    Tgrandeur* g = parametre(p);
+    if (!g) continue;
+    for (const auto& [nom, valeur] : parametresLus)
+      if (nom == g->nom) {
+        page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = valeur;
+        g->valeurCourante = valeur;
+      }
+  }
+  parametresLus.clear();
 }
 
 void TgrapheEuler::AfficheParametres() {
@@ -957,6 +973,16 @@ TreglagesEuler TgrapheEuler::reglages() const {
   // opened and saved at once (its text not compiled yet) keeps its model.
   r.avecModele = std::any_of(memo.begin(), memo.end(), [](const std::string& l) { return !vide(l); });
   if (r.avecModele) r.modele = memo;
+  r.nbrePas = nbrePas;
+  // The values shown in the panels; those a document gave while the text
+  // is not compiled yet.
+  r.parametres = parametresLus;
+  if (etatModele.test(ModeleDefini) && r.parametres.empty())
+    for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
+      const std::string nom = nomParam(p);
+      const double v = valeurParam(p);
+      if (!nom.empty() && std::isfinite(v)) r.parametres.emplace_back(nom, v);
+    }
   return r;
 }
 
@@ -1019,6 +1045,8 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
   // The text is compiled again when the user asks (the update button blinks).
   etatModele.reset();
   majBtnActif = true;
+  parametresLus = r.parametres;
+  if (r.nbrePas > 0) SetNbrePas(r.nbrePas);
   g.modif.set(gmXY);
   if (rappels.apresLecture) rappels.apresLecture();
 }
@@ -1042,6 +1070,7 @@ void TgrapheEuler::LitConfigXML(pugi::xml_node element) {
 
 void TgrapheEuler::VideConfig() {
   memo.clear();
+  parametresLus.clear();
   memoAChanger = true;
   etatModele.reset();
   for (auto& c : GraphePrinc.coordonnee) {

@@ -109,6 +109,9 @@ public:
   // (0: none; the steps' own abscissa serves the first quantity).
   int indexModeleX = 0, indexModeleY = 0;
   int indexAbscisse = GrandeurInconnue;
+  // The parameter values a document gave, by name: the current page takes
+  // them at the next successful compile.
+  std::vector<std::pair<std::string, double>> parametresLus;
   TpanneauxEuler panneaux;
   std::array<int, MaxModeles + 1> paramInitModele{};  // per model: its initial-value parameter (0)
   std::array<TcodeGrandeur, MaxModeles + 1> indexInitModele{};  // its initial-value quantity
@@ -238,5 +241,7 @@ private:
   // The model must be compiled again (the data or the text changed).
   void invalide();
   void analyseModele();
+  // The current page takes the values of parametresLus (then emptied).
+  void remetParametresLus();
   void lieAxes();
 };

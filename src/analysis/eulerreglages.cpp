@@ -1,6 +1,7 @@
 #include "analysis/eulerreglages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "docfiles/ecritkw3.h"
@@ -13,11 +14,19 @@ namespace {
 
 constexpr char CR = '\r';
 
-enum class TgenreSousSection { inconnue, x, y, fenetre, modele };
+enum class TgenreSousSection { inconnue, x, y, fenetre, modele, pas, parametres };
 
-// The last of the four keywords that the line holds (a line holding both X
-// and Y is a Y sub-section).
+constexpr const char* motPas = "PAS";
+constexpr const char* motParametres = "PARAMETRES";
+
+// The step count and the parameters by their keyword; otherwise the last of
+// the four keywords that the line holds (a line holding both X and Y is a Y
+// sub-section).
 TgenreSousSection genreSousSection(std::string_view ligne) {
+  const std::size_t blanc = ligne.find(' ');
+  const std::string_view mot = blanc == std::string_view::npos ? std::string_view() : ligne.substr(blanc + 1);
+  if (mot == motPas) return TgenreSousSection::pas;
+  if (mot == motParametres) return TgenreSousSection::parametres;
   TgenreSousSection g = TgenreSousSection::inconnue;
   if (ligne.find('X') != std::string_view::npos) g = TgenreSousSection::x;
   if (ligne.find('Y') != std::string_view::npos) g = TgenreSousSection::y;
@@ -53,11 +62,24 @@ void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r) {
     f.sousSection(static_cast<int>(r.modele.size()), "MODELE");
     for (const auto& l : r.modele) f.ecritTexte(l);
   }
+  if (r.nbrePas > 0) {
+    f.sousSection(1, motPas);
+    f.ecritEntier(r.nbrePas);
+  }
+  if (!r.parametres.empty()) {
+    f.sousSection(2 * static_cast<int>(r.parametres.size()), motParametres);
+    for (const auto& [nom, valeur] : r.parametres) {
+      f.ecritTexte(nom);
+      f.ecritReel(valeur);
+    }
+  }
 }
 
 void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
   r.modele.clear();
   r.avecModele = false;
+  r.nbrePas = 0;
+  r.parametres.clear();
   while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
     const TgenreSousSection genre = genreSousSection(f.ligneLue);
     switch (genre) {
@@ -95,6 +117,26 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
         r.avecModele = true;
         break;
       }
+      case TgenreSousSection::pas: {
+        const int n = f.NbreSection(1 << 30);
+        if (n >= 1) {
+          const int pas = f.LitEntier();
+          if (pas >= 1) r.nbrePas = pas;
+        }
+        f.PasseLignes(n - 1);
+        break;
+      }
+      case TgenreSousSection::parametres: {
+        const int n = f.NbreSection(1 << 20);
+        for (int i = 0; i + 1 < n; i += 2) {
+          std::string nom = f.LitDonneeTexte();
+          const double valeur = f.LitReel();
+          if (!nom.empty() && std::isfinite(valeur) && static_cast<int>(r.parametres.size()) < MaxParametres)
+            r.parametres.emplace_back(std::move(nom), valeur);
+        }
+        f.PasseLignes(n % 2);
+        break;
+      }
       case TgenreSousSection::inconnue: f.PasseLignes(f.NbreSection(1 << 30)); break;
     }
     f.LitLigne();
@@ -130,6 +172,14 @@ void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
   EcritNoeudInt(o, "ReperePage", r.reperePage);
   if (r.avecModele)
     EcritNoeudStr(element, "MODELE", TexteXmlValide(TexteDelimite(r.modele, CR)));
+  if (r.nbrePas > 0) EcritNoeudInt(element, "NbrePas", r.nbrePas);
+  if (!r.parametres.empty()) {
+    pugi::xml_node p = element.append_child(motParametres);
+    for (const auto& [nom, valeur] : r.parametres) {
+      pugi::xml_node e = EcritNoeudFloat(p, "PARAM", valeur);
+      e.append_attribute("Nom").set_value(TexteXmlValide(nom).c_str());
+    }
+  }
 }
 
 namespace {
@@ -196,6 +246,15 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     r.maxiTemps = LitNoeudFloat(n);
   } else if (nom == "MINIT") {
     r.miniTemps = LitNoeudFloat(n);
+  } else if (nom == "NbrePas") {
+    if (entier(1, 1 << 20, v)) r.nbrePas = v;
+  } else if (nom == motParametres) {
+    for (pugi::xml_node c = n.child("PARAM"); c && static_cast<int>(r.parametres.size()) < MaxParametres;
+         c = c.next_sibling("PARAM")) {
+      std::string p = c.attribute("Nom").as_string();
+      const double valeur = LitNoeudFloat(c);
+      if (!p.empty() && std::isfinite(valeur)) r.parametres.emplace_back(std::move(p), valeur);
+    }
   } else if (nom == "MODELE") {
     r.modele = DecoupeDelimite(n.text().get(), CR);
     if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
@@ -209,6 +268,8 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
 void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
   r.modele.clear();
   r.avecModele = false;
+  r.nbrePas = 0;
+  r.parametres.clear();
   for (auto& s : r.ordonnees) {
     s.nomX.clear();
     s.nomY.clear();

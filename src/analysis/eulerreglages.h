@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -57,6 +58,10 @@ struct TreglagesEuler {
   // Model text: written when the memo holds one; read back whenever present.
   bool avecModele = false;
   std::vector<std::string> modele;
+  // What the user set: the number of steps (0: not stored) and the values
+  // of the parameters and initial values, by name.
+  int nbrePas = 0;
+  std::vector<std::pair<std::string, double>> parametres;
 
   bool operator==(const TreglagesEuler&) const = default;
 };
@@ -65,12 +70,14 @@ struct TreglagesEuler {
 inline constexpr int MaxLignesModeleEuler = 10000;
 
 // Text document: the sub-sections "X" and "Y" (slot 1's names), "FENETRE"
-// (with a placement), "MODELE" (with a model).
+// (with a placement), "MODELE" (with a model), "PAS" (the number of steps)
+// and "PARAMETRES" (a name line and a value line per parameter).
 void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r);
 // Entered with the first line after the section line in f.ligneLue; reads
 // the sub-sections while the line begins with '&' and returns with the
-// first other line in f.ligneLue. A sub-section's kind is the last of "X",
-// "Y", "FENETRE", "MODELE" its line contains; an unknown one is skipped.
+// first other line in f.ligneLue. "PAS" and "PARAMETRES" are known by their
+// keyword; another sub-section's kind is the last of "X", "Y", "FENETRE",
+// "MODELE" its line contains; an unknown one is skipped.
 // ELectureKw3 on a file cut short.
 void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r);
 

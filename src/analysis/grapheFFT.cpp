@@ -827,7 +827,10 @@ void TgrapheFFT::AppliqueReglages(const TreglagesFourier& r) {
   enveloppeSpectre = r.enveloppe;
   sonagramme = r.sonagramme;
   OptimiseNbreHarm = r.optimiseNbreHarm;
+  // The stored ordinate is the one shown: the spectra are drawn with it and
+  // the options dialog opens on it.
   OrdonneeDialogue = static_cast<TordonneeFFT>(std::clamp(r.ordonnee, 0, 2));
+  ordonneeFFTgr = OrdonneeDialogue;
   ContinuInclus = r.continuInclus;
   tempsBtn = r.temps;
   hauteurTemps = r.hauteurTemps;

@@ -510,6 +510,7 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
   for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomY);
   f.sousSection(n, "MONDE");
   for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].iMondeC);
+  placement.Ecrit(f);
 }
 
 void TgrapheParam::LitConfig(TlecteurKw3& f) {
@@ -535,7 +536,10 @@ void TgrapheParam::LitConfig(TlecteurKw3& f) {
       else
         c.iMondeC = std::clamp(f.LitEntier(), 0, MaxMondes);
     }
-    // The window's placement on screen is its own: FENETRE is skipped.
+    if (genre == FENETRE) {
+      placement.Lit(f, n);
+      lus = n;
+    }
     f.PasseLignes(n - lus);
     f.LitLigne();
   }

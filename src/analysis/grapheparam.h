@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/modeleglb.h"
+#include "datawindow/fenetrevaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
@@ -37,6 +38,7 @@ public:
   bool identPages = false;       // IdentPagesBtn
   bool panneauVisible = false;   // the modelling panel is open
   int ligneTemps = 0;            // TempsTB: row of the variables shown
+  TplacementFenetre placement;   // the window's frame in text documents
 
   // ---- Quantity buttons ----
   std::vector<TboutonGrandeur> Boutons() const;

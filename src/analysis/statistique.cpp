@@ -710,6 +710,7 @@ void Tstatistique::EcritConfig(TecrivainKw3& f) {
     f.ecritTexte(reglages.cible);
     f.ecritTexte(reglages.incertCible);
   }
+  placement.Ecrit(f);
 }
 
 void Tstatistique::LitConfig(TlecteurKw3& f) {
@@ -752,8 +753,10 @@ void Tstatistique::LitConfig(TlecteurKw3& f) {
       booleen(reglages.moyenne);
       chaine(reglages.amplitude);
       chaine(reglages.debut);
+    } else if (mot.find("FENETRE") != std::string::npos) {
+      placement.Lit(f, n);
+      lus = n;
     }
-    // FENETRE: the window's placement on screen is its own.
     f.PasseLignes(n - lus);
     f.LitLigne();
   }

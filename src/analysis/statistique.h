@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "graph/graphker.h"
 #include "numeric/statcalc.h"
@@ -98,6 +99,7 @@ public:
   bool PoissonPermis = false;
   bool majFichierEnCours = false;
   bool dessinable = false;
+  TplacementFenetre placement;  // the window's frame in text documents
   std::string caption = captionStatistique;
   std::vector<TligneTable> tableClasses, tableResume;
   int indexPointCourant = -1;

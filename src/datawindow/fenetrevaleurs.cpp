@@ -124,20 +124,37 @@ void EcritDispositionFenetre(TecrivainKw3& f, const TdispositionFenetre& d) {
 void LitDispositionFenetre(TlecteurKw3& f, TdispositionFenetre& d) {
   while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
     const int n = f.NbreSection(MaxPoints);
-    if (f.ligneLue.find("FENETRE") != std::string::npos && n >= 5) {
-      d.etat = f.LitEntier();
-      d.haut = f.LitEntier();
-      d.gauche = f.LitEntier();
-      d.largeur = f.LitEntier();
-      d.hauteur = f.LitEntier();
-      d.lue = true;
-      DispositionFenetres = 4;
-      f.PasseLignes(n - 5);
-    } else {
+    if (f.ligneLue.find("FENETRE") != std::string::npos)
+      LitSousSectionDisposition(f, n, d);
+    else
       f.PasseLignes(n);
-    }
     f.LitLigne();
   }
+}
+
+void LitSousSectionDisposition(TlecteurKw3& f, int n, TdispositionFenetre& d) {
+  if (n < 5) {
+    f.PasseLignes(n);
+    return;
+  }
+  d.etat = f.LitEntier();
+  d.haut = f.LitEntier();
+  d.gauche = f.LitEntier();
+  d.largeur = f.LitEntier();
+  d.hauteur = f.LitEntier();
+  d.lue = true;
+  DispositionFenetres = 4;
+  f.PasseLignes(n - 5);
+}
+
+void TplacementFenetre::Ecrit(TecrivainKw3& f) const {
+  if (DispositionFenetres == 4 && lis) EcritDispositionFenetre(f, lis());
+}
+
+void TplacementFenetre::Lit(TlecteurKw3& f, int n) const {
+  TdispositionFenetre d;
+  LitSousSectionDisposition(f, n, d);
+  if (d.lue && place) place(d);
 }
 
 // ---- Button texts ---------------------------------------------------------------------------------

@@ -52,6 +52,22 @@ void EcritDispositionFenetre(TecrivainKw3& f, const TdispositionFenetre& d);
 // Reads the '&' sub-sections from f.ligneLue; "FENETRE" gives the layout
 // (DispositionFenetres := 4), others are passed over.
 void LitDispositionFenetre(TlecteurKw3& f, TdispositionFenetre& d);
+// The data lines of one "FENETRE" sub-section of n lines (its header read):
+// the layout when n >= 5 (DispositionFenetres := 4), the lines beyond passed
+// over. Every window's placement is read by it.
+void LitSousSectionDisposition(TlecteurKw3& f, int n, TdispositionFenetre& d);
+
+// A window's placement in the document, given and applied by the Qt window.
+struct TplacementFenetre {
+  std::function<TdispositionFenetre()> lis;                 // the frame as it is
+  std::function<void(const TdispositionFenetre&)> place;    // a layout read
+  // Writes the "FENETRE" sub-section while each window keeps its own
+  // placement (DispositionFenetres 4).
+  void Ecrit(TecrivainKw3& f) const;
+  // Reads the data lines of a "FENETRE" sub-section of n lines and applies
+  // the layout.
+  void Lit(TlecteurKw3& f, int n) const;
+};
 
 // Caption of the page-add command by the document's origin: "Fusionner un
 // fichier" for a file, "Acquisition par " and the acquisition program's

@@ -142,6 +142,11 @@ void FermeAnalysesSansFenetre() {
   ferme(f.statistique);
 }
 
+void FermeFenetresAnalyse() {
+  FermeAnalysesSansFenetre();
+  if (fenetresDocument.FermeAnalyses) fenetresDocument.FermeAnalyses();
+}
+
 // The positions of the indicators written in documents are those of the
 // editor's list (without them no graph or page kept its indicator).
 void RazFenetresDocument() {

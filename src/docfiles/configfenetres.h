@@ -275,6 +275,9 @@ struct TfenetresDocument {
   // Opening routines of the analysis windows (FourierOpen...): create the
   // window when it does not exist. Empty: a headless window is made.
   std::function<void()> FourierOpen, GrapheConstOpen, StatistiqueOpen, GrapheEulerOpen;
+  // Closes the shell's analysis windows (Fourier, parameters graph,
+  // statistics, Euler, 3D view): they show one document and go with it.
+  std::function<void()> FermeAnalyses;
 
   // The indicator editor's list (empty while the editor does not exist):
   // position of an indicator in the list (-1: absent), and item i (nil when
@@ -302,6 +305,9 @@ void PrendTexteModele();
 void InstalleFenetresSansFenetre();
 // Closes the analysis windows that are headless (the document is cleared).
 void FermeAnalysesSansFenetre();
+// The document is replaced: every analysis window closes, headless or not
+// (a document read afterwards opens those it holds again).
+void FermeFenetresAnalyse();
 // Forgets every window and frees the headless ones; empty opening routines.
 void RazFenetresDocument();
 

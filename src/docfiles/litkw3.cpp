@@ -419,6 +419,10 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     } else {
       connue = false;
     }
+  } else if (a(l, "PANEL") && a(l, "CONST")) {
+    // The constants the page bar shows (names that designate none are
+    // dropped when the bar is drawn).
+    ParamAffiches = lignesTexte(n);
   } else if (a(l, "MECA") && a(l, "VAR")) {
     parQuantite(L, n, L.variables, [&](Tgrandeur& g) {
       const std::string& t = f.LitDonneeTextePlain();

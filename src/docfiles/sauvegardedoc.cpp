@@ -32,7 +32,7 @@ bool ViderDocumentPourLecture() {
   if (DocumentOccupe()) return false;
   TdocumentMisDeCote::PrendPagesAvantVidage();
   if (!RazDocument()) return false;
-  FermeAnalysesSansFenetre();
+  FermeFenetresAnalyse();
   auto& w = fenetresDocument;
   // The windows forget what the previous document gave them (the graph
   // window its annotations, scales and model text).

@@ -184,6 +184,8 @@ void construitArbre(pugi::xml_document& doc) {
       ecritGrandeur(racine, q);
   }
   ecritParametres(racine);
+  // The constants the page bar shows.
+  if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
 
   const int nModeles = std::min(NbreModele, MaxModeles);
   if (nModeles >= 1 || !TexteModele.empty()) {
@@ -390,6 +392,8 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litParametre(n, ParamNormal, profondeur);
   } else if (nom == "PARAMGLB") {
     litParametre(n, ParamGlb, profondeur);
+  } else if (nom == "PanelConst") {
+    ParamAffiches = DecoupeDelimite(n.text().get(), CR);
   } else if (nom == "Trigo") {
     AngleEnDegre = LitNoeudBool(n);
   } else if (nom == "NbreDerivee") {

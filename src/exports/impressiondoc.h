@@ -22,3 +22,12 @@ inline constexpr const char* clesImpression[] = {"grandeurs", "tabVar", "modVar"
                                                  "tabStat",   "grStat", "date",   "nomFile"};
 inline constexpr bool defautsImpression[] = {true, false, true, true, true, false, false,
                                              false, false, true, false, true, true, false};
+inline constexpr int NbreClesImpression = 14;
+// The keys (indexes into clesImpression, -1: none) of the "Graphe",
+// "Tableau" and "Modélisation" boxes of an analysis window's group. The
+// keys of a group that is not offered keep the value read.
+struct TclesPartie {
+  const char* groupe;
+  int graphe, tableau, modele;
+};
+inline constexpr TclesPartie clesParties[] = {{"Fourier", 9, 8, -1}, {"Statistique", 11, 10, -1}};

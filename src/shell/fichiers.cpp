@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "computation/recalcul.h"
+#include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/exporttableau.h"
 #include "docfiles/ecritkw3.h"
@@ -131,7 +132,7 @@ std::string TcommandesFichier::Caption() const {
 void TcommandesFichier::NouveauDocument() {
   ui_.titre(titreFenetre);
   ui_.nouveauDocumentFenetres();
-  RazDocument();
+  if (RazDocument()) FermeFenetresAnalyse();
   nomFichierDocument.clear();
   ModifFichier = false;
   TraiteEvenements();

@@ -120,6 +120,29 @@ TEST_F(EulerReglagesTest, SousSectionsTexte) {
   EXPECT_TRUE(lu2.modele.empty());
 }
 
+// The steps and the values typed in the panels come back from both
+// formats; a section of an older writer holds neither.
+TEST_F(EulerReglagesTest, PasEtParametres) {
+  TreglagesEuler r = reglagesType();
+  r.nbrePas = 64;
+  r.parametres = {{"k", 2527.0}, {"θ0", -0.125}};
+  const TreglagesEuler lu = allerRetourKw3(r);
+  EXPECT_EQ(lu.nbrePas, 64);
+  EXPECT_EQ(lu.parametres, r.parametres);
+  EXPECT_EQ(lu.modele, r.modele);
+  pugi::xml_document d;
+  pugi::xml_node element = d.append_child("EULER");
+  EcritReglagesEulerXML(element, r);
+  TreglagesEuler lx;
+  LitReglagesEulerXML(element, lx);
+  EXPECT_EQ(lx.nbrePas, 64);
+  EXPECT_EQ(lx.parametres, r.parametres);
+  const TreglagesEuler ancien = litLignes({"&1 X", "t", "&1 Y", "v", "&1 MODELE", "v[i]=v[i-1]", "£0 FIN"});
+  EXPECT_EQ(ancien.nbrePas, 0);
+  EXPECT_TRUE(ancien.parametres.empty());
+  EXPECT_EQ(ancien.modele, std::vector<std::string>{"v[i]=v[i-1]"});
+}
+
 TEST_F(EulerReglagesTest, GenresDesSousSections) {
   // A header holding X and Y is a Y sub-section; an unknown one is skipped
   // by its count.
@@ -212,7 +235,9 @@ TEST_F(EulerReglagesTest, DocumentsEcritsLusIdentiques) {
   const std::string premier = image("a.kw3");
   EXPECT_EQ(sectionEuler(premier),
             "\xA3" "0 EULER\r\n&1 X\r\nx\r\n&1 Y\r\ny\r\n&5 FENETRE\r\n0\r\n12\r\n34\r\n560\r\n420\r\n"
-            "&4 MODELE\r\nx[i]=x[i-1]+\x96x\r\ny[i]=q*y[i-1]\r\n\r\n'fin\r\n");
+            "&4 MODELE\r\nx[i]=x[i-1]+\x96x\r\ny[i]=q*y[i-1]\r\n\r\n'fin\r\n"
+            "&1 PAS\r\n16\r\n&6 PARAMETRES\r\nq\r\n 1.00000000000000E+0000\r\n"
+            "x0\r\n 3.25000000000000E+0000\r\ny0\r\n 1.00000000000000E+0000\r\n");
   ASSERT_TRUE(OuvreDocumentKw3(chemin("a.kw3"))) << erreurLecture;
   ASSERT_EQ(fenetresDocument.euler, e);
   EXPECT_EQ(e->memo, texte);

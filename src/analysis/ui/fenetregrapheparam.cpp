@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/ui/placementcadre.h"
 #include "analysis/ui/choixmodeleglbdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -214,6 +215,7 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   setWindowTitle(qt(captionGrapheParam));
   setAttribute(Qt::WA_DeleteOnClose);
   coeur_->modelisation.apresCalcul = [] { NotifieMaj(MajModeleParam); };
+  coeur_->placement = PlacementCadre(*this);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "analysis/ui/placementcadre.h"
 #include "analysis/ui/statoptdlg.h"
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
@@ -168,6 +169,7 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   setWindowTitle(qt(captionStatistique));
   setAttribute(Qt::WA_DeleteOnClose);
   optionsDlg = new TStatOptDlg(coeur_->reglages, this);
+  coeur_->placement = PlacementCadre(*this);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   barre = new QToolBar(this);

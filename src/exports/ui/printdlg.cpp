@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "document/tables.h"
@@ -89,16 +92,18 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   // FormCreate: the fourteen keys.
   TiniMemoire ini;
   if (!FichierIniUtilisateur.empty()) ini.Charge(FichierIniUtilisateur);
-  auto lit = [&ini](int k) { return ini.ReadBool("Impression", clesImpression[k], defautsImpression[k]); };
+  static_assert(std::size(clesImpression) == NbreClesImpression && std::tuple_size_v<decltype(cles_)> == NbreClesImpression);
+  for (int k = 0; k < NbreClesImpression; ++k)
+    cles_[static_cast<std::size_t>(k)] = ini.ReadBool("Impression", clesImpression[k], defautsImpression[k]);
   TchoixParties c;
-  c.grandeurs = lit(0);
-  c.tableauVariab = lit(1);
-  c.modeleVariab = lit(2);
-  c.grapheVariab = lit(3);
-  c.tableauParam = lit(6);
+  c.grandeurs = cles_[0];
+  c.tableauVariab = cles_[1];
+  c.modeleVariab = cles_[2];
+  c.grapheVariab = cles_[3];
+  c.tableauParam = cles_[6];
   choix_->lit(c);
-  date_->setChecked(lit(12));
-  nomFichier_->setChecked(lit(13));
+  date_->setChecked(cles_[12]);
+  nomFichier_->setChecked(cles_[13]);
   entete_->setText(QString::fromStdString(NomUtilisateur));
 }
 
@@ -130,21 +135,57 @@ QPrinter* imprimanteNeuve(const QPrinter& ancienne) {
   p->setDuplex(ancienne.duplex());
   return p;
 }
+
+const TclesPartie* clesPartie(const std::string& groupe) {
+  for (const TclesPartie& c : clesParties)
+    if (groupe == c.groupe) return &c;
+  return nullptr;
+}
+
 }  // namespace
 
-void TPrintDlg::EcritReglages() const {
+void TPrintDlg::EcritReglages() {
+  const TchoixParties c = choix_->choix();
+  cles_[0] = c.grandeurs;
+  cles_[1] = c.tableauVariab;
+  cles_[2] = c.modeleVariab;
+  cles_[3] = c.grapheVariab;
+  cles_[6] = c.tableauParam;
+  cles_[12] = date_->isChecked();
+  cles_[13] = nomFichier_->isChecked();
+  // The groups offered give their boxes; the others keep what was read.
+  TsourcesExport s;
+  for (const std::string& g : groupes_) {
+    TpartieFenetre p;
+    p.groupe = g;
+    s.autres.push_back(std::move(p));
+  }
+  choix_->litAutres(s);
+  for (const TpartieFenetre& p : s.autres)
+    if (const TclesPartie* k = clesPartie(p.groupe)) {
+      for (const auto& [cle, valeur] : {std::pair{k->graphe, p.graphe}, std::pair{k->tableau, p.tableau},
+                                        std::pair{k->modele, p.modelisation}})
+        if (cle >= 0) cles_[static_cast<std::size_t>(cle)] = valeur;
+    }
   if (FichierIniUtilisateur.empty()) return;
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
-  const TchoixParties c = choix_->choix();
-  const bool v[] = {c.grandeurs, c.tableauVariab, c.modeleVariab, c.grapheVariab, true, false, c.tableauParam,
-                    false, false, true, false, true, date_->isChecked(), nomFichier_->isChecked()};
-  for (int k = 0; k < 14; ++k) ini.WriteBool("Impression", clesImpression[k], v[k]);
+  for (int k = 0; k < NbreClesImpression; ++k) ini.WriteBool("Impression", clesImpression[k], cles_[static_cast<std::size_t>(k)]);
   ini.Ecrit(FichierIniUtilisateur);  // a failure is left unsaid
 }
 
 void TPrintDlg::showEvent(QShowEvent* e) {
   TsourcesExport s = SourcesFenetres();
+  // The analysis windows' groups open on the choices kept.
+  groupes_.clear();
+  for (TpartieFenetre& p : s.autres) {
+    groupes_.push_back(p.groupe);
+    if (const TclesPartie* k = clesPartie(p.groupe)) {
+      if (k->graphe >= 0) p.graphe = cles_[static_cast<std::size_t>(k->graphe)];
+      if (k->tableau >= 0) p.tableau = cles_[static_cast<std::size_t>(k->tableau)];
+      if (k->modele >= 0) p.modelisation = cles_[static_cast<std::size_t>(k->modele)];
+    }
+  }
   choix_->prepare(s);
   grille_->setChecked(GrilleImpression);
   copies_->setValue(1);

@@ -3,6 +3,9 @@
 // of the user's settings file.
 #pragma once
 #include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
 
 #include <functional>
 
@@ -37,7 +40,7 @@ public:
   QCheckBox* date() const { return date_; }
   QCheckBox* nomFichier() const { return nomFichier_; }
   // The [Impression] keys written (FormDeactivate).
-  void EcritReglages() const;
+  void EcritReglages();
 
 protected:
   void showEvent(QShowEvent* e) override;
@@ -50,6 +53,10 @@ private:
   QSpinBox* copies_;
   QComboBox* imprimantes_;
   QPrinter* imprimante_ = nullptr;
+  // The fourteen choices as last read or written.
+  std::array<bool, 14> cles_{};
+  // The analysis windows' groups offered at the last showing, in order.
+  std::vector<std::string> groupes_;
 };
 
 TPrintDlg& PrintDlg(QWidget* parent);

@@ -1,12 +1,15 @@
 // The main window's commands that open the parameters graph, statistics and
-// 3D windows, and the first two's opening by the document readers.
+// 3D windows, the first two's opening by the document readers, and the
+// closing of every analysis window when its document is replaced.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "analysis/ui/fenetregrapheparam.h"
 #include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/eulerfenetre.h"
 #include "analysis/ui/fenetre3d.h"
+#include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -31,6 +34,19 @@ void montre(QMdiArea* mdi, QWidget* f) {
 }  // namespace
 
 void TFKorvanelMain::connecteFenetresAnalyse() {
+  // The analysis windows show the document they were opened on: another
+  // document closes them (the reader opens those the new one holds), so
+  // that none reads quantities that are gone or writes its settings into
+  // the next file.
+  fenetresDocument.FermeAnalyses = [this] {
+    for (QMdiSubWindow* s : mdi()->subWindowList()) {
+      QWidget* w = s->widget();
+      if (qobject_cast<TFgrapheFFT*>(w) || qobject_cast<TFgrapheParam*>(w) || qobject_cast<TFstatistique*>(w) ||
+          qobject_cast<TFgrapheEuler*>(w) || qobject_cast<TFgraphe3D*>(w))
+        delete s;
+    }
+  };
+  connect(this, &QObject::destroyed, [] { fenetresDocument.FermeAnalyses = nullptr; });
   // The parameters graph: made on first use, freed when closed.
   auto grapheParam = [this]() -> TFgrapheParam* {
     if (auto* f = trouve<TFgrapheParam>(mdi())) return f;

@@ -1,0 +1,31 @@
+#include "analysis/ui/placementcadre.h"
+
+#include <QPointer>
+#include <algorithm>
+
+TplacementFenetre PlacementCadre(QWidget& fenetre) {
+  QPointer<QWidget> w(&fenetre);
+  TplacementFenetre p;
+  p.lis = [w] {
+    TdispositionFenetre d;
+    if (!w) return d;
+    const QWidget* cadre = w->parentWidget() ? w->parentWidget() : w.data();
+    d.etat = cadre->isMinimized() ? 1 : cadre->isMaximized() ? 2 : 0;
+    // A minimised or maximised frame keeps the geometry it comes back to.
+    const QRect r = d.etat == 0 ? cadre->geometry() : cadre->normalGeometry();
+    d.haut = r.y();
+    d.gauche = r.x();
+    d.largeur = r.width();
+    d.hauteur = r.height();
+    return d;
+  };
+  p.place = [w](const TdispositionFenetre& d) {
+    if (!w) return;
+    QWidget* cadre = w->parentWidget() ? w->parentWidget() : w.data();
+    if (d.largeur > 0 && d.hauteur > 0)
+      cadre->setGeometry(d.gauche, d.haut, std::max(d.largeur, 200), std::max(d.hauteur, 150));
+    if (d.etat == 1) cadre->showMinimized();
+    else if (d.etat == 2) cadre->showMaximized();
+  };
+  return p;
+}

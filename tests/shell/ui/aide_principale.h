@@ -1,0 +1,59 @@
+// What the main window's offscreen tests share: the core started with the
+// test's own settings files, a modal dialog handled once it is up, and
+// File > Save As through the file dialog.
+#pragma once
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "docfiles/configfenetres.h"
+#include "editing/moteur.h"
+#include "numeric/dossiers.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
+
+// The core started as the program starts it, its settings files and
+// temporary folder in dossier (the general settings file absent).
+inline void DemarreCoeurDeTest(const QString& dossier) {
+  DemarreCoeur();
+  InstalleFenetresSansFenetre();
+  FichierIniUtilisateur = (dossier + "/Korvanel.ini").toStdString();
+  FichierIniGeneral = (dossier + "/absent/Korvanel.ini").toStdString();
+  RepertoireTemp = dossier.toStdString() + "/";
+  FixeNomsFichiersTemporaires();
+}
+
+// Once a modal widget is up, hands it to the action.
+inline void plusTard(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(50, [action] {
+    QWidget* w = QApplication::activeModalWidget();
+    QVERIFY(w);
+    action(w);
+  });
+}
+
+// File > Save As of the document as dossier/nom: the name typed in the file
+// dialog, the filter of its format chosen (Korvanel XML for ".kxml").
+// False when the command did not run.
+inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, const QString& nom) {
+  const bool xml = nom.endsWith(".kxml");
+  plusTard([dossier, nom, xml](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    QVERIFY(d);
+    d->selectNameFilter(xml ? "Korvanel XML (*.kxml)" : "Korvanel (*.kw3)");
+    d->setDirectory(dossier);
+    QCoreApplication::processEvents();
+    auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(champ);
+    champ->setText(nom);
+    static_cast<QDialog*>(d)->accept();
+  });
+  QAction* a = fenetre.action("FileSaveAsItem");
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}

@@ -1,0 +1,393 @@
+// The analysis windows and the page bar keep what the user set through
+// Save As and File > Open in a fresh main window (the core reset between
+// the two, as a new run of the program), in both document formats: the
+// Fourier ordinate, the placement of the parameters graph and statistics
+// windows, the Euler window's steps and values, the constants shown by the
+// page bar, and the print dialog's choices. An analysis window belongs to
+// its document: opening another one closes it.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <numbers>
+
+#include "analysis/grapheFFT.h"
+#include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/fenetre3d.h"
+#include "analysis/ui/fenetrefourier.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
+#include "analysis/ui/optionsfourierdlg.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/lexeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "exports/ui/printdlg.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/reglages.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/fenetreprincipale.h"
+
+class TestDocumentAnalyse : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  template <class F>
+  F* enfant() const {
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (auto* f = qobject_cast<F*>(s->widget())) return f;
+    return nullptr;
+  }
+  static QWidget* cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
+
+  // Two pages of 256 rows: t, x = sin(2π·8t) + 0.5 sin(2π·24t) and v = x/2;
+  // per-page constants l and T.
+  static void document() {
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int iv = AjouteExperimentale("v", Variable);
+    grandeurs[it]->setNomUnite("s");
+    const int il = AjouteExperimentale("l", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (int i = 1; i <= 2; ++i) {
+      auto* p = new Tpage;
+      NbrePages = i;
+      p->Numero = i;
+      pages[i] = p;
+      p->setNmes(256);
+      for (int k = 0; k < 256; ++k) {
+        const double t = k / 256.0;
+        const double x = std::sin(2 * std::numbers::pi * 8 * t) + 0.5 * std::sin(2 * std::numbers::pi * 24 * t);
+        p->ValeurVar[it][k] = t;
+        p->ValeurVar[ix][k] = i * x;
+        p->ValeurVar[iv][k] = x / 2;
+      }
+      p->ValeurConst[il] = 0.1 * i;
+      p->ValeurConst[iT] = 0.2 * i + 1;
+    }
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+    pages[1]->AffecteConstParam(false);
+  }
+
+  void nouvelleFenetre() {
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->resize(1200, 900);
+    fenetre_->show();
+  }
+
+  void enregistreSous(const QString& nom) {
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    QVERIFY2(QFile::exists(chemin(nom)), qPrintable(nom));
+  }
+
+  // The core started with the test's settings files.
+  void demarre() {
+    DemarreCoeurDeTest(dossier_.path());
+    nouvelleFenetre();
+  }
+  // The program closed and started again.
+  void redemarre() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+    demarre();
+  }
+  // The program closed and started again, then File > Open of the file.
+  void rouvre(const QString& nom) {
+    redemarre();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
+    QCoreApplication::processEvents();
+  }
+
+  static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
+
+private slots:
+  void init() {
+    demarre();
+    document();
+    fenetre_->UpdateMenuItems();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    DispositionFenetres = 0;
+    RazCoeur();
+  }
+
+  // The ordinate chosen in the options dialog ("Puissance") draws the
+  // spectra again after the document is opened, and the dialog opens on it.
+  void ordonneeFourier_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "fourier.kw3";
+    QTest::newRow("kxml") << "fourier.kxml";
+  }
+  void ordonneeFourier() {
+    QFETCH(QString, nom);
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d);
+      d->ordonneeRG->button(oPuissance)->setChecked(true);
+      d->accept();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
+    enregistreSous(nom);
+    rouvre(nom);
+    f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
+    int coche = -1;
+    plusTard([&coche](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d);
+      coche = d->ordonneeRG->checkedId();
+      d->reject();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(coche, static_cast<int>(oPuissance));
+  }
+
+  // Each window keeping its own placement, the parameters graph and
+  // statistics windows come back where the user left them (.kw3).
+  void placementFenetresAnalyse() {
+    DispositionFenetres = 4;
+    fenetre_->action("GrapheConstItem")->trigger();
+    fenetre_->action("StatistiqueItem")->trigger();
+    TFgrapheParam* p = enfant<TFgrapheParam>();
+    TFstatistique* s = enfant<TFstatistique>();
+    QVERIFY(p && s);
+    const QRect placeP(30, 40, 610, 420), placeS(250, 120, 530, 380);
+    cadre(p)->setGeometry(placeP);
+    cadre(s)->setGeometry(placeS);
+    enregistreSous("placement.kw3");
+    DispositionFenetres = 0;
+    rouvre("placement.kw3");
+    p = enfant<TFgrapheParam>();
+    s = enfant<TFstatistique>();
+    QVERIFY(p && s);
+    QCOMPARE(cadre(p)->geometry(), placeP);
+    QCOMPARE(cadre(s)->geometry(), placeS);
+    QCOMPARE(DispositionFenetres, 4);
+  }
+
+  // The Euler window gives back the steps, the parameter and the initial
+  // value the user typed.
+  void valeursEuler_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "euler.kw3";
+    QTest::newRow("kxml") << "euler.kxml";
+  }
+  void valeursEuler() {
+    QFETCH(QString, nom);
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    e->memoModele()->setPlainText(
+        QStringLiteral("t[i]=t[i-1]+Δt\nx[i]=x[i-1]+v[i-1]*Δt\nv[i]=v[i-1]-k*x[i-1]*Δt"));
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    // Panels: t0, x0, v0 (initial values), k (parameter).
+    QCOMPARE(e->panneau(3)->title(), QStringLiteral("v0"));
+    QCOMPARE(e->panneau(4)->title(), QStringLiteral("k"));
+    auto tape = [e](int n, const QString& texte) {
+      e->edit(n)->setFocus();
+      e->edit(n)->selectAll();
+      QTest::keyClicks(e->edit(n), texte);
+      QTest::keyClick(e->edit(n), Qt::Key_Return);
+      e->traiteMessages();
+    };
+    tape(4, QStringLiteral("2527"));
+    tape(3, QStringLiteral("50,25"));
+    e->npasPlus()->click();  // 16 → 32 steps
+    e->traiteMessages();
+    QCOMPARE(e->coeur().nbrePas, 32);
+    enregistreSous(nom);
+    rouvre(nom);
+    e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    QCOMPARE(e->coeur().nbrePas, 32);
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    QCOMPARE(e->panneau(4)->title(), QStringLiteral("k"));
+    QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[4]), 2527.0);
+    QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[3]), 50.25);
+    QCOMPARE(e->coeur().nbrePas, 32);
+  }
+
+  // Opening another document closes the analysis windows of the first: no
+  // "Variable non reconnue", and nothing of theirs is written into the
+  // next file. A refused opening keeps them with their document.
+  void fenetresSuiventLeurDocument() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    fenetre_->action("StatistiqueItem")->trigger();
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    fenetre_->action("Graphe3DItem")->trigger();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>() && enfant<TFgraphe3D>());
+    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomX = "l";
+    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY = "T";
+    enfant<TFgrapheParam>()->coeur().GrapheP.NbreOrdonnee = 1;
+    enregistreSous("pendules.kw3");
+
+    // A file that is no document: refused, the windows stay.
+    QFile faux(chemin("faux.kw3"));
+    QVERIFY(faux.open(QIODevice::WriteOnly));
+    faux.write("pas un document\n");
+    faux.close();
+    QVERIFY(!fenetre_->commandes().LitFichier(chemin("faux.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>());
+    QVERIFY(fenetresDocument.grapheParam && fenetresDocument.statistique);
+
+    // Another document: the windows of the first are gone.
+    QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3"));
+    const int avant = erreurs();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(!enfant<TFgrapheParam>());
+    QVERIFY(!enfant<TFstatistique>());
+    QVERIFY(!enfant<TFgrapheEuler>());
+    QVERIFY(!enfant<TFgraphe3D>());
+    QVERIFY(!fenetresDocument.grapheParam && !fenetresDocument.statistique && !fenetresDocument.euler);
+    QCOMPARE(erreurs(), avant);
+    enregistreSous("autre.kw3");
+    QFile f(chemin("autre.kw3"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray texte = f.readAll();
+    QVERIFY(!texte.contains("STATISTIQUE"));
+    QVERIFY(!texte.contains("GRAPHE CONST"));
+    QVERIFY(!texte.contains("EULER"));
+
+    // The windows come back with the document that holds them.
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("pendules.kw3").toStdString(), false));
+    QCoreApplication::processEvents();
+    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>());
+    QCOMPARE(enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+
+    // A table from the clipboard ("Nouveau > Presse-Papiers") replaces it.
+    journalHooks().pressePapier = "t\tx\ns\tm\n0\t1\n1\t3\n2\t5\n";
+    ModifFichier = false;
+    fenetre_->action("FileNewClipItem")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(!enfant<TFgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
+  }
+
+  // The constants chosen for the page bar come back.
+  void constantesAffichees_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "constantes.kw3";
+    QTest::newRow("kxml") << "constantes.kxml";
+  }
+  void constantesAffichees() {
+    QFETCH(QString, nom);
+    auto* entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    fenetre_->AffValeurParametre();
+    QVERIFY(entete->text().contains("l"));
+    plusTard([](QWidget* w) {
+      auto* liste = w->findChild<QListWidget*>("ParamListBox");
+      QVERIFY(liste);
+      QCOMPARE(liste->count(), 2);
+      for (int k = 0; k < liste->count(); ++k)
+        liste->item(k)->setCheckState(liste->item(k)->text() == "T" ? Qt::Checked : Qt::Unchecked);
+      static_cast<QDialog*>(w)->accept();
+    });
+    QTest::mouseClick(entete, Qt::LeftButton);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"T"});
+    enregistreSous(nom);
+    rouvre(nom);
+    QCOMPARE(ParamAffiches, std::vector<std::string>{"T"});
+    entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete->text().contains("T"));
+    QVERIFY(!entete->text().contains("l"));
+  }
+
+  // The print dialog opens on the choices kept; the keys of a group not
+  // offered keep the value read.
+  void choixImpression() {
+    {
+      TiniMemoire ini;
+      ini.WriteBool("Impression", "grStat", false);
+      ini.WriteBool("Impression", "Tangente", false);
+      ini.WriteBool("Impression", "grPar", true);
+      ini.Ecrit(FichierIniUtilisateur);
+    }
+    fenetre_->action("FourierItem")->trigger();
+    auto groupeFourier = [](QWidget* d) -> QGroupBox* {
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        if (g->title() == "Fourier") return g;
+      return nullptr;
+    };
+    auto caseDe = [](QGroupBox* g, const QString& texte) -> QCheckBox* {
+      for (QCheckBox* c : g->findChildren<QCheckBox*>())
+        if (c->text() == texte) return c;
+      return nullptr;
+    };
+    plusTard([&](QWidget* w) {
+      QGroupBox* g = groupeFourier(w);
+      QVERIFY(g);
+      QVERIFY(caseDe(g, "Graphe")->isChecked());
+      caseDe(g, "Graphe")->setChecked(false);
+      caseDe(g, "Tableau")->setChecked(true);
+      static_cast<QDialog*>(w)->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    // The program again, with its settings file.
+    redemarre();
+    document();
+    fenetre_->UpdateMenuItems();
+    fenetre_->action("FourierItem")->trigger();
+    bool graphe = true, tableau = false;
+    plusTard([&](QWidget* w) {
+      QGroupBox* g = groupeFourier(w);
+      QVERIFY(g);
+      graphe = caseDe(g, "Graphe")->isChecked();
+      tableau = caseDe(g, "Tableau")->isChecked();
+      static_cast<QDialog*>(w)->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(!graphe);
+    QVERIFY(tableau);
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    QVERIFY(!ini.ReadBool("Impression", "grStat", true));
+    QVERIFY(!ini.ReadBool("Impression", "Tangente", true));
+    QVERIFY(ini.ReadBool("Impression", "grPar", false));
+    QVERIFY(ini.ReadBool("Impression", "tabFFT", false));
+    QVERIFY(!ini.ReadBool("Impression", "grFFT", true));
+  }
+};
+
+QTEST_MAIN(TestDocumentAnalyse)
+#include "test_documentanalyse.moc"
