@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   // What was read fits in the file.
   if (static_cast<std::size_t>(son.NbrePoints()) > taille) std::abort();
   if (son.valeur.size() != static_cast<std::size_t>(son.NbrePoints())) std::abort();
-  if (son.stereo != (son.valeurBis.size() == son.valeur.size())) std::abort();
+  if (son.valeurBis.size() != (son.stereo ? son.valeur.size() : 0)) std::abort();
   return 0;
 }
