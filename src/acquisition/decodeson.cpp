@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "numeric/son.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +21,17 @@ namespace {
 
 constexpr const char* messageLecture = "Problème de lecture du fichier son";
 constexpr const char* messageEcriture = "Impossible d'écrire le fichier son temporaire";
+
+// Containers a sound may come in (sound files, and the videos whose sound
+// track is read). Everything else (playlists, concatenation lists, devices,
+// pictures) is refused by FFmpeg itself, so no file names another file.
+constexpr const char* conteneursSon =
+    "mp3,aac,flac,ogg,wav,w64,aiff,au,caf,amr,ac3,eac3,dts,mpc,mpc8,ape,wv,tta,tak,shn,"
+    "mov,mp4,m4a,3gp,3g2,mj2,avi,matroska,webm,asf,mpeg,mpegts,flv,dv,nut,mxf,rm,wtv";
+
+// Frames written at most: the sound window keeps 2^22 frames; one more tells
+// its reader that the sound was cut.
+constexpr std::uint64_t tramesMaxi = static_cast<std::uint64_t>(TvecteurSon::NbrePointsMax) + 1;
 
 void ecrit32(unsigned char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -68,13 +82,26 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   erreur.clear();
   av_log_set_level(AV_LOG_ERROR);  // the decoders' notes are not the user's business
   Contexte c;
+  // A FIFO or a device would block or never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec)) {
+    erreur = messageLecture;
+    return false;
+  }
   // The name is a file, never a protocol or a device: "file:" before it and
   // only the file protocol allowed.
+  c.format = avformat_alloc_context();
+  if (!c.format) {
+    erreur = messageLecture;
+    return false;
+  }
+  c.format->format_whitelist = av_strdup(conteneursSon);
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   const std::string url = "file:" + source;
   const int ouvert = avformat_open_input(&c.format, url.c_str(), nullptr, &options);
   av_dict_free(&options);
+  if (ouvert < 0) c.format = nullptr;  // freed by FFmpeg on failure
   if (ouvert < 0 || avformat_find_stream_info(c.format, nullptr) < 0) {
     erreur = messageLecture;
     return false;
@@ -126,8 +153,12 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     const int n = swr_convert(c.swr, &sorties, place, t ? const_cast<const std::uint8_t**>(t->extended_data) : nullptr,
                               entree);
     if (n < 0) return false;
-    const std::size_t taille = static_cast<std::size_t>(n) * static_cast<std::size_t>(canaux) * 2;
+    // Beyond what the sound window keeps nothing is written.
+    const std::uint64_t ecrites = octets / (static_cast<std::uint64_t>(canaux) * 2);
+    const std::uint64_t garde = std::min<std::uint64_t>(static_cast<std::uint64_t>(n), tramesMaxi - ecrites);
+    const std::size_t taille = static_cast<std::size_t>(garde) * static_cast<std::size_t>(canaux) * 2;
     octets += taille;
+    if (taille == 0) return true;
     if (std::fwrite(tampon.data(), 1, taille, c.fichier) == taille) return true;
     echecEcriture = true;
     return false;
@@ -144,7 +175,8 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   };
   const double duree = c.format->duration > 0 ? static_cast<double>(c.format->duration) / AV_TIME_BASE : 0;
   int dernier = -1;
-  while (ok && av_read_frame(c.format, c.paquet) >= 0) {
+  auto plein = [&] { return octets >= tramesMaxi * static_cast<std::uint64_t>(canaux) * 2; };
+  while (ok && !plein() && av_read_frame(c.format, c.paquet) >= 0) {
     if (c.paquet->stream_index == flux) {
       if (avcodec_send_packet(c.codec, c.paquet) >= 0) ok = recoit();
       if (progression && duree > 0 && c.paquet->pts != AV_NOPTS_VALUE) {

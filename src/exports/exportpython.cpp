@@ -1,5 +1,6 @@
 #include "exports/exportpython.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -49,6 +50,21 @@ void liste(std::vector<std::string>& lignes, const std::string& debut, const dou
 
 }  // namespace
 
+std::string CommentairePython(const std::string& texte) {
+  std::string r = "# ";
+  std::size_t octet = 0;
+  while (octet < texte.size()) {
+    const std::size_t avant = octet;
+    const char32_t c = utf8::lit(texte, octet);
+    const std::string_view car = std::string_view(texte).substr(avant, octet - avant);
+    if (car.size() == 1 && c >= 0x80) r += '?';  // a stray byte
+    else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) r += ' ';
+    else if (!utf8::valide(car)) r += '?';
+    else r += car;
+  }
+  return r;
+}
+
 std::string NomPython(const std::string& nom) {
   std::string r;
   std::size_t octet = 0;
@@ -93,17 +109,17 @@ std::vector<std::string> LignesModulePython() {
     const std::string base = N;
     for (int k = 2; pris.count(N) > 0 || pris.count("u" + N) > 0; ++k) N = base + "_" + std::to_string(k);
     pris.insert(N);
-    if (N != g->nom) l.push_back("# " + g->nom + " est nommée " + N + " (nom Python)");
+    if (N != g->nom) l.push_back(CommentairePython(g->nom + " est nommée " + N + " (nom Python)"));
     if (genre == g_experimentale) {
-      if (!g->fonct.expression.empty()) l.push_back("# " + N + "=" + g->fonct.expression);
-      if (!g->nomUnite().empty()) l.push_back("# Unité de " + N + "=" + g->nomUnite());
+      if (!g->fonct.expression.empty()) l.push_back(CommentairePython(N + "=" + g->fonct.expression));
+      if (!g->nomUnite().empty()) l.push_back(CommentairePython("Unité de " + N + "=" + g->nomUnite()));
       const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(i)];
       const int m = std::min<int>(n, static_cast<int>(v.size()));
       liste(l, N + "List=", v.data(), m);
       l.push_back(N + "=np.array(" + N + "List)");
       l.push_back("");
     } else {
-      l.push_back("# " + N + "=" + g->fonct.expression);
+      l.push_back(CommentairePython(N + "=" + g->fonct.expression));
     }
     if (const TVecteur* u = p->incertitude(i)) {
       pris.insert("u" + N);
@@ -122,7 +138,10 @@ bool ExportePython(const std::string& nom, std::string& erreur) {
 
 bool EcritLignesPython(const std::string& nom, const std::vector<std::string>& lignes, std::string& erreur) {
   std::string texte;
-  for (const std::string& ligne : lignes) texte += ligne + "\n";
+  for (std::string ligne : lignes) {
+    std::replace_if(ligne.begin(), ligne.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    texte += ligne + "\n";
+  }
   if (EcritFichierAtomique(nom, texte)) return true;
   erreur = "Impossible d'écrire le fichier " + nom;
   return false;

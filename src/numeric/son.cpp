@@ -17,6 +17,11 @@ const char* const msgAbsent = "Le fichier n'existe pas";
 const char* const msgOuverture = "Problème d'ouverture du fichier .wav";
 const char* const msgFormat = "Format de fichier attendu : PCM";
 const char* const msgLecture = "Problème de lecture du fichier .wav";
+const char* const msgPasWav = "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)";
+const char* const msgVoies = "Nombre de voies du fichier .wav incorrect";
+const char* const msgFrequence = "Fréquence d'échantillonnage du fichier .wav nulle";
+// More channels than this is no sound file but a damaged header.
+constexpr int voiesMaxi = 64;
 
 std::uint32_t lu32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -84,12 +89,15 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   fichierTronque = false;
   struct stat st;
   if (stat(NomFichier.c_str(), &st) != 0) throw EWavError(msgAbsent);
+  // Only a regular file is opened: a FIFO or a device would block or never end.
+  if (!S_ISREG(st.st_mode)) throw EWavError(msgOuverture);
   Fichier f(std::fopen(NomFichier.c_str(), "rb"));
-  if (!f || S_ISDIR(st.st_mode)) throw EWavError(msgOuverture);
+  if (!f) throw EWavError(msgOuverture);
   const std::uint64_t tailleFichier = static_cast<std::uint64_t>(st.st_size);
 
   unsigned char entete[36];
   if (std::fread(entete, 1, sizeof entete, f.get()) != sizeof entete) throw EWavError(msgLecture);
+  if (std::memcmp(entete, "RIFF", 4) != 0 || std::memcmp(entete + 8, "WAVE", 4) != 0) throw EWavError(msgPasWav);
   const std::uint32_t tailleRiff = lu32(entete + 4);
   const std::uint32_t tailleFmt = lu32(entete + 16);
   std::uint16_t codeFormat = lu16(entete + 20);
@@ -111,9 +119,10 @@ void TvecteurSon::lit(const std::string& NomFichier) {
     case 32: formatWave = f32; octets = 4; break;
     default: throw EWavError(std::string(msgFormat) + " 8/16/24/32 bits");
   }
-  const int canaux = std::max<int>(1, lu16(entete + 22));
-  stereo = canaux == 2;
-  freqAudio = lu32(entete + 24);
+  const int canaux = lu16(entete + 22);
+  if (canaux < 1 || canaux > voiesMaxi) throw EWavError(msgVoies);
+  const std::uint32_t frequence = lu32(entete + 24);
+  if (frequence == 0) throw EWavError(msgFrequence);
 
   // The chunks after "fmt " are walked up to "data" (a LIST or fact chunk
   // may come first) within the RIFF chunk and the file.
@@ -140,16 +149,22 @@ void TvecteurSon::lit(const std::string& NomFichier) {
 
   const std::uint64_t octetsTrame = static_cast<std::uint64_t>(octets) * static_cast<std::uint64_t>(canaux);
   const std::uint64_t maxOctets = static_cast<std::uint64_t>(NbrePointsMax) * octetsTrame;
-  std::uint64_t aLire = tailleDonnees;
+  // The header's data size is only a claim: what is read is bounded by the
+  // bytes the file really holds after the header.
+  std::uint64_t aLire = std::min<std::uint64_t>(tailleDonnees, position < tailleFichier ? tailleFichier - position : 0);
+  bool tronque = false;
   if (aLire > maxOctets) {
     aLire = maxOctets;
-    fichierTronque = true;
+    tronque = true;
   }
   std::vector<unsigned char> donnees(static_cast<std::size_t>(aLire));
   std::size_t lus = donnees.empty() ? 0 : std::fread(donnees.data(), 1, donnees.size(), f.get());
   f.reset();
 
   const int n = static_cast<int>(lus / octetsTrame);
+  stereo = canaux == 2;
+  freqAudio = frequence;
+  fichierTronque = tronque;
   // A 16-bit mono sound above 96 kHz is not taken as periodic.
   if (formatWave == f16 && !stereo && canaux == 1 && freqAudio > 96000) Periodique = false;
 

@@ -17,6 +17,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "video/conversionrgb.h"
 #include "video/enregistreuravi.h"
 
 namespace {
@@ -275,9 +276,7 @@ bool TcameraV4L2::LitImage(TimageRGB& image) {
                                             f.trame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!f.conversion) continue;
         TimageRGB im(f.trame->width, f.trame->height);
-        std::uint8_t* dest[1] = {im.octets.data()};
-        const int pas[1] = {im.largeur * 3};
-        sws_scale(f.conversion, f.trame->data, f.trame->linesize, 0, f.trame->height, dest, pas);
+        if (!ConvertitVersRGB(f.conversion, f.trame->data, f.trame->linesize, f.trame->height, im)) continue;
         std::string e;
         if (f.enregistreur.ouvert()) f.enregistreur.ajoute(im, e);
         image = std::move(im);

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "numeric/dossiers.h"
+#include "video/conversionrgb.h"
 
 struct TenregistreurAVI::Prive {
   AVFormatContext* format = nullptr;
@@ -147,9 +148,7 @@ bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur) {
     if (!p_->conversion) return false;
   }
   if (av_frame_make_writable(p_->trame) < 0) return false;
-  const std::uint8_t* src[1] = {image.octets.data()};
-  const int pas[1] = {image.largeur * 3};
-  sws_scale(p_->conversion, src, pas, 0, image.hauteur, p_->trame->data, p_->trame->linesize);
+  if (!ConvertitDepuisRGB(p_->conversion, image, p_->trame->data, p_->trame->linesize)) return false;
   p_->trame->pts = p_->numero++;
   if (!p_->envoie(p_->trame)) return false;
   erreur.clear();

@@ -7,6 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+// The largest picture or frame decoded, in pixels (8192 x 8192): the decoders
+// refuse a larger one before they allocate anything for it.
+inline constexpr std::int64_t PixelsMaxiImage = std::int64_t{8192} * 8192;
+
+// True when a picture of l x h pixels may be decoded.
+inline bool DimensionsAdmises(std::int64_t l, std::int64_t h) {
+  return l > 0 && h > 0 && l <= PixelsMaxiImage / h;
+}
+
 struct TimageRGB {
   int largeur = 0;
   int hauteur = 0;

@@ -427,8 +427,8 @@ std::vector<std::string> TlectureCourbe::LignesPython() const {
   std::vector<std::string> commentaires;
   const std::vector<std::string> n = NomsPython({noms.NomX, noms.NomY}, commentaires);
   l.insert(l.end(), commentaires.begin(), commentaires.end());
-  l.push_back("# Unité de " + noms.NomX + "=" + noms.UniteX);
-  l.push_back("# Unité de " + noms.NomY + "=" + noms.UniteY);
+  l.push_back(CommentairePython("Unité de " + noms.NomX + "=" + noms.UniteX));
+  l.push_back(CommentairePython("Unité de " + noms.NomY + "=" + noms.UniteY));
   l.push_back("");
   for (int axe = 0; axe < 2; ++axe) {
     std::vector<double> v;

@@ -121,7 +121,7 @@ std::vector<std::string> NomsPython(const std::vector<std::string>& noms, std::v
     std::string n = NomPython(nom);
     const std::string base = n;
     for (int k = 2; std::find(r.begin(), r.end(), n) != r.end(); ++k) n = base + "_" + std::to_string(k);
-    if (n != nom) commentaires.push_back("# " + nom + " est nommée " + n + " (nom Python)");
+    if (n != nom) commentaires.push_back(CommentairePython(nom + " est nommée " + n + " (nom Python)"));
     r.push_back(n);
   }
   return r;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+
+#include "video/conversionrgb.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -74,6 +77,12 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   av_log_set_callback(ignoreJournal);
   auto e = std::make_unique<TetatFFmpeg>();
   const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
+  // A FIFO or a device would block the window: only a regular file is read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(nom, ec)) {
+    erreur = illisible;
+    return false;
+  }
   e->fmt = avformat_alloc_context();
   if (!e->fmt) {
     erreur = "Mémoire insuffisante pour lire la vidéo";
@@ -120,6 +129,8 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     erreur = "Codec vidéo non pris en charge : " + nom;
     return false;
   }
+  // Frames larger than announced are refused before they are allocated.
+  e->dec->max_pixels = PixelsMaxiImage;
   e->dec->thread_count = 0;
   // Slices only: frame threads would hold back the first frames after
   // each seek (one frame per thread), which random access pays for.
@@ -294,11 +305,7 @@ void TsourceFFmpeg::convertit(TimageRGB& sortie) {
                                  largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                  nullptr);
   TimageRGB image(largeur_, hauteur_);
-  if (e_->sws) {
-    std::uint8_t* dest[4] = {image.octets.data(), nullptr, nullptr, nullptr};
-    int pas[4] = {largeur_ * 3, 0, 0, 0};
-    sws_scale(e_->sws, t->data, t->linesize, 0, t->height, dest, pas);
-  }
+  ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, image);
   sortie = std::move(image);
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "video/conversionrgb.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -52,6 +55,12 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     erreur = "Format d'image non reconnu : " + nom;
     return false;
   }
+  // A FIFO or a device would block the window: only a regular file is read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(nom, ec)) {
+    erreur = "Impossible de lire l'image : " + nom;
+    return false;
+  }
   std::ifstream f(nom, std::ios::binary);
   if (!f) {
     erreur = "Impossible de lire l'image : " + nom;
@@ -76,20 +85,27 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
   d.c = codec ? avcodec_alloc_context3(codec) : nullptr;
   d.p = av_packet_alloc();
   d.f = av_frame_alloc();
+  // The size is checked by the decoder as soon as it reads the header,
+  // before a byte of the picture is allocated.
+  if (d.c) d.c->max_pixels = PixelsMaxiImage;
   if (!d.c || !d.p || !d.f || avcodec_open2(d.c, codec, nullptr) < 0) {
     erreur = "Décodeur d'images indisponible pour : " + nom;
     return false;
   }
   d.p->data = octets.data();
   d.p->size = static_cast<int>(taille);
+  const std::string tropGrande = "Image trop grande : " + nom;
   if (avcodec_send_packet(d.c, d.p) < 0) {
-    erreur = endommagee;
+    erreur = DimensionsAdmises(d.c->width, d.c->height) ? endommagee : tropGrande;
     return false;
   }
   avcodec_send_packet(d.c, nullptr);
-  if (avcodec_receive_frame(d.c, d.f) < 0 || d.f->width <= 0 || d.f->height <= 0 ||
-      d.f->width > coteMaxiImage || d.f->height > coteMaxiImage) {
-    erreur = endommagee;
+  if (avcodec_receive_frame(d.c, d.f) < 0) {
+    erreur = d.c->width > 0 && !DimensionsAdmises(d.c->width, d.c->height) ? tropGrande : endommagee;
+    return false;
+  }
+  if (!DimensionsAdmises(d.f->width, d.f->height) || d.f->width > coteMaxiImage || d.f->height > coteMaxiImage) {
+    erreur = tropGrande;
     return false;
   }
   const int l = largeur > 0 ? largeur : d.f->width;
@@ -101,9 +117,10 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     return false;
   }
   TimageRGB resultat(l, h);
-  std::uint8_t* dest[4] = {resultat.octets.data(), nullptr, nullptr, nullptr};
-  int pas[4] = {l * 3, 0, 0, 0};
-  sws_scale(d.s, d.f->data, d.f->linesize, 0, d.f->height, dest, pas);
+  if (!ConvertitVersRGB(d.s, d.f->data, d.f->linesize, d.f->height, resultat)) {
+    erreur = endommagee;
+    return false;
+  }
   image = std::move(resultat);
   return true;
 }

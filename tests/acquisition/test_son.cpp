@@ -2,10 +2,14 @@
 // transfer of an extract to the document.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -134,6 +138,49 @@ TEST_F(SonTest, FichierIllisibleOuCibleImpossible) {
   EXPECT_FALSE(DecodeEnWav(chemin("la.mp3"), chemin("la.wav"), erreur, [](int) { return false; }));
   EXPECT_EQ(erreur, "Conversion interrompue");
   EXPECT_FALSE(fs::exists(chemin("la.wav")));
+}
+
+// Files that are sound files only by their name: playlists and
+// concatenation lists (they would make the decoder read another file), a
+// FIFO (it would wait forever) and a long FLAC named .mp3 (decoded no
+// further than the 2^22 frames the sound window keeps, plus the one frame
+// that tells it the sound was cut).
+TEST_F(SonTest, ConteneursEtLongueursRefuses) {
+  if (!fabrique("autre.wav", "pcm_s16le", 1, 0.5)) GTEST_SKIP() << "pas de ffmpeg";
+  std::string erreur;
+  std::ofstream(chemin("liste.mp3")) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                                     << chemin("autre.wav") << "\n#EXT-X-ENDLIST\n";
+  std::ofstream(chemin("concat.mp3")) << "ffconcat version 1.0\nfile '" << chemin("autre.wav") << "'\n";
+  for (const char* nom : {"liste.mp3", "concat.mp3"}) {
+    EXPECT_FALSE(DecodeEnWav(chemin(nom), chemin("sortie.wav"), erreur)) << nom;
+    EXPECT_EQ(erreur, "Problème de lecture du fichier son") << nom;
+    EXPECT_FALSE(fs::exists(chemin("sortie.wav"))) << nom;
+  }
+  const std::string tube = chemin("tube.mp3");
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  auto decodage = std::async(std::launch::async, [&] {
+    std::string e;
+    return DecodeEnWav(tube, chemin("tube.wav"), e);
+  });
+  if (decodage.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    std::ofstream(tube) << "x";
+    FAIL() << "le décodage attend un écrivain";
+  }
+  EXPECT_FALSE(decodage.get());
+
+  // Ten minutes of silence at 8 kHz: 4 800 000 frames in a few kB.
+  const std::string commande = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                               "anullsrc=sample_rate=8000:channel_layout=mono -t 600 -c:a flac -f flac '" +
+                               chemin("long.mp3") + "'";
+  ASSERT_EQ(std::system(commande.c_str()), 0);
+  ASSERT_LT(fs::file_size(chemin("long.mp3")), 200000u);
+  ASSERT_TRUE(DecodeEnWav(chemin("long.mp3"), chemin("long.wav"), erreur)) << erreur;
+  EXPECT_EQ(fs::file_size(chemin("long.wav")), 44u + 2u * (TvecteurSon::NbrePointsMax + 1u));
+  TvecteurSon s;
+  s.lit(chemin("long.wav"));
+  EXPECT_EQ(s.NbrePoints(), TvecteurSon::NbrePointsMax);
+  EXPECT_TRUE(s.fichierTronque);
+  EXPECT_EQ(s.freqAudio, 8000u);
 }
 
 TEST(ChoixPasKor, PasEtFrequencesUsuelles) {

@@ -120,6 +120,49 @@ TEST_F(ExportPythonTest, ModuleImportable) {
   std::remove(nom.c_str());
 }
 
+// Texts of a document (a .kxml carries line breaks in names, units and
+// formulas) stay inside their comment: no line of the module holds a CR or
+// LF, and python3 importing the module runs nothing of them.
+TEST_F(ExportPythonTest, TextesDuDocumentSansCode) {
+  const std::string dossier = RepertoireTempPrive();
+  ASSERT_FALSE(dossier.empty());
+  const std::string marque = JoinChemin(dossier, "marque_code_execute");
+  std::remove(marque.c_str());
+  const std::string code = "open('" + marque + "','w').write('1')";
+  document({{"t", "s"}, {"x", "m"}}, 1, 2, [](int c, int i, int) { return c * 10.0 + i; });
+  grandeurs[IndexNom("t")]->nom = "t\n" + code + "\n#";
+  grandeurs[IndexNom("x")]->setNomUnite("m\r" + code + "\r#");
+  grandeurs[1]->fonct.expression = "x\r\n" + code + "\x0b\x0c\xff";
+  const std::vector<std::string> l = LignesModulePython();
+  for (const std::string& ligne : l) {
+    EXPECT_EQ(ligne.find_first_of("\r\n\x0b\x0c"), std::string::npos) << ligne;
+    if (ligne.find(code) != std::string::npos) {
+      EXPECT_EQ(ligne.rfind("# ", 0), 0u) << ligne;
+    }
+  }
+  EXPECT_EQ(CommentairePython("a\nb\r\nc\xc3\x28\xe2\x82"), "# a b  c?(??");
+  EXPECT_EQ(CommentairePython("Δt\tµs"), "# Δt µs");
+  const std::string nom = JoinChemin(dossier, "module_code.py");
+  std::string erreur;
+  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
+  const std::string python = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0 ? "/usr/bin/python3"
+                                                                                                    : "python3";
+  if (std::system((python + " -c 'import numpy' >/dev/null 2>&1").c_str()) != 0) {
+    std::remove(nom.c_str());
+    GTEST_SKIP() << "python3 et numpy absents";
+  }
+  const std::string commande = python +
+                               " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
+                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
+                               "sys.exit(0 if list(m.x) == [10, 11] else 1)' " +
+                               nom;
+  EXPECT_EQ(std::system(commande.c_str()), 0);
+  std::ifstream lu(marque);
+  EXPECT_FALSE(lu.good()) << "le module a exécuté du code du document";
+  std::remove(marque.c_str());
+  std::remove(nom.c_str());
+}
+
 TEST_F(ExportPythonTest, FichierImpossible) {
   document({{"t", "s"}}, 1, 2);
   std::string erreur;

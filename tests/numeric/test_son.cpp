@@ -3,12 +3,16 @@
 // byte by byte and, when python3 is present, by Python's wave module.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -235,6 +239,74 @@ TEST_F(Son, ErreursDeLecture) {
   } catch (const EWavError& e) {
     EXPECT_STREQ(e.what(), "Le fichier n'existe pas");
   }
+}
+
+// Headers that lie: the reader believes none of their sizes, refuses what
+// no sound file holds before anything changes (the Fourier option included),
+// and reads no more than the bytes the file has.
+TEST_F(Son, EnTetesMensongers) {
+  const std::vector<unsigned char> ech(1000, 0x11);
+  auto avec = [&](std::vector<unsigned char> o, std::size_t i, std::uint32_t v, int octets) {
+    for (int k = 0; k < octets; ++k) o[i + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+    return o;
+  };
+  const std::vector<unsigned char> mono = fabriqueWav(1, 1, 192000, 16, ech);
+  struct Cas {
+    std::vector<unsigned char> octets;
+    const char* message;
+  };
+  const Cas cas[] = {
+      // 65535 channels and 4 GB of data announced in 1 kB.
+      {avec(avec(mono, 22, 65535, 2), 40, 0xFFFFFFF0u, 4), "Nombre de voies du fichier .wav incorrect"},
+      {avec(mono, 22, 0, 2), "Nombre de voies du fichier .wav incorrect"},
+      {avec(mono, 22, 65, 2), "Nombre de voies du fichier .wav incorrect"},
+      {avec(mono, 24, 0, 4), "Fréquence d'échantillonnage du fichier .wav nulle"},
+      {avec(mono, 0, 0x58464952u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
+      {avec(mono, 8, 0x49564141u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
+  };
+  const std::string nom = chemin("menteur.wav");
+  for (const Cas& c : cas) {
+    ecritOctets(nom, c.octets);
+    Periodique = true;
+    TvecteurSon s;
+    try {
+      s.lit(nom);
+      ADD_FAILURE() << "pas d'erreur pour " << c.message;
+    } catch (const EWavError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(s.NbrePoints(), 0);
+    EXPECT_TRUE(Periodique) << c.message;
+  }
+  // 4 GB of mono data announced, 1000 bytes there: 500 frames read, and the
+  // sound is not taken for one cut at 2^22 frames.
+  ecritOctets(nom, avec(fabriqueWav(1, 1, 8000, 16, ech), 40, 0xFFFFFFF0u, 4));
+  TvecteurSon s;
+  s.lit(nom);
+  EXPECT_EQ(s.NbrePoints(), 500);
+  EXPECT_FALSE(s.fichierTronque);
+}
+
+// A FIFO (or any other file that is not a regular one) is refused at once:
+// opening it would wait for a writer forever.
+TEST_F(Son, TubeRefuseSansAttendre) {
+  const std::string tube = chemin("tube.wav");
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  auto lecture = std::async(std::launch::async, [&] {
+    TvecteurSon s;
+    try {
+      s.lit(tube);
+    } catch (const EWavError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  });
+  if (lecture.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked reader go before failing.
+    std::ofstream(tube) << "x";
+    FAIL() << "la lecture attend un écrivain";
+  }
+  EXPECT_EQ(lecture.get(), "Problème d'ouverture du fichier .wav");
 }
 
 TEST_F(Son, ArrondiEtSaturationALEcriture) {

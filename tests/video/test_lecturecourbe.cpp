@@ -16,6 +16,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "exports/exportpython.h"
 #include "video/aide_images.h"
 #include "video/lecturecourbe.h"
 
@@ -431,6 +432,26 @@ TEST_F(LectureCourbe, ModulePythonListesEtNoms) {
   EXPECT_EQ(m[9], "x_List=[1,2,3,4,5,6,7,8,9,10,11,");
   EXPECT_EQ(m[10], "12]");
   EXPECT_EQ(m[11], "x_=np.array(x_List)");
+}
+
+// Names and units of the window (a document's settings carry them) with
+// line breaks stay inside their comments: the module runs none of them.
+TEST_F(LectureCourbe, ModulePythonSansCodeDesNoms) {
+  charge();
+  reperes({0, 700}, {600, 700}, {0, 100});
+  std::string erreur;
+  c.echelle.Maxi = {600, 600};
+  ASSERT_TRUE(c.CalculeEchelle(erreur));
+  c.noms.NomX = "x\nimport sys; sys.exit(3)\n#";
+  c.noms.UniteX = "m\r\nimport sys; sys.exit(4)";
+  c.noms.UniteY = "s\rimport sys; sys.exit(5)";
+  for (int i = 0; i < 3; ++i) c.AjoutePointImage(i + 1, 700);
+  const std::vector<std::string> m = c.LignesPython();
+  for (const std::string& l : m) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+  if (aide::pythonPresent()) {
+    EXPECT_EQ(aide::verifiePython(m, {{NomPython(c.noms.NomX), {c.Valeur(0, 0), c.Valeur(1, 0), c.Valeur(2, 0)}}}),
+              0);
+  }
 }
 
 // The "CourbesBMP" settings; equal or unreadable axis values come back

@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "editing/moteur.h"
 #include "numeric/modules.h"
@@ -11,6 +22,53 @@
 #include "video/sourceserie.h"
 
 namespace fs = std::filesystem;
+
+// Every block of operator new is followed by a guard zone checked when the
+// block is freed: a write past the end by code the sanitizer does not see
+// (the scaler's assembly) is counted here.
+namespace {
+constexpr std::size_t enTete = 32, garde = 64;
+constexpr unsigned char motifGarde = 0xA5;
+std::atomic<int> gardesAbimees{0};
+
+void* alloueGarde(std::size_t n) {
+  auto* b = static_cast<unsigned char*>(std::malloc(enTete + n + garde));
+  if (!b) throw std::bad_alloc();
+  std::memcpy(b, &n, sizeof n);
+  std::memset(b + enTete + n, motifGarde, garde);
+  return b + enTete;
+}
+
+void libereGarde(void* p) {
+  if (!p) return;
+  auto* b = static_cast<unsigned char*>(p) - enTete;
+  std::size_t n;
+  std::memcpy(&n, b, sizeof n);
+  for (std::size_t k = 0; k < garde; ++k)
+    if (b[enTete + n + k] != motifGarde) {
+      ++gardesAbimees;
+      break;
+    }
+  std::free(b);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return alloueGarde(n); }
+void* operator new[](std::size_t n) { return alloueGarde(n); }
+void operator delete(void* p) noexcept { libereGarde(p); }
+void operator delete[](void* p) noexcept { libereGarde(p); }
+void operator delete(void* p, std::size_t) noexcept { libereGarde(p); }
+void operator delete[](void* p, std::size_t) noexcept { libereGarde(p); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return alloueGarde(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { libereGarde(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { libereGarde(p); }
 
 class SourceVideo : public ::testing::Test {
  protected:
@@ -172,6 +230,140 @@ TEST_F(SourceVideo, SerieDImages) {
   EXPECT_EQ(OuvreSerieImages({chemin("notes.png"), chemin("image1.png"), chemin("image3.png")}, erreur),
             nullptr);
   EXPECT_NE(erreur.find("image"), std::string::npos);
+}
+
+namespace {
+
+std::uint32_t crc32(const std::string& octets) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char o : octets) {
+    c ^= o;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+std::string grandBoutiste(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string blocPng(const std::string& type, const std::string& donnees) {
+  return grandBoutiste(static_cast<std::uint32_t>(donnees.size())) + type + donnees + grandBoutiste(crc32(type + donnees));
+}
+
+// A PNG cut after a few bytes of its pixels, whose header declares
+// largeur x hauteur pixels of RGBA at the given depth.
+std::string pngTronque(std::uint32_t largeur, std::uint32_t hauteur, int profondeur) {
+  const std::string ihdr =
+      grandBoutiste(largeur) + grandBoutiste(hauteur) + std::string{static_cast<char>(profondeur), 6, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + blocPng("IHDR", ihdr) +
+         blocPng("IDAT", std::string("\x78\x9c\x62\x60\x18\x05\xa3\x60\x14\x0c", 10));
+}
+
+long picMemoireKo() {
+  rusage r{};
+  ::getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
+
+}  // namespace
+
+// Frames and pictures whose width is no multiple of the scaler's alignment
+// (1 to 33 pixels, odd heights; the 170x96 H.264 clip; 2x2 JPEG pictures):
+// each frame is whole and of the clip's colour, and nothing is written past
+// a buffer (the sanitizer build checks it).
+TEST_F(SourceVideo, LargeursQuelconques) {
+  std::vector<std::pair<int, int>> tailles;
+  for (int l = 1; l <= 33; ++l) tailles.emplace_back(l, (l % 2 == 1) ? l + 2 : l + 1);
+  std::string sorties;
+  for (const auto& [l, h] : tailles)
+    sorties += " -vf scale=" + std::to_string(l) + ":" + std::to_string(h) +
+               " -c:v libx264 -pix_fmt yuv444p -frames:v 3 " +
+               aideclips::Cite(dossier / ("l" + std::to_string(l) + ".mkv"));
+  sorties += " -vf scale=170:96 -c:v libx264 -pix_fmt yuv420p -frames:v 3 " + aideclips::Cite(dossier / "l170.mp4");
+  sorties += " -vf scale=2:2 -c:v libx264 -pix_fmt yuv444p -frames:v 3 " + aideclips::Cite(dossier / "l2.mp4");
+  for (int k = 1; k <= 3; ++k)
+    sorties += " -vf scale=2:2 -frames:v 1 " + aideclips::Cite(dossier / ("p" + std::to_string(k) + ".jpg"));
+  ASSERT_TRUE(aideclips::Fabrique("color=c=0x20C040:size=64x64:rate=25:duration=1", sorties));
+  tailles.emplace_back(170, 96);
+  tailles.emplace_back(2, 2);
+  auto couleur = [](const TimageRGB& im, const std::string& nom) {
+    ASSERT_EQ(im.octets.size(), static_cast<std::size_t>(im.largeur) * im.hauteur * 3) << nom;
+    for (int y = 0; y < im.hauteur; ++y)
+      for (int x = 0; x < im.largeur; ++x) {
+        const std::uint8_t* p = im.pixel(x, y);
+        ASSERT_TRUE(std::abs(p[0] - 0x20) <= 8 && std::abs(p[1] - 0xC0) <= 8 && std::abs(p[2] - 0x40) <= 8)
+            << nom << " (" << x << ", " << y << ") " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+      }
+  };
+  for (const auto& [l, h] : tailles) {
+    const std::string nom = chemin("l" + std::to_string(l) + (l == 170 || (l == 2 && h == 2) ? ".mp4" : ".mkv"));
+    SCOPED_TRACE(nom);
+    std::string erreur;
+    auto s = OuvreSourceImages(nom, erreur);
+    ASSERT_NE(s, nullptr) << erreur;
+    EXPECT_EQ(s->largeur(), l);
+    EXPECT_EQ(s->hauteur(), h);
+    for (int k = 0; k < std::min(3, s->nombreImages()); ++k) {
+      TimageRGB im;
+      ASSERT_TRUE(s->image(k, im, erreur)) << erreur;
+      EXPECT_EQ(im.largeur, l);
+      couleur(im, nom);
+    }
+  }
+  std::string erreur;
+  {
+    auto serie = OuvreSerieImages({chemin("p1.jpg"), chemin("p2.jpg"), chemin("p3.jpg")}, erreur);
+    ASSERT_NE(serie, nullptr) << erreur;
+    for (int k = 0; k < 3; ++k) {
+      TimageRGB im;
+      ASSERT_TRUE(serie->image(k, im, erreur)) << erreur;
+      EXPECT_EQ(im.largeur, 2);
+      couleur(im, "p.jpg");
+    }
+  }
+  EXPECT_EQ(gardesAbimees.load(), 0) << "écriture au-delà d'une image";
+}
+
+// Pictures that declare 16000 x 16000 pixels in a few bytes are refused from
+// their header: the decoder never allocates the picture (before, 1 GB for
+// 8-bit RGBA and 2 GB for 16-bit RGBA were taken, then the picture
+// refused).
+TEST_F(SourceVideo, ImageGeanteRefuseeAvantDecodage) {
+  for (int profondeur : {8, 16}) {
+    const std::string nom = chemin("geante" + std::to_string(profondeur) + ".png");
+    std::ofstream(nom, std::ios::binary) << pngTronque(16000, 16000, profondeur);
+    const long avant = picMemoireKo();
+    TimageRGB im;
+    std::string erreur;
+    EXPECT_FALSE(LitImageFichier(nom, im, erreur)) << profondeur;
+    EXPECT_FALSE(erreur.empty());
+    EXPECT_TRUE(im.vide());
+    EXPECT_LT(picMemoireKo() - avant, 256L * 1024) << "mémoire prise pour " << nom;
+    EXPECT_EQ(OuvreSerieImages({nom, chemin("image1.png"), chemin("image3.png")}, erreur), nullptr);
+  }
+  EXPECT_TRUE(DimensionsAdmises(8192, 8192));
+  EXPECT_FALSE(DimensionsAdmises(8193, 8192));
+  EXPECT_FALSE(DimensionsAdmises(16000, 16000));
+  EXPECT_FALSE(DimensionsAdmises(0, 10));
+}
+
+// A FIFO named as a video or a picture is refused at once: opening it would
+// wait for a writer forever.
+TEST_F(SourceVideo, TubeRefuseSansAttendre) {
+  for (const char* nom : {"tube.mp4", "tube.png"}) {
+    const std::string tube = chemin(nom);
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    auto ouverture = std::async(std::launch::async, [&] {
+      std::string erreur;
+      return OuvreSourceImages(tube, erreur) == nullptr && !erreur.empty();
+    });
+    if (ouverture.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      std::ofstream(tube) << "x";
+      FAIL() << "l'ouverture attend un écrivain : " << nom;
+    }
+    EXPECT_TRUE(ouverture.get()) << nom;
+  }
 }
 
 TEST(ExtensionsVideo, Reconnues) {

@@ -161,8 +161,19 @@ void TfenetreImage::choisitCouleur(QComboBox* b, TCouleur c) {
 TCouleur TfenetreImage::couleurDe(const QComboBox* b) { return b->currentData().toUInt(); }
 
 bool TfenetreImage::litImage(const QString& nom, TimageRGB& image) {
+  const std::string court = QFileInfo(nom).fileName().toStdString();
+  // A FIFO or a device would block the window; a picture beyond the budget
+  // is refused from its header, before it is decoded.
+  if (!QFileInfo(nom).isFile()) {
+    AfficheErreur("Impossible de lire l'image " + court);
+    return false;
+  }
   QImageReader lecteur(nom);
   lecteur.setAutoTransform(true);
+  if (const QSize t = lecteur.size(); t.isValid() && !DimensionsAdmises(t.width(), t.height())) {
+    AfficheErreur("Image trop grande : " + court);
+    return false;
+  }
   const QImage q = lecteur.read();
   if (q.isNull()) {
     AfficheErreur("Impossible de lire l'image " + QFileInfo(nom).fileName().toStdString() + " : " +

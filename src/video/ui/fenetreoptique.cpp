@@ -641,8 +641,16 @@ bool TFenetreOptique::OuvreFichier(const QString& nom) {
     AfficheErreur(messageFormatImageInconnu);
     return false;
   }
+  if (!QFileInfo(nom).isFile()) {
+    AfficheErreur("Impossible de lire l'image " + nom.toStdString());
+    return false;
+  }
   QImageReader lecteur(nom);
   lecteur.setAutoTransform(true);
+  if (const QSize t = lecteur.size(); t.isValid() && !DimensionsAdmises(t.width(), t.height())) {
+    AfficheErreur("Image trop grande : " + nom.toStdString());
+    return false;
+  }
   const QImage im = lecteur.read();
   if (im.isNull()) {
     AfficheErreur("Impossible de lire l'image " + nom.toStdString() + " : " + lecteur.errorString().toStdString());
