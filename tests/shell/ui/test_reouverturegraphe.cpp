@@ -318,7 +318,7 @@ private slots:
     // What a run of the parameter animation leaves once stopped.
     Tanimateur& a = f.commandesGraphe().animateur;
     if (!paramAnimes[0]) paramAnimes[0] = new TparamAnimation;
-    paramAnimes[0]->nomA = "k";
+    paramAnimes[0]->nomA.assign(1, 'k');
     paramAnimes[0]->DebutA = 0;
     paramAnimes[0]->FinA = 4;
     paramAnimes[0]->PasA = 0.5;
