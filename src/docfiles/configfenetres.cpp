@@ -125,7 +125,17 @@ void PrendTexteModele() {
 void InstalleFenetresSansFenetre() {
   auto& f = fenetresDocument;
   if (!f.valeurs) f.valeurs = cree<TvaleursSansFenetre>();
-  if (!f.grapheVariab) f.grapheVariab = cree<TgrapheVariabSansFenetre>();
+  if (!f.grapheVariab) {
+    // The slots take the default colour and marker of their number, as in
+    // a new graph window.
+    auto* g = cree<TgrapheVariabSansFenetre>();
+    for (TreglagesGraphe& r : g->graphes)
+      for (std::size_t s = 1; s <= MaxOrdonnees; ++s) {
+        r.coordonnee[s].couleur = static_cast<TCouleur>(couleurCourbe[s]);
+        r.coordonnee[s].Motif = static_cast<Tmotif>(motifCourbe[s]);
+      }
+    f.grapheVariab = g;
+  }
 }
 
 void FermeAnalysesSansFenetre() {

@@ -844,6 +844,11 @@ void LitPageKw3(TlecteurKw3& f) {
     } else if (a(l, "EQUIVALENCE")) {
       verifieNombre(n, 100000);
       std::vector<std::string_view> champs;
+      // The graph's own sub-sections, read before the pages, already hold
+      // these constructions with their kind and world: a line completes the
+      // next one of the same slope and point, in order, and adds only a
+      // construction the graph does not have.
+      std::size_t suivante = 0;
       for (int k = 0; k < n; ++k) {
         const std::string& ligne = f.LitDonnee();
         TlecteurKw3::Decoupe(ligne, champs);
@@ -857,8 +862,27 @@ void LitPageKw3(TlecteurKw3& f) {
           auto r = std::from_chars(c.data(), c.data() + c.size(), *entiers[j]);
           if (r.ec != std::errc() || r.ptr != c.data() + c.size()) erreurLectureFichier();
         }
-        if (e.pente != 0 && fenetresDocument.grapheVariab)  // NaN counts as not 0
-          fenetresDocument.grapheVariab->Graphe(1).Equivalences[static_cast<std::size_t>(numero)].push_back(e);
+        if (!fenetresDocument.grapheVariab) continue;
+        auto& liste = fenetresDocument.grapheVariab->Graphe(1).Equivalences[static_cast<std::size_t>(numero)];
+        auto meme = [&e](const Tequivalence& d) {
+          auto egal = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+          return egal(d.pente, e.pente) && egal(d.ve, e.ve) && egal(d.phe, e.phe);
+        };
+        const auto trouvee = std::find_if(liste.begin() + static_cast<std::ptrdiff_t>(std::min(suivante, liste.size())),
+                                          liste.end(), meme);
+        if (trouvee != liste.end()) {
+          trouvee->x1 = e.x1;
+          trouvee->y1 = e.y1;
+          trouvee->x2 = e.x2;
+          trouvee->y2 = e.y2;
+          trouvee->x1i = e.x1i;
+          trouvee->y1i = e.y1i;
+          trouvee->x2i = e.x2i;
+          trouvee->y2i = e.y2i;
+          suivante = static_cast<std::size_t>(trouvee - liste.begin()) + 1;
+        } else if (e.pente != 0) {  // NaN counts as not 0
+          liste.push_back(e);
+        }
       }
     } else if (a(l, "INDICATEUR")) {
       if (n < 1) donneesIncorrectes();

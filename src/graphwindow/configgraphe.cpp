@@ -9,10 +9,11 @@
 // (DEBUT PAGE blocks), MODELECALC and the data cursors (CURSEUR, with the
 // graph's suffix). A graph's sub-sections: LIGNE, COULEUR, MOTIF, X, Y,
 // TRACE, [PointCl, PointCodeCl], MONDE, GRADUATION, ZERO, INVERSE, OPTIONS
-// (26 lines) and one DESSIN per annotation. Graph 1's tangent constructions
-// travel in the page groups (EQUIVALENCE); those of graphs 2 and 3 here, as
-// TANGENTE sub-sections whose keyword carries the page number and the
-// graph's suffix ("TANGENTE12Bis"); a TANGENTE without suffix is graph 1's.
+// (26 lines), one DESSIN per annotation and one TANGENTE per construction,
+// whose keyword carries the page number and the graph's suffix
+// ("TANGENTE12Bis"); a TANGENTE without suffix is graph 1's. The page groups
+// also hold graph 1's constructions (EQUIVALENCE, without kind or world):
+// the page reader completes those read here and adds only the others.
 // A value outside its type refuses the document.
 #include <algorithm>
 #include <charconv>
@@ -49,6 +50,9 @@ constexpr const char* sansGrandeur = "zzzzz";
 const double contrasteMini = std::exp(-1.0), contrasteMaxi = std::exp(1.0);
 // Nesting of the XML groups read (COORD, OPTIONS, DEFAUT, ANIMATION).
 constexpr int profondeurGroupes = 8;
+// The graph that the XML elements being read describe: 1, or 2 and 3
+// inside "GrapheBis" and "GrapheTer".
+int grapheXMLLu = 1;
 
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 
@@ -180,13 +184,13 @@ void ecritGraphe(TecrivainKw3& f, TgrapheKor& g, const std::string& suffixe) {
     f.sousSection(d->NbreData(), "DESSIN" + suffixe);
     d->Store(f);
   }
-  // Graph 1's constructions are in the page groups.
-  if (!suffixe.empty())
-    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
-      for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
-        f.sousSection(NbreLignesTangente, "TANGENTE" + std::to_string(p) + suffixe);
-        StoreEquivalence(f, e);
-      }
+  // Every graph's constructions, with their kind and world (graph 1's are
+  // also summed up in the page groups, which the page reader merges here).
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
+      f.sousSection(NbreLignesTangente, "TANGENTE" + std::to_string(p) + suffixe);
+      StoreEquivalence(f, e);
+    }
 }
 
 // The world limits of the DEFAUT sub-section (the imposed scale).
@@ -765,94 +769,109 @@ void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
   }
   f.PasseLignes(L - lus);
   etat.animation = manuelle ? animManuelle : animAucune;
+  etat.InitManuelleAfaire = true;
+  // The values of a stopped animation leave the scale the user set.
+  if (!manuelle) return;
   TgrapheKor& g = G(1);
   g.modif.set(gmEchelle);
   g.useDefaut = g.useDefautX = g.useZoom = false;
   g.AutoTick = true;
-  etat.InitManuelleAfaire = true;
 }
 
 // ---- XML document -------------------------------------------------------------------------
 
+namespace {
+
+// The children of one graph: its slots, options, imposed scale (graph 1
+// only, as in the text document), annotations and constructions.
+void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
+  const int n = slotsEcrits(g);
+  for (int s = 1; s <= n; ++s) {
+    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
+    pugi::xml_node e = element.append_child("COORD");
+    e.append_attribute("Index").set_value(s);
+    EcritNoeudInt(e, "LIGNE", c.Ligne);
+    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
+    EcritNoeudInt(e, "MOTIF", c.Motif);
+    EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
+    EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
+    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
+    EcritNoeudInt(e, "MONDE", c.iMondeC);
+    // The scale of the slot's own world.
+    EcritNoeudInt(e, "GRADUATION", w.Graduation);
+    EcritNoeudBool(e, "ZERO", w.zeroInclus);
+    EcritNoeudBool(e, "INVERSE", w.axeInverse);
+    if (!c.couleurPoint.empty()) {
+      EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
+      EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
+    }
+  }
+  pugi::xml_node o = element.append_child("OPTIONS");
+  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
+  EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
+  EcritNoeudBool(o, "SuperPage", g.superposePage);
+  EcritNoeudBool(o, "Ellipse", TraceIncertitude);
+  EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
+  EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
+  EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
+  EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
+  EcritNoeudInt(o, "ReperePage", ReperePage);
+  EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
+  EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
+  EcritNoeudInt(o, "NtexteMax", NbreTexte);
+  EcritNoeudBool(o, "AutoTick", g.AutoTick);
+  // Kept by the text document too: the pen width and the grey contrast.
+  EcritNoeudInt(o, "WidthEcran", WidthEcran);
+  EcritNoeudFloat(o, "ContrasteGris", ExposantGris);
+  // The abscissa's scale and the settings the text document keeps too.
+  EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
+  EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
+  EcritNoeudBool(o, "InverseX", g.monde[0].axeInverse);
+  EcritNoeudInt(o, "PasPoint", g.PasPoint);
+  EcritNoeudInt(o, "TracePoint", TracePoint);
+  EcritNoeudInt(o, "TaillePoint", TaillePoint);
+  EcritNoeudBool(o, "Identification", g.identificationPages);
+  EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
+  EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
+  if (principal && (g.useDefaut || g.useDefautX || g.useZoom)) {
+    for (int m = 0; m < NbreMondesEcrits; ++m) {
+      Tmonde w = g.monde[static_cast<std::size_t>(m)];
+      if (g.useZoom) w.GetMinMaxDefaut();
+      pugi::xml_node d = element.append_child("DEFAUT");
+      d.append_attribute("Index").set_value(m);
+      EcritNoeudFloat(d, "MinD", w.minDefaut);
+      EcritNoeudFloat(d, "MaxD", w.maxDefaut);
+      EcritNoeudFloat(d, "Delta", w.deltaAxe);
+      EcritNoeudInt(d, "NTicks", w.Nticks);
+    }
+  }
+  for (const auto& d : g.Dessins) {
+    if (!d || !dessinEcrit(*d)) continue;
+    d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
+  }
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
+    for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
+      pugi::xml_node t = element.append_child("Tangente");
+      t.append_attribute("Page").set_value(p);
+      StoreXMLEquivalence(t, e);
+    }
+    if (!principal) continue;
+    const Tpage* page = pages[static_cast<std::size_t>(p)];
+    pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
+    m.append_attribute("Page").set_value(p);
+  }
+}
+
+}  // namespace
+
 void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
-    TgrapheKor& g = G(1);
-    const int n = slotsEcrits(g);
-    for (int s = 1; s <= n; ++s) {
-      const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-      const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
-      pugi::xml_node e = element.append_child("COORD");
-      e.append_attribute("Index").set_value(s);
-      EcritNoeudInt(e, "LIGNE", c.Ligne);
-      EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
-      EcritNoeudInt(e, "MOTIF", c.Motif);
-      EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
-      EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
-      EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
-      EcritNoeudInt(e, "MONDE", c.iMondeC);
-      // The scale of the slot's own world.
-      EcritNoeudInt(e, "GRADUATION", w.Graduation);
-      EcritNoeudBool(e, "ZERO", w.zeroInclus);
-      EcritNoeudBool(e, "INVERSE", w.axeInverse);
-      if (!c.couleurPoint.empty()) {
-        EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
-        EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
-      }
-    }
-    pugi::xml_node o = element.append_child("OPTIONS");
-    EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
-    EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
-    EcritNoeudBool(o, "SuperPage", g.superposePage);
-    EcritNoeudBool(o, "Ellipse", TraceIncertitude);
-    EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
-    EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
-    EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
-    EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
-    EcritNoeudInt(o, "ReperePage", ReperePage);
-    EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
-    EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
-    EcritNoeudInt(o, "NtexteMax", NbreTexte);
-    EcritNoeudBool(o, "AutoTick", g.AutoTick);
-    // Kept by the text document too: the pen width and the grey contrast.
-    EcritNoeudInt(o, "WidthEcran", WidthEcran);
-    EcritNoeudFloat(o, "ContrasteGris", ExposantGris);
-    // The abscissa's scale and the settings the text document keeps too.
-    EcritNoeudInt(o, "GraduationX", g.monde[0].Graduation);
-    EcritNoeudBool(o, "ZeroX", g.monde[0].zeroInclus);
-    EcritNoeudBool(o, "InverseX", g.monde[0].axeInverse);
-    EcritNoeudInt(o, "PasPoint", g.PasPoint);
-    EcritNoeudInt(o, "TracePoint", TracePoint);
-    EcritNoeudInt(o, "TaillePoint", TaillePoint);
-    EcritNoeudBool(o, "Identification", g.identificationPages);
-    EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
-    EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
-    if (g.useDefaut || g.useDefautX || g.useZoom) {
-      for (int m = 0; m < NbreMondesEcrits; ++m) {
-        Tmonde w = g.monde[static_cast<std::size_t>(m)];
-        if (g.useZoom) w.GetMinMaxDefaut();
-        pugi::xml_node d = element.append_child("DEFAUT");
-        d.append_attribute("Index").set_value(m);
-        EcritNoeudFloat(d, "MinD", w.minDefaut);
-        EcritNoeudFloat(d, "MaxD", w.maxDefaut);
-        EcritNoeudFloat(d, "Delta", w.deltaAxe);
-        EcritNoeudInt(d, "NTicks", w.Nticks);
-      }
-    }
-    for (const auto& d : g.Dessins) {
-      if (!d || !dessinEcrit(*d)) continue;
-      d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
-    }
-    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
-      for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)]) {
-        pugi::xml_node t = element.append_child("Tangente");
-        t.append_attribute("Page").set_value(p);
-        StoreXMLEquivalence(t, e);
-      }
-      const Tpage* page = pages[static_cast<std::size_t>(p)];
-      pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
-      m.append_attribute("Page").set_value(p);
-    }
+    ecritGrapheXML(element, G(1), true);
+    // The second graph shown, beside or below the first.
+    if (!residusItem && nbreGraphe == DeuxGrVert) ecritGrapheXML(element.append_child("GrapheBis"), G(2), false);
+    if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGrapheXML(element.append_child("GrapheTer"), G(3), false);
     const int nAnim = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
     if (etat.animation != animAucune || nAnim > 0) {
       pugi::xml_node an = element.append_child("ANIMATION");
@@ -882,7 +901,7 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
 
 void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu,
                                       int profondeur) {
-  TgrapheKor& g = G(1);
+  TgrapheKor& g = G(grapheXMLLu);
   const std::string_view nom = n.name();
   auto enfants = [&] {
     // The groups nest a level or two: deeper elements of a hostile file are
@@ -901,7 +920,17 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     return true;
   };
   int v = 0;
-  if (nom == "COORD") {
+  if ((nom == "GrapheBis" || nom == "GrapheTer") && grapheXMLLu == 1 && profondeur == 0) {
+    nbreGraphe = nom == "GrapheBis" ? DeuxGrVert : DeuxGrHoriz;
+    int slotGraphe = 0, mondeGraphe = -1;
+    bool defautGraphe = false;
+    struct Tgraphe {
+      explicit Tgraphe(int i) { grapheXMLLu = i; }
+      ~Tgraphe() { grapheXMLLu = 1; }
+    } lu(nom == "GrapheBis" ? 2 : 3);
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slotGraphe, mondeGraphe, defautGraphe, profondeur + 1);
+  } else if (nom == "COORD") {
     slot = attribut(n, "Index");
     enfants();
   } else if (nom == "OPTIONS" || nom == "ANIMATION") {
@@ -1086,7 +1115,7 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, 0);
   TgrapheKor& g = G(1);
-  lieAxes(g);
+  for (int i = 1; i <= 3; ++i) lieAxes(G(i));
   if (defautLu) {
     g.useDefaut = g.useDefautX = true;
     g.useZoom = false;

@@ -454,6 +454,9 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     }
   } else {
     oublieGarde();
+    // The animation and placement of the document that went are not the
+    // next one's (the end of its reading applies what it holds).
+    etat = TetatFenetreGraphe();
   }
   majFichierEnCours = true;
   configCharge = false;

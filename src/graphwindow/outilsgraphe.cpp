@@ -9,6 +9,7 @@
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "graph/dialoguesannotation.h"
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -207,7 +208,8 @@ void ToutilsGraphe::ChoixOutil(Tcurseur outil, bool ctrl, int x, int y) {
   if (f_.Curseur == curTexte || f_.Curseur == curLigne) {
     dessinNouveau_ = std::make_unique<Tdessin>(&g);
     dessinNouveau_->isTexte = f_.Curseur == curTexte;
-    dessinNouveau_->pen.couleur = clBlue;
+    // A line takes the colour last chosen in "Tracé de lignes".
+    dessinNouveau_->pen.couleur = f_.Curseur == curLigne ? couleurLigne : clBlue;
     g.DessinCourant = dessinNouveau_.get();
   } else if (f_.Curseur == curReticule) {
     for (int i = 1; i <= 3; ++i) {

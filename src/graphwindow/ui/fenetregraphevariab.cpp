@@ -44,12 +44,19 @@
 
 namespace {
 
-// The headless window's settings taken over by the real window.
+// The headless window's settings taken over by the real window. Slots that
+// no document or import gave keep the window's own defaults (the colour
+// and marker of their number, from the settings read since the start).
 void reprendSansFenetre(TgrapheVariab& coeur) {
   auto* ancien = dynamic_cast<TgrapheVariabSansFenetre*>(fenetresDocument.grapheVariab);
   if (ancien) {
-    for (int i = 1; i <= 3; ++i)
-      static_cast<TreglagesGraphe&>(coeur.G(i)) = ancien->graphes[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= 3; ++i) {
+      const TreglagesGraphe& r = ancien->graphes[static_cast<std::size_t>(i)];
+      if (ancien->configCharge)
+        static_cast<TreglagesGraphe&>(coeur.G(i)) = r;
+      else
+        coeur.G(i).Equivalences = r.Equivalences;
+    }
     coeur.sousSections = ancien->sousSections;
     coeur.modelePagesIndependantes = ancien->modelePagesIndependantes;
     coeur.configCharge = ancien->configCharge;
@@ -276,8 +283,19 @@ QAction* TFgrapheVariab::action(const char* nom) const {
 
 void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
-  coeur_.WMKorMaj(static_cast<int>(message.TypeMaJ), static_cast<std::intptr_t>(message.CodeMaj));
-  if (commandesGraphe_) commandesGraphe_->WMKorMaj(static_cast<int>(message.TypeMaJ));
+  const bool lecture = coeur_.majFichierEnCours;
+  const int code = static_cast<int>(message.TypeMaJ);
+  coeur_.WMKorMaj(code, static_cast<std::intptr_t>(message.CodeMaj));
+  if (commandesGraphe_) commandesGraphe_->WMKorMaj(code);
+  if (lecture && !coeur_.majFichierEnCours) {
+    // A document's reading is over: the graphs it shows, and (the
+    // file-read code going to the data window only) its animation and
+    // placement.
+    const char* noms[] = {"UngrapheItem", "DeuxGraphesVert", "DeuxGraphesHoriz"};
+    if (QAction* a = action(noms[std::min<int>(coeur_.nbreGraphe, 2)])) a->setChecked(true);
+    FormPaint();
+    if (commandesGraphe_ && code != MajFichier) commandesGraphe_->WMKorMaj(MajFichier);
+  }
   appliqueEffets();
   FormActivate();
 }

@@ -444,8 +444,10 @@ void TcommandesGraphe::RemplitEtat() {
   e.nbreTick = animateur.vitesse;
   e.lignePoint = lignePointCB_->isChecked();
   e.titreAnim = titreAnimCB_->isChecked();
-  e.etatFenetre = f_.isMaximized() ? 2 : f_.isMinimized() ? 1 : 0;
-  const QRect r = f_.normalGeometry().isValid() ? f_.normalGeometry() : f_.geometry();
+  // The placement is the frame's (the sub-window of the main window).
+  const QWidget& cadre = f_.parentWidget() ? *f_.parentWidget() : f_;
+  e.etatFenetre = cadre.isMaximized() ? 2 : cadre.isMinimized() ? 1 : 0;
+  const QRect r = cadre.normalGeometry().isValid() ? cadre.normalGeometry() : cadre.geometry();
   e.haut = r.top();
   e.gauche = r.left();
   e.largeur = r.width();
@@ -458,9 +460,11 @@ void TcommandesGraphe::AppliqueEtat() {
   lignePointCB_->setChecked(e.lignePoint);
   titreAnimCB_->setChecked(e.titreAnim);
   if (e.placementLu && e.largeur > 0 && e.hauteur > 0) {
-    f_.setGeometry(e.gauche, e.haut, e.largeur, e.hauteur);
-    if (e.etatFenetre == 2) f_.showMaximized();
-    else if (e.etatFenetre == 1) f_.showMinimized();
+    QWidget& cadre = f_.parentWidget() ? *f_.parentWidget() : f_;
+    if (e.etatFenetre == 0 && (cadre.isMaximized() || cadre.isMinimized())) cadre.showNormal();
+    cadre.setGeometry(e.gauche, e.haut, e.largeur, e.hauteur);
+    if (e.etatFenetre == 2) cadre.showMaximized();
+    else if (e.etatFenetre == 1) cadre.showMinimized();
   }
   if (e.animation == animAucune) return;
   // The animation starts once the document's graphs are drawn.
