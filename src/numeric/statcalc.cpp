@@ -38,7 +38,7 @@ struct Somme {
     c += std::abs(s) >= std::abs(v) ? (s - t) + v : (v - t) + s;
     s = t;
   }
-  double valeur() const { return s + c; }
+  double valeur() const { return std::isfinite(s) ? s + c : s; }
 };
 
 Moments momentsCentres(const double* x, const double* w, int n, double sommePoids) {

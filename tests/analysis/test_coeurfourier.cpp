@@ -331,11 +331,11 @@ TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
 
 // A page whose point count is not a power of two: the curve, its peaks and
 // its CSV file show the bins 0..N/2 of the N samples as they are. References
-// (numpy 1.24, np.fft.rfft of the samples, |X|*2/N, bin 0 and the Nyquist bin
-// once): 2205 samples give 1103 bins up to 22040 Hz, 4410 give 2206 up to
-// 22050 Hz; the lines are 1.1 at 440 Hz and 0.3 at 5000 Hz, every other bin
-// below 1e-14. Resampling to 4096 points over the same span showed an axis to
-// 40940 Hz and 128 false peaks.
+// (reference_spectre.py, numpy 1.24: np.fft.rfft of the samples, |X|*2/N,
+// bin 0 and the Nyquist bin once): 2205 samples give 1103 bins up to
+// 22040 Hz, 4410 give 2206 up to 22050 Hz; the lines are 1.1 at 440 Hz and
+// 0.3 at 5000 Hz, every other bin below 1e-14. Resampling to 4096 points
+// over the same span showed an axis to 40940 Hz and 128 false peaks.
 TEST_F(CoeurFourierTest, SpectreDeNPointsQuelconqueCommeNumpy) {
   struct Cas {
     int n;

@@ -274,8 +274,9 @@ TEST_F(StatistiqueTest, ListesDuDialogue) {
 // The section of the text document keeps every option, the two boxes of
 // lines independently, and the reference.
 // Every value of the column: 2205 samples of a 440 Hz sine at 44.1 kHz
-// (numpy 1.24: mean -4.5e-17, std(ddof=1) 0.70726717741888989, median 0;
-// the first 2048 alone have a mean of 0.0148), shown, and kept by the
+// (reference_statistique.py, numpy 1.24: mean -4.5e-17, std(ddof=1)
+// 0.70726717741888989, median 0; the first 2048 alone have a mean of
+// 0.0148), shown, and kept by the
 // document (its statistics section holds the 2205 values).
 TEST_F(StatistiqueTest, ToutesLesValeursDeLaColonne) {
   const double pi = 3.141592653589793;

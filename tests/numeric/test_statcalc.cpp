@@ -355,9 +355,10 @@ TEST_F(Statistique, Bande) {
 
 // A million values are all counted. The values x_i = (a_i + b_i)/1024 with
 // a_i = (7919 i + 13) mod 65536 and b_i = (104729 i + 7) mod 65521 are exact
-// in double; the references come from numpy 1.24 (x.mean(), x.std(ddof=1),
-// np.median(x), np.histogram(x, bins=1/2048 + 8*np.arange(-1, 17)): no
-// value lies on a bound, so numpy's [a, b) classes are the (a, b] here).
+// in double; the references come from numpy 1.24
+// (analysis/reference_statistique.py: x.mean(), x.std(ddof=1), np.median(x),
+// np.histogram(x, bins=1/2048 + 8*np.arange(-1, 17)): no value lies on a
+// bound, so numpy's [a, b) classes are the (a, b] here).
 // Counting only the first 2048 values gave a mean of 64.035122394561768.
 TEST_F(Statistique, UnMillionDeValeursCommeNumpy) {
   const int n = 1000000;
