@@ -156,16 +156,30 @@ bool TgrapheFFT::MajCourbes() {
   return true;
 }
 
-void TgrapheFFT::courbesTemps(Tpage& p, int q, TCouleur couleur, bool fenetre) {
+void TgrapheFFT::courbesTemps(Tpage& p, int q, TCouleur couleur, bool fenetre, TVecteur* tSignal,
+                              TVecteur* ySignal) {
   const int tri = indexTri();
   Tgrandeur* t = grandeur(tri);
   Tgrandeur* y = grandeur(q);
   if (fenetre && (FenetreFFT == fenHamming || FenetreFFT == fenToitPlat || FenetreFFT == fenBlackman)) {
-    const TVecteur& tl = p.ValeurLisse[tri];
-    const TVecteur& yf = p.FenetreFourier[static_cast<std::size_t>(q)];
-    const int n = std::min({p.NbreFFT, static_cast<int>(tl.size()), static_cast<int>(yf.size())});
+    // The curve holds its own copy: the next transform rewrites the
+    // Fourier times.
+    TVecteur tl, yf;
+    if (tSignal && ySignal) {
+      tl = std::move(*tSignal);
+      yf = std::move(*ySignal);
+    } else {
+      const TVecteur& t0 = TempsFourier();
+      const TVecteur& y0 = p.FenetreFourier[static_cast<std::size_t>(q)];
+      const int m = std::max(0, std::min({p.NbreFFT, static_cast<int>(t0.size()), static_cast<int>(y0.size())}));
+      tl.assign(t0.begin(), t0.begin() + m);
+      yf.assign(y0.begin(), y0.begin() + m);
+    }
+    const int n = static_cast<int>(std::min(tl.size(), yf.size()));
     if (n > 1) {
       TCourbe* c = GrapheTemps.AjouteCourbe(tl, yf, 1, n, t, y, p.Numero);
+      c->valX.propre() = std::move(tl);
+      c->valY.propre() = std::move(yf);
       c->setStyle(CouleurClaire(couleur), psSolid, mCroix);
       c->trace.reset();
       c->trace.set(trLigne);
@@ -212,27 +226,47 @@ void TgrapheFFT::construitSpectres() {
       p.Tri();
       GenereSpectreFourierP(p, q);
       if (!SpectreExisteP(p, q) || !fq || p.NbreFFT < 4) continue;
-      int n = p.NbreFFT / 2;
-      const TVecteur& A = p.FFTampl[static_cast<std::size_t>(q)];
-      // Only the n bins drawn are copied (the page's columns hold the
-      // whole capacity).
-      const TVecteur& F0 = fq->valeur.vecteur();
-      TVecteur ampl(A.begin(), A.begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(A.size())));
-      ampl.resize(static_cast<std::size_t>(n) + 1, 0.0);
-      TVecteur freq(F0.begin(), F0.begin() + std::min<std::ptrdiff_t>(n + 1, static_cast<std::ptrdiff_t>(F0.size())));
-      freq.resize(ampl.size(), 0.0);
-      const double F = AmplitudeFondamental(n, A);
+      const bool filtre = estFiltre(q);
+      // With "Interpolation" the curve, its peaks and its files show the
+      // bins 0..N/2 of one transform of the N samples of the span (a
+      // resampling to the next power of two would shift and spread the
+      // lines); zero filling and filter definitions show the page's
+      // spectrum, whose power-of-two size the filters rely on.
+      const bool exact = !filtre && !complementZeroFFT;
+      TVecteur ampl, freq, tSignal, ySignal;
+      double periode = p.PeriodeFFT;
+      int n = 0;
+      if (exact) {
+        const int tri = indexTri();
+        n = SpectreExact(p.debutFFT, p.finFFT, p.ValeurVar[static_cast<std::size_t>(tri)],
+                         p.ValeurVar[static_cast<std::size_t>(q)], periode, freq, ampl, tSignal, ySignal);
+        if (n < 3) continue;
+        ampl.resize(static_cast<std::size_t>(n) + 1, 0.0);
+        freq.resize(ampl.size(), 0.0);
+        freq[static_cast<std::size_t>(n)] = n / periode;
+      } else {
+        n = p.NbreFFT / 2;
+        const TVecteur& A = p.FFTampl[static_cast<std::size_t>(q)];
+        // Only the n bins drawn are copied (the page's columns hold the
+        // whole capacity).
+        const TVecteur& F0 = fq->valeur.vecteur();
+        ampl.assign(A.begin(), A.begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(A.size())));
+        ampl.resize(static_cast<std::size_t>(n) + 1, 0.0);
+        freq.assign(F0.begin(), F0.begin() + std::min<std::ptrdiff_t>(n + 1, static_cast<std::ptrdiff_t>(F0.size())));
+        freq.resize(ampl.size(), 0.0);
+      }
+      const int nBins = n;
+      const double F = AmplitudeFondamental(n, ampl);
       const bool courante = j == pageCourante;
       Tgrandeur* y = grandeur(q);
       if (i == 1 && courante) {
         if (ampl[0] > F / 128 && y)
           texteContinu = "Continu " + y->formatNomEtUnite(ampl[0], false);
       }
-      const bool filtre = estFiltre(q);
       const bool avecEnveloppe = enveloppeSpectre && p.NbreFFT < 524288 && !filtre;
       if (!filtre && OptimiseNbreHarm) {
         while (n > 2 && PrecisionFFT * F > ampl[static_cast<std::size_t>(n)]) --n;
-        n = std::min(Puissance2Sup(n), p.NbreFFT / 2);
+        n = std::min(Puissance2Sup(n), nBins);
       }
       freqMaxi = std::max(freqMaxi, freq[static_cast<std::size_t>(n) - 1]);
       // Peaks of the current page, before the ordinate changes the heights.
@@ -263,19 +297,27 @@ void TgrapheFFT::construitSpectres() {
         c->Motif = mSpectre;
       }
       if (courante) CourbeCourante = static_cast<int>(GrapheFrequence.courbes.size()) - 1;
-      if (!filtre) courbesTemps(p, q, couleur, true);
+      // The envelope from the signal the curve was transformed from.
+      TVecteur signalEnveloppe;
+      if (avecEnveloppe && exact) signalEnveloppe = ySignal;
+      if (!filtre) courbesTemps(p, q, couleur, true, exact ? &tSignal : nullptr, exact ? &ySignal : nullptr);
       if (avecEnveloppe) {
         const int nbre = std::clamp(16 * p.NbreFFT, 4096, 1048576);
         TVecteur X, Y;
         const std::uint8_t fenetre = FenetreFFT;
-        if (fenetre == fenNaturelleCorrigee) {
-          FenetreFFT = fenRectangle;
-          GenereSpectreFourierP(p, q);
-        }
-        SpectreComplementZero(p.NbreFFT, nbre, p.PeriodeFFT, p.FenetreFourier[static_cast<std::size_t>(q)], X, Y);
-        if (fenetre == fenNaturelleCorrigee) {
-          FenetreFFT = fenetre;
-          GenereSpectreFourierP(p, q);
+        if (exact) {
+          // The corrected natural window leaves the signal as it is.
+          SpectreComplementZero(static_cast<int>(signalEnveloppe.size()), nbre, periode, signalEnveloppe, X, Y);
+        } else {
+          if (fenetre == fenNaturelleCorrigee) {
+            FenetreFFT = fenRectangle;
+            GenereSpectreFourierP(p, q);
+          }
+          SpectreComplementZero(p.NbreFFT, nbre, p.PeriodeFFT, p.FenetreFourier[static_cast<std::size_t>(q)], X, Y);
+          if (fenetre == fenNaturelleCorrigee) {
+            FenetreFFT = fenetre;
+            GenereSpectreFourierP(p, q);
+          }
         }
         const int m = std::min({nbre / 2, static_cast<int>(X.size()), static_cast<int>(Y.size())});
         if (m > 2) {

@@ -162,5 +162,9 @@ public:
 private:
   void construitSpectres();
   void construitSonagramme();
-  void courbesTemps(Tpage& p, int q, TCouleur couleur, bool fenetre);
+  // The analysed signal of quantity q on the time graph: its windowed form
+  // (tSignal, ySignal when given, taken by the curve, else the last
+  // transform's) for the windows that change it, then the raw values.
+  void courbesTemps(Tpage& p, int q, TCouleur couleur, bool fenetre, TVecteur* tSignal = nullptr,
+                    TVecteur* ySignal = nullptr);
 };

@@ -12,6 +12,8 @@ namespace {
 
 bool slotValide(int index) { return index >= 0 && index < NbreSlots; }
 
+TVecteur tempsFourier;
+
 void libere(TVecteur& v) { TVecteur().swap(v); }
 
 // Column of the sort variable on page p (nullptr when it has none).
@@ -25,9 +27,10 @@ void transforme(Tpage& p, int index, int debut, int fin, TcalculFFT calcul) {
   Tgrandeur* f = grandeurs[IndexFrequence];
   const int tri = indexTri();
   if (!f || !slotValide(index) || NbreGrandeurs == 0) return;
-  p.GenereLisseP(tri);
+  // The resampled time axis goes apart, never into a column of the page
+  // (a line drawn through the smoothed values would follow it).
   SpectreFourier(debut, fin, p.NmesMax, p.NbreFFT, p.PeriodeFFT, p.ValeurVar[tri],
-                 p.ValeurVar[index], f->valeur.vecteur(), p.ValeurLisse[tri],
+                 p.ValeurVar[index], f->valeur.vecteur(), tempsFourier,
                  p.FenetreFourier[index], p.FFTreel[index], p.FFTimag[index], p.FFTampl[index],
                  calcul);
 }
@@ -38,6 +41,8 @@ bool estDefinitionFiltre(int index) {
 }
 
 }  // namespace
+
+const TVecteur& TempsFourier() { return tempsFourier; }
 
 bool SpectreExisteP(const Tpage& p, int index) {
   return slotValide(index) && !p.FFTreel[index].empty() && !p.FFTimag[index].empty() &&

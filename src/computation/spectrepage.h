@@ -27,6 +27,11 @@ bool SpectreExisteP(const Tpage& p, int index);
 // other exceptions pass to the caller.
 void GenereSpectreFourierP(Tpage& p, int index);
 
+// Times of the windowed signal FenetreFourier of the last transform (its
+// resampled or zero-filled time axis, NbreFFT values), kept apart from the
+// page's columns.
+const TVecteur& TempsFourier();
+
 // The same transform over every row 0..nmes-1 with the kind given, without
 // resolving the sort variable; out of memory absorbed.
 void CalculFourierP(Tpage& p, int index, TcalculFFT calcul);

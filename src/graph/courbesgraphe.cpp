@@ -515,11 +515,22 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
         if (g.numeroHisto > 1 && g.canvas) g.canvas->setModeFusion(true);
       }
       break;
-    case mSpectre:
-      g.Segment(g.WindowX(c.valX[static_cast<std::size_t>(c.DebutC)]) + o, base - o,
-                g.WindowX(c.valX[static_cast<std::size_t>(c.finC)]) + o, base - o);
+    case mSpectre: {
+      // The base line within the plot: an end beyond it (a pixel sentinel)
+      // stops at its edge, a line wholly beyond it is not drawn.
+      int xa = g.WindowX(c.valX[static_cast<std::size_t>(c.DebutC)]);
+      int xb = g.WindowX(c.valX[static_cast<std::size_t>(c.finC)]);
+      if (xa > xb && xa >= 0 && xb >= 0) std::swap(xa, xb);
+      if (xa == pixelEnDeca) xa = g.LimiteCourbe.Left;
+      if (xb == pixelAuDela) xb = g.LimiteCourbe.Right;
+      if (xa >= 0 && xb >= 0) {
+        xa = std::max(xa, g.LimiteCourbe.Left);
+        xb = std::min(xb, g.LimiteCourbe.Right);
+        if (xa <= xb) g.Segment(xa + o, base - o, xb + o, base - o);
+      }
       modePixel = false;
       break;
+    }
     case mBarreD:
     case mBarreG: g.CreatePen(psSolid, 3, couleur); break;
     default: g.createHatchBrush(bsClear, couleur); break;
@@ -528,6 +539,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
   if (rayonPixel > 0) g.CreateSolidBrush(couleur);
   // Range and thinning.
   int debut = c.DebutC, fin = c.finC, s = std::max(1, g.PasPoint);
+  bool parColonne = false;
   if (g.avecAnimTemporelle) debut = fin = std::clamp(c.NumAnim, c.DebutC, c.finC);
   else if (AbscisseTriee(c.varX)) {
     const int Wd = std::max(1, g.LimiteFenetre.Width());
@@ -536,16 +548,22 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
       Tvaleurs v{c.valX.vecteur().data(), c.valY.vecteur().data(), debut, fin};
       resserre(g, c, v, debut, fin);
       s = std::max(1, (fin - debut) / (2 * Wd));
+      parColonne = s > 1;
     }
   }
   const Tmonde& wm = W(g, c.iMondeC);
   const Tpage* page = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
   const int d = std::max(1, g.dimPoint);
-  for (int j = debut; j <= fin; ++j) {
-    if (j % s != 0) continue;
-    int x, y;
+  // Pixel of point j, false when it is not drawn.
+  auto pixel = [&](int j, int& x, int& y) {
     g.WindowRT(c.valX[static_cast<std::size_t>(j)], c.valY[static_cast<std::size_t>(j)], c.iMondeC, x, y);
-    if (x < 1 || y < wm.miniInt || y > wm.maxiInt || !pixelValide(y)) continue;
+    return !(x < 1 || y < wm.miniInt || y > wm.maxiInt || !pixelValide(y));
+  };
+  auto dessinePoint = [&](int j) {
+    int x, y;
+    if (!pixel(j, x, y)) return;
+    // A spectrum's bars stay within the plot (not across the axis labels).
+    if (motif == mSpectre && (x < g.LimiteCourbe.Left || x > g.LimiteCourbe.Right)) return;
     x += o;
     y -= o;
     if (parIndicateur) {
@@ -569,7 +587,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
       } else if (g.canvas) {
         g.canvas->Pixel(x, y, ImpressionMonochrome ? clBlack : couleur);
       }
-      continue;
+      return;
     }
     const bool inactif = page && !page->getPointActif(j);
     if (inactif) {
@@ -587,6 +605,27 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
       g.CreatePen(psSolid, largeur, couleur);
       if (motif == mCerclePlein || motif == mCarrePlein) g.CreateSolidBrush(couleur);
     }
+  };
+  if (parColonne) {
+    // More points than pixel columns: in every column, the points of
+    // smallest and largest ordinate that fall in it (one in s would lose
+    // the peaks between).
+    int j = debut;
+    while (j <= fin) {
+      int x, y;
+      const int colonne = g.WindowX(c.valX[static_cast<std::size_t>(j)]);
+      int haut = -1, bas = -1, yHaut = 0, yBas = 0;
+      for (; j <= fin && g.WindowX(c.valX[static_cast<std::size_t>(j)]) == colonne; ++j) {
+        if (!pixel(j, x, y)) continue;
+        if (haut < 0 || y < yHaut) haut = j, yHaut = y;
+        if (bas < 0 || y > yBas) bas = j, yBas = y;
+      }
+      if (haut >= 0) dessinePoint(haut);
+      if (bas >= 0 && bas != haut) dessinePoint(bas);
+    }
+  } else {
+    for (int j = debut; j <= fin; ++j)
+      if (j % s == 0) dessinePoint(j);
   }
   if (g.canvas) g.canvas->setModeFusion(false);
   c.Motif = motifSauve;

@@ -143,7 +143,7 @@ void liberePlans() {
   fftw_cleanup();
 }
 
-// Transform of the real signal y[0..n-1] (n a power of two, at least 2) with
+// Transform of the real signal y[0..n-1] (any n, at least 2) with
 // the scaling of FFT(normalise): re, im := the whole spectrum, its upper half
 // the mirror of the lower one, bin 0 times 1/n, the others times 2/n.
 void transformeeReelle(int n, const double* y, double* re, double* im) {
@@ -159,7 +159,7 @@ void transformeeReelle(int n, const double* y, double* re, double* im) {
     const double a = z[2 * k] * f, b = z[2 * k + 1] * f;
     re[k] = a;
     im[k] = b;
-    if (k < moitie) {
+    if (n - k != k) {
       re[n - k] = a;
       im[n - k] = -b;
     }
@@ -492,6 +492,46 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
   }
   if (FenetreFFT == fenNaturelleCorrigee)
     CorrigeFenetreNaturelle(freq, ampl, re, im, periode, nbreFFT);
+}
+
+int SpectreExact(int debut, int fin, const TVecteur& t, const TVecteur& y, double& periode,
+                 TVecteur& freq, TVecteur& ampl, TVecteur& tSignal, TVecteur& ySignal) {
+  const int N = fin - debut + 1;
+  if (debut < 0 || N < 3 || static_cast<size_t>(fin) >= t.size() ||
+      static_cast<size_t>(fin) >= y.size())
+    return 0;
+  periode = N * (t[fin - 1] - t[debut]) / (fin - debut - 1);
+  const double pas = (t[fin] - t[debut]) / (N - 1);
+  bool regulier = std::isfinite(pas) && pas != 0.0;
+  for (int k = debut; regulier && k < fin; ++k)
+    regulier = std::abs(t[k + 1] - t[k] - pas) <= 1e-3 * std::abs(pas);
+  if (regulier) {
+    tSignal.assign(t.begin() + debut, t.begin() + fin + 1);
+    ySignal.assign(y.begin() + debut, y.begin() + fin + 1);
+  } else {
+    ReechantillonneLineaire(t, y, debut, fin, N, tSignal, ySignal);
+    tSignal.resize(static_cast<size_t>(N));
+    ySignal.resize(static_cast<size_t>(N));
+  }
+  if (fenetreAppliquee(FenetreFFT)) {
+    const double facteur = FacteurAmplitudeFenetre(FenetreFFT);
+    for (int k = 0; k < N; ++k) ySignal[k] *= ValeurFenetreFFT(FenetreFFT, k, N) * facteur;
+  }
+  TVecteur re(static_cast<size_t>(N)), im(static_cast<size_t>(N));
+  transformeeReelle(N, ySignal.data(), re.data(), im.data());
+  if (N % 2 == 0) MoitieNyquist(re, im, N);
+  const int m = N / 2 + 1;
+  allonge(freq, m);
+  allonge(ampl, m);
+  for (int k = 0; k < m; ++k) {
+    freq[k] = k / periode;
+    ampl[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+  }
+  if (FenetreFFT == fenNaturelleCorrigee) {
+    double p = periode;
+    CorrigeFenetreNaturelle(freq, ampl, re, im, p, N);
+  }
+  return m;
 }
 
 void InverseFourier(int n, int nbreFFT, int debut, double periode, const TVecteur& t,

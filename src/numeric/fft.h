@@ -72,6 +72,18 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
                     const TVecteur& t, const TVecteur& y, TVecteur& freq,
                     TVecteur& tAjuste, TVecteur& yFenetre, TVecteur& re, TVecteur& im,
                     TVecteur& ampl, TcalculFFT calcul);
+// Amplitude spectrum of the N = fin - debut + 1 samples y[debut..fin] by one
+// transform of size N (any N, no resampling to a power of two): bins
+// 0..N/2 (N/2 + 1 of them) at freq[k] = k/periode, periode being N times the
+// step as SpectreFourier takes it, amplitudes scaled as SpectreFourier's
+// (bin 0 and the Nyquist bin of an even N once, the others twice), in the
+// window of FenetreFFT. Evenly spaced samples (every step within 1e-3 of
+// the mean) are transformed as they are, others after a linear resampling
+// onto N evenly spaced times. tSignal, ySignal := the N times and windowed
+// values transformed. Leaves the module's tables and factors alone.
+// Returns the number of bins, 0 with fewer than 3 samples.
+int SpectreExact(int debut, int fin, const TVecteur& t, const TVecteur& y, double& periode,
+                 TVecteur& freq, TVecteur& ampl, TVecteur& tSignal, TVecteur& ySignal);
 void CorrigeFenetreNaturelle(TVecteur& freq, TVecteur& ampl, TVecteur& re, TVecteur& im,
                              double& periode, int n);
 // Time signal at t[0..n-1] rebuilt from a full spectrum (nbreFFT bins).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -83,16 +84,48 @@ const Table& table() {
   return t;
 }
 
+// Where the vector library is narrower than the C library: exp overflows
+// one operand early (at the largest x whose exponential is finite), sinh and
+// cosh from |x| = 709.78 where the true value is finite up to 710.4758, and
+// tanh misses the last bit below 1e-8 where tanh(x) is x. There the C
+// library's long double function answers, rounded once to double, on one
+// lane and in blocks alike.
+bool horsDomaine(TfonctionVect f, double x) {
+  switch (f) {
+    case TfonctionVect::exponentielle: return x > 709.0;
+    case TfonctionVect::sinusH:
+    case TfonctionVect::cosinusH: return std::fabs(x) > 709.0;
+    case TfonctionVect::tangenteH: return std::fabs(x) < 1e-8;
+    default: return false;
+  }
+}
+
+double fonctionC(TfonctionVect f, double x) {
+  switch (f) {
+    case TfonctionVect::exponentielle: return static_cast<double>(std::exp(static_cast<long double>(x)));
+    case TfonctionVect::sinusH: return static_cast<double>(std::sinh(static_cast<long double>(x)));
+    case TfonctionVect::cosinusH: return static_cast<double>(std::cosh(static_cast<long double>(x)));
+    default: return static_cast<double>(std::tanh(static_cast<long double>(x)));
+  }
+}
+
 }  // namespace
 
 // The one lane and the vector forms may give NaNs of either sign for the
 // same operand: both give the one quiet NaN.
 double AppelVect(TfonctionVect f, double x) {
-  const double r = table().ligne[static_cast<std::size_t>(f)](x);
+  const double r = horsDomaine(f, x) ? fonctionC(f, x) : table().ligne[static_cast<std::size_t>(f)](x);
   return r == r ? r : std::numeric_limits<double>::quiet_NaN();
 }
 
 void BlocVect(TfonctionVect f, const double* x, double* out, int n) {
+  // A block holding an operand outside the library's domain goes row by row
+  // (out may be x: the operands must be read before anything is written).
+  for (int k = 0; k < n; ++k)
+    if (horsDomaine(f, x[k])) {
+      for (int j = 0; j < n; ++j) out[j] = AppelVect(f, x[j]);
+      return;
+    }
   table().bloc[static_cast<std::size_t>(f)](x, out, n);
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   for (int k = 0; k < n; ++k) out[k] = out[k] == out[k] ? out[k] : nan;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
@@ -27,20 +29,32 @@ struct Moments {
   double sommeCarres;
 };
 
+// A sum with its rounding errors carried apart (Neumaier): a million sorted
+// values lose no digit of their mean to the running total.
+struct Somme {
+  double s = 0.0, c = 0.0;
+  void ajoute(double v) {
+    const double t = s + v;
+    c += std::abs(s) >= std::abs(v) ? (s - t) + v : (v - t) + s;
+    s = t;
+  }
+  double valeur() const { return std::isfinite(s) ? s + c : s; }
+};
+
 Moments momentsCentres(const double* x, const double* w, int n, double sommePoids) {
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += (w ? w[i] : 1.0) * x[i];
-  const double m0 = s / sommePoids;
-  double sd = 0.0, sd2 = 0.0;
+  Somme s;
+  for (int i = 0; i < n; ++i) s.ajoute((w ? w[i] : 1.0) * x[i]);
+  const double m0 = s.valeur() / sommePoids;
+  Somme sd, sd2;
   for (int i = 0; i < n; ++i) {
     const double p = w ? w[i] : 1.0;
     const double d = x[i] - m0;
-    sd += p * d;
-    sd2 += p * d * d;
+    sd.ajoute(p * d);
+    sd2.ajoute(p * d * d);
   }
-  double carres = sd2 - sd * sd / sommePoids;
+  double carres = sd2.valeur() - sd.valeur() * sd.valeur() / sommePoids;
   if (carres < 0.0) carres = 0.0;
-  return {m0 + sd / sommePoids, carres};
+  return {m0 + sd.valeur() / sommePoids, carres};
 }
 
 }  // namespace
@@ -56,7 +70,6 @@ TcalculStatistique::TcalculStatistique()
 
 void TcalculStatistique::setNbre(int valeur) {
   if (valeur < 0) valeur = 0;
-  if (ClasseStat == csEffectifDonne && valeur > NbreMaxEffectifs) valeur = NbreMaxEffectifs;
   if (valeur > NbreMaxValeurs) valeur = NbreMaxValeurs;
   FNbre = valeur;
 }
@@ -119,10 +132,10 @@ bool TcalculStatistique::TestEffectif() {
   for (int i = 0; i < n; ++i) {
     int k;
     if (!EstEntier(Effectif[i], k)) return false;
-    for (int j = 0; j < i; ++j)
-      if (Donnees[j] == Donnees[i]) return false;
   }
-  return true;
+  TVecteur valeurs(Donnees.begin(), Donnees.begin() + n);
+  std::sort(valeurs.begin(), valeurs.end());
+  return std::adjacent_find(valeurs.begin(), valeurs.end()) == valeurs.end();
 }
 
 bool TcalculStatistique::TestFrequence() {
@@ -140,27 +153,21 @@ bool TcalculStatistique::TestFrequence() {
   return false;
 }
 
-// Shell sort, gaps 1, 4, 13, 40...; equal values keep their order within a
-// pass. The counts move with their values.
+// Values in increasing order, the counts moving with their values; equal
+// values keep their order.
 void TcalculStatistique::trie(bool avecEffectif) {
   const int n = nbreUtile();
-  int h = 1;
-  while (h < n / 3) h = 3 * h + 1;
-  double* x = Donnees.data();
-  double* c = avecEffectif ? Effectif.data() : nullptr;
-  for (; h >= 1; h /= 3) {
-    for (int i = h; i < n; ++i) {
-      const double v = x[i];
-      const double e = c ? c[i] : 0.0;
-      int j = i;
-      while (j >= h && v < x[j - h]) {
-        x[j] = x[j - h];
-        if (c) c[j] = c[j - h];
-        j -= h;
-      }
-      x[j] = v;
-      if (c) c[j] = e;
-    }
+  if (!avecEffectif) {
+    std::stable_sort(Donnees.begin(), Donnees.begin() + n);
+    return;
+  }
+  std::vector<std::pair<double, double>> couples(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) couples[static_cast<size_t>(i)] = {Donnees[i], Effectif[i]};
+  std::stable_sort(couples.begin(), couples.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int i = 0; i < n; ++i) {
+    Donnees[i] = couples[static_cast<size_t>(i)].first;
+    Effectif[i] = couples[static_cast<size_t>(i)].second;
   }
 }
 

@@ -16,15 +16,15 @@ enum TClasseStat {
 
 class TcalculStatistique {
 public:
-  static constexpr int NbreMaxValeurs = 2048;
-  static constexpr int NbreMaxEffectifs = 256;
+  // Every value of a column is counted: as many as a page holds rows.
+  static constexpr int NbreMaxValeurs = 1048576;
   static constexpr int NbreMaxClasses = 32;
   static constexpr int DerniereClasse = 256;
 
   TcalculStatistique();
 
   int Nbre() const { return FNbre; }
-  // Held to 256 in csEffectifDonne, then to 2048.
+  // Held to NbreMaxValeurs.
   void setNbre(int valeur);
   int Ntotal() const { return FNbreTotal; }
 

@@ -331,6 +331,119 @@ TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
   EXPECT_NEAR(c.valY[64], 1, 1e-9);
 }
 
+// A page whose point count is not a power of two: the curve, its peaks and
+// its CSV file show the bins 0..N/2 of the N samples as they are. References
+// (reference_spectre.py, numpy 1.24: np.fft.rfft of the samples, |X|*2/N,
+// bin 0 and the Nyquist bin once): 2205 samples give 1103 bins up to
+// 22040 Hz, 4410 give 2206 up to 22050 Hz; the lines are 1.1 at 440 Hz and
+// 0.3 at 5000 Hz, every other bin below 1e-14. Resampling to 4096 points
+// over the same span showed an axis to 40940 Hz and 128 false peaks.
+TEST_F(CoeurFourierTest, SpectreDeNPointsQuelconqueCommeNumpy) {
+  struct Cas {
+    int n;
+    int bins;
+    double fMax;
+  };
+  for (const Cas c : {Cas{2205, 1103, 22040}, Cas{4410, 2206, 22050}}) {
+    SCOPED_TRACE(c.n);
+    RazCoeur();
+    DemarreCoeur();
+    pageTemps(c.n, 1.0 / 44100);
+    signal("u", [](double x) { return 1.1 * std::sin(2 * pi * 440 * x) + 0.3 * std::sin(2 * pi * 5000 * x); });
+    AffecteVarTri();
+    FenetreFFT = fenRectangle;
+    TgrapheFFT w;
+    w.majFichierEnCours = false;
+    w.ContinuInclus = true;
+    bool impossible = false;
+    ASSERT_TRUE(w.PreparePeinture(impossible));
+    ASSERT_EQ(w.GrapheFrequence.courbes.size(), 1u);
+    const TCourbe& courbe = *w.GrapheFrequence.courbes[0];
+    EXPECT_EQ(courbe.finC, c.bins - 1);
+    EXPECT_LE(w.freqMaxi, 22050);
+    EXPECT_NEAR(w.freqMaxi, c.fMax, 1e-6);
+    EXPECT_NEAR(courbe.valX[static_cast<std::size_t>(courbe.finC)], c.fMax, 1e-6);
+    const double df = 44100.0 / c.n;
+    // Peaks: the two lines, within one bin and 2 % of their heights.
+    const TlistePic& l = w.listePic[1];
+    ASSERT_EQ(l.nbre(), 2);
+    const double fr[2] = {440, 5000}, h[2] = {1.1, 0.3};
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(l.picsF[static_cast<std::size_t>(k)], fr[k], df) << k;
+      EXPECT_NEAR(l.picsH[static_cast<std::size_t>(k)], h[k], 0.02 * h[k]) << k;
+    }
+    // Nothing else above 1 % of the fundamental.
+    for (int k = 0; k <= courbe.finC; ++k) {
+      const double f = courbe.valX[static_cast<std::size_t>(k)];
+      if (std::fabs(f - 440) < df / 2 || std::fabs(f - 5000) < df / 2) continue;
+      ASSERT_LT(courbe.valY[static_cast<std::size_t>(k)], 0.011) << f << " Hz";
+    }
+    EXPECT_EQ(w.tableauRaies.lit(0, 5), "");  // two rows of peaks, no more
+    // The CSV file of the spectrum: the same bins.
+    const auto nom = dossier / "spectre.csv";
+    ASSERT_TRUE(EcritCSVSpectre(w.GrapheFrequence, false, nom.string()));
+    std::istringstream csv(lit(nom));
+    std::string ligne, derniere;
+    int lignes = 0;
+    while (std::getline(csv, ligne)) {
+      ++lignes;
+      derniere = ligne;
+    }
+    EXPECT_EQ(lignes, c.bins + 2);
+    EXPECT_EQ(derniere.substr(0, derniere.find(',')), c.n == 2205 ? "22040" : "22050");
+    // The page's own spectrum keeps its power of two for the filters.
+    EXPECT_EQ(page->NbreFFT, 4096 * (c.n / 2205));
+    EXPECT_NEAR(page->PeriodeFFT, c.n / 44100.0, 1e-12);
+  }
+  // Zero filling keeps the power-of-two spectrum of the padded samples.
+  complementZeroFFT = true;
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  EXPECT_EQ(w.GrapheFrequence.courbes[0]->finC, 8192 / 2 - 1);
+}
+
+// The spectrum leaves the page's columns as they were: the smoothed column
+// of the time (a line drawn through the smoothed values) and its values.
+TEST_F(CoeurFourierTest, SpectreSansToucherAuxColonnesDeLaPage) {
+  pageTemps(60, 0.05);
+  signal("u", [](double x) { return std::exp(-x) * std::cos(12 * x); });
+  AffecteVarTri();
+  page->GenereLisseP(0);
+  page->GenereLisseP(1);
+  for (int k = 0; k < 60; ++k) {
+    page->ValeurLisse[0][k] = page->ValeurVar[0][k];
+    page->ValeurLisse[1][k] = page->ValeurVar[1][k];
+  }
+  auto lignes = [](const TVecteur& v) { return TVecteur(v.begin(), v.begin() + 60); };
+  const TVecteur temps = lignes(page->ValeurVar[0]), lisse = lignes(page->ValeurLisse[0]),
+                 u = lignes(page->ValeurVar[1]);
+  for (const std::uint8_t f : {fenRectangle, fenHamming}) {
+    FenetreFFT = f;
+    GenereSpectreFourierP(*page, 1);
+    TgrapheFFT w;
+    w.majFichierEnCours = false;
+    w.tempsBtn = true;
+    bool impossible = false;
+    ASSERT_TRUE(w.PreparePeinture(impossible));
+    EXPECT_EQ(lignes(page->ValeurVar[0]), temps);
+    EXPECT_EQ(lignes(page->ValeurLisse[0]), lisse);
+    EXPECT_EQ(lignes(page->ValeurVar[1]), u);
+    EXPECT_DOUBLE_EQ(page->ValeurLisse[0][59], 2.95);
+  }
+  // The windowed signal of the time graph spans the samples.
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  w.tempsBtn = true;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  ASSERT_EQ(w.GrapheTemps.courbes.size(), 2u);
+  const TCourbe& fenetree = *w.GrapheTemps.courbes[0];
+  EXPECT_EQ(fenetree.finC, 59);
+  EXPECT_DOUBLE_EQ(fenetree.valX[59], 2.95);
+}
+
 TEST_F(CoeurFourierTest, ChoixDesGrandeurs) {
   pageTemps(64, 1e-3);
   for (const char* n : {"a", "b", "c", "d", "e", "g", "h"}) signal(n, [](double x) { return x; });

@@ -5,7 +5,10 @@
 // section of the text document.
 #include "analysis/statistique.h"
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "docfiles/ecritkw3.h"
@@ -270,6 +273,42 @@ TEST_F(StatistiqueTest, ListesDuDialogue) {
 
 // The section of the text document keeps every option, the two boxes of
 // lines independently, and the reference.
+// Every value of the column: 2205 samples of a 440 Hz sine at 44.1 kHz
+// (reference_statistique.py, numpy 1.24: mean -4.5e-17, std(ddof=1)
+// 0.70726717741888989, median 0; the first 2048 alone have a mean of
+// 0.0148), shown, and kept by the
+// document (its statistics section holds the 2205 values).
+TEST_F(StatistiqueTest, ToutesLesValeursDeLaColonne) {
+  const double pi = 3.141592653589793;
+  std::vector<double> x(2205);
+  for (std::size_t k = 0; k < x.size(); ++k) x[k] = std::sin(2 * pi * 440 * static_cast<double>(k) / 44100);
+  Tpage* p = pageDe({"u"}, {x});
+  fenetresDocument.statistique = f.get();
+  f->reglages.NomStat = "u";
+  f->Reconstruit();
+  ASSERT_TRUE(f->dessinable);
+  const TcalculStatistique& s = p->Stat;
+  EXPECT_EQ(s.Nbre(), 2205);
+  EXPECT_NEAR(s.Moyenne, 0, 1e-15);
+  EXPECT_NEAR(s.Sigma, 0.70726717741888989, 1e-14);
+  EXPECT_NEAR(s.Mediane, 0, 1e-12);
+  EXPECT_EQ(f->tableResume[0][1], "2205");
+  double total = 0;
+  for (double c : s.NbreDist) total += c;
+  EXPECT_EQ(total, 2205);
+  const fs::path nom = fs::temp_directory_path() / "kstat-toutes.kw3";
+  std::string erreur;
+  ASSERT_TRUE(EcritDocumentKw3(nom.string(), erreur)) << erreur;
+  std::ifstream lu(nom);
+  const std::string texte((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+  EXPECT_NE(texte.find("&2205 VALEUR STAT"), std::string::npos);
+  RazDocument();
+  ASSERT_TRUE(LitFichier(nom.string(), false));
+  ASSERT_GE(NbrePages, 1);
+  EXPECT_EQ(pages[1]->Stat.Nbre(), 2205);
+  fs::remove(nom);
+}
+
 TEST_F(StatistiqueTest, SectionAllerRetour) {
   pageDe({"x"}, {donnees});
   fenetresDocument.statistique = f.get();

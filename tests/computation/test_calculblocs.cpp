@@ -158,4 +158,31 @@ TEST_F(CalculBlocs, IncertitudesSelonLesEntrees) {
   for (const char* nom : {"a", "s", "c", "w"}) EXPECT_TRUE(sansValeur(p, nom)) << nom;
 }
 
+// CH and SH columns are finite wherever the true value is, out to
+// |x| = 710.4758 where cosh passes the largest double (cosh(710) =
+// 1.1169973830808555e308, coshl of the C library), whether the column is
+// computed in blocks or row by row; beyond, they overflow.
+TEST_F(CalculBlocs, CosinusEtSinusHyperboliquesJusquAuDepassement) {
+  const std::vector<double> xs = {-710.4758600739439, -710, -709.5, -1, 0, 709.9, 710, 710.4758600739439, 711};
+  Tpage* p = pageTX(static_cast<int>(xs.size()), 1, [&](double t) { return xs[static_cast<std::size_t>(t)]; });
+  ASSERT_TRUE(compile({"hc=CH(x)", "hs=SH(x)"}).succes) << messageErreurCompile;
+  RecalculP(*p);
+  EXPECT_EQ(val(p, "hc", 6), 1.1169973830808555e308);
+  EXPECT_EQ(val(p, "hs", 1), -1.1169973830808555e308);
+  for (std::size_t r = 0; r < xs.size(); ++r) {
+    const long double x = xs[r];
+    for (const auto& [nom, ref] : {std::pair{"hc", static_cast<double>(coshl(x))}, std::pair{"hs", static_cast<double>(sinhl(x))}}) {
+      const double v = val(p, nom, static_cast<int>(r));
+      AffecteLigne(static_cast<int>(r));
+      EXPECT_EQ(CalculElement(Q(nom)->fonct.calcul), v) << nom << "(" << xs[r] << ")";
+      if (std::isinf(ref)) {
+        EXPECT_EQ(v, ref) << nom << "(" << xs[r] << ")";
+        continue;
+      }
+      ASSERT_TRUE(std::isfinite(v)) << nom << "(" << xs[r] << ")";
+      EXPECT_LE(std::fabs(v - ref), std::fabs(ref) * 2.3e-16) << nom << "(" << xs[r] << ")";
+    }
+  }
+}
+
 }  // namespace

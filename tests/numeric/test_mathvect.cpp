@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -79,6 +80,86 @@ TEST(MathVect, FormesAvx2EgalesAuxLignesFma) {
     blocsAvx2[k](x.data(), out.data(), 37);
     for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(out[i], lignesFma[k](x[i])) << c.nom << "(" << x[i] << ")";
   }
+}
+
+// Up to its overflow threshold and at its special values, each function
+// gives the answer of the long double C library (the reference) within one
+// ulp, on one row and inside a block alike: subnormal results and operands,
+// the largest operand whose result is finite and the next one, zeros with
+// their sign, the ends of the domain.
+TEST(MathVect, BordsDuDomaineCommeLaReferenceLongDouble) {
+  struct Bord {
+    V f;
+    long double (*reference)(long double);
+    double x;
+  };
+  const auto expR = [](long double x) { return expl(x); };
+  const auto sinhR = [](long double x) { return sinhl(x); };
+  const auto coshR = [](long double x) { return coshl(x); };
+  const auto tanhR = [](long double x) { return tanhl(x); };
+  const auto logR = [](long double x) { return logl(x); };
+  const auto log10R = [](long double x) { return log10l(x); };
+  const auto asinR = [](long double x) { return asinl(x); };
+  const auto acosR = [](long double x) { return acosl(x); };
+  const auto atanR = [](long double x) { return atanl(x); };
+  const auto sinR = [](long double x) { return sinl(x); };
+  const auto cosR = [](long double x) { return cosl(x); };
+  const auto tanR = [](long double x) { return tanl(x); };
+  const double expMax = 709.78271289338397;      // largest x with exp(x) finite
+  const double chMax = 710.47586007394386;       // largest x with cosh(x) finite
+  const double dmax = std::numeric_limits<double>::max();
+  const double sub = std::numeric_limits<double>::denorm_min();
+  const Bord bords[] = {
+      {V::exponentielle, expR, expMax}, {V::exponentielle, expR, std::nextafter(expMax, 1e3)},
+      {V::exponentielle, expR, 709.5}, {V::exponentielle, expR, -745.13321910194110},
+      {V::exponentielle, expR, -746}, {V::exponentielle, expR, -708.5}, {V::exponentielle, expR, 0},
+      {V::exponentielle, expR, -0.0},
+      {V::sinusH, sinhR, 710}, {V::sinusH, sinhR, -710}, {V::sinusH, sinhR, chMax},
+      {V::sinusH, sinhR, -chMax}, {V::sinusH, sinhR, std::nextafter(chMax, 1e3)},
+      {V::sinusH, sinhR, 709.9}, {V::sinusH, sinhR, -0.0}, {V::sinusH, sinhR, 1e-300},
+      {V::cosinusH, coshR, 710}, {V::cosinusH, coshR, -710}, {V::cosinusH, coshR, chMax},
+      {V::cosinusH, coshR, -chMax}, {V::cosinusH, coshR, std::nextafter(chMax, 1e3)},
+      {V::cosinusH, coshR, 709.2}, {V::cosinusH, coshR, 0},
+      {V::tangenteH, tanhR, 1.2e-16}, {V::tangenteH, tanhR, -1.3240355530771686e-16},
+      {V::tangenteH, tanhR, 5e-9}, {V::tangenteH, tanhR, -0.0}, {V::tangenteH, tanhR, 800},
+      {V::tangenteH, tanhR, -800}, {V::tangenteH, tanhR, sub},
+      {V::logNeperien, logR, sub}, {V::logNeperien, logR, dmax}, {V::logNeperien, logR, 0},
+      {V::logNeperien, logR, -0.0}, {V::logNeperien, logR, -1}, {V::logNeperien, logR, 1},
+      {V::logDecimal, log10R, sub}, {V::logDecimal, log10R, dmax}, {V::logDecimal, log10R, 0},
+      {V::logDecimal, log10R, -2}, {V::logDecimal, log10R, 1000},
+      {V::arcSinus, asinR, 1}, {V::arcSinus, asinR, -1}, {V::arcSinus, asinR, std::nextafter(1.0, 2.0)},
+      {V::arcSinus, asinR, -0.0}, {V::arcSinus, asinR, sub},
+      {V::arcCosinus, acosR, 1}, {V::arcCosinus, acosR, -1}, {V::arcCosinus, acosR, -1.0000000000000002},
+      {V::arcTangente, atanR, dmax}, {V::arcTangente, atanR, -dmax}, {V::arcTangente, atanR, -0.0},
+      {V::sinus, sinR, -0.0}, {V::sinus, sinR, 1e300}, {V::sinus, sinR, sub},
+      {V::cosinus, cosR, 1e300}, {V::cosinus, cosR, 0},
+      {V::tangente, tanR, 1e300}, {V::tangente, tanR, -0.0},
+  };
+  for (const Bord& b : bords) {
+    const double ref = static_cast<double>(b.reference(b.x));
+    const char* nom = cas[static_cast<std::size_t>(b.f)].nom;
+    // On one row, and as the 5th row of a block of 9 in-domain operands.
+    std::vector<double> x(9, 0.5), out(9);
+    x[4] = b.x;
+    BlocVect(b.f, x.data(), out.data(), 9);
+    for (const double y : {AppelVect(b.f, b.x), out[4]}) {
+      if (std::isnan(ref)) {
+        EXPECT_TRUE(std::isnan(y)) << nom << "(" << b.x << ")";
+      } else if (std::isinf(ref) || ref == 0) {
+        EXPECT_EQ(y, ref) << nom << "(" << b.x << ") = " << y;
+        EXPECT_EQ(std::signbit(y), std::signbit(ref)) << nom << "(" << b.x << ")";
+      } else {
+        const double ulp = std::nextafter(std::fabs(ref), INFINITY) - std::fabs(ref);
+        ASSERT_TRUE(std::isfinite(y)) << nom << "(" << b.x << ") = " << y << ", attendu " << ref;
+        EXPECT_LE(std::fabs(static_cast<long double>(y) - b.reference(b.x)), static_cast<long double>(ulp))
+            << nom << "(" << b.x << ") = " << y << ", attendu " << ref;
+      }
+    }
+    EXPECT_EQ(out[0], AppelVect(b.f, 0.5)) << nom;
+  }
+  // cosh(710) and sinh(-710): 1.1169973830808555e308 (coshl, sinhl).
+  EXPECT_EQ(AppelVect(V::cosinusH, 710), 1.1169973830808555e308);
+  EXPECT_EQ(AppelVect(V::sinusH, -710), -1.1169973830808555e308);
 }
 
 }  // namespace

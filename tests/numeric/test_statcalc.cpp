@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numeric/modules.h"
@@ -66,11 +67,12 @@ TEST_F(Statistique, OrdreEtNombre) {
   EXPECT_TRUE(s.StatOK);
   EXPECT_EQ(s.Moyenne, 2);
 
+  // Every value is kept, counted data too.
   s.setNbre(5000);
-  EXPECT_EQ(s.Nbre(), 2048);
+  EXPECT_EQ(s.Nbre(), 5000);
   s.ClasseStat = csEffectifDonne;
   s.setNbre(300);
-  EXPECT_EQ(s.Nbre(), 256);
+  EXPECT_EQ(s.Nbre(), 300);
 
   s.ClasseStat = csAuto;
   s.NbreClasse = 7;
@@ -349,6 +351,64 @@ TEST_F(Statistique, Bande) {
     EXPECT_NEAR(ymax[0], 10.0 + h, 1e-12);
     EXPECT_LT(ymax[1] - ymin[1], 2 * h);  // narrowest at the mean of x
   }
+}
+
+// A million values are all counted. The values x_i = (a_i + b_i)/1024 with
+// a_i = (7919 i + 13) mod 65536 and b_i = (104729 i + 7) mod 65521 are exact
+// in double; the references come from numpy 1.24
+// (analysis/reference_statistique.py: x.mean(), x.std(ddof=1), np.median(x),
+// np.histogram(x, bins=1/2048 + 8*np.arange(-1, 17)): no value lies on a
+// bound, so numpy's [a, b) classes are the (a, b] here).
+// Counting only the first 2048 values gave a mean of 64.035122394561768.
+TEST_F(Statistique, UnMillionDeValeursCommeNumpy) {
+  const int n = 1000000;
+  TVecteur x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t a = (std::int64_t{i} * 7919 + 13) % 65536, b = (std::int64_t{i} * 104729 + 7) % 65521;
+    x[static_cast<std::size_t>(i)] = static_cast<double>(a + b) / 1024.0;
+  }
+  const double numpyHistogramme[17] = {0,      7823,  23439, 39076, 54708, 70327, 85966, 101584, 117212,
+                                       117182, 101552, 85934, 70290, 54665, 39046, 23406, 7790};
+  TcalculStatistique s;
+  s.ClasseStat = csEcartImpose;
+  s.EcartDist = 8;
+  s.DebutDist = 1.0 / 2048;
+  s.SetValeur(x, n, false);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_EQ(s.Nbre(), n);
+  EXPECT_EQ(s.Ntotal(), n);
+  EXPECT_NEAR(s.Moyenne, 63.991702178710938, 1e-13 * 64);
+  EXPECT_NEAR(s.Sigma, 26.125388097764954, 1e-12 * 26);
+  EXPECT_EQ(s.Mediane, 63.9921875);
+  EXPECT_EQ(s.Min, 0.01953125);
+  EXPECT_EQ(s.Max, 127.9326171875);
+  for (int k = 0; k < 17; ++k) EXPECT_EQ(s.NbreDist[static_cast<std::size_t>(k)], numpyHistogramme[k]) << "classe " << k;
+  EXPECT_EQ(s.Donnees[0], x[0]);  // order given back
+  EXPECT_EQ(s.Donnees[999999], x[999999]);
+
+  // The automatic classes count every value too.
+  TcalculStatistique a;
+  a.SetValeur(x, n, true);
+  ASSERT_TRUE(a.StatOK);
+  double total = 0;
+  for (int k = 0; k <= TcalculStatistique::DerniereClasse; ++k) total += a.NbreDist[static_cast<std::size_t>(k)];
+  EXPECT_EQ(total, n);
+  EXPECT_EQ(a.Mediane, 63.9921875);
+
+  // Counted data past 256 values: 300 values 0..299 counted twice each
+  // (mean 149.5, every count in the total).
+  TVecteur v, c;
+  for (int k = 299; k >= 0; --k) {
+    v.push_back(k);
+    c.push_back(2);
+  }
+  TcalculStatistique e;
+  e.ClasseStat = csEffectifDonne;
+  e.SetValeurEffectif(v, c, 300);
+  ASSERT_TRUE(e.StatOK);
+  EXPECT_EQ(e.Ntotal(), 600);
+  EXPECT_EQ(e.Moyenne, 149.5);
+  EXPECT_EQ(e.Max, 299);
 }
 
 }  // namespace
