@@ -46,6 +46,7 @@
 #include "video/ui/panneaucamera.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+#include "shell/ui/aide_principale.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ class TestAcquisitionsDocument : public QObject {
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
   void demarre() {
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
-    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
-    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    DemarreCoeurDeTest(dossier_.path());
     RepertoireTemp = chemin("temp").toStdString() + "/";
     RepertoireUtilisateur = chemin("utilisateur").toStdString() + "/";
     RepertoireVideo = chemin("videos").toStdString() + "/";

@@ -35,6 +35,7 @@
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "shell/ui/aide_principale.h"
 
 namespace {
 
@@ -153,12 +154,7 @@ private:
 
 private slots:
   void init() {
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
-    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
-    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
-    RepertoireTemp = dossier_.path().toStdString() + "/";
-    FixeNomsFichiersTemporaires();
+    DemarreCoeurDeTest(dossier_.path());
     NoteHooksParDefaut();
     InstalleHooksQt();
     InstalleDialoguesEchangeQt();

@@ -38,6 +38,7 @@
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "shell/ui/aide_principale.h"
 
 namespace {
 
@@ -67,12 +68,7 @@ class TestReouvertureGraphe : public QObject {
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
   void demarre() {
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
-    FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();
-    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
-    RepertoireTemp = dossier_.path().toStdString() + "/";
-    FixeNomsFichiersTemporaires();
+    DemarreCoeurDeTest(dossier_.path());
     NoteHooksParDefaut();
     InstalleHooksQt();
     fenetre_ = std::make_unique<TFKorvanelMain>();
