@@ -2,10 +2,16 @@
 // shown with the captions of Exemples.ini, an item opens its document;
 // hidden when the folder has no Exemples.ini.
 #include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
@@ -16,7 +22,10 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "shell/reglages.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "shell/ui/fourierwindow.h"
+#include "shell/ui/aide_principale.h"
 
 class TestMenuExemples : public QObject {
   Q_OBJECT
@@ -25,18 +34,46 @@ private:
   std::unique_ptr<TFKorvanelMain> fenetre_;
 
   void demarre(const std::string& exemples) {
-    DemarreCoeur();
-    InstalleFenetresSansFenetre();
-    FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
-    FichierIniGeneral = dossier_.filePath("absent/Korvanel.ini").toStdString();
-    RepertoireTemp = dossier_.path().toStdString() + "/";
-    FixeNomsFichiersTemporaires();
+    DemarreCoeurDeTest(dossier_.path());
     RepertoireExemples = exemples;
     fenetre_ = std::make_unique<TFKorvanelMain>();
     fenetre_->Demarre({});
     fenetre_->show();
   }
   QMenu* menu() const { return fenetre_->findChild<QMenu*>("ExemplesItem"); }
+  template <class F>
+  F* enfant() const {
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (auto* f = qobject_cast<F*>(s->widget())) return f;
+    return nullptr;
+  }
+  // The main window with the child showing f maximised inside it, as a
+  // picture; kept under $KORVANEL_ECRIT_IMAGES/nom when that is set.
+  QImage image(QWidget* f, const char* nom) {
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList()) {
+      if (s->isAncestorOf(f)) {
+        s->showMaximized();
+        fenetre_->mdi()->setActiveSubWindow(s);
+      } else {
+        s->showMinimized();
+      }
+    }
+    QTest::qWait(50);
+    const QImage i = fenetre_->grab().toImage();
+    const QByteArray dossier = qgetenv("KORVANEL_ECRIT_IMAGES");
+    if (!dossier.isEmpty()) {
+      QDir().mkpath(QString::fromLocal8Bit(dossier));
+      i.save(QString::fromLocal8Bit(dossier) + "/" + nom);
+    }
+    return i;
+  }
+  // Not a blank picture: more than a few colours.
+  static bool dessine(const QImage& i) {
+    QSet<QRgb> vues;
+    for (int y = 0; y < i.height(); y += 4)
+      for (int x = 0; x < i.width(); x += 4) vues.insert(i.pixel(x, y));
+    return vues.size() > 8;
+  }
 
 private slots:
   void cleanup() {
@@ -69,6 +106,25 @@ private slots:
     QVERIFY(IndexGrandeurValide(IndexNom("L")));
     QCOMPARE(pages[1]->nmes(), 60);
     QCOMPARE(pages[2]->ValeurConst[IndexNom("L")], 1.0);
+  }
+
+  // The README's pictures (doc/images.sh): the RC example fitted at its first
+  // "Ajuster", and the pendulum's spectrum.
+  void imagesDeLaDocumentation() {
+    demarre(KORVANEL_SOURCES "/doc/Exemples/");
+    fenetre_->resize(1100, 720);
+    fenetre_->findChild<QAction*>("Exemple2")->trigger();
+    auto* g = enfant<TFgrapheVariab>();
+    QVERIFY(g);
+    g->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(pages[1]->ModeleCalcule, 10000);
+    QVERIFY(dessine(image(g, "graphe-modele.png")));
+
+    ModifFichier = false;
+    fenetre_->findChild<QAction*>("Exemple3")->trigger();
+    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    QVERIFY(f);
+    QVERIFY(dessine(image(f, "fourier.png")));
   }
 
   void sansExemplesIniLeMenuEstCache() {
