@@ -147,3 +147,15 @@ function(korvanel_qt_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
+
+# korvanel_tests_regex(<targets...>)
+# Tests that use std::regex: with the sanitizers and optimisation, GCC 12
+# warns, wrongly, that std::function members inside libstdc++'s regex
+# automaton may be used uninitialised, which -Werror makes an error.
+function(korvanel_tests_regex)
+  if(KORVANEL_SANITIZE)
+    foreach(cible ${ARGN})
+      target_compile_options(${cible} PRIVATE -Wno-maybe-uninitialized)
+    endforeach()
+  endif()
+endfunction()
