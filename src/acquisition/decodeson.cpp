@@ -41,6 +41,10 @@ void ecrit16(unsigned char* p, std::uint16_t v) {
   p[1] = static_cast<unsigned char>(v >> 8);
 }
 
+// No sound card records faster; a stream that says more is damaged (and
+// its byte rate would not fit the header's 32 bits).
+constexpr int frequenceMaxi = 1'000'000;
+
 // The 44-byte header; the two sizes are patched once the data is written.
 void entete(unsigned char* h, int canaux, int freq, std::uint32_t octetsDonnees) {
   const int bloc = canaux * 2;
@@ -116,7 +120,7 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   c.codec = avcodec_alloc_context3(decodeur);
   if (!c.codec || avcodec_parameters_to_context(c.codec, s->codecpar) < 0 ||
       avcodec_open2(c.codec, decodeur, nullptr) < 0 || c.codec->sample_rate <= 0 ||
-      c.codec->ch_layout.nb_channels <= 0) {
+      c.codec->sample_rate > frequenceMaxi || c.codec->ch_layout.nb_channels <= 0) {
     erreur = messageLecture;
     return false;
   }
