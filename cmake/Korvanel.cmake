@@ -50,52 +50,10 @@ endfunction()
 # keep the build type's options).
 set(KORVANEL_OPTIONS_TESTS -O1 -g0)
 
-# One precompiled header a kind of test program in each test folder:
-# GoogleTest programs, GoogleTest programs that link a window library (Qt's
-# definitions and position-independent code), Qt Test programs (Qt Test
-# defines the folder's paths). The header is compiled once by a small
-# program of that kind in that folder, whose options the tests then share.
-set(KORVANEL_PCH_STD <algorithm> <cmath> <cstdint> <functional> <map> <memory> <set>
-    <string> <string_view> <vector>)
-set(KORVANEL_PCH_QT <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir> <QtCore/QTimer>
-    <QtGui/QAction> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication>
-    <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton>
-    <QtWidgets/QWidget>)
-
-# korvanel_pch_tests(<kind> <folder> <libraries...>): the program that
-# holds the kind's header (gtest, gtestqt or qttest) in the folder, made
-# once; it links the folder's libraries, whose definitions the header sees.
-function(korvanel_pch_tests genre dossier)
-  set(cible korvanel_pch_${genre}_${dossier})
-  if(TARGET ${cible})
-    return()
-  endif()
-  add_executable(${cible} ${PROJECT_SOURCE_DIR}/tests/pch.cpp)
-  target_link_libraries(${cible} PRIVATE ${ARGN})
-  target_compile_options(${cible} PRIVATE ${KORVANEL_OPTIONS_TESTS} -fpch-preprocess)
-  if(genre STREQUAL "qttest")
-    target_link_libraries(${cible} PRIVATE Qt6::Test Qt6::Widgets)
-    target_precompile_headers(${cible} PRIVATE ${KORVANEL_PCH_STD} <QtTest/QTest> ${KORVANEL_PCH_QT})
-  else()
-    target_link_libraries(${cible} PRIVATE GTest::gtest)
-    target_compile_definitions(${cible} PRIVATE KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-    if(genre STREQUAL "gtestqt")
-      target_link_libraries(${cible} PRIVATE Qt6::Widgets)
-    endif()
-    target_precompile_headers(${cible} PRIVATE ${KORVANEL_PCH_STD} <gtest/gtest.h>)
-  endif()
-endfunction()
-
-# korvanel_utilise_pch(<target> <kind> <folder> <libraries...>)
-function(korvanel_utilise_pch cible genre dossier)
-  korvanel_pch_tests(${genre} ${dossier} ${ARGN})
-  set(pch korvanel_pch_${genre}_${dossier})
-  if(KORVANEL_LANCEUR_TESTS)
-    set_target_properties(${cible} ${pch} PROPERTIES CXX_COMPILER_LAUNCHER "${KORVANEL_LANCEUR_TESTS}")
-  endif()
-  target_precompile_headers(${cible} REUSE_FROM ${pch})
-  target_compile_options(${cible} PRIVATE -fpch-preprocess)
-endfunction()
+# No precompiled header: ccache cannot reuse an object compiled with one
+# in another clone (the header's compiled form differs from build to
+# build), and a CI clone reusing every test object saves far more than the
+# header would.
 
 # korvanel_tests(<label> LIBS targets...)
 # One GoogleTest program per test_*.cpp of the current folder.
@@ -110,13 +68,6 @@ function(korvanel_tests label)
     add_executable(${target} ${t})
     target_link_libraries(${target} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
-    set(genre gtest)
-    foreach(l ${K_LIBS})
-      if(l MATCHES "_ui$" OR l MATCHES "^Qt6::")
-        set(genre gtestqt)
-      endif()
-    endforeach()
-    korvanel_utilise_pch(${target} ${genre} ${prefix} ${K_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
@@ -139,7 +90,6 @@ function(korvanel_qt_tests)
     add_executable(${target} ${t})
     target_link_libraries(${target} PRIVATE ${K_LIBS} Qt6::Test Qt6::Widgets)
     target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
-    korvanel_utilise_pch(${target} qttest ${prefix} ${K_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     add_test(NAME ${target} COMMAND ${target})

@@ -1,2 +1,0 @@
-// Compiles the precompiled header of the tests of one kind.
-int main() { return 0; }
