@@ -5,7 +5,8 @@
 #   fuzz/run.sh formule kw3     only these targets
 # Environment: KORVANEL_FUZZ_DUREE (seconds per target, 60),
 # KORVANEL_FUZZ_BUILD (build folder, build-fuzzing), KORVANEL_FUZZ_JOBS
-# (targets run side by side, the number of cores).
+# (targets run side by side, the number of cores), KORVANEL_FUZZ_GRAINE
+# (libFuzzer's random seed; by default a new one each run).
 # A crash, a leak, a timeout or an out-of-memory of any target fails the run;
 # the input that caused it is left in <build folder>/fuzz-sorties/<target>/.
 # Keep it under fuzz/regressions/<target>/ once the fault is fixed.
@@ -49,7 +50,7 @@ lance() {
   # and the findings of the source tree are only read.
   (cd "$sortie" && "$racine/$build/fuzz/korvanel_fuzz_$c" \
     -max_total_time="$duree" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-    -print_final_stats=1 "${options[@]}" \
+    -print_final_stats=1 ${KORVANEL_FUZZ_GRAINE:+-seed=$KORVANEL_FUZZ_GRAINE} "${options[@]}" \
     "$racine/$travail" "$racine/fuzz/corpus/$c" \
     $( [ -d "fuzz/regressions/$c" ] && echo "$racine/fuzz/regressions/$c" )) \
     >"$sortie/journal.txt" 2>&1

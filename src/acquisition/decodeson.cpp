@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,10 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     erreur = messageLecture;
     return false;
   }
+  if (!ListesInfoRiffPlausibles(source)) {
+    erreur = messageLecture;
+    return false;
+  }
   // The name is a file, never a protocol or a device: "file:" before it and
   // only the file protocol allowed.
   c.format = avformat_alloc_context();
@@ -147,8 +152,41 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   std::uint64_t octets = 0;
   bool echecEcriture = !ok, interrompu = false;
   std::vector<std::int16_t> tampon;
+  // What swresample was set for: a stream may change its channels, rate or
+  // sample format between frames (an MP3 going from stereo to mono), and a
+  // frame converted with the wrong layout is read past its planes.
+  AVChannelLayout layoutEntree{};
+  av_channel_layout_copy(&layoutEntree, &c.codec->ch_layout);
+  int formatEntree = c.codec->sample_fmt, freqEntree = freq;
+  struct Libere {
+    AVChannelLayout* l;
+    ~Libere() { av_channel_layout_uninit(l); }
+  } libere{&layoutEntree};
+  std::function<bool(const AVFrame*)> ecrit;
+  auto regle = [&](const AVFrame* t) {
+    if (av_channel_layout_compare(&t->ch_layout, &layoutEntree) == 0 && t->format == formatEntree &&
+        t->sample_rate == freqEntree)
+      return true;
+    if (t->ch_layout.nb_channels <= 0 || t->sample_rate <= 0 || t->sample_rate > frequenceMaxi || t->format < 0)
+      return false;
+    if (!ecrit(nullptr)) return false;  // what the old settings still hold
+    swr_free(&c.swr);
+    if (swr_alloc_set_opts2(&c.swr, &sortie, AV_SAMPLE_FMT_S16, freq, const_cast<AVChannelLayout*>(&t->ch_layout),
+                            static_cast<AVSampleFormat>(t->format), t->sample_rate, 0, nullptr) < 0 ||
+        swr_init(c.swr) < 0) {
+      swr_free(&c.swr);
+      return false;
+    }
+    av_channel_layout_uninit(&layoutEntree);
+    av_channel_layout_copy(&layoutEntree, &t->ch_layout);
+    formatEntree = t->format;
+    freqEntree = t->sample_rate;
+    return true;
+  };
   // Converts what the decoder gives (nullptr: what swresample still holds).
-  auto ecrit = [&](const AVFrame* t) {
+  ecrit = [&](const AVFrame* t) {
+    if (t && !regle(t)) return c.swr != nullptr;  // a frame that cannot be converted is passed over
+    if (!c.swr) return false;
     const int entree = t ? t->nb_samples : 0;
     const int place = swr_get_out_samples(c.swr, entree);
     if (place <= 0) return true;

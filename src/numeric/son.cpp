@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "numeric/dossiers.h"
@@ -204,4 +205,42 @@ bool TvecteurSon::ecrit(const std::string& NomFichier) const {
   }
   return EcritFichierAtomique(NomFichier,
                               std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+}
+
+static std::uint32_t lit32Riff(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+bool ListesInfoRiffPlausibles(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  unsigned char h[12];
+  if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return true;
+  if (!std::equal(h, h + 4, "RIFF")) return true;
+  f.seekg(0, std::ios::end);
+  const std::uint64_t taille = static_cast<std::uint64_t>(f.tellg());
+  // Walks the chunks from `debut` to `fin`; the LISTs that fit are entered.
+  auto parcourt = [&](auto&& soi, std::uint64_t debut, std::uint64_t fin, bool info, int profondeur) -> bool {
+    std::uint64_t pos = debut;
+    while (pos + 8 <= fin) {
+      unsigned char c[12];
+      f.clear();
+      f.seekg(static_cast<std::streamoff>(pos));
+      if (!f.read(reinterpret_cast<char*>(c), 8)) return true;
+      const std::uint64_t n = lit32Riff(c + 4);
+      const bool tient = pos + 8 + n <= std::min(fin, taille);
+      if (info && !tient) return false;
+      if (std::equal(c, c + 4, "LIST") && n >= 4) {
+        if (!f.read(reinterpret_cast<char*>(c + 8), 4)) return true;
+        const bool estInfo = std::equal(c + 8, c + 12, "INFO");
+        if (estInfo && !tient) return false;
+        if (!tient) return true;  // a list cut short (a recording stopped): FFmpeg's business
+        if (profondeur < 8 && !soi(soi, pos + 12, pos + 8 + n, estInfo, profondeur + 1)) return false;
+      }
+      if (!tient) return true;
+      pos += 8 + n + (n & 1);
+    }
+    return true;
+  };
+  return parcourt(parcourt, 12, taille, false, 0);
 }

@@ -47,3 +47,10 @@ public:
 private:
   int FNbrePoints = 0;
 };
+
+// FFmpeg's RIFF readers (WAV, AVI) allocate each INFO tag at the size the
+// file states before reading it, and keep it: a 100-byte file whose INFO list
+// claims gigabytes takes that much memory. False for a RIFF file where such a
+// list, or a tag, is longer than its list or the file: a damaged file, to be
+// refused before FFmpeg sees it. True for any other file.
+bool ListesInfoRiffPlausibles(const std::string& chemin);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "numeric/son.h"
 #include "video/conversionrgb.h"
 
 extern "C" {
@@ -79,7 +80,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
   // A FIFO or a device would block the window: only a regular file is read.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(nom, ec)) {
+  if (!std::filesystem::is_regular_file(nom, ec) || !ListesInfoRiffPlausibles(nom)) {
     erreur = illisible;
     return false;
   }

@@ -183,6 +183,45 @@ TEST_F(SonTest, ConteneursEtLongueursRefuses) {
   EXPECT_EQ(s.freqAudio, 8000u);
 }
 
+// Damaged files of a few hundred bytes: a WAV whose INFO list claims
+// gigabytes (FFmpeg would allocate them), refused at once; an MP3 that goes
+// from stereo to mono, decoded whole (each frame converted with its own
+// layout, not read past its planes).
+TEST_F(SonTest, ListeInfoGeanteEtCanauxQuiChangent) {
+  if (!fabrique("info.wav", "pcm_s16le", 1, 0.5)) GTEST_SKIP() << "pas de ffmpeg";
+  std::string erreur;
+  ASSERT_TRUE(ListesInfoRiffPlausibles(chemin("info.wav")));
+  ASSERT_TRUE(DecodeEnWav(chemin("info.wav"), chemin("info-sortie.wav"), erreur)) << erreur;
+  std::vector<unsigned char> o;
+  {
+    std::ifstream f(chemin("info.wav"), std::ios::binary);
+    o.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  const std::string texte(o.begin(), o.end());
+  const auto liste = texte.find("LIST");
+  ASSERT_NE(liste, std::string::npos) << "ffmpeg écrit une liste INFO";
+  o[liste + 4] = 0x00, o[liste + 5] = 0x1A, o[liste + 6] = 0x00, o[liste + 7] = 0x99;  // 2.5 GB
+  o[liste + 16] = 0x00, o[liste + 17] = 0x00, o[liste + 18] = 0xF0, o[liste + 19] = 0x7F;  // its first tag: 2 GB
+  std::ofstream(chemin("geante.wav"), std::ios::binary).write(reinterpret_cast<const char*>(o.data()),
+                                                              static_cast<std::streamsize>(o.size()));
+  EXPECT_FALSE(ListesInfoRiffPlausibles(chemin("geante.wav")));
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_FALSE(DecodeEnWav(chemin("geante.wav"), chemin("geante-sortie.wav"), erreur));
+  EXPECT_EQ(erreur, "Problème de lecture du fichier son");
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(2));
+
+  ASSERT_TRUE(fabrique("mono.mp3", "libmp3lame", 1, 1));
+  ASSERT_TRUE(fabrique("stereo.mp3", "libmp3lame", 2, 1));
+  {
+    std::ofstream mixte(chemin("mixte.mp3"), std::ios::binary);
+    for (const char* n : {"stereo.mp3", "mono.mp3"}) mixte << std::ifstream(chemin(n), std::ios::binary).rdbuf();
+  }
+  ASSERT_TRUE(DecodeEnWav(chemin("mixte.mp3"), chemin("mixte.wav"), erreur)) << erreur;
+  TvecteurSon s;
+  s.lit(chemin("mixte.wav"));
+  EXPECT_NEAR(s.NbrePoints() / 44100.0, 2.0, 0.1);
+}
+
 TEST(ChoixPasKor, PasEtFrequencesUsuelles) {
   struct Cas {
     int freq, debut, fin;
