@@ -222,6 +222,14 @@ void TgrapheVariab::WMCalcul(int code) {
     case 1: ValideModele(); break;
     case 3: modelisation.Modelise(true); break;
     case 4: modelisation.Modelise(false); break;
+    case 5: {
+      // The fit a file was saved with, made again to draw it: the document
+      // is still the one read.
+      const bool modifie = ModifFichier;
+      modelisation.Modelise(true);
+      ModifFichier = modifie;
+      break;
+    }
     default: return;
   }
   DepuisModelisation();
@@ -437,7 +445,7 @@ void TgrapheVariab::finLecture() {
   if (texteNonVide || modelisation.ModeleCalc[1]) {
     if (rappels.affichePanneau) rappels.affichePanneau(true);
     panneauModele = true;
-    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(3);
+    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(5);
   }
 }
 

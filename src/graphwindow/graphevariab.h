@@ -216,7 +216,8 @@ public:
   // ---- Update notifications ----
   void WMKorMaj(int code, std::intptr_t argument);
   // The reaction to a fit request posted to the window (WM_Calcul): 1
-  // applies the model text (ValideModele), 3 fits, 4 evaluates.
+  // applies the model text (ValideModele), 3 fits, 4 evaluates, 5 fits
+  // again what a document read was saved with (the document stays unchanged).
   void WMCalcul(int code);
   // "Mise à jour" (F2): the model text compiled; a straight line in x is
   // fitted at once when "Ajustage automatique des modèles linéaires" is on,

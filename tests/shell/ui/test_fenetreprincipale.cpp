@@ -171,6 +171,9 @@ private slots:
     QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
     QVERIFY(pages[1]->ModeleCalcule);
     QCOMPARE(TexteModele.items(), std::vector<std::string>{"x=a*t^2+b*t+c"});
+    // Fitted again to draw it, the document is still as it was read: closing
+    // it asks nothing.
+    QVERIFY(!ModifFichier);
   }
 
   void navigationDesPages() {
