@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
@@ -362,6 +363,53 @@ private slots:
     QVERIFY(IndexGrandeurValide(IndexNom("t")));
     QVERIFY(FValeurs && FValeurs->isVisible());
   }
+
+  // "Nouveau" lists the acquisition programs of the options by file name and
+  // starts the one chosen: its own path, no argument, its folder as working
+  // folder, with no question (the user listed it).
+  void programmesAcquisitionDuMenuNouveau() {
+    QDir().mkpath(chemin("acq"));
+    const QString programmes[] = {chemin("acq/Oscillo.bin"), chemin("acq/pendule")};
+    for (const QString& p : programmes) {
+      QFile f(p);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    ListeAcquisition = {programmes[0].toStdString(), programmes[1].toStdString()};
+    std::vector<std::pair<std::string, std::string>> demarres;
+    TtransportAcquisition& t = ClientAcquisition.transport;
+    const TtransportAcquisition avant = t;
+    t.repond = [](const std::string&) { return false; };
+    t.demarre = [&demarres](const std::string& programme, const std::string& dossier) {
+      demarres.emplace_back(programme, dossier);
+      return true;
+    };
+    t.minuterie = [](int) {};
+    auto* nouveau = fenetre_->findChild<QMenu*>("FileNewItem");
+    QVERIFY(nouveau);
+    emit nouveau->aboutToShow();
+    QAction* separateur = nullptr;
+    for (QAction* a : nouveau->actions())
+      if (a->objectName() == "AcqSeparator") separateur = a;
+    QVERIFY(separateur && separateur->isVisible());
+    QCOMPARE(fenetre_->action("AcqItem1")->text(), QString("Oscillo"));
+    QCOMPARE(fenetre_->action("AcqItem2")->text(), QString("pendule"));
+    QVERIFY(fenetre_->action("AcqItem2")->isVisible() && fenetre_->action("AcqItem2")->isEnabled());
+    for (int i = 3; i <= 13; ++i) QVERIFY(!fenetre_->action(QString("AcqItem%1").arg(i))->isVisible());
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    fenetre_->action("AcqItem2")->trigger();
+    QCOMPARE(ProgrammeAcquisition, programmes[1].toStdString());
+    QCOMPARE(demarres.size(), std::size_t(1));
+    QCOMPARE(demarres[0].first, programmes[1].toStdString());
+    QCOMPARE(demarres[0].second, chemin("acq").toStdString());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions);
+    // A list emptied in the options: no item left at the next opening.
+    ListeAcquisition.clear();
+    emit nouveau->aboutToShow();
+    QVERIFY(!separateur->isVisible() && !fenetre_->action("AcqItem1")->isVisible());
+    RazClientAcquisition();
+    ClientAcquisition.transport = avant;
+  }
+
 };
 
 QTEST_MAIN(TestCommandesMenus)
