@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
+#include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -21,6 +23,7 @@
 
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
+#include "exports/ui/aproposdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
@@ -408,6 +411,51 @@ private slots:
     QVERIFY(!separateur->isVisible() && !fenetre_->action("AcqItem1")->isVisible());
     RazClientAcquisition();
     ClientAcquisition.transport = avant;
+  }
+
+  // "à &propos" shows the addresses of the settings ([Aide], as "Site
+  // auteur" and "Liste Korvanel") and none of its own.
+  void aProposAdressesDesReglages() {
+    std::vector<QUrl> ouvertes;
+    const auto avant = ouvreAdresseWeb;
+    ouvreAdresseWeb = [&ouvertes](const QUrl& u) {
+      ouvertes.push_back(u);
+      return true;
+    };
+    struct Cas {
+      std::string site, liste;
+    };
+    const Cas cas[] = {{"", ""}, {"https://exemple.test/physique/", "https://exemple.test/liste"}};
+    for (const Cas& c : cas) {
+      reglages.adresseSite = c.site;
+      reglages.adresseListe = c.liste;
+      QStringList textes;
+      bool versionVisible = true;
+      plusTard([&](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisibleTo(w)) textes << l->text();
+        auto* version = w->findChild<QPushButton*>("VersionBtn");
+        QVERIFY(version);
+        versionVisible = version->isVisibleTo(w);
+        if (versionVisible) version->click();
+        static_cast<QDialog*>(w)->accept();
+      });
+      QAction* a = fenetre_->action("AboutItem");
+      QVERIFY(a && a->isEnabled());
+      a->trigger();
+      const QString tout = textes.join('\n');
+      QCOMPARE(versionVisible, !c.site.empty());
+      if (c.site.empty()) {
+        QVERIFY2(!tout.contains("http") && !tout.contains('@') && !tout.contains("www"), qPrintable(tout));
+        QVERIFY(ouvertes.empty());
+      } else {
+        QVERIFY(textes.contains(QString::fromStdString(c.site)));
+        QVERIFY(textes.contains(QString::fromStdString(c.liste)));
+        QCOMPARE(ouvertes.size(), std::size_t(1));
+        QCOMPARE(ouvertes[0].toString(), QString("https://exemple.test/physique/miseajour2008.html"));
+      }
+    }
+    ouvreAdresseWeb = avant;
   }
 
 };
