@@ -23,6 +23,7 @@
 
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
+#include "exports/scriptpython.h"
 #include "exports/ui/aproposdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -458,6 +459,29 @@ private slots:
     ouvreAdresseWeb = avant;
   }
 
+  // The data window's "Python" tab without an interpreter: two error boxes,
+  // then the "Expressions" tab again.
+  void ongletPythonSansPython() {
+    const auto avant = fabriqueMoteurPython();
+    fabriqueMoteurPython() = nullptr;
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    QTabWidget* t = FValeurs->feuillets();
+    int python = -1;
+    for (int i = 0; i < t->count(); ++i)
+      if (t->tabText(i) == "Python") python = i;
+    QVERIFY(python >= 0);
+    journalHooks().entrees.clear();
+    t->setCurrentIndex(python);
+    std::vector<std::string> erreurs;
+    for (const TJournalHooks::Entree& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) erreurs.push_back(e.texte);
+    QCOMPARE(erreurs, (std::vector<std::string>{messagePythonAbsent, messageDistributionPython}));
+    QCOMPARE(t->tabText(t->currentIndex()), QString("Expressions"));
+    QCOMPARE(FValeurs->coeur().onglet, Tonglet::expressions);
+    fabriqueMoteurPython() = avant;
+  }
 };
 
 QTEST_MAIN(TestCommandesMenus)
