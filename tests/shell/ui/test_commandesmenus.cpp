@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -381,7 +382,10 @@ private slots:
     ListeAcquisition = {programmes[0].toStdString(), programmes[1].toStdString()};
     std::vector<std::pair<std::string, std::string>> demarres;
     TtransportAcquisition& t = ClientAcquisition.transport;
-    const TtransportAcquisition avant = t;
+    const auto retour = qScopeGuard([avant = t] {
+      RazClientAcquisition();
+      ClientAcquisition.transport = avant;
+    });
     t.repond = [](const std::string&) { return false; };
     t.demarre = [&demarres](const std::string& programme, const std::string& dossier) {
       demarres.emplace_back(programme, dossier);
@@ -410,15 +414,13 @@ private slots:
     ListeAcquisition.clear();
     emit nouveau->aboutToShow();
     QVERIFY(!separateur->isVisible() && !fenetre_->action("AcqItem1")->isVisible());
-    RazClientAcquisition();
-    ClientAcquisition.transport = avant;
   }
 
   // "à &propos" shows the addresses of the settings ([Aide], as "Site
   // auteur" and "Liste Korvanel") and none of its own.
   void aProposAdressesDesReglages() {
     std::vector<QUrl> ouvertes;
-    const auto avant = ouvreAdresseWeb;
+    const auto retour = qScopeGuard([avant = ouvreAdresseWeb] { ouvreAdresseWeb = avant; });
     ouvreAdresseWeb = [&ouvertes](const QUrl& u) {
       ouvertes.push_back(u);
       return true;
@@ -456,13 +458,12 @@ private slots:
         QCOMPARE(ouvertes[0].toString(), QString("https://exemple.test/physique/miseajour2008.html"));
       }
     }
-    ouvreAdresseWeb = avant;
   }
 
   // The data window's "Python" tab without an interpreter: two error boxes,
   // then the "Expressions" tab again.
   void ongletPythonSansPython() {
-    const auto avant = fabriqueMoteurPython();
+    const auto retour = qScopeGuard([avant = fabriqueMoteurPython()] { fabriqueMoteurPython() = avant; });
     fabriqueMoteurPython() = nullptr;
     ouvre();
     fenetre_->GrandeursOpen(true);
@@ -480,7 +481,6 @@ private slots:
     QCOMPARE(erreurs, (std::vector<std::string>{messagePythonAbsent, messageDistributionPython}));
     QCOMPARE(t->tabText(t->currentIndex()), QString("Expressions"));
     QCOMPARE(FValeurs->coeur().onglet, Tonglet::expressions);
-    fabriqueMoteurPython() = avant;
   }
 };
 
