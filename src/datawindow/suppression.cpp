@@ -1,5 +1,6 @@
 #include "datawindow/suppression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datawindow/tableauvaleurs.h"
@@ -12,9 +13,12 @@
 #include "editing/lignes.h"
 #include "editing/operationspages.h"
 #include "numeric/enumerations.h"
+#include "computation/feuille.h"
+#include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/utf8.h"
 
 namespace {
 
@@ -26,6 +30,61 @@ double arrondiPair(double x) {
 }
 
 Tgrandeur* parametreModele(int p) { return parametres[rangParam(ParamNormal)][static_cast<std::size_t>(p)]; }
+
+// The names a sheet line reads or defines: the runs of name characters
+// that begin with a letter, up to the unit suffix; the name a line defines
+// is its first one when it holds "=".
+std::vector<std::string> nomsDeLigne(const std::string& ligne) {
+  std::vector<std::string> noms;
+  const std::string_view texte = std::string_view(ligne).substr(0, ligne.find('_'));
+  std::string nom;
+  bool dansNombre = false;
+  for (std::size_t o = 0; o < texte.size();) {
+    const std::size_t debut = o;
+    const char32_t c = utf8::lit(texte, o);
+    if (!nom.empty() ? isCarNom(c) : (!dansNombre && isLettre(c))) {
+      nom.append(texte.substr(debut, o - debut));
+      continue;
+    }
+    if (!nom.empty()) noms.push_back(std::move(nom));
+    nom.clear();
+    dansNombre = (c >= U'0' && c <= U'9') || (dansNombre && (c == U'.' || c == U'e' || c == U'E'));
+  }
+  if (!nom.empty()) noms.push_back(std::move(nom));
+  // y' and y" are the derivatives of y: a use of y.
+  for (std::string& n : noms)
+    while (!n.empty() && (n.back() == '\'' || n.back() == '"')) n.pop_back();
+  return noms;
+}
+
+}  // namespace
+
+std::vector<int> LignesUtilisant(const std::string& nom, const std::vector<std::string>& memo) {
+  std::vector<std::string> utilises{nom};
+  std::vector<int> lignes;
+  bool ajout = true;
+  // A line may come before the definition it reads (loops, simulations):
+  // the search runs until no line is added.
+  while (ajout) {
+    ajout = false;
+    for (std::size_t i = 0; i < memo.size(); ++i) {
+      const int n = static_cast<int>(i);
+      if (LigneCommentaire(memo[i]) || std::find(lignes.begin(), lignes.end(), n) != lignes.end()) continue;
+      const std::vector<std::string> noms = nomsDeLigne(memo[i]);
+      const bool utilise = std::any_of(noms.begin(), noms.end(), [&](const std::string& m) {
+        return std::find(utilises.begin(), utilises.end(), m) != utilises.end();
+      });
+      if (!utilise) continue;
+      lignes.push_back(n);
+      ajout = true;
+      if (memo[i].find('=') != std::string::npos && !noms.empty()) utilises.push_back(noms.front());
+    }
+  }
+  std::sort(lignes.begin(), lignes.end());
+  return lignes;
+}
+
+namespace {
 
 }  // namespace
 
@@ -102,7 +161,15 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
   Tgrandeur* g = grandeurs[k];
   switch (Operation) {
     case Toperation::oSuppression: {
-      if (!ConfirmationFmt(formatConfirmeSuppression, g->nom)) return false;
+      const std::vector<int> lignes = LignesUtilisant(g->nom, memo);
+      if (lignes.empty()) {
+        if (!ConfirmationFmt(formatConfirmeSuppression, g->nom)) return false;
+      } else {
+        std::string liste;
+        for (int i : lignes) liste += (liste.empty() ? "" : "\n") + memo[static_cast<std::size_t>(i)];
+        if (!ConfirmationFmt(formatSuppressionLignes, {g->nom, liste, g->nom})) return false;
+        for (auto i = lignes.rbegin(); i != lignes.rend(); ++i) memo.erase(memo.begin() + *i);
+      }
       for (int j = k + 1; j < NbreGrandeurs; ++j)
         if (Tgrandeur* h = grandeurs[j];
             h && h->fonct.genreC != g_experimentale && h->fonct.depend.test(static_cast<std::size_t>(k)))

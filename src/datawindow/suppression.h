@@ -20,11 +20,19 @@ const TtextesOperation& TextesOperation(Toperation o);
 
 inline constexpr const char* texteTriCB = "Ne plus trier les données ensuite";
 inline constexpr const char* formatConfirmeSuppression = "Suppression de %s";
+// Deleting a quantity that lines of the sheet use: those lines are named
+// and go with it (they could not compile without it).
+inline constexpr const char* formatSuppressionLignes = "%s est utilisée par les lignes de calcul :\n%s\nSupprimer %s et ces lignes ?";
 inline constexpr const char* formatNomPhaseExistant = "La grandeur %s existe déjà : renommez-la avant de rendre la phase continue";
 
 // Unwraps a phase in place: v[i] -= P * round((v[i] - v[i-1]) / P) for i
 // from 1 to n - 1 in order, v[i-1] already corrected; ties round to even.
 void PhaseContinueValeurs(TVecteur& v, int n, double periode);
+
+// The lines of the sheet that use the quantity nom, directly or through a
+// quantity that a line using it defines (0-based, in sheet order). Comment
+// lines and unit suffixes ("_m/s") are not uses.
+std::vector<int> LignesUtilisant(const std::string& nom, const std::vector<std::string>& memo);
 
 class TsuppressionDlg {
 public:
@@ -41,8 +49,9 @@ public:
   int Selection() const;
 
   // OK with the chosen name (empty: none). memo is the calculation sheet (a
-  // phase copy of a computed quantity adds its line). False when nothing was
-  // done (no selection, unknown name, declined, refused).
+  // phase copy of a computed quantity adds its line; a deletion removes the
+  // lines that use the quantity, once the user agreed). False when nothing
+  // was done (no selection, unknown name, declined, refused).
   bool OK(const std::string& nom, std::vector<std::string>& memo);
   // Cancel: the box's state still goes to DataTrieDoc for the data sort.
   void Annule();

@@ -32,6 +32,10 @@ public:
   virtual bool execute(const std::string& script, const std::function<void()>& attente) = 0;
   // Raises KeyboardInterrupt in the running script (from the user's Stop).
   virtual void interromps() = 0;
+  // Where the interpreter lives: its shared library (full path) and the
+  // folders it takes its modules from; empty when unknown.
+  virtual std::string bibliotheque() const { return {}; }
+  virtual std::vector<std::string> dossiersModules() const { return {}; }
   // The console: each piece of text the script writes.
   std::function<void(const std::string&)> sortie;
 };
@@ -41,6 +45,7 @@ std::function<std::unique_ptr<TmoteurPython>()>& fabriqueMoteurPython();
 
 inline constexpr const char* messagePythonAbsent = "Python 64 bits non trouvé ; installer une distribution 64 bits";
 inline constexpr const char* messageDistributionPython = "Distribution 64 bits à télécharger : https://www.python.org/downloads/";
+inline constexpr const char* messageAucuneDllPython = "Aucune DLL Python (3.4 à 3.12) trouvée";
 inline constexpr const char* messageErreurScript = "Erreur dans le script Python\nvoir la console (fond noir)";
 inline constexpr const char* messageRecalculPython = "Tentative de recalculer une grandeur déjà calculée";
 

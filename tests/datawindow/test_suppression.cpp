@@ -69,16 +69,40 @@ TEST_F(SuppressionTest, Listes) {
   EXPECT_EQ(dialogue(Toperation::oSuppression, "x").Liste(), std::vector<std::string>{"k"});
 }
 
+TEST(LignesUtilisant, Cas) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> memo;
+    std::vector<int> lignes;
+  };
+  const Cas cas[] = {
+      {"x", {"y=2*x"}, {0}},
+      {"x", {"y=2*x", "z=3*y", "w=t+1"}, {0, 1}},     // z through y
+      {"x", {"z=3*y", "y=x^2"}, {0, 1}},              // a use before the definition
+      {"x", {"xx=2*t", "y=x2+1", "v=3x"}, {}},         // other names, a number's end
+      {"x", {"'y=2*x", "; x", "y=t_x"}, {}},           // comments, a unit suffix
+      {"x", {"for i:=1 to N-1 do", "y[i]=x[i-1]", "end"}, {1}},
+      {"x", {"v=x'"}, {0}},                            // the derivative of x
+      {"θ", {"c=cos(θ)", "d=2e3*t"}, {0}},
+      {"t", {"d=2e3*t", "e=1E5"}, {0}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(LignesUtilisant(c.nom, c.memo), c.lignes) << c.nom << " " << c.memo.front();
+}
+
 TEST_F(SuppressionTest, SuppressionEtAnnulation) {
   std::vector<std::string> memo = {"y=2*x"};
   TsuppressionDlg d = dialogue(Toperation::oSuppression, "x");
   journalHooks().reponseConfirmation = false;
   EXPECT_FALSE(d.OK("x", memo));
   EXPECT_NE(Q("x"), nullptr);
+  EXPECT_EQ(memo, std::vector<std::string>{"y=2*x"});
   journalHooks().reponseConfirmation = true;
   const double x2 = pages[2]->ValeurVar[1][2];
   ASSERT_TRUE(d.OK("x", memo));
-  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation), "Suppression de x");
+  // The question names the line that uses x; the line goes with x.
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+            "x est utilisée par les lignes de calcul :\ny=2*x\nSupprimer x et ces lignes ?");
+  EXPECT_TRUE(memo.empty());
   EXPECT_EQ(Q("x"), nullptr);
   EXPECT_EQ(Q("y")->fonct.expression, "");
   EXPECT_EQ(codesSeuls(), std::vector<int>{MajGrandeur});

@@ -63,8 +63,10 @@ void TSuppressionDlgQt::accept() {
   operation.TriCB = TriCB->isChecked();
   const QListWidgetItem* i = ListeVariableBox->currentItem();
   const std::string nom = i && i->isSelected() ? i->text().toStdString() : std::string();
-  // Only a phase copy adds a line to the sheet.
-  const bool feuille = operation.Operation == Toperation::oPhase && lireMemo && ecrireMemo;
+  // A phase copy adds a line to the sheet; a deletion removes the lines
+  // that use the quantity.
+  const bool feuille = (operation.Operation == Toperation::oPhase || operation.Operation == Toperation::oSuppression) &&
+                       lireMemo && ecrireMemo;
   std::vector<std::string> memo = feuille ? lireMemo() : std::vector<std::string>{};
   if (operation.OK(nom, memo) && feuille) ecrireMemo(memo);
   QDialog::accept();

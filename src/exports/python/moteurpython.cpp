@@ -3,6 +3,8 @@
 #include <pybind11/embed.h>
 #include <pybind11/numpy.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -22,6 +24,8 @@ struct Tinterprete {
   bool pret = false;
   bool numpy = false;
   std::string version;
+  std::string bibliotheque;              // LIBDIR/LDLIBRARY of the interpreter
+  std::vector<std::string> dossiers;     // sys.path at start
   std::mutex mutexSortie;
   std::string tampon;  // written by the script, read by the main thread
 
@@ -55,6 +59,23 @@ class SortieKorvanel:
       sys.attr("stdout") = d["SortieKorvanel"](ecrit);
       sys.attr("stderr") = d["SortieKorvanel"](ecrit);
       version = "Python " + py::str(sys.attr("version")).cast<std::string>().substr(0, 7);
+      // The library actually loaded; the build's record of it otherwise.
+      Dl_info info{};
+      if (dladdr(reinterpret_cast<void*>(&Py_InitializeFromConfig), &info) != 0 && info.dli_fname &&
+          std::strstr(info.dli_fname, "python") != nullptr)
+        bibliotheque = info.dli_fname;
+      if (bibliotheque.empty()) {
+        try {
+          py::module_ sc = py::module_::import("sysconfig");
+          const py::object rep = sc.attr("get_config_var")("LIBDIR");
+          const py::object nom = sc.attr("get_config_var")("LDLIBRARY");
+          if (!rep.is_none() && !nom.is_none())
+            bibliotheque = py::str(rep).cast<std::string>() + "/" + py::str(nom).cast<std::string>();
+        } catch (const py::error_already_set&) {
+          bibliotheque.clear();
+        }
+      }
+      for (const py::handle d : sys.attr("path")) dossiers.push_back(py::str(d).cast<std::string>());
       try {
         py::module_ np = py::module_::import("numpy");
         numpy = true;
@@ -81,6 +102,8 @@ Tinterprete& interprete() {
 class TmoteurCPython : public TmoteurPython {
 public:
   std::string version() const override { return interprete().version; }
+  std::string bibliotheque() const override { return interprete().bibliotheque; }
+  std::vector<std::string> dossiersModules() const override { return interprete().dossiers; }
 
   void metTableau(const std::string& nom, const std::vector<double>& v) override {
     Tinterprete& it = interprete();

@@ -12,7 +12,7 @@
 
 std::function<bool(const QUrl&)> ouvreAdresseWeb = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(const QString& site, const QString& liste, QWidget* parent) : QDialog(parent), site_(site) {
   setObjectName("AboutBox");
   setWindowTitle(QString());
   auto* l = new QVBoxLayout(this);
@@ -27,8 +27,15 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* version = new QLabel(QString("Version %1 du %2").arg(QStringLiteral("0.1"), QStringLiteral(__DATE__)), this);
   version->setObjectName("NumeroVersionLabel");
   l->addWidget(version);
-  auto* mel = new QLabel("contact@korvanel.org", this);
+  auto* adresseSite = new QLabel(site, this);
+  adresseSite->setObjectName("SiteLabel");
+  adresseSite->setVisible(!site.isEmpty());
+  adresseSite->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->addWidget(adresseSite);
+  auto* mel = new QLabel(liste, this);
   mel->setObjectName("Email");
+  mel->setVisible(!liste.isEmpty());
+  mel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   l->addWidget(mel);
   auto* ffmpeg = new QLabel("FFmpeg", this);
   ffmpeg->setObjectName("Image1");
@@ -40,12 +47,20 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = boutons->addButton(QDialogButtonBox::Ok);
   ok->setObjectName("OKButton");
   l->addWidget(boutons);
+  // After the box laid its buttons out (that shows them).
+  versionBtn->setVisible(!site.isEmpty());
   connect(versionBtn, &QPushButton::clicked, this, &TAboutBox::VersionBtnClick);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+QString TAboutBox::adresseMiseAJour() const {
+  if (site_.isEmpty()) return {};
+  return site_ + (site_.endsWith('/') ? "" : "/") + pageMiseAJour;
+}
+
 void TAboutBox::VersionBtnClick() {
-  if (!ouvreAdresseWeb(QUrl(adresseMiseAJour))) AfficheErreur("Impossible d'accéder à korvanel.org");
+  if (site_.isEmpty()) return;
+  if (!ouvreAdresseWeb(QUrl(adresseMiseAJour()))) AfficheErreur("Impossible d'accéder à " + site_.toStdString());
 }
 
 TEphemerForm::TEphemerForm(QWidget* parent) : QDialog(parent) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,7 +16,6 @@
 
 #include "datawindow/ui/fvaleurs.h"
 #include "document/tables.h"
-#include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 
@@ -134,11 +134,7 @@ TongletPython::TongletPython(QWidget* parent) : QWidget(parent) {
   connect(stop_, &QPushButton::clicked, this, &TongletPython::StopBtnClick);
   connect(aide, &QPushButton::clicked, this, [] { AfficheAideMot("Python"); });
   connect(efface, &QPushButton::clicked, console_, &QPlainTextEdit::clear);
-  connect(chemins, &QPushButton::clicked, this, [this] {
-    console_->appendPlainText(moteur_ ? QString::fromStdString("Python DLL: " + moteur_->version())
-                                      : QString::fromUtf8("Aucune DLL Python (3.4 à 3.12) trouvée"));
-    console_->appendPlainText("Lib and Dlls: " + QString::fromStdString(PythonDll));
-  });
+  connect(chemins, &QPushButton::clicked, this, &TongletPython::PythonDllBtnClick);
   connect(liste_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     source_->insertPlainText(it->text());
     source_->setFocus();
@@ -175,6 +171,25 @@ void TongletPython::Affiche() {
     if (lignes(source_->toPlainText()) != s) source_->setPlainText(texte(s));
   }
   majListe();
+  if (!moteur_) {
+    // The tab cannot be used: said in two boxes, then back to the sheet.
+    AfficheErreur(messagePythonAbsent);
+    AfficheErreur(messageDistributionPython);
+    if (FValeurs && FValeurs->isAncestorOf(this)) FValeurs->ActiveOnglet(Tonglet::expressions);
+  }
+}
+
+void TongletPython::PythonDllBtnClick() {
+  const std::string bibliotheque = moteur_ ? moteur_->bibliotheque() : std::string();
+  if (bibliotheque.empty()) {
+    AfficheErreur(messageAucuneDllPython);
+    return;
+  }
+  console_->appendPlainText(QString::fromStdString("Python DLL: " + bibliotheque));
+  QStringList dossiers;
+  for (const std::string& d : moteur_->dossiersModules())
+    if (!d.empty()) dossiers << QString::fromStdString(d);
+  console_->appendPlainText("Lib and Dlls: " + dossiers.join(QDir::listSeparator()));
 }
 
 void TongletPython::majListe() {

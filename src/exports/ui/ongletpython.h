@@ -26,6 +26,9 @@ public:
   // "Calculer"; false when nothing ran or the script failed.
   bool CalcPythonBtnClick();
   void StopBtnClick();
+  // "Chemins Lib, DLL": the interpreter's library and module folders in the
+  // console.
+  void PythonDllBtnClick();
   bool disponible() const { return moteur_ != nullptr; }
   TpythonKorvanel& python() { return python_; }
 

@@ -89,6 +89,11 @@ void TFKorvanelMain::creeCommandes() {
     connect(b, &QToolButton::pressed, this, [this] { boutonGraphe_ = true; });
   // New documents
   connect(a.nouveauSimulation, &QAction::triggered, this, &TFKorvanelMain::NewSimulationItemClick);
+  for (QAction* c : acqItems_) {
+    presentes_.insert(c);
+    fixe(c, true);
+    connect(c, &QAction::triggered, this, [this, c] { AcqItemClick(c->data().toInt()); });
+  }
   // Edition
   connect(menuEdition_, &QMenu::aboutToShow, this, &TFKorvanelMain::MenuEditionClick);
   connect(a.couper, &QAction::triggered, this, &TFKorvanelMain::CutItemClick);
@@ -284,6 +289,22 @@ void TFKorvanelMain::NewSimulationItemClick() {
   EnvoieMaj(MajFichier);
   titre(commandes_.Caption());
   UpdateMenuItems();
+}
+
+void TFKorvanelMain::MajMenuAcquisition() {
+  const int n = static_cast<int>(ListeAcquisition.size());
+  acqSeparateur_->setVisible(n > 0);
+  for (int i = 0; i < NbreAcqItems; ++i) {
+    acqItems_[i]->setVisible(i < n);
+    if (i < n) acqItems_[i]->setText(QString::fromStdString(NomServiceAcquisition(ListeAcquisition[static_cast<std::size_t>(i)])));
+  }
+}
+
+void TFKorvanelMain::AcqItemClick(int i) {
+  // Only a program of the user's list, as it stands now.
+  if (i < 0 || i >= static_cast<int>(ListeAcquisition.size())) return;
+  ProgrammeAcquisition = ListeAcquisition[static_cast<std::size_t>(i)];
+  FocusAcquisition();
 }
 
 // ---- Options ---------------------------------------------------------------------------------

@@ -92,6 +92,8 @@ void TFKorvanelMain::brancheDialoguesPages() {
       return g ? &g->coeur().G(1) : nullptr;
     };
     if (clavier->exec() != QDialog::Accepted || !clavier->document.PremierePage()) return;
+    // A new document starts from the user's options, not the last document's.
+    ResetConfig();
     if (TFgrapheVariab* g = grapheVariab(mdi_)) {
       envoieGraphe(MajNouveau);
       g->coeur().setConfigCharge(true);

@@ -68,7 +68,9 @@ void TFKorvanelMain::creeExports() {
     std::string erreur;
     if (!ExportePython(d.selectedFiles().first().toStdString(), erreur)) AfficheErreur(erreur);
   });
-  connect(apropos, &QAction::triggered, this, [this] { TAboutBox(this).exec(); });
+  connect(apropos, &QAction::triggered, this, [this] {
+    TAboutBox(QString::fromStdString(reglages.adresseSite), QString::fromStdString(reglages.adresseListe), this).exec();
+  });
   connect(ephemerides, &QAction::triggered, this, [this] { TEphemerForm(this).exec(); });
 }
 

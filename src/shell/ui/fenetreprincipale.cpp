@@ -177,6 +177,16 @@ void TFKorvanelMain::creeMenus() {
   connect(ajoute(image, "ImageItem", "Intensité lumineuse"), &QAction::triggered, this,
           &TFKorvanelMain::nouvelleIntensite);
   ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
+  // The user's acquisition programs, filled each time the menu opens.
+  acqSeparateur_ = nouveau->addSeparator();
+  acqSeparateur_->setObjectName("AcqSeparator");
+  acqSeparateur_->setVisible(false);
+  for (int i = 0; i < NbreAcqItems; ++i) {
+    acqItems_[i] = ajoute(nouveau, QString("AcqItem%1").arg(i + 1), QString());
+    acqItems_[i]->setData(i);
+    acqItems_[i]->setVisible(false);
+  }
+  connect(nouveau, &QMenu::aboutToShow, this, &TFKorvanelMain::MajMenuAcquisition);
   actions_.ouvrir = ajoute(menuFichier_, "FileOpenItem", "&Ouvrir", QKeySequence(Qt::Key_F3));
   actions_.enregistrer = ajoute(menuFichier_, "FileSaveItem", "&Enregistrer", QKeySequence(Qt::Key_F2));
   actions_.enregistrerSous = ajoute(menuFichier_, "FileSaveAsItem", "Enregistrer sous..");
@@ -490,6 +500,7 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   LitConfigGenerale();
   if (!reglages.configGeneraleChargee || ListeAcquisition.empty())
     SondeProgrammesAcquisition(DossiersProgrammesAcquisition());
+  MajMenuAcquisition();
   actions_.web->setVisible(!reglages.adresseSite.empty());
   actions_.liste->setVisible(!reglages.adresseListe.empty());
   if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);

@@ -102,6 +102,11 @@ public:
   void CollerPageItemClick();
   // "&Simulation": a new simulated document.
   void NewSimulationItemClick();
+  // The acquisition programs of the options under "Nouveau": one item per
+  // program, captioned with its file name (at start and when the menu opens).
+  void MajMenuAcquisition();
+  // Item i: that program started or brought to the front.
+  void AcqItemClick(int i);
   void OptionsItemClick();
   // The "&Edition" menu opening: the focused edit or grid is taken.
   void MenuEditionClick();
@@ -246,6 +251,9 @@ private:
   QMenu* menuPages_ = nullptr;
   QMenu* menuFenetre_ = nullptr;
   QAction* separateurMru_ = nullptr;
+  static constexpr int NbreAcqItems = 13;
+  QAction* acqSeparateur_ = nullptr;
+  QAction* acqItems_[NbreAcqItems] = {};
   QAction* mru_[6] = {};
   QToolBar* panelStatut_ = nullptr;
   QToolBar* panelPage_ = nullptr;

@@ -136,6 +136,34 @@ private slots:
     QVERIFY(IndexNom("x") != GrandeurInconnue);
   }
 
+  // x is read by y=2*x, and through y by z=y+t: the question names both
+  // lines; No keeps everything, Yes takes x and the two lines away, and the
+  // sheet left compiles without error.
+  void supprimerUneGrandeurUtilisee() {
+    f_->setMemo({"y=2*x", "z=y+t", "w=3*t"});
+    f_->MajBtnClick();
+    QVERIFY(IndexNom("z") != GrandeurInconnue);
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    for (const bool oui : {false, true}) {
+      journalHooks().reponseConfirmation = oui;
+      f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 1));
+      quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+        QCOMPARE(d.ListeVariableBox->currentItem()->text(), QString("x"));
+        d.accept();
+      });
+      f_->action("DeleteBtn")->trigger();
+      QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+               std::string("x est utilisée par les lignes de calcul :\ny=2*x\nz=y+t\nSupprimer x et ces lignes ?"));
+      QCOMPARE(IndexNom("x") != GrandeurInconnue, !oui);
+      QCOMPARE(IndexNom("y") != GrandeurInconnue, !oui);
+      QCOMPARE(IndexNom("z") != GrandeurInconnue, !oui);
+    }
+    QCOMPARE(f_->Memo(), std::vector<std::string>{"w=3*t"});
+    QVERIFY(IndexNom("w") != GrandeurInconnue);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+    journalHooks().reponseConfirmation = true;
+  }
+
   void continuiteEtTri() {
     AngleEnDegre = true;
     f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 2));

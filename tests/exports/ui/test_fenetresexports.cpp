@@ -76,10 +76,11 @@ private slots:
     v.findChild<QPushButton*>("NavigateurBtn")->click();
     QCOMPARE(ouvertes.size(), std::size_t(1));
     QVERIFY(ouvertes[0].isLocalFile());
-    TAboutBox a;
+    TAboutBox a("https://exemple.test/site", "https://exemple.test/liste");
     a.findChild<QPushButton*>("VersionBtn")->click();
-    QCOMPARE(ouvertes.back().toString(), QString(adresseMiseAJour));
-    QVERIFY(journalHooks().dernier(TJournalHooks::Genre::erreur).find("Impossible d'accéder à ") == 0);
+    QCOMPARE(ouvertes.back().toString(), QString("https://exemple.test/site/miseajour2008.html"));
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
+             std::string("Impossible d'accéder à https://exemple.test/site"));
     TEphemerForm e;
     QCOMPARE(e.windowTitle(), QString("Ephémérides IMCCE"));
     e.findChild<QPushButton*>("BitBtn1")->click();

@@ -3,6 +3,8 @@
 // constant back on every page, an error shows its traceback, and Stop ends
 // an endless script.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +66,9 @@ private slots:
     QVERIFY(!t.calculer()->isEnabled());
     QVERIFY(!t.CalcPythonBtnClick());
     QVERIFY(t.source()->toPlainText().startsWith("#Exemple supposant"));
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messageDistributionPython));
+    t.findChild<QPushButton*>("PythonDllBtn")->click();
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messageAucuneDllPython));
     fabriqueMoteurPython() = avant;
   }
 
@@ -97,6 +102,26 @@ private slots:
     QVERIFY2(console.contains("fini 4"), qPrintable(console));
     QVERIFY(console.contains(QString::fromUtf8("Page n°2 seconde")));
     QCOMPARE(t.python().prefixe, std::string("R."));
+  }
+
+  // "Chemins Lib, DLL": the interpreter's library file and its module
+  // folders, which exist.
+  void cheminsDeLInterpreteur() {
+    InstalleMoteurPython();
+    TongletPython t;
+    t.Affiche();
+    if (!t.disponible()) QSKIP("Python ne démarre pas ici");
+    t.console()->clear();
+    t.findChild<QPushButton*>("PythonDllBtn")->click();
+    const QStringList lignes = t.console()->toPlainText().split('\n');
+    QCOMPARE(lignes.size(), 2);
+    QVERIFY(lignes[0].startsWith("Python DLL: "));
+    const QString bibliotheque = lignes[0].mid(12);
+    QVERIFY2(bibliotheque.contains("python"), qPrintable(bibliotheque));
+    QVERIFY(lignes[1].startsWith("Lib and Dlls: "));
+    const QStringList dossiers = lignes[1].mid(14).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    QVERIFY(!dossiers.isEmpty());
+    QVERIFY(std::any_of(dossiers.begin(), dossiers.end(), [](const QString& d) { return QFileInfo(d).isDir(); }));
   }
 
   void erreurEtTraceback() {

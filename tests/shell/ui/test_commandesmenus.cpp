@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
+#include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +23,9 @@
 #include <QToolButton>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/clientacquisition.h"
+#include "exports/scriptpython.h"
+#include "exports/ui/aproposdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
@@ -361,6 +367,120 @@ private slots:
     QCOMPARE(static_cast<int>(ModeAcquisition), 5);
     QVERIFY(IndexGrandeurValide(IndexNom("t")));
     QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+
+  // "Nouveau" lists the acquisition programs of the options by file name and
+  // starts the one chosen: its own path, no argument, its folder as working
+  // folder, with no question (the user listed it).
+  void programmesAcquisitionDuMenuNouveau() {
+    QDir().mkpath(chemin("acq"));
+    const QString programmes[] = {chemin("acq/Oscillo.bin"), chemin("acq/pendule")};
+    for (const QString& p : programmes) {
+      QFile f(p);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    ListeAcquisition = {programmes[0].toStdString(), programmes[1].toStdString()};
+    std::vector<std::pair<std::string, std::string>> demarres;
+    TtransportAcquisition& t = ClientAcquisition.transport;
+    const auto retour = qScopeGuard([avant = t] {
+      RazClientAcquisition();
+      ClientAcquisition.transport = avant;
+    });
+    t.repond = [](const std::string&) { return false; };
+    t.demarre = [&demarres](const std::string& programme, const std::string& dossier) {
+      demarres.emplace_back(programme, dossier);
+      return true;
+    };
+    t.minuterie = [](int) {};
+    auto* nouveau = fenetre_->findChild<QMenu*>("FileNewItem");
+    QVERIFY(nouveau);
+    emit nouveau->aboutToShow();
+    QAction* separateur = nullptr;
+    for (QAction* a : nouveau->actions())
+      if (a->objectName() == "AcqSeparator") separateur = a;
+    QVERIFY(separateur && separateur->isVisible());
+    QCOMPARE(fenetre_->action("AcqItem1")->text(), QString("Oscillo"));
+    QCOMPARE(fenetre_->action("AcqItem2")->text(), QString("pendule"));
+    QVERIFY(fenetre_->action("AcqItem2")->isVisible() && fenetre_->action("AcqItem2")->isEnabled());
+    for (int i = 3; i <= 13; ++i) QVERIFY(!fenetre_->action(QString("AcqItem%1").arg(i))->isVisible());
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    fenetre_->action("AcqItem2")->trigger();
+    QCOMPARE(ProgrammeAcquisition, programmes[1].toStdString());
+    QCOMPARE(demarres.size(), std::size_t(1));
+    QCOMPARE(demarres[0].first, programmes[1].toStdString());
+    QCOMPARE(demarres[0].second, chemin("acq").toStdString());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions);
+    // A list emptied in the options: no item left at the next opening.
+    ListeAcquisition.clear();
+    emit nouveau->aboutToShow();
+    QVERIFY(!separateur->isVisible() && !fenetre_->action("AcqItem1")->isVisible());
+  }
+
+  // "à &propos" shows the addresses of the settings ([Aide], as "Site
+  // auteur" and "Liste Korvanel") and none of its own.
+  void aProposAdressesDesReglages() {
+    std::vector<QUrl> ouvertes;
+    const auto retour = qScopeGuard([avant = ouvreAdresseWeb] { ouvreAdresseWeb = avant; });
+    ouvreAdresseWeb = [&ouvertes](const QUrl& u) {
+      ouvertes.push_back(u);
+      return true;
+    };
+    struct Cas {
+      std::string site, liste;
+    };
+    const Cas cas[] = {{"", ""}, {"https://exemple.test/physique/", "https://exemple.test/liste"}};
+    for (const Cas& c : cas) {
+      reglages.adresseSite = c.site;
+      reglages.adresseListe = c.liste;
+      QStringList textes;
+      bool versionVisible = true;
+      plusTard([&](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisibleTo(w)) textes << l->text();
+        auto* version = w->findChild<QPushButton*>("VersionBtn");
+        QVERIFY(version);
+        versionVisible = version->isVisibleTo(w);
+        if (versionVisible) version->click();
+        static_cast<QDialog*>(w)->accept();
+      });
+      QAction* a = fenetre_->action("AboutItem");
+      QVERIFY(a && a->isEnabled());
+      a->trigger();
+      const QString tout = textes.join('\n');
+      QCOMPARE(versionVisible, !c.site.empty());
+      if (c.site.empty()) {
+        QVERIFY2(!tout.contains("http") && !tout.contains('@') && !tout.contains("www"), qPrintable(tout));
+        QVERIFY(ouvertes.empty());
+      } else {
+        QVERIFY(textes.contains(QString::fromStdString(c.site)));
+        QVERIFY(textes.contains(QString::fromStdString(c.liste)));
+        QCOMPARE(ouvertes.size(), std::size_t(1));
+        QCOMPARE(ouvertes[0].toString(), QString("https://exemple.test/physique/miseajour2008.html"));
+      }
+    }
+  }
+
+  // The data window's "Python" tab without an interpreter: two error boxes,
+  // then the "Expressions" tab again.
+  void ongletPythonSansPython() {
+    const auto retour = qScopeGuard([avant = fabriqueMoteurPython()] { fabriqueMoteurPython() = avant; });
+    fabriqueMoteurPython() = nullptr;
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    QTabWidget* t = FValeurs->feuillets();
+    int python = -1;
+    for (int i = 0; i < t->count(); ++i)
+      if (t->tabText(i) == "Python") python = i;
+    QVERIFY(python >= 0);
+    journalHooks().entrees.clear();
+    t->setCurrentIndex(python);
+    std::vector<std::string> erreurs;
+    for (const TJournalHooks::Entree& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) erreurs.push_back(e.texte);
+    QCOMPARE(erreurs, (std::vector<std::string>{messagePythonAbsent, messageDistributionPython}));
+    QCOMPARE(t->tabText(t->currentIndex()), QString("Expressions"));
+    QCOMPARE(FValeurs->coeur().onglet, Tonglet::expressions);
   }
 };
 

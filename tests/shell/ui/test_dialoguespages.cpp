@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -32,7 +34,9 @@
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "numeric/hooks.h"
+#include "numeric/dossiers.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
 class TestDialoguesPages : public QObject {
@@ -150,6 +154,16 @@ private slots:
   }
 
   void documentAuClavier() {
+    // The options the user saved, and a previous document's own digits.
+    QTemporaryDir dossier;
+    FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
+    FichierIniGeneral = dossier.filePath("absent/Korvanel.ini").toStdString();
+    {
+      QFile ini(dossier.filePath("Korvanel.ini"));
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write("[Format]\nChiffres=6\n");
+    }
+    precision = 3;
     ModifFichier = false;
     quandModal<TNewClavierDlg>([](TNewClavierDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Entrée de données au clavier"));
@@ -165,6 +179,7 @@ private slots:
     QCOMPARE(NbreGrandeurs, 2);
     QCOMPARE(QString::fromStdString(pages[1]->CommentaireP), QString("charge du condensateur"));
     QCOMPARE(QString::fromStdString(grandeurs[1]->nomUnite()), QString("V"));
+    QCOMPARE(precision, 6);
   }
 };
 
