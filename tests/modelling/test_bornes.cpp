@@ -4,6 +4,7 @@
 #include "document/modeles.h"
 #include "modelling/aide_modelisation.h"
 #include "modelling/bornes.h"
+#include "modelling/choixmodele.h"
 #include "numeric/hooks.h"
 
 namespace {
@@ -176,4 +177,50 @@ TEST_F(BornesTest, NouvellePageEstimee) {
   cmd->InitModele();
   EXPECT_NEAR(valeur("a"), -3, 1e-12);
   EXPECT_NEAR(valeur("b"), 5, 1e-12);
+}
+
+// x(t) and y(t) of a tracked motion, each with its predefined model, then a
+// second tracked page: both models take the new page's estimates and fit,
+// with no "Données non cohérentes avec le modèle".
+TEST_F(ModelisationTest, DeuxModelesSurUnePageAjoutee) {
+  auto chute = [](int n, double pas, double y0, double vy) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(-4.9 * pas * pas * i * i + vy * pas * i + y0);
+    return v;
+  };
+  pageDe({"t", "x", "y"}, {"s", "m", "m"}, {suite(20, 0, 0.04), suite(20, 0.1, 0.8 * 0.04), chute(20, 0.04, 0.2, 3)});
+  TcommandesModeleGr cmd(*mod);
+  cmd.nomAxe = {"t", "x", "y", ""};
+  cmd.coordonnee[1].nomX = "t";
+  cmd.coordonnee[1].nomY = "x";
+  cmd.coordonnee[2].nomX = "t";
+  cmd.coordonnee[2].nomY = "y";
+  std::vector<std::string> erreurs;
+  hooks().afficheErreur = [&](const std::string& m, int) { erreurs.push_back(m); };
+  AjustageAutoGr = true;
+  NbreModele = 0;
+  for (auto [genre, index] : {std::pair{mgAffine, 0}, std::pair{mgParabolique, 1}}) {
+    cmd.rappels.montreDialogue = [genre = genre, index = index](TchoixModele& c) {
+      c.ModeleChoisi = genre;
+      c.coordIndex = index;
+      return index == 0 ? c.Remplace() : c.Ajoute();
+    };
+    cmd.ModelGrClick();
+  }
+  ASSERT_TRUE(erreurs.empty()) << erreurs.front();
+  ASSERT_EQ(NbreModele, 2);
+  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  // The second tracked page.
+  const int n = 15;
+  Tpage* p2 = nouvellePage(n);
+  const std::vector<std::vector<double>> colonnes = {suite(n, 0, 0.05), suite(n, -0.3, 1.2 * 0.05),
+                                                     chute(n, 0.05, 1, 2)};
+  for (std::size_t c = 0; c < 3; ++c)
+    for (int k = 0; k < n; ++k) p2->ValeurVar[IndexNom(std::string(1, "txy"[c]))][k] = colonnes[c][k];
+  lie(p2->Numero);
+  ASSERT_EQ(pageCourante, 2);
+  cmd.InitModele();
+  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs.front());
+  EXPECT_EQ(NbreModele, 2);
+  EXPECT_TRUE(pages[2]->ModeleCalcule && !pages[2]->ModeleErrone);
 }
