@@ -183,11 +183,14 @@ void CalculSonagramme(int n, const TVecteur& y, double freqEch) {
       for (int k = 0; k < m; ++k) re[tablePermutationFFT[k]] = y[s + static_cast<long long>(k) * q] * poids[k];
       FFT(N, re, im, false);
       float* colonne = matriceSonagramme.data() + static_cast<std::size_t>(c) * tailleSonagramme;
-      colonne[0] = static_cast<float>(std::hypot(re[0], im[0]));
+      // Magnitudes as the square root of the summed squares: a frame of
+      // finite samples cannot overflow, and std::hypot's care costs most of
+      // the time here.
+      colonne[0] = static_cast<float>(std::sqrt(re[0] * re[0] + im[0] * im[0]));
       for (int k = 1; k <= 511; ++k) {
-        const double v = std::hypot(re[k], im[k]);
+        const double v = std::sqrt(re[k] * re[k] + im[k] * im[k]);
         colonne[k] = static_cast<float>(v);
-        if (v > plusGrand) plusGrand = v;
+        plusGrand = std::max(plusGrand, v);
       }
     }
     pasFreqSonagramme = hop / (N * PasSonAff * q);
