@@ -266,6 +266,16 @@ void TablesFFTInverse(int n) {
   tailleTablesFFT = 0;
 }
 
+void MagnitudesReelles(int n, const double* y, float* sortie) {
+  if (n < 2) return;
+  PlanReel& p = planReel(n);
+  std::copy_n(y, n, p.donnees);
+  fftw_execute(p.plan);
+  const double* z = p.donnees;
+  for (int k = 0; k < n / 2; ++k)
+    sortie[k] = static_cast<float>(0.5 * std::sqrt(z[2 * k] * z[2 * k] + z[2 * k + 1] * z[2 * k + 1]));
+}
+
 void FFT(int n, TVecteur& re, TVecteur& im, bool normalise) {
   if (!estPuissanceDeDeux(n) || re.size() < static_cast<size_t>(n) ||
       im.size() < static_cast<size_t>(n) || tableCosFFT.size() < static_cast<size_t>(n) ||

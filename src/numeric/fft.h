@@ -55,6 +55,10 @@ void TablesFFTInverse(int n);
 // In-place transform of size n (power of two) of data already permuted.
 // normalise: one-sided amplitudes (re[0] halved, all times 2/n); else x 0.5.
 void FFT(int n, TVecteur& re, TVecteur& im, bool normalise);
+// Magnitudes |Y[k]| / 2, k = 0..n/2 - 1, of the real frame y[0..n-1] (any n
+// of at least 2), y in natural order: the scale of FFT(normalise = false).
+// The plan of size n is kept.
+void MagnitudesReelles(int n, const double* y, float* sortie);
 void FenetreEtPermute(TVecteur& y, TVecteur& re, TVecteur& im, int n);
 // The window of the tables applied to y[0..n-1] in place, with its amplitude
 // factor (facteurFenetre), as FenetreEtPermute does without the permutation.

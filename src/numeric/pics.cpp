@@ -159,7 +159,6 @@ void CalculSonagramme(int n, const TVecteur& y, double freqEch) {
     if (matriceSonagramme.size() != static_cast<std::size_t>(tailleSonagramme) * tailleSonagramme)
       matriceSonagramme.assign(static_cast<std::size_t>(tailleSonagramme) * tailleSonagramme, 0.0f);
     constexpr int N = 1024;
-    TablesFFT(N);
     if (FreqSonMax > freqEch / 2) FreqSonMax = freqEch / 2;
     decalageSonagramme = std::max(arrondiEntier(PasSonAff * freqEch, 32), 32);
     const int hop = decalageSonagramme;
@@ -172,26 +171,19 @@ void CalculSonagramme(int n, const TVecteur& y, double freqEch) {
     for (int k = 0; k < a; ++k) poids[k] = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * k / a);
     n = std::clamp(n, 0, static_cast<int>(std::min<std::size_t>(y.size(), 1u << 30)));
     nbreColonnesSonagramme = n > 0 ? std::min((n - 1) / hop, N) : 0;
-    TVecteur re(N), im(N);
+    TVecteur trame(N);
     double plusGrand = 0;
     for (int c = 0; c < nbreColonnesSonagramme; ++c) {
       const long long s = static_cast<long long>(c) * hop;
       int m = a;
       if (s + static_cast<long long>(a - 1) * q >= n) m = static_cast<int>((n - s) / q);
-      std::fill(re.begin(), re.end(), 0.0);
-      std::fill(im.begin(), im.end(), 0.0);
-      for (int k = 0; k < m; ++k) re[tablePermutationFFT[k]] = y[s + static_cast<long long>(k) * q] * poids[k];
-      FFT(N, re, im, false);
+      for (int k = 0; k < m; ++k) trame[k] = y[s + static_cast<long long>(k) * q] * poids[k];
+      std::fill(trame.begin() + m, trame.end(), 0.0);
+      // A real frame through a kept real-input plan: no permutation, no
+      // imaginary half.
       float* colonne = matriceSonagramme.data() + static_cast<std::size_t>(c) * tailleSonagramme;
-      // Magnitudes as the square root of the summed squares: a frame of
-      // finite samples cannot overflow, and std::hypot's care costs most of
-      // the time here.
-      colonne[0] = static_cast<float>(std::sqrt(re[0] * re[0] + im[0] * im[0]));
-      for (int k = 1; k <= 511; ++k) {
-        const double v = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-        colonne[k] = static_cast<float>(v);
-        plusGrand = std::max(plusGrand, v);
-      }
+      MagnitudesReelles(N, trame.data(), colonne);
+      for (int k = 1; k <= 511; ++k) plusGrand = std::max(plusGrand, static_cast<double>(colonne[k]));
     }
     pasFreqSonagramme = hop / (N * PasSonAff * q);
     // A silent signal has nothing to normalise (0/0 would fill it with NaN).

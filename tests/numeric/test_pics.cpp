@@ -143,6 +143,27 @@ TEST_F(Pics, Sonagramme) {
     plusGrand = std::max(plusGrand, col[kmax]);
   }
   EXPECT_FLOAT_EQ(plusGrand, 1.0f);
+  // Against the direct sum: column 5, frame of a = 1323 samples taken one in
+  // q = 2 from sample 5 * 1323, Hamming-weighted, in 1,024 bins. Relative
+  // magnitudes at the line, beside it and far from it.
+  {
+    const int c = 5, q = 2, a = 1323 * 1 / q;
+    std::vector<double> trame(a);
+    for (int k = 0; k < a; ++k)
+      trame[k] = y[c * 1323 + k * q] * (0.54 - 0.46 * std::cos(2 * std::numbers::pi * k / a));
+    auto module = [&](int j) {
+      double re = 0, im = 0;
+      for (int k = 0; k < a; ++k) {
+        re += trame[k] * std::cos(2 * std::numbers::pi * j * k / 1024);
+        im -= trame[k] * std::sin(2 * std::numbers::pi * j * k / 1024);
+      }
+      return std::hypot(re, im);
+    };
+    const float* col = matriceSonagramme.data() + c * 1025;
+    const double pic = module(46) / col[46];
+    for (int j : {44, 47, 48, 100, 300})
+      EXPECT_NEAR(col[j], module(j) / pic, 1e-5) << j;
+  }
 
   // Low sampling rate: the hop is raised to 32 samples; the highest
   // frequency follows Nyquist.
