@@ -1,6 +1,7 @@
 // The pointing session's tracking run: target clicks, timer-driven steps,
 // the end of the run and the chronophotograph button.
 #include <algorithm>
+#include <filesystem>
 
 #include "numeric/hooks.h"
 #include "video/pointage.h"
@@ -150,7 +151,8 @@ TsessionPointage::TfinSuivi TsessionPointage::ChronoPhotoBtnClick(bool enfonce, 
       return fin;
     }
     chronoEnfonce = true;
-    nomFichierChrono = nom;
+    // A name typed without extension is saved as a bitmap file.
+    nomFichierChrono = std::filesystem::path(nom).has_extension() ? nom : nom + ".bmp";
     if (!DebutSuivi()) chronoEnfonce = false;
     MajBoutons();
     return fin;

@@ -221,4 +221,21 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
   EXPECT_EQ(s.grille.cellule(0, 3), "0,120");
 }
 
+TEST_F(Suivi, ChronophotographieSansExtensionEnBmp) {
+  TsourceMemoire source;
+  for (int k = 0; k < 3; ++k) source.images.push_back(image(10 + 10 * k, 100));
+  const std::pair<std::string, std::string> cas[] = {{"/tmp/chrono", "/tmp/chrono.bmp"},
+                                                     {"/tmp/dossier.d/chrono", "/tmp/dossier.d/chrono.bmp"},
+                                                     {"/tmp/chrono.bmp", "/tmp/chrono.bmp"},
+                                                     {"/tmp/chrono.BMP", "/tmp/chrono.BMP"}};
+  for (const auto& [tape, attendu] : cas) {
+    TsessionPointage s;
+    s.source = &source;
+    s.ouvre(L, H, 3, 0.04);
+    s.ChronoPhotoBtnClick(true, tape);
+    EXPECT_EQ(s.nomFichierChrono, attendu) << tape;
+    EXPECT_TRUE(s.chronoEnfonce) << tape;
+  }
+}
+
 }  // namespace

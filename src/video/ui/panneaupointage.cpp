@@ -218,7 +218,10 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
       if (redessine) redessine();
     });
   choixFichierChrono = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
+    QFileDialog d(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setDefaultSuffix(QStringLiteral("bmp"));
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
   };
   positionSouris = [] { return QCursor::pos(); };
   deplaceSouris = [](QPoint p) { QCursor::setPos(p); };
