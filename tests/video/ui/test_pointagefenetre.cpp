@@ -107,6 +107,9 @@ private slots:
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), 4);
     QVERIFY(!f.isVisible());
+    // The pointing is over: "Chrono" is offered again.
+    QVERIFY(!p->mesureBtn()->isChecked());
+    QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
     std::filesystem::remove_all(dossier);
   }
