@@ -61,3 +61,52 @@ TgeometrieLoupe AfficheLoupe(int X, int Y, double pasZoom, int largeurAff, int h
                 {cx, cy - 2}, {cx, cy + 2}, {cx - 2, cy}, {cx + 2, cy}};
   return g;
 }
+
+TgeometrieLoupe AfficheLoupeVideo(int X, int Y, double pasZoom, int largeurAff, int hauteurAff, int k,
+                                  int hauteurEcran, bool flechesAxes) {
+  TgeometrieLoupe g;
+  const int h = k >= 1 ? hauteurEcran / 10 / k / 2 : 0;
+  if (h <= 0 || !(pasZoom > 0) || largeurAff <= 0 || hauteurAff <= 0) return g;
+  const int W = (2 * h + 1) * k;
+  int L = X - h, R = X + h + 1, T = Y - h, B = Y + h + 1;
+  int offX = 0, offY = 0;
+  if (T < 0) {
+    g.bandeHorizontale = true;
+    g.bandeY2 = offY = -T * k;
+    T = 0;
+  }
+  if (L < 0) {
+    g.bandeVerticale = true;
+    g.bandeX2 = offX = -L * k;
+    L = 0;
+  }
+  if (B > hauteurAff) {
+    g.bandeHorizontale = true;
+    g.bandeY1 = W - (B - hauteurAff) * k;
+    g.bandeY2 = W;
+    B = hauteurAff;
+  }
+  if (R > largeurAff) {
+    g.bandeVerticale = true;
+    g.bandeX1 = W - (R - largeurAff) * k;
+    g.bandeX2 = W;
+    R = largeurAff;
+  }
+  if (R <= L || B <= T) return g;
+  g.visible = true;
+  g.carree = true;
+  g.largeur = g.hauteur = W;
+  g.sourceAffichee = {L, T, R, B};
+  g.sourceImage = {Arrondi(L / pasZoom), Arrondi(T / pasZoom), Arrondi(R / pasZoom), Arrondi(B / pasZoom)};
+  g.destination = {offX, offY, offX + (R - L) * k, offY + (B - T) * k};
+  const int c = h * k, ecart = W / 32;
+  g.centre = c;
+  g.decalageX = g.decalageY = -c;
+  g.rayonCercle = W / 16;
+  g.reticule = {TpointEntier{0, c}, {c - ecart, c}, {c + ecart, c}, {W, c},
+                {c, 0}, {c, c - ecart}, {c, c + ecart}, {c, W},
+                {c, c - 2}, {c, c + 2}, {c - 2, c}, {c + 2, c}};
+  g.flechesAxes = flechesAxes;
+  g.fleches = {TpointEntier{W - 10, c - 4}, {W - 2, c}, {W - 10, c + 4}, {c - 4, 10}, {c, 2}, {c + 4, 10}};
+  return g;
+}

@@ -291,6 +291,8 @@ void TpanneauPointage::remplitGrille() {
 void TpanneauPointage::majInterface() {
   majEnCours_ = true;
   session_.MajBoutons();
+  // Out of pointing and target choice the magnifier goes.
+  if (!session_.loupeVisible) emit calque_->loupe(false, QPointF());
   const TetatBoutons& b = session_.boutons;
   echelleEdit_->setEnabled(b.echelle);
   if (!echelleEdit_->hasFocus()) echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
