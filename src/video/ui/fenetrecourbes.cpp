@@ -32,7 +32,7 @@ constexpr const char* aideCliquer = "|Cliquer pour enregistrer le point";
 }  // namespace
 
 TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "CourbesForm") {
-  setWindowTitle("progr");
+  setWindowTitle("Lecture de courbes");
   FileBtn = bouton("FileBtn", "Ouvrir", "Ouvrir|Charger une image");
   EchelleBtn = bouton("EchelleBtn", "Echelle", "Echelle/options|Définition de l'échelle, options");
   MesureBtn = bouton("MesureBtn", "Mesurer", "|RàZ et début des mesures", true);

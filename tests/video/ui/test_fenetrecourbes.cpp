@@ -101,6 +101,7 @@ private slots:
   void paraboleParClics() {
     const QString nom = dessine(dossier_.path(), [](double px) { double x = (px - X0) / 50; return Y0 - 4 * x * x; });
     auto f = fenetre("10", "0", "100", "0", false);
+    QCOMPARE(f->windowTitle(), QString("Lecture de courbes"));
     QVERIFY(f->Charge(nom));
     QCOMPARE(f->windowTitle(), QString("Lecture de courbes [courbe.png]"));
     reperes(*f);
