@@ -51,6 +51,10 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   CouleurCibleP->setObjectName("CouleurCibleP");
   CouleurCibleP->setFixedSize(40, 40);
   CouleurCibleP->setAutoFillBackground(true);
+  // Its room is kept while hidden, so the picture stays put when it shows.
+  QSizePolicy garde = CouleurCibleP->sizePolicy();
+  garde.setRetainSizeWhenHidden(true);
+  CouleurCibleP->setSizePolicy(garde);
   CouleurCibleP->hide();
   panneauCouleurs_->layout()->addWidget(CouleurCibleP);
   static_cast<QBoxLayout*>(panneauCouleurs_->layout())->addStretch(1);
