@@ -77,7 +77,9 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   timerMove_.setInterval(165);
 
   connect(FileBtn, &QToolButton::clicked, this, [this] {
-    const QString nom = choixImage("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)");
+    int filtre = 0;
+    const QString nom =
+        choixImage("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)", filtre);
     if (!nom.isEmpty()) Charge(nom);
   });
   connect(EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
