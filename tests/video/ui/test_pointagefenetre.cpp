@@ -67,6 +67,14 @@ class TestPointageFenetre : public QObject {
     }();
     return QTest::currentTestFailed() ? nullptr : p;
   }
+  // The test clip in a folder of its own; empty without ffmpeg.
+  static std::filesystem::path mire(const char* dossier) {
+    const auto clip = aideclips::DossierEssais(dossier) / "mire.mp4";
+    return aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip))
+               ? clip
+               : std::filesystem::path();
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -75,10 +83,9 @@ private slots:
   void cleanup() { RazCoeur(); }
 
   void pointerTroisImagesPuisTransferer() {
-    const auto dossier = aideclips::DossierEssais("pointagefenetre");
-    const auto clip = dossier / "mire.mp4";
-    if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
-      QSKIP("ffmpeg absent");
+    const auto clip = mire("pointagefenetre");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
     TFenetreVideo f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
@@ -123,10 +130,9 @@ private slots:
   // target is chosen: the magnifier's crosshair shows where it is. While a
   // moving origin is expected the magnifier marks the axes.
   void loupeAuFacteurUn() {
-    const auto dossier = aideclips::DossierEssais("pointageloupe");
-    const auto clip = dossier / "mire.mp4";
-    if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
-      QSKIP("ffmpeg absent");
+    const auto clip = mire("pointageloupe");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
     TFenetreVideo f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
