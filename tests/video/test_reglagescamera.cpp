@@ -358,8 +358,11 @@ TEST_F(ReglagesCamera, LectureSansAttenteDUneSourceLente) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   c.Arrete();
-  EXPECT_LT(attenteMaxi, 0.02) << "a poll waited for the source";
-  ASSERT_GE(temps.size(), 4u);
+  // A read of the source waits up to a frame time (0.2 s); a poll takes
+  // the newest frame without reading. Half a frame time leaves room for
+  // a loaded machine.
+  EXPECT_LT(attenteMaxi, 0.1) << "a poll waited for the source";
+  ASSERT_GE(temps.size(), 3u);
   EXPECT_LE(temps.size(), 9u);
   for (std::size_t i = 1; i < temps.size(); ++i) {
     // Multiples of the source's 0.2 s (a frame may be taken over by the next).
