@@ -38,7 +38,7 @@ bool Projette(const TPoint3D& camera, double tailleEcran, double distanceEcran, 
 // an axis whose values are all equal gets a unit-wide box around them.
 void BorneAxe3D(double& mini, double& maxi);
 
-inline constexpr const char* captionVue3D = "Graphe des paramètres";
+inline constexpr const char* captionVue3D = "Graphe 3D";
 
 class Tvue3D {
 public:

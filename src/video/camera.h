@@ -65,7 +65,7 @@ class ICamera {
   virtual void Arrete() = 0;
   virtual bool Active() const = 0;
   // The newest frame when one has arrived since the last call (recorded
-  // when recording); false otherwise. Never blocks long.
+  // when recording); false otherwise. Never waits for a frame.
   virtual bool LitImage(TimageRGB& image) = 0;
 
   virtual bool Supporte(TreglageCamera r) = 0;

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -95,8 +99,10 @@ const char* nomFormatEntree(std::uint32_t code) {
 
 }  // namespace
 
-// The running capture: the v4l2 input, its decoder, the conversion to RGB
-// and the recording.
+// The running capture: the input, its decoder, the conversion to RGB and
+// the recording. A thread of its own reads, decodes and records the frames
+// as they come; the window only takes the newest one, so that a camera
+// slow to deliver never holds the window up.
 struct TcameraV4L2::Flux {
   AVFormatContext* entree = nullptr;
   AVCodecContext* decodeur = nullptr;
@@ -105,7 +111,17 @@ struct TcameraV4L2::Flux {
   SwsContext* conversion = nullptr;
   int indexFlux = -1;
   TenregistreurAVI enregistreur;
+  std::int64_t premierTemps = AV_NOPTS_VALUE;
+  std::atomic<bool> arret{false};
+  std::thread lecteur;
+  std::mutex verrou;  // guards the three fields below
+  TimageRGB derniere;
+  double tempsDerniere = 0;
+  bool nouvelle = false;
+
   ~Flux() {
+    arret = true;
+    if (lecteur.joinable()) lecteur.join();
     std::string e;
     enregistreur.ferme(e);
     sws_freeContext(conversion);
@@ -114,6 +130,45 @@ struct TcameraV4L2::Flux {
     avcodec_free_context(&decodeur);
     avformat_close_input(&entree);
   }
+  // Seconds from the run's first frame, from the input's time stamps
+  // (negative when the frame has none).
+  double temps(const AVFrame* t) {
+    const std::int64_t ts = t->best_effort_timestamp != AV_NOPTS_VALUE ? t->best_effort_timestamp : t->pts;
+    if (ts == AV_NOPTS_VALUE) return -1;
+    if (premierTemps == AV_NOPTS_VALUE) premierTemps = ts;
+    return static_cast<double>(ts - premierTemps) * av_q2d(entree->streams[indexFlux]->time_base);
+  }
+  void decode() {
+    while (avcodec_receive_frame(decodeur, trame) >= 0) {
+      conversion = sws_getCachedContext(conversion, trame->width, trame->height,
+                                        static_cast<AVPixelFormat>(trame->format), trame->width, trame->height,
+                                        AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      if (!conversion) continue;
+      TimageRGB im(trame->width, trame->height);
+      if (!ConvertitVersRGB(conversion, trame->data, trame->linesize, trame->height, im)) continue;
+      const double t = temps(trame);
+      std::string e;
+      if (enregistreur.ouvert()) enregistreur.ajoute(im, e, t);
+      const std::lock_guard<std::mutex> garde(verrou);
+      derniere = std::move(im);
+      tempsDerniere = t;
+      nouvelle = true;
+    }
+  }
+  void lit() {
+    while (!arret) {
+      const int r = av_read_frame(entree, paquet);
+      if (r == AVERROR_EOF) break;
+      if (r < 0) {
+        // Nothing yet (a device opened without waiting) or a passing fault.
+        std::this_thread::sleep_for(std::chrono::milliseconds(r == AVERROR(EAGAIN) ? 2 : 10));
+        continue;
+      }
+      if (paquet->stream_index == indexFlux && avcodec_send_packet(decodeur, paquet) >= 0) decode();
+      av_packet_unref(paquet);
+    }
+  }
+  static int interrompt(void* f) { return static_cast<Flux*>(f)->arret ? 1 : 0; }
 };
 
 std::function<std::unique_ptr<ICamera>()> NouvelleCamera = [] { return std::make_unique<TcameraV4L2>(); };
@@ -220,23 +275,35 @@ std::vector<TformatCamera> TcameraV4L2::Formats() {
 
 bool TcameraV4L2::Demarre(const TformatCamera& format, const std::string& fichier, std::string& erreur) {
   Arrete();
-  erreur = "Impossible d'activer la caméra";
+  erreur = messageImpossibleActiverCamera;
   if (index_ < 0) return false;
-  const std::string chemin = chemins_[static_cast<std::size_t>(index_)];
+  std::vector<std::pair<std::string, std::string>> options = {
+      {"video_size", std::to_string(format.largeur) + "x" + std::to_string(format.hauteur)}};
+  if (format.tempsParImage > 0) options.emplace_back("framerate", "10000000/" + std::to_string(format.tempsParImage));
+  if (const char* n = nomFormatEntree(format.codePixel)) options.emplace_back("input_format", n);
+  return DemarreEntree("video4linux2", chemins_[static_cast<std::size_t>(index_)], options, fichier, erreur);
+}
+
+bool TcameraV4L2::DemarreEntree(const std::string& formatEntree, const std::string& url,
+                                const std::vector<std::pair<std::string, std::string>>& reglages,
+                                const std::string& fichier, std::string& erreur) {
+  Arrete();
+  erreur = messageImpossibleActiverCamera;
   auto f = std::make_unique<Flux>();
-  const AVInputFormat* v4l2 = av_find_input_format("video4linux2");
-  if (!v4l2) return false;
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "video_size", (std::to_string(format.largeur) + "x" + std::to_string(format.hauteur)).c_str(), 0);
-  if (format.tempsParImage > 0)
-    av_dict_set(&options, "framerate", ("10000000/" + std::to_string(format.tempsParImage)).c_str(), 0);
-  if (const char* n = nomFormatEntree(format.codePixel)) av_dict_set(&options, "input_format", n, 0);
-  const int r = avformat_open_input(&f->entree, chemin.c_str(), v4l2, &options);
-  av_dict_free(&options);
-  if (r < 0) return false;
-  if (avformat_find_stream_info(f->entree, nullptr) < 0) return false;
-  // From now on frames are read without waiting: the window polls.
+  const AVInputFormat* entree = av_find_input_format(formatEntree.c_str());
+  if (!entree) return false;
+  // The device is opened without waiting (a read with no frame ready
+  // returns at once), and a stop interrupts what waits all the same.
+  f->entree = avformat_alloc_context();
+  if (!f->entree) return false;
   f->entree->flags |= AVFMT_FLAG_NONBLOCK;
+  f->entree->interrupt_callback = {&Flux::interrompt, f.get()};
+  AVDictionary* options = nullptr;
+  for (const auto& [cle, valeur] : reglages) av_dict_set(&options, cle.c_str(), valeur.c_str(), 0);
+  const int r = avformat_open_input(&f->entree, url.c_str(), entree, &options);
+  av_dict_free(&options);
+  if (r < 0) return false;  // the context is freed on failure
+  if (avformat_find_stream_info(f->entree, nullptr) < 0) return false;
   f->indexFlux = av_find_best_stream(f->entree, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (f->indexFlux < 0) return false;
   const AVCodecParameters* par = f->entree->streams[f->indexFlux]->codecpar;
@@ -252,6 +319,7 @@ bool TcameraV4L2::Demarre(const TformatCamera& format, const std::string& fichie
     const double frequence = fr.den > 0 ? static_cast<double>(fr.num) / fr.den : 25.0;
     if (!f->enregistreur.ouvre(fichier, par->width, par->height, frequence, erreur)) return false;
   }
+  f->lecteur = std::thread(&Flux::lit, f.get());
   flux_ = std::move(f);
   erreur.clear();
   return true;
@@ -264,28 +332,12 @@ bool TcameraV4L2::Active() const { return flux_ != nullptr; }
 bool TcameraV4L2::LitImage(TimageRGB& image) {
   if (!flux_) return false;
   Flux& f = *flux_;
-  bool nouvelle = false;
-  // Every packet waiting is decoded; the newest frame is kept.
-  for (int n = 0; n < 16; ++n) {
-    const int r = av_read_frame(f.entree, f.paquet);
-    if (r < 0) break;
-    if (f.paquet->stream_index == f.indexFlux && avcodec_send_packet(f.decodeur, f.paquet) >= 0) {
-      while (avcodec_receive_frame(f.decodeur, f.trame) >= 0) {
-        f.conversion = sws_getCachedContext(f.conversion, f.trame->width, f.trame->height,
-                                            static_cast<AVPixelFormat>(f.trame->format), f.trame->width,
-                                            f.trame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!f.conversion) continue;
-        TimageRGB im(f.trame->width, f.trame->height);
-        if (!ConvertitVersRGB(f.conversion, f.trame->data, f.trame->linesize, f.trame->height, im)) continue;
-        std::string e;
-        if (f.enregistreur.ouvert()) f.enregistreur.ajoute(im, e);
-        image = std::move(im);
-        nouvelle = true;
-      }
-    }
-    av_packet_unref(f.paquet);
-  }
-  return nouvelle;
+  const std::lock_guard<std::mutex> garde(f.verrou);
+  if (!f.nouvelle) return false;
+  image = std::move(f.derniere);
+  tempsImage_ = f.tempsDerniere;
+  f.nouvelle = false;
+  return true;
 }
 
 bool TcameraV4L2::Supporte(TreglageCamera r) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "video/camera.h"
@@ -36,6 +37,14 @@ class TcameraV4L2 : public ICamera {
 
   // The capture devices' paths, in the order of Peripheriques().
   const std::vector<std::string>& chemins() const { return chemins_; }
+  // Starts on any FFmpeg input (Demarre: the selected device through
+  // "video4linux2"), with its options.
+  bool DemarreEntree(const std::string& formatEntree, const std::string& url,
+                     const std::vector<std::pair<std::string, std::string>>& reglages, const std::string& fichier,
+                     std::string& erreur);
+  // Time of the frame LitImage gave last, in seconds from the run's first
+  // frame, from the camera's time stamps (negative without them).
+  double tempsImage() const { return tempsImage_; }
 
  private:
   struct Flux;
@@ -43,4 +52,5 @@ class TcameraV4L2 : public ICamera {
   int index_ = -1;
   int fd_ = -1;  // the selected device, for its controls and formats
   std::unique_ptr<Flux> flux_;
+  double tempsImage_ = -1;
 };

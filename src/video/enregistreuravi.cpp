@@ -1,5 +1,6 @@
 #include "video/enregistreuravi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -136,7 +137,7 @@ bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, d
   return true;
 }
 
-bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur) {
+bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur, double temps) {
   erreur = "Impossible d'écrire la vidéo";
   if (!p_->enTete || image.vide()) return false;
   if (!p_->conversion || p_->largeurConv != image.largeur || p_->hauteurConv != image.hauteur) {
@@ -146,6 +147,19 @@ bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur) {
     p_->largeurConv = image.largeur;
     p_->hauteurConv = image.hauteur;
     if (!p_->conversion) return false;
+  }
+  std::int64_t place = p_->numero;
+  if (p_->numero > 0 && temps >= 0 && temps < 1e7) {
+    const AVRational f = p_->codec->framerate;
+    // A frame early for its place (jitter) takes the next one; a gap is
+    // bounded to ten seconds, against a time stamp gone astray.
+    const std::int64_t auTemps = std::llround(temps * f.num / f.den);
+    place = std::clamp(auTemps, p_->numero, p_->numero + 10 * f.num / f.den);
+  }
+  // The places of frames the camera did not deliver keep the previous one.
+  for (; p_->numero < place; ++p_->numero) {
+    p_->trame->pts = p_->numero;
+    if (!p_->envoie(p_->trame)) return false;
   }
   if (av_frame_make_writable(p_->trame) < 0) return false;
   if (!ConvertitDepuisRGB(p_->conversion, image, p_->trame->data, p_->trame->linesize)) return false;

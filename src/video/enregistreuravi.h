@@ -18,7 +18,12 @@ class TenregistreurAVI {
   // message when it cannot.
   bool ouvre(const std::string& nom, int largeur, int hauteur, double frequence, std::string& erreur);
   // One more frame (a frame of another size is scaled to the clip's).
-  bool ajoute(const TimageRGB& image, std::string& erreur);
+  // temps: the frame's time in seconds from the clip's first frame (a
+  // camera's time stamp); the frame then takes the place of that time, the
+  // places before it that the camera did not fill repeating the previous
+  // frame, so that frame k of the clip stands at k / rate as the camera
+  // saw it. Negative or not a number: the next place.
+  bool ajoute(const TimageRGB& image, std::string& erreur, double temps = -1);
   // Ends the file; false when the end could not be written.
   bool ferme(std::string& erreur);
   bool ouvert() const;

@@ -30,6 +30,17 @@ struct TgeometrieLoupe {
   // Crosshair (drawn inverting what lies beneath): two long arms each way
   // leaving the centre free, and a small cross at the centre.
   std::array<TpointEntier, 12> reticule{};
+  // The video window's square magnifier: no disc; the crosshair's long
+  // arms (reticule's first four segments) leave a gap round the centre,
+  // drawn in a colour that stands out on the part shown and then inverted
+  // one pixel on each side, with a circle of radius rayonCercle about
+  // (centre, centre). flechesAxes: two arrowheads at the ends of the right
+  // and upper arms, while a moving origin is expected.
+  bool carree = false;
+  int centre = 0;
+  int rayonCercle = 0;
+  bool flechesAxes = false;
+  std::array<TpointEntier, 6> fleches{};
 };
 
 // (X, Y): pointer in the displayed picture's pixels; pasZoom: display pixels
@@ -37,3 +48,11 @@ struct TgeometrieLoupe {
 // whole enlargement; r: radius in screen pixels.
 TgeometrieLoupe AfficheLoupe(int X, int Y, double pasZoom, int largeurAff, int hauteurAff, int k, int r,
                              int tailleMaxi = TailleMaxiLoupe);
+
+// The video window's magnifier, shown from k = 1 on: with
+// h = hauteurEcran div 10 div k div 2, the displayed pixels X - h .. X + h
+// (and the same rows) are enlarged k times into a square of side
+// (2h + 1)k whose centre, at hk, lies under the pointer. What lies beyond
+// the picture's edges becomes see-through bands.
+TgeometrieLoupe AfficheLoupeVideo(int X, int Y, double pasZoom, int largeurAff, int hauteurAff, int k,
+                                  int hauteurEcran, bool flechesAxes);

@@ -575,6 +575,9 @@ void TsessionPointage::RemplitGrille() {
 
 void TsessionPointage::MajBoutons() {
   TetatBoutons& b = boutons;
+  // Outside measuring and tracking the measure button is up (after the
+  // last frame, a transfer, a run ended), so that "Chrono" is offered again.
+  if (BorneSelect == bsNone) mesureEnfonce = false;
   const bool enMesure = BorneSelect == bsMesure;
   b.echelle = b.razAxes = ouverte_;
   b.mesure = ouverte_ && !chronoEnfonce;

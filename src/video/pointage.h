@@ -142,6 +142,8 @@ public:
   TreponseSouris relache(double x, double y);
   TcurseurVideo curseur = TcurseurVideo::defaut;
   bool loupeVisible = false;  // the magnifier should be shown
+  // The magnifier marks the axes while a moving origin is expected.
+  bool flechesLoupe() const { return BorneSelect == bsMesure && PointCourant == 0; }
 
   // ---- Measuring ----------------------------------------------------------------
   // Going up during a tracking run ends it: the result says what to save.

@@ -1,6 +1,7 @@
 // The pointing session's tracking run: target clicks, timer-driven steps,
 // the end of the run and the chronophotograph button.
 #include <algorithm>
+#include <filesystem>
 
 #include "numeric/hooks.h"
 #include "video/pointage.h"
@@ -79,16 +80,21 @@ bool TsessionPointage::SuiviCibles() {
   timerChrono = false;
   if (BorneSelect != bsChrono) return false;
   TimageRGB image;
-  bool trouves = Nmes < MaxImagesMesurees && chargeImage(image);
+  const bool lue = Nmes < MaxImagesMesurees && chargeImage(image);
   // A frame is recorded only when every target was found in it, so that no
-  // row of the table holds a position of another frame.
+  // row of the table holds a position of another frame. A frame where some
+  // targets are lost is skipped and the run goes on; it ends on a frame
+  // where none is found.
   std::array<TpointImage, 3> positions{};
-  for (int j = 1; trouves && j <= nbreSE_; ++j) {
+  int nbreTrouves = 0;
+  for (int j = 1; lue && j <= nbreSE_; ++j) {
     const TpointImage dernier = mesures_->point(j, Nmes - 1);
     const TpointImage avant = Nmes >= 2 ? mesures_->point(j, Nmes - 2) : TpointImage{};
-    trouves = suivi.suit(image, couleursCibles[static_cast<std::size_t>(j)], dernier,
-                         Nmes >= 2 ? &avant : nullptr, positions[static_cast<std::size_t>(j)]);
+    if (suivi.suit(image, couleursCibles[static_cast<std::size_t>(j)], dernier, Nmes >= 2 ? &avant : nullptr,
+                   positions[static_cast<std::size_t>(j)]))
+      ++nbreTrouves;
   }
+  const bool trouves = lue && nbreTrouves == nbreSE_;
   if (trouves) {
     if (grille.lignes() < Nmes + 2) grille.fixeLignes(Nmes + 5);
     for (int j = 1; j <= nbreSE_; ++j) mesures_->fixePoint(j, Nmes, positions[static_cast<std::size_t>(j)]);
@@ -102,7 +108,7 @@ bool TsessionPointage::SuiviCibles() {
     ++Nmes;
     ecritReglages();
   }
-  if (trouves && piste.position < piste.selFin) {
+  if (nbreTrouves > 0 && piste.position < piste.selFin) {
     timerChrono = true;
     return true;
   }
@@ -145,7 +151,8 @@ TsessionPointage::TfinSuivi TsessionPointage::ChronoPhotoBtnClick(bool enfonce, 
       return fin;
     }
     chronoEnfonce = true;
-    nomFichierChrono = nom;
+    // A name typed without extension is saved as a bitmap file.
+    nomFichierChrono = std::filesystem::path(nom).has_extension() ? nom : nom + ".bmp";
     if (!DebutSuivi()) chronoEnfonce = false;
     MajBoutons();
     return fin;

@@ -63,3 +63,39 @@ TEST(Loupe, ZoomEtCas) {
   EXPECT_FALSE(AfficheLoupe(5000, 10, 1.0, 100, 100, 3, 40).visible);
   EXPECT_EQ(AfficheLoupe(10, 10, 1.0, 100, 100, 3, 400).largeur, TailleMaxiLoupe);
 }
+
+TEST(Loupe, CarreeDeLaVideo) {
+  // Screen 800 pixels high: h = 800 div 10 div k div 2.
+  struct Cas {
+    int k, h;
+  };
+  for (const Cas c : {Cas{1, 40}, Cas{2, 20}, Cas{3, 13}, Cas{5, 8}}) {
+    const TgeometrieLoupe g = AfficheLoupeVideo(200, 150, 1.0, 640, 480, c.k, 800, false);
+    ASSERT_TRUE(g.visible) << c.k;
+    EXPECT_TRUE(g.carree);
+    const int w = (2 * c.h + 1) * c.k;
+    EXPECT_EQ(g.largeur, w) << c.k;
+    EXPECT_EQ(g.hauteur, w) << c.k;
+    EXPECT_EQ(g.centre, c.h * c.k) << c.k;
+    EXPECT_EQ(g.decalageX, -c.h * c.k) << c.k;
+    EXPECT_EQ(g.sourceAffichee, (TrectEntier{200 - c.h, 150 - c.h, 201 + c.h, 151 + c.h})) << c.k;
+    EXPECT_EQ(g.destination, (TrectEntier{0, 0, w, w})) << c.k;
+    EXPECT_EQ(g.rayonCercle, w / 16) << c.k;
+    // Arms leave w div 32 free on each side of the centre.
+    EXPECT_EQ(g.reticule[1], (TpointEntier{g.centre - w / 32, g.centre})) << c.k;
+    EXPECT_EQ(g.reticule[3], (TpointEntier{w, g.centre})) << c.k;
+  }
+  // Near the right edge, k = 2: X + h + 1 = 650 lies 10 display pixels
+  // beyond 640, a see-through band of 20 pixels on the right.
+  const TgeometrieLoupe g = AfficheLoupeVideo(629, 150, 1.0, 640, 480, 2, 800, true);
+  ASSERT_TRUE(g.visible);
+  EXPECT_TRUE(g.bandeVerticale);
+  EXPECT_EQ(g.bandeX1, 82 - 20);
+  EXPECT_EQ(g.bandeX2, 82);
+  EXPECT_EQ(g.sourceAffichee, (TrectEntier{609, 130, 640, 171}));
+  EXPECT_TRUE(g.flechesAxes);
+  EXPECT_EQ(g.fleches[1], (TpointEntier{80, 40}));
+  EXPECT_EQ(g.fleches[4], (TpointEntier{40, 2}));
+  EXPECT_FALSE(AfficheLoupeVideo(10, 10, 1.0, 0, 100, 1, 800, false).visible);
+  EXPECT_FALSE(AfficheLoupeVideo(5000, 10, 1.0, 100, 100, 1, 800, false).visible);
+}

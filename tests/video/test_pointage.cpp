@@ -64,6 +64,8 @@ TEST_F(Pointage, UnPointOrigineFixe) {
   EXPECT_EQ(s.Nmes, 6);
   EXPECT_EQ(s.BorneSelect, bsNone) << "no frame after the selection's end";
   EXPECT_EQ(s.boutons.mesureTexte, "Mesurer");
+  EXPECT_FALSE(s.mesureEnfonce);
+  EXPECT_TRUE(s.boutons.chrono) << "Chrono offered again once the pointing ended";
 }
 
 TEST_F(Pointage, OrigineMobileDeuxPoints) {

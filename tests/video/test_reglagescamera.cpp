@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <thread>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -309,6 +312,67 @@ TEST_F(ReglagesCamera, FrequenceExacteDuClip) {
     EXPECT_EQ(static_cast<long long>(q.num) * c.den, static_cast<long long>(c.num) * q.den)
         << c.frequence << " : " << q.num << "/" << q.den;
   }
+  std::filesystem::remove(nom);
+}
+
+// Frames placed at the camera's times: one late by four frame times leaves
+// three places that repeat the previous frame; one early (jitter) takes
+// the next place.
+TEST_F(ReglagesCamera, ClipAuxTempsDeLaCamera) {
+  const std::string nom = NomFichierTemporaire("temps", ".avi");
+  TenregistreurAVI r;
+  std::string erreur;
+  ASSERT_TRUE(r.ouvre(nom, 32, 24, 25, erreur)) << erreur;
+  TimageRGB im(32, 24);
+  for (const double t : {0.0, 0.04, 0.2, 0.21}) ASSERT_TRUE(r.ajoute(im, erreur, t)) << erreur;
+  EXPECT_EQ(r.nombreImages(), 7);
+  ASSERT_TRUE(r.ferme(erreur)) << erreur;
+  int largeur = 0;
+  EXPECT_EQ(imagesDuClip(nom, largeur), 7);
+  std::filesystem::remove(nom);
+}
+
+// A source slow to deliver (5 frames a second, each read of it waiting for
+// the next frame) polled every 30 ms as the webcam windows do: no poll
+// waits, the frames arrive at the source's pace with its times, and the
+// recording keeps them.
+TEST_F(ReglagesCamera, LectureSansAttenteDUneSourceLente) {
+  TcameraV4L2 c;  // registers the devices' inputs
+  if (!av_find_input_format("lavfi")) GTEST_SKIP() << "no lavfi input";
+  const std::string nom = NomFichierTemporaire("lente", ".avi");
+  std::string erreur;
+  ASSERT_TRUE(c.DemarreEntree("lavfi", "testsrc=size=160x120:rate=5,realtime", {}, nom, erreur)) << erreur;
+  using horloge = std::chrono::steady_clock;
+  const auto debut = horloge::now();
+  double attenteMaxi = 0;
+  std::vector<double> temps;
+  while (horloge::now() - debut < std::chrono::milliseconds(1500)) {
+    const auto avant = horloge::now();
+    TimageRGB im;
+    const bool lue = c.LitImage(im);
+    attenteMaxi = std::max(attenteMaxi, std::chrono::duration<double>(horloge::now() - avant).count());
+    if (lue) {
+      EXPECT_EQ(im.largeur, 160);
+      temps.push_back(c.tempsImage());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  c.Arrete();
+  // A read of the source waits up to a frame time (0.2 s); a poll takes
+  // the newest frame without reading. Half a frame time leaves room for
+  // a loaded machine.
+  EXPECT_LT(attenteMaxi, 0.1) << "a poll waited for the source";
+  ASSERT_GE(temps.size(), 3u);
+  EXPECT_LE(temps.size(), 9u);
+  for (std::size_t i = 1; i < temps.size(); ++i) {
+    // Multiples of the source's 0.2 s (a frame may be taken over by the next).
+    const double pas = (temps[i] - temps[i - 1]) / 0.2;
+    EXPECT_NEAR(pas, std::round(pas), 1e-6) << i;
+    EXPECT_GE(std::round(pas), 1) << i;
+  }
+  int largeur = 0;
+  EXPECT_GE(imagesDuClip(nom, largeur), static_cast<int>(temps.size()));
+  EXPECT_EQ(largeur, 160);
   std::filesystem::remove(nom);
 }
 

@@ -176,12 +176,12 @@ TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
   EXPECT_EQ(s.grille.cellule(2, 5), "-0,04");
 }
 
-TEST_F(Suivi, DeuxCiblesDontUnePerdueArreteLeSuivi) {
+TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
+  // The blue square jumps away at frame 2 only and is back at frame 3.
   TsourceMemoire source;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < 5; ++k) {
     TimageRGB im = image(10 + 10 * k, 20);
-    // A blue square that jumps away at frame 2.
-    const int bx = k < 2 ? 200 : 20, by = k < 2 ? 150 : 200;
+    const int bx = k == 2 ? 20 : 200 + 2 * k, by = k == 2 ? 200 : 150;
     for (int j = by; j < by + cote; ++j)
       for (int i = bx; i < bx + cote; ++i) {
         std::uint8_t* p = im.pixel(i, j);
@@ -193,7 +193,7 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueArreteLeSuivi) {
   }
   TsessionPointage s;
   s.source = &source;
-  s.ouvre(L, H, 4, 0.04);
+  s.ouvre(L, H, 5, 0.04);
   s.NbreSEChange(3);
   s.mesureAuto = true;
   s.MesureBtnClick(true);
@@ -204,9 +204,38 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueArreteLeSuivi) {
   EXPECT_EQ(s.texteCible, " Cliquer sur la deuxième cible à suivre ");
   s.relache(204, 154);
   s.ChoixCible();
-  while (s.PasSuivi()) {
+  int pas = 0;
+  while (s.PasSuivi()) ++pas;
+  EXPECT_EQ(pas, 3) << "the run goes on past the frame where the second target is lost";
+  EXPECT_EQ(s.piste.position, 4);
+  ASSERT_EQ(s.Nmes, 4) << "frames 0, 1, 3 and 4; frame 2 is skipped";
+  // Rows hold both targets of the same frame: frame 3 then frame 4.
+  const double temps[] = {0, 0.04, 0.12, 0.16};
+  const int frames[] = {0, 1, 3, 4};
+  for (int r = 0; r < 4; ++r) {
+    const int k = frames[r];
+    EXPECT_EQ(s.mesures().point(1, r), (TpointImage{10.0 + 10 * k + 4, 24})) << r;
+    EXPECT_EQ(s.mesures().point(2, r), (TpointImage{200.0 + 2 * k + 4, 154})) << r;
+    EXPECT_NEAR(s.mesures().temps(r) - s.mesures().temps(0), temps[r], 1e-12) << r;
   }
-  EXPECT_EQ(s.Nmes, 2) << "the frame where the second target is lost is not recorded";
+  EXPECT_EQ(s.grille.cellule(0, 3), "0,120");
+}
+
+TEST_F(Suivi, ChronophotographieSansExtensionEnBmp) {
+  TsourceMemoire source;
+  for (int k = 0; k < 3; ++k) source.images.push_back(image(10 + 10 * k, 100));
+  const std::pair<std::string, std::string> cas[] = {{"/tmp/chrono", "/tmp/chrono.bmp"},
+                                                     {"/tmp/dossier.d/chrono", "/tmp/dossier.d/chrono.bmp"},
+                                                     {"/tmp/chrono.bmp", "/tmp/chrono.bmp"},
+                                                     {"/tmp/chrono.BMP", "/tmp/chrono.BMP"}};
+  for (const auto& [tape, attendu] : cas) {
+    TsessionPointage s;
+    s.source = &source;
+    s.ouvre(L, H, 3, 0.04);
+    s.ChronoPhotoBtnClick(true, tape);
+    EXPECT_EQ(s.nomFichierChrono, attendu) << tape;
+    EXPECT_TRUE(s.chronoEnfonce) << tape;
+  }
 }
 
 }  // namespace

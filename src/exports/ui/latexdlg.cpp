@@ -30,7 +30,7 @@ QString editeurParDefaut() {
 
 TLatexDlg::TLatexDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("LatexDlg");
-  setWindowTitle("+");
+  setWindowTitle("Exporter Latex");
   auto* l = new QVBoxLayout(this);
   choix_ = new TchoixExportQt(true, this);
   l->addWidget(choix_);

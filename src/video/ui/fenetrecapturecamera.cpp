@@ -109,13 +109,22 @@ void TFenetreCaptureCamera::showEvent(QShowEvent* e) {
   }
 }
 
+void TFenetreCaptureCamera::suspendApercu() {
+  if (!isPreview) return;
+  panneau_->logique.ArreteCamera();
+  AfficheEtat(false);
+  reactiver_ = true;
+}
+
 void TFenetreCaptureCamera::hideEvent(QHideEvent* e) {
-  if (isPreview) {
-    panneau_->logique.ArreteCamera();
-    AfficheEtat(false);
-    reactiver_ = true;
-  }
+  suspendApercu();
   QWidget::hideEvent(e);
+}
+
+bool TFenetreCaptureCamera::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate) suspendApercu();
+  else if (e->type() == QEvent::WindowActivate) panneau_->rafraichitCameras();
+  return QWidget::event(e);
 }
 
 void TFenetreCaptureCamera::closeEvent(QCloseEvent* e) {

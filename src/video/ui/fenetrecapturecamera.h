@@ -31,12 +31,16 @@ class TFenetreCaptureCamera : public QWidget {
   bool Capture();
 
  protected:
+  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void AfficheEtat(bool preview);
+  // Hidden or deactivated: the preview stops, to start again when the
+  // window is shown again.
+  void suspendApercu();
   std::unique_ptr<ICamera> camera_;
   TpanneauCamera* panneau_ = nullptr;
   QPushButton* config_ = nullptr;

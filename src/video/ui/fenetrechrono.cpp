@@ -59,7 +59,8 @@ TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoF
   fixeStatut("Cliquer sur le bouton ouvrir pour charger un fichier");
 
   connect(FileBtn, &QToolButton::clicked, this, [this] {
-    const QString nom = choixImage("Bitmap Png Jpeg Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)");
+    const QString nom = choixImage("Bitmap Png Jpeg Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)",
+                                   coeur_.Filtre);
     if (!nom.isEmpty()) Charge(nom);
   });
   connect(EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });

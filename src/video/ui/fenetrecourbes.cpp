@@ -32,7 +32,7 @@ constexpr const char* aideCliquer = "|Cliquer pour enregistrer le point";
 }  // namespace
 
 TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "CourbesForm") {
-  setWindowTitle("progr");
+  setWindowTitle("Lecture de courbes");
   FileBtn = bouton("FileBtn", "Ouvrir", "Ouvrir|Charger une image");
   EchelleBtn = bouton("EchelleBtn", "Echelle", "Echelle/options|Définition de l'échelle, options");
   MesureBtn = bouton("MesureBtn", "Mesurer", "|RàZ et début des mesures", true);
@@ -51,6 +51,10 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   CouleurCibleP->setObjectName("CouleurCibleP");
   CouleurCibleP->setFixedSize(40, 40);
   CouleurCibleP->setAutoFillBackground(true);
+  // Its room is kept while hidden, so the picture stays put when it shows.
+  QSizePolicy garde = CouleurCibleP->sizePolicy();
+  garde.setRetainSizeWhenHidden(true);
+  CouleurCibleP->setSizePolicy(garde);
   CouleurCibleP->hide();
   panneauCouleurs_->layout()->addWidget(CouleurCibleP);
   static_cast<QBoxLayout*>(panneauCouleurs_->layout())->addStretch(1);
@@ -73,7 +77,9 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   timerMove_.setInterval(165);
 
   connect(FileBtn, &QToolButton::clicked, this, [this] {
-    const QString nom = choixImage("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)");
+    int filtre = 0;
+    const QString nom =
+        choixImage("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png);;Toutes les images (*)", filtre);
     if (!nom.isEmpty()) Charge(nom);
   });
   connect(EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });

@@ -108,6 +108,12 @@ void TFenetreEnregistrementCamera::showEvent(QShowEvent* e) {
   AfficheEtat();
 }
 
+bool TFenetreEnregistrementCamera::event(QEvent* e) {
+  // The lists stay as they are while recording.
+  if (e->type() == QEvent::WindowActivate && etat_->etat != eRecord) panneau_->rafraichitCameras();
+  return QWidget::event(e);
+}
+
 void TFenetreEnregistrementCamera::closeEvent(QCloseEvent* e) {
   panneau_->ecritReglagesFichier();
   if (etat_->etat == eRecord) {

@@ -35,6 +35,7 @@ class TFenetreEnregistrementCamera : public QWidget {
   void Reglage();
 
  protected:
+  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 

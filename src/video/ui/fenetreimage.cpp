@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/dossiers.h"
@@ -91,10 +92,15 @@ TfenetreImage::TfenetreImage(QWidget* parent, const QString& nomObjet) : QWidget
   barreStatut->addWidget(panneau0_, 2);
   barreStatut->addWidget(panneau1_, 1);
   disposition->addWidget(barreStatut);
-  choixImage = [this](const QString& filtre) {
+  choixImage = [this](const QString& filtres, int& indexFiltre) {
     const QString dossier = repertoireImages_.isEmpty() ? QString::fromStdString(RepertoireImages) : repertoireImages_;
-    const QString nom = QFileDialog::getOpenFileName(this, "Ouvrir", dossier, filtre);
-    if (!nom.isEmpty()) repertoireImages_ = QFileInfo(nom).absolutePath();
+    const QStringList liste = filtres.split(QStringLiteral(";;"));
+    QString filtre = liste.value(indexFiltre, liste.first());
+    const QString nom = QFileDialog::getOpenFileName(this, "Ouvrir", dossier, filtres, &filtre);
+    if (!nom.isEmpty()) {
+      repertoireImages_ = QFileInfo(nom).absolutePath();
+      indexFiltre = std::max(0, static_cast<int>(liste.indexOf(filtre)));
+    }
     return nom;
   };
   choixPython = [this] {

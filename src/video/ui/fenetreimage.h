@@ -47,7 +47,9 @@ public:
   // Called after a transfer that succeeded (true for a new document).
   std::function<void(bool nouveauDocument)> apresTransfert;
   // The file dialogs; tests replace them (an empty name: cancelled).
-  std::function<QString(const QString& filtre)> choixImage;
+  // filtres: the dialog's filters separated by ";;"; indexFiltre: the one
+  // shown first (from 0), given back as the one chosen.
+  std::function<QString(const QString& filtres, int& indexFiltre)> choixImage;
   std::function<QString()> choixPython;
 
   TvueImage* vue() const { return vue_; }

@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "numeric/latexcar.h"
+
 TFenetreLoupe::TFenetreLoupe(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setCursor(Qt::BlankCursor);  // the crosshair stands for the pointer
-  setMaximumSize(TailleMaxiLoupe, TailleMaxiLoupe);
   resize(100, 100);
   setMouseTracking(true);
 }
@@ -32,10 +33,14 @@ void TFenetreLoupe::affiche(const QImage& image, const TgeometrieLoupe& g, QWidg
     const TrectEntier& d = g.destination;
     const QRect source = QRect(s.gauche, s.haut, std::max(1, s.largeur()), std::max(1, s.hauteur()));
     p.drawImage(QRect(d.gauche, d.haut, d.largeur(), d.hauteur()), image, source);
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p.setPen(QPen(Qt::white, 1));
-    for (std::size_t i = 0; i + 1 < g.reticule.size(); i += 2)
-      p.drawLine(g.reticule[i].x, g.reticule[i].y, g.reticule[i + 1].x, g.reticule[i + 1].y);
+    if (g.carree) {
+      reticuleCarre(p, couleurReticule(image, g));
+    } else {
+      p.setCompositionMode(QPainter::RasterOp_NotDestination);
+      p.setPen(QPen(Qt::white, 1));
+      for (std::size_t i = 0; i + 1 < g.reticule.size(); i += 2)
+        p.drawLine(g.reticule[i].x, g.reticule[i].y, g.reticule[i + 1].x, g.reticule[i + 1].y);
+    }
   }
   if (size() != QSize(g.largeur, g.hauteur)) resize(g.largeur, g.hauteur);
   appliqueForme();
@@ -43,6 +48,56 @@ void TFenetreLoupe::affiche(const QImage& image, const TgeometrieLoupe& g, QWidg
   move(ecran.x() + g.decalageX, ecran.y() + g.decalageY);
   if (!isVisible()) show();
   update();
+}
+
+QColor TFenetreLoupe::couleurReticule(const QImage& image, const TgeometrieLoupe& g) {
+  // The part shown at its displayed size, read by the colour routines as
+  // blue, green, red rows.
+  const TrectEntier& s = g.sourceImage;
+  const TrectEntier& a = g.sourceAffichee;
+  const QImage vue = image.copy(s.gauche, s.haut, std::max(1, s.largeur()), std::max(1, s.hauteur()))
+                         .scaled(std::max(1, a.largeur()), std::max(1, a.hauteur()))
+                         .convertToFormat(QImage::Format_BGR888);
+  const TimageBGR bgr{vue.width(), vue.height(), static_cast<int>(vue.bytesPerLine()), vue.constBits()};
+  const TCouleur c = CouleurComplementaire(CouleurMoyenne(bgr), false);
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void TFenetreLoupe::reticuleCarre(QPainter& p, const QColor& couleur) const {
+  const TgeometrieLoupe& g = geometrie_;
+  const int c = g.centre;
+  p.setBrush(Qt::NoBrush);
+  // In the colour first, then inverted one pixel down and right, and one
+  // up and left, so that it shows on any picture.
+  for (const int o : {0, 1, -1}) {
+    if (o == 0) {
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p.setPen(QPen(couleur, 1));
+    } else {
+      p.setCompositionMode(QPainter::RasterOp_NotDestination);
+      p.setPen(QPen(Qt::white, 1));
+    }
+    for (std::size_t i = 0; i < 8; i += 2) {
+      const int dx = i < 4 ? 0 : o, dy = i < 4 ? o : 0;
+      p.drawLine(g.reticule[i].x + dx, g.reticule[i].y + dy, g.reticule[i + 1].x + dx, g.reticule[i + 1].y + dy);
+    }
+    // The small centre cross once: inverted twice it would not show.
+    if (o == 1)
+      for (std::size_t i = 8; i < 12; i += 2)
+        p.drawLine(g.reticule[i].x, g.reticule[i].y, g.reticule[i + 1].x, g.reticule[i + 1].y);
+    const int r = g.rayonCercle + o;
+    p.drawEllipse(QPoint(c, c), r, r);
+  }
+  if (g.flechesAxes) {
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(couleur, 1));
+    for (std::size_t i = 0; i < g.fleches.size(); i += 3) {
+      const QPoint q[3] = {{g.fleches[i].x, g.fleches[i].y},
+                           {g.fleches[i + 1].x, g.fleches[i + 1].y},
+                           {g.fleches[i + 2].x, g.fleches[i + 2].y}};
+      p.drawPolyline(q, 3);
+    }
+  }
 }
 
 void TFenetreLoupe::cache() {
@@ -57,8 +112,8 @@ QPoint TFenetreLoupe::CoordLoupe(QPoint dansLoupe) const {
 }
 
 void TFenetreLoupe::appliqueForme() {
-  // The disc, less the bands beyond the picture's edges.
-  QRegion forme(0, 0, width(), height(), QRegion::Ellipse);
+  // The disc (or the square), less the bands beyond the picture's edges.
+  QRegion forme(0, 0, width(), height(), geometrie_.carree ? QRegion::Rectangle : QRegion::Ellipse);
   if (geometrie_.bandeHorizontale)
     forme -= QRegion(0, geometrie_.bandeY1, width(), geometrie_.bandeY2 - geometrie_.bandeY1);
   if (geometrie_.bandeVerticale)

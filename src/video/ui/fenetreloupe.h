@@ -11,9 +11,12 @@
 // beyond the picture's edges are cut out of the window's shape, so they
 // are see-through and clicks there reach the window below.
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+class QPainter;
 
 #include "video/loupe.h"
 
@@ -34,6 +37,7 @@ class TFenetreLoupe : public QWidget {
   QPoint CoordLoupe(QPoint dansLoupe) const;
   // What is shown (tests).
   const QImage& contenu() const { return contenu_; }
+  const TgeometrieLoupe& geometrie() const { return geometrie_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -44,6 +48,9 @@ class TFenetreLoupe : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // A colour that stands out on the mean colour of the part shown.
+  static QColor couleurReticule(const QImage& image, const TgeometrieLoupe& g);
+  void reticuleCarre(QPainter& p, const QColor& couleur) const;
   void transmet(QMouseEvent* e);
   void appliqueForme();
   QImage contenu_;

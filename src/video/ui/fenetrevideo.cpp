@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -33,8 +34,6 @@
 namespace {
 // Frames decoded ahead while playing.
 constexpr int imagesAvance = 2;
-// Radius of the video window's magnifier, in screen pixels.
-constexpr int rayonLoupe = 60;
 // Playing: one frame every 100 ms.
 constexpr int intervalleJeu = 100;
 }  // namespace
@@ -438,17 +437,19 @@ void TFenetreVideo::sourisImage(QMouseEvent* e) {
   montreLoupe(mode_ != bsNone || (e->buttons() & Qt::LeftButton), pointImage);
 }
 
-void TFenetreVideo::montreLoupe(bool visible, QPointF pointImage) {
+void TFenetreVideo::montreLoupe(bool visible, QPointF pointImage, bool desUn, bool flechesAxes) {
   if (!vue_.active()) return;
   const double z = vue_.affichage().zoom;
   const int k = facteurLoupe();
   const QPoint p = (pointImage * z).toPoint();
-  if (visible && k > 1 && image_->rect().contains(p)) {
-    const TgeometrieLoupe g = AfficheLoupe(p.x(), p.y(), z, vue_.affichage().largeurAff,
-                                           vue_.affichage().hauteurAff, k, rayonLoupe);
+  if (visible && (k > 1 || desUn) && image_->rect().contains(p)) {
+    const QScreen* ecran = image_->screen();
+    const int hauteurEcran = ecran ? ecran->geometry().height() : 768;
+    const TgeometrieLoupe g = AfficheLoupeVideo(p.x(), p.y(), z, vue_.affichage().largeurAff,
+                                                vue_.affichage().hauteurAff, k, hauteurEcran, flechesAxes);
     LoupeProgramme()->affiche(imageBrute_, g, image_, p);
   } else if (TFenetreLoupe* l = LoupeSiCreee()) {
-    l->cache();
+    if (l->destinataire() == image_) l->cache();
   }
 }
 

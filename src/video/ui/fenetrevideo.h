@@ -44,9 +44,10 @@ class TFenetreVideo : public QMainWindow {
   explicit TFenetreVideo(QWidget* parent = nullptr);
   ~TFenetreVideo() override;
 
-  // The magnifier at a picture point (shown only with a factor above 1 and
-  // the point on the frame), or hidden.
-  void montreLoupe(bool visible, QPointF pointImage);
+  // The magnifier at a picture point (shown only with the point on the
+  // frame, and with a factor above 1 unless desUn), or hidden. flechesAxes:
+  // arrowheads mark the axes of a moving origin.
+  void montreLoupe(bool visible, QPointF pointImage, bool desUn = false, bool flechesAxes = false);
 
   // Opens a video (or a picture); on failure a French message
   // (AfficheErreur) and the window stays as it was.

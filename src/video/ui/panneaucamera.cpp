@@ -14,13 +14,28 @@
 #include "numeric/inimemoire.h"
 #include "video/ui/imageqt.h"
 
+namespace {
+// The camera list: the devices are read again each time it drops down.
+class TlisteCameras : public QComboBox {
+ public:
+  explicit TlisteCameras(TpanneauCamera* panneau) : QComboBox(panneau), panneau_(panneau) {}
+  void showPopup() override {
+    panneau_->rafraichitCameras();
+    QComboBox::showPopup();
+  }
+
+ private:
+  TpanneauCamera* panneau_;
+};
+}  // namespace
+
 TpanneauCamera::TpanneauCamera(ICamera& camera, CameraSettingsLogic::Tgenre genre, QWidget* parent)
     : QWidget(parent), logique(camera, genre) {
   auto* h = new QHBoxLayout(this);
   auto* gauche = new QVBoxLayout;
   auto* lignesListes = new QGridLayout;
   auto* lc = new QLabel("&Camera :", this);
-  listeCameras = new QComboBox(this);
+  listeCameras = new TlisteCameras(this);
   lc->setBuddy(listeCameras);
   auto* lf = new QLabel("&Format :", this);
   listeFormats = new QComboBox(this);
@@ -118,6 +133,13 @@ void TpanneauCamera::majDepuisLogique() {
   defauts->setEnabled(logique.defautsActifs);
   reglages->setVisible(logique.withConfig);
   majQt_ = false;
+}
+
+void TpanneauCamera::rafraichitCameras() {
+  if (logique.camera.Peripheriques() == logique.cameras) return;
+  logique.ListeCameras();
+  majDepuisLogique();
+  if (apresChangement) apresChangement();
 }
 
 void TpanneauCamera::suitCamera(bool oui) {

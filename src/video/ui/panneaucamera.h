@@ -36,6 +36,10 @@ class TpanneauCamera : public QWidget {
 
   // Shows the logic's state in the controls.
   void majDepuisLogique();
+  // The devices read again (when the camera list drops down and when the
+  // window is activated): a camera plugged in or out since the last
+  // listing is taken into account; the same devices change nothing.
+  void rafraichitCameras();
   // Polls the camera for frames while it runs.
   void suitCamera(bool oui);
   // One poll (the timer's work; tests call it).

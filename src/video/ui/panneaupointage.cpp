@@ -218,7 +218,10 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
       if (redessine) redessine();
     });
   choixFichierChrono = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
+    QFileDialog d(this, QString(), QString(), QStringLiteral("bitmap (*.bmp)"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setDefaultSuffix(QStringLiteral("bmp"));
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
   };
   positionSouris = [] { return QCursor::pos(); };
   deplaceSouris = [](QPoint p) { QCursor::setPos(p); };
@@ -288,6 +291,8 @@ void TpanneauPointage::remplitGrille() {
 void TpanneauPointage::majInterface() {
   majEnCours_ = true;
   session_.MajBoutons();
+  // Out of pointing and target choice the magnifier goes.
+  if (!session_.loupeVisible) emit calque_->loupe(false, QPointF());
   const TetatBoutons& b = session_.boutons;
   echelleEdit_->setEnabled(b.echelle);
   if (!echelleEdit_->hasFocus()) echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));

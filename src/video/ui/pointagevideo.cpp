@@ -123,9 +123,11 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
   });
   QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
                    [f, p] { f->setModeSouris(p->session().BorneSelect); });
-  // Measuring shows the magnifier under the pointer.
-  QObject::connect(p->calque(), &TcalquePointage::loupe, f,
-                   [f](bool visible, QPointF q) { f->montreLoupe(visible, q); });
+  // Pointing and choosing a target show the magnifier under the pointer,
+  // whatever its factor: its crosshair stands for the pointer.
+  QObject::connect(p->calque(), &TcalquePointage::loupe, f, [f, p](bool visible, QPointF q) {
+    f->montreLoupe(visible, q, true, p->session().flechesLoupe());
+  });
   // The window's frame step and rolling-shutter box are the pointing's; its
   // settings give the panel's.
   QSpinBox* nImages = f->reglageNImages();

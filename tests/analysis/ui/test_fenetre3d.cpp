@@ -41,6 +41,8 @@ private slots:
 
   void peintureGlissementEtDialogue() {
     TFgraphe3D f;
+    // A title of its own, not the parameters graph's.
+    QCOMPARE(f.windowTitle(), QStringLiteral("Graphe 3D"));
     f.coeur().majFichierEnCours = false;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));

@@ -214,6 +214,7 @@ private slots:
 
   void exportLatex() {
     TLatexDlg& d = LatexDlg(nullptr);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Exporter Latex"));
     d.show();
     QCoreApplication::processEvents();
     d.lanceEditeur()->setChecked(false);

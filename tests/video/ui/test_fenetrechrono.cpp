@@ -17,6 +17,7 @@
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -171,6 +172,43 @@ private slots:
     QVERIFY(std::abs(q.x - 300) <= 1 + 1 / z && std::abs(q.y - 320) <= 1 + 1 / z);
     f->MesureBtn->click();  // pointing stops: the default cursor hides it
     QVERIFY(!l->isVisible());
+  }
+
+  // The open dialog starts on the filter stored in the settings, and the
+  // one chosen is stored when the window closes.
+  void filtreDuDialogueOuvrir() {
+    {
+      TiniMemoire ini;
+      ini.WriteInteger("Chronophoto", "Filtre", 1);
+      QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+    }
+    const QString image = dessine();
+    int montre = -1;
+    QStringList filtres;
+    auto choix = [&](int rendu) {
+      return [&, rendu](const QString& f, int& index) {
+        filtres = f.split(";;");
+        montre = index;
+        index = rendu;
+        return image;
+      };
+    };
+    {
+      auto f = fenetre();
+      f->choixImage = choix(0);
+      f->FileBtn->click();
+      QCOMPARE(montre, 1);
+      QCOMPARE(filtres.value(1), QString("Toutes les images (*)"));
+      QVERIFY(f->windowTitle().endsWith("[chrono.png]"));
+      f->close();
+    }
+    TiniMemoire ini;
+    ini.Charge(FichierIniUtilisateur);
+    QCOMPARE(ini.ReadInteger("Chronophoto", "Filtre", -1), 0LL);
+    auto g = fenetre();
+    g->choixImage = choix(1);
+    g->FileBtn->click();
+    QCOMPARE(montre, 0);
   }
 
   void dialogueEchelle() {

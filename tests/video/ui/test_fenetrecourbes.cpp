@@ -101,6 +101,7 @@ private slots:
   void paraboleParClics() {
     const QString nom = dessine(dossier_.path(), [](double px) { double x = (px - X0) / 50; return Y0 - 4 * x * x; });
     auto f = fenetre("10", "0", "100", "0", false);
+    QCOMPARE(f->windowTitle(), QString("Lecture de courbes"));
     QVERIFY(f->Charge(nom));
     QCOMPARE(f->windowTitle(), QString("Lecture de courbes [courbe.png]"));
     reperes(*f);
@@ -165,8 +166,14 @@ private slots:
     auto f = fenetre("10", "0", "100", "0", false);
     QVERIFY(f->Charge(nom));
     reperes(*f);
+    QCoreApplication::processEvents();
+    const QRect avant(f->vue()->mapTo(f.get(), QPoint(0, 0)), f->vue()->size());
     f->AutoBtn->click();
     QCOMPARE(f->coeur().BorneSelect, TmodeCourbe::bsChronoInit);
+    // The target-colour swatch shows without moving the picture.
+    QVERIFY(f->findChild<QLabel*>("CouleurCibleP")->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(QRect(f->vue()->mapTo(f.get(), QPoint(0, 0)), f->vue()->size()), avant);
     clique(*f, 20, 20);  // outside the axes: still waiting
     QCOMPARE(f->coeur().BorneSelect, TmodeCourbe::bsChronoInit);
     clique(*f, pixelX(5), Y0 - 100);

@@ -59,6 +59,39 @@ class TestFenetreLoupe : public QObject {
     QCOMPARE(LoupeProgramme(), LoupeProgramme());
   }
 
+  void carreeDeLaVideo() {
+    Timage image;
+    image.resize(300, 200);
+    image.show();
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(QColor(20, 20, 200));
+    TFenetreLoupe loupe;
+    for (const bool fleches : {false, true}) {
+      // Screen 800 high, factor 1: h = 40, a square of 81 pixels centred at 40.
+      loupe.affiche(photo, AfficheLoupeVideo(150, 100, 1.0, 300, 200, 1, 800, fleches), &image, QPoint(150, 100));
+      QVERIFY(loupe.isVisible());
+      QCOMPARE(loupe.size(), QSize(81, 81));
+      QVERIFY(loupe.mask().contains(QPoint(2, 2)));  // square, no disc
+      const QImage& c = loupe.contenu();
+      // The arms in the colour that stands out on dark blue (white), edged
+      // by the inverted picture.
+      QCOMPARE(c.pixelColor(10, 40), QColor(Qt::white));
+      QCOMPARE(c.pixelColor(10, 41), QColor(235, 235, 55));
+      QCOMPARE(c.pixelColor(40, 70), QColor(Qt::white));
+      QCOMPARE(c.pixelColor(20, 20), QColor(20, 20, 200));
+      // The circle of radius 81 div 16 = 5.
+      QCOMPARE(c.pixelColor(40, 35), QColor(Qt::white));
+      // Arrowheads of the moving origin's axes only when asked.
+      QCOMPARE(c.pixelColor(71, 36), fleches ? QColor(Qt::white) : QColor(20, 20, 200));
+      QCOMPARE(c.pixelColor(36, 10), fleches ? QColor(Qt::white) : QColor(20, 20, 200));
+    }
+    // On white the crosshair is black.
+    photo.fill(Qt::white);
+    loupe.affiche(photo, AfficheLoupeVideo(150, 100, 1.0, 300, 200, 2, 800, false), &image, QPoint(150, 100));
+    QCOMPARE(loupe.size(), QSize(82, 82));  // h = 20, (2h + 1) x 2
+    QCOMPARE(loupe.contenu().pixelColor(10, 40), QColor(Qt::black));
+  }
+
   void peintLesTraces() {
     TgrapheOptique g;
     g.LimiteCourbe = {0, 0, 100, 80};

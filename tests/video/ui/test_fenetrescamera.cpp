@@ -74,6 +74,7 @@ class TestFenetresCamera : public QObject {
 
   void sansCamera() {
     auto c = std::make_unique<TcameraFactice>();
+    TcameraFactice* camera = c.get();
     c->noms.clear();
     TFenetreCaptureCamera f(std::move(c));
     f.show();
@@ -82,6 +83,48 @@ class TestFenetresCamera : public QObject {
     QVERIFY(!f.boutonPrevisualisation()->isEnabled());
     QVERIFY(!f.boutonReglage()->isEnabled());
     QVERIFY(!f.Capture());
+    // A camera plugged in: the window is usable once activated again.
+    camera->noms = {"Caméra branchée"};
+    QEvent active(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &active);
+    QCOMPARE(f.panneau()->listeCameras->count(), 1);
+    QVERIFY(f.panneau()->listeCameras->isEnabled());
+    QVERIFY(f.boutonPrevisualisation()->isEnabled());
+  }
+
+  // The camera list is read again when it drops down; deactivating the
+  // window stops the preview, which starts again only when the window is
+  // shown again.
+  void listeAOuvertureEtApercuSuspendu() {
+    auto c = std::make_unique<TcameraFactice>();
+    TcameraFactice* camera = c.get();
+    TFenetreCaptureCamera f(std::move(c));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.panneau()->listeCameras->count(), 1);
+    camera->noms.push_back("Deuxième caméra");
+    f.panneau()->listeCameras->showPopup();
+    QCOMPARE(f.panneau()->listeCameras->count(), 2);
+    f.panneau()->listeCameras->hidePopup();
+    QCOMPARE(f.panneau()->listeCameras->currentIndex(), 0);
+
+    f.boutonPrevisualisation()->click();
+    QVERIFY(f.isPreview);
+    QVERIFY(camera->Active());
+    const int demarrages = camera->demarrages;
+    QEvent inactive(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&f, &inactive);
+    QVERIFY(!f.isPreview);
+    QVERIFY(!camera->Active());
+    QCOMPARE(f.boutonPrevisualisation()->text(), QString("Prévisualisation"));
+    QEvent active(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &active);
+    QVERIFY(!camera->Active());  // activation alone does not restart it
+    f.hide();
+    f.show();
+    QVERIFY(f.isPreview);
+    QVERIFY(camera->Active());
+    QCOMPARE(camera->demarrages, demarrages + 1);
   }
 
   void enregistrementVersVideo() {

@@ -39,6 +39,11 @@ QCheckBox* etiquette(TpanneauPointage* p) {
     if (c->text() == QStringLiteral("étiquette")) return c;
   return nullptr;
 }
+QCheckBox* caseNommee(TpanneauPointage* p, const QString& texte) {
+  for (QCheckBox* c : p->findChildren<QCheckBox*>())
+    if (c->text() == texte) return c;
+  return nullptr;
+}
 QSpinBox* incertitude(TpanneauPointage* p) {
   for (QSpinBox* s : p->findChildren<QSpinBox*>())
     if (s->toolTip().startsWith(QStringLiteral("Incertitude"))) return s;
@@ -62,6 +67,14 @@ class TestPointageFenetre : public QObject {
     }();
     return QTest::currentTestFailed() ? nullptr : p;
   }
+  // The test clip in a folder of its own; empty without ffmpeg.
+  static std::filesystem::path mire(const char* dossier) {
+    const auto clip = aideclips::DossierEssais(dossier) / "mire.mp4";
+    return aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip))
+               ? clip
+               : std::filesystem::path();
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -70,10 +83,9 @@ private slots:
   void cleanup() { RazCoeur(); }
 
   void pointerTroisImagesPuisTransferer() {
-    const auto dossier = aideclips::DossierEssais("pointagefenetre");
-    const auto clip = dossier / "mire.mp4";
-    if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
-      QSKIP("ffmpeg absent");
+    const auto clip = mire("pointagefenetre");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
     TFenetreVideo f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
@@ -107,7 +119,49 @@ private slots:
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), 4);
     QVERIFY(!f.isVisible());
+    // The pointing is over: "Chrono" is offered again.
+    QVERIFY(!p->mesureBtn()->isChecked());
+    QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  // With the default "Loupe x 1" the pointer is blank over the frame while a
+  // target is chosen: the magnifier's crosshair shows where it is. While a
+  // moving origin is expected the magnifier marks the axes.
+  void loupeAuFacteurUn() {
+    const auto clip = mire("pointageloupe");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    TFenetreVideo f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    QCOMPARE(f.reglageLoupe()->value(), 1);
+    const int h = f.zoneImage()->screen()->geometry().height() / 10 / 2;
+    // A new place each time: a move to where the pointer already is does
+    // not reach the window.
+    double x = 113;
+    struct Cas {
+      const char* caseCochee;
+      TstyleDrag mode;
+      bool fleches;
+    };
+    for (const Cas c : {Cas{"Mesures auto", bsChronoInit, false}, Cas{"Origine mobile", bsMesure, true}}) {
+      QCheckBox* b = caseNommee(p, QString::fromUtf8(c.caseCochee));
+      QVERIFY(b);
+      b->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), c.mode);
+      x += 17;
+      QTest::mouseMove(f.zoneImage(), f.imageVersEcran().map(QPointF(x, 107)).toPoint());
+      QTRY_VERIFY(LoupeProgramme()->isVisible());
+      QCOMPARE(LoupeProgramme()->size(), QSize(2 * h + 1, 2 * h + 1));
+      QVERIFY(LoupeProgramme()->geometrie().carree);
+      QCOMPARE(LoupeProgramme()->geometrie().flechesAxes, c.fleches);
+      p->mesureBtn()->click();
+      QVERIFY(!LoupeProgramme()->isVisible());
+      b->setChecked(false);
+    }
     std::filesystem::remove_all(dossier);
   }
 
