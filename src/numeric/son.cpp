@@ -18,7 +18,6 @@ const char* const msgAbsent = "Le fichier n'existe pas";
 const char* const msgOuverture = "Problème d'ouverture du fichier .wav";
 const char* const msgFormat = "Format de fichier attendu : PCM";
 const char* const msgLecture = "Problème de lecture du fichier .wav";
-const char* const msgPasWav = "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)";
 const char* const msgVoies = "Nombre de voies du fichier .wav incorrect";
 const char* const msgFrequence = "Fréquence d'échantillonnage du fichier .wav nulle";
 // More channels than this is no sound file but a damaged header.
@@ -97,8 +96,13 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   const std::uint64_t tailleFichier = static_cast<std::uint64_t>(st.st_size);
 
   unsigned char entete[36];
-  if (std::fread(entete, 1, sizeof entete, f.get()) != sizeof entete) throw EWavError(msgLecture);
-  if (std::memcmp(entete, "RIFF", 4) != 0 || std::memcmp(entete + 8, "WAVE", 4) != 0) throw EWavError(msgPasWav);
+  const std::size_t lusEntete = std::fread(entete, 1, sizeof entete, f.get());
+  // A file that is no RIFF WAVE file (a text named .wav) holds no PCM sound;
+  // one that is, cut short, cannot be read.
+  if ((lusEntete >= 4 && std::memcmp(entete, "RIFF", 4) != 0) ||
+      (lusEntete >= 12 && std::memcmp(entete + 8, "WAVE", 4) != 0))
+    throw EWavError(msgFormat);
+  if (lusEntete != sizeof entete) throw EWavError(msgLecture);
   const std::uint32_t tailleRiff = lu32(entete + 4);
   const std::uint32_t tailleFmt = lu32(entete + 16);
   std::uint16_t codeFormat = lu16(entete + 20);

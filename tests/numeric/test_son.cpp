@@ -203,6 +203,7 @@ TEST_F(Son, FormatExtensiblePcmEtFlottant) {
 }
 
 TEST_F(Son, ErreursDeLecture) {
+  auto texte = [](const std::string& t) { return std::vector<unsigned char>(t.begin(), t.end()); };
   struct Cas {
     std::vector<unsigned char> octets;
     const char* message;
@@ -216,6 +217,10 @@ TEST_F(Son, ErreursDeLecture) {
       {fabriqueWav(1, 1, 8000, 12, deux), "Format de fichier attendu : PCM 8/16/24/32 bits"},
       {sansData, "Problème de lecture du fichier .wav"},
       {{'R', 'I', 'F', 'F'}, "Problème de lecture du fichier .wav"},
+      {{}, "Problème de lecture du fichier .wav"},
+      // Text files named .wav, longer and shorter than a header.
+      {texte("t;y\n0;1,5\n0,1;2,25\n0,2;3\n0,3;3,5\n"), "Format de fichier attendu : PCM"},
+      {texte("t;y\n0;1\n"), "Format de fichier attendu : PCM"},
   };
   std::string nom = chemin("faux.wav");
   for (const auto& c : cas) {
@@ -261,8 +266,8 @@ TEST_F(Son, EnTetesMensongers) {
       {avec(mono, 22, 0, 2), "Nombre de voies du fichier .wav incorrect"},
       {avec(mono, 22, 65, 2), "Nombre de voies du fichier .wav incorrect"},
       {avec(mono, 24, 0, 4), "Fréquence d'échantillonnage du fichier .wav nulle"},
-      {avec(mono, 0, 0x58464952u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
-      {avec(mono, 8, 0x49564141u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
+      {avec(mono, 0, 0x58464952u, 4), "Format de fichier attendu : PCM"},
+      {avec(mono, 8, 0x49564141u, 4), "Format de fichier attendu : PCM"},
   };
   const std::string nom = chemin("menteur.wav");
   for (const Cas& c : cas) {
