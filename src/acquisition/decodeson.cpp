@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/journalffmpeg.h"
 #include "numeric/son.h"
 
 extern "C" {
@@ -61,7 +62,7 @@ struct Contexte {
 bool DecodeEnWav(const std::string& source, const std::string& cible, std::string& erreur,
                  const std::function<bool(int)>& progression) {
   erreur.clear();
-  av_log_set_level(AV_LOG_ERROR);  // the decoders' notes are not the user's business
+  PolitiqueJournalFFmpeg();
   Contexte c;
   // A FIFO or a device would block or never end.
   std::error_code ec;

@@ -26,6 +26,10 @@
 #include "numeric/options.h"
 #include "numeric/son.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,6 +123,17 @@ TEST_F(SonTest, DecodageEnWavEnteteEtFrequence) {
     const double f0 = (montees - 1) * 44100.0 / (derniere - premiere);
     EXPECT_NEAR(f0, 440, 1) << c.nom;
   }
+}
+
+// Once a decoding has begun FFmpeg writes nothing on the standard error,
+// not even its errors: the program says what fails in its own words.
+TEST_F(SonTest, FFmpegMuetDesLeDecodage) {
+  std::string erreur;
+  EXPECT_FALSE(DecodeEnWav(chemin("absent.mp3"), chemin("absent.wav"), erreur));
+  testing::internal::CaptureStderr();
+  av_log(nullptr, AV_LOG_ERROR, "erreur de FFmpeg\n");
+  av_log(nullptr, AV_LOG_WARNING, "note de FFmpeg\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SonTest, FichierIllisibleOuCibleImpossible) {
