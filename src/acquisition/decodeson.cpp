@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "numeric/journalffmpeg.h"
 #include "numeric/son.h"
 
 extern "C" {
@@ -34,34 +36,9 @@ constexpr const char* conteneursSon =
 // its reader that the sound was cut.
 constexpr std::uint64_t tramesMaxi = static_cast<std::uint64_t>(TvecteurSon::NbrePointsMax) + 1;
 
-void ecrit32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void ecrit16(unsigned char* p, std::uint16_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-
 // No sound card records faster; a stream that says more is damaged (and
 // its byte rate would not fit the header's 32 bits).
 constexpr int frequenceMaxi = 1'000'000;
-
-// The 44-byte header; the two sizes are patched once the data is written.
-void entete(unsigned char* h, int canaux, int freq, std::uint32_t octetsDonnees) {
-  const int bloc = canaux * 2;
-  std::copy_n("RIFF", 4, h);
-  ecrit32(h + 4, octetsDonnees + 36);
-  std::copy_n("WAVEfmt ", 8, h + 8);
-  ecrit32(h + 16, 16);
-  ecrit16(h + 20, 1);
-  ecrit16(h + 22, static_cast<std::uint16_t>(canaux));
-  ecrit32(h + 24, static_cast<std::uint32_t>(freq));
-  ecrit32(h + 28, static_cast<std::uint32_t>(freq * bloc));
-  ecrit16(h + 32, static_cast<std::uint16_t>(bloc));
-  ecrit16(h + 34, 16);
-  std::copy_n("data", 4, h + 36);
-  ecrit32(h + 40, octetsDonnees);
-}
 
 struct Contexte {
   AVFormatContext* format = nullptr;
@@ -85,7 +62,7 @@ struct Contexte {
 bool DecodeEnWav(const std::string& source, const std::string& cible, std::string& erreur,
                  const std::function<bool(int)>& progression) {
   erreur.clear();
-  av_log_set_level(AV_LOG_ERROR);  // the decoders' notes are not the user's business
+  PolitiqueJournalFFmpeg();
   Contexte c;
   // A FIFO or a device would block or never end.
   std::error_code ec;
@@ -146,9 +123,9 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     erreur = c.fichier ? messageLecture : messageEcriture;
     return false;
   }
-  unsigned char h[44];
-  entete(h, canaux, freq, 0);
-  bool ok = std::fwrite(h, 1, sizeof h, c.fichier) == sizeof h;
+  // The header's two sizes are patched once the data is written.
+  std::string h = EnteteWav(canaux, static_cast<std::uint32_t>(freq), 16, 0);
+  bool ok = std::fwrite(h.data(), 1, h.size(), c.fichier) == h.size();
   std::uint64_t octets = 0;
   bool echecEcriture = !ok, interrompu = false;
   std::vector<std::int16_t> tampon;
@@ -238,8 +215,8 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   // The sizes patched (a WAV file holds at most 4 GB of data).
   if (ok && octets > 0xFFFFFFFFull - 36) ok = false;
   if (ok) {
-    entete(h, canaux, freq, static_cast<std::uint32_t>(octets));
-    ok = std::fseek(c.fichier, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, c.fichier) == sizeof h;
+    h = EnteteWav(canaux, static_cast<std::uint32_t>(freq), 16, static_cast<std::uint32_t>(octets));
+    ok = std::fseek(c.fichier, 0, SEEK_SET) == 0 && std::fwrite(h.data(), 1, h.size(), c.fichier) == h.size();
     echecEcriture = !ok;
   }
   const bool ferme = std::fclose(c.fichier) == 0;

@@ -16,33 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ecrit32(std::string& s, std::size_t i, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) s[i + static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
-}
 void ecrit16(std::string& s, std::size_t i, std::uint16_t v) {
   s[i] = static_cast<char>(v & 0xFF);
   s[i + 1] = static_cast<char>(v >> 8);
 }
 
 }  // namespace
-
-std::string EnteteWav(int canaux, int frequence, int bits, std::uint32_t octetsDonnees) {
-  std::string h(44, '\0');
-  const int bloc = canaux * (bits / 8);
-  h.replace(0, 4, "RIFF");
-  ecrit32(h, 4, octetsDonnees + 36);
-  h.replace(8, 8, "WAVEfmt ");
-  ecrit32(h, 16, 16);
-  ecrit16(h, 20, 1);
-  ecrit16(h, 22, static_cast<std::uint16_t>(canaux));
-  ecrit32(h, 24, static_cast<std::uint32_t>(frequence));
-  ecrit32(h, 28, static_cast<std::uint32_t>(frequence * bloc));
-  ecrit16(h, 32, static_cast<std::uint16_t>(bloc));
-  ecrit16(h, 34, static_cast<std::uint16_t>(bits));
-  h.replace(36, 4, "data");
-  ecrit32(h, 40, octetsDonnees);
-  return h;
-}
 
 TfichierEnregistrement::~TfichierEnregistrement() {
   if (fichier_) abandonne();
@@ -56,7 +35,7 @@ bool TfichierEnregistrement::ouvre(const std::string& nom, const TformatEnregist
   erreur_ = false;
   fichier_ = std::fopen(nom.c_str(), "wb");
   if (!fichier_) return false;
-  const std::string h = EnteteWav(f.stereo ? 2 : 1, f.frequence, f.bits, 0);
+  const std::string h = EnteteWav(f.stereo ? 2 : 1, static_cast<std::uint32_t>(f.frequence), f.bits, 0);
   if (std::fwrite(h.data(), 1, h.size(), fichier_) != h.size()) erreur_ = true;
   return !erreur_;
 }
@@ -78,7 +57,7 @@ bool TfichierEnregistrement::termine() {
   // Only whole sample frames count.
   const std::uint64_t bloc = static_cast<std::uint64_t>((format_.stereo ? 2 : 1) * (format_.bits / 8));
   const auto donnees = static_cast<std::uint32_t>(octets_ - octets_ % bloc);
-  const std::string h = EnteteWav(format_.stereo ? 2 : 1, format_.frequence, format_.bits, donnees);
+  const std::string h = EnteteWav(format_.stereo ? 2 : 1, static_cast<std::uint32_t>(format_.frequence), format_.bits, donnees);
   bool ok = !erreur_ && std::fflush(fichier_) == 0 && std::fseek(fichier_, 0, SEEK_SET) == 0 &&
             std::fwrite(h.data(), 1, h.size(), fichier_) == h.size();
   ok = std::fclose(fichier_) == 0 && ok;

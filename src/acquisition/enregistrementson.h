@@ -40,9 +40,6 @@ private:
   bool erreur_ = false;
 };
 
-// The 44-byte header of a PCM WAV file holding octetsDonnees bytes.
-std::string EnteteWav(int canaux, int frequence, int bits, std::uint32_t octetsDonnees);
-
 // "Stop" while recording: the input goes on for about half a second more,
 // counted in ticks of the window's timer.
 class TarretDiffere {

@@ -132,3 +132,18 @@ std::vector<std::pair<float, float>> EnveloppeSon(const std::vector<float>& v, i
   }
   return r;
 }
+
+bool EnveloppeSonRequise(int debut, int fin, int gauche, int droite) {
+  return 5.0 * (droite - gauche) < static_cast<double>(fin) - debut;
+}
+
+std::vector<std::pair<double, float>> SommetsSon(const std::vector<float>& v, int debut, int fin, int gauche,
+                                                 int droite) {
+  std::vector<std::pair<double, float>> r;
+  const int premier = std::max(debut, 0), dernier = std::min(fin, static_cast<int>(v.size()) - 1);
+  if (fin <= debut || dernier < premier) return r;
+  const double pas = static_cast<double>(droite - gauche) / (fin - debut);
+  r.reserve(static_cast<std::size_t>(dernier - premier + 1));
+  for (int i = premier; i <= dernier; ++i) r.emplace_back(gauche + (i - debut) * pas, v[static_cast<std::size_t>(i)]);
+  return r;
+}

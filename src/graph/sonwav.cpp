@@ -8,6 +8,7 @@
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/son.h"
 
 std::string NomFichierSon;
 int FrequenceSon = 0;
@@ -77,19 +78,8 @@ bool DonneesSon(const TVecteur& x, const TVecteur& y, int debut, int fin, Tdonne
   const auto r32 = static_cast<std::uint32_t>(r);
   const auto n32 = static_cast<std::uint32_t>(n);
   std::string& s = son.octets;
+  s = EnteteWav(1, r32, 16, 2 * n32);
   s.reserve(44 + 2 * static_cast<std::size_t>(n));
-  s += "RIFF";
-  ajouteOctets(s, 2 * n32 + 36, 4);
-  s += "WAVEfmt ";
-  ajouteOctets(s, 16, 4);
-  ajouteOctets(s, 1, 2);
-  ajouteOctets(s, 1, 2);
-  ajouteOctets(s, r32, 4);
-  ajouteOctets(s, 2 * r32, 4);
-  ajouteOctets(s, 2, 2);
-  ajouteOctets(s, 16, 2);
-  s += "data";
-  ajouteOctets(s, 2 * n32, 4);
   for (int m = 0; m < n; ++m) {
     const int i = std::min(debut + tronqueEntier(m * e), fin);
     const double v = g == 0 ? 0 : (y[static_cast<std::size_t>(i)] - c) * g;

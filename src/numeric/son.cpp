@@ -18,7 +18,6 @@ const char* const msgAbsent = "Le fichier n'existe pas";
 const char* const msgOuverture = "Problème d'ouverture du fichier .wav";
 const char* const msgFormat = "Format de fichier attendu : PCM";
 const char* const msgLecture = "Problème de lecture du fichier .wav";
-const char* const msgPasWav = "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)";
 const char* const msgVoies = "Nombre de voies du fichier .wav incorrect";
 const char* const msgFrequence = "Fréquence d'échantillonnage du fichier .wav nulle";
 // More channels than this is no sound file but a damaged header.
@@ -97,8 +96,13 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   const std::uint64_t tailleFichier = static_cast<std::uint64_t>(st.st_size);
 
   unsigned char entete[36];
-  if (std::fread(entete, 1, sizeof entete, f.get()) != sizeof entete) throw EWavError(msgLecture);
-  if (std::memcmp(entete, "RIFF", 4) != 0 || std::memcmp(entete + 8, "WAVE", 4) != 0) throw EWavError(msgPasWav);
+  const std::size_t lusEntete = std::fread(entete, 1, sizeof entete, f.get());
+  // A file that is no RIFF WAVE file (a text named .wav) holds no PCM sound;
+  // one that is, cut short, cannot be read.
+  if ((lusEntete >= 4 && std::memcmp(entete, "RIFF", 4) != 0) ||
+      (lusEntete >= 12 && std::memcmp(entete + 8, "WAVE", 4) != 0))
+    throw EWavError(msgFormat);
+  if (lusEntete != sizeof entete) throw EWavError(msgLecture);
   const std::uint32_t tailleRiff = lu32(entete + 4);
   const std::uint32_t tailleFmt = lu32(entete + 16);
   std::uint16_t codeFormat = lu16(entete + 20);
@@ -179,32 +183,36 @@ void TvecteurSon::lit(const std::string& NomFichier) {
   }
 }
 
-bool TvecteurSon::ecrit(const std::string& NomFichier) const {
-  std::size_t n = std::min(static_cast<std::size_t>(FNbrePoints), valeur.size());
-  n = std::min<std::size_t>(n, (0xFFFFFFFFull - 36) / 2);
-  const std::uint32_t tailleDonnees = static_cast<std::uint32_t>(2 * n);
-  std::vector<unsigned char> octets(44 + 2 * n);
-  unsigned char* h = octets.data();
+std::string EnteteWav(int canaux, std::uint32_t frequence, int bits, std::uint32_t octetsDonnees) {
+  unsigned char h[44];
+  const auto bloc = static_cast<std::uint16_t>(canaux * (bits / 8));
   std::memcpy(h, "RIFF", 4);
-  ecrit32(h + 4, tailleDonnees + 36);
+  ecrit32(h + 4, octetsDonnees + 36);
   std::memcpy(h + 8, "WAVEfmt ", 8);
   ecrit32(h + 16, 16);
   ecrit16(h + 20, 1);
-  ecrit16(h + 22, 1);
-  ecrit32(h + 24, freqAudio);
-  ecrit32(h + 28, 2 * freqAudio);
-  ecrit16(h + 32, 2);
-  ecrit16(h + 34, 16);
+  ecrit16(h + 22, static_cast<std::uint16_t>(canaux));
+  ecrit32(h + 24, frequence);
+  ecrit32(h + 28, frequence * bloc);
+  ecrit16(h + 32, bloc);
+  ecrit16(h + 34, static_cast<std::uint16_t>(bits));
   std::memcpy(h + 36, "data", 4);
-  ecrit32(h + 40, tailleDonnees);
-  unsigned char* p = h + 44;
+  ecrit32(h + 40, octetsDonnees);
+  return std::string(reinterpret_cast<const char*>(h), sizeof h);
+}
+
+bool TvecteurSon::ecrit(const std::string& NomFichier) const {
+  std::size_t n = std::min(static_cast<std::size_t>(FNbrePoints), valeur.size());
+  n = std::min<std::size_t>(n, (0xFFFFFFFFull - 36) / 2);
+  std::string octets = EnteteWav(1, freqAudio, 16, static_cast<std::uint32_t>(2 * n));
+  octets.resize(44 + 2 * n);
+  unsigned char* p = reinterpret_cast<unsigned char*>(octets.data()) + 44;
   for (std::size_t i = 0; i < n; ++i, p += 2) {
     int v = arrondiEntier(static_cast<double>(valeur[i]) * 32768.0, 0);
     v = std::clamp(v, -32768, 32767);
     ecrit16(p, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   }
-  return EcritFichierAtomique(NomFichier,
-                              std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  return EcritFichierAtomique(NomFichier, octets);
 }
 
 static std::uint32_t lit32Riff(const unsigned char* p) {

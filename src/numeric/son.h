@@ -48,6 +48,12 @@ private:
   int FNbrePoints = 0;
 };
 
+// The 44-byte header of a PCM WAV file: canaux channels of bits-bit samples
+// at frequence Hz, with octetsDonnees bytes of data after it (the RIFF size
+// is 36 more). A file written as the data comes is given the header twice:
+// with 0 before the data, with the data's size once it is written.
+std::string EnteteWav(int canaux, std::uint32_t frequence, int bits, std::uint32_t octetsDonnees);
+
 // FFmpeg's RIFF readers (WAV, AVI) allocate each INFO tag at the size the
 // file states before reading it, and keep it: a 100-byte file whose INFO list
 // claims gigabytes takes that much memory. False for a RIFF file where such a

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "numeric/journalffmpeg.h"
 #include "numeric/son.h"
 #include "video/conversionrgb.h"
 
@@ -32,8 +33,6 @@ constexpr int coteMaxi = 8192;
 // A frame at most this far ahead of the decoder is reached by decoding
 // forward rather than by seeking.
 constexpr int avanceMaxi = 48;
-
-void ignoreJournal(void*, int, const char*, va_list) {}
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void TsourceFFmpeg::ferme() {
 
 bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   ferme();
-  av_log_set_callback(ignoreJournal);
+  PolitiqueJournalFFmpeg();
   auto e = std::make_unique<TetatFFmpeg>();
   const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
   // A FIFO or a device would block the window: only a regular file is read.

@@ -207,6 +207,17 @@ TEST_F(OptionsSonTest, FichierEnregistreRelu) {
     ASSERT_TRUE(e.ajoute(donnees.data() + 1000, donnees.size() - 1000));
     ASSERT_TRUE(e.termine());
     EXPECT_EQ(fs::file_size(nom), 44 + static_cast<std::uintmax_t>(n * canaux * octetsEch));
+    // The header written before the data is patched once it ends: its sizes
+    // are those of the file, its byte rate that of the format.
+    const std::string o = lit(nom);
+    auto lu32 = [&](std::size_t i) {
+      std::uint32_t v = 0;
+      for (std::size_t k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(o[i + k])) << (8 * k);
+      return v;
+    };
+    EXPECT_EQ(lu32(4), o.size() - 8);
+    EXPECT_EQ(lu32(40), o.size() - 44);
+    EXPECT_EQ(lu32(28), static_cast<std::uint32_t>(c.f.frequence * canaux * octetsEch));
     TvecteurSon s;
     s.lit(nom);
     EXPECT_EQ(s.NbrePoints(), n);

@@ -203,6 +203,7 @@ TEST_F(Son, FormatExtensiblePcmEtFlottant) {
 }
 
 TEST_F(Son, ErreursDeLecture) {
+  auto texte = [](const std::string& t) { return std::vector<unsigned char>(t.begin(), t.end()); };
   struct Cas {
     std::vector<unsigned char> octets;
     const char* message;
@@ -216,6 +217,10 @@ TEST_F(Son, ErreursDeLecture) {
       {fabriqueWav(1, 1, 8000, 12, deux), "Format de fichier attendu : PCM 8/16/24/32 bits"},
       {sansData, "Problème de lecture du fichier .wav"},
       {{'R', 'I', 'F', 'F'}, "Problème de lecture du fichier .wav"},
+      {{}, "Problème de lecture du fichier .wav"},
+      // Text files named .wav, longer and shorter than a header.
+      {texte("t;y\n0;1,5\n0,1;2,25\n0,2;3\n0,3;3,5\n"), "Format de fichier attendu : PCM"},
+      {texte("t;y\n0;1\n"), "Format de fichier attendu : PCM"},
   };
   std::string nom = chemin("faux.wav");
   for (const auto& c : cas) {
@@ -261,8 +266,8 @@ TEST_F(Son, EnTetesMensongers) {
       {avec(mono, 22, 0, 2), "Nombre de voies du fichier .wav incorrect"},
       {avec(mono, 22, 65, 2), "Nombre de voies du fichier .wav incorrect"},
       {avec(mono, 24, 0, 4), "Fréquence d'échantillonnage du fichier .wav nulle"},
-      {avec(mono, 0, 0x58464952u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
-      {avec(mono, 8, 0x49564141u, 4), "Ce fichier n'est pas un fichier .wav (en-tête RIFF WAVE absent)"},
+      {avec(mono, 0, 0x58464952u, 4), "Format de fichier attendu : PCM"},
+      {avec(mono, 8, 0x49564141u, 4), "Format de fichier attendu : PCM"},
   };
   const std::string nom = chemin("menteur.wav");
   for (const Cas& c : cas) {
@@ -375,4 +380,54 @@ TEST_F(Son, FichierEcritLuParLeModuleWaveDePython) {
   std::string ligne;
   std::getline(f, ligne);
   EXPECT_EQ(ligne, "1 2 11025 4 0 16384 -8192 32767");
+}
+
+// The one header writer of the program (the sound window's files, the
+// decoded and recorded sounds, the graph's sound): each field at its
+// offset for mono and stereo, 8 and 16 bits; the byte rate is rate ×
+// channels × bytes per sample; the sizes are those given (data) and 36
+// more (RIFF), so a header rewritten after the data describes the file.
+TEST_F(Son, EnTeteWavDeChaqueFormat) {
+  struct Cas {
+    int canaux;
+    std::uint32_t frequence;
+    int bits;
+    std::uint32_t donnees;
+    std::uint32_t octetsParSeconde;  // rate × channels × bytes per sample
+    std::uint16_t bloc;
+  };
+  const Cas cas[] = {{1, 8000, 16, 14, 16000, 2},
+                     {2, 44100, 16, 4000, 176400, 4},
+                     {1, 11025, 8, 3, 11025, 1},
+                     {2, 22050, 8, 0, 44100, 2}};
+  for (const Cas& c : cas) {
+    const std::string h = EnteteWav(c.canaux, c.frequence, c.bits, c.donnees);
+    ASSERT_EQ(h.size(), 44u);
+    std::vector<unsigned char> attendu;
+    for (char x : std::string("RIFF")) attendu.push_back(static_cast<unsigned char>(x));
+    ajoute32(attendu, c.donnees + 36);
+    for (char x : std::string("WAVEfmt ")) attendu.push_back(static_cast<unsigned char>(x));
+    ajoute32(attendu, 16);
+    ajoute16(attendu, 1);  // PCM
+    ajoute16(attendu, static_cast<uint16_t>(c.canaux));
+    ajoute32(attendu, c.frequence);
+    ajoute32(attendu, c.octetsParSeconde);
+    ajoute16(attendu, c.bloc);
+    ajoute16(attendu, static_cast<uint16_t>(c.bits));
+    for (char x : std::string("data")) attendu.push_back(static_cast<unsigned char>(x));
+    ajoute32(attendu, c.donnees);
+    EXPECT_EQ(std::vector<unsigned char>(h.begin(), h.end()), attendu) << c.canaux << " voies, " << c.bits << " bits";
+
+    // Followed by its data, the file reads back as announced.
+    std::vector<unsigned char> fichier(h.begin(), h.end());
+    fichier.resize(44 + c.donnees, 0x80);
+    const std::string nom = chemin("entete.wav");
+    ecritOctets(nom, fichier);
+    if (c.donnees == 0) continue;
+    TvecteurSon s;
+    s.lit(nom);
+    EXPECT_EQ(s.NbrePoints(), static_cast<int>(c.donnees / c.bloc));
+    EXPECT_EQ(s.stereo, c.canaux == 2);
+    EXPECT_EQ(s.freqAudio, c.frequence);
+  }
 }

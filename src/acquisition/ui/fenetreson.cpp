@@ -5,6 +5,7 @@
 #include <QAudioSource>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
@@ -30,10 +33,12 @@
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/options.h"
+#include "numeric/ui/touchespointeur.h"
 
 namespace {
 
 constexpr const char* titreSon = "Korvanel : lecture de fichier son";
+constexpr const char* titreDepart = "Lecture de fichier son";
 constexpr int Marge = 2;  // pixels left free on each side of the whole sound's plot
 constexpr const char* sansEntree = "Aucune entrée son : enregistrement impossible";
 constexpr const char* sansSortie = "Aucune sortie son : lecture impossible";
@@ -41,8 +46,9 @@ constexpr const char* sansSortie = "Aucune sortie son : lecture impossible";
 }  // namespace
 
 // A plot of the sound: the whole sound with the extract's band (avecBande),
-// or the extract alone. Each pixel column shows the lowest and highest
-// sample it covers.
+// or the extract alone. A line joins the samples; when there are more than
+// five per pixel column, each column shows the lowest and highest sample it
+// covers.
 class TvueSon : public QWidget {
 public:
   TvueSon(TFenetreSon* f, bool entier) : QWidget(f), f_(f), entier_(entier) {
@@ -73,8 +79,16 @@ protected:
       p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
     const double milieu = height() / 2.0, echelle = height() / 2.0 - 2;
+    const bool enveloppe = EnveloppeSonRequise(debut, fin, gauche, gauche + colonnes - 1);
     auto trace = [&](const std::vector<float>& v, const QColor& c) {
       p.setPen(c);
+      if (!enveloppe) {
+        QPolygonF ligne;
+        for (const auto& [x, y] : SommetsSon(v, debut, fin, gauche, gauche + colonnes - 1))
+          ligne << QPointF(x, milieu - y * echelle);
+        p.drawPolyline(ligne);
+        return;
+      }
       const auto env = EnveloppeSon(v, debut, fin, colonnes);
       for (std::size_t k = 0; k < env.size(); ++k) {
         const int x = gauche + static_cast<int>(k);
@@ -125,7 +139,7 @@ private:
 
 TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("WaveForm");
-  setWindowTitle(titreSon);
+  setWindowTitle(titreDepart);
   auto* barre = new QToolBar(this);
   auto bouton = [&](const char* nom, const char* texte, const char* bulle) {
     auto* b = new QToolButton(barre);
@@ -208,6 +222,31 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(peripheriques, &QMediaDevices::audioInputsChanged, this, &TFenetreSon::majPeripheriques);
   connect(peripheriques, &QMediaDevices::audioOutputsChanged, this, &TFenetreSon::majPeripheriques);
   majPeripheriques();
+  // The pointer keys act wherever the focus is (a button would take the
+  // arrows to move the focus).
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TFenetreSon::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && toucheCurseur(static_cast<QKeyEvent*>(e))) return true;
+  return QWidget::eventFilter(o, e);
+}
+
+void TFenetreSon::keyPressEvent(QKeyEvent* e) {
+  if (!toucheCurseur(e)) QWidget::keyPressEvent(e);
+}
+
+// The arrows move the mouse pointer by a pixel, Page Up and Page Down by ten
+// (up and down, or left and right with Shift), for a fine placing of the
+// extract's ends; Backspace and Delete do nothing.
+bool TFenetreSon::toucheCurseur(QKeyEvent* e) {
+  if (e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete) {
+    const std::optional<QPoint> d = DeplacementPointeur(e);
+    if (!d) return false;
+    QCursor::setPos(QCursor::pos() + *d);
+  }
+  e->accept();
+  return true;
 }
 
 TFenetreSon::~TFenetreSon() {

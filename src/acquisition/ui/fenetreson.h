@@ -23,6 +23,7 @@ class QAudioSink;
 class QAudioSource;
 class QCheckBox;
 class QIODevice;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -75,8 +76,11 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+  bool toucheCurseur(QKeyEvent* e);
   void ouvrirDialogue();
   void appliqueSelection();
   void raz();

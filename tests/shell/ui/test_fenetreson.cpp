@@ -1,0 +1,159 @@
+// The sound window reached from the main window: "Nouveau > Son" shows it
+// with its starting caption, and its keys move the mouse pointer; a sound
+// opened by File > Open is zoomed down to a short extract, drawn as a line
+// through its samples; a text file named .wav is refused as no PCM sound.
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+#include "acquisition/ui/fenetreson.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/son.h"
+#include "shell/ui/aide_principale.h"
+
+class TestFenetreSonPrincipale : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  // File > Open of nom, the file chosen in the dialog under a filter that
+  // shows sounds.
+  void ouvreParLeMenu(const QString& nom) {
+    plusTard([this, nom](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      QVERIFY(d);
+      for (const QString& f : d->nameFilters())
+        if (f.contains("*.wav")) {
+          d->selectNameFilter(f);
+          break;
+        }
+      d->setDirectory(dossier_.path());
+      QCoreApplication::processEvents();
+      auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(champ);
+      champ->setText(nom);
+      static_cast<QDialog*>(d)->accept();
+    });
+    fenetre_->action("FileOpenItem")->trigger();
+  }
+
+  TFenetreSon* fenetreSon() const { return fenetre_->findChild<TFenetreSon*>("WaveForm"); }
+
+private slots:
+  void init() {
+    DemarreCoeurDeTest(dossier_.path());
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->show();
+    journalHooks().entrees.clear();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  // "Nouveau > Son": the window first shows its own caption; the arrows move
+  // the pointer by a pixel, Page Up and Page Down by ten (sideways with
+  // Shift), wherever the focus is; Backspace and Delete do nothing.
+  void legendeEtTouches() {
+    QAction* son = fenetre_->action("SonItem");
+    QVERIFY(son);
+    son->trigger();
+    TFenetreSon* f = fenetreSon();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->windowTitle(), QString("Lecture de fichier son"));
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+
+    struct Cas {
+      Qt::Key touche;
+      Qt::KeyboardModifiers maj;
+      QPoint deplacement;
+    };
+    const Cas cas[] = {{Qt::Key_Left, Qt::NoModifier, {-1, 0}},      {Qt::Key_Right, Qt::NoModifier, {1, 0}},
+                       {Qt::Key_Up, Qt::NoModifier, {0, -1}},        {Qt::Key_Down, Qt::NoModifier, {0, 1}},
+                       {Qt::Key_PageUp, Qt::NoModifier, {0, -10}},   {Qt::Key_PageDown, Qt::NoModifier, {0, 10}},
+                       {Qt::Key_PageUp, Qt::ShiftModifier, {-10, 0}}, {Qt::Key_PageDown, Qt::ShiftModifier, {10, 0}},
+                       {Qt::Key_Backspace, Qt::NoModifier, {0, 0}},  {Qt::Key_Delete, Qt::NoModifier, {0, 0}}};
+    auto* ouvrir = f->findChild<QToolButton*>("OpenFileBtn");
+    QVERIFY(ouvrir);
+    for (QWidget* cible : {static_cast<QWidget*>(f), static_cast<QWidget*>(ouvrir)}) {
+      for (const Cas& c : cas) {
+        const QPoint depart = f->mapToGlobal(QPoint(200, 200));
+        QCursor::setPos(depart);
+        QCOMPARE(QCursor::pos(), depart);
+        QTest::keyClick(cible, c.touche, c.maj);
+        QCOMPARE(QCursor::pos() - depart, c.deplacement);
+      }
+    }
+  }
+
+  // A sound of 100,000 samples narrowed with "Zoom +" to 513 samples on a
+  // plot more than twice as wide: the blue line through the samples (a sine
+  // of eight samples a period) crosses many rows in each column; dots
+  // would leave one pixel per column.
+  void extraitZoomeEnLigne() {
+    TvecteurSon s;
+    s.freqAudio = 44100;
+    s.setNbrePoints(100000);
+    for (int i = 0; i < 100000; ++i)
+      s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.8 * std::sin(2 * M_PI * i / 8));
+    QVERIFY(s.ecrit(chemin("sinus.wav").toStdString()));
+    ouvreParLeMenu("sinus.wav");
+    TFenetreSon* f = fenetreSon();
+    QVERIFY(f && f->isVisible());
+    QVERIFY(f->windowTitle().contains("sinus.wav"));
+    f->resize(1400, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCoreApplication::processEvents();
+    auto* zoomPlus = f->findChild<QToolButton*>("ZoomMoinsBtn");
+    for (int k = 0; k < 12; ++k) zoomPlus->click();
+    QCOMPARE(f->selection().fin() - f->selection().debut(), 512);
+    QWidget* zoom = f->findChild<QWidget*>("PaintBoxZoom");
+    QVERIFY(zoom->width() > 2 * 513);
+    const QImage im = zoom->grab().toImage();
+    int colonnes = 0, traversees = 0;
+    for (int x = 10; x < im.width() - 10; ++x) {
+      int haut = -1, bas = -1;
+      for (int y = 3; y < im.height() - 3; ++y) {
+        const QColor c = im.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) {
+          if (haut < 0) haut = y;
+          bas = y;
+        }
+      }
+      ++colonnes;
+      if (bas - haut > 4) ++traversees;
+    }
+    QVERIFY2(traversees > 0.9 * colonnes,
+             qPrintable(QString("%1 colonnes traversées sur %2").arg(traversees).arg(colonnes)));
+  }
+
+  // A text file named .wav: the message says it holds no PCM sound, the
+  // window shows nothing and the document stays empty.
+  void texteNommeWav() {
+    QFile t(chemin("mesures.wav"));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("t;y\n0;1,5\n0,1;2,25\n0,2;3\n0,3;3,5\n0,4;3,75\n");
+    t.close();
+    ouvreParLeMenu("mesures.wav");
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString("Format de fichier attendu : PCM"));
+    QCOMPARE(NbrePages, 0);
+    TFenetreSon* f = fenetreSon();
+    if (f) QVERIFY(f->nomAffiche().isEmpty());
+  }
+};
+
+QTEST_MAIN(TestFenetreSonPrincipale)
+#include "test_fenetreson.moc"
