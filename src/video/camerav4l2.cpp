@@ -21,6 +21,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "numeric/journalffmpeg.h"
 #include "video/conversionrgb.h"
 #include "video/enregistreuravi.h"
 
@@ -289,6 +290,7 @@ bool TcameraV4L2::DemarreEntree(const std::string& formatEntree, const std::stri
                                 const std::string& fichier, std::string& erreur) {
   Arrete();
   erreur = messageImpossibleActiverCamera;
+  PolitiqueJournalFFmpeg();
   auto f = std::make_unique<Flux>();
   const AVInputFormat* entree = av_find_input_format(formatEntree.c_str());
   if (!entree) return false;
