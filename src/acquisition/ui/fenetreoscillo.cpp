@@ -136,7 +136,7 @@ void TFenetreOscillo::duree(const QString& avant) {
 }
 
 void TFenetreOscillo::ouvreVoie() {
-  if (!port_->estOuvert() && ouvrePort(session_.port, session_.com, session_.baud)) session_.portOuvert();
+  if (!port_->estOuvert() && ouvrePort(session_.port, session_.baud)) session_.portOuvert();
   boutons();
 }
 

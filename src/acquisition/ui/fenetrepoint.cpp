@@ -114,7 +114,7 @@ void TFenetrePoint::etat() {
 }
 
 void TFenetrePoint::ouvreVoie() {
-  ouvrePort(session_.port, session_.com, session_.baud);
+  ouvrePort(session_.port, session_.baud);
   etat();
 }
 

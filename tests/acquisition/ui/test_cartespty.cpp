@@ -85,6 +85,18 @@ private:
   std::string nom_, recu_;
 };
 
+// The system's list of devices as the test wants it; a name of the list may
+// be a link to the board's pseudo-terminal (a USB board as the system shows
+// it: ttyACM…, ttyUSB…).
+std::vector<std::string> portsSysteme;
+
+std::string lien(const QTemporaryDir& d, const Tcarte& c, const char* nom) {
+  const std::string l = d.filePath(nom).toStdString();
+  QFile::remove(QString::fromStdString(l));
+  if (!QFile::link(QString::fromStdString(c.nom()), QString::fromStdString(l))) qFatal("link");
+  return l;
+}
+
 double val(int page, const std::string& nom, int i) {
   return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
 }
@@ -105,6 +117,8 @@ class TestCartesPty : public QObject {
 
 private slots:
   void init() {
+    portsSysteme.clear();
+    sourcePortsSerie = [] { return portsSysteme; };
     DemarreCoeur();
     InstalleFenetresSansFenetre();
     FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
@@ -178,15 +192,94 @@ private slots:
   }
 
   void portAbsentDitLeProbleme() {
-    TiniMemoire ini;
-    ini.WriteString("Arduino", "Port", dossier_.filePath("pas-de-carte").toStdString());
-    ini.Ecrit(FichierIniUtilisateur);
+    // Listed by the system but no device behind it.
+    portsSysteme = {dossier_.filePath("ttyACM0").toStdString()};
     TFenetreTemporelle f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(!f.port().estOuvert());
     QVERIFY(!erreurs_.empty());
     QVERIFY(erreurs_.back().rfind("Problème voie série", 0) == 0);
+  }
+
+  void portChoisiParmiCeuxQuiExistent() {
+    Tcarte carte;
+    struct Cas {
+      std::string ini;                  // "Port" of the settings
+      std::vector<const char*> liste;   // the system's devices; the last is the board
+    };
+    const std::vector<Cas> cas = {
+        // The settings name a board that has gone (ttyACM7): the one there (ttyACM4).
+        {dossier_.filePath("ttyACM7").toStdString(), {"ttyACM4"}},
+        // Nothing kept: the first board, not the third device listed.
+        {"", {"ttyS0", "ttyS1", "ttyS2", "ttyUSB9"}},
+    };
+    for (const Cas& c : cas) {
+      portsSysteme.clear();
+      for (const char* n : c.liste) portsSysteme.push_back(dossier_.filePath(n).toStdString());
+      const std::string board = lien(dossier_, carte, c.liste.back());
+      TiniMemoire ini;
+      ini.WriteString("Arduino", "Port", c.ini);
+      ini.WriteString("Arduino", "ModeAcq", "1");
+      ini.WriteString("Arduino", "AvecDemande", "1");
+      ini.Ecrit(FichierIniUtilisateur);
+      erreurs_.clear();
+      {
+        TFenetrePoint f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.port().estOuvert());
+        QCOMPARE(f.port().nom(), board);
+        QVERIFY(erreurs_.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(carte.recu().find('?') != std::string::npos, 3000);
+        carte.oublie();
+        f.close();
+      }
+      TiniMemoire apres;
+      apres.Charge(FichierIniUtilisateur);
+      QCOMPARE(apres.ReadString("Arduino", "Port", ""), board);
+    }
+  }
+
+  void portRouvertALActivation() {
+    // No device when the window is shown; the board is plugged in, the user
+    // goes to another window and comes back: the port opens.
+    Tcarte carte;
+    TFenetreOscillo f;
+    QCOMPARE(erreurs_, std::vector<std::string>{"Pas de voie série"});
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(!f.port().estOuvert());
+    QVERIFY(!f.action("StartBtn")->isEnabled());
+    const std::string board = lien(dossier_, carte, "ttyACM0");
+    portsSysteme = {board};
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&autre));
+    QVERIFY(!f.port().estOuvert());
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_VERIFY(f.port().estOuvert());
+    QCOMPARE(f.port().nom(), board);
+    QVERIFY(f.action("StartBtn")->isEnabled());
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("T500\nC2\nH0\nStart\n"));
+    // A device that cannot be opened is reported once, not at each activation.
+    f.hide();
+    portsSysteme = {dossier_.filePath("ttyACM1").toStdString()};
+    QFile::remove(QString::fromStdString(board));
+    erreurs_.clear();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    for (int i = 0; i < 3; ++i) {
+      autre.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&autre));
+      f.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&f));
+    }
+    QCOMPARE(erreurs_.size(), std::size_t(1));
+    QVERIFY(erreurs_.front().rfind("Problème voie série", 0) == 0);
   }
 
   void oscilloscopeCommandesBalayageTransfert() {
