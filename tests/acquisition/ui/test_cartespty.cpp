@@ -4,15 +4,19 @@
 // oscilloscope and point by point, each up to the document; bad input on the
 // line; the dialogs offscreen.
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <fcntl.h>
 #include <pty.h>
@@ -97,6 +101,17 @@ std::string lien(const QTemporaryDir& d, const Tcarte& c, const char* nom) {
   return l;
 }
 
+// Runs f on the modal dialog that the next action opens, then closes it.
+void surDialogue(const std::function<void(QDialog&)>& f) {
+  QTimer::singleShot(0, [f] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QVERIFY(d != nullptr);
+    f(*d);
+    d->reject();
+  });
+}
+
 double val(int page, const std::string& nom, int i) {
   return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
 }
@@ -107,6 +122,7 @@ class TestCartesPty : public QObject {
   Q_OBJECT
   QTemporaryDir dossier_;
   std::vector<std::string> erreurs_;
+  std::vector<int> aides_;
 
   void reglages(const Tcarte& c, const std::vector<std::pair<std::string, std::string>>& cles) {
     TiniMemoire ini;
@@ -125,6 +141,9 @@ private slots:
     QFile::remove(QString::fromStdString(FichierIniUtilisateur));
     erreurs_.clear();
     hooks().afficheErreur = [this](const std::string& m, int) { erreurs_.push_back(m); };
+    hooks().afficheAide = [this](int c) { aides_.push_back(c); };
+    NomFichierAide = "aide";
+    aides_.clear();
   }
   void cleanup() { RazCoeur(); }
 
@@ -401,6 +420,50 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 7);
     QCOMPARE(val(1, "k", 6), 6.0);
     QCOMPARE(val(1, "Y", 6), 306.0);
+  }
+
+  void dialoguesDepuisLesFenetres() {
+    // Point by point, with its board: the settings dialog's help.
+    {
+      Tcarte carte;
+      reglages(carte, {});
+      TFenetrePoint f;
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      bool vu = false;
+      surDialogue([&](QDialog& d) {
+        vu = true;
+        QCOMPARE(d.objectName(), QString("ArduinoPointDlg"));
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+      });
+      f.action("ToolsBtn")->trigger();
+      QVERIFY(vu);
+      QCOMPARE(aides_, std::vector<int>{80});
+      QTRY_VERIFY(f.port().estOuvert());  // reopened after the dialog
+    }
+    // The oscilloscope without any device: its dialog opens all the same,
+    // without the port and speed groups, and has its help.
+    aides_.clear();
+    TFenetreOscillo f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    bool vu = false;
+    surDialogue([&](QDialog& d) {
+      vu = true;
+      QCOMPARE(d.objectName(), QString("ArduinoOscilloDlg"));
+      int groupes = 0;
+      for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        if (g->title() == "Voie série:" || g->title() == "Vitesse/baud") {
+          ++groupes;
+          QVERIFY2(!g->isVisible(), qPrintable(g->title()));
+        }
+      QCOMPARE(groupes, 2);
+      QVERIFY(d.findChild<QTableWidget*>()->isVisible());
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    });
+    f.action("ToolsBtn")->trigger();
+    QVERIFY(vu);
+    QCOMPARE(aides_, std::vector<int>{80});
   }
 
   void dialogues() {
