@@ -14,6 +14,7 @@
 #include "acquisition/ui/fenetrescartes.h"
 #include "acquisition/ui/portcarte.h"
 #include "acquisition/ui/vuecarte.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
@@ -46,6 +47,7 @@ TFenetrePoint::TFenetrePoint(QWidget* parent)
   cl->addWidget(new QLabel("Grandeur entrée au clavier : ", clavierPanel_));
   clavier_ = new QLineEdit(clavierPanel_);
   clavier_->setObjectName("ClavierEdit");
+  InstalleFiltreTouches(clavier_, FiltreReel);
   cl->addWidget(clavier_);
   cl->addStretch();
   connect(clavier_, &QLineEdit::returnPressed, this, &TFenetrePoint::acquiert);

@@ -466,6 +466,26 @@ private slots:
     QCOMPARE(aides_, std::vector<int>{80});
   }
 
+  void abscisseClavierNombresSeulement() {
+    Tcarte carte;
+    reglages(carte, {{"ModeAcq", "0"}, {"AvecDemande", "0"}});
+    for (const char sep : {',', '.'}) {
+      separateurDecimal = sep;
+      TFenetrePoint f;
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      f.clavier()->setFocus();
+      // Letters that make no number are swallowed; '.' and ',' type the separator.
+      QTest::keyClicks(f.clavier(), "1a2,5 xz");
+      QCOMPARE(f.clavier()->text(), QString("12") + QChar(sep) + "5");
+      carte.envoie("7,8\r\n");
+      QTRY_COMPARE(f.session().graphe.monde[1].valeurC, 7.0);
+      QTest::keyClick(f.clavier(), Qt::Key_Return);
+      QCOMPARE(f.session().graphe.monde[0].Valeur[0], 12.5);
+      f.close();
+    }
+  }
+
   void dialogues() {
     const std::vector<std::string> ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
     TsessionTemporelle s;
