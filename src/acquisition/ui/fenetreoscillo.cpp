@@ -201,7 +201,9 @@ void TFenetreOscillo::ligne(const std::string& l) {
 }
 
 bool TFenetreOscillo::traitements() {
-  if (session_.lectureEnCours()) arrete();
+  // "Stop" whatever the state: a board left sending after a single sweep
+  // or a sweep it started on its own stops before the hand-over.
+  arrete();
   std::vector<std::string> lignes;
   std::string erreur;
   if (!session_.lignesTransfert(nomProgrammeCarte, lignes, erreur)) {

@@ -62,8 +62,16 @@ bool TportCarte::ouvre(const std::string& nom, int baud, bool signaler) {
 
 void TportCarte::ferme() {
   pause_->stop();
+  if (port_->isOpen()) {
+    // The last commands (the oscilloscope's "Stop" before a transfer or at
+    // closing) reach the board although the window closes right after:
+    // those still waiting for their pause go now.
+    for (const auto& c : attente_) ecrit(c);
+    port_->flush();
+    port_->waitForBytesWritten(100);
+    port_->close();
+  }
   attente_.clear();
-  if (port_->isOpen()) port_->close();
 }
 
 bool TportCarte::estOuvert() const { return port_->isOpen(); }

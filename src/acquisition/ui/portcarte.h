@@ -33,6 +33,8 @@ public:
   // Opens the device; "Problème voie série" through the error path when it
   // cannot (absent, busy, refused), and false. signaler false: no message.
   bool ouvre(const std::string& nom, int baud, bool signaler = true);
+  // Closes after writing out the commands still waiting and the output
+  // buffer.
   void ferme();
   bool estOuvert() const;
   std::string nom() const { return nom_; }

@@ -315,7 +315,18 @@ private slots:
     carte.envoie(flot);
     QTRY_VERIFY(f.session().balayageComplet());
     QVERIFY(!f.session().lectureEnCours());  // single sweep
+    // The channel's axis is titled and graduated in volts through its
+    // formula (0..4.995 V), not in kilovolts over the raw 0..1023.
+    f.vue().repaint();
+    QStringList textes;
+    for (const auto& forme : f.vue().dernier().formes)
+      if (forme.genre == TformeDessin::Genre::texte) textes << QString::fromStdString(forme.texte);
+    QVERIFY2(textes.contains("X/V") && !textes.contains("X/kV"), qPrintable(textes.join(' ')));
+    QVERIFY(textes.contains("4"));
+    // Idle after the single sweep, Traitements still tells the board to stop.
+    carte.oublie();
     QVERIFY(f.traitements());
+    QTRY_COMPARE(QString::fromStdString(carte.recu()), QString("Stop\n"));
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), 256);
     QCOMPARE(ModeAcquisition, std::uint8_t(11));
