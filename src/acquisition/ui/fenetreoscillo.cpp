@@ -218,6 +218,7 @@ bool TFenetreOscillo::traitements() {
 void TFenetreOscillo::configure() {
   if (session_.lectureEnCours()) arrete();
   port_->ferme();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialogueOscillo(this);
   dialogue_->remplit(session_, ListePortsSerie(session_.port));
   if (dialogue_->exec() == QDialog::Accepted) {
@@ -225,6 +226,7 @@ void TFenetreOscillo::configure() {
     duree(" Durée ");
     progres_->setRange(0, session_.NbrePointsArduino);
   }
+  enReglage_ = false;
   ouvreVoie();
   vue_->update();
 }

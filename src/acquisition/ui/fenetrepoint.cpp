@@ -156,6 +156,7 @@ bool TFenetrePoint::traitements() { return transfere(session_.lignesTransfert(no
 void TFenetrePoint::configure() {
   port_->ferme();
   timer_->stop();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialoguePoint(this);
   const TmodeAcq avant = session_.modeAcq;
   if (dialogue_->remplit(session_, ListePortsSerie(session_.port)) && dialogue_->exec() == QDialog::Accepted) {
@@ -163,6 +164,7 @@ void TFenetrePoint::configure() {
     if (session_.modeAcq != avant) session_.raz();
   }
   session_.fixeAbscisse();
+  enReglage_ = false;
   ouvreVoie();
   vue_->update();
 }

@@ -66,6 +66,9 @@ protected:
   QToolBar* barre_ = nullptr;
   TvueCarte* vue_ = nullptr;
   TportCarte* port_ = nullptr;
+  // The settings dialog is open: activation leaves the port closed until
+  // the dialog's choices are taken.
+  bool enReglage_ = false;
 
 private:
   bool activation_ = false;

@@ -61,7 +61,7 @@ void TfenetreCarte::closeEvent(QCloseEvent* e) {
 
 void TfenetreCarte::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !enReglage_) {
     activation_ = true;
     ouvreVoie();
     activation_ = false;
@@ -283,6 +283,7 @@ bool TFenetreTemporelle::traitements() {
 
 void TFenetreTemporelle::configure() {
   port_->ferme();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialogueTemporel(this);
   if (dialogue_->remplit(session_, ListePortsSerie(session_.reglages.port))) {
     if (dialogue_->exec() == QDialog::Accepted) {
@@ -291,6 +292,7 @@ void TFenetreTemporelle::configure() {
       visibiliteTrigger();
     }
   }
+  enReglage_ = false;
   ouvreVoie();
   timerGraphe_->stop();
   vue_->update();

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -101,14 +102,15 @@ std::string lien(const QTemporaryDir& d, const Tcarte& c, const char* nom) {
   return l;
 }
 
-// Runs f on the modal dialog that the next action opens, then closes it.
+// Runs f on the modal dialog that the next action opens, then closes it
+// (Cancel, unless f closed it).
 void surDialogue(const std::function<void(QDialog&)>& f) {
   QTimer::singleShot(0, [f] {
     QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     QVERIFY(d != nullptr);
     f(*d);
-    d->reject();
+    if (d->isVisible()) d->reject();
   });
 }
 
@@ -451,6 +453,17 @@ private slots:
       QVERIFY(vu);
       QCOMPARE(aides_, std::vector<int>{80});
       QTRY_VERIFY(f.port().estOuvert());  // reopened after the dialog
+      // A new speed confirmed: the port reopens at that speed (the window,
+      // activated again as the dialog goes, must not reopen it first with
+      // the old one).
+      surDialogue([&](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QRadioButton*>())
+          if (b->text() == "57600") b->click();
+        d.accept();
+      });
+      f.action("ToolsBtn")->trigger();
+      QTRY_VERIFY(f.port().estOuvert());
+      QCOMPARE(f.port().baud(), 57600);
     }
     // The oscilloscope without any device: its dialog opens all the same,
     // without the port and speed groups, and has its help.
