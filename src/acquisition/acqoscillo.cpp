@@ -65,6 +65,23 @@ double TconversionV::valeur(double v) const {
   }
 }
 
+bool TconversionV::affine(double plein, double& pente, double& origine) const {
+  if (formule_.empty() || !(plein > 0)) return false;
+  std::array<double, 4> y{};
+  try {
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = GetFloat(remplaceV(formule_, FloatToStrPoint(plein * static_cast<double>(i + 1) / 4)));
+    origine = GetFloat(remplaceV(formule_, "0"));
+  } catch (const std::exception&) {
+    return false;
+  }
+  pente = (y[3] - origine) / plein;
+  if (!std::isfinite(origine) || !std::isfinite(pente) || !(pente > 0)) return false;
+  const double tolerance = 1e-9 * std::max({std::fabs(origine), std::fabs(y[3]), pente * plein});
+  for (std::size_t i = 0; i < y.size(); ++i)
+    if (!(std::fabs(y[i] - (origine + pente * plein * static_cast<double>(i + 1) / 4)) <= tolerance)) return false;
+  return true;
+}
+
 // ---- Session -------------------------------------------------------------------------
 
 TsessionOscillo::TsessionOscillo() {
@@ -121,6 +138,17 @@ void TsessionOscillo::prepareAxes() {
   graphe.monde[0].mini = 0;
   graphe.monde[0].maxi = dureeBalayage();
   graphe.mondeMax = NbreVoies == 2 ? 2 : 1;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    TmondeArduino& m = graphe.monde[k];
+    TconversionV conv;
+    std::string erreur;
+    double pente = 1, origine = 0;
+    const bool sansFormule = m.conversion.empty();
+    const bool suit = !sansFormule && conv.fixe(m.conversion, erreur) && conv.affine(maxiSeuil(), pente, origine);
+    m.echelleValeurs = suit ? pente : 1;
+    m.origineValeurs = suit ? origine : 0;
+    m.valeursBrutes = !sansFormule && !suit;
+  }
 }
 
 void TsessionOscillo::portOuvert() { FechOK_ = NvoiesOK_ = synchroOK_ = seuilOK_ = false; }

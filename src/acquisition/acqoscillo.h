@@ -34,6 +34,9 @@ public:
   bool vide() const { return formule_.empty(); }
   // The converted value; the raw value when the evaluation fails.
   double valeur(double v) const;
+  // The formula is an increasing straight line over 0..plein: converted =
+  // raw × pente + origine (checked at 0, a quarter, half and full scale).
+  bool affine(double plein, double& pente, double& origine) const;
 
 private:
   std::string formule_;
@@ -88,6 +91,10 @@ public:
   void changeSynchro(int s);
   void changeSeuil(int position);
   void changeVoies(int n);
+  // The sweep's duration on the abscissa; each channel's axis graduated and
+  // titled in its converted quantity when its formula allows (see
+  // TconversionV::affine), in raw converter values titled by the name alone
+  // otherwise.
   void prepareAxes();
 
   void ligne(const std::vector<std::string>& champs);

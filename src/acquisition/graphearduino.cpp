@@ -43,7 +43,8 @@ void TmondeArduino::setDelta() {
     return;
   }
   const double ech = echelleValeurs > 0 && std::isfinite(echelleValeurs) ? echelleValeurs : 1;
-  const double mi = mini * ech, ma = maxi * ech;
+  const double orig = std::isfinite(origineValeurs) ? origineValeurs : 0;
+  const double mi = mini * ech + orig, ma = maxi * ech + orig;
   const double absMax = std::max(std::fabs(ma), std::fabs(mi));
   const double etendue = ma - mi;
   int e = static_cast<int>(std::floor(std::log10(etendue)));
@@ -56,15 +57,17 @@ void TmondeArduino::setDelta() {
   if (e == -1) e = 0;
   int m = e >= 0 ? e / 3 : -((-e + 2) / 3);
   m = std::clamp(m, -8, 8);
+  // A prefix is shown with its unit: without one, labels keep their value.
+  if (unite.empty() || valeursBrutes) m = 0;
   coeffDix = static_cast<double>(static_cast<float>(std::pow(10.0, 3 * m)));
   Fcoeff = m + 9;
-  PointDebut = std::ceil(mi / deltaAxe) * deltaAxe / ech;
+  PointDebut = (std::ceil(mi / deltaAxe) * deltaAxe - orig) / ech;
   deltaAxe /= ech;
 }
 
 std::string TmondeArduino::formatMonde(double x) const {
   const double k = echelleValeurs > 0 && std::isfinite(echelleValeurs) ? echelleValeurs : 1;
-  const double v = x * k / coeffDix;
+  const double v = (x * k + (std::isfinite(origineValeurs) ? origineValeurs : 0)) / coeffDix;
   // Labels keep the fixed form: enough digits for the integer part.
   int p = NbreChiffres;
   if (std::fabs(v) >= 1) p = std::max(p, static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1);
@@ -73,7 +76,7 @@ std::string TmondeArduino::formatMonde(double x) const {
 }
 
 std::string TmondeArduino::getTitre() const {
-  if (unite.empty()) return nom;
+  if (unite.empty() || valeursBrutes) return nom;
   std::string u = unite;
   if (Fcoeff != nulle && Fcoeff >= 0 && Fcoeff < nbreCoefUnite) u = std::string(lettrePrefixe[Fcoeff]) + unite;
   if (unite.find('/') == std::string::npos) return nom + "/" + u;

@@ -39,9 +39,14 @@ public:
   double coeffDix = 1;
   double PointDebut = 0;
   double valeurC = 0;
-  // A stored value × echelleValeurs is the value in `unite` (the
-  // oscilloscope keeps µs and shows s): scales and labels are in `unite`.
+  // A stored value × echelleValeurs + origineValeurs is the value in
+  // `unite` (the oscilloscope keeps µs and shows s, and raw converter
+  // values shown through their conversion): scales and labels are in
+  // `unite`. valeursBrutes: the stored values are in no unit (a conversion
+  // the axis cannot follow); the title is the name alone.
   double echelleValeurs = 1;
+  double origineValeurs = 0;
+  bool valeursBrutes = false;
 
   // a × x + b rounded to the nearest integer (halves to even); a value that
   // is not finite or far outside lands just outside any screen.

@@ -114,10 +114,15 @@ int VitesseValide(long long baud) {
   return 9600;
 }
 
-std::string ChoixPort(const std::string& nomIni, long long comIni, const std::vector<std::string>& ports) {
+bool PortCarteProbable(const std::string& nom) {
+  const std::size_t barre = nom.rfind('/');
+  const std::string_view base = std::string_view(nom).substr(barre == std::string::npos ? 0 : barre + 1);
+  return base.starts_with("ttyACM") || base.starts_with("ttyUSB");
+}
+
+std::string ChoixPort(const std::string& nomIni, const std::vector<std::string>& ports) {
   if (!nomIni.empty() && std::find(ports.begin(), ports.end(), nomIni) != ports.end()) return nomIni;
-  if (ports.empty()) return std::string();
-  if (nomIni.empty() && comIni >= 1 && comIni <= static_cast<long long>(ports.size()))
-    return ports[static_cast<std::size_t>(comIni - 1)];
-  return ports.front();
+  for (const std::string& p : ports)
+    if (PortCarteProbable(p)) return p;
+  return ports.empty() ? std::string() : ports.front();
 }

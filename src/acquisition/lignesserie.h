@@ -72,9 +72,12 @@ std::string EncodeCommandeOscillo(std::string_view texte);
 // A speed of vitessesBaud, 9600 for anything else.
 int VitesseValide(long long baud);
 
-// The device to use: the one named in the settings when it is listed or is
-// the extra device of the settings, else the first listed; "" when there is
-// none. An old numeric "Com" n picks the n-th listed device when no name is
-// kept (1-based), so that a settings file of another system still chooses.
-std::string ChoixPort(const std::string& nomIni, long long comIni,
-                      const std::vector<std::string>& ports);
+// A device a board shows up as: a USB serial device (ttyACM…, ttyUSB…),
+// unlike the machine's own serial lines (ttyS…) that the system lists too.
+bool PortCarteProbable(const std::string& nom);
+
+// The device to use: the one named in the settings when it is listed, else
+// the first board-like device listed, else the first listed; "" when there
+// is none. A device of the settings that has gone (board unplugged, another
+// machine) thus gives way to one that is there.
+std::string ChoixPort(const std::string& nomIni, const std::vector<std::string>& ports);

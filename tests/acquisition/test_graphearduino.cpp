@@ -38,6 +38,7 @@ TEST_F(GrapheArduinoTest, SetDeltaOverRanges) {
   };
   for (const auto& c : cas) {
     TmondeArduino m;
+    m.unite = "V";
     m.mini = c.mini;
     m.maxi = c.maxi;
     m.setDelta();
@@ -59,6 +60,41 @@ TEST_F(GrapheArduinoTest, TimesInMicrosecondsLabelledInSeconds) {
   EXPECT_NEAR(m.deltaAxe, 1000, 1e-9);
   EXPECT_EQ(m.getTitre(), "t/ms");
   EXPECT_EQ(m.formatMonde(2000), "2");
+}
+
+// Labels with the prefix the title shows: none without a unit shown (the
+// labels used to be divided by 1000 under a bare "X"), and raw converter
+// values graduated through an increasing straight-line conversion.
+TEST_F(GrapheArduinoTest, LabelsFollowTheUnitShown) {
+  struct Cas {
+    std::string unite;
+    bool brutes;
+    double echelle, origine;
+    std::string titre;
+    std::vector<std::string> labels;
+  };
+  const std::vector<Cas> cas = {
+      {"", false, 1, 0, "X", {"0", "500", "1000"}},
+      {"V", true, 1, 0, "X", {"0", "500", "1000"}},
+      {"V", false, 1, 0, "X/kV", {"0", "0,5", "1"}},
+      // 5*V/1024: 0..4.995 V; (V-512)*5/1024: -2.5..2.495 V.
+      {"V", false, 5.0 / 1024, 0, "X/V", {"0", "1", "2", "3", "4"}},
+      {"V", false, 5.0 / 1024, -2.5, "X/V", {"-2", "-1", "0", "1", "2"}},
+  };
+  for (const auto& c : cas) {
+    TmondeArduino m;
+    m.nom = "X";
+    m.unite = c.unite;
+    m.valeursBrutes = c.brutes;
+    m.echelleValeurs = c.echelle;
+    m.origineValeurs = c.origine;
+    m.maxi = 1023;
+    m.setDelta();
+    EXPECT_EQ(m.getTitre(), c.titre);
+    std::vector<std::string> labels;
+    for (double x = m.PointDebut; x < m.maxi && labels.size() < 20; x += m.deltaAxe) labels.push_back(m.formatMonde(x));
+    EXPECT_EQ(labels, c.labels) << c.titre << " " << c.origine;
+  }
 }
 
 TEST_F(GrapheArduinoTest, ImproperRangesGiveNoGraduation) {

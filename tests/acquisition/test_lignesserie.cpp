@@ -129,12 +129,26 @@ TEST_F(LignesSerieTest, CommandsWithTerminators) {
 TEST_F(LignesSerieTest, SpeedsAndPorts) {
   EXPECT_EQ(VitesseValide(14400), 9600);
   EXPECT_EQ(VitesseValide(115200), 115200);
-  const std::vector<std::string> ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
-  EXPECT_EQ(ChoixPort("/dev/ttyUSB0", 3, ports), "/dev/ttyUSB0");
-  EXPECT_EQ(ChoixPort("/dev/ttyS9", 3, ports), "/dev/ttyACM0");
-  EXPECT_EQ(ChoixPort("", 2, ports), "/dev/ttyUSB0");
-  EXPECT_EQ(ChoixPort("", 7, ports), "/dev/ttyACM0");
-  EXPECT_EQ(ChoixPort("/dev/ttyACM0", 3, {}), "");
+  // The machine's own lines come first in the sorted list; a board is a USB
+  // device. Before, no stored name took the "Com" default 3: the third device.
+  const std::vector<std::string> ports = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS4", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+  struct Cas {
+    std::string ini;
+    std::vector<std::string> ports;
+    std::string choisi;
+  };
+  const std::vector<Cas> cas = {
+      {"/dev/ttyUSB1", ports, "/dev/ttyUSB1"},                   // stored and present
+      {"/dev/ttyS4", ports, "/dev/ttyS4"},                       // stored and present, not a board
+      {"/dev/ttyACM7", ports, "/dev/ttyUSB0"},                   // stored and gone: a board that is there
+      {"", ports, "/dev/ttyUSB0"},                               // nothing stored: the first board
+      {"", {"/dev/ttyACM3", "/dev/ttyS0", "/dev/ttyS1"}, "/dev/ttyACM3"},
+      {"/dev/ttyACM7", {"/dev/ttyS0", "/dev/ttyS1"}, "/dev/ttyS0"},  // no board: the first listed
+      {"/dev/ttyACM0", {}, ""},
+  };
+  for (const auto& c : cas) EXPECT_EQ(ChoixPort(c.ini, c.ports), c.choisi) << c.ini;
+  EXPECT_TRUE(PortCarteProbable("ttyACM0"));
+  EXPECT_FALSE(PortCarteProbable("/dev/pts/3"));
 }
 
 }  // namespace

@@ -311,6 +311,38 @@ TEST_F(SessionsCartesTest, OscilloscopeSweepRestartAndTransfer) {
   EXPECT_EQ(l[7], "0.0015\t1023\t");
 }
 
+// The channel axes are graduated in the converted quantity: raw 0..1023
+// through 5*V/1024 spans 0..4.995 V (not "X/kV" over the raw counts).
+TEST_F(SessionsCartesTest, OscilloscopeAxesInTheConvertedQuantity) {
+  struct Cas {
+    std::string formule;
+    tResolution resolution;
+    std::string titre;
+    double bas, haut;  // converted values at raw 0 and full scale
+  };
+  const std::vector<Cas> cas = {
+      {"V*5.0/1024", tResolution::r10bits, "X/V", 0, 1023 * 5.0 / 1024},
+      {"(V-2048)*3.3/4096", tResolution::r12bits, "X/V", -1.65, 2047 * 3.3 / 4096},
+      {"", tResolution::r10bits, "X/kV", 0, 1023},             // no formula: the raw values are the unit's
+      {"V*V/1000", tResolution::r10bits, "X", 0, 1023},        // not a straight line: raw, name alone
+      {"1/V", tResolution::r10bits, "X", 0, 1023},             // fails at 0: raw
+      {"-V/100", tResolution::r10bits, "X", 0, 1023},          // decreasing: raw
+      {"V*", tResolution::r10bits, "X", 0, 1023},              // unreadable: raw
+  };
+  for (const auto& c : cas) {
+    TsessionOscillo o;
+    o.resolution = c.resolution;
+    o.graphe.monde[1].conversion = c.formule;
+    o.demarre();
+    TmondeArduino& m = o.graphe.monde[1];
+    m.setDelta();
+    EXPECT_EQ(m.getTitre(), c.titre) << c.formule;
+    const double k = m.echelleValeurs, z = m.origineValeurs;
+    EXPECT_NEAR(m.mini * k + z, c.bas, 1e-9) << c.formule;
+    EXPECT_NEAR(m.maxi * k + z, c.haut, 1e-9) << c.formule;
+  }
+}
+
 TEST_F(SessionsCartesTest, OscilloscopeSettingsAreBounded) {
   TiniMemoire ini;
   ini.WriteInteger(sectionArduino, "NbreOscillo", 100000);

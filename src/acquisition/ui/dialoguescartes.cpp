@@ -70,6 +70,15 @@ std::string texte(const QTableWidget* t, int r, int c) {
   return i ? i->text().trimmed().toStdString() : std::string();
 }
 
+// OK, Cancel and Help (the boards' help page).
+QDialogButtonBox* boutonsAide(QDialog* d) {
+  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, d);
+  QObject::connect(bb, &QDialogButtonBox::accepted, d, &QDialog::accept);
+  QObject::connect(bb, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  QObject::connect(bb, &QDialogButtonBox::helpRequested, d, [] { AfficheAide(80); });
+  return bb;
+}
+
 QPushButton* boutonIde(QWidget* parent) {
   auto* b = new QPushButton("Lancer IDE Arduino", parent);
   QObject::connect(b, &QPushButton::clicked, parent, [] { LanceIdeArduino(); });
@@ -126,6 +135,7 @@ void TchoixVoie::construit(QWidget* parent, QGroupBox*& ports, QGroupBox*& vites
   QStringList v;
   for (const int b : vitessesBaud) v << QString::number(b);
   vitesses = groupeRadio(parent, "Vitesse/baud", v, 5, groupeVitesses_);
+  vitesses_ = vitesses;
   baudLibre_ = vitessesLibres ? 1 : 0;
 }
 
@@ -142,6 +152,9 @@ bool TchoixVoie::remplit(const std::vector<std::string>& liste, const std::strin
     g->addWidget(r, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
     if (liste[i] == courant) r->setChecked(true);
   }
+  // Without a device the two groups have nothing to choose from.
+  ports_->setVisible(!liste.empty());
+  vitesses_->setVisible(!liste.empty());
   if (liste.empty()) return false;
   if (!groupePorts_->checkedButton()) groupePorts_->button(0)->setChecked(true);
   choisitVitesse(baud);
@@ -385,10 +398,7 @@ TdialogueOscillo::TdialogueOscillo(QWidget* parent) : QDialog(parent) {
   grille->setColumnWidth(1, 150);
   ggl->addWidget(grille);
   l->addWidget(gg);
-  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  l->addWidget(bb);
+  l->addWidget(boutonsAide(this));
 }
 
 void TdialogueOscillo::preset(int p, int r, int baud) {
@@ -477,10 +487,7 @@ TdialoguePoint::TdialoguePoint(QWidget* parent) : QDialog(parent) {
   grille = grilleVoies(gg, {"Nom", "Unité", "Mini", "Maxi"});
   ggl->addWidget(grille);
   l->addWidget(gg);
-  auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  l->addWidget(bb);
+  l->addWidget(boutonsAide(this));
 }
 
 void TdialoguePoint::visibilites() { clavierGB->setVisible(mode->checkedId() == 0); }

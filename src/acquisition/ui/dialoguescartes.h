@@ -48,6 +48,7 @@ public:
 
 private:
   QWidget* ports_ = nullptr;
+  QWidget* vitesses_ = nullptr;
   QButtonGroup* groupePorts_ = nullptr;
   QButtonGroup* groupeVitesses_ = nullptr;
   std::vector<std::string> liste_;

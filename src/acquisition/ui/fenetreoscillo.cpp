@@ -136,7 +136,7 @@ void TFenetreOscillo::duree(const QString& avant) {
 }
 
 void TFenetreOscillo::ouvreVoie() {
-  if (!port_->estOuvert() && ouvrePort(session_.port, session_.com, session_.baud)) session_.portOuvert();
+  if (!port_->estOuvert() && ouvrePort(session_.port, session_.baud)) session_.portOuvert();
   boutons();
 }
 
@@ -201,7 +201,9 @@ void TFenetreOscillo::ligne(const std::string& l) {
 }
 
 bool TFenetreOscillo::traitements() {
-  if (session_.lectureEnCours()) arrete();
+  // "Stop" whatever the state: a board left sending after a single sweep
+  // or a sweep it started on its own stops before the hand-over.
+  arrete();
   std::vector<std::string> lignes;
   std::string erreur;
   if (!session_.lignesTransfert(nomProgrammeCarte, lignes, erreur)) {
@@ -216,6 +218,7 @@ bool TFenetreOscillo::traitements() {
 void TFenetreOscillo::configure() {
   if (session_.lectureEnCours()) arrete();
   port_->ferme();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialogueOscillo(this);
   dialogue_->remplit(session_, ListePortsSerie(session_.port));
   if (dialogue_->exec() == QDialog::Accepted) {
@@ -223,6 +226,7 @@ void TFenetreOscillo::configure() {
     duree(" Durée ");
     progres_->setRange(0, session_.NbrePointsArduino);
   }
+  enReglage_ = false;
   ouvreVoie();
   vue_->update();
 }

@@ -14,6 +14,7 @@
 #include "acquisition/ui/fenetrescartes.h"
 #include "acquisition/ui/portcarte.h"
 #include "acquisition/ui/vuecarte.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
@@ -46,6 +47,7 @@ TFenetrePoint::TFenetrePoint(QWidget* parent)
   cl->addWidget(new QLabel("Grandeur entrée au clavier : ", clavierPanel_));
   clavier_ = new QLineEdit(clavierPanel_);
   clavier_->setObjectName("ClavierEdit");
+  InstalleFiltreTouches(clavier_, FiltreReel);
   cl->addWidget(clavier_);
   cl->addStretch();
   connect(clavier_, &QLineEdit::returnPressed, this, &TFenetrePoint::acquiert);
@@ -114,7 +116,7 @@ void TFenetrePoint::etat() {
 }
 
 void TFenetrePoint::ouvreVoie() {
-  ouvrePort(session_.port, session_.com, session_.baud);
+  ouvrePort(session_.port, session_.baud);
   etat();
 }
 
@@ -154,6 +156,7 @@ bool TFenetrePoint::traitements() { return transfere(session_.lignesTransfert(no
 void TFenetrePoint::configure() {
   port_->ferme();
   timer_->stop();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialoguePoint(this);
   const TmodeAcq avant = session_.modeAcq;
   if (dialogue_->remplit(session_, ListePortsSerie(session_.port)) && dialogue_->exec() == QDialog::Accepted) {
@@ -161,6 +164,7 @@ void TFenetrePoint::configure() {
     if (session_.modeAcq != avant) session_.raz();
   }
   session_.fixeAbscisse();
+  enReglage_ = false;
   ouvreVoie();
   vue_->update();
 }

@@ -50,11 +50,15 @@ protected:
   void showEvent(QShowEvent*) override;
   void hideEvent(QHideEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  // Activated again: the port is reopened (a board plugged in meanwhile).
+  void changeEvent(QEvent*) override;
 
   // Opens the port (device and speed of the settings) when it is closed.
   virtual void ouvreVoie() = 0;
   virtual void ecritReglages() = 0;
-  bool ouvrePort(std::string& nom, long long com, int baud);
+  // The device of the settings, or one that is there (nom then names it).
+  // A device that failed to open is not reported again at each activation.
+  bool ouvrePort(std::string& nom, int baud);
   // Hands the table over; false (message shown) when nothing went.
   bool transfere(const std::vector<std::string>& lignes, int mode);
   QAction* ajoute(const QString& nom, const QString& texte, const QString& bulle);
@@ -62,6 +66,13 @@ protected:
   QToolBar* barre_ = nullptr;
   TvueCarte* vue_ = nullptr;
   TportCarte* port_ = nullptr;
+  // The settings dialog is open: activation leaves the port closed until
+  // the dialog's choices are taken.
+  bool enReglage_ = false;
+
+private:
+  bool activation_ = false;
+  std::string echec_;
 };
 
 class TFenetreTemporelle : public TfenetreCarte {

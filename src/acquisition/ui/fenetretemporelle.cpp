@@ -59,12 +59,25 @@ void TfenetreCarte::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-bool TfenetreCarte::ouvrePort(std::string& nom, long long com, int baud) {
+void TfenetreCarte::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !enReglage_) {
+    activation_ = true;
+    ouvreVoie();
+    activation_ = false;
+  }
+}
+
+bool TfenetreCarte::ouvrePort(std::string& nom, int baud) {
   if (port_->estOuvert()) return true;
-  const std::string choisi = ChoixPort(nom, nom.empty() ? com : 0, ListePortsSerie(nom));
+  const std::string choisi = ChoixPort(nom, ListePortsSerie(nom));
   if (choisi.empty()) return false;
   nom = choisi;
-  return port_->ouvre(choisi, baud);
+  // Each activation retries; a message box would itself reactivate the
+  // window: the same failure is reported once.
+  const bool ok = port_->ouvre(choisi, baud, !activation_ || choisi != echec_);
+  echec_ = ok ? std::string() : choisi;
+  return ok;
 }
 
 bool TfenetreCarte::transfere(const std::vector<std::string>& lignes, int mode) {
@@ -178,7 +191,7 @@ TFenetreTemporelle::~TFenetreTemporelle() = default;
 bool TFenetreTemporelle::avertissementVisible() const { return !erreurCarac_->isHidden(); }
 
 void TFenetreTemporelle::ouvreVoie() {
-  if (ouvrePort(session_.reglages.port, session_.reglages.com, session_.reglages.baud)) envoie();
+  if (ouvrePort(session_.reglages.port, session_.reglages.baud)) envoie();
   timerGraphe_->stop();
   bool un = false;
   for (int k = 1; k <= 3; ++k) {
@@ -270,6 +283,7 @@ bool TFenetreTemporelle::traitements() {
 
 void TFenetreTemporelle::configure() {
   port_->ferme();
+  enReglage_ = true;
   if (!dialogue_) dialogue_ = new TdialogueTemporel(this);
   if (dialogue_->remplit(session_, ListePortsSerie(session_.reglages.port))) {
     if (dialogue_->exec() == QDialog::Accepted) {
@@ -278,6 +292,7 @@ void TFenetreTemporelle::configure() {
       visibiliteTrigger();
     }
   }
+  enReglage_ = false;
   ouvreVoie();
   timerGraphe_->stop();
   vue_->update();

@@ -1,5 +1,6 @@
 #include "acquisition/ui/portcarte.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
@@ -7,11 +8,18 @@
 
 #include "numeric/hooks.h"
 
-std::vector<std::string> ListePortsSerie(const std::string& supplementaire) {
+std::function<std::vector<std::string>()> sourcePortsSerie = [] {
   std::vector<std::string> l;
   for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) l.push_back(p.systemLocation().toStdString());
+  return l;
+};
+
+std::vector<std::string> ListePortsSerie(const std::string& supplementaire) {
+  std::vector<std::string> l = sourcePortsSerie ? sourcePortsSerie() : std::vector<std::string>();
   std::sort(l.begin(), l.end());
-  if (!supplementaire.empty() && std::find(l.begin(), l.end(), supplementaire) == l.end()) l.push_back(supplementaire);
+  if (!supplementaire.empty() && std::find(l.begin(), l.end(), supplementaire) == l.end() &&
+      QFileInfo::exists(QString::fromStdString(supplementaire)))
+    l.push_back(supplementaire);
   return l;
 }
 
@@ -31,7 +39,7 @@ TportCarte::TportCarte(bool garderEspaces, QObject* parent)
 
 TportCarte::~TportCarte() = default;
 
-bool TportCarte::ouvre(const std::string& nom, int baud) {
+bool TportCarte::ouvre(const std::string& nom, int baud, bool signaler) {
   if (port_->isOpen()) return true;
   nom_ = nom;
   baud_ = baud;
@@ -44,7 +52,8 @@ bool TportCarte::ouvre(const std::string& nom, int baud) {
     if (!ok) port_->close();
   }
   if (!ok) {
-    AfficheErreur(std::string(messageProblemeVoie) + " : " + nom + " (" + port_->errorString().toStdString() + ")");
+    if (signaler)
+      AfficheErreur(std::string(messageProblemeVoie) + " : " + nom + " (" + port_->errorString().toStdString() + ")");
     return false;
   }
   assembleur_.vide();
@@ -53,8 +62,16 @@ bool TportCarte::ouvre(const std::string& nom, int baud) {
 
 void TportCarte::ferme() {
   pause_->stop();
+  if (port_->isOpen()) {
+    // The last commands (the oscilloscope's "Stop" before a transfer or at
+    // closing) reach the board although the window closes right after:
+    // those still waiting for their pause go now.
+    for (const auto& c : attente_) ecrit(c);
+    port_->flush();
+    port_->waitForBytesWritten(100);
+    port_->close();
+  }
   attente_.clear();
-  if (port_->isOpen()) port_->close();
 }
 
 bool TportCarte::estOuvert() const { return port_->isOpen(); }

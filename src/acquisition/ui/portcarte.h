@@ -17,9 +17,12 @@
 class QSerialPort;
 class QTimer;
 
-// The serial devices of the machine, plus an extra device name kept in the
-// settings (a device the system does not list, such as a pseudo-terminal).
+// The serial devices of the machine, plus the device kept in the settings
+// when the system does not list it but it is there (a pseudo-terminal); a
+// kept device that has gone is not offered.
 std::vector<std::string> ListePortsSerie(const std::string& supplementaire);
+// Where the system's list comes from (QSerialPortInfo); tests put theirs.
+extern std::function<std::vector<std::string>()> sourcePortsSerie;
 
 class TportCarte : public QObject {
   Q_OBJECT
@@ -28,8 +31,10 @@ public:
   ~TportCarte() override;
 
   // Opens the device; "Problème voie série" through the error path when it
-  // cannot (absent, busy, refused), and false.
-  bool ouvre(const std::string& nom, int baud);
+  // cannot (absent, busy, refused), and false. signaler false: no message.
+  bool ouvre(const std::string& nom, int baud, bool signaler = true);
+  // Closes after writing out the commands still waiting and the output
+  // buffer.
   void ferme();
   bool estOuvert() const;
   std::string nom() const { return nom_; }

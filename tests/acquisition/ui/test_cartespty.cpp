@@ -4,15 +4,20 @@
 // oscilloscope and point by point, each up to the document; bad input on the
 // line; the dialogs offscreen.
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <fcntl.h>
 #include <pty.h>
@@ -85,6 +90,30 @@ private:
   std::string nom_, recu_;
 };
 
+// The system's list of devices as the test wants it; a name of the list may
+// be a link to the board's pseudo-terminal (a USB board as the system shows
+// it: ttyACM…, ttyUSB…).
+std::vector<std::string> portsSysteme;
+
+std::string lien(const QTemporaryDir& d, const Tcarte& c, const char* nom) {
+  const std::string l = d.filePath(nom).toStdString();
+  QFile::remove(QString::fromStdString(l));
+  if (!QFile::link(QString::fromStdString(c.nom()), QString::fromStdString(l))) qFatal("link");
+  return l;
+}
+
+// Runs f on the modal dialog that the next action opens, then closes it
+// (Cancel, unless f closed it).
+void surDialogue(const std::function<void(QDialog&)>& f) {
+  QTimer::singleShot(0, [f] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QVERIFY(d != nullptr);
+    f(*d);
+    if (d->isVisible()) d->reject();
+  });
+}
+
 double val(int page, const std::string& nom, int i) {
   return pages[page]->ValeurVar[IndexNom(nom)][static_cast<std::size_t>(i)];
 }
@@ -95,6 +124,7 @@ class TestCartesPty : public QObject {
   Q_OBJECT
   QTemporaryDir dossier_;
   std::vector<std::string> erreurs_;
+  std::vector<int> aides_;
 
   void reglages(const Tcarte& c, const std::vector<std::pair<std::string, std::string>>& cles) {
     TiniMemoire ini;
@@ -105,12 +135,17 @@ class TestCartesPty : public QObject {
 
 private slots:
   void init() {
+    portsSysteme.clear();
+    sourcePortsSerie = [] { return portsSysteme; };
     DemarreCoeur();
     InstalleFenetresSansFenetre();
     FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
     QFile::remove(QString::fromStdString(FichierIniUtilisateur));
     erreurs_.clear();
     hooks().afficheErreur = [this](const std::string& m, int) { erreurs_.push_back(m); };
+    hooks().afficheAide = [this](int c) { aides_.push_back(c); };
+    NomFichierAide = "aide";
+    aides_.clear();
   }
   void cleanup() { RazCoeur(); }
 
@@ -178,15 +213,94 @@ private slots:
   }
 
   void portAbsentDitLeProbleme() {
-    TiniMemoire ini;
-    ini.WriteString("Arduino", "Port", dossier_.filePath("pas-de-carte").toStdString());
-    ini.Ecrit(FichierIniUtilisateur);
+    // Listed by the system but no device behind it.
+    portsSysteme = {dossier_.filePath("ttyACM0").toStdString()};
     TFenetreTemporelle f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(!f.port().estOuvert());
     QVERIFY(!erreurs_.empty());
     QVERIFY(erreurs_.back().rfind("Problème voie série", 0) == 0);
+  }
+
+  void portChoisiParmiCeuxQuiExistent() {
+    Tcarte carte;
+    struct Cas {
+      std::string ini;                  // "Port" of the settings
+      std::vector<const char*> liste;   // the system's devices; the last is the board
+    };
+    const std::vector<Cas> cas = {
+        // The settings name a board that has gone (ttyACM7): the one there (ttyACM4).
+        {dossier_.filePath("ttyACM7").toStdString(), {"ttyACM4"}},
+        // Nothing kept: the first board, not the third device listed.
+        {"", {"ttyS0", "ttyS1", "ttyS2", "ttyUSB9"}},
+    };
+    for (const Cas& c : cas) {
+      portsSysteme.clear();
+      for (const char* n : c.liste) portsSysteme.push_back(dossier_.filePath(n).toStdString());
+      const std::string board = lien(dossier_, carte, c.liste.back());
+      TiniMemoire ini;
+      ini.WriteString("Arduino", "Port", c.ini);
+      ini.WriteString("Arduino", "ModeAcq", "1");
+      ini.WriteString("Arduino", "AvecDemande", "1");
+      ini.Ecrit(FichierIniUtilisateur);
+      erreurs_.clear();
+      {
+        TFenetrePoint f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.port().estOuvert());
+        QCOMPARE(f.port().nom(), board);
+        QVERIFY(erreurs_.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(carte.recu().find('?') != std::string::npos, 3000);
+        carte.oublie();
+        f.close();
+      }
+      TiniMemoire apres;
+      apres.Charge(FichierIniUtilisateur);
+      QCOMPARE(apres.ReadString("Arduino", "Port", ""), board);
+    }
+  }
+
+  void portRouvertALActivation() {
+    // No device when the window is shown; the board is plugged in, the user
+    // goes to another window and comes back: the port opens.
+    Tcarte carte;
+    TFenetreOscillo f;
+    QCOMPARE(erreurs_, std::vector<std::string>{"Pas de voie série"});
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(!f.port().estOuvert());
+    QVERIFY(!f.action("StartBtn")->isEnabled());
+    const std::string board = lien(dossier_, carte, "ttyACM0");
+    portsSysteme = {board};
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&autre));
+    QVERIFY(!f.port().estOuvert());
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_VERIFY(f.port().estOuvert());
+    QCOMPARE(f.port().nom(), board);
+    QVERIFY(f.action("StartBtn")->isEnabled());
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("T500\nC2\nH0\nStart\n"));
+    // A device that cannot be opened is reported once, not at each activation.
+    f.hide();
+    portsSysteme = {dossier_.filePath("ttyACM1").toStdString()};
+    QFile::remove(QString::fromStdString(board));
+    erreurs_.clear();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    for (int i = 0; i < 3; ++i) {
+      autre.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&autre));
+      f.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&f));
+    }
+    QCOMPARE(erreurs_.size(), std::size_t(1));
+    QVERIFY(erreurs_.front().rfind("Problème voie série", 0) == 0);
   }
 
   void oscilloscopeCommandesBalayageTransfert() {
@@ -203,7 +317,18 @@ private slots:
     carte.envoie(flot);
     QTRY_VERIFY(f.session().balayageComplet());
     QVERIFY(!f.session().lectureEnCours());  // single sweep
+    // The channel's axis is titled and graduated in volts through its
+    // formula (0..4.995 V), not in kilovolts over the raw 0..1023.
+    f.vue().repaint();
+    QStringList textes;
+    for (const auto& forme : f.vue().dernier().formes)
+      if (forme.genre == TformeDessin::Genre::texte) textes << QString::fromStdString(forme.texte);
+    QVERIFY2(textes.contains("X/V") && !textes.contains("X/kV"), qPrintable(textes.join(' ')));
+    QVERIFY(textes.contains("4"));
+    // Idle after the single sweep, Traitements still tells the board to stop.
+    carte.oublie();
     QVERIFY(f.traitements());
+    QTRY_COMPARE(QString::fromStdString(carte.recu()), QString("Stop\n"));
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), 256);
     QCOMPARE(ModeAcquisition, std::uint8_t(11));
@@ -308,6 +433,81 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 7);
     QCOMPARE(val(1, "k", 6), 6.0);
     QCOMPARE(val(1, "Y", 6), 306.0);
+  }
+
+  void dialoguesDepuisLesFenetres() {
+    // Point by point, with its board: the settings dialog's help.
+    {
+      Tcarte carte;
+      reglages(carte, {});
+      TFenetrePoint f;
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      bool vu = false;
+      surDialogue([&](QDialog& d) {
+        vu = true;
+        QCOMPARE(d.objectName(), QString("ArduinoPointDlg"));
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+      });
+      f.action("ToolsBtn")->trigger();
+      QVERIFY(vu);
+      QCOMPARE(aides_, std::vector<int>{80});
+      QTRY_VERIFY(f.port().estOuvert());  // reopened after the dialog
+      // A new speed confirmed: the port reopens at that speed (the window,
+      // activated again as the dialog goes, must not reopen it first with
+      // the old one).
+      surDialogue([&](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QRadioButton*>())
+          if (b->text() == "57600") b->click();
+        d.accept();
+      });
+      f.action("ToolsBtn")->trigger();
+      QTRY_VERIFY(f.port().estOuvert());
+      QCOMPARE(f.port().baud(), 57600);
+    }
+    // The oscilloscope without any device: its dialog opens all the same,
+    // without the port and speed groups, and has its help.
+    aides_.clear();
+    TFenetreOscillo f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    bool vu = false;
+    surDialogue([&](QDialog& d) {
+      vu = true;
+      QCOMPARE(d.objectName(), QString("ArduinoOscilloDlg"));
+      int groupes = 0;
+      for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        if (g->title() == "Voie série:" || g->title() == "Vitesse/baud") {
+          ++groupes;
+          QVERIFY2(!g->isVisible(), qPrintable(g->title()));
+        }
+      QCOMPARE(groupes, 2);
+      QVERIFY(d.findChild<QTableWidget*>()->isVisible());
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    });
+    f.action("ToolsBtn")->trigger();
+    QVERIFY(vu);
+    QCOMPARE(aides_, std::vector<int>{80});
+  }
+
+  void abscisseClavierNombresSeulement() {
+    Tcarte carte;
+    reglages(carte, {{"ModeAcq", "0"}, {"AvecDemande", "0"}});
+    for (const char sep : {',', '.'}) {
+      separateurDecimal = sep;
+      TFenetrePoint f;
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      f.clavier()->setFocus();
+      // Letters that make no number are swallowed; '.' and ',' type the separator.
+      QTest::keyClicks(f.clavier(), "1a2,5 xz");
+      QCOMPARE(f.clavier()->text(), QString("12") + QChar(sep) + "5");
+      carte.envoie("7,8\r\n");
+      QTRY_COMPARE(f.session().graphe.monde[1].valeurC, 7.0);
+      QTest::keyClick(f.clavier(), Qt::Key_Return);
+      QCOMPARE(f.session().graphe.monde[0].Valeur[0], 12.5);
+      f.close();
+    }
   }
 
   void dialogues() {
