@@ -371,6 +371,13 @@ TissueMC TsolveurMC::iterationsLevenberg() {
   // left the sum as it was and moved no parameter beyond a small fraction
   // of its uncertainty, the minimum is reached.
   bool nonAmorti = false;
+  // An error that ends the fit: back to the start.
+  auto arretFatal = [&] {
+    if (!fatale_) return false;
+    retablit(depart);
+    iterations = n;
+    return true;
+  };
   do {
     ++n;
     debutIteration();
@@ -397,11 +404,7 @@ TissueMC TsolveurMC::iterationsLevenberg() {
       place(accepte, 1);
       evalue(true);
       aJour = false;
-      if (fatale_) {
-        retablit(depart);
-        iterations = n;
-        return TissueMC::HorsDomaine;
-      }
+      if (arretFatal()) return TissueMC::HorsDomaine;
       echec = pire || erreur;
       // An undamped step too long along a good direction: shortened as
       // Gauss-Newton does before damping turns the direction (on badly
@@ -413,11 +416,7 @@ TissueMC TsolveurMC::iterationsLevenberg() {
         f /= 2;
         place(accepte, f);
         evalue(false);
-        if (fatale_) {
-          retablit(depart);
-          iterations = n;
-          return TissueMC::HorsDomaine;
-        }
+        if (arretFatal()) return TissueMC::HorsDomaine;
         echec = pire || erreur;
       }
       if (k > 0 && !echec) {
