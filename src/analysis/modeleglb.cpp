@@ -23,6 +23,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/lois.h"
 #include "numeric/modules.h"
+#include "numeric/moindrescarres.h"
 #include "numeric/statcalc.h"
 #include "numeric/utf8.h"
 
@@ -33,16 +34,6 @@ bool ParamAjustesGlb = false;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// A sum that changes by less than this (relative) between two iterations
-// has converged; one that rises by more is worse. The sums of a few dozen
-// pages are exact to about 1e-15: the parameters then agree with any other
-// least-squares solver to about 1e-8.
-constexpr double ToleranceSomme = 1e-10;
-// A sum below this fraction of the sum of y² is rounding noise.
-constexpr double NiveauArrondi = 1e-24;
-// A pivot of the scaled normal matrix below this: parameter undetermined.
-constexpr double PivotMinimal = 1e-13;
-constexpr int MaxDemiPas = 6;
 constexpr int MaxIterationsGlb = 32;
 
 void razModeleGlb() {
@@ -257,19 +248,127 @@ bool TmodelisationGlb::Modelise(bool ajuste) {
 
 // ---- The fit -----------------------------------------------------------------------------------
 
+namespace {
+
+static_assert(MaxParametres == MaxInconnues);
+
+// The global parameters as the solver moves them, the models evaluated over
+// the pages, one point per active page.
+struct TajustementGlb final : TproblemeMC {
+  TmodelisationGlb& G;
+  int p, nm;
+  TsolveurMC mc;
+  TajustementGlb(TmodelisationGlb& g, int nbre, int modeles)
+      : G(g), p(nbre), nm(modeles), mc(*this, nbre, 1, modeles) {}
+
+  double valeur(int k) const override { return parametreGlb(k)->valeurCourante; }
+  void fixe(int k, double v) override { parametreGlb(k)->valeurCourante = v; }
+
+  bool evalue(TsolveurMC& s, bool derivees) override {
+    G.erreurCalcul = false;
+    try {
+      for (int i = 1; i <= NbrePages; ++i) {
+        Tpage* pg = pages[static_cast<std::size_t>(i)];
+        if (!pg) continue;
+        pg->AffecteConstParam(true);
+        for (int m = 1; m <= nm; ++m) {
+          Tmodele& M = modele(m);
+          const auto mi = static_cast<std::size_t>(m);
+          const double v = CalculElement(M.calcul);
+          pg->ValeurTheoriqueGlb[mi] = v;
+          if (!pg->Active) continue;
+          if (!std::isfinite(v)) throw EMathError(messageHorsDomaine);
+          const double y = valeurPage(*pg, M.indexY);
+          const double r = v - y * M.CoeffSI;
+          s.sommes[mi].S += r * r;
+          double poids = s.sommes[mi].poids;
+          if (G.Chi2ActifGlb) {
+            double uy = pg->PrecisionParametre(M.indexY) * M.CoeffSI;
+            if (!std::isfinite(uy)) uy = 0;
+            double ux = 0;
+            if (M.fchi2) {
+              ux = pg->PrecisionParametre(M.indexX) * CalculElement(M.fchi2);
+              const Tgrandeur* gx = M.indexX < NbreSlots ? grandeurs[M.indexX] : nullptr;
+              if (UniteSI && gx && M.indexX < MaxGrandeurs) ux *= gx->coeffSI;
+              if (!std::isfinite(ux)) ux = 0;
+            }
+            const double v2 = uy * uy + ux * ux;
+            poids = v2 > 0 ? 1 / v2 : 1e6 / (y * y);
+            if (!std::isfinite(poids)) poids = 0;
+            s.sommes[mi].chi2 += poids * r * r;
+          }
+          if (!derivees) continue;
+          std::array<double, MaxParametres + 1> dj{};
+          for (int j = 1; j <= p; ++j) {
+            const Telement* e = G.DerF[mi][static_cast<std::size_t>(j)];
+            dj[static_cast<std::size_t>(j)] = e ? CalculElement(e) : 0.0;
+            if (!std::isfinite(dj[static_cast<std::size_t>(j)])) throw EMathError(messageHorsDomaine);
+          }
+          for (int j = 1; j <= p; ++j) {
+            const auto ju = static_cast<std::size_t>(j);
+            s.g[ju] += poids * r * dj[ju];
+            for (int k = 1; k <= j; ++k) s.A[ju][static_cast<std::size_t>(k)] += poids * dj[static_cast<std::size_t>(k)] * dj[ju];
+          }
+        }
+      }
+    } catch (const std::exception&) {
+      G.erreurCalcul = true;
+    }
+    for (int m = 1; m <= nm; ++m) {
+      Tmodele& M = modele(m);
+      const auto mi = static_cast<std::size_t>(m);
+      const double n = std::max(M.NbrePointsModele, 1);
+      PrecisionModeleGlb[mi] = M.SommeCarreY > 0 ? std::sqrt(s.sommes[mi].S / M.SommeCarreY) : NaN;
+      if (G.Chi2ActifGlb)
+        M.chi2Relatif = s.sommes[mi].chi2 / n;
+      else
+        M.sigmaY = std::sqrt(s.sommes[mi].S / n);
+    }
+    return !G.erreurCalcul;
+  }
+
+  // Uncertainties: the residual variance of a parameter pools the models
+  // that use it, their weighted sums over their degrees of freedom.
+  void apresResolution(const TsolveurMC& s) override {
+    G.indetermine = s.indetermine;
+    for (int i = 1; i <= p; ++i) {
+      const auto iu = static_cast<std::size_t>(i);
+      double num = 0;
+      int N = 0;
+      for (int m = 1; m <= nm; ++m)
+        if (dependDe(m, i)) {
+          num += s.sommes[static_cast<std::size_t>(m)].poids * s.sommes[static_cast<std::size_t>(m)].S;
+          N += modele(m).NbrePointsModele;
+        }
+      const double s2 = G.Chi2ActifGlb ? 1.0 : (N > 0 ? num / N : NaN);
+      const double u = s.indetermine[iu] ? NaN : std::sqrt(s2 * s.Ainv[iu][iu]);
+      incertParamGlb[iu] = u;
+      incert95ParamGlb[iu] = u * StudentT95(std::max(N, 1));
+      if (Tgrandeur* pa = parametreGlb(i)) {
+        if (u > 0 && std::isfinite(u)) {
+          const double e = PuissanceDix(static_cast<int>(std::floor(std::log10(u))) - 1);
+          pa->IncertCourante = e * std::trunc(u / e);
+        } else {
+          pa->IncertCourante = NaN;
+        }
+      }
+    }
+    for (int i = p + 1; i <= MaxParametres; ++i) {
+      incertParamGlb[static_cast<std::size_t>(i)] = NaN;
+      incert95ParamGlb[static_cast<std::size_t>(i)] = NaN;
+    }
+    if (G.Chi2ActifGlb) CovarianceParamGlb = s.Ainv;
+  }
+};
+
+}  // namespace
+
 void TmodelisationGlb::AjusteGlobal(bool ajuste) {
   const int p = nbreParamGlb();
   const int nm = nbreModeles();
   if (nm < 1) return;
-  std::array<double, MaxModeles + 1> S{}, chi2{}, Sold{}, chi2old{}, w{};
-  std::array<double, MaxParametres + 1> g{}, d{}, P0{};
-  std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{}, inv{};
-  bool pire = false, converge = false;
   indetermine.fill(false);
   iterations = 0;
-
-  auto valeurParam = [](int k) { return static_cast<double>(parametreGlb(k)->valeurCourante); };
-  auto fixeParam = [](int k, double v) { parametreGlb(k)->valeurCourante = v; };
 
   // ---- Initialisation ----
   int actives = 0;
@@ -302,250 +401,48 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
       somme *= M.CoeffSI * M.CoeffSI;
     }
     M.SommeCarreY = somme;
-    Sold[static_cast<std::size_t>(m)] = 2 * somme;
-    chi2old[static_cast<std::size_t>(m)] = 100.0 * M.NbrePointsModele;
   }
   Chi2ActifGlb = chi2Permis;
+  TajustementGlb F(*this, p, nm);
+  TsolveurMC& mc = F.mc;
+  for (int k = 1; k <= p; ++k) mc.bouge[static_cast<std::size_t>(k)] = true;
+  mc.chi2 = Chi2ActifGlb;
+  mc.levenberg = AjustementLevenberg;
+  mc.maxIterations = MaxIterationsGlb;
   for (int m = 1; m <= nm; ++m) {
+    TsommeMC& s = mc.sommes[static_cast<std::size_t>(m)];
     const double s1 = modele(1).SommeCarreY, sm = modele(m).SommeCarreY;
-    w[static_cast<std::size_t>(m)] =
-        Chi2ActifGlb ? 1.0 : (s1 > 0 && sm > 0 && std::isfinite(s1 / sm) ? s1 / sm : 1.0);
+    s.poids = Chi2ActifGlb ? 1.0 : (s1 > 0 && sm > 0 && std::isfinite(s1 / sm) ? s1 / sm : 1.0);
+    s.sommeY = sm;
+    s.points = actives;
   }
 
-  // ---- Evaluation over the pages ----
-  auto calculEcarts = [&](bool derivees) {
-    erreurCalcul = false;
-    S.fill(0);
-    chi2.fill(0);
-    g.fill(0);
-    for (auto& l : A) l.fill(0);
-    try {
-      for (int i = 1; i <= NbrePages; ++i) {
-        Tpage* pg = pages[static_cast<std::size_t>(i)];
-        if (!pg) continue;
-        pg->AffecteConstParam(true);
-        for (int m = 1; m <= nm; ++m) {
-          Tmodele& M = modele(m);
-          const auto mi = static_cast<std::size_t>(m);
-          const double v = CalculElement(M.calcul);
-          pg->ValeurTheoriqueGlb[mi] = v;
-          if (!pg->Active) continue;
-          if (!std::isfinite(v)) throw EMathError(messageHorsDomaine);
-          const double y = valeurPage(*pg, M.indexY);
-          const double r = v - y * M.CoeffSI;
-          S[mi] += r * r;
-          double poids = w[mi];
-          if (Chi2ActifGlb) {
-            double uy = pg->PrecisionParametre(M.indexY) * M.CoeffSI;
-            if (!std::isfinite(uy)) uy = 0;
-            double ux = 0;
-            if (M.fchi2) {
-              ux = pg->PrecisionParametre(M.indexX) * CalculElement(M.fchi2);
-              const Tgrandeur* gx = M.indexX < NbreSlots ? grandeurs[M.indexX] : nullptr;
-              if (UniteSI && gx && M.indexX < MaxGrandeurs) ux *= gx->coeffSI;
-              if (!std::isfinite(ux)) ux = 0;
-            }
-            const double v2 = uy * uy + ux * ux;
-            poids = v2 > 0 ? 1 / v2 : 1e6 / (y * y);
-            if (!std::isfinite(poids)) poids = 0;
-            chi2[mi] += poids * r * r;
-          }
-          if (!derivees) continue;
-          std::array<double, MaxParametres + 1> dj{};
-          for (int j = 1; j <= p; ++j) {
-            const Telement* e = DerF[mi][static_cast<std::size_t>(j)];
-            dj[static_cast<std::size_t>(j)] = e ? CalculElement(e) : 0.0;
-            if (!std::isfinite(dj[static_cast<std::size_t>(j)])) throw EMathError(messageHorsDomaine);
-          }
-          for (int j = 1; j <= p; ++j) {
-            const auto ju = static_cast<std::size_t>(j);
-            g[ju] += poids * r * dj[ju];
-            for (int k = 1; k <= j; ++k) A[ju][static_cast<std::size_t>(k)] += poids * dj[static_cast<std::size_t>(k)] * dj[ju];
-          }
-        }
-      }
-    } catch (const std::exception&) {
-      erreurCalcul = true;
-    }
-    converge = true;
-    pire = false;
-    for (int m = 1; m <= nm; ++m) {
-      Tmodele& M = modele(m);
-      const auto mi = static_cast<std::size_t>(m);
-      const double n = std::max(M.NbrePointsModele, 1);
-      double diff, avant, maintenant;
-      PrecisionModeleGlb[mi] = M.SommeCarreY > 0 ? std::sqrt(S[mi] / M.SommeCarreY) : NaN;
-      const bool arrondi = std::max(S[mi], Sold[mi]) <= NiveauArrondi * M.SommeCarreY;
-      if (Chi2ActifGlb) {
-        M.chi2Relatif = chi2[mi] / n;
-        maintenant = chi2[mi];
-        avant = chi2old[mi];
-      } else {
-        M.sigmaY = std::sqrt(S[mi] / n);
-        maintenant = S[mi];
-        avant = Sold[mi];
-      }
-      diff = maintenant - avant;
-      converge = converge && (std::fabs(diff) <= ToleranceSomme * avant || arrondi);
-      pire = pire || (diff > ToleranceSomme * maintenant && !arrondi);
-      if (!std::isfinite(maintenant)) erreurCalcul = true;
-    }
-  };
-
-  // ---- Normal equations: scaled Cholesky; an undetermined parameter
-  // keeps its value and gets no uncertainty ----
-  auto resoutNormales = [&] {
-    std::array<double, MaxParametres + 1> echelle{};
-    std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> L{};
-    for (int a = 1; a <= p; ++a) {
-      const double v = A[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)];
-      echelle[static_cast<std::size_t>(a)] = v > 0 && std::isfinite(v) ? 1 / std::sqrt(v) : 0;
-      indetermine[static_cast<std::size_t>(a)] = echelle[static_cast<std::size_t>(a)] == 0;
-    }
-    auto As = [&](int a, int b) {
-      const auto i = static_cast<std::size_t>(std::max(a, b)), j = static_cast<std::size_t>(std::min(a, b));
-      return A[i][j] * echelle[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(b)];
-    };
-    for (int a = 1; a <= p; ++a) {
-      const auto au = static_cast<std::size_t>(a);
-      if (indetermine[au]) continue;
-      double s = 1;
-      for (int k = 1; k < a; ++k) s -= L[au][static_cast<std::size_t>(k)] * L[au][static_cast<std::size_t>(k)];
-      if (!(s > PivotMinimal) || !std::isfinite(s)) {
-        indetermine[au] = true;
-        for (int k = 1; k <= p; ++k) L[au][static_cast<std::size_t>(k)] = L[static_cast<std::size_t>(k)][au] = 0;
-        continue;
-      }
-      L[au][au] = std::sqrt(s);
-      for (int b = a + 1; b <= p; ++b) {
-        double t = As(b, a);
-        for (int k = 1; k < a; ++k) t -= L[au][static_cast<std::size_t>(k)] * L[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
-        L[static_cast<std::size_t>(b)][au] = t / L[au][au];
-      }
-    }
-    erreurCalcul = false;
-    for (auto& l : inv) l.fill(0);
-    for (int c = 1; c <= p; ++c) {
-      if (indetermine[static_cast<std::size_t>(c)]) continue;
-      std::array<double, MaxParametres + 1> z{};
-      for (int a = 1; a <= p; ++a) {
-        const auto au = static_cast<std::size_t>(a);
-        if (indetermine[au]) continue;
-        double t = a == c ? 1 : 0;
-        for (int k = 1; k < a; ++k) t -= L[au][static_cast<std::size_t>(k)] * z[static_cast<std::size_t>(k)];
-        z[au] = t / L[au][au];
-      }
-      for (int a = p; a >= 1; --a) {
-        const auto au = static_cast<std::size_t>(a);
-        if (indetermine[au]) continue;
-        double t = z[au];
-        for (int k = a + 1; k <= p; ++k) t -= L[static_cast<std::size_t>(k)][au] * z[static_cast<std::size_t>(k)];
-        z[au] = t / L[au][au];
-      }
-      for (int a = 1; a <= p; ++a)
-        inv[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)] =
-            z[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(a)] * echelle[static_cast<std::size_t>(c)];
-    }
-    for (int i = 1; i <= p; ++i) {
-      const auto iu = static_cast<std::size_t>(i);
-      // Residual variance over the models that use the parameter: their
-      // weighted sums over their degrees of freedom.
-      double num = 0;
-      int N = 0;
-      for (int m = 1; m <= nm; ++m)
-        if (dependDe(m, i)) {
-          num += w[static_cast<std::size_t>(m)] * S[static_cast<std::size_t>(m)];
-          N += modele(m).NbrePointsModele;
-        }
-      const double s2 = Chi2ActifGlb ? 1.0 : (N > 0 ? num / N : NaN);
-      const double u = indetermine[iu] ? NaN : std::sqrt(s2 * inv[iu][iu]);
-      incertParamGlb[iu] = u;
-      incert95ParamGlb[iu] = u * StudentT95(std::max(N, 1));
-      Tgrandeur* pa = parametreGlb(i);
-      if (!(u > 0) || !std::isfinite(u)) {
-        if (pa) pa->IncertCourante = NaN;
-        d[iu] = 0;
-        continue;
-      }
-      const double e = PuissanceDix(static_cast<int>(std::floor(std::log10(u))) - 1);
-      if (pa) pa->IncertCourante = e * std::trunc(u / e);
-      double di = 0;
-      for (int j = 1; j <= p; ++j) di -= inv[static_cast<std::size_t>(j)][iu] * g[static_cast<std::size_t>(j)];
-      d[iu] = std::isfinite(di) ? di : 0;
-      erreurCalcul = erreurCalcul || std::fabs(di) > ValeurInfinie;
-    }
-    for (int i = p + 1; i <= MaxParametres; ++i) {
-      incertParamGlb[static_cast<std::size_t>(i)] = NaN;
-      incert95ParamGlb[static_cast<std::size_t>(i)] = NaN;
-    }
-    if (Chi2ActifGlb) CovarianceParamGlb = inv;
-  };
-
-  auto horsDomaine = [&] {
-    AfficheErreur(messageHorsDomaine);
-    for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)]);
-  };
-
-  // ---- Main loop ----
-  calculEcarts(ajuste);
-  if (erreurCalcul) {
+  // ---- The fit ----
+  mc.evalue(ajuste);
+  if (mc.erreur) {
     AfficheErreur(messageHorsDomaine);
     return;
   }
-  for (int k = 1; k <= p; ++k) P0[static_cast<std::size_t>(k)] = valeurParam(k);
-  int i = 0;
-  bool diverge = false;
   if (ajuste) {
-    do {
-      ++i;
-      chi2old = chi2;
-      Sold = S;
-      resoutNormales();
-      if (erreurCalcul) {
-        horsDomaine();
-        return;
-      }
-      for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)] + d[static_cast<std::size_t>(k)]);
-      calculEcarts(true);
-      double h = 1;
-      int demi = 0;
-      while ((pire || erreurCalcul) && demi < MaxDemiPas) {
-        ++demi;
-        h /= 2;
-        for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)] + h * d[static_cast<std::size_t>(k)]);
-        calculEcarts(false);
-      }
-      if (demi > 0 && !converge) calculEcarts(true);
-      if (erreurCalcul) {
-        horsDomaine();
-        return;
-      }
-      if (pire && (converge || i <= 1)) {
-        pire = false;
-        // Back to the accepted values: their sums equal those the
-        // iteration started from, so the fit ends there.
-        for (int k = 1; k <= p; ++k) fixeParam(k, P0[static_cast<std::size_t>(k)]);
-        calculEcarts(!converge);
-      }
-      if (pire) {
-        AfficheErreur(messageDivergence);
-        diverge = true;
-        break;
-      }
-      for (int k = 1; k <= p; ++k) P0[static_cast<std::size_t>(k)] = valeurParam(k);
-    } while (!converge && i <= MaxIterationsGlb);
-    iterations = i;
+    mc.copie(mc.depart);
+    mc.copie(mc.accepte);
+    const TissueMC issue = mc.itere();
+    iterations = mc.iterations;
+    erreurCalcul = mc.erreur;
+    // A fit without a result leaves the state of the results as it was.
+    if (issue != TissueMC::Reussi) {
+      AfficheErreur(MessageIssueAjustement(issue, mc.levenberg));
+      if (issue >= TissueMC::AucunDetermine)
+        for (int k = 1; k <= p; ++k) {
+          incertParamGlb[static_cast<std::size_t>(k)] = NaN;
+          incert95ParamGlb[static_cast<std::size_t>(k)] = NaN;
+          parametreGlb(k)->IncertCourante = NaN;
+        }
+      return;
+    }
+    if (mc.arret) AfficheErreur(messageArretIterations);
   }
-  // After a divergence the parameters stay where the last trial left them;
-  // the state of the results does not change.
-  if (diverge) return;
-  // ---- End step ----
-  if (ajuste && converge) {
-    resoutNormales();
-    erreurCalcul = false;
-  }
-  if (i > MaxIterationsGlb) AfficheErreur(messageArretIterations);
-  ParamAjustesGlb = ajuste && converge && i <= MaxIterationsGlb;
+  ParamAjustesGlb = ajuste && mc.converge && !mc.arret;
   ModeleCalcule = true;
   if (ajuste) normaliseSinusoides();
 }

@@ -1,13 +1,15 @@
 // The modelling of the parameters graph, without the window: models written
 // with the document's global parameters (modelesGlb, modelesSimulationGlb)
 // over the points of the graph, one point per page, and their least-squares
-// fit over the active pages (Gauss-Newton with step halving, plain or
-// chi-square sums), with standard and 95 % uncertainties, the results text
-// and the parameter steps of the panel.
+// fit over the active pages (Gauss-Newton with step halving or
+// Levenberg-Marquardt, plain or chi-square sums), with standard and 95 %
+// uncertainties, the results text and the parameter steps of the panel.
 //
 // It shares with the variables graph's engine the model state flags, the
-// report line type, the messages, the step factors and the texts of a value
-// with its uncertainty; its sums, tests and iteration rules are its own.
+// report line type, the messages, the step factors, the texts of a value
+// with its uncertainty and the least-squares solver (numeric/moindrescarres:
+// iterations and stopping rule); its sums and the uncertainties of the
+// global parameters are its own.
 #pragma once
 #include <array>
 #include <functional>

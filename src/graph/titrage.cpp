@@ -6,12 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "numeric/moindrescarres.h"
 #include "numeric/systeme.h"
 
 namespace {
 
 constexpr double ln10 = std::numbers::ln10;
-constexpr double ValeurInfinieStep = 1e36;
 constexpr int NbreEchantillons = 41;
 
 }  // namespace
@@ -44,124 +44,74 @@ double tModeleEquivalence::pente(double X) const {
   return std::nan("");
 }
 
+namespace {
+
+// The parameters p1..pn of a model and its sums over the points debut..fin.
+struct TajustementEquivalence final : TproblemeMC {
+  tModeleEquivalence& me;
+  const TVecteur &x, &y;
+  int n;
+  TajustementEquivalence(tModeleEquivalence& modele, const TVecteur& vx, const TVecteur& vy, int nbre)
+      : me(modele), x(vx), y(vy), n(nbre) {}
+
+  double valeur(int i) const override { return me.valeurParamE[static_cast<std::size_t>(i)]; }
+  void fixe(int i, double v) override { me.valeurParamE[static_cast<std::size_t>(i)] = v; }
+
+  // False when a point cannot be evaluated (a logarithm of zero or less).
+  bool evalue(TsolveurMC& s, bool) override {
+    const double sg = me.signe, p2 = me.valeurParamE[2], p3 = me.valeurParamE[3];
+    const tPositionEquivalence position = me.positionEquivalence;
+    for (int i = me.debut; i <= me.fin; ++i) {
+      const double xi = x[static_cast<std::size_t>(i)];
+      const double ecart = (position == pAvant || position == pEAvant) ? p2 - xi : xi - p2;
+      if (!(ecart > 0)) return false;
+      const double l = std::log10(ecart);
+      double D[3] = {1, 0, 0};
+      switch (position) {
+        case pAvant:
+        case pApres: D[1] = -sg / (ln10 * ecart); break;
+        case pEAvant:
+          D[1] = -sg * p3 / (ln10 * ecart);
+          D[2] = -sg * l;
+          break;
+        case pEApres:
+          D[1] = -sg * p3 / (ln10 * ecart);
+          D[2] = sg * l;
+          break;
+      }
+      const double v = me.valeur(xi);
+      if (!std::isfinite(v) || !std::isfinite(D[1])) return false;
+      me.valeurYth[static_cast<std::size_t>(i - me.debut)] = v;
+      const double r = v - y[static_cast<std::size_t>(i)];
+      s.sommes[0].S += r * r;
+      for (int j = 0; j < n; ++j) {
+        s.g[static_cast<std::size_t>(j + 1)] += r * D[j];
+        for (int k = 0; k <= j; ++k) s.A[static_cast<std::size_t>(j + 1)][static_cast<std::size_t>(k + 1)] += D[k] * D[j];
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
 bool tModeleEquivalence::EffectueModeleNum(const TVecteur& x, const TVecteur& y) {
   const int n = std::clamp(NParam, 1, 3);
   if (debut < 0 || fin < debut || static_cast<std::size_t>(fin) >= x.size() ||
       static_cast<std::size_t>(fin) >= y.size())
     return false;
   valeurYth.assign(static_cast<std::size_t>(fin - debut + 1), 0.0);
-  double S0 = 0;
-  for (int i = debut; i <= fin; ++i) S0 += y[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(i)];
-  double S = 0, Sprev = 2 * S0;
-  double g[3] = {}, M[3][3] = {};
-  bool erreur = false, pire = false, converge = false;
-  double* p = &valeurParamE[1];
-
-  auto evalue = [&] {
-    erreur = false;
-    S = 0;
-    for (int j = 0; j < 3; ++j) {
-      g[j] = 0;
-      for (int k = 0; k < 3; ++k) M[j][k] = 0;
-    }
-    const double s = signe, p2 = p[1], p3 = p[2];
-    for (int i = debut; i <= fin && !erreur; ++i) {
-      const double xi = x[static_cast<std::size_t>(i)];
-      const double ecart = (positionEquivalence == pAvant || positionEquivalence == pEAvant) ? p2 - xi : xi - p2;
-      if (!(ecart > 0)) {
-        erreur = true;
-        break;
-      }
-      const double l = std::log10(ecart);
-      double D[3] = {1, 0, 0};
-      switch (positionEquivalence) {
-        case pAvant: D[1] = -s / (ln10 * ecart); break;
-        case pApres: D[1] = -s / (ln10 * ecart); break;
-        case pEAvant:
-          D[1] = -s * p3 / (ln10 * ecart);
-          D[2] = -s * l;
-          break;
-        case pEApres:
-          D[1] = -s * p3 / (ln10 * ecart);
-          D[2] = s * l;
-          break;
-      }
-      const double v = valeur(xi);
-      if (!std::isfinite(v) || !std::isfinite(D[1])) {
-        erreur = true;
-        break;
-      }
-      valeurYth[static_cast<std::size_t>(i - debut)] = v;
-      const double r = v - y[static_cast<std::size_t>(i)];
-      S += r * r;
-      for (int j = 0; j < n; ++j) {
-        g[j] += r * D[j];
-        for (int k = 0; k <= j; ++k) M[j][k] += D[k] * D[j];
-      }
-    }
-    const double precision = std::sqrt(S / S0);
-    pire = S - Sprev > 1e-7 * S;
-    converge = 0.001 * Sprev > std::abs(S - Sprev) || precision < 0.001;
-  };
-
-  // Step = -M⁻¹ g through the Cholesky factor of M (lower triangle).
-  auto pas = [&](double step[3]) {
-    double L[3][3] = {};
-    for (int j = 0; j < n; ++j) {
-      double d = M[j][j];
-      for (int k = 0; k < j; ++k) d -= L[j][k] * L[j][k];
-      L[j][j] = d > 0 ? std::sqrt(d) : 0;
-      for (int i = j + 1; i < n; ++i) {
-        double s = M[i][j];
-        for (int k = 0; k < j; ++k) s -= L[i][k] * L[j][k];
-        L[i][j] = L[j][j] != 0 ? s / L[j][j] : 0;
-      }
-    }
-    double inverse[3][3] = {};
-    for (int c = 0; c < n; ++c) {
-      double z[3] = {};
-      for (int i = 0; i < n; ++i) {
-        double s = (i == c) ? 1 : 0;
-        for (int k = 0; k < i; ++k) s -= L[i][k] * z[k];
-        z[i] = L[i][i] != 0 ? s / L[i][i] : 0;
-      }
-      for (int i = n - 1; i >= 0; --i) {
-        double s = z[i];
-        for (int k = i + 1; k < n; ++k) s -= L[k][i] * inverse[k][c];
-        inverse[i][c] = L[i][i] != 0 ? s / L[i][i] : 0;
-      }
-    }
-    for (int j = 0; j < n; ++j) {
-      double s = 0;
-      for (int k = 0; k < n; ++k) s -= inverse[j][k] * g[k];
-      step[j] = std::isnan(s) ? 0 : s;  // a failed component does not move
-    }
-  };
-
-  evalue();
-  if (erreur) return false;
-  for (int iteration = 1;; ++iteration) {
-    Sprev = S;
-    double step[3] = {};
-    pas(step);
-    for (int j = 0; j < n; ++j)
-      if (std::abs(step[j]) > ValeurInfinieStep) return false;
-    for (int j = 0; j < n; ++j) p[j] += step[j];
-    evalue();
-    double h = 1;
-    for (int moities = 0; (pire || erreur) && moities < 6; ++moities) {
-      h /= 2;
-      for (int j = 0; j < n; ++j) p[j] -= h * step[j];
-      evalue();
-    }
-    if (pire && (converge || iteration == 1)) {
-      evalue();
-      pire = false;
-      converge = true;
-    }
-    if (erreur || pire) return false;
-    if (converge || iteration > 32) break;
-  }
+  TajustementEquivalence F(*this, x, y, n);
+  TsolveurMC mc(F, n, 0, 0);
+  for (int j = 1; j <= n; ++j) mc.bouge[static_cast<std::size_t>(j)] = true;
+  TsommeMC& somme = mc.sommes[0];
+  for (int i = debut; i <= fin; ++i) somme.sommeY += y[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(i)];
+  somme.points = fin - debut + 1;
+  mc.evalue(true);
+  if (mc.erreur) return false;
+  mc.copie(mc.depart);
+  mc.copie(mc.accepte);
+  if (mc.itere() != TissueMC::Reussi) return false;
   const int m = (debut + fin) / 2;
   const double xd = x[static_cast<std::size_t>(debut)], xm = x[static_cast<std::size_t>(m)],
                xf = x[static_cast<std::size_t>(fin)];
@@ -176,7 +126,7 @@ bool tModeleEquivalence::EffectueModeleNum(const TVecteur& x, const TVecteur& y)
     Yl[static_cast<std::size_t>(k)] = valeur(Xl[static_cast<std::size_t>(k)]);
     Yder[static_cast<std::size_t>(k)] = pente(Xl[static_cast<std::size_t>(k)]);
   }
-  return converge;
+  return !mc.arret;
 }
 
 tModeleEquivalence& ModeleEqAvant() {

@@ -1,7 +1,8 @@
 // The numerical titration model: the local logarithmic law of each side of
-// a pH jump, fitted by Gauss-Newton with step halving, and the cubic of the
-// abscissa as a function of the pH through five points around the jump,
-// crossed with the middle line of a parallel-tangent construction.
+// a pH jump, fitted by the least-squares solver (Gauss-Newton with step
+// halving), and the cubic of the abscissa as a function of the pH through
+// five points around the jump, crossed with the middle line of a
+// parallel-tangent construction.
 #pragma once
 #include <array>
 
@@ -22,7 +23,7 @@ public:
   tPositionEquivalence positionEquivalence;
 
   // Fits points debut..fin of x, y; true when converged (the curve is
-  // filled whenever the iterations ran).
+  // filled whenever the fit reached a result, at the iteration cap too).
   bool EffectueModeleNum(const TVecteur& x, const TVecteur& y);
   // Model value and slope at X.
   double valeur(double X) const;

@@ -18,45 +18,11 @@
 #include "numeric/fonctionsgamma.h"
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
+#include "numeric/moindrescarres.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// Relative change of the sum below which a fit has converged, and the level
-// (relative to the sum of y²) below which a sum is rounding noise.
-constexpr double ToleranceConvergence = 1e-12;
-constexpr double NiveauArrondi = 1e-24;
-// Decrease of the sum predicted for a Gauss-Newton step (relative) below
-// which the accepted values are taken as the minimum without another
-// evaluation.
-constexpr double ToleranceDecroissance = 1e-16;
-// Relative change of every parameter below which, with the sum's, a fit
-// has converged.
-constexpr double ToleranceParametres = 1e-9;
-// Change of a parameter, as a fraction of its standard uncertainty, below
-// which it has settled: an ill-determined parameter (one tied to others,
-// along a flat valley) goes on moving by rounding from one step to the
-// next once the sum has settled, far beyond ToleranceParametres of its
-// value but far within its uncertainty.
-constexpr double FractionIncertitude = 1e-5;
-// Decrease of the sum still predicted by a Gauss-Newton step at the end of
-// a fit, in squared standard uncertainties, above which the fit ended far
-// from a minimum (the remaining step is larger than the uncertainties).
-constexpr double ToleranceMinimum = 1;
-// A step that raises the sum by more than this (relative) is worse.
-constexpr double ToleranceHausse = 1e-7;
-// A pivot of the scaled normal matrix below this: parameter undetermined.
-constexpr double PivotMinimal = 1e-13;
-constexpr int MaxDemiPas = 6;
-// Levenberg-Marquardt damping: start, bounds, and factors on failure and
-// on success. Below LambdaMin the step is left undamped (Gauss-Newton's,
-// halved when too long), so that the last iterations converge as fast as
-// Gauss-Newton's. Raising by 2 and lowering by 3 reaches the minimum from
-// starts where factors of 10 run out of iterations (NIST Misra1a, BoxBOD,
-// first start).
-constexpr double LambdaDepart = 0.001, LambdaMin = 0.0001, LambdaMax = 10000;
-constexpr double LambdaHausse = 2, LambdaBaisse = 3;
 
 double lit(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
@@ -71,24 +37,21 @@ double coeffParam(int k) {
 
 // ---- Working state of one fit -----------------------------------------------------------
 
-struct Tmodelisation::Tajustement {
+static_assert(MaxParametres <= MaxInconnues);
+
+struct Tmodelisation::Tajustement final : TproblemeMC {
   Tmodelisation& M;
   Tpage& page;
   bool global;
   int premier, dernier;
   int p;
-  std::array<bool, MaxParametres + 1> bouge{};
-  std::array<double, MaxModeles + 1> S{}, prevS{}, prevChi2{}, w{};
-  std::array<int, MaxModeles + 1> nPoints{};  // active points of each range
-  std::array<double, MaxParametres + 1> g{}, delta{};
-  std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{}, Ainv{};
-  std::array<bool, MaxParametres + 1> indetermine{};
-  double lambda = 0;
+  // The solver, its sums (one component per model) and its normal
+  // equations, which the evaluation fills.
+  TsolveurMC mc;
+  std::array<bool, MaxParametres + 1>& bouge;
+  TtableauMC& g;
+  TmatriceMC& A;
   TmatriceSensibilite& D;
-  TableauParam depart{}, accepte{};
-  bool pire = false, converge = false;
-  bool avecDeriveesDerniere = false;
-  bool arret = false;
   // Function models: the model, its derivatives and dy/dx evaluated
   // together by blocks of rows.
   std::array<TevaluationAjustement, MaxModeles + 1> evaluations;
@@ -102,8 +65,9 @@ struct Tmodelisation::Tajustement {
 
   Tajustement(Tmodelisation& m, Tpage& pg, int n)
       : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
-        dernier(n == 0 ? std::min(NbreModele, MaxModeles) : n), D(m.sensibilites_) {
-    p = std::min(NbreParametres[ParamNormal], MaxParametres);
+        dernier(n == 0 ? std::min(NbreModele, MaxModeles) : n),
+        p(std::min(NbreParametres[ParamNormal], MaxParametres)), mc(*this, p, premier, dernier),
+        bouge(mc.bouge), g(mc.g), A(mc.A), D(m.sensibilites_) {
     for (int k = 1; k <= p; ++k) {
       const TcodeGrandeur slot = IndexParam(ParamNormal, k);
       for (int m2 = premier; m2 <= dernier; ++m2) bouge[k] = bouge[k] || modeles[m2]->depend.test(slot);
@@ -164,7 +128,7 @@ struct Tmodelisation::Tajustement {
         return false;
       }
       mo.NbrePointsModele = N;
-      nPoints[m] = N + mo.NbreParamModele;
+      mc.sommes[m].points = N + mo.NbreParamModele;
       const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
       if (UniteSI && gy && gy->fonct.genreC == g_experimentale) {
         mo.CoeffSI = gy->coeffSI;
@@ -173,16 +137,15 @@ struct Tmodelisation::Tajustement {
         mo.CoeffSI = 1;
       }
       mo.SommeCarreY = somme;
+      mc.sommes[m].sommeY = somme;
       if (global) mo.sigmaY = NaN;
-      prevS[m] = NaN;
-      prevChi2[m] = NaN;
       if (!mo.chi2Permis()) {
         chi2Refuse = chi2Refuse || page.chi2Actif;
         page.chi2Actif = false;
       }
     }
     if (page.chi2Actif) {
-      w.fill(1);
+      for (int m = premier; m <= dernier; ++m) mc.sommes[m].poids = 1;
     } else {
       if (AvecChi2 && chi2Refuse) {
         AvecChi2 = false;
@@ -190,7 +153,7 @@ struct Tmodelisation::Tajustement {
       }
       for (int m = premier; m <= dernier; ++m) {
         const double s1 = modele(premier).SommeCarreY, sm = modele(m).SommeCarreY;
-        w[m] = (s1 > 0 && sm > 0 && std::isfinite(s1 / sm)) ? s1 / sm : 1.0;
+        mc.sommes[m].poids = (s1 > 0 && sm > 0 && std::isfinite(s1 / sm)) ? s1 / sm : 1.0;
       }
     }
     for (int k = 1; k <= MaxParametres; ++k)
@@ -200,6 +163,9 @@ struct Tmodelisation::Tajustement {
       }
     for (int m = premier; m <= dernier; ++m)
       M.ValeurDeriveeX[m].resize(static_cast<std::size_t>(page.NmesMax) + 1, 0.0);
+    mc.chi2 = page.chi2Actif;
+    mc.levenberg = AjustementLevenberg;
+    mc.maxIterations = MaxIterations;
     return true;
   }
 
@@ -398,11 +364,11 @@ struct Tmodelisation::Tajustement {
       if (mo.ErreurModele && mo.PosErreurModele >= d0 && mo.PosErreurModele <= d1)
         pris[static_cast<std::size_t>(mo.PosErreurModele - d0)] = 0;
       const char* prend = pris.data();
-      double somme = S[m], chi2 = page.Chi2[m];
+      double somme = mc.sommes[m].S, chi2 = page.Chi2[m];
       // Rows read directly: a point taken has a y and a model value.
       const double* yv = mo.indexY < NbreSlots ? page.ValeurVar[mo.indexY].data() : nullptr;
       const double* th = theo.size() > static_cast<std::size_t>(std::max(d1, 0)) ? theo.data() : nullptr;
-      const double coeffY = mo.CoeffSI, wm = w[m];
+      const double coeffY = mo.CoeffSI, wm = mc.sommes[m].poids;
       const bool avecChi2 = page.chi2Actif;
       auto boucle = [&]<int Q>() {
         const int nq = Q > 0 ? Q : Q == 0 ? q : 0;
@@ -457,7 +423,8 @@ struct Tmodelisation::Tajustement {
         case 5: boucle.template operator()<5>(); break;
         default: boucle.template operator()<0>(); break;
       }
-      S[m] = somme;
+      mc.sommes[m].S = somme;
+      mc.sommes[m].chi2 = chi2;
       page.Chi2[m] = chi2;
       for (int a = 0; a < q; ++a) {
         g[idx[static_cast<std::size_t>(a)]] = gl[static_cast<std::size_t>(a)];
@@ -468,19 +435,24 @@ struct Tmodelisation::Tajustement {
     }
   }
 
-  void calculEcarts(bool avecDerivees) {
+  // ---- What the solver asks ----
+  double valeur(int i) const override { return page.ValeurParam[ParamNormal][i]; }
+  void fixe(int i, double v) override { page.ValeurParam[ParamNormal][i] = v; }
+  double echelle(int i) const override { return coeffParam(i); }
+  bool inverse(int i) const override { return parametreInverse[i]; }
+  bool erreurFatale() const override { return M.erreurParam; }
+  void iterationFaite(int n) override { M.iterationFaite(n); }
+
+  bool evalue(TsolveurMC&, bool avecDerivees) override {
     page.AffecteConstParam(true);
     page.AffecteVariableP(false);
     M.erreurCalcul = false;
     M.erreurParam = false;
     for (int m = premier; m <= dernier; ++m) {
-      S[m] = 0;
       page.Chi2[m] = 0;
       modele(m).ErreurModele = false;
       modele(m).PosErreurModele = -1;
     }
-    g.fill(0);
-    for (auto& l : A) l.fill(0);
     if (avecDerivees)
       for (int m = premier; m <= dernier; ++m)
         for (int k = 1; k <= p; ++k)
@@ -496,422 +468,44 @@ struct Tmodelisation::Tajustement {
       M.erreurCalcul = true;
     }
     if (!M.erreurCalcul) sommeEcarts(avecDerivees);
-    avecDeriveesDerniere = avecDerivees;
-    // The tests bear on the whole sum minimised (weighted sums, or the
-    // chi-square): in a joint fit one model's sum may rise while the whole
-    // falls.
-    double total = 0, totalAvant = 0;
-    bool arrondi = true;
     for (int m = premier; m <= dernier; ++m) {
       Tmodele& mo = modele(m);
-      const double N = mo.NbrePointsModele;
-      page.PrecisionModele[m] = mo.SommeCarreY > 0 ? std::sqrt(S[m] / mo.SommeCarreY) : NaN;
-      arrondi = arrondi && std::max(S[m], prevS[m]) <= NiveauArrondi * mo.SommeCarreY;
-      if (page.chi2Actif) {
+      const double N = mo.NbrePointsModele, S = mc.sommes[m].S;
+      page.PrecisionModele[m] = mo.SommeCarreY > 0 ? std::sqrt(S / mo.SommeCarreY) : NaN;
+      if (page.chi2Actif)
         mo.chi2Relatif = page.Chi2[m] / N;
-        total += page.Chi2[m];
-        totalAvant += prevChi2[m];
-      } else {
-        mo.sigmaY = std::sqrt(S[m] / N);
-        total += w[m] * S[m];
-        totalAvant += w[m] * prevS[m];
-      }
-      if (!std::isfinite(S[m])) M.erreurCalcul = true;
+      else
+        mo.sigmaY = std::sqrt(S / N);
     }
-    const double d = total - totalAvant;
-    pire = d > ToleranceHausse * total && !arrondi;
-    converge = std::fabs(d) <= ToleranceConvergence * totalAvant || arrondi;
+    return !M.erreurCalcul;
   }
 
-  // ---- Normal equations ----
-  void resoutNormales() {
-    // Scaled matrix (unit diagonal), damped, factorised as L.Lt.
-    std::array<int, MaxParametres> idx{};
-    int q = 0;
-    for (int k = 1; k <= p; ++k)
-      if (bouge[k]) idx[q++] = k;
-    std::array<double, MaxParametres> echelle{};
-    std::array<std::array<double, MaxParametres>, MaxParametres> L{};
-    std::array<bool, MaxParametres> nul{};
-    for (int a = 0; a < q; ++a) {
-      const double d = A[idx[a]][idx[a]];
-      echelle[a] = (d > 0 && std::isfinite(d)) ? 1 / std::sqrt(d) : 0;
-      nul[a] = echelle[a] == 0;
-    }
-    auto As = [&](int a, int b) {
-      const int i = std::max(idx[a], idx[b]), j = std::min(idx[a], idx[b]);
-      return A[i][j] * echelle[a] * echelle[b];
-    };
-    for (int a = 0; a < q; ++a) {
-      if (nul[a]) continue;
-      double s = (1 + lambda);
-      for (int k = 0; k < a; ++k) s -= L[a][k] * L[a][k];
-      if (!(s > PivotMinimal * (1 + lambda)) || !std::isfinite(s)) {
-        nul[a] = true;
-        for (int k = 0; k < q; ++k) L[a][k] = L[k][a] = 0;
-        continue;
+  void calculEcarts(bool avecDerivees) {
+    mc.evalue(avecDerivees);
+    M.erreurCalcul = mc.erreur;
+  }
+
+  // The uncertainties of each solve on the page.
+  void apresResolution(const TsolveurMC& s) override {
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) {
+        page.incertParam[i] = s.incertitude[i];
+        page.incert95Param[i] = s.incertitude95[i];
       }
-      L[a][a] = std::sqrt(s);
-      for (int b = a + 1; b < q; ++b) {
-        double t = As(b, a);
-        for (int k = 0; k < a; ++k) t -= L[a][k] * L[b][k];
-        L[b][a] = t / L[a][a];
-      }
-    }
-    M.erreurCalcul = false;
-    // Inverse, column by column.
-    std::array<std::array<double, MaxParametres>, MaxParametres> inv{};
-    for (int c = 0; c < q; ++c) {
-      std::array<double, MaxParametres> z{};
-      for (int a = 0; a < q; ++a) {
-        if (nul[a]) continue;
-        double t = a == c ? 1 : 0;
-        for (int k = 0; k < a; ++k) t -= L[a][k] * z[k];
-        z[a] = t / L[a][a];
-      }
-      for (int a = q - 1; a >= 0; --a) {
-        if (nul[a]) {
-          z[a] = 0;
-          continue;
-        }
-        double t = z[a];
-        for (int k = a + 1; k < q; ++k) t -= L[k][a] * z[k];
-        z[a] = t / L[a][a];
-      }
-      for (int a = 0; a < q; ++a) inv[a][c] = nul[c] ? 0 : z[a];
-    }
-    for (auto& l : Ainv) l.fill(0);
-    for (int a = 0; a < q; ++a)
-      for (int b = 0; b < q; ++b) Ainv[idx[a]][idx[b]] = inv[a][b] * echelle[a] * echelle[b];
-    for (int a = 0; a < q; ++a) {
-      const int i = idx[a];
-      indetermine[i] = nul[a];
-      // Residual variance of the whole fit: weighted sum over the degrees
-      // of freedom left by all the points and the parameters moved.
-      int nu = -q;
-      double num = 0;
-      for (int m = premier; m <= dernier; ++m) {
-        nu += nPoints[m];
-        num += w[m] * S[m];
-      }
-      nu = std::max(nu, 1);
-      const double s = page.chi2Actif ? 1.0 : std::sqrt(num / nu);
-      double u = std::sqrt(Ainv[i][i]) * s / coeffParam(i);
-      const double v = page.ValeurParam[ParamNormal][i];
-      if (parametreInverse[i]) u *= v * v;
-      double d = 0;
-      for (int b = 0; b < q; ++b) d -= Ainv[i][idx[b]] * g[idx[b]];
-      if (nul[a] || !std::isfinite(u)) {
-        page.incertParam[i] = NaN;
-        page.incert95Param[i] = NaN;
-        d = 0;
-      } else {
-        page.incertParam[i] = u;
-        page.incert95Param[i] = u * StudentT95(nu);
-      }
-      if (!std::isfinite(d)) d = 0;
-      if (std::fabs(d) > ValeurInfinie) M.erreurCalcul = true;
-      delta[i] = d / coeffParam(i);
-    }
     if (page.chi2Actif)
       for (int i = 1; i <= p; ++i)
         for (int j = 1; j <= p; ++j)
-          page.CovarianceParam[i][j] = Ainv[i][j] / (coeffParam(i) * coeffParam(j));
-  }
-
-  // Parameters at base + f * step (the step acts on the inverse of an
-  // inverted parameter).
-  void place(const TableauParam& base, double f) {
-    for (int i = 1; i <= p; ++i) {
-      if (!bouge[i] || indetermine[i]) continue;
-      const double v = base[i];
-      page.ValeurParam[ParamNormal][i] =
-          parametreInverse[i] ? 1 / (1 / v + delta[i] * f) : v + delta[i] * f;
-    }
-  }
-
-  void retablit(const TableauParam& valeurs) {
-    for (int i = 1; i <= p; ++i)
-      if (bouge[i]) page.ValeurParam[ParamNormal][i] = valeurs[i];
-  }
-  void copie(TableauParam& dest) {
-    for (int i = 1; i <= p; ++i) dest[i] = page.ValeurParam[ParamNormal][i];
+          page.CovarianceParam[i][j] = s.Ainv[i][j] / (coeffParam(i) * coeffParam(j));
   }
 
   void erreurCalculBox(int aide) {
     M.erreur(std::string(messageHorsDomaine) + " : " + messageErreurCalcul, aide);
   }
 
-  void debutIteration() {
-    for (int m = premier; m <= dernier; ++m) {
-      prevS[m] = S[m];
-      prevChi2[m] = page.Chi2[m];
-    }
-  }
-
-  // Decrease of the sum that the linear model predicts for the full step,
-  // and the sum at the start of the iteration.
-  double decroissancePrevue() {
-    double predit = 0;
-    for (int i = 1; i <= p; ++i)
-      if (bouge[i] && !indetermine[i]) predit -= g[i] * delta[i] * coeffParam(i);
-    return predit;
-  }
-  double sommeAvant() {
-    double somme = 0;
-    for (int m = premier; m <= dernier; ++m)
-      somme += page.chi2Actif ? prevChi2[m] : w[m] * prevS[m];
-    return somme;
-  }
-  // The start is the minimum already (the step would change nothing).
-  bool departMinimum() {
-    const double somme = sommeAvant();
-    return decroissancePrevue() <= ToleranceConvergence * somme || somme == 0;
-  }
-
-  void finIterations(int n) { arret = n > MaxIterations; }
-
-  bool gaussNewton() {
-    lambda = 0;
-    int n = 0;
-    do {
-      ++n;
-      debutIteration();
-      resoutNormales();
-      if (M.erreurCalcul) {
-        erreurCalculBox(aideErreurCalcul);
-        retablit(accepte);
-        return false;
-      }
-      const bool minimum = departMinimum();
-      // The step would change the sum by less than the tolerance: the
-      // accepted values are the minimum, with their derivatives at hand.
-      if (n > 1 && decroissancePrevue() <= ToleranceDecroissance * sommeAvant()) {
-        converge = true;
-        break;
-      }
-      place(accepte, 1);
-      calculEcarts(true);
-      if (M.erreurParam) {
-        erreurCalculBox(aideErreurCalcul);
-        retablit(accepte);
-        return false;
-      }
-      double f = 1;
-      int k = 0;
-      while ((pire || M.erreurCalcul) && k < MaxDemiPas) {
-        ++k;
-        f /= 2;
-        place(accepte, f);
-        calculEcarts(false);
-      }
-      if (pire && (converge || (n <= 1 && minimum))) {
-        retablit(accepte);
-        calculEcarts(true);
-        pire = false;
-        converge = true;
-        k = 0;
-      }
-      if (M.erreurCalcul || M.erreurParam || pire) {
-        retablit(accepte);
-        if (M.erreurCalcul || M.erreurParam)
-          erreurCalculBox(aideDemiPas);
-        else if (n <= 1)
-          M.erreur(std::string(messageValeursInitiales) + messageEssayerLevenberg, aideDivergence);
-        else
-          M.erreur(messageDivergence, aideDivergence);
-        return false;
-      }
-      // The sum no longer changes: converged once the parameters no
-      // longer move either (in a flat valley the sum settles first).
-      converge = converge && parametresStables(accepte);
-      copie(accepte);
-      if (k > 0 && !converge) {
-        ++n;
-        calculEcarts(true);
-      }
-      if (!converge) M.iterationFaite(n);
-    } while (n <= MaxIterations && !converge);
-    finIterations(n);
-    if (!avecDeriveesDerniere) calculEcarts(true);
-    resoutNormales();
-    return true;
-  }
-
-  // What an evaluation with derivatives leaves for the normal equations:
-  // Levenberg-Marquardt solves them again with more damping after a failed
-  // step instead of evaluating the models again at the same values.
-  struct Tetat {
-    std::array<double, MaxModeles + 1> S{}, chi2{};
-    std::array<double, MaxParametres + 1> g{};
-    std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{};
-  };
-  Tetat etat() const {
-    Tetat e;
-    e.S = S;
-    for (int m = premier; m <= dernier; ++m) e.chi2[m] = page.Chi2[m];
-    e.g = g;
-    e.A = A;
-    return e;
-  }
-  void restaure(const Tetat& e) {
-    S = e.S;
-    for (int m = premier; m <= dernier; ++m) page.Chi2[m] = e.chi2[m];
-    g = e.g;
-    A = e.A;
-  }
-
-  bool levenberg() {
-    lambda = LambdaDepart;
-    int n = 0;
-    Tetat accepteEtat = etat();
-    // The last evaluation was made at the accepted values; the last step
-    // left the sum and the parameters as they were.
-    bool aJour = true, stable = false;
-    // The last accepted step was undamped (a Gauss-Newton step): once it
-    // left the sum as it was and moved no parameter beyond a small fraction
-    // of its uncertainty, the minimum is reached.
-    bool nonAmorti = false;
-    do {
-      ++n;
-      debutIteration();
-      if (n > 1) {
-        // Converged when the undamped step would no longer change the sum
-        // (a damped step is short whatever the distance to the minimum):
-        // below the rounding, or below the tolerance once the last step
-        // left the sum and the parameters as they were.
-        const double l = lambda;
-        lambda = 0;
-        resoutNormales();
-        lambda = l;
-        const double reste = decroissancePrevue(), somme = sommeAvant();
-        if (reste <= ToleranceDecroissance * somme || decroissanceArrondie(reste) ||
-            (stable && (nonAmorti || reste <= ToleranceConvergence * somme))) {
-          converge = true;
-          break;
-        }
-      }
-      resoutNormales();
-      // A step beyond any value fails as a worse one does.
-      bool echec = M.erreurCalcul;
-      if (!echec) {
-        place(accepte, 1);
-        calculEcarts(true);
-        aJour = false;
-        if (M.erreurParam) {
-          erreurCalculBox(aideErreurCalcul);
-          retablit(depart);
-          return false;
-        }
-        echec = pire || M.erreurCalcul;
-        // An undamped step too long along a good direction: shortened as
-        // Gauss-Newton does before damping turns the direction (on badly
-        // conditioned problems damping alone crawls).
-        double f = 1;
-        int k = 0;
-        while (echec && lambda == 0 && k < MaxDemiPas) {
-          ++k;
-          f /= 2;
-          place(accepte, f);
-          calculEcarts(false);
-          if (M.erreurParam) {
-            erreurCalculBox(aideErreurCalcul);
-            retablit(depart);
-            return false;
-          }
-          echec = pire || M.erreurCalcul;
-        }
-        if (k > 0 && !echec) {
-          // Derivatives at the new point: one more evaluation.
-          calculEcarts(true);
-          ++n;
-        }
-      }
-      if (echec) {
-        retablit(accepte);
-        restaure(accepteEtat);
-        converge = false;
-        stable = false;
-        nonAmorti = false;
-        if (lambda >= LambdaMax) {
-          M.erreur(messageDivergence, aideDivergence);
-          return false;
-        }
-        lambda = lambda < LambdaMin ? LambdaMin : lambda * LambdaHausse;
-      } else {
-        stable = converge && parametresStables(accepte);
-        nonAmorti = lambda == 0;
-        converge = false;
-        copie(accepte);
-        accepteEtat = etat();
-        aJour = true;
-        lambda /= LambdaBaisse;
-        if (lambda < LambdaMin) lambda = 0;
-      }
-      if (!converge) M.iterationFaite(n);
-    } while (n <= MaxIterations && !converge);
-    finIterations(n);
-    if (!aJour) {
-      const bool c = converge;
-      calculEcarts(true);
-      converge = c;
-    }
-    // Uncertainties from the undamped matrix.
-    lambda = 0;
-    resoutNormales();
-    return true;
-  }
-
-  // The weighted sum of the y² of the models fitted: the size of the data.
-  double sommeCarresY() {
-    double sommeY = 0;
-    for (int m = premier; m <= dernier; ++m) sommeY += w[m] * modele(m).SommeCarreY;
-    return sommeY;
-  }
-
-  // Every parameter has stopped moving: its change is small beside its
-  // value, beside its standard uncertainty (as the last normal equations
-  // gave it), or its effect on the model is small beside the data. A parameter
-  // whose value is zero (exact data, b = 0 in y = a*x+b) moves by rounding
-  // from one step to the next and never settles relatively; the model it
-  // moves, of rms sqrt(A_ii / n) per unit, shows the change is nothing.
-  bool parametresStables(const TableauParam& avant) {
-    // The change of the model allowed, in the units of the sum minimised:
-    // a millionth of a standard deviation of the points for the chi-square,
-    // otherwise ToleranceParametres of the data themselves.
-    const double seuil = page.chi2Actif ? 1e-6 : ToleranceParametres * std::sqrt(sommeCarresY());
-    for (int i = 1; i <= p; ++i) {
-      if (!bouge[i] || indetermine[i]) continue;
-      const double a = avant[i], b = page.ValeurParam[ParamNormal][i], d = std::fabs(b - a);
-      if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) continue;
-      const double u = page.incertParam[i];
-      if (u > 0 && std::isfinite(u) && d <= FractionIncertitude * u) continue;
-      const double Aii = A[i][i];
-      if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
-      return false;
-    }
-    return true;
-  }
-
-  // Residual variance of the sum minimised (1 in chi-square units).
-  double variance() const {
-    if (page.chi2Actif) return 1;
-    int nu = 0;
-    double num = 0;
-    for (int m = premier; m <= dernier; ++m) {
-      nu += nPoints[m];
-      num += w[m] * S[m];
-    }
-    for (int i = 1; i <= p; ++i)
-      if (bouge[i]) --nu;
-    return num / std::max(nu, 1);
-  }
-
   // Every model has a finite value at every point of its sum.
-  bool modelesFinis() {
+  bool modelesFinis() override {
     for (int m = premier; m <= dernier; ++m) {
       Tmodele& mo = modele(m);
-      if (!std::isfinite(S[m])) return false;
       const TVecteur& theo = page.ValeurTheorique[m];
       for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
         if (!pointActif(m, j) || (mo.ErreurModele && j == mo.PosErreurModele)) continue;
@@ -921,56 +515,26 @@ struct Tmodelisation::Tajustement {
     return true;
   }
 
-  // The decrease of the sum still predicted is rounding: below the
-  // tolerance beside the sum, or (exact data: the sum itself is rounding)
-  // beside the sum of the y².
-  bool decroissanceArrondie(double reste) {
-    double total = 0;
-    for (int m = premier; m <= dernier; ++m) total += page.chi2Actif ? page.Chi2[m] : w[m] * S[m];
-    return reste <= ToleranceDecroissance * total || (!page.chi2Actif && reste <= NiveauArrondi * sommeCarresY());
-  }
-
-  // After the iterations, with the normal equations solved undamped at the
-  // values reached: a fit that leaves every parameter it moves
-  // undetermined, whose models are not finite on the data, or whose
-  // remaining step is larger than the uncertainties is no result. The
-  // parameters go back to their start values.
-
-  bool resultatValable() {
-    int mobiles = 0, determines = 0;
-    for (int i = 1; i <= p; ++i) {
-      if (!bouge[i]) continue;
-      ++mobiles;
-      if (!indetermine[i]) ++determines;
-    }
-    const char* motif = nullptr;
-    const double reste = decroissancePrevue();
-    const bool arrondi = decroissanceArrondie(reste);
-    if (mobiles > 0 && determines == 0) {
-      motif = messageParametresIndetermines;
-    } else if (!modelesFinis()) {
-      motif = messageModeleNonFini;
-    } else if (!arrondi && reste > ToleranceMinimum * variance()) {
-      motif = messageMinimumNonAtteint;
-    }
-    if (!motif) return true;
-    retablit(depart);
-    for (int i = 1; i <= p; ++i)
-      if (bouge[i]) {
-        page.incertParam[i] = NaN;
-        page.incert95Param[i] = NaN;
-      }
-    std::string texte = motif;
-    if (motif == messageMinimumNonAtteint && !AjustementLevenberg) texte += messageEssayerLevenberg;
-    M.erreur(texte, aideDivergence);
-    return false;
-  }
-
   bool iteration() {
-    if (!(AjustementLevenberg ? levenberg() : gaussNewton()) || !resultatValable()) return false;
-    // Stopped at the cap near a minimum: a result, with a warning.
-    if (arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
-    return true;
+    const TissueMC issue = mc.itere();
+    M.erreurCalcul = mc.erreur;
+    switch (issue) {
+      case TissueMC::Reussi:
+        // Stopped at the cap near a minimum: a result, with a warning.
+        if (mc.arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
+        return true;
+      case TissueMC::HorsDomaine: erreurCalculBox(aideErreurCalcul); break;
+      case TissueMC::HorsDomaineDemiPas: erreurCalculBox(aideDemiPas); break;
+      default: M.erreur(MessageIssueAjustement(issue, mc.levenberg), aideDivergence);
+    }
+    // A fit without a result gives no uncertainty.
+    if (issue >= TissueMC::AucunDetermine)
+      for (int i = 1; i <= p; ++i)
+        if (bouge[i]) {
+          page.incertParam[i] = NaN;
+          page.incert95Param[i] = NaN;
+        }
+    return false;
   }
 
   // ---- After the fit ----
@@ -1102,6 +666,21 @@ struct Tmodelisation::Tajustement {
 
 // ---- The fit -----------------------------------------------------------------------------
 
+std::string MessageIssueAjustement(TissueMC issue, bool levenberg) {
+  switch (issue) {
+    case TissueMC::Reussi: break;
+    case TissueMC::HorsDomaine:
+    case TissueMC::HorsDomaineDemiPas: return messageHorsDomaine;
+    case TissueMC::DepartImpossible: return std::string(messageValeursInitiales) + messageEssayerLevenberg;
+    case TissueMC::Divergence: return messageDivergence;
+    case TissueMC::AucunDetermine: return messageParametresIndetermines;
+    case TissueMC::ModeleNonFini: return messageModeleNonFini;
+    case TissueMC::MinimumNonAtteint:
+      return std::string(messageMinimumNonAtteint) + (levenberg ? "" : messageEssayerLevenberg);
+  }
+  return {};
+}
+
 void Tmodelisation::erreur(const std::string& message, int aide) {
   if (rappels.erreur)
     rappels.erreur(message, aide);
@@ -1141,8 +720,8 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
     F.erreurCalculBox(aideErreurCalcul);
     return;
   }
-  F.copie(F.depart);
-  F.copie(F.accepte);
+  F.mc.copie(F.mc.depart);
+  F.mc.copie(F.mc.accepte);
   if (ajuste) {
     page.ModeleErrone = !F.iteration();
   } else {
@@ -1154,21 +733,21 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   if (ajuste && AjustementRecuit && page.PrecisionModele[F.premier] > 0.2 &&
       (F.global || modeles[n]->Ajuste)) {
     for (int c = 1; c <= 5; ++c) {
-      F.retablit(F.depart);
+      F.mc.retablit(F.mc.depart);
       F.perturbe();
       F.calculEcarts(true);
       if (erreurCalcul || erreurParam) {
-        F.retablit(F.depart);
+        F.mc.retablit(F.mc.depart);
         return;
       }
-      F.copie(F.accepte);
+      F.mc.copie(F.mc.accepte);
       if (!F.iteration()) return;
       if (page.PrecisionModele[F.premier] < 0.2) break;
     }
   }
   if (F.global) CalculIntersection();
-  page.ParamAjustes = ajuste && F.converge && !F.arret;
-  ArretIterations[pageCourante] = ajuste && F.arret;
+  page.ParamAjustes = ajuste && F.mc.converge && !F.mc.arret;
+  ArretIterations[pageCourante] = ajuste && F.mc.arret;
   page.ModeleCalcule = true;
   F.extrapole();
   for (int m = F.premier; m <= F.dernier; ++m) modeles[m]->CalculResidu(m);

@@ -23,6 +23,7 @@
 #include "document/tables.h"
 #include "modelling/integrediff.h"
 #include "numeric/latexcar.h"
+#include "numeric/moindrescarres.h"
 #include "numeric/vecteur.h"
 
 // ---- Messages ----------------------------------------------------------------------
@@ -236,3 +237,6 @@ bool NommePi(const std::string& ligne);
 bool PassageEnRadian(bool force);
 // Plain text escaped for LaTeX text mode (StrToLatexTexte).
 std::string TexteLatex(const std::string& s);
+// The message of a least-squares fit that ended without a result; for the
+// errors of the evaluation, the message without the error's own text.
+std::string MessageIssueAjustement(TissueMC issue, bool levenberg);

@@ -269,3 +269,47 @@ TEST_F(ModeleGlbTest, PasDesParametres) {
   EXPECT_FALSE(mod().ValideParam(2, "abc"));
   EXPECT_EQ(mod().AfficheParametres().size(), 2u);
 }
+
+// NIST StRD BoxBOD (y = b1*(1-exp(-b2*x)), six observations), one page per
+// observation, from NIST's first start b1 = 1, b2 = 1. Gauss-Newton cannot
+// improve that start; Levenberg-Marquardt reaches NIST's certified values
+// b1 = 213.80940889 ± 12.354515176, b2 = 0.54723748542 ± 0.10455993237
+// (the standard errors: residual variance over 6 - 2 degrees of freedom).
+TEST_F(ModeleGlbTest, LevenbergOuGaussNewtonDepuisUnDepartLointain) {
+  const double xs[] = {1, 2, 3, 5, 7, 10}, ys[] = {109, 149, 149, 191, 213, 224};
+  for (const bool levenberg : {false, true}) {
+    SCOPED_TRACE(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton");
+    recommence();
+    const int ix = AjouteExperimentale("x", Constante);
+    const int iy = AjouteExperimentale("y", Constante);
+    for (int i = 0; i < 6; ++i) {
+      Tpage* p = nouvellePage(1);
+      p->ValeurConst[ix] = xs[i];
+      p->ValeurConst[iy] = ys[i];
+    }
+    modele({"y(x)=b1*(1-exp(-b2*x))"});
+    parametreGlb(numero("b1"))->valeurCourante = 1;
+    parametreGlb(numero("b2"))->valeurCourante = 1;
+    AjustementLevenberg = levenberg;
+    ParamAjustesGlb = false;
+    mod().ModeleCalcule = false;
+    journalHooks().entrees.clear();
+    mod().Modelise(true);
+    AjustementLevenberg = false;
+    EXPECT_EQ(ParamAjustesGlb, levenberg);
+    EXPECT_EQ(mod().ModeleCalcule, levenberg);
+    if (!levenberg) {
+      EXPECT_TRUE(erreur(std::string(messageValeursInitiales) + messageEssayerLevenberg));
+      // The start is given back.
+      EXPECT_EQ(valeur("b1"), 1);
+      EXPECT_EQ(valeur("b2"), 1);
+      continue;
+    }
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
+    EXPECT_LE(mod().iterations, 32);
+    prochesRel(valeur("b1"), 213.80940889, 1e-7);
+    prochesRel(valeur("b2"), 0.54723748542, 1e-7);
+    prochesRel(incert("b1"), 12.354515176, 1e-6);
+    prochesRel(incert("b2"), 0.10455993237, 1e-6);
+  }
+}

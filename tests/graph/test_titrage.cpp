@@ -127,10 +127,10 @@ TEST_F(TitrageTest, ModeleLogRetrouveLesParametresExacts) {
   m.valeurParamE[2] = x[8];  // just after the range
   m.valeurParamE[3] = 1;
   ASSERT_TRUE(m.EffectueModeleNum(x, y));
-  // Converged by the fit's own tests (relative change of the sum of squares
-  // below 0.1 %): within 0.1 % of the parameters.
-  EXPECT_NEAR(m.valeurParamE[1], 3, 3e-3);
-  EXPECT_NEAR(m.valeurParamE[2], 20, 2e-2);
+  // Exact points: the fit runs to the rounding of the sums, not to a
+  // relative change of 0.1 %, and finds the parameters of the points.
+  EXPECT_NEAR(m.valeurParamE[1], 3, 1e-9);
+  EXPECT_NEAR(m.valeurParamE[2], 20, 1e-8);
   // The curve: 41 samples from x[debut] to x[fin], sample 20 at the middle point.
   EXPECT_DOUBLE_EQ(m.Xl[0], 11);
   EXPECT_DOUBLE_EQ(m.Xl[20], 14);
