@@ -274,6 +274,85 @@ private slots:
     QVERIFY(g.Dessins.empty());
   }
 
+  // "Identifier les courbes" is also in the "Outils" and "Graphes" menus,
+  // offered only when the graph has more than one ordinate.
+  void identifieCourbesMenus() {
+    auto* outils = widget<QMenu>("CurseurMenu");
+    auto* graphes = widget<QMenu>("NgraphesMenu");
+    QVERIFY(outils && graphes);
+    QAction* ident = action("IdentAction");
+    QVERIFY(outils->actions().contains(ident));
+    QVERIFY(graphes->actions().contains(ident));
+    f_->vue(1).repaint();
+    QCOMPARE(f_->coeur().G(1).NbreOrdonnee, 1);
+    emit outils->aboutToShow();
+    QVERIFY(!ident->isVisible());
+    // A second ordinate: the item is offered and labels both curves.
+    const int z = AjouteExperimentale("z", Variable);
+    pages[1]->ValeurVar[static_cast<std::size_t>(z)] = pages[1]->ValeurVar[1];
+    pages[1]->AffecteVariableP(false);
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->coeur().ClicGrandeur(z, false);
+    f_->vue(1).repaint();
+    QCOMPARE(g.NbreOrdonnee, 2);
+    emit graphes->aboutToShow();
+    QVERIFY(ident->isVisible() && ident->isEnabled());
+    ident->trigger();
+    int n = 0;
+    for (const auto& d : g.Dessins) n += d->Identification == identCoord;
+    QCOMPARE(n, 2);
+  }
+
+  // "Tracé des incertitudes" of the axes menu draws the uncertainties, and
+  // the "Incert." button follows.
+  void traceIncertitudesMenuAxes() {
+    droiteAjustee(0.5);
+    f_->AffichePanelModele(false);
+    f_->vue(1).repaint();
+    TraceIncertitude = false;
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QMenu* m = f_->menuOuvert();
+    QVERIFY(m);
+    QAction* a = action("AffIncertBis");
+    QVERIFY(a && m->actions().contains(a));
+    QCOMPARE(a->text(), QStringLiteral("Tracé des incertitudes"));
+    QVERIFY(a->isEnabled() && !a->isChecked());
+    a->trigger();
+    m->close();
+    QVERIFY(TraceIncertitude);
+    QVERIFY(action("IncertBtn")->isChecked());
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QVERIFY(action("AffIncertBis")->isChecked());
+    action("AffIncertBis")->trigger();
+    f_->menuOuvert()->close();
+    QVERIFY(!TraceIncertitude);
+    QVERIFY(!action("IncertBtn")->isChecked());
+  }
+
+  // "Residus" of the "Graphes" menu: offered once model 1's residuals
+  // exist, it shows the residual graph like "&Résidus", both ticked.
+  void residusMenuGraphes() {
+    auto* graphes = widget<QMenu>("NgraphesMenu");
+    QAction* bis = action("ResidusItemBis");
+    QVERIFY(graphes && bis && graphes->actions().contains(bis));
+    QCOMPARE(bis->text(), QStringLiteral("Residus"));
+    emit graphes->aboutToShow();
+    QVERIFY(!bis->isVisible());
+    droiteAjustee(0.5);
+    emit graphes->aboutToShow();
+    QVERIFY(bis->isVisible() && !bis->isChecked());
+    bis->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(f_->vue(3).isVisible());
+    QVERIFY(action("ResidusItem")->isChecked());
+    emit widget<QMenu>("PopupMenuModele")->aboutToShow();
+    QVERIFY(action("ResidusItem")->isVisible() && action("ResidusItem")->isChecked());
+    bis->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!f_->vue(3).isVisible());
+    QVERIFY(!action("ResidusItem")->isChecked());
+  }
+
   // The time animation reaches the last sample, by "Dernier graphe" and by
   // a fast forward run.
   void animationTemps() {
