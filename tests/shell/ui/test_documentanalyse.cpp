@@ -245,6 +245,46 @@ private slots:
     QCOMPARE(e->coeur().nbrePas, 32);
   }
 
+  // The parameters graph and the Euler window give back each slot's look
+  // and the scale of its world (a slot on the right axis, logarithmic).
+  void coordonneesAnalyse() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    TFgrapheParam* p = enfant<TFgrapheParam>();
+    QVERIFY(p);
+    TgrapheKor& g = p->coeur().GrapheP;
+    g.coordonnee[1].nomX = "l";
+    g.coordonnee[1].nomY = "T";
+    g.coordonnee[1].iMondeC = 2;
+    g.coordonnee[1].couleur = 0x0000FF;
+    g.coordonnee[1].Motif = mCarre;
+    g.NbreOrdonnee = 1;
+    g.monde[1].Graduation = gLin;
+    g.monde[2].Graduation = gLog;
+    g.monde[2].zeroInclus = false;
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    TCoordonnee& c = e->coeur().GraphePrinc.coordonnee[1];
+    c.couleur = 0x008000;
+    c.Motif = mLosange;
+    enregistreSous("coord.kxml");
+    rouvre("coord.kxml");
+    p = enfant<TFgrapheParam>();
+    e = enfant<TFgrapheEuler>();
+    QVERIFY(p && e);
+    const TgrapheKor& h = p->coeur().GrapheP;
+    QCOMPARE(h.coordonnee[1].nomY, std::string("T"));
+    QCOMPARE(h.coordonnee[1].iMondeC, 2);
+    QCOMPARE(h.coordonnee[1].couleur, TCouleur(0x0000FF));
+    QCOMPARE(h.coordonnee[1].Motif, mCarre);
+    QCOMPARE(h.monde[2].Graduation, gLog);
+    QVERIFY(!h.monde[2].zeroInclus);
+    QCOMPARE(h.monde[1].Graduation, gLin);
+    const TCoordonnee& d = e->coeur().GraphePrinc.coordonnee[1];
+    QCOMPARE(d.couleur, TCouleur(0x008000));
+    QCOMPARE(d.Motif, mLosange);
+  }
+
   // Opening another document closes the analysis windows of the first: no
   // "Variable non reconnue", and nothing of theirs is written into the
   // next file. A refused opening keeps them with their document.
