@@ -425,6 +425,7 @@ void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
   auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
   if (!form) form = new TPropCourbeForm(&f_);
   TgrapheKor& g = f_.coeur().G(i);
+  form->redessineGraphe = [this, i] { redessine(i); };
   const std::size_t p = static_cast<std::size_t>(pageCourante);
   const bool marques = pageCourante >= 0 && pageCourante <= MaxPages && !f_.coeur().G(1).Equivalences[p].empty();
   form->Ouvre(g, s, f_.coeur().Curseur == curEquivalence || marques);

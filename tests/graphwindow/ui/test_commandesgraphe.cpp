@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -587,6 +588,11 @@ private slots:
     auto* form = f_->findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
     QVERIFY(form && form->isVisible());
     QVERIFY(form->CourbeEdit->text().contains(QStringLiteral("y")));
+    // "Ordre de lissage" of a spline repaints the graph.
+    QCoreApplication::processEvents();
+    const int avant = f_->vue(1).nbreDessins();
+    form->OrdreSplineSE->setValue(form->OrdreSplineSE->value() == 3 ? 5 : 3);
+    QTRY_VERIFY(f_->vue(1).nbreDessins() > avant);
   }
 
   // The vectors menu's "Options" opens the vector options dialog; OK keeps the size chosen.
@@ -594,11 +600,19 @@ private slots:
     QAction* options = action("OptionsItem");
     QVERIFY(options);
     bool vu = false;
-    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu,
-                                       [](TOptionsVitesseDlg& d) { d.EchelleVecteurSE->setValue(37); });
+    QString abscisse, ordonnee;
+    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu, [&](TOptionsVitesseDlg& d) {
+      d.EchelleVecteurSE->setValue(37);
+      abscisse = d.LabelX->text();
+      ordonnee = d.LabelY->text();
+    });
+    f_->vue(1).repaint();
     options->trigger();
     QVERIFY(vu);
     QCOMPARE(EchelleVecteur, 0.37);
+    // The curve's quantities are named.
+    QCOMPARE(abscisse, QStringLiteral("Abscisse = t"));
+    QCOMPARE(ordonnee, QStringLiteral("Ordonnée = y"));
   }
   // F10 with the free reticle saves the position read as constants of the page.
   void enregistrePosition() {
