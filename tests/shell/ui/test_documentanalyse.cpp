@@ -41,6 +41,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "exports/ui/printdlg.h"
+#include "graph/ui/optioncouleurdlg.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
@@ -174,6 +175,28 @@ private slots:
     });
     f->action("OptionsFourierItem")->trigger();
     QCOMPARE(coche, static_cast<int>(oPuissance));
+  }
+
+  // "Couleurs" of the Fourier options opens the default colours dialog,
+  // tied to no graph.
+  void couleursFourier() {
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    bool vu = false;
+    plusTard([&vu](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d && d->optionsBtn && d->optionsBtn->isEnabled());
+      plusTard([&vu](QWidget* c) {
+        auto* couleurs = dynamic_cast<TOptionCouleurDlg*>(c);
+        vu = couleurs && couleurs->coeur.DlgGraphique == nullptr;
+        c->close();
+      });
+      d->optionsBtn->click();
+      d->reject();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QVERIFY(vu);
   }
 
   // Each window keeping its own placement, the parameters graph and
