@@ -316,6 +316,7 @@ void TcommandesGraphe::dessineAnimationParam() {
   g.modif.set(gmValeurModele);
   for (int i = 0; i < animateur.NbreParamAnim; ++i)
     if (paramAnimes[i]) groupes_[static_cast<std::size_t>(i)]->setTitle(enQt(TitreParametre(*paramAnimes[i], true)));
+  if (afficheValeursAnimees) afficheValeursAnimees();
   f_.vue(1).invalide();
 }
 

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,6 +44,9 @@
 #include "exports/ui/printdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
 #include "numeric/dossiers.h"
+#include "graphwindow/ui/commandesgraphe.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
@@ -394,6 +398,32 @@ private slots:
     entete = fenetre_->findChild<QLabel*>("ConstHeader");
     QVERIFY(entete->text().contains("T"));
     QVERIFY(!entete->text().contains("l"));
+  }
+
+  // The parameter animation of the graph window: the constants bar shows
+  // the value each step gives the page.
+  void constantesAnimees() {
+    fenetre_->action("GrapheItem")->trigger();
+    TFgrapheVariab* g = enfant<TFgrapheVariab>();
+    QVERIFY(g);
+    auto* entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    // The ranges dialog of a first animation: its OK keeps those prepared.
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    g->action("AnimationParam")->trigger();
+    QCOMPARE(g->commandesGraphe().animateur.mode, maParam);
+    auto* groupe = g->findChild<QGroupBox*>("GroupBox6");
+    QVERIFY(groupe && groupe->isVisible());
+    auto* curseur = groupe->findChild<QSlider*>();
+    QVERIFY(curseur);
+    const int l = IndexNom("l");
+    auto affiche = [l] { return QString::fromStdString(grandeurs[l]->formatNomEtUnite(pages[1]->ValeurConst[l], false)); };
+    curseur->setValue(curseur->maximum());
+    QCOMPARE(pages[1]->ValeurConst[l], 0.2);
+    QVERIFY2(entete->text().contains(affiche()), qPrintable(entete->text()));
+    curseur->setValue(0);
+    QCOMPARE(pages[1]->ValeurConst[l], 0.1);
+    QVERIFY2(entete->text().contains(affiche()), qPrintable(entete->text()));
   }
 
   // The print dialog opens on the choices kept; the keys of a group not
