@@ -395,6 +395,24 @@ private slots:
     QCOMPARE(action("AnimBtn")->toolTip(), QStringLiteral("Modélisation active => pas d'animation"));
   }
 
+  // In a window 900 pixels wide, the speed slider shows whole and wide
+  // enough to be moved.
+  void vitesseA900Pixels() {
+    QCOMPARE(f_->width(), 900);
+    action("AnimationTemps")->trigger();
+    QCoreApplication::processEvents();
+    auto* vitesse = widget<QSlider>("NbreTickBar");
+    QVERIFY(vitesse && vitesse->isVisible());
+    QVERIFY(cmd().panneauAnimation()->width() <= f_->width());
+    QVERIFY2(vitesse->width() >= 90, qPrintable(QString::number(vitesse->width())));
+    const QPoint droite = vitesse->mapTo(f_.get(), QPoint(vitesse->width(), 0));
+    QVERIFY(droite.x() <= f_->width());
+    // A click at its right end speeds the animation up.
+    vitesse->setValue(1);
+    QTest::mouseClick(vitesse, Qt::LeftButton, {}, QPoint(vitesse->width() - 3, vitesse->height() / 2));
+    QVERIFY(vitesse->value() > 1);
+  }
+
   // A document read ends the animation; its parameters are prepared again.
   void documentLuFinitAnimation() {
     action("AnimationTemps")->trigger();
