@@ -292,14 +292,18 @@ void TcommandesGraphe::construitMenus() {
   connect(ident, &QAction::triggered, this, &TcommandesGraphe::IdentifierCourbes);
   // The same action in the "Outils" and "Graphes" menus, offered as in the
   // axes menu; "Residus" beside the layouts follows "&Résidus".
-  auto identSelonGraphe = [this, ident] {
+  ident->setVisible(false);
+  auto* menuOutils = f_.findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+  QAction* separeIdent = menuOutils ? menuOutils->addSeparator() : nullptr;
+  if (separeIdent) separeIdent->setVisible(false);
+  auto identSelonGraphe = [this, ident, separeIdent] {
     TgrapheVariab& g = f_.coeur();
     const bool permis = EtatMenuAxes(g.G(1), g.G(g.indexGrCourant), g.Curseur).identPermis;
     ident->setVisible(permis);
     ident->setEnabled(permis);
+    if (separeIdent) separeIdent->setVisible(permis);
   };
-  if (auto* menuOutils = f_.findChild<QMenu*>(QStringLiteral("CurseurMenu"))) {
-    menuOutils->addSeparator();
+  if (menuOutils) {
     menuOutils->addAction(ident);
     connect(menuOutils, &QMenu::aboutToShow, this, identSelonGraphe);
   }
