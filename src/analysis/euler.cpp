@@ -936,17 +936,7 @@ TreglagesEuler TgrapheEuler::reglages() const {
   const TgrapheKor& g = GraphePrinc;
   TreglagesEuler r;
   r.nbreOrdonnee = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
-  for (int i = 1; i <= MaxOrdonnees; ++i) {
-    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
-    TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
-    s.nomX = c.nomX;
-    s.nomY = c.nomY;
-    s.ligne = c.Ligne;
-    s.couleur = c.couleur;
-    s.motif = c.Motif;
-    s.trace = c.Trace;
-    s.monde = c.iMondeC;
-  }
+  r.ordonnees = g.coordonnee;
   for (int m = 0; m < NbreMondesEuler; ++m) {
     const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
     r.mondes[static_cast<std::size_t>(m)] = {static_cast<int>(w.Graduation), w.zeroInclus, w.axeInverse};
@@ -1010,15 +1000,15 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
   }
   for (int i = 1; i <= MaxOrdonnees; ++i) {
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
-    const TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
+    const TCoordonnee& s = r.ordonnees[static_cast<std::size_t>(i)];
     c.nomX = s.nomX;
     c.nomY = s.nomY;
     if (!xml) continue;
-    c.Ligne = static_cast<Tligne>(s.ligne);
+    c.Ligne = s.Ligne;
     c.couleur = s.couleur;
-    c.Motif = static_cast<Tmotif>(s.motif);
-    c.Trace = s.trace;
-    c.iMondeC = s.monde;
+    c.Motif = s.Motif;
+    c.Trace = s.Trace;
+    c.iMondeC = s.iMondeC;
   }
   if (xml) {
     majFichierEnCours = true;

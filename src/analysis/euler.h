@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pasparametres.h"
 #include "analysis/eulerreglages.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
@@ -50,12 +51,12 @@ inline constexpr int CalculCompile = 1;    // compile the text and lay out the p
 inline constexpr int CalculIteration = 4;  // compute with the current parameters
 inline constexpr int MessageResultat = 100;  // show the results and repaint
 
-// Factors of the five tuning buttons "<<", "<", ">", ">>", "±".
-inline constexpr double coeffEulerMoinsRapide = 0.5;
-inline constexpr double coeffEulerMoins = 1 / 1.023;
-inline constexpr double coeffEulerPlus = 1.023;
-inline constexpr double coeffEulerPlusRapide = 2;
-inline constexpr double coeffEulerSigne = -1;
+// Factors of the five tuning buttons (analysis/pasparametres.h).
+inline constexpr double coeffEulerMoinsRapide = PasParametres[0].coeff;
+inline constexpr double coeffEulerMoins = PasParametres[1].coeff;
+inline constexpr double coeffEulerPlus = PasParametres[3].coeff;
+inline constexpr double coeffEulerPlusRapide = PasParametres[2].coeff;
+inline constexpr double coeffEulerSigne = PasParametres[PasSigne].coeff;
 
 // Panels: 1..3 the initial-value panels ("Valeurs initiales (i=0)"), 4..6
 // the parameter panels, 0 none.

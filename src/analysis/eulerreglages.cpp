@@ -7,6 +7,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/xmldoc.h"
+#include "graph/coordonneesxml.h"
 #include "graph/graphker.h"
 #include "numeric/xmlnoeud.h"
 
@@ -89,7 +90,7 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
         for (int i = 1; i <= n; ++i) {
           const std::string nom = f.LitDonneeTexte();
           if (i > MaxOrdonnees) continue;
-          TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
+          TCoordonnee& s = r.ordonnees[static_cast<std::size_t>(i)];
           (genre == TgenreSousSection::x ? s.nomX : s.nomY) = nom;
         }
         break;
@@ -148,21 +149,11 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
 void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
   const int n = std::clamp(r.nbreOrdonnee, 0, MaxOrdonnees);
   for (int i = 1; i <= n; ++i) {
-    const TslotEuler& s = r.ordonnees[static_cast<std::size_t>(i)];
-    const TmondeEuler& w = r.mondes[static_cast<std::size_t>(std::clamp(s.monde, 0, NbreMondesEuler - 1))];
+    const TCoordonnee& s = r.ordonnees[static_cast<std::size_t>(i)];
+    const TmondeEuler& w = r.mondes[static_cast<std::size_t>(std::clamp(s.iMondeC, 0, NbreMondesEuler - 1))];
+    // INVERSE: that of world i (not read back).
     const TmondeEuler& wi = r.mondes[static_cast<std::size_t>(std::min(i, NbreMondesEuler - 1))];
-    pugi::xml_node e = element.append_child("COORD");
-    e.append_attribute("Index").set_value(i);
-    EcritNoeudInt(e, "LIGNE", s.ligne);
-    EcritNoeudInt(e, "Couleur", static_cast<long long>(s.couleur));
-    EcritNoeudInt(e, "MOTIF", s.motif);
-    EcritNoeudStr(e, "X", TexteXmlValide(s.nomX));
-    EcritNoeudStr(e, "Y", TexteXmlValide(s.nomY));
-    EcritNoeudInt(e, "TRACE", CodeTrace(s.trace));
-    EcritNoeudInt(e, "MONDE", s.monde);
-    EcritNoeudInt(e, "GRADUATION", w.graduation);
-    EcritNoeudBool(e, "ZERO", w.zeroInclus);
-    EcritNoeudBool(e, "INVERSE", wi.axeInverse);
+    EcritCoordXML(element, i, s, {static_cast<Tgraduation>(w.graduation), w.zeroInclus, wi.axeInverse});
   }
   pugi::xml_node o = element.append_child("OPTIONS");
   EcritNoeudInt(o, "OptGraphe", static_cast<long long>(r.optionGraphe.to_ulong()));
@@ -192,7 +183,7 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
       if (c.type() == pugi::node_element) litNoeud(c, r, slot, profondeur + 1);
   };
-  TslotEuler* s = slot >= 1 && slot <= MaxOrdonnees ? &r.ordonnees[static_cast<std::size_t>(slot)] : nullptr;
+  TCoordonnee* s = slot >= 1 && slot <= MaxOrdonnees ? &r.ordonnees[static_cast<std::size_t>(slot)] : nullptr;
   auto entier = [&n](int mini, int maxi, int& v) {
     const int x = LitNoeudInt(n);
     if (x < mini || x > maxi) return false;
@@ -206,28 +197,13 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     enfants();
   } else if (nom == "OPTIONS") {
     enfants();
-  } else if (nom == "X" || nom == "Y") {
-    if (s) (nom == "X" ? s->nomX : s->nomY) = LitNoeudStr(n);
-  } else if (nom == "MONDE") {
-    if (s && entier(0, MaxMondes, v)) s->monde = v;
-  } else if (nom == "LIGNE") {
-    if (s && entier(0, NbreLigne - 1, v)) s->ligne = v;
-  } else if (nom == "MOTIF") {
-    if (s && entier(0, mLigneEuler, v)) s->motif = v;
-  } else if (nom == "TRACE") {
-    if (s && entier(0, 0xFFFF, v)) {
-      s->trace = DecodeTrace(static_cast<std::uint16_t>(v));
-      s->trace.reset(trTexte);
-      s->trace.reset(trSonagramme);
-    }
-  } else if (nom == "Couleur") {
-    TCouleur c = 0;
-    if (s && TexteVersCouleur(n.text().get(), c)) s->couleur = c;
-  } else if (nom == "GRADUATION") {
+  } else if (TechelleCoord e; s && LitEnfantCoordXML(n, *s, e)) {
+    s->Trace.reset(trTexte);
     // The scale written with a slot is that of the slot's world.
-    if (TmondeEuler* w = s ? mondeDe(r, s->monde) : nullptr; w && entier(gLin, gBits, v)) w->graduation = v;
-  } else if (nom == "ZERO") {
-    if (TmondeEuler* w = s ? mondeDe(r, s->monde) : nullptr) w->zeroInclus = LitNoeudBool(n);
+    if (TmondeEuler* w = mondeDe(r, s->iMondeC)) {
+      if (e.graduation) w->graduation = *e.graduation;
+      if (e.zeroInclus) w->zeroInclus = *e.zeroInclus;
+    }
   } else if (nom == "OptGraphe") {
     if (entier(0, 255, v)) r.optionGraphe = TsetOptionGraphe(static_cast<unsigned long>(v));
   } else if (nom == "OptModele") {
@@ -260,7 +236,7 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
     r.avecModele = true;
   }
-  // Any other element ("INVERSE" among them) is passed over.
+  // Any other element is passed over (INVERSE is not read back).
 }
 
 }  // namespace
@@ -273,8 +249,8 @@ void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
   for (auto& s : r.ordonnees) {
     s.nomX.clear();
     s.nomY.clear();
-    s.trace.reset(trSonagramme);
-    s.trace.reset(trTexte);
+    s.Trace.reset(trSonagramme);
+    s.Trace.reset(trTexte);
   }
   int slot = 0;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())

@@ -18,17 +18,6 @@
 class TecrivainKw3;
 class TlecteurKw3;
 
-// One ordinate slot of the window's graph.
-struct TslotEuler {
-  std::string nomX, nomY;
-  int ligne = LiDroite;
-  TCouleur couleur = 0;
-  int motif = mCroix;
-  TsetTrace trace;
-  int monde = 1;
-  bool operator==(const TslotEuler&) const = default;
-};
-
 // Scale settings of one world.
 struct TmondeEuler {
   int graduation = 0;  // Tgraduation
@@ -40,7 +29,7 @@ struct TmondeEuler {
 inline constexpr int NbreMondesEuler = 4;  // worlds 0..3
 
 struct TreglagesEuler {
-  std::array<TslotEuler, MaxOrdonnees + 1> ordonnees;  // 1..6
+  TListeY ordonnees;                                   // 1..6 (names, look, world)
   int nbreOrdonnee = 1;                                // slots written in XML
   std::array<TmondeEuler, NbreMondesEuler> mondes;
   TsetOptionGraphe optionGraphe;

@@ -12,6 +12,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
+#include "graph/coordonneesxml.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/fmath.h"
@@ -571,17 +572,7 @@ void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
   for (int s = 1; s <= n; ++s) {
     const TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];
     const Tmonde& w = GrapheP.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
-    pugi::xml_node e = element.append_child("COORD");
-    e.append_attribute("Index").set_value(s);
-    EcritNoeudInt(e, "LIGNE", c.Ligne);
-    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
-    EcritNoeudInt(e, "MOTIF", c.Motif);
-    EcritNoeudStr(e, "X", c.nomX);
-    EcritNoeudStr(e, "Y", c.nomY);
-    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
-    EcritNoeudInt(e, "MONDE", c.iMondeC);
-    EcritNoeudInt(e, "GRADUATION", w.Graduation);
-    EcritNoeudInt(e, "ZERO", w.zeroInclus ? 1 : 0);
+    EcritCoordXML(element, s, c, {w.Graduation, w.zeroInclus, std::nullopt});
   }
   // The annotations the user placed come back through TEXTE and SHAPE.
   for (const auto& d : GrapheP.Dessins)
@@ -598,7 +589,8 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
   const std::string nom = n.name();
   auto& co = GrapheP.coordonnee;
   TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &co[static_cast<std::size_t>(slot)] : nullptr;
-  Tmonde* w = slot >= 0 && slot <= MaxMondes ? &GrapheP.monde[static_cast<std::size_t>(slot)] : nullptr;
+  // The scale a slot holds is that of its own world.
+  Tmonde* w = c && c->iMondeC >= 0 && c->iMondeC <= MaxMondes ? &GrapheP.monde[static_cast<std::size_t>(c->iMondeC)] : nullptr;
   if (nom == "COORD") {
     slot = n.attribute("Index").as_int(0);
     for (pugi::xml_node e = n.first_child(); e; e = e.next_sibling())
@@ -606,27 +598,8 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
   } else if (nom == "MODELE" || nom == "OPTIONS") {
     for (pugi::xml_node e = n.first_child(); e; e = e.next_sibling())
       if (e.type() == pugi::node_element) litNoeudXML(e, slot, profondeur + 1);
-  } else if (nom == "X") {
-    if (c) c->nomX = LitNoeudStr(n);
-  } else if (nom == "Y") {
-    if (c) c->nomY = LitNoeudStr(n);
-  } else if (nom == "LIGNE") {
-    if (c) c->Ligne = static_cast<Tligne>(std::clamp(LitNoeudInt(n), 0, NbreLigne - 1));
-  } else if (nom == "MOTIF") {
-    if (c) c->Motif = static_cast<Tmotif>(std::clamp(LitNoeudInt(n), 0, static_cast<int>(mLigneEuler)));
-  } else if (nom == "MONDE") {
-    if (c) c->iMondeC = std::clamp(LitNoeudInt(n), 0, MaxMondes);
-  } else if (nom == "Couleur") {
-    if (c) c->couleur = LitNoeudCouleur(n);
-  } else if (nom == "TRACE") {
-    if (c) {
-      c->Trace = DecodeTrace(static_cast<std::uint16_t>(LitNoeudInt(n)));
-      c->Trace.reset(trSonagramme);
-    }
-  } else if (nom == "GRADUATION") {
-    if (w) w->Graduation = static_cast<Tgraduation>(std::clamp(LitNoeudInt(n), 0, static_cast<int>(gBits)));
-  } else if (nom == "ZERO") {
-    if (w) w->zeroInclus = LitNoeudBool(n);
+  } else if (TechelleCoord e; c && LitEnfantCoordXML(n, *c, e)) {
+    if (w) AppliqueEchelleCoord(e, *w, false);
   } else if (nom == "OptGraphe") {
     GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(LitNoeudInt(n)) & 0xFFu);
   } else if (nom == "OptModele") {

@@ -37,6 +37,7 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool vide() const { return Right <= Left || Bottom <= Top; }
+  bool operator==(const TRect&) const = default;
 };
 
 // How a curve is drawn (bit k of TsetTrace is member k; the text document
@@ -85,6 +86,7 @@ struct TCoordonnee {
   Tmotif Motif = mCroix;
   std::string couleurPoint;  // quantity (or formula) that colours the points
   tcodeCouleur codeCouleur = tSigne;
+  bool operator==(const TCoordonnee&) const = default;
 };
 inline constexpr int MaxOrdonnees = 6;
 using TListeY = std::array<TCoordonnee, MaxOrdonnees + 1>;  // 1..6

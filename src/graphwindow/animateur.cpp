@@ -13,6 +13,8 @@
 #include "numeric/formatnombre.h"
 #include "numeric/options.h"
 
+std::function<void()> afficheValeursAnimees;
+
 namespace {
 
 TparamAnimation& param(int i) {

@@ -6,6 +6,7 @@
 // the panel. It holds no widget: the windows map their sliders and buttons
 // onto it (the variables graph window, and the Fourier window's twin).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "analysis/animationfourier.h"
@@ -108,3 +109,7 @@ public:
   void PlageCourbe(int s, int n, int& debut, int& fin) const;
   int maxiCourant() const;
 };
+
+// The main window's constants bar shows the values an animation gave the
+// page's constants (installed by the main window; default: nothing).
+extern std::function<void()> afficheValeursAnimees;

@@ -28,6 +28,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
+#include "graph/coordonneesxml.h"
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -788,24 +789,9 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
   const int n = slotsEcrits(g);
   for (int s = 1; s <= n; ++s) {
     const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
-    pugi::xml_node e = element.append_child("COORD");
-    e.append_attribute("Index").set_value(s);
-    EcritNoeudInt(e, "LIGNE", c.Ligne);
-    EcritNoeudInt(e, "Couleur", static_cast<long long>(c.couleur));
-    EcritNoeudInt(e, "MOTIF", c.Motif);
-    EcritNoeudStr(e, "X", TexteXmlValide(c.nomX));
-    EcritNoeudStr(e, "Y", TexteXmlValide(c.nomY));
-    EcritNoeudInt(e, "TRACE", CodeTrace(c.Trace));
-    EcritNoeudInt(e, "MONDE", c.iMondeC);
     // The scale of the slot's own world.
-    EcritNoeudInt(e, "GRADUATION", w.Graduation);
-    EcritNoeudBool(e, "ZERO", w.zeroInclus);
-    EcritNoeudBool(e, "INVERSE", w.axeInverse);
-    if (!c.couleurPoint.empty()) {
-      EcritNoeudStr(e, "PointCl", TexteXmlValide(c.couleurPoint));
-      EcritNoeudInt(e, "PointCodeCl", c.codeCouleur);
-    }
+    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
+    EcritCoordXML(element, s, c, {w.Graduation, w.zeroInclus, w.axeInverse});
   }
   pugi::xml_node o = element.append_child("OPTIONS");
   EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
@@ -938,32 +924,8 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
   } else if (nom == "DEFAUT") {
     indexMonde = attribut(n, "Index");
     enfants();
-  } else if (nom == "X" || nom == "Y") {
-    if (c) (nom == "X" ? c->nomX : c->nomY) = LitNoeudStr(n);
-  } else if (nom == "MONDE") {
-    if (c && entier(0, MaxMondes, v)) c->iMondeC = v;
-  } else if (nom == "LIGNE") {
-    if (c && entier(0, NbreLigne - 1, v)) c->Ligne = static_cast<Tligne>(v);
-  } else if (nom == "MOTIF") {
-    if (c && entier(0, nombreMotifs - 1, v)) c->Motif = static_cast<Tmotif>(v);
-  } else if (nom == "TRACE") {
-    if (c && entier(0, 0xFFFF, v)) {
-      c->Trace = DecodeTrace(static_cast<std::uint16_t>(v));
-      c->Trace.reset(trSonagramme);
-    }
-  } else if (nom == "Couleur") {
-    TCouleur couleur = 0;
-    if (c && TexteVersCouleur(n.text().get(), couleur)) c->couleur = couleur;
-  } else if (nom == "PointCl") {
-    if (c) c->couleurPoint = LitNoeudStr(n);
-  } else if (nom == "PointCodeCl") {
-    if (c && entier(tHue, tSigne, v)) c->codeCouleur = static_cast<tcodeCouleur>(v);
-  } else if (nom == "GRADUATION") {
-    if (mondeSlot && entier(gLin, gBits, v)) mondeSlot->Graduation = static_cast<Tgraduation>(v);
-  } else if (nom == "ZERO") {
-    if (mondeSlot) mondeSlot->zeroInclus = LitNoeudBool(n);
-  } else if (nom == "INVERSE") {
-    if (mondeSlot) mondeSlot->axeInverse = LitNoeudBool(n);
+  } else if (TechelleCoord e; c && LitEnfantCoordXML(n, *c, e)) {
+    if (mondeSlot) AppliqueEchelleCoord(e, *mondeSlot, true);
   } else if (nom == "GraduationX") {
     if (entier(gLin, gBits, v)) g.monde[0].Graduation = static_cast<Tgraduation>(v);
   } else if (nom == "ZeroX") {

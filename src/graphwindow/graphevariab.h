@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pasparametres.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
 #include "graph/coordonneesgraphe.h"
@@ -385,12 +386,12 @@ int CodeGrandeur(const Tgrandeur* g);
 
 // ---- Parameter steps of the modelling panel --------------------------------------
 
-// Factors of the five adjustment buttons: "≪", "<", ">", "≫", "±".
-inline constexpr double coeffMoinsRapide = 0.5;
-inline constexpr double coeffMoins = 1 / 1.023;
-inline constexpr double coeffPlus = 1.023;
-inline constexpr double coeffPlusRapide = 2;
-inline constexpr double coeffSigne = -1;
+// Factors of the five adjustment buttons (analysis/pasparametres.h).
+inline constexpr double coeffMoinsRapide = PasParametres[0].coeff;
+inline constexpr double coeffMoins = PasParametres[1].coeff;
+inline constexpr double coeffPlus = PasParametres[3].coeff;
+inline constexpr double coeffPlusRapide = PasParametres[2].coeff;
+inline constexpr double coeffSigne = PasParametres[PasSigne].coeff;
 
 // The timer a held button runs on (a QTimer in the window, a fake in tests).
 class TminuterieRepetition {

@@ -184,8 +184,8 @@ TEST_F(EulerReglagesTest, ElementsXML) {
   r.etatFenetre = r.haut = r.gauche = r.largeur = r.hauteur = 0;
   r.nbreOrdonnee = 2;
   r.ordonnees[1].couleur = 0xFF0000;
-  r.ordonnees[1].motif = mCarre;
-  r.ordonnees[1].trace.set(trLigne);
+  r.ordonnees[1].Motif = mCarre;
+  r.ordonnees[1].Trace.set(trLigne);
   r.ordonnees[2].nomX = "t";
   r.ordonnees[2].nomY = "ω";
   r.mondes[1].graduation = gLog;
@@ -209,7 +209,7 @@ TEST_F(EulerReglagesTest, ElementsXML) {
   // A trace with the text or sonagram flags loses them.
   n.child("COORD").child("TRACE").text().set((1 << 10) | 1);
   LitReglagesEulerXML(n, lu);
-  EXPECT_FALSE(lu.ordonnees[1].trace.test(trTexte));
+  EXPECT_FALSE(lu.ordonnees[1].Trace.test(trTexte));
 }
 
 // Whole documents: written, read, written again, the same but for the date,

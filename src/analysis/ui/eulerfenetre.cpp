@@ -49,19 +49,8 @@ void bulle(QWidget* w, const char* texte) {
   w->setStatusTip(i < 0 ? t : t.mid(i + 1));
 }
 
-struct TdefBouton {
-  const char* texte;
-  const char* aide;
-  double coeff;  // 0: the initial value from the data
-};
-const TdefBouton boutonsPanneau[6] = {
-    {"<<", "/2|Divise le paramètre par 2", coeffEulerMoinsRapide},
-    {"<", "-2%|Diminue le paramètre de 2 %", coeffEulerMoins},
-    {">>", "x2|Multiplie le paramètre par 2", coeffEulerPlusRapide},
-    {">", "+2%|Augmente le paramètre de 2 %", coeffEulerPlus},
-    {"±", "|Changer le signe du paramètre", coeffEulerSigne},
-    {"0", "|Affecte comme valeur initiale la valeur expérimentale", 0},
-};
+// "0" after the step buttons: the initial value from the data.
+constexpr const char* aideValeurInitiale = "|Affecte comme valeur initiale la valeur expérimentale";
 
 }  // namespace
 
@@ -418,26 +407,27 @@ void TFgrapheEuler::creePanneau(int n, const char* nom, QWidget* parent) {
   auto* h = new QHBoxLayout(p.boite);
   h->setContentsMargins(2, 2, 2, 2);
   h->setSpacing(1);
-  for (int b = 0; b < 6; ++b) {
-    const TdefBouton& d = boutonsPanneau[b];
+  for (std::size_t b = 0; b <= PasParametres.size(); ++b) {
+    const bool initiale = b == PasParametres.size();
+    const double coeff = initiale ? 0 : PasParametres[b].coeff;
     auto* bouton = new QToolButton(p.boite);
-    bouton->setText(QString::fromUtf8(d.texte));
-    bulle(bouton, d.aide);
+    bouton->setText(QString::fromUtf8(initiale ? "0" : PasParametres[b].texteSimple));
+    bulle(bouton, initiale ? aideValeurInitiale : PasParametres[b].aide);
     // The four step buttons repeat while held: 400 ms, then every 100 ms;
     // each step's computation runs between two repeats.
-    if (b < 4) {
+    if (b < PasSigne) {
       bouton->setAutoRepeat(true);
       bouton->setAutoRepeatDelay(400);
       bouton->setAutoRepeatInterval(100);
     }
-    connect(bouton, &QToolButton::clicked, this, [this, n, d] {
+    connect(bouton, &QToolButton::clicked, this, [this, n, coeff] {
       const int param = coeur_->panneaux.parametre[static_cast<std::size_t>(n)];
       if (param < 1) return;
       valide(n, false);
-      if (d.coeff == 0)
+      if (coeff == 0)
         coeur_->ValeurInit(param);
       else
-        coeur_->ModifParam(param, d.coeff);
+        coeur_->ModifParam(param, coeff);
       reveille();
     });
     h->addWidget(bouton);

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/pasparametres.h"
 #include "analysis/ui/placementcadre.h"
 #include "analysis/ui/choixmodeleglbdlg.h"
 #include "docfiles/configfenetres.h"
@@ -48,20 +49,6 @@ namespace {
 
 QString qt(const std::string& s) { return QString::fromStdString(s); }
 std::string texte(const QString& s) { return s.toStdString(); }
-
-// Factors of the step buttons of a parameter row: "≪", "<", ">", "≫", "±".
-struct TpasParam {
-  const char* texte;
-  double facteur;
-  const char* aide;
-};
-const TpasParam pasParam[] = {
-    {"≪", 0.5, "/2|Divise le paramètre par 2"},
-    {"<", 1 / 1.023, "-2%|Diminue le paramètre de 2 %"},
-    {">", 1.023, "+2%|Augmente le paramètre de 2 %"},
-    {"≫", 2, "x2|Multiplie le paramètre par 2"},
-    {"±", -1, "|Changer le signe du paramètre"},
-};
 
 }  // namespace
 
@@ -391,18 +378,18 @@ QWidget* TFgrapheParam::creePanneau() {
     r.nom = new QLabel(r.panel);
     r.nom->setMinimumWidth(40);
     h->addWidget(r.nom);
-    for (const TpasParam& pas : pasParam) {
+    for (const TpasParametre& pas : PasParametres) {
       auto* b = new QToolButton(r.panel);
-      b->setText(pas.texte);
+      b->setText(QString::fromUtf8(pas.texte));
       const std::string aide = pas.aide;
       b->setToolTip(qt(aide.substr(0, aide.find('|'))));
       b->setStatusTip(qt(aide.substr(aide.find('|') + 1)));
-      if (pas.facteur != -1) {
+      if (&pas != &PasParametres[PasSigne]) {
         b->setAutoRepeat(true);
         b->setAutoRepeatDelay(400);
         b->setAutoRepeatInterval(100);
       }
-      const double facteur = pas.facteur;
+      const double facteur = pas.coeff;
       connect(b, &QToolButton::clicked, this, [this, k, facteur] { ModifieParam(k, facteur); });
       h->addWidget(b);
     }

@@ -21,6 +21,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graph/reglagestrace.h"
+#include "modelling/dialogueoptions.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 
@@ -105,6 +106,15 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     widthEcranSE = new QSpinBox(w);
     widthEcranSE->setRange(1, 5);
     form->addRow(QStringLiteral("Epaisseur des traits"), widthEcranSE);
+    // The default colours dialog, no graph refreshed by it.
+    optionsBtn = new QPushButton(QStringLiteral("..."), w);
+    optionsBtn->setObjectName(QStringLiteral("OptionsBtn"));
+    optionsBtn->setToolTip(QStringLiteral("Couleurs, motifs des courbes"));
+    optionsBtn->setEnabled(static_cast<bool>(dialogueCouleursDefaut));
+    connect(optionsBtn, &QPushButton::clicked, this, [] {
+      if (dialogueCouleursDefaut) dialogueCouleursDefaut();
+    });
+    form->addRow(QStringLiteral("Couleurs"), optionsBtn);
     v->addLayout(form);
     auto* db = new QHBoxLayout;
     decibelCB = new QCheckBox(QStringLiteral("en dB"), w);

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QButtonGroup;
@@ -39,6 +40,7 @@ public:
   QButtonGroup* fenetreRG = nullptr;
   QListWidget* listeVariableBox = nullptr;
   QSpinBox* widthEcranSE = nullptr;
+  QPushButton* optionsBtn = nullptr;  // "Couleurs"
   QLineEdit* editMindB = nullptr;
   QCheckBox* decibelCB = nullptr;
   QCheckBox* enveloppeCB = nullptr;

@@ -96,15 +96,17 @@ void TFgrapheVariab::construitCommandesCourbes() {
   incert->setEnabled(false);
   incert->setToolTip(QStringLiteral("Tracé des incertitudes"));
   connect(incert, &QAction::triggered, this, &TFgrapheVariab::IncertBtnClick);
+  // "Tracé des incertitudes", added to the axes menu when it opens.
+  QAction* affIncertBis = new QAction(QStringLiteral("Tracé des incertitudes"), this);
+  affIncertBis->setObjectName(QStringLiteral("AffIncertBis"));
+  affIncertBis->setCheckable(true);
+  addAction(affIncertBis);
+  connect(affIncertBis, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
   if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
     QAction* affIncert = menu->addAction(QStringLiteral("Affichage des incertitudes"));
     affIncert->setObjectName(QStringLiteral("AffIncert"));
     affIncert->setCheckable(true);
-    connect(affIncert, &QAction::triggered, this, [this, incert](bool coche) {
-      TraceIncertitude = coche;
-      incert->setChecked(coche);
-      redessineGraphes();
-    });
+    connect(affIncert, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
     QAction* inter = menu->addAction(QStringLiteral("Tracé des &intersections"));
     inter->setObjectName(QStringLiteral("IntersectionItem"));
     inter->setCheckable(true);
@@ -151,6 +153,12 @@ void TFgrapheVariab::majControles(int i) {
 void TFgrapheVariab::IncertBtnClick(bool presse) {
   TraceIncertitude = presse;
   if (presse) AvecChi2 = true;
+  redessineGraphes();
+}
+
+void TFgrapheVariab::AffIncertClick(bool coche) {
+  TraceIncertitude = coche;
+  if (QAction* incert = action("IncertBtn")) incert->setChecked(coche);
   redessineGraphes();
 }
 

@@ -145,7 +145,7 @@ void TcommandesGraphe::construitMenus() {
       const Tpage* p = pageActuelle();
       mc->setVisible(MonteCarloPossible());
       mc->setEnabled(p && p->ModeleCalcule && !f_.coeur().modelisation.AjustementEnCours());
-      residusItem_->setChecked(f_.coeur().residusItem);
+      majItemsResidus();
     });
   }
   residusNormalisesCB_ = new QCheckBox(QString::fromUtf8(TexteResidusNormalises(true)), &f_.vue(3));
@@ -290,7 +290,48 @@ void TcommandesGraphe::construitMenus() {
   ident->setCheckable(true);
   f_.addAction(ident);
   connect(ident, &QAction::triggered, this, &TcommandesGraphe::IdentifierCourbes);
+  // The same action in the "Outils" and "Graphes" menus, offered as in the
+  // axes menu; "Residus" beside the layouts follows "&Résidus".
+  ident->setVisible(false);
+  auto* menuOutils = f_.findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+  QAction* separeIdent = menuOutils ? menuOutils->addSeparator() : nullptr;
+  if (separeIdent) separeIdent->setVisible(false);
+  auto identSelonGraphe = [this, ident, separeIdent] {
+    TgrapheVariab& g = f_.coeur();
+    const bool permis = EtatMenuAxes(g.G(1), g.G(g.indexGrCourant), g.Curseur).identPermis;
+    ident->setVisible(permis);
+    ident->setEnabled(permis);
+    if (separeIdent) separeIdent->setVisible(permis);
+  };
+  if (menuOutils) {
+    menuOutils->addAction(ident);
+    connect(menuOutils, &QMenu::aboutToShow, this, identSelonGraphe);
+  }
+  if (auto* menuGraphes = f_.findChild<QMenu*>(QStringLiteral("NgraphesMenu"))) {
+    residusItemBis_ = menuGraphes->addAction(QStringLiteral("Residus"));
+    residusItemBis_->setObjectName(QStringLiteral("ResidusItemBis"));
+    residusItemBis_->setCheckable(true);
+    connect(residusItemBis_, &QAction::triggered, this, &TcommandesGraphe::ResidusItemClick);
+    menuGraphes->addAction(ident);
+    connect(menuGraphes, &QMenu::aboutToShow, this, [this, identSelonGraphe] {
+      identSelonGraphe();
+      majItemsResidus();
+    });
+  }
   (void)c;
+}
+
+bool TcommandesGraphe::ResidusPossibles() const {
+  return f_.coeur().nbreGraphe == UnGr && NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.StatOK;
+}
+
+void TcommandesGraphe::majItemsResidus() {
+  const bool visible = ResidusPossibles();
+  for (QAction* a : {residusItem_, residusItemBis_}) {
+    if (!a) continue;
+    a->setVisible(visible);
+    a->setChecked(visible && f_.coeur().residusItem);
+  }
 }
 
 void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int y) {
@@ -325,7 +366,11 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       });
     }
     if (e.identPermis) {
-      if (QAction* ident = f_.action("IdentAction")) m->addAction(ident);
+      if (QAction* ident = f_.action("IdentAction")) {
+        ident->setVisible(true);
+        ident->setEnabled(true);
+        m->addAction(ident);
+      }
     }
     ajouteProprietes("ProprieteCourbe");
     if (e.savePosVisible)
@@ -384,6 +429,7 @@ void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
   auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
   if (!form) form = new TPropCourbeForm(&f_);
   TgrapheKor& g = f_.coeur().G(i);
+  form->redessineGraphe = [this, i] { redessine(i); };
   const std::size_t p = static_cast<std::size_t>(pageCourante);
   const bool marques = pageCourante >= 0 && pageCourante <= MaxPages && !f_.coeur().G(1).Equivalences[p].empty();
   form->Ouvre(g, s, f_.coeur().Curseur == curEquivalence || marques);
@@ -464,7 +510,8 @@ void TcommandesGraphe::ResidusItemClick(bool coche) {
   TgrapheVariab& c = f_.coeur();
   c.residusItem = coche;
   c.modelisation.ResidusAffiches = coche;
-  if (residusItem_) residusItem_->setChecked(coche);
+  for (QAction* a : {residusItem_, residusItemBis_})
+    if (a) a->setChecked(coche);
   if (coche) {
     const bool avecIncertY = NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.avecIncertY;
     {

@@ -55,6 +55,9 @@ public:
   // ---- Commands ----
   void MonteCarloItemClick();
   void ResidusItemClick(bool coche);
+  // "&Résidus" and "Residus" are offered with one graph shown and model 1's
+  // residuals computed.
+  bool ResidusPossibles() const;
   void ResidusNormalisesCBClick(bool coche);
   void VecteursItemClick(TchoixVecteurs choix);
   void EnregistrerGrapheItemClick();
@@ -134,6 +137,8 @@ private:
   // animation ends when no longer allowed.
   void autoriseAnimation();
   void redessine(int i);
+  // Both residual items shown, and ticked, as ResidusPossibles says.
+  void majItemsResidus();
   TFgrapheVariab& f_;
   QWidget* panneau_ = nullptr;
   QTimer* timer_ = nullptr;
@@ -147,6 +152,7 @@ private:
   QAction* animTemps_ = nullptr;
   QAction* animParam_ = nullptr;
   QAction* residusItem_ = nullptr;
+  QAction* residusItemBis_ = nullptr;
   std::array<QGroupBox*, NbreParamAnimes> groupes_{};
   std::array<QSlider*, NbreParamAnimes> curseurs_{};
   bool majEnCours_ = false;

@@ -134,6 +134,9 @@ public:
   void majControles(int i);
   // "Incert.": uncertainties drawn (down) or not; drawn, the fit uses them.
   void IncertBtnClick(bool presse);
+  // "Affichage des incertitudes", "Tracé des incertitudes": uncertainties
+  // drawn or not; "Incert." follows.
+  void AffIncertClick(bool coche);
   // The model cursor table with the constructions of the main graph.
   void OuvreTableauEquivalence();
   // "&Options de modélisation" for the current graph; on OK the model is

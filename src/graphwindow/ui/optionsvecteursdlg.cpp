@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,13 @@ TOptionsVitesseDlg::TOptionsVitesseDlg(QWidget* parent) : QDialog(parent) {
   cas(CouleurPointCB, "CouleurPointCB", "Même couleur que les points");
   cas(ProjeteCB, "ProjeteCB", "Projette le vecteur vitesse");
   cas(ProlongeCB, "ProlongeCB", "Prolonge le vecteur accélération");
+  // The position quantities whose velocity and acceleration are chosen.
+  LabelX = new QLabel(this);
+  LabelX->setObjectName(QStringLiteral("LabelX"));
+  v->addWidget(LabelX);
+  LabelY = new QLabel(this);
+  LabelY->setObjectName(QStringLiteral("LabelY"));
+  v->addWidget(LabelY);
   const char* noms[4] = {"VitesseX", "VitesseY", "AccelerationX", "AccelerationY"};
   for (int g = 0; g < 2; ++g) {
     auto* groupe = new QGroupBox(g == 0 ? QStringLiteral("Vitesse") : QStringLiteral("Accélération"), this);
@@ -98,6 +106,8 @@ void TOptionsVitesseDlg::active() {
   ProlongeCB->setChecked(c.prolonge);
   ChoisitCouleur(CouleurVitesse, c.couleurVitesse);
   ChoisitCouleur(CouleurAcceleration, c.couleurAcceleration);
+  LabelX->setText(QStringLiteral("Abscisse = ") + QString::fromStdString(c.grandeurX ? c.grandeurX->nom : std::string()));
+  LabelY->setText(QStringLiteral("Ordonnée = ") + QString::fromStdString(c.grandeurY ? c.grandeurY->nom : std::string()));
   for (int k = 0; k < 4; ++k) {
     composantes[k]->clear();
     for (const std::string& n : c.ListeVar) composantes[k]->addItem(QString::fromStdString(n));

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -22,6 +23,7 @@ public:
   QCheckBox *UseSelectCB, *CouleurPointCB, *ProjeteCB, *ProlongeCB;
   QComboBox *CouleurVitesse, *CouleurAcceleration;
   QComboBox* composantes[4];  // VitesseX, VitesseY, AccelerationX, AccelerationY
+  QLabel *LabelX = nullptr, *LabelY = nullptr;  // "Abscisse = x", "Ordonnée = y"
 };
 
 class TunitGrapheDlg : public QDialog {

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "docfiles/ecritkw3.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/lecturetextedlg.h"
@@ -407,6 +408,11 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
       QAction* copier = m->addAction(QStringLiteral("Copier"));
       copier->setObjectName(QStringLiteral("CopierItem"));
       connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
+      if (QAction* affIncert = action("AffIncertBis")) {
+        affIncert->setEnabled(coeur_.effets.incertPermis);
+        affIncert->setChecked(TraceIncertitude);
+        m->addAction(affIncert);
+      }
       break;
     }
   }

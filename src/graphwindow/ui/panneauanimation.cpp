@@ -72,7 +72,8 @@ void TcommandesGraphe::construitPanneauAnimation() {
   vitesse_->setRange(1, VitesseMax);
   vitesse_->setValue(animateur.vitesse);
   vitesse_->setToolTip(QStringLiteral("Vitesse"));
-  vitesse_->setMaximumWidth(120);
+  vitesse_->setMinimumWidth(90);
+  vitesse_->setMaximumWidth(160);
   connect(vitesse_, &QSlider::valueChanged, this, [this](int p) { animateur.vitesse = p; });
   ligne->addWidget(vitesse_);
   auto* options = bouton(panneau_, ligne, "OptionsAnimBtn", "Options", "Paramétrage des paramètres !");
@@ -85,10 +86,15 @@ void TcommandesGraphe::construitPanneauAnimation() {
     }
   });
   connect(bouton(panneau_, ligne, "HelpAnimBtn", "Aide", "Aide"), &QPushButton::clicked, this, [] { AfficheAide(2); });
-  auto coche = [this, ligne](const char* nom, const char* texte, bool& option) {
+  ligne->addStretch(1);
+  // The options and the time on a row of their own: the first row fits a
+  // window 900 pixels wide, its speed slider whole.
+  auto* ligneOptions = new QHBoxLayout;
+  v->addLayout(ligneOptions);
+  auto coche = [this, ligneOptions](const char* nom, const char* texte, bool& option) {
     auto* c = new QCheckBox(QString::fromUtf8(texte), panneau_);
     c->setObjectName(QString::fromUtf8(nom));
-    ligne->addWidget(c);
+    ligneOptions->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this, &option](bool b) {
       option = b;
       animateur.effaceImage = true;
@@ -124,8 +130,8 @@ void TcommandesGraphe::construitPanneauAnimation() {
   });
   labelTemps_ = new QLabel(panneau_);
   labelTemps_->setObjectName(QStringLiteral("LabelTempsAnim"));
-  ligne->addWidget(labelTemps_);
-  ligne->addStretch(1);
+  ligneOptions->addWidget(labelTemps_);
+  ligneOptions->addStretch(1);
   videoTrackBar_ = new QSlider(Qt::Horizontal, panneau_);
   videoTrackBar_->setObjectName(QStringLiteral("VideoTrackBar"));
   videoTrackBar_->hide();
@@ -316,6 +322,7 @@ void TcommandesGraphe::dessineAnimationParam() {
   g.modif.set(gmValeurModele);
   for (int i = 0; i < animateur.NbreParamAnim; ++i)
     if (paramAnimes[i]) groupes_[static_cast<std::size_t>(i)]->setTitle(enQt(TitreParametre(*paramAnimes[i], true)));
+  if (afficheValeursAnimees) afficheValeursAnimees();
   f_.vue(1).invalide();
 }
 

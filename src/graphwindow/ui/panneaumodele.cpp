@@ -34,26 +34,6 @@ void TminuterieQt::demarre(int millisecondes) {
 }
 void TminuterieQt::arrete() { timer_.stop(); }
 
-namespace {
-
-struct TdefBouton {
-  const char* texte;
-  const char* aide;
-  double coeff;
-  bool repete;
-};
-// The five step buttons of a parameter row, left to right.
-const TdefBouton definitionsBoutons[5] = {
-    {"≪", "/2|Divise le paramètre par 2", coeffMoinsRapide, true},
-    {"<", "-2%|Diminue le paramètre de 2 %", coeffMoins, true},
-    {"≫", "x2|Multiplie le paramètre par 2", coeffPlusRapide, true},
-    {">", "+2%|Augmente le paramètre de 2 %", coeffPlus, true},
-    {"±", "|Changer le signe du paramètre", coeffSigne, false},
-};
-
-
-}  // namespace
-
 TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     : QWidget(parent), fenetre_(fenetre) {
   setObjectName(QStringLiteral("PanelModele"));
@@ -126,22 +106,22 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     auto* nom = new QLabel(ligne);
     nom->setMinimumWidth(40);
     h->addWidget(nom);
-    for (int b = 0; b < 5; ++b) {
-      const TdefBouton& d = definitionsBoutons[b];
+    for (std::size_t b = 0; b < PasParametres.size(); ++b) {
+      const TpasParametre& d = PasParametres[b];
       auto* bouton = new QToolButton(ligne);
       bouton->setText(QString::fromUtf8(d.texte));
       bouton->setToolTip(QString::fromStdString(BulleCourte(d.aide)));
       bouton->setStatusTip(QString::fromStdString(BulleAide(d.aide)));
       bouton->setAutoRaise(true);
       h->addWidget(bouton);
-      boutons_[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = bouton;
+      boutons_[static_cast<std::size_t>(k)][b] = bouton;
       connect(bouton, &QToolButton::clicked, this, [this, k, d] {
         paramEditCourant_ = k;
         ValideParam(k, false);
         fenetre_.coeur().traceAuto = traceAutoCB_->isChecked();
         fenetre_.coeur().ModifParam(k, d.coeff);
       });
-      if (d.repete) {
+      if (b != PasSigne) {
         connect(bouton, &QToolButton::pressed, this, [this, k, d, bouton] {
           boutonTenu_ = bouton;
           repetition_->appui(k, d.coeff);

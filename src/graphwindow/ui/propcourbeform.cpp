@@ -126,6 +126,7 @@ TPropCourbeForm::TPropCourbeForm(QWidget* parent) : QWidget(parent, Qt::Tool | Q
   connect(OrdreSplineSE, &QSpinBox::valueChanged, this, garde([this](int v) {
     coeur.OrdreSplineChange(v);
     if (coeur.Agraphe) coeur.Agraphe->modif.set(gmXY);
+    if (redessineGraphe) redessineGraphe();
   }));
   connect(SpinEditHauteur, &QSpinBox::valueChanged, this, garde([this](int v) { coeur.HauteurTexteChange(v); }));
   connect(NbreSE, &QSpinBox::valueChanged, this, garde([this](int v) { coeur.NbreTexteChange(v); }));

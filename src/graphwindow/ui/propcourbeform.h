@@ -4,6 +4,7 @@
 // "Caractéristiques" calls Ouvre.
 #pragma once
 #include <QWidget>
+#include <functional>
 
 #include "graphwindow/propcourbe.h"
 
@@ -22,6 +23,8 @@ public:
   // Shows slot s of graph g (tangenteEnCours: a tangent construction is
   // under way or present), activates and shows the window.
   void Ouvre(TgrapheKor& g, int s, bool tangenteEnCours);
+  // Repaints the graph shown (set by the window that opens the form).
+  std::function<void()> redessineGraphe;
   // A paint of the graph: the slot (brought into 1..NbreOrdonnee) copied
   // again and the characteristics recomputed, while the window is visible.
   void Rafraichit();

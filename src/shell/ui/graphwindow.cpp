@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "graphwindow/animateur.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -17,6 +18,8 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(
   for (QMdiSubWindow* s : mdi->subWindowList())
     if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) return g;
   auto* f = new TFgrapheVariab;
+  // The constants bar follows the parameter animation.
+  afficheValeursAnimees = [] { if (FKorvanelMain) FKorvanelMain->AffValeurParametre(); };
   QMdiSubWindow* s = ajoute(f);
   s->setAttribute(Qt::WA_DeleteOnClose, false);
   s->resize(std::min(900, std::max(mdi->width(), 300)), std::min(600, std::max(mdi->height(), 200)));

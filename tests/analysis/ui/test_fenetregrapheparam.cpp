@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <QTemporaryDir>
 #include <QFileInfo>
@@ -98,6 +99,15 @@ private slots:
     const double g0 = parametres[0][1]->valeurCourante;
     f.ModifieParam(1, 0.5);
     QCOMPARE(static_cast<double>(parametres[0][1]->valeurCourante), g0 * 0.5);
+    // The row's buttons in the order of the other windows: "≫", the third,
+    // doubles the value.
+    const QList<QToolButton*> pas = f.rangees[1].panel->findChildren<QToolButton*>();
+    QCOMPARE(pas.size(), 5);
+    QStringList textes;
+    for (QToolButton* b : pas) textes << b->text();
+    QCOMPARE(textes, (QStringList{"≪", "<", "≫", ">", "±"}));
+    pas[2]->click();
+    QCOMPARE(static_cast<double>(parametres[0][1]->valeurCourante), g0);
     QTRY_VERIFY(!ParamAjustesGlb || f.memoResultat->count() > 0);
 
     // Printed to a PDF file after the confirmation.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -274,6 +275,85 @@ private slots:
     QVERIFY(g.Dessins.empty());
   }
 
+  // "Identifier les courbes" is also in the "Outils" and "Graphes" menus,
+  // offered only when the graph has more than one ordinate.
+  void identifieCourbesMenus() {
+    auto* outils = widget<QMenu>("CurseurMenu");
+    auto* graphes = widget<QMenu>("NgraphesMenu");
+    QVERIFY(outils && graphes);
+    QAction* ident = action("IdentAction");
+    QVERIFY(outils->actions().contains(ident));
+    QVERIFY(graphes->actions().contains(ident));
+    f_->vue(1).repaint();
+    QCOMPARE(f_->coeur().G(1).NbreOrdonnee, 1);
+    emit outils->aboutToShow();
+    QVERIFY(!ident->isVisible());
+    // A second ordinate: the item is offered and labels both curves.
+    const int z = AjouteExperimentale("z", Variable);
+    pages[1]->ValeurVar[static_cast<std::size_t>(z)] = pages[1]->ValeurVar[1];
+    pages[1]->AffecteVariableP(false);
+    TgrapheKor& g = f_->coeur().G(1);
+    f_->coeur().ClicGrandeur(z, false);
+    f_->vue(1).repaint();
+    QCOMPARE(g.NbreOrdonnee, 2);
+    emit graphes->aboutToShow();
+    QVERIFY(ident->isVisible() && ident->isEnabled());
+    ident->trigger();
+    int n = 0;
+    for (const auto& d : g.Dessins) n += d->Identification == identCoord;
+    QCOMPARE(n, 2);
+  }
+
+  // "Tracé des incertitudes" of the axes menu draws the uncertainties, and
+  // the "Incert." button follows.
+  void traceIncertitudesMenuAxes() {
+    droiteAjustee(0.5);
+    f_->AffichePanelModele(false);
+    f_->vue(1).repaint();
+    TraceIncertitude = false;
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QMenu* m = f_->menuOuvert();
+    QVERIFY(m);
+    QAction* a = action("AffIncertBis");
+    QVERIFY(a && m->actions().contains(a));
+    QCOMPARE(a->text(), QStringLiteral("Tracé des incertitudes"));
+    QVERIFY(a->isEnabled() && !a->isChecked());
+    a->trigger();
+    m->close();
+    QVERIFY(TraceIncertitude);
+    QVERIFY(action("IncertBtn")->isChecked());
+    f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
+    QVERIFY(action("AffIncertBis")->isChecked());
+    action("AffIncertBis")->trigger();
+    f_->menuOuvert()->close();
+    QVERIFY(!TraceIncertitude);
+    QVERIFY(!action("IncertBtn")->isChecked());
+  }
+
+  // "Residus" of the "Graphes" menu: offered once model 1's residuals
+  // exist, it shows the residual graph like "&Résidus", both ticked.
+  void residusMenuGraphes() {
+    auto* graphes = widget<QMenu>("NgraphesMenu");
+    QAction* bis = action("ResidusItemBis");
+    QVERIFY(graphes && bis && graphes->actions().contains(bis));
+    QCOMPARE(bis->text(), QStringLiteral("Residus"));
+    emit graphes->aboutToShow();
+    QVERIFY(!bis->isVisible());
+    droiteAjustee(0.5);
+    emit graphes->aboutToShow();
+    QVERIFY(bis->isVisible() && !bis->isChecked());
+    bis->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(f_->vue(3).isVisible());
+    QVERIFY(action("ResidusItem")->isChecked());
+    emit widget<QMenu>("PopupMenuModele")->aboutToShow();
+    QVERIFY(action("ResidusItem")->isVisible() && action("ResidusItem")->isChecked());
+    bis->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!f_->vue(3).isVisible());
+    QVERIFY(!action("ResidusItem")->isChecked());
+  }
+
   // The time animation reaches the last sample, by "Dernier graphe" and by
   // a fast forward run.
   void animationTemps() {
@@ -313,6 +393,24 @@ private slots:
     QTRY_VERIFY(!cmd().panneauAnimation()->isVisible());
     QVERIFY(!action("AnimBtn")->isEnabled());
     QCOMPARE(action("AnimBtn")->toolTip(), QStringLiteral("Modélisation active => pas d'animation"));
+  }
+
+  // In a window 900 pixels wide, the speed slider shows whole and wide
+  // enough to be moved.
+  void vitesseA900Pixels() {
+    QCOMPARE(f_->width(), 900);
+    action("AnimationTemps")->trigger();
+    QCoreApplication::processEvents();
+    auto* vitesse = widget<QSlider>("NbreTickBar");
+    QVERIFY(vitesse && vitesse->isVisible());
+    QVERIFY(cmd().panneauAnimation()->width() <= f_->width());
+    QVERIFY2(vitesse->width() >= 90, qPrintable(QString::number(vitesse->width())));
+    const QPoint droite = vitesse->mapTo(f_.get(), QPoint(vitesse->width(), 0));
+    QVERIFY(droite.x() <= f_->width());
+    // A click at its right end speeds the animation up.
+    vitesse->setValue(1);
+    QTest::mouseClick(vitesse, Qt::LeftButton, {}, QPoint(vitesse->width() - 3, vitesse->height() / 2));
+    QVERIFY(vitesse->value() > 1);
   }
 
   // A document read ends the animation; its parameters are prepared again.
@@ -508,6 +606,11 @@ private slots:
     auto* form = f_->findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
     QVERIFY(form && form->isVisible());
     QVERIFY(form->CourbeEdit->text().contains(QStringLiteral("y")));
+    // "Ordre de lissage" of a spline repaints the graph.
+    QCoreApplication::processEvents();
+    const int avant = f_->vue(1).nbreDessins();
+    form->OrdreSplineSE->setValue(form->OrdreSplineSE->value() == 3 ? 5 : 3);
+    QTRY_VERIFY(f_->vue(1).nbreDessins() > avant);
   }
 
   // The vectors menu's "Options" opens the vector options dialog; OK keeps the size chosen.
@@ -515,11 +618,19 @@ private slots:
     QAction* options = action("OptionsItem");
     QVERIFY(options);
     bool vu = false;
-    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu,
-                                       [](TOptionsVitesseDlg& d) { d.EchelleVecteurSE->setValue(37); });
+    QString abscisse, ordonnee;
+    repondDialogue<TOptionsVitesseDlg>("OptionsVitesseDlg", "OKBtn", vu, [&](TOptionsVitesseDlg& d) {
+      d.EchelleVecteurSE->setValue(37);
+      abscisse = d.LabelX->text();
+      ordonnee = d.LabelY->text();
+    });
+    f_->vue(1).repaint();
     options->trigger();
     QVERIFY(vu);
     QCOMPARE(EchelleVecteur, 0.37);
+    // The curve's quantities are named.
+    QCOMPARE(abscisse, QStringLiteral("Abscisse = t"));
+    QCOMPARE(ordonnee, QStringLiteral("Ordonnée = y"));
   }
   // F10 with the free reticle saves the position read as constants of the page.
   void enregistrePosition() {

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -41,7 +42,11 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "exports/ui/printdlg.h"
+#include "graph/ui/optioncouleurdlg.h"
 #include "numeric/dossiers.h"
+#include "graphwindow/ui/commandesgraphe.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
@@ -176,6 +181,28 @@ private slots:
     QCOMPARE(coche, static_cast<int>(oPuissance));
   }
 
+  // "Couleurs" of the Fourier options opens the default colours dialog,
+  // tied to no graph.
+  void couleursFourier() {
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    bool vu = false;
+    plusTard([&vu](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      QVERIFY(d && d->optionsBtn && d->optionsBtn->isEnabled());
+      plusTard([&vu](QWidget* c) {
+        auto* couleurs = dynamic_cast<TOptionCouleurDlg*>(c);
+        vu = couleurs && couleurs->coeur.DlgGraphique == nullptr;
+        c->close();
+      });
+      d->optionsBtn->click();
+      d->reject();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QVERIFY(vu);
+  }
+
   // Each window keeping its own placement, the parameters graph and
   // statistics windows come back where the user left them (.kw3).
   void placementFenetresAnalyse() {
@@ -243,6 +270,46 @@ private slots:
     QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[4]), 2527.0);
     QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[3]), 50.25);
     QCOMPARE(e->coeur().nbrePas, 32);
+  }
+
+  // The parameters graph and the Euler window give back each slot's look
+  // and the scale of its world (a slot on the right axis, logarithmic).
+  void coordonneesAnalyse() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    TFgrapheParam* p = enfant<TFgrapheParam>();
+    QVERIFY(p);
+    TgrapheKor& g = p->coeur().GrapheP;
+    g.coordonnee[1].nomX = "l";
+    g.coordonnee[1].nomY = "T";
+    g.coordonnee[1].iMondeC = 2;
+    g.coordonnee[1].couleur = 0x0000FF;
+    g.coordonnee[1].Motif = mCarre;
+    g.NbreOrdonnee = 1;
+    g.monde[1].Graduation = gLin;
+    g.monde[2].Graduation = gLog;
+    g.monde[2].zeroInclus = false;
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    TCoordonnee& c = e->coeur().GraphePrinc.coordonnee[1];
+    c.couleur = 0x008000;
+    c.Motif = mLosange;
+    enregistreSous("coord.kxml");
+    rouvre("coord.kxml");
+    p = enfant<TFgrapheParam>();
+    e = enfant<TFgrapheEuler>();
+    QVERIFY(p && e);
+    const TgrapheKor& h = p->coeur().GrapheP;
+    QCOMPARE(h.coordonnee[1].nomY, std::string("T"));
+    QCOMPARE(h.coordonnee[1].iMondeC, 2);
+    QCOMPARE(h.coordonnee[1].couleur, TCouleur(0x0000FF));
+    QCOMPARE(h.coordonnee[1].Motif, mCarre);
+    QCOMPARE(h.monde[2].Graduation, gLog);
+    QVERIFY(!h.monde[2].zeroInclus);
+    QCOMPARE(h.monde[1].Graduation, gLin);
+    const TCoordonnee& d = e->coeur().GraphePrinc.coordonnee[1];
+    QCOMPARE(d.couleur, TCouleur(0x008000));
+    QCOMPARE(d.Motif, mLosange);
   }
 
   // Opening another document closes the analysis windows of the first: no
@@ -331,6 +398,32 @@ private slots:
     entete = fenetre_->findChild<QLabel*>("ConstHeader");
     QVERIFY(entete->text().contains("T"));
     QVERIFY(!entete->text().contains("l"));
+  }
+
+  // The parameter animation of the graph window: the constants bar shows
+  // the value each step gives the page.
+  void constantesAnimees() {
+    fenetre_->action("GrapheItem")->trigger();
+    TFgrapheVariab* g = enfant<TFgrapheVariab>();
+    QVERIFY(g);
+    auto* entete = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(entete);
+    // The ranges dialog of a first animation: its OK keeps those prepared.
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    g->action("AnimationParam")->trigger();
+    QCOMPARE(g->commandesGraphe().animateur.mode, maParam);
+    auto* groupe = g->findChild<QGroupBox*>("GroupBox6");
+    QVERIFY(groupe && groupe->isVisible());
+    auto* curseur = groupe->findChild<QSlider*>();
+    QVERIFY(curseur);
+    const int l = IndexNom("l");
+    auto affiche = [l] { return QString::fromStdString(grandeurs[l]->formatNomEtUnite(pages[1]->ValeurConst[l], false)); };
+    curseur->setValue(curseur->maximum());
+    QCOMPARE(pages[1]->ValeurConst[l], 0.2);
+    QVERIFY2(entete->text().contains(affiche()), qPrintable(entete->text()));
+    curseur->setValue(0);
+    QCOMPARE(pages[1]->ValeurConst[l], 0.1);
+    QVERIFY2(entete->text().contains(affiche()), qPrintable(entete->text()));
   }
 
   // The print dialog opens on the choices kept; the keys of a group not
