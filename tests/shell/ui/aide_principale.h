@@ -18,7 +18,14 @@
 
 // The core started as the program starts it, its settings files and
 // temporary folder in dossier (the general settings file absent).
+// The private temporary folder (auto-save, grouping copy, the single
+// instance's socket) inside the test's own folder: under the user's shared
+// one, test programs run side by side, or a second ctest run, would read
+// and remove each other's auto-save.
+inline void TempPriveDans(const QString& dossier) { qputenv("TMPDIR", dossier.toLocal8Bit()); }
+
 inline void DemarreCoeurDeTest(const QString& dossier) {
+  TempPriveDans(dossier);
   DemarreCoeur();
   InstalleFenetresSansFenetre();
   FichierIniUtilisateur = (dossier + "/Korvanel.ini").toStdString();

@@ -68,6 +68,8 @@ private:
 
 private slots:
   void init() {
+    // The private temporary folder (auto-save, sockets) in this test's own.
+    qputenv("TMPDIR", dossier_.path().toLocal8Bit());
     DemarreCoeur();
     InstalleFenetresSansFenetre();
     FichierIniUtilisateur = chemin("Korvanel.ini").toStdString();

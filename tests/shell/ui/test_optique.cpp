@@ -25,6 +25,8 @@ class TestOptique : public QObject {
 
  private slots:
   void init() {
+    // The private temporary folder (auto-save, sockets) in this test's own.
+    qputenv("TMPDIR", dossier_.path().toLocal8Bit());
     DemarreCoeur();
     InstalleFenetresSansFenetre();
     FichierIniUtilisateur = dossier_.filePath("Korvanel.ini").toStdString();
