@@ -71,7 +71,7 @@ function(korvanel_tests label)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-    add_test(NAME ${target} COMMAND ${target})
+    add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/isole.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT ${KORVANEL_DELAI_TEST}
       ENVIRONMENT "LC_ALL=C.UTF-8")
   endforeach()
@@ -92,7 +92,7 @@ function(korvanel_qt_tests)
     target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
-    add_test(NAME ${target} COMMAND ${target})
+    add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/isole.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS ui TIMEOUT ${KORVANEL_DELAI_TEST}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
