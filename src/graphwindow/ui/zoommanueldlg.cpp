@@ -12,40 +12,19 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "numeric/litnombre.h"
 
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
-// Typed keys of a number cell go through the numeric key filter.
-class TfiltreReel : public QObject {
-public:
-  using QObject::QObject;
-
-protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.size() != 1 || !t.at(0).isPrint()) return false;
-    char32_t c = t.at(0).unicode();
-    FiltreToucheReel(c);
-    if (c == 0) return true;
-    if (c != static_cast<char32_t>(t.at(0).unicode())) {
-      static_cast<QLineEdit*>(o)->insert(QString(QChar(static_cast<char16_t>(c))));
-      return true;
-    }
-    return false;
-  }
-};
-
 class TdelegueEchelle : public QStyledItemDelegate {
 public:
   TdelegueEchelle(TzoomManuel& coeur, QObject* parent) : QStyledItemDelegate(parent), coeur_(coeur) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* e = new QLineEdit(parent);
-    e->installEventFilter(new TfiltreReel(e));
+    InstalleFiltreTouches(e, FiltreReel);  // typed keys through the numeric key filter
     return e;
   }
   void setEditorData(QWidget* editor, const QModelIndex& i) const override {

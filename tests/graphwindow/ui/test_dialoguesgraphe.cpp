@@ -2,6 +2,7 @@
 // offscreen on a document made here: "Coord." opens the coordinates dialog,
 // a new ordinate chosen in it is drawn after OK; "Manuel" with typed limits
 // blocks the scale and the button shows it, "Auto" releases it.
+#include <QLineEdit>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -177,6 +178,16 @@ private slots:
       QCOMPARE(grille->item(1, 0)->text(), QStringLiteral("y"));
       QCOMPARE(grille->item(2, 0)->text(), QStringLiteral("z"));
       QCOMPARE(grille->horizontalHeaderItem(1)->text(), QStringLiteral("Minimum"));
+      // A cell's editor takes keys through the numeric filter: the point
+      // typed becomes the decimal separator.
+      grille->setCurrentCell(1, 1);
+      grille->editItem(grille->item(1, 1));
+      auto* editeur = grille->viewport()->findChild<QLineEdit*>();
+      QVERIFY(editeur);
+      editeur->clear();
+      QTest::keyClicks(editeur, QStringLiteral("1.5"));
+      QCOMPARE(editeur->text(), QString("1") + QChar(separateurDecimal) + "5");
+      grille->closePersistentEditor(grille->item(1, 1));
       grille->item(1, 1)->setText(QStringLiteral("-10"));
       grille->item(1, 2)->setText(QStringLiteral("2k"));
       // Refused: the cell shows the stored value again.
