@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "computation/feuille.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"

@@ -14,7 +14,7 @@
 #include "document/repertoire.h"
 #include "computation/servicesmoteur.h"
 #include "computation/signaux.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "computation/systdiff.h"
 #include "document/textemodele.h"
 #include "computation/valeursglobales.h"

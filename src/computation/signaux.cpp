@@ -10,7 +10,7 @@
 #include "document/evaluateur.h"
 #include "document/filtrecomplexe.h"
 #include "document/grandeur.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "numeric/complexe.h"
 #include "numeric/entier.h"
 #include "numeric/fft.h"

@@ -16,7 +16,7 @@
 #include "graph/annotations.h"
 #include "graph/latexgraphe.h"
 #include "computation/feuille.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "document/aide_document.h"
 #include "numeric/fft.h"
 
@@ -333,7 +333,7 @@ TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
 
 // A page whose point count is not a power of two: the curve, its peaks and
 // its CSV file show the bins 0..N/2 of the N samples as they are. References
-// (reference_spectre.py, numpy 1.24: np.fft.rfft of the samples, |X|*2/N,
+// (reference_fourier.py, numpy 1.24: np.fft.rfft of the samples, |X|*2/N,
 // bin 0 and the Nyquist bin once): 2205 samples give 1103 bins up to
 // 22040 Hz, 4410 give 2206 up to 22050 Hz; the lines are 1.1 at 440 Hz and
 // 0.3 at 5000 Hz, every other bin below 1e-14. Resampling to 4096 points

@@ -7,7 +7,7 @@
 
 #include "document/aide_document.h"
 #include "computation/signaux.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "numeric/fft.h"
 
 namespace {

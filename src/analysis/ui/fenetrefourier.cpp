@@ -31,7 +31,7 @@
 #include "analysis/ui/sauvefrequencedlg.h"
 #include "analysis/ui/sonfourier.h"
 #include "analysis/ui/vuefourier.h"
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"

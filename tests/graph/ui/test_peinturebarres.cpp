@@ -24,7 +24,7 @@ bool rouge(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue()
 
 }  // namespace
 
-class TestPeintureSpectre : public QObject {
+class TestPeintureBarres : public QObject {
   Q_OBJECT
 
   static QImage peint(TgrapheKor& g, int largeur, int hauteur) {
@@ -137,5 +137,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestPeintureSpectre)
-#include "test_peinturespectre.moc"
+QTEST_MAIN(TestPeintureBarres)
+#include "test_peinturebarres.moc"

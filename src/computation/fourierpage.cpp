@@ -1,4 +1,4 @@
-#include "computation/spectrepage.h"
+#include "computation/fourierpage.h"
 
 #include <algorithm>
 #include <new>
