@@ -47,7 +47,9 @@ struct Contexte {
   AVPacket* paquet = nullptr;
   AVFrame* trame = nullptr;
   std::FILE* fichier = nullptr;
+  AVChannelLayout layoutEntree{};  // what swresample was set for
   ~Contexte() {
+    av_channel_layout_uninit(&layoutEntree);
     if (fichier) std::fclose(fichier);
     av_frame_free(&trame);
     av_packet_free(&paquet);
@@ -129,41 +131,8 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
   std::uint64_t octets = 0;
   bool echecEcriture = !ok, interrompu = false;
   std::vector<std::int16_t> tampon;
-  // What swresample was set for: a stream may change its channels, rate or
-  // sample format between frames (an MP3 going from stereo to mono), and a
-  // frame converted with the wrong layout is read past its planes.
-  AVChannelLayout layoutEntree{};
-  av_channel_layout_copy(&layoutEntree, &c.codec->ch_layout);
-  int formatEntree = c.codec->sample_fmt, freqEntree = freq;
-  struct Libere {
-    AVChannelLayout* l;
-    ~Libere() { av_channel_layout_uninit(l); }
-  } libere{&layoutEntree};
-  std::function<bool(const AVFrame*)> ecrit;
-  auto regle = [&](const AVFrame* t) {
-    if (av_channel_layout_compare(&t->ch_layout, &layoutEntree) == 0 && t->format == formatEntree &&
-        t->sample_rate == freqEntree)
-      return true;
-    if (t->ch_layout.nb_channels <= 0 || t->sample_rate <= 0 || t->sample_rate > frequenceMaxi || t->format < 0)
-      return false;
-    if (!ecrit(nullptr)) return false;  // what the old settings still hold
-    swr_free(&c.swr);
-    if (swr_alloc_set_opts2(&c.swr, &sortie, AV_SAMPLE_FMT_S16, freq, const_cast<AVChannelLayout*>(&t->ch_layout),
-                            static_cast<AVSampleFormat>(t->format), t->sample_rate, 0, nullptr) < 0 ||
-        swr_init(c.swr) < 0) {
-      swr_free(&c.swr);
-      return false;
-    }
-    av_channel_layout_uninit(&layoutEntree);
-    av_channel_layout_copy(&layoutEntree, &t->ch_layout);
-    formatEntree = t->format;
-    freqEntree = t->sample_rate;
-    return true;
-  };
   // Converts what the decoder gives (nullptr: what swresample still holds).
-  ecrit = [&](const AVFrame* t) {
-    if (t && !regle(t)) return c.swr != nullptr;  // a frame that cannot be converted is passed over
-    if (!c.swr) return false;
+  auto convertit = [&](const AVFrame* t) {
     const int entree = t ? t->nb_samples : 0;
     const int place = swr_get_out_samples(c.swr, entree);
     if (place <= 0) return true;
@@ -181,6 +150,39 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     if (std::fwrite(tampon.data(), 1, taille, c.fichier) == taille) return true;
     echecEcriture = true;
     return false;
+  };
+  // A stream may change its channels, rate or sample format between frames
+  // (an MP3 going from stereo to mono), and a frame converted with the wrong
+  // layout is read past its planes: swresample is set again for it, once
+  // what the old settings still hold is written. False: the frame cannot
+  // be converted.
+  av_channel_layout_copy(&c.layoutEntree, &c.codec->ch_layout);
+  int formatEntree = c.codec->sample_fmt, freqEntree = freq;
+  auto regle = [&](const AVFrame* t) {
+    if (av_channel_layout_compare(&t->ch_layout, &c.layoutEntree) == 0 && t->format == formatEntree &&
+        t->sample_rate == freqEntree)
+      return true;
+    if (t->ch_layout.nb_channels <= 0 || t->sample_rate <= 0 || t->sample_rate > frequenceMaxi || t->format < 0)
+      return false;
+    if (!c.swr || !convertit(nullptr)) return false;
+    swr_free(&c.swr);
+    if (swr_alloc_set_opts2(&c.swr, &sortie, AV_SAMPLE_FMT_S16, freq, const_cast<AVChannelLayout*>(&t->ch_layout),
+                            static_cast<AVSampleFormat>(t->format), t->sample_rate, 0, nullptr) < 0 ||
+        swr_init(c.swr) < 0) {
+      swr_free(&c.swr);
+      return false;
+    }
+    av_channel_layout_uninit(&c.layoutEntree);
+    av_channel_layout_copy(&c.layoutEntree, &t->ch_layout);
+    formatEntree = t->format;
+    freqEntree = t->sample_rate;
+    return true;
+  };
+  // A frame that cannot be converted is passed over; without a converter
+  // left, the decoding ends.
+  auto ecrit = [&](const AVFrame* t) {
+    if (t && !regle(t)) return c.swr != nullptr;
+    return c.swr != nullptr && convertit(t);
   };
   auto recoit = [&]() {
     for (;;) {
