@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "numeric/ui/touchespointeur.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -342,15 +343,11 @@ void TfenetreChrono::relache(QPointF pos, Qt::MouseButton b) {
 }
 
 bool TfenetreChrono::touche(QKeyEvent* e) {
-  QPoint d;
-  const bool maj = e->modifiers() & Qt::ShiftModifier;
+  if (const auto d = DeplacementPointeur(e)) {
+    QCursor::setPos(QCursor::pos() + *d);
+    return true;
+  }
   switch (e->key()) {
-    case Qt::Key_Left: d = {-1, 0}; break;
-    case Qt::Key_Right: d = {1, 0}; break;
-    case Qt::Key_Up: d = {0, -1}; break;
-    case Qt::Key_Down: d = {0, 1}; break;
-    case Qt::Key_PageUp: d = maj ? QPoint(-10, 0) : QPoint(0, -10); break;
-    case Qt::Key_PageDown: d = maj ? QPoint(10, 0) : QPoint(0, 10); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -359,8 +356,6 @@ bool TfenetreChrono::touche(QKeyEvent* e) {
       return true;
     default: return false;
   }
-  QCursor::setPos(QCursor::pos() + d);
-  return true;
 }
 
 bool TfenetreChrono::KorvanelBtnClick() {

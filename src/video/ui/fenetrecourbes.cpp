@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "numeric/ui/touchespointeur.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -412,15 +413,11 @@ void TfenetreCourbes::relache(QPointF pos, Qt::MouseButton b) {
 }
 
 bool TfenetreCourbes::touche(QKeyEvent* e) {
-  QPoint d;
-  const bool maj = e->modifiers() & Qt::ShiftModifier;
+  if (const auto d = DeplacementPointeur(e)) {
+    QCursor::setPos(QCursor::pos() + *d);
+    return true;
+  }
   switch (e->key()) {
-    case Qt::Key_Left: d = {-1, 0}; break;
-    case Qt::Key_Right: d = {1, 0}; break;
-    case Qt::Key_Up: d = {0, -1}; break;
-    case Qt::Key_Down: d = {0, 1}; break;
-    case Qt::Key_PageUp: d = maj ? QPoint(-10, 0) : QPoint(0, -10); break;
-    case Qt::Key_PageDown: d = maj ? QPoint(10, 0) : QPoint(0, 10); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
@@ -432,8 +429,6 @@ bool TfenetreCourbes::touche(QKeyEvent* e) {
     }
     default: return false;
   }
-  QCursor::setPos(QCursor::pos() + d);
-  return true;
 }
 
 bool TfenetreCourbes::KorvanelBtnClick() {
