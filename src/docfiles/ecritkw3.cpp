@@ -505,6 +505,10 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
       if (barre != std::string::npos && !copieDeTravail) nom.erase(0, barre + 1);
       f.sousSection(1, "BITMAP");
       f.ecritTextePlain(nom);
+      if (p.AcquisitionAVI() && p.origineTemps != 0) {
+        f.sousSection(1, "ORIGINE TEMPS");
+        f.ecritReel(p.origineTemps);
+      }
     }
   }
   if (p.indicateurP && fenetresDocument.PositionIndicateur) {

@@ -821,7 +821,11 @@ void LitPageKw3(TlecteurKw3& f) {
     } else if (a(l, "STDEV") && a(l, "PARAM")) {
       litReelsParam(f, n, p.incert95Param);
     } else if (a(l, "ORIGINE TEMPS")) {
-      f.PasseLignes(n);
+      if (n > 0) {
+        const double t = f.LitReel();
+        p.origineTemps = std::isfinite(t) ? t : 0.0;
+      }
+      f.PasseLignes(n - 1);
     } else if (a(l, "TEXTE") && a(l, "VAR")) {
       // The texts of each text variable in turn, nmes lines each.
       const int N = p.nmes();

@@ -3,6 +3,7 @@
 // settings of the main graph. Each reader takes the index of the current
 // line and, when the line is its section, moves it past the lines it used.
 #include <charconv>
+#include <cmath>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
@@ -113,6 +114,12 @@ bool TFormDDE::LitSectionFichier(int& i) {
 bool TFormDDE::LitOrigineTemps(int& i) {
   if (donnees[static_cast<std::size_t>(i)].find("&1 ORIGINE TEMPS") == std::string::npos)
     return false;
+  // The clip's time of t = 0, kept by a page made from a video.
+  if (i + 1 < static_cast<int>(donnees.size()))
+    if (Tpage* p = pageEnCours()) {
+      const double t = StrToReel(std::string_view(donnees[static_cast<std::size_t>(i) + 1]));
+      p->origineTemps = std::isfinite(t) ? t : 0.0;
+    }
   i = std::min(i + 2, static_cast<int>(donnees.size()));
   return true;
 }

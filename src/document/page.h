@@ -153,6 +153,9 @@ public:
   std::string NomFichierBitMap();
   const std::string& NomFichierBitMapStocke() const { return FNomFichierBitMap; }
   void setNomFichierBitMap(const std::string& s) { FNomFichierBitMap = s; }
+  // For a page measured on a video: the clip's time of the page's t = 0 (the
+  // first measured frame), so that the frame of a sample can be found again.
+  double origineTemps = 0;
   // Makes the linked file follow the document saved as NouveauNomFichierData.
   void VerifNomBitmap(const std::string& NouveauNomFichierData);
   TlisteTexte* TexteVar(int index) { return FTexteVar[index].get(); }

@@ -38,6 +38,23 @@ const std::vector<std::string>& ExtensionsImages() {
 bool EstFichierVideo(const std::string& nom) { return Parmi(nom, ExtensionsVideo()); }
 bool EstFichierImage(const std::string& nom) { return Parmi(nom, ExtensionsImages()); }
 
+int ImageAuTemps(const TsourceImages& source, double temps) {
+  int bas = 0, haut = source.nombreImages() - 1;
+  if (haut <= 0 || !(temps > source.tempsImage(0))) return 0;
+  if (temps >= source.tempsImage(haut)) return haut;
+  // Frame times grow: the first frame at or after temps, or the one before
+  // when it is nearer.
+  while (bas < haut) {
+    const int milieu = bas + (haut - bas) / 2;
+    if (source.tempsImage(milieu) < temps)
+      bas = milieu + 1;
+    else
+      haut = milieu;
+  }
+  if (bas > 0 && temps - source.tempsImage(bas - 1) < source.tempsImage(bas) - temps) --bas;
+  return bas;
+}
+
 std::unique_ptr<TsourceImages> OuvreSourceImages(const std::string& nom, std::string& erreur) {
   if (EstFichierImage(nom)) {
     auto serie = std::make_unique<TsourceSerie>();

@@ -26,3 +26,7 @@ class TsourceImages {
   // The file (or the first picture) the frames come from.
   virtual std::string nomFichier() const = 0;
 };
+
+// The frame whose time is nearest temps (s from the first frame), within
+// 0..nombreImages() - 1; 0 for an empty source.
+int ImageAuTemps(const TsourceImages& source, double temps);

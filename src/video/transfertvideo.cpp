@@ -81,6 +81,9 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
   lignes.emplace_back("1");
   lignes.push_back(marque + "1 FICHIER");
   lignes.push_back(r.nomFichierVideo);
+  // The clip's time of the first measured frame: t = 0 of the page.
+  lignes.push_back(marque + "1 ORIGINE TEMPS");
+  lignes.push_back(FloatToStrPoint(n > 0 ? m.temps(0) : 0.0));
   return lignes;
 }
 

@@ -2,6 +2,7 @@
 // and where and how a webcam recording is re-encoded.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "video/sourceimages.h"
 #include "video/transfertvideo.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +32,7 @@ protected:
   // n frames at 25 frames/s, scale 0.002 m a pixel, 2 pixels of
   // uncertainty; point j of frame k at (100 + 10k, 100 - 5k·j), the moving
   // origin at (100, 100).
-  void remplit(int n, int nPoints, bool origine) {
+  void remplit(int n, int nPoints, bool origine, double debut = 0) {
     TreglagesMesures r;
     r.nbre = n;
     r.nPoints = nPoints;
@@ -43,7 +45,7 @@ protected:
     m.fixeReglages(r);
     m.fixeOrigineFixe({100, 100});
     for (int k = 0; k < n; ++k) {
-      m.fixeTemps(k, k * 0.04);
+      m.fixeTemps(k, debut + k * 0.04);
       m.fixePoint(0, k, {100, 100});
       for (int j = 1; j <= nPoints; ++j) m.fixePoint(j, k, {100.0 + 10 * k, 100.0 - 5 * k * j});
     }
@@ -76,7 +78,9 @@ TEST_F(TransfertVideo, LignesDUnPointSansOrigineMobile) {
       "&1 ORTHO",
       "1",
       "&1 FICHIER",
-      "/videos/chute.mp4"};
+      "/videos/chute.mp4",
+      "&1 ORIGINE TEMPS",
+      "0"};
   EXPECT_EQ(LignesSauveData(m), attendu);
 }
 
@@ -127,10 +131,16 @@ TEST_F(TransfertVideo, NouveauDocumentPuisNouvellePage) {
   ASSERT_NE(p.incertitude(x), nullptr);
   EXPECT_DOUBLE_EQ((*p.incertitude(x))[0], 0.004);
   EXPECT_EQ(p.NomFichierBitMapStocke(), "/videos/chute.mp4");
+  EXPECT_EQ(p.origineTemps, 0.0);
+  // Measured from 1.2 s of its clip: t still starts at 0, the page keeps
+  // where in the clip.
+  remplit(5, 1, false, 1.2);
   ASSERT_TRUE(SauveData(m, "/videos/chute-2.mp4", nouveau));
   EXPECT_FALSE(nouveau);
   ASSERT_EQ(NbrePages, 2);
   EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), "/videos/chute-2.mp4");
+  EXPECT_DOUBLE_EQ(pages[2]->origineTemps, 1.2);
+  EXPECT_NEAR(pages[2]->ValeurVar[static_cast<std::size_t>(t)][1], 0.04, 1e-12);
 }
 
 TEST_F(TransfertVideo, DestinationEtArgumentsDeLaConversion) {
@@ -176,3 +186,20 @@ TEST_F(TransfertVideo, PasDeLaChronophotographie) {
 }
 
 }  // namespace
+
+// The frame nearest a time, on a source whose frames are not evenly spaced.
+TEST(ImageAuTemps, ImageLaPlusProche) {
+  class Tsource : public TsourceImages {
+  public:
+    int nombreImages() const override { return 4; }
+    int largeur() const override { return 1; }
+    int hauteur() const override { return 1; }
+    double frequence() const override { return 25; }
+    double tempsImage(int k) const override { return std::array{0.0, 0.04, 0.2, 0.24}[static_cast<std::size_t>(k)]; }
+    bool image(int, TimageRGB&, std::string&) override { return false; }
+    std::string nomFichier() const override { return {}; }
+  } s;
+  for (const auto& [temps, image] :
+       {std::pair{-1.0, 0}, {0.0, 0}, {0.019, 0}, {0.021, 1}, {0.11, 1}, {0.13, 2}, {0.2, 2}, {0.23, 3}, {9.0, 3}})
+    EXPECT_EQ(ImageAuTemps(s, temps), image) << temps;
+}

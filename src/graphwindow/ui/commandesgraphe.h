@@ -7,6 +7,7 @@
 // reperes, menusgraphe); this object holds the widgets and the timer. The
 // window makes one at its creation.
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <array>
 #include <functional>
@@ -49,6 +50,14 @@ public:
   // d'identification de pages" dialog, its choices kept for the run. Unset,
   // the labels show the page comment.
   std::function<void(TidentificationPages& choix)> choixIdentPages;
+  // The frame of a video clip at a time (s) of the clip: the picture shown
+  // beside graph 1 while a page measured on a video is animated in time.
+  // A null picture when the clip cannot be read. The program installs the
+  // reader (the graph window sits below the video floor); unset, the
+  // animation runs without the picture.
+  static std::function<QImage(const std::string& clip, double temps)> imageVideo;
+  // The video picture is shown beside graph 1 (in the second graph's place).
+  bool imageVideoAffichee() const;
   // Seed of the Monte-Carlo draws (0: from the platform's random source).
   std::uint64_t graineMonteCarlo = 0;
 
@@ -144,6 +153,10 @@ private:
   QTimer* timer_ = nullptr;
   QLabel* labelTemps_ = nullptr;
   QSlider* videoTrackBar_ = nullptr;
+  QWidget* imageVideo_ = nullptr;
+  // Shows the frame of the current sample of a video page beside graph 1,
+  // or hides the picture when the page or the animation has none.
+  void majImageVideo();
   QSlider* vitesse_ = nullptr;
   QCheckBox* residusNormalisesCB_ = nullptr;
   QCheckBox* titreAnimCB_ = nullptr;

@@ -2,12 +2,17 @@
 // play buttons, the speed, the options, the thirteen parameter groups and
 // the time slider, mapped onto the core's animator. Frames are drawn by the
 // graph's paint event from the curves' ranges and the recomputed page.
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -167,6 +172,67 @@ bool TcommandesGraphe::AnimationPermise() const {
 
 // ---- Choosing ---------------------------------------------------------------------------------
 
+namespace {
+
+// The frame of the current sample, scaled into the widget with its
+// proportions kept.
+class TimageVideoAnim : public QWidget {
+public:
+  explicit TimageVideoAnim(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ImageVideoAnim"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  }
+  QImage image;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (image.isNull()) return;
+    const QSize taille = image.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect cible(QPoint((width() - taille.width()) / 2, (height() - taille.height()) / 2), taille);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(cible, image);
+  }
+};
+
+}  // namespace
+
+std::function<QImage(const std::string&, double)> TcommandesGraphe::imageVideo;
+
+bool TcommandesGraphe::imageVideoAffichee() const { return imageVideo_ && !imageVideo_->isHidden(); }
+
+void TcommandesGraphe::majImageVideo() {
+  Tpage* p = pageActuelle();
+  const bool video = animateur.mode == maTemps && p && p->nmes() > 0 && imageVideo && p->AcquisitionAVI();
+  if (!video) {
+    if (imageVideoAffichee()) {
+      imageVideo_->hide();
+      f_.FormPaint();
+    }
+    return;
+  }
+  if (!imageVideo_) {
+    QWidget* centre = f_.vue(2).parentWidget();
+    auto* grille = centre ? qobject_cast<QGridLayout*>(centre->layout()) : nullptr;
+    if (!grille) return;
+    imageVideo_ = new TimageVideoAnim(centre);
+    grille->addWidget(imageVideo_, 0, 1);
+  }
+  // The frame the current sample was measured on: the page's t = 0 is the
+  // clip's origineTemps.
+  const int i = std::clamp(p->NumeroAnim, 0, p->nmes() - 1);
+  const double t = p->ValeurVar[0][static_cast<std::size_t>(i)];
+  const std::string clip = p->NomFichierBitMap();
+  auto* vue = static_cast<TimageVideoAnim*>(imageVideo_);
+  vue->image = clip.empty() || !std::isfinite(t) ? QImage() : imageVideo(clip, p->origineTemps + t);
+  if (imageVideo_->isHidden()) {
+    imageVideo_->show();
+    f_.FormPaint();
+  }
+  imageVideo_->update();
+}
+
 void TcommandesGraphe::finAnimation() {
   timer_->stop();
   animateur.timerActif = false;
@@ -176,6 +242,7 @@ void TcommandesGraphe::finAnimation() {
   if (QAction* m = f_.action("ModeleBtn")) m->setEnabled(true);
   if (animNone_) animNone_->setChecked(true);
   f_.coeur().G(1).avecAnimTemporelle = false;
+  majImageVideo();
 }
 
 void TcommandesGraphe::AnimationNoneClick() {
@@ -247,6 +314,7 @@ void TcommandesGraphe::AnimationParamClick() {
   if (auto* o = panneau_->findChild<QPushButton*>(QStringLiteral("OptionsAnimBtn")))
     o->setVisible(static_cast<bool>(dialogueAnimation));
   f_.coeur().G(1).avecAnimTemporelle = false;
+  majImageVideo();
   if (prepare) {
     const bool dialogue = animateur.InitAnimation();
     if (dialogue && dialogueAnimation && dialogueAnimation())
@@ -312,6 +380,7 @@ void TcommandesGraphe::dessineAnimationTemps() {
     const QSignalBlocker bloque(videoTrackBar_);
     videoTrackBar_->setValue(p->NumeroAnim);
   }
+  majImageVideo();
   f_.vue(1).invalide();
 }
 

@@ -12,6 +12,7 @@
 
 #include "computation/feuille.h"
 #include "graph/reglagestrace.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -162,7 +163,9 @@ void TFgrapheVariab::FormActivate() {
 
 void TFgrapheVariab::FormPaint() {
   const TvisibiliteGraphes v = VisibiliteGraphes(coeur_.nbreGraphe, coeur_.residusItem, panneauVisible());
-  if (vues_[2]->isVisibleTo(this) != v.panelBis) vues_[2]->setVisible(v.panelBis);
+  // A video page animated in time shows its picture in the second graph's place.
+  const bool bis = v.panelBis && !(commandesGraphe_ && commandesGraphe_->imageVideoAffichee());
+  if (vues_[2]->isVisibleTo(this) != bis) vues_[2]->setVisible(bis);
   if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
 }
 

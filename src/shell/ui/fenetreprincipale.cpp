@@ -102,6 +102,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   InstalleFourier(*this);
   InstalleDialogueCouleursDefaut(this);
   InstalleCartes(*this);
+  InstalleImageVideoGraphe();
   connecteFenetresAnalyse();
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());

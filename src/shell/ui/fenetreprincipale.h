@@ -275,3 +275,7 @@ class TFValeurs;
 void AjouteOngletsExports(TFValeurs* f);
 // "Gestion des constantes universelles".
 void OuvreConstantesUniv(QWidget* parent);
+
+// Gives the graph window its reader of video frames, for the picture of a
+// video page animated in time (video.cpp).
+void InstalleImageVideoGraphe();

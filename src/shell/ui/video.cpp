@@ -1,10 +1,29 @@
 // The main window's side of the video window: made at first use, shown
 // maximised for "Nouveau > Video" and for File > Open of a video file.
+#include <memory>
+
+#include "graphwindow/ui/commandesgraphe.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "video/ouvresource.h"
+#include "video/ui/imageqt.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/pointagevideo.h"
 #include "video/vuevideo.h"
+
+void InstalleImageVideoGraphe() {
+  // One clip kept open: an animation asks for its frames one after another.
+  auto source = std::make_shared<std::unique_ptr<TsourceImages>>();
+  TcommandesGraphe::imageVideo = [source](const std::string& clip, double temps) -> QImage {
+    std::unique_ptr<TsourceImages>& s = *source;
+    std::string erreur;
+    if (!s || s->nomFichier() != clip) s = OuvreSourceImages(clip, erreur);
+    if (!s) return {};
+    TimageRGB image;
+    if (!s->image(ImageAuTemps(*s, temps), image, erreur)) return {};
+    return VersQImage(image);
+  };
+}
 
 TFenetreVideo* TFKorvanelMain::fenetreVideo() {
   if (!video_) {

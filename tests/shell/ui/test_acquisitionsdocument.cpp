@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +47,8 @@
 #include "video/ui/panneaucamera.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
 #include "shell/ui/aide_principale.h"
 
 namespace {
@@ -122,19 +125,22 @@ class TestAcquisitionsDocument : public QObject {
 
   // The clip opened by File > Open (or the one the video window shows),
   // four frames pointed, "Traiter".
-  void pointeEtTransfere(const QString& clip) {
+  // (From frame debut: the earlier frames are not measured.)
+  void pointeEtTransfere(const QString& clip, int debut = 0) {
     if (!clip.isEmpty()) QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
     TFenetreVideo* v = fenetre_->fenetreVideo();
     QVERIFY(QTest::qWaitForWindowExposed(v));
     TpanneauPointage* p = PanneauPointage(v);
     QVERIFY(p);
     QTRY_VERIFY(p->session().ouverte());
+    if (debut > 0) v->allerImage(debut);
+    QTRY_COMPARE(v->indexCourant(), debut);
     p->mesureBtn()->click();
     for (int k = 0; k < 4; ++k) {
       const QPoint ecran = v->imageVersEcran().map(QPointF(150 + 10 * k, 110)).toPoint();
       QTest::mouseMove(v->zoneImage(), ecran);
       QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
-      QTRY_COMPARE(v->indexCourant(), k + 1);
+      QTRY_COMPARE(v->indexCourant(), debut + k + 1);
     }
     p->korvanelBtn()->click();
     QCOMPARE(NbrePages, 1);
@@ -259,6 +265,50 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(v && v->isVisible());
     QVERIFY(v->source());
     QCOMPARE(v->source()->nombreImages(), 50);
+  }
+
+  // A page measured from frame 22 of a clip red for 1 s then blue, saved
+  // and reopened: the time animation shows, beside graph 1, the frame each
+  // sample was measured on (t = 0 is the clip's 0.88 s; sample 3, t =
+  // 0.12 s, is the first blue frame).
+  void imageVideoDeLAnimation() {
+    QDir().mkpath(chemin("clips"));
+    const QString c = chemin("clips/rougebleu.mp4");
+    const std::string commande =
+        "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=1 "
+        "-f lavfi -i color=c=blue:s=320x240:r=25:d=1 -filter_complex concat=n=2:v=1:a=0 "
+        "-c:v libx264 -pix_fmt yuv420p '" + c.toStdString() + "'";
+    if (std::system(commande.c_str()) != 0) QSKIP("ffmpeg absent");
+    pointeEtTransfere(c, 22);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(std::abs(pages[1]->origineTemps - 0.88) < 1e-6);
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("animation.kw3").toStdString(), 1));
+    rouvre(chemin("animation.kw3"));
+    QVERIFY(std::abs(pages[1]->origineTemps - 0.88) < 1e-6);
+    fenetre_->GrapheBtnClick();
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QAction* temps = g->findChild<QAction*>("AnimationTemps");
+    QVERIFY(temps && temps->isEnabled());
+    temps->trigger();
+    QWidget* image = g->findChild<QWidget*>("ImageVideoAnim");
+    QVERIFY(image);
+    QTRY_VERIFY(image->isVisible());
+    QVERIFY(!g->vue(2).isVisible());
+    auto couleur = [image] {
+      const QImage im = image->grab().toImage();
+      return im.pixelColor(im.width() / 2, im.height() / 2);
+    };
+    QSlider* barre = g->findChild<QSlider*>("VideoTrackBar");
+    QVERIFY(barre);
+    for (const auto& [position, rouge] : {std::pair{0, true}, {2, true}, {3, false}}) {
+      barre->setValue(position);
+      const QColor vu = couleur();
+      QVERIFY2(rouge ? vu.red() > 200 && vu.blue() < 60 : vu.blue() > 200 && vu.red() < 60,
+               qPrintable(QString("position %1 : %2").arg(position).arg(vu.name())));
+    }
+    g->findChild<QAction*>("AnimationNone")->trigger();
+    QVERIFY(!image->isVisible());
   }
 
   // A webcam recording at 7.5 frames/s: kept in the user's videos folder
