@@ -1,12 +1,16 @@
-// The Euler window's iteration (CalculModeleEuler) of a 3-variable
-// recurrence, a damped oscillator
+// The Euler window's iteration (CalculModeleEuler) over 10^6 steps of a
+// falling body with drag
+//   t[i]=t[i-1]+Δt, v[i]=v[i-1]+(g-k*v[i-1]^2)*Δt
+// and of a 3-variable recurrence, a damped oscillator
 //   t[i]=t[i-1]+Δt, x[i]=x[i-1]+v[i-1]*Δt, v[i]=v[i-1]-(w*w*x[i-1]+a*v[i-1])*Δt,
-// over 10^6 steps, compiled by the window's core from its model text,
-// beside the same loop written in C++.
+// compiled by the window's core from its model text, each beside the same
+// loop written in C++.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/euler.h"
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int Pas = 1000000;
 constexpr double w = 3, a = 0.2, dt = 10.0 / Pas;
+
+constexpr double g = 9.81, k = 0.5;
 
 struct Document {
   TgrapheEuler* fenetre = nullptr;
@@ -45,17 +51,20 @@ struct Document {
     page->AffecteVariableP(false);
     page->AffecteConstParam(false);
     fenetre = new TgrapheEuler;
-    fenetre->memo = {"t[i]=t[i-1]+Δt", "x[i]=x[i-1]+v[i-1]*Δt", "v[i]=v[i-1]-(w*w*x[i-1]+a*v[i-1])*Δt"};
+  }
+  // Compiles the model text and gives the parameters their values.
+  void charge(const std::vector<std::string>& memo,
+              const std::vector<std::pair<std::string, double>>& valeurs) {
+    fenetre->memo = memo;
     fenetre->poste(CalculCompile);
     fenetre->TraiteMessages();
     if (!fenetre->etatModele.test(ModeleDefini)) throw std::runtime_error("modèle non compilé");
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
-      const std::string& nom = parametres[rangParam(ParamNormal)][k]->nom;
+    for (int p = 1; p <= NbreParametres[ParamNormal]; ++p) {
+      const std::string& nom = parametres[rangParam(ParamNormal)][p]->nom;
       double v = 0;
-      if (nom == "w") v = w;
-      if (nom == "a") v = a;
-      if (nom == "x0") v = 1;
-      page->ValeurParam[ParamNormal][k] = v;
+      for (const auto& [n, x] : valeurs)
+        if (n == nom) v = x;
+      pages[1]->ValeurParam[ParamNormal][p] = v;
     }
   }
 };
@@ -65,21 +74,54 @@ Document& document() {
   return d;
 }
 
-void BM_CalculModeleEuler(benchmark::State& state) {
-  Document& d = document();
+void iteration(benchmark::State& state, const std::vector<double>& departsModeles) {
   TdepartsEuler departs;
-  departs.valeur = {0, 0, 1, 0, 0};
+  for (std::size_t m = 0; m < departsModeles.size(); ++m) departs.valeur[m + 1] = departsModeles[m];
   departs.x0 = 0;
   departs.pas = dt;
   for (auto _ : state) {
     grandeurs[IndexDeltaT]->valeurCourante = dt;
     CalculModeleEuler(Pas, &departs);
-    benchmark::DoNotOptimize(modeles[3]->valeurYEuler.back());
+    benchmark::DoNotOptimize(modeles[departsModeles.size()]->valeurYEuler.back());
   }
-  (void)d;
   state.SetItemsProcessed(state.iterations() * Pas);
 }
-BENCHMARK(BM_CalculModeleEuler)->Unit(benchmark::kMillisecond);
+
+// Argument 1: the models compiled (the program's way); 0: their trees
+// walked, as before they were compiled.
+void BM_ChuteEuler(benchmark::State& state) {
+  document().charge({"t[i]=t[i-1]+Δt", "v[i]=v[i-1]+(g-k*v[i-1]^2)*Δt"}, {{"g", g}, {"k", k}});
+  RecurrencesCompilees(state.range(0) != 0);
+  iteration(state, {0, 0});
+  RecurrencesCompilees(true);
+}
+BENCHMARK(BM_ChuteEuler)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same recurrence and storage (two vectors of Pas + 1 values) in C++.
+void BM_ChuteCpp(benchmark::State& state) {
+  std::vector<double> t, v;
+  for (auto _ : state) {
+    t.assign(Pas + 1, 0);
+    v.assign(Pas + 1, 0);
+    for (int i = 1; i <= Pas; ++i) {
+      t[i] = t[i - 1] + dt;
+      v[i] = v[i - 1] + (g - k * (v[i - 1] * v[i - 1])) * dt;
+      if (!std::isfinite(t[i]) || !std::isfinite(v[i])) break;
+    }
+    benchmark::DoNotOptimize(v.back());
+  }
+  state.SetItemsProcessed(state.iterations() * Pas);
+}
+BENCHMARK(BM_ChuteCpp)->Unit(benchmark::kMillisecond);
+
+void BM_CalculModeleEuler(benchmark::State& state) {
+  document().charge({"t[i]=t[i-1]+Δt", "x[i]=x[i-1]+v[i-1]*Δt", "v[i]=v[i-1]-(w*w*x[i-1]+a*v[i-1])*Δt"},
+                    {{"w", w}, {"a", a}, {"x0", 1}});
+  RecurrencesCompilees(state.range(0) != 0);
+  iteration(state, {0, 1, 0});
+  RecurrencesCompilees(true);
+}
+BENCHMARK(BM_CalculModeleEuler)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same recurrence and storage (three vectors of Pas + 1 values) in C++.
 void BM_EulerCpp(benchmark::State& state) {

@@ -11,11 +11,17 @@
 #include "document/repertoire.h"
 #include "computation/feuille.h"
 #include "document/compilateur.h"
+#include "modelling/recurrences.h"
 #include "numeric/entier.h"
+#include "numeric/modules.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool recurrencesCompilees = true;
+void razRecurrences() { recurrencesCompilees = true; }
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheModelisation, razRecurrences);
 
 void libereTable(auto& table) {
   for (auto& ligne : table)
@@ -397,6 +403,9 @@ void GenereDiff2(Tpage& page, int debut, double mini, double maxi, TVecteur& X,
   genereCourbe(page, debut, mini, maxi, X, Y, &Yp, premier, dernier, 2);
 }
 
+void RecurrencesCompilees(bool compilees) { recurrencesCompilees = compilees; }
+bool RecurrencesCompilees() { return recurrencesCompilees; }
+
 void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
   if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
   if (NbreModele < 1 || nbre < 1) return;
@@ -439,24 +448,35 @@ void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
     departs->pasEchec = -1;
     departs->modeleEchec = 0;
   }
-  Tgrandeur* indice = grandeurs[IndexNumeroLigne];
-  for (int i = 1; i <= nbre; ++i) {
-    if (indice) indice->valeurCourante = i;
-    for (int m = 1; m <= nm; ++m) {
-      Tmodele& M = *modeles[m];
-      const double v = M.calcul ? CalculElement(M.calcul) : NaN;
-      if (!std::isfinite(v)) {
-        for (int q = 1; q <= nm; ++q)
-          std::fill(modeles[q]->valeurYEuler.begin() + i, modeles[q]->valeurYEuler.end(), NaN);
-        if (departs) {
-          departs->pasEchec = i;
-          departs->modeleEchec = m;
+  int pasEchec = -1, modeleEchec = 0;
+  TrecurrencesEuler programme;
+  if (recurrencesCompilees && programme.construit(nm)) {
+    programme.itere(nbre, pasEchec, modeleEchec);
+  } else {
+    Tgrandeur* indice = grandeurs[IndexNumeroLigne];
+    for (int i = 1; i <= nbre && pasEchec < 0; ++i) {
+      if (indice) indice->valeurCourante = i;
+      for (int m = 1; m <= nm; ++m) {
+        Tmodele& M = *modeles[m];
+        const double v = M.calcul ? CalculElement(M.calcul) : NaN;
+        if (!std::isfinite(v)) {
+          pasEchec = i;
+          modeleEchec = m;
+          break;
         }
-        throw EMathError(messageErreurCalculModele);
+        M.valeurYEuler[static_cast<std::size_t>(i)] = v;
+        if (M.addrY) M.addrY->valeurCourante = v;
       }
-      M.valeurYEuler[static_cast<std::size_t>(i)] = v;
-      if (M.addrY) M.addrY->valeurCourante = v;
     }
+  }
+  if (pasEchec >= 1) {
+    for (int q = 1; q <= nm; ++q)
+      std::fill(modeles[q]->valeurYEuler.begin() + pasEchec, modeles[q]->valeurYEuler.end(), NaN);
+    if (departs) {
+      departs->pasEchec = pasEchec;
+      departs->modeleEchec = modeleEchec;
+    }
+    throw EMathError(messageErreurCalculModele);
   }
   for (int m = 1; m <= nm; ++m) ecrit(page.valeurTheoriqueEcrite(m), 0, modeles[m]->valeurYEuler[0]);
   const TVecteur& T = temps > 0 ? modeles[temps]->valeurYEuler : pasReguliers;

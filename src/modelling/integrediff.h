@@ -93,3 +93,8 @@ struct TdepartsEuler {
 // gives a value that is not finite: valeurYEuler NaN from it on, the step
 // and model in departs, and EMathError.
 void CalculModeleEuler(int nbre, TdepartsEuler* departs = nullptr);
+// The iteration runs the models compiled (true, at start:
+// modelling/recurrences.h) or walks their trees (false: the reference of
+// the tests).
+void RecurrencesCompilees(bool compilees);
+bool RecurrencesCompilees();

@@ -2,9 +2,14 @@
 // forms, sub-step counts, measured columns between points, sensitivities of
 // coupled models, model curves on both sides of the initial point.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
+#include "document/evaluateur.h"
 #include "modelling/aide_modelisation.h"
 #include "modelling/integrediff.h"
+#include "modelling/recurrences.h"
 
 namespace {
 
@@ -219,5 +224,98 @@ TEST_F(IntegreDiffTest, RecurrenceInterpoleeAuxAbscisses) {
   for (int j = 0; j < 6; ++j) {
     EXPECT_NEAR(p->ValeurTheorique[2][j], attendu[j], 1e-12) << j;
     EXPECT_NEAR(p->ValeurTheorique[1][j], t[j], 1e-12) << j;
+  }
+}
+
+// The compiled recurrences give the values of the tree walk bit for bit:
+// the steps, the values at the page's abscissas, the step and model where a
+// value stops being finite, and the current values left in the quantities.
+// The cases reach every path of the program: operators, powers, functions,
+// conditions, an index at a distance (y[i-2]), one to round (y[i/2]), a
+// model read at this step (x[i]) and a bare name; and the values the walk
+// turns into NaN where the program alone would not (an overflow divided,
+// a condition or a function of an infinite value, MOD by zero, an initial
+// value that is not a number).
+TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
+  struct Cas {
+    std::vector<std::string> lignes;
+    std::vector<double> departs;  // per model
+    std::vector<std::pair<std::string, double>> parametres;
+    bool compilees;  // the program runs (false: walked throughout)
+    int echec;       // the step where a value stops being finite (-1: none)
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Cas cas[] = {
+      {{"t[i]=t[i-1]+0.01", "x[i]=x[i-1]+y[i-1]*0.01", "y[i]=y[i-1]-(w*w*x[i-1]+a*y[i-1])*0.01"},
+       {0, 1, 0}, {{"w", 3}, {"a", 0.2}}, true, -1},
+      {{"t[i]=t[i-1]+0.01", "y[i]=y[i-1]+(g-k*y[i-1]^2/m)*0.01"},
+       {0, 0}, {{"g", 9.81}, {"k", 0.5}, {"m", 1.5}}, true, -1},
+      {{"x[i]=x[i-1]+0.1*cos(i*0.1)", "y[i]=IF(x[i]>0,y[i-1]*0.9+sqrt(x[i]),y[i-2]+exp(-i/50))"},
+       {0.5, 1}, {}, true, -1},
+      {{"x[i]=x[i-1]+0.1*cos(i*0.1)", "y[i]=IF(x[i]>0,y[i-1]*0.9+sqrt(x[i]),y[i-2]+exp(-i/50))"},
+       {-0.5, 1}, {}, true, 1},  // y[-1] at the first step
+      {{"y[i]=y[i/2]+x*0.5+i MOD 3", "x[i]=x[i-1]*0.99"}, {2, 1}, {}, true, -1},
+      {{"y[i]=y[i-1]+1/(y[i-1]*1E308*10)"}, {1}, {}, true, 1},
+      {{"y[i]=IF(y[i-1]*1E308*10>0,y[i-1]+1,0)"}, {1}, {}, true, -1},
+      {{"y[i]=IF(y[i-1]*1E308*10,y[i-1]+1,0)"}, {1}, {}, true, -1},
+      {{"y[i]=y[i-1]+exp(-(y[i-1]*1E308*10))"}, {1}, {}, true, 1},
+      {{"y[i]=y[i-1]+(i-8) MOD (i-5)"}, {1}, {}, true, 5},
+      {{"y[i]=y[i-1]*2+1"}, {inf}, {}, true, 1},
+      {{"y[i]=y[i-1]*2+1", "x[i]=y[i+1]"}, {1, 0}, {}, true, 1},
+      // Draws are taken in the walk's order: walked, not compared.
+      {{"y[i]=y[i-1]+RAND(1)"}, {1}, {}, false, -1},
+  };
+  Tpage* p = pageDe({"t", "x", "y"}, {"s", "", ""},
+                    {suite(12, 0, 1), std::vector<double>(12, 0.5), std::vector<double>(12, 1.0)});
+  auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  struct Resultat {
+    std::vector<std::vector<std::uint64_t>> y, theorique;
+    std::vector<std::uint64_t> courants;
+    int pasEchec = 0, modeleEchec = 0;
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.lignes[0]);
+    NbreModele = 0;
+    for (std::size_t m = 0; m < c.lignes.size(); ++m) compile(static_cast<int>(m) + 1, c.lignes[m]);
+    for (const auto& [nom, v] : c.parametres) fixe(nom, v);
+    lieModeles();
+    auto calcule = [&](bool compilees) {
+      RecurrencesCompilees(compilees);
+      Resultat r;
+      TdepartsEuler departs;
+      for (std::size_t m = 0; m < c.departs.size(); ++m) departs.valeur[m + 1] = c.departs[m];
+      departs.pas = 1;
+      try {
+        CalculModeleEuler(300, &departs);
+      } catch (const EMathError&) {
+      }
+      r.pasEchec = departs.pasEchec;
+      r.modeleEchec = departs.modeleEchec;
+      for (int m = 1; m <= NbreModele; ++m) {
+        r.y.emplace_back();
+        for (double v : modeles[m]->valeurYEuler) r.y.back().push_back(bits(v));
+        r.theorique.emplace_back();
+        for (double v : p->ValeurTheorique[m]) r.theorique.back().push_back(bits(v));
+      }
+      for (const char* nom : {"x", "y", "t"}) r.courants.push_back(bits(grandeurs[IndexNom(nom)]->valeurCourante));
+      r.courants.push_back(bits(grandeurs[IndexNumeroLigne]->valeurCourante));
+      RecurrencesCompilees(true);
+      return r;
+    };
+    TrecurrencesEuler programme;
+    const Resultat parcours = calcule(false);
+    EXPECT_EQ(parcours.pasEchec, c.echec);
+    EXPECT_EQ(programme.construit(NbreModele), c.compilees);
+    if (!c.compilees) continue;
+    const Resultat compile = calcule(true);
+    EXPECT_EQ(compile.pasEchec, parcours.pasEchec);
+    EXPECT_EQ(compile.modeleEchec, parcours.modeleEchec);
+    EXPECT_EQ(compile.y, parcours.y);
+    EXPECT_EQ(compile.theorique, parcours.theorique);
+    EXPECT_EQ(compile.courants, parcours.courants);
   }
 }

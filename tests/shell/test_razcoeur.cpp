@@ -48,6 +48,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "modelling/evaluationajustement.h"
+#include "modelling/integrediff.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -183,6 +184,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
        [] { return !AjustementLevenberg && AjustageAutoLin; }},
       {"razEvaluationAjustement", [] { TevaluationAjustement::ParBlocs(false); },
        [] { return TevaluationAjustement::ParBlocs(); }},
+      {"razRecurrences", [] { RecurrencesCompilees(false); }, [] { return RecurrencesCompilees(); }},
       // windows' logic and the shell
       {"RazTableauValeurs", [] { DataModif = true; IncrementAuto = true; },
        [] { return !DataModif && !IncrementAuto; }},

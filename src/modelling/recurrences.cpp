@@ -1,0 +1,434 @@
+#include "modelling/recurrences.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "document/evaluateur.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/tables.h"
+#include "numeric/entier.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using E = TCodeElement;
+
+// Offsets beyond this are left to the general index.
+constexpr std::int64_t DecalageMax = 1 << 30;
+
+}  // namespace
+
+int TrecurrencesEuler::constante(double v) {
+  R_.push_back(v);
+  return static_cast<int>(R_.size() - 1);
+}
+
+int TrecurrencesEuler::temporaire() { return constante(NaN); }
+
+int TrecurrencesEuler::modeleDe(const Telement* e) const {
+  return e->indexMod != 0 ? e->indexMod : modeleEulerDe(e->PvariabE);
+}
+
+int TrecurrencesEuler::invariant(const Telement* e) const {
+  if (!e) return -1;
+  auto et = [](int a, int b) { return a < 0 || b < 0 ? -1 : (a && b ? 1 : 0); };
+  switch (e->TypeElement) {
+    case E::Nombre:
+    case E::RacineMoinsUn:
+    case E::Incert: return e->TypeElement == E::Incert && !e->Pvar ? -1 : 1;
+    case E::Grandeur: {
+      if (!e->Pvar) return -1;
+      if (e->Pvar == grandeurs[IndexNumeroLigne]) return 0;
+      for (const Tgrandeur* g : quantites_)
+        if (g == e->Pvar) return 0;
+      return 1;
+    }
+    case E::Operateur: return et(invariant(e->OperG), invariant(e->OperD));
+    case E::Fonction:
+      if (!e->AdresseF || e->CodeF == TCodeFonction::aleatoire || e->CodeF == TCodeFonction::CodeBruit)
+        return -1;
+      return invariant(e->Operand);
+    case E::IfThenElse:
+      return et(et(invariant(e->test), invariant(e->positif)), invariant(e->negatif));
+    case E::grandeurEuler: {
+      if (!e->IndexLigneE) {
+        for (const Tgrandeur* g : quantites_)
+          if (g == e->PvariabE) return 0;
+        return 1;
+      }
+      if (invariant(e->IndexLigneE) < 0) return -1;
+      // Without a model the value is NaN; a model's vector fills as the
+      // steps go.
+      const int q = modeleDe(e);
+      return q < 1 ? 1 : q <= nm_ ? 0 : -1;
+    }
+    default: return -1;
+  }
+}
+
+bool TrecurrencesEuler::decalage(const Telement* index, std::int64_t& k) const {
+  const Tgrandeur* i = grandeurs[IndexNumeroLigne];
+  auto estI = [i](const Telement* e) { return e->TypeElement == E::Grandeur && e->Pvar == i; };
+  if (estI(index)) {
+    k = 0;
+    return true;
+  }
+  if (index->TypeElement != E::Operateur || (index->CodeOp != opPlus && index->CodeOp != opMoins)) return false;
+  const Telement* c = nullptr;
+  if (estI(index->OperG))
+    c = index->OperD;
+  else if (index->CodeOp == opPlus && estI(index->OperD))
+    c = index->OperG;
+  if (!c || invariant(c) != 1) return false;
+  double v;
+  try {
+    v = EvalueElement(c);
+  } catch (...) {
+    return false;
+  }
+  // i ± k is then an exact integer, its own rounding.
+  if (!(std::fabs(v) <= static_cast<double>(DecalageMax)) || v != std::trunc(v)) return false;
+  k = static_cast<std::int64_t>(v);
+  if (index->CodeOp == opMoins) k = -k;
+  return true;
+}
+
+int TrecurrencesEuler::feuille(const Telement* e, int m, bool& ok) {
+  const int inv = invariant(e);
+  if (inv < 0) {
+    ok = false;
+    return -1;
+  }
+  if (inv == 1) {
+    double v;
+    try {
+      v = EvalueElement(e);
+    } catch (...) {
+      ok = false;
+      return -1;
+    }
+    if (!std::isfinite(v)) ok = false;
+    return constante(v);
+  }
+  if (e->TypeElement == E::Grandeur && e->Pvar == grandeurs[IndexNumeroLigne]) return 0;
+  const Tgrandeur* g = e->TypeElement == E::Grandeur ? e->Pvar
+                       : e->TypeElement == E::grandeurEuler && !e->IndexLigneE ? e->PvariabE
+                                                                                : nullptr;
+  if (g) {
+    for (int q = 1; q <= nm_; ++q)
+      if (quantites_[static_cast<std::size_t>(q)] == g) return courant(q);
+    return -1;
+  }
+  std::int64_t k = 0;
+  if (e->TypeElement == E::grandeurEuler && decalage(e->IndexLigneE, k)) {
+    // Models before m have their value of this step, the others of the
+    // step before.
+    const int q = modeleDe(e);
+    if (q < m && k == 0) return courant(q);
+    if (q < m && k == -1) return precedent(q);
+    if (q >= m && k == -1) return courant(q);
+  }
+  return -1;
+}
+
+bool TrecurrencesEuler::compile(const Telement* e, int m) {
+  Tprogramme& p = programme_;
+  bool ok = true;
+  auto emet = [&p](Tcode c, int a = 0, int b = 0) {
+    Tinstruction x;
+    x.code = c;
+    x.a = a;
+    x.b = b;
+    p.push_back(x);
+    return p.size() - 1;
+  };
+  const int r = feuille(e, m, ok);
+  if (!ok) return false;
+  if (r >= 0) {
+    emet(Tcode::Charge, r);
+    return true;
+  }
+  switch (e->TypeElement) {
+    case E::Operateur: {
+      int forme = 0;  // RR, AR, RA
+      const int a = feuille(e->OperG, m, ok);
+      const int b = feuille(e->OperD, m, ok);
+      if (!ok) return false;
+      int ra = a, rb = b;
+      if (a >= 0 && b >= 0) {
+        forme = 0;
+      } else if (b >= 0) {
+        if (!compile(e->OperG, m)) return false;
+        forme = 1;
+      } else if (a >= 0) {
+        if (!compile(e->OperD, m)) return false;
+        forme = 2;
+      } else {
+        if (!compile(e->OperG, m)) return false;
+        ra = temporaire();
+        emet(Tcode::Range, ra);
+        if (!compile(e->OperD, m)) return false;
+        forme = 2;
+      }
+      int rang;
+      switch (e->CodeOp) {
+        case opPlus: rang = 0; break;
+        case opMoins: rang = 1; break;
+        case opFois: rang = 2; break;
+        case opDivise: rang = 3; break;
+        default: rang = 4; break;
+      }
+      const auto c = static_cast<Tcode>(static_cast<int>(Tcode::PlusRR) + 5 * forme + rang);
+      p[emet(c, ra, rb)].op = e->CodeOp;
+      return true;
+    }
+    case E::Fonction:
+      if (!compile(e->Operand, m)) return false;
+      p[emet(Tcode::Fonction)].f = e->AdresseF;
+      return true;
+    case E::IfThenElse: {
+      if (!compile(e->test, m)) return false;
+      const std::size_t saut = emet(Tcode::SautSiFaux);
+      if (!compile(e->positif, m)) return false;
+      const std::size_t fin = emet(Tcode::Saut);
+      p[saut].a = static_cast<std::int32_t>(p.size());
+      if (!compile(e->negatif, m)) return false;
+      p[fin].a = static_cast<std::int32_t>(p.size());
+      return true;
+    }
+    case E::grandeurEuler: {
+      const int q = modeleDe(e);
+      TVecteur* y = &modeles[q]->valeurYEuler;
+      std::int64_t k = 0;
+      if (decalage(e->IndexLigneE, k)) {
+        p[emet(Tcode::ChargeYDecale, static_cast<int>(k))].y = y;
+        return true;
+      }
+      if (!compile(e->IndexLigneE, m)) return false;
+      p[emet(Tcode::ChargeY)].y = y;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TrecurrencesEuler::construit(int nm) {
+  nm_ = nm;
+  R_.assign(static_cast<std::size_t>(2 * nm + 1), NaN);
+  programme_.clear();
+  debut_.assign(static_cast<std::size_t>(nm + 2), 0);
+  arbres_.assign(static_cast<std::size_t>(nm + 1), nullptr);
+  quantites_.assign(static_cast<std::size_t>(nm + 1), nullptr);
+  const Tgrandeur* indice = grandeurs[IndexNumeroLigne];
+  for (int q = 1; q <= nm; ++q) {
+    const Tmodele& M = *modeles[q];
+    Tgrandeur* g = M.addrY;
+    // Two models of one quantity: which one a name reads depends on the
+    // walk's order; so does a model of the step number.
+    if (g == indice && g) return false;
+    for (int r = 1; r < q; ++r)
+      if (g && quantites_[static_cast<std::size_t>(r)] == g) return false;
+    quantites_[static_cast<std::size_t>(q)] = g;
+    arbres_[static_cast<std::size_t>(q)] = M.calcul;
+    if (!M.calcul || M.valeurYEuler.empty() || valeurYEulerModele(q) != &M.valeurYEuler) return false;
+    R_[static_cast<std::size_t>(courant(q))] = M.valeurYEuler[0];
+    R_[static_cast<std::size_t>(precedent(q))] = M.valeurYEuler[0];
+  }
+  for (int m = 1; m <= nm; ++m) {
+    debut_[static_cast<std::size_t>(m)] = programme_.size();
+    if (!compile(arbres_[static_cast<std::size_t>(m)], m)) return false;
+    Tinstruction fin;
+    fin.code = Tcode::Fin;
+    fin.a = m;
+    fin.y = &modeles[m]->valeurYEuler;
+    programme_.push_back(fin);
+  }
+  debut_[static_cast<std::size_t>(nm + 1)] = programme_.size();
+  Tinstruction arret;
+  arret.code = Tcode::Arret;
+  programme_.push_back(arret);
+  return true;
+}
+
+// A value that is not finite goes on being so through +, - and *: it is
+// looked for only where it could be lost (the operands of a division, of
+// the other operators and of the functions, a test, an index) and in each
+// model's value. The leaves are finite (numbers checked once, the values of
+// the steps before), save a temporary and a value read at a distance.
+//
+// Each instruction jumps to the next one's code (labels as values, a GCC
+// and Clang extension): one indirect jump per instruction, each from its
+// own place, which the processor predicts far better than one shared
+// switch.
+std::size_t TrecurrencesEuler::execute(std::size_t pc, int i) {
+  static const void* const cibles[] = {
+      &&Charge,  &&PlusRR, &&MoinsRR, &&FoisRR, &&DiviseRR, &&AutreRR, &&PlusAR,        &&MoinsAR,
+      &&FoisAR,  &&DiviseAR, &&AutreAR, &&PlusRA, &&MoinsRA, &&FoisRA, &&DiviseRA,      &&AutreRA,
+      &&Range,   &&Fonction, &&ChargeY, &&ChargeYDecale, &&SautSiFaux, &&Saut, &&Fin, &&Arret};
+  static_assert(std::size(cibles) == static_cast<std::size_t>(Tcode::Arret) + 1);
+  double* __restrict R = R_.data();
+  const Tinstruction* const code = programme_.data();
+  const Tinstruction* x = code + pc;
+  double acc = 0;
+  bool ok = true;
+#define KORVANEL_VA() goto* cibles[static_cast<std::size_t>(x->code)]
+#define KORVANEL_SUIVANT() \
+  do {                     \
+    ++x;                   \
+    KORVANEL_VA();         \
+  } while (false)
+  KORVANEL_VA();
+Charge:
+  acc = R[x->a];
+  KORVANEL_SUIVANT();
+PlusRR:
+  acc = R[x->a] + R[x->b];
+  KORVANEL_SUIVANT();
+MoinsRR:
+  acc = R[x->a] - R[x->b];
+  KORVANEL_SUIVANT();
+FoisRR:
+  acc = R[x->a] * R[x->b];
+  KORVANEL_SUIVANT();
+DiviseRR:
+  acc = R[x->a] / R[x->b];
+  KORVANEL_SUIVANT();
+PlusAR:
+  acc = acc + R[x->b];
+  KORVANEL_SUIVANT();
+MoinsAR:
+  acc = acc - R[x->b];
+  KORVANEL_SUIVANT();
+FoisAR:
+  acc = acc * R[x->b];
+  KORVANEL_SUIVANT();
+DiviseAR:
+  ok &= std::isfinite(acc);
+  acc = acc / R[x->b];
+  KORVANEL_SUIVANT();
+PlusRA:
+  acc = R[x->a] + acc;
+  KORVANEL_SUIVANT();
+MoinsRA:
+  acc = R[x->a] - acc;
+  KORVANEL_SUIVANT();
+FoisRA:
+  acc = R[x->a] * acc;
+  KORVANEL_SUIVANT();
+DiviseRA:
+  ok &= std::isfinite(acc) && std::isfinite(R[x->a]);
+  acc = R[x->a] / acc;
+  KORVANEL_SUIVANT();
+AutreRR:
+  pcLeve_ = static_cast<std::size_t>(x - code);
+  acc = ValeurOperateur(x->op, R[x->a], R[x->b]);
+  KORVANEL_SUIVANT();
+AutreAR:
+  ok &= std::isfinite(acc);
+  pcLeve_ = static_cast<std::size_t>(x - code);
+  acc = ValeurOperateur(x->op, acc, R[x->b]);
+  KORVANEL_SUIVANT();
+AutreRA:
+  ok &= std::isfinite(acc) && std::isfinite(R[x->a]);
+  pcLeve_ = static_cast<std::size_t>(x - code);
+  acc = ValeurOperateur(x->op, R[x->a], acc);
+  KORVANEL_SUIVANT();
+Fonction:
+  ok &= std::isfinite(acc);
+  pcLeve_ = static_cast<std::size_t>(x - code);
+  acc = x->f(acc);
+  KORVANEL_SUIVANT();
+Range:
+  R[x->a] = acc;
+  KORVANEL_SUIVANT();
+ChargeY: {
+  ok &= std::isfinite(acc);
+  const std::int64_t ligne = arrondiEntier64(acc, std::numeric_limits<std::int64_t>::min());
+  acc = ligne >= 0 && ligne < static_cast<std::int64_t>(x->y->size()) ? (*x->y)[static_cast<std::size_t>(ligne)]
+                                                                     : NaN;
+  KORVANEL_SUIVANT();
+}
+ChargeYDecale: {
+  const std::int64_t ligne = static_cast<std::int64_t>(i) + x->a;
+  acc = ligne >= 0 && ligne < static_cast<std::int64_t>(x->y->size()) ? (*x->y)[static_cast<std::size_t>(ligne)]
+                                                                     : NaN;
+  KORVANEL_SUIVANT();
+}
+SautSiFaux:
+  ok &= std::isfinite(acc);
+  if (!(acc > 0)) {
+    x = code + x->a;
+    KORVANEL_VA();
+  }
+  KORVANEL_SUIVANT();
+Saut:
+  x = code + x->a;
+  KORVANEL_VA();
+Fin:
+  if (!ok || !std::isfinite(acc)) return static_cast<std::size_t>(x - code);
+  (*x->y)[static_cast<std::size_t>(i)] = acc;
+  R[nm_ + x->a] = R[x->a];
+  R[x->a] = acc;
+  KORVANEL_SUIVANT();
+Arret:
+  return static_cast<std::size_t>(x - code);
+#undef KORVANEL_SUIVANT
+#undef KORVANEL_VA
+}
+
+void TrecurrencesEuler::synchronise(int i) {
+  if (Tgrandeur* indice = grandeurs[IndexNumeroLigne]) indice->valeurCourante = i;
+  for (int q = 1; q <= nm_; ++q)
+    if (Tgrandeur* g = quantites_[static_cast<std::size_t>(q)])
+      g->valeurCourante = R_[static_cast<std::size_t>(courant(q))];
+}
+
+double TrecurrencesEuler::parArbre(int m, int i) {
+  synchronise(i);
+  return CalculElement(arbres_[static_cast<std::size_t>(m)]);
+}
+
+void TrecurrencesEuler::itere(int nbre, int& pasEchec, int& modeleEchec) {
+  pasEchec = -1;
+  modeleEchec = 0;
+  // An initial value that is not finite is read without a check: the first
+  // step is then walked.
+  bool departsFinis = true;
+  for (int q = 1; q <= nm_; ++q) departsFinis = departsFinis && std::isfinite(R_[static_cast<std::size_t>(q)]);
+  const std::size_t n = programme_.size() - 1;  // the final Arret
+  for (int i = 1; i <= nbre; ++i) {
+    R_[0] = i;
+    std::size_t pc = 0;
+    while (pc < n) {
+      int m = 0;
+      if (i > 1 || departsFinis) {
+        try {
+          pc = execute(pc, i);
+          if (pc == n) break;
+          m = programme_[pc].a;
+        } catch (...) {
+          for (m = 1; debut_[static_cast<std::size_t>(m + 1)] <= pcLeve_; ++m) {
+          }
+        }
+      } else {
+        for (m = 1; debut_[static_cast<std::size_t>(m + 1)] <= pc; ++m) {
+        }
+      }
+      // Model m is taken again by the walk.
+      const double v = parArbre(m, i);
+      if (!std::isfinite(v)) {
+        pasEchec = i;
+        modeleEchec = m;
+        synchronise(i);
+        return;
+      }
+      modeles[m]->valeurYEuler[static_cast<std::size_t>(i)] = v;
+      R_[static_cast<std::size_t>(precedent(m))] = R_[static_cast<std::size_t>(courant(m))];
+      R_[static_cast<std::size_t>(courant(m))] = v;
+      pc = debut_[static_cast<std::size_t>(m + 1)];
+    }
+  }
+  synchronise(nbre);
+}
