@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Korvanel and runs every test.
 #   ./test.sh            normal build in build/, every test
-#   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/ (optimised
-#                        as the program ships), every test (the windows' tests too, offscreen)
+#   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/ (at -O1
+#                        with line tables only), every test (the windows' tests too, offscreen)
 #   --werror (with either)  every compiler warning is an error (CI)
 set -e
 cd "$(dirname "$0")"
@@ -19,7 +19,10 @@ for a in "$@"; do
   esac
 done
 if [ "$sanitize" = 1 ]; then
+  # -O1 and line tables: what the sanitizers need for their reports, at
+  # about two thirds of the compile time of -O2 with full debug information.
   korvanel_construit build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -28,7 +28,10 @@ else
            grep -qx "$n" fuzz/hors-ci.txt 2>/dev/null || echo "$n"; done)
 fi
 
+# -O1 with line tables, as the sanitized test build: a third less compile
+# time than -O2 -g, for somewhat fewer inputs a second.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   -DKORVANEL_FUZZ=ON -DKORVANEL_WITH_QT=OFF -DKORVANEL_TESTS=OFF -DKORVANEL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(for c in $cibles; do echo "korvanel_fuzz_$c"; done)
 
