@@ -74,7 +74,7 @@ void TsourceFFmpeg::ferme() {
 
 bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   ferme();
-  PolitiqueJournalFFmpeg();
+  if (!ChargeFFmpeg(erreur)) return false;
   auto e = std::make_unique<TetatFFmpeg>();
   const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
   // A FIFO or a device would block the window: only a regular file is read.
