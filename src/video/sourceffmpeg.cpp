@@ -131,10 +131,12 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   // Frames larger than announced are refused before they are allocated.
   e->dec->max_pixels = PixelsMaxiImage;
+  // Frame threads where the stream allows them: stepping and playing
+  // decode the next frames on every core. After a seek they hold back the
+  // first frame until each thread has one, but reaching a frame in a group
+  // of pictures decodes the frames before it anyway, each once.
   e->dec->thread_count = 0;
-  // Slices only: frame threads would hold back the first frames after
-  // each seek (one frame per thread), which random access pays for.
-  e->dec->thread_type = FF_THREAD_SLICE;
+  e->dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if (avcodec_open2(e->dec, codec, nullptr) < 0) {
     erreur = "Codec vidéo non pris en charge : " + nom;
     return false;
@@ -304,9 +306,13 @@ void TsourceFFmpeg::convertit(TimageRGB& sortie) {
   e_->sws = sws_getCachedContext(e_->sws, t->width, t->height, static_cast<AVPixelFormat>(t->format),
                                  largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                  nullptr);
-  TimageRGB image(largeur_, hauteur_);
-  ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, image);
-  sortie = std::move(image);
+  // The picture given is written over when it has the frame's size (a
+  // window stepping through the video hands back the same one).
+  if (sortie.largeur != largeur_ || sortie.hauteur != hauteur_ ||
+      sortie.octets.size() != static_cast<std::size_t>(largeur_) * static_cast<std::size_t>(hauteur_) * 3)
+    sortie = TimageRGB(largeur_, hauteur_);
+  if (!ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, sortie))
+    std::fill(sortie.octets.begin(), sortie.octets.end(), std::uint8_t{0});
 }
 
 const TimageRGB* TsourceFFmpeg::enCache(int k) {
@@ -324,7 +330,16 @@ void TsourceFFmpeg::metEnCache(int k, const TimageRGB& image) {
       cache_.erase(it);
       break;
     }
-  cache_.emplace_front(k, image);
+  if (static_cast<int>(cache_.size()) >= tailleCache_) {
+    // The oldest entry takes the new frame in its own memory.
+    cache_.splice(cache_.begin(), cache_, std::prev(cache_.end()));
+    cache_.front().first = k;
+    cache_.front().second.largeur = image.largeur;
+    cache_.front().second.hauteur = image.hauteur;
+    cache_.front().second.octets.assign(image.octets.begin(), image.octets.end());
+  } else {
+    cache_.emplace_front(k, image);
+  }
   while (static_cast<int>(cache_.size()) > tailleCache_) cache_.pop_back();
 }
 
@@ -341,10 +356,8 @@ bool TsourceFFmpeg::image(int k, TimageRGB& image, std::string& erreur) {
     image = *c;
     return true;
   }
-  TimageRGB resultat;
-  if (!decodeJusqua(k, &resultat, erreur)) return false;
-  image = std::move(resultat);
-  return true;
+  // Decoding writes the picture only once frame k is reached.
+  return decodeJusqua(k, &image, erreur);
 }
 
 void TsourceFFmpeg::prepareSuivantes(int k, int n) {
