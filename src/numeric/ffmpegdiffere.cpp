@@ -91,6 +91,7 @@ DIFFEREE(avutil, void, av_channel_layout_uninit, (AVChannelLayout* channel_layou
 DIFFEREE(avutil, void, av_dict_free, (AVDictionary** m), (m))
 DIFFEREE(avutil, int, av_dict_set, (AVDictionary** pm, const char* key, const char* value, int flags), (pm, key, value, flags))
 DIFFEREE(avutil, AVFrame*, av_frame_alloc, (), ())
+DIFFEREE(avutil, AVFrame*, av_frame_clone, (const AVFrame* src), (src))
 DIFFEREE(avutil, void, av_frame_free, (AVFrame** frame), (frame))
 DIFFEREE(avutil, int, av_frame_get_buffer, (AVFrame* frame, int align), (frame, align))
 DIFFEREE(avutil, int, av_frame_make_writable, (AVFrame* frame), (frame))

@@ -201,8 +201,8 @@ std::vector<std::vector<std::uint8_t>> ImagesDeReference(const std::string& nom)
 
 // The source decodes on several threads and keeps the last frames: the
 // frames it gives, stepping forward as a window does (one picture handed
-// back each time) or in a random order, are those of the plain decoding,
-// in the same order.
+// back each time), in a random order or stepping backwards, are those of
+// the plain decoding, in the same order.
 TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
   for (const char* nom : {"clip.mp4", "clip.avi"}) {
     SCOPED_TRACE(nom);
@@ -228,6 +228,17 @@ TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
       ASSERT_TRUE(hasard.image(k, im, erreur)) << k << erreur;
       ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
     }
+
+    // Backwards from the end: each group of 12 frames is decoded once (the
+    // first frame at opening, then 50 frames), not once per step.
+    TsourceFFmpeg arriere;
+    ASSERT_TRUE(arriere.ouvre(chemin(nom), erreur)) << erreur;
+    for (int k = 49; k >= 0; --k) {
+      ASSERT_TRUE(arriere.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_LE(arriere.nombreDecodees(), 51);
+    EXPECT_EQ(arriere.nombreRecherches(), 5);
   }
 }
 
