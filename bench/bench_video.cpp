@@ -6,6 +6,9 @@
 //   first file exists, and what 2 s of extraction writes to disk;
 // - a random frame of that clip (goal: 100 ms);
 // - stepping forward through a 720p clip (goal: 60 frames/s);
+// - 500 frames of the 720p clip in order, from opening, beside the ffmpeg
+//   program decoding the same 500 frames (`ffmpeg -i clip -f null -`) in
+//   the same run (goal: no slower);
 // - the bytes the process writes to disk while opening and decoding
 //   (goal: none), read from /proc/self/io.
 #include <benchmark/benchmark.h>
@@ -34,7 +37,9 @@ struct Tclips {
     const std::string debut = "ffmpeg -nostdin -v error -y -f lavfi -i ";
     std::system((debut + "testsrc2=size=1920x1080:rate=30:duration=60 -c:v libx264 -preset ultrafast -g 60 -pix_fmt yuv420p '" +
                  grand.string() + "'").c_str());
-    std::system((debut + "testsrc2=size=1280x720:rate=30:duration=20 -c:v libx264 -preset ultrafast -g 60 -pix_fmt yuv420p '" +
+    // The 720p clip with x264's usual settings (CABAC, deblocking, B
+    // frames), as a camera or a phone records.
+    std::system((debut + "testsrc2=size=1280x720:rate=30:duration=20 -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p '" +
                  moyen.string() + "'").c_str());
   }
   ~Tclips() {
@@ -139,5 +144,34 @@ void AvanceImageParImage720p(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate);
 }
 BENCHMARK(AvanceImageParImage720p)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Opening, then frames 0..499 in order, as stepping through the clip does.
+void Avance500Images720p(benchmark::State& state) {
+  for (auto _ : state) {
+    TsourceFFmpeg s;
+    std::string erreur;
+    if (!s.ouvre(Clips().moyen.string(), erreur)) {
+      state.SkipWithError(erreur.c_str());
+      return;
+    }
+    TimageRGB im;
+    for (int k = 0; k < 500; ++k)
+      if (!s.image(k, im, erreur)) state.SkipWithError(erreur.c_str());
+    benchmark::DoNotOptimize(im.octets.data());
+  }
+}
+BENCHMARK(Avance500Images720p)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->UseRealTime()->ReportAggregatesOnly(true);
+
+// The peer: the ffmpeg program decoding the same 500 frames, as many threads
+// as it chooses, to nowhere.
+void FFmpeg500Images720p(benchmark::State& state) {
+  const std::string commande =
+      "ffmpeg -nostdin -v error -i '" + Clips().moyen.string() + "' -frames:v 500 -f null -";
+  for (auto _ : state)
+    if (std::system(commande.c_str()) != 0) state.SkipWithError("ffmpeg absent");
+}
+BENCHMARK(FFmpeg500Images720p)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -64,7 +64,7 @@ struct Contexte {
 bool DecodeEnWav(const std::string& source, const std::string& cible, std::string& erreur,
                  const std::function<bool(int)>& progression) {
   erreur.clear();
-  PolitiqueJournalFFmpeg();
+  if (!ChargeFFmpeg(erreur)) return false;
   Contexte c;
   // A FIFO or a device would block or never end.
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "numeric/bibliotheques.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
@@ -14,6 +15,34 @@
 std::function<std::unique_ptr<TmoteurPython>()>& fabriqueMoteurPython() {
   static std::function<std::unique_ptr<TmoteurPython>()> f;
   return f;
+}
+
+namespace {
+std::string erreurModule;
+}
+
+const std::string& erreurModulePython() { return erreurModule; }
+
+void InstalleModulePython(std::vector<std::string> chemins) {
+  erreurModule.clear();
+  using Tfabrique = TmoteurPython* (*)();
+  fabriqueMoteurPython() = [chemins = std::move(chemins), fabrique = Tfabrique(nullptr),
+                            essaye = false]() mutable -> std::unique_ptr<TmoteurPython> {
+    if (!essaye) {
+      essaye = true;
+      for (const std::string& c : chemins) {
+        void* module = ChargeBibliotheque(c, erreurModule);
+        if (!module) continue;
+        fabrique = reinterpret_cast<Tfabrique>(
+            SymboleBibliotheque(module, c, "KorvanelNouveauMoteurPython", erreurModule));
+        if (fabrique) {
+          erreurModule.clear();
+          break;
+        }
+      }
+    }
+    return std::unique_ptr<TmoteurPython>(fabrique ? fabrique() : nullptr);
+  };
 }
 
 const std::vector<std::string>& ScriptPythonInitial() {

@@ -43,6 +43,14 @@ public:
 // The embedding library installs its engine here; none: Python unavailable.
 std::function<std::unique_ptr<TmoteurPython>()>& fabriqueMoteurPython();
 
+// Installs a factory that loads the embedding library as a module, from the
+// first of the paths that loads, when an engine is first asked for (the
+// interpreter's library is then not loaded at start-up). No module that
+// loads: no engine (the tab says that Python was not found), and the
+// loader's reason goes to erreurModulePython().
+void InstalleModulePython(std::vector<std::string> chemins);
+const std::string& erreurModulePython();
+
 inline constexpr const char* messagePythonAbsent = "Python 64 bits non trouvé ; installer une distribution 64 bits";
 inline constexpr const char* messageDistributionPython = "Distribution 64 bits à télécharger : https://www.python.org/downloads/";
 inline constexpr const char* messageAucuneDllPython = "Aucune DLL Python (3.4 à 3.12) trouvée";

@@ -6,6 +6,15 @@
 // FFmpeg contexts (sound decoding, video and picture sources, camera,
 // recorder) calls this before its first FFmpeg call; the first call sets
 // the policy, the others do nothing.
+//
+// FFmpeg's libraries are loaded on first use, not when the program starts:
+// every holder of FFmpeg contexts calls ChargeFFmpeg first, which loads
+// them and sets the policy.
 #pragma once
+#include <string>
 
 void PolitiqueJournalFFmpeg();
+
+// Loads FFmpeg's libraries (on the first call) and sets the log policy;
+// false with a French message when one cannot be had.
+bool ChargeFFmpeg(std::string& erreur);

@@ -12,15 +12,17 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
+#include <libavdevice/version_major.h>
 #include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
+#include "numeric/bibliotheques.h"
 #include "numeric/journalffmpeg.h"
 #include "video/conversionrgb.h"
 #include "video/enregistreuravi.h"
@@ -174,7 +176,24 @@ struct TcameraV4L2::Flux {
 
 std::function<std::unique_ptr<ICamera>()> NouvelleCamera = [] { return std::make_unique<TcameraV4L2>(); };
 
-TcameraV4L2::TcameraV4L2() { avdevice_register_all(); }
+bool ChargeEntreesPeripheriques(const std::string& nom, std::string& erreur) {
+  static std::mutex verrou;
+  static std::set<std::string> chargees;
+  const std::lock_guard<std::mutex> garde(verrou);
+  if (chargees.count(nom)) return true;
+  void* bibliotheque = ChargeBibliotheque(nom, erreur);
+  if (!bibliotheque) return false;
+  auto* enregistre = reinterpret_cast<void (*)()>(
+      SymboleBibliotheque(bibliotheque, nom, "avdevice_register_all", erreur));
+  if (!enregistre) return false;
+  enregistre();
+  chargees.insert(nom);
+  return true;
+}
+
+TcameraV4L2::TcameraV4L2() {
+  ChargeEntreesPeripheriques("libavdevice.so." + std::to_string(LIBAVDEVICE_VERSION_MAJOR), erreurChargement_);
+}
 
 TcameraV4L2::~TcameraV4L2() {
   flux_.reset();
@@ -289,8 +308,15 @@ bool TcameraV4L2::DemarreEntree(const std::string& formatEntree, const std::stri
                                 const std::vector<std::pair<std::string, std::string>>& reglages,
                                 const std::string& fichier, std::string& erreur) {
   Arrete();
+  if (!erreurChargement_.empty()) {
+    erreur = messageImpossibleActiverCamera + std::string(" : ") + erreurChargement_;
+    return false;
+  }
   erreur = messageImpossibleActiverCamera;
-  PolitiqueJournalFFmpeg();
+  if (std::string raison; !ChargeFFmpeg(raison)) {
+    erreur += " : " + raison;
+    return false;
+  }
   auto f = std::make_unique<Flux>();
   const AVInputFormat* entree = av_find_input_format(formatEntree.c_str());
   if (!entree) return false;

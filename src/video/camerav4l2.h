@@ -10,12 +10,19 @@
 
 #include "video/camera.h"
 
+// Registers FFmpeg's device inputs ("video4linux2", "lavfi"...), loading
+// the library nom (libavdevice) on the first call: the program does not
+// load it before a webcam window is made. False with a French message when
+// the library cannot be had; the cameras then refuse to start with it.
+bool ChargeEntreesPeripheriques(const std::string& nom, std::string& erreur);
+
 // The camera the webcam windows are made with: the V4L2 one (tests give
 // theirs).
 extern std::function<std::unique_ptr<ICamera>()> NouvelleCamera;
 
 class TcameraV4L2 : public ICamera {
  public:
+  // Registers the device inputs (ChargeEntreesPeripheriques).
   TcameraV4L2();
   ~TcameraV4L2() override;
 
@@ -53,4 +60,5 @@ class TcameraV4L2 : public ICamera {
   int fd_ = -1;  // the selected device, for its controls and formats
   std::unique_ptr<Flux> flux_;
   double tempsImage_ = -1;
+  std::string erreurChargement_;  // why the device inputs could not be had
 };

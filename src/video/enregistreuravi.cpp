@@ -92,7 +92,10 @@ bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, d
   erreur = "Impossible de créer la vidéo " + nom;
   if (largeur <= 0 || hauteur <= 0) return false;
   const AVRational fps = FractionFrequence(frequence);
-  PolitiqueJournalFFmpeg();
+  if (std::string raison; !ChargeFFmpeg(raison)) {
+    erreur += " : " + raison;
+    return false;
+  }
   if (avformat_alloc_output_context2(&p_->format, nullptr, "avi", nom.c_str()) < 0 || !p_->format) return false;
   const AVCodec* c = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   if (!c) {

@@ -33,6 +33,8 @@ constexpr int coteMaxi = 8192;
 // A frame at most this far ahead of the decoder is reached by decoding
 // forward rather than by seeking.
 constexpr int avanceMaxi = 48;
+// Memory for the decoded frames kept of the current group of pictures.
+constexpr std::int64_t octetsTenues = std::int64_t{128} << 20;
 
 }  // namespace
 
@@ -45,8 +47,40 @@ struct TetatFFmpeg {
   int flux = -1;
   double baseTemps = 0;  // seconds per time-stamp unit
   bool finFlux = false;  // the decoder is being drained
+  // The frames decoded since the last key frame (references to the
+  // decoder's pictures, not copies), oldest first, at most tenuesMaxi: a
+  // frame of the group asked for again is converted from here instead of
+  // decoding the group from its key frame once more.
+  std::list<std::pair<int, AVFrame*>> tenues;
+  int tenuesMaxi = 2;
+
+  void oublieTenues() {
+    for (auto& [k, t] : tenues) av_frame_free(&t);
+    tenues.clear();
+  }
+  // Keeps the frame just decoded as frame k.
+  void tiens(int k) {
+    if (trame->key_frame) oublieTenues();
+    for (auto it = tenues.begin(); it != tenues.end(); ++it)
+      if (it->first == k) {
+        av_frame_free(&it->second);
+        tenues.erase(it);
+        break;
+      }
+    if (AVFrame* t = av_frame_clone(trame)) tenues.emplace_back(k, t);
+    while (static_cast<int>(tenues.size()) > tenuesMaxi) {
+      av_frame_free(&tenues.front().second);
+      tenues.pop_front();
+    }
+  }
+  const AVFrame* tenue(int k) const {
+    for (const auto& [i, t] : tenues)
+      if (i == k) return t;
+    return nullptr;
+  }
 
   ~TetatFFmpeg() {
+    oublieTenues();
     sws_freeContext(sws);
     av_frame_free(&trame);
     av_packet_free(&paquet);
@@ -74,7 +108,7 @@ void TsourceFFmpeg::ferme() {
 
 bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   ferme();
-  PolitiqueJournalFFmpeg();
+  if (!ChargeFFmpeg(erreur)) return false;
   auto e = std::make_unique<TetatFFmpeg>();
   const std::string illisible = "Fichier vidéo illisible ou de format non reconnu : " + nom;
   // A FIFO or a device would block the window: only a regular file is read.
@@ -131,10 +165,12 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   // Frames larger than announced are refused before they are allocated.
   e->dec->max_pixels = PixelsMaxiImage;
+  // Frame threads where the stream allows them: stepping and playing
+  // decode the next frames on every core. After a seek they hold back the
+  // first frame until each thread has one, but reaching a frame in a group
+  // of pictures decodes the frames before it anyway, each once.
   e->dec->thread_count = 0;
-  // Slices only: frame threads would hold back the first frames after
-  // each seek (one frame per thread), which random access pays for.
-  e->dec->thread_type = FF_THREAD_SLICE;
+  e->dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if (avcodec_open2(e->dec, codec, nullptr) < 0) {
     erreur = "Codec vidéo non pris en charge : " + nom;
     return false;
@@ -176,6 +212,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   const int tailleImage = l * h * 3;
   tailleCache_ = std::max(2, std::min(8, (256 << 20) / std::max(1, tailleImage)));
+  e->tenuesMaxi = static_cast<int>(std::max<std::int64_t>(2, octetsTenues / std::max(1, tailleImage)));
 
   // The first frame: the file is refused when nothing can be decoded.
   e_ = std::move(e);
@@ -188,8 +225,9 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
   position_ = 0;
+  e_->tiens(0);
   TimageRGB premiere;
-  convertit(premiere);
+  convertit(e_->trame, premiere);
   metEnCache(0, premiere);
   return true;
 }
@@ -283,14 +321,15 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
     }
     premiere = false;
     position_ = index;
+    e_->tiens(std::min(index, k));
     if (index >= k) {
       // A missing time stamp (variable rate) gives the next frame shown.
       if (sortie) {
-        convertit(*sortie);
+        convertit(e_->trame, *sortie);
         metEnCache(k, *sortie);
       } else {
         TimageRGB image;
-        convertit(image);
+        convertit(e_->trame, image);
         metEnCache(k, image);
       }
       position_ = k;
@@ -299,14 +338,17 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
   }
 }
 
-void TsourceFFmpeg::convertit(TimageRGB& sortie) {
-  AVFrame* t = e_->trame;
+void TsourceFFmpeg::convertit(const AVFrame* t, TimageRGB& sortie) {
   e_->sws = sws_getCachedContext(e_->sws, t->width, t->height, static_cast<AVPixelFormat>(t->format),
                                  largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                  nullptr);
-  TimageRGB image(largeur_, hauteur_);
-  ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, image);
-  sortie = std::move(image);
+  // The picture given is written over when it has the frame's size (a
+  // window stepping through the video hands back the same one).
+  if (sortie.largeur != largeur_ || sortie.hauteur != hauteur_ ||
+      sortie.octets.size() != static_cast<std::size_t>(largeur_) * static_cast<std::size_t>(hauteur_) * 3)
+    sortie = TimageRGB(largeur_, hauteur_);
+  if (!ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, sortie))
+    std::fill(sortie.octets.begin(), sortie.octets.end(), std::uint8_t{0});
 }
 
 const TimageRGB* TsourceFFmpeg::enCache(int k) {
@@ -324,7 +366,16 @@ void TsourceFFmpeg::metEnCache(int k, const TimageRGB& image) {
       cache_.erase(it);
       break;
     }
-  cache_.emplace_front(k, image);
+  if (static_cast<int>(cache_.size()) >= tailleCache_) {
+    // The oldest entry takes the new frame in its own memory.
+    cache_.splice(cache_.begin(), cache_, std::prev(cache_.end()));
+    cache_.front().first = k;
+    cache_.front().second.largeur = image.largeur;
+    cache_.front().second.hauteur = image.hauteur;
+    cache_.front().second.octets.assign(image.octets.begin(), image.octets.end());
+  } else {
+    cache_.emplace_front(k, image);
+  }
   while (static_cast<int>(cache_.size()) > tailleCache_) cache_.pop_back();
 }
 
@@ -341,10 +392,13 @@ bool TsourceFFmpeg::image(int k, TimageRGB& image, std::string& erreur) {
     image = *c;
     return true;
   }
-  TimageRGB resultat;
-  if (!decodeJusqua(k, &resultat, erreur)) return false;
-  image = std::move(resultat);
-  return true;
+  if (const AVFrame* t = e_->tenue(k)) {
+    convertit(t, image);
+    metEnCache(k, image);
+    return true;
+  }
+  // Decoding writes the picture only once frame k is reached.
+  return decodeJusqua(k, &image, erreur);
 }
 
 void TsourceFFmpeg::prepareSuivantes(int k, int n) {

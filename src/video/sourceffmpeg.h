@@ -8,7 +8,9 @@
 // decoder's position is reached by seeking to the key frame before it and
 // decoding forward; a frame a little ahead is reached by decoding forward
 // only, so stepping and playing never seek. The last frames asked for are
-// kept in a small cache.
+// kept in a small cache, and the frames decoded since the last key frame
+// are kept as decoded: a frame of the group asked for again (stepping
+// backwards) is converted from there, each group being decoded once.
 //
 // Number of frames: Trunc(duration * rate) when the container gives a
 // duration; otherwise the video packets are counted at opening. When
@@ -26,6 +28,7 @@
 
 #include "video/sourceimages.h"
 
+struct AVFrame;
 struct TetatFFmpeg;
 
 class TsourceFFmpeg : public TsourceImages {
@@ -67,7 +70,7 @@ class TsourceFFmpeg : public TsourceImages {
   // Next decoded frame; false at the end of the file or on an error.
   bool frameSuivante(std::string& erreur, bool& fin);
   int indexDe(std::int64_t pts) const;
-  void convertit(TimageRGB& sortie);
+  void convertit(const AVFrame* trame, TimageRGB& sortie);
   const TimageRGB* enCache(int k);
   void metEnCache(int k, const TimageRGB& image);
 

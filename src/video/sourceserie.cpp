@@ -81,7 +81,7 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     return false;
   }
   const std::string endommagee = "Image endommagée ou illisible : " + nom;
-  PolitiqueJournalFFmpeg();
+  if (!ChargeFFmpeg(erreur)) return false;
   const AVCodec* codec = avcodec_find_decoder(id);
   Tdecodeur d;
   d.c = codec ? avcodec_alloc_context3(codec) : nullptr;

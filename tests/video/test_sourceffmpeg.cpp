@@ -13,10 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <random>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
 
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 #include "video/aide_clips.h"
+#include "video/conversionrgb.h"
 #include "video/ouvresource.h"
 #include "video/sourceffmpeg.h"
 #include "video/sourceserie.h"
@@ -149,6 +157,88 @@ TEST_F(SourceVideo, SondeEtImagesDesDeuxConteneurs) {
       ASSERT_TRUE(t.image(k, im, erreur)) << k;
       EXPECT_EQ(im.octets, suite[static_cast<std::size_t>(k)].octets) << k;
     }
+  }
+}
+
+// The frames of a clip decoded the plainest way, independently of the
+// source: one thread, every packet in file order, no seek, each frame
+// converted as the source converts (bilinear scaler to RGB24).
+std::vector<std::vector<std::uint8_t>> ImagesDeReference(const std::string& nom) {
+  std::vector<std::vector<std::uint8_t>> images;
+  AVFormatContext* f = nullptr;
+  if (avformat_open_input(&f, nom.c_str(), nullptr, nullptr) < 0) return images;
+  avformat_find_stream_info(f, nullptr);
+  const AVCodec* codec = nullptr;
+  const int flux = av_find_best_stream(f, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  AVCodecContext* d = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(d, f->streams[flux]->codecpar);
+  d->thread_count = 1;
+  avcodec_open2(d, codec, nullptr);
+  AVPacket* paquet = av_packet_alloc();
+  AVFrame* t = av_frame_alloc();
+  SwsContext* sws = nullptr;
+  const auto recoit = [&] {
+    while (avcodec_receive_frame(d, t) == 0) {
+      sws = sws_getCachedContext(sws, t->width, t->height, static_cast<AVPixelFormat>(t->format), t->width,
+                                 t->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      TimageRGB im(t->width, t->height);
+      if (ConvertitVersRGB(sws, t->data, t->linesize, t->height, im)) images.push_back(std::move(im.octets));
+    }
+  };
+  while (av_read_frame(f, paquet) >= 0) {
+    if (paquet->stream_index == flux && avcodec_send_packet(d, paquet) >= 0) recoit();
+    av_packet_unref(paquet);
+  }
+  avcodec_send_packet(d, nullptr);
+  recoit();
+  sws_freeContext(sws);
+  av_frame_free(&t);
+  av_packet_free(&paquet);
+  avcodec_free_context(&d);
+  avformat_close_input(&f);
+  return images;
+}
+
+// The source decodes on several threads and keeps the last frames: the
+// frames it gives, stepping forward as a window does (one picture handed
+// back each time), in a random order or stepping backwards, are those of
+// the plain decoding, in the same order.
+TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
+  for (const char* nom : {"clip.mp4", "clip.avi"}) {
+    SCOPED_TRACE(nom);
+    const auto reference = ImagesDeReference(chemin(nom));
+    ASSERT_EQ(reference.size(), 50u);
+    EXPECT_NE(reference[20], reference[21]);
+    std::string erreur;
+    TsourceFFmpeg pas;
+    ASSERT_TRUE(pas.ouvre(chemin(nom), erreur)) << erreur;
+    TimageRGB im;
+    for (int k = 0; k < 50; ++k) {
+      ASSERT_TRUE(pas.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_EQ(pas.nombreRecherches(), 0);
+
+    std::vector<int> ordre(50);
+    for (int k = 0; k < 50; ++k) ordre[static_cast<std::size_t>(k)] = k;
+    std::shuffle(ordre.begin(), ordre.end(), std::mt19937(7));
+    TsourceFFmpeg hasard;
+    ASSERT_TRUE(hasard.ouvre(chemin(nom), erreur)) << erreur;
+    for (int k : ordre) {
+      ASSERT_TRUE(hasard.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+
+    // Backwards from the end: each group of 12 frames is decoded once (the
+    // first frame at opening, then 50 frames), not once per step.
+    TsourceFFmpeg arriere;
+    ASSERT_TRUE(arriere.ouvre(chemin(nom), erreur)) << erreur;
+    for (int k = 49; k >= 0; --k) {
+      ASSERT_TRUE(arriere.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_LE(arriere.nombreDecodees(), 51);
+    EXPECT_EQ(arriere.nombreRecherches(), 5);
   }
 }
 

@@ -227,9 +227,9 @@ private:
 
 }  // namespace
 
-void InstalleMoteurPython() {
-  fabriqueMoteurPython() = []() -> std::unique_ptr<TmoteurPython> {
-    if (!interprete().pret) return nullptr;
-    return std::make_unique<TmoteurCPython>();
-  };
+std::unique_ptr<TmoteurPython> NouveauMoteurPython() {
+  if (!interprete().pret) return nullptr;
+  return std::make_unique<TmoteurCPython>();
 }
+
+void InstalleMoteurPython() { fabriqueMoteurPython() = NouveauMoteurPython; }

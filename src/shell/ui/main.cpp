@@ -25,7 +25,9 @@
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
-#ifdef KORVANEL_AVEC_PYTHON
+#if defined(KORVANEL_MODULE_PYTHON)
+#include "exports/scriptpython.h"
+#elif defined(KORVANEL_AVEC_PYTHON)
 #include "exports/python/moteurpython.h"
 #endif
 
@@ -105,7 +107,12 @@ int main(int argc, char** argv) {
   DemarreCoeur();
   InitDossiers();
   ParametresLigneCommande = parametres;
-#ifdef KORVANEL_AVEC_PYTHON
+#if defined(KORVANEL_MODULE_PYTHON)
+  // The interpreter's module is loaded, and the interpreter started, when
+  // the Python tab is first shown.
+  InstalleModulePython({RepertoireProgramme + KORVANEL_MODULE_PYTHON,
+                        RepertoireProgramme + "../lib/korvanel/" KORVANEL_MODULE_PYTHON});
+#elif defined(KORVANEL_AVEC_PYTHON)
   // The interpreter itself starts when the Python tab is first shown.
   InstalleMoteurPython();
 #endif
