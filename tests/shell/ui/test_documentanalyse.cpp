@@ -43,6 +43,7 @@
 #include "editing/moteur.h"
 #include "exports/ui/printdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
+#include "graph/ui/selectpagedlg.h"
 #include "numeric/dossiers.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -479,6 +480,62 @@ private slots:
     QVERIFY(ini.ReadBool("Impression", "grPar", false));
     QVERIFY(ini.ReadBool("Impression", "tabFFT", false));
     QVERIFY(!ini.ReadBool("Impression", "grFFT", true));
+  }
+
+  // The Fourier options' "Pages" opens the page choice; "OK pour toutes"
+  // superposes the spectra at once, and the options' own OK keeps it.
+  void pagesSuperposeesFourier() {
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    QVERIFY(!f->coeur().GrapheFrequence.superposePage);
+    QString titre;
+    bool coche = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      auto* b = d ? d->findChild<QPushButton*>("PagesBtn") : nullptr;
+      if (!b) {
+        w->close();
+        return;
+      }
+      plusTard([&titre](QWidget* p) {
+        titre = p->windowTitle();
+        if (auto* ok = p->findChild<QPushButton*>("AllOKBtn")) ok->click();
+        else p->close();
+      });
+      b->click();
+      coche = d->superPagesCB->isChecked();
+      d->accept();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(titre, QString("Choix des pages affichées sur le graphe"));
+    QVERIFY(coche);
+    QVERIFY(f->coeur().GrapheFrequence.superposePage);
+    QVERIFY(pages[1]->Active && pages[2]->Active);
+  }
+
+  // The parameters graph's "Pages" opens the page choice: the pages ticked
+  // are those the fit takes (no longer every page).
+  void pagesDeLaModelisation() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    TFgrapheParam* g = enfant<TFgrapheParam>();
+    QVERIFY(g);
+    pages[1]->Active = pages[2]->Active = true;
+    QString titre;
+    plusTard([&titre](QWidget* w) {
+      auto* d = dynamic_cast<TSelectPageDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      titre = d->windowTitle();
+      d->PageListBox->item(0)->setCheckState(Qt::Unchecked);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    g->PagesBtn->click();
+    QCOMPARE(titre, QString("Choix des pages prises en compte dans la modélisation"));
+    QVERIFY(!pages[1]->Active);
+    QVERIFY(pages[2]->Active);
   }
 };
 
