@@ -3,7 +3,6 @@
 // and its two tables; the parameters graph, its model and results.
 #include "shell/ui/partiesanalyse.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,24 +20,20 @@
 
 namespace {
 
-template <class F>
-F* fenetre() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* f = qobject_cast<F*>(w)) return f;
-    if (auto* f = w->findChild<F*>()) return f;
-  }
-  return nullptr;
-}
-
-// The graph g printed below y on the job.
-std::function<void(int&)> impressionGraphe(std::function<TgrapheKor*()> g, QPrinter* imprimante,
-                                           TimpressionQt* peripherique) {
-  if (!imprimante || !peripherique) return {};
-  return [g, imprimante, peripherique](int& y) {
+// The graph that graphe() gives (null once its window is gone) appended to
+// the LaTeX document (side files with the suffix) and printed below y on
+// the job.
+void partieGraphe(TpartieFenetre& partie, const std::function<TgrapheKor*()>& graphe, char suffixe,
+                  QPrinter* imprimante, TimpressionQt* peripherique) {
+  partie.grapheLatex = [graphe, suffixe](const std::string& F) {
+    const TgrapheKor* g = graphe();
+    return !g || VersLatex(*g, F, suffixe);
+  };
+  if (!imprimante || !peripherique) return;
+  partie.imprimeGraphe = [graphe, imprimante, peripherique](int& y) {
     QPainter* p = peripherique->peintre();
-    TgrapheKor* graphe = g();
-    if (graphe && graphe->grapheOK && p &&
-        !VersImprimante(*graphe, *imprimante, *p, 0.43, y, etatImpression.marge, false))
+    TgrapheKor* g = graphe();
+    if (g && g->grapheOK && p && !VersImprimante(*g, *imprimante, *p, 0.43, y, etatImpression.marge, false))
       throw TarretImpression{};
   };
 }
@@ -53,12 +48,11 @@ TgrilleTexte grille(const std::vector<std::vector<std::string>>& t) {
 }
 
 bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
-  TFstatistique* f = fenetre<TFstatistique>();
+  TFstatistique* f = FenetreOuverte<TFstatistique>();
   if (!f) return false;
   QPointer<TFstatistique> w(f);
   partie.groupe = "Statistique";
-  partie.grapheLatex = [w](const std::string& F) { return !w || VersLatex(w->coeur().Graphe, F, 'S'); };
-  partie.imprimeGraphe = impressionGraphe([w] { return w ? &w->coeur().Graphe : nullptr; }, imprimante, peripherique);
+  partieGraphe(partie, [w]() -> TgrapheKor* { return w ? &w->coeur().Graphe : nullptr; }, 'S', imprimante, peripherique);
   partie.tableaux = [w] {
     if (!w) return std::vector<TgrilleTexte>{};
     return std::vector<TgrilleTexte>{grille(w->coeur().tableResume), grille(w->coeur().tableClasses)};
@@ -67,12 +61,11 @@ bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, Timpression
 }
 
 bool partieGrapheParam(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
-  TFgrapheParam* f = fenetre<TFgrapheParam>();
+  TFgrapheParam* f = FenetreOuverte<TFgrapheParam>();
   if (!f) return false;
   QPointer<TFgrapheParam> w(f);
   partie.groupe = "&Paramètres";
-  partie.grapheLatex = [w](const std::string& F) { return !w || VersLatex(w->coeur().GrapheP, F, 'P'); };
-  partie.imprimeGraphe = impressionGraphe([w] { return w ? &w->coeur().GrapheP : nullptr; }, imprimante, peripherique);
+  partieGraphe(partie, [w]() -> TgrapheKor* { return w ? &w->coeur().GrapheP : nullptr; }, 'P', imprimante, peripherique);
   // "Modélisation" is offered while the modelling panel shows.
   if (f->PanelModele && f->PanelModele->isVisible())
     partie.modele = [w] {

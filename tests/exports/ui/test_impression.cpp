@@ -78,6 +78,26 @@ class TestImpression : public QObject {
   std::unique_ptr<TFValeurs> valeurs_;
   std::string dossier_;
 
+  // The printout of d as the PDF file nom.pdf, read back ("" when the print
+  // failed).
+  std::string imprimeEtLit(TPrintDlg& d, const std::string& nom) const {
+    const std::string pdf = JoinChemin(dossier_, nom + ".pdf");
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+    return d.Imprime(p) ? textePdf(pdf) : std::string();
+  }
+  // The LaTeX export of d as nom.tex, compiled, its PDF read back; erreur
+  // says what failed.
+  std::string exporteEtLit(TLatexDlg& d, const std::string& nom, std::string& erreur) const {
+    if (!d.ExporteLatex(QString::fromStdString(JoinChemin(dossier_, nom + ".tex")))) {
+      erreur = "export";
+      return {};
+    }
+    erreur = compile(dossier_, nom);
+    return erreur.empty() ? textePdf(JoinChemin(dossier_, nom + ".pdf")) : std::string();
+  }
+
   // The pages panel of the print or LaTeX dialog: "Choix des pages" shows
   // its button, which opens the page choice captioned titre; page 2 alone
   // is kept, and the choice announces no superposition.
@@ -247,12 +267,8 @@ private slots:
       d.choix()->tableauParam->setChecked(false);
       d.choix()->modeleVariab->setChecked(true);
       d.choix()->grapheVariab->setChecked(true);
-      const std::string pdf = JoinChemin(dossier_, "page2.pdf");
-      QPrinter p(QPrinter::HighResolution);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(QString::fromStdString(pdf));
-      QVERIFY(d.Imprime(p));
-      const std::string t = textePdf(pdf);
+      const std::string t = imprimeEtLit(d, "page2");
+      QVERIFY(!t.empty());
       QVERIFY2(t.find("N°2") != std::string::npos, t.c_str());
       QVERIFY2(t.find("N°1") == std::string::npos, t.c_str());
     }
@@ -271,11 +287,9 @@ private slots:
     d.choix()->tableauVariab->setChecked(true);
     d.choix()->modeleVariab->setChecked(true);
     d.choix()->grapheVariab->setChecked(true);
-    const std::string tex = JoinChemin(dossier_, "page2.tex");
-    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
-    const std::string erreur = compile(dossier_, "page2");
+    std::string erreur;
+    const std::string t = exporteEtLit(d, "page2", erreur);
     QVERIFY2(erreur.empty(), erreur.c_str());
-    const std::string t = textePdf(JoinChemin(dossier_, "page2.pdf"));
     QVERIFY2(t.find("N°2") != std::string::npos, t.c_str());
     QVERIFY2(t.find("N°1") == std::string::npos, t.c_str());
     d.hide();
@@ -313,12 +327,8 @@ private slots:
       d.choix()->modeleVariab->setChecked(false);
       d.choix()->tangente->setChecked(tableaux);
       d.choix()->tableauParam->setChecked(tableaux);
-      const std::string pdf = JoinChemin(dossier_, tableaux ? "tableaux.pdf" : "sans.pdf");
-      QPrinter p(QPrinter::HighResolution);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(QString::fromStdString(pdf));
-      QVERIFY(d.Imprime(p));
-      const std::string t = textePdf(pdf);
+      const std::string t = imprimeEtLit(d, tableaux ? "tableaux" : "sans");
+      QVERIFY(!t.empty());
       for (const char* motif : {"Commentaire", "repere Alpha", "gz"})
         QVERIFY2((t.find(motif) != std::string::npos) == tableaux, (std::string(motif) + " dans\n" + t).c_str());
     }
@@ -334,11 +344,9 @@ private slots:
     d.choix()->grandeurs->setChecked(false);
     d.choix()->grapheVariab->setChecked(false);
     d.choix()->tangente->setChecked(true);
-    const std::string tex = JoinChemin(dossier_, "constructions.tex");
-    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
-    const std::string erreur = compile(dossier_, "constructions");
+    std::string erreur;
+    const std::string t = exporteEtLit(d, "constructions", erreur);
     QVERIFY2(erreur.empty(), erreur.c_str());
-    const std::string t = textePdf(JoinChemin(dossier_, "constructions.pdf"));
     QVERIFY2(t.find("repere Alpha") != std::string::npos, t.c_str());
     QVERIFY2(t.find("Commentaire") != std::string::npos, t.c_str());
     d.hide();
