@@ -89,6 +89,10 @@ void TchoixExportQt::prepare(TsourcesExport& s) {
     // The parameter table is the group's own box.
     a.tableau = dansParam ? nullptr : new QCheckBox("Tableau", parent);
     a.modele = new QCheckBox("Modélisation", parent);
+    if (dansParam) {
+      a.graphe->setObjectName("GrapheParamCB");
+      a.modele->setObjectName("ModeleParamCB");
+    }
     for (const auto& [c, coche, offerte] :
          {std::tuple{a.graphe, f.graphe, static_cast<bool>(f.grapheLatex) || static_cast<bool>(f.imprimeGraphe)},
           std::tuple{a.tableau, f.tableau, static_cast<bool>(f.tableaux)},

@@ -52,7 +52,8 @@ bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, Timpression
   if (!f) return false;
   QPointer<TFstatistique> w(f);
   partie.groupe = "Statistique";
-  partieGraphe(partie, [w]() -> TgrapheKor* { return w ? &w->coeur().Graphe : nullptr; }, 'S', imprimante, peripherique);
+  partieGraphe(
+      partie, [w]() -> TgrapheKor* { return w ? &w->coeur().Graphe : nullptr; }, 'S', imprimante, peripherique);
   partie.tableaux = [w] {
     if (!w) return std::vector<TgrilleTexte>{};
     return std::vector<TgrilleTexte>{grille(w->coeur().tableResume), grille(w->coeur().tableClasses)};
@@ -65,7 +66,8 @@ bool partieGrapheParam(TpartieFenetre& partie, QPrinter* imprimante, Timpression
   if (!f) return false;
   QPointer<TFgrapheParam> w(f);
   partie.groupe = "&Paramètres";
-  partieGraphe(partie, [w]() -> TgrapheKor* { return w ? &w->coeur().GrapheP : nullptr; }, 'P', imprimante, peripherique);
+  partieGraphe(
+      partie, [w]() -> TgrapheKor* { return w ? &w->coeur().GrapheP : nullptr; }, 'P', imprimante, peripherique);
   // "Modélisation" is offered while the modelling panel shows.
   if (f->PanelModele && f->PanelModele->isVisible())
     partie.modele = [w] {
