@@ -185,6 +185,10 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
         }
     }
   }
+  if (page && v.tangente && c.tangente) {
+    const TgrilleTexte t = TableauConstructions(s);
+    if (t.RowCount() > 0) AjouteTableauLatex(t);
+  }
   for (const TpartieFenetre& f : s.autres) {
     if (f.graphe && f.grapheLatex) f.grapheLatex(F);
     if (f.modelisation && f.modele) {

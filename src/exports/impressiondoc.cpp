@@ -119,6 +119,10 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
         }
     }
   }
+  if (page && v.tangente && c.tangente) {
+    const TgrilleTexte t = TableauConstructions(s);
+    if (t.RowCount() > 0 && !ImprGrille(t, y)) throw TarretImpression{};
+  }
   for (const TpartieFenetre& f : s.autres) {
     if (f.graphe && f.imprimeGraphe) f.imprimeGraphe(y);
     if (f.modelisation && f.modele) {
@@ -132,7 +136,15 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
         if (!ImprGrille(g, y)) throw TarretImpression{};
   }
   if (s.valeurs && v.tableauParam && c.tableauParam) {
-    ImprGrille(s.valeurs->grilles.GrilleParam(), y);
+    // The page constants, then the document-wide ones when they show.
+    const TgrilleTexte param = s.valeurs->grilles.GrilleParam();
+    ImprReserveLignes(param.RowCount(), y);
+    if (!ImprGrille(param, y)) throw TarretImpression{};
+    if (s.valeurs->grilles.visibleGlb) {
+      const TgrilleTexte glb = s.valeurs->grilles.GrilleParamGlb();
+      ImprReserveLignes(glb.RowCount(), y);
+      if (!ImprGrille(glb, y)) throw TarretImpression{};
+    }
   }
   (void)date;
 }

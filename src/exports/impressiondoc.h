@@ -30,4 +30,5 @@ struct TclesPartie {
   const char* groupe;
   int graphe, tableau, modele;
 };
-inline constexpr TclesPartie clesParties[] = {{"Fourier", 9, 8, -1}, {"Statistique", 11, 10, -1}};
+inline constexpr TclesPartie clesParties[] = {
+    {"Fourier", 9, 8, -1}, {"Statistique", 11, 10, -1}, {"&Paramètres", 5, -1, 7}};

@@ -1,10 +1,14 @@
 #include "exports/sourcesexport.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "datawindow/fenetrevaleurs.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "graph/equivalences.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/dossiers.h"
 #include "numeric/options.h"
@@ -18,7 +22,24 @@ TvisibiliteExport VisibiliteExport(const TsourcesExport& s, bool latex) {
     v.modeleVariab = latex ? (s.graphe->panneauModele || defini) : defini;
   }
   v.pages = NbrePages > 1 && !(latex && s.graphe && s.graphe->G(1).superposePage);
+  v.tangente = s.graphe && pageCourante >= 0 && pageCourante <= MaxPages &&
+               !s.graphe->G(1).Equivalences[static_cast<std::size_t>(pageCourante)].empty();
   return v;
+}
+
+std::string CaptionTableauConstructions(bool latex) {
+  const std::string nom = NomLigneRappel[std::min<std::size_t>(LigneRappelCourante, std::size(NomLigneRappel) - 1)];
+  return latex ? "Tableau " + nom : nom;
+}
+
+TgrilleTexte TableauConstructions(const TsourcesExport& s) {
+  if (!s.graphe) return {};
+  std::vector<std::array<std::string, 3>> t = TableauEquivalences(s.graphe->G(1));
+  // Without the dialog's row for a new entry.
+  if (!t.empty() && t.back() == std::array<std::string, 3>{}) t.pop_back();
+  return TgrilleTexte(3, static_cast<int>(t.size()), [&t](int c, int r) {
+    return t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  });
 }
 
 std::string LigneIntervalleSimulation(int p) {

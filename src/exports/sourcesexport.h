@@ -47,6 +47,8 @@ struct TchoixParties {
   bool grandeurs = true;
   bool tableauVariab = false, modeleVariab = true, grapheVariab = true;
   bool tableauParam = true;
+  // The construction table of the first graph (its tangents, equivalences...).
+  bool tangente = false;
   bool date = true, nomFichier = false;
   bool choixPages = false;  // "Choix des pages" (else "Page courante")
   std::string titre;        // LaTeX title, or the print header
@@ -58,8 +60,17 @@ struct TvisibiliteExport {
   bool modeleVariab = false;
   bool tableauParam = false;  // with its group
   bool pages = false;         // the pages panel
+  bool tangente = false;      // the first graph holds constructions on the current page
 };
 TvisibiliteExport VisibiliteExport(const TsourcesExport& s, bool latex);
+
+// The caption of the construction table's box: the name of the current
+// construction mode ("Equivalences", "Tangentes"...), after "Tableau " in
+// the LaTeX dialog.
+std::string CaptionTableauConstructions(bool latex);
+// The construction table of the first graph on the current page: names,
+// units, then one row per construction (empty without the graph window).
+TgrilleTexte TableauConstructions(const TsourcesExport& s);
 
 // The model text: the variables graph window's, else the document's.
 std::vector<std::string> LignesModele(const TsourcesExport& s);

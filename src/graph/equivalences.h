@@ -102,6 +102,11 @@ void chercheMinMax(TgrapheKor& g);
 // TikZ lines of a construction.
 std::vector<std::string> LignesTikzEquivalence(const TgrapheKor& g, const Tequivalence& e);
 
+// The names of the construction modes (TligneRappel), as the print and
+// LaTeX dialogs caption their table.
+inline constexpr const char* NomLigneRappel[] = {"Equivalences", "Tangentes", "Valeurs du modèle", "Réticules",
+                                                 "Equivalences", "Delta X",   "Delta Y",           "Pente"};
+
 // The table of the model cursor dialog: 3 columns, rows 0 (names), 1
 // (units), then one row per construction of the current page.
 std::vector<std::array<std::string, 3>> TableauEquivalences(TgrapheKor& g);

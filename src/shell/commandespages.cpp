@@ -143,27 +143,3 @@ void CommentaireEditChange(const std::string& texte) {
 void CommPageEditChange(const std::string& texte) {
   if (NbrePages >= 1 && pages[1]) pages[1]->CommentaireP = texte;
 }
-
-std::vector<TligneChoixPage> LignesChoixPages() {
-  std::vector<TligneChoixPage> l;
-  for (int p = 1; p <= NbrePages; ++p) {
-    if (!pages[p]) continue;
-    std::string t = "Page " + std::to_string(p);
-    if (!pages[p]->CommentaireP.empty()) t += " : " + pages[p]->CommentaireP;
-    l.push_back({t, pages[p]->Active});
-  }
-  return l;
-}
-
-bool AppliqueChoixPages(const std::vector<bool>& actives) {
-  if (actives.size() != static_cast<std::size_t>(NbrePages)) return false;
-  bool une = false;
-  for (int p = 1; p <= NbrePages; ++p) {
-    if (!pages[p]) continue;
-    pages[p]->Active = actives[static_cast<std::size_t>(p - 1)];
-    une = une || pages[p]->Active;
-  }
-  if (!une && pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante])
-    pages[pageCourante]->Active = true;
-  return true;
-}

@@ -68,14 +68,8 @@ inline constexpr const char* messageCopieGroupement =
 void CommentaireEditChange(const std::string& texte);
 void CommPageEditChange(const std::string& texte);
 
-// The page choice dialog: one line per page ("Page n" and its comment) and
-// whether it is active.
-struct TligneChoixPage {
-  std::string texte;
-  bool active = false;
-};
-std::vector<TligneChoixPage> LignesChoixPages();
-// OK of the page choice: pages 1..n take the flags (at least one page stays
-// active: an empty choice keeps the current page active). False when the
-// flags were refused (wrong count).
-bool AppliqueChoixPages(const std::vector<bool>& actives);
+// Captions of the page choice ("Se&lectionner" and "&Grouper") and the
+// grouping's warning in its status bar.
+inline constexpr const char* titreChoixPages = "Choix des pages actives";
+inline constexpr const char* titreGrouperPages = "Choix des pages à regrouper en une seule";
+inline constexpr const char* avertissementGrouper = "Attention : regroupe ne superpose pas";

@@ -170,21 +170,6 @@ TEST_F(CommandesPages, Commentaires) {
   EXPECT_EQ(pages[1]->CommentaireP, "document");
 }
 
-TEST_F(CommandesPages, ChoixDesPages) {
-  pages[2]->CommentaireP = "chaud";
-  const auto l = LignesChoixPages();
-  ASSERT_EQ(l.size(), 2u);
-  EXPECT_EQ(l[1].texte, "Page 2 : chaud");
-  EXPECT_TRUE(AppliqueChoixPages({false, true}));
-  EXPECT_FALSE(pages[1]->Active);
-  EXPECT_TRUE(pages[2]->Active);
-  // No page chosen: the current page stays active.
-  pageCourante = 1;
-  EXPECT_TRUE(AppliqueChoixPages({false, false}));
-  EXPECT_TRUE(pages[1]->Active);
-  EXPECT_FALSE(AppliqueChoixPages({true}));
-}
-
 TEST_F(CommandesPages, NouvelleSimulation) {
   commandes.NouveauDocument();
   ASSERT_TRUE(NouvelleSimulation());

@@ -40,6 +40,7 @@
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
@@ -331,9 +332,9 @@ QWidget* TFgrapheParam::creePanneau() {
   PagesBtn = new QPushButton("Pages", PanelModele);
   PagesBtn->setObjectName("PagesBtn");
   PagesBtn->setStatusTip("Choix des pages");
+  // The pages the fit takes; their notification asks no superposition.
   connect(PagesBtn, &QPushButton::clicked, this, [this] {
-    coeur_->ToutesPagesActives();
-    Ajuste();
+    if (ChoixDesPages(this, "Choix des pages prises en compte dans la modélisation", true)) Ajuste();
   });
   for (QPushButton* b : {AjusteBtn, MajBtn, ModeLinBtn, TitreModeleBtn, PagesBtn}) boutons->addWidget(b);
   v->addLayout(boutons);

@@ -21,6 +21,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graph/reglagestrace.h"
+#include "graph/ui/selectpagedlg.h"
 #include "modelling/dialogueoptions.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
@@ -153,7 +154,21 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     superPagesCB = new QCheckBox(QStringLiteral("Superposition des pages"), w);
     analyseurCB = new QCheckBox(QStringLiteral("Courbes séparées (non superposées)"), w);
     harmoniqueAffCB = new QCheckBox(QStringLiteral("Affichage de la valeur des harmoniques"), w);
-    v->addWidget(superPagesCB);
+    // The pages drawn superposed: the dialog's OK tells the window at once,
+    // and the box follows, so that this dialog's OK does not undo it.
+    auto* pagesBtn = new QPushButton(QStringLiteral("Pages"), w);
+    pagesBtn->setObjectName(QStringLiteral("PagesBtn"));
+    pagesBtn->setToolTip(QStringLiteral("Choix des pages superposées"));
+    pagesBtn->setAutoDefault(false);
+    connect(pagesBtn, &QPushButton::clicked, this, [this] {
+      if (ChoixDesPages(this, QStringLiteral("Choix des pages affichées sur le graphe"), false))
+        superPagesCB->setChecked(f_.GrapheFrequence.superposePage);
+    });
+    auto* superposition = new QHBoxLayout;
+    superposition->addWidget(superPagesCB);
+    superposition->addWidget(pagesBtn);
+    superposition->addStretch(1);
+    v->addLayout(superposition);
     v->addWidget(analyseurCB);
     v->addWidget(harmoniqueAffCB);
     auto* form = new QFormLayout;

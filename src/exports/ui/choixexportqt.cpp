@@ -1,6 +1,9 @@
 #include "exports/ui/choixexportqt.h"
 
 #include <QHBoxLayout>
+#include <tuple>
+
+#include "graph/ui/selectpagedlg.h"
 
 TchoixExportQt::TchoixExportQt(bool latex, QWidget* parent) : QWidget(parent), latex_(latex) {
   auto* l = new QVBoxLayout(this);
@@ -17,7 +20,9 @@ TchoixExportQt::TchoixExportQt(bool latex, QWidget* parent) : QWidget(parent), l
   modeleVariab->setObjectName("ModeleVariabCB");
   grapheVariab = new QCheckBox("Graphe", variab);
   grapheVariab->setObjectName("GrapheVariabCB");
-  for (QCheckBox* c : {tableauVariab, modeleVariab, grapheVariab}) lv->addWidget(c);
+  tangente = new QCheckBox(variab);
+  tangente->setObjectName("TangenteCB");
+  for (QCheckBox* c : {tableauVariab, modeleVariab, grapheVariab, tangente}) lv->addWidget(c);
   l->addWidget(variab);
   param = new QGroupBox("&Paramètres", this);
   param->setObjectName("ParamGB");
@@ -33,10 +38,21 @@ TchoixExportQt::TchoixExportQt(bool latex, QWidget* parent) : QWidget(parent), l
   auto* lg = new QHBoxLayout(pages);
   pageCourante = new QRadioButton("Page courante", pages);
   choixPages = new QRadioButton("Choix des pages", pages);
-  choixPages->setToolTip("Choix des pages superposées");
+  pagesBtn = new QPushButton("Choix", pages);
+  pagesBtn->setObjectName("PagesBtn");
+  pagesBtn->setAutoDefault(false);
+  pagesBtn->setToolTip(latex ? "Choix des pages enregistrées" : "Choix des pages superposées");
   lg->addWidget(pageCourante);
   lg->addWidget(choixPages);
+  lg->addWidget(pagesBtn);
   pageCourante->setChecked(true);
+  pagesBtn->setVisible(false);
+  connect(choixPages, &QRadioButton::toggled, pagesBtn, &QWidget::setVisible);
+  // The print dialog's choice announces no superposition; the LaTeX
+  // export's neither, whatever window asked for pages last.
+  connect(pagesBtn, &QPushButton::clicked, this, [this] {
+    ChoixDesPages(this, latex_ ? "Choix des pages à sauver" : "Choix des pages à imprimer", true);
+  });
   l->addWidget(pages);
   lit(TchoixParties{});
 }
@@ -44,32 +60,52 @@ TchoixExportQt::TchoixExportQt(bool latex, QWidget* parent) : QWidget(parent), l
 void TchoixExportQt::prepare(TsourcesExport& s) {
   const TvisibiliteExport v = VisibiliteExport(s, latex_);
   tableauVariab->setVisible(v.tableauVariab);
+  // A hidden box keeps the user's choice (kept in the settings); only what
+  // shows is printed or exported.
   modeleVariab->setVisible(v.modeleVariab);
-  if (!latex_ && !v.modeleVariab) modeleVariab->setChecked(false);
   grapheVariab->setVisible(s.graphe != nullptr);
+  tangente->setText(QString::fromStdString(CaptionTableauConstructions(latex_)));
+  tangente->setVisible(v.tangente);
   variab->setVisible(v.tableauVariab || v.modeleVariab || s.graphe);
-  param->setVisible(v.tableauParam);
+  tableauParam->setVisible(v.tableauParam);
+  bool grapheParam = false;
   pages->setVisible(v.pages);
   pageCourante->setChecked(true);
-  for (Tautre& a : autres_) delete a.groupe;
+  for (Tautre& a : autres_) {
+    if (a.groupe) delete a.groupe;
+    else
+      for (QCheckBox* c : {a.graphe, a.tableau, a.modele}) delete c;
+  }
   autres_.clear();
   for (const TpartieFenetre& f : s.autres) {
     Tautre a;
-    a.groupe = new QGroupBox(QString::fromStdString(f.groupe), this);
-    auto* h = new QHBoxLayout(a.groupe);
-    a.graphe = new QCheckBox("Graphe", a.groupe);
-    a.tableau = new QCheckBox("Tableau", a.groupe);
-    a.modele = new QCheckBox("Modélisation", a.groupe);
-    a.graphe->setChecked(f.graphe);
-    a.tableau->setChecked(f.tableau);
-    a.modele->setChecked(f.modelisation);
-    a.graphe->setVisible(static_cast<bool>(f.grapheLatex) || static_cast<bool>(f.imprimeGraphe));
-    a.tableau->setVisible(static_cast<bool>(f.tableaux));
-    a.modele->setVisible(static_cast<bool>(f.modele));
-    for (QCheckBox* c : {a.graphe, a.tableau, a.modele}) h->addWidget(c);
-    autresLayout_->addWidget(a.groupe);
+    // The parameters graph's boxes join the parameter table's group.
+    const bool dansParam = f.groupe == param->title().toStdString();
+    grapheParam = grapheParam || dansParam;
+    a.groupe = dansParam ? nullptr : new QGroupBox(QString::fromStdString(f.groupe), this);
+    QWidget* parent = dansParam ? static_cast<QWidget*>(param) : a.groupe;
+    QBoxLayout* h = dansParam ? static_cast<QBoxLayout*>(param->layout()) : new QHBoxLayout(a.groupe);
+    a.graphe = new QCheckBox("Graphe", parent);
+    // The parameter table is the group's own box.
+    a.tableau = dansParam ? nullptr : new QCheckBox("Tableau", parent);
+    a.modele = new QCheckBox("Modélisation", parent);
+    if (dansParam) {
+      a.graphe->setObjectName("GrapheParamCB");
+      a.modele->setObjectName("ModeleParamCB");
+    }
+    for (const auto& [c, coche, offerte] :
+         {std::tuple{a.graphe, f.graphe, static_cast<bool>(f.grapheLatex) || static_cast<bool>(f.imprimeGraphe)},
+          std::tuple{a.tableau, f.tableau, static_cast<bool>(f.tableaux)},
+          std::tuple{a.modele, f.modelisation, static_cast<bool>(f.modele)}})
+      if (c) {
+        c->setChecked(coche);
+        c->setVisible(offerte);
+        h->addWidget(c);
+      }
+    if (a.groupe) autresLayout_->addWidget(a.groupe);
     autres_.push_back(a);
   }
+  param->setVisible(v.tableauParam || grapheParam);
 }
 
 TchoixParties TchoixExportQt::choix() const {
@@ -79,6 +115,7 @@ TchoixParties TchoixExportQt::choix() const {
   c.modeleVariab = modeleVariab->isChecked();
   c.grapheVariab = grapheVariab->isChecked();
   c.tableauParam = tableauParam->isChecked();
+  c.tangente = tangente->isChecked();
   c.choixPages = choixPages->isChecked();
   return c;
 }
@@ -89,12 +126,13 @@ void TchoixExportQt::lit(const TchoixParties& c) {
   modeleVariab->setChecked(c.modeleVariab);
   grapheVariab->setChecked(c.grapheVariab);
   tableauParam->setChecked(c.tableauParam);
+  tangente->setChecked(c.tangente);
 }
 
 void TchoixExportQt::litAutres(TsourcesExport& s) const {
   for (std::size_t i = 0; i < autres_.size() && i < s.autres.size(); ++i) {
     s.autres[i].graphe = autres_[i].graphe->isChecked();
-    s.autres[i].tableau = autres_[i].tableau->isChecked();
+    s.autres[i].tableau = autres_[i].tableau ? autres_[i].tableau->isChecked() : tableauParam->isChecked();
     s.autres[i].modelisation = autres_[i].modele->isChecked();
   }
 }

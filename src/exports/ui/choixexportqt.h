@@ -24,15 +24,17 @@ public:
   // The analysis windows' choices written back into the sources.
   void litAutres(TsourcesExport& sources) const;
 
-  QCheckBox *grandeurs, *tableauVariab, *modeleVariab, *grapheVariab, *tableauParam;
+  QCheckBox *grandeurs, *tableauVariab, *modeleVariab, *grapheVariab, *tangente, *tableauParam;
   QGroupBox *variab, *param, *pages;
   QRadioButton *pageCourante, *choixPages;
+  // "Choix des pages": the page choice, captioned for printing or saving.
+  QPushButton* pagesBtn;
 
 private:
   bool latex_;
   QVBoxLayout* autresLayout_;
   struct Tautre {
-    QGroupBox* groupe;
+    QGroupBox* groupe;  // null: the boxes sit in the "&Paramètres" group
     QCheckBox *graphe, *tableau, *modele;
   };
   std::vector<Tautre> autres_;

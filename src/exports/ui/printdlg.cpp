@@ -100,6 +100,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   c.tableauVariab = cles_[1];
   c.modeleVariab = cles_[2];
   c.grapheVariab = cles_[3];
+  c.tangente = cles_[4];
   c.tableauParam = cles_[6];
   choix_->lit(c);
   date_->setChecked(cles_[12]);
@@ -150,6 +151,7 @@ void TPrintDlg::EcritReglages() {
   cles_[1] = c.tableauVariab;
   cles_[2] = c.modeleVariab;
   cles_[3] = c.grapheVariab;
+  cles_[4] = c.tangente;
   cles_[6] = c.tableauParam;
   cles_[12] = date_->isChecked();
   cles_[13] = nomFichier_->isChecked();

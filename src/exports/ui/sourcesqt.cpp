@@ -12,13 +12,7 @@
 
 std::function<bool()> tableauVariabPermis;
 
-TFgrapheVariab* FenetreGrapheVariab() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<TFgrapheVariab*>(w)) return g;
-    if (auto* g = w->findChild<TFgrapheVariab*>()) return g;
-  }
-  return nullptr;
-}
+TFgrapheVariab* FenetreGrapheVariab() { return FenetreOuverte<TFgrapheVariab>(); }
 
 std::vector<std::function<bool(TpartieFenetre&, QPrinter*, TimpressionQt*)>>& FournisseursParties() {
   static std::vector<std::function<bool(TpartieFenetre&, QPrinter*, TimpressionQt*)>> f;

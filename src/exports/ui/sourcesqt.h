@@ -2,6 +2,8 @@
 // and the variables graph window when they exist, their graphs printed on
 // the job's painter.
 #pragma once
+#include <QApplication>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -11,6 +13,15 @@ class QPrinter;
 class TimpressionQt;
 class TFgrapheVariab;
 
+// The open window of class F (top level or inside one), or null.
+template <class F>
+F* FenetreOuverte() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* f = qobject_cast<F*>(w)) return f;
+    if (auto* f = w->findChild<F*>()) return f;
+  }
+  return nullptr;
+}
 // The variables graph window, or null.
 TFgrapheVariab* FenetreGrapheVariab();
 // The sources of the open windows; with a printer and its device, the

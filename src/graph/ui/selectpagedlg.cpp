@@ -87,3 +87,14 @@ int TSelectPageDlg::exec() {
   active();
   return QDialog::exec();
 }
+
+bool ChoixDesPages(QWidget* parent, const QString& titre, bool appelPrint, const QString& statut) {
+  TSelectPageDlg d(parent);
+  d.setWindowTitle(titre);
+  d.coeur.appelPrint = appelPrint;
+  if (!statut.isEmpty()) {
+    d.StatusBar->showMessage(statut);
+    d.StatusBar->show();
+  }
+  return d.exec() == QDialog::Accepted;
+}

@@ -25,3 +25,9 @@ private:
   void versCoeur();
   void depuisCoeur();
 };
+
+// The page choice as every caller asks it: the dialog captioned titre, its
+// appelPrint as given, the red status bar showing statut (hidden when
+// empty). True when one of the OK buttons closed it (the pages' flags are
+// then set and MajSelectPage sent); false on Cancel.
+bool ChoixDesPages(QWidget* parent, const QString& titre, bool appelPrint, const QString& statut = {});

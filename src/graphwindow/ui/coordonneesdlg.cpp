@@ -210,10 +210,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   selection->setToolTip(QStringLiteral("Choix des pages superposées"));
   selection->setAutoDefault(false);
   connect(selection, &QPushButton::clicked, this, [this] {
-    TSelectPageDlg d(this);
-    d.setWindowTitle(QStringLiteral("Choix des pages affichées sur le graphe"));
-    d.coeur.appelPrint = false;
-    d.exec();
+    ChoixDesPages(this, QStringLiteral("Choix des pages affichées sur le graphe"), false);
   });
   selection_ = selection;
   pagesLigne->addWidget(selection);

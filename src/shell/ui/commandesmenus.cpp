@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
@@ -34,7 +35,6 @@
 #include "shell/menus.h"
 #include "shell/optionsdialogue.h"
 #include "shell/reglages.h"
-#include "shell/ui/choixpages.h"
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrevideo.h"
@@ -242,14 +242,10 @@ void TFKorvanelMain::PageDelClick() {
 }
 
 void TFKorvanelMain::choixPages(bool grouper) {
-  TChoixPagesDlg d(this);
-  d.prepare(QString::fromUtf8(grouper ? titreGrouperPages : titreChoixPages), grouper);
-  if (d.exec() != QDialog::Accepted) return;
-  d.applique();
-  if (!grouper) {
-    EnvoieMaj(MajSelectPage);
-    return;
-  }
+  // The dialog's OK sets the pages' flags and sends MajSelectPage itself.
+  const QString titre = QString::fromUtf8(grouper ? titreGrouperPages : titreChoixPages);
+  const QString statut = grouper ? QString::fromUtf8(avertissementGrouper) : QString();
+  if (!ChoixDesPages(this, titre, false, statut) || !grouper) return;
   // The grouping sends its own update code.
   if (GroupePagesAvecCopie()) AffichePage();
   UpdateMenuItems();

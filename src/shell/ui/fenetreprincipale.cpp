@@ -43,6 +43,7 @@
 #include "shell/ui/eulerwindow.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fourierwindow.h"
+#include "shell/ui/partiesanalyse.h"
 #include "shell/ui/cartes.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
@@ -100,6 +101,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   InstalleFourier(*this);
+  InstallePartiesAnalyse();
   InstalleDialogueCouleursDefaut(this);
   InstalleCartes(*this);
   InstalleImageVideoGraphe();

@@ -1,10 +1,14 @@
 // The printout of a fitted two-page document printed to a PDF file and
 // read back with pdftotext: header, sheet, "Modélisation", the graph and
 // the results of each page, in that order; the LaTeX export of the same
-// document through its dialog.
-#include <QCoreApplication>
+// document through its dialog. Both dialogs choose their pages through the
+// program's page choice and give the construction table.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QtTest>
@@ -21,6 +25,8 @@
 #include "exports/ui/choixexportqt.h"
 #include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
+#include "graph/equivalences.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graph/latexgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -71,6 +77,57 @@ class TestImpression : public QObject {
   std::unique_ptr<TFgrapheVariab> graphe_;
   std::unique_ptr<TFValeurs> valeurs_;
   std::string dossier_;
+
+  // The printout of d as the PDF file nom.pdf, read back ("" when the print
+  // failed).
+  std::string imprimeEtLit(TPrintDlg& d, const std::string& nom) const {
+    const std::string pdf = JoinChemin(dossier_, nom + ".pdf");
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+    return d.Imprime(p) ? textePdf(pdf) : std::string();
+  }
+  // The LaTeX export of d as nom.tex, compiled, its PDF read back; erreur
+  // says what failed.
+  std::string exporteEtLit(TLatexDlg& d, const std::string& nom, std::string& erreur) const {
+    if (!d.ExporteLatex(QString::fromStdString(JoinChemin(dossier_, nom + ".tex")))) {
+      erreur = "export";
+      return {};
+    }
+    erreur = compile(dossier_, nom);
+    return erreur.empty() ? textePdf(JoinChemin(dossier_, nom + ".pdf")) : std::string();
+  }
+
+  // The pages panel of the print or LaTeX dialog: "Choix des pages" shows
+  // its button, which opens the page choice captioned titre; page 2 alone
+  // is kept, and the choice announces no superposition.
+  static void pageDeuxSeule(TchoixExportQt& c, const QString& titre) {
+    QVERIFY(c.pages->isVisible());
+    c.pageCourante->setChecked(true);
+    QVERIFY(!c.pagesBtn->isVisible());
+    c.choixPages->setChecked(true);
+    QVERIFY(c.pagesBtn->isVisible());
+    journalHooks().entrees.clear();
+    QString vu;
+    QTimer::singleShot(0, [&vu] {
+      auto* d = dynamic_cast<TSelectPageDlg*>(QApplication::activeModalWidget());
+      if (!d) {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        return;
+      }
+      vu = d->windowTitle();
+      d->PageListBox->item(0)->setCheckState(Qt::Unchecked);
+      d->PageListBox->item(1)->setCheckState(Qt::Checked);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    c.pagesBtn->click();
+    QCOMPARE(vu, titre);
+    QVERIFY(!pages[1]->Active && pages[2]->Active);
+    std::intptr_t annonce = -1;
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::maj && e.contexte == MajSelectPage) annonce = e.argument;
+    QCOMPARE(annonce, std::intptr_t{0});
+  }
 
   // A page constant chosen for display, of value v1 on page 1 and v2 on
   // page 2 (never bound to the current page).
@@ -194,6 +251,105 @@ private slots:
       else QVERIFY2(p2 == std::string::npos, t.c_str());
     }
     ParamAffiches.clear();
+  }
+
+  // The pages chosen through the dialogs' own button are the pages printed
+  // and exported: page 2's results, not page 1's.
+  void pagesChoisiesParLeBouton() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    {
+      TPrintDlg d;
+      d.show();
+      QCoreApplication::processEvents();
+      pageDeuxSeule(*d.choix(), "Choix des pages à imprimer");
+      if (QTest::currentTestFailed()) return;
+      d.choix()->grandeurs->setChecked(false);
+      d.choix()->tableauParam->setChecked(false);
+      d.choix()->modeleVariab->setChecked(true);
+      d.choix()->grapheVariab->setChecked(true);
+      const std::string t = imprimeEtLit(d, "page2");
+      QVERIFY(!t.empty());
+      QVERIFY2(t.find("N°2") != std::string::npos, t.c_str());
+      QVERIFY2(t.find("N°1") == std::string::npos, t.c_str());
+    }
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    pages[1]->Active = true;
+    TLatexDlg& d = LatexDlg(nullptr);
+    // The dialog is kept for the run: its boxes back as made.
+    const auto defauts = qScopeGuard([&d] { d.choix()->lit(TchoixParties{}); });
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    pageDeuxSeule(*d.choix(), "Choix des pages à sauver");
+    if (QTest::currentTestFailed()) return;
+    d.choix()->grandeurs->setChecked(false);
+    d.choix()->tableauParam->setChecked(false);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    std::string erreur;
+    const std::string t = exporteEtLit(d, "page2", erreur);
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    QVERIFY2(t.find("N°2") != std::string::npos, t.c_str());
+    QVERIFY2(t.find("N°1") == std::string::npos, t.c_str());
+    d.hide();
+  }
+
+  // The construction table of the first graph (a reticle mark with its
+  // comment), offered under the name of the construction mode, and the
+  // document-wide constants' grid below the page constants' one.
+  void tableauDesConstructionsEtConstantesDuDocument() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    valeurs_->setMemo({"v=2*y", "gz=9.81_m/s^2"});
+    valeurs_->MajBtnClick();
+    QCoreApplication::processEvents();
+    QVERIFY(NbreConstGlb > 0);
+    struct TmodeRetabli {
+      TligneRappel avant = LigneRappelCourante;
+      ~TmodeRetabli() { LigneRappelCourante = avant; }
+    } retabli;
+    LigneRappelCourante = lrReticule;
+    Tequivalence e;
+    e.ligneRappel = lrReticule;
+    e.ve = 1.5;
+    e.phe = 4;
+    e.commentaire = "repere Alpha";
+    graphe_->coeur().G(1).Equivalences[1].push_back(e);
+    for (const bool tableaux : {false, true}) {
+      TPrintDlg d;
+      d.show();
+      QCoreApplication::processEvents();
+      QVERIFY(d.choix()->tangente->isVisible());
+      QCOMPARE(d.choix()->tangente->text(), QString("Réticules"));
+      // Only the tables could show the mark's comment and the constant.
+      d.choix()->grandeurs->setChecked(false);
+      d.choix()->grapheVariab->setChecked(false);
+      d.choix()->modeleVariab->setChecked(false);
+      d.choix()->tangente->setChecked(tableaux);
+      d.choix()->tableauParam->setChecked(tableaux);
+      const std::string t = imprimeEtLit(d, tableaux ? "tableaux" : "sans");
+      QVERIFY(!t.empty());
+      for (const char* motif : {"Commentaire", "repere Alpha", "gz"})
+        QVERIFY2((t.find(motif) != std::string::npos) == tableaux, (std::string(motif) + " dans\n" + t).c_str());
+    }
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    TLatexDlg& d = LatexDlg(nullptr);
+    const auto defauts = qScopeGuard([&d] { d.choix()->lit(TchoixParties{}); });
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    QVERIFY(d.choix()->tangente->isVisible());
+    QCOMPARE(d.choix()->tangente->text(), QString("Tableau Réticules"));
+    QVERIFY(!d.choix()->tangente->isChecked());
+    d.choix()->grandeurs->setChecked(false);
+    d.choix()->grapheVariab->setChecked(false);
+    d.choix()->tangente->setChecked(true);
+    std::string erreur;
+    const std::string t = exporteEtLit(d, "constructions", erreur);
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    QVERIFY2(t.find("repere Alpha") != std::string::npos, t.c_str());
+    QVERIFY2(t.find("Commentaire") != std::string::npos, t.c_str());
+    d.hide();
   }
 
   void grandTableauInterdit() {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -38,7 +39,8 @@
 #include "numeric/options.h"
 #include "shell/edition.h"
 #include "shell/reglages.h"
-#include "shell/ui/choixpages.h"
+#include "graph/ui/selectpagedlg.h"
+#include "shell/commandespages.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 
@@ -141,12 +143,17 @@ private slots:
   void grouperPuisAnnulerGardeLeNom() {
     ouvre();
     const int n1 = pages[1]->nmes(), n2 = pages[2]->nmes();
+    // The one page choice, with the grouping's warning in its red bar;
+    // "Cocher &tout" ticks both pages.
     plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TChoixPagesDlg*>(w);
+      auto* d = dynamic_cast<TSelectPageDlg*>(w);
       QVERIFY(d);
-      QCOMPARE(d->windowTitle(), QString(titreGrouperPages));
-      QCOMPARE(d->liste()->count(), 2);
-      for (int i = 0; i < 2; ++i) d->liste()->item(i)->setCheckState(Qt::Checked);
+      QCOMPARE(d->windowTitle(), QString::fromUtf8(titreGrouperPages));
+      QVERIFY(d->StatusBar->isVisible());
+      QCOMPARE(d->StatusBar->currentMessage(), QString::fromUtf8(avertissementGrouper));
+      QCOMPARE(d->PageListBox->count(), 2);
+      d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
+      d->findChild<QPushButton*>("AllBtn")->click();
       d->findChild<QPushButton*>("OKBtn")->click();
     });
     fenetre_->action("PageGrouperItem")->trigger();
@@ -162,19 +169,52 @@ private slots:
     QVERIFY(ModifFichier);
   }
 
+  // The page bar's "Choix des pages" and "Se&lectionner" open the one page
+  // choice: OK takes the boxes (the current page moves to the first active
+  // one), "OK pour toutes" makes every page active, Cancel changes nothing.
+  void choixDesPagesActives_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<bool>("actif1");
+    QTest::addColumn<int>("courante");
+    QTest::addColumn<int>("annonce");
+    QTest::newRow("barre OK") << "PagesBtn" << "OKBtn" << false << 2 << 1;
+    QTest::newRow("menu OK") << "PageSelectItem" << "OKBtn" << false << 2 << 1;
+    QTest::newRow("OK pour toutes") << "PagesBtn" << "AllOKBtn" << true << 1 << 2;
+    QTest::newRow("Abandon") << "PagesBtn" << "CancelBtn" << true << 1 << -1;
+  }
   void choixDesPagesActives() {
+    QFETCH(QString, action);
+    QFETCH(QString, bouton);
+    QFETCH(bool, actif1);
+    QFETCH(int, courante);
+    QFETCH(int, annonce);
     ouvre();
-    plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TChoixPagesDlg*>(w);
+    pages[1]->Active = true;
+    pages[2]->Active = false;
+    pageCourante = 1;
+    // What the dialog announces, passed on to the window.
+    std::intptr_t vu = -1;
+    const auto relais = hooks().notifieMaj;
+    hooks().notifieMaj = [&vu, relais](int code, std::intptr_t argument) {
+      if (code == MajSelectPage) vu = argument;
+      relais(code, argument);
+    };
+    const auto retablit = qScopeGuard([relais] { hooks().notifieMaj = relais; });
+    plusTard([bouton](QWidget* w) {
+      auto* d = dynamic_cast<TSelectPageDlg*>(w);
       QVERIFY(d);
-      QCOMPARE(d->windowTitle(), QString(titreChoixPages));
-      d->liste()->item(0)->setCheckState(Qt::Unchecked);
-      d->liste()->item(1)->setCheckState(Qt::Checked);
-      d->findChild<QPushButton*>("OKBtn")->click();
+      QCOMPARE(d->windowTitle(), QString::fromUtf8(titreChoixPages));
+      QVERIFY(!d->StatusBar->isVisible());
+      d->PageListBox->item(0)->setCheckState(Qt::Unchecked);
+      d->PageListBox->item(1)->setCheckState(Qt::Checked);
+      d->findChild<QPushButton*>(bouton)->click();
     });
-    fenetre_->action("PagesBtn")->trigger();
-    QVERIFY(!pages[1]->Active);
-    QVERIFY(pages[2]->Active);
+    fenetre_->action(action)->trigger();
+    QCOMPARE(pages[1]->Active, actif1);
+    QCOMPARE(pages[2]->Active, bouton != "CancelBtn");
+    QCOMPARE(pageCourante, courante);
+    QCOMPARE(static_cast<int>(vu), annonce);
   }
 
   void commentaireDeLaPage() {

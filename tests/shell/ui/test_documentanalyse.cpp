@@ -4,7 +4,8 @@
 // Fourier ordinate, the placement of the parameters graph and statistics
 // windows, the Euler window's steps and values, the constants shown by the
 // page bar, and the print dialog's choices. An analysis window belongs to
-// its document: opening another one closes it.
+// its document: opening another one closes it. The analysis windows give
+// their parts to the printout, and choose pages through the page choice.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -18,12 +19,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "analysis/grapheFFT.h"
@@ -43,6 +46,7 @@
 #include "editing/moteur.h"
 #include "exports/ui/printdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
+#include "graph/ui/selectpagedlg.h"
 #include "numeric/dossiers.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -426,59 +430,188 @@ private slots:
     QVERIFY2(entete->text().contains(affiche()), qPrintable(entete->text()));
   }
 
-  // The print dialog opens on the choices kept; the keys of a group not
-  // offered keep the value read.
+  // The print dialog offers the Fourier, statistics and parameters graph
+  // parts while their windows exist, and the construction table while the
+  // first graph holds a construction on the page; every box opens on the
+  // choice kept in the settings and the choices survive a restart of the
+  // program; the keys of a group not offered keep the value read.
   void choixImpression() {
     {
       TiniMemoire ini;
       ini.WriteBool("Impression", "grStat", false);
       ini.WriteBool("Impression", "Tangente", false);
       ini.WriteBool("Impression", "grPar", true);
+      ini.WriteBool("Impression", "tabVar", true);
       ini.Ecrit(FichierIniUtilisateur);
     }
-    fenetre_->action("FourierItem")->trigger();
-    auto groupeFourier = [](QWidget* d) -> QGroupBox* {
+    // The windows whose parts are offered; a reticle mark on graph 1.
+    auto ouvreFenetres = [this] {
+      for (const char* a : {"FourierItem", "StatistiqueItem", "GrapheConstItem", "GrapheItem"})
+        fenetre_->action(a)->trigger();
+      TFgrapheVariab* g = enfant<TFgrapheVariab>();
+      QVERIFY(g);
+      Tequivalence e;
+      e.ligneRappel = lrReticule;
+      e.commentaire = "A";
+      g->coeur().G(1).Equivalences[static_cast<std::size_t>(pageCourante)].push_back(e);
+    };
+    auto groupe = [](QWidget* d, const QString& titre) -> QGroupBox* {
       for (QGroupBox* g : d->findChildren<QGroupBox*>())
-        if (g->title() == "Fourier") return g;
+        if (g->title() == titre) return g;
       return nullptr;
     };
     auto caseDe = [](QGroupBox* g, const QString& texte) -> QCheckBox* {
+      if (!g) return nullptr;
       for (QCheckBox* c : g->findChildren<QCheckBox*>())
         if (c->text() == texte) return c;
       return nullptr;
     };
+    // The boxes of the dialog, by group and caption.
+    const std::vector<std::pair<QString, QString>> boites = {
+        {"Fourier", "Graphe"},     {"Fourier", "Tableau"},          {"Statistique", "Graphe"},
+        {"Statistique", "Tableau"}, {"&Paramètres", "Graphe"},       {"&Paramètres", "Modélisation"},
+        {"&Paramètres", "Tableau"}, {"&Variables", "Tableau"},       {"&Variables", "Graphe"}};
+    ouvreFenetres();
+    std::vector<bool> lus, choisis;
+    bool tangenteVue = false, tangenteLue = true;
     plusTard([&](QWidget* w) {
-      QGroupBox* g = groupeFourier(w);
-      QVERIFY(g);
-      QVERIFY(caseDe(g, "Graphe")->isChecked());
-      caseDe(g, "Graphe")->setChecked(false);
-      caseDe(g, "Tableau")->setChecked(true);
+      auto* t = w->findChild<QCheckBox*>("TangenteCB");
+      tangenteVue = t && t->isVisible();
+      if (t) {
+        tangenteLue = t->isChecked();
+        t->setChecked(true);
+      }
+      for (const auto& [g, c] : boites) {
+        QCheckBox* b = caseDe(groupe(w, g), c);
+        lus.push_back(b && b->isChecked());
+        if (b) b->setChecked(!b->isChecked());
+        choisis.push_back(b && b->isChecked());
+      }
       static_cast<QDialog*>(w)->reject();
     });
     fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(tangenteVue);
+    QVERIFY(!tangenteLue);
+    // As read: grFFT true, tabFFT false, grStat false (written above),
+    // tabStat false, grPar true (written above), modPar false, tabPar false,
+    // tabVar true (written above), grVar true.
+    QCOMPARE(lus, (std::vector<bool>{true, false, false, false, true, false, false, true, true}));
     // The program again, with its settings file.
     redemarre();
     document();
     fenetre_->UpdateMenuItems();
-    fenetre_->action("FourierItem")->trigger();
-    bool graphe = true, tableau = false;
+    ouvreFenetres();
+    std::vector<bool> relus;
+    bool tangenteRelue = false;
     plusTard([&](QWidget* w) {
-      QGroupBox* g = groupeFourier(w);
-      QVERIFY(g);
-      graphe = caseDe(g, "Graphe")->isChecked();
-      tableau = caseDe(g, "Tableau")->isChecked();
+      auto* t = w->findChild<QCheckBox*>("TangenteCB");
+      tangenteRelue = t && t->isChecked();
+      for (const auto& [g, c] : boites) {
+        QCheckBox* b = caseDe(groupe(w, g), c);
+        relus.push_back(b && b->isChecked());
+      }
       static_cast<QDialog*>(w)->reject();
     });
     fenetre_->action("FilePrintItem")->trigger();
-    QVERIFY(!graphe);
-    QVERIFY(tableau);
+    QVERIFY(tangenteRelue);
+    QCOMPARE(relus, choisis);
     TiniMemoire ini;
     ini.Charge(FichierIniUtilisateur);
-    QVERIFY(!ini.ReadBool("Impression", "grStat", true));
-    QVERIFY(!ini.ReadBool("Impression", "Tangente", true));
-    QVERIFY(ini.ReadBool("Impression", "grPar", false));
-    QVERIFY(ini.ReadBool("Impression", "tabFFT", false));
-    QVERIFY(!ini.ReadBool("Impression", "grFFT", true));
+    for (const auto& [cle, valeur] : std::vector<std::pair<const char*, bool>>{
+             {"grFFT", false}, {"tabFFT", true}, {"grStat", true}, {"tabStat", true}, {"grPar", false},
+             {"modPar", true}, {"tabPar", true}, {"tabVar", false}, {"grVar", false}, {"Tangente", true}})
+      QVERIFY2(ini.ReadBool("Impression", cle, !valeur) == valeur, cle);
+  }
+
+  // The statistics window's part of the printout: its graph and its
+  // tables, read back from the PDF; the parameters graph's graph beside.
+  void impressionDesFenetresAnalyse() {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
+    for (const char* a : {"StatistiqueItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
+    QVERIFY(enfant<TFstatistique>() && enfant<TFgrapheParam>());
+    const QString pdf = chemin("analyse.pdf");
+    bool imprime = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        if (g->title() == "Statistique" || g->title() == "&Paramètres")
+          for (QCheckBox* c : g->findChildren<QCheckBox*>())
+            if (c->text() == "Graphe" || (g->title() == "Statistique" && c->text() == "Tableau")) c->setChecked(true);
+      QPrinter p(QPrinter::HighResolution);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+      imprime = d->Imprime(p);
+      d->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(imprime);
+    const QString txt = chemin("analyse.txt");
+    QCOMPARE(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()), 0);
+    QFile f(txt);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type"})
+      QVERIFY2(t.contains(QString::fromUtf8(motif)), qPrintable(t));
+  }
+
+  // The Fourier options' "Pages" opens the page choice; "OK pour toutes"
+  // superposes the spectra at once, and the options' own OK keeps it.
+  void pagesSuperposeesFourier() {
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    QVERIFY(!f->coeur().GrapheFrequence.superposePage);
+    QString titre;
+    bool coche = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
+      auto* b = d ? d->findChild<QPushButton*>("PagesBtn") : nullptr;
+      if (!b) {
+        w->close();
+        return;
+      }
+      plusTard([&titre](QWidget* p) {
+        titre = p->windowTitle();
+        if (auto* ok = p->findChild<QPushButton*>("AllOKBtn")) ok->click();
+        else p->close();
+      });
+      b->click();
+      coche = d->superPagesCB->isChecked();
+      d->accept();
+    });
+    f->action("OptionsFourierItem")->trigger();
+    QCOMPARE(titre, QString("Choix des pages affichées sur le graphe"));
+    QVERIFY(coche);
+    QVERIFY(f->coeur().GrapheFrequence.superposePage);
+    QVERIFY(pages[1]->Active && pages[2]->Active);
+  }
+
+  // The parameters graph's "Pages" opens the page choice: the pages ticked
+  // are those the fit takes (no longer every page).
+  void pagesDeLaModelisation() {
+    fenetre_->action("GrapheConstItem")->trigger();
+    TFgrapheParam* g = enfant<TFgrapheParam>();
+    QVERIFY(g);
+    pages[1]->Active = pages[2]->Active = true;
+    QString titre;
+    plusTard([&titre](QWidget* w) {
+      auto* d = dynamic_cast<TSelectPageDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      titre = d->windowTitle();
+      d->PageListBox->item(0)->setCheckState(Qt::Unchecked);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    g->PagesBtn->click();
+    QCOMPARE(titre, QString("Choix des pages prises en compte dans la modélisation"));
+    QVERIFY(!pages[1]->Active);
+    QVERIFY(pages[2]->Active);
   }
 };
 
