@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "computation/feuille.h"
+#include "analysis/intervallefourier.h"
 #include "computation/fourierpage.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -513,6 +514,16 @@ void TgrapheFFT::BandeauAnimation(bool avec, int x, int y) {
   if (pageCour() && g.monde[0].a != 0 && g.monde[1].a != 0) g.MondeRT(x, y, 1, d->x1, d->y1);
   d->x2 = d->x1;
   d->y2 = d->y1;
+}
+
+bool TgrapheFFT::RelacheIntervalleTemps(int x1, int x2) {
+  Tpage* p = pageCour();
+  const int t = indexTri();
+  if (!p || t < 0 || t >= NbreSlots) return false;
+  double t1 = 0, t2 = 0, y = 0;
+  GrapheTemps.MondeRT(std::min(x1, x2), 0, 1, t1, y);
+  GrapheTemps.MondeRT(std::max(x1, x2), 0, 1, t2, y);
+  return RelacheIntervalle(*p, p->ValeurVar[static_cast<std::size_t>(t)], t1, t2);
 }
 
 bool TgrapheFFT::Deplace(int x, int x0) {

@@ -116,6 +116,10 @@ public:
   void BandeauAnimation(bool avec, int x, int y);
   // Panning allowed (after a zoom; "Auto" ends it).
   bool CurMovePermis = false;
+  // The analysed span released on the time graph between pixels x1 and x2
+  // (in either order): the current page's span set by RelacheIntervalle.
+  // True when it changed.
+  bool RelacheIntervalleTemps(int x1, int x2);
   // The frequency range moved with the mouse from pixel x0 to x (never
   // below 0); false for a move under 9 pixels.
   bool Deplace(int x, int x0);

@@ -53,6 +53,14 @@ void TsourisFourier::SetOutil(TcurseurFrequence t) {
   actualise();
 }
 
+bool TsourisFourier::Touche(TtoucheFourier t, int x, int y) {
+  switch (t) {
+    case TtoucheFourier::espace: Espace(x, y); return true;
+    case TtoucheFourier::echap: Echap(); return true;
+    default: return false;
+  }
+}
+
 void TsourisFourier::Echap() {
   if (outil_ == curReticuleF) return;
   SetOutil(curSelectF);
@@ -282,6 +290,30 @@ void TsourisFourier::PlaceMarques() {
   const int fin = p->finFFT < n - 2 ? p->finFFT + 1 : n - 1;
   xDebut = c_.GrapheTemps.WindowX(x[static_cast<std::size_t>(std::clamp(p->debutFFT, 0, n - 1))]);
   xFin = c_.GrapheTemps.WindowX(x[static_cast<std::size_t>(std::clamp(fin, 0, n - 1))]);
+}
+
+TbandeIntervalle TsourisFourier::BandeIntervalle() const {
+  const TRect& lc = c_.GrapheTemps.LimiteCourbe;
+  TbandeIntervalle b;
+  b.gauche = std::max(xDebut, lc.Left);
+  b.droite = std::min(xFin, lc.Right);
+  b.teintee = b.droite - b.gauche < 3 * lc.Right / 4;
+  return b;
+}
+
+void TsourisFourier::PresseGraphe(bool frequence, TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
+  if (frequence) Presse(bouton, etat, x, y);
+  else if (bouton == sbGauche) PresseTemps(x);
+}
+
+void TsourisFourier::DeplaceGraphe(bool frequence, const TetatSouris& etat, int x, int y, int largeur) {
+  if (frequence) Deplace(etat, x, y);
+  else DeplaceTemps(x, largeur);
+}
+
+void TsourisFourier::RelacheGraphe(bool frequence, TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
+  if (frequence) Relache(bouton, etat, x, y);
+  else RelacheTemps(x);
 }
 
 void TsourisFourier::PresseTemps(int x) {

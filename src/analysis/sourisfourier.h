@@ -8,6 +8,7 @@
 // graph view (graph/outilsvue.h); the window maps its events onto these
 // handlers and shows the state they leave.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,16 @@ struct TrappelsSourisFourier {
   std::function<void()> majAffichage;
 };
 
+// The keys of the spectrum besides those that move the pointer.
+enum class TtoucheFourier : std::uint8_t { autre, espace, echap };
+
+// The analysed span's band on the time graph, in pixels; shaded only when
+// narrower than three quarters of the plot.
+struct TbandeIntervalle {
+  int gauche = 0, droite = 0;
+  bool teintee = false;
+};
+
 class TsourisFourier {
 public:
   explicit TsourisFourier(TgrapheFFT& coeur) : c_(coeur) {}
@@ -67,6 +78,8 @@ public:
   // Escape: the waiting annotation freed, the zoom ended; every tool but
   // the crosshair goes back to the selection.
   void Echap();
+  // A key with the pointer at (x, y) of the spectrum; false when unused.
+  bool Touche(TtoucheFourier t, int x, int y);
   // The annotation's dialog ("&Propriétés") and its removal ("&Supprimer").
   void Proprietes(Tdessin* d);
   void Supprime(Tdessin* d);
@@ -87,10 +100,19 @@ public:
   TformeSouris formeTemps = fsDefaut;
   // The marks put on the current page's span (after each picture).
   void PlaceMarques();
+  TbandeIntervalle BandeIntervalle() const;
   void PresseTemps(int x);
   // largeur: the time graph's width in pixels.
   void DeplaceTemps(int x, int largeur);
   void RelacheTemps(int x);
+
+  // ---- Either graph (frequence: the spectrum) ----
+  void PresseGraphe(bool frequence, TboutonSouris bouton, const TetatSouris& etat, int x, int y);
+  // largeur: the graph's width in pixels.
+  void DeplaceGraphe(bool frequence, const TetatSouris& etat, int x, int y, int largeur);
+  void RelacheGraphe(bool frequence, TboutonSouris bouton, const TetatSouris& etat, int x, int y);
+  // The crosshair's value labels are shown.
+  bool EtiquettesReticule() const { return reticule && c_.GrapheFrequence.marques.curseur[1]; }
 
 private:
   TgrapheKor& g() { return c_.GrapheFrequence; }

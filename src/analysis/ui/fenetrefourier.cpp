@@ -691,13 +691,7 @@ bool TFgrapheFFT::ValidePeriode(const QString& texte) {
 }
 
 void TFgrapheFFT::RelacheSpan(int x1, int x2) {
-  Tpage* p = pageCour();
-  const TVecteur* x = p ? abscisses(*p) : nullptr;
-  if (!p || !x) return;
-  double t1 = 0, t2 = 0, y = 0;
-  coeur_.GrapheTemps.MondeRT(std::min(x1, x2), 0, 1, t1, y);
-  coeur_.GrapheTemps.MondeRT(std::max(x1, x2), 0, 1, t2, y);
-  if (RelacheIntervalle(*p, *x, t1, t2)) RecalculPageCourante();
+  if (coeur_.RelacheIntervalleTemps(x1, x2)) RecalculPageCourante();
 }
 
 void TFgrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
@@ -757,24 +751,17 @@ void TFgrapheFFT::majSouris() {
   vueF_->setCursor(souris_.outil() == curReticuleF ? QCursor(Qt::BlankCursor) : CurseurSouris(souris_.forme));
   vueF_->setToolTip(QString::fromStdString(BulleCourte(souris_.hint)));
   vueF_->setStatusTip(QString::fromStdString(BulleAide(souris_.hint)));
-  if (!souris_.texteX.empty()) statuts_[2]->setText(QString::fromStdString(souris_.texteX));
-  if (!souris_.texteY.empty()) statuts_[3]->setText(QString::fromStdString(souris_.texteY));
+  statuts_[2]->setText(QString::fromStdString(souris_.texteX));
+  statuts_[3]->setText(QString::fromStdString(souris_.texteY));
 }
 
 void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
   // The keys act with the pointer over the spectrum.
-  if (vueF_->underMouse()) {
-    const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
-    if (e->key() == Qt::Key_Space) {
-      souris_.Espace(p.x(), p.y());
-      return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-      souris_.Echap();
-      return;
-    }
-    if (vueF_->DeplacePointeur(e)) return;
-  }
+  const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
+  const TtoucheFourier t = e->key() == Qt::Key_Space    ? TtoucheFourier::espace
+                           : e->key() == Qt::Key_Escape ? TtoucheFourier::echap
+                                                        : TtoucheFourier::autre;
+  if (vueF_->underMouse() && (souris_.Touche(t, p.x(), p.y()) || vueF_->DeplacePointeur(e))) return;
   QWidget::keyPressEvent(e);
 }
 

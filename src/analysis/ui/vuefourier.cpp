@@ -55,10 +55,10 @@ void TvueFFT::peintDessus(QPainter& p) {
   const TsourisFourier& s = fenetre_.souris();
   if (!frequence_ && g.grapheOK) {
     // The analysed span: a cream band between two grey marks.
-    const TRect& c = g.LimiteCourbe;
-    const int a = std::max(s.xDebut, c.Left), b = std::min(s.xFin, c.Right);
+    const TbandeIntervalle i = s.BandeIntervalle();
+    const int a = i.gauche, b = i.droite;
     const QRect bande(a, g.Marge, std::max(b - a, 0), height() - 2 * g.Marge);
-    if (b - a < 3 * c.Right / 4) p.fillRect(bande, QColor(255, 251, 240, 120));
+    if (i.teintee) p.fillRect(bande, QColor(255, 251, 240, 120));
     p.setPen(QPen(QColor(128, 128, 128), 3));
     p.drawLine(a, bande.top(), a, bande.bottom());
     p.drawLine(b, bande.top(), b, bande.bottom());
@@ -67,7 +67,7 @@ void TvueFFT::peintDessus(QPainter& p) {
       p.drawLine(positionSon, 0, positionSon, height());
     }
   }
-  if (frequence_ && s.reticule && g.marques.curseur[1]) {
+  if (frequence_ && s.EtiquettesReticule()) {
     // The values beside the axes: below the plot and at its left edge.
     const QColor fond = TsurfacePainter::VersQColor(couleurFondReticule);
     auto etiquette = [&p, &fond](const std::string& t, QPoint ancre, bool centre) {
@@ -85,32 +85,21 @@ void TvueFFT::peintDessus(QPainter& p) {
 }
 
 void TvueFFT::presse(TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
-  TsourisFourier& s = fenetre_.souris();
-  if (!frequence_) {
-    if (bouton == sbGauche) s.PresseTemps(x);
-    return;
-  }
-  s.Presse(bouton, etat, x, y);
+  fenetre_.souris().PresseGraphe(frequence_, bouton, etat, x, y);
 }
 
+// The spectrum's cursor is set by the window from the mouse core's state;
+// the time graph's here.
 void TvueFFT::deplace(const TetatSouris& etat, int x, int y) {
   TsourisFourier& s = fenetre_.souris();
-  if (!frequence_) {
-    s.DeplaceTemps(x, width());
-    setCursor(CurseurSouris(s.formeTemps));
-    return;
-  }
-  s.Deplace(etat, x, y);
+  s.DeplaceGraphe(frequence_, etat, x, y, width());
+  if (!frequence_) setCursor(CurseurSouris(s.formeTemps));
 }
 
 void TvueFFT::relache(TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
   TsourisFourier& s = fenetre_.souris();
-  if (!frequence_) {
-    s.RelacheTemps(x);
-    setCursor(CurseurSouris(s.formeTemps));
-    return;
-  }
-  s.Relache(bouton, etat, x, y);
+  s.RelacheGraphe(frequence_, bouton, etat, x, y);
+  if (!frequence_) setCursor(CurseurSouris(s.formeTemps));
 }
 
 Tdessin* TvueFFT::dessinSous(int x, int y) { return frequence_ ? fenetre_.souris().DessinSous(x, y) : nullptr; }
