@@ -269,7 +269,9 @@ void TgrapheFFT::construitSpectres() {
         n = std::min(Puissance2Sup(n), nBins);
       }
       freqMaxi = std::max(freqMaxi, freq[static_cast<std::size_t>(n) - 1]);
-      // Peaks of the current page, before the ordinate changes the heights.
+      transforme(ampl, 1, n, ordonneeFFTgr, F);
+      // Peaks of the current page, on the ordinate shown: the table, the
+      // labels and the saved lines give the heights the graph draws.
       if (courante && y && fq) {
         TlistePic& l = listePic[static_cast<std::size_t>(i)];
         l.index = q;
@@ -280,7 +282,6 @@ void TgrapheFFT::construitSpectres() {
         puissancesTableau[static_cast<std::size_t>(i) - 1] = {puissF, y->PuissAff};
         l.TriValeurDecroissante();
       }
-      transforme(ampl, 1, n, ordonneeFFTgr, F);
       TCourbe* c = GrapheFrequence.AjouteCourbe(freq, ampl, Am, n, fq, y, j);
       c->valX.propre() = std::move(freq);
       c->valY.propre() = std::move(ampl);
@@ -583,9 +584,7 @@ void TgrapheFFT::MajRaies() {
       const double f = l.picsF[static_cast<std::size_t>(j)];
       const double h = l.picsH[static_cast<std::size_t>(j)];
       if (f > g.monde[0].maxi) continue;
-      double y = h;
-      if (ordonneeFFTgr == oPuissance) y = h * h;
-      y = dB ? y * 1.03 : y + decal;
+      const double y = dB ? h * 1.03 : h + decal;
       Tdessin* d = AjouteDessin(g);
       d->MotifTexte = mtNone;
       d->hauteur = 2;
@@ -635,8 +634,7 @@ void TgrapheFFT::MarquePic(double f, int xi, int yi) {
   const int i = listePic[1].proche(f, 0, g.monde[0].maxi);
   if (i < 0) return;
   const double fp = listePic[1].picsF[static_cast<std::size_t>(i)];
-  double h = listePic[1].picsH[static_cast<std::size_t>(i)];
-  if (ordonneeFFTgr == oPuissance) h *= h;
+  const double h = listePic[1].picsH[static_cast<std::size_t>(i)];
   Tdessin* d = AjouteDessin(g);
   d->MotifTexte = mtNone;
   d->hauteur = 2;
