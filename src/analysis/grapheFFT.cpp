@@ -14,9 +14,11 @@
 #include "graph/latexgraphe.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "numeric/entier.h"
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/vecteur.h"
 
@@ -383,6 +385,7 @@ void TgrapheFFT::construitSonagramme() {
   const int q = IndexNom(ListeY.front());
   indexFonction = q;
   if (!p || q == GrandeurInconnue || q >= NbreSlots) return;
+  if (!decibelSonagramme) DecadedB = 0;
   p->debutFFT = 0;
   p->finFFT = p->nmes() - 1;
   MajSonagramme();
@@ -418,8 +421,62 @@ void TgrapheFFT::MajSonagramme() {
   if (!(duree > 0)) return;
   const double fe = (n - 1) / duree;
   CalculSonagramme(n, p->ValeurVar[static_cast<std::size_t>(q)], fe);
+  freqSonMaxi = arrondiEntier(fe / 2);
   p->PeriodeFFT = t[static_cast<std::size_t>(n) - 1];
   p->NbreFFT = 1024;
+}
+
+bool TgrapheFFT::Reference(int xDebut, int xFin, TRect& r) const {
+  const Tpage* p = pageCour();
+  const int q = indexFonction;
+  if (!p || !GrapheTemps.grapheOK || q == GrandeurInconnue || q < 0 || q >= NbreSlots) return false;
+  const TVecteur& t = p->ValeurVar[static_cast<std::size_t>(indexTri())];
+  const TVecteur& y = p->ValeurVar[static_cast<std::size_t>(q)];
+  const int n = std::min({p->nmes(), static_cast<int>(t.size()), static_cast<int>(y.size())});
+  double t1 = 0, t2 = 0, v = 0;
+  GrapheTemps.MondeRT(xDebut, 0, 1, t1, v);
+  GrapheTemps.MondeRT(xFin, 0, 1, t2, v);
+  int i = 0;
+  while (i < n && t[static_cast<std::size_t>(i)] < t1) ++i;
+  int j = n - 1;
+  while (j > i && t[static_cast<std::size_t>(j)] > t2) --j;
+  if (i >= n || j <= i) return false;
+  int x = 0;
+  r.Left = xDebut;
+  r.Right = xFin;
+  GrapheTemps.WindowRT(t[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 1, x, r.Top);
+  GrapheTemps.WindowRT(t[static_cast<std::size_t>(j)], y[static_cast<std::size_t>(j)], 1, x, r.Bottom);
+  return true;
+}
+
+bool TgrapheFFT::ChangePasSonAff(const std::string& texte) {
+  const double v = GetFloat(texte);
+  if (!(v > 0) || !std::isfinite(v)) {
+    AfficheErreur(messagePasPositif);
+    return false;
+  }
+  PasSonAff = v;
+  if (sonagramme) MajSonagramme();
+  return true;
+}
+
+void TgrapheFFT::ChangePasSonCalcul(int pas) {
+  PasSonCalcul = std::clamp(pas, 1, 3);
+  if (sonagramme) MajSonagramme();
+}
+
+bool TgrapheFFT::ChangeFreqSonMax(double f) {
+  if (!(f > 0) || !std::isfinite(f)) return false;
+  FreqSonMax = f;
+  GrapheFrequence.monde[0].defini = false;
+  GrapheFrequence.monde[1].defini = false;
+  return true;
+}
+
+void TgrapheFFT::ChangeDecibelSonagramme(bool avec, int decades) {
+  decibelSonagramme = avec;
+  decadeSonagramme = std::clamp(decades, 1, 4);
+  DecadedB = avec ? decadeSonagramme : 0;
 }
 
 bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
@@ -836,7 +893,7 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.continuInclus = ContinuInclus;
   r.temps = tempsBtn;
   r.hauteurTemps = hauteurTemps;
-  r.decadedB = DecadedB;
+  r.decadedB = decibelSonagramme ? decadeSonagramme : 0;
   r.nbreHarmAff = NbreHarmAff;
   r.pasSonAff = PasSonAff;
   r.pasSonCalcul = PasSonCalcul;
@@ -874,7 +931,10 @@ void TgrapheFFT::AppliqueReglages(const TreglagesFourier& r) {
   ContinuInclus = r.continuInclus;
   tempsBtn = r.temps;
   hauteurTemps = r.hauteurTemps;
-  DecadedB = r.decadedB;
+  // The box and its decades show the stored scale.
+  decibelSonagramme = r.decadedB > 0;
+  if (decibelSonagramme) decadeSonagramme = std::clamp(r.decadedB, 1, 4);
+  DecadedB = decibelSonagramme ? decadeSonagramme : 0;
   NbreHarmAff = r.nbreHarmAff;
   if (r.pasSonAff > 0) PasSonAff = r.pasSonAff;
   PasSonCalcul = std::clamp(r.pasSonCalcul, 1, 3);

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QPushButton;
 class QSlider;
 class QTimer;
 class TgrapheFFT;
@@ -32,6 +33,15 @@ public:
   QSlider* curseur(int k) const { return curseurs_[static_cast<std::size_t>(k)]; }
   QGroupBox* boite(int k) const { return boites_[static_cast<std::size_t>(k)]; }
   QCheckBox* bouclage() const { return bouclage_; }
+  QPushButton* options() const { return options_; }
+  QPushButton* aide() const { return aide_; }
+  // "Options" or a double click on a box: the animation parameters dialog
+  // over the window's parameters; on OK the boxes and sliders follow. False
+  // when cancelled or without parameters.
+  bool OptionsAnimBtnClick();
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* e) override;
 
 signals:
   // The constants changed: the window recomputes and repaints.
@@ -48,6 +58,8 @@ private:
   std::array<QGroupBox*, MaxParamAnimFFT> boites_{};
   std::array<QSlider*, MaxParamAnimFFT> curseurs_{};
   QCheckBox* bouclage_ = nullptr;
+  QPushButton* options_ = nullptr;
+  QPushButton* aide_ = nullptr;
   QCheckBox* bandeau_ = nullptr;
   QSlider* vitesse_ = nullptr;
   QTimer* timer_ = nullptr;
