@@ -1091,8 +1091,10 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
   a->setChecked(presse);
   panneauAnim_->Arrete();
   if (presse) {
-    panneauAnim_->Initialise(false);
     panneauAnim_->show();
+    // Constants just given their bounds from the pages: their ranges are
+    // offered for setting; otherwise the current slider applies.
+    if (!panneauAnim_->Initialise(false) || !panneauAnim_->OptionsAnimBtnClick()) panneauAnim_->AppliqueCourant();
   } else {
     panneauAnim_->hide();
   }

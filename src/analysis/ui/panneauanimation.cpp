@@ -94,9 +94,9 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
   });
 }
 
-void TpanneauAnimFFT::Initialise(bool depuisDocument) {
+bool TpanneauAnimFFT::Initialise(bool depuisDocument) {
   miseAJour_ = true;
-  if (!depuisDocument) InitAnimation(coeur_.paramAnim);
+  const bool valide = !depuisDocument && InitAnimation(coeur_.paramAnim);
   const int n = static_cast<int>(std::min<std::size_t>(coeur_.paramAnim.size(), MaxParamAnimFFT));
   for (int k = 0; k < MaxParamAnimFFT; ++k) {
     QGroupBox* b = boites_[static_cast<std::size_t>(k)];
@@ -120,6 +120,12 @@ void TpanneauAnimFFT::Initialise(bool depuisDocument) {
   if (courant_ >= n || (n > 0 && !coeur_.paramAnim[static_cast<std::size_t>(courant_)].active)) courant_ = 0;
   selectionne(courant_);
   miseAJour_ = false;
+  return valide;
+}
+
+void TpanneauAnimFFT::AppliqueCourant() {
+  if (courant_ < static_cast<int>(coeur_.paramAnim.size()))
+    curseurChange(courant_, curseurs_[static_cast<std::size_t>(courant_)]->value());
 }
 
 void TpanneauAnimFFT::majBoites(char sep) {

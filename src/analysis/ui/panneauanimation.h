@@ -20,8 +20,11 @@ class TpanneauAnimFFT : public QWidget {
 public:
   TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent = nullptr);
   // Set-up when the animation starts (InitAnimation), or after a document
-  // gave the parameters.
-  void Initialise(bool depuisDocument);
+  // gave the parameters. True when a parameter was just given valid
+  // bounds from the pages (the last one set up).
+  bool Initialise(bool depuisDocument);
+  // The current slider's value given to its constant.
+  void AppliqueCourant();
   void Suivante();
   void Precedente();
   void Premier();

@@ -228,7 +228,14 @@ private slots:
     ConstruitListes();
     pages[1]->ValeurConst[a] = 2;
     TFgrapheFFT& f = ouvre();
+    // The constant just given its bounds: its ranges are offered first.
+    bool offert = false;
+    plusTard([&offert](QWidget* w) {
+      offert = dynamic_cast<TAnimParamDlg*>(w) != nullptr;
+      static_cast<QDialog*>(w)->accept();
+    });
     f.AnimationBtnClick(true);
+    QVERIFY(offert);
     QVERIFY(f.panneauAnimation().isVisible());
     QCOMPARE(f.coeur().paramAnim.size(), std::size_t{1});
     QVERIFY(f.panneauAnimation().boite(0)->title().startsWith(QStringLiteral("a")));
@@ -467,6 +474,7 @@ private slots:
     pages[1]->ValeurConst[a] = 2;
     pages[1]->ValeurConst[b] = 5;
     TFgrapheFFT& f = ouvre();
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     f.AnimationBtnClick(true);
     TpanneauAnimFFT& panneau = f.panneauAnimation();
     QCOMPARE(panneau.boite(0)->toolTip(), QStringLiteral("Double clic pour paramètrer"));

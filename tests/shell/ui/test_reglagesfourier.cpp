@@ -169,6 +169,8 @@ private slots:
     TFgrapheFFT* f = fourier();
     QVERIFY(f);
     f->vueFrequence().grab();
+    // The first start offers the ranges taken from the pages.
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     f->action("AnimationBtn")->trigger();
     TpanneauAnimFFT* panneau = &f->panneauAnimation();
     QVERIFY(panneau->isVisible());
