@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/optionsfourier.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "datawindow/ui/modifdlg.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
@@ -294,6 +295,8 @@ TZoomManuelFFTDlg::TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent) : QDi
   fminEdit->setObjectName(QStringLiteral("FminEdit"));
   fmaxEdit = new QLineEdit(enQt(FormatValeur(g.monde[0].maxi)), this);
   fmaxEdit->setObjectName(QStringLiteral("FmaxEdit"));
+  // Only numbers are typed into the limits.
+  for (QLineEdit* e : {fminEdit, fmaxEdit}) InstalleFiltreTouches(e, FiltreReel);
   form->addRow(enQt(nom + " Mini (" + unite + ")"), fminEdit);
   form->addRow(enQt(nom + " Maxi (" + unite + ")"), fmaxEdit);
   auto* boutons = new QDialogButtonBox(this);

@@ -192,6 +192,10 @@ private slots:
     z.fminEdit->setText(QStringLiteral("2"));
     z.fmaxEdit->setText(QStringLiteral("x"));
     QCOMPARE(z.texteMini(), std::string("2"));
+    // The limits take numbers only.
+    z.fmaxEdit->clear();
+    QTest::keyClicks(z.fmaxEdit, "2z0x0");
+    QCOMPARE(z.texteMaxi(), std::string("200"));
   }
 
   void annotationsEtSauvegardeDeFrequence() {
