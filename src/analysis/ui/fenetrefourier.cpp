@@ -424,14 +424,24 @@ void TFgrapheFFT::creeSonagramme() {
   h->addWidget(decibelCB_);
   h->addWidget(decadeSE_);
   h->addWidget(decadesLabel_);
+  // A number edit with its label, applied when left or by Enter; only
+  // numbers are typed into it.
+  auto nombre = [this, h](const QString& etiquette, const char* nom, const QString& bulle,
+                          void (TFgrapheFFT::*sortie)()) {
+    h->addWidget(new QLabel(etiquette, optionsSonagramme_));
+    auto* e = new QLineEdit(optionsSonagramme_);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setToolTip(bulle);
+    e->setMaximumWidth(80);
+    InstalleFiltreTouches(e, FiltreReel);
+    connect(e, &QLineEdit::editingFinished, this, sortie);
+    h->addWidget(e);
+    return e;
+  };
   // Time step of the columns and computation step.
-  h->addWidget(new QLabel(QStringLiteral("Pas de calcul (s) = pas de tracé"), optionsSonagramme_));
-  pasSonAffEdit_ = new QLineEdit(optionsSonagramme_);
-  pasSonAffEdit_->setObjectName(QStringLiteral("PasSonAffEdit"));
-  pasSonAffEdit_->setToolTip(QStringLiteral("durée de l'intervalle sur laquelle est tracé le spectre"));
-  pasSonAffEdit_->setMaximumWidth(80);
-  connect(pasSonAffEdit_, &QLineEdit::editingFinished, this, [this] { PasSonAffEditExit(); });
-  h->addWidget(pasSonAffEdit_);
+  pasSonAffEdit_ = nombre(QStringLiteral("Pas de calcul (s) = pas de tracé"), "PasSonAffEdit",
+                          QStringLiteral("durée de l'intervalle sur laquelle est tracé le spectre"),
+                          &TFgrapheFFT::PasSonAffEditExit);
   h->addWidget(new QLabel(QStringLiteral("x"), optionsSonagramme_));
   pasSonCalculSE_ = new QSpinBox(optionsSonagramme_);
   pasSonCalculSE_->setObjectName(QStringLiteral("PasSonCalculSE"));
@@ -444,13 +454,9 @@ void TFgrapheFFT::creeSonagramme() {
   });
   h->addWidget(pasSonCalculSE_);
   // Top frequency: typed, stepped by the up-down, or dragged on the axis.
-  h->addWidget(new QLabel(QStringLiteral("Fréquence maxi (Hz)"), optionsSonagramme_));
-  freqMaxEdit_ = new QLineEdit(optionsSonagramme_);
-  freqMaxEdit_->setObjectName(QStringLiteral("FreqmaxEdit"));
-  freqMaxEdit_->setToolTip(QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"));
-  freqMaxEdit_->setMaximumWidth(80);
-  connect(freqMaxEdit_, &QLineEdit::editingFinished, this, [this] { FreqmaxEditExit(); });
-  h->addWidget(freqMaxEdit_);
+  freqMaxEdit_ = nombre(QStringLiteral("Fréquence maxi (Hz)"), "FreqmaxEdit",
+                        QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"),
+                        &TFgrapheFFT::FreqmaxEditExit);
   freqMaxSonUD_ = new QSpinBox(optionsSonagramme_);
   freqMaxSonUD_->setObjectName(QStringLiteral("FreqMaxSonUD"));
   freqMaxSonUD_->setRange(110, 11000);
@@ -460,8 +466,8 @@ void TFgrapheFFT::creeSonagramme() {
     MajFreqMaxSon();
   });
   h->addWidget(freqMaxSonUD_);
-  // Only digits and the decimal separator are typed into the numbers.
-  for (QLineEdit* e : {pasSonAffEdit_, freqMaxEdit_, periodeEdit_}) InstalleFiltreTouches(e, FiltreReel);
+  // The span's duration takes numbers only, as the sonagram's edits.
+  InstalleFiltreTouches(periodeEdit_, FiltreReel);
   faussesCouleursCB_ = new QCheckBox(QStringLiteral("Fausses couleurs"), optionsSonagramme_);
   faussesCouleursCB_->setObjectName(QStringLiteral("FaussesCouleursCB"));
   connect(faussesCouleursCB_, &QCheckBox::toggled, this, [this](bool c) {
