@@ -1109,12 +1109,7 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
 }
 
 void TFgrapheFFT::MajFreqMaxSon() {
-  const bool avant = enCoursMaj_;
-  enCoursMaj_ = true;
-  freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
-  freqMaxSonUD_->setValue(static_cast<int>(std::lround(FreqSonMax)));
-  freqMaxSonUD_->setSingleStep(std::max(1, static_cast<int>(std::lround(FreqSonMax / 10))));
-  enCoursMaj_ = avant;
+  majSonagrammeControles();
   vueF_->invalide();
 }
 
