@@ -94,4 +94,41 @@ std::string TitreParamAnim(const TparamAnimFourier& p, char sep) {
   return tete + " [" + borne(p.debut) + std::string(1, sep) + borne(p.fin) + "]";
 }
 
+std::vector<TparamAnimation> VersParamAnimation(const std::vector<TparamAnimFourier>& params) {
+  std::vector<TparamAnimation> a(params.size());
+  for (std::size_t k = 0; k < params.size(); ++k) {
+    const TparamAnimFourier& p = params[k];
+    a[k].nomA = p.nom;
+    a[k].codeA = k < indexConstExp.size() ? indexConstExp[k] : a[k].codeA;
+    a[k].DebutA = p.debut;
+    a[k].FinA = p.fin;
+    a[k].PasA = p.pas;
+    a[k].ValeurA = p.valeur;
+    a[k].Active = p.active;
+    a[k].VariationLog = p.log;
+  }
+  return a;
+}
+
+void DeParamAnimation(const std::vector<TparamAnimation>& a, std::vector<TparamAnimFourier>& params) {
+  for (std::size_t k = 0; k < params.size() && k < a.size(); ++k) {
+    TparamAnimFourier& p = params[k];
+    p.debut = a[k].DebutA;
+    p.fin = a[k].FinA;
+    p.pas = a[k].PasA;
+    p.valeur = a[k].ValeurA;
+    p.active = a[k].Active;
+    p.log = a[k].VariationLog;
+  }
+}
+
+int ParamCourantValide(const std::vector<TparamAnimFourier>& params, int courant) {
+  const int n = static_cast<int>(params.size());
+  if (courant < 0 || courant >= n) courant = 0;
+  if (n == 0 || params[static_cast<std::size_t>(courant)].active) return courant;
+  for (int k = 0; k < n; ++k)
+    if (params[static_cast<std::size_t>(k)].active) return k;
+  return 0;
+}
+
 int IntervalleAnimation(int vitesse) { return (18 - std::clamp(vitesse, 1, 18) + 1) * 55; }

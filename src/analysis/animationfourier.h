@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/configfourier.h"
+#include "numeric/strliste.h"
 
 inline constexpr int MaxParamAnimFFT = 9;
 // Slider range given to a parameter before its steps are known.
@@ -33,6 +34,14 @@ void AppliqueAnimation(const std::vector<TparamAnimFourier>& params);
 // Group box caption: name, value and unit, then " [", bounds, "]" with sep
 // between them (',' after a set-up, ';' after a slider move).
 std::string TitreParamAnim(const TparamAnimFourier& p, char sep);
+
+// The parameters as the animation parameters dialog edits them, and the
+// dialog's values taken back (names kept).
+std::vector<TparamAnimation> VersParamAnimation(const std::vector<TparamAnimFourier>& params);
+void DeParamAnimation(const std::vector<TparamAnimation>& a, std::vector<TparamAnimFourier>& params);
+// The parameter selected after the dialog: courant when it is active, else
+// the first active one (0 when none).
+int ParamCourantValide(const std::vector<TparamAnimFourier>& params, int courant);
 
 // Timer interval for the speed slider position (1..18): (18 - v + 1) x 55 ms.
 int IntervalleAnimation(int vitesse);

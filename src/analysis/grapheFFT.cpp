@@ -16,9 +16,11 @@
 #include "graph/latexgraphe.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "numeric/entier.h"
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/vecteur.h"
 
@@ -271,7 +273,9 @@ void TgrapheFFT::construitSpectres() {
         n = std::min(Puissance2Sup(n), nBins);
       }
       freqMaxi = std::max(freqMaxi, freq[static_cast<std::size_t>(n) - 1]);
-      // Peaks of the current page, before the ordinate changes the heights.
+      transforme(ampl, 1, n, ordonneeFFTgr, F);
+      // Peaks of the current page, on the ordinate shown: the table, the
+      // labels and the saved lines give the heights the graph draws.
       if (courante && y && fq) {
         TlistePic& l = listePic[static_cast<std::size_t>(i)];
         l.index = q;
@@ -282,7 +286,6 @@ void TgrapheFFT::construitSpectres() {
         puissancesTableau[static_cast<std::size_t>(i) - 1] = {puissF, y->PuissAff};
         l.TriValeurDecroissante();
       }
-      transforme(ampl, 1, n, ordonneeFFTgr, F);
       TCourbe* c = GrapheFrequence.AjouteCourbe(freq, ampl, Am, n, fq, y, j);
       c->valX.propre() = std::move(freq);
       c->valY.propre() = std::move(ampl);
@@ -384,6 +387,7 @@ void TgrapheFFT::construitSonagramme() {
   const int q = IndexNom(ListeY.front());
   indexFonction = q;
   if (!p || q == GrandeurInconnue || q >= NbreSlots) return;
+  if (!decibelSonagramme) DecadedB = 0;
   p->debutFFT = 0;
   p->finFFT = p->nmes() - 1;
   MajSonagramme();
@@ -419,8 +423,62 @@ void TgrapheFFT::MajSonagramme() {
   if (!(duree > 0)) return;
   const double fe = (n - 1) / duree;
   CalculSonagramme(n, p->ValeurVar[static_cast<std::size_t>(q)], fe);
+  freqSonMaxi = arrondiEntier(fe / 2);
   p->PeriodeFFT = t[static_cast<std::size_t>(n) - 1];
   p->NbreFFT = 1024;
+}
+
+bool TgrapheFFT::Reference(int xDebut, int xFin, TRect& r) const {
+  const Tpage* p = pageCour();
+  const int q = indexFonction;
+  if (!p || !GrapheTemps.grapheOK || q == GrandeurInconnue || q < 0 || q >= NbreSlots) return false;
+  const TVecteur& t = p->ValeurVar[static_cast<std::size_t>(indexTri())];
+  const TVecteur& y = p->ValeurVar[static_cast<std::size_t>(q)];
+  const int n = std::min({p->nmes(), static_cast<int>(t.size()), static_cast<int>(y.size())});
+  double t1 = 0, t2 = 0, v = 0;
+  GrapheTemps.MondeRT(xDebut, 0, 1, t1, v);
+  GrapheTemps.MondeRT(xFin, 0, 1, t2, v);
+  int i = 0;
+  while (i < n && t[static_cast<std::size_t>(i)] < t1) ++i;
+  int j = n - 1;
+  while (j > i && t[static_cast<std::size_t>(j)] > t2) --j;
+  if (i >= n || j <= i) return false;
+  int x = 0;
+  r.Left = xDebut;
+  r.Right = xFin;
+  GrapheTemps.WindowRT(t[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 1, x, r.Top);
+  GrapheTemps.WindowRT(t[static_cast<std::size_t>(j)], y[static_cast<std::size_t>(j)], 1, x, r.Bottom);
+  return true;
+}
+
+bool TgrapheFFT::ChangePasSonAff(const std::string& texte) {
+  const double v = GetFloat(texte);
+  if (!(v > 0) || !std::isfinite(v)) {
+    AfficheErreur(messagePasPositif);
+    return false;
+  }
+  PasSonAff = v;
+  if (sonagramme) MajSonagramme();
+  return true;
+}
+
+void TgrapheFFT::ChangePasSonCalcul(int pas) {
+  PasSonCalcul = std::clamp(pas, 1, 3);
+  if (sonagramme) MajSonagramme();
+}
+
+bool TgrapheFFT::ChangeFreqSonMax(double f) {
+  if (!(f > 0) || !std::isfinite(f)) return false;
+  FreqSonMax = f;
+  GrapheFrequence.monde[0].defini = false;
+  GrapheFrequence.monde[1].defini = false;
+  return true;
+}
+
+void TgrapheFFT::ChangeDecibelSonagramme(bool avec, int decades) {
+  decibelSonagramme = avec;
+  decadeSonagramme = std::clamp(decades, 1, 4);
+  DecadedB = avec ? decadeSonagramme : 0;
 }
 
 bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
@@ -595,9 +653,7 @@ void TgrapheFFT::MajRaies() {
       const double f = l.picsF[static_cast<std::size_t>(j)];
       const double h = l.picsH[static_cast<std::size_t>(j)];
       if (f > g.monde[0].maxi) continue;
-      double y = h;
-      if (ordonneeFFTgr == oPuissance) y = h * h;
-      y = dB ? y * 1.03 : y + decal;
+      const double y = dB ? h * 1.03 : h + decal;
       Tdessin* d = AjouteDessin(g);
       d->MotifTexte = mtNone;
       d->hauteur = 2;
@@ -647,8 +703,7 @@ void TgrapheFFT::MarquePic(double f, int xi, int yi) {
   const int i = listePic[1].proche(f, 0, g.monde[0].maxi);
   if (i < 0) return;
   const double fp = listePic[1].picsF[static_cast<std::size_t>(i)];
-  double h = listePic[1].picsH[static_cast<std::size_t>(i)];
-  if (ordonneeFFTgr == oPuissance) h *= h;
+  const double h = listePic[1].picsH[static_cast<std::size_t>(i)];
   etiquetteFrequence(fp, h + g.monde[1].maxi / 64, fp, clBlue);
   majRaiesAfaire = false;
 }
@@ -874,7 +929,7 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.continuInclus = ContinuInclus;
   r.temps = tempsBtn;
   r.hauteurTemps = hauteurTemps;
-  r.decadedB = DecadedB;
+  r.decadedB = decibelSonagramme ? decadeSonagramme : 0;
   r.nbreHarmAff = NbreHarmAff;
   r.pasSonAff = PasSonAff;
   r.pasSonCalcul = PasSonCalcul;
@@ -912,7 +967,10 @@ void TgrapheFFT::AppliqueReglages(const TreglagesFourier& r) {
   ContinuInclus = r.continuInclus;
   tempsBtn = r.temps;
   hauteurTemps = r.hauteurTemps;
-  DecadedB = r.decadedB;
+  // The box and its decades show the stored scale.
+  decibelSonagramme = r.decadedB > 0;
+  if (decibelSonagramme) decadeSonagramme = std::clamp(r.decadedB, 1, 4);
+  DecadedB = decibelSonagramme ? decadeSonagramme : 0;
   NbreHarmAff = r.nbreHarmAff;
   if (r.pasSonAff > 0) PasSonAff = r.pasSonAff;
   PasSonCalcul = std::clamp(r.pasSonCalcul, 1, 3);

@@ -31,6 +31,10 @@ extern int decalageSpectres;    // pixels between successive spectra (0..5)
 inline constexpr const char* messageDeuxVariables = "Il faut au moins deux variables";
 inline constexpr const char* messagePointsFaibles = "Nombre de points trop faibles <16";
 inline constexpr int PointsSonagramme = 8192;
+// Help topics of the Fourier options dialog and of the animation panel.
+inline constexpr int aideOptionsFourier = 53;
+inline constexpr int aideAnimationFourier = 2;
+inline constexpr const char* messagePasPositif = "Le pas doit être positif";
 
 class Tdessin;
 
@@ -61,6 +65,10 @@ public:
   bool tempsBtn = false;
   bool tableauBtn = false;
   int hauteurTemps = 50;
+  // The sonagram's "en dB" box and its number of decades: without the box
+  // the sonagram is built linear (DecadedB 0).
+  bool decibelSonagramme = false;
+  int decadeSonagramme = 2;
   // Animation settings kept for the documents.
   bool animationBtn = false;
   std::vector<TparamAnimFourier> paramAnim;
@@ -106,6 +114,21 @@ public:
   void MajRaies();
   // Sonagram computed again (span and steps changed).
   void MajSonagramme();
+  // Half the sampling rate of the last sonagram, rounded: the top frequency's limit.
+  int freqSonMaxi = 11000;
+  // The sonagram's settings panel. The time step typed ("Pas de calcul (s)
+  // = pas de tracé"): the number read (EGetFloatError raised as GetFloat
+  // does), refused with messagePasPositif when not positive; in sonagram
+  // mode the sonagram is computed again. False when refused.
+  bool ChangePasSonAff(const std::string& texte);
+  // The computation step (1..3): PasSonCalcul, computed again in sonagram mode.
+  void ChangePasSonCalcul(int pas);
+  // The top frequency typed or stepped: FreqSonMax, both worlds of the
+  // spectrum scaled again at the next paint. False (nothing changed) when
+  // not positive.
+  bool ChangeFreqSonMax(double f);
+  // "en dB" checked or not, with its number of decades: DecadedB.
+  void ChangeDecibelSonagramme(bool avec, int decades);
   // The sonagram's top frequency dragged on its axis from pixel row yold to
   // ynew: world 1 rescaled, FreqSonMax its new maximum, at most 1024
   // frequency steps. False (nothing changed) within 15 pixels of the
@@ -123,6 +146,12 @@ public:
   // The frequency range moved with the mouse from pixel x0 to x (never
   // below 0); false for a move under 9 pixels.
   bool Deplace(int x, int x0);
+  // The reference rectangle of a span dragged between pixels xDebut and
+  // xFin of the time graph: from the analysed signal at the first sample
+  // not left of xDebut to the signal at the last one not right of xFin,
+  // in pixels. It shows whether the signal has the same value at both
+  // ends of the span. False without such a pair of samples.
+  bool Reference(int xDebut, int xFin, TRect& r) const;
   // Sampling rate of the span for playback (0 when 2048 intervals or fewer).
   static double FrequenceEchantillonnage();
   // The play button's enabling and hint ("" when enabled).

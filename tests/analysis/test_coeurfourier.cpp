@@ -329,6 +329,10 @@ TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
   ASSERT_TRUE(w.PreparePeinture(impossible));
   const TCourbe& c = *w.GrapheFrequence.courbes[0];
   EXPECT_NEAR(c.valY[64], 1, 1e-9);
+  // The peaks are those of the ordinate shown: 1, then 1/3 for the third
+  // harmonic (4/(3 pi) over 4/pi).
+  EXPECT_NEAR(w.listePic[1].picsH[0], 1, 1e-9);
+  EXPECT_NEAR(w.listePic[1].picsH[1], 1.0 / 3, 0.01);
 }
 
 // A page whose point count is not a power of two: the curve, its peaks and

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graphwindow/aide_graphevariab.h"
-#include "graphwindow/parametresanimation.h"
+#include "graph/parametresanimation.h"
 #include "numeric/strliste.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "analysis/ui/sauvefrequencedlg.h"
 #include "analysis/ui/sonfourier.h"
 #include "analysis/ui/vuefourier.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "computation/fourierpage.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -39,6 +40,7 @@
 #include "graph/reglagestrace.h"
 #include "graph/sonwav.h"
 #include "graph/ui/exportgraphe.h"
+#include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/impressiongraphe.h"
 #include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
@@ -221,6 +223,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     QTimer::singleShot(0, this, [this] {
       MajBoutonsGrandeurs();
       majControles();
+      majSonagrammeControles();
       action("AnimationBtn")->setChecked(coeur_.animationBtn);
       panneauAnim_->setVisible(coeur_.animationBtn);
       if (coeur_.animationBtn) panneauAnim_->Initialise(true);
@@ -366,7 +369,8 @@ void TFgrapheFFT::creeOutils() {
   periodeEdit_ = new QLineEdit(outils_);
   periodeEdit_->setObjectName(QStringLiteral("PeriodeFFTEdit"));
   periodeEdit_->setMaximumWidth(110);
-  connect(periodeEdit_, &QLineEdit::returnPressed, this, [this] { ValidePeriode(periodeEdit_->text()); });
+  // Enter or leaving the edit applies the typed duration.
+  connect(periodeEdit_, &QLineEdit::editingFinished, this, [this] { ValidePeriode(periodeEdit_->text()); });
   actionPeriode_ = outils_->addWidget(periodeEdit_);
   spin("FinFFTmoins", QStringLiteral("◀"), false, false);
   spin("FinFFTplus", QStringLiteral("▶"), false, true);
@@ -380,6 +384,7 @@ void TFgrapheFFT::creeOutils() {
   QList<QAction*> menu;
   menu << local("EchelleManuelleItem", QStringLiteral("Echelle &manuelle"), [this] { ZoomManuelBtnClick(); })
        << local("OptionsFourierItem", QStringLiteral("Options Fourier"), [this] { OptionsFourierItemClick(); })
+       << local("CouleursItem", QStringLiteral("Options graphiques"), [this] { CouleursItemClick(); })
        << local("CoordonneesItem", QStringLiteral("&Coordonnées"), [this] { OptionsFourierItemClick(true); })
        << local("EnregistrerGrapheItem", QStringLiteral("Enregistrer graphe"), [this] { EnregistrerGrapheItemClick(); })
        << local("CopierItem", QStringLiteral("Copier graphe"), [this] { CopierItemClick(); })
@@ -412,54 +417,120 @@ void TFgrapheFFT::creeSonagramme() {
   decadeSE_ = new QSpinBox(optionsSonagramme_);
   decadeSE_->setObjectName(QStringLiteral("DecadeSE"));
   decadeSE_->setRange(1, 4);
-  decadeSE_->setValue(2);
   decadeSE_->setToolTip(QStringLiteral("Nombre de décades de représentation des niveaux de gris"));
-  decadeSE_->setVisible(false);
-  auto* decades = new QLabel(QStringLiteral("décades"), optionsSonagramme_);
-  decades->setVisible(false);
-  connect(decibelCB_, &QCheckBox::toggled, this, [this, decades](bool c) {
-    decadeSE_->setVisible(c);
-    decades->setVisible(c);
-    decibelCB_->setText(c ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
-    DecadedB = c ? decadeSE_->value() : 0;
+  decadesLabel_ = new QLabel(QStringLiteral("décades"), optionsSonagramme_);
+  connect(decibelCB_, &QCheckBox::toggled, this, [this](bool) {
+    if (enCoursMaj_) return;
+    coeur_.ChangeDecibelSonagramme(decibelCB_->isChecked(), decadeSE_->value());
+    majSonagrammeControles();
     vueF_->invalide();
   });
   connect(decadeSE_, &QSpinBox::valueChanged, this, [this](int v) {
-    DecadedB = v;
+    if (enCoursMaj_) return;
+    coeur_.ChangeDecibelSonagramme(decibelCB_->isChecked(), v);
     vueF_->invalide();
   });
   h->addWidget(decibelCB_);
   h->addWidget(decadeSE_);
-  h->addWidget(decades);
-  h->addWidget(new QLabel(QStringLiteral("Fréquence maxi (Hz)"), optionsSonagramme_));
-  freqMaxEdit_ = new QLineEdit(enQt(FormatValeur(FreqSonMax)), optionsSonagramme_);
-  freqMaxEdit_->setObjectName(QStringLiteral("FreqmaxEdit"));
-  freqMaxEdit_->setToolTip(QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"));
-  connect(freqMaxEdit_, &QLineEdit::editingFinished, this, [this] {
-    double f = 0;
-    try {
-      f = GetFloat(freqMaxEdit_->text().toStdString());
-    } catch (const EGetFloatError& e) {
-      AfficheErreur(e.what());
-      return;
-    }
-    if (!(f > 0)) return;
-    FreqSonMax = f;
-    coeur_.GrapheFrequence.monde[0].defini = false;
-    coeur_.GrapheFrequence.monde[1].defini = false;
+  h->addWidget(decadesLabel_);
+  // A number edit with its label, applied when left or by Enter; only
+  // numbers are typed into it.
+  auto nombre = [this, h](const QString& etiquette, const char* nom, const QString& bulle,
+                          void (TFgrapheFFT::*sortie)()) {
+    h->addWidget(new QLabel(etiquette, optionsSonagramme_));
+    auto* e = new QLineEdit(optionsSonagramme_);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setToolTip(bulle);
+    e->setMaximumWidth(80);
+    InstalleFiltreTouches(e, FiltreReel);
+    connect(e, &QLineEdit::editingFinished, this, sortie);
+    h->addWidget(e);
+    return e;
+  };
+  // Time step of the columns and computation step.
+  pasSonAffEdit_ = nombre(QStringLiteral("Pas de calcul (s) = pas de tracé"), "PasSonAffEdit",
+                          QStringLiteral("durée de l'intervalle sur laquelle est tracé le spectre"),
+                          &TFgrapheFFT::PasSonAffEditExit);
+  h->addWidget(new QLabel(QStringLiteral("x"), optionsSonagramme_));
+  pasSonCalculSE_ = new QSpinBox(optionsSonagramme_);
+  pasSonCalculSE_->setObjectName(QStringLiteral("PasSonCalculSE"));
+  pasSonCalculSE_->setRange(1, 3);
+  connect(pasSonCalculSE_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (enCoursMaj_) return;
+    coeur_.ChangePasSonCalcul(v);
+    majSonagrammeControles();
     vueF_->invalide();
   });
-  h->addWidget(freqMaxEdit_);
+  h->addWidget(pasSonCalculSE_);
+  // Top frequency: typed, stepped by the up-down, or dragged on the axis.
+  freqMaxEdit_ = nombre(QStringLiteral("Fréquence maxi (Hz)"), "FreqmaxEdit",
+                        QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"),
+                        &TFgrapheFFT::FreqmaxEditExit);
+  freqMaxSonUD_ = new QSpinBox(optionsSonagramme_);
+  freqMaxSonUD_->setObjectName(QStringLiteral("FreqMaxSonUD"));
+  freqMaxSonUD_->setRange(110, 11000);
+  freqMaxSonUD_->setToolTip(QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"));
+  connect(freqMaxSonUD_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (enCoursMaj_ || !coeur_.ChangeFreqSonMax(v)) return;
+    MajFreqMaxSon();
+  });
+  h->addWidget(freqMaxSonUD_);
+  // The span's duration takes numbers only, as the sonagram's edits.
+  InstalleFiltreTouches(periodeEdit_, FiltreReel);
   faussesCouleursCB_ = new QCheckBox(QStringLiteral("Fausses couleurs"), optionsSonagramme_);
   faussesCouleursCB_->setObjectName(QStringLiteral("FaussesCouleursCB"));
-  faussesCouleursCB_->setChecked(FaussesCouleurs);
   connect(faussesCouleursCB_, &QCheckBox::toggled, this, [this](bool c) {
+    if (enCoursMaj_) return;
     FaussesCouleurs = c;
     vueF_->invalide();
   });
   h->addWidget(faussesCouleursCB_);
   h->addStretch(1);
   optionsSonagramme_->hide();
+  majSonagrammeControles();
+}
+
+void TFgrapheFFT::majSonagrammeControles() {
+  const bool avant = enCoursMaj_;
+  enCoursMaj_ = true;
+  decibelCB_->setChecked(coeur_.decibelSonagramme);
+  decibelCB_->setText(coeur_.decibelSonagramme ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+  decadeSE_->setValue(coeur_.decadeSonagramme);
+  decadeSE_->setVisible(coeur_.decibelSonagramme);
+  decadesLabel_->setVisible(coeur_.decibelSonagramme);
+  if (!pasSonAffEdit_->hasFocus()) pasSonAffEdit_->setText(enQt(FormatValeur(PasSonAff)));
+  // The step reaches at most the overlap of the last computation.
+  pasSonCalculSE_->setMaximum(coeur_.sonagramme ? std::clamp(recouvrementSonagramme, 1, 3) : 3);
+  pasSonCalculSE_->setValue(PasSonCalcul);
+  if (!freqMaxEdit_->hasFocus()) freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
+  if (coeur_.sonagramme) freqMaxSonUD_->setMaximum(std::max(110, coeur_.freqSonMaxi));
+  freqMaxSonUD_->setValue(static_cast<int>(std::lround(FreqSonMax)));
+  freqMaxSonUD_->setSingleStep(std::max(1, static_cast<int>(std::lround(FreqSonMax / 10))));
+  faussesCouleursCB_->setChecked(FaussesCouleurs);
+  enCoursMaj_ = avant;
+}
+
+void TFgrapheFFT::PasSonAffEditExit() {
+  try {
+    if (!coeur_.ChangePasSonAff(pasSonAffEdit_->text().toStdString())) return;
+  } catch (const EGetFloatError& e) {
+    AfficheErreur(e.what());
+    return;
+  }
+  majSonagrammeControles();
+  vueF_->invalide();
+}
+
+void TFgrapheFFT::FreqmaxEditExit() {
+  double f = 0;
+  try {
+    f = GetFloat(freqMaxEdit_->text().toStdString());
+  } catch (const EGetFloatError& e) {
+    AfficheErreur(e.what());
+    return;
+  }
+  if (!coeur_.ChangeFreqSonMax(f)) return;
+  MajFreqMaxSon();
 }
 
 // ---- Building and refreshing --------------------------------------------------------
@@ -477,6 +548,7 @@ bool TFgrapheFFT::Prepare(bool& impossible) {
     QTimer::singleShot(0, this, [this] {
       majTableau();
       majControles();
+      majSonagrammeControles();
       majPeriodeEdit();
       MajBoutonsGrandeurs();
     });
@@ -704,6 +776,15 @@ void TFgrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
   MajAffichage();
 }
 
+void TFgrapheFFT::CouleursItemClick() {
+  TOptionCouleurDlg d(this);
+  // The curve choices apply to the spectrum at once.
+  d.coeur.DlgGraphique = &coeur_.GrapheFrequence;
+  if (d.exec() != QDialog::Accepted) return;
+  coeur_.GrapheFrequence.modif.set(gmXY);
+  MajAffichage();
+}
+
 void TFgrapheFFT::ZoomManuelBtnClick() {
   TZoomManuelFFTDlg d(coeur_.GrapheFrequence, this);
   const int r = d.exec();
@@ -927,8 +1008,10 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
   a->setChecked(presse);
   panneauAnim_->Arrete();
   if (presse) {
-    panneauAnim_->Initialise(false);
     panneauAnim_->show();
+    // Constants just given their bounds from the pages: their ranges are
+    // offered for setting; otherwise the current slider applies.
+    if (!panneauAnim_->Initialise(false) || !panneauAnim_->OptionsAnimBtnClick()) panneauAnim_->AppliqueCourant();
   } else {
     panneauAnim_->hide();
   }
@@ -937,7 +1020,7 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
 }
 
 void TFgrapheFFT::MajFreqMaxSon() {
-  freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
+  majSonagrammeControles();
   vueF_->invalide();
 }
 

@@ -77,6 +77,8 @@ public:
   void RecalculPageCourante();
   void OptionsFourierItemClick(bool pageOrdonnee = false);
   void ZoomManuelBtnClick();
+  // "Options graphiques": the default colours dialog bound to the spectrum.
+  void CouleursItemClick();
   void zoomAutoItemClick();
   void NbreHarm(bool plus);
   void setOutil(TcurseurFrequence outil) { souris_.SetOutil(outil); }
@@ -117,8 +119,14 @@ public:
   TpanneauAnimFFT& panneauAnimation() { return *panneauAnim_; }
   bool sonDisponible() const;
   void MajPlayBtn();
-  // The sonagram's top frequency changed: its edit follows, repaint.
+  // The sonagram's top frequency changed: its edit and up-down follow, repaint.
   void MajFreqMaxSon();
+  // The sonagram panel shows the settings (after a document was read, a
+  // computation, a change).
+  void majSonagrammeControles();
+  // The time step and the top frequency typed (Enter or leaving the edit).
+  void PasSonAffEditExit();
+  void FreqmaxEditExit();
   // The harmonics table over the spectrum, after a paint rebuilt the labels.
   void majCurseurGrid();
 
@@ -153,6 +161,10 @@ private:
   QCheckBox* decibelCB_ = nullptr;
   QSpinBox* decadeSE_ = nullptr;
   QLineEdit* freqMaxEdit_ = nullptr;
+  QSpinBox* freqMaxSonUD_ = nullptr;
+  QLineEdit* pasSonAffEdit_ = nullptr;
+  QSpinBox* pasSonCalculSE_ = nullptr;
+  QLabel* decadesLabel_ = nullptr;
   QCheckBox* faussesCouleursCB_ = nullptr;
   QLineEdit* periodeEdit_ = nullptr;
   QAction* actionPeriode_ = nullptr;

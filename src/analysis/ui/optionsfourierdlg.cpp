@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/optionsfourier.h"
+#include "datawindow/ui/filtrestouches.h"
+#include "datawindow/ui/modifdlg.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graph/reglagestrace.h"
@@ -25,6 +27,8 @@
 #include "modelling/dialogueoptions.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
+#include "numeric/enumerations.h"
 
 namespace {
 
@@ -56,10 +60,20 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
   {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
-    Tgrandeur* tri = indexVarTri < NbreGrandeurs ? grandeurs[indexVarTri] : nullptr;
-    Tgrandeur* fq = NbreGrandeurs > 0 ? grandeurs[IndexFrequence] : nullptr;
-    v->addWidget(new QLabel(enQt("Grandeur inverse de " + (tri ? tri->nom : std::string()) + " : " +
-                                 (fq ? fq->nom : std::string())), w));
+    // The frequency quantity: its name on the button, which opens its
+    // properties.
+    auto* ligne = new QHBoxLayout;
+    labelNomTemps_ = new QLabel(w);
+    labelNomTemps_->setObjectName(QStringLiteral("LabelNomTemps"));
+    grandeurBtn = new QPushButton(w);
+    grandeurBtn->setObjectName(QStringLiteral("GrandeurBtn"));
+    grandeurBtn->setToolTip(QStringLiteral("Modification du nom, de l'affichage ..."));
+    connect(grandeurBtn, &QPushButton::clicked, this, [this] { GrandeurFreqBtn(); });
+    ligne->addWidget(labelNomTemps_);
+    ligne->addWidget(grandeurBtn);
+    ligne->addStretch(1);
+    v->addLayout(ligne);
+    majNomFrequence();
     optimiseCB = new QCheckBox(QStringLiteral("Echelle de fréquence automatique"), w);
     v->addWidget(optimiseCB);
     auto* form = new QFormLayout;
@@ -179,9 +193,13 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     v->addStretch(1);
     pages->addTab(w, QStringLiteral("Superposition"));
   }
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                       Qt::Vertical, this);
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(aideOptionsFourier); });
+  helpBtn = boutons->button(QDialogButtonBox::Help);
+  helpBtn->setObjectName(QStringLiteral("BtnHelp"));
   h->addWidget(boutons);
 
   // The settings into the controls.
@@ -215,6 +233,22 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
 
 void TOptionsFFTDlg::choisitPageOrdonnee() { pages->setCurrentIndex(2); }
 
+void TOptionsFFTDlg::majNomFrequence() {
+  Tgrandeur* tri = indexVarTri < NbreGrandeurs ? grandeurs[indexVarTri] : nullptr;
+  Tgrandeur* fq = NbreGrandeurs > 0 ? grandeurs[IndexFrequence] : nullptr;
+  labelNomTemps_->setText(enQt("Grandeur inverse de " + (tri ? tri->nom : std::string()) + " : "));
+  grandeurBtn->setText(enQt(fq ? fq->nom : std::string()));
+  grandeurBtn->setEnabled(fq != nullptr);
+}
+
+void TOptionsFFTDlg::GrandeurFreqBtn() {
+  if (NbreGrandeurs == 0 || !grandeurs[IndexFrequence]) return;
+  TModifDlg d(this);
+  d.Prepare(IndexFrequence);
+  if (d.exec() == QDialog::Accepted) NotifieMaj(MajGrandeur, 0);
+  majNomFrequence();
+}
+
 void TOptionsFFTDlg::montreDB(bool b) {
   labeldB_->setVisible(b);
   editMindB->setVisible(b);
@@ -241,6 +275,8 @@ void TOptionsFFTDlg::applique() {
   WidthEcran = widthEcranSE->value();
   ReglePeriode = reglePeriodeCB->isChecked();
   Periodique = periodiqueCB->isChecked();
+  // The sonagram's scale follows the window's "en dB" box and its decades.
+  DecadedB = f_.decibelSonagramme ? f_.decadeSonagramme : 0;
   for (TgrapheKor* g : {&f_.GrapheFrequence, &f_.GrapheTemps}) {
     if (analyseurCB->isChecked()) g->OptionGraphe.set(OgAnalyseurLogique);
     else g->OptionGraphe.reset(OgAnalyseurLogique);
@@ -274,6 +310,8 @@ TZoomManuelFFTDlg::TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent) : QDi
   fminEdit->setObjectName(QStringLiteral("FminEdit"));
   fmaxEdit = new QLineEdit(enQt(FormatValeur(g.monde[0].maxi)), this);
   fmaxEdit->setObjectName(QStringLiteral("FmaxEdit"));
+  // Only numbers are typed into the limits.
+  for (QLineEdit* e : {fminEdit, fmaxEdit}) InstalleFiltreTouches(e, FiltreReel);
   form->addRow(enQt(nom + " Mini (" + unite + ")"), fminEdit);
   form->addRow(enQt(nom + " Maxi (" + unite + ")"), fmaxEdit);
   auto* boutons = new QDialogButtonBox(this);

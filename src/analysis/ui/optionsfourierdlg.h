@@ -28,6 +28,9 @@ public:
   void applique();
   // The decibel floor's buttons.
   void miniDecibel(bool monte);
+  // "GrandeurBtn": the frequency quantity's properties dialog; the button
+  // then shows its name.
+  void GrandeurFreqBtn();
 
   QTabWidget* pages = nullptr;
   QSpinBox* harmMinSE = nullptr;
@@ -49,11 +52,15 @@ public:
   QCheckBox* analyseurCB = nullptr;
   QCheckBox* harmoniqueAffCB = nullptr;
   QSpinBox* nbreRaiesUD = nullptr;
+  QPushButton* grandeurBtn = nullptr;
+  QPushButton* helpBtn = nullptr;
   double MiniDecibel = 1e-3;
 
 private:
   TgrapheFFT& f_;
   QLabel* labeldB_ = nullptr;
+  QLabel* labelNomTemps_ = nullptr;
+  void majNomFrequence();
   QToolButton* moinsdB_ = nullptr;
   QToolButton* plusdB_ = nullptr;
   void montreDB(bool b);

@@ -1,6 +1,8 @@
 #include "analysis/ui/panneauanimation.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/grapheFFT.h"
+#include "graph/ui/animparamdlg.h"
+#include "numeric/hooks.h"
 
 TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(parent), coeur_(coeur) {
   setObjectName(QStringLiteral("PanelAnimation"));
@@ -16,7 +20,10 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
   v->setContentsMargins(2, 2, 2, 2);
   for (int k = 0; k < MaxParamAnimFFT; ++k) {
     auto* b = new QGroupBox(this);
+    b->setObjectName(QStringLiteral("GroupBoxAnim%1").arg(k));
     b->setToolTip(QStringLiteral("Double clic pour paramètrer"));
+    // A click selects the box's parameter, a double click opens the dialog.
+    b->installEventFilter(this);
     auto* l = new QVBoxLayout(b);
     l->setContentsMargins(2, 2, 2, 2);
     auto* s = new QSlider(Qt::Horizontal, b);
@@ -48,17 +55,30 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
     Premier();
     Demarre(true);
   });
+  options_ = new QPushButton(QStringLiteral("Options"), this);
+  options_->setObjectName(QStringLiteral("OptionsAnimBtn"));
+  options_->setToolTip(QStringLiteral("Paramétrage des paramètres !"));
+  connect(options_, &QPushButton::clicked, this, [this] { OptionsAnimBtnClick(); });
+  g->addWidget(options_, 2, 0, 1, 2);
+  aide_ = new QPushButton(QStringLiteral("Aide"), this);
+  aide_->setObjectName(QStringLiteral("HelpAnimBtn"));
+  connect(aide_, &QPushButton::clicked, this, [] { AfficheAide(aideAnimationFourier); });
+  g->addWidget(aide_, 2, 2, 1, 2);
   v->addLayout(g);
   bouclage_ = new QCheckBox(QStringLiteral("Bouclage"), this);
+  bouclage_->setObjectName(QStringLiteral("BoucleCB"));
   bouclage_->setToolTip(QStringLiteral("Animation en continu"));
   v->addWidget(bouclage_);
   vitesse_ = new QSlider(Qt::Horizontal, this);
+  vitesse_->setObjectName(QStringLiteral("NbreTickBar"));
   vitesse_->setRange(1, 18);
   vitesse_->setValue(coeur_.vitesseAnim);
   vitesse_->setToolTip(QStringLiteral("Vitesse de l'animation"));
   connect(vitesse_, &QSlider::valueChanged, this, [this](int x) { coeur_.vitesseAnim = x; });
   v->addWidget(vitesse_);
   bandeau_ = new QCheckBox(QStringLiteral("Bandeau de valeurs"), this);
+  bandeau_->setObjectName(QStringLiteral("TitreAnimCB"));
+  bandeau_->setToolTip(QStringLiteral("Bandeau de valeurs des paramètres sur le graphe"));
   bandeau_->setChecked(coeur_.bandeau);
   connect(bandeau_, &QCheckBox::toggled, this, [this](bool b) {
     if (!miseAJour_) emit bandeau(b);
@@ -74,9 +94,9 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
   });
 }
 
-void TpanneauAnimFFT::Initialise(bool depuisDocument) {
+bool TpanneauAnimFFT::Initialise(bool depuisDocument) {
   miseAJour_ = true;
-  if (!depuisDocument) InitAnimation(coeur_.paramAnim);
+  const bool valide = !depuisDocument && InitAnimation(coeur_.paramAnim);
   const int n = static_cast<int>(std::min<std::size_t>(coeur_.paramAnim.size(), MaxParamAnimFFT));
   for (int k = 0; k < MaxParamAnimFFT; ++k) {
     QGroupBox* b = boites_[static_cast<std::size_t>(k)];
@@ -100,6 +120,12 @@ void TpanneauAnimFFT::Initialise(bool depuisDocument) {
   if (courant_ >= n || (n > 0 && !coeur_.paramAnim[static_cast<std::size_t>(courant_)].active)) courant_ = 0;
   selectionne(courant_);
   miseAJour_ = false;
+  return valide;
+}
+
+void TpanneauAnimFFT::AppliqueCourant() {
+  if (courant_ < static_cast<int>(coeur_.paramAnim.size()))
+    curseurChange(courant_, curseurs_[static_cast<std::size_t>(courant_)]->value());
 }
 
 void TpanneauAnimFFT::majBoites(char sep) {
@@ -126,6 +152,36 @@ void TpanneauAnimFFT::curseurChange(int k, int position) {
   AppliqueAnimation(coeur_.paramAnim);
   majBoites(';');
   emit applique();
+}
+
+bool TpanneauAnimFFT::eventFilter(QObject* objet, QEvent* e) {
+  const auto* it = std::find(boites_.begin(), boites_.end(), objet);
+  if (it != boites_.end()) {
+    const int k = static_cast<int>(it - boites_.begin());
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      OptionsAnimBtnClick();
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress) selectionne(k);
+  }
+  return QWidget::eventFilter(objet, e);
+}
+
+bool TpanneauAnimFFT::OptionsAnimBtnClick() {
+  Arrete();
+  std::vector<TparamAnimFourier>& params = coeur_.paramAnim;
+  if (params.empty()) return false;
+  std::vector<TparamAnimation> a = VersParamAnimation(params);
+  std::vector<TparamAnimation*> pointeurs;
+  for (TparamAnimation& x : a) pointeurs.push_back(&x);
+  TAnimParamDlg d(this);
+  d.coeur.params = pointeurs.data();
+  d.coeur.NbreParamAnim = static_cast<int>(pointeurs.size());
+  if (d.exec() != QDialog::Accepted) return false;
+  DeParamAnimation(a, params);
+  courant_ = ParamCourantValide(params, courant_);
+  Initialise(true);
+  return true;
 }
 
 void TpanneauAnimFFT::Suivante() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QPushButton;
 class QSlider;
 class QTimer;
 class TgrapheFFT;
@@ -19,8 +20,11 @@ class TpanneauAnimFFT : public QWidget {
 public:
   TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent = nullptr);
   // Set-up when the animation starts (InitAnimation), or after a document
-  // gave the parameters.
-  void Initialise(bool depuisDocument);
+  // gave the parameters. True when a parameter was just given valid
+  // bounds from the pages (the last one set up).
+  bool Initialise(bool depuisDocument);
+  // The current slider's value given to its constant.
+  void AppliqueCourant();
   void Suivante();
   void Precedente();
   void Premier();
@@ -32,6 +36,15 @@ public:
   QSlider* curseur(int k) const { return curseurs_[static_cast<std::size_t>(k)]; }
   QGroupBox* boite(int k) const { return boites_[static_cast<std::size_t>(k)]; }
   QCheckBox* bouclage() const { return bouclage_; }
+  QPushButton* options() const { return options_; }
+  QPushButton* aide() const { return aide_; }
+  // "Options" or a double click on a box: the animation parameters dialog
+  // over the window's parameters; on OK the boxes and sliders follow. False
+  // when cancelled or without parameters.
+  bool OptionsAnimBtnClick();
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* e) override;
 
 signals:
   // The constants changed: the window recomputes and repaints.
@@ -48,6 +61,8 @@ private:
   std::array<QGroupBox*, MaxParamAnimFFT> boites_{};
   std::array<QSlider*, MaxParamAnimFFT> curseurs_{};
   QCheckBox* bouclage_ = nullptr;
+  QPushButton* options_ = nullptr;
+  QPushButton* aide_ = nullptr;
   QCheckBox* bandeau_ = nullptr;
   QSlider* vitesse_ = nullptr;
   QTimer* timer_ = nullptr;

@@ -62,6 +62,13 @@ void TvueFFT::peintDessus(QPainter& p) {
     p.setPen(QPen(QColor(128, 128, 128), 3));
     p.drawLine(a, bande.top(), a, bande.bottom());
     p.drawLine(b, bande.top(), b, bande.bottom());
+    // While the span moves: the signal at its two ends.
+    TRect r;
+    if (action != curNormal && fenetre_.coeur().Reference(a, b, r)) {
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());
+    }
     if (positionSon >= 0) {
       p.setPen(QPen(Qt::red, 1));
       p.drawLine(positionSon, 0, positionSon, height());

@@ -34,7 +34,7 @@
 #include "graph/curseurs.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
-#include "graphwindow/ui/animparamdlg.h"
+#include "graph/ui/animparamdlg.h"
 #include "graphwindow/ui/copiegraphe.h"
 #include "graphwindow/ui/identpagesdlg.h"
 #include "graphwindow/ui/optionsvecteursdlg.h"

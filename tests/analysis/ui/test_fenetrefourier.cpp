@@ -1,6 +1,6 @@
 // The Fourier window offscreen: spectra of a square wave and of a chirp,
 // the peaks table, the span, the options and manual scale dialogs, the
-// sonagram and the play button.
+// sonagram and its settings panel, the play button, the animation panel.
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "analysis/intervallefourier.h"
 #include "analysis/ui/fenetrefourier.h"
@@ -20,6 +23,11 @@
 #include <QGroupBox>
 #include <QSlider>
 #include "analysis/ui/sauvefrequencedlg.h"
+#include "datawindow/ui/modifdlg.h"
+#include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
+#include "graph/ui/animparamdlg.h"
+#include "graph/ui/optioncouleurdlg.h"
 #include "graph/annotations.h"
 #include "analysis/ui/vuefourier.h"
 #include "computation/feuille.h"
@@ -30,7 +38,9 @@
 #include "editing/moteur.h"
 #include "numeric/fft.h"
 #include "numeric/hooks.h"
+#include "numeric/formatnombre.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/pics.h"
 
 namespace {
@@ -57,6 +67,21 @@ void document(int n, double fe, double (*s)(double)) {
 }
 
 double carre(double t) { return std::sin(2 * pi * 100 * t) >= 0 ? 1.0 : -1.0; }
+
+// Once a modal dialog is up, hands it to the action.
+void plusTard(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(50, [action] {
+    QWidget* w = QApplication::activeModalWidget();
+    QVERIFY(w);
+    action(w);
+  });
+}
+
+// The edit left as the user leaves it (the focus goes elsewhere).
+void quitte(QLineEdit* e) {
+  QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(e, &sortie);
+}
 double chirp(double t) { return std::sin(2 * pi * (200 + 1500 * t) * t); }
 
 }  // namespace
@@ -217,6 +242,10 @@ private slots:
     z.fminEdit->setText(QStringLiteral("2"));
     z.fmaxEdit->setText(QStringLiteral("x"));
     QCOMPARE(z.texteMini(), std::string("2"));
+    // The limits take numbers only.
+    z.fmaxEdit->clear();
+    QTest::keyClicks(z.fmaxEdit, "2z0x0");
+    QCOMPARE(z.texteMaxi(), std::string("200"));
   }
 
   void annotationsEtSauvegardeDeFrequence() {
@@ -268,7 +297,14 @@ private slots:
     ConstruitListes();
     pages[1]->ValeurConst[a] = 2;
     TFgrapheFFT& f = ouvre();
+    // The constant just given its bounds: its ranges are offered first.
+    bool offert = false;
+    plusTard([&offert](QWidget* w) {
+      offert = dynamic_cast<TAnimParamDlg*>(w) != nullptr;
+      static_cast<QDialog*>(w)->accept();
+    });
     f.AnimationBtnClick(true);
+    QVERIFY(offert);
     QVERIFY(f.panneauAnimation().isVisible());
     QCOMPARE(f.coeur().paramAnim.size(), std::size_t{1});
     QVERIFY(f.panneauAnimation().boite(0)->title().startsWith(QStringLiteral("a")));
@@ -308,6 +344,278 @@ private slots:
     g.SonagrammeBtnClick(false);
     g.vueFrequence().grab();
     QVERIFY(!g.coeur().sonagramme);
+  }
+
+  // "Options graphiques" of the local menu: the default colours dialog
+  // bound to the spectrum; the colour chosen there draws the spectrum.
+  void optionsGraphiques() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    QAction* a = f.action("CouleursItem");
+    QVERIFY(a && f.actionsMenuLocal().contains(a));
+    QCOMPARE(a->text(), QStringLiteral("Options graphiques"));
+    bool lie = false;
+    plusTard([&](QWidget* w) {
+      auto* d = dynamic_cast<TOptionCouleurDlg*>(w);
+      QVERIFY(d);
+      lie = d->coeur.DlgGraphique == &f.coeur().GrapheFrequence;
+      d->coeur.courbe = 1;
+      d->coeur.CouleurCourbeChange(clRed);
+      d->accept();
+    });
+    a->trigger();
+    QVERIFY(lie);
+    f.vueFrequence().grab();
+    QCOMPARE(f.coeur().GrapheFrequence.courbes.front()->Couleur, static_cast<TCouleur>(clRed));
+  }
+
+  // The sonagram panel: the time step typed (numbers only, applied when the
+  // edit is left), the computation step within the overlap, the top
+  // frequency typed or stepped, "en dB" and its decades.
+  void reglagesSonagramme() {
+    document(40000, 20000, chirp);
+    TFgrapheFFT& f = ouvre();
+    QCoreApplication::processEvents();
+    f.SonagrammeBtnClick(true);
+    f.vueFrequence().grab();
+    QCoreApplication::processEvents();
+    auto* pas = f.findChild<QLineEdit*>("PasSonAffEdit");
+    auto* calcul = f.findChild<QSpinBox*>("PasSonCalculSE");
+    auto* fmax = f.findChild<QLineEdit*>("FreqmaxEdit");
+    auto* ud = f.findChild<QSpinBox*>("FreqMaxSonUD");
+    QVERIFY(pas && calcul && fmax && ud);
+    QVERIFY(pas->isVisible());
+    // 0.03 s at 20 kHz: hops of 600 samples, no overlap of 1024-sample frames.
+    QCOMPARE(calcul->maximum(), 1);
+    // CalculSonagramme keeps the top frequency below half the rate.
+    QCOMPARE(fmax->text(), QString::fromStdString(FormatValeur(FreqSonMax)));
+    QCOMPARE(ud->value(), 10000);
+    const QString sep(QChar::fromLatin1(separateurDecimal));
+    pas->clear();
+    QTest::keyClicks(pas, "0x.0z1");
+    QCOMPARE(pas->text(), "0" + sep + "01");
+    quitte(pas);
+    QCOMPARE(PasSonAff, 0.01);
+    // Hops of 200 samples: five frames overlap, the step goes up to 3.
+    QCOMPARE(recouvrementSonagramme, 5);
+    QCOMPARE(calcul->maximum(), 3);
+    calcul->setValue(2);
+    QCOMPARE(PasSonCalcul, 2);
+    // A step that is not positive is refused with its message.
+    journalHooks().entrees.clear();
+    pas->clear();
+    QTest::keyClicks(pas, "0");
+    quitte(pas);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messagePasPositif));
+    QCOMPARE(PasSonAff, 0.01);
+    // The top frequency typed, then one step of the up-down (a tenth).
+    fmax->clear();
+    QTest::keyClicks(fmax, "5000");
+    QTest::keyClick(fmax, Qt::Key_Return);
+    QCOMPARE(FreqSonMax, 5000.0);
+    QVERIFY(!f.coeur().GrapheFrequence.monde[1].defini);
+    QCOMPARE(ud->value(), 5000);
+    QCOMPARE(ud->singleStep(), 500);
+    ud->stepUp();
+    QCOMPARE(FreqSonMax, 5500.0);
+    QCOMPARE(fmax->text(), QString::fromStdString(FormatValeur(5500)));
+    // "en dB" over three decades.
+    auto* db = f.findChild<QCheckBox*>("DecibelCB");
+    auto* decades = f.findChild<QSpinBox*>("DecadeSE");
+    QVERIFY(db && decades);
+    db->setChecked(true);
+    QCOMPARE(db->text(), QStringLiteral("en dB sur"));
+    QVERIFY(decades->isVisible());
+    decades->setValue(3);
+    QCOMPARE(DecadedB, 3);
+    db->setChecked(false);
+    QCOMPARE(DecadedB, 0);
+    QVERIFY(!decades->isVisible());
+  }
+
+  // OK of the options dialog gives the sonagram's scale from the window's
+  // "en dB" box and decades, whatever DecadedB held before.
+  void decadesAppliqueesParOK() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    f.findChild<QCheckBox*>("DecibelCB")->setChecked(true);
+    f.findChild<QSpinBox*>("DecadeSE")->setValue(4);
+    DecadedB = 1;
+    {
+      TOptionsFFTDlg d(f.coeur());
+      d.applique();
+    }
+    QCOMPARE(DecadedB, 4);
+    f.findChild<QCheckBox*>("DecibelCB")->setChecked(false);
+    DecadedB = 2;
+    {
+      TOptionsFFTDlg d(f.coeur());
+      d.applique();
+    }
+    QCOMPARE(DecadedB, 0);
+  }
+
+  // The duration typed in the span edit: numbers only, applied when the
+  // edit is left as well as by Enter.
+  void dureeValideeEnQuittant() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    f.TempsItemClick(true);
+    f.vueTemps().grab();
+    auto* e = f.findChild<QLineEdit*>("PeriodeFFTEdit");
+    QVERIFY(e && e->isEnabled());
+    e->clear();
+    QTest::keyClicks(e, "250xms");
+    QCOMPARE(e->text(), QStringLiteral("250m"));
+    quitte(e);
+    QCOMPARE(pages[1]->debutFFT, 0);
+    QCOMPARE(pages[1]->finFFT, 1023);
+  }
+
+  // The options dialog's help and the frequency quantity's button, which
+  // opens its properties dialog and then shows its new name.
+  void aideEtNomDeLaFrequence() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    NomFichierAide = "Korvanel.chm";
+    journalHooks().entrees.clear();
+    TOptionsFFTDlg d(f.coeur());
+    QVERIFY(d.helpBtn);
+    d.helpBtn->click();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::aide), std::size_t{1});
+    QCOMPARE(journalHooks().entrees.back().contexte, aideOptionsFourier);
+    QCOMPARE(d.grandeurBtn->text(), QStringLiteral("f"));
+    QCOMPARE(d.grandeurBtn->toolTip(), QStringLiteral("Modification du nom, de l'affichage ..."));
+    plusTard([](QWidget* w) {
+      auto* m = qobject_cast<TModifDlg*>(w);
+      QVERIFY(m);
+      m->EditNom->setText(QStringLiteral("nu"));
+      m->accept();
+    });
+    d.grandeurBtn->click();
+    QCOMPARE(grandeurs[IndexFrequence]->nom, std::string("nu"));
+    QCOMPARE(d.grandeurBtn->text(), QStringLiteral("nu"));
+  }
+
+  // The peaks are those of the ordinate shown: with the power the
+  // fundamental of the square wave is (4/pi)^2 (its amplitude 4/pi squared),
+  // reduced it is 1 and the third harmonic 1/3.
+  void picsDeLOrdonneeAffichee() {
+    document(8192, 8192, carre);
+    NbreHarmAff = 3;
+    harmoniquesAff = true;
+    TFgrapheFFT& f = ouvre();
+    const struct {
+      int ordonnee;
+      double h0, h1;
+    } cas[] = {{oPuissance, 16 / (pi * pi), 16 / (9 * pi * pi)}, {oReduite, 1, 1.0 / 3}};
+    for (const auto& c : cas) {
+      {
+        TOptionsFFTDlg d(f.coeur());
+        d.ordonneeRG->button(c.ordonnee)->setChecked(true);
+        d.applique();
+      }
+      f.MajAffichage();
+      f.vueFrequence().grab();
+      const TlistePic& l = f.coeur().listePic[1];
+      QVERIFY(l.nbre() >= 2);
+      QVERIFY(std::abs(l.picsH[0] - c.h0) < 0.02 * c.h0);
+      QVERIFY(std::abs(l.picsH[1] - c.h1) < 0.02 * c.h1);
+      // The label of the strongest peak stands just over it.
+      const TgrapheKor& g = f.coeur().GrapheFrequence;
+      const Tdessin* label = nullptr;
+      for (const auto& d : g.Dessins)
+        if (d->Identification == identRaie && std::abs(d->x1 - l.picsF[0]) < 1e-9) label = d.get();
+      QVERIFY(label);
+      const double decalage = g.monde[1].maxi / 32;
+      QVERIFY(std::abs(label->y1 - l.picsH[0] - decalage) < 0.01 * decalage);
+    }
+  }
+
+  // The animation panel: "Options" and a double click on a box open the
+  // parameters dialog over the window's parameters; "Aide" its help; a
+  // click selects the box.
+  void optionsEtAideDeLAnimation() {
+    document(4096, 4096, carre);
+    const int a = AjouteExperimentale("a", Constante);
+    const int b = AjouteExperimentale("b", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[a] = 2;
+    pages[1]->ValeurConst[b] = 5;
+    TFgrapheFFT& f = ouvre();
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    f.AnimationBtnClick(true);
+    TpanneauAnimFFT& panneau = f.panneauAnimation();
+    QCOMPARE(panneau.boite(0)->toolTip(), QStringLiteral("Double clic pour paramètrer"));
+    // The box of b, double clicked: b from 4 to 6 by 0.5, animated.
+    plusTard([](QWidget* w) {
+      auto* d = dynamic_cast<TAnimParamDlg*>(w);
+      QVERIFY(d);
+      QCOMPARE(d->ParamGrid->rowCount(), 2);
+      QCOMPARE(d->ParamGrid->item(1, 0)->text(), QStringLiteral("b"));
+      d->ParamGrid->item(1, 1)->setText(QStringLiteral("4"));
+      d->ParamGrid->item(1, 2)->setText(QStringLiteral("6"));
+      d->ParamGrid->item(1, 3)->setText(QStringLiteral("0.5"));
+      d->accept();
+    });
+    QTest::mouseDClick(panneau.boite(1), Qt::LeftButton, {}, QPoint(10, 5));
+    const TparamAnimFourier& pb = f.coeur().paramAnim[1];
+    QCOMPARE(pb.debut, 4.0);
+    QCOMPARE(pb.fin, 6.0);
+    QCOMPARE(pb.pas, 0.5);
+    QVERIFY(pb.active);
+    QCOMPARE(panneau.curseur(1)->maximum(), 4);
+    QVERIFY(panneau.curseur(1)->isVisible());
+    QVERIFY(panneau.boite(1)->title().startsWith(QStringLiteral("b")));
+    // A click selects it; its slider then gives b its values.
+    QTest::mouseClick(panneau.boite(1), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(panneau.courant(), 1);
+    panneau.Premier();
+    QCOMPARE(pages[1]->ValeurConst[b], 4.0);
+    // "Options" cancelled changes nothing.
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    QVERIFY(!panneau.OptionsAnimBtnClick() && f.coeur().paramAnim[1].fin == 6.0);
+    plusTard([](QWidget* w) { QVERIFY(dynamic_cast<TAnimParamDlg*>(w)); static_cast<QDialog*>(w)->reject(); });
+    panneau.options()->click();
+    // "Aide".
+    NomFichierAide = "Korvanel.chm";
+    journalHooks().entrees.clear();
+    panneau.aide()->click();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::aide), std::size_t{1});
+    QCOMPARE(journalHooks().entrees.back().contexte, aideAnimationFourier);
+  }
+
+  // While the span is dragged on the time graph, the reference rectangle
+  // joins the signal at its two ends.
+  void rectangleDeReference() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    f.TempsItemClick(true);
+    f.vueTemps().grab();
+    TvueFFT& v = f.vueTemps();
+    TRect r;
+    QVERIFY(f.coeur().Reference(v.xDebut, v.xFin, r));
+    QCOMPARE(r.Left, v.xDebut);
+    QCOMPARE(r.Right, v.xFin);
+    // The square wave starts at +1 (sin 0 >= 0) and ends at -1 (the last
+    // sample lies in a negative half period): the rectangle spans both levels.
+    int x = 0, haut = 0, bas = 0;
+    f.coeur().GrapheTemps.WindowRT(0, 1, 1, x, haut);
+    f.coeur().GrapheTemps.WindowRT(0, -1, 1, x, bas);
+    QCOMPARE(r.Top, haut);
+    QCOMPARE(r.Bottom, bas);
+    // Shown while the end mark is dragged, gone once released.
+    const int y = v.height() / 2;
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(v.xFin, y));
+    QCOMPARE(v.action, curFin);
+    QMouseEvent deplace(QEvent::MouseMove, QPointF(v.xFin - 40, y), v.mapToGlobal(QPointF(v.xFin - 40, y)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&v, &deplace);
+    const QImage avec = v.grab().toImage();
+    QVERIFY(f.coeur().Reference(v.xDebut, v.xFin, r));
+    QCOMPARE(avec.pixelColor((r.Left + r.Right) / 2, r.Top), QColor(Qt::black));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(v.xFin, y));
+    QCOMPARE(v.action, curNormal);
   }
 };
 

@@ -38,7 +38,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
-#include "graphwindow/ui/animparamdlg.h"
+#include "graph/ui/animparamdlg.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"

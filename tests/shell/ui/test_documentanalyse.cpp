@@ -1,7 +1,8 @@
 // The analysis windows and the page bar keep what the user set through
 // Save As and File > Open in a fresh main window (the core reset between
 // the two, as a new run of the program), in both document formats: the
-// Fourier ordinate, the placement of the parameters graph and statistics
+// Fourier ordinate, sonagram settings and animated constants, the
+// placement of the parameters graph and statistics
 // windows, the Euler window's steps and values, the constants shown by the
 // page bar, and the print dialog's choices. An analysis window belongs to
 // its document: opening another one closes it. The analysis windows give
@@ -22,6 +23,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +39,8 @@
 #include "analysis/ui/fenetregrapheparam.h"
 #include "analysis/ui/fenetrestatistique.h"
 #include "analysis/ui/optionsfourierdlg.h"
+#include "analysis/ui/panneauanimation.h"
+#include "analysis/ui/vuefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -45,6 +50,8 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "exports/ui/printdlg.h"
+#include "graph/reglagestrace.h"
+#include "graph/ui/animparamdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/selectpagedlg.h"
 #include "numeric/dossiers.h"
@@ -55,6 +62,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/pics.h"
 #include "shell/reglages.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -205,6 +213,112 @@ private slots:
     });
     f->action("OptionsFourierItem")->trigger();
     QVERIFY(vu);
+  }
+
+  // The sonagram panel's settings, set from its controls on pages long
+  // enough for the sonagram (10000 samples at 8 kHz), come back with the
+  // panel showing them; the sonagram drawn keeps its grey scale.
+  void sonagrammeFourier_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "sonagramme.kw3";
+    QTest::newRow("kxml") << "sonagramme.kxml";
+  }
+  void sonagrammeFourier() {
+    QFETCH(QString, nom);
+    const int it = IndexNom("t"), ix = IndexNom("x");
+    for (int i = 1; i <= 2; ++i) {
+      pages[i]->setNmes(10000);
+      for (int k = 0; k < 10000; ++k) {
+        pages[i]->ValeurVar[it][k] = k / 8000.0;
+        pages[i]->ValeurVar[ix][k] = std::sin(2 * std::numbers::pi * 440 * k / 8000.0);
+      }
+    }
+    pages[1]->AffecteVariableP(false);
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    f->vueFrequence().grab();
+    QCoreApplication::processEvents();
+    QVERIFY(f->action("SonagrammeBtn")->isEnabled());
+    f->action("SonagrammeBtn")->trigger();
+    f->vueFrequence().grab();
+    QCoreApplication::processEvents();
+    auto tape = [f](const char* edit, const char* texte) {
+      auto* e = f->findChild<QLineEdit*>(edit);
+      e->clear();
+      QTest::keyClicks(e, texte);
+      QTest::keyClick(e, Qt::Key_Return);
+    };
+    // Steps of 10 ms (80 samples: overlapping frames), computed over 2.
+    tape("PasSonAffEdit", "0.01");
+    f->findChild<QSpinBox*>("PasSonCalculSE")->setValue(2);
+    tape("FreqmaxEdit", "3000");
+    f->findChild<QCheckBox*>("DecibelCB")->setChecked(true);
+    f->findChild<QSpinBox*>("DecadeSE")->setValue(3);
+    QCOMPARE(PasSonAff, 0.01);
+    QCOMPARE(PasSonCalcul, 2);
+    QCOMPARE(FreqSonMax, 3000.0);
+    QCOMPARE(DecadedB, 3);
+    enregistreSous(nom);
+    rouvre(nom);
+    QCOMPARE(PasSonAff, 0.01);
+    QCOMPARE(PasSonCalcul, 2);
+    QCOMPARE(FreqSonMax, 3000.0);
+    f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    f->vueFrequence().grab();
+    QCoreApplication::processEvents();
+    QVERIFY(f->coeur().sonagramme);
+    QVERIFY(f->action("SonagrammeBtn")->isChecked());
+    QCOMPARE(f->findChild<QLineEdit*>("PasSonAffEdit")->text(), QString::fromStdString(FormatValeur(0.01)));
+    QCOMPARE(f->findChild<QSpinBox*>("PasSonCalculSE")->value(), 2);
+    QCOMPARE(f->findChild<QLineEdit*>("FreqmaxEdit")->text(), QString::fromStdString(FormatValeur(3000)));
+    QCOMPARE(f->findChild<QSpinBox*>("FreqMaxSonUD")->value(), 3000);
+    QVERIFY(f->findChild<QCheckBox*>("DecibelCB")->isChecked());
+    QCOMPARE(f->findChild<QSpinBox*>("DecadeSE")->value(), 3);
+    QCOMPARE(DecadedB, 3);
+  }
+
+  // The range of an animated constant set in the animation parameters
+  // dialog (a double click on its box) comes back with the animation
+  // panel (.kw3: the XML document holds no animation).
+  void animationFourier() {
+    fenetre_->action("FourierItem")->trigger();
+    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    f->vueFrequence().grab();
+    // The first start offers the ranges taken from the pages.
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    f->action("AnimationBtn")->trigger();
+    TpanneauAnimFFT* panneau = &f->panneauAnimation();
+    QVERIFY(panneau->isVisible());
+    plusTard([](QWidget* w) {
+      auto* d = dynamic_cast<TAnimParamDlg*>(w);
+      QVERIFY(d);
+      QCOMPARE(d->ParamGrid->item(0, 0)->text(), QStringLiteral("l"));
+      d->ParamGrid->item(0, 1)->setText(QStringLiteral("0.1"));
+      d->ParamGrid->item(0, 2)->setText(QStringLiteral("0.3"));
+      d->ParamGrid->item(0, 3)->setText(QStringLiteral("0.025"));
+      d->accept();
+    });
+    QTest::mouseDClick(panneau->boite(0), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(panneau->curseur(0)->maximum(), 8);
+    enregistreSous("animation.kw3");
+    rouvre("animation.kw3");
+    f = enfant<TFgrapheFFT>();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    QVERIFY(f->action("AnimationBtn")->isChecked());
+    panneau = &f->panneauAnimation();
+    QVERIFY(panneau->isVisible());
+    QVERIFY(f->coeur().paramAnim.size() >= 1);
+    const TparamAnimFourier& p = f->coeur().paramAnim[0];
+    QCOMPARE(p.nom, std::string("l"));
+    QCOMPARE(p.debut, 0.1);
+    QCOMPARE(p.fin, 0.3);
+    QCOMPARE(p.pas, 0.025);
+    QCOMPARE(panneau->curseur(0)->maximum(), 8);
+    QVERIFY(panneau->boite(0)->title().startsWith(QStringLiteral("l")));
   }
 
   // Each window keeping its own placement, the parameters graph and

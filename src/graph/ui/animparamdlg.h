@@ -4,7 +4,7 @@
 #pragma once
 #include <QDialog>
 
-#include "graphwindow/parametresanimation.h"
+#include "graph/parametresanimation.h"
 
 class QTableWidget;
 

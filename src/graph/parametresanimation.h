@@ -1,11 +1,14 @@
 // The animation parameters dialog ("Réglage des paramètres d'animation"):
 // for each animated parameter in use its start, end and step, whether it
 // is animated and whether it varies geometrically. The animation itself is
-// the graph window's; this is the dialog over the settings (paramAnimes).
-// The Qt dialog is graphwindow/ui/animparamdlg.h.
+// the graph window's or the Fourier window's; this is the dialog over their
+// settings (paramAnimes, or the window's own parameters).
+// The Qt dialog is graph/ui/animparamdlg.h.
 #pragma once
 #include <string>
 #include <vector>
+
+class TparamAnimation;
 
 inline constexpr const char* messageExponentielNegatif = "Remplissage exponentiel avec valeur <= 0";
 
@@ -14,6 +17,9 @@ public:
   // Parameters in use: paramAnimes[0 .. NbreParamAnim-1] (created when
   // missing).
   int NbreParamAnim = 0;
+  // The parameters edited: paramAnimes when null, else this array of at
+  // least NbreParamAnim parameters (owned by the caller).
+  TparamAnimation* const* params = nullptr;
   // The grid below its header: name, "Début", "Fin", "Pas", "Actif", "Exp.".
   struct Tligne {
     std::string nom, debut, fin, pas;
@@ -30,4 +36,7 @@ public:
   // 4..8192 geometric or 2..8192 arithmetic steps, the value within the
   // range. An impossible geometric range shows messageExponentielNegatif.
   void OKBtnClick();
+
+private:
+  TparamAnimation& param(int i);
 };

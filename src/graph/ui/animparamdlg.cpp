@@ -1,4 +1,4 @@
-#include "graphwindow/ui/animparamdlg.h"
+#include "graph/ui/animparamdlg.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

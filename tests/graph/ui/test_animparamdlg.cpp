@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "editing/moteur.h"
-#include "graphwindow/ui/animparamdlg.h"
+#include "graph/ui/animparamdlg.h"
 #include "numeric/modules.h"
 #include "numeric/strliste.h"
 

@@ -1,4 +1,4 @@
-#include "graphwindow/parametresanimation.h"
+#include "graph/parametresanimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,6 @@ namespace {
 
 constexpr double pasMaxi = 8192;
 
-TparamAnimation& param(int i) {
-  if (!paramAnimes[i]) paramAnimes[i] = new TparamAnimation;
-  return *paramAnimes[i];
-}
-
 // The cell as a number; false (field left) when it is not one.
 bool lit(const std::string& texte, double& x) {
   try {
@@ -31,6 +26,12 @@ bool lit(const std::string& texte, double& x) {
 }
 
 }  // namespace
+
+TparamAnimation& TanimParam::param(int i) {
+  if (params) return *params[i];
+  if (!paramAnimes[i]) paramAnimes[i] = new TparamAnimation;
+  return *paramAnimes[i];
+}
 
 void TanimParam::FormActivate() {
   NbreParamAnim = std::clamp(NbreParamAnim, 0, NbreParamAnimes);
