@@ -64,7 +64,7 @@ void TvueFFT::peintDessus(QPainter& p) {
     p.drawLine(b, bande.top(), b, bande.bottom());
     // While the span moves: the signal at its two ends.
     TRect r;
-    if (action != curNormal && fenetre_.coeur().Reference(a, b, r)) {
+    if (s.action != curNormal && fenetre_.coeur().Reference(s.xDebut, s.xFin, r)) {
       p.setPen(QPen(Qt::black, 1));
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());

@@ -594,9 +594,9 @@ private slots:
     f.vueTemps().grab();
     TvueFFT& v = f.vueTemps();
     TRect r;
-    QVERIFY(f.coeur().Reference(v.xDebut, v.xFin, r));
-    QCOMPARE(r.Left, v.xDebut);
-    QCOMPARE(r.Right, v.xFin);
+    QVERIFY(f.coeur().Reference(f.souris().xDebut, f.souris().xFin, r));
+    QCOMPARE(r.Left, f.souris().xDebut);
+    QCOMPARE(r.Right, f.souris().xFin);
     // The square wave starts at +1 (sin 0 >= 0) and ends at -1 (the last
     // sample lies in a negative half period): the rectangle spans both levels.
     int x = 0, haut = 0, bas = 0;
@@ -606,16 +606,16 @@ private slots:
     QCOMPARE(r.Bottom, bas);
     // Shown while the end mark is dragged, gone once released.
     const int y = v.height() / 2;
-    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(v.xFin, y));
-    QCOMPARE(v.action, curFin);
-    QMouseEvent deplace(QEvent::MouseMove, QPointF(v.xFin - 40, y), v.mapToGlobal(QPointF(v.xFin - 40, y)),
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(f.souris().xFin, y));
+    QCOMPARE(f.souris().action, curFin);
+    QMouseEvent deplace(QEvent::MouseMove, QPointF(f.souris().xFin - 40, y), v.mapToGlobal(QPointF(f.souris().xFin - 40, y)),
                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&v, &deplace);
     const QImage avec = v.grab().toImage();
-    QVERIFY(f.coeur().Reference(v.xDebut, v.xFin, r));
+    QVERIFY(f.coeur().Reference(f.souris().xDebut, f.souris().xFin, r));
     QCOMPARE(avec.pixelColor((r.Left + r.Right) / 2, r.Top), QColor(Qt::black));
-    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(v.xFin, y));
-    QCOMPARE(v.action, curNormal);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(f.souris().xFin, y));
+    QCOMPARE(f.souris().action, curNormal);
   }
 };
 
