@@ -31,6 +31,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
+#include "graphwindow/ui/coordonneesdlg.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
@@ -101,6 +102,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
   InstalleFourier(*this);
   InstalleDialogueCouleursDefaut(this);
+  InstalleDialoguesGrapheQt();
   InstalleCartes(*this);
   connecteFenetresAnalyse();
   statusBar()->showMessage(QString());
