@@ -16,6 +16,9 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
+#include "modelling/modelespredefinis.h"
+
+class TcoordonneesPhys;
 
 inline constexpr const char* captionGrapheParam = "Graphe des paramètres";
 
@@ -75,6 +78,40 @@ public:
   // 1 with their names and units (an ordinate in dB as such).
   std::pair<std::string, std::string> TextesReticule(int x, int y) const;
 
+  // ---- Coordinates and scale ----
+  // The coordinates dialog on the graph: the quantities of the pages (no
+  // superposition of pages); false when nothing is drawn.
+  bool PrepareCoordonnees(TcoordonneesPhys& d);
+  // After its OK: the settings into the graph, the scale automatic again,
+  // the reticle marks removed.
+  void AppliqueCoordonnees(TcoordonneesPhys& d);
+  // "&Coordonnées" (Alt+C) through the installed dialog; true when applied.
+  bool Coordonnees();
+  // "Manuel": the manual scale dialog; true when the graph is to be drawn
+  // again.
+  bool EchelleManuelle();
+  // "Auto": the scale searched again.
+  void EchelleAuto();
+  // The "Manuel" button shows the scale imposed (down), with its hint.
+  bool EchelleBloquee() const { return GrapheP.useDefaut; }
+  std::string HintEchelleManuelle() const;
+
+  // "Suppr. réticule": the reticle marks of page 0 removed.
+  void SupprimeReticules();
+
+  // ---- Model title and predefined models ----
+  // "Modèle en titre du graphe": the graph's model title holds "%M" + (5 +
+  // m) for each checked fit model m, then "%P" + k for each checked global
+  // parameter k (the graph shows global parameter k).
+  void TitreModeleGlb(const std::vector<bool>& modelesCoches, const std::vector<bool>& paramsCoches);
+  // A predefined model of kind genre for model NbreModeleGlb on slot 1's
+  // quantities: its start values estimated from the points; refused
+  // ("Données non cohérentes avec le modèle", no model left): false.
+  // Otherwise its lines replace the model text (remplace) or are appended,
+  // the model is compiled with those values and drawn, and fitted when the
+  // option of the predefined models asks for it (AjustageAutoGr).
+  bool ModeleGraphique(TgenreModeleGr genre, bool remplace);
+
   // ---- Update codes ----
   // True when the window must repaint.
   bool Maj(int code);
@@ -91,6 +128,13 @@ public:
   void setMajModelePermis(bool b) override { modelisation.MajModelePermis = b; }
 
 private:
+  // Worlds whose scale the documents keep: the abscissa and three ordinates.
+  static constexpr int NbreMondesParam = 4;
+  bool defautLu_ = false;  // an XML document gave an imposed scale
   void ajouteCourbeSlot(int s);
+  // A sub-section of the drawing settings (LIGNE, COULEUR, MOTIF, TRACE,
+  // GRADUATION, ZERO, OPTIONS, DEFAUT, DESSIN) of n lines; false for
+  // another keyword.
+  bool litSousSectionReglages(TlecteurKw3& f, const std::string& mot, int n);
   void litNoeudXML(pugi::xml_node n, int& slot, int profondeur);
 };

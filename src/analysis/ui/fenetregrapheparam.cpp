@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include "analysis/pasparametres.h"
 #include "analysis/ui/placementcadre.h"
 #include "analysis/ui/choixmodeleglbdlg.h"
+#include "analysis/ui/optionsaffmodeledlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -40,6 +42,7 @@
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
@@ -66,6 +69,7 @@ void TvueGrapheParam::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   TgrapheParam& c = fenetre_.coeur();
+  fenetre_.MajBoutonEchelle();
   if (!c.PreparePeinture()) return;
   TgrapheKor& g = c.GrapheP;
   p.setFont(font());
@@ -184,6 +188,10 @@ void TvueGrapheParam::mouseReleaseEvent(QMouseEvent* e) {
   update();
 }
 
+void TvueGrapheParam::contextMenuEvent(QContextMenuEvent* e) {
+  if (fenetre_.MenuLocal) fenetre_.MenuLocal->popup(e->globalPos());
+}
+
 void TvueGrapheParam::mouseDoubleClickEvent(QMouseEvent* e) {
   TgrapheParam& c = fenetre_.coeur();
   if (!c.GrapheP.grapheOK) return;
@@ -219,6 +227,8 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   v->addWidget(SplitterModele, 1);
   PanelModele->hide();
   MajBoutonsGrandeurs();
+  MajBoutonEchelle();
+  InstalleDialoguesAnnotationQt();
   resize(900, 600);
 }
 
@@ -244,6 +254,10 @@ void TFgrapheParam::creeOutils() {
     outils->addAction(textesOutils[k], this, [this, k] { ChoisitOutil(static_cast<Toutil>(k)); });
   CurseurBtn->setMenu(outils);
   ToolBarGr->addWidget(CurseurBtn);
+  CordonneesBtn = ToolBarGr->addAction("Axes");
+  CordonneesBtn->setObjectName("CordonneesBtn");
+  CordonneesBtn->setStatusTip("Coordonnées");
+  connect(CordonneesBtn, &QAction::triggered, this, &TFgrapheParam::CoordonneesItemClick);
   ModelisationBtn = ToolBarGr->addAction("Modélisation");
   ModelisationBtn->setCheckable(true);
   ModelisationBtn->setShortcut(Qt::Key_F9);
@@ -263,12 +277,13 @@ void TFgrapheParam::creeOutils() {
   ZoomAutoBtn = ToolBarGr->addAction("Auto");
   ZoomAutoBtn->setStatusTip("Echelle automatique");
   connect(ZoomAutoBtn, &QAction::triggered, this, [this] {
-    TgrapheKor& g = coeur_->GrapheP;
-    g.monde[0].defini = false;
-    g.useDefaut = false;
-    g.modif.set(gmEchelle);
+    coeur_->EchelleAuto();
     repeint();
   });
+  ZoomManuelBtn = ToolBarGr->addAction("Manuel");
+  ZoomManuelBtn->setObjectName("ZoomManuelBtn");
+  ZoomManuelBtn->setCheckable(true);
+  connect(ZoomManuelBtn, &QAction::triggered, this, &TFgrapheParam::ZoomManuelItemClick);
   IdentPagesItem = ToolBarGr->addAction("Ident.");
   IdentPagesItem->setCheckable(true);
   IdentPagesItem->setStatusTip("Identifier les points");
@@ -289,6 +304,7 @@ void TFgrapheParam::creeOutils() {
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
   ImprimeBtn->setStatusTip("Imprimer graphe");
   connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  creeMenuLocal(outils);
   ToolBarGrandeurs = new QToolBar(this);
   ToolBarGrandeurs->setObjectName("ToolBarGrandeurs");
   TempsTB = new QSlider(Qt::Horizontal, this);
@@ -350,8 +366,22 @@ QWidget* TFgrapheParam::creePanneau() {
     AvecChi2 = b;
     if (b) TraceIncertitude = true;
   });
+  // "Options": the modelling menu.
+  OptModeleBtn = new QToolButton(PanelModele);
+  OptModeleBtn->setObjectName("OptModeleBtn");
+  OptModeleBtn->setText("Options");
+  OptModeleBtn->setPopupMode(QToolButton::InstantPopup);
+  auto* menuModele = new QMenu(OptModeleBtn);
+  menuModele->setObjectName("PopupMenuModele");
+  QAction* ajuster = menuModele->addAction("&Ajuster paramètres", this, &TFgrapheParam::Ajuste);
+  ajuster->setObjectName("AjusterItem");
+  AddModeleItem = menuModele->addAction("Modèle en titre du graphe", this, &TFgrapheParam::AddModeleItemClick);
+  AddModeleItem->setObjectName("AddModeleItem");
+  menuModele->addAction("&Fin modélisation ")->setObjectName("FermerItem");
+  OptModeleBtn->setMenu(menuModele);
   options->addWidget(TraceAutoCB);
   options->addWidget(Chi2CB);
+  options->addWidget(OptModeleBtn);
   v->addLayout(options);
   MemoModele = new QPlainTextEdit(PanelModele);
   MemoModele->setObjectName("MemoModele");
@@ -646,18 +676,87 @@ void TFgrapheParam::ChoixModele() {
   const TchoixModeleGlb& c = choixModele_->choix;
   memoVersCoeur();
   auto& lignes = coeur_->modelisation.lignesModele;
-  if (c.EffaceModele) lignes.clear();
   if (c.ModeleChoisi == mgManuel) {
+    if (c.EffaceModele) lignes.clear();
     lignes.push_back(c.yEdit);
   } else {
-    TmodeleGr modele;
-    modele.InitNoms(c.ModeleChoisi, g.coordonnee[1].nomX, g.coordonnee[1].nomY,
-                    std::max(NbreModeleGlb, 1), 1, c.EffaceModele);
-    for (const auto& l : modele.Expression) lignes.push_back(l);
+    coeur_->modelisation.panneauVisible = coeur_->panneauVisible;
+    coeur_->ModeleGraphique(c.ModeleChoisi, c.EffaceModele);
+    coeurVersMemo();
+    coeur_->GrapheP.modif.set(gmXY);
+    MajParametres();
+    MajResultat();
+    MajBtn->setEnabled(coeur_->modelisation.MajBtnActif);
+    repeint();
+    return;
   }
   coeurVersMemo();
   coeur_->modelisation.etatModele.reset();
   Ajuste();
+}
+
+void TFgrapheParam::AddModeleItemClick() {
+  if (!optionsAff_) optionsAff_ = new TOptionsAffModeleDlg(this);
+  optionsAff_->options.isGlobal = true;
+  optionsAff_->exec();
+  coeur_->TitreModeleGlb(optionsAff_->options.modelesCoches, optionsAff_->options.paramsCoches);
+  repeint();
+}
+
+void TFgrapheParam::CoordonneesItemClick() {
+  if (!coeur_->Coordonnees()) return;
+  ChoisitOutil(outilSelect);
+  MajBoutonEchelle();
+  repeint();
+}
+
+void TFgrapheParam::ZoomManuelItemClick() {
+  if (coeur_->EchelleManuelle()) repeint();
+  MajBoutonEchelle();
+}
+
+void TFgrapheParam::MajBoutonEchelle() {
+  const std::string hint = coeur_->HintEchelleManuelle();
+  ZoomManuelBtn->setChecked(coeur_->EchelleBloquee());
+  ZoomManuelBtn->setToolTip(qt(hint.substr(0, hint.find('|'))));
+  ZoomManuelBtn->setStatusTip(qt(hint.substr(hint.find('|') + 1)));
+}
+
+void TFgrapheParam::creeMenuLocal(QMenu* outils) {
+  // The graph's local menu (right click), its items also shortcuts of the
+  // window.
+  MenuLocal = new QMenu(this);
+  MenuLocal->setObjectName("PopupMenuGraphe");
+  auto local = [this](const char* nom, const QString& texte, auto action, QKeySequence touche = {}) {
+    QAction* a = new QAction(texte, this);
+    a->setObjectName(nom);
+    if (!touche.isEmpty()) {
+      a->setShortcut(touche);
+      a->setShortcutContext(Qt::WindowShortcut);
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, action);
+    MenuLocal->addAction(a);
+    return a;
+  };
+  CoordonneesItem = local("CoordonneesItem", "&Coordonnées", [this] { CoordonneesItemClick(); },
+                          QKeySequence(Qt::ALT | Qt::Key_C));
+  MenuLocal->addMenu(outils)->setText("Outils gr.");
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(ZoomAvantBtn);
+  MenuLocal->addAction(ZoomArriereBtn);
+  MenuLocal->addAction(ZoomAutoBtn);
+  local("EchelleManuelle", "Echelle &manuelle", [this] { ZoomManuelItemClick(); });
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(IdentPagesItem);
+  SupprReticule = local("SupprReticule", "Suppr. réticule", [this] {
+    coeur_->SupprimeReticules();
+    repeint();
+  });
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(CopierBtn);
+  MenuLocal->addAction(EnregistrerGrapheItem);
+  MenuLocal->addAction(ImprimeBtn);
 }
 
 void TFgrapheParam::TitreModele() {

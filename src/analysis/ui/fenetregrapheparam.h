@@ -15,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,6 +25,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class TChoixModeleGlbDlg;
+class TOptionsAffModeleDlg;
 class TFgrapheParam;
 
 // The paint box: draws the graph, toggles pages by double click, zooms.
@@ -39,6 +41,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   TFgrapheParam& fenetre_;
@@ -65,6 +68,13 @@ public:
   QAction* ZoomAvantBtn = nullptr;
   QAction* ZoomArriereBtn = nullptr;
   QAction* ZoomAutoBtn = nullptr;
+  QAction* ZoomManuelBtn = nullptr;
+  QAction* CordonneesBtn = nullptr;
+  QAction* CoordonneesItem = nullptr;  // Alt+C
+  QAction* SupprReticule = nullptr;
+  QAction* AddModeleItem = nullptr;
+  QMenu* MenuLocal = nullptr;
+  QToolButton* OptModeleBtn = nullptr;
   QAction* IdentPagesItem = nullptr;
   QAction* CopierBtn = nullptr;
   QAction* ImprimeBtn = nullptr;
@@ -112,6 +122,13 @@ public:
   void Imprime(const QString& pdf = {});
   // "Titre": a framed text annotation of the model lines at the top.
   void TitreModele();
+  // "Modèle en titre du graphe": the display options, then the title.
+  void AddModeleItemClick();
+  // "&Coordonnées" (Alt+C, "Axes") and "Manuel".
+  void CoordonneesItemClick();
+  void ZoomManuelItemClick();
+  // The "Manuel" button down while the scale is imposed, with its hint.
+  void MajBoutonEchelle();
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -122,6 +139,8 @@ protected:
 private:
   std::unique_ptr<TgrapheParam> coeur_;
   TChoixModeleGlbDlg* choixModele_ = nullptr;
+  TOptionsAffModeleDlg* optionsAff_ = nullptr;
+  void creeMenuLocal(QMenu* outils);
   bool memoEnCours_ = false;
   void creeOutils();
   QWidget* creePanneau();

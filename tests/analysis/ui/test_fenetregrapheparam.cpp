@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include "analysis/ui/choixmodeleglbdlg.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
 
@@ -144,6 +145,75 @@ private slots:
     f.ChoisitOutil(TFgrapheParam::outilGomme);
     QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
     QCOMPARE(g.Dessins.size(), std::size_t{0});
+  }
+
+  // "Modèle", kind "Puissance": the power law starts from the values the
+  // points give (T = 2π/√9.81 · l^0.5: A = 2.00607, exponent 0.5, closed
+  // form, within the 0.2 % scatter of the data), not from 1, and is not
+  // fitted while the option of the predefined models is off; with it on,
+  // the same choice fits at once.
+  void modelePredefini() {
+    TFgrapheParam f;
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.coordonnee[1].nomX = "l";
+    f.coeur().GrapheP.coordonnee[1].nomY = "T";
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    f.AffichePanelModele(true);
+    for (const bool auto_ : {false, true}) {
+      AjustageAutoGr = auto_;
+      ParamAjustesGlb = false;
+      QTimer::singleShot(50, [] {
+        auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QTest::mouseClick(d->bouton(mgPuissance), Qt::LeftButton);
+        QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+      QCOMPARE(NbreModeleGlb, 1);
+      QCOMPARE(NbreParametres[ParamGlb], 2);
+      const TmodeleGr& t = ModelesGrParam[1];
+      auto valeur = [](const std::string& nom) {
+        for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+          if (Tgrandeur* p = parametres[rangParam(ParamGlb)][k]; p && p->nom == nom) return static_cast<double>(p->valeurCourante);
+        return std::nan("");
+      };
+      QVERIFY2(std::fabs(valeur(t.nomParam[1]) / 2.00607 - 1) < 0.01, t.nomParam[1].c_str());
+      QVERIFY2(std::fabs(valeur(t.nomParam[2]) - 0.5) < 0.01, t.nomParam[2].c_str());
+      QCOMPARE(ParamAjustesGlb, auto_);
+      QCOMPARE(f.rangees[1].panel->isVisible(), true);
+    }
+  }
+
+  // A kind the points cannot take (a parabola through two pages) is
+  // refused with "Données non cohérentes avec le modèle".
+  void modelePredefiniRefuse() {
+    for (int i = NbrePages; i > 2; --i) {
+      delete pages[i];
+      pages[i] = nullptr;
+    }
+    NbrePages = 2;
+    TFgrapheParam f;
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.show();
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    f.AffichePanelModele(true);
+    journalHooks().entrees.clear();
+    QTimer::singleShot(50, [] {
+      auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QTest::mouseClick(d->bouton(mgParabolique), Qt::LeftButton);
+      QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8(messageDonneesNonCoherentes));
+    QCOMPARE(NbreModeleGlb, 0);
   }
 
   // A model line that does not compile keeps the update button enabled and
