@@ -11,6 +11,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/sonagramme.h"
 #include "graph/latexgraphe.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -637,18 +638,42 @@ void TgrapheFFT::MarquePic(double f, int xi, int yi) {
   const double fp = listePic[1].picsF[static_cast<std::size_t>(i)];
   double h = listePic[1].picsH[static_cast<std::size_t>(i)];
   if (ordonneeFFTgr == oPuissance) h *= h;
-  Tdessin* d = AjouteDessin(g);
+  etiquetteFrequence(fp, h + g.monde[1].maxi / 64, fp, clBlue);
+  majRaiesAfaire = false;
+}
+
+Tdessin* TgrapheFFT::etiquetteFrequence(double x, double y, double f, TCouleur couleur) {
+  Tdessin* d = AjouteDessin(GrapheFrequence);
   d->MotifTexte = mtNone;
   d->hauteur = 2;
   d->NumPage = 0;
-  d->pen.couleur = clBlue;
+  d->pen.couleur = couleur;
   d->Identification = identRaie;
-  d->x1 = d->x2 = fp;
-  d->y1 = d->y2 = h + g.monde[1].maxi / 64;
+  d->x1 = d->x2 = x;
+  d->y1 = d->y2 = y;
   d->isTexte = true;
   Tgrandeur* fq = grandeurs[IndexFrequence];
-  d->Texte = {fq ? fq->formatValeurEtUnite(fp) : FloatToStrPoint(fp)};
-  majRaiesAfaire = false;
+  d->Texte = {fq ? fq->formatValeurEtUnite(f) : FloatToStrPoint(f)};
+  return d;
+}
+
+bool TgrapheFFT::MarqueSonagramme(int xi, int yi) {
+  TgrapheKor& g = GrapheFrequence;
+  for (auto& d : g.Dessins) {
+    int x = 0, y = 0;
+    g.WindowRT(d->x1, d->y1, d->iMonde, x, y);
+    if (std::abs(x - xi) < 16 && std::abs(y - yi) < 32) {
+      SupprimeDessin(g, d.get());
+      return true;
+    }
+  }
+  double t = 0, f = 0;
+  g.MondeRT(xi, yi, 1, t, f);
+  int it = 0, ifreq = 0;
+  double freq = f;
+  if (!getIndexSonagramme(g, t, f, it, ifreq, freq)) return false;
+  etiquetteFrequence(t, freq + g.monde[1].maxi / 64, freq, clBlack)->isOpaque = true;
+  return true;
 }
 
 bool TgrapheFFT::Valeurs(int xi, int yi, std::string& texteX, std::string& texteY, int& xs, int& ys) {

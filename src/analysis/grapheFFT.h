@@ -32,6 +32,8 @@ inline constexpr const char* messageDeuxVariables = "Il faut au moins deux varia
 inline constexpr const char* messagePointsFaibles = "Nombre de points trop faibles <16";
 inline constexpr int PointsSonagramme = 8192;
 
+class Tdessin;
+
 void RazGrapheFFT();
 
 class TgrapheFFT : public TconfigFenetre, public TconfigFenetreXML {
@@ -132,6 +134,10 @@ public:
   // Space bar over the spectrum at frequency f: a label added on the nearest
   // peak, or removed when one lies within 16 x 32 pixels of (xi, yi).
   void MarquePic(double f, int xi, int yi);
+  // Space bar over the sonagram at pixel (xi, yi): an annotation within
+  // 16 x 32 pixels removed, else an opaque black label of the frequency of
+  // the strongest bin near the mouse. False when nothing changed.
+  bool MarqueSonagramme(int xi, int yi);
   // Value display: the mouse (xi, yi) snapped to the highest point of the
   // current curve near it; texts for the two status panels.
   bool Valeurs(int xi, int yi, std::string& texteX, std::string& texteY, int& xs, int& ys);
@@ -160,6 +166,9 @@ public:
   void VideConfig() override;
 
 private:
+  // A label of frequence f at (x, y) of the spectrum graph (no marker,
+  // height 2, every page, a peak's label).
+  Tdessin* etiquetteFrequence(double x, double y, double f, TCouleur couleur);
   void construitSpectres();
   void construitSonagramme();
   // The analysed signal of quantity q on the time graph: its windowed form

@@ -203,14 +203,11 @@ void ToutilsGraphe::ChoixOutil(Tcurseur outil, bool ctrl, int x, int y) {
   SetCurseur(outil);
   TgrapheKor& g = graphe(f_.indexGrCourant);
   g.DessinCourant = nullptr;
-  dessinNouveau_.reset();
+  vue_.Libere(g);
   dessinSaisi_ = false;
   if (f_.Curseur == curTexte || f_.Curseur == curLigne) {
-    dessinNouveau_ = std::make_unique<Tdessin>(&g);
-    dessinNouveau_->isTexte = f_.Curseur == curTexte;
     // A line takes the colour last chosen in "Tracé de lignes".
-    dessinNouveau_->pen.couleur = f_.Curseur == curLigne ? couleurLigne : clBlue;
-    g.DessinCourant = dessinNouveau_.get();
+    vue_.Prepare(g, f_.Curseur == curTexte, f_.Curseur == curLigne ? couleurLigne : clBlue);
   } else if (f_.Curseur == curReticule) {
     for (int i = 1; i <= 3; ++i) {
       if (!f_.grapheVisible(i) || !graphe(i).grapheOK) continue;
@@ -232,46 +229,31 @@ void ToutilsGraphe::ZoomAvantItemClick() {
 void ToutilsGraphe::LibereDessinNouveau() {
   for (int i = 1; i <= 3; ++i) {
     TgrapheKor& g = graphe(i);
-    if (dessinNouveau_ && g.DessinCourant == dessinNouveau_.get()) g.DessinCourant = nullptr;
+    if (vue_.nouveau() && g.DessinCourant == vue_.nouveau()) g.DessinCourant = nullptr;
     g.marques.ligne = false;
   }
-  dessinNouveau_.reset();
+  vue_.Libere(graphe(f_.indexGrCourant));
 }
 
 // ---- Annotations ----------------------------------------------------------------------------------
 
 void ToutilsGraphe::saisitDessin(TgrapheKor& g, int x, int y) {
-  dessinSaisi_ = saisie_.Saisit(g, x, y);
+  dessinSaisi_ = vue_.saisie.Saisit(g, x, y);
   if (!dessinSaisi_) return;
-  DeltaXcadre = saisie_.dx;
-  DeltaYcadre = saisie_.dy;
-  zoneZoom = saisie_.contour;
+  DeltaXcadre = vue_.saisie.dx;
+  DeltaYcadre = vue_.saisie.dy;
 }
 
 void ToutilsGraphe::deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
-  saisie_.Deplace(g, x, y, etat.shift);
-  zoneZoom = saisie_.contour;
+  vue_.saisie.Deplace(g, x, y, etat.shift);
 }
 
 void ToutilsGraphe::finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y) {
-  g.marques.ligne = false;
-  std::unique_ptr<Tdessin> d = std::move(dessinNouveau_);
+  const bool ajoute = vue_.FinTrace(g, x, y, etat.shift);
   g.DessinCourant = nullptr;
-  if (d) {
-    bool garde = true;
-    if (f_.Curseur == curLigne && std::abs(x - d->x1i) + std::abs(y - d->y1i) <= 2) {
-      AfficheErreur(messageLigneParGlisser);
-      garde = false;
-    } else if (d->isTexte) {
-      garde = d->LitOption(&g);
-    }
-    if (garde) {
-      d->AffectePosition(x, y, sdPoint2, etat.shift);
-      d->Fgraphe = &g;
-      g.Dessins.push_back(std::move(d));
-      ModifFichier = true;
-      redessine(f_.indexGrCourant);
-    }
+  if (ajoute) {
+    ModifFichier = true;
+    redessine(f_.indexGrCourant);
   }
   SetCurseur(curSelect);
 }
@@ -382,38 +364,22 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
       if (CurMovePermis && !dessinSaisi_ && BorneSelect.style == bsAucune) {
         f_.Curseur = curMove;
         formes[static_cast<std::size_t>(ig)] = fsTailleTout;
-        zoneZoom = TRect{x, y, x, y};
+        vue_.DebutDeplace(x, y);
       }
-      if (f_.Curseur == curSelect) {
-        bool cote = false;
-        if (isAxeX(g, x, y, cote)) {
-          xCurseur = x;
-          f_.Curseur = cote ? curXMaxi : curXMini;
-          formes[static_cast<std::size_t>(ig)] = fsTailleHoriz;
-        } else if (isAxeY(g, x, y, cote)) {
-          yCurseur = y;
-          f_.Curseur = cote ? curYMaxi : curYMini;
-          formes[static_cast<std::size_t>(ig)] = fsTailleVert;
-        }
+      if (f_.Curseur == curSelect && vue_.SaisitAxe(g, x, y)) {
+        const bool horiz = vue_.geste == gvAxeXMini || vue_.geste == gvAxeXMaxi;
+        f_.Curseur = vue_.geste == gvAxeXMaxi   ? curXMaxi
+                     : vue_.geste == gvAxeXMini ? curXMini
+                     : vue_.geste == gvAxeYMaxi ? curYMaxi
+                                                : curYMini;
+        formes[static_cast<std::size_t>(ig)] = horiz ? fsTailleHoriz : fsTailleVert;
       }
       break;
     }
     case curTexte:
-    case curLigne: {
-      Tdessin* d = dessinNouveau_.get();
-      if (!d) break;
-      d->Fgraphe = &g;
-      d->iMonde = g.OptionGraphe.test(OgAnalyseurLogique) ? MondeProche(g, x, y) : 1;
-      d->AffectePosition(x, y, sdPoint1, etat.shift);
-      d->x2 = d->x1;
-      d->y2 = d->y1;
-      d->x2i = d->x1i;
-      d->y2i = d->y1i;
-      g.DessinCourant = d;
-      g.marques.ligne = true;
-      g.marques.ligneRect = TRect{d->x1i, d->y1i, d->x2i, d->y2i};
+    case curLigne:
+      vue_.DebutTrace(g, x, y, etat.shift, g.OptionGraphe.test(OgAnalyseurLogique) ? MondeProche(g, x, y) : 1);
       break;
-    }
     case curEfface: {
       gommeEnCours_ = false;
       SetDessinCourant(g, x, y);
@@ -436,7 +402,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           return;
         }
       }
-      zoneZoom = TRect{x, y, x, y};
+      vue_.DebutZone(x, y);
       gommeEnCours_ = true;
       break;
     }
@@ -494,9 +460,9 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
       }
       break;
     }
-    case curMove:
+    case curMove: vue_.DebutDeplace(x, y); break;
     case curZoomAv:
-    case curBornes: zoneZoom = TRect{x, y, x, y}; break;
+    case curBornes: vue_.DebutZone(x, y); break;
     default: break;
   }
   majAffichage();
@@ -565,11 +531,8 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
       break;
     case curTexte:
     case curLigne:
-      if (etat.gauche && dessinNouveau_) {
-        Tdessin& d = *dessinNouveau_;
-        d.AffectePosition(x, y, sdPoint2, etat.shift);
-        g.marques.ligne = true;
-        g.marques.ligneRect = TRect{d.x1i, d.y1i, d.x2i, d.y2i};
+      if (etat.gauche && vue_.nouveau()) {
+        vue_.SuitTrace(g, x, y, etat.shift);
         actualise(ig);
       }
       break;
@@ -579,11 +542,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
       if (!etat.gauche) {
         hint = hintPremierPoint;
       } else {
-        zoneZoom.Right = x;
-        zoneZoom.Bottom = y;
-        g.marques.rectangle = true;
-        g.marques.rect = TRect{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
-                               std::max(zoneZoom.Top, y)};
+        vue_.SuitZone(g, x, y);
         hint = hintDeuxiemePoint;
         actualise(ig);
       }
@@ -650,28 +609,18 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
       if (!etat.gauche) {
         SetCurseur(curSelect);
       } else {
-        int x0 = zoneZoom.Left, y0 = zoneZoom.Top;
-        if (f_.DeplaceMondes(ig, x0, y0, x, y)) {
-          zoneZoom = TRect{x, y, x, y};
-          redessine(ig);
-        }
+        const auto deplace = [&](int dx, int dy) {
+          int xa = x - dx, ya = y - dy;
+          return f_.DeplaceMondes(ig, xa, ya, x, y);
+        };
+        if (vue_.SuitDeplace(x, y, deplace)) redessine(ig);
       }
       break;
     case curXMini:
     case curXMaxi:
-      if (std::abs(x - xCurseur) >= 9) {
-        g.changeEchelleX(x, xCurseur, f_.Curseur == curXMaxi);
-        xCurseur = x;
-        redessine(ig);
-      }
-      break;
     case curYMini:
     case curYMaxi:
-      if (std::abs(y - yCurseur) >= 9) {
-        g.changeEchelleY(y, yCurseur, f_.Curseur == curYMaxi);
-        yCurseur = y;
-        redessine(ig);
-      }
+      if (vue_.SuitAxe(g, x, y)) redessine(ig);
       break;
     case curReticuleDataNew:
       PointProcheNew(g, x, y);
@@ -925,7 +874,7 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
   switch (f_.Curseur) {
     case curSelect:
       if (dessinSaisi_ && g.DessinCourant) {
-        saisie_.Relache(g, x, y, etat.shift);
+        vue_.saisie.Relache(g, x, y, etat.shift);
         ModifFichier = true;
         redessine(ig);
       } else if (LigneRappelCourante == lrEquivalenceManuelle && equivalenceSaisie_ && g.EquivalenceCourante) {
@@ -971,18 +920,14 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
       break;
     }
     case curZoomAv: {
-      g.marques.rectangle = false;
-      zoneZoom.Right = x;
-      zoneZoom.Bottom = y;
+      TRect r;
+      const bool zoom = vue_.FinZone(g, x, y, r);
       SetCurseur(curSelect);
       actualise(ig);
-      if (zoneZoom.Right == zoneZoom.Left || zoneZoom.Bottom == zoneZoom.Top) break;
-      const TRect r{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
-                    std::max(zoneZoom.Top, y)};
-      g.AffecteZoomAvant(r, true);
-      g.monde[0].defini = true;
-      CurMovePermis = true;
+      if (!zoom) break;
+      ToutilsVue::Zoom(g, r, true);
       g.modif.set(gmEchelle);
+      CurMovePermis = true;
       redessine(ig);
       if (f_.residusItem) {
         graphe(3).modif.set(gmEchelle);
@@ -991,26 +936,22 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
       break;
     }
     case curBornes: {
-      g.marques.rectangle = false;
-      zoneZoom.Right = x;
-      zoneZoom.Bottom = y;
-      const TRect r{std::min(zoneZoom.Left, x), std::min(zoneZoom.Top, y), std::max(zoneZoom.Left, x),
-                    std::max(zoneZoom.Top, y)};
+      TRect r;
+      vue_.FinZone(g, x, y, r);
       if (rappels.bornesRectangle) rappels.bornesRectangle(r);
       SetCurseur(curSelect);
       redessine(ig);
       break;
     }
-    case curMove: SetCurseur(curSelect); break;
+    case curMove:
+      vue_.geste = gvAucun;
+      SetCurseur(curSelect);
+      break;
     case curXMini:
     case curXMaxi:
-      g.changeEchelleX(x, xCurseur, f_.Curseur == curXMaxi);
-      SetCurseur(curSelect);
-      redessine(ig);
-      break;
     case curYMini:
     case curYMaxi:
-      g.changeEchelleY(y, yCurseur, f_.Curseur == curYMaxi);
+      vue_.FinAxe(g, x, y);
       SetCurseur(curSelect);
       redessine(ig);
       break;
@@ -1024,9 +965,9 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
 void ToutilsGraphe::GommeRectangle(int x, int y) {
   const int ig = f_.indexGrCourant;
   TgrapheKor& g = graphe(ig);
-  g.marques.rectangle = false;
-  zoneZoom.Right = x;
-  zoneZoom.Bottom = y;
+  TRect zone;
+  vue_.FinZone(g, x, y, zone);
+  const TRect& zoneZoom = vue_.zone;
   bool supprime = false;
   Tpage* p = pageCouranteOuNul();
   if (p && !DocumentOccupe()) {

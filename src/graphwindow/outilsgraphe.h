@@ -17,32 +17,16 @@
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
 #include "graph/graphker.h"
+#include "graph/outilsvue.h"
 #include "graph/saisiedessin.h"
 
 class TgrapheVariab;
 
-// Mouse cursor shown over the paint boxes.
-enum TformeSouris : std::uint8_t {
-  fsDefaut, fsLettre, fsGomme, fsCrayon, fsLoupe, fsRectangle, fsCroix, fsTailleTout,
-  fsTailleHoriz, fsTailleVert, fsMain
-};
-
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };
 
-enum TboutonSouris : std::uint8_t { sbGauche, sbDroit, sbMilieu };
-
 // An item of the annotation menu (MenuDessin).
 enum TactionDessin : std::uint8_t { adProprietes, adCouleur, adStyle, adSupprime };
-
-// Keys and buttons held during a mouse event.
-struct TetatSouris {
-  bool shift = false;
-  bool ctrl = false;
-  bool gauche = false;      // left button down (during a move)
-  bool droit = false;       // right button down (during a move)
-  bool doubleClic = false;  // the press is the second of a double click
-};
 
 // A label floating over the graph (LabelX, LabelY, LabelDeltaX, LabelDeltaY,
 // LabelDistance): shown or not, its text and place in the paint box's
@@ -84,11 +68,6 @@ inline constexpr const char* hintSupprDesactive =
 inline constexpr const char* hintSupprActive =
     "|Suppr : suppression du point cliqué ; barre : activation du point";
 inline constexpr const char* hintDeplacementZoom = "|Cliquer-glisser pour modification de la position du zoom";
-inline constexpr const char* hintMenuLocal = "|Utiliser le clic droit pour ouvrir le menu local";
-inline constexpr const char* hintPremierPoint =
-    "|Cliquer pour définir le premier point du rectangle délimitant la zone concernée";
-inline constexpr const char* hintDeuxiemePoint =
-    "|Glisser puis relâcher pour définir le deuxième point du rectangle délimitant la zone concernée";
 inline constexpr const char* hintReticule1 =
     "F10:enregistre la position courante ; ESC=fin\r\nBarre d'espace:laisse une trace (cf. clic droit "
     "tableau)\r\nclic:mesure d'écart";
@@ -105,7 +84,6 @@ inline constexpr const char* hintOrigine = "|Positionner la verticale à la nouv
 inline constexpr const char* messageOrigineExperimentale = "Modification uniquement pour grandeur expérimentale";
 inline constexpr const char* messageUneSeulePage = "Nécessite une seule page active";
 inline constexpr const char* messagePlacerOrigine = "Placer le curseur sur la nouvelle origine";
-inline constexpr const char* messageLigneParGlisser = "Définition de ligne par glisser";
 inline constexpr const char* messageToutesPagesActives = "Suppresssion des points de toutes les pages actives";
 
 class ToutilsGraphe {
@@ -135,7 +113,9 @@ public:
   // The annotation prepared by the tools menu and not yet placed is freed
   // (Escape while drawing it).
   void LibereDessinNouveau();
-  Tdessin* dessinNouveau() const { return dessinNouveau_.get(); }
+  Tdessin* dessinNouveau() const { return vue_.nouveau(); }
+  // The gestures shared with every graph view.
+  ToutilsVue& vue() { return vue_; }
 
   // ---- The annotation menu ----
   // d is still one of graph i's annotations (a key may have removed it while
@@ -160,13 +140,11 @@ public:
   void GommeRectangle(int x, int y);
 
   // ---- State of the tools ----
-  TRect zoneZoom;
   bool Effaces = false;           // the eraser stays after each use (chosen with Ctrl)
   bool CurMovePermis = false;     // a zoom happened: dragging the empty graph pans
   bool mouseMoving = false;
   bool mesureDelta = false;       // the gap readout is shown
   int DeltaXcadre = 0, DeltaYcadre = 0;
-  int xCurseur = 0, yCurseur = 0;
   int XorigineInt = 0;
   double xOrigine = 0;
   Tborne BorneSelect;
@@ -213,9 +191,8 @@ private:
   int largeur(const std::string& texte, const TgrapheKor& g) const;
 
   TgrapheVariab& f_;
-  std::unique_ptr<Tdessin> dessinNouveau_;
   bool dessinSaisi_ = false;  // an annotation grabbed with curSelect
-  TsaisieDessin saisie_;
+  ToutilsVue vue_;
   bool equivalenceSaisie_ = false;
   bool gommeEnCours_ = false;  // the eraser's rectangle was begun by the press
 };

@@ -16,6 +16,7 @@
 #include "graph/annotations.h"
 #include "graph/curseurs.h"
 #include "graph/equivalences.h"
+#include "graph/outilsvue.h"
 #include "graphwindow/outilsgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
@@ -217,20 +218,23 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
       return e;
     default: break;
   }
-  const int pas = c.shift ? 4 : 1;
+  TtoucheVue v;
   switch (t) {
-    case Ttouche::pageHaut: e.dx = -16; break;
-    case Ttouche::pageBas: e.dx = 16; break;
+    case Ttouche::pageHaut: v = TtoucheVue::pageHaut; break;
+    case Ttouche::pageBas: v = TtoucheVue::pageBas; break;
     case Ttouche::gauche:
-    case Ttouche::pave4: e.dx = -pas; break;
+    case Ttouche::pave4: v = TtoucheVue::gauche; break;
     case Ttouche::droite:
-    case Ttouche::pave6: e.dx = pas; break;
+    case Ttouche::pave6: v = TtoucheVue::droite; break;
     case Ttouche::haut:
-    case Ttouche::pave8: e.dy = -pas; break;
+    case Ttouche::pave8: v = TtoucheVue::haut; break;
     case Ttouche::bas:
-    case Ttouche::pave2: e.dy = pas; break;
+    case Ttouche::pave2: v = TtoucheVue::bas; break;
     default: return e;
   }
+  const TPoint pas = PasTouche(v, c.shift);
+  e.dx = pas.x;
+  e.dy = pas.y;
   e.traitee = true;
   e.commande = TcommandeTouche::deplacePointeur;
   return e;

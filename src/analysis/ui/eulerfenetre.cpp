@@ -31,6 +31,7 @@
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
@@ -56,119 +57,80 @@ constexpr const char* aideValeurInitiale = "|Affecte comme valeur initiale la va
 
 // ---- The paint box -----------------------------------------------------------------------
 
-TvueEuler::TvueEuler(TFgrapheEuler& fenetre, QWidget* parent) : QWidget(parent), fenetre_(fenetre) {
+TvueEuler::TvueEuler(TFgrapheEuler& fenetre, QWidget* parent) : TvueGrapheKor(parent), fenetre_(fenetre) {
   setObjectName(QStringLiteral("PaintBoxPrinc"));
-  setMouseTracking(true);
   setMinimumSize(200, 150);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::CrossCursor);
-  setStatusTip(QStringLiteral("Utiliser le clic droit pour ouvrir le menu local"));
+  setStatusTip(QString::fromStdString(BulleAide(hintMenuLocal)));
 }
 
-void TvueEuler::invalide() {
-  aRedessiner_ = true;
-  update();
+TgrapheKor* TvueEuler::grapheVue() { return &fenetre_.coeur().GraphePrinc; }
+
+bool TvueEuler::avantPeinture() {
+  dessine_ = fenetre_.coeur().PreparePeinture();
+  return dessine_;
 }
 
-void TvueEuler::resizeEvent(QResizeEvent*) { aRedessiner_ = true; }
+void TvueEuler::dessine(TgrapheKor& g) {
+  if (g.grapheOK) DessineGraphe(g);
+}
 
-void TvueEuler::dessineImage() {
-  aRedessiner_ = false;
-  image_ = QImage(size(), QImage::Format_RGB32);
-  image_.fill(Qt::white);
-  TgrapheEuler& c = fenetre_.coeur();
-  TgrapheKor& g = c.GraphePrinc;
-  if (c.PreparePeinture()) {
-    QPainter p(&image_);
-    p.setFont(font());
-    TsurfacePainter surface(p);
-    g.canvas = &surface;
-    g.LimiteFenetre = TRect{0, 0, width(), height()};
-    g.paintBox = g.LimiteFenetre;
-    const TPoint t = surface.TailleTexte("0");
-    g.LargCarac = std::max(1, t.x);
-    g.HautCarac = std::max(1, t.y);
-    g.Marge = std::max(4, g.LargCarac);
-    g.setEchelle(surface);
-    g.ChercheMonde();
-    if (g.grapheOK) DessineGraphe(g);
-    g.resetEchelle();
-    g.canvas = nullptr;
-    ++dessins_;
-    const std::string message = c.ApresPeinture();
+void TvueEuler::apresPeinture() {
+  if (dessine_) {
+    const std::string message = fenetre_.coeur().ApresPeinture();
     // Never a box from inside the paint.
     if (!message.empty()) QTimer::singleShot(0, this, [message] { AfficheErreur(message); });
   }
+  dessine_ = false;
   fenetre_.apresPeinture();
 }
 
-void TvueEuler::paintEvent(QPaintEvent*) {
-  if (aRedessiner_ || image_.size() != size()) dessineImage();
-  QPainter p(this);
-  p.drawImage(0, 0, image_);
-  if (bande_) {
-    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    p.setBrush(QColor(192, 192, 192, 60));
-    p.drawRect(zone_.normalized());
-  }
-}
-
-void TvueEuler::mousePressEvent(QMouseEvent* e) {
+void TvueEuler::presse(TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
   TgrapheEuler& c = fenetre_.coeur();
-  if (e->button() == Qt::RightButton || !c.GraphePrinc.grapheOK) return;
-  if (c.Curseur == curZoomAv) {
-    bande_ = true;
-    zone_ = QRect(e->position().toPoint(), QSize(0, 0));
-  }
-}
-
-void TvueEuler::mouseDoubleClickEvent(QMouseEvent* e) {
-  TgrapheEuler& c = fenetre_.coeur();
-  if (e->button() == Qt::LeftButton && c.Curseur == curSelect && c.GraphePrinc.grapheOK) {
+  if (bouton != sbGauche || !c.GraphePrinc.grapheOK) return;
+  if (etat.doubleClic) {
     // A double click on an axis title opens the coordinates dialog.
     const TRect& r = c.GraphePrinc.LimiteCourbe;
-    const QPoint q = e->position().toPoint();
-    if (q.x() < r.Left || q.y() > r.Bottom) fenetre_.CoordonneesItemClick();
+    if (c.Curseur == curSelect && (x < r.Left || y > r.Bottom)) fenetre_.CoordonneesItemClick();
+    return;
   }
+  if (c.Curseur == curZoomAv) outils_.DebutZone(x, y);
 }
 
-void TvueEuler::mouseMoveEvent(QMouseEvent* e) {
+void TvueEuler::deplace(const TetatSouris&, int x, int y) {
   TgrapheEuler& c = fenetre_.coeur();
   if (!c.GraphePrinc.grapheOK) return;
-  QString aide = QStringLiteral("Utiliser le clic droit pour ouvrir le menu local");
-  if (c.Curseur == curZoomAv && bande_) {
-    zone_.setBottomRight(e->position().toPoint());
+  const char* aide = hintMenuLocal;
+  if (c.Curseur == curZoomAv && outils_.geste == gvZone) {
+    outils_.SuitZone(c.GraphePrinc, x, y);
     update();
-    aide = QStringLiteral("Glisser puis relâcher pour définir le deuxième point du rectangle délimitant la zone concernée");
+    aide = hintDeuxiemePoint;
   } else if (c.Curseur == curZoomAv) {
-    aide = QStringLiteral("Cliquer pour définir le premier point du rectangle délimitant la zone concernée");
+    aide = hintPremierPoint;
   }
-  setStatusTip(aide);
-  fenetre_.setStatusTip(aide);
+  setStatusTip(QString::fromStdString(BulleAide(aide)));
+  fenetre_.setStatusTip(QString::fromStdString(BulleAide(aide)));
 }
 
-void TvueEuler::mouseReleaseEvent(QMouseEvent* e) {
+void TvueEuler::relache(TboutonSouris bouton, const TetatSouris&, int x, int y) {
   TgrapheEuler& c = fenetre_.coeur();
-  const QPoint q = e->position().toPoint();
-  if (q.x() < 0 || q.y() < 0) return;
+  if (x < 0 || y < 0) return;
   TgrapheKor& g = c.GraphePrinc;
-  if (e->button() == Qt::RightButton) {
+  if (bouton == sbDroit) {
     // Above or below the curve area: the coordinates dialog.
-    if (q.y() < g.LimiteCourbe.Top || q.y() > g.LimiteCourbe.Bottom) fenetre_.CoordonneesItemClick();
+    if (y < g.LimiteCourbe.Top || y > g.LimiteCourbe.Bottom) fenetre_.CoordonneesItemClick();
     return;
   }
-  if (c.Curseur != curZoomAv || !bande_) return;
-  bande_ = false;
-  zone_.setBottomRight(q);
+  if (c.Curseur != curZoomAv || outils_.geste != gvZone) return;
+  TRect r;
+  const bool zoom = outils_.FinZone(g, x, y, r);
   c.Curseur = curSelect;
   setCursor(Qt::CrossCursor);
-  const QRect r = zone_.normalized();
-  if (zone_.width() == 0 || zone_.height() == 0 || r.width() == 0 || r.height() == 0) {
+  if (!zoom) {
     update();
     return;
   }
-  g.AffecteZoomAvant(TRect{r.left(), r.top(), r.right(), r.bottom()}, true);
-  g.monde[0].defini = true;
+  ToutilsVue::Zoom(g, r, true);
   g.modif.set(gmEchelle);
   invalide();
 }
@@ -609,17 +571,7 @@ void TFgrapheEuler::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
     return;
   }
-  QPoint d;
-  switch (e->key()) {
-    case Qt::Key_Left: d = {-1, 0}; break;
-    case Qt::Key_Right: d = {1, 0}; break;
-    case Qt::Key_Up: d = {0, -1}; break;
-    case Qt::Key_Down: d = {0, 1}; break;
-    case Qt::Key_PageUp: d = {-10, 0}; break;
-    case Qt::Key_PageDown: d = {10, 0}; break;
-    default: QWidget::keyPressEvent(e); return;
-  }
-  QCursor::setPos(QCursor::pos() + d);
+  if (!vue_->DeplacePointeur(e)) QWidget::keyPressEvent(e);
 }
 
 // ---- Commands -------------------------------------------------------------------------------

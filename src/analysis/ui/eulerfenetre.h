@@ -6,12 +6,12 @@
 // core's posted messages run from a zero timer, and an EEulerError or any
 // other error of the core stops at this window as a French message.
 #pragma once
-#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 
+#include "graph/ui/vuegraphekor.h"
 #include "analysis/euler.h"
 #include "numeric/ui/recepteurmaj.h"
 
@@ -29,30 +29,27 @@ class QToolButton;
 class TFcoordonneesEuler;
 class TFgrapheEuler;
 
-// The paint box of the window's graph.
-class TvueEuler : public QWidget {
+// The paint box of the window's graph, on the shared graph view; the zoom
+// band is the shared one.
+class TvueEuler : public TvueGrapheKor {
   Q_OBJECT
 public:
   TvueEuler(TFgrapheEuler& fenetre, QWidget* parent);
-  void invalide();
-  int dessins() const { return dessins_; }
+  int dessins() const { return nbreDessins(); }
 
 protected:
-  void paintEvent(QPaintEvent*) override;
-  void resizeEvent(QResizeEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  TgrapheKor* grapheVue() override;
+  bool avantPeinture() override;
+  void dessine(TgrapheKor& g) override;
+  void apresPeinture() override;
+  void presse(TboutonSouris bouton, const TetatSouris& etat, int x, int y) override;
+  void deplace(const TetatSouris& etat, int x, int y) override;
+  void relache(TboutonSouris bouton, const TetatSouris& etat, int x, int y) override;
 
 private:
-  void dessineImage();
   TFgrapheEuler& fenetre_;
-  QImage image_;
-  bool aRedessiner_ = true;
-  bool bande_ = false;
-  QRect zone_;
-  int dessins_ = 0;
+  ToutilsVue outils_;
+  bool dessine_ = false;
 };
 
 class TFgrapheEuler : public QWidget, public TrecepteurMaj {

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +40,7 @@
 #include "graph/sonwav.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
@@ -178,6 +178,15 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     statuts_.push_back(l);
   }
   vbox->addWidget(barreStatut);
+
+  TrappelsSourisFourier& r = souris_.rappels;
+  r.repeint = [this] { vueF_->invalide(); };
+  r.actualise = [this] { vueF_->update(); };
+  r.actualiseTemps = [this] { vueT_->update(); };
+  r.relacheIntervalle = [this](int x1, int x2) { RelacheSpan(x1, x2); };
+  r.freqMaxSon = [this] { MajFreqMaxSon(); };
+  r.outilChange = [this] { outilChange(); };
+  r.majAffichage = [this] { majSouris(); };
 
   son_ = std::make_unique<TsonFourier>();
   connect(son_.get(), &TsonFourier::fini, this, [this] { finSon(); });
@@ -725,51 +734,6 @@ void TFgrapheFFT::zoomAutoItemClick() {
   vueF_->invalide();
 }
 
-void TFgrapheFFT::Zoom(const QRect& bande) {
-  if (bande.width() <= 0) {
-    setOutil(curSelectF);
-    return;
-  }
-  TgrapheKor& g = coeur_.GrapheFrequence;
-  g.AffecteZoomAvant(TRect{bande.left(), bande.top(), bande.right(), bande.bottom()}, coeur_.sonagramme);
-  g.monde[0].minDefaut = g.monde[0].mini;
-  g.monde[0].maxDefaut = g.monde[0].maxi;
-  g.useDefautX = true;
-  coeur_.CurMovePermis = true;
-  setOutil(curSelectF);
-  vueF_->invalide();
-}
-
-void TFgrapheFFT::Annotation(bool texte, int x1, int y1, int x2, int y2) {
-  TgrapheKor& g = coeur_.GrapheFrequence;
-  setOutil(curSelectF);
-  if (!g.grapheOK) return;
-  if (!texte && std::abs(x2 - x1) + std::abs(y2 - y1) < 3) {
-    AfficheErreur("Définition de ligne par glisser");
-    return;
-  }
-  auto d = std::make_unique<Tdessin>(&g);
-  d->isTexte = texte;
-  g.MondeRT(x1, y1, 1, d->x1, d->y1);
-  if (texte) {
-    d->x2 = d->x1;
-    d->y2 = d->y1;
-    if (dialogueTexte) {
-      if (!dialogueTexte(*d, g)) return;
-    } else {
-      bool ok = false;
-      const QString t = QInputDialog::getText(this, QStringLiteral("Texte"), QStringLiteral("Texte"),
-                                              QLineEdit::Normal, QString(), &ok);
-      if (!ok || t.isEmpty()) return;
-      d->Texte = {t.toStdString()};
-    }
-  } else {
-    g.MondeRT(x2, y2, 1, d->x2, d->y2);
-  }
-  g.Dessins.push_back(std::move(d));
-  vueF_->invalide();
-}
-
 void TFgrapheFFT::NbreHarm(bool plus) {
   if (plus) coeur_.NbreHarmPlus();
   else coeur_.NbreHarmMoins();
@@ -781,75 +745,35 @@ void TFgrapheFFT::NbreHarm(bool plus) {
   vueF_->invalide();
 }
 
-void TFgrapheFFT::setOutil(TcurseurFrequence outil) {
-  outil_ = outil;
-  vueF_->setCursor(outil == curReticuleF ? Qt::BlankCursor
-                   : outil == curZoomF   ? Qt::CrossCursor
-                   : outil == curMoveF   ? Qt::SizeAllCursor
-                                         : Qt::ArrowCursor);
-  if (outil != curReticuleF) vueF_->xReticule = vueF_->yReticule = -1;
-  if (outil != curZoomF) vueF_->bandeZoom = QRect();
+void TFgrapheFFT::outilChange() {
+  const TcurseurFrequence outil = souris_.outil();
   action("SaveFreqItem")->setVisible(outil == curReticuleF);
   if (QAction* a = action(outil == curReticuleF ? "ReticuleItem" : "StandardItem")) a->setChecked(true);
-  vueF_->update();
+  majSouris();
 }
 
-void TFgrapheFFT::MarquePic(int x, int y) {
-  if (coeur_.sonagramme || !(outil_ == curSelectF || outil_ == curReticuleF)) return;
-  double f = 0, a = 0;
-  coeur_.GrapheFrequence.MondeRT(x, y, 1, f, a);
-  coeur_.MarquePic(f, x, y);
-  vueF_->invalide();
-}
-
-void TFgrapheFFT::AfficheValeurs(int x, int y) {
-  std::string tx, ty;
-  int xs = x, ys = y;
-  if (!coeur_.Valeurs(x, y, tx, ty, xs, ys)) return;
-  auto coupe = [](std::string s) {
-    const QString q = QString::fromStdString(s);
-    return q.left(25).leftJustified(25);
-  };
-  statuts_[2]->setText(coupe(tx));
-  statuts_[3]->setText(coupe(ty));
-  if (outil_ == curReticuleF) {
-    vueF_->xReticule = xs;
-    vueF_->yReticule = ys;
-    vueF_->setToolTip(QStringLiteral("F10: enregistre position courante\nBarre d'espace: marque le pic proche"));
-    vueF_->update();
-  }
+void TFgrapheFFT::majSouris() {
+  // The crosshair hides the mouse cursor.
+  vueF_->setCursor(souris_.outil() == curReticuleF ? QCursor(Qt::BlankCursor) : CurseurSouris(souris_.forme));
+  vueF_->setToolTip(QString::fromStdString(BulleCourte(souris_.hint)));
+  vueF_->setStatusTip(QString::fromStdString(BulleAide(souris_.hint)));
+  if (!souris_.texteX.empty()) statuts_[2]->setText(QString::fromStdString(souris_.texteX));
+  if (!souris_.texteY.empty()) statuts_[3]->setText(QString::fromStdString(souris_.texteY));
 }
 
 void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
-  const bool dessus = vueF_->underMouse();
-  if (e->key() == Qt::Key_Space && dessus) {
+  // The keys act with the pointer over the spectrum.
+  if (vueF_->underMouse()) {
     const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
-    MarquePic(p.x(), p.y());
-    return;
-  }
-  if (e->key() == Qt::Key_Escape && dessus) {
-    if (outil_ != curReticuleF) setOutil(curSelectF);
-    return;
-  }
-  // The pointer moved over the spectrum: the crosshair and the values follow.
-  if (dessus) {
-    int dx = 0, dy = 0;
-    const int pas = (e->modifiers() & Qt::ShiftModifier) ? 4 : 1;
-    switch (e->key()) {
-      case Qt::Key_PageUp: dx = -16; break;
-      case Qt::Key_PageDown: dx = 16; break;
-      case Qt::Key_Left: dx = -pas; break;
-      case Qt::Key_Right: dx = pas; break;
-      case Qt::Key_Up: dy = -1; break;
-      case Qt::Key_Down: dy = 1; break;
-      default: break;
-    }
-    if (dx != 0 || dy != 0) {
-      QCursor::setPos(QCursor::pos() + QPoint(dx, dy));
-      const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
-      AfficheValeurs(p.x(), p.y());
+    if (e->key() == Qt::Key_Space) {
+      souris_.Espace(p.x(), p.y());
       return;
     }
+    if (e->key() == Qt::Key_Escape) {
+      souris_.Echap();
+      return;
+    }
+    if (vueF_->DeplacePointeur(e)) return;
   }
   QWidget::keyPressEvent(e);
 }
@@ -947,7 +871,7 @@ void TFgrapheFFT::SauveFrequence(double f, double a) {
 }
 
 void TFgrapheFFT::SaveFreqItemClick() {
-  if (outil_ != curReticuleF) return;
+  if (souris_.outil() != curReticuleF) return;
   SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
 }
 

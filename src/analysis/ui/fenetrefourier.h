@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/grapheFFT.h"
+#include "analysis/sourisfourier.h"
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
@@ -39,6 +40,8 @@ public:
   ~TFgrapheFFT() override;
 
   TgrapheFFT& coeur() { return coeur_; }
+  // The mouse and keys of both graphs.
+  TsourisFourier& souris() { return souris_; }
   TvueFFT& vueFrequence() { return *vueF_; }
   TvueFFT& vueTemps() { return *vueT_; }
   QTableWidget& tableau() { return *tableau_; }
@@ -76,18 +79,10 @@ public:
   void ZoomManuelBtnClick();
   void zoomAutoItemClick();
   void NbreHarm(bool plus);
-  void setOutil(TcurseurFrequence outil);
-  TcurseurFrequence outil() const { return outil_; }
-  // Space bar over the spectrum at pixel (x, y).
-  void MarquePic(int x, int y);
-  // Value display for the mouse at (x, y) of the spectrum.
-  void AfficheValeurs(int x, int y);
+  void setOutil(TcurseurFrequence outil) { souris_.SetOutil(outil); }
+  TcurseurFrequence outil() const { return souris_.outil(); }
   // The analysed span released on the time graph at pixels x1..x2.
   void RelacheSpan(int x1, int x2);
-  // A text (at x1, y1) or a line (x1, y1 to x2, y2) added to the spectrum.
-  void Annotation(bool texte, int x1, int y1, int x2, int y2);
-  // Zoom on the band of the spectrum graph.
-  void Zoom(const QRect& bande);
   // Files (a name given: no dialog).
   bool EnregistrerRaies(const std::string& nom);
   bool EnregistrerSpectre(const std::string& nom);
@@ -139,7 +134,12 @@ private:
   void majPeriodeEdit();
   void finSon();
 
+  // The mouse core's state shown: cursor, hint, status texts.
+  void majSouris();
+  void outilChange();
+
   TgrapheFFT coeur_;
+  TsourisFourier souris_{coeur_};
   TvueFFT* vueF_ = nullptr;
   TvueFFT* vueT_ = nullptr;
   QSplitter* splitterTemps_ = nullptr;
@@ -159,7 +159,6 @@ private:
   QSpinBox* nbreHarmSpin_ = nullptr;
   std::vector<QLabel*> statuts_;
   QActionGroup* fenetres_ = nullptr;
-  TcurseurFrequence outil_ = curSelectF;
   std::unique_ptr<TsonFourier> son_;
   TpanneauAnimFFT* panneauAnim_ = nullptr;
   bool enCoursMaj_ = false;

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QRubberBand>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -63,43 +62,33 @@ std::string TexteTableauStat(const Tstatistique& s) {
 
 // ---- Paint box ------------------------------------------------------------------------------------
 
-TvueStatistique::TvueStatistique(TFstatistique& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+TvueStatistique::TvueStatistique(TFstatistique& fenetre) : TvueGrapheKor(&fenetre), fenetre_(fenetre) {
   setObjectName("PaintBoxStat");
   setMinimumSize(200, 150);
   setToolTip("Utiliser le clic droit pour ouvrir le menu local");
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TvueStatistique::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
+TgrapheKor* TvueStatistique::grapheVue() { return &fenetre_.coeur().Graphe; }
+
+bool TvueStatistique::avantPeinture() {
   Tstatistique& c = fenetre_.coeur();
-  if (c.majFichierEnCours) return;
+  if (c.majFichierEnCours) return false;
   if (c.Graphe.modif.test(gmXY)) {
     c.Reconstruit();
     fenetre_.majControles();
   }
+  return c.dessinable;
+}
+
+void TvueStatistique::peintDessus(QPainter& p) {
+  Tstatistique& c = fenetre_.coeur();
+  if (c.majFichierEnCours) return;
   if (!c.dessinable) {
     if (NbreGrandeurs > 0) p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messageStatNonDefinie));
     return;
   }
-  TgrapheKor& g = c.Graphe;
-  p.setFont(font());
-  TsurfacePainter surface(p);
-  g.canvas = &surface;
-  g.LimiteFenetre = TRect{0, 0, width(), height()};
-  g.paintBox = g.LimiteFenetre;
-  const TPoint t = surface.TailleTexte("0");
-  g.LargCarac = std::max(1, t.x);
-  g.HautCarac = std::max(1, t.y);
-  g.Marge = std::max(4, g.LargCarac);
-  g.setEchelle(surface);
-  g.ChercheMonde();
-  DessineGraphe(g);
-  g.resetEchelle();
-  g.canvas = nullptr;
-  ++peintures;
   // The marked value: a circle around it.
+  const TgrapheKor& g = c.Graphe;
   TcalculStatistique& s = c.statCourante();
   const int k = c.indexPointCourant;
   if (k >= 0 && k < std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()))) {
@@ -112,54 +101,50 @@ void TvueStatistique::paintEvent(QPaintEvent*) {
   }
 }
 
-void TvueStatistique::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  TgrapheKor& g = fenetre_.coeur().Graphe;
-  if (fenetre_.TexteBtn->isChecked() && fenetre_.coeur().dessinable) {
+void TvueStatistique::presse(TboutonSouris bouton, const TetatSouris& etat, int x, int y) {
+  if (bouton != sbGauche) return;
+  Tstatistique& c = fenetre_.coeur();
+  TgrapheKor& g = c.Graphe;
+  if (fenetre_.TexteBtn->isChecked() && c.dessinable) {
     // A text annotation at the click; the tool returns to select.
-    Tdessin* d = AjouteDessin(g);
-    d->isTexte = true;
-    d->SetUnPointInt(e->pos().x(), e->pos().y());
-    if (!d->LitOption(&g)) SupprimeDessin(g, d);
+    outils_.Prepare(g, true, clBlue);
+    outils_.DebutTrace(g, x, y, etat.shift);
+    outils_.FinTrace(g, x, y, etat.shift);
     fenetre_.TexteBtn->setChecked(false);
-    update();
+    invalide();
     return;
-  }
-  if (fenetre_.GommeBtn->isChecked()) {
-    // An annotation the user placed under the mouse is deleted.
-    SetDessinCourant(g, e->pos().x(), e->pos().y());
-    Tdessin* d = g.DessinCourant;
-    g.DessinCourant = nullptr;
-    if (d && d->Deplacable) {
-      SupprimeDessin(g, d);
-      update();
-      return;
-    }
   }
   if (!fenetre_.GommeBtn->isChecked()) {
     // The value under the mouse is marked (Delete removes it).
-    if (fenetre_.coeur().dessinable) {
-      fenetre_.coeur().MarquePoint(e->pos().x(), e->pos().y());
+    if (c.dessinable) {
+      c.MarquePoint(x, y);
       update();
     }
     return;
   }
-  origine_ = e->pos();
-  if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
-  bande_->setGeometry(QRect(origine_, QSize()));
-  bande_->show();
+  // An annotation the user placed under the mouse is deleted; elsewhere the
+  // eraser's band begins.
+  if (ToutilsVue::Gomme(g, x, y)) {
+    invalide();
+    return;
+  }
+  outils_.DebutZone(x, y);
 }
 
-void TvueStatistique::mouseMoveEvent(QMouseEvent* e) {
-  if (bande_ && bande_->isVisible()) bande_->setGeometry(QRect(origine_, e->pos()).normalized());
+void TvueStatistique::deplace(const TetatSouris&, int x, int y) {
+  if (outils_.geste != gvZone) return;
+  outils_.SuitZone(fenetre_.coeur().Graphe, x, y);
+  update();
 }
 
-void TvueStatistique::mouseReleaseEvent(QMouseEvent* e) {
-  if (!bande_ || !bande_->isVisible()) return;
-  bande_->hide();
-  // The scale of the last paint.
+void TvueStatistique::relache(TboutonSouris, const TetatSouris&, int x, int y) {
+  if (outils_.geste != gvZone) return;
   Tstatistique& c = fenetre_.coeur();
-  if (c.Gomme(origine_.x(), origine_.y(), e->pos().x(), e->pos().y())) fenetre_.repeint();
+  TRect r;
+  outils_.FinZone(c.Graphe, x, y, r);
+  update();
+  // The scale of the last paint.
+  if (c.Gomme(outils_.zone.Left, outils_.zone.Top, x, y)) fenetre_.repeint();
 }
 
 // ---- The window -----------------------------------------------------------------------------------
@@ -269,7 +254,7 @@ TFstatistique::~TFstatistique() {
   if (fenetresDocument.statistique == coeur_.get()) fenetresDocument.statistique = nullptr;
 }
 
-void TFstatistique::repeint() { PaintBoxStat->update(); }
+void TFstatistique::repeint() { PaintBoxStat->invalide(); }
 
 void TFstatistique::majControles() {
   setWindowTitle(qt(coeur_->caption));

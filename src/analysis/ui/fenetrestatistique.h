@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "graph/ui/vuegraphekor.h"
 #include "analysis/statistique.h"
 #include "numeric/ui/recepteurmaj.h"
 
@@ -14,28 +15,30 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QRubberBand;
 class QTableWidget;
 class QToolBar;
 class TFstatistique;
 class TStatOptDlg;
 
-class TvueStatistique : public QWidget {
+// The paint box, on the shared graph view: the marked value's circle and
+// the "not defined" message are its overlays; the eraser's band is the
+// shared one.
+class TvueStatistique : public TvueGrapheKor {
   Q_OBJECT
 public:
   explicit TvueStatistique(TFstatistique& fenetre);
-  int peintures = 0;
 
 protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  TgrapheKor* grapheVue() override;
+  bool avantPeinture() override;
+  void peintDessus(QPainter& p) override;
+  void presse(TboutonSouris bouton, const TetatSouris& etat, int x, int y) override;
+  void deplace(const TetatSouris& etat, int x, int y) override;
+  void relache(TboutonSouris bouton, const TetatSouris& etat, int x, int y) override;
 
 private:
   TFstatistique& fenetre_;
-  QRubberBand* bande_ = nullptr;
-  QPoint origine_;
+  ToutilsVue outils_;
 };
 
 class TFstatistique : public QWidget, public TrecepteurMaj {

@@ -24,6 +24,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graph/ui/vuegraphekor.h"
 #include "graphwindow/menusgraphe.h"
 #include "graphwindow/tangenteauto.h"
 #include "graphwindow/ui/choixtangentedlg.h"
@@ -37,79 +38,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-// Small pictures of the letter, eraser, pencil and magnifier cursors.
-QCursor curseurDessine(TformeSouris forme) {
-  QPixmap image(24, 24);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 2));
-  int hx = 0, hy = 0;
-  switch (forme) {
-    case fsGomme:
-      p.setBrush(Qt::white);
-      p.drawRect(4, 8, 16, 10);
-      p.setBrush(Qt::black);
-      p.drawRect(4, 8, 5, 10);
-      hx = 4;
-      hy = 18;
-      break;
-    case fsCrayon:
-      p.drawLine(2, 22, 20, 4);
-      p.drawLine(20, 4, 22, 6);
-      p.drawLine(22, 6, 4, 22);
-      hx = 2;
-      hy = 22;
-      break;
-    case fsLoupe:
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(2, 2, 14, 14);
-      p.drawLine(14, 14, 22, 22);
-      p.drawLine(6, 9, 12, 9);
-      p.drawLine(9, 6, 9, 12);
-      hx = 9;
-      hy = 9;
-      break;
-    default: return QCursor(Qt::IBeamCursor);
-  }
-  p.end();
-  return QCursor(image, hx, hy);
-}
-
-QCursor curseurQt(TformeSouris forme) {
-  switch (forme) {
-    case fsLettre: return QCursor(Qt::IBeamCursor);
-    case fsGomme:
-    case fsCrayon:
-    case fsLoupe: return curseurDessine(forme);
-    case fsRectangle:
-    case fsCroix: return QCursor(Qt::CrossCursor);
-    case fsTailleTout: return QCursor(Qt::SizeAllCursor);
-    case fsTailleHoriz: return QCursor(Qt::SizeHorCursor);
-    case fsTailleVert: return QCursor(Qt::SizeVerCursor);
-    case fsMain: return QCursor(Qt::PointingHandCursor);
-    default: return QCursor(Qt::ArrowCursor);
-  }
-}
-
-TetatSouris etatDe(const QMouseEvent& e, bool doubleClic) {
-  TetatSouris s;
-  s.shift = e.modifiers() & Qt::ShiftModifier;
-  s.ctrl = e.modifiers() & Qt::ControlModifier;
-  s.gauche = e.buttons() & Qt::LeftButton;
-  s.droit = e.buttons() & Qt::RightButton;
-  s.doubleClic = doubleClic;
-  return s;
-}
-
-TboutonSouris boutonDe(const QMouseEvent& e) {
-  switch (e.button()) {
-    case Qt::RightButton: return sbDroit;
-    case Qt::LeftButton: return sbGauche;
-    default: return sbMilieu;
-  }
-}
 
 }  // namespace
 
@@ -288,7 +216,7 @@ void TFgrapheVariab::majAffichageOutils() {
   const ToutilsGraphe& o = coeur_.outils;
   for (int i = 1; i <= 3; ++i) {
     TvueGraphe* v = vues_[static_cast<std::size_t>(i)];
-    v->setCursor(curseurQt(o.formes[static_cast<std::size_t>(i)]));
+    v->setCursor(CurseurSouris(o.formes[static_cast<std::size_t>(i)]));
     const std::string& h = o.hints[static_cast<std::size_t>(i)];
     v->setToolTip(enQt(BulleCourte(h)));
   }
@@ -324,17 +252,17 @@ void TFgrapheVariab::majAffichageOutils() {
 
 void TFgrapheVariab::sourisEnfoncee(int i, QMouseEvent* e, bool doubleClic) {
   const QPoint p = e->position().toPoint();
-  coeur_.outils.PaintBoxMouseDown(i, boutonDe(*e), etatDe(*e, doubleClic), p.x(), p.y());
+  coeur_.outils.PaintBoxMouseDown(i, BoutonSouris(e), EtatSouris(e, doubleClic), p.x(), p.y());
 }
 
 void TFgrapheVariab::sourisDeplacee(int i, QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  coeur_.outils.PaintBoxMouseMove(i, etatDe(*e, false), p.x(), p.y());
+  coeur_.outils.PaintBoxMouseMove(i, EtatSouris(e, false), p.x(), p.y());
 }
 
 void TFgrapheVariab::sourisRelachee(int i, QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  coeur_.outils.PaintBoxMouseUp(i, boutonDe(*e), etatDe(*e, false), p.x(), p.y());
+  coeur_.outils.PaintBoxMouseUp(i, BoutonSouris(e), EtatSouris(e, false), p.x(), p.y());
 }
 
 void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {

@@ -13,77 +13,49 @@
 #include "modelling/bornes.h"
 
 TvueGraphe::TvueGraphe(TFgrapheVariab& fenetre, int index, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), index_(index) {
+    : TvueGrapheKor(parent), fenetre_(fenetre), index_(index) {
   setObjectName(QStringLiteral("PaintBox%1").arg(index));
-  setMouseTracking(true);
   setMinimumSize(80, 60);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   grabGesture(Qt::PinchGesture);
   grabGesture(Qt::PanGesture);
 }
 
-void TvueGraphe::invalide() {
-  aRedessiner_ = true;
-  update();
-}
+TgrapheKor* TvueGraphe::grapheVue() { return &fenetre_.coeur().G(index_); }
 
-void TvueGraphe::resizeEvent(QResizeEvent*) { aRedessiner_ = true; }
-
-void TvueGraphe::dessineImage() {
-  aRedessiner_ = false;
-  image_ = QImage(size(), QImage::Format_RGB32);
-  image_.fill(Qt::white);
+bool TvueGraphe::avantPeinture() {
   TgrapheVariab& c = fenetre_.coeur();
   residuIndisponible_ = false;
-  if (!c.PreparePeinture(index_)) {
+  dessine_ = c.PreparePeinture(index_);
+  if (!dessine_) {
     residuIndisponible_ = c.residuIndisponible;
-    return;
+    return false;
   }
-  TgrapheKor& g = c.G(index_);
   fenetre_.MajBoutonsEchelle(index_);
-  {
-    QPainter p(&image_);
-    p.setFont(font());
-    TsurfacePainter surface(p);
-    g.canvas = &surface;
-    g.LimiteFenetre = TRect{0, 0, width(), height()};
-    g.paintBox = g.LimiteFenetre;  // the crosshairs span the whole box
-    const TPoint t = surface.TailleTexte("0");
-    g.LargCarac = std::max(1, t.x);
-    g.HautCarac = std::max(1, t.y);
-    g.Marge = std::max(4, g.LargCarac);
-    g.setEchelle(surface);
-    g.ChercheMonde();
-    c.AvantDessin(index_);
-    DessineGraphe(g);
-    g.resetEchelle();
-    g.canvas = nullptr;
-  }
-  ++dessins_;
-  fenetre_.messagesApresPeinture(c.ApresPeinture(index_));
+  return true;
 }
 
-void TvueGraphe::paintEvent(QPaintEvent*) {
-  if (aRedessiner_ || image_.size() != size()) {
-    dessineImage();
-    fenetre_.majControles(index_);
-  }
-  QPainter p(this);
-  p.drawImage(0, 0, image_);
+void TvueGraphe::avantDessin(TgrapheKor&) { fenetre_.coeur().AvantDessin(index_); }
+
+void TvueGraphe::apresPeinture() {
+  if (dessine_) fenetre_.messagesApresPeinture(fenetre_.coeur().ApresPeinture(index_));
+  dessine_ = false;
+  fenetre_.majControles(index_);
+}
+
+bool TvueGraphe::marquesVisibles(const TgrapheKor& g) const { return g.grapheOK && !residuIndisponible_; }
+
+void TvueGraphe::peintDessus(QPainter& p) {
   TgrapheVariab& c = fenetre_.coeur();
   if (residuIndisponible_)
     p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messageResiduIndisponible));
-  // Overlay: the graph's marks (reticle, bounds...), the rubber band and
-  // the current point.
   {
     TgrapheKor& g = c.G(index_);
-    if (g.grapheOK && !residuIndisponible_) {
+    // With two graphs the current one has its title framed.
+    if (g.grapheOK && !residuIndisponible_ && c.nbreGraphe != UnGr) {
       TsurfacePainter surface(p);
       TsurfaceDessin* ancien = g.canvas;
       g.canvas = &surface;
-      DessineMarques(g);
-      // With two graphs the current one has its title framed.
-      if (c.nbreGraphe != UnGr) EncadreTitre(g, fenetre_.touches().TitreEncadre(index_));
+      EncadreTitre(g, fenetre_.touches().TitreEncadre(index_));
       g.canvas = ancien;
     }
   }

@@ -1,32 +1,26 @@
-// One paint box of the variables graph window: the graph's picture is kept
-// in a QImage, redrawn only when the graph asks for it; the rubber band and
-// the current-point mark are state drawn over the picture in paintEvent.
-// The mouse changes that state (zoom band, pan, point selection) and calls
-// update().
+// One paint box of the variables graph window, on the shared graph view
+// (cached picture, marks drawn over it): the residuals message, the framed
+// title and the current-point mark are its own overlays. The mouse goes to
+// the window's tools; pinch and pan gestures zoom and move the graph.
 #pragma once
-#include <QImage>
-#include <QPoint>
-#include <QRect>
-#include <QWidget>
-
 #include "graph/curseurs.h"
+#include "graph/ui/vuegraphekor.h"
 
 class TFgrapheVariab;
 
-class TvueGraphe : public QWidget {
+class TvueGraphe : public TvueGrapheKor {
   Q_OBJECT
 public:
   TvueGraphe(TFgrapheVariab& fenetre, int index, QWidget* parent = nullptr);
   int index() const { return index_; }
-  // The picture must be drawn again at the next paint.
-  void invalide();
-  // Number of times the picture was drawn (not the overlay).
-  int nbreDessins() const { return dessins_; }
-  const QImage& image() const { return image_; }
 
 protected:
-  void paintEvent(QPaintEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
+  TgrapheKor* grapheVue() override;
+  bool avantPeinture() override;
+  void avantDessin(TgrapheKor& g) override;
+  void apresPeinture() override;
+  bool marquesVisibles(const TgrapheKor& g) const override;
+  void peintDessus(QPainter& p) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -34,14 +28,10 @@ protected:
   bool event(QEvent* e) override;
 
 private:
-  void dessineImage();
-
   TFgrapheVariab& fenetre_;
   int index_;
-  QImage image_;
-  bool aRedessiner_ = true;
   bool residuIndisponible_ = false;
-  int dessins_ = 0;
+  bool dessine_ = false;
   // Overlay state.
   bool panEnCours_ = false;
   // A fit-bound marker being dragged.

@@ -137,9 +137,59 @@ private slots:
     QCOMPARE(p.debutFFT, 1);
     // A drag released on a narrow span is widened to 32 intervals.
     f.vueTemps().grab();
-    const int x = f.vueTemps().xDebut + 20;
+    const int x = f.souris().xDebut + 20;
     f.RelacheSpan(x, x + 1);
     QCOMPARE(p.finFFT - p.debutFFT, IntervallesMinimaux);
+  }
+
+  // The mouse on the spectrum: the zoom band dragged with the zoom tool
+  // puts the frequency axis on the frequencies under its two edges; below
+  // the plot a drag of the graduations moves the axis's maximum tick to
+  // the mouse; on the time graph a drag of the span's left mark moves it.
+  void glissesALaSouris() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    TvueFFT& vue = f.vueFrequence();
+    TgrapheKor& g = f.coeur().GrapheFrequence;
+    const TRect c = g.LimiteCourbe;
+    const int x1 = c.Left + c.Width() / 4, x2 = c.Left + c.Width() / 2;
+    double f1 = 0, f2 = 0, y = 0;
+    g.MondeRT(x1, 0, 1, f1, y);
+    g.MondeRT(x2, 0, 1, f2, y);
+    f.setOutil(curZoomF);
+    QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(x1, 50));
+    QTest::mouseMove(&vue, QPoint(x2, 60));
+    QVERIFY(g.marques.rectangle);
+    QCOMPARE(g.marques.rect.Right, x2);
+    QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(x2, 60));
+    QVERIFY(!g.marques.rectangle);
+    QCOMPARE(f.outil(), curSelectF);
+    QVERIFY(f.coeur().CurMovePermis);
+    QVERIFY(std::abs(g.monde[0].mini - f1) < 1e-9 * f2);
+    QVERIFY(std::abs(g.monde[0].maxi - f2) < 1e-9 * f2);
+    // The graduations: a tick dragged to halfway between the plot's left
+    // edge and itself halves the scale, so the range doubles.
+    vue.grab();
+    const TRect d = g.LimiteCourbe;
+    const double mini = g.monde[0].mini, maxi = g.monde[0].maxi;
+    const int depart = d.Right - 20, arrivee = d.Left + (depart - d.Left) / 2;
+    const QPoint bas(depart, (d.Bottom + g.LimiteFenetre.Bottom) / 2);
+    QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, bas);
+    QTest::mouseMove(&vue, QPoint(arrivee, bas.y()));
+    QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(arrivee, bas.y()));
+    QVERIFY2(std::abs((g.monde[0].maxi - mini) - 2 * (maxi - mini)) < 0.05 * (maxi - mini),
+             qPrintable(QString::number(g.monde[0].maxi)));
+    // The span's left mark dragged 40 pixels to the right.
+    f.TempsItemClick(true);
+    TvueFFT& temps = f.vueTemps();
+    temps.grab();
+    const int debut = f.souris().xDebut, avant = pages[1]->debutFFT;
+    const int h = temps.height() / 2;
+    QTest::mousePress(&temps, Qt::LeftButton, Qt::NoModifier, QPoint(debut + 1, h));
+    QTest::mouseMove(&temps, QPoint(debut + 41, h));
+    QCOMPARE(f.souris().xDebut, debut + 41);
+    QTest::mouseRelease(&temps, Qt::LeftButton, Qt::NoModifier, QPoint(debut + 41, h));
+    QVERIFY(pages[1]->debutFFT > avant);
   }
 
   void dialoguesOptionsEtEchelle() {
@@ -174,13 +224,28 @@ private slots:
     TFgrapheFFT& f = ouvre();
     TgrapheKor& g = f.coeur().GrapheFrequence;
     const std::size_t avant = g.Dessins.size();
+    // Lines drawn with the mouse on the spectrum: one of two pixels is
+    // refused, a longer one is added; the tool goes back to the selection.
+    TvueFFT& vue = f.vueFrequence();
+    vue.grab();
     journalHooks().entrees.clear();
-    f.Annotation(false, 100, 100, 101, 101);
+    f.setOutil(curLigneF);
+    QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(&vue, QPoint(101, 101));
+    QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(101, 101));
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string("Définition de ligne par glisser"));
     QCOMPARE(g.Dessins.size(), avant);
-    f.Annotation(false, 100, 100, 200, 150);
-    QCOMPARE(g.Dessins.size(), avant + 1);
     QCOMPARE(f.outil(), curSelectF);
+    f.setOutil(curLigneF);
+    QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(&vue, QPoint(150, 120));
+    QVERIFY(g.marques.ligne);
+    QTest::mouseMove(&vue, QPoint(200, 150));
+    QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QCOMPARE(g.Dessins.size(), avant + 1);
+    QVERIFY(!g.marques.ligne);
+    QCOMPARE(f.outil(), curSelectF);
+    QCOMPARE(g.Dessins.back()->x2i - g.Dessins.back()->x1i, 100);
     // The dialog saves the frequency under the typed name.
     TSaveHarmoniqueDlg d(PrepareSauveFrequence(100, 1.27, grandeurs[IndexFrequence], grandeurs[1]));
     d.edit[0]->setText(QStringLiteral("fc"));

@@ -47,7 +47,7 @@ private slots:
     TFstatistique f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY(f.PaintBoxStat->peintures > 0);
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
     QCOMPARE(f.windowTitle(), QStringLiteral("Statistique : d"));
     QCOMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("20"));
     QVERIFY(f.DistGrid->rowCount() > 2);
@@ -67,8 +67,8 @@ private slots:
     });
     QVERIFY(f.Options());
     QVERIFY(f.coeur().reglages.gauss);
-    const int avant = f.PaintBoxStat->peintures;
-    QTRY_VERIFY(f.PaintBoxStat->peintures > avant);
+    const int avant = f.PaintBoxStat->nbreDessins();
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > avant);
     QCOMPARE(f.DistGrid->rowCount(), 5);
     QCOMPARE(f.DistGrid->item(1, 2)->text(), QStringLiteral("7"));
     bool gauss = false;
@@ -94,8 +94,8 @@ private slots:
     f.editsEchelle[1]->setText("12");
     f.EchelleBtn->setChecked(true);
     QVERIFY(f.EchellePanel->isVisible());
-    const int p = f.PaintBoxStat->peintures;
-    QTRY_VERIFY(f.PaintBoxStat->peintures > p);
+    const int p = f.PaintBoxStat->nbreDessins();
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > p);
     QCOMPARE(f.coeur().Graphe.monde[0].maxDefaut, 12.0);
 
     // The graph and, after the second confirmation, the tables, to PDF.
