@@ -16,6 +16,8 @@
 #include "document/repertoire.h"
 #include "graph/annotations.h"
 #include "graph/coordonneesgraphe.h"
+#include "graph/dialoguesannotation.h"
+#include "graph/curseurs.h"
 #include "graph/coordonneesxml.h"
 #include "graph/echellemanuelle.h"
 #include "graph/stylesgraphe.h"
@@ -465,6 +467,165 @@ std::pair<std::string, std::string> TgrapheParam::TextesReticule(int x, int y) c
   else
     ty = ay ? ay->formatNomEtUnite(yr, false) : FormatValeur(yr);
   return {tx, ty};
+}
+
+// ---- Mouse tools ------------------------------------------------------------------------------------
+
+void TgrapheParam::ChoisitOutil(Tcurseur outil, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  outils.Abandonne(g);
+  ToutilsVue::MasqueReticule(g);
+  g.DessinCourant = nullptr;
+  Curseur = outil;
+  g.CurseurActif = outil;
+  if (outil == curTexte || outil == curLigne)
+    outils.Prepare(g, outil == curTexte, outil == curLigne ? couleurLigne : clBlue);
+  else if (outil == curReticule && g.grapheOK)
+    ToutilsVue::Reticule(g, x, y);
+}
+
+bool TgrapheParam::Presse(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  pageBasculee = false;
+  if (!g.grapheOK || bouton != sbGauche) return false;
+  switch (Curseur) {
+    case curZoomAv: outils.DebutZone(x, y); return false;
+    case curTexte:
+    case curLigne: outils.DebutTrace(g, x, y, e.shift); return true;
+    case curEfface: {
+      const bool efface = ToutilsVue::Gomme(g, x, y);
+      ChoisitOutil(curSelect);
+      return efface;
+    }
+    case curReticule: ToutilsVue::Reticule(g, x, y); return true;
+    default: break;
+  }
+  if (e.doubleClic) {
+    // The annotation under the mouse opens its dialog; elsewhere the page
+    // whose point is there changes state.
+    outils.Abandonne(g);
+    if (ModifieDessinSous(x, y)) return true;
+    const int page = PageProche(x, y);
+    if (page < 1) return false;
+    BasculePage(page);
+    pageBasculee = true;
+    return true;
+  }
+  return outils.saisie.Saisit(g, x, y);
+}
+
+bool TgrapheParam::Deplace(const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return false;
+  if (outils.geste == gvZone && e.gauche) {
+    outils.SuitZone(g, x, y);
+    return true;
+  }
+  if (outils.geste == gvTrace && e.gauche) {
+    outils.SuitTrace(g, x, y, e.shift);
+    return true;
+  }
+  if (outils.saisie.saisi() && e.gauche) {
+    outils.saisie.Deplace(g, x, y, e.shift);
+    return true;
+  }
+  if (Curseur == curReticule) {
+    ToutilsVue::Reticule(g, x, y);
+    return true;
+  }
+  return false;
+}
+
+bool TgrapheParam::Relache(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (bouton != sbGauche) return false;
+  if (outils.geste == gvZone) {
+    TRect r;
+    const bool zoom = outils.FinZone(g, x, y, r);
+    ChoisitOutil(curSelect);
+    if (zoom) {
+      ToutilsVue::Zoom(g, r, true);
+      g.modif.set(gmEchelle);
+    }
+    return true;
+  }
+  if (outils.geste == gvTrace) {
+    outils.FinTrace(g, x, y, e.shift);
+    ChoisitOutil(curSelect);
+    return true;
+  }
+  if (outils.saisie.saisi()) return outils.saisie.Relache(g, x, y, e.shift);
+  return false;
+}
+
+TformeSouris TgrapheParam::Forme(int x, int y) {
+  switch (Curseur) {
+    case curTexte: return fsLettre;
+    case curLigne: return fsCrayon;
+    case curEfface: return fsGomme;
+    case curReticule: return fsCroix;
+    case curZoomAv: return fsLoupe;
+    default: break;
+  }
+  return GrapheP.grapheOK && ToutilsVue::DessinSous(GrapheP, x, y) ? fsMain : fsDefaut;
+}
+
+std::string TgrapheParam::Aide(int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return {};
+  if (Curseur == curSelect)
+    if (const Tdessin* d = ToutilsVue::DessinSous(g, x, y)) {
+      std::string aide = "|Glisser pour déplacer";
+      if (d->isTexte && g.posDessinCourant == sdCadre) aide += " ; clic droit pour modifier le texte ou supprimer";
+      return aide;
+    }
+  return AidePoint(x, y);
+}
+
+bool TgrapheParam::SupprimeDessinSous(int x, int y) {
+  if (!GrapheP.grapheOK || Curseur != curSelect) return false;
+  return ToutilsVue::Gomme(GrapheP, x, y);
+}
+
+bool TgrapheParam::ModifieDessinSous(int x, int y) {
+  TgrapheKor& g = GrapheP;
+  Tdessin* d = g.grapheOK ? ToutilsVue::DessinSous(g, x, y) : nullptr;
+  return d && d->LitOption(&g);
+}
+
+bool TgrapheParam::Espace(int x, int y, bool dedans) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return false;
+  if (Curseur == curSelect) {
+    const int page = PageProche(x, y);
+    if (page < 1) return false;
+    BasculePage(page, false);
+    return true;
+  }
+  if (Curseur != curReticule || !dedans) return false;
+  std::vector<Tequivalence>& marques = g.Equivalences[0];
+  auto proche = [&](double xr, double yr, int m) {
+    int xi = 0, yi = 0;
+    g.WindowRT(xr, yr, m, xi, yi);
+    return std::isfinite(xr) && std::isfinite(yr) && std::abs(xi - x) + std::abs(yi - y) < 12;
+  };
+  const auto n = std::erase_if(marques, [&](const Tequivalence& e) {
+    return e.ligneRappel == lrReticule && (proche(e.x1, e.y1, e.mondepH) || proche(e.x2, e.y2, e.mondepH) ||
+                                           proche(e.ve, e.phe, e.mondepH));
+  });
+  if (n == 0) {
+    const int c = CourbeProche(g, x, y);
+    const int m = c >= 0 && static_cast<std::size_t>(c) < g.courbes.size() ? g.courbes[static_cast<std::size_t>(c)]->iMondeC : 1;
+    Tequivalence e;
+    e.ligneRappel = lrReticule;
+    e.mondepH = std::max(m, 1);
+    g.MondeRT(x, y, e.mondepH, e.x1, e.y1);
+    e.x2 = e.ve = e.x1;
+    e.y2 = e.phe = e.y1;
+    marques.push_back(e);
+  }
+  g.modif.set(gmEquivalence);
+  return true;
 }
 
 // ---- Coordinates and scale --------------------------------------------------------------------------

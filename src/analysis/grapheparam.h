@@ -16,6 +16,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
+#include "graph/outilsvue.h"
 #include "modelling/modelespredefinis.h"
 
 class TcoordonneesPhys;
@@ -77,6 +78,34 @@ public:
   // The labels of the crosshair at a pixel: abscissa and ordinate of world
   // 1 with their names and units (an ordinate in dB as such).
   std::pair<std::string, std::string> TextesReticule(int x, int y) const;
+
+  // ---- Mouse tools ----
+  // The graph's shared tools: zoom band, new texts and lines, the
+  // annotation drag, the eraser and the crosshair.
+  ToutilsVue outils;
+  Tcurseur Curseur = curSelect;
+  // A page changed state under the mouse (the window refreshes its results).
+  bool pageBasculee = false;
+  // A tool chosen (CurseurMenu, "Loupe"): a text or a line waits for its
+  // press; the crosshair starts at (x, y).
+  void ChoisitOutil(Tcurseur outil, int x = 0, int y = 0);
+  // The mouse in the paint box's pixels; true when the graph is to be
+  // drawn again.
+  bool Presse(TboutonSouris bouton, const TetatSouris& e, int x, int y);
+  bool Deplace(const TetatSouris& e, int x, int y);
+  bool Relache(TboutonSouris bouton, const TetatSouris& e, int x, int y);
+  // The mouse cursor and the hint at (x, y) with no button down.
+  TformeSouris Forme(int x, int y);
+  std::string Aide(int x, int y);
+  // Delete over an annotation (select tool): it is removed.
+  bool SupprimeDessinSous(int x, int y);
+  // Its dialog on the annotation under (x, y); true when confirmed.
+  bool ModifieDessinSous(int x, int y);
+  // Space: with the select tool the page under the pointer changes state
+  // (no fit); with the crosshair, a reticle mark within 12 pixels is
+  // removed, otherwise one is added at the pointer on the world of the
+  // nearest curve. True when something changed.
+  bool Espace(int x, int y, bool dedans);
 
   // ---- Coordinates and scale ----
   // The coordinates dialog on the graph: the quantities of the pages (no

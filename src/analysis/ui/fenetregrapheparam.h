@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/grapheparam.h"
+#include "graph/ui/vuegraphekor.h"
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
@@ -19,7 +20,6 @@ class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRubberBand;
 class QSlider;
 class QSplitter;
 class QToolBar;
@@ -28,26 +28,32 @@ class TChoixModeleGlbDlg;
 class TOptionsAffModeleDlg;
 class TFgrapheParam;
 
-// The paint box: draws the graph, toggles pages by double click, zooms.
-class TvueGrapheParam : public QWidget {
+// The paint box: the shared graph view over the window's core, which holds
+// the mouse tools; the crosshair's values drawn over it.
+class TvueGrapheParam : public TvueGrapheKor {
   Q_OBJECT
 public:
   explicit TvueGrapheParam(TFgrapheParam& fenetre);
   int peintures = 0;
+  // Where the local menu was asked for.
+  QPoint positionMenu() const { return positionMenu_; }
 
 protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  TgrapheKor* grapheVue() override;
+  bool avantPeinture() override;
+  void avantDessin(TgrapheKor& g) override;
+  void dessine(TgrapheKor& g) override;
+  void apresPeinture() override;
+  void peintDessus(QPainter& p) override;
+  void presse(TboutonSouris bouton, const TetatSouris& e, int x, int y) override;
+  void deplace(const TetatSouris& e, int x, int y) override;
+  void relache(TboutonSouris bouton, const TetatSouris& e, int x, int y) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   TFgrapheParam& fenetre_;
-  QRubberBand* bande_ = nullptr;
-  QPoint origine_;
   QPoint reticule_{-1, -1};
+  QPoint positionMenu_;
 };
 
 class TFgrapheParam : public QWidget, public TrecepteurMaj {
@@ -72,6 +78,8 @@ public:
   QAction* CordonneesBtn = nullptr;
   QAction* CoordonneesItem = nullptr;  // Alt+C
   QAction* SupprReticule = nullptr;
+  QAction* ModifierDessinItem = nullptr;
+  QAction* SupprimerDessinItem = nullptr;
   QAction* AddModeleItem = nullptr;
   QMenu* MenuLocal = nullptr;
   QToolButton* OptModeleBtn = nullptr;
@@ -98,10 +106,8 @@ public:
     QLineEdit* edit = nullptr;
   };
   std::array<TrangeeParam, 9> rangees;  // 1..8
-  bool zoomActif = false;
   // The mouse tool (CurseurMenu).
   enum Toutil { outilSelect, outilTexte, outilLigne, outilGomme, outilReticule };
-  Toutil outil = outilSelect;
   QToolButton* CurseurBtn = nullptr;
   void ChoisitOutil(Toutil o);
 

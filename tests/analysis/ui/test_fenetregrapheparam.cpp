@@ -8,6 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QFileInfo>
 
@@ -134,17 +136,94 @@ private slots:
     QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QCOMPARE(g.Dessins.size(), std::size_t{1});
     QVERIFY(!g.Dessins[0]->isTexte);
-    QCOMPARE(f.outil, TFgrapheParam::outilSelect);
+    QCOMPARE(f.coeur().Curseur, curSelect);
     const int n = f.PaintBox->peintures;
     QTRY_VERIFY(f.PaintBox->peintures > n);
     // The crosshair follows the mouse.
     f.ChoisitOutil(TFgrapheParam::outilReticule);
-    const int m = f.PaintBox->peintures;
     QTest::mouseMove(f.PaintBox, QPoint(120, 120));
-    QTRY_VERIFY(f.PaintBox->peintures > m);
+    QTRY_COMPARE(g.CurseurOsc[1].xi, 120);
+    QCOMPARE(g.CurseurOsc[1].yi, 120);
     f.ChoisitOutil(TFgrapheParam::outilGomme);
     QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
     QCOMPARE(g.Dessins.size(), std::size_t{0});
+  }
+
+  // An annotation grabbed and dragged with the standard tool, its dialog
+  // on a double click, its removal by Delete under the pointer or by the
+  // local menu's "Supprimer".
+  void annotations() {
+    TFgrapheParam f;
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.resize(900, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    TgrapheKor& g = f.coeur().GrapheP;
+    // A line from (100, 100) to (200, 150).
+    f.ChoisitOutil(TFgrapheParam::outilLigne);
+    QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QCOMPARE(g.Dessins.size(), std::size_t{1});
+    QTRY_VERIFY(f.PaintBox->peintures > 1);
+    Tdessin& d = *g.Dessins[0];
+    const double x2 = d.x2, y2 = d.y2;
+    // Its second end grabbed and dragged 40 pixels to the right.
+    QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(240, 150), f.PaintBox->mapToGlobal(QPointF(240, 150)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.PaintBox, &glisse);
+    QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(240, 150));
+    QVERIFY(d.x2 > x2);
+    QCOMPARE(d.y2, y2);
+    QCOMPARE(d.x1i, 100);
+    // A double click on it opens its dialog.
+    int dialogues = 0;
+    dialogueLigne = [&dialogues](Tdessin&, TgrapheKor&) {
+      ++dialogues;
+      return true;
+    };
+    QTest::mouseDClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(240, 150));
+    QCOMPARE(dialogues, 1);
+    // Over it, the local menu offers to remove it.
+    QTimer::singleShot(50, [&f] {
+      QVERIFY(f.SupprimerDessinItem->isVisible());
+      f.SupprimerDessinItem->trigger();
+      f.MenuLocal->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(240, 150), f.PaintBox->mapToGlobal(QPoint(240, 150)));
+    QApplication::sendEvent(f.PaintBox, &menu);
+    QTRY_COMPARE(g.Dessins.size(), std::size_t{0});
+    dialogueLigne = nullptr;
+  }
+
+  // Space with the crosshair sets a reticle mark on page 0, Space again at
+  // the same place removes it; "Suppr. réticule" removes them all.
+  void marquesReticule() {
+    TFgrapheParam f;
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.resize(900, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    TgrapheKor& g = f.coeur().GrapheP;
+    QCursor::setPos(f.PaintBox->mapToGlobal(QPoint(300, 200)));
+    if (f.PaintBox->mapFromGlobal(QCursor::pos()) != QPoint(300, 200)) QSKIP("the pointer cannot be placed here");
+    f.ChoisitOutil(TFgrapheParam::outilReticule);
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{1});
+    QCOMPARE(g.Equivalences[0][0].ligneRappel, lrReticule);
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{0});
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{1});
+    QVERIFY(f.MenuLocal->actions().contains(f.SupprReticule));
+    f.SupprReticule->trigger();
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{0});
   }
 
   // "Modèle", kind "Puissance": the power law starts from the values the
