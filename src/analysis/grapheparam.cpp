@@ -778,19 +778,18 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
   for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomX);
   f.sousSection(n, "Y");
   for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomY);
-  f.sousSection(n, "MONDE");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].iMondeC);
+  auto parSlot = [&](const char* mot, long long (*valeur)(const TCoordonnee&)) {
+    f.sousSection(n, mot);
+    for (int s = 1; s <= n; ++s) f.ecritEntier(valeur(co[static_cast<std::size_t>(s)]));
+  };
+  parSlot("MONDE", [](const TCoordonnee& c) -> long long { return c.iMondeC; });
   // How each slot is drawn, the scales and the options the user set. Their
   // keywords hold neither "X", "Y", "MONDE" nor "FENETRE", which older
   // readers look for in a sub-section line.
-  f.sousSection(n, "LIGNE");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].Ligne);
-  f.sousSection(n, "COULEUR");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].couleur);
-  f.sousSection(n, "MOTIF");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].Motif);
-  f.sousSection(n, "TRACE");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(CodeTrace(co[static_cast<std::size_t>(s)].Trace));
+  parSlot("LIGNE", [](const TCoordonnee& c) -> long long { return c.Ligne; });
+  parSlot("COULEUR", [](const TCoordonnee& c) -> long long { return c.couleur; });
+  parSlot("MOTIF", [](const TCoordonnee& c) -> long long { return c.Motif; });
+  parSlot("TRACE", [](const TCoordonnee& c) -> long long { return CodeTrace(c.Trace); });
   f.sousSection(NbreMondesParam, "GRADUATION");
   for (int m = 0; m < NbreMondesParam; ++m) f.ecritEntier(GrapheP.monde[static_cast<std::size_t>(m)].Graduation);
   f.sousSection(NbreMondesParam, "ZERO");

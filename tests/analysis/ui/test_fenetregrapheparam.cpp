@@ -48,6 +48,17 @@ class TestFenetreGrapheParam : public QObject {
     pageCourante = 1;
   }
 
+  // The window shown over the pages, once painted.
+  static void montre(TFgrapheParam& f) {
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.resize(900, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -154,13 +165,7 @@ private slots:
   // local menu's "Supprimer".
   void annotations() {
     TFgrapheParam f;
-    f.coeur().majFichierEnCours = false;
-    f.coeur().configCharge = true;
-    f.coeur().GrapheP.modif.set(gmXY);
-    f.resize(900, 600);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    montre(f);
     TgrapheKor& g = f.coeur().GrapheP;
     // A line from (100, 100) to (200, 150).
     f.ChoisitOutil(TFgrapheParam::outilLigne);
@@ -203,13 +208,7 @@ private slots:
   // the same place removes it; "Suppr. réticule" removes them all.
   void marquesReticule() {
     TFgrapheParam f;
-    f.coeur().majFichierEnCours = false;
-    f.coeur().configCharge = true;
-    f.coeur().GrapheP.modif.set(gmXY);
-    f.resize(900, 600);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    montre(f);
     TgrapheKor& g = f.coeur().GrapheP;
     QCursor::setPos(f.PaintBox->mapToGlobal(QPoint(300, 200)));
     if (f.PaintBox->mapFromGlobal(QCursor::pos()) != QPoint(300, 200)) QSKIP("the pointer cannot be placed here");
@@ -233,14 +232,9 @@ private slots:
   // the same choice fits at once.
   void modelePredefini() {
     TFgrapheParam f;
-    f.coeur().majFichierEnCours = false;
-    f.coeur().configCharge = true;
     f.coeur().GrapheP.coordonnee[1].nomX = "l";
     f.coeur().GrapheP.coordonnee[1].nomY = "T";
-    f.coeur().GrapheP.modif.set(gmXY);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    montre(f);
     f.AffichePanelModele(true);
     for (const bool auto_ : {false, true}) {
       AjustageAutoGr = auto_;
@@ -276,11 +270,7 @@ private slots:
     }
     NbrePages = 2;
     TFgrapheParam f;
-    f.coeur().majFichierEnCours = false;
-    f.coeur().configCharge = true;
-    f.coeur().GrapheP.modif.set(gmXY);
-    f.show();
-    QTRY_VERIFY(f.PaintBox->peintures > 0);
+    montre(f);
     f.AffichePanelModele(true);
     journalHooks().entrees.clear();
     QTimer::singleShot(50, [] {
