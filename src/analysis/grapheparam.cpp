@@ -605,9 +605,10 @@ bool TgrapheParam::Espace(int x, int y, bool dedans) {
   if (Curseur != curReticule || !dedans) return false;
   std::vector<Tequivalence>& marques = g.Equivalences[0];
   auto proche = [&](double xr, double yr, int m) {
+    if (!std::isfinite(xr) || !std::isfinite(yr)) return false;
     int xi = 0, yi = 0;
     g.WindowRT(xr, yr, m, xi, yi);
-    return std::isfinite(xr) && std::isfinite(yr) && std::abs(xi - x) + std::abs(yi - y) < 12;
+    return std::abs(xi - x) + std::abs(yi - y) < 12;
   };
   const auto n = std::erase_if(marques, [&](const Tequivalence& e) {
     return e.ligneRappel == lrReticule && (proche(e.x1, e.y1, e.mondepH) || proche(e.x2, e.y2, e.mondepH) ||
