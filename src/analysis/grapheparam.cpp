@@ -1,7 +1,10 @@
 #include "analysis/grapheparam.h"
 
+#include "analysis/choixmodele.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <limits>
 
@@ -12,7 +15,11 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
+#include "graph/coordonneesgraphe.h"
+#include "graph/dialoguesannotation.h"
+#include "graph/curseurs.h"
 #include "graph/coordonneesxml.h"
+#include "graph/echellemanuelle.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/fmath.h"
@@ -114,7 +121,13 @@ void TgrapheParam::ClicBouton(int tag) {
 
 void TgrapheParam::MajGraphe() {
   TgrapheKor& g = GrapheP;
+  // The curves are built again; the scale the user imposed or zoomed stays.
+  const bool defaut = g.useDefaut, defautX = g.useDefautX, zoom = g.useZoom, autoTick = g.AutoTick;
   g.raz();
+  g.useDefaut = defaut;
+  g.useDefautX = defautX;
+  g.useZoom = zoom;
+  g.AutoTick = autoTick;
   g.grapheOK = false;
   const int np = nbreParamNormal();
   if (NbreConst == 0 && np == 0) return;
@@ -456,6 +469,259 @@ std::pair<std::string, std::string> TgrapheParam::TextesReticule(int x, int y) c
   return {tx, ty};
 }
 
+// ---- Mouse tools ------------------------------------------------------------------------------------
+
+void TgrapheParam::ChoisitOutil(Tcurseur outil, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  outils.Abandonne(g);
+  ToutilsVue::MasqueReticule(g);
+  g.DessinCourant = nullptr;
+  Curseur = outil;
+  g.CurseurActif = outil;
+  if (outil == curTexte || outil == curLigne)
+    outils.Prepare(g, outil == curTexte, outil == curLigne ? couleurLigne : clBlue);
+  else if (outil == curReticule && g.grapheOK)
+    ToutilsVue::Reticule(g, x, y);
+}
+
+bool TgrapheParam::Presse(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  pageBasculee = false;
+  if (!g.grapheOK || bouton != sbGauche) return false;
+  switch (Curseur) {
+    case curZoomAv: outils.DebutZone(x, y); return false;
+    case curTexte:
+    case curLigne: outils.DebutTrace(g, x, y, e.shift); return true;
+    case curEfface: {
+      const bool efface = ToutilsVue::Gomme(g, x, y);
+      ChoisitOutil(curSelect);
+      return efface;
+    }
+    case curReticule: ToutilsVue::Reticule(g, x, y); return true;
+    default: break;
+  }
+  if (e.doubleClic) {
+    // The annotation under the mouse opens its dialog; elsewhere the page
+    // whose point is there changes state.
+    outils.Abandonne(g);
+    if (ModifieDessinSous(x, y)) return true;
+    const int page = PageProche(x, y);
+    if (page < 1) return false;
+    BasculePage(page);
+    pageBasculee = true;
+    return true;
+  }
+  return outils.saisie.Saisit(g, x, y);
+}
+
+bool TgrapheParam::Deplace(const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return false;
+  if (outils.geste == gvZone && e.gauche) {
+    outils.SuitZone(g, x, y);
+    return true;
+  }
+  if (outils.geste == gvTrace && e.gauche) {
+    outils.SuitTrace(g, x, y, e.shift);
+    return true;
+  }
+  if (outils.saisie.saisi() && e.gauche) {
+    outils.saisie.Deplace(g, x, y, e.shift);
+    return true;
+  }
+  if (Curseur == curReticule) {
+    ToutilsVue::Reticule(g, x, y);
+    return true;
+  }
+  return false;
+}
+
+bool TgrapheParam::Relache(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (bouton != sbGauche) return false;
+  if (outils.geste == gvZone) {
+    TRect r;
+    const bool zoom = outils.FinZone(g, x, y, r);
+    ChoisitOutil(curSelect);
+    if (zoom) {
+      ToutilsVue::Zoom(g, r, true);
+      g.modif.set(gmEchelle);
+    }
+    return true;
+  }
+  if (outils.geste == gvTrace) {
+    outils.FinTrace(g, x, y, e.shift);
+    ChoisitOutil(curSelect);
+    return true;
+  }
+  if (outils.saisie.saisi()) return outils.saisie.Relache(g, x, y, e.shift);
+  return false;
+}
+
+TformeSouris TgrapheParam::Forme(int x, int y) {
+  switch (Curseur) {
+    case curTexte: return fsLettre;
+    case curLigne: return fsCrayon;
+    case curEfface: return fsGomme;
+    case curReticule: return fsCroix;
+    case curZoomAv: return fsLoupe;
+    default: break;
+  }
+  return GrapheP.grapheOK && ToutilsVue::DessinSous(GrapheP, x, y) ? fsMain : fsDefaut;
+}
+
+std::string TgrapheParam::Aide(int x, int y) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return {};
+  if (Curseur == curSelect)
+    if (const Tdessin* d = ToutilsVue::DessinSous(g, x, y)) {
+      std::string aide = "|Glisser pour déplacer";
+      if (d->isTexte && g.posDessinCourant == sdCadre) aide += " ; clic droit pour modifier le texte ou supprimer";
+      return aide;
+    }
+  return AidePoint(x, y);
+}
+
+bool TgrapheParam::SupprimeDessinSous(int x, int y) {
+  if (!GrapheP.grapheOK || Curseur != curSelect) return false;
+  return ToutilsVue::Gomme(GrapheP, x, y);
+}
+
+bool TgrapheParam::ModifieDessinSous(int x, int y) {
+  TgrapheKor& g = GrapheP;
+  Tdessin* d = g.grapheOK ? ToutilsVue::DessinSous(g, x, y) : nullptr;
+  return d && d->LitOption(&g);
+}
+
+bool TgrapheParam::Espace(int x, int y, bool dedans) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return false;
+  if (Curseur == curSelect) {
+    const int page = PageProche(x, y);
+    if (page < 1) return false;
+    BasculePage(page, false);
+    return true;
+  }
+  if (Curseur != curReticule || !dedans) return false;
+  std::vector<Tequivalence>& marques = g.Equivalences[0];
+  auto proche = [&](double xr, double yr, int m) {
+    if (!std::isfinite(xr) || !std::isfinite(yr)) return false;
+    int xi = 0, yi = 0;
+    g.WindowRT(xr, yr, m, xi, yi);
+    return std::abs(xi - x) + std::abs(yi - y) < 12;
+  };
+  const auto n = std::erase_if(marques, [&](const Tequivalence& e) {
+    return e.ligneRappel == lrReticule && (proche(e.x1, e.y1, e.mondepH) || proche(e.x2, e.y2, e.mondepH) ||
+                                           proche(e.ve, e.phe, e.mondepH));
+  });
+  if (n == 0) {
+    const int c = CourbeProche(g, x, y);
+    const int m = c >= 0 && static_cast<std::size_t>(c) < g.courbes.size() ? g.courbes[static_cast<std::size_t>(c)]->iMondeC : 1;
+    Tequivalence e;
+    e.ligneRappel = lrReticule;
+    e.mondepH = std::max(m, 1);
+    g.MondeRT(x, y, e.mondepH, e.x1, e.y1);
+    e.x2 = e.ve = e.x1;
+    e.y2 = e.phe = e.y1;
+    marques.push_back(e);
+  }
+  g.modif.set(gmEquivalence);
+  return true;
+}
+
+// ---- Coordinates and scale --------------------------------------------------------------------------
+
+bool TgrapheParam::PrepareCoordonnees(TcoordonneesPhys& d) {
+  TgrapheKor& g = GrapheP;
+  if (!g.grapheOK) return false;
+  d.Agraphe = &g;
+  d.ListeConst = true;
+  d.modeleEnCours = false;
+  d.modeleEnCoursEntree = false;
+  d.modelePermis = NbreModeleGlb > 0;
+  d.Transfert.AssignEntree(g);
+  d.Transfert.SuperposePage = false;
+  d.nomX1Entree = g.coordonnee[1].nomX;
+  d.nomY1Entree = g.coordonnee[1].nomY;
+  return true;
+}
+
+void TgrapheParam::AppliqueCoordonnees(TcoordonneesPhys& d) {
+  TgrapheKor& g = GrapheP;
+  d.Transfert.SuperposePage = false;
+  d.Transfert.AssignSortie(g);
+  g.useDefaut = false;
+  SupprimeReticules();
+  g.modif.set(gmXY);
+}
+
+void TgrapheParam::SupprimeReticules() {
+  std::erase_if(GrapheP.Equivalences[0], [](const Tequivalence& e) { return e.ligneRappel == lrReticule; });
+  GrapheP.modif.set(gmEquivalence);
+}
+
+bool TgrapheParam::Coordonnees() {
+  if (!dialogueCoordonneesGraphe) return false;
+  return dialogueCoordonneesGraphe([this](TcoordonneesPhys& d) { return PrepareCoordonnees(d); },
+                                   [this](TcoordonneesPhys& d) { AppliqueCoordonnees(d); });
+}
+
+bool TgrapheParam::EchelleManuelle() {
+  if (!GrapheP.grapheOK || !dialogueEchelleManuelle) return false;
+  return ApresZoomManuel(GrapheP, dialogueEchelleManuelle(GrapheP));
+}
+
+void TgrapheParam::EchelleAuto() {
+  GrapheP.monde[0].defini = false;
+  GrapheP.useDefaut = false;
+  GrapheP.modif.set(gmEchelle);
+}
+
+std::string TgrapheParam::HintEchelleManuelle() const {
+  return EchelleBloquee() ? "Echelle bloquée|Modification de l'échelle ou déblocage de celle-ci"
+                          : "Echelle manuelle|Définition manuelle de l'échelle et blocage de celle-ci";
+}
+
+// ---- Model title and predefined models ------------------------------------------------------------
+
+void TgrapheParam::TitreModeleGlb(const std::vector<bool>& modelesCoches, const std::vector<bool>& paramsCoches) {
+  Tdessin* titre = TitreModeleGraphe(GrapheP);
+  for (int m = 1; m <= std::min(NbreModeleGlb, MaxModeles) && static_cast<std::size_t>(m) <= modelesCoches.size(); ++m)
+    if (modelesCoches[static_cast<std::size_t>(m - 1)]) titre->Texte.push_back("%M" + std::to_string(5 + m));
+  for (int k = 1; k <= nbreParamGlb() && static_cast<std::size_t>(k) <= paramsCoches.size(); ++k)
+    if (paramsCoches[static_cast<std::size_t>(k - 1)]) titre->Texte.push_back("%P" + std::to_string(k));
+}
+
+bool TgrapheParam::ModeleGraphique(TgenreModeleGr genre, bool remplace) {
+  const int n = std::clamp(NbreModeleGlb, 1, MaxModeles);
+  TmodeleGr& modele = ModelesGrParam[static_cast<std::size_t>(n)];
+  const TCoordonnee& c = GrapheP.coordonnee[1];
+  modele.InitNoms(genre, c.nomX, c.nomY, n, c.iMondeC, remplace);
+  modele.InitialiseParametrePoints(ValeursPages(IndexNom(c.nomX)), ValeursPages(IndexNom(c.nomY)));
+  if (!modele.modeleOK) {
+    AfficheErreur(messageDonneesNonCoherentes);
+    NbreModeleGlb = 0;
+    return false;
+  }
+  TmodelisationGlb& m = modelisation;
+  if (remplace) m.lignesModele.clear();
+  m.MajModelePermis = false;
+  for (const auto& l : modele.Expression) m.lignesModele.push_back(l);
+  m.MajModelePermis = true;
+  m.etatModele.reset();
+  m.CompileModele();
+  GrapheP.modif.set(gmModele);
+  GrapheP.CurseurActif = curSelect;
+  if (!m.etatModele.test(ModeleDefini)) return true;
+  // The estimates into the global parameters of the same names, drawn.
+  modele.GetParamGlb();
+  m.AjusteGlobal(false);
+  m.etatModele.set(AjustementGraphique);
+  GrapheP.modif.set(gmEchelle);
+  m.Modelise(AjustageAutoGr);
+  return true;
+}
+
 // ---- Update codes ------------------------------------------------------------------------------------
 
 void TgrapheParam::FinChargement() {
@@ -475,7 +741,10 @@ bool TgrapheParam::Maj(int code) {
     case MajTri:
     case MajModeleParam:
     case MajSelectPage:
-    case MajValeurConst:
+    case MajValeurConst: {
+      // The notification that ends a load keeps the scale the document
+      // brought.
+      const bool finChargement = majFichierEnCours;
       if (majFichierEnCours) FinChargement();
       GrapheP.modif.set(gmEchelle);
       GrapheP.modif.set(gmXY);
@@ -486,9 +755,10 @@ bool TgrapheParam::Maj(int code) {
       } else {
         modelisation.etatModele.reset();
         if (GrapheP.CurseurActif == curModeleGr) GrapheP.CurseurActif = curSelect;
-        GrapheP.useDefaut = GrapheP.useDefautX = GrapheP.useZoom = false;
+        if (!finChargement) GrapheP.useDefaut = GrapheP.useDefautX = GrapheP.useZoom = false;
       }
       return true;
+    }
     case MajFichier:
       if (majFichierEnCours) FinChargement();
       return true;
@@ -509,9 +779,108 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
   for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomX);
   f.sousSection(n, "Y");
   for (int s = 1; s <= n; ++s) f.ecritTexte(co[static_cast<std::size_t>(s)].nomY);
-  f.sousSection(n, "MONDE");
-  for (int s = 1; s <= n; ++s) f.ecritEntier(co[static_cast<std::size_t>(s)].iMondeC);
+  auto parSlot = [&](const char* mot, long long (*valeur)(const TCoordonnee&)) {
+    f.sousSection(n, mot);
+    for (int s = 1; s <= n; ++s) f.ecritEntier(valeur(co[static_cast<std::size_t>(s)]));
+  };
+  parSlot("MONDE", [](const TCoordonnee& c) -> long long { return c.iMondeC; });
+  // How each slot is drawn, the scales and the options the user set. Their
+  // keywords hold neither "X", "Y", "MONDE" nor "FENETRE", which older
+  // readers look for in a sub-section line.
+  parSlot("LIGNE", [](const TCoordonnee& c) -> long long { return c.Ligne; });
+  parSlot("COULEUR", [](const TCoordonnee& c) -> long long { return c.couleur; });
+  parSlot("MOTIF", [](const TCoordonnee& c) -> long long { return c.Motif; });
+  parSlot("TRACE", [](const TCoordonnee& c) -> long long { return CodeTrace(c.Trace); });
+  f.sousSection(NbreMondesParam, "GRADUATION");
+  for (int m = 0; m < NbreMondesParam; ++m) f.ecritEntier(GrapheP.monde[static_cast<std::size_t>(m)].Graduation);
+  f.sousSection(NbreMondesParam, "ZERO");
+  for (int m = 0; m < NbreMondesParam; ++m) f.ecritBooleen(GrapheP.monde[static_cast<std::size_t>(m)].zeroInclus);
+  f.sousSection(4, "OPTIONS");
+  f.ecritEntier(static_cast<long long>(GrapheP.OptionGraphe.to_ulong()));
+  f.ecritEntier(static_cast<long long>(GrapheP.OptionModele.to_ulong()));
+  f.ecritBooleen(ModeleNumeriqueAnnotation);
+  f.ecritBooleen(AfficheCoeffElarg);
+  if (EchelleImposee(GrapheP)) EcritEchelleImposee(f, GrapheP);
+  for (const auto& d : GrapheP.Dessins)
+    if (d && d->Deplacable) {
+      f.sousSection(d->NbreData(), "DESSIN");
+      d->Store(f);
+    }
   placement.Ecrit(f);
+}
+
+namespace {
+
+// The keyword of a sub-section line: what follows the count and its blank.
+std::string motSousSection(const std::string& ligne) {
+  std::size_t i = 1;
+  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
+  while (i < ligne.size() && ligne[i] == ' ') ++i;
+  std::string mot = ligne.substr(std::min(i, ligne.size()));
+  while (!mot.empty() && (mot.back() == ' ' || mot.back() == '\r')) mot.pop_back();
+  return mot;
+}
+
+// An integer line within mini..maxi; defaut otherwise.
+int entierLigne(TlecteurKw3& f, int mini, int maxi, int defaut) {
+  const std::string& l = f.LitDonnee();
+  int v = 0;
+  const char* debut = l.data();
+  while (debut < l.data() + l.size() && *debut == ' ') ++debut;
+  const auto r = std::from_chars(debut, l.data() + l.size(), v);
+  return r.ec == std::errc() && v >= mini && v <= maxi ? v : defaut;
+}
+
+}  // namespace
+
+bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot, int n) {
+  auto& co = GrapheP.coordonnee;
+  auto parSlot = [&](const std::function<void(TCoordonnee&)>& lit) {
+    int s = 1;
+    for (; s <= std::min(n, MaxOrdonnees); ++s) lit(co[static_cast<std::size_t>(s)]);
+    f.PasseLignes(n - (s - 1));
+  };
+  auto parMonde = [&](const std::function<void(Tmonde&)>& lit) {
+    int m = 0;
+    for (; m < std::min(n, NbreMondesParam); ++m) lit(GrapheP.monde[static_cast<std::size_t>(m)]);
+    f.PasseLignes(n - m);
+  };
+  if (mot == "LIGNE") {
+    parSlot([&](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(entierLigne(f, 0, NbreLigne - 1, c.Ligne)); });
+  } else if (mot == "COULEUR") {
+    parSlot([&](TCoordonnee& c) {
+      long long v = -1;
+      const std::string& l = f.LitDonnee();
+      const auto r = std::from_chars(l.data(), l.data() + l.size(), v);
+      if (r.ec == std::errc() && v >= 0 && v <= 0xFFFFFFFFLL) c.couleur = static_cast<TCouleur>(v);
+    });
+  } else if (mot == "MOTIF") {
+    parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(entierLigne(f, 0, mLigneEuler, c.Motif)); });
+  } else if (mot == "TRACE") {
+    parSlot([&](TCoordonnee& c) {
+      TsetTrace t = DecodeTrace(static_cast<std::uint16_t>(entierLigne(f, 0, (1 << NbreTrace) - 1, 0)));
+      t.reset(trSonagramme);
+      c.Trace = t;
+    });
+  } else if (mot == "GRADUATION") {
+    parMonde([&](Tmonde& w) { w.Graduation = static_cast<Tgraduation>(entierLigne(f, gLin, gBits, w.Graduation)); });
+  } else if (mot == "ZERO") {
+    parMonde([&](Tmonde& w) { w.zeroInclus = f.LitBooleen(); });
+  } else if (mot == "OPTIONS") {
+    const int lus = std::min(n, 4);
+    if (lus >= 1) GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(entierLigne(f, 0, 0xFF, 0)));
+    if (lus >= 2) GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(entierLigne(f, 0, 7, 2)));
+    if (lus >= 3) ModeleNumeriqueAnnotation = f.LitBooleen();
+    if (lus >= 4) AfficheCoeffElarg = f.LitBooleen();
+    f.PasseLignes(n - lus);
+  } else if (mot == "DEFAUT") {
+    LitEchelleImposee(f, GrapheP, n);
+  } else if (mot == "DESSIN") {
+    AjouteDessin(GrapheP)->Load(f, n);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void TgrapheParam::LitConfig(TlecteurKw3& f) {
@@ -521,6 +890,10 @@ void TgrapheParam::LitConfig(TlecteurKw3& f) {
     const int n = f.NbreSection(1000000);
     const int k = std::min(n, 5);
     const std::string& l = f.ligneLue;
+    if (litSousSectionReglages(f, motSousSection(l), n)) {
+      f.LitLigne();
+      continue;
+    }
     enum { aucun, X, Y, MONDE, FENETRE } genre = aucun;
     const std::string mots = l.substr(std::min(l.find(' '), l.size()));
     if (mots.find('X') != std::string::npos) genre = X;
@@ -557,6 +930,8 @@ void TgrapheParam::VideConfig() {
     c.nomY.clear();
   }
   GrapheP.NbreOrdonnee = 0;
+  GrapheP.DessinCourant = nullptr;
+  GrapheP.Dessins.clear();
   modelisation.lignesModele.clear();
 }
 
@@ -577,6 +952,15 @@ void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
   // The annotations the user placed come back through TEXTE and SHAPE.
   for (const auto& d : GrapheP.Dessins)
     if (d && d->Deplacable) d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
+  // The options and the imposed scale the user set.
+  pugi::xml_node o = element.append_child("OPTIONS");
+  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(GrapheP.OptionGraphe.to_ulong()));
+  EcritNoeudBool(o, "UseDefault", GrapheP.useDefaut);
+  EcritNoeudInt(o, "GraduationX", GrapheP.monde[0].Graduation);
+  EcritNoeudBool(o, "ZeroX", GrapheP.monde[0].zeroInclus);
+  EcritNoeudBool(o, "ModeleNumerique", ModeleNumeriqueAnnotation);
+  EcritNoeudBool(o, "CoeffElarg", AfficheCoeffElarg);
+  EcritEchelleImposeeXML(element, GrapheP);
   if (NbreModeleGlb > 0 || !modelisation.lignesModele.empty()) {
     pugi::xml_node m = element.append_child("MODELE");
     EcritNoeudStr(m, "Modelisation", TexteDelimite(modelisation.lignesModele, '\r'));
@@ -606,6 +990,17 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
     GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(LitNoeudInt(n)) & 0x7u);
   } else if (nom == "UseDefault") {
     GrapheP.useDefaut = LitNoeudBool(n);
+  } else if (nom == "GraduationX") {
+    const int v = LitNoeudInt(n);
+    if (v >= gLin && v <= gBits) GrapheP.monde[0].Graduation = static_cast<Tgraduation>(v);
+  } else if (nom == "ZeroX") {
+    GrapheP.monde[0].zeroInclus = LitNoeudBool(n);
+  } else if (nom == "ModeleNumerique") {
+    ModeleNumeriqueAnnotation = LitNoeudBool(n);
+  } else if (nom == "CoeffElarg") {
+    AfficheCoeffElarg = LitNoeudBool(n);
+  } else if (nom == "DEFAUT") {
+    defautLu_ = LitEchelleImposeeXML(n, GrapheP) || defautLu_;
   } else if (nom == "Modelisation") {
     modelisation.lignesModele = DecoupeDelimite(n.text().get(), '\r');
   } else if (nom == "TEXTE" || nom == "SHAPE") {
@@ -629,8 +1024,10 @@ void TgrapheParam::LitConfigXML(pugi::xml_node element) {
   }
   configCharge = true;
   int slot = 0;
+  defautLu_ = false;
   for (pugi::xml_node e = element.first_child(); e; e = e.next_sibling())
     if (e.type() == pugi::node_element) litNoeudXML(e, slot, 0);
+  if (defautLu_) AppliqueEchelleImposeeXML(GrapheP);
   int n = 0;
   for (int s = 1; s <= MaxOrdonnees; ++s) {
     TCoordonnee& c = GrapheP.coordonnee[static_cast<std::size_t>(s)];

@@ -197,6 +197,8 @@ std::string TexteNumeriqueArbre(const Telement* n) {
     case TCodeElement::Grandeur:
       if (!n->Pvar) return {};
       if (n->Pvar->genreG == ParamNormal) return valeurParametre(*n->Pvar, numeroParametre(n), false);
+      // The global parameters of the parameters graph's models.
+      if (n->Pvar->genreG == ParamGlb) return ValeurNum(*n->Pvar, false);
       return n->Pvar->nom;
     case TCodeElement::RacineMoinsUn: return "j";
     case TCodeElement::FonctionGlb: {

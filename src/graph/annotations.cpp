@@ -14,8 +14,10 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "document/texteparam.h"
 #include "document/textemodele.h"
 #include "graph/curseurs.h"
+#include "graph/stylesgraphe.h"
 #include "numeric/caracteres.h"
 #include "numeric/formatnombre.h"
 #include "numeric/modules.h"
@@ -141,7 +143,12 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
   });
   const Tpage* p = pageNumero(NumeroPage);
   remplace('S', 0, [&] { return p ? p->CommentaireP : std::string(); });
-  if (p)
+  // The parameters graph draws page 0, the page of pages: its parameters
+  // are the global ones.
+  if (g.grapheParam)
+    for (int k = 1; k <= std::min(NbreParametres[ParamGlb], MaxParametres); ++k)
+      remplace('P', k, [&] { return ParamGlbEtPrec(static_cast<TCodeParam>(k), true); });
+  else if (p)
     for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
       remplace('P', k, [&] { return p->ParamEtPrec(k, true); });
   for (int k = 1; k <= std::min(NbreModele, MaxModeles); ++k)
@@ -606,6 +613,35 @@ void SetDessinCourant(TgrapheKor& g, int x, int y) {
       return;
     }
   }
+}
+
+Tdessin* TitreModeleGraphe(TgrapheKor& g) {
+  Tdessin* titre = nullptr;
+  for (auto& d : g.Dessins)
+    if (d && EstTitreModele(*d)) {
+      titre = d.get();
+      break;
+    }
+  if (!titre) titre = AjouteDessin(g);
+  titre->Texte.clear();
+  titre->isTexte = true;
+  titre->avecCadre = true;
+  titre->avecLigneRappel = false;
+  titre->hauteur = 4;
+  titre->vertical = false;
+  titre->pen.couleur = couleurModele(1);
+  titre->Identification = identNone;
+  titre->paramModeleBrut = true;
+  const Tmonde& w0 = g.monde[0];
+  const Tmonde& w1 = g.monde[1];
+  titre->x1 = titre->x2 = (w0.mini + w0.maxi) / 2;
+  titre->y1 = titre->y2 = w1.maxi - (w1.maxi - w1.mini) / 32;
+  titre->NumPage = 0;
+  return titre;
+}
+
+bool EstTitreModele(const Tdessin& d) {
+  return d.isTexte && !d.Texte.empty() && d.Texte.front().find("%M") != std::string::npos;
 }
 
 Tdessin* AjouteDessin(TgrapheKor& g) {

@@ -106,4 +106,12 @@ void SetRepere(TgrapheKor& g);
 void SupprimeDessin(TgrapheKor& g, Tdessin* d);
 // Appends a new annotation to the graph's list and returns it.
 Tdessin* AjouteDessin(TgrapheKor& g);
+// The model title of a graph: a text whose first line holds a model code
+// "%M".
+bool EstTitreModele(const Tdessin& d);
+// The graph's model title (a new one when it has none), emptied and set as
+// such: framed, without reminder line, height 4, horizontal, colour of
+// model 1, every page, at the middle of world 0 and a thirty-second of
+// world 1's range below its top. The caller writes its lines.
+Tdessin* TitreModeleGraphe(TgrapheKor& g);
 

@@ -16,6 +16,8 @@
 #include "numeric/dossiers.h"
 #include "numeric/options.h"
 
+std::function<bool(const TprepareCoordonnees&, const TappliqueCoordonnees&)> dialogueCoordonneesGraphe;
+
 namespace {
 
 constexpr std::string_view prefixeCte = "Cte:";

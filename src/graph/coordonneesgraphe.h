@@ -256,3 +256,11 @@ private:
   void echelleAuto();
   bool nomValide(const std::string& nom) const;
 };
+
+// The coordinates dialog shown modally for a window that lies below the
+// graph window's layer: prepare fills the dialog's core (false: nothing
+// shown) and applique runs on it after OK; true when applied. Installed by
+// the graph window's Qt layer; without it nothing is shown.
+using TprepareCoordonnees = std::function<bool(TcoordonneesPhys&)>;
+using TappliqueCoordonnees = std::function<void(TcoordonneesPhys&)>;
+extern std::function<bool(const TprepareCoordonnees&, const TappliqueCoordonnees&)> dialogueCoordonneesGraphe;

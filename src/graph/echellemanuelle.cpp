@@ -1,15 +1,21 @@
 #include "graph/echellemanuelle.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/formatnombre.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/xmlnoeud.h"
+
+std::function<TresultatModal(TgrapheKor&)> dialogueEchelleManuelle;
 
 namespace {
 
@@ -204,4 +210,121 @@ bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat) {
   g.modif.set(gmEchelle);
   g.monde[0].defini = resultat == mrOk;
   return true;
+}
+
+// ---- The imposed scale in the documents ----------------------------------------------------------
+
+namespace {
+
+std::string_view rogne(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
+  return t;
+}
+
+// A real of a DEFAUT line: unreadable lines and the old "no value" mark
+// 1E-26 give NaN.
+double reelDefaut(TlecteurKw3& f) {
+  const std::string_view t = rogne(f.LitDonnee());
+  double x = std::nan("");
+  if (!TexteReelKw3(t, x) || x == 1e-26) return std::nan("");
+  return x;
+}
+
+}  // namespace
+
+void EcritEchelleImposee(TecrivainKw3& f, const TgrapheKor& g) {
+  f.sousSection(4 * NbreMondesImposes + 1, "DEFAUT");
+  for (int m = 0; m < NbreMondesImposes; ++m) {
+    Tmonde w = g.monde[static_cast<std::size_t>(m)];
+    if (g.useZoom) {
+      if (m == 2 && !w.defini) {
+        w.minDefaut = 0;
+        w.maxDefaut = 1;
+      } else {
+        w.GetMinMaxDefaut();
+      }
+    }
+    f.ecritReel(w.minDefaut);
+    f.ecritReel(w.maxDefaut);
+    f.ecritReel(w.deltaAxe);
+    f.ecritEntier(w.Nticks);
+  }
+  f.ecritBooleen(g.AutoTick);
+}
+
+void LitEchelleImposee(TlecteurKw3& f, TgrapheKor& g, int L) {
+  g.useDefaut = g.useDefautX = true;
+  g.useZoom = false;
+  g.monde[0].defini = true;
+  int lus = 0;
+  for (int m = 0; m < NbreMondesImposes && lus + 4 <= L; ++m) {
+    Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    const double mini = reelDefaut(f);
+    const double maxi = reelDefaut(f);
+    const double delta = reelDefaut(f);
+    std::string_view t = rogne(f.LitDonnee());
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    long long ticks = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), ticks);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+      throw ELectureKw3(messageErreurLectureFichier);
+    if (ticks < 0 || ticks > 1000) throw ELectureKw3(messageDonneesIncorrectes);
+    lus += 4;
+    w.deltaAxe = std::isfinite(delta) ? delta : 0;
+    w.Nticks = static_cast<int>(ticks);
+    if (std::isfinite(mini) && std::isfinite(maxi)) w.SetMinMaxDefaut(mini, maxi);
+  }
+  if (lus < L) {
+    g.AutoTick = f.LitBooleen();
+    ++lus;
+  }
+  f.PasseLignes(L - lus);
+}
+
+void EcritEchelleImposeeXML(pugi::xml_node element, const TgrapheKor& g) {
+  if (!EchelleImposee(g)) return;
+  for (int m = 0; m < NbreMondesImposes; ++m) {
+    Tmonde w = g.monde[static_cast<std::size_t>(m)];
+    if (g.useZoom) w.GetMinMaxDefaut();
+    pugi::xml_node d = element.append_child("DEFAUT");
+    d.append_attribute("Index").set_value(m);
+    EcritNoeudFloat(d, "MinD", w.minDefaut);
+    EcritNoeudFloat(d, "MaxD", w.maxDefaut);
+    EcritNoeudFloat(d, "Delta", w.deltaAxe);
+    EcritNoeudInt(d, "NTicks", w.Nticks);
+  }
+}
+
+bool LitEchelleImposeeXML(pugi::xml_node defaut, TgrapheKor& g) {
+  const int m = defaut.attribute("Index").as_int(-1);
+  if (m < 0 || m >= NbreMondes) return false;
+  Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+  bool lu = false;
+  for (pugi::xml_node n = defaut.first_child(); n; n = n.next_sibling()) {
+    const std::string_view nom = n.name();
+    if (nom == "MinD") {
+      w.mini = LitNoeudFloat(n);
+      lu = true;
+    } else if (nom == "MaxD") {
+      w.maxi = LitNoeudFloat(n);
+    } else if (nom == "Delta") {
+      const double x = LitNoeudFloat(n);
+      w.deltaAxe = std::isfinite(x) ? x : 0;
+    } else if (nom == "NTicks") {
+      const int v = LitNoeudInt(n);
+      if (v >= 0 && v <= 1000) w.Nticks = v;
+    }
+  }
+  return lu;
+}
+
+void AppliqueEchelleImposeeXML(TgrapheKor& g) {
+  g.useDefaut = g.useDefautX = true;
+  g.useZoom = false;
+  g.monde[0].defini = true;
+  for (int m = 0; m < NbreMondesImposes; ++m) {
+    Tmonde& w = g.monde[static_cast<std::size_t>(m)];
+    if (std::isfinite(w.mini) && std::isfinite(w.maxi)) w.SetMinMaxDefaut(w.mini, w.maxi);
+  }
 }

@@ -8,10 +8,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "graph/graphker.h"
+
+class TecrivainKw3;
+class TlecteurKw3;
 
 // Result of a modal dialog.
 enum TresultatModal : std::uint8_t { mrNone, mrOk, mrCancel, mrNo };
@@ -63,7 +69,31 @@ private:
   void ecritColonnesGraduation(int ligne);
 };
 
+// The manual scale dialog shown modally on a graph, for a window that lies
+// below the graph window's layer; its result (mrCancel without it).
+// Installed by the graph window's Qt layer.
+extern std::function<TresultatModal(TgrapheKor&)> dialogueEchelleManuelle;
+
 // What the graph windows do after the dialog: on mrOk or mrNo the scale is
 // to be searched again (gmEchelle), world 0 defined only after OK; true when
 // the graph is to be drawn again.
 bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat);
+
+// The imposed scale of a graph in the documents: the limits, step and
+// divisions of worlds 0..2 and the automatic graduation, as the
+// sub-section "DEFAUT" of a text document and the elements "DEFAUT"
+// (attribute Index, MinD, MaxD, Delta, NTicks) of an XML document. Written
+// only while the scale is imposed or zoomed; read back, it is imposed.
+inline constexpr int NbreMondesImposes = 3;
+inline bool EchelleImposee(const TgrapheKor& g) { return g.useDefaut || g.useDefautX || g.useZoom; }
+void EcritEchelleImposee(TecrivainKw3& f, const TgrapheKor& g);
+// The L lines of a DEFAUT sub-section (its line just read). A value
+// outside its type raises ELectureKw3.
+void LitEchelleImposee(TlecteurKw3& f, TgrapheKor& g, int L);
+void EcritEchelleImposeeXML(pugi::xml_node element, const TgrapheKor& g);
+// One DEFAUT element into its world (the limits kept in mini and maxi until
+// AppliqueEchelleImposeeXML); true when it gave a minimum.
+bool LitEchelleImposeeXML(pugi::xml_node defaut, TgrapheKor& g);
+// After the DEFAUT elements of a document: the scale imposed on the limits
+// read.
+void AppliqueEchelleImposeeXML(TgrapheKor& g);

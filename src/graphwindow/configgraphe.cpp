@@ -29,6 +29,7 @@
 #include "document/repertoire.h"
 #include "graph/annotations.h"
 #include "graph/coordonneesxml.h"
+#include "graph/echellemanuelle.h"
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -194,26 +195,6 @@ void ecritGraphe(TecrivainKw3& f, TgrapheKor& g, const std::string& suffixe) {
     }
 }
 
-// The world limits of the DEFAUT sub-section (the imposed scale).
-void ecritDefaut(TecrivainKw3& f, TgrapheKor& g) {
-  f.sousSection(4 * NbreMondesEcrits + 1, "DEFAUT");
-  for (int m = 0; m < NbreMondesEcrits; ++m) {
-    Tmonde w = g.monde[static_cast<std::size_t>(m)];
-    if (g.useZoom) {
-      if (m == 2 && !w.defini) {
-        w.minDefaut = 0;
-        w.maxDefaut = 1;
-      } else {
-        w.GetMinMaxDefaut();
-      }
-    }
-    f.ecritReel(w.minDefaut);
-    f.ecritReel(w.maxDefaut);
-    f.ecritReel(w.deltaAxe);
-    f.ecritEntier(w.Nticks);
-  }
-  f.ecritBooleen(g.AutoTick);
-}
 
 void ecritCurseurs(TecrivainKw3& f, const TgrapheKor& g, const std::string& suffixe) {
   f.sousSection(NbreLignesCurseur, "CURSEUR" + suffixe);
@@ -408,7 +389,7 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
   avecReglagesGardes([&] {
     TgrapheKor& g1 = G(1);
     ecritGraphe(f, g1, "");
-    if (g1.useDefaut || g1.useDefautX || g1.useZoom) ecritDefaut(f, g1);
+    if (EchelleImposee(g1)) EcritEchelleImposee(f, g1);
     if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
     if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
     ecritAnimation(f);
@@ -709,26 +690,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       etat.placementLu = true;
       DispositionFenetres = 4;
     } else if (mot == "DEFAUT") {
-      g->useDefaut = g->useDefautX = true;
-      g->useZoom = false;
-      g->monde[0].defini = true;
-      int lus = 0;
-      for (int m = 0; m < NbreMondesEcrits && lus + 4 <= L; ++m) {
-        Tmonde& w = g->monde[static_cast<std::size_t>(m)];
-        const double mini = reelDefaut(f);
-        const double maxi = reelDefaut(f);
-        const double delta = reelDefaut(f);
-        const int ticks = entierBorne(f, 0, 1000);
-        lus += 4;
-        w.deltaAxe = std::isfinite(delta) ? delta : 0;
-        w.Nticks = ticks;
-        if (std::isfinite(mini) && std::isfinite(maxi)) w.SetMinMaxDefaut(mini, maxi);
-      }
-      if (lus < L) {
-        g->AutoTick = f.LitBooleen();
-        ++lus;
-      }
-      f.PasseLignes(L - lus);
+      LitEchelleImposee(f, *g, L);
     } else {
       // The sub-sections of other versions.
       f.PasseLignes(L);
@@ -820,18 +782,7 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
   EcritNoeudBool(o, "Identification", g.identificationPages);
   EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
   EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
-  if (principal && (g.useDefaut || g.useDefautX || g.useZoom)) {
-    for (int m = 0; m < NbreMondesEcrits; ++m) {
-      Tmonde w = g.monde[static_cast<std::size_t>(m)];
-      if (g.useZoom) w.GetMinMaxDefaut();
-      pugi::xml_node d = element.append_child("DEFAUT");
-      d.append_attribute("Index").set_value(m);
-      EcritNoeudFloat(d, "MinD", w.minDefaut);
-      EcritNoeudFloat(d, "MaxD", w.maxDefaut);
-      EcritNoeudFloat(d, "Delta", w.deltaAxe);
-      EcritNoeudInt(d, "NTicks", w.Nticks);
-    }
-  }
+  if (principal) EcritEchelleImposeeXML(element, g);
   for (const auto& d : g.Dessins) {
     if (!d || !dessinEcrit(*d)) continue;
     d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
@@ -885,7 +836,7 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   });
 }
 
-void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMonde, bool& defautLu,
+void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautLu,
                                       int profondeur) {
   TgrapheKor& g = G(grapheXMLLu);
   const std::string_view nom = n.name();
@@ -894,10 +845,9 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     // passed over (no unbounded recursion).
     if (profondeur >= profondeurGroupes) return;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, profondeur + 1);
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, defautLu, profondeur + 1);
   };
   TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &g.coordonnee[static_cast<std::size_t>(slot)] : nullptr;
-  Tmonde* w = indexMonde >= 0 && indexMonde <= MaxMondes ? &g.monde[static_cast<std::size_t>(indexMonde)] : nullptr;
   Tmonde* mondeSlot = c && c->iMondeC >= 0 && c->iMondeC <= MaxMondes ? &g.monde[static_cast<std::size_t>(c->iMondeC)] : nullptr;
   auto entier = [&n](int mini, int maxi, int& v) {
     const int x = LitNoeudInt(n);
@@ -908,22 +858,21 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
   int v = 0;
   if ((nom == "GrapheBis" || nom == "GrapheTer") && grapheXMLLu == 1 && profondeur == 0) {
     nbreGraphe = nom == "GrapheBis" ? DeuxGrVert : DeuxGrHoriz;
-    int slotGraphe = 0, mondeGraphe = -1;
+    int slotGraphe = 0;
     bool defautGraphe = false;
     struct Tgraphe {
       explicit Tgraphe(int i) { grapheXMLLu = i; }
       ~Tgraphe() { grapheXMLLu = 1; }
     } lu(nom == "GrapheBis" ? 2 : 3);
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slotGraphe, mondeGraphe, defautGraphe, profondeur + 1);
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slotGraphe, defautGraphe, profondeur + 1);
   } else if (nom == "COORD") {
     slot = attribut(n, "Index");
     enfants();
   } else if (nom == "OPTIONS" || nom == "ANIMATION") {
     enfants();
   } else if (nom == "DEFAUT") {
-    indexMonde = attribut(n, "Index");
-    enfants();
+    defautLu = LitEchelleImposeeXML(n, g) || defautLu;
   } else if (TechelleCoord e; c && LitEnfantCoordXML(n, *c, e)) {
     if (mondeSlot) AppliqueEchelleCoord(e, *mondeSlot, true);
   } else if (nom == "GraduationX") {
@@ -983,19 +932,6 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     if (std::isfinite(x)) ExposantGris = std::clamp(x, contrasteMini, contrasteMaxi);
   } else if (nom == "NtexteMax") {
     if (entier(0, MaxPoints, v)) NbreTexte = v;
-  } else if (nom == "MinD" || nom == "MaxD" || nom == "Delta") {
-    if (!w) return;
-    const double x = LitNoeudFloat(n);
-    if (nom == "MinD") {
-      w->mini = x;
-      defautLu = true;
-    } else if (nom == "MaxD") {
-      w->maxi = x;
-    } else {
-      w->deltaAxe = std::isfinite(x) ? x : 0;
-    }
-  } else if (nom == "NTicks") {
-    if (w && entier(0, 1000, v)) w->Nticks = v;
   } else if (nom == "TEXTE" || nom == "SHAPE") {
     AjouteDessin(g)->LoadXML(n);
   } else if (nom == "Tangente") {
@@ -1072,21 +1008,13 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
   etat.animation = animAucune;
   etat.titreAnim = false;
   etat.placementLu = false;
-  int slot = 0, indexMonde = -1;
+  int slot = 0;
   bool defautLu = false;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, indexMonde, defautLu, 0);
+    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, defautLu, 0);
   TgrapheKor& g = G(1);
   for (int i = 1; i <= 3; ++i) lieAxes(G(i));
-  if (defautLu) {
-    g.useDefaut = g.useDefautX = true;
-    g.useZoom = false;
-    g.monde[0].defini = true;
-    for (int m = 0; m < NbreMondesEcrits; ++m) {
-      Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-      if (std::isfinite(w.mini) && std::isfinite(w.maxi)) w.SetMinMaxDefaut(w.mini, w.maxi);
-    }
-  }
+  if (defautLu) AppliqueEchelleImposeeXML(g);
   if (etat.animation != animAucune) {
     g.modif.set(gmEchelle);
     g.useDefaut = g.useDefautX = g.useZoom = false;

@@ -173,37 +173,11 @@ void TgrapheVariab::RaZModele() {
 void TgrapheVariab::TitreModele(bool confirme, const std::vector<bool>& modelesCoches,
                                 const std::vector<bool>& paramsCoches) {
   TgrapheKor& g = G(1);
-  auto estTitre = [](const Tdessin& d) {
-    return d.isTexte && !d.Texte.empty() && d.Texte.front().find("%M") != std::string::npos;
-  };
   if (!confirme) {
-    std::erase_if(g.Dessins, [&](const std::unique_ptr<Tdessin>& d) { return d && estTitre(*d); });
+    std::erase_if(g.Dessins, [&](const std::unique_ptr<Tdessin>& d) { return d && EstTitreModele(*d); });
     return;
   }
-  Tdessin* titre = nullptr;
-  for (auto& d : g.Dessins)
-    if (d && estTitre(*d)) {
-      titre = d.get();
-      break;
-    }
-  if (!titre) {
-    g.Dessins.push_back(std::make_unique<Tdessin>(&g));
-    titre = g.Dessins.back().get();
-  }
-  titre->Texte.clear();
-  titre->isTexte = true;
-  titre->avecCadre = true;
-  titre->avecLigneRappel = false;
-  titre->hauteur = 4;
-  titre->vertical = false;
-  titre->pen.couleur = couleurModele(1);
-  titre->Identification = identNone;
-  titre->paramModeleBrut = true;
-  const Tmonde& w0 = g.monde[0];
-  const Tmonde& w1 = g.monde[1];
-  titre->x1 = titre->x2 = (w0.mini + w0.maxi) / 2;
-  titre->y1 = titre->y2 = w1.maxi - (w1.maxi - w1.mini) / 32;
-  titre->NumPage = 0;
+  Tdessin* titre = TitreModeleGraphe(g);
   for (int i = 1; i <= NbreModele && static_cast<std::size_t>(i) <= modelesCoches.size(); ++i)
     if (modelesCoches[static_cast<std::size_t>(i - 1)]) titre->Texte.push_back("%M" + std::to_string(i));
   const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages &&

@@ -362,7 +362,7 @@ private:
   // are the ones written while their replacement is read.
   void avecReglagesGardes(const std::function<void()>& ecrit);
   void oublieGarde();
-  void litConfigXMLNoeud(pugi::xml_node n, int& slot, int& monde, bool& defautLu, int profondeur);
+  void litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautLu, int profondeur);
   // The ANIMATION sub-sections (configgraphe.cpp).
   void ecritAnimation(TecrivainKw3& f);
   void litAnimationParam(TlecteurKw3& f, int L, bool manuelle);

@@ -795,6 +795,28 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*cha
   if (fin > dernier) fin = dernier;
   while (debut <= fin && (std::isnan(Y[debut]) || std::isnan(X[debut]))) ++debut;
   while (fin >= debut && (std::isnan(Y[fin]) || std::isnan(X[fin]))) --fin;
+  estimeSiAssez(X, Y, debut, fin);
+  t0 = tOrigine;
+}
+
+void TmodeleGr::InitialiseParametrePoints(const TVecteur& X, const TVecteur& Y) {
+  tOrigine = 0;
+  Xs = {};
+  Ys = {};
+  std::vector<std::pair<double, double>> points;
+  for (std::size_t i = 0; i < std::min(X.size(), Y.size()); ++i)
+    if (!std::isnan(X[i]) && !std::isnan(Y[i])) points.emplace_back(X[i], Y[i]);
+  std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  TVecteur x(points.size()), y(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    x[i] = points[i].first;
+    y[i] = points[i].second;
+  }
+  estimeSiAssez(x, y, 0, static_cast<int>(points.size()) - 1);
+}
+
+void TmodeleGr::estimeSiAssez(const TVecteur& X, const TVecteur& Y, int debut, int fin) {
+  modeleOK = false;
   if (fin - debut + 1 < std::max(description(Genre).pointsMinimum, 1)) return;
   modeleOK = true;
   try {
@@ -802,7 +824,6 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*cha
   } catch (const std::exception&) {
     modeleOK = false;
   }
-  t0 = tOrigine;
 }
 
 void TmodeleGr::estime(const TVecteur& Xv, const TVecteur& Yv, int debut, int fin) {

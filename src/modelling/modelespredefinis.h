@@ -77,6 +77,10 @@ public:
   // range narrows past missing values at both ends); sets modeleOK; t0 :=
   // tOrigine (0). A range too short for the kind gives modeleOK false.
   void InitialiseParametre(int& debut, int& fin, double& t0, bool changeDebutDemande);
+  // Same from the points (X[i], Y[i]) of another graph (the parameters
+  // graph: one point per page): the points with a missing value are left
+  // out and the others taken in increasing X.
+  void InitialiseParametrePoints(const TVecteur& X, const TVecteur& Y);
   // Number of parameters transferred (the kind's count; 3 for the second
   // form of mgEchelon).
   int NbreParam() const;
@@ -94,6 +98,9 @@ public:
 private:
   bool deuxiemeFormeEchelon_ = false;
   void estime(const TVecteur& X, const TVecteur& Y, int debut, int fin);
+  // modeleOK and the estimates over points debut..fin (too few for the
+  // kind: modeleOK false).
+  void estimeSiAssez(const TVecteur& X, const TVecteur& Y, int debut, int fin);
 };
 
 // The templates of the graph window and of the parameters graph window

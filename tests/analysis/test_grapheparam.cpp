@@ -18,6 +18,7 @@
 #include "document/repertoire.h"
 #include "document/texteparam.h"
 #include "numeric/enumerations.h"
+#include "numeric/hooks.h"
 #include "analysis/statistique.h"
 #include "graph/annotations.h"
 
@@ -350,4 +351,83 @@ TEST_F(GrapheParamTest, SousSectionsLongues) {
   EXPECT_EQ(f->GrapheP.coordonnee[5].nomX, "e");
   EXPECT_TRUE(f->GrapheP.coordonnee[6].nomX.empty());
   EXPECT_EQ(f->GrapheP.coordonnee[1].iMondeC, 2);
+}
+
+// A predefined model starts from values estimated from the points (one per
+// page, taken in increasing abscissa), not from 1: on y = 3 x + 2 (pages
+// not in the order of x) the straight line starts at a = 3, b = 2 (closed
+// form of the exact data); it is fitted at once only when the option of
+// the predefined models asks for it.
+TEST_F(GrapheParamTest, ModelePredefiniEstimeDesPoints) {
+  const int ix = AjouteExperimentale("x", Constante);
+  const int iy = AjouteExperimentale("y", Constante);
+  for (double x : {1.0, 4.0, 2.0, 6.0, 3.0, 5.0}) {
+    Tpage* p = nouvellePage(1);
+    p->ValeurConst[ix] = x;
+    p->ValeurConst[iy] = 3 * x + 2;
+  }
+  f->GrapheP.coordonnee[1].nomX = "x";
+  f->GrapheP.coordonnee[1].nomY = "y";
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  f->panneauVisible = f->modelisation.panneauVisible = true;
+  for (const bool ajuste : {false, true}) {
+    SCOPED_TRACE(ajuste);
+    AjustageAutoGr = ajuste;
+    ParamAjustesGlb = false;
+    NbreModeleGlb = 1;  // the choice dialog's replace
+    ASSERT_TRUE(f->ModeleGraphique(mgAffine, true));
+    ASSERT_EQ(NbreModeleGlb, 1);
+    ASSERT_EQ(NbreParametres[ParamGlb], 2);
+    const TmodeleGr& t = ModelesGrParam[1];
+    auto parametre = [](const std::string& nom) -> const Tgrandeur* {
+      for (int k = 1; k <= nbreParamGlb(); ++k)
+        if (parametreGlb(k) && parametreGlb(k)->nom == nom) return parametreGlb(k);
+      return nullptr;
+    };
+    const Tgrandeur* a = parametre(t.nomParam[1]);
+    const Tgrandeur* b = parametre(t.nomParam[2]);
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->valeurCourante, 3, 1e-9);
+    EXPECT_NEAR(b->valeurCourante, 2, 1e-9);
+    EXPECT_EQ(ParamAjustesGlb, ajuste);
+    EXPECT_TRUE(f->modelisation.ModeleCalcule);
+  }
+}
+
+// Points the kind cannot take (two pages for a parabola): "Données non
+// cohérentes avec le modèle", no model, the model text as it was.
+TEST_F(GrapheParamTest, ModelePredefiniRefuse) {
+  pages3(2);
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  f->modelisation.lignesModele = {"' essai"};
+  NbreModeleGlb = 1;
+  journalHooks().entrees.clear();
+  EXPECT_FALSE(f->ModeleGraphique(mgParabolique, true));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageDonneesNonCoherentes);
+  EXPECT_EQ(NbreModeleGlb, 0);
+  EXPECT_EQ(f->modelisation.lignesModele, std::vector<std::string>{"' essai"});
+}
+
+// The model title: "%M" + (5 + m) for the checked models, "%P" + k for
+// the checked global parameters, which the graph shows as the global ones;
+// a second title reuses the first annotation.
+TEST_F(GrapheParamTest, TitreModele) {
+  pages3(4);
+  f->GrapheP.modif.set(gmXY);
+  ASSERT_TRUE(f->PreparePeinture());
+  f->modelisation.lignesModele = {"T(l)=a*l+b"};
+  f->modelisation.Modelise(true);
+  ASSERT_TRUE(ParamAjustesGlb);
+  f->TitreModeleGlb({true}, {false, true});
+  f->TitreModeleGlb({true}, {false, true});
+  ASSERT_EQ(f->GrapheP.Dessins.size(), 1u);
+  Tdessin& d = *f->GrapheP.Dessins.front();
+  EXPECT_EQ(d.Texte, (std::vector<std::string>{"%M6", "%P2"}));
+  std::vector<std::string> lignes = d.Texte;
+  for (int i = 0; i < 2; ++i) d.SetPourCent(i, lignes);
+  EXPECT_EQ(lignes[0], "T(l)=a·l + b");
+  EXPECT_EQ(lignes[1], ParamGlbEtPrec(2, true));
+  EXPECT_EQ(lignes[1].rfind("b", 0), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRubberBand>
 #include <QSlider>
 #include <QSplitter>
 #include <QTimer>
@@ -30,6 +30,7 @@
 #include "analysis/pasparametres.h"
 #include "analysis/ui/placementcadre.h"
 #include "analysis/ui/choixmodeleglbdlg.h"
+#include "analysis/ui/optionsaffmodeledlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -40,8 +41,10 @@
 #include "graph/tracegraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
+#include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
+#include "graph/dialoguesannotation.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
@@ -55,145 +58,101 @@ std::string texte(const QString& s) { return s.toStdString(); }
 
 // ---- Paint box ----------------------------------------------------------------------------------
 
-TvueGrapheParam::TvueGrapheParam(TFgrapheParam& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+TvueGrapheParam::TvueGrapheParam(TFgrapheParam& fenetre) : TvueGrapheKor(&fenetre), fenetre_(fenetre) {
   setObjectName("PaintBox");
-  setMouseTracking(true);
   setMinimumSize(200, 150);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setToolTip("Utiliser le clic droit pour ouvrir le menu local");
 }
 
-void TvueGrapheParam::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
+TgrapheKor* TvueGrapheParam::grapheVue() { return &fenetre_.coeur().GrapheP; }
+
+bool TvueGrapheParam::avantPeinture() {
+  fenetre_.MajBoutonEchelle();
+  return fenetre_.coeur().PreparePeinture();
+}
+
+void TvueGrapheParam::avantDessin(TgrapheKor& g) {
   TgrapheParam& c = fenetre_.coeur();
-  if (!c.PreparePeinture()) return;
-  TgrapheKor& g = c.GrapheP;
-  p.setFont(font());
-  TsurfacePainter surface(p);
-  g.canvas = &surface;
-  g.LimiteFenetre = TRect{0, 0, width(), height()};
-  g.paintBox = g.LimiteFenetre;
-  const TPoint t = surface.TailleTexte("0");
-  g.LargCarac = std::max(1, t.x);
-  g.HautCarac = std::max(1, t.y);
-  g.Marge = std::max(4, g.LargCarac);
-  g.setEchelle(surface);
-  g.ChercheMonde();
   c.modelisation.modeleEnCours = true;
   c.AvantDessin();
   g.ChercheMonde();
-  DessineGraphe(g);
-  c.modelisation.modeleEnCours = false;
-  g.resetEchelle();
-  g.canvas = nullptr;
+}
+
+void TvueGrapheParam::dessine(TgrapheKor& g) {
+  TvueGrapheKor::dessine(g);
+  fenetre_.coeur().modelisation.modeleEnCours = false;
   g.modif.reset();
   ++peintures;
-  // The crosshair and the values under it.
-  if (fenetre_.outil == TFgrapheParam::outilReticule && rect().contains(reticule_)) {
-    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    p.drawLine(0, reticule_.y(), width(), reticule_.y());
-    p.drawLine(reticule_.x(), 0, reticule_.x(), height());
-    const auto [texteX, texteY] = fenetre_.coeur().TextesReticule(reticule_.x(), reticule_.y());
-    p.setPen(Qt::black);
-    const QFontMetrics fm = p.fontMetrics();
-    const QString tx = " " + QString::fromStdString(texteX) + " ", ty = " " + QString::fromStdString(texteY) + " ";
-    const QRect rx(reticule_.x() - fm.horizontalAdvance(tx) / 2, height() - fm.height() - 4, fm.horizontalAdvance(tx), fm.height());
-    const QRect ry(0, reticule_.y() - fm.height() - 8, fm.horizontalAdvance(ty), fm.height());
-    for (const auto& [r, t] : {std::pair{rx, tx}, std::pair{ry, ty}}) {
-      p.fillRect(r, QColor(255, 255, 200));
-      p.drawText(r, Qt::AlignCenter, t);
-    }
-  }
+}
+
+void TvueGrapheParam::apresPeinture() {
   // The track bar follows the variables shown.
   QSlider* temps = fenetre_.TempsTB;
-  const bool visible = c.TempsVisible();
+  const bool visible = fenetre_.coeur().TempsVisible();
   if (temps->isVisible() != visible) QMetaObject::invokeMethod(temps, "setVisible", Qt::QueuedConnection, Q_ARG(bool, visible));
 }
 
-void TvueGrapheParam::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  TgrapheKor& g = fenetre_.coeur().GrapheP;
-  if (g.grapheOK && fenetre_.outil != TFgrapheParam::outilSelect) {
-    const int x = e->pos().x(), y = e->pos().y();
-    switch (fenetre_.outil) {
-      case TFgrapheParam::outilTexte: {
-        Tdessin* d = AjouteDessin(g);
-        d->isTexte = true;
-        d->SetUnPointInt(x, y);
-        if (!d->LitOption(&g)) SupprimeDessin(g, d);
-        fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
-        break;
-      }
-      case TFgrapheParam::outilLigne: origine_ = e->pos(); return;
-      case TFgrapheParam::outilGomme:
-        SetDessinCourant(g, x, y);
-        if (g.DessinCourant) SupprimeDessin(g, g.DessinCourant);
-        g.DessinCourant = nullptr;
-        fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
-        break;
-      default: break;
-    }
-    update();
-    return;
-  }
-  if (fenetre_.zoomActif) {
-    origine_ = e->pos();
-    if (!bande_) bande_ = new QRubberBand(QRubberBand::Rectangle, this);
-    bande_->setGeometry(QRect(origine_, QSize()));
-    bande_->show();
+void TvueGrapheParam::peintDessus(QPainter& p) {
+  // The values under the crosshair.
+  TgrapheParam& c = fenetre_.coeur();
+  if (c.Curseur != curReticule || !rect().contains(reticule_) || !c.GrapheP.grapheOK) return;
+  const auto [texteX, texteY] = c.TextesReticule(reticule_.x(), reticule_.y());
+  p.setPen(Qt::black);
+  const QFontMetrics fm = p.fontMetrics();
+  const QString tx = " " + qt(texteX) + " ", ty = " " + qt(texteY) + " ";
+  const QRect rx(reticule_.x() - fm.horizontalAdvance(tx) / 2, height() - fm.height() - 4, fm.horizontalAdvance(tx), fm.height());
+  const QRect ry(0, reticule_.y() - fm.height() - 8, fm.horizontalAdvance(ty), fm.height());
+  for (const auto& [r, t] : {std::pair{rx, tx}, std::pair{ry, ty}}) {
+    p.fillRect(r, TsurfacePainter::VersQColor(couleurFondReticule));
+    p.drawText(r, Qt::AlignCenter, t);
   }
 }
 
-void TvueGrapheParam::mouseMoveEvent(QMouseEvent* e) {
-  if (bande_ && bande_->isVisible()) {
-    bande_->setGeometry(QRect(origine_, e->pos()).normalized());
-    return;
-  }
+void TvueGrapheParam::presse(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
   TgrapheParam& c = fenetre_.coeur();
-  if (!c.GrapheP.grapheOK) return;
-  if (fenetre_.outil == TFgrapheParam::outilReticule) {
-    reticule_ = e->pos();
+  const Tcurseur avant = c.Curseur;
+  const std::size_t dessins = c.GrapheP.Dessins.size();
+  if (!c.Presse(bouton, e, x, y)) return;
+  if (c.pageBasculee) {
+    fenetre_.MajResultat();
+    fenetre_.MajParametres();
+  }
+  if (c.Curseur != avant) setCursor(CurseurSouris(c.Forme(x, y)));
+  if (c.pageBasculee || c.GrapheP.Dessins.size() != dessins || e.doubleClic) invalide();
+  else update();
+}
+
+void TvueGrapheParam::deplace(const TetatSouris& e, int x, int y) {
+  TgrapheParam& c = fenetre_.coeur();
+  reticule_ = QPoint(x, y);
+  if (c.Deplace(e, x, y)) {
     update();
     return;
   }
-  const std::string aide = c.AidePoint(e->pos().x(), e->pos().y());
+  if (e.gauche || e.droit) return;
+  setCursor(CurseurSouris(c.Forme(x, y)));
+  const std::string aide = c.Aide(x, y);
   setStatusTip(qt(aide.substr(aide.find('|') + 1)));
   setToolTip(statusTip());
 }
 
-void TvueGrapheParam::mouseReleaseEvent(QMouseEvent* e) {
-  TgrapheKor& gl = fenetre_.coeur().GrapheP;
-  if (fenetre_.outil == TFgrapheParam::outilLigne && gl.grapheOK) {
-    Tdessin* d = AjouteDessin(gl);
-    d->isTexte = false;
-    gl.MondeXY(origine_.x(), origine_.y(), 1, d->x1, d->y1);
-    gl.MondeXY(e->pos().x(), e->pos().y(), 1, d->x2, d->y2);
-    fenetre_.ChoisitOutil(TFgrapheParam::outilSelect);
-    update();
-    return;
-  }
-  if (!bande_ || !bande_->isVisible()) return;
-  bande_->hide();
-  fenetre_.zoomActif = false;
-  setCursor(Qt::ArrowCursor);
-  const QRect r = QRect(origine_, e->pos()).normalized();
-  if (r.width() == 0 || r.height() == 0) return;
-  TgrapheKor& g = fenetre_.coeur().GrapheP;
-  g.AffecteZoomAvant(TRect{r.left(), r.top(), r.right(), r.bottom()}, true);
-  g.modif.set(gmEchelle);
-  update();
+void TvueGrapheParam::relache(TboutonSouris bouton, const TetatSouris& e, int x, int y) {
+  TgrapheParam& c = fenetre_.coeur();
+  if (!c.Relache(bouton, e, x, y)) return;
+  setCursor(CurseurSouris(c.Forme(x, y)));
+  invalide();
 }
 
-void TvueGrapheParam::mouseDoubleClickEvent(QMouseEvent* e) {
+void TvueGrapheParam::contextMenuEvent(QContextMenuEvent* e) {
+  // Over an annotation, its own items first.
   TgrapheParam& c = fenetre_.coeur();
-  if (!c.GrapheP.grapheOK) return;
-  const int page = c.PageProche(e->pos().x(), e->pos().y());
-  if (page < 1) return;
-  c.BasculePage(page);
-  fenetre_.MajResultat();
-  fenetre_.MajParametres();
-  update();
+  const QPoint ici = e->pos();
+  const bool dessin = c.GrapheP.grapheOK && c.Curseur == curSelect &&
+                      ToutilsVue::DessinSous(c.GrapheP, ici.x(), ici.y()) != nullptr;
+  fenetre_.ModifierDessinItem->setVisible(dessin);
+  fenetre_.SupprimerDessinItem->setVisible(dessin);
+  positionMenu_ = ici;
+  if (fenetre_.MenuLocal) fenetre_.MenuLocal->popup(e->globalPos());
 }
 
 // ---- The window ------------------------------------------------------------------------------------
@@ -220,6 +179,8 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   v->addWidget(SplitterModele, 1);
   PanelModele->hide();
   MajBoutonsGrandeurs();
+  MajBoutonEchelle();
+  InstalleDialoguesAnnotationQt();
   resize(900, 600);
 }
 
@@ -245,6 +206,10 @@ void TFgrapheParam::creeOutils() {
     outils->addAction(textesOutils[k], this, [this, k] { ChoisitOutil(static_cast<Toutil>(k)); });
   CurseurBtn->setMenu(outils);
   ToolBarGr->addWidget(CurseurBtn);
+  CordonneesBtn = ToolBarGr->addAction("Axes");
+  CordonneesBtn->setObjectName("CordonneesBtn");
+  CordonneesBtn->setStatusTip("Coordonnées");
+  connect(CordonneesBtn, &QAction::triggered, this, &TFgrapheParam::CoordonneesItemClick);
   ModelisationBtn = ToolBarGr->addAction("Modélisation");
   ModelisationBtn->setCheckable(true);
   ModelisationBtn->setShortcut(Qt::Key_F9);
@@ -252,8 +217,9 @@ void TFgrapheParam::creeOutils() {
   ZoomAvantBtn = ToolBarGr->addAction("Loupe");
   ZoomAvantBtn->setStatusTip("Zoom avant");
   connect(ZoomAvantBtn, &QAction::triggered, this, [this] {
-    zoomActif = true;
-    PaintBox->setCursor(Qt::CrossCursor);
+    if (!coeur_->GrapheP.grapheOK) return;
+    coeur_->ChoisitOutil(curZoomAv);
+    PaintBox->setCursor(CurseurSouris(fsLoupe));
   });
   ZoomArriereBtn = ToolBarGr->addAction("Zoom ar.");
   connect(ZoomArriereBtn, &QAction::triggered, this, [this] {
@@ -264,12 +230,13 @@ void TFgrapheParam::creeOutils() {
   ZoomAutoBtn = ToolBarGr->addAction("Auto");
   ZoomAutoBtn->setStatusTip("Echelle automatique");
   connect(ZoomAutoBtn, &QAction::triggered, this, [this] {
-    TgrapheKor& g = coeur_->GrapheP;
-    g.monde[0].defini = false;
-    g.useDefaut = false;
-    g.modif.set(gmEchelle);
+    coeur_->EchelleAuto();
     repeint();
   });
+  ZoomManuelBtn = ToolBarGr->addAction("Manuel");
+  ZoomManuelBtn->setObjectName("ZoomManuelBtn");
+  ZoomManuelBtn->setCheckable(true);
+  connect(ZoomManuelBtn, &QAction::triggered, this, &TFgrapheParam::ZoomManuelItemClick);
   IdentPagesItem = ToolBarGr->addAction("Ident.");
   IdentPagesItem->setCheckable(true);
   IdentPagesItem->setStatusTip("Identifier les points");
@@ -290,6 +257,7 @@ void TFgrapheParam::creeOutils() {
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
   ImprimeBtn->setStatusTip("Imprimer graphe");
   connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  creeMenuLocal(outils);
   ToolBarGrandeurs = new QToolBar(this);
   ToolBarGrandeurs->setObjectName("ToolBarGrandeurs");
   TempsTB = new QSlider(Qt::Horizontal, this);
@@ -351,8 +319,22 @@ QWidget* TFgrapheParam::creePanneau() {
     AvecChi2 = b;
     if (b) TraceIncertitude = true;
   });
+  // "Options": the modelling menu.
+  OptModeleBtn = new QToolButton(PanelModele);
+  OptModeleBtn->setObjectName("OptModeleBtn");
+  OptModeleBtn->setText("Options");
+  OptModeleBtn->setPopupMode(QToolButton::InstantPopup);
+  auto* menuModele = new QMenu(OptModeleBtn);
+  menuModele->setObjectName("PopupMenuModele");
+  QAction* ajuster = menuModele->addAction("&Ajuster paramètres", this, &TFgrapheParam::Ajuste);
+  ajuster->setObjectName("AjusterItem");
+  AddModeleItem = menuModele->addAction("Modèle en titre du graphe", this, &TFgrapheParam::AddModeleItemClick);
+  AddModeleItem->setObjectName("AddModeleItem");
+  menuModele->addAction("&Fin modélisation ")->setObjectName("FermerItem");
+  OptModeleBtn->setMenu(menuModele);
   options->addWidget(TraceAutoCB);
   options->addWidget(Chi2CB);
+  options->addWidget(OptModeleBtn);
   v->addLayout(options);
   MemoModele = new QPlainTextEdit(PanelModele);
   MemoModele->setObjectName("MemoModele");
@@ -452,14 +434,15 @@ void TFgrapheParam::Imprime(const QString& pdf) {
 }
 
 void TFgrapheParam::ChoisitOutil(Toutil o) {
-  outil = o;
-  static const Qt::CursorShape formes[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::CrossCursor, Qt::PointingHandCursor,
-                                           Qt::CrossCursor};
-  PaintBox->setCursor(formes[o]);
+  static const Tcurseur curseurs[] = {curSelect, curTexte, curLigne, curEfface, curReticule};
+  const QPoint ici = PaintBox->mapFromGlobal(QCursor::pos());
+  coeur_->ChoisitOutil(curseurs[o], ici.x(), ici.y());
+  PaintBox->setCursor(CurseurSouris(coeur_->Forme(ici.x(), ici.y())));
+  PaintBox->update();
 }
 
 void TFgrapheParam::repeint() {
-  if (PaintBox) PaintBox->update();
+  if (PaintBox) PaintBox->invalide();
 }
 
 void TFgrapheParam::memoVersCoeur() {
@@ -647,18 +630,97 @@ void TFgrapheParam::ChoixModele() {
   const TchoixModeleGlb& c = choixModele_->choix;
   memoVersCoeur();
   auto& lignes = coeur_->modelisation.lignesModele;
-  if (c.EffaceModele) lignes.clear();
   if (c.ModeleChoisi == mgManuel) {
+    if (c.EffaceModele) lignes.clear();
     lignes.push_back(c.yEdit);
   } else {
-    TmodeleGr modele;
-    modele.InitNoms(c.ModeleChoisi, g.coordonnee[1].nomX, g.coordonnee[1].nomY,
-                    std::max(NbreModeleGlb, 1), 1, c.EffaceModele);
-    for (const auto& l : modele.Expression) lignes.push_back(l);
+    coeur_->modelisation.panneauVisible = coeur_->panneauVisible;
+    coeur_->ModeleGraphique(c.ModeleChoisi, c.EffaceModele);
+    coeurVersMemo();
+    coeur_->GrapheP.modif.set(gmXY);
+    MajParametres();
+    MajResultat();
+    MajBtn->setEnabled(coeur_->modelisation.MajBtnActif);
+    repeint();
+    return;
   }
   coeurVersMemo();
   coeur_->modelisation.etatModele.reset();
   Ajuste();
+}
+
+void TFgrapheParam::AddModeleItemClick() {
+  if (!optionsAff_) optionsAff_ = new TOptionsAffModeleDlg(this);
+  optionsAff_->options.isGlobal = true;
+  optionsAff_->exec();
+  coeur_->TitreModeleGlb(optionsAff_->options.modelesCoches, optionsAff_->options.paramsCoches);
+  repeint();
+}
+
+void TFgrapheParam::CoordonneesItemClick() {
+  if (!coeur_->Coordonnees()) return;
+  ChoisitOutil(outilSelect);
+  MajBoutonEchelle();
+  repeint();
+}
+
+void TFgrapheParam::ZoomManuelItemClick() {
+  if (coeur_->EchelleManuelle()) repeint();
+  MajBoutonEchelle();
+}
+
+void TFgrapheParam::MajBoutonEchelle() {
+  const std::string hint = coeur_->HintEchelleManuelle();
+  ZoomManuelBtn->setChecked(coeur_->EchelleBloquee());
+  ZoomManuelBtn->setToolTip(qt(hint.substr(0, hint.find('|'))));
+  ZoomManuelBtn->setStatusTip(qt(hint.substr(hint.find('|') + 1)));
+}
+
+void TFgrapheParam::creeMenuLocal(QMenu* outils) {
+  // The graph's local menu (right click), its items also shortcuts of the
+  // window.
+  MenuLocal = new QMenu(this);
+  MenuLocal->setObjectName("PopupMenuGraphe");
+  auto local = [this](const char* nom, const QString& texte, auto action, QKeySequence touche = {}) {
+    QAction* a = new QAction(texte, this);
+    a->setObjectName(nom);
+    if (!touche.isEmpty()) {
+      a->setShortcut(touche);
+      a->setShortcutContext(Qt::WindowShortcut);
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, action);
+    MenuLocal->addAction(a);
+    return a;
+  };
+  // Over an annotation: its dialog, or its removal.
+  ModifierDessinItem = local("ModifierDessinItem", "&Modifier", [this] {
+    const QPoint p = PaintBox->positionMenu();
+    if (coeur_->ModifieDessinSous(p.x(), p.y())) repeint();
+  });
+  SupprimerDessinItem = local("SupprimerDessinItem", "&Supprimer", [this] {
+    const QPoint p = PaintBox->positionMenu();
+    if (coeur_->SupprimeDessinSous(p.x(), p.y())) repeint();
+  });
+  MenuLocal->addSeparator();
+  CoordonneesItem = local("CoordonneesItem", "&Coordonnées", [this] { CoordonneesItemClick(); },
+                          QKeySequence(Qt::ALT | Qt::Key_C));
+  MenuLocal->addMenu(outils)->setText("Outils gr.");
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(ZoomAvantBtn);
+  MenuLocal->addAction(ZoomArriereBtn);
+  MenuLocal->addAction(ZoomAutoBtn);
+  local("EchelleManuelle", "Echelle &manuelle", [this] { ZoomManuelItemClick(); });
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(IdentPagesItem);
+  SupprReticule = local("SupprReticule", "Suppr. réticule", [this] {
+    coeur_->SupprimeReticules();
+    repeint();
+  });
+  MenuLocal->addSeparator();
+  MenuLocal->addAction(CopierBtn);
+  MenuLocal->addAction(EnregistrerGrapheItem);
+  MenuLocal->addAction(ImprimeBtn);
 }
 
 void TFgrapheParam::TitreModele() {
@@ -703,14 +765,18 @@ void TFgrapheParam::keyPressEvent(QKeyEvent* e) {
     AffichePanelModele(!PanelModele->isVisible());
     return;
   }
-  // Space over a point: its page changes state, without a fit.
+  // Over the paint box: the arrows move the pointer, Delete removes the
+  // annotation under it, Space toggles the page under it (no fit) or, with
+  // the crosshair, sets or removes a reticle mark.
   const QPoint souris = PaintBox->mapFromGlobal(QCursor::pos());
-  if (e->key() == Qt::Key_Space && PaintBox->rect().contains(souris) && coeur_->GrapheP.grapheOK) {
-    const int page = coeur_->PageProche(souris.x(), souris.y());
-    if (page >= 1) {
-      coeur_->BasculePage(page, false);
-      repeint();
-    }
+  const bool dedans = PaintBox->rect().contains(souris);
+  if (dedans && PaintBox->DeplacePointeur(e)) return;
+  if (e->key() == Qt::Key_Delete && dedans) {
+    if (coeur_->SupprimeDessinSous(souris.x(), souris.y())) repeint();
+    return;
+  }
+  if (e->key() == Qt::Key_Space) {
+    if (coeur_->Espace(souris.x(), souris.y(), dedans)) repeint();
     return;
   }
   QWidget::keyPressEvent(e);

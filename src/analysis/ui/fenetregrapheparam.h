@@ -9,42 +9,51 @@
 #include <memory>
 
 #include "analysis/grapheparam.h"
+#include "graph/ui/vuegraphekor.h"
 #include "numeric/ui/recepteurmaj.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRubberBand;
 class QSlider;
 class QSplitter;
 class QToolBar;
 class QToolButton;
 class TChoixModeleGlbDlg;
+class TOptionsAffModeleDlg;
 class TFgrapheParam;
 
-// The paint box: draws the graph, toggles pages by double click, zooms.
-class TvueGrapheParam : public QWidget {
+// The paint box: the shared graph view over the window's core, which holds
+// the mouse tools; the crosshair's values drawn over it.
+class TvueGrapheParam : public TvueGrapheKor {
   Q_OBJECT
 public:
   explicit TvueGrapheParam(TFgrapheParam& fenetre);
   int peintures = 0;
+  // Where the local menu was asked for.
+  QPoint positionMenu() const { return positionMenu_; }
 
 protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  TgrapheKor* grapheVue() override;
+  bool avantPeinture() override;
+  void avantDessin(TgrapheKor& g) override;
+  void dessine(TgrapheKor& g) override;
+  void apresPeinture() override;
+  void peintDessus(QPainter& p) override;
+  void presse(TboutonSouris bouton, const TetatSouris& e, int x, int y) override;
+  void deplace(const TetatSouris& e, int x, int y) override;
+  void relache(TboutonSouris bouton, const TetatSouris& e, int x, int y) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   TFgrapheParam& fenetre_;
-  QRubberBand* bande_ = nullptr;
-  QPoint origine_;
   QPoint reticule_{-1, -1};
+  QPoint positionMenu_;
 };
 
 class TFgrapheParam : public QWidget, public TrecepteurMaj {
@@ -65,6 +74,15 @@ public:
   QAction* ZoomAvantBtn = nullptr;
   QAction* ZoomArriereBtn = nullptr;
   QAction* ZoomAutoBtn = nullptr;
+  QAction* ZoomManuelBtn = nullptr;
+  QAction* CordonneesBtn = nullptr;
+  QAction* CoordonneesItem = nullptr;  // Alt+C
+  QAction* SupprReticule = nullptr;
+  QAction* ModifierDessinItem = nullptr;
+  QAction* SupprimerDessinItem = nullptr;
+  QAction* AddModeleItem = nullptr;
+  QMenu* MenuLocal = nullptr;
+  QToolButton* OptModeleBtn = nullptr;
   QAction* IdentPagesItem = nullptr;
   QAction* CopierBtn = nullptr;
   QAction* ImprimeBtn = nullptr;
@@ -88,10 +106,8 @@ public:
     QLineEdit* edit = nullptr;
   };
   std::array<TrangeeParam, 9> rangees;  // 1..8
-  bool zoomActif = false;
   // The mouse tool (CurseurMenu).
   enum Toutil { outilSelect, outilTexte, outilLigne, outilGomme, outilReticule };
-  Toutil outil = outilSelect;
   QToolButton* CurseurBtn = nullptr;
   void ChoisitOutil(Toutil o);
 
@@ -112,6 +128,13 @@ public:
   void Imprime(const QString& pdf = {});
   // "Titre": a framed text annotation of the model lines at the top.
   void TitreModele();
+  // "Modèle en titre du graphe": the display options, then the title.
+  void AddModeleItemClick();
+  // "&Coordonnées" (Alt+C, "Axes") and "Manuel".
+  void CoordonneesItemClick();
+  void ZoomManuelItemClick();
+  // The "Manuel" button down while the scale is imposed, with its hint.
+  void MajBoutonEchelle();
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -122,6 +145,8 @@ protected:
 private:
   std::unique_ptr<TgrapheParam> coeur_;
   TChoixModeleGlbDlg* choixModele_ = nullptr;
+  TOptionsAffModeleDlg* optionsAff_ = nullptr;
+  void creeMenuLocal(QMenu* outils);
   bool memoEnCours_ = false;
   void creeOutils();
   QWidget* creePanneau();

@@ -111,3 +111,7 @@ private:
 
   void construitFeuilles(class QGridLayout* gr);
 };
+
+// Installs the coordinates and manual scale dialogs for the windows below
+// this layer (dialogueCoordonneesGraphe, dialogueEchelleManuelle).
+void InstalleDialoguesGrapheQt();

@@ -1,6 +1,7 @@
 // The dialogs that the graph window opens on its current graph: coordinates
 // and manual scale, and the state of the "Manuel" and "Auto" buttons.
 #include <QAction>
+#include <QApplication>
 
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -49,4 +50,18 @@ void TFgrapheVariab::MajBoutonsEchelle(int i) {
     autoBtn->setToolTip(bulle(e.hintAuto));
     autoBtn->setStatusTip(longue(e.hintAuto));
   }
+}
+
+void InstalleDialoguesGrapheQt() {
+  // Made for each use, over the active window.
+  dialogueCoordonneesGraphe = [](const TprepareCoordonnees& prepare, const TappliqueCoordonnees& applique) {
+    TFcoordonneesPhys d(QApplication::activeWindow());
+    if (!prepare(d.coeur) || d.exec() != QDialog::Accepted) return false;
+    applique(d.coeur);
+    return true;
+  };
+  dialogueEchelleManuelle = [](TgrapheKor& g) {
+    TZoomManuelDlg d(QApplication::activeWindow());
+    return d.execute(g);
+  };
 }

@@ -31,6 +31,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
+#include "graphwindow/ui/coordonneesdlg.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
@@ -103,6 +104,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   InstalleFourier(*this);
   InstallePartiesAnalyse();
   InstalleDialogueCouleursDefaut(this);
+  InstalleDialoguesGrapheQt();
   InstalleCartes(*this);
   InstalleImageVideoGraphe();
   connecteFenetresAnalyse();

@@ -8,9 +8,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include "analysis/ui/choixmodeleglbdlg.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
 
@@ -43,6 +46,17 @@ class TestFenetreGrapheParam : public QObject {
       p->ValeurConst[iT] = 2 * M_PI * std::sqrt(l / 9.81) * (1 + 0.002 * ((i % 3) - 1));
     }
     pageCourante = 1;
+  }
+
+  // The window shown over the pages, once painted.
+  static void montre(TFgrapheParam& f) {
+    f.coeur().majFichierEnCours = false;
+    f.coeur().configCharge = true;
+    f.coeur().GrapheP.modif.set(gmXY);
+    f.resize(900, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBox->peintures > 0);
   }
 
 private slots:
@@ -133,17 +147,142 @@ private slots:
     QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QCOMPARE(g.Dessins.size(), std::size_t{1});
     QVERIFY(!g.Dessins[0]->isTexte);
-    QCOMPARE(f.outil, TFgrapheParam::outilSelect);
+    QCOMPARE(f.coeur().Curseur, curSelect);
     const int n = f.PaintBox->peintures;
     QTRY_VERIFY(f.PaintBox->peintures > n);
     // The crosshair follows the mouse.
     f.ChoisitOutil(TFgrapheParam::outilReticule);
-    const int m = f.PaintBox->peintures;
     QTest::mouseMove(f.PaintBox, QPoint(120, 120));
-    QTRY_VERIFY(f.PaintBox->peintures > m);
+    QTRY_COMPARE(g.CurseurOsc[1].xi, 120);
+    QCOMPARE(g.CurseurOsc[1].yi, 120);
     f.ChoisitOutil(TFgrapheParam::outilGomme);
     QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
     QCOMPARE(g.Dessins.size(), std::size_t{0});
+  }
+
+  // An annotation grabbed and dragged with the standard tool, its dialog
+  // on a double click, its removal by Delete under the pointer or by the
+  // local menu's "Supprimer".
+  void annotations() {
+    TFgrapheParam f;
+    montre(f);
+    TgrapheKor& g = f.coeur().GrapheP;
+    // A line from (100, 100) to (200, 150).
+    f.ChoisitOutil(TFgrapheParam::outilLigne);
+    QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QCOMPARE(g.Dessins.size(), std::size_t{1});
+    QTRY_VERIFY(f.PaintBox->peintures > 1);
+    Tdessin& d = *g.Dessins[0];
+    const double x2 = d.x2, y2 = d.y2;
+    // Its second end grabbed and dragged 40 pixels to the right.
+    QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(240, 150), f.PaintBox->mapToGlobal(QPointF(240, 150)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.PaintBox, &glisse);
+    QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(240, 150));
+    QVERIFY(d.x2 > x2);
+    QCOMPARE(d.y2, y2);
+    QCOMPARE(d.x1i, 100);
+    // A double click on it opens its dialog.
+    int dialogues = 0;
+    dialogueLigne = [&dialogues](Tdessin&, TgrapheKor&) {
+      ++dialogues;
+      return true;
+    };
+    QTest::mouseDClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(240, 150));
+    QCOMPARE(dialogues, 1);
+    // Over it, the local menu offers to remove it.
+    QTimer::singleShot(50, [&f] {
+      QVERIFY(f.SupprimerDessinItem->isVisible());
+      f.SupprimerDessinItem->trigger();
+      f.MenuLocal->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(240, 150), f.PaintBox->mapToGlobal(QPoint(240, 150)));
+    QApplication::sendEvent(f.PaintBox, &menu);
+    QTRY_COMPARE(g.Dessins.size(), std::size_t{0});
+    dialogueLigne = nullptr;
+  }
+
+  // Space with the crosshair sets a reticle mark on page 0, Space again at
+  // the same place removes it; "Suppr. réticule" removes them all.
+  void marquesReticule() {
+    TFgrapheParam f;
+    montre(f);
+    TgrapheKor& g = f.coeur().GrapheP;
+    QCursor::setPos(f.PaintBox->mapToGlobal(QPoint(300, 200)));
+    if (f.PaintBox->mapFromGlobal(QCursor::pos()) != QPoint(300, 200)) QSKIP("the pointer cannot be placed here");
+    f.ChoisitOutil(TFgrapheParam::outilReticule);
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{1});
+    QCOMPARE(g.Equivalences[0][0].ligneRappel, lrReticule);
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{0});
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{1});
+    QVERIFY(f.MenuLocal->actions().contains(f.SupprReticule));
+    f.SupprReticule->trigger();
+    QCOMPARE(g.Equivalences[0].size(), std::size_t{0});
+  }
+
+  // "Modèle", kind "Puissance": the power law starts from the values the
+  // points give (T = 2π/√9.81 · l^0.5: A = 2.00607, exponent 0.5, closed
+  // form, within the 0.2 % scatter of the data), not from 1, and is not
+  // fitted while the option of the predefined models is off; with it on,
+  // the same choice fits at once.
+  void modelePredefini() {
+    TFgrapheParam f;
+    f.coeur().GrapheP.coordonnee[1].nomX = "l";
+    f.coeur().GrapheP.coordonnee[1].nomY = "T";
+    montre(f);
+    f.AffichePanelModele(true);
+    for (const bool auto_ : {false, true}) {
+      AjustageAutoGr = auto_;
+      ParamAjustesGlb = false;
+      QTimer::singleShot(50, [] {
+        auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QTest::mouseClick(d->bouton(mgPuissance), Qt::LeftButton);
+        QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+      QCOMPARE(NbreModeleGlb, 1);
+      QCOMPARE(NbreParametres[ParamGlb], 2);
+      const TmodeleGr& t = ModelesGrParam[1];
+      auto valeur = [](const std::string& nom) {
+        for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+          if (Tgrandeur* p = parametres[rangParam(ParamGlb)][k]; p && p->nom == nom) return static_cast<double>(p->valeurCourante);
+        return std::nan("");
+      };
+      QVERIFY2(std::fabs(valeur(t.nomParam[1]) / 2.00607 - 1) < 0.01, t.nomParam[1].c_str());
+      QVERIFY2(std::fabs(valeur(t.nomParam[2]) - 0.5) < 0.01, t.nomParam[2].c_str());
+      QCOMPARE(ParamAjustesGlb, auto_);
+      QCOMPARE(f.rangees[1].panel->isVisible(), true);
+    }
+  }
+
+  // A kind the points cannot take (a parabola through two pages) is
+  // refused with "Données non cohérentes avec le modèle".
+  void modelePredefiniRefuse() {
+    for (int i = NbrePages; i > 2; --i) {
+      delete pages[i];
+      pages[i] = nullptr;
+    }
+    NbrePages = 2;
+    TFgrapheParam f;
+    montre(f);
+    f.AffichePanelModele(true);
+    journalHooks().entrees.clear();
+    QTimer::singleShot(50, [] {
+      auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QTest::mouseClick(d->bouton(mgParabolique), Qt::LeftButton);
+      QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8(messageDonneesNonCoherentes));
+    QCOMPARE(NbreModeleGlb, 0);
   }
 
   // A model line that does not compile keeps the update button enabled and
