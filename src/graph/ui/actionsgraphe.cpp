@@ -13,11 +13,12 @@
 #include <memory>
 
 #include "graph/ui/exportgraphe.h"
+#include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/impressionqt.h"
 
 std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
-  QFileDialog d(parent, titre);
+  QFileDialog d(parent, titre, QString::fromStdString(RepertoireData));
   d.setObjectName(QStringLiteral("SaveDialog"));
   d.setAcceptMode(QFileDialog::AcceptSave);
   const QStringList filtres{QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)"),

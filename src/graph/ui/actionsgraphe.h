@@ -18,7 +18,8 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-// The save dialog of graph pictures (object name "SaveDialog"; JPEG, PNG
+// The save dialog of graph pictures, in the data folder (object name
+// "SaveDialog"; JPEG, PNG
 // and Bitmap; a bare name takes the extension of the chosen filter, "png"
 // at first). The chosen name, or empty when cancelled. The dialog does
 // not ask about an existing file: RemplacementPermis does, once for each

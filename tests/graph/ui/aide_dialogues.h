@@ -3,6 +3,8 @@
 #pragma once
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -11,18 +13,18 @@
 
 #include "graph/ui/actionsgraphe.h"
 
-// While it lives, the first modal dialog of type D that shows is handed to
-// reponse; vus counts it.
+// While it lives, each modal dialog of type D that shows is handed to
+// reponse (again at each tick until it closes); vus counts the dialogs.
 template <class D>
 class TreponseDialogue {
 public:
   explicit TreponseDialogue(std::function<void(D*)> reponse) : reponse_(std::move(reponse)) {
     QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-        minuterie_.stop();
-        ++vus;
-        reponse_(d);
-      }
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (d != dernier_) ++vus;
+      dernier_ = d;
+      reponse_(d);
     });
     minuterie_.start(10);
   }
@@ -30,6 +32,7 @@ public:
 
 private:
   QTimer minuterie_;
+  QPointer<D> dernier_;
   std::function<void(D*)> reponse_;
 };
 
@@ -52,7 +55,10 @@ struct TenregistrementImage : TreponseDialogue<QFileDialog> {
             d->reject();
             return;
           }
-          d->selectFile(nom);
+          // The name typed, as the user does (the directory's listing,
+          // loaded by a thread, is not waited for).
+          if (auto* l = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) l->setText(nom);
+          else d->selectFile(nom);
           static_cast<QDialog*>(d)->accept();  // QFileDialog::accept, protected there
         }) {}
 };
