@@ -24,6 +24,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class TChoixModeleGlbDlg;
+class TactionsGraphe;
 class TFgrapheParam;
 
 // The paint box: draws the graph, toggles pages by double click, zooms.
@@ -107,9 +108,12 @@ public:
   void MajParametres();
   void MajResultat();
   void ChoixModele();
-  // Portrait: the graph, then the model and results lines when the panel
-  // is open (to a PDF file when pdf is given).
-  void Imprime(const QString& pdf = {});
+  // After "Impression du graphe", the print dialog, then in portrait the
+  // graph and, when the panel is open, the model and results lines. False
+  // when nothing was printed.
+  bool Imprime();
+  // Copy, save and print of the graph, in the tool bar and the local menu.
+  TactionsGraphe& actionsGraphe() { return *actionsGraphe_; }
   // "Titre": a framed text annotation of the model lines at the top.
   void TitreModele();
 
@@ -122,6 +126,7 @@ protected:
 private:
   std::unique_ptr<TgrapheParam> coeur_;
   TChoixModeleGlbDlg* choixModele_ = nullptr;
+  TactionsGraphe* actionsGraphe_ = nullptr;
   bool memoEnCours_ = false;
   void creeOutils();
   QWidget* creePanneau();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
 
@@ -113,7 +114,11 @@ private slots:
     // Printed to a PDF file after the confirmation.
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath("graphe.pdf");
-    f.Imprime(pdf);
+    {
+      TimpressionPdf reponse(pdf);
+      f.ImprimeBtn->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
     QVERIFY(QFileInfo(pdf).size() > 1000);
   }
 
