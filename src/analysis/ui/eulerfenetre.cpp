@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -28,7 +26,7 @@
 #include "analysis/ui/eulercoordonneesdlg.h"
 #include "document/tables.h"
 #include "graph/tracegraphe.h"
-#include "graph/ui/exportgraphe.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "numeric/caracteres.h"
@@ -258,12 +256,8 @@ TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::mak
   imprimeBtn_->setObjectName(QStringLiteral("ImprimeBtn"));
   imprimeBtn_->setToolTip(QStringLiteral("Imprimer"));
   imprimeBtn_->setStatusTip(QStringLiteral("Imprimer le graphe"));
-  connect(imprimeBtn_, &QAction::triggered, this, [this] {
-    if (!Confirmation("Impression du graphe", 0)) return;
-    QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, this);
-    if (dialogue.exec() == QDialog::Accepted) Imprime(imprimante);
-  });
+  actionsGraphe_ = new TactionsGraphe(*this, {[this] { return &coeur_->GraphePrinc; }, {}, [this] { return Imprime(); }});
+  connect(imprimeBtn_, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
   auto* copier = new QToolButton(barre);
   copier->setObjectName(QStringLiteral("CopierBtn"));
   copier->setText(QStringLiteral("Copier graphe"));
@@ -272,24 +266,20 @@ TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::mak
   copier->setPopupMode(QToolButton::MenuButtonPopup);
   auto* menuAxes = new QMenu(copier);
   menuAxes->setObjectName(QStringLiteral("MenuAxes"));
-  auto copie = [this](TgrapheClipBoard f) { return [this, f] { VersPressePapier(coeur_->GraphePrinc, f); }; };
+  auto copie = [this](TgrapheClipBoard f) { return [this, f] { actionsGraphe_->Copie(f); }; };
   connect(menuAxes->addAction(QStringLiteral("copier comme &Bitmap")), &QAction::triggered, this, copie(gcBitmap));
   connect(menuAxes->addAction(QStringLiteral("copier comme &JPEG")), &QAction::triggered, this, copie(gcJpeg));
   connect(menuAxes->addAction(QStringLiteral("copier comme &Métafichier")), &QAction::triggered, this, copie(gcPng));
-  connect(menuAxes->addAction(QStringLiteral("&Enregistrer")), &QAction::triggered, this, [this] {
-    const QString nom = QFileDialog::getSaveFileName(
-        this, QString(), QString(), QStringLiteral("format PNG (*.png);;Bitmap (*.bmp);;format JPEG (*.jpg *.jpeg)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!nom.isEmpty()) VersFichier(coeur_->GraphePrinc, nom.toStdString());
-  });
+  menuAxes->addAction(QStringLiteral("&Enregistrer"), actionsGraphe_->enregistrer, &QAction::trigger);
   copier->setMenu(menuAxes);
-  connect(copier, &QToolButton::clicked, this, copie(gcPng));
+  connect(copier, &QToolButton::clicked, actionsGraphe_->copier, &QAction::trigger);
   barre->addWidget(copier);
   QAction* aide = barre->addAction(QStringLiteral("Aide"));
   aide->setObjectName(QStringLiteral("ToolButton1"));
   connect(aide, &QAction::triggered, this, [] { AfficheAide(107); });
   vc->addWidget(barre);
   vue_ = new TvueEuler(*this, central);
+  actionsGraphe_->MenuLocalSur(*vue_, QStringLiteral("PopupMenuAxes"));
   vc->addWidget(vue_, 1);
   headerXY_ = new QLabel(central);
   headerXY_->setObjectName(QStringLiteral("HeaderXY"));
@@ -519,7 +509,11 @@ void TFgrapheEuler::apresPeinture() {
   QTimer::singleShot(0, this, [this] { rafraichit(); });
 }
 
-void TFgrapheEuler::setImpressionPermise(bool b) { imprimeBtn_->setVisible(b); }
+void TFgrapheEuler::setImpressionPermise(bool b) {
+  imprimeBtn_->setVisible(b);
+  actionsGraphe_->imprimer->setEnabled(b);
+  actionsGraphe_->imprimer->setVisible(b);
+}
 
 void TFgrapheEuler::WMKorMaj(const TWMKorMessage& m) {
   if (m.TypeMaJ == static_cast<std::uint64_t>(MajPolice)) memoModele_->setFont(font());
@@ -597,8 +591,9 @@ void TFgrapheEuler::ZoomAutoItemClick() {
   vue_->invalide();
 }
 
-bool TFgrapheEuler::Imprime(QPrinter& imprimante) {
-  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
+bool TFgrapheEuler::Imprime() {
+  if (!Confirmation("Impression du graphe", 0)) return false;
+  return ImprimeAvecDialogue(this, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
     if (!VersImprimante(coeur_->GraphePrinc, imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
     ImprDebutPage(y);
     for (const std::string& l : coeur_->LignesImpression()) ImprLigne(l, y);

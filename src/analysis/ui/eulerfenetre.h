@@ -28,6 +28,7 @@ class QToolBar;
 class QToolButton;
 class TFcoordonneesEuler;
 class TFgrapheEuler;
+class TactionsGraphe;
 
 // The paint box of the window's graph, on the shared graph view; the zoom
 // band is the shared one.
@@ -91,8 +92,11 @@ public:
   void CoordonneesItemClick();
   void ZoomAvantItemClick();
   void ZoomAutoItemClick();
-  // The printout (after "Impression du graphe" is confirmed).
-  bool Imprime(QPrinter& imprimante);
+  // The printout: after "Impression du graphe" is confirmed, the print
+  // dialog; false when nothing was printed.
+  bool Imprime();
+  // Copy, save and print of the graph, in the tool bar and the local menu.
+  TactionsGraphe& actionsGraphe() { return *actionsGraphe_; }
   void apresPeinture();
 
 protected:
@@ -133,6 +137,7 @@ private:
   std::array<Tpanneau, PanneauxInitiaux + PanneauxParametres + 1> panneaux_;
   TvueEuler* vue_ = nullptr;
   QAction* imprimeBtn_ = nullptr;
+  TactionsGraphe* actionsGraphe_ = nullptr;
   QTimer* majTimer_ = nullptr;
   TFcoordonneesEuler* coordonnees_ = nullptr;
   bool majModelePermis_ = true;

@@ -1,9 +1,7 @@
 #include "analysis/ui/fenetre3d.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -20,6 +19,7 @@
 
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "numeric/hooks.h"
 
@@ -133,22 +133,24 @@ TFgraphe3D::TFgraphe3D(QWidget* parent) : QWidget(parent) {
     if (!Fcoordonnees3D) Fcoordonnees3D = new TFcoordonnees3D(vue_, this);
     if (Fcoordonnees3D->exec() == QDialog::Accepted) update();
   });
+  actionsGraphe_ = new TactionsGraphe(*this, {{}, [this] { return Image(); }, [this] { return Imprime(); }});
+  actionsGraphe_->copier->setText("Copier &graphe");
+  actionsGraphe_->copier->setObjectName("SauveItem");
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
   ImprimeBtn->setToolTip("Imprimer (Alt+I)");
   ImprimeBtn->setStatusTip("Imprimer le graphe");
   ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
-  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  ImprimeBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(ImprimeBtn);
+  connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
   CopierBtn = ToolBarGr->addAction("Copier");
   CopierBtn->setToolTip("Copier graphe");
   CopierBtn->setStatusTip("Copier le graphe dans le presse-papiers");
-  connect(CopierBtn, &QAction::triggered, this, [this] {
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    Dessine(p, zone());
-    p.end();
-    QApplication::clipboard()->setImage(image);
-  });
+  connect(CopierBtn, &QAction::triggered, actionsGraphe_->copier, &QAction::trigger);
+  auto* coordonnees = new QAction("&Coordonnées", this);
+  coordonnees->setObjectName("CoordonneesItem");
+  connect(coordonnees, &QAction::triggered, CordonneesBtn, &QAction::trigger);
+  actionsGraphe_->MenuLocalSur(*this, QStringLiteral("PopupMenuAxes"), [coordonnees](QMenu& m) { m.addAction(coordonnees); });
   v->addWidget(ToolBarGr);
   v->addStretch(1);
   resize(700, 560);
@@ -159,7 +161,7 @@ QRect TFgraphe3D::zone() const {
   return QRect(0, haut, width(), height() - haut);
 }
 
-void TFgraphe3D::Dessine(QPainter& p, const QRect& z) {
+void TFgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
   const int cote = std::min(z.width(), z.height());
   const QRect carre(z.left() + (z.width() - cote) / 2, z.top() + (z.height() - cote) / 2, cote, cote);
   auto pixel = [&](const TPoint3D& a, QPointF& q) {
@@ -183,6 +185,10 @@ void TFgraphe3D::Dessine(QPainter& p, const QRect& z) {
   }
   // The polylines; no hidden-line removal.
   p.setPen(QPen(TsurfacePainter::VersQColor(vue_.couleur), 1));
+  if (!courbes) {
+    p.restore();
+    return;
+  }
   for (const auto& l : vue_.Courbes()) {
     QPointF precedent;
     bool suite = false;
@@ -202,20 +208,31 @@ void TFgraphe3D::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().base());
   if (pageCourante == 0 || vue_.majFichierEnCours) return;
   if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
-  if (!coordonneesValides) return;
-  Dessine(p, zone());
+  // The axes are drawn even when the document gives nothing to draw.
+  Dessine(p, zone(), coordonneesValides);
   ++peintures;
 }
 
-void TFgraphe3D::Imprime(const QString& pdf) {
-  if (!Confirmation("Impression du graphe")) return;
-  QPrinter printer;
-  if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
-  printer.setDocName("Korvanel");
-  QPainter p;
-  if (!p.begin(&printer)) return;
-  Dessine(p, p.viewport());
-  p.end();
+QImage TFgraphe3D::Image() {
+  if (pageCourante == 0) return {};
+  if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
+  const QRect z = zone();
+  QImage image(z.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  Dessine(p, QRect(QPoint(0, 0), z.size()), coordonneesValides);
+  return image;
+}
+
+bool TFgraphe3D::Imprime() {
+  if (!Confirmation("Impression du graphe")) return false;
+  if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
+  return ImprimeAvecDialogue(this, true, [this](QPrinter&, QPainter& p, int& y) {
+    const QRect page = p.viewport();
+    Dessine(p, QRect(page.left(), y, page.width(), page.bottom() - y), coordonneesValides);
+    y = page.bottom();
+    return true;
+  });
 }
 
 void TFgraphe3D::mousePressEvent(QMouseEvent* e) {

@@ -3,6 +3,7 @@
 // polylines drawn with QPainter lines, turned by dragging, printed.
 #pragma once
 #include <QDialog>
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class QComboBox;
 class QPainter;
 class QSpinBox;
 class QToolBar;
+class TactionsGraphe;
 
 class TFcoordonnees3D : public QDialog {
   Q_OBJECT
@@ -40,10 +42,16 @@ public:
   explicit TFgraphe3D(QWidget* parent = nullptr);
   Tvue3D& coeur() { return vue_; }
   void WMKorMaj(const TWMKorMessage& message) override;
-  // Draws the view in the rectangle (screen or printer).
-  void Dessine(QPainter& p, const QRect& zone);
-  // To a PDF file when pdf is given.
-  void Imprime(const QString& pdf = {});
+  // Draws the axes in the rectangle (screen, picture or printer), and the
+  // curves when courbes.
+  void Dessine(QPainter& p, const QRect& zone, bool courbes = true);
+  // The view as a picture the size of the drawing area (copied, saved).
+  QImage Image();
+  // After "Impression du graphe", the print dialog; false when nothing
+  // was printed.
+  bool Imprime();
+  // Copy, save and print, in the tool bar and the local menu.
+  TactionsGraphe& actionsGraphe() { return *actionsGraphe_; }
 
   QToolBar* ToolBarGr = nullptr;
   QAction* CordonneesBtn = nullptr;
@@ -60,6 +68,7 @@ protected:
 
 private:
   Tvue3D vue_;
+  TactionsGraphe* actionsGraphe_ = nullptr;
   QPoint clic_;
   QRect zone() const;
 };

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QSplitter>
@@ -32,6 +31,7 @@
 #include "analysis/ui/vuefourier.h"
 #include "datawindow/ui/filtrestouches.h"
 #include "computation/fourierpage.h"
+#include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -39,6 +39,7 @@
 #include "graph/annotations.h"
 #include "graph/reglagestrace.h"
 #include "graph/sonwav.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/impressiongraphe.h"
@@ -108,17 +109,29 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   vueT_->hide();
   vueT_->setContextMenuPolicy(Qt::ActionsContextMenu);
   {
+    // The time graph's pictures show the analysed span.
+    auto avecBornes = [this](auto f) {
+      return [this, f] {
+        TgrapheKor& g = coeur_.GrapheTemps;
+        const bool avant = g.withDebutFin;
+        g.withDebutFin = true;
+        f();
+        g.withDebutFin = avant;
+      };
+    };
+    actionsTemps_ = new TactionsGraphe(*this, {[this] { return &coeur_.GrapheTemps; }, {}, {}});
+    actionsTemps_->setObjectName(QStringLiteral("ActionsTemps"));
     auto* enregistrer = new QAction(QStringLiteral("Enregistrer"), vueT_);
-    connect(enregistrer, &QAction::triggered, this, [this] {
-      const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer"), QString(),
-                                                       QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)"));
-      if (!nom.isEmpty()) VersFichier(coeur_.GrapheTemps, nom.toStdString());
-    });
+    enregistrer->setObjectName(QStringLiteral("EnregistrerTempsItem"));
+    connect(enregistrer, &QAction::triggered, this, avecBornes([this] { actionsTemps_->Enregistre(); }));
     auto* copier = new QAction(QStringLiteral("Copier"), vueT_);
-    connect(copier, &QAction::triggered, this, [this] { VersPressePapier(coeur_.GrapheTemps, gcPng); });
+    copier->setObjectName(QStringLiteral("CopierTempsItem"));
+    connect(copier, &QAction::triggered, this, avecBornes([this] { actionsTemps_->Copie(gcPng); }));
     auto* fermer = new QAction(QStringLiteral("Fermer"), vueT_);
     connect(fermer, &QAction::triggered, this, [this] { TempsItemClick(false); });
     vueT_->addActions({enregistrer, copier, fermer});
+    // Only the time graph's menu offers them.
+    for (QAction* a : {actionsTemps_->copier, actionsTemps_->enregistrer, actionsTemps_->imprimer}) removeAction(a);
   }
   curseurGrid_ = new QTableWidget(vueF_);
   curseurGrid_->setObjectName(QStringLiteral("CurseurGrid"));
@@ -132,19 +145,16 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   tableau_->verticalHeader()->hide();
   tableau_->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* copier = new QAction(QStringLiteral("Copier tableau"), tableau_);
-  connect(copier, &QAction::triggered, this, [this] {
-    std::string t;
-    for (int r = 0; r < coeur_.tableauRaies.lignes(); ++r) {
-      for (int c = 0; c < coeur_.tableauRaies.colonnes(); ++c)
-        t += (c ? "\t" : "") + coeur_.tableauRaies.lit(c, r);
-      t += "\n";
-    }
-    EcritPressePapier(t);
-  });
+  copier->setObjectName(QStringLiteral("CopierTableauItem"));
+  connect(copier, &QAction::triggered, this, [this] { CopierTableauItemClick(); });
   tableau_->addAction(copier);
   auto* cacher = new QAction(QStringLiteral("Cacher"), tableau_);
   connect(cacher, &QAction::triggered, this, [this] { TableauItemClick(false); });
   tableau_->addAction(cacher);
+  auto* imprimer = new QAction(QStringLiteral("Imprimer"), tableau_);
+  imprimer->setObjectName(QStringLiteral("ImprimeTableauItem"));
+  connect(imprimer, &QAction::triggered, this, [this] { ImprimeTableau(); });
+  tableau_->addAction(imprimer);
   auto* ligne = new QAction(QStringLiteral("Enregistrer la ligne"), tableau_);
   ligne->setObjectName(QStringLiteral("SauverLigneItem"));
   connect(ligne, &QAction::triggered, this, [this] { SauverLigneItemClick(); });
@@ -375,6 +385,12 @@ void TFgrapheFFT::creeOutils() {
   spin("FinFFTmoins", QStringLiteral("◀"), false, false);
   spin("FinFFTplus", QStringLiteral("▶"), false, true);
   // Commands of the spectrum's local menu.
+  actionsFrequence_ = new TactionsGraphe(*this, {[this] { return &coeur_.GrapheFrequence; }, {},
+                                                 [this] { return ImprimeBtnClick(); }});
+  actionsFrequence_->imprimer->setObjectName(QStringLiteral("ImprimerItem"));
+  actionsFrequence_->imprimer->setText(QStringLiteral("&Imprimer"));
+  // Ctrl+C (keyPressEvent; the main window's Copy, when there is one, takes
+  // the key first and copies this graph too).
   auto local = [this](const char* nom, const QString& texte, auto f) {
     auto* a = new QAction(texte, this);
     a->setObjectName(QString::fromLatin1(nom));
@@ -386,9 +402,7 @@ void TFgrapheFFT::creeOutils() {
        << local("OptionsFourierItem", QStringLiteral("Options Fourier"), [this] { OptionsFourierItemClick(); })
        << local("CouleursItem", QStringLiteral("Options graphiques"), [this] { CouleursItemClick(); })
        << local("CoordonneesItem", QStringLiteral("&Coordonnées"), [this] { OptionsFourierItemClick(true); })
-       << local("EnregistrerGrapheItem", QStringLiteral("Enregistrer graphe"), [this] { EnregistrerGrapheItemClick(); })
-       << local("CopierItem", QStringLiteral("Copier graphe"), [this] { CopierItemClick(); })
-       << local("ImprimerItem", QStringLiteral("&Imprimer"), [this] { ImprimeBtnClick(); })
+       << actionsFrequence_->enregistrer << actionsFrequence_->copier << actionsFrequence_->imprimer
        << local("SaveFreqItem", QStringLiteral("Enregistrer la fréquence"), [this] { SaveFreqItemClick(); })
        << local("SaveHarmItem", QStringLiteral("Enregistrer les raies"), [this] { SaveHarmItemClick(); })
        << local("EnregistrerSpectreItem", QStringLiteral("Enregistrer le spectre"), [this] { EnregistrerSpectreItemClick(); });
@@ -837,6 +851,10 @@ void TFgrapheFFT::majSouris() {
 }
 
 void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::Copy)) {
+    actionsFrequence_->copier->trigger();
+    return;
+  }
   // The keys act with the pointer over the spectrum.
   const QPoint p = vueF_->mapFromGlobal(QCursor::pos());
   const TtoucheFourier t = e->key() == Qt::Key_Space    ? TtoucheFourier::espace
@@ -868,13 +886,15 @@ void TFgrapheFFT::EnregistrerSpectreItemClick() {
   EnregistrerSpectre((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
 }
 
-void TFgrapheFFT::EnregistrerGrapheItemClick() {
-  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer graphe"), QString(),
-                                                   QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)"));
-  if (!nom.isEmpty()) VersFichier(coeur_.GrapheFrequence, nom.toStdString());
+void TFgrapheFFT::CopierTableauItemClick() {
+  RazRTF();
+  AjouteGrid(coeur_.GrilleRaies());
+  EnvoieRTF();
 }
 
-void TFgrapheFFT::CopierItemClick() { VersPressePapier(coeur_.GrapheFrequence, gcPng); }
+bool TFgrapheFFT::ImprimeTableau() {
+  return ImprimeAvecDialogue(this, false, [this](QPrinter&, QPainter&, int& y) { return ImprGrille(coeur_.GrilleRaies(), y); });
+}
 
 namespace {
 
@@ -904,21 +924,13 @@ bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, in
          VersImprimante(coeur_.GrapheFrequence, imprimante, p, 0.32, bas, marge, false);
 }
 
-bool TFgrapheFFT::ImprimeBtnClick(const QString& pdf) {
+bool TFgrapheFFT::ImprimeBtnClick() {
   if (!Confirmation("Impression du graphe")) return false;
   const bool tableau = coeur_.tableauBtn && Confirmation("Impression des tableaux");
   const bool temps = coeur_.tempsBtn && coeur_.GrapheTemps.grapheOK;
-  QPrinter imprimante;
-  if (pdf.isEmpty()) {
-    QPrintDialog d(&imprimante, this);
-    if (d.exec() != QDialog::Accepted) return false;
-  } else {
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(pdf);
-  }
   // The spectrum alone fills a landscape page.
   const bool seul = !tableau && !temps;
-  return ImprimeTravail(imprimante, seul, [&](QPainter& p, int& y) {
+  return ImprimeAvecDialogue(this, seul, [&](QPrinter& imprimante, QPainter& p, int& y) {
     const int marge = etatImpression.marge;
     bool ok = !temps || imprimeTemps(coeur_.GrapheTemps, imprimante, p, 0.43, y, marge);
     if (ok && coeur_.GrapheFrequence.grapheOK)

@@ -32,6 +32,7 @@ class QWidget;
 class TvueFFT;
 class TsonFourier;
 class TpanneauAnimFFT;
+class TactionsGraphe;
 
 class TFgrapheFFT : public QWidget, public TrecepteurMaj {
   Q_OBJECT
@@ -96,15 +97,21 @@ public:
   // The saving dialog on (f, a), modal.
   void SauveFrequence(double f, double a);
   void EnregistrerSpectreItemClick();
-  void EnregistrerGrapheItemClick();
-  void CopierItemClick();
+  // "Copier tableau": the peaks table as rich text.
+  void CopierTableauItemClick();
+  // "Imprimer" of the peaks table: the table alone, through the print dialog.
+  bool ImprimeTableau();
+  // Copy, save and print of the spectrum (its local menu; Ctrl+C copies).
+  TactionsGraphe& actionsFrequence() { return *actionsFrequence_; }
+  // Copy and save of the time graph (its menu), with the span marks.
+  TactionsGraphe& actionsTemps() { return *actionsTemps_; }
   // "Impr." (Alt+I): after "Impression du graphe" (and "Impression des
-  // tableaux" when the peaks table is shown), the print dialog, or the PDF
-  // file pdf when one is named. The spectrum alone fills a landscape page;
+  // tableaux" when the peaks table is shown), the print dialog. The
+  // spectrum alone fills a landscape page;
   // otherwise the time graph (with its span marks) and the spectrum each
   // take 0.43 of a portrait page, then the peaks table. False when nothing
   // was printed.
-  bool ImprimeBtnClick(const QString& pdf = {});
+  bool ImprimeBtnClick();
   // The printout's part (print dialog): the time graph when shown and the
   // spectrum, each over 0.32 of the page below bas; a landscape page is
   // started anew first. False on a printing error (reported).
@@ -175,4 +182,6 @@ private:
   TpanneauAnimFFT* panneauAnim_ = nullptr;
   bool enCoursMaj_ = false;
   QList<QAction*> menuLocal_;
+  TactionsGraphe* actionsFrequence_ = nullptr;
+  TactionsGraphe* actionsTemps_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +38,7 @@
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
-#include "graph/ui/exportgraphe.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/selectpagedlg.h"
@@ -48,6 +47,7 @@
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
+#include "numeric/impression.h"
 
 namespace {
 
@@ -173,6 +173,7 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   SplitterModele = new QSplitter(Qt::Horizontal, this);
   SplitterModele->setObjectName("SplitterModele");
   SplitterModele->addWidget(creePanneau());
+  // Its local menu (creeMenuLocal) holds the shared copy, save and print.
   PaintBox = new TvueGrapheParam(*this);
   SplitterModele->addWidget(PaintBox);
   SplitterModele->setStretchFactor(1, 1);
@@ -244,19 +245,15 @@ void TFgrapheParam::creeOutils() {
     coeur_->identPages = b;
     repeint();
   });
+  actionsGraphe_ = new TactionsGraphe(*this, {[this] { return &coeur_->GrapheP; }, {}, [this] { return Imprime(); }});
   CopierBtn = ToolBarGr->addAction("Copier");
   CopierBtn->setStatusTip("Copier graphe");
-  connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->GrapheP, gcPng); });
+  connect(CopierBtn, &QAction::triggered, actionsGraphe_->copier, &QAction::trigger);
   EnregistrerGrapheItem = ToolBarGr->addAction("Enregistrer graphe");
-  connect(EnregistrerGrapheItem, &QAction::triggered, this, [this] {
-    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer graphe", {},
-                                                     "PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)", nullptr,
-                                                     QFileDialog::DontConfirmOverwrite);
-    if (!nom.isEmpty()) VersFichier(coeur_->GrapheP, texte(nom));
-  });
+  connect(EnregistrerGrapheItem, &QAction::triggered, actionsGraphe_->enregistrer, &QAction::trigger);
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
   ImprimeBtn->setStatusTip("Imprimer graphe");
-  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
   creeMenuLocal(outils);
   ToolBarGrandeurs = new QToolBar(this);
   ToolBarGrandeurs->setObjectName("ToolBarGrandeurs");
@@ -404,33 +401,18 @@ QWidget* TFgrapheParam::creePanneau() {
   return PanelModele;
 }
 
-void TFgrapheParam::Imprime(const QString& pdf) {
-  if (!Confirmation("Impression du graphe")) return;
-  try {
-    QPrinter printer;
-    if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
-    printer.setDocName("Korvanel");
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&printer)) return;
-    int bas = 0;
-    VersImprimante(coeur_->GrapheP, printer, p, 0.43, bas, 0, false);
-    // With the panel open, the model lines and the results, each after two
-    // blanks.
+bool TFgrapheParam::Imprime() {
+  if (!Confirmation("Impression du graphe")) return false;
+  return ImprimeAvecDialogue(this, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
+    if (!VersImprimante(coeur_->GrapheP, imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
+    // With the panel open, the model lines and the results.
     if (PanelModele->isVisible()) {
-      const int h = p.fontMetrics().height();
-      int y = bas + h;
-      std::vector<std::string> lignes = coeur_->modelisation.lignesModele;
-      for (const auto& l : coeur_->modelisation.resultat) lignes.push_back(l.texte);
-      for (const auto& l : lignes) {
-        y += h;
-        p.drawText(0, y, qt("  " + l));
-      }
+      ImprDebutPage(y);
+      for (const auto& l : coeur_->modelisation.lignesModele) ImprLigne("  " + l, y);
+      for (const auto& l : coeur_->modelisation.resultat) ImprLigne("  " + l.texte, y);
     }
-    p.end();
-  } catch (const std::exception&) {
-    // Printing errors are not reported.
-  }
+    return true;
+  });
 }
 
 void TFgrapheParam::ChoisitOutil(Toutil o) {

@@ -26,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class TChoixModeleGlbDlg;
 class TOptionsAffModeleDlg;
+class TactionsGraphe;
 class TFgrapheParam;
 
 // The paint box: the shared graph view over the window's core, which holds
@@ -123,9 +124,12 @@ public:
   void MajParametres();
   void MajResultat();
   void ChoixModele();
-  // Portrait: the graph, then the model and results lines when the panel
-  // is open (to a PDF file when pdf is given).
-  void Imprime(const QString& pdf = {});
+  // After "Impression du graphe", the print dialog, then in portrait the
+  // graph and, when the panel is open, the model and results lines. False
+  // when nothing was printed.
+  bool Imprime();
+  // Copy, save and print of the graph, in the tool bar and the local menu.
+  TactionsGraphe& actionsGraphe() { return *actionsGraphe_; }
   // "Titre": a framed text annotation of the model lines at the top.
   void TitreModele();
   // "Modèle en titre du graphe": the display options, then the title.
@@ -147,6 +151,7 @@ private:
   TChoixModeleGlbDlg* choixModele_ = nullptr;
   TOptionsAffModeleDlg* optionsAff_ = nullptr;
   void creeMenuLocal(QMenu* outils);
+  TactionsGraphe* actionsGraphe_ = nullptr;
   bool memoEnCours_ = false;
   void creeOutils();
   QWidget* creePanneau();

@@ -1,9 +1,10 @@
 #include "analysis/ui/fenetrestatistique.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,10 +25,13 @@
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/tracegraphe.h"
-#include "graph/ui/exportgraphe.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "docfiles/rtf.h"
+#include "numeric/grilletexte.h"
 #include "numeric/hooks.h"
+#include "numeric/impression.h"
 
 namespace {
 QString qt(const std::string& s) { return QString::fromStdString(s); }
@@ -51,13 +55,13 @@ void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool
 }
 }  // namespace
 
-std::string TexteTableauStat(const Tstatistique& s) {
-  std::string t = "Caractéristique statistique de " + s.reglages.NomStat + "\n";
-  for (const auto& l : s.tableResume) {
-    for (std::size_t c = 0; c < l.size(); ++c) t += (c ? "\t" : "") + l[c];
-    t += "\n";
-  }
-  return t;
+TgrilleTexte GrilleTable(const std::vector<TligneTable>& lignes) {
+  std::size_t colonnes = 0;
+  for (const auto& l : lignes) colonnes = std::max(colonnes, l.size());
+  return TgrilleTexte(static_cast<int>(colonnes), static_cast<int>(lignes.size()), [&](int c, int r) {
+    const TligneTable& l = lignes[static_cast<std::size_t>(r)];
+    return static_cast<std::size_t>(c) < l.size() ? l[static_cast<std::size_t>(c)] : std::string();
+  });
 }
 
 // ---- Paint box ------------------------------------------------------------------------------------
@@ -110,9 +114,19 @@ void TvueStatistique::presse(TboutonSouris bouton, const TetatSouris& etat, int 
     outils_.Prepare(g, true, clBlue);
     outils_.DebutTrace(g, x, y, etat.shift);
     outils_.FinTrace(g, x, y, etat.shift);
-    fenetre_.TexteBtn->setChecked(false);
+    fenetre_.SelectBtn->setChecked(true);
     invalide();
     return;
+  }
+  if (fenetre_.SelectBtn->isChecked() && c.dessinable) {
+    // "Curseur": an annotation the user placed opens its dialog on a double
+    // click, and is grabbed by its handle on a press.
+    if (etat.doubleClic) {
+      outils_.saisie.Abandonne(g);
+      if (Tdessin* d = ToutilsVue::DessinSous(g, x, y); d && d->LitOption(&g)) invalide();
+      return;
+    }
+    if (outils_.saisie.Saisit(g, x, y)) return;
   }
   if (!fenetre_.GommeBtn->isChecked()) {
     // The value under the mouse is marked (Delete removes it).
@@ -131,13 +145,23 @@ void TvueStatistique::presse(TboutonSouris bouton, const TetatSouris& etat, int 
   outils_.DebutZone(x, y);
 }
 
-void TvueStatistique::deplace(const TetatSouris&, int x, int y) {
+void TvueStatistique::deplace(const TetatSouris& etat, int x, int y) {
+  if (outils_.saisie.saisi()) {
+    outils_.saisie.Deplace(fenetre_.coeur().Graphe, x, y, etat.shift);
+    update();
+    return;
+  }
   if (outils_.geste != gvZone) return;
   outils_.SuitZone(fenetre_.coeur().Graphe, x, y);
   update();
 }
 
-void TvueStatistique::relache(TboutonSouris, const TetatSouris&, int x, int y) {
+void TvueStatistique::relache(TboutonSouris, const TetatSouris& etat, int x, int y) {
+  if (outils_.saisie.saisi()) {
+    outils_.saisie.Relache(fenetre_.coeur().Graphe, x, y, etat.shift);
+    invalide();
+    return;
+  }
   if (outils_.geste != gvZone) return;
   Tstatistique& c = fenetre_.coeur();
   TRect r;
@@ -160,10 +184,19 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   barre = new QToolBar(this);
   barre->setObjectName("ToolBarStat");
   barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  SelectBtn = barre->addAction("Curseur");
+  SelectBtn->setObjectName("SelectBtn");
+  SelectBtn->setToolTip("Sélectionner un point ou déplacer un texte, une ligne");
   TexteBtn = barre->addAction("Texte");
-  TexteBtn->setCheckable(true);
+  TexteBtn->setObjectName("TexteBtn");
   GommeBtn = barre->addAction("Gomme");
-  GommeBtn->setCheckable(true);
+  GommeBtn->setObjectName("GommeBtn");
+  auto* outils = new QActionGroup(this);
+  for (QAction* a : {SelectBtn, TexteBtn, GommeBtn}) {
+    a->setCheckable(true);
+    outils->addAction(a);
+  }
+  SelectBtn->setChecked(true);
   GommeBtn->setStatusTip("Sélectionner à la souris (cliquer-glisser) les points à supprimer (Ctrl enfoncée pour recommencer)");
   OptionsBtn = barre->addAction("Options");
   connect(OptionsBtn, &QAction::triggered, this, [this] { Options(); });
@@ -171,20 +204,32 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   GridBtn->setCheckable(true);
   GridBtn->setChecked(true);
   CopyBtn = barre->addAction("Copier");
-  connect(CopyBtn, &QAction::triggered, this, [this] { EcritPressePapier(TexteTableauStat(*coeur_)); });
+  CopyBtn->setObjectName("CopyBtn");
+  connect(CopyBtn, &QAction::triggered, this, [this] { CopierTableau(); });
+  actionsGraphe_ = new TactionsGraphe(*this, {[this] { return coeur_->dessinable ? &coeur_->Graphe : nullptr; }, {},
+                                              [this] { return Imprime(); }});
   CopierBtn = barre->addAction("Copier gr.");
-  connect(CopierBtn, &QAction::triggered, this, [this] { VersPressePapier(coeur_->Graphe, gcPng); });
+  CopierBtn->setObjectName("CopierBtn");
+  connect(CopierBtn, &QAction::triggered, actionsGraphe_->copier, &QAction::trigger);
   EchelleBtn = barre->addAction("Echelle");
   EchelleBtn->setCheckable(true);
   ImprimeBtn = barre->addAction("Imprimer");
+  ImprimeBtn->setObjectName("ImprimeBtn");
   ImprimeBtn->setToolTip("Imprimer (Alt+I)");
   ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
-  connect(ImprimeBtn, &QAction::triggered, this, [this] { Imprime(); });
+  ImprimeBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(ImprimeBtn);
+  connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
   SaveGrapheBtn = barre->addAction("Enregistrer");
-  connect(SaveGrapheBtn, &QAction::triggered, this, [this] {
-    const QString nom = QFileDialog::getSaveFileName(this, "Enregistrer", {}, "PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)");
-    if (!nom.isEmpty()) VersFichier(coeur_->Graphe, nom.toStdString());
-  });
+  SaveGrapheBtn->setObjectName("SaveGrapheBtn");
+  connect(SaveGrapheBtn, &QAction::triggered, actionsGraphe_->enregistrer, &QAction::trigger);
+  // Alt+C: the studied quantity's list.
+  auto* listeNom = new QAction(this);
+  listeNom->setObjectName("ListeNomItem");
+  listeNom->setShortcut(QKeySequence("Alt+C"));
+  listeNom->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(listeNom, &QAction::triggered, this, [this] { ListeNom->setFocus(Qt::ShortcutFocusReason); });
+  addAction(listeNom);
   v->addWidget(barre);
   EchellePanel = new QWidget(this);
   auto* he = new QHBoxLayout(EchellePanel);
@@ -214,6 +259,12 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   });
   auto* split = new QSplitter(Qt::Horizontal, this);
   PaintBoxStat = new TvueStatistique(*this);
+  actionsGraphe_->MenuLocalSur(*PaintBoxStat, QStringLiteral("PopupMenuStat"), [this](QMenu& m) {
+    for (QAction* a : {SelectBtn, TexteBtn, GommeBtn}) m.addAction(a);
+    m.addSeparator();
+    m.addAction(OptionsBtn);
+    m.addAction(CopyBtn);
+  });
   split->addWidget(PaintBoxStat);
   PanelValeurs = new QWidget(split);
   auto* vp = new QVBoxLayout(PanelValeurs);
@@ -274,38 +325,27 @@ void TFstatistique::majControles() {
   majListe_ = false;
 }
 
-void TFstatistique::Imprime(const QString& pdf) {
-  if (!Confirmation("Impression du graphe")) return;
-  try {
-    QPrinter printer;
-    if (!pdf.isEmpty()) printer.setOutputFileName(pdf);
-    printer.setDocName("Korvanel");
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&printer)) return;
-    int bas = 0;
-    VersImprimante(coeur_->Graphe, printer, p, 0.43, bas, 0, false);
+bool TFstatistique::Imprime() {
+  if (!Confirmation("Impression du graphe")) return false;
+  return ImprimeAvecDialogue(this, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
+    if (coeur_->dessinable && !VersImprimante(coeur_->Graphe, imprimante, p, 0.43, y, etatImpression.marge, false))
+      return false;
     if (Confirmation("Impression des tableaux")) {
       // The caption already reads "Statistique : " and the studied name.
-      const int h = p.fontMetrics().height();
-      int y = bas + 2 * h;
-      p.drawText(0, y, qt(coeur_->caption));
-      for (const auto* table : {&coeur_->tableResume, &coeur_->tableClasses}) {
-        y += h;
-        for (const auto& ligne : *table) {
-          y += h;
-          int x = 0;
-          for (const auto& cellule : ligne) {
-            p.drawText(x, y, qt(cellule));
-            x += p.fontMetrics().horizontalAdvance("M") * 14;
-          }
-        }
-      }
+      ImprDebutPage(y);
+      ImprLigne(coeur_->caption, y);
+      for (const auto* table : {&coeur_->tableResume, &coeur_->tableClasses})
+        if (!ImprGrille(GrilleTable(*table), y)) return false;
     }
-    p.end();
-  } catch (const std::exception&) {
-    // Printing stops without a message.
-  }
+    return true;
+  });
+}
+
+void TFstatistique::CopierTableau() {
+  RazRTF();
+  AjouteStringList({"Caractéristique statistique de " + coeur_->reglages.NomStat});
+  AjouteGrid(GrilleTable(coeur_->tableResume));
+  EnvoieRTF();
 }
 
 bool TFstatistique::Options() {

@@ -19,6 +19,9 @@ class QTableWidget;
 class QToolBar;
 class TFstatistique;
 class TStatOptDlg;
+class TactionsGraphe;
+class Tdessin;
+class TgrilleTexte;
 
 // The paint box, on the shared graph view: the marked value's circle and
 // the "not defined" message are its overlays; the eraser's band is the
@@ -53,12 +56,17 @@ public:
   void majControles();
   // The options dialog; true on OK.
   bool Options();
-  // The graph, then on a second confirmation the two tables (to a PDF file
-  // when pdf is given).
-  void Imprime(const QString& pdf = {});
+  // After "Impression du graphe", the print dialog, then the graph and, on
+  // a second confirmation, the two tables; false when nothing was printed.
+  bool Imprime();
+  // "Copier": the summary table as rich text, headed by the studied name.
+  void CopierTableau();
+  // Copy, save and print of the graph, in the tool bar and the local menu.
+  TactionsGraphe& actionsGraphe() { return *actionsGraphe_; }
 
   TvueStatistique* PaintBoxStat = nullptr;
   QToolBar* barre = nullptr;
+  QAction* SelectBtn = nullptr;
   QAction* GommeBtn = nullptr;
   QAction* TexteBtn = nullptr;
   QAction* OptionsBtn = nullptr;
@@ -84,9 +92,9 @@ protected:
 
 private:
   std::unique_ptr<Tstatistique> coeur_;
+  TactionsGraphe* actionsGraphe_ = nullptr;
   bool majListe_ = false;
 };
 
-// The summary table as text lines (tab between label and value), headed by
-// "Caractéristique statistique de " + the studied name.
-std::string TexteTableauStat(const Tstatistique& s);
+// A table of the statistics as a grid of texts (copied and printed).
+TgrilleTexte GrilleTable(const std::vector<TligneTable>& lignes);

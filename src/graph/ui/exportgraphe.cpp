@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -14,27 +15,58 @@
 #include "graph/ui/surfacepainter.h"
 #include "numeric/hooks.h"
 
+namespace {
+
+// The graph painted by p over a picture of the export size; its canvas is
+// restored, its window rectangle becomes the picture's.
+void peintImage(TgrapheKor& g, QPainter& p) {
+  TsurfaceDessin* ancien = g.canvas;
+  g.LimiteFenetre = TRect{0, 0, LargeurImageGraphe, HauteurImageGraphe};
+  QFont fonte(QString::fromStdString(NomFonteGraphe));
+  fonte.setPixelSize(HauteurImageGraphe / 40);
+  p.setFont(fonte);
+  TsurfacePainter surface(p);
+  ExportImageEnCours = true;
+  g.canvas = &surface;
+  DessineGraphe(g);
+  ExportImageEnCours = false;
+  g.canvas = ancien;
+}
+
+}  // namespace
+
 QImage ImageGraphe(TgrapheKor& g) {
   // Painted in 32 bits (the painter's fast paths), handed out in 24 bits.
   QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB32);
   image.fill(Qt::white);
   const TRect courbe = g.LimiteCourbe;
-  TsurfaceDessin* ancien = g.canvas;
-  g.LimiteFenetre = TRect{0, 0, LargeurImageGraphe, HauteurImageGraphe};
   {
     QPainter p(&image);
-    QFont fonte(QString::fromStdString(NomFonteGraphe));
-    fonte.setPixelSize(HauteurImageGraphe / 40);
-    p.setFont(fonte);
-    TsurfacePainter surface(p);
-    ExportImageEnCours = true;
-    g.canvas = &surface;
-    DessineGraphe(g);
-    ExportImageEnCours = false;
-    g.canvas = ancien;
+    peintImage(g, p);
   }
   g.LimiteCourbe = courbe;
   return image.convertToFormat(QImage::Format_RGB888);
+}
+
+QByteArray SvgGraphe(TgrapheKor& g) {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&tampon);
+  svg.setSize(QSize(LargeurImageGraphe, HauteurImageGraphe));
+  svg.setViewBox(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe));
+  svg.setTitle(QStringLiteral("Graphe"));
+  const TRect courbe = g.LimiteCourbe;
+  const TRect fenetre = g.LimiteFenetre;
+  {
+    QPainter p(&svg);
+    p.fillRect(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe), Qt::white);
+    peintImage(g, p);
+  }
+  g.LimiteCourbe = courbe;
+  g.LimiteFenetre = fenetre;
+  return octets;
 }
 
 namespace {
@@ -50,6 +82,10 @@ QByteArray Encode(const QImage& image, const char* format) {
 }  // namespace
 
 bool VersFichier(TgrapheKor& g, const std::string& nomFichier) {
+  return ImageVersFichier([&g] { return ImageGraphe(g); }, nomFichier);
+}
+
+bool ImageVersFichier(const std::function<QImage()>& image, const std::string& nomFichier) {
   QString nom = QString::fromStdString(nomFichier);
   const QString ext = QFileInfo(nom).suffix().toUpper();
   const char* format = nullptr;
@@ -66,7 +102,7 @@ bool VersFichier(TgrapheKor& g, const std::string& nomFichier) {
     AfficheErreur("Format d'image inconnu : ." + ext.toLower().toStdString() + " (PNG, JPEG ou BMP)");
     return false;
   }
-  const QByteArray octets = Encode(ImageGraphe(g), format);
+  const QByteArray octets = Encode(image(), format);
   QSaveFile f(nom);
   if (octets.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() ||
       !f.commit()) {
@@ -76,9 +112,9 @@ bool VersFichier(TgrapheKor& g, const std::string& nomFichier) {
   return true;
 }
 
-void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format) {
-  const QImage image = ImageGraphe(g);
+void ImageVersPressePapier(const QImage& image, TgrapheClipBoard format, const QByteArray& svg) {
   auto* donnees = new QMimeData;
+  if (!svg.isEmpty()) donnees->setData(QStringLiteral("image/svg+xml"), svg);
   switch (format) {
     case gcPng: donnees->setData(QStringLiteral("image/png"), Encode(image, "PNG")); break;
     case gcJpeg: donnees->setData(QStringLiteral("image/jpeg"), Encode(image, "JPEG")); break;
@@ -86,4 +122,9 @@ void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format) {
   }
   donnees->setImageData(image);
   QGuiApplication::clipboard()->setMimeData(donnees);
+}
+
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format, bool avecSvg) {
+  const QImage image = ImageGraphe(g);
+  ImageVersPressePapier(image, format, avecSvg ? SvgGraphe(g) : QByteArray());
 }

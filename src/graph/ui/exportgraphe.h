@@ -1,7 +1,9 @@
 // Pictures of a graph: a 1024 x 576 RGB image painted offscreen, saved as
 // PNG, JPEG or BMP, or put on the clipboard.
 #pragma once
+#include <QByteArray>
 #include <QImage>
+#include <functional>
 #include <string>
 
 #include "graph/graphker.h"
@@ -14,6 +16,8 @@ inline constexpr int HauteurImageGraphe = 576;
 // 14 pixels high). The graph's window rectangle
 // becomes the image's; its canvas and plot rectangle are restored.
 QImage ImageGraphe(TgrapheKor& g);
+// The graph drawn as SVG, the size of the picture.
+QByteArray SvgGraphe(TgrapheKor& g);
 
 // Picture file chosen by the extension, upper-cased: none (".PNG" is
 // appended), ".PNG", ".BMP", ".JPG" or ".JPEG". Any other extension writes
@@ -21,7 +25,14 @@ QImage ImageGraphe(TgrapheKor& g);
 // cannot be written shows "Erreur d'écriture du fichier" through
 // AfficheErreur and returns false.
 bool VersFichier(TgrapheKor& g, const std::string& nomFichier);
+// The same for a picture already made (image is asked for once the
+// extension is known).
+bool ImageVersFichier(const std::function<QImage()>& image, const std::string& nomFichier);
 
-// The picture on the clipboard in the chosen format (image/png, image/jpeg,
-// image/bmp).
-void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format);
+// The picture on the clipboard as Qt's image and encoded in format
+// (image/png, image/jpeg or image/bmp); a vector drawing svg, when given,
+// goes beside it as image/svg+xml.
+void ImageVersPressePapier(const QImage& image, TgrapheClipBoard format, const QByteArray& svg = {});
+// The graph on the clipboard in the chosen format, its SVG drawing beside
+// it when avecSvg (the vector counterpart of the metafile).
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format, bool avecSvg = false);

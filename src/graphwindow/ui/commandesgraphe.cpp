@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
@@ -32,10 +30,10 @@
 #include "document/tables.h"
 #include "document/indicateur.h"
 #include "graph/curseurs.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/animparamdlg.h"
-#include "graphwindow/ui/copiegraphe.h"
 #include "graphwindow/ui/identpagesdlg.h"
 #include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/originedlg.h"
@@ -104,16 +102,7 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
     choix = d->coeur.Identification();
   };
   f_.coeur().rappels.remplitEtat = [this] { RemplitEtat(); };
-  choixFichierGraphe = [this] {
-    QFileDialog d(&f_, QStringLiteral("Enregistrer graphe"));
-    d.setObjectName(QStringLiteral("SaveDialog"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("Bitmap (*.bmp)")});
-    d.setDefaultSuffix(QStringLiteral("png"));
-    d.setOption(QFileDialog::DontConfirmOverwrite);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
-    return d.selectedFiles().first().toStdString();
-  };
+  choixFichierGraphe = [this] { return ChoixFichierImage(&f_); };
 }
 
 void TcommandesGraphe::redessine(int i) {
@@ -272,12 +261,7 @@ void TcommandesGraphe::construitMenus() {
   imprime->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
   imprime->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   f_.addAction(imprime);
-  connect(imprime, &QAction::triggered, this, [this] {
-    if (!f_.coeur().G(1).grapheOK) return;
-    QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, &f_);
-    if (dialogue.exec() == QDialog::Accepted) ImprimeGraphe(imprimante);
-  });
+  connect(imprime, &QAction::triggered, this, &TcommandesGraphe::ImprimeGraphe);
 
   // Saving the graph, identifying the curves: window actions, also in the
   // axes menu.
@@ -563,7 +547,10 @@ bool TcommandesGraphe::EnregistreGraphe(const std::string& nom) {
   TgrapheVariab& c = f_.coeur();
   if (!c.G(1).grapheOK) return false;
   const bool residus = c.residusItem && f_.vue(3).isVisible();
-  for (const auto& [i, fichier] : FichiersEnregistrement(nom, c.nbreGraphe, residus)) {
+  const auto fichiers = FichiersEnregistrement(nom, c.nbreGraphe, residus);
+  for (const auto& [i, fichier] : fichiers)
+    if (f_.vue(i).isVisible() && c.G(i).grapheOK && !RemplacementPermis(fichier)) return false;
+  for (const auto& [i, fichier] : fichiers) {
     if (!f_.vue(i).isVisible() || !c.G(i).grapheOK) continue;
     if (!VersFichier(c.G(i), fichier)) return false;
   }
@@ -578,16 +565,19 @@ void TcommandesGraphe::EnregistrerGrapheItemClick() {
 void TcommandesGraphe::CopierGraphe() {
   TgrapheVariab& c = f_.coeur();
   const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
-  CopieGraphe(c.G(c.indexGrCourant), k);
+  TgrapheKor& g = c.G(c.indexGrCourant);
+  if (!g.grapheOK) return;
+  // 0 the vector drawing beside the PNG picture, 1 JPEG, 2 bitmap, 3 PNG.
+  VersPressePapier(g, k == 1 ? gcJpeg : k == 2 ? gcBitmap : gcPng, k == 0);
 }
 
-bool TcommandesGraphe::ImprimeGraphe(QPrinter& imprimante) {
+bool TcommandesGraphe::ImprimeGraphe() {
   TgrapheVariab& c = f_.coeur();
   if (!c.G(1).grapheOK) return false;
   const bool tous = c.nbreGraphe == DeuxGrVert && f_.vue(2).isVisible() && Confirmation("Impression du graphe");
-  if (tous) imprimante.setPageOrientation(QPageLayout::Portrait);
-  const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
-  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
+  if (tous) ImprimanteGraphe().setPageOrientation(QPageLayout::Portrait);
+  return ImprimeAvecDialogue(&f_, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
+    const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
     if (!tous) return VersImprimante(c.G(1), imprimante, p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);
     bool ok = true;
     for (int i = 1; i <= 3 && ok; ++i)

@@ -81,8 +81,8 @@ public:
   // "Imprimer graphe": graph 1 alone (90 % of a landscape page, 43 % of a
   // portrait one), or, with the second graph beside and "Impression du
   // graphe" confirmed, every shown graph on a portrait page, 43 % each.
-  // False when nothing was printed.
-  bool ImprimeGraphe(QPrinter& imprimante);
+  // Through the print dialog; false when nothing was printed.
+  bool ImprimeGraphe();
   // Space with a reticle tool: marks added or removed; false when the tool
   // leaves no mark.
   bool MarquePosition();

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -30,6 +29,7 @@
 #include "document/indicateur.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graphwindow/impressionmodele.h"
@@ -217,11 +217,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
   QAction* imprime = menuModele->addAction(QStringLiteral("&Imprimer modélisation"));
   imprime->setObjectName(QStringLiteral("ImprModeleBtn"));
-  connect(imprime, &QAction::triggered, this, [this] {
-    QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, this);
-    if (dialogue.exec() == QDialog::Accepted) ImprModeleBtnClick(imprimante);
-  });
+  connect(imprime, &QAction::triggered, this, &TFgrapheVariab::ImprModeleBtnClick);
   QAction* fermer = menuModele->addAction(QStringLiteral("&Fermer modélisation "));
   fermer->setObjectName(QStringLiteral("FermerItem"));
   connect(fermer, &QAction::triggered, this, [this] { AffichePanelModele(false); });
@@ -428,11 +424,11 @@ bool TFgrapheVariab::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas,
   return true;
 }
 
-bool TFgrapheVariab::ImprModeleBtnClick(QPrinter& imprimante) {
+bool TFgrapheVariab::ImprModeleBtnClick() {
   if (!Confirmation("Impression de la modélisation")) return false;
   // Graph 1 on 43 % of a portrait page, then the lines paged by the
   // program's line printer.
-  return ImprimeTravail(imprimante, false, [&](QPainter& p, int& y) {
+  return ImprimeAvecDialogue(this, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
     // The graph below the user's name that starts every printout.
     if (!VersImprimante(coeur_.G(1), imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
     ImprimeLignesModele(LignesImpressionModele(coeur_.modelisation.lignesModele, coeur_.G(1).superposePage), y);

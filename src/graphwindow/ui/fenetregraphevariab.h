@@ -99,7 +99,7 @@ public:
   // results of the current page (of every active page when pages are
   // superposed). A failure is shown with its reason ("Impossible
   // d'imprimer : "); false then.
-  bool ImprModeleBtnClick(QPrinter& imprimante);
+  bool ImprModeleBtnClick();
   // The pointer moved to p in the current graph (keys): the mouse position
   // set, or a move sent to the graph where the platform refuses it.
   void DeplacePointeur(const QPoint& p);

@@ -20,6 +20,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/tables.h"
 #include "editing/operationspages.h"
+#include "graph/ui/actionsgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
@@ -27,6 +28,12 @@
 #include "shell/ui/fenetreprincipale.h"
 
 namespace {
+
+// The graph commands of an analysis window (its main graph's).
+TactionsGraphe* actionsGrapheDe(const QMdiSubWindow* s) {
+  return s && s->widget() ? s->widget()->findChild<TactionsGraphe*>(QStringLiteral("ActionsGraphe"), Qt::FindDirectChildrenOnly)
+                          : nullptr;
+}
 
 bool estEdition(QWidget* w) {
   return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
@@ -83,7 +90,7 @@ void TFKorvanelMain::MenuEditionClick() {
       focus = TfocusEdition::grille;
     }
     const QMdiSubWindow* active = mdi_->activeSubWindow();
-    const bool graphe = active && qobject_cast<TFgrapheVariab*>(active->widget());
+    const bool graphe = active && (qobject_cast<TFgrapheVariab*>(active->widget()) || actionsGrapheDe(active));
     const bool texte = !QApplication::clipboard()->text().isEmpty();
     return EtatMenuEdition(focus, texte, graphe, actions_.restaurer->text().toStdString());
   }();
@@ -137,8 +144,11 @@ void TFKorvanelMain::CopyItemClick() {
     copieGrille(ActiveGrid);
     return;
   }
-  if (QMdiSubWindow* s = mdi_->activeSubWindow())
-    if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) g->CopierItemClick();
+  QMdiSubWindow* s = mdi_->activeSubWindow();
+  if (!s) return;
+  if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) return g->CopierItemClick();
+  // An analysis window: its graph's copy command.
+  if (TactionsGraphe* a = actionsGrapheDe(s)) a->copier->trigger();
 }
 
 void TFKorvanelMain::PasteItemClick() {

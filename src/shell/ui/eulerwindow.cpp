@@ -8,6 +8,7 @@
 
 #include "analysis/ui/eulerfenetre.h"
 #include "docfiles/configfenetres.h"
+#include "shell/ui/fenetresanalyse.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -26,6 +27,8 @@ TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
       cadre = s;
     }
   if (!f) {
+    // The document is auto-saved before an analysis window opens.
+    SauveAvantAnalyse();
     f = new TFgrapheEuler;
     f->impressionPermise = [] { return ModulePermis(moduleImpressionEuler); };
     f->setImpressionPermise(f->impressionPermise());

@@ -2,6 +2,7 @@
 // 3D windows, the first two's opening by the document readers, and the
 // closing of every analysis window when its document is replaced.
 #include <QAction>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -11,6 +12,8 @@
 #include "analysis/ui/fenetre3d.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/ouverture.h"
+#include "shell/ui/fenetresanalyse.h"
 #include "shell/ui/fenetreprincipale.h"
 
 namespace {
@@ -33,6 +36,10 @@ void montre(QMdiArea* mdi, QWidget* f) {
 
 }  // namespace
 
+void SauveAvantAnalyse() {
+  if (servicesOuverture().sauveEtatCourant) servicesOuverture().sauveEtatCourant();
+}
+
 void TFKorvanelMain::connecteFenetresAnalyse() {
   // The analysis windows show the document they were opened on: another
   // document closes them (the reader opens those the new one holds), so
@@ -50,6 +57,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   // The parameters graph: made on first use, freed when closed.
   auto grapheParam = [this]() -> TFgrapheParam* {
     if (auto* f = trouve<TFgrapheParam>(mdi())) return f;
+    SauveAvantAnalyse();
     auto* f = new TFgrapheParam;
     // A headless window that holds settings already read hands them over.
     if (TinterfaceGrapheParam* avant = fenetresDocument.grapheParam) {
@@ -81,6 +89,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   // The statistics window: made on first use, freed when closed.
   auto statistique = [this]() -> TFstatistique* {
     if (auto* f = trouve<TFstatistique>(mdi())) return f;
+    SauveAvantAnalyse();
     auto* f = new TFstatistique;
     if (TconfigFenetre* avant = fenetresDocument.statistique) {
       auto& v = fenetresDocument.sansFenetre;
@@ -111,10 +120,14 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   connect(actions_.graphe3D, &QAction::triggered, this, [this] {
     TFgraphe3D* f = trouve<TFgraphe3D>(mdi());
     if (!f) {
+      SauveAvantAnalyse();
       f = new TFgraphe3D;
       QMdiSubWindow* s = AjouteEnfant(f);
       s->setAttribute(Qt::WA_DeleteOnClose, false);
-      s->resize(700, 560);
+      // Inside the main window's area.
+      s->resize(std::min(700, std::max(mdi()->viewport()->width(), 300)),
+                std::min(560, std::max(mdi()->viewport()->height(), 250)));
+      s->move(0, 0);
     }
     montre(mdi(), f);
     f->coeur().majFichierEnCours = false;

@@ -11,6 +11,7 @@
 #include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "shell/ui/fenetresanalyse.h"
 #include "exports/impressiondoc.h"
 #include "exports/ui/sourcesqt.h"
 #include "numeric/impression.h"
@@ -27,6 +28,7 @@ TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
       s = w;
     }
   if (!f) {
+    SauveAvantAnalyse();
     // The settings file's choices for the window.
     OptimiseNbreHarm = reglages.OptimiseNbreHarm;
     harmoniquesAff = reglages.harmoniquesAff;

@@ -3,13 +3,17 @@
 // panel layout error stopped at the window, the coordinates dialog and the
 // graph painted.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAction>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -18,6 +22,8 @@
 
 #include "analysis/ui/eulercoordonneesdlg.h"
 #include "analysis/ui/eulerfenetre.h"
+#include "graph/ui/actionsgraphe.h"
+#include "graph/ui/aide_dialogues.h"
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -203,6 +209,44 @@ private slots:
     QCOMPARE(f.coeur().Curseur, curZoomAv);
     QTest::keyClick(&f, Qt::Key_Pause, Qt::ControlModifier);
     QCOMPARE(f.coeur().Curseur, curSelect);
+  }
+
+  // The print button prints through the print dialog (disallowed, the
+  // local menu's entry does nothing); "Copier graphe" fills the clipboard;
+  // the local menu offers the graph commands.
+  void impressionCopieEtMenuLocal() {
+    TFgrapheEuler f;
+    f.show();
+    f.vue()->grab();
+    QVERIFY(f.coeur().GraphePrinc.grapheOK);
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("euler.pdf"));
+    {
+      TimpressionPdf reponse(pdf);
+      f.imprimeBtn()->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    f.setImpressionPermise(false);
+    {
+      TimpressionPdf reponse(dossier.filePath(QStringLiteral("non.pdf")));
+      f.actionsGraphe().imprimer->trigger();
+      QCOMPARE(reponse.vus, 0);
+    }
+    QGuiApplication::clipboard()->clear();
+    f.findChild<QToolButton*>(QStringLiteral("CopierBtn"))->click();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    QStringList vus;
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, [&vus] {
+      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : m->actions()) vus << a->objectName();
+        m->close();
+      }
+    });
+    attente.start(10);
+    emit f.vue()->customContextMenuRequested(QPoint(20, 20));
+    QCOMPARE(vus, (QStringList{"CopierItem", "EnregistrerGrapheItem", "ImprimeGrItem"}));
   }
 
   void coordonnees() {

@@ -1,7 +1,10 @@
 // The Fourier window's exports offscreen: its graphs in a LaTeX document,
 // its printout to a PDF file (graphs and peaks table), and a text
 // annotation of the spectrum dragged with the mouse.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -12,10 +15,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/vuefourier.h"
 #include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/rtf.h"
+#include "graph/ui/exportgraphe.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -123,7 +129,12 @@ private slots:
     const QString pdf = dossier.filePath(QStringLiteral("fourier.pdf"));
     journalHooks().entrees.clear();
     journalHooks().reponseConfirmation = true;
-    QVERIFY(f.ImprimeBtnClick(pdf));
+    {
+      // Alt+I's action, through the print dialog.
+      TimpressionPdf reponse(pdf);
+      f.action("ImprimeBtn")->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{2});
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
     QVERIFY(QFile(pdf).size() > 1000);
@@ -138,8 +149,36 @@ private slots:
     // Refused at the first question: nothing printed.
     journalHooks().reponseConfirmation = false;
     const QString non = dossier.filePath(QStringLiteral("non.pdf"));
-    QVERIFY(!f.ImprimeBtnClick(non));
+    {
+      TimpressionPdf reponse(non);
+      QVERIFY(!f.ImprimeBtnClick());
+      QCOMPARE(reponse.vus, 0);
+    }
     QVERIFY(!QFile::exists(non));
+  }
+
+  // The peaks table's menu: "Copier tableau" as rich text, "Imprimer" the
+  // table alone; Ctrl+C on the spectrum copies its picture.
+  void tableauEtCopieDuGraphe() {
+    TFgrapheFFT& f = ouvre();
+    const QString pic = QString::fromStdString(f.coeur().tableauRaies.lit(0, 3));
+    RazEtatRTF();
+    f.tableau().findChild<QAction*>(QStringLiteral("CopierTableauItem"))->trigger();
+    QVERIFY(dernierRTF.rfind("{\\rtf", 0) == 0);
+    QVERIFY(dernierRTF.find("DC") != std::string::npos);
+    QVERIFY(dernierRTF.find(pic.toStdString()) != std::string::npos);
+    const QString pdf = dossier.filePath(QStringLiteral("raies.pdf"));
+    {
+      TimpressionPdf reponse(pdf);
+      f.tableau().findChild<QAction*>(QStringLiteral("ImprimeTableauItem"))->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
+    QVERIFY(QFile(pdf).size() > 500);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&f.vueFrequence(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d && d->hasFormat(QStringLiteral("image/png")));
+    QCOMPARE(d->imageData().value<QImage>().size(), QSize(LargeurImageGraphe, HauteurImageGraphe));
   }
 
   // The print dialog's part: both graphs below the position given.

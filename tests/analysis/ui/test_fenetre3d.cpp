@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include <QClipboard>
+#include <QMenu>
+
 #include "analysis/ui/fenetre3d.h"
+#include "graph/ui/aide_dialogues.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -76,8 +80,60 @@ private slots:
 
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath("vue.pdf");
-    f.Imprime(pdf);
+    {
+      TimpressionPdf reponse(pdf);
+      f.ImprimeBtn->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
     QVERIFY(QFileInfo(pdf).size() > 500);
+
+    // "Copier": the view's picture read back from the clipboard.
+    QGuiApplication::clipboard()->clear();
+    f.CopierBtn->trigger();
+    const QImage image = QGuiApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.height() > 100);
+
+    // The local menu on the right click.
+    QStringList vus;
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, [&vus] {
+      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : m->actions()) vus << a->objectName();
+        m->close();
+      }
+    });
+    attente.start(10);
+    emit f.customContextMenuRequested(QPoint(50, 100));
+    QCOMPARE(vus, (QStringList{"CoordonneesItem", "", "SauveItem", "EnregistrerGrapheItem", "ImprimeGrItem"}));
+  }
+
+  // Without two variables to draw, the axes are drawn all the same.
+  void axesSansCoordonnees() {
+    RazCoeur();
+    DemarreCoeur();
+    AjouteExperimentale("t", Variable);
+    auto* p = new Tpage;
+    NbrePages = 1;
+    p->Numero = 1;
+    pages[1] = p;
+    p->setNmes(3);
+    pageCourante = 1;
+    TFgraphe3D f;
+    f.coeur().majFichierEnCours = false;
+    f.resize(400, 400);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.peintures > 0);
+    QVERIFY(!f.coordonneesValides);
+    const QImage vue = f.grab().toImage();
+    int rouges = 0;
+    for (int y = 0; y < vue.height(); ++y)
+      for (int x = 0; x < vue.width(); ++x) {
+        const QColor c = vue.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++rouges;
+      }
+    QVERIFY2(rouges > 50, qPrintable(QString::number(rouges)));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "analysis/ui/choixmodeleglbdlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
 
@@ -127,7 +128,11 @@ private slots:
     // Printed to a PDF file after the confirmation.
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath("graphe.pdf");
-    f.Imprime(pdf);
+    {
+      TimpressionPdf reponse(pdf);
+      f.ImprimeBtn->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
     QVERIFY(QFileInfo(pdf).size() > 1000);
   }
 

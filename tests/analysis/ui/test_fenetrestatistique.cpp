@@ -13,7 +13,14 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
 #include "analysis/ui/fenetrestatistique.h"
+#include "docfiles/rtf.h"
+#include "graph/annotations.h"
+#include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/statoptdlg.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -102,9 +109,76 @@ private slots:
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath("stat.pdf");
     journalHooks().entrees.clear();
-    f.Imprime(pdf);
+    f.activateWindow();
+    QTRY_VERIFY(f.isActiveWindow());
+    f.PaintBoxStat->setFocus();
+    {
+      // Alt+I, through the print dialog.
+      TimpressionPdf reponse(pdf);
+      QTest::keyClick(f.PaintBoxStat, Qt::Key_I, Qt::AltModifier);
+      QCOMPARE(reponse.vus, 1);
+    }
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), std::size_t{2});
     QVERIFY(QFileInfo(pdf).size() > 1000);
+  }
+
+  // "Curseur" (the tool at start) drags a text the user placed; Alt+C
+  // goes to the studied quantity's list; "Copier" sends the summary as
+  // rich text; the local menu holds the tools and the graph commands.
+  void curseurAltCEtMenuLocal() {
+    TFstatistique f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBoxStat->peintures > 0);
+    QVERIFY(f.SelectBtn->isChecked());
+    TgrapheKor& g = f.coeur().Graphe;
+    Tdessin* d = AjouteDessin(g);
+    d->isTexte = true;
+    d->Texte = {"note"};
+    d->SetUnPointInt(100, 80);
+    f.PaintBoxStat->repaint();
+    QVERIFY(d->Deplacable);
+    // The frame or the anchor, whichever the press grabbed, follows.
+    const double x1 = d->x1, x2 = d->x2;
+    QTest::mousePress(f.PaintBoxStat, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 80), f.PaintBoxStat->mapToGlobal(QPointF(160, 80)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.PaintBoxStat, &move);
+    QTest::mouseRelease(f.PaintBoxStat, Qt::LeftButton, Qt::NoModifier, QPoint(160, 80));
+    QVERIFY(d->x1 > x1 || d->x2 > x2);
+    // The text tool returns to "Curseur".
+    f.TexteBtn->trigger();
+    QVERIFY(!f.SelectBtn->isChecked());
+    f.GommeBtn->trigger();
+    QVERIFY(!f.TexteBtn->isChecked());
+
+    f.activateWindow();
+    QTRY_VERIFY(f.isActiveWindow());
+    f.PaintBoxStat->setFocus();
+    QTest::keyClick(f.PaintBoxStat, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(f.ListeNom->hasFocus());
+
+    RazEtatRTF();
+    f.CopyBtn->trigger();
+    QVERIFY(dernierRTF.rfind("{\\rtf", 0) == 0);
+    QVERIFY(dernierRTF.find("statistique de d") != std::string::npos);
+
+    QGuiApplication::clipboard()->clear();
+    f.CopierBtn->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+
+    QStringList vus;
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, [&vus] {
+      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : m->actions()) vus << a->text();
+        m->close();
+      }
+    });
+    attente.start(10);
+    emit f.PaintBoxStat->customContextMenuRequested(QPoint(50, 50));
+    QCOMPARE(vus, (QStringList{"Curseur", "Texte", "Gomme", "", "Options", "Copier", "", "Copier graphe",
+                               "Enregistrer graphe", "&Imprimer graphe"}));
   }
 };
 

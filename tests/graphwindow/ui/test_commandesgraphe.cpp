@@ -40,6 +40,7 @@
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graph/ui/animparamdlg.h"
 #include "graphwindow/ui/choixtangentedlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/identpagesdlg.h"
@@ -220,10 +221,12 @@ private slots:
   void imprimeGraphe() {
     f_->vue(1).repaint();
     QTemporaryDir dossier;
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(dossier.path() + QStringLiteral("/g.pdf"));
-    QVERIFY(cmd().ImprimeGraphe(imprimante));
+    {
+      // From the window's action, through the print dialog.
+      TimpressionPdf reponse(dossier.path() + QStringLiteral("/g.pdf"));
+      action("ImprimeGrItem")->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
     QVERIFY(QFileInfo(dossier.path() + QStringLiteral("/g.pdf")).size() > 1000);
   }
 

@@ -24,6 +24,7 @@
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 #include "graphwindow/ui/aide_fenetre.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -359,21 +360,24 @@ private slots:
     ajuste();
     f_->vue(1).repaint();
     QTemporaryDir dossier;
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(dossier.filePath(QStringLiteral("modele.pdf")));
+    const QString pdf = dossier.filePath(QStringLiteral("modele.pdf"));
     journalHooks().entrees.clear();
     hooks().confirmation = [](const std::string& m, int) { return m == "Impression de la modélisation"; };
     hooks().afficheErreur = [](const std::string& m, int a) {
       journalHooks().entrees.push_back({TJournalHooks::Genre::erreur, m, a, 0});
     };
-    QVERIFY(f_->ImprModeleBtnClick(pdf));
-    QVERIFY(QFileInfo(pdf.outputFileName()).size() > 1000);
+    {
+      // From its menu item, through the print dialog.
+      TimpressionPdf reponse(pdf);
+      f_->findChild<QAction*>(QStringLiteral("ImprModeleBtn"))->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
+    QVERIFY(QFileInfo(pdf).size() > 1000);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
-    QPrinter refuse(QPrinter::HighResolution);
-    refuse.setOutputFormat(QPrinter::PdfFormat);
-    refuse.setOutputFileName(QStringLiteral("/dossier/inexistant/modele.pdf"));
-    QVERIFY(!f_->ImprModeleBtnClick(refuse));
+    {
+      TimpressionPdf refuse(QStringLiteral("/dossier/inexistant/modele.pdf"));
+      QVERIFY(!f_->ImprModeleBtnClick());
+    }
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
     QVERIFY(journalHooks().dernier(TJournalHooks::Genre::erreur).rfind("Impossible d'imprimer : ", 0) == 0);
   }

@@ -2,6 +2,9 @@
 // "Statistique" and "Graphe 3D" open their windows, and a document read
 // with a parameters graph section opens that window with its model.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -150,6 +153,59 @@ private slots:
       if (s->widget() == f) s->close();
     QTRY_VERIFY(!enfant<TFgrapheFFT>());
     QTRY_VERIFY(!fourier());
+  }
+
+  // Each analysis window is preceded by the document's auto-save, which
+  // holds the pages read back.
+  void sauvegardeAvantChaqueFenetre() {
+    QVERIFY(!nomFichierAutoSauvegarde.empty());
+    for (const char* item : {"GrapheConstItem", "StatistiqueItem", "Graphe3DItem", "FourierItem"}) {
+      QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+      fenetre_->action(item)->trigger();
+      QVERIFY2(QFile::exists(QString::fromStdString(nomFichierAutoSauvegarde)), item);
+      QFile f(QString::fromStdString(nomFichierAutoSauvegarde));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY2(f.readAll().contains("T"), item);
+    }
+    // A window already open: no new auto-save.
+    QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+    fenetre_->action("StatistiqueItem")->trigger();
+    QVERIFY(!QFile::exists(QString::fromStdString(nomFichierAutoSauvegarde)));
+  }
+
+  // "Edition > Copier" copies the active analysis window's graph; "Exporter
+  // Python" stays offered while the Fourier window is active; the 3D view
+  // opens inside the main window's area.
+  void copieExportEtPlacement() {
+    QAction* copier = fenetre_->action("CopyItem");
+    fenetre_->action("StatistiqueItem")->trigger();
+    TFstatistique* s = enfant<TFstatistique>();
+    QVERIFY(s);
+    QTRY_VERIFY(s->PaintBoxStat->peintures > 0);
+    s->PaintBoxStat->setFocus();
+    fenetre_->MenuEditionClick();
+    QVERIFY(copier->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copier->trigger();
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d && d->hasFormat(QStringLiteral("image/png")));
+
+    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    QVERIFY(f);
+    QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
+    fenetre_->UpdateMenuItems();
+    QVERIFY(fenetre_->action("ExporterPython")->isEnabled());
+
+    fenetre_->action("Graphe3DItem")->trigger();
+    auto* v = enfant<TFgraphe3D>();
+    QVERIFY(v);
+    QMdiSubWindow* cadre = nullptr;
+    for (QMdiSubWindow* w : fenetre_->mdi()->subWindowList())
+      if (w->widget() == v) cadre = w;
+    QVERIFY(cadre);
+    QVERIFY2(fenetre_->mdi()->viewport()->rect().contains(cadre->geometry()),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(cadre->x()).arg(cadre->y()).arg(cadre->width()).arg(cadre->height())));
+    QTRY_VERIFY(v->peintures > 0);
   }
 };
 

@@ -1,0 +1,159 @@
+#include "graph/ui/actionsgraphe.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+#include <memory>
+
+#include "graph/ui/exportgraphe.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/ui/impressionqt.h"
+
+std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
+  QFileDialog d(parent, titre, QString::fromStdString(RepertoireData));
+  d.setObjectName(QStringLiteral("SaveDialog"));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  const QStringList filtres{QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)"),
+                            QStringLiteral("Bitmap (*.bmp)")};
+  const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("bmp")};
+  d.setNameFilters(filtres);
+  d.selectNameFilter(filtres[1]);
+  d.setDefaultSuffix(suffixes[1]);
+  QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, filtres, suffixes](const QString& f) {
+    const qsizetype k = filtres.indexOf(f);
+    if (k >= 0) d.setDefaultSuffix(suffixes[k]);
+  });
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first().toStdString();
+}
+
+bool RemplacementPermis(const std::string& nomFichier) {
+  const QFileInfo f(QString::fromStdString(nomFichier));
+  if (!f.exists()) return true;
+  return Confirmation(f.fileName().toStdString() + " existe déjà. Le remplacer ?");
+}
+
+namespace {
+
+std::unique_ptr<QPrinter>& imprimante() {
+  static std::unique_ptr<QPrinter> p;
+  if (!p) {
+    p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Freed with the application, before the platform it may hold.
+    qAddPostRoutine([] { imprimante().reset(); });
+  }
+  return p;
+}
+
+// A printer whose job failed stays "active" and refuses later settings: a
+// new one with the same choices takes its place.
+void renouvelleImprimante() {
+  std::unique_ptr<QPrinter>& p = imprimante();
+  auto n = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  n->setOutputFormat(p->outputFormat());
+  if (p->outputFormat() == QPrinter::NativeFormat) n->setPrinterName(p->printerName());
+  n->setOutputFileName(p->outputFileName());
+  n->setPageLayout(p->pageLayout());
+  n->setColorMode(p->colorMode());
+  p = std::move(n);
+}
+
+}  // namespace
+
+QPrinter& ImprimanteGraphe() { return *imprimante(); }
+
+bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
+                         const std::function<bool(QPrinter&, QPainter&, int&)>& corps) {
+  QPrinter& p = ImprimanteGraphe();
+  {
+    QPrintDialog d(&p, parent);
+    if (d.exec() != QDialog::Accepted) return false;
+  }
+  const bool ok = ImprimeTravail(p, paysage, [&](QPainter& peintre, int& y) { return corps(p, peintre, y); });
+  if (!ok) renouvelleImprimante();
+  return ok;
+}
+
+// ---- The commands of a window -------------------------------------------------------------------
+
+TactionsGraphe::TactionsGraphe(QWidget& fenetre, Tsource source)
+    : QObject(&fenetre), fenetre_(fenetre), source_(std::move(source)) {
+  setObjectName(QStringLiteral("ActionsGraphe"));
+  auto cree = [this](const char* nom, const QString& texte) {
+    auto* a = new QAction(texte, &fenetre_);
+    a->setObjectName(QString::fromLatin1(nom));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    fenetre_.addAction(a);
+    return a;
+  };
+  copier = cree("CopierItem", QStringLiteral("Copier graphe"));
+  copier->setStatusTip(QStringLiteral("Copier le graphe dans le presse-papiers"));
+  connect(copier, &QAction::triggered, this, [this] { Copie(format); });
+  enregistrer = cree("EnregistrerGrapheItem", QStringLiteral("Enregistrer graphe"));
+  connect(enregistrer, &QAction::triggered, this, [this] { Enregistre(); });
+  imprimer = cree("ImprimeGrItem", QStringLiteral("&Imprimer graphe"));
+  imprimer->setStatusTip(QStringLiteral("Imprimer le graphe"));
+  connect(imprimer, &QAction::triggered, this, [this] { Imprime(); });
+}
+
+TgrapheKor* TactionsGraphe::graphe() const {
+  TgrapheKor* g = source_.graphe ? source_.graphe() : nullptr;
+  return g && g->grapheOK ? g : nullptr;
+}
+
+bool TactionsGraphe::Copie(TgrapheClipBoard f) {
+  if (TgrapheKor* g = graphe()) {
+    VersPressePapier(*g, f);
+    return true;
+  }
+  if (!source_.image) return false;
+  const QImage image = source_.image();
+  if (image.isNull()) return false;
+  ImageVersPressePapier(image, f);
+  return true;
+}
+
+bool TactionsGraphe::EnregistreSous(const std::string& nomFichier) {
+  TgrapheKor* g = graphe();
+  if (nomFichier.empty() || (!g && !source_.image)) return false;
+  // A bare name is written with ".PNG": that is the file asked about.
+  std::string nom = nomFichier;
+  if (QFileInfo(QString::fromStdString(nom)).suffix().isEmpty()) nom += ".PNG";
+  if (!RemplacementPermis(nom)) return false;
+  if (g) return VersFichier(*g, nom);
+  return ImageVersFichier(source_.image, nom);
+}
+
+bool TactionsGraphe::Enregistre() {
+  if (!graphe() && !source_.image) return false;
+  return EnregistreSous(ChoixFichierImage(&fenetre_));
+}
+
+bool TactionsGraphe::Imprime() { return source_.imprime && source_.imprime(); }
+
+void TactionsGraphe::AjouteAuMenu(QMenu& menu) const {
+  if (!menu.isEmpty()) menu.addSeparator();
+  menu.addAction(copier);
+  menu.addAction(enregistrer);
+  menu.addAction(imprimer);
+}
+
+void TactionsGraphe::MenuLocalSur(QWidget& vue, const QString& nom, std::function<void(QMenu&)> debut) {
+  vue.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&vue, &QWidget::customContextMenuRequested, this, [this, &vue, nom, debut](const QPoint& p) {
+    QMenu menu(&vue);
+    menu.setObjectName(nom);
+    if (debut) debut(menu);
+    AjouteAuMenu(menu);
+    menu.exec(vue.mapToGlobal(p));
+  });
+}

@@ -1,0 +1,89 @@
+// The copy, picture-save and print commands of every graph window and their
+// entries in its local menu. One clipboard encoder, one save dialog with
+// one overwrite rule, one printing routine that asks for the printer and
+// says its errors: the windows only say what is copied, saved and printed.
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "graph/graphker.h"
+#include "numeric/enumerations.h"
+
+class QAction;
+class QMenu;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// The save dialog of graph pictures, in the data folder (object name
+// "SaveDialog"; JPEG, PNG
+// and Bitmap; a bare name takes the extension of the chosen filter, "png"
+// at first). The chosen name, or empty when cancelled. The dialog does
+// not ask about an existing file: RemplacementPermis does, once for each
+// file written.
+std::string ChoixFichierImage(QWidget* parent, const QString& titre = QStringLiteral("Enregistrer graphe"));
+
+// The one overwrite rule of pictures: a file that exists is replaced only
+// after Confirmation("<name> existe déjà. Le remplacer ?").
+bool RemplacementPermis(const std::string& nomFichier);
+
+// The printer of the run: each print dialog starts from the last choices.
+QPrinter& ImprimanteGraphe();
+
+// The one printing routine of the graph windows: the print dialog on
+// ImprimanteGraphe(), then the job (ImprimeTravail: the user's name at the
+// top, landscape when paysage) in which corps draws. A job that cannot
+// start or a failing corps is said through AfficheErreur. False when the
+// user cancelled or nothing was printed.
+bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
+                         const std::function<bool(QPrinter&, QPainter&, int&)>& corps);
+
+// The commands of one graph window: "Copier graphe", "Enregistrer graphe"
+// and "&Imprimer graphe", actions of the window (object names CopierItem,
+// EnregistrerGrapheItem, ImprimeGrItem). The window gives what they act
+// on; its tool buttons trigger them and its local menu lists them. The
+// set of the window's main graph is named "ActionsGraphe" (the main
+// window's Copy uses it).
+class TactionsGraphe : public QObject {
+  Q_OBJECT
+public:
+  struct Tsource {
+    // The graph copied and saved; nullptr, or a graph not drawn, copies
+    // and saves nothing.
+    std::function<TgrapheKor*()> graphe;
+    // Windows without a TgrapheKor (the 3D view): the picture instead.
+    std::function<QImage()> image;
+    // The window's printout, usually through ImprimeAvecDialogue; true
+    // when something was printed.
+    std::function<bool()> imprime;
+  };
+  TactionsGraphe(QWidget& fenetre, Tsource source);
+
+  QAction* copier = nullptr;
+  QAction* enregistrer = nullptr;
+  QAction* imprimer = nullptr;
+  // The clipboard format of "Copier graphe".
+  TgrapheClipBoard format = gcPng;
+
+  // The picture to the clipboard; false when there is nothing to copy.
+  bool Copie(TgrapheClipBoard f);
+  // The save dialog, then the picture to the chosen file.
+  bool Enregistre();
+  // The picture to nomFichier (no dialog) under the overwrite rule.
+  bool EnregistreSous(const std::string& nomFichier);
+  bool Imprime();
+  // The three commands at the end of menu, after a separator when the menu
+  // already holds entries.
+  void AjouteAuMenu(QMenu& menu) const;
+  // The local menu of vue on its right click (object name nom): the
+  // window's own entries (debut, may be empty), then the three commands.
+  void MenuLocalSur(QWidget& vue, const QString& nom, std::function<void(QMenu&)> debut = {});
+
+private:
+  QWidget& fenetre_;
+  Tsource source_;
+  TgrapheKor* graphe() const;
+};
