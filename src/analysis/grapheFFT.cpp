@@ -36,7 +36,7 @@ void RazGrapheFFT() {
 
 namespace {
 
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, RazGrapheFFT);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazGrapheFFT);
 
 Tpage* pageCour() {
   return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;

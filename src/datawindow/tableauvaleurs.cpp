@@ -520,5 +520,5 @@ void RazTableauValeurs() {
   DataModif = false;
   IncrementAuto = false;
 }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, RazTableauValeurs);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazTableauValeurs);
 }  // namespace

@@ -567,5 +567,5 @@ void EcritDocument(const std::string& nom) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazOptionsDocument);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOptionsDocument);
 }  // namespace

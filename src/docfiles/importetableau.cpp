@@ -810,5 +810,5 @@ bool TFormDDE::LitEnteteVernier() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazEchange);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEchange);
 }  // namespace

@@ -184,5 +184,5 @@ std::string ExecuteMacro(const std::string& ligne) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazMacros);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazMacros);
 }  // namespace

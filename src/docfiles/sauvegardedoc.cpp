@@ -322,5 +322,5 @@ void InstalleRelectureDocument() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, InstalleRelectureDocument);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(InstalleRelectureDocument);
 }  // namespace

@@ -30,7 +30,7 @@ void razAnnotations() {
   dialogueTexte = nullptr;
   dialogueLigne = nullptr;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razAnnotations), true);
+const bool enregistre = (EnregistreRaz(razAnnotations), true);
 
 int arrondi(double x) { return static_cast<int>(std::nearbyint(x)); }
 

@@ -22,7 +22,7 @@ namespace {
 void razCurseurs() {
   bornesPermises = true;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razCurseurs), true);
+const bool enregistre = (EnregistreRaz(razCurseurs), true);
 
 Tpage* pageActive() {
   if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;

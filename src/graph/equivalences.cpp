@@ -32,7 +32,7 @@ void razEquivalences() {
   couleurMethTangente = clActiveCaption;
   coeffPente = 1.0;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razEquivalences), true);
+const bool enregistre = (EnregistreRaz(razEquivalences), true);
 
 double at(const TVecteur& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");

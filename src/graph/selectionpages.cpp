@@ -15,7 +15,7 @@ std::function<void()> arretSuperpositionPages;
 namespace {
 
 void razSelectionPages() { arretSuperpositionPages = nullptr; }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razSelectionPages), true);
+const bool enregistre = (EnregistreRaz(razSelectionPages), true);
 
 Tpage* page(int n) { return n >= 1 && n <= NbrePages ? pages[static_cast<std::size_t>(n)] : nullptr; }
 

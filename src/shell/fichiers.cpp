@@ -527,5 +527,5 @@ void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
 }
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazFichiersShell);
+[[maybe_unused]] const bool raz = EnregistreRaz(RazFichiersShell);
 }  // namespace

@@ -631,5 +631,5 @@ const TdescriptionCle* DescriptionReglage(std::string_view section, std::string_
 void RazReglages() { reglages = TreglagesShell{}; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazReglages);
+[[maybe_unused]] const bool raz = EnregistreRaz(RazReglages);
 }
