@@ -5,6 +5,7 @@
 
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -138,6 +139,6 @@ bool TransfertSon(const TvecteurSon& son, int debut, int fin, std::string& erreu
     remplitPage(p, son, debut, fin, k, dt);
     RecalculP(p);
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }

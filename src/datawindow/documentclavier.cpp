@@ -2,6 +2,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
@@ -140,7 +141,7 @@ bool TdocumentClavier::PremierePage() {
       pages[1]->CommentaireP = l;
       break;
     }
-  ModifFichier = true;
+  FixeModifFichier(true);
   pages[pageCourante]->AffecteVariableP(false);
   pages[pageCourante]->AffecteConstParam(false);
   return true;

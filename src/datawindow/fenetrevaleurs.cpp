@@ -3,6 +3,7 @@
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -240,7 +241,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
     if (a.compile) MajBtnClick(true);
     tableau.MajGridVariab = true;
     simulation.AfficheSimulation();
-    ModifFichier = modifie;
+    FixeModifFichier(modifie);
     return a;
   }
   if (a.lieVariables) {

@@ -5,6 +5,7 @@
 
 #include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -35,7 +36,7 @@ bool TfeuilleCalcul::MemoChange() {
   if (pageCourante == 0 || lectureFichier || ajoutFichier) return false;
   Recompiler = true;
   // Any change of the sheet's text is a change of the document.
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -90,7 +91,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   res.succes = true;
   // Lines typed since the last compile change the document even when the
   // count of quantities stays the same.
-  ModifFichier = ModifFichier || compteAvant != NbreGrandeurs || texteChange;
+  if (compteAvant != NbreGrandeurs || texteChange) FixeModifFichier(true);
   NotifieMaj(MajGrandeur);
   return res;
 }

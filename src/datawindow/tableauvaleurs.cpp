@@ -8,6 +8,7 @@
 #include "computation/recalcul.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/macros.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/rtf.h"
@@ -307,7 +308,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
         valeurPresente = true;
     if (!incertitude && saisie && point == N && c >= DerniereColVariab && valeurPresente && N < MaxPoints) {
       p->setNmes(N + 1);
-      ModifFichier = true;
+      FixeModifFichier(true);
       res.ajout = true;
       if (p->NbrePointsSauves + 8 < p->nmes() && servicesOuverture().sauveEtatCourant)
         servicesOuverture().sauveEtatCourant();
@@ -432,7 +433,7 @@ void TtableauVariab::apresEffacement() {
   NotifieMaj(MajEfface);
   MajGridVariab = true;
   TraceGridVariab();
-  ModifFichier = true;
+  FixeModifFichier(true);
 }
 
 bool TtableauVariab::RazPage() {

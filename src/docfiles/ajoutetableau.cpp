@@ -6,6 +6,7 @@
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
@@ -163,7 +164,7 @@ int TFormDDE::ajoutePagesDonnees() {
   if (vellman && LitEnteteVellman()) {
     RecalculP(*pages[static_cast<std::size_t>(pageCourante)]);
     NotifieMaj(MajAjoutPage, 0);
-    ModifFichier = true;
+    FixeModifFichier(true);
     return 1;
   }
 
@@ -250,7 +251,7 @@ int TFormDDE::ajoutePagesDonnees() {
   RecalculP(p);
   ajoutFichier = false;
   NotifieMaj(MajAjoutPage, 0);
-  ModifFichier = true;
+  FixeModifFichier(true);
   return 1;
 }
 
@@ -324,7 +325,7 @@ void TFormDDE::AjoutePointsPressePapier() {
     p.ModifiedP = true;
     RecalculP(p);
     NotifieMaj(MajValeur, 0);
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   donnees.clear();
 }
@@ -403,7 +404,7 @@ void TFormDDE::AjouteColonnesPressePapier() {
       }
     }
     p.ModifiedP = true;
-    ModifFichier = true;
+    FixeModifFichier(true);
     NotifieMaj(MajValeur, 0);
   }
   donnees.clear();

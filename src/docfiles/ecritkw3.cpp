@@ -1,4 +1,5 @@
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/xmldoc.h"
 
 #include <charconv>
@@ -556,7 +557,7 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
     erreur = messageErreurEcriture;
     return false;
   }
-  if (!copieDeTravail) ModifFichier = false;
+  if (!copieDeTravail) FixeModifFichier(false);
   return true;
 }
 

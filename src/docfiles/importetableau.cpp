@@ -21,6 +21,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/nomscolonnes.h"
 #include "docfiles/ouverture.h"
@@ -290,7 +291,7 @@ bool TFormDDE::ImporteDonnees() {
     ModeAcquisition = acqPressePapier;
     s.finOuvertureFichier(true);
     s.sauveEtatCourant();
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   donnees.clear();
   return ok;
@@ -444,7 +445,7 @@ bool TFormDDE::CreeDocumentDonnees() {
     for (int c = 0; c < TailleCarteColonnes; ++c)
       DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
     if (!ajoutePageCourante()) return false;
-    ModifFichier = true;
+    FixeModifFichier(true);
     for (std::size_t i = static_cast<std::size_t>(d + 2); i < donnees.size(); ++i) {
       const std::string l(donnees[i]);
       if (l.find("Index") != std::string::npos || l.find("-------") != std::string::npos ||
@@ -708,7 +709,7 @@ void TFormDDE::LitDonneesVellman() {
   int i = 1;
   while (i < static_cast<int>(donnees.size()) && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]))
     ++i;
-  ModifFichier = true;
+  FixeModifFichier(true);
   LitDonnees(i, NbreVariab);
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = donnees.empty() ? std::string() : donnees[0];
@@ -770,7 +771,7 @@ void TFormDDE::LitDefinitions() {
     DecodeVariab[static_cast<std::size_t>(k++)] = q;
   }
   RelieePageCourante();
-  ModifFichier = true;
+  FixeModifFichier(true);
   int i = d + 1;
   LitDonnees(i, NbreVariab);
 }

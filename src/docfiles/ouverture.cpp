@@ -5,6 +5,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/formats.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
@@ -54,7 +55,7 @@ void FinPremierPlan() {
 void FinOuvertureFichierCoeur(bool lectureOK) {
   lectureFichier = false;
   ajoutFichier = false;
-  ModifFichier = false;
+  FixeModifFichier(false);
   if (lectureOK) {
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[static_cast<std::size_t>(p)])

@@ -6,6 +6,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
@@ -266,7 +267,7 @@ bool TdocumentMisDeCote::restaure() {
   nomFichierDocument = nomFichierDocument_;
   ModeAcquisition = modeAcquisition_;
   ProgrammeAcquisition = programmeAcquisition_;
-  ModifFichier = modifFichier_;
+  FixeModifFichier(modifFichier_);
   erreurLecture = message;
   abandonne();
   // The windows emptied for the read take the document back (the graph

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -70,21 +71,21 @@ bool ToutilsGraphe::ActionDessin(int i, Tdessin* d, TactionDessin action, TCoule
   TgrapheKor& g = graphe(i);
   switch (action) {
     case adProprietes:
-      if (d->LitOption(&g)) ModifFichier = true;
+      if (d->LitOption(&g)) FixeModifFichier(true);
       g.DessinCourant = nullptr;
       break;
     case adCouleur:
       d->pen.couleur = couleur;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
     case adStyle:
       d->pen.style = style;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
     case adSupprime:
       SupprimeDessin(g, d);
       g.DessinCourant = nullptr;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
   }
   redessine(i < 1 || i > 3 ? 1 : i);
@@ -269,7 +270,7 @@ void ToutilsGraphe::finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int
       d->AffectePosition(x, y, sdPoint2, etat.shift);
       d->Fgraphe = &g;
       g.Dessins.push_back(std::move(d));
-      ModifFichier = true;
+      FixeModifFichier(true);
       redessine(f_.indexGrCourant);
     }
   }
@@ -430,7 +431,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           auto& liste = g.Equivalences[static_cast<std::size_t>(pageCourante)];
           if (g.EquivalenceCourante == e) g.EquivalenceCourante = nullptr;
           std::erase_if(liste, [e](const Tequivalence& q) { return &q == e; });
-          ModifFichier = true;
+          FixeModifFichier(true);
           if (!Effaces) SetCurseur(curSelect);
           redessine(ig);
           return;
@@ -926,7 +927,7 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
     case curSelect:
       if (dessinSaisi_ && g.DessinCourant) {
         saisie_.Relache(g, x, y, etat.shift);
-        ModifFichier = true;
+        FixeModifFichier(true);
         redessine(ig);
       } else if (LigneRappelCourante == lrEquivalenceManuelle && equivalenceSaisie_ && g.EquivalenceCourante) {
         if (Modif(g, *g.EquivalenceCourante, x + DeltaXcadre, y + DeltaYcadre, selectEqCourant)) redessine(ig);

@@ -7,6 +7,7 @@
 #include "computation/feuille.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/derivee.h"
 #include "document/evaluateur.h"
@@ -153,7 +154,7 @@ bool Tmodelisation::Modelise(bool ajuste) {
     MajBtnActif = false;
     if (Graphes[1].OptionModele.test(OmEchelle)) Graphes[1].abscisseDefinie = false;
   }
-  if (ajuste) ModifFichier = true;
+  if (ajuste) FixeModifFichier(true);
   ModeleCalc.fill(false);
   if (!MonteCarloActif) NotifieMaj(MajModele);
   return true;

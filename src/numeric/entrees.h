@@ -69,3 +69,12 @@ extern std::function<void()> dialogueCouleursDefaut;
 // default: nothing).
 extern std::function<void()> afficheValeursAnimees;
 
+// ---- The document's shared flags -------------------------------------------
+
+// A flag of the document's state, each set through its routine
+// (numeric/etatdocument.h, docfiles/etatfichier.h, modelling/etatmodele.h).
+enum class TetatDocument { modifFichier, traceIncertitude, modeAcquisition, dispositionFenetres, avecChi2 };
+
+// Told, after the change, when a setting routine changed a flag's value
+// (default: nothing). Defined in numeric/etatdocument.cpp.
+extern std::function<void(TetatDocument quoi)> etatDocumentChange;

@@ -4,6 +4,7 @@
 
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/repertoire.h"
 #include "graph/stylesgraphe.h"
@@ -123,7 +124,7 @@ bool GroupePagesAvecCopie() {
   if (NbrePages < 1 || DocumentOccupe()) return false;
   if (!ecritCopieGroupement()) return false;
   GroupePages();
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -132,7 +133,7 @@ bool GroupeColonnesAvecCopie() {
   if (!Confirmation("Transformer les pages en colonnes")) return false;
   if (!ecritCopieGroupement()) return false;
   GroupePagesColonnes();
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 

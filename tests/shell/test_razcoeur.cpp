@@ -56,6 +56,7 @@
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fft.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/filtres.h"
@@ -197,6 +198,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
        {aLaMain([] { paramAnimes[0] = new TparamAnimation; paramAnimes[12] = new TparamAnimation; },
                 [] { return paramAnimes[0] == nullptr && paramAnimes[12] == nullptr; })}},
       {"RazInstanceUnique", {valeur(PremiereInstance, false)}},
+      {"RazEtatDocument", {entree(etatDocumentChange)}},
       // document
       {"RazEvaluateur", {valeur(indiceHorsBorneNul, true), valeur(ligneLiee, 12)}},
       {"RazEvaluationBlocs",

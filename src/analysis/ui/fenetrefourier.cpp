@@ -434,8 +434,7 @@ void TFgrapheFFT::creeSonagramme() {
       AfficheErreur(e.what());
       return;
     }
-    if (!(f > 0)) return;
-    FreqSonMax = f;
+    if (!FixeFreqSonMax(f)) return;
     coeur_.GrapheFrequence.monde[0].defini = false;
     coeur_.GrapheFrequence.monde[1].defini = false;
     vueF_->invalide();

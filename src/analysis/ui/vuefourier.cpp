@@ -8,6 +8,7 @@
 
 #include "analysis/intervallefourier.h"
 #include "analysis/ui/fenetrefourier.h"
+#include "docfiles/etatfichier.h"
 #include "document/page.h"
 #include "docfiles/ecritkw3.h"
 #include "document/tables.h"
@@ -312,7 +313,7 @@ void TvueFFT::mouseReleaseEvent(QMouseEvent* e) {
     }
   }
   if (saisie_.saisi()) {
-    if (saisie_.Relache(graphe(), x, y, (e->modifiers() & Qt::ShiftModifier) != 0)) ModifFichier = true;
+    if (saisie_.Relache(graphe(), x, y, (e->modifiers() & Qt::ShiftModifier) != 0)) FixeModifFichier(true);
     invalide();
     return;
   }
@@ -349,14 +350,14 @@ Tdessin* TvueFFT::dessinSous(int x, int y) {
 
 void TvueFFT::proprietesDessin(Tdessin* d) {
   if (!d) return;
-  if (d->LitOption(&graphe())) ModifFichier = true;
+  if (d->LitOption(&graphe())) FixeModifFichier(true);
   invalide();
 }
 
 void TvueFFT::supprimeDessin(Tdessin* d) {
   if (!d) return;
   SupprimeDessin(graphe(), d);
-  ModifFichier = true;
+  FixeModifFichier(true);
   invalide();
 }
 

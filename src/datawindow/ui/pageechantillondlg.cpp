@@ -9,6 +9,7 @@
 
 #include "datawindow/ui/nombrepointsbox.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -65,7 +66,7 @@ void TPageEchantillonDlg::accept() {
     if (calculsPage.RecalculP) calculsPage.RecalculP(*p);
     p->AffecteVariableP(false);
     NotifieMaj(MajAjoutPage);
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   QDialog::accept();
 }

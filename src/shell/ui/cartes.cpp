@@ -5,6 +5,7 @@
 
 #include "acquisition/ui/fenetrescartes.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/options.h"
@@ -21,7 +22,7 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   f = new Fenetre(&m);
   f->apresTransfert = [&m](bool nouveauDocument) {
     if (!nouveauDocument) m.EnvoieMaj(MajFichier);
-    ModifFichier = true;
+    FixeModifFichier(true);
     m.GrapheOpen();
     m.UpdateMenuItems();
   };

@@ -6,6 +6,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/fichiertexte.h"
@@ -31,6 +32,6 @@ void TFKorvanelMain::FileNewClipItemClick() {
   panelStatut_->setVisible(NbrePages > 0);
   DispositionFenetres = 2;
   WindowClick();
-  ModifFichier = true;
+  FixeModifFichier(true);
   UpdateMenuItems();
 }

@@ -8,6 +8,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/options.h"
@@ -41,7 +42,7 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
     EnvoieMaj(MajAjoutPage);
   }
   GrapheOpen();
-  ModifFichier = true;
+  FixeModifFichier(true);
   UpdateMenuItems();
 }
 

@@ -7,6 +7,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "editing/fichierlie.h"
 #include "numeric/enumerations.h"
@@ -124,7 +125,7 @@ void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {
   } else {
     EnvoieMaj(MajFichier);
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   GrapheOpen();
   UpdateMenuItems();
 }

@@ -5,6 +5,7 @@
 
 #include "acquisition/ui/fenetreson.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/options.h"
@@ -17,7 +18,7 @@ TFenetreSon* TFKorvanelMain::fenetreSon() {
       if (nouveauDocument) {
         if (dansOuvreSon_) return;  // LitFichier ends the opening
         commandes_.FinOuvertureFichier(true);
-        ModifFichier = true;
+        FixeModifFichier(true);
       } else {
         EnvoieMaj(MajAjoutPage);
       }
