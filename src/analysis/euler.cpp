@@ -8,6 +8,7 @@
 #include "computation/recalcul.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
@@ -1016,7 +1017,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
     g.NbreOrdonnee = r.nbreOrdonnee;
     g.OptionGraphe = r.optionGraphe;
     g.OptionModele = r.optionModele;
-    TraceIncertitude = r.traceIncertitude;
+    FixeTraceIncertitude(r.traceIncertitude);
     VitesseImposee = r.vitesseImposee;
     ReperePage = r.reperePage;
     g.superposePage = r.superposePage;

@@ -8,6 +8,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
@@ -520,7 +521,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     UseChi2 = f.LitBooleen();
     f.PasseLignes(n - 1);
   } else if (a(l, "ELLIPSE")) {
-    TraceIncertitude = f.LitBooleen();
+    FixeTraceIncertitude(f.LitBooleen());
     f.PasseLignes(n - 1);
   } else if (a(l, "uniteSI")) {
     UniteSI = f.LitBooleen();

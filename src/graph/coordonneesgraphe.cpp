@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
@@ -538,7 +539,7 @@ void TcoordonneesPhys::MotifChange(int m) {
   }
   motifCourbe[c()] = m;
   Transfert.Motif[c()] = static_cast<Tmotif>(m);
-  if (m == mIncert) TraceIncertitude = true;
+  if (m == mIncert) FixeTraceIncertitude(true);
 }
 
 void TcoordonneesPhys::CouleurChange(TCouleur col) {

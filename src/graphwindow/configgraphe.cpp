@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
@@ -491,7 +492,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
         TracePoint = tracePoint;
         OrdreLissage = ordre;
         TaillePoint = taille;
-        TraceIncertitude = incert;
+        FixeTraceIncertitude(incert);
       }
       continue;
     }
@@ -556,7 +557,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
             g->useDefaut = false;
             break;
           case 7: g->superposePage = f.LitBooleen(); break;
-          case 8: TraceIncertitude = f.LitBooleen(); break;
+          case 8: FixeTraceIncertitude(f.LitBooleen()); break;
           case 9: ProjeteVecteur = f.LitBooleen(); break;
           case 10: {
             long long v = -1;
@@ -963,7 +964,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
   } else if (nom == "TaillePoint") {
     if (entier(0, 1000, v)) TaillePoint = v;
   } else if (nom == "Ellipse") {
-    TraceIncertitude = LitNoeudBool(n);
+    FixeTraceIncertitude(LitNoeudBool(n));
   } else if (nom == "ProjeteVecteur") {
     ProjeteVecteur = LitNoeudBool(n);
   } else if (nom == "ProlongeVect") {

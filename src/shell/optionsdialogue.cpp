@@ -6,6 +6,7 @@
 #include "datawindow/tableauvaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/evaluateur.h"
 #include "document/unitecalc.h"
 #include "editing/lignes.h"
@@ -249,7 +250,7 @@ bool ToptionsDialogue::AppliqueOK() {
   r.UseMathPlayer = v.UseMathPlayer;
   AvecChi2 = v.AvecChi2;
   UseChi2 = AvecChi2;
-  TraceIncertitude = v.TraceIncertitude || v.AvecChi2;
+  FixeTraceIncertitude(v.TraceIncertitude || v.AvecChi2);
   IncertRect = std::clamp(v.IncertRect, 0, 2);
   // Folders (the pictures' folder is set by its buttons only).
   if (dossierExiste(v.Temp) && RepertoireModifiable(v.Temp)) RepertoireTemp = v.Temp;

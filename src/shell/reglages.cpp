@@ -1,4 +1,5 @@
 #include "shell/reglages.h"
+#include "docfiles/etatfichier.h"
 #include "shell/tablereglages.h"
 
 #include <algorithm>
@@ -479,7 +480,7 @@ void recupereMoteurs() {
 
 // Rules applied after each options reading.
 void reglesApresLecture() {
-  if (reglages.AvecChi2) TraceIncertitude = true;
+  if (reglages.AvecChi2) FixeTraceIncertitude(true);
   UseChi2 = reglages.AvecChi2;
   fixePrecision(precision);
   DegreDerivee = std::clamp(DegreDerivee, 1, 3);

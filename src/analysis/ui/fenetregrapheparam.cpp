@@ -32,6 +32,7 @@
 #include "analysis/ui/choixmodeleglbdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -348,7 +349,7 @@ QWidget* TFgrapheParam::creePanneau() {
   Chi2CB = new QCheckBox("Méthode du chi2", PanelModele);
   connect(Chi2CB, &QCheckBox::toggled, this, [](bool b) {
     AvecChi2 = b;
-    if (b) TraceIncertitude = true;
+    if (b) FixeTraceIncertitude(true);
   });
   options->addWidget(TraceAutoCB);
   options->addWidget(Chi2CB);

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
@@ -151,13 +152,13 @@ void TFgrapheVariab::majControles(int i) {
 }
 
 void TFgrapheVariab::IncertBtnClick(bool presse) {
-  TraceIncertitude = presse;
+  FixeTraceIncertitude(presse);
   if (presse) AvecChi2 = true;
   redessineGraphes();
 }
 
 void TFgrapheVariab::AffIncertClick(bool coche) {
-  TraceIncertitude = coche;
+  FixeTraceIncertitude(coche);
   if (QAction* incert = action("IncertBtn")) incert->setChecked(coche);
   redessineGraphes();
 }
