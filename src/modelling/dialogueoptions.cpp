@@ -6,6 +6,7 @@
 #include "document/compilateur.h"
 #include "document/texteparam.h"
 #include "document/unitecalc.h"
+#include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/uniteker.h"
 
@@ -65,7 +66,7 @@ void ToptionsModeleDlg::Valide(TsetOptionModele& graphe) {
   BandePrediction = bandePrediction;
   NchiffresCorrel = chiffresCorrel;
   // A hidden box is unchecked: chi-square goes with the advanced module.
-  AvecChi2 = chi2Visible && chi2;
+  FixeAvecChi2(chi2Visible && chi2);
   if (AvecChi2) FixeTraceIncertitude(true);
   AjustementLevenberg = levenberg;
   AjustementRecuit = recuit;

@@ -12,6 +12,7 @@
 #include "editing/lignes.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/etatmodele.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -248,7 +249,7 @@ bool ToptionsDialogue::AppliqueOK() {
   AngleEnDegre = v.AngleEnDegre;
   UniteSI = v.UniteSI;
   r.UseMathPlayer = v.UseMathPlayer;
-  AvecChi2 = v.AvecChi2;
+  FixeAvecChi2(v.AvecChi2);
   UseChi2 = AvecChi2;
   FixeTraceIncertitude(v.TraceIncertitude || v.AvecChi2);
   IncertRect = std::clamp(v.IncertRect, 0, 2);

@@ -1,5 +1,6 @@
 #include "shell/reglages.h"
 #include "docfiles/etatfichier.h"
+#include "modelling/etatmodele.h"
 #include "shell/tablereglages.h"
 
 #include <algorithm>
@@ -408,7 +409,7 @@ const std::vector<Tcle>& tableCles() {
 void appliqueMoteurs() {
   const TreglagesShell& r = reglages;
   AjustementLevenberg = r.AjustementLevenberg;
-  AvecChi2 = r.AvecChi2;
+  FixeAvecChi2(r.AvecChi2);
   AjustageAutoGr = r.AjusteAutoGr;
   AjustageAutoLin = r.AjusteAutoLin;
   VisuAjuste = r.VisuAjuste;

@@ -42,6 +42,7 @@
 #include "graph/ui/exportgraphe.h"
 #include "graph/ui/impressiongraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "modelling/etatmodele.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
@@ -348,7 +349,7 @@ QWidget* TFgrapheParam::creePanneau() {
   });
   Chi2CB = new QCheckBox("Méthode du chi2", PanelModele);
   connect(Chi2CB, &QCheckBox::toggled, this, [](bool b) {
-    AvecChi2 = b;
+    FixeAvecChi2(b);
     if (b) FixeTraceIncertitude(true);
   });
   options->addWidget(TraceAutoCB);

@@ -21,6 +21,7 @@
 #include "document/tables.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
 #include "modelling/ui/optionmodeledlg.h"
@@ -153,7 +154,7 @@ void TFgrapheVariab::majControles(int i) {
 
 void TFgrapheVariab::IncertBtnClick(bool presse) {
   FixeTraceIncertitude(presse);
-  if (presse) AvecChi2 = true;
+  if (presse) FixeAvecChi2(true);
   redessineGraphes();
 }
 
