@@ -1027,7 +1027,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
     configCharge = true;
   }
   if (r.avecPlacement) {
-    DispositionFenetres = 4;
+    FixeDispositionFenetres(4);
     if (rappels.place) rappels.place({r.etatFenetre, r.haut, r.gauche, r.largeur, r.hauteur});
   }
   lieAxes();

@@ -144,7 +144,7 @@ void LitSousSectionDisposition(TlecteurKw3& f, int n, TdispositionFenetre& d) {
   d.largeur = f.LitEntier();
   d.hauteur = f.LitEntier();
   d.lue = true;
-  DispositionFenetres = 4;
+  FixeDispositionFenetres(4);
   f.PasseLignes(n - 5);
 }
 

@@ -708,7 +708,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       etat.hauteur = entierBorne(f, 0, CompteMaximal);
       f.PasseLignes(L - 5);
       etat.placementLu = true;
-      DispositionFenetres = 4;
+      FixeDispositionFenetres(4);
     } else if (mot == "DEFAUT") {
       g->useDefaut = g->useDefautX = true;
       g->useZoom = false;
@@ -1042,7 +1042,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, int& indexMon
     }
     etat = e;
     etat.placementLu = true;
-    DispositionFenetres = 4;
+    FixeDispositionFenetres(4);
   } else if (nom == "ParamAnim") {
     const int i = attribut(n, "Index");
     if (i >= 0 && i < NbreParamAnimes) paramAnime(i).loadXML(n);

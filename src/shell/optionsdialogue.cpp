@@ -220,7 +220,7 @@ bool ToptionsDialogue::AppliqueOK() {
   DataTrieDoc = DataTrie;
   indiceHorsBorneNul = v.indiceHorsBorneNul;
   r.ClavierAvecGraphe = v.ClavierAvecGraphe;
-  DispositionFenetres = std::clamp(v.DispositionFenetres, 0, 4);
+  FixeDispositionFenetres(std::clamp(v.DispositionFenetres, 0, 4));
   TracePoint = static_cast<std::uint8_t>(std::clamp(v.TracePoint, 0, 2));
   r.OptionGrapheDefaut = (r.OptionGrapheDefaut & ~(bit(0) | bit(7))) | (v.Grille ? bit(0) : 0u) |
                          (v.ZeroGradue ? bit(7) : 0u);

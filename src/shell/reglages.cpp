@@ -366,7 +366,7 @@ const std::vector<Tcle>& tableCles() {
                  }}, TgenreCle::booleen, 0, 1));
     t.push_back(decrite({"FENETRE", "Disposition", UG | ecritureS,
                  [](const TiniMemoire& ini, bool) {
-                   DispositionFenetres = static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4));
+                   FixeDispositionFenetres(static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4)));
                  },
                  [](TiniMemoire& ini) {
                    if (DispositionFenetres != 4) ini.WriteInteger("FENETRE", "Disposition", DispositionFenetres);

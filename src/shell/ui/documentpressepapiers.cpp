@@ -30,7 +30,7 @@ void TFKorvanelMain::FileNewClipItemClick() {
   envoieGraphe(MajNouveau);
   envoieGraphe(MajFichier);
   panelStatut_->setVisible(NbrePages > 0);
-  DispositionFenetres = 2;
+  FixeDispositionFenetres(2);
   WindowClick();
   FixeModifFichier(true);
   UpdateMenuItems();

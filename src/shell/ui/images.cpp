@@ -36,7 +36,7 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
   if (nouveauDocument) {
     // The import has ended the opening (the graph took the table's options).
     panelStatut_->setVisible(NbrePages > 0);
-    DispositionFenetres = 2;
+    FixeDispositionFenetres(2);
     WindowClick();
   } else {
     EnvoieMaj(MajAjoutPage);

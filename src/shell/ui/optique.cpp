@@ -120,7 +120,7 @@ void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {
     envoieGraphe(MajNouveau);
     envoieGraphe(MajFichier);
     panelStatut_->setVisible(NbrePages > 0);
-    DispositionFenetres = 2;
+    FixeDispositionFenetres(2);
     WindowClick();
   } else {
     EnvoieMaj(MajFichier);
