@@ -13,6 +13,7 @@
 #include "editing/operationspages.h"
 #include "graph/graphker.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -54,7 +55,7 @@ bool TdocumentClavier::OK(TgrapheKor* g) {
   grapheMinMax = true;
   DataTrieDoc = !TriCB;
   nomFichierDocument.clear();
-  ModeAcquisition = 0;
+  FixeModeAcquisition(0);
   int W = 0;
   std::array<int, 5> mondeLigne{};
   auto refuse = [this](TgrilleClavier grille, int r, int c) {

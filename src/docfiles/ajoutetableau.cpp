@@ -15,6 +15,7 @@
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -52,7 +53,7 @@ void TFormDDE::AjouteDonnees() {
   if (r == 6) {
     const std::uint8_t mode = ModeAcquisition;
     ImporteDonnees();
-    ModeAcquisition = mode;
+    FixeModeAcquisition(mode);
   }
   donnees.clear();
   ajoutFichier = false;
@@ -81,7 +82,7 @@ bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
           p.CommentaireP = NomFichier.substr(NomFichier.find_last_of('/') + 1) + " : " + p.CommentaireP;
         }
       }
-      ModeAcquisition = mode;
+      FixeModeAcquisition(mode);
     }
   } catch (const std::exception&) {
     resultat = false;

@@ -33,6 +33,7 @@
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -288,7 +289,7 @@ bool TFormDDE::ImporteDonnees() {
   }
   if (ok) {
     nomFichierDocument.clear();
-    ModeAcquisition = acqPressePapier;
+    FixeModeAcquisition(acqPressePapier);
     s.finOuvertureFichier(true);
     s.sauveEtatCourant();
     FixeModifFichier(true);
@@ -382,7 +383,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     bool miriade = false;
     const std::string ext = std::filesystem::path(NomFichier).extension().string();
     if (egalSansCasse(ext, ".txt") && EstFichierEphemerides(donnees, miriade)) {
-      ModeAcquisition = acqFichier;
+      FixeModeAcquisition(acqFichier);
       ok = ImporteEphemeride(miriade);
       if (!ok && erreurLecture.empty()) erreurLecture = messageFormatFichierIncorrect;
       donnees.clear();
@@ -394,7 +395,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     ok = false;
     erreurLecture = messageFormatFichierIncorrect;
   }
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   donnees.clear();
   return ok;
 }

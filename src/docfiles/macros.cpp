@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/instanceunique.h"
@@ -44,7 +45,7 @@ void CollerNouveauDocument() {
   EnregistreProgramme();
   servicesOuverture().ouvreFenetres();
   if (FormDDE.ImportePressePapier()) {
-    ModeAcquisition = acqExterne;
+    FixeModeAcquisition(acqExterne);
   }
 }
 

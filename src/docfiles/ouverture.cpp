@@ -15,6 +15,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -120,9 +121,9 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
         });
         if (ok) {
           nomFichierDocument = nom;
-          ModeAcquisition = acqFichier;
+          FixeModeAcquisition(acqFichier);
         } else {
-          ModeAcquisition = mode;
+          FixeModeAcquisition(mode);
         }
         break;
       }

@@ -16,6 +16,7 @@
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -265,7 +266,7 @@ bool TdocumentMisDeCote::restaure() {
     pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
   }
   nomFichierDocument = nomFichierDocument_;
-  ModeAcquisition = modeAcquisition_;
+  FixeModeAcquisition(modeAcquisition_);
   ProgrammeAcquisition = programmeAcquisition_;
   FixeModifFichier(modifFichier_);
   erreurLecture = message;

@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/operationspages.h"
+#include "numeric/etatdocument.h"
 #include "numeric/filtres.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -98,7 +99,7 @@ TpageAjoutee AjoutePageSimulee() {
 bool NouvelleSimulation() {
   if (DocumentOccupe()) return false;
   nomFichierDocument.clear();
-  ModeAcquisition = acqSimulation;
+  FixeModeAcquisition(acqSimulation);
   OrdreLissage = 3;
   OrdreFiltrage = 2;
   if (!AjoutePage()) return false;

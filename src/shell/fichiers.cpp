@@ -27,6 +27,7 @@
 #include "import/ouverture.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -298,7 +299,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       // short sound).
       if (!ui_.chargeSon(nom)) return false;
       NouveauDocument();
-      ModeAcquisition = acqSon;
+      FixeModeAcquisition(acqSon);
       ui_.montreSon();
       if (pageCourante > 0) {
         FinOuvertureFichier(true, nom);
@@ -319,7 +320,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
         nomFichierDocument = nom;
         // A document keeps the origin it was saved with (a video document
         // offers its video window again); a table comes from a file.
-        if (lecteur == Tlecteur::tableur) ModeAcquisition = acqFichier;
+        if (lecteur == Tlecteur::tableur) FixeModeAcquisition(acqFichier);
       }
     }
   } catch (const std::exception& e) {

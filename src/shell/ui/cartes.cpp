@@ -8,6 +8,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -34,7 +35,7 @@ void montre(TFKorvanelMain& m, bool nouveauDocument, int mode) {
   if (nouveauDocument) {
     if (!m.commandes().VerifSauve(true)) return;
     nomFichierDocument.clear();
-    ModeAcquisition = static_cast<std::uint8_t>(mode);
+    FixeModeAcquisition(static_cast<std::uint8_t>(mode));
   }
   Fenetre* f = fenetre<Fenetre>(m);
   f->show();

@@ -11,6 +11,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrechrono.h"
@@ -58,12 +59,12 @@ void montreGrande(QWidget* f) {
 
 void TFKorvanelMain::nouvellesCourbes() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqCourbes;
+  FixeModeAcquisition(acqCourbes);
   montreGrande(fenetreCourbes());
 }
 
 void TFKorvanelMain::nouvelleChrono() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqChronophoto;
+  FixeModeAcquisition(acqChronophoto);
   montreGrande(fenetreChrono());
 }

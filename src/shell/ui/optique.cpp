@@ -11,6 +11,7 @@
 #include "document/tables.h"
 #include "editing/fichierlie.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/camerav4l2.h"
@@ -108,7 +109,7 @@ bool TFKorvanelMain::ouvreImage(const std::string& nom) {
 void TFKorvanelMain::nouvelleIntensite() {
   if (!commandes_.VerifSauve(true)) return;
   nomFichierDocument.clear();
-  ModeAcquisition = acqOptique;
+  FixeModeAcquisition(acqOptique);
   TFenetreOptique* f = fenetreOptique();
   f->showMaximized();
   f->raise();

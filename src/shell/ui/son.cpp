@@ -8,6 +8,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -43,7 +44,7 @@ void TFKorvanelMain::montreSon() {
 
 void TFKorvanelMain::nouveauSon() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqSon;
+  FixeModeAcquisition(acqSon);
   TFenetreSon* f = fenetreSon();
   f->show();
   f->raise();

@@ -1,5 +1,6 @@
 // The main window's side of the video window: made at first use, shown
 // maximised for "Nouveau > Video" and for File > Open of a video file.
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrevideo.h"
@@ -20,7 +21,7 @@ bool TFKorvanelMain::chargeVideo(const std::string& nom) {
 }
 
 void TFKorvanelMain::montreVideo() {
-  ModeAcquisition = acqVideo;
+  FixeModeAcquisition(acqVideo);
   TFenetreVideo* f = fenetreVideo();
   f->showMaximized();
   f->raise();
