@@ -7,6 +7,7 @@
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
@@ -15,10 +16,6 @@
 #include "numeric/uniteker.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 // A code of no row of the table: the table rebuilt, the point forgotten.
 bool codeAutre(int code) {
@@ -246,7 +243,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
   }
   if (a.lieVariables) {
     ajoutFichier = false;
-    if (Tpage* p = pageEnCours()) p->AffecteVariableP(false);
+    if (Tpage* p = PageCouranteOuRien()) p->AffecteVariableP(false);
     if (ModeAcquisition == acqSimulation) simulation.InitSimulation();
     else simulation.visible = false;
   }
@@ -261,7 +258,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
     grandeurs[IndexDeltaT]->nom = "Δ" + grandeurs[0]->nom;
   if (a.selectionPoint) tableau.SelectionPoint(static_cast<int>(argument));
   if (a.triPage)
-    if (Tpage* p = pageEnCours(); p && p->TriAfaire) p->Tri();
+    if (Tpage* p = PageCouranteOuRien(); p && p->TriAfaire) p->Tri();
   if (a.traceGrid && code != MajFichier && !a.grillesParam) {
     // TraceGrid: the active tab's grid.
     if (onglet == Tonglet::tableau) tableau.TraceGridVariab();
@@ -273,7 +270,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
 }
 
 void NouveauTirage() {
-  if (Tpage* p = pageEnCours()) {
+  if (Tpage* p = PageCouranteOuRien()) {
     RecalculP(*p);
     p->AffecteVariableP(false);
   }
@@ -326,7 +323,7 @@ bool TvaleursCoeur::UniteSIBtnClick() {
 }
 
 bool TvaleursCoeur::ChangeOnglet(Tonglet nouveau) {
-  if (!pageEnCours()) return false;
+  if (!PageCouranteOuRien()) return false;
   if (onglet == Tonglet::expressions && feuille.Recompiler && !feuille.CompilationEnCours) MajBtnClick(false);
   onglet = nouveau;
   if (onglet == Tonglet::parametres) grilles.TraceGridParam();

@@ -9,6 +9,7 @@
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
@@ -18,10 +19,6 @@
 #include "numeric/utf8.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 std::string sansBlancs(std::string s) {
   SupprimeBlancs(s);
@@ -71,7 +68,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   }
   res.panneau = PanneauValeurs(lignes, res.panneauVisible);
   // The checks that follow a successful compile.
-  if (const Tpage* p = pageEnCours()) {
+  if (const Tpage* p = PageCouranteOuRien()) {
     const std::string manque = MessageValeurManquante(*p);
     if (!manque.empty()) {
       res.message = manque;

@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/equivalences.h"
@@ -22,11 +23,6 @@
 #include "numeric/utf8.h"
 
 namespace {
-
-Tpage* pageCouranteOuNul() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 Tgrandeur* grandeurCode(int code) {
   if (code < 0 || code >= NbreGrandeurs) return nullptr;
@@ -360,13 +356,13 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           const int k = CourbeProche(g, x, y);
           if (k >= 0 && g.courbes[static_cast<std::size_t>(k)]->IndexModele > 0 &&
               !g.courbes[static_cast<std::size_t>(k)]->CourbeExp) {
-            if (Tpage* p = pageCouranteOuNul()) ModelesGr[1].SetParametres(p->ValeurParam[ParamNormal]);
+            if (Tpage* p = PageCouranteOuRien()) ModelesGr[1].SetParametres(p->ValeurParam[ParamNormal]);
             SetCurseur(curModeleGr);
             redessine(ig);
             return;
           }
         }
-        const Tpage* p = pageCouranteOuNul();
+        const Tpage* p = PageCouranteOuRien();
         for (std::size_t k = 0; k < g.courbes.size(); ++k) {
           const TCourbe& c = *g.courbes[k];
           if (c.Page != pageCourante || (c.IndexModele != 0 && !c.CourbeExp)) continue;
@@ -541,7 +537,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
           if (UseSelect) hint = "Cliquer sur un point pour tracer (ou effacer) un vecteur";
           if (g.indicateur && x < g.LargCarac) hint = "Clic droit pour changer d'indicateur";
           if (f_.indexPointCourant >= 0) {
-            const Tpage* p = pageCouranteOuNul();
+            const Tpage* p = PageCouranteOuRien();
             const bool actif = !p || f_.indexPointCourant >= p->nmes() || p->getPointActif(f_.indexPointCourant);
             hint = actif ? hintSupprDesactive : hintSupprActive;
           } else if (CurMovePermis) {
@@ -845,7 +841,7 @@ void ToutilsGraphe::lectEcart(TgrapheKor& g) {
 }
 
 void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
-  const Tpage* p = pageCouranteOuNul();
+  const Tpage* p = PageCouranteOuRien();
   const Tmodele* m = modeles[1];
   if (!p || !m) return;
   // The page point nearest to the mouse on the curve of model 1's data (the
@@ -873,7 +869,7 @@ void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
 
 void ToutilsGraphe::lectResiduGraphe(TgrapheKor& g, int x, int y) {
   RazPanel(0);
-  const Tpage* p = pageCouranteOuNul();
+  const Tpage* p = PageCouranteOuRien();
   const Tmodele* m = modeles[1];
   if (!p || !m || g.courbes.empty()) return;
   int px = x, py = y;
@@ -1029,7 +1025,7 @@ void ToutilsGraphe::GommeRectangle(int x, int y) {
   zoneZoom.Right = x;
   zoneZoom.Bottom = y;
   bool supprime = false;
-  Tpage* p = pageCouranteOuNul();
+  Tpage* p = PageCouranteOuRien();
   if (p && !DocumentOccupe()) {
     if (x == zoneZoom.Left || y == zoneZoom.Top) {
       // The first curve of the current page's points (with superposed

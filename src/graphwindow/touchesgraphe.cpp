@@ -11,6 +11,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -21,10 +22,6 @@
 #include "numeric/hooks.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 bool bit(std::uint32_t m, int b) { return ((m >> b) & 1u) != 0; }
 
@@ -238,7 +235,7 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
 
 TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
   TeffetTouche e;
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!p || p->nmes() <= 0) return e;
   const int dernier = p->nmes() - 1;
   TgrapheKor& g = f.G(f.indexGrCourant);
@@ -263,7 +260,7 @@ TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
 
 TeffetTouche TtouchesGraphe::equivalence(Ttouche t) {
   TeffetTouche e;
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   const int gr = f.indexGrCourant;
   TgrapheKor& g = f.G(gr);
   if (!p || p->nmes() <= 0 || !g.EquivalenceCourante) return e;
@@ -390,7 +387,7 @@ void TtouchesGraphe::SupprimeDessin(int indexGr, Tdessin* d) {
 
 bool TtouchesGraphe::VerifTriDonnees() {
   if (!f.prevenirTri || !f.modelisation.etatModele.test(ModeleDefini)) return false;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return false;
   const int n = p->nmes();
   if (n < 2 || n > maxPointsVerifTri) return false;

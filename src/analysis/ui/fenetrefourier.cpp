@@ -34,6 +34,7 @@
 #include "computation/fourierpage.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -51,10 +52,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-Tpage* pageCour() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
 
 Tgrandeur* grandeurTri() {
   const int t = indexVarTri;
@@ -185,7 +182,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   timerSon->setObjectName(QStringLiteral("TimerWav"));
   timerSon->setInterval(PeriodeTimerSon);
   connect(timerSon, &QTimer::timeout, this, [this] {
-    Tpage* p = pageCour();
+    Tpage* p = PageCouranteOuRien();
     if (!son_->enCours() || !p) return;
     const TVecteur* t = abscisses(*p);
     if (!t || static_cast<std::size_t>(p->debutFFT) >= t->size()) return;
@@ -475,7 +472,7 @@ bool TFgrapheFFT::Prepare(bool& impossible) {
 }
 
 void TFgrapheFFT::MajAffichage() {
-  if (!pageCour()) return;
+  if (!PageCouranteOuRien()) return;
   coeur_.GrapheTemps.modif = coeur_.GrapheFrequence.modif;
   coeur_.majRaiesAfaire = true;
   vueF_->invalide();
@@ -485,7 +482,7 @@ void TFgrapheFFT::MajAffichage() {
 }
 
 void TFgrapheFFT::majPeriodeEdit() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   Tgrandeur* t = grandeurTri();
   if (p && t && !periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(t->formatValeurEtUnite(p->PeriodeFFT)));
 }
@@ -633,7 +630,7 @@ void TFgrapheFFT::TableauItemClick(bool presse) {
 }
 
 void TFgrapheFFT::RecalculPageCourante() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   RecalculFourierP(*p);
   coeur_.RazSon = true;
@@ -642,7 +639,7 @@ void TFgrapheFFT::RecalculPageCourante() {
 }
 
 void TFgrapheFFT::PeriodeBtnClick() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = coeur_.indexFonction;
   if (!p || q < 0 || q >= NbreSlots) return;
   IntervallePeriode(*p, p->ValeurVar[static_cast<std::size_t>(q)]);
@@ -652,7 +649,7 @@ void TFgrapheFFT::PeriodeBtnClick() {
 }
 
 void TFgrapheFFT::ToutBtnClick() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   IntervalleTout(*p);
   periodeAjustee = false;
@@ -661,14 +658,14 @@ void TFgrapheFFT::ToutBtnClick() {
 }
 
 void TFgrapheFFT::SpinClick(bool debut, bool monte) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   const bool fait = debut ? (monte ? DebutPlus(*p) : DebutMoins(*p)) : (monte ? FinPlus(*p) : FinMoins(*p));
   if (fait) RecalculPageCourante();
 }
 
 bool TFgrapheFFT::ValidePeriode(const QString& texte) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   Tgrandeur* t = grandeurTri();
   const TVecteur* x = p ? abscisses(*p) : nullptr;
   if (!p || !t || !x) return false;
@@ -681,7 +678,7 @@ bool TFgrapheFFT::ValidePeriode(const QString& texte) {
 }
 
 void TFgrapheFFT::RelacheSpan(int x1, int x2) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const TVecteur* x = p ? abscisses(*p) : nullptr;
   if (!p || !x) return;
   double t1 = 0, t2 = 0, y = 0;
@@ -988,7 +985,7 @@ void TFgrapheFFT::PlayBtnClick() {
     finSon();
     return;
   }
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = coeur_.indexFonction;
   const TVecteur* t = p ? abscisses(*p) : nullptr;
   if (!p || !t || q < 0 || q >= NbreSlots) return;
@@ -1007,7 +1004,7 @@ void TFgrapheFFT::PlayBtnClick() {
 
 void TFgrapheFFT::AnimationBtnClick(bool presse) {
   QAction* a = action("AnimationBtn");
-  if (presse && (!pageCour() || NbreConstExp == 0)) {
+  if (presse && (!PageCouranteOuRien() || NbreConstExp == 0)) {
     a->setChecked(false);
     return;
   }

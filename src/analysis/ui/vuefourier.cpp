@@ -11,6 +11,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/page.h"
 #include "docfiles/ecritkw3.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
@@ -19,10 +20,6 @@
 #include "graph/ui/surfacepainter.h"
 
 namespace {
-
-Tpage* pageCour() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
 
 // Distance in pixels under which a press grabs a span mark.
 constexpr int PriseMarque = 5;
@@ -89,7 +86,7 @@ void TvueFFT::dessineImage() {
 }
 
 void TvueFFT::placeMarques() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = fenetre_.coeur().indexFonction;
   const int t = indexVarTri;
   if (!p || t >= NbreGrandeurs || q < 0 || q >= NbreSlots) return;
@@ -214,7 +211,7 @@ void TvueFFT::mouseMoveEvent(QMouseEvent* e) {
       setCursor(bord ? Qt::SplitHCursor : (x > xDebut && x < xFin) ? Qt::OpenHandCursor : Qt::ArrowCursor);
       return;
     }
-    Tpage* p = pageCour();
+    Tpage* p = PageCouranteOuRien();
     const int minimum = LargeurMinimaleIntervalle(width(), p ? p->nmes() : 1);
     const TRect& c = graphe().LimiteCourbe;
     if (action == curDebut && x < xFin - minimum) xDebut = x;
