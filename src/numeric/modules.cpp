@@ -51,8 +51,8 @@ int EtageSource(std::string_view fichier) {
   return -1;
 }
 
-bool EnregistreRaz(TrazModule raz, bool arret, std::source_location lieu) {
-  const int couche = EtageSource(lieu.file_name());
+bool EnregistreRaz(TrazModule raz, bool arret, const char* fichier) {
+  const int couche = EtageSource(fichier);
   auto& r = registre();
   const bool deja = std::any_of(r.begin(), r.end(), [raz](const Tenregistrement& e) { return e.raz == raz; });
   if (raz && !deja) r.push_back({couche, raz, arret});

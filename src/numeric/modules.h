@@ -12,17 +12,16 @@
 // cmake/couches.txt (folders of one line share a floor).
 #pragma once
 
-#include <source_location>
 #include <string_view>
 #include <vector>
 
 using TrazModule = void (*)();
 
-// Records raz for the layer of the file that calls it (lieu), as a stop when
-// arret is true; always true (for use as a static initialiser). A routine is
-// recorded once.
-bool EnregistreRaz(TrazModule raz, bool arret = false,
-                   std::source_location lieu = std::source_location::current());
+// Records raz for the layer of the file that calls it (fichier, the caller's
+// own by default), as a stop when arret is true; always true (for use as a
+// static initialiser). A routine is recorded once. (__builtin_FILE rather
+// than std::source_location, which the fuzz build's clang lacks.)
+bool EnregistreRaz(TrazModule raz, bool arret = false, const char* fichier = __builtin_FILE());
 
 // The floor of a source file of src/ (its folder's line of
 // cmake/couches.txt, 0 for the lowest), -1 for a file elsewhere.
