@@ -13,11 +13,30 @@ endif()
 # korvanel_installe_bibliotheque(<target>)
 # Installs a shared library of the project beside the programs' own folder
 # (lib/korvanel, found through the programs' RPATH).
+# Every symbol of a shared library must come from the library itself or
+# from those it links (-z defs): a folder that calls a folder above it, which
+# it does not link, fails to link instead of working only inside programs
+# that happen to link both.
 function(korvanel_installe_bibliotheque cible)
   if(KORVANEL_PARTAGEES)
+    target_link_options(${cible} PRIVATE -Wl,-z,defs)
     set_target_properties(${cible} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${cible} LIBRARY DESTINATION lib/korvanel)
   endif()
+endfunction()
+
+# korvanel_liens_descendants(<subsystem> <targets...>)
+# A folder's library links only the libraries of folders on lower floors
+# (cmake/couches.txt): with -z defs, a call upwards then fails to link.
+function(korvanel_liens_descendants sub)
+  foreach(cible ${ARGN})
+    if(cible MATCHES "^korvanel_([a-z]+)(_ui)?$")
+      set(autre ${CMAKE_MATCH_1})
+      if(NOT autre STREQUAL sub AND NOT KORVANEL_ETAGE_${autre} LESS KORVANEL_ETAGE_${sub})
+        message(FATAL_ERROR "korvanel_${sub} lie ${cible}, qui n'est pas d'un étage plus bas (cmake/couches.txt)")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # korvanel_core_library(<subsystem> [DEPS targets...])
@@ -29,6 +48,7 @@ function(korvanel_core_library sub)
   add_library(korvanel_${sub} ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
   korvanel_installe_bibliotheque(korvanel_${sub})
   target_include_directories(korvanel_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  korvanel_liens_descendants(${sub} ${K_DEPS})
   target_link_libraries(korvanel_${sub} PUBLIC ${K_DEPS})
 endfunction()
 
@@ -42,6 +62,7 @@ function(korvanel_ui_library sub)
   korvanel_installe_bibliotheque(korvanel_${sub}_ui)
   set_target_properties(korvanel_${sub}_ui PROPERTIES AUTOMOC ON)
   target_include_directories(korvanel_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  korvanel_liens_descendants(${sub} ${K_DEPS})
   target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
 endfunction()
 

@@ -5,6 +5,7 @@
 #include "document/tables.h"
 #include "import/contrat.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
 
@@ -71,6 +72,6 @@ bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool&
     erreur = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
     return false;
   }
-  ModeAcquisition = static_cast<std::uint8_t>(mode);
+  FixeModeAcquisition(static_cast<std::uint8_t>(mode));
   return true;
 }

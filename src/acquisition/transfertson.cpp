@@ -5,6 +5,7 @@
 
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -12,6 +13,7 @@
 #include "editing/lignes.h"
 #include "editing/operationspages.h"
 #include "import/contrat.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "numeric/son.h"
 
@@ -104,7 +106,7 @@ bool TransfertSon(const TvecteurSon& son, int debut, int fin, std::string& erreu
     }
     remplitPage(*pages[static_cast<std::size_t>(pageCourante)], son, debut, fin, k, dt);
     nomFichierDocument.clear();
-    ModeAcquisition = acqSon;
+    FixeModeAcquisition(acqSon);
     if (fenetresDocument.grapheVariab) {
       TreglagesGraphe& g = fenetresDocument.grapheVariab->Graphe(1);
       g.coordonnee[1].nomX = "t";
@@ -138,6 +140,6 @@ bool TransfertSon(const TvecteurSon& son, int debut, int fin, std::string& erreu
     remplitPage(p, son, debut, fin, k, dt);
     RecalculP(p);
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }

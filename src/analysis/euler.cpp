@@ -8,11 +8,13 @@
 #include "computation/recalcul.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/unitecalc.h"
 #include "graph/reglagestrace.h"
@@ -31,11 +33,6 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr TCouleur couleurModeleEuler = 0xFF0000;  // blue
 constexpr TCouleur couleurAncienEuler = clSkyBlue;
-
-Tpage* pageActive() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 bool vide(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
 
@@ -252,7 +249,7 @@ void TgrapheEuler::analyseModele() {
     AfficheErreur(messageErreurCompile, 0);
     return;
   }
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   for (int m = 1; m <= NbreModele; ++m) {
     Tmodele& M = *modeles[static_cast<std::size_t>(m)];
     Tgrandeur* p = nullptr;
@@ -275,7 +272,7 @@ void TgrapheEuler::analyseModele() {
 }
 
 void TgrapheEuler::remetParametresLus() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page || parametresLus.empty()) return;
   for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
     Tgrandeur* g = parametre(p);
@@ -332,7 +329,7 @@ void TgrapheEuler::ConstruitModele() {
     c.nomY = quantite(3);
   }
   GraphePrinc.modif.set(gmModele);
-  if (Tpage* page = pageActive()) {
+  if (Tpage* page = PageCouranteOuRien()) {
     page->ParamAjustes = false;
     page->ModeleCalcule = false;
     page->ModeleErrone = false;
@@ -350,7 +347,7 @@ void TgrapheEuler::ConstruitModele() {
 // ---- Computing ---------------------------------------------------------------------------
 
 double TgrapheEuler::Pas(int n) {
-  const Tpage* page = pageActive();
+  const Tpage* page = PageCouranteOuRien();
   if (!page || n < 1 || page->nmes() < 2) return NaN;
   const TVecteur& x = page->ValeurVar[0];
   if (x.size() < static_cast<std::size_t>(page->nmes())) return NaN;
@@ -380,7 +377,7 @@ void TgrapheEuler::SetNbrePas(int n) {
 }
 
 void TgrapheEuler::ParametresParDefaut() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p)
     if (std::isnan(page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)]) && parametre(p))
@@ -388,7 +385,7 @@ void TgrapheEuler::ParametresParDefaut() {
 }
 
 void TgrapheEuler::ValeursInitialesExp() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (page && page->nmes() > 0)
     for (int m = 1; m <= NbreModele; ++m) {
       const int p = paramInitModele[static_cast<std::size_t>(m)];
@@ -400,7 +397,7 @@ void TgrapheEuler::ValeursInitialesExp() {
 }
 
 void TgrapheEuler::GardeCourbesPrecedentes() {
-  const Tpage* page = pageActive();
+  const Tpage* page = PageCouranteOuRien();
   if (!page || !page->ModeleCalcule || finCalcul < 0) return;
   oldvaleurYEuler = valeursEuler;
   oldAbscissePas_ = abscissePas_;
@@ -409,7 +406,7 @@ void TgrapheEuler::GardeCourbesPrecedentes() {
 }
 
 void TgrapheEuler::CalculModele() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   page->ModeleCalcule = false;
   page->ModeleErrone = true;
@@ -515,7 +512,7 @@ void TgrapheEuler::CalculModele() {
 
 std::vector<TligneEuler> TgrapheEuler::MajResultat() const {
   std::vector<TligneEuler> r;
-  const Tpage* page = pageActive();
+  const Tpage* page = PageCouranteOuRien();
   if (page && page->ModeleCalcule && etatModele.test(ModeleDefini)) {
     for (int m = 1; m <= NbreModele; ++m) {
       const Tmodele& M = *modeles[static_cast<std::size_t>(m)];
@@ -549,7 +546,7 @@ void TgrapheEuler::MemoModeleChange(const std::vector<std::string>& lignes, bool
 }
 
 void TgrapheEuler::invalide() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) {
     memo.clear();
     memoAChanger = true;
@@ -571,7 +568,7 @@ void TgrapheEuler::Active() {
 // ---- Tuning ----------------------------------------------------------------------------
 
 double TgrapheEuler::valeurParam(int p) const {
-  const Tpage* page = pageActive();
+  const Tpage* page = PageCouranteOuRien();
   if (!page || p < 1 || p > MaxParametres) return NaN;
   return page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
 }
@@ -582,7 +579,7 @@ std::string TgrapheEuler::nomParam(int p) const {
 }
 
 void TgrapheEuler::ModifParam(int p, double coeff) {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   Tgrandeur* g = parametre(p);
   if (!page || !g) return;
   ParamEditCourant = p;
@@ -594,7 +591,7 @@ void TgrapheEuler::ModifParam(int p, double coeff) {
 }
 
 void TgrapheEuler::ValeurInit(int p) {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (page && page->nmes() > 0)
     for (int m = 1; m <= NbreModele && etatModele.test(ModeleDefini); ++m) {
       if (paramInitModele[static_cast<std::size_t>(m)] != p) continue;
@@ -606,7 +603,7 @@ void TgrapheEuler::ValeurInit(int p) {
 }
 
 bool TgrapheEuler::ValideParam(int p, const std::string& texte, bool maj) {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page || p < 1 || p > MaxParametres) return false;
   double v = NaN;
   try {
@@ -624,7 +621,7 @@ bool TgrapheEuler::ValideParam(int p, const std::string& texte, bool maj) {
 
 void TgrapheEuler::ChoixCoordonnees() {
   TgrapheKor& g = GraphePrinc;
-  const Tpage* page = pageActive();
+  const Tpage* page = PageCouranteOuRien();
   TCoordonnee& c = g.coordonnee[1];
   c.codeY = IndexNom(c.nomY);
   c.codeX = IndexNom(c.nomX);
@@ -662,7 +659,7 @@ void TgrapheEuler::ChoixCoordonnees() {
 void TgrapheEuler::MajCourbes() {
   TgrapheKor& g = GraphePrinc;
   ChoixCoordonnees();
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   if (page->TriAfaire) page->Tri();
   const TCoordonnee& c = g.coordonnee[1];
@@ -720,7 +717,7 @@ void TgrapheEuler::MajCourbes() {
 }
 
 bool TgrapheEuler::PreparePeinture() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page || ajoutFichier) return false;
   TgrapheKor& g = GraphePrinc;
   g.grapheOK = NbreVariab >= 2 && NbrePages >= 1;
@@ -831,7 +828,7 @@ std::vector<std::string> TgrapheEuler::LignesImpression() const {
   std::vector<std::string> r = {"Modélisation"};
   for (const auto& l : memo)
     if (!vide(l)) r.push_back(l);
-  if (const Tpage* page = pageActive()) r.push_back(page->TitrePage());
+  if (const Tpage* page = PageCouranteOuRien()) r.push_back(page->TitrePage());
   for (const auto& l : MajResultat()) r.push_back(l.texte);
   return r;
 }
@@ -842,7 +839,7 @@ void TgrapheEuler::Maj(int code, std::intptr_t argument) {
   TgrapheKor& g = GraphePrinc;
   g.modif.reset();
   g.modif.set(gmXY);
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   auto pageNonCalculee = [page] {
     if (page) {
       page->ModeleCalcule = false;
@@ -1016,7 +1013,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
     g.NbreOrdonnee = r.nbreOrdonnee;
     g.OptionGraphe = r.optionGraphe;
     g.OptionModele = r.optionModele;
-    TraceIncertitude = r.traceIncertitude;
+    FixeTraceIncertitude(r.traceIncertitude);
     VitesseImposee = r.vitesseImposee;
     ReperePage = r.reperePage;
     g.superposePage = r.superposePage;
@@ -1026,7 +1023,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
     configCharge = true;
   }
   if (r.avecPlacement) {
-    DispositionFenetres = 4;
+    FixeDispositionFenetres(4);
     if (rappels.place) rappels.place({r.etatFenetre, r.haut, r.gauche, r.largeur, r.hauteur});
   }
   lieAxes();

@@ -5,10 +5,12 @@
 
 #include "computation/feuille.h"
 #include "analysis/intervallefourier.h"
+#include "analysis/optionsfourier.h"
 #include "computation/fourierpage.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -40,11 +42,7 @@ void RazGrapheFFT() {
 
 namespace {
 
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, RazGrapheFFT);
-
-Tpage* pageCour() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazGrapheFFT);
 
 Tgrandeur* grandeur(int i) { return (i >= 0 && i < NbreGrandeurs) ? grandeurs[i] : nullptr; }
 
@@ -128,7 +126,7 @@ void TgrapheFFT::ClicGrandeur(const std::string& nom, bool presse) {
 // ---- Curves --------------------------------------------------------------------------------
 
 bool TgrapheFFT::SonagrammePermis() {
-  const Tpage* p = pageCour();
+  const Tpage* p = PageCouranteOuRien();
   return p && p->nmes() > PointsSonagramme;
 }
 
@@ -221,7 +219,7 @@ void TgrapheFFT::construitSpectres() {
     if (superpose) {
       for (int j = 1; j <= NbrePages; ++j)
         if (pages[j] && pages[j]->Active) listePages.push_back(j);
-    } else if (pageCour()) {
+    } else if (PageCouranteOuRien()) {
       listePages.push_back(pageCourante);
     }
     for (int j : listePages) {
@@ -380,7 +378,7 @@ void TgrapheFFT::construitSpectres() {
 }
 
 void TgrapheFFT::construitSonagramme() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   GrapheFrequence.NbreOrdonnee = 1;
   GrapheFrequence.coordonnee[1].nomY = ListeY.front();
   GrapheFrequence.coordonnee[1].iMondeC = 1;
@@ -413,7 +411,7 @@ void TgrapheFFT::construitSonagramme() {
 }
 
 void TgrapheFFT::MajSonagramme() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = indexFonction;
   if (!p || q == GrandeurInconnue || q < 0 || q >= NbreSlots) return;
   const TVecteur& t = p->ValeurVar[static_cast<std::size_t>(indexTri())];
@@ -468,8 +466,7 @@ void TgrapheFFT::ChangePasSonCalcul(int pas) {
 }
 
 bool TgrapheFFT::ChangeFreqSonMax(double f) {
-  if (!(f > 0) || !std::isfinite(f)) return false;
-  FreqSonMax = f;
+  if (!std::isfinite(f) || !FixeFreqSonMax(f)) return false;
   GrapheFrequence.monde[0].defini = false;
   GrapheFrequence.monde[1].defini = false;
   return true;
@@ -483,7 +480,7 @@ void TgrapheFFT::ChangeDecibelSonagramme(bool avec, int decades) {
 
 bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
   texteImpossible = false;
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p || NbrePages == 0 || majFichierEnCours) return false;
   if (p->nmes() < 16) {
     texteImpossible = true;
@@ -569,7 +566,7 @@ void TgrapheFFT::BandeauAnimation(bool avec, int x, int y) {
   d->vertical = false;
   d->pen.couleur = static_cast<TCouleur>(couleurCourbe[1]);
   d->Texte = {texte};
-  if (pageCour() && g.monde[0].a != 0 && g.monde[1].a != 0) g.MondeRT(x, y, 1, d->x1, d->y1);
+  if (PageCouranteOuRien() && g.monde[0].a != 0 && g.monde[1].a != 0) g.MondeRT(x, y, 1, d->x1, d->y1);
   d->x2 = d->x1;
   d->y2 = d->y1;
 }
@@ -600,7 +597,7 @@ bool TgrapheFFT::Deplace(int x, int x0) {
 }
 
 double TgrapheFFT::FrequenceEchantillonnage() {
-  const Tpage* p = pageCour();
+  const Tpage* p = PageCouranteOuRien();
   if (!p) return 0;
   const TVecteur& t = p->ValeurVar[static_cast<std::size_t>(indexTri())];
   const int d = std::max(p->debutFFT, 0), f = std::min(p->finFFT, p->nmes() - 1);
@@ -918,7 +915,7 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.superposePage = GrapheFrequence.superposePage;
   r.graduation = GrapheFrequence.monde[1].Graduation;
   r.MinidB = GrapheFrequence.monde[1].MinidB;
-  const Tpage* p = pageCour();
+  const Tpage* p = PageCouranteOuRien();
   r.nmes = p ? p->nmes() : 0;
   r.fenetre = FenetreFFT;
   r.precision = PrecisionFFT;

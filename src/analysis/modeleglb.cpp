@@ -41,7 +41,7 @@ void razModeleGlb() {
   for (auto& l : CovarianceParamGlb) l.fill(0);
   ParamAjustesGlb = false;
 }
-[[maybe_unused]] const bool enregistre = EnregistreRaz(CoucheFenetres, razModeleGlb);
+[[maybe_unused]] const bool enregistre = EnregistreRaz(razModeleGlb);
 
 int nbreModeles() { return std::clamp(NbreModeleGlb, 0, MaxModeles); }
 Tmodele& modele(int m) { return *modelesGlb[static_cast<std::size_t>(m)]; }

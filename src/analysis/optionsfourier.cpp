@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/reglagestrace.h"
+#include "numeric/dossiers.h"
+#include "numeric/fft.h"
 #include "numeric/litnombre.h"
+#include "numeric/pics.h"
 
 int MiniDecibelEnDB(double ratio) {
   if (!(ratio > 0) || !std::isfinite(ratio)) return 0;
@@ -42,4 +46,23 @@ void LimitesManuelles(const std::string& texteMin, const std::string& texteMax, 
   if (!lit(texteMin, fmin)) fmin = 1;
   if (!lit(texteMax, fmax)) fmax = 100 * fmin;
   if (fmax < fmin) std::swap(fmin, fmax);
+}
+
+TreglagesFourierCommuns ReglagesCommuns() {
+  return {NbreHarmAff, PrecisionFFT, FenetreFFT, complementZeroFFT, Periodique, WidthEcran};
+}
+
+void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r) {
+  NbreHarmAff = r.nbreHarmAff;
+  PrecisionFFT = r.precisionFFT;
+  FenetreFFT = r.fenetreFFT;
+  complementZeroFFT = r.complementZeroFFT;
+  Periodique = r.periodique;
+  WidthEcran = r.widthEcran;
+}
+
+bool FixeFreqSonMax(double f) {
+  if (!(f > 0)) return false;
+  FreqSonMax = f;
+  return true;
 }

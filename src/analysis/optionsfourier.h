@@ -2,6 +2,7 @@
 // dialogs: the decibel floor's steps, the per-mille precision, the frequency
 // limits typed for a manual scale.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The floor shown in dB for a ratio (Round(20 log10)); 0 for a ratio that
@@ -21,3 +22,24 @@ double PrecisionDePourMille(int pourMille);
 // unreadable upper text 100 times the lower limit; the pair in order.
 void LimitesManuelles(const std::string& texteMin, const std::string& texteMax, double& fmin,
                       double& fmax);
+
+// The settings of the Fourier options dialog kept by lower modules: peaks
+// (numeric/pics.h), windowing and zero padding (numeric/fft.h), periodic
+// signals (numeric/dossiers.h) and the screen line width (graph). The
+// dialog reads them from here and hands them back through
+// AppliqueReglagesCommuns, so that the window writes no lower module's
+// globals itself.
+struct TreglagesFourierCommuns {
+  int nbreHarmAff = 0;
+  double precisionFFT = 0;
+  std::uint8_t fenetreFFT = 0;
+  bool complementZeroFFT = false;
+  bool periodique = false;
+  int widthEcran = 1;
+};
+TreglagesFourierCommuns ReglagesCommuns();
+void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r);
+
+// The sonogram's highest frequency typed in the window (FreqSonMax): false,
+// and nothing changed, unless it is positive.
+bool FixeFreqSonMax(double f);

@@ -5,6 +5,7 @@
 
 #include "analysis/intervallefourier.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -178,7 +179,7 @@ void TsourisFourier::Relache(TboutonSouris bouton, const TetatSouris& etat, int 
     }
   }
   if (vue.saisie.saisi()) {
-    if (vue.saisie.Relache(g(), x, y, etat.shift)) ModifFichier = true;
+    if (vue.saisie.Relache(g(), x, y, etat.shift)) FixeModifFichier(true);
     repeint();
     return;
   }
@@ -201,7 +202,7 @@ void TsourisFourier::Relache(TboutonSouris bouton, const TetatSouris& etat, int 
     return;
   }
   if (outil_ == curTexteF || outil_ == curLigneF) {
-    if (vue.FinTrace(g(), x, y, etat.shift)) ModifFichier = true;
+    if (vue.FinTrace(g(), x, y, etat.shift)) FixeModifFichier(true);
     SetOutil(curSelectF);
     repeint();
     return;
@@ -249,7 +250,7 @@ bool TsourisFourier::Espace(int x, int y) {
   if (!g().grapheOK || !(outil_ == curSelectF || outil_ == curReticuleF)) return false;
   if (c_.sonagramme) {
     if (!c_.MarqueSonagramme(x, y)) return false;
-    ModifFichier = true;
+    FixeModifFichier(true);
   } else {
     double f = 0, a = 0;
     g().MondeRT(x, y, 1, f, a);
@@ -266,14 +267,14 @@ Tdessin* TsourisFourier::DessinSous(int x, int y) {
 
 void TsourisFourier::Proprietes(Tdessin* d) {
   if (!d) return;
-  if (d->LitOption(&g())) ModifFichier = true;
+  if (d->LitOption(&g())) FixeModifFichier(true);
   repeint();
 }
 
 void TsourisFourier::Supprime(Tdessin* d) {
   if (!d) return;
   SupprimeDessin(g(), d);
-  ModifFichier = true;
+  FixeModifFichier(true);
   repeint();
 }
 

@@ -9,6 +9,7 @@
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
@@ -51,7 +52,6 @@ double lireReel(const std::string& t, double siVide, double siIllisible) {
     return siIllisible;
   }
 }
-Tpage* pageNo(int i) { return i >= 1 && i <= NbrePages ? pages[static_cast<std::size_t>(i)] : nullptr; }
 TVecteur colonne(const Tpage& p, int index) {
   const TVecteur& v = p.ValeurVar[static_cast<std::size_t>(index)];
   return TVecteur(v.begin(), v.begin() + std::min<std::ptrdiff_t>(p.nmes(), static_cast<std::ptrdiff_t>(v.size())));
@@ -217,7 +217,7 @@ Tstatistique::~Tstatistique() = default;
 bool Tstatistique::etudieVariable() const { return genreIndex(indexStat) == Variable; }
 
 TcalculStatistique& Tstatistique::statCourante() {
-  Tpage* p = pageNo(pageCourante);
+  Tpage* p = PageNumero(pageCourante);
   return etudieVariable() && p ? p->Stat : StatGlb;
 }
 
@@ -232,7 +232,7 @@ void Tstatistique::choisitGrandeur() {
   }
   const int a = indexVariab[0], b = indexVariab[1];
   indexStat = b;
-  const Tpage* p = pageNo(pageCourante);
+  const Tpage* p = PageNumero(pageCourante);
   if (!p) return;
   const TmotifStat m = DetecteMotif(colonne(*p, a), colonne(*p, b), p->nmes());
   if (!m.trouve) return;
@@ -260,7 +260,7 @@ void Tstatistique::remplitPages() {
   };
   TVecteur glb;
   for (int i = 1; i <= NbrePages; ++i) {
-    Tpage* p = pageNo(i);
+    Tpage* p = PageNumero(i);
     if (!p) continue;
     if (parPage) {
       glb.push_back(p->ValeurParametre(indexStat));
@@ -543,7 +543,7 @@ void Tstatistique::Reconstruit() {
   if (reglages.superposition && etudieVariable()) {
     int k = 0;
     for (int i = 1; i <= NbrePages; ++i) {
-      Tpage* p = pageNo(i);
+      Tpage* p = PageNumero(i);
       if (!p || !p->Active) continue;
       ++k;
       p->Stat.Calcul();

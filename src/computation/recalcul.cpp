@@ -699,5 +699,5 @@ void RazRecalcul() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheCalcul, RazRecalcul);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazRecalcul);
 }  // namespace

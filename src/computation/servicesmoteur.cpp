@@ -6,6 +6,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/textemodele.h"
 #include "numeric/entier.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Tpage* pageDuNumero(int n) { return (n >= 1 && n <= NbrePages) ? pages[n] : nullptr; }
-
 }  // namespace
 
 bool ChercheZero(TCodePage page, TcodeGrandeur index, const Telement* f, const Telement* g,
@@ -26,7 +25,7 @@ bool ChercheZero(TCodePage page, TcodeGrandeur index, const Telement* f, const T
   x = NaN;
   Tgrandeur* abscisse = index < NbreSlots ? grandeurs[index] : nullptr;
   if (!abscisse) return false;
-  if (Tpage* p = pageDuNumero(page)) p->AffecteConstParam(false);
+  if (Tpage* p = PageNumero(page)) p->AffecteConstParam(false);
   try {
     auto F = [&](double t) {
       abscisse->valeurCourante = t;
@@ -64,7 +63,7 @@ bool ChercheZero(TCodePage page, TcodeGrandeur index, const Telement* f, const T
 
 double OrdreDeGrandeur(const Tgrandeur& g) {
   double resultat = NaN;
-  const Tpage* courante = pageDuNumero(pageCourante);
+  const Tpage* courante = PageNumero(pageCourante);
   for (int i = 0; i < NbreGrandeurs && std::isnan(resultat); ++i) {
     const Tgrandeur* q = grandeurs[i];
     if (!q || !q->UniteEgale(g)) continue;
@@ -99,7 +98,7 @@ double OrdreDeGrandeur(const Tgrandeur& g) {
 
 void calculLigne(Tpage& p, int r) {
   if (r < 0 || r >= p.nmes()) return;
-  Tpage* courante = pageDuNumero(pageCourante);
+  Tpage* courante = PageNumero(pageCourante);
   p.AffecteVariableP(false);
   p.AffecteConstParam(false);
   AffecteLigne(r);

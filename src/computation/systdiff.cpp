@@ -558,5 +558,5 @@ void RemplitAbscisseSimulationP(Tpage& p) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheCalcul, RazSystemes);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazSystemes);
 }  // namespace

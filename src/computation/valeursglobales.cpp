@@ -1020,5 +1020,5 @@ void RazValeursGlobales() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheCalcul, RazValeursGlobales);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazValeursGlobales);
 }  // namespace

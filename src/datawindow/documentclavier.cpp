@@ -2,6 +2,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
@@ -12,6 +13,7 @@
 #include "editing/operationspages.h"
 #include "graph/graphker.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -53,7 +55,7 @@ bool TdocumentClavier::OK(TgrapheKor* g) {
   grapheMinMax = true;
   DataTrieDoc = !TriCB;
   nomFichierDocument.clear();
-  ModeAcquisition = 0;
+  FixeModeAcquisition(0);
   int W = 0;
   std::array<int, 5> mondeLigne{};
   auto refuse = [this](TgrilleClavier grille, int r, int c) {
@@ -140,7 +142,7 @@ bool TdocumentClavier::PremierePage() {
       pages[1]->CommentaireP = l;
       break;
     }
-  ModifFichier = true;
+  FixeModifFichier(true);
   pages[pageCourante]->AffecteVariableP(false);
   pages[pageCourante]->AffecteConstParam(false);
   return true;

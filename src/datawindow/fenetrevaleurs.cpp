@@ -3,9 +3,11 @@
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
@@ -14,10 +16,6 @@
 #include "numeric/uniteker.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 // A code of no row of the table: the table rebuilt, the point forgotten.
 bool codeAutre(int code) {
@@ -143,7 +141,7 @@ void LitSousSectionDisposition(TlecteurKw3& f, int n, TdispositionFenetre& d) {
   d.largeur = f.LitEntier();
   d.hauteur = f.LitEntier();
   d.lue = true;
-  DispositionFenetres = 4;
+  FixeDispositionFenetres(4);
   f.PasseLignes(n - 5);
 }
 
@@ -240,12 +238,12 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
     if (a.compile) MajBtnClick(true);
     tableau.MajGridVariab = true;
     simulation.AfficheSimulation();
-    ModifFichier = modifie;
+    FixeModifFichier(modifie);
     return a;
   }
   if (a.lieVariables) {
     ajoutFichier = false;
-    if (Tpage* p = pageEnCours()) p->AffecteVariableP(false);
+    if (Tpage* p = PageCouranteOuRien()) p->AffecteVariableP(false);
     if (ModeAcquisition == acqSimulation) simulation.InitSimulation();
     else simulation.visible = false;
   }
@@ -260,7 +258,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
     grandeurs[IndexDeltaT]->nom = "Δ" + grandeurs[0]->nom;
   if (a.selectionPoint) tableau.SelectionPoint(static_cast<int>(argument));
   if (a.triPage)
-    if (Tpage* p = pageEnCours(); p && p->TriAfaire) p->Tri();
+    if (Tpage* p = PageCouranteOuRien(); p && p->TriAfaire) p->Tri();
   if (a.traceGrid && code != MajFichier && !a.grillesParam) {
     // TraceGrid: the active tab's grid.
     if (onglet == Tonglet::tableau) tableau.TraceGridVariab();
@@ -272,7 +270,7 @@ TactionMaj TvaleursCoeur::WMKorMaj(int code, std::intptr_t argument) {
 }
 
 void NouveauTirage() {
-  if (Tpage* p = pageEnCours()) {
+  if (Tpage* p = PageCouranteOuRien()) {
     RecalculP(*p);
     p->AffecteVariableP(false);
   }
@@ -325,7 +323,7 @@ bool TvaleursCoeur::UniteSIBtnClick() {
 }
 
 bool TvaleursCoeur::ChangeOnglet(Tonglet nouveau) {
-  if (!pageEnCours()) return false;
+  if (!PageCouranteOuRien()) return false;
   if (onglet == Tonglet::expressions && feuille.Recompiler && !feuille.CompilationEnCours) MajBtnClick(false);
   onglet = nouveau;
   if (onglet == Tonglet::parametres) grilles.TraceGridParam();

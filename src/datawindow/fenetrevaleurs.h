@@ -13,6 +13,7 @@
 #include "datawindow/simulation.h"
 #include "datawindow/tableauvaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "numeric/entrees.h"
 
 // Tabs of the window, in their order.
 enum class Tonglet { parametres, tableau, expressions, mathplayer, python };
@@ -73,9 +74,7 @@ struct TplacementFenetre {
 // fichier" for a file, "Acquisition par " and the acquisition program's
 // name (no folder, no extension) for an outside program, else "Nouvelle page".
 std::string TexteAjoutPage(int mode, const std::string& programme);
-// The main window's page-add command, which the data window's button runs;
-// installed by the main window, empty without it.
-extern std::function<void()> commandeAjoutPage;
+// The main window's page-add command, commandeAjoutPage: numeric/entrees.h.
 
 // Texts of the unit-prefix buttons and of the Tableau tab's warning.
 std::string TexteBoutonUniteSI();

@@ -5,9 +5,11 @@
 
 #include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
@@ -17,10 +19,6 @@
 #include "numeric/utf8.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 std::string sansBlancs(std::string s) {
   SupprimeBlancs(s);
@@ -35,7 +33,7 @@ bool TfeuilleCalcul::MemoChange() {
   if (pageCourante == 0 || lectureFichier || ajoutFichier) return false;
   Recompiler = true;
   // Any change of the sheet's text is a change of the document.
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -70,7 +68,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   }
   res.panneau = PanneauValeurs(lignes, res.panneauVisible);
   // The checks that follow a successful compile.
-  if (const Tpage* p = pageEnCours()) {
+  if (const Tpage* p = PageCouranteOuRien()) {
     const std::string manque = MessageValeurManquante(*p);
     if (!manque.empty()) {
       res.message = manque;
@@ -90,7 +88,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   res.succes = true;
   // Lines typed since the last compile change the document even when the
   // count of quantities stays the same.
-  ModifFichier = ModifFichier || compteAvant != NbreGrandeurs || texteChange;
+  if (compteAvant != NbreGrandeurs || texteChange) FixeModifFichier(true);
   NotifieMaj(MajGrandeur);
   return res;
 }

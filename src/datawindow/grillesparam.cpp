@@ -7,6 +7,7 @@
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -254,7 +255,7 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
     page.ValeurConst[static_cast<std::size_t>(q)] = x / g->CoeffAff;
   }
   res.stocke = true;
-  ModifFichier = true;
+  FixeModifFichier(true);
   if (etaitInvalide && !constanteInvalide(page) && erreurCompileAffichee) {
     res.recompile = true;
   } else if (!constanteInvalide(page)) {

@@ -5,6 +5,7 @@
 #include "datawindow/fenetrevaleurs.h"
 #include "datawindow/tableauvaleurs.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/fonctionsglobales.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
@@ -224,7 +225,7 @@ bool TnouvelleGrandeur::Valide() {
     }
     if (genre == TgenreNouvelle::parametreExp && generationAuto) GenereParametre(index, nbrePages);
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -234,7 +235,7 @@ void AjouteNouvelleGrandeur(TvaleursCoeur& coeur, const TnouvelleGrandeur& d) {
     if (!l->empty()) memo.push_back(*l);
   coeur.fenetre.setMemo(memo);
   coeur.feuille.Recompiler = d.Arecompiler;
-  ModifFichier = true;
+  FixeModifFichier(true);
   if (d.Arecompiler) coeur.WMKorCalcul(1);
   else NotifieMaj(MajGrandeur);
 }

@@ -5,6 +5,7 @@
 
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
@@ -236,7 +237,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
   } else {
     q->UniteGraphe.clear();
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
@@ -18,10 +19,6 @@
 #include "numeric/options.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 std::string general(double v, int chiffres) { return FormatGeneral(v, chiffres, 2, separateurDecimal); }
 
@@ -61,7 +58,7 @@ double maxiDeValeurs(double premier, double dernier, int n) {
 }  // namespace
 
 void TboiteSimulation::InitSimulation() {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   visible = true;
   if (NbreGrandeurs > 0) {
@@ -83,7 +80,7 @@ void TboiteSimulation::InitSimulation() {
 
 void TboiteSimulation::AfficheSimulation() {
   if (ModeAcquisition != acqSimulation) return;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   const double pas = p->DeltaSimulation();
   NmesEdit = std::to_string(p->nmes());
@@ -105,7 +102,7 @@ void TboiteSimulation::SimulationChange() {
 }
 
 bool TboiteSimulation::ValideSimulation(Tchamp champ) {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return false;
   try {
     if (champ == Tchamp::maxi) p->maxiSimulation = GetFloat(MaxiEdit);
@@ -147,7 +144,7 @@ bool TboiteSimulation::ValideSimulation(Tchamp champ) {
 }
 
 void TboiteSimulation::AppliqueSimulation() {
-  Tpage* courante = pageEnCours();
+  Tpage* courante = PageCouranteOuRien();
   if (!courante) return;
   feuille.CompilationEnCours = true;
   long long lu = 0;

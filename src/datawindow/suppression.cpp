@@ -5,6 +5,7 @@
 
 #include "datawindow/tableauvaleurs.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
@@ -152,7 +153,7 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
       if (Tgrandeur* g = parametreModele(p); g && g->nom == nom) {
         TriPagesParam(p);
         NotifieMaj(MajTri);
-        ModifFichier = true;
+        FixeModifFichier(true);
         return true;
       }
     return false;
@@ -175,7 +176,7 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
             h && h->fonct.genreC != g_experimentale && h->fonct.depend.test(static_cast<std::size_t>(k)))
           h->fonct.expression.clear();
       SupprimeGrandeur(k);
-      ModifFichier = true;
+      FixeModifFichier(true);
       NotifieMaj(MajGrandeur);
       return true;
     }
@@ -186,7 +187,7 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
     case Toperation::oTriPage:
       TriPagesConst(k);
       NotifieMaj(MajTri);
-      ModifFichier = true;
+      FixeModifFichier(true);
       return true;
     case Toperation::oPhase: {
       if (g->fonct.genreC != g_experimentale) {
@@ -207,13 +208,13 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
         RecalculGeneral();
         memo.push_back(nouveau + "=" + expression);
         NotifieMaj(MajGrandeur);
-        ModifFichier = true;
+        FixeModifFichier(true);
         return true;
       }
       const double periode = AngleEnDegre ? 360.0 : 6.283185307179586;
       for (int p = 1; p <= NbrePages; ++p)
         if (pages[p]) PhaseContinueValeurs(pages[p]->ValeurVar[static_cast<std::size_t>(k)], pages[p]->nmes(), periode);
-      ModifFichier = true;
+      FixeModifFichier(true);
       return true;
     }
     case Toperation::oFFT: break;

@@ -8,11 +8,13 @@
 #include "computation/recalcul.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/macros.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/textemodele.h"
@@ -32,10 +34,6 @@ bool IncrementAuto = false;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 bool formatDate(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
 
@@ -139,7 +137,7 @@ void TtableauVariab::PrepareColonnesVariab() {
   ColPermise[1].reset();
   DerniereColVariab = 0;
   saisie = ModeSaisie();
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   const int n = p ? p->nmes() : 0;
   largeurCol0 = n < 100 ? 2 : n < 1000 ? 3 : n <= 9999 ? 4 : 5;
   for (int j = 0; j < NbreVariab; ++j) {
@@ -165,7 +163,7 @@ bool TtableauVariab::TraceGridVariab() {
   if (!MajGridVariab) return false;
   triTexte = indexVarTri < NbreSlots && grandeurs[indexVarTri] && grandeurs[indexVarTri]->fonct.genreC == g_texte &&
              indexVarTri < NbreGrandeurs;
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (NbreVariab > 0 && p) {
     PrepareColonnesVariab();
     colonnes = k() * NbreVariab + 1;
@@ -181,12 +179,12 @@ bool TtableauVariab::TraceGridVariab() {
 }
 
 int TtableauVariab::LigneSaisie() const {
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   return (p && saisie) ? p->nmes() + 2 : -1;
 }
 
 std::string TtableauVariab::TexteCelluleVariab(int c, int r) const {
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!p || c < 0 || r < 0) return {};
   if (r <= 1) {
     if (c == 0) {
@@ -241,7 +239,7 @@ std::string TtableauVariab::AideCelluleVariab(int c, int r) const {
 }
 
 bool TtableauVariab::ToucheAcceptee(char32_t& touche, int c, int r) const {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p || !p->Experimentale || r == 0 || !ColonneEditable(c)) return false;
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
@@ -272,7 +270,7 @@ double demiUnite(const std::string& t) {
 
 TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::string& texte) {
   TvalidationCellule res;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p || c < 1 || r < 2 || colonnes == 0) return res;
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
@@ -307,7 +305,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
         valeurPresente = true;
     if (!incertitude && saisie && point == N && c >= DerniereColVariab && valeurPresente && N < MaxPoints) {
       p->setNmes(N + 1);
-      ModifFichier = true;
+      FixeModifFichier(true);
       res.ajout = true;
       if (p->NbrePointsSauves + 8 < p->nmes() && servicesOuverture().sauveEtatCourant)
         servicesOuverture().sauveEtatCourant();
@@ -349,7 +347,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
 }
 
 bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p || c < 1 || r < 2 || !ColonneEditable(c)) return false;
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
@@ -411,7 +409,7 @@ TtableauVariab::Tselection TtableauVariab::SelectionneLignes(int cp, int rp, int
 }
 
 bool TtableauVariab::SupprimeLignesGrille(int ligne1, int ligne2) {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return false;
   if (ligne1 > ligne2) std::swap(ligne1, ligne2);
   const int debut = std::max(ligne1, 2) - 2;
@@ -432,11 +430,11 @@ void TtableauVariab::apresEffacement() {
   NotifieMaj(MajEfface);
   MajGridVariab = true;
   TraceGridVariab();
-  ModifFichier = true;
+  FixeModifFichier(true);
 }
 
 bool TtableauVariab::RazPage() {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p || !Confirmation(messageEffacementPage)) return false;
   p->setNmes(0);
   apresEffacement();
@@ -444,7 +442,7 @@ bool TtableauVariab::RazPage() {
 }
 
 bool TtableauVariab::QuitteGrille() {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p || !p->TriAfaire) return false;
   p->Tri();
   MajGridVariab = true;
@@ -453,7 +451,7 @@ bool TtableauVariab::QuitteGrille() {
 }
 
 int TtableauVariab::SelectionPoint(int point) {
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!p || point < 0 || point >= p->nmes()) return -1;
   MesureCourante = point;
   return point + 2;
@@ -467,7 +465,7 @@ TgrilleTexte TtableauVariab::Grille() {
 // ---- Whole table, sorting -------------------------------------------------------------------
 
 TgrilleTexte TableauValeurs(const TreglagesTableau& r) {
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!p || NbreVariab == 0) return {};
   TtableauVariab t;
   t.delta = r.delta;
@@ -520,5 +518,5 @@ void RazTableauValeurs() {
   DataModif = false;
   IncrementAuto = false;
 }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, RazTableauValeurs);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazTableauValeurs);
 }  // namespace

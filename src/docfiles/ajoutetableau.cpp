@@ -6,6 +6,7 @@
 #include "computation/recalcul.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
@@ -14,6 +15,7 @@
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -51,7 +53,7 @@ void TFormDDE::AjouteDonnees() {
   if (r == 6) {
     const std::uint8_t mode = ModeAcquisition;
     ImporteDonnees();
-    ModeAcquisition = mode;
+    FixeModeAcquisition(mode);
   }
   donnees.clear();
   ajoutFichier = false;
@@ -80,7 +82,7 @@ bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
           p.CommentaireP = NomFichier.substr(NomFichier.find_last_of('/') + 1) + " : " + p.CommentaireP;
         }
       }
-      ModeAcquisition = mode;
+      FixeModeAcquisition(mode);
     }
   } catch (const std::exception&) {
     resultat = false;
@@ -163,7 +165,7 @@ int TFormDDE::ajoutePagesDonnees() {
   if (vellman && LitEnteteVellman()) {
     RecalculP(*pages[static_cast<std::size_t>(pageCourante)]);
     NotifieMaj(MajAjoutPage, 0);
-    ModifFichier = true;
+    FixeModifFichier(true);
     return 1;
   }
 
@@ -250,7 +252,7 @@ int TFormDDE::ajoutePagesDonnees() {
   RecalculP(p);
   ajoutFichier = false;
   NotifieMaj(MajAjoutPage, 0);
-  ModifFichier = true;
+  FixeModifFichier(true);
   return 1;
 }
 
@@ -324,7 +326,7 @@ void TFormDDE::AjoutePointsPressePapier() {
     p.ModifiedP = true;
     RecalculP(p);
     NotifieMaj(MajValeur, 0);
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   donnees.clear();
 }
@@ -403,7 +405,7 @@ void TFormDDE::AjouteColonnesPressePapier() {
       }
     }
     p.ModifiedP = true;
-    ModifFichier = true;
+    FixeModifFichier(true);
     NotifieMaj(MajValeur, 0);
   }
   donnees.clear();

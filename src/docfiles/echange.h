@@ -24,6 +24,7 @@ class Tpage;
 
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/entrees.h"
 
 // Field separator of the text being imported (ordinals stored nowhere).
 enum TformatSepare : std::uint8_t { sTab, sBlanc, sComma, sSemiColon };
@@ -73,10 +74,7 @@ using TdialogueAjoutPage = std::function<int(const std::vector<std::string>& act
                                              const std::vector<std::string>& ajoutees)>;
 extern TdialogueAjoutPage dialogueAjoutPage;
 
-// The column-naming dialog of a table without headings (TAffecteNomDlg,
-// nomscolonnes.h); shown modally, its answer ignored. Headless default:
-// the dictionary applied as the dialog's activation does, nothing typed.
-extern std::function<void()> dialogueNomsColonnes;
+// The column-naming dialog, dialogueNomsColonnes: numeric/entrees.h.
 
 // Back to the headless dialogs and the start state of the import module.
 void RazEchange();

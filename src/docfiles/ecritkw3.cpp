@@ -1,4 +1,5 @@
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/xmldoc.h"
 
 #include <charconv>
@@ -560,7 +561,7 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
     erreur = messageErreurEcriture;
     return false;
   }
-  if (!copieDeTravail) ModifFichier = false;
+  if (!copieDeTravail) FixeModifFichier(false);
   return true;
 }
 
@@ -571,5 +572,5 @@ void EcritDocument(const std::string& nom) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazOptionsDocument);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOptionsDocument);
 }  // namespace

@@ -118,5 +118,5 @@ bool ExporteFichierTableur(const std::string& NomFichier) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazExport);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazExport);
 }  // namespace

@@ -743,5 +743,5 @@ void RazFusion() { dialogueFusion = dialogueSansFenetre; }
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, RazFusion);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFusion);
 }  // namespace

@@ -21,6 +21,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/nomscolonnes.h"
 #include "docfiles/ouverture.h"
@@ -32,6 +33,7 @@
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -287,10 +289,10 @@ bool TFormDDE::ImporteDonnees() {
   }
   if (ok) {
     nomFichierDocument.clear();
-    ModeAcquisition = acqPressePapier;
+    FixeModeAcquisition(acqPressePapier);
     s.finOuvertureFichier(true);
     s.sauveEtatCourant();
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   donnees.clear();
   return ok;
@@ -381,7 +383,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     bool miriade = false;
     const std::string ext = std::filesystem::path(NomFichier).extension().string();
     if (egalSansCasse(ext, ".txt") && EstFichierEphemerides(donnees, miriade)) {
-      ModeAcquisition = acqFichier;
+      FixeModeAcquisition(acqFichier);
       ok = ImporteEphemeride(miriade);
       if (!ok && erreurLecture.empty()) erreurLecture = messageFormatFichierIncorrect;
       donnees.clear();
@@ -393,7 +395,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     ok = false;
     erreurLecture = messageFormatFichierIncorrect;
   }
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   donnees.clear();
   return ok;
 }
@@ -444,7 +446,7 @@ bool TFormDDE::CreeDocumentDonnees() {
     for (int c = 0; c < TailleCarteColonnes; ++c)
       DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
     if (!ajoutePageCourante()) return false;
-    ModifFichier = true;
+    FixeModifFichier(true);
     for (std::size_t i = static_cast<std::size_t>(d + 2); i < donnees.size(); ++i) {
       const std::string l(donnees[i]);
       if (l.find("Index") != std::string::npos || l.find("-------") != std::string::npos ||
@@ -708,7 +710,7 @@ void TFormDDE::LitDonneesVellman() {
   int i = 1;
   while (i < static_cast<int>(donnees.size()) && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]))
     ++i;
-  ModifFichier = true;
+  FixeModifFichier(true);
   LitDonnees(i, NbreVariab);
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = donnees.empty() ? std::string() : donnees[0];
@@ -770,7 +772,7 @@ void TFormDDE::LitDefinitions() {
     DecodeVariab[static_cast<std::size_t>(k++)] = q;
   }
   RelieePageCourante();
-  ModifFichier = true;
+  FixeModifFichier(true);
   int i = d + 1;
   LitDonnees(i, NbreVariab);
 }
@@ -810,5 +812,5 @@ bool TFormDDE::LitEnteteVernier() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazEchange);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEchange);
 }  // namespace

@@ -19,6 +19,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
@@ -353,9 +354,9 @@ void TlecteurDos::section() {
   } else if (contient(s, U"ACQUISITION")) {
     for (int k = 0; k < n; ++k) {
       if (k == 0) {
-        ModeAcquisition = 0;
+        FixeModeAcquisition(0);
         for (int m = 1; m <= acqSimulation; ++m)
-          if (texte(ligne) == NomModeAcquisition[static_cast<std::size_t>(m)]) ModeAcquisition = acqFichier;
+          if (texte(ligne) == NomModeAcquisition[static_cast<std::size_t>(m)]) FixeModeAcquisition(acqFichier);
         ProgrammeAcquisition = "Acquisition DOS";
       }
       litLigne();
@@ -471,7 +472,7 @@ bool TlecteurDos::lire() {
     erreurLecture = messageFormatIncorrect;
     return false;
   }
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   litLigne();
   memo("'" + texte(ligne));
   litLigne();

@@ -8,6 +8,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
@@ -17,6 +18,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -520,7 +522,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     UseChi2 = f.LitBooleen();
     f.PasseLignes(n - 1);
   } else if (a(l, "ELLIPSE")) {
-    TraceIncertitude = f.LitBooleen();
+    FixeTraceIncertitude(f.LitBooleen());
     f.PasseLignes(n - 1);
   } else if (a(l, "uniteSI")) {
     UniteSI = f.LitBooleen();
@@ -537,11 +539,11 @@ void litEntete(Tlecture& L, const std::string& ligne) {
       w->setMajModelePermis(true);
     }
   } else if (a(l, "ACQUISITION")) {
-    ModeAcquisition = acqExterne;
+    FixeModeAcquisition(acqExterne);
     if (n > 0) {
       const std::string mode = majuscules(f.LitDonneeTextePlain());
       for (int i = 0; i < NbreModesAcquisition; ++i)
-        if (NomModeAcquisition[static_cast<std::size_t>(i)] == mode) ModeAcquisition = static_cast<std::uint8_t>(i);
+        if (NomModeAcquisition[static_cast<std::size_t>(i)] == mode) FixeModeAcquisition(static_cast<std::uint8_t>(i));
     }
     if (n > 1) ProgrammeAcquisition = f.LitDonneeTextePlain();
     f.PasseLignes(n - 2);
@@ -609,7 +611,7 @@ bool litDocument(const std::string& nom) {
   lectureFichier = true;
   erreurLecture = messageDonneesIncorrectes;
   compilationLecture = TcompilationLecture();
-  ModeAcquisition = 0;
+  FixeModeAcquisition(0);
   modeleParPage = false;
   InstalleFenetresSansFenetre();
   if (fenetresDocument.grapheVariab) fenetresDocument.grapheVariab->setModelePagesIndependantes(false);

@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/instanceunique.h"
@@ -44,7 +45,7 @@ void CollerNouveauDocument() {
   EnregistreProgramme();
   servicesOuverture().ouvreFenetres();
   if (FormDDE.ImportePressePapier()) {
-    ModeAcquisition = acqExterne;
+    FixeModeAcquisition(acqExterne);
   }
 }
 
@@ -184,5 +185,5 @@ std::string ExecuteMacro(const std::string& ligne) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazMacros);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazMacros);
 }  // namespace

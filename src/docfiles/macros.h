@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "numeric/entrees.h"
+
 inline constexpr const char* reponseMacroOK = "OK";
 inline constexpr const char* messageFonctionInconnue = "Fonction inconnue : ";
 inline constexpr const char* messageCheminRelatif = "Chemin non absolu : ";
@@ -42,10 +44,7 @@ std::string ExecuteMacro(const std::string& ligne);
 // A command is running.
 bool MacroEnCours();
 
-// GET|GRID: the data window's value table copied to the clipboard as RTF and
-// text (installed by the data window's module, datawindow/tableauvaleurs.h).
-// False when there is no table to copy.
-extern std::function<bool()> copieGrilleValeurs;
+// GET|GRID's copy of the value table, copieGrilleValeurs: numeric/entrees.h.
 
 // The acquisition program named by the clipboard's first line is registered
 // (FOCUS, and before a clipboard table becomes a new document).

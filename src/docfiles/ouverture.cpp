@@ -5,6 +5,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/formats.h"
 #include "docfiles/fusion.h"
 #include "docfiles/litkvd.h"
@@ -14,6 +15,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -54,7 +56,7 @@ void FinPremierPlan() {
 void FinOuvertureFichierCoeur(bool lectureOK) {
   lectureFichier = false;
   ajoutFichier = false;
-  ModifFichier = false;
+  FixeModifFichier(false);
   if (lectureOK) {
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[static_cast<std::size_t>(p)])
@@ -119,9 +121,9 @@ bool ouvre(const std::string& nom, bool verif, bool tableauSeul) {
         });
         if (ok) {
           nomFichierDocument = nom;
-          ModeAcquisition = acqFichier;
+          FixeModeAcquisition(acqFichier);
         } else {
-          ModeAcquisition = mode;
+          FixeModeAcquisition(mode);
         }
         break;
       }
@@ -147,5 +149,5 @@ bool LitFichier(const std::string& nom, bool verif) { return services.litFichier
 bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazServicesOuverture);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazServicesOuverture);
 }  // namespace

@@ -121,5 +121,5 @@ void EnvoieRTF() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFichiers, RazEtatRTF);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEtatRTF);
 }  // namespace

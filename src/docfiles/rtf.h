@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numeric/grilletexte.h"
+#include "numeric/entrees.h"
 
 // One line of the builder and its font size in points.
 struct TligneRTF {
@@ -42,10 +43,7 @@ void EnvoieRTF();
 std::string TexteEditeur();
 std::string RtfEditeur();
 
-// Puts plain text and RTF of one content on the clipboard. The Qt shell
-// installs the rich clipboard (docfiles/ui/pressepapierriche.h); the headless
-// default writes the plain text through the clipboard hook and keeps the RTF
-// in dernierRTF.
-extern std::function<void(const std::string& texte, const std::string& rtf)> ecritPressePapierRiche;
+// Plain text and RTF of one content to the clipboard, ecritPressePapierRiche:
+// numeric/entrees.h. The RTF the headless default kept:
 extern std::string dernierRTF;
 void RazEtatRTF();

@@ -6,6 +6,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
@@ -15,6 +16,7 @@
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -264,9 +266,9 @@ bool TdocumentMisDeCote::restaure() {
     pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
   }
   nomFichierDocument = nomFichierDocument_;
-  ModeAcquisition = modeAcquisition_;
+  FixeModeAcquisition(modeAcquisition_);
   ProgrammeAcquisition = programmeAcquisition_;
-  ModifFichier = modifFichier_;
+  FixeModifFichier(modifFichier_);
   erreurLecture = message;
   abandonne();
   // The windows emptied for the read take the document back (the graph
@@ -322,5 +324,5 @@ void InstalleRelectureDocument() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFichiers, InstalleRelectureDocument);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(InstalleRelectureDocument);
 }  // namespace

@@ -9,16 +9,12 @@
 #include "docfiles/echange.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 TreglagesGraphe* grapheImport() {
   return fenetresDocument.grapheVariab ? &fenetresDocument.grapheVariab->Graphe(1) : nullptr;
@@ -46,7 +42,7 @@ bool TFormDDE::LitIncertitudes(int& i) {
   const int n = NbreSection(l);
   const bool fonctions = l.find("FONCT") != std::string::npos;
   ++i;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   for (int j = 0; j < n && i < static_cast<int>(donnees.size()); ++j, ++i) {
     const std::string d(donnees[static_cast<std::size_t>(i)]);
     if (fonctions) {
@@ -79,7 +75,7 @@ bool TFormDDE::LitIncertitudes(int& i) {
 
 bool TFormDDE::LitVariabTexte(int& i) {
   const std::string l(donnees[static_cast<std::size_t>(i)]);
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!estSection(l) || l.find("VARIAB_TEXTE") == std::string::npos || !p) return false;
   const int n = NbreSection(l);
   if (n != p->nmes() + 1) return false;
@@ -103,7 +99,7 @@ bool TFormDDE::LitSectionFichier(int& i) {
   if (l.find("&1 FICHIER") == std::string::npos) return false;
   ++i;
   if (i < static_cast<int>(donnees.size())) {
-    if (Tpage* p = pageEnCours()) p->setNomFichierBitMap(std::string(donnees[static_cast<std::size_t>(i)]));
+    if (Tpage* p = PageCouranteOuRien()) p->setNomFichierBitMap(std::string(donnees[static_cast<std::size_t>(i)]));
     ++i;
   }
   if (TreglagesGraphe* g = grapheImport())
@@ -129,7 +125,7 @@ bool TFormDDE::LitReperes(int& i) {
   if (!estSection(l) || l.find("REPERE") == std::string::npos) return false;
   const int n = NbreSection(l);
   ++i;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   for (int j = 0; j < n && i < static_cast<int>(donnees.size()); ++j, ++i) {
     const std::string d(donnees[static_cast<std::size_t>(i)]);
     const std::size_t tab = d.find('\t');

@@ -18,6 +18,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/fmath.h"
 #include "numeric/formatnombre.h"
@@ -406,7 +407,7 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "Acquisition") {
     const std::string_view t = n.text().get();
     for (int i = 1; i <= acqSimulation; ++i)
-      if (t == NomModeAcquisition[static_cast<std::size_t>(i)]) ModeAcquisition = static_cast<std::uint8_t>(i);
+      if (t == NomModeAcquisition[static_cast<std::size_t>(i)]) FixeModeAcquisition(static_cast<std::uint8_t>(i));
   } else if (nom == "GenreCalcul") {
     const int v = LitNoeudInt(n);
     if (v < 0 || v >= NbreGenresCalcul) refuse();
@@ -605,7 +606,7 @@ void EcritDocumentXML(const std::string& nom) {
 bool LitDocumentXML(const std::string& nom) {
   TCurseurAttente attente;
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   try {
     pugi::xml_document doc;
     const pugi::xml_parse_result res = doc.load_file(nom.c_str(), pugi::parse_default, pugi::encoding_auto);

@@ -120,10 +120,9 @@ int ProfondeurArbre(const Telement* e, int limite) {
 
 // ---- State -------------------------------------------------------------------
 
-EtatCompilation::EtatCompilation(Tfonction& f, int& pos, int& lon, bool ajuste,
-                                 TgenreGrandeur genreParam, int ordre)
+EtatCompilation::EtatCompilation(Tfonction& f, bool ajuste, TgenreGrandeur genreParam, int ordre)
     : fonction(f), Ajuste(ajuste), GenreParam(genreParam), ordreEqua(ordre) {
-  initLexeur(f.expression, pos, lon);
+  initLexeur(f.expression);
 }
 
 EtatCompilation::~EtatCompilation() {
@@ -226,14 +225,18 @@ bool Tfonction::compileF(int& posErreur, int& LongErreur, bool Ajuste,
   LibereElement(calcul);
   posErreur = 0;
   LongErreur = 0;
-  EtatCompilation etat(*this, posErreur, LongErreur, Ajuste, GenreParam, ordreEqua);
+  EtatCompilation etat(*this, Ajuste, GenreParam, ordreEqua);
   etat.parametresSauves = {NbreParametres[ParamGlb], NbreParametres[ParamNormal]};
   try {
     calcul = etat.Compile();
+    posErreur = etat.posErreur;
+    LongErreur = etat.LongErreur;
     relieParametres();
     return true;
   } catch (const ECompile& e) {
     messageErreurCompile = e.what();
+    posErreur = e.position;
+    LongErreur = e.longueur;
     NbreParametres[ParamGlb] = etat.parametresSauves[0];
     NbreParametres[ParamNormal] = etat.parametresSauves[1];
     relieParametres();
@@ -243,6 +246,18 @@ bool Tfonction::compileF(int& posErreur, int& LongErreur, bool Ajuste,
 }
 
 Pelement EtatCompilation::Compile() {
+  try {
+    return compileTexte();
+  } catch (ECompile& e) {
+    if (e.position == 0) {
+      e.position = posErreur;
+      e.longueur = LongErreur;
+    }
+    throw;
+  }
+}
+
+Pelement EtatCompilation::compileTexte() {
   Tfonction& f = fonction;
   LitCaractere();
   LitSymbole();
@@ -533,7 +548,7 @@ void EtatCompilation::CompilePieceWise() {
   // first "," ";" or ")" outside brackets decides.
   auto dernierArgument = [this]() {
     int profondeur = 0;
-    for (int k = *posErreur; k >= 1 && k <= Longueur; ++k) {
+    for (int k = posErreur; k >= 1 && k <= Longueur; ++k) {
       const char32_t c = texte[k - 1];
       if (c == U'_' || c == U'\t') return true;
       if (c == U'(' || c == U'[') ++profondeur;
@@ -639,7 +654,7 @@ void EtatCompilation::CompileNom() {
       if (modeleParPage && GenreParam == ParamNormal && CompileParametre(nom, true)) return;
       if (symboleEst("POSMIN") || symboleEst("POSMAX"))
         throw ECompile("Posmin; posmax remplacés par pos(variable;équation;[up|down|mini|maxi])");
-      *LongErreur = static_cast<int>(symbole.size());
+      LongErreur = static_cast<int>(symbole.size());
       throw ECompile("Variable non reconnue");
     }
     // 5. a new parameter of a fit model
@@ -755,5 +770,5 @@ void EtatCompilation::CompileIndice(Pelement& element, Tgrandeur* q, bool parame
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazCompilateur);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazCompilateur);
 }  // namespace

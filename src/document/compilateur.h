@@ -5,7 +5,7 @@
 // caller puts into depend the quantity slots the expression may name; on
 // return depend holds what the text reads. On failure messageErreurCompile
 // (lexeur.h) holds the French message and posErreur/LongErreur (characters,
-// 1-based) mark the offending token.
+// 1-based) mark the offending token, as the ECompile raised carried them.
 #pragma once
 #include <array>
 #include <string>
@@ -17,8 +17,17 @@
 #include "numeric/erreurs.h"
 
 // A formula that cannot be compiled (lexer, parser and the rewritings of the
-// compiler raise it with the French message).
-KORVANEL_ERREUR(ECompile);
+// compiler raise it with the French message). It carries the offending
+// token's place in the formula (characters, 1-based; position 0 while no
+// place is known): EtatCompilation::Compile places every error it lets out
+// at the token being read when the thrower gave none.
+class ECompile : public EKorvanel {
+public:
+  explicit ECompile(const std::string& message, int position = 0, int longueur = 0)
+      : EKorvanel(message), position(position), longueur(longueur) {}
+  int position;
+  int longueur;
+};
 
 // Page references (PAGE(n), x(n)) are accepted while this is set (the page
 // calculation dialog sets it around its compilation).
@@ -53,13 +62,13 @@ int ProfondeurArbre(const Telement* e, int limite = ProfondeurMaxArbre);
 // State of one compileF call.
 class EtatCompilation : public EtatLexeur {
  public:
-  EtatCompilation(Tfonction& f, int& pos, int& lon, bool ajuste, TgenreGrandeur genreParam,
-                  int ordre);
+  EtatCompilation(Tfonction& f, bool ajuste, TgenreGrandeur genreParam, int ordre);
   ~EtatCompilation();  // frees whatever is left on the stack
   EtatCompilation(const EtatCompilation&) = delete;
   EtatCompilation& operator=(const EtatCompilation&) = delete;
 
-  // Whole compilation (steps after the empty-text case); raises ECompile.
+  // Whole compilation (steps after the empty-text case); raises ECompile
+  // with the offending token's place.
   Pelement Compile();
 
   Tfonction& fonction;
@@ -111,6 +120,7 @@ class EtatCompilation : public EtatLexeur {
   // walking only the elements made since its operands were pushed.
   std::unordered_map<const Telement*, int> profondeurs_;
   int imbrication_ = 0;  // nesting of CompileSomme calls
+  Pelement compileTexte();  // Compile's steps
   int profondeurDe(const Telement* e, int niveau);
   void CompileIndice(Pelement& element, Tgrandeur* q, bool parametreGlobal);
   bool CompileParametre(const std::string& nom, bool auDela);

@@ -10,6 +10,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "numeric/entier.h"
 #include "numeric/uniteker.h"
 
@@ -24,11 +25,6 @@ constexpr int PointsEquation = 341;
 constexpr int PointsParametriques = 201;
 constexpr int TailleParametrique = 2001;
 constexpr int AjoutParametrique = 18;
-
-Tpage* pageCouranteValide() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[pageCourante];
-}
 
 // Removes the points 0..fin whose y (or x, when testX) is NaN, the later
 // points moving down; returns the index of the last point kept.
@@ -116,7 +112,7 @@ void Tmodele::GenereM(TVecteur& X, TVecteur& Y, double miniX, double maxiX, bool
   const int m = 96 * b + 192;
 
   // 2. Lookup of the other variables by row when the X column allows it.
-  Tpage* P = pageCouranteValide();
+  Tpage* P = PageCouranteOuRien();
   bool indexe = false;
   const TVecteur* colX = nullptr;
   int n = 0;
@@ -240,7 +236,7 @@ void Tmodele::GenereEquation(TVecteur& X, TVecteur& Y, Tgrandeur& axeX, Tgrandeu
   AffecteLigne(0);
   PointFinal = PointsEquation - 1;
   const int h = std::max(indexDeGrandeur(&axeX), indexDeGrandeur(&axeY));
-  Tpage* P = (page >= 1 && page <= NbrePages) ? pages[page] : pageCouranteValide();
+  Tpage* P = (page >= 1 && page <= NbrePages) ? pages[page] : PageCouranteOuRien();
   const bool valide = calcul && IndexGrandeurValide(indexX) && grandeurs[indexX] &&
                       IndexGrandeurValide(indexY) && grandeurs[indexY] && P;
   if (!valide) {

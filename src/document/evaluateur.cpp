@@ -292,5 +292,5 @@ double AffecteLigneSpectre(int i) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazEvaluateur);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazEvaluateur);
 }  // namespace

@@ -668,6 +668,14 @@ void BouclesDeBase(bool base) {
 #endif
 }
 
+bool BouclesLarges() {
+#ifdef KORVANEL_BOUCLES_AVX2
+  return avx2;
+#else
+  return false;
+#endif
+}
+
 void RazEvaluationBlocs() { BouclesDeBase(false); }
 
 void OperateurBloc(const Telement* e, const TvaleursBloc& a, const TvaleursBloc& b, int n,
@@ -727,5 +735,5 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazEvaluationBlocs);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazEvaluationBlocs);
 }  // namespace

@@ -54,5 +54,7 @@ bool TousFinis(const double* p, int n);
 // processor offers wider ones (the values are the same; tests compare
 // both); false: the widest offered.
 void BouclesDeBase(bool base);
+// True while wider loops than the base ones run (tests).
+bool BouclesLarges();
 // Back to the widest loops offered.
 void RazEvaluationBlocs();

@@ -68,15 +68,15 @@ std::string majusculeAscii(std::string_view s) {
 
 // ---- Lexer -------------------------------------------------------------------
 
-void EtatLexeur::initLexeur(std::string_view texteUtf8, int& pos, int& lon) {
+void EtatLexeur::initLexeur(std::string_view texteUtf8) {
   texte = utf8::decode(texteUtf8);
   Longueur = static_cast<int>(texte.size());
   position = 1;
   positionCar = 1;
   car = 0;
   symbole.clear();
-  posErreur = &pos;
-  LongErreur = &lon;
+  posErreur = 0;
+  LongErreur = 0;
   textePermis = false;
   comparaisonPermise = false;
 }
@@ -100,8 +100,8 @@ void EtatLexeur::LitSymbole() {
   while (car == U' ') LitCaractere();
   const int debut = positionCar;
   symbole.clear();
-  *posErreur = debut;
-  *LongErreur = 0;
+  posErreur = debut;
+  LongErreur = 0;
   if (car == 0) {
     // empty token: the end of the text
   } else if (estCaractereSimple(car)) {
@@ -120,18 +120,18 @@ void EtatLexeur::LitSymbole() {
   } else if (car == U'$') {
     LitNomDollar();
   } else {
-    *LongErreur = 1;
-    throw ECompile("Caractère interdit");
+    LongErreur = 1;
+    throw ECompile("Caractère interdit", posErreur, LongErreur);
   }
-  *LongErreur = positionCar - debut;
+  LongErreur = positionCar - debut;
 }
 
 void EtatLexeur::LitNom() {
   const int debut = positionCar;
   while (car != 0 && isCarNom(car)) {
     if (symbole.size() >= 32) {
-      *LongErreur = positionCar - debut + 1;
-      throw ECompile("Identificateur trop long");
+      LongErreur = positionCar - debut + 1;
+      throw ECompile("Identificateur trop long", posErreur, LongErreur);
     }
     symbole.push_back(car);
     LitCaractere();
@@ -183,8 +183,8 @@ void EtatLexeur::LitNombre() {
 
 void EtatLexeur::LitTexte() {
   if (!textePermis) {
-    *LongErreur = 1;
-    throw ECompile("Texte en dehors d'un IF");
+    LongErreur = 1;
+    throw ECompile("Texte en dehors d'un IF", posErreur, LongErreur);
   }
   symbole.push_back(car);  // opening quote
   LitCaractere();

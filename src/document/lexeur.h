@@ -17,17 +17,17 @@ struct EtatLexeur {
   int positionCar = 1;       // 1-based index of car (Longueur + 1 past the end)
   char32_t car = 0;          // current character; 0 at the end, "_" or tab
   std::u32string symbole;    // current token
-  int* posErreur = nullptr;  // caller's position of the last token (1-based)
-  int* LongErreur = nullptr; // caller's length of the last token
+  int posErreur = 0;         // position of the last token (1-based)
+  int LongErreur = 0;        // length of the last token
   bool textePermis = false;        // a text literal may be read
   bool comparaisonPermise = false; // < > ≤ ≥ are allowed
 
-  // Takes the text and the caller's position variables; reads nothing yet.
-  void initLexeur(std::string_view texteUtf8, int& pos, int& lon);
+  // Takes the text; reads nothing yet.
+  void initLexeur(std::string_view texteUtf8);
   // Reads the character at position into car and advances; at the end of the
   // text, on "_" and on a tab, car becomes 0 and position stays.
   void LitCaractere();
-  // Reads the next token into symbole and sets *posErreur and *LongErreur.
+  // Reads the next token into symbole and sets posErreur and LongErreur.
   void LitSymbole();
   // Operator character of the current token, 0 when it is no operator.
   // Raises "Opérateur interdit en dehors de IF" for a comparison outside a

@@ -565,5 +565,5 @@ bool Tmodele::chi2Permis() const {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheDocument, RazModeles);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazModeles);
 }  // namespace

@@ -304,5 +304,5 @@ void Tpage::ResetDebutFin(int i) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheEdition, RazLignes);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazLignes);
 }  // namespace

@@ -515,5 +515,5 @@ void RazOperationsPages() { relitDocumentAvantGroupement = nullptr; }
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheEdition, RazOperationsPages);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOperationsPages);
 }  // namespace

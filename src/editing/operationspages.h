@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/tables.h"
+#include "numeric/entrees.h"
 
 // ---- Pages ---------------------------------------------------------------------
 
@@ -38,10 +39,8 @@ void TriPagesParam(int i);
 
 // ---- Undo ------------------------------------------------------------------------
 
-// Rereads a document file into the open document (the document-file module
-// installs it; empty: a grouping cannot be undone). True on success; the
-// reader clears the document first.
-extern std::function<bool(const std::string& nomFichier)> relitDocumentAvantGroupement;
+// The reread of a document file, relitDocumentAvantGroupement:
+// numeric/entrees.h.
 
 // The main window's undo command: pops the top snapshot, restores it, sends
 // WM_Maj (MajGrandeur after a quantity, MajAjoutPage after a page or a

@@ -16,7 +16,7 @@ std::vector<std::string> pageMathML;
 namespace {
 
 void razPageMathML() { pageMathML.clear(); }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheFenetres, razPageMathML);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(razPageMathML);
 
 using F = TCodeFonction;
 using G = TCodeFonctionGlb;

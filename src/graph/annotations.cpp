@@ -12,6 +12,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/texteparam.h"
@@ -32,7 +33,7 @@ void razAnnotations() {
   dialogueTexte = nullptr;
   dialogueLigne = nullptr;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razAnnotations), true);
+const bool enregistre = (EnregistreRaz(razAnnotations), true);
 
 int arrondi(double x) { return static_cast<int>(std::nearbyint(x)); }
 
@@ -50,11 +51,6 @@ std::size_t trouveCode(const std::string& maj, char lettre, int k) {
          maj[p + code.size()] >= '0' && maj[p + code.size()] <= '9')
     p = maj.find(code, p + 1);
   return p;
-}
-
-Tpage* pageNumero(int n) {
-  if (n < 1 || n > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(n)];
 }
 
 std::string texteModele(const Tmodele* m) {
@@ -141,7 +137,7 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
     Tgrandeur* a = axe(g, iMonde);
     return a ? a->formatNomEtUnite(y1, false) : FormatValeur(y1);
   });
-  const Tpage* p = pageNumero(NumeroPage);
+  const Tpage* p = PageNumero(NumeroPage);
   remplace('S', 0, [&] { return p ? p->CommentaireP : std::string(); });
   // The parameters graph draws page 0, the page of pages: its parameters
   // are the global ones.
@@ -190,7 +186,7 @@ void Tdessin::Draw() {
     if (isTexte) {
       if (NumPage <= NbrePages) {
         NumeroPage = NumPage;
-        const Tpage* p = pageNumero(NumPage);
+        const Tpage* p = PageNumero(NumPage);
         if (Identification == identNone) {
           if (p && !p->Active && NumPage != pageCourante) return;
           couleur = GetCouleurPage(NumPage);
@@ -198,7 +194,7 @@ void Tdessin::Draw() {
       }
     } else {
       if (NumPage > NbrePages) return;
-      const Tpage* p = pageNumero(NumPage);
+      const Tpage* p = PageNumero(NumPage);
       if (g.superposePage) {
         if (!p || !(p->Active || NumPage == pageCourante)) return;
         couleur = GetCouleurPage(NumPage);
@@ -662,7 +658,7 @@ void SetRepere(TgrapheKor& g) {
   for (auto& p : g.Dessins)
     if (p->repere) marques.push_back(p.get());
   for (Tdessin* d : marques) SupprimeDessin(g, d);
-  const Tpage* p = pageNumero(pageCourante);
+  const Tpage* p = PageNumero(pageCourante);
   if (!p) return;
   const TCoordonnee& c = g.coordonnee[1];
   const bool abscisse0 = c.codeX == 0;

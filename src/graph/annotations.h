@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "graph/graphker.h"
+#include "numeric/entrees.h"
 
 class TecrivainKw3;
 class TlecteurKw3;
@@ -90,9 +91,8 @@ private:
   void monde1(int xi, int yi, double& x, double& y) const;
 };
 
-// The dialogs that edit an annotation (the graph window installs them);
-// headless: not confirmed.
-extern std::function<bool(Tdessin&, TgrapheKor&)> dialogueTexte, dialogueLigne;
+// The dialogs that edit an annotation, dialogueTexte and dialogueLigne:
+// numeric/entrees.h.
 
 // TikZ lines of an annotation (Tdessin::DrawLatex into a new list).
 std::vector<std::string> LignesTikzAnnotation(Tdessin& d);

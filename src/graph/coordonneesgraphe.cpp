@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/textemodele.h"
@@ -33,11 +35,6 @@ bool estDe(const Tgrandeur* g, std::initializer_list<TgenreGrandeur> genres) {
 }
 
 bool memeUnite(const Tgrandeur* a, const Tgrandeur* b) { return a && b && a->UniteEgale(*b); }
-
-Tpage* pageCouranteDoc() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 }  // namespace
 
@@ -517,7 +514,7 @@ void TcoordonneesPhys::LigneClick(bool coche) {
 void TcoordonneesPhys::LigneKindChange(int kind) {
   if (kind < 0 || kind >= NbreLigne) kind = LiDroite;
   if (kind == LiModele && !modelePermis) kind = LiDroite;
-  const Tpage* p = pageCouranteDoc();
+  const Tpage* p = PageCouranteOuRien();
   if (kind == LiSpline && p && p->nmes() > maxPointsLissage) kind = LiDroite;
   ligneKind = kind;
   Transfert.Ligne[c()] = static_cast<Tligne>(kind);
@@ -540,7 +537,7 @@ void TcoordonneesPhys::MotifChange(int m) {
   }
   motifCourbe[c()] = m;
   Transfert.Motif[c()] = static_cast<Tmotif>(m);
-  if (m == mIncert) TraceIncertitude = true;
+  if (m == mIncert) FixeTraceIncertitude(true);
 }
 
 void TcoordonneesPhys::CouleurChange(TCouleur col) {
@@ -604,7 +601,7 @@ void TcoordonneesPhys::OKBtnClick() {
   }
   if (indicateurCase.coche && indicateurChoisi >= 0 && indicateurChoisi < listeIndicateurs.Count()) {
     T.indicateur = listeIndicateurs.Item(indicateurChoisi);
-    if (Tpage* p = pageCouranteDoc()) p->indicateurP = T.indicateur;
+    if (Tpage* p = PageCouranteOuRien()) p->indicateurP = T.indicateur;
   }
   if (ZoneVirage == 0) ZoneVirage = 1u << 1;
   ConfigPage = configPage.visible && configPage.coche;

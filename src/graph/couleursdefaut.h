@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "graph/graphker.h"
+#include "numeric/entrees.h"
 
 extern int WidthGrid;  // width of the grid lines: 1..3
 
@@ -45,5 +46,5 @@ private:
   TCouleur fondInitial_ = 0;
 };
 
-// What OK does to the variables graph window (installed by it).
-extern std::function<void()> couleursParDefautAppliquees;
+// What OK does to the variables graph window, couleursParDefautAppliquees:
+// numeric/entrees.h.

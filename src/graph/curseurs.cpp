@@ -10,6 +10,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/equivalences.h"
 #include "numeric/formatnombre.h"
@@ -22,12 +23,7 @@ namespace {
 void razCurseurs() {
   bornesPermises = true;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razCurseurs), true);
-
-Tpage* pageActive() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
+const bool enregistre = (EnregistreRaz(razCurseurs), true);
 
 int nbrePointsCourbe(const TCourbe& c) {
   return static_cast<int>(std::min(c.valX.size(), c.valY.size()));
@@ -63,7 +59,7 @@ int PointProche(const TgrapheKor& g, int& x, int& y, int indexCourbe, bool limit
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(indexCourbe)];
   int premier = 0, dernier = nbrePointsCourbe(c) - 1;
   if (limite) bornesCourbe(c, premier, dernier);
-  else if (const Tpage* p = pageActive()) dernier = std::min(dernier, p->nmes() - 1);
+  else if (const Tpage* p = PageCouranteOuRien()) dernier = std::min(dernier, p->nmes() - 1);
   int meilleure = 64, resultat = -1, xr = x, yr = y;
   for (int i = premier; i <= dernier; ++i) {
     int xi, yi;
@@ -535,7 +531,7 @@ void SetBorne(TgrapheKor& g, int x, int y, Tborne& Borne) {
   int i = -1;
   if (Borne.style == bsDebutVert || Borne.style == bsFinVert) {
     int n = nbrePointsCourbe(c);
-    if (const Tpage* p = pageActive()) n = std::min(n, p->nmes());
+    if (const Tpage* p = PageCouranteOuRien()) n = std::min(n, p->nmes());
     int meilleure = 32, xp = x, yp = y;
     for (int j = 0; j < n; ++j) {
       int xi, yi;
@@ -616,7 +612,7 @@ void traceBorne(TgrapheKor& g, int xi, int yi, TstyleBorne style, TCouleur coule
 }
 
 void traceBorneFFT(TgrapheKor& g) {
-  const Tpage* p = pageActive();
+  const Tpage* p = PageCouranteOuRien();
   if (!p) return;
   const int N = p->nmes();
   if (p->debutFFT == 0 && p->finFFT > N - 8) return;

@@ -11,6 +11,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/curseurs.h"
@@ -32,7 +33,7 @@ void razEquivalences() {
   couleurMethTangente = clActiveCaption;
   coeffPente = 1.0;
 }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razEquivalences), true);
+const bool enregistre = (EnregistreRaz(razEquivalences), true);
 
 double at(const TVecteur& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");
@@ -68,11 +69,6 @@ int echantillonProche(const TVecteur& P, double p) {
     }
   }
   return b;
-}
-
-Tpage* pageActive() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
 }
 
 int codeDe(const Tgrandeur* g) {
@@ -391,7 +387,7 @@ bool DonneesOutil(const TgrapheKor& g, TVecteur& x, TVecteur& y, TVecteur& d, in
       return true;
     }
   }
-  const Tpage* p = pageActive();
+  const Tpage* p = PageCouranteOuRien();
   const int k = IndexDerivee(c.varY, g.monde[0].Axe, false, false);
   if (p && k != GrandeurInconnue && p->ValeurVar[static_cast<std::size_t>(k)].size() >= static_cast<std::size_t>(N)) {
     d = p->ValeurVar[static_cast<std::size_t>(k)];
@@ -623,7 +619,7 @@ void TraceCourbeEquivalence(TgrapheKor& g, const TcourbeLocale& c) {
 // The tool data of the page for the automatic construction: world 0's and
 // world m's quantities, and the last fitted point of the tool curve.
 bool donneesPage(const TgrapheKor& g, int m, TVecteur& x, TVecteur& y, int& N, int& finC) {
-  const Tpage* p = pageActive();
+  const Tpage* p = PageCouranteOuRien();
   const TVecteur* vx = colonnePage(p, g.monde[0].Axe);
   const TVecteur* vy = colonnePage(p, g.monde[static_cast<std::size_t>(m)].Axe);
   if (!vx || !vy) return false;

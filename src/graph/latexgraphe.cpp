@@ -32,7 +32,7 @@ void RazListeLatex() { ListeLatex.clear(); }
 
 namespace {
 
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(CoucheGraphe, RazListeLatex);
+[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazListeLatex);
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Samples of a model curve drawn from a thinned curve.

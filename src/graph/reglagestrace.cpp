@@ -40,5 +40,5 @@ void RazReglagesTrace() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = (RazReglagesTrace(), EnregistreRaz(CoucheGraphe, RazReglagesTrace));
+[[maybe_unused]] const bool razEnregistre = (RazReglagesTrace(), EnregistreRaz(RazReglagesTrace));
 }  // namespace

@@ -8,6 +8,7 @@
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/coordonneesgraphe.h"
@@ -22,11 +23,6 @@
 #include "numeric/options.h"
 
 namespace {
-
-Tpage* pageDoc(int p) {
-  if (p < 1 || p > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(p)];
-}
 
 bool variableAutreQuePremiere(const Tgrandeur* g) {
   if (!g || g->genreG != Variable) return false;
@@ -138,7 +134,7 @@ void TcoordonneesPhys::AfficheOptionsCourbe() {
   if (axeXinverse.coche || axeYinverse.coche) montreFeuille(feuilleAstronomie);
   chargeMecanique();
   if (T.Trace[s].none()) {
-    const Tpage* p = pageDoc(pageCourante);
+    const Tpage* p = PageNumero(pageCourante);
     if (ModeAcquisition == 5) {
       T.Trace[s].set(trLigne);
     } else {
@@ -184,7 +180,7 @@ void TcoordonneesPhys::AffichePageActive() {
     return;
   }
   pageActive = std::clamp(pageActive, 1, NbrePages);
-  const Tpage* p = pageDoc(pageActive);
+  const Tpage* p = PageNumero(pageActive);
   textePageActive = p && !p->CommentaireP.empty()
                         ? p->CommentaireP
                         : std::to_string(pageActive) + "/" + std::to_string(NbrePages);
@@ -321,7 +317,7 @@ void TcoordonneesPhys::MajIndicateur() {
   Tindicateur* ind = indicateurChoisi >= 0 ? listeIndicateurs.Item(indicateurChoisi) : nullptr;
   if (ind) {
     if (Agraphe) Agraphe->indicateur = ind;
-    if (Tpage* p = pageDoc(pageCourante)) p->indicateurP = ind;
+    if (Tpage* p = PageNumero(pageCourante)) p->indicateurP = ind;
   }
   if (Agraphe) affecteIndicateur(*Agraphe, indicateurCase.coche, Transfert.nomY[s]);
   if (indicateurChange) indicateurChange();

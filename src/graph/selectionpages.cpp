@@ -4,6 +4,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
@@ -15,9 +16,7 @@ std::function<void()> arretSuperpositionPages;
 namespace {
 
 void razSelectionPages() { arretSuperpositionPages = nullptr; }
-const bool enregistre = (EnregistreRaz(CoucheGraphe, razSelectionPages), true);
-
-Tpage* page(int n) { return n >= 1 && n <= NbrePages ? pages[static_cast<std::size_t>(n)] : nullptr; }
+const bool enregistre = (EnregistreRaz(razSelectionPages), true);
 
 }  // namespace
 
@@ -25,7 +24,7 @@ void TselectPage::FormActivate() {
   items.clear();
   coches.clear();
   for (int n = 1; n <= NbrePages; ++n) {
-    const Tpage* p = page(n);
+    const Tpage* p = PageNumero(n);
     std::string t = std::to_string(n) + " : ";
     for (const std::string& nom : ParamAffiches) {
       const TcodeGrandeur i = IndexNom(nom);
@@ -55,20 +54,20 @@ void TselectPage::OneBtnClick() {
 void TselectPage::OKBtnClick() {
   int compte = 0;
   for (int n = 1; n <= NbrePages; ++n)
-    if (Tpage* p = page(n)) {
+    if (Tpage* p = PageNumero(n)) {
       p->Active = n <= static_cast<int>(coches.size()) && coches[static_cast<std::size_t>(n - 1)];
       if (p->Active) ++compte;
     }
-  Tpage* courante = page(pageCourante);
+  Tpage* courante = PageNumero(pageCourante);
   if (compte == 0 && courante) {
     courante->Active = true;
     compte = 1;
   }
   if (courante && !courante->Active) {
     int n = 1;
-    while (n < NbrePages && !(page(n) && page(n)->Active)) ++n;
+    while (n < NbrePages && !(PageNumero(n) && PageNumero(n)->Active)) ++n;
     pageCourante = n;
-    if (Tpage* p = page(n)) {
+    if (Tpage* p = PageNumero(n)) {
       p->AffecteVariableP(false);
       p->AffecteConstParam(false);
     }
@@ -78,7 +77,7 @@ void TselectPage::OKBtnClick() {
 
 void TselectPage::AllOKBtnClick() {
   for (int n = 1; n <= NbrePages; ++n)
-    if (Tpage* p = page(n)) p->Active = true;
+    if (Tpage* p = PageNumero(n)) p->Active = true;
   NotifieMaj(MajSelectPage, NbrePages);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "numeric/entrees.h"
+
 class TselectPage {
 public:
   // Set by the print dialog: OK then announces 0 pages, so that the graph
@@ -35,6 +37,5 @@ public:
   void OneOKBtnClick();  // "OK pour une": the graphs stop superposing
 };
 
-// What "OK pour une" does to the variables graph window (installed by it):
-// its graphs stop superposing pages. Unset without the window.
-extern std::function<void()> arretSuperpositionPages;
+// What "OK pour une" does to the variables graph window,
+// arretSuperpositionPages: numeric/entrees.h.

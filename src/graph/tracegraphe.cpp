@@ -27,7 +27,7 @@ void RazIdentPages() {
   IdentCommentaire = true;
   IdentValeurs.clear();
 }
-[[maybe_unused]] const bool razEnregistre = (RazIdentPages(), EnregistreRaz(CoucheGraphe, RazIdentPages));
+[[maybe_unused]] const bool razEnregistre = (RazIdentPages(), EnregistreRaz(RazIdentPages));
 
 // Screen resolution that the sizes of the graph are given for.
 constexpr int pixelsParPouceEcran = 96;

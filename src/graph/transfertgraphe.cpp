@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -368,5 +369,5 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
   TracePoint = tracePoint;
   OrdreLissage = ordreLissage;
   TaillePoint = taillePoint;
-  TraceIncertitude = traceIncertitude;
+  FixeTraceIncertitude(traceIncertitude);
 }

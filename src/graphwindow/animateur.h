@@ -12,6 +12,7 @@
 #include "analysis/animationfourier.h"
 #include "numeric/strliste.h"
 #include "numeric/vecteur.h"
+#include "numeric/entrees.h"
 
 class Tmodelisation;
 class Tpage;
@@ -110,6 +111,4 @@ public:
   int maxiCourant() const;
 };
 
-// The main window's constants bar shows the values an animation gave the
-// page's constants (installed by the main window; default: nothing).
-extern std::function<void()> afficheValeursAnimees;
+// The main window's constants bar, afficheValeursAnimees: numeric/entrees.h.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/equivalences.h"
 #include "graph/stylesgraphe.h"
@@ -13,10 +14,6 @@
 namespace {
 
 int pointsMini(int degre) { return degre == 2 ? 5 : degre == 3 ? 7 : 3; }
-
-Tpage* pageEnCours() {
-  return pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 }  // namespace
 
@@ -53,7 +50,7 @@ void TchoixTangente::OKBtnClick() {
   if (stoechiometrieVisible()) {
     StoechBuretteGlb = std::clamp(burette, 1, 6);
     StoechBecherGlb = std::clamp(becher, 1, 6);
-    if (Tpage* p = pageEnCours()) {
+    if (Tpage* p = PageCouranteOuRien()) {
       p->StoechBurette = StoechBuretteGlb;
       p->StoechBecher = StoechBecherGlb;
     }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
@@ -472,7 +473,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
         TracePoint = tracePoint;
         OrdreLissage = ordre;
         TaillePoint = taille;
-        TraceIncertitude = incert;
+        FixeTraceIncertitude(incert);
       }
       continue;
     }
@@ -537,7 +538,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
             g->useDefaut = false;
             break;
           case 7: g->superposePage = f.LitBooleen(); break;
-          case 8: TraceIncertitude = f.LitBooleen(); break;
+          case 8: FixeTraceIncertitude(f.LitBooleen()); break;
           case 9: ProjeteVecteur = f.LitBooleen(); break;
           case 10: {
             long long v = -1;
@@ -688,7 +689,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       etat.hauteur = entierBorne(f, 0, CompteMaximal);
       f.PasseLignes(L - 5);
       etat.placementLu = true;
-      DispositionFenetres = 4;
+      FixeDispositionFenetres(4);
     } else if (mot == "DEFAUT") {
       LitEchelleImposee(f, *g, L);
     } else {
@@ -912,7 +913,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautL
   } else if (nom == "TaillePoint") {
     if (entier(0, 1000, v)) TaillePoint = v;
   } else if (nom == "Ellipse") {
-    TraceIncertitude = LitNoeudBool(n);
+    FixeTraceIncertitude(LitNoeudBool(n));
   } else if (nom == "ProjeteVecteur") {
     ProjeteVecteur = LitNoeudBool(n);
   } else if (nom == "ProlongeVect") {
@@ -977,7 +978,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautL
     }
     etat = e;
     etat.placementLu = true;
-    DispositionFenetres = 4;
+    FixeDispositionFenetres(4);
   } else if (nom == "ParamAnim") {
     const int i = attribut(n, "Index");
     if (i >= 0 && i < NbreParamAnimes) paramAnime(i).loadXML(n);

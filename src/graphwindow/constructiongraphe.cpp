@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -150,7 +151,7 @@ void TgrapheVariab::VerifieCoordonnees(int indexGr) {
              (g.NbreOrdonnee == 2 && IncertDefinie(*grandeur(z)));
   }
   effets.incertPermis = incert;
-  if (!incert) TraceIncertitude = false;
+  if (!incert) FixeTraceIncertitude(false);
 }
 
 void TgrapheVariab::CoordonneesParDefaut() {

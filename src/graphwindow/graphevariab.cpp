@@ -8,6 +8,7 @@
 #include "docfiles/ecritkw3.h"
 #include "computation/servicesmoteur.h"
 #include "datawindow/fenetrevaleurs.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -201,7 +202,7 @@ void TgrapheVariab::WMCalcul(int code) {
       // is still the one read.
       const bool modifie = ModifFichier;
       modelisation.Modelise(true);
-      ModifFichier = modifie;
+      FixeModifFichier(modifie);
       break;
     }
     default: return;

@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "document/evaluateur.h"
 #include "document/textemodele.h"
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-Tpage* pageCouranteOuNul() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 bool bruite(TcodeGrandeur i) {
   return IndexGrandeurValide(i) && grandeurs[i] && grandeurs[i]->fonct.bruitPresent;
@@ -219,7 +215,7 @@ double TtirageNormal::normal() {
 TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
                                const std::function<bool(int, int)>& progression) {
   TresultatMonteCarlo r;
-  Tpage* page = pageCouranteOuNul();
+  Tpage* page = PageCouranteOuRien();
   if (!page || nbre < 1 || m.AjustementEnCours() || m.MonteCarloActif || NbreModele < 1) {
     r.refuse = true;
     return r;
@@ -278,7 +274,7 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
     }
     // The page may not change under the run (the window refuses it; a
     // document closed meanwhile ends it).
-    if (pageCouranteOuNul() != page || page->nmes() != n) {
+    if (PageCouranteOuRien() != page || page->nmes() != n) {
       r.interrompu = true;
       break;
     }
@@ -307,12 +303,12 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   if (pageDuDocument(page)) {
     valeurs.remet(*page);
     etat.remet(*page, m);
-    if (pageCouranteOuNul() == page) page->AffecteConstParam(true);
+    if (PageCouranteOuRien() == page) page->AffecteConstParam(true);
   }
   m.rappels.erreur = std::move(erreurGardee);
   m.rappels.iteration = std::move(iterationGardee);
   m.MonteCarloActif = false;
-  if (r.interrompu || pageCouranteOuNul() != page) {
+  if (r.interrompu || PageCouranteOuRien() != page) {
     r.interrompu = true;
     return r;
   }
@@ -379,7 +375,7 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
 }
 
 bool RecalculeChi2(int m, double& chi2) {
-  Tpage* page = pageCouranteOuNul();
+  Tpage* page = PageCouranteOuRien();
   if (!page || m < 1 || m > std::min(NbreModele, MaxModeles) || !modeles[static_cast<std::size_t>(m)])
     return false;
   const Tmodele& mo = *modeles[static_cast<std::size_t>(m)];

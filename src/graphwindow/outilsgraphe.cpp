@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/equivalences.h"
@@ -21,11 +23,6 @@
 #include "numeric/utf8.h"
 
 namespace {
-
-Tpage* pageCouranteOuNul() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 Tgrandeur* grandeurCode(int code) {
   if (code < 0 || code >= NbreGrandeurs) return nullptr;
@@ -70,21 +67,21 @@ bool ToutilsGraphe::ActionDessin(int i, Tdessin* d, TactionDessin action, TCoule
   TgrapheKor& g = graphe(i);
   switch (action) {
     case adProprietes:
-      if (d->LitOption(&g)) ModifFichier = true;
+      if (d->LitOption(&g)) FixeModifFichier(true);
       g.DessinCourant = nullptr;
       break;
     case adCouleur:
       d->pen.couleur = couleur;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
     case adStyle:
       d->pen.style = style;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
     case adSupprime:
       SupprimeDessin(g, d);
       g.DessinCourant = nullptr;
-      ModifFichier = true;
+      FixeModifFichier(true);
       break;
   }
   redessine(i < 1 || i > 3 ? 1 : i);
@@ -252,7 +249,7 @@ void ToutilsGraphe::finDessin(TgrapheKor& g, const TetatSouris& etat, int x, int
   const bool ajoute = vue_.FinTrace(g, x, y, etat.shift);
   g.DessinCourant = nullptr;
   if (ajoute) {
-    ModifFichier = true;
+    FixeModifFichier(true);
     redessine(f_.indexGrCourant);
   }
   SetCurseur(curSelect);
@@ -341,13 +338,13 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           const int k = CourbeProche(g, x, y);
           if (k >= 0 && g.courbes[static_cast<std::size_t>(k)]->IndexModele > 0 &&
               !g.courbes[static_cast<std::size_t>(k)]->CourbeExp) {
-            if (Tpage* p = pageCouranteOuNul()) ModelesGr[1].SetParametres(p->ValeurParam[ParamNormal]);
+            if (Tpage* p = PageCouranteOuRien()) ModelesGr[1].SetParametres(p->ValeurParam[ParamNormal]);
             SetCurseur(curModeleGr);
             redessine(ig);
             return;
           }
         }
-        const Tpage* p = pageCouranteOuNul();
+        const Tpage* p = PageCouranteOuRien();
         for (std::size_t k = 0; k < g.courbes.size(); ++k) {
           const TCourbe& c = *g.courbes[k];
           if (c.Page != pageCourante || (c.IndexModele != 0 && !c.CourbeExp)) continue;
@@ -396,7 +393,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
           auto& liste = g.Equivalences[static_cast<std::size_t>(pageCourante)];
           if (g.EquivalenceCourante == e) g.EquivalenceCourante = nullptr;
           std::erase_if(liste, [e](const Tequivalence& q) { return &q == e; });
-          ModifFichier = true;
+          FixeModifFichier(true);
           if (!Effaces) SetCurseur(curSelect);
           redessine(ig);
           return;
@@ -506,7 +503,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
           if (UseSelect) hint = "Cliquer sur un point pour tracer (ou effacer) un vecteur";
           if (g.indicateur && x < g.LargCarac) hint = "Clic droit pour changer d'indicateur";
           if (f_.indexPointCourant >= 0) {
-            const Tpage* p = pageCouranteOuNul();
+            const Tpage* p = PageCouranteOuRien();
             const bool actif = !p || f_.indexPointCourant >= p->nmes() || p->getPointActif(f_.indexPointCourant);
             hint = actif ? hintSupprDesactive : hintSupprActive;
           } else if (CurMovePermis) {
@@ -793,7 +790,7 @@ void ToutilsGraphe::lectEcart(TgrapheKor& g) {
 }
 
 void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
-  const Tpage* p = pageCouranteOuNul();
+  const Tpage* p = PageCouranteOuRien();
   const Tmodele* m = modeles[1];
   if (!p || !m) return;
   // The page point nearest to the mouse on the curve of model 1's data (the
@@ -821,7 +818,7 @@ void ToutilsGraphe::lectResidu(TgrapheKor& g, int x, int y) {
 
 void ToutilsGraphe::lectResiduGraphe(TgrapheKor& g, int x, int y) {
   RazPanel(0);
-  const Tpage* p = pageCouranteOuNul();
+  const Tpage* p = PageCouranteOuRien();
   const Tmodele* m = modeles[1];
   if (!p || !m || g.courbes.empty()) return;
   int px = x, py = y;
@@ -875,7 +872,7 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
     case curSelect:
       if (dessinSaisi_ && g.DessinCourant) {
         vue_.saisie.Relache(g, x, y, etat.shift);
-        ModifFichier = true;
+        FixeModifFichier(true);
         redessine(ig);
       } else if (LigneRappelCourante == lrEquivalenceManuelle && equivalenceSaisie_ && g.EquivalenceCourante) {
         if (Modif(g, *g.EquivalenceCourante, x + DeltaXcadre, y + DeltaYcadre, selectEqCourant)) redessine(ig);
@@ -969,7 +966,7 @@ void ToutilsGraphe::GommeRectangle(int x, int y) {
   vue_.FinZone(g, x, y, zone);
   const TRect& zoneZoom = vue_.zone;
   bool supprime = false;
-  Tpage* p = pageCouranteOuNul();
+  Tpage* p = PageCouranteOuRien();
   if (p && !DocumentOccupe()) {
     if (x == zoneZoom.Left || y == zoneZoom.Top) {
       // The first curve of the current page's points (with superposed

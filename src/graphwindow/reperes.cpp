@@ -8,6 +8,7 @@
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -169,7 +170,7 @@ TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) 
     TVecteur& v = page->ValeurVar[static_cast<std::size_t>(indexX)];
     for (int i = 0; i < page->nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
       v[static_cast<std::size_t>(i)] -= origine;
-    ModifFichier = true;
+    FixeModifFichier(true);
     RecalculP(*page);
     r.fait = true;
     return r;
@@ -187,7 +188,7 @@ TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) 
     if (d == GrandeurInconnue) return r;
     grandeurs[d]->setNomUnite(unite);
     r.grandeurCreee = true;
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   // Page constants of the other pages stay undefined until given.
   page->ValeurConst[static_cast<std::size_t>(d)] = origine;
@@ -205,7 +206,7 @@ TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) 
       return r;
     }
     r.grandeurCreee = true;
-    ModifFichier = true;
+    FixeModifFichier(true);
   } else {
     RecalculP(*page);
   }

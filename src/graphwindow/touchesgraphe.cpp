@@ -11,6 +11,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -22,10 +23,6 @@
 #include "numeric/hooks.h"
 
 namespace {
-
-Tpage* pageEnCours() {
-  return pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 bool bit(std::uint32_t m, int b) { return ((m >> b) & 1u) != 0; }
 
@@ -242,7 +239,7 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
 
 TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
   TeffetTouche e;
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!p || p->nmes() <= 0) return e;
   const int dernier = p->nmes() - 1;
   TgrapheKor& g = f.G(f.indexGrCourant);
@@ -267,7 +264,7 @@ TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
 
 TeffetTouche TtouchesGraphe::equivalence(Ttouche t) {
   TeffetTouche e;
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   const int gr = f.indexGrCourant;
   TgrapheKor& g = f.G(gr);
   if (!p || p->nmes() <= 0 || !g.EquivalenceCourante) return e;
@@ -394,7 +391,7 @@ void TtouchesGraphe::SupprimeDessin(int indexGr, Tdessin* d) {
 
 bool TtouchesGraphe::VerifTriDonnees() {
   if (!f.prevenirTri || !f.modelisation.etatModele.test(ModeleDefini)) return false;
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return false;
   const int n = p->nmes();
   if (n < 2 || n > maxPointsVerifTri) return false;

@@ -8,6 +8,7 @@
 #include "editing/operationspages.h"
 #include "import/contrat.h"
 #include "numeric/entier.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -67,7 +68,7 @@ bool litProfil(const std::string& nom) {
 
 bool LitFichierCCD(const std::string& NomFichier) {
   erreurLecture = messageImpossibleAjouter;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   FixeSignification(AjouteExperimentale("x", Variable), "Abscisse (index)");
   FixeSignification(AjouteExperimentale("L", Variable), "Luminance");
   return litProfil(NomFichier);

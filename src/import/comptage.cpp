@@ -6,6 +6,7 @@
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "import/contrat.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -31,7 +32,7 @@ bool litComptes(const std::string& nom) {
   p.ValeurConst[2] = record(0);
   p.ValeurConst[3] = record(1);
   const double n0 = record(EnTeteCpt);
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   const int comptes = static_cast<int>(n - EnTeteCpt - 1);
   p.setNmes(comptes);
   if (p.nmes() != comptes) return false;
@@ -59,7 +60,7 @@ bool LitFichierCpt(const std::string& NomFichier) {
   }
   if (!(EstVariable(0) && EstVariable(1) && EstConstante(2) && EstConstante(3))) return false;
   const bool ok = litComptes(NomFichier);
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   return ok;
 }
 

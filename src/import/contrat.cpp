@@ -10,6 +10,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "editing/moteur.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
@@ -42,7 +43,7 @@ bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& l
     return false;
   }
   InstalleFenetresSansFenetre();
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   if (!lectureProtegee(lecteur) || NbrePages <= 0 || pageCourante <= 0) {
     garde.restaure();
     return false;

@@ -11,6 +11,7 @@
 #include "editing/operationspages.h"
 #include "import/lecteurcsv.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -594,7 +595,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
 
 bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   TlecteurCSV L;
   L.nouveau = nouveau;
   if (!L.fichier.charge(NomFichier)) return false;
@@ -639,7 +640,7 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
 
 bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   TlecteurCSV L;
   if (!L.fichier.charge(NomFichier)) return false;
   std::string ligne;

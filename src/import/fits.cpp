@@ -16,6 +16,7 @@
 #include "document/tables.h"
 #include "editing/operationspages.h"
 #include "import/contrat.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
@@ -353,7 +354,7 @@ bool litSpectre(const std::string& nom, bool nouveau) {
 }  // namespace
 
 bool LitFichierFits(const std::string& NomFichier) {
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   erreurLecture = messageImpossibleAjouter;
   return litSpectre(NomFichier, true);
 }

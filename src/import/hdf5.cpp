@@ -36,6 +36,7 @@
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "import/contrat.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
 
@@ -371,7 +372,7 @@ Tissue litDansEnfant(const std::string& nom, Tlu& L) {
 
 bool LitFichierHdf5(const std::string& NomFichier) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   Tlu L;
   switch (litDansEnfant(NomFichier, L)) {
     case Tissue::rate: erreurLecture = messageErreurLectureFichier; return false;

@@ -14,6 +14,7 @@
 #include "editing/operationspages.h"
 #include "import/contrat.h"
 #include "numeric/entier.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
@@ -460,7 +461,7 @@ struct TlecteurLab {
 
 bool LitFichierLab(const std::string& NomFichier) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   auto L = std::make_unique<TlecteurLab>();
   if (!LitOctetsFichier(NomFichier, L->contenu, TailleMaxFichierTexte)) return false;
   bool resultat = false;

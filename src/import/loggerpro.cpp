@@ -13,6 +13,7 @@
 #include "editing/operationspages.h"
 #include "import/contrat.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
@@ -181,7 +182,7 @@ struct TlecteurCmbl {
 
 bool LitFichierCmbl(const std::string& NomFichier) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   TlecteurCmbl L;
   try {
     std::string octets;

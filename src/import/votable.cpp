@@ -15,6 +15,7 @@
 #include "editing/operationspages.h"
 #include "import/contrat.h"
 #include "numeric/caracteres.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatregional.h"
 #include "numeric/litnombre.h"
@@ -277,7 +278,7 @@ void repereGraphe(const TlecteurVot& L) {
 
 bool LitFichierVOTable(const std::string& NomFichier, bool nouveau) {
   erreurLecture = messageDonneesIncorrectes;
-  ModeAcquisition = acqFichier;
+  FixeModeAcquisition(acqFichier);
   TlecteurVot L;
   L.nouveau = nouveau;
   L.genre.fill(Tgenre::texte);

@@ -11,6 +11,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
+#include "modelling/etatmodele.h"
 #include "modelling/evaluationajustement.h"
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
@@ -148,7 +149,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       for (int m = premier; m <= dernier; ++m) mc.sommes[m].poids = 1;
     } else {
       if (AvecChi2 && chi2Refuse) {
-        AvecChi2 = false;
+        FixeAvecChi2(false);
         if (M.rappels.chi2Refuse) M.rappels.chi2Refuse();
       }
       for (int m = premier; m <= dernier; ++m) {

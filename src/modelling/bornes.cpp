@@ -6,6 +6,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
@@ -19,10 +20,6 @@ const std::array<TitemModeleGr, 5> ItemsModeleGr = {{
 }};
 
 namespace {
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
 
 void afficheLigneModele(Tmodelisation& mod, const Tmodele* m) {
   if (m && !m->enTete.empty()) mod.lignesModele.push_back(m->enTete + "=" + m->expression);
@@ -44,7 +41,7 @@ void TcommandesModeleGr::indexAxes(Tmodele& m) const {
 
 void TcommandesModeleGr::ChoisitModelePredefini(TgenreModeleGr genre) {
   NbreModele = 1;
-  if (Tpage* p = pageEnCours()) {
+  if (Tpage* p = PageCouranteOuRien()) {
     p->Debut[1] = 0;
     p->Fin[1] = p->nmes() - 1;
   }
@@ -80,7 +77,7 @@ void TcommandesModeleGr::ModelGrClick() {
 
 bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
   const int n = NbreModele;
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   if (n < 1 || n > MaxModeles || !page) return false;
   TmodeleGr& t = ModelesGr[static_cast<std::size_t>(n)];
   t.Init(choix.ModeleChoisi, coordonnee, NbreOrdonnee, n, indiceCoord, choix.EffaceModele);
@@ -110,7 +107,7 @@ bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
 }
 
 void TcommandesModeleGr::AppliqueModeleGr(int index) {
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   if (!page || index < 1 || index > MaxModeles) return;
   TableauParam& valeurs = page->ValeurParam[ParamNormal];
   const TableauParam sauve = valeurs;
@@ -130,7 +127,7 @@ void TcommandesModeleGr::AppliqueModeleGr(int index) {
 }
 
 void TcommandesModeleGr::InitModele() {
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   page->VerifIntervalles();  // a new page's ranges cover its points
   TmodeleGr& t1 = ModelesGr[1];
@@ -154,7 +151,7 @@ void TcommandesModeleGr::InitModele() {
 
 std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
   if (NbreModele <= 0) mod.CompileModele();
-  if (Tpage* p = pageEnCours()) p->VerifIntervalles();
+  if (Tpage* p = PageCouranteOuRien()) p->VerifIntervalles();
   std::array<TitemBornes, MaxModeles + 1> items;
   for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
     const Tmodele* m = modeles[static_cast<std::size_t>(b)];
@@ -190,7 +187,7 @@ int TcommandesModeleGr::MondeBornes(TcodeGrandeur* iY) const {
 
 void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double y2) {
   if (x1 == x2 || y1 == y2) return;
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   const int b = BorneActive;
   if (!page || b < 1 || b > MaxModeles) return;
   const int n = page->nmes();
@@ -262,7 +259,7 @@ void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double
 }
 
 void TcommandesModeleGr::RazBornes() {
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   page->ModeleCalcule = false;
   page->ModeleErrone = false;
@@ -274,7 +271,7 @@ void TcommandesModeleGr::RazBornes() {
 }
 
 void TcommandesModeleGr::FinDeplaceBorne(int modele, TstyleBorne style, int debutC, int finC) {
-  Tpage* page = pageEnCours();
+  Tpage* page = PageCouranteOuRien();
   if (!page || modele < 1 || modele > MaxModeles || debutC >= finC) return;
   switch (style) {
     case bsFin:

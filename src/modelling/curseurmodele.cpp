@@ -11,6 +11,7 @@
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/formatnombre.h"
 #include "numeric/inimemoire.h"
@@ -21,10 +22,6 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
 
 Tmodele* modeleNumero(int m) {
   return (m >= 1 && m <= NbreModele && m <= MaxModeles) ? modeles[static_cast<std::size_t>(m)] : nullptr;
@@ -161,7 +158,7 @@ bool TcurseurModele::Entree(int ligne, int colonne) {
 
 bool TcurseurModele::surModele(int m, double x, double& y) const {
   Tmodele* M = modeleNumero(m);
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
   if (!M || !p || !gx || !M->calcul) return false;
   lieParametres(*p);
@@ -176,7 +173,7 @@ bool TcurseurModele::surModele(int m, double x, double& y) const {
 
 bool TcurseurModele::abscisseSurModele(int m, double y, double& x) const {
   Tmodele* M = modeleNumero(m);
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   const Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
   if (!M || !p || !gx || !M->calcul || !IndexGrandeurValide(M->indexX)) return false;
   // The model curve over the abscissas of the page.
@@ -213,7 +210,7 @@ bool TcurseurModele::abscisseSurModele(int m, double y, double& x) const {
 
 bool TcurseurModele::dansBornes(int m, double x) const {
   const Tmodele* M = modeleNumero(m);
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   if (!M || !p || !IndexGrandeurValide(M->indexX)) return false;
   const TVecteur& colX = p->ValeurVar[M->indexX];
   const int d = p->Debut[m], f = p->Fin[m];

@@ -2,9 +2,11 @@
 #include "modelling/dialogueoptions.h"
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/texteparam.h"
 #include "document/unitecalc.h"
+#include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/uniteker.h"
 
@@ -56,7 +58,7 @@ void ToptionsModeleDlg::Charge(const TsetOptionModele& graphe, bool chi2Permis) 
 void ToptionsModeleDlg::Valide(TsetOptionModele& graphe) {
   graphe.set(OmEchelle, echelleModele);
   graphe.set(OmExtrapole, extrapoleModele);
-  TraceIncertitude = incertitude;
+  FixeTraceIncertitude(incertitude);
   VisuAjuste = visuAjuste;
   AfficheCoeffCorrel = afficheCorrel;
   Pvaleur = pvaleur;
@@ -64,8 +66,8 @@ void ToptionsModeleDlg::Valide(TsetOptionModele& graphe) {
   BandePrediction = bandePrediction;
   NchiffresCorrel = chiffresCorrel;
   // A hidden box is unchecked: chi-square goes with the advanced module.
-  AvecChi2 = chi2Visible && chi2;
-  if (AvecChi2) TraceIncertitude = true;
+  FixeAvecChi2(chi2Visible && chi2);
+  if (AvecChi2) FixeTraceIncertitude(true);
   AjustementLevenberg = levenberg;
   AjustementRecuit = recuit;
   UnitParam = unitParam;

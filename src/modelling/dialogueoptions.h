@@ -6,14 +6,13 @@
 #include <functional>
 
 #include "modelling/modelisation.h"
+#include "numeric/entrees.h"
 
 inline constexpr const char* titreOptionsModele = "Options de modélisation";
 inline constexpr int aideOptionsModele = 55;
 inline constexpr int aideIncertitudes = 48;
 
-// Opens the default-colours dialog ("Autres couleurs"); installed by the
-// graph window, empty until then (the button is then disabled).
-extern std::function<void()> dialogueCouleursDefaut;
+// The default-colours dialog, dialogueCouleursDefaut: numeric/entrees.h.
 
 struct ToptionsModeleDlg {
   // ---- Page "Calculs" ----

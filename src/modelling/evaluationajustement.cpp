@@ -293,5 +293,5 @@ bool TevaluationAjustement::finis(int t) const { return TousFinis(valeurs(t), n_
 // Part of the core's one reset (numeric/modules.h).
 namespace {
 [[maybe_unused]] const bool razEnregistre0 =
-    EnregistreRaz(CoucheModelisation, razEvaluationAjustement);
+    EnregistreRaz(razEvaluationAjustement);
 }  // namespace

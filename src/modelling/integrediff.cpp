@@ -21,7 +21,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool recurrencesCompilees = true;
 void razRecurrences() { recurrencesCompilees = true; }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheModelisation, razRecurrences);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(razRecurrences);
 
 void libereTable(auto& table) {
   for (auto& ligne : table)

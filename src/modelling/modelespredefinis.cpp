@@ -948,5 +948,5 @@ void RazModelesPredefinis() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheModelisation, RazModelesPredefinis);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazModelesPredefinis);
 }

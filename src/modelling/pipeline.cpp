@@ -7,11 +7,13 @@
 #include "computation/feuille.h"
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/derivee.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/unitecalc.h"
 #include "modelling/modelisation.h"
@@ -27,11 +29,6 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-Tpage* pageActive() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[pageCourante];
-}
 
 std::string nomGrandeur(TcodeGrandeur i) {
   return (i < NbreSlots && grandeurs[i]) ? grandeurs[i]->nom : std::string();
@@ -87,7 +84,7 @@ Tmodelisation::Tmodelisation() {
 Tmodelisation::~Tmodelisation() = default;
 
 void Tmodelisation::CompleteParametres() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   // The previous page's value, else page 1's (the pages between may never
   // have been fitted), else 1.
@@ -119,7 +116,7 @@ bool Tmodelisation::Modelise(bool ajuste) {
     ConstruitModele();
     pret = etatModele.test(ModeleConstruit);
   }
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (pret && page) {
     if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
     page->VerifIntervalles();
@@ -153,7 +150,7 @@ bool Tmodelisation::Modelise(bool ajuste) {
     MajBtnActif = false;
     if (Graphes[1].OptionModele.test(OmEchelle)) Graphes[1].abscisseDefinie = false;
   }
-  if (ajuste) ModifFichier = true;
+  if (ajuste) FixeModifFichier(true);
   ModeleCalc.fill(false);
   if (!MonteCarloActif) NotifieMaj(MajModele);
   return true;
@@ -172,7 +169,7 @@ void Tmodelisation::CompileModele() {
          vide(lignesModele[lignesModele.size() - 2]))
     lignesModele.pop_back();
   AnalyseModele(pos, longueur);
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (etatModele.test(ModeleDefini)) {
     ConstruitModele();
     const Tmodele& m1 = *modeles[1];
@@ -201,7 +198,7 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
   messageErreurCompile.clear();
   pos = 0;
   longueur = 0;
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
 
   auto genreLigne = [](const std::string& ligne) -> int {
     if (isCommentaire(ligne)) return 0;
@@ -449,7 +446,7 @@ void Tmodelisation::VerifieGraphe() {
 }
 
 void Tmodelisation::CalculIntersection() {
-  Tpage* page = pageActive();
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   for (int m = 1; m <= MaxModeles; ++m) {
     page->X_inter[m] = NaN;

@@ -478,5 +478,5 @@ void EcritLigneReel(double x) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFichierTexte);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFichierTexte);
 }  // namespace

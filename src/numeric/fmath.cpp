@@ -274,5 +274,5 @@ const TParFonction<std::string_view> nomFonctionPython = {{{
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsReelles);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFonctionsReelles);
 }  // namespace

@@ -557,5 +557,5 @@ double ProbaStudent(int nu, double t) {
 
 // Registered with the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazFonctionsGamma);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFonctionsGamma);
 }  // namespace

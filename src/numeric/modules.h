@@ -6,27 +6,26 @@
 // module may install its defaults into the hooks of the layers below it.
 //
 // A module registers from its own source file:
-//   namespace { [[maybe_unused]] const bool raz = EnregistreRaz(CoucheNumerique, RazFFT); }
-// so exactly the modules that a program or test links are reset.
+//   namespace { [[maybe_unused]] const bool raz = EnregistreRaz(RazFFT); }
+// so exactly the modules that a program or test links are reset. Its layer
+// is the floor of the folder of src/ that holds that file, read from
+// cmake/couches.txt (folders of one line share a floor).
 #pragma once
 
-enum TcoucheModule : int {
-  CoucheNumerique = 1,
-  CoucheDocument = 2,
-  CoucheCalcul = 3,
-  CoucheEdition = 4,
-  CoucheFichiers = 5,
-  CoucheGraphe = 6,
-  CoucheModelisation = 7,
-  CoucheImport = 8,
-  CoucheFenetres = 9,
-};
+#include <string_view>
+#include <vector>
 
 using TrazModule = void (*)();
 
-// Records raz for the layer, as a stop when arret is true; always true (for
-// use as a static initialiser). A routine is recorded once.
-bool EnregistreRaz(TcoucheModule couche, TrazModule raz, bool arret = false);
+// Records raz for the layer of the file that calls it (fichier, the caller's
+// own by default), as a stop when arret is true; always true (for use as a
+// static initialiser). A routine is recorded once. (__builtin_FILE rather
+// than std::source_location, which the fuzz build's clang lacks.)
+bool EnregistreRaz(TrazModule raz, bool arret = false, const char* fichier = __builtin_FILE());
+
+// The floor of a source file of src/ (its folder's line of
+// cmake/couches.txt, 0 for the lowest), -1 for a file elsewhere.
+int EtageSource(std::string_view fichier);
 
 // Every registered module back to its start state: the stops from the
 // highest layer down, then the resets from the lowest layer up.
@@ -40,3 +39,7 @@ void RazModules();
 
 // Number of registered resets (tests).
 int NbreRazEnregistres();
+
+// The floors of the registered resets, in the order RazModules calls them
+// (tests).
+std::vector<int> EtagesRazEnregistres();

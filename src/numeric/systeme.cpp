@@ -409,5 +409,5 @@ double PenteParabole3(const TVecteur& x, const TVecteur& y, int indice, double x
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheNumerique, RazDerivee);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazDerivee);
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/repertoire.h"
 #include "graph/stylesgraphe.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/operationspages.h"
+#include "numeric/etatdocument.h"
 #include "numeric/filtres.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -97,7 +99,7 @@ TpageAjoutee AjoutePageSimulee() {
 bool NouvelleSimulation() {
   if (DocumentOccupe()) return false;
   nomFichierDocument.clear();
-  ModeAcquisition = acqSimulation;
+  FixeModeAcquisition(acqSimulation);
   OrdreLissage = 3;
   OrdreFiltrage = 2;
   if (!AjoutePage()) return false;
@@ -123,7 +125,7 @@ bool GroupePagesAvecCopie() {
   if (NbrePages < 1 || DocumentOccupe()) return false;
   if (!ecritCopieGroupement()) return false;
   GroupePages();
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -132,7 +134,7 @@ bool GroupeColonnesAvecCopie() {
   if (!Confirmation("Transformer les pages en colonnes")) return false;
   if (!ecritCopieGroupement()) return false;
   GroupePagesColonnes();
-  ModifFichier = true;
+  FixeModifFichier(true);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/exporttableau.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/fusion.h"
@@ -26,6 +27,7 @@
 #include "import/ouverture.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -134,7 +136,7 @@ void TcommandesFichier::NouveauDocument() {
   ui_.nouveauDocumentFenetres();
   if (RazDocument()) FermeFenetresAnalyse();
   nomFichierDocument.clear();
-  ModifFichier = false;
+  FixeModifFichier(false);
   TraiteEvenements();
 }
 
@@ -182,7 +184,7 @@ bool TcommandesFichier::FileSaveItemClick() {
   const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
   if (!ecritDocument(nom, xml)) return false;  // the flag stays: nothing was saved
   nomFichierDocument = nom;
-  ModifFichier = false;
+  FixeModifFichier(false);
   mru.AjouteMru(nom);
   ui_.majMenuMru();
   ui_.titre(Caption());
@@ -233,7 +235,7 @@ bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
   // The document, as text (.kw3) or XML (.kxml), takes the name written.
   if (!ecritDocument(nom, filtre == 4)) return false;
   nomFichierDocument = nom;
-  ModifFichier = false;
+  FixeModifFichier(false);
   mru.AjouteMru(nom);
   ui_.majMenuMru();
   ui_.titre(Caption());
@@ -297,11 +299,11 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       // short sound).
       if (!ui_.chargeSon(nom)) return false;
       NouveauDocument();
-      ModeAcquisition = acqSon;
+      FixeModeAcquisition(acqSon);
       ui_.montreSon();
       if (pageCourante > 0) {
         FinOuvertureFichier(true, nom);
-        ModifFichier = true;  // a sound document has no file yet
+        FixeModifFichier(true);  // a sound document has no file yet
       }
       return true;
     }
@@ -318,7 +320,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
         nomFichierDocument = nom;
         // A document keeps the origin it was saved with (a video document
         // offers its video window again); a table comes from a file.
-        if (lecteur == Tlecteur::tableur) ModeAcquisition = acqFichier;
+        if (lecteur == Tlecteur::tableur) FixeModeAcquisition(acqFichier);
       }
     }
   } catch (const std::exception& e) {
@@ -337,7 +339,7 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   lectureFichier = false;
   ajoutFichier = false;
   if (lectureOK) {
-    ModifFichier = false;
+    FixeModifFichier(false);
     bool actif = false;
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[p] && pages[p]->Active) actif = true;
@@ -405,14 +407,14 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   }
   ajoutFichier = false;
   ui_.envoieMaj(3);
-  ModifFichier = true;
+  FixeModifFichier(true);
   ui_.majMenus();
 }
 
 void TcommandesFichier::ImporteTraitements(const std::string& nom) {
   if (pageCourante > 0) {
     ImporteCalculs(nom);
-    ModifFichier = true;
+    FixeModifFichier(true);
     ui_.majMenus();
     return;
   }
@@ -518,7 +520,7 @@ void TcommandesFichier::Recupere() {
   FinOuvertureFichier(ok, nomFichierAutoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();
-  ModifFichier = true;
+  FixeModifFichier(true);
   ui_.titre(Caption());
 }
 
@@ -527,5 +529,5 @@ void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
 }
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazFichiersShell);
+[[maybe_unused]] const bool raz = EnregistreRaz(RazFichiersShell);
 }  // namespace

@@ -6,11 +6,13 @@
 #include "datawindow/tableauvaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/evaluateur.h"
 #include "document/unitecalc.h"
 #include "editing/lignes.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/etatmodele.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -218,7 +220,7 @@ bool ToptionsDialogue::AppliqueOK() {
   DataTrieDoc = DataTrie;
   indiceHorsBorneNul = v.indiceHorsBorneNul;
   r.ClavierAvecGraphe = v.ClavierAvecGraphe;
-  DispositionFenetres = std::clamp(v.DispositionFenetres, 0, 4);
+  FixeDispositionFenetres(std::clamp(v.DispositionFenetres, 0, 4));
   TracePoint = static_cast<std::uint8_t>(std::clamp(v.TracePoint, 0, 2));
   r.OptionGrapheDefaut = (r.OptionGrapheDefaut & ~(bit(0) | bit(7))) | (v.Grille ? bit(0) : 0u) |
                          (v.ZeroGradue ? bit(7) : 0u);
@@ -247,9 +249,9 @@ bool ToptionsDialogue::AppliqueOK() {
   AngleEnDegre = v.AngleEnDegre;
   UniteSI = v.UniteSI;
   r.UseMathPlayer = v.UseMathPlayer;
-  AvecChi2 = v.AvecChi2;
+  FixeAvecChi2(v.AvecChi2);
   UseChi2 = AvecChi2;
-  TraceIncertitude = v.TraceIncertitude || v.AvecChi2;
+  FixeTraceIncertitude(v.TraceIncertitude || v.AvecChi2);
   IncertRect = std::clamp(v.IncertRect, 0, 2);
   // Folders (the pictures' folder is set by its buttons only).
   if (dossierExiste(v.Temp) && RepertoireModifiable(v.Temp)) RepertoireTemp = v.Temp;

@@ -1,4 +1,6 @@
 #include "shell/reglages.h"
+#include "docfiles/etatfichier.h"
+#include "modelling/etatmodele.h"
 #include "shell/tablereglages.h"
 
 #include <algorithm>
@@ -364,7 +366,7 @@ const std::vector<Tcle>& tableCles() {
                  }}, TgenreCle::booleen, 0, 1));
     t.push_back(decrite({"FENETRE", "Disposition", UG | ecritureS,
                  [](const TiniMemoire& ini, bool) {
-                   DispositionFenetres = static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4));
+                   FixeDispositionFenetres(static_cast<int>(ini.ReadIntegerBorne("FENETRE", "Disposition", DispositionFenetres, 0, 4)));
                  },
                  [](TiniMemoire& ini) {
                    if (DispositionFenetres != 4) ini.WriteInteger("FENETRE", "Disposition", DispositionFenetres);
@@ -407,7 +409,7 @@ const std::vector<Tcle>& tableCles() {
 void appliqueMoteurs() {
   const TreglagesShell& r = reglages;
   AjustementLevenberg = r.AjustementLevenberg;
-  AvecChi2 = r.AvecChi2;
+  FixeAvecChi2(r.AvecChi2);
   AjustageAutoGr = r.AjusteAutoGr;
   AjustageAutoLin = r.AjusteAutoLin;
   VisuAjuste = r.VisuAjuste;
@@ -479,7 +481,7 @@ void recupereMoteurs() {
 
 // Rules applied after each options reading.
 void reglesApresLecture() {
-  if (reglages.AvecChi2) TraceIncertitude = true;
+  if (reglages.AvecChi2) FixeTraceIncertitude(true);
   UseChi2 = reglages.AvecChi2;
   fixePrecision(precision);
   DegreDerivee = std::clamp(DegreDerivee, 1, 3);
@@ -631,5 +633,5 @@ const TdescriptionCle* DescriptionReglage(std::string_view section, std::string_
 void RazReglages() { reglages = TreglagesShell{}; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(CoucheFenetres, RazReglages);
+[[maybe_unused]] const bool raz = EnregistreRaz(RazReglages);
 }

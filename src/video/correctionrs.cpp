@@ -174,7 +174,7 @@ TCorrectionRS& Instance() {
   return c;
 }
 void RazCorrectionRS() { Instance() = TCorrectionRS(); }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(CoucheFenetres, RazCorrectionRS);
+[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazCorrectionRS);
 }  // namespace
 
 TCorrectionRS& CorrectionRS() { return Instance(); }

@@ -8,6 +8,7 @@
 #include "exports/exportpython.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/formatnombre.h"
@@ -187,7 +188,7 @@ bool TOptique::Transfert(const std::string& executable, bool& nouveauDocument) {
       erreurLecture.clear();
     }
   }
-  if (ok) ModeAcquisition = acqOptique;
+  if (ok) FixeModeAcquisition(acqOptique);
   return ok;
 }
 

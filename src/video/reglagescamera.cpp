@@ -46,11 +46,11 @@ int AligneSurPas(int position, const TplageCamera& p) {
   return static_cast<int>(p.Min + (depuisMin / p.Delta) * p.Delta);
 }
 
-CameraSettingsLogic::CameraSettingsLogic(ICamera& c, Tgenre g) : camera(c), genre(g) {
+TreglagesCamera::TreglagesCamera(ICamera& c, Tgenre g) : camera(c), genre(g) {
   if (genre == enregistrement) indexCBFormat = -1;
 }
 
-void CameraSettingsLogic::ListeCameras() {
+void TreglagesCamera::ListeCameras() {
   const std::string texte = indexCamera >= 0 && indexCamera < static_cast<int>(cameras.size())
                                 ? cameras[static_cast<std::size_t>(indexCamera)]
                                 : std::string();
@@ -74,7 +74,7 @@ void CameraSettingsLogic::ListeCameras() {
   }
 }
 
-void CameraSettingsLogic::ChangeCamera() {
+void TreglagesCamera::ChangeCamera() {
   ListeFormats();
   MajReglages();
   const bool choisi = camera.Peripherique() != -1;
@@ -83,7 +83,7 @@ void CameraSettingsLogic::ChangeCamera() {
   reglageActif = choisi;
 }
 
-void CameraSettingsLogic::ListeFormats() {
+void TreglagesCamera::ListeFormats() {
   if (indexCamera < 0) return;
   const bool enMarcheAvant = enMarche;
   ArreteCamera();
@@ -114,14 +114,14 @@ void CameraSettingsLogic::ListeFormats() {
   if (enMarcheAvant) DemarreCamera();
 }
 
-void CameraSettingsLogic::ChangeFormat(int index) {
+void TreglagesCamera::ChangeFormat(int index) {
   if (camera.Peripherique() < 0) return;
   indexFormat = index >= 0 && index < static_cast<int>(formats.size()) ? index : -1;
   if (indexFormat >= 0) indexCBFormat = indexFormat;
   if (indexFormat >= 0 && enMarche) DemarreCamera();
 }
 
-void CameraSettingsLogic::AfficheReglage(TreglageCamera r) {
+void TreglagesCamera::AfficheReglage(TreglageCamera r) {
   TligneReglage& l = lignes[r];
   const TplageCamera p = camera.Plage(r);
   l.autoCoche = camera.Auto(r);
@@ -141,7 +141,7 @@ void CameraSettingsLogic::AfficheReglage(TreglageCamera r) {
   avecReglage = true;
 }
 
-void CameraSettingsLogic::MajReglages() {
+void TreglagesCamera::MajReglages() {
   if (majEnCours) return;
   majEnCours = true;
   avecReglage = false;
@@ -164,7 +164,7 @@ void CameraSettingsLogic::MajReglages() {
   majEnCours = false;
 }
 
-void CameraSettingsLogic::ClicAuto(TreglageCamera r, bool coche) {
+void TreglagesCamera::ClicAuto(TreglageCamera r, bool coche) {
   if (majEnCours) return;
   lignes[r].autoCoche = coche;
   std::string erreur;
@@ -172,7 +172,7 @@ void CameraSettingsLogic::ClicAuto(TreglageCamera r, bool coche) {
   MajReglages();
 }
 
-void CameraSettingsLogic::ChangeCurseur(TreglageCamera r, int position) {
+void TreglagesCamera::ChangeCurseur(TreglageCamera r, int position) {
   if (majEnCours) return;
   const int valeur = AligneSurPas(position, camera.Plage(r));
   lignes[r].position = position;
@@ -180,7 +180,7 @@ void CameraSettingsLogic::ChangeCurseur(TreglageCamera r, int position) {
   if (!camera.FixeValeur(r, valeur, erreur) && !(genre == capture && r == rcFocus)) AfficheErreur(erreur);
 }
 
-void CameraSettingsLogic::ValeursParDefaut() {
+void TreglagesCamera::ValeursParDefaut() {
   for (int i = 0; i < NbreReglagesCamera; ++i) {
     const auto r = static_cast<TreglageCamera>(i);
     if (!camera.Supporte(r)) continue;
@@ -193,7 +193,7 @@ void CameraSettingsLogic::ValeursParDefaut() {
   MajReglages();
 }
 
-bool CameraSettingsLogic::DemarreCamera(const std::string& fichier) {
+bool TreglagesCamera::DemarreCamera(const std::string& fichier) {
   MajReglages();
   if (indexFormat < 0 || camera.Peripherique() < 0) return false;
   ArreteCamera();
@@ -209,14 +209,14 @@ bool CameraSettingsLogic::DemarreCamera(const std::string& fichier) {
   return enMarche;
 }
 
-void CameraSettingsLogic::ArreteCamera() {
+void TreglagesCamera::ArreteCamera() {
   if (camera.Active()) camera.Arrete();
   enMarche = false;
 }
 
-void CameraSettingsLogic::BasculeConfig() { withConfig = !withConfig; }
+void TreglagesCamera::BasculeConfig() { withConfig = !withConfig; }
 
-void CameraSettingsLogic::LitReglages(const TiniMemoire& ini) {
+void TreglagesCamera::LitReglages(const TiniMemoire& ini) {
   majEnCours = true;
   for (int i = 0; i < NbreReglagesCamera; ++i) {
     TligneReglage& l = lignes[static_cast<std::size_t>(i)];
@@ -230,7 +230,7 @@ void CameraSettingsLogic::LitReglages(const TiniMemoire& ini) {
   NomCamera = ini.ReadString("CameraTB", "CBCamera", "");
 }
 
-void CameraSettingsLogic::EcritReglages(TiniMemoire& ini) const {
+void TreglagesCamera::EcritReglages(TiniMemoire& ini) const {
   for (int i = 0; i < NbreReglagesCamera; ++i) {
     const TligneReglage& l = lignes[static_cast<std::size_t>(i)];
     const std::string cle = reglagesCamera[static_cast<std::size_t>(i)].cle;
@@ -244,7 +244,7 @@ void CameraSettingsLogic::EcritReglages(TiniMemoire& ini) const {
                       : NomCamera);
 }
 
-TetatEnregistrement::TetatEnregistrement(CameraSettingsLogic& l, std::string nom)
+TetatEnregistrement::TetatEnregistrement(TreglagesCamera& l, std::string nom)
     : logique(l), nomFichierCapture(nom), premierNom_(std::move(nom)) {}
 
 void TetatEnregistrement::Previsualisation() {

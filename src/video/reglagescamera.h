@@ -30,13 +30,13 @@ int FrequenceGraduation(const TplageCamera& p);
 // Min); the position itself when the step is zero or negative.
 int AligneSurPas(int position, const TplageCamera& p);
 
-class CameraSettingsLogic {
+class TreglagesCamera {
  public:
   // The recording window disables rows instead of hiding them, leaves the
   // "Réglage" button alone in MajReglages and takes the first format when
   // the stored index is out of range.
   enum Tgenre { capture, enregistrement };
-  CameraSettingsLogic(ICamera& camera, Tgenre genre);
+  TreglagesCamera(ICamera& camera, Tgenre genre);
 
   ICamera& camera;
   const Tgenre genre;
@@ -92,8 +92,8 @@ class TetatEnregistrement {
   // nomFichierCapture: the name of the first recording; each later one gets
   // a free name beside it ("-1", "-2"... before the extension), so that a
   // recording a document uses is never replaced.
-  TetatEnregistrement(CameraSettingsLogic& logique, std::string nomFichierCapture);
-  CameraSettingsLogic& logique;
+  TetatEnregistrement(TreglagesCamera& logique, std::string nomFichierCapture);
+  TreglagesCamera& logique;
   // The file of the last recording.
   std::string nomFichierCapture;
   Tetat etat = eNone;

@@ -7,6 +7,7 @@
 #include "editing/fichierlie.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
@@ -98,7 +99,7 @@ bool SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveau
     FormDDE.AjouteDonnees();
     ok = NbrePages > avant;
   }
-  ModeAcquisition = static_cast<std::uint8_t>(modeAcquisitionVideo);
+  FixeModeAcquisition(static_cast<std::uint8_t>(modeAcquisitionVideo));
   if (ok && pageCourante > 0 && pages[static_cast<std::size_t>(pageCourante)])
     pages[static_cast<std::size_t>(pageCourante)]->setNomFichierBitMap(nomFichierLie);
   return ok;

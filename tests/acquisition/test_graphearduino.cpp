@@ -22,7 +22,7 @@ protected:
   void TearDown() override { RazCoeur(); }
 };
 
-TEST_F(GrapheArduinoTest, SetDeltaOverRanges) {
+TEST_F(GrapheArduinoTest, PasDeGraduationSelonLEtendue) {
   struct Cas {
     double mini, maxi, delta;
     int fcoeff;
@@ -50,7 +50,7 @@ TEST_F(GrapheArduinoTest, SetDeltaOverRanges) {
   }
 }
 
-TEST_F(GrapheArduinoTest, TimesInMicrosecondsLabelledInSeconds) {
+TEST_F(GrapheArduinoTest, TempsEnMicrosecondesGraduesEnSecondes) {
   TmondeArduino m;
   m.nom = "t";
   m.unite = "s";
@@ -65,7 +65,7 @@ TEST_F(GrapheArduinoTest, TimesInMicrosecondsLabelledInSeconds) {
 // Labels with the prefix the title shows: none without a unit shown (the
 // labels used to be divided by 1000 under a bare "X"), and raw converter
 // values graduated through an increasing straight-line conversion.
-TEST_F(GrapheArduinoTest, LabelsFollowTheUnitShown) {
+TEST_F(GrapheArduinoTest, EtiquettesSelonLUniteAffichee) {
   struct Cas {
     std::string unite;
     bool brutes;
@@ -97,7 +97,7 @@ TEST_F(GrapheArduinoTest, LabelsFollowTheUnitShown) {
   }
 }
 
-TEST_F(GrapheArduinoTest, ImproperRangesGiveNoGraduation) {
+TEST_F(GrapheArduinoTest, EtenduesIncorrectesSansGraduation) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (auto [mi, ma] : std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {nan, 1}, {0, nan}}) {
     TmondeArduino m;
@@ -114,7 +114,7 @@ TEST_F(GrapheArduinoTest, ImproperRangesGiveNoGraduation) {
   EXPECT_FALSE(d.formes.empty());
 }
 
-TEST_F(GrapheArduinoTest, Titles) {
+TEST_F(GrapheArduinoTest, Titres) {
   TmondeArduino m;
   m.nom = "X";
   m.unite = "V";
@@ -139,7 +139,7 @@ int polylignes(const TdessinArduino& d, std::uint32_t couleur) {
   return n;
 }
 
-TEST_F(GrapheArduinoTest, DrawingList) {
+TEST_F(GrapheArduinoTest, ListeDeDessin) {
   TgrapheArduino g;
   g.mondeMax = -1;
   EXPECT_TRUE(g.DrawG(300, 200).formes.empty());  // not even cleared
@@ -163,7 +163,7 @@ TEST_F(GrapheArduinoTest, DrawingList) {
   EXPECT_EQ(disques, 21);
 }
 
-TEST_F(GrapheArduinoTest, IndexChecks) {
+TEST_F(GrapheArduinoTest, IndicesVerifies) {
   TgrapheArduino g;
   EXPECT_TRUE(g.stocke(4, MaxIndexArduino, 1, true));
   EXPECT_FALSE(g.stocke(4, TailleVecteurArduino, 1, true));
@@ -173,7 +173,7 @@ TEST_F(GrapheArduinoTest, IndexChecks) {
   EXPECT_EQ(g.NbrePoints(), TailleVecteurArduino);
 }
 
-TEST_F(GrapheArduinoTest, Oversampling) {
+TEST_F(GrapheArduinoTest, Surechantillonnage) {
   TgrapheArduino g;
   const int n = 3000;
   for (int i = 0; i < n; ++i) {
@@ -198,7 +198,7 @@ TEST_F(GrapheArduinoTest, Oversampling) {
   EXPECT_EQ(g.NbreSinc(), 1200);
 }
 
-TEST_F(GrapheArduinoTest, SettingsRoundTrip) {
+TEST_F(GrapheArduinoTest, ReglagesEcritsPuisRelus) {
   TiniMemoire ini;
   TgrapheArduino g;
   g.litIni(ini);

@@ -27,7 +27,7 @@ std::vector<std::string> assemble(const std::vector<std::string>& morceaux, bool
   return lignes;
 }
 
-TEST_F(LignesSerieTest, LignesAcrossChunks) {
+TEST_F(LignesSerieTest, LignesAChevalSurDesBlocs) {
   struct Cas {
     std::vector<std::string> morceaux;
     std::vector<std::string> lignes;
@@ -49,7 +49,7 @@ TEST_F(LignesSerieTest, LignesAcrossChunks) {
   }
 }
 
-TEST_F(LignesSerieTest, EndlessLineIsCappedAndWarned) {
+TEST_F(LignesSerieTest, LigneSansFinTronqueeEtSignalee) {
   TassembleurLignes a;
   std::vector<std::string> lignes;
   const std::string bloc(1000, '7');
@@ -63,7 +63,7 @@ TEST_F(LignesSerieTest, EndlessLineIsCappedAndWarned) {
   EXPECT_EQ(lignes, std::vector<std::string>{"1,2"});
 }
 
-TEST_F(LignesSerieTest, LastCharacterVerdict) {
+TEST_F(LignesSerieTest, VerdictDuDernierCaractere) {
   TassembleurLignes a;
   std::vector<std::string> lignes;
   a.ajoute("1,x", lignes);
@@ -72,14 +72,14 @@ TEST_F(LignesSerieTest, LastCharacterVerdict) {
   EXPECT_TRUE(a.dernierAttendu());
 }
 
-TEST_F(LignesSerieTest, OscilloscopeKeepsSpaces) {
+TEST_F(LignesSerieTest, OscilloscopeGardeLesEspaces) {
   TassembleurLignes a(true);
   std::vector<std::string> lignes;
   a.ajoute("5, 300\r\n", lignes);
   EXPECT_EQ(lignes, std::vector<std::string>{"5, 300"});
 }
 
-TEST_F(LignesSerieTest, Fields) {
+TEST_F(LignesSerieTest, Champs) {
   struct Cas {
     std::string ligne;
     std::vector<std::string> champs;
@@ -96,7 +96,7 @@ TEST_F(LignesSerieTest, Fields) {
   for (const auto& c : cas) EXPECT_EQ(DecoupeChamps(c.ligne), c.champs) << c.ligne;
 }
 
-TEST_F(LignesSerieTest, FieldValues) {
+TEST_F(LignesSerieTest, ValeursDesChamps) {
   const auto champs = DecoupeChamps("12,3.5,-1e-3,,abc,2,5");
   ASSERT_EQ(champs.size(), 7u);
   EXPECT_DOUBLE_EQ(StrToReel(champs[0]), 12);
@@ -112,7 +112,7 @@ TEST_F(LignesSerieTest, FieldValues) {
   EXPECT_FALSE(ChampEntier("", e));
 }
 
-TEST_F(LignesSerieTest, CommandsWithTerminators) {
+TEST_F(LignesSerieTest, CommandesEtTerminateurs) {
   struct Cas {
     tTerminateur t;
     std::string octets;
@@ -126,7 +126,7 @@ TEST_F(LignesSerieTest, CommandsWithTerminators) {
   EXPECT_EQ(EncodeCommandeOscillo("Start"), "Start\n");
 }
 
-TEST_F(LignesSerieTest, SpeedsAndPorts) {
+TEST_F(LignesSerieTest, VitessesEtPorts) {
   EXPECT_EQ(VitesseValide(14400), 9600);
   EXPECT_EQ(VitesseValide(115200), 115200);
   // The machine's own lines come first in the sorted list; a board is a USB

@@ -38,7 +38,7 @@ protected:
 
 void ligne(TsessionTemporelle& s, const std::string& l) { s.ligne(DecoupeChamps(l)); }
 
-TEST_F(SessionsCartesTest, BoardTimeFromTheSecondLine) {
+TEST_F(SessionsCartesTest, TempsDeLaCarteDesLaDeuxiemeLigne) {
   TsessionTemporelle s(montre());
   s.reglages.modeTemps = TModeTemporel::mRelaxe;
   s.reglages.tempsArduino = true;
@@ -54,7 +54,7 @@ TEST_F(SessionsCartesTest, BoardTimeFromTheSecondLine) {
   EXPECT_EQ(s.NbreColonnes(), 1);
 }
 
-TEST_F(SessionsCartesTest, Triggers) {
+TEST_F(SessionsCartesTest, Declenchements) {
   struct Cas {
     TTrigger trigger;
     std::vector<std::string> valeurs;
@@ -88,7 +88,7 @@ TEST_F(SessionsCartesTest, Triggers) {
   }
 }
 
-TEST_F(SessionsCartesTest, PcTimeSweepEndsAndStopsInSingleShot) {
+TEST_F(SessionsCartesTest, BalayageAuTempsDuPcFiniEtArreteEnMonocoup) {
   TsessionTemporelle s(montre());
   s.reglages.trigger = TTrigger::tClavier;
   s.reglages.startCommand = "go";
@@ -109,7 +109,7 @@ TEST_F(SessionsCartesTest, PcTimeSweepEndsAndStopsInSingleShot) {
   EXPECT_TRUE(s.transfertPossible());
 }
 
-TEST_F(SessionsCartesTest, PcTimeIsMonotonicAcrossMidnight) {
+TEST_F(SessionsCartesTest, TempsDuPcMonotoneAMinuit) {
   // The clock is a monotonic count of seconds: no time of day wraps.
   TsessionTemporelle s(montre());
   s.reglages.modeTemps = TModeTemporel::mRelaxe;
@@ -122,7 +122,7 @@ TEST_F(SessionsCartesTest, PcTimeIsMonotonicAcrossMidnight) {
   EXPECT_DOUBLE_EQ(s.graphe.monde[0].Valeur[1], 1.0);
 }
 
-TEST_F(SessionsCartesTest, WaitingForTheThresholdNeverTimesOut) {
+TEST_F(SessionsCartesTest, AttenteDuSeuilSansDelai) {
   TsessionTemporelle s(montre());
   s.seuilTrigger = 0.5;
   s.demarre();
@@ -135,7 +135,7 @@ TEST_F(SessionsCartesTest, WaitingForTheThresholdNeverTimesOut) {
   EXPECT_TRUE(s.attenteTrigger());
 }
 
-TEST_F(SessionsCartesTest, RelaxedSweepsRelaunchThroughATimer) {
+TEST_F(SessionsCartesTest, BalayagesRelancesParUneMinuterie) {
   TsessionTemporelle s(montre());
   s.reglages.modeTemps = TModeTemporel::mRelaxe;
   s.reglages.dureeMax = 1;
@@ -166,7 +166,7 @@ TEST_F(SessionsCartesTest, RelaxedSweepsRelaunchThroughATimer) {
   EXPECT_EQ(s.graphe.NbrePointsNew(), 1);
 }
 
-TEST_F(SessionsCartesTest, RollingWrapsAndTransfersTheLastWindow) {
+TEST_F(SessionsCartesTest, DefilementCirculaireTransfereLaDerniereFenetre) {
   TsessionTemporelle s(montre());
   s.reglages.modeTemps = TModeTemporel::mRoll;
   s.reglages.dureeMax = 10;
@@ -186,7 +186,7 @@ TEST_F(SessionsCartesTest, RollingWrapsAndTransfersTheLastWindow) {
   EXPECT_EQ(l[4].substr(0, 1), "0");
 }
 
-TEST_F(SessionsCartesTest, TransferBeforeAnyLine) {
+TEST_F(SessionsCartesTest, TransfertAvantToutesLignes) {
   TsessionTemporelle s(montre());
   s.prepareDessin();
   const auto l = s.lignesTransfert("Korvanel");
@@ -198,7 +198,7 @@ TEST_F(SessionsCartesTest, TransferBeforeAnyLine) {
   EXPECT_EQ(NbrePages, 0);
 }
 
-TEST_F(SessionsCartesTest, TimedTableBecomesADocumentThenPages) {
+TEST_F(SessionsCartesTest, TableauTemporelDevientDocumentPuisPages) {
   TsessionTemporelle s(montre());
   s.reglages.modeTemps = TModeTemporel::mRelaxe;
   s.reglages.tempsArduino = true;
@@ -224,7 +224,7 @@ TEST_F(SessionsCartesTest, TimedTableBecomesADocumentThenPages) {
 
 // ---- Oscilloscope ----------------------------------------------------------------------
 
-TEST_F(SessionsCartesTest, OscilloscopeFirstCommands) {
+TEST_F(SessionsCartesTest, OscilloscopePremieresCommandes) {
   EXPECT_EQ(PeriodeEchantillon("20 Khz"), 50);
   EXPECT_EQ(PeriodeEchantillon("100 kHz"), 10);
   EXPECT_EQ(PeriodeEchantillon("10 Hz"), 100000);
@@ -250,7 +250,7 @@ TEST_F(SessionsCartesTest, OscilloscopeFirstCommands) {
   EXPECT_EQ(libre.aEnvoyer, (std::vector<std::string>{"T500\n", "C2\n", "H0\n", "Start\n"}));
 }
 
-TEST_F(SessionsCartesTest, OscilloscopeFirstPointQuirks) {
+TEST_F(SessionsCartesTest, OscilloscopeParticularitesDuPremierPoint) {
   struct Cas {
     int voies;
     std::vector<std::string> lignes;
@@ -277,7 +277,7 @@ TEST_F(SessionsCartesTest, OscilloscopeFirstPointQuirks) {
   }
 }
 
-TEST_F(SessionsCartesTest, OscilloscopeSweepRestartAndTransfer) {
+TEST_F(SessionsCartesTest, OscilloscopeRelanceDuBalayageEtTransfert) {
   TsessionOscillo o;
   o.NbreVoies = 1;
   o.NbrePointsArduino = 16;
@@ -313,7 +313,7 @@ TEST_F(SessionsCartesTest, OscilloscopeSweepRestartAndTransfer) {
 
 // The channel axes are graduated in the converted quantity: raw 0..1023
 // through 5*V/1024 spans 0..4.995 V (not "X/kV" over the raw counts).
-TEST_F(SessionsCartesTest, OscilloscopeAxesInTheConvertedQuantity) {
+TEST_F(SessionsCartesTest, OscilloscopeAxesEnGrandeurConvertie) {
   struct Cas {
     std::string formule;
     tResolution resolution;
@@ -343,7 +343,7 @@ TEST_F(SessionsCartesTest, OscilloscopeAxesInTheConvertedQuantity) {
   }
 }
 
-TEST_F(SessionsCartesTest, OscilloscopeSettingsAreBounded) {
+TEST_F(SessionsCartesTest, OscilloscopeReglagesBornes) {
   TiniMemoire ini;
   ini.WriteInteger(sectionArduino, "NbreOscillo", 100000);
   ini.WriteInteger(sectionArduino, "OrdreSinc", 30);
@@ -363,7 +363,7 @@ TEST_F(SessionsCartesTest, OscilloscopeSettingsAreBounded) {
 
 // ---- Point by point ----------------------------------------------------------------------
 
-TEST_F(SessionsCartesTest, PointsBySpaceBar) {
+TEST_F(SessionsCartesTest, PointsParLaBarreDEspace) {
   TsessionPoint p;
   p.modeAcq = TmodeAcq::aBarre;
   p.fixeAbscisse();
@@ -396,7 +396,7 @@ TEST_F(SessionsCartesTest, PointsBySpaceBar) {
   EXPECT_EQ(p.libelles()[0], "n°=4");
 }
 
-TEST_F(SessionsCartesTest, PointsStopAtTheBufferSize) {
+TEST_F(SessionsCartesTest, PointsArretesALaTailleDuTampon) {
   TsessionPoint p;
   p.ligne(DecoupeChamps("1"), 2.5);
   for (int i = 0; i < MaxIndexArduino; ++i) p.acquiert(2.5);
@@ -408,7 +408,7 @@ TEST_F(SessionsCartesTest, PointsStopAtTheBufferSize) {
   EXPECT_EQ(p.indiceCourant(), TailleVecteurArduino);
 }
 
-TEST_F(SessionsCartesTest, PointTableBecomesADocument) {
+TEST_F(SessionsCartesTest, TableauDePointsDevientDocument) {
   TsessionPoint p;
   p.nomClavier = "d";
   p.fixeAbscisse();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/optionsfourier.h"
+#include "numeric/pics.h"
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 
@@ -52,3 +53,27 @@ TEST_F(OptionsFourierTest, EchelleManuelle) {
 }
 
 }  // namespace
+
+// The dialog hands the lower modules' settings back in one go; the window's
+// highest frequency is taken only when positive.
+TEST_F(OptionsFourierTest, ReglagesCommunsEtFrequenceMaxi) {
+  TreglagesFourierCommuns r = ReglagesCommuns();
+  r.nbreHarmAff = 7;
+  r.precisionFFT = 0.012;
+  r.fenetreFFT = 2;
+  r.complementZeroFFT = !r.complementZeroFFT;
+  r.periodique = !r.periodique;
+  r.widthEcran = 3;
+  AppliqueReglagesCommuns(r);
+  const TreglagesFourierCommuns lu = ReglagesCommuns();
+  EXPECT_EQ(lu.nbreHarmAff, 7);
+  EXPECT_EQ(lu.precisionFFT, 0.012);
+  EXPECT_EQ(lu.fenetreFFT, 2);
+  EXPECT_EQ(lu.complementZeroFFT, r.complementZeroFFT);
+  EXPECT_EQ(lu.periodique, r.periodique);
+  EXPECT_EQ(lu.widthEcran, 3);
+
+  EXPECT_TRUE(FixeFreqSonMax(4000));
+  for (double f : {0.0, -5.0, std::nan("")}) EXPECT_FALSE(FixeFreqSonMax(f)) << f;
+  EXPECT_EQ(FreqSonMax, 4000);
+}

@@ -154,6 +154,20 @@ TEST_F(Compilateur, MessagesEtPositions) {
     EXPECT_EQ(pos, k.pos) << k.texte;
     EXPECT_EQ(lon, k.lon) << k.texte;
     EXPECT_EQ(f.calcul, nullptr) << k.texte;
+    // The error the compilation lets out carries the same place.
+    Tfonction g;
+    g.expression = k.texte;
+    g.depend = permisFeuille();
+    EtatCompilation etat(g, false, ParamNormal, 0);
+    try {
+      Pelement e = etat.Compile();
+      LibereElement(e);
+      ADD_FAILURE() << k.texte;
+    } catch (const ECompile& e) {
+      EXPECT_STREQ(e.what(), k.message) << k.texte;
+      EXPECT_EQ(e.position, k.pos) << k.texte;
+      EXPECT_EQ(e.longueur, k.lon) << k.texte;
+    }
   }
 }
 

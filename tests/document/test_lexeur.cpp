@@ -12,13 +12,12 @@ using Lexeur = CompilateurTest;
 // Tokens of a text with their (position, length), read until the end.
 std::vector<std::string> jetons(const std::string& texte, bool comparaison = false) {
   EtatLexeur l;
-  int pos = 0, lon = 0;
-  l.initLexeur(texte, pos, lon);
+  l.initLexeur(texte);
   l.comparaisonPermise = comparaison;
   l.LitCaractere();
   std::vector<std::string> r;
   for (l.LitSymbole(); !l.symbole.empty(); l.LitSymbole())
-    r.push_back(l.symboleUtf8() + "@" + std::to_string(pos) + ":" + std::to_string(lon));
+    r.push_back(l.symboleUtf8() + "@" + std::to_string(l.posErreur) + ":" + std::to_string(l.LongErreur));
   return r;
 }
 
@@ -38,14 +37,13 @@ TEST_F(Lexeur, Jetons) {
 
 TEST_F(Lexeur, ClassesEtErreurs) {
   EtatLexeur l;
-  int pos = 0, lon = 0;
   for (const char* mot : {"xor", "Xor", "XOR"}) {
-    l.initLexeur(mot, pos, lon);
+    l.initLexeur(mot);
     l.LitCaractere();
     l.LitSymbole();
     EXPECT_EQ(l.ClasseOperateur(), U'X') << mot;
   }
-  l.initLexeur("< x", pos, lon);
+  l.initLexeur("< x");
   l.LitCaractere();
   l.LitSymbole();
   EXPECT_THROW(l.ClasseOperateur(), ECompile);
@@ -53,22 +51,25 @@ TEST_F(Lexeur, ClassesEtErreurs) {
   EXPECT_EQ(l.ClasseOperateur(), U'<');
   // 32 name characters pass, a 33rd does not.
   const std::string n32(32, 'a');
-  l.initLexeur(n32, pos, lon);
+  l.initLexeur(n32);
   l.LitCaractere();
   EXPECT_NO_THROW(l.LitSymbole());
-  l.initLexeur(n32 + "b", pos, lon);
+  l.initLexeur(n32 + "b");
   l.LitCaractere();
   try {
     l.LitSymbole();
     ADD_FAILURE();
   } catch (const ECompile& e) {
     EXPECT_STREQ(e.what(), "Identificateur trop long");
+    // The exception marks the name up to its 33rd character.
+    EXPECT_EQ(e.position, 1);
+    EXPECT_EQ(e.longueur, 33);
   }
-  l.initLexeur("\"abc\"", pos, lon);
+  l.initLexeur("\"abc\"");
   l.LitCaractere();
   EXPECT_THROW(l.LitSymbole(), ECompile);
   l.textePermis = true;
-  l.initLexeur("\"abc\"", pos, lon);
+  l.initLexeur("\"abc\"");
   l.textePermis = true;
   l.LitCaractere();
   l.LitSymbole();

@@ -85,7 +85,7 @@ TEST_F(ReglagesCamera, CurseurAlignéEnvoyéÀLaCaméra) {
   camera.reglages[rcZoom] = {{0, 100, 0, 0, false, true}, 0, false, false};
   camera.reglages[rcFocus] = {{0, 100, 1, 0, false, true}, 0, false, true};
   camera.reglages[rcGain] = {{0, 100, 1, 0, false, true}, 0, false, true};
-  CameraSettingsLogic l(camera, CameraSettingsLogic::capture);
+  TreglagesCamera l(camera, TreglagesCamera::capture);
   l.ListeCameras();
   l.ChangeCurseur(rcBrightness, 7);
   l.ChangeCurseur(rcZoom, 37);
@@ -97,7 +97,7 @@ TEST_F(ReglagesCamera, CurseurAlignéEnvoyéÀLaCaméra) {
   EXPECT_EQ(erreurs(), 0u);
   l.ChangeCurseur(rcGain, 3);
   EXPECT_EQ(erreurs(), 1u);
-  CameraSettingsLogic e(camera, CameraSettingsLogic::enregistrement);
+  TreglagesCamera e(camera, TreglagesCamera::enregistrement);
   e.ListeCameras();
   e.ChangeCurseur(rcFocus, 3);
   EXPECT_EQ(erreurs(), 2u);
@@ -110,7 +110,7 @@ TEST_F(ReglagesCamera, CurseurAlignéEnvoyéÀLaCaméra) {
 TEST_F(ReglagesCamera, LignesEtCasesAuto) {
   camera.reglages[rcBrightness] = {{0, 255, 1, 128, true, true}, 100, true, false};
   camera.reglages[rcContrast] = {{0, 20, 1, 10, true, false}, 7, false, false};
-  CameraSettingsLogic l(camera, CameraSettingsLogic::capture);
+  TreglagesCamera l(camera, TreglagesCamera::capture);
   l.ListeCameras();
   int visibles = 0;
   for (const TligneReglage& r : l.lignes) visibles += r.visible;
@@ -138,7 +138,7 @@ TEST_F(ReglagesCamera, LignesEtCasesAuto) {
   EXPECT_EQ(camera.reglages[rcContrast].valeur, 10);
   EXPECT_EQ(l.lignes[rcBrightness].position, 128);
   // The recording window disables rows instead of hiding them.
-  CameraSettingsLogic e(camera, CameraSettingsLogic::enregistrement);
+  TreglagesCamera e(camera, TreglagesCamera::enregistrement);
   e.ListeCameras();
   EXPECT_TRUE(e.lignes[rcRoll].visible);
   EXPECT_FALSE(e.lignes[rcRoll].libelleActif);
@@ -155,7 +155,7 @@ TEST_F(ReglagesCamera, LignesEtCasesAuto) {
 
 TEST_F(ReglagesCamera, ChoixDesListes) {
   camera.noms = {"A", "B", "C"};
-  CameraSettingsLogic l(camera, CameraSettingsLogic::capture);
+  TreglagesCamera l(camera, TreglagesCamera::capture);
   l.NomCamera = "B";
   l.ListeCameras();
   EXPECT_EQ(l.indexCamera, 1);
@@ -180,7 +180,7 @@ TEST_F(ReglagesCamera, ChoixDesListes) {
   EXPECT_EQ(l.indexFormat, -1);
   EXPECT_FALSE(l.DemarreCamera());
   EXPECT_EQ(camera.demarrages, 0);
-  CameraSettingsLogic e(camera, CameraSettingsLogic::enregistrement);
+  TreglagesCamera e(camera, TreglagesCamera::enregistrement);
   e.indexCBFormat = 12;
   e.ListeCameras();
   EXPECT_EQ(e.indexFormat, 0);
@@ -194,7 +194,7 @@ TEST_F(ReglagesCamera, ChoixDesListes) {
 }
 
 TEST_F(ReglagesCamera, DemarrageEtChangementDeFormat) {
-  CameraSettingsLogic l(camera, CameraSettingsLogic::capture);
+  TreglagesCamera l(camera, TreglagesCamera::capture);
   l.ListeCameras();
   ASSERT_TRUE(l.DemarreCamera());
   EXPECT_EQ(camera.formatDemarre.largeur, 640);
@@ -210,7 +210,7 @@ TEST_F(ReglagesCamera, DemarrageEtChangementDeFormat) {
 
 TEST_F(ReglagesCamera, SectionsDuFichierDeReglages) {
   camera.reglages[rcBrightness] = {{0, 255, 1, 128, true, true}, 100, true, false};
-  CameraSettingsLogic l(camera, CameraSettingsLogic::capture);
+  TreglagesCamera l(camera, TreglagesCamera::capture);
   l.ListeCameras();
   l.ChangeFormat(2);
   TiniMemoire ini;
@@ -220,14 +220,14 @@ TEST_F(ReglagesCamera, SectionsDuFichierDeReglages) {
   EXPECT_EQ(ini.ReadInteger("CameraTB", "B", -5), 100);
   EXPECT_TRUE(ini.ReadBool("CameraCB", "B", false));
   EXPECT_TRUE(ini.ValueExists("CameraTB", "Balance"));
-  CameraSettingsLogic relu(camera, CameraSettingsLogic::capture);
+  TreglagesCamera relu(camera, TreglagesCamera::capture);
   relu.LitReglages(ini);
   EXPECT_EQ(relu.indexCBFormat, 2);
   EXPECT_EQ(relu.NomCamera, "Caméra de test");
   EXPECT_EQ(relu.lignes[rcBrightness].position, 100);
   // Absent keys: format 0 for the snapshot window, -1 for the recording one.
   TiniMemoire vide;
-  CameraSettingsLogic e(camera, CameraSettingsLogic::enregistrement);
+  TreglagesCamera e(camera, TreglagesCamera::enregistrement);
   e.LitReglages(vide);
   EXPECT_EQ(e.indexCBFormat, -1);
   relu.LitReglages(vide);
@@ -238,7 +238,7 @@ TEST_F(ReglagesCamera, EnregistrementEtRemiseALaFenetreVideo) {
   const std::string clip = NomFichierTemporaire("camera", ".avi");
   ASSERT_FALSE(clip.empty());
   EXPECT_EQ(clip.rfind(RepertoireTempPrive(), 0), 0u);
-  CameraSettingsLogic l(camera, CameraSettingsLogic::enregistrement);
+  TreglagesCamera l(camera, TreglagesCamera::enregistrement);
   TetatEnregistrement e(l, clip);
   l.ListeCameras();
   EXPECT_EQ(e.Traitement(), "");  // nothing recorded yet
@@ -390,7 +390,7 @@ TEST_F(ReglagesCamera, CameraV4L2SansPeripherique) {
   // This machine may have no capture device: the lists stay empty and
   // nothing starts; with one, its formats are listed.
   TcameraV4L2 v4l2;
-  CameraSettingsLogic l(v4l2, CameraSettingsLogic::capture);
+  TreglagesCamera l(v4l2, TreglagesCamera::capture);
   l.ListeCameras();
   if (l.cameras.empty()) {
     EXPECT_FALSE(l.previsualisationActive);

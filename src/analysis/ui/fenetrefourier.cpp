@@ -34,6 +34,7 @@
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -54,10 +55,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-Tpage* pageCour() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
-}
 
 Tgrandeur* grandeurTri() {
   const int t = indexVarTri;
@@ -206,7 +203,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   timerSon->setObjectName(QStringLiteral("TimerWav"));
   timerSon->setInterval(PeriodeTimerSon);
   connect(timerSon, &QTimer::timeout, this, [this] {
-    Tpage* p = pageCour();
+    Tpage* p = PageCouranteOuRien();
     if (!son_->enCours() || !p) return;
     const TVecteur* t = abscisses(*p);
     if (!t || static_cast<std::size_t>(p->debutFFT) >= t->size()) return;
@@ -571,7 +568,7 @@ bool TFgrapheFFT::Prepare(bool& impossible) {
 }
 
 void TFgrapheFFT::MajAffichage() {
-  if (!pageCour()) return;
+  if (!PageCouranteOuRien()) return;
   coeur_.GrapheTemps.modif = coeur_.GrapheFrequence.modif;
   coeur_.majRaiesAfaire = true;
   vueF_->invalide();
@@ -581,7 +578,7 @@ void TFgrapheFFT::MajAffichage() {
 }
 
 void TFgrapheFFT::majPeriodeEdit() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   Tgrandeur* t = grandeurTri();
   if (p && t && !periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(t->formatValeurEtUnite(p->PeriodeFFT)));
 }
@@ -729,7 +726,7 @@ void TFgrapheFFT::TableauItemClick(bool presse) {
 }
 
 void TFgrapheFFT::RecalculPageCourante() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   RecalculFourierP(*p);
   coeur_.RazSon = true;
@@ -738,7 +735,7 @@ void TFgrapheFFT::RecalculPageCourante() {
 }
 
 void TFgrapheFFT::PeriodeBtnClick() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = coeur_.indexFonction;
   if (!p || q < 0 || q >= NbreSlots) return;
   IntervallePeriode(*p, p->ValeurVar[static_cast<std::size_t>(q)]);
@@ -748,7 +745,7 @@ void TFgrapheFFT::PeriodeBtnClick() {
 }
 
 void TFgrapheFFT::ToutBtnClick() {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   IntervalleTout(*p);
   periodeAjustee = false;
@@ -757,14 +754,14 @@ void TFgrapheFFT::ToutBtnClick() {
 }
 
 void TFgrapheFFT::SpinClick(bool debut, bool monte) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   const bool fait = debut ? (monte ? DebutPlus(*p) : DebutMoins(*p)) : (monte ? FinPlus(*p) : FinMoins(*p));
   if (fait) RecalculPageCourante();
 }
 
 bool TFgrapheFFT::ValidePeriode(const QString& texte) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   Tgrandeur* t = grandeurTri();
   const TVecteur* x = p ? abscisses(*p) : nullptr;
   if (!p || !t || !x) return false;
@@ -993,7 +990,7 @@ void TFgrapheFFT::PlayBtnClick() {
     finSon();
     return;
   }
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int q = coeur_.indexFonction;
   const TVecteur* t = p ? abscisses(*p) : nullptr;
   if (!p || !t || q < 0 || q >= NbreSlots) return;
@@ -1012,7 +1009,7 @@ void TFgrapheFFT::PlayBtnClick() {
 
 void TFgrapheFFT::AnimationBtnClick(bool presse) {
   QAction* a = action("AnimationBtn");
-  if (presse && (!pageCour() || NbreConstExp == 0)) {
+  if (presse && (!PageCouranteOuRien() || NbreConstExp == 0)) {
     a->setChecked(false);
     return;
   }

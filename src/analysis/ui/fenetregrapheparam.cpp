@@ -32,6 +32,7 @@
 #include "analysis/ui/optionsaffmodeledlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -44,6 +45,7 @@
 #include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
 #include "graph/dialoguesannotation.h"
+#include "modelling/etatmodele.h"
 #include "modelling/modelespredefinis.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
@@ -313,8 +315,8 @@ QWidget* TFgrapheParam::creePanneau() {
   });
   Chi2CB = new QCheckBox("Méthode du chi2", PanelModele);
   connect(Chi2CB, &QCheckBox::toggled, this, [](bool b) {
-    AvecChi2 = b;
-    if (b) TraceIncertitude = true;
+    FixeAvecChi2(b);
+    if (b) FixeTraceIncertitude(true);
   });
   // "Options": the modelling menu.
   OptModeleBtn = new QToolButton(PanelModele);

@@ -263,18 +263,20 @@ void TOptionsFFTDlg::miniDecibel(bool monte) {
 }
 
 void TOptionsFFTDlg::applique() {
-  NbreHarmAff = nbreRaiesUD->value();
+  TreglagesFourierCommuns communs = ReglagesCommuns();
+  communs.nbreHarmAff = nbreRaiesUD->value();
   harmoniquesAff = harmoniqueAffCB->isChecked();
   OptimiseNbreHarm = optimiseCB->isChecked();
-  PrecisionFFT = PrecisionDePourMille(harmMinSE->value());
-  FenetreFFT = static_cast<std::uint8_t>(std::max(fenetreRG->checkedId(), 0));
-  complementZeroFFT = ajusteRG->checkedId() == 1;
+  communs.precisionFFT = PrecisionDePourMille(harmMinSE->value());
+  communs.fenetreFFT = static_cast<std::uint8_t>(std::max(fenetreRG->checkedId(), 0));
+  communs.complementZeroFFT = ajusteRG->checkedId() == 1;
   f_.enveloppeSpectre = enveloppeCB->isChecked();
   f_.OrdonneeDialogue = static_cast<TordonneeFFT>(std::max(ordonneeRG->checkedId(), 0));
   decalageSpectres = decalageSE->value();
-  WidthEcran = widthEcranSE->value();
+  communs.widthEcran = widthEcranSE->value();
   ReglePeriode = reglePeriodeCB->isChecked();
-  Periodique = periodiqueCB->isChecked();
+  communs.periodique = periodiqueCB->isChecked();
+  AppliqueReglagesCommuns(communs);
   // The sonagram's scale follows the window's "en dB" box and its decades.
   DecadedB = f_.decibelSonagramme ? f_.decadeSonagramme : 0;
   for (TgrapheKor* g : {&f_.GrapheFrequence, &f_.GrapheTemps}) {

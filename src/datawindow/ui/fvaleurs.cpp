@@ -34,6 +34,7 @@
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
@@ -48,10 +49,6 @@ TFValeurs* FValeurs = nullptr;
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-Tpage* pageEnCours() {
-  return (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
 
 // UTF-16 units of the first n characters (code points) of t.
 int unitesUtf16(const QString& t, int n) {
@@ -536,7 +533,7 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
   if (code == MajFichier) {
     clignote(false);
     if (a.compile) afficheCompilation(coeur_.derniereCompilation);
-    if (isMinimized() && pageEnCours() && DispositionFenetres != 4) showNormal();
+    if (isMinimized() && PageCouranteOuRien() && DispositionFenetres != 4) showNormal();
   }
   if (a.videFeuille) {
     clignote(false);
@@ -727,7 +724,7 @@ void TFValeurs::majBoutons() {
   const bool clavier = ModeAcquisition == 0;
   action("RazBtn")->setVisible(clavier);
   action("DeleteBtn")->setVisible(NbreVariabExp > 0);
-  const Tpage* p = pageEnCours();
+  const Tpage* p = PageCouranteOuRien();
   action("TriBtn")->setVisible(p && p->Experimentale);
   QAction* ajoutPage = action("AjoutePageBtn");
   ajoutPage->setVisible(ModeAcquisition <= 3 || ModeAcquisition == acqSimulation);
@@ -971,7 +968,7 @@ void TFValeurs::showEvent(QShowEvent* e) {
 void TFValeurs::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
     // Deactivation: a pending sheet compiled, the edited cell validated.
-    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && pageEnCours()) MajBtnClick();
+    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien()) MajBtnClick();
   }
   QWidget::changeEvent(e);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
@@ -72,6 +73,6 @@ void TPageCalcDlg::accept() {
     if (r.posErreur > 0) EditExp->setSelection(r.posErreur - 1, r.longErreur);
     return;
   }
-  if (r.etat == TresultatCalculPage::cree) ModifFichier = true;
+  if (r.etat == TresultatCalculPage::cree) FixeModifFichier(true);
   QDialog::accept();
 }

@@ -10,6 +10,7 @@
 
 #include "datawindow/ui/nombrepointsbox.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -81,6 +82,6 @@ void TPageCopyDlg::accept() {
     if (r.posErreur > 0) e->setSelection(r.posErreur - 1, r.longErreur);
     return;
   }
-  if (r.pagesCreees > 0) ModifFichier = true;
+  if (r.pagesCreees > 0) FixeModifFichier(true);
   QDialog::accept();
 }

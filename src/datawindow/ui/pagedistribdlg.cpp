@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
@@ -40,6 +41,6 @@ TPageDistribDlg::TPageDistribDlg(QWidget* parent) : QDialog(parent) {
 void TPageDistribDlg::accept() {
   std::vector<bool> gardee;
   for (int k = 0; k < ParamListBox->count(); ++k) gardee.push_back(ParamListBox->item(k)->checkState() == Qt::Checked);
-  if (DistribuePages(gardee)) ModifFichier = true;
+  if (DistribuePages(gardee)) FixeModifFichier(true);
   QDialog::accept();
 }

@@ -9,8 +9,10 @@
 
 #include "datawindow/ui/nombrepointsbox.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
@@ -18,9 +20,6 @@
 #include "numeric/hooks.h"
 
 namespace {
-Tpage* pageCouranteValide() {
-  return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
-}
 }  // namespace
 
 TPageEchantillonDlg::TPageEchantillonDlg(QWidget* parent) : QDialog(parent) {
@@ -38,7 +37,7 @@ TPageEchantillonDlg::TPageEchantillonDlg(QWidget* parent) : QDialog(parent) {
   EditComment = new QLineEdit(this);
   EditComment->setObjectName("EditComment");
   EditComment->setReadOnly(true);
-  Tpage* p = pageCouranteValide();
+  Tpage* p = PageCouranteOuRien();
   if (p) EditComment->setText(QString::fromStdString(p->TitrePage()));
   g->addWidget(LabelPage, 1, 0);
   g->addWidget(EditComment, 1, 1);
@@ -60,12 +59,12 @@ TPageEchantillonDlg::TPageEchantillonDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TPageEchantillonDlg::accept() {
-  if (Tpage* p = pageCouranteValide()) {
+  if (Tpage* p = PageCouranteOuRien()) {
     ChangeNombrePoints(*p, GroupBox1->nouveau(), GroupBox1->unSurN(), true);
     if (calculsPage.RecalculP) calculsPage.RecalculP(*p);
     p->AffecteVariableP(false);
     NotifieMaj(MajAjoutPage);
-    ModifFichier = true;
+    FixeModifFichier(true);
   }
   QDialog::accept();
 }

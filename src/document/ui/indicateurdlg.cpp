@@ -16,12 +16,12 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/ui/couleurqt.h"
 
 TindicateurDlg* indicateurDlg = nullptr;
 
 namespace {
 
-QColor versQColor(TCouleur c) { return QColor(rougeDe(c), vertDe(c), bleuDe(c)); }
 
 QString texteReel(double v) {
   return QString::fromStdString(FormatFixe(v, 3, 1, separateurDecimal));
@@ -43,7 +43,7 @@ constexpr CouleurNommee couleursProposees[] = {
 
 QPixmap pastille(TCouleur c) {
   QPixmap p(16, 12);
-  p.fill(versQColor(c));
+  p.fill(EnQColor(c));
   return p;
 }
 
@@ -69,7 +69,7 @@ void TbarreIndicateur::paintEvent(QPaintEvent*) {
   const int largeur = width();
   for (int x = 0; x <= largeur; ++x) {
     const double ph = largeur > 0 ? x * 14.0 / largeur : 0;
-    p.setPen(versQColor(indicateur_->couleurph(ph)));
+    p.setPen(EnQColor(indicateur_->couleurph(ph)));
     p.drawLine(x, 0, x, height());
   }
 }

@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include "graph/stylesgraphe.h"
+#include "numeric/ui/couleurqt.h"
 
 TsurfacePainter::TsurfacePainter(QPainter& painter) : p_(painter) {
   p_.setBrush(Qt::NoBrush);
@@ -34,7 +35,7 @@ QColor TsurfacePainter::VersQColor0(TCouleur c) {
       default: return pal.color(QPalette::Window);
     }
   }
-  return QColor(rougeDe(c), vertDe(c), bleuDe(c));
+  return EnQColor(c);
 }
 
 void TsurfacePainter::setPlume(const TPlume& plume) {

@@ -15,11 +15,13 @@
 #include <QToolButton>
 
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
 #include "modelling/ui/optionmodeledlg.h"
@@ -151,13 +153,13 @@ void TFgrapheVariab::majControles(int i) {
 }
 
 void TFgrapheVariab::IncertBtnClick(bool presse) {
-  TraceIncertitude = presse;
-  if (presse) AvecChi2 = true;
+  FixeTraceIncertitude(presse);
+  if (presse) FixeAvecChi2(true);
   redessineGraphes();
 }
 
 void TFgrapheVariab::AffIncertClick(bool coche) {
-  TraceIncertitude = coche;
+  FixeTraceIncertitude(coche);
   if (QAction* incert = action("IncertBtn")) incert->setChecked(coche);
   redessineGraphes();
 }

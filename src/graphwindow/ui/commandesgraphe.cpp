@@ -26,6 +26,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/indicateur.h"
@@ -55,11 +56,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-Tpage* pageActuelle() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 }  // namespace
 
@@ -131,7 +127,7 @@ void TcommandesGraphe::construitMenus() {
     residusItem_->setCheckable(true);
     connect(residusItem_, &QAction::triggered, this, &TcommandesGraphe::ResidusItemClick);
     connect(menuModele, &QMenu::aboutToShow, this, [this, mc] {
-      const Tpage* p = pageActuelle();
+      const Tpage* p = PageCouranteOuRien();
       mc->setVisible(MonteCarloPossible());
       mc->setEnabled(p && p->ModeleCalcule && !f_.coeur().modelisation.AjustementEnCours());
       majItemsResidus();
@@ -372,7 +368,7 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       a->setData(static_cast<int>(k));
       connect(a, &QAction::triggered, this, [this, ind] {
         f_.coeur().G(1).indicateur = ind;
-        if (Tpage* p = pageActuelle()) p->indicateurP = ind;
+        if (Tpage* p = PageCouranteOuRien()) p->indicateurP = ind;
         redessine(1);
       });
     }

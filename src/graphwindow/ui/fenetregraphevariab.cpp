@@ -36,6 +36,7 @@
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/sauvemodeledlg.h"
 #include "numeric/hooks.h"
@@ -370,7 +371,7 @@ void TFgrapheVariab::SaveParamItemClick() {
 }
 
 void TFgrapheVariab::IncertChi2ItemClick(bool coche) {
-  AvecChi2 = coche;
+  FixeAvecChi2(coche);
   posteCalcul(1);
 }
 

@@ -20,6 +20,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -30,11 +31,6 @@
 namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-Tpage* pageActuelle() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return nullptr;
-  return pages[static_cast<std::size_t>(pageCourante)];
-}
 
 constexpr const char* nomsGroupes[NbreParamAnimes] = {
     "GroupBox6", "GroupBox3", "GroupBox4", "GroupBox1", "GroupBox5", "GroupBox2", "GroupBox7",
@@ -248,14 +244,14 @@ void TcommandesGraphe::finAnimation() {
 void TcommandesGraphe::AnimationNoneClick() {
   const bool actif = animateur.mode != maAucune;
   finAnimation();
-  if (!actif || !pageActuelle()) return;
+  if (!actif || !PageCouranteOuRien()) return;
   for (int i = 1; i <= 3; ++i) redessine(i);
   // The constants the animation changed are seen by every window.
   NotifieMaj(MajValeur);
 }
 
 void TcommandesGraphe::AnimationTempsClick() {
-  Tpage* p = pageActuelle();
+  Tpage* p = PageCouranteOuRien();
   if (!p || !AnimationPermise()) {
     if (animNone_) animNone_->setChecked(animateur.mode == maAucune);
     return;
@@ -296,7 +292,7 @@ void TcommandesGraphe::AnimationTempsClick() {
 }
 
 void TcommandesGraphe::AnimationParamClick() {
-  if (!pageActuelle() || NbreConstExp < 1 || !AnimationPermise()) {
+  if (!PageCouranteOuRien() || NbreConstExp < 1 || !AnimationPermise()) {
     if (animNone_) animNone_->setChecked(animateur.mode == maAucune);
     return;
   }
@@ -351,7 +347,7 @@ void TcommandesGraphe::majGroupes() {
 // ---- Frames ---------------------------------------------------------------------------------------
 
 void TcommandesGraphe::dessineAnimationTemps() {
-  Tpage* p = pageActuelle();
+  Tpage* p = PageCouranteOuRien();
   if (!p) return;
   animateur.MajTempsAnimation(*p);
   TgrapheKor& g = f_.coeur().G(1);
@@ -405,7 +401,7 @@ void TcommandesGraphe::AnimSliderChange(int i, int position) {
 }
 
 void TcommandesGraphe::VideoTrackBarChange(int position) {
-  Tpage* p = pageActuelle();
+  Tpage* p = PageCouranteOuRien();
   if (!p || animateur.mode != maTemps) return;
   animateur.tempsCourant = Tanimateur::TempsPosition(p->ValeurVar[0], p->nmes(), position);
   dessineAnimationTemps();
@@ -503,12 +499,12 @@ void TcommandesGraphe::WMKorMaj(int code) {
     return;
   }
   if (animateur.mode == maAucune) return;
-  if (code == MajSupprPage || !pageActuelle()) {
+  if (code == MajSupprPage || !PageCouranteOuRien()) {
     finAnimation();
   } else if (animateur.mode == maTemps && (code == MajPage || code == MajChangePage || code == MajAjoutPage)) {
     timer_->stop();
     animateur.timerActif = false;
-    animateur.InitAnimationTemps(*pageActuelle());
+    animateur.InitAnimationTemps(*PageCouranteOuRien());
     QMetaObject::invokeMethod(this, [this] { if (animateur.mode == maTemps) DebutBtnClick(); }, Qt::QueuedConnection);
   }
 }

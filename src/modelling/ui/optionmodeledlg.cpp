@@ -18,6 +18,7 @@
 
 #include "graph/stylesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/couleurqt.h"
 
 namespace {
 
@@ -44,13 +45,12 @@ const std::array<TCouleur, 16> couleursProposees = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
-QColor enQColor(TCouleur c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void choisitCouleur(QComboBox* b, TCouleur c) {
   int i = b->findData(static_cast<qulonglong>(c));
   if (i < 0) {
     b->addItem(QString::number(c, 16), static_cast<qulonglong>(c));
-    b->setItemData(b->count() - 1, enQColor(c), Qt::DecorationRole);
+    b->setItemData(b->count() - 1, EnQColor(c), Qt::DecorationRole);
     i = b->count() - 1;
   }
   b->setCurrentIndex(i);
@@ -120,7 +120,7 @@ TOptionModeleDlg::TOptionModeleDlg(TsetOptionModele& g, bool chi2Permis, QWidget
     b->setProperty("Tag", tag);
     for (TCouleur c : couleursProposees) {
       b->addItem(QString::number(c, 16), static_cast<qulonglong>(c));
-      b->setItemData(b->count() - 1, enQColor(c), Qt::DecorationRole);
+      b->setItemData(b->count() - 1, EnQColor(c), Qt::DecorationRole);
     }
     couleurs[static_cast<std::size_t>(k)] = b;
     lcouleurs->addRow(k < 4 ? QStringLiteral("Modéle %1").arg(k + 1) : QStringLiteral("Superposition %1").arg(k - 3), b);

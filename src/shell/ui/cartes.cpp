@@ -5,8 +5,10 @@
 
 #include "acquisition/ui/fenetrescartes.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -21,7 +23,7 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   f = new Fenetre(&m);
   f->apresTransfert = [&m](bool nouveauDocument) {
     if (!nouveauDocument) m.EnvoieMaj(MajFichier);
-    ModifFichier = true;
+    FixeModifFichier(true);
     m.GrapheOpen();
     m.UpdateMenuItems();
   };
@@ -33,7 +35,7 @@ void montre(TFKorvanelMain& m, bool nouveauDocument, int mode) {
   if (nouveauDocument) {
     if (!m.commandes().VerifSauve(true)) return;
     nomFichierDocument.clear();
-    ModeAcquisition = static_cast<std::uint8_t>(mode);
+    FixeModeAcquisition(static_cast<std::uint8_t>(mode));
   }
   Fenetre* f = fenetre<Fenetre>(m);
   f->show();

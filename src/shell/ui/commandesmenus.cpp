@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/etatfichier.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "docfiles/clientacquisition.h"
@@ -82,7 +83,7 @@ void TFKorvanelMain::creeCommandes() {
   connect(commentaire_, &QLineEdit::textEdited, this, [](const QString& t) {
     CommentaireEditChange(t.toStdString());
     // A changed comment is a change of the document: closing asks about it.
-    ModifFichier = true;
+    FixeModifFichier(true);
   });
   // The graph button always brings the graph window.
   if (auto* b = qobject_cast<QToolButton*>(panelStatut_->widgetForAction(a.graphe)))
@@ -171,7 +172,7 @@ void TFKorvanelMain::ajouteVierge() {
   if (!r.ajoutee) return;
   if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
   EnvoieMaj(MajAjoutPage);
-  ModifFichier = true;
+  FixeModifFichier(true);
   if (r.constantes) GrandeursOpen(true);
 }
 
@@ -222,7 +223,7 @@ void TFKorvanelMain::PageAddClick() {
       rameneFenetre(a.fenetre, a.maximise, a.restaure);
       break;
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   UpdateMenuItems();
 }
 
@@ -231,14 +232,14 @@ void TFKorvanelMain::PageNewSimulItemClick() {
   if (!r.ajoutee) return;
   if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
   EnvoieMaj(MajAjoutPage);
-  ModifFichier = true;
+  FixeModifFichier(true);
   if (r.constantes) GrandeursOpen(true);
 }
 
 void TFKorvanelMain::PageDelClick() {
   if (!SupprimePageCourante()) return;
   EnvoieMaj(MajSupprPage);
-  ModifFichier = true;
+  FixeModifFichier(true);
 }
 
 void TFKorvanelMain::choixPages(bool grouper) {
@@ -272,7 +273,7 @@ void TFKorvanelMain::CollerPageItemClick() {
   FormDDE.AjoutePressePapier();
   if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
   erreurLecture.clear();
-  ModifFichier = true;
+  FixeModifFichier(true);
   EnvoieMaj(MajFichier);
   UpdateMenuItems();
 }

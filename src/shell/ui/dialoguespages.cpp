@@ -17,6 +17,7 @@
 #include "datawindow/ui/selparamdlg.h"
 #include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -100,7 +101,7 @@ void TFKorvanelMain::brancheDialoguesPages() {
       g->coeur().G(1).useDefaut = clavier->document.grapheMinMax;
       envoieGraphe(MajFichier);
     }
-    DispositionFenetres = reglages.ClavierAvecGraphe ? 2 : 0;
+    FixeDispositionFenetres(reglages.ClavierAvecGraphe ? 2 : 0);
     panelStatut_->setVisible(true);
     RelaisMaj(MajFichier);
     GrandeursOpen(true);

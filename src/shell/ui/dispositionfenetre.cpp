@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/etatfichier.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "docfiles/configfenetres.h"
 #include "shell/disposition.h"
@@ -33,7 +34,7 @@ void TFKorvanelMain::GrapheBtnClick() {
 }
 
 void TFKorvanelMain::WindowClick(int disposition) {
-  if (disposition >= dispositionMaximisee && disposition <= dispositionManuelle) DispositionFenetres = disposition;
+  if (disposition >= dispositionMaximisee && disposition <= dispositionManuelle) FixeDispositionFenetres(disposition);
   RestaureEnfants();
   switch (DispositionFenetres) {
     case dispositionMaximisee:

@@ -6,6 +6,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/fichiertexte.h"
@@ -29,8 +30,8 @@ void TFKorvanelMain::FileNewClipItemClick() {
   envoieGraphe(MajNouveau);
   envoieGraphe(MajFichier);
   panelStatut_->setVisible(NbrePages > 0);
-  DispositionFenetres = 2;
+  FixeDispositionFenetres(2);
   WindowClick();
-  ModifFichier = true;
+  FixeModifFichier(true);
   UpdateMenuItems();
 }

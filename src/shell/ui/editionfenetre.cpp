@@ -18,6 +18,7 @@
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/modelesgrilles.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "editing/operationspages.h"
 #include "graph/ui/actionsgraphe.h"
@@ -169,7 +170,7 @@ void TFKorvanelMain::PasteItemClick() {
   const TresultatCollage r = ColleDansTableau(tableau, texte.toStdString(), modele->colonneGrille(courante),
                                               modele->ligneGrille(courante));
   if (r.stockees > 0) {
-    ModifFichier = true;
+    FixeModifFichier(true);
     EnvoieMaj(MajValeur);
   }
   tableau.MajGridVariab = true;
@@ -207,7 +208,7 @@ void TFKorvanelMain::RestaurerItemClick() {
   const bool ok = AnnuleDerniereOperation();
   if (grouper) {
     nomFichierDocument = nom;
-    if (ok) ModifFichier = true;
+    if (ok) FixeModifFichier(true);
     titre(commandes_.Caption());
   }
   AffichePage();

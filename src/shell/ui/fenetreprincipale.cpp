@@ -25,6 +25,7 @@
 #include "datawindow/tableauvaleurs.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/ouverture.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -511,7 +512,7 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
-  ModifFichier = false;
+  FixeModifFichier(false);
   nomFichierDocument.clear();
   GrandeursOpen(false);
   PosteOuvreFichier(enQt(FichierLigneCommande(parametres)));

@@ -8,8 +8,10 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrechrono.h"
@@ -35,13 +37,13 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
   if (nouveauDocument) {
     // The import has ended the opening (the graph took the table's options).
     panelStatut_->setVisible(NbrePages > 0);
-    DispositionFenetres = 2;
+    FixeDispositionFenetres(2);
     WindowClick();
   } else {
     EnvoieMaj(MajAjoutPage);
   }
   GrapheOpen();
-  ModifFichier = true;
+  FixeModifFichier(true);
   UpdateMenuItems();
 }
 
@@ -57,12 +59,12 @@ void montreGrande(QWidget* f) {
 
 void TFKorvanelMain::nouvellesCourbes() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqCourbes;
+  FixeModeAcquisition(acqCourbes);
   montreGrande(fenetreCourbes());
 }
 
 void TFKorvanelMain::nouvelleChrono() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqChronophoto;
+  FixeModeAcquisition(acqChronophoto);
   montreGrande(fenetreChrono());
 }

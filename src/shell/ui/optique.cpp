@@ -7,9 +7,11 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "editing/fichierlie.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/camerav4l2.h"
@@ -107,7 +109,7 @@ bool TFKorvanelMain::ouvreImage(const std::string& nom) {
 void TFKorvanelMain::nouvelleIntensite() {
   if (!commandes_.VerifSauve(true)) return;
   nomFichierDocument.clear();
-  ModeAcquisition = acqOptique;
+  FixeModeAcquisition(acqOptique);
   TFenetreOptique* f = fenetreOptique();
   f->showMaximized();
   f->raise();
@@ -119,12 +121,12 @@ void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {
     envoieGraphe(MajNouveau);
     envoieGraphe(MajFichier);
     panelStatut_->setVisible(NbrePages > 0);
-    DispositionFenetres = 2;
+    FixeDispositionFenetres(2);
     WindowClick();
   } else {
     EnvoieMaj(MajFichier);
   }
-  ModifFichier = true;
+  FixeModifFichier(true);
   GrapheOpen();
   UpdateMenuItems();
 }

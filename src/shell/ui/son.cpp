@@ -5,8 +5,10 @@
 
 #include "acquisition/ui/fenetreson.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -17,7 +19,7 @@ TFenetreSon* TFKorvanelMain::fenetreSon() {
       if (nouveauDocument) {
         if (dansOuvreSon_) return;  // LitFichier ends the opening
         commandes_.FinOuvertureFichier(true);
-        ModifFichier = true;
+        FixeModifFichier(true);
       } else {
         EnvoieMaj(MajAjoutPage);
       }
@@ -42,7 +44,7 @@ void TFKorvanelMain::montreSon() {
 
 void TFKorvanelMain::nouveauSon() {
   if (!commandes_.VerifSauve(true)) return;
-  ModeAcquisition = acqSon;
+  FixeModeAcquisition(acqSon);
   TFenetreSon* f = fenetreSon();
   f->show();
   f->raise();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "graphwindow/ui/commandesgraphe.h"
+#include "numeric/etatdocument.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ouvresource.h"
@@ -39,7 +40,7 @@ bool TFKorvanelMain::chargeVideo(const std::string& nom) {
 }
 
 void TFKorvanelMain::montreVideo() {
-  ModeAcquisition = acqVideo;
+  FixeModeAcquisition(acqVideo);
   TFenetreVideo* f = fenetreVideo();
   f->showMaximized();
   f->raise();

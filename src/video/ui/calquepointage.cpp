@@ -1,5 +1,7 @@
 #include "video/ui/calquepointage.h"
 
+#include "numeric/ui/couleurqt.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +10,6 @@
 
 namespace {
 
-QColor enQColor(TCouleur c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QPointF versEcran(const QTransform& t, TpointEntier p) { return t.map(QPointF(p.x, p.y)); }
 
@@ -28,11 +29,11 @@ void TcalquePointage::peint(QPainter& peintre, const QTransform& imageVersEcran)
   peintre.setRenderHint(QPainter::Antialiasing, true);
   peintre.setBrush(Qt::NoBrush);
   for (const TtraitVideo& t : d.traits) {
-    peintre.setPen(QPen(enQColor(t.couleur), 2));
+    peintre.setPen(QPen(EnQColor(t.couleur), 2));
     peintre.drawLine(versEcran(imageVersEcran, t.a), versEcran(imageVersEcran, t.b));
   }
   for (const TtriangleVideo& t : d.triangles) {
-    peintre.setPen(QPen(enQColor(t.couleur), 2));
+    peintre.setPen(QPen(EnQColor(t.couleur), 2));
     QPolygonF p;
     for (const TpointEntier& q : t.p) p << versEcran(imageVersEcran, q);
     peintre.drawPolygon(p);
@@ -42,7 +43,7 @@ void TcalquePointage::peint(QPainter& peintre, const QTransform& imageVersEcran)
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSize(t.taille);
     peintre.setFont(f);
-    peintre.setPen(enQColor(t.couleur));
+    peintre.setPen(EnQColor(t.couleur));
     peintre.save();
     peintre.translate(versEcran(imageVersEcran, t.p));
     peintre.rotate(-t.angle);

@@ -24,7 +24,7 @@ TFenetreCaptureCamera::TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QW
   for (QPushButton* b : {config_, apercu_, capture_, abandon}) boutons->addWidget(b);
   boutons->addStretch(1);
   v->addLayout(boutons);
-  panneau_ = new TpanneauCamera(*camera_, CameraSettingsLogic::capture, this);
+  panneau_ = new TpanneauCamera(*camera_, TreglagesCamera::capture, this);
   v->addWidget(panneau_, 1);
   connect(config_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Reglage);
   connect(apercu_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Previsualisation);
@@ -42,7 +42,7 @@ TFenetreCaptureCamera::~TFenetreCaptureCamera() {
 }
 
 void TFenetreCaptureCamera::AfficheEtat(bool preview) {
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   isPreview = preview && l.enMarche;
   const bool choisi = l.indexCamera >= 0;
   config_->setEnabled(choisi && l.reglageActif);
@@ -56,7 +56,7 @@ void TFenetreCaptureCamera::AfficheEtat(bool preview) {
 }
 
 void TFenetreCaptureCamera::Previsualisation() {
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   if (isPreview) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     l.ArreteCamera();
@@ -71,7 +71,7 @@ void TFenetreCaptureCamera::Previsualisation() {
 }
 
 void TFenetreCaptureCamera::Reglage() {
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   l.BasculeConfig();
   panneau_->majDepuisLogique();
   adjustSize();
@@ -98,7 +98,7 @@ bool TFenetreCaptureCamera::Capture() {
 
 void TFenetreCaptureCamera::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   l.withConfig = false;
   l.ListeCameras();
   panneau_->majDepuisLogique();

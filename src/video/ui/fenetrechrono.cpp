@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "numeric/etatdocument.h"
 #include "numeric/ui/touchespointeur.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
@@ -379,7 +380,7 @@ bool TfenetreChrono::KorvanelBtnClick() {
   bool nouveau = false;
   const bool ok = TransfereTableauImage(coeur_.LignesTransfert(pageCourante == 0, sx, sy), nouveau);
   QApplication::restoreOverrideCursor();
-  ModeAcquisition = acqChronophoto;
+  FixeModeAcquisition(acqChronophoto);
   // Hidden, the window is not closed at quit: its settings are written now.
   SauveReglages();
   hide();

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "numeric/etatdocument.h"
 #include "numeric/ui/touchespointeur.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
@@ -445,7 +446,7 @@ bool TfenetreCourbes::KorvanelBtnClick() {
   bool nouveau = false;
   const bool ok = TransfereTableauImage(lignes, nouveau);
   QApplication::restoreOverrideCursor();
-  ModeAcquisition = acqCourbes;
+  FixeModeAcquisition(acqCourbes);
   ChoixCurseur(0);
   // Hidden, the window is not closed at quit: its settings are written now.
   SauveReglages();

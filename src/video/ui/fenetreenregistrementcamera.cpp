@@ -22,7 +22,7 @@ TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICame
   for (QPushButton* b : {config_, apercu_, capture_, traitement_}) boutons->addWidget(b);
   boutons->addStretch(1);
   v->addLayout(boutons);
-  panneau_ = new TpanneauCamera(*camera_, CameraSettingsLogic::enregistrement, this);
+  panneau_ = new TpanneauCamera(*camera_, TreglagesCamera::enregistrement, this);
   v->addWidget(panneau_, 1);
   panneau_->litReglagesFichier();
   // The recordings go to the user's videos folder (else the program's
@@ -51,7 +51,7 @@ TFenetreEnregistrementCamera::~TFenetreEnregistrementCamera() {
 
 void TFenetreEnregistrementCamera::AfficheEtat() {
   const TetatEnregistrement& e = *etat_;
-  const CameraSettingsLogic& l = panneau_->logique;
+  const TreglagesCamera& l = panneau_->logique;
   const bool libre = e.listesActives();
   panneau_->reglages->setEnabled(libre);
   config_->setEnabled(libre);
@@ -87,7 +87,7 @@ void TFenetreEnregistrementCamera::Traitement() {
 }
 
 void TFenetreEnregistrementCamera::Reglage() {
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   l.BasculeConfig();
   panneau_->majDepuisLogique();
   adjustSize();
@@ -99,7 +99,7 @@ void TFenetreEnregistrementCamera::Reglage() {
 void TFenetreEnregistrementCamera::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (etat_->etat == eRecord) return;  // the lists stay as they are while recording
-  CameraSettingsLogic& l = panneau_->logique;
+  TreglagesCamera& l = panneau_->logique;
   l.withConfig = false;
   const bool avant = l.enMarche;
   l.ListeCameras();

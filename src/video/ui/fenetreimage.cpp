@@ -26,7 +26,6 @@
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
 
-QColor EnQColor(TCouleur c) { return QColor(rougeDe(c), vertDe(c), bleuDe(c)); }
 
 TvueImage::TvueImage(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "numeric/latexcar.h"
+#include "numeric/ui/couleurqt.h"
 #include "video/imagergb.h"
 
 class QComboBox;
@@ -97,4 +98,3 @@ protected:
   QString repertoireImages_;
 };
 
-QColor EnQColor(TCouleur c);

@@ -31,6 +31,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/ui/couleurqt.h"
 #include "numeric/uniteker.h"
 #include "video/ui/imageqt.h"
 #include "video/graphesimple.h"
@@ -40,9 +41,6 @@ using namespace dragOptique;
 
 namespace {
 
-QColor couleurDelphi(std::uint32_t v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 const struct {
@@ -99,7 +97,7 @@ class TvueImageOptique : public QWidget {
       p.drawLine(a, b);
       if (echelle) p.drawLine(e1, e2);
     } else {
-      const QColor c = couleurDelphi(o.couleurTrait);
+      const QColor c = EnQColor(o.couleurTrait);
       const int t = o.toleranceClic;
       p.setPen(QPen(c, largeurTrait));
       p.setBrush(c);
@@ -455,7 +453,7 @@ void TFenetreOptique::construit() {
   couleur_ = new QComboBox(gauche);
   for (const auto& c : couleursTrait) {
     QPixmap pm(12, 12);
-    pm.fill(couleurDelphi(c.valeur));
+    pm.fill(EnQColor(c.valeur));
     couleur_->addItem(QIcon(pm), c.nom, QVariant::fromValue(c.valeur));
   }
   couleur_->setToolTip("Couleur de la courbe courante");
@@ -582,7 +580,7 @@ void TFenetreOptique::majControles() {
   const int ic = couleur_->findData(QVariant::fromValue(optique_.couleurTrait));
   if (ic < 0) {
     QPixmap pm(12, 12);
-    pm.fill(couleurDelphi(optique_.couleurTrait));
+    pm.fill(EnQColor(optique_.couleurTrait));
     couleur_->addItem(QIcon(pm), "Autre", QVariant::fromValue(optique_.couleurTrait));
     couleur_->setCurrentIndex(couleur_->count() - 1);
   } else {

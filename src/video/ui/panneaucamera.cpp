@@ -29,7 +29,7 @@ class TlisteCameras : public QComboBox {
 };
 }  // namespace
 
-TpanneauCamera::TpanneauCamera(ICamera& camera, CameraSettingsLogic::Tgenre genre, QWidget* parent)
+TpanneauCamera::TpanneauCamera(ICamera& camera, TreglagesCamera::Tgenre genre, QWidget* parent)
     : QWidget(parent), logique(camera, genre) {
   auto* h = new QHBoxLayout(this);
   auto* gauche = new QVBoxLayout;
@@ -120,7 +120,7 @@ void TpanneauCamera::majDepuisLogique() {
     l.libelle->setVisible(t.visible);
     l.curseur->setVisible(t.visible);
     l.autoCase->setVisible(t.visible && t.autoVisible);
-    l.libelle->setEnabled(t.libelleActif || logique.genre == CameraSettingsLogic::capture);
+    l.libelle->setEnabled(t.libelleActif || logique.genre == TreglagesCamera::capture);
     l.curseur->setRange(t.mini, t.maxi);
     l.curseur->setSingleStep(t.pas);
     l.curseur->setPageStep(t.pas);

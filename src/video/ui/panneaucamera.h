@@ -1,6 +1,6 @@
 // The camera controls both webcam windows carry: camera and format lists,
 // the preview, the settings panel of seventeen rows (label, track bar,
-// "Auto" box) and "Valeurs par défaut", shown from a CameraSettingsLogic.
+// "Auto" box) and "Valeurs par défaut", shown from a TreglagesCamera.
 #pragma once
 #include <QWidget>
 #include <array>
@@ -19,10 +19,10 @@ class QTimer;
 class TpanneauCamera : public QWidget {
   Q_OBJECT
  public:
-  TpanneauCamera(ICamera& camera, CameraSettingsLogic::Tgenre genre, QWidget* parent);
+  TpanneauCamera(ICamera& camera, TreglagesCamera::Tgenre genre, QWidget* parent);
   ~TpanneauCamera() override;
 
-  CameraSettingsLogic logique;
+  TreglagesCamera logique;
   // The settings panel (shown by "Réglage").
   QWidget* reglages = nullptr;
   QComboBox* listeCameras = nullptr;

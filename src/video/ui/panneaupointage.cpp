@@ -27,6 +27,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/couleurqt.h"
 #include "video/mesurescorrection.h"
 #include "video/sourceimages.h"
 #include "video/transfertvideo.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-QColor enQColor(TCouleur c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QSpinBox* compteur(int min, int max, int valeur, QWidget* parent) {
   auto* s = new QSpinBox(parent);
@@ -283,7 +283,7 @@ void TpanneauPointage::remplitGrille() {
   for (int l = 1; l < g.lignes(); ++l)
     for (int c = 0; c < g.colonnes; ++c) {
       auto* item = new QTableWidgetItem(QString::fromStdString(g.cellule(c, l)));
-      if (c < static_cast<int>(g.couleurs.size())) item->setForeground(enQColor(g.couleurs[static_cast<std::size_t>(c)]));
+      if (c < static_cast<int>(g.couleurs.size())) item->setForeground(EnQColor(g.couleurs[static_cast<std::size_t>(c)]));
       grille_->setItem(l - 1, c, item);
     }
 }

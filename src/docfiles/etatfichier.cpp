@@ -1,0 +1,15 @@
+#include "docfiles/etatfichier.h"
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "numeric/etatdocument.h"
+
+void FixeModifFichier(bool modifie) { FixeEtatDocument(ModifFichier, modifie, TetatDocument::modifFichier); }
+
+void FixeTraceIncertitude(bool trace) {
+  FixeEtatDocument(TraceIncertitude, trace, TetatDocument::traceIncertitude);
+}
+
+void FixeDispositionFenetres(int disposition) {
+  FixeEtatDocument(DispositionFenetres, disposition, TetatDocument::dispositionFenetres);
+}

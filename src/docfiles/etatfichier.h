@@ -1,0 +1,11 @@
+// The document files' flags, each set through its routine, which tells
+// etatDocumentChange (numeric/entrees.h) when the value changed.
+#pragma once
+
+// ModifFichier (docfiles/ecritkw3.h): the document changed since it was saved.
+void FixeModifFichier(bool modifie);
+// TraceIncertitude (docfiles/ecritkw3.h): uncertainty ellipses drawn.
+void FixeTraceIncertitude(bool trace);
+// DispositionFenetres (docfiles/configfenetres.h): the child windows'
+// arrangement.
+void FixeDispositionFenetres(int disposition);
