@@ -112,7 +112,7 @@ bool TFormDDE::LitOrigineTemps(int& i) {
     return false;
   // The clip's time of t = 0, kept by a page made from a video.
   if (i + 1 < static_cast<int>(donnees.size()))
-    if (Tpage* p = pageEnCours()) {
+    if (Tpage* p = PageCouranteOuRien()) {
       const double t = StrToReel(std::string_view(donnees[static_cast<std::size_t>(i) + 1]));
       p->origineTemps = std::isfinite(t) ? t : 0.0;
     }
