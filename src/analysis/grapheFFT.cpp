@@ -427,7 +427,7 @@ void TgrapheFFT::MajSonagramme() {
 }
 
 bool TgrapheFFT::Reference(int xDebut, int xFin, TRect& r) const {
-  const Tpage* p = pageCour();
+  const Tpage* p = PageCouranteOuRien();
   const int q = indexFonction;
   if (!p || !GrapheTemps.grapheOK || q == GrandeurInconnue || q < 0 || q >= NbreSlots) return false;
   const TVecteur& t = p->ValeurVar[static_cast<std::size_t>(indexTri())];
@@ -572,7 +572,7 @@ void TgrapheFFT::BandeauAnimation(bool avec, int x, int y) {
 }
 
 bool TgrapheFFT::RelacheIntervalleTemps(int x1, int x2) {
-  Tpage* p = pageCour();
+  Tpage* p = PageCouranteOuRien();
   const int t = indexTri();
   if (!p || t < 0 || t >= NbreSlots) return false;
   double t1 = 0, t2 = 0, y = 0;

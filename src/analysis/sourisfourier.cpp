@@ -7,17 +7,10 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "numeric/caracteres.h"
-
-namespace {
-
-Tpage* pageEnCours() {
-  return pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
-}
-
-}  // namespace
 
 void TsourisFourier::repeint() {
   if (rappels.repeint) rappels.repeint();
@@ -281,7 +274,7 @@ void TsourisFourier::Supprime(Tdessin* d) {
 // ---- The time graph ---------------------------------------------------------------------------
 
 void TsourisFourier::PlaceMarques() {
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   const int q = c_.indexFonction;
   const int t = indexVarTri;
   if (!p || t >= NbreGrandeurs || q < 0 || q >= NbreSlots) return;
@@ -331,7 +324,7 @@ void TsourisFourier::DeplaceTemps(int x, int largeur) {
     formeTemps = bord ? fsTailleHoriz : (x > xDebut && x < xFin) ? fsMain : fsDefaut;
     return;
   }
-  Tpage* p = pageEnCours();
+  Tpage* p = PageCouranteOuRien();
   const int minimum = LargeurMinimaleIntervalle(largeur, p ? p->nmes() : 1);
   const TRect& lc = c_.GrapheTemps.LimiteCourbe;
   if (action == curDebut && x < xFin - minimum) {

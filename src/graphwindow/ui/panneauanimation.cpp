@@ -199,7 +199,7 @@ std::function<QImage(const std::string&, double)> TcommandesGraphe::imageVideo;
 bool TcommandesGraphe::imageVideoAffichee() const { return imageVideo_ && !imageVideo_->isHidden(); }
 
 void TcommandesGraphe::majImageVideo() {
-  Tpage* p = pageActuelle();
+  Tpage* p = PageCouranteOuRien();
   const bool video = animateur.mode == maTemps && p && p->nmes() > 0 && imageVideo && p->AcquisitionAVI();
   if (!video) {
     if (imageVideoAffichee()) {

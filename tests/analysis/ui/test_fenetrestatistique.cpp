@@ -129,13 +129,14 @@ private slots:
     TFstatistique f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY(f.PaintBoxStat->peintures > 0);
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
     QVERIFY(f.SelectBtn->isChecked());
     TgrapheKor& g = f.coeur().Graphe;
     Tdessin* d = AjouteDessin(g);
     d->isTexte = true;
     d->Texte = {"note"};
     d->SetUnPointInt(100, 80);
+    f.PaintBoxStat->invalide();
     f.PaintBoxStat->repaint();
     QVERIFY(d->Deplacable);
     // The frame or the anchor, whichever the press grabbed, follows.

@@ -181,7 +181,7 @@ private slots:
     fenetre_->action("StatistiqueItem")->trigger();
     TFstatistique* s = enfant<TFstatistique>();
     QVERIFY(s);
-    QTRY_VERIFY(s->PaintBoxStat->peintures > 0);
+    QTRY_VERIFY(s->PaintBoxStat->nbreDessins() > 0);
     s->PaintBoxStat->setFocus();
     fenetre_->MenuEditionClick();
     QVERIFY(copier->isEnabled());
