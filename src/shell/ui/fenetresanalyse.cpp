@@ -30,6 +30,7 @@ void montre(QMdiArea* mdi, QWidget* f) {
     if (s->widget() == f) {
       if (s->isMinimized()) s->showNormal();
       s->show();
+      RentreDansZone(s, mdi->viewport()->size());
       mdi->setActiveSubWindow(s);
     }
 }

@@ -45,6 +45,7 @@ TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
   if (active && s) {
     if (s->isMinimized()) s->showNormal();
     s->show();
+    RentreDansZone(s, m.mdi()->viewport()->size());
     m.mdi()->setActiveSubWindow(s);
   }
   return f;

@@ -26,6 +26,8 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(
   return f;
 }
 
+}  // namespace
+
 // A window shown partly outside the area comes back into it (moved, then
 // shrunk when larger than the area): nothing of the graph is cut off.
 void RentreDansZone(QMdiSubWindow* s, const QSize& zone) {
@@ -37,8 +39,6 @@ void RentreDansZone(QMdiSubWindow* s, const QSize& zone) {
   g.moveTop(std::clamp(g.top(), 0, zone.height() - g.height()));
   if (g != s->geometry()) s->setGeometry(g);
 }
-
-}  // namespace
 
 void TFKorvanelMain::creeFenetresDocument() {
   GrandeursOpen(false);

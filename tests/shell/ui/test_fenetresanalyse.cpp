@@ -190,8 +190,20 @@ private slots:
     const QMimeData* d = QGuiApplication::clipboard()->mimeData();
     QVERIFY(d && d->hasFormat(QStringLiteral("image/png")));
 
+    // With the data and graph windows taking their room, the next windows
+    // still open whole inside the area, wherever the placement puts them.
+    fenetre_->resize(1400, 900);
+    fenetre_->action("GrandeursItem")->trigger();
+    fenetre_->action("GrapheItem")->trigger();
+    auto dansLaZone = [this](QWidget* w) {
+      for (QMdiSubWindow* c : fenetre_->mdi()->subWindowList())
+        if (c->widget() == w)
+          return fenetre_->mdi()->viewport()->rect().contains(c->geometry());
+      return false;
+    };
     TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
+    QVERIFY(dansLaZone(f));
     QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
     fenetre_->UpdateMenuItems();
     QVERIFY(fenetre_->action("ExporterPython")->isEnabled());
