@@ -236,16 +236,8 @@ private slots:
     QGuiApplication::clipboard()->clear();
     f.findChild<QToolButton*>(QStringLiteral("CopierBtn"))->click();
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
-    QStringList vus;
-    QTimer attente;
-    connect(&attente, &QTimer::timeout, [&vus] {
-      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* a : m->actions()) vus << a->objectName();
-        m->close();
-      }
-    });
-    attente.start(10);
-    emit f.vue()->customContextMenuRequested(QPoint(20, 20));
+    const QStringList vus =
+        MenuLocalOuvert([&] { emit f.vue()->customContextMenuRequested(QPoint(20, 20)); });
     QCOMPARE(vus, (QStringList{"CopierItem", "EnregistrerGrapheItem", "ImprimeGrItem"}));
   }
 

@@ -95,16 +95,7 @@ private slots:
     QVERIFY(image.height() > 100);
 
     // The local menu on the right click.
-    QStringList vus;
-    QTimer attente;
-    connect(&attente, &QTimer::timeout, [&vus] {
-      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* a : m->actions()) vus << a->objectName();
-        m->close();
-      }
-    });
-    attente.start(10);
-    emit f.customContextMenuRequested(QPoint(50, 100));
+    const QStringList vus = MenuLocalOuvert([&] { emit f.customContextMenuRequested(QPoint(50, 100)); });
     QCOMPARE(vus, (QStringList{"CoordonneesItem", "", "SauveItem", "EnregistrerGrapheItem", "ImprimeGrItem"}));
   }
 

@@ -168,16 +168,8 @@ private slots:
     f.CopierBtn->trigger();
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
 
-    QStringList vus;
-    QTimer attente;
-    connect(&attente, &QTimer::timeout, [&vus] {
-      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* a : m->actions()) vus << a->text();
-        m->close();
-      }
-    });
-    attente.start(10);
-    emit f.PaintBoxStat->customContextMenuRequested(QPoint(50, 50));
+    const QStringList vus =
+        MenuLocalOuvert([&] { emit f.PaintBoxStat->customContextMenuRequested(QPoint(50, 50)); }, true);
     QCOMPARE(vus, (QStringList{"Curseur", "Texte", "Gomme", "", "Options", "Copier", "", "Copier graphe",
                                "Enregistrer graphe", "&Imprimer graphe"}));
   }

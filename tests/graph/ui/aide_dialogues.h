@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,3 +63,20 @@ struct TenregistrementImage : TreponseDialogue<QFileDialog> {
           static_cast<QDialog*>(d)->accept();  // QFileDialog::accept, protected there
         }) {}
 };
+
+// The local menu that demande opens, read as it shows (a popup is not
+// modal: looked for among the popups) and closed: its actions' object
+// names, or their texts.
+inline QStringList MenuLocalOuvert(const std::function<void()>& demande, bool textes = false) {
+  QStringList vus;
+  QTimer attente;
+  QObject::connect(&attente, &QTimer::timeout, [&vus, textes] {
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : m->actions()) vus << (textes ? a->text() : a->objectName());
+      m->close();
+    }
+  });
+  attente.start(10);
+  demande();
+  return vus;
+}

@@ -176,17 +176,8 @@ private slots:
     QWidget* vue = new QWidget(fenetre_.get());
     auto* propre = new QAction(QStringLiteral("Options"), vue);
     actions_->MenuLocalSur(*vue, QStringLiteral("PopupMenuAxes"), [propre](QMenu& m) { m.addAction(propre); });
-    QStringList vus;
-    // A popup is not modal: looked for among the popups.
-    QTimer attente;
-    connect(&attente, &QTimer::timeout, [&vus] {
-      if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* a : m->actions()) vus << a->text();
-        m->close();
-      }
-    });
-    attente.start(10);
-    emit vue->customContextMenuRequested(QPoint(5, 5));
+    const QStringList vus =
+        MenuLocalOuvert([&] { emit vue->customContextMenuRequested(QPoint(5, 5)); }, true);
     QCOMPARE(vus, (QStringList{"Options", "", "Copier graphe", "Enregistrer graphe", "&Imprimer graphe"}));
   }
 };
