@@ -1,5 +1,6 @@
 // Qt message boxes installed as the core's hooks, run offscreen.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,17 +19,39 @@
 
 namespace {
 
-// Presses, once the modal box is up, the button of that object name; the
-// box's shown state is handed to the check.
-void pressePlusTard(const QString& bouton, std::function<void(QMessageBox*)> verifie = {}) {
-  QTimer::singleShot(0, [bouton, verifie] {
+// Presses the button of that object name once a message box is up and
+// `pret` holds; the box's shown state is handed to the check first. It looks
+// every 10 ms: on a loaded machine the box may come up late, or, after its
+// help button, be shown again some time later. After 20 s without such a box
+// the test fails and whatever modal window is up is closed.
+void presseQuand(const QString& bouton, std::function<bool()> pret,
+                 std::function<void(QMessageBox*)> verifie = {}) {
+  auto* minuterie = new QTimer;
+  auto* delai = new QElapsedTimer;
+  delai->start();
+  QObject::connect(minuterie, &QTimer::timeout, [=] {
     auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(boite);
+    QPushButton* b = boite && boite->isVisible() && (!pret || pret())
+                         ? boite->findChild<QPushButton*>(bouton)
+                         : nullptr;
+    const bool perdu = !b && delai->elapsed() > 20000;
+    if (!b && !perdu) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    delete delai;
+    if (perdu) {
+      QTest::qFail("aucune boîte de message n'est venue", __FILE__, __LINE__);
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+      return;
+    }
     if (verifie) verifie(boite);
-    auto* b = boite->findChild<QPushButton*>(bouton);
-    QVERIFY(b);
     b->click();
   });
+  minuterie->start(10);
+}
+
+void pressePlusTard(const QString& bouton, std::function<void(QMessageBox*)> verifie = {}) {
+  presseQuand(bouton, {}, std::move(verifie));
 }
 
 QStringList textesBoutons(QMessageBox* boite) {
@@ -96,11 +119,7 @@ private slots:
     hooks().afficheAide = [&](int contexte) { sujets.push_back(contexte); };
     // Help first (its topic opens), then Yes on the box shown again.
     pressePlusTard(QStringLiteral("aide"));
-    QTimer::singleShot(50, [] {
-      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(boite);
-      boite->findChild<QPushButton*>(QStringLiteral("oui"))->click();
-    });
+    presseQuand(QStringLiteral("oui"), [&] { return sujets.size() == 1; });
     QVERIFY(Confirmation("Continuer ?", 12));
     QCOMPARE(sujets, std::vector<int>{12});
   }
