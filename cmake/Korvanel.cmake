@@ -67,14 +67,15 @@ function(korvanel_ui_library sub)
 endfunction()
 
 # Test programs are compiled lightly: they are half of the compile time and
-# run for seconds, so -O1 and no debug information (the libraries under test
-# keep the build type's options).
-set(KORVANEL_OPTIONS_TESTS -O1 -g0)
+# run for seconds, so -O0 and no debug information (the libraries under test
+# keep the build type's options). -O0 takes a third less time than -O1 on
+# a file of assertions.
+set(KORVANEL_OPTIONS_TESTS -O0 -g0)
 
-# No precompiled header: ccache cannot reuse an object compiled with one
-# in another clone (the header's compiled form differs from build to
-# build), and a CI clone reusing every test object saves far more than the
-# header would.
+# No precompiled header: measured here, the compiled Qt header (300 MB
+# under the sanitizers) costs every file more to load than it saves in
+# parsing, and GoogleTest's saves a tenth. What a test file costs is mostly
+# the code generated for its assertions, hence -O0 above.
 
 # korvanel_tests(<label> LIBS targets...)
 # One GoogleTest program per test_*.cpp of the current folder.
@@ -90,11 +91,9 @@ function(korvanel_tests label)
     target_link_libraries(${target} PRIVATE ${K_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_definitions(${target} PRIVATE
-      KORVANEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/isole.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT ${KORVANEL_DELAI_TEST}
-      ENVIRONMENT "LC_ALL=C.UTF-8")
+      ENVIRONMENT "LC_ALL=C.UTF-8;${KORVANEL_ENV_TESTS}")
   endforeach()
 endfunction()
 
@@ -109,13 +108,13 @@ function(korvanel_qt_tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${prefix}_${name})
     add_executable(${target} ${t})
-    target_link_libraries(${target} PRIVATE ${K_LIBS} Qt6::Test Qt6::Widgets)
+    target_link_libraries(${target} PRIVATE ${K_LIBS} korvanel_qt_test Qt6::Widgets)
     target_compile_options(${target} PRIVATE ${KORVANEL_OPTIONS_TESTS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/isole.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS ui TIMEOUT ${KORVANEL_DELAI_TEST}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${KORVANEL_ENV_TESTS}")
   endforeach()
 endfunction()
 

@@ -3,6 +3,7 @@
 // modified flag after a read or an import, and the layout section.
 #include <filesystem>
 
+#include "cheminsessai.h"
 #include "datawindow/aide_valeurs.h"
 #include "docfiles/litkw3.h"
 #include "numeric/fmath.h"
@@ -234,7 +235,7 @@ TEST_F(ValeursTest, ImportDeCalculsGardeLesModifications) {
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { coeur->WMKorMaj(code, argument); };
   for (bool modifie : {true, false}) {
     ModifFichier = modifie;
-    ImporteCalculs(KORVANEL_TEST_DATA "/docfiles/mesures.kw3");
+    ImporteCalculs(std::string(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3");
     EXPECT_EQ(ModifFichier, modifie);
     EXPECT_NE(Q("v"), nullptr) << derniereErreur();
     // The lines came in (the sheet then stops at y, unknown here).

@@ -2,6 +2,7 @@
 // without uncertainties or models holds no storage for them once read, a
 // column that reads only NaN is not kept, and the documents written are the
 // bytes written when every page held those columns.
+#include "cheminsessai.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "docfiles/xmldoc.h"
 

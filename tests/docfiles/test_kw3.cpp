@@ -1,6 +1,7 @@
 // Text documents (.kw3): reading a hand-made document, writing it back,
 // write -> read -> write identity, texts that older versions cut or split,
 // and corrupted documents that must leave the open document as it was.
+#include "cheminsessai.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "document/evaluateur.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cheminsessai.h"
 #include "aide_graphe.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"

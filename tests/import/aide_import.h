@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
 #include "document/page.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cheminsessai.h"
 #include "modelling/aide_modelisation.h"
 
 struct ProblemeNist {

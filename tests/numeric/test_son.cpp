@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cheminsessai.h"
 #include "numeric/dossiers.h"
 #include "numeric/son.h"
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cheminsessai.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"

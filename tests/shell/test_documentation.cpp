@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "cheminsessai.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "numeric/inimemoire.h"
 #include "numeric/enumerations.h"

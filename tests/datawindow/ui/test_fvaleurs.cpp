@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "cheminsessai.h"
 #include "computation/feuille.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
@@ -336,7 +337,7 @@ private slots:
     const QString dossier = qEnvironmentVariable("KORVANEL_CAPTURES");
     if (dossier.isEmpty()) QSKIP("KORVANEL_CAPTURES not set");
     f_->resize(900, 560);
-    QVERIFY(OuvreDocumentKw3(KORVANEL_TEST_DATA "/docfiles/mesures.kw3"));
+    QVERIFY(OuvreDocumentKw3(std::string(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3"));
     pageCourante = 1;
     TWMKorMessage m;
     m.TypeMaJ = MajFichier;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "document/grandeur.h"
@@ -68,7 +69,7 @@ private slots:
     fabriqueMoteurPython() = avant;
   }
 
-#ifdef KORVANEL_MODULE_PYTHON_ESSAI
+#ifdef KORVANEL_AVEC_MODULE_PYTHON_ESSAI
   // The first path fails, the second is the module.
   void moduleChargeAuPremierUsage() {
     QVERIFY(!charge("libpython"));

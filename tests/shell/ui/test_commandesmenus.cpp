@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
 #include "exports/scriptpython.h"

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "cheminsessai.h"
 #include "analysis/grapheFFT.h"
 #include "analysis/ui/eulerfenetre.h"
 #include "analysis/ui/fenetre3d.h"

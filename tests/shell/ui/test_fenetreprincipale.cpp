@@ -24,6 +24,7 @@
 
 #include <stdexcept>
 
+#include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"

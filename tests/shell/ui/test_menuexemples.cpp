@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cheminsessai.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -83,7 +84,7 @@ private slots:
   }
 
   void menuVisibleAvecLesLegendes() {
-    demarre(KORVANEL_SOURCES "/doc/Exemples/");
+    demarre(std::string(KORVANEL_SOURCES) + "/doc/Exemples/");
     QMenu* m = menu();
     QVERIFY(m);
     QVERIFY(m->menuAction()->isVisible());
@@ -97,7 +98,7 @@ private slots:
 
   // The fourth item opens the pendulum: two pages of 60 points, L a page.
   void unExempleOuvreSonDocument() {
-    demarre(KORVANEL_SOURCES "/doc/Exemples/");
+    demarre(std::string(KORVANEL_SOURCES) + "/doc/Exemples/");
     QAction* a = fenetre_->findChild<QAction*>("Exemple3");
     QVERIFY(a);
     a->trigger();
@@ -111,7 +112,7 @@ private slots:
   // The README's pictures (doc/images.sh): the RC example fitted at its first
   // "Ajuster", and the pendulum's spectrum.
   void imagesDeLaDocumentation() {
-    demarre(KORVANEL_SOURCES "/doc/Exemples/");
+    demarre(std::string(KORVANEL_SOURCES) + "/doc/Exemples/");
     fenetre_->resize(1100, 720);
     fenetre_->findChild<QAction*>("Exemple2")->trigger();
     auto* g = enfant<TFgrapheVariab>();

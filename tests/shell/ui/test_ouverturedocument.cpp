@@ -17,6 +17,7 @@
 
 #include <filesystem>
 
+#include "cheminsessai.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"

@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "cheminsessai.h"
 #include "numeric/inimemoire.h"
 
 class TestProcessus : public QObject {
