@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "video/conversionrgb.h"
 
@@ -33,19 +34,6 @@ AVCodecID CodecDe(const std::string& nom) {
   if (ext == "TIF" || ext == "TIFF") return AV_CODEC_ID_TIFF;
   return AV_CODEC_ID_NONE;
 }
-
-struct Tdecodeur {
-  AVCodecContext* c = nullptr;
-  AVPacket* p = nullptr;
-  AVFrame* f = nullptr;
-  SwsContext* s = nullptr;
-  ~Tdecodeur() {
-    sws_freeContext(s);
-    av_frame_free(&f);
-    av_packet_free(&p);
-    avcodec_free_context(&c);
-  }
-};
 
 }  // namespace
 
@@ -82,44 +70,40 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
   }
   const std::string endommagee = "Image endommagée ou illisible : " + nom;
   if (!ChargeFFmpeg(erreur)) return false;
-  const AVCodec* codec = avcodec_find_decoder(id);
-  Tdecodeur d;
-  d.c = codec ? avcodec_alloc_context3(codec) : nullptr;
-  d.p = av_packet_alloc();
-  d.f = av_frame_alloc();
+  TcontextesFFmpeg d;
   // The size is checked by the decoder as soon as it reads the header,
   // before a byte of the picture is allocated.
-  if (d.c) d.c->max_pixels = PixelsMaxiImage;
-  if (!d.c || !d.p || !d.f || avcodec_open2(d.c, codec, nullptr) < 0) {
+  if (!d.ouvreCodec(avcodec_find_decoder(id), nullptr,
+                    [](AVCodecContext& c) { c.max_pixels = PixelsMaxiImage; })) {
     erreur = "Décodeur d'images indisponible pour : " + nom;
     return false;
   }
-  d.p->data = octets.data();
-  d.p->size = static_cast<int>(taille);
+  d.paquet->data = octets.data();
+  d.paquet->size = static_cast<int>(taille);
   const std::string tropGrande = "Image trop grande : " + nom;
-  if (avcodec_send_packet(d.c, d.p) < 0) {
-    erreur = DimensionsAdmises(d.c->width, d.c->height) ? endommagee : tropGrande;
+  if (avcodec_send_packet(d.codec, d.paquet) < 0) {
+    erreur = DimensionsAdmises(d.codec->width, d.codec->height) ? endommagee : tropGrande;
     return false;
   }
-  avcodec_send_packet(d.c, nullptr);
-  if (avcodec_receive_frame(d.c, d.f) < 0) {
-    erreur = d.c->width > 0 && !DimensionsAdmises(d.c->width, d.c->height) ? tropGrande : endommagee;
+  avcodec_send_packet(d.codec, nullptr);
+  if (avcodec_receive_frame(d.codec, d.trame) < 0) {
+    erreur = d.codec->width > 0 && !DimensionsAdmises(d.codec->width, d.codec->height) ? tropGrande : endommagee;
     return false;
   }
-  if (!DimensionsAdmises(d.f->width, d.f->height) || d.f->width > coteMaxiImage || d.f->height > coteMaxiImage) {
+  if (!DimensionsAdmises(d.trame->width, d.trame->height) || d.trame->width > coteMaxiImage || d.trame->height > coteMaxiImage) {
     erreur = tropGrande;
     return false;
   }
-  const int l = largeur > 0 ? largeur : d.f->width;
-  const int h = hauteur > 0 ? hauteur : d.f->height;
-  d.s = sws_getContext(d.f->width, d.f->height, static_cast<AVPixelFormat>(d.f->format), l, h,
-                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!d.s) {
+  const int l = largeur > 0 ? largeur : d.trame->width;
+  const int h = hauteur > 0 ? hauteur : d.trame->height;
+  d.echelle = sws_getContext(d.trame->width, d.trame->height, static_cast<AVPixelFormat>(d.trame->format), l, h,
+                             AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!d.echelle) {
     erreur = endommagee;
     return false;
   }
   TimageRGB resultat(l, h);
-  if (!ConvertitVersRGB(d.s, d.f->data, d.f->linesize, d.f->height, resultat)) {
+  if (!ConvertitVersRGB(d.echelle, d.trame->data, d.trame->linesize, d.trame->height, resultat)) {
     erreur = endommagee;
     return false;
   }
