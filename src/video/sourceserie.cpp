@@ -1,10 +1,13 @@
 #include "video/sourceserie.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
@@ -12,6 +15,8 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
 #include <libswscale/swscale.h>
 }
 
@@ -33,6 +38,42 @@ AVCodecID CodecDe(const std::string& nom) {
   if (ext == "GIF") return AV_CODEC_ID_GIF;
   if (ext == "TIF" || ext == "TIFF") return AV_CODEC_ID_TIFF;
   return AV_CODEC_ID_NONE;
+}
+
+// The orientation a camera wrote in the picture's EXIF block (1 to 8; 1:
+// shown as stored).
+int OrientationExif(const AVFrame* t) {
+  const AVDictionaryEntry* e = av_dict_get(t->metadata, "Orientation", nullptr, 0);
+  if (!e) return 1;
+  std::string_view v(e->value);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  int o = 1;
+  std::from_chars(v.data(), v.data() + v.size(), o);
+  return o >= 1 && o <= 8 ? o : 1;
+}
+
+// The picture turned as the orientation says it is to be shown.
+TimageRGB Oriente(const TimageRGB& im, int orientation) {
+  const int l = im.largeur, h = im.hauteur;
+  const bool tourne = orientation >= 5;
+  TimageRGB r(tourne ? h : l, tourne ? l : h);
+  for (int y = 0; y < r.hauteur; ++y)
+    for (int x = 0; x < r.largeur; ++x) {
+      int xs = x, ys = y;  // the stored pixel shown at (x, y)
+      switch (orientation) {
+        case 2: xs = l - 1 - x; break;
+        case 3: xs = l - 1 - x, ys = h - 1 - y; break;
+        case 4: ys = h - 1 - y; break;
+        case 5: xs = y, ys = x; break;
+        case 6: xs = y, ys = h - 1 - x; break;
+        case 7: xs = l - 1 - y, ys = h - 1 - x; break;
+        case 8: xs = l - 1 - y, ys = x; break;
+        default: break;
+      }
+      const std::uint8_t* s = im.pixel(xs, ys);
+      std::copy(s, s + 3, r.pixel(x, y));
+    }
+  return r;
 }
 
 }  // namespace
@@ -94,16 +135,47 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     erreur = tropGrande;
     return false;
   }
-  const int l = largeur > 0 ? largeur : d.trame->width;
-  const int h = hauteur > 0 ? hauteur : d.trame->height;
-  d.echelle = sws_getContext(d.trame->width, d.trame->height, static_cast<AVPixelFormat>(d.trame->format), l, h,
+  // A picture to turn is converted at its own size, turned, then scaled
+  // from a frame of FFmpeg's (the scaler reads whole aligned blocks).
+  const int orientation = OrientationExif(d.trame);
+  AVFrame* source = d.trame;
+  TcontextesFFmpeg tournee;
+  if (orientation != 1) {
+    d.echelle = sws_getContext(d.trame->width, d.trame->height, static_cast<AVPixelFormat>(d.trame->format),
+                               d.trame->width, d.trame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                               nullptr);
+    TimageRGB stockee(d.trame->width, d.trame->height);
+    if (!d.echelle || !ConvertitVersRGB(d.echelle, d.trame->data, d.trame->linesize, d.trame->height, stockee)) {
+      erreur = endommagee;
+      return false;
+    }
+    const TimageRGB vue = Oriente(stockee, orientation);
+    source = tournee.trame = av_frame_alloc();
+    if (source) {
+      source->format = AV_PIX_FMT_RGB24;
+      source->width = vue.largeur;
+      source->height = vue.hauteur;
+    }
+    if (!source || av_frame_get_buffer(source, 0) < 0) {
+      erreur = endommagee;
+      return false;
+    }
+    for (int y = 0; y < vue.hauteur; ++y)
+      std::copy_n(vue.pixel(0, y), static_cast<std::size_t>(vue.largeur) * 3,
+                  source->data[0] + static_cast<std::ptrdiff_t>(y) * source->linesize[0]);
+    sws_freeContext(d.echelle);
+    d.echelle = nullptr;
+  }
+  const int l = largeur > 0 ? largeur : source->width;
+  const int h = hauteur > 0 ? hauteur : source->height;
+  d.echelle = sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), l, h,
                              AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!d.echelle) {
     erreur = endommagee;
     return false;
   }
   TimageRGB resultat(l, h);
-  if (!ConvertitVersRGB(d.echelle, d.trame->data, d.trame->linesize, d.trame->height, resultat)) {
+  if (!ConvertitVersRGB(d.echelle, source->data, source->linesize, source->height, resultat)) {
     erreur = endommagee;
     return false;
   }
