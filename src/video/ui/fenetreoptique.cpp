@@ -35,7 +35,7 @@
 #include "video/ui/imageqt.h"
 #include "video/graphesimple.h"
 #include "video/sourceserie.h"
-#include "video/ui/peinttrace.h"
+#include "numeric/ui/peinttrace.h"
 
 using namespace dragOptique;
 
