@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "numeric/son.h"
 
@@ -40,22 +41,15 @@ constexpr std::uint64_t tramesMaxi = static_cast<std::uint64_t>(TvecteurSon::Nbr
 // its byte rate would not fit the header's 32 bits).
 constexpr int frequenceMaxi = 1'000'000;
 
-struct Contexte {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
+// FFmpeg's contexts, the resampler and the file written.
+struct Contexte : TcontextesFFmpeg {
   SwrContext* swr = nullptr;
-  AVPacket* paquet = nullptr;
-  AVFrame* trame = nullptr;
   std::FILE* fichier = nullptr;
   AVChannelLayout layoutEntree{};  // what swresample was set for
   ~Contexte() {
     av_channel_layout_uninit(&layoutEntree);
     if (fichier) std::fclose(fichier);
-    av_frame_free(&trame);
-    av_packet_free(&paquet);
     swr_free(&swr);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
   }
 };
 
@@ -76,21 +70,8 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     erreur = messageLecture;
     return false;
   }
-  // The name is a file, never a protocol or a device: "file:" before it and
-  // only the file protocol allowed.
-  c.format = avformat_alloc_context();
-  if (!c.format) {
-    erreur = messageLecture;
-    return false;
-  }
-  c.format->format_whitelist = av_strdup(conteneursSon);
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  const std::string url = "file:" + source;
-  const int ouvert = avformat_open_input(&c.format, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (ouvert < 0) c.format = nullptr;  // freed by FFmpeg on failure
-  if (ouvert < 0 || avformat_find_stream_info(c.format, nullptr) < 0) {
+  // The name is a file, never a protocol or a device.
+  if (!c.ouvreFichier(source, conteneursSon)) {
     erreur = messageLecture;
     return false;
   }
@@ -101,9 +82,7 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     return false;
   }
   AVStream* s = c.format->streams[flux];
-  c.codec = avcodec_alloc_context3(decodeur);
-  if (!c.codec || avcodec_parameters_to_context(c.codec, s->codecpar) < 0 ||
-      avcodec_open2(c.codec, decodeur, nullptr) < 0 || c.codec->sample_rate <= 0 ||
+  if (!c.ouvreCodec(decodeur, s->codecpar) || c.codec->sample_rate <= 0 ||
       c.codec->sample_rate > frequenceMaxi || c.codec->ch_layout.nb_channels <= 0) {
     erreur = messageLecture;
     return false;
@@ -118,11 +97,9 @@ bool DecodeEnWav(const std::string& source, const std::string& cible, std::strin
     erreur = messageLecture;
     return false;
   }
-  c.paquet = av_packet_alloc();
-  c.trame = av_frame_alloc();
   c.fichier = std::fopen(cible.c_str(), "wb");
-  if (!c.paquet || !c.trame || !c.fichier) {
-    erreur = c.fichier ? messageLecture : messageEcriture;
+  if (!c.fichier) {
+    erreur = messageEcriture;
     return false;
   }
   // The header's two sizes are patched once the data is written.

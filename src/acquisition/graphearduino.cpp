@@ -110,13 +110,13 @@ void TgrapheArduino::copieNouveau(int jusqua) {
   for (int k = 0; k <= std::min(jusqua, 4); ++k) monde[static_cast<std::size_t>(k)].Valeur = monde[static_cast<std::size_t>(k)].ValeurNew;
 }
 
-void TgrapheArduino::traceRoll(int i, std::vector<std::vector<TpointDessin>>& traits) const {
+void TgrapheArduino::traceRoll(int i, std::vector<std::vector<TpointEntier>>& traits) const {
   const TmondeArduino& m0 = monde[0];
   const TmondeArduino& mi = monde[static_cast<std::size_t>(i)];
   const int dernier = std::min(indexRoll, TailleVecteurArduino) - 1;
   if (dernier < 0) return;
   const double decalage = m0.Valeur[static_cast<std::size_t>(dernier)] - m0.maxi;
-  std::vector<TpointDessin> trait;
+  std::vector<TpointEntier> trait;
   auto ajoute = [&](int j) {
     const double t = m0.Valeur[static_cast<std::size_t>(j)] - decalage;
     if (!(t >= 0)) return false;
@@ -141,24 +141,25 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
   TdessinArduino d;
   if (mondeMax > 4) mondeMax = 4;
   if (mondeMax < 0) return d;
-  auto forme = [&](TformeDessin::Genre g, std::uint32_t c) -> TformeDessin& {
+  auto forme = [&](TtraceSimple::Genre g, std::uint32_t c) -> TtraceSimple& {
     d.formes.emplace_back();
     d.formes.back().genre = g;
-    d.formes.back().couleur = c;
+    d.formes.back().couleur = TcouleurTrace::rgb;
+    d.formes.back().rgb = c;
     return d.formes.back();
   };
   auto ligne = [&](int x1, int y1, int x2, int y2, std::uint32_t c, int plume) {
-    TformeDessin& f = forme(TformeDessin::Genre::ligne, c);
+    TtraceSimple& f = forme(TtraceSimple::Genre::segments, c);
     f.points = {{x1, y1}, {x2, y2}};
-    f.largeurPlume = plume;
+    f.epaisseur = plume;
   };
-  auto texte = [&](int x, int y, const std::string& s, std::uint32_t c, TformeDessin::Ancrage a) {
-    TformeDessin& f = forme(TformeDessin::Genre::texte, c);
+  auto texte = [&](int x, int y, const std::string& s, std::uint32_t c, TtraceSimple::Ancrage a) {
+    TtraceSimple& f = forme(TtraceSimple::Genre::texte, c);
     f.points = {{x, y}};
     f.texte = s;
     f.ancrage = a;
   };
-  TformeDessin& fond = forme(TformeDessin::Genre::rectanglePlein, 0xFFFFFF);
+  TtraceSimple& fond = forme(TtraceSimple::Genre::rectanglePlein, 0xFFFFFF);
   fond.points = {{0, 0}, {largeur, hauteur}};
   const int left = 3 * mesure.largeur("A");
   const int top = 4;
@@ -183,7 +184,7 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
     TmondeArduino& m = monde[0];
     m.setDelta();
     const std::string titre = m.getTitre();
-    texte(right - 4, bottom + 4, titre, couleurVoie[0], TformeDessin::Ancrage::hautDroite);
+    texte(right - 4, bottom + 4, titre, couleurVoie[0], TtraceSimple::Ancrage::hautDroite);
     const int debutTitre = right - 4 - mesure.largeur(titre);
     ligne(0, bottom, right, bottom, 0, plume);
     ligne(right - 3 * t, bottom - t, right, bottom, 0, plume);
@@ -198,7 +199,7 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
           ligne(px, bottom, px, bottom - t, 0, plume);
         const std::string l = m.formatMonde(x);
         if (px + mesure.largeur(l) / 2 < debutTitre)
-          texte(px - mesure.largeur(l) / 2, bottom + 4, l, 0, TformeDessin::Ancrage::hautGauche);
+          texte(px - mesure.largeur(l) / 2, bottom + 4, l, 0, TtraceSimple::Ancrage::hautGauche);
       }
     }
   }
@@ -206,12 +207,12 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
   if (mondeMax >= 1) {
     TmondeArduino& m = monde[1];
     m.setDelta();
-    texte(left + t, t, m.getTitre(), couleurVoie[1], TformeDessin::Ancrage::hautGauche);
+    texte(left + t, t, m.getTitre(), couleurVoie[1], TtraceSimple::Ancrage::hautGauche);
     if (m.deltaAxe > 0) {
       double y = m.PointDebut;
       for (int n = 0; n < MaxGraduations && y < m.maxi; ++n, y = m.PointDebut + n * m.deltaAxe) {
         const int py = m.RealToWindow(y);
-        texte(4, py, m.formatMonde(y), couleurVoie[1], TformeDessin::Ancrage::milieuGauche);
+        texte(4, py, m.formatMonde(y), couleurVoie[1], TtraceSimple::Ancrage::milieuGauche);
         if (quadrillage)
           ligne(left, py, right, py, couleurGrise, 1);
         else
@@ -227,7 +228,7 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
     for (int i = 1; i <= mondeMax; ++i) {
       const TmondeArduino& m = monde[static_cast<std::size_t>(i)];
       for (int j = 0; j < FNbrePoints; ++j) {
-        TformeDessin& f = forme(TformeDessin::Genre::disque, couleurVoie[static_cast<std::size_t>(i)]);
+        TtraceSimple& f = forme(TtraceSimple::Genre::disque, couleurVoie[static_cast<std::size_t>(i)]);
         f.points = {{m0.RealToWindow(m0.Valeur[static_cast<std::size_t>(j)]), m.RealToWindow(m.Valeur[static_cast<std::size_t>(j)])}};
         f.rayon = t / 2;
       }
@@ -235,7 +236,7 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
     for (int i = 1; i <= mondeMax; ++i) {
       const TmondeArduino& m = monde[static_cast<std::size_t>(i)];
       if (!std::isfinite(m.valeurC) || !std::isfinite(m0.valeurC)) continue;
-      TformeDessin& f = forme(TformeDessin::Genre::disque, couleurVoie[static_cast<std::size_t>(i)]);
+      TtraceSimple& f = forme(TtraceSimple::Genre::disque, couleurVoie[static_cast<std::size_t>(i)]);
       f.points = {{m0.RealToWindow(m0.valeurC), m.RealToWindow(m.valeurC)}};
       f.rayon = t;
     }
@@ -244,10 +245,10 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
   // A polyline cut at the samples that are not numbers.
   auto polylignes = [&](const TvecteurArduino& xs, const TvecteurArduino& ys, const TmondeArduino& my, int n,
                         std::uint32_t c) {
-    std::vector<TpointDessin> trait;
+    std::vector<TpointEntier> trait;
     auto fin = [&] {
       if (trait.size() > 1) {
-        TformeDessin& f = forme(TformeDessin::Genre::polyligne, c);
+        TtraceSimple& f = forme(TtraceSimple::Genre::polyligne, c);
         f.points = std::move(trait);
       }
       trait.clear();
@@ -270,10 +271,10 @@ TdessinArduino TgrapheArduino::DrawG(int largeur, int hauteur, const TmesureText
         InterpoleSincOsc(i);
         polylignes(m0.ValeurSinc, m.ValeurSinc, m, FNbreSinc, c);
       } else if (indexRoll != 0) {
-        std::vector<std::vector<TpointDessin>> traits;
+        std::vector<std::vector<TpointEntier>> traits;
         traceRoll(i, traits);
         for (auto& tr : traits) {
-          TformeDessin& f = forme(TformeDessin::Genre::polyligne, c);
+          TtraceSimple& f = forme(TtraceSimple::Genre::polyligne, c);
           f.points = std::move(tr);
         }
       } else {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "numeric/tracesimple.h"
+
 class TiniMemoire;
 
 inline constexpr int TailleVecteurArduino = 8193;
@@ -58,27 +60,8 @@ public:
   std::string getTitre() const;
 };
 
-struct TpointDessin {
-  int x = 0, y = 0;
-};
-
-// One shape of the drawing.
-struct TformeDessin {
-  enum class Genre { rectanglePlein, ligne, polyligne, texte, disque };
-  // Text anchor: the point is the top left corner, or the top right corner,
-  // or the left end of the vertical middle.
-  enum class Ancrage { hautGauche, hautDroite, milieuGauche };
-  Genre genre = Genre::ligne;
-  std::uint32_t couleur = 0;
-  int largeurPlume = 1;
-  std::vector<TpointDessin> points;  // rectangle: two corners; disc: centre
-  int rayon = 0;
-  std::string texte;
-  Ancrage ancrage = Ancrage::hautGauche;
-};
-
 struct TdessinArduino {
-  std::vector<TformeDessin> formes;
+  TlisteTrace formes;
 };
 
 // What the drawing needs of the font: the width of a text and the line
@@ -129,5 +112,5 @@ private:
   int FNbrePoints = 0;
   int FNbreSinc = 0;
   int FNbrePointsNew = 0;
-  void traceRoll(int i, std::vector<std::vector<TpointDessin>>& traits) const;
+  void traceRoll(int i, std::vector<std::vector<TpointEntier>>& traits) const;
 };

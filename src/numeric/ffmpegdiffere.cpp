@@ -89,6 +89,7 @@ DIFFEREE(avutil, int, av_channel_layout_copy, (AVChannelLayout* dst, const AVCha
 DIFFEREE(avutil, void, av_channel_layout_default, (AVChannelLayout* ch_layout, int nb_channels), (ch_layout, nb_channels))
 DIFFEREE(avutil, void, av_channel_layout_uninit, (AVChannelLayout* channel_layout), (channel_layout))
 DIFFEREE(avutil, void, av_dict_free, (AVDictionary** m), (m))
+DIFFEREE(avutil, AVDictionaryEntry*, av_dict_get, (const AVDictionary* m, const char* key, const AVDictionaryEntry* prev, int flags), (m, key, prev, flags))
 DIFFEREE(avutil, int, av_dict_set, (AVDictionary** pm, const char* key, const char* value, int flags), (pm, key, value, flags))
 DIFFEREE(avutil, AVFrame*, av_frame_alloc, (), ())
 DIFFEREE(avutil, AVFrame*, av_frame_clone, (const AVFrame* src), (src))

@@ -23,6 +23,7 @@ extern "C" {
 }
 
 #include "numeric/bibliotheques.h"
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "video/conversionrgb.h"
 #include "video/enregistreuravi.h"
@@ -106,12 +107,7 @@ const char* nomFormatEntree(std::uint32_t code) {
 // the recording. A thread of its own reads, decodes and records the frames
 // as they come; the window only takes the newest one, so that a camera
 // slow to deliver never holds the window up.
-struct TcameraV4L2::Flux {
-  AVFormatContext* entree = nullptr;
-  AVCodecContext* decodeur = nullptr;
-  AVFrame* trame = nullptr;
-  AVPacket* paquet = nullptr;
-  SwsContext* conversion = nullptr;
+struct TcameraV4L2::Flux : TcontextesFFmpeg {
   int indexFlux = -1;
   TenregistreurAVI enregistreur;
   std::int64_t premierTemps = AV_NOPTS_VALUE;
@@ -127,11 +123,6 @@ struct TcameraV4L2::Flux {
     if (lecteur.joinable()) lecteur.join();
     std::string e;
     enregistreur.ferme(e);
-    sws_freeContext(conversion);
-    av_packet_free(&paquet);
-    av_frame_free(&trame);
-    avcodec_free_context(&decodeur);
-    avformat_close_input(&entree);
   }
   // Seconds from the run's first frame, from the input's time stamps
   // (negative when the frame has none).
@@ -139,16 +130,16 @@ struct TcameraV4L2::Flux {
     const std::int64_t ts = t->best_effort_timestamp != AV_NOPTS_VALUE ? t->best_effort_timestamp : t->pts;
     if (ts == AV_NOPTS_VALUE) return -1;
     if (premierTemps == AV_NOPTS_VALUE) premierTemps = ts;
-    return static_cast<double>(ts - premierTemps) * av_q2d(entree->streams[indexFlux]->time_base);
+    return static_cast<double>(ts - premierTemps) * av_q2d(format->streams[indexFlux]->time_base);
   }
   void decode() {
-    while (avcodec_receive_frame(decodeur, trame) >= 0) {
-      conversion = sws_getCachedContext(conversion, trame->width, trame->height,
+    while (avcodec_receive_frame(codec, trame) >= 0) {
+      echelle = sws_getCachedContext(echelle, trame->width, trame->height,
                                         static_cast<AVPixelFormat>(trame->format), trame->width, trame->height,
                                         AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-      if (!conversion) continue;
+      if (!echelle) continue;
       TimageRGB im(trame->width, trame->height);
-      if (!ConvertitVersRGB(conversion, trame->data, trame->linesize, trame->height, im)) continue;
+      if (!ConvertitVersRGB(echelle, trame->data, trame->linesize, trame->height, im)) continue;
       const double t = temps(trame);
       std::string e;
       if (enregistreur.ouvert()) enregistreur.ajoute(im, e, t);
@@ -160,14 +151,14 @@ struct TcameraV4L2::Flux {
   }
   void lit() {
     while (!arret) {
-      const int r = av_read_frame(entree, paquet);
+      const int r = av_read_frame(format, paquet);
       if (r == AVERROR_EOF) break;
       if (r < 0) {
         // Nothing yet (a device opened without waiting) or a passing fault.
         std::this_thread::sleep_for(std::chrono::milliseconds(r == AVERROR(EAGAIN) ? 2 : 10));
         continue;
       }
-      if (paquet->stream_index == indexFlux && avcodec_send_packet(decodeur, paquet) >= 0) decode();
+      if (paquet->stream_index == indexFlux && avcodec_send_packet(codec, paquet) >= 0) decode();
       av_packet_unref(paquet);
     }
   }
@@ -322,28 +313,17 @@ bool TcameraV4L2::DemarreEntree(const std::string& formatEntree, const std::stri
   if (!entree) return false;
   // The device is opened without waiting (a read with no frame ready
   // returns at once), and a stop interrupts what waits all the same.
-  f->entree = avformat_alloc_context();
-  if (!f->entree) return false;
-  f->entree->flags |= AVFMT_FLAG_NONBLOCK;
-  f->entree->interrupt_callback = {&Flux::interrompt, f.get()};
-  AVDictionary* options = nullptr;
-  for (const auto& [cle, valeur] : reglages) av_dict_set(&options, cle.c_str(), valeur.c_str(), 0);
-  const int r = avformat_open_input(&f->entree, url.c_str(), entree, &options);
-  av_dict_free(&options);
-  if (r < 0) return false;  // the context is freed on failure
-  if (avformat_find_stream_info(f->entree, nullptr) < 0) return false;
-  f->indexFlux = av_find_best_stream(f->entree, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (f->indexFlux < 0) return false;
-  const AVCodecParameters* par = f->entree->streams[f->indexFlux]->codecpar;
-  const AVCodec* c = avcodec_find_decoder(par->codec_id);
-  f->decodeur = c ? avcodec_alloc_context3(c) : nullptr;
-  f->trame = av_frame_alloc();
-  f->paquet = av_packet_alloc();
-  if (!f->decodeur || !f->trame || !f->paquet || avcodec_parameters_to_context(f->decodeur, par) < 0 ||
-      avcodec_open2(f->decodeur, c, nullptr) < 0)
+  if (!f->ouvreEntree(url, entree, reglages, [&f](AVFormatContext& c) {
+        c.flags |= AVFMT_FLAG_NONBLOCK;
+        c.interrupt_callback = {&Flux::interrompt, f.get()};
+      }))
     return false;
+  f->indexFlux = av_find_best_stream(f->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (f->indexFlux < 0) return false;
+  const AVCodecParameters* par = f->format->streams[f->indexFlux]->codecpar;
+  if (!f->ouvreCodec(avcodec_find_decoder(par->codec_id), par)) return false;
   if (!fichier.empty()) {
-    const AVRational fr = f->entree->streams[f->indexFlux]->avg_frame_rate;
+    const AVRational fr = f->format->streams[f->indexFlux]->avg_frame_rate;
     const double frequence = fr.den > 0 ? static_cast<double>(fr.num) / fr.den : 25.0;
     if (!f->enregistreur.ouvre(fichier, par->width, par->height, frequence, erreur)) return false;
   }

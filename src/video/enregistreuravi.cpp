@@ -12,17 +12,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "numeric/dossiers.h"
 #include "video/conversionrgb.h"
 
-struct TenregistreurAVI::Prive {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
+struct TenregistreurAVI::Prive : TcontextesFFmpeg {
   AVStream* flux = nullptr;
-  AVFrame* trame = nullptr;
-  AVPacket* paquet = nullptr;
-  SwsContext* conversion = nullptr;
   int largeurConv = 0, hauteurConv = 0;
   std::int64_t numero = 0;
   bool enTete = false;
@@ -41,16 +37,7 @@ struct TenregistreurAVI::Prive {
     }
   }
   void libere() {
-    sws_freeContext(conversion);
-    conversion = nullptr;
-    av_packet_free(&paquet);
-    av_frame_free(&trame);
-    avcodec_free_context(&codec);
-    if (format) {
-      if (format->pb) avio_closep(&format->pb);
-      avformat_free_context(format);
-      format = nullptr;
-    }
+    TcontextesFFmpeg::libere();
     flux = nullptr;
     enTete = false;
   }
@@ -96,43 +83,33 @@ bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, d
     erreur += " : " + raison;
     return false;
   }
-  if (avformat_alloc_output_context2(&p_->format, nullptr, "avi", nom.c_str()) < 0 || !p_->format) return false;
-  const AVCodec* c = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-  if (!c) {
-    p_->libere();
-    return false;
-  }
-  p_->flux = avformat_new_stream(p_->format, nullptr);
-  p_->codec = avcodec_alloc_context3(c);
-  p_->trame = av_frame_alloc();
-  p_->paquet = av_packet_alloc();
-  if (!p_->flux || !p_->codec || !p_->trame || !p_->paquet) {
-    p_->libere();
-    return false;
-  }
+  Prive& p = *p_;
+  if (!p.creeSortie(nom, "avi")) return false;
+  p.flux = avformat_new_stream(p.format, nullptr);
+  const bool enteteGlobal = p.format->oformat->flags & AVFMT_GLOBALHEADER;
   // Even sizes for the 4:2:0 chroma.
-  p_->codec->width = largeur & ~1;
-  p_->codec->height = hauteur & ~1;
-  if (p_->codec->width == 0 || p_->codec->height == 0) {
-    p_->libere();
-    return false;
-  }
-  p_->codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
-  p_->codec->time_base = av_inv_q(fps);
-  p_->codec->framerate = fps;
-  p_->codec->flags |= AV_CODEC_FLAG_QSCALE;
-  p_->codec->global_quality = FF_QP2LAMBDA * 3;
-  if (p_->format->oformat->flags & AVFMT_GLOBALHEADER) p_->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(p_->codec, c, nullptr) < 0 ||
-      avcodec_parameters_from_context(p_->flux->codecpar, p_->codec) < 0) {
-    p_->libere();
+  const int l = largeur & ~1, h = hauteur & ~1;
+  if (!p.flux || l == 0 || h == 0 ||
+      !p.ouvreCodec(avcodec_find_encoder(AV_CODEC_ID_MJPEG), nullptr,
+                    [&](AVCodecContext& c) {
+                      c.width = l;
+                      c.height = h;
+                      c.pix_fmt = AV_PIX_FMT_YUVJ420P;
+                      c.time_base = av_inv_q(fps);
+                      c.framerate = fps;
+                      c.flags |= AV_CODEC_FLAG_QSCALE;
+                      c.global_quality = FF_QP2LAMBDA * 3;
+                      if (enteteGlobal) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+                    }) ||
+      avcodec_parameters_from_context(p.flux->codecpar, p.codec) < 0) {
+    p.libere();
     return false;
   }
   p_->flux->time_base = p_->codec->time_base;
   p_->trame->format = p_->codec->pix_fmt;
   p_->trame->width = p_->codec->width;
   p_->trame->height = p_->codec->height;
-  if (av_frame_get_buffer(p_->trame, 0) < 0 || avio_open(&p_->format->pb, nom.c_str(), AVIO_FLAG_WRITE) < 0 ||
+  if (av_frame_get_buffer(p_->trame, 0) < 0 || !p_->ouvreFichierSortie(nom) ||
       avformat_write_header(p_->format, nullptr) < 0) {
     p_->libere();
     return false;
@@ -145,13 +122,13 @@ bool TenregistreurAVI::ouvre(const std::string& nom, int largeur, int hauteur, d
 bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur, double temps) {
   erreur = "Impossible d'écrire la vidéo";
   if (!p_->enTete || image.vide()) return false;
-  if (!p_->conversion || p_->largeurConv != image.largeur || p_->hauteurConv != image.hauteur) {
-    sws_freeContext(p_->conversion);
-    p_->conversion = sws_getContext(image.largeur, image.hauteur, AV_PIX_FMT_RGB24, p_->codec->width,
-                                    p_->codec->height, AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!p_->echelle || p_->largeurConv != image.largeur || p_->hauteurConv != image.hauteur) {
+    sws_freeContext(p_->echelle);
+    p_->echelle = sws_getContext(image.largeur, image.hauteur, AV_PIX_FMT_RGB24, p_->codec->width,
+                                 p_->codec->height, AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     p_->largeurConv = image.largeur;
     p_->hauteurConv = image.hauteur;
-    if (!p_->conversion) return false;
+    if (!p_->echelle) return false;
   }
   std::int64_t place = p_->numero;
   if (p_->numero > 0 && temps >= 0 && temps < 1e7) {
@@ -167,7 +144,7 @@ bool TenregistreurAVI::ajoute(const TimageRGB& image, std::string& erreur, doubl
     if (!p_->envoie(p_->trame)) return false;
   }
   if (av_frame_make_writable(p_->trame) < 0) return false;
-  if (!ConvertitDepuisRGB(p_->conversion, image, p_->trame->data, p_->trame->linesize)) return false;
+  if (!ConvertitDepuisRGB(p_->echelle, image, p_->trame->data, p_->trame->linesize)) return false;
   p_->trame->pts = p_->numero++;
   if (!p_->envoie(p_->trame)) return false;
   erreur.clear();

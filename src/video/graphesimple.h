@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "video/tracesimple.h"
+#include "numeric/tracesimple.h"
 
 class TvecteurSon;
 

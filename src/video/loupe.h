@@ -7,7 +7,7 @@
 #pragma once
 #include <array>
 
-#include "video/tracesimple.h"
+#include "numeric/tracesimple.h"
 
 // Largest magnifier side, in device-independent pixels.
 constexpr int TailleMaxiLoupe = 192;

@@ -10,7 +10,7 @@
 
 #include "numeric/latexcar.h"  // TCouleur
 #include "video/mesuresvideo.h"
-#include "video/tracesimple.h"  // TpointEntier
+#include "numeric/tracesimple.h"  // TpointEntier
 
 class TsessionPointage;
 

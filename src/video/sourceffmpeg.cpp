@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "numeric/son.h"
 #include "video/conversionrgb.h"
@@ -13,9 +14,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/dict.h>
 #include <libavutil/log.h>
-#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -38,12 +37,7 @@ constexpr std::int64_t octetsTenues = std::int64_t{128} << 20;
 
 }  // namespace
 
-struct TetatFFmpeg {
-  AVFormatContext* fmt = nullptr;
-  AVCodecContext* dec = nullptr;
-  AVPacket* paquet = nullptr;
-  AVFrame* trame = nullptr;
-  SwsContext* sws = nullptr;
+struct TetatFFmpeg : TcontextesFFmpeg {
   int flux = -1;
   double baseTemps = 0;  // seconds per time-stamp unit
   bool finFlux = false;  // the decoder is being drained
@@ -79,14 +73,7 @@ struct TetatFFmpeg {
     return nullptr;
   }
 
-  ~TetatFFmpeg() {
-    oublieTenues();
-    sws_freeContext(sws);
-    av_frame_free(&trame);
-    av_packet_free(&paquet);
-    avcodec_free_context(&dec);
-    if (fmt) avformat_close_input(&fmt);
-  }
+  ~TetatFFmpeg() { oublieTenues(); }
 };
 
 TsourceFFmpeg::TsourceFFmpeg() = default;
@@ -117,38 +104,21 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     erreur = illisible;
     return false;
   }
-  e->fmt = avformat_alloc_context();
-  if (!e->fmt) {
-    erreur = "Mémoire insuffisante pour lire la vidéo";
-    return false;
-  }
-  e->fmt->format_whitelist = av_strdup(conteneursVideo);
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  // "file:" in front: a name with a colon is never taken for a protocol.
-  const std::string url = "file:" + nom;
-  int r = avformat_open_input(&e->fmt, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (r < 0) {
-    e->fmt = nullptr;  // freed by FFmpeg on failure
-    erreur = illisible;
-    return false;
-  }
-  if (avformat_find_stream_info(e->fmt, nullptr) < 0) {
+  if (!e->ouvreFichier(nom, conteneursVideo)) {
     erreur = illisible;
     return false;
   }
   const AVCodec* codec = nullptr;
-  e->flux = av_find_best_stream(e->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-  if (e->flux < 0 || (e->fmt->streams[e->flux]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+  e->flux = av_find_best_stream(e->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (e->flux < 0 || (e->format->streams[e->flux]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
     erreur = e->flux == AVERROR_DECODER_NOT_FOUND
                  ? "Codec vidéo non pris en charge : " + nom
                  : "Aucune image vidéo dans ce fichier : " + nom;
     return false;
   }
-  AVStream* st = e->fmt->streams[e->flux];
-  for (unsigned i = 0; i < e->fmt->nb_streams; ++i)
-    if (static_cast<int>(i) != e->flux) e->fmt->streams[i]->discard = AVDISCARD_ALL;
+  AVStream* st = e->format->streams[e->flux];
+  for (unsigned i = 0; i < e->format->nb_streams; ++i)
+    if (static_cast<int>(i) != e->flux) e->format->streams[i]->discard = AVDISCARD_ALL;
   const int l = st->codecpar->width, h = st->codecpar->height;
   if (l <= 0 || h <= 0) {
     erreur = "Dimensions de l'image inconnues : " + nom;
@@ -158,39 +128,29 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     erreur = "Image vidéo trop grande (" + std::to_string(l) + "x" + std::to_string(h) + ") : " + nom;
     return false;
   }
-  e->dec = avcodec_alloc_context3(codec);
-  if (!e->dec || avcodec_parameters_to_context(e->dec, st->codecpar) < 0) {
-    erreur = "Codec vidéo non pris en charge : " + nom;
-    return false;
-  }
   // Frames larger than announced are refused before they are allocated.
-  e->dec->max_pixels = PixelsMaxiImage;
   // Frame threads where the stream allows them: stepping and playing
   // decode the next frames on every core. After a seek they hold back the
   // first frame until each thread has one, but reaching a frame in a group
   // of pictures decodes the frames before it anyway, each once.
-  e->dec->thread_count = 0;
-  e->dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  if (avcodec_open2(e->dec, codec, nullptr) < 0) {
+  if (!e->ouvreCodec(codec, st->codecpar, [](AVCodecContext& c) {
+        c.max_pixels = PixelsMaxiImage;
+        c.thread_count = 0;
+        c.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+      })) {
     erreur = "Codec vidéo non pris en charge : " + nom;
-    return false;
-  }
-  e->paquet = av_packet_alloc();
-  e->trame = av_frame_alloc();
-  if (!e->paquet || !e->trame) {
-    erreur = "Mémoire insuffisante pour lire la vidéo";
     return false;
   }
   e->baseTemps = av_q2d(st->time_base);
 
-  const AVRational rate = av_guess_frame_rate(e->fmt, st, nullptr);
+  const AVRational rate = av_guess_frame_rate(e->format, st, nullptr);
   frequence_ = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 25.0;
   if (!(frequence_ > 0 && frequence_ < 10000)) frequence_ = 25.0;
   duree_ = 0;
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
     duree_ = static_cast<double>(st->duration) * e->baseTemps;
-  else if (e->fmt->duration != AV_NOPTS_VALUE && e->fmt->duration > 0)
-    duree_ = static_cast<double>(e->fmt->duration) / AV_TIME_BASE;
+  else if (e->format->duration != AV_NOPTS_VALUE && e->format->duration > 0)
+    duree_ = static_cast<double>(e->format->duration) / AV_TIME_BASE;
   largeur_ = l;
   hauteur_ = h;
   nom_ = nom;
@@ -201,14 +161,14 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     // No duration: the video packets are counted (read, not decoded).
     nombreCompte_ = true;
     long long compte = 0;
-    while (av_read_frame(e->fmt, e->paquet) >= 0) {
+    while (av_read_frame(e->format, e->paquet) >= 0) {
       if (e->paquet->stream_index == e->flux) ++compte;
       av_packet_unref(e->paquet);
     }
     nombre_ = static_cast<int>(std::min<long long>(compte, std::numeric_limits<int>::max()));
-    if (av_seek_frame(e->fmt, e->flux, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+    if (av_seek_frame(e->format, e->flux, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
                       AVSEEK_FLAG_BACKWARD) < 0)
-      av_seek_frame(e->fmt, -1, 0, AVSEEK_FLAG_BYTE);
+      av_seek_frame(e->format, -1, 0, AVSEEK_FLAG_BYTE);
   }
   const int tailleImage = l * h * 3;
   tailleCache_ = std::max(2, std::min(8, (256 << 20) / std::max(1, tailleImage)));
@@ -241,7 +201,7 @@ int TsourceFFmpeg::indexDe(std::int64_t pts) const {
 bool TsourceFFmpeg::frameSuivante(std::string& erreur, bool& fin) {
   fin = false;
   for (;;) {
-    int r = avcodec_receive_frame(e_->dec, e_->trame);
+    int r = avcodec_receive_frame(e_->codec, e_->trame);
     if (r == 0) {
       ++decodees_;
       return true;
@@ -254,19 +214,19 @@ bool TsourceFFmpeg::frameSuivante(std::string& erreur, bool& fin) {
       erreur = "Erreur de décodage de la vidéo";
       return false;
     }
-    r = av_read_frame(e_->fmt, e_->paquet);
+    r = av_read_frame(e_->format, e_->paquet);
     if (r < 0) {
       if (e_->finFlux) {
         fin = true;
         return false;
       }
       e_->finFlux = true;
-      avcodec_send_packet(e_->dec, nullptr);  // drain the frames held back
+      avcodec_send_packet(e_->codec, nullptr);  // drain the frames held back
       continue;
     }
     if (e_->paquet->stream_index == e_->flux) {
       // A damaged packet is skipped: the decoder conceals what it can.
-      avcodec_send_packet(e_->dec, e_->paquet);
+      avcodec_send_packet(e_->codec, e_->paquet);
     }
     av_packet_unref(e_->paquet);
   }
@@ -274,17 +234,17 @@ bool TsourceFFmpeg::frameSuivante(std::string& erreur, bool& fin) {
 
 bool TsourceFFmpeg::chercheAvant(int k) {
   ++recherches_;
-  AVStream* st = e_->fmt->streams[e_->flux];
+  AVStream* st = e_->format->streams[e_->flux];
   const double cible = static_cast<double>(pts0_) + k / (frequence_ * e_->baseTemps);
   int r = -1;
-  if (k > 0) r = av_seek_frame(e_->fmt, e_->flux, static_cast<std::int64_t>(std::floor(cible)),
+  if (k > 0) r = av_seek_frame(e_->format, e_->flux, static_cast<std::int64_t>(std::floor(cible)),
                                AVSEEK_FLAG_BACKWARD);
   if (r < 0) {
     const std::int64_t debut = st->start_time == AV_NOPTS_VALUE ? pts0_ : std::min(pts0_, st->start_time);
-    r = av_seek_frame(e_->fmt, e_->flux, debut, AVSEEK_FLAG_BACKWARD);
-    if (r < 0) r = av_seek_frame(e_->fmt, -1, 0, AVSEEK_FLAG_BYTE);
+    r = av_seek_frame(e_->format, e_->flux, debut, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = av_seek_frame(e_->format, -1, 0, AVSEEK_FLAG_BYTE);
   }
-  avcodec_flush_buffers(e_->dec);
+  avcodec_flush_buffers(e_->codec);
   e_->finFlux = false;
   position_ = -1;
   return r >= 0;
@@ -339,7 +299,7 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
 }
 
 void TsourceFFmpeg::convertit(const AVFrame* t, TimageRGB& sortie) {
-  e_->sws = sws_getCachedContext(e_->sws, t->width, t->height, static_cast<AVPixelFormat>(t->format),
+  e_->echelle = sws_getCachedContext(e_->echelle, t->width, t->height, static_cast<AVPixelFormat>(t->format),
                                  largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                  nullptr);
   // The picture given is written over when it has the frame's size (a
@@ -347,7 +307,7 @@ void TsourceFFmpeg::convertit(const AVFrame* t, TimageRGB& sortie) {
   if (sortie.largeur != largeur_ || sortie.hauteur != hauteur_ ||
       sortie.octets.size() != static_cast<std::size_t>(largeur_) * static_cast<std::size_t>(hauteur_) * 3)
     sortie = TimageRGB(largeur_, hauteur_);
-  if (!ConvertitVersRGB(e_->sws, t->data, t->linesize, t->height, sortie))
+  if (!ConvertitVersRGB(e_->echelle, t->data, t->linesize, t->height, sortie))
     std::fill(sortie.octets.begin(), sortie.octets.end(), std::uint8_t{0});
 }
 

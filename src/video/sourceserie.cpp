@@ -1,16 +1,22 @@
 #include "video/sourceserie.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
+#include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
 #include "video/conversionrgb.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
 #include <libswscale/swscale.h>
 }
 
@@ -34,18 +40,41 @@ AVCodecID CodecDe(const std::string& nom) {
   return AV_CODEC_ID_NONE;
 }
 
-struct Tdecodeur {
-  AVCodecContext* c = nullptr;
-  AVPacket* p = nullptr;
-  AVFrame* f = nullptr;
-  SwsContext* s = nullptr;
-  ~Tdecodeur() {
-    sws_freeContext(s);
-    av_frame_free(&f);
-    av_packet_free(&p);
-    avcodec_free_context(&c);
-  }
-};
+// The orientation a camera wrote in the picture's EXIF block (1 to 8; 1:
+// shown as stored).
+int OrientationExif(const AVFrame* t) {
+  const AVDictionaryEntry* e = av_dict_get(t->metadata, "Orientation", nullptr, 0);
+  if (!e) return 1;
+  std::string_view v(e->value);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  int o = 1;
+  std::from_chars(v.data(), v.data() + v.size(), o);
+  return o >= 1 && o <= 8 ? o : 1;
+}
+
+// The picture turned as the orientation says it is to be shown.
+TimageRGB Oriente(const TimageRGB& im, int orientation) {
+  const int l = im.largeur, h = im.hauteur;
+  const bool tourne = orientation >= 5;
+  TimageRGB r(tourne ? h : l, tourne ? l : h);
+  for (int y = 0; y < r.hauteur; ++y)
+    for (int x = 0; x < r.largeur; ++x) {
+      int xs = x, ys = y;  // the stored pixel shown at (x, y)
+      switch (orientation) {
+        case 2: xs = l - 1 - x; break;
+        case 3: xs = l - 1 - x, ys = h - 1 - y; break;
+        case 4: ys = h - 1 - y; break;
+        case 5: xs = y, ys = x; break;
+        case 6: xs = y, ys = h - 1 - x; break;
+        case 7: xs = l - 1 - y, ys = h - 1 - x; break;
+        case 8: xs = l - 1 - y, ys = x; break;
+        default: break;
+      }
+      const std::uint8_t* s = im.pixel(xs, ys);
+      std::copy(s, s + 3, r.pixel(x, y));
+    }
+  return r;
+}
 
 }  // namespace
 
@@ -82,44 +111,71 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
   }
   const std::string endommagee = "Image endommagée ou illisible : " + nom;
   if (!ChargeFFmpeg(erreur)) return false;
-  const AVCodec* codec = avcodec_find_decoder(id);
-  Tdecodeur d;
-  d.c = codec ? avcodec_alloc_context3(codec) : nullptr;
-  d.p = av_packet_alloc();
-  d.f = av_frame_alloc();
+  TcontextesFFmpeg d;
   // The size is checked by the decoder as soon as it reads the header,
   // before a byte of the picture is allocated.
-  if (d.c) d.c->max_pixels = PixelsMaxiImage;
-  if (!d.c || !d.p || !d.f || avcodec_open2(d.c, codec, nullptr) < 0) {
+  if (!d.ouvreCodec(avcodec_find_decoder(id), nullptr,
+                    [](AVCodecContext& c) { c.max_pixels = PixelsMaxiImage; })) {
     erreur = "Décodeur d'images indisponible pour : " + nom;
     return false;
   }
-  d.p->data = octets.data();
-  d.p->size = static_cast<int>(taille);
+  d.paquet->data = octets.data();
+  d.paquet->size = static_cast<int>(taille);
   const std::string tropGrande = "Image trop grande : " + nom;
-  if (avcodec_send_packet(d.c, d.p) < 0) {
-    erreur = DimensionsAdmises(d.c->width, d.c->height) ? endommagee : tropGrande;
+  if (avcodec_send_packet(d.codec, d.paquet) < 0) {
+    erreur = DimensionsAdmises(d.codec->width, d.codec->height) ? endommagee : tropGrande;
     return false;
   }
-  avcodec_send_packet(d.c, nullptr);
-  if (avcodec_receive_frame(d.c, d.f) < 0) {
-    erreur = d.c->width > 0 && !DimensionsAdmises(d.c->width, d.c->height) ? tropGrande : endommagee;
+  avcodec_send_packet(d.codec, nullptr);
+  if (avcodec_receive_frame(d.codec, d.trame) < 0) {
+    erreur = d.codec->width > 0 && !DimensionsAdmises(d.codec->width, d.codec->height) ? tropGrande : endommagee;
     return false;
   }
-  if (!DimensionsAdmises(d.f->width, d.f->height) || d.f->width > coteMaxiImage || d.f->height > coteMaxiImage) {
+  if (!DimensionsAdmises(d.trame->width, d.trame->height) || d.trame->width > coteMaxiImage || d.trame->height > coteMaxiImage) {
     erreur = tropGrande;
     return false;
   }
-  const int l = largeur > 0 ? largeur : d.f->width;
-  const int h = hauteur > 0 ? hauteur : d.f->height;
-  d.s = sws_getContext(d.f->width, d.f->height, static_cast<AVPixelFormat>(d.f->format), l, h,
-                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!d.s) {
+  // A picture to turn is converted at its own size, turned, then scaled
+  // from a frame of FFmpeg's (the scaler reads whole aligned blocks).
+  const int orientation = OrientationExif(d.trame);
+  AVFrame* source = d.trame;
+  TcontextesFFmpeg tournee;
+  if (orientation != 1) {
+    d.echelle = sws_getContext(d.trame->width, d.trame->height, static_cast<AVPixelFormat>(d.trame->format),
+                               d.trame->width, d.trame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                               nullptr);
+    TimageRGB stockee(d.trame->width, d.trame->height);
+    if (!d.echelle || !ConvertitVersRGB(d.echelle, d.trame->data, d.trame->linesize, d.trame->height, stockee)) {
+      erreur = endommagee;
+      return false;
+    }
+    const TimageRGB vue = Oriente(stockee, orientation);
+    source = tournee.trame = av_frame_alloc();
+    if (source) {
+      source->format = AV_PIX_FMT_RGB24;
+      source->width = vue.largeur;
+      source->height = vue.hauteur;
+    }
+    if (!source || av_frame_get_buffer(source, 0) < 0) {
+      erreur = endommagee;
+      return false;
+    }
+    for (int y = 0; y < vue.hauteur; ++y)
+      std::copy_n(vue.pixel(0, y), static_cast<std::size_t>(vue.largeur) * 3,
+                  source->data[0] + static_cast<std::ptrdiff_t>(y) * source->linesize[0]);
+    sws_freeContext(d.echelle);
+    d.echelle = nullptr;
+  }
+  const int l = largeur > 0 ? largeur : source->width;
+  const int h = hauteur > 0 ? hauteur : source->height;
+  d.echelle = sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), l, h,
+                             AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!d.echelle) {
     erreur = endommagee;
     return false;
   }
   TimageRGB resultat(l, h);
-  if (!ConvertitVersRGB(d.s, d.f->data, d.f->linesize, d.f->height, resultat)) {
+  if (!ConvertitVersRGB(d.echelle, source->data, source->linesize, source->height, resultat)) {
     erreur = endommagee;
     return false;
   }

@@ -10,8 +10,10 @@
 
 #include "video/sourceimages.h"
 
-// Reads one picture file into image (decoded, RGB). With largeur and
-// hauteur > 0 the picture is scaled to that size. False with a French
+// Reads one picture file into image (decoded, RGB, turned as a camera's
+// EXIF orientation says): the one loader of picture files, for the series
+// and the picture windows. With largeur and hauteur > 0 the picture is
+// scaled to that size. False with a French
 // message (missing file, unknown or damaged picture); image unchanged.
 bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erreur,
                      int largeur = 0, int hauteur = 0);

@@ -135,7 +135,7 @@ TEST_F(GrapheArduinoTest, Titres) {
 int polylignes(const TdessinArduino& d, std::uint32_t couleur) {
   int n = 0;
   for (const auto& f : d.formes)
-    if (f.genre == TformeDessin::Genre::polyligne && f.couleur == couleur) ++n;
+    if (f.genre == TtraceSimple::Genre::polyligne && f.rgb == couleur) ++n;
   return n;
 }
 
@@ -159,7 +159,7 @@ TEST_F(GrapheArduinoTest, ListeDeDessin) {
   EXPECT_EQ(polylignes(g.DrawG(300, 200), couleurGrise), 1);
   g.modePoint = true;
   int disques = 0;
-  for (const auto& f : g.DrawG(300, 200).formes) disques += f.genre == TformeDessin::Genre::disque;
+  for (const auto& f : g.DrawG(300, 200).formes) disques += f.genre == TtraceSimple::Genre::disque;
   EXPECT_EQ(disques, 21);
 }
 

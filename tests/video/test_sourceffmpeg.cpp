@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <random>
 
@@ -436,6 +437,54 @@ TEST_F(SourceVideo, ImageGeanteRefuseeAvantDecodage) {
   EXPECT_FALSE(DimensionsAdmises(8193, 8192));
   EXPECT_FALSE(DimensionsAdmises(16000, 16000));
   EXPECT_FALSE(DimensionsAdmises(0, 10));
+}
+
+// A camera's picture stored sideways with its EXIF orientation is read
+// turned as it is to be shown (as the picture windows read it before the
+// one loader), in a series too; a picture without orientation as stored.
+TEST_F(SourceVideo, OrientationExifAppliquee) {
+  const std::string droite = chemin("droite.jpg");
+  if (std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=64x32 -frames:v 1 '" + droite + "'").c_str()) != 0)
+    GTEST_SKIP() << "pas de ffmpeg";
+  std::string jpeg;
+  {
+    std::ifstream f(droite, std::ios::binary);
+    jpeg.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  TimageRGB stockee;
+  std::string erreur;
+  ASSERT_TRUE(LitImageFichier(droite, stockee, erreur)) << erreur;
+  ASSERT_EQ(stockee.largeur, 64);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    // An APP1 block after the start marker: "Exif", a little-endian TIFF
+    // header and one entry, tag 0x0112 (orientation), SHORT, 1 value.
+    const std::string tiff = std::string("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) +
+                             static_cast<char>(orientation) + std::string(7, '\0');
+    const std::string app1 = std::string("Exif\0\0", 6) + tiff;
+    const std::string bloc = std::string("\xFF\xE1") + static_cast<char>((app1.size() + 2) >> 8) +
+                             static_cast<char>((app1.size() + 2) & 0xFF) + app1;
+    const std::string nom = chemin("tournee" + std::to_string(orientation) + ".jpg");
+    std::ofstream(nom, std::ios::binary) << jpeg.substr(0, 2) + bloc + jpeg.substr(2);
+    TimageRGB vue;
+    ASSERT_TRUE(LitImageFichier(nom, vue, erreur)) << erreur;
+    const bool tourne = orientation >= 5;
+    ASSERT_EQ(vue.largeur, tourne ? 32 : 64) << orientation;
+    ASSERT_EQ(vue.hauteur, tourne ? 64 : 32) << orientation;
+    // The stored pixel shown at (x, y), from the EXIF table of the eight
+    // orientations.
+    const int l = 64, h = 32;
+    for (int y = 0; y < vue.hauteur; ++y)
+      for (int x = 0; x < vue.largeur; ++x) {
+        const int xs[9] = {0, x, l - 1 - x, l - 1 - x, x, y, y, l - 1 - y, l - 1 - y};
+        const int ys[9] = {0, y, y, h - 1 - y, h - 1 - y, x, h - 1 - x, h - 1 - x, x};
+        ASSERT_TRUE(std::equal(vue.pixel(x, y), vue.pixel(x, y) + 3, stockee.pixel(xs[orientation], ys[orientation])))
+            << orientation << " " << x << " " << y;
+      }
+    // In a series of the stored size the turned picture is scaled to it.
+    ASSERT_TRUE(LitImageFichier(nom, vue, erreur, 64, 32)) << erreur;
+    EXPECT_EQ(vue.largeur, 64);
+    EXPECT_EQ(vue.hauteur, 32);
+  }
 }
 
 // A FIFO named as a video or a picture is refused at once: opening it would

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +22,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "video/loupe.h"
+#include "video/sourceserie.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
 
@@ -166,27 +166,10 @@ void TfenetreImage::choisitCouleur(QComboBox* b, TCouleur c) {
 TCouleur TfenetreImage::couleurDe(const QComboBox* b) { return b->currentData().toUInt(); }
 
 bool TfenetreImage::litImage(const QString& nom, TimageRGB& image) {
-  const std::string court = QFileInfo(nom).fileName().toStdString();
-  // A FIFO or a device would block the window; a picture beyond the budget
-  // is refused from its header, before it is decoded.
-  if (!QFileInfo(nom).isFile()) {
-    AfficheErreur("Impossible de lire l'image " + court);
-    return false;
-  }
-  QImageReader lecteur(nom);
-  lecteur.setAutoTransform(true);
-  if (const QSize t = lecteur.size(); t.isValid() && !DimensionsAdmises(t.width(), t.height())) {
-    AfficheErreur("Image trop grande : " + court);
-    return false;
-  }
-  const QImage q = lecteur.read();
-  if (q.isNull()) {
-    AfficheErreur("Impossible de lire l'image " + QFileInfo(nom).fileName().toStdString() + " : " +
-                  lecteur.errorString().toStdString());
-    return false;
-  }
-  image = DepuisQImage(q);
-  return !image.vide();
+  std::string erreur;
+  if (LitImageFichier(nom.toStdString(), image, erreur)) return true;
+  AfficheErreur(erreur);
+  return false;
 }
 
 TCouleur TfenetreImage::couleurContraste(const TimageRGB& image) {

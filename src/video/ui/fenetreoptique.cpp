@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,8 @@
 #include "numeric/uniteker.h"
 #include "video/ui/imageqt.h"
 #include "video/graphesimple.h"
-#include "video/ui/peinttrace.h"
+#include "video/sourceserie.h"
+#include "numeric/ui/peinttrace.h"
 
 using namespace dragOptique;
 
@@ -639,22 +639,12 @@ bool TFenetreOptique::OuvreFichier(const QString& nom) {
     AfficheErreur(messageFormatImageInconnu);
     return false;
   }
-  if (!QFileInfo(nom).isFile()) {
-    AfficheErreur("Impossible de lire l'image " + nom.toStdString());
+  TimageRGB image;
+  if (std::string erreur; !LitImageFichier(nom.toStdString(), image, erreur)) {
+    AfficheErreur(erreur);
     return false;
   }
-  QImageReader lecteur(nom);
-  lecteur.setAutoTransform(true);
-  if (const QSize t = lecteur.size(); t.isValid() && !DimensionsAdmises(t.width(), t.height())) {
-    AfficheErreur("Image trop grande : " + nom.toStdString());
-    return false;
-  }
-  const QImage im = lecteur.read();
-  if (im.isNull()) {
-    AfficheErreur("Impossible de lire l'image " + nom.toStdString() + " : " + lecteur.errorString().toStdString());
-    return false;
-  }
-  OuvreImage(nom, DepuisQImage(im));
+  OuvreImage(nom, image);
   return true;
 }
 

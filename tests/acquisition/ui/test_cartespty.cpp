@@ -322,7 +322,7 @@ private slots:
     f.vue().repaint();
     QStringList textes;
     for (const auto& forme : f.vue().dernier().formes)
-      if (forme.genre == TformeDessin::Genre::texte) textes << QString::fromStdString(forme.texte);
+      if (forme.genre == TtraceSimple::Genre::texte) textes << QString::fromStdString(forme.texte);
     QVERIFY2(textes.contains("X/V") && !textes.contains("X/kV"), qPrintable(textes.join(' ')));
     QVERIFY(textes.contains("4"));
     // Idle after the single sweep, Traitements still tells the board to stop.

@@ -5,7 +5,7 @@
 
 #include "video/graphesimple.h"
 #include "video/ui/fenetreloupe.h"
-#include "video/ui/peinttrace.h"
+#include "numeric/ui/peinttrace.h"
 
 namespace {
 
