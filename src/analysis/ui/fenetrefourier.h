@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/controlesfourier.h"
 #include "analysis/grapheFFT.h"
 #include "analysis/sourisfourier.h"
 #include "numeric/ui/recepteurmaj.h"
@@ -148,6 +149,9 @@ private:
   void majControles();
   void majPeriodeEdit();
   void finSon();
+  void commandeIntervalle(TcommandeIntervalle c);
+  // The parts of a printout, from the bottom bas of what is printed.
+  bool imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas, int marge);
 
   // The mouse core's state shown: cursor, hint, status texts.
   void majSouris();
