@@ -1,7 +1,7 @@
-// The Fourier window's controls without widgets: the span commands, the
-// duration edit's round trip, what the tool bar, the play button and the
-// printout are made of, a row of the peaks table read back, and the
-// animation's steps.
+// The Fourier window's controls without widgets: a quantity dropped on a
+// graph shown first, the span commands, the duration edit's round trip,
+// what the tool bar, the play button and the printout are made of, a row
+// of the peaks table read back, and the animation's steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +57,54 @@ protected:
     return c.valX[m];
   }
 };
+
+// ---- Drag and drop of a quantity -----------------------------------------------------------
+
+// A quantity dropped on a graph is shown first: its spectrum is the first
+// drawn (its peak at its own frequency), its signal is on the time graph,
+// the others are kept after it.
+TEST_F(ControlesFourierTest, GrandeurDeposeeMontreeEnPremier) {
+  page4096(4096, {256, 512, 1024});
+  w.tempsBtn = true;
+  w.ListeY = {"u", "v"};
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  // Bins of 1 Hz: each peak falls on its own frequency.
+  EXPECT_NEAR(picPremierSpectre(), 256, 1e-9);
+
+  ASSERT_TRUE(w.DeposeGrandeur("x"));
+  EXPECT_EQ(w.ListeY, (std::vector<std::string>{"x", "u", "v"}));
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  EXPECT_EQ(w.indexFonction, IndexNom("x"));
+  EXPECT_NEAR(picPremierSpectre(), 1024, 1e-9);
+  ASSERT_FALSE(w.GrapheTemps.courbes.empty());
+  const TCourbe& temps = *w.GrapheTemps.courbes.front();
+  // x(t) = sin(2 pi 1024 t): 1 a quarter period (1 sample) in.
+  EXPECT_NEAR(temps.valY[temps.DebutC + 1], 1.0, 1e-12);
+
+  // One already shown moves to the front, the order of the rest kept.
+  ASSERT_TRUE(w.DeposeGrandeur("v"));
+  EXPECT_EQ(w.ListeY, (std::vector<std::string>{"v", "x", "u"}));
+  // Already first, the sort quantity, or no quantity: nothing changes.
+  w.GrapheFrequence.modif.reset();
+  for (const char* nom : {"v", "t", "inconnue", ""}) EXPECT_FALSE(w.DeposeGrandeur(nom)) << nom;
+  EXPECT_FALSE(w.GrapheFrequence.modif.any());
+  EXPECT_EQ(w.ListeY, (std::vector<std::string>{"v", "x", "u"}));
+}
+
+// The list holds six quantities: a seventh dropped pushes out the last.
+TEST_F(ControlesFourierTest, ListePleineOteLaDerniere) {
+  page4096(64, {1, 2, 3, 4, 5, 6, 7});
+  w.ListeY = {"u", "v", "x", "y", "z", "r"};
+  ASSERT_TRUE(w.DeposeGrandeur("s"));
+  EXPECT_EQ(w.ListeY, (std::vector<std::string>{"s", "u", "v", "x", "y", "z"}));
+  // The buttons tell which are shown.
+  const std::vector<TboutonSpectre> b = BoutonsGrandeurs(w);
+  ASSERT_EQ(b.size(), 7u);
+  EXPECT_EQ(b[5].nom, "r");
+  EXPECT_FALSE(b[5].coche);
+  EXPECT_TRUE(b[6].coche);
+}
 
 // ---- The span --------------------------------------------------------------------------------
 

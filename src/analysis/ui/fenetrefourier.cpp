@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,6 +87,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     b->setToolTip(QStringLiteral("Cliquer pour afficher le spectre de la grandeur"));
     b->setObjectName(QStringLiteral("BoutonGrandeur%1").arg(k));
     connect(b, &QToolButton::clicked, this, [this, b](bool c) { ToolButtonClick(b->text(), c); });
+    b->installEventFilter(this);
     barreGrandeurs_->addWidget(b);
     boutonsGrandeurs_.push_back(b);
   }
@@ -654,6 +659,36 @@ void TFgrapheFFT::MajBoutonsGrandeurs() {
     b->setText(enQt(boutons[k].nom));
     b->setChecked(boutons[k].coche);
   }
+}
+
+QMimeData* TFgrapheFFT::donneesGlisser(const QToolButton& b) {
+  auto* d = new QMimeData;
+  d->setData(typeGlisserGrandeur, b.text().toUtf8());
+  d->setText(b.text());
+  return d;
+}
+
+bool TFgrapheFFT::eventFilter(QObject* objet, QEvent* e) {
+  auto* b = qobject_cast<QToolButton*>(objet);
+  const bool presse = e->type() == QEvent::MouseButtonPress, deplace = e->type() == QEvent::MouseMove;
+  if (!b || b->parent() != barreGrandeurs_ || !(presse || deplace)) return QWidget::eventFilter(objet, e);
+  const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+  if (presse) departGlisser_ = p;
+  if (!deplace || !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton) ||
+      (p - departGlisser_).manhattanLength() < QApplication::startDragDistance())
+    return QWidget::eventFilter(objet, e);
+  // The button is let go of: no click when the drag ends.
+  b->setDown(false);
+  auto* glisser = new QDrag(b);
+  glisser->setMimeData(donneesGlisser(*b));
+  glisser->exec(Qt::CopyAction);
+  return true;
+}
+
+void TFgrapheFFT::DeposeGrandeur(const QString& nom) {
+  if (!coeur_.DeposeGrandeur(nom.toStdString())) return;
+  MajBoutonsGrandeurs();
+  MajAffichage();
 }
 
 // ---- Notifications ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // widgets and maps their events onto it.
 #pragma once
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -22,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPainter;
 class QPrinter;
 class QSpinBox;
@@ -65,6 +67,11 @@ public:
   // Quantity buttons: one per variable but the sort quantity.
   void MajBoutonsGrandeurs();
   void ToolButtonClick(const QString& nom, bool presse);
+  // Drag and drop of a quantity button onto a graph: the data a drag from
+  // button b carries, and the quantity it names dropped (shown first).
+  static constexpr const char* typeGlisserGrandeur = "application/x-korvanel-grandeur";
+  static QMimeData* donneesGlisser(const QToolButton& b);
+  void DeposeGrandeur(const QString& nom);
   // Window function menu.
   void FenetreBtnClick(int fenetre);
   void SonagrammeBtnClick(bool presse);
@@ -141,6 +148,8 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // A quantity button dragged far enough starts a drag.
+  bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
   void creeOutils();
@@ -168,6 +177,7 @@ private:
   QToolBar* outils_ = nullptr;
   QToolBar* barreGrandeurs_ = nullptr;
   std::vector<QToolButton*> boutonsGrandeurs_;
+  QPoint departGlisser_;
   QWidget* optionsSonagramme_ = nullptr;
   QCheckBox* decibelCB_ = nullptr;
   QSpinBox* decadeSE_ = nullptr;

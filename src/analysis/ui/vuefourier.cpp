@@ -1,6 +1,8 @@
 #include "analysis/ui/vuefourier.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
@@ -15,6 +17,7 @@ TvueFFT::TvueFFT(TFgrapheFFT& fenetre, bool frequence, QWidget* parent)
     : TvueGrapheKor(parent), fenetre_(fenetre), frequence_(frequence) {
   setObjectName(frequence ? QStringLiteral("PaintBoxFrequence") : QStringLiteral("PaintBoxTemps"));
   setMinimumSize(80, 40);
+  setAcceptDrops(true);
   if (frequence) setToolTip(QString::fromStdString(BulleCourte(hintMenuLocal)));
 }
 
@@ -138,4 +141,13 @@ void TvueFFT::contextMenuEvent(QContextMenuEvent* e) {
   menu.setObjectName(QStringLiteral("PopupMenuFFT"));
   for (QAction* a : fenetre_.actionsMenuLocal()) menu.addAction(a);
   menu.exec(e->globalPos());
+}
+
+void TvueFFT::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasFormat(TFgrapheFFT::typeGlisserGrandeur)) e->acceptProposedAction();
+}
+
+void TvueFFT::dropEvent(QDropEvent* e) {
+  fenetre_.DeposeGrandeur(QString::fromUtf8(e->mimeData()->data(TFgrapheFFT::typeGlisserGrandeur)));
+  e->acceptProposedAction();
 }

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -616,6 +619,58 @@ private slots:
     QCOMPARE(avec.pixelColor((r.Left + r.Right) / 2, r.Top), QColor(Qt::black));
     QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(f.souris().xFin, y));
     QCOMPARE(f.souris().action, curNormal);
+  }
+
+  // A quantity's button dragged from the quantity tool bar and dropped on
+  // the spectrum: that quantity is shown first (its spectrum drawn first,
+  // its signal on the time graph), the other kept; the time graph takes
+  // drops too.
+  void grandeurGlisseeSurUnGraphe() {
+    document(4096, 4096, carre);
+    const int v = AjouteExperimentale("v", Variable);
+    pages[1]->AffecteVariableP(false);
+    for (int k = 0; k < 4096; ++k) pages[1]->ValeurVar[v][k] = std::sin(2 * pi * 1000 * k / 4096.0);
+    TFgrapheFFT& f = ouvre();
+    f.MajBoutonsGrandeurs();
+    f.TempsItemClick(true);
+    QCOMPARE(f.coeur().ListeY, std::vector<std::string>{"u"});
+    auto* barre = f.findChild<QToolBar*>(QStringLiteral("ToolBarGrandeurs"));
+    QVERIFY(barre);
+    QCOMPARE(barre->toolTip(), QStringLiteral("Glisser déplacer pour définir les coordonnées"));
+    auto* bouton = f.findChild<QToolButton*>(QStringLiteral("BoutonGrandeur1"));
+    QVERIFY(bouton && bouton->text() == QStringLiteral("v") && !bouton->isChecked());
+    auto depose = [](QToolButton* b, QWidget& cible) {
+      std::unique_ptr<QMimeData> donnees(TFgrapheFFT::donneesGlisser(*b));
+      const QPoint centre = cible.rect().center();
+      QDragEnterEvent entree(centre, Qt::CopyAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&cible, &entree);
+      QVERIFY(entree.isAccepted());
+      QDropEvent depot(QPointF(centre), Qt::CopyAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&cible, &depot);
+      QVERIFY(depot.isAccepted());
+    };
+    depose(bouton, f.vueFrequence());
+    QCOMPARE(f.coeur().ListeY, (std::vector<std::string>{"v", "u"}));
+    QVERIFY(bouton->isChecked());
+    f.vueFrequence().grab();
+    f.vueTemps().grab();
+    QCOMPARE(f.coeur().indexFonction, v);
+    // The first spectrum drawn peaks at v's 1000 Hz.
+    const TCourbe& c = *f.coeur().GrapheFrequence.courbes.at(0);
+    int m = c.DebutC;
+    for (int k = c.DebutC; k <= c.finC; ++k)
+      if (c.valY[k] > c.valY[m]) m = k;
+    QCOMPARE(c.valX[m], 1000.0);
+    // Dropped on the time graph, u comes back first.
+    auto* boutonU = f.findChild<QToolButton*>(QStringLiteral("BoutonGrandeur0"));
+    depose(boutonU, f.vueTemps());
+    QCOMPARE(f.coeur().ListeY, (std::vector<std::string>{"u", "v"}));
+    // Other data are not taken.
+    QMimeData texte;
+    texte.setText(QStringLiteral("v"));
+    QDragEnterEvent autre(QPoint(5, 5), Qt::CopyAction, &texte, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.vueFrequence(), &autre);
+    QVERIFY(!autre.isAccepted());
   }
 };
 
