@@ -87,6 +87,13 @@ std::string TexteDureeIntervalle() {
   return p && t ? t->formatValeurEtUnite(p->PeriodeFFT) : std::string();
 }
 
+std::array<int, 3> LargeursVolets(int total, bool tableau, int largeurTableau, bool animation,
+                                  int largeurAnimation) {
+  const int t = tableau ? std::min(total / 2, largeurTableau) : 0;
+  const int a = animation ? std::min(largeurAnimation, std::max(total - t - 50, 0)) : 0;
+  return {std::max(total - t - a, 50), t, a};
+}
+
 // ---- The span -------------------------------------------------------------------------------
 
 bool RecalculPageCourante(TgrapheFFT& g) {

@@ -3,6 +3,7 @@
 // state, and what the span, scale, playback, saving and printing commands
 // do to that state. The Qt window reads these and forwards its events.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ std::vector<TboutonSpectre> BoutonsGrandeurs(const TgrapheFFT& g);
 
 // The duration edit's text: the current page's span with its unit ("" without page).
 std::string TexteDureeIntervalle();
+
+// The widths of the graphs, the peaks table and the animation panel side
+// by side over total pixels: the table at most half of it (its wish
+// otherwise), the panel its wish, the graphs the rest but never under 50
+// pixels; a part not shown gets 0.
+std::array<int, 3> LargeursVolets(int total, bool tableau, int largeurTableau, bool animation,
+                                  int largeurAnimation);
 
 // ---- The span ----
 

@@ -227,6 +227,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
       majSonagrammeControles();
       action("AnimationBtn")->setChecked(coeur_.animationBtn);
       panneauAnim_->setVisible(coeur_.animationBtn);
+      placeVolets();
       if (coeur_.animationBtn) panneauAnim_->Initialise(true);
       if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
       QWidget* cadre = parentWidget() ? parentWidget() : this;
@@ -609,15 +610,18 @@ void TFgrapheFFT::majControles() {
   }
   const bool montre = coeur_.tableauBtn && !tableau_->isVisible();
   tableau_->setVisible(coeur_.tableauBtn);
-  if (montre) {
-    const int total = splitterGrid_->width();
-    const int w = std::min(total / 2, static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8);
-    splitterGrid_->setSizes({std::max(total - w, 50), w});
-  }
+  if (montre) placeVolets();
   statuts_[0]->setText(enQt(coeur_.texteContinu));
   statuts_[1]->setText(enQt(coeur_.texteDelta));
   MajPlayBtn();
   enCoursMaj_ = false;
+}
+
+void TFgrapheFFT::placeVolets() {
+  const int tableau = static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8;
+  const std::array<int, 3> l = LargeursVolets(splitterGrid_->width(), coeur_.tableauBtn, tableau,
+                                              coeur_.animationBtn, panneauAnim_->sizeHint().width());
+  splitterGrid_->setSizes({l[0], l[1], l[2]});
 }
 
 void TFgrapheFFT::majTableau() {
@@ -973,6 +977,7 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
   a->setChecked(presse);
   panneauAnim_->Arrete();
   panneauAnim_->setVisible(presse);
+  placeVolets();
   // Constants just given their bounds from the pages: their ranges are
   // offered for setting; otherwise the current slider applies.
   if (presse && (!panneauAnim_->Initialise(false) || !panneauAnim_->OptionsAnimBtnClick())) panneauAnim_->AppliqueCourant();

@@ -159,6 +159,8 @@ private:
   void majPeriodeEdit();
   void finSon();
   void commandeIntervalle(TcommandeIntervalle c);
+  // The graphs, the peaks table and the animation panel side by side.
+  void placeVolets();
   // The parts of a printout, from the bottom bas of what is printed.
   bool imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas, int marge);
 

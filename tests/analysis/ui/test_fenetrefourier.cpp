@@ -672,6 +672,32 @@ private slots:
     QCoreApplication::sendEvent(&f.vueFrequence(), &autre);
     QVERIFY(!autre.isAccepted());
   }
+
+  // "Animation" pressed with the peaks table shown: the panel takes its
+  // room beside the table, the graphs keep theirs; released, the table
+  // keeps its own.
+  void panneauAnimationAcoteDuTableau() {
+    document(4096, 4096, carre);
+    const int a = AjouteExperimentale("a", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[a] = 2;
+    TFgrapheFFT& f = ouvre();
+    f.TableauItemClick(true);
+    QCoreApplication::processEvents();
+    QVERIFY(f.tableau().width() > 50);
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    f.AnimationBtnClick(true);
+    QCoreApplication::processEvents();
+    TpanneauAnimFFT& panneau = f.panneauAnimation();
+    QVERIFY(panneau.isVisible());
+    QVERIFY2(panneau.width() >= panneau.minimumSizeHint().width(), qPrintable(QString::number(panneau.width())));
+    QVERIFY(f.tableau().width() > 50);
+    QVERIFY(f.vueFrequence().width() >= 50);
+    f.AnimationBtnClick(false);
+    QCoreApplication::processEvents();
+    QVERIFY(!panneau.isVisible());
+    QVERIFY(f.tableau().width() > 50);
+  }
 };
 
 QTEST_MAIN(TestFenetreFourier)
