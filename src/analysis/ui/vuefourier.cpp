@@ -57,10 +57,11 @@ void TvueFFT::peintDessus(QPainter& p) {
   TgrapheKor& g = graphe();
   const TsourisFourier& s = fenetre_.souris();
   if (!frequence_ && g.grapheOK) {
-    // The analysed span: a cream band between two grey marks.
+    // The analysed span: a cream band between two grey marks, over the
+    // plot only (the axis's name stays readable).
     const TbandeIntervalle i = s.BandeIntervalle();
     const int a = i.gauche, b = i.droite;
-    const QRect bande(a, g.Marge, std::max(b - a, 0), height() - 2 * g.Marge);
+    const QRect bande(a, g.LimiteCourbe.Top, std::max(b - a, 0), g.LimiteCourbe.Bottom - g.LimiteCourbe.Top);
     if (i.teintee) p.fillRect(bande, QColor(255, 251, 240, 120));
     p.setPen(QPen(QColor(128, 128, 128), 3));
     p.drawLine(a, bande.top(), a, bande.bottom());
