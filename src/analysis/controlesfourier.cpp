@@ -89,8 +89,14 @@ std::string TexteDureeIntervalle() {
 
 std::array<int, 3> LargeursVolets(int total, bool tableau, int largeurTableau, bool animation,
                                   int largeurAnimation) {
-  const int t = tableau ? std::min(total / 2, largeurTableau) : 0;
-  const int a = animation ? std::min(largeurAnimation, std::max(total - t - 50, 0)) : 0;
+  int t = tableau ? std::max(largeurTableau, 0) : 0;
+  int a = animation ? std::max(largeurAnimation, 0) : 0;
+  // Together at most half of the width, shared as they wish.
+  const int moitie = total / 2;
+  if (t + a > moitie) {
+    t = static_cast<int>(static_cast<long long>(t) * moitie / (t + a));
+    a = moitie - t;
+  }
   return {std::max(total - t - a, 50), t, a};
 }
 

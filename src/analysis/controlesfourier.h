@@ -66,9 +66,9 @@ std::vector<TboutonSpectre> BoutonsGrandeurs(const TgrapheFFT& g);
 std::string TexteDureeIntervalle();
 
 // The widths of the graphs, the peaks table and the animation panel side
-// by side over total pixels: the table at most half of it (its wish
-// otherwise), the panel its wish, the graphs the rest but never under 50
-// pixels; a part not shown gets 0.
+// by side over total pixels: the table and the panel their wishes, but
+// together at most half of it, shared in proportion; the graphs the rest
+// (never under 50 pixels); a part not shown gets 0.
 std::array<int, 3> LargeursVolets(int total, bool tableau, int largeurTableau, bool animation,
                                   int largeurAnimation);
 

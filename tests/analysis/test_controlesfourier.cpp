@@ -260,6 +260,19 @@ TEST_F(ControlesFourierTest, PartiesDeLImpression) {
 }
 
 // "Enregistrer la ligne": the values shown times their display powers.
+// The graphs keep at least half of the width beside the table and the
+// animation panel.
+TEST_F(ControlesFourierTest, LargeursCoteACote) {
+  using L = std::array<int, 3>;
+  EXPECT_EQ(LargeursVolets(800, false, 358, false, 300), (L{800, 0, 0}));
+  EXPECT_EQ(LargeursVolets(800, true, 358, false, 300), (L{442, 358, 0}));
+  EXPECT_EQ(LargeursVolets(600, true, 358, false, 300), (L{300, 300, 0}));
+  EXPECT_EQ(LargeursVolets(800, false, 358, true, 300), (L{500, 0, 300}));
+  // 400 pixels shared as 358 : 300.
+  EXPECT_EQ(LargeursVolets(800, true, 358, true, 300), (L{400, 217, 183}));
+  EXPECT_EQ(LargeursVolets(60, true, 358, true, 300), (L{50, 16, 14}));
+}
+
 TEST_F(ControlesFourierTest, LigneDuTableauDesRaies) {
   TtableauTexte& t = w.tableauRaies;
   t.dimensionne(4, 3);

@@ -166,6 +166,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     coeur_.GrapheFrequence.modif.set(gmValeurs);
     MajAffichage();
   });
+  splitterGrid_->setChildrenCollapsible(false);
   splitterGrid_->setStretchFactor(0, 4);
   splitterGrid_->setStretchFactor(1, 1);
   vbox->addWidget(splitterGrid_, 1);
