@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QApplication>
 #include <QPushButton>
@@ -697,6 +698,19 @@ private slots:
     QCoreApplication::processEvents();
     QVERIFY(!panneau.isVisible());
     QVERIFY(f.tableau().width() > 50);
+  }
+
+  // The options dialog opens wide enough for every tab's caption.
+  void ongletsDesOptionsEntiers() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    TOptionsFFTDlg d(f.coeur());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QTabBar* onglets = d.pages->tabBar();
+    QCOMPARE(onglets->count(), 4);
+    for (int i = 0; i < onglets->count(); ++i)
+      QVERIFY2(onglets->tabRect(i).right() < onglets->width(), qPrintable(onglets->tabText(i)));
   }
 };
 
