@@ -686,6 +686,8 @@ bool TFgrapheFFT::eventFilter(QObject* objet, QEvent* e) {
   b->setDown(false);
   auto* glisser = new QDrag(b);
   glisser->setMimeData(donneesGlisser(*b));
+  // The button itself follows the pointer.
+  glisser->setPixmap(b->grab());
   glisser->exec(Qt::CopyAction);
   return true;
 }
