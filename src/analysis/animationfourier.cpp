@@ -132,3 +132,25 @@ int ParamCourantValide(const std::vector<TparamAnimFourier>& params, int courant
 }
 
 int IntervalleAnimation(int vitesse) { return (18 - std::clamp(vitesse, 1, 18) + 1) * 55; }
+
+TcurseurAnimation CurseurAnimation(TparamAnimFourier& p) {
+  TcurseurAnimation c;
+  c.maxi = MaxCurseurAnim(p);
+  c.pas = c.maxi / 8 + 1;
+  c.page = c.maxi / 32 + 1;
+  c.position = PositionCurseurAnim(p);
+  c.visible = p.active;
+  c.hauteur = p.active ? 48 : 24;
+  return c;
+}
+
+bool ParamSelectionnable(const std::vector<TparamAnimFourier>& params, int k) {
+  return k >= 0 && k < static_cast<int>(params.size()) && params[static_cast<std::size_t>(k)].active;
+}
+
+int PasAnimation(int s, int maxi, bool avance, bool boucle) {
+  const int suivant = avance ? s + 1 : s - 1;
+  if (suivant >= 0 && suivant <= maxi) return suivant;
+  if (!boucle) return -1;
+  return avance ? 0 : maxi;
+}

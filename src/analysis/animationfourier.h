@@ -45,3 +45,21 @@ int ParamCourantValide(const std::vector<TparamAnimFourier>& params, int courant
 
 // Timer interval for the speed slider position (1..18): (18 - v + 1) x 55 ms.
 int IntervalleAnimation(int vitesse);
+
+// A parameter's slider and group box: range, steps, position, and the
+// box's height (an inactive parameter shows its caption alone).
+struct TcurseurAnimation {
+  int maxi = CurseurAnimDefaut;
+  int pas = 1;
+  int page = 1;
+  int position = 0;
+  bool visible = true;
+  int hauteur = 48;
+};
+TcurseurAnimation CurseurAnimation(TparamAnimFourier& p);
+// k names an active parameter, which a click may select.
+bool ParamSelectionnable(const std::vector<TparamAnimFourier>& params, int k);
+// The slider position after s (0..maxi) in a running animation, forward
+// or back; past an end, the other end when looping, else -1 (the
+// animation stops there).
+int PasAnimation(int s, int maxi, bool avance, bool boucle);

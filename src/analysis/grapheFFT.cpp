@@ -123,6 +123,17 @@ void TgrapheFFT::ClicGrandeur(const std::string& nom, bool presse) {
   GrapheFrequence.modif.set(gmXY);
 }
 
+bool TgrapheFFT::DeposeGrandeur(const std::string& nom) {
+  const std::vector<std::string> boutons = GrandeursBoutons();
+  if (std::find(boutons.begin(), boutons.end(), nom) == boutons.end()) return false;
+  if (!ListeY.empty() && ListeY.front() == nom) return false;
+  std::erase(ListeY, nom);
+  ListeY.insert(ListeY.begin(), nom);
+  NettoieListeY();
+  GrapheFrequence.modif.set(gmXY);
+  return true;
+}
+
 // ---- Curves --------------------------------------------------------------------------------
 
 bool TgrapheFFT::SonagrammePermis() {

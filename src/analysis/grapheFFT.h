@@ -97,6 +97,11 @@ public:
   void NettoieListeY();
   // A quantity button pressed (true) or released.
   void ClicGrandeur(const std::string& nom, bool presse);
+  // A quantity button dropped on a graph: that quantity shown first (its
+  // spectrum drawn first, its signal on the time graph), the others kept
+  // in their order; the last one goes when the list is full. False when
+  // nom is no quantity button or already first.
+  bool DeposeGrandeur(const std::string& nom);
   // Quantity buttons: the variables but the sort quantity, at most 12.
   static std::vector<std::string> GrandeursBoutons();
 

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "analysis/controlesfourier.h"
 #include "analysis/intervallefourier.h"
 #include "analysis/optionsfourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
@@ -56,16 +61,6 @@ namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
-Tgrandeur* grandeurTri() {
-  const int t = indexVarTri;
-  return t < NbreGrandeurs ? grandeurs[t] : nullptr;
-}
-
-const TVecteur* abscisses(Tpage& p) {
-  const int t = indexVarTri;
-  return t < NbreGrandeurs ? &p.ValeurVar[static_cast<std::size_t>(t)] : nullptr;
-}
-
 constexpr int NbreBoutonsGrandeurs = 12;
 constexpr int PeriodeTimerSon = 55;
 
@@ -92,6 +87,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     b->setToolTip(QStringLiteral("Cliquer pour afficher le spectre de la grandeur"));
     b->setObjectName(QStringLiteral("BoutonGrandeur%1").arg(k));
     connect(b, &QToolButton::clicked, this, [this, b](bool c) { ToolButtonClick(b->text(), c); });
+    b->installEventFilter(this);
     barreGrandeurs_->addWidget(b);
     boutonsGrandeurs_.push_back(b);
   }
@@ -170,6 +166,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
     coeur_.GrapheFrequence.modif.set(gmValeurs);
     MajAffichage();
   });
+  splitterGrid_->setChildrenCollapsible(false);
   splitterGrid_->setStretchFactor(0, 4);
   splitterGrid_->setStretchFactor(1, 1);
   vbox->addWidget(splitterGrid_, 1);
@@ -203,11 +200,9 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   timerSon->setObjectName(QStringLiteral("TimerWav"));
   timerSon->setInterval(PeriodeTimerSon);
   connect(timerSon, &QTimer::timeout, this, [this] {
-    Tpage* p = PageCouranteOuRien();
-    if (!son_->enCours() || !p) return;
-    const TVecteur* t = abscisses(*p);
-    if (!t || static_cast<std::size_t>(p->debutFFT) >= t->size()) return;
-    vueT_->positionSon = coeur_.GrapheTemps.WindowX((*t)[static_cast<std::size_t>(p->debutFFT)] + son_->position());
+    const int x = son_->enCours() ? PositionLecture(coeur_, son_->position()) : -1;
+    if (x < 0) return;
+    vueT_->positionSon = x;
     vueT_->update();
   });
   connect(son_.get(), &TsonFourier::fini, timerSon, &QTimer::stop);
@@ -233,6 +228,7 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
       majSonagrammeControles();
       action("AnimationBtn")->setChecked(coeur_.animationBtn);
       panneauAnim_->setVisible(coeur_.animationBtn);
+      placeVolets();
       if (coeur_.animationBtn) panneauAnim_->Initialise(true);
       if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
       QWidget* cadre = parentWidget() ? parentWidget() : this;
@@ -504,20 +500,21 @@ void TFgrapheFFT::creeSonagramme() {
 void TFgrapheFFT::majSonagrammeControles() {
   const bool avant = enCoursMaj_;
   enCoursMaj_ = true;
-  decibelCB_->setChecked(coeur_.decibelSonagramme);
-  decibelCB_->setText(coeur_.decibelSonagramme ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
-  decadeSE_->setValue(coeur_.decadeSonagramme);
-  decadeSE_->setVisible(coeur_.decibelSonagramme);
-  decadesLabel_->setVisible(coeur_.decibelSonagramme);
-  if (!pasSonAffEdit_->hasFocus()) pasSonAffEdit_->setText(enQt(FormatValeur(PasSonAff)));
-  // The step reaches at most the overlap of the last computation.
-  pasSonCalculSE_->setMaximum(coeur_.sonagramme ? std::clamp(recouvrementSonagramme, 1, 3) : 3);
-  pasSonCalculSE_->setValue(PasSonCalcul);
-  if (!freqMaxEdit_->hasFocus()) freqMaxEdit_->setText(enQt(FormatValeur(FreqSonMax)));
-  if (coeur_.sonagramme) freqMaxSonUD_->setMaximum(std::max(110, coeur_.freqSonMaxi));
-  freqMaxSonUD_->setValue(static_cast<int>(std::lround(FreqSonMax)));
-  freqMaxSonUD_->setSingleStep(std::max(1, static_cast<int>(std::lround(FreqSonMax / 10))));
-  faussesCouleursCB_->setChecked(FaussesCouleurs);
+  const TetatSonagramme e = EtatSonagramme(coeur_);
+  decibelCB_->setChecked(e.decibel);
+  decibelCB_->setText(enQt(e.texteDecibel));
+  decadeSE_->setValue(e.decades);
+  decadeSE_->setVisible(e.decibel);
+  decadesLabel_->setVisible(e.decibel);
+  // An edit being typed in keeps its text.
+  if (!pasSonAffEdit_->hasFocus()) pasSonAffEdit_->setText(enQt(e.pasAff));
+  pasSonCalculSE_->setMaximum(e.pasCalculMaxi);
+  pasSonCalculSE_->setValue(e.pasCalcul);
+  if (!freqMaxEdit_->hasFocus()) freqMaxEdit_->setText(enQt(e.freqMax));
+  if (e.freqMaxiPas > 0) freqMaxSonUD_->setMaximum(e.freqMaxiPas);
+  freqMaxSonUD_->setValue(e.freqMaxPas);
+  freqMaxSonUD_->setSingleStep(e.freqMaxSaut);
+  faussesCouleursCB_->setChecked(e.faussesCouleurs);
   enCoursMaj_ = avant;
 }
 
@@ -578,40 +575,35 @@ void TFgrapheFFT::MajAffichage() {
 }
 
 void TFgrapheFFT::majPeriodeEdit() {
-  Tpage* p = PageCouranteOuRien();
-  Tgrandeur* t = grandeurTri();
-  if (p && t && !periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(t->formatValeurEtUnite(p->PeriodeFFT)));
+  if (!periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(TexteDureeIntervalle()));
 }
 
 void TFgrapheFFT::majControles() {
   enCoursMaj_ = true;
-  const bool sonag = coeur_.sonagramme;
+  const TetatControlesFourier e = EtatControles(coeur_);
   QAction* s = action("SonagrammeBtn");
-  s->setEnabled(TgrapheFFT::SonagrammePermis());
-  s->setChecked(sonag);
-  s->setToolTip(s->isEnabled() ? QStringLiteral("Sonagramme : représentation fréquence-intensité en fonction du temps")
-                               : QStringLiteral("Sonagramme non disponible : nombre de points < 8192"));
+  s->setEnabled(e.sonagrammePermis);
+  s->setChecked(e.sonagramme);
+  s->setToolTip(enQt(e.bulleSonagramme));
   for (const char* nom : {"OptionsBtn", "FenetrageBtn", "TableauBtn", "limitesBtn", "ZoomBtn", "ZoomAutoBtn"})
-    action(nom)->setEnabled(!sonag);
-  nbreHarmSpin_->setEnabled(!sonag);
-  nbreHarmSpin_->setToolTip(sonag ? QStringLiteral("Indisponible pour le sonagramme")
-                                  : QStringLiteral("Nombre de valeurs d'harmoniques affichées"));
+    action(nom)->setEnabled(e.outilsSpectre);
+  nbreHarmSpin_->setEnabled(e.outilsSpectre);
+  nbreHarmSpin_->setToolTip(enQt(e.bulleHarmoniques));
   nbreHarmSpin_->setValue(NbreHarmAff);
-  optionsSonagramme_->setVisible(sonag);
+  optionsSonagramme_->setVisible(e.sonagramme);
   action("TempsBtn")->setChecked(coeur_.tempsBtn);
   action("TableauBtn")->setChecked(coeur_.tableauBtn);
   action("harmoniqueAffItem")->setChecked(harmoniquesAff);
-  action("SaveHarmItem")->setVisible(TgrapheFFT::SauveRaiesPermis());
+  action("SaveHarmItem")->setVisible(e.sauveRaies);
   action("EchelleManuelleItem")->setCheckable(true);
-  action("EchelleManuelleItem")->setChecked(coeur_.GrapheFrequence.useDefautX);
+  action("EchelleManuelleItem")->setChecked(e.echelleManuelle);
   for (QAction* a : fenetres_->actions()) a->setChecked(a->data().toInt() == FenetreFFT);
-  const bool span = coeur_.tempsBtn && !sonag;
   for (const char* nom : {"DebutFFTmoins", "DebutFFTplus", "FinFFTmoins", "FinFFTplus"}) {
-    action(nom)->setVisible(ReglePeriode);
-    action(nom)->setEnabled(span);
+    action(nom)->setVisible(e.boutonsIntervalle);
+    action(nom)->setEnabled(e.intervalleActif);
   }
-  periodeEdit_->setEnabled(span);
-  actionPeriode_->setVisible(ReglePeriode);
+  periodeEdit_->setEnabled(e.intervalleActif);
+  actionPeriode_->setVisible(e.boutonsIntervalle);
   vueT_->setVisible(coeur_.tempsBtn);
   if (coeur_.tempsBtn && splitterTemps_->sizes().value(0) <= 1) {
     const int h = std::max(coeur_.hauteurTemps, splitterTemps_->height() / 3);
@@ -619,15 +611,18 @@ void TFgrapheFFT::majControles() {
   }
   const bool montre = coeur_.tableauBtn && !tableau_->isVisible();
   tableau_->setVisible(coeur_.tableauBtn);
-  if (montre) {
-    const int total = splitterGrid_->width();
-    const int w = std::min(total / 2, static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8);
-    splitterGrid_->setSizes({std::max(total - w, 50), w});
-  }
+  if (montre) placeVolets();
   statuts_[0]->setText(enQt(coeur_.texteContinu));
   statuts_[1]->setText(enQt(coeur_.texteDelta));
   MajPlayBtn();
   enCoursMaj_ = false;
+}
+
+void TFgrapheFFT::placeVolets() {
+  const int tableau = static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8;
+  const std::array<int, 3> l = LargeursVolets(splitterGrid_->width(), coeur_.tableauBtn, tableau,
+                                              coeur_.animationBtn, panneauAnim_->sizeHint().width());
+  splitterGrid_->setSizes({l[0], l[1], l[2]});
 }
 
 void TFgrapheFFT::majTableau() {
@@ -661,15 +656,46 @@ void TFgrapheFFT::majCurseurGrid() {
 }
 
 void TFgrapheFFT::MajBoutonsGrandeurs() {
-  const std::vector<std::string> noms = TgrapheFFT::GrandeursBoutons();
+  const std::vector<TboutonSpectre> boutons = BoutonsGrandeurs(coeur_);
   for (std::size_t k = 0; k < boutonsGrandeurs_.size(); ++k) {
     QToolButton* b = boutonsGrandeurs_[k];
-    const bool present = k < noms.size();
-    b->setVisible(present);
-    if (!present) continue;
-    b->setText(enQt(noms[k]));
-    b->setChecked(std::find(coeur_.ListeY.begin(), coeur_.ListeY.end(), noms[k]) != coeur_.ListeY.end());
+    b->setVisible(k < boutons.size());
+    if (k >= boutons.size()) continue;
+    b->setText(enQt(boutons[k].nom));
+    b->setChecked(boutons[k].coche);
   }
+}
+
+QMimeData* TFgrapheFFT::donneesGlisser(const QToolButton& b) {
+  auto* d = new QMimeData;
+  d->setData(typeGlisserGrandeur, b.text().toUtf8());
+  d->setText(b.text());
+  return d;
+}
+
+bool TFgrapheFFT::eventFilter(QObject* objet, QEvent* e) {
+  auto* b = qobject_cast<QToolButton*>(objet);
+  const bool presse = e->type() == QEvent::MouseButtonPress, deplace = e->type() == QEvent::MouseMove;
+  if (!b || b->parent() != barreGrandeurs_ || !(presse || deplace)) return QWidget::eventFilter(objet, e);
+  const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+  if (presse) departGlisser_ = p;
+  if (!deplace || !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton) ||
+      (p - departGlisser_).manhattanLength() < QApplication::startDragDistance())
+    return QWidget::eventFilter(objet, e);
+  // The button is let go of: no click when the drag ends.
+  b->setDown(false);
+  auto* glisser = new QDrag(b);
+  glisser->setMimeData(donneesGlisser(*b));
+  // The button itself follows the pointer.
+  glisser->setPixmap(b->grab());
+  glisser->exec(Qt::CopyAction);
+  return true;
+}
+
+void TFgrapheFFT::DeposeGrandeur(const QString& nom) {
+  if (!coeur_.DeposeGrandeur(nom.toStdString())) return;
+  MajBoutonsGrandeurs();
+  MajAffichage();
 }
 
 // ---- Notifications ----------------------------------------------------------------------
@@ -726,50 +752,27 @@ void TFgrapheFFT::TableauItemClick(bool presse) {
 }
 
 void TFgrapheFFT::RecalculPageCourante() {
-  Tpage* p = PageCouranteOuRien();
-  if (!p) return;
-  RecalculFourierP(*p);
-  coeur_.RazSon = true;
-  coeur_.GrapheFrequence.modif.set(gmEchelle);
-  MajAffichage();
+  if (::RecalculPageCourante(coeur_)) MajAffichage();
 }
 
-void TFgrapheFFT::PeriodeBtnClick() {
-  Tpage* p = PageCouranteOuRien();
-  const int q = coeur_.indexFonction;
-  if (!p || q < 0 || q >= NbreSlots) return;
-  IntervallePeriode(*p, p->ValeurVar[static_cast<std::size_t>(q)]);
-  periodeAjustee = true;
-  coeur_.majRaiesAfaire = true;
-  RecalculPageCourante();
+void TFgrapheFFT::commandeIntervalle(TcommandeIntervalle c) {
+  if (CommandeIntervalle(coeur_, c)) MajAffichage();
 }
 
-void TFgrapheFFT::ToutBtnClick() {
-  Tpage* p = PageCouranteOuRien();
-  if (!p) return;
-  IntervalleTout(*p);
-  periodeAjustee = false;
-  coeur_.majRaiesAfaire = true;
-  RecalculPageCourante();
-}
+void TFgrapheFFT::PeriodeBtnClick() { commandeIntervalle(TcommandeIntervalle::periode); }
+
+void TFgrapheFFT::ToutBtnClick() { commandeIntervalle(TcommandeIntervalle::tout); }
 
 void TFgrapheFFT::SpinClick(bool debut, bool monte) {
-  Tpage* p = PageCouranteOuRien();
-  if (!p) return;
-  const bool fait = debut ? (monte ? DebutPlus(*p) : DebutMoins(*p)) : (monte ? FinPlus(*p) : FinMoins(*p));
-  if (fait) RecalculPageCourante();
+  using enum TcommandeIntervalle;
+  commandeIntervalle(debut ? (monte ? debutPlus : debutMoins) : (monte ? finPlus : finMoins));
 }
 
 bool TFgrapheFFT::ValidePeriode(const QString& texte) {
-  Tpage* p = PageCouranteOuRien();
-  Tgrandeur* t = grandeurTri();
-  const TVecteur* x = p ? abscisses(*p) : nullptr;
-  if (!p || !t || !x) return false;
-  if (!ValidePeriodeFFT(*p, *x, texte.toStdString(), t->nomUnite())) {
-    periodeEdit_->setFocus();
-    return false;
-  }
-  RecalculPageCourante();
+  const TvalideDuree v = ValideDuree(coeur_, texte.toStdString());
+  if (v == TvalideDuree::refusee) periodeEdit_->setFocus();
+  if (v != TvalideDuree::acceptee) return false;
+  MajAffichage();
   return true;
 }
 
@@ -798,20 +801,8 @@ void TFgrapheFFT::CouleursItemClick() {
 
 void TFgrapheFFT::ZoomManuelBtnClick() {
   TZoomManuelFFTDlg d(coeur_.GrapheFrequence, this);
-  const int r = d.exec();
-  coeur_.GrapheFrequence.modif.reset();
-  coeur_.GrapheFrequence.modif.set(r == QDialog::Accepted ? gmEchelle : gmXY);
-  if (r == QDialog::Accepted) {
-    double a = 0, b = 0;
-    LimitesManuelles(d.texteMini(), d.texteMaxi(), a, b);
-    Tmonde& w = coeur_.GrapheFrequence.monde[0];
-    coeur_.GrapheFrequence.useDefautX = true;
-    w.SetMinMaxDefaut(a, b);
-    w.defini = true;
-  } else if (d.automatique()) {
-    coeur_.GrapheFrequence.useDefautX = false;
-    coeur_.GrapheFrequence.monde[0].defini = false;
-  }
+  const bool accepte = d.exec() == QDialog::Accepted;
+  AppliqueEchelleManuelle(coeur_.GrapheFrequence, accepte, d.automatique(), d.texteMini(), d.texteMaxi());
   vueF_->invalide();
 }
 
@@ -893,18 +884,21 @@ bool TFgrapheFFT::ImprimeTableau() {
   return ImprimeAvecDialogue(this, false, [this](QPrinter&, QPainter&, int& y) { return ImprGrille(coeur_.GrilleRaies(), y); });
 }
 
-namespace {
-
-// The time graph printed with its span marks.
-bool imprimeTemps(TgrapheKor& g, QPrinter& imprimante, QPainter& p, double hauteur, int& bas, int marge) {
-  const bool avant = g.withDebutFin;
-  g.withDebutFin = true;
-  const bool ok = VersImprimante(g, imprimante, p, hauteur, bas, marge, false);
-  g.withDebutFin = avant;
+bool TFgrapheFFT::imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas,
+                                 int marge) {
+  bool ok = true;
+  if (parties.temps) {
+    // The time graph printed with its span marks.
+    TgrapheKor& g = coeur_.GrapheTemps;
+    const bool avant = g.withDebutFin;
+    g.withDebutFin = true;
+    ok = VersImprimante(g, imprimante, p, parties.hauteur, bas, marge, false);
+    g.withDebutFin = avant;
+  }
+  if (ok && parties.spectre) ok = VersImprimante(coeur_.GrapheFrequence, imprimante, p, parties.hauteur, bas, marge, false);
+  if (ok && parties.tableau) ok = ImprGrille(coeur_.GrilleRaies(), bas);
   return ok;
 }
-
-}  // namespace
 
 bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge) {
   if (imprimante.pageLayout().orientation() == QPageLayout::Landscape) {
@@ -914,57 +908,35 @@ bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, in
     }
     bas = 0;
   }
-  if (coeur_.tempsBtn && coeur_.GrapheTemps.grapheOK &&
-      !imprimeTemps(coeur_.GrapheTemps, imprimante, p, 0.32, bas, marge))
-    return false;
-  return !coeur_.GrapheFrequence.grapheOK ||
-         VersImprimante(coeur_.GrapheFrequence, imprimante, p, 0.32, bas, marge, false);
+  return imprimeParties(PartiesImpressionGraphe(coeur_), imprimante, p, bas, marge);
 }
 
 bool TFgrapheFFT::ImprimeBtnClick() {
   if (!Confirmation("Impression du graphe")) return false;
-  const bool tableau = coeur_.tableauBtn && Confirmation("Impression des tableaux");
-  const bool temps = coeur_.tempsBtn && coeur_.GrapheTemps.grapheOK;
-  // The spectrum alone fills a landscape page.
-  const bool seul = !tableau && !temps;
-  return ImprimeAvecDialogue(this, seul, [&](QPrinter& imprimante, QPainter& p, int& y) {
-    const int marge = etatImpression.marge;
-    bool ok = !temps || imprimeTemps(coeur_.GrapheTemps, imprimante, p, 0.43, y, marge);
-    if (ok && coeur_.GrapheFrequence.grapheOK)
-      ok = VersImprimante(coeur_.GrapheFrequence, imprimante, p, seul ? 1.0 : 0.43, y, marge, false);
-    if (ok && tableau) ok = ImprGrille(coeur_.GrilleRaies(), y);
-    return ok;
+  const TimpressionFourier parties = PartiesImpression(coeur_, coeur_.tableauBtn && Confirmation("Impression des tableaux"));
+  return ImprimeAvecDialogue(this, parties.paysage, [&](QPrinter& imprimante, QPainter& p, int& y) {
+    return imprimeParties(parties, imprimante, p, y, etatImpression.marge);
   });
 }
 
 void TFgrapheFFT::SauveFrequence(double f, double a) {
-  Tgrandeur* y = nullptr;
-  if (!coeur_.ListeY.empty()) {
-    const int q = IndexNom(coeur_.ListeY.front());
-    if (q != GrandeurInconnue && q < NbreGrandeurs) y = grandeurs[q];
-  }
-  TSaveHarmoniqueDlg d(PrepareSauveFrequence(f, a, grandeurs[IndexFrequence], y), this);
+  TSaveHarmoniqueDlg d(PrepareSauveFrequence(f, a, grandeurs[IndexFrequence], GrandeurAmplitude(coeur_)), this);
   if (d.exec() == QDialog::Accepted) NotifieMaj(MajGrandeur, 0);
 }
 
 void TFgrapheFFT::SaveFreqItemClick() {
-  if (souris_.outil() != curReticuleF) return;
-  SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
+  if (souris_.outil() == curReticuleF) SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
 }
 
 void TFgrapheFFT::SauverLigneItemClick() {
-  const int r = tableau_->currentRow();
-  if (r <= 0) return;
-  const int c = tableau_->currentColumn() & ~1;
+  double f = 0, a = 0;
   try {
-    const double f = GetFloat(tableau_->item(r, c) ? tableau_->item(r, c)->text().toStdString() : std::string());
-    const double a = GetFloat(tableau_->item(r, c + 1) ? tableau_->item(r, c + 1)->text().toStdString() : std::string());
-    // The table shows the values with their display powers of ten.
-    const auto& p = coeur_.puissancesTableau[static_cast<std::size_t>(std::clamp(c / 2, 0, MaxOrdonnees))];
-    SauveFrequence(f * std::pow(10.0, p[0]), a * std::pow(10.0, p[1]));
+    if (!ValeursLigneRaies(coeur_, tableau_->currentRow(), tableau_->currentColumn(), f, a)) return;
   } catch (const EGetFloatError& e) {
     AfficheErreur(e.what());
+    return;
   }
+  SauveFrequence(f, a);
 }
 
 // ---- Playback ------------------------------------------------------------------------------
@@ -973,57 +945,45 @@ bool TFgrapheFFT::sonDisponible() const { return TsonFourier::PeripheriqueDispon
 
 void TFgrapheFFT::MajPlayBtn() {
   QAction* play = action("PlayBtn");
-  const double r = TgrapheFFT::FrequenceEchantillonnage();
-  const std::string raison = TgrapheFFT::RaisonSonIndisponible(r);
-  play->setVisible(coeur_.tempsBtn);
-  const bool peripherique = sonDisponible();
-  play->setEnabled(raison.empty() && peripherique);
-  play->setToolTip(!raison.empty() ? enQt(raison)
-                   : peripherique  ? QStringLiteral("Jouer")
-                                   : QStringLiteral("Indisponible : pas de sortie son"));
+  const TetatLecture e = EtatLecture(coeur_, sonDisponible());
+  play->setVisible(e.visible);
+  play->setEnabled(e.actif);
+  play->setToolTip(enQt(e.bulle));
 }
 
 void TFgrapheFFT::PlayBtnClick() {
-  QAction* play = action("PlayBtn");
   if (son_->enCours()) {
     son_->arrete();
     finSon();
     return;
   }
-  Tpage* p = PageCouranteOuRien();
-  const int q = coeur_.indexFonction;
-  const TVecteur* t = p ? abscisses(*p) : nullptr;
-  if (!p || !t || q < 0 || q >= NbreSlots) return;
   TdonneesSon son;
   std::string erreur;
-  if (!DonneesSon(*t, p->ValeurVar[static_cast<std::size_t>(q)], p->debutFFT, p->finFFT, son, erreur) ||
-      !son_->joue(son, erreur)) {
-    AfficheErreur(erreur);
+  int x = -1;
+  if (!PrepareLecture(coeur_, son, erreur, x) || !son_->joue(son, erreur)) {
+    if (!erreur.empty()) AfficheErreur(erreur);
     return;
   }
   coeur_.RazSon = false;
-  vueT_->positionSon = coeur_.GrapheTemps.WindowX((*t)[static_cast<std::size_t>(std::max(p->debutFFT, 0))]);
-  play->setText(QStringLiteral("Stop"));
+  vueT_->positionSon = x;
+  action("PlayBtn")->setText(QStringLiteral("Stop"));
   vueT_->update();
 }
 
 void TFgrapheFFT::AnimationBtnClick(bool presse) {
   QAction* a = action("AnimationBtn");
-  if (presse && (!PageCouranteOuRien() || NbreConstExp == 0)) {
+  if (presse && !AnimationPermise()) {
     a->setChecked(false);
     return;
   }
   coeur_.animationBtn = presse;
   a->setChecked(presse);
   panneauAnim_->Arrete();
-  if (presse) {
-    panneauAnim_->show();
-    // Constants just given their bounds from the pages: their ranges are
-    // offered for setting; otherwise the current slider applies.
-    if (!panneauAnim_->Initialise(false) || !panneauAnim_->OptionsAnimBtnClick()) panneauAnim_->AppliqueCourant();
-  } else {
-    panneauAnim_->hide();
-  }
+  panneauAnim_->setVisible(presse);
+  placeVolets();
+  // Constants just given their bounds from the pages: their ranges are
+  // offered for setting; otherwise the current slider applies.
+  if (presse && (!panneauAnim_->Initialise(false) || !panneauAnim_->OptionsAnimBtnClick())) panneauAnim_->AppliqueCourant();
   coeur_.GrapheFrequence.modif.set(gmXY);
   MajAffichage();
 }

@@ -5,12 +5,14 @@
 // widgets and maps their events onto it.
 #pragma once
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/controlesfourier.h"
 #include "analysis/grapheFFT.h"
 #include "analysis/sourisfourier.h"
 #include "numeric/ui/recepteurmaj.h"
@@ -21,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPainter;
 class QPrinter;
 class QSpinBox;
@@ -64,6 +67,11 @@ public:
   // Quantity buttons: one per variable but the sort quantity.
   void MajBoutonsGrandeurs();
   void ToolButtonClick(const QString& nom, bool presse);
+  // Drag and drop of a quantity button onto a graph: the data a drag from
+  // button b carries, and the quantity it names dropped (shown first).
+  static constexpr const char* typeGlisserGrandeur = "application/x-korvanel-grandeur";
+  static QMimeData* donneesGlisser(const QToolButton& b);
+  void DeposeGrandeur(const QString& nom);
   // Window function menu.
   void FenetreBtnClick(int fenetre);
   void SonagrammeBtnClick(bool presse);
@@ -140,6 +148,8 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // A quantity button dragged far enough starts a drag.
+  bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
   void creeOutils();
@@ -148,6 +158,11 @@ private:
   void majControles();
   void majPeriodeEdit();
   void finSon();
+  void commandeIntervalle(TcommandeIntervalle c);
+  // The graphs, the peaks table and the animation panel side by side.
+  void placeVolets();
+  // The parts of a printout, from the bottom bas of what is printed.
+  bool imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas, int marge);
 
   // The mouse core's state shown: cursor, hint, status texts.
   void majSouris();
@@ -164,6 +179,7 @@ private:
   QToolBar* outils_ = nullptr;
   QToolBar* barreGrandeurs_ = nullptr;
   std::vector<QToolButton*> boutonsGrandeurs_;
+  QPoint departGlisser_;
   QWidget* optionsSonagramme_ = nullptr;
   QCheckBox* decibelCB_ = nullptr;
   QSpinBox* decadeSE_ = nullptr;

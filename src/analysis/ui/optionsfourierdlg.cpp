@@ -55,6 +55,8 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
   setWindowTitle(QStringLiteral("Options transformée de Fourier"));
   auto* h = new QHBoxLayout(this);
   pages = new QTabWidget(this);
+  // Every tab's caption shown whole: the dialog widens to them.
+  pages->setUsesScrollButtons(false);
   h->addWidget(pages, 1);
   // Abscissa.
   {

@@ -88,8 +88,7 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, [this] {
-    if (avance_) Suivante();
-    else Precedente();
+    pas(avance_);
     if (timer_->property("actif").toBool()) timer_->start(IntervalleAnimation(vitesse_->value()));
   });
 }
@@ -97,27 +96,23 @@ TpanneauAnimFFT::TpanneauAnimFFT(TgrapheFFT& coeur, QWidget* parent) : QWidget(p
 bool TpanneauAnimFFT::Initialise(bool depuisDocument) {
   miseAJour_ = true;
   const bool valide = !depuisDocument && InitAnimation(coeur_.paramAnim);
-  const int n = static_cast<int>(std::min<std::size_t>(coeur_.paramAnim.size(), MaxParamAnimFFT));
-  for (int k = 0; k < MaxParamAnimFFT; ++k) {
-    QGroupBox* b = boites_[static_cast<std::size_t>(k)];
-    QSlider* s = curseurs_[static_cast<std::size_t>(k)];
-    if (k >= n) {
-      b->hide();
-      continue;
-    }
-    TparamAnimFourier& p = coeur_.paramAnim[static_cast<std::size_t>(k)];
-    s->setMaximum(MaxCurseurAnim(p));
-    s->setSingleStep(s->maximum() / 8 + 1);
-    s->setPageStep(s->maximum() / 32 + 1);
-    s->setValue(PositionCurseurAnim(p));
-    s->setVisible(p.active);
-    b->setFixedHeight(p.active ? 48 : 24);
-    b->show();
+  const std::size_t n = std::min<std::size_t>(coeur_.paramAnim.size(), MaxParamAnimFFT);
+  for (std::size_t k = 0; k < boites_.size(); ++k) {
+    boites_[k]->setVisible(k < n);
+    if (k >= n) continue;
+    const TcurseurAnimation c = CurseurAnimation(coeur_.paramAnim[k]);
+    QSlider* s = curseurs_[k];
+    s->setMaximum(c.maxi);
+    s->setSingleStep(c.pas);
+    s->setPageStep(c.page);
+    s->setValue(c.position);
+    s->setVisible(c.visible);
+    boites_[k]->setFixedHeight(c.hauteur);
   }
   vitesse_->setValue(coeur_.vitesseAnim);
   bandeau_->setChecked(coeur_.bandeau);
   majBoites(',');
-  if (courant_ >= n || (n > 0 && !coeur_.paramAnim[static_cast<std::size_t>(courant_)].active)) courant_ = 0;
+  courant_ = ParamCourantValide(coeur_.paramAnim, courant_);
   selectionne(courant_);
   miseAJour_ = false;
   return valide;
@@ -134,8 +129,7 @@ void TpanneauAnimFFT::majBoites(char sep) {
 }
 
 void TpanneauAnimFFT::selectionne(int k) {
-  if (k < 0 || k >= static_cast<int>(coeur_.paramAnim.size()) || !coeur_.paramAnim[static_cast<std::size_t>(k)].active)
-    return;
+  if (!ParamSelectionnable(coeur_.paramAnim, k)) return;
   courant_ = k;
   for (std::size_t i = 0; i < boites_.size(); ++i)
     boites_[i]->setStyleSheet(static_cast<int>(i) == k ? QStringLiteral("QGroupBox { background: palette(highlight); }")
@@ -184,17 +178,14 @@ bool TpanneauAnimFFT::OptionsAnimBtnClick() {
   return true;
 }
 
-void TpanneauAnimFFT::Suivante() {
-  QSlider* s = curseurs_[static_cast<std::size_t>(courant_)];
-  if (s->value() < s->maximum()) s->setValue(s->value() + 1);
-  else if (bouclage_->isChecked()) s->setValue(0);
-  else timer_->setProperty("actif", false);
-}
+void TpanneauAnimFFT::Suivante() { pas(true); }
 
-void TpanneauAnimFFT::Precedente() {
+void TpanneauAnimFFT::Precedente() { pas(false); }
+
+void TpanneauAnimFFT::pas(bool avance) {
   QSlider* s = curseurs_[static_cast<std::size_t>(courant_)];
-  if (s->value() > 0) s->setValue(s->value() - 1);
-  else if (bouclage_->isChecked()) s->setValue(s->maximum());
+  const int suivant = PasAnimation(s->value(), s->maximum(), avance, bouclage_->isChecked());
+  if (suivant >= 0) s->setValue(suivant);
   else timer_->setProperty("actif", false);
 }
 

@@ -54,6 +54,8 @@ signals:
 
 private:
   void selectionne(int k);
+  // One step of the current slider (the animation stops at an end unless it loops).
+  void pas(bool avance);
   void curseurChange(int k, int position);
   void majBoites(char sep);
 

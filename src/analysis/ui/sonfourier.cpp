@@ -6,6 +6,8 @@
 #include <QMediaDevices>
 #include <cstring>
 
+#include "analysis/controlesfourier.h"
+
 TsonFourier::TsonFourier(QObject* parent) : QObject(parent) {}
 
 TsonFourier::~TsonFourier() { arrete(); }
@@ -19,12 +21,8 @@ bool TsonFourier::joue(const TdonneesSon& son, std::string& erreur) {
     erreur = "Pas de sortie son";
     return false;
   }
-  // The samples follow the "data" chunk header of the WAV file.
-  const std::size_t k = son.octets.find("data");
-  if (k == std::string::npos || k + 8 > son.octets.size() || son.frequence <= 0) {
-    erreur = "Son incorrect";
-    return false;
-  }
+  std::size_t debut = 0, taille = 0;
+  if (!EchantillonsSon(son, debut, taille, erreur)) return false;
   QAudioFormat format;
   format.setSampleRate(son.frequence);
   format.setChannelCount(1);
@@ -33,7 +31,7 @@ bool TsonFourier::joue(const TdonneesSon& son, std::string& erreur) {
     erreur = "Format de son non supporté";
     return false;
   }
-  pcm_ = QByteArray(son.octets.data() + k + 8, static_cast<qsizetype>(son.octets.size() - k - 8));
+  pcm_ = QByteArray(son.octets.data() + debut, static_cast<qsizetype>(taille));
   tampon_.close();
   tampon_.setData(pcm_);
   tampon_.open(QIODevice::ReadOnly);

@@ -1,6 +1,8 @@
 #include "analysis/ui/vuefourier.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
@@ -15,6 +17,7 @@ TvueFFT::TvueFFT(TFgrapheFFT& fenetre, bool frequence, QWidget* parent)
     : TvueGrapheKor(parent), fenetre_(fenetre), frequence_(frequence) {
   setObjectName(frequence ? QStringLiteral("PaintBoxFrequence") : QStringLiteral("PaintBoxTemps"));
   setMinimumSize(80, 40);
+  setAcceptDrops(true);
   if (frequence) setToolTip(QString::fromStdString(BulleCourte(hintMenuLocal)));
 }
 
@@ -54,10 +57,11 @@ void TvueFFT::peintDessus(QPainter& p) {
   TgrapheKor& g = graphe();
   const TsourisFourier& s = fenetre_.souris();
   if (!frequence_ && g.grapheOK) {
-    // The analysed span: a cream band between two grey marks.
+    // The analysed span: a cream band between two grey marks, over the
+    // plot only (the axis's name stays readable).
     const TbandeIntervalle i = s.BandeIntervalle();
     const int a = i.gauche, b = i.droite;
-    const QRect bande(a, g.Marge, std::max(b - a, 0), height() - 2 * g.Marge);
+    const QRect bande(a, g.LimiteCourbe.Top, std::max(b - a, 0), g.LimiteCourbe.Bottom - g.LimiteCourbe.Top);
     if (i.teintee) p.fillRect(bande, QColor(255, 251, 240, 120));
     p.setPen(QPen(QColor(128, 128, 128), 3));
     p.drawLine(a, bande.top(), a, bande.bottom());
@@ -138,4 +142,13 @@ void TvueFFT::contextMenuEvent(QContextMenuEvent* e) {
   menu.setObjectName(QStringLiteral("PopupMenuFFT"));
   for (QAction* a : fenetre_.actionsMenuLocal()) menu.addAction(a);
   menu.exec(e->globalPos());
+}
+
+void TvueFFT::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasFormat(TFgrapheFFT::typeGlisserGrandeur)) e->acceptProposedAction();
+}
+
+void TvueFFT::dropEvent(QDropEvent* e) {
+  fenetre_.DeposeGrandeur(QString::fromUtf8(e->mimeData()->data(TFgrapheFFT::typeGlisserGrandeur)));
+  e->acceptProposedAction();
 }

@@ -36,6 +36,9 @@ protected:
   void deplace(const TetatSouris& etat, int x, int y) override;
   void relache(TboutonSouris bouton, const TetatSouris& etat, int x, int y) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  // A quantity button of the window dropped here: shown first.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
 private:
   TFgrapheFFT& fenetre_;

@@ -8,10 +8,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -616,6 +620,97 @@ private slots:
     QCOMPARE(avec.pixelColor((r.Left + r.Right) / 2, r.Top), QColor(Qt::black));
     QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(f.souris().xFin, y));
     QCOMPARE(f.souris().action, curNormal);
+  }
+
+  // A quantity's button dragged from the quantity tool bar and dropped on
+  // the spectrum: that quantity is shown first (its spectrum drawn first,
+  // its signal on the time graph), the other kept; the time graph takes
+  // drops too.
+  void grandeurGlisseeSurUnGraphe() {
+    document(4096, 4096, carre);
+    const int v = AjouteExperimentale("v", Variable);
+    pages[1]->AffecteVariableP(false);
+    for (int k = 0; k < 4096; ++k) pages[1]->ValeurVar[v][k] = std::sin(2 * pi * 1000 * k / 4096.0);
+    TFgrapheFFT& f = ouvre();
+    f.MajBoutonsGrandeurs();
+    f.TempsItemClick(true);
+    QCOMPARE(f.coeur().ListeY, std::vector<std::string>{"u"});
+    auto* barre = f.findChild<QToolBar*>(QStringLiteral("ToolBarGrandeurs"));
+    QVERIFY(barre);
+    QCOMPARE(barre->toolTip(), QStringLiteral("Glisser déplacer pour définir les coordonnées"));
+    auto* bouton = f.findChild<QToolButton*>(QStringLiteral("BoutonGrandeur1"));
+    QVERIFY(bouton && bouton->text() == QStringLiteral("v") && !bouton->isChecked());
+    auto depose = [](QToolButton* b, QWidget& cible) {
+      std::unique_ptr<QMimeData> donnees(TFgrapheFFT::donneesGlisser(*b));
+      const QPoint centre = cible.rect().center();
+      QDragEnterEvent entree(centre, Qt::CopyAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&cible, &entree);
+      QVERIFY(entree.isAccepted());
+      QDropEvent depot(QPointF(centre), Qt::CopyAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&cible, &depot);
+      QVERIFY(depot.isAccepted());
+    };
+    depose(bouton, f.vueFrequence());
+    QCOMPARE(f.coeur().ListeY, (std::vector<std::string>{"v", "u"}));
+    QVERIFY(bouton->isChecked());
+    f.vueFrequence().grab();
+    f.vueTemps().grab();
+    QCOMPARE(f.coeur().indexFonction, v);
+    // The first spectrum drawn peaks at v's 1000 Hz.
+    const TCourbe& c = *f.coeur().GrapheFrequence.courbes.at(0);
+    int m = c.DebutC;
+    for (int k = c.DebutC; k <= c.finC; ++k)
+      if (c.valY[k] > c.valY[m]) m = k;
+    QCOMPARE(c.valX[m], 1000.0);
+    // Dropped on the time graph, u comes back first.
+    auto* boutonU = f.findChild<QToolButton*>(QStringLiteral("BoutonGrandeur0"));
+    depose(boutonU, f.vueTemps());
+    QCOMPARE(f.coeur().ListeY, (std::vector<std::string>{"u", "v"}));
+    // Other data are not taken.
+    QMimeData texte;
+    texte.setText(QStringLiteral("v"));
+    QDragEnterEvent autre(QPoint(5, 5), Qt::CopyAction, &texte, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.vueFrequence(), &autre);
+    QVERIFY(!autre.isAccepted());
+  }
+
+  // "Animation" pressed with the peaks table shown: the panel takes its
+  // room beside the table, the graphs keep theirs; released, the table
+  // keeps its own.
+  void panneauAnimationAcoteDuTableau() {
+    document(4096, 4096, carre);
+    const int a = AjouteExperimentale("a", Constante);
+    ConstruitListes();
+    pages[1]->ValeurConst[a] = 2;
+    TFgrapheFFT& f = ouvre();
+    f.TableauItemClick(true);
+    QCoreApplication::processEvents();
+    QVERIFY(f.tableau().width() > 50);
+    plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    f.AnimationBtnClick(true);
+    QCoreApplication::processEvents();
+    TpanneauAnimFFT& panneau = f.panneauAnimation();
+    QVERIFY(panneau.isVisible());
+    QVERIFY2(panneau.width() >= panneau.minimumSizeHint().width(), qPrintable(QString::number(panneau.width())));
+    QVERIFY(f.tableau().width() > 50);
+    QVERIFY(f.vueFrequence().width() >= 50);
+    f.AnimationBtnClick(false);
+    QCoreApplication::processEvents();
+    QVERIFY(!panneau.isVisible());
+    QVERIFY(f.tableau().width() > 50);
+  }
+
+  // The options dialog opens wide enough for every tab's caption.
+  void ongletsDesOptionsEntiers() {
+    document(4096, 4096, carre);
+    TFgrapheFFT& f = ouvre();
+    TOptionsFFTDlg d(f.coeur());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QTabBar* onglets = d.pages->tabBar();
+    QCOMPARE(onglets->count(), 4);
+    for (int i = 0; i < onglets->count(); ++i)
+      QVERIFY2(onglets->tabRect(i).right() < onglets->width(), qPrintable(onglets->tabText(i)));
   }
 };
 

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <optional>
 
 #include "analysis/ui/fenetre3d.h"
@@ -218,6 +219,31 @@ private slots:
     QVERIFY2(fenetre_->mdi()->viewport()->rect().contains(cadre->geometry()),
              qPrintable(QStringLiteral("%1 %2 %3 %4").arg(cadre->x()).arg(cadre->y()).arg(cadre->width()).arg(cadre->height())));
     QTRY_VERIFY(v->peintures > 0);
+  }
+
+  // "Exporter Python" follows the current page's length while the Fourier
+  // window is active: available up to 1024 points, greyed for a longer
+  // signal, available again on a short page.
+  void exportPythonSelonLaPage() {
+    for (int i : {2, 3}) {
+      const int n = i == 2 ? 1024 : 1025;
+      pages[i]->setNmes(n);
+      for (int k = 0; k < n; ++k) {
+        pages[i]->ValeurVar[0][k] = k * 1e-3;
+        pages[i]->ValeurVar[1][k] = std::sin(k * 0.1);
+      }
+    }
+    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    QVERIFY(f);
+    QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
+    QAction* exporter = fenetre_->action("ExporterPython");
+    const bool attendu[] = {true, true, false, true};
+    for (int page = 1; page <= 4; ++page) {
+      if (page > 1) fenetre_->action("PageSuivItem")->trigger();
+      QCOMPARE(pageCourante, page);
+      QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
+      QVERIFY2(exporter->isEnabled() == attendu[page - 1], qPrintable(QString::number(page)));
+    }
   }
 };
 
