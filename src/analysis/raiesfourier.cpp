@@ -104,7 +104,7 @@ void RemplitTableauRaies(TtableauTexte& t, int rang, const TlistePic& liste, dou
 
 std::string TexteRaie(double f, Tgrandeur* tri, Tgrandeur* frequence) {
   if (f < 1 && f > 0 && tri) return tri->formatValeurEtUnite(1 / f);
-  return frequence ? frequence->formatValeurEtUnite(f) : FloatToStrPoint(f);
+  return frequence ? frequence->formatValeurEtUnite(f) : FormatValeur(f);
 }
 
 // ---- CSV -------------------------------------------------------------------------------

@@ -76,8 +76,7 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
         if (pageActive(p)) {
           choisitPage(p);
           if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
-          if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
-            ImprLigne(pages[static_cast<std::size_t>(p)]->CommentaireP, y);
+          // The page's comment comes with its title, above its table.
           tableauPage(s, y);
         }
     }

@@ -30,6 +30,10 @@ using namespace dragOptique;
 
 namespace {
 
+// A single-precision sample with '.' and the 7 significant digits a float
+// holds: 0.01f is "0.01", not 0.0100000004749745.
+std::string texteFloatPoint(float x) { return FormatGeneral(x, 7, 0, '.'); }
+
 std::string majuscules(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -160,9 +164,9 @@ std::vector<std::string> TOptique::LignesTransfert(const std::string& executable
   l.push_back(sens);
   for (int i = 0; i <= p.Nbre; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    std::string ligne = FloatToStrPoint(p.Position[u]);
+    std::string ligne = texteFloatPoint(p.Position[u]);
     for (const Canal& c : canaux)
-      if (c.choisi) ligne += "\t" + FloatToStrPoint((*c.valeurs)[u] - (traceMini ? c.zero : 0.0f));
+      if (c.choisi) ligne += "\t" + texteFloatPoint((*c.valeurs)[u] - (traceMini ? c.zero : 0.0f));
     l.push_back(std::move(ligne));
   }
   l.push_back("&1 FICHIER");

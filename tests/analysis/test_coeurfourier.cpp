@@ -315,9 +315,9 @@ TEST_F(CoeurFourierTest, CourbesDUnSignalCarre) {
   EXPECT_EQ(w.tableauRaies.lit(0, 0), "f");
   EXPECT_EQ(w.tableauRaies.lit(1, 0), "u");
   EXPECT_EQ(w.tableauRaies.lit(0, 2), "DC");
-  // The step (1/duration, 1 Hz here) in three digits: "1,000 Hz" would read
-  // as a thousand hertz.
-  EXPECT_EQ(w.texteDelta, "\u0394f=1,00 Hz");
+  // The step (1/duration, 1 Hz here) with its own digits: "1,000 Hz" would
+  // read as a thousand hertz.
+  EXPECT_EQ(w.texteDelta, "\u0394f=1 Hz");
   w.MajRaies();
   int labels = 0;
   for (const auto& d : w.GrapheFrequence.Dessins) labels += d->Identification == identRaie;

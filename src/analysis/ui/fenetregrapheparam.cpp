@@ -88,6 +88,7 @@ void TvueGrapheParam::dessine(TgrapheKor& g) {
 }
 
 void TvueGrapheParam::apresPeinture() {
+  fenetre_.MajAbscisse();
   // The track bar follows the variables shown.
   QSlider* temps = fenetre_.TempsTB;
   const bool visible = fenetre_.coeur().TempsVisible();
@@ -463,12 +464,11 @@ void TFgrapheParam::MajBoutonsGrandeurs() {
   auto* abscisse = new QComboBox(ToolBarGrandeurs);
   abscisse->setObjectName("AbscisseCB");
   abscisse->setToolTip("Abscisse");
-  const std::string x = coeur_->GrapheP.coordonnee[1].nomX;
   for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(qt(b.nom));
-  abscisse->setCurrentIndex(abscisse->findText(qt(x)));
   connect(abscisse, &QComboBox::textActivated, this, [this](const QString& t) { ChoisitAbscisse(texte(t)); });
   ToolBarGrandeurs->addWidget(new QLabel(" Abscisse ", ToolBarGrandeurs));
   ToolBarGrandeurs->addWidget(abscisse);
+  MajAbscisse();
   ToolBarGrandeurs->addSeparator();
   for (const TboutonGrandeur& b : coeur_->Boutons()) {
     QAction* a = ToolBarGrandeurs->addAction(qt(b.nom));
@@ -480,6 +480,14 @@ void TFgrapheParam::MajBoutonsGrandeurs() {
       repeint();
     });
   }
+}
+
+// The list shows the graph's abscissa, which the first paint may choose.
+void TFgrapheParam::MajAbscisse() {
+  auto* abscisse = ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
+  if (!abscisse) return;
+  const int i = abscisse->findText(qt(coeur_->GrapheP.coordonnee[1].nomX));
+  if (abscisse->currentIndex() != i) abscisse->setCurrentIndex(i);
 }
 
 void TFgrapheParam::MajParametres() {

@@ -119,6 +119,7 @@ public:
   void AffichePanelModele(bool visible);
   void ModifieParam(int k, double facteur);
   void MajBoutonsGrandeurs();
+  void MajAbscisse();
   // The abscissa of every ordinate slot.
   void ChoisitAbscisse(const std::string& nom);
   void MajParametres();

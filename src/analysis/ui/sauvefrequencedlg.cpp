@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/grandeur.h"
+#include "numeric/formatnombre.h"
 
 TSaveHarmoniqueDlg::TSaveHarmoniqueDlg(const TsauveFrequence& s, QWidget* parent) : QDialog(parent), s_(s) {
   setObjectName(QStringLiteral("SaveHarmoniqueDlg"));
@@ -29,7 +30,7 @@ TSaveHarmoniqueDlg::TSaveHarmoniqueDlg(const TsauveFrequence& s, QWidget* parent
     edit[i] = new QLineEdit(QString::fromStdString(s_.nom[i]), boite);
     edit[i]->setObjectName(QStringLiteral("Edit%1").arg(r));
     Tgrandeur* q = s_.grandeur[i];
-    auto* valeur = new QLabel(QString::fromStdString(q ? q->formatNombre(s_.valeur[i]) : std::to_string(s_.valeur[i])), boite);
+    auto* valeur = new QLabel(QString::fromStdString(q ? q->formatNombre(s_.valeur[i]) : FormatValeur(s_.valeur[i])), boite);
     signif[i] = new QLineEdit(QString::fromStdString(s_.signif[i]), boite);
     signif[i]->setObjectName(QStringLiteral("Edit%1").arg(r + 4));
     g->addWidget(coche[i], r, 0);

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include <functional>
 
 #include "analysis/intervallefourier.h"
+#include "analysis/sauvefrequence.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/optionsfourierdlg.h"
 #include "analysis/ui/panneauanimation.h"
@@ -87,6 +89,7 @@ void quitte(QLineEdit* e) {
   QCoreApplication::sendEvent(e, &sortie);
 }
 double chirp(double t) { return std::sin(2 * pi * (200 + 1500 * t) * t); }
+double sinus50(double t) { return std::sin(2 * pi * 50 * t); }
 
 }  // namespace
 
@@ -711,6 +714,60 @@ private slots:
     QCOMPARE(onglets->count(), 4);
     for (int i = 0; i < onglets->count(); ++i)
       QVERIFY2(onglets->tabRect(i).right() < onglets->width(), qPrintable(onglets->tabText(i)));
+
+  // The step shown with its own digits ("Δf=1,7 Hz", never "1,700 Hz",
+  // which reads as a thousand and seven hundred) in the user's separator.
+  // The step is 1/duration rounded to two significant digits: 1000
+  // samples at 1700 Hz last 0.588 s, Δf = 1.7 Hz; 8192 at 8192 Hz, 1 Hz;
+  // 1000 at 170 kHz, 170 Hz; 1000 at 1.25 MHz, 1250 Hz shown 1.3 kHz.
+  void pasDeFrequence_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("fe");
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<QString>("attendu");
+    const struct {
+      int n;
+      double fe;
+      const char* virgule;
+      const char* point;
+    } cas[] = {{1000, 1700, "Δf=1,7 Hz", "Δf=1.7 Hz"},
+               {8192, 8192, "Δf=1 Hz", "Δf=1 Hz"},
+               {1000, 170e3, "Δf=170 Hz", "Δf=170 Hz"},
+               {1000, 1.25e6, "Δf=1,3 kHz", "Δf=1.3 kHz"}};
+    for (const auto& c : cas)
+      for (const char sep : {',', '.'})
+        QTest::addRow("%d à %g Hz, '%c'", c.n, c.fe, sep)
+            << c.n << c.fe << sep << QString::fromUtf8(sep == ',' ? c.virgule : c.point);
+  }
+  void pasDeFrequence() {
+    QFETCH(int, n);
+    QFETCH(double, fe);
+    QFETCH(char, sep);
+    QFETCH(QString, attendu);
+    separateurDecimal = sep;
+    document(n, fe, sinus50);
+    TFgrapheFFT& f = ouvre();
+    QTRY_VERIFY(!f.statut(1).isEmpty());
+    QCOMPARE(f.statut(1), attendu);
+    separateurDecimal = ',';
+  }
+
+  // The frequency-save dialog's value column, in the user's separator, with and without the
+  // quantity whose format applies.
+  void valeurSauvee() {
+    for (const char sep : {',', '.'}) {
+      separateurDecimal = sep;
+      TsauveFrequence s;
+      s.nom = {"f0", "A0"};
+      s.valeur = {1.5, 0.25};
+      TSaveHarmoniqueDlg d(s);
+      QStringList textes;
+      for (const QLabel* l : d.findChildren<QLabel*>()) textes << l->text();
+      const QString un = sep == ',' ? "1,5" : "1.5", quart = sep == ',' ? "0,25" : "0.25";
+      QVERIFY2(textes.contains(un) || textes.contains(un + "00"), qPrintable(textes.join('|')));
+      QVERIFY2(textes.contains(quart) || textes.contains(quart + "00"), qPrintable(textes.join('|')));
+    }
+    separateurDecimal = ',';
   }
 };
 

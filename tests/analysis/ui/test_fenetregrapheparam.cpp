@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QComboBox>
 #include <QtTest>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -69,6 +70,19 @@ private slots:
   void cleanup() {
     LibereModeles();
     RazCoeur();
+  }
+
+  // The "Abscisse" list shows the abscissa the first paint chose (it
+  // stayed blank), and the one chosen afterwards.
+  void abscisseMontreeDansLaListe() {
+    TFgrapheParam f;
+    montre(f);
+    auto* liste = f.ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
+    QVERIFY(liste);
+    QCOMPARE(liste->currentText(), QStringLiteral("l"));
+    QCOMPARE(f.coeur().GrapheP.coordonnee[1].nomX, std::string("l"));
+    f.ChoisitAbscisse("T");
+    QTRY_COMPARE(liste->currentText(), QStringLiteral("T"));
   }
 
   void ajustementDepuisLePanneau() {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "document/grandeur.h"
@@ -137,6 +139,25 @@ class TestFenetreOptique : public QObject {
     const std::string ligne = z[5 + 50];
     const double lu = std::stod(ligne.substr(ligne.rfind('\t') + 1));
     QVERIFY(std::fabs(lu - attendu) < 1e-5);
+    // Pixels of 1 cm: the single-precision positions go out with the
+    // 7 digits a float holds ("0.01", "0.03", not 0.0100000004749745).
+    o.profil.texteEchelle = "0.01";
+    o.profil.unite = 0;
+    o.profil.CalculeProfil();
+    const std::vector<std::string> cm = o.LignesTransfert("k");
+    for (int i = 0; i <= o.profil.Nbre; ++i) {
+      const std::string& li = cm[5 + static_cast<std::size_t>(i)];
+      const std::string x = li.substr(0, li.find('\t'));
+      double relu = NAN;
+      std::from_chars(x.data(), x.data() + x.size(), relu);
+      const float attendue = o.profil.Position[static_cast<std::size_t>(i)];
+      QVERIFY2(std::fabs(relu - attendue) <= 1e-6 * std::fabs(attendue), x.c_str());
+      const std::size_t premier = std::min(x.find_first_of("123456789"), x.size());
+      QVERIFY2(std::count_if(x.begin() + static_cast<std::ptrdiff_t>(premier), x.end(), [](char c) { return c >= '0' && c <= '9'; }) <= 7,
+               x.c_str());
+    }
+    for (const auto& [i, texte] : {std::pair{1, "0.01"}, std::pair{3, "0.03"}, std::pair{7, "0.07"}})
+      QCOMPARE(QString::fromStdString(cm[5 + i].substr(0, cm[5 + i].find('\t'))), QString(texte));
 
     // The Python module: 11 values a line.
     o.profil.P2 = {124, 50};

@@ -1,0 +1,195 @@
+// "Fichier > Imprimer" of the main window on the pendulum example (two
+// pages, L = 0,5 m on page 1 and 1 m on page 2), printed to a PDF file
+// through the program's print dialog and read back page by page with
+// pdftotext: the first print of the session works without "Param.
+// imprimante", a second one works too, and each printed page shows the
+// constants of the document page it prints, whatever page was current.
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "cheminsessai.h"
+#include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "exports/ui/choixexportqt.h"
+#include "exports/ui/printdlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+bool present(const char* programme) {
+  return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The text of page n (from 1) of a PDF file; "" past its last page.
+std::string textePage(const QString& pdf, int n) {
+  const QString txt = pdf + "." + QString::number(n) + ".txt";
+  const QString commande =
+      QString("pdftotext -layout -f %1 -l %1 '%2' '%3' 2>/dev/null").arg(n).arg(pdf, txt);
+  if (std::system(commande.toLocal8Bit().constData()) != 0) return {};
+  std::ifstream f(txt.toStdString(), std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+class TestImpressionPrincipale : public QObject {
+  Q_OBJECT
+private:
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+
+  // "Fichier > Imprimer": the values table and the graph of every page
+  // ("Choix des pages", all pages active), the destination asked for by the
+  // program answered with the PDF file pdf when it asks. True when the
+  // dialog's print ran; demandes counts the destination questions.
+  bool imprime(const QString& pdf, int& demandes) {
+    bool vu = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      vu = true;
+      d->choix()->tableauVariab->setChecked(true);
+      d->choix()->grapheVariab->setChecked(true);
+      d->choix()->modeleVariab->setChecked(false);
+      d->choix()->choixPages->setChecked(true);
+      d->entete()->setText("");
+      d->date()->setChecked(false);
+      // The destination: asked for by the program (its print dialog,
+      // answered as the user does) while none is known; once known, the
+      // next file named in its place.
+      if (!d->imprimante().outputFileName().isEmpty()) {
+        d->imprimante().setOutputFileName(pdf);
+      } else {
+        plusTard([&](QWidget* q) {
+          auto* choix = qobject_cast<QPrintDialog*>(q);
+          if (!choix) {
+            q->close();
+            return;
+          }
+          ++demandes;
+          if (auto* nom = choix->findChild<QLineEdit*>("filename")) nom->setText(pdf);
+          choix->printer()->setOutputFileName(pdf);
+          choix->accept();
+        });
+      }
+      d->findChild<QPushButton*>("PrintBtn")->click();
+    });
+    fenetre_->findChild<QAction*>("FilePrintItem")->trigger();
+    return vu;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeurDeTest(dossier_.path());
+    RepertoireExemples = std::string(KORVANEL_SOURCES) + "/doc/Exemples/";
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->resize(1100, 760);
+    fenetre_->show();
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  void chaquePageSesConstantes() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    fenetre_->findChild<QAction*>("Exemple3")->trigger();
+    QCOMPARE(NbrePages, 2);
+    const int iL = IndexNom("L");
+    QVERIFY(IndexGrandeurValide(iL));
+    QCOMPARE(pages[1]->ValeurConst[iL], 0.5);
+    QCOMPARE(pages[2]->ValeurConst[iL], 1.0);
+    // L shown beside each page's title; page 2 current.
+    ParamAffiches = {"L"};
+    fenetre_->findChild<QAction*>("PageSuivItem")->trigger();
+    QCOMPARE(pageCourante, 2);
+    journalHooks().entrees.clear();
+    int demandes = 0;
+    for (const char* nom : {"premiere.pdf", "seconde.pdf"}) {
+      const QString pdf = dossier_.filePath(nom);
+      QVERIFY(imprime(pdf, demandes));
+      QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == 0,
+               journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+      QVERIFY2(QFileInfo(pdf).size() > 0, nom);
+      QCOMPARE(pageCourante, 2);
+      // Page by page: the document page a sheet prints ("N°1", "N°2")
+      // and the L beside it.
+      std::string tout;
+      std::vector<std::string> feuilles;
+      for (int n = 1; n <= 20; ++n) {
+        const std::string t = textePage(pdf, n);
+        if (t.empty()) break;
+        feuilles.push_back(t);
+        tout += t;
+      }
+      QVERIFY2(!feuilles.empty(), nom);
+      // Spaces left out: pdftotext keeps or drops them as the layout goes.
+      std::string texte;
+      for (const char c : tout)
+        if (c != ' ') texte += c;
+      const std::size_t n1 = texte.find("N°1"), n2 = texte.find("N°2");
+      QVERIFY2(n1 != std::string::npos && n2 != std::string::npos && n1 < n2, tout.c_str());
+      // Nothing before the first page's title; from each title "N°k" to
+      // the next, page k's L and never the other page's (its comment
+      // "L = 1 m" printed at the foot of page 1's table was the fault).
+      const std::size_t debut = texte.find_first_not_of("\n\f");
+      QVERIFY2(debut == n1, tout.c_str());
+      int sections = 0;
+      for (std::size_t t = n1; t != std::string::npos;) {
+        const std::size_t suite = texte.find("N°", t + 1);
+        const std::string section = texte.substr(t, suite == std::string::npos ? std::string::npos : suite - t);
+        const bool un = section.rfind("N°1", 0) == 0;
+        QVERIFY2(un || section.rfind("N°2", 0) == 0, section.c_str());
+        QVERIFY2(section.find(un ? "L=0,5m" : "L=1m") != std::string::npos, section.c_str());
+        for (const char* autre : un ? std::vector<const char*>{"L=1m"} : std::vector<const char*>{"L=500mm", "L=0,5m"})
+          QVERIFY2(section.find(autre) == std::string::npos, section.c_str());
+        ++sections;
+        t = suite;
+      }
+      // The tables and the graphs of both pages.
+      QCOMPARE(sections, 4);
+      QVERIFY2(texte.find("L=500mm") != std::string::npos, tout.c_str());
+      // Every sheet starts with a page title or the rows of a table.
+      for (const std::string& f : feuilles) {
+        const std::size_t d = f.find_first_not_of(" \n\f");
+        QVERIFY2(d != std::string::npos, "feuille vide");
+        const std::string tete = f.substr(d, f.find('\n', d) - d);
+        QVERIFY2(tete.rfind("N°", 0) == 0 || (tete[0] >= '0' && tete[0] <= '9'), tete.c_str());
+      }
+    }
+    QCOMPARE(demandes, 1);
+  }
+};
+
+QTEST_MAIN(TestImpressionPrincipale)
+#include "test_impressionprincipale.moc"
