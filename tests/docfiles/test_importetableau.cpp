@@ -269,6 +269,22 @@ TEST_F(EchangeTest, TableauIndex) {
   EXPECT_EQ(Q("imA")->nomUnite(), "A");
   EXPECT_EQ(pages[1]->nmes(), 3);
   EXPECT_DOUBLE_EQ(val(1, "imA", 2), 30);
+  // The same table in a file of several blocks, its first run of dashes
+  // across the first block boundary (the first pass looks for it).
+  std::string octets = "Mesures" + std::string((std::size_t{1} << 18) - 12, ' ') +
+                       "\n---------------------\nIndex  v (V)  i (mA)\n----------\n";
+  ASSERT_LT(octets.find("------------"), std::size_t{1} << 18);
+  ASSERT_GT(octets.find("------------") + 12, std::size_t{1} << 18);
+  ASSERT_EQ(octets.find("------------", octets.find("Index")), std::string::npos);
+  for (int k = 1; k <= 40000; ++k)
+    octets += std::to_string(k) + " " + std::to_string(k) + ".5 " + std::to_string(10 * k) + "\n";
+  aide::ecrit(chemin("index.txt"), octets);
+  ASSERT_TRUE(LitFichier(chemin("index.txt"), false));
+  EXPECT_EQ(NbreVariabExp, 2);
+  ASSERT_TRUE(Q("imA"));
+  EXPECT_EQ(pages[1]->nmes(), 40000);
+  EXPECT_DOUBLE_EQ(val(1, "imA", 39999), 400000);
+  EXPECT_DOUBLE_EQ(val(1, "vV", 39999), 40000.5);
 }
 
 // ---- Files -----------------------------------------------------------------------------
