@@ -123,13 +123,12 @@ struct TlignesTableau::Tlecture {
   TlignesFichier fichier;
   bool cp1252 = false;
   bool repere = true;  // the repere may be in the file
-  std::vector<std::size_t> decalagesTete;  // file offset of each line kept
-  std::size_t finTete = 0;                 // file offset after them
-  // The block of lines read last: lines premier, premier + 1, ...
-  std::size_t premier = 0;
+  std::size_t finTete = 0;  // file offset after the lines kept
+  // The block of lines read last: lines premier, premier + 1, ... from
+  // file offset decalage.
+  std::size_t premier = 0, decalage = 0;
   std::string texte;
   std::vector<Tplace> lignes;
-  std::vector<std::size_t> decalages;
 };
 
 TlignesTableau::TlignesTableau() = default;
@@ -304,11 +303,9 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
   }
   std::string_view l;
   while (texte_.size() < BlocLectureTexte && lignes_.size() < nombre_) {
-    const std::size_t d = L->fichier.decalage();
     if (!L->fichier.lit(l)) break;
     if (lignes_.empty() && !L->cp1252 && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
     ajouteLigne(texte_, lignes_, l, L->cp1252);
-    L->decalagesTete.push_back(d);
   }
   L->finTete = L->fichier.decalage();
   L->premier = nombre_;
@@ -331,12 +328,10 @@ std::string_view TlignesTableau::ligneFichier(std::size_t i) const {
     L.premier = i;
     L.texte.clear();
     L.lignes.clear();
-    L.decalages.clear();
+    L.decalage = f.decalage();
     while (L.lignes.empty() || (L.texte.size() < BlocLectureTexte && L.premier + L.lignes.size() < nombre_)) {
-      const std::size_t d = f.decalage();
       if (!f.lit(l)) break;
       ajouteLigne(L.texte, L.lignes, l, L.cp1252);
-      L.decalages.push_back(d);
     }
     if (L.lignes.empty()) return {};  // the file got shorter
   }
@@ -347,11 +342,12 @@ std::string_view TlignesTableau::ligneFichier(std::size_t i) const {
 std::size_t TlignesTableau::octetsDepuis(std::size_t i) const {
   if (i >= size()) return 0;
   if (!lecture_) return texte_.size() - lignes_[i].debut;
+  // From the start of the block that holds line i.
   const Tlecture& L = *lecture_;
   const std::size_t taille = L.fichier.taille();
-  if (i < L.decalagesTete.size()) return taille - std::min(taille, L.decalagesTete[i]);
+  if (i < lignes_.size()) return taille;
   (void)(*this)[i];
-  return i >= L.premier && i - L.premier < L.decalages.size() ? taille - std::min(taille, L.decalages[i - L.premier]) : 0;
+  return taille - std::min(taille, L.decalage);
 }
 
 bool TlignesTableau::sansRepere() const { return lecture_ && !lecture_->repere; }

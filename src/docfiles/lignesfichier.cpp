@@ -43,11 +43,14 @@ bool TlignesFichier::remplit() {
   lus_ += debut_;
   tampon_.erase(0, debut_);
   debut_ = 0;
+  // The block fills what the held bytes leave of BlocLectureTexte, so that
+  // the buffer does not grow unless a line is longer than a block.
   const std::size_t avant = tampon_.size();
-  tampon_.resize(avant + BlocLectureTexte);
-  const std::size_t n = std::fread(tampon_.data() + avant, 1, BlocLectureTexte, fichier_);
+  const std::size_t lire = avant < BlocLectureTexte ? BlocLectureTexte - avant : BlocLectureTexte;
+  tampon_.resize(avant + lire);
+  const std::size_t n = std::fread(tampon_.data() + avant, 1, lire, fichier_);
   tampon_.resize(avant + n);
-  if (n < BlocLectureTexte) finFichier_ = true;
+  if (n < lire) finFichier_ = true;
   return n > 0;
 }
 
