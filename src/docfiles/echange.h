@@ -114,7 +114,8 @@ public:
     if (i < lignes_.size()) return std::string_view(texte_).substr(lignes_[i].debut, lignes_[i].taille);
     return ligneFichier(i);
   }
-  // Bytes of the text from line i to the end.
+  // Bytes of the text from line i to the end (of a file read in blocks:
+  // from the start of the block that holds line i).
   std::size_t octetsDepuis(std::size_t i) const;
   // More lines than MaxLignesTableau: the text was not cut (size() is 0).
   bool tropDeLignes() const { return trop_; }
