@@ -1,9 +1,12 @@
 // Import of a text table of 1,000,000 rows and 3 columns with a heading line
-// (written by the benchmark, tab-separated) through ImporteFichierTableur,
-// beside pandas.read_csv of the same file in the same run (Debian
-// python3-pandas, started as a separate program with an argument list; the
-// median of its wall times is the counter pandas_s). Five repetitions:
-// compare the median line with pandas_s.
+// (written by the benchmark, tab-separated) through File > Open
+// (LitFichier), beside pandas.read_csv of the same file in the same run
+// (Debian python3-pandas, started as a separate program with an argument
+// list; the median of its wall times is the counter pandas_s). Five
+// repetitions: compare the median line with pandas_s. BM_TexteEntierEnMemoire
+// reads the file whole first, as the import did before it read in blocks.
+// The counter octets_valeur is the peak memory of the import above the
+// memory before it, per value read.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -15,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "aide_memoire.h"
 #include "aide_pandas.h"
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
+#include "docfiles/ouverture.h"
 #include "editing/moteur.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -52,23 +57,44 @@ std::string fichierTable() {
   return nom;
 }
 
-void BM_ImporteFichierTableur(benchmark::State& state) {
+// enMemoire: the file's whole text read and cut in memory first, then the
+// same reading (the way the import held the file before it read in blocks).
+void importe(benchmark::State& state, bool enMemoire) {
   const std::string nom = fichierTable();
   DemarreMoteur();
   InstalleCalculsPage();
   InstalleFenetresSansFenetre();
+  double octets = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RazDocument();
+    bench::RemetPicMemoire();
+    const std::size_t avant = bench::MemoireProcessus("VmRSS");
     state.ResumeTiming();
-    if (!FormDDE.ImporteFichierTableur(nom)) state.SkipWithError("import refusé");
-    benchmark::DoNotOptimize(pages[1]->nmes());
+    bool ok = false;
+    if (enMemoire) {
+      std::string texte;
+      ok = LitFichierTexteUtf8(nom, texte);
+      FormDDE.donnees.decoupe(std::move(texte));
+      ok = ok && FormDDE.ImporteDonnees();
+    } else {
+      ok = LitFichier(nom, false);
+    }
+    if (!ok) state.SkipWithError("import refusé");
+    state.PauseTiming();
+    octets = bench::OctetsParValeur(avant, 3.0 * nbreLignes);
+    state.ResumeTiming();
   }
   if (NbrePages < 1 || pages[1]->nmes() != nbreLignes) state.SkipWithError("table incomplète");
   ArreteMoteur();
   static const double pandas = bench::TempsPandas(nom, "\t");
   state.counters["pandas_s"] = pandas;
+  state.counters["octets_valeur"] = octets;
 }
-BENCHMARK(BM_ImporteFichierTableur)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+
+void BM_OuvreFichierTexte(benchmark::State& state) { importe(state, false); }
+void BM_TexteEntierEnMemoire(benchmark::State& state) { importe(state, true); }
+BENCHMARK(BM_OuvreFichierTexte)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_TexteEntierEnMemoire)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 }  // namespace

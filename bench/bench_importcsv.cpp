@@ -1,5 +1,5 @@
 // Reading a table of 2^16, 2^18 and 2^20 rows and 3 columns (semicolon,
-// header line) through LitFichierCSV, beside pandas.read_csv of the same file
+// header line) through File > Open (LitFichier), beside pandas.read_csv of the same file
 // in the same run (Debian's python3-pandas; the median of its wall times is
 // the counter pandas_s). Five repetitions: compare the median line with
 // pandas_s. The counter octets_valeur is the peak memory of the read above
@@ -13,40 +13,20 @@
 #include <fstream>
 #include <string>
 
+#include "aide_memoire.h"
 #include "aide_pandas.h"
 
 #include "docfiles/configfenetres.h"
+#include "docfiles/ouverture.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
-#include "import/csv.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
 namespace {
-
-// VmRSS or VmHWM of this process, in bytes (0 when unknown).
-std::size_t MemoireProcessus(const char* champ) {
-  std::ifstream f("/proc/self/status");
-  std::string ligne;
-  const std::size_t n = std::char_traits<char>::length(champ);
-  while (std::getline(f, ligne))
-    if (ligne.compare(0, n, champ) == 0) {
-      std::size_t ko = 0;
-      const char* debut = ligne.data() + n;
-      while (*debut == ' ' || *debut == '\t' || *debut == ':') ++debut;
-      std::from_chars(debut, ligne.data() + ligne.size(), ko);
-      return ko * 1024;
-    }
-  return 0;
-}
-
-void RemetPicMemoire() {
-  std::ofstream f("/proc/self/clear_refs");
-  f << "5";
-}
 
 std::string fichierTable(int lignes) {
   const std::string n = (std::filesystem::temp_directory_path() /
@@ -71,7 +51,7 @@ std::string fichierTable(int lignes) {
   return n;
 }
 
-void BM_LitFichierCSV(benchmark::State& state) {
+void BM_OuvreFichierCSV(benchmark::State& state) {
   const int lignes = 1 << state.range(0);
   const std::string nom = fichierTable(lignes);
   RazHooks();
@@ -84,13 +64,12 @@ void BM_LitFichierCSV(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     RazDocument();
-    RemetPicMemoire();
-    const std::size_t avant = MemoireProcessus("VmRSS");
+    bench::RemetPicMemoire();
+    const std::size_t avant = bench::MemoireProcessus("VmRSS");
     state.ResumeTiming();
-    if (!LitFichierCSV(nom, true, false)) state.SkipWithError("lecture");
+    if (!LitFichier(nom, false)) state.SkipWithError("lecture");
     state.PauseTiming();
-    const std::size_t pic = MemoireProcessus("VmHWM");
-    octets = pic > avant ? static_cast<double>(pic - avant) / (3.0 * lignes) : 0;
+    octets = bench::OctetsParValeur(avant, 3.0 * lignes);
     state.ResumeTiming();
   }
   if (NbrePages < 1 || pages[1]->nmes() != lignes) state.SkipWithError("table incompl\u00E8te");
@@ -99,6 +78,6 @@ void BM_LitFichierCSV(benchmark::State& state) {
   state.counters["octets_valeur"] = octets;
   state.counters["pandas_s"] = bench::TempsPandas(nom, ";");
 }
-BENCHMARK(BM_LitFichierCSV)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_OuvreFichierCSV)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 }  // namespace

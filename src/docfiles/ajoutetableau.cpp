@@ -60,14 +60,17 @@ void TFormDDE::AjouteDonnees() {
 }
 
 bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
-  std::string texte;
   bool resultat = false;
-  if (!LitFichierTexteUtf8(NomFichier, texte)) {
+  // Too many lines leave no line to add, as decoupe leaves them.
+  const auto chargement = donnees.chargeFichier(NomFichier);
+  std::string texte;
+  if (chargement == TlignesTableau::Tchargement::illisible ||
+      (chargement == TlignesTableau::Tchargement::entier && !LitFichierTexteUtf8(NomFichier, texte))) {
     erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
     return false;
   }
   servicesOuverture().ouvreFenetres();
-  donnees.decoupe(std::move(texte));
+  if (chargement == TlignesTableau::Tchargement::entier) donnees.decoupe(std::move(texte));
   ajoutFichier = true;
   try {
     const int r = AjoutePagesDonnees();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,34 +86,58 @@ void RazEchange();
 // line in it, so that a file of a million lines makes no string per line.
 class TlignesTableau {
 public:
-  TlignesTableau() = default;
+  TlignesTableau();
   TlignesTableau(const std::vector<std::string>& lignes);
   TlignesTableau(std::initializer_list<std::string_view> lignes);
+  TlignesTableau(TlignesTableau&&) noexcept;
+  TlignesTableau& operator=(TlignesTableau&&) noexcept;
+  ~TlignesTableau();
   // The lines of a text (CR LF, LF or CR ends; no empty last line for a
   // final end), the text kept as it is.
   void decoupe(std::string texte);
-  std::size_t size() const { return lignes_.size(); }
-  bool empty() const { return lignes_.empty(); }
+  // What chargeFichier did. entier: the file is not a plain file or holds
+  // a NUL byte, nothing was kept (the caller reads it whole, its own way).
+  enum class Tchargement : unsigned char { lu, illisible, tropDeLignes, entier };
+  // The lines of a text file cut as decoupe cuts them, read in blocks: a
+  // first pass counts them and checks the text (UTF-8 when the file is
+  // valid UTF-8, a byte-order mark dropped, else Windows-1252); then the
+  // first 256 KB of lines stay in memory and the others are read again, a
+  // block at a time, as they are asked for. repere: a text whose absence
+  // from the file the first pass notes (sansRepere).
+  Tchargement chargeFichier(const std::string& nom, std::string_view repere = {});
+  std::size_t size() const { return nombre_; }
+  bool empty() const { return nombre_ == 0; }
   void clear();
+  // Line i; read from the file, the line stays valid until a line of
+  // another block is asked for.
   std::string_view operator[](std::size_t i) const {
-    return std::string_view(texte_).substr(lignes_[i].debut, lignes_[i].taille);
+    if (i < lignes_.size()) return std::string_view(texte_).substr(lignes_[i].debut, lignes_[i].taille);
+    return ligneFichier(i);
   }
-  // Bytes of the text from line i to the end.
-  std::size_t octetsDepuis(std::size_t i) const { return i < size() ? texte_.size() - lignes_[i].debut : 0; }
+  // Bytes of the text from line i to the end (of a file read in blocks:
+  // from the start of the block that holds line i).
+  std::size_t octetsDepuis(std::size_t i) const;
   // More lines than MaxLignesTableau: the text was not cut (size() is 0).
   bool tropDeLignes() const { return trop_; }
+  // The file read by chargeFichier does not hold its repere (false when
+  // that is not known).
+  bool sansRepere() const;
   // Every line rewritten by f.
   void transforme(const std::function<void(std::string&)>& f);
 
 private:
   template <class Liste>
   void assemble(const Liste& lignes);
+  std::string_view ligneFichier(std::size_t i) const;
   struct Tplace {
     std::size_t debut, taille;
   };
+  struct Tlecture;
   std::string texte_;
-  std::vector<Tplace> lignes_;
+  std::vector<Tplace> lignes_;  // all the lines, or the first ones of a file
+  std::size_t nombre_ = 0;
   bool trop_ = false;
+  std::unique_ptr<Tlecture> lecture_;  // the file whose other lines are read on demand
 };
 
 class TFormDDE {

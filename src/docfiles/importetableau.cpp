@@ -22,6 +22,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/lignesfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/nomscolonnes.h"
 #include "docfiles/ouverture.h"
@@ -118,6 +119,23 @@ void TFormDDE::raz() {
 
 // ---- Text helpers ---------------------------------------------------------------------
 
+struct TlignesTableau::Tlecture {
+  TlignesFichier fichier;
+  bool cp1252 = false;
+  bool repere = true;  // the repere may be in the file
+  std::size_t finTete = 0;  // file offset after the lines kept
+  // The block of lines read last: lines premier, premier + 1, ... from
+  // file offset decalage.
+  std::size_t premier = 0, decalage = 0;
+  std::string texte;
+  std::vector<Tplace> lignes;
+};
+
+TlignesTableau::TlignesTableau() = default;
+TlignesTableau::TlignesTableau(TlignesTableau&&) noexcept = default;
+TlignesTableau& TlignesTableau::operator=(TlignesTableau&&) noexcept = default;
+TlignesTableau::~TlignesTableau() = default;
+
 TlignesTableau::TlignesTableau(const std::vector<std::string>& lignes) { assemble(lignes); }
 
 TlignesTableau::TlignesTableau(std::initializer_list<std::string_view> lignes) { assemble(lignes); }
@@ -133,12 +151,15 @@ void TlignesTableau::assemble(const Liste& lignes) {
     lignes_.push_back({texte_.size(), std::string_view(l).size()});
     texte_ += l;
   }
+  nombre_ = lignes_.size();
 }
 
 void TlignesTableau::clear() {
   texte_ = std::string();
   lignes_ = std::vector<Tplace>();
+  nombre_ = 0;
   trop_ = false;
+  lecture_.reset();
 }
 
 void TlignesTableau::decoupe(std::string texte) {
@@ -170,7 +191,166 @@ void TlignesTableau::decoupe(std::string texte) {
     lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>((cr ? cr : e) - p)});
     p = e + 1;
   }
+  nombre_ = lignes_.size();
 }
+
+namespace {
+
+// The end of the last whole UTF-8 sequence of s: the bytes after it may be
+// the start of a sequence that the next block ends.
+std::size_t finSequencesEntieres(std::string_view s) {
+  const std::size_t n = s.size();
+  for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+    const auto c = static_cast<unsigned char>(s[n - k]);
+    if ((c & 0xC0) == 0x80) continue;
+    const std::size_t longueur = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return longueur > k ? n - k : n;
+  }
+  return n;
+}
+
+// A line appended to a block of lines, decoded.
+template <class Place>
+void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_view l, bool cp1252) {
+  const std::size_t debut = texte.size();
+  if (cp1252 && std::any_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    texte += Cp1252VersUtf8(l);
+  else
+    texte.append(l);
+  lignes.push_back({debut, texte.size() - debut});
+}
+
+}  // namespace
+
+TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom, std::string_view repere) {
+  clear();
+  struct stat s {};
+  if (::stat(nom.c_str(), &s) != 0) return Tchargement::illisible;
+  if (!S_ISREG(s.st_mode)) return Tchargement::entier;
+  if (static_cast<std::uint64_t>(s.st_size) > TailleMaxFichierTexte) return Tchargement::illisible;
+  auto L = std::make_unique<Tlecture>();
+  // First pass, a block at a time: breaks counted as decoupe counts them,
+  // NUL bytes, UTF-8 validity, the repere.
+  {
+    std::FILE* f = std::fopen(nom.c_str(), "rb");
+    if (!f) return Tchargement::illisible;
+    std::string bloc(BlocLectureTexte, '\0');
+    std::string reste;  // an unfinished UTF-8 sequence
+    std::string bord;   // the last bytes before the block, for the repere
+    std::size_t total = 0, sauts = 0;
+    bool crEnAttente = false, valide = true, bom = false;
+    unsigned char dernier = 0;
+    L->repere = repere.empty();
+    for (;;) {
+      const std::size_t n = std::fread(bloc.data(), 1, bloc.size(), f);
+      if (n == 0) break;
+      const auto* b = reinterpret_cast<const unsigned char*>(bloc.data());
+      if (crEnAttente) sauts += b[0] != '\n';
+      unsigned char ou = 0, nul = 0;
+      std::size_t lf = 0, cr = 0;
+      for (std::size_t k = 0; k + 1 < n; ++k) {
+        const unsigned char c = b[k];
+        ou |= c;
+        nul |= c == 0;
+        lf += c == '\n';
+        cr += (c == '\r') & (b[k + 1] != '\n');
+      }
+      dernier = b[n - 1];
+      ou |= dernier;
+      nul |= dernier == 0;
+      lf += dernier == '\n';
+      crEnAttente = dernier == '\r';
+      sauts += lf + cr;
+      if (nul) {
+        std::fclose(f);
+        return Tchargement::entier;
+      }
+      const std::string_view vu(bloc.data(), n);
+      if (total == 0) bom = vu.substr(0, 3) == "\xEF\xBB\xBF";
+      if (valide && ((ou & 0x80) || !reste.empty())) {
+        std::string morceau = reste;
+        morceau.append(vu);
+        const std::size_t coupe = finSequencesEntieres(morceau);
+        valide = utf8::valide(std::string_view(morceau).substr(0, coupe));
+        reste.assign(morceau, coupe);
+      }
+      if (!L->repere) {
+        bord.append(vu.substr(0, repere.size() - 1));
+        L->repere = bord.find(repere) != std::string::npos || vu.find(repere) != std::string_view::npos;
+        bord.assign(vu.substr(n - std::min(n, repere.size() - 1)));
+      }
+      total += n;
+      if (n < bloc.size()) break;
+    }
+    const bool erreur = std::ferror(f) != 0;
+    std::fclose(f);
+    if (erreur) return Tchargement::illisible;
+    if (crEnAttente) ++sauts;
+    valide = valide && reste.empty();
+    bom = bom && valide;
+    L->cp1252 = !valide;
+    if (1 + sauts > MaxLignesTableau) {
+      trop_ = true;
+      return Tchargement::tropDeLignes;
+    }
+    const bool vide = total == (bom ? 3 : 0);
+    nombre_ = sauts + (!vide && dernier != '\n' && dernier != '\r');
+  }
+  // Second pass: the lines of the first block kept.
+  if (!L->fichier.charge(nom, TailleMaxFichierTexte, TsautsLignes::chaqueSaut)) {
+    nombre_ = 0;
+    return Tchargement::illisible;
+  }
+  std::string_view l;
+  while (texte_.size() < BlocLectureTexte && lignes_.size() < nombre_) {
+    if (!L->fichier.lit(l)) break;
+    if (lignes_.empty() && !L->cp1252 && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
+    ajouteLigne(texte_, lignes_, l, L->cp1252);
+  }
+  L->finTete = L->fichier.decalage();
+  L->premier = nombre_;
+  if (lignes_.size() < nombre_) lecture_ = std::move(L);
+  else nombre_ = lignes_.size();
+  return Tchargement::lu;
+}
+
+std::string_view TlignesTableau::ligneFichier(std::size_t i) const {
+  if (!lecture_ || i >= nombre_) return {};
+  Tlecture& L = *lecture_;
+  if (i < L.premier || i - L.premier >= L.lignes.size()) {
+    // The block that starts at line i: read on from where the file is, or
+    // again from the end of the lines kept.
+    TlignesFichier& f = L.fichier;
+    if (i < f.position()) f.repositionne(L.finTete, lignes_.size());
+    std::string_view l;
+    while (f.position() < i && f.lit(l)) {
+    }
+    L.premier = i;
+    L.texte.clear();
+    L.lignes.clear();
+    L.decalage = f.decalage();
+    while (L.lignes.empty() || (L.texte.size() < BlocLectureTexte && L.premier + L.lignes.size() < nombre_)) {
+      if (!f.lit(l)) break;
+      ajouteLigne(L.texte, L.lignes, l, L.cp1252);
+    }
+    if (L.lignes.empty()) return {};  // the file got shorter
+  }
+  const Tplace& p = L.lignes[i - L.premier];
+  return std::string_view(L.texte).substr(p.debut, p.taille);
+}
+
+std::size_t TlignesTableau::octetsDepuis(std::size_t i) const {
+  if (i >= size()) return 0;
+  if (!lecture_) return texte_.size() - lignes_[i].debut;
+  // From the start of the block that holds line i.
+  const Tlecture& L = *lecture_;
+  const std::size_t taille = L.fichier.taille();
+  if (i < lignes_.size()) return taille;
+  (void)(*this)[i];
+  return taille - std::min(taille, L.decalage);
+}
+
+bool TlignesTableau::sansRepere() const { return lecture_ && !lecture_->repere; }
 
 void TlignesTableau::transforme(const std::function<void(std::string&)>& f) {
   std::vector<std::string> lignes;
@@ -338,18 +518,21 @@ bool ConvertitVspec(const std::string& octets, std::string& texte) {
   return true;
 }
 
+// The run of dashes above the heading of a table under "Index".
+constexpr std::string_view tiretsIndex = "------------";
+
 bool EstFichierIndex(const TlignesTableau& lignes) {
+  if (lignes.sansRepere()) return false;
   for (std::size_t i = 0; i < lignes.size(); ++i)
-    if (lignes[i].find("------------") != std::string::npos)
+    if (lignes[i].find(tiretsIndex) != std::string::npos)
       return i + 1 < lignes.size() && lignes[i + 1].find("Index") != std::string::npos;
   return false;
 }
 
-}  // namespace
-
-
-bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
-  donnees.clear();
+// A file that is not a plain file or holds a NUL byte, read whole: the
+// spectrometer file becomes its table, any other NUL byte refuses the file.
+bool chargeFichierEntier(const std::string& NomFichier) {
+  TlignesTableau& donnees = FormDDE.donnees;
   std::string octets;
   if (!LitOctetsFichier(NomFichier, octets, TailleMaxFichierTexte)) {
     erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
@@ -372,11 +555,28 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     return false;
   }
   donnees.decoupe(std::move(texte));
-  texte.clear();
-  texte.shrink_to_fit();
   if (donnees.tropDeLignes()) {
     erreurLecture = messageFichierTropGrand;
     return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
+  donnees.clear();
+  switch (donnees.chargeFichier(NomFichier, tiretsIndex)) {
+    case TlignesTableau::Tchargement::lu: break;
+    case TlignesTableau::Tchargement::illisible:
+      erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
+      return false;
+    case TlignesTableau::Tchargement::tropDeLignes:
+      erreurLecture = messageFichierTropGrand;
+      return false;
+    case TlignesTableau::Tchargement::entier:
+      if (!chargeFichierEntier(NomFichier)) return false;
+      break;
   }
   bool ok = false;
   try {

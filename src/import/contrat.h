@@ -1,5 +1,5 @@
 // What every reader of a foreign file shares: its messages, the keep-aside
-// guard around an open or a merge, the lines of a text file split in memory,
+// guard around an open or a merge, the lines of a text file read in blocks,
 // the name cleanup of column titles, the memo lines of the data window and
 // the writing of values into a page within its capacity.
 //
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "docfiles/echange.h"  // AjouteLigneMemo, ReserveLignes
+#include "docfiles/lignesfichier.h"
 #include "document/tables.h"
 
 class Tpage;
@@ -39,47 +40,8 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
 
 // ---- Text files -------------------------------------------------------------------
 
-// The lines of a text file, read in blocks: split at CR LF, LF CR, LF or CR
-// (the first break met decides for the file), never written back. Lines are
-// raw bytes, cut one at a time as they are read; the readers decode them.
-// Only the block being cut is in memory, so a large table costs its values,
-// not its text.
-class TlignesFichier {
-public:
-  TlignesFichier();
-  ~TlignesFichier();
-  TlignesFichier(const TlignesFichier&) = delete;
-  TlignesFichier& operator=(const TlignesFichier&) = delete;
-
-  // False when the file cannot be read or is larger than tailleMax.
-  bool charge(const std::string& nom, std::uint64_t tailleMax = TailleMaxFichierTexte);
-  // Lines of a text held in memory.
-  void chargeTexte(std::string contenu);
-  bool fin();
-  // Next line; false (and an empty line) at the end or on a read error. The
-  // line stays valid until the next call of lit, rembobine or charge.
-  bool lit(std::string_view& ligne);
-  // Back to the first line.
-  void rembobine();
-  // Lines read since the start.
-  std::size_t position() const { return position_; }
-  // Bytes not read yet.
-  std::size_t octetsRestants() const { return taille_ - std::min(taille_, lus_ + debut_); }
-
-private:
-  // Reads the next block after the bytes not cut yet; false when none.
-  bool remplit();
-  void choisitSaut();
-
-  std::FILE* fichier_ = nullptr;
-  std::string tampon_;           // bytes of the file from offset lus_
-  std::size_t debut_ = 0;        // first byte of tampon_ not cut yet
-  std::size_t lus_ = 0;          // file offset of tampon_[0]
-  std::size_t taille_ = 0;       // bytes of the file
-  bool finFichier_ = true;       // no byte left to read into tampon_
-  std::string saut_ = "\r\n";
-  std::size_t position_ = 0;
-};
+// TlignesFichier (docfiles/lignesfichier.h): the lines of a text file read
+// in blocks.
 
 // The reader's own error box (AfficheErreur), or plain message box: the
 // message the user sees, so erreurLecture is emptied (one message only).

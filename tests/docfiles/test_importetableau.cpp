@@ -4,6 +4,15 @@
 #include "docfiles/aide_echange.h"
 #include "numeric/litnombre.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/utf8.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -260,6 +269,22 @@ TEST_F(EchangeTest, TableauIndex) {
   EXPECT_EQ(Q("imA")->nomUnite(), "A");
   EXPECT_EQ(pages[1]->nmes(), 3);
   EXPECT_DOUBLE_EQ(val(1, "imA", 2), 30);
+  // The same table in a file of several blocks, its first run of dashes
+  // across the first block boundary (the first pass looks for it).
+  std::string octets = "Mesures" + std::string((std::size_t{1} << 18) - 12, ' ') +
+                       "\n---------------------\nIndex  v (V)  i (mA)\n----------\n";
+  ASSERT_LT(octets.find("------------"), std::size_t{1} << 18);
+  ASSERT_GT(octets.find("------------") + 12, std::size_t{1} << 18);
+  ASSERT_EQ(octets.find("------------", octets.find("Index")), std::string::npos);
+  for (int k = 1; k <= 40000; ++k)
+    octets += std::to_string(k) + " " + std::to_string(k) + ".5 " + std::to_string(10 * k) + "\n";
+  aide::ecrit(chemin("index.txt"), octets);
+  ASSERT_TRUE(LitFichier(chemin("index.txt"), false));
+  EXPECT_EQ(NbreVariabExp, 2);
+  ASSERT_TRUE(Q("imA"));
+  EXPECT_EQ(pages[1]->nmes(), 40000);
+  EXPECT_DOUBLE_EQ(val(1, "imA", 39999), 400000);
+  EXPECT_DOUBLE_EQ(val(1, "vV", 39999), 40000.5);
 }
 
 // ---- Files -----------------------------------------------------------------------------
@@ -407,6 +432,101 @@ TEST_F(EchangeTest, TableauxTropGrandsRefuses) {
   ASSERT_TRUE(Q("x"));
   EXPECT_EQ(pages[1]->nmes(), 2);
   EXPECT_DOUBLE_EQ(val(1, "x", 1), 2);
+}
+
+// A file's lines read in blocks are the lines of its whole decoded text:
+// every break (CR LF, CR, LF, LF CR, mixed, a CR LF across two blocks), a
+// line longer than a block, a byte-order mark, a Windows-1252 byte after the
+// first blocks (the whole file then read as Windows-1252), a last line
+// without a break; read forward, then again going back.
+TEST_F(EchangeTest, LignesDUnFichierCommeSonTexteEntier) {
+  const std::string sauts[] = {"\r\n", "\r", "\n", "\n\r"};
+  for (int cas = 0; cas < 4; ++cas) {
+    std::string octets = cas == 1 ? "\xEF\xBB\xBF" : "";
+    for (int i = 0; octets.size() < 900000; ++i) {
+      octets += std::string(static_cast<std::size_t>(i % 41), static_cast<char>('a' + i % 26)) + std::to_string(i);
+      if (i == 3000) octets += std::string(300000, 'z');
+      if (i % 7 == 0) octets += "\xC3\xA9";
+      octets += sauts[static_cast<std::size_t>(cas == 3 ? i % 4 : cas)];
+    }
+    // A CR LF, then a lone CR, across the first two block boundaries.
+    octets.replace((std::size_t{1} << 18) - 1, 2, "\r\n");
+    octets.replace((std::size_t{1} << 19) - 1, 2, "\rx");
+    if (cas >= 2) octets += "fin \xE9t\xE9";
+    const std::string nom = chemin("blocs.txt");
+    aide::ecrit(nom, octets);
+    std::string texte = octets;
+    if (!utf8::valide(texte)) texte = Cp1252VersUtf8(texte);
+    else if (texte.rfind("\xEF\xBB\xBF", 0) == 0) texte.erase(0, 3);
+    EXPECT_EQ(utf8::valide(octets), cas < 2) << cas;
+    TlignesTableau entier, blocs;
+    entier.decoupe(texte);
+    ASSERT_EQ(blocs.chargeFichier(nom), TlignesTableau::Tchargement::lu) << cas;
+    ASSERT_EQ(blocs.size(), entier.size()) << cas;
+    for (std::size_t i = 0; i < entier.size(); ++i) ASSERT_EQ(blocs[i], entier[i]) << cas << " ligne " << i;
+    for (std::size_t i = entier.size(); i-- > 0;) {
+      ASSERT_EQ(blocs[i], entier[i]) << cas << " ligne " << i;
+      i -= std::min<std::size_t>(i, 1009);
+    }
+    EXPECT_EQ(blocs.octetsDepuis(0), octets.size());
+    EXPECT_GT(blocs.octetsDepuis(entier.size() - 1), 0u);
+  }
+}
+
+// A table of several blocks opened with File > Open makes the document that
+// its whole text makes: names, units, meanings, every value to the bit (the
+// values written by std::to_chars, read back exactly), the constants and the
+// section after the data; and again when a byte after the data makes the
+// whole file Windows-1252.
+TEST_F(EchangeTest, GrandTableauParBlocsCommeSonTexteEntier) {
+  struct Tetat {
+    std::vector<std::string> grandeurs;
+    std::vector<std::vector<double>> valeurs;
+    std::vector<double> constantes;
+  };
+  const auto etat = [] {
+    Tetat e;
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+      const Tgrandeur* g = grandeurs[static_cast<std::size_t>(k)];
+      e.grandeurs.push_back(g->nom + "|" + g->nomUnite() + "|" + g->fonct.expression);
+      if (g->genreG == Variable) {
+        const TVecteur& v = pages[1]->ValeurVar[static_cast<std::size_t>(k)];
+        e.valeurs.emplace_back(v.begin(), v.begin() + pages[1]->nmes());
+      } else if (g->genreG == Constante) {
+        e.constantes.push_back(pages[1]->ValeurConst[static_cast<std::size_t>(k)]);
+      }
+    }
+    return e;
+  };
+  constexpr int n = 60000;
+  std::vector<double> x(n);
+  std::string octets = "t\tx\ty\n(s)\t(m)\t(V)\ntemps\t\xC3\xA9" "cart\ttension\n";
+  char tampon[64];
+  for (int i = 0; i < n; ++i) {
+    x[static_cast<std::size_t>(i)] = std::ldexp(static_cast<double>(i * 2654435761u % 1000003u), -7) - 3.5;
+    octets += std::to_string(i) + "\t";
+    octets.append(tampon, std::to_chars(tampon, tampon + sizeof tampon, x[static_cast<std::size_t>(i)]).ptr);
+    octets += i % 3 ? "\t1,25\n" : "\t-2e-3\n";
+  }
+  octets += "\nk\tm0\nN\tkg\n2,5\t0.125\n";
+  for (const std::string fin : {"", "'commentaire \xB0\n"}) {
+    const std::string tout = octets + fin;
+    aide::ecrit(chemin("grand.txt"), tout);
+    FormDDE.donnees.decoupe(utf8::valide(tout) ? tout : Cp1252VersUtf8(tout));
+    ASSERT_TRUE(FormDDE.ImporteDonnees());
+    const Tetat memoire = etat();
+    ASSERT_TRUE(LitFichier(chemin("grand.txt"), false));
+    const Tetat fichier = etat();
+    EXPECT_EQ(fichier.grandeurs, memoire.grandeurs);
+    ASSERT_EQ(fichier.valeurs.size(), 3u);
+    ASSERT_EQ(fichier.valeurs[1].size(), static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(std::memcmp(fichier.valeurs[k].data(), memoire.valeurs[k].data(), n * sizeof(double)), 0) << k;
+    EXPECT_EQ(std::memcmp(fichier.valeurs[1].data(), x.data(), n * sizeof(double)), 0);
+    EXPECT_EQ(fichier.valeurs[2][1], 1.25);
+    EXPECT_EQ(fichier.constantes, memoire.constantes);
+    EXPECT_EQ(fichier.constantes, (std::vector<double>{2.5, 0.125}));
+  }
 }
 
 // ---- Pages added ---------------------------------------------------------------------

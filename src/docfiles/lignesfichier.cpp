@@ -1,0 +1,166 @@
+#include "docfiles/lignesfichier.h"
+
+#include <cstring>
+
+TlignesFichier::TlignesFichier() = default;
+
+TlignesFichier::~TlignesFichier() {
+  if (fichier_) std::fclose(fichier_);
+}
+
+bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax, TsautsLignes sauts) {
+  chargeTexte({});
+  sauts_ = sauts;
+  std::FILE* f = std::fopen(nom.c_str(), "rb");
+  if (!f) return false;
+  long taille = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) taille = std::ftell(f);
+  if (taille < 0 || static_cast<std::uint64_t>(taille) > tailleMax || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  fichier_ = f;
+  taille_ = static_cast<std::size_t>(taille);
+  finFichier_ = false;
+  tampon_.reserve(BlocLectureTexte);
+  choisitSaut();
+  return !std::ferror(f);
+}
+
+void TlignesFichier::chargeTexte(std::string contenu) {
+  if (fichier_) std::fclose(fichier_);
+  fichier_ = nullptr;
+  tampon_ = std::move(contenu);
+  taille_ = tampon_.size();
+  debut_ = lus_ = position_ = 0;
+  finFichier_ = true;
+  choisitSaut();
+}
+
+bool TlignesFichier::remplit() {
+  if (finFichier_ || !fichier_) return false;
+  // The bytes not cut yet move to the front; the block is read after them.
+  lus_ += debut_;
+  tampon_.erase(0, debut_);
+  debut_ = 0;
+  // The block fills what the held bytes leave of BlocLectureTexte, so that
+  // the buffer does not grow unless a line is longer than a block.
+  const std::size_t avant = tampon_.size();
+  const std::size_t lire = avant < BlocLectureTexte ? BlocLectureTexte - avant : BlocLectureTexte;
+  tampon_.resize(avant + lire);
+  const std::size_t n = std::fread(tampon_.data() + avant, 1, lire, fichier_);
+  tampon_.resize(avant + n);
+  if (n < lire) finFichier_ = true;
+  return n > 0;
+}
+
+void TlignesFichier::choisitSaut() {
+  // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
+  // or LF a one-byte break. A break at the end of a block waits for the
+  // next byte.
+  saut_ = "\r\n";
+  if (sauts_ == TsautsLignes::chaqueSaut) return;
+  for (;;) {
+    const std::string_view c = std::string_view(tampon_).substr(debut_);
+    const std::size_t p = c.find_first_of("\r\n");
+    if ((p == std::string_view::npos || p + 1 == c.size()) && remplit()) continue;
+    if (p != std::string_view::npos) {
+      const char a = c[p];
+      const char b = p + 1 < c.size() ? c[p + 1] : 0;
+      saut_.assign(c.substr(p, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
+    }
+    return;
+  }
+}
+
+bool TlignesFichier::fin() {
+  return debut_ >= tampon_.size() && (finFichier_ || !remplit());
+}
+
+void TlignesFichier::rembobine() { repositionne(0, 0); }
+
+void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
+  position_ = ligne;
+  if (!fichier_) {
+    debut_ = std::min(octet, tampon_.size());
+    return;
+  }
+  tampon_.clear();
+  debut_ = 0;
+  lus_ = octet;
+  finFichier_ = std::fseek(fichier_, static_cast<long>(octet), SEEK_SET) != 0;
+}
+
+bool TlignesFichier::lit(std::string_view& ligne) {
+  if (sauts_ == TsautsLignes::chaqueSaut) return litChaqueSaut(ligne);
+  std::size_t cherche = debut_;
+  for (;;) {
+    const std::string_view c = tampon_;
+    const std::size_t fin = c.find(saut_, cherche);
+    if (fin != std::string_view::npos) {
+      ligne = c.substr(debut_, fin - debut_);
+      debut_ = fin + saut_.size();
+      break;
+    }
+    // No break in what is held: the rest of the line is in the next block
+    // (a two-byte break may straddle the two).
+    const std::size_t dejaVus = c.size() - debut_;
+    if (remplit()) {
+      cherche = debut_ + (dejaVus >= saut_.size() ? dejaVus - saut_.size() + 1 : 0);
+      continue;
+    }
+    if (debut_ >= c.size()) {
+      ligne = {};
+      return false;
+    }
+    ligne = c.substr(debut_);
+    debut_ = c.size();
+    break;
+  }
+  ++position_;
+  return true;
+}
+
+bool TlignesFichier::litChaqueSaut(std::string_view& ligne) {
+  std::size_t cherche = debut_;  // no LF before this byte
+  for (;;) {
+    const char* base = tampon_.data();
+    const std::size_t n = tampon_.size();
+    const void* lf = std::memchr(base + cherche, '\n', n - cherche);
+    const std::size_t e = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : n;
+    const void* cr = std::memchr(base + debut_, '\r', e - debut_);
+    if (cr) {
+      const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
+      // A CR ending what is held waits for the next byte (LF or not).
+      if (c + 1 == n) {
+        const std::size_t dejaVus = n - debut_;
+        if (remplit()) {
+          cherche = debut_ + dejaVus;
+          continue;
+        }
+      }
+      ligne = std::string_view(tampon_).substr(debut_, c - debut_);
+      debut_ = c + 1 + (c + 1 < tampon_.size() && tampon_[c + 1] == '\n');
+      break;
+    }
+    if (lf) {
+      ligne = std::string_view(tampon_).substr(debut_, e - debut_);
+      debut_ = e + 1;
+      break;
+    }
+    const std::size_t dejaVus = n - debut_;
+    if (remplit()) {
+      cherche = debut_ + dejaVus;
+      continue;
+    }
+    if (debut_ >= n) {
+      ligne = {};
+      return false;
+    }
+    ligne = std::string_view(tampon_).substr(debut_);
+    debut_ = n;
+    break;
+  }
+  ++position_;
+  return true;
+}

@@ -1,0 +1,70 @@
+// The lines of a text file read in blocks of 256 KB: the one reader of the
+// text tables (.csv, .txt) and of the foreign formats' text files.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "docfiles/echange.h"  // TailleMaxFichierTexte
+
+// Bytes read at a time: small enough that a table's text never sits whole
+// beside its values, large enough that reading costs nothing.
+inline constexpr std::size_t BlocLectureTexte = std::size_t{1} << 18;
+
+// How lines end. premierSaut: CR LF, LF CR, LF or CR, the first break met
+// deciding for the file. chaqueSaut: CR LF, CR or LF wherever met (a CR
+// before LF makes one break with it).
+enum class TsautsLignes : unsigned char { premierSaut, chaqueSaut };
+
+// Lines are raw bytes, cut one at a time as they are read, never written
+// back; the readers decode them. Only the block being cut is in memory, so
+// a large table costs its values, not its text.
+class TlignesFichier {
+public:
+  TlignesFichier();
+  ~TlignesFichier();
+  TlignesFichier(const TlignesFichier&) = delete;
+  TlignesFichier& operator=(const TlignesFichier&) = delete;
+
+  // False when the file cannot be read or is larger than tailleMax.
+  bool charge(const std::string& nom, std::uint64_t tailleMax = TailleMaxFichierTexte,
+              TsautsLignes sauts = TsautsLignes::premierSaut);
+  // Lines of a text held in memory.
+  void chargeTexte(std::string contenu);
+  bool fin();
+  // Next line; false (and an empty line) at the end or on a read error. The
+  // line stays valid until the next call of lit, rembobine, repositionne or
+  // charge.
+  bool lit(std::string_view& ligne);
+  // Back to the first line.
+  void rembobine();
+  // To the line starting at byte octet of the file, numbered ligne (a place
+  // given by decalage and position before).
+  void repositionne(std::size_t octet, std::size_t ligne);
+  // Lines read since the start.
+  std::size_t position() const { return position_; }
+  // File offset of the next line.
+  std::size_t decalage() const { return lus_ + debut_; }
+  // Bytes of the file.
+  std::size_t taille() const { return taille_; }
+  // Bytes not read yet.
+  std::size_t octetsRestants() const { return taille_ - std::min(taille_, lus_ + debut_); }
+
+private:
+  // Reads the next block after the bytes not cut yet; false when none.
+  bool remplit();
+  void choisitSaut();
+  bool litChaqueSaut(std::string_view& ligne);
+
+  std::FILE* fichier_ = nullptr;
+  std::string tampon_;           // bytes of the file from offset lus_
+  std::size_t debut_ = 0;        // first byte of tampon_ not cut yet
+  std::size_t lus_ = 0;          // file offset of tampon_[0]
+  std::size_t taille_ = 0;       // bytes of the file
+  bool finFichier_ = true;       // no byte left to read into tampon_
+  TsautsLignes sauts_ = TsautsLignes::premierSaut;
+  std::string saut_ = "\r\n";
+  std::size_t position_ = 0;
+};
