@@ -6,6 +6,7 @@
 #include "computation/recalcul.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/entier.h"
@@ -37,7 +38,7 @@ int PositionCurseurAnim(const TparamAnimFourier& p) {
 namespace {
 
 double valeurPage(int page, int q) {
-  if (page < 1 || page > NbrePages || !pages[page]) return std::nan("");
+  if (!PageNumero(page)) return std::nan("");
   return pages[page]->ValeurConst[q];
 }
 
@@ -74,7 +75,7 @@ bool InitAnimation(std::vector<TparamAnimFourier>& params) {
 }
 
 void AppliqueAnimation(const std::vector<TparamAnimFourier>& params) {
-  Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+  Tpage* page = PageCouranteOuRien();
   if (!page) return;
   for (const auto& p : params) {
     if (!p.active) continue;

@@ -6,6 +6,7 @@
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/hooks.h"
@@ -102,9 +103,8 @@ bool TchoixModeleGlb::Nouveau() {
 // ---- Display options -------------------------------------------------------------------------
 
 void ToptionsAffModele::Activation() {
-  const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages &&
-                       pages[static_cast<std::size_t>(pageCourante)] &&
-                       pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule;
+  const Tpage* pc = PageCouranteOuRien();
+  const bool calcule = pc && pc->ModeleCalcule;
   std::vector<bool> anciens(MaxParametres, false);
   if (calcule)
     for (std::size_t i = 0; i < paramsCoches.size() && i < anciens.size(); ++i) anciens[i] = paramsCoches[i];

@@ -13,6 +13,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
 #include "graph/coordonneesgraphe.h"
@@ -427,7 +428,7 @@ int TgrapheParam::PageProche(int x, int y) const {
 }
 
 void TgrapheParam::BasculePage(int page, bool refit) {
-  if (page < 1 || page > NbrePages || !pages[static_cast<std::size_t>(page)]) return;
+  if (!PageNumero(page)) return;
   Tpage& p = *pages[static_cast<std::size_t>(page)];
   p.Active = !p.Active;
   if (refit && modelisation.etatModele.test(ModeleConstruit) &&

@@ -3,6 +3,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
@@ -33,7 +34,7 @@ TsauveFrequence PrepareSauveFrequence(double f, double a, Tgrandeur* frequence, 
 bool AppliqueSauveFrequence(const TsauveFrequence& s, int& echec) {
   echec = -1;
   bool ok = true;
-  Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+  Tpage* p = PageCouranteOuRien();
   for (int i = 0; i < 2; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (!s.coche[k]) continue;

@@ -6,6 +6,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 
 namespace {
@@ -159,7 +160,7 @@ bool Tvue3D::VerifCoordonnees() {
   };
   const int debut = ordonneeParam ? 1 : pageCourante, fin = ordonneeParam ? NbrePages : pageCourante;
   for (int i = debut; i <= fin; ++i) {
-    const Tpage* p = i >= 1 && i <= NbrePages ? pages[static_cast<std::size_t>(i)] : nullptr;
+    const Tpage* p = PageNumero(i);
     if (!p) continue;
     for (int r = 0; r < p->nmes(); ++r) {
       ajoute(0, lit(p->ValeurVar[static_cast<std::size_t>(codeX)], r));
@@ -193,7 +194,7 @@ std::vector<std::vector<TPoint3D>> Tvue3D::Courbes() const {
   if (codeX == GrandeurInconnue || codeY == GrandeurInconnue || codeZ == GrandeurInconnue) return r;
   const int debut = ordonneeParam ? 1 : pageCourante, fin = ordonneeParam ? NbrePages : pageCourante;
   for (int i = debut; i <= fin; ++i) {
-    const Tpage* p = i >= 1 && i <= NbrePages ? pages[static_cast<std::size_t>(i)] : nullptr;
+    const Tpage* p = PageNumero(i);
     if (!p) continue;
     std::vector<TPoint3D> l;
     const double yp = ordonneeParam ? p->ValeurParametre(codeY) : 0;

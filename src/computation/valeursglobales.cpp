@@ -13,6 +13,7 @@
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "computation/servicesmoteur.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/entier.h"
 #include "numeric/filtres.h"
@@ -172,7 +173,7 @@ void StatistiquePages(Telement* e) {
     c.ajoute(CalculElement(e->OperandGlb));
   }
   e->valeurGlb = c.resultat(e->CodeFglb);
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante])
+  if (PageCouranteOuRien())
     pages[pageCourante]->AffecteConstParam(false);
 }
 
@@ -888,7 +889,7 @@ double EvalueLigne(Telement* e) {
       // x(n): the value of x on page n that the computed page set.
       int n;
       const int slot = indexDeGrandeur(e->varx);
-      if (!entierArgument(e->OperandGlb, n) || n < 1 || n > NbrePages || !pages[n] || slot >= GrandeurInconnue)
+      if (!entierArgument(e->OperandGlb, n) || !PageNumero(n) || slot >= GrandeurInconnue)
         return NaN;
       return pages[n]->ValeurCourante[static_cast<std::size_t>(slot)];
     }

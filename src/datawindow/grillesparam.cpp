@@ -11,6 +11,7 @@
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "editing/operationspages.h"
 #include "numeric/entier.h"
@@ -232,7 +233,7 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
     res.pageAjoutee = true;
     lignes = NbrePages + (ligneSimulation() ? 3 : 2);
   }
-  if (p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return res;
+  if (!PageNumero(p)) return res;
   Tpage& page = *pages[static_cast<std::size_t>(p)];
   if (g->fonct.genreC == g_texte) {
     page.TexteConst[static_cast<std::size_t>(q)] = texte;
@@ -303,7 +304,7 @@ void RecalculIncertitudes(int index) {
     pg->AffecteConstParam(false);
     for (int i = std::max(index, 0); i < NbreGrandeurs; ++i) CalculIncertG(*pg, i);
   }
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
+  if (PageCouranteOuRien()) {
     pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
     pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
   }

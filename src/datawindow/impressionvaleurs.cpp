@@ -6,6 +6,7 @@
 #include "datawindow/grillesparam.h"
 #include "datawindow/tableauvaleurs.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
@@ -37,7 +38,7 @@ void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tablea
   if (NbrePages > 1 && (NbreConst > 0 || NbreParametres[ParamNormal] > 0)) {
     ImprGrille(grilles.GrilleParam(), y);
   }
-  const Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const Tpage* p = PageCouranteOuRien();
   if (p && p->nmes() >= MaxPointsImpression) {
     AfficheErreur(messageGrandTableau);
   } else if (p && Confirmation(questionImpressionTableau)) {

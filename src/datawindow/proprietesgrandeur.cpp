@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/textemodele.h"
@@ -104,7 +105,7 @@ void TproprietesGrandeur::Prepare(int i, Tgrandeur* g) {
 
 bool TproprietesGrandeur::remplit(const std::string& texte) {
   Tgrandeur* prov = grandeurProvisoire();
-  Tpage* p = pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
+  Tpage* p = PageCouranteOuRien();
   if (!prov || !p || index < 0 || index >= NbreGrandeurs) return false;
   prov->fonct.expression = texte;
   int pos = 0, lon = 0;
@@ -158,7 +159,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
         pages[p]->AffecteConstParam(false);
         for (int k = index; k < NbreGrandeurs; ++k) CalculIncertG(*pages[p], k);
       }
-      if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante]) {
+      if (PageCouranteOuRien()) {
         pages[pageCourante]->AffecteVariableP(false);
         pages[pageCourante]->AffecteConstParam(false);
       }

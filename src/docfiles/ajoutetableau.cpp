@@ -12,6 +12,7 @@
 #include "docfiles/sauvegardedoc.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
@@ -25,7 +26,7 @@
 namespace {
 
 bool pageValide() {
-  return pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  return PageCouranteOuRien() != nullptr;
 }
 
 bool estExperimentale(int q) {

@@ -6,6 +6,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
@@ -57,7 +58,7 @@ std::string TexteExport(TgenreExport genre, const TchoixExport& choix) {
   for (int q : choix.SelVariab)
     if (IndexGrandeurValide(q)) sel.push_back(grandeurs[static_cast<std::size_t>(q)]);
   const Tpage* p =
-      (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+      PageCouranteOuRien();
   std::string r;
   auto ligne = [&](auto champ, bool sepFinal, const auto& liste) {
     for (std::size_t k = 0; k < liste.size(); ++k) {

@@ -14,6 +14,7 @@
 #include "docfiles/xmldoc.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "document/page.h"
@@ -552,7 +553,7 @@ void Timport::section() {
       const int n = f_.NbreSection(std::numeric_limits<int>::max());
       if (!lu && motSection(s) == "VALEUR CONST") {
         lu = true;
-        const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante];
+        const bool page = PageCouranteOuRien() != nullptr;
         for (int k = 0; k < n; ++k) {
           double x;
           if (!TexteReelKw3(f_.LitDonnee(), x)) x = 0;

@@ -29,6 +29,7 @@
 #include "docfiles/sauvegardedoc.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "editing/lignes.h"
 #include "editing/operationspages.h"
@@ -706,7 +707,7 @@ void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
 
 void TFormDDE::LitDonnees(int& i, int nombre) {
   // The page's columns grown once for the lines that remain.
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)]) {
+  if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
     const std::size_t debut = static_cast<std::size_t>(std::max(i, 0));
     ReserveLignes(p, static_cast<std::size_t>(p.nmes()) + (debut < donnees.size() ? donnees.size() - debut : 0),

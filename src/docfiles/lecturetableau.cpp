@@ -10,6 +10,7 @@
 #include "docfiles/echange.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
@@ -304,7 +305,7 @@ void TFormDDE::LitSignifications(bool constantes, std::string_view ligne) {
 // ---- Data lines -----------------------------------------------------------------------
 
 void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[static_cast<std::size_t>(pageCourante)])
+  if (!PageCouranteOuRien())
     return;
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   if (constantes) {

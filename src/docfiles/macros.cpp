@@ -9,6 +9,7 @@
 #include "docfiles/fusion.h"
 #include "docfiles/ouverture.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/etatdocument.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 bool enCours = false;
 
 bool pageCouranteExiste() {
-  return pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  return PageCouranteOuRien() != nullptr;
 }
 
 std::string canonique(const std::string& nom) {

@@ -8,6 +8,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
+#include "document/pagecourante.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "document/grandeur.h"
@@ -260,7 +261,7 @@ bool TdocumentMisDeCote::restaure() {
     if (DocumentOccupe()) return false;
     ok = annuleAjouts();
   }
-  if (pageCourante_ >= 1 && pageCourante_ <= NbrePages && pages[static_cast<std::size_t>(pageCourante_)]) {
+  if (PageNumero(pageCourante_)) {
     pageCourante = pageCourante_;
     pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
     pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);

@@ -12,6 +12,7 @@
 #include "docfiles/sauvegardedoc.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "document/page.h"
@@ -255,7 +256,7 @@ bool TlecteurXML::selectionnePage(pugi::xml_node n) {
   while (NbrePages < page)
     if (!NouvellePage()) refuse();
   pageCourante = page;
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) refuse();
+  if (!PageCouranteOuRien()) refuse();
   return true;
 }
 
@@ -314,7 +315,7 @@ void TlecteurXML::litBornes(pugi::xml_node n, bool debut) {
   const int page = attributEntier(n, "Page");
   const int modele = attributEntier(n, "Index");
   if (modele < 1 || modele > MaxModeles) refuse();
-  if (page < 1 || page > NbrePages || !pages[page]) return;
+  if (!PageNumero(page)) return;
   pageCourante = page;
   Tpage* p = pages[page];
   int v = LitNoeudInt(n);
@@ -621,7 +622,7 @@ bool LitDocumentXML(const std::string& nom) {
     TlecteurXML lecteur;
     lecteur.parcourt(racine, 0);
     ConstruitListes();
-    if (pageCourante < 1 || pageCourante > NbrePages) pageCourante = NbrePages > 0 ? 1 : 0;
+    if (!NumeroPageValide(pageCourante)) pageCourante = NbrePages > 0 ? 1 : 0;
     if (pageCourante > 0) {
       pages[pageCourante]->AffecteConstParam(false);
       pages[pageCourante]->AffecteVariableP(false);

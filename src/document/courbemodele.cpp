@@ -236,7 +236,7 @@ void Tmodele::GenereEquation(TVecteur& X, TVecteur& Y, Tgrandeur& axeX, Tgrandeu
   AffecteLigne(0);
   PointFinal = PointsEquation - 1;
   const int h = std::max(indexDeGrandeur(&axeX), indexDeGrandeur(&axeY));
-  Tpage* P = (page >= 1 && page <= NbrePages) ? pages[page] : PageCouranteOuRien();
+  Tpage* P = NumeroPageValide(page) ? pages[page] : PageCouranteOuRien();
   const bool valide = calcul && IndexGrandeurValide(indexX) && grandeurs[indexX] &&
                       IndexGrandeurValide(indexY) && grandeurs[indexY] && P;
   if (!valide) {

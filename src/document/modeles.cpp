@@ -10,6 +10,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/textemodele.h"
 #include "numeric/caracteres.h"
@@ -499,7 +500,7 @@ void Tmodele::detecteSinusoide() {
 
 void Tmodele::CalculResidu(int mC) {
   if (mC < 1 || mC > MaxModeles) return;
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   Tpage& P = *pages[pageCourante];
   TcalculStatistiqueResidu& R = ResiduStat;
   const int debut = P.Debut[mC], fin = P.Fin[mC];

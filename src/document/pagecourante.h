@@ -5,10 +5,11 @@
 
 #include "document/tables.h"
 
+// n numbers a page of the document: 1 <= n <= NbrePages.
+inline bool NumeroPageValide(int n) { return n >= 1 && n <= NbrePages; }
+
 // pages[n] when 1 <= n <= NbrePages, else nullptr.
-inline Tpage* PageNumero(int n) {
-  return n >= 1 && n <= NbrePages ? pages[static_cast<std::size_t>(n)] : nullptr;
-}
+inline Tpage* PageNumero(int n) { return NumeroPageValide(n) ? pages[static_cast<std::size_t>(n)] : nullptr; }
 
 // The current page (pageCourante), nullptr when there is none.
 inline Tpage* PageCouranteOuRien() { return PageNumero(pageCourante); }

@@ -5,6 +5,7 @@
 #include "document/arbre.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "numeric/uniteker.h"
 
 TcalculsPage calculsPage;
@@ -22,7 +23,7 @@ void retireDeLaTable(int index) {
 
 // Binds a newly added quantity to the current page.
 void lieAPageCourante(int index) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   Tpage& p = *pages[pageCourante];
   Tgrandeur* g = grandeurs[index];
   if (g->genreG == Variable) {
@@ -59,7 +60,7 @@ void faitDerivee(Tgrandeur* g, Tgrandeur* Y, Tgrandeur* X) {
 }  // namespace
 
 void RelieePageCourante() {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   pages[pageCourante]->AffecteVariableP(false);
   pages[pageCourante]->AffecteConstParam(false);
 }

@@ -11,6 +11,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "numeric/entier.h"
 #include "numeric/enumerations.h"
 #include "numeric/fmath.h"
@@ -78,8 +79,8 @@ int numeroParametre(const Telement* e) {
 // by it) and as its value otherwise: it is written with the value the page
 // holds, in the unit of the evaluation, as the divisor the texts show.
 std::string valeurParametre(Tgrandeur& g, int k, bool isLatex) {
-  if (k < 1 || !parametreInverse[k] || pageCourante < 1 || pageCourante > NbrePages ||
-      !pages[pageCourante] || !std::isfinite(pages[pageCourante]->ValeurParam[ParamNormal][k]))
+  if (k < 1 || !parametreInverse[k] || !PageCouranteOuRien() ||
+      !std::isfinite(pages[pageCourante]->ValeurParam[ParamNormal][k]))
     return ValeurNum(g, isLatex);
   const double garde = g.valeurCourante;
   g.valeurCourante = pages[pageCourante]->ValeurParam[ParamNormal][k] * (UniteSI ? g.coeffSI : 1.0);

@@ -1,4 +1,5 @@
 #include "editing/lignes.h"
+#include "document/pagecourante.h"
 #include "numeric/modules.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ void Tpage::Tri() {
   std::vector<bool> actifs(n);
   for (std::size_t r = 0; r < n; ++r) actifs[r] = getPointActif(ordre[r]);
   for (std::size_t r = 0; r < n; ++r) setPointActif(static_cast<int>(r), actifs[r]);
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] == this)
+  if (PageCouranteOuRien() == this)
     NotifieMaj(MajTri);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "editing/lignes.h"
 #include "document/page.h"
 #include "computation/recalcul.h"
@@ -27,7 +28,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void recalcule(Tpage& p) { RecalculP(p); }
 
-bool pageValide(int i) { return i >= 1 && i <= NbrePages && pages[i]; }
+bool pageValide(int i) { return PageNumero(i) != nullptr; }
 
 // Place of the page whose identity is id, 0 when it no longer exists.
 int placeIdentite(std::uint64_t id) {

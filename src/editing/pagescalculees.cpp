@@ -9,6 +9,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "editing/operationspages.h"
 #include "numeric/enumerations.h"
@@ -429,7 +430,7 @@ int PasNombrePoints(int n, bool haut) {
 
 TcopieResultat CopiePage(const TcopiePage& c) {
   TcopieResultat r;
-  if (c.source < 1 || c.source > NbrePages || !pages[c.source] || NbreVariab < 1) return r;
+  if (!PageNumero(c.source) || NbreVariab < 1) return r;
   TexpressionProvisoire X, Y;
   if (!X.compile(c.expressionX, r.posErreur, r.longErreur)) {
     AfficheErreur(messageErreurCompile.empty() ? "Expression vide" : messageErreurCompile);

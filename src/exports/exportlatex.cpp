@@ -7,6 +7,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "exports/latex.h"
@@ -31,7 +32,7 @@ struct TpageRetablie {
   int page = pageCourante;
   const TsourcesExport& s;
   ~TpageRetablie() {
-    if (page >= 1 && page <= NbrePages && pages[static_cast<std::size_t>(page)]) choisitPage(page);
+    if (PageNumero(page)) choisitPage(page);
     if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
     if (s.repeint) s.repeint();
   }
@@ -138,7 +139,7 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
     AjouteTexteLatex(LigneIntervalleSimulation(1));
     AjouteTexteLatex("");
   }
-  const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  const bool page = PageCouranteOuRien() != nullptr;
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s);
     else {

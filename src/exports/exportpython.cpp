@@ -7,6 +7,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
@@ -93,8 +94,7 @@ std::string NombrePython(double x) {
 
 std::vector<std::string> LignesModulePython() {
   std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "", ""};
-  const Tpage* p = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)]
-                                                                     : nullptr;
+  const Tpage* p = PageCouranteOuRien();
   if (!p) return l;
   const int n = p->nmes();
   std::set<std::string> pris;

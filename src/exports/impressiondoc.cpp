@@ -6,6 +6,7 @@
 #include "datawindow/fenetrevaleurs.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graphwindow/graphevariab.h"
@@ -25,7 +26,7 @@ struct TpageRetablie {
   int page;
   const TsourcesExport& s;
   ~TpageRetablie() {
-    if (page >= 1 && page <= NbrePages && pages[static_cast<std::size_t>(page)]) choisitPage(page);
+    if (PageNumero(page)) choisitPage(page);
     if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
     if (s.repeint) s.repeint();
   }
@@ -67,7 +68,7 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
   if (c.grandeurs && fenetresDocument.valeurs)
     for (const std::string& l : fenetresDocument.valeurs->Memo()) ImprLigne(l, y);
   if (SimulationLiee(s)) ImprLigne(LigneIntervalleSimulation(1), y);
-  const bool page = pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)];
+  const bool page = PageCouranteOuRien() != nullptr;
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s, y);
     else {

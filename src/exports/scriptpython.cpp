@@ -5,6 +5,7 @@
 #include "computation/recalcul.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/bibliotheques.h"
@@ -152,7 +153,7 @@ void TpythonKorvanel::AlerteAffichagePython(const std::vector<std::string>& scri
 
 bool TpythonKorvanel::TransfertPagePython(TmoteurPython& m, int p, const std::string& script,
                                           const std::function<void()>& attente) {
-  if (p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return false;
+  if (!PageNumero(p)) return false;
   Tpage& page = *pages[static_cast<std::size_t>(p)];
   const int n = page.nmes();
   for (int k = 0; k < NbreVariab; ++k) {
@@ -205,7 +206,7 @@ bool TpythonKorvanel::TransfertPagePython(TmoteurPython& m, int p, const std::st
 
 bool TpythonKorvanel::Calcule(TmoteurPython& m, const std::vector<std::string>& script,
                               std::vector<std::string>& feuille, const std::function<void()>& attente) {
-  if (pageCourante < 1 || pageCourante > NbrePages) return false;
+  if (!NumeroPageValide(pageCourante)) return false;
   ChercheImportModule(script);
   for (const std::string& l : DeclareGrandeursPython(script)) feuille.push_back(l);
   AlerteAffichagePython(script);

@@ -6,6 +6,7 @@
 #include "datawindow/fenetrevaleurs.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/equivalences.h"
@@ -43,7 +44,7 @@ TgrilleTexte TableauConstructions(const TsourcesExport& s) {
 }
 
 std::string LigneIntervalleSimulation(int p) {
-  if (NbreGrandeurs < 1 || p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return {};
+  if (NbreGrandeurs < 1 || !PageNumero(p)) return {};
   Tgrandeur& g = *grandeurs[0];
   const Tpage& page = *pages[static_cast<std::size_t>(p)];
   return g.nom + "=" + g.formatValeurEtUnite(page.miniSimulation) + ".." + g.formatValeurEtUnite(page.maxiSimulation);
@@ -51,7 +52,7 @@ std::string LigneIntervalleSimulation(int p) {
 
 std::vector<std::string> ParametresAffichesPage(int p) {
   std::vector<std::string> r;
-  const Tpage* page = p >= 1 && p <= NbrePages ? pages[static_cast<std::size_t>(p)] : nullptr;
+  const Tpage* page = PageNumero(p);
   for (const std::string& n : ParamAffiches) {
     const TcodeGrandeur i = IndexNom(n);
     if (i >= NbreSlots || !grandeurs[i]) continue;

@@ -6,6 +6,7 @@
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
@@ -361,7 +362,7 @@ void TraceTextes(TgrapheKor& g, TCourbe& c, TCouleur couleur) {
   g.createHatchBrush(bsClear, clWindow);
   g.SetTextAlign(taCentre | taLigneBase);
   const int s = std::max((c.finC - c.DebutC) / std::max(1, NbreTexte) + 1, g.PasPoint);
-  const Tpage* page = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+  const Tpage* page = PageNumero(c.Page);
   for (int i = c.DebutC; i <= c.finC; ++i) {
     if (i % s != 0 || static_cast<std::size_t>(i) >= c.texteC.size()) continue;
     int x, y;
@@ -382,7 +383,7 @@ void TraceResidus(TgrapheKor& g, TCourbe& c, TCouleur couleur) {
   int x0, zero;
   g.WindowRT(c.valX[static_cast<std::size_t>(c.DebutC)], 0, c.iMondeC, x0, zero);
   if (!pixelValide(zero)) zero = w.courbeBottom;
-  const Tpage* page = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+  const Tpage* page = PageNumero(c.Page);
   const int we = std::max(1, WidthEcran);
   const int d = std::max(1, g.dimPoint);
   g.CreatePen(psSolid, 1, couleur);

@@ -6,6 +6,7 @@
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/axesgraphe.h"
@@ -462,7 +463,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
   // Colouring by an expression of the page's quantities (couleurPoint).
   TVecteur valeursCouleur;
   const TVecteur* troisieme = nullptr;
-  if (!c.couleurPoint.empty() && c.Page >= 1 && c.Page <= NbrePages && pages[static_cast<std::size_t>(c.Page)] &&
+  if (!c.couleurPoint.empty() && PageNumero(c.Page) &&
       ValeursCouleurPoint(*pages[static_cast<std::size_t>(c.Page)], c.couleurPoint, c.finC + 1, valeursCouleur))
     troisieme = &valeursCouleur;
   if (parSpectre) motif = mCerclePlein;
@@ -552,7 +553,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
     }
   }
   const Tmonde& wm = W(g, c.iMondeC);
-  const Tpage* page = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+  const Tpage* page = PageNumero(c.Page);
   const int d = std::max(1, g.dimPoint);
   // Pixel of point j, false when it is not drawn.
   auto pixel = [&](int j, int& x, int& y) {
@@ -734,7 +735,7 @@ void TraceMotif(TgrapheKor& g, int xi, int yi, Tmotif motif) {
 
 int PointsDeLaPage(const TCourbe& c) {
   const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
-  if (c.valX.estPropre() || c.valY.estPropre() || c.Page < 1 || c.Page > NbrePages) return n;
+  if (c.valX.estPropre() || c.valY.estPropre() || !NumeroPageValide(c.Page)) return n;
   const Tpage* p = pages[static_cast<std::size_t>(c.Page)];
   return p ? std::min(p->nmes(), n) : n;
 }

@@ -556,7 +556,7 @@ void SetBorne(TgrapheKor& g, int x, int y, Tborne& Borne) {
     else c.DebutC = i;
     Borne.Xb = x;
     Borne.Yb = y;
-    if (c.Page >= 1 && c.Page <= NbrePages && pages[static_cast<std::size_t>(c.Page)]) {
+    if (PageNumero(c.Page)) {
       Tpage& p = *pages[static_cast<std::size_t>(c.Page)];
       for (int j = std::max(c.DebutC, 0); j <= std::min(c.finC, p.nmes() - 1); ++j) p.setPointActif(j, true);
     }

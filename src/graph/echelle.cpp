@@ -8,6 +8,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "graph/graphker.h"
 #include "numeric/entier.h"
@@ -252,7 +253,7 @@ void TgrapheKor::chercheVecteurs() {
     for (int genre = 1; genre <= 2; ++genre) {
       const Ttrace t = genre == 1 ? trVitesse : trAcceleration;
       if (!c.trace.test(t)) continue;
-      Tpage* p = (c.Page >= 1 && c.Page <= NbrePages) ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+      Tpage* p = PageNumero(c.Page);
       auto index = [genre](const Tgrandeur* g) -> int {
         if (!g) return GrandeurInconnue;
         return genre == 1 ? IndexVitesse(g->nom) : IndexAcceleration(g->nom);

@@ -379,7 +379,7 @@ bool DonneesOutil(const TgrapheKor& g, TVecteur& x, TVecteur& y, TVecteur& d, in
   y = c.valY.vecteur();
   N = static_cast<int>(std::min(x.size(), y.size()));
   // The page's columns hold more values than points: only the points count.
-  const Tpage* pc = c.Page >= 1 && c.Page <= NbrePages ? pages[static_cast<std::size_t>(c.Page)] : nullptr;
+  const Tpage* pc = PageNumero(c.Page);
   if (c.CourbeExp && pc) N = std::min(N, pc->nmes());
   if (!c.CourbeExp || c.OptionLigne == LiSpline || c.OptionLigne == LiSinc) {
     if (c.valYder.size() >= static_cast<std::size_t>(N) && N > 0) {

@@ -6,6 +6,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -446,7 +447,7 @@ void DessineGraphe(TgrapheKor& g) {
     traceEquivalencesParam(g);
   } else if (g.superposePage) {
     for (int p = 1; p <= NbrePages; ++p) traceEquivalences(g, p);
-  } else if (pageCourante >= 1 && pageCourante <= NbrePages) {
+  } else if (NumeroPageValide(pageCourante)) {
     traceEquivalences(g, pageCourante);
   }
   g.canvas->setGras(false);
@@ -462,7 +463,7 @@ void DessineGraphe(TgrapheKor& g) {
 }
 
 std::string TexteIdentPage(int p) {
-  if (p < 1 || p > NbrePages || !pages[static_cast<std::size_t>(p)]) return {};
+  if (!PageNumero(p)) return {};
   const Tpage& page = *pages[static_cast<std::size_t>(p)];
   std::string texte;
   if (IdentCommentaire && !page.CommentaireP.empty()) texte = page.CommentaireP + "\n";

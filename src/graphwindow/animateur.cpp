@@ -6,6 +6,7 @@
 #include "computation/recalcul.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "modelling/modelisation.h"
@@ -125,7 +126,7 @@ bool Tanimateur::InitAnimation() {
   bool dialogue = false;
   const Tpage* premiere = NbrePages >= 1 ? pages[1] : nullptr;
   const Tpage* derniere = NbrePages >= 1 ? pages[static_cast<std::size_t>(NbrePages)] : nullptr;
-  const Tpage* courante = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const Tpage* courante = PageCouranteOuRien();
   const double nan = std::nan("");
   bool unActif = false;
   for (int i = 0; i < NbreParamAnim; ++i) {
@@ -183,7 +184,7 @@ bool Tanimateur::ChangePosition(int k) {
 }
 
 void Tanimateur::AppliqueAnimation(Tmodelisation* m) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[static_cast<std::size_t>(pageCourante)]) return;
+  if (!PageCouranteOuRien()) return;
   Tpage& page = *pages[static_cast<std::size_t>(pageCourante)];
   for (int i = 0; i < NbreParamAnim; ++i) {
     TparamAnimation& p = param(i);

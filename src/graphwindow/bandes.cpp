@@ -5,6 +5,7 @@
 
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "graph/equivalences.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/optionsmodele.h"
@@ -28,7 +29,7 @@ void TgrapheVariab::GenereBandes(int i) {
         bas = &c;
     }
     const int k = haut.IndexModele;
-    if (!bas || k < 1 || k > NbreModele || haut.Page < 1 || haut.Page > NbrePages) continue;
+    if (!bas || k < 1 || k > NbreModele || !NumeroPageValide(haut.Page)) continue;
     Tmodele* m = modeles[static_cast<std::size_t>(k)];
     Tpage* p = pages[static_cast<std::size_t>(haut.Page)];
     if (!m || !p || m->indexX >= NbreSlots || m->indexY >= NbreSlots) continue;

@@ -10,6 +10,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/textemodele.h"
 #include "graph/annotations.h"
@@ -228,14 +229,13 @@ void TgrapheVariab::SetCoordonnee(int indexGr) {
                       simulationAjoutee);
         ++lane;
       }
-    } else if (pageCourante >= 1 && pageCourante <= NbrePages) {
+    } else if (NumeroPageValide(pageCourante)) {
       construitSlot(g, indexGr, s, pageCourante, c.iMondeC, courbeModeleAjoutee, courbeExpAjoutee,
                     simulationAjoutee);
     }
   }
   const TsetEtatModele& etat = modelisation.etatModele;
-  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
-                                                            : nullptr;
+  Tpage* pc = PageCouranteOuRien();
   if (pc && etat.test(ModeleDefini) && panneauModele && !courbeExpAjoutee && !g.courbes.empty()) {
     const TCourbe& premiere = *g.courbes.front();
     TCourbe* e = g.AjouteCourbe(premiere.valX.vecteur(), premiere.valY.vecteur(), premiere.iMondeC,

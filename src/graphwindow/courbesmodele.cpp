@@ -8,6 +8,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/integrediff.h"
 #include "numeric/systeme.h"
@@ -23,8 +24,8 @@ bool courbeSimulation(const TCourbe& c) {
   return c.IndexModele < 0 && -c.IndexModele <= NbreModeleSimulation;
 }
 Tpage* pageDe(const TCourbe& c) {
-  const int p = c.Page >= 1 && c.Page <= NbrePages ? c.Page : pageCourante;
-  return p >= 1 && p <= NbrePages ? pages[static_cast<std::size_t>(p)] : nullptr;
+  const int p = NumeroPageValide(c.Page) ? c.Page : pageCourante;
+  return PageNumero(p);
 }
 void lie(Tpage& p) {
   p.AffecteConstParam(true);

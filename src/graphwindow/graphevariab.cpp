@@ -13,6 +13,7 @@
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/compilateur.h"
+#include "document/pagecourante.h"
 #include "graph/annotations.h"
 #include "graph/couleursdefaut.h"
 #include "graph/latexgraphe.h"
@@ -181,7 +182,7 @@ void TgrapheVariab::TitreModele(bool confirme, const std::vector<bool>& modelesC
   Tdessin* titre = TitreModeleGraphe(g);
   for (int i = 1; i <= NbreModele && static_cast<std::size_t>(i) <= modelesCoches.size(); ++i)
     if (modelesCoches[static_cast<std::size_t>(i - 1)]) titre->Texte.push_back("%M" + std::to_string(i));
-  const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages &&
+  const bool calcule = NumeroPageValide(pageCourante) &&
                        pages[static_cast<std::size_t>(pageCourante)]->ModeleCalcule;
   if (calcule)
     for (int i = 1; i <= NbreParametres[ParamNormal] && static_cast<std::size_t>(i) <= paramsCoches.size(); ++i)
@@ -489,8 +490,7 @@ void TgrapheVariab::changePage(int) {
       g1.modif.set(gmOptions);
     }
   }
-  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
-                                                            : nullptr;
+  Tpage* pc = PageCouranteOuRien();
   if (!pc) return;
   const TsetEtatModele& e = modelisation.etatModele;
   if (panneauModele) {
@@ -529,8 +529,7 @@ void TgrapheVariab::ajoutePage() {
     g1.modif.set(gmPage);
   else
     g1.modif.reset();
-  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
-                                                            : nullptr;
+  Tpage* pc = PageCouranteOuRien();
   if (!pc || !pages[1]) return;
   pc->ModeleErrone = pages[1]->ModeleErrone;
   if (panneauModele) {
@@ -607,9 +606,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     case MajEfface: {
       g1.modif = TsetModifGraphe().set(gmValeurs);
       if (MajModelePermis) modelisation.MemoModeleChange();
-      if (Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages
-                          ? pages[static_cast<std::size_t>(pageCourante)]
-                          : nullptr) {
+      if (Tpage* pc = PageCouranteOuRien()) {
         const int n = pc->nmes();
         for (int k = 1; k <= NbreModele; ++k) {
           const auto kk = static_cast<std::size_t>(k);
@@ -637,7 +634,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       if (MajModelePermis) modelisation.MemoModeleChange();
       break;
     case MajChangePage:
-      if (panneauModele && modelePagesIndependantes && pageCourante >= 1 && pageCourante <= NbrePages) {
+      if (panneauModele && modelePagesIndependantes && NumeroPageValide(pageCourante)) {
         modeleParPage = true;
         auto& t = pages[static_cast<std::size_t>(pageCourante)]->TexteModeleP;
         t.assign(TexteModele.begin(), TexteModele.end());
@@ -649,8 +646,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     default: break;
   }
   if (!communes) return;
-  Tpage* pc = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)]
-                                                            : nullptr;
+  Tpage* pc = PageCouranteOuRien();
   // 1.
   if ((code == MajValeur || code == MajIncertitude || code == 16) && pc) {
     pc->ModeleCalcule = false;
@@ -691,7 +687,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
 // ---- Modelling panel ---------------------------------------------------------------------
 
 void TgrapheVariab::ModifParam(int p, double coeff) {
-  if (pageCourante < 1 || pageCourante > NbrePages || p < 1 || p > MaxParametres) return;
+  if (!NumeroPageValide(pageCourante) || p < 1 || p > MaxParametres) return;
   auto& v = pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
   v *= coeff;
   if (traceAuto) {
@@ -702,7 +698,7 @@ void TgrapheVariab::ModifParam(int p, double coeff) {
 }
 
 bool TgrapheVariab::ValideParam(int p, const std::string& texte, bool maj) {
-  if (pageCourante < 1 || pageCourante > NbrePages || p < 1 || p > MaxParametres) return false;
+  if (!NumeroPageValide(pageCourante) || p < 1 || p > MaxParametres) return false;
   double v = 0;
   try {
     v = GetFloat(texte);
@@ -716,7 +712,7 @@ bool TgrapheVariab::ValideParam(int p, const std::string& texte, bool maj) {
 }
 
 void TgrapheVariab::InitEquaDiff() {
-  if (NbreModele < 1 || !modeles[1] || pageCourante < 1 || pageCourante > NbrePages) return;
+  if (NbreModele < 1 || !modeles[1] || !NumeroPageValide(pageCourante)) return;
   if (modeles[1]->genreC != g_diff1 && modeles[1]->genreC != g_diff2) return;
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   const int n = p.nmes();
@@ -817,7 +813,7 @@ void TgrapheVariab::SelectPointCourant(int point, int courbe) {
 bool TgrapheVariab::SupprimePointCourant() {
   const bool outil = Curseur == curSelect || Curseur == curReticule || Curseur == curReticuleData ||
                      Curseur == curEquivalence;
-  if (!outil || indexPointCourant < 0 || pageCourante < 1 || pageCourante > NbrePages) return false;
+  if (!outil || indexPointCourant < 0 || !NumeroPageValide(pageCourante)) return false;
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   if (indexPointCourant >= p.nmes() || DocumentOccupe()) return false;
   p.SupprimeLignes(indexPointCourant, indexPointCourant);

@@ -1,6 +1,7 @@
 #include "graphwindow/impressionmodele.h"
 
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/impression.h"
 
@@ -16,7 +17,7 @@ std::vector<std::string> LignesImpressionModele(const std::vector<std::string>& 
     for (const std::string& l : p->TexteResultatModele) lignes.push_back(l);
   };
   if (!superposePage) {
-    if (pageCourante >= 1 && pageCourante <= NbrePages) resultatsPage(pageCourante);
+    if (NumeroPageValide(pageCourante)) resultatsPage(pageCourante);
   } else {
     for (int k = 1; k <= NbrePages; ++k)
       if (pages[static_cast<std::size_t>(k)] && pages[static_cast<std::size_t>(k)]->Active) resultatsPage(k);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "graph/equivalences.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/dossiers.h"
@@ -24,7 +25,7 @@ void retireIntersections(std::vector<Tequivalence>& liste, int deK, int aK) {
 }  // namespace
 
 void TgrapheVariab::EquivalencesIntersection(int i) {
-  if (pageCourante < 1 || pageCourante > NbrePages || pageCourante > MaxPages) return;
+  if (!NumeroPageValide(pageCourante) || pageCourante > MaxPages) return;
   TgrapheKor& g = G(i);
   Tpage* page = pages[static_cast<std::size_t>(pageCourante)];
   auto& liste = g.Equivalences[static_cast<std::size_t>(pageCourante)];
@@ -114,7 +115,7 @@ bool TgrapheVariab::ChercheCourbeDonnees(bool parOrdonnee, double valeur, double
 }
 
 void TgrapheVariab::PrepareTableauEquivalence() {
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[static_cast<std::size_t>(pageCourante)])
+  if (PageCouranteOuRien())
     pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(true);
   LigneRappelCourante = lrXdeY;
 }

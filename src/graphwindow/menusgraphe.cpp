@@ -5,6 +5,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
@@ -77,7 +78,7 @@ TetatItemLissage EtatItemReticuleLissage(const TgrapheKor& courant, bool modeleC
 }
 
 bool ModelePageCalcule() {
-  if (pageCourante < 1 || pageCourante > NbrePages) return false;
+  if (!NumeroPageValide(pageCourante)) return false;
   const Tpage* p = pages[static_cast<std::size_t>(pageCourante)];
   return p && p->ModeleCalcule;
 }
@@ -106,7 +107,7 @@ void IdentifieCourbes(TgrapheKor& g, bool coche) {
     g.identificationPages = false;
     return;
   }
-  const Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const Tpage* page = PageCouranteOuRien();
   if (!page) return;
   const int n = page->nmes();
   for (int c = 1; c <= g.NbreOrdonnee && c <= MaxOrdonnees; ++c) {

@@ -3,6 +3,7 @@
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
@@ -66,7 +67,7 @@ void TsauvePosition::FormActivate() {
 
 bool TsauvePosition::OKBtnClick() {
   itemRefuse = -1;
-  Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  Tpage* page = PageCouranteOuRien();
   for (int i = 0; i < 5; ++i) {
     const Titem& it = items[static_cast<std::size_t>(i)];
     if (!it.offert || !it.actif || !it.coche) continue;

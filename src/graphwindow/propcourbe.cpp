@@ -5,6 +5,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/reglagestrace.h"
@@ -93,7 +94,7 @@ void TpropCourbe::MaJ() {
   Tgrandeur* gy = grandeurDe(Acourbe.codeY);
   titre = "Caractéristiques de " + Acourbe.nomX + "(" + Acourbe.nomY + ")";
   car = TcaracteristiquesCourbe{NaN, NaN, NaN, NaN, NaN};
-  const Tpage* p = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const Tpage* p = PageCouranteOuRien();
   if (p && gx && gy) {
     const TVecteur& X = p->ValeurVar[static_cast<std::size_t>(Acourbe.codeX)];
     const TVecteur& Y = p->ValeurVar[static_cast<std::size_t>(Acourbe.codeY)];

@@ -11,6 +11,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/curseurs.h"
@@ -158,7 +159,7 @@ std::string LigneOrigine(const std::string& nom) { return nom + "0=" + nom + "-Î
 TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix) {
   TresultatOrigine r;
   if (choix == coAnnule) return r;
-  Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  Tpage* page = PageCouranteOuRien();
   Tgrandeur* x = IndexGrandeurValide(indexX) ? grandeurs[indexX] : nullptr;
   if (!page || !x || x->genreG != Variable || x->fonct.genreC != g_experimentale) {
     AfficheErreur(messageOrigineExperimentale);

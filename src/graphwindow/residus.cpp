@@ -8,6 +8,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
@@ -72,7 +73,7 @@ bool ConstruitGrapheResidu(TgrapheVariab& f) {
   g.OptionGraphe.reset();
   g.superposePage = false;
   if (NbreModele < 1 || !modeles[1] || !modeles[1]->ResiduStat.StatOK) return false;
-  if (NbreVariab < 2 || NbrePages < 1 || pageCourante < 1 || pageCourante > NbrePages) return false;
+  if (NbreVariab < 2 || NbrePages < 1 || !NumeroPageValide(pageCourante)) return false;
   const Tpage* page = pages[static_cast<std::size_t>(pageCourante)];
   if (!page || !page->ModeleCalcule || !f.modelisation.etatModele.test(ModeleDefini) ||
       !f.modelisation.etatModele.test(ModeleConstruit))

@@ -5,6 +5,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/equivalences.h"
@@ -59,7 +60,7 @@ TsautsDerivee ChercheSautsDerivee(const TVecteur& s, int n) {
 }
 
 int PlaceEquivalencesAuto(TgrapheKor& g, int d) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[static_cast<std::size_t>(pageCourante)]) return 0;
+  if (!PageCouranteOuRien()) return 0;
   const Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   const Tgrandeur* ax = g.monde[0].Axe;
   const TcodeGrandeur ix = ax ? IndexNom(ax->nom) : GrandeurInconnue;

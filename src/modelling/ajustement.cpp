@@ -10,6 +10,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "modelling/etatmodele.h"
 #include "modelling/evaluationajustement.h"
@@ -702,7 +703,7 @@ void Tmodelisation::AjusteSepare(int n) {
 }
 
 void Tmodelisation::ajusteModeles(int n, bool ajuste) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   if (NbreModele < 1) return;
   Tpage& page = *pages[pageCourante];
   TgardeCalcul garde;

@@ -8,6 +8,7 @@
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "computation/feuille.h"
 #include "document/compilateur.h"
@@ -407,7 +408,7 @@ void RecurrencesCompilees(bool compilees) { recurrencesCompilees = compilees; }
 bool RecurrencesCompilees() { return recurrencesCompilees; }
 
 void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   if (NbreModele < 1 || nbre < 1) return;
   Tpage& page = *pages[pageCourante];
   const int nm = std::min(NbreModele, MaxModeles);

@@ -10,6 +10,7 @@
 
 #include "computation/feuille.h"
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/fft.h"
 #include "numeric/fichiertexte.h"
@@ -785,7 +786,7 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, double& t0, bool /*cha
   Xs = {};
   Ys = {};
   modeleOK = false;
-  Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+  Tpage* page = PageCouranteOuRien();
   const int iX = IndexNom(nX), iY = IndexNom(nY);
   if (!page || !IndexGrandeurValide(iX) || !IndexGrandeurValide(iY)) return;
   const TVecteur& X = page->ValeurVar[iX];

@@ -8,6 +8,7 @@
 #include "computation/recalcul.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "modelling/modelisation.h"
 #include "modelling/optionsmodele.h"
@@ -95,7 +96,7 @@ std::string TexteLatex(const std::string& s) { return StrToLatexTexte(s); }
 
 void Tmodelisation::ajouteLigne(const std::string& texte, TCouleur couleur, const std::string& aide) {
   resultat.push_back({texte, couleur, aide});
-  if (Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr)
+  if (Tpage* page = PageCouranteOuRien())
     page->TexteResultatModele.push_back(texte);
 }
 
@@ -123,7 +124,7 @@ void Tmodelisation::MajResultat() {
   if (MonteCarloActif) return;
   resultat.clear();
   IntersectionVisible = false;
-  if (pageCourante < 1 || pageCourante > NbrePages || !pages[pageCourante]) return;
+  if (!PageCouranteOuRien()) return;
   Tpage& page = *pages[pageCourante];
   page.TexteResultatModele.clear();
   if (!page.ModeleCalcule) return;
@@ -234,7 +235,7 @@ void Tmodelisation::MajResultat() {
 }
 
 void Tmodelisation::MajResultatLatex(int numero) {
-  if (numero < 1 || numero > NbrePages || !pages[numero]) return;
+  if (!PageNumero(numero)) return;
   Tpage& page = *pages[numero];
   page.TexteResultatModele.clear();
   const int nm = nbreModeles(), p = nbreParam();
@@ -325,7 +326,7 @@ void Tmodelisation::MajResultatLatex(int numero) {
 
 std::vector<std::pair<std::string, std::string>> Tmodelisation::AfficheParametres() {
   std::vector<std::pair<std::string, std::string>> slots;
-  Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+  Tpage* page = PageCouranteOuRien();
   if (!page) return slots;
   page->VerifIntervalles();
   CompleteParametres();

@@ -11,6 +11,7 @@
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
@@ -218,7 +219,7 @@ void TsauveModele::SauveParametresGlobal() {
   for (int i = 1; i <= nbreParametresModele(); ++i) {
     const Tgrandeur* prm = parametreModele(i);
     if (!prm) continue;
-    const Tpage* page = (pageCourante >= 1 && pageCourante <= NbrePages) ? pages[pageCourante] : nullptr;
+    const Tpage* page = PageCouranteOuRien();
     const double v = page ? page->ValeurParam[ParamNormal][i] : static_cast<double>(prm->valeurCourante);
     std::string l = prm->nom + "=" + NombreFeuille(v);
     if (!prm->nomUnite().empty()) l += "_" + prm->nomUnite();

@@ -6,6 +6,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "graph/stylesgraphe.h"
 #include "document/page.h"
@@ -115,7 +116,7 @@ bool NouvelleSimulation() {
 }
 
 bool SupprimePageCourante() {
-  if (pageCourante < 1 || pageCourante > NbrePages || DocumentOccupe()) return false;
+  if (!NumeroPageValide(pageCourante) || DocumentOccupe()) return false;
   if (!ConfirmationFmt("Suppression de la page n°%s", pageCourante)) return false;
   SupprimePage(pageCourante, true);
   return true;
@@ -139,7 +140,7 @@ bool GroupeColonnesAvecCopie() {
 }
 
 void CommentaireEditChange(const std::string& texte) {
-  if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante]) pages[pageCourante]->CommentaireP = texte;
+  if (Tpage* p = PageCouranteOuRien()) p->CommentaireP = texte;
 }
 
 void CommPageEditChange(const std::string& texte) {

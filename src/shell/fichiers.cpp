@@ -126,6 +126,10 @@ std::string FichierLigneCommande(const std::vector<std::string>& parametres) {
 
 // ---- Commands -------------------------------------------------------------------------------
 
+std::string TitreFenetrePrincipale(const std::string& caption, bool modifie) {
+  return modifie ? caption + " *" : caption;
+}
+
 std::string TcommandesFichier::Caption() const {
   if (nomFichierDocument.empty()) return pageCourante > 0 ? titreDocument : titreFenetre;
   return std::string(titreDocument) + " [" + nomFichierDocument + "]";

@@ -109,6 +109,9 @@ inline constexpr const char* messageFusionLab = "Impossible de fusionner des fic
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
 inline constexpr const char* titreFenetre = "Korvanel";
 inline constexpr const char* titreDocument = "Korvanel Windows";
+// The main window's title: the caption, marked while the document holds
+// changes not saved.
+std::string TitreFenetrePrincipale(const std::string& caption, bool modifie);
 
 // erreurCompileAffichee (computation/feuille.h): the data window then opens
 // after a reading instead of the graph window.

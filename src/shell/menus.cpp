@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/options.h"
@@ -8,7 +9,7 @@
 
 TetatMenus EtatMenus() {
   TetatMenus e;
-  const bool aDonnees = pageCourante > 0 && pageCourante <= NbrePages;
+  const bool aDonnees = NumeroPageValide(pageCourante);
   const int pointsPage = aDonnees && pages[pageCourante] ? pages[pageCourante]->nmes() : 0;
   const int constantesEtParametres = NbreConst + NbreParametres[ParamNormal];
   e.PrinterSetUpVisible = ModulePermis(moduleChoixImprimante);

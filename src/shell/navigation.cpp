@@ -5,6 +5,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
@@ -72,7 +73,7 @@ TetatBarrePages EtatBarrePages() {
   const TCouleur couleur = GetCouleurPage(courante);
   if (courante >= 1 && !estCouleurSysteme(couleur)) e.couleurNumero = enHexa(couleur);
   e.navigation = EtatNavigationPages(courante, NbrePages);
-  const bool pageValide = courante > 0 && courante <= NbrePages && pages[courante];
+  const bool pageValide = PageNumero(courante) != nullptr;
   if (pageValide) e.commentaire = pages[courante]->CommentaireP;
   if (!pageValide) return e;
   for (const std::string& n : ParamAffiches) {

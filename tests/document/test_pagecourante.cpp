@@ -15,8 +15,15 @@ TEST_F(PageCourante, PageDuDocumentOuRien) {
     int n;
     Tpage* attendue;
   };
-  for (const Cas& c : {Cas{0, nullptr}, Cas{1, p1}, Cas{2, p2}, Cas{3, nullptr}, Cas{-1, nullptr}})
+  for (const Cas& c : {Cas{0, nullptr}, Cas{1, p1}, Cas{2, p2}, Cas{3, nullptr}, Cas{-1, nullptr}}) {
     EXPECT_EQ(PageNumero(c.n), c.attendue) << c.n;
+    EXPECT_EQ(NumeroPageValide(c.n), c.attendue != nullptr) << c.n;
+  }
+  // The range alone: a number of the document whose slot is empty.
+  pages[2] = nullptr;
+  EXPECT_TRUE(NumeroPageValide(2));
+  EXPECT_EQ(PageNumero(2), nullptr);
+  pages[2] = p2;
   EXPECT_EQ(PageCouranteOuRien(), p2);
   pageCourante = 1;
   EXPECT_EQ(PageCouranteOuRien(), p1);

@@ -1,8 +1,8 @@
 #include "analysis/ui/eulercoordonneesdlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,10 +74,7 @@ TFcoordonneesEuler::TFcoordonneesEuler(QWidget* parent) : QDialog(parent) {
   vg->addWidget(OldParamCB);
   v->addWidget(generales);
 
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  v->addWidget(boutons);
+  v->addWidget(BoutonsDialogue(this, {.ok = QStringLiteral("OK"), .abandon = QStringLiteral("Annuler")}));
   connect(ListeX, &QComboBox::currentTextChanged, this, [this] { MajCoordonnees(); });
   connect(ListeY, &QComboBox::currentTextChanged, this, [this] { MajCoordonnees(); });
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include "graph/ui/actionsgraphe.h"
 #include "graph/ui/surfacepainter.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString qt(const std::string& s) { return QString::fromStdString(s); }
@@ -78,10 +78,7 @@ TFcoordonnees3D::TFcoordonnees3D(Tvue3D& vue, QWidget* parent) : QDialog(parent)
   WidthEcranSE->findChild<QLineEdit*>()->setReadOnly(true);
   f->addRow("Epaisseur des traits", WidthEcranSE);
   v->addWidget(options);
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(b, &QDialogButtonBox::accepted, this, &TFcoordonnees3D::accept);
-  connect(b, &QDialogButtonBox::rejected, this, &TFcoordonnees3D::reject);
-  v->addWidget(b);
+  v->addWidget(BoutonsDialogue(this, {.ok = QStringLiteral("OK"), .abandon = QStringLiteral("Annuler")}));
 }
 
 void TFcoordonnees3D::remplitY() {

@@ -36,6 +36,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
@@ -455,7 +456,7 @@ void TFgrapheParam::ChoisitAbscisse(const std::string& nom) {
 }
 
 void TFgrapheParam::MajBoutonsGrandeurs() {
-  const Tpage* p = pageCourante >= 1 && pageCourante <= NbrePages ? pages[static_cast<std::size_t>(pageCourante)] : nullptr;
+  const Tpage* p = PageCouranteOuRien();
   const int n = p ? std::max(p->nmes() - 1, 0) : 0;
   TempsTB->setMaximum(n);
   TempsTB->setPageStep(std::max(n / 16, 1));

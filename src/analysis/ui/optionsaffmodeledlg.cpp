@@ -1,7 +1,7 @@
 #include "analysis/ui/optionsaffmodeledlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,23 +45,19 @@ TOptionsAffModeleDlg::TOptionsAffModeleDlg(QWidget* parent) : QDialog(parent) {
   AffCoeffElargCB = new QCheckBox(QStringLiteral("Affichage du facteur d'élargissement"), this);
   v->addWidget(ModeleNumCB);
   v->addWidget(AffCoeffElargCB);
-  auto* boutons = new QDialogButtonBox(this);
-  QPushButton* ok = boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OKBtn"));
-  QPushButton* abandon = boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole);
-  abandon->setObjectName(QStringLiteral("CancelBtn"));
-  v->addWidget(boutons);
-  connect(ok, &QPushButton::clicked, this, [this] {
-    releve();
-    options.modeleNum = ModeleNumCB->isChecked();
-    options.coeffElarg = AffCoeffElargCB->isChecked();
-    options.OK();
-    accept();
-  });
-  connect(abandon, &QPushButton::clicked, this, [this] {
-    releve();
-    reject();
-  });
+  v->addWidget(BoutonsDialogue(this, {.surOK =
+                                           [this] {
+                                             releve();
+                                             options.modeleNum = ModeleNumCB->isChecked();
+                                             options.coeffElarg = AffCoeffElargCB->isChecked();
+                                             options.OK();
+                                             accept();
+                                           },
+                                       .surAbandon =
+                                           [this] {
+                                             releve();
+                                             reject();
+                                           }}));
 }
 
 void TOptionsAffModeleDlg::releve() {

@@ -29,6 +29,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/enumerations.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -195,13 +196,13 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     v->addStretch(1);
     pages->addTab(w, QStringLiteral("Superposition"));
   }
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       Qt::Vertical, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(aideOptionsFourier); });
-  helpBtn = boutons->button(QDialogButtonBox::Help);
-  helpBtn->setObjectName(QStringLiteral("BtnHelp"));
+  auto* boutons = BoutonsDialogue(this, {.aide = aideOptionsFourier,
+                                         .ok = QStringLiteral("OK"),
+                                         .abandon = QStringLiteral("Annuler"),
+                                         .libelleAide = QStringLiteral("Aide"),
+                                         .nomAide = QStringLiteral("BtnHelp"),
+                                         .sens = Qt::Vertical});
+  helpBtn = boutons->findChild<QPushButton*>(QStringLiteral("BtnHelp"));
   h->addWidget(boutons);
 
   // The settings into the controls.

@@ -1,7 +1,6 @@
 #include "analysis/ui/sauvefrequencedlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 
 #include "document/grandeur.h"
 #include "numeric/formatnombre.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TSaveHarmoniqueDlg::TSaveHarmoniqueDlg(const TsauveFrequence& s, QWidget* parent) : QDialog(parent), s_(s) {
   setObjectName(QStringLiteral("SaveHarmoniqueDlg"));
@@ -39,12 +39,7 @@ TSaveHarmoniqueDlg::TSaveHarmoniqueDlg(const TsauveFrequence& s, QWidget* parent
     g->addWidget(signif[i], r, 3);
   }
   v->addWidget(boite);
-  auto* boutons = new QDialogButtonBox(this);
-  QPushButton* ok = boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* abandon = boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole);
-  connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(abandon, &QPushButton::clicked, this, &QDialog::reject);
-  v->addWidget(boutons);
+  v->addWidget(BoutonsDialogue(this, {.surOK = [this] { OKBtnClick(); }}));
 }
 
 void TSaveHarmoniqueDlg::OKBtnClick() {

@@ -1,8 +1,8 @@
 #include "analysis/ui/statoptdlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,12 +100,7 @@ TStatOptDlg::TStatOptDlg(TreglagesStat& reglages, QWidget* parent)
   droite->addWidget(cible);
   droite->addWidget(new QLabel("s=écart type d'échantillon", this));
   droite->addWidget(new QLabel("u(m)=incertitude-type sur la moyenne", this));
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole);
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TStatOptDlg::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TStatOptDlg::reject);
-  droite->addWidget(boutons);
+  droite->addWidget(BoutonsDialogue(this));
   h->addLayout(droite);
 }
 

@@ -1,7 +1,6 @@
 #include "config/ui/cfgcouleurdlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 
 #include "config/ui/aideconfig.h"
 #include "graph/ui/boitesgraphe.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -136,18 +136,13 @@ TCfgOptionCouleurDlg::TCfgOptionCouleurDlg(TconfigSettings& s, QWidget* parent) 
   connect(LigneReticule, &QComboBox::activated, this, [this](int i) { coeur.copie.styleReticule = i; });
   connect(FondReticule, &QComboBox::activated, this, [this] { coeur.copie.fondReticule = choisie(FondReticule); });
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("AbandonBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  aide->setObjectName(QStringLiteral("AideBtn"));
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [this] {
-    TAideDlg d(this, TAideDlg::Sujet::couleurs);
-    d.exec();
-  });
+  auto* boutons = BoutonsDialogue(this, {.surAide =
+                                             [this] {
+                                               TAideDlg d(this, TAideDlg::Sujet::couleurs);
+                                               d.exec();
+                                             },
+                                         .nomAbandon = QStringLiteral("AbandonBtn"),
+                                         .nomAide = QStringLiteral("AideBtn")});
   vbox->addWidget(boutons);
   PagesLB->setCurrentRow(0);
 }

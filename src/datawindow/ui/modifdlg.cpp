@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -106,17 +106,10 @@ TModifDlg::TModifDlg(QWidget* parent) : QDialog(parent) {
   l->addLayout(ug);
   connect(UniteGrapheImposeeCB, &QCheckBox::toggled, EditUniteGraphe, &QWidget::setVisible);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, [this] {
-    proprietes.modification = false;
-    reject();
-  });
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(38); });
-  l->addWidget(boutons);
+  l->addWidget(BoutonsDialogue(this, {.aide = 38, .surAbandon = [this] {
+                                        proprietes.modification = false;
+                                        reject();
+                                      }}));
   connect(PrecisionCB, &QComboBox::currentIndexChanged, this, &TModifDlg::PrecisionCBChange);
 }
 

@@ -1,7 +1,6 @@
 #include "datawindow/ui/newclavierdlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "datawindow/tableauvaleurs.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QTableWidget* grille(QWidget* parent, const char* nom, int colonnes, int lignes, const char* const* entetes) {
@@ -67,13 +67,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget* parent) : QDialog(parent) {
   l->addWidget(TriCB);
   connect(IncrementAutoCB, &QCheckBox::toggled, this, [](bool b) { IncrementAuto = b; });
   for (QTableWidget* g : {GridVariab, GridConst}) g->installEventFilter(this);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(29); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 29});
   l->addWidget(boutons);
   resize(560, 520);
 }

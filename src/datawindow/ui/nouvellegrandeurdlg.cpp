@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -179,13 +179,7 @@ TNewVarDlg::TNewVarDlg(QWidget* parent) : QDialog(parent) {
   new QVBoxLayout(onglet("TexteVarSheet", 6));
   l->addWidget(PageControl);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(38); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 38});
   l->addWidget(boutons);
   connect(groupe, &QButtonGroup::idClicked, this, [this] { montreOnglet(); });
   connect(NomEdit, &QLineEdit::textChanged, this, &TNewVarDlg::NomEditChange);

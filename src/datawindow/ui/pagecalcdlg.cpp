@@ -1,7 +1,6 @@
 #include "datawindow/ui/pagecalcdlg.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TPageCalcDlg::TPageCalcDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("PageCalcDlg");
@@ -48,13 +48,7 @@ TPageCalcDlg::TPageCalcDlg(QWidget* parent) : QDialog(parent) {
   EditFixe->setText(NbreGrandeurs > 0 && grandeurs[0] ? QString::fromStdString(grandeurs[0]->nom) : QString());
   commune->addWidget(EditFixe);
   l->addLayout(commune);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(1); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 1});
   l->addWidget(boutons);
   GroupBox->setVisible(false);
   connect(groupe, &QButtonGroup::idClicked, this, [this] { GroupBox->setVisible(operation() == 5); });

@@ -1,6 +1,5 @@
 #include "datawindow/ui/pagecopydlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +12,11 @@
 #include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString nomVariable(int k) {
@@ -55,15 +56,9 @@ TPageCopyDlg::TPageCopyDlg(QWidget* parent) : QDialog(parent) {
   OptionsGB->setAncien(NbrePages >= 1 && pages[1] ? pages[1]->nmes() : 0);
   l->addWidget(OptionsGB);
   connect(PageSE, &QSpinBox::valueChanged, this, [this](int p) {
-    if (p >= 1 && p <= NbrePages && pages[p]) OptionsGB->setAncien(pages[p]->nmes());
+    if (PageNumero(p)) OptionsGB->setAncien(pages[p]->nmes());
   });
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(10); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 10});
   l->addWidget(boutons);
 }
 

@@ -1,6 +1,5 @@
 #include "datawindow/ui/pagedistribdlg.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "document/tables.h"
 #include "editing/pagescalculees.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TPageDistribDlg::TPageDistribDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("PageDistribDlg");
@@ -28,13 +28,7 @@ TPageDistribDlg::TPageDistribDlg(QWidget* parent) : QDialog(parent) {
     i->setCheckState(k == 0 ? Qt::Checked : Qt::Unchecked);
   }
   l->addWidget(ParamListBox);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(10); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 10});
   l->addWidget(boutons);
 }
 

@@ -1,6 +1,5 @@
 #include "datawindow/ui/pageechantillondlg.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "editing/pagescalculees.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 }  // namespace
@@ -48,13 +48,7 @@ TPageEchantillonDlg::TPageEchantillonDlg(QWidget* parent) : QDialog(parent) {
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setAncien(p ? p->nmes() : 0);
   l->addWidget(GroupBox1);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  boutons->addButton("&Aide", QDialogButtonBox::HelpRole)->setObjectName("HelpBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(82); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 82});
   l->addWidget(boutons);
 }
 

@@ -1,11 +1,11 @@
 #include "datawindow/ui/selparamdlg.h"
 
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "datawindow/paramaffiches.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TselParamDlg::TselParamDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("selParamDlg");
@@ -19,11 +19,7 @@ TselParamDlg::TselParamDlg(QWidget* parent) : QDialog(parent) {
     i->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
   }
   l->addWidget(ParamListBox);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* boutons = BoutonsDialogue(this);
   l->addWidget(boutons);
   const int hauteurItem = ParamListBox->sizeHintForRow(0) > 0 ? ParamListBox->sizeHintForRow(0) : fontMetrics().height();
   resize(220, HauteurSelParam(ParamListBox->count(), hauteurItem));

@@ -1,7 +1,7 @@
 #include "datawindow/ui/suppressiondlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -29,11 +29,7 @@ TSuppressionDlgQt::TSuppressionDlgQt(QWidget* parent) : QDialog(parent) {
   TriCB = new QCheckBox(texteTriCB, this);
   TriCB->setObjectName("TriCB");
   l->addWidget(TriCB);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton("&OK", QDialogButtonBox::AcceptRole)->setObjectName("OKBtn");
-  boutons->addButton("&Abandon", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* boutons = BoutonsDialogue(this);
   connect(ListeVariableBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   l->addWidget(boutons);
   resize(280, 320);

@@ -14,6 +14,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Définition des noms"));
@@ -27,22 +28,15 @@ TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent) {
   StringGrid->setColumnWidth(1, 8 * unite);
   StringGrid->setColumnWidth(2, 8 * unite);
   TriCB = new QCheckBox(QStringLiteral("Les données sont déjà triées dans le fichier"), this);
-  OKBtn = new QPushButton(QStringLiteral("&OK"), this);
-  OKBtn->setObjectName("OKBtn");
-  CancelBtn = new QPushButton(QStringLiteral("&Abandon"), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
-  auto* boutons = new QHBoxLayout;
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(CancelBtn);
-  boutons->addWidget(HelpBtn);
+  QDialogButtonBox* boutons =
+      BoutonsDialogue(this, {.surAide = [] { AfficheAide(0); }, .surOK = [this] { OKBtnClick(); }});
+  OKBtn = boutons->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+  CancelBtn = boutons->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+  HelpBtn = boutons->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
   auto* l = new QVBoxLayout(this);
   l->addWidget(StringGrid);
   l->addWidget(TriCB);
-  l->addLayout(boutons);
-  connect(OKBtn, &QPushButton::clicked, this, &TAffecteNomDlg::OKBtnClick);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(0); });
+  l->addWidget(boutons);
   HelpBtn->setVisible(AideDisponible());  // no help file: no help button
 }
 

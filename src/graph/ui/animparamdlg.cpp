@@ -1,6 +1,6 @@
 #include "graph/ui/animparamdlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,12 +26,7 @@ TAnimParamDlg::TAnimParamDlg(QWidget* parent) : QDialog(parent) {
                                     "-non: la variation est linéaire et le pas la valeur ajoutée (>0)"));
   note->setMaximumHeight(70);
   v->addWidget(note);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("DesactiveBtn"));
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* boutons = BoutonsDialogue(this, {.nomAbandon = QStringLiteral("DesactiveBtn")});
   v->addWidget(boutons);
   connect(ParamGrid, &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (c < 4) return;

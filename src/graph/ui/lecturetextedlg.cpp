@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include "graph/ui/boitesgraphe.h"
 #include "graph/ui/optionlignedlg.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -136,13 +136,7 @@ TLectureTexteDlg::TLectureTexteDlg(QWidget* parent) : QDialog(parent) {
 
   connect(OpaqueCB, &QCheckBox::toggled, OpaqueColorBox, &QWidget::setVisible);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [] { AfficheAide(aideTexte); });
+  auto* boutons = BoutonsDialogue(this, {.aide = aideTexte});
   vbox->addWidget(boutons);
 }
 

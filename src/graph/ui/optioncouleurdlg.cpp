@@ -1,7 +1,6 @@
 #include "graph/ui/optioncouleurdlg.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include "graph/stylesgraphe.h"
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -150,13 +150,7 @@ TOptionCouleurDlg::TOptionCouleurDlg(QWidget* parent) : QDialog(parent) {
   connect(PointComboCourbe, &QComboBox::activated, this,
           [this](int m) { coeur.MotifCourbeChange(static_cast<Tmotif>(m)); });
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [] { AfficheAide(aideCouleurs); });
+  auto* boutons = BoutonsDialogue(this, {.aide = aideCouleurs});
   vbox->addWidget(boutons);
 }
 

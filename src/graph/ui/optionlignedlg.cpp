@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +12,7 @@
 
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -82,13 +82,7 @@ TOptionLigneDlg::TOptionLigneDlg(QWidget* parent) : QDialog(parent) {
   positions->addWidget(horiz);
   grille->addLayout(positions, 1, 0);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [] { AfficheAide(aideLigne); });
+  auto* boutons = BoutonsDialogue(this, {.aide = aideLigne});
   grille->addWidget(boutons, 2, 0, 1, 3);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/systeme.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("ChoixTangenteDlg"));
@@ -85,11 +85,7 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent, Qt::Wind
   Options->addTab(affichage, QStringLiteral("Affichage"));
   v->addWidget(Options);
 
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  v->addWidget(boutons);
+  v->addWidget(BoutonsDialogue(this, {.ok = QStringLiteral("OK"), .abandon = QStringLiteral("Annuler")}));
 
   connect(plus, &QToolButton::clicked, this, [this] {
     coeur.NbreHaut();

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +29,7 @@
 #include "graphwindow/ui/optionsvecteursdlg.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -297,15 +297,11 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
     d.exec();
   });
   droite->addStretch(1);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       Qt::Vertical, this);
-  boutons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-  boutons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Aide"));
-  droite->addWidget(boutons);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(9); });
+  droite->addWidget(BoutonsDialogue(this, {.aide = 9,
+                                          .ok = QStringLiteral("OK"),
+                                          .abandon = QStringLiteral("Annuler"),
+                                          .libelleAide = QStringLiteral("Aide"),
+                                          .sens = Qt::Vertical}));
 
   // ---- User actions go to the core, then the controls follow it
   auto suite = [this](auto&& f) {

@@ -28,6 +28,7 @@
 #include "document/grandeur.h"
 #include "document/indicateur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/ui/actionsgraphe.h"
 #include "graph/ui/exportgraphe.h"
@@ -225,8 +226,8 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(menuModele, &QMenu::aboutToShow, this, [this, titre, equaDiff, sauveModele, sauveParam, chi2] {
     titre->setEnabled(coeur_.modelisation.etatModele.test(ModeleDefini));
     equaDiff->setVisible(coeur_.modelisation.InitEquaDiffVisible);
-    const bool calcule = pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] &&
-                         pages[pageCourante]->ModeleCalcule;
+    const Tpage* pc = PageCouranteOuRien();
+    const bool calcule = pc && pc->ModeleCalcule;
     sauveParam->setEnabled(calcule);
     // The modelled values and the models need a computed model.
     sauveModele->setEnabled(calcule && NbreModele >= 1);

@@ -1,7 +1,7 @@
 #include "graphwindow/ui/identpagesdlg.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,11 +23,7 @@ TChoixIdentPagesDlg::TChoixIdentPagesDlg(QWidget* parent) : QDialog(parent) {
   NewIdentPageCB = new QCheckBox(QStringLiteral("panneau latéral"), this);
   NewIdentPageCB->setObjectName(QStringLiteral("NewIdentPageCB"));
   v->addWidget(NewIdentPageCB);
-  auto* b = new QDialogButtonBox(this);
-  b->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  b->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  connect(b, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(b, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* b = BoutonsDialogue(this);
   v->addWidget(b);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,21 +14,9 @@
 #include "document/grandeur.h"
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
-
-QDialogButtonBox* boutonsOK(QDialog* d, int aide) {
-  auto* b = new QDialogButtonBox(d);
-  b->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  b->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  if (aide > 0) {
-    QPushButton* a = b->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-    QObject::connect(a, &QPushButton::clicked, d, [aide] { AfficheAide(aide); });
-  }
-  QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  return b;
-}
 
 // Drops the keys a unit cannot hold.
 class TfiltreUnite : public QObject {
@@ -92,7 +79,7 @@ TOptionsVitesseDlg::TOptionsVitesseDlg(QWidget* parent) : QDialog(parent) {
     }
     v->addWidget(groupe);
   }
-  v->addWidget(boutonsOK(this, 58));
+  v->addWidget(BoutonsDialogue(this, {.aide = 58}));
 }
 
 void TOptionsVitesseDlg::active() {
@@ -158,7 +145,7 @@ TunitGrapheDlg::TunitGrapheDlg(QWidget* parent) : QDialog(parent) {
     (g == 0 ? groupeX_ : groupeY_) = groupe;
     v->addWidget(groupe);
   }
-  v->addWidget(boutonsOK(this, 0));
+  v->addWidget(BoutonsDialogue(this));
 }
 
 void TunitGrapheDlg::active() {

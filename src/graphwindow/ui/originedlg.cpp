@@ -1,6 +1,5 @@
 #include "graphwindow/ui/originedlg.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TOrigineDlg::TOrigineDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OrigineDlg"));
@@ -60,13 +60,7 @@ TSavePositionDlg::TSavePositionDlg(QWidget* parent) : QDialog(parent) {
   ParamListBox->horizontalHeader()->setStretchLastSection(true);
   ParamListBox->setMinimumWidth(460);
   v->addWidget(ParamListBox);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [] { AfficheAide(62); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 62});
   v->addWidget(boutons);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 TReticuleDataDlg::TReticuleDataDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ReticuleDataDlg"));
@@ -51,13 +51,7 @@ TReticuleDataDlg::TReticuleDataDlg(QWidget* parent) : QDialog(parent) {
   LigneCombo->setToolTip(QStringLiteral("Lignes de rappel"));
   look->addRow(QStringLiteral("Lignes de rappel"), LigneCombo);
   v->addLayout(look);
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OKBtn"));
-  boutons->addButton(QStringLiteral("&Abandon"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* aide = boutons->addButton(QStringLiteral("&Aide"), QDialogButtonBox::HelpRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(aide, &QPushButton::clicked, this, [] { AfficheAide(59); });
+  auto* boutons = BoutonsDialogue(this, {.aide = 59});
   v->addWidget(boutons);
   connect(DeuxCurseursCB, &QCheckBox::toggled, this, [this](bool b) { deuxCurseurs(b); });
 }

@@ -14,6 +14,7 @@
 #include "numeric/hooks.h"
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/litnombre.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 
@@ -63,16 +64,14 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent) {
   cases->addWidget(memeZero_);
   cases->addStretch(1);
   vbox->addLayout(cases);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-  boutons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Aide"));
+  auto* boutons = BoutonsDialogue(this, {.aide = 812,
+                                         .ok = QStringLiteral("OK"),
+                                         .abandon = QStringLiteral("Annuler"),
+                                         .libelleAide = QStringLiteral("Aide")});
   zoomAuto_ = boutons->addButton(QStringLiteral("Echelle &Auto."), QDialogButtonBox::ResetRole);
   zoomAuto_->setObjectName(QStringLiteral("ZoomAutoBtn"));
   zoomAuto_->setToolTip(QStringLiteral("Retour à l'échelle automatique"));
   vbox->addWidget(boutons);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(812); });
   connect(zoomAuto_, &QPushButton::clicked, this, [this] {
     resultat = coeur.ZoomAutoClick();
     done(QDialog::Rejected);

@@ -18,6 +18,7 @@
 
 #include "graph/stylesgraphe.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 #include "numeric/ui/couleurqt.h"
 
 namespace {
@@ -133,12 +134,14 @@ TOptionModeleDlg::TOptionModeleDlg(TsetOptionModele& g, bool chi2Permis, QWidget
   lcouleurs->addRow(OptionCouleursBtn);
   onglets->addTab(pageCouleurs, QStringLiteral("Couleurs"));
 
-  auto* barre = new QHBoxLayout;
-  OKBtn = new QPushButton(QStringLiteral("&OK"));
-  CancelBtn = new QPushButton(QStringLiteral("Annuler"));
-  HelpBtn = new QPushButton(QStringLiteral("Aide"));
-  for (auto* b : {OKBtn, CancelBtn, HelpBtn}) barre->addWidget(b);
-  principal->addLayout(barre);
+  QDialogButtonBox* barre = BoutonsDialogue(this, {.aide = aideOptionsModele,
+                                                   .surOK = [this] { OKBtnClick(); },
+                                                   .abandon = QStringLiteral("Annuler"),
+                                                   .libelleAide = QStringLiteral("Aide")});
+  OKBtn = barre->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+  CancelBtn = barre->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+  HelpBtn = barre->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+  principal->addWidget(barre);
 
   connect(AfficheCorrel, &QCheckBox::toggled, this, [this](bool on) {
     options.afficheCorrel = on;
@@ -149,9 +152,6 @@ TOptionModeleDlg::TOptionModeleDlg(TsetOptionModele& g, bool chi2Permis, QWidget
   connect(OptionCouleursBtn, &QPushButton::clicked, this, [] {
     if (dialogueCouleursDefaut) dialogueCouleursDefaut();
   });
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideOptionsModele); });
   connect(IncertitudeHelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideIncertitudes); });
   FormActivate();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -94,20 +95,21 @@ TSaveParamDlg::TSaveParamDlg(bool modeleParPage, QWidget* parent) : QDialog(pare
   l->addWidget(groupe);
   auto* memo = new QLabel(QStringLiteral("Transforme\nles paramètres de modélisation \nen paramètres expérimentaux."));
   l->addWidget(memo);
-  auto* barre = new QHBoxLayout;
-  OKBtn = new QPushButton(QStringLiteral("&OK"));
-  CancelBtn = new QPushButton(QStringLiteral("&Abandon"));
-  HelpBtn = new QPushButton(QStringLiteral("Aide"));
-  for (auto* b : {OKBtn, CancelBtn, HelpBtn}) barre->addWidget(b);
-  l->addLayout(barre);
-  connect(OKBtn, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < ParamListBox->count() && i < static_cast<int>(sauve.parametres.size()); ++i)
-      sauve.parametres[static_cast<std::size_t>(i)].second = ParamListBox->item(i)->checkState() == Qt::Checked;
-    sauve.Valide();
-    accept();
-  });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideSauveModele); });
+  QDialogButtonBox* barre = BoutonsDialogue(
+      this, {.aide = aideSauveModele,
+             .surOK =
+                 [this] {
+                   for (int i = 0; i < ParamListBox->count() && i < static_cast<int>(sauve.parametres.size()); ++i)
+                     sauve.parametres[static_cast<std::size_t>(i)].second =
+                         ParamListBox->item(i)->checkState() == Qt::Checked;
+                   sauve.Valide();
+                   accept();
+                 },
+             .libelleAide = QStringLiteral("Aide")});
+  OKBtn = barre->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+  CancelBtn = barre->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+  HelpBtn = barre->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+  l->addWidget(barre);
   FormActivate();
 }
 

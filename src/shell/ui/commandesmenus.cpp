@@ -137,9 +137,7 @@ void TFKorvanelMain::creeCommandes() {
     groupe->addAction(c);
     connect(c, &QAction::triggered, this, [this, d = d] { WindowClick(d); });
   }
-  connect(menuFenetre_, &QMenu::aboutToShow, this, [this, dispositions] {
-    for (const auto& [c, d] : dispositions) c->setChecked(d == DispositionFenetres);
-  });
+  majDisposition();
   // Options
   actions_.options->setEnabled(true);
   connect(a.options, &QAction::triggered, this, &TFKorvanelMain::OptionsItemClick);

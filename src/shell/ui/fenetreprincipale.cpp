@@ -29,6 +29,7 @@
 #include "docfiles/ouverture.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
@@ -126,12 +127,14 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
     raise();
     activateWindow();
   };
+  ecouteEtatDocument();
 }
 
 TFKorvanelMain::~TFKorvanelMain() {
   RazServicesOuverture();
   commandeAjoutPage = nullptr;
   hooks().notifieMaj = [](int, std::intptr_t) {};
+  etatDocumentChange = nullptr;
   if (FKorvanelMain == this) FKorvanelMain = nullptr;
 }
 
@@ -393,7 +396,7 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
 }
 
 void TFKorvanelMain::EnvoieMaj(int code) {
-  if (code == MajPage && pageCourante > 0 && pageCourante <= NbrePages && pages[pageCourante]) {
+  if (code == MajPage && PageCouranteOuRien()) {
     pages[pageCourante]->AffecteConstParam(false);
     pages[pageCourante]->AffecteVariableP(false);
   }
@@ -634,7 +637,10 @@ bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
   return true;
 }
 
-void TFKorvanelMain::titre(const std::string& caption) { setWindowTitle(enQt(caption)); }
+void TFKorvanelMain::titre(const std::string& caption) {
+  caption_ = caption;
+  majTitre();
+}
 
 void TFKorvanelMain::nouveauDocumentFenetres() {
   envoieDirect(MajNouveau);

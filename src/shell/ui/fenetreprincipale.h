@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "numeric/entrees.h"
 #include "numeric/enumerations.h"
 #include "shell/clavier.h"
 #include "shell/exemples.h"
@@ -189,6 +190,14 @@ private:
   void creeExports();
   // The page dialogs' and keyboard document's commands (dialoguespages.cpp).
   void brancheDialoguesPages();
+  // The title and the controls showing a flag of the document's state follow
+  // it, whichever window changed it (etatdocumentfenetre.cpp).
+  void ecouteEtatDocument();
+  void suitEtatDocument(TetatDocument quoi);
+  void majTitre();
+  void majDisposition();
+  void majIncertitudes();
+  std::string caption_ = titreFenetre;
 
   QMdiArea* mdi_ = nullptr;
   TFenetreSon* son_ = nullptr;

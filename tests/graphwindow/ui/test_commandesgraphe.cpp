@@ -667,7 +667,7 @@ private slots:
     marques.emplace_back();
     repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", nullptr, vu, [](TChoixTangenteDlg& d) {
       d.SupprCB->setChecked(true);
-      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     f_->ChoixCurseurClick(curEquivalence);
     QVERIFY(vu);

@@ -27,16 +27,21 @@
 #include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "modelling/etatmodele.h"
+#include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/instanceunique.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
+#include "shell/disposition.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreenfant.h"
@@ -375,6 +380,55 @@ private slots:
     QVERIFY(mru && mru->isVisible());
     QCOMPARE(mru->text(), QString("&1 mesures.kw3"));
     QCOMPARE(mru->statusTip(), chemin("mesures.kw3"));
+  }
+
+  void etatDuDocumentSuiviParLaFenetre() {
+    // The title marks a document holding changes not saved; the controls that
+    // show the arrangement, the acquisition mode and the uncertainty display
+    // follow a flag whichever window sets it.
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    const QString titre = "Korvanel Windows [" + chemin("mesures.kw3") + "]";
+    QCOMPARE(fenetre_->windowTitle(), titre);
+    auto* commentaire = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
+    QVERIFY(commentaire);
+    QTest::keyClicks(commentaire, "essai");
+    QVERIFY(ModifFichier);
+    QCOMPARE(fenetre_->windowTitle(), titre + " *");
+    QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
+
+    FixeDispositionFenetres(dispositionVerticale);
+    QVERIFY(fenetre_->action("MosaiqueVItem")->isChecked());
+    QVERIFY(!fenetre_->action("CascadeItem")->isChecked());
+    FixeDispositionFenetres(dispositionCascade);
+    QVERIFY(fenetre_->action("CascadeItem")->isChecked());
+    QVERIFY(!fenetre_->action("MosaiqueVItem")->isChecked());
+
+    QVERIFY(!fenetre_->action("AcquisitionItem")->isVisible());
+    FixeModeAcquisition(acqSon);
+    QVERIFY(fenetre_->action("AcquisitionItem")->isVisible());
+    QCOMPARE(fenetre_->action("AcquisitionItem")->text(), QString("&Son"));
+
+    auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(graphe);
+    auto* incert = graphe->findChild<QAction*>("IncertBtn");
+    auto* chi2 = graphe->findChild<QAction*>("IncertChi2Item");
+    QVERIFY(incert && chi2);
+    const bool traceAvant = TraceIncertitude;
+    FixeTraceIncertitude(!traceAvant);
+    QCOMPARE(incert->isChecked(), !traceAvant);
+    FixeTraceIncertitude(traceAvant);
+    QCOMPARE(incert->isChecked(), traceAvant);
+    const bool chi2Avant = AvecChi2;
+    FixeAvecChi2(!chi2Avant);
+    QCOMPARE(chi2->isChecked(), !chi2Avant);
+    FixeAvecChi2(chi2Avant);
+    FixeModeAcquisition(acqFichier);
+
+    // Saved: the mark goes.
+    fenetre_->action("FileSaveItem")->trigger();
+    QVERIFY(!ModifFichier);
+    QCOMPARE(fenetre_->windowTitle(), titre);
+    QVERIFY(!fenetre_->action("AcquisitionItem")->isVisible());
   }
 
   void enregistreRouvreFusionne() {

@@ -1,0 +1,31 @@
+// The OK / Abandon / Aide row at the foot of a dialog. OK accepts the
+// dialog, Abandon rejects it, Aide opens the dialog's help topic through the
+// help hook (AfficheAide); each dialog keeps its captions, button names and,
+// where it has one, its own OK, Abandon or help action.
+#pragma once
+#include <QDialogButtonBox>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+struct TBoutonsDialogue {
+  // Help topic of the Aide button; 0 and no surAide: no Aide button.
+  int aide = 0;
+  // Other action of the Aide button (a help window of the dialog's own).
+  std::function<void()> surAide = {};
+  // Replace accept() / reject() when the dialog checks its fields first.
+  std::function<void()> surOK = {};
+  std::function<void()> surAbandon = {};
+  QString ok = QStringLiteral("&OK");
+  QString abandon = QStringLiteral("&Abandon");
+  QString libelleAide = QStringLiteral("&Aide");
+  QString nomOK = QStringLiteral("OKBtn");
+  QString nomAbandon = QStringLiteral("CancelBtn");
+  QString nomAide = QStringLiteral("HelpBtn");
+  Qt::Orientation sens = Qt::Horizontal;
+};
+
+// The row, a child of the dialog, its buttons wired; the caller lays it out.
+QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b = {});

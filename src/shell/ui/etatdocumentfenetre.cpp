@@ -1,0 +1,48 @@
+// The main window listens to the document's state flags: the title marks a
+// document holding changes not saved, and the controls showing the window
+// arrangement, the acquisition mode and the uncertainty display follow the
+// flag whichever window or command set it.
+#include <QAction>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "modelling/optionsmodele.h"
+#include "shell/ui/fenetreprincipale.h"
+
+void TFKorvanelMain::ecouteEtatDocument() {
+  ::etatDocumentChange = [this](TetatDocument quoi) { suitEtatDocument(quoi); };
+}
+
+void TFKorvanelMain::suitEtatDocument(TetatDocument quoi) {
+  switch (quoi) {
+    case TetatDocument::modifFichier:
+      majTitre();
+      UpdateMenuItems();
+      break;
+    case TetatDocument::modeAcquisition: UpdateMenuItems(); break;
+    case TetatDocument::dispositionFenetres: majDisposition(); break;
+    case TetatDocument::traceIncertitude:
+    case TetatDocument::avecChi2: majIncertitudes(); break;
+  }
+}
+
+void TFKorvanelMain::majTitre() {
+  setWindowTitle(QString::fromStdString(TitreFenetrePrincipale(caption_, ModifFichier)));
+}
+
+// The "Fenêtre" arrangements carry their number (commandesmenus.cpp).
+void TFKorvanelMain::majDisposition() {
+  for (QAction* c : {actions_.maximise, actions_.cascade, actions_.mosaiqueV, actions_.mosaiqueH, actions_.manuel})
+    c->setChecked(c->data().toInt() == DispositionFenetres);
+}
+
+// The graph windows' uncertainty button and items, and their chi-square item.
+void TFKorvanelMain::majIncertitudes() {
+  for (QAction* a : findChildren<QAction*>()) {
+    const QString& nom = a->objectName();
+    if (nom == QLatin1String("IncertBtn") || nom == QLatin1String("AffIncert") || nom == QLatin1String("AffIncertBis"))
+      a->setChecked(TraceIncertitude);
+    else if (nom == QLatin1String("IncertChi2Item"))
+      a->setChecked(AvecChi2);
+  }
+}
