@@ -179,7 +179,7 @@ int TchoixVoie::baud() const {
 
 // ---- Timed acquisition settings ------------------------------------------------------
 
-TdialogueTemporel::TdialogueTemporel(QWidget* parent) : QDialog(parent) {
+TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Paramétrage acquisition par Arduino/Micro:bit");
   setObjectName("ArduinoDlg");
   auto* l = new QVBoxLayout(this);
@@ -234,21 +234,21 @@ TdialogueTemporel::TdialogueTemporel(QWidget* parent) : QDialog(parent) {
   connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(bb, &QDialogButtonBox::helpRequested, this, [this] {
-    auto* aide = findChild<TaideArduino*>();
-    if (!aide) aide = new TaideArduino(this);
+    auto* aide = findChild<TAideArduinoF*>();
+    if (!aide) aide = new TAideArduinoF(this);
     aide->show();
     aide->raise();
   });
   l->addWidget(bb);
 }
 
-void TdialogueTemporel::visibilites() {
+void TArduinoDlg::visibilites() {
   const bool declenche = mode->checkedId() == 0;
   triggerGB->setVisible(declenche);
   monocoup->setVisible(declenche && trigger->checkedId() != 2);
 }
 
-bool TdialogueTemporel::remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports) {
+bool TArduinoDlg::remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports) {
   const TreglagesTemporels& r = s.reglages;
   if (!voie.remplit(ports, r.port, r.baud)) {
     AfficheErreur(messagePasDeVoie);
@@ -277,7 +277,7 @@ bool TdialogueTemporel::remplit(const TsessionTemporelle& s, const std::vector<s
   return true;
 }
 
-void TdialogueTemporel::relit(TsessionTemporelle& s) const {
+void TArduinoDlg::relit(TsessionTemporelle& s) const {
   TreglagesTemporels& r = s.reglages;
   r.dureeMax = duree->value();
   r.startCommand = start->text().toStdString();
@@ -304,7 +304,7 @@ void TdialogueTemporel::relit(TsessionTemporelle& s) const {
 
 // ---- Help window -----------------------------------------------------------------------
 
-TaideArduino::TaideArduino(QWidget* parent) : QDialog(parent) {
+TAideArduinoF::TAideArduinoF(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Aide arduino");
   setObjectName("AideArduinoF");
   auto* l = new QVBoxLayout(this);
@@ -327,7 +327,7 @@ TaideArduino::TaideArduino(QWidget* parent) : QDialog(parent) {
   l->addLayout(bl);
 }
 
-void TaideArduino::showEvent(QShowEvent* e) {
+void TAideArduinoF::showEvent(QShowEvent* e) {
   exemple_->setVisible(QFileInfo::exists(DossierExemplesArduino() + "tempsArduino/tempsArduino.ino"));
   ide_->setVisible(!NomExeArduino().isEmpty());
   QDialog::showEvent(e);
@@ -335,7 +335,7 @@ void TaideArduino::showEvent(QShowEvent* e) {
 
 // ---- Oscilloscope settings -----------------------------------------------------------
 
-TdialogueOscillo::TdialogueOscillo(QWidget* parent) : QDialog(parent) {
+TArduinoOscilloDlg::TArduinoOscilloDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Paramétrage oscillo Arduino/micro:bit");
   setObjectName("ArduinoOscilloDlg");
   auto* l = new QVBoxLayout(this);
@@ -401,13 +401,13 @@ TdialogueOscillo::TdialogueOscillo(QWidget* parent) : QDialog(parent) {
   l->addWidget(boutonsAide(this));
 }
 
-void TdialogueOscillo::preset(int p, int r, int baud) {
+void TArduinoOscilloDlg::preset(int p, int r, int baud) {
   coche(points, p);
   coche(resolution, r);
   voie.choisitVitesse(baud);
 }
 
-void TdialogueOscillo::remplit(const TsessionOscillo& s, const std::vector<std::string>& ports) {
+void TArduinoOscilloDlg::remplit(const TsessionOscillo& s, const std::vector<std::string>& ports) {
   sinc->setChecked(s.graphe.avecSinc);
   ordre->setValue(std::clamp(s.graphe.ordreSinc, 2, 12));
   coche(resolution, static_cast<int>(s.resolution));
@@ -422,7 +422,7 @@ void TdialogueOscillo::remplit(const TsessionOscillo& s, const std::vector<std::
   }
 }
 
-void TdialogueOscillo::relit(TsessionOscillo& s) const {
+void TArduinoOscilloDlg::relit(TsessionOscillo& s) const {
   s.resolution = static_cast<tResolution>(std::max(0, resolution->checkedId()));
   s.graphe.avecSinc = sinc->isChecked();
   s.graphe.ordreSinc = ordre->value();
@@ -440,7 +440,7 @@ void TdialogueOscillo::relit(TsessionOscillo& s) const {
 
 // ---- Point-by-point settings ---------------------------------------------------------
 
-TdialoguePoint::TdialoguePoint(QWidget* parent) : QDialog(parent) {
+TArduinoPointDlg::TArduinoPointDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Paramétrage liaison série Arduino");
   setObjectName("ArduinoPointDlg");
   auto* l = new QVBoxLayout(this);
@@ -490,9 +490,9 @@ TdialoguePoint::TdialoguePoint(QWidget* parent) : QDialog(parent) {
   l->addWidget(boutonsAide(this));
 }
 
-void TdialoguePoint::visibilites() { clavierGB->setVisible(mode->checkedId() == 0); }
+void TArduinoPointDlg::visibilites() { clavierGB->setVisible(mode->checkedId() == 0); }
 
-bool TdialoguePoint::remplit(const TsessionPoint& s, const std::vector<std::string>& ports) {
+bool TArduinoPointDlg::remplit(const TsessionPoint& s, const std::vector<std::string>& ports) {
   if (!voie.remplit(ports, s.port, s.baud)) {
     AfficheErreur(messagePasDeVoie);
     return false;
@@ -514,7 +514,7 @@ bool TdialoguePoint::remplit(const TsessionPoint& s, const std::vector<std::stri
   return true;
 }
 
-void TdialoguePoint::relit(TsessionPoint& s) const {
+void TArduinoPointDlg::relit(TsessionPoint& s) const {
   s.modeAcq = mode->checkedId() == 1 ? TmodeAcq::aBarre : TmodeAcq::aClavier;
   s.port = voie.port();
   s.baud = voie.baud();

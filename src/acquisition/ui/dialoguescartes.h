@@ -55,10 +55,10 @@ private:
   int baudLibre_ = 0;
 };
 
-class TdialogueTemporel : public QDialog {
+class TArduinoDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TdialogueTemporel(QWidget* parent = nullptr);
+  explicit TArduinoDlg(QWidget* parent = nullptr);
   bool remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports);
   void relit(TsessionTemporelle& s) const;
   void visibilites();
@@ -78,10 +78,10 @@ public:
   QTabWidget* pages = nullptr;
 };
 
-class TaideArduino : public QDialog {
+class TAideArduinoF : public QDialog {
   Q_OBJECT
 public:
-  explicit TaideArduino(QWidget* parent = nullptr);
+  explicit TAideArduinoF(QWidget* parent = nullptr);
 
 protected:
   void showEvent(QShowEvent*) override;
@@ -91,10 +91,10 @@ private:
   QPushButton* ide_ = nullptr;
 };
 
-class TdialogueOscillo : public QDialog {
+class TArduinoOscilloDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TdialogueOscillo(QWidget* parent = nullptr);
+  explicit TArduinoOscilloDlg(QWidget* parent = nullptr);
   void remplit(const TsessionOscillo& s, const std::vector<std::string>& ports);
   void relit(TsessionOscillo& s) const;
   // The example presets: points item, resolution item, speed.
@@ -109,10 +109,10 @@ public:
   bool avecPorts = false;
 };
 
-class TdialoguePoint : public QDialog {
+class TArduinoPointDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TdialoguePoint(QWidget* parent = nullptr);
+  explicit TArduinoPointDlg(QWidget* parent = nullptr);
   bool remplit(const TsessionPoint& s, const std::vector<std::string>& ports);
   void relit(TsessionPoint& s) const;
   void visibilites();

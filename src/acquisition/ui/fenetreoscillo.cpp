@@ -25,21 +25,21 @@ namespace {
 constexpr int PauseCommandeMs = 25;
 }  // namespace
 
-TFenetreOscillo::TFenetreOscillo(QWidget* parent)
-    : TfenetreCarte("ArduinoOscilloForm", "Acquisition par Arduino pour Korvanel", true, parent) {
+TArduinoOscilloForm::TArduinoOscilloForm(QWidget* parent)
+    : TCarteForm("ArduinoOscilloForm", "Acquisition par Arduino pour Korvanel", true, parent) {
   config_ = ajoute("ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...");
   start_ = ajoute("StartBtn", "Acquisition", "Lancer l'acquisition");
   korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
   stop_ = ajoute("StopBtn", "Stop", "Arrêt de l'acquisition");
   QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
   QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TFenetreOscillo::configure);
-  connect(start_, &QAction::triggered, this, &TFenetreOscillo::demarre);
+  connect(config_, &QAction::triggered, this, &TArduinoOscilloForm::configure);
+  connect(start_, &QAction::triggered, this, &TArduinoOscilloForm::demarre);
   connect(stop_, &QAction::triggered, this, [this] {
     arrete();
     boutons();
   });
-  connect(korvanel_, &QAction::triggered, this, &TFenetreOscillo::traitements);
+  connect(korvanel_, &QAction::triggered, this, &TArduinoOscilloForm::traitements);
   connect(aide, &QAction::triggered, this, [] { AfficheAide(80); });
   connect(quitter, &QAction::triggered, this, &QWidget::close);
 
@@ -127,20 +127,20 @@ TFenetreOscillo::TFenetreOscillo(QWidget* parent)
   boutons();
 }
 
-TFenetreOscillo::~TFenetreOscillo() = default;
+TArduinoOscilloForm::~TArduinoOscilloForm() = default;
 
-void TFenetreOscillo::duree(const QString& avant) {
+void TArduinoOscilloForm::duree(const QString& avant) {
   Tunite s;
   s.setNomUnite("s");
   duree_->setText(avant + QString::fromStdString(s.formatValeurEtUnite(session_.dureeBalayage() / 1e6)));
 }
 
-void TFenetreOscillo::ouvreVoie() {
+void TArduinoOscilloForm::ouvreVoie() {
   if (!port_->estOuvert() && ouvrePort(session_.port, session_.baud)) session_.portOuvert();
   boutons();
 }
 
-void TFenetreOscillo::ecritReglages() {
+void TArduinoOscilloForm::ecritReglages() {
   if (session_.lectureEnCours()) arrete();
   session_.seuilPosition = trigger_->value();
   session_.synchro = synchro_->currentIndex();
@@ -151,14 +151,14 @@ void TFenetreOscillo::ecritReglages() {
   EcritIniCartes(ini);
 }
 
-void TFenetreOscillo::boutons() {
+void TArduinoOscilloForm::boutons() {
   const bool ouvert = port_->estOuvert();
   const bool enCours = session_.lectureEnCours() || session_.arretEnCours();
   start_->setEnabled(ouvert && !enCours);
   stop_->setEnabled(enCours);
 }
 
-void TFenetreOscillo::envoie() {
+void TArduinoOscilloForm::envoie() {
   if (session_.arretEnCours() && !timerArret_->isActive()) {
     // The board takes the stop before anything else: the toolbar waits.
     barre_->setEnabled(false);
@@ -169,7 +169,7 @@ void TFenetreOscillo::envoie() {
   session_.aEnvoyer.clear();
 }
 
-void TFenetreOscillo::demarre() {
+void TArduinoOscilloForm::demarre() {
   progres_->setRange(0, session_.NbrePointsArduino);
   progres_->setValue(0);
   trigger_->setRange(0, session_.maxiSeuil());
@@ -178,13 +178,13 @@ void TFenetreOscillo::demarre() {
   boutons();
 }
 
-void TFenetreOscillo::arrete() {
+void TArduinoOscilloForm::arrete() {
   session_.arrete();
   envoie();
   boutons();
 }
 
-void TFenetreOscillo::ligne(const std::string& l) {
+void TArduinoOscilloForm::ligne(const std::string& l) {
   if (!session_.lectureEnCours()) return;
   const int avant = session_.balayages();
   session_.ligne(DecoupeChamps(l));
@@ -200,7 +200,7 @@ void TFenetreOscillo::ligne(const std::string& l) {
   boutons();
 }
 
-bool TFenetreOscillo::traitements() {
+bool TArduinoOscilloForm::traitements() {
   // "Stop" whatever the state: a board left sending after a single sweep
   // or a sweep it started on its own stops before the hand-over.
   arrete();
@@ -215,11 +215,11 @@ bool TFenetreOscillo::traitements() {
   return true;
 }
 
-void TFenetreOscillo::configure() {
+void TArduinoOscilloForm::configure() {
   if (session_.lectureEnCours()) arrete();
   port_->ferme();
   enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TdialogueOscillo(this);
+  if (!dialogue_) dialogue_ = new TArduinoOscilloDlg(this);
   dialogue_->remplit(session_, ListePortsSerie(session_.port));
   if (dialogue_->exec() == QDialog::Accepted) {
     dialogue_->relit(session_);

@@ -23,8 +23,8 @@ namespace {
 QString couleurQt(std::uint32_t c) { return QString("#%1").arg(c, 6, 16, QChar('0')); }
 }  // namespace
 
-TFenetrePoint::TFenetrePoint(QWidget* parent)
-    : TfenetreCarte("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
+TArduinoPointForm::TArduinoPointForm(QWidget* parent)
+    : TCarteForm("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
                     parent) {
   config_ = ajoute("ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série");
   start_ = ajoute("StartBtn", "Acquisition", "Acquérir un point");
@@ -32,9 +32,9 @@ TFenetrePoint::TFenetrePoint(QWidget* parent)
   raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
   QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
   QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TFenetrePoint::configure);
-  connect(start_, &QAction::triggered, this, &TFenetrePoint::acquiert);
-  connect(korvanel_, &QAction::triggered, this, &TFenetrePoint::traitements);
+  connect(config_, &QAction::triggered, this, &TArduinoPointForm::configure);
+  connect(start_, &QAction::triggered, this, &TArduinoPointForm::acquiert);
+  connect(korvanel_, &QAction::triggered, this, &TArduinoPointForm::traitements);
   connect(raz_, &QAction::triggered, this, [this] {
     session_.raz();
     vue_->update();
@@ -50,7 +50,7 @@ TFenetrePoint::TFenetrePoint(QWidget* parent)
   InstalleFiltreTouches(clavier_, FiltreReel);
   cl->addWidget(clavier_);
   cl->addStretch();
-  connect(clavier_, &QLineEdit::returnPressed, this, &TFenetrePoint::acquiert);
+  connect(clavier_, &QLineEdit::returnPressed, this, &TArduinoPointForm::acquiert);
 
   panelVoies_ = new QGroupBox(this);
   auto* pl = new QHBoxLayout(panelVoies_);
@@ -89,15 +89,15 @@ TFenetrePoint::TFenetrePoint(QWidget* parent)
   etat();
 }
 
-TFenetrePoint::~TFenetrePoint() = default;
+TArduinoPointForm::~TArduinoPointForm() = default;
 
-std::optional<double> TFenetrePoint::valeurClavier() const {
+std::optional<double> TArduinoPointForm::valeurClavier() const {
   const double v = StrToReel(clavier_->text().trimmed().toStdString());
   if (std::isnan(v)) return std::nullopt;
   return v;
 }
 
-void TFenetrePoint::etat() {
+void TArduinoPointForm::etat() {
   const bool ouvert = port_->estOuvert();
   if (ouvert && session_.avecDemande)
     timer_->start();
@@ -115,25 +115,25 @@ void TFenetrePoint::etat() {
   }
 }
 
-void TFenetrePoint::ouvreVoie() {
+void TArduinoPointForm::ouvreVoie() {
   ouvrePort(session_.port, session_.baud);
   etat();
 }
 
-void TFenetrePoint::ecritReglages() {
+void TArduinoPointForm::ecritReglages() {
   timer_->stop();
   TiniMemoire ini;
   session_.ecrit(ini);
   EcritIniCartes(ini);
 }
 
-void TFenetrePoint::ligne(const std::string& l) {
+void TArduinoPointForm::ligne(const std::string& l) {
   session_.ligne(DecoupeChamps(l), valeurClavier());
   etat();
   vue_->update();
 }
 
-void TFenetrePoint::acquiert() {
+void TArduinoPointForm::acquiert() {
   if (!session_.acquiert(valeurClavier())) return;
   if (session_.avecDemande && port_->estOuvert())
     timer_->start();
@@ -143,21 +143,21 @@ void TFenetrePoint::acquiert() {
   vue_->update();
 }
 
-void TFenetrePoint::keyPressEvent(QKeyEvent* e) {
+void TArduinoPointForm::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Space && !clavier_->hasFocus()) {
     acquiert();
     return;
   }
-  TfenetreCarte::keyPressEvent(e);
+  TCarteForm::keyPressEvent(e);
 }
 
-bool TFenetrePoint::traitements() { return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino); }
+bool TArduinoPointForm::traitements() { return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino); }
 
-void TFenetrePoint::configure() {
+void TArduinoPointForm::configure() {
   port_->ferme();
   timer_->stop();
   enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TdialoguePoint(this);
+  if (!dialogue_) dialogue_ = new TArduinoPointDlg(this);
   const TmodeAcq avant = session_.modeAcq;
   if (dialogue_->remplit(session_, ListePortsSerie(session_.port)) && dialogue_->exec() == QDialog::Accepted) {
     dialogue_->relit(session_);

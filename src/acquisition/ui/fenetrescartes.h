@@ -29,16 +29,16 @@ class QTimer;
 class QToolBar;
 class TportCarte;
 class TvueCarte;
-class TdialogueTemporel;
-class TdialogueOscillo;
-class TdialoguePoint;
+class TArduinoDlg;
+class TArduinoOscilloDlg;
+class TArduinoPointDlg;
 
 // What the board windows share: the port, the toolbar, the transfer.
-class TfenetreCarte : public QWidget {
+class TCarteForm : public QWidget {
   Q_OBJECT
 public:
-  TfenetreCarte(const QString& nom, const QString& titre, bool garderEspaces, QWidget* parent);
-  ~TfenetreCarte() override;
+  TCarteForm(const QString& nom, const QString& titre, bool garderEspaces, QWidget* parent);
+  ~TCarteForm() override;
 
   // Called after a transfer: true when it made a new document.
   std::function<void(bool)> apresTransfert;
@@ -75,11 +75,11 @@ private:
   std::string echec_;
 };
 
-class TFenetreTemporelle : public TfenetreCarte {
+class TArduinoForm : public TCarteForm {
   Q_OBJECT
 public:
-  explicit TFenetreTemporelle(QWidget* parent = nullptr);
-  ~TFenetreTemporelle() override;
+  explicit TArduinoForm(QWidget* parent = nullptr);
+  ~TArduinoForm() override;
 
   TsessionTemporelle& session() { return session_; }
   void demarre();
@@ -108,14 +108,14 @@ private:
   QTimer* timerGraphe_ = nullptr;
   QTimer* timerCarac_ = nullptr;
   QTimer* timerRelance_ = nullptr;
-  TdialogueTemporel* dialogue_ = nullptr;
+  TArduinoDlg* dialogue_ = nullptr;
 };
 
-class TFenetreOscillo : public TfenetreCarte {
+class TArduinoOscilloForm : public TCarteForm {
   Q_OBJECT
 public:
-  explicit TFenetreOscillo(QWidget* parent = nullptr);
-  ~TFenetreOscillo() override;
+  explicit TArduinoOscilloForm(QWidget* parent = nullptr);
+  ~TArduinoOscilloForm() override;
 
   TsessionOscillo& session() { return session_; }
   void demarre();
@@ -143,14 +143,14 @@ private:
   QSlider* trigger_ = nullptr;
   QProgressBar* progres_ = nullptr;
   QTimer* timerArret_ = nullptr;
-  TdialogueOscillo* dialogue_ = nullptr;
+  TArduinoOscilloDlg* dialogue_ = nullptr;
 };
 
-class TFenetrePoint : public TfenetreCarte {
+class TArduinoPointForm : public TCarteForm {
   Q_OBJECT
 public:
-  explicit TFenetrePoint(QWidget* parent = nullptr);
-  ~TFenetrePoint() override;
+  explicit TArduinoPointForm(QWidget* parent = nullptr);
+  ~TArduinoPointForm() override;
 
   TsessionPoint& session() { return session_; }
   void acquiert();
@@ -174,5 +174,5 @@ private:
   QGroupBox* panelVoies_ = nullptr;
   std::array<QLabel*, 5> labelVoie_{};
   QTimer* timer_ = nullptr;
-  TdialoguePoint* dialogue_ = nullptr;
+  TArduinoPointDlg* dialogue_ = nullptr;
 };

@@ -51,7 +51,7 @@ constexpr const char* sansSortie = "Aucune sortie son : lecture impossible";
 // covers.
 class TvueSon : public QWidget {
 public:
-  TvueSon(TFenetreSon* f, bool entier) : QWidget(f), f_(f), entier_(entier) {
+  TvueSon(TWaveForm* f, bool entier) : QWidget(f), f_(f), entier_(entier) {
     setMouseTracking(entier);
     setMinimumHeight(120);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -133,11 +133,11 @@ private:
     using G = TselectionSon::Tglisse;
     setCursor(g == G::deplace ? Qt::OpenHandCursor : g == G::aucun ? Qt::ArrowCursor : Qt::SplitHCursor);
   }
-  TFenetreSon* f_;
+  TWaveForm* f_;
   bool entier_;
 };
 
-TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
+TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("WaveForm");
   setWindowTitle(titreDepart);
   auto* barre = new QToolBar(this);
@@ -150,15 +150,15 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
     return b;
   };
   ouvrir_ = bouton("OpenFileBtn", "Ouvrir", "Ouvrir un fichier son");
-  connect(ouvrir_, &QToolButton::clicked, this, &TFenetreSon::ouvrirDialogue);
+  connect(ouvrir_, &QToolButton::clicked, this, &TWaveForm::ouvrirDialogue);
   jouer_ = bouton("PlayBtn", "Jouer", "Jouer l'extrait");
   connect(jouer_, &QToolButton::clicked, this, [this] { Joue(); });
   stop_ = bouton("StopBtn", "Stop", "Arrêter la lecture ou l'enregistrement");
-  connect(stop_, &QToolButton::clicked, this, &TFenetreSon::Stop);
+  connect(stop_, &QToolButton::clicked, this, &TWaveForm::Stop);
   enregistrer_ = bouton("RecordBtn", "Enregistrer", "Enregistrer un son");
   connect(enregistrer_, &QToolButton::clicked, this, [this] { Enregistre(); });
   mode_ = bouton("ModeBtn", "Mode", "Options d'enregistrement");
-  connect(mode_, &QToolButton::clicked, this, &TFenetreSon::dialogueMode);
+  connect(mode_, &QToolButton::clicked, this, &TWaveForm::dialogueMode);
   traiter_ = bouton("KorvanelBtn", "Traiter", "Envoyer l'extrait au document");
   connect(traiter_, &QToolButton::clicked, this, [this] { Transfere(); });
   sauver_ = bouton("SaveFileBtn", "Sauver (wav)", "Sauver l'enregistrement dans un fichier WAV");
@@ -211,7 +211,7 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   timer_ = new QTimer(this);
   timer_->setInterval(TarretDiffere::IntervalleMs);
-  connect(timer_, &QTimer::timeout, this, &TFenetreSon::tic);
+  connect(timer_, &QTimer::timeout, this, &TWaveForm::tic);
   if (!FichierIniUtilisateur.empty()) {
     TiniMemoire ini;
     ini.Charge(FichierIniUtilisateur);
@@ -219,27 +219,27 @@ TFenetreSon::TFenetreSon(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
   // Devices plugged or pulled: the controls follow.
   auto* peripheriques = new QMediaDevices(this);
-  connect(peripheriques, &QMediaDevices::audioInputsChanged, this, &TFenetreSon::majPeripheriques);
-  connect(peripheriques, &QMediaDevices::audioOutputsChanged, this, &TFenetreSon::majPeripheriques);
+  connect(peripheriques, &QMediaDevices::audioInputsChanged, this, &TWaveForm::majPeripheriques);
+  connect(peripheriques, &QMediaDevices::audioOutputsChanged, this, &TWaveForm::majPeripheriques);
   majPeripheriques();
   // The pointer keys act wherever the focus is (a button would take the
   // arrows to move the focus).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-bool TFenetreSon::eventFilter(QObject* o, QEvent* e) {
+bool TWaveForm::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress && toucheCurseur(static_cast<QKeyEvent*>(e))) return true;
   return QWidget::eventFilter(o, e);
 }
 
-void TFenetreSon::keyPressEvent(QKeyEvent* e) {
+void TWaveForm::keyPressEvent(QKeyEvent* e) {
   if (!toucheCurseur(e)) QWidget::keyPressEvent(e);
 }
 
 // The arrows move the mouse pointer by a pixel, Page Up and Page Down by ten
 // (up and down, or left and right with Shift), for a fine placing of the
 // extract's ends; Backspace and Delete do nothing.
-bool TFenetreSon::toucheCurseur(QKeyEvent* e) {
+bool TWaveForm::toucheCurseur(QKeyEvent* e) {
   if (e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete) {
     const std::optional<QPoint> d = DeplacementPointeur(e);
     if (!d) return false;
@@ -249,7 +249,7 @@ bool TFenetreSon::toucheCurseur(QKeyEvent* e) {
   return true;
 }
 
-TFenetreSon::~TFenetreSon() {
+TWaveForm::~TWaveForm() {
   arreteLecture();
   abandonneEnregistrement();
   effaceTemporaire();
@@ -262,12 +262,12 @@ TFenetreSon::~TFenetreSon() {
   }
 }
 
-void TFenetreSon::effaceTemporaire() {
+void TWaveForm::effaceTemporaire() {
   if (!temporaire_.empty()) std::remove(temporaire_.c_str());
   temporaire_.clear();
 }
 
-void TFenetreSon::effaceEnregistrement() {
+void TWaveForm::effaceEnregistrement() {
   if (entree_ || enregistrement_.empty()) return;
   std::remove(enregistrement_.c_str());
   enregistrement_.clear();
@@ -276,7 +276,7 @@ void TFenetreSon::effaceEnregistrement() {
 
 // Closing hides the window; playback and recording stop, the decoded file
 // and the recording go.
-void TFenetreSon::closeEvent(QCloseEvent* e) {
+void TWaveForm::closeEvent(QCloseEvent* e) {
   arreteLecture();
   abandonneEnregistrement();
   if (aSauver_ && !enregistrement_.empty() &&
@@ -289,7 +289,7 @@ void TFenetreSon::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void TFenetreSon::raz() {
+void TWaveForm::raz() {
   setWindowTitle(titreSon);
   nomFichier_.clear();
   son_.vide();
@@ -297,18 +297,18 @@ void TFenetreSon::raz() {
   update();
 }
 
-void TFenetreSon::redessine() {
+void TWaveForm::redessine() {
   vue_->update();
   zoom_->update();
 }
 
-void TFenetreSon::majPeripheriques() {
+void TWaveForm::majPeripheriques() {
   entreeSon_ = EntreeSonDisponible();
   sortieSon_ = SortieSonDisponible();
   majBoutons();
 }
 
-void TFenetreSon::majBoutons() {
+void TWaveForm::majBoutons() {
   const bool montre = !nomFichier_.isEmpty(), joue = sortie_ != nullptr, enregistre = entree_ != nullptr;
   ouvrir_->setEnabled(!enregistre && !occupe_);
   jouer_->setEnabled(montre && sortieSon_ && !joue && !enregistre && !occupe_);
@@ -324,7 +324,7 @@ void TFenetreSon::majBoutons() {
   moins_->setEnabled(montre);
 }
 
-void TFenetreSon::ouvrirDialogue() {
+void TWaveForm::ouvrirDialogue() {
   const QString filtre =
       "Fichiers son (*.wav *.mp3 *.aac *.mp4 *.m4a);;Fichiers WAV (*.wav);;Fichier MP3 (*.mp3);;"
       "Fichier AAC (*.aac);;Fichier MP4 (*.mp4 *.m4a)";
@@ -335,16 +335,16 @@ void TFenetreSon::ouvrirDialogue() {
   OuvreFichier(nom);
 }
 
-bool TFenetreSon::OuvreFichier(const QString& nom) { return Charge(nom) && Montre(); }
+bool TWaveForm::OuvreFichier(const QString& nom) { return Charge(nom) && Montre(); }
 
-bool TFenetreSon::Charge(const QString& nom) {
+bool TWaveForm::Charge(const QString& nom) {
   if (occupe_ || entree_) return false;  // one decoding at a time, never during a recording
   arreteLecture();
   nomFichier_.clear();
   occupe_ = true;
   majBoutons();
   struct Fin {
-    TFenetreSon* f;
+    TWaveForm* f;
     ~Fin() {
       f->occupe_ = false;
       f->majBoutons();
@@ -380,7 +380,7 @@ bool TFenetreSon::Charge(const QString& nom) {
   return true;
 }
 
-bool TFenetreSon::Montre() {
+bool TWaveForm::Montre() {
   if (nomFichier_.isEmpty()) return false;
   setWindowTitle(QString(titreSon) + " [" + QFileInfo(nomFichier_).fileName() + "]" +
                  (son_.fichierTronque ? " (trop long donc tronqué)" : ""));
@@ -395,7 +395,7 @@ bool TFenetreSon::Montre() {
   return true;
 }
 
-void TFenetreSon::appliqueSelection() {
+void TWaveForm::appliqueSelection() {
   duree_->setText(QString::fromStdString(selection_.libelleDuree(son_.freqAudio)));
   frequenceKor_->setText(QString::fromStdString(
       LibelleFreqKor(ChoixPasKor(static_cast<int>(son_.freqAudio), selection_.debut(), selection_.fin()))));
@@ -403,7 +403,7 @@ void TFenetreSon::appliqueSelection() {
   zoom_->update();
 }
 
-bool TFenetreSon::Transfere() {
+bool TWaveForm::Transfere() {
   if (nomFichier_.isEmpty() || entree_) return false;
   // A recording not saved yet.
   if (sauver_->isEnabled() && Confirmation("Sauvegarde préliminaire des données dans un fichier Wav ?")) Sauve();

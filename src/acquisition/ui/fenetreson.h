@@ -31,13 +31,13 @@ class QToolButton;
 
 class TvueSon;
 
-class TFenetreSon : public QWidget {
+class TWaveForm : public QWidget {
   Q_OBJECT
 public:
   // Bytes of sound recorded so far (0 when not recording).
   std::uint64_t octetsEnregistres() const { return fichierEnr_.octets(); }
-  explicit TFenetreSon(QWidget* parent = nullptr);
-  ~TFenetreSon() override;
+  explicit TWaveForm(QWidget* parent = nullptr);
+  ~TWaveForm() override;
 
   // Shows the file (the window itself says what went wrong). True when it
   // is shown or went to the document. The two steps: Charge reads (or

@@ -21,14 +21,14 @@ namespace {
 constexpr const char* problemePeripherique = "Problème périphérique son";
 }
 
-int TFenetreSon::positionLecture() const {
+int TWaveForm::positionLecture() const {
   if (!sortie_) return -1;
   return EchantillonLecture(debutLecture_, finLecture_, static_cast<int>(son_.freqAudio),
                             sortie_->processedUSecs() - baseLecture_);
 }
 
 // "Jouer": the extract, as it is now, from memory.
-bool TFenetreSon::Joue() {
+bool TWaveForm::Joue() {
   if (nomFichier_.isEmpty() || sortie_ || entree_ || occupe_ || !sortieSon_) return false;
   appliqueSelection();
   debutLecture_ = selection_.debut();
@@ -51,7 +51,7 @@ bool TFenetreSon::Joue() {
   sortie_ = std::make_unique<QAudioSink>(d, format);
   connect(sortie_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State e) {
     if (e == QAudio::IdleState || (e == QAudio::StoppedState && sortie_ && sortie_->error() != QAudio::NoError))
-      QTimer::singleShot(0, this, &TFenetreSon::finLecture);
+      QTimer::singleShot(0, this, &TWaveForm::finLecture);
   });
   sortie_->start(&tampon_);
   baseLecture_ = sortie_->processedUSecs();
@@ -70,7 +70,7 @@ bool TFenetreSon::Joue() {
 }
 
 // The extract has been played: again from its start in a loop, else the end.
-void TFenetreSon::finLecture() {
+void TWaveForm::finLecture() {
   // A notice that came late, the sink having started again meanwhile.
   if (!sortie_ || sortie_->state() == QAudio::ActiveState) return;
   // The end of the data leaves the sink idle (with an underrun noted):
@@ -88,7 +88,7 @@ void TFenetreSon::finLecture() {
   arreteLecture();
 }
 
-void TFenetreSon::arreteLecture() {
+void TWaveForm::arreteLecture() {
   if (sortie_) {
     // Deleted later: this may run from the sink's own signal.
     QAudioSink* s = sortie_.release();
@@ -103,7 +103,7 @@ void TFenetreSon::arreteLecture() {
   redessine();
 }
 
-void TFenetreSon::tic() {
+void TWaveForm::tic() {
   if (arret_.enCours()) {
     if (arret_.tic()) termineEnregistrement();
     return;
@@ -118,7 +118,7 @@ void TFenetreSon::tic() {
 }
 
 // "Stop": the playback at once; a recording goes on about half a second more.
-void TFenetreSon::Stop() {
+void TWaveForm::Stop() {
   if (sortie_) {
     arreteLecture();
   } else if (entree_ && !arret_.enCours()) {
@@ -129,7 +129,7 @@ void TFenetreSon::Stop() {
   }
 }
 
-bool TFenetreSon::Enregistre() {
+bool TWaveForm::Enregistre() {
   if (entree_ || occupe_) return false;
   arreteLecture();
   if (aSauver_ && !enregistrement_.empty() &&
@@ -165,7 +165,7 @@ bool TFenetreSon::Enregistre() {
     AfficheErreur(problemePeripherique);
     return false;
   }
-  connect(fluxEntree_, &QIODevice::readyRead, this, &TFenetreSon::litEntree);
+  connect(fluxEntree_, &QIODevice::readyRead, this, &TWaveForm::litEntree);
   connect(entree_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State e) {
     if (e == QAudio::StoppedState && entree_ && entree_->error() != QAudio::NoError)
       QTimer::singleShot(0, this, [this] {
@@ -179,7 +179,7 @@ bool TFenetreSon::Enregistre() {
   return true;
 }
 
-void TFenetreSon::litEntree() {
+void TWaveForm::litEntree() {
   if (!fluxEntree_) return;
   const QByteArray d = fluxEntree_->readAll();
   if (!d.isEmpty() && !fichierEnr_.ajoute(d.constData(), static_cast<std::size_t>(d.size()))) {
@@ -195,7 +195,7 @@ void TFenetreSon::litEntree() {
 
 // The delayed stop has run out: the recording is written, then shown (or
 // sent to the document when short).
-void TFenetreSon::termineEnregistrement() {
+void TWaveForm::termineEnregistrement() {
   if (!entree_) return;
   litEntree();
   if (!entree_) return;
@@ -218,7 +218,7 @@ void TFenetreSon::termineEnregistrement() {
   OuvreFichier(QString::fromStdString(enregistrement_));
 }
 
-void TFenetreSon::abandonneEnregistrement() {
+void TWaveForm::abandonneEnregistrement() {
   if (entree_) {
     entree_->disconnect(this);
     if (fluxEntree_) fluxEntree_->disconnect(this);
@@ -238,7 +238,7 @@ void TFenetreSon::abandonneEnregistrement() {
 
 // "Sauver (wav)": the recording copied under a name of the user's; a file
 // of that name is replaced only when the user says so.
-bool TFenetreSon::Sauve() {
+bool TWaveForm::Sauve() {
   if (enregistrement_.empty() || entree_) return false;
   std::string dossier = dernierDossier_.isEmpty() ? RepertoireSon : dernierDossier_.toStdString();
   if (dossier.empty()) dossier = QDir::homePath().toStdString();
@@ -269,7 +269,7 @@ bool TFenetreSon::Sauve() {
   return true;
 }
 
-void TFenetreSon::dialogueMode() {
+void TWaveForm::dialogueMode() {
   if (entree_) return;
   arreteLecture();
   TTestWavDlg d(reglages_, this);

@@ -21,7 +21,7 @@
 
 // ---- Shared frame --------------------------------------------------------------------
 
-TfenetreCarte::TfenetreCarte(const QString& nom, const QString& titre, bool garderEspaces, QWidget* parent)
+TCarteForm::TCarteForm(const QString& nom, const QString& titre, bool garderEspaces, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   setObjectName(nom);
   setWindowTitle(titre);
@@ -32,34 +32,34 @@ TfenetreCarte::TfenetreCarte(const QString& nom, const QString& titre, bool gard
   vue_ = new TvueCarte(this);
 }
 
-TfenetreCarte::~TfenetreCarte() = default;
+TCarteForm::~TCarteForm() = default;
 
-QAction* TfenetreCarte::ajoute(const QString& nom, const QString& texte, const QString& bulle) {
+QAction* TCarteForm::ajoute(const QString& nom, const QString& texte, const QString& bulle) {
   QAction* a = barre_->addAction(texte);
   a->setObjectName(nom);
   a->setToolTip(bulle);
   return a;
 }
 
-QAction* TfenetreCarte::action(const QString& nom) const { return findChild<QAction*>(nom); }
+QAction* TCarteForm::action(const QString& nom) const { return findChild<QAction*>(nom); }
 
-void TfenetreCarte::showEvent(QShowEvent* e) {
+void TCarteForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   ouvreVoie();
 }
 
-void TfenetreCarte::hideEvent(QHideEvent* e) {
+void TCarteForm::hideEvent(QHideEvent* e) {
   port_->ferme();
   QWidget::hideEvent(e);
 }
 
-void TfenetreCarte::closeEvent(QCloseEvent* e) {
+void TCarteForm::closeEvent(QCloseEvent* e) {
   ecritReglages();
   port_->ferme();
   e->accept();
 }
 
-void TfenetreCarte::changeEvent(QEvent* e) {
+void TCarteForm::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !enReglage_) {
     activation_ = true;
@@ -68,7 +68,7 @@ void TfenetreCarte::changeEvent(QEvent* e) {
   }
 }
 
-bool TfenetreCarte::ouvrePort(std::string& nom, int baud) {
+bool TCarteForm::ouvrePort(std::string& nom, int baud) {
   if (port_->estOuvert()) return true;
   const std::string choisi = ChoixPort(nom, ListePortsSerie(nom));
   if (choisi.empty()) return false;
@@ -80,7 +80,7 @@ bool TfenetreCarte::ouvrePort(std::string& nom, int baud) {
   return ok;
 }
 
-bool TfenetreCarte::transfere(const std::vector<std::string>& lignes, int mode) {
+bool TCarteForm::transfere(const std::vector<std::string>& lignes, int mode) {
   bool nouveau = false;
   std::string erreur;
   if (!TransfertTableCarte(lignes, mode, nouveau, erreur)) {
@@ -94,8 +94,8 @@ bool TfenetreCarte::transfere(const std::vector<std::string>& lignes, int mode) 
 
 // ---- Timed acquisition ---------------------------------------------------------------
 
-TFenetreTemporelle::TFenetreTemporelle(QWidget* parent)
-    : TfenetreCarte("ArduinoForm", "Acquisition temporelle par Arduino/Micro:bit pour Korvanel", false, parent),
+TArduinoForm::TArduinoForm(QWidget* parent)
+    : TCarteForm("ArduinoForm", "Acquisition temporelle par Arduino/Micro:bit pour Korvanel", false, parent),
       chrono_(std::make_unique<QElapsedTimer>()),
       session_([this] { return static_cast<double>(chrono_->nsecsElapsed()) * 1e-9; }) {
   chrono_->start();
@@ -106,11 +106,11 @@ TFenetreTemporelle::TFenetreTemporelle(QWidget* parent)
   raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
   QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
   QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TFenetreTemporelle::configure);
-  connect(start_, &QAction::triggered, this, &TFenetreTemporelle::demarre);
-  connect(stop_, &QAction::triggered, this, &TFenetreTemporelle::arrete);
-  connect(korvanel_, &QAction::triggered, this, &TFenetreTemporelle::traitements);
-  connect(raz_, &QAction::triggered, this, &TFenetreTemporelle::raz);
+  connect(config_, &QAction::triggered, this, &TArduinoForm::configure);
+  connect(start_, &QAction::triggered, this, &TArduinoForm::demarre);
+  connect(stop_, &QAction::triggered, this, &TArduinoForm::arrete);
+  connect(korvanel_, &QAction::triggered, this, &TArduinoForm::traitements);
+  connect(raz_, &QAction::triggered, this, &TArduinoForm::raz);
   connect(aide, &QAction::triggered, this, [] { AfficheAideMot("Arduino"); });
   connect(quitter, &QAction::triggered, this, &QWidget::close);
 
@@ -186,11 +186,11 @@ TFenetreTemporelle::TFenetreTemporelle(QWidget* parent)
   if (ListePortsSerie(session_.reglages.port).empty()) AfficheErreur(messagePasDeVoie);
 }
 
-TFenetreTemporelle::~TFenetreTemporelle() = default;
+TArduinoForm::~TArduinoForm() = default;
 
-bool TFenetreTemporelle::avertissementVisible() const { return !erreurCarac_->isHidden(); }
+bool TArduinoForm::avertissementVisible() const { return !erreurCarac_->isHidden(); }
 
-void TFenetreTemporelle::ouvreVoie() {
+void TArduinoForm::ouvreVoie() {
   if (ouvrePort(session_.reglages.port, session_.reglages.baud)) envoie();
   timerGraphe_->stop();
   bool un = false;
@@ -206,7 +206,7 @@ void TFenetreTemporelle::ouvreVoie() {
   if (session_.tempsActif()) timerGraphe_->start();
 }
 
-void TFenetreTemporelle::ecritReglages() {
+void TArduinoForm::ecritReglages() {
   TiniMemoire ini;
   session_.reglages.baud = port_->estOuvert() ? port_->baud() : session_.reglages.baud;
   session_.reglages.ecrit(ini);
@@ -217,18 +217,18 @@ void TFenetreTemporelle::ecritReglages() {
   timerGraphe_->stop();
 }
 
-void TFenetreTemporelle::visibiliteTrigger() {
+void TArduinoForm::visibiliteTrigger() {
   trigger_->setVisible(session_.reglages.modeTemps == TModeTemporel::mDeclenche &&
                        session_.reglages.trigger != TTrigger::tClavier);
 }
 
-void TFenetreTemporelle::envoie() {
+void TArduinoForm::envoie() {
   if (session_.prendVidage()) port_->vide();
   for (const auto& c : session_.aEnvoyer) port_->ecrit(c);
   session_.aEnvoyer.clear();
 }
 
-void TFenetreTemporelle::boutons() {
+void TArduinoForm::boutons() {
   const bool actif = session_.tempsActif() || session_.relanceEnCours();
   start_->setEnabled(!actif);
   stop_->setEnabled(actif);
@@ -236,14 +236,14 @@ void TFenetreTemporelle::boutons() {
   korvanel_->setEnabled(session_.transfertPossible());
 }
 
-void TFenetreTemporelle::demarre() {
+void TArduinoForm::demarre() {
   session_.demarre();
   envoie();
   timerGraphe_->start();
   boutons();
 }
 
-void TFenetreTemporelle::arrete() {
+void TArduinoForm::arrete() {
   timerRelance_->stop();
   barre_->setEnabled(true);
   session_.arrete();
@@ -253,14 +253,14 @@ void TFenetreTemporelle::arrete() {
   vue_->update();
 }
 
-void TFenetreTemporelle::raz() {
+void TArduinoForm::raz() {
   arrete();
   session_.raz();
   session_.aEnvoyer.clear();
   vue_->update();
 }
 
-void TFenetreTemporelle::ligne(const std::string& l) {
+void TArduinoForm::ligne(const std::string& l) {
   const bool avant = session_.tempsActif();
   session_.ligne(DecoupeChamps(l));
   if (session_.relanceEnCours() && !timerRelance_->isActive()) {
@@ -276,15 +276,15 @@ void TFenetreTemporelle::ligne(const std::string& l) {
   }
 }
 
-bool TFenetreTemporelle::traitements() {
+bool TArduinoForm::traitements() {
   session_.prepareDessin();
   return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino);
 }
 
-void TFenetreTemporelle::configure() {
+void TArduinoForm::configure() {
   port_->ferme();
   enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TdialogueTemporel(this);
+  if (!dialogue_) dialogue_ = new TArduinoDlg(this);
   if (dialogue_->remplit(session_, ListePortsSerie(session_.reglages.port))) {
     if (dialogue_->exec() == QDialog::Accepted) {
       dialogue_->relit(session_);

@@ -114,7 +114,7 @@ void TFcoordonnees3D::accept() {
 
 // ---- The window ---------------------------------------------------------------------------------------
 
-TFgraphe3D::TFgraphe3D(QWidget* parent) : QWidget(parent) {
+Tfgraphe3D::Tfgraphe3D(QWidget* parent) : QWidget(parent) {
   setObjectName("fgraphe3D");
   setWindowTitle(qt(captionVue3D));
   setMinimumSize(300, 250);
@@ -153,12 +153,12 @@ TFgraphe3D::TFgraphe3D(QWidget* parent) : QWidget(parent) {
   resize(700, 560);
 }
 
-QRect TFgraphe3D::zone() const {
+QRect Tfgraphe3D::zone() const {
   const int haut = ToolBarGr ? ToolBarGr->height() : 0;
   return QRect(0, haut, width(), height() - haut);
 }
 
-void TFgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
+void Tfgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
   const int cote = std::min(z.width(), z.height());
   const QRect carre(z.left() + (z.width() - cote) / 2, z.top() + (z.height() - cote) / 2, cote, cote);
   auto pixel = [&](const TPoint3D& a, QPointF& q) {
@@ -200,7 +200,7 @@ void TFgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
   p.restore();
 }
 
-void TFgraphe3D::paintEvent(QPaintEvent*) {
+void Tfgraphe3D::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().base());
   if (pageCourante == 0 || vue_.majFichierEnCours) return;
@@ -210,7 +210,7 @@ void TFgraphe3D::paintEvent(QPaintEvent*) {
   ++peintures;
 }
 
-QImage TFgraphe3D::Image() {
+QImage Tfgraphe3D::Image() {
   if (pageCourante == 0) return {};
   if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
   const QRect z = zone();
@@ -221,7 +221,7 @@ QImage TFgraphe3D::Image() {
   return image;
 }
 
-bool TFgraphe3D::Imprime() {
+bool Tfgraphe3D::Imprime() {
   if (!Confirmation("Impression du graphe")) return false;
   if (vue_.modification) coordonneesValides = vue_.VerifCoordonnees();
   return ImprimeAvecDialogue(this, true, [this](QPrinter&, QPainter& p, int& y) {
@@ -232,18 +232,18 @@ bool TFgraphe3D::Imprime() {
   });
 }
 
-void TFgraphe3D::mousePressEvent(QMouseEvent* e) {
+void Tfgraphe3D::mousePressEvent(QMouseEvent* e) {
   clic_ = e->pos();
   vue_.Appui();
 }
 
-void TFgraphe3D::mouseMoveEvent(QMouseEvent* e) {
+void Tfgraphe3D::mouseMoveEvent(QMouseEvent* e) {
   if (!(e->buttons() & Qt::LeftButton)) return;
   const QRect z = zone();
   vue_.Glisse(e->pos().x() - clic_.x(), e->pos().y() - clic_.y(), z.width(), z.height());
   update();
 }
 
-void TFgraphe3D::WMKorMaj(const TWMKorMessage& message) {
+void Tfgraphe3D::WMKorMaj(const TWMKorMessage& message) {
   if (vue_.Maj(static_cast<int>(message.TypeMaJ))) update();
 }

@@ -36,10 +36,10 @@ private:
   void remplitY();
 };
 
-class TFgraphe3D : public QWidget, public TrecepteurMaj {
+class Tfgraphe3D : public QWidget, public TrecepteurMaj {
   Q_OBJECT
 public:
-  explicit TFgraphe3D(QWidget* parent = nullptr);
+  explicit Tfgraphe3D(QWidget* parent = nullptr);
   Tvue3D& coeur() { return vue_; }
   void WMKorMaj(const TWMKorMessage& message) override;
   // Draws the axes in the rectangle (screen, picture or printer), and the

@@ -66,7 +66,7 @@ constexpr int PeriodeTimerSon = 55;
 
 }  // namespace
 
-TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
+TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FGrapheFFT"));
   setWindowTitle(QStringLiteral("Fourier"));
   setFocusPolicy(Qt::StrongFocus);
@@ -242,25 +242,25 @@ TFgrapheFFT::TFgrapheFFT(QWidget* parent) : QWidget(parent) {
   resize(800, 560);
 }
 
-TFgrapheFFT::~TFgrapheFFT() {
+TFGrapheFFT::~TFGrapheFFT() {
   if (son_) son_->arrete();
   if (fenetresDocument.fourier == &coeur_) fenetresDocument.fourier = nullptr;
 }
 
-void TFgrapheFFT::closeEvent(QCloseEvent* e) {
+void TFGrapheFFT::closeEvent(QCloseEvent* e) {
   if (son_) son_->arrete();
   QWidget::closeEvent(e);
 }
 
-QAction* TFgrapheFFT::action(const char* nom) const {
+QAction* TFGrapheFFT::action(const char* nom) const {
   return findChild<QAction*>(QString::fromLatin1(nom));
 }
 
-QString TFgrapheFFT::statut(int i) const {
+QString TFGrapheFFT::statut(int i) const {
   return i >= 0 && i < static_cast<int>(statuts_.size()) ? statuts_[static_cast<std::size_t>(i)]->text() : QString();
 }
 
-void TFgrapheFFT::creeOutils() {
+void TFGrapheFFT::creeOutils() {
   outils_ = new QToolBar(this);
   outils_->setObjectName(QStringLiteral("FFTToolBar"));
   outils_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -413,7 +413,7 @@ void TFgrapheFFT::creeOutils() {
   menuLocal_ = menu;
 }
 
-void TFgrapheFFT::creeSonagramme() {
+void TFGrapheFFT::creeSonagramme() {
   optionsSonagramme_ = new QWidget(this);
   optionsSonagramme_->setObjectName(QStringLiteral("OptionsSonagramme"));
   auto* h = new QHBoxLayout(optionsSonagramme_);
@@ -443,7 +443,7 @@ void TFgrapheFFT::creeSonagramme() {
   // A number edit with its label, applied when left or by Enter; only
   // numbers are typed into it.
   auto nombre = [this, h](const QString& etiquette, const char* nom, const QString& bulle,
-                          void (TFgrapheFFT::*sortie)()) {
+                          void (TFGrapheFFT::*sortie)()) {
     h->addWidget(new QLabel(etiquette, optionsSonagramme_));
     auto* e = new QLineEdit(optionsSonagramme_);
     e->setObjectName(QString::fromLatin1(nom));
@@ -457,7 +457,7 @@ void TFgrapheFFT::creeSonagramme() {
   // Time step of the columns and computation step.
   pasSonAffEdit_ = nombre(QStringLiteral("Pas de calcul (s) = pas de tracé"), "PasSonAffEdit",
                           QStringLiteral("durée de l'intervalle sur laquelle est tracé le spectre"),
-                          &TFgrapheFFT::PasSonAffEditExit);
+                          &TFGrapheFFT::PasSonAffEditExit);
   h->addWidget(new QLabel(QStringLiteral("x"), optionsSonagramme_));
   pasSonCalculSE_ = new QSpinBox(optionsSonagramme_);
   pasSonCalculSE_->setObjectName(QStringLiteral("PasSonCalculSE"));
@@ -472,7 +472,7 @@ void TFgrapheFFT::creeSonagramme() {
   // Top frequency: typed, stepped by the up-down, or dragged on the axis.
   freqMaxEdit_ = nombre(QStringLiteral("Fréquence maxi (Hz)"), "FreqmaxEdit",
                         QStringLiteral("Fréquence maxi de tracé (aussi modifiable à la souris)"),
-                        &TFgrapheFFT::FreqmaxEditExit);
+                        &TFGrapheFFT::FreqmaxEditExit);
   freqMaxSonUD_ = new QSpinBox(optionsSonagramme_);
   freqMaxSonUD_->setObjectName(QStringLiteral("FreqMaxSonUD"));
   freqMaxSonUD_->setRange(110, 11000);
@@ -497,7 +497,7 @@ void TFgrapheFFT::creeSonagramme() {
   majSonagrammeControles();
 }
 
-void TFgrapheFFT::majSonagrammeControles() {
+void TFGrapheFFT::majSonagrammeControles() {
   const bool avant = enCoursMaj_;
   enCoursMaj_ = true;
   const TetatSonagramme e = EtatSonagramme(coeur_);
@@ -518,7 +518,7 @@ void TFgrapheFFT::majSonagrammeControles() {
   enCoursMaj_ = avant;
 }
 
-void TFgrapheFFT::PasSonAffEditExit() {
+void TFGrapheFFT::PasSonAffEditExit() {
   try {
     if (!coeur_.ChangePasSonAff(pasSonAffEdit_->text().toStdString())) return;
   } catch (const EGetFloatError& e) {
@@ -529,7 +529,7 @@ void TFgrapheFFT::PasSonAffEditExit() {
   vueF_->invalide();
 }
 
-void TFgrapheFFT::FreqmaxEditExit() {
+void TFGrapheFFT::FreqmaxEditExit() {
   double f = 0;
   try {
     f = GetFloat(freqMaxEdit_->text().toStdString());
@@ -543,7 +543,7 @@ void TFgrapheFFT::FreqmaxEditExit() {
 
 // ---- Building and refreshing --------------------------------------------------------
 
-bool TFgrapheFFT::Prepare(bool& impossible) {
+bool TFGrapheFFT::Prepare(bool& impossible) {
   impossible = false;
   if (enCoursMaj_) return coeur_.GrapheFrequence.grapheOK;
   enCoursMaj_ = true;
@@ -564,7 +564,7 @@ bool TFgrapheFFT::Prepare(bool& impossible) {
   return ok;
 }
 
-void TFgrapheFFT::MajAffichage() {
+void TFGrapheFFT::MajAffichage() {
   if (!PageCouranteOuRien()) return;
   coeur_.GrapheTemps.modif = coeur_.GrapheFrequence.modif;
   coeur_.majRaiesAfaire = true;
@@ -574,11 +574,11 @@ void TFgrapheFFT::MajAffichage() {
   majControles();
 }
 
-void TFgrapheFFT::majPeriodeEdit() {
+void TFGrapheFFT::majPeriodeEdit() {
   if (!periodeEdit_->hasFocus()) periodeEdit_->setText(enQt(TexteDureeIntervalle()));
 }
 
-void TFgrapheFFT::majControles() {
+void TFGrapheFFT::majControles() {
   enCoursMaj_ = true;
   const TetatControlesFourier e = EtatControles(coeur_);
   QAction* s = action("SonagrammeBtn");
@@ -618,14 +618,14 @@ void TFgrapheFFT::majControles() {
   enCoursMaj_ = false;
 }
 
-void TFgrapheFFT::placeVolets() {
+void TFGrapheFFT::placeVolets() {
   const int tableau = static_cast<int>(3.5 * tableau_->horizontalHeader()->defaultSectionSize()) + 8;
   const std::array<int, 3> l = LargeursVolets(splitterGrid_->width(), coeur_.tableauBtn, tableau,
                                               coeur_.animationBtn, panneauAnim_->sizeHint().width());
   splitterGrid_->setSizes({l[0], l[1], l[2]});
 }
 
-void TFgrapheFFT::majTableau() {
+void TFGrapheFFT::majTableau() {
   const TtableauTexte& t = coeur_.tableauRaies;
   tableau_->setColumnCount(t.colonnes());
   tableau_->setRowCount(std::max(t.lignes(), 3));
@@ -638,7 +638,7 @@ void TFgrapheFFT::majTableau() {
   majCurseurGrid();
 }
 
-void TFgrapheFFT::majCurseurGrid() {
+void TFGrapheFFT::majCurseurGrid() {
   const TtableauTexte& t = coeur_.tableauCurseur;
   if (t.lignes() == 0 || coeur_.sonagramme) {
     curseurGrid_->hide();
@@ -655,7 +655,7 @@ void TFgrapheFFT::majCurseurGrid() {
   curseurGrid_->show();
 }
 
-void TFgrapheFFT::MajBoutonsGrandeurs() {
+void TFGrapheFFT::MajBoutonsGrandeurs() {
   const std::vector<TboutonSpectre> boutons = BoutonsGrandeurs(coeur_);
   for (std::size_t k = 0; k < boutonsGrandeurs_.size(); ++k) {
     QToolButton* b = boutonsGrandeurs_[k];
@@ -666,14 +666,14 @@ void TFgrapheFFT::MajBoutonsGrandeurs() {
   }
 }
 
-QMimeData* TFgrapheFFT::donneesGlisser(const QToolButton& b) {
+QMimeData* TFGrapheFFT::donneesGlisser(const QToolButton& b) {
   auto* d = new QMimeData;
   d->setData(typeGlisserGrandeur, b.text().toUtf8());
   d->setText(b.text());
   return d;
 }
 
-bool TFgrapheFFT::eventFilter(QObject* objet, QEvent* e) {
+bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* e) {
   auto* b = qobject_cast<QToolButton*>(objet);
   const bool presse = e->type() == QEvent::MouseButtonPress, deplace = e->type() == QEvent::MouseMove;
   if (!b || b->parent() != barreGrandeurs_ || !(presse || deplace)) return QWidget::eventFilter(objet, e);
@@ -692,7 +692,7 @@ bool TFgrapheFFT::eventFilter(QObject* objet, QEvent* e) {
   return true;
 }
 
-void TFgrapheFFT::DeposeGrandeur(const QString& nom) {
+void TFGrapheFFT::DeposeGrandeur(const QString& nom) {
   if (!coeur_.DeposeGrandeur(nom.toStdString())) return;
   MajBoutonsGrandeurs();
   MajAffichage();
@@ -700,7 +700,7 @@ void TFgrapheFFT::DeposeGrandeur(const QString& nom) {
 
 // ---- Notifications ----------------------------------------------------------------------
 
-void TFgrapheFFT::WMKorMaj(const TWMKorMessage& message) {
+void TFGrapheFFT::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   const bool repeint = coeur_.Notification(code, static_cast<std::intptr_t>(message.CodeMaj), isActiveWindow());
   if (code == MajGrandeur) MajBoutonsGrandeurs();
@@ -716,19 +716,19 @@ void TFgrapheFFT::WMKorMaj(const TWMKorMessage& message) {
 
 // ---- Commands ---------------------------------------------------------------------------
 
-void TFgrapheFFT::ToolButtonClick(const QString& nom, bool presse) {
+void TFGrapheFFT::ToolButtonClick(const QString& nom, bool presse) {
   coeur_.ClicGrandeur(nom.toStdString(), presse);
   MajBoutonsGrandeurs();
   MajAffichage();
 }
 
-void TFgrapheFFT::FenetreBtnClick(int fenetre) {
+void TFGrapheFFT::FenetreBtnClick(int fenetre) {
   coeur_.ChangeFenetre(static_cast<std::uint8_t>(fenetre));
   NotifieMaj(MajValeur, 0);
   MajAffichage();
 }
 
-void TFgrapheFFT::SonagrammeBtnClick(bool presse) {
+void TFGrapheFFT::SonagrammeBtnClick(bool presse) {
   coeur_.sonagramme = presse && TgrapheFFT::SonagrammePermis();
   coeur_.GrapheFrequence.modif.set(gmXY);
   bool impossible = false;
@@ -736,14 +736,14 @@ void TFgrapheFFT::SonagrammeBtnClick(bool presse) {
   MajAffichage();
 }
 
-void TFgrapheFFT::TempsItemClick(bool presse) {
+void TFGrapheFFT::TempsItemClick(bool presse) {
   coeur_.tempsBtn = presse;
   coeur_.GrapheTemps.modif.set(gmXY);
   majControles();
   vueT_->invalide();
 }
 
-void TFgrapheFFT::TableauItemClick(bool presse) {
+void TFGrapheFFT::TableauItemClick(bool presse) {
   coeur_.tableauBtn = presse;
   coeur_.GrapheFrequence.monde[0].defini = false;
   majTableau();
@@ -751,24 +751,24 @@ void TFgrapheFFT::TableauItemClick(bool presse) {
   vueF_->invalide();
 }
 
-void TFgrapheFFT::RecalculPageCourante() {
+void TFGrapheFFT::RecalculPageCourante() {
   if (::RecalculPageCourante(coeur_)) MajAffichage();
 }
 
-void TFgrapheFFT::commandeIntervalle(TcommandeIntervalle c) {
+void TFGrapheFFT::commandeIntervalle(TcommandeIntervalle c) {
   if (CommandeIntervalle(coeur_, c)) MajAffichage();
 }
 
-void TFgrapheFFT::PeriodeBtnClick() { commandeIntervalle(TcommandeIntervalle::periode); }
+void TFGrapheFFT::PeriodeBtnClick() { commandeIntervalle(TcommandeIntervalle::periode); }
 
-void TFgrapheFFT::ToutBtnClick() { commandeIntervalle(TcommandeIntervalle::tout); }
+void TFGrapheFFT::ToutBtnClick() { commandeIntervalle(TcommandeIntervalle::tout); }
 
-void TFgrapheFFT::SpinClick(bool debut, bool monte) {
+void TFGrapheFFT::SpinClick(bool debut, bool monte) {
   using enum TcommandeIntervalle;
   commandeIntervalle(debut ? (monte ? debutPlus : debutMoins) : (monte ? finPlus : finMoins));
 }
 
-bool TFgrapheFFT::ValidePeriode(const QString& texte) {
+bool TFGrapheFFT::ValidePeriode(const QString& texte) {
   const TvalideDuree v = ValideDuree(coeur_, texte.toStdString());
   if (v == TvalideDuree::refusee) periodeEdit_->setFocus();
   if (v != TvalideDuree::acceptee) return false;
@@ -776,11 +776,11 @@ bool TFgrapheFFT::ValidePeriode(const QString& texte) {
   return true;
 }
 
-void TFgrapheFFT::RelacheSpan(int x1, int x2) {
+void TFGrapheFFT::RelacheSpan(int x1, int x2) {
   if (coeur_.RelacheIntervalleTemps(x1, x2)) RecalculPageCourante();
 }
 
-void TFgrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
+void TFGrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
   TOptionsFFTDlg d(coeur_, this);
   if (pageOrdonnee) d.choisitPageOrdonnee();
   if (d.exec() != QDialog::Accepted) return;
@@ -790,7 +790,7 @@ void TFgrapheFFT::OptionsFourierItemClick(bool pageOrdonnee) {
   MajAffichage();
 }
 
-void TFgrapheFFT::CouleursItemClick() {
+void TFGrapheFFT::CouleursItemClick() {
   TOptionCouleurDlg d(this);
   // The curve choices apply to the spectrum at once.
   d.coeur.DlgGraphique = &coeur_.GrapheFrequence;
@@ -799,19 +799,19 @@ void TFgrapheFFT::CouleursItemClick() {
   MajAffichage();
 }
 
-void TFgrapheFFT::ZoomManuelBtnClick() {
-  TZoomManuelFFTDlg d(coeur_.GrapheFrequence, this);
+void TFGrapheFFT::ZoomManuelBtnClick() {
+  TZoomManuelFFTdlg d(coeur_.GrapheFrequence, this);
   const bool accepte = d.exec() == QDialog::Accepted;
   AppliqueEchelleManuelle(coeur_.GrapheFrequence, accepte, d.automatique(), d.texteMini(), d.texteMaxi());
   vueF_->invalide();
 }
 
-void TFgrapheFFT::zoomAutoItemClick() {
+void TFGrapheFFT::zoomAutoItemClick() {
   coeur_.EchelleAuto();
   vueF_->invalide();
 }
 
-void TFgrapheFFT::NbreHarm(bool plus) {
+void TFGrapheFFT::NbreHarm(bool plus) {
   if (plus) coeur_.NbreHarmPlus();
   else coeur_.NbreHarmMoins();
   enCoursMaj_ = true;
@@ -822,14 +822,14 @@ void TFgrapheFFT::NbreHarm(bool plus) {
   vueF_->invalide();
 }
 
-void TFgrapheFFT::outilChange() {
+void TFGrapheFFT::outilChange() {
   const TcurseurFrequence outil = souris_.outil();
   action("SaveFreqItem")->setVisible(outil == curReticuleF);
   if (QAction* a = action(outil == curReticuleF ? "ReticuleItem" : "StandardItem")) a->setChecked(true);
   majSouris();
 }
 
-void TFgrapheFFT::majSouris() {
+void TFGrapheFFT::majSouris() {
   // The crosshair hides the mouse cursor.
   vueF_->setCursor(souris_.outil() == curReticuleF ? QCursor(Qt::BlankCursor) : CurseurSouris(souris_.forme));
   vueF_->setToolTip(QString::fromStdString(BulleCourte(souris_.hint)));
@@ -838,7 +838,7 @@ void TFgrapheFFT::majSouris() {
   statuts_[3]->setText(QString::fromStdString(souris_.texteY));
 }
 
-void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
+void TFGrapheFFT::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Copy)) {
     actionsFrequence_->copier->trigger();
     return;
@@ -854,37 +854,37 @@ void TFgrapheFFT::keyPressEvent(QKeyEvent* e) {
 
 // ---- Files, pictures, printing ------------------------------------------------------------
 
-bool TFgrapheFFT::EnregistrerRaies(const std::string& nom) { return EcritCSVRaies(coeur_.listePic[1], nom); }
+bool TFGrapheFFT::EnregistrerRaies(const std::string& nom) { return EcritCSVRaies(coeur_.listePic[1], nom); }
 
-bool TFgrapheFFT::EnregistrerSpectre(const std::string& nom) {
+bool TFGrapheFFT::EnregistrerSpectre(const std::string& nom) {
   return EcritCSVSpectre(coeur_.GrapheFrequence, coeur_.GrapheFrequence.superposePage, nom);
 }
 
-void TFgrapheFFT::SaveHarmItemClick() {
+void TFGrapheFFT::SaveHarmItemClick() {
   const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"),
                                                    QString(), QStringLiteral("CSV (*.csv)"));
   if (nom.isEmpty()) return;
   EnregistrerRaies((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
 }
 
-void TFgrapheFFT::EnregistrerSpectreItemClick() {
+void TFGrapheFFT::EnregistrerSpectreItemClick() {
   const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde du spectre"), QString(),
                                                    QStringLiteral("CSV (*.csv)"));
   if (nom.isEmpty()) return;
   EnregistrerSpectre((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
 }
 
-void TFgrapheFFT::CopierTableauItemClick() {
+void TFGrapheFFT::CopierTableauItemClick() {
   RazRTF();
   AjouteGrid(coeur_.GrilleRaies());
   EnvoieRTF();
 }
 
-bool TFgrapheFFT::ImprimeTableau() {
+bool TFGrapheFFT::ImprimeTableau() {
   return ImprimeAvecDialogue(this, false, [this](QPrinter&, QPainter&, int& y) { return ImprGrille(coeur_.GrilleRaies(), y); });
 }
 
-bool TFgrapheFFT::imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas,
+bool TFGrapheFFT::imprimeParties(const TimpressionFourier& parties, QPrinter& imprimante, QPainter& p, int& bas,
                                  int marge) {
   bool ok = true;
   if (parties.temps) {
@@ -900,7 +900,7 @@ bool TFgrapheFFT::imprimeParties(const TimpressionFourier& parties, QPrinter& im
   return ok;
 }
 
-bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge) {
+bool TFGrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, int marge) {
   if (imprimante.pageLayout().orientation() == QPageLayout::Landscape) {
     if (!imprimante.newPage()) {
       AfficheErreur("Impossible d'imprimer : nouvelle page refusée");
@@ -911,7 +911,7 @@ bool TFgrapheFFT::ImprimerGraphe(QPrinter& imprimante, QPainter& p, int& bas, in
   return imprimeParties(PartiesImpressionGraphe(coeur_), imprimante, p, bas, marge);
 }
 
-bool TFgrapheFFT::ImprimeBtnClick() {
+bool TFGrapheFFT::ImprimeBtnClick() {
   if (!Confirmation("Impression du graphe")) return false;
   const TimpressionFourier parties = PartiesImpression(coeur_, coeur_.tableauBtn && Confirmation("Impression des tableaux"));
   return ImprimeAvecDialogue(this, parties.paysage, [&](QPrinter& imprimante, QPainter& p, int& y) {
@@ -919,16 +919,16 @@ bool TFgrapheFFT::ImprimeBtnClick() {
   });
 }
 
-void TFgrapheFFT::SauveFrequence(double f, double a) {
+void TFGrapheFFT::SauveFrequence(double f, double a) {
   TSaveHarmoniqueDlg d(PrepareSauveFrequence(f, a, grandeurs[IndexFrequence], GrandeurAmplitude(coeur_)), this);
   if (d.exec() == QDialog::Accepted) NotifieMaj(MajGrandeur, 0);
 }
 
-void TFgrapheFFT::SaveFreqItemClick() {
+void TFGrapheFFT::SaveFreqItemClick() {
   if (souris_.outil() == curReticuleF) SauveFrequence(coeur_.frequenceLue, coeur_.amplitudeLue);
 }
 
-void TFgrapheFFT::SauverLigneItemClick() {
+void TFGrapheFFT::SauverLigneItemClick() {
   double f = 0, a = 0;
   try {
     if (!ValeursLigneRaies(coeur_, tableau_->currentRow(), tableau_->currentColumn(), f, a)) return;
@@ -941,9 +941,9 @@ void TFgrapheFFT::SauverLigneItemClick() {
 
 // ---- Playback ------------------------------------------------------------------------------
 
-bool TFgrapheFFT::sonDisponible() const { return TsonFourier::PeripheriqueDisponible(); }
+bool TFGrapheFFT::sonDisponible() const { return TsonFourier::PeripheriqueDisponible(); }
 
-void TFgrapheFFT::MajPlayBtn() {
+void TFGrapheFFT::MajPlayBtn() {
   QAction* play = action("PlayBtn");
   const TetatLecture e = EtatLecture(coeur_, sonDisponible());
   play->setVisible(e.visible);
@@ -951,7 +951,7 @@ void TFgrapheFFT::MajPlayBtn() {
   play->setToolTip(enQt(e.bulle));
 }
 
-void TFgrapheFFT::PlayBtnClick() {
+void TFGrapheFFT::PlayBtnClick() {
   if (son_->enCours()) {
     son_->arrete();
     finSon();
@@ -970,7 +970,7 @@ void TFgrapheFFT::PlayBtnClick() {
   vueT_->update();
 }
 
-void TFgrapheFFT::AnimationBtnClick(bool presse) {
+void TFGrapheFFT::AnimationBtnClick(bool presse) {
   QAction* a = action("AnimationBtn");
   if (presse && !AnimationPermise()) {
     a->setChecked(false);
@@ -988,12 +988,12 @@ void TFgrapheFFT::AnimationBtnClick(bool presse) {
   MajAffichage();
 }
 
-void TFgrapheFFT::MajFreqMaxSon() {
+void TFGrapheFFT::MajFreqMaxSon() {
   majSonagrammeControles();
   vueF_->invalide();
 }
 
-void TFgrapheFFT::finSon() {
+void TFGrapheFFT::finSon() {
   action("PlayBtn")->setText(QStringLiteral("Jouer"));
   vueT_->positionSon = -1;
   vueT_->update();

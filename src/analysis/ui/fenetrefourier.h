@@ -37,11 +37,11 @@ class TsonFourier;
 class TpanneauAnimFFT;
 class TactionsGraphe;
 
-class TFgrapheFFT : public QWidget, public TrecepteurMaj {
+class TFGrapheFFT : public QWidget, public TrecepteurMaj {
   Q_OBJECT
 public:
-  explicit TFgrapheFFT(QWidget* parent = nullptr);
-  ~TFgrapheFFT() override;
+  explicit TFGrapheFFT(QWidget* parent = nullptr);
+  ~TFGrapheFFT() override;
 
   TgrapheFFT& coeur() { return coeur_; }
   // The mouse and keys of both graphs.

@@ -61,7 +61,7 @@ std::string texte(const QString& s) { return s.toStdString(); }
 
 // ---- Paint box ----------------------------------------------------------------------------------
 
-TvueGrapheParam::TvueGrapheParam(TFgrapheParam& fenetre) : TvueGrapheKor(&fenetre), fenetre_(fenetre) {
+TvueGrapheParam::TvueGrapheParam(TfgrapheParam& fenetre) : TvueGrapheKor(&fenetre), fenetre_(fenetre) {
   setObjectName("PaintBox");
   setMinimumSize(200, 150);
   setToolTip("Utiliser le clic droit pour ouvrir le menu local");
@@ -161,7 +161,7 @@ void TvueGrapheParam::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- The window ------------------------------------------------------------------------------------
 
-TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<TgrapheParam>()) {
+TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<TgrapheParam>()) {
   setObjectName("fgrapheParam");
   setWindowTitle(qt(captionGrapheParam));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -189,16 +189,16 @@ TFgrapheParam::TFgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   resize(900, 600);
 }
 
-void TFgrapheParam::closeEvent(QCloseEvent* e) {
+void TfgrapheParam::closeEvent(QCloseEvent* e) {
   if (fenetresDocument.grapheParam == coeur_.get()) fenetresDocument.grapheParam = nullptr;
   QWidget::closeEvent(e);
 }
 
-TFgrapheParam::~TFgrapheParam() {
+TfgrapheParam::~TfgrapheParam() {
   if (fenetresDocument.grapheParam == coeur_.get()) fenetresDocument.grapheParam = nullptr;
 }
 
-void TFgrapheParam::creeOutils() {
+void TfgrapheParam::creeOutils() {
   ToolBarGr = new QToolBar(this);
   ToolBarGr->setObjectName("ToolBarGr");
   ToolBarGr->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -214,7 +214,7 @@ void TFgrapheParam::creeOutils() {
   CordonneesBtn = ToolBarGr->addAction("Axes");
   CordonneesBtn->setObjectName("CordonneesBtn");
   CordonneesBtn->setStatusTip("Coordonnées");
-  connect(CordonneesBtn, &QAction::triggered, this, &TFgrapheParam::CoordonneesItemClick);
+  connect(CordonneesBtn, &QAction::triggered, this, &TfgrapheParam::CoordonneesItemClick);
   ModelisationBtn = ToolBarGr->addAction("Modélisation");
   ModelisationBtn->setCheckable(true);
   ModelisationBtn->setShortcut(Qt::Key_F9);
@@ -241,7 +241,7 @@ void TFgrapheParam::creeOutils() {
   ZoomManuelBtn = ToolBarGr->addAction("Manuel");
   ZoomManuelBtn->setObjectName("ZoomManuelBtn");
   ZoomManuelBtn->setCheckable(true);
-  connect(ZoomManuelBtn, &QAction::triggered, this, &TFgrapheParam::ZoomManuelItemClick);
+  connect(ZoomManuelBtn, &QAction::triggered, this, &TfgrapheParam::ZoomManuelItemClick);
   IdentPagesItem = ToolBarGr->addAction("Ident.");
   IdentPagesItem->setCheckable(true);
   IdentPagesItem->setStatusTip("Identifier les points");
@@ -274,7 +274,7 @@ void TFgrapheParam::creeOutils() {
   });
 }
 
-QWidget* TFgrapheParam::creePanneau() {
+QWidget* TfgrapheParam::creePanneau() {
   PanelModele = new QWidget(this);
   PanelModele->setObjectName("PanelModele");
   PanelModele->setMinimumWidth(250);
@@ -285,19 +285,19 @@ QWidget* TFgrapheParam::creePanneau() {
   AjusteBtn->setObjectName("AjusteBtn");
   AjusteBtn->setShortcut(Qt::Key_F3);
   AjusteBtn->setStatusTip("Ajustage automatique des paramètres(F3)");
-  connect(AjusteBtn, &QPushButton::clicked, this, &TFgrapheParam::Ajuste);
+  connect(AjusteBtn, &QPushButton::clicked, this, &TfgrapheParam::Ajuste);
   MajBtn = new QPushButton("Mise à jour", PanelModele);
   MajBtn->setObjectName("MajBtn");
   MajBtn->setShortcut(Qt::Key_F2);
   MajBtn->setStatusTip("Prise en compte des modifications du modèle (raccourci clavier F2 ou deux validations) (F2)");
-  connect(MajBtn, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, &TFgrapheParam::ValideModele); });
+  connect(MajBtn, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, &TfgrapheParam::ValideModele); });
   ModeLinBtn = new QPushButton("Modèle", PanelModele);
   ModeLinBtn->setObjectName("ModeLinBtn");
   ModeLinBtn->setStatusTip("Modélisation à l'aide de la souris à partir de modèles prédéfinis");
-  connect(ModeLinBtn, &QPushButton::clicked, this, &TFgrapheParam::ChoixModele);
+  connect(ModeLinBtn, &QPushButton::clicked, this, &TfgrapheParam::ChoixModele);
   TitreModeleBtn = new QPushButton("Titre", PanelModele);
   TitreModeleBtn->setObjectName("TitreModeleBtn");
-  connect(TitreModeleBtn, &QPushButton::clicked, this, &TFgrapheParam::TitreModele);
+  connect(TitreModeleBtn, &QPushButton::clicked, this, &TfgrapheParam::TitreModele);
   PagesBtn = new QPushButton("Pages", PanelModele);
   PagesBtn->setObjectName("PagesBtn");
   PagesBtn->setStatusTip("Choix des pages");
@@ -313,7 +313,7 @@ QWidget* TFgrapheParam::creePanneau() {
   connect(TraceAutoCB, &QCheckBox::toggled, this, [this](bool b) {
     coeur_->GrapheP.OptionModele.set(OmManuel, !b);
     coeur_->modelisation.traceManuel = !b;
-    if (b) QTimer::singleShot(0, this, &TFgrapheParam::Recalcule);
+    if (b) QTimer::singleShot(0, this, &TfgrapheParam::Recalcule);
   });
   Chi2CB = new QCheckBox("Méthode du chi2", PanelModele);
   connect(Chi2CB, &QCheckBox::toggled, this, [](bool b) {
@@ -327,9 +327,9 @@ QWidget* TFgrapheParam::creePanneau() {
   OptModeleBtn->setPopupMode(QToolButton::InstantPopup);
   auto* menuModele = new QMenu(OptModeleBtn);
   menuModele->setObjectName("PopupMenuModele");
-  QAction* ajuster = menuModele->addAction("&Ajuster paramètres", this, &TFgrapheParam::Ajuste);
+  QAction* ajuster = menuModele->addAction("&Ajuster paramètres", this, &TfgrapheParam::Ajuste);
   ajuster->setObjectName("AjusterItem");
-  AddModeleItem = menuModele->addAction("Modèle en titre du graphe", this, &TFgrapheParam::AddModeleItemClick);
+  AddModeleItem = menuModele->addAction("Modèle en titre du graphe", this, &TfgrapheParam::AddModeleItemClick);
   AddModeleItem->setObjectName("AddModeleItem");
   menuModele->addAction("&Fin modélisation ")->setObjectName("FermerItem");
   OptModeleBtn->setMenu(menuModele);
@@ -387,7 +387,7 @@ QWidget* TFgrapheParam::creePanneau() {
       if (!rr.edit->isModified()) return;
       rr.edit->setModified(false);
       if (coeur_->modelisation.ValideParam(k, texte(rr.edit->text())))
-        QTimer::singleShot(0, this, &TFgrapheParam::Recalcule);
+        QTimer::singleShot(0, this, &TfgrapheParam::Recalcule);
       else
         rr.edit->setFocus();
     });
@@ -405,7 +405,7 @@ QWidget* TFgrapheParam::creePanneau() {
   return PanelModele;
 }
 
-bool TFgrapheParam::Imprime() {
+bool TfgrapheParam::Imprime() {
   if (!Confirmation("Impression du graphe")) return false;
   return ImprimeAvecDialogue(this, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
     if (!VersImprimante(coeur_->GrapheP, imprimante, p, 0.43, y, etatImpression.marge, false)) return false;
@@ -419,7 +419,7 @@ bool TFgrapheParam::Imprime() {
   });
 }
 
-void TFgrapheParam::ChoisitOutil(Toutil o) {
+void TfgrapheParam::ChoisitOutil(Toutil o) {
   static const Tcurseur curseurs[] = {curSelect, curTexte, curLigne, curEfface, curReticule};
   const QPoint ici = PaintBox->mapFromGlobal(QCursor::pos());
   coeur_->ChoisitOutil(curseurs[o], ici.x(), ici.y());
@@ -427,18 +427,18 @@ void TFgrapheParam::ChoisitOutil(Toutil o) {
   PaintBox->update();
 }
 
-void TFgrapheParam::repeint() {
+void TfgrapheParam::repeint() {
   if (PaintBox) PaintBox->invalide();
 }
 
-void TFgrapheParam::memoVersCoeur() {
+void TfgrapheParam::memoVersCoeur() {
   std::vector<std::string> lignes;
   for (const QString& l : MemoModele->toPlainText().split('\n')) lignes.push_back(texte(l));
   while (!lignes.empty() && lignes.back().empty()) lignes.pop_back();
   coeur_->modelisation.lignesModele = lignes;
 }
 
-void TFgrapheParam::coeurVersMemo() {
+void TfgrapheParam::coeurVersMemo() {
   memoEnCours_ = true;
   QStringList l;
   for (const auto& s : coeur_->modelisation.lignesModele) l << qt(s);
@@ -446,7 +446,7 @@ void TFgrapheParam::coeurVersMemo() {
   memoEnCours_ = false;
 }
 
-void TFgrapheParam::ChoisitAbscisse(const std::string& nom) {
+void TfgrapheParam::ChoisitAbscisse(const std::string& nom) {
   for (auto& c : coeur_->GrapheP.coordonnee)
     if (!c.nomY.empty()) c.nomX = nom;
   coeur_->GrapheP.coordonnee[1].nomX = nom;
@@ -455,7 +455,7 @@ void TFgrapheParam::ChoisitAbscisse(const std::string& nom) {
   repeint();
 }
 
-void TFgrapheParam::MajBoutonsGrandeurs() {
+void TfgrapheParam::MajBoutonsGrandeurs() {
   const Tpage* p = PageCouranteOuRien();
   const int n = p ? std::max(p->nmes() - 1, 0) : 0;
   TempsTB->setMaximum(n);
@@ -484,14 +484,14 @@ void TFgrapheParam::MajBoutonsGrandeurs() {
 }
 
 // The list shows the graph's abscissa, which the first paint may choose.
-void TFgrapheParam::MajAbscisse() {
+void TfgrapheParam::MajAbscisse() {
   auto* abscisse = ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
   if (!abscisse) return;
   const int i = abscisse->findText(qt(coeur_->GrapheP.coordonnee[1].nomX));
   if (abscisse->currentIndex() != i) abscisse->setCurrentIndex(i);
 }
 
-void TFgrapheParam::MajParametres() {
+void TfgrapheParam::MajParametres() {
   const auto p = coeur_->modelisation.AfficheParametres();
   for (int k = 1; k <= 8; ++k) {
     TrangeeParam& r = rangees[static_cast<std::size_t>(k)];
@@ -503,7 +503,7 @@ void TFgrapheParam::MajParametres() {
   }
 }
 
-void TFgrapheParam::MajResultat() {
+void TfgrapheParam::MajResultat() {
   coeur_->modelisation.MajResultat();
   memoResultat->clear();
   for (const TligneResultat& l : coeur_->modelisation.resultat) {
@@ -515,7 +515,7 @@ void TFgrapheParam::MajResultat() {
   LabelErreur->setText(qt(erreur));
 }
 
-void TFgrapheParam::Ajuste() {
+void TfgrapheParam::Ajuste() {
   memoVersCoeur();
   for (int k = 1; k <= 8; ++k) {
     TrangeeParam& r = rangees[static_cast<std::size_t>(k)];
@@ -534,7 +534,7 @@ void TFgrapheParam::Ajuste() {
   repeint();
 }
 
-void TFgrapheParam::ValideModele() {
+void TfgrapheParam::ValideModele() {
   memoVersCoeur();
   coeur_->modelisation.CompileModele();
   coeurVersMemo();
@@ -560,7 +560,7 @@ void TFgrapheParam::ValideModele() {
   repeint();
 }
 
-void TFgrapheParam::Recalcule() {
+void TfgrapheParam::Recalcule() {
   coeur_->modelisation.panneauVisible = coeur_->panneauVisible;
   if (coeur_->modelisation.Modelise(false)) {
     coeur_->GrapheP.modif.set(gmModele);
@@ -570,7 +570,7 @@ void TFgrapheParam::Recalcule() {
   }
 }
 
-void TFgrapheParam::ModifieParam(int k, double facteur) {
+void TfgrapheParam::ModifieParam(int k, double facteur) {
   TrangeeParam& r = rangees[static_cast<std::size_t>(k)];
   if (r.edit->isModified()) {
     coeur_->modelisation.ValideParam(k, texte(r.edit->text()));
@@ -578,12 +578,12 @@ void TFgrapheParam::ModifieParam(int k, double facteur) {
   }
   if (!coeur_->modelisation.ModifieParam(k, facteur)) return;
   if (TraceAutoCB->isChecked())
-    QTimer::singleShot(0, this, &TFgrapheParam::Recalcule);
+    QTimer::singleShot(0, this, &TfgrapheParam::Recalcule);
   else
     MajParametres();
 }
 
-void TFgrapheParam::AffichePanelModele(bool visible) {
+void TfgrapheParam::AffichePanelModele(bool visible) {
   if (visible && !coeur_->GrapheP.grapheOK) {
     coeur_->GrapheP.modif.set(gmXY);
     coeur_->PreparePeinture();
@@ -609,7 +609,7 @@ void TFgrapheParam::AffichePanelModele(bool visible) {
   repeint();
 }
 
-void TFgrapheParam::ChoixModele() {
+void TfgrapheParam::ChoixModele() {
   if (!choixModele_) choixModele_ = new TChoixModeleGlbDlg(this);
   coeur_->ToutesPagesActives();
   TgrapheKor& g = coeur_->GrapheP;
@@ -642,7 +642,7 @@ void TFgrapheParam::ChoixModele() {
   Ajuste();
 }
 
-void TFgrapheParam::AddModeleItemClick() {
+void TfgrapheParam::AddModeleItemClick() {
   if (!optionsAff_) optionsAff_ = new TOptionsAffModeleDlg(this);
   optionsAff_->options.isGlobal = true;
   optionsAff_->exec();
@@ -650,26 +650,26 @@ void TFgrapheParam::AddModeleItemClick() {
   repeint();
 }
 
-void TFgrapheParam::CoordonneesItemClick() {
+void TfgrapheParam::CoordonneesItemClick() {
   if (!coeur_->Coordonnees()) return;
   ChoisitOutil(outilSelect);
   MajBoutonEchelle();
   repeint();
 }
 
-void TFgrapheParam::ZoomManuelItemClick() {
+void TfgrapheParam::ZoomManuelItemClick() {
   if (coeur_->EchelleManuelle()) repeint();
   MajBoutonEchelle();
 }
 
-void TFgrapheParam::MajBoutonEchelle() {
+void TfgrapheParam::MajBoutonEchelle() {
   const std::string hint = coeur_->HintEchelleManuelle();
   ZoomManuelBtn->setChecked(coeur_->EchelleBloquee());
   ZoomManuelBtn->setToolTip(qt(hint.substr(0, hint.find('|'))));
   ZoomManuelBtn->setStatusTip(qt(hint.substr(hint.find('|') + 1)));
 }
 
-void TFgrapheParam::creeMenuLocal(QMenu* outils) {
+void TfgrapheParam::creeMenuLocal(QMenu* outils) {
   // The graph's local menu (right click), its items also shortcuts of the
   // window.
   MenuLocal = new QMenu(this);
@@ -716,7 +716,7 @@ void TFgrapheParam::creeMenuLocal(QMenu* outils) {
   MenuLocal->addAction(ImprimeBtn);
 }
 
-void TFgrapheParam::TitreModele() {
+void TfgrapheParam::TitreModele() {
   memoVersCoeur();
   TgrapheKor& g = coeur_->GrapheP;
   if (!g.grapheOK || coeur_->modelisation.lignesModele.empty()) return;
@@ -734,7 +734,7 @@ void TFgrapheParam::TitreModele() {
   repeint();
 }
 
-void TFgrapheParam::WMKorMaj(const TWMKorMessage& message) {
+void TfgrapheParam::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   if (code == MajGrandeur || code == MajValeurConst || code == MajModele || code == MajAjoutPage ||
       code == MajSupprPage)
@@ -753,7 +753,7 @@ void TFgrapheParam::WMKorMaj(const TWMKorMessage& message) {
   }
 }
 
-void TFgrapheParam::keyPressEvent(QKeyEvent* e) {
+void TfgrapheParam::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F9) {
     AffichePanelModele(!PanelModele->isVisible());
     return;
@@ -775,7 +775,7 @@ void TFgrapheParam::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TFgrapheParam::eventFilter(QObject* objet, QEvent* e) {
+bool TfgrapheParam::eventFilter(QObject* objet, QEvent* e) {
   // Enter of the numeric keypad in the model text applies it.
   if (objet == MemoModele && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);

@@ -27,14 +27,14 @@ class QToolButton;
 class TChoixModeleGlbDlg;
 class TOptionsAffModeleDlg;
 class TactionsGraphe;
-class TFgrapheParam;
+class TfgrapheParam;
 
 // The paint box: the shared graph view over the window's core, which holds
 // the mouse tools; the crosshair's values drawn over it.
 class TvueGrapheParam : public TvueGrapheKor {
   Q_OBJECT
 public:
-  explicit TvueGrapheParam(TFgrapheParam& fenetre);
+  explicit TvueGrapheParam(TfgrapheParam& fenetre);
   int peintures = 0;
   // Where the local menu was asked for.
   QPoint positionMenu() const { return positionMenu_; }
@@ -52,16 +52,16 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-  TFgrapheParam& fenetre_;
+  TfgrapheParam& fenetre_;
   QPoint reticule_{-1, -1};
   QPoint positionMenu_;
 };
 
-class TFgrapheParam : public QWidget, public TrecepteurMaj {
+class TfgrapheParam : public QWidget, public TrecepteurMaj {
   Q_OBJECT
 public:
-  explicit TFgrapheParam(QWidget* parent = nullptr);
-  ~TFgrapheParam() override;
+  explicit TfgrapheParam(QWidget* parent = nullptr);
+  ~TfgrapheParam() override;
 
   TgrapheParam& coeur() { return *coeur_; }
   void WMKorMaj(const TWMKorMessage& message) override;

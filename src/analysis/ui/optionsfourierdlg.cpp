@@ -304,7 +304,7 @@ void TOptionsFFTDlg::applique() {
   f_.GrapheTemps.modif = g.modif;
 }
 
-TZoomManuelFFTDlg::TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent) : QDialog(parent) {
+TZoomManuelFFTdlg::TZoomManuelFFTdlg(const TgrapheKor& g, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ZoomManuelFFTdlg"));
   setWindowTitle(QStringLiteral("Echelle Manuelle FFT"));
   auto* form = new QFormLayout(this);
@@ -333,5 +333,5 @@ TZoomManuelFFTDlg::TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent) : QDi
   form->addRow(boutons);
 }
 
-std::string TZoomManuelFFTDlg::texteMini() const { return fminEdit->text().toStdString(); }
-std::string TZoomManuelFFTDlg::texteMaxi() const { return fmaxEdit->text().toStdString(); }
+std::string TZoomManuelFFTdlg::texteMini() const { return fminEdit->text().toStdString(); }
+std::string TZoomManuelFFTdlg::texteMaxi() const { return fmaxEdit->text().toStdString(); }

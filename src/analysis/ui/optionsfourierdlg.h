@@ -66,10 +66,10 @@ private:
   void montreDB(bool b);
 };
 
-class TZoomManuelFFTDlg : public QDialog {
+class TZoomManuelFFTdlg : public QDialog {
   Q_OBJECT
 public:
-  TZoomManuelFFTDlg(const TgrapheKor& g, QWidget* parent = nullptr);
+  TZoomManuelFFTdlg(const TgrapheKor& g, QWidget* parent = nullptr);
   std::string texteMini() const;
   std::string texteMaxi() const;
   // "Echelle &automatique" was pressed (not the close box).

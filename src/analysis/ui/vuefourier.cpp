@@ -13,7 +13,7 @@
 #include "graph/ui/surfacepainter.h"
 #include "numeric/caracteres.h"
 
-TvueFFT::TvueFFT(TFgrapheFFT& fenetre, bool frequence, QWidget* parent)
+TvueFFT::TvueFFT(TFGrapheFFT& fenetre, bool frequence, QWidget* parent)
     : TvueGrapheKor(parent), fenetre_(fenetre), frequence_(frequence) {
   setObjectName(frequence ? QStringLiteral("PaintBoxFrequence") : QStringLiteral("PaintBoxTemps"));
   setMinimumSize(80, 40);
@@ -145,10 +145,10 @@ void TvueFFT::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TvueFFT::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasFormat(TFgrapheFFT::typeGlisserGrandeur)) e->acceptProposedAction();
+  if (e->mimeData()->hasFormat(TFGrapheFFT::typeGlisserGrandeur)) e->acceptProposedAction();
 }
 
 void TvueFFT::dropEvent(QDropEvent* e) {
-  fenetre_.DeposeGrandeur(QString::fromUtf8(e->mimeData()->data(TFgrapheFFT::typeGlisserGrandeur)));
+  fenetre_.DeposeGrandeur(QString::fromUtf8(e->mimeData()->data(TFGrapheFFT::typeGlisserGrandeur)));
   e->acceptProposedAction();
 }

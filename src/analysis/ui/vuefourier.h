@@ -7,13 +7,13 @@
 #include "graph/graphker.h"
 #include "graph/ui/vuegraphekor.h"
 
-class TFgrapheFFT;
+class TFGrapheFFT;
 class Tdessin;
 
 class TvueFFT : public TvueGrapheKor {
   Q_OBJECT
 public:
-  TvueFFT(TFgrapheFFT& fenetre, bool frequence, QWidget* parent = nullptr);
+  TvueFFT(TFGrapheFFT& fenetre, bool frequence, QWidget* parent = nullptr);
   bool estFrequence() const { return frequence_; }
   TgrapheKor& graphe();
 
@@ -41,7 +41,7 @@ protected:
   void dropEvent(QDropEvent* e) override;
 
 private:
-  TFgrapheFFT& fenetre_;
+  TFGrapheFFT& fenetre_;
   bool frequence_;
   bool impossible_ = false;
   bool dessine_ = false;

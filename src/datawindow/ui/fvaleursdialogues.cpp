@@ -54,7 +54,7 @@ void TFValeurs::DeleteBtnClick() {
   QCoreApplication::processEvents();
   k = IndexNom(nom);
   if (!IndexGrandeurValide(k)) return;
-  TSuppressionDlgQt& d = SuppressionDlg(this);
+  TSuppressionDlg& d = SuppressionDlg(this);
   d.lireMemo = [this] { return Memo(); };
   d.ecrireMemo = [this](const std::vector<std::string>& m) { setMemo(m); };
   if (!d.Execute(Toperation::oSuppression, grandeurs[k]->nom)) return;
@@ -71,7 +71,7 @@ void TFValeurs::TriBtnClick() {
   }
   if (coeur_.onglet != Tonglet::tableau || NbreGrandeurs == 0) return;
   const int k = grandeurColonneCourante(coeur_.tableau, grilleVariab_);
-  TSuppressionDlgQt& d = SuppressionDlg(this);
+  TSuppressionDlg& d = SuppressionDlg(this);
   d.lireMemo = [this] { return Memo(); };
   d.ecrireMemo = [this](const std::vector<std::string>& m) { setMemo(m); };
   if (!d.Execute(Toperation::oTriVariable, grandeurs[k]->nom)) return;
@@ -86,7 +86,7 @@ void TFValeurs::TriPageBtnClick() {
   if (pos < NbreConst) nom = grandeurs[indexConst[static_cast<std::size_t>(pos)]]->nom;
   else if (NbreParametres[ParamNormal] > 0 && parametres[rangParam(ParamNormal)][1])
     nom = parametres[rangParam(ParamNormal)][1]->nom;
-  TSuppressionDlgQt& d = SuppressionDlg(this);
+  TSuppressionDlg& d = SuppressionDlg(this);
   d.lireMemo = {};
   d.ecrireMemo = {};
   if (d.Execute(Toperation::oTriPage, nom)) TraceGrid();
@@ -95,7 +95,7 @@ void TFValeurs::TriPageBtnClick() {
 void TFValeurs::PhaseBtnClick() {
   if (NbreGrandeurs == 0) return;
   const int k = grandeurColonneCourante(coeur_.tableau, grilleVariab_);
-  TSuppressionDlgQt& d = SuppressionDlg(this);
+  TSuppressionDlg& d = SuppressionDlg(this);
   d.lireMemo = [this] { return Memo(); };
   d.ecrireMemo = [this](const std::vector<std::string>& m) { setMemo(m); };
   if (!d.Execute(Toperation::oPhase, grandeurs[k]->nom)) return;

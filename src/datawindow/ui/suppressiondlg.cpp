@@ -12,7 +12,7 @@ namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-TSuppressionDlgQt::TSuppressionDlgQt(QWidget* parent) : QDialog(parent) {
+TSuppressionDlg::TSuppressionDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SuppressionDlg");
   setWindowTitle("Suppression");
   auto* l = new QVBoxLayout(this);
@@ -35,7 +35,7 @@ TSuppressionDlgQt::TSuppressionDlgQt(QWidget* parent) : QDialog(parent) {
   resize(280, 320);
 }
 
-void TSuppressionDlgQt::active() {
+void TSuppressionDlg::active() {
   operation.Active();
   const TtextesOperation& t = TextesOperation(operation.Operation);
   setWindowTitle(t.caption);
@@ -48,14 +48,14 @@ void TSuppressionDlgQt::active() {
   ListeVariableBox->setCurrentRow(operation.Selection());
 }
 
-bool TSuppressionDlgQt::Execute(Toperation o, const std::string& nomDefaut) {
+bool TSuppressionDlg::Execute(Toperation o, const std::string& nomDefaut) {
   operation.Operation = o;
   operation.nomDefaut = nomDefaut;
   active();
   return exec() == QDialog::Accepted;
 }
 
-void TSuppressionDlgQt::accept() {
+void TSuppressionDlg::accept() {
   operation.TriCB = TriCB->isChecked();
   const QListWidgetItem* i = ListeVariableBox->currentItem();
   const std::string nom = i && i->isSelected() ? i->text().toStdString() : std::string();
@@ -68,15 +68,15 @@ void TSuppressionDlgQt::accept() {
   QDialog::accept();
 }
 
-void TSuppressionDlgQt::reject() {
+void TSuppressionDlg::reject() {
   operation.TriCB = TriCB->isChecked();
   operation.Annule();
   QDialog::reject();
 }
 
-TSuppressionDlgQt& SuppressionDlg(QWidget* parent) {
+TSuppressionDlg& SuppressionDlg(QWidget* parent) {
   // Kept while its owner lives (the data window or the main window).
-  static QPointer<TSuppressionDlgQt> d;
-  if (!d) d = new TSuppressionDlgQt(parent);
+  static QPointer<TSuppressionDlg> d;
+  if (!d) d = new TSuppressionDlg(parent);
   return *d;
 }

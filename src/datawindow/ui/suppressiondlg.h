@@ -15,10 +15,10 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 
-class TSuppressionDlgQt : public QDialog {
+class TSuppressionDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TSuppressionDlgQt(QWidget* parent = nullptr);
+  explicit TSuppressionDlg(QWidget* parent = nullptr);
 
   TsuppressionDlg operation;
   // The calculation sheet a phase copy adds its line to.
@@ -41,4 +41,4 @@ private:
 
 // The dialog of the run, made on first use as a child of parent (it goes
 // with its owner).
-TSuppressionDlgQt& SuppressionDlg(QWidget* parent = nullptr);
+TSuppressionDlg& SuppressionDlg(QWidget* parent = nullptr);

@@ -49,7 +49,7 @@ void InstalleCartes(TFKorvanelMain& m) {
   auto relie = [&m](const char* nom, auto ouvre) {
     if (QAction* a = m.action(QString::fromLatin1(nom))) QObject::connect(a, &QAction::triggered, &m, ouvre);
   };
-  relie("ArduinoItem1", [&m] { montre<TFenetreTemporelle>(m, false, acqArduino); });
-  relie("ArduinoItem", [&m] { montre<TFenetrePoint>(m, false, acqArduino); });
-  relie("OscilloArduinoItem", [&m] { montre<TFenetreOscillo>(m, true, acqOscilloArduino); });
+  relie("ArduinoItem1", [&m] { montre<TArduinoForm>(m, false, acqArduino); });
+  relie("ArduinoItem", [&m] { montre<TArduinoPointForm>(m, false, acqArduino); });
+  relie("OscilloArduinoItem", [&m] { montre<TArduinoOscilloForm>(m, true, acqOscilloArduino); });
 }

@@ -209,7 +209,7 @@ void TFKorvanelMain::PageAddClick() {
       reglages.MenuPermis |= 1u << moduleVideo;
       // A reopened video document has no video window yet: it is made, with
       // the clip the current page is linked to.
-      if (TFenetreVideo* v = fenetreVideo(); !v->source() && pageCourante > 0 && pages[pageCourante]) {
+      if (TffmpegForm* v = fenetreVideo(); !v->source() && pageCourante > 0 && pages[pageCourante]) {
         const std::string lie = pages[pageCourante]->NomFichierBitMap();
         if (!lie.empty() && ExtensionVideo(lie)) v->OuvreFichier(QString::fromStdString(lie));
       }

@@ -76,7 +76,7 @@ void TFKorvanelMain::brancheDialoguesPages() {
   });
   branche("PageTrierItem", [this] {
     if (NbreConst < 1 || indexConst[0] >= MaxGrandeurs) return;
-    TSuppressionDlgQt& d = SuppressionDlg(this);
+    TSuppressionDlg& d = SuppressionDlg(this);
     d.lireMemo = {};
     d.ecrireMemo = {};
     if (!d.Execute(Toperation::oTriPage, grandeurs[indexConst[0]]->nom)) return;

@@ -28,13 +28,13 @@ class QToolBar;
 class QToolButton;
 class TserveurMacros;
 
-class TFenetreSon;
-class TFenetreOptique;
-class TFenetreEnregistrementCamera;
+class TWaveForm;
+class TOptiqueForm;
+class TVideoForm;
 class TfenetresOptique;
-class TFenetreVideo;
-class TfenetreCourbes;
-class TfenetreChrono;
+class TffmpegForm;
+class TCourbesForm;
+class TChronoForm;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -140,22 +140,22 @@ public:
   bool chargeSon(const std::string& nom) override;
   void montreSon() override;
   // The sound window, made at first use (son.cpp).
-  TFenetreSon* fenetreSon();
+  TWaveForm* fenetreSon();
   // The light-intensity and webcam windows, made at first use (optique.cpp).
   bool ouvreImage(const std::string& nom) override;
-  TFenetreOptique* fenetreOptique();
-  TFenetreEnregistrementCamera* fenetreEnregistrementCamera();
+  TOptiqueForm* fenetreOptique();
+  TVideoForm* fenetreEnregistrementCamera();
   // The video window's "Webcam" button: the recording window.
   void montreEnregistrementCamera();
   void apresTransfertOptique(bool nouveauDocument);
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;
   // The video window, made at first use (video.cpp).
-  TFenetreVideo* fenetreVideo();
+  TffmpegForm* fenetreVideo();
   // The curve digitising and chronophotograph windows, made at first use
   // (images.cpp).
-  TfenetreCourbes* fenetreCourbes();
-  TfenetreChrono* fenetreChrono();
+  TCourbesForm* fenetreCourbes();
+  TChronoForm* fenetreChrono();
   // After the video measurements went to the document (transfertvideo.cpp).
   void apresTransfertVideo(bool nouveauDocument);
 
@@ -200,7 +200,7 @@ private:
   std::string caption_ = titreFenetre;
 
   QMdiArea* mdi_ = nullptr;
-  TFenetreSon* son_ = nullptr;
+  TWaveForm* son_ = nullptr;
   bool dansOuvreSon_ = false;  // File > Open ends the opening itself
   // "Nouveau > Son": an empty document, then the sound window (son.cpp).
   void nouveauSon();
@@ -208,11 +208,11 @@ private:
   TfenetresOptique& fenetresOptique();
   // "Nouveau > Image > Intensité lumineuse" (optique.cpp).
   void nouvelleIntensite();
-  TFenetreVideo* video_ = nullptr;
+  TffmpegForm* video_ = nullptr;
   // "Nouveau > Video": the video window (video.cpp).
   void nouveauVideo();
-  TfenetreCourbes* courbes_ = nullptr;
-  TfenetreChrono* chrono_ = nullptr;
+  TCourbesForm* courbes_ = nullptr;
+  TChronoForm* chrono_ = nullptr;
   // "Nouveau > Image > Courbes" and "Chronophotographie" (images.cpp).
   void nouvellesCourbes();
   void nouvelleChrono();

@@ -49,17 +49,17 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   fenetresDocument.FermeAnalyses = [this] {
     for (QMdiSubWindow* s : mdi()->subWindowList()) {
       QWidget* w = s->widget();
-      if (qobject_cast<TFgrapheFFT*>(w) || qobject_cast<TFgrapheParam*>(w) || qobject_cast<TFstatistique*>(w) ||
-          qobject_cast<TFgrapheEuler*>(w) || qobject_cast<TFgraphe3D*>(w))
+      if (qobject_cast<TFGrapheFFT*>(w) || qobject_cast<TfgrapheParam*>(w) || qobject_cast<TFstatistique*>(w) ||
+          qobject_cast<TFgrapheEuler*>(w) || qobject_cast<Tfgraphe3D*>(w))
         delete s;
     }
   };
   connect(this, &QObject::destroyed, [] { fenetresDocument.FermeAnalyses = nullptr; });
   // The parameters graph: made on first use, freed when closed.
-  auto grapheParam = [this]() -> TFgrapheParam* {
-    if (auto* f = trouve<TFgrapheParam>(mdi())) return f;
+  auto grapheParam = [this]() -> TfgrapheParam* {
+    if (auto* f = trouve<TfgrapheParam>(mdi())) return f;
     SauveAvantAnalyse();
-    auto* f = new TFgrapheParam;
+    auto* f = new TfgrapheParam;
     // A headless window that holds settings already read hands them over.
     if (TinterfaceGrapheParam* avant = fenetresDocument.grapheParam) {
       f->coeur().setMemoModele(avant->MemoModele());
@@ -79,7 +79,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   presentes_.insert(actions_.grapheConst);
   fixe(actions_.grapheConst, true);
   connect(actions_.grapheConst, &QAction::triggered, this, [this, grapheParam] {
-    TFgrapheParam* f = grapheParam();
+    TfgrapheParam* f = grapheParam();
     f->coeur().majFichierEnCours = false;
     f->coeur().configCharge = true;
     f->coeur().GrapheP.modif.set(gmXY);
@@ -119,10 +119,10 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   presentes_.insert(actions_.graphe3D);
   fixe(actions_.graphe3D, true);
   connect(actions_.graphe3D, &QAction::triggered, this, [this] {
-    TFgraphe3D* f = trouve<TFgraphe3D>(mdi());
+    Tfgraphe3D* f = trouve<Tfgraphe3D>(mdi());
     if (!f) {
       SauveAvantAnalyse();
-      f = new TFgraphe3D;
+      f = new Tfgraphe3D;
       QMdiSubWindow* s = AjouteEnfant(f);
       s->setAttribute(Qt::WA_DeleteOnClose, false);
       // Inside the main window's area.

@@ -19,11 +19,11 @@
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
-TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
-  TFgrapheFFT* f = nullptr;
+TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
+  TFGrapheFFT* f = nullptr;
   QMdiSubWindow* s = nullptr;
   for (QMdiSubWindow* w : m.mdi()->subWindowList())
-    if (auto* g = qobject_cast<TFgrapheFFT*>(w->widget())) {
+    if (auto* g = qobject_cast<TFGrapheFFT*>(w->widget())) {
       f = g;
       s = w;
     }
@@ -33,7 +33,7 @@ TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
     OptimiseNbreHarm = reglages.OptimiseNbreHarm;
     harmoniquesAff = reglages.harmoniquesAff;
     ReglePeriode = reglages.ReglePeriode;
-    f = new TFgrapheFFT;
+    f = new TFGrapheFFT;
     s = m.AjouteEnfant(f);
     s->resize(std::min(900, std::max(m.mdi()->width(), 300)), std::min(620, std::max(m.mdi()->height(), 200)));
     // Opened on a document already complete: drawn at once.
@@ -53,10 +53,10 @@ TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
 
 namespace {
 
-TFgrapheFFT* fenetreFourier() {
+TFGrapheFFT* fenetreFourier() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* f = qobject_cast<TFgrapheFFT*>(w)) return f;
-    if (auto* f = w->findChild<TFgrapheFFT*>()) return f;
+    if (auto* f = qobject_cast<TFGrapheFFT*>(w)) return f;
+    if (auto* f = w->findChild<TFGrapheFFT*>()) return f;
   }
   return nullptr;
 }
@@ -64,9 +64,9 @@ TFgrapheFFT* fenetreFourier() {
 // The "Fourier" part of the printout and of the LaTeX export, offered while
 // the window exists: its graphs and its peaks table.
 bool partieFourier(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
-  TFgrapheFFT* f = fenetreFourier();
+  TFGrapheFFT* f = fenetreFourier();
   if (!f) return false;
-  QPointer<TFgrapheFFT> w(f);
+  QPointer<TFGrapheFFT> w(f);
   partie.groupe = "Fourier";
   partie.grapheLatex = [w](const std::string& F) { return !w || w->VersLatex(F); };
   if (imprimante && peripherique)

@@ -3,9 +3,9 @@
 #pragma once
 
 class TFKorvanelMain;
-class TFgrapheFFT;
+class TFGrapheFFT;
 
 // The Fourier window, made when missing; shown and activated when active.
-TFgrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active);
+TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active);
 // Wires the "Fourier" item and button and the readers' opener.
 void InstalleFourier(TFKorvanelMain& m);

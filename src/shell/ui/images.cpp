@@ -17,17 +17,17 @@
 #include "video/ui/fenetrechrono.h"
 #include "video/ui/fenetrecourbes.h"
 
-TfenetreCourbes* TFKorvanelMain::fenetreCourbes() {
+TCourbesForm* TFKorvanelMain::fenetreCourbes() {
   if (!courbes_) {
-    courbes_ = new TfenetreCourbes(this);
+    courbes_ = new TCourbesForm(this);
     courbes_->apresTransfert = [this](bool nouveau) { apresTransfertImage(nouveau); };
   }
   return courbes_;
 }
 
-TfenetreChrono* TFKorvanelMain::fenetreChrono() {
+TChronoForm* TFKorvanelMain::fenetreChrono() {
   if (!chrono_) {
-    chrono_ = new TfenetreChrono(this);
+    chrono_ = new TChronoForm(this);
     chrono_->apresTransfert = [this](bool nouveau) { apresTransfertImage(nouveau); };
   }
   return chrono_;

@@ -26,13 +26,13 @@ class TfenetresOptique : public QObject {
  public:
   explicit TfenetresOptique(TFKorvanelMain* principale) : QObject(principale), principale_(principale) {}
 
-  TFenetreOptique* optique() {
+  TOptiqueForm* optique() {
     if (!optique_) {
-      optique_ = new TFenetreOptique(principale_);
+      optique_ = new TOptiqueForm(principale_);
       optique_->setWindowFlag(Qt::Window);
       optique_->apresTransfert = [this](bool nouveau) { principale_->apresTransfertOptique(nouveau); };
       optique_->acquisition = [this] {
-        TFenetreCaptureCamera* c = capture();
+        TInterfCaptureForm* c = capture();
         c->show();
         c->raise();
         c->activateWindow();
@@ -41,11 +41,11 @@ class TfenetresOptique : public QObject {
     return optique_;
   }
 
-  TFenetreCaptureCamera* capture() {
+  TInterfCaptureForm* capture() {
     if (!capture_) {
-      capture_ = new TFenetreCaptureCamera(NouvelleCamera(), principale_);
+      capture_ = new TInterfCaptureForm(NouvelleCamera(), principale_);
       capture_->instantane = [this](const QString& nom, const TimageRGB& image) {
-        TFenetreOptique* o = optique();
+        TOptiqueForm* o = optique();
         o->show();
         o->raise();
         o->activateWindow();
@@ -56,9 +56,9 @@ class TfenetresOptique : public QObject {
   }
 
   // The recording window; traitement hands its clip to the video window.
-  TFenetreEnregistrementCamera* enregistrement() {
+  TVideoForm* enregistrement() {
     if (!enregistrement_) {
-      enregistrement_ = new TFenetreEnregistrementCamera(NouvelleCamera(), principale_);
+      enregistrement_ = new TVideoForm(NouvelleCamera(), principale_);
       // "Traitement": the video window to the front, with the recording.
       enregistrement_->traitement = [this](const QString& nom) {
         if (!nom.isEmpty()) principale_->chargeVideo(nom.toStdString());
@@ -75,9 +75,9 @@ class TfenetresOptique : public QObject {
 
  private:
   TFKorvanelMain* principale_;
-  TFenetreOptique* optique_ = nullptr;
-  TFenetreCaptureCamera* capture_ = nullptr;
-  TFenetreEnregistrementCamera* enregistrement_ = nullptr;
+  TOptiqueForm* optique_ = nullptr;
+  TInterfCaptureForm* capture_ = nullptr;
+  TVideoForm* enregistrement_ = nullptr;
 };
 
 TfenetresOptique& TFKorvanelMain::fenetresOptique() {
@@ -85,21 +85,21 @@ TfenetresOptique& TFKorvanelMain::fenetresOptique() {
   return *optique_;
 }
 
-TFenetreOptique* TFKorvanelMain::fenetreOptique() { return fenetresOptique().optique(); }
+TOptiqueForm* TFKorvanelMain::fenetreOptique() { return fenetresOptique().optique(); }
 
-TFenetreEnregistrementCamera* TFKorvanelMain::fenetreEnregistrementCamera() {
+TVideoForm* TFKorvanelMain::fenetreEnregistrementCamera() {
   return fenetresOptique().enregistrement();
 }
 
 void TFKorvanelMain::montreEnregistrementCamera() {
-  TFenetreEnregistrementCamera* f = fenetreEnregistrementCamera();
+  TVideoForm* f = fenetreEnregistrementCamera();
   f->show();
   f->raise();
   f->activateWindow();
 }
 
 bool TFKorvanelMain::ouvreImage(const std::string& nom) {
-  TFenetreOptique* f = fenetreOptique();
+  TOptiqueForm* f = fenetreOptique();
   f->showMaximized();
   f->raise();
   f->activateWindow();
@@ -110,7 +110,7 @@ void TFKorvanelMain::nouvelleIntensite() {
   if (!commandes_.VerifSauve(true)) return;
   nomFichierDocument.clear();
   FixeModeAcquisition(acqOptique);
-  TFenetreOptique* f = fenetreOptique();
+  TOptiqueForm* f = fenetreOptique();
   f->showMaximized();
   f->raise();
   f->activateWindow();

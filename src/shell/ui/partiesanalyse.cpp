@@ -62,9 +62,9 @@ bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, Timpression
 }
 
 bool partieGrapheParam(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
-  TFgrapheParam* f = FenetreOuverte<TFgrapheParam>();
+  TfgrapheParam* f = FenetreOuverte<TfgrapheParam>();
   if (!f) return false;
-  QPointer<TFgrapheParam> w(f);
+  QPointer<TfgrapheParam> w(f);
   partie.groupe = "&Paramètres";
   partieGraphe(
       partie, [w]() -> TgrapheKor* { return w ? &w->coeur().GrapheP : nullptr; }, 'P', imprimante, peripherique);

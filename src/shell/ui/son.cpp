@@ -12,9 +12,9 @@
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
-TFenetreSon* TFKorvanelMain::fenetreSon() {
+TWaveForm* TFKorvanelMain::fenetreSon() {
   if (!son_) {
-    son_ = new TFenetreSon(this);
+    son_ = new TWaveForm(this);
     son_->apresTransfert = [this](bool nouveauDocument) {
       if (nouveauDocument) {
         if (dansOuvreSon_) return;  // LitFichier ends the opening
@@ -34,7 +34,7 @@ bool TFKorvanelMain::chargeSon(const std::string& nom) {
 }
 
 void TFKorvanelMain::montreSon() {
-  TFenetreSon* f = fenetreSon();
+  TWaveForm* f = fenetreSon();
   f->show();
   f->raise();
   dansOuvreSon_ = true;
@@ -45,7 +45,7 @@ void TFKorvanelMain::montreSon() {
 void TFKorvanelMain::nouveauSon() {
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqSon);
-  TFenetreSon* f = fenetreSon();
+  TWaveForm* f = fenetreSon();
   f->show();
   f->raise();
   f->activateWindow();

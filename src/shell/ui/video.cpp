@@ -26,9 +26,9 @@ void InstalleImageVideoGraphe() {
   };
 }
 
-TFenetreVideo* TFKorvanelMain::fenetreVideo() {
+TffmpegForm* TFKorvanelMain::fenetreVideo() {
   if (!video_) {
-    video_ = new TFenetreVideo(this);
+    video_ = new TffmpegForm(this);
     surTransfertVideo = [this](bool nouveau) { apresTransfertVideo(nouveau); };
     video_->surWebcam = [this] { montreEnregistrementCamera(); };
   }
@@ -41,7 +41,7 @@ bool TFKorvanelMain::chargeVideo(const std::string& nom) {
 
 void TFKorvanelMain::montreVideo() {
   FixeModeAcquisition(acqVideo);
-  TFenetreVideo* f = fenetreVideo();
+  TffmpegForm* f = fenetreVideo();
   f->showMaximized();
   f->raise();
   f->activateWindow();

@@ -15,7 +15,7 @@ QString enQt(const std::string& s) { return QString::fromStdString(s); }
 std::string enStd(const QLineEdit* e) { return e->text().toStdString(); }
 }  // namespace
 
-TdialogueEchelleChrono::TdialogueEchelleChrono(QWidget* parent) : QDialog(parent) {
+TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EchelleMecaBmpDlg");
   setWindowTitle("Détermination de l'échelle");
   auto* principal = new QVBoxLayout(this);
@@ -71,14 +71,14 @@ TdialogueEchelleChrono::TdialogueEchelleChrono(QWidget* parent) : QDialog(parent
   principal->addWidget(boutons);
 }
 
-void TdialogueEchelleChrono::majReference() {
+void TEchelleMecaBmpDlg::majReference() {
   const bool t = ReferenceCB->isChecked();
   for (QWidget* w : {static_cast<QWidget*>(nomT), static_cast<QWidget*>(EditT), static_cast<QWidget*>(UniteT),
                      static_cast<QWidget*>(labelT), static_cast<QWidget*>(labelIntervalle)})
     w->setVisible(t);
 }
 
-void TdialogueEchelleChrono::Montre(const TmodeleChrono& m) {
+void TEchelleMecaBmpDlg::Montre(const TmodeleChrono& m) {
   const TsaisieEchelleChrono s = m.Saisie();
   ReferenceCB->setChecked(s.reference);
   EchelleEdit->setText(enQt(s.EchelleEdit));
@@ -87,15 +87,15 @@ void TdialogueEchelleChrono::Montre(const TmodeleChrono& m) {
   majReference();
 }
 
-TsaisieEchelleChrono TdialogueEchelleChrono::Saisie() const {
+TsaisieEchelleChrono TEchelleMecaBmpDlg::Saisie() const {
   return {enStd(EchelleEdit), enStd(EditT), ReferenceCB->isChecked(), signeYCB->isChecked()};
 }
 
-TnomsChrono TdialogueEchelleChrono::Noms() const {
+TnomsChrono TEchelleMecaBmpDlg::Noms() const {
   return {enStd(NomX), enStd(NomY), enStd(UniteEdit), enStd(nomT), enStd(UniteT)};
 }
 
-void TdialogueEchelleChrono::FixeNoms(const TnomsChrono& n) {
+void TEchelleMecaBmpDlg::FixeNoms(const TnomsChrono& n) {
   NomX->setText(enQt(n.NomX));
   NomY->setText(enQt(n.NomY));
   UniteEdit->setText(enQt(n.UniteEdit));

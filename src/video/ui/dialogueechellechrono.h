@@ -12,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-class TdialogueEchelleChrono : public QDialog {
+class TEchelleMecaBmpDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TdialogueEchelleChrono(QWidget* parent);
+  explicit TEchelleMecaBmpDlg(QWidget* parent);
   void Montre(const TmodeleChrono& m);
   TsaisieEchelleChrono Saisie() const;
   TnomsChrono Noms() const;

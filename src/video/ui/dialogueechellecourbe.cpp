@@ -14,7 +14,7 @@ QString enQt(const std::string& s) { return QString::fromStdString(s); }
 std::string enStd(const QLineEdit* e) { return e->text().toStdString(); }
 }  // namespace
 
-TdialogueEchelleCourbe::TdialogueEchelleCourbe(QWidget* parent) : QDialog(parent) {
+TEchelleBmpDlg::TEchelleBmpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EchelleBmpDlg");
   setWindowTitle("Détermination de l'échelle");
   auto* principal = new QVBoxLayout(this);
@@ -79,7 +79,7 @@ TdialogueEchelleCourbe::TdialogueEchelleCourbe(QWidget* parent) : QDialog(parent
   principal->addWidget(boutons);
 }
 
-void TdialogueEchelleCourbe::Montre(const TechelleCourbe& e) {
+void TEchelleBmpDlg::Montre(const TechelleCourbe& e) {
   const TsaisieEchelleCourbe s = SaisieDepuisEchelle(e);
   EditX->setText(enQt(s.EditX));
   EditY->setText(enQt(s.EditY));
@@ -93,7 +93,7 @@ void TdialogueEchelleCourbe::Montre(const TechelleCourbe& e) {
   majDisposition();
 }
 
-void TdialogueEchelleCourbe::majDisposition() {
+void TEchelleBmpDlg::majDisposition() {
   const bool polaire = PolaireCB->isChecked();
   EditX0->setVisible(!polaire);
   EditX->setVisible(!polaire);
@@ -114,7 +114,7 @@ void TdialogueEchelleCourbe::majDisposition() {
   }
 }
 
-bool TdialogueEchelleCourbe::Echelle(TechelleCourbe& e, std::string& erreur) const {
+bool TEchelleBmpDlg::Echelle(TechelleCourbe& e, std::string& erreur) const {
   TsaisieEchelleCourbe s;
   s.EditX = enStd(EditX);
   s.EditX0 = enStd(EditX0);
@@ -128,11 +128,11 @@ bool TdialogueEchelleCourbe::Echelle(TechelleCourbe& e, std::string& erreur) con
   return EchelleDepuisSaisie(s, e, erreur);
 }
 
-TnomsCourbe TdialogueEchelleCourbe::Noms() const {
+TnomsCourbe TEchelleBmpDlg::Noms() const {
   return {enStd(NomX), enStd(NomY), enStd(UniteX), enStd(UniteY), enStd(signifx), enStd(signify)};
 }
 
-void TdialogueEchelleCourbe::FixeNoms(const TnomsCourbe& n) {
+void TEchelleBmpDlg::FixeNoms(const TnomsCourbe& n) {
   NomX->setText(enQt(n.NomX));
   NomY->setText(enQt(n.NomY));
   UniteX->setText(enQt(n.UniteX));

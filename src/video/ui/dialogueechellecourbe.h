@@ -10,10 +10,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class TdialogueEchelleCourbe : public QDialog {
+class TEchelleBmpDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TdialogueEchelleCourbe(QWidget* parent);
+  explicit TEchelleBmpDlg(QWidget* parent);
   // The fields from the scale (as each showing does).
   void Montre(const TechelleCourbe& e);
   // The scale the OK gives, into e; false with the French reason when the

@@ -18,7 +18,7 @@ struct Tsens {
 constexpr Tsens sens[4] = {{"↓", 0, 1}, {"→", 1, 0}, {"↑", 0, -1}, {"←", -1, 0}};
 }  // namespace
 
-TdialogueObturateur::TdialogueObturateur(TCorrectionRS& correction, QWidget* parent)
+TRollingShutterForm::TRollingShutterForm(TCorrectionRS& correction, QWidget* parent)
     : QDialog(parent), correction_(correction) {
   setWindowTitle("Obturateur déroulant");
   auto* disposition = new QVBoxLayout(this);

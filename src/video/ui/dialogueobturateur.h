@@ -6,10 +6,10 @@
 class QRadioButton;
 class TCorrectionRS;
 
-class TdialogueObturateur : public QDialog {
+class TRollingShutterForm : public QDialog {
   Q_OBJECT
  public:
-  TdialogueObturateur(TCorrectionRS& correction, QWidget* parent = nullptr);
+  TRollingShutterForm(TCorrectionRS& correction, QWidget* parent = nullptr);
   // The four directions: "↓", "→", "↑", "←".
   QRadioButton* bouton(int i) const { return boutons_[i]; }
 

@@ -12,7 +12,7 @@
 #include "video/enregistreuravi.h"
 #include "video/ui/panneaucamera.h"
 
-TFenetreCaptureCamera::TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QWidget* parent)
+TInterfCaptureForm::TInterfCaptureForm(std::unique_ptr<ICamera> camera, QWidget* parent)
     : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
   setWindowTitle("Camera");
   auto* v = new QVBoxLayout(this);
@@ -26,9 +26,9 @@ TFenetreCaptureCamera::TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QW
   v->addLayout(boutons);
   panneau_ = new TpanneauCamera(*camera_, TreglagesCamera::capture, this);
   v->addWidget(panneau_, 1);
-  connect(config_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Reglage);
-  connect(apercu_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Previsualisation);
-  connect(capture_, &QPushButton::clicked, this, &TFenetreCaptureCamera::Capture);
+  connect(config_, &QPushButton::clicked, this, &TInterfCaptureForm::Reglage);
+  connect(apercu_, &QPushButton::clicked, this, &TInterfCaptureForm::Previsualisation);
+  connect(capture_, &QPushButton::clicked, this, &TInterfCaptureForm::Capture);
   connect(abandon, &QPushButton::clicked, this, &QWidget::close);
   panneau_->apresChangement = [this] { AfficheEtat(panneau_->logique.enMarche); };
   panneau_->litReglagesFichier();
@@ -36,12 +36,12 @@ TFenetreCaptureCamera::TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QW
   AfficheEtat(false);
 }
 
-TFenetreCaptureCamera::~TFenetreCaptureCamera() {
+TInterfCaptureForm::~TInterfCaptureForm() {
   // The panel stops the camera: before the camera goes.
   delete panneau_;
 }
 
-void TFenetreCaptureCamera::AfficheEtat(bool preview) {
+void TInterfCaptureForm::AfficheEtat(bool preview) {
   TreglagesCamera& l = panneau_->logique;
   isPreview = preview && l.enMarche;
   const bool choisi = l.indexCamera >= 0;
@@ -55,7 +55,7 @@ void TFenetreCaptureCamera::AfficheEtat(bool preview) {
   panneau_->suitCamera(isPreview);
 }
 
-void TFenetreCaptureCamera::Previsualisation() {
+void TInterfCaptureForm::Previsualisation() {
   TreglagesCamera& l = panneau_->logique;
   if (isPreview) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -70,7 +70,7 @@ void TFenetreCaptureCamera::Previsualisation() {
   }
 }
 
-void TFenetreCaptureCamera::Reglage() {
+void TInterfCaptureForm::Reglage() {
   TreglagesCamera& l = panneau_->logique;
   l.BasculeConfig();
   panneau_->majDepuisLogique();
@@ -79,7 +79,7 @@ void TFenetreCaptureCamera::Reglage() {
   else AfficheEtat(isPreview);
 }
 
-bool TFenetreCaptureCamera::Capture() {
+bool TInterfCaptureForm::Capture() {
   if (!isPreview) return false;
   panneau_->litImage();
   const TimageRGB image = panneau_->derniereImage;
@@ -96,7 +96,7 @@ bool TFenetreCaptureCamera::Capture() {
   return true;
 }
 
-void TFenetreCaptureCamera::showEvent(QShowEvent* e) {
+void TInterfCaptureForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   TreglagesCamera& l = panneau_->logique;
   l.withConfig = false;
@@ -109,25 +109,25 @@ void TFenetreCaptureCamera::showEvent(QShowEvent* e) {
   }
 }
 
-void TFenetreCaptureCamera::suspendApercu() {
+void TInterfCaptureForm::suspendApercu() {
   if (!isPreview) return;
   panneau_->logique.ArreteCamera();
   AfficheEtat(false);
   reactiver_ = true;
 }
 
-void TFenetreCaptureCamera::hideEvent(QHideEvent* e) {
+void TInterfCaptureForm::hideEvent(QHideEvent* e) {
   suspendApercu();
   QWidget::hideEvent(e);
 }
 
-bool TFenetreCaptureCamera::event(QEvent* e) {
+bool TInterfCaptureForm::event(QEvent* e) {
   if (e->type() == QEvent::WindowDeactivate) suspendApercu();
   else if (e->type() == QEvent::WindowActivate) panneau_->rafraichitCameras();
   return QWidget::event(e);
 }
 
-void TFenetreCaptureCamera::closeEvent(QCloseEvent* e) {
+void TInterfCaptureForm::closeEvent(QCloseEvent* e) {
   panneau_->ecritReglagesFichier();
   panneau_->logique.ArreteCamera();
   AfficheEtat(false);

@@ -10,11 +10,11 @@
 class QPushButton;
 class TpanneauCamera;
 
-class TFenetreCaptureCamera : public QWidget {
+class TInterfCaptureForm : public QWidget {
   Q_OBJECT
  public:
-  TFenetreCaptureCamera(std::unique_ptr<ICamera> camera, QWidget* parent = nullptr);
-  ~TFenetreCaptureCamera() override;
+  TInterfCaptureForm(std::unique_ptr<ICamera> camera, QWidget* parent = nullptr);
+  ~TInterfCaptureForm() override;
 
   // The snapshot: its file in the private temporary folder and the picture.
   std::function<void(const QString& nom, const TimageRGB& image)> instantane;

@@ -30,7 +30,7 @@ QString enQt(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* aideCliquer = "|Cliquer pour enregistrer le point";
 }  // namespace
 
-TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoForm") {
+TChronoForm::TChronoForm(QWidget* parent) : TImageForm(parent, "ChronoForm") {
   setWindowTitle("Lecture de chronophotographie (position, angle)");
   FileBtn = bouton("FileBtn", "Ouvrir", "Ouvrir|Charger une image");
   EchelleBtn = bouton("EchelleBtn", "Echelle", "Echelle|Définition de l'échelle...");
@@ -53,10 +53,10 @@ TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoF
   choisitCouleur(CouleurAxeCB, coeur_.Couleur[0]);
   choisitCouleur(CouleurPointsCB, coeur_.Couleur[1]);
   coeur_.tolerance = ToleranceClic > 0 ? ToleranceClic : 5;
-  dialogue_ = new TdialogueEchelleChrono(this);
+  dialogue_ = new TEchelleMecaBmpDlg(this);
   dialogue_->FixeNoms(coeur_.noms);
   dialogue_->signeYCB->setChecked(coeur_.signeY > 0);
-  montreDialogue = [](TdialogueEchelleChrono& d) { return d.exec() == QDialog::Accepted; };
+  montreDialogue = [](TEchelleMecaBmpDlg& d) { return d.exec() == QDialog::Accepted; };
   for (QToolButton* b : {EchelleBtn, MesureBtn, UndoBtn, KorvanelBtn}) b->setEnabled(false);
   fixeStatut("Cliquer sur le bouton ouvrir pour charger un fichier");
 
@@ -90,11 +90,11 @@ TfenetreChrono::TfenetreChrono(QWidget* parent) : TfenetreImage(parent, "ChronoF
   RemplitGrille();
 }
 
-TfenetreChrono::~TfenetreChrono() = default;
+TChronoForm::~TChronoForm() = default;
 
-void TfenetreChrono::prendNoms() { coeur_.noms = dialogue_->Noms(); }
+void TChronoForm::prendNoms() { coeur_.noms = dialogue_->Noms(); }
 
-bool TfenetreChrono::Charge(const QString& nom) {
+bool TChronoForm::Charge(const QString& nom) {
   TimageRGB image;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = litImage(nom, image);
@@ -122,7 +122,7 @@ bool TfenetreChrono::Charge(const QString& nom) {
   return true;
 }
 
-bool TfenetreChrono::EchelleBtnClick() {
+bool TChronoForm::EchelleBtnClick() {
   dialogue_->Montre(coeur_);
   const bool ok = montreDialogue(*dialogue_);
   prendNoms();
@@ -141,14 +141,14 @@ bool TfenetreChrono::EchelleBtnClick() {
   return ok;
 }
 
-void TfenetreChrono::fixeMesure(bool enfonce) {
+void TChronoForm::fixeMesure(bool enfonce) {
   const QSignalBlocker garde(MesureBtn);
   MesureBtn->setChecked(enfonce);
   MesureBtn->setText(enfonce ? "Stop" : "Mesurer");
   MesureBtn->setStatusTip(enfonce ? "Arrêt des mesures" : "Commencer les mesures");
 }
 
-void TfenetreChrono::MesureBtnClick(bool enfonce) {
+void TChronoForm::MesureBtnClick(bool enfonce) {
   fixeMesure(enfonce);
   if (enfonce) {
     coeur_.BorneSelect = TmodeChrono::bsMesure;
@@ -168,7 +168,7 @@ void TfenetreChrono::MesureBtnClick(bool enfonce) {
   vue_->update();
 }
 
-void TfenetreChrono::RazBtnClick() {
+void TChronoForm::RazBtnClick() {
   coeur_.Raz();
   for (QToolButton* b : {RazBtn, UndoBtn, SupprBtn, KorvanelBtn}) b->setEnabled(false);
   MesureBtn->setEnabled(coeur_.ImageChargee());
@@ -177,14 +177,14 @@ void TfenetreChrono::RazBtnClick() {
   vue_->update();
 }
 
-void TfenetreChrono::UndoBtnClick() {
+void TChronoForm::UndoBtnClick() {
   coeur_.Defaire();
   UndoBtn->setEnabled(coeur_.NbrePoints() > 0);
   RemplitGrille();
   vue_->update();
 }
 
-void TfenetreChrono::SupprBtnClick() {
+void TChronoForm::SupprBtnClick() {
   coeur_.oldBorne = coeur_.BorneSelect;
   coeur_.BorneSelect = TmodeChrono::bsSuppr;
   ChoixCurseur(0);
@@ -192,13 +192,13 @@ void TfenetreChrono::SupprBtnClick() {
   fixeStatut("|Suppression du point");
 }
 
-void TfenetreChrono::majBoutonsPoints() {
+void TChronoForm::majBoutonsPoints() {
   const int n = coeur_.NbrePoints();
   for (QToolButton* b : {UndoBtn, SupprBtn, RazBtn}) b->setEnabled(n > 0);
   KorvanelBtn->setEnabled(n > 2);
 }
 
-void TfenetreChrono::RemplitGrille() {
+void TChronoForm::RemplitGrille() {
   const int colonnes = std::max(3, 2 * coeur_.NbreSE + 1);
   grille_->setColumnCount(colonnes);
   const std::array<std::string, 3> e = coeur_.EnteteGrille();
@@ -213,14 +213,14 @@ void TfenetreChrono::RemplitGrille() {
   }
 }
 
-void TfenetreChrono::prepare() {
+void TChronoForm::prepare() {
   if (!coeur_.ImageChargee()) return;
   coeur_.PrepareAffichage(vue_->width(), vue_->height());
   vue_->largeurAff = coeur_.Affichage().LargeurAff;
   vue_->hauteurAff = coeur_.Affichage().HauteurAff;
 }
 
-void TfenetreChrono::dessine(QPainter& p) {
+void TChronoForm::dessine(QPainter& p) {
   if (!coeur_.ImageChargee()) return;
   const double z = coeur_.Affichage().pasZoom;
   const int d = 3 * echelleEcran;
@@ -260,7 +260,7 @@ void TfenetreChrono::dessine(QPainter& p) {
   fleche(p, O, QPointF(std::min(O.x() + 2.0 * LA / 3, LA - 5.0), O.y()), ToleranceClic, false, 0);
 }
 
-void TfenetreChrono::appui(QPointF pos) {
+void TChronoForm::appui(QPointF pos) {
   if (!coeur_.ImageChargee()) return;
   prepare();
   coeur_.Appui(pos.x(), pos.y());
@@ -277,7 +277,7 @@ void TfenetreChrono::appui(QPointF pos) {
   }
 }
 
-void TfenetreChrono::deplacement(QPointF pos) {
+void TChronoForm::deplacement(QPointF pos) {
   if (!coeur_.ImageChargee()) return;
   prepare();
   const TaffichageImage& a = coeur_.Affichage();
@@ -318,7 +318,7 @@ void TfenetreChrono::deplacement(QPointF pos) {
     cacheLoupe();
 }
 
-void TfenetreChrono::relache(QPointF pos, Qt::MouseButton b) {
+void TChronoForm::relache(QPointF pos, Qt::MouseButton b) {
   if (b != Qt::LeftButton || !coeur_.ImageChargee()) return;
   prepare();
   std::string erreur;
@@ -343,7 +343,7 @@ void TfenetreChrono::relache(QPointF pos, Qt::MouseButton b) {
   if (!erreur.empty()) AfficheErreur(erreur);
 }
 
-bool TfenetreChrono::touche(QKeyEvent* e) {
+bool TChronoForm::touche(QKeyEvent* e) {
   if (const auto d = DeplacementPointeur(e)) {
     QCursor::setPos(QCursor::pos() + *d);
     return true;
@@ -359,7 +359,7 @@ bool TfenetreChrono::touche(QKeyEvent* e) {
   }
 }
 
-bool TfenetreChrono::KorvanelBtnClick() {
+bool TChronoForm::KorvanelBtnClick() {
   coeur_.BorneSelect = TmodeChrono::bsNone;
   ChoixCurseur(0);
   fixeMesure(false);
@@ -388,7 +388,7 @@ bool TfenetreChrono::KorvanelBtnClick() {
   return ok;
 }
 
-bool TfenetreChrono::ExportePython(const QString& nom) {
+bool TChronoForm::ExportePython(const QString& nom) {
   prendNoms();
   std::string erreur;
   if (EcritModulePythonImage(nom.toStdString(), coeur_.LignesPython(), erreur)) return true;
@@ -396,7 +396,7 @@ bool TfenetreChrono::ExportePython(const QString& nom) {
   return false;
 }
 
-void TfenetreChrono::SauveReglages() {
+void TChronoForm::SauveReglages() {
   prendNoms();
   coeur_.signeY = dialogue_->signeYCB->isChecked() ? 1 : -1;
   TiniMemoire ini;
@@ -406,7 +406,7 @@ void TfenetreChrono::SauveReglages() {
   if (!repertoireImages_.isEmpty()) RepertoireImages = repertoireImages_.toStdString();
 }
 
-void TfenetreChrono::closeEvent(QCloseEvent* e) {
+void TChronoForm::closeEvent(QCloseEvent* e) {
   SauveReglages();
   e->accept();
 }

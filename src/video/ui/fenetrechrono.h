@@ -7,13 +7,13 @@
 #include "video/chronophoto.h"
 #include "video/ui/fenetreimage.h"
 
-class TdialogueEchelleChrono;
+class TEchelleMecaBmpDlg;
 
-class TfenetreChrono : public TfenetreImage {
+class TChronoForm : public TImageForm {
   Q_OBJECT
 public:
-  explicit TfenetreChrono(QWidget* parent);
-  ~TfenetreChrono() override;
+  explicit TChronoForm(QWidget* parent);
+  ~TChronoForm() override;
 
   bool Charge(const QString& nom);
   bool EchelleBtnClick();
@@ -27,8 +27,8 @@ public:
   void SauveReglages();
 
   TmodeleChrono& coeur() { return coeur_; }
-  TdialogueEchelleChrono* dialogue() const { return dialogue_; }
-  std::function<bool(TdialogueEchelleChrono&)> montreDialogue;
+  TEchelleMecaBmpDlg* dialogue() const { return dialogue_; }
+  std::function<bool(TEchelleMecaBmpDlg&)> montreDialogue;
 
   QToolButton *FileBtn, *EchelleBtn, *MesureBtn, *RazBtn, *UndoBtn, *SupprBtn, *KorvanelBtn, *PythonBtn, *ExiBtn;
 
@@ -37,7 +37,7 @@ protected:
 
 private:
   TmodeleChrono coeur_;
-  TdialogueEchelleChrono* dialogue_;
+  TEchelleMecaBmpDlg* dialogue_;
   QComboBox *CouleurAxeCB, *CouleurPointsCB;
   QString oldStatus_;
 

@@ -12,7 +12,7 @@
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
 
-TFenetreChronoVideo::TFenetreChronoVideo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TVideoChronoForm::TVideoChronoForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("VideoChronoForm"));
   setWindowTitle(QStringLiteral("Chronophotographie à partir de video"));
   auto* l = new QVBoxLayout(this);
@@ -28,7 +28,7 @@ TFenetreChronoVideo::TFenetreChronoVideo(QWidget* parent) : QWidget(parent, Qt::
   resize(640, 520);
 }
 
-bool TFenetreChronoVideo::montre(const QString& nomFichier, const QString& dt) {
+bool TVideoChronoForm::montre(const QString& nomFichier, const QString& dt) {
   QImage im(nomFichier);
   if (im.isNull()) return false;
   image_ = im.convertToFormat(QImage::Format_RGB888);
@@ -39,29 +39,29 @@ bool TFenetreChronoVideo::montre(const QString& nomFichier, const QString& dt) {
   return true;
 }
 
-void TFenetreChronoVideo::showEvent(QShowEvent* e) {
+void TVideoChronoForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   pasBtn_->setText(QStringLiteral("Indiquer le pas \"") + dtStr + QStringLiteral("\"sur l'image"));
   attenteClic_ = false;
 }
 
-void TFenetreChronoVideo::resizeEvent(QResizeEvent* e) {
+void TVideoChronoForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   affiche();
 }
 
-void TFenetreChronoVideo::affiche() {
+void TVideoChronoForm::affiche() {
   if (image_.isNull()) return;
   vue_->setPixmap(QPixmap::fromImage(image_).scaled(vue_->size(), Qt::KeepAspectRatio,
                                                     Qt::SmoothTransformation));
 }
 
-void TFenetreChronoVideo::PasBtnClick() {
+void TVideoChronoForm::PasBtnClick() {
   if (hooks().afficheMessage) hooks().afficheMessage(("Cliquer à l'endroit où placer " + dtStr).toStdString());
   attenteClic_ = true;
 }
 
-bool TFenetreChronoVideo::clicImage(QPoint p) {
+bool TVideoChronoForm::clicImage(QPoint p) {
   if (!attenteClic_ || image_.isNull()) return false;
   const int w = std::max(vue_->width(), 1), h = std::max(vue_->height(), 1);
   if (p.x() < 0 || p.y() < 0 || p.x() > w || p.y() > h) return false;
@@ -81,7 +81,7 @@ bool TFenetreChronoVideo::clicImage(QPoint p) {
   return true;
 }
 
-bool TFenetreChronoVideo::eventFilter(QObject* objet, QEvent* e) {
+bool TVideoChronoForm::eventFilter(QObject* objet, QEvent* e) {
   if (objet == vue_ && e->type() == QEvent::MouseButtonRelease) {
     clicImage(static_cast<QMouseEvent*>(e)->position().toPoint());
     return true;

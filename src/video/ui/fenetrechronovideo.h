@@ -7,10 +7,10 @@
 class QLabel;
 class QPushButton;
 
-class TFenetreChronoVideo : public QWidget {
+class TVideoChronoForm : public QWidget {
   Q_OBJECT
 public:
-  explicit TFenetreChronoVideo(QWidget* parent = nullptr);
+  explicit TVideoChronoForm(QWidget* parent = nullptr);
   // Shows the picture of the file, with dtStr the time-step text.
   bool montre(const QString& nomFichier, const QString& dtStr);
   // The next click on the picture writes the time step (PasBtn).

@@ -33,7 +33,7 @@ QString enQt(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* aideCliquer = "|Cliquer pour enregistrer le point";
 }  // namespace
 
-TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "CourbesForm") {
+TCourbesForm::TCourbesForm(QWidget* parent) : TImageForm(parent, "CourbesForm") {
   setWindowTitle("Lecture de courbes");
   FileBtn = bouton("FileBtn", "Ouvrir", "Ouvrir|Charger une image");
   EchelleBtn = bouton("EchelleBtn", "Echelle", "Echelle/options|Définition de l'échelle, options");
@@ -66,9 +66,9 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   coeur_.LitReglages(ini);
   choisitCouleur(CouleurAxeCB, coeur_.Couleur[1]);
   choisitCouleur(CouleurPointsCB, coeur_.Couleur[1]);
-  dialogue_ = new TdialogueEchelleCourbe(this);
+  dialogue_ = new TEchelleBmpDlg(this);
   dialogue_->FixeNoms(coeur_.noms);
-  montreDialogue = [](TdialogueEchelleCourbe& d) { return d.exec() == QDialog::Accepted; };
+  montreDialogue = [](TEchelleBmpDlg& d) { return d.exec() == QDialog::Accepted; };
   const QScreen* ecran = QGuiApplication::primaryScreen();
   const int largeurEcran = ecran ? ecran->geometry().width() : 1920;
   coeur_.magnet = std::max(largeurEcran / 256, 5);
@@ -112,11 +112,11 @@ TfenetreCourbes::TfenetreCourbes(QWidget* parent) : TfenetreImage(parent, "Courb
   RemplitGrille();
 }
 
-TfenetreCourbes::~TfenetreCourbes() = default;
+TCourbesForm::~TCourbesForm() = default;
 
-void TfenetreCourbes::prendNoms() { coeur_.noms = dialogue_->Noms(); }
+void TCourbesForm::prendNoms() { coeur_.noms = dialogue_->Noms(); }
 
-bool TfenetreCourbes::Charge(const QString& nom) {
+bool TCourbesForm::Charge(const QString& nom) {
   TimageRGB image;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = litImage(nom, image);
@@ -144,7 +144,7 @@ bool TfenetreCourbes::Charge(const QString& nom) {
   return true;
 }
 
-bool TfenetreCourbes::EchelleBtnClick() {
+bool TCourbesForm::EchelleBtnClick() {
   dialogue_->Montre(coeur_.echelle);
   const bool ok = montreDialogue(*dialogue_);
   prendNoms();
@@ -171,14 +171,14 @@ bool TfenetreCourbes::EchelleBtnClick() {
   return true;
 }
 
-void TfenetreCourbes::fixeMesure(bool enfonce) {
+void TCourbesForm::fixeMesure(bool enfonce) {
   const QSignalBlocker garde(MesureBtn);
   MesureBtn->setChecked(enfonce);
   MesureBtn->setText(enfonce ? "Stop" : "Mesurer");
   MesureBtn->setStatusTip(enfonce ? "Arrêt des mesures" : "Commencer les mesures");
 }
 
-void TfenetreCourbes::MesureBtnClick(bool enfonce) {
+void TCourbesForm::MesureBtnClick(bool enfonce) {
   fixeMesure(enfonce);
   if (enfonce) {
     coeur_.BorneSelect = TmodeCourbe::bsMesure;
@@ -197,7 +197,7 @@ void TfenetreCourbes::MesureBtnClick(bool enfonce) {
   vue_->update();
 }
 
-void TfenetreCourbes::AutoBtnClick() {
+void TCourbesForm::AutoBtnClick() {
   ChoixCurseur(5);
   coeur_.DebutSuivi();
   fixeMesure(true);
@@ -215,7 +215,7 @@ void TfenetreCourbes::AutoBtnClick() {
   vue_->update();
 }
 
-void TfenetreCourbes::finSuivi() {
+void TCourbesForm::finSuivi() {
   RemplitGrille();
   coeur_.BorneSelect = TmodeCourbe::bsNone;
   ChoixCurseur(0);
@@ -229,7 +229,7 @@ void TfenetreCourbes::finSuivi() {
   fixeStatut("Transférer vers Korvanel");
 }
 
-void TfenetreCourbes::RazBtnClick() {
+void TCourbesForm::RazBtnClick() {
   coeur_.Raz();
   for (QToolButton* b : {RazBtn, UndoBtn, SupprBtn, KorvanelBtn}) b->setEnabled(false);
   MesureBtn->setEnabled(coeur_.ImageChargee());
@@ -238,7 +238,7 @@ void TfenetreCourbes::RazBtnClick() {
   vue_->update();
 }
 
-void TfenetreCourbes::UndoBtnClick() {
+void TCourbesForm::UndoBtnClick() {
   coeur_.Defaire();
   UndoBtn->setEnabled(coeur_.NbrePoints() > 0);
   SupprBtn->setEnabled(coeur_.NbrePoints() > 0);
@@ -246,7 +246,7 @@ void TfenetreCourbes::UndoBtnClick() {
   RemplitGrille();
 }
 
-void TfenetreCourbes::SupprBtnClick() {
+void TCourbesForm::SupprBtnClick() {
   coeur_.oldBorne = coeur_.BorneSelect;
   coeur_.BorneSelect = TmodeCourbe::bsSuppr;
   ChoixCurseur(0);
@@ -254,7 +254,7 @@ void TfenetreCourbes::SupprBtnClick() {
   fixeStatut("|Suppression du point");
 }
 
-void TfenetreCourbes::majBoutonsPoints() {
+void TCourbesForm::majBoutonsPoints() {
   const int n = coeur_.NbrePoints();
   KorvanelBtn->setEnabled(n > 3);
   UndoBtn->setEnabled(n > 0);
@@ -262,7 +262,7 @@ void TfenetreCourbes::majBoutonsPoints() {
   RazBtn->setEnabled(n > 1);
 }
 
-void TfenetreCourbes::RemplitGrille() {
+void TCourbesForm::RemplitGrille() {
   const TnomsCourbe& n = coeur_.noms;
   grille_->setColumnCount(2);
   grille_->setHorizontalHeaderLabels({enQt(n.NomX + "(" + n.UniteX + ")"), enQt(n.NomY + "(" + n.UniteY + ")")});
@@ -274,14 +274,14 @@ void TfenetreCourbes::RemplitGrille() {
   }
 }
 
-void TfenetreCourbes::prepare() {
+void TCourbesForm::prepare() {
   if (!coeur_.ImageChargee()) return;
   coeur_.PrepareAffichage(vue_->width(), vue_->height());
   vue_->largeurAff = coeur_.Affichage().LargeurAff;
   vue_->hauteurAff = coeur_.Affichage().HauteurAff;
 }
 
-void TfenetreCourbes::dessine(QPainter& p) {
+void TCourbesForm::dessine(QPainter& p) {
   if (!coeur_.ImageChargee()) return;
   const double z = coeur_.Affichage().pasZoom;
   const int d = 4 * echelleEcran;
@@ -307,7 +307,7 @@ void TfenetreCourbes::dessine(QPainter& p) {
   p.drawLine(O - QPointF(0, m), O + QPointF(0, m));
 }
 
-void TfenetreCourbes::appui(QPointF pos, Qt::MouseButton) {
+void TCourbesForm::appui(QPointF pos, Qt::MouseButton) {
   if (!coeur_.ImageChargee()) return;
   prepare();
   coeur_.Appui(pos.x(), pos.y());
@@ -324,7 +324,7 @@ void TfenetreCourbes::appui(QPointF pos, Qt::MouseButton) {
   }
 }
 
-void TfenetreCourbes::deplacement(QPointF pos, Qt::MouseButtons boutons) {
+void TCourbesForm::deplacement(QPointF pos, Qt::MouseButtons boutons) {
   if (!coeur_.ImageChargee()) return;
   prepare();
   if (!coeur_.Affichage().DansImage(pos.x(), pos.y())) {
@@ -383,7 +383,7 @@ void TfenetreCourbes::deplacement(QPointF pos, Qt::MouseButtons boutons) {
   }
 }
 
-void TfenetreCourbes::relache(QPointF pos, Qt::MouseButton b) {
+void TCourbesForm::relache(QPointF pos, Qt::MouseButton b) {
   if (b != Qt::LeftButton || !coeur_.ImageChargee()) return;
   prepare();
   std::string erreur;
@@ -413,7 +413,7 @@ void TfenetreCourbes::relache(QPointF pos, Qt::MouseButton b) {
   if (!erreur.empty()) AfficheErreur(erreur);
 }
 
-bool TfenetreCourbes::touche(QKeyEvent* e) {
+bool TCourbesForm::touche(QKeyEvent* e) {
   if (const auto d = DeplacementPointeur(e)) {
     QCursor::setPos(QCursor::pos() + *d);
     return true;
@@ -432,7 +432,7 @@ bool TfenetreCourbes::touche(QKeyEvent* e) {
   }
 }
 
-bool TfenetreCourbes::KorvanelBtnClick() {
+bool TCourbesForm::KorvanelBtnClick() {
   coeur_.BorneSelect = TmodeCourbe::bsNone;
   UndoBtn->setEnabled(false);
   EchelleBtn->setEnabled(true);
@@ -455,7 +455,7 @@ bool TfenetreCourbes::KorvanelBtnClick() {
   return ok;
 }
 
-bool TfenetreCourbes::ExportePython(const QString& nom) {
+bool TCourbesForm::ExportePython(const QString& nom) {
   prendNoms();
   std::string erreur;
   if (EcritModulePythonImage(nom.toStdString(), coeur_.LignesPython(), erreur)) return true;
@@ -463,7 +463,7 @@ bool TfenetreCourbes::ExportePython(const QString& nom) {
   return false;
 }
 
-void TfenetreCourbes::SauveReglages() {
+void TCourbesForm::SauveReglages() {
   prendNoms();
   coeur_.echelle.modifierPointCourant = dialogue_->modifPointCB->isChecked();
   TiniMemoire ini;
@@ -473,7 +473,7 @@ void TfenetreCourbes::SauveReglages() {
   if (!repertoireImages_.isEmpty()) RepertoireImages = repertoireImages_.toStdString();
 }
 
-void TfenetreCourbes::closeEvent(QCloseEvent* e) {
+void TCourbesForm::closeEvent(QCloseEvent* e) {
   SauveReglages();
   ChoixCurseur(0);
   e->accept();

@@ -8,14 +8,14 @@
 #include "video/lecturecourbe.h"
 #include "video/ui/fenetreimage.h"
 
-class TdialogueEchelleCourbe;
+class TEchelleBmpDlg;
 class QLabel;
 
-class TfenetreCourbes : public TfenetreImage {
+class TCourbesForm : public TImageForm {
   Q_OBJECT
 public:
-  explicit TfenetreCourbes(QWidget* parent);
-  ~TfenetreCourbes() override;
+  explicit TCourbesForm(QWidget* parent);
+  ~TCourbesForm() override;
 
   // Loads the picture (read in memory), then opens the scale dialog.
   bool Charge(const QString& nom);
@@ -32,9 +32,9 @@ public:
   void RemplitGrille();
 
   TlectureCourbe& coeur() { return coeur_; }
-  TdialogueEchelleCourbe* dialogue() const { return dialogue_; }
+  TEchelleBmpDlg* dialogue() const { return dialogue_; }
   // How the scale dialog is shown (tests answer it without a loop).
-  std::function<bool(TdialogueEchelleCourbe&)> montreDialogue;
+  std::function<bool(TEchelleBmpDlg&)> montreDialogue;
   // Writes the settings (also done at close).
   void SauveReglages();
 
@@ -46,7 +46,7 @@ protected:
 
 private:
   TlectureCourbe coeur_;
-  TdialogueEchelleCourbe* dialogue_;
+  TEchelleBmpDlg* dialogue_;
   QComboBox *CouleurAxeCB, *CouleurPointsCB;
   QLabel* CouleurCibleP;
   QTimer timerMove_;

@@ -10,7 +10,7 @@
 #include "numeric/dossiers.h"
 #include "video/ui/panneaucamera.h"
 
-TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICamera> camera, QWidget* parent)
+TVideoForm::TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent)
     : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
   setWindowTitle("Camera");
   auto* v = new QVBoxLayout(this);
@@ -30,10 +30,10 @@ TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICame
   // it next week; the private temporary folder is emptied at quit.
   const std::string dossier = !RepertoireVideo.empty() ? RepertoireVideo : RepertoireUtilisateur;
   etat_ = std::make_unique<TetatEnregistrement>(panneau_->logique, JoinChemin(dossier, "korvanel-webcam.avi"));
-  connect(config_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Reglage);
-  connect(apercu_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Previsualisation);
-  connect(capture_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Capture);
-  connect(traitement_, &QPushButton::clicked, this, &TFenetreEnregistrementCamera::Traitement);
+  connect(config_, &QPushButton::clicked, this, &TVideoForm::Reglage);
+  connect(apercu_, &QPushButton::clicked, this, &TVideoForm::Previsualisation);
+  connect(capture_, &QPushButton::clicked, this, &TVideoForm::Capture);
+  connect(traitement_, &QPushButton::clicked, this, &TVideoForm::Traitement);
   panneau_->apresChangement = [this] {
     // A restart that failed leaves the window stopped.
     if (etat_->etat != eNone && !panneau_->logique.enMarche) etat_->etat = eNone;
@@ -43,13 +43,13 @@ TFenetreEnregistrementCamera::TFenetreEnregistrementCamera(std::unique_ptr<ICame
   AfficheEtat();
 }
 
-TFenetreEnregistrementCamera::~TFenetreEnregistrementCamera() {
+TVideoForm::~TVideoForm() {
   // The panel stops the camera: before the camera goes.
   etat_.reset();
   delete panneau_;
 }
 
-void TFenetreEnregistrementCamera::AfficheEtat() {
+void TVideoForm::AfficheEtat() {
   const TetatEnregistrement& e = *etat_;
   const TreglagesCamera& l = panneau_->logique;
   const bool libre = e.listesActives();
@@ -66,13 +66,13 @@ void TFenetreEnregistrementCamera::AfficheEtat() {
   panneau_->suitCamera(e.etat != eNone);
 }
 
-void TFenetreEnregistrementCamera::Previsualisation() {
+void TVideoForm::Previsualisation() {
   etat_->Previsualisation();
   panneau_->majDepuisLogique();
   AfficheEtat();
 }
 
-void TFenetreEnregistrementCamera::Capture() {
+void TVideoForm::Capture() {
   if (etat_->etat == eRecord) panneau_->litImage();  // the frames still waiting
   QApplication::setOverrideCursor(Qt::WaitCursor);
   etat_->Capture();
@@ -81,12 +81,12 @@ void TFenetreEnregistrementCamera::Capture() {
   AfficheEtat();
 }
 
-void TFenetreEnregistrementCamera::Traitement() {
+void TVideoForm::Traitement() {
   if (traitement) traitement(QString::fromStdString(etat_->Traitement()));
   close();
 }
 
-void TFenetreEnregistrementCamera::Reglage() {
+void TVideoForm::Reglage() {
   TreglagesCamera& l = panneau_->logique;
   l.BasculeConfig();
   panneau_->majDepuisLogique();
@@ -96,7 +96,7 @@ void TFenetreEnregistrementCamera::Reglage() {
   else AfficheEtat();
 }
 
-void TFenetreEnregistrementCamera::showEvent(QShowEvent* e) {
+void TVideoForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (etat_->etat == eRecord) return;  // the lists stay as they are while recording
   TreglagesCamera& l = panneau_->logique;
@@ -108,13 +108,13 @@ void TFenetreEnregistrementCamera::showEvent(QShowEvent* e) {
   AfficheEtat();
 }
 
-bool TFenetreEnregistrementCamera::event(QEvent* e) {
+bool TVideoForm::event(QEvent* e) {
   // The lists stay as they are while recording.
   if (e->type() == QEvent::WindowActivate && etat_->etat != eRecord) panneau_->rafraichitCameras();
   return QWidget::event(e);
 }
 
-void TFenetreEnregistrementCamera::closeEvent(QCloseEvent* e) {
+void TVideoForm::closeEvent(QCloseEvent* e) {
   panneau_->ecritReglagesFichier();
   if (etat_->etat == eRecord) {
     // Closing ends the recording: the clip is complete and can be opened.

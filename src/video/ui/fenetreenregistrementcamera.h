@@ -12,11 +12,11 @@
 class QPushButton;
 class TpanneauCamera;
 
-class TFenetreEnregistrementCamera : public QWidget {
+class TVideoForm : public QWidget {
   Q_OBJECT
  public:
-  TFenetreEnregistrementCamera(std::unique_ptr<ICamera> camera, QWidget* parent = nullptr);
-  ~TFenetreEnregistrementCamera() override;
+  TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent = nullptr);
+  ~TVideoForm() override;
 
   // "Traitement": the video window brought to the front, with the recording
   // to open ("" when nothing was recorded).

@@ -57,7 +57,7 @@ void TvueImage::keyPressEvent(QKeyEvent* e) {
   if (!touche || !touche(e)) QWidget::keyPressEvent(e);
 }
 
-TfenetreImage::TfenetreImage(QWidget* parent, const QString& nomObjet) : QWidget(parent, Qt::Window) {
+TImageForm::TImageForm(QWidget* parent, const QString& nomObjet) : QWidget(parent, Qt::Window) {
   setObjectName(nomObjet);
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +110,7 @@ TfenetreImage::TfenetreImage(QWidget* parent, const QString& nomObjet) : QWidget
   };
 }
 
-QToolButton* TfenetreImage::bouton(const char* nom, const QString& texte, const QString& bulle, bool cochable) {
+QToolButton* TImageForm::bouton(const char* nom, const QString& texte, const QString& bulle, bool cochable) {
   auto* b = new QToolButton(barre_);
   b->setObjectName(nom);
   b->setText(texte);
@@ -136,7 +136,7 @@ constexpr TcouleurNommee couleursStandard[] = {
     {"Blanc", couleurRGB(255, 255, 255)}};
 }  // namespace
 
-QComboBox* TfenetreImage::boiteCouleur(const char* nom, const QString& libelle, const QString& bulle) {
+QComboBox* TImageForm::boiteCouleur(const char* nom, const QString& libelle, const QString& bulle) {
   auto* l = new QLabel(libelle, panneauCouleurs_);
   auto* b = new QComboBox(panneauCouleurs_);
   b->setObjectName(nom);
@@ -152,7 +152,7 @@ QComboBox* TfenetreImage::boiteCouleur(const char* nom, const QString& libelle, 
   return b;
 }
 
-void TfenetreImage::choisitCouleur(QComboBox* b, TCouleur c) {
+void TImageForm::choisitCouleur(QComboBox* b, TCouleur c) {
   int i = b->findData(QVariant::fromValue<uint>(c));
   if (i < 0) {
     QPixmap carre(12, 12);
@@ -163,16 +163,16 @@ void TfenetreImage::choisitCouleur(QComboBox* b, TCouleur c) {
   b->setCurrentIndex(i);
 }
 
-TCouleur TfenetreImage::couleurDe(const QComboBox* b) { return b->currentData().toUInt(); }
+TCouleur TImageForm::couleurDe(const QComboBox* b) { return b->currentData().toUInt(); }
 
-bool TfenetreImage::litImage(const QString& nom, TimageRGB& image) {
+bool TImageForm::litImage(const QString& nom, TimageRGB& image) {
   std::string erreur;
   if (LitImageFichier(nom.toStdString(), image, erreur)) return true;
   AfficheErreur(erreur);
   return false;
 }
 
-TCouleur TfenetreImage::couleurContraste(const TimageRGB& image) {
+TCouleur TImageForm::couleurContraste(const TimageRGB& image) {
   // The colour routines read blue, green, red rows.
   std::vector<std::uint8_t> bgr(image.octets.size());
   for (std::size_t k = 0; k + 2 < image.octets.size(); k += 3) {
@@ -184,19 +184,19 @@ TCouleur TfenetreImage::couleurContraste(const TimageRGB& image) {
   return CouleurComplementaire(CouleurMoyenne(vue), true);
 }
 
-void TfenetreImage::fixeStatut(const QString& texte, const QString& texte1) {
+void TImageForm::fixeStatut(const QString& texte, const QString& texte1) {
   panneau0_->setText(aideLongue(texte));
   panneau1_->setText(texte1);
 }
 
-QString TfenetreImage::statut() const { return panneau0_->text(); }
+QString TImageForm::statut() const { return panneau0_->text(); }
 
-QString TfenetreImage::aideLongue(const QString& bulle) {
+QString TImageForm::aideLongue(const QString& bulle) {
   const int i = bulle.indexOf('|');
   return i >= 0 ? bulle.mid(i + 1) : bulle;
 }
 
-void TfenetreImage::ChoixCurseur(int code) {
+void TImageForm::ChoixCurseur(int code) {
   if (code == 0) cacheLoupe();
   if (code == curseur_) return;
   curseur_ = code;
@@ -209,7 +209,7 @@ void TfenetreImage::ChoixCurseur(int code) {
   }
 }
 
-void TfenetreImage::dessineTexteIncline(QPainter& p, QPointF centre, double angle, const QString& texte) {
+void TImageForm::dessineTexteIncline(QPainter& p, QPointF centre, double angle, const QString& texte) {
   p.save();
   p.translate(centre);
   p.rotate(-angle);
@@ -217,7 +217,7 @@ void TfenetreImage::dessineTexteIncline(QPainter& p, QPointF centre, double angl
   p.restore();
 }
 
-void TfenetreImage::fleche(QPainter& p, QPointF P, QPointF Q, int taille, bool cercle, int rayon) {
+void TImageForm::fleche(QPainter& p, QPointF P, QPointF Q, int taille, bool cercle, int rayon) {
   p.drawLine(P, Q);
   const double L = std::round(std::hypot(P.x() - Q.x(), P.y() - Q.y()));
   if (L <= 0) return;
@@ -232,7 +232,7 @@ void TfenetreImage::fleche(QPainter& p, QPointF P, QPointF Q, int taille, bool c
     p.drawLine(QPointF(P.x() - vy, P.y() + vx), QPointF(P.x() + vy, P.y() - vx));
 }
 
-void TfenetreImage::creeLoupe(int defaut) {
+void TImageForm::creeLoupe(int defaut) {
   auto* libelle = new QLabel(" Loupe x", barre_);
   zoom_ = new QSpinBox(barre_);
   zoom_->setObjectName("zoomUD");
@@ -244,9 +244,9 @@ void TfenetreImage::creeLoupe(int defaut) {
   barre_->addWidget(zoom_);
 }
 
-int TfenetreImage::facteurLoupe() const { return zoom_ ? zoom_->value() : 1; }
+int TImageForm::facteurLoupe() const { return zoom_ ? zoom_->value() : 1; }
 
-void TfenetreImage::afficheLoupe(QPointF pos, double pasZoom, int largeurAff, int hauteurAff, int r) {
+void TImageForm::afficheLoupe(QPointF pos, double pasZoom, int largeurAff, int hauteurAff, int r) {
   const int k = facteurLoupe();
   if (k <= 1) {
     cacheLoupe();
@@ -257,12 +257,12 @@ void TfenetreImage::afficheLoupe(QPointF pos, double pasZoom, int largeurAff, in
   LoupeProgramme()->affiche(vue_->image, g, vue_, p);
 }
 
-void TfenetreImage::cacheLoupe() {
-  TFenetreLoupe* l = LoupeProgramme();
+void TImageForm::cacheLoupe() {
+  TLoupeForm* l = LoupeProgramme();
   if (l && l->destinataire() == vue_) l->cache();
 }
 
-void TfenetreImage::hideEvent(QHideEvent* e) {
+void TImageForm::hideEvent(QHideEvent* e) {
   cacheLoupe();
   QWidget::hideEvent(e);
 }

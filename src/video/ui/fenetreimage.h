@@ -41,10 +41,10 @@ protected:
   void keyPressEvent(QKeyEvent* e) override;
 };
 
-class TfenetreImage : public QWidget {
+class TImageForm : public QWidget {
   Q_OBJECT
 public:
-  TfenetreImage(QWidget* parent, const QString& nomObjet);
+  TImageForm(QWidget* parent, const QString& nomObjet);
   // Called after a transfer that succeeded (true for a new document).
   std::function<void(bool nouveauDocument)> apresTransfert;
   // The file dialogs; tests replace them (an empty name: cancelled).

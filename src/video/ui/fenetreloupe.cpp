@@ -8,7 +8,7 @@
 
 #include "numeric/latexcar.h"
 
-TFenetreLoupe::TFenetreLoupe(QWidget* parent)
+TLoupeForm::TLoupeForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus) {
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -17,7 +17,7 @@ TFenetreLoupe::TFenetreLoupe(QWidget* parent)
   setMouseTracking(true);
 }
 
-void TFenetreLoupe::affiche(const QImage& image, const TgeometrieLoupe& g, QWidget* destinataire,
+void TLoupeForm::affiche(const QImage& image, const TgeometrieLoupe& g, QWidget* destinataire,
                             QPoint pointeur) {
   if (!g.visible || image.isNull() || !destinataire) {
     cache();
@@ -50,7 +50,7 @@ void TFenetreLoupe::affiche(const QImage& image, const TgeometrieLoupe& g, QWidg
   update();
 }
 
-QColor TFenetreLoupe::couleurReticule(const QImage& image, const TgeometrieLoupe& g) {
+QColor TLoupeForm::couleurReticule(const QImage& image, const TgeometrieLoupe& g) {
   // The part shown at its displayed size, read by the colour routines as
   // blue, green, red rows.
   const TrectEntier& s = g.sourceImage;
@@ -63,7 +63,7 @@ QColor TFenetreLoupe::couleurReticule(const QImage& image, const TgeometrieLoupe
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-void TFenetreLoupe::reticuleCarre(QPainter& p, const QColor& couleur) const {
+void TLoupeForm::reticuleCarre(QPainter& p, const QColor& couleur) const {
   const TgeometrieLoupe& g = geometrie_;
   const int c = g.centre;
   p.setBrush(Qt::NoBrush);
@@ -100,18 +100,18 @@ void TFenetreLoupe::reticuleCarre(QPainter& p, const QColor& couleur) const {
   }
 }
 
-void TFenetreLoupe::cache() {
+void TLoupeForm::cache() {
   if (!isVisible()) return;
   hide();
   if (destinataire_) destinataire_->setFocus();
 }
 
-QPoint TFenetreLoupe::CoordLoupe(QPoint dansLoupe) const {
+QPoint TLoupeForm::CoordLoupe(QPoint dansLoupe) const {
   if (!destinataire_) return dansLoupe;
   return destinataire_->mapFromGlobal(mapToGlobal(dansLoupe));
 }
 
-void TFenetreLoupe::appliqueForme() {
+void TLoupeForm::appliqueForme() {
   // The disc (or the square), less the bands beyond the picture's edges.
   QRegion forme(0, 0, width(), height(), geometrie_.carree ? QRegion::Rectangle : QRegion::Ellipse);
   if (geometrie_.bandeHorizontale)
@@ -121,9 +121,9 @@ void TFenetreLoupe::appliqueForme() {
   setMask(forme);
 }
 
-void TFenetreLoupe::resizeEvent(QResizeEvent*) { appliqueForme(); }
+void TLoupeForm::resizeEvent(QResizeEvent*) { appliqueForme(); }
 
-void TFenetreLoupe::paintEvent(QPaintEvent*) {
+void TLoupeForm::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (contenu_.isNull())
     p.fillRect(rect(), Qt::black);
@@ -131,7 +131,7 @@ void TFenetreLoupe::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, contenu_);
 }
 
-void TFenetreLoupe::transmet(QMouseEvent* e) {
+void TLoupeForm::transmet(QMouseEvent* e) {
   if (!destinataire_) return;
   const QPointF local = CoordLoupe(e->position().toPoint());
   QMouseEvent copie(e->type(), local, destinataire_->mapToGlobal(local), e->button(), e->buttons(),
@@ -139,25 +139,25 @@ void TFenetreLoupe::transmet(QMouseEvent* e) {
   QApplication::sendEvent(destinataire_, &copie);
 }
 
-void TFenetreLoupe::mousePressEvent(QMouseEvent* e) { transmet(e); }
-void TFenetreLoupe::mouseMoveEvent(QMouseEvent* e) { transmet(e); }
-void TFenetreLoupe::mouseReleaseEvent(QMouseEvent* e) { transmet(e); }
+void TLoupeForm::mousePressEvent(QMouseEvent* e) { transmet(e); }
+void TLoupeForm::mouseMoveEvent(QMouseEvent* e) { transmet(e); }
+void TLoupeForm::mouseReleaseEvent(QMouseEvent* e) { transmet(e); }
 
-void TFenetreLoupe::keyPressEvent(QKeyEvent* e) {
+void TLoupeForm::keyPressEvent(QKeyEvent* e) {
   if (!destinataire_) return;
   QKeyEvent copie(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
   QApplication::sendEvent(destinataire_, &copie);
 }
 
 namespace {
-QPointer<TFenetreLoupe> loupe;
+QPointer<TLoupeForm> loupe;
 }  // namespace
 
-TFenetreLoupe* LoupeSiCreee() { return loupe; }
+TLoupeForm* LoupeSiCreee() { return loupe; }
 
-TFenetreLoupe* LoupeProgramme() {
+TLoupeForm* LoupeProgramme() {
   if (!loupe) {
-    loupe = new TFenetreLoupe;
+    loupe = new TLoupeForm;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, loupe.data(), &QObject::deleteLater);
   }
   return loupe;

@@ -20,10 +20,10 @@ class QPainter;
 
 #include "video/loupe.h"
 
-class TFenetreLoupe : public QWidget {
+class TLoupeForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TFenetreLoupe(QWidget* parent = nullptr);
+  explicit TLoupeForm(QWidget* parent = nullptr);
 
   // Draws and shows the magnifier. image: the whole picture (picture
   // pixels); g: from AfficheLoupe; destinataire: the widget showing the
@@ -59,6 +59,6 @@ class TFenetreLoupe : public QWidget {
 };
 
 // The program's one magnifier, made at first use and kept for the run.
-TFenetreLoupe* LoupeProgramme();
+TLoupeForm* LoupeProgramme();
 // The same, or nullptr when no window has made it yet.
-TFenetreLoupe* LoupeSiCreee();
+TLoupeForm* LoupeSiCreee();

@@ -58,7 +58,7 @@ constexpr int rayonMarque = 6;
 
 class TvueImageOptique : public QWidget {
  public:
-  explicit TvueImageOptique(TFenetreOptique* f) : QWidget(f), f_(f) {
+  explicit TvueImageOptique(TOptiqueForm* f) : QWidget(f), f_(f) {
     setMouseTracking(true);
     setMinimumSize(200, 150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -216,14 +216,14 @@ class TvueImageOptique : public QWidget {
   }
 
  private:
-  TFenetreOptique* f_;
+  TOptiqueForm* f_;
 };
 
 // ---- The plot -----------------------------------------------------------------
 
 class TvueProfilOptique : public QWidget {
  public:
-  explicit TvueProfilOptique(TFenetreOptique* f) : QWidget(f), f_(f) {
+  explicit TvueProfilOptique(TOptiqueForm* f) : QWidget(f), f_(f) {
     setMouseTracking(true);
     setMinimumHeight(80);
   }
@@ -330,17 +330,17 @@ class TvueProfilOptique : public QWidget {
   }
 
  private:
-  TFenetreOptique* f_;
+  TOptiqueForm* f_;
 };
 
 // ---- The window -----------------------------------------------------------------
 
-void TFenetreOptique::repeint() {
+void TOptiqueForm::repeint() {
   image_->update();
   profil_->update();
 }
 
-TFenetreOptique::TFenetreOptique(QWidget* parent) : QMainWindow(parent) {
+TOptiqueForm::TOptiqueForm(QWidget* parent) : QMainWindow(parent) {
   // The name the main window's new-page command looks for.
   setObjectName(QStringLiteral("OptiqueForm"));
   setWindowTitle(titreOptique);
@@ -355,15 +355,15 @@ TFenetreOptique::TFenetreOptique(QWidget* parent) : QMainWindow(parent) {
   majCouleurs();
 }
 
-TFenetreOptique::~TFenetreOptique() = default;
+TOptiqueForm::~TOptiqueForm() = default;
 
-void TFenetreOptique::statut(const QString& texte) { statusBar()->showMessage(texte); }
+void TOptiqueForm::statut(const QString& texte) { statusBar()->showMessage(texte); }
 
-void TFenetreOptique::construit() {
+void TOptiqueForm::construit() {
   QToolBar* barre = addToolBar("Optique");
   barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
   barre->setMovable(false);
-  ouvrir_ = barre->addAction("Ouvrir", this, &TFenetreOptique::ouvrirDialogue);
+  ouvrir_ = barre->addAction("Ouvrir", this, &TOptiqueForm::ouvrirDialogue);
   ouvrir_->setToolTip("Ouverture d'un fichier image");
   ouvrir_->setObjectName("OpenFileBtn");
   enregistrer_ = barre->addAction("Enregistrer ");
@@ -373,7 +373,7 @@ void TFenetreOptique::construit() {
   });
   acquerir_->setToolTip("Acquisition d'une image à partir de la caméra");
   acquerir_->setObjectName("AcquireBtn");
-  traiter_ = barre->addAction("Traiter ", this, &TFenetreOptique::Transfere);
+  traiter_ = barre->addAction("Traiter ", this, &TOptiqueForm::Transfere);
   traiter_->setToolTip("Traitements des données par Korvanel");
   traiter_->setObjectName("KorvanelBtn");
   python_ = barre->addAction("Python ", this, [this] {
@@ -567,7 +567,7 @@ void TFenetreOptique::construit() {
   resize(1100, 760);
 }
 
-void TFenetreOptique::majControles() {
+void TOptiqueForm::majControles() {
   TprofilOptique& p = optique_.profil;
   const QSignalBlocker b1(moyenne_), b2(unite_), b3(couleur_);
   moyenne_->setValue(p.moyenne);
@@ -594,7 +594,7 @@ void TFenetreOptique::majControles() {
   setWindowTitle(qs(optique_.titre()));
 }
 
-void TFenetreOptique::majCouleurs() {
+void TOptiqueForm::majCouleurs() {
   const bool etats[4] = {optique_.redBtnDown, optique_.GreenBtnDown, optique_.BlueBtnDown, optique_.LumBtnDown};
   const QColor couleurs[4] = {Qt::red, Qt::green, Qt::blue, Qt::black};
   for (int i = 0; i < 4; ++i) {
@@ -605,7 +605,7 @@ void TFenetreOptique::majCouleurs() {
   }
 }
 
-void TFenetreOptique::litControles() {
+void TOptiqueForm::litControles() {
   // The two edits take their text at Enter or when left; a text still
   // being typed counts too.
   TprofilOptique& p = optique_.profil;
@@ -613,7 +613,7 @@ void TFenetreOptique::litControles() {
   p.texteGamma = gamma_->text().toStdString();
 }
 
-void TFenetreOptique::CalculeProfil() {
+void TOptiqueForm::CalculeProfil() {
   if (!optique_.avecImage()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   optique_.profil.CalculeProfil();
@@ -624,7 +624,7 @@ void TFenetreOptique::CalculeProfil() {
   profil_->update();
 }
 
-void TFenetreOptique::OuvreImage(const QString& nom, const TimageRGB& image) {
+void TOptiqueForm::OuvreImage(const QString& nom, const TimageRGB& image) {
   mesureDelta = false;
   xCourant = profil_->width() / 2;
   optique_.Ouvre(nom.toStdString(), image, image_->width(), image_->height());
@@ -634,7 +634,7 @@ void TFenetreOptique::OuvreImage(const QString& nom, const TimageRGB& image) {
   profil_->update();
 }
 
-bool TFenetreOptique::OuvreFichier(const QString& nom) {
+bool TOptiqueForm::OuvreFichier(const QString& nom) {
   if (!ExtensionImageOptique(nom.toStdString())) {
     AfficheErreur(messageFormatImageInconnu);
     return false;
@@ -648,7 +648,7 @@ bool TFenetreOptique::OuvreFichier(const QString& nom) {
   return true;
 }
 
-void TFenetreOptique::ouvrirDialogue() {
+void TOptiqueForm::ouvrirDialogue() {
   QString dossier = dossierOuverture_;
   if (dossier.isEmpty()) dossier = qs(RepertoireImages);
   const QStringList filtres = {"Tous (*.gif *.png *.jpg *.jpeg *.bmp)", "Image GIF (*.gif)",
@@ -662,7 +662,7 @@ void TFenetreOptique::ouvrirDialogue() {
   OuvreFichier(nom);
 }
 
-bool TFenetreOptique::Transfere() {
+bool TOptiqueForm::Transfere() {
   if (!optique_.avecImage()) return false;
   litControles();
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -680,7 +680,7 @@ bool TFenetreOptique::Transfere() {
   return true;
 }
 
-bool TFenetreOptique::ExportePython(const QString& nom) {
+bool TOptiqueForm::ExportePython(const QString& nom) {
   std::string erreur;
   if (!optique_.ExportePython(nom.toStdString(), erreur)) {
     AfficheErreur(erreur);
@@ -689,7 +689,7 @@ bool TFenetreOptique::ExportePython(const QString& nom) {
   return true;
 }
 
-void TFenetreOptique::ecritReglages() {
+void TOptiqueForm::ecritReglages() {
   if (FichierIniUtilisateur.empty()) return;
   litControles();
   TiniMemoire ini;
@@ -699,7 +699,7 @@ void TFenetreOptique::ecritReglages() {
   if (!dossierOuverture_.isEmpty()) RepertoireImages = dossierOuverture_.toStdString();
 }
 
-void TFenetreOptique::closeEvent(QCloseEvent* e) {
+void TOptiqueForm::closeEvent(QCloseEvent* e) {
   ecritReglages();
   QMainWindow::closeEvent(e);
 }

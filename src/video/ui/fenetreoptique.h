@@ -22,11 +22,11 @@ class QGroupBox;
 class TvueImageOptique;
 class TvueProfilOptique;
 
-class TFenetreOptique : public QMainWindow {
+class TOptiqueForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFenetreOptique(QWidget* parent = nullptr);
-  ~TFenetreOptique() override;
+  explicit TOptiqueForm(QWidget* parent = nullptr);
+  ~TOptiqueForm() override;
 
   // Opens a picture file (decoded in memory); false, with the error shown,
   // when it cannot be read (the window keeps what it had).

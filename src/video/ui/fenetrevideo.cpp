@@ -41,7 +41,7 @@ constexpr int intervalleJeu = 100;
 // The displayed frame (imgPreview): draws the frame, then the layers.
 class TimageVideo : public QWidget {
  public:
-  explicit TimageVideo(TFenetreVideo* f) : QWidget(nullptr), f_(f) { setMouseTracking(true); }
+  explicit TimageVideo(TffmpegForm* f) : QWidget(nullptr), f_(f) { setMouseTracking(true); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -65,18 +65,18 @@ class TimageVideo : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { f_->sourisImage(e); }
   void leaveEvent(QEvent*) override {
     // The pointer over the magnifier is still over the picture.
-    TFenetreLoupe* l = LoupeSiCreee();
+    TLoupeForm* l = LoupeSiCreee();
     if (l && (!l->isVisible() || !l->geometry().contains(QCursor::pos()))) l->cache();
   }
 
  private:
-  TFenetreVideo* f_;
+  TffmpegForm* f_;
 };
 
 // PanelVideo: the frame fits it.
 class TpanneauVideo : public QWidget {
  public:
-  explicit TpanneauVideo(TFenetreVideo* f) : QWidget(nullptr), f_(f) {
+  explicit TpanneauVideo(TffmpegForm* f) : QWidget(nullptr), f_(f) {
     setMinimumSize(80, 60);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));
@@ -88,10 +88,10 @@ class TpanneauVideo : public QWidget {
   void resizeEvent(QResizeEvent*) override { f_->panneauRedimensionne(); }
 
  private:
-  TFenetreVideo* f_;
+  TffmpegForm* f_;
 };
 
-TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
+TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   // The name the main window's new-page command looks for.
   setObjectName(QStringLiteral("ffmpegForm"));
   setWindowTitle(titreFenetreVideo);
@@ -110,7 +110,7 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   });
   barre_->addWidget(webcam_);
   auto* ouvrir = bouton("Ouvrir", "Ouvrir une vidéo ou une liste d'images");
-  connect(ouvrir, &QToolButton::clicked, this, &TFenetreVideo::ouvreDialogue);
+  connect(ouvrir, &QToolButton::clicked, this, &TffmpegForm::ouvreDialogue);
   barre_->addWidget(ouvrir);
   barre_->addWidget(new QLabel(" 1/N  ", this));
   nImages_ = new QSpinBox(this);
@@ -130,7 +130,7 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   barre_->addWidget(obturateur_);
   auto* sens = bouton("…", "Obturateur déroulant");
   connect(sens, &QToolButton::clicked, this, [this] {
-    TdialogueObturateur d(CorrectionRS(), this);
+    TRollingShutterForm d(CorrectionRS(), this);
     d.exec();
   });
   barre_->addWidget(sens);
@@ -156,7 +156,7 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   barreImages_ = new QSlider(Qt::Horizontal, this);
   barreImages_->setRange(0, 0);
   barreImages_->setTickPosition(QSlider::TicksBelow);
-  connect(barreImages_, &QSlider::valueChanged, this, &TFenetreVideo::barreChangee);
+  connect(barreImages_, &QSlider::valueChanged, this, &TffmpegForm::barreChangee);
   colonne->addWidget(barreImages_);
   auto* ligne = new QHBoxLayout;
   const QStyle* st = style();
@@ -174,11 +174,11 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   suivant_ = navigation(QStyle::SP_MediaSeekForward, "Avance d'une image");
   auto* debut = navigation(QStyle::SP_ArrowLeft, "Début de la sélection à cette image");
   auto* fin = navigation(QStyle::SP_ArrowRight, "Fin de la sélection à cette image");
-  connect(rembobine_, &QToolButton::clicked, this, &TFenetreVideo::Rembobine);
-  connect(jouer_, &QToolButton::clicked, this, &TFenetreVideo::Jouer);
-  connect(stop_, &QToolButton::clicked, this, &TFenetreVideo::Stop);
-  connect(precedent_, &QToolButton::clicked, this, &TFenetreVideo::Precedent);
-  connect(suivant_, &QToolButton::clicked, this, &TFenetreVideo::Suivant);
+  connect(rembobine_, &QToolButton::clicked, this, &TffmpegForm::Rembobine);
+  connect(jouer_, &QToolButton::clicked, this, &TffmpegForm::Jouer);
+  connect(stop_, &QToolButton::clicked, this, &TffmpegForm::Stop);
+  connect(precedent_, &QToolButton::clicked, this, &TffmpegForm::Precedent);
+  connect(suivant_, &QToolButton::clicked, this, &TffmpegForm::Suivant);
   connect(debut, &QToolButton::clicked, this, [this] {
     vue_.FixeDebutSelection();
     majBoutons();
@@ -195,7 +195,7 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
 
   jeu_ = new QTimer(this);
   jeu_->setInterval(intervalleJeu);
-  connect(jeu_, &QTimer::timeout, this, &TFenetreVideo::tempsJeu);
+  connect(jeu_, &QTimer::timeout, this, &TffmpegForm::tempsJeu);
   lisReglages();
   vue_.signeY = reglages_.altitude ? -1 : 1;
   resize(900, 640);
@@ -203,12 +203,12 @@ TFenetreVideo::TFenetreVideo(QWidget* parent) : QMainWindow(parent) {
   InstallePointage(this);
 }
 
-TFenetreVideo::~TFenetreVideo() {
-  TFenetreLoupe* l = LoupeSiCreee();
+TffmpegForm::~TffmpegForm() {
+  TLoupeForm* l = LoupeSiCreee();
   if (l && l->destinataire() == image_) l->cache();
 }
 
-void TFenetreVideo::lisReglages() {
+void TffmpegForm::lisReglages() {
   if (FichierIniUtilisateur.empty()) return;
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
@@ -218,7 +218,7 @@ void TFenetreVideo::lisReglages() {
   loupe_->setValue(reglages_.loupe);
 }
 
-void TFenetreVideo::ecritReglages() {
+void TffmpegForm::ecritReglages() {
   reglages_.rollingShutter = obturateur_->value();
   reglages_.loupe = loupe_->value();
   reglages_.repertoire = RepertoireVideo;
@@ -229,17 +229,17 @@ void TFenetreVideo::ecritReglages() {
   ini.Ecrit(FichierIniUtilisateur);  // a failure to write is ignored
 }
 
-int TFenetreVideo::facteurLoupe() const { return loupe_->value(); }
-bool TFenetreVideo::enLecture() const { return jeu_->isActive(); }
-QWidget* TFenetreVideo::zoneImage() const { return image_; }
+int TffmpegForm::facteurLoupe() const { return loupe_->value(); }
+bool TffmpegForm::enLecture() const { return jeu_->isActive(); }
+QWidget* TffmpegForm::zoneImage() const { return image_; }
 
-QTransform TFenetreVideo::imageVersEcran() const {
+QTransform TffmpegForm::imageVersEcran() const {
   const double z = vue_.affichage().zoom;
   return QTransform::fromScale(z, z);
 }
 
-bool TFenetreVideo::OuvreFichier(const QString& nom) {
-  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+bool TffmpegForm::OuvreFichier(const QString& nom) {
+  if (TLoupeForm* l = LoupeSiCreee()) l->cache();
   std::string erreur;
   if (!vue_.Ouvre(nom.toStdString(), erreur)) {
     AfficheErreur(erreur);
@@ -250,8 +250,8 @@ bool TFenetreVideo::OuvreFichier(const QString& nom) {
   return true;
 }
 
-bool TFenetreVideo::OuvreListeImages(const QStringList& noms) {
-  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+bool TffmpegForm::OuvreListeImages(const QStringList& noms) {
+  if (TLoupeForm* l = LoupeSiCreee()) l->cache();
   std::vector<std::string> liste;
   for (const QString& n : noms) liste.push_back(n.toStdString());
   std::string erreur;
@@ -264,14 +264,14 @@ bool TFenetreVideo::OuvreListeImages(const QStringList& noms) {
   return true;
 }
 
-bool TFenetreVideo::OuvreChoix(const QStringList& noms, int filtre) {
+bool TffmpegForm::OuvreChoix(const QStringList& noms, int filtre) {
   if (noms.isEmpty()) return false;
   reglages_.filtre = filtre == 2 ? 2 : 1;
   if (filtre == 2) return OuvreListeImages(noms);
   return OuvreFichier(noms.front());
 }
 
-void TFenetreVideo::ouvreDialogue() {
+void TffmpegForm::ouvreDialogue() {
   QStringList videos;
   for (const std::string& e : ExtensionsVideo()) videos << "*." + QString::fromStdString(e).toLower();
   QStringList images;
@@ -287,7 +287,7 @@ void TFenetreVideo::ouvreDialogue() {
   OuvreChoix(d.selectedFiles(), filtre);
 }
 
-void TFenetreVideo::apresOuverture() {
+void TffmpegForm::apresOuverture() {
   jeu_->stop();
   indexCourant_ = -1;
   mode_ = bsNone;
@@ -303,7 +303,7 @@ void TFenetreVideo::apresOuverture() {
   barreChangee(0);
 }
 
-void TFenetreVideo::panneauRedimensionne() {
+void TffmpegForm::panneauRedimensionne() {
   if (!vue_.active()) return;
   vue_.AjusteTaille(panneau_->width(), panneau_->height(), 0, false);
   image_->resize(vue_.affichage().largeurAff, vue_.affichage().hauteurAff);
@@ -313,7 +313,7 @@ void TFenetreVideo::panneauRedimensionne() {
   image_->update();
 }
 
-void TFenetreVideo::AfficheImage() {
+void TffmpegForm::AfficheImage() {
   if (!vue_.active()) return;
   if (vue_.position() != indexCourant_) {
     TimageRGB frame;
@@ -332,7 +332,7 @@ void TFenetreVideo::AfficheImage() {
   image_->update();
 }
 
-void TFenetreVideo::barreChangee(int k) {
+void TffmpegForm::barreChangee(int k) {
   if (reglageBarre_ || !vue_.active()) return;
   vue_.AllerImage(k);
   if (barreImages_->maximum() != vue_.max()) {
@@ -355,7 +355,7 @@ void TFenetreVideo::barreChangee(int k) {
   }
 }
 
-void TFenetreVideo::allerImage(int k) {
+void TffmpegForm::allerImage(int k) {
   if (!vue_.active()) return;
   vue_.AllerImage(k);
   if (barreImages_->value() != vue_.position())
@@ -364,7 +364,7 @@ void TFenetreVideo::allerImage(int k) {
     barreChangee(vue_.position());
 }
 
-void TFenetreVideo::majBoutons() {
+void TffmpegForm::majBoutons() {
   const bool a = vue_.active();
   precedent_->setEnabled(vue_.precedentPossible());
   suivant_->setEnabled(vue_.suivantPossible());
@@ -375,26 +375,26 @@ void TFenetreVideo::majBoutons() {
   webcam_->setEnabled(static_cast<bool>(surWebcam));
 }
 
-int TFenetreVideo::pasSuivant() const { return mode_ == bsMesure ? nImages_->value() : 1; }
+int TffmpegForm::pasSuivant() const { return mode_ == bsMesure ? nImages_->value() : 1; }
 
-void TFenetreVideo::Suivant() {
+void TffmpegForm::Suivant() {
   if (!vue_.active() || vue_.position() >= vue_.selFin()) return;
   allerImage(vue_.position() + pasSuivant());
 }
 
-void TFenetreVideo::Precedent() {
+void TffmpegForm::Precedent() {
   if (!vue_.active() || vue_.position() <= 0) return;
   allerImage(vue_.position() - 1);
 }
 
-void TFenetreVideo::Jouer() {
+void TffmpegForm::Jouer() {
   if (!vue_.active()) return;
   allerImage(vue_.selDebut());
   jeu_->start();
   stop_->setEnabled(true);
 }
 
-void TFenetreVideo::tempsJeu() {
+void TffmpegForm::tempsJeu() {
   if (vue_.position() < vue_.max())
     allerImage(vue_.position() + 1);
   else
@@ -402,30 +402,30 @@ void TFenetreVideo::tempsJeu() {
   if (!jeu_->isActive()) image_->update();
 }
 
-void TFenetreVideo::Stop() {
+void TffmpegForm::Stop() {
   jeu_->stop();
   mode_ = bsNone;
   if (vue_.active()) allerImage(0);
   majBoutons();
 }
 
-void TFenetreVideo::Rembobine() {
+void TffmpegForm::Rembobine() {
   jeu_->stop();
   if (vue_.active()) allerImage(vue_.selDebut());
 }
 
-void TFenetreVideo::installeCalque(TcalqueVideo* calque) {
+void TffmpegForm::installeCalque(TcalqueVideo* calque) {
   if (calque && std::find(calques_.begin(), calques_.end(), calque) == calques_.end())
     calques_.push_back(calque);
   image_->update();
 }
 
-void TFenetreVideo::retireCalque(TcalqueVideo* calque) {
+void TffmpegForm::retireCalque(TcalqueVideo* calque) {
   calques_.erase(std::remove(calques_.begin(), calques_.end(), calque), calques_.end());
   image_->update();
 }
 
-void TFenetreVideo::sourisImage(QMouseEvent* e) {
+void TffmpegForm::sourisImage(QMouseEvent* e) {
   if (!vue_.active()) return;
   const double z = vue_.affichage().zoom;
   const QPointF pointImage(e->position().x() / z, e->position().y() / z);
@@ -437,7 +437,7 @@ void TFenetreVideo::sourisImage(QMouseEvent* e) {
   montreLoupe(mode_ != bsNone || (e->buttons() & Qt::LeftButton), pointImage);
 }
 
-void TFenetreVideo::montreLoupe(bool visible, QPointF pointImage, bool desUn, bool flechesAxes) {
+void TffmpegForm::montreLoupe(bool visible, QPointF pointImage, bool desUn, bool flechesAxes) {
   if (!vue_.active()) return;
   const double z = vue_.affichage().zoom;
   const int k = facteurLoupe();
@@ -448,14 +448,14 @@ void TFenetreVideo::montreLoupe(bool visible, QPointF pointImage, bool desUn, bo
     const TgeometrieLoupe g = AfficheLoupeVideo(p.x(), p.y(), z, vue_.affichage().largeurAff,
                                                 vue_.affichage().hauteurAff, k, hauteurEcran, flechesAxes);
     LoupeProgramme()->affiche(imageBrute_, g, image_, p);
-  } else if (TFenetreLoupe* l = LoupeSiCreee()) {
+  } else if (TLoupeForm* l = LoupeSiCreee()) {
     if (l->destinataire() == image_) l->cache();
   }
 }
 
-void TFenetreVideo::closeEvent(QCloseEvent* e) {
+void TffmpegForm::closeEvent(QCloseEvent* e) {
   ecritReglages();
   jeu_->stop();
-  if (TFenetreLoupe* l = LoupeSiCreee()) l->cache();
+  if (TLoupeForm* l = LoupeSiCreee()) l->cache();
   QMainWindow::closeEvent(e);
 }

@@ -38,11 +38,11 @@ class TcalqueVideo;
 class TimageVideo;
 class TpanneauVideo;
 
-class TFenetreVideo : public QMainWindow {
+class TffmpegForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFenetreVideo(QWidget* parent = nullptr);
-  ~TFenetreVideo() override;
+  explicit TffmpegForm(QWidget* parent = nullptr);
+  ~TffmpegForm() override;
 
   // The magnifier at a picture point (shown only with the point on the
   // frame, and with a factor above 1 unless desUn), or hidden. flechesAxes:

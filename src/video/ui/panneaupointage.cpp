@@ -396,7 +396,7 @@ void TpanneauPointage::finSuivi(const TsessionPointage::TfinSuivi& fin) {
     AfficheErreur("Impossible d'enregistrer " + session_.nomFichierChrono);
   session_.suivi.fin();
   if (fin.montreChrono) {
-    if (!chrono_) chrono_ = new TFenetreChronoVideo(this);
+    if (!chrono_) chrono_ = new TVideoChronoForm(this);
     chrono_->montre(nom, QString::fromStdString(TexteDeltaT(session_.piste.dureeImage)));
   }
   session_.finSuivi = {};
@@ -444,4 +444,4 @@ void TpanneauPointage::KorvanelBtnClick() {
   if (apresTransfert) apresTransfert(nouveau);
   emit transfere(nouveau);
 }
-TFenetreChronoVideo* TpanneauPointage::fenetreChrono() const { return chrono_.data(); }
+TVideoChronoForm* TpanneauPointage::fenetreChrono() const { return chrono_.data(); }

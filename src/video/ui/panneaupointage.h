@@ -29,7 +29,7 @@ class QTimer;
 class QToolButton;
 class TcalquePointage;
 class TconversionCapture;
-class TFenetreChronoVideo;
+class TVideoChronoForm;
 class TsourceImages;
 
 class TpanneauPointage : public QWidget {
@@ -94,7 +94,7 @@ public:
   QSpinBox* couleurPointsSE() const { return couleurPointsSE_; }
   QSpinBox* nbreSE() const { return nbreSE_; }
   QTimer* timerChrono() const { return timerChrono_; }
-  TFenetreChronoVideo* fenetreChrono() const;
+  TVideoChronoForm* fenetreChrono() const;
   TconversionCapture* conversion() const { return conversion_.get(); }
   int indexSauvegarde = 0;
 
@@ -118,7 +118,7 @@ private:
   QTableWidget* grille_;
   QLabel* hint_;
   QTimer* timerChrono_;
-  QPointer<TFenetreChronoVideo> chrono_;
+  QPointer<TVideoChronoForm> chrono_;
   std::unique_ptr<TconversionCapture> conversion_;
   bool majEnCours_ = false;
 };

@@ -46,7 +46,7 @@ TtoucheVideo ToucheVideo(const QKeyEvent* e) {
 // and kills a conversion still running.
 class TgardePointage : public QObject {
 public:
-  TgardePointage(TFenetreVideo* f, TpanneauPointage* p) : QObject(p), f_(f), p_(p) {}
+  TgardePointage(TffmpegForm* f, TpanneauPointage* p) : QObject(p), f_(f), p_(p) {}
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == f_ && e->type() == QEvent::Close) {
       p_->fermeture();
@@ -83,7 +83,7 @@ private:
     if (a.enregistrePoint) p_->pointClavier(f_->imageVersEcran().inverted().map(QPointF(dansImage)));
     return a.consommee;
   }
-  TFenetreVideo* f_;
+  TffmpegForm* f_;
   TpanneauPointage* p_;
   const QEvent* vu_ = nullptr;
   quint64 tempsVu_ = 0;
@@ -92,11 +92,11 @@ private:
 
 }  // namespace
 
-TpanneauPointage* PanneauPointage(TFenetreVideo* f) {
+TpanneauPointage* PanneauPointage(TffmpegForm* f) {
   return f ? f->findChild<TpanneauPointage*>(QStringLiteral("panneauPointage")) : nullptr;
 }
 
-TpanneauPointage* InstallePointage(TFenetreVideo* f) {
+TpanneauPointage* InstallePointage(TffmpegForm* f) {
   if (TpanneauPointage* p = PanneauPointage(f)) return p;
   auto* dock = new QDockWidget(QStringLiteral("Mesures"), f);
   dock->setObjectName(QStringLiteral("dockPointage"));
@@ -117,7 +117,7 @@ TpanneauPointage* InstallePointage(TFenetreVideo* f) {
     if (surTransfertVideo) surTransfertVideo(nouveau);
     f->hide();
   };
-  QObject::connect(f, &TFenetreVideo::imageChangee, p, [f, p](int) {
+  QObject::connect(f, &TffmpegForm::imageChangee, p, [f, p](int) {
     if (f->source() != p->sourceCourante()) p->videoOuverte(f->source());
     f->setModeSouris(p->session().BorneSelect);
   });

@@ -4,13 +4,13 @@
 #pragma once
 #include <functional>
 
-class TFenetreVideo;
+class TffmpegForm;
 class TpanneauPointage;
 
 // Adds the pointing panel and layer to the window (once, at its creation).
-TpanneauPointage* InstallePointage(TFenetreVideo* fenetre);
+TpanneauPointage* InstallePointage(TffmpegForm* fenetre);
 // The panel of a window (nullptr when none was installed).
-TpanneauPointage* PanneauPointage(TFenetreVideo* fenetre);
+TpanneauPointage* PanneauPointage(TffmpegForm* fenetre);
 // What the shell does after a transfer (nouveauDocument: a new document was
 // made, else a page was added): show the document and its graph.
 extern std::function<void(bool nouveauDocument)> surTransfertVideo;

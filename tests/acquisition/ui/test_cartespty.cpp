@@ -153,7 +153,7 @@ private slots:
     Tcarte carte;
     reglages(carte, {{"Start", "go"}, {"Stop", "halt"}, {"Terminateur", "3"}, {"Mode", "0"}, {"Trigger", "2"},
                      {"TempsArduino", "1"}, {"DureeMax", "5"}, {"Maxi1", "100"}});
-    TFenetreTemporelle f;
+    TArduinoForm f;
     f.resize(800, 500);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -193,7 +193,7 @@ private slots:
   void temporelleMauvaiseEntree() {
     Tcarte carte;
     reglages(carte, {{"Mode", "1"}});
-    TFenetreTemporelle f;
+    TArduinoForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.action("StartBtn")->trigger();
@@ -215,7 +215,7 @@ private slots:
   void portAbsentDitLeProbleme() {
     // Listed by the system but no device behind it.
     portsSysteme = {dossier_.filePath("ttyACM0").toStdString()};
-    TFenetreTemporelle f;
+    TArduinoForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(!f.port().estOuvert());
@@ -246,7 +246,7 @@ private slots:
       ini.Ecrit(FichierIniUtilisateur);
       erreurs_.clear();
       {
-        TFenetrePoint f;
+        TArduinoPointForm f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.port().estOuvert());
@@ -266,7 +266,7 @@ private slots:
     // No device when the window is shown; the board is plugged in, the user
     // goes to another window and comes back: the port opens.
     Tcarte carte;
-    TFenetreOscillo f;
+    TArduinoOscilloForm f;
     QCOMPARE(erreurs_, std::vector<std::string>{"Pas de voie série"});
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -306,7 +306,7 @@ private slots:
   void oscilloscopeCommandesBalayageTransfert() {
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "1"}, {"NbreOscillo", "256"}, {"Conversion1", "V*5.0/1024"}});
-    TFenetreOscillo f;
+    TArduinoOscilloForm f;
     f.resize(800, 500);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -339,7 +339,7 @@ private slots:
   void oscilloscopeRelanceSurChangement() {
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "2"}, {"Fech", "0"}, {"Synchro", "2"}, {"Monocoup", "0"}});
-    TFenetreOscillo f;
+    TArduinoOscilloForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.action("StartBtn")->trigger();
@@ -354,7 +354,7 @@ private slots:
     // 2 channels at 100 kS/s for one second of simulated lines.
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "2"}, {"NbreOscillo", "2048"}, {"Fech", "0"}, {"Monocoup", "0"}, {"Baud", "115200"}});
-    TFenetreOscillo f;
+    TArduinoOscilloForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.action("StartBtn")->trigger();
@@ -382,7 +382,7 @@ private slots:
     // the memory stays flat.
     Tcarte carte;
     reglages(carte, {{"Mode", "2"}, {"TempsArduino", "1"}, {"DureeMax", "60"}, {"Baud", "115200"}});
-    TFenetreTemporelle f;
+    TArduinoForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.action("StartBtn")->trigger();
@@ -419,7 +419,7 @@ private slots:
   void pointParPoint() {
     Tcarte carte;
     reglages(carte, {{"ModeAcq", "1"}, {"AvecDemande", "1"}});
-    TFenetrePoint f;
+    TArduinoPointForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     // The window asks every second.
@@ -440,7 +440,7 @@ private slots:
     {
       Tcarte carte;
       reglages(carte, {});
-      TFenetrePoint f;
+      TArduinoPointForm f;
       f.show();
       QVERIFY(QTest::qWaitForWindowExposed(&f));
       bool vu = false;
@@ -468,7 +468,7 @@ private slots:
     // The oscilloscope without any device: its dialog opens all the same,
     // without the port and speed groups, and has its help.
     aides_.clear();
-    TFenetreOscillo f;
+    TArduinoOscilloForm f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     bool vu = false;
@@ -495,7 +495,7 @@ private slots:
     reglages(carte, {{"ModeAcq", "0"}, {"AvecDemande", "0"}});
     for (const char sep : {',', '.'}) {
       separateurDecimal = sep;
-      TFenetrePoint f;
+      TArduinoPointForm f;
       f.show();
       QVERIFY(QTest::qWaitForWindowExposed(&f));
       f.clavier()->setFocus();
@@ -516,7 +516,7 @@ private slots:
     s.reglages.port = "/dev/ttyUSB0";
     s.reglages.baud = 57600;
     s.reglages.modeTemps = TModeTemporel::mRelaxe;
-    TdialogueTemporel d;
+    TArduinoDlg d;
     QVERIFY(d.remplit(s, ports));
     d.show();
     QVERIFY(d.triggerGB->isHidden());
@@ -537,7 +537,7 @@ private slots:
 
     TsessionOscillo o;
     o.NbrePointsArduino = 300;
-    TdialogueOscillo dO;
+    TArduinoOscilloDlg dO;
     dO.remplit(o, ports);
     dO.relit(o);
     QCOMPARE(o.NbrePointsArduino, 256);  // the first item replaces a value outside the list
@@ -549,7 +549,7 @@ private slots:
     QCOMPARE(o.graphe.monde[1].conversion, std::string("V*3.3/4096"));
 
     TsessionPoint p;
-    TdialoguePoint dp;
+    TArduinoPointDlg dp;
     QVERIFY(dp.remplit(p, ports));
     dp.show();
     QVERIFY(!dp.clavierGB->isHidden());
@@ -560,7 +560,7 @@ private slots:
     QCOMPARE(p.modeAcq, TmodeAcq::aBarre);
     QVERIFY(!p.avecDemande);
 
-    TaideArduino aide;
+    TAideArduinoF aide;
     aide.show();
     QVERIFY(QTest::qWaitForWindowExposed(&aide));
   }

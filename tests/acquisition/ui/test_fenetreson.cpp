@@ -44,7 +44,7 @@ private slots:
   void cleanup() { RazCoeur(); }
 
   void sonLongMontreEtTraite() {
-    TFenetreSon f;
+    TWaveForm f;
     f.resize(800, 500);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -85,7 +85,7 @@ private slots:
   }
 
   void sonCourtEnvoyeAussitot() {
-    TFenetreSon f;
+    TWaveForm f;
     f.show();
     int transferts = 0;
     f.apresTransfert = [&](bool) { ++transferts; };
@@ -97,7 +97,7 @@ private slots:
   }
 
   void fichierRefuse() {
-    TFenetreSon f;
+    TWaveForm f;
     f.show();
     QFile faux(dossier_.filePath("faux.mp3"));
     QVERIFY(faux.open(QIODevice::WriteOnly));

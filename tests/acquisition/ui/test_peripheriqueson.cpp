@@ -170,7 +170,7 @@ class TestPeripheriqueSon : public QObject {
       for (const QAudioDevice& d : QMediaDevices::audioInputs()) qWarning() << "entrée" << d.id();
   }
   // Records about duree ms with the window, then its delayed stop.
-  static void enregistre(TFenetreSon& f, int duree) {
+  static void enregistre(TWaveForm& f, int duree) {
     QVERIFY(f.Enregistre());
     QVERIFY(f.enregistrementEnCours());
     QVERIFY(!f.findChild<QToolButton*>("RecordBtn")->isEnabled());
@@ -196,7 +196,7 @@ private slots:
     if (!serveurPret) QSKIP(("pas de serveur de son : " + serveurSon.raison).c_str());
     attendSource("korvanel_sinus");
     if (QTest::currentTestFailed()) return;
-    TFenetreSon f;
+    TWaveForm f;
     f.show();
     f.reglages().format = {false, 44100, 16};
     f.reglages().peripherique = "korvanel_sinus";
@@ -295,7 +295,7 @@ private slots:
         s.valeur[std::size_t(i)] = static_cast<float>(0.5 * std::sin(2 * M_PI * 1000 * i / 44100.0));
       QVERIFY(s.ecrit(nom.toStdString()));
     }
-    TFenetreSon lecteur;
+    TWaveForm lecteur;
     lecteur.show();
     QVERIFY(lecteur.OuvreFichier(nom));
     lecteur.selection().retrecit();  // the middle 32,768 samples
@@ -305,7 +305,7 @@ private slots:
     QVERIFY(!lecteur.findChild<QToolButton*>("PlayBtn")->isEnabled());
     QVERIFY(lecteur.findChild<QToolButton*>("StopBtn")->isEnabled());
 
-    TFenetreSon enregistreur;
+    TWaveForm enregistreur;
     enregistreur.show();
     enregistreur.reglages().format = {false, 44100, 16};
     enregistreur.reglages().peripherique = "korvanel_retour";

@@ -91,7 +91,7 @@ private slots:
       QVERIFY(ini.Ecrit(FichierIniUtilisateur));
     }
     {
-      TFenetreSon f;
+      TWaveForm f;
       f.show();
       QCOMPARE(f.reglages().format, (TformatEnregistrement{false, 22050, 8}));
       QCOMPARE(QString::fromStdString(f.reglages().peripherique), QString("xyz"));

@@ -67,11 +67,11 @@ bool ligneLatex(const std::string& texte) {
 class TestExportsFourier : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TFgrapheFFT> fenetre;
+  std::unique_ptr<TFGrapheFFT> fenetre;
   QTemporaryDir dossier;
 
-  TFgrapheFFT& ouvre() {
-    fenetre = std::make_unique<TFgrapheFFT>();
+  TFGrapheFFT& ouvre() {
+    fenetre = std::make_unique<TFGrapheFFT>();
     fenetre->resize(900, 600);
     fenetre->coeur().FinChargement();
     fenetre->show();
@@ -99,7 +99,7 @@ private slots:
 
   // The time graph's side files then the spectrum's, beside the document.
   void latexDesDeuxGraphes() {
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QVERIFY(f.coeur().GrapheTemps.grapheOK);
     const QString tex = dossier.filePath(QStringLiteral("fourier.tex"));
     RazListeLatex();
@@ -120,7 +120,7 @@ private slots:
   // Both confirmations asked; the PDF holds the peaks table, whose peak
   // frequency pdftotext finds.
   void impressionPdfAvecLeTableau() {
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     const TtableauTexte& t = f.coeur().tableauRaies;
     QVERIFY(t.lignes() >= 4);
     QCOMPARE(t.lit(0, 2), std::string("DC"));
@@ -160,7 +160,7 @@ private slots:
   // The peaks table's menu: "Copier tableau" as rich text, "Imprimer" the
   // table alone; Ctrl+C on the spectrum copies its picture.
   void tableauEtCopieDuGraphe() {
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     const QString pic = QString::fromStdString(f.coeur().tableauRaies.lit(0, 3));
     RazEtatRTF();
     f.tableau().findChild<QAction*>(QStringLiteral("CopierTableauItem"))->trigger();
@@ -183,7 +183,7 @@ private slots:
 
   // The print dialog's part: both graphs below the position given.
   void imprimerGrapheAvanceLaPosition() {
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QPrinter imprimante;
     imprimante.setOutputFormat(QPrinter::PdfFormat);
     imprimante.setOutputFileName(dossier.filePath(QStringLiteral("partie.pdf")));
@@ -199,7 +199,7 @@ private slots:
   // A text of the spectrum held by its frame follows the mouse to the
   // release; its outline is shown meanwhile.
   void glisseUnTexte() {
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     TvueFFT& vue = f.vueFrequence();
     TgrapheKor& g = f.coeur().GrapheFrequence;
     Tdessin* d = AjouteDessin(g);

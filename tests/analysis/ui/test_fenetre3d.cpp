@@ -44,7 +44,7 @@ private slots:
   void cleanup() { RazCoeur(); }
 
   void peintureGlissementEtDialogue() {
-    TFgraphe3D f;
+    Tfgraphe3D f;
     // A title of its own, not the parameters graph's.
     QCOMPARE(f.windowTitle(), QStringLiteral("Graphe 3D"));
     f.coeur().majFichierEnCours = false;
@@ -110,7 +110,7 @@ private slots:
     pages[1] = p;
     p->setNmes(3);
     pageCourante = 1;
-    TFgraphe3D f;
+    Tfgraphe3D f;
     f.coeur().majFichierEnCours = false;
     f.resize(400, 400);
     f.show();

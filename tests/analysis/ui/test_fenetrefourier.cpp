@@ -97,10 +97,10 @@ class TestFenetreFourier : public QObject {
   Q_OBJECT
 
 private:
-  std::unique_ptr<TFgrapheFFT> fenetre;
+  std::unique_ptr<TFGrapheFFT> fenetre;
 
-  TFgrapheFFT& ouvre() {
-    fenetre = std::make_unique<TFgrapheFFT>();
+  TFGrapheFFT& ouvre() {
+    fenetre = std::make_unique<TFGrapheFFT>();
     fenetre->resize(900, 600);
     fenetre->coeur().FinChargement();
     fenetre->show();
@@ -123,7 +123,7 @@ private slots:
     document(8192, 8192, carre);
     NbreHarmAff = 4;
     harmoniquesAff = true;
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QVERIFY(fenetresDocument.fourier == &f.coeur());
     QVERIFY(f.vueFrequence().nbreDessins() > 0);
     QCOMPARE(f.coeur().ListeY, std::vector<std::string>{"u"});
@@ -151,7 +151,7 @@ private slots:
 
   void intervalleGlisseEtTape() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.TempsItemClick(true);
     f.vueTemps().grab();
     QVERIFY(f.vueTemps().isVisible());
@@ -180,7 +180,7 @@ private slots:
   // the mouse; on the time graph a drag of the span's left mark moves it.
   void glissesALaSouris() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     TvueFFT& vue = f.vueFrequence();
     TgrapheKor& g = f.coeur().GrapheFrequence;
     const TRect c = g.LimiteCourbe;
@@ -226,7 +226,7 @@ private slots:
 
   void dialoguesOptionsEtEchelle() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     {
       TOptionsFFTDlg d(f.coeur());
       d.choisitPageOrdonnee();
@@ -245,7 +245,7 @@ private slots:
     f.MajAffichage();
     f.vueFrequence().grab();
     QVERIFY(f.vueFrequence().nbreDessins() > 1);
-    TZoomManuelFFTDlg z(f.coeur().GrapheFrequence);
+    TZoomManuelFFTdlg z(f.coeur().GrapheFrequence);
     z.fminEdit->setText(QStringLiteral("2"));
     z.fmaxEdit->setText(QStringLiteral("x"));
     QCOMPARE(z.texteMini(), std::string("2"));
@@ -257,7 +257,7 @@ private slots:
 
   void annotationsEtSauvegardeDeFrequence() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     TgrapheKor& g = f.coeur().GrapheFrequence;
     const std::size_t avant = g.Dessins.size();
     // Lines drawn with the mouse on the spectrum: one of two pixels is
@@ -303,7 +303,7 @@ private slots:
     const int a = AjouteExperimentale("a", Constante);
     ConstruitListes();
     pages[1]->ValeurConst[a] = 2;
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     // The constant just given its bounds: its ranges are offered first.
     bool offert = false;
     plusTard([&offert](QWidget* w) {
@@ -331,13 +331,13 @@ private slots:
 
   void sonagrammeDUnChirpEtBoutonJouer() {
     document(8192, 20000, chirp);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QVERIFY(!f.action("SonagrammeBtn")->isEnabled());
     RazCoeur();
     fenetre.reset();
     DemarreCoeur();
     document(40000, 20000, chirp);
-    TFgrapheFFT& g = ouvre();
+    TFGrapheFFT& g = ouvre();
     QCoreApplication::processEvents();
     QVERIFY(g.action("SonagrammeBtn")->isEnabled());
     g.SonagrammeBtnClick(true);
@@ -357,7 +357,7 @@ private slots:
   // bound to the spectrum; the colour chosen there draws the spectrum.
   void optionsGraphiques() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QAction* a = f.action("CouleursItem");
     QVERIFY(a && f.actionsMenuLocal().contains(a));
     QCOMPARE(a->text(), QStringLiteral("Options graphiques"));
@@ -381,7 +381,7 @@ private slots:
   // frequency typed or stepped, "en dB" and its decades.
   void reglagesSonagramme() {
     document(40000, 20000, chirp);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QCoreApplication::processEvents();
     f.SonagrammeBtnClick(true);
     f.vueFrequence().grab();
@@ -444,7 +444,7 @@ private slots:
   // "en dB" box and decades, whatever DecadedB held before.
   void decadesAppliqueesParOK() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.findChild<QCheckBox*>("DecibelCB")->setChecked(true);
     f.findChild<QSpinBox*>("DecadeSE")->setValue(4);
     DecadedB = 1;
@@ -466,7 +466,7 @@ private slots:
   // edit is left as well as by Enter.
   void dureeValideeEnQuittant() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.TempsItemClick(true);
     f.vueTemps().grab();
     auto* e = f.findChild<QLineEdit*>("PeriodeFFTEdit");
@@ -483,7 +483,7 @@ private slots:
   // opens its properties dialog and then shows its new name.
   void aideEtNomDeLaFrequence() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     NomFichierAide = "Korvanel.chm";
     journalHooks().entrees.clear();
     TOptionsFFTDlg d(f.coeur());
@@ -511,7 +511,7 @@ private slots:
     document(8192, 8192, carre);
     NbreHarmAff = 3;
     harmoniquesAff = true;
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     const struct {
       int ordonnee;
       double h0, h1;
@@ -549,7 +549,7 @@ private slots:
     ConstruitListes();
     pages[1]->ValeurConst[a] = 2;
     pages[1]->ValeurConst[b] = 5;
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     plusTard([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     f.AnimationBtnClick(true);
     TpanneauAnimFFT& panneau = f.panneauAnimation();
@@ -596,7 +596,7 @@ private slots:
   // joins the signal at its two ends.
   void rectangleDeReference() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.TempsItemClick(true);
     f.vueTemps().grab();
     TvueFFT& v = f.vueTemps();
@@ -634,7 +634,7 @@ private slots:
     const int v = AjouteExperimentale("v", Variable);
     pages[1]->AffecteVariableP(false);
     for (int k = 0; k < 4096; ++k) pages[1]->ValeurVar[v][k] = std::sin(2 * pi * 1000 * k / 4096.0);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.MajBoutonsGrandeurs();
     f.TempsItemClick(true);
     QCOMPARE(f.coeur().ListeY, std::vector<std::string>{"u"});
@@ -644,7 +644,7 @@ private slots:
     auto* bouton = f.findChild<QToolButton*>(QStringLiteral("BoutonGrandeur1"));
     QVERIFY(bouton && bouton->text() == QStringLiteral("v") && !bouton->isChecked());
     auto depose = [](QToolButton* b, QWidget& cible) {
-      std::unique_ptr<QMimeData> donnees(TFgrapheFFT::donneesGlisser(*b));
+      std::unique_ptr<QMimeData> donnees(TFGrapheFFT::donneesGlisser(*b));
       const QPoint centre = cible.rect().center();
       QDragEnterEvent entree(centre, Qt::CopyAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(&cible, &entree);
@@ -685,7 +685,7 @@ private slots:
     const int a = AjouteExperimentale("a", Constante);
     ConstruitListes();
     pages[1]->ValeurConst[a] = 2;
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     f.TableauItemClick(true);
     QCoreApplication::processEvents();
     QVERIFY(f.tableau().width() > 50);
@@ -706,7 +706,7 @@ private slots:
   // The options dialog opens wide enough for every tab's caption.
   void ongletsDesOptionsEntiers() {
     document(4096, 4096, carre);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     TOptionsFFTDlg d(f.coeur());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -746,7 +746,7 @@ private slots:
     QFETCH(QString, attendu);
     separateurDecimal = sep;
     document(n, fe, sinus50);
-    TFgrapheFFT& f = ouvre();
+    TFGrapheFFT& f = ouvre();
     QTRY_VERIFY(!f.statut(1).isEmpty());
     QCOMPARE(f.statut(1), attendu);
     separateurDecimal = ',';

@@ -51,7 +51,7 @@ class TestFenetreGrapheParam : public QObject {
   }
 
   // The window shown over the pages, once painted.
-  static void montre(TFgrapheParam& f) {
+  static void montre(TfgrapheParam& f) {
     f.coeur().majFichierEnCours = false;
     f.coeur().configCharge = true;
     f.coeur().GrapheP.modif.set(gmXY);
@@ -75,7 +75,7 @@ private slots:
   // The "Abscisse" list shows the abscissa the first paint chose (it
   // stayed blank), and the one chosen afterwards.
   void abscisseMontreeDansLaListe() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     montre(f);
     auto* liste = f.ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
     QVERIFY(liste);
@@ -86,7 +86,7 @@ private slots:
   }
 
   void ajustementDepuisLePanneau() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     f.coeur().majFichierEnCours = false;
     f.coeur().configCharge = true;
     f.MajBoutonsGrandeurs();
@@ -153,7 +153,7 @@ private slots:
   // The line tool draws a segment between press and release; the eraser
   // removes the annotation under the mouse.
   void ligneEtGomme() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     f.coeur().majFichierEnCours = false;
     f.coeur().configCharge = true;
     f.coeur().GrapheP.modif.set(gmXY);
@@ -161,7 +161,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_VERIFY(f.PaintBox->peintures > 0);
     TgrapheKor& g = f.coeur().GrapheP;
-    f.ChoisitOutil(TFgrapheParam::outilLigne);
+    f.ChoisitOutil(TfgrapheParam::outilLigne);
     QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QCOMPARE(g.Dessins.size(), std::size_t{1});
@@ -170,11 +170,11 @@ private slots:
     const int n = f.PaintBox->peintures;
     QTRY_VERIFY(f.PaintBox->peintures > n);
     // The crosshair follows the mouse.
-    f.ChoisitOutil(TFgrapheParam::outilReticule);
+    f.ChoisitOutil(TfgrapheParam::outilReticule);
     QTest::mouseMove(f.PaintBox, QPoint(120, 120));
     QTRY_COMPARE(g.CurseurOsc[1].xi, 120);
     QCOMPARE(g.CurseurOsc[1].yi, 120);
-    f.ChoisitOutil(TFgrapheParam::outilGomme);
+    f.ChoisitOutil(TfgrapheParam::outilGomme);
     QTest::mouseClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(150, 125));
     QCOMPARE(g.Dessins.size(), std::size_t{0});
   }
@@ -183,11 +183,11 @@ private slots:
   // on a double click, its removal by Delete under the pointer or by the
   // local menu's "Supprimer".
   void annotations() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     montre(f);
     TgrapheKor& g = f.coeur().GrapheP;
     // A line from (100, 100) to (200, 150).
-    f.ChoisitOutil(TFgrapheParam::outilLigne);
+    f.ChoisitOutil(TfgrapheParam::outilLigne);
     QTest::mousePress(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QTest::mouseRelease(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QCOMPARE(g.Dessins.size(), std::size_t{1});
@@ -226,12 +226,12 @@ private slots:
   // Space with the crosshair sets a reticle mark on page 0, Space again at
   // the same place removes it; "Suppr. réticule" removes them all.
   void marquesReticule() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     montre(f);
     TgrapheKor& g = f.coeur().GrapheP;
     QCursor::setPos(f.PaintBox->mapToGlobal(QPoint(300, 200)));
     if (f.PaintBox->mapFromGlobal(QCursor::pos()) != QPoint(300, 200)) QSKIP("the pointer cannot be placed here");
-    f.ChoisitOutil(TFgrapheParam::outilReticule);
+    f.ChoisitOutil(TfgrapheParam::outilReticule);
     QTest::keyClick(&f, Qt::Key_Space);
     QCOMPARE(g.Equivalences[0].size(), std::size_t{1});
     QCOMPARE(g.Equivalences[0][0].ligneRappel, lrReticule);
@@ -250,7 +250,7 @@ private slots:
   // fitted while the option of the predefined models is off; with it on,
   // the same choice fits at once.
   void modelePredefini() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     f.coeur().GrapheP.coordonnee[1].nomX = "l";
     f.coeur().GrapheP.coordonnee[1].nomY = "T";
     montre(f);
@@ -288,7 +288,7 @@ private slots:
       pages[i] = nullptr;
     }
     NbrePages = 2;
-    TFgrapheParam f;
+    TfgrapheParam f;
     montre(f);
     f.AffichePanelModele(true);
     journalHooks().entrees.clear();
@@ -307,7 +307,7 @@ private slots:
   // A model line that does not compile keeps the update button enabled and
   // says nothing was fitted.
   void texteRefuse() {
-    TFgrapheParam f;
+    TfgrapheParam f;
     f.coeur().majFichierEnCours = false;
     f.coeur().configCharge = true;
     f.show();

@@ -125,7 +125,7 @@ private slots:
 
   void supprimerColonne() {
     f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 1));
-    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+    quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Suppression d'une grandeur"));
       QCOMPARE(d.ListeVariableBox->currentItem()->text(), QString("x"));
       d.accept();
@@ -147,7 +147,7 @@ private slots:
     for (const bool oui : {false, true}) {
       journalHooks().reponseConfirmation = oui;
       f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 1));
-      quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+      quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {
         QCOMPARE(d.ListeVariableBox->currentItem()->text(), QString("x"));
         d.accept();
       });
@@ -167,13 +167,13 @@ private slots:
   void continuiteEtTri() {
     AngleEnDegre = true;
     f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 2));
-    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+    quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Phase continue"));
       d.accept();
     });
     f_->action("PhaseBtn")->trigger();
     QCOMPARE(pages[1]->ValeurVar[2][2], 390.0);
-    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+    quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Tri des données selon une variable"));
       QVERIFY(d.TriCB->isVisible());
       d.reject();

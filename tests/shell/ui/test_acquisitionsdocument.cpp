@@ -128,7 +128,7 @@ class TestAcquisitionsDocument : public QObject {
   // (From frame debut: the earlier frames are not measured.)
   void pointeEtTransfere(const QString& clip, int debut = 0) {
     if (!clip.isEmpty()) QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
-    TFenetreVideo* v = fenetre_->fenetreVideo();
+    TffmpegForm* v = fenetre_->fenetreVideo();
     QVERIFY(QTest::qWaitForWindowExposed(v));
     TpanneauPointage* p = PanneauPointage(v);
     QVERIFY(p);
@@ -188,7 +188,7 @@ class TestAcquisitionsDocument : public QObject {
     QAction* acquisition = fenetre_->action("AcquisitionItem");
     QVERIFY(acquisition && acquisition->isVisible());
     acquisition->trigger();
-    TFenetreSon* son = fenetre_->findChild<TFenetreSon*>("WaveForm");
+    TWaveForm* son = fenetre_->findChild<TWaveForm*>("WaveForm");
     QVERIFY(son && son->isVisible());
     QVERIFY(son->OuvreFichier(wav("extrait.wav", 500, !documentStereo)));
     QCOMPARE(NbrePages, 2);
@@ -261,7 +261,7 @@ class TestAcquisitionsDocument : public QObject {
     QAction* acquisition = fenetre_->action("AcquisitionItem");
     QVERIFY(acquisition && acquisition->isVisible() && acquisition->isEnabled());
     acquisition->trigger();
-    TFenetreVideo* v = fenetre_->findChild<TFenetreVideo*>("ffmpegForm");
+    TffmpegForm* v = fenetre_->findChild<TffmpegForm*>("ffmpegForm");
     QVERIFY(v && v->isVisible());
     QVERIFY(v->source());
     QCOMPARE(v->source()->nombreImages(), 50);
@@ -323,11 +323,11 @@ class TestAcquisitionsDocument : public QObject {
       c->formats = {{320, 240, 1333333, 0}};  // 1e7 / 1333333 frames/s
       return std::unique_ptr<ICamera>(std::move(c));
     };
-    TFenetreVideo* v = fenetre_->fenetreVideo();
+    TffmpegForm* v = fenetre_->fenetreVideo();
     fenetre_->montreVideo();
     QVERIFY(v->surWebcam);
     v->surWebcam();
-    TFenetreEnregistrementCamera* e = fenetre_->fenetreEnregistrementCamera();
+    TVideoForm* e = fenetre_->fenetreEnregistrementCamera();
     NouvelleCamera = camera;
     QVERIFY(e->isVisible());
     e->panneau()->listeFormats->setCurrentIndex(0);
@@ -369,15 +369,15 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(im.save(nom));
     // Light intensity: the gamma.
     QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
-    TFenetreOptique* o = fenetre_->fenetreOptique();
+    TOptiqueForm* o = fenetre_->fenetreOptique();
     o->findChild<QLineEdit*>("GammaEdit")->setText("2,5");
     QVERIFY(o->Transfere());
     QVERIFY(!o->isVisible());
     // Curves: the names of the axes.
     ModifFichier = false;
     fenetre_->action("CourbesItem")->trigger();
-    TfenetreCourbes* c = fenetre_->fenetreCourbes();
-    c->montreDialogue = [](TdialogueEchelleCourbe& d) {
+    TCourbesForm* c = fenetre_->fenetreCourbes();
+    c->montreDialogue = [](TEchelleBmpDlg& d) {
       d.EditX->setText("10");
       d.NomX->setText("abscisse");
       return true;
@@ -389,8 +389,8 @@ class TestAcquisitionsDocument : public QObject {
     // Chronophotograph: the scale's length.
     ModifFichier = false;
     fenetre_->action("NumerisationItem")->trigger();
-    TfenetreChrono* h = fenetre_->fenetreChrono();
-    h->montreDialogue = [](TdialogueEchelleChrono& d) {
+    TChronoForm* h = fenetre_->fenetreChrono();
+    h->montreDialogue = [](TEchelleMecaBmpDlg& d) {
       d.EchelleEdit->setText("0,4");
       d.EditT->setText("0.04");
       d.UniteEdit->setText("cm");
@@ -438,7 +438,7 @@ class TestAcquisitionsDocument : public QObject {
       return reponse;
     };
     fenetre_->action("ArduinoItem1")->trigger();
-    auto* carte = fenetre_->findChild<TFenetreTemporelle*>();
+    auto* carte = fenetre_->findChild<TArduinoForm*>();
     QVERIFY(carte && carte->isVisible());
     TsessionTemporelle& s = carte->session();
     s.reglages.modeTemps = TModeTemporel::mRelaxe;
@@ -464,7 +464,7 @@ class TestAcquisitionsDocument : public QObject {
   // A rolling acquisition that received only noise makes no page.
   void carteSansPoint() {
     fenetre_->action("ArduinoItem1")->trigger();
-    auto* carte = fenetre_->findChild<TFenetreTemporelle*>();
+    auto* carte = fenetre_->findChild<TArduinoForm*>();
     QVERIFY(carte);
     TsessionTemporelle& s = carte->session();
     s.reglages.modeTemps = TModeTemporel::mRoll;

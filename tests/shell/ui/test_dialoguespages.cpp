@@ -124,7 +124,7 @@ private slots:
   }
 
   void distribuerEtTrier() {
-    quandModal<TSuppressionDlgQt>([](TSuppressionDlgQt& d) {
+    quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Tri des pages selon un paramètre"));
       d.accept();
     });

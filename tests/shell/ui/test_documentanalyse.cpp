@@ -168,7 +168,7 @@ private slots:
   void ordonneeFourier() {
     QFETCH(QString, nom);
     fenetre_->action("FourierItem")->trigger();
-    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    TFGrapheFFT* f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     plusTard([](QWidget* w) {
       auto* d = qobject_cast<TOptionsFFTDlg*>(w);
@@ -180,7 +180,7 @@ private slots:
     QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
     enregistreSous(nom);
     rouvre(nom);
-    f = enfant<TFgrapheFFT>();
+    f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
     int coche = -1;
@@ -198,7 +198,7 @@ private slots:
   // tied to no graph.
   void couleursFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    TFGrapheFFT* f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     bool vu = false;
     plusTard([&vu](QWidget* w) {
@@ -236,7 +236,7 @@ private slots:
     }
     pages[1]->AffecteVariableP(false);
     fenetre_->action("FourierItem")->trigger();
-    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    TFGrapheFFT* f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     f->vueFrequence().grab();
     QCoreApplication::processEvents();
@@ -265,7 +265,7 @@ private slots:
     QCOMPARE(PasSonAff, 0.01);
     QCOMPARE(PasSonCalcul, 2);
     QCOMPARE(FreqSonMax, 3000.0);
-    f = enfant<TFgrapheFFT>();
+    f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     f->vueFrequence().grab();
     QCoreApplication::processEvents();
@@ -285,7 +285,7 @@ private slots:
   // panel (.kw3: the XML document holds no animation).
   void animationFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    TFGrapheFFT* f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     f->vueFrequence().grab();
     // The first start offers the ranges taken from the pages.
@@ -306,7 +306,7 @@ private slots:
     QCOMPARE(panneau->curseur(0)->maximum(), 8);
     enregistreSous("animation.kw3");
     rouvre("animation.kw3");
-    f = enfant<TFgrapheFFT>();
+    f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     QCoreApplication::processEvents();
     QVERIFY(f->action("AnimationBtn")->isChecked());
@@ -328,7 +328,7 @@ private slots:
     DispositionFenetres = 4;
     fenetre_->action("GrapheConstItem")->trigger();
     fenetre_->action("StatistiqueItem")->trigger();
-    TFgrapheParam* p = enfant<TFgrapheParam>();
+    TfgrapheParam* p = enfant<TfgrapheParam>();
     TFstatistique* s = enfant<TFstatistique>();
     QVERIFY(p && s);
     const QRect placeP(30, 40, 610, 420), placeS(250, 120, 530, 380);
@@ -337,7 +337,7 @@ private slots:
     enregistreSous("placement.kw3");
     DispositionFenetres = 0;
     rouvre("placement.kw3");
-    p = enfant<TFgrapheParam>();
+    p = enfant<TfgrapheParam>();
     s = enfant<TFstatistique>();
     QVERIFY(p && s);
     QCOMPARE(cadre(p)->geometry(), placeP);
@@ -395,7 +395,7 @@ private slots:
   // and the scale of its world (a slot on the right axis, logarithmic).
   void coordonneesAnalyse() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TFgrapheParam* p = enfant<TFgrapheParam>();
+    TfgrapheParam* p = enfant<TfgrapheParam>();
     QVERIFY(p);
     TgrapheKor& g = p->coeur().GrapheP;
     g.coordonnee[1].nomX = "l";
@@ -415,7 +415,7 @@ private slots:
     c.Motif = mLosange;
     enregistreSous("coord.kxml");
     rouvre("coord.kxml");
-    p = enfant<TFgrapheParam>();
+    p = enfant<TfgrapheParam>();
     e = enfant<TFgrapheEuler>();
     QVERIFY(p && e);
     const TgrapheKor& h = p->coeur().GrapheP;
@@ -439,10 +439,10 @@ private slots:
     fenetre_->action("StatistiqueItem")->trigger();
     fenetre_->action("GrapheEulerBtn")->trigger();
     fenetre_->action("Graphe3DItem")->trigger();
-    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>() && enfant<TFgraphe3D>());
-    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomX = "l";
-    enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY = "T";
-    enfant<TFgrapheParam>()->coeur().GrapheP.NbreOrdonnee = 1;
+    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>() && enfant<Tfgraphe3D>());
+    enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomX = "l";
+    enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY = "T";
+    enfant<TfgrapheParam>()->coeur().GrapheP.NbreOrdonnee = 1;
     enregistreSous("pendules.kw3");
 
     // A file that is no document: refused, the windows stay.
@@ -452,7 +452,7 @@ private slots:
     faux.close();
     QVERIFY(!fenetre_->commandes().LitFichier(chemin("faux.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>());
+    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>());
     QVERIFY(fenetresDocument.grapheParam && fenetresDocument.statistique);
 
     // Another document: the windows of the first are gone.
@@ -460,10 +460,10 @@ private slots:
     const int avant = erreurs();
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(!enfant<TFgrapheParam>());
+    QVERIFY(!enfant<TfgrapheParam>());
     QVERIFY(!enfant<TFstatistique>());
     QVERIFY(!enfant<TFgrapheEuler>());
-    QVERIFY(!enfant<TFgraphe3D>());
+    QVERIFY(!enfant<Tfgraphe3D>());
     QVERIFY(!fenetresDocument.grapheParam && !fenetresDocument.statistique && !fenetresDocument.euler);
     QCOMPARE(erreurs(), avant);
     enregistreSous("autre.kw3");
@@ -477,8 +477,8 @@ private slots:
     // The windows come back with the document that holds them.
     QVERIFY(fenetre_->commandes().LitFichier(chemin("pendules.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(enfant<TFgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>());
-    QCOMPARE(enfant<TFgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>());
+    QCOMPARE(enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
 
     // A table from the clipboard ("Nouveau > Presse-Papiers") replaces it.
     journalHooks().pressePapier = "t\tx\ns\tm\n0\t1\n1\t3\n2\t5\n";
@@ -486,7 +486,7 @@ private slots:
     fenetre_->action("FileNewClipItem")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(NbrePages, 1);
-    QVERIFY(!enfant<TFgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
+    QVERIFY(!enfant<TfgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
   }
 
   // The constants chosen for the page bar come back.
@@ -643,7 +643,7 @@ private slots:
   void impressionDesFenetresAnalyse() {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
     for (const char* a : {"StatistiqueItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
-    QVERIFY(enfant<TFstatistique>() && enfant<TFgrapheParam>());
+    QVERIFY(enfant<TFstatistique>() && enfant<TfgrapheParam>());
     const QString pdf = chemin("analyse.pdf");
     bool imprime = false;
     plusTard([&](QWidget* w) {
@@ -677,7 +677,7 @@ private slots:
   // superposes the spectra at once, and the options' own OK keeps it.
   void pagesSuperposeesFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFgrapheFFT* f = enfant<TFgrapheFFT>();
+    TFGrapheFFT* f = enfant<TFGrapheFFT>();
     QVERIFY(f);
     QVERIFY(!f->coeur().GrapheFrequence.superposePage);
     QString titre;
@@ -709,7 +709,7 @@ private slots:
   // are those the fit takes (no longer every page).
   void pagesDeLaModelisation() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TFgrapheParam* g = enfant<TFgrapheParam>();
+    TfgrapheParam* g = enfant<TfgrapheParam>();
     QVERIFY(g);
     pages[1]->Active = pages[2]->Active = true;
     QString titre;

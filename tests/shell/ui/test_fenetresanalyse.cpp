@@ -90,7 +90,7 @@ private slots:
     QAction* param = fenetre_->action("GrapheConstItem");
     QVERIFY(param->isEnabled());
     param->trigger();
-    auto* p = enfant<TFgrapheParam>();
+    auto* p = enfant<TfgrapheParam>();
     QVERIFY(p);
     QCOMPARE(static_cast<TinterfaceGrapheParam*>(&p->coeur()), fenetresDocument.grapheParam);
     QTRY_VERIFY(p->PaintBox->peintures > 0);
@@ -98,19 +98,19 @@ private slots:
     QVERIFY(enfant<TFstatistique>());
     QCOMPARE(static_cast<TconfigFenetre*>(&enfant<TFstatistique>()->coeur()), fenetresDocument.statistique);
     fenetre_->action("Graphe3DItem")->trigger();
-    auto* v = enfant<TFgraphe3D>();
+    auto* v = enfant<Tfgraphe3D>();
     QVERIFY(v);
     QTRY_VERIFY(v->peintures > 0);
     // Closing the parameters graph frees it and leaves no dangling window.
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == p) s->close();
-    QTRY_VERIFY(!enfant<TFgrapheParam>());
+    QTRY_VERIFY(!enfant<TfgrapheParam>());
     QTRY_VERIFY(!fenetresDocument.grapheParam);
   }
 
   void documentOuvreLeGrapheDesParametres() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TFgrapheParam* p = enfant<TFgrapheParam>();
+    TfgrapheParam* p = enfant<TfgrapheParam>();
     QVERIFY(p);
     p->coeur().setMemoModele({"T(l)=a*l+b"});
     p->coeur().GrapheP.coordonnee[1].nomX = "l";
@@ -121,9 +121,9 @@ private slots:
     QVERIFY2(EcritDocumentKw3(nom, erreur), erreur.c_str());
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == p) s->close();
-    QTRY_VERIFY(!enfant<TFgrapheParam>());
+    QTRY_VERIFY(!enfant<TfgrapheParam>());
     QVERIFY(fenetre_->commandes().LitFichier(nom, false));
-    p = enfant<TFgrapheParam>();
+    p = enfant<TfgrapheParam>();
     QVERIFY(p);
     QCOMPARE(p->coeur().modelisation.lignesModele, std::vector<std::string>{"T(l)=a*l+b"});
     QTRY_VERIFY(p->PanelModele->isVisible());
@@ -141,7 +141,7 @@ private slots:
       return r ? std::optional<TpartieFenetre>(*r) : std::nullopt;
     };
     QVERIFY(!fourier());
-    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
     const auto partie = fourier();
     QVERIFY(partie);
@@ -152,7 +152,7 @@ private slots:
     QVERIFY(partie->grapheLatex(dossier_.filePath("f.tex").toStdString()));
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == f) s->close();
-    QTRY_VERIFY(!enfant<TFgrapheFFT>());
+    QTRY_VERIFY(!enfant<TFGrapheFFT>());
     QTRY_VERIFY(!fourier());
   }
 
@@ -202,7 +202,7 @@ private slots:
           return fenetre_->mdi()->viewport()->rect().contains(c->geometry());
       return false;
     };
-    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
     QVERIFY(dansLaZone(f));
     QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
@@ -210,7 +210,7 @@ private slots:
     QVERIFY(fenetre_->action("ExporterPython")->isEnabled());
 
     fenetre_->action("Graphe3DItem")->trigger();
-    auto* v = enfant<TFgraphe3D>();
+    auto* v = enfant<Tfgraphe3D>();
     QVERIFY(v);
     QMdiSubWindow* cadre = nullptr;
     for (QMdiSubWindow* w : fenetre_->mdi()->subWindowList())
@@ -233,7 +233,7 @@ private slots:
         pages[i]->ValeurVar[1][k] = std::sin(k * 0.1);
       }
     }
-    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
     QCOMPARE(fenetre_->mdi()->activeSubWindow()->widget(), static_cast<QWidget*>(f));
     QAction* exporter = fenetre_->action("ExporterPython");

@@ -47,7 +47,7 @@ class TestFenetreSonPrincipale : public QObject {
     fenetre_->action("FileOpenItem")->trigger();
   }
 
-  TFenetreSon* fenetreSon() const { return fenetre_->findChild<TFenetreSon*>("WaveForm"); }
+  TWaveForm* fenetreSon() const { return fenetre_->findChild<TWaveForm*>("WaveForm"); }
 
 private slots:
   void init() {
@@ -70,7 +70,7 @@ private slots:
     QAction* son = fenetre_->action("SonItem");
     QVERIFY(son);
     son->trigger();
-    TFenetreSon* f = fenetreSon();
+    TWaveForm* f = fenetreSon();
     QVERIFY(f && f->isVisible());
     QCOMPARE(f->windowTitle(), QString("Lecture de fichier son"));
     QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -110,7 +110,7 @@ private slots:
       s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.8 * std::sin(2 * M_PI * i / 8));
     QVERIFY(s.ecrit(chemin("sinus.wav").toStdString()));
     ouvreParLeMenu("sinus.wav");
-    TFenetreSon* f = fenetreSon();
+    TWaveForm* f = fenetreSon();
     QVERIFY(f && f->isVisible());
     QVERIFY(f->windowTitle().contains("sinus.wav"));
     f->resize(1400, 600);
@@ -150,7 +150,7 @@ private slots:
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString("Format de fichier attendu : PCM"));
     QCOMPARE(NbrePages, 0);
-    TFenetreSon* f = fenetreSon();
+    TWaveForm* f = fenetreSon();
     if (f) QVERIFY(f->nomAffiche().isEmpty());
   }
 };

@@ -43,9 +43,9 @@ class TestGrapheParamReglages : public QObject {
 
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
-  TFgrapheParam* fenetreParam() const {
+  TfgrapheParam* fenetreParam() const {
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
-      if (auto* f = qobject_cast<TFgrapheParam*>(s->widget())) return f;
+      if (auto* f = qobject_cast<TfgrapheParam*>(s->widget())) return f;
     return nullptr;
   }
 
@@ -86,9 +86,9 @@ class TestGrapheParamReglages : public QObject {
     QCoreApplication::processEvents();
   }
   // The window opened from the menu and painted once.
-  TFgrapheParam* ouvre() {
+  TfgrapheParam* ouvre() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TFgrapheParam* f = fenetreParam();
+    TfgrapheParam* f = fenetreParam();
     if (!f) return nullptr;
     f->repeint();
     QTest::qWait(20);
@@ -96,7 +96,7 @@ class TestGrapheParamReglages : public QObject {
       return nullptr;
     return f;
   }
-  static void attendPeinture(TFgrapheParam* f) {
+  static void attendPeinture(TfgrapheParam* f) {
     const int n = f->PaintBox->peintures;
     f->repeint();
     QVERIFY(QTest::qWaitFor([f, n] { return f->PaintBox->peintures > n; }));
@@ -119,7 +119,7 @@ class TestGrapheParamReglages : public QObject {
     QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
     QVERIFY(QFile::exists(chemin(nom)));
     rouvre(nom);
-    TFgrapheParam* f = fenetreParam();
+    TfgrapheParam* f = fenetreParam();
     QVERIFY(f);
     f->repeint();
     QVERIFY(QTest::qWaitFor([f] { return f->PaintBox->peintures > 0 && f->coeur().GrapheP.grapheOK; }));
@@ -143,7 +143,7 @@ private slots:
   // File > Open.
   void coordonnees() {
     QFETCH(QString, nom);
-    TFgrapheParam* f = ouvre();
+    TfgrapheParam* f = ouvre();
     QVERIFY(f);
     TgrapheKor& g = f->coeur().GrapheP;
     QCOMPARE(g.coordonnee[1].nomX, std::string("x"));
@@ -196,7 +196,7 @@ private slots:
   // second global parameter. They come back after File > Open.
   void echelleEtTitre() {
     QFETCH(QString, nom);
-    TFgrapheParam* f = ouvre();
+    TfgrapheParam* f = ouvre();
     QVERIFY(f);
     TgrapheKor& g = f->coeur().GrapheP;
     QVERIFY(!f->ZoomManuelBtn->isChecked());

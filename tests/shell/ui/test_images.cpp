@@ -45,13 +45,13 @@ private slots:
     QVERIFY(a && a->isEnabled());
     a->trigger();
     QCOMPARE(int(ModeAcquisition), 9);
-    TfenetreCourbes* f = fenetre_->fenetreCourbes();
+    TCourbesForm* f = fenetre_->fenetreCourbes();
     QVERIFY(f->isVisible());
     QImage im(300, 200, QImage::Format_RGB32);
     im.fill(Qt::white);
     const QString nom = dossier_.filePath("graphe.png");
     QVERIFY(im.save(nom));
-    f->montreDialogue = [](TdialogueEchelleCourbe& d) {
+    f->montreDialogue = [](TEchelleBmpDlg& d) {
       d.EditX->setText("10");
       return true;
     };

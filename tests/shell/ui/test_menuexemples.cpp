@@ -123,7 +123,7 @@ private slots:
 
     ModifFichier = false;
     fenetre_->findChild<QAction*>("Exemple3")->trigger();
-    TFgrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
     QVERIFY(dessine(image(f, "fourier.png")));
   }

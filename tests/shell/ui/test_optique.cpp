@@ -50,7 +50,7 @@ class TestOptique : public QObject {
       for (int y = 0; y < 200; ++y) im.setPixel(x, y, qRgb(x % 40 * 6, 100, 50));
     QVERIFY(im.save(nom));
     QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
-    TFenetreOptique* f = fenetre_->fenetreOptique();
+    TOptiqueForm* f = fenetre_->fenetreOptique();
     QVERIFY(f->isVisible());
     QCOMPARE(QString::fromStdString(f->logique().NomFichier), nom);
     QCOMPARE(NbrePages, 0);  // the document waits for the transfer

@@ -41,7 +41,7 @@ class TestVideoShell : public QObject {
       QVERIFY(f.action("VideoItem")->isEnabled());
       const int pages = NbrePages;
       QVERIFY(f.commandes().LitFichier(chemin("clip.avi").toStdString(), false));
-      TFenetreVideo* v = f.fenetreVideo();
+      TffmpegForm* v = f.fenetreVideo();
       QVERIFY(v->isVisible());
       QCOMPARE(int(ModeAcquisition), int(acqVideo));
       QCOMPARE(v->source()->nombreImages(), 25);

@@ -9,7 +9,7 @@ class TestDialogueObturateur : public QObject {
  private slots:
   void sens() {
     TCorrectionRS c;
-    TdialogueObturateur d(c);
+    TRollingShutterForm d(c);
     QCOMPARE(d.windowTitle(), QString("Obturateur déroulant"));
     QVERIFY(d.bouton(0)->isChecked());  // "↓" at start
     const int attendus[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
@@ -19,7 +19,7 @@ class TestDialogueObturateur : public QObject {
       QCOMPARE(c.sensY(), attendus[i][1]);
     }
     c.setSens(-1, 0);
-    TdialogueObturateur e(c);
+    TRollingShutterForm e(c);
     QVERIFY(e.bouton(3)->isChecked());
   }
 };

@@ -43,9 +43,9 @@ class TestFenetreChrono : public QObject {
     im.save(nom);
     return nom;
   }
-  std::unique_ptr<TfenetreChrono> fenetre() {
-    auto f = std::make_unique<TfenetreChrono>(nullptr);
-    f->montreDialogue = [](TdialogueEchelleChrono& d) {
+  std::unique_ptr<TChronoForm> fenetre() {
+    auto f = std::make_unique<TChronoForm>(nullptr);
+    f->montreDialogue = [](TEchelleMecaBmpDlg& d) {
       d.EchelleEdit->setText("0,4");
       d.EditT->setText("0.04");
       return true;
@@ -54,12 +54,12 @@ class TestFenetreChrono : public QObject {
     f->show();
     return f;
   }
-  void clique(TfenetreChrono& f, double px, double py) {
+  void clique(TChronoForm& f, double px, double py) {
     f.vue()->repaint();
     const double z = f.coeur().Affichage().pasZoom;
     QTest::mouseClick(f.vue(), Qt::LeftButton, {}, QPoint(int(std::lround(px * z)), int(std::lround(py * z))));
   }
-  std::unique_ptr<TfenetreChrono> prete() {
+  std::unique_ptr<TChronoForm> prete() {
     auto f = fenetre();
     if (!f->Charge(dessine())) return nullptr;
     f->coeur().FixeRepere(TmodeChrono::bsOrigine, 100, 500);
@@ -163,7 +163,7 @@ private slots:
     const double z = f->coeur().Affichage().pasZoom;
     const QPoint p(int(std::lround(300 * z)), int(std::lround(320 * z)));
     QTest::mouseMove(f->vue(), p);
-    TFenetreLoupe* l = LoupeProgramme();
+    TLoupeForm* l = LoupeProgramme();
     QVERIFY(l->isVisible());
     QCOMPARE(l->destinataire(), static_cast<QWidget*>(f->vue()));
     QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(l->width() / 2, l->height() / 2));
@@ -212,7 +212,7 @@ private slots:
   }
 
   void dialogueEchelle() {
-    TdialogueEchelleChrono d(nullptr);
+    TEchelleMecaBmpDlg d(nullptr);
     d.show();
     TmodeleChrono m;
     m.Longueur = 0.123456;

@@ -60,10 +60,10 @@ class TestFenetreCourbes : public QObject {
   QTemporaryDir dossier_;
 
   // The window with its scale dialog answered by the given texts.
-  std::unique_ptr<TfenetreCourbes> fenetre(const QString& x, const QString& x0, const QString& y, const QString& y0,
+  std::unique_ptr<TCourbesForm> fenetre(const QString& x, const QString& x0, const QString& y, const QString& y0,
                                            bool logy) {
-    auto f = std::make_unique<TfenetreCourbes>(nullptr);
-    f->montreDialogue = [=](TdialogueEchelleCourbe& d) {
+    auto f = std::make_unique<TCourbesForm>(nullptr);
+    f->montreDialogue = [=](TEchelleBmpDlg& d) {
       d.EditX->setText(x);
       d.EditX0->setText(x0);
       d.EditY->setText(y);
@@ -78,13 +78,13 @@ class TestFenetreCourbes : public QObject {
     return f;
   }
   // Marks on the drawn axes, then the scale again.
-  void reperes(TfenetreCourbes& f) {
+  void reperes(TCourbesForm& f) {
     f.coeur().FixeRepere(TmodeCourbe::bsOrigine, X0, Y0);
     f.coeur().FixeRepere(TmodeCourbe::bsEchelleX, 550, Y0);
     f.coeur().FixeRepere(TmodeCourbe::bsEchelleY, X0, 50);
     QVERIFY(f.EchelleBtnClick());
   }
-  void clique(TfenetreCourbes& f, double px, double py) {
+  void clique(TCourbesForm& f, double px, double py) {
     f.vue()->repaint();
     const double z = f.coeur().Affichage().pasZoom;
     QTest::mouseClick(f.vue(), Qt::LeftButton, {}, QPoint(int(std::lround(px * z)), int(std::lround(py * z))));
@@ -192,7 +192,7 @@ private slots:
   }
 
   void dialogueEchelle() {
-    TdialogueEchelleCourbe d(nullptr);
+    TEchelleBmpDlg d(nullptr);
     TechelleCourbe e;
     e.Maxi[0] = 1.234567;
     d.Montre(e);
@@ -223,8 +223,8 @@ private slots:
     const QString nom = dessine(dossier_.path(), [](double px) { double x = (px - X0) / 50; return Y0 - 4 * x * x; });
     QString ex = "10";
     QString ey = "100";
-    auto f = std::make_unique<TfenetreCourbes>(nullptr);
-    f->montreDialogue = [&](TdialogueEchelleCourbe& d) {
+    auto f = std::make_unique<TCourbesForm>(nullptr);
+    f->montreDialogue = [&](TEchelleBmpDlg& d) {
       d.EditX->setText(ex);
       d.EditX0->setText("0");
       d.EditY->setText(ey);

@@ -29,7 +29,7 @@ class TestFenetreLoupe : public QObject {
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::white);
     photo.setPixel(150, 100, qRgb(255, 0, 0));
-    TFenetreLoupe loupe;
+    TLoupeForm loupe;
     const TgeometrieLoupe g = AfficheLoupe(150, 100, 1.0, 300, 200, 5, 50);
     loupe.affiche(photo, g, &image, QPoint(150, 100));
     QVERIFY(loupe.isVisible());
@@ -65,7 +65,7 @@ class TestFenetreLoupe : public QObject {
     image.show();
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(QColor(20, 20, 200));
-    TFenetreLoupe loupe;
+    TLoupeForm loupe;
     for (const bool fleches : {false, true}) {
       // Screen 800 high, factor 1: h = 40, a square of 81 pixels centred at 40.
       loupe.affiche(photo, AfficheLoupeVideo(150, 100, 1.0, 300, 200, 1, 800, fleches), &image, QPoint(150, 100));

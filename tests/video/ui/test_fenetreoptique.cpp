@@ -61,7 +61,7 @@ class TestFenetreOptique : public QObject {
   void cleanup() { RazCoeur(); }
 
   void ouvertureEnMemoireEtTransfert() {
-    TFenetreOptique f;
+    TOptiqueForm f;
     f.resize(1200, 800);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -110,7 +110,7 @@ class TestFenetreOptique : public QObject {
   }
 
   void lignesEtPython() {
-    TFenetreOptique f;
+    TOptiqueForm f;
     f.resize(1200, 800);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -181,7 +181,7 @@ class TestFenetreOptique : public QObject {
   }
 
   void fichiersRefusesEtZoom() {
-    TFenetreOptique f;
+    TOptiqueForm f;
     f.resize(1200, 800);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -215,7 +215,7 @@ class TestFenetreOptique : public QObject {
     // The defaults, whatever the transfers above wrote.
     QFile::remove(QString::fromStdString(FichierIniUtilisateur));
     {
-      TFenetreOptique f;
+      TOptiqueForm f;
       TOptique& o = f.logique();
       QCOMPARE(o.profil.texteEchelle, std::string("10"));
       QCOMPARE(o.profil.unite, 2);
@@ -229,7 +229,7 @@ class TestFenetreOptique : public QObject {
     QVERIFY(ini.Charge(FichierIniUtilisateur));
     QCOMPARE(ini.ReadInteger("Optique", "Moyenne", 0), 7LL);
     QCOMPARE(ini.ReadInteger("Optique", "Gamma", 0), 250LL);
-    TFenetreOptique relue;
+    TOptiqueForm relue;
     QCOMPARE(relue.logique().profil.moyenne, 7);
   }
 };

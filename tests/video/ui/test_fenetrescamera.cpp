@@ -33,7 +33,7 @@ class TestFenetresCamera : public QObject {
     auto c = std::make_unique<TcameraFactice>();
     TcameraFactice* camera = c.get();
     camera->reglages[rcBrightness] = {{0, 255, 1, 128, true, true}, 90, false, false};
-    TFenetreCaptureCamera f(std::move(c));
+    TInterfCaptureForm f(std::move(c));
     QString recu;
     TimageRGB image;
     f.instantane = [&](const QString& nom, const TimageRGB& im) {
@@ -76,7 +76,7 @@ class TestFenetresCamera : public QObject {
     auto c = std::make_unique<TcameraFactice>();
     TcameraFactice* camera = c.get();
     c->noms.clear();
-    TFenetreCaptureCamera f(std::move(c));
+    TInterfCaptureForm f(std::move(c));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(!f.panneau()->listeCameras->isEnabled());
@@ -98,7 +98,7 @@ class TestFenetresCamera : public QObject {
   void listeAOuvertureEtApercuSuspendu() {
     auto c = std::make_unique<TcameraFactice>();
     TcameraFactice* camera = c.get();
-    TFenetreCaptureCamera f(std::move(c));
+    TInterfCaptureForm f(std::move(c));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.panneau()->listeCameras->count(), 1);
@@ -130,7 +130,7 @@ class TestFenetresCamera : public QObject {
   void enregistrementVersVideo() {
     auto c = std::make_unique<TcameraFactice>();
     TcameraFactice* camera = c.get();
-    TFenetreEnregistrementCamera f(std::move(c));
+    TVideoForm f(std::move(c));
     QString ouvert = "rien";
     f.traitement = [&](const QString& nom) { ouvert = nom; };
     f.show();
@@ -150,7 +150,7 @@ class TestFenetresCamera : public QObject {
     f.boutonCapture()->click();
     QCOMPARE(f.etat().etat, eNone);
     QVERIFY(f.boutonTraitement()->isEnabled());
-    TFenetreVideo video;
+    TffmpegForm video;
     f.traitement = [&](const QString& nom) {
       ouvert = nom;
       video.show();

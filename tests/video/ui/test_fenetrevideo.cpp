@@ -61,7 +61,7 @@ class TestFenetreVideo : public QObject {
   }
 
   void ouvreEtParcourt() {
-    TFenetreVideo f;
+    TffmpegForm f;
     f.resize(800, 600);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -69,7 +69,7 @@ class TestFenetreVideo : public QObject {
     TcalqueEssai calque;
     f.installeCalque(&calque);
     QList<int> signales;
-    connect(&f, &TFenetreVideo::imageChangee, [&](int k) { signales.append(k); });
+    connect(&f, &TffmpegForm::imageChangee, [&](int k) { signales.append(k); });
     QVERIFY(f.OuvreFichier(QString::fromStdString((dossier / "clip.mp4").string())));
     QCOMPARE(f.barreImages()->maximum(), 49);
     QCOMPARE(f.indexCourant(), 0);
@@ -126,7 +126,7 @@ class TestFenetreVideo : public QObject {
   }
 
   void jouer() {
-    TFenetreVideo f;
+    TffmpegForm f;
     f.show();
     QVERIFY(f.OuvreFichier(QString::fromStdString((dossier / "clip.mp4").string())));
     f.allerImage(45);
@@ -140,7 +140,7 @@ class TestFenetreVideo : public QObject {
   }
 
   void listeImages() {
-    TFenetreVideo f;
+    TffmpegForm f;
     journalHooks().entrees.clear();
     const QString a = QString::fromStdString((dossier / "a.png").string());
     const QString b = QString::fromStdString((dossier / "b.png").string());

@@ -55,7 +55,7 @@ class TestPointageFenetre : public QObject {
   Q_OBJECT
   // The window shown with the clip open and its pointing ready; null (the
   // test failed) otherwise.
-  static TpanneauPointage* ouvre(TFenetreVideo& f, const std::filesystem::path& clip) {
+  static TpanneauPointage* ouvre(TffmpegForm& f, const std::filesystem::path& clip) {
     f.resize(1000, 700);
     f.show();
     TpanneauPointage* p = PanneauPointage(&f);
@@ -86,7 +86,7 @@ private slots:
     const auto clip = mire("pointagefenetre");
     if (clip.empty()) QSKIP("ffmpeg absent");
     const auto dossier = clip.parent_path();
-    TFenetreVideo f;
+    TffmpegForm f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
     QCOMPARE(p->session().largeur(), 320);
@@ -133,7 +133,7 @@ private slots:
     const auto clip = mire("pointageloupe");
     if (clip.empty()) QSKIP("ffmpeg absent");
     const auto dossier = clip.parent_path();
-    TFenetreVideo f;
+    TffmpegForm f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
     QCOMPARE(f.reglageLoupe()->value(), 1);
@@ -166,7 +166,7 @@ private slots:
   }
 
   void unSeulReglageUnSurN() {
-    TFenetreVideo f;
+    TffmpegForm f;
     TpanneauPointage* p = PanneauPointage(&f);
     // The panel has no "1/N" box of its own: the window's sets the step.
     for (const QSpinBox* b : p->findChildren<QSpinBox*>()) QVERIFY(b->toolTip() != QStringLiteral("Prendre une image sur N"));
@@ -185,7 +185,7 @@ private slots:
     const auto clip = dossier / "mire.mp4";
     if (!aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip)))
       QSKIP("ffmpeg absent");
-    TFenetreVideo f;
+    TffmpegForm f;
     TpanneauPointage* p = ouvre(f, clip);
     if (!p) return;
     const auto ecran = [&](double x, double y) {
@@ -254,7 +254,7 @@ private slots:
     FichierIniUtilisateur = ini;
     constexpr TCouleur marine = couleurRGB(0, 0, 128), olive = couleurRGB(128, 128, 0), rouge = couleurRGB(255, 0, 0);
     {
-      TFenetreVideo f;
+      TffmpegForm f;
       TpanneauPointage* p = PanneauPointage(&f);
       QCOMPARE(p->session().Couleur[0], TCouleur(0));  // black when never set
       ChoisitCouleur(p->couleurAxeCB(), marine);
@@ -273,7 +273,7 @@ private slots:
     QCOMPARE(lu.ReadCouleur(sectionVideo, "Couleur2", 1), olive);
     QCOMPARE(lu.ReadInteger(sectionVideo, "NImages", 0), 2LL);
     {
-      TFenetreVideo f;
+      TffmpegForm f;
       TpanneauPointage* p = PanneauPointage(&f);
       QCOMPARE(p->session().Couleur[0], marine);
       QCOMPARE(p->session().Couleur[1], rouge);

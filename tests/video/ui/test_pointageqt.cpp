@@ -186,7 +186,7 @@ private slots:
     QImage blanc(320, 240, QImage::Format_RGB888);
     blanc.fill(Qt::white);
     QVERIFY(blanc.save(nom, "BMP"));
-    TFenetreChronoVideo f;
+    TVideoChronoForm f;
     QVERIFY(f.montre(nom, QStringLiteral("δt=0,040s")));
     QCOMPARE(f.pasBtn()->text(), QStringLiteral("Indiquer le pas \"δt=0,040s\"sur l'image"));
     QVERIFY(!f.clicImage(QPoint(10, 10)));  // nothing before the button
