@@ -714,6 +714,7 @@ private slots:
     QCOMPARE(onglets->count(), 4);
     for (int i = 0; i < onglets->count(); ++i)
       QVERIFY2(onglets->tabRect(i).right() < onglets->width(), qPrintable(onglets->tabText(i)));
+  }
 
   // The step shown with its own digits ("Δf=1,7 Hz", never "1,700 Hz",
   // which reads as a thousand and seven hundred) in the user's separator.
