@@ -69,7 +69,7 @@ std::string encodePourcent(const std::string& mot) {
 
 // Help contexts and words named in the program's sources: literal numbers
 // given to AfficheAide, AfficheErreur, Confirmation and the dialogs' help
-// buttons, and the help constants.
+// buttons (BoutonsDialogue's `.aide`), and the help constants.
 struct TaidesSources {
   std::set<int> contextes;
   std::set<std::string> mots;
@@ -80,7 +80,7 @@ TaidesSources aidesDesSources() {
       std::regex(R"(AfficheAide\((\d+)\))"),
       std::regex(R"((?:AfficheErreur|Confirmation)\([^;]*, (\d+)\))"),
       std::regex(R"(constexpr int (?:aide|contexteAide)\w* = (\d+);)"),
-      std::regex(R"(boutonsOK\(this, (\d+)\))"),
+      std::regex(R"(\.aide = (\d+)[,}])"),
       std::regex(R"(onglet == \w+ \? (\d+) : (\d+))"),
   };
   const std::regex mot(R"re(AfficheAideMot\("([^"]+)"\))re");
