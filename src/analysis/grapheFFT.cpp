@@ -24,7 +24,6 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/modules.h"
-#include "numeric/options.h"
 #include "numeric/vecteur.h"
 
 bool OptimiseNbreHarm = false;
@@ -46,19 +45,6 @@ namespace {
 [[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazGrapheFFT);
 
 Tgrandeur* grandeur(int i) { return (i >= 0 && i < NbreGrandeurs) ? grandeurs[i] : nullptr; }
-
-// "f=1,70 Hz" as "f=1,7 Hz": the zeros that end the decimals of the
-// number before the unit (and a separator left alone) taken off.
-std::string sansZerosFinaux(std::string t) {
-  const std::size_t espace = t.find(' ');
-  const std::size_t egal = t.rfind('=', espace);
-  const std::size_t sep = t.find(separateurDecimal, egal == std::string::npos ? 0 : egal);
-  if (espace == std::string::npos || sep == std::string::npos || sep > espace) return t;
-  std::size_t fin = espace;
-  while (fin > sep + 1 && t[fin - 1] == '0') --fin;
-  if (fin == sep + 1) fin = sep;
-  return t.erase(fin, espace - fin);
-}
 
 int indexTri() {
   const int t = indexVarTri;
@@ -542,7 +528,7 @@ bool TgrapheFFT::PreparePeinture(bool& texteImpossible) {
     // The step's own digits and the unit prefix: "Δf=1,7 Hz", never
     // "1,700 Hz", which reads as a thousand and seven hundred where ","
     // groups digits.
-    if (std::isfinite(v)) texteDelta = "\u0394" + sansZerosFinaux(fq->FormatNomPenteUnite(v));
+    if (std::isfinite(v)) texteDelta = "\u0394" + fq->FormatNomPenteUnite(v, true);
   }
   return true;
 }

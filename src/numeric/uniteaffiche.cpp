@@ -677,9 +677,16 @@ std::string Tunite::FormatValeurPente(double x) {
   return FormatChiffres(x * PuissanceDix(-pe), 3) + " " + u;
 }
 
-std::string Tunite::FormatNomPenteUnite(double x) {
+std::string Tunite::FormatNomPenteUnite(double x, bool sansZerosFinaux) {
   const int pe = puissanceIngenieur(x);
-  const std::string m = FormatChiffres(x * PuissanceDix(-pe), 3);
+  std::string m = FormatChiffres(x * PuissanceDix(-pe), 3);
+  if (sansZerosFinaux) {
+    if (const std::size_t sep = m.find(separateurDecimal); sep != std::string::npos) {
+      std::size_t fin = m.size();
+      while (fin > sep + 1 && m[fin - 1] == '0') --fin;
+      m.erase(fin == sep + 1 ? sep : fin);
+    }
+  }
   std::string u;
   try {
     u = NomAff(enPuissance(pe));

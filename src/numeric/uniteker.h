@@ -177,7 +177,9 @@ public:
   // nom=x×CoeffAff with 3 significant digits ("?" for NaN).
   std::string FormatNomPente(double x) const;
   // nom=value unit with an engineering power.
-  std::string FormatNomPenteUnite(double x);
+  // sansZerosFinaux: the zeros that end the decimals are left out
+  // ("f=1,7 Hz" for "f=1,70 Hz").
+  std::string FormatNomPenteUnite(double x, bool sansZerosFinaux = false);
   // value unit with an engineering power.
   std::string FormatValeurPente(double x);
 
