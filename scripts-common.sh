@@ -13,8 +13,9 @@ KORVANEL_PAQUETS="cmake ninja-build g++ pkg-config ccache python3 \
 
 # The tests add: GoogleTest, the LaTeX packages the exported documents and
 # figures are compiled with, poppler-utils (their text read back), and
-# pulseaudio (the sound device test plays into a null sink of its own).
-KORVANEL_PAQUETS_TESTS="libgtest-dev \
+# pulseaudio (the sound device test plays into a null sink of its own), and
+# LLVM's linker (the three hundred test programs link three times faster).
+KORVANEL_PAQUETS_TESTS="libgtest-dev lld \
  texlive-latex-base texlive-latex-recommended texlive-science \
  texlive-pictures texlive-latex-extra texlive-lang-french poppler-utils pulseaudio"
 
