@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 #include "acquisition/ui/fenetreson.h"

@@ -14,7 +14,8 @@
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "acquisition/ui/fenetreson.h"
 #include "acquisition/ui/formatqt.h"

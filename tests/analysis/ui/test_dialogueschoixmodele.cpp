@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include "analysis/ui/choixmodeleglbdlg.h"
 #include "analysis/ui/optionsaffmodeledlg.h"

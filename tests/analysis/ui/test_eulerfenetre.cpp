@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QFileInfo>
 

@@ -17,7 +17,8 @@
 #include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 

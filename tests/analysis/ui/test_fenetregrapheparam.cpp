@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTemporaryDir>

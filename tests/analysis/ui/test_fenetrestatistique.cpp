@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QFileInfo>
 

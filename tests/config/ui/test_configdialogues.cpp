@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <unistd.h>

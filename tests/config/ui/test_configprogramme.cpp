@@ -3,7 +3,7 @@
 // only the modules allowed are shown.
 #include <QAction>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 

@@ -11,7 +11,8 @@
 #include <QScopeGuard>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // that cannot be loaded leaves the tab saying that Python was not found.
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <fstream>
 #include <string>

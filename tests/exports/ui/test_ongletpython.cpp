@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"

@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Cancel keeps only the toggles.
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "editing/moteur.h"
 #include "graph/ui/animparamdlg.h"

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

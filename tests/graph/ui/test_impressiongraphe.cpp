@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "docfiles/configfenetres.h"
 #include "graph/graphker.h"

@@ -3,7 +3,7 @@
 // is on and goes when it is switched off, the picture staying cached.
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // nothing of the curve crosses the ordinate labels.
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

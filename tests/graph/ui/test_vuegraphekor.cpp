@@ -2,7 +2,7 @@
 // until invalide() or a new size; a zone band dragged with the mouse is a
 // mark over the kept picture, and its release zooms the graph.
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // document made from columns, and the window shown and exposed on it.
 #pragma once
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <string>

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

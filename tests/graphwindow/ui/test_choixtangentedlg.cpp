@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include "editing/moteur.h"
 #include "graphwindow/ui/choixtangentedlg.h"

@@ -24,7 +24,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

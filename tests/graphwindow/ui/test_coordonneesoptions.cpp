@@ -14,7 +14,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

@@ -13,7 +13,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // shell does; the panel and the graph show them again.
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "document/compilateur.h"
 #include "editing/moteur.h"

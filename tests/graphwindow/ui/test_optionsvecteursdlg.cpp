@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "editing/moteur.h"
 #include "graph/stylesgraphe.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"

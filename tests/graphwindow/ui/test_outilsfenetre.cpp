@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

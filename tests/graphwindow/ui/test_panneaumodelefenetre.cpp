@@ -13,7 +13,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

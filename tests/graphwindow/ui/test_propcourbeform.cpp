@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"

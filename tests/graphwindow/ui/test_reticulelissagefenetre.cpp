@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

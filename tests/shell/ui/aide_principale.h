@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 #include "docfiles/configfenetres.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"

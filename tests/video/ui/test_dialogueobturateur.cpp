@@ -1,5 +1,5 @@
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "video/correctionrs.h"
 #include "video/ui/dialogueobturateur.h"

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include "video/graphesimple.h"
 #include "video/ui/fenetreloupe.h"

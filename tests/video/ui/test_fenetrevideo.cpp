@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <filesystem>
 
 #include "editing/moteur.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "video/ui/imageqt.h"
 

@@ -8,7 +8,7 @@
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
 // deplaceSouris), which QCursor serves in the program.
-#include <QtTest>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // the layer, the table and buttons they update, the overlays painted, the
 // transfer to a new document, the chronophotograph window's time step, and
 // the re-encoding process (missing program, real conversion, its end).
-#include <QtTest>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QComboBox>
