@@ -1,11 +1,13 @@
 // What the chronophotograph and curve readers do alike, run on both: the
-// mouse modes (pointing, moving a point, deleting one, dragging the
+// marks' default places, the mouse modes (pointing, moving a point, deleting one, dragging the
 // origin), the marks kept inside the picture, and the near-point distance
 // each reader has (|dx| + |dy| < 10 for the chronophotograph, Euclidean
 // below 8 for curves).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "editing/moteur.h"
 #include "numeric/modules.h"
@@ -20,12 +22,18 @@ struct Lecteur;
 template <>
 struct Lecteur<TmodeleChrono> {
   using Mode = TmodeChrono;
+  // On 900 x 600: origin (L/5, 4H/5), scale segment (L/3, H/4) to (L/3, 3H/4).
+  static constexpr std::array<std::pair<Mode, TpointReel>, 3> defaut = {
+      {{Mode::bsOrigine, {180, 480}}, {Mode::bsEchelle1, {300, 150}}, {Mode::bsEchelle2, {300, 450}}}};
   // Near (100, 100) from (100, 109): |dx| + |dy| = 9 < 10.
   static constexpr int voisinVertical9 = 0;
 };
 template <>
 struct Lecteur<TlectureCourbe> {
   using Mode = TmodeCourbe;
+  // On 900 x 600: an L of axes, O (L/5, 4H/5), EX (4L/5, 4H/5), EY (L/5, H/5).
+  static constexpr std::array<std::pair<Mode, TpointReel>, 3> defaut = {
+      {{Mode::bsOrigine, {180, 480}}, {Mode::bsEchelleX, {720, 480}}, {Mode::bsEchelleY, {180, 120}}}};
   // Near (100, 100) from (100, 109): a distance of 9, not below 8.
   static constexpr int voisinVertical9 = -1;
 };
@@ -47,6 +55,16 @@ protected:
 
 using Lecteurs = ::testing::Types<TmodeleChrono, TlectureCourbe>;
 TYPED_TEST_SUITE(LectureImage, Lecteurs);
+
+TYPED_TEST(LectureImage, ReperesParDefaut) {
+  this->m.FixeRepere(TestFixture::Mode::bsOrigine, 1, 1);
+  this->m.ChargeImage(aide::imageBlanche(900, 600), "/i.png");
+  for (const auto& [mode, place] : Lecteur<TypeParam>::defaut) {
+    EXPECT_EQ(this->m.Repere(mode).x, place.x);
+    EXPECT_EQ(this->m.Repere(mode).y, place.y);
+  }
+  EXPECT_EQ(this->m.BorneSelect, TestFixture::Mode::bsNone);
+}
 
 TYPED_TEST(LectureImage, SansImageLaSourisNeFaitRien) {
   using R = TlectureImage::Trelache;
