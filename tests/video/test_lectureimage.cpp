@@ -51,7 +51,10 @@ protected:
     ASSERT_EQ(m.Affichage().pasZoom, 1);
   }
   T m;
+  std::string erreur;
 };
+
+using R = TlectureImage::Trelache;
 
 using Lecteurs = ::testing::Types<TmodeleChrono, TlectureCourbe>;
 TYPED_TEST_SUITE(LectureImage, Lecteurs);
@@ -67,8 +70,7 @@ TYPED_TEST(LectureImage, ReperesParDefaut) {
 }
 
 TYPED_TEST(LectureImage, SansImageLaSourisNeFaitRien) {
-  using R = TlectureImage::Trelache;
-  std::string erreur;
+  std::string& erreur = this->erreur;
   this->m.ModeMesure(true);
   this->m.Appui(50, 60);
   EXPECT_EQ(this->m.Relache(50, 60, erreur), R::rien);
@@ -76,11 +78,10 @@ TYPED_TEST(LectureImage, SansImageLaSourisNeFaitRien) {
 }
 
 TYPED_TEST(LectureImage, PointerDeplacerEtEffacerUnPoint) {
-  using R = TlectureImage::Trelache;
   using Mode = typename TestFixture::Mode;
   this->charge();
   auto& m = this->m;
-  std::string erreur;
+  std::string& erreur = this->erreur;
   m.ModeMesure(true);
   EXPECT_EQ(m.Prise(), TlectureImage::Tprise::mesure);
   EXPECT_TRUE(m.EnPointage());
@@ -118,11 +119,10 @@ TYPED_TEST(LectureImage, PointerDeplacerEtEffacerUnPoint) {
 }
 
 TYPED_TEST(LectureImage, LOrigineSeTraine) {
-  using R = TlectureImage::Trelache;
   using Mode = typename TestFixture::Mode;
   this->charge();
   auto& m = this->m;
-  std::string erreur;
+  std::string& erreur = this->erreur;
   // Both readers put the origin at (L/5, 4H/5).
   const TpointReel o = m.RepereEcran(Mode::bsOrigine);
   EXPECT_EQ(o.x, 80);

@@ -23,13 +23,6 @@ class TestFenetreLecture : public QObject {
   Q_OBJECT
   QTemporaryDir dossier_;
 
-  QString image() {
-    QImage im(400, 300, QImage::Format_RGB32);
-    im.fill(QColor(230, 230, 230));
-    const QString nom = dossier_.filePath("essai.png");
-    im.save(nom);
-    return nom;
-  }
   static QString statut(const TImageForm& f) { return f.statut(); }
 
   template <class F>
@@ -41,9 +34,13 @@ class TestFenetreLecture : public QObject {
   // pointsTraiter: the fewest points with which "Traiter" is enabled.
   template <class F>
   void parcours(const QString& section, int pointsTraiter) {
+    const QString nom = dossier_.filePath("essai.png");
+    QImage im(400, 300, QImage::Format_RGB32);
+    im.fill(Qt::lightGray);
+    QVERIFY(im.save(nom));
     auto f = std::make_unique<F>(nullptr);
     f->montreDialogue = [](auto&) { return true; };
-    f->choixImage = [this](const QString&, int&) { return image(); };
+    f->choixImage = [nom](const QString&, int&) { return nom; };
     f->resize(1000, 700);
     f->show();
     for (QToolButton* b : {f->EchelleBtn, f->MesureBtn, f->UndoBtn, f->KorvanelBtn}) QVERIFY(!b->isEnabled());
