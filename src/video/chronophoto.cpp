@@ -13,40 +13,15 @@ namespace {
 const std::string section = "Chronophoto";
 }
 
+TmodeleChrono::TmodeleChrono()
+    // Positions near within |dx| + |dy| < 10 picture pixels, marks within
+    // |dx| + |dy| < tolerance, dragged 5 pixels inside the display, shown
+    // at whole display pixels.
+    : TlectureReperes({MaxPoints, NbreModesChrono, 10, true, true, 5, true, false},
+                      {TmodeChrono::bsOrigine, TmodeChrono::bsEchelle1, TmodeChrono::bsEchelle2}) {}
+
 void TmodeleChrono::ChargeImage(TimageRGB im, const std::string& nomFichier) {
-  image = std::move(im);
-  // The path is kept as chosen: the page keeps it to find the picture again.
-  NomFichier = nomFichier;
-  points.Vide();
-  PointRepere.fill({});
-  const int L = image.largeur, H = image.hauteur;
-  rep(TmodeChrono::bsOrigine) = {static_cast<double>(L / 5), static_cast<double>(4 * H / 5)};
-  rep(TmodeChrono::bsEchelle1) = {static_cast<double>(L / 3), static_cast<double>(H / 4)};
-  rep(TmodeChrono::bsEchelle2) = {static_cast<double>(L / 3), static_cast<double>(3 * H / 4)};
-  BorneSelect = TmodeChrono::bsNone;
-  pointCourant = -1;
-  ImageVersEcran();
-}
-
-void TmodeleChrono::FixeRepere(TmodeChrono m, double x, double y) {
-  rep(m) = {x, y};
-  ImageVersEcran();
-}
-
-void TmodeleChrono::ImageVersEcran() {
-  for (std::size_t k = 0; k < PointRepere.size(); ++k)
-    e_PointRepere[k] = {static_cast<double>(ArrondiPixel(PointRepere[k].x * aff.pasZoom)),
-                        static_cast<double>(ArrondiPixel(PointRepere[k].y * aff.pasZoom))};
-}
-
-void TmodeleChrono::PrepareAffichage(int largeurBoite, int hauteurBoite) {
-  if (image.vide()) return;
-  aff.Calcule(largeurBoite, hauteurBoite, image.largeur, image.hauteur);
-  for (TpointReel& p : PointRepere) {
-    p.x = std::min(std::max(p.x, 5.0), static_cast<double>(image.largeur - 5));
-    p.y = std::min(std::max(p.y, 5.0), static_cast<double>(image.hauteur - 5));
-  }
-  ImageVersEcran();
+  NouvelleImage(std::move(im), nomFichier, {{{1, 5, 4, 5}, {1, 3, 1, 4}, {1, 3, 3, 4}}});
 }
 
 TsaisieEchelleChrono TmodeleChrono::Saisie() const {
@@ -100,9 +75,6 @@ double TmodeleChrono::Valeur(int i, int axe) const {
   return ArrondiPas(w, arrondiXY);
 }
 
-std::string TmodeleChrono::ValeurX(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 0)) : ""; }
-std::string TmodeleChrono::ValeurY(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 1)) : ""; }
-
 std::array<std::string, 3> TmodeleChrono::EnteteGrille() const {
   return {noms.nomT + "(" + noms.UniteT + ")", noms.NomX + "(" + noms.UniteEdit + ")",
           noms.NomY + "(" + noms.UniteEdit + ")"};
@@ -112,57 +84,6 @@ std::array<std::string, 3> TmodeleChrono::LigneGrille(int i) const {
   if (!points.Valide(i)) return {};
   return {FormatFixe(Temps(i), 4, 2, separateurDecimal), FormatGeneral(Valeur(i, 0), precision, 0, separateurDecimal),
           FormatGeneral(Valeur(i, 1), precision, 0, separateurDecimal)};
-}
-
-int TmodeleChrono::PointVoisin(double X, double Y) const { return points.Voisin(aff.VersImage(X, Y), 10, true); }
-
-TmodeChrono TmodeleChrono::RepereProche(double X, double Y) const {
-  for (TmodeChrono m : {TmodeChrono::bsOrigine, TmodeChrono::bsEchelle1, TmodeChrono::bsEchelle2}) {
-    const TpointReel p = RepereEcran(m);
-    if (std::abs(p.x - X) + std::abs(p.y - Y) < tolerance) return m;
-  }
-  return TmodeChrono::bsNone;
-}
-
-bool TmodeleChrono::EnregistrePoint(double X, double Y, std::string& erreur) {
-  return points.Enregistre(aff, X, Y, pointCourant, erreur);
-}
-
-bool TmodeleChrono::SupprimePoint(double X, double Y) { return points.Supprime(PointVoisin(X, Y)); }
-
-void TmodeleChrono::DeplaceRepere(double X, double Y) {
-  X = std::min(std::max(X, 5.0), static_cast<double>(aff.LargeurAff - 5));
-  Y = std::min(std::max(Y, 5.0), static_cast<double>(aff.HauteurAff - 5));
-  e_PointRepere[static_cast<std::size_t>(BorneSelect)] = {X, Y};
-  for (std::size_t k = 0; k < PointRepere.size(); ++k)
-    PointRepere[k] = {static_cast<double>(ArrondiPixel(e_PointRepere[k].x / aff.pasZoom)),
-                      static_cast<double>(ArrondiPixel(e_PointRepere[k].y / aff.pasZoom))};
-}
-
-void TmodeleChrono::Appui(double X, double Y) {
-  if (!ImageChargee()) return;
-  if (BorneSelect == TmodeChrono::bsMesure)
-    pointCourant = PointVoisin(X, Y);
-  else if (BorneSelect != TmodeChrono::bsSuppr)
-    BorneSelect = RepereProche(X, Y);
-}
-
-TmodeleChrono::Trelache TmodeleChrono::Relache(double X, double Y, std::string& erreur) {
-  erreur.clear();
-  if (!ImageChargee()) return Trelache::rien;
-  switch (BorneSelect) {
-    case TmodeChrono::bsNone: return Trelache::rien;
-    case TmodeChrono::bsMesure: EnregistrePoint(X, Y, erreur); return Trelache::point;
-    case TmodeChrono::bsSuppr:
-      SupprimePoint(X, Y);
-      BorneSelect = oldBorne;
-      return Trelache::suppression;
-    default:
-      DeplaceRepere(X, Y);
-      BorneSelect = TmodeChrono::bsNone;
-      CalculeEchelle(erreur);
-      return Trelache::echelle;
-  }
 }
 
 bool TmodeleChrono::EtendueSuffisante(bool& sx, bool& sy, std::string& erreur) const {
@@ -194,24 +115,11 @@ std::vector<std::string> TmodeleChrono::LignesTransfert(bool documentVide, bool 
   return l;
 }
 
-std::vector<std::string> TmodeleChrono::LignesPython() const {
-  std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "", ""};
-  std::vector<std::string> commentaires;
-  const std::vector<std::string> n = NomsPython({noms.NomX, noms.NomY}, commentaires);
-  l.insert(l.end(), commentaires.begin(), commentaires.end());
-  for (int axe = 0; axe < 2; ++axe) {
-    std::vector<double> v;
-    for (int i = 0; i < NbrePoints(); ++i) v.push_back(Valeur(i, axe));
-    if (axe == 1) l.push_back("");
-    AjouteColonnePython(l, n[static_cast<std::size_t>(axe)], v);
-  }
-  return l;
-}
+std::vector<std::string> TmodeleChrono::LignesPython() const { return ModulePython(2, noms.NomX, noms.NomY, {}); }
 
 void TmodeleChrono::LitReglages(const TiniMemoire& ini) {
   Filtre = static_cast<int>(ini.ReadIntegerBorne(section, "Filtre", 0, 0, 16));
-  Couleur[0] = ini.ReadCouleur(section, "Couleur0", 255);
-  Couleur[1] = ini.ReadCouleur(section, "Couleur1", 255);
+  LitCouleurs(ini, section);
   noms.UniteEdit = ini.ReadString(section, "UniteX", "m");
   signeY = ini.ReadBool(section, "SigneY", false) ? 1 : -1;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "video/imagergb.h"
-#include "video/pointsimage.h"
+#include "video/lectureimage.h"
 
 class TiniMemoire;
 
@@ -33,28 +33,16 @@ struct TsaisieEchelleChrono {
   bool axeBas = false;
 };
 
-class TmodeleChrono {
+class TmodeleChrono : public TlectureReperes<TmodeChrono> {
 public:
   static constexpr int MaxPoints = 8193;
+
+  TmodeleChrono();
 
   // ---- Picture ----
   // A new picture: positions dropped, origin (L/5, 4H/5), scale segment
   // from (L/3, H/4) to (L/3, 3H/4), mode bsNone.
-  void ChargeImage(TimageRGB image, const std::string& nomFichier);
-  bool ImageChargee() const { return !NomFichier.empty() && !image.vide(); }
-  const TimageRGB& Image() const { return image; }
-  int Largeur() const { return image.largeur; }
-  int Hauteur() const { return image.hauteur; }
-  const std::string& Fichier() const { return NomFichier; }
-
-  // ---- Display ----
-  // pasZoom and the displayed size, the marks kept 5 pixels inside the
-  // picture and their display positions.
-  void PrepareAffichage(int largeurBoite, int hauteurBoite);
-  const TaffichageImage& Affichage() const { return aff; }
-  TpointReel Repere(TmodeChrono m) const { return PointRepere[static_cast<std::size_t>(m)]; }
-  TpointReel RepereEcran(TmodeChrono m) const { return e_PointRepere[static_cast<std::size_t>(m)]; }
-  void FixeRepere(TmodeChrono m, double x, double y);
+  void ChargeImage(TimageRGB image, const std::string& nomFichier) override;
 
   // ---- Scale ----
   double Longueur = 1;
@@ -77,62 +65,37 @@ public:
   double ArrondiXY() const { return arrondiXY; }
 
   // ---- Values ----
-  double Valeur(int i, int axe) const;  // NaN out of the table
+  double Valeur(int i, int axe) const override;  // NaN out of the table
   double Temps(int i) const { return i * deltaT; }
-  std::string ValeurX(int i) const;
-  std::string ValeurY(int i) const;
   // The grid: headings "t(s)", "X(m)", "Y(m)" and the row of position i
   // (time in fixed form with 2 decimals, then the two values).
   std::array<std::string, 3> EnteteGrille() const;
   std::array<std::string, 3> LigneGrille(int i) const;
 
-  // ---- Positions ----
-  const TtablePoints& Points() const { return points; }
-  int NbrePoints() const { return points.NbrePoints(); }
-  // Nearest position with |dx| + |dy| below 10 picture pixels, else -1.
-  int PointVoisin(double X, double Y) const;
-  // The mark whose display position is within |dx| + |dy| < tolerance.
-  TmodeChrono RepereProche(double X, double Y) const;
-  bool EnregistrePoint(double X, double Y, std::string& erreur);
-  bool SupprimePoint(double X, double Y);
-  bool Defaire() { return points.Retire(); }
-  void Raz() { points.Vide(); }
-  bool AjoutePointImage(int x, int y) { return points.Ajoute({x, y}); }
-
-  // ---- Mouse modes ----
-  TmodeChrono BorneSelect = TmodeChrono::bsNone;
-  TmodeChrono oldBorne = TmodeChrono::bsNone;
-  int pointCourant = -1;
+  // ---- Positions and marks ----
+  // Positions are near within |dx| + |dy| < 10 picture pixels, the marks
+  // within |dx| + |dy| < tolerance display pixels.
   int tolerance = 5;
-  void DeplaceRepere(double X, double Y);
-  void Appui(double X, double Y);
-  enum class Trelache { rien, point, suppression, echelle };
-  Trelache Relache(double X, double Y, std::string& erreur);
 
   // ---- Transfers ----
   // The spread of the positions over 1/32 of the picture each way; at least
   // two of sx, sy and AvecT must hold, else "Mesures sur zone trop étroite !".
   bool EtendueSuffisante(bool& sx, bool& sy, std::string& erreur) const;
   std::vector<std::string> LignesTransfert(bool documentVide, bool sx, bool sy) const;
-  std::vector<std::string> LignesPython() const;
+  std::vector<std::string> LignesPython() const override;
 
   // ---- Settings (section "Chronophoto") ----
-  std::array<std::uint32_t, 2> Couleur{255, 255};
   int Filtre = 0;
-  void LitReglages(const TiniMemoire& ini);
-  void EcritReglages(TiniMemoire& ini) const;
+  void LitReglages(const TiniMemoire& ini) override;
+  void EcritReglages(TiniMemoire& ini) const override;
+
+protected:
+  double RayonRepere() const override { return tolerance; }
+  // The mark put down: the scale computed again.
+  void FinDeplacement(std::string& erreur) override { CalculeEchelle(erreur); }
 
 private:
-  TimageRGB image;
-  std::string NomFichier;
-  TaffichageImage aff;
-  std::array<TpointReel, NbreModesChrono> PointRepere{};
-  std::array<TpointReel, NbreModesChrono> e_PointRepere{};
   double echelle_ = 1;
   double arrondiXY = 1;
   int OrigineX = 0, OrigineY = 0;
-  TtablePoints points{MaxPoints};
-
-  TpointReel& rep(TmodeChrono m) { return PointRepere[static_cast<std::size_t>(m)]; }
-  void ImageVersEcran();
 };

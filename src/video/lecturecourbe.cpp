@@ -96,51 +96,22 @@ int MeilleurCandidat(int premier, const std::vector<int>& distances, int p) {
   return best;
 }
 
-TlectureCourbe::TlectureCourbe() = default;
+TlectureCourbe::TlectureCourbe()
+    // Points near closer than 8 picture pixels, marks closer than magnet,
+    // dragged up to the display's left and top edges; a release first
+    // moves the current mark (the target click of tracking is one).
+    : TlectureReperes({MaxPoints, NbreModesCourbe, 8, false, false, 0, false, true},
+                      {TmodeCourbe::bsOrigine, TmodeCourbe::bsEchelleX, TmodeCourbe::bsEchelleY}) {}
 
 void TlectureCourbe::ChargeImage(TimageRGB im, const std::string& nomFichier) {
-  image = std::move(im);
-  NomFichier = nomFichier;
-  points.Vide();
-  PointRepere.fill({});
-  const int L = image.largeur, H = image.hauteur;
-  rep(TmodeCourbe::bsOrigine) = {static_cast<double>(L / 5), static_cast<double>((4 * H) / 5)};
-  rep(TmodeCourbe::bsEchelleY) = {static_cast<double>(L / 5), static_cast<double>(H / 5)};
-  rep(TmodeCourbe::bsEchelleX) = {static_cast<double>((4 * L) / 5), static_cast<double>((4 * H) / 5)};
-  BorneSelect = TmodeCourbe::bsNone;
-  pointCourant = -1;
-  ImageVersEcran();
+  NouvelleImage(std::move(im), nomFichier, {{{1, 5, 4, 5}, {4, 5, 4, 5}, {1, 5, 1, 5}}});
   CalculeRectangle();
 }
 
-void TlectureCourbe::FixeRepere(TmodeCourbe m, double x, double y) {
-  rep(m) = {x, y};
-  ImageVersEcran();
-}
-
-void TlectureCourbe::ImageVersEcran() {
-  for (std::size_t k = 0; k < PointRepere.size(); ++k)
-    e_PointRepere[k] = {PointRepere[k].x * aff.pasZoom, PointRepere[k].y * aff.pasZoom};
-}
-
-void TlectureCourbe::EcranVersImage() {
-  for (std::size_t k = 0; k < PointRepere.size(); ++k)
-    PointRepere[k] = {static_cast<double>(ArrondiPixel(e_PointRepere[k].x / aff.pasZoom)),
-                      static_cast<double>(ArrondiPixel(e_PointRepere[k].y / aff.pasZoom))};
-}
-
 void TlectureCourbe::PrepareAffichage(int largeurBoite, int hauteurBoite) {
-  if (image.vide()) return;
-  aff.Calcule(largeurBoite, hauteurBoite, image.largeur, image.hauteur);
-  const double xMax = image.largeur - 5, yMax = image.hauteur - 5;
-  for (std::size_t k = 0; k < PointRepere.size(); ++k) {
-    TpointReel& p = PointRepere[k];
-    const bool xLibre = echelle.orthonorme && k == static_cast<std::size_t>(TmodeCourbe::bsEchelleX);
-    const bool yLibre = echelle.orthonorme && k == static_cast<std::size_t>(TmodeCourbe::bsEchelleY);
-    if (!xLibre) p.x = std::min(std::max(p.x, 5.0), xMax);
-    if (!yLibre) p.y = std::min(std::max(p.y, 5.0), yMax);
-  }
-  ImageVersEcran();
+  const std::size_t EX = indice(TmodeCourbe::bsEchelleX), EY = indice(TmodeCourbe::bsEchelleY);
+  if (!CalculeAffichage(largeurBoite, hauteurBoite, echelle.orthonorme ? EX : aucun, echelle.orthonorme ? EY : aucun))
+    return;
   CalculeRectangle();
 }
 
@@ -234,33 +205,11 @@ double TlectureCourbe::Valeur(int i, int axe) const {
   return ArrondiPas(ValeurBrute(i, axe), arrondi[axe == 0 ? 0 : 1]);
 }
 
-std::string TlectureCourbe::ValeurX(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 0)) : ""; }
-std::string TlectureCourbe::ValeurY(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 1)) : ""; }
-
 std::string TlectureCourbe::TexteValeur(int i, int axe) const {
   return points.Valide(i) ? FormatGeneral(Valeur(i, axe), precision, 0, separateurDecimal) : "";
 }
 
-int TlectureCourbe::PointVoisin(double X, double Y) const { return points.Voisin(aff.VersImage(X, Y), 8, false); }
-
-TmodeCourbe TlectureCourbe::RepereProche(double X, double Y) const {
-  for (TmodeCourbe m : {TmodeCourbe::bsOrigine, TmodeCourbe::bsEchelleX, TmodeCourbe::bsEchelleY}) {
-    const TpointReel p = RepereEcran(m);
-    if (std::hypot(p.x - X, p.y - Y) < magnet) return m;
-  }
-  return TmodeCourbe::bsNone;
-}
-
-bool TlectureCourbe::EnregistrePoint(double X, double Y, std::string& erreur) {
-  return points.Enregistre(aff, X, Y, pointCourant, erreur);
-}
-
-bool TlectureCourbe::SupprimePoint(double X, double Y) { return points.Supprime(PointVoisin(X, Y)); }
-
-void TlectureCourbe::DeplaceRepere(double X, double Y) {
-  X = std::min(std::max(X, 0.0), static_cast<double>(aff.LargeurAff - 5));
-  Y = std::min(std::max(Y, 0.0), static_cast<double>(aff.HauteurAff - 5));
-  erep(BorneSelect) = {X, Y};
+void TlectureCourbe::ContraintReperes() {
   TpointReel& O = erep(TmodeCourbe::bsOrigine);
   TpointReel& EX = erep(TmodeCourbe::bsEchelleX);
   TpointReel& EY = erep(TmodeCourbe::bsEchelleY);
@@ -279,46 +228,25 @@ void TlectureCourbe::DeplaceRepere(double X, double Y) {
     else if (BorneSelect == TmodeCourbe::bsEchelleY)
       EX = {O.x + (O.y - EY.y), O.y};
   }
-  EcranVersImage();
 }
 
-void TlectureCourbe::Appui(double X, double Y) {
-  if (!ImageChargee()) return;
-  switch (BorneSelect) {
-    case TmodeCourbe::bsMesure:
-      // Without "Autoriser la correction locale des points" a press near a
-      // point records a new one instead of moving it.
-      pointCourant = echelle.modifierPointCourant ? PointVoisin(X, Y) : -1;
-      break;
-    case TmodeCourbe::bsChronoInit:
-    case TmodeCourbe::bsSuppr:
-    case TmodeCourbe::bsChrono: break;
-    default: BorneSelect = RepereProche(X, Y); break;
-  }
+bool TlectureCourbe::AttendClic() const {
+  return BorneSelect == TmodeCourbe::bsChronoInit || BorneSelect == TmodeCourbe::bsSuppr ||
+         BorneSelect == TmodeCourbe::bsChrono;
 }
 
-TlectureCourbe::Trelache TlectureCourbe::Relache(double X, double Y, std::string& erreur) {
-  erreur.clear();
-  if (!ImageChargee()) return Trelache::rien;
-  DeplaceRepere(X, Y);
-  switch (BorneSelect) {
-    case TmodeCourbe::bsNone: return Trelache::rien;
-    case TmodeCourbe::bsMesure: EnregistrePoint(X, Y, erreur); return Trelache::point;
-    case TmodeCourbe::bsChronoInit: {
-      const TpointReel t = Repere(TmodeCourbe::bsChronoInit);
-      return ChoixCible({ArrondiPixel(t.x), ArrondiPixel(t.y)}, &erreur) ? Trelache::suivi : Trelache::attenteCible;
-    }
-    case TmodeCourbe::bsSuppr:
-      SupprimePoint(X, Y);
-      BorneSelect = oldBorne;
-      return Trelache::suppression;
-    case TmodeCourbe::bsChrono: return Trelache::rien;
-    default:
-      BorneSelect = TmodeCourbe::bsNone;
-      CalculeRectangle();
-      CalculeEchelle(erreur);
-      return Trelache::echelle;
+std::optional<TlectureImage::Trelache> TlectureCourbe::RelachePropre(std::string& erreur) {
+  if (BorneSelect == TmodeCourbe::bsChronoInit) {
+    const TpointReel t = Repere(TmodeCourbe::bsChronoInit);
+    return ChoixCible({ArrondiPixel(t.x), ArrondiPixel(t.y)}, &erreur) ? Trelache::suivi : Trelache::attenteCible;
   }
+  if (BorneSelect == TmodeCourbe::bsChrono) return Trelache::rien;
+  return std::nullopt;
+}
+
+void TlectureCourbe::FinDeplacement(std::string& erreur) {
+  CalculeRectangle();
+  CalculeEchelle(erreur);
 }
 
 void TlectureCourbe::DebutSuivi() {
@@ -423,20 +351,9 @@ std::vector<std::string> TlectureCourbe::LignesTransfert(const std::string& prog
 }
 
 std::vector<std::string> TlectureCourbe::LignesPython() const {
-  std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", ""};
-  std::vector<std::string> commentaires;
-  const std::vector<std::string> n = NomsPython({noms.NomX, noms.NomY}, commentaires);
-  l.insert(l.end(), commentaires.begin(), commentaires.end());
-  l.push_back(CommentairePython("Unité de " + noms.NomX + "=" + noms.UniteX));
-  l.push_back(CommentairePython("Unité de " + noms.NomY + "=" + noms.UniteY));
-  l.push_back("");
-  for (int axe = 0; axe < 2; ++axe) {
-    std::vector<double> v;
-    for (int i = 0; i < NbrePoints(); ++i) v.push_back(Valeur(i, axe));
-    if (axe == 1) l.push_back("");
-    AjouteColonnePython(l, n[static_cast<std::size_t>(axe)], v);
-  }
-  return l;
+  return ModulePython(1, noms.NomX, noms.NomY,
+                      {CommentairePython("Unité de " + noms.NomX + "=" + noms.UniteX),
+                       CommentairePython("Unité de " + noms.NomY + "=" + noms.UniteY)});
 }
 
 namespace {
@@ -448,8 +365,7 @@ void TlectureCourbe::LitReglages(const TiniMemoire& ini) {
   echelle.polaire = ini.ReadBool(s, "Polaire", false);
   echelle.orthonorme = ini.ReadBool(s, "Ortho", false);
   echelle.echelleLog = {false, false};
-  Couleur[0] = ini.ReadCouleur(s, "Couleur0", 255);
-  Couleur[1] = ini.ReadCouleur(s, "Couleur1", 255);
+  LitCouleurs(ini, s);
   noms.UniteX = ini.ReadString(s, "UniteX", "m");
   noms.UniteY = ini.ReadString(s, "UniteY", "m");
   noms.NomX = ini.ReadString(s, "NomX", "x");

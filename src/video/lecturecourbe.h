@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "video/imagergb.h"
-#include "video/pointsimage.h"
+#include "video/lectureimage.h"
 
 // Mouse modes and marks of the curve window, in their stored order.
 enum class TmodeCourbe : int {
@@ -55,7 +55,7 @@ bool EchelleDepuisSaisie(const TsaisieEchelleCourbe& s, TechelleCourbe& echelle,
 
 class TiniMemoire;
 
-class TlectureCourbe {
+class TlectureCourbe : public TlectureReperes<TmodeCourbe> {
 public:
   static constexpr int MaxPoints = 1025;
 
@@ -64,24 +64,12 @@ public:
   // ---- Picture ----
   // A new picture: points dropped, marks at their default places (an L of
   // axes in the lower left), mode bsNone, the scale computed.
-  void ChargeImage(TimageRGB image, const std::string& nomFichier);
-  bool ImageChargee() const { return !NomFichier.empty() && !image.vide(); }
-  const TimageRGB& Image() const { return image; }
-  int Largeur() const { return image.largeur; }
-  int Hauteur() const { return image.hauteur; }
+  void ChargeImage(TimageRGB image, const std::string& nomFichier) override;
 
   // ---- Display ----
-  // Before painting: pasZoom and the displayed size for the paint box, the
-  // marks kept 5 pixels inside the picture (with orthonormal axes the x of
-  // EX and the y of EY stay free), their display positions, the search
-  // rectangle of tracking.
-  void PrepareAffichage(int largeurBoite, int hauteurBoite);
-  const TaffichageImage& Affichage() const { return aff; }
-  TpointReel Repere(TmodeCourbe m) const { return PointRepere[static_cast<std::size_t>(m)]; }
-  TpointReel RepereEcran(TmodeCourbe m) const { return e_PointRepere[static_cast<std::size_t>(m)]; }
-  // Places a mark at a picture position (tests, settings); the display
-  // positions follow.
-  void FixeRepere(TmodeCourbe m, double x, double y);
+  // Before painting: as for every reader (with orthonormal axes the x of
+  // EX and the y of EY stay free), then the search rectangle of tracking.
+  void PrepareAffichage(int largeurBoite, int hauteurBoite) override;
 
   // ---- Scale ----
   TechelleCourbe echelle;
@@ -98,53 +86,20 @@ public:
   // Values of point i before rounding (axis 0 horizontal, 1 vertical).
   double ValeurBrute(int i, int axe) const;
   // Rounded to the axis' step; NaN for an index out of the table.
-  double Valeur(int i, int axe) const;
-  // Texts (decimal point); empty for i >= NbrePoints.
-  std::string ValeurX(int i) const;
-  std::string ValeurY(int i) const;
+  double Valeur(int i, int axe) const override;
   // The text the window's table shows: `precision` digits, the user's
   // decimal separator; empty for i >= NbrePoints.
   std::string TexteValeur(int i, int axe) const;
   // Value of a picture position (what a point there would read).
   double ValeurPosition(double x, double y, int axe) const;
 
-  // ---- Points ----
-  const TtablePoints& Points() const { return points; }
-  int NbrePoints() const { return points.NbrePoints(); }
-  // The picked point nearest the display position, closer than 8 picture
-  // pixels; -1 when none.
-  int PointVoisin(double X, double Y) const;
-  // The mark near the display position (O, EX, EY in that order, closer
-  // than magnet display pixels), else bsNone.
-  TmodeCourbe RepereProche(double X, double Y) const;
-  // A new point (pointCourant = -1) or the grabbed one moved. False with a
-  // message when the table is full.
-  bool EnregistrePoint(double X, double Y, std::string& erreur);
-  // The point near the display position removed; false when none.
-  bool SupprimePoint(double X, double Y);
-  bool Defaire() { return points.Retire(); }
-  void Raz() { points.Vide(); }
-  // A point at a picture position (tests); false when full.
-  bool AjoutePointImage(int x, int y) { return points.Ajoute({x, y}); }
-
-  // ---- Mouse modes ----
-  TmodeCourbe BorneSelect = TmodeCourbe::bsNone;
-  TmodeCourbe oldBorne = TmodeCourbe::bsNone;
-  int pointCourant = -1;
+  // ---- Points and marks ----
+  // Points are near closer than 8 picture pixels; the marks (O, EX, EY in
+  // that order) closer than magnet display pixels. Dragging a mark keeps
+  // the axes upright (and of one length with orthonormal axes or in polar
+  // mode). A press in bsChronoInit grabs nothing; a release there takes
+  // the target and follows the curve.
   int magnet = 5;
-  // The display position of the current mode's mark moved to (X, Y), the
-  // axes kept upright (and of one length with orthonormal axes or in
-  // polar mode), then every mark's picture position re-derived.
-  void DeplaceRepere(double X, double Y);
-  // A press: in bsMesure the point under it is grabbed; in bsChronoInit and
-  // bsSuppr nothing; otherwise the mark under it starts to be dragged.
-  void Appui(double X, double Y);
-  // What a left-button release did.
-  enum class Trelache { rien, point, suppression, echelle, suivi, attenteCible };
-  // A release: the mark moved, then by mode (a point recorded, a point
-  // deleted, the scale computed after a drag, the tracking after the target
-  // click). Messages (full table, impossible scale) are in erreur.
-  Trelache Relache(double X, double Y, std::string& erreur);
 
   // ---- Automatic tracking ----
   int Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
@@ -167,28 +122,28 @@ public:
   // The import table: program path, title lines, names, units, meanings,
   // one line a point; when documentVide the graph options follow.
   std::vector<std::string> LignesTransfert(const std::string& programme, bool documentVide) const;
-  std::vector<std::string> LignesPython() const;
+  std::vector<std::string> LignesPython() const override;
 
   // ---- Settings (section "CourbesBMP") ----
-  std::array<std::uint32_t, 2> Couleur{255, 255};  // axes and marks, points
-  void LitReglages(const TiniMemoire& ini);
-  void EcritReglages(TiniMemoire& ini) const;
+  void LitReglages(const TiniMemoire& ini) override;
+  void EcritReglages(TiniMemoire& ini) const override;
+
+protected:
+  double RayonRepere() const override { return magnet; }
+  // Without "Autoriser la correction locale des points" a press near a
+  // point records a new one instead of moving it.
+  bool CorrectionPermise() const override { return echelle.modifierPointCourant; }
+  bool AttendClic() const override;
+  std::optional<Trelache> RelachePropre(std::string& erreur) override;
+  void ContraintReperes() override;
+  void FinDeplacement(std::string& erreur) override;
 
 private:
-  TimageRGB image;
-  std::string NomFichier;
-  TaffichageImage aff;
-  std::array<TpointReel, NbreModesCourbe> PointRepere{};
-  std::array<TpointReel, NbreModesCourbe> e_PointRepere{};
   std::array<double, 2> pente{1, -1};
   std::array<double, 2> zero{0, 0};
   std::array<double, 2> arrondi{1, 1};
-  TtablePoints points{MaxPoints};
 
-  TpointReel& rep(TmodeCourbe m) { return PointRepere[static_cast<std::size_t>(m)]; }
-  TpointReel& erep(TmodeCourbe m) { return e_PointRepere[static_cast<std::size_t>(m)]; }
-  void EcranVersImage();
-  void ImageVersEcran();
+  TpointReel& erep(TmodeCourbe m) { return e_PointRepere[indice(m)]; }
   // The colour distance of a picture pixel to the target (white outside).
   int Distance(int x, int y) const;
 };

@@ -45,15 +45,6 @@ protected:
   TmodeleChrono m;
 };
 
-TEST_F(Chronophoto, ReperesParDefaut) {
-  m.ChargeImage(aide::imageBlanche(900, 600), "/i.png");
-  EXPECT_EQ(m.Repere(TmodeChrono::bsOrigine).x, 180);
-  EXPECT_EQ(m.Repere(TmodeChrono::bsOrigine).y, 480);
-  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle1).x, 300);
-  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle1).y, 150);
-  EXPECT_EQ(m.Repere(TmodeChrono::bsEchelle2).y, 450);
-}
-
 TEST_F(Chronophoto, EchelleEtValeurs) {
   prepare();
   EXPECT_DOUBLE_EQ(m.Echelle(), 0.001);

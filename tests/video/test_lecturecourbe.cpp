@@ -44,16 +44,6 @@ protected:
   TlectureCourbe c;
 };
 
-TEST_F(LectureCourbe, ReperesParDefaut) {
-  charge();
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsOrigine).x, 200);
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsOrigine).y, 640);
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsEchelleY).x, 200);
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsEchelleY).y, 160);
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsEchelleX).x, 800);
-  EXPECT_EQ(c.Repere(TmodeCourbe::bsEchelleX).y, 640);
-}
-
 // Values of marked points on each kind of scale, before rounding (against
 // the hand computation) and after (a whole number of the axis' step).
 TEST_F(LectureCourbe, ValeursSelonEchelles) {

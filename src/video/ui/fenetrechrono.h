@@ -5,49 +5,33 @@
 // TmodeleChrono's.
 #pragma once
 #include "video/chronophoto.h"
-#include "video/ui/fenetreimage.h"
+#include "video/ui/fenetrelecture.h"
 
 class TEchelleMecaBmpDlg;
 
-class TChronoForm : public TImageForm {
+class TChronoForm : public TLectureImageForm {
   Q_OBJECT
 public:
   explicit TChronoForm(QWidget* parent);
   ~TChronoForm() override;
 
-  bool Charge(const QString& nom);
-  bool EchelleBtnClick();
-  void MesureBtnClick(bool enfonce);
-  void RazBtnClick();
-  void UndoBtnClick();
-  void SupprBtnClick();
-  bool KorvanelBtnClick();
-  bool ExportePython(const QString& nom);
-  void RemplitGrille();
-  void SauveReglages();
+  bool EchelleBtnClick() override;
+  bool KorvanelBtnClick() override;
+  void RemplitGrille() override;
 
   TmodeleChrono& coeur() { return coeur_; }
   TEchelleMecaBmpDlg* dialogue() const { return dialogue_; }
   std::function<bool(TEchelleMecaBmpDlg&)> montreDialogue;
 
-  QToolButton *FileBtn, *EchelleBtn, *MesureBtn, *RazBtn, *UndoBtn, *SupprBtn, *KorvanelBtn, *PythonBtn, *ExiBtn;
-
 protected:
-  void closeEvent(QCloseEvent* e) override;
+  void prendNoms() override;
+  void reglagesDuDialogue() override;
+  void imageChargee() override;
+  void dessine(QPainter& p) override;
+  QString bulleRepere(int k) const override;
+  int rayonLoupe() const override;
 
 private:
   TmodeleChrono coeur_;
   TEchelleMecaBmpDlg* dialogue_;
-  QComboBox *CouleurAxeCB, *CouleurPointsCB;
-  QString oldStatus_;
-
-  void prepare();
-  void dessine(QPainter& p);
-  void appui(QPointF pos);
-  void deplacement(QPointF pos);
-  void relache(QPointF pos, Qt::MouseButton b);
-  bool touche(QKeyEvent* e);
-  void majBoutonsPoints();
-  void fixeMesure(bool enfonce);
-  void prendNoms();
 };
