@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 #include "editing/moteur.h"
