@@ -124,6 +124,10 @@ void TgrapheVariab::DepuisModelisation() {
 }
 
 void TgrapheVariab::setLignesModele(const std::vector<std::string>& lignes) {
+  // Text the user changed is no longer the templates' text: a page added
+  // or shown afterwards is fitted like page 1 rather than given the
+  // templates' estimates (which know neither its models nor its names).
+  if (lignes != modelisation.lignesModele) IsModeleMagnum = false;
   modelisation.lignesModele = lignes;
   if (MajModelePermis) modelisation.MemoModeleChange();
 }

@@ -245,6 +245,7 @@ public:
   // Initial values of differential models from the experimental values.
   void InitEquaDiff();
   // The model text: its lines go to the modelling; the model state is dropped.
+  // Other lines than the current ones end the templates (IsModeleMagnum).
   void setLignesModele(const std::vector<std::string>& lignes);
   // Model reset (etatModele emptied, the pages' model flags cleared).
   void RazEtatModele();

@@ -8,6 +8,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/repertoire.h"
+#include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
 
@@ -23,6 +24,15 @@ namespace {
 
 void afficheLigneModele(Tmodelisation& mod, const Tmodele* m) {
   if (m && !m->enTete.empty()) mod.lignesModele.push_back(m->enTete + "=" + m->expression);
+}
+
+// Template t wrote model m's line (a model typed beside the templates, or
+// written after a template of its slot, is not its template's).
+bool ecritParGabarit(const TmodeleGr& t, const Tmodele* m) {
+  if (!m || m->enTete.empty() || t.Expression.empty()) return false;
+  std::string ligne = t.Expression.front();
+  SupprimeBlancs(ligne);
+  return ligne == m->enTete + "=" + m->expression;
 }
 
 }  // namespace
@@ -130,12 +140,11 @@ void TcommandesModeleGr::InitModele() {
   Tpage* page = PageCouranteOuRien();
   if (!page) return;
   page->VerifIntervalles();  // a new page's ranges cover its points
-  TmodeleGr& t1 = ModelesGr[1];
-  if (t1.nX.empty()) t1.nX = nomAxe[0];
-  if (t1.nY.empty()) t1.nY = nomAxe[1];
   for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
     double t0 = 0;
     TmodeleGr& t = ModelesGr[static_cast<std::size_t>(b)];
+    // A model no template wrote starts from the page's values.
+    if (!ecritParGabarit(t, modeles[static_cast<std::size_t>(b)])) continue;
     t.InitialiseParametre(page->Debut[b], page->Fin[b], t0, true);
     if (!t.modeleOK) {
       AfficheErreur(messageDonneesNonCoherentes);

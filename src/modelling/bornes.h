@@ -85,7 +85,8 @@ public:
   // The page's parameters from template index, then the models evaluated.
   void AppliqueModeleGr(int index);
   // A new current page while the model text comes from templates: its own
-  // first estimates (WM_InitModele).
+  // first estimates (WM_InitModele); a model its template did not write
+  // (typed beside or over it) starts from the page's values.
   void InitModele();
 
   // ---- Bounds ----

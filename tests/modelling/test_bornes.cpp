@@ -179,48 +179,104 @@ TEST_F(BornesTest, NouvellePageEstimee) {
   EXPECT_NEAR(valeur("b"), 5, 1e-12);
 }
 
-// x(t) and y(t) of a tracked motion, each with its predefined model, then a
-// second tracked page: both models take the new page's estimates and fit,
-// with no "Données non cohérentes avec le modèle".
-TEST_F(ModelisationTest, DeuxModelesSurUnePageAjoutee) {
-  auto chute = [](int n, double pas, double y0, double vy) {
-    std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(-4.9 * pas * pas * i * i + vy * pas * i + y0);
-    return v;
-  };
-  pageDe({"t", "x", "y"}, {"s", "m", "m"}, {suite(20, 0, 0.04), suite(20, 0.1, 0.8 * 0.04), chute(20, 0.04, 0.2, 3)});
+namespace {
+
+class PagesSuiviesTest : public ModelisationTest {
+protected:
+  // A tracked motion: t, x(t) = x0 + vx t, y(t) = y0 + vy t - 4.9 t^2 over
+  // n frames of pas seconds, current page.
+  static Tpage* pageSuivie(int n, double pas, double x0, double vx, double y0, double vy) {
+    std::vector<double> t, x, y;
+    for (int i = 0; i < n; ++i) {
+      t.push_back(pas * i);
+      x.push_back(x0 + vx * t.back());
+      y.push_back(y0 + vy * t.back() - 4.9 * t.back() * t.back());
+    }
+    return pageDe({"t", "x", "y"}, {"s", "m", "m"}, {t, x, y});
+  }
+  // The graph of x(t) and y(t): x on the left axis, y on the right one.
+  static void grapheXYdeT(TcommandesModeleGr& cmd) {
+    cmd.nomAxe = {"t", "x", "y", ""};
+    cmd.NbreOrdonnee = 2;
+    for (int s : {1, 2}) {
+      TCoordonnee& c = cmd.coordonnee[static_cast<std::size_t>(s)];
+      c.nomX = "t";
+      c.nomY = s == 1 ? "x" : "y";
+      c.iMondeC = s;
+    }
+  }
+  // "Autres" of the predefined-model menu, answered by choix.
+  static void autres(TcommandesModeleGr& cmd, std::function<bool(TchoixModele&)> choix) {
+    cmd.rappels.montreDialogue = std::move(choix);
+    cmd.ModelGrClick();
+  }
+};
+
+}  // namespace
+
+// x(t) and y(t) of a tracked motion, each with its predefined model (slots
+// 1 and 2 of the graph), then a second tracked page: both models take the
+// new page's estimates and fit, with no "Données non cohérentes avec le
+// modèle". The data are exact: the fit gives the page's own motion.
+TEST_F(PagesSuiviesTest, DeuxModelesSurUnePageAjoutee) {
+  pageSuivie(20, 0.04, 0.1, 0.8, 0.2, 3);
   TcommandesModeleGr cmd(*mod);
-  cmd.nomAxe = {"t", "x", "y", ""};
-  cmd.coordonnee[1].nomX = "t";
-  cmd.coordonnee[1].nomY = "x";
-  cmd.coordonnee[2].nomX = "t";
-  cmd.coordonnee[2].nomY = "y";
-  std::vector<std::string> erreurs;
-  hooks().afficheErreur = [&](const std::string& m, int) { erreurs.push_back(m); };
+  grapheXYdeT(cmd);
   AjustageAutoGr = true;
   NbreModele = 0;
-  for (auto [genre, index] : {std::pair{mgAffine, 0}, std::pair{mgParabolique, 1}}) {
-    cmd.rappels.montreDialogue = [genre = genre, index = index](TchoixModele& c) {
+  for (auto [genre, index] : {std::pair{mgAffine, 0}, std::pair{mgParabolique, 1}})
+    autres(cmd, [genre = genre, index = index](TchoixModele& c) {
       c.ModeleChoisi = genre;
       c.coordIndex = index;
       return index == 0 ? c.Remplace() : c.Ajoute();
-    };
-    cmd.ModelGrClick();
-  }
-  ASSERT_TRUE(erreurs.empty()) << erreurs.front();
+    });
+  ASSERT_TRUE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
   ASSERT_EQ(NbreModele, 2);
+  EXPECT_EQ(mod->lignesModele, (std::vector<std::string>{"x=a*t+b", "y=a2+b2*t+c*t^2"}));
   ASSERT_TRUE(pages[1]->ModeleCalcule);
+  EXPECT_NEAR(valeur("a"), 0.8, 1e-9);
   // The second tracked page.
-  const int n = 15;
-  Tpage* p2 = nouvellePage(n);
-  const std::vector<std::vector<double>> colonnes = {suite(n, 0, 0.05), suite(n, -0.3, 1.2 * 0.05),
-                                                     chute(n, 0.05, 1, 2)};
-  for (std::size_t c = 0; c < 3; ++c)
-    for (int k = 0; k < n; ++k) p2->ValeurVar[IndexNom(std::string(1, "txy"[c]))][k] = colonnes[c][k];
-  lie(p2->Numero);
+  pageSuivie(15, 0.05, -0.3, 1.2, 1, 2);
   ASSERT_EQ(pageCourante, 2);
   cmd.InitModele();
-  EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs.front());
+  EXPECT_TRUE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
   EXPECT_EQ(NbreModele, 2);
   EXPECT_TRUE(pages[2]->ModeleCalcule && !pages[2]->ModeleErrone);
+  for (const auto& [nom, attendu] : {std::pair{"a", 1.2}, {"b", -0.3}, {"a2", 1.0}, {"b2", 2.0}, {"c", -4.9}})
+    EXPECT_NEAR(valeur(nom), attendu, 1e-9) << nom;
+}
+
+// A template left from an earlier model of its slot does not apply to the
+// model typed over it: "Décroissance exp." on x(t), replaced by the typed
+// x=vx*t+x0, then the parabola of y(t) added from the templates. On a new
+// page where x is negative (no decay fits it) both models fit, with no
+// "Données non cohérentes avec le modèle".
+TEST_F(PagesSuiviesTest, GabaritRemplaceSansEffetSurPageAjoutee) {
+  pageSuivie(20, 0.04, 2, -1, 0.2, 3);
+  TcommandesModeleGr cmd(*mod);
+  grapheXYdeT(cmd);
+  AjustageAutoGr = true;
+  cmd.ChoisitModelePredefini(mgRadio);
+  ASSERT_EQ(mod->lignesModele.front().substr(0, 2), "x=");
+  autres(cmd, [](TchoixModele& c) {
+    c.Active();
+    c.onglet = ongletManuel;
+    c.texte = "x=vx*t+x0";
+    return c.Remplace();
+  });
+  autres(cmd, [](TchoixModele& c) {
+    c.ModeleChoisi = mgParabolique;
+    c.coordIndex = 1;
+    return c.Ajoute();
+  });
+  ASSERT_EQ(mod->lignesModele, (std::vector<std::string>{"x=vx*t+x0", "y=a+b*t+c*t^2"}));
+  ASSERT_TRUE(cmd.IsModeleMagnum);
+  ASSERT_TRUE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
+  pageSuivie(15, 0.05, -0.3, -1.2, 1, 2);
+  cmd.InitModele();
+  EXPECT_TRUE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
+  EXPECT_EQ(NbreModele, 2);
+  EXPECT_TRUE(pages[2]->ModeleCalcule && !pages[2]->ModeleErrone);
+  for (const auto& [nom, attendu] : {std::pair{"vx", -1.2}, {"x0", -0.3}, {"a", 1.0}, {"b", 2.0}, {"c", -4.9}})
+    EXPECT_NEAR(valeur(nom), attendu, 1e-9) << nom;
 }

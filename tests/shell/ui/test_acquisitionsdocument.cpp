@@ -3,12 +3,14 @@
 // extract of another channel count, the per-point uncertainties of a video
 // transfer, the video link (copied once beside the document, its window
 // brought back by "&Acquisition"); a board transfer asks before adding
-// pages of other quantities and refuses a table without points.
+// pages of other quantities and refuses a table without points; the x(t)
+// and y(t) models of a tracked page fit a tracked page added later.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -21,13 +23,17 @@
 #include "acquisition/ui/fenetreson.h"
 #include "acquisition/lignesserie.h"
 #include "acquisition/ui/fenetrescartes.h"
+#include "computation/feuille.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "modelling/modelespredefinis.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -48,6 +54,7 @@
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "shell/ui/aide_principale.h"
 
@@ -123,28 +130,37 @@ class TestAcquisitionsDocument : public QObject {
     return c;
   }
 
-  // The clip opened by File > Open (or the one the video window shows),
-  // four frames pointed, "Traiter".
+  // The clip opened by File > Open (or the one "&Acquisition" shows again),
+  // four frames pointed (or the image points given), "Traiter": the
+  // measurements become page 1 of a new document, or a page added to the
+  // open one.
   // (From frame debut: the earlier frames are not measured.)
-  void pointeEtTransfere(const QString& clip, int debut = 0) {
-    if (!clip.isEmpty()) QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
+  void pointeEtTransfere(const QString& clip, int debut = 0, std::vector<QPointF> points = {}) {
+    if (points.empty())
+      for (int k = 0; k < 4; ++k) points.emplace_back(150 + 10 * k, 110);
+    const int page = NbrePages + 1;
+    if (!clip.isEmpty())
+      QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
+    else
+      fenetre_->action("AcquisitionItem")->trigger();  // the video window again
     TffmpegForm* v = fenetre_->fenetreVideo();
     QVERIFY(QTest::qWaitForWindowExposed(v));
     TpanneauPointage* p = PanneauPointage(v);
     QVERIFY(p);
     QTRY_VERIFY(p->session().ouverte());
-    if (debut > 0) v->allerImage(debut);
+    v->allerImage(debut);
     QTRY_COMPARE(v->indexCourant(), debut);
     p->mesureBtn()->click();
-    for (int k = 0; k < 4; ++k) {
-      const QPoint ecran = v->imageVersEcran().map(QPointF(150 + 10 * k, 110)).toPoint();
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const QPoint ecran = v->imageVersEcran().map(points[k]).toPoint();
       QTest::mouseMove(v->zoneImage(), ecran);
       QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
-      QTRY_COMPARE(v->indexCourant(), debut + k + 1);
+      QTRY_COMPARE(v->indexCourant(), debut + static_cast<int>(k) + 1);
     }
     p->korvanelBtn()->click();
-    QCOMPARE(NbrePages, 1);
-    QCOMPARE(pages[1]->nmes(), 4);
+    QCOMPARE(NbrePages, page);
+    QCOMPARE(pageCourante, page);
+    QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
   }
 
   // A clip of 2 s at 25 frames/s, 320×240, made once.
@@ -309,6 +325,110 @@ class TestAcquisitionsDocument : public QObject {
     }
     g->findChild<QAction*>("AnimationNone")->trigger();
     QVERIFY(!image->isVisible());
+  }
+
+  // A tracked motion whose x(t) and y(t) are fitted together (two models
+  // on one page), then the clip tracked again and sent as a new page:
+  // "Ajuster" fits both models there, with no "Données non cohérentes avec
+  // le modèle" and every parameter determined. Also when the text was
+  // first a predefined model ("Modèles > Affine") and then typed over.
+  void deuxModelesSurUnSuiviAjoute_data() {
+    QTest::addColumn<bool>("affineDAbord");
+    QTest::newRow("modèles tapés") << false;
+    QTest::newRow("modèle prédéfini puis tapé") << true;
+  }
+  void deuxModelesSurUnSuiviAjoute() {
+    QFETCH(bool, affineDAbord);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    // A throw across the frame: image y grows downward, so the document's y
+    // (upward) falls along a parabola. Half-pixel wobbles keep the fit
+    // from being exact.
+    auto lancer = [](int n, double x0, double vx, double y0) {
+      std::vector<QPointF> points;
+      for (int k = 0; k < n; ++k) points.emplace_back(x0 + vx * k + (k % 2) * 0.5, y0 - 9 * k + 1.5 * k * k);
+      return points;
+    };
+    pointeEtTransfere(c, 0, lancer(9, 40, 14, 150));
+    if (QTest::currentTestFailed()) return;
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QTRY_VERIFY(g->coeur().G(1).grapheOK);  // painted once
+    // "Coordonnées": x(t), then "Ajouter une courbe" y(t).
+    plusTard([](QWidget* w) {
+      auto choisit = [w](const char* liste, const char* nom) {
+        auto* combo = w->findChild<QComboBox*>(liste);
+        QVERIFY(combo);
+        const int i = combo->findText(nom);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+      };
+      choisit("ListeX", "t");
+      choisit("ListeY", "x");
+      w->findChild<QPushButton*>("AjouteBtn")->click();
+      choisit("ListeY", "y");
+      static_cast<QDialog*>(w)->accept();
+    });
+    g->CoordonneesItemClick();
+    const TgrapheKor& gr = g->coeur().G(1);
+    QTRY_COMPARE(gr.NbreOrdonnee, 2);  // at the next paint
+    QCOMPARE(QString::fromStdString(gr.coordonnee[2].nomX + "," + gr.coordonnee[2].nomY), QStringLiteral("t,y"));
+    g->AffichePanelModele(true);
+    journalHooks().entrees.clear();
+    if (affineDAbord) {
+      g->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(int(mgAffine)))->trigger();
+      QCOMPARE(NbreModele, 1);
+    }
+    // y first, x second: x0 and vx were the parameters left undetermined.
+    g->panneau().memoModele()->setPlainText(QStringLiteral("y=-g/2*t^2+vy*t+y0\nx=vx*t+x0"));
+    g->AjusteBtnClick();
+    QCoreApplication::processEvents();
+    QVERIFY(pages[1]->ModeleCalcule && !pages[1]->ModeleErrone);
+    QCOMPARE(NbreModele, 2);
+    journalHooks().entrees.clear();
+    // The clip tracked again, fewer frames and another throw: page 2.
+    pointeEtTransfere(QString(), 0, lancer(7, 60, 18, 170));
+    if (QTest::currentTestFailed()) return;
+    // Typed text is fitted on the new page at once, like page 1 (the
+    // templates' estimates are for the templates' own text).
+    QTRY_VERIFY(pages[2]->ParamAjustes);
+    g->AjusteBtnClick();
+    QCoreApplication::processEvents();
+    const std::string erreurs = [] {
+      std::string e;
+      for (const auto& m : journalHooks().entrees)
+        if (m.genre == TJournalHooks::Genre::erreur) e += m.texte + "\n";
+      return e;
+    }();
+    QVERIFY2(erreurs.find("Données non cohérentes") == std::string::npos, erreurs.c_str());
+    QCOMPARE(NbreModele, 2);
+    QCOMPARE(pageCourante, 2);
+    QVERIFY(pages[2]->ModeleCalcule && !pages[2]->ModeleErrone && pages[2]->ParamAjustes);
+    for (const auto& l : g->coeur().modelisation.resultat)
+      QVERIFY2(l.texte.find("Paramètre indéterminé") == std::string::npos, l.texte.c_str());
+    // vx and x0 against the least-squares line of page 2's x(t), in closed
+    // form: slope = Σ(t-t̄)(x-x̄)/Σ(t-t̄)², intercept = x̄ - slope·t̄.
+    const Tpage& p2 = *pages[2];
+    const int n = p2.nmes();
+    double tm = 0, xm = 0, stt = 0, stx = 0;
+    for (int i = 0; i < n; ++i) {
+      tm += val(2, "t", i) / n;
+      xm += val(2, "x", i) / n;
+    }
+    for (int i = 0; i < n; ++i) {
+      stt += (val(2, "t", i) - tm) * (val(2, "t", i) - tm);
+      stx += (val(2, "t", i) - tm) * (val(2, "x", i) - xm);
+    }
+    auto parametre = [&p2](const char* nom) {
+      const int k = NumeroParam(ParamNormal, IndexNom(nom));
+      return k >= 1 && k <= MaxParametres ? p2.ValeurParam[ParamNormal][static_cast<std::size_t>(k)] : std::nan("");
+    };
+    const double pente = stx / stt;
+    QVERIFY2(std::abs(parametre("vx") - pente) <= 1e-9 * std::abs(pente), qPrintable(QString::number(parametre("vx"))));
+    QVERIFY(std::abs(parametre("x0") - (xm - pente * tm)) <= 1e-9 * std::abs(xm) + 1e-12);
+    // Page 1 keeps its own fit.
+    QVERIFY(pages[1]->ModeleCalcule);
   }
 
   // A webcam recording at 7.5 frames/s: kept in the user's videos folder
