@@ -191,7 +191,7 @@ TEST_F(SectionsCoordTest, EcritesEtReluesOctetParOctet) {
     regleSlots(r.ordonnees, c);
     r.nbreOrdonnee = static_cast<int>(c.slots.size());
     for (int m = 0; m < 4; ++m) {
-      r.mondes[static_cast<std::size_t>(m)].graduation = c.mondes[m].graduation;
+      r.mondes[static_cast<std::size_t>(m)].Graduation = c.mondes[m].graduation;
       r.mondes[static_cast<std::size_t>(m)].zeroInclus = c.mondes[m].zero;
       r.mondes[static_cast<std::size_t>(m)].axeInverse = c.mondes[m].inverse;
     }
@@ -226,49 +226,20 @@ TEST_F(SectionsCoordTest, EcritesEtReluesOctetParOctet) {
 // sections only (UseDefaut / UseDefault, SuperPage, MINIT, MAXIT), values
 // out of range left as they were, INVERSE read by the graph only.
 TEST_F(SectionsCoordTest, DocumentsAnciens) {
-  const char* coord =
+  const std::string coord =
       "<COORD Index=\"2\"><X>t</X><Y>y</Y><MONDE>2</MONDE><GRADUATION>1</GRADUATION><ZERO>0</ZERO>"
-      "<INVERSE>1</INVERSE><MOTIF>99</MOTIF></COORD>";
-  const std::string options =
+      "<INVERSE>1</INVERSE><MOTIF>99</MOTIF></COORD>"
       "<OPTIONS><OptGraphe>300</OptGraphe><OptModele>3</OptModele><SuperPage>1</SuperPage><MINIT>0.5</MINIT>"
       "<MAXIT>9</MAXIT><ReperePage>999</ReperePage>";
-  {
-    pugi::xml_document d;
-    ASSERT_TRUE(d.load_string(("<Graphe>" + std::string(coord) + options + "<UseDefaut>1</UseDefaut></OPTIONS></Graphe>").c_str()));
-    const int repere = ReperePage;
-    TgrapheVariab lu;
-    lu.majFichierEnCours = false;
-    lu.G(1).coordonnee[2].Motif = mCarre;
-    lu.G(1).OptionGraphe = TsetOptionGraphe(0x21);
-    lu.LitConfigXML(d.first_child());
-    const TgrapheKor& g = lu.G(1);
-    EXPECT_EQ(g.coordonnee[2].nomY, "y");
-    EXPECT_EQ(g.coordonnee[2].iMondeC, 2);
-    EXPECT_EQ(g.coordonnee[2].Motif, mCarre);
-    EXPECT_EQ(g.monde[2].Graduation, gLog);
-    EXPECT_FALSE(g.monde[2].zeroInclus);
-    EXPECT_TRUE(g.monde[2].axeInverse);
-    EXPECT_EQ(g.OptionGraphe.to_ulong(), 0x21u);
-    EXPECT_EQ(g.OptionModele.to_ulong(), 3u);
-    EXPECT_TRUE(g.superposePage);
-    EXPECT_TRUE(g.useDefaut);
-    EXPECT_EQ(g.MiniTemps, 0.5);
-    EXPECT_EQ(g.MaxiTemps, 9);
-    EXPECT_EQ(ReperePage, repere);
-  }
-  {
-    pugi::xml_document d;
-    ASSERT_TRUE(d.load_string(("<EULER>" + std::string(coord) + options + "<UseDefault>1</UseDefault></OPTIONS></EULER>").c_str()));
-    TreglagesEuler lu;
-    lu.ordonnees[2].Motif = mCarre;
-    lu.optionGraphe = TsetOptionGraphe(0x21);
-    LitReglagesEulerXML(d.first_child(), lu);
-    EXPECT_EQ(lu.nbreOrdonnee, 2);
+  // What both windows read, INVERSE by the graph only; the marker and the
+  // graph options out of range are those set before.
+  auto verifie = [](const TsectionCoord& lu, bool inverse) {
     EXPECT_EQ(lu.ordonnees[2].nomY, "y");
+    EXPECT_EQ(lu.ordonnees[2].iMondeC, 2);
     EXPECT_EQ(lu.ordonnees[2].Motif, mCarre);
-    EXPECT_EQ(lu.mondes[2].graduation, gLog);
+    EXPECT_EQ(lu.mondes[2].Graduation, gLog);
     EXPECT_FALSE(lu.mondes[2].zeroInclus);
-    EXPECT_FALSE(lu.mondes[2].axeInverse);
+    EXPECT_EQ(lu.mondes[2].axeInverse, inverse);
     EXPECT_EQ(lu.optionGraphe.to_ulong(), 0x21u);
     EXPECT_EQ(lu.optionModele.to_ulong(), 3u);
     EXPECT_TRUE(lu.superposePage);
@@ -276,7 +247,26 @@ TEST_F(SectionsCoordTest, DocumentsAnciens) {
     EXPECT_EQ(lu.miniTemps, 0.5);
     EXPECT_EQ(lu.maxiTemps, 9);
     EXPECT_EQ(lu.reperePage, 0);
-  }
+  };
+  const int repere = ReperePage;
+  ReperePage = 0;
+  pugi::xml_document d;
+  ASSERT_TRUE(d.load_string(("<Graphe>" + coord + "<UseDefaut>1</UseDefaut></OPTIONS></Graphe>").c_str()));
+  TgrapheVariab graphe;
+  graphe.majFichierEnCours = false;
+  graphe.G(1).coordonnee[2].Motif = mCarre;
+  graphe.G(1).OptionGraphe = TsetOptionGraphe(0x21);
+  graphe.LitConfigXML(d.first_child());
+  verifie(SectionCoordDe(graphe.G(1)), true);
+  ReperePage = repere;
+
+  ASSERT_TRUE(d.load_string(("<EULER>" + coord + "<UseDefault>1</UseDefault></OPTIONS></EULER>").c_str()));
+  TreglagesEuler euler;
+  euler.ordonnees[2].Motif = mCarre;
+  euler.optionGraphe = TsetOptionGraphe(0x21);
+  LitReglagesEulerXML(d.first_child(), euler);
+  EXPECT_EQ(euler.nbreOrdonnee, 2);
+  verifie(euler, false);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "docfiles/configfenetres.h"
@@ -22,6 +23,7 @@
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/dialoguesannotation.h"
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/boitesgraphe.h"
 #include "editing/moteur.h"
@@ -104,12 +106,14 @@ class TestReouvertureGraphe : public QObject {
     QVERIFY(graphe()->coeur().G(1).grapheOK);
   }
 
-  // "Enregistrer sous" nom, quit, start again and "Ouvrir" nom.
-  void sauveEtRouvre(const QString& nom) {
+  // "Enregistrer sous" nom, quit, start again (then avantOuverture) and
+  // "Ouvrir" nom.
+  void sauveEtRouvre(const QString& nom, const std::function<void()>& avantOuverture = {}) {
     const std::string complet = chemin(nom).toStdString();
     QVERIFY(fenetre_->commandes().SauveSous(complet, nom.endsWith(".kxml") ? 4 : 1));
     arrete();
     demarre();
+    if (avantOuverture) avantOuverture();
     QVERIFY(fenetre_->commandes().LitFichier(complet, true));
     QCoreApplication::processEvents();
     QVERIFY(graphe());
@@ -228,6 +232,42 @@ private slots:
     QVERIFY(graphe()->vue(2).isVisible());
     QVERIFY(graphe()->action("DeuxGraphesVert")->isChecked());
     QVERIFY(!graphe()->panneauVisible());
+  }
+
+  // The slots and their worlds' scales, the graph options and the display
+  // settings the graph carries come back: y on the right axis
+  // (logarithmic, without zero, reversed), red squares, the grid, vectors
+  // in the curve's colour, the page marks of choice 1.
+  void sectionCoord_data() { formats(); }
+  void sectionCoord() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    TgrapheKor& g = graphe()->coeur().G(1);
+    QCOMPARE(g.coordonnee[2].nomY, std::string("y"));
+    g.coordonnee[2].iMondeC = 2;
+    g.coordonnee[2].couleur = 0x0000FF;
+    g.coordonnee[2].Motif = mCarre;
+    g.monde[2].Graduation = gLog;
+    g.monde[2].zeroInclus = false;
+    g.monde[2].axeInverse = true;
+    g.OptionGraphe.set(OgQuadrillage);
+    VitesseImposee = false;
+    ReperePage = 1;
+    sauveEtRouvre(nom, [] {
+      VitesseImposee = true;
+      ReperePage = 2;
+    });
+    const TgrapheKor& h = graphe()->coeur().G(1);
+    QCOMPARE(h.coordonnee[2].nomY, std::string("y"));
+    QCOMPARE(h.coordonnee[2].iMondeC, 2);
+    QCOMPARE(h.coordonnee[2].couleur, TCouleur(0x0000FF));
+    QCOMPARE(h.coordonnee[2].Motif, mCarre);
+    QCOMPARE(h.monde[2].Graduation, gLog);
+    QVERIFY(!h.monde[2].zeroInclus);
+    QVERIFY(h.monde[2].axeInverse);
+    QVERIFY(h.OptionGraphe.test(OgQuadrillage));
+    QVERIFY(!VitesseImposee);
+    QCOMPARE(ReperePage, 1);
   }
 
   // The time animation, its speed and the window's placement come back
