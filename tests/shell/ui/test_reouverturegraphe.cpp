@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -22,6 +23,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/coordonneesxml.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -253,21 +255,22 @@ private slots:
     g.OptionGraphe.set(OgQuadrillage);
     VitesseImposee = false;
     ReperePage = 1;
+    const TsectionCoord avant = SectionCoordDe(g);
     sauveEtRouvre(nom, [] {
       VitesseImposee = true;
       ReperePage = 2;
     });
-    const TgrapheKor& h = graphe()->coeur().G(1);
-    QCOMPARE(h.coordonnee[2].nomY, std::string("y"));
-    QCOMPARE(h.coordonnee[2].iMondeC, 2);
-    QCOMPARE(h.coordonnee[2].couleur, TCouleur(0x0000FF));
-    QCOMPARE(h.coordonnee[2].Motif, mCarre);
-    QCOMPARE(h.monde[2].Graduation, gLog);
-    QVERIFY(!h.monde[2].zeroInclus);
-    QVERIFY(h.monde[2].axeInverse);
-    QVERIFY(h.OptionGraphe.test(OgQuadrillage));
-    QVERIFY(!VitesseImposee);
-    QCOMPARE(ReperePage, 1);
+    // The section as the reopened window holds it: slot 2's quantities and
+    // look, the worlds' scales, the options and display settings.
+    const TsectionCoord apres = SectionCoordDe(graphe()->coeur().G(1));
+    auto slot = [](const TCoordonnee& c) {
+      return std::tuple(c.nomX, c.nomY, c.iMondeC, c.couleur, c.Motif, c.Ligne, c.Trace.to_ulong());
+    };
+    QVERIFY(slot(apres.ordonnees[2]) == slot(avant.ordonnees[2]));
+    QVERIFY(apres.mondes == avant.mondes);
+    QVERIFY(apres.optionGraphe == avant.optionGraphe);
+    QVERIFY(static_cast<const TaffichageCoord&>(apres) == static_cast<const TaffichageCoord&>(avant));
+    QCOMPARE(apres.mondes[2].Graduation, gLog);
   }
 
   // The time animation, its speed and the window's placement come back
