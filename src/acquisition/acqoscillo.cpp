@@ -84,7 +84,7 @@ bool TconversionV::affine(double plein, double& pente, double& origine) const {
 
 // ---- Session -------------------------------------------------------------------------
 
-TsessionOscillo::TsessionOscillo() {
+TsessionOscillo::TsessionOscillo() : TvoieCarte(57600) {
   graphe.monde[0].nom = "t";
   graphe.monde[0].unite = "s";
   graphe.monde[0].echelleValeurs = 1e-6;  // times kept in µs
@@ -93,8 +93,7 @@ TsessionOscillo::TsessionOscillo() {
 }
 
 void TsessionOscillo::lit(const TiniMemoire& ini) {
-  port = ini.ReadString(sectionArduino, "Port", "");
-  com = ini.ReadInteger(sectionArduino, "Com", 3);
+  litVoie(ini);
   baud = static_cast<int>(ini.ReadIntegerBorne(sectionArduino, "Baud", 57600, 50, 4000000));
   // The board buffers hold 8193 points.
   NbrePointsArduino = static_cast<int>(ini.ReadIntegerBorne(sectionArduino, "NbreOscillo", 300, 16, MaxIndexArduino));
@@ -112,9 +111,7 @@ void TsessionOscillo::lit(const TiniMemoire& ini) {
 }
 
 void TsessionOscillo::ecrit(TiniMemoire& ini) const {
-  ini.WriteString(sectionArduino, "Port", port);
-  ini.WriteInteger(sectionArduino, "Com", com);
-  ini.WriteInteger(sectionArduino, "Baud", baud);
+  ecritVoie(ini);
   ini.WriteInteger(sectionArduino, "NbreOscillo", NbrePointsArduino);
   ini.WriteInteger(sectionArduino, "Seuil", seuilPosition);
   ini.WriteInteger(sectionArduino, "Synchro", synchro);
@@ -290,17 +287,11 @@ bool TsessionOscillo::lignesTransfert(const std::string& nomExe, std::vector<std
   std::array<TconversionV, 5> conv;
   for (int k = 1; k <= mm; ++k)
     if (!conv[static_cast<std::size_t>(k)].fixe(graphe.monde[static_cast<std::size_t>(k)].conversion, erreur)) return false;
-  l.push_back(nomExe);
-  l.emplace_back();
-  std::string noms, unites;
   for (int k = 0; k <= mm; ++k) {
     TmondeArduino& m = graphe.monde[static_cast<std::size_t>(k)];
     if (m.nom.empty()) m.nom = "x" + std::to_string(k);
-    noms += m.nom + "\t";
-    unites += m.unite + "\t";
   }
-  l.push_back(noms);
-  l.push_back(unites);
+  l = graphe.enTeteTransfert(nomExe, mm);
   const bool sinc = graphe.avecSinc;
   std::vector<std::vector<double>> colonnes(static_cast<std::size_t>(mm + 1));
   int n = graphe.NbrePoints();

@@ -42,14 +42,11 @@ private:
   std::string formule_;
 };
 
-class TsessionOscillo {
+class TsessionOscillo : public TvoieCarte {
 public:
   TsessionOscillo();
 
   // Settings ("Arduino" section).
-  std::string port;
-  long long com = 3;
-  int baud = 57600;
   int NbrePointsArduino = 300;
   int seuilPosition = 512;   // track bar position
   int synchro = 0;           // 0 free-running, 1 rising, 2 falling

@@ -8,15 +8,14 @@
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
 
-TsessionPoint::TsessionPoint() {
+TsessionPoint::TsessionPoint() : TvoieCarte(9600) {
   graphe.modePoint = true;
   graphe.mondeMax = 0;
   fixeAbscisse();
 }
 
 void TsessionPoint::lit(const TiniMemoire& ini) {
-  port = ini.ReadString(sectionArduino, "Port", "");
-  com = ini.ReadInteger(sectionArduino, "Com", 3);
+  litVoie(ini);
   baud = VitesseValide(ini.ReadInteger(sectionArduino, "Baud", 9600));
   modeAcq = ini.ReadIntegerBorne(sectionArduino, "ModeAcq", 0, 0, 1) == 1 ? TmodeAcq::aBarre : TmodeAcq::aClavier;
   avecDemande = ini.ReadBool(sectionArduino, "AvecDemande", true);
@@ -29,9 +28,7 @@ void TsessionPoint::lit(const TiniMemoire& ini) {
 }
 
 void TsessionPoint::ecrit(TiniMemoire& ini) const {
-  ini.WriteString(sectionArduino, "Port", port);
-  ini.WriteInteger(sectionArduino, "Com", com);
-  ini.WriteInteger(sectionArduino, "Baud", baud);
+  ecritVoie(ini);
   ini.WriteInteger(sectionArduino, "ModeAcq", modeAcq == TmodeAcq::aBarre ? 1 : 0);
   ini.WriteBool(sectionArduino, "AvecDemande", avecDemande);
   ini.WriteString(sectionArduino, "NomCl", nomClavier);
@@ -107,16 +104,7 @@ void TsessionPoint::raz() {
 }
 
 std::vector<std::string> TsessionPoint::lignesTransfert(const std::string& nomExe) const {
-  std::vector<std::string> l;
-  l.push_back(nomExe);
-  l.emplace_back();
-  std::string noms, unites;
-  for (int k = 0; k <= NbreColonnes_; ++k) {
-    noms += graphe.monde[static_cast<std::size_t>(k)].nom + "\t";
-    unites += graphe.monde[static_cast<std::size_t>(k)].unite + "\t";
-  }
-  l.push_back(noms);
-  l.push_back(unites);
+  std::vector<std::string> l = graphe.enTeteTransfert(nomExe, NbreColonnes_);
   for (int j = 0; j < std::min(graphe.NbrePoints(), TailleVecteurArduino); ++j) {
     std::string s;
     for (int k = 0; k <= NbreColonnes_; ++k) s += FloatToStrPoint(graphe.monde[static_cast<std::size_t>(k)].Valeur[static_cast<std::size_t>(j)]) + "\t";

@@ -13,13 +13,10 @@ class TiniMemoire;
 
 enum class TmodeAcq { aClavier, aBarre };
 
-class TsessionPoint {
+class TsessionPoint : public TvoieCarte {
 public:
   TsessionPoint();
 
-  std::string port;
-  long long com = 3;
-  int baud = 9600;
   TmodeAcq modeAcq = TmodeAcq::aClavier;
   bool avecDemande = true;
   std::string nomClavier = "X", uniteClavier;

@@ -20,8 +20,7 @@ double horlogeMonotone() {
 // ---- Settings ------------------------------------------------------------------------
 
 void TreglagesTemporels::lit(const TiniMemoire& ini) {
-  port = ini.ReadString(sectionArduino, "Port", "");
-  com = ini.ReadInteger(sectionArduino, "Com", 3);
+  litVoie(ini);
   baud = VitesseValide(ini.ReadInteger(sectionArduino, "Baud", 9600));
   startCommand = ini.ReadString(sectionArduino, "Start", "");
   stopCommand = ini.ReadString(sectionArduino, "Stop", "");
@@ -34,9 +33,7 @@ void TreglagesTemporels::lit(const TiniMemoire& ini) {
 }
 
 void TreglagesTemporels::ecrit(TiniMemoire& ini) const {
-  ini.WriteString(sectionArduino, "Port", port);
-  ini.WriteInteger(sectionArduino, "Com", com);
-  ini.WriteInteger(sectionArduino, "Baud", baud);
+  ecritVoie(ini);
   ini.WriteString(sectionArduino, "Start", startCommand);
   ini.WriteString(sectionArduino, "Stop", stopCommand);
   ini.WriteInteger(sectionArduino, "DureeMax", dureeMax);
@@ -247,17 +244,8 @@ void TsessionTemporelle::ligne(const std::vector<std::string>& champs) {
 }
 
 std::vector<std::string> TsessionTemporelle::lignesTransfert(const std::string& nomExe) const {
-  std::vector<std::string> l;
-  l.push_back(nomExe);
-  l.emplace_back();
   const int mm = std::min(NbreColonnes_ >= 0 ? NbreColonnes_ : graphe.mondeMax, 4);
-  std::string noms, unites;
-  for (int k = 0; k <= mm; ++k) {
-    noms += graphe.monde[static_cast<std::size_t>(k)].nom + "\t";
-    unites += graphe.monde[static_cast<std::size_t>(k)].unite + "\t";
-  }
-  l.push_back(noms);
-  l.push_back(unites);
+  std::vector<std::string> l = graphe.enTeteTransfert(nomExe, mm);
   if (mm < 0) return l;
   const TvecteurArduino& T = graphe.monde[0].Valeur;
   auto point = [&](int j, double origine) {

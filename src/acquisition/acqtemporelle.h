@@ -26,10 +26,8 @@ inline constexpr int acqOscilloArduino = 11;
 // (three ticks of 55 ms), in milliseconds.
 inline constexpr int DelaiRelanceMs = 165;
 
-struct TreglagesTemporels {
-  std::string port;        // device name ("Port")
-  long long com = 3;       // old numeric key ("Com"), kept for old files
-  int baud = 9600;
+struct TreglagesTemporels : TvoieCarte {
+  TreglagesTemporels() : TvoieCarte(9600) {}
   std::string startCommand, stopCommand;
   int dureeMax = 15;
   TModeTemporel modeTemps = TModeTemporel::mDeclenche;

@@ -368,3 +368,28 @@ void TgrapheArduino::ecritIni(TiniMemoire& ini) const {
     ini.WriteString(sectionArduino, cle("Conversion", i), m.conversion);
   }
 }
+
+std::vector<std::string> TgrapheArduino::enTeteTransfert(const std::string& nomExe, int derniere) const {
+  std::vector<std::string> l{nomExe, std::string()};
+  std::string noms, unites;
+  for (int k = 0; k <= derniere; ++k) {
+    noms += monde[static_cast<std::size_t>(k)].nom + "\t";
+    unites += monde[static_cast<std::size_t>(k)].unite + "\t";
+  }
+  l.push_back(noms);
+  l.push_back(unites);
+  return l;
+}
+
+// ---- Port settings ---------------------------------------------------------------------
+
+void TvoieCarte::litVoie(const TiniMemoire& ini) {
+  port = ini.ReadString(sectionArduino, "Port", "");
+  com = ini.ReadInteger(sectionArduino, "Com", 3);
+}
+
+void TvoieCarte::ecritVoie(TiniMemoire& ini) const {
+  ini.WriteString(sectionArduino, "Port", port);
+  ini.WriteInteger(sectionArduino, "Com", com);
+  ini.WriteInteger(sectionArduino, "Baud", baud);
+}

@@ -20,6 +20,18 @@ using TvecteurArduino = std::array<double, TailleVecteurArduino>;
 
 inline constexpr const char* sectionArduino = "Arduino";
 
+// The port of a board window's settings ("Arduino" section).
+struct TvoieCarte {
+  std::string port;   // device name ("Port")
+  long long com = 3;  // old numeric key ("Com"), kept for old files
+  int baud;
+  explicit TvoieCarte(int baudDefaut) : baud(baudDefaut) {}
+  // Port and Com; each window reads the speed within its own range.
+  void litVoie(const TiniMemoire& ini);
+  // Port, Com and Baud.
+  void ecritVoie(TiniMemoire& ini) const;
+};
+
 // Colours 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 5> couleurVoie = {0x000000, 0x0000FF, 0xFF0000, 0x000000, 0x008000};
 inline constexpr std::uint32_t couleurGrise = 0xC0C0C0;
@@ -76,6 +88,10 @@ public:
   TgrapheArduino();
 
   std::vector<TmondeArduino> monde;  // 0 = abscissa, 1..4 channels
+  // The first lines of a table for the document: the executable's name, an
+  // empty line, the names and the units of worlds 0..derniere (a tab after
+  // each).
+  std::vector<std::string> enTeteTransfert(const std::string& nomExe, int derniere) const;
   int mondeMax = 1;
   int indexRoll = 0;
   bool modePoint = false;

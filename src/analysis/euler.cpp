@@ -932,21 +932,7 @@ void TgrapheEuler::Maj(int code, std::intptr_t argument) {
 TreglagesEuler TgrapheEuler::reglages() const {
   const TgrapheKor& g = GraphePrinc;
   TreglagesEuler r;
-  r.nbreOrdonnee = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
-  r.ordonnees = g.coordonnee;
-  for (int m = 0; m < NbreMondesEuler; ++m) {
-    const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-    r.mondes[static_cast<std::size_t>(m)] = {static_cast<int>(w.Graduation), w.zeroInclus, w.axeInverse};
-  }
-  r.optionGraphe = g.OptionGraphe;
-  r.optionModele = g.OptionModele;
-  r.traceIncertitude = TraceIncertitude;
-  r.vitesseImposee = VitesseImposee;
-  r.reperePage = ReperePage;
-  r.superposePage = g.superposePage;
-  r.useDefaut = g.useDefaut;
-  r.miniTemps = g.MiniTemps;
-  r.maxiTemps = g.MaxiTemps;
+  static_cast<TsectionCoord&>(r) = SectionCoordDe(g);
   if (DispositionFenetres == 4 && rappels.placement) {
     const TplacementEuler p = rappels.placement();
     r.avecPlacement = true;
@@ -992,7 +978,7 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
     w.Axe = nullptr;
     if (!xml) continue;
     w.defini = false;
-    w.Graduation = static_cast<Tgraduation>(r.mondes[static_cast<std::size_t>(m)].graduation);
+    w.Graduation = r.mondes[static_cast<std::size_t>(m)].Graduation;
     w.zeroInclus = r.mondes[static_cast<std::size_t>(m)].zeroInclus;
   }
   for (int i = 1; i <= MaxOrdonnees; ++i) {

@@ -36,10 +36,6 @@ TgenreSousSection genreSousSection(std::string_view ligne) {
   return g;
 }
 
-TmondeEuler* mondeDe(TreglagesEuler& r, int m) {
-  return m >= 0 && m < NbreMondesEuler ? &r.mondes[static_cast<std::size_t>(m)] : nullptr;
-}
-
 }  // namespace
 
 // ---- Text document ------------------------------------------------------------------
@@ -147,17 +143,7 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
 // ---- XML document -------------------------------------------------------------------
 
 void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
-  const int n = std::clamp(r.nbreOrdonnee, 0, MaxOrdonnees);
-  for (int i = 1; i <= n; ++i) {
-    const TCoordonnee& s = r.ordonnees[static_cast<std::size_t>(i)];
-    const TmondeEuler& w = r.mondes[static_cast<std::size_t>(std::clamp(s.iMondeC, 0, NbreMondesEuler - 1))];
-    // INVERSE: that of world i (not read back).
-    const TmondeEuler& wi = r.mondes[static_cast<std::size_t>(std::min(i, NbreMondesEuler - 1))];
-    EcritCoordXML(element, i, s, {static_cast<Tgraduation>(w.graduation), w.zeroInclus, wi.axeInverse});
-  }
-  pugi::xml_node o = element.append_child("OPTIONS");
-  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(r.optionGraphe.to_ulong()));
-  EcritNoeudInt(o, "OptModele", static_cast<long long>(r.optionModele.to_ulong()));
+  pugi::xml_node o = EcritSectionCoordXML(element, r, r.nbreOrdonnee, formeCoordEuler);
   EcritNoeudBool(o, "Ellipse", r.traceIncertitude);
   EcritNoeudBool(o, "CouleurVitesseImposee", r.vitesseImposee);
   EcritNoeudInt(o, "ReperePage", r.reperePage);
@@ -183,47 +169,17 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
       if (c.type() == pugi::node_element) litNoeud(c, r, slot, profondeur + 1);
   };
-  TCoordonnee* s = slot >= 1 && slot <= MaxOrdonnees ? &r.ordonnees[static_cast<std::size_t>(slot)] : nullptr;
-  auto entier = [&n](int mini, int maxi, int& v) {
-    const int x = LitNoeudInt(n);
-    if (x < mini || x > maxi) return false;
-    v = x;
-    return true;
-  };
-  int v = 0;
   if (nom == "COORD") {
     slot = n.attribute("Index").as_int(0);
     if (slot >= 1 && slot <= MaxOrdonnees) r.nbreOrdonnee = std::max(r.nbreOrdonnee, slot);
     enfants();
   } else if (nom == "OPTIONS") {
     enfants();
-  } else if (TechelleCoord e; s && LitEnfantCoordXML(n, *s, e)) {
-    s->Trace.reset(trTexte);
-    // The scale written with a slot is that of the slot's world.
-    if (TmondeEuler* w = mondeDe(r, s->iMondeC)) {
-      if (e.graduation) w->graduation = *e.graduation;
-      if (e.zeroInclus) w->zeroInclus = *e.zeroInclus;
-    }
-  } else if (nom == "OptGraphe") {
-    if (entier(0, 255, v)) r.optionGraphe = TsetOptionGraphe(static_cast<unsigned long>(v));
-  } else if (nom == "OptModele") {
-    if (entier(0, 7, v)) r.optionModele = TsetOptionModele(static_cast<unsigned long>(v));
-  } else if (nom == "Ellipse") {
-    r.traceIncertitude = LitNoeudBool(n);
-  } else if (nom == "CouleurVitesseImposee") {
-    r.vitesseImposee = LitNoeudBool(n);
-  } else if (nom == "ReperePage") {
-    if (entier(0, 255, v)) r.reperePage = v;
-  } else if (nom == "SuperPage") {
-    r.superposePage = LitNoeudBool(n);
-  } else if (nom == "UseDefault") {
-    r.useDefaut = LitNoeudBool(n);
-  } else if (nom == "MAXIT") {
-    r.maxiTemps = LitNoeudFloat(n);
-  } else if (nom == "MINIT") {
-    r.miniTemps = LitNoeudFloat(n);
+  } else if (LitSectionCoordXML(n, r, r, slot, formeCoordEuler)) {
+    // A slot's element or an option, read into the section.
   } else if (nom == "NbrePas") {
-    if (entier(1, 1 << 20, v)) r.nbrePas = v;
+    const int pas = LitNoeudInt(n);
+    if (pas >= 1 && pas <= (1 << 20)) r.nbrePas = pas;
   } else if (nom == motParametres) {
     for (pugi::xml_node c = n.child("PARAM"); c && static_cast<int>(r.parametres.size()) < MaxParametres;
          c = c.next_sibling("PARAM")) {
@@ -255,4 +211,6 @@ void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
   int slot = 0;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) litNoeud(c, r, slot, 1);
+  // The text trace is not taken from a file.
+  for (auto& s : r.ordonnees) s.Trace.reset(trTexte);
 }

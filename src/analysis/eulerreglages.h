@@ -1,9 +1,10 @@
 // What the Euler-method fitting window keeps inside a document: the model
-// text, the graph's ordinate slots and worlds, the graph options, the
-// program-wide display settings it carries, and the window's placement. The
-// settings are a plain struct; four routines write and read it in the text
-// document (".kw3", '&' sub-sections X, Y, FENETRE, MODELE) and in the XML
-// document (".kxml", children COORD, OPTIONS, MODELE of the element EULER).
+// text, the graph's COORD section (slots, worlds, graph options and the
+// program-wide display settings it carries), and the window's placement.
+// The settings are a plain struct; four routines write and read it in the
+// text document (".kw3", '&' sub-sections X, Y, FENETRE, MODELE) and in the
+// XML document (".kxml", children COORD, OPTIONS, MODELE of the element
+// EULER; COORD and OPTIONS through graph/coordonneesxml.h).
 #pragma once
 #include <array>
 #include <string>
@@ -13,33 +14,19 @@
 #include <pugixml.hpp>
 
 #include "docfiles/configfenetres.h"
+#include "graph/coordonneesxml.h"
 #include "numeric/enumerations.h"
 
 class TecrivainKw3;
 class TlecteurKw3;
 
-// Scale settings of one world.
-struct TmondeEuler {
-  int graduation = 0;  // Tgraduation
-  bool zeroInclus = true;
-  bool axeInverse = false;
-  bool operator==(const TmondeEuler&) const = default;
-};
-
 inline constexpr int NbreMondesEuler = 4;  // worlds 0..3
+// The window's COORD section: INVERSE that of the slot's rank, not read back.
+inline constexpr TformeCoord formeCoordEuler{NbreMondesEuler - 1, false};
 
-struct TreglagesEuler {
-  TListeY ordonnees;                                   // 1..6 (names, look, world)
-  int nbreOrdonnee = 1;                                // slots written in XML
-  std::array<TmondeEuler, NbreMondesEuler> mondes;
-  TsetOptionGraphe optionGraphe;
-  TsetOptionModele optionModele;
-  // Program-wide display settings carried by the window's XML element.
-  bool traceIncertitude = false, vitesseImposee = false;
-  int reperePage = 0;
-  // Read from XML only (older writers).
-  bool superposePage = false, useDefaut = false;
-  double miniTemps = 0, maxiTemps = 0;
+// The graph's slots, worlds and options (the COORD section), then what the
+// window keeps besides.
+struct TreglagesEuler : TsectionCoord {
   // Placement: written when each window keeps its own (arrangement 4).
   bool avecPlacement = false;
   int etatFenetre = 0;  // 0 normal, 1 minimised, 2 maximised

@@ -749,23 +749,15 @@ namespace {
 // The children of one graph: its slots, options, imposed scale (graph 1
 // only, as in the text document), annotations and constructions.
 void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
-  const int n = slotsEcrits(g);
-  for (int s = 1; s <= n; ++s) {
-    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-    // The scale of the slot's own world.
-    const Tmonde& w = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))];
-    EcritCoordXML(element, s, c, {w.Graduation, w.zeroInclus, w.axeInverse});
-  }
-  pugi::xml_node o = element.append_child("OPTIONS");
-  EcritNoeudInt(o, "OptGraphe", static_cast<long long>(g.OptionGraphe.to_ulong()));
-  EcritNoeudInt(o, "OptModele", static_cast<long long>(g.OptionModele.to_ulong()));
-  EcritNoeudBool(o, "SuperPage", g.superposePage);
-  EcritNoeudBool(o, "Ellipse", TraceIncertitude);
+  const TsectionCoord section = SectionCoordDe(g);
+  pugi::xml_node o = EcritSectionCoordXML(element, section, slotsEcrits(g), formeCoordGraphe);
+  EcritNoeudBool(o, "SuperPage", section.superposePage);
+  EcritNoeudBool(o, "Ellipse", section.traceIncertitude);
   EcritNoeudBool(o, "ProjeteVecteur", ProjeteVecteur);
   EcritNoeudBool(o, "FilDeFer", g.FilDeFer);
   EcritNoeudBool(o, "ProlongeVect", ProlongeVect);
-  EcritNoeudBool(o, "CouleurVitesseImposee", VitesseImposee);
-  EcritNoeudInt(o, "ReperePage", ReperePage);
+  EcritNoeudBool(o, "CouleurVitesseImposee", section.vitesseImposee);
+  EcritNoeudInt(o, "ReperePage", section.reperePage);
   EcritNoeudInt(o, "OrdreLissage", OrdreLissage);
   EcritNoeudInt(o, "NvecteurMax", NvecteurMax);
   EcritNoeudInt(o, "NtexteMax", NbreTexte);
@@ -837,19 +829,48 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   });
 }
 
-void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautLu,
+// The COORD sections of the three graphs (1..3) while an XML element is
+// read, and the display settings they carry: given to the graphs and the
+// program once the element is read.
+struct TgrapheVariab::TsectionsLues {
+  std::array<TsectionCoord, 4> graphes;
+  TaffichageCoord affichage;
+};
+
+namespace {
+
+// What a read section gives its graph (its slot count is that of the slots
+// named).
+void appliqueSection(const TsectionCoord& s, TgrapheKor& g) {
+  g.coordonnee = s.ordonnees;
+  for (std::size_t m = 0; m < s.mondes.size(); ++m) {
+    Tmonde& w = g.monde[m];
+    w.Graduation = s.mondes[m].Graduation;
+    w.zeroInclus = s.mondes[m].zeroInclus;
+    w.axeInverse = s.mondes[m].axeInverse;
+  }
+  g.OptionGraphe = s.optionGraphe;
+  g.OptionModele = s.optionModele;
+  g.superposePage = s.superposePage;
+  g.useDefaut = s.useDefaut;
+  g.MiniTemps = s.miniTemps;
+  g.MaxiTemps = s.maxiTemps;
+}
+
+}  // namespace
+
+void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int& slot, bool& defautLu,
                                       int profondeur) {
   TgrapheKor& g = G(grapheXMLLu);
+  TsectionCoord& section = lues.graphes[static_cast<std::size_t>(grapheXMLLu)];
   const std::string_view nom = n.name();
   auto enfants = [&] {
     // The groups nest a level or two: deeper elements of a hostile file are
     // passed over (no unbounded recursion).
     if (profondeur >= profondeurGroupes) return;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, defautLu, profondeur + 1);
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, lues, slot, defautLu, profondeur + 1);
   };
-  TCoordonnee* c = slot >= 1 && slot <= MaxOrdonnees ? &g.coordonnee[static_cast<std::size_t>(slot)] : nullptr;
-  Tmonde* mondeSlot = c && c->iMondeC >= 0 && c->iMondeC <= MaxMondes ? &g.monde[static_cast<std::size_t>(c->iMondeC)] : nullptr;
   auto entier = [&n](int mini, int maxi, int& v) {
     const int x = LitNoeudInt(n);
     if (x < mini || x > maxi) return false;
@@ -866,7 +887,7 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautL
       ~Tgraphe() { grapheXMLLu = 1; }
     } lu(nom == "GrapheBis" ? 2 : 3);
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slotGraphe, defautGraphe, profondeur + 1);
+      if (c.type() == pugi::node_element) litConfigXMLNoeud(c, lues, slotGraphe, defautGraphe, profondeur + 1);
   } else if (nom == "COORD") {
     slot = attribut(n, "Index");
     enfants();
@@ -874,30 +895,18 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautL
     enfants();
   } else if (nom == "DEFAUT") {
     defautLu = LitEchelleImposeeXML(n, g) || defautLu;
-  } else if (TechelleCoord e; c && LitEnfantCoordXML(n, *c, e)) {
-    if (mondeSlot) AppliqueEchelleCoord(e, *mondeSlot, true);
+  } else if (LitSectionCoordXML(n, section, lues.affichage, slot, formeCoordGraphe)) {
+    // A slot's element or an option, read into the graph's section.
   } else if (nom == "GraduationX") {
-    if (entier(gLin, gBits, v)) g.monde[0].Graduation = static_cast<Tgraduation>(v);
+    if (entier(gLin, gBits, v)) section.mondes[0].Graduation = static_cast<Tgraduation>(v);
   } else if (nom == "ZeroX") {
-    g.monde[0].zeroInclus = LitNoeudBool(n);
+    section.mondes[0].zeroInclus = LitNoeudBool(n);
   } else if (nom == "InverseX") {
-    g.monde[0].axeInverse = LitNoeudBool(n);
-  } else if (nom == "OptGraphe") {
-    if (entier(0, 255, v)) g.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(v));
-  } else if (nom == "OptModele") {
-    if (entier(0, 7, v)) g.OptionModele = TsetOptionModele(static_cast<unsigned long>(v));
-  } else if (nom == "SuperPage") {
-    g.superposePage = LitNoeudBool(n);
+    section.mondes[0].axeInverse = LitNoeudBool(n);
   } else if (nom == "AutoTick") {
     g.AutoTick = LitNoeudBool(n);
   } else if (nom == "FilDeFer") {
     g.FilDeFer = LitNoeudBool(n);
-  } else if (nom == "UseDefaut") {
-    g.useDefaut = LitNoeudBool(n);
-  } else if (nom == "MAXIT") {
-    g.MaxiTemps = LitNoeudFloat(n);
-  } else if (nom == "MINIT") {
-    g.MiniTemps = LitNoeudFloat(n);
   } else if (nom == "PasPoint") {
     if (entier(1, MaxPoints, v)) g.PasPoint = v;
   } else if (nom == "Identification") {
@@ -912,16 +921,10 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautL
     if (entier(0, 255, v)) TracePoint = static_cast<std::uint8_t>(v);
   } else if (nom == "TaillePoint") {
     if (entier(0, 1000, v)) TaillePoint = v;
-  } else if (nom == "Ellipse") {
-    FixeTraceIncertitude(LitNoeudBool(n));
   } else if (nom == "ProjeteVecteur") {
     ProjeteVecteur = LitNoeudBool(n);
   } else if (nom == "ProlongeVect") {
     ProlongeVect = LitNoeudBool(n);
-  } else if (nom == "CouleurVitesseImposee") {
-    VitesseImposee = LitNoeudBool(n);
-  } else if (nom == "ReperePage") {
-    if (entier(0, 255, v)) ReperePage = v;
   } else if (nom == "OrdreLissage") {
     if (entier(0, 1000, v)) OrdreLissage = v;
   } else if (nom == "NvecteurMax") {
@@ -1009,10 +1012,17 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
   etat.animation = animAucune;
   etat.titreAnim = false;
   etat.placementLu = false;
+  TsectionsLues lues;
+  for (int i = 1; i <= 3; ++i) lues.graphes[static_cast<std::size_t>(i)] = SectionCoordDe(G(i));
+  lues.affichage = lues.graphes[1];
   int slot = 0;
   bool defautLu = false;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, slot, defautLu, 0);
+    if (c.type() == pugi::node_element) litConfigXMLNoeud(c, lues, slot, defautLu, 0);
+  for (int i = 1; i <= 3; ++i) appliqueSection(lues.graphes[static_cast<std::size_t>(i)], G(i));
+  FixeTraceIncertitude(lues.affichage.traceIncertitude);
+  VitesseImposee = lues.affichage.vitesseImposee;
+  ReperePage = lues.affichage.reperePage;
   TgrapheKor& g = G(1);
   for (int i = 1; i <= 3; ++i) lieAxes(G(i));
   if (defautLu) AppliqueEchelleImposeeXML(g);

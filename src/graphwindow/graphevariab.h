@@ -363,7 +363,9 @@ private:
   // are the ones written while their replacement is read.
   void avecReglagesGardes(const std::function<void()>& ecrit);
   void oublieGarde();
-  void litConfigXMLNoeud(pugi::xml_node n, int& slot, bool& defautLu, int profondeur);
+  // The graphs' COORD sections while an XML element is read (configgraphe.cpp).
+  struct TsectionsLues;
+  void litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int& slot, bool& defautLu, int profondeur);
   // The ANIMATION sub-sections (configgraphe.cpp).
   void ecritAnimation(TecrivainKw3& f);
   void litAnimationParam(TlecteurKw3& f, int L, bool manuelle);

@@ -188,7 +188,7 @@ TEST_F(EulerReglagesTest, ElementsXML) {
   r.ordonnees[1].Trace.set(trLigne);
   r.ordonnees[2].nomX = "t";
   r.ordonnees[2].nomY = "ω";
-  r.mondes[1].graduation = gLog;
+  r.mondes[1].Graduation = gLog;
   r.mondes[1].zeroInclus = false;
   r.optionGraphe.set(OgQuadrillage);
   r.optionModele.set(OmEchelle);

@@ -121,12 +121,8 @@ TEST_F(CoordonneesXMLTest, Euler) {
   echelles(g);
   g.monde[1].axeInverse = true;
   TreglagesEuler r;
+  static_cast<TsectionCoord&>(r) = SectionCoordDe(g);
   r.nbreOrdonnee = 2;
-  r.ordonnees = g.coordonnee;
-  for (int m = 0; m < NbreMondesEuler; ++m) {
-    const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-    r.mondes[static_cast<std::size_t>(m)] = {static_cast<int>(w.Graduation), w.zeroInclus, w.axeInverse};
-  }
   pugi::xml_document d;
   pugi::xml_node e = d.append_child("EULER");
   EcritReglagesEulerXML(e, r);
@@ -139,7 +135,7 @@ TEST_F(CoordonneesXMLTest, Euler) {
   EXPECT_EQ(lu.ordonnees[1].iMondeC, 2);
   EXPECT_EQ(lu.ordonnees[1].Motif, mCarre);
   EXPECT_EQ(lu.ordonnees[2].nomY, "θ");
-  EXPECT_EQ(lu.mondes[2].graduation, gLog);
+  EXPECT_EQ(lu.mondes[2].Graduation, gLog);
   EXPECT_FALSE(lu.mondes[2].zeroInclus);
 }
 

@@ -177,16 +177,73 @@ int TchoixVoie::baud() const {
   return i >= 0 ? vitessesBaud[static_cast<std::size_t>(i)] : 9600;
 }
 
+// ---- Settings dialogs ----------------------------------------------------------------
+
+TCarteDlg::TCarteDlg(const QString& nom, const QString& titre, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(titre);
+  setObjectName(nom);
+  l_ = new QVBoxLayout(this);
+  voie.construit(this, ports_, vitesses_);
+  l_->addWidget(ports_);
+  l_->addWidget(vitesses_);
+}
+
+void TCarteDlg::construitGrille(QWidget* parent, QBoxLayout* dans, bool conversion) {
+  conversion_ = conversion;
+  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", parent);
+  auto* ggl = new QVBoxLayout(gg);
+  grille = grilleVoies(gg, conversion ? QStringList{"Nom", "Unité", "Conversion"}
+                                      : QStringList{"Nom", "Unité", "Mini", "Maxi"});
+  ggl->addWidget(grille);
+  dans->addWidget(gg);
+}
+
+void TCarteDlg::remplitGrille(const TgrapheArduino& g) {
+  for (int k = 1; k <= 4; ++k) {
+    const TmondeArduino& m = g.monde[static_cast<std::size_t>(k)];
+    cellule(grille, k - 1, 0, q(m.nom));
+    cellule(grille, k - 1, 1, q(m.unite));
+    if (conversion_) {
+      cellule(grille, k - 1, 2, q(m.conversion));
+    } else {
+      cellule(grille, k - 1, 2, nombre(m.mini));
+      cellule(grille, k - 1, 3, nombre(m.maxi));
+    }
+  }
+}
+
+void TCarteDlg::relitGrille(TgrapheArduino& g) const {
+  for (int k = 1; k <= 4; ++k) {
+    TmondeArduino& m = g.monde[static_cast<std::size_t>(k)];
+    m.nom = texte(grille, k - 1, 0);
+    m.unite = texte(grille, k - 1, 1);
+    if (conversion_) {
+      m.conversion = texte(grille, k - 1, 2);
+    } else {
+      m.mini = StrToReel(texte(grille, k - 1, 2));
+      m.maxi = StrToReel(texte(grille, k - 1, 3));
+    }
+  }
+}
+
+bool TCarteDlg::remplitVoie(const std::vector<std::string>& ports, const std::string& port, int baud) {
+  if (voie.remplit(ports, port, baud)) return true;
+  AfficheErreur(messagePasDeVoie);
+  return false;
+}
+
+void TCarteDlg::ajouteExemples(QHBoxLayout* exemples) {
+  auto* ide = boutonIde(this);
+  ide->setVisible(!NomExeArduino().isEmpty());
+  exemples->addWidget(ide);
+  l_->addLayout(exemples);
+}
+
 // ---- Timed acquisition settings ------------------------------------------------------
 
-TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Paramétrage acquisition par Arduino/Micro:bit");
-  setObjectName("ArduinoDlg");
-  auto* l = new QVBoxLayout(this);
-  QGroupBox *ports = nullptr, *vitesses = nullptr;
-  voie.construit(this, ports, vitesses);
-  l->addWidget(ports);
-  l->addWidget(vitesses);
+TArduinoDlg::TArduinoDlg(QWidget* parent)
+    : TCarteDlg("ArduinoDlg", "Paramétrage acquisition par Arduino/Micro:bit", parent) {
+  QVBoxLayout* l = l_;
   auto* dureeGB = new QGroupBox(this);
   auto* dl = new QHBoxLayout(dureeGB);
   dl->addWidget(new QLabel("Durée de l'acquisition (s)", dureeGB));
@@ -205,12 +262,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   connect(trigger, &QButtonGroup::idClicked, this, [this](int) { visibilites(); });
   pages = new QTabWidget(this);
   auto* echelle = new QWidget(pages);
-  auto* el = new QVBoxLayout(echelle);
-  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", echelle);
-  auto* ggl = new QVBoxLayout(gg);
-  grille = grilleVoies(gg, {"Nom", "Unité", "Mini", "Maxi"});
-  ggl->addWidget(grille);
-  el->addWidget(gg);
+  construitGrille(echelle, new QVBoxLayout(echelle), false);
   auto* commandes = new QWidget(pages);
   auto* cl = new QFormLayout(commandes);
   start = new QLineEdit(commandes);
@@ -250,10 +302,7 @@ void TArduinoDlg::visibilites() {
 
 bool TArduinoDlg::remplit(const TsessionTemporelle& s, const std::vector<std::string>& ports) {
   const TreglagesTemporels& r = s.reglages;
-  if (!voie.remplit(ports, r.port, r.baud)) {
-    AfficheErreur(messagePasDeVoie);
-    return false;
-  }
+  if (!remplitVoie(ports, r.port, r.baud)) return false;
   duree->setValue(r.dureeMax);
   start->setText(q(r.startCommand));
   stop->setText(q(r.stopCommand));
@@ -262,13 +311,7 @@ bool TArduinoDlg::remplit(const TsessionTemporelle& s, const std::vector<std::st
     cellule(boutons, 0, k - 1, q(s.graphe.commandeArduino[static_cast<std::size_t>(k)]));
     cellule(boutons, 1, k - 1, q(s.graphe.captionArduino[static_cast<std::size_t>(k)]));
   }
-  for (int k = 1; k <= 4; ++k) {
-    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    cellule(grille, k - 1, 0, q(m.nom));
-    cellule(grille, k - 1, 1, q(m.unite));
-    cellule(grille, k - 1, 2, nombre(m.mini));
-    cellule(grille, k - 1, 3, nombre(m.maxi));
-  }
+  remplitGrille(s.graphe);
   monocoup->setChecked(r.monocoup);
   tempsArduino->setChecked(r.tempsArduino);
   coche(trigger, static_cast<int>(r.trigger));
@@ -282,13 +325,7 @@ void TArduinoDlg::relit(TsessionTemporelle& s) const {
   r.dureeMax = duree->value();
   r.startCommand = start->text().toStdString();
   r.stopCommand = stop->text().toStdString();
-  for (int k = 1; k <= 4; ++k) {
-    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    m.nom = texte(grille, k - 1, 0);
-    m.unite = texte(grille, k - 1, 1);
-    m.mini = StrToReel(texte(grille, k - 1, 2));
-    m.maxi = StrToReel(texte(grille, k - 1, 3));
-  }
+  relitGrille(s.graphe);
   r.terminateur = static_cast<tTerminateur>(std::max(0, terminateur->checkedId()));
   for (int k = 1; k <= 3; ++k) {
     s.graphe.commandeArduino[static_cast<std::size_t>(k)] = texte(boutons, 0, k - 1);
@@ -335,14 +372,10 @@ void TAideArduinoF::showEvent(QShowEvent* e) {
 
 // ---- Oscilloscope settings -----------------------------------------------------------
 
-TArduinoOscilloDlg::TArduinoOscilloDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Paramétrage oscillo Arduino/micro:bit");
-  setObjectName("ArduinoOscilloDlg");
-  auto* l = new QVBoxLayout(this);
-  QGroupBox *ports = nullptr, *vitesses = nullptr;
-  voie.construit(this, ports, vitesses);
-  ports->setTitle("Voie série:");
-  l->addWidget(ports);
+TArduinoOscilloDlg::TArduinoOscilloDlg(QWidget* parent)
+    : TCarteDlg("ArduinoOscilloDlg", "Paramétrage oscillo Arduino/micro:bit", parent) {
+  QVBoxLayout* l = l_;
+  ports_->setTitle("Voie série:");
   auto* note = new QPlainTextEdit(this);
   note->setReadOnly(true);
   note->setMaximumHeight(110);
@@ -352,8 +385,8 @@ TArduinoOscilloDlg::TArduinoOscilloDlg(QWidget* parent) : QDialog(parent) {
       "On a prévu une fréquence d'échantillonnage maxi de 100 kHz. Arduino Uno est limité à 10 kHz.\n"
       "Les données sont des entiers appelés V dans la formule de conversion (exemple 5*V/1024 pour 0..5 V).\n"
       "Le suréchantillonnage doit respecter le critère de Shannon.");
-  l->addWidget(note);
-  l->addWidget(vitesses);
+  // The note goes between the port and speed groups.
+  l->insertWidget(1, note);
   auto* opt = new QGroupBox("Options d'acquisition", this);
   auto* ol = new QHBoxLayout(opt);
   sinc = new QCheckBox("Suréchantillonnage x ", opt);
@@ -387,17 +420,10 @@ TArduinoOscilloDlg::TArduinoOscilloDlg(QWidget* parent) : QDialog(parent) {
     });
     ex->addWidget(b);
   }
-  auto* ide = boutonIde(this);
-  ide->setVisible(!NomExeArduino().isEmpty());
-  ex->addWidget(ide);
-  l->addLayout(ex);
-  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", this);
-  auto* ggl = new QVBoxLayout(gg);
-  grille = grilleVoies(gg, {"Nom", "Unité", "Conversion"});
+  ajouteExemples(ex);
+  construitGrille(this, l, true);
   grille->setColumnWidth(0, 150);
   grille->setColumnWidth(1, 150);
-  ggl->addWidget(grille);
-  l->addWidget(gg);
   l->addWidget(boutonsAide(this));
 }
 
@@ -414,12 +440,7 @@ void TArduinoOscilloDlg::remplit(const TsessionOscillo& s, const std::vector<std
   for (std::size_t i = 0; i < pointsOscillo.size(); ++i)
     if (pointsOscillo[i] == s.NbrePointsArduino) coche(points, static_cast<int>(i));
   avecPorts = voie.remplit(ports, s.port, s.baud);
-  for (int k = 1; k <= 4; ++k) {
-    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    cellule(grille, k - 1, 0, q(m.nom));
-    cellule(grille, k - 1, 1, q(m.unite));
-    cellule(grille, k - 1, 2, q(m.conversion));
-  }
+  remplitGrille(s.graphe);
 }
 
 void TArduinoOscilloDlg::relit(TsessionOscillo& s) const {
@@ -429,25 +450,15 @@ void TArduinoOscilloDlg::relit(TsessionOscillo& s) const {
   if (points->checkedId() >= 0) s.NbrePointsArduino = pointsOscillo[static_cast<std::size_t>(points->checkedId())];
   s.baud = voie.baud();
   if (avecPorts) s.port = voie.port();
-  for (int k = 1; k <= 4; ++k) {
-    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    m.nom = texte(grille, k - 1, 0);
-    m.unite = texte(grille, k - 1, 1);
-    m.conversion = texte(grille, k - 1, 2);
-  }
+  relitGrille(s.graphe);
   s.prepareAxes();
 }
 
 // ---- Point-by-point settings ---------------------------------------------------------
 
-TArduinoPointDlg::TArduinoPointDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Paramétrage liaison série Arduino");
-  setObjectName("ArduinoPointDlg");
-  auto* l = new QVBoxLayout(this);
-  QGroupBox *ports = nullptr, *vitesses = nullptr;
-  voie.construit(this, ports, vitesses);
-  l->addWidget(ports);
-  l->addWidget(vitesses);
+TArduinoPointDlg::TArduinoPointDlg(QWidget* parent)
+    : TCarteDlg("ArduinoPointDlg", "Paramétrage liaison série Arduino", parent) {
+  QVBoxLayout* l = l_;
   auto* memo = new QPlainTextEdit(this);
   memo->setReadOnly(true);
   memo->setMaximumHeight(70);
@@ -478,34 +489,18 @@ TArduinoPointDlg::TArduinoPointDlg(QWidget* parent) : QDialog(parent) {
     visibilites();
   });
   ex->addWidget(exemple);
-  auto* ide = boutonIde(this);
-  ide->setVisible(!NomExeArduino().isEmpty());
-  ex->addWidget(ide);
-  l->addLayout(ex);
-  auto* gg = new QGroupBox("Grandeurs envoyées par Arduino", this);
-  auto* ggl = new QVBoxLayout(gg);
-  grille = grilleVoies(gg, {"Nom", "Unité", "Mini", "Maxi"});
-  ggl->addWidget(grille);
-  l->addWidget(gg);
+  ajouteExemples(ex);
+  construitGrille(this, l, false);
   l->addWidget(boutonsAide(this));
 }
 
 void TArduinoPointDlg::visibilites() { clavierGB->setVisible(mode->checkedId() == 0); }
 
 bool TArduinoPointDlg::remplit(const TsessionPoint& s, const std::vector<std::string>& ports) {
-  if (!voie.remplit(ports, s.port, s.baud)) {
-    AfficheErreur(messagePasDeVoie);
-    return false;
-  }
+  if (!remplitVoie(ports, s.port, s.baud)) return false;
   coche(mode, s.modeAcq == TmodeAcq::aBarre ? 1 : 0);
   coche(demande, s.avecDemande ? 1 : 0);
-  for (int k = 1; k <= 4; ++k) {
-    const TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    cellule(grille, k - 1, 0, q(m.nom));
-    cellule(grille, k - 1, 1, q(m.unite));
-    cellule(grille, k - 1, 2, nombre(m.mini));
-    cellule(grille, k - 1, 3, nombre(m.maxi));
-  }
+  remplitGrille(s.graphe);
   nomClavier->setText(q(s.nomClavier));
   uniteClavier->setText(q(s.uniteClavier));
   miniClavier->setText(nombre(s.miniClavier));
@@ -518,13 +513,7 @@ void TArduinoPointDlg::relit(TsessionPoint& s) const {
   s.modeAcq = mode->checkedId() == 1 ? TmodeAcq::aBarre : TmodeAcq::aClavier;
   s.port = voie.port();
   s.baud = voie.baud();
-  for (int k = 1; k <= 4; ++k) {
-    TmondeArduino& m = s.graphe.monde[static_cast<std::size_t>(k)];
-    m.nom = texte(grille, k - 1, 0);
-    m.unite = texte(grille, k - 1, 1);
-    m.mini = StrToReel(texte(grille, k - 1, 2));
-    m.maxi = StrToReel(texte(grille, k - 1, 3));
-  }
+  relitGrille(s.graphe);
   s.nomClavier = nomClavier->text().toStdString();
   s.uniteClavier = uniteClavier->text().toStdString();
   s.miniClavier = StrToReel(miniClavier->text().toStdString());

@@ -11,15 +11,18 @@
 #include "acquisition/acqpoint.h"
 #include "acquisition/acqtemporelle.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 class QTabWidget;
+class QVBoxLayout;
 
 class TiniMemoire;
 
@@ -55,7 +58,38 @@ private:
   int baudLibre_ = 0;
 };
 
-class TArduinoDlg : public QDialog {
+// What the settings dialogs share: the title and name, the port and speed
+// groups (placed first), the grid of the channels 1..4 and the row of the
+// example sketches.
+class TCarteDlg : public QDialog {
+  Q_OBJECT
+public:
+  TchoixVoie voie;
+  QTableWidget* grille = nullptr;
+
+protected:
+  TCarteDlg(const QString& nom, const QString& titre, QWidget* parent);
+  // The group "Grandeurs envoyées par Arduino" under parent, added to
+  // dans, with its grid: name, unit, then "Mini" and "Maxi" or a
+  // "Conversion" formula.
+  void construitGrille(QWidget* parent, QBoxLayout* dans, bool conversion);
+  void remplitGrille(const TgrapheArduino& g);
+  void relitGrille(TgrapheArduino& g) const;
+  // The device list; false ("Pas de voie série" shown) when there is none.
+  bool remplitVoie(const std::vector<std::string>& ports, const std::string& port, int baud);
+  // The row of example buttons, then "Lancer IDE Arduino" when there is
+  // one, added to the dialog.
+  void ajouteExemples(QHBoxLayout* exemples);
+
+  QVBoxLayout* l_ = nullptr;
+  QGroupBox* ports_ = nullptr;
+  QGroupBox* vitesses_ = nullptr;
+
+private:
+  bool conversion_ = false;
+};
+
+class TArduinoDlg : public TCarteDlg {
   Q_OBJECT
 public:
   explicit TArduinoDlg(QWidget* parent = nullptr);
@@ -63,7 +97,6 @@ public:
   void relit(TsessionTemporelle& s) const;
   void visibilites();
 
-  TchoixVoie voie;
   QSpinBox* duree = nullptr;
   QCheckBox* monocoup = nullptr;
   QCheckBox* tempsArduino = nullptr;
@@ -73,7 +106,6 @@ public:
   QButtonGroup* terminateur = nullptr;
   QLineEdit* start = nullptr;
   QLineEdit* stop = nullptr;
-  QTableWidget* grille = nullptr;
   QTableWidget* boutons = nullptr;
   QTabWidget* pages = nullptr;
 };
@@ -91,7 +123,7 @@ private:
   QPushButton* ide_ = nullptr;
 };
 
-class TArduinoOscilloDlg : public QDialog {
+class TArduinoOscilloDlg : public TCarteDlg {
   Q_OBJECT
 public:
   explicit TArduinoOscilloDlg(QWidget* parent = nullptr);
@@ -100,16 +132,14 @@ public:
   // The example presets: points item, resolution item, speed.
   void preset(int points, int resolution, int baud);
 
-  TchoixVoie voie;
   QCheckBox* sinc = nullptr;
   QSpinBox* ordre = nullptr;
   QButtonGroup* points = nullptr;
   QButtonGroup* resolution = nullptr;
-  QTableWidget* grille = nullptr;
   bool avecPorts = false;
 };
 
-class TArduinoPointDlg : public QDialog {
+class TArduinoPointDlg : public TCarteDlg {
   Q_OBJECT
 public:
   explicit TArduinoPointDlg(QWidget* parent = nullptr);
@@ -117,7 +147,6 @@ public:
   void relit(TsessionPoint& s) const;
   void visibilites();
 
-  TchoixVoie voie;
   QButtonGroup* mode = nullptr;
   QButtonGroup* demande = nullptr;
   QLineEdit* nomClavier = nullptr;
@@ -125,5 +154,4 @@ public:
   QLineEdit* miniClavier = nullptr;
   QLineEdit* maxiClavier = nullptr;
   QGroupBox* clavierGB = nullptr;
-  QTableWidget* grille = nullptr;
 };

@@ -26,22 +26,18 @@ constexpr int PauseCommandeMs = 25;
 }  // namespace
 
 TArduinoOscilloForm::TArduinoOscilloForm(QWidget* parent)
-    : TCarteForm("ArduinoOscilloForm", "Acquisition par Arduino pour Korvanel", true, parent) {
-  config_ = ajoute("ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...");
-  start_ = ajoute("StartBtn", "Acquisition", "Lancer l'acquisition");
-  korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
-  stop_ = ajoute("StopBtn", "Stop", "Arrêt de l'acquisition");
-  QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
-  QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TArduinoOscilloForm::configure);
+    : TCarteFormDe("ArduinoOscilloForm", "Acquisition par Arduino pour Korvanel", true, parent) {
+  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ..."},
+               {"StartBtn", "Acquisition", "Lancer l'acquisition"},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
+               {"StopBtn", "Stop", "Arrêt de l'acquisition"}},
+              [] { AfficheAide(80); });
+  stop_ = action("StopBtn");
   connect(start_, &QAction::triggered, this, &TArduinoOscilloForm::demarre);
   connect(stop_, &QAction::triggered, this, [this] {
     arrete();
     boutons();
   });
-  connect(korvanel_, &QAction::triggered, this, &TArduinoOscilloForm::traitements);
-  connect(aide, &QAction::triggered, this, [] { AfficheAide(80); });
-  connect(quitter, &QAction::triggered, this, &QWidget::close);
 
   auto* reglages = new QToolBar(this);
   une_ = new QRadioButton("1 voie", reglages);
@@ -122,12 +118,9 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget* parent)
   connect(single_, &QCheckBox::toggled, this, [this](bool m) { session_.monocoup = m; });
 
   vue_->dessin = [this](int w, int h, const TmesureTexteArduino& m) { return session_.graphe.DrawG(w, h, m); };
-  port_->surLigne = [this](const std::string& l) { ligne(l); };
-  if (ListePortsSerie(session_.port).empty()) AfficheErreur(messagePasDeVoie);
+  signaleSansVoie(session_.port);
   boutons();
 }
-
-TArduinoOscilloForm::~TArduinoOscilloForm() = default;
 
 void TArduinoOscilloForm::duree(const QString& avant) {
   Tunite s;
@@ -217,16 +210,13 @@ bool TArduinoOscilloForm::traitements() {
 
 void TArduinoOscilloForm::configure() {
   if (session_.lectureEnCours()) arrete();
-  port_->ferme();
-  enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TArduinoOscilloDlg(this);
-  dialogue_->remplit(session_, ListePortsSerie(session_.port));
-  if (dialogue_->exec() == QDialog::Accepted) {
-    dialogue_->relit(session_);
-    duree(" Durée ");
-    progres_->setRange(0, session_.NbrePointsArduino);
-  }
-  enReglage_ = false;
-  ouvreVoie();
-  vue_->update();
+  avecPortFerme([this] {
+    TArduinoOscilloDlg& d = dialogue();
+    d.remplit(session_, ListePortsSerie(session_.port));
+    if (d.exec() == QDialog::Accepted) {
+      d.relit(session_);
+      duree(" Durée ");
+      progres_->setRange(0, session_.NbrePointsArduino);
+    }
+  });
 }

@@ -24,23 +24,19 @@ QString couleurQt(std::uint32_t c) { return QString("#%1").arg(c, 6, 16, QChar('
 }  // namespace
 
 TArduinoPointForm::TArduinoPointForm(QWidget* parent)
-    : TCarteForm("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
-                    parent) {
-  config_ = ajoute("ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série");
-  start_ = ajoute("StartBtn", "Acquisition", "Acquérir un point");
-  korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
-  raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
-  QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
-  QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TArduinoPointForm::configure);
+    : TCarteFormDe("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
+                   parent) {
+  barreOutils({{"ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série"},
+               {"StartBtn", "Acquisition", "Acquérir un point"},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
+               {"RazBtn", "RàZ", "Effacer les mesures"}},
+              [] { AfficheAideMot("Arduino"); });
+  raz_ = action("RazBtn");
   connect(start_, &QAction::triggered, this, &TArduinoPointForm::acquiert);
-  connect(korvanel_, &QAction::triggered, this, &TArduinoPointForm::traitements);
   connect(raz_, &QAction::triggered, this, [this] {
     session_.raz();
     vue_->update();
   });
-  connect(aide, &QAction::triggered, this, [] { AfficheAideMot("Arduino"); });
-  connect(quitter, &QAction::triggered, this, &QWidget::close);
 
   clavierPanel_ = new QWidget(this);
   auto* cl = new QHBoxLayout(clavierPanel_);
@@ -80,16 +76,13 @@ TArduinoPointForm::TArduinoPointForm(QWidget* parent)
     session_.graphe.mondeMax = session_.NbreColonnes();
     return session_.graphe.DrawG(w, h, m);
   };
-  port_->surLigne = [this](const std::string& l) { ligne(l); };
   port_->surCaractere = [this](bool attendu) { panelVoies_->setTitle(attendu ? QString() : messageVitessePoint); };
 
   const TiniMemoire ini = LitIniCartes();
   session_.lit(ini);
-  if (ListePortsSerie(session_.port).empty()) AfficheErreur(messagePasDeVoie);
+  signaleSansVoie(session_.port);
   etat();
 }
-
-TArduinoPointForm::~TArduinoPointForm() = default;
 
 std::optional<double> TArduinoPointForm::valeurClavier() const {
   const double v = StrToReel(clavier_->text().trimmed().toStdString());
@@ -154,17 +147,14 @@ void TArduinoPointForm::keyPressEvent(QKeyEvent* e) {
 bool TArduinoPointForm::traitements() { return transfere(session_.lignesTransfert(nomProgrammeCarte), acqArduino); }
 
 void TArduinoPointForm::configure() {
-  port_->ferme();
   timer_->stop();
-  enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TArduinoPointDlg(this);
-  const TmodeAcq avant = session_.modeAcq;
-  if (dialogue_->remplit(session_, ListePortsSerie(session_.port)) && dialogue_->exec() == QDialog::Accepted) {
-    dialogue_->relit(session_);
-    if (session_.modeAcq != avant) session_.raz();
-  }
-  session_.fixeAbscisse();
-  enReglage_ = false;
-  ouvreVoie();
-  vue_->update();
+  avecPortFerme([this] {
+    TArduinoPointDlg& d = dialogue();
+    const TmodeAcq avant = session_.modeAcq;
+    if (d.remplit(session_, ListePortsSerie(session_.port)) && d.exec() == QDialog::Accepted) {
+      d.relit(session_);
+      if (session_.modeAcq != avant) session_.raz();
+    }
+    session_.fixeAbscisse();
+  });
 }

@@ -30,15 +30,39 @@ TCarteForm::TCarteForm(const QString& nom, const QString& titre, bool garderEspa
   barre_ = new QToolBar(this);
   barre_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   vue_ = new TvueCarte(this);
+  port_->surLigne = [this](const std::string& l) { ligne(l); };
 }
 
 TCarteForm::~TCarteForm() = default;
 
-QAction* TCarteForm::ajoute(const QString& nom, const QString& texte, const QString& bulle) {
-  QAction* a = barre_->addAction(texte);
-  a->setObjectName(nom);
-  a->setToolTip(bulle);
-  return a;
+void TCarteForm::barreOutils(std::initializer_list<Tbouton> boutons, const std::function<void()>& aide) {
+  auto ajoute = [this](const Tbouton& b) {
+    QAction* a = barre_->addAction(QString::fromUtf8(b.texte));
+    a->setObjectName(b.nom);
+    a->setToolTip(QString::fromUtf8(b.bulle));
+    return a;
+  };
+  for (const Tbouton& b : boutons) ajoute(b);
+  connect(ajoute({"HelpBtn", "Aide", "Aide"}), &QAction::triggered, this, aide);
+  connect(ajoute({"ExitBtn", "Quitter", "Quitter"}), &QAction::triggered, this, &QWidget::close);
+  config_ = action("ToolsBtn");
+  start_ = action("StartBtn");
+  korvanel_ = action("KorvanelBtn");
+  connect(config_, &QAction::triggered, this, [this] { configure(); });
+  connect(korvanel_, &QAction::triggered, this, [this] { traitements(); });
+}
+
+void TCarteForm::avecPortFerme(const std::function<void()>& regle) {
+  port_->ferme();
+  enReglage_ = true;
+  regle();
+  enReglage_ = false;
+  ouvreVoie();
+  vue_->update();
+}
+
+void TCarteForm::signaleSansVoie(const std::string& nom) {
+  if (ListePortsSerie(nom).empty()) AfficheErreur(messagePasDeVoie);
 }
 
 QAction* TCarteForm::action(const QString& nom) const { return findChild<QAction*>(nom); }
@@ -95,24 +119,21 @@ bool TCarteForm::transfere(const std::vector<std::string>& lignes, int mode) {
 // ---- Timed acquisition ---------------------------------------------------------------
 
 TArduinoForm::TArduinoForm(QWidget* parent)
-    : TCarteForm("ArduinoForm", "Acquisition temporelle par Arduino/Micro:bit pour Korvanel", false, parent),
-      chrono_(std::make_unique<QElapsedTimer>()),
-      session_([this] { return static_cast<double>(chrono_->nsecsElapsed()) * 1e-9; }) {
+    : TCarteFormDe("ArduinoForm", "Acquisition temporelle par Arduino/Micro:bit pour Korvanel", false, parent,
+                   [this] { return static_cast<double>(chrono_->nsecsElapsed()) * 1e-9; }),
+      chrono_(std::make_unique<QElapsedTimer>()) {
   chrono_->start();
-  config_ = ajoute("ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...");
-  start_ = ajoute("StartBtn", "Acquisition", "Lancer l'acquisition");
-  stop_ = ajoute("StopBtn", "Stop", "Arrêt de l'acquisition");
-  korvanel_ = ajoute("KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel");
-  raz_ = ajoute("RazBtn", "RàZ", "Effacer les mesures");
-  QAction* aide = ajoute("HelpBtn", "Aide", "Aide");
-  QAction* quitter = ajoute("ExitBtn", "Quitter", "Quitter");
-  connect(config_, &QAction::triggered, this, &TArduinoForm::configure);
+  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ..."},
+               {"StartBtn", "Acquisition", "Lancer l'acquisition"},
+               {"StopBtn", "Stop", "Arrêt de l'acquisition"},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
+               {"RazBtn", "RàZ", "Effacer les mesures"}},
+              [] { AfficheAideMot("Arduino"); });
+  stop_ = action("StopBtn");
+  raz_ = action("RazBtn");
   connect(start_, &QAction::triggered, this, &TArduinoForm::demarre);
   connect(stop_, &QAction::triggered, this, &TArduinoForm::arrete);
-  connect(korvanel_, &QAction::triggered, this, &TArduinoForm::traitements);
   connect(raz_, &QAction::triggered, this, &TArduinoForm::raz);
-  connect(aide, &QAction::triggered, this, [] { AfficheAideMot("Arduino"); });
-  connect(quitter, &QAction::triggered, this, &QWidget::close);
 
   trigger_ = new QSlider(Qt::Vertical, this);
   trigger_->setObjectName("TriggerTB");
@@ -169,7 +190,6 @@ TArduinoForm::TArduinoForm(QWidget* parent)
     session_.prepareDessin();
     return session_.graphe.DrawG(w, h, m);
   };
-  port_->surLigne = [this](const std::string& l) { ligne(l); };
   port_->surAvertissement = [this] {
     if (!erreurCarac_->isVisible()) {
       erreurCarac_->show();
@@ -183,7 +203,7 @@ TArduinoForm::TArduinoForm(QWidget* parent)
   session_.fixeSeuil(trigger_->value());
   visibiliteTrigger();
   boutons();
-  if (ListePortsSerie(session_.reglages.port).empty()) AfficheErreur(messagePasDeVoie);
+  signaleSansVoie(session_.reglages.port);
 }
 
 TArduinoForm::~TArduinoForm() = default;
@@ -282,18 +302,13 @@ bool TArduinoForm::traitements() {
 }
 
 void TArduinoForm::configure() {
-  port_->ferme();
-  enReglage_ = true;
-  if (!dialogue_) dialogue_ = new TArduinoDlg(this);
-  if (dialogue_->remplit(session_, ListePortsSerie(session_.reglages.port))) {
-    if (dialogue_->exec() == QDialog::Accepted) {
-      dialogue_->relit(session_);
+  avecPortFerme([this] {
+    TArduinoDlg& d = dialogue();
+    if (d.remplit(session_, ListePortsSerie(session_.reglages.port)) && d.exec() == QDialog::Accepted) {
+      d.relit(session_);
       session_.fixeSeuil(trigger_->value());
       visibiliteTrigger();
     }
-  }
-  enReglage_ = false;
-  ouvreVoie();
+  });
   timerGraphe_->stop();
-  vue_->update();
 }

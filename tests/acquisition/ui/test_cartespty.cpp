@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QToolBar>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -508,6 +511,70 @@ private slots:
       QCOMPARE(f.session().graphe.monde[0].Valeur[0], 12.5);
       f.close();
     }
+  }
+
+  // Each window's toolbar (names and captions, in order) and each settings
+  // dialog's name, title, groups in order and grid headers, as the users
+  // and the help pages know them.
+  void barresEtDialogues() {
+    auto barre = [](TCarteForm& f) {
+      QStringList l;
+      for (QAction* a : f.findChildren<QToolBar*>().first()->actions()) l << a->objectName() + "=" + a->text();
+      return l;
+    };
+    TArduinoForm t;
+    TArduinoOscilloForm o;
+    TArduinoPointForm p;
+    QCOMPARE(barre(t), (QStringList{"ToolsBtn=Configuration ", "StartBtn=Acquisition", "StopBtn=Stop",
+                                    "KorvanelBtn=Traitements", "RazBtn=RàZ", "HelpBtn=Aide", "ExitBtn=Quitter"}));
+    QCOMPARE(barre(o), (QStringList{"ToolsBtn=Configuration ", "StartBtn=Acquisition", "KorvanelBtn=Traitements",
+                                    "StopBtn=Stop", "HelpBtn=Aide", "ExitBtn=Quitter"}));
+    QCOMPARE(barre(p), (QStringList{"ToolsBtn=Configuration", "StartBtn=Acquisition", "KorvanelBtn=Traitements",
+                                    "RazBtn=RàZ", "HelpBtn=Aide", "ExitBtn=Quitter"}));
+    QCOMPARE(p.action("StartBtn")->toolTip(), QString("Acquérir un point"));
+    QCOMPARE(o.action("ToolsBtn")->toolTip(), QString("Options de la voie série, déclenchement ..."));
+
+    auto groupes = [](QDialog& d) {
+      QStringList l;
+      for (QObject* c : d.children())
+        if (auto* g = qobject_cast<QGroupBox*>(c)) l << g->title();
+      return l;
+    };
+    auto entetes = [](QTableWidget* g) {
+      QStringList l;
+      for (int c = 0; c < g->columnCount(); ++c) l << g->horizontalHeaderItem(c)->text();
+      return l;
+    };
+    TArduinoDlg dt;
+    TArduinoOscilloDlg dO;
+    TArduinoPointDlg dp;
+    const struct {
+      QDialog* d;
+      QTableWidget* grille;
+      const char *nom, *titre;
+      QStringList groupes, entetes;
+    } cas[] = {
+        {&dt, dt.grille, "ArduinoDlg", "Paramétrage acquisition par Arduino/Micro:bit",
+         {"Voie série", "Vitesse/baud", "", "Balayage", "Déclenchement"}, {"Nom", "Unité", "Mini", "Maxi"}},
+        {&dO, dO.grille, "ArduinoOscilloDlg", "Paramétrage oscillo Arduino/micro:bit",
+         {"Voie série:", "Vitesse/baud", "Options d'acquisition", "Grandeurs envoyées par Arduino"},
+         {"Nom", "Unité", "Conversion"}},
+        {&dp, dp.grille, "ArduinoPointDlg", "Paramétrage liaison série Arduino",
+         {"Voie série", "Vitesse/baud", "Mode d'acquisition", "", "Envoi des données par Arduino",
+          "Grandeurs envoyées par Arduino"},
+         {"Nom", "Unité", "Mini", "Maxi"}},
+    };
+    for (const auto& c : cas) {
+      QCOMPARE(c.d->objectName(), QString(c.nom));
+      QCOMPARE(c.d->windowTitle(), QString(c.titre));
+      QCOMPARE(groupes(*c.d), c.groupes);
+      QCOMPARE(entetes(c.grille), c.entetes);
+    }
+    // The oscilloscope's note stands between the port and speed groups.
+    auto* l = qobject_cast<QBoxLayout*>(dO.layout());
+    QVERIFY(l);
+    QVERIFY(qobject_cast<QPlainTextEdit*>(l->itemAt(1)->widget()));
+    QCOMPARE(qobject_cast<QGroupBox*>(l->itemAt(2)->widget())->title(), QString("Vitesse/baud"));
   }
 
   void dialogues() {

@@ -392,7 +392,8 @@ private slots:
   }
 
   // The parameters graph and the Euler window give back each slot's look
-  // and the scale of its world (a slot on the right axis, logarithmic).
+  // and the scale of its world (a slot on the right axis, logarithmic; the
+  // Euler window's slot on an inverse scale without zero), and the options.
   void coordonneesAnalyse() {
     fenetre_->action("GrapheConstItem")->trigger();
     TfgrapheParam* p = enfant<TfgrapheParam>();
@@ -413,6 +414,11 @@ private slots:
     TCoordonnee& c = e->coeur().GraphePrinc.coordonnee[1];
     c.couleur = 0x008000;
     c.Motif = mLosange;
+    c.nomX = "t";
+    c.nomY = "x";
+    e->coeur().GraphePrinc.monde[1].Graduation = gInv;
+    e->coeur().GraphePrinc.monde[1].zeroInclus = false;
+    e->coeur().GraphePrinc.OptionGraphe.set(OgQuadrillage);
     enregistreSous("coord.kxml");
     rouvre("coord.kxml");
     p = enfant<TfgrapheParam>();
@@ -429,6 +435,11 @@ private slots:
     const TCoordonnee& d = e->coeur().GraphePrinc.coordonnee[1];
     QCOMPARE(d.couleur, TCouleur(0x008000));
     QCOMPARE(d.Motif, mLosange);
+    // The Euler graph's world of slot 1 (drawing x against t) and its
+    // options.
+    QCOMPARE(e->coeur().GraphePrinc.monde[1].Graduation, gInv);
+    QVERIFY(!e->coeur().GraphePrinc.monde[1].zeroInclus);
+    QVERIFY(e->coeur().GraphePrinc.OptionGraphe.test(OgQuadrillage));
   }
 
   // Opening another document closes the analysis windows of the first: no

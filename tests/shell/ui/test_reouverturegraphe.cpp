@@ -13,7 +13,9 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -21,7 +23,9 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/coordonneesxml.h"
 #include "graph/dialoguesannotation.h"
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/boitesgraphe.h"
 #include "editing/moteur.h"
@@ -104,12 +108,14 @@ class TestReouvertureGraphe : public QObject {
     QVERIFY(graphe()->coeur().G(1).grapheOK);
   }
 
-  // "Enregistrer sous" nom, quit, start again and "Ouvrir" nom.
-  void sauveEtRouvre(const QString& nom) {
+  // "Enregistrer sous" nom, quit, start again (then avantOuverture) and
+  // "Ouvrir" nom.
+  void sauveEtRouvre(const QString& nom, const std::function<void()>& avantOuverture = {}) {
     const std::string complet = chemin(nom).toStdString();
     QVERIFY(fenetre_->commandes().SauveSous(complet, nom.endsWith(".kxml") ? 4 : 1));
     arrete();
     demarre();
+    if (avantOuverture) avantOuverture();
     QVERIFY(fenetre_->commandes().LitFichier(complet, true));
     QCoreApplication::processEvents();
     QVERIFY(graphe());
@@ -228,6 +234,43 @@ private slots:
     QVERIFY(graphe()->vue(2).isVisible());
     QVERIFY(graphe()->action("DeuxGraphesVert")->isChecked());
     QVERIFY(!graphe()->panneauVisible());
+  }
+
+  // The slots and their worlds' scales, the graph options and the display
+  // settings the graph carries come back: y on the right axis
+  // (logarithmic, without zero, reversed), red squares, the grid, vectors
+  // in the curve's colour, the page marks of choice 1.
+  void sectionCoord_data() { formats(); }
+  void sectionCoord() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    TgrapheKor& g = graphe()->coeur().G(1);
+    QCOMPARE(g.coordonnee[2].nomY, std::string("y"));
+    g.coordonnee[2].iMondeC = 2;
+    g.coordonnee[2].couleur = 0x0000FF;
+    g.coordonnee[2].Motif = mCarre;
+    g.monde[2].Graduation = gLog;
+    g.monde[2].zeroInclus = false;
+    g.monde[2].axeInverse = true;
+    g.OptionGraphe.set(OgQuadrillage);
+    VitesseImposee = false;
+    ReperePage = 1;
+    const TsectionCoord avant = SectionCoordDe(g);
+    sauveEtRouvre(nom, [] {
+      VitesseImposee = true;
+      ReperePage = 2;
+    });
+    // The section as the reopened window holds it: slot 2's quantities and
+    // look, the worlds' scales, the options and display settings.
+    const TsectionCoord apres = SectionCoordDe(graphe()->coeur().G(1));
+    auto slot = [](const TCoordonnee& c) {
+      return std::tuple(c.nomX, c.nomY, c.iMondeC, c.couleur, c.Motif, c.Ligne, c.Trace.to_ulong());
+    };
+    QVERIFY(slot(apres.ordonnees[2]) == slot(avant.ordonnees[2]));
+    QVERIFY(apres.mondes == avant.mondes);
+    QVERIFY(apres.optionGraphe == avant.optionGraphe);
+    QVERIFY(static_cast<const TaffichageCoord&>(apres) == static_cast<const TaffichageCoord&>(avant));
+    QCOMPARE(apres.mondes[2].Graduation, gLog);
   }
 
   // The time animation, its speed and the window's placement come back
