@@ -44,8 +44,17 @@ struct TetatFFmpeg : TcontextesFFmpeg {
   // The frames decoded since the last key frame (references to the
   // decoder's pictures, not copies), oldest first, at most tenuesMaxi: a
   // frame of the group asked for again is converted from here instead of
-  // decoding the group from its key frame once more.
-  std::list<std::pair<int, AVFrame*>> tenues;
+  // decoding the group from its key frame once more. Of the frames reached
+  // by a step forward (pas), only the last tenuesPas are kept: the cache
+  // holds the last frames shown, and every frame kept makes the decoder
+  // write the next ones into pictures out of the processor's caches.
+  struct Ttenue {
+    int k;
+    AVFrame* t;
+    bool pas;
+  };
+  static constexpr int tenuesPas = 2;
+  std::list<Ttenue> tenues;
   int tenuesMaxi = 2;
   // The last frames asked for, converted (RGB24 frames of FFmpeg's own, the
   // scaler writing in place: the picture handed back is their one copy),
@@ -53,27 +62,41 @@ struct TetatFFmpeg : TcontextesFFmpeg {
   std::list<std::pair<int, AVFrame*>> images;
 
   void oublieTenues() {
-    for (auto& [k, t] : tenues) av_frame_free(&t);
+    for (auto& e : tenues) av_frame_free(&e.t);
     tenues.clear();
   }
-  // Keeps the frame just decoded as frame k.
-  void tiens(int k) {
+  // Keeps the frame just decoded as frame k (pas: reached by a step
+  // forward).
+  void tiens(int k, bool pas) {
     if (trame->key_frame) oublieTenues();
-    for (auto it = tenues.begin(); it != tenues.end(); ++it)
-      if (it->first == k) {
-        av_frame_free(&it->second);
-        tenues.erase(it);
-        break;
+    int nombrePas = 0;
+    for (auto it = tenues.begin(); it != tenues.end();) {
+      if (it->k == k) {
+        av_frame_free(&it->t);
+        it = tenues.erase(it);
+      } else {
+        nombrePas += it->pas;
+        ++it;
       }
-    if (AVFrame* t = av_frame_clone(trame)) tenues.emplace_back(k, t);
+    }
+    for (auto it = tenues.begin(); pas && nombrePas >= tenuesPas && it != tenues.end();) {
+      if (it->pas) {
+        av_frame_free(&it->t);
+        it = tenues.erase(it);
+        --nombrePas;
+      } else {
+        ++it;
+      }
+    }
+    if (AVFrame* t = av_frame_clone(trame)) tenues.push_back({k, t, pas});
     while (static_cast<int>(tenues.size()) > tenuesMaxi) {
-      av_frame_free(&tenues.front().second);
+      av_frame_free(&tenues.front().t);
       tenues.pop_front();
     }
   }
   const AVFrame* tenue(int k) const {
-    for (const auto& [i, t] : tenues)
-      if (i == k) return t;
+    for (const auto& e : tenues)
+      if (e.k == k) return e.t;
     return nullptr;
   }
 
@@ -195,7 +218,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
   position_ = 0;
-  e_->tiens(0);
+  e_->tiens(0, true);
   convertit(0, e_->trame, nullptr);
   return true;
 }
@@ -260,6 +283,8 @@ bool TsourceFFmpeg::chercheAvant(int k) {
 
 bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) {
   bool depuisDebut = false;
+  // The next frame: stepping or playing, not reaching into a group.
+  const bool pas = position_ >= 0 && k == position_ + 1;
   if (k <= position_ || k > position_ + avanceMaxi || position_ < 0) {
     if (!chercheAvant(k)) {
       erreur = "Impossible d'atteindre l'image " + std::to_string(k) + " de la vidéo";
@@ -289,7 +314,7 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
     }
     premiere = false;
     position_ = index;
-    e_->tiens(std::min(index, k));
+    e_->tiens(std::min(index, k), pas);
     if (index >= k) {
       // A missing time stamp (variable rate) gives the next frame shown.
       convertit(k, e_->trame, sortie);

@@ -9,8 +9,11 @@
 // decoding forward; a frame a little ahead is reached by decoding forward
 // only, so stepping and playing never seek. The last frames asked for are
 // kept in a small cache, and the frames decoded since the last key frame
-// are kept as decoded: a frame of the group asked for again (stepping
-// backwards) is converted from there, each group being decoded once.
+// on the way to a frame are kept as decoded: a frame of the group asked
+// for again (stepping backwards) is converted from there, each group being
+// decoded once. Frames reached by a step forward are not kept beyond the
+// last two (the cache holds the frames shown), so that stepping and
+// playing decode into the decoder's recycled pictures.
 //
 // Number of frames: Trunc(duration * rate) when the container gives a
 // duration; otherwise the video packets are counted at opening. When

@@ -227,6 +227,15 @@ TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
       ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
     }
     EXPECT_EQ(pas.nombreRecherches(), 0);
+    // Back past the frames the cache keeps after stepping forward: each
+    // group of 12 reached (36..41, then 24..35) is decoded once.
+    const int avant = pas.nombreDecodees();
+    for (int k = 41; k >= 24; --k) {
+      ASSERT_TRUE(pas.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_LE(pas.nombreDecodees() - avant, 18);
+    EXPECT_EQ(pas.nombreRecherches(), 2);
 
     std::vector<int> ordre(50);
     for (int k = 0; k < 50; ++k) ordre[static_cast<std::size_t>(k)] = k;
