@@ -19,6 +19,7 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
+#include <libavutil/opt.h>
 #include <libavutil/rational.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -99,6 +100,8 @@ DIFFEREE(avutil, int, av_frame_make_writable, (AVFrame* frame), (frame))
 DIFFEREE(avutil, void, av_frame_unref, (AVFrame* frame), (frame))
 DIFFEREE(avutil, void, av_log_set_level, (int level), (level))
 DIFFEREE(avutil, void, av_vlog, (void* avcl, int level, const char* fmt, va_list vl), (avcl, level, fmt, vl))
+DIFFEREE(avutil, int, av_opt_get_int, (void* obj, const char* name, int search_flags, int64_t* out_val), (obj, name, search_flags, out_val))
+DIFFEREE(avutil, int, av_opt_set_int, (void* obj, const char* name, int64_t val, int search_flags), (obj, name, val, search_flags))
 DIFFEREE(avutil, int, av_reduce, (int* dst_num, int* dst_den, int64_t num, int64_t den, int64_t max), (dst_num, dst_den, num, den, max))
 DIFFEREE(avutil, char*, av_strdup, (const char* s), (s))
 
@@ -140,9 +143,12 @@ DIFFEREE(avformat, int, avio_closep, (AVIOContext** s), (s))
 DIFFEREE(avformat, int, avio_open, (AVIOContext** s, const char* url, int flags), (s, url, flags))
 
 // libswscale
+DIFFEREE(swscale, SwsContext*, sws_alloc_context, (), ())
 DIFFEREE(swscale, void, sws_freeContext, (SwsContext* swsContext), (swsContext))
 DIFFEREE(swscale, SwsContext*, sws_getCachedContext, (SwsContext* context, int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW, int dstH, enum AVPixelFormat dstFormat, int flags, SwsFilter* srcFilter, SwsFilter* dstFilter, const double* param), (context, srcW, srcH, srcFormat, dstW, dstH, dstFormat, flags, srcFilter, dstFilter, param))
 DIFFEREE(swscale, SwsContext*, sws_getContext, (int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW, int dstH, enum AVPixelFormat dstFormat, int flags, SwsFilter* srcFilter, SwsFilter* dstFilter, const double* param), (srcW, srcH, srcFormat, dstW, dstH, dstFormat, flags, srcFilter, dstFilter, param))
+DIFFEREE(swscale, int, sws_init_context, (SwsContext* sws_context, SwsFilter* srcFilter, SwsFilter* dstFilter), (sws_context, srcFilter, dstFilter))
+DIFFEREE(swscale, int, sws_scale_frame, (SwsContext* c, AVFrame* dst, const AVFrame* src), (c, dst, src))
 DIFFEREE(swscale, int, sws_scale, (SwsContext* c, const uint8_t* const srcSlice[], const int srcStride[], int srcSliceY, int srcSliceH, uint8_t* const dst[], const int dstStride[]), (c, srcSlice, srcStride, srcSliceY, srcSliceH, dst, dstStride))
 
 // libswresample

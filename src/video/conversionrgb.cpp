@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -52,13 +54,52 @@ bool ConvertitVersRGB(SwsContext* s, const std::uint8_t* const source[], const i
   AVFrame* t = travail.pour(image.largeur, image.hauteur);
   if (!t) return false;
   const bool ok = sws_scale(s, source, pasSource, 0, hauteurSource, t->data, t->linesize) > 0;
-  if (ok) {
-    const std::size_t ligne = static_cast<std::size_t>(image.largeur) * 3;
-    for (int y = 0; y < image.hauteur; ++y)
-      std::memcpy(image.pixel(0, y), t->data[0] + static_cast<std::ptrdiff_t>(y) * t->linesize[0], ligne);
-  }
+  if (ok) CopieTrameRGB(t, image);
   travail.rend();
   return ok;
+}
+
+SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int hauteurSource, int formatSource,
+                                    int largeur, int hauteur) {
+  const std::pair<const char*, std::int64_t> reglages[] = {
+      {"srcw", largeurSource}, {"srch", hauteurSource}, {"src_format", formatSource},
+      {"dstw", largeur},       {"dsth", hauteur},       {"dst_format", AV_PIX_FMT_RGB24},
+      {"sws_flags", SWS_BILINEAR}};
+  if (ancienne) {
+    bool pareille = true;
+    for (const auto& [nom, valeur] : reglages) {
+      std::int64_t v = 0;
+      pareille = pareille && av_opt_get_int(ancienne, nom, 0, &v) >= 0 && v == valeur;
+    }
+    if (pareille) return ancienne;
+    sws_freeContext(ancienne);
+  }
+  SwsContext* s = sws_alloc_context();
+  if (!s) return nullptr;
+  bool ok = av_opt_set_int(s, "threads", 0, 0) >= 0;  // one band per core
+  for (const auto& [nom, valeur] : reglages) ok = ok && av_opt_set_int(s, nom, valeur, 0) >= 0;
+  if (!ok || sws_init_context(s, nullptr, nullptr) < 0) {
+    sws_freeContext(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool ConvertitTrameRGB(SwsContext* s, const AVFrame* source, AVFrame* dest) {
+  return s && source && dest && sws_scale_frame(s, dest, source) >= 0;
+}
+
+void CopieTrameRGB(const AVFrame* rgb, TimageRGB& image) {
+  if (image.largeur != rgb->width || image.hauteur != rgb->height ||
+      image.octets.size() != static_cast<std::size_t>(rgb->width) * static_cast<std::size_t>(rgb->height) * 3)
+    image = TimageRGB(rgb->width, rgb->height);
+  const std::size_t ligne = static_cast<std::size_t>(image.largeur) * 3;
+  if (static_cast<std::size_t>(rgb->linesize[0]) == ligne) {
+    std::memcpy(image.octets.data(), rgb->data[0], image.octets.size());
+    return;
+  }
+  for (int y = 0; y < image.hauteur; ++y)
+    std::memcpy(image.pixel(0, y), rgb->data[0] + static_cast<std::ptrdiff_t>(y) * rgb->linesize[0], ligne);
 }
 
 bool ConvertitDepuisRGB(SwsContext* s, const TimageRGB& image, std::uint8_t* const dest[], const int pasDest[]) {

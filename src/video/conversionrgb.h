@@ -8,6 +8,7 @@
 
 #include "video/imagergb.h"
 
+struct AVFrame;
 struct SwsContext;
 
 // Converts the planes source (hauteurSource rows) through the scaler s into
@@ -15,6 +16,20 @@ struct SwsContext;
 // cannot be had or the scaler fails (image then unchanged).
 bool ConvertitVersRGB(SwsContext* s, const std::uint8_t* const source[], const int pasSource[],
                       int hauteurSource, TimageRGB& image);
+// The scaler from frames of largeurSource x hauteurSource pixels in the
+// pixel format formatSource to RGB24 pictures of largeur x hauteur
+// (bilinear), converting bands of rows on every core: ancienne is kept when
+// it already does that conversion, else freed. nullptr when FFmpeg cannot
+// make it. The pixels are those of the one-thread scaler.
+SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int hauteurSource, int formatSource,
+                                    int largeur, int hauteur);
+// Converts the decoded frame source through the scaler s (of
+// EchelleVersRGBParallele) into the RGB24 frame dest, allocated by FFmpeg
+// when empty (aligned rows: the scaler never runs past them). False when
+// the scaler fails.
+bool ConvertitTrameRGB(SwsContext* s, const AVFrame* source, AVFrame* dest);
+// Copies the RGB24 frame rgb into image, sized to it.
+void CopieTrameRGB(const AVFrame* rgb, TimageRGB& image);
 // Converts image through the scaler s (its input: the picture's size, RGB24)
 // into the planes dest. False when the work buffer cannot be had or the
 // scaler fails.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <list>
 
 #include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
@@ -15,7 +16,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -44,42 +44,76 @@ struct TetatFFmpeg : TcontextesFFmpeg {
   // The frames decoded since the last key frame (references to the
   // decoder's pictures, not copies), oldest first, at most tenuesMaxi: a
   // frame of the group asked for again is converted from here instead of
-  // decoding the group from its key frame once more.
-  std::list<std::pair<int, AVFrame*>> tenues;
+  // decoding the group from its key frame once more. Of the frames reached
+  // by a step forward (pas), only the last tenuesPas are kept: the cache
+  // holds the last frames shown, and every frame kept makes the decoder
+  // write the next ones into pictures out of the processor's caches.
+  struct Ttenue {
+    int k;
+    AVFrame* t;
+    bool pas;
+  };
+  static constexpr int tenuesPas = 2;
+  std::list<Ttenue> tenues;
   int tenuesMaxi = 2;
+  // The last frames asked for, converted (RGB24 frames of FFmpeg's own, the
+  // scaler writing in place: the picture handed back is their one copy),
+  // most recent first.
+  std::list<std::pair<int, AVFrame*>> images;
 
   void oublieTenues() {
-    for (auto& [k, t] : tenues) av_frame_free(&t);
+    for (auto& e : tenues) av_frame_free(&e.t);
     tenues.clear();
   }
-  // Keeps the frame just decoded as frame k.
-  void tiens(int k) {
+  // Keeps the frame just decoded as frame k (pas: reached by a step
+  // forward).
+  void tiens(int k, bool pas) {
     if (trame->key_frame) oublieTenues();
-    for (auto it = tenues.begin(); it != tenues.end(); ++it)
-      if (it->first == k) {
-        av_frame_free(&it->second);
-        tenues.erase(it);
-        break;
+    int nombrePas = 0;
+    for (auto it = tenues.begin(); it != tenues.end();) {
+      if (it->k == k) {
+        av_frame_free(&it->t);
+        it = tenues.erase(it);
+      } else {
+        nombrePas += it->pas;
+        ++it;
       }
-    if (AVFrame* t = av_frame_clone(trame)) tenues.emplace_back(k, t);
+    }
+    for (auto it = tenues.begin(); pas && nombrePas >= tenuesPas && it != tenues.end();) {
+      if (it->pas) {
+        av_frame_free(&it->t);
+        it = tenues.erase(it);
+        --nombrePas;
+      } else {
+        ++it;
+      }
+    }
+    if (AVFrame* t = av_frame_clone(trame)) tenues.push_back({k, t, pas});
     while (static_cast<int>(tenues.size()) > tenuesMaxi) {
-      av_frame_free(&tenues.front().second);
+      av_frame_free(&tenues.front().t);
       tenues.pop_front();
     }
   }
   const AVFrame* tenue(int k) const {
-    for (const auto& [i, t] : tenues)
-      if (i == k) return t;
+    for (const auto& e : tenues)
+      if (e.k == k) return e.t;
     return nullptr;
   }
 
-  ~TetatFFmpeg() { oublieTenues(); }
+  ~TetatFFmpeg() {
+    oublieTenues();
+    for (auto& [k, t] : images) av_frame_free(&t);
+  }
 };
 
 TsourceFFmpeg::TsourceFFmpeg() = default;
 TsourceFFmpeg::~TsourceFFmpeg() = default;
 
 bool TsourceFFmpeg::ouverte() const { return e_ != nullptr; }
+
+bool TsourceFFmpeg::decodageParTrames() const {
+  return e_ && e_->codec && (e_->codec->active_thread_type & FF_THREAD_FRAME) && e_->codec->thread_count > 1;
+}
 
 void TsourceFFmpeg::ferme() {
   e_.reset();
@@ -89,7 +123,6 @@ void TsourceFFmpeg::ferme() {
   nombreCompte_ = false;
   pts0_ = 0;
   position_ = -1;
-  cache_.clear();
   recherches_ = decodees_ = 0;
 }
 
@@ -185,10 +218,8 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
   position_ = 0;
-  e_->tiens(0);
-  TimageRGB premiere;
-  convertit(e_->trame, premiere);
-  metEnCache(0, premiere);
+  e_->tiens(0, true);
+  convertit(0, e_->trame, nullptr);
   return true;
 }
 
@@ -252,6 +283,8 @@ bool TsourceFFmpeg::chercheAvant(int k) {
 
 bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) {
   bool depuisDebut = false;
+  // The next frame: stepping or playing, not reaching into a group.
+  const bool pas = position_ >= 0 && k == position_ + 1;
   if (k <= position_ || k > position_ + avanceMaxi || position_ < 0) {
     if (!chercheAvant(k)) {
       erreur = "Impossible d'atteindre l'image " + std::to_string(k) + " de la vidéo";
@@ -281,62 +314,57 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
     }
     premiere = false;
     position_ = index;
-    e_->tiens(std::min(index, k));
+    e_->tiens(std::min(index, k), pas);
     if (index >= k) {
       // A missing time stamp (variable rate) gives the next frame shown.
-      if (sortie) {
-        convertit(e_->trame, *sortie);
-        metEnCache(k, *sortie);
-      } else {
-        TimageRGB image;
-        convertit(e_->trame, image);
-        metEnCache(k, image);
-      }
+      convertit(k, e_->trame, sortie);
       position_ = k;
       return true;
     }
   }
 }
 
-void TsourceFFmpeg::convertit(const AVFrame* t, TimageRGB& sortie) {
-  e_->echelle = sws_getCachedContext(e_->echelle, t->width, t->height, static_cast<AVPixelFormat>(t->format),
-                                 largeur_, hauteur_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
-                                 nullptr);
-  // The picture given is written over when it has the frame's size (a
-  // window stepping through the video hands back the same one).
-  if (sortie.largeur != largeur_ || sortie.hauteur != hauteur_ ||
-      sortie.octets.size() != static_cast<std::size_t>(largeur_) * static_cast<std::size_t>(hauteur_) * 3)
-    sortie = TimageRGB(largeur_, hauteur_);
-  if (!ConvertitVersRGB(e_->echelle, t->data, t->linesize, t->height, sortie))
-    std::fill(sortie.octets.begin(), sortie.octets.end(), std::uint8_t{0});
+void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
+  // The scaler is made once for the video's frames; it converts bands of
+  // rows on every core while the decoder's threads go on with the next
+  // frames.
+  e_->echelle = EchelleVersRGBParallele(e_->echelle, t->width, t->height, t->format, largeur_, hauteur_);
+  // The frame of the cache that takes it: frame k's own, a new one, or the
+  // oldest one, written over.
+  auto& images = e_->images;
+  auto it = std::find_if(images.begin(), images.end(), [k](const auto& p) { return p.first == k; });
+  if (it == images.end() && static_cast<int>(images.size()) >= tailleCache_) it = std::prev(images.end());
+  if (it != images.end()) {
+    images.splice(images.begin(), images, it);
+  } else if (AVFrame* nouvelle = av_frame_alloc()) {
+    images.emplace_front(k, nouvelle);
+  }
+  AVFrame* rgb = images.empty() ? nullptr : images.front().second;
+  if (rgb && ConvertitTrameRGB(e_->echelle, t, rgb)) {
+    images.front().first = k;
+    while (static_cast<int>(images.size()) > tailleCache_) {
+      av_frame_free(&images.back().second);
+      images.pop_back();
+    }
+    if (sortie) CopieTrameRGB(rgb, *sortie);
+    return;
+  }
+  // Nothing converted: a black picture, not kept.
+  if (rgb) {
+    av_frame_free(&images.front().second);
+    images.pop_front();
+  }
+  if (sortie) *sortie = TimageRGB(largeur_, hauteur_);
 }
 
-const TimageRGB* TsourceFFmpeg::enCache(int k) {
-  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+const AVFrame* TsourceFFmpeg::enCache(int k) {
+  auto& images = e_->images;
+  for (auto it = images.begin(); it != images.end(); ++it)
     if (it->first == k) {
-      cache_.splice(cache_.begin(), cache_, it);
-      return &cache_.front().second;
+      images.splice(images.begin(), images, it);
+      return images.front().second;
     }
   return nullptr;
-}
-
-void TsourceFFmpeg::metEnCache(int k, const TimageRGB& image) {
-  for (auto it = cache_.begin(); it != cache_.end(); ++it)
-    if (it->first == k) {
-      cache_.erase(it);
-      break;
-    }
-  if (static_cast<int>(cache_.size()) >= tailleCache_) {
-    // The oldest entry takes the new frame in its own memory.
-    cache_.splice(cache_.begin(), cache_, std::prev(cache_.end()));
-    cache_.front().first = k;
-    cache_.front().second.largeur = image.largeur;
-    cache_.front().second.hauteur = image.hauteur;
-    cache_.front().second.octets.assign(image.octets.begin(), image.octets.end());
-  } else {
-    cache_.emplace_front(k, image);
-  }
-  while (static_cast<int>(cache_.size()) > tailleCache_) cache_.pop_back();
 }
 
 bool TsourceFFmpeg::image(int k, TimageRGB& image, std::string& erreur) {
@@ -348,13 +376,12 @@ bool TsourceFFmpeg::image(int k, TimageRGB& image, std::string& erreur) {
     erreur = "Image " + std::to_string(k) + " hors de la vidéo (0 à " + std::to_string(nombre_ - 1) + ")";
     return false;
   }
-  if (const TimageRGB* c = enCache(k)) {
-    image = *c;
+  if (const AVFrame* c = enCache(k)) {
+    CopieTrameRGB(c, image);
     return true;
   }
   if (const AVFrame* t = e_->tenue(k)) {
-    convertit(t, image);
-    metEnCache(k, image);
+    convertit(k, t, &image);
     return true;
   }
   // Decoding writes the picture only once frame k is reached.

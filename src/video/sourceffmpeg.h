@@ -9,8 +9,11 @@
 // decoding forward; a frame a little ahead is reached by decoding forward
 // only, so stepping and playing never seek. The last frames asked for are
 // kept in a small cache, and the frames decoded since the last key frame
-// are kept as decoded: a frame of the group asked for again (stepping
-// backwards) is converted from there, each group being decoded once.
+// on the way to a frame are kept as decoded: a frame of the group asked
+// for again (stepping backwards) is converted from there, each group being
+// decoded once. Frames reached by a step forward are not kept beyond the
+// last two (the cache holds the frames shown), so that stepping and
+// playing decode into the decoder's recycled pictures.
 //
 // Number of frames: Trunc(duration * rate) when the container gives a
 // duration; otherwise the video packets are counted at opening. When
@@ -22,7 +25,6 @@
 // FFmpeg fetch a URL or read another file.
 #pragma once
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -63,6 +65,8 @@ class TsourceFFmpeg : public TsourceImages {
   // Counters for the tests and the benchmarks.
   int nombreRecherches() const { return recherches_; }
   int nombreDecodees() const { return decodees_; }
+  // True when the decoder runs several frames at once on its threads.
+  bool decodageParTrames() const;
 
  private:
   bool decodeJusqua(int k, TimageRGB* sortie, std::string& erreur);
@@ -70,9 +74,10 @@ class TsourceFFmpeg : public TsourceImages {
   // Next decoded frame; false at the end of the file or on an error.
   bool frameSuivante(std::string& erreur, bool& fin);
   int indexDe(std::int64_t pts) const;
-  void convertit(const AVFrame* trame, TimageRGB& sortie);
-  const TimageRGB* enCache(int k);
-  void metEnCache(int k, const TimageRGB& image);
+  // Converts the decoded frame trame into the cache as frame k, then into
+  // sortie when given.
+  void convertit(int k, const AVFrame* trame, TimageRGB* sortie);
+  const AVFrame* enCache(int k);
 
   std::unique_ptr<TetatFFmpeg> e_;
   std::string nom_;
@@ -82,6 +87,5 @@ class TsourceFFmpeg : public TsourceImages {
   std::int64_t pts0_ = 0;
   int position_ = -1;  // index of the last frame the decoder gave
   int tailleCache_ = 8;
-  std::list<std::pair<int, TimageRGB>> cache_;  // most recent first
   int recherches_ = 0, decodees_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -213,12 +214,28 @@ TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
     std::string erreur;
     TsourceFFmpeg pas;
     ASSERT_TRUE(pas.ouvre(chemin(nom), erreur)) << erreur;
+    // Both codecs decode several frames at once when more than one core may
+    // run the process.
+    cpu_set_t coeurs;
+    CPU_ZERO(&coeurs);
+    if (sched_getaffinity(0, sizeof coeurs, &coeurs) == 0 && CPU_COUNT(&coeurs) > 1) {
+      EXPECT_TRUE(pas.decodageParTrames());
+    }
     TimageRGB im;
     for (int k = 0; k < 50; ++k) {
       ASSERT_TRUE(pas.image(k, im, erreur)) << k << erreur;
       ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
     }
     EXPECT_EQ(pas.nombreRecherches(), 0);
+    // Back past the frames the cache keeps after stepping forward: each
+    // group of 12 reached (36..41, then 24..35) is decoded once.
+    const int avant = pas.nombreDecodees();
+    for (int k = 41; k >= 24; --k) {
+      ASSERT_TRUE(pas.image(k, im, erreur)) << k << erreur;
+      ASSERT_EQ(im.octets, reference[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_LE(pas.nombreDecodees() - avant, 18);
+    EXPECT_EQ(pas.nombreRecherches(), 2);
 
     std::vector<int> ordre(50);
     for (int k = 0; k < 50; ++k) ordre[static_cast<std::size_t>(k)] = k;
@@ -240,6 +257,52 @@ TEST_F(SourceVideo, ImagesIdentiquesAuDecodageSimple) {
     }
     EXPECT_LE(arriere.nombreDecodees(), 51);
     EXPECT_EQ(arriere.nombreRecherches(), 5);
+  }
+}
+
+// The scaler that converts bands of rows on several threads gives the
+// pixels of the one-thread scaler, the frame kept at its size or brought to
+// the video's announced size, whatever the rows' number and width.
+TEST(EchelleParallele, MemesPixelsQuUnSeulFil) {
+  struct Tcas {
+    int l, h, format, lSortie, hSortie;
+  };
+  const Tcas cas[] = {{320, 240, AV_PIX_FMT_YUV420P, 320, 240}, {1280, 720, AV_PIX_FMT_YUV420P, 1280, 720},
+                      {321, 243, AV_PIX_FMT_YUV444P, 321, 243}, {640, 480, AV_PIX_FMT_YUV420P, 320, 240},
+                      {170, 96, AV_PIX_FMT_YUVJ422P, 250, 130},  {6, 3, AV_PIX_FMT_YUV420P, 6, 3}};
+  std::mt19937 hasard(3);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.l) + "x" + std::to_string(c.h) + " -> " + std::to_string(c.lSortie) + "x" +
+                 std::to_string(c.hSortie));
+    AVFrame* source = av_frame_alloc();
+    ASSERT_NE(source, nullptr);
+    source->format = c.format;
+    source->width = c.l;
+    source->height = c.h;
+    ASSERT_GE(av_frame_get_buffer(source, 0), 0);
+    for (int p = 0; p < 3; ++p)
+      for (int y = 0; y < (p == 0 || c.format != AV_PIX_FMT_YUV420P ? c.h : (c.h + 1) / 2); ++y)
+        for (int x = 0; x < source->linesize[p]; ++x)
+          source->data[p][static_cast<std::ptrdiff_t>(y) * source->linesize[p] + x] =
+              static_cast<std::uint8_t>(hasard());
+    SwsContext* un = sws_getContext(c.l, c.h, static_cast<AVPixelFormat>(c.format), c.lSortie, c.hSortie,
+                                    AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    TimageRGB attendue(c.lSortie, c.hSortie);
+    ASSERT_TRUE(ConvertitVersRGB(un, source->data, source->linesize, c.h, attendue));
+    SwsContext* plusieurs = EchelleVersRGBParallele(nullptr, c.l, c.h, c.format, c.lSortie, c.hSortie);
+    ASSERT_NE(plusieurs, nullptr);
+    EXPECT_EQ(EchelleVersRGBParallele(plusieurs, c.l, c.h, c.format, c.lSortie, c.hSortie), plusieurs);
+    AVFrame* rgb = av_frame_alloc();
+    ASSERT_TRUE(ConvertitTrameRGB(plusieurs, source, rgb));
+    TimageRGB obtenue;
+    CopieTrameRGB(rgb, obtenue);
+    EXPECT_EQ(obtenue.largeur, c.lSortie);
+    EXPECT_EQ(obtenue.hauteur, c.hSortie);
+    EXPECT_TRUE(obtenue.octets == attendue.octets);
+    av_frame_free(&rgb);
+    sws_freeContext(plusieurs);
+    sws_freeContext(un);
+    av_frame_free(&source);
   }
 }
 
