@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/xmldoc.h"
@@ -178,14 +179,7 @@ void EcritConfigFourier(TecrivainKw3& f, const TreglagesFourier& r, const Tgraph
     f.sousSection(d->NbreData(), "DESSIN");
     d->Store(f);
   }
-  if (r.avecPlacement) {
-    f.sousSection(5, "FENETRE");
-    f.ecritEntier(r.etat);
-    f.ecritEntier(r.haut);
-    f.ecritEntier(r.gauche);
-    f.ecritEntier(r.largeur);
-    f.ecritEntier(r.hauteur);
-  }
+  if (r.avecPlacement) EcritDispositionFenetre(f, {r.etat, r.haut, r.gauche, r.largeur, r.hauteur});
 }
 
 void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g) {

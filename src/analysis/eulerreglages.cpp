@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/xmldoc.h"
@@ -47,14 +48,7 @@ void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r) {
   f.ecritTexte(r.ordonnees[1].nomX);
   f.sousSection(1, "Y");
   f.ecritTexte(r.ordonnees[1].nomY);
-  if (r.avecPlacement) {
-    f.sousSection(5, "FENETRE");
-    f.ecritEntier(r.etatFenetre);
-    f.ecritEntier(r.haut);
-    f.ecritEntier(r.gauche);
-    f.ecritEntier(r.largeur);
-    f.ecritEntier(r.hauteur);
-  }
+  if (r.avecPlacement) EcritDispositionFenetre(f, {r.etatFenetre, r.haut, r.gauche, r.largeur, r.hauteur});
   if (r.avecModele) {
     f.sousSection(static_cast<int>(r.modele.size()), "MODELE");
     for (const auto& l : r.modele) f.ecritTexte(l);

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "datawindow/fenetrevaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
@@ -394,10 +395,8 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
     if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
     if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
     ecritAnimation(f);
-    if (DispositionFenetres == 4) {
-      f.sousSection(5, "FENETRE");
-      for (int v : {etat.etatFenetre, etat.haut, etat.gauche, etat.largeur, etat.hauteur}) f.ecritEntier(v);
-    }
+    if (DispositionFenetres == 4)
+      EcritDispositionFenetre(f, {etat.etatFenetre, etat.haut, etat.gauche, etat.largeur, etat.hauteur});
     if (ConfigPage)
       for (int k = 1; k <= 13; ++k)
         if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);

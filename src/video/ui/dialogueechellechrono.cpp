@@ -1,14 +1,14 @@
 #include "video/ui/dialogueechellechrono.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -63,12 +63,7 @@ TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent) {
   g->addWidget(signeYCB, 7, 0, 1, 3);
   principal->addLayout(g);
   connect(ReferenceCB, &QCheckBox::toggled, this, [this] { majReference(); });
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  boutons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-  boutons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  principal->addWidget(boutons);
+  principal->addWidget(BoutonsDialogue(this, {.ok = QStringLiteral("OK"), .abandon = QStringLiteral("Annuler")}));
 }
 
 void TEchelleMecaBmpDlg::majReference() {

@@ -1,13 +1,13 @@
 #include "video/ui/dialogueechellecourbe.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "numeric/ui/boutonsdialogue.h"
 
 namespace {
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
@@ -71,12 +71,7 @@ TEchelleBmpDlg::TEchelleBmpDlg(QWidget* parent) : QDialog(parent) {
   principal->addWidget(OrthoCB);
   principal->addWidget(modifPointCB);
   connect(PolaireCB, &QCheckBox::toggled, this, [this] { majDisposition(); });
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  boutons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-  boutons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  principal->addWidget(boutons);
+  principal->addWidget(BoutonsDialogue(this, {.ok = QStringLiteral("OK"), .abandon = QStringLiteral("Annuler")}));
 }
 
 void TEchelleBmpDlg::Montre(const TechelleCourbe& e) {
