@@ -72,6 +72,22 @@ namespace {
 bool pagesIndependantes() { return fenetresDocument.valeurs && fenetresDocument.valeurs->PagesIndependantesCB(); }
 }  // namespace
 
+void ChoisitPageExport(int p) {
+  pageCourante = p;
+  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
+  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
+}
+
+bool PageExportActive(int p) {
+  return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active;
+}
+
+TpageRetablie::~TpageRetablie() {
+  if (PageNumero(page)) ChoisitPageExport(page);
+  if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+  if (s.repeint) s.repeint();
+}
+
 bool SimulationLiee(const TsourcesExport&) { return ModeAcquisition == acqSimulation && !pagesIndependantes(); }
 bool SimulationIndependante(const TsourcesExport&) {
   return ModeAcquisition == acqSimulation && pagesIndependantes();
