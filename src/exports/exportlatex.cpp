@@ -123,16 +123,13 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s);
     else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (PageExportActive(p)) {
-          ChoisitPageExport(p);
-          if (SimulationIndependante(s)) {
-            AjouteTexteLatex(LigneIntervalleSimulation(p));
-            AjouteTexteLatex("");
-          }
-          tableauPage(s);
+      PourChaquePageExport(s, [&s](int p) {
+        if (SimulationIndependante(s)) {
+          AjouteTexteLatex(LigneIntervalleSimulation(p));
+          AjouteTexteLatex("");
         }
+        tableauPage(s);
+      });
     }
   }
   const bool M = v.modeleVariab && c.modeleVariab;
@@ -157,13 +154,10 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
           if (PageExportActive(p)) resultats(s, p);
       graphe();
     } else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (PageExportActive(p)) {
-          ChoisitPageExport(p);
-          if (s.repeint) s.repeint();
-          graphe();
-        }
+      PourChaquePageExport(s, [&](int) {
+        if (s.repeint) s.repeint();
+        graphe();
+      });
     }
   }
   if (page && v.tangente && c.tangente) {

@@ -54,14 +54,11 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s, y);
     else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (PageExportActive(p)) {
-          ChoisitPageExport(p);
-          if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
-          // The page's comment comes with its title, above its table.
-          tableauPage(s, y);
-        }
+      PourChaquePageExport(s, [&s, &y](int p) {
+        if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
+        // The page's comment comes with its title, above its table.
+        tableauPage(s, y);
+      });
     }
   }
   const bool M = v.modeleVariab && c.modeleVariab;
@@ -90,15 +87,12 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
           if (PageExportActive(p)) resultats(s, p, y);
       graphe();
     } else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (PageExportActive(p)) {
-          ChoisitPageExport(p);
-          if (s.repeint) s.repeint();
-          if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
-            ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
-          graphe();
-        }
+      PourChaquePageExport(s, [&](int p) {
+        if (s.repeint) s.repeint();
+        if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
+          ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
+        graphe();
+      });
     }
   }
   if (page && v.tangente && c.tangente) {

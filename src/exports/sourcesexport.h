@@ -88,13 +88,10 @@ std::string LigneIntervalleSimulation(int p);
 void ChoisitPageExport(int p);
 // Page p exists and is active: a page the page loops go through.
 bool PageExportActive(int p);
-// Puts the current page back at the end of a page loop: page bound again,
-// the data grid marked for update, the graphs repainted.
-struct TpageRetablie {
-  int page;
-  const TsourcesExport& s;
-  ~TpageRetablie();
-};
+// f(p) for each active page p made current in turn; then (also when f
+// throws) the page current before is bound again, the data grid marked for
+// update and the graphs repainted.
+void PourChaquePageExport(const TsourcesExport& s, const std::function<void(int)>& f);
 
 // A simulation whose pages are not independent.
 bool SimulationLiee(const TsourcesExport& s);
