@@ -450,6 +450,20 @@ bool existe(const std::string& nom) {
   return std::filesystem::is_regular_file(nom, ec);
 }
 
+// The document is free and the file nom is there; else the user is told
+// which of the two is not.
+bool fichierAjoutable(const std::string& nom) {
+  if (DocumentOccupe()) {
+    AfficheErreur(messageDocumentOccupe);
+    return false;
+  }
+  if (!existe(nom)) {
+    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
+    return false;
+  }
+  return true;
+}
+
 // ---- Importing calculations ---------------------------------------------------------------
 
 class Timport {
@@ -652,14 +666,7 @@ void ajouteXML(const std::string& nom) {
 }  // namespace
 
 void AjouteDocument(const std::string& nom) {
-  if (DocumentOccupe()) {
-    AfficheErreur(messageDocumentOccupe);
-    return;
-  }
-  if (!existe(nom)) {
-    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
-    return;
-  }
+  if (!fichierAjoutable(nom)) return;
   if (estDocumentXML(nom)) ajouteXML(nom);
   else ajouteTexte(nom, nomSansDossier(nom) + " : ");
 }
@@ -704,14 +711,7 @@ void ajouteTexte(const std::string& nom, const std::string& prefixe) {
 }  // namespace
 
 void ImporteCalculs(const std::string& nom) {
-  if (DocumentOccupe()) {
-    AfficheErreur(messageDocumentOccupe);
-    return;
-  }
-  if (!existe(nom)) {
-    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
-    return;
-  }
+  if (!fichierAjoutable(nom)) return;
   TCurseurAttente attente;
   // The import changes the sheet in place: the whole document is kept.
   TdocumentMisDeCote garde(true);

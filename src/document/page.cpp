@@ -117,12 +117,7 @@ bool Tpage::AjouteGrandeurP(int index) {
     if (g && g->genreG == Variable) {
       ValeurVar[index] = vecteurNaN(NmesMax);
       libere(IncertVar[index]);  // made when an uncertainty is written
-      libere(FFTreel[index]);
-      libere(FFTimag[index]);
-      libere(FFTampl[index]);
-      libere(FenetreFourier[index]);
-      ValeurLisse.separe_[index] = false;
-      libere(ValeurLisse.lisse_[index]);
+      libereDerivees(index);
     } else if (g && g->genreG == Constante) {
       ValeurConst[index] = NaN;
       IncertConst[index] = NaN;
@@ -142,14 +137,18 @@ bool Tpage::AjouteGrandeurP(int index) {
 void Tpage::LibereGrandeurP(int index) {
   if (!slotValide(index)) return;
   FTexteVar[index].reset();
+  libereDerivees(index);
+  libere(ValeurVar[index]);
+  libere(IncertVar[index]);
+}
+
+void Tpage::libereDerivees(int index) {
   libere(FFTreel[index]);
   libere(FFTimag[index]);
   libere(FFTampl[index]);
   libere(FenetreFourier[index]);
   ValeurLisse.separe_[index] = false;
   libere(ValeurLisse.lisse_[index]);
-  libere(ValeurVar[index]);
-  libere(IncertVar[index]);
 }
 
 void Tpage::deplaceSlot(int source, int dest) {
@@ -170,12 +169,8 @@ void Tpage::deplaceSlot(int source, int dest) {
   iRaie1[dest] = iRaie1[source];
   // The source is left empty.
   libere(ValeurVar[source]);
-  libere(ValeurLisse.lisse_[source]);
   libere(IncertVar[source]);
-  libere(FenetreFourier[source]);
-  libere(FFTreel[source]);
-  libere(FFTimag[source]);
-  libere(FFTampl[source]);
+  libereDerivees(source);
   TexteConst[source].clear();
   ValeurConst[source] = NaN;
   IncertConst[source] = NaN;

@@ -216,4 +216,7 @@ private:
   int Fnmes = 0;
 
   void deplaceSlot(int source, int dest);
+  // Frees what slot index derives from its column: its spectra, its Fourier
+  // window and its smoothed copy.
+  void libereDerivees(int index);
 };

@@ -20,24 +20,6 @@
 
 namespace {
 
-// The current page made p, its values bound.
-void choisitPage(int p) {
-  pageCourante = p;
-  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
-  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
-}
-
-// Puts the current page back at the end of a page loop.
-struct TpageRetablie {
-  int page = pageCourante;
-  const TsourcesExport& s;
-  ~TpageRetablie() {
-    if (PageNumero(page)) choisitPage(page);
-    if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
-    if (s.repeint) s.repeint();
-  }
-};
-
 void expressions() {
   std::vector<std::string> memo;
   if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
@@ -128,8 +110,6 @@ void resultats(const TsourcesExport& s, int p) {
   AjouteTexteLatex("");
 }
 
-bool pageActive(int p) { return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active; }
-
 void construit(const std::string& F, const TchoixParties& c, const TsourcesExport& s) {
   const TvisibiliteExport v = VisibiliteExport(s, true);
   const bool choixPages = c.choixPages && v.pages;
@@ -143,16 +123,13 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s);
     else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (pageActive(p)) {
-          choisitPage(p);
-          if (SimulationIndependante(s)) {
-            AjouteTexteLatex(LigneIntervalleSimulation(p));
-            AjouteTexteLatex("");
-          }
-          tableauPage(s);
+      PourChaquePageExport(s, [&s](int p) {
+        if (SimulationIndependante(s)) {
+          AjouteTexteLatex(LigneIntervalleSimulation(p));
+          AjouteTexteLatex("");
         }
+        tableauPage(s);
+      });
     }
   }
   const bool M = v.modeleVariab && c.modeleVariab;
@@ -169,21 +146,18 @@ void construit(const std::string& F, const TchoixParties& c, const TsourcesExpor
         if (!choixPages && !S) resultats(s, pageCourante);
         else
           for (int p = 1; p <= NbrePages; ++p)
-            if (pageActive(p)) resultats(s, p);
+            if (PageExportActive(p)) resultats(s, p);
       }
     } else if (!choixPages) {
       if (S && M)
         for (int p = 1; p <= NbrePages; ++p)
-          if (pageActive(p)) resultats(s, p);
+          if (PageExportActive(p)) resultats(s, p);
       graphe();
     } else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (pageActive(p)) {
-          choisitPage(p);
-          if (s.repeint) s.repeint();
-          graphe();
-        }
+      PourChaquePageExport(s, [&](int) {
+        if (s.repeint) s.repeint();
+        graphe();
+      });
     }
   }
   if (page && v.tangente && c.tangente) {

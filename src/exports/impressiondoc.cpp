@@ -16,24 +16,6 @@
 
 namespace {
 
-void choisitPage(int p) {
-  pageCourante = p;
-  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
-  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
-}
-
-struct TpageRetablie {
-  int page;
-  const TsourcesExport& s;
-  ~TpageRetablie() {
-    if (PageNumero(page)) choisitPage(page);
-    if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
-    if (s.repeint) s.repeint();
-  }
-};
-
-bool pageActive(int p) { return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active; }
-
 void tableauPage(const TsourcesExport& s, int& y) {
   s.valeurs->tableau.MajGridVariab = true;
   ImprLigne(pages[static_cast<std::size_t>(pageCourante)]->TitrePage(), y);
@@ -49,10 +31,10 @@ void tableauPage(const TsourcesExport& s, int& y) {
 void resultats(const TsourcesExport& s, int p, int& y) {
   if (s.graphe) {
     const int avant = pageCourante;
-    if (p != avant) choisitPage(p);
+    if (p != avant) ChoisitPageExport(p);
     s.graphe->modelisation.MajResultat();
     if (p != avant) {
-      choisitPage(avant);
+      ChoisitPageExport(avant);
       s.graphe->modelisation.MajResultat();
     }
   }
@@ -72,14 +54,11 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
     if (!choixPages) tableauPage(s, y);
     else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (pageActive(p)) {
-          choisitPage(p);
-          if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
-          // The page's comment comes with its title, above its table.
-          tableauPage(s, y);
-        }
+      PourChaquePageExport(s, [&s, &y](int p) {
+        if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
+        // The page's comment comes with its title, above its table.
+        tableauPage(s, y);
+      });
     }
   }
   const bool M = v.modeleVariab && c.modeleVariab;
@@ -98,25 +77,22 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
         if (!choixPages) resultats(s, pageCourante, y);
         else
           for (int p = 1; p <= NbrePages; ++p)
-            if (pageActive(p)) resultats(s, p, y);
+            if (PageExportActive(p)) resultats(s, p, y);
       }
     } else if (!choixPages) {
       graphe();
     } else if (S) {
       if (M)
         for (int p = 1; p <= NbrePages; ++p)
-          if (pageActive(p)) resultats(s, p, y);
+          if (PageExportActive(p)) resultats(s, p, y);
       graphe();
     } else {
-      TpageRetablie r{pageCourante, s};
-      for (int p = 1; p <= NbrePages; ++p)
-        if (pageActive(p)) {
-          choisitPage(p);
-          if (s.repeint) s.repeint();
-          if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
-            ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
-          graphe();
-        }
+      PourChaquePageExport(s, [&](int p) {
+        if (s.repeint) s.repeint();
+        if (!pages[static_cast<std::size_t>(p)]->CommentaireP.empty())
+          ImprLigne(pages[static_cast<std::size_t>(p)]->TitrePage(), y);
+        graphe();
+      });
     }
   }
   if (page && v.tangente && c.tangente) {

@@ -72,6 +72,33 @@ namespace {
 bool pagesIndependantes() { return fenetresDocument.valeurs && fenetresDocument.valeurs->PagesIndependantesCB(); }
 }  // namespace
 
+void ChoisitPageExport(int p) {
+  pageCourante = p;
+  pages[static_cast<std::size_t>(p)]->AffecteVariableP(false);
+  pages[static_cast<std::size_t>(p)]->AffecteConstParam(false);
+}
+
+bool PageExportActive(int p) {
+  return pages[static_cast<std::size_t>(p)] && pages[static_cast<std::size_t>(p)]->Active;
+}
+
+void PourChaquePageExport(const TsourcesExport& s, const std::function<void(int)>& f) {
+  struct Tretablie {
+    int page = pageCourante;
+    const TsourcesExport& s;
+    ~Tretablie() {
+      if (PageNumero(page)) ChoisitPageExport(page);
+      if (s.valeurs) s.valeurs->tableau.MajGridVariab = true;
+      if (s.repeint) s.repeint();
+    }
+  } retablie{pageCourante, s};
+  for (int p = 1; p <= NbrePages; ++p)
+    if (PageExportActive(p)) {
+      ChoisitPageExport(p);
+      f(p);
+    }
+}
+
 bool SimulationLiee(const TsourcesExport&) { return ModeAcquisition == acqSimulation && !pagesIndependantes(); }
 bool SimulationIndependante(const TsourcesExport&) {
   return ModeAcquisition == acqSimulation && pagesIndependantes();

@@ -83,6 +83,16 @@ std::vector<std::string> ParametresAffichesPage(int p);
 // The range line of a simulation document for page p: the first quantity's
 // name, "=", its bounds with their unit ("x=0 m..10 m").
 std::string LigneIntervalleSimulation(int p);
+// Page p made the current page, its values and constants bound (the page
+// loops of the LaTeX export and the printout).
+void ChoisitPageExport(int p);
+// Page p exists and is active: a page the page loops go through.
+bool PageExportActive(int p);
+// f(p) for each active page p made current in turn; then (also when f
+// throws) the page current before is bound again, the data grid marked for
+// update and the graphs repainted.
+void PourChaquePageExport(const TsourcesExport& s, const std::function<void(int)>& f);
+
 // A simulation whose pages are not independent.
 bool SimulationLiee(const TsourcesExport& s);
 bool SimulationIndependante(const TsourcesExport& s);

@@ -205,17 +205,21 @@ int Tanimateur::maxiCourant() const {
   return maxCurseur[static_cast<std::size_t>(ParamAnimCourant)];
 }
 
-bool Tanimateur::Suivante() {
+bool Tanimateur::Suivante() { return pas(true); }
+
+bool Tanimateur::Precedente() { return pas(false); }
+
+bool Tanimateur::pas(bool enAvant) {
   if (mode == maTemps) {
     if (!(pasTemps > 0) || !std::isfinite(pasTemps)) {
       timerActif = false;
       return false;
     }
     // The last step lands on the end itself (the last sample is shown).
-    if (tempsCourant < finTemps - pasTemps * 1e-6) {
-      tempsCourant = std::min(tempsCourant + pasTemps, finTemps);
+    if (enAvant ? tempsCourant < finTemps - pasTemps * 1e-6 : tempsCourant > debutTemps + pasTemps * 1e-6) {
+      tempsCourant = enAvant ? std::min(tempsCourant + pasTemps, finTemps) : std::max(tempsCourant - pasTemps, debutTemps);
     } else if (boucle) {
-      tempsCourant = debutTemps;
+      tempsCourant = enAvant ? debutTemps : finTemps;
       effaceImage = true;
     } else {
       timerActif = false;
@@ -225,42 +229,10 @@ bool Tanimateur::Suivante() {
   }
   if (mode != maParam || NbreParamAnim < 1) return false;
   int k = position[static_cast<std::size_t>(ParamAnimCourant)];
-  if (k < maxiCourant()) {
-    ++k;
+  if (enAvant ? k < maxiCourant() : k > 0) {
+    k += enAvant ? 1 : -1;
   } else if (boucle) {
-    k = 0;
-    effaceImage = true;
-  } else {
-    timerActif = false;
-    return false;
-  }
-  ChangePosition(k);
-  return true;
-}
-
-bool Tanimateur::Precedente() {
-  if (mode == maTemps) {
-    if (!(pasTemps > 0) || !std::isfinite(pasTemps)) {
-      timerActif = false;
-      return false;
-    }
-    if (tempsCourant > debutTemps + pasTemps * 1e-6) {
-      tempsCourant = std::max(tempsCourant - pasTemps, debutTemps);
-    } else if (boucle) {
-      tempsCourant = finTemps;
-      effaceImage = true;
-    } else {
-      timerActif = false;
-      return false;
-    }
-    return true;
-  }
-  if (mode != maParam || NbreParamAnim < 1) return false;
-  int k = position[static_cast<std::size_t>(ParamAnimCourant)];
-  if (k > 0) {
-    --k;
-  } else if (boucle) {
-    k = maxiCourant();
+    k = enAvant ? 0 : maxiCourant();
     effaceImage = true;
   } else {
     timerActif = false;

@@ -109,6 +109,10 @@ public:
   // the whole page with fixed lines.
   void PlageCourbe(int s, int n, int& debut, int& fin) const;
   int maxiCourant() const;
+
+private:
+  // One step of Suivante (enAvant) or Precedente.
+  bool pas(bool enAvant);
 };
 
 // The main window's constants bar, afficheValeursAnimees: numeric/entrees.h.

@@ -71,6 +71,26 @@ void plageTemps(const TgrapheKor& g, const Tpage& p, double& mini, double& maxi)
   MinMaxSansNaN(t, std::min(p.nmes(), static_cast<int>(t.size())), mini, maxi);
 }
 
+// Model m sampled on curve c of graph g. Against its own variable: over the
+// model range (geometrically on a logarithmic axis). Otherwise over the
+// time range when temps and the scale is the default one, else over the
+// extremes of the curve's abscissa values.
+void genereSurCourbe(Tmodele& m, TCourbe& c, const TgrapheKor& g, bool temps) {
+  if (c.varX && CodeGrandeur(c.varX) == m.indexX) {
+    m.GenereM(c.valX.propre(), c.valY.propre(), g.miniMod, g.maxiMod, g.monde[0].Graduation == gLog, c.finC);
+    return;
+  }
+  double mini = 0, maxi = 0;
+  if (temps && g.useDefaut) {
+    mini = g.MiniTemps;
+    maxi = g.MaxiTemps;
+  } else {
+    const TVecteur& x = c.valX.vecteur();
+    MinMaxSansNaN(x, std::min(c.finC + 1, static_cast<int>(x.size())), mini, maxi);
+  }
+  m.GenereM(c.valX.propre(), c.valY.propre(), mini, maxi, false, c.finC);
+}
+
 }  // namespace
 
 void TgrapheVariab::MajCourbesModele(int i) {
@@ -147,7 +167,6 @@ void TgrapheVariab::GenereCourbesModele(int i) {
   if (NbreModele <= 0 || !modelisation.etatModele.test(ModeleDefini)) return;
   TgrapheKor& g = G(i);
   limitesAbscisse(g, g.miniMod, g.maxiMod);
-  const bool logX = g.monde[0].Graduation == gLog;
   std::array<TVecteur, MaxModeles + 1> yDiff, ypDiff;
   TVecteur xDiff;
   for (auto& pc : g.courbes) {
@@ -190,19 +209,7 @@ void TgrapheVariab::GenereCourbesModele(int i) {
         }
         default: {
           c.DebutC = 0;
-          if (c.varX && CodeGrandeur(c.varX) == m->indexX) {
-            m->GenereM(c.valX.propre(), c.valY.propre(), g.miniMod, g.maxiMod, logX, c.finC);
-          } else {
-            double mini = 0, maxi = 0;
-            if (m->indexX == indexVariab[0] && g.useDefaut) {
-              mini = g.MiniTemps;
-              maxi = g.MaxiTemps;
-            } else {
-              const TVecteur& x = c.valX.vecteur();
-              MinMaxSansNaN(x, std::min(c.finC + 1, static_cast<int>(x.size())), mini, maxi);
-            }
-            m->GenereM(c.valX.propre(), c.valY.propre(), mini, maxi, false, c.finC);
-          }
+          genereSurCourbe(*m, c, g, m->indexX == indexVariab[0]);
         }
       }
       continue;
@@ -270,19 +277,8 @@ void TgrapheVariab::GenereCourbesSimulation(int i) {
       if (g.monde[0].Axe && g.monde[1].Axe)
         m->GenereEquation(c.valX.propre(), c.valY.propre(), *g.monde[0].Axe, *g.monde[1].Axe,
                           p->Numero, c.finC);
-    } else if (c.varX && CodeGrandeur(c.varX) == m->indexX) {
-      m->GenereM(c.valX.propre(), c.valY.propre(), g.miniMod, g.maxiMod,
-                 g.monde[0].Graduation == gLog, c.finC);
     } else {
-      double mini = 0, maxi = 0;
-      if (c.varX && CodeGrandeur(c.varX) == indexVariab[0] && g.useDefaut) {
-        mini = g.MiniTemps;
-        maxi = g.MaxiTemps;
-      } else {
-        const TVecteur& x = c.valX.vecteur();
-        MinMaxSansNaN(x, std::min(c.finC + 1, static_cast<int>(x.size())), mini, maxi);
-      }
-      m->GenereM(c.valX.propre(), c.valY.propre(), mini, maxi, false, c.finC);
+      genereSurCourbe(*m, c, g, c.varX && CodeGrandeur(c.varX) == indexVariab[0]);
     }
   }
 }

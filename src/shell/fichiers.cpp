@@ -170,15 +170,23 @@ bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
   try {
     if (xml) {
       EcritDocumentXML(nom);
-      return true;
+    } else {
+      std::string erreur;
+      if (!EcritDocumentKw3(nom, erreur)) {
+        AfficheErreur(erreur.empty() ? messageErreurEcriture : erreur);
+        return false;  // the flag stays: nothing was saved
+      }
     }
-    std::string erreur;
-    if (EcritDocumentKw3(nom, erreur)) return true;
-    AfficheErreur(erreur.empty() ? messageErreurEcriture : erreur);
   } catch (const std::exception& e) {
     AfficheErreur(*e.what() ? e.what() : messageErreurEcriture);
+    return false;
   }
-  return false;
+  nomFichierDocument = nom;
+  FixeModifFichier(false);
+  mru.AjouteMru(nom);
+  ui_.majMenuMru();
+  ui_.titre(Caption());
+  return true;
 }
 
 bool TcommandesFichier::FileSaveItemClick() {
@@ -186,13 +194,7 @@ bool TcommandesFichier::FileSaveItemClick() {
   if (nomFichierDocument.empty()) return FileSaveAsItemClick();
   const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
   const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
-  if (!ecritDocument(nom, xml)) return false;  // the flag stays: nothing was saved
-  nomFichierDocument = nom;
-  FixeModifFichier(false);
-  mru.AjouteMru(nom);
-  ui_.majMenuMru();
-  ui_.titre(Caption());
-  return true;
+  return ecritDocument(nom, xml);
 }
 
 bool TcommandesFichier::FileSaveAsItemClick() {
@@ -237,13 +239,7 @@ bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
       break;
   }
   // The document, as text (.kw3) or XML (.kxml), takes the name written.
-  if (!ecritDocument(nom, filtre == 4)) return false;
-  nomFichierDocument = nom;
-  FixeModifFichier(false);
-  mru.AjouteMru(nom);
-  ui_.majMenuMru();
-  ui_.titre(Caption());
-  return true;
+  return ecritDocument(nom, filtre == 4);
 }
 
 bool TcommandesFichier::litProtege(const std::string& nom, Tlecteur lecteur, bool isPasco) {

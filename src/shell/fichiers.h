@@ -180,6 +180,9 @@ public:
   std::string Caption() const;
 
 private:
+  // Writes the document to nom (as XML when xml), which then names it: flag
+  // cleared, recent files and caption updated. False, with the error shown
+  // and nothing changed, when it could not be written.
   bool ecritDocument(const std::string& nom, bool xml);
   // Reads nom by its reader into the document, the open document kept aside
   // first and given back when the file is refused.

@@ -65,33 +65,18 @@ TpointReel TCorrectionRS::Reference(int j, int i, bool corrigee) const {
   return OrigineFixe;
 }
 
-void TCorrectionRS::Metres(TpointReel p, TpointReel ref, double& x, double& y) const {
+TpointReel TCorrectionRS::Metres(int j, int i, bool corrigee) const {
+  const TpointReel p = corrigee ? PositionCorrigee(j, i) : Position(j, i);
+  const TpointReel ref = Reference(j, i, corrigee);
   const double dx = p.x - ref.x, dy = p.y - ref.y;
   const double c = std::cos(FangleX), s = std::sin(FangleX);
-  x = (dx * c + dy * s) * FEchelle;
-  y = (-dx * s + dy * c) * FEchelle * FSigneY;
+  return {(dx * c + dy * s) * FEchelle, (-dx * s + dy * c) * FEchelle * FSigneY};
 }
 
-double TCorrectionRS::valeurX(int j, int i) const {
-  double x = 0, y = 0;
-  Metres(Position(j, i), Reference(j, i, false), x, y);
-  return x;
-}
-double TCorrectionRS::valeurY(int j, int i) const {
-  double x = 0, y = 0;
-  Metres(Position(j, i), Reference(j, i, false), x, y);
-  return y;
-}
-double TCorrectionRS::valeurXc(int j, int i) const {
-  double x = 0, y = 0;
-  Metres(PositionCorrigee(j, i), Reference(j, i, true), x, y);
-  return x;
-}
-double TCorrectionRS::valeurYc(int j, int i) const {
-  double x = 0, y = 0;
-  Metres(PositionCorrigee(j, i), Reference(j, i, true), x, y);
-  return y;
-}
+double TCorrectionRS::valeurX(int j, int i) const { return Metres(j, i, false).x; }
+double TCorrectionRS::valeurY(int j, int i) const { return Metres(j, i, false).y; }
+double TCorrectionRS::valeurXc(int j, int i) const { return Metres(j, i, true).x; }
+double TCorrectionRS::valeurYc(int j, int i) const { return Metres(j, i, true).y; }
 
 double TCorrectionRS::valeurTc(int j, int i) const {
   double t = valeurT(i);

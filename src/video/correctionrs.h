@@ -93,7 +93,9 @@ class TCorrectionRS {
  private:
   static bool Dedans(int j, int i) { return j >= 0 && j <= NbrePointsMaxi && i >= 0 && i < NbreMaxiRS; }
   TpointReel Reference(int j, int i, bool corrigee) const;
-  void Metres(TpointReel p, TpointReel ref, double& x, double& y) const;
+  // Point j of image i in metres from its reference, on the rotated axes;
+  // its corrected position when corrigee.
+  TpointReel Metres(int j, int i, bool corrigee) const;
   std::string Arrondi(double v) const;
 
   double FRSValue = 0;

@@ -265,9 +265,15 @@ TEST_F(FusionTest, ImportDesCalculs) {
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Nom de variables non compatibles");
   EXPECT_TRUE(valeurs().memo.empty());
 
-  ImporteCalculs(chemin("absent.kw3"));
-  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
-            "Fichier non trouvé : " + chemin("absent.kw3"));
+  // Appending and importing refuse a missing file alike.
+  for (auto commande : {&ImporteCalculs, &AjouteDocument}) {
+    journalHooks().entrees.clear();
+    commande(chemin("absent.kw3"));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
+              "Fichier non trouvé : " + chemin("absent.kw3"));
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 1u);
+    EXPECT_EQ(NbrePages, 1);
+  }
 }
 
 // Damaged files: the French message, and the document as it was.

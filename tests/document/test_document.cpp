@@ -75,6 +75,38 @@ TEST_F(Document, SuppressionDecaleLesDonneesSurChaquePage) {
   EXPECT_EQ(pileSauvegarde[0]->ValeurVect[1][2], 122);
 }
 
+// What a slot derives from its column (spectra, Fourier window, smoothed
+// copy) goes with it when the slot is made again, freed, or emptied by a
+// removal that moves the next slot down.
+TEST_F(Document, DeriveesDUnEmplacementLiberees) {
+  for (const char* n : {"a", "b"}) AjouteExperimentale(n, Variable);
+  Tpage* p = nouvellePage(3);
+  auto derive = [p](int i) {
+    for (TVecteur* v : {&p->FFTreel[i], &p->FFTimag[i], &p->FFTampl[i], &p->FenetreFourier[i]}) v->assign(4, 1.0);
+    p->GenereLisseP(i);
+    ASSERT_TRUE(p->ValeurLisse.estSepare(i));
+  };
+  auto libre = [p](int i) {
+    for (const TVecteur* v : {&p->FFTreel[i], &p->FFTimag[i], &p->FFTampl[i], &p->FenetreFourier[i]})
+      EXPECT_TRUE(v->empty()) << "emplacement " << i;
+    EXPECT_FALSE(p->ValeurLisse.estSepare(i)) << "emplacement " << i;
+  };
+  derive(0);
+  p->AjouteGrandeurP(0);
+  libre(0);
+  derive(0);
+  p->LibereGrandeurP(0);
+  libre(0);
+  // b (slot 1) moves down to slot 0 with its spectrum; slot 1 is left empty.
+  derive(1);
+  p->FFTreel[1][0] = 7;
+  SupprimeGrandeur(0);
+  ASSERT_EQ(p->FFTreel[0].size(), 4u);
+  EXPECT_EQ(p->FFTreel[0][0], 7);
+  EXPECT_TRUE(p->ValeurLisse.estSepare(0));
+  libre(1);
+}
+
 TEST_F(Document, IndicesHorsTableSansEffet) {
   AjouteExperimentale("a", Variable);
   Tpage* p = nouvellePage(2);

@@ -2,6 +2,7 @@
 // speed, time steps reaching the last sample, the loop and trace state
 // machine, the parameters' preparation from the document's constants.
 #include <cmath>
+#include <limits>
 
 #include "graphwindow/aide_graphevariab.h"
 #include "graphwindow/animateur.h"
@@ -140,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(Table, BoucleTest,
                                            CasBoucle{true, true, 4, 0, true}, CasBoucle{false, false, 1, 0, false},
                                            CasBoucle{false, false, 0, -1, false},
                                            CasBoucle{true, false, 0, 4, true}));
+
+// The time steps, forward and back: a step of pasTemps, the last one
+// landing on the end itself; at an end, back to the other end with a loop
+// (the picture cleared), else stopped.
+struct CasPasTemps {
+  bool boucle, avance;
+  double depart;
+  double arrivee;  // NaN: stopped
+  bool efface;
+};
+class PasTempsTest : public ::testing::TestWithParam<CasPasTemps> {
+protected:
+  void SetUp() override { RazCoeur(); }
+  void TearDown() override { RazCoeur(); }
+};
+
+TEST_P(PasTempsTest, AuxDeuxBouts) {
+  const CasPasTemps& c = GetParam();
+  Tanimateur a;
+  a.mode = maTemps;
+  a.debutTemps = 0;
+  a.finTemps = 10;
+  a.pasTemps = 4;
+  a.tempsCourant = c.depart;
+  a.boucle = c.boucle;
+  a.timerActif = true;
+  a.effaceImage = false;
+  const bool bouge = c.avance ? a.Suivante() : a.Precedente();
+  EXPECT_EQ(bouge, !std::isnan(c.arrivee));
+  if (bouge) EXPECT_EQ(a.tempsCourant, c.arrivee);
+  else EXPECT_EQ(a.tempsCourant, c.depart);
+  EXPECT_EQ(a.timerActif, bouge);
+  EXPECT_EQ(a.effaceImage, c.efface);
+}
+
+constexpr double arret = std::numeric_limits<double>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(Table, PasTempsTest,
+                         ::testing::Values(CasPasTemps{false, true, 0, 4, false}, CasPasTemps{false, true, 8, 10, false},
+                                           CasPasTemps{false, true, 10, arret, false},
+                                           CasPasTemps{true, true, 10, 0, true}, CasPasTemps{false, false, 10, 6, false},
+                                           CasPasTemps{false, false, 2, 0, false},
+                                           CasPasTemps{false, false, 0, arret, false},
+                                           CasPasTemps{true, false, 0, 10, true}));
 
 struct CasTrace {
   bool trace, avance, figees;

@@ -154,6 +154,31 @@ TEST_F(CourbesModeleTest, SimulationSansModeleAjuste) {
               1e-9);
 }
 
+// A simulation curve is sampled like a fitted model's: against another
+// abscissa over the curve's own x values, against its own abscissa over
+// the plotted range.
+TEST_F(CourbesModeleTest, SimulationEchantillonneeSelonAbscisse) {
+  pageDe({"t", "y", "x"}, {"s", "m", "m"}, {suite(5, 1, 1), {1.1, 2.9, 5.2, 7.1, 8.8}, suite(5, 10, 5)});
+  f->panneauModele = true;
+  f->setLignesModele({"y:=2*t+1"});
+  f->WMCalcul(4);
+  ASSERT_TRUE(f->modelisation.etatModele.test(SimulationDefinie)) << messageErreurCompile;
+  abscisse(1, 100, gLin);
+  f->G(1).useDefaut = false;
+  TCourbe* autre = courbeModele(-1, "x", "y");
+  autre->valX.propre() = {2, 6, 3};
+  autre->finC = 2;
+  TCourbe* propre = courbeModele(-1, "t", "y");
+  f->GenereCourbesSimulation(1);
+  ASSERT_GT(autre->finC, 10);
+  EXPECT_DOUBLE_EQ(autre->valX[0], 2);
+  EXPECT_NEAR(autre->valX[static_cast<std::size_t>(autre->finC)], 6, 1e-12);
+  ASSERT_GT(propre->finC, 10);
+  EXPECT_NEAR(propre->valX[0], 1, 1e-9);
+  EXPECT_NEAR(propre->valX[static_cast<std::size_t>(propre->finC)], 100, 1e-9);
+  EXPECT_NEAR(propre->valY[static_cast<std::size_t>(propre->finC)], 201, 1e-9);
+}
+
 // Before any fit, the model of a page of 100000 points (sampled over the
 // plotted range, refined where it bends) is drawn as one unbroken line:
 // every pixel column between its ends is reached, and two neighbouring

@@ -186,6 +186,36 @@ TEST_F(Fichiers, EnregistrerSousPrendLeNomEcrit) {
   EXPECT_EQ(commandes.filtreSauvegarde, 1);
 }
 
+// Save and Save As leave the document alike: named after the file written,
+// unmodified, first of the recent files, in the caption; a failed write
+// changes none of these.
+TEST_F(Fichiers, EnregistrerEtEnregistrerSousNommentLeDocument) {
+  const std::string bloque = chemin("mesures.kw3") + "/doc.kw3";  // a folder that is a file
+  for (bool sous : {false, true}) {
+    ouvreModifie();
+    commandes.mru.AjouteMru(chemin("ailleurs.kw3"));
+    const std::string attendu = chemin(sous ? "autre.kw3" : "mesures.kw3");
+    ASSERT_TRUE(sous ? commandes.SauveSous(attendu, 1) : commandes.FileSaveItemClick()) << derniereErreur();
+    EXPECT_EQ(nomFichierDocument, attendu);
+    EXPECT_FALSE(ModifFichier);
+    ASSERT_FALSE(commandes.mru.entrees.empty());
+    EXPECT_EQ(commandes.mru.entrees[0], attendu);
+    EXPECT_EQ(ui.caption, "Korvanel Windows [" + attendu + "]");
+    ModifFichier = true;
+    if (sous) {
+      EXPECT_FALSE(commandes.SauveSous(bloque, 1));
+    } else {
+      nomFichierDocument = bloque;
+      EXPECT_FALSE(commandes.FileSaveItemClick());
+      nomFichierDocument = attendu;
+    }
+    EXPECT_EQ(nomFichierDocument, attendu);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(commandes.mru.entrees[0], attendu);
+    EXPECT_EQ(ui.caption, "Korvanel Windows [" + attendu + "]");
+  }
+}
+
 TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
   ouvreModifie();
   const std::string nomDocument = nomFichierDocument;

@@ -75,6 +75,30 @@ TEST_F(CorrectionObturateur, MetresEtArrondis) {
   EXPECT_NEAR(c.valeurX(0, 1), 0.23, 1e-12);
 }
 
+// Raw and corrected positions go to metres alike: from the fixed origin,
+// on axes turned by the angle, y upwards; without correction they agree.
+TEST_F(CorrectionObturateur, MetresBrutsEtCorriges) {
+  c.OrigineFixe = {100, 360};
+  ASSERT_TRUE(c.setEchelle(0.0023));
+  const double a = M_PI / 6;
+  c.setAngleX(a);
+  c.setRSvalue(20);
+  c.CalculRollingShutter(1);
+  for (int i = 0; i < 5; ++i) {
+    const TpointReel p = c.PositionCorrigee(2, i);
+    const double dx = p.x - 100, dy = p.y - 360;
+    EXPECT_NEAR(c.valeurXc(2, i), (dx * std::cos(a) + dy * std::sin(a)) * 0.0023, 1e-12) << i;
+    EXPECT_NEAR(c.valeurYc(2, i), -(-dx * std::sin(a) + dy * std::cos(a)) * 0.0023, 1e-12) << i;
+  }
+  EXPECT_NE(c.valeurXc(2, 3), c.valeurX(2, 3));
+  c.setRSvalue(0);
+  c.CalculRollingShutter(1);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(c.valeurXc(2, i), c.valeurX(2, i)) << i;
+    EXPECT_EQ(c.valeurYc(2, i), c.valeurY(2, i)) << i;
+  }
+}
+
 TEST_F(CorrectionObturateur, EchelleNulleGardeLaPrecedente) {
   ASSERT_TRUE(c.setEchelle(0.5));
   journalHooks().entrees.clear();

@@ -25,37 +25,37 @@ constexpr const char* nomsMotifs[] = {"Croix",       "Croix diag.", "Cercle", "C
                                       "Disque",      "Carré plein", "Incertitude", "Echantillon",
                                       "Barre",       "Trait",       "Pixel",  "Reticule"};
 
-QIcon pastille(TCouleur c) {
+}  // namespace
+
+QIcon IconeCouleur(TCouleur c) {
   QPixmap p(14, 14);
   p.fill(TsurfacePainter::VersQColor(c));
   return QIcon(p);
 }
 
-QIcon trait(int s) {
-  QPixmap p(40, 12);
+QIcon IconeTrait(int s, int largeur) {
+  QPixmap p(largeur, 12);
   p.fill(Qt::white);
   QPainter painter(&p);
   static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                             Qt::DashDotDotLine};
   painter.setPen(QPen(Qt::black, 1, styles[s]));
-  painter.drawLine(2, 6, 38, 6);
+  painter.drawLine(2, 6, largeur - 2, 6);
   return QIcon(p);
 }
-
-}  // namespace
 
 QComboBox* CreeBoiteCouleur(QWidget* parent, const QString& nomObjet) {
   auto* b = new QComboBox(parent);
   b->setObjectName(nomObjet);
   for (const auto& c : couleursNommees)
-    b->addItem(pastille(c.couleur), QString::fromUtf8(c.nom), QVariant::fromValue(static_cast<uint>(c.couleur)));
+    b->addItem(IconeCouleur(c.couleur), QString::fromUtf8(c.nom), QVariant::fromValue(static_cast<uint>(c.couleur)));
   return b;
 }
 
 void ChoisitCouleur(QComboBox* boite, TCouleur c) {
   int i = boite->findData(QVariant::fromValue(static_cast<uint>(c)));
   if (i < 0) {
-    boite->addItem(pastille(c), QStringLiteral("$%1").arg(c, 8, 16, QLatin1Char('0')).toUpper(),
+    boite->addItem(IconeCouleur(c), QStringLiteral("$%1").arg(c, 8, 16, QLatin1Char('0')).toUpper(),
                    QVariant::fromValue(static_cast<uint>(c)));
     i = boite->count() - 1;
   }
@@ -69,7 +69,7 @@ TCouleur CouleurChoisie(const QComboBox* boite) {
 QComboBox* CreeBoiteTrait(QWidget* parent, const QString& nomObjet) {
   auto* b = new QComboBox(parent);
   b->setObjectName(nomObjet);
-  for (int s = 0; s < 5; ++s) b->addItem(trait(s), QString::fromUtf8(nomsTraits[s]));
+  for (int s = 0; s < 5; ++s) b->addItem(IconeTrait(s), QString::fromUtf8(nomsTraits[s]));
   return b;
 }
 

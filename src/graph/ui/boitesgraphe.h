@@ -3,10 +3,17 @@
 // a pen-style box ("Plein" .. "Mixte") and a marker box.
 #pragma once
 #include <QComboBox>
+#include <QIcon>
 #include <QString>
 
 #include "numeric/enumerations.h"
 #include "numeric/latexcar.h"
+
+// The swatch of colour c (14 x 14 pixels).
+QIcon IconeCouleur(TCouleur c);
+// A black line of pen style s (psSolid .. psDashDotDot) across an icon
+// largeur pixels wide.
+QIcon IconeTrait(int s, int largeur = 40);
 
 QComboBox* CreeBoiteCouleur(QWidget* parent, const QString& nomObjet);
 void ChoisitCouleur(QComboBox* boite, TCouleur c);

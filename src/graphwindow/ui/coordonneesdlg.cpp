@@ -23,6 +23,7 @@
 #include "docfiles/ecritkw3.h"
 #include "document/ui/indicateurdlg.h"
 #include "graph/stylesgraphe.h"
+#include "graph/ui/boitesgraphe.h"
 #include "graph/ui/optioncouleurdlg.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graph/ui/surfacepainter.h"
@@ -35,34 +36,6 @@ namespace {
 
 QString enQt(const std::string& s) { return QString::fromStdString(s); }
 QString enQt(const char* s) { return QString::fromUtf8(s); }
-
-
-struct TcouleurNommee {
-  TCouleur couleur;
-  const char* nom;
-};
-constexpr TcouleurNommee couleursStandard[] = {
-    {clBlack, "Noir"},   {clMaroon, "Marron"},  {clGreen, "Vert"},       {clOlive, "Olive"},
-    {clNavy, "Marine"},  {clPurple, "Pourpre"}, {clTeal, "Sarcelle"},    {clGray, "Gris"},
-    {clSilver, "Argent"}, {clRed, "Rouge"},     {clLime, "Vert clair"},  {clYellow, "Jaune"},
-    {clBlue, "Bleu"},    {clFuchsia, "Fuchsia"}, {clAqua, "Cyan"},        {clWhite, "Blanc"}};
-
-QIcon pastille(TCouleur c) {
-  QPixmap p(14, 14);
-  p.fill(TsurfacePainter::VersQColor(c));
-  return QIcon(p);
-}
-
-QIcon trait(TPenStyle s) {
-  QPixmap p(48, 12);
-  p.fill(Qt::white);
-  QPainter painter(&p);
-  static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                            Qt::DashDotDotLine};
-  painter.setPen(QPen(Qt::black, 1, styles[s]));
-  painter.drawLine(2, 6, 46, 6);
-  return QIcon(p);
-}
 
 template <std::size_t N>
 void remplit(QComboBox* c, const std::array<const char*, N>& items) {
@@ -161,7 +134,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   ligneCombo_ = new QComboBox(groupeRepr_);
   ligneCombo_->setObjectName(QStringLiteral("LigneCombo"));
   ligneCombo_->setIconSize(QSize(48, 12));
-  for (int s = psSolid; s <= psDashDotDot; ++s) ligneCombo_->addItem(trait(static_cast<TPenStyle>(s)), QString());
+  for (int s = psSolid; s <= psDashDotDot; ++s) ligneCombo_->addItem(IconeTrait(s, 48), QString());
   gr->addWidget(ligneCombo_, 0, 3);
   point_ = new QCheckBox(QStringLiteral("Point"), groupeRepr_);
   point_->setObjectName(QStringLiteral("PointCB"));
@@ -184,10 +157,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   pasPoint_->setPrefix(QStringLiteral("Pas "));
   pasPoint_->setToolTip(QStringLiteral("Tracé de 1 point sur x"));
   gr->addWidget(pasPoint_, 1, 3);
-  couleurCombo_ = new QComboBox(groupeRepr_);
-  couleurCombo_->setObjectName(QStringLiteral("CouleurCombo"));
-  for (const auto& c : couleursStandard)
-    couleurCombo_->addItem(pastille(c.couleur), enQt(c.nom), QVariant::fromValue(static_cast<uint>(c.couleur)));
+  couleurCombo_ = CreeBoiteCouleur(groupeRepr_, QStringLiteral("CouleurCombo"));
   gr->addWidget(couleurCombo_, 2, 1);
   gr->addWidget(new QLabel(QStringLiteral("Couleur"), groupeRepr_), 2, 0);
   filDeFer_ = new QCheckBox(QStringLiteral("Fil de fer"), groupeRepr_);
@@ -492,7 +462,7 @@ void TFcoordonneesPhys::afficheEtat() {
   pasPoint_->setVisible(k.pasPointVisible);
   int ic = couleurCombo_->findData(QVariant::fromValue(static_cast<uint>(k.couleur)));
   if (ic < 0) {
-    couleurCombo_->addItem(pastille(k.couleur), QStringLiteral("Personnalisée"),
+    couleurCombo_->addItem(IconeCouleur(k.couleur), QStringLiteral("Personnalisée"),
                            QVariant::fromValue(static_cast<uint>(k.couleur)));
     ic = couleurCombo_->count() - 1;
   }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,7 @@
 #include "document/indicateur.h"
 #include "editing/moteur.h"
 #include "graph/reglagestrace.h"
+#include "graph/ui/boitesgraphe.h"
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -108,6 +111,35 @@ private slots:
     QVERIFY(g.coordonnee[1].Trace.test(trVitesse));
     QVERIFY(OptionsXY);
     QVERIFY(IndexNom("vy") != GrandeurInconnue);
+  }
+
+  // The colour box is the graph dialogs' own (same names, values and
+  // swatches); the pen-style box shows the five styles as lines, no text.
+  void boitesCouleurEtTrait() {
+    bool vu = false;
+    surDialogue<TFcoordonneesPhys>([&vu](TFcoordonneesPhys& d) {
+      vu = true;
+      auto* couleur = enfant<QComboBox>(d, "CouleurCombo");
+      auto* ligne = enfant<QComboBox>(d, "LigneCombo");
+      QVERIFY(couleur && ligne);
+      std::unique_ptr<QComboBox> modele(CreeBoiteCouleur(nullptr, QStringLiteral("Modele")));
+      QVERIFY(couleur->count() >= modele->count());
+      for (int i = 0; i < modele->count(); ++i) {
+        QCOMPARE(couleur->itemText(i), modele->itemText(i));
+        QCOMPARE(couleur->itemData(i), modele->itemData(i));
+        QCOMPARE(couleur->itemIcon(i).pixmap(14, 14).toImage(), modele->itemIcon(i).pixmap(14, 14).toImage());
+      }
+      QCOMPARE(ligne->count(), 5);
+      for (int s = 0; s < 5; ++s) {
+        QVERIFY(ligne->itemText(s).isEmpty());
+        QCOMPARE(ligne->itemIcon(s).pixmap(48, 12).toImage(), IconeTrait(s, 48).pixmap(48, 12).toImage());
+      }
+      const QImage plein = ligne->itemIcon(0).pixmap(48, 12).toImage();
+      QCOMPARE(plein.pixelColor(45, 6), QColor(Qt::black));
+      QCOMPARE(plein.pixelColor(47, 6), QColor(Qt::white));
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(vu);
   }
 
   // The grey levels and their contrast at OK; the step box with details.
