@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
