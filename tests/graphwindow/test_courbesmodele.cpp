@@ -35,6 +35,16 @@ protected:
     w.mini = grad == gLog ? std::log10(mini) : mini;
     w.maxi = grad == gLog ? std::log10(maxi) : maxi;
   }
+  // After a generation over 1..100: the curve against x spans its own
+  // values (2..6), the curve against t the axis (1..100).
+  static void verifieEtendues(const TCourbe* autre, const TCourbe* propre) {
+    ASSERT_GT(autre->finC, 10);
+    EXPECT_DOUBLE_EQ(autre->valX[0], 2);
+    EXPECT_NEAR(autre->valX[static_cast<std::size_t>(autre->finC)], 6, 1e-12);
+    ASSERT_GT(propre->finC, 10);
+    EXPECT_NEAR(propre->valX[0], 1, 1e-9);
+    EXPECT_NEAR(propre->valX[static_cast<std::size_t>(propre->finC)], 100, 1e-9);
+  }
 };
 
 }  // namespace
@@ -74,12 +84,8 @@ TEST_F(CourbesModeleTest, EchantillonnageSelonAbscisse) {
   // Its own abscissa: geometric spacing over 1..100.
   TCourbe* propre = courbeModele(1, "t", "y");
   f->GenereCourbesModele(1);
-  ASSERT_GT(autre->finC, 10);
-  EXPECT_DOUBLE_EQ(autre->valX[0], 2);
-  EXPECT_NEAR(autre->valX[static_cast<std::size_t>(autre->finC)], 6, 1e-12);
-  ASSERT_GT(propre->finC, 10);
-  EXPECT_NEAR(propre->valX[0], 1, 1e-9);
-  EXPECT_NEAR(propre->valX[static_cast<std::size_t>(propre->finC)], 100, 1e-9);
+  verifieEtendues(autre, propre);
+  if (HasFatalFailure()) return;
   const auto n = static_cast<std::size_t>(propre->finC + 1);
   const auto dessous = std::count_if(propre->valX.vecteur().begin(),
                                      propre->valX.vecteur().begin() + static_cast<long>(n),
@@ -170,12 +176,8 @@ TEST_F(CourbesModeleTest, SimulationEchantillonneeSelonAbscisse) {
   autre->finC = 2;
   TCourbe* propre = courbeModele(-1, "t", "y");
   f->GenereCourbesSimulation(1);
-  ASSERT_GT(autre->finC, 10);
-  EXPECT_DOUBLE_EQ(autre->valX[0], 2);
-  EXPECT_NEAR(autre->valX[static_cast<std::size_t>(autre->finC)], 6, 1e-12);
-  ASSERT_GT(propre->finC, 10);
-  EXPECT_NEAR(propre->valX[0], 1, 1e-9);
-  EXPECT_NEAR(propre->valX[static_cast<std::size_t>(propre->finC)], 100, 1e-9);
+  verifieEtendues(autre, propre);
+  if (HasFatalFailure()) return;
   EXPECT_NEAR(propre->valY[static_cast<std::size_t>(propre->finC)], 201, 1e-9);
 }
 
