@@ -59,7 +59,7 @@ void TchoixModeleGlb::ChangeOnglet(TongletChoixModele o) {
   onglet = o;
   const Tmodele* m1 = modeleGlb(1);
   ajouteVisible = NbreModeleGlb >= 1 && NbreModeleGlb <= 3 && m1 && m1->genreC == g_fonction &&
-                  onglet == ongletPredefini;
+                  onglet == ongletGlbPredefini;
 }
 
 bool TchoixModeleGlb::compile(int numero) {
@@ -76,7 +76,7 @@ bool TchoixModeleGlb::compile(int numero) {
 
 bool TchoixModeleGlb::Ajoute() {
   EffaceModele = false;
-  if (onglet == ongletManuel) {
+  if (onglet == ongletGlbManuel) {
     ModeleChoisi = mgManuel;
     if (NbreModeleGlb >= MaxModeles || !compile(NbreModeleGlb + 1)) return false;
     ++NbreModeleGlb;
@@ -88,7 +88,7 @@ bool TchoixModeleGlb::Ajoute() {
 
 bool TchoixModeleGlb::Nouveau() {
   EffaceModele = true;
-  if (onglet == ongletManuel) {
+  if (onglet == ongletGlbManuel) {
     ModeleChoisi = mgManuel;
     if (!compile(1)) return false;
     NbreModeleGlb = 1;

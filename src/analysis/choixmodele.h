@@ -20,7 +20,7 @@ inline constexpr int aideSyntaxeModele = 49;
 // numbers of its parameters, and the widening factor of the uncertainties.
 extern bool AfficheCoeffElarg;
 
-enum TongletChoixModele : std::uint8_t { ongletManuel, ongletPredefini };
+enum TongletChoixModele : std::uint8_t { ongletGlbManuel, ongletGlbPredefini };
 
 class TchoixModeleGlb {
 public:
@@ -30,7 +30,7 @@ public:
   bool AppelMagnum = false;
 
   // ---- Controls ----
-  TongletChoixModele onglet = ongletPredefini;
+  TongletChoixModele onglet = ongletGlbPredefini;
   bool decibel = false;           // "en dB"
   std::string yEdit;              // the typed model line
   bool ajouteVisible = true;      // AjouteBtn

@@ -31,7 +31,7 @@ TEST_F(ChoixModeleTest, PremierUsageEtLigneRefusee) {
   EXPECT_FALSE(d.ajouteVisible);
   EXPECT_TRUE(d.nouveauVisible);
   EXPECT_EQ(d.nouveauTexte, "&OK");
-  d.onglet = ongletManuel;
+  d.onglet = ongletGlbManuel;
   d.yEdit = "y a*x";
   journalHooks().entrees.clear();
   EXPECT_FALSE(d.Nouveau());
@@ -86,7 +86,7 @@ TEST_F(ChoixModeleTest, DecibelDecaleLesFiltres) {
   for (const auto& c : cas) {
     NbreModeleGlb = 1;
     TchoixModeleGlb d;
-    d.onglet = ongletPredefini;
+    d.onglet = ongletGlbPredefini;
     d.decibel = true;
     d.ClicGenre(c.genre);
     EXPECT_TRUE(c.remplace ? d.Nouveau() : d.Ajoute());

@@ -30,12 +30,12 @@
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QString nombre(double x) { return q(FormatGeneral(x, 6, 2, separateurDecimal)); }
+QString nombre(double x) { return enQt(FormatGeneral(x, 6, 2, separateurDecimal)); }
 
 QGroupBox* groupeRadio(QWidget* parent, const QString& titre, const QStringList& items, int colonnes,
                        QButtonGroup*& groupe) {
@@ -147,7 +147,7 @@ bool TchoixVoie::remplit(const std::vector<std::string>& liste, const std::strin
   }
   auto* g = static_cast<QGridLayout*>(ports_->layout());
   for (std::size_t i = 0; i < liste.size(); ++i) {
-    auto* r = new QRadioButton(q(liste[i]), ports_);
+    auto* r = new QRadioButton(enQt(liste[i]), ports_);
     groupePorts_->addButton(r, static_cast<int>(i));
     g->addWidget(r, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
     if (liste[i] == courant) r->setChecked(true);
@@ -201,10 +201,10 @@ void TCarteDlg::construitGrille(QWidget* parent, QBoxLayout* dans, bool conversi
 void TCarteDlg::remplitGrille(const TgrapheArduino& g) {
   for (int k = 1; k <= 4; ++k) {
     const TmondeArduino& m = g.monde[static_cast<std::size_t>(k)];
-    cellule(grille, k - 1, 0, q(m.nom));
-    cellule(grille, k - 1, 1, q(m.unite));
+    cellule(grille, k - 1, 0, enQt(m.nom));
+    cellule(grille, k - 1, 1, enQt(m.unite));
     if (conversion_) {
-      cellule(grille, k - 1, 2, q(m.conversion));
+      cellule(grille, k - 1, 2, enQt(m.conversion));
     } else {
       cellule(grille, k - 1, 2, nombre(m.mini));
       cellule(grille, k - 1, 3, nombre(m.maxi));
@@ -304,12 +304,12 @@ bool TArduinoDlg::remplit(const TsessionTemporelle& s, const std::vector<std::st
   const TreglagesTemporels& r = s.reglages;
   if (!remplitVoie(ports, r.port, r.baud)) return false;
   duree->setValue(r.dureeMax);
-  start->setText(q(r.startCommand));
-  stop->setText(q(r.stopCommand));
+  start->setText(enQt(r.startCommand));
+  stop->setText(enQt(r.stopCommand));
   coche(terminateur, static_cast<int>(r.terminateur));
   for (int k = 1; k <= 3; ++k) {
-    cellule(boutons, 0, k - 1, q(s.graphe.commandeArduino[static_cast<std::size_t>(k)]));
-    cellule(boutons, 1, k - 1, q(s.graphe.captionArduino[static_cast<std::size_t>(k)]));
+    cellule(boutons, 0, k - 1, enQt(s.graphe.commandeArduino[static_cast<std::size_t>(k)]));
+    cellule(boutons, 1, k - 1, enQt(s.graphe.captionArduino[static_cast<std::size_t>(k)]));
   }
   remplitGrille(s.graphe);
   monocoup->setChecked(r.monocoup);
@@ -501,8 +501,8 @@ bool TArduinoPointDlg::remplit(const TsessionPoint& s, const std::vector<std::st
   coche(mode, s.modeAcq == TmodeAcq::aBarre ? 1 : 0);
   coche(demande, s.avecDemande ? 1 : 0);
   remplitGrille(s.graphe);
-  nomClavier->setText(q(s.nomClavier));
-  uniteClavier->setText(q(s.uniteClavier));
+  nomClavier->setText(enQt(s.nomClavier));
+  uniteClavier->setText(enQt(s.uniteClavier));
   miniClavier->setText(nombre(s.miniClavier));
   maxiClavier->setText(nombre(s.maxiClavier));
   visibilites();

@@ -89,7 +89,7 @@ TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(manuel, QStringLiteral("&Manuelle"));
   v->addWidget(PageControl);
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
-    choix.ChangeOnglet(i == 0 ? ongletPredefini : ongletManuel);
+    choix.ChangeOnglet(i == 0 ? ongletGlbPredefini : ongletGlbManuel);
     majBoutons();
   });
 
@@ -128,11 +128,11 @@ void TChoixModeleGlbDlg::majBoutons() {
 }
 
 void TChoixModeleGlbDlg::showEvent(QShowEvent* e) {
-  choix.onglet = PageControl->currentIndex() == 0 ? ongletPredefini : ongletManuel;
+  choix.onglet = PageControl->currentIndex() == 0 ? ongletGlbPredefini : ongletGlbManuel;
   choix.Activation();
   majBoutons();
   yEdit->setText(QString::fromStdString(choix.yEdit));
-  if (choix.onglet == ongletManuel) {
+  if (choix.onglet == ongletGlbManuel) {
     yEdit->setFocus();
     yEdit->setCursorPosition(static_cast<int>(yEdit->text().size()));
   }
@@ -152,7 +152,7 @@ bool TChoixModeleGlbDlg::eventFilter(QObject* objet, QEvent* e) {
 }
 
 void TChoixModeleGlbDlg::action(bool remplace) {
-  choix.onglet = PageControl->currentIndex() == 0 ? ongletPredefini : ongletManuel;
+  choix.onglet = PageControl->currentIndex() == 0 ? ongletGlbPredefini : ongletGlbManuel;
   choix.decibel = DecibelCB->isChecked();
   choix.yEdit = yEdit->text().toStdString();
   const bool ok = remplace ? choix.Nouveau() : choix.Ajoute();

@@ -8,10 +8,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TFcoordonneesEuler::TFcoordonneesEuler(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FcoordonneesEuler"));

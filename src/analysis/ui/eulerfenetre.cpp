@@ -35,10 +35,10 @@
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 // "court|long": the tool tip and the status text of a control.
 void bulle(QWidget* w, const char* texte) {

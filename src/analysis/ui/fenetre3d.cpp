@@ -22,9 +22,9 @@
 #include "graph/ui/surfacepainter.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
-QString qt(const std::string& s) { return QString::fromStdString(s); }
 
 struct TcouleurNommee {
   const char* nom;
@@ -83,8 +83,8 @@ TFcoordonnees3D::TFcoordonnees3D(Tvue3D& vue, QWidget* parent) : QDialog(parent)
 
 void TFcoordonnees3D::remplitY() {
   ListeY->clear();
-  for (const auto& n : coordonnees.ListeY()) ListeY->addItem(qt(n));
-  ListeY->setCurrentIndex(ListeY->findText(qt(vue_.nomY)));
+  for (const auto& n : coordonnees.ListeY()) ListeY->addItem(enQt(n));
+  ListeY->setCurrentIndex(ListeY->findText(enQt(vue_.nomY)));
 }
 
 void TFcoordonnees3D::showEvent(QShowEvent* e) {
@@ -95,10 +95,10 @@ void TFcoordonnees3D::showEvent(QShowEvent* e) {
   YParamCB->setEnabled(coordonnees.YParamActif);
   for (QComboBox* l : {ListeX, ListeZ}) {
     l->clear();
-    for (const auto& n : coordonnees.ListeVar) l->addItem(qt(n));
+    for (const auto& n : coordonnees.ListeVar) l->addItem(enQt(n));
   }
-  ListeX->setCurrentIndex(ListeX->findText(qt(vue_.nomX)));
-  ListeZ->setCurrentIndex(ListeZ->findText(qt(vue_.nomZ)));
+  ListeX->setCurrentIndex(ListeX->findText(enQt(vue_.nomX)));
+  ListeZ->setCurrentIndex(ListeZ->findText(enQt(vue_.nomZ)));
   remplitY();
   const int c = CouleurCombo->findData(static_cast<uint>(vue_.couleur));
   CouleurCombo->setCurrentIndex(std::max(c, 0));
@@ -116,7 +116,7 @@ void TFcoordonnees3D::accept() {
 
 Tfgraphe3D::Tfgraphe3D(QWidget* parent) : QWidget(parent) {
   setObjectName("fgraphe3D");
-  setWindowTitle(qt(captionVue3D));
+  setWindowTitle(enQt(captionVue3D));
   setMinimumSize(300, 250);
   setToolTip("Utiliser le clic droit pour ouvrir le menu local");
   auto* v = new QVBoxLayout(this);
@@ -178,7 +178,7 @@ void Tfgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
     QPointF a, b;
     if (!pixel(axes[static_cast<std::size_t>(k)].first, a) || !pixel(axes[static_cast<std::size_t>(k)].second, b)) continue;
     p.drawLine(a, b);
-    p.drawText(b, qt(noms[k]));
+    p.drawText(b, enQt(noms[k]));
   }
   // The polylines; no hidden-line removal.
   p.setPen(QPen(TsurfacePainter::VersQColor(vue_.couleur), 1));

@@ -56,10 +56,10 @@
 #include "numeric/impression.h"
 #include "numeric/litnombre.h"
 #include "numeric/ui/impressionqt.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int NbreBoutonsGrandeurs = 12;
 constexpr int PeriodeTimerSon = 55;

@@ -51,10 +51,10 @@
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString qt(const std::string& s) { return QString::fromStdString(s); }
 std::string texte(const QString& s) { return s.toStdString(); }
 
 }  // namespace
@@ -103,7 +103,7 @@ void TvueGrapheParam::peintDessus(QPainter& p) {
   const auto [texteX, texteY] = c.TextesReticule(reticule_.x(), reticule_.y());
   p.setPen(Qt::black);
   const QFontMetrics fm = p.fontMetrics();
-  const QString tx = " " + qt(texteX) + " ", ty = " " + qt(texteY) + " ";
+  const QString tx = " " + enQt(texteX) + " ", ty = " " + enQt(texteY) + " ";
   const QRect rx(reticule_.x() - fm.horizontalAdvance(tx) / 2, height() - fm.height() - 4, fm.horizontalAdvance(tx), fm.height());
   const QRect ry(0, reticule_.y() - fm.height() - 8, fm.horizontalAdvance(ty), fm.height());
   for (const auto& [r, t] : {std::pair{rx, tx}, std::pair{ry, ty}}) {
@@ -136,7 +136,7 @@ void TvueGrapheParam::deplace(const TetatSouris& e, int x, int y) {
   if (e.gauche || e.droit) return;
   setCursor(CurseurSouris(c.Forme(x, y)));
   const std::string aide = c.Aide(x, y);
-  setStatusTip(qt(aide.substr(aide.find('|') + 1)));
+  setStatusTip(enQt(aide.substr(aide.find('|') + 1)));
   setToolTip(statusTip());
 }
 
@@ -163,7 +163,7 @@ void TvueGrapheParam::contextMenuEvent(QContextMenuEvent* e) {
 
 TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<TgrapheParam>()) {
   setObjectName("fgrapheParam");
-  setWindowTitle(qt(captionGrapheParam));
+  setWindowTitle(enQt(captionGrapheParam));
   setAttribute(Qt::WA_DeleteOnClose);
   coeur_->modelisation.apresCalcul = [] { NotifieMaj(MajModeleParam); };
   coeur_->placement = PlacementCadre(*this);
@@ -366,8 +366,8 @@ QWidget* TfgrapheParam::creePanneau() {
       auto* b = new QToolButton(r.panel);
       b->setText(QString::fromUtf8(pas.texte));
       const std::string aide = pas.aide;
-      b->setToolTip(qt(aide.substr(0, aide.find('|'))));
-      b->setStatusTip(qt(aide.substr(aide.find('|') + 1)));
+      b->setToolTip(enQt(aide.substr(0, aide.find('|'))));
+      b->setStatusTip(enQt(aide.substr(aide.find('|') + 1)));
       if (&pas != &PasParametres[PasSigne]) {
         b->setAutoRepeat(true);
         b->setAutoRepeatDelay(400);
@@ -441,7 +441,7 @@ void TfgrapheParam::memoVersCoeur() {
 void TfgrapheParam::coeurVersMemo() {
   memoEnCours_ = true;
   QStringList l;
-  for (const auto& s : coeur_->modelisation.lignesModele) l << qt(s);
+  for (const auto& s : coeur_->modelisation.lignesModele) l << enQt(s);
   MemoModele->setPlainText(l.join('\n'));
   memoEnCours_ = false;
 }
@@ -465,16 +465,16 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
   auto* abscisse = new QComboBox(ToolBarGrandeurs);
   abscisse->setObjectName("AbscisseCB");
   abscisse->setToolTip("Abscisse");
-  for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(qt(b.nom));
+  for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(enQt(b.nom));
   connect(abscisse, &QComboBox::textActivated, this, [this](const QString& t) { ChoisitAbscisse(texte(t)); });
   ToolBarGrandeurs->addWidget(new QLabel(" Abscisse ", ToolBarGrandeurs));
   ToolBarGrandeurs->addWidget(abscisse);
   MajAbscisse();
   ToolBarGrandeurs->addSeparator();
   for (const TboutonGrandeur& b : coeur_->Boutons()) {
-    QAction* a = ToolBarGrandeurs->addAction(qt(b.nom));
-    a->setStatusTip(qt(b.aide));
-    a->setToolTip(qt(b.aide));
+    QAction* a = ToolBarGrandeurs->addAction(enQt(b.nom));
+    a->setStatusTip(enQt(b.aide));
+    a->setToolTip(enQt(b.aide));
     const int tag = b.tag;
     connect(a, &QAction::triggered, this, [this, tag] {
       coeur_->ClicBouton(tag);
@@ -487,7 +487,7 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
 void TfgrapheParam::MajAbscisse() {
   auto* abscisse = ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
   if (!abscisse) return;
-  const int i = abscisse->findText(qt(coeur_->GrapheP.coordonnee[1].nomX));
+  const int i = abscisse->findText(enQt(coeur_->GrapheP.coordonnee[1].nomX));
   if (abscisse->currentIndex() != i) abscisse->setCurrentIndex(i);
 }
 
@@ -498,8 +498,8 @@ void TfgrapheParam::MajParametres() {
     const bool vu = static_cast<std::size_t>(k) <= p.size();
     r.panel->setVisible(vu);
     if (!vu) continue;
-    r.nom->setText(qt(p[static_cast<std::size_t>(k - 1)].first));
-    if (!r.edit->hasFocus() || !r.edit->isModified()) r.edit->setText(qt(p[static_cast<std::size_t>(k - 1)].second));
+    r.nom->setText(enQt(p[static_cast<std::size_t>(k - 1)].first));
+    if (!r.edit->hasFocus() || !r.edit->isModified()) r.edit->setText(enQt(p[static_cast<std::size_t>(k - 1)].second));
   }
 }
 
@@ -507,12 +507,12 @@ void TfgrapheParam::MajResultat() {
   coeur_->modelisation.MajResultat();
   memoResultat->clear();
   for (const TligneResultat& l : coeur_->modelisation.resultat) {
-    auto* item = new QListWidgetItem(qt(l.texte), memoResultat);
+    auto* item = new QListWidgetItem(enQt(l.texte), memoResultat);
     item->setForeground(TsurfacePainter::VersQColor(l.couleur));
   }
   const std::string& erreur = coeur_->modelisation.labelErreur;
   LabelErreur->setVisible(!erreur.empty());
-  LabelErreur->setText(qt(erreur));
+  LabelErreur->setText(enQt(erreur));
 }
 
 void TfgrapheParam::Ajuste() {
@@ -665,8 +665,8 @@ void TfgrapheParam::ZoomManuelItemClick() {
 void TfgrapheParam::MajBoutonEchelle() {
   const std::string hint = coeur_->HintEchelleManuelle();
   ZoomManuelBtn->setChecked(coeur_->EchelleBloquee());
-  ZoomManuelBtn->setToolTip(qt(hint.substr(0, hint.find('|'))));
-  ZoomManuelBtn->setStatusTip(qt(hint.substr(hint.find('|') + 1)));
+  ZoomManuelBtn->setToolTip(enQt(hint.substr(0, hint.find('|'))));
+  ZoomManuelBtn->setStatusTip(enQt(hint.substr(hint.find('|') + 1)));
 }
 
 void TfgrapheParam::creeMenuLocal(QMenu* outils) {

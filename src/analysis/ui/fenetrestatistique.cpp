@@ -32,9 +32,9 @@
 #include "numeric/grilletexte.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
-QString qt(const std::string& s) { return QString::fromStdString(s); }
 
 void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool entete) {
   t->clear();
@@ -45,12 +45,12 @@ void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool
   t->setRowCount(static_cast<int>(lignes.size()) - debut);
   if (debut == 1) {
     QStringList h;
-    for (const auto& c : lignes[0]) h << qt(c);
+    for (const auto& c : lignes[0]) h << enQt(c);
     t->setHorizontalHeaderLabels(h);
   }
   for (std::size_t r = static_cast<std::size_t>(debut); r < lignes.size(); ++r)
     for (std::size_t c = 0; c < lignes[r].size(); ++c)
-      t->setItem(static_cast<int>(r) - debut, static_cast<int>(c), new QTableWidgetItem(qt(lignes[r][c])));
+      t->setItem(static_cast<int>(r) - debut, static_cast<int>(c), new QTableWidgetItem(enQt(lignes[r][c])));
   t->resizeColumnsToContents();
 }
 }  // namespace
@@ -175,7 +175,7 @@ void TvueStatistique::relache(TboutonSouris, const TetatSouris& etat, int x, int
 
 TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::make_unique<Tstatistique>()) {
   setObjectName("Fstatistique");
-  setWindowTitle(qt(captionStatistique));
+  setWindowTitle(enQt(captionStatistique));
   setAttribute(Qt::WA_DeleteOnClose);
   optionsDlg = new TStatOptDlg(coeur_->reglages, this);
   coeur_->placement = PlacementCadre(*this);
@@ -308,19 +308,19 @@ TFstatistique::~TFstatistique() {
 void TFstatistique::repeint() { PaintBoxStat->invalide(); }
 
 void TFstatistique::majControles() {
-  setWindowTitle(qt(coeur_->caption));
+  setWindowTitle(enQt(coeur_->caption));
   if (!coeur_->echelleManuelle) {
     const auto bornes = coeur_->TexteBornes();
-    for (int j = 0; j < 4; ++j) editsEchelle[static_cast<std::size_t>(j)]->setText(qt(bornes[static_cast<std::size_t>(j)]));
+    for (int j = 0; j < 4; ++j) editsEchelle[static_cast<std::size_t>(j)]->setText(enQt(bornes[static_cast<std::size_t>(j)]));
   }
   const Tgrandeur* gx = coeur_->Graphe.monde[0].Axe;
-  XLabel->setText(gx ? "Abscisse " + qt(gx->nom) : QStringLiteral("Abscisse"));
+  XLabel->setText(gx ? "Abscisse " + enQt(gx->nom) : QStringLiteral("Abscisse"));
   remplitGrille(StatGrid, coeur_->tableResume, false);
   remplitGrille(DistGrid, coeur_->tableClasses, true);
   majListe_ = true;
   ListeNom->clear();
-  for (int k = 0; k < NbreVariab; ++k) ListeNom->addItem(qt(grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom));
-  const int i = ListeNom->findText(qt(coeur_->reglages.NomStat));
+  for (int k = 0; k < NbreVariab; ++k) ListeNom->addItem(enQt(grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom));
+  const int i = ListeNom->findText(enQt(coeur_->reglages.NomStat));
   ListeNom->setCurrentIndex(i >= 0 ? i : std::min(1, ListeNom->count() - 1));
   majListe_ = false;
 }

@@ -30,10 +30,10 @@
 #include "numeric/hooks.h"
 #include "numeric/enumerations.h"
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 QButtonGroup* groupeRadio(QWidget* parent, const QString& titre, const QStringList& items, int colonnes,
                           QVBoxLayout* dans) {

@@ -13,9 +13,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include "numeric/ui/chaineqt.h"
 
 namespace {
-QString qt(const std::string& s) { return QString::fromStdString(s); }
 const char* textesClasses[5] = {"Automatique", "Nombre de classes imposé", "Amplitude des classes imposée",
                                 "Effectif et moyenne donnés", "Fréquence et moyenne données"};
 }  // namespace
@@ -116,10 +116,10 @@ void TStatOptDlg::prepare(bool poissonPermis, bool plusieursPages) {
 
 void TStatOptDlg::remplit() {
   ListeGr->clear();
-  for (const auto& n : options.noms) ListeGr->addItem(qt(n));
+  for (const auto& n : options.noms) ListeGr->addItem(enQt(n));
   if (options.choixNom >= 0 && options.choixNom < ListeGr->count()) ListeGr->setCurrentRow(options.choixNom);
   EffectifCB->clear();
-  for (const auto& n : options.effectifs) EffectifCB->addItem(qt(n));
+  for (const auto& n : options.effectifs) EffectifCB->addItem(enQt(n));
   EffectifCB->setCurrentIndex(options.choixEffectif);
   montre();
 }
@@ -132,7 +132,7 @@ void TStatOptDlg::montre() {
                      static_cast<QWidget*>(LabelDebut), static_cast<QWidget*>(EditDebut)})
     w->setVisible(options.amplitudeVisible);
   EffectifGB->setVisible(options.effectifVisible);
-  EffectifGB->setTitle(qt(options.effectifTitre));
+  EffectifGB->setTitle(enQt(options.effectifTitre));
 }
 
 void TStatOptDlg::showEvent(QShowEvent* e) {
@@ -140,8 +140,8 @@ void TStatOptDlg::showEvent(QShowEvent* e) {
   classe[std::clamp(r_.classe, 0, 4)]->setChecked(true);
   NombreSpin->setMaximum(32);
   NombreSpin->setValue(r_.nombreClasses);
-  EditAmplitude->setText(qt(r_.amplitude));
-  EditDebut->setText(qt(r_.debut));
+  EditAmplitude->setText(enQt(r_.amplitude));
+  EditDebut->setText(enQt(r_.debut));
   intSigmaCB->setChecked(r_.sigma);
   NsigmaSE->setValue(r_.nSigma);
   intSigmaMoyCB->setChecked(r_.sigmaMoy);
@@ -153,8 +153,8 @@ void TStatOptDlg::showEvent(QShowEvent* e) {
   CourbeBinomeCB->setChecked(r_.binome);
   GrilleCB->setChecked(r_.grille);
   SuperPagesCB->setChecked(r_.superposition);
-  EditCible->setText(qt(r_.cible));
-  EditIncertCible->setText(qt(r_.incertCible));
+  EditCible->setText(enQt(r_.cible));
+  EditIncertCible->setText(enQt(r_.incertCible));
   remplit();
   QDialog::showEvent(e);
 }

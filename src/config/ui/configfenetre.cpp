@@ -21,10 +21,10 @@
 
 #include "config/ui/aideconfig.h"
 #include "config/ui/cfgcouleurdlg.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 QColor couleurDe(long long c) {
   const auto v = static_cast<std::uint32_t>(c);

@@ -43,12 +43,12 @@
 #include "numeric/ui/boitemessage.h"
 #include "numeric/ui/impressionqt.h"
 #include "numeric/uniteker.h"
+#include "numeric/ui/chaineqt.h"
 
 TFValeurs* FValeurs = nullptr;
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 // UTF-16 units of the first n characters (code points) of t.
 int unitesUtf16(const QString& t, int n) {

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 
 #include "numeric/caracteres.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 // The long part of a hint ("court|long").
 QVariant bulle(const std::string& aide) {

@@ -14,11 +14,7 @@
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/boutonsdialogue.h"
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-std::string enStd(const QString& s) { return s.toStdString(); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TModifDlg::TModifDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ModifDlg");

@@ -7,10 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TSuppressionDlg::TSuppressionDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SuppressionDlg");

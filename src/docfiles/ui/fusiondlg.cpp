@@ -7,10 +7,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TFusionDlg::TFusionDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Fusion de fichier"));
@@ -51,9 +48,9 @@ TFusionDlg::TFusionDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TFusionDlg::FormActivate() {
-  Label1->setText(q(LibelleFusion(nom)));
+  Label1->setText(enQt(LibelleFusion(nom)));
   NomCB->clear();
-  for (const auto& n : CandidatsFusion()) NomCB->addItem(q(n));
+  for (const auto& n : CandidatsFusion()) NomCB->addItem(enQt(n));
   if (NomCB->count() > 0) NomCB->setCurrentIndex(0);
 }
 

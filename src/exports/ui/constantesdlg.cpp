@@ -9,10 +9,7 @@
 
 #include "exports/constantes.h"
 #include "numeric/hooks.h"
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TConstanteUnivDlg::TConstanteUnivDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ConstanteUnivDlg");
@@ -49,9 +46,9 @@ void TConstanteUnivDlg::remplit() {
   if (tableau_->rowCount() < n) tableau_->setRowCount(n);
   for (int i = 0; i < n; ++i) {
     const TconstanteUniv& c = constantesUniv[static_cast<std::size_t>(i)];
-    tableau_->setItem(i, 0, new QTableWidgetItem(q(c.titre)));
-    tableau_->setItem(i, 1, new QTableWidgetItem(q(c.hint)));
-    tableau_->setItem(i, 2, new QTableWidgetItem(q(c.valeur)));
+    tableau_->setItem(i, 0, new QTableWidgetItem(enQt(c.titre)));
+    tableau_->setItem(i, 1, new QTableWidgetItem(enQt(c.hint)));
+    tableau_->setItem(i, 2, new QTableWidgetItem(enQt(c.valeur)));
   }
 }
 

@@ -79,3 +79,9 @@ QComboBox* CreeBoiteMotif(QWidget* parent, const QString& nomObjet, int n) {
   for (int m = 0; m < n && m < static_cast<int>(std::size(nomsMotifs)); ++m) b->addItem(QString::fromUtf8(nomsMotifs[m]));
   return b;
 }
+
+void RemplitListe(QComboBox* b, const TstrListe& l, int index) {
+  b->clear();
+  for (const std::string& s : l) b->addItem(QString::fromStdString(s));
+  b->setCurrentIndex(index);
+}

@@ -8,6 +8,7 @@
 
 #include "numeric/enumerations.h"
 #include "numeric/latexcar.h"
+#include "numeric/strliste.h"
 
 // The swatch of colour c (14 x 14 pixels).
 QIcon IconeCouleur(TCouleur c);
@@ -21,5 +22,7 @@ TCouleur CouleurChoisie(const QComboBox* boite);
 
 // The five pen styles, psSolid .. psDashDotDot, in item order.
 QComboBox* CreeBoiteTrait(QWidget* parent, const QString& nomObjet);
+// Fills b with the names of l and selects item index.
+void RemplitListe(QComboBox* b, const TstrListe& l, int index);
 // The first n markers of Tmotif, in item order.
 QComboBox* CreeBoiteMotif(QWidget* parent, const QString& nomObjet, int n);

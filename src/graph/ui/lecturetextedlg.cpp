@@ -30,12 +30,6 @@ constexpr const char* codesTexte[] = {
     "%Ci = valeur du ième paramètre expérimental ou calculé", "%Pi = valeur du ième paramètre de modélisation",
     "%Mi = expression du ième modèle"};
 
-void remplitListe(QComboBox* b, const TstrListe& l, int index) {
-  b->clear();
-  for (const std::string& s : l) b->addItem(QString::fromStdString(s));
-  b->setCurrentIndex(index);
-}
-
 }  // namespace
 
 TLectureTexteDlg::TLectureTexteDlg(QWidget* parent) : QDialog(parent) {
@@ -168,8 +162,8 @@ void TLectureTexteDlg::active(Tdessin& d, TgrapheKor& g) {
   OpaqueColorBox->setVisible(c.opaque);
   ChoisitCouleur(OpaqueColorBox, c.couleurFond);
   titres_->button(c.titre ? 1 : 0)->setChecked(true);
-  remplitListe(Xcb, c.ListeVar, c.indexX);
-  remplitListe(Ycb, c.ListeVar, c.indexY);
+  RemplitListe(Xcb, c.ListeVar, c.indexX);
+  RemplitListe(Ycb, c.ListeVar, c.indexY);
   if (c.NotSousDessin) Edit->setFocus();
 }
 

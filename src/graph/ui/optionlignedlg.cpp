@@ -33,12 +33,6 @@ QGroupBox* groupeRadio(QWidget* parent, const QString& titre, const char* const*
   return g;
 }
 
-void remplitListe(QComboBox* b, const TstrListe& l, int index) {
-  b->clear();
-  for (const std::string& s : l) b->addItem(QString::fromStdString(s));
-  b->setCurrentIndex(index);
-}
-
 }  // namespace
 
 TOptionLigneDlg::TOptionLigneDlg(QWidget* parent) : QDialog(parent) {
@@ -97,8 +91,8 @@ void TOptionLigneDlg::active(Tdessin& d, TgrapheKor& g) {
   SpinEditWidth->setValue(c.largeur);
   SpinEditHauteur->setValue(c.hauteur);
   ornements_->button(c.ornement)->setChecked(true);
-  remplitListe(Xcb, c.ListeVar, c.indexX);
-  remplitListe(Ycb, c.ListeVar, c.indexY);
+  RemplitListe(Xcb, c.ListeVar, c.indexX);
+  RemplitListe(Ycb, c.ListeVar, c.indexY);
 }
 
 void TOptionLigneDlg::valide() {

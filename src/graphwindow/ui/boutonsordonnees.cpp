@@ -26,10 +26,10 @@
 #include "modelling/ui/curseurmodeledlg.h"
 #include "modelling/ui/optionmodeledlg.h"
 #include "graph/reglagestrace.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 // Optional module "Fonctions avancées (lycée)" (fits with chi-square).
 constexpr int moduleFonctionsAvancees = 4;

@@ -52,12 +52,7 @@
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
-
-namespace {
-
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   setObjectName(QStringLiteral("CommandesGraphe"));

@@ -31,10 +31,10 @@
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 QString enQt(const char* s) { return QString::fromUtf8(s); }
 
 template <std::size_t N>

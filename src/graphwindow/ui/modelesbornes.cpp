@@ -13,10 +13,7 @@
 #include "modelling/bornes.h"
 #include "modelling/ui/choixmodeledlg.h"
 #include "numeric/caracteres.h"
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 void TFgrapheVariab::SupprimeCommandes::operator()(TcommandesModeleGr* c) const { delete c; }
 

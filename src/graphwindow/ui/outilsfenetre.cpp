@@ -34,12 +34,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/bornes.h"
 #include "numeric/caracteres.h"
-
-namespace {
-
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
   menuOutils_ = menuOutils;

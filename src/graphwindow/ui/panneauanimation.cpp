@@ -27,10 +27,10 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* nomsGroupes[NbreParamAnimes] = {
     "GroupBox6", "GroupBox3", "GroupBox4", "GroupBox1", "GroupBox5", "GroupBox2", "GroupBox7",

@@ -15,10 +15,10 @@
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/litnombre.h"
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
 
 class TdelegueEchelle : public QStyledItemDelegate {
 public:

@@ -16,9 +16,9 @@
 
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 int aideDefinition(int onglet) { return onglet == ongletManuel ? 49 : 42; }
 }  // namespace
 
@@ -149,9 +149,9 @@ void TChoixModeleDlg::depuisCore() {
   majEnCours_ = true;
   PageControl->setCurrentIndex(choix.onglet);
   GenreModeleRG[static_cast<std::size_t>(choix.genreSaisie)]->setChecked(true);
-  yEdit->setText(q(choix.texte));
+  yEdit->setText(enQt(choix.texte));
   DeriveeLabel->setVisible(choix.deriveeVisible);
-  DeriveeLabel->setText(q(choix.deriveeTexte));
+  DeriveeLabel->setText(enQt(choix.deriveeTexte));
   DecibelCB->setChecked(choix.decibelCoche);
   cosinusCB->setChecked(choix.cosinusCoche);
   QualiteRG[static_cast<std::size_t>(choix.qualiteIndex ? 1 : 0)]->setChecked(true);
@@ -161,9 +161,9 @@ void TChoixModeleDlg::depuisCore() {
     if (g != mgManuel && it != boutons.end()) it->second->setChecked(true);
   }
   AjouteBtn->setVisible(choix.ajouteVisible);
-  AjouteBtn->setText(q(choix.ajouteTitre));
+  AjouteBtn->setText(enQt(choix.ajouteTitre));
   NouveauBtn->setVisible(choix.nouveauVisible);
-  NouveauBtn->setText(q(choix.nouveauTitre));
+  NouveauBtn->setText(enQt(choix.nouveauTitre));
   majEnCours_ = false;
 }
 
@@ -173,7 +173,7 @@ void TChoixModeleDlg::FormActivate() {
   for (QRadioButton* b : coordBoutons) delete b;
   coordBoutons.clear();
   for (int i = 0; i < static_cast<int>(choix.coordItems.size()); ++i) {
-    auto* b = new QRadioButton(q(choix.coordItems[static_cast<std::size_t>(i)]), CoordRG);
+    auto* b = new QRadioButton(enQt(choix.coordItems[static_cast<std::size_t>(i)]), CoordRG);
     CoordRG->layout()->addWidget(b);
     coordBoutons.push_back(b);
     connect(b, &QRadioButton::toggled, this, [this, i](bool on) {

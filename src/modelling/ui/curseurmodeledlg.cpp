@@ -15,9 +15,9 @@
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 const char* stylesTrait[] = {"Continu", "Tirets", "Points", "Tiret-point", "Tiret-point-point"};
 const std::array<TCouleur, 8> couleursTrait = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000,
                                                0x808080, 0x008080, 0x800080, 0x808000};
@@ -113,7 +113,7 @@ void TCurseurModeleDlg::Affiche() {
   Tableau->setRowCount(static_cast<int>(g.size()));
   for (int r = 0; r < static_cast<int>(g.size()); ++r)
     for (int c = 0; c < 3; ++c) {
-      auto* it = new QTableWidgetItem(q(g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+      auto* it = new QTableWidgetItem(enQt(g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
       if (r < 2) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
       Tableau->setItem(r, c, it);
     }
@@ -131,14 +131,14 @@ void TCurseurModeleDlg::litGrille() {
 void TCurseurModeleDlg::FormActivate() {
   curseur.Remplit();
   curseur.Active();
-  if (!curseur.titre.empty()) setWindowTitle(q(curseur.titre));
-  Tableau->setToolTip(q(curseur.aideGrille));
+  if (!curseur.titre.empty()) setWindowTitle(enQt(curseur.titre));
+  Tableau->setToolTip(enQt(curseur.aideGrille));
   ModeleLabel->setVisible(curseur.comboVisible);
   ModeleCombo->setVisible(curseur.comboVisible);
   ModeleCombo->clear();
-  for (const std::string& s : curseur.itemsCombo) ModeleCombo->addItem(q(s));
+  for (const std::string& s : curseur.itemsCombo) ModeleCombo->addItem(enQt(s));
   const bool tangente = curseur.stylosTangente;
-  LigneCombo->setToolTip(q(curseur.aideStylo));
+  LigneCombo->setToolTip(enQt(curseur.aideStylo));
   LigneCombo->setCurrentIndex(static_cast<int>(tangente ? styleTangente : styleReticule) % LigneCombo->count());
   const TCouleur couleur = tangente ? couleurTangente : couleurReticule;
   const int i = ColorBox1->findData(static_cast<qulonglong>(couleur));

@@ -12,10 +12,7 @@
 
 #include "numeric/hooks.h"
 #include "numeric/ui/boutonsdialogue.h"
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TSaveModeleDlg::TSaveModeleDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(titreSauveModele));
@@ -37,7 +34,7 @@ TSaveModeleDlg::TSaveModeleDlg(QWidget* parent) : QDialog(parent) {
   connect(ModeleGrid, &QTableWidget::cellChanged, this, [this](int r, int c) {
     if (c == 1 && r == 0) {
       litNoms();
-      SauveValeurBtn->setText(q(sauve.TexteBoutonValeurs()));
+      SauveValeurBtn->setText(enQt(sauve.TexteBoutonValeurs()));
     }
   });
   connect(SauveValeurBtn, &QPushButton::clicked, this, [this] {
@@ -69,12 +66,12 @@ void TSaveModeleDlg::FormActivate() {
   const QSignalBlocker bloque(ModeleGrid);
   ModeleGrid->setRowCount(static_cast<int>(sauve.noms.size()));
   for (int r = 0; r < static_cast<int>(sauve.noms.size()); ++r) {
-    auto* modele = new QTableWidgetItem(q(sauve.textesModeles[static_cast<std::size_t>(r)]));
+    auto* modele = new QTableWidgetItem(enQt(sauve.textesModeles[static_cast<std::size_t>(r)]));
     modele->setFlags(modele->flags() & ~Qt::ItemIsEditable);
     ModeleGrid->setItem(r, 0, modele);
-    ModeleGrid->setItem(r, 1, new QTableWidgetItem(q(sauve.noms[static_cast<std::size_t>(r)])));
+    ModeleGrid->setItem(r, 1, new QTableWidgetItem(enQt(sauve.noms[static_cast<std::size_t>(r)])));
   }
-  SauveValeurBtn->setText(q(sauve.TexteBoutonValeurs()));
+  SauveValeurBtn->setText(enQt(sauve.TexteBoutonValeurs()));
 }
 
 void TSaveModeleDlg::litNoms() {
@@ -117,7 +114,7 @@ void TSaveParamDlg::FormActivate() {
   sauve.Active();
   ParamListBox->clear();
   for (const auto& [nom, coche] : sauve.parametres) {
-    auto* it = new QListWidgetItem(q(nom), ParamListBox);
+    auto* it = new QListWidgetItem(enQt(nom), ParamListBox);
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
   }

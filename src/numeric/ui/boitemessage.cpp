@@ -19,6 +19,7 @@
 
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/ui/chaineqt.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ private:
   bool actif_;
 };
 
-QString enQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string enStd(const QString& s) { return s.toUtf8().toStdString(); }
 
 QPushButton* boutonAide(QMessageBox* boite) {
   return boite->findChild<QPushButton*>(QStringLiteral("aide"));

@@ -26,11 +26,7 @@
 #include "numeric/systeme.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-std::string enStd(const QString& s) { return s.toStdString(); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionsDlg");

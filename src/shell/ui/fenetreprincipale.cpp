@@ -48,6 +48,7 @@
 #include "shell/ui/fourierwindow.h"
 #include "shell/ui/partiesanalyse.h"
 #include "shell/ui/cartes.h"
+#include "numeric/ui/chaineqt.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -58,8 +59,6 @@ QEvent::Type TevenementMaj::genre() {
 
 namespace {
 
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-std::string enStd(const QString& s) { return s.toStdString(); }
 
 // The File, Page and Window commands built in this version; every other
 // item stays disabled until its window or dialog comes.

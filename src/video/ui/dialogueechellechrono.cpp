@@ -9,11 +9,8 @@
 #include <QVBoxLayout>
 
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-std::string enStd(const QLineEdit* e) { return e->text().toStdString(); }
-}  // namespace
 
 TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EchelleMecaBmpDlg");

@@ -8,11 +8,8 @@
 #include <QVBoxLayout>
 
 #include "numeric/ui/boutonsdialogue.h"
+#include "numeric/ui/chaineqt.h"
 
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-std::string enStd(const QLineEdit* e) { return e->text().toStdString(); }
-}  // namespace
 
 TEchelleBmpDlg::TEchelleBmpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EchelleBmpDlg");

@@ -13,10 +13,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "video/ui/dialogueechellechrono.h"
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TChronoForm::TChronoForm(QWidget* parent) : TLectureImageForm(parent, "ChronoForm", coeur_) {
   const TtextesLecture textes{

@@ -15,10 +15,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "video/ui/dialogueechellecourbe.h"
-
-namespace {
-QString enQt(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+#include "numeric/ui/chaineqt.h"
 
 TCourbesForm::TCourbesForm(QWidget* parent) : TLectureImageForm(parent, "CourbesForm", coeur_) {
   const TtextesLecture textes{.titre = "Lecture de courbes", .titreFichier = "Lecture de courbes",

@@ -36,12 +36,11 @@
 #include "video/graphesimple.h"
 #include "video/sourceserie.h"
 #include "numeric/ui/peinttrace.h"
+#include "numeric/ui/chaineqt.h"
 
-using namespace dragOptique;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 const struct {
   const char* nom;
@@ -87,7 +86,7 @@ class TvueImageOptique : public QWidget {
     p.drawImage(0, 0, cache);
     const TprofilOptique& pr = o.profil;
     const int largeurTrait = std::max(1, static_cast<int>(logicalDpiX() / 96));
-    const bool glisse = o.BorneSelect >= bsPoint1 && o.BorneSelect <= bsEchelle2;
+    const bool glisse = o.BorneSelect >= dragOptique::bsPoint1 && o.BorneSelect <= dragOptique::bsEchelle2;
     p.setRenderHint(QPainter::Antialiasing, false);
     const QPoint a(pr.P1.x, pr.P1.y), b(pr.P2.x, pr.P2.y), e1(pr.E1.x, pr.E1.y), e2(pr.E2.x, pr.E2.y);
     const bool echelle = pr.typeEchelle == 0;
@@ -136,23 +135,23 @@ class TvueImageOptique : public QWidget {
       g->item(0, 1)->setText(QString::number(o.profil.rr));
       g->item(1, 1)->setText(QString::number(o.profil.gg));
       g->item(2, 1)->setText(QString::number(o.profil.bb));
-      g->item(3, 1)->setText(qs(FormatValeur(o.profil.lum)));
+      g->item(3, 1)->setText(enQt(FormatValeur(o.profil.lum)));
     }
-    if (o.BorneSelect == bsZero) return;
-    if (o.BorneSelect == bsZoom) {
+    if (o.BorneSelect == dragOptique::bsZero) return;
+    if (o.BorneSelect == dragOptique::bsZoom) {
       if (zoomEnCours && (e->buttons() & Qt::LeftButton)) {
         zoneZoom.setBottomRight(QPoint(x, y));
         update();
       }
       return;
     }
-    if (o.BorneSelect != bsNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+    if (o.BorneSelect != dragOptique::bsNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton))) {
       if (o.DeplaceBorne(x, y))
-        setCursor(o.BorneSelect >= bsEchelle1 ? Qt::SizeAllCursor : Qt::PointingHandCursor);
+        setCursor(o.BorneSelect >= dragOptique::bsEchelle1 ? Qt::SizeAllCursor : Qt::PointingHandCursor);
       update();
-    } else if (o.BorneSelect == bsNone) {
+    } else if (o.BorneSelect == dragOptique::bsNone) {
       const TstyleDragOptique b = o.BorneProche(x, y);
-      setCursor(b != bsNone ? Qt::SizeAllCursor : Qt::ArrowCursor);
+      setCursor(b != dragOptique::bsNone ? Qt::SizeAllCursor : Qt::ArrowCursor);
       setToolTip(HintBorneOptique[b]);
       f_->statut(HintBorneOptique[b]);
     }
@@ -162,24 +161,24 @@ class TvueImageOptique : public QWidget {
     TOptique& o = f_->optique_;
     if (!o.avecImage()) return;
     const int x = e->position().toPoint().x(), y = e->position().toPoint().y();
-    if (o.BorneSelect == bsZoom) {
+    if (o.BorneSelect == dragOptique::bsZoom) {
       zoneZoom = QRect(QPoint(x, y), QPoint(x, y));
       zoomEnCours = true;
       f_->statut("Glisser puis relâcher pour définir le deuxième point du rectangle délimitant la zone concernée");
       return;
     }
-    if (o.BorneSelect == bsZero) {
+    if (o.BorneSelect == dragOptique::bsZero) {
       o.DefinitZero(x, y);
       unsetCursor();
       f_->repeint();
       return;
     }
     o.BorneSelect = o.BorneProche(x, y);
-    if (o.BorneSelect != bsNone) {
+    if (o.BorneSelect != dragOptique::bsNone) {
       setCursor(Qt::SizeAllCursor);
       update();
     } else {
-      o.BorneSelectUp = bsNone;
+      o.BorneSelectUp = dragOptique::bsNone;
       unsetCursor();
     }
   }
@@ -188,8 +187,8 @@ class TvueImageOptique : public QWidget {
     TOptique& o = f_->optique_;
     if (!o.avecImage()) return;
     const int x = e->position().toPoint().x(), y = e->position().toPoint().y();
-    if (o.BorneSelect == bsZoom) {
-      o.BorneSelect = bsNone;
+    if (o.BorneSelect == dragOptique::bsZoom) {
+      o.BorneSelect = dragOptique::bsNone;
       unsetCursor();
       const bool zone = zoomEnCours;
       zoomEnCours = false;
@@ -204,13 +203,13 @@ class TvueImageOptique : public QWidget {
       update();
       return;
     }
-    if (o.BorneSelect == bsNone) return;
+    if (o.BorneSelect == dragOptique::bsNone) return;
     o.DeplaceBorne(x, y);
     f_->CalculeProfil();
     setToolTip(QString());
     f_->statut(QString());
     o.BorneSelectUp = o.BorneSelect;
-    o.BorneSelect = bsNone;
+    o.BorneSelect = dragOptique::bsNone;
     unsetCursor();
     update();
   }
@@ -308,7 +307,7 @@ class TvueProfilOptique : public QWidget {
     axe.nom = "x";
     axe.setNomUnite("m");
     QLabel* lx = f_->labelX_;
-    lx->setText(" " + qs(axe.formatNomEtUnite(o.profil.Position[static_cast<std::size_t>(j)], false)) + " ");
+    lx->setText(" " + enQt(axe.formatNomEtUnite(o.profil.Position[static_cast<std::size_t>(j)], false)) + " ");
     lx->adjustSize();
     lx->move(x - lx->width() / 2, height() - lx->height() - 16);
     if (f_->mesureDelta) {
@@ -319,7 +318,7 @@ class TvueProfilOptique : public QWidget {
       if (voir) {
         const float d = std::fabs(o.profil.Position[static_cast<std::size_t>(j)] -
                                   o.profil.Position[static_cast<std::size_t>(r)]);
-        ld->setText(QString::fromUtf8(" Δ") + qs(axe.formatNomEtUnite(d, false)) + " ");
+        ld->setText(QString::fromUtf8(" Δ") + enQt(axe.formatNomEtUnite(d, false)) + " ");
         ld->adjustSize();
         ld->move((f_->xRef + x - ld->width()) / 2, height() / 2 + 16);
       }
@@ -385,13 +384,13 @@ void TOptiqueForm::construit() {
   python_->setObjectName("PythonBtn");
   zoom_ = barre->addAction("Zoom", this, [this] {
     if (!optique_.avecImage()) return;
-    optique_.BorneSelect = bsZoom;
+    optique_.BorneSelect = dragOptique::bsZoom;
     image_->setCursor(Qt::CrossCursor);
     statut("Cliquer pour définir le premier point du rectangle délimitant la zone concernée");
   });
   zoom_->setObjectName("ZoomBtn");
   razZoom_ = barre->addAction("Ràz zoom", this, [this] {
-    if (optique_.avecImage()) OuvreFichier(qs(optique_.NomFichier));
+    if (optique_.avecImage()) OuvreFichier(enQt(optique_.NomFichier));
   });
   barre->addAction("Fermer", this, &QWidget::close);
 
@@ -498,12 +497,12 @@ void TOptiqueForm::construit() {
   });
   connect(moins, &QToolButton::clicked, this, [this] {
     optique_.GammaMoins();
-    gamma_->setText(qs(optique_.profil.texteGamma));
+    gamma_->setText(enQt(optique_.profil.texteGamma));
     CalculeProfil();
   });
   connect(plus, &QToolButton::clicked, this, [this] {
     optique_.GammaPlus();
-    gamma_->setText(qs(optique_.profil.texteGamma));
+    gamma_->setText(enQt(optique_.profil.texteGamma));
     CalculeProfil();
   });
 
@@ -534,10 +533,10 @@ void TOptiqueForm::construit() {
   });
   connect(definir, &QToolButton::clicked, this, [this] {
     if (!optique_.avecImage()) return;
-    optique_.BorneSelect = bsZero;
+    optique_.BorneSelect = dragOptique::bsZero;
     image_->setCursor(Qt::CrossCursor);
-    image_->setToolTip(HintBorneOptique[bsZero]);
-    statut(HintBorneOptique[bsZero]);
+    image_->setToolTip(HintBorneOptique[dragOptique::bsZero]);
+    statut(HintBorneOptique[dragOptique::bsZero]);
   });
   vg->addStretch(1);
 
@@ -571,12 +570,12 @@ void TOptiqueForm::majControles() {
   TprofilOptique& p = optique_.profil;
   const QSignalBlocker b1(moyenne_), b2(unite_), b3(couleur_);
   moyenne_->setValue(p.moyenne);
-  echelle_->setText(qs(p.texteEchelle));
+  echelle_->setText(enQt(p.texteEchelle));
   unite_->setCurrentIndex(p.unite);
   (p.typeEchelle == 0 ? modeEchelle_ : modePixel_)->setChecked(true);
-  libelleEchelle_->setText(qs(optique_.libelleEchelle()));
-  echelle_->setToolTip(qs(optique_.conseilEchelle()));
-  gamma_->setText(qs(p.texteGamma));
+  libelleEchelle_->setText(enQt(optique_.libelleEchelle()));
+  echelle_->setToolTip(enQt(optique_.conseilEchelle()));
+  gamma_->setText(enQt(p.texteGamma));
   const int ic = couleur_->findData(QVariant::fromValue(optique_.couleurTrait));
   if (ic < 0) {
     QPixmap pm(12, 12);
@@ -591,7 +590,7 @@ void TOptiqueForm::majControles() {
   python_->setEnabled(avec);
   groupeCouleurs_->setEnabled(avec);
   groupeGamma_->setEnabled(avec);
-  setWindowTitle(qs(optique_.titre()));
+  setWindowTitle(enQt(optique_.titre()));
 }
 
 void TOptiqueForm::majCouleurs() {
@@ -619,7 +618,7 @@ void TOptiqueForm::CalculeProfil() {
   optique_.profil.CalculeProfil();
   QApplication::restoreOverrideCursor();
   // "Echelle incorrecte" puts the scale kept back in the edit.
-  echelle_->setText(qs(optique_.profil.texteEchelle));
+  echelle_->setText(enQt(optique_.profil.texteEchelle));
   image_->update();
   profil_->update();
 }
@@ -650,7 +649,7 @@ bool TOptiqueForm::OuvreFichier(const QString& nom) {
 
 void TOptiqueForm::ouvrirDialogue() {
   QString dossier = dossierOuverture_;
-  if (dossier.isEmpty()) dossier = qs(RepertoireImages);
+  if (dossier.isEmpty()) dossier = enQt(RepertoireImages);
   const QStringList filtres = {"Tous (*.gif *.png *.jpg *.jpeg *.bmp)", "Image GIF (*.gif)",
                                "Portable Network Graphics (*.png)", "Fichier image JPEG (*.jpg *.jpeg)",
                                "Bitmaps (*.bmp)"};
@@ -671,7 +670,7 @@ bool TOptiqueForm::Transfere() {
   // as its first comment), like the other picture windows.
   const bool ok = optique_.Transfert("Intensité lumineuse", nouveau);
   QApplication::restoreOverrideCursor();
-  echelle_->setText(qs(optique_.profil.texteEchelle));
+  echelle_->setText(enQt(optique_.profil.texteEchelle));
   if (!ok) return false;
   if (apresTransfert) apresTransfert(nouveau);
   // Hidden, the window is not closed at quit: its settings are written now.
