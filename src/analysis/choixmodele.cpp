@@ -17,7 +17,7 @@ bool AfficheCoeffElarg = false;
 namespace {
 
 void razChoixModele() { AfficheCoeffElarg = false; }
-[[maybe_unused]] const bool enregistre = EnregistreRaz(razChoixModele);
+[[maybe_unused]] const bool razEnregistreChoixmodele = EnregistreRaz(razChoixModele);
 
 Tmodele* modeleGlb(int k) {
   return k >= 1 && k <= MaxModeles ? modelesGlb[static_cast<std::size_t>(k)] : nullptr;

@@ -27,10 +27,10 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr TCouleur couleurModeleEuler = 0xFF0000;  // blue
 constexpr TCouleur couleurAncienEuler = clSkyBlue;
 
@@ -41,7 +41,7 @@ Tgrandeur* parametre(int p) {
   return parametres[rangParam(ParamNormal)][static_cast<std::size_t>(p)];
 }
 
-std::string nomGrandeur(int i) {
+std::string nomGrandeurEuler(int i) {
   return (i >= 0 && i < NbreSlots && grandeurs[static_cast<std::size_t>(i)])
              ? grandeurs[static_cast<std::size_t>(i)]->nom
              : std::string();
@@ -306,8 +306,8 @@ void TgrapheEuler::ConstruitModele() {
   }
   // Coordinates: kept when a model joins them, else taken from the models.
   TCoordonnee& c = GraphePrinc.coordonnee[1];
-  auto quantite = [](int m) { return nomGrandeur(modeles[static_cast<std::size_t>(m)]->indexY); };
-  auto abscisse = [](int m) { return nomGrandeur(modeles[static_cast<std::size_t>(m)]->indexX); };
+  auto quantite = [](int m) { return nomGrandeurEuler(modeles[static_cast<std::size_t>(m)]->indexY); };
+  auto abscisse = [](int m) { return nomGrandeurEuler(modeles[static_cast<std::size_t>(m)]->indexX); };
   bool garde = false;
   for (int m = 1; m <= NbreModele; ++m) {
     const std::string x = abscisse(m), y = quantite(m);
@@ -458,7 +458,7 @@ void TgrapheEuler::CalculModele() {
     if (departs.pasEchec >= 1) {
       finCalcul = departs.pasEchec - 1;
       const Tmodele& M = *modeles[static_cast<std::size_t>(departs.modeleEchec)];
-      messageErreur = "valeur non définie ou infinie de " + nomGrandeur(M.indexY) + "[i] au pas i=" +
+      messageErreur = "valeur non définie ou infinie de " + nomGrandeurEuler(M.indexY) + "[i] au pas i=" +
                       std::to_string(departs.pasEchec) + " ; calcul arrêté";
     } else {
       finCalcul = -1;
@@ -641,8 +641,8 @@ void TgrapheEuler::ChoixCoordonnees() {
     if (NbreVariab >= 2) {
       c.codeX = indexVariab[0];
       c.codeY = indexVariab[1];
-      c.nomX = nomGrandeur(c.codeX);
-      c.nomY = nomGrandeur(c.codeY);
+      c.nomX = nomGrandeurEuler(c.codeX);
+      c.nomY = nomGrandeurEuler(c.codeY);
       c.iMondeC = 1;
       Curseur = curSelect;
       g.NbreOrdonnee = 1;
@@ -739,8 +739,8 @@ bool TgrapheEuler::PreparePeinture() {
   if (grandeurs[0])
     DeltatLabel = "\u0394" + (std::isnan(d) ? grandeurs[0]->nom : grandeurs[0]->formatNomEtUnite(d, false));
   NbrePasLabel = "Nombre de points : N=" + std::to_string(nbrePas);
-  VarBtn = nomGrandeur(g.coordonnee[1].codeY);
-  tBtn = nomGrandeur(0);
+  VarBtn = nomGrandeurEuler(g.coordonnee[1].codeY);
+  tBtn = nomGrandeurEuler(0);
   // The memo always offers a line for the abscissa and one for the ordinate.
   for (const std::string& nom : {tBtn, VarBtn}) {
     if (nom.empty()) continue;
@@ -817,7 +817,7 @@ void TgrapheEuler::AppliqueCoordonnees(const TcoordonneesEuler& c) {
 
 std::vector<std::string> TgrapheEuler::ListeVariables(const TcoordonneesEuler& c) const {
   std::vector<std::string> l;
-  for (int i = 0; i < NbreVariab; ++i) l.push_back(nomGrandeur(indexVariab[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < NbreVariab; ++i) l.push_back(nomGrandeurEuler(indexVariab[static_cast<std::size_t>(i)]));
   auto absent = [&l](const std::string& n) { return !n.empty() && std::find(l.begin(), l.end(), n) == l.end(); };
   if (absent(c.nomX)) l.insert(l.begin(), c.nomX);
   if (absent(c.nomY)) l.insert(l.begin() + (l.empty() ? 0 : 1), c.nomY);

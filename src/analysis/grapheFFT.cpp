@@ -42,7 +42,7 @@ void RazGrapheFFT() {
 
 namespace {
 
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazGrapheFFT);
+[[maybe_unused]] const bool razEnregistreGrapheFFT = EnregistreRaz(RazGrapheFFT);
 
 Tgrandeur* grandeur(int i) { return (i >= 0 && i < NbreGrandeurs) ? grandeurs[i] : nullptr; }
 

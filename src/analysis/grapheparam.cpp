@@ -27,15 +27,15 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/xmlnoeud.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 Tgrandeur* grandeurIndex(int i) {
   return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
 }
-bool estVariable(int i) {
+bool estVariableParam(int i) {
   const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
   return g && g->genreG == Variable;
 }
@@ -151,7 +151,7 @@ void TgrapheParam::MajGraphe() {
     return p ? p->nom : std::string();
   };
   const int x1 = IndexNom(co[1].nomX);
-  if (x1 == GrandeurInconnue || estVariable(x1)) {
+  if (x1 == GrandeurInconnue || estVariableParam(x1)) {
     std::string x, y;
     if (NbreConst >= 1) {
       x = nomIndex(indexConst[0]);
@@ -371,7 +371,7 @@ TVecteur TgrapheParam::ValeursPages(int index) const {
   int r = ligneTemps;
   for (int i = 1; i <= NbrePages; ++i) {
     const Tpage& p = *pages[static_cast<std::size_t>(i)];
-    if (!estVariable(index)) {
+    if (!estVariableParam(index)) {
       v[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(index);
       continue;
     }
@@ -386,7 +386,7 @@ TVecteur TgrapheParam::ValeursPages(int index) const {
 
 bool TgrapheParam::TempsVisible() const {
   const TCoordonnee& c = GrapheP.coordonnee[1];
-  return GrapheP.grapheOK && (estVariable(c.codeX) || estVariable(c.codeY));
+  return GrapheP.grapheOK && (estVariableParam(c.codeX) || estVariableParam(c.codeY));
 }
 
 // ---- Pages -----------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "numeric/moindrescarres.h"
 #include "numeric/statcalc.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 std::array<double, MaxModeles + 1> PrecisionModeleGlb{};
 std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> CovarianceParamGlb{};
@@ -33,7 +34,6 @@ bool ParamAjustesGlb = false;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int MaxIterationsGlb = 32;
 
 void razModeleGlb() {
@@ -41,7 +41,7 @@ void razModeleGlb() {
   for (auto& l : CovarianceParamGlb) l.fill(0);
   ParamAjustesGlb = false;
 }
-[[maybe_unused]] const bool enregistre = EnregistreRaz(razModeleGlb);
+[[maybe_unused]] const bool razEnregistreModeleglb = EnregistreRaz(razModeleGlb);
 
 int nbreModeles() { return std::clamp(NbreModeleGlb, 0, MaxModeles); }
 Tmodele& modele(int m) { return *modelesGlb[static_cast<std::size_t>(m)]; }

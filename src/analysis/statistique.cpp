@@ -19,10 +19,10 @@
 #include "numeric/litnombre.h"
 #include "numeric/lois.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr TCouleur bleu = 0xFF0000;  // RGB 0000FF
 constexpr TCouleur vert = 0x008000;  // RGB 008000
 
@@ -32,16 +32,16 @@ constexpr double demiGauss[31] = {0.0022,  0.003,   0.004,   0.00525, 0.00675, 0
                                   0.07485, 0.0857,  0.0971,  0.10895, 0.121,   0.13305, 0.14485, 0.15615,
                                   0.1666,  0.17605, 0.18415, 0.1907,  0.1955,  0.1985,  0.19945};
 
-Tgrandeur* grandeurIndex(int i) {
+Tgrandeur* grandeurStat(int i) {
   return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
 }
 TgenreGrandeur genreIndex(int i) {
   if (i >= 111 && i <= 120) return ParamNormal;
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? grandeurStat(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
 }
-std::string nomIndex(int i) {
-  const Tgrandeur* g = grandeurIndex(i);
+std::string nomStat(int i) {
+  const Tgrandeur* g = grandeurStat(i);
   return g ? g->nom : std::string();
 }
 double lireReel(const std::string& t, double siVide, double siIllisible) {
@@ -227,7 +227,7 @@ void Tstatistique::choisitGrandeur() {
   reglages.classe = 0;
   if (NbreVariab < 2) {
     indexStat = NbreVariab >= 1 ? indexVariab[0] : GrandeurInconnue;
-    reglages.NomStat = nomIndex(indexStat);
+    reglages.NomStat = nomStat(indexStat);
     return;
   }
   const int a = indexVariab[0], b = indexVariab[1];
@@ -238,8 +238,8 @@ void Tstatistique::choisitGrandeur() {
   if (!m.trouve) return;
   reglages.classe = m.mode;
   indexStat = m.valeursA ? a : b;
-  reglages.NomStat = nomIndex(indexStat);
-  reglages.NomEffectif = nomIndex(m.valeursA ? b : a);
+  reglages.NomStat = nomStat(indexStat);
+  reglages.NomEffectif = nomStat(m.valeursA ? b : a);
 }
 
 void Tstatistique::remplitPages() {
@@ -336,7 +336,7 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   const bool donnees = mode == csEffectifDonne || mode == csFrequenceDonnee;
   const int n = std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()));
   const double sigma = s.Sigma, total = s.Ntotal();
-  Tgrandeur* gs = grandeurIndex(indexStat);
+  Tgrandeur* gs = grandeurStat(indexStat);
   Tgrandeur* gn = nullptr;
   auto courbe = [&](const TVecteur& x, const TVecteur& y, TsetTrace trace, Tmotif motif, TCouleur couleur) {
     TCourbe* k = Graphe.AjouteCourbe(x, y, 1, static_cast<int>(x.size()), gs, gn, 0);
@@ -442,7 +442,7 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
 void Tstatistique::tables(TcalculStatistique& s) {
   tableClasses.clear();
   tableResume.clear();
-  Tgrandeur* gs = grandeurIndex(indexStat);
+  Tgrandeur* gs = grandeurStat(indexStat);
   const TformatTable f = FormatTableStat(s.Min, s.Max, s.Moyenne, s.Sigma);
   std::string unite = gs ? gs->nomUnite() : std::string();
   const bool reconnue = gs && gs->Correct && !unite.empty();
@@ -521,7 +521,7 @@ void Tstatistique::Reconstruit() {
   indexEffectif = IndexNom(reglages.NomEffectif);
   if (indexEffectif == GrandeurInconnue && NbreVariab >= 1) {
     indexEffectif = indexVariab[0];
-    reglages.NomEffectif = nomIndex(indexEffectif);
+    reglages.NomEffectif = nomStat(indexEffectif);
     if (reglages.classe == csEffectifDonne) reglages.classe = 0;
   }
   TcalculStatistique& s = statCourante();
@@ -530,8 +530,8 @@ void Tstatistique::Reconstruit() {
   PoissonPermis = s.Moyenne < 64;
   for (int i = 0; i < std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size())) && PoissonPermis; ++i)
     PoissonPermis = std::fabs(s.Donnees[static_cast<std::size_t>(i)] - std::round(s.Donnees[static_cast<std::size_t>(i)])) <= 0.001;
-  caption = std::string(captionStatistique) + " : " + nomIndex(indexStat);
-  Tgrandeur* gs = grandeurIndex(indexStat);
+  caption = std::string(captionStatistique) + " : " + nomStat(indexStat);
+  Tgrandeur* gs = grandeurStat(indexStat);
   // The display precision, for the time of the rebuilding.
   const int precisionAvant = gs ? gs->PrecisionU : 0;
   const TnombreFormat formatAvant = gs ? gs->FormatU : fDefaut;
@@ -589,7 +589,7 @@ void Tstatistique::OptionsOK() {
     int nouveau = NbreVariab >= 2 ? indexVariab[1] : indexVariab[0];
     if (nouveau == indexEffectif) nouveau = indexVariab[0];
     indexStat = nouveau;
-    reglages.NomStat = nomIndex(nouveau);
+    reglages.NomStat = nomStat(nouveau);
   }
   Graphe.modif.set(gmXY);
 }

@@ -11,21 +11,21 @@
 
 namespace {
 
-const Tgrandeur* grandeurIndex(int i) {
+const Tgrandeur* grandeur3D(int i) {
   return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
 }
-bool estVariable(int i) {
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+bool variable3D(int i) {
+  const Tgrandeur* g = i < MaxGrandeurs ? grandeur3D(i) : nullptr;
   return g && g->genreG == Variable;
 }
-TgenreGrandeur genreIndex(int i) {
+TgenreGrandeur genre3D(int i) {
   if (i >= 111 && i <= 120) return ParamNormal;
   if (i >= 101 && i <= 110) return ParamGlb;
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? grandeur3D(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
 }
-std::string nomIndex(int i) {
-  const Tgrandeur* g = grandeurIndex(i);
+std::string nom3D(int i) {
+  const Tgrandeur* g = grandeur3D(i);
   return g ? g->nom : std::string();
 }
 double lit(const TVecteur& v, int i) {
@@ -119,31 +119,31 @@ void BorneAxe3D(double& mini, double& maxi) {
 
 bool Tvue3D::VerifCoordonnees() {
   codeX = IndexNom(nomX);
-  if (codeX == GrandeurInconnue || !estVariable(codeX)) {
+  if (codeX == GrandeurInconnue || !variable3D(codeX)) {
     codeX = NbreVariab >= 1 ? indexVariab[0] : GrandeurInconnue;
-    nomX = nomIndex(codeX);
+    nomX = nom3D(codeX);
   }
   codeZ = IndexNom(nomZ);
-  if (codeZ == GrandeurInconnue || !estVariable(codeZ)) {
+  if (codeZ == GrandeurInconnue || !variable3D(codeZ)) {
     codeZ = NbreVariab >= 2 ? indexVariab[1] : GrandeurInconnue;
-    nomZ = nomIndex(codeZ);
+    nomZ = nom3D(codeZ);
   }
   codeY = IndexNom(nomY);
-  const TgenreGrandeur gy = genreIndex(codeY);
+  const TgenreGrandeur gy = genre3D(codeY);
   if (codeY == GrandeurInconnue || (gy != Variable && gy != Constante && gy != ParamNormal)) {
     if (NbreConst > 0) {
       codeY = indexConst[0];
-      nomY = nomIndex(codeY);
+      nomY = nom3D(codeY);
     } else if (NbreParametres[ParamNormal] >= 1) {
       codeY = IndexParam(ParamNormal, 1);
-      nomY = nomIndex(codeY);
+      nomY = nom3D(codeY);
     } else {
       codeY = GrandeurInconnue;
     }
   }
   modification = false;
   if (codeX == GrandeurInconnue || codeZ == GrandeurInconnue || codeY == GrandeurInconnue) return false;
-  ordonneeParam = !estVariable(codeY);
+  ordonneeParam = !variable3D(codeY);
   bool premier[3] = {true, true, true};
   double* bornes[3][2] = {{&xmin, &xmax}, {&ymin, &ymax}, {&zmin, &zmax}};
   auto ajoute = [&](int axe, double v) {

@@ -936,7 +936,7 @@ std::string MessageValeurManquante(const Tpage& p) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFeuille);
+[[maybe_unused]] const bool razEnregistreFeuille = EnregistreRaz(RazFeuille);
 }  // namespace
 
 void PlaceDansLigneTapee(const std::string& ligne, int& position, int& longueur, int longueurMini) {

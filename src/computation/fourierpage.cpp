@@ -17,7 +17,7 @@ TVecteur tempsFourier;
 void libere(TVecteur& v) { TVecteur().swap(v); }
 
 // Column of the sort variable on page p (nullptr when it has none).
-int indexTri() {
+int indexTriFourier() {
   const int t = indexVarTri;
   return (t >= 0 && t < NbreGrandeurs) ? t : 0;
 }
@@ -25,7 +25,7 @@ int indexTri() {
 // The transform of variable index over rows debut..fin of page p.
 void transforme(Tpage& p, int index, int debut, int fin, TcalculFFT calcul) {
   Tgrandeur* f = grandeurs[IndexFrequence];
-  const int tri = indexTri();
+  const int tri = indexTriFourier();
   if (!f || !slotValide(index) || NbreGrandeurs == 0) return;
   // The resampled time axis goes apart, never into a column of the page
   // (a line drawn through the smoothed values would follow it).
@@ -80,7 +80,7 @@ void AxeFrequenceFiltreP(Tpage& p) {
   const int N = p.nmes();
   Tgrandeur* f = grandeurs[IndexFrequence];
   if (N < 2 || !f || NbreGrandeurs == 0) return;
-  const TVecteur& t = p.ValeurVar[indexTri()];
+  const TVecteur& t = p.ValeurVar[indexTriFourier()];
   if (t.size() < static_cast<std::size_t>(N)) return;
   p.PeriodeFFT = (t[N - 1] - t[0]) / (N - 1) * N;
   p.NbreFFT = Puissance2Sup(N);

@@ -25,6 +25,7 @@
 #include "numeric/systeme.h"
 #include "numeric/uniteker.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 // Shared body of calcColonneP; avecIncertitude: the row-by-row family also
 // computes each row's uncertainty (RecalculP computes them at the end).
@@ -32,7 +33,6 @@ static void calcColonnePInterne(Tpage& p, int index, bool lisse, bool avecIncert
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using E = TCodeElement;
 
 std::size_t taille(int n) { return static_cast<std::size_t>(n); }
@@ -699,5 +699,5 @@ void RazRecalcul() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazRecalcul);
+[[maybe_unused]] const bool razEnregistreRecalcul = EnregistreRaz(RazRecalcul);
 }  // namespace

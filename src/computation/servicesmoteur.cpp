@@ -12,10 +12,10 @@
 #include "numeric/entier.h"
 #include "numeric/systeme.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 

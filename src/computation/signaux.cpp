@@ -18,11 +18,10 @@
 #include "numeric/fmath.h"
 #include "numeric/splines.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double deuxPi = 6.283185307179586;
 
 // What every family reads: the quantity, the root element of its
 // definition, the column it writes and the point count of the page.

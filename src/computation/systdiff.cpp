@@ -19,6 +19,7 @@
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 double delaiTraiteEvenements = 2.0;
 
@@ -26,7 +27,6 @@ void RazSystemes() { delaiTraiteEvenements = 2.0; }
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 enum GenreMembre { mFonction = 0, mDiff1 = 1, mDiff2 = 2, mRecurrence = 3 };
 
@@ -71,7 +71,7 @@ struct Systeme {
   }
 };
 
-int indexDe(const Tgrandeur* g) {
+int indexGrandeur(const Tgrandeur* g) {
   if (!g) return -1;
   for (int i = 0; i < NbreGrandeurs; ++i)
     if (grandeurs[i] == g) return i;
@@ -100,7 +100,7 @@ bool candidatFonction(const Tgrandeur* g) {
 bool lignesAnterieures(const Telement* e, const TsetGrandeur& s) {
   if (!e) return false;
   auto dans = [&](const Tgrandeur* g) {
-    const int k = indexDe(g);
+    const int k = indexGrandeur(g);
     return k >= 0 && s.test(static_cast<std::size_t>(k));
   };
   switch (e->TypeElement) {
@@ -142,7 +142,7 @@ double valeurInitiale(const Tpage& p, int index) {
 bool initialeDefinie(const Tpage& p, const Tgrandeur& g) {
   const Telement* r = g.fonct.calcul;
   const Tgrandeur* x = r && r->TypeElement == TCodeElement::FonctionGlb ? r->varx : nullptr;
-  int k = x ? indexDe(x) : -1;
+  int k = x ? indexGrandeur(x) : -1;
   if (x && k < 0) {
     // A parameter or a special quantity: its current value.
     return !std::isnan(static_cast<double>(x->valeurCourante));
@@ -558,5 +558,5 @@ void RemplitAbscisseSimulationP(Tpage& p) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazSystemes);
+[[maybe_unused]] const bool razEnregistreSystdiff = EnregistreRaz(RazSystemes);
 }  // namespace

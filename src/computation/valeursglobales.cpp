@@ -23,13 +23,12 @@
 #include "numeric/uniteker.h"
 #include "numeric/vecteur.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 using G = TCodeFonctionGlb;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double deuxPi = 6.283185307179586;
 
 inline bool memeValeur(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
@@ -1021,5 +1020,5 @@ void RazValeursGlobales() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazValeursGlobales);
+[[maybe_unused]] const bool razEnregistreValeursglobales = EnregistreRaz(RazValeursGlobales);
 }  // namespace

@@ -19,12 +19,12 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/vecteur.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool formatDate(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
+bool formatDateParam(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
 
 Tgrandeur* parametre(TgenreGrandeur genre, int i) {
   if (i < 1 || i > MaxParametres) return nullptr;
@@ -136,7 +136,7 @@ void TgrillesParam::TraceGridParam() {
   for (int j = 0; j < NbreConstGlb; ++j) {
     Tgrandeur* g = grandeurs[static_cast<std::size_t>(indexConstGlb[static_cast<std::size_t>(j)])];
     RazPrefixe(*g);
-    if (g->Correct && !g->nomUnite().empty() && !g->UniteDonnee && !g->UnitePart && !formatDate(g->FormatU))
+    if (g->Correct && !g->nomUnite().empty() && !g->UniteDonnee && !g->UnitePart && !formatDateParam(g->FormatU))
       prefixeGlb(*g);
   }
   for (int i = 1; i <= nbreParam(ParamGlb); ++i)

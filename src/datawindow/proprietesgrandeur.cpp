@@ -19,10 +19,10 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool avantNom(char c) {
   return c == ' ' || c == '\'' || c == '(' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=';

@@ -27,13 +27,13 @@
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 #include "numeric/vecteur.h"
+#include "numeric/reels.h"
 
 bool DataModif = false;
 bool IncrementAuto = false;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool formatDate(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
 
@@ -518,5 +518,5 @@ void RazTableauValeurs() {
   DataModif = false;
   IncrementAuto = false;
 }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazTableauValeurs);
+[[maybe_unused]] const bool razEnregistreTableauvaleurs = EnregistreRaz(RazTableauValeurs);
 }  // namespace

@@ -78,5 +78,5 @@ void TclientAcquisition::TimerOpenDDETimer() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazClientAcquisition);
+[[maybe_unused]] const bool razEnregistreClientacquisition = EnregistreRaz(RazClientAcquisition);
 }  // namespace

@@ -179,6 +179,6 @@ void RazConfigFenetres() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFenetresDocument, true);
+[[maybe_unused]] const bool razEnregistreConfigfenetres = EnregistreRaz(RazFenetresDocument, true);
 [[maybe_unused]] const bool razEnregistre1 = EnregistreRaz(RazConfigFenetres);
 }  // namespace

@@ -405,7 +405,7 @@ void ecritLignes(TecrivainKw3& f, const Tpage& p, int N, const TlisteIndex& list
 
 // Last rows where every experimental variable is NaN are dropped (the
 // reader trims by the same rule).
-void rogneLignesVides(Tpage& p) {
+void rogneLignesVidesEcrites(Tpage& p) {
   while (p.nmes() > 0) {
     const int i = p.nmes() - 1;
     bool vide = true;
@@ -420,7 +420,7 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
   Tpage& p = *pages[static_cast<std::size_t>(numero)];
   f.section(1, "PAGE COMMENT");
   f.ecritTexte(p.CommentaireP);
-  rogneLignesVides(p);
+  rogneLignesVidesEcrites(p);
   const int N = p.nmes();
   if (N > 0) {
     f.sousSection(N, "VALEUR VAR");
@@ -572,5 +572,5 @@ void EcritDocument(const std::string& nom) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOptionsDocument);
+[[maybe_unused]] const bool razEnregistreEcritkw3 = EnregistreRaz(RazOptionsDocument);
 }  // namespace

@@ -17,12 +17,12 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/fichiertexte.h"
+#include "numeric/reels.h"
 
 namespace {
 
 constexpr int MaxColonnesEph = 25;
 constexpr int MaxLignesEph = 10001;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct TvoieEph {
   std::string Nom, Unite, Signif;
@@ -31,7 +31,7 @@ struct TvoieEph {
   std::vector<std::string> Valeur;
 };
 
-std::string majuscules(std::string s) {
+std::string majusculesAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
@@ -296,7 +296,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     else if (v.Unite == "au") v.Unite = "ua";
     else if (v.Unite == "undefined") v.Unite.clear();
     v.Utile = false;
-    const std::string U = majuscules(v.Nom);
+    const std::string U = majusculesAscii(v.Nom);
     if (U == "DIST-DOT" || U == "TT" || U == "VR" || U == "RV" || U == "TSL" || U == "TT - UTC" ||
         contient(v.Nom, "\u0394"))
       continue;

@@ -119,5 +119,5 @@ bool ExporteFichierTableur(const std::string& NomFichier) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazExport);
+[[maybe_unused]] const bool razEnregistreExporttableau = EnregistreRaz(RazExport);
 }  // namespace

@@ -1013,5 +1013,5 @@ bool TFormDDE::LitEnteteVernier() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEchange);
+[[maybe_unused]] const bool razEnregistreImportetableau = EnregistreRaz(RazEchange);
 }  // namespace

@@ -18,6 +18,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 int colonneDate = GrandeurInconnue, colonneHeure = GrandeurInconnue,
     colonneDateHeure = GrandeurInconnue;
@@ -27,7 +28,6 @@ TFormDDE FormDDE;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Number characters of a data field: digits, signs, '.', ',', 'E', 'e'.
 bool caracChiffre(char c) {

@@ -45,7 +45,7 @@ namespace {
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 [[noreturn]] void erreurLectureFichier() { throw ELectureKw3(messageErreurLectureFichier); }
 
-std::string_view rogne(std::string_view s) {
+std::string_view rogneBlancs(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -60,7 +60,7 @@ std::string sautsLigne(std::string s) {
 }  // namespace
 
 bool TexteReelKw3(std::string_view t, double& x) {
-  t = rogne(t);
+  t = rogneBlancs(t);
   if (t.empty()) return false;
   if (LitValeurSpeciale(t, x)) return true;
   std::string_view corps = t;
@@ -171,7 +171,7 @@ double TlecteurKw3::LitReel() {
 
 int TlecteurKw3::LitEntier() {
   LitDonnee();
-  std::string_view t = rogne(ligneLue);
+  std::string_view t = rogneBlancs(ligneLue);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -916,7 +916,7 @@ void LitPageKw3(TlecteurKw3& f) {
         const std::string_view valeur = std::string_view(ligne).substr(0, tab);
         double x;
         if (!TexteReelKw3(valeur, x)) {
-          x = StrToReel(rogne(valeur));
+          x = StrToReel(rogneBlancs(valeur));
           if (std::isnan(x)) erreurLectureFichier();
         }
         p.AjouteRepere(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));

@@ -36,7 +36,7 @@ std::string canonique(const std::string& nom) {
   return e ? nom : p.string();
 }
 
-std::string majuscules(std::string s) {
+std::string majusculesMacro(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
@@ -110,7 +110,7 @@ std::string ExecuteMacro(const std::string& ligne) {
   if (enCours || DocumentOccupe()) return messageMacroOccupe;
   TgardeMacro garde;
   const TmacroDecoupee m = DecoupeMacro(ligne);
-  const std::string commande = majuscules(m.commande);
+  const std::string commande = majusculesMacro(m.commande);
   auto& s = servicesOuverture();
   const bool avecFichier = commande == "FILE|LOAD" || commande == "FILE|ADD";
   if (avecFichier && !m.argument.empty() && !fs::path(m.argument).is_absolute())
@@ -119,7 +119,7 @@ std::string ExecuteMacro(const std::string& ligne) {
     if (commande == "FILE|LOAD") {
       const std::string fichier = FichierMacro(m.argument);
       if (!fichier.empty()) {
-        const bool echange = majuscules(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
+        const bool echange = majusculesMacro(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
         if (echange) nomFichierDocument.clear();
         std::error_code e;
         if (!fs::exists(fichier, e)) {
@@ -186,5 +186,5 @@ std::string ExecuteMacro(const std::string& ligne) {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazMacros);
+[[maybe_unused]] const bool razEnregistreMacros = EnregistreRaz(RazMacros);
 }  // namespace

@@ -149,5 +149,5 @@ bool LitFichier(const std::string& nom, bool verif) { return services.litFichier
 bool OuvreFichierTableur(const std::string& nom, bool verif) { return ouvre(nom, verif, true); }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazServicesOuverture);
+[[maybe_unused]] const bool razEnregistreOuverture = EnregistreRaz(RazServicesOuverture);
 }  // namespace

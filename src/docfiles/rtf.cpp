@@ -121,5 +121,5 @@ void EnvoieRTF() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEtatRTF);
+[[maybe_unused]] const bool razEnregistreRtf = EnregistreRaz(RazEtatRTF);
 }  // namespace

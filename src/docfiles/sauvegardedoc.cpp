@@ -325,5 +325,5 @@ void InstalleRelectureDocument() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(InstalleRelectureDocument);
+[[maybe_unused]] const bool razEnregistreSauvegardedoc = EnregistreRaz(InstalleRelectureDocument);
 }  // namespace

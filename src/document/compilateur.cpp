@@ -770,5 +770,5 @@ void EtatCompilation::CompileIndice(Pelement& element, Tgrandeur* q, bool parame
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazCompilateur);
+[[maybe_unused]] const bool razEnregistreCompilateur = EnregistreRaz(RazCompilateur);
 }  // namespace

@@ -13,10 +13,10 @@
 #include "document/pagecourante.h"
 #include "numeric/entier.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Points of the coarse passes.
 constexpr int PointsGrossiers = 193;

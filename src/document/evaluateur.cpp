@@ -10,10 +10,10 @@
 #include "numeric/fmath.h"
 #include "numeric/uniteker.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 inline bool fini(double x) { return std::isfinite(x); }
 
@@ -292,5 +292,5 @@ double AffecteLigneSpectre(int i) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazEvaluateur);
+[[maybe_unused]] const bool razEnregistreEvaluateur = EnregistreRaz(RazEvaluateur);
 }  // namespace

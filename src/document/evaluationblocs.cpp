@@ -14,10 +14,10 @@
 #include "numeric/fmath.h"
 #include "numeric/mathvect.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int B = TailleBlocLignes;
 using E = TCodeElement;
 
@@ -735,5 +735,5 @@ void CalculLignes(const Telement* e, int debut, int n, double* sortie) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazEvaluationBlocs);
+[[maybe_unused]] const bool razEnregistreEvaluationblocs = EnregistreRaz(RazEvaluationBlocs);
 }  // namespace

@@ -10,10 +10,10 @@
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/lois.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 constexpr Tcomplexe complexeUn{1, 0};
 constexpr Tcomplexe complexeJ{0, 1};

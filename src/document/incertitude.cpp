@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "document/lexeur.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Operands are shared with the expression, not copied: the size of the tree
 // then grows like the expression's (times the number of inputs), not like

@@ -225,5 +225,5 @@ void RazIndicateurs() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazIndicateurs);
+[[maybe_unused]] const bool razEnregistreIndicateur = EnregistreRaz(RazIndicateurs);
 }  // namespace

@@ -16,13 +16,13 @@
 #include "numeric/caracteres.h"
 #include "numeric/utf8.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 std::array<bool, MaxParametres + 1> parametreInversible{};
 bool inversionModifiee = false;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string sous(const std::u32string& t, std::size_t debut, std::size_t n = std::u32string::npos) {
   if (debut >= t.size()) return {};
@@ -566,5 +566,5 @@ bool Tmodele::chi2Permis() const {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazModeles);
+[[maybe_unused]] const bool razEnregistreModeles = EnregistreRaz(RazModeles);
 }  // namespace

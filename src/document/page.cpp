@@ -10,10 +10,10 @@
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Vector of n+1 entries whose first n are NaN (the last one 0).
 TVecteur vecteurNaN(int n) {

@@ -20,10 +20,10 @@
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool estOperateur(const Telement* e) { return e && e->TypeElement == TCodeElement::Operateur; }
 

@@ -169,5 +169,5 @@ std::string ParamGlbEtPrec(TCodeParam k, bool incertType) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazTexteParam);
+[[maybe_unused]] const bool razEnregistreTexteparam = EnregistreRaz(RazTexteParam);
 }  // namespace

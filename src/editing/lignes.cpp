@@ -20,6 +20,7 @@
 
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
+#include "numeric/reels.h"
 
 bool DataTrieDoc = false;
 
@@ -27,7 +28,6 @@ void RazLignes() { DataTrieDoc = false; }
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool estVariable(int index) {
   return index >= 0 && index < NbreGrandeurs && grandeurs[index] &&
@@ -305,5 +305,5 @@ void Tpage::ResetDebutFin(int i) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazLignes);
+[[maybe_unused]] const bool razEnregistreLignes = EnregistreRaz(RazLignes);
 }  // namespace

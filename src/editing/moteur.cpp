@@ -214,5 +214,5 @@ void ArreteMoteur() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(ArreteMoteur, true);
+[[maybe_unused]] const bool razEnregistreMoteur = EnregistreRaz(ArreteMoteur, true);
 }  // namespace

@@ -19,12 +19,12 @@
 #include "numeric/hooks.h"
 #include "numeric/vecteur.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 std::function<bool(const std::string& nomFichier)> relitDocumentAvantGroupement;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void recalcule(Tpage& p) { RecalculP(p); }
 
@@ -516,5 +516,5 @@ void RazOperationsPages() { relitDocumentAvantGroupement = nullptr; }
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOperationsPages);
+[[maybe_unused]] const bool razEnregistreOperationspages = EnregistreRaz(RazOperationsPages);
 }  // namespace

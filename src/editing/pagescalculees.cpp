@@ -15,10 +15,10 @@
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = 3.14159265358979323846;
 
 std::size_t sz(int i) { return static_cast<std::size_t>(i); }
@@ -56,7 +56,7 @@ struct TliaisonIPage {
   }
 };
 
-void recalcule(Tpage& p) {
+void recalculePageCalculee(Tpage& p) {
   if (calculsPage.RecalculP) calculsPage.RecalculP(p);
 }
 
@@ -240,7 +240,7 @@ TcalculPageResultat CalculePage(TcalculPage op, const std::string& expression) {
   Q.CommentaireP = op == TcalculPage::autres
                        ? expression
                        : std::string(itemsCalculPage[static_cast<int>(op)]) + "(1.." + std::to_string(derniere) + ")";
-  recalcule(Q);
+  recalculePageCalculee(Q);
   NotifieMaj(MajAjoutPage);
   return r;
 }
@@ -476,7 +476,7 @@ TcopieResultat CopiePage(const TcopiePage& c) {
       Q.ValeurConst[g] = S->ValeurConst[g];
     }
     if (c.nouveauNmes > 0) ChangeNombrePoints(Q, c.nouveauNmes, c.unSurN, false);
-    recalcule(Q);
+    recalculePageCalculee(Q);
     Q.CommentaireP = "Recopie de la page" + std::to_string(c.source) + " : " + labelX + c.expressionX + " " +
                      labelY + c.expressionY;
     ++r.pagesCreees;

@@ -10,7 +10,7 @@ std::vector<TconstanteUniv> constantesUniv;
 
 namespace {
 void razConstantes() { constantesUniv = ConstantesParDefaut(); }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(razConstantes);
+[[maybe_unused]] const bool razEnregistreConstantes = EnregistreRaz(razConstantes);
 }  // namespace
 
 const std::vector<TconstanteUniv>& ConstantesParDefaut() {

@@ -16,7 +16,7 @@ std::vector<std::string> pageMathML;
 namespace {
 
 void razPageMathML() { pageMathML.clear(); }
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(razPageMathML);
+[[maybe_unused]] const bool razEnregistreMathml = EnregistreRaz(razPageMathML);
 
 using F = TCodeFonction;
 using G = TCodeFonctionGlb;

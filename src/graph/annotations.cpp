@@ -33,9 +33,9 @@ void razAnnotations() {
   dialogueTexte = nullptr;
   dialogueLigne = nullptr;
 }
-const bool enregistre = (EnregistreRaz(razAnnotations), true);
+const bool razEnregistreAnnotations = (EnregistreRaz(razAnnotations), true);
 
-int arrondi(double x) { return static_cast<int>(std::nearbyint(x)); }
+int arrondiPixel(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 std::string majuscules(std::string s) {
   for (char& c : s)
@@ -78,11 +78,11 @@ Tgrandeur* axe(const TgrapheKor& g, int m) {
 void fleche(TgrapheKor& g, int ax, int ay, int bx, int by, int S) {
   g.Segment(ax, ay, bx, by);
   const int dx = bx - ax, dy = by - ay;
-  const int l = arrondi(std::sqrt(double(dx) * dx + double(dy) * dy));
+  const int l = arrondiPixel(std::sqrt(double(dx) * dx + double(dy) * dy));
   if (l < 3 * S || l == 0) return;
-  const int ux = arrondi(double(S) * dx / l), uy = arrondi(double(S) * dy / l);
+  const int ux = arrondiPixel(double(S) * dx / l), uy = arrondiPixel(double(S) * dy / l);
   const int px = ax + ux, py = ay + uy;
-  const int vx = arrondi(ux / 3.0), vy = arrondi(uy / 3.0);
+  const int vx = arrondiPixel(ux / 3.0), vy = arrondiPixel(uy / 3.0);
   TriangleGr(g, {ax, ay}, {px - vy, py + vx}, {px + vy, py - vx});
 }
 
@@ -107,10 +107,10 @@ void Tdessin::pointsPixels() {
   const TgrapheKor& g = *Fgraphe;
   if (isTitre) {
     const TRect& L = g.LimiteFenetre;
-    x1i = L.Left + arrondi((L.Right - L.Left) * x1);
-    y1i = L.Top + arrondi((L.Top - L.Bottom) * y1);
-    x2i = L.Left + arrondi((L.Right - L.Left) * x2);
-    y2i = L.Top + arrondi((L.Top - L.Bottom) * y2);
+    x1i = L.Left + arrondiPixel((L.Right - L.Left) * x1);
+    y1i = L.Top + arrondiPixel((L.Top - L.Bottom) * y1);
+    x2i = L.Left + arrondiPixel((L.Right - L.Left) * x2);
+    y2i = L.Top + arrondiPixel((L.Top - L.Bottom) * y2);
   } else {
     g.WindowRT(x1, y1, iMonde, x1i, y1i);
     g.WindowRT(x2, y2, iMonde, x2i, y2i);
@@ -261,7 +261,7 @@ void Tdessin::drawTexte() {
   int ancienneHauteur = 0;
   if (c) {
     const int taille = ((L.Right - L.Left) + (L.Bottom - L.Top)) / 2;
-    ancienneHauteur = c->setHauteurFonte(std::max(1, arrondi(taille * hauteur / 100.0)));
+    ancienneHauteur = c->setHauteurFonte(std::max(1, arrondiPixel(taille * hauteur / 100.0)));
   }
   struct Restaure {
     TsurfaceDessin* c;
@@ -584,7 +584,7 @@ void SetDessinCourant(TgrapheKor& g, int x, int y) {
         s = sdPoint1;
       }
     } else {
-      int l = arrondi(std::sqrt(double(d.y1i - d.y2i) * (d.y1i - d.y2i) + double(d.x2i - d.x1i) * (d.x2i - d.x1i)));
+      int l = arrondiPixel(std::sqrt(double(d.y1i - d.y2i) * (d.y1i - d.y2i) + double(d.x2i - d.x1i) * (d.x2i - d.x1i)));
       if (l <= 0) l = 1;
       const long long num = std::llabs(static_cast<long long>(d.y1i - d.y2i) * x +
                                        static_cast<long long>(d.x2i - d.x1i) * y +

@@ -12,12 +12,12 @@
 
 namespace {
 
-bool pixelValide(int p) { return p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca; }
+bool pixelAxeValide(int p) { return p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca; }
 
-Tmonde& W(TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
-const Tmonde& W(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
+Tmonde& mondeAxe(TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
+const Tmonde& mondeAxe(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
 
-bool estTexte(const Tgrandeur* q) { return q && q->fonct.genreC == g_texte; }
+bool grandeurTexte(const Tgrandeur* q) { return q && q->fonct.genreC == g_texte; }
 
 // Longest tick loop: beyond it the step is far below the axis' resolution.
 constexpr int maxTicks = 100000;
@@ -41,7 +41,7 @@ struct Contexte {
   int xAxe, yAxe;
   int bandeG, bandeD;
   bool dans(int p) const {
-    if (!pixelValide(p)) return false;
+    if (!pixelAxeValide(p)) return false;
     const TRect& C = g.LimiteCourbe;
     if (abscisse) return p >= C.Left && p <= C.Right && p != xAxe;
     return p > w.courbeTop + 3 * g.Marge && p <= w.courbeBottom && p != yAxe;
@@ -113,16 +113,16 @@ void ticksLog(const Contexte& k, std::vector<TtickAxe>& ticks) {
     if (k.abscisse) {
       espace = 5 * g.LargCarac;
       int x0 = p, x1 = w.affecteEntier(dec + 1);
-      if (!pixelValide(x0)) x0 = -espace;
-      if (!pixelValide(x1)) x1 = g.LimiteFenetre.Left;
+      if (!pixelAxeValide(x0)) x0 = -espace;
+      if (!pixelAxeValide(x1)) x1 = g.LimiteFenetre.Left;
       libelles = multiplesLog(arrondiEntier(2.0 * (x1 - x0) / (3.0 * espace), 0), 5);
       precedent = x0;
       limite = x1;
     } else {
       espace = 2 * g.HautCarac;
       int y0 = p, y1 = w.affecteEntier(dec + 1);
-      if (!pixelValide(y0)) y0 = g.LimiteFenetre.Bottom + espace;
-      if (!pixelValide(y1)) y1 = -espace;
+      if (!pixelAxeValide(y0)) y0 = g.LimiteFenetre.Bottom + espace;
+      if (!pixelAxeValide(y1)) y1 = -espace;
       libelles = multiplesLog(arrondiEntier(static_cast<double>(y1 - y0) / espace, 0), 6);
       precedent = y0;
       limite = y1;
@@ -168,7 +168,7 @@ void ticksInverses(const Contexte& k, std::vector<TtickAxe>& ticks) {
   for (int dec = a; dec <= b; ++dec) {
     const double v = signe * PuissanceDix(-dec);
     const int p = pixel(v);
-    int precedent = pixelValide(p) ? p : (k.abscisse ? -ecart : g.LimiteFenetre.Bottom + ecart);
+    int precedent = pixelAxeValide(p) ? p : (k.abscisse ? -ecart : g.LimiteFenetre.Bottom + ecart);
     if (k.dans(p)) {
       TtickAxe t;
       t.valeur = v;
@@ -192,7 +192,7 @@ void ticksInverses(const Contexte& k, std::vector<TtickAxe>& ticks) {
       if (intermediaires) {
         const bool place =
             k.abscisse ? (std::abs(q - precedent) >= ecart &&
-                          (!pixelValide(suivante) || std::abs(suivante - q) >= ecart) &&
+                          (!pixelAxeValide(suivante) || std::abs(suivante - q) >= ecart) &&
                           k.dansBande(q))
                        : (std::abs(q - precedent) >= ecart && k.placeLibelleY(q));
         if (place) {
@@ -277,10 +277,10 @@ void graduationAbscisse(TgrapheKor& g, const EtatAxes& e) {
 }
 
 void ligneZero(TgrapheKor& g, TindiceMonde m, const EtatAxes& e, TCouleur couleur, bool avecFleche) {
-  const Tmonde& w = W(g, m);
-  if (w.Graduation != gLin || estTexte(w.Axe)) return;
+  const Tmonde& w = mondeAxe(g, m);
+  if (w.Graduation != gLin || grandeurTexte(w.Axe)) return;
   const int r = w.affecteEntier(0);
-  if (!pixelValide(r) || r <= w.courbeTop || r >= w.courbeBottom || r == e.yAxe) return;
+  if (!pixelAxeValide(r) || r <= w.courbeTop || r >= w.courbeBottom || r == e.yAxe) return;
   g.CreatePen(psSolid, 1, couleur);
   g.Segment(g.LimiteCourbe.Left, r, g.LimiteCourbe.Right, r);
   if (avecFleche) fleche(g, g.LimiteCourbe.Right, r, 1, 0);
@@ -288,7 +288,7 @@ void ligneZero(TgrapheKor& g, TindiceMonde m, const EtatAxes& e, TCouleur couleu
 
 // Preparation, graduation and zero line of ordinate world m.
 void axeOrdonnee(TgrapheKor& g, TindiceMonde m, EtatAxes& e) {
-  Tmonde& w = W(g, m);
+  Tmonde& w = mondeAxe(g, m);
   const int ic = premiereCourbe(g, m);
   if (ic < 0) {
     w.defini = false;
@@ -299,7 +299,7 @@ void axeOrdonnee(TgrapheKor& g, TindiceMonde m, EtatAxes& e) {
   const TCouleur couleur = CouleurAxeMonde(g, m);
   const bool pile = g.OptionGraphe.test(OgAnalyseurLogique);
   if (!g.empilePage && c.varY && !g.OptionGraphe.test(OgPolaire)) TraceTitreAxe(g, c.varY, m, ic);
-  if (estTexte(w.Axe)) return;
+  if (grandeurTexte(w.Axe)) return;
   const TgenreAxe genre = GenreAxe(w);
   const bool grille = e.grille && (pile || !e.grilleOrdonneeFaite) &&
                       (genre == axeLineaire || m == 1 || pile);
@@ -347,13 +347,13 @@ void grillePolaire(TgrapheKor& g, const EtatAxes& e) {
   g.MondeXY(F.Right, F.Top, 1, xr, yr);
   const double R = std::max(std::fabs(xr), std::fabs(yr)) * 1.5;
   const int x0 = w0.affecteEntier(0), y0 = w1.affecteEntier(0);
-  if (pixelValide(x0) && pixelValide(y0) && r.deltaAxe > 0 && std::isfinite(r.deltaAxe)) {
+  if (pixelAxeValide(x0) && pixelAxeValide(y0) && r.deltaAxe > 0 && std::isfinite(r.deltaAxe)) {
     int compteur = r.TickDebut;
     double v = r.pointDebut;
     for (int n = 0; v <= R && n < 2000; ++n) {
       const bool majeur = r.Nticks <= 0 || compteur % r.Nticks == 0;
       const int px = w0.affecteEntier(v), py = w1.affecteEntier(v);
-      if (pixelValide(px) && pixelValide(py) && v > 0) {
+      if (pixelAxeValide(px) && pixelAxeValide(py) && v > 0) {
         const int dx = px - x0, dy = y0 - py;
         if (e.grille) {
           if (majeur) g.CreatePen(psSolid, 1, couleurAxe);
@@ -428,7 +428,7 @@ TgenreAxe GenreAxe(const Tmonde& w) {
 int LigneAxeAbscisse(const TgrapheKor& g) {
   if (g.GraduationZeroY) {
     const int r = g.monde[1].affecteEntier(0);
-    if (pixelValide(r)) return r;
+    if (pixelAxeValide(r)) return r;
   }
   return g.LimiteCourbe.Bottom;
 }
@@ -437,7 +437,7 @@ int ColonneAxe(const TgrapheKor& g, TindiceMonde m) {
   if (m == 2 && !g.OptionGraphe.test(OgAnalyseurLogique)) return g.LimiteCourbe.Right;
   if (g.GraduationZeroX) {
     const int c = g.monde[0].affecteEntier(0);
-    if (pixelValide(c)) return c;
+    if (pixelAxeValide(c)) return c;
   }
   return g.LimiteCourbe.Left;
 }
@@ -456,8 +456,8 @@ TCouleur CouleurAxeMonde(const TgrapheKor& g, TindiceMonde m) {
 std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, int yAxe) {
   std::vector<TtickAxe> ticks;
   if (m < 0 || m > MaxMondes) return ticks;
-  const Tmonde& w = W(g, m);
-  if (m > 0 && estTexte(w.Axe)) return ticks;
+  const Tmonde& w = mondeAxe(g, m);
+  if (m > 0 && grandeurTexte(w.Axe)) return ticks;
   const int demi = g.LargCarac * w.NbreChiffres / 2;
   const Contexte k{g, w, m == 0, xAxe, yAxe, g.LimiteFenetre.Left + demi, g.LimiteFenetre.Right - demi};
   switch (GenreAxe(w)) {
@@ -475,7 +475,7 @@ std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, 
 TtitreAxe TexteTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m) {
   TtitreAxe t;
   if (!q) return t;
-  const Tmonde& w = W(g, m);
+  const Tmonde& w = mondeAxe(g, m);
   t.nom = q->AffSignif && !q->fonct.expression.empty() ? q->fonct.expression : q->nom;
   if (w.Graduation == gdB) {
     t.unite = "/dB";
@@ -510,12 +510,12 @@ TtitreAxe TexteTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m) {
 }
 
 void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe) {
-  if (!q || estTexte(q) || !g.canvas || m < 0 || m > MaxMondes) return;
+  if (!q || grandeurTexte(q) || !g.canvas || m < 0 || m > MaxMondes) return;
   const bool pile = g.OptionGraphe.test(OgAnalyseurLogique);
   const bool polaire = g.OptionGraphe.test(OgPolaire);
   // Worlds above 2 outside a stack share world 3's anchor.
   const TindiceMonde mAncre = (!pile && m > 3) ? 3 : m;
-  Tmonde& w = W(g, mAncre);
+  Tmonde& w = mondeAxe(g, mAncre);
   const TCourbe* c = indexCourbe >= 0 && indexCourbe < static_cast<int>(g.courbes.size())
                          ? g.courbes[static_cast<std::size_t>(indexCourbe)].get()
                          : nullptr;
@@ -580,7 +580,7 @@ void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe)
       slot.iCourbe = indexCourbe;
     }
   }
-  W(g, m).TitreAxe.Add(q->nom);
+  mondeAxe(g, m).TitreAxe.Add(q->nom);
   g.SetTextAlign(0);
   g.CreatePenFin(psSolid, clBlack);
 }
@@ -594,7 +594,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   // 1. Quantities of the worlds.
   g.monde[0].Axe = g.courbes.front()->varX;
   for (const auto& c : g.courbes) {
-    Tmonde& w = W(g, std::clamp(c->iMondeC, 1, MaxMondes));
+    Tmonde& w = mondeAxe(g, std::clamp(c->iMondeC, 1, MaxMondes));
     if (!w.Axe) w.Axe = c->varY;
   }
   // 2. Axis positions.
@@ -607,7 +607,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   g.monde[0].xTitre = F.Right - M;
   g.monde[0].yTitre = e.yAxe + g.HautCarac + M;
   for (int m = 1; m <= MaxMondes; ++m) {
-    Tmonde& w = W(g, m);
+    Tmonde& w = mondeAxe(g, m);
     if (pile) {
       w.xTitre = F.Left + M;
       w.yTitre = g.superposePage ? F.Top : w.courbeTop - g.HautCarac;
@@ -622,14 +622,14 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   if (g.OptionGraphe.test(OgPolaire)) {
     const int y0 = g.monde[1].affecteEntier(0);
     g.monde[1].xTitre = C.Right - M;
-    g.monde[1].yTitre = (pixelValide(y0) ? y0 : C.Bottom) + M;
+    g.monde[1].yTitre = (pixelAxeValide(y0) ? y0 : C.Bottom) + M;
     if (g.avecAxeX) {
       grillePolaire(g, e);
     } else {
       const int x0 = g.monde[0].affecteEntier(0);
       g.CreatePen(psSolid, 1, clBlack);
-      if (pixelValide(y0)) g.Segment(F.Left, y0, F.Right, y0);
-      if (pixelValide(x0)) g.Segment(x0, F.Top, x0, F.Bottom);
+      if (pixelAxeValide(y0)) g.Segment(F.Left, y0, F.Right, y0);
+      if (pixelAxeValide(x0)) g.Segment(x0, F.Top, x0, F.Bottom);
     }
     const int ic = premiereCourbe(g, 1);
     if (ic >= 0 && g.courbes[static_cast<std::size_t>(ic)]->varY)
@@ -642,7 +642,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   g.CreatePen(psSolid, 1, clBlack);
   if (w0.Graduation == gLin && !g.GraduationZeroY) {
     const int x0 = w0.affecteEntier(0);
-    if (pixelValide(x0) && x0 > C.Left && x0 < C.Right && x0 != e.xAxe) g.Segment(x0, C.Top, x0, C.Bottom);
+    if (pixelAxeValide(x0) && x0 > C.Left && x0 < C.Right && x0 != e.xAxe) g.Segment(x0, C.Top, x0, C.Bottom);
   }
   if (g.courbes.front()->varX) TraceTitreAxe(g, g.courbes.front()->varX, 0, 0);
   g.CreatePen(psSolid, 1, clBlack);
@@ -672,7 +672,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
     e.xAxe = ColonneAxe(g, 1);
     e.cote = -1;
     for (int m = 3; m <= MaxMondes; ++m)
-      if (W(g, m).defini) axeOrdonnee(g, m, e);
+      if (mondeAxe(g, m).defini) axeOrdonnee(g, m, e);
   }
   // 10.
   g.SetTextAlign(0);

@@ -18,7 +18,7 @@ void razCouleursDefaut() {
   WidthGrid = 1;
   couleursParDefautAppliquees = nullptr;
 }
-const bool enregistre = (EnregistreRaz(razCouleursDefaut), true);
+const bool razEnregistreCouleursdefaut = (EnregistreRaz(razCouleursDefaut), true);
 
 std::size_t entree(int page) { return static_cast<std::size_t>(std::clamp(page, 0, ToptionCouleur::pageMaxi)); }
 std::size_t slot(int k) { return static_cast<std::size_t>(std::clamp(k, 1, MaxOrdonnees)); }

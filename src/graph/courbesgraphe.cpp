@@ -22,9 +22,9 @@
 
 namespace {
 
-bool pixelValide(int p) { return p >= 0 || (p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca); }
+bool pixelCourbeValide(int p) { return p >= 0 || (p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca); }
 
-const Tmonde& W(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
+const Tmonde& mondeCourbe(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
 
 // ---- Polylines ----------------------------------------------------------------------
 
@@ -163,7 +163,7 @@ void ligneSimple(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin) 
 
 // Step 5: clipped at the world's pixel band; o shifts the pseudo-3D lines.
 void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, bool reduire, int o) {
-  const Tmonde& w = W(g, c.iMondeC);
+  const Tmonde& w = mondeCourbe(g, c.iMondeC);
   Tpolyligne poly(g, chemin, reduire);
   Tclasse avant = cInvalide;
   int xAvant = 0;
@@ -202,7 +202,7 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 // it bends), so the line stays whole. A point without a pixel (a missing
 // value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o, TCourbe* chemin = nullptr) {
-  const Tmonde& w = W(g, c.iMondeC);
+  const Tmonde& w = mondeCourbe(g, c.iMondeC);
   bool colonne = false, rompu = true;
   int cx = 0, haut = 0, bas = 0, sortie = 0;
   int px = 0, py = 0;  // last point of the previous column
@@ -438,7 +438,7 @@ void marqueIncertitude(TgrapheKor& g, const TCourbe& c, int j, int x, int y) {
 }
 
 int ligneBase(const TgrapheKor& g, const TCourbe& c, Tmotif motif) {
-  const Tmonde& w = W(g, c.iMondeC);
+  const Tmonde& w = mondeCourbe(g, c.iMondeC);
   const bool basAxe = motif == mHisto || motif == mBarreD || motif == mBarreG;
   const double v = (basAxe || w.Graduation != gLin) ? w.mini : 0.0;
   int r = w.affecteEntier(v);
@@ -454,7 +454,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
   const bool parSpectre = c.trace.test(trCouleursSpectre);
   int w = 0;
   if (motif == mHisto || motif == mBarreD || motif == mBarreG) {
-    if (g.monde[0].Graduation != gLin || W(g, c.iMondeC).Graduation != gLin) motif = mCroix;
+    if (g.monde[0].Graduation != gLin || mondeCourbe(g, c.iMondeC).Graduation != gLin) motif = mCroix;
     else w = DemiLargeurBarres(g, c);
     ++g.numeroHisto;
   }
@@ -552,13 +552,13 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
       parColonne = s > 1;
     }
   }
-  const Tmonde& wm = W(g, c.iMondeC);
+  const Tmonde& wm = mondeCourbe(g, c.iMondeC);
   const Tpage* page = PageNumero(c.Page);
   const int d = std::max(1, g.dimPoint);
   // Pixel of point j, false when it is not drawn.
   auto pixel = [&](int j, int& x, int& y) {
     g.WindowRT(c.valX[static_cast<std::size_t>(j)], c.valY[static_cast<std::size_t>(j)], c.iMondeC, x, y);
-    return !(x < 1 || y < wm.miniInt || y > wm.maxiInt || !pixelValide(y));
+    return !(x < 1 || y < wm.miniInt || y > wm.maxiInt || !pixelCourbeValide(y));
   };
   auto dessinePoint = [&](int j) {
     int x, y;

@@ -23,7 +23,7 @@ namespace {
 void razCurseurs() {
   bornesPermises = true;
 }
-const bool enregistre = (EnregistreRaz(razCurseurs), true);
+const bool razEnregistreCurseurs = (EnregistreRaz(razCurseurs), true);
 
 int nbrePointsCourbe(const TCourbe& c) {
   return static_cast<int>(std::min(c.valX.size(), c.valY.size()));

@@ -13,7 +13,7 @@ TCouleur couleurLigne = clBlue;
 namespace {
 
 void razDialoguesAnnotation() { couleurLigne = clBlue; }
-const bool enregistre = (EnregistreRaz(razDialoguesAnnotation), true);
+const bool razEnregistreDialoguesannotation = (EnregistreRaz(razDialoguesAnnotation), true);
 
 // The entry of the list naming nom, the first one when there is none.
 int indexNom(const TstrListe& liste, std::string nom) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool dateOuHeure(const Tgrandeur* g) {
+bool grandeurDateOuHeure(const Tgrandeur* g) {
   return g && (g->FormatU == fDateTime || g->FormatU == fDate || g->FormatU == fTime);
 }
 
@@ -479,7 +479,7 @@ void TgrapheKor::ChercheMonde() {
     Tmonde& w = monde[0];
     if ((w.maxi - w.mini) * 0.01 > std::fabs(w.mini)) w.mini = 0;
     if (w.maxi - w.mini < 1e-30) w.maxi = w.mini + 0.001;
-    if (dateOuHeure(w.Axe)) w.zeroInclus = false;
+    if (grandeurDateOuHeure(w.Axe)) w.zeroInclus = false;
     const double L = LimiteCourbe.Left, R = LimiteCourbe.Right;
     w.a = (R - L) / (w.maxi - w.mini);
     w.b = L - w.mini * w.a;

@@ -33,7 +33,7 @@ void razEquivalences() {
   couleurMethTangente = clActiveCaption;
   coeffPente = 1.0;
 }
-const bool enregistre = (EnregistreRaz(razEquivalences), true);
+const bool razEnregistreEquivalences = (EnregistreRaz(razEquivalences), true);
 
 double at(const TVecteur& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");

@@ -12,12 +12,12 @@
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
 // Steps of a labelled interval, times a power of ten.
 constexpr double pasGraduation[6] = {0.1, 0.2, 0.5, 1, 2, 5};
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // floor and ceiling of log10 v as integers; 0 when the logarithm is not finite.
 int plancherLog(double v) {

@@ -23,6 +23,7 @@
 #include "numeric/modules.h"
 #include "numeric/uniteker.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 std::vector<std::string> ListeLatex;
 
@@ -32,9 +33,8 @@ void RazListeLatex() { ListeLatex.clear(); }
 
 namespace {
 
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazListeLatex);
+[[maybe_unused]] const bool razEnregistreLatexgraphe = EnregistreRaz(RazListeLatex);
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Samples of a model curve drawn from a thinned curve.
 constexpr int echantillonsAmincis = 256;
 

@@ -40,5 +40,5 @@ void RazReglagesTrace() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre = (RazReglagesTrace(), EnregistreRaz(RazReglagesTrace));
+[[maybe_unused]] const bool razEnregistreReglagestrace = (RazReglagesTrace(), EnregistreRaz(RazReglagesTrace));
 }  // namespace

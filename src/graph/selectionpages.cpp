@@ -16,7 +16,7 @@ std::function<void()> arretSuperpositionPages;
 namespace {
 
 void razSelectionPages() { arretSuperpositionPages = nullptr; }
-const bool enregistre = (EnregistreRaz(razSelectionPages), true);
+const bool razEnregistreSelectionpages = (EnregistreRaz(razSelectionPages), true);
 
 }  // namespace
 

@@ -110,5 +110,5 @@ bool GenereSon(const std::string& nomFichier, const TVecteur& x, const TVecteur&
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazSon);
+[[maybe_unused]] const bool razEnregistreSonwav = EnregistreRaz(RazSon);
 }  // namespace

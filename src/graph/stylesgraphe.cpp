@@ -160,5 +160,5 @@ void RazReglagesGraphe() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazReglagesGraphe);
+[[maybe_unused]] const bool razEnregistreStylesgraphe = EnregistreRaz(RazReglagesGraphe);
 }  // namespace

@@ -28,7 +28,7 @@ void RazIdentPages() {
   IdentCommentaire = true;
   IdentValeurs.clear();
 }
-[[maybe_unused]] const bool razEnregistre = (RazIdentPages(), EnregistreRaz(RazIdentPages));
+[[maybe_unused]] const bool razEnregistreTracegraphe = (RazIdentPages(), EnregistreRaz(RazIdentPages));
 
 // Screen resolution that the sizes of the graph are given for.
 constexpr int pixelsParPouceEcran = 96;

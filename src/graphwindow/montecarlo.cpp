@@ -17,10 +17,10 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool bruite(TcodeGrandeur i) {
   return IndexGrandeurValide(i) && grandeurs[i] && grandeurs[i]->fonct.bruitPresent;

@@ -13,10 +13,10 @@
 #include "numeric/filtres.h"
 #include "numeric/hooks.h"
 #include "numeric/systeme.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int pointsMini = 16;
 constexpr int NbreDeriveeMaxi = 15;
 

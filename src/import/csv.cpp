@@ -18,10 +18,10 @@
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 #include "docfiles/litkw3.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 
 std::string majuscules(std::string_view s) {

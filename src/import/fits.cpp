@@ -87,7 +87,7 @@ bool logique(const std::string& v) {
   erreurConversion(2002, v, "Boolean");
 }
 
-std::int64_t entier(const std::string& v) {
+std::int64_t entierFits(const std::string& v) {
   std::int64_t r = 0;
   std::string_view s = v;
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -108,7 +108,7 @@ double reel(const std::string& v) {
 TBitPix bitPix(const std::string& v) {
   std::int64_t b = 0;
   try {
-    b = entier(v);
+    b = entierFits(v);
   } catch (const EFitsException&) {
     erreurConversion(2003, v, "BitPix");
   }
@@ -147,7 +147,7 @@ THduCore DecodeEnTeteFits(const std::vector<std::string>& cartes) {
     if (k == "SIMPLE") c.Simple = logique(v);
     else if (k == "BITPIX") c.BitPix = bitPix(v);
     else if (k == "NAXIS") {
-      const std::int64_t n = entier(v);
+      const std::int64_t n = entierFits(v);
       if (n < 0 || n > 999) throw EFitsException(3006, "Invalid core");
       c.NAxis = static_cast<int>(n);
       c.NAxisn.assign(static_cast<std::size_t>(n), 0);
@@ -175,7 +175,7 @@ THduCore DecodeEnTeteFits(const std::vector<std::string>& cartes) {
       const std::string num = rogne(std::string_view(k).substr(5));
       auto r = std::from_chars(num.data(), num.data() + num.size(), n);
       if (r.ec != std::errc() || r.ptr != num.data() + num.size() || n < 1 || n > c.NAxis) continue;
-      c.NAxisn[static_cast<std::size_t>(n - 1)] = entier(valeurCarte(carte));
+      c.NAxisn[static_cast<std::size_t>(n - 1)] = entierFits(valeurCarte(carte));
       ++poses;
     }
   }

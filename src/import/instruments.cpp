@@ -19,10 +19,10 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 
 // The append of a single-page layout writes quantities 0 and 1 of the open

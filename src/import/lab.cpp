@@ -19,12 +19,12 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
 constexpr int MaxIdLab = 512;
 constexpr std::size_t ValeursComparees = 16;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct TinfoVtt {
   int id = 0;

@@ -20,12 +20,12 @@
 #include "numeric/formatregional.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
 constexpr int MaxColonnesVot = 33;
 constexpr int ProfondeurMaxXml = 64;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double JourJulien1899 = 2415018.5;  // 30 December 1899, 0 h
 
 enum class Tgenre { texte, nombre, dateIso, angleSexa, heureSexa, entier, booleen };

@@ -21,13 +21,13 @@
 #include "numeric/formatnombre.h"
 #include "numeric/formatregional.h"
 #include "numeric/litnombre.h"
+#include "numeric/reels.h"
 
 namespace {
 
 constexpr int MaxColonnesXlsx = 8;
 // Sheet entries read: one page each at most.
 constexpr int MaxFeuillesXlsx = 4 * MaxPages;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The workbook's zip archive, read within one budget for the whole file:
 // the inflated bytes of every part read and the markup they hold (elements,

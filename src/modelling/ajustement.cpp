@@ -21,10 +21,10 @@
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
 #include "numeric/moindrescarres.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double lit(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;

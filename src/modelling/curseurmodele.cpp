@@ -16,10 +16,10 @@
 #include "numeric/formatnombre.h"
 #include "numeric/inimemoire.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 

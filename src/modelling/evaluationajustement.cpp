@@ -11,10 +11,10 @@
 #include "numeric/fmath.h"
 #include "numeric/mathvect.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using E = TCodeElement;
 
 bool parBlocs = true;
@@ -292,6 +292,6 @@ bool TevaluationAjustement::finis(int t) const { return TousFinis(valeurs(t), n_
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 =
+[[maybe_unused]] const bool razEnregistreEvaluationajustement =
     EnregistreRaz(razEvaluationAjustement);
 }  // namespace

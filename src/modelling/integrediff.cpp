@@ -15,14 +15,14 @@
 #include "modelling/recurrences.h"
 #include "numeric/entier.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool recurrencesCompilees = true;
 void razRecurrences() { recurrencesCompilees = true; }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(razRecurrences);
+[[maybe_unused]] const bool razEnregistreIntegrediff = EnregistreRaz(razRecurrences);
 
 void libereTable(auto& table) {
   for (auto& ligne : table)

@@ -18,6 +18,7 @@
 #include "numeric/statcalc.h"
 #include "numeric/modules.h"
 #include "numeric/systeme.h"
+#include "numeric/reels.h"
 
 bool Decibel = false;
 bool Qualite = true;
@@ -30,7 +31,6 @@ std::array<TmodeleGr, MaxModeles + 1> ModelesGrParam;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // A name is taken by a quantity of the document or a parameter (model
 // parameters left out when paramModeleLibres).
@@ -949,5 +949,5 @@ void RazModelesPredefinis() {
 }
 
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazModelesPredefinis);
+[[maybe_unused]] const bool razEnregistreModelespredefinis = EnregistreRaz(RazModelesPredefinis);
 }

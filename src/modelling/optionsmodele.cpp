@@ -44,5 +44,5 @@ void RazOptionsModele(std::uint64_t graine) {
 // Part of the core's one reset (numeric/modules.h).
 namespace {
 void razOptionsModeleDefaut() { RazOptionsModele(); }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(razOptionsModeleDefaut);
+[[maybe_unused]] const bool razEnregistreOptionsmodele = EnregistreRaz(razOptionsModeleDefaut);
 }  // namespace

@@ -25,10 +25,10 @@
 #include "numeric/lois.h"
 #include "numeric/statcalc.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string nomGrandeur(TcodeGrandeur i) {
   return (i < NbreSlots && grandeurs[i]) ? grandeurs[i]->nom : std::string();
@@ -38,9 +38,9 @@ bool estUn(const Telement* e) {
   return e && (e == elementUn || (e->TypeElement == TCodeElement::Nombre && e->Valeur == 1));
 }
 
-Tgrandeur* parametre(int k) { return parametres[rangParam(ParamNormal)][k]; }
+Tgrandeur* parametreNormal(int k) { return parametres[rangParam(ParamNormal)][k]; }
 
-double lit(const TVecteur& v, int i) {
+double litValeur(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
 }
 
@@ -178,7 +178,7 @@ void Tmodelisation::CompileModele() {
     MajBtnActif = false;
     if (page)
       for (int k = 1; k <= MaxParametres; ++k)
-        page->nomParam[k] = (k <= NbreParametres[ParamNormal] && parametre(k)) ? parametre(k)->nom : "";
+        page->nomParam[k] = (k <= NbreParametres[ParamNormal] && parametreNormal(k)) ? parametreNormal(k)->nom : "";
   } else if (!etatModele.test(PasDeModele)) {
     selectionDebut = std::max(pos - 1, 0);
     selectionLongueur = longueur;
@@ -238,8 +238,8 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
         }
         if (ok && page && M.indexY < NbreSlots && page->nmes() > 0) {
           const TVecteur& vy = page->ValeurVar[M.indexY];
-          if (page->Debut[n] == 0 && std::isnan(lit(vy, 0))) page->Debut[n] = 1;
-          if (page->Fin[n] == page->nmes() - 1 && std::isnan(lit(vy, page->nmes() - 1)))
+          if (page->Debut[n] == 0 && std::isnan(litValeur(vy, 0))) page->Debut[n] = 1;
+          if (page->Fin[n] == page->nmes() - 1 && std::isnan(litValeur(vy, page->nmes() - 1)))
             page->Fin[n] = page->nmes() - 2;
         }
       }
@@ -322,7 +322,7 @@ void Tmodelisation::DeriveesModele(int m) {
         if (!AvecChi2) LibereElement(M.fchi2);
       }
       for (int k = 1; k <= p; ++k) {
-        Pelement d = DeriveeElement(M.calcul, parametre(k));
+        Pelement d = DeriveeElement(M.calcul, parametreNormal(k));
         derf.dfdp[m][k] = d;
         const bool depend = M.depend.test(IndexParam(ParamNormal, k));
         if (M.Lineaire && d && d->TypeElement == TCodeElement::Grandeur && d->Pvar == x)
@@ -336,7 +336,7 @@ void Tmodelisation::DeriveesModele(int m) {
       const Telement* F = operande(M);
       Pelement Fy = DeriveeElement(F, M.addrY);
       for (int k = 1; k <= p; ++k) {
-        Pelement d = DeriveeElement(F, parametre(k));
+        Pelement d = DeriveeElement(F, parametreNormal(k));
         derf.dfdp[m][k] = ElementFonction(TCodeFonction::oppose,
                                           ElementOperateur(opDivise, d, CopieElement(Fy)));
       }
@@ -349,9 +349,9 @@ void Tmodelisation::DeriveesModele(int m) {
       const Telement* c = M.calcul;
       const bool glb = c && c->TypeElement == TCodeElement::FonctionGlb;
       for (int k = 1; k <= p; ++k) {
-        derf.dfdp[m][k] = DeriveeElement(f, parametre(k));
-        derf.initS[m][k] = (glb && c->varx == parametre(k)) ? 1 : 0;
-        derf.initSp[m][k] = (glb && c->vary == parametre(k)) ? 1 : 0;
+        derf.dfdp[m][k] = DeriveeElement(f, parametreNormal(k));
+        derf.initS[m][k] = (glb && c->varx == parametreNormal(k)) ? 1 : 0;
+        derf.initSp[m][k] = (glb && c->vary == parametreNormal(k)) ? 1 : 0;
       }
       for (int n = 1; n <= NbreModele; ++n) {
         if (n != m && !IsModeleSysteme) continue;
@@ -532,7 +532,7 @@ void Tmodelisation::CalculIntersection() {
     hi = std::min(hi, n - 1);
     const TVecteur& vx = page->ValeurVar[B.indexX];
     double x = NaN, y = NaN;
-    ChercheZero(pageCourante, B.indexX, A.calcul, B.calcul, lit(vx, lo), lit(vx, hi), y, x);
+    ChercheZero(pageCourante, B.indexX, A.calcul, B.calcul, litValeur(vx, lo), litValeur(vx, hi), y, x);
     X = x;
     Y = y;
   }

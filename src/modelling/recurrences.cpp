@@ -9,10 +9,10 @@
 #include "document/modeles.h"
 #include "document/tables.h"
 #include "numeric/entier.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using E = TCodeElement;
 
 // Offsets beyond this are left to the general index.

@@ -16,17 +16,17 @@
 #include "numeric/fonctionsgamma.h"
 #include "numeric/lois.h"
 #include "numeric/uniteker.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Tgrandeur* parametre(int k) { return parametres[rangParam(ParamNormal)][k]; }
-std::string nomParametre(int k) { return parametre(k) ? parametre(k)->nom : std::string(); }
+Tgrandeur* parametreResultat(int k) { return parametres[rangParam(ParamNormal)][k]; }
+std::string nomParametre(int k) { return parametreResultat(k) ? parametreResultat(k)->nom : std::string(); }
 int nbreParam() { return std::min(NbreParametres[ParamNormal], MaxParametres); }
 int nbreModeles() { return std::min(NbreModele, MaxModeles); }
 
-double lit(const TVecteur& v, int i) {
+double valeurA(const TVecteur& v, int i) {
   return (i >= 0 && static_cast<std::size_t>(i) < v.size()) ? v[static_cast<std::size_t>(i)] : NaN;
 }
 
@@ -78,7 +78,7 @@ bool residusAleatoires(Tpage& page, int m) {
   int n1 = 0, n2 = 0, suites = 0;
   int precedent = -1;
   for (int j = page.Debut[m]; j <= page.Fin[m]; ++j) {
-    const double a = lit(y, j), b = lit(theo, j);
+    const double a = valeurA(y, j), b = valeurA(theo, j);
     if (!page.getPointActif(j) || !std::isfinite(a) || !std::isfinite(b)) continue;
     const int dessus = a > b ? 1 : 0;
     (dessus ? n1 : n2)++;

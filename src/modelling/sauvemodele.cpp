@@ -17,10 +17,10 @@
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
+#include "numeric/reels.h"
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
 

@@ -576,5 +576,5 @@ bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazDossiers);
+[[maybe_unused]] const bool razEnregistreDossiers = EnregistreRaz(RazDossiers);
 }  // namespace

@@ -14,6 +14,6 @@ namespace {
 void RazEtatDocument() { etatDocumentChange = nullptr; }
 
 // Part of the core's one reset (numeric/modules.h).
-[[maybe_unused]] const bool razEnregistre = EnregistreRaz(RazEtatDocument);
+[[maybe_unused]] const bool razEnregistreEtatdocument = EnregistreRaz(RazEtatDocument);
 
 }  // namespace

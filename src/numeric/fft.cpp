@@ -706,5 +706,5 @@ double AmplitudeFondamental(int n, const TVecteur& ampl) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFFT);
+[[maybe_unused]] const bool razEnregistreFft = EnregistreRaz(RazFFT);
 }  // namespace

@@ -86,7 +86,7 @@ void ajouteCar(std::string& r, char32_t c) {
 
 bool estBlanc(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view rogne(std::string_view s) {
+std::string_view rogneLigne(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
@@ -426,7 +426,7 @@ bool LitBooleen() {
 TCouleur LitCouleur(TCouleur defaut) {
   std::string octets;
   if (!litLigneBrute(octets, std::string::npos)) return defaut;
-  std::string t(rogne(octets));
+  std::string t(rogneLigne(octets));
   for (char& c : t)
     if (c == ',') c = '.';
   double v;
@@ -478,5 +478,5 @@ void EcritLigneReel(double x) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFichierTexte);
+[[maybe_unused]] const bool razEnregistreFichiertexte = EnregistreRaz(RazFichierTexte);
 }  // namespace

@@ -181,5 +181,5 @@ void CherchePeriode(std::span<const double> y, int n, int& debut, int& fin) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFiltres);
+[[maybe_unused]] const bool razEnregistreFiltres = EnregistreRaz(RazFiltres);
 }  // namespace

@@ -8,13 +8,12 @@
 #include "numeric/fonctionsgamma.h"
 #include "numeric/mathvect.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 bool AngleEnDegre = false;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double PI = 3.141592653589793;
 constexpr std::uint64_t GRAINE_DEFAUT = 20240613u;
 
 std::mt19937_64 generateur{GRAINE_DEFAUT};
@@ -274,5 +273,5 @@ const TParFonction<std::string_view> nomFonctionPython = {{{
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFonctionsReelles);
+[[maybe_unused]] const bool razEnregistreFmath = EnregistreRaz(RazFonctionsReelles);
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 int erreurMath = ErrFmathAucune;
 unsigned char signeZero = 1;
@@ -20,8 +21,6 @@ double ValeurDefaut(int code, double valeur) {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double PI = 3.141592653589793;
 constexpr double LOGPI = 1.1447298858494002;
 constexpr double LS2PI = 0.9189385332046728;  // ln(sqrt(2 pi))
 constexpr double S2PI = 2.5066282746310007;   // sqrt(2 pi)
@@ -557,5 +556,5 @@ double ProbaStudent(int nu, double t) {
 
 // Registered with the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFonctionsGamma);
+[[maybe_unused]] const bool razEnregistreFonctionsgamma = EnregistreRaz(RazFonctionsGamma);
 }  // namespace

@@ -314,5 +314,5 @@ TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazFormatSettings);
+[[maybe_unused]] const bool razEnregistreFormatregional = EnregistreRaz(RazFormatSettings);
 }  // namespace

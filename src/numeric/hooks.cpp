@@ -182,5 +182,5 @@ std::string FormateMessage(const std::string& format, const std::vector<std::str
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazHooks);
+[[maybe_unused]] const bool razEnregistreHooks = EnregistreRaz(RazHooks);
 }  // namespace

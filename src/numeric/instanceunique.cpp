@@ -94,5 +94,5 @@ std::optional<std::string> LitMessageInstance(std::string_view ligne) {
 void RazInstanceUnique() { PremiereInstance = true; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(RazInstanceUnique);
+[[maybe_unused]] const bool razEnregistreInstanceunique = EnregistreRaz(RazInstanceUnique);
 }

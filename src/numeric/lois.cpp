@@ -214,5 +214,5 @@ double ProbaTestSuites(int nSuites, int nPlus, int nMoins) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazLois);
+[[maybe_unused]] const bool razEnregistreLois = EnregistreRaz(RazLois);
 }  // namespace

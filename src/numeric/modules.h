@@ -6,7 +6,9 @@
 // module may install its defaults into the hooks of the layers below it.
 //
 // A module registers from its own source file:
-//   namespace { [[maybe_unused]] const bool raz = EnregistreRaz(RazFFT); }
+//   namespace { [[maybe_unused]] const bool razEnregistreFft = EnregistreRaz(RazFFT); }
+// (the flag named after the file, so that files compiled together in one
+// unit do not define it twice)
 // so exactly the modules that a program or test links are reset. Its layer
 // is the floor of the folder of src/ that holds that file, read from
 // cmake/couches.txt (folders of one line share a floor).

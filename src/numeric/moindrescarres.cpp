@@ -6,10 +6,10 @@
 
 #include "numeric/lois.h"
 #include "numeric/vecteur.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Relative change of the sum below which a fit has converged, and the level
 // (relative to the sum of y²) below which a sum is rounding noise.

@@ -39,5 +39,5 @@ void RazOptions() {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazOptions);
+[[maybe_unused]] const bool razEnregistreOptions = EnregistreRaz(RazOptions);
 }  // namespace

@@ -201,5 +201,5 @@ void CalculSonagramme(int n, const TVecteur& y, double freqEch) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazPics);
+[[maybe_unused]] const bool razEnregistrePics = EnregistreRaz(RazPics);
 }  // namespace

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "numeric/entier.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 
 }  // namespace

@@ -16,10 +16,10 @@
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Centred second moment of x[0..n-1] with weights w (nullptr = 1) about
 // their weighted mean: returns the mean, sets the sum of weighted squared

@@ -185,5 +185,5 @@ void TparamAnimation::loadXML(pugi::xml_node noeud) {
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazParamAnimes);
+[[maybe_unused]] const bool razEnregistreStrliste = EnregistreRaz(RazParamAnimes);
 }  // namespace

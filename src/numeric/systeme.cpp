@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 
 int NbreDerivee = 5;
 int DegreDerivee = 2;
@@ -18,7 +19,6 @@ void RazDerivee() {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Gauss elimination with partial pivoting, in place (m is spoilt); false when
 // a pivot is too small.
@@ -409,5 +409,5 @@ double PenteParabole3(const TVecteur& x, const TVecteur& y, int indice, double x
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazDerivee);
+[[maybe_unused]] const bool razEnregistreSysteme = EnregistreRaz(RazDerivee);
 }  // namespace

@@ -866,5 +866,5 @@ const TinitUnites initUnites;
 
 // Part of the core's one reset (numeric/modules.h).
 namespace {
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazUnites);
+[[maybe_unused]] const bool razEnregistreUniteker = EnregistreRaz(RazUnites);
 }  // namespace

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "numeric/entier.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Clips [debut..fin] to the indexes of a vector of taille values; false when
 // nothing is left.

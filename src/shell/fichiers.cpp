@@ -529,5 +529,5 @@ void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
 }
-[[maybe_unused]] const bool raz = EnregistreRaz(RazFichiersShell);
+[[maybe_unused]] const bool razEnregistreFichiers = EnregistreRaz(RazFichiersShell);
 }  // namespace

@@ -31,12 +31,12 @@ bool dossierExiste(const std::string& d) {
   return !d.empty() && ::stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool fichierExiste(const std::string& f) {
+bool fichierPresent(const std::string& f) {
   struct stat st {};
   return !f.empty() && ::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string nomDeBase(const std::string& chemin) {
+std::string nomSansDossierNiExtension(const std::string& chemin) {
   std::string b = chemin.substr(chemin.find_last_of('/') + 1);
   if (const std::size_t point = b.find_last_of('.'); point != std::string::npos && point > 0) b.erase(point);
   return b;
@@ -172,12 +172,12 @@ void ToptionsDialogue::ChoisitEllipse(int item) {
 
 std::vector<std::string> ToptionsDialogue::NomsAcquisition() const {
   std::vector<std::string> n;
-  for (const std::string& c : ListeAcquisition) n.push_back(nomDeBase(c));
+  for (const std::string& c : ListeAcquisition) n.push_back(nomSansDossierNiExtension(c));
   return n;
 }
 
 bool ToptionsDialogue::AjouteAcquisition(const std::string& chemin) {
-  if (!AjoutAcquisitionPermis() || !fichierExiste(chemin)) return false;
+  if (!AjoutAcquisitionPermis() || !fichierPresent(chemin)) return false;
   if (std::find(ListeAcquisition.begin(), ListeAcquisition.end(), chemin) != ListeAcquisition.end()) return false;
   ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), chemin), chemin);
   return true;

@@ -633,5 +633,5 @@ const TdescriptionCle* DescriptionReglage(std::string_view section, std::string_
 void RazReglages() { reglages = TreglagesShell{}; }
 
 namespace {
-[[maybe_unused]] const bool raz = EnregistreRaz(RazReglages);
+[[maybe_unused]] const bool razEnregistreReglages = EnregistreRaz(RazReglages);
 }

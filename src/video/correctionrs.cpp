@@ -159,7 +159,7 @@ TCorrectionRS& Instance() {
   return c;
 }
 void RazCorrectionRS() { Instance() = TCorrectionRS(); }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazCorrectionRS);
+[[maybe_unused]] const bool razEnregistreCorrectionrs = EnregistreRaz(RazCorrectionRS);
 }  // namespace
 
 TCorrectionRS& CorrectionRS() { return Instance(); }

@@ -26,7 +26,6 @@ const std::array<const char*, 7> HintBorneOptique = {"",
 const std::array<const char*, 2> HintMesure = {"Cliquer pour mesurer une distance",
                                                "Cliquer pour indiquer le point courant"};
 
-using namespace dragOptique;
 
 namespace {
 
@@ -62,7 +61,7 @@ std::string TOptique::titre() const {
 void TOptique::Ouvre(const std::string& nom, TimageRGB image, int largeurPanneau, int hauteurPanneau) {
   NomFichier = nom;
   traceMini = false;
-  BorneSelect = BorneSelectUp = bsNone;
+  BorneSelect = BorneSelectUp = dragOptique::bsNone;
   reperesInitiaux = true;
   profil.ChargeImage(std::move(image), largeurPanneau, hauteurPanneau);
   profil.CalculeProfil();
@@ -70,26 +69,26 @@ void TOptique::Ouvre(const std::string& nom, TimageRGB image, int largeurPanneau
 
 TpointOptique& TOptique::repere(TstyleDragOptique b) {
   switch (b) {
-    case bsPoint2: return profil.P2;
-    case bsEchelle1: return profil.E1;
-    case bsEchelle2: return profil.E2;
+    case dragOptique::bsPoint2: return profil.P2;
+    case dragOptique::bsEchelle1: return profil.E1;
+    case dragOptique::bsEchelle2: return profil.E2;
     default: return profil.P1;
   }
 }
 
 TstyleDragOptique TOptique::BorneProche(int x, int y) const {
   auto pres = [&](const TpointOptique& p) { return std::abs(x - p.x) + std::abs(y - p.y) < toleranceClic; };
-  if (pres(profil.P1)) return bsPoint1;
-  if (pres(profil.P2)) return bsPoint2;
+  if (pres(profil.P1)) return dragOptique::bsPoint1;
+  if (pres(profil.P2)) return dragOptique::bsPoint2;
   if (profil.typeEchelle == 0) {
-    if (pres(profil.E1)) return bsEchelle1;
-    if (pres(profil.E2)) return bsEchelle2;
+    if (pres(profil.E1)) return dragOptique::bsEchelle1;
+    if (pres(profil.E2)) return dragOptique::bsEchelle2;
   }
-  return bsNone;
+  return dragOptique::bsNone;
 }
 
 bool TOptique::DeplaceBorne(int x, int y) {
-  if (BorneSelect < bsPoint1 || BorneSelect > bsEchelle2) return false;
+  if (BorneSelect < dragOptique::bsPoint1 || BorneSelect > dragOptique::bsEchelle2) return false;
   if (x < toleranceClic || y < toleranceClic || x > profil.image.largeur - toleranceClic ||
       y > profil.image.hauteur - toleranceClic)
     return false;
@@ -99,7 +98,7 @@ bool TOptique::DeplaceBorne(int x, int y) {
 }
 
 bool TOptique::DefinitZero(int x, int y) {
-  BorneSelect = bsNone;
+  BorneSelect = dragOptique::bsNone;
   if (!profil.LitPixel(x, y)) return false;
   traceMini = true;
   miniRouge = profil.rr / 255.0f;

@@ -26,8 +26,8 @@ std::string entierTexte(int n) { return hooks_detail::enTexte(n); }
 
 }  // namespace
 
-const std::string messageEchelleIncorrecte = "Echelle incorrecte";
-const std::string messageEchelleNulle =
+const std::string messagePointageEchelleIncorrecte = "Echelle incorrecte";
+const std::string messagePointageEchelleNulle =
     "Les deux extrémités de l'échelle sont confondues : l'échelle précédente est conservée";
 const std::string messageTropDImages =
     "Nombre maximum d'images mesurées atteint (1025) : les mesures s'arrêtent";
@@ -218,7 +218,7 @@ bool TsessionPointage::CalculeEchelle() {
     LongueurEchelle = l;
   } else {
     // A length of 0 would give a scale of 0 and no rounding step either.
-    AfficheErreur(messageEchelleIncorrecte);
+    AfficheErreur(messagePointageEchelleIncorrecte);
     echelleTexte = FormatValeur(LongueurEchelle);
     bon = false;
   }
@@ -226,7 +226,7 @@ bool TsessionPointage::CalculeEchelle() {
   if (d > 0) {
     echelle_ = LongueurEchelle / static_cast<double>(d);
   } else {
-    AfficheErreur(messageEchelleNulle);
+    AfficheErreur(messagePointageEchelleNulle);
     bon = false;
   }
   ecritReglages();

@@ -11,5 +11,5 @@ void InitTailleRepere(int largeurEcran) {
 
 namespace {
 void RazReperes() { tailleRepere = 5; }
-[[maybe_unused]] const bool razEnregistre0 = EnregistreRaz(RazReperes);
+[[maybe_unused]] const bool razEnregistreReperes = EnregistreRaz(RazReperes);
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string entier(int n) { return hooks_detail::enTexte(n); }
+std::string texteEntier(int n) { return hooks_detail::enTexte(n); }
 
 void ajouteChamps(std::string& ligne, const std::string& champ) {
   ligne += '\t';
@@ -38,8 +38,8 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
       ajouteChamps(noms, b == 0 ? "xO" : "x");
       ajouteChamps(noms, b == 0 ? "yO" : "y");
     } else {
-      ajouteChamps(noms, "x" + entier(b));
-      ajouteChamps(noms, "y" + entier(b));
+      ajouteChamps(noms, "x" + texteEntier(b));
+      ajouteChamps(noms, "y" + texteEntier(b));
     }
     ajouteChamps(unites, "m");
     ajouteChamps(unites, "m");
@@ -61,7 +61,7 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
   if (r.incertXY > 0) {
     const std::string dt = FloatToStrPoint(n > 1 ? (m.temps(1) - m.temps(0)) / 100 : 0.0);
     const std::string u = FloatToStrPoint(r.incertXY * std::fabs(r.echelle));
-    lignes.push_back(marque + entier(n) + " INCERT");
+    lignes.push_back(marque + texteEntier(n) + " INCERT");
     for (int i = 0; i < n; ++i) {
       std::string l = dt;
       for (int b = s; b <= nPoints; ++b) {
@@ -72,11 +72,11 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
     }
   }
   for (const char* axe : {"x", "y"}) {
-    lignes.push_back(marque + entier(nPoints) + (axe[0] == 'x' ? " NOMX" : " NOMY"));
+    lignes.push_back(marque + texteEntier(nPoints) + (axe[0] == 'x' ? " NOMX" : " NOMY"));
     if (nPoints == 1)
       lignes.emplace_back(axe);
     else
-      for (int b = 1; b <= nPoints; ++b) lignes.push_back(axe + entier(b));
+      for (int b = 1; b <= nPoints; ++b) lignes.push_back(axe + texteEntier(b));
   }
   lignes.push_back(marque + "1 ORTHO");
   lignes.emplace_back("1");
@@ -117,20 +117,20 @@ std::string DestinationCapture(const std::string& nomDocument, int page, int& in
                                const std::string& repertoire) {
   std::string nom;
   if (!nomDocument.empty()) {
-    nom = InsereAvantExtension(ChangeExtension(nomDocument, ".mp4"), "-" + entier(page));
+    nom = InsereAvantExtension(ChangeExtension(nomDocument, ".mp4"), "-" + texteEntier(page));
   } else {
     ++indexSauvegarde;
     if (indexSauvegarde > 32) indexSauvegarde = 1;
     std::string dossier = repertoire;
     if (!dossier.empty() && dossier.back() != '/') dossier += '/';
-    nom = dossier + "korvanel-" + entier(indexSauvegarde) + ".mp4";
+    nom = dossier + "korvanel-" + texteEntier(indexSauvegarde) + ".mp4";
   }
   std::error_code ec;
   // The user's folder may not be there yet: ffmpeg would not make it.
   std::filesystem::create_directories(std::filesystem::path(nom).parent_path(), ec);
   std::string libre = nom;
   for (int k = 1; std::filesystem::exists(std::filesystem::path(libre), ec) && k < 1000; ++k)
-    libre = InsereAvantExtension(nom, "-" + entier(k));
+    libre = InsereAvantExtension(nom, "-" + texteEntier(k));
   return libre;
 }
 
