@@ -37,7 +37,7 @@ int PositionCurseurAnim(const TparamAnimFourier& p) {
 
 namespace {
 
-double valeurPage(int page, int q) {
+double valeurPageFourier(int page, int q) {
   if (!PageNumero(page)) return std::nan("");
   return pages[page]->ValeurConst[q];
 }
@@ -56,7 +56,7 @@ bool InitAnimation(std::vector<TparamAnimFourier>& params) {
     const bool aInitialiser = !(std::isfinite(p.debut) && std::isfinite(p.fin) && std::isfinite(p.pas));
     if (p.nom == g->nom && !aInitialiser) continue;
     p.nom = g->nom;
-    const double b = valeurPage(1, q), c = valeurPage(NbrePages, q);
+    const double b = valeurPageFourier(1, q), c = valeurPageFourier(NbrePages, q);
     const bool manque = !std::isfinite(b) || !std::isfinite(c);
     p.debut = std::isfinite(b) ? b : 1;
     p.fin = std::isfinite(c) ? c : p.debut + 1;
@@ -64,7 +64,7 @@ bool InitAnimation(std::vector<TparamAnimFourier>& params) {
     p.log = false;
     if (p.fin == p.debut) p.fin = p.debut + 1;
     p.pas = (p.fin - p.debut) / CurseurAnimDefaut;
-    const double v = valeurPage(pageCourante, q);
+    const double v = valeurPageFourier(pageCourante, q);
     p.valeur = std::isfinite(v) ? v : (p.debut + p.fin) / 2;
     p.active = !manque;
     valide = !manque;

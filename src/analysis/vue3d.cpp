@@ -28,7 +28,7 @@ std::string nom3D(int i) {
   const Tgrandeur* g = grandeur3D(i);
   return g ? g->nom : std::string();
 }
-double lit(const TVecteur& v, int i) {
+double valeur3D(const TVecteur& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
                                                         : std::numeric_limits<double>::quiet_NaN();
 }
@@ -163,9 +163,9 @@ bool Tvue3D::VerifCoordonnees() {
     const Tpage* p = PageNumero(i);
     if (!p) continue;
     for (int r = 0; r < p->nmes(); ++r) {
-      ajoute(0, lit(p->ValeurVar[static_cast<std::size_t>(codeX)], r));
-      ajoute(2, lit(p->ValeurVar[static_cast<std::size_t>(codeZ)], r));
-      if (!ordonneeParam) ajoute(1, lit(p->ValeurVar[static_cast<std::size_t>(codeY)], r));
+      ajoute(0, valeur3D(p->ValeurVar[static_cast<std::size_t>(codeX)], r));
+      ajoute(2, valeur3D(p->ValeurVar[static_cast<std::size_t>(codeZ)], r));
+      if (!ordonneeParam) ajoute(1, valeur3D(p->ValeurVar[static_cast<std::size_t>(codeY)], r));
     }
     if (ordonneeParam) ajoute(1, p->ValeurParametre(codeY));
   }
@@ -199,9 +199,9 @@ std::vector<std::vector<TPoint3D>> Tvue3D::Courbes() const {
     std::vector<TPoint3D> l;
     const double yp = ordonneeParam ? p->ValeurParametre(codeY) : 0;
     for (int k = 0; k < p->nmes(); ++k)
-      l.push_back({lit(p->ValeurVar[static_cast<std::size_t>(codeX)], k),
-                   ordonneeParam ? yp : lit(p->ValeurVar[static_cast<std::size_t>(codeY)], k),
-                   lit(p->ValeurVar[static_cast<std::size_t>(codeZ)], k)});
+      l.push_back({valeur3D(p->ValeurVar[static_cast<std::size_t>(codeX)], k),
+                   ordonneeParam ? yp : valeur3D(p->ValeurVar[static_cast<std::size_t>(codeY)], k),
+                   valeur3D(p->ValeurVar[static_cast<std::size_t>(codeZ)], k)});
     r.push_back(std::move(l));
   }
   return r;

@@ -80,7 +80,7 @@ T* cree() {
   return r;
 }
 
-void ouvre(const std::function<void()>& routine, TconfigFenetre*& fenetre) {
+void ouvreFenetre(const std::function<void()>& routine, TconfigFenetre*& fenetre) {
   if (fenetre) return;
   if (routine) routine();
   if (!fenetre) fenetre = cree<TconfigBrute>();
@@ -103,9 +103,9 @@ void retire(const TconfigFenetre* f) {
 
 }  // namespace
 
-void FourierOpen() { ouvre(fenetresDocument.FourierOpen, fenetresDocument.fourier); }
-void StatistiqueOpen() { ouvre(fenetresDocument.StatistiqueOpen, fenetresDocument.statistique); }
-void GrapheEulerOpen() { ouvre(fenetresDocument.GrapheEulerOpen, fenetresDocument.euler); }
+void FourierOpen() { ouvreFenetre(fenetresDocument.FourierOpen, fenetresDocument.fourier); }
+void StatistiqueOpen() { ouvreFenetre(fenetresDocument.StatistiqueOpen, fenetresDocument.statistique); }
+void GrapheEulerOpen() { ouvreFenetre(fenetresDocument.GrapheEulerOpen, fenetresDocument.euler); }
 void GrapheConstOpen() {
   auto& f = fenetresDocument;
   if (f.grapheParam) return;

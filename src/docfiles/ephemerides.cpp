@@ -18,6 +18,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/reels.h"
+#include "numeric/caracteres.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ struct TvoieEph {
   bool Angulaire = false;
   std::vector<std::string> Valeur;
 };
-
-std::string majusculesAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string rogne(std::string_view s) {
   const std::size_t d = s.find_first_not_of(" \t\r");
@@ -296,7 +291,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     else if (v.Unite == "au") v.Unite = "ua";
     else if (v.Unite == "undefined") v.Unite.clear();
     v.Utile = false;
-    const std::string U = majusculesAscii(v.Nom);
+    const std::string U = MajusculesAscii(v.Nom);
     if (U == "DIST-DOT" || U == "TT" || U == "VR" || U == "RV" || U == "TSL" || U == "TT - UTC" ||
         contient(v.Nom, "\u0394"))
       continue;

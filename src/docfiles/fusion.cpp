@@ -49,7 +49,7 @@ std::string_view motSectionFusion(std::string_view l) {
   if (i < l.size() && l[i] == ' ') ++i;
   return l.substr(std::min(i, l.size()));
 }
-bool estSection(std::string_view l) { return l.rfind(marqueSection, 0) == 0; }
+bool estSectionFusion(std::string_view l) { return l.rfind(marqueSection, 0) == 0; }
 bool estSousSection(std::string_view l) { return !l.empty() && l.front() == '&'; }
 // The section is exactly that one (a word of another section, such as
 // PAGE in CBPAGESINDEP, does not match).
@@ -348,7 +348,7 @@ void Tajout::valeurVar(Tpage& p, int n) {
       p.setNmes(i);
       f_.LitLigne();
       while (!f_.finFichier && !f_.ligneLue.empty() && !estSousSection(f_.ligneLue) &&
-             !estSection(f_.ligneLue))
+             !estSectionFusion(f_.ligneLue))
         f_.LitLigne();
       return;
     }
@@ -424,7 +424,7 @@ void Tajout::page() {
 }
 
 void Tajout::lit() {
-  while (!arret_ && estSection(f_.ligneLue)) {
+  while (!arret_ && estSectionFusion(f_.ligneLue)) {
     const std::string l = f_.ligneLue;
     if (section(l, "NOM CONST"))
       nomConst();
@@ -595,7 +595,7 @@ bool Timport::lit() {
   }
   f_.LitLigne();
   while (!arret_ && resultat_ && !f_.ligneLue.empty()) {
-    if (estSection(f_.ligneLue))
+    if (estSectionFusion(f_.ligneLue))
       section();
     else
       f_.LitLigne();

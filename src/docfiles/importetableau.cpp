@@ -61,17 +61,11 @@ namespace {
 
 constexpr int MaxProgrammesAcquisition = 13;
 
-std::string majuscules(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Last four characters upper-cased when the line has at least 5 characters.
 std::string extensionLigne(const std::string& l) {
   const std::size_t n = utf8::longueur(l);
   if (n < 5) return {};
-  return majuscules(utf8::sousChaine(l, n - 4));
+  return MajusculesAscii(utf8::sousChaine(l, n - 4));
 }
 
 bool ajoutePageCourante() {

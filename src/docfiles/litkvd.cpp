@@ -89,7 +89,7 @@ std::u32string dosVersCars(std::string_view octets) {
 
 std::string texte(std::u32string_view s) { return utf8::encode(s); }
 
-bool contient(std::u32string_view s, std::u32string_view mot) {
+bool contientMot(std::u32string_view s, std::u32string_view mot) {
   return s.find(mot) != std::u32string_view::npos;
 }
 
@@ -341,17 +341,17 @@ void TlecteurDos::section() {
       litLigne();
     }
   };
-  if (contient(s, U"VARIABLE") && contient(s, U"INCERT")) {
+  if (contientMot(s, U"VARIABLE") && contientMot(s, U"INCERT")) {
     pourQuantites(0, [&](Tgrandeur& g, int) {
       if (ligne.empty()) return;
       g.IncertCalcA.expression = texte(ligne);
       g.CompileIncertitude();
     });
-  } else if (contient(s, U"VARIABLE") && contient(s, U"UNITE")) {
+  } else if (contientMot(s, U"VARIABLE") && contientMot(s, U"UNITE")) {
     pourQuantites(0, [&](Tgrandeur& g, int) { g.setNomUnite(texte(ligne)); });
-  } else if (contient(s, U"VARIABLE") && contient(s, U"EXPR")) {
+  } else if (contientMot(s, U"VARIABLE") && contientMot(s, U"EXPR")) {
     pourQuantites(0, [&](Tgrandeur&, int i) { formule(i, ligne); });
-  } else if (contient(s, U"ACQUISITION")) {
+  } else if (contientMot(s, U"ACQUISITION")) {
     for (int k = 0; k < n; ++k) {
       if (k == 0) {
         FixeModeAcquisition(0);
@@ -361,21 +361,21 @@ void TlecteurDos::section() {
       }
       litLigne();
     }
-  } else if (contient(s, U"MODELE")) {
+  } else if (contientMot(s, U"MODELE")) {
     modele(n);
-  } else if (contient(s, U"CONFIG")) {
+  } else if (contientMot(s, U"CONFIG")) {
     config(ligne);
     for (int k = 0; k < std::max(n, 1); ++k) litLigne();
-  } else if (contient(s, U"CFG")) {
+  } else if (contientMot(s, U"CFG")) {
     cfg(n);
-  } else if (contient(s, U"CONST") && contient(s, U"UNITE")) {
+  } else if (contientMot(s, U"CONST") && contientMot(s, U"UNITE")) {
     pourQuantites(premiereConstante_, [&](Tgrandeur& g, int) { g.setNomUnite(texte(ligne)); });
-  } else if (contient(s, U"CONST") && contient(s, U"SIGNIF")) {
+  } else if (contientMot(s, U"CONST") && contientMot(s, U"SIGNIF")) {
     pourQuantites(premiereConstante_, [&](Tgrandeur& g, int) {
       if (!ligne.empty()) memo("'" + g.nom + ":" + texte(ligne));
       g.fonct.expression = texte(ligne);
     });
-  } else if (contient(s, U"CONST") && contient(s, U"NOM")) {
+  } else if (contientMot(s, U"CONST") && contientMot(s, U"NOM")) {
     for (int k = 0; k < n; ++k) {
       creeQuantites(Constante);
       litLigne();
@@ -409,7 +409,7 @@ void TlecteurDos::sousSectionPage() {
     }
     litLigne();
   };
-  if (contient(s, U"CONST")) {
+  if (contientMot(s, U"CONST")) {
     litLigne();
     const auto v = nombres(ligne, std::min(nbreConstantes_, MaxGrandeurs));
     for (std::size_t k = 0; k < v.size(); ++k) {
@@ -417,11 +417,11 @@ void TlecteurDos::sousSectionPage() {
       if (quantite(q)) p->ValeurConst[q] = v[k];
     }
     litLigne();
-  } else if (contient(s, U"DEBUT")) {
+  } else if (contientMot(s, U"DEBUT")) {
     entiers(p->Debut, false);
-  } else if (contient(s, U"FIN")) {
+  } else if (contientMot(s, U"FIN")) {
     entiers(p->Fin, true);
-  } else if (contient(s, U"PARAM") && contient(s, U"VAL")) {
+  } else if (contientMot(s, U"PARAM") && contientMot(s, U"VAL")) {
     litLigne();
     const auto v = nombres(ligne, MaxParametres);
     for (std::size_t k = 0; k < v.size(); ++k) p->ValeurParam[ParamNormal][k + 1] = v[k];
@@ -468,7 +468,7 @@ void TlecteurDos::litPage() {
 
 bool TlecteurDos::lire() {
   litLigne();
-  if (!contient(ligne, U"KORVANEL") || !contient(ligne, U"2.0")) {
+  if (!contientMot(ligne, U"KORVANEL") || !contientMot(ligne, U"2.0")) {
     erreurLecture = messageFormatIncorrect;
     return false;
   }

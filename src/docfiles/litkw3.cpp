@@ -26,6 +26,7 @@
 #include "numeric/strliste.h"
 #include "numeric/uniteker.h"
 #include "numeric/utf8.h"
+#include "numeric/caracteres.h"
 
 TcompilationLecture compilationLecture;
 
@@ -229,17 +230,11 @@ double TlecteurKw3::ChampReel(std::string_view champ) {
 // ---- Memo lines of older files -------------------------------------------------------
 
 namespace {
-std::string majuscules(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
 }  // namespace
 
 std::string ConvertitLigneMemo(const std::string& ligneOrigine) {
   std::string ligne = ligneOrigine;
-  std::string haut = majuscules(ligne);
+  std::string haut = MajusculesAscii(ligne);
   if (haut.rfind("FOR ", 0) == 0) {
     for (const char* mot : {" NOMBRE", " NBRE", " NPOINTS", " N"}) {
       const std::string_view m(mot);
@@ -250,7 +245,7 @@ std::string ConvertitLigneMemo(const std::string& ligneOrigine) {
         break;
       }
     }
-    haut = majuscules(ligne);
+    haut = MajusculesAscii(ligne);
   }
   const std::size_t env = haut.find("ENVNEG(");
   if (env != std::string::npos) {
@@ -541,7 +536,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
   } else if (a(l, "ACQUISITION")) {
     FixeModeAcquisition(acqExterne);
     if (n > 0) {
-      const std::string mode = majuscules(f.LitDonneeTextePlain());
+      const std::string mode = MajusculesAscii(f.LitDonneeTextePlain());
       for (int i = 0; i < NbreModesAcquisition; ++i)
         if (NomModeAcquisition[static_cast<std::size_t>(i)] == mode) FixeModeAcquisition(static_cast<std::uint8_t>(i));
     }

@@ -36,12 +36,6 @@ std::string canonique(const std::string& nom) {
   return e ? nom : p.string();
 }
 
-std::string majusculesMacro(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 void CollerNouveauDocument() {
   EnregistreProgramme();
   servicesOuverture().ouvreFenetres();
@@ -110,7 +104,7 @@ std::string ExecuteMacro(const std::string& ligne) {
   if (enCours || DocumentOccupe()) return messageMacroOccupe;
   TgardeMacro garde;
   const TmacroDecoupee m = DecoupeMacro(ligne);
-  const std::string commande = majusculesMacro(m.commande);
+  const std::string commande = MajusculesAscii(m.commande);
   auto& s = servicesOuverture();
   const bool avecFichier = commande == "FILE|LOAD" || commande == "FILE|ADD";
   if (avecFichier && !m.argument.empty() && !fs::path(m.argument).is_absolute())
@@ -119,7 +113,7 @@ std::string ExecuteMacro(const std::string& ligne) {
     if (commande == "FILE|LOAD") {
       const std::string fichier = FichierMacro(m.argument);
       if (!fichier.empty()) {
-        const bool echange = majusculesMacro(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
+        const bool echange = MajusculesAscii(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
         if (echange) nomFichierDocument.clear();
         std::error_code e;
         if (!fs::exists(fichier, e)) {

@@ -21,7 +21,7 @@ namespace {
 constexpr int B = TailleBlocLignes;
 using E = TCodeElement;
 
-inline bool fini(double x) { return std::isfinite(x); }
+inline bool finiBloc(double x) { return std::isfinite(x); }
 
 // The row loops of a block are built twice on x86-64: for the base
 // instruction set and for AVX2 (four rows per instruction instead of two),
@@ -323,13 +323,13 @@ inline void combineAppel(double* __restrict out, const Vue& a, const Vue& b, int
   for (int k = 0; k < n; ++k) {
     const double x = a[k];
     const double y = b[k];
-    out[k] = (fini(x) && fini(y)) ? op(x, y) : NaN;
+    out[k] = (finiBloc(x) && finiBloc(y)) ? op(x, y) : NaN;
   }
 }
 
 template <class Op>
 void combine(double* out, const Vue& a, const Vue& b, int n, Op op) {
-  if ((a.scalaire && !fini(a.c)) || (b.scalaire && !fini(b.c)))
+  if ((a.scalaire && !finiBloc(a.c)) || (b.scalaire && !finiBloc(b.c)))
     std::fill_n(out, n, NaN);
   else if (a.scalaire && b.scalaire)
     std::fill_n(out, n, op(a.c, b.c));
@@ -368,7 +368,7 @@ KORVANEL_CIBLE_AVX2 [[gnu::noinline]] void appliqueAvx2(double* out, const doubl
 template <class F>
 inline void appliqueDirect(double* out, const Vue& x, int n, F f) {
   if (x.scalaire) {
-    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    std::fill_n(out, n, finiBloc(x.c) ? f(x.c) : NaN);
     return;
   }
 #ifdef KORVANEL_BOUCLES_AVX2
@@ -438,7 +438,7 @@ inline bool tousFinis(const double* p, int n) {
 template <class F>
 inline void applique(double* out, const Vue& x, int n, F f) {
   if (x.scalaire) {
-    std::fill_n(out, n, fini(x.c) ? f(x.c) : NaN);
+    std::fill_n(out, n, finiBloc(x.c) ? f(x.c) : NaN);
     return;
   }
   if (tousFinis(x.p, n)) {
@@ -447,7 +447,7 @@ inline void applique(double* out, const Vue& x, int n, F f) {
   }
   for (int k = 0; k < n; ++k) {
     const double v = x.p[k];
-    out[k] = fini(v) ? f(v) : NaN;
+    out[k] = finiBloc(v) ? f(v) : NaN;
   }
 }
 

@@ -360,7 +360,7 @@ void reinitParametre(Tgrandeur* p) {
 }
 
 // Numero 1..10 of the parameter of kind genre in slot index, 127 otherwise.
-int numeroParametre(TgenreGrandeur genre, int index) {
+int numeroParametreUnite(TgenreGrandeur genre, int index) {
   const int b = baseIndexParam[rangParam(genre)];
   if (index <= b || index > b + MaxParametres) return GrandeurInconnue;
   return index - b;
@@ -383,7 +383,7 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
       for (const Tgrandeur* q : {e->varx, deuxieme ? e->vary : nullptr}) {
         if (!q) continue;
         const int slot = indexDeGrandeur(q);
-        const int k = numeroParametre(ParamNormal, slot);
+        const int k = numeroParametreUnite(ParamNormal, slot);
         if (k != GrandeurInconnue) epargnes |= static_cast<std::uint16_t>(1u << k);
       }
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-void tableauPage(const TsourcesExport& s, int& y) {
+void tableauPageImprime(const TsourcesExport& s, int& y) {
   s.valeurs->tableau.MajGridVariab = true;
   ImprLigne(pages[static_cast<std::size_t>(pageCourante)]->TitrePage(), y);
   if (!ParamAffiches.empty()) {
@@ -28,7 +28,7 @@ void tableauPage(const TsourcesExport& s, int& y) {
 }
 
 // The fit results of page p, written again for it.
-void resultats(const TsourcesExport& s, int p, int& y) {
+void resultatsImprimes(const TsourcesExport& s, int p, int& y) {
   if (s.graphe) {
     const int avant = pageCourante;
     if (p != avant) ChoisitPageExport(p);
@@ -52,12 +52,12 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
   if (SimulationLiee(s)) ImprLigne(LigneIntervalleSimulation(1), y);
   const bool page = PageCouranteOuRien() != nullptr;
   if (page && s.valeurs && v.tableauVariab && c.tableauVariab) {
-    if (!choixPages) tableauPage(s, y);
+    if (!choixPages) tableauPageImprime(s, y);
     else {
       PourChaquePageExport(s, [&s, &y](int p) {
         if (SimulationIndependante(s)) ImprLigne(LigneIntervalleSimulation(p), y);
         // The page's comment comes with its title, above its table.
-        tableauPage(s, y);
+        tableauPageImprime(s, y);
       });
     }
   }
@@ -70,21 +70,21 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
     const bool S = s.graphe->G(1).superposePage;
     auto graphe = [&] {
       if (s.imprimeGraphe) s.imprimeGraphe(y);
-      if (!S && M) resultats(s, pageCourante, y);
+      if (!S && M) resultatsImprimes(s, pageCourante, y);
     };
     if (!c.grapheVariab) {
       if (M) {
-        if (!choixPages) resultats(s, pageCourante, y);
+        if (!choixPages) resultatsImprimes(s, pageCourante, y);
         else
           for (int p = 1; p <= NbrePages; ++p)
-            if (PageExportActive(p)) resultats(s, p, y);
+            if (PageExportActive(p)) resultatsImprimes(s, p, y);
       }
     } else if (!choixPages) {
       graphe();
     } else if (S) {
       if (M)
         for (int p = 1; p <= NbrePages; ++p)
-          if (PageExportActive(p)) resultats(s, p, y);
+          if (PageExportActive(p)) resultatsImprimes(s, p, y);
       graphe();
     } else {
       PourChaquePageExport(s, [&](int p) {

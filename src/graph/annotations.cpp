@@ -37,12 +37,6 @@ const bool razEnregistreAnnotations = (EnregistreRaz(razAnnotations), true);
 
 int arrondiPixel(double x) { return static_cast<int>(std::nearbyint(x)); }
 
-std::string majuscules(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Position of "%" + lettre + the digits of k not followed by another digit.
 std::size_t trouveCode(const std::string& maj, char lettre, int k) {
   const std::string code = std::string("%") + lettre + (k > 0 ? std::to_string(k) : std::string());
@@ -75,7 +69,7 @@ Tgrandeur* axe(const TgrapheKor& g, int m) {
 }
 
 // Arrow head at A on segment A-B, size S.
-void fleche(TgrapheKor& g, int ax, int ay, int bx, int by, int S) {
+void flecheAnnotation(TgrapheKor& g, int ax, int ay, int bx, int by, int S) {
   g.Segment(ax, ay, bx, by);
   const int dx = bx - ax, dy = by - ay;
   const int l = arrondiPixel(std::sqrt(double(dx) * dx + double(dy) * dy));
@@ -124,7 +118,7 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
   std::string s = ATexte[static_cast<std::size_t>(i)];
   const TgrapheKor& g = *Fgraphe;
   auto remplace = [&](char lettre, int k, const std::function<std::string()>& valeur) {
-    const std::size_t p = trouveCode(majuscules(s), lettre, k);
+    const std::size_t p = trouveCode(MajusculesAscii(s), lettre, k);
     if (p == std::string::npos) return;
     const std::size_t longueur = 2 + (k > 0 ? std::to_string(k).size() : 0);
     s.replace(p, longueur, valeur());
@@ -164,7 +158,7 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
   // removed with its number.
   const std::size_t q = s.find('%');
   if (q != std::string::npos && q + 1 < s.size()) {
-    const char c = majuscules(s.substr(q + 1, 1))[0];
+    const char c = MajusculesAscii(s.substr(q + 1, 1))[0];
     if (c == 'C' || c == 'M' || c == 'P') {
       std::size_t fin = q + 2;
       if (fin < s.size()) ++fin;
@@ -350,7 +344,7 @@ void Tdessin::drawTexte() {
       g.Segment(x1i - H, y1i, x1i + H, y1i);
       g.Segment(x1i, y1i - H, x1i, y1i + H);
       break;
-    case mtFleche: fleche(g, x1i, y1i, x2i, y2i, S); break;
+    case mtFleche: flecheAnnotation(g, x1i, y1i, x2i, y2i, S); break;
     case mtVert:
       g.Segment(x1i, LC.Top, x1i, LC.Bottom);
       LigneMin = LC.Top;
@@ -366,8 +360,8 @@ void Tdessin::drawTexte() {
       g.Segment(x1i, y1i, LC.Left, y1i);
       break;
     case mtDoubleFleche:
-      fleche(g, x1i, y1i, x2i, y2i, S);
-      fleche(g, x2i, y2i, x1i, y1i, S);
+      flecheAnnotation(g, x1i, y1i, x2i, y2i, S);
+      flecheAnnotation(g, x2i, y2i, x1i, y1i, S);
       break;
     default: break;
   }

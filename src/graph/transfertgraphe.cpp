@@ -27,7 +27,7 @@ int litEntierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   return v;
 }
 
-bool entierDe(std::string_view t, int& v) {
+bool entierTransfert(std::string_view t, int& v) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -271,7 +271,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
             break;
           }
           int v = 0;
-          if (!entierDe(ligne, v)) throw ELectureKw3(messageErreurLectureFichier);
+          if (!entierTransfert(ligne, v)) throw ELectureKw3(messageErreurLectureFichier);
           if (section == Tsection::monde) {
             if (v < 0 || v > MaxMondes) donneesIncorrectes();
             if (dansSlots(s)) t.iMonde[static_cast<std::size_t>(s)] = v;
@@ -301,7 +301,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
             case 2: t.optionModele = TsetOptionModele(static_cast<unsigned long>(litEntierBorne(f, 0, 7))); break;
             case 3: {
               int v = 1;
-              if (!entierDe(f.LitDonnee(), v) || v < 0 || v > 2) v = 1;
+              if (!entierTransfert(f.LitDonnee(), v) || v < 0 || v > 2) v = 1;
               tracePoint = static_cast<std::uint8_t>(v);
               break;
             }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string nomDe(TcodeGrandeur q) {
+std::string nomCinematique(TcodeGrandeur q) {
   return q < NbreSlots && grandeurs[q] ? grandeurs[q]->nom : std::string();
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string> LignesCinematiques(const Tgrandeur& X, const Tgrandeur&
       lignes.push_back(vitesse[k] + "=Diff(" + n + "," + t + ")");
       ++creees;
     } else {
-      vitesse[k] = nomDe(v);
+      vitesse[k] = nomCinematique(v);
     }
   }
   if (creees == 2) lignes.push_back("v" + S + "=sqrt(" + vitesse[0] + "^2+" + vitesse[1] + "^2)");
@@ -57,7 +57,7 @@ std::vector<std::string> LignesCinematiques(const Tgrandeur& X, const Tgrandeur&
         lignes.push_back(acc[k] + "=Diff(" + vitesse[k] + "," + t + ")");
         ++creees;
       } else {
-        acc[k] = nomDe(a);
+        acc[k] = nomCinematique(a);
       }
     }
     if (creees == 2) lignes.push_back("a" + S + "=sqrt(" + acc[0] + "^2+" + acc[1] + "^2)");

@@ -13,7 +13,7 @@
 
 namespace {
 
-Tgrandeur* grandeurDe(int code) {
+Tgrandeur* grandeurControle(int code) {
   return code >= 0 && code < NbreSlots ? grandeurs[static_cast<std::size_t>(code)] : nullptr;
 }
 
@@ -56,7 +56,7 @@ void TgrapheVariab::EtatControles(int i) {
 }
 
 void TgrapheVariab::ClicGrandeur(int q, bool droit) {
-  Tgrandeur* gq = grandeurDe(q);
+  Tgrandeur* gq = grandeurControle(q);
   if (!gq) return;
   TgrapheKor& g = G(indexGrCourant);
   const int n = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
@@ -79,8 +79,8 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
       g.NbreOrdonnee = s;
     }
     TCoordonnee& c1 = g.coordonnee[1];
-    if (c1.nomX.empty() && NbreVariab > 0 && grandeurDe(indexVariab[0])) {
-      c1.nomX = grandeurDe(indexVariab[0])->nom;
+    if (c1.nomX.empty() && NbreVariab > 0 && grandeurControle(indexVariab[0])) {
+      c1.nomX = grandeurControle(indexVariab[0])->nom;
       c1.codeX = indexVariab[0];
     }
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
@@ -111,7 +111,7 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
 
 void TgrapheVariab::ChoixAbscisse(const std::string& nom) {
   const int code = IndexNom(nom);
-  if (!grandeurDe(code)) return;
+  if (!grandeurControle(code)) return;
   TgrapheKor& g = G(1);
   if (code == g.coordonnee[1].codeX && g.coordonnee[1].nomX == nom) return;
   for (int s = 1; s <= MaxOrdonnees; ++s) {

@@ -17,7 +17,7 @@ int position(const std::vector<std::string>& l, const std::string& nom) {
 
 // The quantity named by entry i of the list and the world of the first slot
 // showing it; none (world 0) when the entry names no quantity.
-void lie(TgrapheKor& g, TCurseurOsc& c, const std::vector<std::string>& l, int i) {
+void lieCurseur(TgrapheKor& g, TCurseurOsc& c, const std::vector<std::string>& l, int i) {
   c.grandeur = nullptr;
   c.monde = 0;
   if (i < 0 || i >= static_cast<int>(l.size())) return;
@@ -66,8 +66,8 @@ bool TreticuleData::OKBtnClick() {
   TgrapheKor& g = *Agraphe;
   TCurseurOsc& c4 = g.CurseurOsc[4];
   TCurseurOsc& c5 = g.CurseurOsc[5];
-  lie(g, c4, ListeVar, choix1);
-  lie(g, c5, ListeVar, deuxCurseurs ? choix2 : -1);
+  lieCurseur(g, c4, ListeVar, choix1);
+  lieCurseur(g, c5, ListeVar, deuxCurseurs ? choix2 : -1);
   g.optionCurseur.reset();
   if (x) g.optionCurseur.set(coX);
   if (y) g.optionCurseur.set(coY);

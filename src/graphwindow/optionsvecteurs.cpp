@@ -13,7 +13,7 @@
 
 namespace {
 
-int position(const std::vector<std::string>& l, TcodeGrandeur q) {
+int positionVecteur(const std::vector<std::string>& l, TcodeGrandeur q) {
   if (q == GrandeurInconnue || q >= NbreSlots || !grandeurs[q]) return -1;
   const auto it = std::find(l.begin(), l.end(), grandeurs[q]->nom);
   return it == l.end() ? -1 : static_cast<int>(it - l.begin());
@@ -35,8 +35,8 @@ void ToptionsVitesse::FormActivate() {
     if (const Tgrandeur* g = grandeurs[static_cast<std::size_t>(i)]; g && g->genreG == Variable)
       ListeVar.push_back(g->nom);
   const std::string nx = grandeurX ? grandeurX->nom : std::string(), ny = grandeurY ? grandeurY->nom : std::string();
-  choix = {position(ListeVar, IndexVitesse(nx)), position(ListeVar, IndexVitesse(ny)),
-           position(ListeVar, IndexAcceleration(nx)), position(ListeVar, IndexAcceleration(ny))};
+  choix = {positionVecteur(ListeVar, IndexVitesse(nx)), positionVecteur(ListeVar, IndexVitesse(ny)),
+           positionVecteur(ListeVar, IndexAcceleration(nx)), positionVecteur(ListeVar, IndexAcceleration(ny))};
 }
 
 void ToptionsVitesse::OKBtnClick() {

@@ -179,3 +179,10 @@ bool egalSansCasse(std::string_view a, std::string_view b) {
     if (majuscule(a[i]) != majuscule(b[i])) return false;
   return true;
 }
+
+std::string MajusculesAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}

@@ -17,9 +17,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool isChiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool chiffreDecimal(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-std::string_view sansBlancs(std::string_view s) {
+std::string_view sansBlancsVue(std::string_view s) {
   std::size_t d = 0, f = s.size();
   while (d < f && static_cast<unsigned char>(s[d]) <= 32) ++d;
   while (f > d && static_cast<unsigned char>(s[f - 1]) <= 32) --f;
@@ -124,7 +124,7 @@ bool convertitNombre(std::string_view s, char sep, double& valeur) {
 
 // Whole number of a text part (blanks around allowed). Raises EConvertError.
 std::int64_t entierDe(std::string_view texte) {
-  std::string_view t = sansBlancs(texte);
+  std::string_view t = sansBlancsVue(texte);
   std::string_view chiffres = t;
   if (!chiffres.empty() && chiffres[0] == '+') chiffres.remove_prefix(1);
   std::int64_t v = 0;
@@ -146,7 +146,7 @@ bool essaieEntier(std::string_view texte, std::int64_t& v) {
 // Real number of one part of an angle; blanks around allowed, ',' or '.'
 // as separator, empty gives 0. Raises EConvertError.
 double partieAngle(std::string_view texte) {
-  std::string_view t = sansBlancs(texte);
+  std::string_view t = sansBlancsVue(texte);
   if (t.empty()) return 0;
   double v = StrToReel(t);
   if (std::isnan(v))
@@ -286,7 +286,7 @@ private:
       empile(std::numbers::pi);
       return;
     }
-    if (isChiffre(car_) || car_ == U'+' || car_ == U'-' || (car_ != 0 && car_ == sep_)) {
+    if (chiffreDecimal(car_) || car_ == U'+' || car_ == U'-' || (car_ != 0 && car_ == sep_)) {
       empile(nombre());
       return;
     }
@@ -302,15 +302,15 @@ private:
   double nombre() {
     std::size_t debut = index_;
     if (car_ == U'+' || car_ == U'-') litCar();
-    while (isChiffre(car_)) litCar();
+    while (chiffreDecimal(car_)) litCar();
     if (car_ != 0 && car_ == sep_) {
       litCar();
-      while (isChiffre(car_)) litCar();
+      while (chiffreDecimal(car_)) litCar();
     }
     if (car_ == U'E' || car_ == U'e') {
       litCar();
       if (car_ == U'+' || car_ == U'-') litCar();
-      while (isChiffre(car_)) litCar();
+      while (chiffreDecimal(car_)) litCar();
     } else if (isPrefixeScan(car_)) {
       litCar();
     }
@@ -336,9 +336,9 @@ std::int64_t joursDepuisCivil(std::int64_t a, unsigned m, unsigned j) {
   return ere * 146097 + static_cast<std::int64_t>(je) - 719468;
 }
 
-bool bissextile(std::int64_t a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+bool bissextile64(std::int64_t a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
 
-int anneeCourante() {
+int anneeCouranteLue() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
@@ -361,12 +361,12 @@ bool litDate(std::string_view s, double& jours) {
   }
   if (n < 2) return false;
   std::int64_t jour = champs[0], mois = champs[1];
-  std::int64_t annee = n == 3 ? champs[2] : anneeCourante();
+  std::int64_t annee = n == 3 ? champs[2] : anneeCouranteLue();
   if (n == 3 && s.substr(s.find_last_of("/-.") + 1).size() <= 2 && annee >= 0 && annee < 100)
     annee += annee < 50 ? 2000 : 1900;
   if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1) return false;
   static constexpr int joursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int max = joursMois[mois - 1] + (mois == 2 && bissextile(annee) ? 1 : 0);
+  int max = joursMois[mois - 1] + (mois == 2 && bissextile64(annee) ? 1 : 0);
   if (jour > max) return false;
   jours = static_cast<double>(joursDepuisCivil(annee, static_cast<unsigned>(mois),
                                                static_cast<unsigned>(jour)) -
@@ -391,7 +391,7 @@ bool litHeure(std::string_view s, double& fraction) {
   if (n >= 2 && !essaieEntier(champs[1], m)) return false;
   double sec = 0;
   if (n == 3) {
-    std::string_view t = sansBlancs(champs[2]);
+    std::string_view t = sansBlancsVue(champs[2]);
     sec = StrToReel(t);
     if (t.empty() || std::isnan(sec) || t[0] == '-' || t[0] == '+') return false;
   }
@@ -446,7 +446,7 @@ double PoleMaxDouble(double v) {
 }
 
 double StrToReel(std::string_view s) {
-  std::string t(sansBlancs(s));
+  std::string t(sansBlancsVue(s));
   const char sep = separateurDecimal;
   if (sep == '.') {
     if (auto p = t.find(','); p != std::string::npos) t[p] = '.';
@@ -493,7 +493,7 @@ void SuffixeToExposantChiffre(std::string& s) {
   std::size_t n = utf8::longueur(s);
   if (n < 2) return;
   std::size_t i = utf8::octetDe(s, n - 2);
-  if (!isChiffre(utf8::lit(s, i))) return;
+  if (!chiffreDecimal(utf8::lit(s, i))) return;
   SuffixeToExposant(s);
 }
 
@@ -546,7 +546,7 @@ double StrToDuree(std::string_view s) {
       if (p == std::string_view::npos) {
         std::string_view tout = reste;
         reste = {};
-        return sansBlancs(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
+        return sansBlancsVue(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
       }
       double v = static_cast<double>(entierDe(reste.substr(0, p)));
       reste.remove_prefix(p + 1);
@@ -561,11 +561,11 @@ double StrToDuree(std::string_view s) {
       minutes = champ();
       secondes = champ();
     }
-    if (!sansBlancs(reste).empty())
+    if (!sansBlancsVue(reste).empty())
       throw EConvertError("'" + std::string(s) + "' n'est pas une durée correcte");
     return minutes * 60 + heures * 3600 + static_cast<double>(jours) * 86400 + secondes;
   }
-  std::string_view t = sansBlancs(reste);
+  std::string_view t = sansBlancsVue(reste);
   double v = StrToReel(t);
   if (std::isnan(v) && !egalSansCasse(t, "NAN"))
     throw EConvertError("'" + std::string(t) + "' n'est pas une valeur numérique correcte");
@@ -574,7 +574,7 @@ double StrToDuree(std::string_view s) {
 
 double DegreMinuteToFloat(std::string_view texte) {
   static constexpr std::string_view degre = "\u00B0";
-  std::string_view s = sansBlancs(texte);
+  std::string_view s = sansBlancsVue(texte);
   constexpr auto absent = std::string_view::npos;
   std::size_t pd = s.find(degre);
   std::size_t longDegre = degre.size();
@@ -611,7 +611,7 @@ double DegreMinuteToFloat(std::string_view texte) {
 }
 
 double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s) {
-  std::string_view deg = sansBlancs(d);
+  std::string_view deg = sansBlancsVue(d);
   bool negatif = false;
   if (!deg.empty() && deg[0] == '-') {
     negatif = true;
@@ -627,26 +627,26 @@ double StrToValeur(std::string_view s, TnombreFormat format) {
     case fLongueDuree:
       return StrToDuree(s);
     case fDateTime: {
-      std::string_view t = sansBlancs(s);
+      std::string_view t = sansBlancsVue(s);
       double jours = 0, fraction = 0;
       auto blanc = t.find(' ');
       bool ok;
       if (blanc == std::string_view::npos) {
         ok = t.find(':') != std::string_view::npos ? litHeure(t, fraction) : litDate(t, jours);
       } else {
-        ok = litDate(t.substr(0, blanc), jours) && litHeure(sansBlancs(t.substr(blanc + 1)), fraction);
+        ok = litDate(t.substr(0, blanc), jours) && litHeure(sansBlancsVue(t.substr(blanc + 1)), fraction);
       }
       if (!ok) throw EConvertError("'" + std::string(t) + "' n'est pas une date et heure correcte");
       return dateHeure(jours, fraction);
     }
     case fDate: {
-      std::string_view t = sansBlancs(s);
+      std::string_view t = sansBlancsVue(s);
       double jours = 0;
       if (!litDate(t, jours)) throw EConvertError("'" + std::string(t) + "' n'est pas une date correcte");
       return jours;
     }
     case fTime: {
-      std::string_view t = sansBlancs(s);
+      std::string_view t = sansBlancsVue(s);
       double fraction = 0;
       if (!litHeure(t, fraction)) throw EConvertError("'" + std::string(t) + "' n'est pas une heure correcte");
       return fraction;
@@ -674,7 +674,7 @@ double LitFloatTexte(std::string_view valeurLue, double defaut) {
 }
 
 int ValeurChiffre(char32_t ch) {
-  if (isChiffre(ch)) return static_cast<int>(ch - U'0');
+  if (chiffreDecimal(ch)) return static_cast<int>(ch - U'0');
   int c = chiffreDeExposant(ch);
   return c >= 0 ? c : 0;
 }
@@ -696,14 +696,14 @@ void FiltreToucheReel(char32_t& touche) {
     case U'\u00B5': case U'\u03A0': case U'\u03C0':
       return;
     default:
-      if (isChiffre(touche)) return;
+      if (chiffreDecimal(touche)) return;
       touche = 0;
   }
 }
 
 void FiltreToucheEntier(char32_t& touche) {
   if (touche == 8 || touche == 9 || touche == 13 || touche == U'%' || touche == U'\'' ||
-      touche == U'.' || isChiffre(touche))
+      touche == U'.' || chiffreDecimal(touche))
     return;
   touche = 0;
 }

@@ -43,7 +43,7 @@ constexpr CouleurNommee couleursNommees[] = {
     {0x1FFFFFFF, "clNone"}, {0x20000000, "clDefault"}};
 
 
-std::string_view rogne(std::string_view s) {
+std::string_view rogneXml(std::string_view s) {
   auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && blanc(s.front())) s.remove_prefix(1);
   while (!s.empty() && blanc(s.back())) s.remove_suffix(1);
@@ -125,7 +125,7 @@ std::string CouleurVersTexte(TCouleur couleur) {
 }
 
 bool TexteVersCouleur(std::string_view texte, TCouleur& couleur) {
-  std::string_view t = rogne(texte);
+  std::string_view t = rogneXml(texte);
   for (const auto& c : couleursNommees)
     if (egalSansCasse(t, c.nom)) {
       couleur = c.valeur;
@@ -208,7 +208,7 @@ std::string LitNoeudStr(pugi::xml_node noeud) { return noeud.text().get(); }
 bool LitNoeudBool(pugi::xml_node noeud) { return std::string_view(noeud.text().get()) != "0"; }
 
 int LitNoeudInt(pugi::xml_node noeud) {
-  std::string_view t = rogne(noeud.text().get());
+  std::string_view t = rogneXml(noeud.text().get());
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -217,7 +217,7 @@ int LitNoeudInt(pugi::xml_node noeud) {
 }
 
 double LitNoeudFloat(pugi::xml_node noeud) {
-  std::string_view t = rogne(noeud.text().get());
+  std::string_view t = rogneXml(noeud.text().get());
   double x = 0;
   if (LitValeurSpeciale(t, x)) return x;
   return StrToReel(t);

@@ -57,6 +57,10 @@ TEST(Caracteres, AidesDeTexte) {
   EXPECT_EQ(CompleteChaine("ΔΔΔ", 2, U'x'), "ΔΔ");
   EXPECT_EQ(CompleteChaine("Δ", 3, U'·'), "Δ··");
   EXPECT_EQ(CompleteChaine("abc", 0, U' '), "");
+  // Only a..z change: accented letters and other bytes of UTF-8 stay.
+  EXPECT_EQ(MajusculesAscii("korvanel.txt"), "KORVANEL.TXT");
+  EXPECT_EQ(MajusculesAscii("échelle Zz9"), "éCHELLE ZZ9");
+  EXPECT_EQ(MajusculesAscii(""), "");
 }
 
 TEST(Caracteres, Chronometre) {

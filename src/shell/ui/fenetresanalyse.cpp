@@ -25,7 +25,7 @@ F* trouve(QMdiArea* mdi) {
   return nullptr;
 }
 
-void montre(QMdiArea* mdi, QWidget* f) {
+void montreAnalyse(QMdiArea* mdi, QWidget* f) {
   for (QMdiSubWindow* s : mdi->subWindowList())
     if (s->widget() == f) {
       if (s->isMinimized()) s->showNormal();
@@ -84,7 +84,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     f->coeur().configCharge = true;
     f->coeur().GrapheP.modif.set(gmXY);
     f->MajBoutonsGrandeurs();
-    montre(mdi(), f);
+    montreAnalyse(mdi(), f);
   });
 
   // The statistics window: made on first use, freed when closed.
@@ -112,7 +112,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     TFstatistique* f = statistique();
     f->coeur().majFichierEnCours = false;
     f->coeur().Graphe.modif.set(gmXY);
-    montre(mdi(), f);
+    montreAnalyse(mdi(), f);
   });
 
   // The 3D view: made on first use; closing it only hides it.
@@ -130,7 +130,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
                 std::min(560, std::max(mdi()->viewport()->height(), 250)));
       s->move(0, 0);
     }
-    montre(mdi(), f);
+    montreAnalyse(mdi(), f);
     f->coeur().majFichierEnCours = false;
     f->update();
   });
