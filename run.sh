@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")"
 . ./scripts-common.sh
 korvanel_installe_paquets
-korvanel_construit build -DKORVANEL_TESTS=OFF
+korvanel_construit build -DKORVANEL_TESTS=OFF -DKORVANEL_UNITE=ON
 
 # The document types and the menu entry for this user, when missing (the
 # program never rewrites them).

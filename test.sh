@@ -23,13 +23,13 @@ if [ "$sanitize" = 1 ]; then
   # about two thirds of the compile time of -O2 with full debug information.
   korvanel_construit build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror
+    -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror -DKORVANEL_UNITE=ON
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks of the libraries under the windows (fontconfig, Qt's caches).
   export LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0
   ctest --test-dir build-asan -j "$(nproc)" --output-on-failure
 else
-  korvanel_construit build -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror
+  korvanel_construit build -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror -DKORVANEL_UNITE=ON
   ctest --test-dir build -j "$(nproc)" --output-on-failure
 fi

@@ -25,6 +25,18 @@ function(korvanel_installe_bibliotheque cible)
   endif()
 endfunction()
 
+# korvanel_unite(<target>)
+# With KORVANEL_UNITE, the target's files are compiled sixteen to a unit.
+# Files of one library then share their file-local names: a helper or a
+# constant in an anonymous namespace must not have the name of another
+# file's (a file that cannot avoid it sets SKIP_UNITY_BUILD_INCLUSION).
+# Files with compile options of their own are compiled alone by CMake.
+function(korvanel_unite cible)
+  if(KORVANEL_UNITE)
+    set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # korvanel_liens_descendants(<subsystem> <targets...>)
 # A folder's library links only the libraries of folders on lower floors
 # (cmake/couches.txt): with -z defs, a call upwards then fails to link.
@@ -46,6 +58,7 @@ function(korvanel_core_library sub)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(korvanel_${sub} ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
+  korvanel_unite(korvanel_${sub})
   korvanel_installe_bibliotheque(korvanel_${sub})
   target_include_directories(korvanel_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   korvanel_liens_descendants(${sub} ${K_DEPS})
@@ -61,6 +74,7 @@ function(korvanel_ui_library sub)
   add_library(korvanel_${sub}_ui ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
   korvanel_installe_bibliotheque(korvanel_${sub}_ui)
   set_target_properties(korvanel_${sub}_ui PROPERTIES AUTOMOC ON)
+  korvanel_unite(korvanel_${sub}_ui)
   target_include_directories(korvanel_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
   korvanel_liens_descendants(${sub} ${K_DEPS})
   target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
@@ -71,6 +85,17 @@ endfunction()
 # keep the build type's options). -O0 takes a third less time than -O1 on
 # a file of assertions.
 set(KORVANEL_OPTIONS_TESTS -O0 -g0)
+# Under the sanitizers, the test files themselves are not instrumented (a
+# third less compile time again): the program's code they call is, every
+# allocation goes through the sanitizer's allocator and its leak check,
+# and the programs link the sanitizers' runtime. What is lost is a check of
+# the test's own code and of the project's inline code copied into it.
+# KORVANEL_SOUS_SANITIZERS tells a test that it runs under them (timings and
+# resident sizes mean nothing there), since __SANITIZE_ADDRESS__ is no
+# longer defined in its file.
+if(KORVANEL_SANITIZE)
+  list(APPEND KORVANEL_OPTIONS_TESTS -fno-sanitize=all -DKORVANEL_SOUS_SANITIZERS)
+endif()
 
 # No precompiled header: measured here, the compiled Qt header (300 MB
 # under the sanitizers) costs every file more to load than it saves in

@@ -32,7 +32,7 @@ fi
 # time than -O2 -g, for somewhat fewer inputs a second.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-  -DKORVANEL_FUZZ=ON -DKORVANEL_WITH_QT=OFF -DKORVANEL_TESTS=OFF -DKORVANEL_WERROR=ON >/dev/null
+  -DKORVANEL_FUZZ=ON -DKORVANEL_WITH_QT=OFF -DKORVANEL_TESTS=OFF -DKORVANEL_WERROR=ON -DKORVANEL_UNITE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(for c in $cibles; do echo "korvanel_fuzz_$c"; done)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1

@@ -353,7 +353,7 @@ TEST_F(ValeursGlobalesTest, IntegraleEntreBornesUneFoisParColonne) {
   for (int r = 1; r < n; ++r)
     if (v[r] != v[0]) ++differents;
   EXPECT_EQ(differents, 0);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KORVANEL_SOUS_SANITIZERS)
   EXPECT_LT(secondes, 2.0) << "INTG recomputed at every row?";
 #endif
 }

@@ -406,7 +406,7 @@ private slots:
     }
     const long long apres = rss();
     qInfo("rouleau: %d lignes, mémoire %lld -> %lld octets", total, avant, apres);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KORVANEL_SOUS_SANITIZERS)
     // (AddressSanitizer keeps freed blocks in quarantine: the resident size
     // measures nothing under it.)
     QVERIFY(apres - avant < 4 * 1024 * 1024);
