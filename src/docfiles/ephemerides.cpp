@@ -291,7 +291,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     else if (v.Unite == "au") v.Unite = "ua";
     else if (v.Unite == "undefined") v.Unite.clear();
     v.Utile = false;
-    const std::string U = MajusculesAscii(v.Nom);
+    const std::string U = majusculeAscii(v.Nom);
     if (U == "DIST-DOT" || U == "TT" || U == "VR" || U == "RV" || U == "TSL" || U == "TT - UTC" ||
         contient(v.Nom, "\u0394"))
       continue;

@@ -65,7 +65,7 @@ constexpr int MaxProgrammesAcquisition = 13;
 std::string extensionLigne(const std::string& l) {
   const std::size_t n = utf8::longueur(l);
   if (n < 5) return {};
-  return MajusculesAscii(utf8::sousChaine(l, n - 4));
+  return majusculeAscii(utf8::sousChaine(l, n - 4));
 }
 
 bool ajoutePageCourante() {

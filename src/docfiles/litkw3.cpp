@@ -234,7 +234,7 @@ namespace {
 
 std::string ConvertitLigneMemo(const std::string& ligneOrigine) {
   std::string ligne = ligneOrigine;
-  std::string haut = MajusculesAscii(ligne);
+  std::string haut = majusculeAscii(ligne);
   if (haut.rfind("FOR ", 0) == 0) {
     for (const char* mot : {" NOMBRE", " NBRE", " NPOINTS", " N"}) {
       const std::string_view m(mot);
@@ -245,7 +245,7 @@ std::string ConvertitLigneMemo(const std::string& ligneOrigine) {
         break;
       }
     }
-    haut = MajusculesAscii(ligne);
+    haut = majusculeAscii(ligne);
   }
   const std::size_t env = haut.find("ENVNEG(");
   if (env != std::string::npos) {
@@ -536,7 +536,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
   } else if (a(l, "ACQUISITION")) {
     FixeModeAcquisition(acqExterne);
     if (n > 0) {
-      const std::string mode = MajusculesAscii(f.LitDonneeTextePlain());
+      const std::string mode = majusculeAscii(f.LitDonneeTextePlain());
       for (int i = 0; i < NbreModesAcquisition; ++i)
         if (NomModeAcquisition[static_cast<std::size_t>(i)] == mode) FixeModeAcquisition(static_cast<std::uint8_t>(i));
     }

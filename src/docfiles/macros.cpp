@@ -104,7 +104,7 @@ std::string ExecuteMacro(const std::string& ligne) {
   if (enCours || DocumentOccupe()) return messageMacroOccupe;
   TgardeMacro garde;
   const TmacroDecoupee m = DecoupeMacro(ligne);
-  const std::string commande = MajusculesAscii(m.commande);
+  const std::string commande = majusculeAscii(m.commande);
   auto& s = servicesOuverture();
   const bool avecFichier = commande == "FILE|LOAD" || commande == "FILE|ADD";
   if (avecFichier && !m.argument.empty() && !fs::path(m.argument).is_absolute())
@@ -113,7 +113,7 @@ std::string ExecuteMacro(const std::string& ligne) {
     if (commande == "FILE|LOAD") {
       const std::string fichier = FichierMacro(m.argument);
       if (!fichier.empty()) {
-        const bool echange = MajusculesAscii(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
+        const bool echange = majusculeAscii(fs::path(fichier).filename().string()) == "KORVANEL.TXT";
         if (echange) nomFichierDocument.clear();
         std::error_code e;
         if (!fs::exists(fichier, e)) {

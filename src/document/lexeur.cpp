@@ -59,13 +59,6 @@ char32_t majusculeCar(char32_t c) {
 }  // namespace
 
 
-std::string majusculeAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
-
 // ---- Lexer -------------------------------------------------------------------
 
 void EtatLexeur::initLexeur(std::string_view texteUtf8) {

@@ -54,11 +54,6 @@ extern std::string messageErreurCompile;
 // Keyword operators in text output order: XOR AND OR NAND MOD.
 extern const std::string_view nomOperateur[5];
 
-// Comparison of two texts without regard to case (ASCII letters folded; the
-// keywords of the language are ASCII).
-// ASCII upper case of a UTF-8 text (other characters kept).
-std::string majusculeAscii(std::string_view s);
-
 // True when nom may name the quantity of slot index (127 for a new quantity);
 // False with the reason in messageErreurCompile.
 bool NomCorrect(const std::string& nom, int index);

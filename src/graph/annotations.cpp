@@ -118,7 +118,7 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
   std::string s = ATexte[static_cast<std::size_t>(i)];
   const TgrapheKor& g = *Fgraphe;
   auto remplace = [&](char lettre, int k, const std::function<std::string()>& valeur) {
-    const std::size_t p = trouveCode(MajusculesAscii(s), lettre, k);
+    const std::size_t p = trouveCode(majusculeAscii(s), lettre, k);
     if (p == std::string::npos) return;
     const std::size_t longueur = 2 + (k > 0 ? std::to_string(k).size() : 0);
     s.replace(p, longueur, valeur());
@@ -158,7 +158,7 @@ void Tdessin::SetPourCent(int& i, std::vector<std::string>& ATexte) {
   // removed with its number.
   const std::size_t q = s.find('%');
   if (q != std::string::npos && q + 1 < s.size()) {
-    const char c = MajusculesAscii(s.substr(q + 1, 1))[0];
+    const char c = majusculeAscii(s.substr(q + 1, 1))[0];
     if (c == 'C' || c == 'M' || c == 'P') {
       std::size_t fin = q + 2;
       if (fin < s.size()) ++fin;

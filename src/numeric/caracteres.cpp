@@ -180,7 +180,7 @@ bool egalSansCasse(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string MajusculesAscii(std::string_view s) {
+std::string majusculeAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// s with a..z turned into A..Z, every other byte as it is.
-std::string MajusculesAscii(std::string_view s);
+// ASCII upper case of a UTF-8 text: a..z turned into A..Z, every other byte
+// as it is (the keywords of the language are ASCII).
+std::string majusculeAscii(std::string_view s);
 
 // May begin a quantity name: A..Z, a..z and the Greek letters of the
 // program's letter list (μ is U+03BC; the micro sign U+00B5 is not a letter).

@@ -58,9 +58,9 @@ TEST(Caracteres, AidesDeTexte) {
   EXPECT_EQ(CompleteChaine("Δ", 3, U'·'), "Δ··");
   EXPECT_EQ(CompleteChaine("abc", 0, U' '), "");
   // Only a..z change: accented letters and other bytes of UTF-8 stay.
-  EXPECT_EQ(MajusculesAscii("korvanel.txt"), "KORVANEL.TXT");
-  EXPECT_EQ(MajusculesAscii("échelle Zz9"), "éCHELLE ZZ9");
-  EXPECT_EQ(MajusculesAscii(""), "");
+  EXPECT_EQ(majusculeAscii("korvanel.txt"), "KORVANEL.TXT");
+  EXPECT_EQ(majusculeAscii("échelle Zz9"), "éCHELLE ZZ9");
+  EXPECT_EQ(majusculeAscii(""), "");
 }
 
 TEST(Caracteres, Chronometre) {
