@@ -232,6 +232,7 @@ void Tstatistique::choisitGrandeur() {
   }
   const int a = indexVariab[0], b = indexVariab[1];
   indexStat = b;
+  reglages.NomStat = nomStat(indexStat);
   const Tpage* p = PageNumero(pageCourante);
   if (!p) return;
   const TmotifStat m = DetecteMotif(colonne(*p, a), colonne(*p, b), p->nmes());

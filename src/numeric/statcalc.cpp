@@ -153,6 +153,18 @@ bool TcalculStatistique::TestFrequence() {
   return false;
 }
 
+void TcalculStatistique::retireManquantes(bool avecEffectif) {
+  const int n = nbreUtile();
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (std::isnan(Donnees[i]) || (avecEffectif && std::isnan(Effectif[i]))) continue;
+    Donnees[k] = Donnees[i];
+    if (avecEffectif) Effectif[k] = Effectif[i];
+    ++k;
+  }
+  FNbre = k;
+}
+
 // Values in increasing order, the counts moving with their values; equal
 // values keep their order.
 void TcalculStatistique::trie(bool avecEffectif) {
@@ -348,19 +360,34 @@ void TcalculStatistique::histogramme() {
 
 void TcalculStatistique::Calcul() {
   if (StatOK) return;
-  StatOK = nbreUtile() > 2;
-  if (!StatOK) return;
   const bool compte = ClasseStat == csEffectifDonne || ClasseStat == csFrequenceDonnee;
+  // The caller that keeps its order gets its values back as given, missing
+  // ones included; the statistics count only the values present.
   TVecteur donneesSauvees, effectifSauve;
+  const int nbreDonne = FNbre;
   if (!avecTri) {
     donneesSauvees = Donnees;
     if (compte) effectifSauve = Effectif;
+  }
+  auto restaure = [&] {
+    if (avecTri) return;
+    Donnees = std::move(donneesSauvees);
+    if (compte) Effectif = std::move(effectifSauve);
+    FNbre = nbreDonne;
+  };
+  retireManquantes(compte);
+  StatOK = nbreUtile() > 2;
+  if (!StatOK) {
+    FNbreTotal = nbreUtile();
+    restaure();
+    return;
   }
   try {
     switch (ClasseStat) {
       case csEffectifDonne:
         if (!TestEffectif()) {
           StatOK = false;
+          restaure();
           AfficheErreur("Effectif non entier !");
           return;
         }
@@ -371,6 +398,7 @@ void TcalculStatistique::Calcul() {
       case csFrequenceDonnee:
         if (!TestFrequence()) {
           StatOK = false;
+          restaure();
           AfficheErreur("Somme des fréquences différente de 100 !");
           return;
         }
@@ -386,18 +414,12 @@ void TcalculStatistique::Calcul() {
         histogramme();
         break;
     }
-    if (!avecTri) {
-      Donnees = donneesSauvees;
-      if (compte) Effectif = effectifSauve;
-    }
+    restaure();
   } catch (const std::exception&) {
     StatOK = false;
     t95 = 1.0;
     t99 = 1.0;
-    if (!avecTri && !donneesSauvees.empty()) {
-      Donnees = donneesSauvees;
-      if (compte) Effectif = effectifSauve;
-    }
+    restaure();
   }
 }
 
@@ -468,11 +490,15 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
   if (debut < 0) debut = 0;
   const int dernier = static_cast<int>(std::min(ax.size(), ay.size())) - 1;
   if (fin > dernier) fin = dernier;
-  const int N = std::max(fin - debut + 1, 0);
+  auto present = [&](int i) { return !std::isnan(ax[i]) && !std::isnan(ay[i]); };
+  int N = 0;
+  for (int i = debut; i <= fin; ++i)
+    if (present(i)) ++N;
   FNbre = N;
   const double n = N;
   Sx = Sy = Sx2 = Sy2 = 0.0;
   for (int i = debut; i <= fin; ++i) {
+    if (!present(i)) continue;
     Sx += ax[i];
     Sy += ay[i];
     Sx2 += ax[i] * ax[i];
@@ -482,6 +508,7 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
   const double mx0 = Sx / n, my0 = Sy / n;
   double dx = 0.0, dy = 0.0, dxx = 0.0, dyy = 0.0, dxy = 0.0;
   for (int i = debut; i <= fin; ++i) {
+    if (!present(i)) continue;
     const double u = ax[i] - mx0;
     const double v = ay[i] - my0;
     dx += u;

@@ -67,6 +67,9 @@ private:
   int FNbreTotal = 0;
 
   int nbreUtile() const;
+  // Missing values (NaN, and values whose count is missing) taken out of
+  // Donnees and Effectif: they are no data. FNbre counts those left.
+  void retireManquantes(bool avecEffectif);
   void trie(bool avecEffectif);
   void momentsBruts();
   void momentsEffectifs();
@@ -114,7 +117,8 @@ public:
   double sigmaY0 = 0;
   double covariancePenteY0 = 0;
 
-  // Statistics of the points debut..fin of ax and ay.
+  // Statistics of the points debut..fin of ax and ay; a point with a
+  // missing coordinate (NaN) is not counted.
   void Init(const TVecteur& ax, const TVecteur& ay, int debut, int fin);
   // Band around the line at the abscissas Xmax[0..Fin]; Ymax holds the
   // ordinates of the line on entry. confiance: 95 % confidence band of the

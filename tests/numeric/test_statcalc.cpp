@@ -9,6 +9,7 @@
 #include "numeric/modules.h"
 #include "numeric/hooks.h"
 #include "numeric/lois.h"
+#include "numeric/reels.h"
 #include "numeric/statcalc.h"
 
 namespace {
@@ -82,6 +83,42 @@ TEST_F(Statistique, OrdreEtNombre) {
   s.setNbreClasse(40);
   EXPECT_EQ(s.NbreClasse, 32);
   EXPECT_FALSE(s.StatOK);
+}
+
+// Missing values (NaN) are no data: raw, counted and two-variable
+// statistics skip them; a caller that keeps its order gets its values back
+// as given.
+TEST_F(Statistique, ValeursManquantes) {
+  TcalculStatistique s;
+  s.SetValeur({NaN, 3, 1, NaN, 2, NaN}, 6, false);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_EQ(s.Ntotal(), 3);
+  EXPECT_EQ(s.Moyenne, 2);
+  EXPECT_EQ(s.Mediane, 2);
+  EXPECT_EQ(s.Max, 3);
+  EXPECT_EQ(s.Nbre(), 6);
+  EXPECT_TRUE(std::isnan(s.Donnees[0]) && s.Donnees[1] == 3 && std::isnan(s.Donnees[5]));
+  s.SetValeur({NaN, 3, 1, NaN, 2, NaN}, 6, true);
+  EXPECT_EQ(s.Nbre(), 3);
+  EXPECT_EQ(s.Donnees[0], 1);
+  EXPECT_EQ(s.Donnees[2], 3);
+  s.SetValeur({NaN, NaN, NaN}, 3, true);
+  EXPECT_FALSE(s.StatOK);
+  EXPECT_EQ(s.Ntotal(), 0);
+
+  // A value or its count missing: the row is left out.
+  s.ClasseStat = csEffectifDonne;
+  s.SetValeurEffectif({1, 2, NaN, 3, 4}, {2, 1, 5, NaN, 1}, 5);
+  ASSERT_TRUE(s.StatOK);
+  EXPECT_EQ(s.Ntotal(), 4);
+  EXPECT_EQ(s.Moyenne, 2);
+  EXPECT_EQ(erreurs(), 0U);
+
+  TStatistiqueDeuxVar d;
+  d.Init({0, 1, NaN, 2, 3}, {1, 3, 4, 5, NaN}, 0, 4);
+  EXPECT_EQ(d.Nbre(), 3);
+  EXPECT_DOUBLE_EQ(d.pente, 2);
+  EXPECT_DOUBLE_EQ(d.Y0, 1);
 }
 
 TEST_F(Statistique, Zscore) {

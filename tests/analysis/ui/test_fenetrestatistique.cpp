@@ -1,6 +1,7 @@
 // The statistics window offscreen: painted with its tables, the options
 // dialog choosing a Gauss curve and a class mode, the eraser band drawn
 // from right to left.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include "graph/annotations.h"
 #include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/statoptdlg.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -29,6 +31,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 class TestFenetreStatistique : public QObject {
   Q_OBJECT
@@ -49,6 +52,96 @@ private slots:
     for (int k = 0; k < 20; ++k) p->ValeurVar[0][static_cast<std::size_t>(k)] = v[k];
   }
   void cleanup() { RazCoeur(); }
+
+  // Empty cells are no data: the summary counts and computes the values
+  // present, the class table and the overlays are drawn from them (numpy,
+  // values taken without NaN: size, min, max, median, mean, std(ddof=1),
+  // std/sqrt(n)). Every value missing: nothing drawn, no table.
+  void valeursManquantes_data() {
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QString>("courbe");  // overlay checked in the options dialog
+    QTest::addColumn<QVector<double>>("attendu");
+    const QVector<double> sept{7, 1, 8, 5, 4.571428571428571, 2.63673679998231, 0.99659283506935};
+    const QVector<double> une{1, 2, 3, NaN, 5, 6, 7, 8};
+    QTest::newRow("aucune") << QVector<double>{1, 2, 3, 4, 5, 6, 7, 8} << QString()
+                            << QVector<double>{8, 1, 8, 4.5, 4.5, 2.449489742783178, 0.8660254037844385};
+    QTest::newRow("une") << une << QString() << sept;
+    QTest::newRow("aux bouts") << QVector<double>{NaN, 2, 3, 4, 5, 6, 7, NaN} << QString()
+                               << QVector<double>{6, 2, 7, 4.5, 4.5, 1.8708286933869707, 0.7637626158259734};
+    QTest::newRow("toutes") << QVector<double>{NaN, NaN, NaN, NaN} << QString() << QVector<double>{};
+    QTest::newRow("Gauss") << une << "Gauss" << sept;
+    QTest::newRow("Poisson") << une << "Poisson" << sept;
+    QTest::newRow("binomiale") << une << "binomiale" << sept;
+  }
+  void valeursManquantes() {
+    QFETCH(QVector<double>, x);
+    QFETCH(QString, courbe);
+    QFETCH(QVector<double>, attendu);
+    Tpage* p = pages[1];
+    p->setNmes(static_cast<int>(x.size()));
+    for (int k = 0; k < x.size(); ++k) p->ValeurVar[0][static_cast<std::size_t>(k)] = x[k];
+    const std::size_t erreursAvant = journalHooks().compte(TJournalHooks::Genre::erreur);
+    TFstatistique f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    if (attendu.isEmpty()) {
+      QTRY_VERIFY(!f.coeur().caption.empty());
+      QTest::qWait(50);
+      QVERIFY(!f.coeur().dessinable);
+      QCOMPARE(f.StatGrid->rowCount(), 0);
+      QCOMPARE(f.DistGrid->rowCount(), 0);
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreursAvant);
+      return;
+    }
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
+    if (!courbe.isEmpty()) {
+      QTimer::singleShot(0, this, [&f, courbe] {
+        TStatOptDlg* d = f.optionsDlg;
+        QCheckBox* b = courbe == "Gauss" ? d->CourbeGaussCB : courbe == "Poisson" ? d->CourbePoissonCB : d->CourbeBinomeCB;
+        QVERIFY(b->isVisible());
+        b->setChecked(true);
+        d->accept();
+      });
+      const int avant = f.PaintBoxStat->nbreDessins();
+      QVERIFY(f.Options());
+      QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > avant);
+    }
+    // The summary: Taille, mini, Maxi, Médiane, Moyenne, s, u(m).
+    QVERIFY(f.StatGrid->rowCount() >= 7);
+    for (int r = 0; r < 7; ++r) {
+      QString t = f.StatGrid->item(r, 1)->text().section(' ', 0, 0);
+      bool ok = false;
+      const double v = t.replace(',', '.').toDouble(&ok);
+      QVERIFY2(ok, qPrintable(f.StatGrid->item(r, 0)->text() + " : " + f.StatGrid->item(r, 1)->text()));
+      QVERIFY2(std::fabs(v - attendu[r]) <= 5e-3 * std::fabs(attendu[r]) + 1e-12,
+               qPrintable(f.StatGrid->item(r, 0)->text() + " : " + f.StatGrid->item(r, 1)->text()));
+    }
+    // Every class counted adds up to the values present.
+    const auto& classes = f.coeur().tableClasses;
+    QVERIFY(classes.size() > 1);
+    const auto colonne = std::find(classes[0].begin(), classes[0].end(), std::string("Taille ")) - classes[0].begin();
+    long total = 0;
+    for (std::size_t r = 1; r < classes.size(); ++r) total += std::stol(classes[r][static_cast<std::size_t>(colonne)]);
+    QCOMPARE(total, std::lround(attendu[0]));
+    // Every curve drawn is made of numbers; the overlay asked for is there,
+    // scaled to the values present.
+    bool vue = courbe.isEmpty();
+    for (const auto& c : f.coeur().Graphe.courbes) {
+      const TVecteur& cx = c->valX.vecteur();
+      const TVecteur& cy = c->valY.vecteur();
+      for (std::size_t i = 0; i < cy.size(); ++i) QVERIFY(std::isfinite(cx[i]) && std::isfinite(cy[i]));
+      if (courbe == "Gauss" && c->trace.test(trLigne) && cx.size() > 20) vue = true;
+      if (courbe != "Gauss" && c->IndexModele == 1) {
+        double somme = 0;
+        for (double y : cy) somme += y;
+        // Bars scaled to the class width: the counts they stand for.
+        const double largeur = f.coeur().statCourante().EcartDist > 0 ? f.coeur().statCourante().EcartDist : 1.0;
+        QVERIFY2(std::fabs(somme / largeur - attendu[0]) < 0.2, qPrintable(QString::number(somme / largeur)));
+        vue = true;
+      }
+    }
+    QVERIFY(vue);
+  }
 
   void optionsEtGomme() {
     TFstatistique f;

@@ -44,6 +44,7 @@
 #include "analysis/ui/vuefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
 #include "document/page.h"
@@ -64,6 +65,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/pics.h"
+#include "numeric/reels.h"
 #include "shell/reglages.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -320,6 +322,51 @@ private slots:
     QCOMPARE(p.pas, 0.025);
     QCOMPARE(panneau->curseur(0)->maximum(), 8);
     QVERIFY(panneau->boite(0)->title().startsWith(QStringLiteral("l")));
+  }
+
+  // A document with an empty cell, opened through File > Open: the
+  // statistics count the values present (numpy without NaN: n = 7, mean
+  // 4.571428571428571, median 5, std(ddof=1) 2.63673679998231, u(m)
+  // 0.99659283506935), and the copied summary names the quantity.
+  void valeursManquantesStatistique_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "manquantes.kw3";
+    QTest::newRow("kxml") << "manquantes.kxml";
+  }
+  void valeursManquantesStatistique() {
+    QFETCH(QString, nom);
+    const int it = IndexNom("t"), ix = IndexNom("x"), iv = IndexNom("v");
+    const double x[8] = {1, 2, 3, NaN, 5, 6, 7, 8};
+    for (int i = 1; i <= 2; ++i) {
+      Tpage* p = pages[i];
+      p->setNmes(8);
+      for (int k = 0; k < 8; ++k) {
+        p->ValeurVar[it][k] = 0.5 + k;
+        p->ValeurVar[ix][k] = x[k];
+        p->ValeurVar[iv][k] = 0.25 * k * k;
+      }
+    }
+    enregistreSous(nom);
+    rouvre(nom);
+    QCOMPARE(NbrePages, 2);
+    QVERIFY(std::isnan(pages[1]->ValeurVar[IndexNom("x")][3]));
+    fenetre_->action("StatistiqueItem")->trigger();
+    TFstatistique* s = enfant<TFstatistique>();
+    QVERIFY(s);
+    s->repeint();
+    QTRY_VERIFY(s->StatGrid->rowCount() >= 7);
+    QCOMPARE(s->coeur().caption, std::string("Statistique : x"));
+    const double attendu[7] = {7, 1, 8, 5, 4.571428571428571, 2.63673679998231, 0.99659283506935};
+    for (int r = 0; r < 7; ++r) {
+      QString t = s->StatGrid->item(r, 1)->text().section(' ', 0, 0);
+      bool ok = false;
+      const double v = t.replace(',', '.').toDouble(&ok);
+      QVERIFY2(ok && std::fabs(v - attendu[r]) <= 5e-3 * attendu[r],
+               qPrintable(s->StatGrid->item(r, 0)->text() + " : " + s->StatGrid->item(r, 1)->text()));
+    }
+    RazEtatRTF();
+    s->CopyBtn->trigger();
+    QVERIFY(dernierRTF.find("statistique de x") != std::string::npos);
   }
 
   // Each window keeping its own placement, the parameters graph and
