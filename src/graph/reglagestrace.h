@@ -16,10 +16,15 @@ extern double CoeffEllipseTrace;  // multiplier of drawn uncertainties: 1, 1.96 
 extern int IncertRect;          // uncertainty marks: 0 ellipse, 1 bars, 2 rectangle
 extern bool Italique;           // axis titles: name in italics, unit written apart
 extern std::string NomFonteGraphe;  // font of graphs ("DejaVu Sans")
-// Optional modules that the graph engine looks at (bits of the shell's
-// MenuPermis): 5 fit-range bounds, 13 velocity and acceleration vectors.
+// Optional modules that the graph engine and the analysis windows look at
+// (bits of the shell's MenuPermis): 3 predefined models, 4 advanced
+// functions (the chi2 method), 5 fit-range bounds, 10 print buttons,
+// 13 velocity and acceleration vectors.
 extern std::uint32_t MenuPermisGraphe;
+inline constexpr int moduleModelesPredefinis = 3;
+inline constexpr int moduleFonctionsAvancees = 4;
 inline constexpr int moduleBornes = 5;
+inline constexpr int moduleBoutonsImpression = 10;
 inline constexpr int moduleVecteurs = 13;
 inline bool ModuleGraphePermis(int bit) { return ((MenuPermisGraphe >> bit) & 1u) != 0; }
 

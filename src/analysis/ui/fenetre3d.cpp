@@ -134,12 +134,14 @@ Tfgraphe3D::Tfgraphe3D(QWidget* parent) : QWidget(parent) {
   actionsGraphe_->copier->setText("Copier &graphe");
   actionsGraphe_->copier->setObjectName("SauveItem");
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
+  ImprimeBtn->setObjectName("ImprimeBtn");
   ImprimeBtn->setToolTip("Imprimer (Alt+I)");
   ImprimeBtn->setStatusTip("Imprimer le graphe");
   ImprimeBtn->setShortcut(QKeySequence("Alt+I"));
   ImprimeBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(ImprimeBtn);
   connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
+  actionsGraphe_->AppliqueModuleImpression({ImprimeBtn});
   CopierBtn = ToolBarGr->addAction("Copier");
   CopierBtn->setToolTip("Copier graphe");
   CopierBtn->setStatusTip("Copier le graphe dans le presse-papiers");
@@ -245,5 +247,6 @@ void Tfgraphe3D::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void Tfgraphe3D::WMKorMaj(const TWMKorMessage& message) {
+  if (message.TypeMaJ == static_cast<std::uint64_t>(MajMenus)) actionsGraphe_->AppliqueModuleImpression({ImprimeBtn});
   if (vue_.Maj(static_cast<int>(message.TypeMaJ))) update();
 }

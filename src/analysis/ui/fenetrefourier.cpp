@@ -382,6 +382,7 @@ void TFGrapheFFT::creeOutils() {
                                                  [this] { return ImprimeBtnClick(); }});
   actionsFrequence_->imprimer->setObjectName(QStringLiteral("ImprimerItem"));
   actionsFrequence_->imprimer->setText(QStringLiteral("&Imprimer"));
+  actionsFrequence_->AppliqueModuleImpression({impr});
   // Ctrl+C (keyPressEvent; the main window's Copy, when there is one, takes
   // the key first and copies this graph too).
   auto local = [this](const char* nom, const QString& texte, auto f) {
@@ -704,6 +705,7 @@ void TFGrapheFFT::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   const bool repeint = coeur_.Notification(code, static_cast<std::intptr_t>(message.CodeMaj), isActiveWindow());
   if (code == MajGrandeur) MajBoutonsGrandeurs();
+  if (code == MajMenus) actionsFrequence_->AppliqueModuleImpression({action("ImprimeBtn")});
   if (code == MajNouveau) {
     son_->arrete();
     panneauAnim_->Arrete();

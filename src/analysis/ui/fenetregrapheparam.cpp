@@ -1,6 +1,7 @@
 #include "analysis/ui/fenetregrapheparam.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "graph/annotations.h"
+#include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/actionsgraphe.h"
@@ -185,8 +187,18 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), coeur_(std::mak
   PanelModele->hide();
   MajBoutonsGrandeurs();
   MajBoutonEchelle();
+  AppliqueModules();
   InstalleDialoguesAnnotationQt();
   resize(900, 600);
+}
+
+void TfgrapheParam::AppliqueModules() {
+  actionsGraphe_->AppliqueModuleImpression({ImprimeBtn});
+  ModeLinBtn->setVisible(ModuleGraphePermis(moduleModelesPredefinis));
+  const bool avancees = ModuleGraphePermis(moduleFonctionsAvancees);
+  Chi2CB->setVisible(avancees);
+  const QSignalBlocker bloque(Chi2CB);
+  Chi2CB->setChecked(avancees && AvecChi2);
 }
 
 void TfgrapheParam::closeEvent(QCloseEvent* e) {
@@ -256,6 +268,7 @@ void TfgrapheParam::creeOutils() {
   EnregistrerGrapheItem = ToolBarGr->addAction("Enregistrer graphe");
   connect(EnregistrerGrapheItem, &QAction::triggered, actionsGraphe_->enregistrer, &QAction::trigger);
   ImprimeBtn = ToolBarGr->addAction("Imprimer");
+  ImprimeBtn->setObjectName("ImprimeBtn");
   ImprimeBtn->setStatusTip("Imprimer graphe");
   connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
   creeMenuLocal(outils);
@@ -316,6 +329,7 @@ QWidget* TfgrapheParam::creePanneau() {
     if (b) QTimer::singleShot(0, this, &TfgrapheParam::Recalcule);
   });
   Chi2CB = new QCheckBox("Méthode du chi2", PanelModele);
+  Chi2CB->setObjectName("Chi2CB");
   connect(Chi2CB, &QCheckBox::toggled, this, [](bool b) {
     FixeAvecChi2(b);
     if (b) FixeTraceIncertitude(true);
@@ -736,6 +750,7 @@ void TfgrapheParam::TitreModele() {
 
 void TfgrapheParam::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
+  if (code == MajMenus) AppliqueModules();
   if (code == MajGrandeur || code == MajValeurConst || code == MajModele || code == MajAjoutPage ||
       code == MajSupprPage)
     MajBoutonsGrandeurs();

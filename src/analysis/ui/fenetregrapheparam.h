@@ -156,6 +156,9 @@ private:
   bool memoEnCours_ = false;
   void creeOutils();
   QWidget* creePanneau();
+  // The configuration's modules: print buttons, "Modèle" (predefined
+  // models), "Méthode du chi2" (advanced functions).
+  void AppliqueModules();
   void memoVersCoeur();
   void coeurVersMemo();
 };

@@ -24,6 +24,7 @@
 #include "document/grandeur.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/reglagestrace.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/actionsgraphe.h"
 #include "graph/ui/impressiongraphe.h"
@@ -220,6 +221,7 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
   ImprimeBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(ImprimeBtn);
   connect(ImprimeBtn, &QAction::triggered, actionsGraphe_->imprimer, &QAction::trigger);
+  actionsGraphe_->AppliqueModuleImpression({ImprimeBtn});
   SaveGrapheBtn = barre->addAction("Enregistrer");
   SaveGrapheBtn->setObjectName("SaveGrapheBtn");
   connect(SaveGrapheBtn, &QAction::triggered, actionsGraphe_->enregistrer, &QAction::trigger);
@@ -357,6 +359,7 @@ bool TFstatistique::Options() {
 }
 
 void TFstatistique::WMKorMaj(const TWMKorMessage& message) {
+  if (message.TypeMaJ == static_cast<std::uint64_t>(MajMenus)) actionsGraphe_->AppliqueModuleImpression({ImprimeBtn});
   if (coeur_->Maj(static_cast<int>(message.TypeMaJ), message.CodeMaj)) repeint();
 }
 

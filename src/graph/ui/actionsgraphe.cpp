@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "graph/reglagestrace.h"
 #include "graph/ui/exportgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -103,6 +104,17 @@ TactionsGraphe::TactionsGraphe(QWidget& fenetre, Tsource source)
   imprimer = cree("ImprimeGrItem", QStringLiteral("&Imprimer graphe"));
   imprimer->setStatusTip(QStringLiteral("Imprimer le graphe"));
   connect(imprimer, &QAction::triggered, this, [this] { Imprime(); });
+}
+
+void TactionsGraphe::AppliqueModuleImpression(std::initializer_list<QAction*> boutons) {
+  const bool permis = ModuleGraphePermis(moduleBoutonsImpression);
+  for (QAction* a : boutons)
+    if (a) {
+      a->setVisible(permis);
+      a->setEnabled(permis);
+    }
+  imprimer->setVisible(permis);
+  imprimer->setEnabled(permis);
 }
 
 TgrapheKor* TactionsGraphe::graphe() const {

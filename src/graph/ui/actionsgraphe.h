@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "graph/graphker.h"
@@ -78,6 +79,10 @@ public:
   // The three commands at the end of menu, after a separator when the menu
   // already holds entries.
   void AjouteAuMenu(QMenu& menu) const;
+  // The module "Boutons d'impression" (MenuPermis): "&Imprimer graphe" and
+  // the window's own print buttons shown and enabled, or hidden and
+  // disabled. The window calls it when made and at each MajMenus.
+  void AppliqueModuleImpression(std::initializer_list<QAction*> boutons = {});
   // The local menu of vue on its right click (object name nom): the
   // window's own entries (debut, may be empty), then the three commands.
   void MenuLocalSur(QWidget& vue, const QString& nom, std::function<void(QMenu&)> debut = {});

@@ -31,9 +31,6 @@
 namespace {
 
 
-// Optional module "Fonctions avancées (lycée)" (fits with chi-square).
-constexpr int moduleFonctionsAvancees = 4;
-
 // Ordinate buttons shown at most.
 constexpr int nbreBoutonsGrandeurs = 12;
 

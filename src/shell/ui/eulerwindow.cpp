@@ -8,14 +8,10 @@
 
 #include "analysis/ui/eulerfenetre.h"
 #include "docfiles/configfenetres.h"
+#include "graph/reglagestrace.h"
 #include "shell/ui/fenetresanalyse.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
-
-namespace {
-// Bit of the module permissions that allows printing from the window.
-constexpr int moduleImpressionEuler = 10;
-}  // namespace
 
 TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
   QMdiArea* mdi = principale.mdi();
@@ -30,7 +26,7 @@ TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
     // The document is auto-saved before an analysis window opens.
     SauveAvantAnalyse();
     f = new TFgrapheEuler;
-    f->impressionPermise = [] { return ModulePermis(moduleImpressionEuler); };
+    f->impressionPermise = [] { return ModulePermis(moduleBoutonsImpression); };
     f->setImpressionPermise(f->impressionPermise());
     cadre = principale.AjouteEnfant(f);
     const QSize taille(std::min(960, std::max(mdi->width(), 300)), std::min(620, std::max(mdi->height(), 200)));
