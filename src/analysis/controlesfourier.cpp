@@ -224,6 +224,13 @@ bool ValeursLigneRaies(const TgrapheFFT& g, int ligne, int colonne, double& f, d
   return true;
 }
 
+int GrandeurEnteteRaies(const TgrapheFFT& g, int ligne, int colonne) {
+  if (ligne < 0 || ligne > 1 || colonne < 0) return GrandeurInconnue;
+  if (colonne == 0) return NbreGrandeurs > 0 && grandeurs[IndexFrequence] ? IndexFrequence : GrandeurInconnue;
+  const std::string& nom = g.tableauRaies.lit(colonne % 2 == 1 ? colonne : colonne - 1, 0);
+  return nom.empty() ? GrandeurInconnue : IndexNom(nom);
+}
+
 // ---- Printing -------------------------------------------------------------------------------
 
 TimpressionFourier PartiesImpressionGraphe(const TgrapheFFT& g) {

@@ -119,6 +119,14 @@ Tgrandeur* GrandeurAmplitude(const TgrapheFFT& g);
 // frequency and amplitude it shows, with the display powers of ten put
 // back. False for the header rows; EGetFloatError for an unreadable cell.
 bool ValeursLigneRaies(const TgrapheFFT& g, int ligne, int colonne, double& f, double& a);
+// "Enregistrer la ligne" is offered on the rows of values (below the names
+// and units).
+inline bool LigneRaiesSauvable(int ligne) { return ligne >= 2; }
+// The quantity whose properties a double click on the names and units rows
+// (0 and 1) of the peaks table opens: the frequency for column 0, the
+// quantity named at the top of an odd column or of the column to the left
+// of another even one. GrandeurInconnue elsewhere.
+int GrandeurEnteteRaies(const TgrapheFFT& g, int ligne, int colonne);
 
 // ---- Printing ----
 

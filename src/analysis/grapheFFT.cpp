@@ -209,6 +209,10 @@ void TgrapheFFT::courbesTemps(Tpage& p, int q, TCouleur couleur, bool fenetre, T
 }
 
 void TgrapheFFT::construitSpectres() {
+  if (sonagrammeConstruit) {
+    GrapheFrequence.monde[1].Graduation = graduationSpectre;
+    sonagrammeConstruit = false;
+  }
   tableauRaies.dimensionne(2 * static_cast<int>(std::min<std::size_t>(ListeY.size(), MaxOrdonnees)), 3);
   CourbeCourante = 0;
   freqMaxi = 0;
@@ -409,6 +413,10 @@ void TgrapheFFT::construitSonagramme() {
   c->valY.propre() = std::move(freq);
   c->trace.reset();
   c->trace.set(trSonagramme);
+  if (!sonagrammeConstruit) {
+    graduationSpectre = GrapheFrequence.monde[1].Graduation;
+    sonagrammeConstruit = true;
+  }
   GrapheFrequence.monde[1].Graduation = gLin;
   GrapheFrequence.useDefautX = false;
   GrapheFrequence.OptionGraphe.reset(OgAnalyseurLogique);
@@ -925,7 +933,7 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.ListeY = ListeY;
   if (NbreGrandeurs > 0 && grandeurs[IndexFrequence]) r.nomFrequence = grandeurs[IndexFrequence]->nom;
   r.superposePage = GrapheFrequence.superposePage;
-  r.graduation = GrapheFrequence.monde[1].Graduation;
+  r.graduation = sonagrammeConstruit ? graduationSpectre : GrapheFrequence.monde[1].Graduation;
   r.MinidB = GrapheFrequence.monde[1].MinidB;
   const Tpage* p = PageCouranteOuRien();
   r.nmes = p ? p->nmes() : 0;

@@ -62,6 +62,10 @@ public:
   bool RazSon = true;
   // Buttons of the window.
   bool sonagramme = false;
+  // The spectrum's ordinate scale (decibels or not), kept while the
+  // sonagram shows the frequencies on that axis.
+  Tgraduation graduationSpectre = gLin;
+  bool sonagrammeConstruit = false;
   bool tempsBtn = false;
   bool tableauBtn = false;
   int hauteurTemps = 50;

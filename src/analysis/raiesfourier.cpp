@@ -46,15 +46,18 @@ void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n,
   if (n < 3) return;
   const int iF = IndiceFondamental(n, a);
   const double seuil = a[static_cast<std::size_t>(iF)] * PrecisionFFT;
-  const int debut = std::max(iF / 8, 1);
+  // The search starts above the low bins, but never above the fundamental:
+  // over one period ("Période") the fundamental is bin 1.
+  int premier = std::max(iF / 8, 1) + 1;
+  if (iF >= 1 && iF < premier) premier = iF;
   const double* y = a.data();
   // Comparisons joined without branches: the bins above the threshold are
   // too many for the branch predictor on a rich spectrum.
   if (tousAuDessus) {
-    for (int i = debut + 1; i <= n - 2; ++i)
+    for (int i = premier; i <= n - 2; ++i)
       if (y[i] > seuil) liste.Add(f[static_cast<std::size_t>(i)], y[i]);
   } else {
-    for (int i = debut + 1; i <= n - 2; ++i) {
+    for (int i = premier; i <= n - 2; ++i) {
       const double v = y[i];
       if (static_cast<int>(v > seuil) & static_cast<int>(v > y[i - 1]) & static_cast<int>(v > y[i + 1]))
         liste.Add(f[static_cast<std::size_t>(i)], v);

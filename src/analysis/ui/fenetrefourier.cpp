@@ -35,6 +35,7 @@
 #include "analysis/ui/sonfourier.h"
 #include "analysis/ui/vuefourier.h"
 #include "datawindow/ui/filtrestouches.h"
+#include "datawindow/ui/modifdlg.h"
 #include "computation/fourierpage.h"
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
@@ -152,6 +153,19 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
   ligne->setObjectName(QStringLiteral("SauverLigneItem"));
   connect(ligne, &QAction::triggered, this, [this] { SauverLigneItemClick(); });
   tableau_->addAction(ligne);
+  ligne->setVisible(false);
+  connect(tableau_, &QTableWidget::currentCellChanged, this,
+          [ligne](int rangee, int) { ligne->setVisible(LigneRaiesSauvable(rangee)); });
+  // A double click on a name or a unit: the quantity's properties.
+  connect(tableau_, &QTableWidget::cellDoubleClicked, this, [this](int rangee, int colonne) {
+    const int index = GrandeurEnteteRaies(coeur_, rangee, colonne);
+    if (index == GrandeurInconnue) return;
+    TModifDlg d(this);
+    d.Prepare(index);
+    if (d.exec() != QDialog::Accepted) return;
+    coeur_.GrapheFrequence.modif.set(gmXY);
+    MajAffichage();
+  });
   tableau_->hide();
   splitterGrid_->addWidget(splitterTemps_);
   splitterGrid_->addWidget(tableau_);

@@ -38,6 +38,7 @@
 #include "graph/annotations.h"
 #include "analysis/ui/vuefourier.h"
 #include "computation/feuille.h"
+#include "datawindow/ui/modifdlg.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -89,6 +90,12 @@ void quitte(QLineEdit* e) {
   QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(e, &sortie);
 }
+// A 50 Hz square wave made of its odd harmonics up to 950 Hz.
+double carreLimite(double t) {
+  double s = 0;
+  for (int k = 1; k < 20; k += 2) s += 4 / (pi * k) * std::sin(2 * pi * 50 * k * t);
+  return s;
+}
 double chirp(double t) { return std::sin(2 * pi * (200 + 1500 * t) * t); }
 double sinus50(double t) { return std::sin(2 * pi * 50 * t); }
 
@@ -134,6 +141,25 @@ private slots:
     QCOMPARE(f.tableau().item(2, 0)->text(), QStringLiteral("DC"));
     QCOMPARE(f.tableau().item(0, 1)->text(), QStringLiteral("u"));
     QVERIFY(f.tableau().rowCount() >= 3 + 4);
+    // "Enregistrer la ligne" on the rows of values only.
+    QAction* ligne = f.tableau().findChild<QAction*>(QStringLiteral("SauverLigneItem"));
+    QVERIFY(ligne);
+    f.tableau().setCurrentCell(0, 1);
+    QVERIFY(!ligne->isVisible());
+    f.tableau().setCurrentCell(3, 1);
+    QVERIFY(ligne->isVisible());
+    // A double click on a name opens that quantity's properties.
+    for (const auto& [colonne, nom] : {std::pair{1, "u"}, std::pair{0, "f"}}) {
+      QString vu;
+      plusTard([&vu](QWidget* w) {
+        auto* d = qobject_cast<TModifDlg*>(w);
+        QVERIFY(d);
+        vu = d->EditNom->text();
+        d->reject();
+      });
+      emit f.tableau().cellDoubleClicked(0, colonne);
+      QTRY_COMPARE(vu, QString::fromUtf8(nom));
+    }
     // The labels of the four strongest peaks and their table.
     f.vueFrequence().grab();
     QCoreApplication::processEvents();
@@ -341,7 +367,15 @@ private slots:
     TFGrapheFFT& g = ouvre();
     QCoreApplication::processEvents();
     QVERIFY(g.action("SonagrammeBtn")->isEnabled());
-    g.SonagrammeBtnClick(true);
+    // The spectrum in decibels before the sonagram...
+    {
+      TOptionsFFTDlg d(g.coeur());
+      d.decibelCB->setChecked(true);
+      d.applique();
+    }
+    g.MajAffichage();
+    QCOMPARE(g.coeur().GrapheFrequence.monde[1].Graduation, gdB);
+    g.action("SonagrammeBtn")->trigger();
     g.vueFrequence().grab();
     QVERIFY(g.coeur().sonagramme);
     QVERIFY(g.coeur().GrapheFrequence.courbes.front()->trace.test(trSonagramme));
@@ -349,9 +383,11 @@ private slots:
     QVERIFY(g.action("TempsBtn")->isChecked());
     // The span is the whole page at 20 kHz: playable where a device exists.
     QCOMPARE(g.action("PlayBtn")->isEnabled(), g.sonDisponible());
-    g.SonagrammeBtnClick(false);
+    g.action("SonagrammeBtn")->trigger();
     g.vueFrequence().grab();
     QVERIFY(!g.coeur().sonagramme);
+    // ... and after it.
+    QCOMPARE(g.coeur().GrapheFrequence.monde[1].Graduation, gdB);
   }
 
   // "Options graphiques" of the local menu: the default colours dialog
@@ -508,6 +544,43 @@ private slots:
   // The peaks are those of the ordinate shown: with the power the
   // fundamental of the square wave is (4/pi)^2 (its amplitude 4/pi squared),
   // reduced it is 1 and the third harmonic 1/3.
+  // Over one period ("Limite" > "Période", window "Naturelle") the
+  // fundamental is the spectrum's first bin: the peaks table and the labels
+  // start with it. 2050 samples at 10 kHz of a 50 Hz square wave limited to
+  // its harmonics below 1 kHz: peaks 4/π, 4/(3π), 4/(5π)... at 50, 150,
+  // 250 Hz.
+  void harmoniquesSurUnePeriode() {
+    document(2050, 10000, carreLimite);
+    NbreHarmAff = 3;
+    harmoniquesAff = true;
+    TFGrapheFFT& f = ouvre();
+    f.action(("Fenetre" + std::to_string(fenRectangle)).c_str())->trigger();
+    f.action("PeriodeItem")->trigger();
+    QVERIFY(periodeAjustee);
+    f.TableauItemClick(true);
+    f.MajAffichage();
+    f.vueFrequence().grab();
+    QCoreApplication::processEvents();
+    const TlistePic& l = f.coeur().listePic[1];
+    QVERIFY(l.nbre() >= 3);
+    TlistePic parFrequence = l;
+    parFrequence.TriFrequenceCroissante();
+    QVERIFY2(std::abs(parFrequence.picsF[0] - 50) < 1, qPrintable(QString::number(parFrequence.picsF[0])));
+    QVERIFY(std::abs(parFrequence.picsH[0] - 4 / pi) < 0.01);
+    QVERIFY(std::abs(parFrequence.picsF[1] - 150) < 1);
+    QVERIFY(std::abs(parFrequence.picsH[1] - 4 / (3 * pi)) < 0.01);
+    // Row 3 of the table: the fundamental, in kHz.
+    bool ok = false;
+    QCOMPARE(f.tableau().item(1, 0)->text(), QStringLiteral("kHz"));
+    QCOMPARE(QString(f.tableau().item(3, 0)->text()).replace(',', '.').toDouble(&ok), 0.05);
+    QVERIFY(ok);
+    // The labels: the strongest, 50 Hz, among them.
+    bool label = false;
+    for (const auto& d : f.coeur().GrapheFrequence.Dessins)
+      label = label || (d->Identification == identRaie && std::abs(d->x1 - 50) < 1);
+    QVERIFY(label);
+  }
+
   void picsDeLOrdonneeAffichee() {
     document(8192, 8192, carre);
     NbreHarmAff = 3;
