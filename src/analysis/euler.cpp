@@ -1,6 +1,8 @@
 #include "analysis/euler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +37,16 @@ constexpr TCouleur couleurModeleEuler = 0xFF0000;  // blue
 constexpr TCouleur couleurAncienEuler = clSkyBlue;
 
 bool vide(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
+
+// The prompt the paint offers ("t[i]=", a name and nothing after the
+// sign): no line of the model until the user completes it.
+bool inviteEuler(const std::string& l) {
+  std::string s = l;
+  SupprimeBlancs(s);
+  constexpr std::string_view fin = "[i]=";
+  return s.size() > fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0 &&
+         s.find_first_of("[=") == s.size() - fin.size();
+}
 
 Tgrandeur* parametre(int p) {
   if (p < 1 || p > MaxParametres) return nullptr;
@@ -204,7 +216,7 @@ void TgrapheEuler::analyseModele() {
   indexInitModele.fill(GrandeurInconnue);
   for (std::size_t i = 0; i < memo.size(); ++i) {
     const std::string& tapee = memo[i];
-    if (isCommentaire(tapee) || tapee.find(":=") != std::string::npos) continue;
+    if (isCommentaire(tapee) || tapee.find(":=") != std::string::npos || inviteEuler(tapee)) continue;
     int pos = 0, longueur = 0;
     const std::size_t egal = tapee.find('=');
     if (egal == std::string::npos) {
@@ -944,8 +956,11 @@ TreglagesEuler TgrapheEuler::reglages() const {
   }
   // The text is kept whenever there is one, compiled or not: a document
   // opened and saved at once (its text not compiled yet) keeps its model.
-  r.avecModele = std::any_of(memo.begin(), memo.end(), [](const std::string& l) { return !vide(l); });
-  if (r.avecModele) r.modele = memo;
+  // The prompts the paint appended are not the user's: they are offered
+  // again at the next paint.
+  r.avecModele = std::any_of(memo.begin(), memo.end(), [](const std::string& l) { return !vide(l) && !inviteEuler(l); });
+  if (r.avecModele)
+    std::copy_if(memo.begin(), memo.end(), std::back_inserter(r.modele), [](const std::string& l) { return !inviteEuler(l); });
   r.nbrePas = nbrePas;
   // The values shown in the panels; those a document gave while the text
   // is not compiled yet.

@@ -6,15 +6,15 @@
 #include "graph/curseurs.h"
 #include "numeric/hooks.h"
 
-TPoint PasTouche(TtoucheVue t, bool shift) {
+TPoint PasTouche(TtoucheVue t, bool shift, int pasPage) {
   const int pas = shift ? 4 : 1;
   switch (t) {
     case TtoucheVue::gauche: return {-pas, 0};
     case TtoucheVue::droite: return {pas, 0};
     case TtoucheVue::haut: return {0, -pas};
     case TtoucheVue::bas: return {0, pas};
-    case TtoucheVue::pageHaut: return {-16, 0};
-    case TtoucheVue::pageBas: return {16, 0};
+    case TtoucheVue::pageHaut: return {-pasPage, 0};
+    case TtoucheVue::pageBas: return {pasPage, 0};
   }
   return {0, 0};
 }

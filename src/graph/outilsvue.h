@@ -36,8 +36,9 @@ struct TetatSouris {
 enum class TtoucheVue : std::uint8_t { gauche, droite, haut, bas, pageHaut, pageBas };
 
 // The pointer's step for a key: the arrows one pixel (four with Shift),
-// Page Up and Page Down sixteen pixels to the left and to the right.
-TPoint PasTouche(TtoucheVue t, bool shift);
+// Page Up and Page Down pasPage pixels (sixteen in most graphs) to the left
+// and to the right.
+TPoint PasTouche(TtoucheVue t, bool shift, int pasPage = 16);
 
 // Hints shared by the graph views ("court|long", see BulleCourte).
 inline constexpr const char* hintMenuLocal = "|Utiliser le clic droit pour ouvrir le menu local";

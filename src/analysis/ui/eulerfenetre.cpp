@@ -59,6 +59,8 @@ TvueEuler::TvueEuler(TFgrapheEuler& fenetre, QWidget* parent) : TvueGrapheKor(pa
   setObjectName(QStringLiteral("PaintBoxPrinc"));
   setMinimumSize(200, 150);
   setCursor(Qt::CrossCursor);
+  // Page Up and Page Down move the pointer ten pixels.
+  pasPage = 10;
   setStatusTip(QString::fromStdString(BulleAide(hintMenuLocal)));
 }
 

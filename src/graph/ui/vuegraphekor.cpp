@@ -183,8 +183,8 @@ void TvueGrapheKor::mouseReleaseEvent(QMouseEvent* e) {
 
 bool TvueGrapheKor::DeplacePointeur(QKeyEvent* e) {
   const std::optional<TtoucheVue> t = ToucheVueDe(e);
-  if (!t || !underMouse()) return false;
-  const TPoint d = PasTouche(*t, (e->modifiers() & Qt::ShiftModifier) != 0);
+  if (!t || !rect().contains(mapFromGlobal(QCursor::pos()))) return false;
+  const TPoint d = PasTouche(*t, (e->modifiers() & Qt::ShiftModifier) != 0, pasPage);
   QCursor::setPos(QCursor::pos() + QPoint(d.x, d.y));
   const QPoint ici = mapFromGlobal(QCursor::pos());
   TetatSouris s;

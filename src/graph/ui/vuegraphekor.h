@@ -49,6 +49,8 @@ public:
   // step and the move handled as a mouse move; false for other keys or
   // with the pointer elsewhere.
   bool DeplacePointeur(QKeyEvent* e);
+  // The pointer's step of Page Up and Page Down.
+  int pasPage = 16;
 
 protected:
   // The graph shown; null: the box stays white.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,22 @@ private slots:
 
   // The print button follows the module permission at each MajMenus; the
   // zoom tool is left with Ctrl+Break.
+  // Over the graph Page Up and Page Down move the pointer ten pixels.
+  void pageHautEtBas() {
+    TFgrapheEuler f;
+    f.resize(800, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QWidget* v = f.vue();
+    QCursor::setPos(v->mapToGlobal(QPoint(100, 100)));
+    if (QCursor::pos() != v->mapToGlobal(QPoint(100, 100))) QSKIP("the platform keeps the pointer");
+    QTest::keyClick(&f, Qt::Key_PageUp);
+    QCOMPARE(v->mapFromGlobal(QCursor::pos()), QPoint(90, 100));
+    QTest::keyClick(&f, Qt::Key_PageDown);
+    QTest::keyClick(&f, Qt::Key_PageDown);
+    QCOMPARE(v->mapFromGlobal(QCursor::pos()), QPoint(110, 100));
+  }
+
   void impressionEtOutil() {
     TFgrapheEuler f;
     f.show();

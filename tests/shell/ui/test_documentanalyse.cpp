@@ -438,6 +438,54 @@ private slots:
     QCOMPARE(e->coeur().nbrePas, 32);
   }
 
+  // The prompt line the paint appends ("t[i]=") is not saved: the model
+  // opened again compiles as it did, in both formats.
+  void inviteEulerNonSauvee_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "invite.kw3";
+    QTest::newRow("kxml") << "invite.kxml";
+  }
+  void inviteEulerNonSauvee() {
+    QFETCH(QString, nom);
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    e->memoModele()->setPlainText(QStringLiteral("x[i]=x[i-1]-Δt*x[i-1]/tau"));
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    auto panneauTau = [](TFgrapheEuler* f) {
+      for (int n = 1; n <= 8; ++n)
+        if (f->panneau(n) && f->panneau(n)->title() == QStringLiteral("tau")) return n;
+      return 0;
+    };
+    const int n = panneauTau(e);
+    QVERIFY(n > 0);
+    e->edit(n)->setFocus();
+    e->edit(n)->selectAll();
+    QTest::keyClicks(e->edit(n), QStringLiteral("0,25"));
+    QTest::keyClick(e->edit(n), Qt::Key_Return);
+    e->traiteMessages();
+    e->npasPlus()->click();
+    e->traiteMessages();
+    e->grab();
+    e->traiteMessages();
+    QCoreApplication::processEvents();
+    QVERIFY(e->memoModele()->toPlainText().contains(QStringLiteral("t[i]=")));
+    enregistreSous(nom);
+    rouvre(nom);
+    e = enfant<TFgrapheEuler>();
+    QVERIFY(e);
+    const int avant = erreurs();
+    e->majBtn()->click();
+    e->traiteMessages();
+    QCOMPARE(erreurs(), avant);
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    const int m = panneauTau(e);
+    QVERIFY(m > 0);
+    QCOMPARE(e->coeur().valeurParam(e->coeur().panneaux.parametre[static_cast<std::size_t>(m)]), 0.25);
+  }
+
   // The parameters graph and the Euler window give back each slot's look
   // and the scale of its world (a slot on the right axis, logarithmic; the
   // Euler window's slot on an inverse scale without zero), and the options.
