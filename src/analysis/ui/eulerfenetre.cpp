@@ -36,6 +36,7 @@
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/cadrefenetre.h"
 
 namespace {
 
@@ -338,10 +339,7 @@ TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::mak
     return TplacementEuler{etat, cadre->y(), cadre->x(), cadre->width(), cadre->height()};
   };
   r.place = [this](const TplacementEuler& p) {
-    QWidget* cadre = parentWidget() ? parentWidget() : this;
-    cadre->setGeometry(p.gauche, p.haut, std::max(p.largeur, 200), std::max(p.hauteur, 150));
-    if (p.etat == 1) cadre->showMinimized();
-    if (p.etat == 2) cadre->showMaximized();
+    PlaceCadreLu(*this, p.etat, p.gauche, p.haut, p.largeur, p.hauteur, 200, 150);
   };
   fenetresDocument.euler = coeur_.get();
   coeur_->SetNbrePas(NbrePasInitialEuler);

@@ -58,6 +58,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/ui/impressionqt.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/cadrefenetre.h"
 
 namespace {
 
@@ -245,10 +246,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
       placeVolets();
       if (coeur_.animationBtn) panneauAnim_->Initialise(true);
       if (!coeur_.avecPlacement || coeur_.largeur <= 0 || coeur_.hauteur <= 0) return;
-      QWidget* cadre = parentWidget() ? parentWidget() : this;
-      cadre->setGeometry(coeur_.gauche, coeur_.haut, std::max(coeur_.largeur, 200), std::max(coeur_.hauteur, 150));
-      if (coeur_.etat == 1) cadre->showMinimized();
-      else if (coeur_.etat == 2) cadre->showMaximized();
+      PlaceCadreLu(*this, coeur_.etat, coeur_.gauche, coeur_.haut, coeur_.largeur, coeur_.hauteur, 200, 150);
     });
     (void)c;
   };

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "numeric/ui/cadrefenetre.h"
+
 TplacementFenetre PlacementCadre(QWidget& fenetre) {
   QPointer<QWidget> w(&fenetre);
   TplacementFenetre p;
@@ -20,12 +22,7 @@ TplacementFenetre PlacementCadre(QWidget& fenetre) {
     return d;
   };
   p.place = [w](const TdispositionFenetre& d) {
-    if (!w) return;
-    QWidget* cadre = w->parentWidget() ? w->parentWidget() : w.data();
-    if (d.largeur > 0 && d.hauteur > 0)
-      cadre->setGeometry(d.gauche, d.haut, std::max(d.largeur, 200), std::max(d.hauteur, 150));
-    if (d.etat == 1) cadre->showMinimized();
-    else if (d.etat == 2) cadre->showMaximized();
+    if (w) PlaceCadreLu(*w, d.etat, d.gauche, d.haut, d.largeur, d.hauteur, 200, 150);
   };
   return p;
 }

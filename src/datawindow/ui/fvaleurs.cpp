@@ -44,6 +44,7 @@
 #include "numeric/ui/impressionqt.h"
 #include "numeric/uniteker.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/cadrefenetre.h"
 
 TFValeurs* FValeurs = nullptr;
 
@@ -991,8 +992,5 @@ void TFValeurs::LitConfig(TlecteurKw3& f) {
   LitDispositionFenetre(f, d);
   if (!d.lue) return;
   disposition_ = d;
-  QWidget* cadre = parentWidget() ? parentWidget() : this;
-  cadre->setGeometry(d.gauche, d.haut, std::max(d.largeur, 100), std::max(d.hauteur, 80));
-  if (d.etat == 1) cadre->showMinimized();
-  else if (d.etat == 2) cadre->showMaximized();
+  PlaceCadreLu(*this, d.etat, d.gauche, d.haut, d.largeur, d.hauteur, 100, 80);
 }

@@ -49,6 +49,7 @@
 #include "shell/ui/partiesanalyse.h"
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/cadrefenetre.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -688,6 +689,14 @@ void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
   // than two variables exist, else the variables graph window.
   GrandeursOpen(succes);
   if (succes && !donnees) GrapheOpen();
+  // The windows a document placed stay inside the area, whatever screen it
+  // was saved on (the Fourier window places itself once the events run).
+  auto rentre = [this] {
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+      if (s->isVisible()) RentreDansZone(s, mdi_->viewport()->size());
+  };
+  rentre();
+  QTimer::singleShot(0, this, rentre);
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();

@@ -288,7 +288,3 @@ void OuvreConstantesUniv(QWidget* parent);
 // Gives the graph window its reader of video frames, for the picture of a
 // video page animated in time (video.cpp).
 void InstalleImageVideoGraphe();
-// A child window shown partly outside the area comes back into it (moved,
-// then shrunk when larger than the area): nothing of it is cut off
-// (graphwindow.cpp).
-void RentreDansZone(QMdiSubWindow* s, const QSize& zone);

@@ -15,6 +15,7 @@
 #include "docfiles/ouverture.h"
 #include "shell/ui/fenetresanalyse.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/cadrefenetre.h"
 
 namespace {
 

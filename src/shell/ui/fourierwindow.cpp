@@ -18,6 +18,7 @@
 #include "numeric/ui/impressionqt.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/cadrefenetre.h"
 
 TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
   TFGrapheFFT* f = nullptr;

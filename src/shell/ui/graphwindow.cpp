@@ -9,6 +9,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/cadrefenetre.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(
 }
 
 }  // namespace
-
-// A window shown partly outside the area comes back into it (moved, then
-// shrunk when larger than the area): nothing of the graph is cut off.
-void RentreDansZone(QMdiSubWindow* s, const QSize& zone) {
-  if (s->isMaximized() || s->isMinimized() || zone.isEmpty()) return;
-  QRect g = s->geometry();
-  g.setWidth(std::min(g.width(), zone.width()));
-  g.setHeight(std::min(g.height(), zone.height()));
-  g.moveLeft(std::clamp(g.left(), 0, zone.width() - g.width()));
-  g.moveTop(std::clamp(g.top(), 0, zone.height() - g.height()));
-  if (g != s->geometry()) s->setGeometry(g);
-}
 
 void TFKorvanelMain::creeFenetresDocument() {
   GrandeursOpen(false);

@@ -392,6 +392,50 @@ private slots:
     QCOMPARE(DispositionFenetres, 4);
   }
 
+  // A placement read from a document saved on a larger screen is brought
+  // into the main window's area: no analysis window opens below it.
+  void placementsRamenesDansLaZone_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "zone.kw3";
+    QTest::newRow("kxml") << "zone.kxml";
+  }
+  void placementsRamenesDansLaZone() {
+    QFETCH(QString, nom);
+    DispositionFenetres = 4;
+    const char* actions[] = {"FourierItem", "GrapheConstItem", "StatistiqueItem", "GrapheEulerBtn"};
+    for (const char* a : actions) fenetre_->action(a)->trigger();
+    QCoreApplication::processEvents();
+    QWidget* fenetres[] = {enfant<TFGrapheFFT>(), enfant<TfgrapheParam>(), enfant<TFstatistique>(),
+                           enfant<TFgrapheEuler>()};
+    int k = 0;
+    for (QWidget* w : fenetres) {
+      QVERIFY(w);
+      cadre(w)->setGeometry(40 + 30 * k++, 1700, 700, 500);
+    }
+    enregistreSous(nom);
+    DispositionFenetres = 0;
+    redemarre();
+    fenetre_->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QSize zone = fenetre_->mdi()->viewport()->size();
+    QWidget* lues[] = {enfant<TFGrapheFFT>(), enfant<TfgrapheParam>(), enfant<TFstatistique>(),
+                       enfant<TFgrapheEuler>()};
+    // The Fourier and parameters graph windows come back in both formats.
+    QVERIFY(lues[0] && lues[1]);
+    for (QWidget* w : lues) {
+      if (!w) continue;
+      const QRect g = cadre(w)->geometry();
+      QVERIFY2(g.top() >= 0 && g.bottom() < zone.height() && g.right() < zone.width(),
+               qPrintable(QStringLiteral("%1 : %2,%3 %4x%5 dans %6x%7")
+                              .arg(w->metaObject()->className())
+                              .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                              .arg(zone.width()).arg(zone.height())));
+    }
+  }
+
   // The Euler window gives back the steps, the parameter and the initial
   // value the user typed.
   void valeursEuler_data() {

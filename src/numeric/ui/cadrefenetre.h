@@ -1,0 +1,18 @@
+// The frame of a child window in the main window's area: kept inside the
+// area, and placed where a document says.
+#pragma once
+#include <QSize>
+
+class QMdiSubWindow;
+class QWidget;
+
+// A child window shown partly outside the area comes back into it (moved,
+// then shrunk when larger than the area): nothing of it is cut off.
+void RentreDansZone(QMdiSubWindow* s, const QSize& zone);
+
+// The frame of fenetre (its MDI frame, else the window itself) placed as a
+// document says: the rectangle, at least largeurMin × hauteurMin, brought
+// into the area of the main window whatever screen the document was saved
+// on; then etat 1 minimised, 2 maximised.
+void PlaceCadreLu(QWidget& fenetre, int etat, int gauche, int haut, int largeur, int hauteur, int largeurMin,
+                  int hauteurMin);
