@@ -205,7 +205,9 @@ bool SelectionBande(const std::vector<int>& xs, int bord1, int bord2, int& premi
 
 // ---- The window's core -----------------------------------------------------------------------------
 
-Tstatistique::Tstatistique() {
+Tstatistique::Tstatistique() : frequenceDefaut_(std::make_unique<Tgrandeur>()) {
+  frequenceDefaut_->nom = "N";
+  frequenceDefaut_->genreG = Variable;
   Graphe.OptionGraphe.reset(OgQuadrillage);
   Graphe.monde[0].zeroInclus = false;
   Graphe.modif.set(gmXY);
@@ -338,7 +340,9 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   const int n = std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()));
   const double sigma = s.Sigma, total = s.Ntotal();
   Tgrandeur* gs = grandeurStat(indexStat);
-  Tgrandeur* gn = nullptr;
+  // The ordinate: the counts column when the counts are given, else "N".
+  Tgrandeur* gn = donnees ? grandeurStat(indexEffectif) : nullptr;
+  if (!gn) gn = frequenceDefaut_.get();
   auto courbe = [&](const TVecteur& x, const TVecteur& y, TsetTrace trace, Tmotif motif, TCouleur couleur) {
     TCourbe* k = Graphe.AjouteCourbe(x, y, 1, static_cast<int>(x.size()), gs, gn, 0);
     k->valX.propre() = x;
@@ -417,9 +421,11 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   w1.maxDefaut = std::max(bornesY_ ? w1.maxDefaut : 0.0, ymax);
   bornesY_ = true;
   // 4, 8. Lines with their labels.
-  if (reglages.moyenne) ajouteLigne(s.Moyenne, bleu, "Moyenne  " + (gs ? gs->formatValeurEtUnite(s.Moyenne) : FormatValeur(s.Moyenne)), ymax);
+  // The mean and the reference to the decimals of the summary.
+  const TtexteStat texte = texteStat(s);
+  if (reglages.moyenne) ajouteLigne(s.Moyenne, bleu, "Moyenne  " + texte.avecUnite(s.Moyenne), ymax);
   if (std::isfinite(s.Cible)) {
-    ajouteLigne(s.Cible, vert, "Référence " + (gs ? gs->formatValeurEtUnite(s.Cible) : FormatValeur(s.Cible)), ymax);
+    ajouteLigne(s.Cible, vert, "Référence " + texte.avecUnite(s.Cible), ymax);
     if (s.EcartTypeCible != 0 && std::isfinite(s.EcartTypeCible) && reglages.sigmaMoy) {
       const std::string nu = std::to_string(reglages.nSigmaMoy) + "u";
       ajouteLigne(s.Cible + reglages.nSigmaMoy * s.EcartTypeCible, vert, "Réf.+" + nu, ymax);
@@ -440,22 +446,30 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   if (PoissonPermis && reglages.binome) ajouteEtiquette(w0.maxDefaut / 10, CouleurClaire(c), "Binomiale", ymax);
 }
 
+Tstatistique::TtexteStat Tstatistique::texteStat(const TcalculStatistique& s) const {
+  TtexteStat t;
+  Tgrandeur* gs = grandeurStat(indexStat);
+  t.format = FormatTableStat(s.Min, s.Max, s.Moyenne, s.Sigma);
+  t.unite = gs ? gs->nomUnite() : std::string();
+  const bool reconnue = gs && gs->Correct && !t.unite.empty();
+  if (t.format.E != 0 && reconnue) {
+    try {
+      t.unite = gs->NomAff(static_cast<std::int8_t>(t.format.E));
+    } catch (const std::exception&) {
+      t.unite = gs->nomUnite();
+    }
+  }
+  t.puissance = t.format.E != 0 && !reconnue;
+  return t;
+}
+
 void Tstatistique::tables(TcalculStatistique& s) {
   tableClasses.clear();
   tableResume.clear();
   Tgrandeur* gs = grandeurStat(indexStat);
-  const TformatTable f = FormatTableStat(s.Min, s.Max, s.Moyenne, s.Sigma);
-  std::string unite = gs ? gs->nomUnite() : std::string();
-  const bool reconnue = gs && gs->Correct && !unite.empty();
-  if (f.E != 0 && reconnue) {
-    try {
-      unite = gs->NomAff(static_cast<std::int8_t>(f.E));
-    } catch (const std::exception&) {
-      unite = gs->nomUnite();
-    }
-  }
-  const bool puissance = f.E != 0 && !reconnue;
-  auto v = [&](double x) { return TexteTableStat(x, f, puissance); };
+  const TtexteStat texte = texteStat(s);
+  const std::string& unite = texte.unite;
+  auto v = [&](double x) { return texte.valeur(x); };
   const int mode = s.ClasseStat;
   const int n = std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()));
   const std::string u = unite.empty() ? std::string() : " (" + unite + ")";
@@ -491,7 +505,7 @@ void Tstatistique::tables(TcalculStatistique& s) {
   tableResume.push_back({donnees ? "" : "Taille ", std::to_string(s.Ntotal())});
   tableResume.push_back({"Etendue : mini", v(s.Min)});
   tableResume.push_back({"Etendue : Maxi", v(s.Max)});
-  tableResume.push_back({donnees ? "" : "Médiane ", gs ? gs->formatValeurEtUnite(s.Mediane) : FormatValeur(s.Mediane)});
+  tableResume.push_back({donnees ? "" : "Médiane ", texte.avecUnite(s.Mediane)});
   tableResume.push_back({"Moyenne ", v(s.Moyenne)});
   tableResume.push_back({"Ecart-type  s", v(s.Sigma)});
   tableResume.push_back({"u(m)", v(s.SigmaMoyenne)});

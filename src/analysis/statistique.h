@@ -6,6 +6,7 @@
 // its section of the text document.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,22 @@ private:
   void ajouteLigne(double x, TCouleur c, const std::string& texte, double ymax);
   void ajouteEtiquette(double x, TCouleur c, const std::string& texte, double ymax);
   void tables(TcalculStatistique& s);
+  // The studied quantity's values as the summary shows them: the scale and
+  // decimals of the statistics, the unit apart (or the power of ten in the
+  // number when the unit is not recognised).
+  struct TtexteStat {
+    TformatTable format;
+    std::string unite;
+    bool puissance = false;
+    std::string valeur(double x) const { return TexteTableStat(x, format, puissance); }
+    std::string avecUnite(double x) const { return unite.empty() ? valeur(x) : valeur(x) + " " + unite; }
+  };
+  TtexteStat texteStat(const TcalculStatistique& s) const;
   std::vector<double> etiquettesX_[4];
   // The next rebuilding computes the data already held (after a deletion).
   bool alimente_ = true;
   bool bornesX_ = false, bornesY_ = false;
   TVecteur xGauss_, yGauss_;
+  // The ordinate's quantity outside the given-counts modes: "N".
+  std::unique_ptr<Tgrandeur> frequenceDefaut_;
 };

@@ -825,6 +825,10 @@ void TmodeleGr::estimeSiAssez(const TVecteur& X, const TVecteur& Y, int debut, i
   } catch (const std::exception&) {
     modeleOK = false;
   }
+  // Points outside the model's domain (a power of negative abscissas, the
+  // logarithm of negative ordinates) give no estimate: the model is refused.
+  for (int i = 1; i <= std::min(NbreParam(), 5) && modeleOK; ++i)
+    if (!std::isfinite(parametreGr[static_cast<std::size_t>(i)])) modeleOK = false;
 }
 
 void TmodeleGr::estime(const TVecteur& Xv, const TVecteur& Yv, int debut, int fin) {

@@ -198,7 +198,17 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), coeur_(std::mak
     outils->addAction(a);
   }
   SelectBtn->setChecked(true);
-  GommeBtn->setStatusTip("Sélectionner à la souris (cliquer-glisser) les points à supprimer (Ctrl enfoncée pour recommencer)");
+  // The eraser's hint says what its button does now: stop erasing, or
+  // how to erase.
+  auto bulleGomme = [this](bool active) {
+    const QString bulle = active ? QStringLiteral("Arrêt de suppression de points")
+                                 : QStringLiteral("Sélectionner à la souris (cliquer-glisser) les points à supprimer "
+                                                  "(Ctrl enfoncée pour recommencer)");
+    GommeBtn->setToolTip(active ? bulle : QStringLiteral("Gomme"));
+    GommeBtn->setStatusTip(bulle);
+  };
+  bulleGomme(false);
+  connect(GommeBtn, &QAction::toggled, this, bulleGomme);
   OptionsBtn = barre->addAction("Options");
   connect(OptionsBtn, &QAction::triggered, this, [this] { Options(); });
   GridBtn = barre->addAction("Tableau");

@@ -100,7 +100,7 @@ TStatOptDlg::TStatOptDlg(TreglagesStat& reglages, QWidget* parent)
   droite->addWidget(cible);
   droite->addWidget(new QLabel("s=écart type d'échantillon", this));
   droite->addWidget(new QLabel("u(m)=incertitude-type sur la moyenne", this));
-  droite->addWidget(BoutonsDialogue(this));
+  droite->addWidget(BoutonsDialogue(this, {.aide = 56}));
   h->addLayout(droite);
 }
 

@@ -304,6 +304,39 @@ private slots:
     QCOMPARE(NbreModeleGlb, 0);
   }
 
+  // A kind whose formula the points leave (a power of negative abscissas,
+  // a decaying exponential of negative ordinates) is refused in the same
+  // way: no model, no parameter left at 1.
+  void modelePredefiniHorsDomaine_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<QString>("negatif");
+    QTest::newRow("puissance") << static_cast<int>(mgPuissance) << "l";
+    QTest::newRow("exponentielle") << static_cast<int>(mgRadio) << "T";
+  }
+  void modelePredefiniHorsDomaine() {
+    QFETCH(int, genre);
+    QFETCH(QString, negatif);
+    const int k = IndexNom(negatif.toStdString());
+    for (int i = 1; i <= NbrePages; ++i) pages[i]->ValeurConst[k] = -pages[i]->ValeurConst[k];
+    TfgrapheParam f;
+    f.coeur().GrapheP.coordonnee[1].nomX = "l";
+    f.coeur().GrapheP.coordonnee[1].nomY = "T";
+    montre(f);
+    f.AffichePanelModele(true);
+    journalHooks().entrees.clear();
+    QTimer::singleShot(50, [genre] {
+      auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QTest::mouseClick(d->bouton(static_cast<TgenreModeleGr>(genre)), Qt::LeftButton);
+      QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8(messageDonneesNonCoherentes));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
+    QCOMPARE(NbreModeleGlb, 0);
+  }
+
   // A model line that does not compile keeps the update button enabled and
   // says nothing was fitted.
   void texteRefuse() {

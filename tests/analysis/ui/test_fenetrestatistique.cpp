@@ -151,6 +151,9 @@ private slots:
     QCOMPARE(f.windowTitle(), QStringLiteral("Statistique : d"));
     QCOMPARE(f.StatGrid->item(0, 1)->text(), QStringLiteral("20"));
     QVERIFY(f.DistGrid->rowCount() > 2);
+    // The ordinate counts: "N".
+    QVERIFY(f.coeur().Graphe.monde[1].Axe);
+    QCOMPARE(f.coeur().Graphe.monde[1].Axe->nom, std::string("N"));
 
     // The options dialog: Gauss curve and the mean line, imposed width.
     QTimer::singleShot(0, this, [&f] {
@@ -163,6 +166,14 @@ private slots:
       d->CourbeGaussCB->setChecked(true);
       d->MoyenneCB->setChecked(true);
       d->ListeGr->setCurrentRow(0);
+      // "Aide": the dialog's topic.
+      auto* aide = d->findChild<QAbstractButton*>("HelpBtn");
+      QVERIFY(aide && aide->isVisible());
+      journalHooks().entrees.clear();
+      NomFichierAide = "aide";
+      aide->click();
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::aide), std::size_t{1});
+      QCOMPARE(journalHooks().entrees.back().contexte, 56);
       d->accept();
     });
     QVERIFY(f.Options());
@@ -243,8 +254,14 @@ private slots:
     // The text tool returns to "Curseur".
     f.TexteBtn->trigger();
     QVERIFY(!f.SelectBtn->isChecked());
+    QVERIFY(f.GommeBtn->statusTip().startsWith(QStringLiteral("Sélectionner à la souris")));
     f.GommeBtn->trigger();
     QVERIFY(!f.TexteBtn->isChecked());
+    // The eraser's button now stops erasing.
+    QCOMPARE(f.GommeBtn->statusTip(), QStringLiteral("Arrêt de suppression de points"));
+    f.SelectBtn->trigger();
+    QVERIFY(f.GommeBtn->statusTip().startsWith(QStringLiteral("Sélectionner à la souris")));
+    f.GommeBtn->trigger();
 
     f.activateWindow();
     QTRY_VERIFY(f.isActiveWindow());
