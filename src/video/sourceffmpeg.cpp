@@ -121,6 +121,7 @@ void TsourceFFmpeg::ferme() {
   largeur_ = hauteur_ = nombre_ = 0;
   frequence_ = duree_ = 0;
   nombreCompte_ = false;
+  avertissement_.clear();
   pts0_ = 0;
   position_ = -1;
   recherches_ = decodees_ = 0;
@@ -209,6 +210,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
 
   // The first frame: the file is refused when nothing can be decoded.
   e_ = std::move(e);
+  if (!nombreCompte_) verifieFin();
   bool fin = false;
   std::string erreurTrame;
   if (nombre_ <= 0 || !frameSuivante(erreurTrame, fin)) {
@@ -219,8 +221,61 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
   position_ = 0;
   e_->tiens(0, true);
-  convertit(0, e_->trame, nullptr);
+  if (!convertit(0, e_->trame, nullptr)) {
+    ferme();
+    erreur = "Format d'image vidéo non pris en charge (" + std::to_string(l) + "x" + std::to_string(h) + ") : " + nom;
+    return false;
+  }
   return true;
+}
+
+void TsourceFFmpeg::verifieFin() {
+  AVFormatContext* f = e_->format;
+  AVStream* st = f->streams[e_->flux];
+  const int annoncees = nombre_;
+  const std::int64_t debut = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+  // An index of every frame (mp4, mov) gives each packet's place: the
+  // frames from the first one past the file's end are not there.
+  const int entrees = avformat_index_get_entries_count(st);
+  const std::int64_t taille = f->pb ? avio_size(f->pb) : -1;
+  if (entrees >= nombre_ && taille > 0)
+    for (int i = 0; i < entrees; ++i) {
+      const AVIndexEntry* x = avformat_index_get_entry(st, i);
+      if (x && x->pos >= 0 && x->size > 0 && x->pos + x->size > taille) {
+        nombre_ = std::min(nombre_, i);
+        break;
+      }
+    }
+  // A duration read from the last time stamp (no duration of the stream)
+  // ends where the last frame starts, a frame short: the packets of the
+  // last second, a bounded number of them, give the last frame's index.
+  bool deplace = false;
+  if (nombre_ == annoncees && st->duration == AV_NOPTS_VALUE) {
+    deplace = true;
+    const double cible = static_cast<double>(debut) + (duree_ - 1.0) / e_->baseTemps;
+    if (av_seek_frame(f, e_->flux, static_cast<std::int64_t>(std::max<double>(debut, cible)), AVSEEK_FLAG_BACKWARD) >= 0) {
+      std::int64_t dernier = AV_NOPTS_VALUE;
+      constexpr int paquetsMaxi = 4096;
+      for (int lus = 0; lus < paquetsMaxi && av_read_frame(f, e_->paquet) >= 0;) {
+        if (e_->paquet->stream_index == e_->flux) {
+          ++lus;
+          const std::int64_t t = e_->paquet->pts != AV_NOPTS_VALUE ? e_->paquet->pts : e_->paquet->dts;
+          if (t != AV_NOPTS_VALUE && (dernier == AV_NOPTS_VALUE || t > dernier)) dernier = t;
+        }
+        av_packet_unref(e_->paquet);
+      }
+      if (dernier != AV_NOPTS_VALUE) {
+        const double k = std::round(static_cast<double>(dernier - debut) * e_->baseTemps * frequence_);
+        // Only the frame the duration leaves out is added.
+        if (k + 1 > nombre_ && k + 1 <= nombre_ + 1.0) nombre_ = static_cast<int>(k) + 1;
+      }
+    }
+  }
+  if (deplace && av_seek_frame(f, e_->flux, debut, AVSEEK_FLAG_BACKWARD) < 0)
+    av_seek_frame(f, -1, 0, AVSEEK_FLAG_BYTE);
+  if (nombre_ < annoncees)
+    avertissement_ = "Vidéo incomplète : " + std::to_string(nombre_) + " images lisibles sur " +
+                     std::to_string(annoncees) + " annoncées : " + nom_;
 }
 
 int TsourceFFmpeg::indexDe(std::int64_t pts) const {
@@ -324,7 +379,7 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
   }
 }
 
-void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
+bool TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
   // The scaler is made once for the video's frames; it converts bands of
   // rows on every core while the decoder's threads go on with the next
   // frames.
@@ -347,7 +402,7 @@ void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
       images.pop_back();
     }
     if (sortie) CopieTrameRGB(rgb, *sortie);
-    return;
+    return true;
   }
   // Nothing converted: a black picture, not kept.
   if (rgb) {
@@ -355,6 +410,7 @@ void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
     images.pop_front();
   }
   if (sortie) *sortie = TimageRGB(largeur_, hauteur_);
+  return false;
 }
 
 const AVFrame* TsourceFFmpeg::enCache(int k) {

@@ -20,6 +20,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -566,6 +567,147 @@ TEST_F(SourceVideo, TubeRefuseSansAttendre) {
     }
     EXPECT_TRUE(ouverture.get()) << nom;
   }
+}
+
+// A NUT clip of n raw frames of the pixel format given (random bytes),
+// written by libavformat; false when the container cannot carry that format.
+bool EcritNutBrut(const std::string& nom, int format, int l, int h, int n) {
+  AVFormatContext* f = nullptr;
+  if (avformat_alloc_output_context2(&f, nullptr, "nut", nom.c_str()) < 0 || !f) return false;
+  bool ok = false;
+  if (AVStream* st = avformat_new_stream(f, nullptr)) {
+    st->time_base = AVRational{1, 25};
+    st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    st->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+    st->codecpar->format = format;
+    st->codecpar->width = l;
+    st->codecpar->height = h;
+    if (avio_open(&f->pb, nom.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(f, nullptr) >= 0) {
+      // Room for every format: at most 16 bytes a pixel, and a palette.
+      std::vector<std::uint8_t> octets(static_cast<std::size_t>(l) * h * 16 + 1024);
+      std::mt19937 hasard(static_cast<unsigned>(format * 7919 + l * 31 + h));
+      AVPacket* p = av_packet_alloc();
+      ok = p != nullptr;
+      for (int i = 0; ok && i < n; ++i) {
+        for (auto& o : octets) o = static_cast<std::uint8_t>(hasard());
+        p->data = octets.data();
+        p->size = static_cast<int>(octets.size());
+        p->stream_index = st->index;
+        p->pts = p->dts = i;
+        p->duration = 1;
+        p->flags = AV_PKT_FLAG_KEY;
+        av_packet_rescale_ts(p, AVRational{1, 25}, st->time_base);
+        ok = av_interleaved_write_frame(f, p) >= 0;
+        av_packet_unref(p);
+      }
+      av_packet_free(&p);
+      ok = av_write_trailer(f) >= 0 && ok;
+    }
+  }
+  if (f->pb) avio_closep(&f->pb);
+  avformat_free_context(f);
+  return ok;
+}
+
+// Every pixel format a decoder may hand over, at odd sizes, in NUT clips
+// of three raw frames named .avi (1.4 kB of a Bayer mosaic aborted the
+// program: the scaler, on several threads, cut its rows into bands of one
+// row). Each clip opens with its three frames, of its size, or is refused
+// in French; none brings the program down.
+TEST_F(SourceVideo, FormatsDePixelsAuxTaillesImpaires) {
+  const std::pair<int, int> tailles[] = {{17, 13}, {3, 3}, {1, 33}, {5, 1}, {4095, 3}};
+  int faits = 0, ouverts = 0, bayer = 0;
+  for (int format = 0; format < AV_PIX_FMT_NB; ++format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    if (!d || (d->flags & AV_PIX_FMT_FLAG_HWACCEL)) continue;
+    const bool mosaique = d->flags & AV_PIX_FMT_FLAG_BAYER;
+    for (const auto& [l, h] : tailles) {
+      if (l == 4095 && !mosaique) continue;  // the wide one for the mosaics only: 200 clips of 4095 x 3 are slow
+      const std::string nom =
+          chemin(std::string("px-") + d->name + "-" + std::to_string(l) + "x" + std::to_string(h) + ".avi");
+      if (!EcritNutBrut(nom, format, l, h, 3)) continue;
+      ++faits;
+      SCOPED_TRACE(nom);
+      std::string erreur;
+      auto s = OuvreSourceImages(nom, erreur);
+      if (!s) {
+        EXPECT_TRUE(erreur.find("vidéo") != std::string::npos || erreur.find("Vidéo") != std::string::npos)
+            << erreur;
+        continue;
+      }
+      ++ouverts;
+      bayer += mosaique;
+      EXPECT_EQ(s->nombreImages(), 3);  // NUT: the last frame too
+      for (int k = 0; k < s->nombreImages(); ++k) {
+        TimageRGB im;
+        ASSERT_TRUE(s->image(k, im, erreur)) << k << " " << erreur;
+        EXPECT_EQ(im.largeur, l);
+        EXPECT_EQ(im.hauteur, h);
+      }
+    }
+  }
+  EXPECT_GT(faits, 300);
+  EXPECT_GT(ouverts, 200);
+  EXPECT_GE(bayer, 24);  // the 12 mosaics at every size of two rows or more
+}
+
+// Bands of rows on several threads only where the scaler takes them.
+TEST(EchelleParallele, BandesSelonLeFormat) {
+  EXPECT_TRUE(BandesParalleles(AV_PIX_FMT_YUV420P, 480));
+  EXPECT_FALSE(BandesParalleles(AV_PIX_FMT_YUV420P, 13));
+  EXPECT_FALSE(BandesParalleles(AV_PIX_FMT_BAYER_RGGB8, 2160));
+  EXPECT_FALSE(BandesParalleles(AV_PIX_FMT_BAYER_GRBG16LE, 1081));
+  EXPECT_FALSE(BandesParalleles(-1, 480));
+}
+
+// An mp4 whose index sits at the front, cut at 40 %: the frames past the
+// cut are not counted, the source says the clip is shorter than it
+// announces, and each frame kept is the frame of that time.
+TEST_F(SourceVideo, Mp4CoupeCompteSesImages) {
+  ASSERT_TRUE(aideclips::Fabrique("testsrc2=size=160x120:rate=25:duration=7.2",
+                                  "-c:v libx264 -pix_fmt yuv420p -g 25 -b:v 100k -movflags +faststart " +
+                                      aideclips::Cite(dossier / "entier.mp4")));
+  const auto taille = fs::file_size(dossier / "entier.mp4");
+  {
+    std::ifstream entree(dossier / "entier.mp4", std::ios::binary);
+    std::string debut(static_cast<std::size_t>(taille * 4 / 10), '\0');
+    entree.read(debut.data(), static_cast<std::streamsize>(debut.size()));
+    std::ofstream(dossier / "moitie.mp4", std::ios::binary) << debut;
+  }
+  const auto reference = ImagesDeReference(chemin("entier.mp4"));
+  ASSERT_EQ(reference.size(), 180u);
+  TsourceFFmpeg s;
+  std::string erreur;
+  ASSERT_TRUE(s.ouvre(chemin("moitie.mp4"), erreur)) << erreur;
+  const int n = s.nombreImages();
+  EXPECT_GT(n, 40);
+  EXPECT_LT(n, 110);
+  EXPECT_EQ(s.avertissement(), "Vidéo incomplète : " + std::to_string(n) + " images lisibles sur 180 annoncées : " +
+                                   chemin("moitie.mp4"));
+  for (int k : {n - 3, 0, n / 2, n - 4}) {
+    TimageRGB im;
+    ASSERT_TRUE(s.image(k, im, erreur)) << k << " " << erreur;
+    EXPECT_TRUE(im.octets == reference[static_cast<std::size_t>(k)]) << k;
+  }
+  // The whole clip: no warning.
+  TsourceFFmpeg entier;
+  ASSERT_TRUE(entier.ouvre(chemin("entier.mp4"), erreur));
+  EXPECT_EQ(entier.nombreImages(), 180);
+  EXPECT_EQ(entier.avertissement(), "");
+}
+
+// A GIF of 100,000 frames named .mp4 opens at once: nothing is done per
+// frame at opening.
+TEST_F(SourceVideo, GifDeCentMilleImagesOuvertAussitot) {
+  ASSERT_TRUE(aideclips::Fabrique("testsrc=size=16x16:rate=100:duration=1000",
+                                  "-f gif " + aideclips::Cite(dossier / "long.mp4")));
+  const auto debut = std::chrono::steady_clock::now();
+  std::string erreur;
+  auto s = OuvreSourceImages(chemin("long.mp4"), erreur);
+  const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  ASSERT_NE(s, nullptr) << erreur;
+  EXPECT_EQ(s->nombreImages(), 100000);
+  EXPECT_LT(secondes, 3.0);
 }
 
 TEST(ExtensionsVideo, Reconnues) {
