@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "cheminsessai.h"
@@ -32,6 +34,7 @@
 #include "editing/moteur.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
@@ -117,6 +120,17 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("options " + std::to_string(couleurPage[1]));
     return false;
   }
+  if (role == "limite") {
+    // Save As over an older file, beyond the file-size limit the copy runs
+    // under.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
+                              "/grand.kw3";
+    journalHooks().entrees.clear();
+    const bool ecrit = f.commandes().SauveSous(cible, 1);
+    dit("ecrit " + std::to_string(ecrit) + " [" + journalHooks().dernier(TJournalHooks::Genre::erreur) + "]");
+    return false;
+  }
   dit("role inconnu");
   return false;
 }
@@ -173,9 +187,16 @@ private:
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
   QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
 
-  std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {}) {
+  // limiteFichier: the copy's file-size limit in bytes (ulimit -f), 0 for none.
+  std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {},
+                                  rlim_t limiteFichier = 0) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
+    if (limiteFichier > 0)
+      p->setChildProcessModifier([limiteFichier] {
+        const rlimit r{limiteFichier, limiteFichier};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      });
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->setReadChannel(QProcess::StandardOutput);
     p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
@@ -260,6 +281,29 @@ private slots:
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(b->exitStatus(), QProcess::NormalExit);
+  }
+
+  // Under a file-size limit, Save As of a larger document fails as on a
+  // full disk: the program lives on with its document, the older file is
+  // kept and no temporary file is left.
+  void limiteDeTailleALEnregistrement() {
+    QDir(chemin("limite")).removeRecursively();
+    QDir().mkpath(chemin("limite"));
+    {
+      QFile ancien(chemin("limite/grand.kw3"));
+      QVERIFY(ancien.open(QIODevice::WriteOnly));
+      ancien.write("ancien\n");
+    }
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("limite/mesures.kw3")));
+    QVERIFY(QFileInfo(chemin("mesures.kw3")).size() > 1024);
+    auto a = lance("limite", {chemin("limite/mesures.kw3")}, 1024);
+    QCOMPARE(ligne(*a), QString("ecrit 0 [Erreur d'écriture du fichier]"));
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(a->exitStatus(), QProcess::NormalExit);
+    QFile ancien(chemin("limite/grand.kw3"));
+    QVERIFY(ancien.open(QIODevice::ReadOnly));
+    QCOMPARE(ancien.readAll(), QByteArray("ancien\n"));
+    QCOMPARE(QDir(chemin("limite")).entryList(QDir::Files | QDir::Hidden), (QStringList{"grand.kw3", "mesures.kw3"}));
   }
 
   void iniApresOKDesOptions() {
