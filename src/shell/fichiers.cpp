@@ -535,15 +535,17 @@ void TcommandesFichier::Recupere() {
   if (!VerifSauve(false)) return;
   erreurLecture.clear();
   bool ok = false;
-  if (!fichierExiste(nomFichierAutoSauvegarde))
-    erreurLecture = std::string(messageFichierNonTrouve) + " : " + nomFichierAutoSauvegarde;
+  // Another copy's auto-save when that copy is gone, else this copy's own.
+  const std::string autoSauvegarde = AutoSauvegardeARecuperer();
+  if (!fichierExiste(autoSauvegarde))
+    erreurLecture = std::string(messageFichierNonTrouve) + " : " + autoSauvegarde;
   else {
     TCurseurAttente attente;
-    ok = litProtege(nomFichierAutoSauvegarde, Tlecteur::kw3, false);
+    ok = litProtege(autoSauvegarde, Tlecteur::kw3, false);
   }
-  if (ok) nomFichierDocument = nomFichierAutoSauvegarde;
+  if (ok) nomFichierDocument = autoSauvegarde;
   else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
-  FinOuvertureFichier(ok, nomFichierAutoSauvegarde);
+  FinOuvertureFichier(ok, autoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();
   FixeModifFichier(true);

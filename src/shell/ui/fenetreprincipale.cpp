@@ -562,6 +562,7 @@ void TFKorvanelMain::fermeture() {
   ArreteServeurMacros();
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
+  FermeAutoSauvegarde();
   EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
   EffaceVideosTemporaires();
 }

@@ -67,7 +67,7 @@ T* enfant(QWidget* w, const char* nom) {
 // for "fin" on its input.
 bool joue(const std::string& role, TFKorvanelMain& f) {
   // A file of the command line is opened through a posted event.
-  if (role == "envoie" || role == "session") {
+  if (role == "envoie" || role == "session" || role == "session1") {
     if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
   }
   if (role == "envoie") {
@@ -85,9 +85,9 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
         nomFichierDocument);
     return false;
   }
-  if (role == "session") {
-    // One page deleted: the auto-save is written.
-    pageCourante = 2;
+  if (role == "session" || role == "session1") {
+    // One page deleted (the second, or the first): the auto-save is written.
+    pageCourante = role == "session" ? 2 : 1;
     f.action("PageDelItem")->trigger();
     dit("pages " + std::to_string(NbrePages));
     return true;
@@ -97,6 +97,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     f.action("RecupItem")->trigger();
     dit("recupere " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier) + " [" + nomFichierDocument +
         "]");
+    dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
     ModifFichier = false;
     return false;
   }
@@ -165,7 +166,14 @@ int copie(int argc, char** argv) {
     auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
     QObject::connect(entree, &QSocketNotifier::activated, [&] {
       char c[64];
-      [[maybe_unused]] const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      if (n > 0 && std::string(c, static_cast<std::size_t>(n)).starts_with("recupere")) {
+        // "Récupération sauvegarde auto." in the running copy.
+        ModifFichier = false;
+        fenetre.action("RecupItem")->trigger();
+        dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
+        return;
+      }
       ModifFichier = false;
       fenetre.close();
       app.quit();
@@ -281,6 +289,31 @@ private slots:
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(b->exitStatus(), QProcess::NormalExit);
+  }
+
+  // Two copies of one user, each with its auto-save: the second ("/N")
+  // never writes over the first's; once the first is killed, recovery
+  // brings back the first's document while the second still runs.
+  void deuxCopiesDeuxAutoSauvegardes() {
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    auto b = lance("session1", {"/N", chemin("mesures.kw3")});
+    QCOMPARE(ligne(*b), QString("pages 1"));
+    QCOMPARE(ligne(*b), QString("pret"));
+    a->kill();
+    QVERIFY(a->waitForFinished(20000));
+    // In the second copy, still running.
+    b->write("recupere\n");
+    QCOMPARE(ligne(*b), QString("points 3"));
+    // In a new start.
+    auto c = lance("reprise");
+    QVERIFY(ligne(*c).startsWith("mru0 /"));
+    QCOMPARE(ligne(*c), QString("recupere 1 1 []"));
+    QCOMPARE(ligne(*c), QString("points 3"));  // page 1 of mesures.kw3, which the first copy kept
+    QVERIFY(c->waitForFinished(20000));
+    QCOMPARE(b->state(), QProcess::Running);
+    fin(*b);
   }
 
   // Under a file-size limit, Save As of a larger document fails as on a
