@@ -241,7 +241,7 @@ void TsourceFFmpeg::verifieFin() {
   if (entrees >= nombre_ && taille > 0)
     for (int i = 0; i < entrees; ++i) {
       const AVIndexEntry* x = avformat_index_get_entry(st, i);
-      if (x && x->pos >= 0 && x->size > 0 && x->pos + x->size > taille) {
+      if (x && x->pos >= 0 && x->size > 0 && x->pos > taille - x->size) {
         nombre_ = std::min(nombre_, i);
         break;
       }
@@ -250,10 +250,12 @@ void TsourceFFmpeg::verifieFin() {
   // ends where the last frame starts, a frame short: the packets of the
   // last second, a bounded number of them, give the last frame's index.
   bool deplace = false;
-  if (nombre_ == annoncees && st->duration == AV_NOPTS_VALUE) {
+  const double cible = e_->baseTemps > 0 ? static_cast<double>(debut) + (duree_ - 1.0) / e_->baseTemps : 0.0;
+  if (nombre_ == annoncees && st->duration == AV_NOPTS_VALUE && e_->baseTemps > 0 && std::isfinite(cible) &&
+      std::abs(cible) < 9e18) {
     deplace = true;
-    const double cible = static_cast<double>(debut) + (duree_ - 1.0) / e_->baseTemps;
-    if (av_seek_frame(f, e_->flux, static_cast<std::int64_t>(std::max<double>(debut, cible)), AVSEEK_FLAG_BACKWARD) >= 0) {
+    if (av_seek_frame(f, e_->flux, static_cast<std::int64_t>(std::max<double>(static_cast<double>(debut), cible)),
+                      AVSEEK_FLAG_BACKWARD) >= 0) {
       std::int64_t dernier = AV_NOPTS_VALUE;
       constexpr int paquetsMaxi = 4096;
       for (int lus = 0; lus < paquetsMaxi && av_read_frame(f, e_->paquet) >= 0;) {
@@ -265,7 +267,8 @@ void TsourceFFmpeg::verifieFin() {
         av_packet_unref(e_->paquet);
       }
       if (dernier != AV_NOPTS_VALUE) {
-        const double k = std::round(static_cast<double>(dernier - debut) * e_->baseTemps * frequence_);
+        const double k =
+            std::round((static_cast<double>(dernier) - static_cast<double>(debut)) * e_->baseTemps * frequence_);
         // Only the frame the duration leaves out is added.
         if (k + 1 > nombre_ && k + 1 <= nombre_ + 1.0) nombre_ = static_cast<int>(k) + 1;
       }
