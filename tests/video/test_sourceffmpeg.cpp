@@ -572,6 +572,8 @@ TEST_F(SourceVideo, TubeRefuseSansAttendre) {
 // A NUT clip of n raw frames of the pixel format given (random bytes),
 // written by libavformat; false when the container cannot carry that format.
 bool EcritNutBrut(const std::string& nom, int format, int l, int h, int n) {
+  const unsigned etiquette = avcodec_pix_fmt_to_codec_tag(static_cast<AVPixelFormat>(format));
+  if (etiquette == 0) return false;  // no tag of raw frames names it
   AVFormatContext* f = nullptr;
   if (avformat_alloc_output_context2(&f, nullptr, "nut", nom.c_str()) < 0 || !f) return false;
   bool ok = false;
@@ -579,6 +581,7 @@ bool EcritNutBrut(const std::string& nom, int format, int l, int h, int n) {
     st->time_base = AVRational{1, 25};
     st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
     st->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+    st->codecpar->codec_tag = etiquette;
     st->codecpar->format = format;
     st->codecpar->width = l;
     st->codecpar->height = h;
