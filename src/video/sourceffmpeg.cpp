@@ -1,6 +1,7 @@
 #include "video/sourceffmpeg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,8 @@ constexpr int coteMaxi = 8192;
 // A frame at most this far ahead of the decoder is reached by decoding
 // forward rather than by seeking.
 constexpr int avanceMaxi = 48;
+// Time spent at most counting the packets of a video without a duration.
+constexpr int dureeComptageMaxi = 1500;
 // Memory for the decoded frames kept of the current group of pictures.
 constexpr std::int64_t octetsTenues = std::int64_t{128} << 20;
 
@@ -192,13 +195,30 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   if (duree_ > 0 && n >= 1 && n < std::numeric_limits<int>::max()) {
     nombre_ = static_cast<int>(n);
   } else {
-    // No duration: the video packets are counted (read, not decoded).
+    // No duration: the video packets are counted (read, not decoded), for
+    // a bounded time; a long file's count is then carried on from the part
+    // read to its size, and decoding lowers it at the end of the file.
     nombreCompte_ = true;
     long long compte = 0;
+    std::int64_t position = -1;
+    bool fini = true;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(dureeComptageMaxi);
     while (av_read_frame(e->format, e->paquet) >= 0) {
-      if (e->paquet->stream_index == e->flux) ++compte;
+      if (e->paquet->stream_index == e->flux) {
+        ++compte;
+        if (e->paquet->pos > 0) position = e->paquet->pos + e->paquet->size;
+      }
       av_packet_unref(e->paquet);
+      if ((compte & 255) == 0 && std::chrono::steady_clock::now() > limite) {
+        fini = false;
+        break;
+      }
     }
+    const std::int64_t taille = e->format->pb ? avio_size(e->format->pb) : -1;
+    if (!fini && position > 0 && taille > position)
+      compte = static_cast<long long>(
+          std::min(std::ceil(static_cast<double>(compte) * static_cast<double>(taille) / static_cast<double>(position)),
+                   static_cast<double>(std::numeric_limits<int>::max())));
     nombre_ = static_cast<int>(std::min<long long>(compte, std::numeric_limits<int>::max()));
     if (av_seek_frame(e->format, e->flux, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
                       AVSEEK_FLAG_BACKWARD) < 0)

@@ -16,7 +16,9 @@
 // playing decode into the decoder's recycled pictures.
 //
 // Number of frames: Trunc(duration * rate) when the container gives a
-// duration; otherwise the video packets are counted at opening. Opening
+// duration; otherwise the video packets are counted at opening, for 1.5 s
+// at most (the count of a longer file is carried on from the part read to
+// the file's size). Opening
 // does no work per frame beyond that: a duration taken from the last time
 // stamp (which ends where the last frame starts) is checked against the
 // packets of the clip's end, and an index of every frame says which frames
