@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -610,14 +611,14 @@ std::string AutoSauvegardeARecuperer() {
   if (nomFichierAutoSauvegarde.empty()) return {};
   const std::string dossier = nomFichierAutoSauvegarde.substr(0, nomFichierAutoSauvegarde.find_last_of('/') + 1);
   std::string choisi;
-  std::int64_t plusRecente = 0;
+  std::pair<long long, long long> plusRecente{0, 0};
   for (int place = 0; place < placesAutoSauvegarde; ++place) {
     const std::string nom = nomAutoSauvegarde(dossier, place);
     struct stat st {};
     if (nom == nomFichierAutoSauvegarde || ::lstat(nom.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_uid != ::geteuid() || !autoSauvegardeLibre(nom))
       continue;
-    const std::int64_t t = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    const std::pair<long long, long long> t{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     if (choisi.empty() || t > plusRecente) {
       choisi = nom;
       plusRecente = t;

@@ -206,7 +206,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
     while (av_read_frame(e->format, e->paquet) >= 0) {
       if (e->paquet->stream_index == e->flux) {
         ++compte;
-        if (e->paquet->pos > 0) position = e->paquet->pos + e->paquet->size;
+        if (e->paquet->pos > 0 && e->paquet->pos < (std::int64_t{1} << 60)) position = e->paquet->pos + e->paquet->size;
       }
       av_packet_unref(e->paquet);
       if ((compte & 255) == 0 && std::chrono::steady_clock::now() > limite) {
