@@ -24,19 +24,18 @@ extern "C" {
 
 namespace fs = std::filesystem;
 
+// Each test writes its clips in a folder of its own, removed after it.
 class FormatsVideo : public ::testing::Test {
  protected:
-  static fs::path dossier;
-  static void SetUpTestSuite() { dossier = aideclips::DossierEssais("formats"); }
-  static void TearDownTestSuite() {
+  fs::path dossier = aideclips::DossierEssais("formats");
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  void SetUp() override { DemarreCoeur(); }
+  void TearDown() override {
+    RazCoeur();
     std::error_code ec;
     fs::remove_all(dossier, ec);
   }
-  void SetUp() override { DemarreCoeur(); }
-  void TearDown() override { RazCoeur(); }
-  static std::string chemin(const std::string& nom) { return (dossier / nom).string(); }
 };
-fs::path FormatsVideo::dossier;
 
 namespace {
 
