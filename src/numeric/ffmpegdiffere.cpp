@@ -20,6 +20,7 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/rational.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -102,6 +103,7 @@ DIFFEREE(avutil, void, av_log_set_level, (int level), (level))
 DIFFEREE(avutil, void, av_vlog, (void* avcl, int level, const char* fmt, va_list vl), (avcl, level, fmt, vl))
 DIFFEREE(avutil, int, av_opt_get_int, (void* obj, const char* name, int search_flags, int64_t* out_val), (obj, name, search_flags, out_val))
 DIFFEREE(avutil, int, av_opt_set_int, (void* obj, const char* name, int64_t val, int search_flags), (obj, name, val, search_flags))
+DIFFEREE(avutil, const AVPixFmtDescriptor*, av_pix_fmt_desc_get, (enum AVPixelFormat pix_fmt), (pix_fmt))
 DIFFEREE(avutil, int, av_reduce, (int* dst_num, int* dst_den, int64_t num, int64_t den, int64_t max), (dst_num, dst_den, num, den, max))
 DIFFEREE(avutil, char*, av_strdup, (const char* s), (s))
 
@@ -118,6 +120,7 @@ DIFFEREE(avcodec, void, avcodec_free_context, (AVCodecContext** avctx), (avctx))
 DIFFEREE(avcodec, int, avcodec_open2, (AVCodecContext* avctx, const AVCodec* codec, AVDictionary** options), (avctx, codec, options))
 DIFFEREE(avcodec, int, avcodec_parameters_from_context, (AVCodecParameters* par, const AVCodecContext* codec), (par, codec))
 DIFFEREE(avcodec, int, avcodec_parameters_to_context, (AVCodecContext* codec, const AVCodecParameters* par), (codec, par))
+DIFFEREE(avcodec, unsigned int, avcodec_pix_fmt_to_codec_tag, (enum AVPixelFormat pix_fmt), (pix_fmt))
 DIFFEREE(avcodec, int, avcodec_receive_frame, (AVCodecContext* avctx, AVFrame* frame), (avctx, frame))
 DIFFEREE(avcodec, int, avcodec_receive_packet, (AVCodecContext* avctx, AVPacket* avpkt), (avctx, avpkt))
 DIFFEREE(avcodec, int, avcodec_send_frame, (AVCodecContext* avctx, const AVFrame* frame), (avctx, frame))
@@ -136,7 +139,10 @@ DIFFEREE(avformat, int, avformat_alloc_output_context2, (AVFormatContext** ctx, 
 DIFFEREE(avformat, void, avformat_close_input, (AVFormatContext** s), (s))
 DIFFEREE(avformat, int, avformat_find_stream_info, (AVFormatContext* ic, AVDictionary** options), (ic, options))
 DIFFEREE(avformat, void, avformat_free_context, (AVFormatContext* s), (s))
+DIFFEREE(avformat, const AVIndexEntry*, avformat_index_get_entry, (AVStream* st, int idx), (st, idx))
+DIFFEREE(avformat, int, avformat_index_get_entries_count, (const AVStream* st), (st))
 DIFFEREE(avformat, AVStream*, avformat_new_stream, (AVFormatContext* s, const AVCodec* c), (s, c))
+DIFFEREE(avformat, int64_t, avio_size, (AVIOContext* s), (s))
 DIFFEREE(avformat, int, avformat_open_input, (AVFormatContext** ps, const char* url, const AVInputFormat* fmt, AVDictionary** options), (ps, url, fmt, options))
 DIFFEREE(avformat, int, avformat_write_header, (AVFormatContext* s, AVDictionary** options), (s, options))
 DIFFEREE(avformat, int, avio_closep, (AVIOContext** s), (s))

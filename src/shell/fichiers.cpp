@@ -166,7 +166,25 @@ bool TcommandesFichier::VerifSauve(bool vide) {
   return true;
 }
 
+bool TcommandesFichier::EmpreinteDe(const std::string& nom, TempreinteFichier& e) {
+  struct stat st {};
+  if (nom.empty() || ::stat(nom.c_str(), &st) != 0) return false;
+  e.nom = nom;
+  e.peripherique = st.st_dev;
+  e.inode = st.st_ino;
+  e.taille = st.st_size;
+  e.secondes = st.st_mtim.tv_sec;
+  e.nanosecondes = st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
+  // Another program (another copy, another user) wrote the file since it
+  // was read or saved here: replacing it loses that save, so the user says.
+  if (TempreinteFichier actuelle; !empreinte_.nom.empty() && nom == empreinte_.nom && EmpreinteDe(nom, actuelle) &&
+                                  !(actuelle == empreinte_) &&
+                                  !Confirmation(nomSansDossier(nom) + messageModifieAilleurs))
+    return false;
   try {
     if (xml) {
       EcritDocumentXML(nom);
@@ -182,6 +200,7 @@ bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
     return false;
   }
   nomFichierDocument = nom;
+  if (!EmpreinteDe(nom, empreinte_)) empreinte_ = {};
   FixeModifFichier(false);
   mru.AjouteMru(nom);
   ui_.majMenuMru();
@@ -190,6 +209,7 @@ bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
 }
 
 bool TcommandesFichier::FileSaveItemClick() {
+  const Toccupe garde(occupe_);
   if (pageCourante <= 0) return false;
   if (nomFichierDocument.empty()) return FileSaveAsItemClick();
   const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
@@ -206,6 +226,7 @@ bool TcommandesFichier::FileSaveAsItemClick() {
 }
 
 bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
+  const Toccupe garde(occupe_);
   if (pageCourante <= 0 || choisi.empty()) return false;
   // A typed extension of a format the dialog offers decides; otherwise the
   // filter does and gives its extension.
@@ -269,6 +290,7 @@ bool TcommandesFichier::litProtege(const std::string& nom, Tlecteur lecteur, boo
 }
 
 bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool isPasco) {
+  const Toccupe garde(occupe_);
   const std::string nom = NomAvecExtension(demande);
   if (!fichierExiste(nom)) {
     // The open document stays as it is, name included.
@@ -339,6 +361,7 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   lectureFichier = false;
   ajoutFichier = false;
   if (lectureOK) {
+    if (!EmpreinteDe(nomFichierDocument, empreinte_)) empreinte_ = {};
     FixeModifFichier(false);
     bool actif = false;
     for (int p = 1; p <= NbrePages; ++p)
@@ -400,6 +423,7 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
 }
 
 void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
+  const Toccupe garde(occupe_);
   ajoutFichier = true;
   {
     TCurseurAttente attente;
@@ -412,6 +436,7 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
 }
 
 void TcommandesFichier::ImporteTraitements(const std::string& nom) {
+  const Toccupe garde(occupe_);
   if (pageCourante > 0) {
     ImporteCalculs(nom);
     FixeModifFichier(true);
@@ -504,20 +529,23 @@ bool TcommandesFichier::Recevoir() {
 }
 
 void TcommandesFichier::Recupere() {
+  const Toccupe garde(occupe_);
   // The changes of the open document are not lost unasked, and a missing or
   // refused auto-save leaves it as it was.
   if (!VerifSauve(false)) return;
   erreurLecture.clear();
   bool ok = false;
-  if (!fichierExiste(nomFichierAutoSauvegarde))
-    erreurLecture = std::string(messageFichierNonTrouve) + " : " + nomFichierAutoSauvegarde;
+  // Another copy's auto-save when that copy is gone, else this copy's own.
+  const std::string autoSauvegarde = AutoSauvegardeARecuperer();
+  if (!fichierExiste(autoSauvegarde))
+    erreurLecture = std::string(messageFichierNonTrouve) + " : " + autoSauvegarde;
   else {
     TCurseurAttente attente;
-    ok = litProtege(nomFichierAutoSauvegarde, Tlecteur::kw3, false);
+    ok = litProtege(autoSauvegarde, Tlecteur::kw3, false);
   }
-  if (ok) nomFichierDocument = nomFichierAutoSauvegarde;
+  if (ok) nomFichierDocument = autoSauvegarde;
   else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
-  FinOuvertureFichier(ok, nomFichierAutoSauvegarde);
+  FinOuvertureFichier(ok, autoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();
   FixeModifFichier(true);

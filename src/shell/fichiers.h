@@ -105,6 +105,7 @@ inline constexpr const char* messageNExistePlus = " n'existe plus";
 inline constexpr const char* messageGroupeRefuse =
     "Fichier du groupe refusé (lien ou fichier d'un autre utilisateur) : ";
 inline constexpr const char* messageRemplacer = " existe déjà. Le remplacer ?";
+inline constexpr const char* messageModifieAilleurs = " a été modifié par un autre programme. Le remplacer ?";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
 inline constexpr const char* titreFenetre = "Korvanel";
@@ -178,8 +179,30 @@ public:
   bool Recevoir();
   // Caption of the main window for the open document.
   std::string Caption() const;
+  // True while a file command (opening, merge, recovery, save) runs: a
+  // file handed over meanwhile waits.
+  bool Occupe() const { return occupe_ > 0; }
 
 private:
+  // Counts the file commands running (nested ones included).
+  struct Toccupe {
+    int& n;
+    explicit Toccupe(int& c) : n(c) { ++n; }
+    ~Toccupe() { --n; }
+    Toccupe(const Toccupe&) = delete;
+    Toccupe& operator=(const Toccupe&) = delete;
+  };
+  int occupe_ = 0;
+  // The document's file as it was read or last written (identity, size,
+  // time): a save over it finds out whether another program wrote it since.
+  struct TempreinteFichier {
+    std::string nom;
+    unsigned long long peripherique = 0, inode = 0;
+    long long taille = 0, secondes = 0, nanosecondes = 0;
+    bool operator==(const TempreinteFichier&) const = default;
+  };
+  static bool EmpreinteDe(const std::string& nom, TempreinteFichier& e);
+  TempreinteFichier empreinte_;
   // Writes the document to nom (as XML when xml), which then names it: flag
   // cleared, recent files and caption updated. False, with the error shown
   // and nothing changed, when it could not be written.

@@ -4,10 +4,16 @@
 #include "shell/tablereglages.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -520,11 +526,113 @@ void AjouteProgrammeAcquisition(const std::string& ligne) {
   ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), chemin), chemin);
 }
 
+namespace {
+
+// The auto-saves a folder may hold, one per running copy.
+constexpr int placesAutoSauvegarde = 16;
+// The lock of this copy's auto-save, held open for the whole run.
+int verrouAutoSauvegarde = -1;
+int placeAutoSauvegarde = 0;
+std::string dossierAutoSauvegarde;
+
+std::string nomAutoSauvegarde(const std::string& dossier, int place) {
+  return JoinChemin(dossier, place == 0 ? std::string("Korvanel.kw3")
+                                        : "Korvanel-" + std::to_string(place + 1) + ".kw3");
+}
+
+std::string nomVerrouAutoSauvegarde(const std::string& autoSauvegarde) { return autoSauvegarde + ".verrou"; }
+
+// The lock of an auto-save taken; -1 when another running copy holds it
+// (or it cannot be made).
+int prendVerrouAutoSauvegarde(const std::string& autoSauvegarde) {
+  const std::string nom = nomVerrouAutoSauvegarde(autoSauvegarde);
+  const int fd = ::open(nom.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  // The copy's process, for whoever looks.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const auto n = ::write(fd, pid.data(), pid.size());
+  }
+  return fd;
+}
+
+// True when no running copy holds the auto-save's lock (an auto-save
+// without a lock was left by an older program).
+bool autoSauvegardeLibre(const std::string& autoSauvegarde) {
+  const int fd = ::open(nomVerrouAutoSauvegarde(autoSauvegarde).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT;
+  const bool libre = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  ::close(fd);
+  return libre;
+}
+
+void lacheVerrouAutoSauvegarde() {
+  if (verrouAutoSauvegarde >= 0) ::close(verrouAutoSauvegarde);
+  verrouAutoSauvegarde = -1;
+  placeAutoSauvegarde = 0;
+  dossierAutoSauvegarde.clear();
+}
+
+}  // namespace
+
 void FixeNomsFichiersTemporaires() {
   std::string prive = RepertoireTempPrive();
   if (prive.empty()) prive = RepertoireTemp;
-  nomFichierAutoSauvegarde = prive.empty() ? std::string() : JoinChemin(prive, "Korvanel.kw3");
   nomFichierAvantGroupement = prive.empty() ? std::string() : JoinChemin(prive, "grouper.kw3");
+  // The settings are read again at every opening: the copy keeps the place
+  // it holds while the folder stays.
+  if (verrouAutoSauvegarde >= 0 && !prive.empty() && prive == dossierAutoSauvegarde) {
+    nomFichierAutoSauvegarde = nomAutoSauvegarde(prive, placeAutoSauvegarde);
+    return;
+  }
+  lacheVerrouAutoSauvegarde();
+  nomFichierAutoSauvegarde.clear();
+  if (prive.empty()) return;
+  for (int place = 0; place < placesAutoSauvegarde; ++place) {
+    const std::string nom = nomAutoSauvegarde(prive, place);
+    const int fd = prendVerrouAutoSauvegarde(nom);
+    if (fd < 0) continue;
+    verrouAutoSauvegarde = fd;
+    placeAutoSauvegarde = place;
+    dossierAutoSauvegarde = prive;
+    nomFichierAutoSauvegarde = nom;
+    return;
+  }
+  // Every place held (or no lock can be made there): the first one, as
+  // before locks were kept.
+  nomFichierAutoSauvegarde = nomAutoSauvegarde(prive, 0);
+}
+
+std::string AutoSauvegardeARecuperer() {
+  if (nomFichierAutoSauvegarde.empty()) return {};
+  const std::string dossier = nomFichierAutoSauvegarde.substr(0, nomFichierAutoSauvegarde.find_last_of('/') + 1);
+  std::string choisi;
+  std::pair<long long, long long> plusRecente{0, 0};
+  for (int place = 0; place < placesAutoSauvegarde; ++place) {
+    const std::string nom = nomAutoSauvegarde(dossier, place);
+    struct stat st {};
+    if (nom == nomFichierAutoSauvegarde || ::lstat(nom.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || !autoSauvegardeLibre(nom))
+      continue;
+    const std::pair<long long, long long> t{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (choisi.empty() || t > plusRecente) {
+      choisi = nom;
+      plusRecente = t;
+    }
+  }
+  return choisi.empty() ? nomFichierAutoSauvegarde : choisi;
+}
+
+void FermeAutoSauvegarde() {
+  if (placeAutoSauvegarde > 0 && verrouAutoSauvegarde >= 0) {
+    // The lock file stays: a copy starting now may hold it open.
+    ::unlink(nomFichierAutoSauvegarde.c_str());
+  }
+  lacheVerrouAutoSauvegarde();
 }
 
 void LitConfigUtilisateur() {

@@ -123,8 +123,17 @@ inline constexpr const char* messageReglagesNonEcrits = "Les réglages n'ont pas
 void AjouteProgrammeAcquisition(const std::string& ligne);
 
 // The auto-save document and the copy taken before a page grouping, in the
-// program's private temporary folder.
+// program's private temporary folder. Each running copy of the program has
+// an auto-save of its own: the first free one of "Korvanel.kw3",
+// "Korvanel-2.kw3"..., held by a lock ("<name>.verrou") for the whole run,
+// so that a second copy never writes over the first one's.
 void FixeNomsFichiersTemporaires();
+// The auto-save "Récupération" reads: the most recent one of a copy that
+// is gone (its lock free: killed, or ended), else the copy's own.
+std::string AutoSauvegardeARecuperer();
+// At a normal close: the auto-save of a further copy (not "Korvanel.kw3",
+// which stays between runs) and its lock are removed.
+void FermeAutoSauvegarde();
 
 // The start values (tests).
 void RazReglages();

@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -59,6 +60,13 @@ bool ConvertitVersRGB(SwsContext* s, const std::uint8_t* const source[], const i
   return ok;
 }
 
+bool BandesParalleles(int formatSource, int hauteurSource) {
+  // A Bayer mosaic is converted two rows at a time: the scaler aborts on a
+  // band of one row, which bands of an odd height give.
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(formatSource));
+  return d && !(d->flags & AV_PIX_FMT_FLAG_BAYER) && hauteurSource >= hauteurMiniBandes;
+}
+
 SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int hauteurSource, int formatSource,
                                     int largeur, int hauteur) {
   const std::pair<const char*, std::int64_t> reglages[] = {
@@ -76,7 +84,7 @@ SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int
   }
   SwsContext* s = sws_alloc_context();
   if (!s) return nullptr;
-  bool ok = av_opt_set_int(s, "threads", 0, 0) >= 0;  // one band per core
+  bool ok = av_opt_set_int(s, "threads", BandesParalleles(formatSource, hauteurSource) ? 0 : 1, 0) >= 0;
   for (const auto& [nom, valeur] : reglages) ok = ok && av_opt_set_int(s, nom, valeur, 0) >= 0;
   if (!ok || sws_init_context(s, nullptr, nullptr) < 0) {
     sws_freeContext(s);

@@ -18,11 +18,18 @@ bool ConvertitVersRGB(SwsContext* s, const std::uint8_t* const source[], const i
                       int hauteurSource, TimageRGB& image);
 // The scaler from frames of largeurSource x hauteurSource pixels in the
 // pixel format formatSource to RGB24 pictures of largeur x hauteur
-// (bilinear), converting bands of rows on every core: ancienne is kept when
+// (bilinear), converting bands of rows on every core where
+// BandesParalleles allows (one thread otherwise): ancienne is kept when
 // it already does that conversion, else freed. nullptr when FFmpeg cannot
 // make it. The pixels are those of the one-thread scaler.
 SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int hauteurSource, int formatSource,
                                     int largeur, int hauteur);
+// True when frames of that pixel format and height are converted in bands
+// of rows on several threads: never for a Bayer mosaic (the scaler takes
+// its rows two by two and aborts on a band of one row), nor for frames of
+// fewer than hauteurMiniBandes rows, which gain nothing by it.
+inline constexpr int hauteurMiniBandes = 32;
+bool BandesParalleles(int formatSource, int hauteurSource);
 // Converts the decoded frame source through the scaler s (of
 // EchelleVersRGBParallele) into the RGB24 frame dest, allocated by FFmpeg
 // when empty (aligned rows: the scaler never runs past them). False when

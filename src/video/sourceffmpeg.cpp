@@ -1,6 +1,7 @@
 #include "video/sourceffmpeg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,8 @@ constexpr int coteMaxi = 8192;
 // A frame at most this far ahead of the decoder is reached by decoding
 // forward rather than by seeking.
 constexpr int avanceMaxi = 48;
+// Time spent at most counting the packets of a video without a duration.
+constexpr int dureeComptageMaxi = 1500;
 // Memory for the decoded frames kept of the current group of pictures.
 constexpr std::int64_t octetsTenues = std::int64_t{128} << 20;
 
@@ -121,6 +124,7 @@ void TsourceFFmpeg::ferme() {
   largeur_ = hauteur_ = nombre_ = 0;
   frequence_ = duree_ = 0;
   nombreCompte_ = false;
+  avertissement_.clear();
   pts0_ = 0;
   position_ = -1;
   recherches_ = decodees_ = 0;
@@ -191,13 +195,30 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   if (duree_ > 0 && n >= 1 && n < std::numeric_limits<int>::max()) {
     nombre_ = static_cast<int>(n);
   } else {
-    // No duration: the video packets are counted (read, not decoded).
+    // No duration: the video packets are counted (read, not decoded), for
+    // a bounded time; a long file's count is then carried on from the part
+    // read to its size, and decoding lowers it at the end of the file.
     nombreCompte_ = true;
     long long compte = 0;
+    std::int64_t position = -1;
+    bool fini = true;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(dureeComptageMaxi);
     while (av_read_frame(e->format, e->paquet) >= 0) {
-      if (e->paquet->stream_index == e->flux) ++compte;
+      if (e->paquet->stream_index == e->flux) {
+        ++compte;
+        if (e->paquet->pos > 0 && e->paquet->pos < (std::int64_t{1} << 60)) position = e->paquet->pos + e->paquet->size;
+      }
       av_packet_unref(e->paquet);
+      if ((compte & 255) == 0 && std::chrono::steady_clock::now() > limite) {
+        fini = false;
+        break;
+      }
     }
+    const std::int64_t taille = e->format->pb ? avio_size(e->format->pb) : -1;
+    if (!fini && position > 0 && taille > position)
+      compte = static_cast<long long>(
+          std::min(std::ceil(static_cast<double>(compte) * static_cast<double>(taille) / static_cast<double>(position)),
+                   static_cast<double>(std::numeric_limits<int>::max())));
     nombre_ = static_cast<int>(std::min<long long>(compte, std::numeric_limits<int>::max()));
     if (av_seek_frame(e->format, e->flux, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
                       AVSEEK_FLAG_BACKWARD) < 0)
@@ -209,6 +230,7 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
 
   // The first frame: the file is refused when nothing can be decoded.
   e_ = std::move(e);
+  if (!nombreCompte_) verifieFin();
   bool fin = false;
   std::string erreurTrame;
   if (nombre_ <= 0 || !frameSuivante(erreurTrame, fin)) {
@@ -219,8 +241,64 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   pts0_ = e_->trame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : e_->trame->best_effort_timestamp;
   position_ = 0;
   e_->tiens(0, true);
-  convertit(0, e_->trame, nullptr);
+  if (!convertit(0, e_->trame, nullptr)) {
+    ferme();
+    erreur = "Format d'image vidéo non pris en charge (" + std::to_string(l) + "x" + std::to_string(h) + ") : " + nom;
+    return false;
+  }
   return true;
+}
+
+void TsourceFFmpeg::verifieFin() {
+  AVFormatContext* f = e_->format;
+  AVStream* st = f->streams[e_->flux];
+  const int annoncees = nombre_;
+  const std::int64_t debut = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+  // An index of every frame (mp4, mov) gives each packet's place: the
+  // frames from the first one past the file's end are not there.
+  const int entrees = avformat_index_get_entries_count(st);
+  const std::int64_t taille = f->pb ? avio_size(f->pb) : -1;
+  if (entrees >= nombre_ && taille > 0)
+    for (int i = 0; i < entrees; ++i) {
+      const AVIndexEntry* x = avformat_index_get_entry(st, i);
+      if (x && x->pos >= 0 && x->size > 0 && x->pos > taille - x->size) {
+        nombre_ = std::min(nombre_, i);
+        break;
+      }
+    }
+  // A duration read from the last time stamp (no duration of the stream)
+  // ends where the last frame starts, a frame short: the packets of the
+  // last second, a bounded number of them, give the last frame's index.
+  bool deplace = false;
+  const double cible = e_->baseTemps > 0 ? static_cast<double>(debut) + (duree_ - 1.0) / e_->baseTemps : 0.0;
+  if (nombre_ == annoncees && st->duration == AV_NOPTS_VALUE && e_->baseTemps > 0 && std::isfinite(cible) &&
+      std::abs(cible) < 9e18) {
+    deplace = true;
+    if (av_seek_frame(f, e_->flux, static_cast<std::int64_t>(std::max<double>(static_cast<double>(debut), cible)),
+                      AVSEEK_FLAG_BACKWARD) >= 0) {
+      std::int64_t dernier = AV_NOPTS_VALUE;
+      constexpr int paquetsMaxi = 4096;
+      for (int lus = 0; lus < paquetsMaxi && av_read_frame(f, e_->paquet) >= 0;) {
+        if (e_->paquet->stream_index == e_->flux) {
+          ++lus;
+          const std::int64_t t = e_->paquet->pts != AV_NOPTS_VALUE ? e_->paquet->pts : e_->paquet->dts;
+          if (t != AV_NOPTS_VALUE && (dernier == AV_NOPTS_VALUE || t > dernier)) dernier = t;
+        }
+        av_packet_unref(e_->paquet);
+      }
+      if (dernier != AV_NOPTS_VALUE) {
+        const double k =
+            std::round((static_cast<double>(dernier) - static_cast<double>(debut)) * e_->baseTemps * frequence_);
+        // Only the frame the duration leaves out is added.
+        if (k + 1 > nombre_ && k + 1 <= nombre_ + 1.0) nombre_ = static_cast<int>(k) + 1;
+      }
+    }
+  }
+  if (deplace && av_seek_frame(f, e_->flux, debut, AVSEEK_FLAG_BACKWARD) < 0)
+    av_seek_frame(f, -1, 0, AVSEEK_FLAG_BYTE);
+  if (nombre_ < annoncees)
+    avertissement_ = "Vidéo incomplète : " + std::to_string(nombre_) + " images lisibles sur " +
+                     std::to_string(annoncees) + " annoncées : " + nom_;
 }
 
 int TsourceFFmpeg::indexDe(std::int64_t pts) const {
@@ -324,7 +402,7 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
   }
 }
 
-void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
+bool TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
   // The scaler is made once for the video's frames; it converts bands of
   // rows on every core while the decoder's threads go on with the next
   // frames.
@@ -347,7 +425,7 @@ void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
       images.pop_back();
     }
     if (sortie) CopieTrameRGB(rgb, *sortie);
-    return;
+    return true;
   }
   // Nothing converted: a black picture, not kept.
   if (rgb) {
@@ -355,6 +433,7 @@ void TsourceFFmpeg::convertit(int k, const AVFrame* t, TimageRGB* sortie) {
     images.pop_front();
   }
   if (sortie) *sortie = TimageRGB(largeur_, hauteur_);
+  return false;
 }
 
 const AVFrame* TsourceFFmpeg::enCache(int k) {

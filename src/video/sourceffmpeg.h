@@ -16,9 +16,15 @@
 // playing decode into the decoder's recycled pictures.
 //
 // Number of frames: Trunc(duration * rate) when the container gives a
-// duration; otherwise the video packets are counted at opening. When
-// decoding meets the end of the file before the announced count, the count
-// is lowered to the frames really there.
+// duration; otherwise the video packets are counted at opening, for 1.5 s
+// at most (the count of a longer file is carried on from the part read to
+// the file's size). Opening
+// does no work per frame beyond that: a duration taken from the last time
+// stamp (which ends where the last frame starts) is checked against the
+// packets of the clip's end, and an index of every frame says which frames
+// lie past the end of a file cut short (the count is then lowered and
+// avertissement() says so). When decoding meets the end of the file before
+// the announced count, the count is lowered to the frames really there.
 //
 // Only local files are read: the protocols are limited to "file" and the
 // demuxers to video containers, so a playlist or a text file can never make
@@ -52,6 +58,7 @@ class TsourceFFmpeg : public TsourceImages {
   double frequence() const override { return frequence_; }
   bool image(int k, TimageRGB& image, std::string& erreur) override;
   std::string nomFichier() const override { return nom_; }
+  std::string avertissement() const override { return avertissement_; }
 
   // Duration in seconds as the file announces it (0 when unknown).
   double duree() const { return duree_; }
@@ -75,12 +82,15 @@ class TsourceFFmpeg : public TsourceImages {
   bool frameSuivante(std::string& erreur, bool& fin);
   int indexDe(std::int64_t pts) const;
   // Converts the decoded frame trame into the cache as frame k, then into
-  // sortie when given.
-  void convertit(int k, const AVFrame* trame, TimageRGB* sortie);
+  // sortie when given; false (a black picture in sortie) when the scaler
+  // cannot convert it.
+  bool convertit(int k, const AVFrame* trame, TimageRGB* sortie);
   const AVFrame* enCache(int k);
 
+  // The frames of the clip's end and of its index (see above).
+  void verifieFin();
   std::unique_ptr<TetatFFmpeg> e_;
-  std::string nom_;
+  std::string nom_, avertissement_;
   int largeur_ = 0, hauteur_ = 0, nombre_ = 0;
   double frequence_ = 0, duree_ = 0;
   bool nombreCompte_ = false;

@@ -25,6 +25,9 @@ class TsourceImages {
   virtual bool image(int k, TimageRGB& image, std::string& erreur) = 0;
   // The file (or the first picture) the frames come from.
   virtual std::string nomFichier() const = 0;
+  // What the user should know of a source that opened (a clip holding
+  // fewer frames than it announces); empty when nothing.
+  virtual std::string avertissement() const { return {}; }
 };
 
 // The frame whose time is nearest temps (s from the first frame), within

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/options.h"
 #include "video/correctionrs.h"
@@ -106,7 +107,9 @@ void TvueVideo::Prend(std::unique_ptr<TsourceImages> source, const std::string& 
 bool TvueVideo::Ouvre(const std::string& nom, std::string& erreur) {
   auto s = OuvreSourceImages(nom, erreur);
   if (!s) return false;
+  const std::string avertissement = s->avertissement();
   Prend(std::move(s), nom);
+  if (!avertissement.empty()) AfficheErreur(avertissement);
   return true;
 }
 

@@ -64,7 +64,8 @@ class TvueVideo {
  public:
   // Opens a video (or one picture). On failure the message is in erreur and
   // everything stays as it was: the previous video, its position, its
-  // handles.
+  // handles. A clip shorter than it announces opens with its frames
+  // there, and the user is told (AfficheErreur).
   bool Ouvre(const std::string& nom, std::string& erreur);
   // A picture list (at least three, in the given order; "Trop peu
   // d'images" below).

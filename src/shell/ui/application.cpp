@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <csignal>
 #include <exception>
 #include <typeinfo>
 
@@ -86,6 +87,10 @@ bool ChargeTraductionsQt() {
 }
 
 TKorvanelApplication::TKorvanelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // A file-size limit (ulimit -f) would kill the program in the middle of a
+  // save, its work lost: ignored, the write fails instead and the save says
+  // so, the older file kept.
+  ::signal(SIGXFSZ, SIG_IGN);
   setApplicationName("Korvanel");
   setApplicationDisplayName("Korvanel");
   installEventFilter(this);

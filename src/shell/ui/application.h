@@ -1,6 +1,8 @@
 // The application object of the program: an exception escaping an event
 // handler is shown in the error box and the program goes on; key presses
-// pass through the Greek-letter filter and the keypad Enter detection.
+// pass through the Greek-letter filter and the keypad Enter detection. A
+// file-size limit makes writes fail rather than end the program (SIGXFSZ
+// ignored).
 #pragma once
 #include <QApplication>
 

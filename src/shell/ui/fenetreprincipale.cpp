@@ -26,6 +26,7 @@
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/macros.h"
 #include "docfiles/ouverture.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -417,8 +418,22 @@ void TFKorvanelMain::customEvent(QEvent* e) {
     const auto* m = static_cast<TevenementMaj*>(e);
     RelaisMaj(static_cast<int>(m->message.TypeMaJ), static_cast<std::intptr_t>(m->message.CodeMaj));
   } else if (e->type() == TevenementOuvre::genre()) {
-    commandes_.OuvreFichierDemande(enStd(static_cast<TevenementOuvre*>(e)->nom));
+    ouverturesEnAttente_.append(static_cast<TevenementOuvre*>(e)->nom);
+    ouvreFichiersEnAttente();
   }
+}
+
+void TFKorvanelMain::ouvreFichiersEnAttente() {
+  if (ouverturesEnAttente_.isEmpty()) return;
+  // A file handed over inside a dialog's event loop or a reading would be
+  // read into the middle of it (two documents mixed): it waits.
+  if (QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
+    QTimer::singleShot(50, this, &TFKorvanelMain::ouvreFichiersEnAttente);
+    return;
+  }
+  const QString nom = ouverturesEnAttente_.takeFirst();
+  commandes_.OuvreFichierDemande(enStd(nom));
+  if (!ouverturesEnAttente_.isEmpty()) QTimer::singleShot(0, this, &TFKorvanelMain::ouvreFichiersEnAttente);
 }
 
 void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
@@ -548,6 +563,7 @@ void TFKorvanelMain::fermeture() {
   ArreteServeurMacros();
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
+  FermeAutoSauvegarde();
   EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
   EffaceVideosTemporaires();
 }

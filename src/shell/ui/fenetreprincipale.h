@@ -77,7 +77,10 @@ public:
   // table becomes the document.
   void FileNewClipItemClick();
   void MajMenuMru();
-  // WM_OuvreFichier: opens the file once the event loop runs.
+  // WM_OuvreFichier: opens the file once the event loop runs and nothing
+  // else is at work: no modal dialog (a question, the column names of a
+  // table), no reading, no macro, no computation. Files handed over
+  // meanwhile wait their turn, in order.
   void PosteOuvreFichier(const QString& nom);
   // The start reading of the settings file and the command line.
   void Demarre(const std::vector<std::string>& parametres);
@@ -274,6 +277,9 @@ private:
   bool fermetureAccordee_ = false;
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window
+  // Files handed over, waiting until nothing else is at work.
+  QStringList ouverturesEnAttente_;
+  void ouvreFichiersEnAttente();
 };
 
 extern TFKorvanelMain* FKorvanelMain;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "cheminsessai.h"
@@ -32,6 +34,7 @@
 #include "editing/moteur.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
@@ -64,7 +67,7 @@ T* enfant(QWidget* w, const char* nom) {
 // for "fin" on its input.
 bool joue(const std::string& role, TFKorvanelMain& f) {
   // A file of the command line is opened through a posted event.
-  if (role == "envoie" || role == "session") {
+  if (role == "envoie" || role == "session" || role == "session1") {
     if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
   }
   if (role == "envoie") {
@@ -82,9 +85,9 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
         nomFichierDocument);
     return false;
   }
-  if (role == "session") {
-    // One page deleted: the auto-save is written.
-    pageCourante = 2;
+  if (role == "session" || role == "session1") {
+    // One page deleted (the second, or the first): the auto-save is written.
+    pageCourante = role == "session" ? 2 : 1;
     f.action("PageDelItem")->trigger();
     dit("pages " + std::to_string(NbrePages));
     return true;
@@ -94,6 +97,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     f.action("RecupItem")->trigger();
     dit("recupere " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier) + " [" + nomFichierDocument +
         "]");
+    dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
     ModifFichier = false;
     return false;
   }
@@ -115,6 +119,17 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     });
     f.action("OptionsItem")->trigger();
     dit("options " + std::to_string(couleurPage[1]));
+    return false;
+  }
+  if (role == "limite") {
+    // Save As over an older file, beyond the file-size limit the copy runs
+    // under.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
+                              "/grand.kw3";
+    journalHooks().entrees.clear();
+    const bool ecrit = f.commandes().SauveSous(cible, 1);
+    dit("ecrit " + std::to_string(ecrit) + " [" + journalHooks().dernier(TJournalHooks::Genre::erreur) + "]");
     return false;
   }
   dit("role inconnu");
@@ -151,7 +166,14 @@ int copie(int argc, char** argv) {
     auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
     QObject::connect(entree, &QSocketNotifier::activated, [&] {
       char c[64];
-      [[maybe_unused]] const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      if (n > 0 && std::string(c, static_cast<std::size_t>(n)).starts_with("recupere")) {
+        // "Récupération sauvegarde auto." in the running copy.
+        ModifFichier = false;
+        fenetre.action("RecupItem")->trigger();
+        dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
+        return;
+      }
       ModifFichier = false;
       fenetre.close();
       app.quit();
@@ -173,9 +195,16 @@ private:
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
   QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
 
-  std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {}) {
+  // limiteFichier: the copy's file-size limit in bytes (ulimit -f), 0 for none.
+  std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {},
+                                  rlim_t limiteFichier = 0) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
+    if (limiteFichier > 0)
+      p->setChildProcessModifier([limiteFichier] {
+        const rlimit r{limiteFichier, limiteFichier};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      });
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->setReadChannel(QProcess::StandardOutput);
     p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
@@ -260,6 +289,54 @@ private slots:
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(b->exitStatus(), QProcess::NormalExit);
+  }
+
+  // Two copies of one user, each with its auto-save: the second ("/N")
+  // never writes over the first's; once the first is killed, recovery
+  // brings back the first's document while the second still runs.
+  void deuxCopiesDeuxAutoSauvegardes() {
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    auto b = lance("session1", {"/N", chemin("mesures.kw3")});
+    QCOMPARE(ligne(*b), QString("pages 1"));
+    QCOMPARE(ligne(*b), QString("pret"));
+    a->kill();
+    QVERIFY(a->waitForFinished(20000));
+    // In the second copy, still running.
+    b->write("recupere\n");
+    QCOMPARE(ligne(*b), QString("points 3"));
+    // In a new start.
+    auto c = lance("reprise");
+    QVERIFY(ligne(*c).startsWith("mru0 /"));
+    QCOMPARE(ligne(*c), QString("recupere 1 1 []"));
+    QCOMPARE(ligne(*c), QString("points 3"));  // page 1 of mesures.kw3, which the first copy kept
+    QVERIFY(c->waitForFinished(20000));
+    QCOMPARE(b->state(), QProcess::Running);
+    fin(*b);
+  }
+
+  // Under a file-size limit, Save As of a larger document fails as on a
+  // full disk: the program lives on with its document, the older file is
+  // kept and no temporary file is left.
+  void limiteDeTailleALEnregistrement() {
+    QDir(chemin("limite")).removeRecursively();
+    QDir().mkpath(chemin("limite"));
+    {
+      QFile ancien(chemin("limite/grand.kw3"));
+      QVERIFY(ancien.open(QIODevice::WriteOnly));
+      ancien.write("ancien\n");
+    }
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("limite/mesures.kw3")));
+    QVERIFY(QFileInfo(chemin("mesures.kw3")).size() > 1024);
+    auto a = lance("limite", {chemin("limite/mesures.kw3")}, 1024);
+    QCOMPARE(ligne(*a), QString("ecrit 0 [Erreur d'écriture du fichier]"));
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(a->exitStatus(), QProcess::NormalExit);
+    QFile ancien(chemin("limite/grand.kw3"));
+    QVERIFY(ancien.open(QIODevice::ReadOnly));
+    QCOMPARE(ancien.readAll(), QByteArray("ancien\n"));
+    QCOMPARE(QDir(chemin("limite")).entryList(QDir::Files | QDir::Hidden), (QStringList{"grand.kw3", "mesures.kw3"}));
   }
 
   void iniApresOKDesOptions() {

@@ -332,6 +332,94 @@ private slots:
     QVERIFY(fenetre_->serveurMacros()->actif());
   }
 
+  // A file handed over by a second start while the column names of a
+  // headerless table are asked waits until the table is read, then opens
+  // as a File > Open: the two documents are never mixed.
+  void fichierTransmisAttendLeDialogue() {
+    QVERIFY(ouvreMesures());
+    const Tetat mesures = etat();
+    fenetre_->commandes().NouveauDocument();
+    ecrit(chemin("sansnoms.txt"), "1\t10\n2\t20\n3\t35\n");
+    std::string pendant = "<dialogue non vu>";
+    Trepondeur r;
+    r.dialogue = [&](QWidget* w) {
+      auto* d = qobject_cast<TAffecteNomDlg*>(w);
+      if (!d) return;
+      fenetre_->PosteOuvreFichier(chemin("mesures.kw3"));
+      QTimer::singleShot(400, d, [d, &pendant] {
+        pendant = nomFichierDocument;
+        d->findChild<QPushButton*>("OKBtn")->click();
+      });
+    };
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("sansnoms.txt").toStdString(), true));
+    QCOMPARE(pendant, std::string());
+    QCOMPARE(nomFichierDocument, chemin("sansnoms.txt").toStdString());
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin("mesures.kw3").toStdString(), 5000);
+    QVERIFY2(etat() == mesures, qPrintable(texte(etat())));
+  }
+
+  // Two files handed over while the save question is up: one question at
+  // a time, the files opened in turn.
+  void fichiersTransmisPendantLaQuestion() {
+    QVERIFY(ouvreMesures());
+    ModifFichier = true;
+    ecrit(chemin("autre.txt"), "x\ty\n1\t2\n3\t4\n");
+    int questions = 0;
+    bool empilee = false;
+    QTimer veille;
+    QPointer<QWidget> premiere;
+    connect(&veille, &QTimer::timeout, this, [&] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!b || b == premiere) return;
+      if (premiere) empilee = true;  // a second box over the first
+      ++questions;
+      premiere = b;
+      if (questions == 1) fenetre_->PosteOuvreFichier(chemin("autre.txt"));
+      QTimer::singleShot(300, b, [b] { b->findChild<QPushButton*>("non")->click(); });
+    });
+    veille.start(20);
+    ecrit(chemin("sansnoms.kw3"), contenu(chemin("mesures.kw3")));
+    fenetre_->PosteOuvreFichier(chemin("sansnoms.kw3"));
+    QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin("autre.txt").toStdString(), 5000);
+    QVERIFY(!empilee);
+    QCOMPARE(questions, 1);
+    QCOMPARE(pages[1]->nmes(), 2);
+  }
+
+  // Another copy saved the document since it was opened here: Save asks
+  // before replacing that save; No keeps it (and the changes here), Yes
+  // writes; with nothing written elsewhere, no question.
+  void fichierModifieParUnAutreProgramme() {
+    QVERIFY(ouvreMesures());
+    ModifFichier = true;
+    const QByteArray autre = contenu(chemin("mesures.kw3")) + "\r\n";
+    ecrit(chemin("mesures.kw3"), autre);
+    QAction* enregistrer = fenetre_->action("FileSaveItem");
+    {
+      Trepondeur r;
+      r.reponses = {"non"};
+      enregistrer->trigger();
+      QCOMPARE(r.textes, QStringList{"mesures.kw3 a été modifié par un autre programme. Le remplacer ?"});
+      QCOMPARE(contenu(chemin("mesures.kw3")), autre);
+      QVERIFY(ModifFichier);
+    }
+    {
+      Trepondeur r;
+      r.reponses = {"oui"};
+      enregistrer->trigger();
+      QCOMPARE(r.textes.size(), 1);
+      QVERIFY(contenu(chemin("mesures.kw3")) != autre);
+      QVERIFY(!ModifFichier);
+    }
+    Trepondeur r;
+    ModifFichier = true;
+    enregistrer->trigger();
+    QCOMPARE(r.textes, QStringList());
+    QVERIFY(!ModifFichier);
+  }
+
   // "Envoyer" never writes through a link planted in the group folder, and
   // "Recevoir" never reads through one.
   void dossierDeGroupeSansLien() {
