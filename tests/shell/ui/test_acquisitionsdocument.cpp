@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -443,10 +444,14 @@ class TestAcquisitionsDocument : public QObject {
       c->formats = {{320, 240, 1333333, 0}};  // 1e7 / 1333333 frames/s
       return std::unique_ptr<ICamera>(std::move(c));
     };
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    fenetre_->montreVideo();
-    QVERIFY(v->surWebcam);
-    v->surWebcam();
+    // Fichier > Nouveau > Video: the "Webcam" button of the new window,
+    // before any clip is opened.
+    fenetre_->action("VideoItem")->trigger();
+    TffmpegForm* v = fenetre_->findChild<TffmpegForm*>("ffmpegForm");
+    QVERIFY(v && v->isVisible());
+    QVERIFY(!v->source());
+    QVERIFY(v->boutonWebcam()->isEnabled());
+    v->boutonWebcam()->click();
     TVideoForm* e = fenetre_->fenetreEnregistrementCamera();
     NouvelleCamera = camera;
     QVERIFY(e->isVisible());
