@@ -485,6 +485,94 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(std::abs(val(1, "t", 1) - 2.0 / 15) < 1e-9);
   }
 
+  // A document made in a picture, sound or board window, saved (.kw3 and
+  // .kxml) and opened in a fresh main window: it keeps its origin, the
+  // "&Acquisition" item is offered, and the page bar's "Ajouter une page"
+  // brings its window back (made then) without adding a page.
+  void fenetreRevientApresReouverture_data() {
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    const std::pair<const char*, int> genres[] = {{"CourbesForm", 9}, {"ChronoForm", 8}, {"OptiqueForm", 4},
+                                                  {"WaveForm", 7},    {"ArduinoForm", 10}};
+    for (const auto& [fenetre, mode] : genres)
+      for (const auto& [ext, filtre] : {std::pair{".kw3", 1}, std::pair{".kxml", 4}})
+        QTest::newRow((std::string(fenetre) + ext).c_str()) << QString(fenetre) << mode << QString(ext) << filtre;
+  }
+  void fenetreRevientApresReouverture() {
+    QFETCH(QString, fenetre);
+    QFETCH(int, mode);
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QImage im(400, 300, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    const QString image = chemin("image.png");
+    QVERIFY(im.save(image));
+    if (fenetre == "CourbesForm") {
+      fenetre_->action("CourbesItem")->trigger();
+      TCourbesForm* c = fenetre_->fenetreCourbes();
+      c->montreDialogue = [](TEchelleBmpDlg& d) {
+        d.EditX->setText("10");
+        return true;
+      };
+      QVERIFY(c->Charge(image));
+      for (int k = 0; k < 5; ++k) c->coeur().AjoutePointImage(60 + 40 * k, 100);
+      QVERIFY(c->KorvanelBtnClick());
+    } else if (fenetre == "ChronoForm") {
+      fenetre_->action("NumerisationItem")->trigger();
+      TChronoForm* h = fenetre_->fenetreChrono();
+      h->montreDialogue = [](TEchelleMecaBmpDlg& d) {
+        d.EchelleEdit->setText("0,4");
+        d.EditT->setText("0.04");
+        return true;
+      };
+      QVERIFY(h->Charge(image));
+      h->coeur().FixeRepere(TmodeChrono::bsOrigine, 100, 250);
+      h->coeur().FixeRepere(TmodeChrono::bsEchelle1, 300, 50);
+      h->coeur().FixeRepere(TmodeChrono::bsEchelle2, 300, 250);
+      h->EchelleBtnClick();
+      for (int k = 0; k < 6; ++k) h->coeur().AjoutePointImage(100 + 40 * k, 250 - 30 * k);
+      QVERIFY(h->KorvanelBtnClick());
+    } else if (fenetre == "OptiqueForm") {
+      QVERIFY(fenetre_->commandes().LitFichier(image.toStdString(), true));
+      QVERIFY(fenetre_->fenetreOptique()->Transfere());
+    } else if (fenetre == "WaveForm") {
+      QVERIFY(fenetre_->commandes().LitFichier(wav("son.wav", 1000, false).toStdString(), true));
+    } else {
+      fenetre_->action("ArduinoItem1")->trigger();
+      auto* carte = fenetre_->findChild<TArduinoForm*>();
+      QVERIFY(carte);
+      TsessionTemporelle& s = carte->session();
+      s.reglages.modeTemps = TModeTemporel::mRelaxe;
+      s.reglages.tempsArduino = true;
+      s.demarre();
+      for (int i = 0; i < 20; ++i) s.ligne(DecoupeChamps(std::to_string(i) + "," + std::to_string(2 * i)));
+      s.arrete();
+      s.prepareDessin();
+      QVERIFY(carte->traitements());
+    }
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(int(ModeAcquisition), mode);
+    const QString document = chemin("origine" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QCOMPARE(int(ModeAcquisition), mode);
+    QVERIFY(!fenetre_->findChild<QWidget*>(fenetre, Qt::FindDirectChildrenOnly));
+    QAction* acquisition = fenetre_->action("AcquisitionItem");
+    QVERIFY(acquisition && acquisition->isVisible() && acquisition->isEnabled());
+    QAction* ajout = fenetre_->action("PageAddBtn");
+    QVERIFY(ajout && ajout->isEnabled());
+    ajout->trigger();
+    QWidget* w = fenetre_->findChild<QWidget*>(fenetre, Qt::FindDirectChildrenOnly);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(NbrePages, 1);
+    // Hidden again, the "&Acquisition" item ("&Son" for a sound) shows it.
+    w->hide();
+    acquisition->trigger();
+    QVERIFY(w->isVisible());
+  }
+
   // The picture windows left through "Traiter", then the program quit: their
   // settings are back in the next session.
   void reglagesImagesApresTraiter() {
