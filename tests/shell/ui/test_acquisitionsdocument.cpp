@@ -207,20 +207,26 @@ class TestAcquisitionsDocument : public QObject {
     acquisition->trigger();
     TWaveForm* son = fenetre_->findChild<TWaveForm*>("WaveForm");
     QVERIFY(son && son->isVisible());
-    QVERIFY(son->OuvreFichier(wav("extrait.wav", 500, !documentStereo)));
+    // More rows than a new page holds at first (2048): the page grows.
+    QVERIFY(son->OuvreFichier(wav("extrait.wav", 3000, !documentStereo)));
     QCOMPARE(NbrePages, 2);
     QVERIFY(IndexNom("sD") != GrandeurInconnue);
     const double g10 = son->son().valeur[10];
     QVERIFY(g10 > 0.1);
     QCOMPARE(val(2, gauche, 10), g10);
-    if (documentStereo)
-      QVERIFY(std::isnan(val(2, "sD", 10)));
-    else
-      QCOMPARE(val(2, "sD", 10), -g10);
+    // A mono extract has no right channel on any row, before and after
+    // the page's growth.
+    for (const int i : {10, 2047, 2048, 2999}) {
+      if (documentStereo)
+        QVERIFY2(std::isnan(val(2, "sD", i)), qPrintable(QString::number(i)));
+      else
+        QCOMPARE(val(2, "sD", i), -son->son().valeur[static_cast<std::size_t>(i)]);
+    }
     QVERIFY(fenetre_->commandes().SauveSous(chemin("son" + extension).toStdString(), filtre));
     rouvre(chemin("son" + extension));
     QCOMPARE(NbrePages, 2);
-    QCOMPARE(pages[2]->nmes(), 500);
+    QCOMPARE(pages[2]->nmes(), 3000);
+    if (documentStereo) QVERIFY(std::isnan(val(2, "sD", 2999)));
     QVERIFY(std::abs(val(2, gauche, 10) - g10) < 1e-6);
     QVERIFY(std::abs(val(1, gauche, 10) - g10) < 1e-6);
     if (!documentStereo) QVERIFY(std::abs(val(2, "sD", 10) + g10) < 1e-6);
