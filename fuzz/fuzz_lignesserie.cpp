@@ -1,13 +1,17 @@
 // Fuzz target of the text protocol of the boards on a serial line: the
 // input, cut in chunks as a port delivers them, becomes lines, then comma
-// fields and numbers; each line also goes back as a command.
+// fields and numbers; each line also goes back as a command, and feeds the
+// point-by-point window's session (its channel boxes, a point stored now
+// and then).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "acquisition/acqpoint.h"
 #include "acquisition/lignesserie.h"
 #include "harnais.h"
 
@@ -28,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::vector<std::string> memes;
     entier.ajoute(texte, memes);
     if (memes != lignes || entier.courante() != assembleur.courante()) std::abort();
+    TsessionPoint point;
+    point.modeAcq = espaces ? TmodeAcq::aBarre : TmodeAcq::aClavier;
+    point.fixeAbscisse();
     for (const std::string& ligne : lignes) {
       if (ligne.empty() || ligne.size() > TassembleurLignes::TailleMaxLigne) std::abort();
       if (ligne.find_first_of("\r\n") != std::string::npos) std::abort();
@@ -35,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         long long v = 0;
         ChampEntier(champ, v);
       }
+      const std::vector<std::string> champs = DecoupeChamps(ligne);
+      point.ligne(champs, std::nullopt);
+      for (int k = point.NbreColonnes() + 1; k <= 4; ++k)
+        if (!point.libelles()[static_cast<std::size_t>(k)].empty()) std::abort();
+      if (ligne.size() % 3 == 0) point.acquiert(static_cast<double>(ligne.size()));
       EncodeCommande(ligne, static_cast<tTerminateur>(ligne.size() % 4));
       EncodeCommandeOscillo(ligne);
     }

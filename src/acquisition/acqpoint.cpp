@@ -7,6 +7,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
+#include "numeric/options.h"
 
 TsessionPoint::TsessionPoint() : TvoieCarte(9600) {
   graphe.modePoint = true;
@@ -75,11 +76,18 @@ void TsessionPoint::ligne(const std::vector<std::string>& champs, std::optional<
   graphe.setNbrePoints(indiceCourant_);
   acquisitionPermise_ = indiceCourant_ < MaxIndexArduino;
   for (int k = 1; k <= 4; ++k) {
+    std::string& libelle = libelles_[static_cast<std::size_t>(k)];
+    // Only the channels of this line are shown.
+    if (k > NbreColonnes_) {
+      libelle.clear();
+      continue;
+    }
     const TmondeArduino& m = graphe.monde[static_cast<std::size_t>(k)];
-    // The value read, in the user's separator (the board writes '.'); a
-    // field that is no number as it came.
-    const std::string v = std::isfinite(m.valeurC) ? FormatValeur3(m.valeurC) : champs[static_cast<std::size_t>(k - 1)];
-    libelles_[static_cast<std::size_t>(k)] = k <= NbreColonnes_ ? m.nom + "=" + v + " " + m.unite : std::string();
+    // The field as received, unrounded; a number in the user's separator
+    // (the board writes '.').
+    std::string v = champs[static_cast<std::size_t>(k - 1)];
+    if (std::isfinite(m.valeurC)) std::replace(v.begin(), v.end(), '.', separateurDecimal);
+    libelle = m.nom + "=" + v + " " + m.unite;
   }
   graphe.mondeMax = NbreColonnes_;
 }

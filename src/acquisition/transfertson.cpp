@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
@@ -37,11 +39,17 @@ void remplitPage(Tpage& p, const TvecteurSon& son, int debut, int fin, const Tpa
   const int temps = colonne(0);
   const int canalG = colonne(1);
   const int canalD = son.stereo ? colonne(2) : GrandeurInconnue;
+  // The columns the sound does not fill (the right channel of a mono
+  // extract in a stereo document) hold no value on any row: a page grown
+  // beyond its first rows would otherwise show zeros there.
+  std::vector<int> absentes;
+  for (int c = son.stereo ? 3 : 2; c < NbreVariabExp; ++c) absentes.push_back(colonne(c));
   for (int i = 0; i <= n; ++i) {
     const std::size_t j = static_cast<std::size_t>(debut + i * k.pas);
     EcritValeur(p, temps, i, i * pasT);
     EcritValeur(p, canalG, i, son.valeur[j]);
     if (canalD != GrandeurInconnue) EcritValeur(p, canalD, i, son.valeurBis[j]);
+    for (const int c : absentes) EcritValeur(p, c, i, std::numeric_limits<double>::quiet_NaN());
   }
   p.CommentaireP = "Acquisition \u00E0 fech=" +
                    std::to_string(static_cast<long>(std::lround(static_cast<double>(son.freqAudio) / k.pas))) + " Hz";

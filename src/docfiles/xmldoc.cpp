@@ -407,7 +407,9 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     if (Tgrandeur* g = grandeurCourante()) g->setNomUnite(n.text().get());
   } else if (nom == "Acquisition") {
     const std::string_view t = n.text().get();
-    for (int i = 1; i <= acqSimulation; ++i)
+    // Every origin but the keyboard's: a picture, sound, video or board
+    // document reopened gets its window back.
+    for (int i = 1; i < NbreModesAcquisition; ++i)
       if (t == NomModeAcquisition[static_cast<std::size_t>(i)]) FixeModeAcquisition(static_cast<std::uint8_t>(i));
   } else if (nom == "GenreCalcul") {
     const int v = LitNoeudInt(n);

@@ -180,6 +180,16 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
       }
     if (actuel.empty()) return;
   }
+  // A file of the user's already in the document's folder goes with it as
+  // it is (a copy beside it would double it). The copy the document made
+  // under its former name is copied again under the new one.
+  const bool copieDuDocument =
+      !nomFichierDocument.empty() &&
+      MemeFichier(actuel, InsereAvantPoint(ChangeExtension(nomFichierDocument, extLien), "-" + numero));
+  if (!copieDuDocument && MemeFichier(dossierDe(actuel), dossierDe(NouveauNomFichierData))) {
+    FNomFichierBitMap = actuel;
+    return;
+  }
   const std::string cible =
       InsereAvantPoint(ChangeExtension(NouveauNomFichierData, extLien), "-" + numero);
   if (MemeFichier(cible, actuel)) return;

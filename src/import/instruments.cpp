@@ -436,9 +436,12 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   L.resultat = false;
   L.fichier.rembobine();
   std::string ligne;
+  // The instrument writes UTF-16: the high bytes (0, 1) go, and so do the
+  // line ends, whose CR and LF are NUL-separated (a line cut at CR would
+  // keep the LF in front of the next).
   auto litSansNuls = [&]() {
     if (!L.litLigneBrute(ligne)) return false;
-    std::erase_if(ligne, [](char ch) { return ch == 0 || ch == 1; });
+    std::erase_if(ligne, [](char ch) { return ch == 0 || ch == 1 || ch == '\r' || ch == '\n'; });
     return true;
   };
   bool trouve = false;

@@ -153,15 +153,18 @@ struct TlecteurVot {
           colonne[c] = IndexGrandeur(valeur);
         }
       } else if (nom == "unit") {
+        // The ephemeris service writes its units between double quotes
+        // ("h:m:s", "deg"); other writers without: both are read.
         std::string u = valeur;
-        if (valeur == "h:m:s") {
+        if (u.size() >= 2 && u.front() == '"' && u.back() == '"') u = u.substr(1, u.size() - 2);
+        if (u == "h:m:s") {
           genre[c] = Tgenre::heureSexa;
           if (nouveau) FixeUnite(colonne[c], "\u00B0");
-        } else if (valeur == "d:m:s") {
+        } else if (u == "d:m:s") {
           genre[c] = Tgenre::angleSexa;
           if (nouveau) FixeUnite(colonne[c], "\u00B0");
           angle = true;
-        } else if (valeur == "deg") {
+        } else if (u == "deg") {
           genre[c] = Tgenre::nombre;
           angle = true;
         }

@@ -24,7 +24,8 @@ TetatMenus EtatMenus() {
   e.RecevoirVisible = !RepertoireGroupe.empty();
   e.ExporterPython = pointsPage <= 1024;
   const int m = ModeAcquisition;
-  e.AcquisitionVisible = m == 4 || m == 6 || m == 7 || m == 8 || m == 9 || (e.donnees && m == 2);
+  // Board documents (10, 11) too: their window comes back as the others'.
+  e.AcquisitionVisible = m == 4 || (m >= 6 && m <= 11) || (e.donnees && m == 2);
   switch (m) {
     case 4: e.AcquisitionCaption = "&Image"; break;
     case 6: e.AcquisitionCaption = "&Video"; break;

@@ -33,6 +33,10 @@ namespace {
 // holds: 0.01f is "0.01", not 0.0100000004749745.
 std::string texteFloatPoint(float x) { return FormatGeneral(x, 7, 0, '.'); }
 
+// The same in the Python module (as the transfer writes it), NaN and the
+// infinities in numpy's words.
+std::string nombrePythonOptique(float x) { return std::isfinite(x) ? texteFloatPoint(x) : NombrePython(x); }
+
 std::string majuscules(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -200,13 +204,13 @@ std::vector<std::string> TOptique::LignesPython() const {
   auto liste = [&](const std::string& nom, const std::vector<float>& v) {
     std::string ligne = nom + "List=[";
     for (int i = 0; i < profil.Nbre; ++i) {
-      ligne += NombrePython(v[static_cast<std::size_t>(i)]) + ",";
+      ligne += nombrePythonOptique(v[static_cast<std::size_t>(i)]) + ",";
       if (i % 11 == 10) {
         l.push_back(ligne);
         ligne.clear();
       }
     }
-    l.push_back(ligne + NombrePython(v[static_cast<std::size_t>(profil.Nbre)]) + "]");
+    l.push_back(ligne + nombrePythonOptique(v[static_cast<std::size_t>(profil.Nbre)]) + "]");
     l.push_back(nom + "=np.array(" + nom + "List)");
   };
   liste("x", profil.Position);

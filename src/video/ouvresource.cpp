@@ -26,7 +26,7 @@ bool Parmi(const std::string& nom, const std::vector<std::string>& liste) {
 const std::vector<std::string>& ExtensionsVideo() {
   static const std::vector<std::string> liste = {"AVI", "MP4", "MOV", "MKV", "WMV", "MPG", "MPEG",
                                                  "M4V", "WEBM", "FLV", "3GP", "OGV", "ASF", "MTS",
-                                                 "M2TS", "TS", "DV", "MJPEG"};
+                                                 "M2TS", "TS", "DV", "MJPEG", "DIVX"};
   return liste;
 }
 

@@ -196,6 +196,9 @@ public:
   // The timer's tick: the next frame and its step. False when the run ended.
   bool PasSuivi();
   TfinSuivi FinChrono();
+  // The window's Stop or Rewind: a tracking run ends as FinChrono ends it,
+  // target clicks and pointing stop; the mode becomes bsNone.
+  TfinSuivi Arret();
   TfinSuivi finSuivi;  // what the last end of a run asked
   // The chronophotograph button; nomFichier is the file chosen (empty: the
   // dialog was cancelled). The result says what the end of a run asks.

@@ -142,6 +142,18 @@ TsessionPointage::TfinSuivi TsessionPointage::FinChrono() {
   return fin;
 }
 
+TsessionPointage::TfinSuivi TsessionPointage::Arret() {
+  if (BorneSelect == bsChrono) return FinChrono();
+  if (BorneSelect == bsChronoInit) suivi.fin();
+  timerChrono = false;
+  SetBorneSelect(bsNone);
+  mesureEnfonce = false;
+  chronoEnfonce = false;
+  cibleVisible = false;
+  MajBoutons();
+  return {};
+}
+
 TsessionPointage::TfinSuivi TsessionPointage::ChronoPhotoBtnClick(bool enfonce, const std::string& nom) {
   TfinSuivi fin;
   if (enfonce) {

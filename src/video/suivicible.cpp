@@ -1,6 +1,7 @@
 #include "video/suivicible.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "numeric/entier.h"
@@ -139,10 +140,11 @@ TrechercheCible TsuiviCibles::cherche(const TimageRGB& image, const TcouleurCibl
   return r;
 }
 
-TpointEntier TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
-                                  const TrechercheCible& r) {
+TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
+                                 const TrechercheCible& r) {
+  const TpointImage centrePixel{r.p.x + 0.5, r.p.y + 0.5};
   if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur)
-    return r.p;
+    return centrePixel;
   const int tolerance = r.meilleur + 16;
   const int hx = image.hauteur / 24, hy = image.largeur / 24;
   const int x0 = std::max(r.p.x - hx, 0), x1 = std::min(r.p.x + hx, image.largeur - 1);
@@ -168,19 +170,20 @@ TpointEntier TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c
       }
     }
   }
-  if (xmax < 0) return r.p;
-  return {(xmin + xmax) / 2, (ymin + ymax) / 2};
+  if (xmax < 0) return centrePixel;
+  // The box spans xmin..xmax + 1: its middle, not the pixel before it.
+  return {(xmin + xmax + 1) / 2.0, (ymin + ymax + 1) / 2.0};
 }
 
 bool TsuiviCibles::suit(const TimageRGB& image, const TcouleurCible& c, TpointImage dernier,
                         const TpointImage* avantDernier, TpointImage& position) {
-  const TpointEntier l{arrondiEntier(dernier.x), arrondiEntier(dernier.y)};
+  // The pixels under the last and the predicted positions.
+  const auto pixel = [](double v) { return arrondiEntier(std::floor(v)); };
+  const TpointEntier l{pixel(dernier.x), pixel(dernier.y)};
   TpointEntier p = l;
-  if (avantDernier)
-    p = {arrondiEntier(2 * dernier.x - avantDernier->x), arrondiEntier(2 * dernier.y - avantDernier->y)};
+  if (avantDernier) p = {pixel(2 * dernier.x - avantDernier->x), pixel(2 * dernier.y - avantDernier->y)};
   const TrechercheCible r = cherche(image, c, l, p);
   if (!r.trouve) return false;
-  const TpointEntier q = affine(image, c, r);
-  position = {static_cast<double>(q.x), static_cast<double>(q.y)};
+  position = affine(image, c, r);
   return true;
 }

@@ -385,15 +385,29 @@ TEST_F(SessionsCartesTest, PointsParLaBarreDEspace) {
   EXPECT_DOUBLE_EQ(p.graphe.monde[0].Valeur[3], 2);
   p.ligne(DecoupeChamps("1,2,3,4,5,6"), std::nullopt);
   EXPECT_EQ(p.NbreColonnes(), 4);
-  EXPECT_EQ(p.libelles()[4], "W=4,00 V");
-  // The board writes '.': the labels show the user's separator, as the
-  // abscissa's does.
+  EXPECT_EQ(p.libelles()[4], "W=4 V");
+  // The fields as received, unrounded; the board writes '.': the labels
+  // show the user's separator, as the abscissa's does.
   p.ligne({"2.500", "x"}, std::nullopt);
-  EXPECT_EQ(p.libelles()[1].substr(p.libelles()[1].find('=')), "=2,50 V");
+  EXPECT_EQ(p.libelles()[1].substr(p.libelles()[1].find('=')), "=2,500 V");
   EXPECT_EQ(p.libelles()[2].substr(p.libelles()[2].find('=')), "=x V");
   p.ligne(DecoupeChamps("1,2"), std::nullopt);
   EXPECT_TRUE(p.libelles()[3].empty());
   EXPECT_EQ(p.libelles()[0], "n°=4");
+}
+
+// Lines of junk: fewer fields after fields that are no number, empty
+// fields, "nan": only the fields received are shown, never read beyond.
+TEST_F(SessionsCartesTest, PointsLignesDeRebut) {
+  TsessionPoint p;
+  p.ligne(DecoupeChamps("a,b,c,d"), std::nullopt);
+  EXPECT_EQ(p.libelles()[4].substr(p.libelles()[4].find('=')), "=d V");
+  for (const char* l : {"1", "nan,,", ",", "\x01\xff,2", "1023,3.14159"}) {
+    p.ligne(DecoupeChamps(l), std::nullopt);
+    for (int k = p.NbreColonnes() + 1; k <= 4; ++k) EXPECT_TRUE(p.libelles()[static_cast<std::size_t>(k)].empty()) << l;
+  }
+  EXPECT_EQ(p.libelles()[1], "X=1023 V");
+  EXPECT_EQ(p.libelles()[2], "Y=3,14159 V");
 }
 
 TEST_F(SessionsCartesTest, PointsArretesALaTailleDuTampon) {

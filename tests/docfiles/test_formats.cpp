@@ -43,6 +43,7 @@ const Cas cas[] = {
     {".MKV", L::video, L::video, L::video},  {".WEBM", L::video, L::video, L::video},
     {".OGV", L::video, L::video, L::video},
     {".WAV", L::son, L::son, L::son},        {".MP3", L::son, L::son, L::son},
+    {".AAC", L::son, L::son, L::son},        {".M4A", L::son, L::son, L::son},
     {".XML", L::votable, L::votable, L::votable},
     {".BMP", L::image, L::image, L::tableur}, {".JPG", L::image, L::image, L::tableur},
     {".PNG", L::image, L::image, L::tableur}, {".JPEG", L::image, L::image, L::tableur},
@@ -87,7 +88,7 @@ TEST_F(Formats, AutreExtensionLueCommeTableau) {
 TEST_F(Formats, TextesDesFiltres) {
   const std::vector<std::string> ouverture = {
       "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)", "Tableur txt ou csv (*.txt *.csv)", "Excel (*.xlsx)",
-      "Tracker (*.txt)", "Audio (*.wav *.mp3)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
+      "Tracker (*.txt)", "Audio (*.wav *.mp3 *.aac *.m4a)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
       "Jeulin (*.lab)", "CRAB (*.cpt)", "Logger (*.?mbl)", "CCD Micrelec (*.eps)", "Spectre FITS (*.fit *.fits)",
       "Votable IMCE (*.xml)", "Korvanel Dos (*.kvd *.KVD)", "Keysight HDF (*.h5)"};
   EXPECT_EQ(TextesFiltres(FiltresOuverture()), ouverture);

@@ -145,12 +145,15 @@ TEST_F(XmlTest, MemeDocumentParKw3EtKxml) {
   for (std::size_t i = 0; i < a.valeurs.size(); ++i) EXPECT_DOUBLE_EQ(a.valeurs[i], b.valeurs[i]) << i;
 }
 
-TEST_F(XmlTest, AcquisitionSeulementDeUnACinq) {
+// Every origin but the keyboard's comes back (a video, sound or board
+// document gets its window back); an unknown name reads as a file.
+TEST_F(XmlTest, AcquisitionSaufClavier) {
   const struct {
     const char* texte;
     int attendu;
   } cas[] = {{NomModeAcquisition[0].c_str(), 1}, {"FICHIER", 1}, {"PRESSE-PAPIER", 3},
-             {"SIMULATION", 5}, {NomModeAcquisition[6].c_str(), 1}, {"inconnu", 1}};
+             {"SIMULATION", 5}, {"VIDEO", 6}, {"SON", 7}, {"COURBES", 9}, {"OSCILLOARDUINO", 11},
+             {"inconnu", 1}};
   for (const auto& c : cas) {
     if (c.attendu > 1) {
       ASSERT_EQ(NomModeAcquisition[static_cast<std::size_t>(c.attendu)], c.texte);

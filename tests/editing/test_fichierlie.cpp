@@ -125,6 +125,22 @@ TEST_F(FichierLie, UnClipPourDeuxPagesCopieUneFois) {
   EXPECT_FALSE(fs::exists(chemin("b/autre-2.mp4")));
 }
 
+// A clip of the user's already in the folder the document is saved into
+// is linked as it is: no copy beside it.
+TEST_F(FichierLie, FichierDejaDansLeDossierPasCopie) {
+  Tpage* p = pages[1];
+  nomFichierDocument.clear();
+  ecrit(chemin("a/mire.mp4"), "clip");
+  p->setNomFichierBitMap(chemin("a/mire.mp4"));
+  p->VerifNomBitmap(chemin("a/cours.kw3"));
+  EXPECT_EQ(p->NomFichierBitMapStocke(), chemin("a/mire.mp4"));
+  EXPECT_FALSE(fs::exists(chemin("a/cours-1.mp4")));
+  nomFichierDocument = chemin("a/cours.kw3");
+  p->VerifNomBitmap(chemin("a/autre.kw3"));
+  EXPECT_EQ(p->NomFichierBitMapStocke(), chemin("a/mire.mp4"));
+  EXPECT_FALSE(fs::exists(chemin("a/autre-1.mp4")));
+}
+
 TEST_F(FichierLie, FichierExistantRemplaceSeulementSurAccord) {
   Tpage* p = pages[1];
   nomFichierDocument = chemin("a/doc.kw3");

@@ -63,6 +63,30 @@ TEST_F(AutreTest, VotablePolaireEtFusion) {
   EXPECT_DOUBLE_EQ(V("DIST", 1, 2), 1.6);
 }
 
+// The ephemeris service's units come between double quotes ("h:m:s",
+// "d:m:s", "deg"): read as the same units, with the polar graph of LONG
+// and DIST.
+TEST_F(AutreTest, VotableUnitesEntreGuillemets) {
+  const std::string v =
+      "<vot:VOTABLE><vot:TABLE><vot:FIELD name=\"RA\" datatype=\"char\" unit=\"&quot;h:m:s&quot;\"/>"
+      "<vot:FIELD name=\"LONG\" datatype=\"char\" unit=\"&quot;d:m:s&quot;\"/>"
+      "<vot:FIELD name=\"EL\" datatype=\"char\" unit=\"&quot;deg&quot;\"/>"
+      "<vot:FIELD name=\"DIST\" datatype=\"double\" unit=\"au\"/><vot:DATA><vot:TABLEDATA>"
+      "<vot:TR><vot:TD>12 30 00</vot:TD><vot:TD>-10 30 00</vot:TD><vot:TD>42.5</vot:TD><vot:TD>1.5</vot:TD></vot:TR>"
+      "<vot:TR><vot:TD>06 00 00</vot:TD><vot:TD>11|15|00</vot:TD><vot:TD>-3</vot:TD><vot:TD>1.6</vot:TD></vot:TR>"
+      "</vot:TABLEDATA></vot:DATA></vot:TABLE></vot:VOTABLE>";
+  ASSERT_TRUE(OuvreFichierImport(ecrit("g.xml", v))) << erreurLecture;
+  EXPECT_DOUBLE_EQ(V("RA", 0), 187.5);
+  EXPECT_DOUBLE_EQ(V("RA", 1), 90);
+  EXPECT_DOUBLE_EQ(V("LONG", 0), -10.5);
+  EXPECT_DOUBLE_EQ(V("EL", 1), -3);
+  for (const char* q : {"RA", "LONG", "EL"}) EXPECT_EQ(G(q)->nomUnite(), "\u00B0") << q;
+  TreglagesGraphe& g = fenetresDocument.grapheVariab->Graphe(1);
+  EXPECT_TRUE(g.OptionGraphe.test(OgPolaire));
+  EXPECT_EQ(g.coordonnee[1].nomX, "LONG");
+  EXPECT_EQ(g.coordonnee[1].nomY, "DIST");
+}
+
 // ---- Logger Pro --------------------------------------------------------------------
 
 std::string cmbl(const std::string& ensembles) {

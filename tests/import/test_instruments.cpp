@@ -79,6 +79,25 @@ TEST_F(InstrumentTest, Spectrophotometre) {
   EXPECT_DOUBLE_EQ(V("Absorption", 2), 0.3);
 }
 
+// The instrument's own export is UTF-16 (little-endian), with or without
+// its byte order mark: the names are those of the 8-bit file.
+TEST_F(InstrumentTest, SpectrophotometreUtf16) {
+  const std::string t = "Date,01/01/2024\r\nUviLine 9400\r\nMesure\r\nLambda [nm]\tAbsorption\r\n400\t0,1\r\n410\t0,2\r\n420\t0,3\r\n";
+  for (const bool bom : {false, true}) {
+    SCOPED_TRACE(bom);
+    std::string u = bom ? std::string("\xFF\xFE") : std::string();
+    for (const char c : t) {
+      u += c;
+      u += '\0';
+    }
+    ASSERT_TRUE(OuvreFichierImport(ecrit(bom ? "u16bom.csv" : "u16.csv", u))) << erreurLecture;
+    EXPECT_EQ(noms(), (std::vector<std::string>{"Lambda", "Absorption"}));
+    EXPECT_EQ(G("Lambda")->nomUnite(), "nm");
+    EXPECT_EQ(N(), 3);
+    EXPECT_DOUBLE_EQ(V("Absorption", 2), 0.3);
+  }
+}
+
 TEST_F(InstrumentTest, CameraInfrarouge) {
   std::string t = "IR Camera 1;x\r\nindex;heure;T\r\n1;2024-01-01 10:00:00;20,5\r\n2;2024-01-01 10:00:06;21\r\n";
   ASSERT_TRUE(OuvreFichierImport(ecrit("i.csv", t))) << erreurLecture;

@@ -117,7 +117,8 @@ TEST_F(Menus, AcquisitionSelonLOrigine) {
   pagesDe(2, 10);
   const std::pair<int, const char*> cas[] = {{4, "&Image"}, {6, "&Video"}, {7, "&Son"},
                                              {8, "&Chronophotographie"}, {9, "&Courbes"},
-                                             {2, "&Acquisition"}};
+                                             {2, "&Acquisition"}, {10, "&Acquisition"},
+                                             {11, "&Acquisition"}};
   for (const auto& [mode, libelle] : cas) {
     ModeAcquisition = static_cast<std::uint8_t>(mode);
     const TetatMenus e = EtatMenus();

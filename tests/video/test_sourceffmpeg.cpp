@@ -571,6 +571,7 @@ TEST_F(SourceVideo, TubeRefuseSansAttendre) {
 TEST(ExtensionsVideo, Reconnues) {
   EXPECT_TRUE(EstFichierVideo("/a/b.MP4"));
   EXPECT_TRUE(EstFichierVideo("x.avi"));
+  EXPECT_TRUE(EstFichierVideo("cours.divx"));  // offered by the video window's open dialog
   EXPECT_FALSE(EstFichierVideo("x.kw3"));
   EXPECT_FALSE(EstFichierVideo("/a.mp4/b"));
   EXPECT_TRUE(EstFichierImage("y.JPEG"));

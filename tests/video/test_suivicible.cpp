@@ -89,8 +89,9 @@ TEST_F(Suivi, CibleSuivieEtPositionAffinee) {
     const TpointImage dernier = p;
     ASSERT_TRUE(s.suit(image(10 + 6 * k, 100 + 2 * k), rouge, p, k > 1 ? &avant : nullptr, p)) << k;
     avant = dernier;
-    EXPECT_EQ(p.x, 10 + 6 * k + 4) << k;  // (xmin + xmax) div 2
-    EXPECT_EQ(p.y, 100 + 2 * k + 4) << k;
+    // The square's centre: its pixels x .. x + 9 span x .. x + 10.
+    EXPECT_EQ(p.x, 10 + 6 * k + 5) << k;
+    EXPECT_EQ(p.y, 100 + 2 * k + 5) << k;
   }
 }
 
@@ -115,11 +116,11 @@ TEST_F(Suivi, CiblesAuBordSansLectureHorsDeLImage) {
   };
   // The square partly out of the frame on each side; the last position on
   // the border or outside it.
-  const Cas cas[] = {{-5, 100, {0, 105}, {2, 104}},
-                     {L - 5, 100, {L - 1, 105}, {L - 3, 104}},
-                     {100, -5, {105, 0}, {104, 2}},
-                     {100, H - 5, {105, H + 10}, {104, H - 3}},
-                     {-5, -5, {-20, -20}, {2, 2}}};
+  const Cas cas[] = {{-5, 100, {0, 105}, {2.5, 105}},
+                     {L - 5, 100, {L - 1, 105}, {L - 2.5, 105}},
+                     {100, -5, {105, 0}, {105, 2.5}},
+                     {100, H - 5, {105, H + 10}, {105, H - 2.5}},
+                     {-5, -5, {-20, -20}, {2.5, 2.5}}};
   for (const Cas& c : cas) {
     TpointImage p;
     ASSERT_TRUE(s.suit(image(c.x, c.y), rouge, c.dernier, nullptr, p)) << c.x << "," << c.y;
@@ -137,7 +138,7 @@ TEST_F(Suivi, CouleurSeuleQuandLeFondNAPasChange) {
   s.debut(image(50, 50));
   TpointImage p;
   ASSERT_TRUE(s.suit(image(50, 50), {230, 20, 10}, {54, 54}, nullptr, p));
-  EXPECT_EQ(p, (TpointImage{54, 54}));
+  EXPECT_EQ(p, (TpointImage{55, 55}));
 }
 
 TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
@@ -152,7 +153,7 @@ TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
   ASSERT_EQ(s.BorneSelect, bsChronoInit);
   EXPECT_TRUE(s.cibleVisible);
   EXPECT_EQ(s.texteCible, " Cliquer sur la cible à suivre ");
-  s.relache(14, 104);
+  s.relache(15, 105);  // the square's centre
   s.ChoixCible();
   ASSERT_EQ(s.BorneSelect, bsChrono);
   EXPECT_EQ(s.hintAffiche, "Patientez");
@@ -164,16 +165,16 @@ TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
   EXPECT_EQ(s.BorneSelect, bsNone);
   EXPECT_TRUE(s.finSuivi.sauveComposite);
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(s.mesures().point(1, k), (TpointImage{10.0 + 25 * k + 4, 100.0 + 5 * k + 4})) << k;
+    EXPECT_EQ(s.mesures().point(1, k), (TpointImage{10.0 + 25 * k + 5, 100.0 + 5 * k + 5})) << k;
     EXPECT_EQ(s.grille.cellule(0, k + 1).empty(), false) << k;
   }
   // The composite: the first frame with the square of every frame on it.
   TimageRGB attendu = source.images[0];
   for (int k = 1; k < 5; ++k) carre(attendu, 10 + 25 * k, 100 + 5 * k);
   EXPECT_TRUE(s.suivi.composite().octets == attendu.octets);
-  // Frame 4 at (114, 124), the origin at (160, 120), 0.01 m a pixel.
-  EXPECT_EQ(s.grille.cellule(1, 5), "-0,46");
-  EXPECT_EQ(s.grille.cellule(2, 5), "-0,04");
+  // Frame 4 centred at (115, 125), the origin at (160, 120), 0.01 m a pixel.
+  EXPECT_EQ(s.grille.cellule(1, 5), "-0,45");
+  EXPECT_EQ(s.grille.cellule(2, 5), "-0,05");
 }
 
 TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
@@ -199,10 +200,10 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
   s.MesureBtnClick(true);
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Un ou deux mobiles");
   EXPECT_EQ(s.nbrePoints(), 2);
-  s.relache(14, 24);
+  s.relache(15, 25);
   s.ChoixCible();
   EXPECT_EQ(s.texteCible, " Cliquer sur la deuxième cible à suivre ");
-  s.relache(204, 154);
+  s.relache(205, 155);
   s.ChoixCible();
   int pas = 0;
   while (s.PasSuivi()) ++pas;
@@ -214,8 +215,8 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
   const int frames[] = {0, 1, 3, 4};
   for (int r = 0; r < 4; ++r) {
     const int k = frames[r];
-    EXPECT_EQ(s.mesures().point(1, r), (TpointImage{10.0 + 10 * k + 4, 24})) << r;
-    EXPECT_EQ(s.mesures().point(2, r), (TpointImage{200.0 + 2 * k + 4, 154})) << r;
+    EXPECT_EQ(s.mesures().point(1, r), (TpointImage{10.0 + 10 * k + 5, 25})) << r;
+    EXPECT_EQ(s.mesures().point(2, r), (TpointImage{200.0 + 2 * k + 5, 155})) << r;
     EXPECT_NEAR(s.mesures().temps(r) - s.mesures().temps(0), temps[r], 1e-12) << r;
   }
   EXPECT_EQ(s.grille.cellule(0, 3), "0,120");

@@ -66,15 +66,22 @@ TEST_F(SuiviClip, CentresAUnPixelPres) {
   TsourceFFmpeg source;
   suit("carre.mp4", s, source);
   ASSERT_EQ(s.Nmes, source.nombreImages());
+  // The square's centre as a click gives it: its pixels floor(x) ..
+  // floor(x) + cote - 1 span floor(x) .. floor(x) + cote. No offset on the
+  // whole run (the edges' colours alone move a centre by half a pixel).
+  double ecartX = 0, ecartY = 0;
   for (int k = 0; k < s.Nmes; ++k) {
     const double t = k / 25.0;
-    // Centre of the pixels floor(x) .. floor(x) + cote - 1.
-    const double cx = std::floor(10 + t * 100) + (cote - 1) / 2.0;
-    const double cy = std::floor(100 + 20 * t) + (cote - 1) / 2.0;
+    const double cx = std::floor(10 + t * 100) + cote / 2.0;
+    const double cy = std::floor(100 + 20 * t) + cote / 2.0;
     const TpointImage p = s.mesures().point(1, k);
-    EXPECT_LE(std::fabs(p.x - cx), 1.0) << "frame " << k << ": " << p.x << "," << p.y;
-    EXPECT_LE(std::fabs(p.y - cy), 1.0) << "frame " << k << " " << p.x << "," << p.y;
+    EXPECT_LE(std::fabs(p.x - cx), 0.5) << "frame " << k << ": " << p.x << "," << p.y;
+    EXPECT_LE(std::fabs(p.y - cy), 0.5) << "frame " << k << " " << p.x << "," << p.y;
+    ecartX += (p.x - cx) / s.Nmes;
+    ecartY += (p.y - cy) / s.Nmes;
   }
+  EXPECT_LE(std::fabs(ecartX), 0.25);
+  EXPECT_LE(std::fabs(ecartY), 0.25);
 }
 
 TEST_F(SuiviClip, PerduSurUnSautDePlusDUnDixieme) {

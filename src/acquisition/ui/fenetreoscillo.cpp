@@ -177,6 +177,8 @@ void TArduinoOscilloForm::arrete() {
   boutons();
 }
 
+void TArduinoOscilloForm::voiePerdue() { arrete(); }
+
 void TArduinoOscilloForm::ligne(const std::string& l) {
   if (!session_.lectureEnCours()) return;
   const int avant = session_.balayages();

@@ -126,6 +126,8 @@ void TArduinoPointForm::ligne(const std::string& l) {
   vue_->update();
 }
 
+void TArduinoPointForm::voiePerdue() { etat(); }
+
 void TArduinoPointForm::acquiert() {
   if (!session_.acquiert(valeurClavier())) return;
   if (session_.avecDemande && port_->estOuvert())

@@ -66,6 +66,9 @@ protected:
   virtual void ecritReglages() = 0;
   // A line the board sent.
   virtual void ligne(const std::string& l) = 0;
+  // The device went while the port was open: what runs ends, what was
+  // received stays.
+  virtual void voiePerdue() = 0;
   // The device of the settings, or one that is there (nom then names it).
   // A device that failed to open is not reported again at each activation.
   bool ouvrePort(std::string& nom, int baud);
@@ -141,6 +144,7 @@ protected:
   void ouvreVoie() override;
   void ecritReglages() override;
   void ligne(const std::string& l) override;
+  void voiePerdue() override;
 
 private:
   void envoie();
@@ -172,6 +176,7 @@ protected:
   void ouvreVoie() override;
   void ecritReglages() override;
   void ligne(const std::string& l) override;
+  void voiePerdue() override;
 
 private:
   void envoie();
@@ -202,6 +207,7 @@ protected:
   void ouvreVoie() override;
   void ecritReglages() override;
   void ligne(const std::string& l) override;
+  void voiePerdue() override;
   void keyPressEvent(QKeyEvent*) override;
 
 private:

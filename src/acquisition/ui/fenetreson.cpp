@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "acquisition/decodeson.h"
@@ -173,6 +174,7 @@ TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (selection_.elargit()) appliqueSelection();
   });
   barre->addSeparator();
+  connect(bouton("HelpBtn", "Aide", "Aide"), &QToolButton::clicked, this, [] { AfficheAide(contexteAideSon); });
   connect(bouton("ExitBtn", "Quitter", "Fermer la fenêtre"), &QToolButton::clicked, this, &QWidget::close);
 
   auto* infos = new QHBoxLayout;
@@ -325,12 +327,19 @@ void TWaveForm::majBoutons() {
 }
 
 void TWaveForm::ouvrirDialogue() {
-  const QString filtre =
-      "Fichiers son (*.wav *.mp3 *.aac *.mp4 *.m4a);;Fichiers WAV (*.wav);;Fichier MP3 (*.mp3);;"
-      "Fichier AAC (*.aac);;Fichier MP4 (*.mp4 *.m4a)";
+  const QStringList filtres = {"Fichiers son (*.wav *.mp3 *.aac *.mp4 *.m4a)", "Fichiers WAV (*.wav)",
+                               "Fichier MP3 (*.mp3)", "Fichier AAC (*.aac)", "Fichier MP4 (*.mp4 *.m4a)"};
   const QString dossier = dernierDossier_.isEmpty() ? QString::fromStdString(RepertoireSon) : dernierDossier_;
-  const QString nom = QFileDialog::getOpenFileName(this, "Ouvrir un fichier son", dossier, filtre);
-  if (nom.isEmpty()) return;
+  QFileDialog d(this, "Ouvrir un fichier son", dossier);
+  d.setNameFilters(filtres);
+  // The filter chosen last time (kept in the settings).
+  d.selectNameFilter(filtres.value(reglages_.filterIndex, filtres.front()));
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setDefaultSuffix("wav");
+  const bool choisi = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
+  reglages_.filterIndex = std::max(0, static_cast<int>(filtres.indexOf(d.selectedNameFilter())));
+  if (!choisi) return;
+  const QString nom = d.selectedFiles().front();
   dernierDossier_ = QFileInfo(nom).absolutePath();
   OuvreFichier(nom);
 }

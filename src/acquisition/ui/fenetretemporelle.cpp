@@ -31,6 +31,7 @@ TCarteForm::TCarteForm(const QString& nom, const QString& titre, bool garderEspa
   barre_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   vue_ = new TvueCarte(this);
   port_->surLigne = [this](const std::string& l) { ligne(l); };
+  port_->surPerte = [this] { voiePerdue(); };
 }
 
 TCarteForm::~TCarteForm() = default;
@@ -272,6 +273,8 @@ void TArduinoForm::arrete() {
   boutons();
   vue_->update();
 }
+
+void TArduinoForm::voiePerdue() { arrete(); }
 
 void TArduinoForm::raz() {
   arrete();

@@ -29,9 +29,15 @@ TportCarte::TportCarte(bool garderEspaces, QObject* parent)
   connect(port_, &QSerialPort::readyRead, this, &TportCarte::lit);
   connect(pause_, &QTimer::timeout, this, &TportCarte::envoieSuivant);
   connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    // A board unplugged while open: the port is closed, the window goes on.
-    if (e == QSerialPort::ResourceError && port_->isOpen()) {
+    // A board unplugged while open: the device reads nothing more (an end
+    // of file or an input error at each wake-up, which would keep the
+    // program busy). The port is closed, the window ends what was running
+    // and goes on with what it received.
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_->isOpen()) {
+      pause_->stop();
+      attente_.clear();
       port_->close();
+      if (surPerte) surPerte();
       AfficheErreur(messageProblemeVoie);
     }
   });

@@ -51,6 +51,9 @@ public:
   std::function<void(const std::string&)> surLigne;
   std::function<void(bool attendu)> surCaractere;  // verdict of the last character of a chunk
   std::function<void()> surAvertissement;
+  // The device went (a board unplugged): the port is closed, "Problème
+  // voie série" shown; the window ends what was running.
+  std::function<void()> surPerte;
 
 private:
   void lit();

@@ -73,11 +73,14 @@ TTestWavDlg::TTestWavDlg(TreglagesEnregistrement& reglages, QWidget* parent) : Q
   courant_->setStyleSheet("background: black");
   courant_->setGeometry(0, 0, 3, 22);
 
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* boutons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   boutons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
   boutons->button(QDialogButtonBox::Cancel)->setObjectName("BitBtn2");
+  boutons->button(QDialogButtonBox::Help)->setObjectName("HelpBtn");
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(boutons, &QDialogButtonBox::helpRequested, this, [] { AfficheAide(contexteAideSon); });
 
   auto* l = new QVBoxLayout(this);
   auto* haut = new QHBoxLayout;

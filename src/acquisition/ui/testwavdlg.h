@@ -13,6 +13,9 @@
 
 #include "acquisition/optionsson.h"
 
+// Help topic of the sound window and of its recording options.
+inline constexpr int contexteAideSon = 46;
+
 class QAudioSource;
 class QButtonGroup;
 class QFrame;

@@ -45,6 +45,14 @@ void montre(TFKorvanelMain& m, bool nouveauDocument, int mode) {
 
 }  // namespace
 
+QWidget* FenetreCarteDuMode(TFKorvanelMain& m, int mode) {
+  if (mode == acqOscilloArduino) return fenetre<TArduinoOscilloForm>(m);
+  if (mode != acqArduino) return nullptr;
+  if (!m.findChild<TArduinoForm*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* p = m.findChild<TArduinoPointForm*>(QString(), Qt::FindDirectChildrenOnly)) return p;
+  return fenetre<TArduinoForm>(m);
+}
+
 void InstalleCartes(TFKorvanelMain& m) {
   auto relie = [&m](const char* nom, auto ouvre) {
     if (QAction* a = m.action(QString::fromLatin1(nom))) QObject::connect(a, &QAction::triggered, &m, ouvre);

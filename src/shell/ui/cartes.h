@@ -5,4 +5,10 @@
 
 class TFKorvanelMain;
 
+class QWidget;
+
 void InstalleCartes(TFKorvanelMain& m);
+// The window a board document's new page brings back (mode 10: the timed
+// acquisition, or the point-by-point window when only that one exists;
+// mode 11: the oscilloscope), made when the document was reopened.
+QWidget* FenetreCarteDuMode(TFKorvanelMain& m, int mode);

@@ -37,7 +37,14 @@
 #include "shell/optionsdialogue.h"
 #include "shell/reglages.h"
 #include "shell/ui/dialogueoptions.h"
+#include "shell/ui/cartes.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "acquisition/ui/fenetreson.h"
+#include "video/optique.h"
+#include "video/pointsimage.h"
+#include "video/ui/fenetrechrono.h"
+#include "video/ui/fenetrecourbes.h"
+#include "video/ui/fenetreoptique.h"
 #include "video/ui/fenetrevideo.h"
 
 namespace {
@@ -184,9 +191,23 @@ void TFKorvanelMain::rameneFenetre(const char* nom, bool maximise, bool restaure
     mdi_->setActiveSubWindow(s);
   } else if (QWidget* w = findChild<QWidget*>(QLatin1String(nom), Qt::FindDirectChildrenOnly)) {
     // A window of its own (the board, picture, video and sound windows).
-    maximise ? w->showMaximized() : w->show();
+    if (maximise)
+      w->showMaximized();
+    else if (restaure && w->isMinimized())
+      w->showNormal();
+    w->show();
     w->raise();
     w->activateWindow();
+  }
+}
+
+QWidget* TFKorvanelMain::fenetreAjoutPage(int mode) {
+  switch (mode) {
+    case acqOptique: return fenetreOptique();
+    case acqSon: return fenetreSon();
+    case acqChronophoto: return fenetreChrono();
+    case acqCourbes: return fenetreCourbes();
+    default: return FenetreCarteDuMode(*this, mode);
   }
 }
 
@@ -216,9 +237,10 @@ void TFKorvanelMain::PageAddClick() {
       rameneFenetre("ffmpegForm", false, false);
       break;
     case TajoutPage::fenetre:
-      // The picture, sound, video and board windows come with their own
-      // commands; an existing one is brought forward.
-      rameneFenetre(a.fenetre, a.maximise, a.restaure);
+      // The picture, sound and board windows: made when the document was
+      // reopened, then brought forward.
+      if (const QWidget* w = fenetreAjoutPage(ModeAcquisition))
+        rameneFenetre(w->objectName().toLatin1().constData(), a.maximise, a.restaure);
       break;
   }
   FixeModifFichier(true);

@@ -98,6 +98,9 @@ public:
   void PageAddClick();
   // Shows and raises the window named nom (an MDI child or a window of its own).
   void rameneFenetre(const char* nom, bool maximise, bool restaure);
+  // The picture, sound or board window of a document of that origin, made
+  // when missing (a reopened document has none yet).
+  QWidget* fenetreAjoutPage(int mode);
   void PageNewSimulItemClick();
   void PageDelClick();
   void PageSelectItemClick();

@@ -30,7 +30,7 @@ TffmpegForm* TFKorvanelMain::fenetreVideo() {
   if (!video_) {
     video_ = new TffmpegForm(this);
     surTransfertVideo = [this](bool nouveau) { apresTransfertVideo(nouveau); };
-    video_->surWebcam = [this] { montreEnregistrementCamera(); };
+    video_->installeWebcam([this] { montreEnregistrementCamera(); });
   }
   return video_;
 }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datawindow/ui/filtrestouches.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
@@ -354,7 +355,11 @@ TOptiqueForm::TOptiqueForm(QWidget* parent) : QMainWindow(parent) {
   majCouleurs();
 }
 
-TOptiqueForm::~TOptiqueForm() = default;
+TOptiqueForm::~TOptiqueForm() {
+  // An edit losing the focus while the window goes would recompute the
+  // profile with the other widgets already freed.
+  for (QLineEdit* e : {echelle_, gamma_}) disconnect(e, nullptr, this, nullptr);
+}
 
 void TOptiqueForm::statut(const QString& texte) { statusBar()->showMessage(texte); }
 
@@ -426,6 +431,7 @@ void TOptiqueForm::construit() {
   ld->addWidget(libelleEchelle_);
   auto* le = new QHBoxLayout;
   echelle_ = new QLineEdit(dimension);
+  echelle_->setObjectName("EchelleEdit");
   unite_ = new QComboBox(dimension);
   unite_->addItems({"m", "mm", QString::fromUtf8("µm"), "nm"});
   unite_->setToolTip("Unité de l'échelle");
@@ -438,6 +444,9 @@ void TOptiqueForm::construit() {
     CalculeProfil();
   };
   connect(echelle_, &QLineEdit::editingFinished, this, valideEchelle);
+  // A number is typed: other keys are swallowed, ',' and '.' type the
+  // decimal separator.
+  InstalleFiltreTouches(echelle_, FiltreReel);
   connect(unite_, &QComboBox::currentIndexChanged, this, [this](int i) {
     optique_.profil.unite = std::max(0, i);
     CalculeProfil();
@@ -491,6 +500,7 @@ void TOptiqueForm::construit() {
   lg->addWidget(moins);
   lg->addWidget(plus);
   vg->addWidget(groupeGamma_);
+  InstalleFiltreTouches(gamma_, FiltreReel);
   connect(gamma_, &QLineEdit::editingFinished, this, [this] {
     optique_.profil.texteGamma = gamma_->text().toStdString();
     CalculeProfil();

@@ -29,6 +29,7 @@
 #include "video/ui/dialogueobturateur.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
+#include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
 
 namespace {
@@ -36,6 +37,8 @@ namespace {
 constexpr int imagesAvance = 2;
 // Playing: one frame every 100 ms.
 constexpr int intervalleJeu = 100;
+// The window's help topic.
+constexpr int contexteAideVideo = 51;
 }  // namespace
 
 // The displayed frame (imgPreview): draws the frame, then the layers.
@@ -106,7 +109,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   };
   webcam_ = bouton("Webcam", "Webcam");
   connect(webcam_, &QToolButton::clicked, this, [this] {
-    if (surWebcam) surWebcam();
+    if (surWebcam_) surWebcam_();
   });
   barre_->addWidget(webcam_);
   auto* ouvrir = bouton("Ouvrir", "Ouvrir une vidéo ou une liste d'images");
@@ -140,6 +143,10 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
     labelObturateur_->setPalette(pal);
     CorrectionRS().setRSvalue(v);
   });
+  auto* aide = bouton("Aide", "Aide");
+  aide->setObjectName(QStringLiteral("HelpBtn"));
+  connect(aide, &QToolButton::clicked, this, [] { AfficheAide(contexteAideVideo); });
+  barre_->addWidget(aide);
   auto* quitter = bouton("&Quitter", "Quitter");
   connect(quitter, &QToolButton::clicked, this, &QWidget::close);
   barre_->addWidget(quitter);
@@ -179,12 +186,15 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   connect(stop_, &QToolButton::clicked, this, &TffmpegForm::Stop);
   connect(precedent_, &QToolButton::clicked, this, &TffmpegForm::Precedent);
   connect(suivant_, &QToolButton::clicked, this, &TffmpegForm::Suivant);
+  // The pointing's runs keep to the selection.
   connect(debut, &QToolButton::clicked, this, [this] {
     vue_.FixeDebutSelection();
+    if (pointage_) pointage_->selectionChangee(vue_.selDebut(), vue_.selFin());
     majBoutons();
   });
   connect(fin, &QToolButton::clicked, this, [this] {
     vue_.FixeFinSelection();
+    if (pointage_) pointage_->selectionChangee(vue_.selDebut(), vue_.selFin());
     majBoutons();
   });
   temps_ = new QLabel("Position", this);
@@ -200,7 +210,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   vue_.signeY = reglages_.altitude ? -1 : 1;
   resize(900, 640);
   majBoutons();
-  InstallePointage(this);
+  pointage_ = InstallePointage(this);
 }
 
 TffmpegForm::~TffmpegForm() {
@@ -290,7 +300,6 @@ void TffmpegForm::ouvreDialogue() {
 void TffmpegForm::apresOuverture() {
   jeu_->stop();
   indexCourant_ = -1;
-  mode_ = bsNone;
   setWindowTitle(QString::fromStdString(vue_.titre()));
   fps_->setText(QString::fromStdString(vue_.texteFPS()));
   panneauRedimensionne();
@@ -372,10 +381,17 @@ void TffmpegForm::majBoutons() {
   stop_->setEnabled(a);
   rembobine_->setEnabled(a);
   barreImages_->setEnabled(a);
-  webcam_->setEnabled(static_cast<bool>(surWebcam));
+  webcam_->setEnabled(static_cast<bool>(surWebcam_));
 }
 
-int TffmpegForm::pasSuivant() const { return mode_ == bsMesure ? nImages_->value() : 1; }
+void TffmpegForm::installeWebcam(std::function<void()> f) {
+  surWebcam_ = std::move(f);
+  majBoutons();
+}
+
+TstyleDrag TffmpegForm::modeSouris() const { return pointage_ ? pointage_->session().BorneSelect : bsNone; }
+
+int TffmpegForm::pasSuivant() const { return modeSouris() == bsMesure ? nImages_->value() : 1; }
 
 void TffmpegForm::Suivant() {
   if (!vue_.active() || vue_.position() >= vue_.selFin()) return;
@@ -404,13 +420,16 @@ void TffmpegForm::tempsJeu() {
 
 void TffmpegForm::Stop() {
   jeu_->stop();
-  mode_ = bsNone;
+  // The tracking run or the pointing ends before the frame moves: no step
+  // or click may be recorded at the new position.
+  if (pointage_) pointage_->arret();
   if (vue_.active()) allerImage(0);
   majBoutons();
 }
 
 void TffmpegForm::Rembobine() {
   jeu_->stop();
+  if (pointage_) pointage_->arret();
   if (vue_.active()) allerImage(vue_.selDebut());
 }
 
@@ -434,7 +453,7 @@ void TffmpegForm::sourisImage(QMouseEvent* e) {
       image_->update();
       return;
     }
-  montreLoupe(mode_ != bsNone || (e->buttons() & Qt::LeftButton), pointImage);
+  montreLoupe(modeSouris() != bsNone || (e->buttons() & Qt::LeftButton), pointImage);
 }
 
 void TffmpegForm::montreLoupe(bool visible, QPointF pointImage, bool desUn, bool flechesAxes) {

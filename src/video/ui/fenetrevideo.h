@@ -11,9 +11,11 @@
 //   called on every layer when another frame is shown.
 // - indexCourant(), source(), allerImage(k), and the signal imageChangee /
 //   the callback surImageChangee when the frame changes.
-// - barreOutils() to add buttons, setModeSouris for the drag mode (the
-//   magnifier follows the mouse when the mode is not bsNone and the factor
-//   is above 1, or while the left button is held).
+// - barreOutils() to add buttons. The mouse mode is the pointing
+//   session's alone (modeSouris reads it; the magnifier follows the mouse
+//   when it is not bsNone and the factor is above 1, or while the left
+//   button is held); Stop and Rewind end a pointing or tracking run
+//   through the pointing panel.
 // - The keys are the pointing tools' (video/ui/pointagevideo.h).
 #pragma once
 #include <QImage>
@@ -36,6 +38,7 @@ class QToolBar;
 class QToolButton;
 class TcalqueVideo;
 class TimageVideo;
+class TpanneauPointage;
 class TpanneauVideo;
 
 class TffmpegForm : public QMainWindow {
@@ -73,22 +76,24 @@ class TffmpegForm : public QMainWindow {
   QTransform imageVersEcran() const;
   QWidget* zoneImage() const;
   QToolBar* barreOutils() const { return barre_; }
-  void setModeSouris(TstyleDrag mode) { mode_ = mode; }
-  TstyleDrag modeSouris() const { return mode_; }
+  TstyleDrag modeSouris() const;
   int facteurLoupe() const;
   bool enLecture() const;
   const TreglagesVideo& reglages() const { return reglages_; }
   // The settings written when the window closes (the tools built on it put
   // theirs there).
   TreglagesVideo& reglages() { return reglages_; }
-  // The "Webcam" button calls this (the webcam window sets it).
-  std::function<void()> surWebcam;
+  // What the "Webcam" button does (the main window installs the webcam
+  // window); the button is enabled from then on.
+  void installeWebcam(std::function<void()> f);
 
   // Buttons (tests and the tools built on the window).
   QToolButton* boutonSuivant() const { return suivant_; }
   QToolButton* boutonPrecedent() const { return precedent_; }
   QToolButton* boutonJouer() const { return jouer_; }
   QToolButton* boutonStop() const { return stop_; }
+  QToolButton* boutonWebcam() const { return webcam_; }
+  QToolButton* boutonRembobine() const { return rembobine_; }
   QSlider* barreImages() const { return barreImages_; }
   QLabel* labelTemps() const { return temps_; }
   QLabel* labelFPS() const { return fps_; }
@@ -131,7 +136,8 @@ class TffmpegForm : public QMainWindow {
   std::vector<TcalqueVideo*> calques_;
   int indexCourant_ = -1;
   QImage imageBrute_, bitmapC_;
-  TstyleDrag mode_ = bsNone;
+  std::function<void()> surWebcam_;
+  TpanneauPointage* pointage_ = nullptr;  // owns the pointing session and its mode
   bool reglageBarre_ = false;  // the track bar moved by the program
 
   QToolBar* barre_ = nullptr;

@@ -258,7 +258,20 @@ void TpanneauPointage::fermeture() {
   if (conversion_) conversion_->arrete();
 }
 
+void TpanneauPointage::arret() {
+  timerChrono_->stop();
+  finSuivi(session_.Arret());
+  majInterface();
+  if (redessine) redessine();
+}
+
+void TpanneauPointage::selectionChangee(int debut, int fin) {
+  session_.piste.selDebut = debut;
+  session_.piste.selFin = fin;
+}
+
 void TpanneauPointage::videoOuverte(TsourceImages* source) {
+  timerChrono_->stop();
   source_ = source;
   session_.source = source;
   if (source && source->nombreImages() > 0) {
@@ -329,7 +342,27 @@ void TpanneauPointage::majInterface() {
     hint_->setText(h.contains('|') ? h.section('|', 1) : h);
   remplitGrille();
   calque_->appliqueCurseur();
+  afficheCible();
   majEnCours_ = false;
+}
+
+void TpanneauPointage::afficheCible() {
+  QWidget* vue = calque_->vue;
+  if (!vue) return;
+  if (!cible_) {
+    // Over the picture, a third down and a quarter across; the clicks go
+    // through it to the picture.
+    cible_ = new QLabel(vue);
+    cible_->setObjectName(QStringLiteral("CibleLabel"));
+    cible_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cible_->setAutoFillBackground(true);
+  }
+  cible_->setVisible(session_.cibleVisible);
+  if (!session_.cibleVisible) return;
+  cible_->setText(QString::fromStdString(session_.texteCible));
+  cible_->adjustSize();
+  cible_->move(vue->width() / 4, vue->height() / 3);
+  cible_->raise();
 }
 
 void TpanneauPointage::MesureBtnClick(bool enfonce) {

@@ -45,6 +45,11 @@ public:
   void videoOuverte(TsourceImages* source);
   // The window closes: the tracking timer stops, a conversion is killed.
   void fermeture();
+  // The window's Stop or Rewind: a tracking run ends (its timer stopped,
+  // the frames tracked kept), the pointing stops (mode bsNone).
+  void arret();
+  // The window's selection of frames (its start and end buttons).
+  void selectionChangee(int debut, int fin);
 
   // What the window provides: showing frame k, repainting, whether the
   // open file is the webcam's recording (then re-encoded at transfer).
@@ -104,6 +109,7 @@ signals:
 private:
   void finSuivi(const TsessionPointage::TfinSuivi& fin);
   void remplitGrille();
+  void afficheCible();
   std::unique_ptr<TmesuresVideo> mesuresRS_;  // the correction object as the session's store
   TsessionPointage session_;
   TcalquePointage* calque_;
@@ -117,6 +123,7 @@ private:
   QCheckBox *traceEchCB_, *origineMobileCB_, *altitudeCB_, *tracePointsCB_, *etiquetteCB_, *mesureAutoCB_;
   QTableWidget* grille_;
   QLabel* hint_;
+  QLabel* cible_ = nullptr;  // the prompt over the picture while targets are clicked
   QTimer* timerChrono_;
   QPointer<TVideoChronoForm> chrono_;
   std::unique_ptr<TconversionCapture> conversion_;

@@ -109,20 +109,14 @@ TpanneauPointage* InstallePointage(TffmpegForm* f) {
   p->allerImage = [f](int k) {
     if (k != f->indexCourant()) f->allerImage(k);
   };
-  p->redessine = [f, p] {
-    f->setModeSouris(p->session().BorneSelect);
-    f->zoneImage()->update();
-  };
+  p->redessine = [f] { f->zoneImage()->update(); };
   p->apresTransfert = [f](bool nouveau) {
     if (surTransfertVideo) surTransfertVideo(nouveau);
     f->hide();
   };
   QObject::connect(f, &TffmpegForm::imageChangee, p, [f, p](int) {
     if (f->source() != p->sourceCourante()) p->videoOuverte(f->source());
-    f->setModeSouris(p->session().BorneSelect);
   });
-  QObject::connect(p->calque(), &TcalquePointage::etatChange, p,
-                   [f, p] { f->setModeSouris(p->session().BorneSelect); });
   // Pointing and choosing a target show the magnifier under the pointer,
   // whatever its factor: its crosshair stands for the pointer.
   QObject::connect(p->calque(), &TcalquePointage::loupe, f, [f, p](bool visible, QPointF q) {

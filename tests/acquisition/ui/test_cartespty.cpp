@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <ctime>
+#include <memory>
 #include <string>
 
 #include "acquisition/ui/dialoguescartes.h"
@@ -419,6 +422,40 @@ private slots:
     QVERIFY(l.size() > 590 && l.size() < 610);  // the last 60 s
   }
 
+  // The board unplugged during a timed acquisition: "Problème voie série",
+  // the acquisition stopped (Stop disabled, Acquisition offered), the
+  // points received kept, and the program idle.
+  void carteDebrancheePendantLAcquisition() {
+    auto carte = std::make_unique<Tcarte>();
+    reglages(*carte, {{"Mode", "0"}, {"Trigger", "2"}, {"TempsArduino", "1"}, {"DureeMax", "100"}});
+    TArduinoForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.port().estOuvert());
+    f.action("StartBtn")->trigger();
+    std::string flot;
+    for (int i = 0; i <= 20; ++i) flot += std::to_string(i * 0.1) + "," + std::to_string(i) + "\r\n";
+    carte->envoie(flot);
+    QTRY_VERIFY(f.session().graphe.NbrePoints() >= 10);
+    const int points = f.session().graphe.NbrePoints();
+    QVERIFY(f.action("StopBtn")->isEnabled());
+    carte.reset();
+    QTRY_VERIFY(!f.port().estOuvert());
+    QVERIFY(!erreurs_.empty());
+    QCOMPARE(QString::fromStdString(erreurs_.back()), QString::fromUtf8(messageProblemeVoie));
+    QVERIFY(!f.session().tempsActif());
+    QVERIFY(!f.action("StopBtn")->isEnabled());
+    QVERIFY(f.action("StartBtn")->isEnabled());
+    QCOMPARE(f.session().graphe.NbrePoints(), points);
+    // Idle: a second of the event loop costs little processor time.
+    timespec avant{}, apres{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &avant);
+    QTest::qWait(1000);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &apres);
+    const double cpu = double(apres.tv_sec - avant.tv_sec) + 1e-9 * double(apres.tv_nsec - avant.tv_nsec);
+    QVERIFY2(cpu < 0.3, qPrintable(QString::number(cpu)));
+  }
+
   void pointParPoint() {
     Tcarte carte;
     reglages(carte, {{"ModeAcq", "1"}, {"AvecDemande", "1"}});
@@ -436,6 +473,47 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 7);
     QCOMPARE(val(1, "k", 6), 6.0);
     QCOMPARE(val(1, "Y", 6), 306.0);
+  }
+
+  // The boxes show each field as the board sent it (in the user's
+  // separator); lines of junk on the line (random bytes, 1 to 5 fields,
+  // empty fields, "nan") crash nothing and show the fields received.
+  void pointParPointChampsTelsQueRecus() {
+    Tcarte carte;
+    reglages(carte, {{"ModeAcq", "1"}, {"AvecDemande", "0"}});
+    separateurDecimal = ',';
+    TArduinoPointForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const auto libelle = [&](const char* debut) {
+      for (QLabel* l : f.findChildren<QLabel*>())
+        if (l->isVisible() && l->text().startsWith(QString::fromUtf8(debut))) return l->text();
+      return QString();
+    };
+    carte.envoie("1023,3.14159\r\n");
+    QTRY_COMPARE(libelle("X="), QString("X=1023 V"));
+    QCOMPARE(libelle("Y="), QString("Y=3,14159 V"));
+    std::string rebut = "a,b,c,d\n1\nnan,,\n,,,,\nnan\n";
+    std::uint32_t graine = 12345;
+    for (int i = 0; i < 200; ++i) {
+      graine = graine * 1103515245u + 12345u;
+      const int champs = 1 + static_cast<int>((graine >> 16) % 5);
+      for (int c = 0; c < champs; ++c) {
+        graine = graine * 1103515245u + 12345u;
+        const int n = static_cast<int>((graine >> 16) % 4);
+        for (int o = 0; o < n; ++o) {
+          graine = graine * 1103515245u + 12345u;
+          const char b = static_cast<char>(1 + (graine >> 16) % 255);
+          if (b != '\r' && b != '\n' && b != ',') rebut += b;
+        }
+        if (c + 1 < champs) rebut += ',';
+      }
+      rebut += "\n";
+    }
+    carte.envoie(rebut + "5,6\n");
+    QTRY_COMPARE(libelle("X="), QString("X=5 V"));
+    QCOMPARE(libelle("Y="), QString("Y=6 V"));
+    QCOMPARE(libelle("Z="), QString());
   }
 
   void dialoguesDepuisLesFenetres() {

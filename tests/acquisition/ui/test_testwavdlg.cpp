@@ -2,7 +2,9 @@
 // offscreen, whatever sound devices the machine has: without an input the
 // dialog says so and the recording controls are disabled with their hint;
 // Cancel keeps the window's settings, the chosen entry is saved either way.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMediaDevices>
@@ -41,6 +43,49 @@ private slots:
   void cleanup() {
     FichierIniUtilisateur.clear();
     RazCoeur();
+  }
+
+  // Help: the sound window's "Aide" and the options dialog's, topic 46.
+  void aide() {
+    std::vector<int> aides;
+    NomFichierAide = "aide";
+    hooks().afficheAide = [&](int c) { aides.push_back(c); };
+    TWaveForm f;
+    auto* b = f.findChild<QToolButton*>("HelpBtn");
+    QVERIFY(b);
+    b->click();
+    TreglagesEnregistrement r;
+    TTestWavDlg d(r);
+    auto* a = d.findChild<QPushButton*>("HelpBtn");
+    QVERIFY(a);
+    a->click();
+    QCOMPARE(aides, (std::vector<int>{46, 46}));
+  }
+
+  // The sound window's open dialog starts on the filter chosen last time,
+  // kept in the settings ("filterIndex").
+  void filtreDOuvertureGarde() {
+    {
+      TiniMemoire ini;
+      ini.ChargeTexte("[WAV]\nfilterIndex=2\n");
+      QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+    }
+    QString vu;
+    {
+      TWaveForm f;
+      QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        vu = d->selectedNameFilter();
+        d->selectNameFilter(d->nameFilters().value(3));
+        d->reject();
+      });
+      f.findChild<QToolButton*>("OpenFileBtn")->click();
+    }
+    QCOMPARE(vu, QString("Fichier MP3 (*.mp3)"));
+    TiniMemoire relu;
+    QVERIFY(relu.Charge(FichierIniUtilisateur));
+    QCOMPARE(relu.ReadInteger("WAV", "filterIndex", 0), 3LL);
   }
 
   void dialogueSelonLesEntrees() {

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -206,20 +207,26 @@ class TestAcquisitionsDocument : public QObject {
     acquisition->trigger();
     TWaveForm* son = fenetre_->findChild<TWaveForm*>("WaveForm");
     QVERIFY(son && son->isVisible());
-    QVERIFY(son->OuvreFichier(wav("extrait.wav", 500, !documentStereo)));
+    // More rows than a new page holds at first (2048): the page grows.
+    QVERIFY(son->OuvreFichier(wav("extrait.wav", 3000, !documentStereo)));
     QCOMPARE(NbrePages, 2);
     QVERIFY(IndexNom("sD") != GrandeurInconnue);
     const double g10 = son->son().valeur[10];
     QVERIFY(g10 > 0.1);
     QCOMPARE(val(2, gauche, 10), g10);
-    if (documentStereo)
-      QVERIFY(std::isnan(val(2, "sD", 10)));
-    else
-      QCOMPARE(val(2, "sD", 10), -g10);
+    // A mono extract has no right channel on any row, before and after
+    // the page's growth.
+    for (const int i : {10, 2047, 2048, 2999}) {
+      if (documentStereo)
+        QVERIFY2(std::isnan(val(2, "sD", i)), qPrintable(QString::number(i)));
+      else
+        QCOMPARE(val(2, "sD", i), -son->son().valeur[static_cast<std::size_t>(i)]);
+    }
     QVERIFY(fenetre_->commandes().SauveSous(chemin("son" + extension).toStdString(), filtre));
     rouvre(chemin("son" + extension));
     QCOMPARE(NbrePages, 2);
-    QCOMPARE(pages[2]->nmes(), 500);
+    QCOMPARE(pages[2]->nmes(), 3000);
+    if (documentStereo) QVERIFY(std::isnan(val(2, "sD", 2999)));
     QVERIFY(std::abs(val(2, gauche, 10) - g10) < 1e-6);
     QVERIFY(std::abs(val(1, gauche, 10) - g10) < 1e-6);
     if (!documentStereo) QVERIFY(std::abs(val(2, "sD", 10) + g10) < 1e-6);
@@ -443,10 +450,14 @@ class TestAcquisitionsDocument : public QObject {
       c->formats = {{320, 240, 1333333, 0}};  // 1e7 / 1333333 frames/s
       return std::unique_ptr<ICamera>(std::move(c));
     };
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    fenetre_->montreVideo();
-    QVERIFY(v->surWebcam);
-    v->surWebcam();
+    // Fichier > Nouveau > Video: the "Webcam" button of the new window,
+    // before any clip is opened.
+    fenetre_->action("VideoItem")->trigger();
+    TffmpegForm* v = fenetre_->findChild<TffmpegForm*>("ffmpegForm");
+    QVERIFY(v && v->isVisible());
+    QVERIFY(!v->source());
+    QVERIFY(v->boutonWebcam()->isEnabled());
+    v->boutonWebcam()->click();
     TVideoForm* e = fenetre_->fenetreEnregistrementCamera();
     NouvelleCamera = camera;
     QVERIFY(e->isVisible());
@@ -478,6 +489,94 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(QFileInfo(enregistrement).size() > 0);
     QCOMPARE(QString::fromStdString(pages[1]->NomFichierBitMap()), chemin("webcam/cours-1.mp4"));
     QVERIFY(std::abs(val(1, "t", 1) - 2.0 / 15) < 1e-9);
+  }
+
+  // A document made in a picture, sound or board window, saved (.kw3 and
+  // .kxml) and opened in a fresh main window: it keeps its origin, the
+  // "&Acquisition" item is offered, and the page bar's "Ajouter une page"
+  // brings its window back (made then) without adding a page.
+  void fenetreRevientApresReouverture_data() {
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    const std::pair<const char*, int> genres[] = {{"CourbesForm", 9}, {"ChronoForm", 8}, {"OptiqueForm", 4},
+                                                  {"WaveForm", 7},    {"ArduinoForm", 10}};
+    for (const auto& [fenetre, mode] : genres)
+      for (const auto& [ext, filtre] : {std::pair{".kw3", 1}, std::pair{".kxml", 4}})
+        QTest::newRow((std::string(fenetre) + ext).c_str()) << QString(fenetre) << mode << QString(ext) << filtre;
+  }
+  void fenetreRevientApresReouverture() {
+    QFETCH(QString, fenetre);
+    QFETCH(int, mode);
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QImage im(400, 300, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    const QString image = chemin("image.png");
+    QVERIFY(im.save(image));
+    if (fenetre == "CourbesForm") {
+      fenetre_->action("CourbesItem")->trigger();
+      TCourbesForm* c = fenetre_->fenetreCourbes();
+      c->montreDialogue = [](TEchelleBmpDlg& d) {
+        d.EditX->setText("10");
+        return true;
+      };
+      QVERIFY(c->Charge(image));
+      for (int k = 0; k < 5; ++k) c->coeur().AjoutePointImage(60 + 40 * k, 100);
+      QVERIFY(c->KorvanelBtnClick());
+    } else if (fenetre == "ChronoForm") {
+      fenetre_->action("NumerisationItem")->trigger();
+      TChronoForm* h = fenetre_->fenetreChrono();
+      h->montreDialogue = [](TEchelleMecaBmpDlg& d) {
+        d.EchelleEdit->setText("0,4");
+        d.EditT->setText("0.04");
+        return true;
+      };
+      QVERIFY(h->Charge(image));
+      h->coeur().FixeRepere(TmodeChrono::bsOrigine, 100, 250);
+      h->coeur().FixeRepere(TmodeChrono::bsEchelle1, 300, 50);
+      h->coeur().FixeRepere(TmodeChrono::bsEchelle2, 300, 250);
+      h->EchelleBtnClick();
+      for (int k = 0; k < 6; ++k) h->coeur().AjoutePointImage(100 + 40 * k, 250 - 30 * k);
+      QVERIFY(h->KorvanelBtnClick());
+    } else if (fenetre == "OptiqueForm") {
+      QVERIFY(fenetre_->commandes().LitFichier(image.toStdString(), true));
+      QVERIFY(fenetre_->fenetreOptique()->Transfere());
+    } else if (fenetre == "WaveForm") {
+      QVERIFY(fenetre_->commandes().LitFichier(wav("son.wav", 1000, false).toStdString(), true));
+    } else {
+      fenetre_->action("ArduinoItem1")->trigger();
+      auto* carte = fenetre_->findChild<TArduinoForm*>();
+      QVERIFY(carte);
+      TsessionTemporelle& s = carte->session();
+      s.reglages.modeTemps = TModeTemporel::mRelaxe;
+      s.reglages.tempsArduino = true;
+      s.demarre();
+      for (int i = 0; i < 20; ++i) s.ligne(DecoupeChamps(std::to_string(i) + "," + std::to_string(2 * i)));
+      s.arrete();
+      s.prepareDessin();
+      QVERIFY(carte->traitements());
+    }
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(int(ModeAcquisition), mode);
+    const QString document = chemin("origine" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QCOMPARE(int(ModeAcquisition), mode);
+    QVERIFY(!fenetre_->findChild<QWidget*>(fenetre, Qt::FindDirectChildrenOnly));
+    QAction* acquisition = fenetre_->action("AcquisitionItem");
+    QVERIFY(acquisition && acquisition->isVisible() && acquisition->isEnabled());
+    QAction* ajout = fenetre_->action("PageAddBtn");
+    QVERIFY(ajout && ajout->isEnabled());
+    ajout->trigger();
+    QWidget* w = fenetre_->findChild<QWidget*>(fenetre, Qt::FindDirectChildrenOnly);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(NbrePages, 1);
+    // Hidden again, the "&Acquisition" item ("&Son" for a sound) shows it.
+    w->hide();
+    acquisition->trigger();
+    QVERIFY(w->isVisible());
   }
 
   // The picture windows left through "Traiter", then the program quit: their

@@ -10,12 +10,15 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "acquisition/ui/fenetreson.h"
 #include "docfiles/ecritkw3.h"
+#include "document/page.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/son.h"
 #include "shell/ui/aide_principale.h"
 
@@ -137,6 +140,21 @@ private slots:
     }
     QVERIFY2(traversees > 0.9 * colonnes,
              qPrintable(QString("%1 colonnes traversées sur %2").arg(traversees).arg(colonnes)));
+  }
+
+  // File > Open of an AAC sound in an .m4a file (as the sound window's own
+  // Open reads it): a short sound goes to the document at once; no window
+  // is minimised.
+  void m4aParFichierOuvrir() {
+    const std::string commande = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=0.5 "
+                                 "-c:a aac '" + chemin("note.m4a").toStdString() + "'";
+    if (std::system(commande.c_str()) != 0) QSKIP("ffmpeg absent");
+    ouvreParLeMenu("note.m4a");
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)), QString());
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(int(ModeAcquisition), int(acqSon));
+    QVERIFY(pages[1]->nmes() > 20000);
+    QVERIFY(!fenetre_->isMinimized());
   }
 
   // A text file named .wav: the message says it holds no PCM sound, the

@@ -174,6 +174,9 @@ class TestFenetreOptique : public QObject {
     QCOMPARE(lignes[2], QString("import numpy as np"));
     QVERIFY(lignes[5].startsWith("xList=["));
     QCOMPARE(lignes[5].count(','), 11);
+    // The positions as the transfer writes them, without float noise.
+    const QStringList x = lignes[5].mid(7).split(',');
+    QCOMPARE(x.mid(1, 3), (QStringList{"0.01", "0.02", "0.03"}));
     QVERIFY(lignes[7].endsWith("]"));
     QCOMPARE(lignes[8], QString("x=np.array(xList)"));
     QVERIFY(lignes[10].startsWith("IList=["));
@@ -209,6 +212,32 @@ class TestFenetreOptique : public QObject {
     glisse(image, QPoint(100, 20), QPoint(400, 200));
     QVERIFY(f.logique().profil.source.largeur < largeurSource);
     QVERIFY(f.logique().profil.Nbre > 0);
+  }
+
+  // The scale and gamma boxes take a number only: other keys are
+  // swallowed as they are typed, ',' and '.' type the separator.
+  void champsNumeriquesFiltres() {
+    TOptiqueForm f;
+    f.resize(1200, 800);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.OuvreFichier(photo));
+    for (const char sep : {',', '.'}) {
+      separateurDecimal = sep;
+      for (const char* nom : {"EchelleEdit", "GammaEdit"}) {
+        auto* e = f.findChild<QLineEdit*>(nom);
+        QVERIFY2(e && e->isEnabled(), nom);
+        // (Leaving the other box recomputes the profile, which may write
+        // the scale kept back into this one: emptied once it has the focus.)
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, "1a2,5 xz");
+        QCOMPARE(e->text(), QString("12") + QChar(sep) + "5");
+        e->clear();
+        QTest::keyClicks(e, "x_#");
+        QCOMPARE(e->text(), QString());
+      }
+    }
   }
 
   void reglages() {

@@ -139,6 +139,21 @@ class TestFenetreVideo : public QObject {
     QCOMPARE(f.indexCourant(), 0);
   }
 
+  // "Aide": the window's help topic.
+  void aide() {
+    std::vector<int> aides;
+    const auto avant = hooks().afficheAide;
+    NomFichierAide = "aide";
+    hooks().afficheAide = [&](int c) { aides.push_back(c); };
+    TffmpegForm f;
+    auto* b = f.findChild<QToolButton*>("HelpBtn");
+    QVERIFY(b);
+    b->click();
+    hooks().afficheAide = avant;
+    NomFichierAide.clear();
+    QCOMPARE(aides, std::vector<int>{51});
+  }
+
   void listeImages() {
     TffmpegForm f;
     journalHooks().entrees.clear();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include "docfiles/configfenetres.h"
 #include "document/page.h"
@@ -73,6 +75,23 @@ class TestPointageFenetre : public QObject {
     return aideclips::Fabrique(aideclips::mireClip, "-c:v libx264 -pix_fmt yuv420p " + aideclips::Cite(clip))
                ? clip
                : std::filesystem::path();
+  }
+
+  // A red square of 10 pixels moving on white (100 pixels/s to the right,
+  // 20 downward), 2 s at 25 frames/s, without loss; empty without ffmpeg.
+  static std::filesystem::path carre(const char* dossier) {
+    const auto clip = aideclips::DossierEssais(dossier) / "carre.mp4";
+    const std::string graphe =
+        "\"color=c=white:s=320x240:r=25:d=2,format=rgb24[f];color=c=red:s=10x10:r=25,format=rgb24[c];"
+        "[f][c]overlay=x='10+t*100':y='100+20*t':format=rgb:shortest=1\"";
+    return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " + aideclips::Cite(clip))
+               ? clip
+               : std::filesystem::path();
+  }
+  static void cliqueImage(TffmpegForm& f, QPointF pointImage) {
+    const QPoint ecran = f.imageVersEcran().map(pointImage).toPoint();
+    QTest::mouseMove(f.zoneImage(), ecran);
+    QTest::mouseClick(f.zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
   }
 
 private slots:
@@ -161,6 +180,79 @@ private slots:
       p->mesureBtn()->click();
       QVERIFY(!LoupeProgramme()->isVisible());
       b->setChecked(false);
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Stop and Rewind of the window end a tracking run started by "Mesures
+  // auto": the timer stops, the frames tracked stay with their times, the
+  // run does not go on from the frame shown; nor does a later click add a
+  // point.
+  void stopEtRembobinageArretentLeSuivi() {
+    const auto clip = carre("pointagestop");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    TffmpegForm f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    QCheckBox* auto_ = caseNommee(p, QStringLiteral("Mesures auto"));
+    QVERIFY(auto_);
+    auto_->setChecked(true);
+    for (QToolButton* bouton : {f.boutonStop(), f.boutonRembobine()}) {
+      f.allerImage(0);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      // The prompt shows over the picture, and goes with the click.
+      auto* cible = f.zoneImage()->findChild<QLabel*>("CibleLabel");
+      QVERIFY(cible && cible->isVisible());
+      QCOMPARE(cible->text().trimmed(), QStringLiteral("Cliquer sur la cible à suivre"));
+      QVERIFY(f.zoneImage()->rect().contains(cible->geometry().topLeft()));
+      cliqueImage(f, QPointF(15, 105));
+      QCOMPARE(f.modeSouris(), bsChrono);
+      QVERIFY(!cible->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(f.indexCourant() >= 6, 10000);
+      bouton->click();
+      QCOMPARE(f.modeSouris(), bsNone);
+      QVERIFY(!p->timerChrono()->isActive());
+      QVERIFY(!p->mesureBtn()->isChecked());
+      QCOMPARE(f.indexCourant(), 0);
+      const int n = p->session().Nmes;
+      QVERIFY(n >= 6);
+      QTest::qWait(300);
+      QCOMPARE(p->session().Nmes, n);
+      QCOMPARE(f.indexCourant(), 0);
+      for (int i = 1; i < n; ++i)
+        QVERIFY2(p->session().mesures().temps(i) > p->session().mesures().temps(i - 1), qPrintable(QString::number(i)));
+      cliqueImage(f, QPointF(40, 110));
+      QCOMPARE(p->session().Nmes, n);
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Stop and Rewind end the pointing by hand: a click afterwards adds no
+  // point at the frame shown.
+  void stopEtRembobinageArretentLePointage() {
+    const auto clip = mire("pointagestopmain");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    TffmpegForm f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    for (QToolButton* bouton : {f.boutonStop(), f.boutonRembobine()}) {
+      f.allerImage(0);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsMesure);
+      cliqueImage(f, QPointF(150, 100));
+      QTRY_COMPARE(f.indexCourant(), 1);
+      cliqueImage(f, QPointF(160, 100));
+      QTRY_COMPARE(f.indexCourant(), 2);
+      bouton->click();
+      QCOMPARE(f.modeSouris(), bsNone);
+      QVERIFY(!p->mesureBtn()->isChecked());
+      QCOMPARE(f.indexCourant(), 0);
+      cliqueImage(f, QPointF(170, 100));
+      QCOMPARE(p->session().Nmes, 2);
+      QCOMPARE(f.indexCourant(), 0);
     }
     std::filesystem::remove_all(dossier);
   }
