@@ -642,11 +642,25 @@ TissueMC TsolveurMC::iterationsLevenberg() {
   }
   iterations = n;
   arret = !converge;
-  if (!aJour) {
-    const bool c = converge;
+  const bool c = converge;
+  if (!aJour) evalue(true);
+  if (c) {
+    // The last undamped step, kept when it does not raise the sum: the
+    // damped steps stop short of the minimum by their tolerance, the
+    // Gauss-Newton step goes the rest of the way.
+    lambda = 0;
+    resoutNormales();
+    const double avantPas = sommeCourante();
+    place(accepte, 1);
     evalue(true);
-    converge = c;
+    if (erreur || fatale_ || !(sommeCourante() <= avantPas)) {
+      retablit(accepte);
+      evalue(true);
+    } else {
+      copie(accepte);
+    }
   }
+  converge = c;
   // Uncertainties from the undamped matrix.
   lambda = 0;
   resoutNormales();
