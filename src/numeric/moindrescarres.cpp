@@ -497,6 +497,8 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       if (erreur || fatale_ || !(sommeCourante() <= somme)) {
         retablit(accepte);
         evalue(true);
+      } else {
+        copie(accepte);
       }
       converge = true;
       break;
