@@ -453,6 +453,21 @@ bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
 
 // ---- Iterations -------------------------------------------------------------------------------
 
+// The step of the last solve from the accepted values, once the fit has
+// converged: kept when it does not raise the sum, otherwise undone (the
+// models evaluated again, with their derivatives, at the accepted values).
+void TsolveurMC::dernierPas() {
+  const double avantPas = sommeCourante();
+  place(accepte, 1);
+  evalue(true);
+  if (erreur || fatale_ || !(sommeCourante() <= avantPas)) {
+    retablit(accepte);
+    evalue(true);
+  } else {
+    copie(accepte);
+  }
+}
+
 // The iterations go on after the cap while they make progress: the sum
 // at iteration n (the accepted values) has fallen by more than its
 // tolerance since the cap's count of iterations ago, up to a hard limit.
@@ -490,16 +505,9 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
                    (prevue <= ToleranceConvergence * somme &&
                     std::fabs(precedente - somme) <= ToleranceConvergence * precedente))) ||
         pasNegligeable() || gradientNegligeable()) {
-      // The last step, negligible as it is, is kept when it does not
-      // raise the sum (exact data: it is the rest of the way).
-      place(accepte, 1);
-      evalue(true);
-      if (erreur || fatale_ || !(sommeCourante() <= somme)) {
-        retablit(accepte);
-        evalue(true);
-      } else {
-        copie(accepte);
-      }
+      // The last step, negligible as it is, goes the rest of the way
+      // (exact data).
+      dernierPas();
       converge = true;
       break;
     }
@@ -652,15 +660,7 @@ TissueMC TsolveurMC::iterationsLevenberg() {
     // Gauss-Newton step goes the rest of the way.
     lambda = 0;
     resoutNormales();
-    const double avantPas = sommeCourante();
-    place(accepte, 1);
-    evalue(true);
-    if (erreur || fatale_ || !(sommeCourante() <= avantPas)) {
-      retablit(accepte);
-      evalue(true);
-    } else {
-      copie(accepte);
-    }
+    dernierPas();
   }
   converge = c;
   // Uncertainties from the undamped matrix.

@@ -129,6 +129,7 @@ private:
   bool gradientNegligeable() const;
   bool pasNegligeable() const;
   bool enProgres(int n);
+  void dernierPas();
   double pasLevenberg(double rayon, double par, TtableauMC& pas, double& normePas) const;
   double decroissancePrevue() const;
   double sommeAvant() const;
