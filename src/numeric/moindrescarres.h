@@ -2,8 +2,11 @@
 // unit diagonal and solved by Cholesky (a parameter whose pivot vanishes is
 // undetermined: it gets no step and no uncertainty, and the caller names
 // it), optionally damped (Levenberg-Marquardt), and the iterations,
-// Gauss-Newton with step halving or Levenberg-Marquardt, with one stopping
-// rule.
+// Gauss-Newton with step halving or Levenberg-Marquardt (a trust region
+// scaled by the norms of the Jacobian's columns), with one stopping rule:
+// the relative changes of the sum and of the scaled parameters, or the
+// angle between the residuals and the Jacobian, below their tolerances. A
+// fit still making progress goes on past the cap of iterations.
 //
 // The caller describes its fit through TproblemeMC: where the parameters
 // live and how the models are evaluated, their sums written into the
