@@ -522,7 +522,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     M.erreurCalcul = mc.erreur;
     switch (issue) {
       case TissueMC::Reussi:
-        // Stopped at the cap near a minimum: a result, with a warning.
+        // Stopped at the cap, no longer making progress: a result, with a
+        // warning.
         if (mc.arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
         return true;
       case TissueMC::HorsDomaine: erreurCalculBox(aideErreurCalcul); break;

@@ -37,16 +37,93 @@ constexpr double ToleranceHausse = 1e-7;
 // A pivot of the scaled normal matrix below this: parameter undetermined.
 constexpr double PivotMinimal = 1e-13;
 constexpr int MaxDemiPas = 6;
-// Levenberg-Marquardt damping: start, bounds, and factors on failure and
-// on success. Below LambdaMin the step is left undamped (Gauss-Newton's,
-// halved when too long), so that the last iterations converge as fast as
-// Gauss-Newton's. Raising by 2 and lowering by 3 reaches the minimum from
-// starts where factors of 10 run out of iterations (NIST Misra1a, BoxBOD,
-// first start).
-constexpr double LambdaDepart = 0.001, LambdaMin = 0.0001, LambdaMax = 10000;
-constexpr double LambdaHausse = 2, LambdaBaisse = 3;
+// Scaled length of the parameters (or of a step) relative to which a step
+// is negligible: the tolerance of the parameters.
+constexpr double TolerancePas = 1e-10;
+// Cosine of the angle between the residuals and any column of the Jacobian
+// below which the gradient is nothing.
+constexpr double ToleranceGradient = 1e-13;
+// Levenberg-Marquardt: first trust radius (times the scaled length of the
+// start), and the fraction of the predicted fall of the sum that a step
+// must reach to be kept.
+constexpr double FacteurRayon = 100, RatioAccepte = 1e-4;
+// After the cap of iterations, a fit goes on while the sum falls, over the
+// cap's count of iterations, by more than this (relative), up to this
+// many times the cap.
+constexpr double ToleranceProgres = 1e-6;
+constexpr int FacteurIterationsProgres = 32;
 
 }  // namespace
+
+// The normal equations of the parameters taken, scaled to a unit diagonal
+// and damped, factorised as L.Lt. A vanishing pivot leaves its parameter
+// out (undetermined: no step, no uncertainty).
+struct TsolveurMC::TcholeskyMC {
+  int q = 0;
+  std::array<int, MaxInconnues> idx{};
+  std::array<double, MaxInconnues> echelle{};  // 1 / sqrt(A_ii)
+  std::array<bool, MaxInconnues> nul{};
+  std::array<std::array<double, MaxInconnues>, MaxInconnues> L{};
+
+  template <class Tpris>
+  void factorise(const TsolveurMC& s, double lambda, Tpris pris) {
+    q = 0;
+    for (int k = 1; k <= s.p; ++k)
+      if (pris(k)) idx[q++] = k;
+    for (int a = 0; a < q; ++a) {
+      const double d = s.A[idx[a]][idx[a]];
+      echelle[a] = (d > 0 && std::isfinite(d)) ? 1 / std::sqrt(d) : 0;
+      nul[a] = echelle[a] == 0;
+    }
+    for (auto& l : L) l.fill(0);
+    for (int a = 0; a < q; ++a) {
+      if (nul[a]) continue;
+      // The damping on the scaled diagonal: lambda times the column's
+      // scale over its current norm, squared.
+      const double e = s.echelleColonne[idx[a]];
+      const double amorti = lambda * (e > 0 ? e * e * echelle[a] * echelle[a] : 1.0);
+      double t = 1 + amorti;
+      for (int k = 0; k < a; ++k) t -= L[a][k] * L[a][k];
+      if (!(t > PivotMinimal * (1 + amorti)) || !std::isfinite(t)) {
+        nul[a] = true;
+        for (int k = 0; k < q; ++k) L[a][k] = L[k][a] = 0;
+        continue;
+      }
+      L[a][a] = std::sqrt(t);
+      for (int b = a + 1; b < q; ++b) {
+        const int i = std::max(idx[a], idx[b]), j = std::min(idx[a], idx[b]);
+        double u = s.A[i][j] * echelle[a] * echelle[b];
+        for (int k = 0; k < a; ++k) u -= L[a][k] * L[b][k];
+        L[b][a] = u / L[a][a];
+      }
+    }
+  }
+  // z := L^-1 z.
+  void descend(std::array<double, MaxInconnues>& z) const {
+    for (int a = 0; a < q; ++a) {
+      if (nul[a]) {
+        z[a] = 0;
+        continue;
+      }
+      double t = z[a];
+      for (int k = 0; k < a; ++k) t -= L[a][k] * z[k];
+      z[a] = t / L[a][a];
+    }
+  }
+  // z := (L.Lt)^-1 z.
+  void resout(std::array<double, MaxInconnues>& z) const {
+    descend(z);
+    for (int a = q - 1; a >= 0; --a) {
+      if (nul[a]) {
+        z[a] = 0;
+        continue;
+      }
+      double t = z[a];
+      for (int k = a + 1; k < q; ++k) t -= L[k][a] * z[k];
+      z[a] = t / L[a][a];
+    }
+  }
+};
 
 TsolveurMC::TsolveurMC(TproblemeMC& probleme, int nbre, int prem, int dern)
     : p(std::clamp(nbre, 0, MaxInconnues)), premier(prem), dernier(dern),
@@ -92,64 +169,21 @@ void TsolveurMC::evalue(bool derivees) {
 // ---- Normal equations -----------------------------------------------------------------------
 
 void TsolveurMC::resoutNormales() {
-  // Scaled matrix (unit diagonal), damped, factorised as L.Lt.
-  std::array<int, MaxInconnues> idx{};
-  int q = 0;
-  for (int k = 1; k <= p; ++k)
-    if (bouge[k]) idx[q++] = k;
-  std::array<double, MaxInconnues> echelle{};
-  std::array<std::array<double, MaxInconnues>, MaxInconnues> L{};
-  std::array<bool, MaxInconnues> nul{};
-  for (int a = 0; a < q; ++a) {
-    const double d = A[idx[a]][idx[a]];
-    echelle[a] = (d > 0 && std::isfinite(d)) ? 1 / std::sqrt(d) : 0;
-    nul[a] = echelle[a] == 0;
-  }
-  auto As = [&](int a, int b) {
-    const int i = std::max(idx[a], idx[b]), j = std::min(idx[a], idx[b]);
-    return A[i][j] * echelle[a] * echelle[b];
-  };
-  for (int a = 0; a < q; ++a) {
-    if (nul[a]) continue;
-    double s = (1 + lambda);
-    for (int k = 0; k < a; ++k) s -= L[a][k] * L[a][k];
-    if (!(s > PivotMinimal * (1 + lambda)) || !std::isfinite(s)) {
-      nul[a] = true;
-      for (int k = 0; k < q; ++k) L[a][k] = L[k][a] = 0;
-      continue;
-    }
-    L[a][a] = std::sqrt(s);
-    for (int b = a + 1; b < q; ++b) {
-      double t = As(b, a);
-      for (int k = 0; k < a; ++k) t -= L[a][k] * L[b][k];
-      L[b][a] = t / L[a][a];
-    }
-  }
+  TcholeskyMC c;
+  c.factorise(*this, lambda, [&](int k) { return bouge[k]; });
+  const int q = c.q;
   erreur = false;
   // Inverse, column by column.
   std::array<std::array<double, MaxInconnues>, MaxInconnues> inv{};
-  for (int c = 0; c < q; ++c) {
+  for (int col = 0; col < q; ++col) {
     std::array<double, MaxInconnues> z{};
-    for (int a = 0; a < q; ++a) {
-      if (nul[a]) continue;
-      double t = a == c ? 1 : 0;
-      for (int k = 0; k < a; ++k) t -= L[a][k] * z[k];
-      z[a] = t / L[a][a];
-    }
-    for (int a = q - 1; a >= 0; --a) {
-      if (nul[a]) {
-        z[a] = 0;
-        continue;
-      }
-      double t = z[a];
-      for (int k = a + 1; k < q; ++k) t -= L[k][a] * z[k];
-      z[a] = t / L[a][a];
-    }
-    for (int a = 0; a < q; ++a) inv[a][c] = nul[c] ? 0 : z[a];
+    z[col] = 1;
+    c.resout(z);
+    for (int a = 0; a < q; ++a) inv[a][col] = c.nul[col] ? 0 : z[a];
   }
   for (auto& l : Ainv) l.fill(0);
   for (int a = 0; a < q; ++a)
-    for (int b = 0; b < q; ++b) Ainv[idx[a]][idx[b]] = inv[a][b] * echelle[a] * echelle[b];
+    for (int b = 0; b < q; ++b) Ainv[c.idx[a]][c.idx[b]] = inv[a][b] * c.echelle[a] * c.echelle[b];
   // Residual variance of the whole fit: weighted sum over the degrees of
   // freedom left by all the points and the parameters moved.
   nu = -q;
@@ -161,14 +195,14 @@ void TsolveurMC::resoutNormales() {
   nu = std::max(nu, 1);
   const double s = chi2 ? 1.0 : std::sqrt(num / nu);
   for (int a = 0; a < q; ++a) {
-    const int i = idx[a];
-    indetermine[i] = nul[a];
+    const int i = c.idx[a];
+    indetermine[i] = c.nul[a];
     double u = std::sqrt(Ainv[i][i]) * s / pb_.echelle(i);
     const double v = pb_.valeur(i);
     if (pb_.inverse(i)) u *= v * v;
     double d = 0;
-    for (int b = 0; b < q; ++b) d -= Ainv[i][idx[b]] * g[idx[b]];
-    if (nul[a] || !std::isfinite(u)) {
+    for (int b = 0; b < q; ++b) d -= Ainv[i][c.idx[b]] * g[c.idx[b]];
+    if (c.nul[a] || !std::isfinite(u)) {
       incertitude[i] = NaN;
       incertitude95[i] = NaN;
       d = 0;
@@ -181,6 +215,78 @@ void TsolveurMC::resoutNormales() {
     delta[i] = d / pb_.echelle(i);
   }
   pb_.apresResolution(*this);
+}
+
+// The damped step of Levenberg-Marquardt whose scaled length is about the
+// trust radius (Moré): lambda = 0 when the undamped step is within it,
+// otherwise the lambda, searched from par, at which |D.step| is within a
+// tenth of the radius. The step in the units of A (internal values), its
+// scaled length in normePas; returns lambda.
+double TsolveurMC::pasLevenberg(double rayon, double par, TtableauMC& pas, double& normePas) const {
+  auto pris = [&](int k) { return bouge[k] && !indetermine[k]; };
+  TcholeskyMC c;
+  std::array<double, MaxInconnues> ps{}, dcs{};
+  // The step at damping l, scaled, and its scaled length.
+  auto etape = [&](double l) {
+    c.factorise(*this, l, pris);
+    for (int a = 0; a < c.q; ++a) {
+      ps[a] = c.nul[a] ? 0 : -g[c.idx[a]] * c.echelle[a];
+      dcs[a] = echelleColonne[c.idx[a]] * c.echelle[a];
+    }
+    c.resout(ps);
+    double n2 = 0;
+    for (int a = 0; a < c.q; ++a) n2 += dcs[a] * dcs[a] * ps[a] * ps[a];
+    return std::sqrt(n2);
+  };
+  // |L^-1 D².step / |D.step||²: the slope of the length with lambda.
+  auto pente = [&](double norme) {
+    std::array<double, MaxInconnues> y{};
+    for (int a = 0; a < c.q; ++a) y[a] = dcs[a] * dcs[a] * ps[a] / norme;
+    c.descend(y);
+    double n2 = 0;
+    for (int a = 0; a < c.q; ++a) n2 += y[a] * y[a];
+    return n2;
+  };
+  double norme = etape(0);
+  double fp = norme - rayon;
+  if (fp > 0.1 * rayon) {
+    bool plein = true;
+    for (int a = 0; a < c.q; ++a) plein = plein && !c.nul[a];
+    double bas = 0;
+    if (plein && norme > 0) {
+      const double t = pente(norme);
+      if (t > 0) bas = fp / rayon / t;
+    }
+    double gnorme = 0;
+    for (int a = 0; a < c.q; ++a) {
+      const double d = echelleColonne[c.idx[a]];
+      if (d > 0) gnorme += (g[c.idx[a]] / d) * (g[c.idx[a]] / d);
+    }
+    gnorme = std::sqrt(gnorme);
+    const double petit = std::numeric_limits<double>::min();
+    double haut = gnorme / rayon;
+    if (haut == 0) haut = petit / std::min(rayon, 0.1);
+    par = std::clamp(par, bas, std::max(bas, haut));
+    if (par == 0 && norme > 0) par = gnorme / norme;
+    for (int iter = 1; iter <= 10; ++iter) {
+      if (par == 0) par = std::max(petit, 0.001 * haut);
+      norme = etape(par);
+      const double avantFp = fp;
+      fp = norme - rayon;
+      if (std::fabs(fp) <= 0.1 * rayon || (bas == 0 && fp <= avantFp && avantFp < 0) || iter == 10) break;
+      const double t = pente(norme);
+      const double corr = t > 0 ? fp / rayon / t : 0;
+      if (fp > 0) bas = std::max(bas, par);
+      if (fp < 0) haut = std::min(haut, par);
+      par = std::max(bas, par + corr);
+    }
+  } else {
+    par = 0;
+  }
+  pas.fill(0);
+  for (int a = 0; a < c.q; ++a) pas[c.idx[a]] = c.nul[a] ? 0 : ps[a] * c.echelle[a];
+  normePas = norme;
+  return par;
 }
 
 // ---- Parameters ---------------------------------------------------------------------------------
@@ -211,6 +317,63 @@ void TsolveurMC::debutIteration() {
     avant[m].S = sommes[m].S;
     avant[m].chi2 = sommes[m].chi2;
   }
+}
+
+// The sum minimised at the current values.
+double TsolveurMC::sommeCourante() const {
+  double total = 0;
+  for (int m = premier; m <= dernier; ++m) total += chi2 ? sommes[m].chi2 : sommes[m].poids * sommes[m].S;
+  return total;
+}
+
+// The value the models see: SI, and the inverse of an inverted parameter.
+double TsolveurMC::interne(int i) const {
+  const double v = pb_.valeur(i);
+  return (pb_.inverse(i) ? 1 / v : v) * pb_.echelle(i);
+}
+
+// Length of v (internal values) scaled by the columns' norms.
+double TsolveurMC::normeEchelonnee(const TtableauMC& v) const {
+  double n2 = 0;
+  for (int i = 1; i <= p; ++i)
+    if (bouge[i] && !indetermine[i] && std::isfinite(v[i])) n2 += echelleColonne[i] * echelleColonne[i] * v[i] * v[i];
+  return std::sqrt(n2);
+}
+
+// The scale of each parameter: the norm of its Jacobian column, the largest
+// met since the start (1 for a column that is zero at the start).
+void TsolveurMC::majEchelles(bool premiere) {
+  for (int i = 1; i <= p; ++i) {
+    if (!bouge[i]) continue;
+    const double a = A[i][i], d = a > 0 && std::isfinite(a) ? std::sqrt(a) : 0;
+    echelleColonne[i] = premiere ? (d > 0 ? d : 1) : std::max(echelleColonne[i], d);
+  }
+}
+
+// The residuals are orthogonal to every column of the Jacobian, to the
+// tolerance: the cosine of each angle.
+bool TsolveurMC::gradientNegligeable() const {
+  const double somme = sommeCourante();
+  if (!(somme > 0)) return somme == 0;
+  for (int i = 1; i <= p; ++i) {
+    if (!bouge[i] || indetermine[i]) continue;
+    const double a = A[i][i];
+    if (!(a > 0) || !std::isfinite(a)) continue;
+    if (!(std::fabs(g[i]) <= ToleranceGradient * std::sqrt(a * somme))) return false;
+  }
+  return true;
+}
+
+// The step of the last solve, scaled by the columns' norms, is below the
+// tolerance beside the parameters scaled alike.
+bool TsolveurMC::pasNegligeable() const {
+  TtableauMC x{}, d{};
+  for (int i = 1; i <= p; ++i)
+    if (bouge[i]) {
+      x[i] = interne(i);
+      d[i] = delta[i] * pb_.echelle(i);
+    }
+  return normeEchelonnee(d) <= TolerancePas * normeEchelonnee(x);
 }
 
 // Decrease of the sum that the linear model predicts for the full step,
@@ -290,9 +453,39 @@ bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
 
 // ---- Iterations -------------------------------------------------------------------------------
 
+// The step of the last solve from the accepted values, once the fit has
+// converged: kept when it does not raise the sum, otherwise undone (the
+// models evaluated again, with their derivatives, at the accepted values).
+void TsolveurMC::dernierPas() {
+  const double avantPas = sommeCourante();
+  place(accepte, 1);
+  evalue(true);
+  if (erreur || fatale_ || !(sommeCourante() <= avantPas)) {
+    retablit(accepte);
+    evalue(true);
+  } else {
+    copie(accepte);
+  }
+}
+
+// The iterations go on after the cap while they make progress: the sum
+// at iteration n (the accepted values) has fallen by more than its
+// tolerance since the cap's count of iterations ago, up to a hard limit.
+bool TsolveurMC::enProgres(int n) {
+  const double somme = sommeCourante();
+  if (historique_.empty()) historique_.push_back(somme);
+  while (static_cast<int>(historique_.size()) <= n) historique_.push_back(somme);
+  historique_[static_cast<std::size_t>(n)] = somme;
+  if (n <= maxIterations) return true;
+  if (n > FacteurIterationsProgres * maxIterations) return false;
+  const double avantCap = historique_[static_cast<std::size_t>(n - maxIterations)];
+  return avantCap - somme > ToleranceProgres * somme;
+}
+
 TissueMC TsolveurMC::iterationsGaussNewton() {
   lambda = 0;
   int n = 0;
+  double precedente = NaN;
   do {
     ++n;
     debutIteration();
@@ -301,13 +494,24 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       retablit(accepte);
       return TissueMC::HorsDomaine;
     }
+    majEchelles(n == 1);
     const bool minimum = departMinimum();
-    // The step would change the sum by less than the tolerance: the
-    // accepted values are the minimum, with their derivatives at hand.
-    if (n > 1 && decroissancePrevue() <= ToleranceDecroissance * sommeAvant()) {
+    // Converged, with the derivatives at hand: the step would change the
+    // sum by less than the tolerance, and the last one did; or the step is
+    // negligible beside the parameters; or the residuals are orthogonal to
+    // the Jacobian.
+    const double somme = sommeAvant(), prevue = decroissancePrevue();
+    if ((n > 1 && (prevue <= ToleranceDecroissance * somme ||
+                   (prevue <= ToleranceConvergence * somme &&
+                    std::fabs(precedente - somme) <= ToleranceConvergence * precedente))) ||
+        pasNegligeable() || gradientNegligeable()) {
+      // The last step, negligible as it is, goes the rest of the way
+      // (exact data).
+      dernierPas();
       converge = true;
       break;
     }
+    precedente = somme;
     place(accepte, 1);
     evalue(true);
     if (fatale_) {
@@ -344,119 +548,121 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       evalue(true);
     }
     if (!converge) pb_.iterationFaite(n);
-  } while (n <= maxIterations && !converge);
+  } while (!converge && enProgres(n));
   iterations = n;
-  arret = n > maxIterations;
+  arret = !converge;
   if (!avecDeriveesDerniere_) evalue(true);
   resoutNormales();
   return TissueMC::Reussi;
 }
 
+// Levenberg-Marquardt as a trust region (Moré): each step is the damped
+// step whose length, scaled by the norms of the Jacobian's columns, is about
+// the radius; the radius grows when the sum falls as the linear model
+// predicts and shrinks when it does not. A step is kept when the sum falls
+// by at least a small fraction of the fall predicted.
 TissueMC TsolveurMC::iterationsLevenberg() {
   // What an evaluation with derivatives leaves for the normal equations:
-  // a failed step is solved again with more damping instead of evaluating
-  // the models again at the same values.
+  // a failed step is tried again from them, shorter, without evaluating the
+  // models again at the accepted values.
   struct Tetat {
     std::vector<TsommeMC> sommes;
     TtableauMC g;
     TmatriceMC A;
   };
-  lambda = LambdaDepart;
   int n = 0;
   Tetat accepteEtat{sommes, g, A};
-  // The last evaluation was made at the accepted values; the last step
-  // left the sum and the parameters as they were.
-  bool aJour = true, stable = false;
-  // The last accepted step was undamped (a Gauss-Newton step): once it
-  // left the sum as it was and moved no parameter beyond a small fraction
-  // of its uncertainty, the minimum is reached.
-  bool nonAmorti = false;
-  // An error that ends the fit: back to the start.
-  auto arretFatal = [&] {
-    if (!fatale_) return false;
-    retablit(depart);
-    iterations = n;
-    return true;
-  };
-  do {
-    ++n;
-    debutIteration();
-    if (n > 1) {
-      // Converged when the undamped step would no longer change the sum
-      // (a damped step is short whatever the distance to the minimum):
-      // below the rounding, or below the tolerance once the last step
-      // left the sum and the parameters as they were.
-      const double l = lambda;
-      lambda = 0;
-      resoutNormales();
-      lambda = l;
-      const double reste = decroissancePrevue(), somme = sommeAvant();
-      if (reste <= ToleranceDecroissance * somme || decroissanceArrondie(reste) ||
-          (stable && (nonAmorti || reste <= ToleranceConvergence * somme))) {
-        converge = true;
-        break;
-      }
-    }
+  // The last evaluation was made at the accepted values.
+  bool aJour = true;
+  double rayon = 0, par = 0, somme = sommeCourante();
+  TtableauMC pas{};
+  converge = false;
+  for (bool premiere = true; !converge && enProgres(n); premiere = false) {
+    // The undamped solve: undetermined parameters, uncertainties shown
+    // while the fit runs.
+    lambda = 0;
     resoutNormales();
-    // A step beyond any value fails as a worse one does.
-    bool echec = erreur;
-    if (!echec) {
+    majEchelles(premiere);
+    TtableauMC x{};
+    for (int i = 1; i <= p; ++i)
+      if (bouge[i]) x[i] = interne(i);
+    double xnorme = normeEchelonnee(x);
+    if (premiere) rayon = xnorme > 0 ? FacteurRayon * xnorme : FacteurRayon;
+    if (somme == 0 || gradientNegligeable() || decroissanceArrondie(decroissancePrevue())) {
+      converge = true;
+      break;
+    }
+    double ratio = 0;
+    do {
+      ++n;
+      debutIteration();
+      double normePas = 0;
+      par = pasLevenberg(rayon, par, pas, normePas);
+      lambda = par;
+      if (premiere) rayon = std::min(rayon, normePas);
+      // The fall of the sum that the linear model predicts, relative.
+      double jp2 = 0;
+      for (int i = 1; i <= p; ++i)
+        for (int j = 1; j <= p; ++j) jp2 += pas[i] * A[std::max(i, j)][std::min(i, j)] * pas[j];
+      const double t1 = jp2 / somme, t2 = par * normePas * normePas / somme;
+      const double prevue = t1 + 2 * t2, derivee = -(t1 + t2);
+      for (int i = 1; i <= p; ++i) delta[i] = pas[i] / pb_.echelle(i);
       place(accepte, 1);
       evalue(true);
       aJour = false;
-      if (arretFatal()) return TissueMC::HorsDomaine;
-      echec = pire || erreur;
-      // An undamped step too long along a good direction: shortened as
-      // Gauss-Newton does before damping turns the direction (on badly
-      // conditioned problems damping alone crawls).
-      double f = 1;
-      int k = 0;
-      while (echec && lambda == 0 && k < MaxDemiPas) {
-        ++k;
-        f /= 2;
-        place(accepte, f);
-        evalue(false);
-        if (arretFatal()) return TissueMC::HorsDomaine;
-        echec = pire || erreur;
-      }
-      if (k > 0 && !echec) {
-        // Derivatives at the new point: one more evaluation.
-        evalue(true);
-        ++n;
-      }
-    }
-    if (echec) {
-      retablit(accepte);
-      sommes = accepteEtat.sommes;
-      g = accepteEtat.g;
-      A = accepteEtat.A;
-      converge = false;
-      stable = false;
-      nonAmorti = false;
-      if (lambda >= LambdaMax) {
+      if (fatale_) {
+        retablit(depart);
         iterations = n;
-        return TissueMC::Divergence;
+        return TissueMC::HorsDomaine;
       }
-      lambda = lambda < LambdaMin ? LambdaMin : lambda * LambdaHausse;
-    } else {
-      stable = converge && parametresStables(accepte);
-      nonAmorti = lambda == 0;
-      converge = false;
-      copie(accepte);
-      accepteEtat = {sommes, g, A};
-      aJour = true;
-      lambda /= LambdaBaisse;
-      if (lambda < LambdaMin) lambda = 0;
-    }
-    if (!converge) pb_.iterationFaite(n);
-  } while (n <= maxIterations && !converge);
-  iterations = n;
-  arret = n > maxIterations;
-  if (!aJour) {
-    const bool c = converge;
-    evalue(true);
-    converge = c;
+      const double somme1 = sommeCourante();
+      const bool valable = !erreur && std::isfinite(somme1);
+      const double reelle = valable && 0.1 * std::sqrt(somme1) < std::sqrt(somme) ? 1 - somme1 / somme : -1;
+      ratio = prevue != 0 ? reelle / prevue : 0;
+      if (ratio <= 0.25) {
+        double t = reelle >= 0 ? 0.5 : 0.5 * derivee / (derivee + 0.5 * reelle);
+        if (!valable || 0.1 * std::sqrt(somme1) >= std::sqrt(somme) || t < 0.1) t = 0.1;
+        rayon = t * std::min(rayon, normePas / 0.1);
+        par /= t;
+      } else if (par == 0 || ratio >= 0.75) {
+        rayon = normePas / 0.5;
+        par *= 0.5;
+      }
+      if (ratio >= RatioAccepte) {
+        copie(accepte);
+        accepteEtat = {sommes, g, A};
+        aJour = true;
+        somme = somme1;
+        for (int i = 1; i <= p; ++i)
+          if (bouge[i]) x[i] = interne(i);
+        xnorme = normeEchelonnee(x);
+      } else {
+        retablit(accepte);
+        sommes = accepteEtat.sommes;
+        g = accepteEtat.g;
+        A = accepteEtat.A;
+      }
+      // Converged: the sum falls, and would fall, by less than its
+      // tolerance; or the radius is below the tolerance of the parameters.
+      converge = (std::fabs(reelle) <= ToleranceConvergence && prevue <= ToleranceConvergence &&
+                  ratio <= 2) ||
+                 rayon <= TolerancePas * xnorme;
+      if (!converge) pb_.iterationFaite(n);
+    } while (ratio < RatioAccepte && !converge && enProgres(n));
   }
+  iterations = n;
+  arret = !converge;
+  const bool c = converge;
+  if (!aJour) evalue(true);
+  if (c) {
+    // The last undamped step, kept when it does not raise the sum: the
+    // damped steps stop short of the minimum by their tolerance, the
+    // Gauss-Newton step goes the rest of the way.
+    lambda = 0;
+    resoutNormales();
+    dernierPas();
+  }
+  converge = c;
   // Uncertainties from the undamped matrix.
   lambda = 0;
   resoutNormales();
@@ -484,7 +690,7 @@ TissueMC TsolveurMC::resultatValable() {
     issue = TissueMC::AucunDetermine;
   } else if (!finis || !pb_.modelesFinis()) {
     issue = TissueMC::ModeleNonFini;
-  } else if (!arrondi && reste > ToleranceMinimum * variance()) {
+  } else if (!arrondi && !pasNegligeable() && reste > ToleranceMinimum * variance()) {
     issue = TissueMC::MinimumNonAtteint;
   }
   if (issue == TissueMC::Reussi) return issue;
@@ -496,6 +702,7 @@ TissueMC TsolveurMC::resultatValable() {
 
 TissueMC TsolveurMC::itere() {
   arret = false;
+  historique_.clear();
   const TissueMC issue = levenberg ? iterationsLevenberg() : iterationsGaussNewton();
   return issue == TissueMC::Reussi ? resultatValable() : issue;
 }

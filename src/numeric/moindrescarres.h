@@ -2,8 +2,11 @@
 // unit diagonal and solved by Cholesky (a parameter whose pivot vanishes is
 // undetermined: it gets no step and no uncertainty, and the caller names
 // it), optionally damped (Levenberg-Marquardt), and the iterations,
-// Gauss-Newton with step halving or Levenberg-Marquardt, with one stopping
-// rule.
+// Gauss-Newton with step halving or Levenberg-Marquardt (a trust region
+// scaled by the norms of the Jacobian's columns), with one stopping rule:
+// the relative changes of the sum and of the scaled parameters, or the
+// angle between the residuals and the Jacobian, below their tolerances. A
+// fit still making progress goes on past the cap of iterations.
 //
 // The caller describes its fit through TproblemeMC: where the parameters
 // live and how the models are evaluated, their sums written into the
@@ -88,7 +91,11 @@ public:
   // unit), its 95 % interval, and the degrees of freedom.
   TtableauMC incertitude{}, incertitude95{};
   int nu = 1;
+  // Damping of the normal equations: lambda times the square of each
+  // parameter's scale (the norms of the Jacobian's columns, the largest met
+  // so far); a scale of 0 stands for the column's norm at the current values.
   double lambda = 0;
+  TtableauMC echelleColonne{};
   // The last evaluation raised a sum (worse), changed it by no more than
   // the tolerance (converge), failed (erreur); the fit stopped at the cap.
   bool pire = false, converge = false, erreur = false, arret = false;
@@ -110,12 +117,23 @@ public:
   double variance() const;
 
 private:
+  struct TcholeskyMC;
   TproblemeMC& pb_;
   bool avecDeriveesDerniere_ = false;
+  std::vector<double> historique_;  // the sum at the start of each iteration
   bool fatale_ = false;
 
   void place(const TtableauMC& base, double f);
   void debutIteration();
+  double sommeCourante() const;
+  double interne(int i) const;
+  double normeEchelonnee(const TtableauMC& v) const;
+  void majEchelles(bool premiere);
+  bool gradientNegligeable() const;
+  bool pasNegligeable() const;
+  bool enProgres(int n);
+  void dernierPas();
+  double pasLevenberg(double rayon, double par, TtableauMC& pas, double& normePas) const;
   double decroissancePrevue() const;
   double sommeAvant() const;
   double sommeCarresY() const;

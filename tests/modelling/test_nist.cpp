@@ -1,8 +1,9 @@
 // NIST StRD nonlinear regression problems (tests/data/modelling/nist,
 // public domain): the certified parameters from both NIST starts with both
-// methods, the certified standard deviations from the undamped
-// uncertainties, the failures that are the methods' limits, and a second
-// fit that no longer moves a converged one.
+// methods, at the certified residual sum of squares, with success reported,
+// the certified standard deviations from the undamped uncertainties, the
+// failures that are the methods' limits, and a second fit that no longer
+// moves a converged one.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -43,6 +44,11 @@ protected:
                   std::max(tolerance * std::fabs(P.certifie[i]), 1e-4 * P.ecartType[i]))
           << P.parametres[i];
   }
+  // The sum of squares of the fit: sigmaY^2 times the degrees of freedom.
+  static double somme() {
+    const Tmodele& m = *modeles[1];
+    return m.sigmaY * m.sigmaY * m.NbrePointsModele;
+  }
   std::vector<double> valeurs() const {
     std::vector<double> v;
     for (const std::string& n : P.parametres) v.push_back(valeur(n));
@@ -53,7 +59,6 @@ protected:
 // What each method gives from each start.
 enum class Issue {
   Certifie,  // converged to the certified values
-  Arret,     // stopped at the iteration cap near the minimum (a result, with the warning)
   Echec,     // failed with a message (a limit of the method from that start)
 };
 
@@ -66,16 +71,17 @@ struct Attendu {
   const char* echecGN;
 };
 
-constexpr Issue C = Issue::Certifie, A = Issue::Arret, E = Issue::Echec;
+constexpr Issue C = Issue::Certifie, E = Issue::Echec;
 
-// Gauss-Newton with step halving fails from the far start of Misra1a and
-// BoxBOD (no halved step improves the sum), MGH17 (an exponential
+// Gauss-Newton with step halving fails from the far start of Misra1a,
+// BoxBOD and MGH09 (no halved step improves the sum), MGH17 (an exponential
 // overflows) and Rat42 (divergence); Levenberg-Marquardt succeeds from all of
-// them but MGH17's, where it stops far from the minimum and says so.
-// Thurber (seven parameters, large residuals) converges only linearly: from
-// the far start both methods stop at the cap a few 1e-6 from the certified
-// values at most, and a second fit finishes; from the near start
-// Gauss-Newton finishes, Levenberg-Marquardt stops at the cap.
+// them but MGH09's, where it drifts along a valley towards infinite
+// parameters and says it stopped far from the minimum. Every fit that
+// converges says so, however many iterations it takes: Thurber, ENSO and
+// MGH09 converge only linearly (large residuals, parameters tied to each
+// other), and Levenberg-Marquardt follows MGH17's flat valley for hundreds
+// of iterations from its first start.
 const Attendu attendus[] = {
     {"Misra1a", 9, {E, C}, {C, C}, messageValeursInitiales},
     {"Misra1b", 9, {C, C}, {C, C}, nullptr},
@@ -83,10 +89,12 @@ const Attendu attendus[] = {
     {"Chwirut2", 7, {C, C}, {C, C}, nullptr},
     {"Lanczos3", 7, {C, C}, {C, C}, nullptr},
     {"Kirby2", 8, {C, C}, {C, C}, nullptr},
-    {"MGH17", 8, {E, C}, {E, C}, messageHorsDomaine},
+    {"MGH17", 8, {E, C}, {C, C}, messageHorsDomaine},
     {"BoxBOD", 8, {E, C}, {C, C}, messageValeursInitiales},
     {"Rat42", 9, {E, C}, {C, C}, messageDivergence},
-    {"Thurber", 8, {A, C}, {A, A}, nullptr},
+    {"Thurber", 8, {C, C}, {C, C}, nullptr},
+    {"ENSO", 8, {C, C}, {C, C}, nullptr},
+    {"MGH09", 8, {E, C}, {E, C}, messageValeursInitiales},
 };
 
 const Attendu& attendu(const std::string& nom) {
@@ -110,8 +118,7 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
     for (bool levenberg : {false, true}) {
       SCOPED_TRACE(std::string(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton") + ", départ " +
                    std::to_string(d + 1));
-      // Levenberg-Marquardt fails nowhere Gauss-Newton succeeds (its
-      // damped first steps may leave too few iterations to finish).
+      // Levenberg-Marquardt fails nowhere Gauss-Newton succeeds.
       if (a.gn[d] == C) {
         EXPECT_NE(a.lm[d], E);
       }
@@ -123,6 +130,8 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
         case Issue::Certifie: {
           ASSERT_TRUE(reussi) << (erreurs.empty() ? "" : erreurs[0].first);
           EXPECT_TRUE(erreurs.empty());
+          // The certified residual sum of squares (NIST, 11 digits).
+          EXPECT_NEAR(somme() / P.sommeCertifiee, 1, 1e-10);
           verifieCertifies(tolerance);
           if (d == 1 && !levenberg) {
             for (std::size_t i = 0; i < P.parametres.size(); ++i)
@@ -138,21 +147,6 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
             EXPECT_NEAR(valeur(P.parametres[i]), avant[i],
                         std::max(1e-8 * std::fabs(avant[i]), 1e-4 * incert(P.parametres[i])))
                 << P.parametres[i];
-          break;
-        }
-        case Issue::Arret: {
-          EXPECT_FALSE(p->ModeleErrone);
-          EXPECT_FALSE(p->ParamAjustes);
-          ASSERT_EQ(erreurs.size(), 1u);
-          EXPECT_EQ(erreurs[0].first, messageArretIterations);
-          verifieCertifies(2e-5);
-          // Going on from there reaches the minimum.
-          erreurs.clear();
-          mod->Modelise(true);
-          EXPECT_TRUE(p->ParamAjustes) << (erreurs.empty() ? "" : erreurs[0].first);
-          verifieCertifies(tolerance);
-          for (std::size_t i = 0; i < P.parametres.size(); ++i)
-            EXPECT_NEAR(incert(P.parametres[i]) / P.ecartType[i], 1, 5e-5) << P.parametres[i];
           break;
         }
         case Issue::Echec: {
@@ -180,23 +174,17 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
 
 INSTANTIATE_TEST_SUITE_P(Nist, NistTest,
                          ::testing::Values("Misra1a", "Misra1b", "DanWood", "Chwirut2", "Lanczos3",
-                                           "Kirby2", "MGH17", "BoxBOD", "Rat42", "Thurber"));
+                                           "Kirby2", "MGH17", "BoxBOD", "Rat42", "Thurber", "ENSO",
+                                           "MGH09"));
 
 // A fit started at the minimum, or reaching it, says so. From the certified
-// values with both methods, and from the second NIST start with
-// Gauss-Newton, the fit ends without the iteration-cap warning, at the
+// values and from the second NIST start, with both methods, the fit ends
+// without the iteration-cap warning, at the
 // certified residual sum of squares (NIST, 11 digits) and within a
 // thousandth of each certified standard deviation: ill-determined
 // parameters (ENSO's periods and phases, Thurber's and MGH09's ratios)
 // settle far within their uncertainty, not within 1e-9 of their value.
-class NistMinimumTest : public NistTest {
-protected:
-  // The sum of squares of the fit: sigmaY^2 times the degrees of freedom.
-  static double somme() {
-    const Tmodele& m = *modeles[1];
-    return m.sigmaY * m.sigmaY * m.NbrePointsModele;
-  }
-};
+class NistMinimumTest : public NistTest {};
 
 TEST_P(NistMinimumTest, FinSansArretAuMinimumCertifie) {
   ASSERT_TRUE(std::isfinite(P.sommeCertifiee));
@@ -205,9 +193,10 @@ TEST_P(NistMinimumTest, FinSansArretAuMinimumCertifie) {
     const std::vector<double>* depart;
     bool levenberg;
   };
-  std::vector<Cas> cas = {{"certifiés, Gauss-Newton", &P.certifie, false},
-                          {"certifiés, Levenberg-Marquardt", &P.certifie, true}};
-  if (std::string(GetParam()) != "MGH09") cas.push_back({"départ 2, Gauss-Newton", &P.depart2, false});
+  const Cas cas[] = {{"certifiés, Gauss-Newton", &P.certifie, false},
+                     {"certifiés, Levenberg-Marquardt", &P.certifie, true},
+                     {"départ 2, Gauss-Newton", &P.depart2, false},
+                     {"départ 2, Levenberg-Marquardt", &P.depart2, true}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     AjustementLevenberg = c.levenberg;
@@ -220,4 +209,7 @@ TEST_P(NistMinimumTest, FinSansArretAuMinimumCertifie) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nist, NistMinimumTest, ::testing::Values("ENSO", "MGH09", "Thurber"));
+INSTANTIATE_TEST_SUITE_P(Nist, NistMinimumTest,
+                         ::testing::Values("Misra1a", "Misra1b", "DanWood", "Chwirut2", "Lanczos3",
+                                           "Kirby2", "MGH17", "BoxBOD", "Rat42", "Thurber", "ENSO",
+                                           "MGH09"));

@@ -160,19 +160,24 @@ TEST_F(ResultatTest, ResidusNonAleatoires) {
 }
 
 TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
-  // Thurber (NIST) from its first start by Gauss-Newton: seven parameters
-  // converging linearly, capped near the minimum.
+  // Thurber (NIST) by Gauss-Newton from twice as far as its first start:
+  // the fit stalls far from the minimum (the sum no longer falls), a fit
+  // that does not converge.
   const ProblemeNist P = litProbleme("Thurber");
   pageDe({"x", "y"}, {"", ""}, {P.x, P.y});
   auto depart = [&] {
     std::vector<std::pair<std::string, double>> d;
-    for (std::size_t i = 0; i < P.parametres.size(); ++i) d.emplace_back(P.parametres[i], P.depart1[i]);
+    for (std::size_t i = 0; i < P.parametres.size(); ++i)
+      d.emplace_back(P.parametres[i], 2 * P.depart1[i] - P.certifie[i]);
     modele({P.modele}, d);
   };
   depart();
+  iterations.clear();
   ASSERT_TRUE(mod->Modelise(true));
   EXPECT_FALSE(pages[1]->ModeleErrone);
   ASSERT_TRUE(erreurRecue(messageArretIterations));
+  // Stopped at the cap: a fit that no longer makes progress does not go on.
+  EXPECT_LE(iterations.size(), 33u);
   EXPECT_EQ(erreurs.back().second, aideIterations);
   EXPECT_FALSE(pages[1]->ParamAjustes);
   mod->MajResultat();

@@ -99,7 +99,7 @@ TEST_F(MoindresCarres, DroiteCommeLaFormeFermee) {
 }
 
 // The damping: one parameter of y = a*x, A = Σx² = 14 and g = -Σxy at a = 0;
-// the step is -g / (A (1 + λ)).
+// the step is -g / (A (1 + λ)) when the column's scale is its current norm.
 TEST_F(MoindresCarres, AmortissementRaccourcitLePas) {
   Probleme pb({1, 2, 3}, {2, 4, 6}, 1, [](double x, const TtableauMC& v, int k) { return k == 0 ? v[1] * x : x; });
   TsolveurMC s = pb.solveur({0});
@@ -108,6 +108,14 @@ TEST_F(MoindresCarres, AmortissementRaccourcitLePas) {
     s.lambda = lambda;
     s.resoutNormales();
     EXPECT_NEAR(s.delta[1], 28.0 / (14 * (1 + lambda)), 1e-12) << lambda;
+  }
+  // Scaled by a column norm larger than the current one (the largest met
+  // earlier in the fit, here 3 sqrt(14)): the step is -g / (A + λ D²).
+  s.echelleColonne[1] = 3 * std::sqrt(14.0);
+  for (const double lambda : {0.0, 0.001, 1.0, 100.0}) {
+    s.lambda = lambda;
+    s.resoutNormales();
+    EXPECT_NEAR(s.delta[1], 28.0 / (14 + lambda * 9 * 14), 1e-12) << lambda;
   }
 }
 
