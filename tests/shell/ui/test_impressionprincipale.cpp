@@ -6,6 +6,7 @@
 // constants of the document page it prints, whatever page was current.
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -34,9 +36,22 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "shell/ui/aide_principale.h"
+#include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "graphwindow/ui/vuegraphe.h"
 
 namespace {
+
+// Pixels of a clear colour (neither black, grey nor white).
+int pixelsColores(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+    }
+  return n;
+}
 
 bool present(const char* programme) {
   return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
@@ -66,16 +81,16 @@ private:
   // ("Choix des pages", all pages active), the destination asked for by the
   // program answered with the PDF file pdf when it asks. True when the
   // dialog's print ran; demandes counts the destination questions.
-  bool imprime(const QString& pdf, int& demandes) {
+  bool imprime(const QString& pdf, int& demandes, bool tableau = true) {
     bool vu = false;
-    plusTard([&](QWidget* w) {
+    plusTard([&, tableau](QWidget* w) {
       auto* d = qobject_cast<TPrintDlg*>(w);
       if (!d) {
         w->close();
         return;
       }
       vu = true;
-      d->choix()->tableauVariab->setChecked(true);
+      d->choix()->tableauVariab->setChecked(tableau);
       d->choix()->grapheVariab->setChecked(true);
       d->choix()->modeleVariab->setChecked(false);
       d->choix()->choixPages->setChecked(true);
@@ -188,6 +203,51 @@ private slots:
       }
     }
     QCOMPARE(demandes, 1);
+  }
+
+  // "Forcer impression monochrome" ticked in the Options: the screen keeps
+  // its colours, the printout is black.
+  void monochromeAuPapierSeulement() {
+    if (!present("pdftoppm")) QSKIP("pdftoppm absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    // A table of two curves, drawn in their colours.
+    QFile t(dossier_.filePath("couleurs.csv"));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("t;x;y\n0;1;5\n1;2;3\n2;4;1\n3;8;0\n");
+    t.close();
+    QVERIFY(fenetre_->commandes().LitFichier(dossier_.filePath("couleurs.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    auto ecran = [g] {
+      g->coeur().G(1).modif.set(gmOptions);
+      g->vue(1).invalide();
+      return pixelsColores(g->vue(1).grab().toImage());
+    };
+    const int avant = ecran();
+    QVERIFY(avant > 20);
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TOptionsDlg*>(w);
+      QVERIFY2(d, qPrintable(w->objectName() + " / " + w->windowTitle()));
+      d->findChild<QCheckBox*>("ImpMonoCB")->setChecked(true);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    QAction* options = fenetre_->action("OptionsItem");
+    QVERIFY(options && options->isEnabled());
+    options->trigger();
+    QCOMPARE(ecran(), avant);
+    const QString pdf = dossier_.filePath("mono.pdf");
+    int demandes = 0;
+    QVERIFY(imprime(pdf, demandes, false));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString png = dossier_.filePath("mono");
+    QVERIFY(std::system(QString("pdftoppm -r 60 -png -f 1 -l 1 '%1' '%2'").arg(pdf, png).toLocal8Bit().constData()) == 0);
+    QDir d(dossier_.path());
+    const QStringList images = d.entryList({"mono*.png"});
+    QVERIFY(!images.isEmpty());
+    const QImage papier(d.filePath(images.first()));
+    QVERIFY(!papier.isNull());
+    QCOMPARE(pixelsColores(papier), 0);
   }
 };
 
