@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTabWidget>
@@ -152,6 +153,10 @@ private slots:
     const int z = IndexNom("z");
     QVERIFY(m->headerData(z, Qt::Horizontal).toString().endsWith("\nkm"));
     QCOMPARE(m->data(m->index(4, z)).toString(), QString::fromStdString(grandeurs[z]->formatNombre(12.345)));
+    // The corner above the row numbers names the row index.
+    auto* coin = f_->grilleVariab()->findChild<QLabel*>("Coin");
+    QVERIFY(coin && coin->isVisible());
+    QCOMPARE(coin->text(), QString("i"));
   }
 
   // Typing in the entry row appends a point; the relay sees code 23.
@@ -205,6 +210,10 @@ private slots:
     f_->ActiveOnglet(Tonglet::parametres);
     QAbstractItemModel* m = f_->grilleParam()->model();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("k"));
+    // The corner above the page numbers.
+    auto* coin = f_->grilleParam()->findChild<QLabel*>("Coin");
+    QVERIFY(coin && coin->isVisible());
+    QCOMPARE(coin->text(), QString::fromUtf8("Page\nn°"));
     QVERIFY(m->setData(m->index(0, 0), "4", Qt::EditRole));
     QCOMPARE(pages[1]->ValeurConst[k], 4.0);
     QCOMPARE(pages[1]->ValeurVar[IndexNom("w")][2], 12.0);
