@@ -131,6 +131,19 @@ private slots:
   }
 
   // Headers and cells are exactly the core's texts, prefixes included.
+  // The sheet's errors say where: the decimal comma typed where the point
+  // is the separator, the unknown name.
+  void erreursNommees() {
+    document(3);
+    separateurDecimal = '.';
+    compile({"z = 2,5*x"});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8("Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+    compile({"w = x + vitesse"});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString("Variable non reconnue : vitesse"));
+  }
+
   void tableauCommeLeCoeur() {
     document(5);
     compile({"z = x*12345/5"});
