@@ -5,6 +5,7 @@
 // imprimante", a second one works too, and each printed page shows the
 // constants of the document page it prints, whatever page was current.
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "exports/ui/choixexportqt.h"
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -81,9 +83,12 @@ private:
   // ("Choix des pages", all pages active), the destination asked for by the
   // program answered with the PDF file pdf when it asks. True when the
   // dialog's print ran; demandes counts the destination questions.
-  bool imprime(const QString& pdf, int& demandes, bool tableau = true) {
+  bool imprime(const QString& pdf, int& demandes, bool tableau = true, bool modele = false) {
+    return imprimeAvec(pdf, demandes, tableau, modele, false);
+  }
+  bool imprimeAvec(const QString& pdf, int& demandes, bool tableau, bool modele, bool date) {
     bool vu = false;
-    plusTard([&, tableau](QWidget* w) {
+    plusTard([&, tableau, modele, date](QWidget* w) {
       auto* d = qobject_cast<TPrintDlg*>(w);
       if (!d) {
         w->close();
@@ -92,10 +97,10 @@ private:
       vu = true;
       d->choix()->tableauVariab->setChecked(tableau);
       d->choix()->grapheVariab->setChecked(true);
-      d->choix()->modeleVariab->setChecked(false);
+      d->choix()->modeleVariab->setChecked(modele);
       d->choix()->choixPages->setChecked(true);
       d->entete()->setText("");
-      d->date()->setChecked(false);
+      d->date()->setChecked(date);
       // The destination: asked for by the program (its print dialog,
       // answered as the user does) while none is known; once known, the
       // next file named in its place.
@@ -203,6 +208,33 @@ private slots:
       }
     }
     QCOMPARE(demandes, 1);
+  }
+
+  // "Modélisation" and "Graphe" ticked on a fitted document: the model's
+  // text, the fit results and the graph; "date courante" in French
+  // (day/month/year) whatever the locale.
+  void modeleImprime() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    const QString nom = dossier_.filePath("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    // An English short date ("16 Dec 2026") in the regional settings.
+    const TFormatSettings avant = FormatSettings;
+    FormatSettings.ShortDateFormat = "d mmm yyyy";
+    FormatSettings.DateSeparator = ' ';
+    const QString pdf = dossier_.filePath("modele.pdf");
+    int demandes = 0;
+    QVERIFY(imprimeAvec(pdf, demandes, false, true, true));
+    FormatSettings = avant;
+    std::string texte = textePage(pdf, 1) + textePage(pdf, 2);
+    const QString aujourdhui = QDate::currentDate().toString("dd/MM/yyyy");
+    QVERIFY2(texte.find(aujourdhui.toStdString()) != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("a*t^2+b*t+c") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("a =") != std::string::npos || texte.find("a=") != std::string::npos, texte.c_str());
   }
 
   // "Forcer impression monochrome" ticked in the Options: the screen keeps
