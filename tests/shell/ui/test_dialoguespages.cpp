@@ -253,9 +253,15 @@ private slots:
       QVERIFY2(c >= 0, qPrintable(nom));
       QVERIFY(m->setData(m->index(1, c), valeur));
     };
+    ParamAffiches = {"L"};
+    f_->AffichePage();
+    auto* barre = f_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(barre);
     tape("L", "1");
     tape("T", "2");
     QCOMPARE(pages[2]->ValeurConst[L], 1.0);
+    // The page bar shows the value just typed.
+    QVERIFY2(barre->text().contains("L=1"), qPrintable(barre->text()));
     item("PageAddBtn")->trigger();
     QCOMPARE(NbrePages, 3);
     QCOMPARE(pages[2]->ValeurConst[L], 1.0);
