@@ -31,6 +31,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "exports/ui/choixexportqt.h"
+#include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "numeric/formatregional.h"
@@ -235,6 +236,34 @@ private slots:
     QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
     QVERIFY2(texte.find("a*t^2+b*t+c") != std::string::npos, texte.c_str());
     QVERIFY2(texte.find("a =") != std::string::npos || texte.find("a=") != std::string::npos, texte.c_str());
+  }
+
+  // "Exporter Latex" of a fitted document from the main window: the title
+  // typed keeps its accents; the model and its fit results are written.
+  void latexTitreEtResultats() {
+    const QString nom = dossier_.filePath("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    const QString tex = dossier_.filePath("lecon.tex");
+    bool vu = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TLatexDlg*>(w);
+      QVERIFY(d);
+      vu = true;
+      d->lanceEditeur()->setChecked(false);
+      d->entete()->setText(QString::fromUtf8("Période du pendule"));
+      QVERIFY(d->ExporteLatex(tex));
+      d->reject();
+    });
+    fenetre_->action("ExporterLatexItem")->trigger();
+    QVERIFY(vu);
+    QFile f(tex);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    QVERIFY2(t.contains(QString::fromUtf8("\\title{Période du pendule}")), qPrintable(t.left(2000)));
+    QVERIFY2(t.contains("a=") || t.contains("a ="), qPrintable(t));
   }
 
   // "Forcer impression monochrome" ticked in the Options: the screen keeps
