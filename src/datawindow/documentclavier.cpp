@@ -113,6 +113,7 @@ bool TdocumentClavier::OK(TgrapheKor* g) {
     } else {
       q = AjouteExperimentale(symbole, Constante);
       if (q >= MaxGrandeurs) return refuse(grille, r, 0);
+      grandeurs[q]->fonct.expression = l.signification;
     }
     grandeurs[q]->setNomUnite(l.unite);
     if (l.unite == "°") AngleEnDegre = true;

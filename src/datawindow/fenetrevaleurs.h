@@ -79,7 +79,7 @@ std::string TexteAjoutPage(int mode, const std::string& programme);
 // Texts of the unit-prefix buttons and of the Tableau tab's warning.
 std::string TexteBoutonUniteSI();
 inline constexpr const char* messageAttentionUniteSI =
-    "Attention : les calculs ne prennent pas en compte les coefficients d'unité (bouton \"Préfixe SI\")";
+    "Attention : les calculs ne prennent pas en compte les coefficients d'unité (Options/Calcul)";
 // The warning shows: UniteSI off and a quantity whose unit has an SI
 // coefficient other than 1.
 bool AttentionUniteSIVisible();

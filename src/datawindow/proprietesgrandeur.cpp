@@ -24,11 +24,15 @@
 namespace {
 
 
+// A whole name starts after an operator, a separator or a comparison, and
+// ends before one: p=IF(x>0,1,-1) reads x too.
 bool avantNom(char c) {
-  return c == ' ' || c == '\'' || c == '(' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=';
+  return c == ' ' || c == '\'' || c == '(' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=' ||
+         c == '<' || c == '>' || c == ',' || c == '^' || c == ';';
 }
 bool apresNom(char c) {
-  return c == ')' || c == '*' || c == '+' || c == ',' || c == '-' || c == '/' || c == ':' || c == '^';
+  return c == ')' || c == '*' || c == '+' || c == ',' || c == '-' || c == '/' || c == ':' || c == '^' ||
+         c == '<' || c == '>' || c == '=' || c == ' ' || c == ']' || c == ';';
 }
 
 // The line of the sheet that defines nom ("nom=...", blanks allowed).

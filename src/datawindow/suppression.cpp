@@ -169,13 +169,19 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
         std::string liste;
         for (int i : lignes) liste += (liste.empty() ? "" : "\n") + memo[static_cast<std::size_t>(i)];
         if (!ConfirmationFmt(formatSuppressionLignes, {g->nom, liste, g->nom})) return false;
-        for (auto i = lignes.rbegin(); i != lignes.rend(); ++i) memo.erase(memo.begin() + *i);
       }
+      std::vector<std::pair<int, std::string>> supprimees;
+      for (int i : lignes) supprimees.emplace_back(i, memo[static_cast<std::size_t>(i)]);
+      for (auto i = lignes.rbegin(); i != lignes.rend(); ++i) memo.erase(memo.begin() + *i);
       for (int j = k + 1; j < NbreGrandeurs; ++j)
         if (Tgrandeur* h = grandeurs[j];
             h && h->fonct.genreC != g_experimentale && h->fonct.depend.test(static_cast<std::size_t>(k)))
           h->fonct.expression.clear();
+      const std::size_t avant = pileSauvegarde.size();
       SupprimeGrandeur(k);
+      // The undo brings the lines back with the quantity.
+      if (pileSauvegarde.size() > avant && pileSauvegarde.back())
+        pileSauvegarde.back()->LignesFeuille = std::move(supprimees);
       FixeModifFichier(true);
       NotifieMaj(MajGrandeur);
       return true;

@@ -172,7 +172,9 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     const std::u32string u = utf8::decode(ligne);
     const std::size_t n = u.size();
     std::size_t pos = 0;
-    while (n > 0 && pos < n - 1 && noms.size() < MaxColonnesEntete) {
+    // Read once at least: a heading of one letter ("m") names one column.
+    for (bool premier = true; n > 0 && (premier || pos < n - 1) && noms.size() < MaxColonnesEntete;
+         premier = false) {
       while (pos < n - 1 && !isLettre(u[pos])) ++pos;
       const std::size_t debut = pos;
       while (pos < n && isCarNom(u[pos])) ++pos;

@@ -445,9 +445,11 @@ void litEntete(Tlecture& L, const std::string& ligne) {
   } else if (a(l, "LARGEUR")) {
     if (a(l, "VAR")) {
       verifieNombre(n, MaxGrandeurs + 1);
+      std::vector<int> largeurs(static_cast<std::size_t>(n));
       for (int k = 0; k < n; ++k) {
         const int w = f.LitEntier();
         if (w < 0) erreurLectureFichier();
+        largeurs[static_cast<std::size_t>(k)] = w;
         LargeurColVariab[static_cast<std::size_t>(k)] = w;
         if (static_cast<std::size_t>(k) < L.variables.size() &&
             L.variables[static_cast<std::size_t>(k)]->fonct.genreC == g_texte)
@@ -455,6 +457,12 @@ void litEntete(Tlecture& L, const std::string& ligne) {
       }
       for (int k = std::max(n, 2); k <= MaxGrandeurs; ++k)
         LargeurColVariab[static_cast<std::size_t>(k)] = LargeurColVariab[1];
+      // Each width goes to its quantity's place in the table (the text
+      // variables were moved after the experimental ones).
+      for (std::size_t k = 0; k < largeurs.size() && k < L.variables.size(); ++k) {
+        const int i = indexDe(L.variables[k]);
+        if (i >= 0 && i <= MaxGrandeurs) LargeurColVariab[static_cast<std::size_t>(i)] = largeurs[k];
+      }
       if (valeurs) valeurs->setMajWidthsVariab(true);
     } else {
       connue = false;

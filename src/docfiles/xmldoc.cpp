@@ -180,11 +180,24 @@ void construitArbre(pugi::xml_document& doc) {
   if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
   EcritNoeudStr(racine, "Memo", TexteDelimite(lignesValides(memo), CR));
 
+  // The Python tab's script; the quantities it computes are kept with their
+  // values like the experimental ones (their GenreCalcul tells them apart).
+  std::vector<std::string> python;
+  if (fenetresDocument.valeurs) python = fenetresDocument.valeurs->MemoSource();
+  if (!python.empty() && (NbreVariabPython + NbreConstPython > 0 || fenetresDocument.valeurs->modifPython()))
+    EcritNoeudStr(racine, "MemoPython", TexteDelimite(lignesValides(python), CR));
+
   for (int q = 0; q < NbreGrandeurs; ++q) {
     Tgrandeur* g = grandeurs[q];
-    if (g && g->fonct.genreC == g_experimentale && (g->genreG == Variable || g->genreG == Constante))
+    const TgenreCalcul c = g ? g->fonct.genreC : g_experimentale;
+    if (g && (c == g_experimentale || c == g_PythonVar || c == g_PythonConst) &&
+        (g->genreG == Variable || g->genreG == Constante))
       ecritGrandeur(racine, q);
   }
+  // The pages' comments.
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[j] && !pages[j]->CommentaireP.empty())
+      ajouteAttribut(EcritNoeudStr(racine, "COMMENTAIRE", TexteXmlValide(pages[j]->CommentaireP)), "Page", j);
   ecritParametres(racine);
   // The constants the page bar shows.
   if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
@@ -394,6 +407,11 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litParametre(n, ParamNormal, profondeur);
   } else if (nom == "PARAMGLB") {
     litParametre(n, ParamGlb, profondeur);
+  } else if (nom == "MemoPython") {
+    if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
+    fenetresDocument.valeurs->setMemoSource(DecoupeDelimite(n.text().get(), CR));
+  } else if (nom == "COMMENTAIRE") {
+    if (selectionnePage(n)) pages[pageCourante]->CommentaireP = n.text().get();
   } else if (nom == "PanelConst") {
     ParamAffiches = DecoupeDelimite(n.text().get(), CR);
   } else if (nom == "Trigo") {

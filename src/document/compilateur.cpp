@@ -300,6 +300,10 @@ Pelement EtatCompilation::compileTexte() {
     }
   }
   CompileSomme();
+  // A decimal comma where the point is the separator: said with its place.
+  if (symbole == U"," && separateurDecimal != ',')
+    throw ECompile("Erreur de syntaxe : virgule en position " + std::to_string(posErreur) +
+                   " (le séparateur décimal est le point)");
   if (!symbole.empty()) throw ECompile("Erreur de syntaxe");
   if (nbPile != 1) throw ECompile("Erreur interne");
   if (resultatComplexe) {
@@ -655,7 +659,8 @@ void EtatCompilation::CompileNom() {
       if (symboleEst("POSMIN") || symboleEst("POSMAX"))
         throw ECompile("Posmin; posmax remplacés par pos(variable;équation;[up|down|mini|maxi])");
       LongErreur = static_cast<int>(symbole.size());
-      throw ECompile("Variable non reconnue");
+      // The name is said: the sheet's line may hold several.
+      throw ECompile("Variable non reconnue : " + nom);
     }
     // 5. a new parameter of a fit model
     int n = NbreParametres[GenreParam];

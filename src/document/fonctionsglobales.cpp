@@ -70,7 +70,7 @@ Tgrandeur* EtatCompilation::CompileVariable(bool variableExigee) {
   try {
     CompileNom();
   } catch (const ECompile& e) {
-    if (std::string_view(e.what()) == "Variable non reconnue") throw ECompile("Variable attendue");
+    if (std::string_view(e.what()).starts_with("Variable non reconnue")) throw ECompile("Variable attendue");
     throw;
   }
   Pelement e = Depile();

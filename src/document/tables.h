@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/vecteur.h"
@@ -236,6 +237,10 @@ public:
   // Grouping: identities of the pages 1..NbrePages before grouping (given
   // back to the pages reread from the document written before it).
   std::vector<std::uint64_t> IdentPagesGroupees;
+  // Quantity deletion: the calculation sheet's lines deleted with it (their
+  // index in the sheet before the deletion, in increasing order, and text),
+  // put back by the undo.
+  std::vector<std::pair<int, std::string>> LignesFeuille;
 
   // Frees the kept page and quantity (a snapshot that was not restored, or
   // what a restore did not give back); the destructor calls it.

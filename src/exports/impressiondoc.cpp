@@ -1,5 +1,6 @@
 #include "exports/impressiondoc.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -126,6 +127,14 @@ void imprime(const TchoixParties& c, const TsourcesExport& s, const std::string&
 }
 
 }  // namespace
+
+std::string DateImpression() {
+  const auto jours = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day d{jours};
+  auto deux = [](unsigned v) { return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10); };
+  return deux(static_cast<unsigned>(d.day())) + "/" + deux(static_cast<unsigned>(d.month())) + "/" +
+         std::to_string(static_cast<int>(d.year()));
+}
 
 bool ImprimeDocument(const TchoixParties& choix, const TsourcesExport& s, const std::string& date) {
   // The header opens the job in place of the user's name line.

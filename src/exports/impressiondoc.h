@@ -15,6 +15,9 @@ struct TarretImpression {};
 // Prints on the chosen device; the job is always ended, the current page
 // given back. An error stops the printout with its message (false).
 bool ImprimeDocument(const TchoixParties& choix, const TsourcesExport& s, const std::string& date);
+// Today's date for the printout's header, in French whatever the locale
+// ("16/12/2026").
+std::string DateImpression();
 
 // The [Impression] keys of the print dialog's check boxes, in order.
 inline constexpr const char* clesImpression[] = {"grandeurs", "tabVar", "modVar", "grVar", "Tangente",

@@ -56,7 +56,8 @@ std::string operateur(const Telement* e) {
     case opDivise: return "<m:mfrac>" + L + R + "</m:mfrac>";
     case opInf: return "<m:mrow>" + L + "<m:mo>&lt;</m:mo>" + R + "</m:mrow>";
     case opSup: return "<m:mrow>" + L + "<m:mo>&gt;</m:mo>" + R + "</m:mrow>";
-    case opPuissance: return "<m:msup>" + L + R + "</m:msup>";
+    // Base and exponent one child each: a bracketed base is three.
+    case opPuissance: return "<m:msup><m:mrow>" + L + "</m:mrow><m:mrow>" + R + "</m:mrow></m:msup>";
     default: return {};
   }
 }
@@ -68,7 +69,7 @@ std::string fonction(const Telement* e) {
     case F::echelon: return "<m:mo>&#933;</m:mo>" + ouvre + X + ferme;
     case F::oppose: return "<m:mrow><m:mo>-</m:mo>" + X + "</m:mrow>";
     case F::inverse: return "<m:mfrac><m:mn>1</m:mn>" + X + "</m:mfrac>";
-    case F::Carre: return "<m:msup>" + X + "<m:mn>2</m:mn></m:msup>";
+    case F::Carre: return "<m:msup><m:mrow>" + X + "</m:mrow><m:mn>2</m:mn></m:msup>";
     case F::racine: return "<m:msqrt><m:mrow>" + X + "</m:mrow></m:msqrt>";
     case F::CodeGamma: return "<m:mo>&#915;</m:mo>" + ouvre + X + ferme;
     default:
@@ -109,6 +110,11 @@ std::string morceaux(const Telement* e) {
   std::string r = "<m:mo>{</m:mo><m:mrow><m:mtable>";
   const Telement* p = e;
   while (p && p->TypeElement == TCodeElement::PieceWise) {
+    // A piece without a test only leads to the "else" value.
+    if (!p->PWtest) {
+      p = p->PWtestElse;
+      continue;
+    }
     r += "<m:mtr><m:mtd>" + ElementMathML(p->PWtest) + "</m:mtd><m:mtd>" + ElementMathML(p->PWthen) +
          "</m:mtd></m:mtr>";
     p = p->PWtestElse;

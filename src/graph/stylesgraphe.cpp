@@ -48,6 +48,7 @@ std::array<TCouleur, 9> couleurModeleTable;
 
 bool ImpressionEnCours;
 bool ImpressionMonochrome;
+bool ImpMono;
 int facteurImpression;
 bool ExportImageEnCours;
 bool LogImpossible;
@@ -132,6 +133,7 @@ void RazReglagesGraphe() {
   couleurModeleTable = couleurModeleDefaut;
   ImpressionEnCours = false;
   ImpressionMonochrome = false;
+  ImpMono = false;
   facteurImpression = 1;
   ExportImageEnCours = false;
   LogImpossible = false;

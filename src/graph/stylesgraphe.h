@@ -57,6 +57,7 @@ TCouleur CouleurDegrade(double x);
 
 extern bool ImpressionEnCours;      // a graph is being printed
 extern bool ImpressionMonochrome;   // printing in black only
+extern bool ImpMono;                // option: every printout in black (the screen keeps its colours)
 extern int facteurImpression;       // pixel factor of curve offsets (1 on screen)
 extern bool ExportImageEnCours;     // a graph is being drawn into a picture file
 // A logarithmic axis met values that are not positive; the owner shows

@@ -394,7 +394,7 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
 }
 
 bool commeEnTete(const TlecteurCSV& L) {
-  if (L.nbreCellules < 2) return false;
+  if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
   bool nonVide = false;
   for (int i = 0; i < L.nbreCellules; ++i)
     if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
@@ -575,6 +575,14 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
+  }
+  if (ligne.find_first_of(";,\t") == std::string::npos) {
+    // No line holds a separator: a table of one column, read from its
+    // first line (its heading, when that is not a number).
+    L.uneColonne = true;
+    saut = 0;
+    L.fichier.rembobine();
+    L.litLigneBrute(ligne);
   }
   while (!ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
     ++saut;

@@ -36,6 +36,7 @@ struct TlecteurCSV {
   TFormatSettings reglagesIso = FormatSettings;
   std::string commentaire;
   bool avecEnTete = false;
+  bool uneColonne = false;  // no line holds a separator: one column
   bool nouveau = true;
   bool resultat = false;
 

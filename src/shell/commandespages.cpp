@@ -1,5 +1,6 @@
 #include "shell/commandespages.h"
 
+#include <cmath>
 #include <limits>
 
 #include "computation/recalcul.h"
@@ -60,11 +61,34 @@ bool ecritCopieGroupement() {
   return ok;
 }
 
+// The last page has no points but its constants were typed for it (they
+// differ from the page before, or are set on a first page): it is a page of
+// its own, which the new page must not take over.
+bool constantesSaisiesDerniere() {
+  if (NbrePages < 1 || !pages[NbrePages] || pages[NbrePages]->nmes() > 0) return false;
+  const Tpage& derniere = *pages[NbrePages];
+  const Tpage* avant = NbrePages > 1 ? pages[NbrePages - 1] : nullptr;
+  for (int k = 0; k < NbreConstExp; ++k) {
+    const auto i = static_cast<std::size_t>(indexConstExp[static_cast<std::size_t>(k)]);
+    if (i >= derniere.ValeurConst.size()) continue;
+    const double v = derniere.ValeurConst[i];
+    if (!avant || i >= avant->ValeurConst.size()) {
+      if (!std::isnan(v)) return true;
+      continue;
+    }
+    const double a = avant->ValeurConst[i];
+    if (v != a && !(std::isnan(v) && std::isnan(a))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TpageAjoutee AjoutePageVierge() {
   TpageAjoutee r;
-  if (DocumentOccupe() || !AjoutePage()) return r;
+  if (DocumentOccupe()) return r;
+  const bool nouvelle = constantesSaisiesDerniere();
+  if (nouvelle ? NbrePages >= MaxPages || !NouvellePage() : !AjoutePage()) return r;
   r.ajoutee = true;
   copieConstantes();
   r.constantes = NbreConstExp > 0;

@@ -1,5 +1,8 @@
 #include "shell/menus.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
@@ -48,5 +51,26 @@ TetatMenuPage EtatMenuPage() {
   e.suivante = e.precedente = e.supprimer = e.grouper = NbrePages > 1;
   e.nouvelle = NbrePages < MaxPages;
   e.pressePapiers = ModeAcquisition == acqPressePapier;
+  switch (ModeAcquisition) {
+    case 0: case acqPressePapier: e.captionPremier = "Créer page vierge"; break;
+    case acqFichier: e.captionPremier = "Fusionner"; break;
+    case acqExterne: {
+      std::error_code erreurFs;
+      std::string nom = ProgrammeAcquisition;
+      if (const auto barre = nom.find_last_of("/\\"); barre != std::string::npos) nom.erase(0, barre + 1);
+      if (const auto point = nom.rfind('.'); point != std::string::npos && point > 0) nom.erase(point);
+      e.captionPremier = nom;
+      e.premierVisible = !ProgrammeAcquisition.empty() && std::filesystem::is_regular_file(ProgrammeAcquisition, erreurFs);
+      break;
+    }
+    case 4: e.captionPremier = "Image"; break;
+    case acqSimulation: e.captionPremier = "Créer page simulée"; break;
+    case 6: e.captionPremier = "Video"; break;
+    case acqSon: e.captionPremier = "Son"; break;
+    case 8: e.captionPremier = "Chrono (image)"; break;
+    case 9: e.captionPremier = "Courbes (image)"; break;
+    case 10: e.captionPremier = "Arduino"; break;
+    default: e.premierVisible = false; break;
+  }
   return e;
 }

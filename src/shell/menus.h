@@ -27,5 +27,9 @@ TetatMenus EtatMenus();
 struct TetatMenuPage {
   bool suivante = false, precedente = false, supprimer = false, grouper = false;
   bool nouvelle = false, pressePapiers = false;
+  // The first item of "&Nouvelle", captioned by the document's origin
+  // (hidden when the origin adds no page that way).
+  std::string captionPremier;
+  bool premierVisible = true;
 };
 TetatMenuPage EtatMenuPage();

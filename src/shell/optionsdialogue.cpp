@@ -75,7 +75,7 @@ void ToptionsDialogue::Charge() {
   v.TailleFonteImpr = TailleFonteImpr == 12 ? 12 : 10;
   v.Permute = Permute;
   v.GrilleImpression = GrilleImpression;
-  v.ImpressionMonochrome = ImpressionMonochrome;
+  v.ImpressionMonochrome = r.ImpressionMonochrome;
   v.DataModif = r.DataModif;
   v.SaveCfgAcq = SaveCfgAcq;
   v.DataTrie = DataTrie;
@@ -224,8 +224,9 @@ bool ToptionsDialogue::AppliqueOK() {
   TracePoint = static_cast<std::uint8_t>(std::clamp(v.TracePoint, 0, 2));
   r.OptionGrapheDefaut = (r.OptionGrapheDefaut & ~(bit(0) | bit(7))) | (v.Grille ? bit(0) : 0u) |
                          (v.ZeroGradue ? bit(7) : 0u);
+  OptionGrapheDefaut = TsetOptionGraphe(r.OptionGrapheDefaut & 0xFFu);
   TaillePoint = std::clamp(v.TaillePoint, 1, 20);
-  r.ImpressionMonochrome = ImpressionMonochrome = v.ImpressionMonochrome;
+  r.ImpressionMonochrome = ImpMono = v.ImpressionMonochrome;
   r.FormatClipGraphe = std::clamp(v.FormatClipGraphe, 0, 3);
   OrdreLissage = std::clamp(v.OrdreLissage, 3, 7);
   OrdreFiltrage = std::clamp(v.OrdreFiltrage, 1, 32);

@@ -454,7 +454,8 @@ void appliqueMoteurs() {
   hauteurIdent = r.hauteurIdent;
   cadreIdent = r.cadreIdent;
   opaqueIdent = r.opaqueIdent;
-  ImpressionMonochrome = r.ImpressionMonochrome;
+  ImpMono = r.ImpressionMonochrome;
+  OptionGrapheDefaut = TsetOptionGraphe(r.OptionGrapheDefaut & 0xFFu);
   MenuPermisGraphe = r.MenuPermis;
   bornesPermises = ModuleGraphePermis(moduleBornes);
 }

@@ -64,7 +64,10 @@ TEST_F(Kw3Test, DocumentFaitMainLuEtCalcule) {
   EXPECT_EQ(Q("y")->PrecisionU, 5);
   EXPECT_EQ(Q("y")->fonct.expression, "durée");
   EXPECT_EQ(Q("T")->fonct.expression, "étiquette");
-  EXPECT_EQ(LargeurColVariab[2], 90);
+  // Each width at its quantity's place in the table.
+  EXPECT_EQ(LargeurColVariab[0], 80);
+  EXPECT_EQ(LargeurColVariab[1], 90);
+  EXPECT_EQ(LargeurColVariab[2], 60);
   EXPECT_EQ(LargeurColText, 60);
   EXPECT_EQ(Q("m")->nomUnite(), "kg");
   EXPECT_EQ(Q("m")->fonct.expression, "masse");

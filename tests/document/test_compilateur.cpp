@@ -111,7 +111,7 @@ TEST_F(Compilateur, MessagesEtPositions) {
       {"SIN(x", "Manque )", 6, 0},
       {"IF(x>0,1)", "Manque ,", 9, 1},
       {"IF x", "Manque (", 4, 1},
-      {"zz+1", "Variable non reconnue", 1, 2},
+      {"zz+1", "Variable non reconnue : zz", 1, 2},
       {"posmin", "Posmin; posmax remplacés par pos(variable;équation;[up|down|mini|maxi])", 1, 6},
       {"x[1", "] attendu", 4, 0},
       {"u(x+1)", "Syntaxe de l'incertitude type : u(X)", 7, 0},
@@ -169,6 +169,20 @@ TEST_F(Compilateur, MessagesEtPositions) {
       EXPECT_EQ(e.longueur, k.lon) << k.texte;
     }
   }
+}
+
+// A decimal comma typed where the point is the separator: the message says
+// where, and the comma is marked.
+TEST_F(Compilateur, VirguleDecimaleMalPlacee) {
+  const char avant = separateurDecimal;
+  separateurDecimal = '.';
+  Tfonction f;
+  int pos = -1, lon = -1;
+  EXPECT_FALSE(compile(f, "2,5*x", pos, lon));
+  EXPECT_EQ(messageErreurCompile, "Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)");
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(lon, 1);
+  separateurDecimal = avant;
 }
 
 TEST_F(Compilateur, ExpressionVideEtTropCompliquee) {

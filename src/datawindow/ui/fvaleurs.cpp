@@ -191,6 +191,7 @@ void TFValeurs::creeTableau(QWidget* page) {
   };
   modeleVariab_ = new TmodeleGrille(std::move(a), grilleVariab_);
   grilleVariab_->setModel(modeleVariab_);
+  AfficheCoinGrille(grilleVariab_, modeleVariab_);
   grilleVariab_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int r) { return coeur_.tableau.ToucheAcceptee(t, c + 1, r + 2); }, grilleVariab_));
   grilleVariab_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -205,7 +206,32 @@ void TFValeurs::creeTableau(QWidget* page) {
     connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) { menuGrille(v, p); });
   connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
           &TFValeurs::EnteteVariabDoubleClic);
+  connect(modeleVariab_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { largeursEnCours_ = true; });
+  connect(modeleVariab_, &QAbstractItemModel::modelReset, this, &TFValeurs::appliqueLargeurs);
+  // A value column widened by the user keeps its width (and the document its).
+  connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+    const int k = coeur_.tableau.k();
+    if (!largeursEnCours_ && w > 0 && c % k == 0 && c / k <= MaxGrandeurs) LargeurColVariab[static_cast<std::size_t>(c / k)] = w;
+  });
   l->addWidget(grilleVariab_);
+}
+
+void TFValeurs::menuFeuille(const QPoint& position) {
+  // The sheet's own popup menu, in its order.
+  QMenu menu(this);
+  menu.setObjectName("PopupMenuMemo");
+  connect(menu.addAction("Mise à jour"), &QAction::triggered, this, &TFValeurs::MajBtnClick);
+  connect(menu.addAction("Créer grandeur"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
+  connect(menu.addAction("Copier"), &QAction::triggered, memo_, &QTextEdit::copy);
+  connect(menu.addAction("Coller"), &QAction::triggered, memo_, &QTextEdit::paste);
+  QAction* importer = menu.addAction("Importer traitements");
+  importer->setEnabled(static_cast<bool>(importeTraitements));
+  connect(importer, &QAction::triggered, this, [this] {
+    if (importeTraitements) importeTraitements();
+  });
+  connect(menu.addAction("Rà&Z"), &QAction::triggered, this, &TFValeurs::MajBtnClick);
+  connect(menu.addAction("Phase"), &QAction::triggered, this, &TFValeurs::PhaseBtnClick);
+  menu.exec(memo_->viewport()->mapToGlobal(position));
 }
 
 void TFValeurs::menuGrille(QTableView* vue, const QPoint& position) {
@@ -266,6 +292,7 @@ void TFValeurs::creeParametres(QWidget* page) {
   };
   modeleParam_ = new TmodeleGrille(std::move(a), grilleParam_);
   grilleParam_->setModel(modeleParam_);
+  AfficheCoinGrille(grilleParam_, modeleParam_);
   grilleParam_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_));
   grilleParam_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -419,6 +446,8 @@ void TFValeurs::creeExpressions(QWidget* page) {
     if (chargement_) return;
     if (coeur_.feuille.MemoChange()) clignote(true);
   });
+  memo_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(memo_, &QWidget::customContextMenuRequested, this, &TFValeurs::menuFeuille);
   panneau_ = new QTextEdit(separe);
   panneau_->setObjectName("ConstGlbEdit");
   panneau_->setReadOnly(true);
@@ -683,15 +712,11 @@ void TFValeurs::TraceGrid() {
 
 void TFValeurs::TraceGridVariab() {
   TtableauVariab& t = coeur_.tableau;
-  const bool widths = t.MajWidthsVariab;
   t.TraceGridVariab();
   if (t.generation != generationVue_) {
     generationVue_ = t.generation;
     modeleVariab_->reconstruit();
     grilleVariab_->verticalHeader()->setMinimumWidth(t.largeurCol0 * largeurCar + 8);
-    if (widths)
-      for (int j = 0; j < NbreVariab && j <= MaxGrandeurs; ++j)
-        grilleVariab_->setColumnWidth(t.k() * j, LargeurColVariab[static_cast<std::size_t>(j)]);
   }
   majBoutons();
 }
@@ -804,9 +829,24 @@ void TFValeurs::setPagesIndependantesCB(bool b) {
   pagesIndependantes_->setChecked(b);
 }
 
+// The widths of the value columns: those read from the document or set by
+// the user's drag (kept in LargeurColVariab), the grid's default otherwise.
+// A rebuild of the grid puts them back.
+void TFValeurs::appliqueLargeurs() {
+  largeursEnCours_ = true;
+  const int k = coeur_.tableau.k();
+  const int defaut = grilleVariab_->horizontalHeader()->defaultSectionSize();
+  for (int j = 0; j < NbreVariab && j <= MaxGrandeurs && k * j < modeleVariab_->columnCount(); ++j) {
+    const int w = LargeurColVariab[static_cast<std::size_t>(j)];
+    grilleVariab_->setColumnWidth(k * j, w > 0 && w != LargeurColDefaut ? w : defaut);
+  }
+  largeursEnCours_ = false;
+}
+
 int TFValeurs::LargeurColonne(int c) const {
   const int a = (c - 1) / (coeur_.tableau.delta ? 2 : 1);
-  if (c >= 1 && c - 1 < modeleVariab_->columnCount()) return grilleVariab_->columnWidth(c - 1);
+  if (c >= 1 && c - 1 < modeleVariab_->columnCount() && grilleVariab_->columnWidth(c - 1) > 0)
+    return grilleVariab_->columnWidth(c - 1);
   if (a < 0 || a > MaxGrandeurs) return LargeurColDefaut;
   return LargeurColVariab[static_cast<std::size_t>(a)];
 }

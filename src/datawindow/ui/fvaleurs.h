@@ -7,6 +7,8 @@
 #pragma once
 #include <QWidget>
 
+#include <functional>
+
 #include "datawindow/fenetrevaleurs.h"
 #include "numeric/ui/recepteurmaj.h"
 
@@ -86,6 +88,10 @@ public:
   // Inserts a text at the caret of the sheet; the caret goes back recul characters.
   void Insere(const QString& texte, int recul = 0);
 
+  // "Importer traitements" of the sheet's popup menu: the main window's
+  // command, which it installs.
+  std::function<void()> importeTraitements;
+
   // Widgets reached by the tests.
   QTabWidget* feuillets() const { return feuillets_; }
   QTextEdit* memo() const { return memo_; }
@@ -107,6 +113,7 @@ protected:
 private:
   void creeTableau(QWidget* page);
   void menuGrille(QTableView* vue, const QPoint& position);
+  void menuFeuille(const QPoint& position);
   void creeParametres(QWidget* page);
   void creeExpressions(QWidget* page);
   QWidget* creePalette();
@@ -117,6 +124,7 @@ private:
   void afficheSimulation();
   void champSimulationQuitte(TboiteSimulation::Tchamp c);
   void majBoutons();
+  void appliqueLargeurs();
   void clignote(bool marche);
   void apresValidationVariab(int c, int r, bool ajout);
 
@@ -153,7 +161,8 @@ private:
   QCheckBox* pagesIndependantes_ = nullptr;
   QList<QAction*> actions_;
   bool clignoteEtat_ = false;
-  int generationVue_ = -1;  // the table's rebuild shown by the view
+  int generationVue_ = -1;
+  bool largeursEnCours_ = false;  // the widths are being put back  // the table's rebuild shown by the view
 };
 
 // The data window of the program (FValeurs), null until it is created.

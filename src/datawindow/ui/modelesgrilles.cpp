@@ -1,6 +1,9 @@
 #include "datawindow/ui/modelesgrilles.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 
 #include "numeric/caracteres.h"
@@ -48,6 +51,29 @@ QVariant TmodeleGrille::headerData(int section, Qt::Orientation o, int role) con
   }
   if (!a_.colonneFixe) return {};
   return enQt(a_.texte(0, section + a_.premiereLigne));
+}
+
+QString TmodeleGrille::coin() const {
+  if (!a_.colonneFixe || !a_.texte || columnCount() == 0) return {};
+  return entete(a_.texte(0, 0), a_.texte(0, 1)).toString();
+}
+
+void AfficheCoinGrille(QTableView* vue, TmodeleGrille* modele) {
+  auto* coin = new QLabel(vue);
+  coin->setObjectName("Coin");
+  coin->setAlignment(Qt::AlignCenter);
+  coin->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto place = [vue, modele, coin] {
+    coin->setText(modele->coin());
+    const int f = vue->frameWidth();
+    coin->setGeometry(f, f, vue->verticalHeader()->width(), vue->horizontalHeader()->height());
+    coin->setVisible(vue->verticalHeader()->isVisible() && vue->horizontalHeader()->isVisible());
+    coin->raise();
+  };
+  QObject::connect(modele, &QAbstractItemModel::modelReset, coin, place);
+  QObject::connect(vue->verticalHeader(), &QHeaderView::geometriesChanged, coin, place);
+  QObject::connect(vue->horizontalHeader(), &QHeaderView::geometriesChanged, coin, place);
+  place();
 }
 
 Qt::ItemFlags TmodeleGrille::flags(const QModelIndex& index) const {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class QTableView;
+
 class TmodeleGrille : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -37,6 +39,9 @@ public:
   // The layout changed (rebuild): the view asks everything again. Asked
   // while the view commits a cell, the rebuild waits for the event loop.
   void reconstruit();
+  // The text of the grid's corner cell (column 0, rows 0 and 1), empty
+  // without a column of row titles.
+  QString coin() const;
   // The grid's cell of a model index.
   int colonneGrille(const QModelIndex& i) const { return i.column() + (a_.colonneFixe ? 1 : 0); }
   int ligneGrille(const QModelIndex& i) const { return i.row() + a_.premiereLigne; }
@@ -64,3 +69,7 @@ protected:
 private:
   Tfiltre filtre_;
 };
+
+// Shows the model's corner text (coin()) in the view's corner, above the
+// row titles, kept there when the headers move and after each rebuild.
+void AfficheCoinGrille(QTableView* vue, TmodeleGrille* modele);

@@ -33,7 +33,7 @@
 #include "numeric/options.h"
 #include "numeric/ui/impressionqt.h"
 
-int MaxCopies = 9;
+int MaxCopies = 1;
 
 TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("PrintDlg");
@@ -59,6 +59,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   l->addWidget(enteteGB);
   auto* ligne = new QHBoxLayout;
   auto* copiesLabel = new QLabel("Nombre de copies", this);
+  copiesLabel->setObjectName("CopiesLabel");
   copies_ = new QSpinBox(this);
   copies_->setObjectName("CopiesSE");
   copies_->setRange(1, std::max(1, MaxCopies));
@@ -67,6 +68,16 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   imprimantes_ = new QComboBox(this);
   imprimantes_->setObjectName("PrintCB");
   ligne->addWidget(imprimantes_);
+  // The printer set-up, as the main window's "Param. imprimante".
+  auto* parametres = new QPushButton("Imprimante", this);
+  parametres->setObjectName("PrinterBtn");
+  parametres->setToolTip("Paramètres de l'imprimante");
+  ligne->addWidget(parametres);
+  connect(parametres, &QPushButton::clicked, this, [this] {
+    QPrintDialog d(&imprimante(), this);
+    d.setObjectName("PrinterSetupDialog");
+    d.exec();
+  });
   l->addLayout(ligne);
   auto* boutons = new QDialogButtonBox(this);
   QPushButton* ok = boutons->addButton("&Imprimer", QDialogButtonBox::AcceptRole);
@@ -190,8 +201,10 @@ void TPrintDlg::showEvent(QShowEvent* e) {
   }
   choix_->prepare(s);
   grille_->setChecked(GrilleImpression);
+  copies_->setRange(1, std::max(1, MaxCopies));
   copies_->setValue(1);
   copies_->setVisible(MaxCopies > 1);
+  if (auto* l = findChild<QLabel*>("CopiesLabel")) l->setVisible(MaxCopies > 1);
   const QStringList noms = QPrinterInfo::availablePrinterNames();
   imprimantes_->clear();
   imprimantes_->addItems(noms);
@@ -221,7 +234,7 @@ bool TPrintDlg::Imprime(QPrinter& imprimante) {
   c.nomFichier = nomFichier_->isChecked();
   bool ok = false;
   try {
-    ok = ImprimeDocument(c, s, DateCourte());
+    ok = ImprimeDocument(c, s, DateImpression());
   } catch (const std::exception& ex) {
     AfficheErreur(ex.what());
   }

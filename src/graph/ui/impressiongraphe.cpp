@@ -54,7 +54,7 @@ bool VersImprimante(TgrapheKor& g, QPrinter& printer, QPainter& p, double hauteu
     g.LimiteFenetre = F;
     p.setClipRect(QRect(F.Left, F.Top, F.Width(), F.Height()));
     ImpressionEnCours = true;
-    ImpressionMonochrome = monochrome || printer.colorMode() == QPrinter::GrayScale;
+    ImpressionMonochrome = monochrome || ImpMono || printer.colorMode() == QPrinter::GrayScale;
     QFont fonte(QString::fromStdString(NomFonteGraphe));
     fonte.setPixelSize(std::max(8, F.Height() / 20));
     p.setFont(fonte);

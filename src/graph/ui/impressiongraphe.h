@@ -9,7 +9,8 @@
 // pixels) and returns in bas the position below it. Landscape: the graph
 // takes the rest of the page (a new page when bas is beyond 3 margins).
 // Portrait: hauteurGr of the printable height, on a new page when it does
-// not fit. monochrome (or a printer without colour) draws in black. On
+// not fit. monochrome, the option ImpMono or a printer without colour
+// draws in black. On
 // failure shows "Impossible d'imprimer : " with the reason and returns
 // false; the graph's printing flags, scale and canvas are restored either way.
 bool VersImprimante(TgrapheKor& g, QPrinter& printer, QPainter& p, double hauteurGr, int& bas,

@@ -83,7 +83,10 @@ void TFKorvanelMain::creeCommandes() {
     fixe(actions_.pageGrouper, e.grouper);
     fixe(actions_.grouperColonnes, e.grouper);
     fixe(actions_.pageNouvelle, e.nouvelle);
+    actions_.pageNouvelle->setText(QString::fromStdString(e.captionPremier));
+    actions_.pageNouvelle->setVisible(e.premierVisible);
     fixe(actions_.pageClip, e.pressePapiers);
+    actions_.pageClip->setVisible(e.pressePapiers);
   });
   // The page comment is edited in the page bar.
   commentaire_->setReadOnly(false);
@@ -361,5 +364,6 @@ void TFKorvanelMain::OptionsItemClick() {
         break;
     }
   }
+  MontreOngletMathPlayer(FValeurs);
   UpdateMenuItems();
 }

@@ -109,6 +109,9 @@ void TFKorvanelMain::brancheDialoguesPages() {
       FValeurs->ActiveOnglet(Tonglet::tableau);
       FValeurs->TraceGrid();
     }
+    if (reglages.ClavierAvecGraphe) GrapheOpen();
+    GrandeursOpen(true);
+    arrangeGardantActive();
     AffichePage();
     UpdateMenuItems();
   });

@@ -202,10 +202,24 @@ void TFKorvanelMain::RestaurerItemClick() {
     return;
   }
   const bool grouper = pileSauvegarde.back()->undo == Ugrouper;
+  const std::vector<std::pair<int, std::string>> lignes = pileSauvegarde.back()->LignesFeuille;
   // The grouping's undo reads back the copy written before it: the
   // document keeps its own name, and is modified.
   const std::string nom = nomFichierDocument;
   const bool ok = AnnuleDerniereOperation();
+  // The sheet's lines deleted with a quantity come back at their places and
+  // are compiled; the rows given back are shown at once.
+  if (ok && FValeurs) {
+    if (!lignes.empty()) {
+      std::vector<std::string> memo = FValeurs->Memo();
+      for (const auto& [i, texte] : lignes)
+        memo.insert(memo.begin() + std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(memo.size())), texte);
+      FValeurs->setMemo(memo);
+      FValeurs->MajBtnClick();
+    }
+    FValeurs->coeur().tableau.MajGridVariab = true;
+    FValeurs->TraceGrid();
+  }
   if (grouper) {
     nomFichierDocument = nom;
     if (ok) FixeModifFichier(true);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "exports/constantes.h"
@@ -53,7 +55,10 @@ void TFKorvanelMain::creeExports() {
     presentes_.insert(c);
     fixe(c, true);
   }
-  connect(a.imprimer, &QAction::triggered, this, [this] { PrintDlg(this).exec(); });
+  connect(a.imprimer, &QAction::triggered, this, [this] {
+    MaxCopies = reglages.MaxCopies;
+    PrintDlg(this).exec();
+  });
   connect(a.parametresImprimante, &QAction::triggered, this, [this] {
     QPrintDialog d(&PrintDlg(this).imprimante(), this);
     d.exec();
@@ -74,20 +79,39 @@ void TFKorvanelMain::creeExports() {
   connect(ephemerides, &QAction::triggered, this, [this] { TEphemerForm(this).exec(); });
 }
 
+void MontreOngletMathPlayer(TFValeurs* f) {
+  if (!f) return;
+  QTabWidget* t = f->feuillets();
+  if (auto* formules = t->findChild<TvueFormules*>()) {
+    const int i = t->indexOf(formules);
+    if (i < 0) return;
+    if (!reglages.UseMathPlayer && t->currentIndex() == i) f->ActiveOnglet(Tonglet::expressions);
+    t->setTabVisible(i, reglages.UseMathPlayer);
+  }
+}
+
 void AjouteOngletsExports(TFValeurs* f) {
   QTabWidget* t = f->feuillets();
   auto* formules = new TvueFormules;
   auto* python = new TongletPython;
   t->addTab(formules, texteOnglets[static_cast<int>(Tonglet::mathplayer)]);
   t->addTab(python, texteOnglets[static_cast<int>(Tonglet::python)]);
+  MontreOngletMathPlayer(f);
   QObject::connect(t, &QTabWidget::currentChanged, f, [t, formules, python](int) {
     if (t->currentWidget() == formules) formules->AfficheMathML();
     else if (t->currentWidget() == python) python->Affiche();
   });
   if (auto* l = f->findChild<QListWidget*>("ListConstanteUniv")) {
     remplitConstantes(l);
+    // The comment and the definition go above the sheet's first line, whatever
+    // the caret, and the sheet is compiled.
     QObject::connect(l, &QListWidget::itemClicked, f, [f, l](QListWidgetItem* it) {
-      f->Insere(QString::fromStdString(InsertionConstante(l->row(it))));
+      const std::string texte = InsertionConstante(l->row(it));
+      if (texte.empty()) return;
+      QTextCursor debut(f->memo()->document());
+      debut.movePosition(QTextCursor::Start);
+      debut.insertText(QString::fromStdString(texte));
+      f->MajBtnClick();
     });
     l->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(l, &QWidget::customContextMenuRequested, f, [f, l](const QPoint& p) {

@@ -381,6 +381,8 @@ QMdiSubWindow* TFKorvanelMain::AjouteEnfant(QWidget* fenetre) {
 void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   const TrouteMaj route = RouteMaj(code);
   if (route.affichePage) AffichePage();
+  // A value typed in the grids: the page bar's constants follow at once.
+  else if (code == MajValeur || code == MajValeurConst) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
   if (route.majMenus) UpdateMenuItems();
   TWMKorMessage m;
@@ -667,6 +669,7 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
   if (!FValeurs) {
     auto* f = new TFValeurs;
     AjouteOngletsExports(f);
+    f->importeTraitements = [this] { importerTraitements(); };
     // The window takes the headless window's place and keeps what it held.
     if (TinterfaceValeurs* avant = fenetresDocument.valeurs) {
       f->setMemo(avant->Memo());
@@ -716,5 +719,17 @@ void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();
+  else if (DispositionFenetres >= 1 && DispositionFenetres <= 3)
+    arrangeGardantActive();  // "&Cascade", "mosaïque &Vert.", "mosaïque &Horiz."
   AffichePage();
+}
+
+void TFKorvanelMain::arrangeGardantActive() {
+  // The windows arranged as "Fenêtre" says, the window brought forward kept in front.
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  WindowClick();
+  if (active && active->isVisible()) {
+    active->raise();
+    mdi_->setActiveSubWindow(active);
+  }
 }

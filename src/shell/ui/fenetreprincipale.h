@@ -125,6 +125,8 @@ public:
   void RestaurerItemClick();
   // Arrangement: disposition (0..4) from a "Fenêtre" item, -1 the current one.
   void WindowClick(int disposition = -1);
+  // WindowClick, the active window kept in front and active.
+  void arrangeGardantActive();
   void RestaureFenetre(QMdiSubWindow* s);
   // "graphe &Variables" (F5) and GrapheBtn: the graph window; from the menu
   // or F5 while the graph window is active, the data window (F5 toggles).
@@ -291,6 +293,8 @@ class TFValeurs;
 // The data window's formula and Python tabs and its universal constants
 // (exports.cpp).
 void AjouteOngletsExports(TFValeurs* f);
+// The data window's "MathPlayer" tab shown as the option MathPlayer says.
+void MontreOngletMathPlayer(TFValeurs* f);
 // "Gestion des constantes universelles".
 void OuvreConstantesUniv(QWidget* parent);
 

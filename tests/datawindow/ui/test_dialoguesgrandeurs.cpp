@@ -123,6 +123,24 @@ private slots:
     QVERIFY(IndexNom("xx") != GrandeurInconnue);
   }
 
+  // Renamed in its properties, x is renamed in comparisons and argument
+  // lists too: the sheet still compiles and p and q stay.
+  void renommerGardeLesComparaisons() {
+    f_->setMemo({"p=IF(x>0,1,-1)", "q=PIECEWISE(x<0,0,x<0.5,1,2)", "r=x+x"});
+    f_->MajBtnClick();
+    QVERIFY(IndexNom("q") != GrandeurInconnue);
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    quandModal<TModifDlg>([](TModifDlg& d) {
+      d.EditNom->setText("xx");
+      d.accept();
+    });
+    f_->EnteteVariabDoubleClic(1);
+    QCOMPARE(f_->Memo(), (std::vector<std::string>{"p=IF(xx>0,1,-1)", "q=PIECEWISE(xx<0,0,xx<0.5,1,2)", "r=xx+xx"}));
+    f_->MajBtnClick();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+    for (const char* nom : {"p", "q", "r"}) QVERIFY2(IndexNom(nom) != GrandeurInconnue, nom);
+  }
+
   void supprimerColonne() {
     f_->grilleVariab()->setCurrentIndex(f_->grilleVariab()->model()->index(0, 1));
     quandModal<TSuppressionDlg>([](TSuppressionDlg& d) {

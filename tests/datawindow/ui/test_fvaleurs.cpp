@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTabWidget>
@@ -130,6 +131,19 @@ private slots:
   }
 
   // Headers and cells are exactly the core's texts, prefixes included.
+  // The sheet's errors say where: the decimal comma typed where the point
+  // is the separator, the unknown name.
+  void erreursNommees() {
+    document(3);
+    separateurDecimal = '.';
+    compile({"z = 2,5*x"});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8("Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+    compile({"w = x + vitesse"});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString("Variable non reconnue : vitesse"));
+  }
+
   void tableauCommeLeCoeur() {
     document(5);
     compile({"z = x*12345/5"});
@@ -152,6 +166,10 @@ private slots:
     const int z = IndexNom("z");
     QVERIFY(m->headerData(z, Qt::Horizontal).toString().endsWith("\nkm"));
     QCOMPARE(m->data(m->index(4, z)).toString(), QString::fromStdString(grandeurs[z]->formatNombre(12.345)));
+    // The corner above the row numbers names the row index.
+    auto* coin = f_->grilleVariab()->findChild<QLabel*>("Coin");
+    QVERIFY(coin && coin->isVisible());
+    QCOMPARE(coin->text(), QString("i"));
   }
 
   // Typing in the entry row appends a point; the relay sees code 23.
@@ -205,6 +223,10 @@ private slots:
     f_->ActiveOnglet(Tonglet::parametres);
     QAbstractItemModel* m = f_->grilleParam()->model();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("k"));
+    // The corner above the page numbers.
+    auto* coin = f_->grilleParam()->findChild<QLabel*>("Coin");
+    QVERIFY(coin && coin->isVisible());
+    QCOMPARE(coin->text(), QString::fromUtf8("Page\nn°"));
     QVERIFY(m->setData(m->index(0, 0), "4", Qt::EditRole));
     QCOMPARE(pages[1]->ValeurConst[k], 4.0);
     QCOMPARE(pages[1]->ValeurVar[IndexNom("w")][2], 12.0);

@@ -65,6 +65,37 @@ private slots:
     QVERIFY(sombres > 200);
   }
 
+  // A bracketed base keeps its exponent: the 3 of (x+1)^3 is drawn raised
+  // beside the bracket; PIECEWISE gives one row per test and the "else".
+  void vueFormulesExposantEtMorceaux() {
+    valeurs_->setMemo({"z=(x+1)^3", "w=PIECEWISE(x<0,0,x<0.5,1,2)"});
+    valeurs_->MajBtnClick();
+    TvueFormules v;
+    v.resize(600, 400);
+    v.show();
+    v.AfficheMathML();
+    const TblocFormule* z = nullptr;
+    const TblocFormule* w = nullptr;
+    for (const TblocFormule& b : v.blocs()) {
+      if (b.titre) continue;
+      if (b.texte.find("PIECEWISE") != std::string::npos || b.texte.find("m:mtable") != std::string::npos) w = &b;
+      else if (b.texte.find("m:msup") != std::string::npos) z = &b;
+    }
+    QVERIFY(z && w);
+    double yBase = 1e9, yTrois = 1e9;
+    for (const TtraceFormule& t : z->boite.traces) {
+      if (t.genre != TtraceFormule::Tgenre::texte) continue;
+      if (t.texte == "x") yBase = t.y;
+      if (t.texte == "3") yTrois = t.y;
+    }
+    QVERIFY2(yTrois < 1e9, z->texte.c_str());
+    QVERIFY2(yTrois < yBase, z->texte.c_str());
+    int lignes = 0;
+    for (std::size_t p = w->texte.find("<m:mtr>"); p != std::string::npos; p = w->texte.find("<m:mtr>", p + 1)) ++lignes;
+    QCOMPARE(lignes, 3);
+    QVERIFY(w->texte.find("<m:mtd></m:mtd>") == std::string::npos);
+  }
+
   void ouvrirNavigateur() {
     std::vector<QUrl> ouvertes;
     auto avant = ouvreAdresseWeb;

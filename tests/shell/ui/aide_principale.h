@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTest>
@@ -60,6 +61,32 @@ inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, cons
     static_cast<QDialog*>(d)->accept();
   });
   QAction* a = fenetre.action("FileSaveAsItem");
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+// File > Open of the file chemin through the open dialog, the filter of its
+// extension chosen. False when the command did not run.
+inline bool OuvreParMenu(TFKorvanelMain& fenetre, const QString& chemin) {
+  const QFileInfo info(chemin);
+  plusTard([info](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    QVERIFY(d);
+    const QString motif = "*." + info.suffix().toLower();
+    for (const QString& f : d->nameFilters())
+      if (f.contains(motif)) {
+        d->selectNameFilter(f);
+        break;
+      }
+    d->setDirectory(info.absolutePath());
+    QCoreApplication::processEvents();
+    auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(champ);
+    champ->setText(info.fileName());
+    static_cast<QDialog*>(d)->accept();
+  });
+  QAction* a = fenetre.action("FileOpenItem");
   if (!a || !a->isEnabled()) return false;
   a->trigger();
   return true;

@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
+#include "exports/constantes.h"
 #include "exports/scriptpython.h"
 #include "exports/ui/aproposdlg.h"
 #include "docfiles/configfenetres.h"
@@ -501,6 +504,116 @@ private slots:
         QCOMPARE(ouvertes[0].toString(), QString("https://exemple.test/physique/miseajour2008.html"));
       }
     }
+  }
+
+  // A click on a universal constant of the palette puts its comment and its
+  // definition above the sheet's first line, wherever the caret stands,
+  // and the sheet compiles.
+  void constanteUniverselleEnTete() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    FValeurs->ActiveOnglet(Tonglet::expressions);
+    FValeurs->setMemo({"w=sin(2*pi*x)"});
+    FValeurs->MajBtnClick();
+    FValeurs->memo()->setFocus();
+    FValeurs->memo()->moveCursor(QTextCursor::End);
+    auto* palette = FValeurs->findChild<QTabWidget*>("GrandeursPC");
+    auto* liste = FValeurs->findChild<QListWidget*>("ListConstanteUniv");
+    QVERIFY(palette && liste);
+    palette->setCurrentWidget(liste);
+    QCoreApplication::processEvents();
+    QVERIFY(liste->count() > 0 && !constantesUniv.empty());
+    const TconstanteUniv g = constantesUniv[0];
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
+    QCOMPARE(FValeurs->Memo(), (std::vector<std::string>{"'" + g.hint, g.valeur, "w=sin(2*pi*x)"}));
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+    QVERIFY(IndexNom(g.valeur.substr(0, g.valeur.find('='))) != GrandeurInconnue);
+    QVERIFY(IndexNom("w") != GrandeurInconnue);
+  }
+
+  // The sheet's own popup menu, in its order; "Mise à jour" compiles.
+  void menuDeLaFeuille() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    FValeurs->ActiveOnglet(Tonglet::expressions);
+    FValeurs->setMemo({"w=3*x"});
+    QStringList vus;
+    QTimer::singleShot(50, [&vus] {
+      auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(m);
+      for (QAction* a : m->actions()) vus << a->text();
+      QVERIFY(m->actions().value(6) && m->actions()[6]->isEnabled());
+      m->actions()[0]->trigger();
+      m->close();
+    });
+    QTextEdit* memo = FValeurs->memo();
+    emit memo->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(vus, (QStringList{"Mise à jour", "Créer grandeur", "Copier", "Coller", "Importer traitements",
+                               "Rà&Z", "Phase"}));
+    QVERIFY(IndexNom("w") != GrandeurInconnue);
+  }
+
+  // "&Nouvelle" of the Pages menu: its first item names what it does for
+  // the document's origin; "&Presse-papiers" shows only for a document
+  // pasted from the clipboard.
+  void nouvellePageSelonLOrigine() {
+    ouvre();
+    auto* pagesMenu = fenetre_->findChild<QMenu*>("MenuPage");
+    QVERIFY(pagesMenu);
+    struct Cas {
+      std::uint8_t mode;
+      const char* texte;
+      bool pressePapiers;
+    };
+    for (const Cas& c : {Cas{0, "Créer page vierge", false}, Cas{acqFichier, "Fusionner", false},
+                         Cas{acqPressePapier, "Créer page vierge", true}, Cas{acqSimulation, "Créer page simulée", false},
+                         Cas{acqSon, "Son", false}}) {
+      ModeAcquisition = c.mode;
+      emit pagesMenu->aboutToShow();
+      QCOMPARE(fenetre_->action("PageNewItem")->text(), QString::fromUtf8(c.texte));
+      QVERIFY(fenetre_->action("PageNewItem")->isVisible());
+      QCOMPARE(fenetre_->action("PageClipItem")->isVisible(), c.pressePapiers);
+    }
+    ModeAcquisition = 12;
+    emit pagesMenu->aboutToShow();
+    QVERIFY(!fenetre_->action("PageNewItem")->isVisible());
+  }
+
+  // "Supprimer y et ces lignes ?" answered Yes, then Edition > Annuler: y
+  // comes back with the lines that used it, compiled again.
+  void annulerSuppressionRendLesLignes() {
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    FValeurs->setMemo({"'calculs", "z=2*x+y", "k=m*2"});
+    FValeurs->MajBtnClick();
+    QVERIFY(IndexNom("z") != GrandeurInconnue);
+    journalHooks().reponseConfirmation = true;
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    FValeurs->TraceGrid();
+    const int colonneY = IndexNom("y");
+    QVERIFY(colonneY != GrandeurInconnue);
+    int vue = -1;
+    for (int c = 0; c < FValeurs->grilleVariab()->model()->columnCount(); ++c)
+      if (FValeurs->grilleVariab()->model()->headerData(c, Qt::Horizontal).toString().startsWith("y")) vue = c;
+    QVERIFY(vue >= 0);
+    FValeurs->grilleVariab()->setCurrentIndex(FValeurs->grilleVariab()->model()->index(0, vue));
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<QDialog*>(w);
+      QVERIFY(d);
+      d->accept();
+    });
+    FValeurs->DeleteBtnClick();
+    QCOMPARE(IndexNom("y"), GrandeurInconnue);
+    QCOMPARE(FValeurs->Memo(), (std::vector<std::string>{"'calculs", "k=m*2"}));
+    fenetre_->MenuEditionClick();
+    QAction* restaurer = fenetre_->action("RestaurerItem");
+    QVERIFY(restaurer->isVisible());
+    restaurer->trigger();
+    QVERIFY(IndexNom("y") != GrandeurInconnue);
+    QCOMPARE(FValeurs->Memo(), (std::vector<std::string>{"'calculs", "z=2*x+y", "k=m*2"}));
+    QVERIFY(IndexNom("z") != GrandeurInconnue);
   }
 
   // The data window's "Python" tab without an interpreter: two error boxes,

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -14,9 +16,15 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "exports/ui/printdlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "docfiles/ecritkw3.h"
 #include "editing/moteur.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -30,6 +38,19 @@
 class TestDialogueOptions : public QObject {
   Q_OBJECT
 private:
+  // The main window's "Options", the dialog set by reglage then OK.
+  static void options(TFKorvanelMain& f, std::function<void(TOptionsDlg&)> reglage) {
+    bool vu = false;
+    QTimer::singleShot(50, [&vu, reglage] {
+      auto* d = qobject_cast<TOptionsDlg*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      vu = true;
+      reglage(*d);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    f.action("OptionsItem")->trigger();
+    QVERIFY(vu);
+  }
   QTemporaryDir dossier_;
   std::string chemin(const char* nom) const { return dossier_.filePath(nom).toStdString(); }
   template <class T>
@@ -148,6 +169,103 @@ private slots:
     options->trigger();
     QVERIFY(AjustementLevenberg);
     QVERIFY(reglages.modifConfig);
+  }
+
+  // "Tracé de grille par défaut" unticked and "Axes passant par zéro"
+  // ticked: a table opened then, and one opened after a fresh start that
+  // reads the options back, is drawn without grid, its axes through zero.
+  void grilleEtZeroParDefaut() {
+    QFile csv(QString::fromStdString(chemin("table.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("t;y\n0;1\n1;2\n2;5\n3;7\n");
+    csv.close();
+    for (int tour = 0; tour < 2; ++tour) {
+      if (tour == 1) {
+        RazCoeur();
+        init();
+      }
+      auto f = std::make_unique<TFKorvanelMain>();
+      f->Demarre({});
+      f->show();
+      if (tour == 0)
+        options(*f, [](TOptionsDlg& d) {
+          auto* grille = d.findChild<QCheckBox*>("GrilleCB");
+          auto* zero = d.findChild<QCheckBox*>("GraduationZeroCB");
+          QVERIFY(grille->isChecked() && !zero->isChecked());
+          grille->click();
+          zero->click();
+        });
+      QVERIFY(f->commandes().LitFichier(chemin("table.csv"), true));
+      QCoreApplication::processEvents();
+      auto* g = f->findChild<TFgrapheVariab*>();
+      QVERIFY(g);
+      g->vue(1).repaint();
+      QVERIFY2(!g->coeur().G(1).OptionGraphe.test(OgQuadrillage), tour ? "relu" : "réglé");
+      QVERIFY2(g->coeur().G(1).OptionGraphe.test(OgZeroGradue), tour ? "relu" : "réglé");
+      ModifFichier = false;
+    }
+  }
+
+  // "MathPlayer" unticked: the data window's tab goes; ticked, it comes back.
+  void ongletMathPlayer() {
+    TFKorvanelMain f;
+    f.Demarre({});
+    f.show();
+    f.GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    QTabWidget* t = FValeurs->feuillets();
+    int onglet = -1;
+    for (int i = 0; i < t->count(); ++i)
+      if (t->tabText(i) == "MathPlayer") onglet = i;
+    QVERIFY(onglet >= 0);
+    QVERIFY(t->isTabVisible(onglet));
+    for (const bool coche : {false, true}) {
+      options(f, [coche](TOptionsDlg& d) {
+        auto* mp = d.findChild<QCheckBox*>("UseMPCB");
+        QCOMPARE(mp->isChecked(), !coche);
+        mp->click();
+      });
+      QCOMPARE(t->isTabVisible(onglet), coche);
+    }
+  }
+
+  // "Nombre maximal de copies": 1 leaves no choice in the print dialog,
+  // 3 offers 1 to 3; the dialog's printer set-up button.
+  void nombreMaximalDeCopies() {
+    QFile csv(QString::fromStdString(chemin("copies.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("t;y\n0;1\n1;2\n2;5\n");
+    csv.close();
+    TFKorvanelMain f;
+    f.Demarre({});
+    f.show();
+    QVERIFY(f.commandes().LitFichier(chemin("copies.csv"), true));
+    for (const int n : {1, 3}) {
+      options(f, [n](TOptionsDlg& d) { d.findChild<QSpinBox*>("MaxCopiesSE")->setValue(n); });
+      bool vu = false;
+      QTimer::singleShot(50, [&vu, n] {
+        auto* d = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        vu = true;
+        auto* copies = d->findChild<QSpinBox*>("CopiesSE");
+        QCOMPARE(copies->isVisible(), n > 1);
+        QCOMPARE(copies->maximum(), n);
+        // Its button of the printer set-up.
+        bool reglage = false;
+        QTimer::singleShot(50, [&reglage] {
+          auto* q = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+          reglage = q != nullptr;
+          if (q) q->reject();
+        });
+        d->findChild<QPushButton*>("PrinterBtn")->click();
+        QVERIFY(reglage);
+        d->reject();
+      });
+      QVERIFY(f.action("FilePrintItem")->isEnabled());
+      f.action("FilePrintItem")->trigger();
+      QVERIFY(vu);
+    }
+    ModifFichier = false;
   }
 
   // "Constantes universelles" opens the constants' dialog.

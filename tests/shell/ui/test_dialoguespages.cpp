@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,6 +20,7 @@
 
 #include <functional>
 
+#include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "datawindow/ui/nombrepointsbox.h"
 #include "datawindow/ui/pagecalcdlg.h"
@@ -180,6 +184,90 @@ private slots:
     QCOMPARE(QString::fromStdString(pages[1]->CommentaireP), QString("charge du condensateur"));
     QCOMPARE(QString::fromStdString(grandeurs[1]->nomUnite()), QString("V"));
     QCOMPARE(precision, 6);
+  }
+
+  // "&Clavier" with "Entrée des données au clavier avec graphe": the data
+  // window and the graph window side by side ("mosaïque Vert."), apart.
+  void documentAuClavierFenetresDisposees() {
+    QTemporaryDir dossier;
+    FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
+    FichierIniGeneral = dossier.filePath("absent/Korvanel.ini").toStdString();
+    ModifFichier = false;
+    f_->resize(1000, 700);
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    quandModal<TNewClavierDlg>([](TNewClavierDlg& d) {
+      d.GridVariab->setItem(0, 0, new QTableWidgetItem("t"));
+      d.GridVariab->setItem(1, 0, new QTableWidgetItem("u"));
+      d.accept();
+    });
+    item("NewClavierItem")->trigger();
+    QCoreApplication::processEvents();
+    std::vector<QRect> vues;
+    for (QMdiSubWindow* s : f_->mdi()->subWindowList())
+      if (s->isVisible()) vues.push_back(s->geometry());
+    QCOMPARE(vues.size(), std::size_t(2));
+    QVERIFY(!vues[0].intersects(vues[1]));
+    QCOMPARE(vues[0].top(), vues[1].top());
+  }
+
+  // A keyboard document with the constants L and T: the values typed for
+  // page 2, still without points, stay page 2's when a page is added; the
+  // new page starts from them.
+  void ajoutPageGardeLesConstantesSaisies() {
+    QTemporaryDir dossier;
+    FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
+    FichierIniGeneral = dossier.filePath("absent/Korvanel.ini").toStdString();
+    ModifFichier = false;
+    f_->show();
+    quandModal<TNewClavierDlg>([](TNewClavierDlg& d) {
+      d.GridVariab->setItem(0, 0, new QTableWidgetItem("n"));
+      d.GridConst->setItem(0, 0, new QTableWidgetItem("L"));
+      d.GridConst->setItem(0, 1, new QTableWidgetItem("m"));
+      d.GridConst->setItem(0, 2, new QTableWidgetItem("longueur du pendule"));
+      d.GridConst->setItem(1, 0, new QTableWidgetItem("T"));
+      d.GridConst->setItem(1, 1, new QTableWidgetItem("s"));
+      d.accept();
+    });
+    item("NewClavierItem")->trigger();
+    const int L = IndexNom("L"), T = IndexNom("T");
+    QVERIFY(L != GrandeurInconnue && T != GrandeurInconnue);
+    // The meaning typed for a constant is kept.
+    QCOMPARE(grandeurs[L]->fonct.expression, std::string("longueur du pendule"));
+    pages[1]->setNmes(1);
+    pages[1]->ValeurVar[IndexNom("n")][0] = 1;
+    pages[1]->ValeurConst[L] = 0.5;
+    pages[1]->ValeurConst[T] = 1.4;
+    item("PageAddBtn")->trigger();
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pageCourante, 2);
+    // L and T typed for page 2 in the parameters grid.
+    QVERIFY(FValeurs);
+    FValeurs->ActiveOnglet(Tonglet::parametres);
+    FValeurs->TraceGrid();
+    QAbstractItemModel* m = FValeurs->grilleParam()->model();
+    auto tape = [m](const QString& nom, const QString& valeur) {
+      int c = -1;
+      for (int k = 0; k < m->columnCount(); ++k)
+        if (m->headerData(k, Qt::Horizontal).toString().startsWith(nom)) c = k;
+      QVERIFY2(c >= 0, qPrintable(nom));
+      QVERIFY(m->setData(m->index(1, c), valeur));
+    };
+    ParamAffiches = {"L"};
+    f_->AffichePage();
+    auto* barre = f_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(barre);
+    tape("L", "1");
+    tape("T", "2");
+    QCOMPARE(pages[2]->ValeurConst[L], 1.0);
+    // The page bar shows the value just typed.
+    QVERIFY2(barre->text().contains("L=1"), qPrintable(barre->text()));
+    item("PageAddBtn")->trigger();
+    QCOMPARE(NbrePages, 3);
+    QCOMPARE(pages[2]->ValeurConst[L], 1.0);
+    QCOMPARE(pages[2]->ValeurConst[T], 2.0);
+    QCOMPARE(pages[3]->ValeurConst[L], 1.0);
+    QCOMPARE(pages[1]->ValeurConst[L], 0.5);
   }
 };
 

@@ -20,6 +20,10 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <stdexcept>
@@ -28,6 +32,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
@@ -46,12 +51,17 @@
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreenfant.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "shell/ui/aide_principale.h"
+#include "exports/ui/ongletpython.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
 #include "document/repertoire.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#ifdef KORVANEL_AVEC_PYTHON
+#include "exports/python/moteurpython.h"
+#endif
 
 namespace {
 
@@ -72,15 +82,6 @@ private:
   std::vector<QString>* journal_;
   bool donnees_;
 };
-
-// Once a modal widget is up, hands it to the action.
-void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(50, [action] {
-    QWidget* w = QApplication::activeModalWidget();
-    QVERIFY(w);
-    action(w);
-  });
-}
 
 void clique(QWidget* boite, const QString& bouton) {
   auto* b = boite->findChild<QPushButton*>(bouton);
@@ -443,6 +444,105 @@ private slots:
     ModifFichier = false;
     fenetre_->commandes().ImporteTraitements(chemin("copie.kw3").toStdString());
     QCOMPARE(NbrePages, 2 * pagesLues);
+  }
+
+  // The table's column widths: those of the file shown, a column widened
+  // by the user kept through Save As, a fresh start and File > Open; none
+  // written as 0 when the table was never shown.
+  void largeursDesColonnes() {
+    auto colonne = [](const QString& nom) {
+      QAbstractItemModel* m = FValeurs->grilleVariab()->model();
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0).trimmed() == nom) return c;
+      return -1;
+    };
+    // The widths written, by quantity: "x=80 T=60 y=90".
+    auto largeursEcrites = [this](const QString& nom) {
+      QFile f(chemin(nom));
+      [&] { QVERIFY(f.open(QIODevice::ReadOnly)); }();
+      const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n");
+      QStringList noms, largeurs;
+      for (int i = 0; i < l.size(); ++i) {
+        if (l[i].endsWith("NOM VAR")) noms = l.mid(i + 1, 3);
+        if (l[i].endsWith("LARGEUR VAR")) largeurs = l.mid(i + 1, 3);
+      }
+      QStringList r;
+      for (const char* n : {"x", "T", "y"}) r << QString(n) + "=" + largeurs.value(static_cast<int>(noms.indexOf(n)));
+      return r.join(' ');
+    };
+    auto tableau = [] {
+      QVERIFY(FValeurs);
+      FValeurs->ActiveOnglet(Tonglet::tableau);
+      FValeurs->TraceGrid();
+      QCoreApplication::processEvents();
+    };
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QCOMPARE(NbrePages, 2);
+    // Saved at once, the table never shown: the widths of the file.
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "avant.kw3"));
+    QCOMPARE(largeursEcrites("avant.kw3"), QString("x=80 T=60 y=90"));
+    fenetre_->GrandeursOpen(true);
+    tableau();
+    const int y = colonne("y");
+    QVERIFY(y >= 0);
+    QCOMPARE(FValeurs->grilleVariab()->columnWidth(y), 90);
+    FValeurs->grilleVariab()->horizontalHeader()->resizeSection(y, 180);
+    tableau();
+    QCOMPARE(FValeurs->grilleVariab()->columnWidth(y), 180);
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "larges.kw3"));
+    QCOMPARE(largeursEcrites("larges.kw3"), QString("x=80 T=60 y=180"));
+    cleanup();
+    init();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("larges.kw3")));
+    fenetre_->GrandeursOpen(true);
+    tableau();
+    QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("y")), 180);
+    QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("x")), 80);
+  }
+
+  // Saved as .kxml, the pages' comments and the Python tab's script come
+  // back; so do the quantities the script made, with their values.
+  void xmlGardeCommentairesEtPython() {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QCOMPARE(NbrePages, 2);
+    auto* edit = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
+    QVERIFY(edit);
+    for (int p = 1; p <= 2; ++p) {
+      while (pageCourante != p) fenetre_->action(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString("essai page %1").arg(p));
+    }
+    fenetre_->GrandeursOpen(true);
+    auto* python = FValeurs->findChild<TongletPython*>();
+    QVERIFY(python);
+    const QString script = "import Korvanel as R\nfor i in range(len(R.x)):\n    R.w[i] = 3*R.x[i]\n";
+    bool calcule = false;
+#ifdef KORVANEL_AVEC_PYTHON
+    InstalleMoteurPython();
+    FValeurs->feuillets()->setCurrentWidget(python);
+    python->source()->setPlainText(script);
+    calcule = python->disponible() && python->CalcPythonBtnClick();
+#endif
+    if (!calcule) python->source()->setPlainText(script);
+    std::vector<double> w;
+    if (calcule) {
+      QVERIFY(IndexNom("w") != GrandeurInconnue);
+      for (int p = 1; p <= 2; ++p) w.push_back(pages[p]->ValeurVar[IndexNom("w")][1]);
+    }
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "lecon.kxml"));
+    cleanup();
+    init();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("lecon.kxml")));
+    QCOMPARE(NbrePages, 2);
+    for (int p = 1; p <= 2; ++p)
+      QCOMPARE(QString::fromStdString(pages[p]->CommentaireP), QString("essai page %1").arg(p));
+    if (!calcule) QSKIP("Python absent : le script n'est gardé qu'après un calcul");
+    QCOMPARE(FValeurs->MemoSource(), (std::vector<std::string>{"import Korvanel as R", "for i in range(len(R.x)):",
+                                                               "    R.w[i] = 3*R.x[i]"}));
+    const int iw = IndexNom("w");
+    QVERIFY(iw != GrandeurInconnue);
+    QCOMPARE(grandeurs[iw]->fonct.genreC, g_PythonVar);
+    for (int p = 1; p <= 2; ++p) QCOMPARE(pages[p]->ValeurVar[iw][1], w[static_cast<std::size_t>(p - 1)]);
   }
 
   void relaisDansLOrdre() {

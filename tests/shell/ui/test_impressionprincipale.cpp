@@ -5,7 +5,9 @@
 // imprimante", a second one works too, and each printed page shows the
 // constants of the document page it prints, whatever page was current.
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,15 +31,30 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "exports/ui/choixexportqt.h"
+#include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "shell/ui/aide_principale.h"
+#include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "graphwindow/ui/vuegraphe.h"
 
 namespace {
+
+// Pixels of a clear colour (neither black, grey nor white).
+int pixelsColores(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+    }
+  return n;
+}
 
 bool present(const char* programme) {
   return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
@@ -66,21 +84,24 @@ private:
   // ("Choix des pages", all pages active), the destination asked for by the
   // program answered with the PDF file pdf when it asks. True when the
   // dialog's print ran; demandes counts the destination questions.
-  bool imprime(const QString& pdf, int& demandes) {
+  bool imprime(const QString& pdf, int& demandes, bool tableau = true, bool modele = false) {
+    return imprimeAvec(pdf, demandes, tableau, modele, false);
+  }
+  bool imprimeAvec(const QString& pdf, int& demandes, bool tableau, bool modele, bool date) {
     bool vu = false;
-    plusTard([&](QWidget* w) {
+    plusTard([&, tableau, modele, date](QWidget* w) {
       auto* d = qobject_cast<TPrintDlg*>(w);
       if (!d) {
         w->close();
         return;
       }
       vu = true;
-      d->choix()->tableauVariab->setChecked(true);
+      d->choix()->tableauVariab->setChecked(tableau);
       d->choix()->grapheVariab->setChecked(true);
-      d->choix()->modeleVariab->setChecked(false);
+      d->choix()->modeleVariab->setChecked(modele);
       d->choix()->choixPages->setChecked(true);
       d->entete()->setText("");
-      d->date()->setChecked(false);
+      d->date()->setChecked(date);
       // The destination: asked for by the program (its print dialog,
       // answered as the user does) while none is known; once known, the
       // next file named in its place.
@@ -188,6 +209,106 @@ private slots:
       }
     }
     QCOMPARE(demandes, 1);
+  }
+
+  // "Modélisation" and "Graphe" ticked on a fitted document: the model's
+  // text, the fit results and the graph; "date courante" in French
+  // (day/month/year) whatever the locale.
+  void modeleImprime() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    const QString nom = dossier_.filePath("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    // An English short date ("16 Dec 2026") in the regional settings.
+    const TFormatSettings avant = FormatSettings;
+    FormatSettings.ShortDateFormat = "d mmm yyyy";
+    FormatSettings.DateSeparator = ' ';
+    const QString pdf = dossier_.filePath("modele.pdf");
+    int demandes = 0;
+    QVERIFY(imprimeAvec(pdf, demandes, false, true, true));
+    FormatSettings = avant;
+    std::string texte = textePage(pdf, 1) + textePage(pdf, 2);
+    const QString aujourdhui = QDate::currentDate().toString("dd/MM/yyyy");
+    QVERIFY2(texte.find(aujourdhui.toStdString()) != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("a*t^2+b*t+c") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("a =") != std::string::npos || texte.find("a=") != std::string::npos, texte.c_str());
+  }
+
+  // "Exporter Latex" of a fitted document from the main window: the title
+  // typed keeps its accents; the model and its fit results are written.
+  void latexTitreEtResultats() {
+    const QString nom = dossier_.filePath("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    const QString tex = dossier_.filePath("lecon.tex");
+    bool vu = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TLatexDlg*>(w);
+      QVERIFY(d);
+      vu = true;
+      d->lanceEditeur()->setChecked(false);
+      d->entete()->setText(QString::fromUtf8("Période du pendule"));
+      QVERIFY(d->ExporteLatex(tex));
+      d->reject();
+    });
+    fenetre_->action("ExporterLatexItem")->trigger();
+    QVERIFY(vu);
+    QFile f(tex);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    QVERIFY2(t.contains(QString::fromUtf8("\\title{Période du pendule}")), qPrintable(t.left(2000)));
+    QVERIFY2(t.contains("a=") || t.contains("a ="), qPrintable(t));
+  }
+
+  // "Forcer impression monochrome" ticked in the Options: the screen keeps
+  // its colours, the printout is black.
+  void monochromeAuPapierSeulement() {
+    if (!present("pdftoppm")) QSKIP("pdftoppm absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    // A table of two curves, drawn in their colours.
+    QFile t(dossier_.filePath("couleurs.csv"));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("t;x;y\n0;1;5\n1;2;3\n2;4;1\n3;8;0\n");
+    t.close();
+    QVERIFY(fenetre_->commandes().LitFichier(dossier_.filePath("couleurs.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    auto ecran = [g] {
+      g->coeur().G(1).modif.set(gmOptions);
+      g->vue(1).invalide();
+      return pixelsColores(g->vue(1).grab().toImage());
+    };
+    const int avant = ecran();
+    QVERIFY(avant > 20);
+    plusTard([](QWidget* w) {
+      auto* d = qobject_cast<TOptionsDlg*>(w);
+      QVERIFY2(d, qPrintable(w->objectName() + " / " + w->windowTitle()));
+      d->findChild<QCheckBox*>("ImpMonoCB")->setChecked(true);
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    QAction* options = fenetre_->action("OptionsItem");
+    QVERIFY(options && options->isEnabled());
+    options->trigger();
+    QCOMPARE(ecran(), avant);
+    const QString pdf = dossier_.filePath("mono.pdf");
+    int demandes = 0;
+    QVERIFY(imprime(pdf, demandes, false));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString png = dossier_.filePath("mono");
+    QVERIFY(std::system(QString("pdftoppm -r 60 -png -f 1 -l 1 '%1' '%2'").arg(pdf, png).toLocal8Bit().constData()) == 0);
+    QDir d(dossier_.path());
+    const QStringList images = d.entryList({"mono*.png"});
+    QVERIFY(!images.isEmpty());
+    const QImage papier(d.filePath(images.first()));
+    QVERIFY(!papier.isNull());
+    QCOMPARE(pixelsColores(papier), 0);
   }
 };
 

@@ -214,6 +214,25 @@ private slots:
     RepertoireGroupe.clear();
   }
 
+  // A table of one column opened with File > Open, as .csv and as .txt:
+  // its heading names the quantity, every line is a point.
+  void tableDUneColonne() {
+    QByteArray t = "m\n";
+    for (int i = 0; i < 20000; ++i) t += QByteArray::number(i % 7) + "\n";
+    for (const char* nom : {"masses.csv", "masses.txt"}) {
+      ecrit(chemin(nom), t);
+      Trepondeur r;
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+      QCOMPARE(r.textes, QStringList());
+      QVERIFY2(NbrePages == 1 && NbreVariab == 1, nom);
+      const int m = IndexNom("m");
+      QVERIFY2(m != GrandeurInconnue, nom);
+      QCOMPARE(pages[1]->nmes(), 20000);
+      QCOMPARE(pages[1]->ValeurVar[m][19999], double(19999 % 7));
+      ModifFichier = false;
+    }
+  }
+
   // "Récupération sauvegarde auto.": the save question first; a missing or
   // damaged auto-save leaves the document and its flag.
   void recuperationDemandeEtGarde() {
