@@ -22,7 +22,6 @@
 namespace {
 
 
-bool chiffre32(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 Tgrandeur* grandeurSauvee(TcodeGrandeur i) { return i < NbreSlots ? grandeurs[i] : nullptr; }
 
@@ -50,7 +49,7 @@ std::string RemplaceNom(const std::string& texte, const std::string& ancien,
     std::size_t j = i;
     while (j < t.size() && isCarNom(t[j])) ++j;
     const std::u32string mot = t.substr(i, j - i);
-    if (!chiffre32(mot[0]) && mot == a)
+    if (!chiffreDecimal(mot[0]) && mot == a)
       r += utf8::decode(nouveau);
     else
       r += mot;
