@@ -23,7 +23,6 @@ namespace {
 
 
 
-Tgrandeur* grandeurSauvee(TcodeGrandeur i) { return i < NbreSlots ? grandeurs[i] : nullptr; }
 
 int nbreParametresModele() { return std::min(NbreParametres[ParamNormal], MaxParametres); }
 
@@ -88,7 +87,7 @@ void TsauveModele::Active() {
   for (int m = 1; m <= NbreModele && m <= MaxModeles; ++m) {
     const Tmodele* M = modeles_at(m);
     textesModeles.push_back(M ? M->enTete + " = " + M->expression : std::string());
-    const Tgrandeur* y = M ? grandeurSauvee(M->indexY) : nullptr;
+    const Tgrandeur* y = M ? GrandeurDuSlot(M->indexY) : nullptr;
     noms.push_back(y ? y->nom + "th" : std::string("th"));
   }
 }
@@ -126,7 +125,7 @@ bool TsauveModele::sauveModele(int a, std::vector<bool>& faits) {
   int index = GrandeurInconnue;
   if (NomCorrect(nom, GrandeurInconnue)) {
     auto* g = new Tgrandeur;
-    const Tgrandeur* y = grandeurSauvee(Ma->indexY);
+    const Tgrandeur* y = GrandeurDuSlot(Ma->indexY);
     g->init(nom, y ? y->nomUnite() : std::string(), "", Variable);
     g->fonct.genreC = g_experimentale;
     index = AjouteGrandeur(g);
@@ -137,7 +136,7 @@ bool TsauveModele::sauveModele(int a, std::vector<bool>& faits) {
   } else {
     const std::string message = messageErreurCompile;
     const TcodeGrandeur i = IndexGrandeur(nom);
-    const Tgrandeur* existante = grandeurSauvee(i);
+    const Tgrandeur* existante = GrandeurDuSlot(i);
     const bool experimentale = IndexGrandeurValide(i) && existante && existante->genreG == Variable &&
                                existante->fonct.genreC == g_experimentale;
     if (message != "Nom interdit (déjà existant)" || !experimentale) {
@@ -182,7 +181,7 @@ std::string TsauveModele::LigneModele(int a) const {
   const Tmodele* M = modeles_at(a);
   if (!M || a < 1 || a > static_cast<int>(noms.size())) return {};
   const std::string& N = noms[static_cast<std::size_t>(a - 1)];
-  const Tgrandeur* y = grandeurSauvee(M->indexY);
+  const Tgrandeur* y = GrandeurDuSlot(M->indexY);
   const std::string nomY = y ? y->nom : std::string();
   switch (M->genreC) {
     case g_fonction: return N + "=" + M->expression;
@@ -203,7 +202,7 @@ void TsauveModele::SauveParametres() {
     const Tgrandeur* prm = parametreModele(i);
     if (!prm) continue;
     const TcodeGrandeur c = AjouteExperimentale(prm->nom, Constante);
-    Tgrandeur* g = grandeurSauvee(c);
+    Tgrandeur* g = GrandeurDuSlot(c);
     if (!g) continue;
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[p]) pages[p]->ValeurConst[c] = pages[p]->ValeurParam[ParamNormal][i];
@@ -255,7 +254,7 @@ void TsauveParam::Valide() {
     if (!coche) continue;
     TcodeGrandeur idx = IndexGrandeur(n);
     if (idx == GrandeurInconnue) idx = AjouteExperimentale(n, Constante);
-    Tgrandeur* g = grandeurSauvee(idx);
+    Tgrandeur* g = GrandeurDuSlot(idx);
     if (!g) continue;
     for (int p = 1; p <= NbrePages; ++p) {
       Tpage* page = pages[p];
