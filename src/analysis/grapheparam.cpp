@@ -82,7 +82,7 @@ std::vector<TboutonGrandeur> TgrapheParam::Boutons() const {
   for (int n = 1; n <= nbreParamNormal() && r.size() < 10; ++n) {
     const Tgrandeur* p = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(n)];
     const std::string nom = p ? p->nom : std::string();
-    r.push_back({nom, 110 + n, "Clic " + nom + "=ordonnée"});
+    r.push_back({nom, SlotParam + n, "Clic " + nom + "=ordonnée"});
   }
   return r;
 }
@@ -105,8 +105,8 @@ void TgrapheParam::ClicBouton(int tag) {
   const int s = dernier >= MaxOrdonnees ? 1 : dernier + 1;
   TCoordonnee& c = co[static_cast<std::size_t>(s)];
   c.codeY = tag;
-  c.nomY = tag >= 111 && tag <= 120 ? nomIndex(tag) : nomIndex(tag);
-  if (Tgrandeur* p = tag >= 111 && tag <= 120 ? parametres[rangParam(ParamNormal)][static_cast<std::size_t>(tag - 110)] : nullptr)
+  c.nomY = nomIndex(tag);
+  if (Tgrandeur* p = EstSlotParam(tag) ? parametres[rangParam(ParamNormal)][static_cast<std::size_t>(tag - SlotParam)] : nullptr)
     c.nomY = p->nom;
   c.iMondeC = 1;
   if (s >= 2) {

@@ -103,7 +103,7 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
       std::string gauche = ligne.substr(0, e);
       SupprimeBlancs(gauche);
       const TcodeGrandeur g = IndexNom(gauche);
-      const bool affectation = g >= 101 && g <= 110;
+      const bool affectation = EstSlotParamGlb(g);
       if (!affectation) {
         if (NbreModeleGlb >= MaxModeles) {
           messageErreurCompile = messageMaxModeles;

@@ -19,8 +19,8 @@ bool variable3D(int i) {
   return g && g->genreG == Variable;
 }
 TgenreGrandeur genre3D(int i) {
-  if (i >= 111 && i <= 120) return ParamNormal;
-  if (i >= 101 && i <= 110) return ParamGlb;
+  if (EstSlotParam(i)) return ParamNormal;
+  if (EstSlotParamGlb(i)) return ParamGlb;
   const Tgrandeur* g = i < MaxGrandeurs ? grandeur3D(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
 }

@@ -46,8 +46,8 @@ int lieParametre(TgenreGrandeur genre, int k) { return IndexParam(genre, k); }
 
 void relieParametres() {
   for (int k = 1; k <= MaxParametres; ++k) {
-    grandeurs[100 + k] = parametres[rangParam(ParamGlb)][k];
-    grandeurs[110 + k] = parametres[rangParam(ParamNormal)][k];
+    grandeurs[SlotParamGlb + k] = parametres[rangParam(ParamGlb)][k];
+    grandeurs[SlotParam + k] = parametres[rangParam(ParamNormal)][k];
   }
 }
 

@@ -211,7 +211,7 @@ void Tmodele::GenereMGlb(TVecteur& X, TVecteur& Y, double miniX, double maxiX, b
   if (X.size() < PointsGlb) X.resize(PointsGlb);
   if (Y.size() < PointsGlb) Y.resize(PointsGlb);
   PointFinal = PointsGlb - 1;
-  Tgrandeur* gx = indexX < NbreSlots ? grandeurs[indexX] : nullptr;
+  Tgrandeur* gx = GrandeurDuSlot(indexX);
   const double s = logX ? std::pow(10.0, std::log10(maxiX / miniX) / (PointsGlb - 1))
                         : (maxiX - miniX) / (PointsGlb - 1);
   const double c = (UniteSI && gx && gx->fonct.genreC == g_experimentale)

@@ -512,7 +512,7 @@ void Tmodele::CalculResidu(int mC) {
     return;
   }
   const Tgrandeur& Y = *grandeurs[indexY];
-  const Tgrandeur* X = IndexGrandeurValide(indexX) ? grandeurs[indexX] : nullptr;
+  const Tgrandeur* X = GrandeurDuDocument(indexX);
   auto incertUtilisable = [](const Tgrandeur& g) {
     return IncertDefinie(g) && sansBlancs(g.IncertCalcA.expression) != "0";
   };

@@ -310,9 +310,9 @@ void Tpage::AffecteConstParam(bool isModele) {
 
 double Tpage::ValeurParametre(int i) const {
   if (i >= 0 && i < NbreGrandeurs) return ValeurConst[i];
-  if (i >= 111 && i <= 120) return ValeurParam[ParamNormal][i - 110];
-  if (i >= 101 && i <= 110) {
-    const Tgrandeur* p = parametres[rangParam(ParamGlb)][i - 100];
+  if (EstSlotParam(i)) return ValeurParam[ParamNormal][i - SlotParam];
+  if (EstSlotParamGlb(i)) {
+    const Tgrandeur* p = parametres[rangParam(ParamGlb)][i - SlotParamGlb];
     return p ? static_cast<double>(p->valeurCourante) : NaN;
   }
   return NaN;
@@ -320,9 +320,9 @@ double Tpage::ValeurParametre(int i) const {
 
 double Tpage::PrecisionParametre(int i) const {
   if (i >= 0 && i < NbreGrandeurs) return IncertConst[i];
-  if (i >= 111 && i <= 120) return incertParam[i - 110];
-  if (i >= 101 && i <= 110) {
-    const Tgrandeur* p = parametres[rangParam(ParamGlb)][i - 100];
+  if (EstSlotParam(i)) return incertParam[i - SlotParam];
+  if (EstSlotParamGlb(i)) {
+    const Tgrandeur* p = parametres[rangParam(ParamGlb)][i - SlotParamGlb];
     return p ? static_cast<double>(p->IncertCourante) : NaN;
   }
   return NaN;

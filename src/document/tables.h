@@ -41,6 +41,14 @@ using TCodeParam = int;
 
 // Reserved slots.
 inline constexpr TcodeGrandeur IndexNpoints = 100;
+// The parameters' slots: the global parameter k (1..10) is in slot
+// SlotParamGlb + k (101..110), the model parameter k in SlotParam + k
+// (111..120).
+inline constexpr int SlotParamGlb = 100;
+inline constexpr int SlotParam = 110;
+// Slot i holds a global parameter, a model parameter.
+constexpr bool EstSlotParamGlb(int i) { return i > SlotParamGlb && i <= SlotParamGlb + MaxParametres; }
+constexpr bool EstSlotParam(int i) { return i > SlotParam && i <= SlotParam + MaxParametres; }
 inline constexpr TcodeGrandeur IndexFrequence = 121;
 inline constexpr TcodeGrandeur IndexMuette = 122;
 inline constexpr TcodeGrandeur IndexNumeroLigne = 123;
@@ -100,7 +108,7 @@ extern int NbreGrandeurs;
 // (entry 0 unused).
 extern std::array<std::array<Tgrandeur*, MaxParametres + 1>, NbreGenresParam> parametres;
 // Slot base of each parameter kind: (100, 110, 0, 0).
-inline constexpr std::array<TcodeGrandeur, NbreGenresParam> baseIndexParam = {100, 110, 0, 0};
+inline constexpr std::array<TcodeGrandeur, NbreGenresParam> baseIndexParam = {SlotParamGlb, SlotParam, 0, 0};
 // Parameters in use: NbreParametres[ParamGlb], NbreParametres[ParamNormal].
 struct TNbreParametres {
   std::array<int, 2> n{};
@@ -174,6 +182,11 @@ void ConstruitListes();
 
 // True when i designates a quantity of the document (0 <= i < NbreGrandeurs).
 inline bool IndexGrandeurValide(int i) { return i >= 0 && i < NbreGrandeurs; }
+// The quantity i of the document, or nullptr outside 0..NbreGrandeurs-1.
+inline Tgrandeur* GrandeurDuDocument(int i) { return IndexGrandeurValide(i) ? grandeurs[static_cast<std::size_t>(i)] : nullptr; }
+// What slot i holds (a quantity, or a parameter in the parameters' slots
+// below), or nullptr: an empty slot, GrandeurInconnue, or i outside the slots.
+inline Tgrandeur* GrandeurDuSlot(int i) { return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr; }
 
 // ---- Undo snapshot (data kept by a deletion) ------------------------------------
 

@@ -453,7 +453,7 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
   for (const TmodeleUnite& m : liste) {
     if (m.indexY >= NbreSlots || !grandeurs[m.indexY]) continue;
     Tgrandeur* Y = grandeurs[m.indexY];
-    Tgrandeur* X = m.indexX < NbreSlots ? grandeurs[m.indexX] : nullptr;
+    Tgrandeur* X = GrandeurDuSlot(m.indexX);
     for (int k = 1; k <= nbre; ++k) {
       const int slot = baseIndexParam[r] + k;
       Tgrandeur* p = params[k];

@@ -656,7 +656,7 @@ void SetRepere(TgrapheKor& g) {
   if (!p) return;
   const TCoordonnee& c = g.coordonnee[1];
   const bool abscisse0 = c.codeX == 0;
-  const Tgrandeur* y = c.codeY >= 0 && c.codeY < NbreSlots ? grandeurs[static_cast<std::size_t>(c.codeY)] : nullptr;
+  const Tgrandeur* y = GrandeurDuSlot(c.codeY);
   if (!abscisse0 || !y || y->genreG != Variable) return;
   const double haut = g.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 1, MaxMondes))].maxi;
   for (const Trepere& r : p->ListeRepere) {

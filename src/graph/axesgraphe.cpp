@@ -14,8 +14,6 @@ namespace {
 
 bool pixelAxeValide(int p) { return p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca; }
 
-Tmonde& mondeAxe(TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
-const Tmonde& mondeAxe(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
 
 bool grandeurTexte(const Tgrandeur* q) { return q && q->fonct.genreC == g_texte; }
 
@@ -277,7 +275,7 @@ void graduationAbscisse(TgrapheKor& g, const EtatAxes& e) {
 }
 
 void ligneZero(TgrapheKor& g, TindiceMonde m, const EtatAxes& e, TCouleur couleur, bool avecFleche) {
-  const Tmonde& w = mondeAxe(g, m);
+  const Tmonde& w = g.mondeDe(m);
   if (w.Graduation != gLin || grandeurTexte(w.Axe)) return;
   const int r = w.affecteEntier(0);
   if (!pixelAxeValide(r) || r <= w.courbeTop || r >= w.courbeBottom || r == e.yAxe) return;
@@ -288,7 +286,7 @@ void ligneZero(TgrapheKor& g, TindiceMonde m, const EtatAxes& e, TCouleur couleu
 
 // Preparation, graduation and zero line of ordinate world m.
 void axeOrdonnee(TgrapheKor& g, TindiceMonde m, EtatAxes& e) {
-  Tmonde& w = mondeAxe(g, m);
+  Tmonde& w = g.mondeDe(m);
   const int ic = premiereCourbe(g, m);
   if (ic < 0) {
     w.defini = false;
@@ -456,7 +454,7 @@ TCouleur CouleurAxeMonde(const TgrapheKor& g, TindiceMonde m) {
 std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, int yAxe) {
   std::vector<TtickAxe> ticks;
   if (m < 0 || m > MaxMondes) return ticks;
-  const Tmonde& w = mondeAxe(g, m);
+  const Tmonde& w = g.mondeDe(m);
   if (m > 0 && grandeurTexte(w.Axe)) return ticks;
   const int demi = g.LargCarac * w.NbreChiffres / 2;
   const Contexte k{g, w, m == 0, xAxe, yAxe, g.LimiteFenetre.Left + demi, g.LimiteFenetre.Right - demi};
@@ -475,7 +473,7 @@ std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, 
 TtitreAxe TexteTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m) {
   TtitreAxe t;
   if (!q) return t;
-  const Tmonde& w = mondeAxe(g, m);
+  const Tmonde& w = g.mondeDe(m);
   t.nom = q->AffSignif && !q->fonct.expression.empty() ? q->fonct.expression : q->nom;
   if (w.Graduation == gdB) {
     t.unite = "/dB";
@@ -515,7 +513,7 @@ void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe)
   const bool polaire = g.OptionGraphe.test(OgPolaire);
   // Worlds above 2 outside a stack share world 3's anchor.
   const TindiceMonde mAncre = (!pile && m > 3) ? 3 : m;
-  Tmonde& w = mondeAxe(g, mAncre);
+  Tmonde& w = g.mondeDe(mAncre);
   const TCourbe* c = indexCourbe >= 0 && indexCourbe < static_cast<int>(g.courbes.size())
                          ? g.courbes[static_cast<std::size_t>(indexCourbe)].get()
                          : nullptr;
@@ -580,7 +578,7 @@ void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe)
       slot.iCourbe = indexCourbe;
     }
   }
-  mondeAxe(g, m).TitreAxe.Add(q->nom);
+  g.mondeDe(m).TitreAxe.Add(q->nom);
   g.SetTextAlign(0);
   g.CreatePenFin(psSolid, clBlack);
 }
@@ -594,7 +592,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   // 1. Quantities of the worlds.
   g.monde[0].Axe = g.courbes.front()->varX;
   for (const auto& c : g.courbes) {
-    Tmonde& w = mondeAxe(g, std::clamp(c->iMondeC, 1, MaxMondes));
+    Tmonde& w = g.mondeDe(std::clamp(c->iMondeC, 1, MaxMondes));
     if (!w.Axe) w.Axe = c->varY;
   }
   // 2. Axis positions.
@@ -607,7 +605,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   g.monde[0].xTitre = F.Right - M;
   g.monde[0].yTitre = e.yAxe + g.HautCarac + M;
   for (int m = 1; m <= MaxMondes; ++m) {
-    Tmonde& w = mondeAxe(g, m);
+    Tmonde& w = g.mondeDe(m);
     if (pile) {
       w.xTitre = F.Left + M;
       w.yTitre = g.superposePage ? F.Top : w.courbeTop - g.HautCarac;
@@ -672,7 +670,7 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
     e.xAxe = ColonneAxe(g, 1);
     e.cote = -1;
     for (int m = 3; m <= MaxMondes; ++m)
-      if (mondeAxe(g, m).defini) axeOrdonnee(g, m, e);
+      if (g.mondeDe(m).defini) axeOrdonnee(g, m, e);
   }
   // 10.
   g.SetTextAlign(0);

@@ -24,7 +24,6 @@ namespace {
 
 bool pixelCourbeValide(int p) { return p >= 0 || (p != pixelInvalide && p != pixelAuDela && p != pixelEnDeca); }
 
-const Tmonde& mondeCourbe(const TgrapheKor& g, TindiceMonde m) { return g.monde[static_cast<std::size_t>(m)]; }
 
 // ---- Polylines ----------------------------------------------------------------------
 
@@ -163,7 +162,7 @@ void ligneSimple(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin) 
 
 // Step 5: clipped at the world's pixel band; o shifts the pseudo-3D lines.
 void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, bool reduire, int o) {
-  const Tmonde& w = mondeCourbe(g, c.iMondeC);
+  const Tmonde& w = g.mondeDe(c.iMondeC);
   Tpolyligne poly(g, chemin, reduire);
   Tclasse avant = cInvalide;
   int xAvant = 0;
@@ -202,7 +201,7 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 // it bends), so the line stays whole. A point without a pixel (a missing
 // value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o, TCourbe* chemin = nullptr) {
-  const Tmonde& w = mondeCourbe(g, c.iMondeC);
+  const Tmonde& w = g.mondeDe(c.iMondeC);
   bool colonne = false, rompu = true;
   int cx = 0, haut = 0, bas = 0, sortie = 0;
   int px = 0, py = 0;  // last point of the previous column
@@ -438,7 +437,7 @@ void marqueIncertitude(TgrapheKor& g, const TCourbe& c, int j, int x, int y) {
 }
 
 int ligneBase(const TgrapheKor& g, const TCourbe& c, Tmotif motif) {
-  const Tmonde& w = mondeCourbe(g, c.iMondeC);
+  const Tmonde& w = g.mondeDe(c.iMondeC);
   const bool basAxe = motif == mHisto || motif == mBarreD || motif == mBarreG;
   const double v = (basAxe || w.Graduation != gLin) ? w.mini : 0.0;
   int r = w.affecteEntier(v);
@@ -454,7 +453,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
   const bool parSpectre = c.trace.test(trCouleursSpectre);
   int w = 0;
   if (motif == mHisto || motif == mBarreD || motif == mBarreG) {
-    if (g.monde[0].Graduation != gLin || mondeCourbe(g, c.iMondeC).Graduation != gLin) motif = mCroix;
+    if (g.monde[0].Graduation != gLin || g.mondeDe(c.iMondeC).Graduation != gLin) motif = mCroix;
     else w = DemiLargeurBarres(g, c);
     ++g.numeroHisto;
   }
@@ -552,7 +551,7 @@ void tracePoints(TgrapheKor& g, TCourbe& c, int index, TCouleur& couleur) {
       parColonne = s > 1;
     }
   }
-  const Tmonde& wm = mondeCourbe(g, c.iMondeC);
+  const Tmonde& wm = g.mondeDe(c.iMondeC);
   const Tpage* page = PageNumero(c.Page);
   const int d = std::max(1, g.dimPoint);
   // Pixel of point j, false when it is not drawn.

@@ -122,10 +122,7 @@ int CoordProche(const TgrapheKor& g, int x, int y) {
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(k)];
   for (int i = 1; i <= std::min(g.NbreOrdonnee, MaxOrdonnees); ++i) {
     const TCoordonnee& s = g.coordonnee[static_cast<std::size_t>(i)];
-    auto grandeurDe = [](int code) -> Tgrandeur* {
-      return code >= 0 && code < NbreSlots ? grandeurs[static_cast<std::size_t>(code)] : nullptr;
-    };
-    if (grandeurDe(s.codeX) == c.varX && grandeurDe(s.codeY) == c.varY) return i;
+    if (GrandeurDuSlot(s.codeX) == c.varX && GrandeurDuSlot(s.codeY) == c.varY) return i;
   }
   return 1;
 }

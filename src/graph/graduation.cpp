@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "document/grandeur.h"
 #include "graph/formatdate.h"
@@ -254,13 +253,12 @@ void Tmonde::regleDegre() {
 }
 
 void Tmonde::reglePi() {
-  const double pi = std::numbers::pi;
   const double x = (maxi - mini) / 9;
-  int a = -plancherEntier(-(12 * x / pi));
+  int a = -plancherEntier(-(12 * x / PI));
   const int b = a % 12;
-  if (b == 5 || b == 7) a = 6 * -plancherEntier(-(2 * x / pi));
-  else if (b == 10 || b == 11) a = 12 * -plancherEntier(-(x / pi));
-  deltaAxe = a * pi / 12;
+  if (b == 5 || b == 7) a = 6 * -plancherEntier(-(2 * x / PI));
+  else if (b == 10 || b == 11) a = 12 * -plancherEntier(-(x / PI));
+  deltaAxe = a * PI / 12;
   NbreChiffres = 5;
   pointDebut = std::ceil((Orthonorme ? miniOrtho : mini) / deltaAxe) * deltaAxe;
   TickDebut = 0;

@@ -295,6 +295,9 @@ public:
   TindiceMonde mondeDebut = 1;
   TindiceMonde mondeDerivee = 1;
   std::array<Tmonde, NbreMondes> monde;
+  // The world of index m (0 the abscissa, then the ordinates' worlds).
+  Tmonde& mondeDe(TindiceMonde m) { return monde[static_cast<std::size_t>(m)]; }
+  const Tmonde& mondeDe(TindiceMonde m) const { return monde[static_cast<std::size_t>(m)]; }
   std::array<TmondeVecteur, 3> mondeVecteur;  // 1 velocity, 2 acceleration
   std::vector<std::unique_ptr<TCourbe>> courbes;
   std::vector<std::unique_ptr<Tdessin>> Dessins;  // annotations (graph/annotations.h)

@@ -13,7 +13,7 @@
 
 namespace {
 
-int pointsMini(int degre) { return degre == 2 ? 5 : degre == 3 ? 7 : 3; }
+int pointsMiniDerivee(int degre) { return degre == 2 ? 5 : degre == 3 ? 7 : 3; }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void TchoixTangente::NbreHaut() {
 }
 
 void TchoixTangente::NbreBas() {
-  if (NbreDerivee > pointsMini(DegreDerivee)) NbreDerivee -= 2;
+  if (NbreDerivee > pointsMiniDerivee(DegreDerivee)) NbreDerivee -= 2;
 }
 
 void TchoixTangente::OKBtnClick() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "computation/feuille.h"
@@ -52,83 +53,58 @@ struct TetatAjustement {
   std::array<double, MaxParametres + 1> valeurCourante{};
 
   void garde(const Tpage& p, const Tmodelisation& m) {
-    ValeurParam = p.ValeurParam;
-    CovarianceParam = p.CovarianceParam;
-    incertParam = p.incertParam;
-    incert95Param = p.incert95Param;
-    X_inter = p.X_inter;
-    Y_inter = p.Y_inter;
-    sigmaX_inter = p.sigmaX_inter;
-    sigmaY_inter = p.sigmaY_inter;
-    PrecisionModele = p.PrecisionModele;
-    Chi2 = p.Chi2;
-    Debut = p.Debut;
-    Fin = p.Fin;
-    ValeurTheorique = p.ValeurTheorique;
-    TexteResultatModele = p.TexteResultatModele;
-    ParamAjustes = p.ParamAjustes;
-    ModeleCalcule = p.ModeleCalcule;
-    ModeleErrone = p.ModeleErrone;
-    chi2Actif = p.chi2Actif;
-    for (int k = 1; k <= MaxModeles; ++k) {
-      const Tmodele* mo = modeles[static_cast<std::size_t>(k)];
-      if (!mo) continue;
-      Tmod& t = mod[static_cast<std::size_t>(k)];
-      t.ResiduStat = mo->ResiduStat;
-      t.SommeCarreY = mo->SommeCarreY;
-      t.sigmaY = mo->sigmaY;
-      t.chi2Relatif = mo->chi2Relatif;
-      t.pValueWald = mo->pValueWald;
-      t.NbreParamModele = mo->NbreParamModele;
-      t.NbrePointsModele = mo->NbrePointsModele;
-      t.PosErreurModele = mo->PosErreurModele;
-      t.ErreurModele = mo->ErreurModele;
-    }
-    ModeleCalc = m.ModeleCalc;
-    ArretIterations = m.ArretIterations;
-    resultat = m.resultat;
-    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
-      if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k]) valeurCourante[static_cast<std::size_t>(k)] = g->valeurCourante;
+    champs(*this, p, m, [](auto& garde, const auto& vivant) { garde = vivant; });
   }
 
   void remet(Tpage& p, Tmodelisation& m) const {
-    p.ValeurParam = ValeurParam;
-    p.CovarianceParam = CovarianceParam;
-    p.incertParam = incertParam;
-    p.incert95Param = incert95Param;
-    p.X_inter = X_inter;
-    p.Y_inter = Y_inter;
-    p.sigmaX_inter = sigmaX_inter;
-    p.sigmaY_inter = sigmaY_inter;
-    p.PrecisionModele = PrecisionModele;
-    p.Chi2 = Chi2;
-    p.Debut = Debut;
-    p.Fin = Fin;
-    for (std::size_t k = 0; k < ValeurTheorique.size(); ++k) remetVecteur(p.ValeurTheorique[k], ValeurTheorique[k]);
-    p.TexteResultatModele = TexteResultatModele;
-    p.ParamAjustes = ParamAjustes;
-    p.ModeleCalcule = ModeleCalcule;
-    p.ModeleErrone = ModeleErrone;
-    p.chi2Actif = chi2Actif;
+    champs(*this, p, m, [](const auto& garde, auto& vivant) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(vivant)>, TVecteur>) remetVecteur(vivant, garde);
+      else vivant = garde;
+    });
+  }
+
+  // The one list of the fields, for both ways: copie(kept, live) copies the
+  // live field into the kept one (garde), or back (remet).
+  template <class Etat, class Page, class Modelisation, class Copie>
+  static void champs(Etat& e, Page& p, Modelisation& m, Copie copie) {
+    copie(e.ValeurParam, p.ValeurParam);
+    copie(e.CovarianceParam, p.CovarianceParam);
+    copie(e.incertParam, p.incertParam);
+    copie(e.incert95Param, p.incert95Param);
+    copie(e.X_inter, p.X_inter);
+    copie(e.Y_inter, p.Y_inter);
+    copie(e.sigmaX_inter, p.sigmaX_inter);
+    copie(e.sigmaY_inter, p.sigmaY_inter);
+    copie(e.PrecisionModele, p.PrecisionModele);
+    copie(e.Chi2, p.Chi2);
+    copie(e.Debut, p.Debut);
+    copie(e.Fin, p.Fin);
+    for (std::size_t k = 0; k < e.ValeurTheorique.size(); ++k) copie(e.ValeurTheorique[k], p.ValeurTheorique[k]);
+    copie(e.TexteResultatModele, p.TexteResultatModele);
+    copie(e.ParamAjustes, p.ParamAjustes);
+    copie(e.ModeleCalcule, p.ModeleCalcule);
+    copie(e.ModeleErrone, p.ModeleErrone);
+    copie(e.chi2Actif, p.chi2Actif);
     for (int k = 1; k <= MaxModeles; ++k) {
       Tmodele* mo = modeles[static_cast<std::size_t>(k)];
       if (!mo) continue;
-      const Tmod& t = mod[static_cast<std::size_t>(k)];
-      mo->ResiduStat = t.ResiduStat;
-      mo->SommeCarreY = t.SommeCarreY;
-      mo->sigmaY = t.sigmaY;
-      mo->chi2Relatif = t.chi2Relatif;
-      mo->pValueWald = t.pValueWald;
-      mo->NbreParamModele = t.NbreParamModele;
-      mo->NbrePointsModele = t.NbrePointsModele;
-      mo->PosErreurModele = t.PosErreurModele;
-      mo->ErreurModele = t.ErreurModele;
+      auto& t = e.mod[static_cast<std::size_t>(k)];
+      copie(t.ResiduStat, mo->ResiduStat);
+      copie(t.SommeCarreY, mo->SommeCarreY);
+      copie(t.sigmaY, mo->sigmaY);
+      copie(t.chi2Relatif, mo->chi2Relatif);
+      copie(t.pValueWald, mo->pValueWald);
+      copie(t.NbreParamModele, mo->NbreParamModele);
+      copie(t.NbrePointsModele, mo->NbrePointsModele);
+      copie(t.PosErreurModele, mo->PosErreurModele);
+      copie(t.ErreurModele, mo->ErreurModele);
     }
-    m.ModeleCalc = ModeleCalc;
-    m.ArretIterations = ArretIterations;
-    m.resultat = resultat;
+    copie(e.ModeleCalc, m.ModeleCalc);
+    copie(e.ArretIterations, m.ArretIterations);
+    copie(e.resultat, m.resultat);
     for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
-      if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k]) g->valeurCourante = valeurCourante[static_cast<std::size_t>(k)];
+      if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k])
+        copie(e.valeurCourante[static_cast<std::size_t>(k)], g->valeurCourante);
   }
 
   // Same size: copied in place, so that curves reading the array keep it.

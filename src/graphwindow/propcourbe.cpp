@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int pointsMini = 16;
+constexpr int pointsMiniCourbe = 16;
 constexpr int NbreDeriveeMaxi = 15;
 
 Tgrandeur* grandeurDe(int code) {
@@ -54,7 +54,7 @@ TcaracteristiquesCourbe CalculeCaracteristiques(const double* X, const double* Y
     if (std::isnan(r.valeurMax) || Y[i] > r.valeurMax) r.valeurMax = Y[i];
   }
   r.valeurMoy = (r.valeurMin + r.valeurMax) / 2;
-  if (N - s + 1 < pointsMini) return r;
+  if (N - s + 1 < pointsMiniCourbe) return r;
 
   const double c = r.valeurMoy;
   auto d = [&](int i) { return Y[i] - c; };

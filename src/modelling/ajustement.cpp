@@ -131,7 +131,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       }
       mo.NbrePointsModele = N;
       mc.sommes[m].points = N + mo.NbreParamModele;
-      const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
+      const Tgrandeur* gy = GrandeurDuSlot(mo.indexY);
       if (UniteSI && gy && gy->fonct.genreC == g_experimentale) {
         mo.CoeffSI = gy->coeffSI;
         somme *= mo.CoeffSI * mo.CoeffSI;
@@ -327,8 +327,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       const TVecteur& theo = page.ValeurTheorique[m];
       const TVecteur* uy = mo.indexY < NbreSlots ? &page.IncertVar[mo.indexY] : nullptr;
       const TVecteur* ux = IndexGrandeurValide(mo.indexX) ? &page.IncertVar[mo.indexX] : nullptr;
-      const Tgrandeur* gy = mo.indexY < NbreSlots ? grandeurs[mo.indexY] : nullptr;
-      const Tgrandeur* gx = IndexGrandeurValide(mo.indexX) ? grandeurs[mo.indexX] : nullptr;
+      const Tgrandeur* gy = GrandeurDuSlot(mo.indexY);
+      const Tgrandeur* gx = GrandeurDuDocument(mo.indexX);
       const double cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
       const double cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
       const TVecteur& dx = M.ValeurDeriveeX[m];

@@ -27,7 +27,6 @@ Tmodele* modeleNumero(int m) {
   return (m >= 1 && m <= NbreModele && m <= MaxModeles) ? modeles[static_cast<std::size_t>(m)] : nullptr;
 }
 
-Tgrandeur* grandeurDe(int i) { return (i >= 0 && i < NbreSlots) ? grandeurs[i] : nullptr; }
 
 double coeffSIde(const Tgrandeur* g) { return (g && UniteSI && g->puissance != 0) ? g->coeffSI : 1.0; }
 
@@ -87,11 +86,11 @@ void TcurseurModele::Remplit() {
   grille.assign(2, {});
   int m = indexModele > 0 ? indexModele : 1;
   const Tmodele* M = modeleNumero(m);
-  const Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
-  const Tgrandeur* gy = M ? grandeurDe(M->indexY) : nullptr;
+  const Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
+  const Tgrandeur* gy = M ? GrandeurDuSlot(M->indexY) : nullptr;
   if (!M && graphe) {
-    gx = grandeurDe(IndexNom(graphe->coordonnee[1].nomX));
-    gy = grandeurDe(IndexNom(graphe->coordonnee[1].nomY));
+    gx = GrandeurDuSlot(IndexNom(graphe->coordonnee[1].nomX));
+    gy = GrandeurDuSlot(IndexNom(graphe->coordonnee[1].nomY));
   }
   grille[0] = {gx ? gx->nom : "", gy ? gy->nom : "", "Pente/Commentaire"};
   grille[1] = {gx ? gx->nomUnite() : "", gy ? gy->nomUnite() : "", ""};
@@ -113,8 +112,8 @@ void TcurseurModele::Active() {
     itemsCombo.push_back("Auto");
     for (int m = 1; m <= NbreModele; ++m) {
       const Tmodele* M = modeleNumero(m);
-      const Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
-      const Tgrandeur* gy = M ? grandeurDe(M->indexY) : nullptr;
+      const Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
+      const Tgrandeur* gy = M ? GrandeurDuSlot(M->indexY) : nullptr;
       itemsCombo.push_back((gy ? gy->nom : "") + "(" + (gx ? gx->nom : "") + ")");
     }
   }
@@ -136,8 +135,8 @@ void TcurseurModele::ChangeModele(int item) {
   const int m = indexModele > 0 ? indexModele : 1;
   const Tmodele* M = modeleNumero(m);
   if (!M || grille.size() < 2) return;
-  const Tgrandeur* gx = grandeurDe(M->indexX);
-  const Tgrandeur* gy = grandeurDe(M->indexY);
+  const Tgrandeur* gx = GrandeurDuSlot(M->indexX);
+  const Tgrandeur* gy = GrandeurDuSlot(M->indexY);
   grille[0][0] = gx ? gx->nom : "";
   grille[0][1] = gy ? gy->nom : "";
   grille[1][0] = gx ? gx->nomUnite() : "";
@@ -159,12 +158,12 @@ bool TcurseurModele::Entree(int ligne, int colonne) {
 bool TcurseurModele::surModele(int m, double x, double& y) const {
   Tmodele* M = modeleNumero(m);
   Tpage* p = PageCouranteOuRien();
-  Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
+  Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
   if (!M || !p || !gx || !M->calcul) return false;
   lieParametres(*p);
   gx->valeurCourante = x * coeffSIde(gx);
   try {
-    y = CalculElement(M->calcul) / coeffSIde(grandeurDe(M->indexY));
+    y = CalculElement(M->calcul) / coeffSIde(GrandeurDuSlot(M->indexY));
   } catch (const std::exception&) {
     y = NaN;
   }
@@ -174,7 +173,7 @@ bool TcurseurModele::surModele(int m, double x, double& y) const {
 bool TcurseurModele::abscisseSurModele(int m, double y, double& x) const {
   Tmodele* M = modeleNumero(m);
   Tpage* p = PageCouranteOuRien();
-  const Tgrandeur* gx = M ? grandeurDe(M->indexX) : nullptr;
+  const Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
   if (!M || !p || !gx || !M->calcul || !IndexGrandeurValide(M->indexX)) return false;
   // The model curve over the abscissas of the page.
   const TVecteur& colX = p->ValeurVar[M->indexX];

@@ -30,7 +30,6 @@ std::array<TmodeleGr, MaxModeles + 1> ModelesGrParam;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 // A name is taken by a quantity of the document or a parameter (model
 // parameters left out when paramModeleLibres).
@@ -399,7 +398,7 @@ void estimeSinus(TestimeGr& E) {
   double h = fraction(X(i) / T);
   if (!montant) h += 0.5;
   if (Cosinus) h += 0.25;
-  const double phi = RadianVersAngle(h < 0.5 ? -2 * pi * h : 2 * pi * (1 - h));
+  const double phi = RadianVersAngle(h < 0.5 ? -2 * PI * h : 2 * PI * (1 - h));
   E.pg(1) = a; E.pg(2) = b; E.pg(3) = T; E.pg(4) = phi;
   if (genre == mgSinus) return;
   int k = debut + 1;
@@ -408,11 +407,11 @@ void estimeSinus(TestimeGr& E) {
   while (!(X(l) > X(k) + T / 2 || l >= fin - 2)) ++l;
   while (!((Y(l) - Y(l - 1)) * (Y(l + 1) - Y(l)) <= 0 || l >= fin - 1)) ++l;
   const double tau = (X(l) - X(k)) / std::log(std::abs((Y(k) - a) / (Y(l) - a)));
-  const double cAngle = AngleEnDegre ? 180.0 : pi;
+  const double cAngle = AngleEnDegre ? 180.0 : PI;
   E.pg(5) = tau;
   E.pg(2) = E.pg(2) * std::exp(T * (0.25 - phi / (2 * cAngle)) / tau);
   if (genre == mgQualite) {
-    E.pg(3) = RadianVersAngle(2 * pi / T);
+    E.pg(3) = RadianVersAngle(2 * PI / T);
     E.pg(4) = 1 / (E.pg(3) * tau);
     E.pg(5) = phi;
   }
@@ -438,7 +437,7 @@ void estimeSinusDiverge(TestimeGr& E) {
   auto montante = [&](int q) { return (a - Y(q - 1)) * (a - Y(q + 1)) < 0 && Y(q + 1) > Y(q - 1); };
   while (!(montante(k) || k <= debut + 2)) --k;
   if (k <= debut + 2) return E.echec();
-  double phi = RadianVersAngle(-2 * pi * fraction(X(k) / T));
+  double phi = RadianVersAngle(-2 * PI * fraction(X(k) / T));
   const long Pn = std::lround((X(fin) - X(debut)) / T);
   if (Pn <= 0) return E.echec();
   const int q = static_cast<int>(n / Pn);

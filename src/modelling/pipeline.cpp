@@ -252,7 +252,7 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
         M.LigneMemo = static_cast<int>(i);
         if (M.compileM(ligne, posLigne, longLigne) && M.genreC != g_fonction && M.genreC != g_equation)
           messageErreurCompile = messageMemeType;
-        const Tgrandeur* gy = M.indexY < NbreSlots ? grandeurs[M.indexY] : nullptr;
+        const Tgrandeur* gy = GrandeurDuSlot(M.indexY);
         M.CoeffSI = (UniteSI && gy && gy->fonct.genreC == g_experimentale) ? gy->coeffSI : 1.0;
       }
     }
@@ -315,7 +315,7 @@ void Tmodelisation::DeriveesModele(int m) {
   M.indexPente = M.indexOrigine = 0;
   switch (M.genreC) {
     case g_fonction: {
-      Tgrandeur* x = IndexGrandeurValide(M.indexX) ? grandeurs[M.indexX] : nullptr;
+      Tgrandeur* x = GrandeurDuDocument(M.indexX);
       if (x) {
         M.fchi2 = DeriveeElement(M.calcul, x);
         M.Lineaire = M.fchi2 && !ArbreUtiliseGrandeur(M.fchi2, x);

@@ -53,12 +53,10 @@ double probaNulle(const Tpage& page, int k) {
 }
 
 Tgrandeur* grandeurY(int m) {
-  const TcodeGrandeur i = modeles[m]->indexY;
-  return i < NbreSlots ? grandeurs[i] : nullptr;
+  return GrandeurDuSlot(modeles[m]->indexY);
 }
 Tgrandeur* grandeurX(int m) {
-  const TcodeGrandeur i = modeles[m]->indexX;
-  return IndexGrandeurValide(i) ? grandeurs[i] : nullptr;
+  return GrandeurDuDocument(modeles[m]->indexX);
 }
 
 std::string texteEntier(int n) { return std::to_string(n); }

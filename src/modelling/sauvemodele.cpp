@@ -22,9 +22,7 @@
 namespace {
 
 
-bool chiffre32(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-Tgrandeur* grandeurSauvee(TcodeGrandeur i) { return i < NbreSlots ? grandeurs[i] : nullptr; }
 
 int nbreParametresModele() { return std::min(NbreParametres[ParamNormal], MaxParametres); }
 
@@ -50,7 +48,7 @@ std::string RemplaceNom(const std::string& texte, const std::string& ancien,
     std::size_t j = i;
     while (j < t.size() && isCarNom(t[j])) ++j;
     const std::u32string mot = t.substr(i, j - i);
-    if (!chiffre32(mot[0]) && mot == a)
+    if (!chiffreDecimal(mot[0]) && mot == a)
       r += utf8::decode(nouveau);
     else
       r += mot;
@@ -89,7 +87,7 @@ void TsauveModele::Active() {
   for (int m = 1; m <= NbreModele && m <= MaxModeles; ++m) {
     const Tmodele* M = modeles_at(m);
     textesModeles.push_back(M ? M->enTete + " = " + M->expression : std::string());
-    const Tgrandeur* y = M ? grandeurSauvee(M->indexY) : nullptr;
+    const Tgrandeur* y = M ? GrandeurDuSlot(M->indexY) : nullptr;
     noms.push_back(y ? y->nom + "th" : std::string("th"));
   }
 }
@@ -127,7 +125,7 @@ bool TsauveModele::sauveModele(int a, std::vector<bool>& faits) {
   int index = GrandeurInconnue;
   if (NomCorrect(nom, GrandeurInconnue)) {
     auto* g = new Tgrandeur;
-    const Tgrandeur* y = grandeurSauvee(Ma->indexY);
+    const Tgrandeur* y = GrandeurDuSlot(Ma->indexY);
     g->init(nom, y ? y->nomUnite() : std::string(), "", Variable);
     g->fonct.genreC = g_experimentale;
     index = AjouteGrandeur(g);
@@ -138,7 +136,7 @@ bool TsauveModele::sauveModele(int a, std::vector<bool>& faits) {
   } else {
     const std::string message = messageErreurCompile;
     const TcodeGrandeur i = IndexGrandeur(nom);
-    const Tgrandeur* existante = grandeurSauvee(i);
+    const Tgrandeur* existante = GrandeurDuSlot(i);
     const bool experimentale = IndexGrandeurValide(i) && existante && existante->genreG == Variable &&
                                existante->fonct.genreC == g_experimentale;
     if (message != "Nom interdit (déjà existant)" || !experimentale) {
@@ -183,7 +181,7 @@ std::string TsauveModele::LigneModele(int a) const {
   const Tmodele* M = modeles_at(a);
   if (!M || a < 1 || a > static_cast<int>(noms.size())) return {};
   const std::string& N = noms[static_cast<std::size_t>(a - 1)];
-  const Tgrandeur* y = grandeurSauvee(M->indexY);
+  const Tgrandeur* y = GrandeurDuSlot(M->indexY);
   const std::string nomY = y ? y->nom : std::string();
   switch (M->genreC) {
     case g_fonction: return N + "=" + M->expression;
@@ -204,7 +202,7 @@ void TsauveModele::SauveParametres() {
     const Tgrandeur* prm = parametreModele(i);
     if (!prm) continue;
     const TcodeGrandeur c = AjouteExperimentale(prm->nom, Constante);
-    Tgrandeur* g = grandeurSauvee(c);
+    Tgrandeur* g = GrandeurDuSlot(c);
     if (!g) continue;
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[p]) pages[p]->ValeurConst[c] = pages[p]->ValeurParam[ParamNormal][i];
@@ -256,7 +254,7 @@ void TsauveParam::Valide() {
     if (!coche) continue;
     TcodeGrandeur idx = IndexGrandeur(n);
     if (idx == GrandeurInconnue) idx = AjouteExperimentale(n, Constante);
-    Tgrandeur* g = grandeurSauvee(idx);
+    Tgrandeur* g = GrandeurDuSlot(idx);
     if (!g) continue;
     for (int p = 1; p <= NbrePages; ++p) {
       Tpage* page = pages[p];

@@ -23,6 +23,8 @@ bool isCarUnite(char32_t ch);
 bool isCaracNombre(char32_t ch);
 // Prefix letters (caracPrefixe): E G M P T Y Z a f k m n p y z µ (U+00B5)
 bool isCaracPrefixe(char32_t ch);
+// A decimal digit, 0..9 (ASCII only).
+constexpr bool chiffreDecimal(char32_t ch) { return ch >= U'0' && ch <= U'9'; }
 // Separators of a numeric line: tab, blank, ',' and ';'.
 bool isSeparateurNumerique(char32_t ch);
 

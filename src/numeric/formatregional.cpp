@@ -29,8 +29,6 @@ bool entierTexte(std::string_view s, int& v) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
 }
 
-bool bissextile(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
-
 int anneeCourante() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
@@ -60,6 +58,13 @@ void ordreChamps(std::string_view motif, int& iJour, int& iMois, int& iAnnee) {
 }
 
 }  // namespace
+
+bool DateValide(std::int64_t annee, std::int64_t mois, std::int64_t jour) {
+  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1) return false;
+  static constexpr int joursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+  return jour <= joursMois[mois - 1] + (mois == 2 && bissextile ? 1 : 0);
+}
 
 double JoursDepuis1899(int annee, int mois, int jour) {
   using namespace std::chrono;
@@ -100,10 +105,7 @@ bool StrToDateFS(std::string_view s, double& jours, const TFormatSettings& fs) {
     mois = jourAvant ? champs[1] : champs[0];
     annee = anneeCourante();
   }
-  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1) return false;
-  static constexpr int joursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int max = joursMois[mois - 1] + (mois == 2 && bissextile(annee) ? 1 : 0);
-  if (jour > max) return false;
+  if (!DateValide(annee, mois, jour)) return false;
   jours = JoursDepuis1899(annee, mois, jour);
   return true;
 }

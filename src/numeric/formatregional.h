@@ -4,6 +4,7 @@
 // numbers count whole days from 30 December 1899, the time of day being the
 // fraction of a day.
 #pragma once
+#include <cstdint>
 #include <array>
 #include <string>
 #include <string_view>
@@ -63,3 +64,5 @@ std::string FormatDateTimeFS(std::string_view motif, double jours,
                              const TFormatSettings& fs = FormatSettings);
 // Day number of a calendar date (no check).
 double JoursDepuis1899(int annee, int mois, int jour);
+// A day of the calendar (Gregorian, years 1 to 9999, leap years counted).
+bool DateValide(std::int64_t annee, std::int64_t mois, std::int64_t jour);

@@ -10,6 +10,7 @@
 
 #include "numeric/caracteres.h"
 #include "numeric/fonctionsgamma.h"
+#include "numeric/formatregional.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool chiffreDecimal(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 std::string_view sansBlancsVue(std::string_view s) {
   std::size_t d = 0, f = s.size();
@@ -336,8 +336,6 @@ std::int64_t joursDepuisCivil(std::int64_t a, unsigned m, unsigned j) {
   return ere * 146097 + static_cast<std::int64_t>(je) - 719468;
 }
 
-bool bissextile64(std::int64_t a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
-
 int anneeCouranteLue() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
@@ -364,10 +362,7 @@ bool litDate(std::string_view s, double& jours) {
   std::int64_t annee = n == 3 ? champs[2] : anneeCouranteLue();
   if (n == 3 && s.substr(s.find_last_of("/-.") + 1).size() <= 2 && annee >= 0 && annee < 100)
     annee += annee < 50 ? 2000 : 1900;
-  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1) return false;
-  static constexpr int joursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int max = joursMois[mois - 1] + (mois == 2 && bissextile64(annee) ? 1 : 0);
-  if (jour > max) return false;
+  if (!DateValide(annee, mois, jour)) return false;
   jours = static_cast<double>(joursDepuisCivil(annee, static_cast<unsigned>(mois),
                                                static_cast<unsigned>(jour)) -
                               joursDepuisCivil(1899, 12, 30));

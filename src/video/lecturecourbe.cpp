@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "exports/exportpython.h"
 #include "numeric/entier.h"
@@ -10,6 +9,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -319,10 +319,9 @@ void TlectureCourbe::SuitCourbe() {
 void TlectureCourbe::SuitCourbePolaire() {
   const TpointReel O = Repere(TmodeCourbe::bsOrigine);
   const int n = ArrondiPixel(Repere(TmodeCourbe::bsEchelleX).x - O.x);
-  constexpr double pi = std::numbers::pi;
   int p = 0;
   std::vector<int> d;
-  for (double theta = pi / 64 - pi; theta < pi; theta += pi / 64) {
+  for (double theta = PI / 64 - PI; theta < PI; theta += PI / 64) {
     const double c = std::cos(theta), s = std::sin(-theta);
     d.clear();
     for (int rho = 0; rho <= n; ++rho) d.push_back(Distance(ArrondiPixel(rho * c + O.x), ArrondiPixel(rho * s + O.y)));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "graph/stylesgraphe.h"
 #include "numeric/dossiers.h"
@@ -10,17 +9,17 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
+#include "numeric/reels.h"
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 const std::string vide;
 
 double distance(TpointImage a, TpointImage b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Difference of two directions brought into -π..π.
-double ecartAngle(double a, double b) { return std::remainder(a - b, 2 * pi); }
+double ecartAngle(double a, double b) { return std::remainder(a - b, 2 * PI); }
 
 std::string entierTexte(int n) { return hooks_detail::enTexte(n); }
 
@@ -255,7 +254,7 @@ void TsessionPointage::AxesClick(int item) {
   const bool droite = item < 2;
   const bool haut = item == 0 || item == 2;
   altitudeCBClick(item == 0 || item == 3);
-  angleX_ = droite ? 0 : pi;
+  angleX_ = droite ? 0 : PI;
   const TpointImage o = PointRepere[bsOrigine];
   const double q = largeur_ / 4.0;
   PointRepere[bsAxeX] = {droite ? o.x + q : o.x - q, o.y};
@@ -274,7 +273,7 @@ void TsessionPointage::MajAxes() {
     case bsAxeX: {
       const double a = std::atan2(ax.y - o.y, ax.x - o.x);
       const double d = r(distance(ay, o));
-      const double b = a + signeY_ * pi / 2;
+      const double b = a + signeY_ * PI / 2;
       ay = {o.x + r(d * std::cos(b)), o.y + r(d * std::sin(b))};
       break;
     }
@@ -316,7 +315,7 @@ TstyleDrag TsessionPointage::RepereProche(double x, double y, bool saisir) {
       if (saisir) PointRepere[bsAxeX] = p;
       return bsAxeX;
     }
-    if (std::fabs(ecartAngle(angleX_ + signeY_ * pi / 2, e)) < 0.02) {
+    if (std::fabs(ecartAngle(angleX_ + signeY_ * PI / 2, e)) < 0.02) {
       curseur = TcurseurVideo::tailleTout;
       if (saisir) PointRepere[bsAxeY] = p;
       return bsAxeY;
@@ -400,7 +399,7 @@ TreponseSouris TsessionPointage::relache(double x, double y) {
   } else if (estGlisse(mode)) {
     const TpointImage o = PointRepere[bsOrigine];
     const double a = hauteur_ / 4.0;
-    const double b = angleX_ + signeY_ * pi / 2;
+    const double b = angleX_ + signeY_ * PI / 2;
     PointRepere[bsAxeX] = {o.x + a * std::cos(angleX_), o.y + a * std::sin(angleX_)};
     PointRepere[bsAxeY] = {o.x + a * std::cos(b), o.y + a * std::sin(b)};
     SetBorneSelect(bsNone);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
+#include "numeric/reels.h"
 #include "video/pointage.h"
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 int r(double v) { return arrondiEntier(v); }
 TpointEntier arrondi(TpointImage p) { return {r(p.x), r(p.y)}; }
@@ -32,7 +31,7 @@ int LongueurFleche(TpointImage o, double a, int largeur, int hauteur) {
   }
   int lv = defaut;
   {
-    const double bord = std::fabs(a) >= pi / 2 ? 0.0 : largeur;
+    const double bord = std::fabs(a) >= PI / 2 ? 0.0 : largeur;
     const double y = o.y + (bord - o.x) * ta;
     if (std::isfinite(y) && y >= 0 && y <= hauteur) lv = r(std::hypot(bord - o.x, y - o.y));
   }
@@ -52,7 +51,7 @@ void Fleche(TpointImage o, double a, int largeur, int hauteur, TCouleur couleur,
 }
 
 int AngleEtiquetteEchelle(TpointImage s1, TpointImage s2) {
-  int c = r(std::atan2(s2.y - s1.y, s1.x - s2.x) * 180 / pi);
+  int c = r(std::atan2(s2.y - s1.y, s1.x - s2.x) * 180 / PI);
   if (c > 90) c -= 180;
   return c < -90 ? c + 180 : c;
 }
@@ -88,7 +87,7 @@ TdessinVideo TraceReperes(const TsessionPointage& s, const TchoixReperes& choix)
       Fleche(o, a, s.largeur(), s.hauteur(), axe, d);
       if (s.BorneSelect != bsAxeX && choix.etiquette)
         d.textes.push_back({{r(pr[bsAxeX].x + t), r(pr[bsAxeX].y)}, "X", 12, 0, axe});
-      Fleche(o, a + s.signeY() * pi / 2, s.largeur(), s.hauteur(), axe, d);
+      Fleche(o, a + s.signeY() * PI / 2, s.largeur(), s.hauteur(), axe, d);
       if (s.BorneSelect != bsAxeY && choix.etiquette)
         d.textes.push_back({{r(pr[bsAxeY].x + t), r(pr[bsAxeY].y)}, "Y", 12, 0, axe});
     }

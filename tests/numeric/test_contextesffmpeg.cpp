@@ -63,6 +63,20 @@ TEST_F(ContextesFFmpeg, FichierDansLesConteneursListesSeulement) {
   }
 }
 
+// A name whose start reads as a protocol ("son:1.wav", relative to the
+// current folder) is still the local file: without "file:" before it,
+// FFmpeg would look for a protocol "son" and refuse it.
+TEST_F(ContextesFFmpeg, NomAvecDeuxPointsLuCommeFichier) {
+  fs::copy_file(wav, dossier / "son:1.wav");
+  const fs::path avant = fs::current_path();
+  fs::current_path(dossier);
+  TcontextesFFmpeg c;
+  const bool ouvert = c.ouvreFichier("son:1.wav", "wav");
+  fs::current_path(avant);
+  ASSERT_TRUE(ouvert);
+  EXPECT_EQ(c.format->streams[0]->codecpar->sample_rate, 8000);
+}
+
 TEST_F(ContextesFFmpeg, EchecsSansResteEtNouvelleOuverture) {
   TcontextesFFmpeg c;
   EXPECT_FALSE(c.ouvreCodec(nullptr, nullptr));

@@ -18,6 +18,19 @@
 #include "numeric/hooks.h"
 #include "numeric/ui/impressionqt.h"
 
+namespace {
+
+// The save dialog d shown: the name chosen (with the extension its
+// default suffix adds to a bare name), or empty when cancelled. Whether
+// an existing file is replaced is RemplacementPermis's, asked once.
+std::string NomEnregistrementChoisi(QFileDialog& d) {
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
 std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
   QFileDialog d(parent, titre, QString::fromStdString(RepertoireData));
   d.setObjectName(QStringLiteral("SaveDialog"));
@@ -32,9 +45,17 @@ std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
     const qsizetype k = filtres.indexOf(f);
     if (k >= 0) d.setDefaultSuffix(suffixes[k]);
   });
-  d.setOption(QFileDialog::DontConfirmOverwrite);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-  return d.selectedFiles().first().toStdString();
+  return NomEnregistrementChoisi(d);
+}
+
+std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier) {
+  QFileDialog d(parent, titre, dossier);
+  d.setObjectName(QStringLiteral("SaveDialog"));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setNameFilter(QStringLiteral("Python (*.py)"));
+  d.setDefaultSuffix(QStringLiteral("py"));
+  const std::string nom = NomEnregistrementChoisi(d);
+  return !nom.empty() && RemplacementPermis(nom) ? nom : std::string();
 }
 
 bool RemplacementPermis(const std::string& nomFichier) {

@@ -27,7 +27,13 @@ class QWidget;
 // file written.
 std::string ChoixFichierImage(QWidget* parent, const QString& titre = QStringLiteral("Enregistrer graphe"));
 
-// The one overwrite rule of pictures: a file that exists is replaced only
+// The save dialog of the Python exports, in dossier (object name
+// "SaveDialog"; "Python (*.py)", a bare name takes ".py"), then the one
+// overwrite rule on the name with its extension. The name, or empty when
+// cancelled or when the user would not replace the file.
+std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier);
+
+// The one overwrite rule of pictures and exports: a file that exists is replaced only
 // after Confirmation("<name> existe déjà. Le remplacer ?").
 bool RemplacementPermis(const std::string& nomFichier);
 

@@ -3,7 +3,6 @@
 // window, and the data window's formula and Python tabs and universal
 // constants.
 #include <QAction>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
@@ -20,6 +19,7 @@
 #include "exports/ui/ongletpython.h"
 #include "exports/ui/printdlg.h"
 #include "exports/ui/sourcesqt.h"
+#include "graph/ui/actionsgraphe.h"
 #include "exports/ui/vueformules.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -65,13 +65,10 @@ void TFKorvanelMain::creeExports() {
   });
   connect(a.exporterLatex, &QAction::triggered, this, [this] { LatexDlg(this).exec(); });
   connect(a.exporterPython, &QAction::triggered, this, [this] {
-    QFileDialog d(this, "Exporter Python", QString::fromStdString(RepertoireData));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter("Python (*.py)");
-    d.setDefaultSuffix("py");
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    const std::string nom = ChoixFichierPython(this, "Exporter Python", QString::fromStdString(RepertoireData));
+    if (nom.empty()) return;
     std::string erreur;
-    if (!ExportePython(d.selectedFiles().first().toStdString(), erreur)) AfficheErreur(erreur);
+    if (!ExportePython(nom, erreur)) AfficheErreur(erreur);
   });
   connect(apropos, &QAction::triggered, this, [this] {
     TAboutBox(QString::fromStdString(reglages.adresseSite), QString::fromStdString(reglages.adresseListe), this).exec();

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -13,32 +11,14 @@
 #include "video/ui/panneaucamera.h"
 
 TInterfCaptureForm::TInterfCaptureForm(std::unique_ptr<ICamera> camera, QWidget* parent)
-    : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
-  setWindowTitle("Camera");
-  auto* v = new QVBoxLayout(this);
-  auto* boutons = new QHBoxLayout;
-  config_ = new QPushButton("Réglage", this);
-  apercu_ = new QPushButton("Prévisualisation", this);
-  capture_ = new QPushButton("Capture", this);
-  auto* abandon = new QPushButton("Abandon", this);
-  for (QPushButton* b : {config_, apercu_, capture_, abandon}) boutons->addWidget(b);
-  boutons->addStretch(1);
-  v->addLayout(boutons);
-  panneau_ = new TpanneauCamera(*camera_, TreglagesCamera::capture, this);
-  v->addWidget(panneau_, 1);
+    : TfenetreCamera(std::move(camera), TreglagesCamera::capture, "Abandon", parent) {
   connect(config_, &QPushButton::clicked, this, &TInterfCaptureForm::Reglage);
   connect(apercu_, &QPushButton::clicked, this, &TInterfCaptureForm::Previsualisation);
   connect(capture_, &QPushButton::clicked, this, &TInterfCaptureForm::Capture);
-  connect(abandon, &QPushButton::clicked, this, &QWidget::close);
+  connect(quatrieme_, &QPushButton::clicked, this, &QWidget::close);
   panneau_->apresChangement = [this] { AfficheEtat(panneau_->logique.enMarche); };
-  panneau_->litReglagesFichier();
   panneau_->majDepuisLogique();
   AfficheEtat(false);
-}
-
-TInterfCaptureForm::~TInterfCaptureForm() {
-  // The panel stops the camera: before the camera goes.
-  delete panneau_;
 }
 
 void TInterfCaptureForm::AfficheEtat(bool preview) {

@@ -3,28 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "numeric/dossiers.h"
 #include "video/ui/panneaucamera.h"
 
 TVideoForm::TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent)
-    : QWidget(parent, Qt::Window), camera_(std::move(camera)) {
-  setWindowTitle("Camera");
-  auto* v = new QVBoxLayout(this);
-  auto* boutons = new QHBoxLayout;
-  config_ = new QPushButton("Réglage", this);
-  apercu_ = new QPushButton("Prévisualisation", this);
-  capture_ = new QPushButton("Capture", this);
-  traitement_ = new QPushButton("Traitement", this);
-  for (QPushButton* b : {config_, apercu_, capture_, traitement_}) boutons->addWidget(b);
-  boutons->addStretch(1);
-  v->addLayout(boutons);
-  panneau_ = new TpanneauCamera(*camera_, TreglagesCamera::enregistrement, this);
-  v->addWidget(panneau_, 1);
-  panneau_->litReglagesFichier();
+    : TfenetreCamera(std::move(camera), TreglagesCamera::enregistrement, "Traitement", parent) {
   // The recordings go to the user's videos folder (else the program's
   // folder in the documents), where a document that uses one still finds
   // it next week; the private temporary folder is emptied at quit.
@@ -33,7 +18,7 @@ TVideoForm::TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent)
   connect(config_, &QPushButton::clicked, this, &TVideoForm::Reglage);
   connect(apercu_, &QPushButton::clicked, this, &TVideoForm::Previsualisation);
   connect(capture_, &QPushButton::clicked, this, &TVideoForm::Capture);
-  connect(traitement_, &QPushButton::clicked, this, &TVideoForm::Traitement);
+  connect(quatrieme_, &QPushButton::clicked, this, &TVideoForm::Traitement);
   panneau_->apresChangement = [this] {
     // A restart that failed leaves the window stopped.
     if (etat_->etat != eNone && !panneau_->logique.enMarche) etat_->etat = eNone;
@@ -44,9 +29,8 @@ TVideoForm::TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent)
 }
 
 TVideoForm::~TVideoForm() {
-  // The panel stops the camera: before the camera goes.
+  // The recording state stops first; the panel, then the camera, go with the base.
   etat_.reset();
-  delete panneau_;
 }
 
 void TVideoForm::AfficheEtat() {
@@ -60,7 +44,7 @@ void TVideoForm::AfficheEtat() {
   panneau_->listeCameras->setEnabled(libre && !l.cameras.empty());
   capture_->setEnabled(e.captureActive());
   apercu_->setEnabled(e.previsualisationActive());
-  traitement_->setEnabled(e.traitementActif());
+  quatrieme_->setEnabled(e.traitementActif());
   apercu_->setText(QString::fromStdString(e.textePrevisualisation()));
   capture_->setText(QString::fromStdString(e.texteCapture()));
   panneau_->suitCamera(e.etat != eNone);

@@ -2,17 +2,12 @@
 // a clip into the program's private temporary folder, "Traitement" hands
 // it to the video window.
 #pragma once
-#include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "video/camera.h"
-#include "video/reglagescamera.h"
+#include "video/ui/fenetrecamera.h"
 
-class QPushButton;
-class TpanneauCamera;
-
-class TVideoForm : public QWidget {
+class TVideoForm : public TfenetreCamera {
   Q_OBJECT
  public:
   TVideoForm(std::unique_ptr<ICamera> camera, QWidget* parent = nullptr);
@@ -22,12 +17,8 @@ class TVideoForm : public QWidget {
   // to open ("" when nothing was recorded).
   std::function<void(const QString& nomFichier)> traitement;
 
-  TpanneauCamera* panneau() { return panneau_; }
   TetatEnregistrement& etat() { return *etat_; }
-  QPushButton* boutonPrevisualisation() { return apercu_; }
-  QPushButton* boutonCapture() { return capture_; }
-  QPushButton* boutonTraitement() { return traitement_; }
-  QPushButton* boutonReglage() { return config_; }
+  QPushButton* boutonTraitement() { return quatrieme_; }
 
   void Previsualisation();
   void Capture();
@@ -41,11 +32,5 @@ class TVideoForm : public QWidget {
 
  private:
   void AfficheEtat();
-  std::unique_ptr<ICamera> camera_;
-  TpanneauCamera* panneau_ = nullptr;
   std::unique_ptr<TetatEnregistrement> etat_;
-  QPushButton* config_ = nullptr;
-  QPushButton* apercu_ = nullptr;
-  QPushButton* capture_ = nullptr;
-  QPushButton* traitement_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/ui/actionsgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "video/loupe.h"
@@ -103,10 +104,7 @@ TImageForm::TImageForm(QWidget* parent, const QString& nomObjet) : QWidget(paren
     return nom;
   };
   choixPython = [this] {
-    QFileDialog d(this, "Export Python", repertoireImages_, "Python (*.py)");
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setDefaultSuffix("py");
-    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    return QString::fromStdString(ChoixFichierPython(this, "Export Python", repertoireImages_));
   };
 }
 

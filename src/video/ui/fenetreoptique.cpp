@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "datawindow/ui/filtrestouches.h"
+#include "graph/ui/actionsgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
@@ -381,9 +382,8 @@ void TOptiqueForm::construit() {
   traiter_->setToolTip("Traitements des données par Korvanel");
   traiter_->setObjectName("KorvanelBtn");
   python_ = barre->addAction("Python ", this, [this] {
-    const QString nom = QFileDialog::getSaveFileName(this, "Python", dossierOuverture_, QString());
-    if (nom.isEmpty()) return;
-    ExportePython(QFileInfo(nom).suffix().isEmpty() ? nom + ".py" : nom);
+    const std::string nom = ChoixFichierPython(this, "Python", dossierOuverture_);
+    if (!nom.empty()) ExportePython(QString::fromStdString(nom));
   });
   python_->setToolTip("Exporter les données sous forme de liste Python");
   python_->setObjectName("PythonBtn");

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "document/grandeur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
@@ -181,6 +182,26 @@ class TestFenetreOptique : public QObject {
     QCOMPARE(lignes[8], QString("x=np.array(xList)"));
     QVERIFY(lignes[10].startsWith("IList=["));
     QCOMPARE(lignes[13], QString("I=np.array(IList)"));
+
+    // The "Python" button, the name typed without its extension over that
+    // file: the overwrite question is asked for profil.py; No keeps it.
+    QAction* bouton = f.findChild<QAction*>("PythonBtn");
+    QVERIFY(bouton);
+    std::ofstream(nom.toStdString(), std::ios::binary) << "# à garder\n";
+    journalHooks().reponseConfirmation = false;
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    {
+      TenregistrementImage reponse(dossier.filePath("profil"));
+      bouton->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("profil.py existe déjà. Le remplacer ?"));
+    std::ifstream relu(nom.toStdString(), std::ios::binary);
+    std::stringstream apres;
+    apres << relu.rdbuf();
+    QCOMPARE(apres.str(), std::string("# à garder\n"));
+    journalHooks().reponseConfirmation = true;
   }
 
   void fichiersRefusesEtZoom() {
