@@ -751,8 +751,13 @@ bool huitChiffres(const char* p, std::uint64_t& v) {
 
 // The digits from p on, into m; their count in chiffres.
 const char* litChiffres(const char* p, const char* fin, std::uint64_t& m, int& chiffres) {
-  for (std::uint64_t huit; fin - p >= 8 && huitChiffres(p, huit); p += 8, chiffres += 8) m = m * 100000000u + huit;
-  for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p, ++chiffres) m = m * 10 + static_cast<unsigned>(*p - '0');
+  // In locals: the bytes read could be the referenced variables.
+  std::uint64_t valeur = m;
+  const char* const debut = p;
+  for (std::uint64_t huit; fin - p >= 8 && huitChiffres(p, huit); p += 8) valeur = valeur * 100000000u + huit;
+  for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p) valeur = valeur * 10 + static_cast<unsigned>(*p - '0');
+  m = valeur;
+  chiffres += static_cast<int>(p - debut);
   return p;
 }
 
