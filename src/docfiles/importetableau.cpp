@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,6 +207,46 @@ std::size_t finSequencesEntieres(std::string_view s) {
   return n;
 }
 
+// The first pass of chargeFichier over the bytes b[0..k) of a block, 16 at
+// a time, for the largest k with k + 1 < n that it reaches: ou := the OR of
+// the bytes, nul := 1 when one is NUL, lf += the LF bytes, cr += the CR
+// bytes not followed by LF (b[k] is read for the last). Returns k; the
+// caller goes on byte by byte from there.
+std::size_t compteOctetsTexte(const unsigned char* b, std::size_t n, unsigned char& ou, unsigned char& nul,
+                              std::size_t& lf, std::size_t& cr) {
+#if !defined(__SSE2__)
+  return 0;
+#else
+  const __m128i vLf = _mm_set1_epi8('\n'), vCr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+  __m128i vOu = zero, vNul = zero;
+  std::size_t k = 0;
+  while (k + 17 <= n) {
+    // Byte counters (0 - (-1) per match) summed before they can overflow.
+    __m128i nLf = zero, nCr = zero;
+    for (int tour = 0; tour < 255 && k + 17 <= n; ++tour, k += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+      const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 1));
+      vOu = _mm_or_si128(vOu, c);
+      vNul = _mm_or_si128(vNul, _mm_cmpeq_epi8(c, zero));
+      nLf = _mm_sub_epi8(nLf, _mm_cmpeq_epi8(c, vLf));
+      nCr = _mm_sub_epi8(nCr, _mm_andnot_si128(_mm_cmpeq_epi8(suivants, vLf), _mm_cmpeq_epi8(c, vCr)));
+    }
+    const auto somme = [&](__m128i v) {
+      const __m128i s = _mm_sad_epu8(v, zero);
+      return static_cast<std::size_t>(_mm_cvtsi128_si64(s)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+    };
+    lf += somme(nLf);
+    cr += somme(nCr);
+  }
+  alignas(16) unsigned char octets[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(octets), vOu);
+  for (unsigned char o : octets) ou |= o;
+  nul |= _mm_movemask_epi8(vNul) != 0;
+  return k;
+#endif
+}
+
 // A line appended to a block of lines, decoded.
 template <class Place>
 void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_view l, bool cp1252) {
@@ -243,7 +286,8 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
       if (crEnAttente) sauts += b[0] != '\n';
       unsigned char ou = 0, nul = 0;
       std::size_t lf = 0, cr = 0;
-      for (std::size_t k = 0; k + 1 < n; ++k) {
+      std::size_t k = compteOctetsTexte(b, n, ou, nul, lf, cr);
+      for (; k + 1 < n; ++k) {
         const unsigned char c = b[k];
         ou |= c;
         nul |= c == 0;

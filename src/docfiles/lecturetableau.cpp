@@ -2,7 +2,10 @@
 // meanings) and data lines, with dates and times read day/month/year and
 // h:m:s whatever the locale.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +92,7 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
 }
 
 double ReelChamp(std::string_view r) {
+  if (double v; LitDecimalExact(r.data(), r.data() + r.size(), v, true, false) == r.data() + r.size()) return v;
   if (!r.empty() && r.size() < 64 && r[0] != '+') {
     int separateurs = 0;
     bool virgule = false, simple = true;
@@ -330,14 +334,17 @@ void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
   }
   const auto r = static_cast<std::size_t>(ligne);
   // The new row starts empty (NaN) where this line writes nothing.
-  std::array<bool, NbreSlots> ecrite{};
+  // One bit per slot.
+  static_assert(NbreSlots == 128);
+  std::uint64_t ecrite[2] = {0, 0};
   for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
     const int q = DecodeVariab[static_cast<std::size_t>(j)];
-    if (q >= 0 && q < NbreSlots && !isPrecVariab[static_cast<std::size_t>(j)]) ecrite[static_cast<std::size_t>(q)] = true;
+    if (q >= 0 && q < NbreSlots && !isPrecVariab[static_cast<std::size_t>(j)])
+      ecrite[q >> 6] |= std::uint64_t{1} << (q & 63);
   }
   for (int i = 0; i < NbreVariab; ++i) {
     const std::size_t q = indexVariab[static_cast<std::size_t>(i)];
-    if (!ecrite[q] && p.ValeurVar[q].size() > r) p.ValeurVar[q][r] = NaN;
+    if (!((ecrite[q >> 6] >> (q & 63)) & 1) && p.ValeurVar[q].size() > r) p.ValeurVar[q][r] = NaN;
     if (p.IncertVar[q].size() > r) p.IncertVar[q][r] = NaN;
   }
   for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
@@ -398,12 +405,32 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
   if (avecTab == sBlanc) {
     const std::size_t n = ligne.size();
     std::size_t pos = 0;
+    // isCaracNombre of a byte, looked up: 1 for a number character, 2 for
+    // '/' and ':' (a date or a time).
+    static constexpr auto genres = [] {
+      std::array<unsigned char, 256> g{};
+      for (int c = '0'; c <= '9'; ++c) g[static_cast<std::size_t>(c)] = 1;
+      for (unsigned char c : {'+', ',', '-', '.', 'E', 'e'}) g[c] = 1;
+      g['/'] = g[':'] = 2;
+      return g;
+    }();
+    const auto genre = [&](std::size_t i) { return genres[static_cast<unsigned char>(ligne[i])]; };
+    const char* const texte = ligne.data();
     while (pos < n && k < nombre) {
-      while (pos + 1 < n && !isCaracNombre(static_cast<unsigned char>(ligne[pos]))) ++pos;
+      while (pos + 1 < n && !genre(pos)) ++pos;
       const std::size_t debut = pos;
-      while (pos < n && isCaracNombre(static_cast<unsigned char>(ligne[pos]))) ++pos;
+      // A plain number that ends the run of number characters is its field.
+      if (const char* e = LitDecimalExact(texte + pos, texte + n, valeurs[k], true, false);
+          e && e > texte + pos && (e == texte + n || !genres[static_cast<unsigned char>(*e)])) {
+        pos = static_cast<std::size_t>(e - texte);
+        ++k;
+        continue;
+      }
+      unsigned char vus = 0;
+      for (unsigned char g; pos < n && (g = genre(pos)) != 0; ++pos) vus |= g;
       bool echec = false;
-      valeurs[k] = convertit(ligne.substr(debut, pos - debut), echec);
+      const std::string_view champ = ligne.substr(debut, pos - debut);
+      valeurs[k] = vus & 2 ? convertit(champ, echec) : ReelChamp(champ);
       ++k;
       if (pos == debut) ++pos;  // the last character, not a number character
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,6 +48,19 @@ namespace {
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 [[noreturn]] void erreurLectureFichier() { throw ELectureKw3(messageErreurLectureFichier); }
 
+// No byte of s above 0x7F (eight bytes at a time).
+bool octetsAscii(std::string_view s) {
+  std::uint64_t ou = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, s.data() + i, 8);
+    ou |= mot;
+  }
+  for (; i < s.size(); ++i) ou |= static_cast<unsigned char>(s[i]);
+  return (ou & 0x8080808080808080u) == 0;
+}
+
 std::string_view rogneBlancs(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -63,12 +78,20 @@ std::string sautsLigne(std::string s) {
 bool TexteReelKw3(std::string_view t, double& x) {
   t = rogneBlancs(t);
   if (t.empty()) return false;
-  if (LitValeurSpeciale(t, x)) return true;
   std::string_view corps = t;
   const bool negatif = corps.front() == '-';
   if (corps.front() == '+' || corps.front() == '-') corps.remove_prefix(1);
-  if (corps.empty() || corps.front() == '+' || corps.front() == '-') return false;
   double v = 0;
+  const char* const fin = corps.data() + corps.size();
+  if (!corps.empty() && corps.front() != '-' && LitDecimalExact(corps.data(), fin, v, false, true) == fin) {
+    // The usual number of a document (15 digits, four of exponent), exact;
+    // it starts with a digit, so it is no special value.
+    v = PoleMaxDouble(v);
+    x = negatif ? -v : v;
+    return true;
+  }
+  if (LitValeurSpeciale(t, x)) return true;
+  if (corps.empty() || corps.front() == '+' || corps.front() == '-') return false;
   auto r = std::from_chars(corps.data(), corps.data() + corps.size(), v);
   if (r.ec == std::errc::result_out_of_range && LitPresqueMaxDouble(corps, v)) {
     r.ptr = corps.data() + corps.size();
@@ -123,8 +146,7 @@ const std::string& TlecteurKw3::LitLigne() {
   ligneLue.clear();
   if (!litBrut()) return ligneLue;
   // Pure ASCII lines (the data rows) are the same in UTF-8.
-  if (std::all_of(octets_.begin(), octets_.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (octetsAscii(octets_))
     ligneLue.assign(octets_);
   else
     ligneLue = Cp1252VersUtf8(octets_);
@@ -216,7 +238,8 @@ void TlecteurKw3::Decoupe(std::string_view ligne, std::vector<std::string_view>&
     while (i < ligne.size() && ligne[i] == ' ') ++i;
     if (i >= ligne.size()) break;
     const std::size_t d = i;
-    while (i < ligne.size() && ligne[i] != ' ') ++i;
+    const void* blanc = std::memchr(ligne.data() + i, ' ', ligne.size() - i);
+    i = blanc ? static_cast<std::size_t>(static_cast<const char*>(blanc) - ligne.data()) : ligne.size();
     champs.push_back(ligne.substr(d, i - d));
   }
 }

@@ -11,6 +11,7 @@
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/modules.h"
+#include "numeric/spectreunites.h"
 
 TVecteurInt tablePermutationFFT;
 TVecteur tableCosFFT;
@@ -53,6 +54,16 @@ int log2Entier(int n) {
 double sinc(double x) { return std::abs(x) <= 1e-6 ? 1.0 : std::sin(x) / x; }
 
 bool fenetreAppliquee(uint8_t f) { return f == fenHamming || f == fenToitPlat || f == fenBlackman; }
+
+// The spectrum's loops run on AVX2 when the processor has it
+// (numeric/spectreunites.h), with the same values as the plain loops.
+bool spectreAvx2() {
+  static const bool oui = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return oui;
+}
 
 // Size and sign of the twiddles and permutation held by the tables (they
 // are rebuilt only when one of them changes); sens of the last tables asked
@@ -164,6 +175,55 @@ void transformeeReelle(int n, const double* y, double* re, double* im) {
       im[n - k] = -b;
     }
   }
+}
+
+// The spectrum of SpectreFourier from the resampled or completed signal
+// y[0..n-1]: the window of the tables applied to y (facteurFenetre set, as
+// FenetreReelle does) while it is copied into the plan's buffer, the
+// transform, then in one pass what transformeeReelle, MoitieNyquist, the
+// zero-padding gain (complementZeroFait) and the amplitudes make of it:
+// bins 0..n/2 of re, im, freq, ampl, and the mirror bins of re, im before
+// the gain.
+void spectreFenetre(int n, double* y, double periode, double* re, double* im, double* freq, double* ampl) {
+  PlanReel& p = planReel(n);
+  facteurFenetre = 1.0;
+  if (fenetreAppliquee(fenetreTablesFFT)) {
+    facteurFenetre = FacteurAmplitudeFenetre(fenetreTablesFFT);
+    const double* w = tableFenetreFFT.data();
+    if (spectreAvx2()) {
+      FenetreCopieAvx2(y, w, facteurFenetre, p.donnees, n);
+    } else {
+      for (int k = 0; k < n; ++k) p.donnees[k] = y[k] = y[k] * w[k] * facteurFenetre;
+    }
+  } else {
+    std::copy_n(y, n, p.donnees);
+  }
+  fftw_execute(p.plan);
+  const double* z = p.donnees;
+  const double f = 2.0 / n;
+  const int moitie = n / 2;
+  const bool gain = complementZeroFait;
+  const double g = gainComplementZero;
+  auto sortie = [&](int k, double a, double b) {
+    if (gain) {
+      a *= g;
+      b *= g;
+    }
+    re[k] = a;
+    im[k] = b;
+    freq[k] = k / periode;
+    ampl[k] = std::sqrt(a * a + b * b);
+  };
+  sortie(0, z[0] / n, z[1] * f);
+  int k = spectreAvx2() ? SortieSpectreAvx2(z, n, moitie, f, gain, g, periode, re, im, freq, ampl) : 1;
+  for (; k < moitie; ++k) {
+    const double a = z[2 * k] * f, b = z[2 * k + 1] * f;
+    re[n - k] = a;
+    im[n - k] = -b;
+    sortie(k, a, b);
+  }
+  // Bin n/2 halved: it has no mirror bin.
+  sortie(moitie, z[2 * moitie] * f * 0.5, z[2 * moitie + 1] * f * 0.5);
 }
 
 // Window-free interval of a periodic signal rebuilt from a spectrum: value at
@@ -376,12 +436,41 @@ void ReechantillonneLineaire(const TVecteur& t, const TVecteur& y, int debut, in
   tOut[N - 1] = t[fin];
   yOut[N - 1] = y[fin];
   int src = debut;
-  for (int j = 1; j <= N - 2; ++j) {
+  // The source row of time tj: the first from src on whose next time is not
+  // below tj.
+  auto avance = [&](double tj) {
+    while (src < fin - 1 && t[src + 1] < tj) ++src;
+  };
+  // The value at time tj from the rows src and src + 1.
+  auto valeur = [&](int s, double tj) {
+    const double dt = t[s + 1] - t[s];
+    return dt != 0.0 ? y[s] + (y[s + 1] - y[s]) * (tj - t[s]) / dt : y[s];
+  };
+  int j = 1;
+  constexpr int bloc = 512;
+  int sources[bloc];
+  while (j + bloc <= N - 1) {
+    // The source rows one after the other, then the values of the block.
+    for (int i = 0; i < bloc; ++i) {
+      avance(t[debut] + (j + i) * c);
+      sources[i] = src;
+    }
+    if (spectreAvx2()) {
+      ReechantillonneAvx2(t.data(), y.data(), sources, t[debut], c, j, j + bloc, tOut.data(), yOut.data());
+    } else {
+      for (int i = 0; i < bloc; ++i) {
+        const double tj = t[debut] + (j + i) * c;
+        tOut[j + i] = tj;
+        yOut[j + i] = valeur(sources[i], tj);
+      }
+    }
+    j += bloc;
+  }
+  for (; j <= N - 2; ++j) {
     const double tj = t[debut] + j * c;
     tOut[j] = tj;
-    while (src < fin - 1 && t[src + 1] < tj) ++src;
-    const double dt = t[src + 1] - t[src];
-    yOut[j] = dt != 0.0 ? y[src] + (y[src + 1] - y[src]) * (tj - t[src]) / dt : y[src];
+    avance(tj);
+    yOut[j] = valeur(src, tj);
   }
   tOut[N] = t[fin] + c;
   yOut[N] = y[fin] + c * (y[fin - 1] - y[fin]) / (t[fin - 1] - t[fin]);
@@ -486,20 +575,8 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
   allonge(freq, nbreFFT / 2 + 1);
   allonge(ampl, nbreFFT / 2 + 1);
   TablesFFT(nbreFFT);
-  FenetreReelle(yFenetre, nbreFFT);
-  transformeeReelle(nbreFFT, yFenetre.data(), re.data(), im.data());
-  MoitieNyquist(re, im, nbreFFT);
-  if (complementZeroFait) {
-    gainComplementZero = static_cast<double>(nbreFFT) / N0;
-    for (int k = 0; k <= nbreFFT / 2; ++k) {
-      re[k] *= gainComplementZero;
-      im[k] *= gainComplementZero;
-    }
-  }
-  for (int k = 0; k <= nbreFFT / 2; ++k) {
-    freq[k] = k / periode;
-    ampl[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-  }
+  if (complementZeroFait) gainComplementZero = static_cast<double>(nbreFFT) / N0;
+  spectreFenetre(nbreFFT, yFenetre.data(), periode, re.data(), im.data(), freq.data(), ampl.data());
   if (FenetreFFT == fenNaturelleCorrigee)
     CorrigeFenetreNaturelle(freq, ampl, re, im, periode, nbreFFT);
 }

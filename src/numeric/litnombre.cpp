@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <numbers>
@@ -718,4 +719,75 @@ bool LitValeurSpeciale(std::string_view t, double& x) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+// The exact powers of ten of a double.
+constexpr double puissancesDixExactes[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Eight ASCII digits at p: their value in v (the test and the sum of
+// the eight at once, in one 64-bit word).
+bool huitChiffres(const char* p, std::uint64_t& v) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if ((((x & 0xF0F0F0F0F0F0F0F0u) | (((x + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4))) !=
+      0x3333333333333333u)
+    return false;
+  x -= 0x3030303030303030u;
+  x = x * 10 + (x >> 8);
+  v = ((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+       ((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+      32;
+  return true;
+}
+
+// The digits from p on, into m; their count in chiffres.
+const char* litChiffres(const char* p, const char* fin, std::uint64_t& m, int& chiffres) {
+  // In locals: the bytes read could be the referenced variables.
+  std::uint64_t valeur = m;
+  const char* const debut = p;
+  for (std::uint64_t huit; fin - p >= 8 && huitChiffres(p, huit); p += 8) valeur = valeur * 100000000u + huit;
+  for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p) valeur = valeur * 10 + static_cast<unsigned>(*p - '0');
+  m = valeur;
+  chiffres += static_cast<int>(p - debut);
+  return p;
+}
+
+}  // namespace
+
+const char* LitDecimalExact(const char* p, const char* fin, double& v, bool virgule, bool plusExposant) {
+  const bool negatif = p < fin && *p == '-';
+  p += negatif;
+  std::uint64_t m = 0;
+  int chiffres = 0;
+  const char* const debutEntier = p;
+  p = litChiffres(p, fin, m, chiffres);
+  if (p == debutEntier) return nullptr;
+  int decimales = 0;
+  if (p < fin && (*p == '.' || (virgule && *p == ','))) {
+    const int avant = chiffres;
+    p = litChiffres(p + 1, fin, m, chiffres);
+    decimales = chiffres - avant;
+  }
+  if (chiffres > 19 || m > (std::uint64_t{1} << 53)) return nullptr;
+  int exposant = 0;
+  if (p < fin && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool exposantNegatif = p < fin && *p == '-';
+    p += exposantNegatif || (plusExposant && p < fin && *p == '+');
+    const char* const debutExposant = p;
+    for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9 && p - debutExposant < 4; ++p)
+      exposant = exposant * 10 + (*p - '0');
+    if (p == debutExposant) return nullptr;
+    if (exposantNegatif) exposant = -exposant;
+  }
+  exposant -= decimales;
+  if (exposant < -22 || exposant > 22) return nullptr;
+  const double x = static_cast<double>(m);
+  v = exposant < 0 ? x / puissancesDixExactes[-exposant] : x * puissancesDixExactes[exposant];
+  if (negatif) v = -v;
+  return p;
 }

@@ -17,6 +17,15 @@ KORVANEL_ERREUR(EConvertError);
 // The number in s (optional sign, digits, one separator ',' or '.', optional
 // exponent); NaN when s is not a number. Never raises.
 double StrToReel(std::string_view s);
+// The usual decimal number, [-]digits[.digits][e|E[-]digits] (virgule: ','
+// as separator too; plusExposant: '+' after the exponent letter too; four
+// exponent digits at most), read from p on when its digits make an integer
+// m below 2^53 and its value is m times or over a power of ten up to 10^22:
+// both are exact doubles, so the one product or quotient is the correctly
+// rounded value, the one std::from_chars gives. Returns the end of the
+// number (v its value), or nullptr for any other text (v untouched): the
+// caller then reads it its usual way.
+const char* LitDecimalExact(const char* p, const char* fin, double& v, bool virgule, bool plusExposant);
 // "NaN", "Inf" or "Infinity" in any case, with an optional sign: the texts
 // the program writes for the special values. False for any other text.
 bool LitValeurSpeciale(std::string_view t, double& x);

@@ -4,7 +4,9 @@
 #include "docfiles/aide_echange.h"
 #include "numeric/litnombre.h"
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -300,6 +302,41 @@ TEST_F(EchangeTest, FichierUtf8OuWindows1252) {
     EXPECT_EQ(ModeAcquisition, acqFichier);
     EXPECT_EQ(nomFichierDocument, nom);
   }
+}
+
+// A table of numbers written in every usual way, through File > Open: each
+// value is std::from_chars's to the bit (the exact reading of the usual
+// numbers and the general one agree), and the rows are counted whatever
+// break ends them (CR LF, LF, a CR alone, on any byte of a 16-byte group).
+TEST_F(EchangeTest, ValeursAuBitPresEtSautsDeLigne) {
+  const char* formes[] = {"%.17g", "%.3f", "%.15E", "%.6e", "%.0f", "%.12f", "%.1f"};
+  std::string texte = "a;b;c\r\n";
+  std::vector<std::array<std::string, 3>> lignes;
+  const char* sauts[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 3000; ++i) {
+    std::array<std::string, 3> l;
+    for (int c = 0; c < 3; ++c) {
+      char t[64];
+      const double x = (i % 2 ? -1 : 1) * std::ldexp(1.0 + 0.37 * ((i * 7 + c) % 101), (i * 13 + c * 5) % 90 - 45);
+      std::snprintf(t, sizeof t, formes[(i + c) % 7], x);
+      std::string champ = t;
+      std::erase(champ, '+');  // a '+' takes the reader's other way
+      l[static_cast<std::size_t>(c)] = champ;
+    }
+    texte += l[0] + ";" + l[1] + ";" + l[2] + std::string(i % 5 == 0 ? "" : " ") + sauts[i % 3];
+    lignes.push_back(l);
+  }
+  aide::ecrit(chemin("valeurs.csv"), texte);
+  ASSERT_TRUE(LitFichier(chemin("valeurs.csv"), false));
+  ASSERT_EQ(pages[1]->nmes(), 3000);
+  for (int i = 0; i < 3000; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const std::string& t = lignes[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)];
+      double attendu = 0;
+      std::from_chars(t.data(), t.data() + t.size(), attendu);
+      const double lu = val(1, std::string(1, static_cast<char>('a' + c)), i);
+      ASSERT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0) << t;
+    }
 }
 
 TEST_F(EchangeTest, FichierSpectrometreEnMemoire) {

@@ -324,3 +324,56 @@ TEST_F(Fourier, EntreesHorsLimites) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values SpectreFourier gives, by the plain formulas, to the bit: the
+// resampling of ReechantillonneLineaire, the window times its factor, then
+// from the transform (re, im of bins 0..n/2, taken from the spectrum) the
+// amplitudes, the frequencies and the mirror bins.
+void verifieAuBit(const TVecteur& t, const TVecteur& y, const Spectre& s, uint8_t fenetre) {
+  const int n = s.nbreFFT;
+  const int fin = static_cast<int>(t.size()) - 1;
+  const double c = (t[fin] - t[0]) / (n - 1);
+  int src = 0;
+  for (int j = 1; j <= n - 2; ++j) {
+    const double tj = t[0] + j * c;
+    while (src < fin - 1 && t[src + 1] < tj) ++src;
+    const double dt = t[src + 1] - t[src];
+    double v = dt != 0.0 ? y[src] + (y[src + 1] - y[src]) * (tj - t[src]) / dt : y[src];
+    if (fenetre != fenRectangle && fenetre != fenNaturelleCorrigee)
+      v = v * ValeurFenetreFFT(fenetre, j, n) * FacteurAmplitudeFenetre(fenetre);
+    ASSERT_EQ(s.tAjuste[j], tj) << j;
+    ASSERT_EQ(s.yFenetre[j], v) << j;
+  }
+  for (int k = 0; k <= n / 2; ++k) {
+    ASSERT_EQ(s.freq[k], k / s.periode) << k;
+    ASSERT_EQ(s.ampl[k], std::sqrt(s.re[k] * s.re[k] + s.im[k] * s.im[k])) << k;
+    if (k > 0 && k < n / 2) {
+      ASSERT_EQ(s.re[n - k], s.re[k]) << k;
+      ASSERT_EQ(s.im[n - k], -s.im[k]) << k;
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(Fourier, SpectreRechantillonneAuBitPresDesBouclesSimples) {
+  // Sizes that leave rows after the blocks of the vector loops, uneven
+  // times, two equal times.
+  for (int n : {5, 1000, 4099, 70001}) {
+    for (uint8_t fenetre : {fenRectangle, fenHamming, fenBlackman}) {
+      RazFFT();
+      FenetreFFT = fenetre;
+      TVecteur t(n), y(n);
+      for (int k = 0; k < n; ++k) {
+        t[k] = 1e-5 * k + (k % 7 == 3 ? 3e-7 : 0.0);
+        y[k] = std::sin(0.001 * k) + 0.1 * std::cos(0.37 * k);
+      }
+      if (n > 20) t[15] = t[14];
+      const Spectre s = spectre(t, y, c_spectre);
+      ASSERT_GT(s.nbreFFT, 0);
+      verifieAuBit(t, y, s, fenetre);
+    }
+  }
+}

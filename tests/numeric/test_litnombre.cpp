@@ -2,10 +2,15 @@
 // key filters, each checked with both decimal separators.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <numbers>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
@@ -222,3 +227,41 @@ TEST(LitNombreDivers, ChiffresTouchesEtIni) {
 }
 
 }  // namespace
+
+// The exact decimal reading gives std::from_chars's double to the bit, or
+// leaves the text to it; the table of texts covers the limits of the exact
+// form (2^53, 10^22, four exponent digits, eight digits at a time).
+TEST(LectureDecimaleExacte, MemeValeurQueFromChars) {
+  std::vector<std::string> textes = {
+      "0", "-0", "-0.000", "1.", "12.5", "9007199254740992", "9007199254740993", "1e22", "1e23",
+      "1e-22", "1e-23", "123456789012345678", "1234567890123456789", "12345678901234567890",
+      "8.62883048589979E-0003", "1.00000000000000E+0000", "-3.0531249999999996", "1e0001",
+      "0.12345678", "12345678.87654321", "4.9406564584124654E-0005", "1.7976931348623E+0008"};
+  std::mt19937_64 gen(11);
+  std::uniform_int_distribution<int> chiffres(1, 18), exposant(-30, 30), signe(0, 1);
+  std::uniform_real_distribution<double> mantisse(1.0, 10.0);
+  for (int i = 0; i < 100000; ++i) {
+    char t[64];
+    std::snprintf(t, sizeof t, signe(gen) ? "%.*fE%+05d" : "%.*f", chiffres(gen), mantisse(gen), exposant(gen));
+    textes.emplace_back(t);
+  }
+  int exactes = 0;
+  for (const std::string& s : textes) {
+    const char* fin = s.data() + s.size();
+    double v = 0, attendu = 0;
+    const char* e = LitDecimalExact(s.data(), fin, v, false, true);
+    if (!e) continue;
+    const auto r = std::from_chars(s.data(), e, attendu);
+    ASSERT_EQ(r.ptr, e) << s;
+    ASSERT_EQ(std::memcmp(&v, &attendu, sizeof v), 0) << s;
+    exactes += e == fin;
+  }
+  EXPECT_GT(exactes, 30000);
+  // ',' only when asked for; '+' in the exponent only when asked for.
+  double v = 0;
+  const std::string virgule = "12,5", plus = "1e+5";
+  EXPECT_EQ(LitDecimalExact(virgule.data(), virgule.data() + 4, v, true, false), virgule.data() + 4);
+  EXPECT_EQ(v, 12.5);
+  EXPECT_NE(LitDecimalExact(virgule.data(), virgule.data() + 4, v, false, false), virgule.data() + 4);
+  EXPECT_EQ(LitDecimalExact(plus.data(), plus.data() + 4, v, false, false), nullptr);
+}
