@@ -61,6 +61,9 @@ double OrdonneeEtiquette(double y, double mini, double maxi);
 int AbscisseEtiquettePage(int largeur, int nbre, int b);
 // The identification labels of graph g's slots added (coche) or removed.
 void IdentifieCourbes(TgrapheKor& g, bool coche);
+// "Identifier les courbes" is ticked: graph g shows its slots' labels or
+// its pages' (a document read keeps them).
+bool CourbesIdentifiees(const TgrapheKor& g);
 
 // ---- Page identification ----
 // What the page identification dialog chose: the page comment, the

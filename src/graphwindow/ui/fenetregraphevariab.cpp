@@ -269,6 +269,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   majBoutonsOrdonnees();
   installeTouches();
   commandesGraphe_ = new TcommandesGraphe(*this);
+  touches_.animateur = &commandesGraphe_->animateur;
 }
 
 TFgrapheVariab::~TFgrapheVariab() {

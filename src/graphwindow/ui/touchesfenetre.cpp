@@ -136,6 +136,8 @@ void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
       DeplacePointeur(v->mapFromGlobal(QCursor::pos()) + QPoint(effet.dx, effet.dy));
       break;
     case TcommandeTouche::replacePointeur: DeplacePointeur(v->mapFromGlobal(QCursor::pos())); break;
+    case TcommandeTouche::curseurAnimation: commandesGraphe_->PositionneCurseurAnimation(effet.dx); break;
+    case TcommandeTouche::imageAnimation: commandesGraphe_->RedessineAnimation(); break;
     case TcommandeTouche::outilSelect:
     case TcommandeTouche::tirage:
     case TcommandeTouche::imprime:
@@ -145,7 +147,9 @@ void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
 }
 
-void TFgrapheVariab::RandomBtnClick() { touches_.RandomBtnClick(); }
+void TFgrapheVariab::RandomBtnClick() {
+  if (touches_.RandomBtnClick() == TcommandeTouche::imageAnimation) commandesGraphe_->RedessineAnimation();
+}
 
 void TFgrapheVariab::PaintBoxClick(int index) {
   if (!touches_.PaintBoxClick(index)) return;
@@ -159,6 +163,7 @@ void TFgrapheVariab::FormActivate() {
   if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
     a->setVisible(b.modeles);
   if (QAction* a = action("RandomBtn")) a->setVisible(bruitUtilise);
+  if (QAction* a = action("AnimBtn")) a->setVisible(b.animation);
 }
 
 void TFgrapheVariab::FormPaint() {

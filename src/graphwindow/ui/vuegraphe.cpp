@@ -9,6 +9,7 @@
 #include "graph/curseurs.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "modelling/bornes.h"
 
@@ -40,6 +41,16 @@ void TvueGraphe::apresPeinture() {
   if (dessine_) fenetre_.messagesApresPeinture(fenetre_.coeur().ApresPeinture(index_));
   dessine_ = false;
   fenetre_.majControles(index_);
+}
+
+bool TvueGraphe::superposeImage() {
+  if (index_ != 1 || !fenetre_.aCommandesGraphe()) return false;
+  // "Trace": the frames of an animation stay drawn until the picture is to
+  // be cleared (a new start, a loop, an option changed).
+  Tanimateur& a = fenetre_.commandesGraphe().animateur;
+  const bool garde = a.mode != maAucune && a.trace && !a.effaceImage;
+  if (a.mode != maAucune) a.effaceImage = false;
+  return garde;
 }
 
 bool TvueGraphe::marquesVisibles(const TgrapheKor& g) const { return g.grapheOK && !residuIndisponible_; }

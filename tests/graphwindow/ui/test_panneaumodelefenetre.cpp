@@ -4,6 +4,7 @@
 // selected where it was typed; a failed fit drawing no model curve.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -286,6 +287,37 @@ private slots:
     QCOMPARE(modeles(), 0);
     QCOMPARE(g.monde[1].mini, mini);
     QCOMPARE(g.monde[1].maxi, maxi);
+  }
+
+  // A parameter's edit takes number keys only: "2x" typed gives 2, which
+  // the fit then starts from.
+  void valeurParametreChiffresSeuls() {
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F2);
+    QLineEdit* e = panneau().edit(1);
+    QVERIFY(e && e->isVisible());
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("2x"));
+    QCOMPARE(e->text(), QStringLiteral("2"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], 2.0);
+  }
+
+  // Enter of the numeric pad in the model text is "Mise à jour": the model
+  // is compiled and the text keeps its lines.
+  void entreePaveMiseAJour() {
+    AjustageAutoLin = false;
+    f_->AffichePanelModele(true);
+    QPlainTextEdit* m = panneau().memoModele();
+    m->setPlainText(QStringLiteral("y=a*t+b"));
+    m->setFocus();
+    m->moveCursor(QTextCursor::End);
+    maj_.clear();
+    QTest::keyClick(m, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(f_->coeur().modelisation.etatModele.test(ModeleDefini));
+    QVERIFY(notifie(MajModele));
+    QCOMPARE(m->toPlainText(), QStringLiteral("y=a*t+b"));
   }
 };
 
