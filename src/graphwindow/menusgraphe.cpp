@@ -100,6 +100,15 @@ int AbscisseEtiquettePage(int largeur, int nbre, int b) {
   return w / 2 + (b - 1) * w;
 }
 
+bool ModelesParDialogue(const TgrapheKor& g) {
+  int n = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    if (c.codeX != GrandeurInconnue && c.codeY != GrandeurInconnue) ++n;
+  }
+  return n >= 2;
+}
+
 bool CourbesIdentifiees(const TgrapheKor& g) {
   if (g.identificationPages) return true;
   return std::any_of(g.Dessins.begin(), g.Dessins.end(),

@@ -5,6 +5,7 @@
 // graphs the layout shows.
 #include <QAction>
 #include <QCursor>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -172,6 +173,15 @@ void TFgrapheVariab::FormPaint() {
   const bool bis = v.panelBis && !(commandesGraphe_ && commandesGraphe_->imageVideoAffichee());
   if (vues_[2]->isVisibleTo(this) != bis) vues_[2]->setVisible(bis);
   if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
+  // The residuals take a third of the height (beside the second graph, a
+  // third of the width), a second graph half.
+  if (auto* grille = qobject_cast<QGridLayout*>(vues_[1]->parentWidget()->layout())) {
+    const bool residus = coeur_.residusItem && panneauVisible();
+    grille->setRowStretch(0, residus ? 2 : 1);
+    grille->setRowStretch(1, 1);
+    grille->setColumnStretch(0, coeur_.residusItem ? 2 : 1);
+    grille->setColumnStretch(1, 1);
+  }
 }
 
 void TFgrapheVariab::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #include "graphwindow/ui/vuegraphe.h"
 
+#include <QCheckBox>
 #include <QGestureEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +39,10 @@ bool TvueGraphe::avantPeinture() {
 void TvueGraphe::avantDessin(TgrapheKor&) { fenetre_.coeur().AvantDessin(index_); }
 
 void TvueGraphe::apresPeinture() {
+  // The normalised residuals' box only beside residuals ("Non disponible" otherwise).
+  if (index_ == 3)
+    if (auto* cb = findChild<QCheckBox*>(QStringLiteral("ResidusNormalisesCB")))
+      cb->setVisible(fenetre_.coeur().residusItem && !residuIndisponible_);
   if (dessine_) fenetre_.messagesApresPeinture(fenetre_.coeur().ApresPeinture(index_));
   dessine_ = false;
   fenetre_.majControles(index_);

@@ -3,6 +3,7 @@
 // and "Zoom ar."; "Mise à jour" (F2) applying the text; a compile error
 // selected where it was typed; a failed fit drawing no model curve.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,9 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -287,6 +290,41 @@ private slots:
     QCOMPARE(modeles(), 0);
     QCOMPARE(g.monde[1].mini, mini);
     QCOMPARE(g.monde[1].maxi, maxi);
+  }
+
+  // With a fitted model, the tangent tool follows the model curve (its
+  // slope is computed with the curve).
+  void tangenteSurLeModele() {
+    tape(QStringLiteral("y=a*t^2+b"), Qt::Key_F3);
+    QVERIFY(pages[1]->ModeleCalcule);
+    f_->vue(1).repaint();
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TChoixTangenteDlg*>(q);
+      if (!d) return;
+      d->TangenteCB->setCurrentIndex(2);
+      d->accept();
+    });
+    action("CurTangenteItem")->trigger();
+    QCOMPARE(reponse.vus, 1);
+    const TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(g.indexCourbeEquivalence >= 0);
+    const TCourbe& c = *g.courbes[static_cast<std::size_t>(g.indexCourbeEquivalence)];
+    QCOMPARE(c.IndexModele, 1);
+    QVERIFY(!c.CourbeExp);
+    QVERIFY(!c.valYder.empty());
+  }
+
+  // "Equa. diff." is on the panel's tool bar while model 1 is a
+  // differential equation, with its hint.
+  void equaDiffDansLaBarre() {
+    QAction* a = action("InitEquaDiffBtn");
+    QVERIFY(a && panneau().barreModele()->actions().contains(a));
+    QCOMPARE(a->toolTip(), QStringLiteral("Valeurs exp."));
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F2);
+    QVERIFY(!a->isVisible());
+    tape(QStringLiteral("y''=-a*y"), Qt::Key_F2);
+    QVERIFY(f_->coeur().modelisation.InitEquaDiffVisible);
+    QVERIFY(a->isVisible());
   }
 
   // A parameter's edit takes number keys only: "2x" typed gives 2, which

@@ -179,6 +179,13 @@ private slots:
     QVERIFY(!grille->isVisible());
   }
 
+  // "Modèles" with one ordinate: the menu of predefined models.
+  void ModelesAvecUneOrdonnee() {
+    const QStringList items =
+        MenuLocalOuvert([this] { f_->findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))->click(); });
+    QVERIFY(items.contains(QStringLiteral("ModeleGrAutres")));
+  }
+
   // Delete: the grabbed annotation, then the current point (code 20).
   void SupprAnnotationPuisPoint() {
     TgrapheKor& g = f_->coeur().G(1);

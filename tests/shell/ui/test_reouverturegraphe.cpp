@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -42,6 +43,7 @@
 #include "graph/ui/animparamdlg.h"
 #include "graph/ui/optionlignedlg.h"
 #include "graphwindow/ui/choixtangentedlg.h"
+#include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/zoommanueldlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
@@ -79,9 +81,10 @@ QString tableMesures() {
 // A text document of two pages: t (s), x (m), v (m/s), y (m), the
 // experimental constant k (m/s) worth 1 then 3, and the sheet's z = k*t;
 // its "GRAPHE VAR" section holds the lines grapheVar.
-QByteArray texteLecon(const QStringList& grapheVar) {
+QByteArray texteLecon(const QStringList& grapheVar, const QStringList& feuille = {"z=k*t"}) {
   QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£4 NOM VAR", "t", "x", "v", "y", "£4 UNITE VAR", "s", "m", "m/s",
-                "m", "£1 NOM CONST", "k", "£1 UNITE CONST", "m/s", "£1 MEMO GRANDEURS", "z=k*t", "£0 GRAPHE VAR"};
+                "m", "£1 NOM CONST", "k", "£1 UNITE CONST", "m/s"};
+  l << QString("£%1 MEMO GRANDEURS").arg(feuille.size()) << feuille << "£0 GRAPHE VAR";
   l += grapheVar;
   for (int p = 1; p <= 2; ++p) {
     l << "£1 PAGE COMMENT" << QString("page %1").arg(p) << "&10 VALEUR VAR";
@@ -92,6 +95,14 @@ QByteArray texteLecon(const QStringList& grapheVar) {
     l << "&1 VALEUR CONST" << QString(" %1 ").arg(p == 1 ? 1 : 3);
   }
   return l.join("\r\n").toLatin1() + "\r\n";
+}
+
+// The answer to a dialog of class D: OK.
+template <class D>
+std::function<void(QDialog*)> accepte() {
+  return [](QDialog* q) {
+    if (auto* d = dynamic_cast<D*>(q)) d->accept();
+  };
 }
 
 // The quantities drawn against the abscissa by graph g, once each, in order.
@@ -166,10 +177,10 @@ class TestReouvertureGraphe : public QObject {
   }
 
   // The lesson written as nom and opened with "Ouvrir", its graph drawn.
-  void ouvreLecon(const QString& nom, const QStringList& grapheVar) {
+  void ouvreLecon(const QString& nom, const QStringList& grapheVar, const QStringList& feuille = {"z=k*t"}) {
     QFile f(chemin(nom));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texteLecon(grapheVar));
+    f.write(texteLecon(grapheVar, feuille));
     f.close();
     QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
     QCoreApplication::processEvents();
@@ -517,10 +528,7 @@ private slots:
   void animationParametresAvecModele_data() { formats(); }
   void animationParametresAvecModele() {
     QFETCH(QString, nom);
-    TreponseDialogue<QDialog> plages([](QDialog* q) {
-      auto* d = dynamic_cast<TAnimParamDlg*>(q);
-      if (d) d->accept();
-    });
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
     ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
     TFgrapheVariab* f = graphe();
     f->AffichePanelModele(true);
@@ -543,10 +551,7 @@ private slots:
   // steps the picture holds more drawn pixels than without it, and every
   // pixel of the last frame alone.
   void traceDeLAnimation() {
-    TreponseDialogue<QDialog> plages([](QDialog* q) {
-      auto* d = dynamic_cast<TAnimParamDlg*>(q);
-      if (d) d->accept();
-    });
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
     ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
     TFgrapheVariab& f = *graphe();
     // The scale set by hand ("Manuel", z up to 3): it stays from frame to frame.
@@ -586,15 +591,17 @@ private slots:
     for (int y = 0; y < sans.height(); ++y)
       for (int x = 0; x < sans.width(); ++x)
         if (qGray(sans.pixel(x, y)) < 128) QVERIFY(qGray(avec.pixel(x, y)) < 128);
+    // The coordinates dialog's OK during the animation: the scale is automatic again.
+    TreponseDialogue<QDialog> coordonnees(accepte<TFcoordonneesPhys>());
+    f.action("CoordonneesItem")->trigger();
+    QCOMPARE(coordonnees.vus, 1);
+    QVERIFY(!f.coeur().G(1).useDefaut);
   }
 
   // During a parameter animation the arrow keys move the current
   // parameter's slider (8 steps with Shift), End and Home its ends.
   void flechesDeLAnimation() {
-    TreponseDialogue<QDialog> plages([](QDialog* q) {
-      auto* d = dynamic_cast<TAnimParamDlg*>(q);
-      if (d) d->accept();
-    });
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
     ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
     TFgrapheVariab& f = *graphe();
     f.findChild<QAction*>("AnimationParam")->trigger();
@@ -613,6 +620,32 @@ private slots:
     QCOMPARE(curseur->value(), curseur->maximum());
     // The constant follows the slider.
     QCOMPARE(pages[pageCourante]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))], 3.0);
+  }
+
+  // "Tirage" (F4) during a time animation draws the frame again: the
+  // curves stay cut at the current sample.
+  void tirageDansLAnimation() {
+    ouvreLecon("bruit.kw3", {"&1 X", "t", "&1 Y", "w", "&1 MONDE", "1"}, {"z=k*t", "w=x+NOISE(0.1)"});
+    TFgrapheVariab& f = *graphe();
+    QVERIFY(f.action("RandomBtn")->isVisible());
+    f.findChild<QAction*>("AnimationTemps")->trigger();
+    QCOMPARE(f.commandesGraphe().animateur.mode, maTemps);
+    for (int k = 0; k < 3; ++k) f.findChild<QPushButton*>("AvanceBtn")->click();
+    f.vue(1).repaint();
+    const int n = pages[pageCourante]->NumeroAnim;
+    QVERIFY(n > 0);
+    auto coupees = [&f, n] {
+      for (const auto& c : f.coeur().G(1).courbes)
+        if (c->Page == pageCourante && c->IndexModele == 0 && (c->DebutC != n || c->finC != n)) return false;
+      return !f.coeur().G(1).courbes.empty();
+    };
+    QVERIFY(coupees());
+    f.vue(1).setFocus();
+    QTest::keyClick(&f.vue(1), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    f.vue(1).repaint();
+    QCOMPARE(f.commandesGraphe().animateur.mode, maTemps);
+    QVERIFY(coupees());
   }
 
   // The vectors' size (a whole per cent) and point selection, the fit's
@@ -651,10 +684,7 @@ private slots:
     g.MiniTemps = -0.5;
     g.MaxiTemps = 1.5;
     // The data reticle on point 3 of the first curve.
-    TreponseDialogue<QDialog> reponse([](QDialog* q) {
-      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
-      if (d) d->accept();
-    });
+    TreponseDialogue<QDialog> reponse(accepte<TReticuleDataDlg>());
     f.findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
     f.vue(1).repaint();
     const TCourbe& c = *g.courbes.front();
@@ -689,6 +719,55 @@ private slots:
     QVERIFY(gl.CurseurOsc[4].grandeur);
     QCOMPARE(gl.CurseurOsc[4].grandeur->nom, nomCurseur);
     QCOMPARE(gl.CurseurOsc[4].yr, c4.yr);
+  }
+
+  // Two pages of different measurements, each fitted: going from page to
+  // page with the page bar shows each page's model curves and its own
+  // results, before and after reopening.
+  void resultatsDeChaquePage_data() { formats(); }
+  void resultatsDeChaquePage() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    {
+      QFile f(chemin("autres.csv"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QString t = "t;x;y\n";
+      for (int k = 0; k < 10; ++k) {
+        const double s = 0.1 * k, e = k % 2 ? 0.2 : -0.2;
+        t += QString("%1;%2;%3\n").arg(QString::number(s).replace('.', ','), QString::number(3 * s + 1 + e).replace('.', ','),
+                                      QString::number(s * s + 2 - e).replace('.', ','));
+      }
+      f.write(t.toUtf8());
+    }
+    fenetre_->commandes().AjouteFichiers({chemin("autres.csv").toStdString()});
+    QCOMPARE(NbrePages, 2);
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("x=a*t+b\ny=c*t^2+d");
+    QStringList resultats(3);
+    for (int p = 1; p <= 2; ++p) {
+      vaPage(p);
+      f->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule);
+      f->vue(1).repaint();
+      resultats[p] = f->panneau().memoResultat()->toPlainText();
+    }
+    QVERIFY(resultats[1] != resultats[2]);
+    auto verifie = [&](const char* quand) {
+      for (int p : {1, 2, 1}) {
+        vaPage(p);
+        QCoreApplication::processEvents();
+        graphe()->vue(1).repaint();
+        int modeles = 0;
+        for (const auto& c : graphe()->coeur().G(1).courbes) modeles += c->IndexModele >= 1 && !c->CourbeExp;
+        QVERIFY2(modeles == 2, qPrintable(QString("%1, page %2 : %3 courbes de modèle").arg(quand).arg(p).arg(modeles)));
+        QCOMPARE(graphe()->panneau().memoResultat()->toPlainText(), resultats[p]);
+      }
+    };
+    verifie("avant");
+    sauveEtRouvre(nom);
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    verifie("après");
   }
 
   // x(t) and y(t) fitted on both pages: reopened, every page shows its two
