@@ -648,6 +648,37 @@ private slots:
     QVERIFY(coupees());
   }
 
+  // A fit bound dragged in one document leaves no marker drawn over the
+  // next document's graph.
+  void borneDuDocumentPrecedent() {
+    ouvreTable();
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("y=c*t^2+d");
+    f->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    f->vue(1).repaint();
+    TgrapheKor& g = f->coeur().G(1);
+    const TCourbe* e = nullptr;
+    for (const auto& c : g.courbes)
+      if (c->CourbeExp && c->Page == pageCourante) e = c.get();
+    QVERIFY(e);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    g.WindowRT(e->valX[static_cast<std::size_t>(e->DebutC)], e->valY[static_cast<std::size_t>(e->DebutC)], e->iMondeC,
+               x0, y0);
+    g.WindowRT(e->valX[2], e->valY[2], e->iMondeC, x1, y1);
+    TvueGraphe& vue = f->vue(1);
+    QTest::mousePress(&vue, Qt::LeftButton, {}, QPoint(x0, y0));
+    QMouseEvent m(QEvent::MouseMove, QPointF(x1, y1), vue.mapToGlobal(QPointF(x1, y1)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, QPoint(x1, y1));
+    vue.repaint();
+    QVERIFY(!g.marques.bornes.empty());
+    ModifFichier = false;  // the fit is not kept
+    ouvreLecon("autre.kw3", {"&1 X", "t", "&1 Y", "x", "&1 MONDE", "1"});
+    QVERIFY(graphe()->coeur().G(1).marques.bornes.empty());
+  }
+
   // The vectors' size (a whole per cent) and point selection, the fit's
   // origin and bands, the curves' labels, the data cursors and the model's
   // time range of a manual scale come back in both formats.
