@@ -706,7 +706,12 @@ private slots:
     QVERIFY(ident->isChecked());
     TgrapheKor& g = f.coeur().G(1);
     int etiquettes = 0;
-    for (const auto& d : g.Dessins) etiquettes += d->Identification == identCoord;
+    for (const auto& d : g.Dessins) {
+      if (d->Identification != identCoord) continue;
+      ++etiquettes;
+      // An imported quantity has no meaning to add: "x", not "x : x".
+      QVERIFY2(!QString::fromStdString(d->Texte.at(0)).contains(" : "), d->Texte.at(0).c_str());
+    }
     QVERIFY(etiquettes >= 2);
     // A manual scale with its model time range.
     g.useDefaut = g.useDefautX = true;
