@@ -395,8 +395,9 @@ void litEntete(Tlecture& L, const std::string& ligne) {
       GrapheConstOpen();
       fenetre(fenetresDocument.grapheParam);
     } else {
+      // The window notes its settings read when a sub-section is met: an
+      // empty section leaves the default slots of the quantities.
       fenetre(fenetresDocument.grapheVariab);
-      if (fenetresDocument.grapheVariab) fenetresDocument.grapheVariab->setConfigCharge(true);
     }
     return;
   }

@@ -108,6 +108,8 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
   pugi::xml_node e = racine.append_child(variable ? "VARIABLE" : "CONSTANTE");
   e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
   EcritNoeudStr(e, "Unite", TexteXmlValide(g->nomUnite()));
+  // The unit the graphs show it in ("Unité graphe imposée").
+  if (variable && g->UniteGrapheImposee) EcritNoeudStr(e, "UniteGraphe", TexteXmlValide(g->UniteGraphe));
   EcritNoeudInt(e, "Precision", g->PrecisionU);
   EcritNoeudInt(e, "GenreCalcul", g->fonct.genreC);
   EcritNoeudStr(e, "Description", TexteXmlValide(g->fonct.expression));
@@ -423,6 +425,11 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     enfants(n, profondeur);
   } else if (nom == "Unite" || nom == "Unité") {
     if (Tgrandeur* g = grandeurCourante()) g->setNomUnite(n.text().get());
+  } else if (nom == "UniteGraphe") {
+    if (Tgrandeur* g = grandeurCourante()) {
+      g->UniteGraphe = n.text().get();
+      g->UniteGrapheImposee = !g->UniteGraphe.empty();
+    }
   } else if (nom == "Acquisition") {
     const std::string_view t = n.text().get();
     // Every origin but the keyboard's: a picture, sound, video or board

@@ -45,6 +45,8 @@ Tpage::Tpage() {
     Chi2[m] = 0;
     X_inter[m] = NaN;
     Y_inter[m] = NaN;
+    EcartTypeModele[m] = NaN;
+    Chi2Relatif[m] = NaN;
   }
   // ValeurTheorique[m] is made when model m is first computed.
   // incertNulle is made by the graph that first draws a curve without

@@ -200,6 +200,9 @@ public:
   bool TriAfaire = false;
   std::string CommentaireP;
   TableauReal X_inter{}, Y_inter{}, sigmaX_inter{}, sigmaY_inter{}, PrecisionModele{}, Chi2{};
+  // Each model's deviation on this page at its last fit: the standard
+  // deviation data-model and chi2/(N-p) (NaN: not fitted in this run).
+  TableauReal EcartTypeModele{}, Chi2Relatif{};
   TableauBornes Debut{}, Fin{};
   TlisteTexte TexteResultatModele, TexteModeleP;
   int NumeroAnim = 0;

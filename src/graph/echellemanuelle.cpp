@@ -231,20 +231,28 @@ double reelDefaut(TlecteurKw3& f) {
   return x;
 }
 
+// World m as the documents keep it: a zoom's limits taken from the world's
+// own; the right axis, when no curve defines it, as the limits 0 and 1 that
+// read back as undefined.
+Tmonde mondeImpose(const TgrapheKor& g, int m) {
+  Tmonde w = g.monde[static_cast<std::size_t>(m)];
+  if (g.useZoom) {
+    if (m == 2 && !w.defini) {
+      w.minDefaut = 0;
+      w.maxDefaut = 1;
+    } else {
+      w.GetMinMaxDefaut();
+    }
+  }
+  return w;
+}
+
 }  // namespace
 
 void EcritEchelleImposee(TecrivainKw3& f, const TgrapheKor& g) {
   f.sousSection(4 * NbreMondesImposes + 1, "DEFAUT");
   for (int m = 0; m < NbreMondesImposes; ++m) {
-    Tmonde w = g.monde[static_cast<std::size_t>(m)];
-    if (g.useZoom) {
-      if (m == 2 && !w.defini) {
-        w.minDefaut = 0;
-        w.maxDefaut = 1;
-      } else {
-        w.GetMinMaxDefaut();
-      }
-    }
+    const Tmonde w = mondeImpose(g, m);
     f.ecritReel(w.minDefaut);
     f.ecritReel(w.maxDefaut);
     f.ecritReel(w.deltaAxe);
@@ -285,8 +293,7 @@ void LitEchelleImposee(TlecteurKw3& f, TgrapheKor& g, int L) {
 void EcritEchelleImposeeXML(pugi::xml_node element, const TgrapheKor& g) {
   if (!EchelleImposee(g)) return;
   for (int m = 0; m < NbreMondesImposes; ++m) {
-    Tmonde w = g.monde[static_cast<std::size_t>(m)];
-    if (g.useZoom) w.GetMinMaxDefaut();
+    const Tmonde w = mondeImpose(g, m);
     pugi::xml_node d = element.append_child("DEFAUT");
     d.append_attribute("Index").set_value(m);
     EcritNoeudFloat(d, "MinD", w.minDefaut);

@@ -371,6 +371,17 @@ std::string NomDerivee(const std::string& nom) {
   return {};
 }
 
+namespace {
+
+// The curve shows a column of its page (not values of its own).
+bool courbeSurColonnes(const TCourbe& c, const Tpage& p) {
+  for (const TVecteur& v : p.ValeurVar)
+    if (c.valY.ptr() == &v) return true;
+  return false;
+}
+
+}  // namespace
+
 bool DonneesOutil(const TgrapheKor& g, TVecteur& x, TVecteur& y, TVecteur& d, int& N) {
   if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= static_cast<int>(g.courbes.size()))
     return false;
@@ -378,9 +389,10 @@ bool DonneesOutil(const TgrapheKor& g, TVecteur& x, TVecteur& y, TVecteur& d, in
   x = c.valX.vecteur();
   y = c.valY.vecteur();
   N = static_cast<int>(std::min(x.size(), y.size()));
-  // The page's columns hold more values than points: only the points count.
+  // The page's columns hold more values than points: only the points count,
+  // for the model's data curve and for a curve drawn on the columns.
   const Tpage* pc = PageNumero(c.Page);
-  if (c.CourbeExp && pc) N = std::min(N, pc->nmes());
+  if (pc && (c.CourbeExp || courbeSurColonnes(c, *pc))) N = std::min(N, pc->nmes());
   if (!c.CourbeExp || c.OptionLigne == LiSpline || c.OptionLigne == LiSinc) {
     if (c.valYder.size() >= static_cast<std::size_t>(N) && N > 0) {
       d = c.valYder.vecteur();

@@ -38,6 +38,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/reels.h"
 #include "numeric/strliste.h"
 #include "numeric/xmlnoeud.h"
 
@@ -91,6 +92,22 @@ std::string motDe(const std::string& ligne) {
 
 bool finitPar(const std::string& s, std::string_view fin) {
   return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// The model's time range is kept with an imposed scale when it is one.
+bool tempsModeleEcrit(const TgrapheKor& g) {
+  return std::isfinite(g.MiniTemps) && std::isfinite(g.MaxiTemps) && g.MiniTemps < g.MaxiTemps;
+}
+
+// Before a document's slots are read: no slot names a quantity.
+void videNomsSlots(TgrapheKor& g) {
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    c.nomX.clear();
+    c.nomY.clear();
+    c.couleurPoint.clear();
+    c.Trace.reset(trSonagramme);
+  }
 }
 
 // Slots written for a graph: up to the last one that names both quantities.
@@ -167,7 +184,7 @@ void ecritGraphe(TecrivainKw3& f, TgrapheKor& g, const std::string& suffixe) {
   f.ecritEntier(positionIndicateur(g.indicateur));
   f.ecritBooleen(g.FilDeFer);
   f.ecritBooleen(g.identificationPages);
-  f.ecritEntier(std::isfinite(EchelleVecteur) ? static_cast<long long>(EchelleVecteur * 100) : 6);
+  f.ecritEntier(std::isfinite(EchelleVecteur) ? std::llround(EchelleVecteur * 100) : 6);
   f.ecritBooleen(ProlongeVect);
   // The contrast is kept whole (a rounded value would lose it).
   f.ecritReel(ExposantGris);
@@ -391,7 +408,16 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
   avecReglagesGardes([&] {
     TgrapheKor& g1 = G(1);
     ecritGraphe(f, g1, "");
-    if (EchelleImposee(g1)) EcritEchelleImposee(f, g1);
+    if (EchelleImposee(g1)) {
+      EcritEchelleImposee(f, g1);
+      // The model's time range of the manual scale (a keyword older
+      // readers pass over).
+      if (tempsModeleEcrit(g1)) {
+        f.sousSection(2, "TEMPS MODELE");
+        f.ecritReel(g1.MiniTemps);
+        f.ecritReel(g1.MaxiTemps);
+      }
+    }
     if (!residusItem && nbreGraphe == DeuxGrVert) ecritGraphe(f, G(2), "Bis");
     if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGraphe(f, G(3), "Ter");
     ecritAnimation(f);
@@ -438,13 +464,18 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
   etat.animation = animAucune;
   etat.titreAnim = false;
   etat.placementLu = false;
-  for (int i = 1; i <= 3; ++i)
+  for (int i = 1; i <= 3; ++i) {
     for (int m = 0; m <= 3; ++m) {
       G(i).monde[static_cast<std::size_t>(m)].Axe = nullptr;
       G(i).monde[static_cast<std::size_t>(m)].defini = false;
     }
+    // Only the slots the document names are shown: those of the document
+    // that went are emptied.
+    videNomsSlots(G(i));
+  }
   modelisation.ModeleCalc.fill(false);
   nbreGraphe = UnGr;
+  WidthEcran = 1;
 
   while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
     configCharge = true;
@@ -691,6 +722,14 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       FixeDispositionFenetres(4);
     } else if (mot == "DEFAUT") {
       LitEchelleImposee(f, *g, L);
+    } else if (mot == "TEMPS MODELE") {
+      const double mini = L >= 1 ? reelDefaut(f) : NaN;
+      const double maxi = L >= 2 ? reelDefaut(f) : NaN;
+      f.PasseLignes(L - 2);
+      if (std::isfinite(mini) && std::isfinite(maxi) && mini < maxi) {
+        g->MiniTemps = mini;
+        g->MaxiTemps = maxi;
+      }
     } else {
       // The sub-sections of other versions.
       f.PasseLignes(L);
@@ -745,6 +784,45 @@ void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
 
 namespace {
 
+// The data cursors 4 and 5 of a graph and their readouts, while the data
+// reticle is the tool (as the text document's CURSEUR).
+void ecritCurseursXML(pugi::xml_node element, const TgrapheKor& g) {
+  for (int k = 4; k <= 5; ++k) {
+    const TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(k)];
+    pugi::xml_node n = element.append_child("CurseurData");
+    n.append_attribute("Index").set_value(k);
+    EcritNoeudInt(n, "Xi", c.xi);
+    EcritNoeudInt(n, "Yi", c.yi);
+    EcritNoeudInt(n, "Point", c.index);
+    EcritNoeudFloat(n, "X", c.xr);
+    EcritNoeudFloat(n, "Y", c.yr);
+    EcritNoeudInt(n, "Courbe", c.indexCourbe);
+    EcritNoeudInt(n, "Monde", c.monde);
+    EcritNoeudStr(n, "Grandeur", c.grandeur ? c.grandeur->nom : std::string());
+  }
+  EcritNoeudInt(element, "OptionCurseur", static_cast<int>(g.optionCurseur.to_ulong()));
+}
+
+void litCurseurXML(pugi::xml_node n, TgrapheKor& g) {
+  const int k = attribut(n, "Index");
+  if (k < 4 || k > 5) return;
+  TCurseurOsc& c = g.CurseurOsc[static_cast<std::size_t>(k)];
+  auto entier = [&n](const char* nom, int mini, int maxi, int& v) {
+    const int x = LitNoeudInt(n.child(nom));
+    if (x >= mini && x <= maxi) v = x;
+  };
+  entier("Xi", -CompteMaximal, CompteMaximal, c.xi);
+  entier("Yi", -CompteMaximal, CompteMaximal, c.yi);
+  entier("Point", -1, MaxPoints, c.index);
+  c.xr = LitNoeudFloat(n.child("X"));
+  c.yr = LitNoeudFloat(n.child("Y"));
+  entier("Courbe", -1, CompteMaximal, c.indexCourbe);
+  entier("Monde", 0, MaxMondes, c.monde);
+  const TcodeGrandeur q = IndexNom(n.child("Grandeur").text().get());
+  c.grandeur = (q != GrandeurInconnue && q < NbreSlots) ? grandeurs[q] : nullptr;
+  if (!c.grandeur) c.monde = 0;
+}
+
 // The children of one graph: its slots, options, imposed scale (graph 1
 // only, as in the text document), annotations and constructions.
 void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
@@ -774,7 +852,20 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
   EcritNoeudBool(o, "Identification", g.identificationPages);
   EcritNoeudFloat(o, "ZeroPolaire", g.zeroPolaire);
   EcritNoeudInt(o, "Indicateur", positionIndicateur(g.indicateur));
-  if (principal) EcritEchelleImposeeXML(element, g);
+  if (principal) {
+    // The vectors' and the fit's display settings the text document keeps.
+    EcritNoeudInt(o, "EchelleVecteur", std::isfinite(EchelleVecteur) ? std::llround(EchelleVecteur * 100) : 6);
+    EcritNoeudBool(o, "SelectPointsVecteur", UseSelect);
+    EcritNoeudBool(o, "AjusteOrigine", AjusteOrigine);
+    EcritNoeudBool(o, "BandeConfiance", BandeConfiance);
+    EcritNoeudBool(o, "BandePrediction", BandePrediction);
+    EcritEchelleImposeeXML(element, g);
+    // The model's time range of the manual scale.
+    if (EchelleImposee(g) && tempsModeleEcrit(g)) {
+      EcritNoeudFloat(o, "MINIT", g.MiniTemps);
+      EcritNoeudFloat(o, "MAXIT", g.MaxiTemps);
+    }
+  }
   for (const auto& d : g.Dessins) {
     if (!d || !dessinEcrit(*d)) continue;
     d->StoreXML(element.append_child(d->isTexte ? "TEXTE" : "SHAPE"));
@@ -798,9 +889,14 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
     ecritGrapheXML(element, G(1), true);
+    if (Curseur == curReticuleData) ecritCurseursXML(element, G(1));
     // The second graph shown, beside or below the first.
-    if (!residusItem && nbreGraphe == DeuxGrVert) ecritGrapheXML(element.append_child("GrapheBis"), G(2), false);
-    if (!residusItem && nbreGraphe == DeuxGrHoriz) ecritGrapheXML(element.append_child("GrapheTer"), G(3), false);
+    for (int i = 2; i <= 3; ++i) {
+      if (residusItem || nbreGraphe != (i == 2 ? DeuxGrVert : DeuxGrHoriz)) continue;
+      pugi::xml_node bis = element.append_child(i == 2 ? "GrapheBis" : "GrapheTer");
+      ecritGrapheXML(bis, G(i), false);
+      if (Curseur == curReticuleData) ecritCurseursXML(bis, G(i));
+    }
     const int nAnim = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
     if (etat.animation != animAucune || nAnim > 0) {
       pugi::xml_node an = element.append_child("ANIMATION");
@@ -930,6 +1026,20 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int
     if (entier(1, MaxPoints, v)) NvecteurMax = v;
   } else if (nom == "WidthEcran") {
     if (entier(1, 100, v)) WidthEcran = v;
+  } else if (nom == "EchelleVecteur") {
+    if (entier(1, 10000, v)) EchelleVecteur = static_cast<double>(v) / 100;
+  } else if (nom == "SelectPointsVecteur") {
+    UseSelect = LitNoeudBool(n);
+  } else if (nom == "AjusteOrigine") {
+    AjusteOrigine = LitNoeudBool(n);
+  } else if (nom == "BandeConfiance") {
+    BandeConfiance = LitNoeudBool(n);
+  } else if (nom == "BandePrediction") {
+    BandePrediction = LitNoeudBool(n);
+  } else if (nom == "CurseurData") {
+    litCurseurXML(n, g);
+  } else if (nom == "OptionCurseur") {
+    if (entier(0, 31, v)) g.optionCurseur = TsetOptionCurseur(static_cast<unsigned long>(v));
   } else if (nom == "ContrasteGris") {
     const double x = LitNoeudFloat(n);
     if (std::isfinite(x)) ExposantGris = std::clamp(x, contrasteMini, contrasteMaxi);
@@ -997,16 +1107,11 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
       g.monde[static_cast<std::size_t>(m)].Axe = nullptr;
       g.monde[static_cast<std::size_t>(m)].defini = false;
     }
-    for (int s = 1; s <= MaxOrdonnees; ++s) {
-      TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-      c.nomX.clear();
-      c.nomY.clear();
-      c.couleurPoint.clear();
-      c.Trace.reset(trSonagramme);
-    }
+    videNomsSlots(g);
   }
   modelisation.ModeleCalc.fill(false);
   nbreGraphe = UnGr;
+  WidthEcran = 1;
   configCharge = true;
   etat.animation = animAucune;
   etat.titreAnim = false;

@@ -11,6 +11,7 @@
 #include "document/pagecourante.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/integrediff.h"
+#include "numeric/reels.h"
 #include "numeric/systeme.h"
 #include "numeric/vecteur.h"
 
@@ -20,6 +21,16 @@ bool courbeModeleAjustee(const TCourbe& c) {
   return c.IndexModele >= 1 && c.IndexModele <= NbreModele && c.IndexBande == 0 && !c.CourbeExp &&
          !c.ModeleParametrique && !c.PortraitDePhase;
 }
+// Model 1's curve carries its slope, which the tangent tools follow.
+void penteModele1(TCourbe& c) {
+  if (c.IndexModele != 1 || !courbeModeleAjustee(c) || c.finC < 1) return;
+  const int n = std::min({c.finC + 1, static_cast<int>(c.valX.size()), static_cast<int>(c.valY.size())});
+  TVecteur d(c.valY.size(), NaN);
+  int nbre = NbreDerivee, degre = DegreDerivee;
+  if (ReglesFenetreDerivee(n, nbre, degre)) DeriveeSerie(c.valX.vecteur(), c.valY.vecteur(), n, d, degre, nbre);
+  c.valYder.propre() = std::move(d);
+}
+
 bool courbeSimulation(const TCourbe& c) {
   return c.IndexModele < 0 && -c.IndexModele <= NbreModeleSimulation;
 }
@@ -128,6 +139,7 @@ void TgrapheVariab::MajCourbesModele(int i) {
       c.valX.propre() = colonne(*p, m->indexX);
       c.valY.propre() = p->ModeleCalcule ? theorique(*p, k)
                                          : colonne(*p, m->indexY);
+      penteModele1(c);
       continue;
     }
     if (c.ModeleParametrique && NbreModele == 2 && modeles[1] && modeles[2]) {
@@ -257,7 +269,9 @@ void TgrapheVariab::GenereCourbesModele(int i) {
         c.DebutC = 0;
         c.finC = p->NmesMax - 1;
       }
+      continue;
     }
+    penteModele1(c);
   }
 }
 

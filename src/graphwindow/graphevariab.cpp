@@ -460,6 +460,9 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     if (!garde) g.ResetEquivalence();
     g.OptionGraphe = OptionGrapheDefaut;
     g.raz();
+    // Nothing of the document that went stays drawn over the graph (a
+    // fit bound's marker, a crosshair...).
+    g.marques.efface();
   }
   prevenirTri = true;
   modelisation.lignesModele.clear();
@@ -822,6 +825,15 @@ bool TgrapheVariab::SupprimePointCourant() {
   if (indexPointCourant >= p.nmes() || DocumentOccupe()) return false;
   p.SupprimeLignes(indexPointCourant, indexPointCourant);
   indexPointCourant = -1;
+  NotifieMaj(MajSupprPoint);
+  return true;
+}
+
+bool TgrapheVariab::BasculePointCourant() {
+  if (Curseur != curSelect || indexPointCourant < 0 || !NumeroPageValide(pageCourante)) return false;
+  Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+  if (indexPointCourant >= p.nmes()) return false;
+  p.setPointActif(indexPointCourant, !p.getPointActif(indexPointCourant));
   NotifieMaj(MajSupprPoint);
   return true;
 }

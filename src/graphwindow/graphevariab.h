@@ -286,6 +286,9 @@ public:
   // code 20 (MajSupprPoint) sent; false when no point is chosen or the tool
   // does not delete.
   bool SupprimePointCourant();
+  // Space with the standard tool: the current point of the current page
+  // leaves the fits and statistics, or comes back; true when one was.
+  bool BasculePointCourant();
 
   // ---- Coordinates and manual scale dialogs (dialoguesgraphe.cpp) ----
   // The coordinates dialog loaded from the current graph (its graph, lists

@@ -100,6 +100,21 @@ int AbscisseEtiquettePage(int largeur, int nbre, int b) {
   return w / 2 + (b - 1) * w;
 }
 
+bool ModelesParDialogue(const TgrapheKor& g) {
+  int n = 0;
+  for (int s = 1; s <= MaxOrdonnees; ++s) {
+    const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+    if (c.codeX != GrandeurInconnue && c.codeY != GrandeurInconnue) ++n;
+  }
+  return n >= 2;
+}
+
+bool CourbesIdentifiees(const TgrapheKor& g) {
+  if (g.identificationPages) return true;
+  return std::any_of(g.Dessins.begin(), g.Dessins.end(),
+                     [](const std::unique_ptr<Tdessin>& d) { return d->Identification == identCoord; });
+}
+
 void IdentifieCourbes(TgrapheKor& g, bool coche) {
   if (!coche) {
     std::erase_if(g.Dessins, [](const std::unique_ptr<Tdessin>& d) { return d->Identification == identCoord; });
@@ -150,8 +165,10 @@ void IdentifieCourbes(TgrapheKor& g, bool coche) {
     d->NumPage = pageCourante;
     std::string texte = s.nomY;
     if (!g.UnAxeX) texte += "(" + s.nomX + ")";
-    // The meaning of an experimental quantity is its comment.
-    if (Y->fonct.genreC == g_experimentale && !Y->fonct.expression.empty()) texte += " : " + Y->fonct.expression;
+    // The meaning of an experimental quantity is its comment (an imported
+    // quantity's, its own name, says nothing more).
+    if (Y->fonct.genreC == g_experimentale && !Y->fonct.expression.empty() && Y->fonct.expression != Y->nom)
+      texte += " : " + Y->fonct.expression;
     d->Texte = {texte};
     g.Dessins.push_back(std::move(d));
   }

@@ -61,6 +61,12 @@ double OrdonneeEtiquette(double y, double mini, double maxi);
 int AbscisseEtiquettePage(int largeur, int nbre, int b);
 // The identification labels of graph g's slots added (coche) or removed.
 void IdentifieCourbes(TgrapheKor& g, bool coche);
+// "Modèles": with two ordinates or more on graph g the model dialog opens,
+// else the menu of predefined models.
+bool ModelesParDialogue(const TgrapheKor& g);
+// "Identifier les courbes" is ticked: graph g shows its slots' labels or
+// its pages' (a document read keeps them).
+bool CourbesIdentifiees(const TgrapheKor& g);
 
 // ---- Page identification ----
 // What the page identification dialog chose: the page comment, the

@@ -85,4 +85,7 @@ void TuniteGraphe::OKBtnClick() {
   range(varY, imposeeY, uniteY);
 }
 
-bool TuniteGraphe::ToucheAcceptee(char32_t c) { return c == U'\t' || c == U'\r' || c == 27 || isCarUnite(c); }
+bool TuniteGraphe::ToucheAcceptee(char32_t c) {
+  // The dot is dropped: "m.s-2" typed gives "ms-2".
+  return c == U'\t' || c == U'\r' || c == 27 || (c != U'.' && isCarUnite(c));
+}

@@ -96,6 +96,19 @@ void ToutilsGraphe::SetPanel(int i, const std::string& texte) {
   if (i >= 0 && i <= 3) panneaux[static_cast<std::size_t>(i)] = texte;
 }
 
+void ToutilsGraphe::GrilleReticuleData(TgrapheKor& g) {
+  SetStatusReticuleData(g);
+  GrilleDepuisStatut(g);
+}
+
+void ToutilsGraphe::GrilleDepuisStatut(const TgrapheKor& g) {
+  grille.clear();
+  const auto& noms = g.StatusSegment[1];
+  const auto& valeurs = g.StatusSegment[2];
+  for (std::size_t k = 0; k < noms.size(); ++k)
+    grille.push_back({noms[k], k < valeurs.size() ? valeurs[k] : std::string()});
+}
+
 void ToutilsGraphe::RazPanneaux() {
   for (auto& p : panneaux) p.clear();
 }
@@ -434,7 +447,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
     case curReticuleData: {
       GetCurseurProche(g, x, y, true);
       SetSegmentInt(g, x, y);
-      if (grilleVisible) SetStatusReticuleData(g);
+      if (grilleVisible) GrilleReticuleData(g);
       if (g.cCourant >= 4) f_.SelectPointCourant(g.CurseurOsc[static_cast<std::size_t>(g.cCourant)].index, 0);
       actualise(ig);
       break;
@@ -448,13 +461,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int i, TboutonSouris bouton, const TetatSo
         f_.SelectPointCourant(point, g.indexCourbeEquivalence);
       }
       RazPanneaux();
-      if (grilleVisible) {
-        grille.clear();
-        const auto& noms = g.StatusSegment[1];
-        const auto& valeurs = g.StatusSegment[2];
-        for (std::size_t k = 0; k < noms.size(); ++k)
-          grille.push_back({noms[k], k < valeurs.size() ? valeurs[k] : std::string()});
-      }
+      if (grilleVisible) GrilleDepuisStatut(g);
       break;
     }
     case curMove: vue_.DebutDeplace(x, y); break;
@@ -566,7 +573,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
       if (etat.gauche && g.cCourant >= 4) {
         SetSegmentInt(g, x, y);
         f_.SelectPointCourant(g.CurseurOsc[static_cast<std::size_t>(g.cCourant)].index, 0);
-        if (grilleVisible) SetStatusReticuleData(g);
+        if (grilleVisible) GrilleReticuleData(g);
         actualise(ig);
       } else {
         GetCurseurProche(g, x, y, false);

@@ -169,6 +169,10 @@ public:
   // The last popup menu asked for.
   TmenuLocal dernierMenu = mlAucun;
 
+  // The grid takes the data cursors' readouts (SetStatusReticuleData) of
+  // graph g, or the rows of its StatusSegment lists as they are.
+  void GrilleReticuleData(TgrapheKor& g);
+  void GrilleDepuisStatut(const TgrapheKor& g);
   void SetPanel(int i, const std::string& texte);
   void RazPanel(int i) { SetPanel(i, {}); }
   void RazPanneaux();

@@ -80,11 +80,15 @@ bool TtouchesGraphe::RaccourciAccepte(Ttouche t, const TcontexteTouche& c) const
   switch (t) {
     case Ttouche::ctrlPause: return f.Curseur != curSelect;
     case Ttouche::F2: return c.panneauVisible && c.majBtnActif;
-    case Ttouche::F3: return c.panneauVisible;
+    // F3 belongs to the modelling panel even folded: the window keeps it
+    // from the main menu's "Ouvrir".
+    case Ttouche::F3: return true;
     case Ttouche::F4: return bruitUtilise;
     case Ttouche::F9: return true;
-    // Space (marking a position) and F10 (saving the cursor positions)
-    // have no command in this window: they stay with the main menu.
+    // Space with the standard tool: the current point counts or not.
+    case Ttouche::espace: return f.Curseur == curSelect && f.indexPointCourant >= 0;
+    // F10 (saving the cursor positions) has no command in this window: it
+    // stays with the main menu.
     default: return false;
   }
 }
@@ -100,6 +104,8 @@ TeffetTouche TtouchesGraphe::FormShortCut(Ttouche t, const TcontexteTouche& c) {
     case Ttouche::F9:
       if (!RaccourciAccepte(t, c)) return e;
       e.traitee = true;
+      // Folded, the panel does not fit.
+      if (t == Ttouche::F3 && !c.panneauVisible) return e;
       e.commande = t == Ttouche::ctrlPause ? TcommandeTouche::outilSelect
                    : t == Ttouche::F2      ? TcommandeTouche::majBtn
                    : t == Ttouche::F3      ? TcommandeTouche::ajuste
@@ -111,9 +117,12 @@ TeffetTouche TtouchesGraphe::FormShortCut(Ttouche t, const TcontexteTouche& c) {
       return e;
     case Ttouche::F4:
       if (!RaccourciAccepte(t, c)) return e;
-      RandomBtnClick();
       e.traitee = true;
-      e.commande = TcommandeTouche::tirage;
+      e.commande = RandomBtnClick();
+      return e;
+    case Ttouche::espace:
+      if (!RaccourciAccepte(t, c)) return e;
+      e.traitee = f.BasculePointCourant();
       return e;
     case Ttouche::suppr:
       if (f.Curseur == curSelect && g.DessinCourant) {
@@ -139,8 +148,11 @@ TeffetTouche TtouchesGraphe::FormKeyDown(Ttouche t, const TcontexteTouche& c) {
     e.traitee = e.commande != TcommandeTouche::aucune;
     return e;
   }
-  // The parameter animation's slider would take the keys here; the window
-  // has no animation yet.
+  // During a parameter animation the current parameter's slider takes the keys.
+  if (animateur && animateur->mode == maParam) {
+    const TeffetTouche r = curseurAnimation(t, c);
+    if (r.traitee) return r;
+  }
   if (!c.dedans()) return e;
   const int gr = f.indexGrCourant;
   TgrapheKor& g = f.G(gr);
@@ -256,7 +268,7 @@ TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
   i = std::clamp(i, 0, dernier);
   f.SelectPointCourant(i, 0);
   SetSegmentReal(g, i);
-  if (f.outils.grilleVisible) SetStatusReticuleData(g);
+  if (f.outils.grilleVisible) f.outils.GrilleReticuleData(g);
   if (f.rappels.redessine) f.rappels.redessine(f.indexGrCourant);
   e.traitee = true;
   return e;
@@ -284,13 +296,7 @@ TeffetTouche TtouchesGraphe::equivalence(Ttouche t) {
     AjouteEquivalence(g, i, true);
     if (g.indexCourbeEquivalence >= 0) f.SelectPointCourant(i, g.indexCourbeEquivalence);
     o.RazPanneaux();
-    if (o.grilleVisible) {
-      o.grille.clear();
-      const auto& noms = g.StatusSegment[1];
-      const auto& valeurs = g.StatusSegment[2];
-      for (std::size_t k = 0; k < noms.size(); ++k)
-        o.grille.push_back({noms[k], k < valeurs.size() ? valeurs[k] : std::string()});
-    }
+    if (o.grilleVisible) o.GrilleDepuisStatut(g);
   } else {
     pasIndex(t, i, dernier);
     i = std::clamp(i, 0, dernier);
@@ -472,11 +478,36 @@ bool TtouchesGraphe::VerifTriDonnees() {
   return true;
 }
 
-void TtouchesGraphe::RandomBtnClick() {
-  // With an animation chosen, the draw would go through the animation; the
-  // window has none yet: the data window's draw.
+TcommandeTouche TtouchesGraphe::RandomBtnClick() {
+  // During an animation, its frame is computed again with new draws.
+  if (animateur && animateur->mode != maAucune) return TcommandeTouche::imageAnimation;
   NouveauTirage();
   NotifieMaj(MajValeur);
+  return TcommandeTouche::tirage;
+}
+
+TeffetTouche TtouchesGraphe::curseurAnimation(Ttouche t, const TcontexteTouche& c) const {
+  TeffetTouche e;
+  const Tanimateur& a = *animateur;
+  if (a.NbreParamAnim < 1 || a.ParamAnimCourant < 0 || a.ParamAnimCourant >= NbreParamAnimes) return e;
+  const int maxi = a.maxiCourant();
+  int k = a.position[static_cast<std::size_t>(a.ParamAnimCourant)];
+  const int pas = c.shift ? 8 : 1;
+  switch (t) {
+    case Ttouche::fin: k = maxi; break;
+    case Ttouche::debut: k = 0; break;
+    case Ttouche::gauche:
+    case Ttouche::bas: k -= pas; break;
+    case Ttouche::pageBas: k -= 8; break;
+    case Ttouche::haut:
+    case Ttouche::droite: k += pas; break;
+    case Ttouche::pageHaut: k += 8; break;
+    default: return e;
+  }
+  e.traitee = true;
+  e.commande = TcommandeTouche::curseurAnimation;
+  e.dx = std::clamp(k, 0, maxi);
+  return e;
 }
 
 bool TtouchesGraphe::PaintBoxClick(int index) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphwindow/animateur.h"
 #include "graphwindow/graphevariab.h"
 
 // The keys the window reacts to.
@@ -67,7 +68,9 @@ enum class TcommandeTouche : std::uint8_t {
   coordonnees,      // the coordinates dialog
   imprime,          // the graph printed
   deplacePointeur,  // the pointer moved by (dx, dy) pixels
-  replacePointeur   // the pointer put back where it is
+  replacePointeur,  // the pointer put back where it is
+  curseurAnimation, // the current animated parameter's slider to position dx
+  imageAnimation    // the animation's frame drawn again (new random values)
 };
 
 struct TeffetTouche {
@@ -110,6 +113,8 @@ public:
   TgrapheVariab& f;
   // WM_Maj with a code posted to this window only (a fake in tests).
   std::function<void(int code)> posteMaj;
+  // The window's animator (none: no animation).
+  const Tanimateur* animateur = nullptr;
 
   // ---- Keys -----------------------------------------------------------------------------
   // The key belongs to this window (it takes it from the main menu): its
@@ -139,8 +144,10 @@ public:
   // code 1 and the fit; No stops the check. True when the data were sorted
   // (the model state is dropped: the compile that asked stops there).
   bool VerifTriDonnees();
-  // "Tirage" (F4): new random values of the current page.
-  void RandomBtnClick();
+  // "Tirage" (F4): new random values of the current page; during an
+  // animation its frame is to be drawn again (imageAnimation), which
+  // recomputes the page; otherwise the data window's draw (tirage).
+  TcommandeTouche RandomBtnClick();
   // A click on paint box index: with two graphs it becomes the current one.
   // True when the current graph changed (the titles are framed again).
   bool PaintBoxClick(int index);
@@ -148,6 +155,7 @@ public:
   bool TitreEncadre(int i) const;
 
 private:
+  TeffetTouche curseurAnimation(Ttouche t, const TcontexteTouche& c) const;
   TeffetTouche reticuleData(Ttouche t, const TcontexteTouche& c);
   TeffetTouche equivalence(Ttouche t);
   bool supprimeMarques(int indexGr, const std::function<bool(const Tequivalence&)>& choisie,

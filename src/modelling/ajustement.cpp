@@ -478,6 +478,9 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
         mo.chi2Relatif = page.Chi2[m] / N;
       else
         mo.sigmaY = std::sqrt(S / N);
+      // Kept with the page: another page's fit does not change its report.
+      page.EcartTypeModele[m] = page.chi2Actif ? NaN : mo.sigmaY;
+      page.Chi2Relatif[m] = page.chi2Actif ? mo.chi2Relatif : NaN;
     }
     return !M.erreurCalcul;
   }

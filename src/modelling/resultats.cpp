@@ -32,6 +32,15 @@ double valeurA(const TVecteur& v, int i) {
 
 bool dependDe(int m, int k) { return modeles[m]->depend.test(IndexParam(ParamNormal, k)); }
 
+// Model m's deviation on the page: the page's own when it was fitted in
+// this run, else the model's last one.
+double ecartPage(const Tpage& page, int m) {
+  return std::isnan(page.EcartTypeModele[m]) ? modeles[m]->sigmaY : page.EcartTypeModele[m];
+}
+double chi2Page(const Tpage& page, int m) {
+  return std::isnan(page.Chi2Relatif[m]) ? modeles[m]->chi2Relatif : page.Chi2Relatif[m];
+}
+
 // Degrees of freedom of parameter k: those of the models that use it, the
 // points less the fitted parameters (N - p). The residual variance in the
 // uncertainty u has these degrees of freedom, so v/u follows Student's law
@@ -138,14 +147,13 @@ void Tmodelisation::MajResultat() {
     ajouteLigne("Ecart-type données-modèle ", couleurNoire);
     for (int m = 1; m <= nm; ++m)
       if (Tgrandeur* y = grandeurY(m))
-        ajouteLigne(y->formatNomEtUnite(modeles[m]->sigmaY / modeles[m]->CoeffSI, false),
-                    modeles[m]->couleur);
+        ajouteLigne(y->formatNomEtUnite(ecartPage(page, m) / modeles[m]->CoeffSI, false), modeles[m]->couleur);
   }
   // 2. Per model.
   for (int m = 1; m <= nm; ++m) {
     Tmodele& M = *modeles[m];
     if (page.chi2Actif) {
-      ajouteLigne("Chi2/(N-p)=" + FormatChiffres(M.chi2Relatif, 3), M.couleur,
+      ajouteLigne("Chi2/(N-p)=" + FormatChiffres(chi2Page(page, m), 3), M.couleur,
                   "Devrait être proche de 1");
     } else if (M.Lineaire) {
       if (AfficheCoeffCorrel && grandeurX(m) && grandeurY(m)) {
@@ -264,12 +272,12 @@ void Tmodelisation::MajResultatLatex(int numero) {
     for (int m = 1; m <= nm; ++m)
       if (Tgrandeur* y = grandeurY(m))
         ligne("Ecart-type données-modèle  ",
-              enLatex([&] { return y->formatNomEtUnite(modeles[m]->sigmaY / modeles[m]->CoeffSI, false); }),
+              enLatex([&] { return y->formatNomEtUnite(ecartPage(page, m) / modeles[m]->CoeffSI, false); }),
               modeles[m]->couleur);
   for (int m = 1; m <= nm; ++m) {
     Tmodele& M = *modeles[m];
     if (page.chi2Actif) {
-      ligne("Chi2/(N-p)=" + FormatChiffres(M.chi2Relatif, 3), "", M.couleur);
+      ligne("Chi2/(N-p)=" + FormatChiffres(chi2Page(page, m), 3), "", M.couleur);
     } else if (M.Lineaire && AfficheCoeffCorrel && grandeurX(m) && grandeurY(m)) {
       TStatistiqueDeuxVar s;
       s.Init(page.ValeurVar[M.indexX], page.ValeurVar[M.indexY], page.Debut[m], page.Fin[m]);

@@ -128,6 +128,8 @@ void TvueGrapheKor::dessine(TgrapheKor& g) { DessineGraphe(g); }
 
 void TvueGrapheKor::dessineImage() {
   aRedessiner_ = false;
+  const bool superpose = superposeImage() && image_.size() == size();
+  QImage precedente = superpose ? image_ : QImage();
   image_ = QImage(size(), QImage::Format_RGB32);
   image_.fill(Qt::white);
   TgrapheKor* g = grapheVue();
@@ -138,9 +140,20 @@ void TvueGrapheKor::dessineImage() {
     InstalleSurface(*g, surface, size());
     avantDessin(*g);
     dessine(*g);
+    std::array<double, 6> echelle{};
+    for (std::size_t m = 0; m < 3; ++m) {
+      echelle[2 * m] = g->monde[m].mini;
+      echelle[2 * m + 1] = g->monde[m].maxi;
+    }
     g->resetEchelle();
     g->canvas = nullptr;
     ++dessins_;
+    // Drawn on white: the darker of both pictures keeps the earlier frames.
+    if (!precedente.isNull() && echelle == echelleImage_) {
+      p.setCompositionMode(QPainter::CompositionMode_Darken);
+      p.drawImage(0, 0, precedente);
+    }
+    echelleImage_ = echelle;
   }
   apresPeinture();
 }

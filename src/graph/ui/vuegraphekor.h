@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 #include "graph/outilsvue.h"
@@ -63,6 +64,10 @@ protected:
   virtual void dessine(TgrapheKor& g);
   // After each new picture, drawn or not (never shows a box itself).
   virtual void apresPeinture() {}
+  // The new picture is laid over the previous one (an animation's trace):
+  // what either shows stays, when the size and the graph's scale are the
+  // same.
+  virtual bool superposeImage() { return false; }
   // Whether the graph's marks are drawn over the picture.
   virtual bool marquesVisibles(const TgrapheKor& g) const { return g.grapheOK; }
   // The window's overlays, after the marks.
@@ -83,6 +88,8 @@ private:
   void dessineImage();
 
   QImage image_;
+  // The scale the picture was drawn with (worlds 0..2: mini, maxi).
+  std::array<double, 6> echelleImage_{};
   bool aRedessiner_ = true;
   int dessins_ = 0;
 };

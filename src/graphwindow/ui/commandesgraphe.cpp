@@ -276,6 +276,7 @@ void TcommandesGraphe::construitMenus() {
     const bool permis = EtatMenuAxes(g.G(1), g.G(g.indexGrCourant), g.Curseur).identPermis;
     ident->setVisible(permis);
     ident->setEnabled(permis);
+    ident->setChecked(CourbesIdentifiees(g.G(g.indexGrCourant)));
     if (separeIdent) separeIdent->setVisible(permis);
   };
   if (menuOutils) {
@@ -344,6 +345,7 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       if (QAction* ident = f_.action("IdentAction")) {
         ident->setVisible(true);
         ident->setEnabled(true);
+        ident->setChecked(CourbesIdentifiees(f_.coeur().G(i)));
         m->addAction(ident);
       }
     }

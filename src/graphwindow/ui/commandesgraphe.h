@@ -106,6 +106,10 @@ public:
   void TimerAnimTimer();
   void AnimSliderChange(int i, int position);
   void VideoTrackBarChange(int position);
+  // The current animated parameter's slider set to position k (its keys).
+  void PositionneCurseurAnimation(int k);
+  // The animation's frame computed and drawn again ("Tirage").
+  void RedessineAnimation();
   QWidget* panneauAnimation() const { return panneau_; }
   QTimer* timerAnimation() const { return timer_; }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "graphwindow/ui/coordonneesdlg.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "graphwindow/ui/zoommanueldlg.h"
@@ -26,6 +27,8 @@ void TFgrapheVariab::CoordonneesItemClick() {
   SetCurseur(curSelect);
   if (coeur_.AppliqueCoordonnees(d.coeur)) AffichePanelModele(false);
   vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
+  // During an animation the scale follows the new coordinates.
+  if (commandesGraphe_ && commandesGraphe_->animateur.mode != maAucune) ZoomAutoItemClick();
 }
 
 void TFgrapheVariab::ZoomManuelItemClick() {

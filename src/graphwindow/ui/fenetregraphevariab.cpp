@@ -202,7 +202,13 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   connect(titre, &QAction::triggered, this, &TFgrapheVariab::addModeleItemClick);
   QAction* equaDiff = menuModele->addAction(QStringLiteral("Equa. diff."));
   equaDiff->setObjectName(QStringLiteral("InitEquaDiffBtn"));
-  equaDiff->setToolTip(QStringLiteral("Initialise les valeurs initiales aux valeurs expérimentales"));
+  equaDiff->setToolTip(QStringLiteral("Valeurs exp."));
+  equaDiff->setStatusTip(QStringLiteral("Initialise les valeurs initiales aux valeurs expérimentales"));
+  // Also on the panel's tool bar, before "Angles", while model 1 is a
+  // differential equation.
+  panneau_->barreModele()->insertAction(panneau_->barreModele()->findChild<QAction*>(QStringLiteral("TrigoBtn")),
+                                        equaDiff);
+  equaDiff->setVisible(false);
   connect(equaDiff, &QAction::triggered, this, [this] {
     coeur_.InitEquaDiff();
     if (coeur_.traceAuto) posteCalcul(4);
@@ -269,6 +275,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   majBoutonsOrdonnees();
   installeTouches();
   commandesGraphe_ = new TcommandesGraphe(*this);
+  touches_.animateur = &commandesGraphe_->animateur;
 }
 
 TFgrapheVariab::~TFgrapheVariab() {

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QStatusBar;
+class QTableWidget;
 class QVBoxLayout;
 class QPainter;
 class QPrinter;
@@ -45,6 +46,7 @@ public:
   // Animation, Monte-Carlo, residuals, vectors, marks, origin, picture
   // (graphwindow/ui/commandesgraphe.h).
   TcommandesGraphe& commandesGraphe() { return *commandesGraphe_; }
+  bool aCommandesGraphe() const { return commandesGraphe_ != nullptr; }
   TvueGraphe& vue(int i) { return *vues_[static_cast<std::size_t>(i)]; }
   QSplitter& splitter() { return *splitter_; }
   QAction* action(const char* nom) const;
@@ -184,6 +186,8 @@ private:
   QStatusBar* HeaderXY_ = nullptr;
   std::array<QLabel*, 4> panneauxXY_{};
   std::array<QLabel*, 5> labels_{};  // LabelX, LabelY, LabelDeltaX, LabelDeltaY, LabelDistance
+  QTableWidget* CurseurGrid_ = nullptr;  // value grid of the data reticle and tangent tools
+  void majGrilleCurseur();
   QPointer<QMenu> menuOuvert_;
   void construitCommandesCourbes();
   void redessineGraphes();

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "graphwindow/menusgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -39,8 +40,16 @@ void TFgrapheVariab::construitMenusModele() {
   auto* modeleGrBtn = new QToolButton(outils_);
   modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
   modeleGrBtn->setText(QStringLiteral("Modèles"));
-  modeleGrBtn->setMenu(menuModeles);
-  modeleGrBtn->setPopupMode(QToolButton::InstantPopup);
+  // One ordinate: the predefined models' menu under the button; two or
+  // more: the model dialog.
+  connect(modeleGrBtn, &QToolButton::clicked, this, [this, modeleGrBtn, menuModeles] {
+    if (ModelesParDialogue(coeur_.G(coeur_.indexGrCourant))) {
+      commandesModele().ModelGrClick();
+      coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
+    } else {
+      menuModeles->exec(modeleGrBtn->mapToGlobal(QPoint(0, modeleGrBtn->height())));
+    }
+  });
   outils_->addWidget(modeleGrBtn);
   QMenu* menuBornes = new QMenu(this);
   menuBornes->setObjectName(QStringLiteral("BornesMenu"));

@@ -16,8 +16,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QHeaderView>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "docfiles/ecritkw3.h"
 #include "graph/annotations.h"
@@ -157,7 +161,46 @@ void TFgrapheVariab::construitBarreEtat(QVBoxLayout* vbox) {
     l->hide();
     labels_[k] = l;
   }
+  // The value grid of the cursor tools ("Tableau de valeurs"), at the top
+  // right of the graphs: names, then values.
+  CurseurGrid_ = new QTableWidget(0, 2, centre);
+  CurseurGrid_->setObjectName(QStringLiteral("CurseurGrid"));
+  CurseurGrid_->horizontalHeader()->hide();
+  CurseurGrid_->verticalHeader()->hide();
+  CurseurGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CurseurGrid_->setFocusPolicy(Qt::NoFocus);
+  CurseurGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  CurseurGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int largeurCar = fontMetrics().averageCharWidth();
+  CurseurGrid_->setColumnWidth(0, 6 * largeurCar);
+  CurseurGrid_->setColumnWidth(1, 12 * largeurCar);
+  CurseurGrid_->setFixedWidth(19 * largeurCar);
+  CurseurGrid_->hide();
   majAffichageOutils();
+}
+
+void TFgrapheVariab::majGrilleCurseur() {
+  if (!CurseurGrid_) return;
+  const ToutilsGraphe& o = coeur_.outils;
+  if (!o.grilleVisible) {
+    CurseurGrid_->hide();
+    return;
+  }
+  const int n = static_cast<int>(o.grille.size());
+  CurseurGrid_->setRowCount(n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const QString t = enQt(o.grille[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+      QTableWidgetItem* it = CurseurGrid_->item(r, c);
+      if (!it) CurseurGrid_->setItem(r, c, new QTableWidgetItem(t));
+      else if (it->text() != t) it->setText(t);
+    }
+  const int hauteurLigne = CurseurGrid_->verticalHeader()->defaultSectionSize();
+  CurseurGrid_->setFixedHeight(std::max(1, n) * hauteurLigne + 2 * CurseurGrid_->frameWidth());
+  QWidget* centre = CurseurGrid_->parentWidget();
+  CurseurGrid_->move(centre->width() - CurseurGrid_->width() - 4, 4);
+  CurseurGrid_->show();
+  CurseurGrid_->raise();
 }
 
 // The tangent and data cursor tools first ask how they work; false when
@@ -221,6 +264,7 @@ void TFgrapheVariab::majAffichageOutils() {
       if (a->objectName() == QStringLiteral("SelectItem")) a->setChecked(c == curSelect);
   }
   if (!HeaderXY_) return;
+  majGrilleCurseur();
   HeaderXY_->setVisible(o.barreEtatVisible);
   for (std::size_t k = 0; k < panneauxXY_.size(); ++k) {
     const std::string& t = o.panneaux[k];

@@ -400,6 +400,19 @@ void TcommandesGraphe::AnimSliderChange(int i, int position) {
   if (change) dessineAnimationParam();
 }
 
+void TcommandesGraphe::PositionneCurseurAnimation(int k) {
+  const int i = animateur.ParamAnimCourant;
+  if (animateur.mode != maParam || i < 0 || i >= NbreParamAnimes) return;
+  curseurs_[static_cast<std::size_t>(i)]->setValue(k);
+}
+
+void TcommandesGraphe::RedessineAnimation() {
+  if (animateur.mode == maTemps)
+    dessineAnimationTemps();
+  else if (animateur.mode == maParam)
+    dessineAnimationParam();
+}
+
 void TcommandesGraphe::VideoTrackBarChange(int position) {
   Tpage* p = PageCouranteOuRien();
   if (!p || animateur.mode != maTemps) return;
@@ -528,6 +541,9 @@ void TcommandesGraphe::RemplitEtat() {
 
 void TcommandesGraphe::AppliqueEtat() {
   const TetatFenetreGraphe& e = f_.coeur().etat;
+  // The time animation runs along the document's first quantity.
+  if (animTemps_ && NbreGrandeurs > 0 && grandeurs[0])
+    animTemps_->setText(enQt("Animation=f(" + grandeurs[0]->nom + ")"));
   if (e.nbreTick >= 1 && e.nbreTick <= VitesseMax) vitesse_->setValue(e.nbreTick);
   lignePointCB_->setChecked(e.lignePoint);
   titreAnimCB_->setChecked(e.titreAnim);
@@ -545,6 +561,8 @@ void TcommandesGraphe::AppliqueEtat() {
   QMetaObject::invokeMethod(
       this,
       [this, mode, n] {
+        // The document was saved animating, its modelling panel folded.
+        if (f_.panneauVisible()) f_.AffichePanelModele(false);
         if (mode == animTemporelle && animTemps_) {
           animTemps_->setChecked(true);
           AnimationTempsClick();

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "datawindow/fenetrevaleurs.h"
+#include "datawindow/ui/filtrestouches.h"
 #include "document/modeles.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -64,6 +65,7 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
   auto* memoBox = new QVBoxLayout(memoGB_);
   memoModele_ = new QPlainTextEdit(memoGB_);
   memoModele_->setObjectName(QStringLiteral("memoModele"));
+  memoModele_->installEventFilter(this);
   memoBox->addWidget(memoModele_);
   vbox->addWidget(memoGB_);
 
@@ -132,6 +134,8 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     auto* edit = new QLineEdit(ligne);
     edit->setObjectName(QStringLiteral("EditValeur%1").arg(k));
     edit->installEventFilter(this);
+    // Number keys only, ',' and '.' typed as the decimal separator.
+    InstalleFiltreTouches(edit, FiltreReel);
     connect(edit, &QLineEdit::textEdited, this, [this, k] { valeurChange_[static_cast<std::size_t>(k)] = true; });
     connect(edit, &QLineEdit::editingFinished, this, [this, k] { ValideParam(k, true); });
     h->addWidget(edit, 1);
@@ -208,6 +212,7 @@ void TpanneauModele::chargeMemo() {
 }
 
 void TpanneauModele::AfficheParametres() {
+  if (QAction* a = fenetre_.action("InitEquaDiffBtn")) a->setVisible(fenetre_.coeur().modelisation.InitEquaDiffVisible);
   TgrapheVariab& c = fenetre_.coeur();
   const auto valeurs = c.modelisation.AfficheParametres();
   for (int k = 1; k <= MaxParametres; ++k) {
@@ -329,6 +334,15 @@ bool TpanneauModele::eventFilter(QObject* objet, QEvent* e) {
     // The row that last had the focus is the current parameter.
     for (int j = 1; j <= MaxParametres; ++j)
       if (edits_[static_cast<std::size_t>(j)] == objet) paramEditCourant_ = j;
+    return false;
+  }
+  if (objet == memoModele_ && e->type() == QEvent::KeyPress) {
+    // Enter of the numeric pad in the model text: "Mise à jour".
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Enter && (k->modifiers() & Qt::KeypadModifier)) {
+      fenetre_.posteCalcul(1);
+      return true;
+    }
     return false;
   }
   if (e->type() == QEvent::KeyPress) {

@@ -5,6 +5,7 @@
 // graphs the layout shows.
 #include <QAction>
 #include <QCursor>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -136,6 +137,8 @@ void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
       DeplacePointeur(v->mapFromGlobal(QCursor::pos()) + QPoint(effet.dx, effet.dy));
       break;
     case TcommandeTouche::replacePointeur: DeplacePointeur(v->mapFromGlobal(QCursor::pos())); break;
+    case TcommandeTouche::curseurAnimation: commandesGraphe_->PositionneCurseurAnimation(effet.dx); break;
+    case TcommandeTouche::imageAnimation: commandesGraphe_->RedessineAnimation(); break;
     case TcommandeTouche::outilSelect:
     case TcommandeTouche::tirage:
     case TcommandeTouche::imprime:
@@ -145,7 +148,9 @@ void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->update();
 }
 
-void TFgrapheVariab::RandomBtnClick() { touches_.RandomBtnClick(); }
+void TFgrapheVariab::RandomBtnClick() {
+  if (touches_.RandomBtnClick() == TcommandeTouche::imageAnimation) commandesGraphe_->RedessineAnimation();
+}
 
 void TFgrapheVariab::PaintBoxClick(int index) {
   if (!touches_.PaintBoxClick(index)) return;
@@ -159,6 +164,7 @@ void TFgrapheVariab::FormActivate() {
   if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
     a->setVisible(b.modeles);
   if (QAction* a = action("RandomBtn")) a->setVisible(bruitUtilise);
+  if (QAction* a = action("AnimBtn")) a->setVisible(b.animation);
 }
 
 void TFgrapheVariab::FormPaint() {
@@ -167,6 +173,15 @@ void TFgrapheVariab::FormPaint() {
   const bool bis = v.panelBis && !(commandesGraphe_ && commandesGraphe_->imageVideoAffichee());
   if (vues_[2]->isVisibleTo(this) != bis) vues_[2]->setVisible(bis);
   if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
+  // The residuals take a third of the height (beside the second graph, a
+  // third of the width), a second graph half.
+  if (auto* grille = qobject_cast<QGridLayout*>(vues_[1]->parentWidget()->layout())) {
+    const bool residus = coeur_.residusItem && panneauVisible();
+    grille->setRowStretch(0, residus ? 2 : 1);
+    grille->setRowStretch(1, 1);
+    grille->setColumnStretch(0, coeur_.residusItem ? 2 : 1);
+    grille->setColumnStretch(1, 1);
+  }
 }
 
 void TFgrapheVariab::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #include "graphwindow/ui/vuegraphe.h"
 
+#include <QCheckBox>
 #include <QGestureEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include "graph/curseurs.h"
 #include "graph/tracegraphe.h"
 #include "graph/ui/surfacepainter.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "modelling/bornes.h"
 
@@ -37,9 +39,23 @@ bool TvueGraphe::avantPeinture() {
 void TvueGraphe::avantDessin(TgrapheKor&) { fenetre_.coeur().AvantDessin(index_); }
 
 void TvueGraphe::apresPeinture() {
+  // The normalised residuals' box only beside residuals ("Non disponible" otherwise).
+  if (index_ == 3)
+    if (auto* cb = findChild<QCheckBox*>(QStringLiteral("ResidusNormalisesCB")))
+      cb->setVisible(fenetre_.coeur().residusItem && !residuIndisponible_);
   if (dessine_) fenetre_.messagesApresPeinture(fenetre_.coeur().ApresPeinture(index_));
   dessine_ = false;
   fenetre_.majControles(index_);
+}
+
+bool TvueGraphe::superposeImage() {
+  if (index_ != 1 || !fenetre_.aCommandesGraphe()) return false;
+  // "Trace": the frames of an animation stay drawn until the picture is to
+  // be cleared (a new start, a loop, an option changed).
+  Tanimateur& a = fenetre_.commandesGraphe().animateur;
+  const bool garde = a.mode != maAucune && a.trace && !a.effaceImage;
+  if (a.mode != maAucune) a.effaceImage = false;
+  return garde;
 }
 
 bool TvueGraphe::marquesVisibles(const TgrapheKor& g) const { return g.grapheOK && !residuIndisponible_; }

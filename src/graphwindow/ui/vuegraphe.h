@@ -19,6 +19,7 @@ protected:
   bool avantPeinture() override;
   void avantDessin(TgrapheKor& g) override;
   void apresPeinture() override;
+  bool superposeImage() override;
   bool marquesVisibles(const TgrapheKor& g) const override;
   void peintDessus(QPainter& p) override;
   void mousePressEvent(QMouseEvent* e) override;

@@ -181,6 +181,20 @@ private slots:
     cb->setChecked(false);
     f_->vue(3).repaint();
     QCOMPARE(g.typeResidu, Rsimple);
+    // The residual graph takes a third of the height.
+    const int h1 = f_->vue(1).height(), h3 = f_->vue(3).height();
+    QVERIFY2(std::abs(3 * h3 - (h1 + h3)) <= 6, qPrintable(QString("%1 / %2").arg(h3).arg(h1 + h3)));
+    // A model typed again: "Non disponible", without the box; fitted, the box again.
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t"));
+    QCoreApplication::processEvents();
+    f_->vue(3).invalide();
+    f_->vue(3).repaint();
+    QVERIFY(!cb->isVisible());
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    f_->vue(3).invalide();
+    f_->vue(3).repaint();
+    QVERIFY(cb->isVisible());
   }
 
   // "Enregistrer graphe" with the residuals shown writes courbe.png and courbeR.png.

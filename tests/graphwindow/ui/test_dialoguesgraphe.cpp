@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTest>
 
 #include <functional>
@@ -30,6 +31,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "graphwindow/ui/zoommanueldlg.h"
 #include "modelling/optionsmodele.h"
+#include "modelling/ui/choixmodeledlg.h"
 #include "numeric/formatnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -155,6 +157,14 @@ private slots:
     QVERIFY(g.OptionGraphe.test(OgPolaire));
     QVERIFY(g.OptionGraphe.test(OgOrthonorme));
     QVERIFY(f_->coeur().orthoAverifier);
+  }
+
+  // "Modèles" with two ordinates (y and z) opens the model dialog at once.
+  void modelesAvecDeuxOrdonnees() {
+    bool vu = false;
+    surDialogue<QDialog>([&vu](QDialog& d) { vu = dynamic_cast<TChoixModeleDlg*>(&d) != nullptr; });
+    f_->findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))->click();
+    QVERIFY(vu);
   }
 
   // "Manuel": limits typed for the ordinate, OK: the scale is blocked and

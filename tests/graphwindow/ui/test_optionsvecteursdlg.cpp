@@ -52,6 +52,13 @@ private slots:
       d.EditUniteY->setFocus();
       QTest::keyClicks(d.EditUniteY, QStringLiteral("m/s2#"));
       QCOMPARE(d.EditUniteY->text(), QStringLiteral("m/s2"));
+      // The dot is not a unit character here.
+      d.UniteXCB->setChecked(true);
+      d.EditUniteX->setFocus();
+      QTest::keyClicks(d.EditUniteX, QStringLiteral("m.s-2"));
+      QCOMPARE(d.EditUniteX->text(), QStringLiteral("ms-2"));
+      d.EditUniteX->clear();
+      d.UniteXCB->setChecked(false);
       d.accept();
     });
     d.exec();

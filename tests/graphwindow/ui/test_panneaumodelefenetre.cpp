@@ -3,7 +3,9 @@
 // and "Zoom ar."; "Mise à jour" (F2) applying the text; a compile error
 // selected where it was typed; a failed fit drawing no model curve.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -25,7 +27,9 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/aide_fenetre.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -286,6 +290,72 @@ private slots:
     QCOMPARE(modeles(), 0);
     QCOMPARE(g.monde[1].mini, mini);
     QCOMPARE(g.monde[1].maxi, maxi);
+  }
+
+  // With a fitted model, the tangent tool follows the model curve (its
+  // slope is computed with the curve).
+  void tangenteSurLeModele() {
+    tape(QStringLiteral("y=a*t^2+b"), Qt::Key_F3);
+    QVERIFY(pages[1]->ModeleCalcule);
+    f_->vue(1).repaint();
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TChoixTangenteDlg*>(q);
+      if (!d) return;
+      d->TangenteCB->setCurrentIndex(2);
+      d->accept();
+    });
+    action("CurTangenteItem")->trigger();
+    QCOMPARE(reponse.vus, 1);
+    const TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(g.indexCourbeEquivalence >= 0);
+    const TCourbe& c = *g.courbes[static_cast<std::size_t>(g.indexCourbeEquivalence)];
+    QCOMPARE(c.IndexModele, 1);
+    QVERIFY(!c.CourbeExp);
+    QVERIFY(!c.valYder.empty());
+  }
+
+  // "Equa. diff." is on the panel's tool bar while model 1 is a
+  // differential equation, with its hint.
+  void equaDiffDansLaBarre() {
+    QAction* a = action("InitEquaDiffBtn");
+    QVERIFY(a && panneau().barreModele()->actions().contains(a));
+    QCOMPARE(a->toolTip(), QStringLiteral("Valeurs exp."));
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F2);
+    QVERIFY(!a->isVisible());
+    tape(QStringLiteral("y''=-a*y"), Qt::Key_F2);
+    QVERIFY(f_->coeur().modelisation.InitEquaDiffVisible);
+    QVERIFY(a->isVisible());
+  }
+
+  // A parameter's edit takes number keys only: "2x" typed gives 2, which
+  // the fit then starts from.
+  void valeurParametreChiffresSeuls() {
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F2);
+    QLineEdit* e = panneau().edit(1);
+    QVERIFY(e && e->isVisible());
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("2x"));
+    QCOMPARE(e->text(), QStringLiteral("2"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], 2.0);
+  }
+
+  // Enter of the numeric pad in the model text is "Mise à jour": the model
+  // is compiled and the text keeps its lines.
+  void entreePaveMiseAJour() {
+    AjustageAutoLin = false;
+    f_->AffichePanelModele(true);
+    QPlainTextEdit* m = panneau().memoModele();
+    m->setPlainText(QStringLiteral("y=a*t+b"));
+    m->setFocus();
+    m->moveCursor(QTextCursor::End);
+    maj_.clear();
+    QTest::keyClick(m, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(f_->coeur().modelisation.etatModele.test(ModeleDefini));
+    QVERIFY(notifie(MajModele));
+    QCOMPARE(m->toPlainText(), QStringLiteral("y=a*t+b"));
   }
 };
 

@@ -3,6 +3,9 @@
 // button, Delete, Ctrl+Break, the pointer keys, the click choosing the
 // current graph and the tool buttons the settings allow.
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QMenu>
 #include <QCursor>
 #include <QKeyEvent>
@@ -22,7 +25,9 @@
 #include "editing/moteur.h"
 #include "graph/annotations.h"
 #include "graph/reglagestrace.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "graphwindow/ui/aide_fenetre.h"
 #include "modelling/optionsmodele.h"
@@ -105,8 +110,9 @@ private slots:
   // The function keys taken by condition; Space and F10 stay with the menu.
   void RaccourcisPris() {
     QVERIFY(prise(Qt::Key_F9));
-    QVERIFY(!prise(Qt::Key_F3));  // the panel is folded
-    QVERIFY(!prise(Qt::Key_Space));
+    // F3 is the modelling panel's, folded or not: never the main menu's "Ouvrir".
+    QVERIFY(prise(Qt::Key_F3));
+    QVERIFY(!prise(Qt::Key_Space));  // no current point
     QVERIFY(!prise(Qt::Key_F10));
     QVERIFY(!prise(Qt::Key_Pause, Qt::ControlModifier));
     f_->SetCurseur(curReticule);
@@ -115,6 +121,69 @@ private slots:
     QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curSelect));
     f_->AffichePanelModele(true);
     QVERIFY(prise(Qt::Key_F3));
+  }
+
+  // Space with the standard tool: the point clicked stops counting (fits,
+  // statistics), then counts again; the main window is told (code 20).
+  void EspaceBasculeLePointCourant() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    const TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(!g.courbes.empty());
+    const TCourbe& c = *g.courbes.front();
+    int x = 0, y = 0;
+    g.WindowXY(c.valX[2], c.valY[2], c.iMondeC, x, y);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QCOMPARE(f_->coeur().indexPointCourant, 2);
+    QVERIFY(prise(Qt::Key_Space));
+    maj_.clear();
+    QTest::keyClick(&v, Qt::Key_Space);
+    QVERIFY(!pages[1]->getPointActif(2));
+    QVERIFY(pages[1]->getPointActif(1));
+    QCOMPARE(compteMaj(MajSupprPoint), 1);
+    QTest::keyClick(&v, Qt::Key_Space);
+    QVERIFY(pages[1]->getPointActif(2));
+  }
+
+  // "Tableau de valeurs" of "Réticule données": the value grid shows the
+  // cursor's point and values at the click, and follows the index keys.
+  void GrilleDuReticuleDonnees() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
+      if (!d) return;
+      d->findChild<QCheckBox*>(QStringLiteral("GridCB"))->setChecked(true);
+      d->accept();
+    });
+    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    QCOMPARE(reponse.vus, 1);
+    QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curReticuleData));
+    auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    QVERIFY(grille);
+    const TgrapheKor& g = f_->coeur().G(1);
+    const TCourbe& c = *g.courbes.front();
+    int x = 0, y = 0;
+    g.WindowXY(c.valX[3], c.valY[3], c.iMondeC, x, y);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QVERIFY(grille->isVisible());
+    QVERIFY(grille->rowCount() >= 2);
+    QCOMPARE(grille->item(0, 0)->text(), QStringLiteral("n°"));
+    QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("3"));
+    QCursor::setPos(v.mapToGlobal(QPoint(x, y)));
+    if (v.mapFromGlobal(QCursor::pos()) != QPoint(x, y)) return;  // the platform keeps the pointer
+    QTest::keyClick(f_.get(), Qt::Key_Left);
+    QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("2"));
+    // Back to the standard tool: no grid.
+    QTest::keyClick(f_.get(), Qt::Key_Escape);
+    QVERIFY(!grille->isVisible());
+  }
+
+  // "Modèles" with one ordinate: the menu of predefined models.
+  void ModelesAvecUneOrdonnee() {
+    const QStringList items =
+        MenuLocalOuvert([this] { f_->findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))->click(); });
+    QVERIFY(items.contains(QStringLiteral("ModeleGrAutres")));
   }
 
   // Delete: the grabbed annotation, then the current point (code 20).
@@ -160,13 +229,16 @@ private slots:
   void BoutonsPermis() {
     QVERIFY(actionOutil("BornesBtn")->isVisible());
     QVERIFY(actionOutil("ModeleGrBtn")->isVisible());
+    QVERIFY(f_->action("AnimBtn")->isVisible());
     MenuPermisGraphe = 1u << 5;
     f_->FormActivate();
     QVERIFY(actionOutil("BornesBtn")->isVisible());
     QVERIFY(!actionOutil("ModeleGrBtn")->isVisible());
+    QVERIFY(!f_->action("AnimBtn")->isVisible());  // "Animation" not allowed
     MenuPermisGraphe = 0x7FFFFFFF;
     f_->FormActivate();
     QVERIFY(actionOutil("ModeleGrBtn")->isVisible());
+    QVERIFY(f_->action("AnimBtn")->isVisible());
   }
 };
 

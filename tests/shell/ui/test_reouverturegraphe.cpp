@@ -3,11 +3,17 @@
 // animation, a line, a manual scale or fitted models; the document is
 // saved with "Enregistrer sous", the program is quit and started again
 // (full reset), and "Ouvrir" brings the file back, in each format.
+#include <QCheckBox>
 #include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -19,17 +25,27 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "document/compilateur.h"
+#include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/coordonneesxml.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/optionsmodele.h"
 #include "graph/ui/boitesgraphe.h"
 #include "editing/moteur.h"
+#include "graph/ui/aide_dialogues.h"
+#include "graph/ui/animparamdlg.h"
 #include "graph/ui/optionlignedlg.h"
+#include "graphwindow/ui/choixtangentedlg.h"
+#include "graphwindow/ui/coordonneesdlg.h"
+#include "graphwindow/ui/reticuledatadlg.h"
+#include "graphwindow/ui/zoommanueldlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
@@ -43,6 +59,7 @@
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "shell/ui/aide_principale.h"
+#include "cheminsessai.h"
 
 namespace {
 
@@ -59,6 +76,42 @@ QString tableMesures() {
              .arg(QString::number(3 * s * s + 0.5 - e).replace('.', ','));
   }
   return t;
+}
+
+// A text document of two pages: t (s), x (m), v (m/s), y (m), the
+// experimental constant k (m/s) worth 1 then 3, and the sheet's z = k*t;
+// its "GRAPHE VAR" section holds the lines grapheVar.
+QByteArray texteLecon(const QStringList& grapheVar, const QStringList& feuille = {"z=k*t"}) {
+  QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£4 NOM VAR", "t", "x", "v", "y", "£4 UNITE VAR", "s", "m", "m/s",
+                "m", "£1 NOM CONST", "k", "£1 UNITE CONST", "m/s"};
+  l << QString("£%1 MEMO GRANDEURS").arg(feuille.size()) << feuille << "£0 GRAPHE VAR";
+  l += grapheVar;
+  for (int p = 1; p <= 2; ++p) {
+    l << "£1 PAGE COMMENT" << QString("page %1").arg(p) << "&10 VALEUR VAR";
+    for (int k = 0; k < 10; ++k) {
+      const double t = 0.1 * k;
+      l << QString(" %1 %2 %3 %4 ").arg(t).arg(2 * t + 1).arg(6 * t).arg(3 * t * t + 0.5);
+    }
+    l << "&1 VALEUR CONST" << QString(" %1 ").arg(p == 1 ? 1 : 3);
+  }
+  return l.join("\r\n").toLatin1() + "\r\n";
+}
+
+// The answer to a dialog of class D: OK.
+template <class D>
+std::function<void(QDialog*)> accepte() {
+  return [](QDialog* q) {
+    if (auto* d = dynamic_cast<D*>(q)) d->accept();
+  };
+}
+
+// The quantities drawn against the abscissa by graph g, once each, in order.
+QStringList ordonnees(const TgrapheKor& g) {
+  QStringList r;
+  for (const auto& c : g.courbes)
+    if (c->varY && c->IndexModele == 0 && !r.contains(QString::fromStdString(c->varY->nom)))
+      r << QString::fromStdString(c->varY->nom);
+  return r;
 }
 
 }  // namespace
@@ -121,6 +174,19 @@ class TestReouvertureGraphe : public QObject {
     QVERIFY(graphe());
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
     QCoreApplication::processEvents();
+  }
+
+  // The lesson written as nom and opened with "Ouvrir", its graph drawn.
+  void ouvreLecon(const QString& nom, const QStringList& grapheVar, const QStringList& feuille = {"z=k*t"}) {
+    QFile f(chemin(nom));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texteLecon(grapheVar, feuille));
+    f.close();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    QCoreApplication::processEvents();
+    QVERIFY(graphe());
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    graphe()->vue(1).repaint();
   }
 
   // The page bar's "page précédente" and "page suivante" up to page p.
@@ -379,6 +445,365 @@ private slots:
     QCOMPARE(lu.monde[1].minDefaut, -5.0);
     QCOMPARE(lu.monde[1].maxDefaut, 12.0);
     QCOMPARE(graphe()->commandesGraphe().animateur.mode, maAucune);
+  }
+
+  // A document opened after another shows the curves its "GRAPHE VAR"
+  // names, no more; saved and opened again, the same.
+  void courbesDuDocumentOuvert() {
+    ouvreTable();
+    QCOMPARE(ordonnees(graphe()->coeur().G(1)), QStringList({"x", "y"}));
+    ouvreLecon("x.kw3", {"&1 X", "t", "&1 Y", "x", "&1 MONDE", "1"});
+    QCOMPARE(ordonnees(graphe()->coeur().G(1)), QStringList({"x"}));
+    // The time animation is offered along the document's first quantity.
+    QCOMPARE(graphe()->findChild<QAction*>("AnimationTemps")->text(), QString("Animation=f(t)"));
+    sauveEtRouvre("x2.kw3");
+    graphe()->vue(1).repaint();
+    QCOMPARE(ordonnees(graphe()->coeur().G(1)), QStringList({"x"}));
+  }
+
+  // An empty "GRAPHE VAR" section, as in the shipped examples: the default
+  // curves of the quantities (each experimental variable against t).
+  void sectionGrapheVide() {
+    ouvreTable();
+    WidthEcran = 3;  // the pen of a previous document
+    ouvreLecon("vide.kw3", {});
+    QCOMPARE(WidthEcran, 1);
+    QCOMPARE(ordonnees(graphe()->coeur().G(1)), QStringList({"x", "v", "y"}));
+  }
+
+  // "Loupe" over part of the graph: the zoomed scale comes back as it was
+  // (the right axis, unused, must not pull the left one to zero).
+  void loupeRetrouvee_data() { formats(); }
+  void loupeRetrouvee() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    TFgrapheVariab& f = *graphe();
+    TvueGraphe& vue = f.vue(1);
+    TgrapheKor& g = f.coeur().G(1);
+    QVERIFY(g.OptionGraphe.test(OgMemeZero));
+    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
+    const QPoint a(vue.width() * 6 / 10, vue.height() * 15 / 100), b(vue.width() * 85 / 100, vue.height() * 45 / 100);
+    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
+    QMouseEvent m(QEvent::MouseMove, QPointF(b), vue.mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
+    vue.repaint();
+    const double mini = g.monde[1].mini, maxi = g.monde[1].maxi;
+    QVERIFY(mini > 0.6);  // zero is far below the band
+    sauveEtRouvre(nom);
+    graphe()->vue(1).repaint();
+    const TgrapheKor& lu = graphe()->coeur().G(1);
+    QVERIFY2(std::fabs(lu.monde[1].mini - mini) < 1e-6 * (maxi - mini), qPrintable(QString::number(lu.monde[1].mini)));
+    QVERIFY2(std::fabs(lu.monde[1].maxi - maxi) < 1e-6 * (maxi - mini), qPrintable(QString::number(lu.monde[1].maxi)));
+  }
+
+  // The shipped titration: "Tangente", "Méthode des tangentes
+  // (déplaçables)", OK: the constructions are placed at once, the
+  // equivalence near 10 mL.
+  void tangentesAutomatiquesDuTitrage() {
+    const std::string titrage = std::string(KORVANEL_SOURCES) + "/doc/Exemples/Titrage.kw3";
+    QVERIFY(fenetre_->commandes().LitFichier(titrage, true));
+    QCoreApplication::processEvents();
+    QVERIFY(graphe());
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    graphe()->vue(1).repaint();
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TChoixTangenteDlg*>(q);
+      if (!d) return;
+      d->TangenteCB->setCurrentIndex(1);
+      d->accept();
+    });
+    graphe()->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->trigger();
+    QCOMPARE(reponse.vus, 1);
+    const auto& liste = graphe()->coeur().G(1).Equivalences[static_cast<std::size_t>(pageCourante)];
+    QVERIFY(!liste.empty());
+    bool equivalence = false;
+    for (const Tequivalence& e : liste) equivalence = equivalence || std::fabs(e.ve - 10) < 0.1;
+    QVERIFY(equivalence);
+  }
+
+  // A parameter animation with its value banner, saved while the modelling
+  // panel of a document with a model is folded: reopened, the animation
+  // runs again and the panel stays folded.
+  void animationParametresAvecModele_data() { formats(); }
+  void animationParametresAvecModele() {
+    QFETCH(QString, nom);
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
+    ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("z=a*t");
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(!f->panneauVisible());
+    f->findChild<QAction*>("AnimationParam")->trigger();
+    QCOMPARE(f->commandesGraphe().animateur.mode, maParam);
+    f->findChild<QCheckBox*>("TitreAnimCB")->setChecked(true);
+    sauveEtRouvre(nom);
+    f = graphe();
+    QTRY_COMPARE(f->commandesGraphe().animateur.mode, maParam);
+    QVERIFY(!f->panneauVisible());
+    QVERIFY(f->findChild<QAction*>("AnimBtn")->isEnabled());
+    QVERIFY(f->findChild<QCheckBox*>("TitreAnimCB")->isChecked());
+    QCOMPARE(f->panneau().memoModele()->toPlainText(), QString("z=a*t"));
+  }
+
+  // "Trace" keeps the earlier frames of a parameter animation: after four
+  // steps the picture holds more drawn pixels than without it, and every
+  // pixel of the last frame alone.
+  void traceDeLAnimation() {
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
+    ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
+    TFgrapheVariab& f = *graphe();
+    // The scale set by hand ("Manuel", z up to 3): it stays from frame to frame.
+    {
+      TreponseDialogue<QDialog> manuel([](QDialog* q) {
+        auto* d = dynamic_cast<TZoomManuelDlg*>(q);
+        if (!d) return;
+        d->grille()->item(1, 2)->setText(QStringLiteral("3"));
+        d->accept();
+      });
+      f.action("ZoomManuelBtn")->trigger();
+      QCOMPARE(manuel.vus, 1);
+    }
+    QVERIFY(f.coeur().G(1).useDefaut);
+    f.findChild<QAction*>("AnimationParam")->trigger();
+    QCOMPARE(f.commandesGraphe().animateur.mode, maParam);
+    auto quatrePas = [&f] {
+      f.findChild<QPushButton*>("DebutBtn")->click();
+      f.vue(1).repaint();
+      for (int k = 0; k < 4; ++k) {
+        f.findChild<QPushButton*>("AvanceBtn")->click();
+        f.vue(1).repaint();
+      }
+      return f.vue(1).image();
+    };
+    auto sombres = [](const QImage& i) {
+      int n = 0;
+      for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x) n += qGray(i.pixel(x, y)) < 128;
+      return n;
+    };
+    const QImage sans = quatrePas();
+    f.findChild<QCheckBox*>("TraceCB")->setChecked(true);
+    const QImage avec = quatrePas();
+    QCOMPARE(avec.size(), sans.size());
+    QVERIFY(sombres(avec) > sombres(sans));
+    for (int y = 0; y < sans.height(); ++y)
+      for (int x = 0; x < sans.width(); ++x)
+        if (qGray(sans.pixel(x, y)) < 128) QVERIFY(qGray(avec.pixel(x, y)) < 128);
+    // The coordinates dialog's OK during the animation: the scale is automatic again.
+    TreponseDialogue<QDialog> coordonnees(accepte<TFcoordonneesPhys>());
+    f.action("CoordonneesItem")->trigger();
+    QCOMPARE(coordonnees.vus, 1);
+    QVERIFY(!f.coeur().G(1).useDefaut);
+  }
+
+  // During a parameter animation the arrow keys move the current
+  // parameter's slider (8 steps with Shift), End and Home its ends.
+  void flechesDeLAnimation() {
+    TreponseDialogue<QDialog> plages(accepte<TAnimParamDlg>());
+    ouvreLecon("k.kw3", {"&1 X", "t", "&1 Y", "z", "&1 MONDE", "1"});
+    TFgrapheVariab& f = *graphe();
+    f.findChild<QAction*>("AnimationParam")->trigger();
+    auto* curseur = f.findChild<QSlider*>("TrackBar0");
+    QVERIFY(curseur && curseur->isVisible());
+    f.findChild<QPushButton*>("DebutBtn")->click();
+    QCOMPARE(curseur->value(), 0);
+    f.vue(1).setFocus();
+    QTest::keyClick(&f.vue(1), Qt::Key_Right);
+    QCOMPARE(curseur->value(), 1);
+    QTest::keyClick(&f.vue(1), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(curseur->value(), 9);
+    QTest::keyClick(&f.vue(1), Qt::Key_Down);
+    QCOMPARE(curseur->value(), 8);
+    QTest::keyClick(&f.vue(1), Qt::Key_End);
+    QCOMPARE(curseur->value(), curseur->maximum());
+    // The constant follows the slider.
+    QCOMPARE(pages[pageCourante]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))], 3.0);
+  }
+
+  // "Tirage" (F4) during a time animation draws the frame again: the
+  // curves stay cut at the current sample.
+  void tirageDansLAnimation() {
+    ouvreLecon("bruit.kw3", {"&1 X", "t", "&1 Y", "w", "&1 MONDE", "1"}, {"z=k*t", "w=x+NOISE(0.1)"});
+    TFgrapheVariab& f = *graphe();
+    QVERIFY(f.action("RandomBtn")->isVisible());
+    f.findChild<QAction*>("AnimationTemps")->trigger();
+    QCOMPARE(f.commandesGraphe().animateur.mode, maTemps);
+    for (int k = 0; k < 3; ++k) f.findChild<QPushButton*>("AvanceBtn")->click();
+    f.vue(1).repaint();
+    const int n = pages[pageCourante]->NumeroAnim;
+    QVERIFY(n > 0);
+    auto coupees = [&f, n] {
+      for (const auto& c : f.coeur().G(1).courbes)
+        if (c->Page == pageCourante && c->IndexModele == 0 && (c->DebutC != n || c->finC != n)) return false;
+      return !f.coeur().G(1).courbes.empty();
+    };
+    QVERIFY(coupees());
+    f.vue(1).setFocus();
+    QTest::keyClick(&f.vue(1), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    f.vue(1).repaint();
+    QCOMPARE(f.commandesGraphe().animateur.mode, maTemps);
+    QVERIFY(coupees());
+  }
+
+  // A fit bound dragged in one document leaves no marker drawn over the
+  // next document's graph.
+  void borneDuDocumentPrecedent() {
+    ouvreTable();
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("y=c*t^2+d");
+    f->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    f->vue(1).repaint();
+    TgrapheKor& g = f->coeur().G(1);
+    const TCourbe* e = nullptr;
+    for (const auto& c : g.courbes)
+      if (c->CourbeExp && c->Page == pageCourante) e = c.get();
+    QVERIFY(e);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    g.WindowRT(e->valX[static_cast<std::size_t>(e->DebutC)], e->valY[static_cast<std::size_t>(e->DebutC)], e->iMondeC,
+               x0, y0);
+    g.WindowRT(e->valX[2], e->valY[2], e->iMondeC, x1, y1);
+    TvueGraphe& vue = f->vue(1);
+    QTest::mousePress(&vue, Qt::LeftButton, {}, QPoint(x0, y0));
+    QMouseEvent m(QEvent::MouseMove, QPointF(x1, y1), vue.mapToGlobal(QPointF(x1, y1)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, QPoint(x1, y1));
+    vue.repaint();
+    QVERIFY(!g.marques.bornes.empty());
+    ModifFichier = false;  // the fit is not kept
+    ouvreLecon("autre.kw3", {"&1 X", "t", "&1 Y", "x", "&1 MONDE", "1"});
+    QVERIFY(graphe()->coeur().G(1).marques.bornes.empty());
+  }
+
+  // The vectors' size (a whole per cent) and point selection, the fit's
+  // origin and bands, the curves' labels, the data cursors and the model's
+  // time range of a manual scale come back in both formats.
+  void reglagesAffichage_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<double>("echelle");
+    for (const char* f : {"lecon.kw3", "lecon.kxml"})
+      for (double e : {0.29, 0.57, 0.58})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(f).arg(e))) << QString(f) << e;
+  }
+  void reglagesAffichage() {
+    QFETCH(QString, nom);
+    QFETCH(double, echelle);
+    ouvreTable();
+    TFgrapheVariab& f = *graphe();
+    EchelleVecteur = echelle;
+    UseSelect = true;
+    AjusteOrigine = true;
+    BandeConfiance = true;
+    BandePrediction = true;
+    // "Identifier les courbes".
+    QAction* ident = f.findChild<QAction*>(QStringLiteral("IdentAction"));
+    ident->setChecked(false);
+    ident->trigger();
+    QVERIFY(ident->isChecked());
+    TgrapheKor& g = f.coeur().G(1);
+    int etiquettes = 0;
+    for (const auto& d : g.Dessins) {
+      if (d->Identification != identCoord) continue;
+      ++etiquettes;
+      // An imported quantity has no meaning to add: "x", not "x : x".
+      QVERIFY2(!QString::fromStdString(d->Texte.at(0)).contains(" : "), d->Texte.at(0).c_str());
+    }
+    QVERIFY(etiquettes >= 2);
+    // A manual scale with its model time range.
+    g.useDefaut = g.useDefautX = true;
+    g.monde[0].SetMinMaxDefaut(-1, 2);
+    g.monde[1].SetMinMaxDefaut(0, 4);
+    g.MiniTemps = -0.5;
+    g.MaxiTemps = 1.5;
+    // The data reticle on point 3 of the first curve.
+    TreponseDialogue<QDialog> reponse(accepte<TReticuleDataDlg>());
+    f.findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    f.vue(1).repaint();
+    const TCourbe& c = *g.courbes.front();
+    int x = 0, y = 0;
+    g.WindowXY(c.valX[3], c.valY[3], c.iMondeC, x, y);
+    QTest::mouseClick(&f.vue(1), Qt::LeftButton, {}, QPoint(x, y));
+    const TCurseurOsc c4 = g.CurseurOsc[4];
+    QCOMPARE(c4.index, 3);
+    QVERIFY(c4.grandeur);
+    const std::string nomCurseur = c4.grandeur->nom;
+    sauveEtRouvre(nom, [] {
+      EchelleVecteur = 0.06;
+      UseSelect = AjusteOrigine = BandeConfiance = BandePrediction = false;
+    });
+    QCOMPARE(EchelleVecteur, echelle);
+    QVERIFY(UseSelect);
+    QVERIFY(AjusteOrigine);
+    QVERIFY(BandeConfiance);
+    QVERIFY(BandePrediction);
+    TFgrapheVariab& lu = *graphe();
+    const TgrapheKor& gl = lu.coeur().G(1);
+    QCOMPARE(gl.MiniTemps, -0.5);
+    QCOMPARE(gl.MaxiTemps, 1.5);
+    int lues = 0;
+    for (const auto& d : gl.Dessins) lues += d->Identification == identCoord;
+    QCOMPARE(lues, etiquettes);
+    auto* menuOutils = lu.findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QVERIFY(menuOutils);
+    emit menuOutils->aboutToShow();
+    QVERIFY(lu.findChild<QAction*>(QStringLiteral("IdentAction"))->isChecked());
+    QCOMPARE(gl.CurseurOsc[4].index, 3);
+    QVERIFY(gl.CurseurOsc[4].grandeur);
+    QCOMPARE(gl.CurseurOsc[4].grandeur->nom, nomCurseur);
+    QCOMPARE(gl.CurseurOsc[4].yr, c4.yr);
+  }
+
+  // Two pages of different measurements, each fitted: going from page to
+  // page with the page bar shows each page's model curves and its own
+  // results, before and after reopening.
+  void resultatsDeChaquePage_data() { formats(); }
+  void resultatsDeChaquePage() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    {
+      QFile f(chemin("autres.csv"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QString t = "t;x;y\n";
+      for (int k = 0; k < 10; ++k) {
+        const double s = 0.1 * k, e = k % 2 ? 0.2 : -0.2;
+        t += QString("%1;%2;%3\n").arg(QString::number(s).replace('.', ','), QString::number(3 * s + 1 + e).replace('.', ','),
+                                      QString::number(s * s + 2 - e).replace('.', ','));
+      }
+      f.write(t.toUtf8());
+    }
+    fenetre_->commandes().AjouteFichiers({chemin("autres.csv").toStdString()});
+    QCOMPARE(NbrePages, 2);
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("x=a*t+b\ny=c*t^2+d");
+    QStringList resultats(3);
+    for (int p = 1; p <= 2; ++p) {
+      vaPage(p);
+      f->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule);
+      f->vue(1).repaint();
+      resultats[p] = f->panneau().memoResultat()->toPlainText();
+    }
+    QVERIFY(resultats[1] != resultats[2]);
+    auto verifie = [&](const char* quand) {
+      for (int p : {1, 2, 1}) {
+        vaPage(p);
+        QCoreApplication::processEvents();
+        graphe()->vue(1).repaint();
+        int modeles = 0;
+        for (const auto& c : graphe()->coeur().G(1).courbes) modeles += c->IndexModele >= 1 && !c->CourbeExp;
+        QVERIFY2(modeles == 2, qPrintable(QString("%1, page %2 : %3 courbes de modèle").arg(quand).arg(p).arg(modeles)));
+        QCOMPARE(graphe()->panneau().memoResultat()->toPlainText(), resultats[p]);
+      }
+    };
+    verifie("avant");
+    sauveEtRouvre(nom);
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    verifie("après");
   }
 
   // x(t) and y(t) fitted on both pages: reopened, every page shows its two
