@@ -75,30 +75,6 @@ CROCHETS_PERMIS = {
     'surTransfertVideo',       # video: the main window follows a video transfer
 }
 
-# Windows that still write another folder's global, to be moved down into a
-# routine of its folder: (file under src/, global). One line each.
-ECRITURES_PERMISES = {
-    ('analysis/ui/fenetre3d.cpp', 'WidthEcran'),
-    ('analysis/ui/fenetrefourier.cpp', 'FaussesCouleurs'),
-    ('exports/ui/printdlg.cpp', 'GrilleImpression'),
-    ('shell/ui/commandesmenus.cpp', 'NomUtilisateur'),
-    ('shell/ui/commandesmenus.cpp', 'ProgrammeAcquisition'),
-    ('shell/ui/dialogueoptions.cpp', 'NomFonte'),
-    ('shell/ui/editionfenetre.cpp', 'nomFichierDocument'),
-    ('shell/ui/fenetreprincipale.cpp', 'DataModif'),
-    ('shell/ui/fourierwindow.cpp', 'OptimiseNbreHarm'),
-    ('shell/ui/fourierwindow.cpp', 'harmoniquesAff'),
-    ('shell/ui/fourierwindow.cpp', 'ReglePeriode'),
-    ('shell/ui/main.cpp', 'ParametresLigneCommande'),
-    ('shell/ui/main.cpp', 'FormatSettings'),
-    ('shell/ui/main.cpp', 'NomFichierAide'),
-    ('shell/ui/main.cpp', 'separateurDecimal'),
-    ('shell/ui/pagesbarre.cpp', 'pageCourante'),
-    ('video/ui/fenetrelecture.cpp', 'RepertoireImages'),
-    ('video/ui/fenetreoptique.cpp', 'RepertoireImages'),
-    ('video/ui/fenetrevideo.cpp', 'RepertoireVideo'),
-}
-
 
 def sans_commentaires(texte):
     """The text without comments nor the contents of literals (lines kept)."""
@@ -138,7 +114,6 @@ ecriture = r'(?:=(?!=)|\+=|-=|\*=|/=|%=|\|=|&=|\^=|<<=|>>=|\+\+|--)'
 # before it, or a star after a comma (the pointers of one declaration).
 declaration = re.compile(r'\b(?!(?:return|else|case|delete|throw)\b)[A-Za-z_][\w:]*\s*(?:<[^;()]*>)?[\s*&]+$'
                          r'|,\s*[*&]+\s*$')
-vues = set()
 for fichier in sorted(src.rglob('*')):
     if fichier.suffix not in ('.h', '.cpp') or not fichier.is_file():
         continue
@@ -151,7 +126,6 @@ for fichier in sorted(src.rglob('*')):
     for nom, dossier in globales.items():
         if dossier == rel[0] or nom in CROCHETS_PERMIS or nom not in texte:
             continue
-        permise = ('/'.join(rel), nom) in ECRITURES_PERMISES
         # Hidden in this file by a member or a local of the same name.
         if any(declaration.search(propres[:d.start()].rsplit('\n', 1)[-1])
                for d in re.finditer(r'(?<![\w.>:])' + nom + r'\s*(?:\[[^\]]*\])?\s*(?:=|;|\{|,|\))', propres)):
@@ -160,14 +134,7 @@ for fichier in sorted(src.rglob('*')):
                            r'\b(?:\s*\[[^\]]*\]|\.\w+)*\s*' + ecriture + r'|(?:\+\+|--)\s*' + nom + r'\b')
         for num, ligne in enumerate(texte.splitlines(), 1):
             if nom in ligne and cible.search(ligne):
-                if permise:
-                    vues.add(('/'.join(rel), nom))
-                    continue
                 fautes.append(f'{fichier}:{num}: une fenêtre écrit la globale {nom} de {dossier}')
-# An entry of the list that no longer applies goes.
-for fichier, nom in sorted(ECRITURES_PERMISES - vues):
-    fautes.append(f'cmake/verifie_couches.py: {fichier} n\'écrit plus {nom}: ôter la ligne de ECRITURES_PERMISES')
-
 for f in fautes:
     print(f)
 print(f'{len(fautes)} faute(s) d\'étage' if fautes else 'étages respectés')

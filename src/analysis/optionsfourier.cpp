@@ -62,6 +62,12 @@ void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r) {
   WidthEcran = r.widthEcran;
 }
 
+void PrendReglagesFourier(bool optimiseNbreHarm, bool harmoniques, bool reglePeriode) {
+  OptimiseNbreHarm = optimiseNbreHarm;
+  harmoniquesAff = harmoniques;
+  ReglePeriode = reglePeriode;
+}
+
 void AppliqueOptionsFourier(TgrapheFFT& f, const TchoixOptionsFourier& c) {
   harmoniquesAff = c.harmoniquesAff;
   OptimiseNbreHarm = c.optimiseNbreHarm;

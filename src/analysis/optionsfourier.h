@@ -45,6 +45,10 @@ void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r);
 
 class TgrapheFFT;
 
+// The settings file's choices for the Fourier window (automatic scale, peak
+// labels, span controls), taken when the window is made.
+void PrendReglagesFourier(bool optimiseNbreHarm, bool harmoniques, bool reglePeriode);
+
 // What the options dialog's OK stores, as its controls show it: the lower
 // modules' settings, the Fourier window's program-wide ones (automatic
 // scale, peak labels, span controls, offset of the spectra) and the

@@ -207,7 +207,7 @@ void TFKorvanelMain::RestaurerItemClick() {
   const std::string nom = nomFichierDocument;
   const bool ok = AnnuleDerniereOperation();
   if (grouper) {
-    nomFichierDocument = nom;
+    FixeNomFichierDocument(nom);
     if (ok) FixeModifFichier(true);
     titre(commandes_.Caption());
   }
