@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/grapheFFT.h"
 #include "graph/reglagestrace.h"
 #include "numeric/dossiers.h"
 #include "numeric/fft.h"
@@ -59,6 +60,41 @@ void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r) {
   complementZeroFFT = r.complementZeroFFT;
   Periodique = r.periodique;
   WidthEcran = r.widthEcran;
+}
+
+void PrendReglagesFourier(bool optimiseNbreHarm, bool harmoniques, bool reglePeriode) {
+  OptimiseNbreHarm = optimiseNbreHarm;
+  harmoniquesAff = harmoniques;
+  ReglePeriode = reglePeriode;
+}
+
+void AppliqueOptionsFourier(TgrapheFFT& f, const TchoixOptionsFourier& c) {
+  harmoniquesAff = c.harmoniquesAff;
+  OptimiseNbreHarm = c.optimiseNbreHarm;
+  f.enveloppeSpectre = c.enveloppe;
+  f.OrdonneeDialogue = c.ordonnee;
+  decalageSpectres = c.decalageSpectres;
+  ReglePeriode = c.reglePeriode;
+  AppliqueReglagesCommuns(c.communs);
+  DecadedB = f.decibelSonagramme ? f.decadeSonagramme : 0;
+  for (TgrapheKor* g : {&f.GrapheFrequence, &f.GrapheTemps}) {
+    if (c.analyseur) g->OptionGraphe.set(OgAnalyseurLogique);
+    else g->OptionGraphe.reset(OgAnalyseurLogique);
+    g->superposePage = c.superposePages;
+  }
+  TgrapheKor& g = f.GrapheFrequence;
+  g.modif.reset();
+  g.modif.set(gmEchelle);
+  f.ContinuInclus = c.continu;
+  g.monde[1].Graduation = c.decibel && !f.sonagramme ? gdB : gLin;
+  g.monde[1].MinidB = c.miniDecibel;
+  f.ordonneeFFTgr = f.OrdonneeDialogue;
+  std::vector<std::string> liste = c.quantites;
+  if (liste.size() > MaxOrdonnees) liste.resize(MaxOrdonnees);
+  if (liste.empty() && !c.premiere.empty()) liste.push_back(c.premiere);
+  if (liste != f.ListeY) g.modif.set(gmXY);
+  f.ListeY = liste;
+  f.GrapheTemps.modif = g.modif;
 }
 
 bool FixeFreqSonMax(double f) {

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "numeric/fft.h"
 
 // The floor shown in dB for a ratio (Round(20 log10)); 0 for a ratio that
 // is not positive.
@@ -39,6 +42,39 @@ struct TreglagesFourierCommuns {
 };
 TreglagesFourierCommuns ReglagesCommuns();
 void AppliqueReglagesCommuns(const TreglagesFourierCommuns& r);
+
+class TgrapheFFT;
+
+// The settings file's choices for the Fourier window (automatic scale, peak
+// labels, span controls), taken when the window is made.
+void PrendReglagesFourier(bool optimiseNbreHarm, bool harmoniques, bool reglePeriode);
+
+// What the options dialog's OK stores, as its controls show it: the lower
+// modules' settings, the Fourier window's program-wide ones (automatic
+// scale, peak labels, span controls, offset of the spectra) and the
+// window's own. quantites are the names selected in the list, premiere the
+// list's first name, taken when none is selected.
+struct TchoixOptionsFourier {
+  TreglagesFourierCommuns communs;
+  bool harmoniquesAff = false;
+  bool optimiseNbreHarm = false;
+  bool reglePeriode = false;
+  int decalageSpectres = 0;
+  bool enveloppe = false;
+  TordonneeFFT ordonnee = oAmplitude;
+  bool analyseur = false;
+  bool superposePages = false;
+  bool continu = false;
+  bool decibel = false;
+  double miniDecibel = 1e-3;
+  std::vector<std::string> quantites;
+  std::string premiere;
+};
+// The dialog's OK: stores the choice in the program-wide settings and the
+// window's, and marks the window's graphs for a new scale (and new curves
+// when the list of quantities changed). The sonagram's decades follow the
+// window's "en dB" box.
+void AppliqueOptionsFourier(TgrapheFFT& f, const TchoixOptionsFourier& c);
 
 // The sonogram's highest frequency typed in the window (FreqSonMax): false,
 // and nothing changed, unless it is positive.

@@ -520,3 +520,5 @@ void RazTableauValeurs() {
 }
 [[maybe_unused]] const bool razEnregistreTableauvaleurs = EnregistreRaz(RazTableauValeurs);
 }  // namespace
+
+void FixeDataModif(bool permis) { DataModif = permis; }

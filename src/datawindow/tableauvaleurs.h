@@ -20,6 +20,7 @@ class Tpage;
 // and the automatic proposal of the next value of a keyboard document
 // (IncrementAuto). The shell sets them from the settings.
 extern bool DataModif;
+void FixeDataModif(bool permis);
 extern bool IncrementAuto;
 
 // Entry mode: keyboard (0), file (1) or pasted (3) documents, or DataModif.

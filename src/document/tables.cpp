@@ -131,3 +131,6 @@ void Tsauvegarde::LibereS() {
   PageSauvee = nullptr;
   if (GrandeurSauvee) LibereGrandeur(GrandeurSauvee);
 }
+
+void FixePageCourante(int page) { pageCourante = page; }
+void FixeNomFichierDocument(const std::string& nom) { nomFichierDocument = nom; }

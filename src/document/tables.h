@@ -99,6 +99,8 @@ const std::string& texteGenreCalcul(TgenreCalcul g);
 extern std::array<Tpage*, MaxPages + 1> pages;
 extern int NbrePages;
 extern int pageCourante;
+// The current page (the windows are told by the caller).
+void FixePageCourante(int page);
 
 // grandeurs[0..NbreGrandeurs-1] own their quantities; 100..126 special slots.
 extern std::array<Tgrandeur*, NbreSlots> grandeurs;
@@ -149,6 +151,7 @@ extern std::string nomVarTri;
 extern TcodeGrandeur indexVarTri;
 extern std::string messageErreurCalcul;
 extern std::string nomFichierDocument, nomFichierAutoSauvegarde, nomFichierAvantGroupement;
+void FixeNomFichierDocument(const std::string& nom);
 
 // Binding of the current page (set by Tpage::AffecteVariableP).
 extern int NpointsCourant;

@@ -42,3 +42,6 @@ void RazReglagesTrace() {
 namespace {
 [[maybe_unused]] const bool razEnregistreReglagestrace = (RazReglagesTrace(), EnregistreRaz(RazReglagesTrace));
 }  // namespace
+
+void FixeWidthEcran(int largeur) { WidthEcran = largeur; }
+void FixeFaussesCouleurs(bool oui) { FaussesCouleurs = oui; }

@@ -42,3 +42,7 @@ extern int DecadedB;            // decades of the sonagram's log scale, 0 linear
 extern std::string noteResidus; // remark written under a residual graph
 
 void RazReglagesTrace();
+// The curves' line width and the sonagram's colours, as the windows' options
+// choose them.
+void FixeWidthEcran(int largeur);
+void FixeFaussesCouleurs(bool oui);

@@ -578,3 +578,10 @@ bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
 namespace {
 [[maybe_unused]] const bool razEnregistreDossiers = EnregistreRaz(RazDossiers);
 }  // namespace
+
+void FixeRepertoireVideo(const std::string& dossier) { RepertoireVideo = dossier; }
+void FixeRepertoireImages(const std::string& dossier) { RepertoireImages = dossier; }
+void FixeNomUtilisateur(const std::string& nom) { NomUtilisateur = nom; }
+void FixeParametresLigneCommande(std::vector<std::string> parametres) {
+  ParametresLigneCommande = std::move(parametres);
+}

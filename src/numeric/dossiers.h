@@ -35,6 +35,11 @@ extern std::string RepertoireTemp;          // temporary folder (the private one
 extern std::string RepertoireTempSysteme;   // the private temporary folder, offered as default
 extern std::string RepertoireGroupe;        // folder of the group exchange document
 extern std::string NomUtilisateur;          // login name of the user (printed on printouts)
+// The folders last used by the video and picture windows, and the header
+// of printouts typed by the user.
+void FixeRepertoireVideo(const std::string& dossier);
+void FixeRepertoireImages(const std::string& dossier);
+void FixeNomUtilisateur(const std::string& nom);
 
 extern TstrListe TexteModele;               // lines of the model text
 
@@ -132,6 +137,7 @@ std::string NomFichierGroupe();
 // Parameters of the command line (without the program name), set by the
 // shell at start-up.
 extern std::vector<std::string> ParametresLigneCommande;
+void FixeParametresLigneCommande(std::vector<std::string> parametres);
 // True when the parameter is a switch: '/', one ASCII letter, optionally '+'
 // or '-', and nothing else (so "/home/x.kw3" is a file, not a switch).
 bool EstSwitch(std::string_view parametre);

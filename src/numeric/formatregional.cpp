@@ -9,6 +9,7 @@
 
 #include "numeric/entier.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 
 TFormatSettings FormatSettings;
 
@@ -318,3 +319,8 @@ TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits) {
 namespace {
 [[maybe_unused]] const bool razEnregistreFormatregional = EnregistreRaz(RazFormatSettings);
 }  // namespace
+
+void AppliqueReglagesRegionaux(const TfaitsLocale& faits) {
+  separateurDecimal = faits.separateurDecimal;
+  FormatSettings = FormatSettingsDeLocale(faits);
+}

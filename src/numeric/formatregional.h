@@ -47,6 +47,9 @@ struct TfaitsLocale {
 // all twelve are given. What the facts leave out or cannot express keeps
 // its French default.
 TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits);
+// The program's decimal separator and regional settings from the locale's
+// facts.
+void AppliqueReglagesRegionaux(const TfaitsLocale& faits);
 
 // A date written with the fields in the order of fs.ShortDateFormat,
 // separated by fs.DateSeparator, '/', '-' or '.'; two-digit years 00..49 are

@@ -1,5 +1,8 @@
 #include "numeric/hooks.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "numeric/utf8.h"
 #include "numeric/modules.h"
 
@@ -184,3 +187,8 @@ std::string FormateMessage(const std::string& format, const std::vector<std::str
 namespace {
 [[maybe_unused]] const bool razEnregistreHooks = EnregistreRaz(RazHooks);
 }  // namespace
+
+void ChoisitFichierAide(const std::string& chemin) {
+  std::error_code erreur;
+  NomFichierAide = std::filesystem::is_regular_file(chemin, erreur) ? chemin : std::string();
+}

@@ -14,6 +14,8 @@
 
 // Name of the help file, empty when it is not installed (set by the shell).
 extern std::string NomFichierAide;
+// The help file at chemin when it is a regular file there, else none.
+void ChoisitFichierAide(const std::string& chemin);
 
 // Message shown by the help routines when the help file is missing.
 inline constexpr const char* messageAideAbsente =

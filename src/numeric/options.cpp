@@ -41,3 +41,7 @@ void RazOptions() {
 namespace {
 [[maybe_unused]] const bool razEnregistreOptions = EnregistreRaz(RazOptions);
 }  // namespace
+
+void FixeNomFonte(const std::string& nom) { NomFonte = nom; }
+void FixeGrilleImpression(bool oui) { GrilleImpression = oui; }
+void FixeProgrammeAcquisition(const std::string& chemin) { ProgrammeAcquisition = chemin; }

@@ -26,11 +26,16 @@ extern int TailleFonteImpr;         // font size of printed texts
 extern int TailleFonteMemo;         // font size of memos (ini key TailleMemo)
 extern bool Permute;                // rows and columns swapped in the grids
 extern bool GrilleImpression;       // grid lines printed in tables
+// What the options and print dialogs choose.
+void FixeNomFonte(const std::string& nom);
+void FixeGrilleImpression(bool oui);
 
 // Import and acquisition options.
 extern bool DataTrie;               // the data of a new table are already sorted
 extern bool SaveCfgAcq;             // save the acquisition settings with the document
 extern std::string ProgrammeAcquisition;          // path of the acquisition program
+// The acquisition program chosen in the menu.
+void FixeProgrammeAcquisition(const std::string& chemin);
 extern std::vector<std::string> ListeAcquisition; // sorted acquisition program paths
 extern int largeurCar;              // two thirds of the line height: unit of column widths
 

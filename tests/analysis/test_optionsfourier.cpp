@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "analysis/grapheFFT.h"
 #include "analysis/optionsfourier.h"
+#include "graph/reglagestrace.h"
 #include "numeric/pics.h"
 #include "editing/moteur.h"
 #include "numeric/modules.h"
@@ -76,4 +78,67 @@ TEST_F(OptionsFourierTest, ReglagesCommunsEtFrequenceMaxi) {
   EXPECT_TRUE(FixeFreqSonMax(4000));
   for (double f : {0.0, -5.0, std::nan("")}) EXPECT_FALSE(FixeFreqSonMax(f)) << f;
   EXPECT_EQ(FreqSonMax, 4000);
+}
+
+// The options dialog's OK without the dialog: the program-wide settings, the
+// window's own, the graphs' marks and the list of quantities.
+TEST_F(OptionsFourierTest, OKDesOptionsFourier) {
+  TgrapheFFT f;
+  f.ListeY = {"u"};
+  f.decibelSonagramme = true;
+  f.decadeSonagramme = 3;
+  TchoixOptionsFourier c;
+  c.communs = ReglagesCommuns();
+  c.communs.nbreHarmAff = 5;
+  c.communs.widthEcran = 2;
+  c.harmoniquesAff = true;
+  c.optimiseNbreHarm = true;
+  c.reglePeriode = true;
+  c.decalageSpectres = 4;
+  c.enveloppe = true;
+  c.ordonnee = oPuissance;
+  c.analyseur = true;
+  c.superposePages = true;
+  c.continu = true;
+  c.decibel = true;
+  c.miniDecibel = 0.01;
+  c.quantites = {"a", "b", "c", "d", "e", "g", "h"};
+  c.premiere = "a";
+  AppliqueOptionsFourier(f, c);
+  EXPECT_TRUE(harmoniquesAff);
+  EXPECT_TRUE(OptimiseNbreHarm);
+  EXPECT_TRUE(ReglePeriode);
+  EXPECT_EQ(decalageSpectres, 4);
+  EXPECT_EQ(NbreHarmAff, 5);
+  EXPECT_EQ(WidthEcran, 2);
+  EXPECT_EQ(DecadedB, 3);
+  EXPECT_TRUE(f.enveloppeSpectre);
+  EXPECT_TRUE(f.ContinuInclus);
+  EXPECT_EQ(f.OrdonneeDialogue, oPuissance);
+  EXPECT_EQ(f.ordonneeFFTgr, oPuissance);
+  for (TgrapheKor* g : {&f.GrapheFrequence, &f.GrapheTemps}) {
+    EXPECT_TRUE(g->OptionGraphe.test(OgAnalyseurLogique));
+    EXPECT_TRUE(g->superposePage);
+    EXPECT_TRUE(g->modif.test(gmEchelle));
+    EXPECT_TRUE(g->modif.test(gmXY));
+  }
+  EXPECT_EQ(f.GrapheFrequence.monde[1].Graduation, gdB);
+  EXPECT_DOUBLE_EQ(f.GrapheFrequence.monde[1].MinidB, 0.01);
+  EXPECT_EQ(f.ListeY, (std::vector<std::string>{"a", "b", "c", "d", "e", "g"}));
+
+  // Nothing selected: the list's first name; the same list marks only the
+  // scale; the sonagram keeps a linear ordinate and, without its "en dB"
+  // box, a linear scale.
+  f.ListeY = {"a"};
+  f.sonagramme = true;
+  f.decibelSonagramme = false;
+  c.quantites.clear();
+  c.analyseur = false;
+  AppliqueOptionsFourier(f, c);
+  EXPECT_EQ(f.ListeY, std::vector<std::string>{"a"});
+  EXPECT_FALSE(f.GrapheFrequence.modif.test(gmXY));
+  EXPECT_TRUE(f.GrapheTemps.modif.test(gmEchelle));
+  EXPECT_FALSE(f.GrapheTemps.OptionGraphe.test(OgAnalyseurLogique));
+  EXPECT_EQ(f.GrapheFrequence.monde[1].Graduation, gLin);
+  EXPECT_EQ(DecadedB, 0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numeric/formatregional.h"
+#include "numeric/options.h"
 
 namespace {
 
@@ -78,6 +79,19 @@ TEST(FormatSettingsDeLocale, NomsDesMoisEtLectureDesDates) {
   // One missing month name: the French names stay.
   f.moisCourts[5].clear();
   EXPECT_EQ(FormatSettingsDeLocale(f).ShortMonthNames[2], "f\u00E9vr.");
+}
+
+// The locale's facts set the program's decimal separator and its regional
+// settings together.
+TEST(FormatSettingsDeLocale, ReglagesDuProgramme) {
+  AppliqueReglagesRegionaux(faits("M/d/yy", "h:mm:ss AP", '.'));
+  EXPECT_EQ(separateurDecimal, '.');
+  EXPECT_EQ(FormatSettings.ListSeparator, FormatSettingsDeLocale(faits("M/d/yy", "h:mm:ss AP", '.')).ListSeparator);
+  EXPECT_EQ(FormatSettings.ShortDateFormat, FormatSettingsDeLocale(faits("M/d/yy", "h:mm:ss AP", '.')).ShortDateFormat);
+  AppliqueReglagesRegionaux(faits("dd/MM/yyyy", "HH:mm:ss", ','));
+  EXPECT_EQ(separateurDecimal, ',');
+  EXPECT_EQ(FormatSettings.ShortDateFormat, FormatSettingsDeLocale(faits("dd/MM/yyyy", "HH:mm:ss", ',')).ShortDateFormat);
+  RazFormatSettings();
 }
 
 }  // namespace

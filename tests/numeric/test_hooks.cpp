@@ -1,6 +1,9 @@
 // Hooks between the core and the shell: headless defaults and replacement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "numeric/modules.h"
 #include "numeric/hooks.h"
 
@@ -77,4 +80,19 @@ TEST_F(Hooks, ConfirmationFmtEtRemplacement) {
   EXPECT_EQ(FormateMessage("%q et %", {"x"}), "%q et %");
   RazHooks();
   EXPECT_TRUE(Confirmation("x"));
+}
+
+// The help file is taken only when a regular file lies at the path given.
+TEST_F(Hooks, FichierDAideChoisiSeulementSIlExiste) {
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "korvanel_hooks_aide";
+  std::filesystem::create_directories(dossier);
+  const std::string fichier = (dossier / "Korvanel.html").string();
+  std::ofstream(fichier) << "<html/>";
+  ChoisitFichierAide(fichier);
+  EXPECT_EQ(NomFichierAide, fichier);
+  ChoisitFichierAide(dossier.string());
+  EXPECT_EQ(NomFichierAide, "");
+  ChoisitFichierAide((dossier / "absent.html").string());
+  EXPECT_EQ(NomFichierAide, "");
+  std::filesystem::remove_all(dossier);
 }

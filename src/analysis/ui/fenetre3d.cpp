@@ -106,7 +106,7 @@ void TFcoordonnees3D::showEvent(QShowEvent* e) {
 }
 
 void TFcoordonnees3D::accept() {
-  WidthEcran = WidthEcranSE->value();
+  FixeWidthEcran(WidthEcranSE->value());
   coordonnees.OK(ListeX->currentText().toStdString(), ListeY->currentText().toStdString(),
                  ListeZ->currentText().toStdString(), static_cast<TCouleur>(CouleurCombo->currentData().toUInt()));
   QDialog::accept();

@@ -501,7 +501,7 @@ void TFGrapheFFT::creeSonagramme() {
   faussesCouleursCB_->setObjectName(QStringLiteral("FaussesCouleursCB"));
   connect(faussesCouleursCB_, &QCheckBox::toggled, this, [this](bool c) {
     if (enCoursMaj_) return;
-    FaussesCouleurs = c;
+    FixeFaussesCouleurs(c);
     vueF_->invalide();
   });
   h->addWidget(faussesCouleursCB_);

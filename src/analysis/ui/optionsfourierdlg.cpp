@@ -266,42 +266,29 @@ void TOptionsFFTDlg::miniDecibel(bool monte) {
 }
 
 void TOptionsFFTDlg::applique() {
-  TreglagesFourierCommuns communs = ReglagesCommuns();
-  communs.nbreHarmAff = nbreRaiesUD->value();
-  harmoniquesAff = harmoniqueAffCB->isChecked();
-  OptimiseNbreHarm = optimiseCB->isChecked();
-  communs.precisionFFT = PrecisionDePourMille(harmMinSE->value());
-  communs.fenetreFFT = static_cast<std::uint8_t>(std::max(fenetreRG->checkedId(), 0));
-  communs.complementZeroFFT = ajusteRG->checkedId() == 1;
-  f_.enveloppeSpectre = enveloppeCB->isChecked();
-  f_.OrdonneeDialogue = static_cast<TordonneeFFT>(std::max(ordonneeRG->checkedId(), 0));
-  decalageSpectres = decalageSE->value();
-  communs.widthEcran = widthEcranSE->value();
-  ReglePeriode = reglePeriodeCB->isChecked();
-  communs.periodique = periodiqueCB->isChecked();
-  AppliqueReglagesCommuns(communs);
-  // The sonagram's scale follows the window's "en dB" box and its decades.
-  DecadedB = f_.decibelSonagramme ? f_.decadeSonagramme : 0;
-  for (TgrapheKor* g : {&f_.GrapheFrequence, &f_.GrapheTemps}) {
-    if (analyseurCB->isChecked()) g->OptionGraphe.set(OgAnalyseurLogique);
-    else g->OptionGraphe.reset(OgAnalyseurLogique);
-    g->superposePage = superPagesCB->isChecked();
-  }
-  // The window's own settings.
-  TgrapheKor& g = f_.GrapheFrequence;
-  g.modif.reset();
-  g.modif.set(gmEchelle);
-  f_.ContinuInclus = continuCB->isChecked();
-  g.monde[1].Graduation = decibelCB->isChecked() && !f_.sonagramme ? gdB : gLin;
-  g.monde[1].MinidB = MiniDecibel;
-  f_.ordonneeFFTgr = f_.OrdonneeDialogue;
-  std::vector<std::string> liste;
-  for (int i = 0; i < listeVariableBox->count() && liste.size() < MaxOrdonnees; ++i)
-    if (listeVariableBox->item(i)->isSelected()) liste.push_back(listeVariableBox->item(i)->text().toStdString());
-  if (liste.empty() && listeVariableBox->count() > 0) liste.push_back(listeVariableBox->item(0)->text().toStdString());
-  if (liste != f_.ListeY) g.modif.set(gmXY);
-  f_.ListeY = liste;
-  f_.GrapheTemps.modif = g.modif;
+  TchoixOptionsFourier c;
+  c.communs = ReglagesCommuns();
+  c.communs.nbreHarmAff = nbreRaiesUD->value();
+  c.communs.precisionFFT = PrecisionDePourMille(harmMinSE->value());
+  c.communs.fenetreFFT = static_cast<std::uint8_t>(std::max(fenetreRG->checkedId(), 0));
+  c.communs.complementZeroFFT = ajusteRG->checkedId() == 1;
+  c.communs.widthEcran = widthEcranSE->value();
+  c.communs.periodique = periodiqueCB->isChecked();
+  c.harmoniquesAff = harmoniqueAffCB->isChecked();
+  c.optimiseNbreHarm = optimiseCB->isChecked();
+  c.reglePeriode = reglePeriodeCB->isChecked();
+  c.decalageSpectres = decalageSE->value();
+  c.enveloppe = enveloppeCB->isChecked();
+  c.ordonnee = static_cast<TordonneeFFT>(std::max(ordonneeRG->checkedId(), 0));
+  c.analyseur = analyseurCB->isChecked();
+  c.superposePages = superPagesCB->isChecked();
+  c.continu = continuCB->isChecked();
+  c.decibel = decibelCB->isChecked();
+  c.miniDecibel = MiniDecibel;
+  for (int i = 0; i < listeVariableBox->count(); ++i)
+    if (listeVariableBox->item(i)->isSelected()) c.quantites.push_back(enStd(listeVariableBox->item(i)->text()));
+  if (listeVariableBox->count() > 0) c.premiere = enStd(listeVariableBox->item(0)->text());
+  AppliqueOptionsFourier(f_, c);
 }
 
 TZoomManuelFFTdlg::TZoomManuelFFTdlg(const TgrapheKor& g, QWidget* parent) : QDialog(parent) {

@@ -221,7 +221,7 @@ void TPrintDlg::hideEvent(QHideEvent* e) {
 bool TPrintDlg::Imprime(QPrinter& imprimante) {
   imprimante.setCopyCount(copies_->value());
   imprimante.setDocName(QString("Korvanel ") + QString::fromStdString(nomFichierDocument));
-  GrilleImpression = grille_->isChecked();
+  FixeGrilleImpression(grille_->isChecked());
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setEnabled(false);
   TimpressionQt peripherique(imprimante);

@@ -118,7 +118,7 @@ void TFKorvanelMain::creeCommandes() {
     bool ok = false;
     const QString t = QInputDialog::getText(this, "Impression", "En-tête", QLineEdit::Normal,
                                             QString::fromStdString(NomUtilisateur), &ok);
-    if (ok) NomUtilisateur = t.toStdString();
+    if (ok) FixeNomUtilisateur(t.toStdString());
   });
   // "Recalculer" (F4): new draws of the random values.
   connect(a.recalculer, &QAction::triggered, this, [] {
@@ -323,7 +323,7 @@ void TFKorvanelMain::MajMenuAcquisition() {
 void TFKorvanelMain::AcqItemClick(int i) {
   // Only a program of the user's list, as it stands now.
   if (i < 0 || i >= static_cast<int>(ListeAcquisition.size())) return;
-  ProgrammeAcquisition = ListeAcquisition[static_cast<std::size_t>(i)];
+  FixeProgrammeAcquisition(ListeAcquisition[static_cast<std::size_t>(i)]);
   FocusAcquisition();
 }
 

@@ -170,7 +170,7 @@ QWidget* TOptionsDlg::ongletAffichage() {
     const QFont choisie = QFontDialog::getFont(&ok, QFont(enQt(NomFonte)), this);
     if (!ok) return;
     testEdit_->setFont(choisie);
-    NomFonte = enStd(choisie.family());
+    FixeNomFonte(enStd(choisie.family()));
   });
   auto* texte = new QGroupBox("Graphe avec variables textuelles", w);
   auto* ft = new QFormLayout(texte);

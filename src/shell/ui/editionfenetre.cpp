@@ -221,7 +221,7 @@ void TFKorvanelMain::RestaurerItemClick() {
     FValeurs->TraceGrid();
   }
   if (grouper) {
-    nomFichierDocument = nom;
+    FixeNomFichierDocument(nom);
     if (ok) FixeModifFichier(true);
     titre(commandes_.Caption());
   }

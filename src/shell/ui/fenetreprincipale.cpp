@@ -678,7 +678,7 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
       f->setPagesIndependantesCB(avant->PagesIndependantesCB());
     }
     fenetresDocument.valeurs = f;
-    DataModif = reglages.DataModif;
+    FixeDataModif(reglages.DataModif);
     InstalleTableauValeurs();
     QMdiSubWindow* s = AjouteEnfant(f);
     // Kept for the whole run: closing only hides it.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "analysis/grapheFFT.h"
+#include "analysis/optionsfourier.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -31,9 +32,7 @@ TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
   if (!f) {
     SauveAvantAnalyse();
     // The settings file's choices for the window.
-    OptimiseNbreHarm = reglages.OptimiseNbreHarm;
-    harmoniquesAff = reglages.harmoniquesAff;
-    ReglePeriode = reglages.ReglePeriode;
+    PrendReglagesFourier(reglages.OptimiseNbreHarm, reglages.harmoniquesAff, reglages.ReglePeriode);
     f = new TFGrapheFFT;
     s = m.AjouteEnfant(f);
     s->resize(std::min(900, std::max(m.mdi()->width(), 300)), std::min(620, std::max(m.mdi()->height(), 200)));

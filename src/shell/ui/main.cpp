@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "docfiles/configfenetres.h"
@@ -61,16 +60,15 @@ void installeFinPropre(TFKorvanelMain& fenetre) {
 // month names) from the user's locale; French where it says nothing usable.
 void reglagesRegionaux() {
   const QLocale locale;
-  separateurDecimal = locale.decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
   TfaitsLocale faits;
   faits.formatDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
   faits.formatHeure = locale.timeFormat(QLocale::LongFormat).toStdString();
-  faits.separateurDecimal = separateurDecimal;
+  faits.separateurDecimal = locale.decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
   for (int m = 1; m <= 12; ++m) {
     faits.moisCourts[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
     faits.moisLongs[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::LongFormat).toStdString();
   }
-  FormatSettings = FormatSettingsDeLocale(faits);
+  AppliqueReglagesRegionaux(faits);
 }
 
 // The Qt side of every service the core calls: boxes, folder choice and
@@ -91,9 +89,7 @@ void installeServicesFenetres() {
 void installeLangueEtAide() {
   if (!ChargeTraductionsQt())
     std::fprintf(stderr, "Korvanel : traductions françaises de Qt absentes (paquet qt6-translations-l10n)\n");
-  const std::string aide = RepertoireProgramme + "Korvanel.html";
-  struct stat st {};
-  NomFichierAide = (::stat(aide.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? aide : std::string();
+  ChoisitFichierAide(RepertoireProgramme + "Korvanel.html");
 }
 
 }  // namespace
@@ -106,7 +102,7 @@ int main(int argc, char** argv) {
 
   DemarreCoeur();
   InitDossiers();
-  ParametresLigneCommande = parametres;
+  FixeParametresLigneCommande(parametres);
 #if defined(KORVANEL_MODULE_PYTHON)
   // The interpreter's module is loaded, and the interpreter started, when
   // the Python tab is first shown.

@@ -76,7 +76,7 @@ void TFKorvanelMain::ChangePage(TdeplacementPage deplacement) {
   if (cible == 0) return;
   // The windows finish with the page they leave, then bind the new one.
   EnvoieMaj(MajChangePage);
-  pageCourante = cible;
+  FixePageCourante(cible);
   EnvoieMaj(MajPage);
   majNavigationPages();
 }

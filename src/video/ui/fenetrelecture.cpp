@@ -349,7 +349,7 @@ void TLectureImageForm::SauveReglages() {
   ini.Charge(FichierIniUtilisateur);
   lecture_.EcritReglages(ini);
   ini.Ecrit(FichierIniUtilisateur);  // a settings file that cannot be written is skipped
-  if (!repertoireImages_.isEmpty()) RepertoireImages = repertoireImages_.toStdString();
+  if (!repertoireImages_.isEmpty()) FixeRepertoireImages(repertoireImages_.toStdString());
 }
 
 void TLectureImageForm::closeEvent(QCloseEvent* e) {

@@ -705,7 +705,7 @@ void TOptiqueForm::ecritReglages() {
   ini.Charge(FichierIniUtilisateur);
   optique_.EcritReglages(ini);
   ini.Ecrit(FichierIniUtilisateur);  // a failure here is of no consequence
-  if (!dossierOuverture_.isEmpty()) RepertoireImages = dossierOuverture_.toStdString();
+  if (!dossierOuverture_.isEmpty()) FixeRepertoireImages(dossierOuverture_.toStdString());
 }
 
 void TOptiqueForm::closeEvent(QCloseEvent* e) {

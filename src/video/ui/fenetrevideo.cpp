@@ -223,7 +223,7 @@ void TffmpegForm::lisReglages() {
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   reglages_.Lit(ini, RepertoireVideo);
-  RepertoireVideo = reglages_.repertoire;
+  FixeRepertoireVideo(reglages_.repertoire);
   obturateur_->setValue(reglages_.rollingShutter);
   loupe_->setValue(reglages_.loupe);
 }
@@ -255,7 +255,7 @@ bool TffmpegForm::OuvreFichier(const QString& nom) {
     AfficheErreur(erreur);
     return false;
   }
-  RepertoireVideo = QFileInfo(nom).absolutePath().toStdString() + "/";
+  FixeRepertoireVideo(QFileInfo(nom).absolutePath().toStdString() + "/");
   apresOuverture();
   return true;
 }
@@ -269,7 +269,7 @@ bool TffmpegForm::OuvreListeImages(const QStringList& noms) {
     AfficheErreur(erreur);
     return false;
   }
-  RepertoireVideo = QFileInfo(noms.front()).absolutePath().toStdString() + "/";
+  FixeRepertoireVideo(QFileInfo(noms.front()).absolutePath().toStdString() + "/");
   apresOuverture();
   return true;
 }
