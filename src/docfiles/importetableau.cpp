@@ -59,8 +59,6 @@ std::function<void()> dialogueNomsColonnes = nomsParDictionnaire;
 
 namespace {
 
-constexpr int MaxProgrammesAcquisition = 13;
-
 // Last four characters upper-cased when the line has at least 5 characters.
 std::string extensionLigne(const std::string& l) {
   const std::size_t n = utf8::longueur(l);
@@ -421,14 +419,10 @@ bool EnregistreAcquisition(const std::string& ligne) {
   if (ligne.empty() || ::stat(ligne.c_str(), &s) != 0 || !S_ISREG(s.st_mode) ||
       ::access(ligne.c_str(), X_OK) != 0)
     return false;
+  // The program becomes the document's own, never one of the user's list:
+  // a table or a clipboard is not the user's choice, and the page bar's
+  // button asks before starting a program outside the list.
   ProgrammeAcquisition = ligne;
-  if (std::find(ListeAcquisition.begin(), ListeAcquisition.end(), ligne) == ListeAcquisition.end()) {
-    if (static_cast<int>(ListeAcquisition.size()) >= MaxProgrammesAcquisition)
-      ListeAcquisition.erase(ListeAcquisition.begin() + (MaxProgrammesAcquisition - 1),
-                             ListeAcquisition.end());
-    ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), ligne),
-                            ligne);
-  }
   return true;
 }
 

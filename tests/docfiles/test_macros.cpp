@@ -157,8 +157,10 @@ TEST_F(MacroTest, InconnueGrilleEtFocus) {
     journalHooks().pressePapier = p + "\n";
     EXPECT_EQ(ExecuteMacro("FOCUS"), "OK");
   }
-  EXPECT_EQ(ListeAcquisition.size(), 13u);
-  EXPECT_TRUE(std::is_sorted(ListeAcquisition.begin(), ListeAcquisition.end()));
+  // A program that names itself becomes the document's, never one of the
+  // user's list (which only the options dialog fills).
+  EXPECT_TRUE(ListeAcquisition.empty());
+  EXPECT_EQ(ProgrammeAcquisition, chemin("P23"));
   journalHooks().pressePapier = prog + "\n";
   EXPECT_EQ(ExecuteMacro("FOCUS"), "OK");
   EXPECT_EQ(ProgrammeAcquisition, prog);
