@@ -401,13 +401,15 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
 
 void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   ajoutFichier = true;
+  bool ajoute = false;
   {
     TCurseurAttente attente;
-    for (const std::string& n : noms) AjouteFichier(n);
+    for (const std::string& n : noms) ajoute = AjouteFichier(n) || ajoute;
   }
   ajoutFichier = false;
   ui_.envoieMaj(3);
-  FixeModifFichier(true);
+  // A refused file leaves the document as it was, its flag too.
+  if (ajoute) FixeModifFichier(true);
   ui_.majMenus();
 }
 
