@@ -504,6 +504,31 @@ TEST_F(Fichiers, EchangeDeGroupe) {
   EXPECT_EQ(nomFichierDocument, chemin("groupe/korvanel.kw3"));
 }
 
+// "Recevoir" takes the group document's own name first, whatever the
+// folder's order; a classmate's file under another case is never taken
+// silently, and "Envoyer" is not refused because of it.
+TEST_F(Fichiers, GroupeNomExactDAbordFichierDAutruiRefuse) {
+  if (::geteuid() != 0) GTEST_SKIP() << "un fichier d'un autre utilisateur demande root";
+  RepertoireGroupe = chemin("groupe");
+  fs::create_directories(RepertoireGroupe);
+  const std::string camarade = chemin("groupe/KOrvanel.kw3");
+  aide::ecrit(camarade, "PALOMIDE KORVANEL WINDOWS 1.0\r\n");
+  ASSERT_EQ(::chown(camarade.c_str(), 4242, 4242), 0);
+  ouvreModifie();
+  ASSERT_TRUE(commandes.Envoyer()) << derniereErreur();
+  EXPECT_EQ(aide::contenu(camarade), "PALOMIDE KORVANEL WINDOWS 1.0\r\n");
+  ModifFichier = false;
+  ASSERT_TRUE(commandes.Recevoir()) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, chemin("groupe/Korvanel.KW3"));
+  // Without the group document, the classmate's file is named and refused.
+  fs::remove(chemin("groupe/Korvanel.KW3"));
+  const int pagesAvant = NbrePages;
+  EXPECT_FALSE(commandes.Recevoir());
+  EXPECT_EQ(derniereErreur(), messageGroupeRefuse + camarade);
+  EXPECT_EQ(NbrePages, pagesAvant);
+  EXPECT_EQ(nomFichierDocument, chemin("groupe/Korvanel.KW3"));
+}
+
 TEST_F(Fichiers, DocumentDeGroupeEtrangerOuCoupe) {
   RepertoireGroupe = chemin("groupe");
   fs::create_directories(RepertoireGroupe);
