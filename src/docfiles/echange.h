@@ -35,6 +35,7 @@ inline constexpr int TailleCarteColonnes = 128;
 
 inline constexpr const char* messageFormatFichierIncorrect = "Format fichier incorrect";
 inline constexpr const char* messageFichierTropGrand = "Fichier trop volumineux";
+inline constexpr const char* messageSansTableau = "Aucune ligne de valeurs : ce texte n'est pas un tableau";
 inline constexpr const char* messageFichierBinaire = "Ce fichier n'est pas un tableau de texte (contenu binaire)";
 inline constexpr const char* messagePageComplete =
     "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
@@ -276,6 +277,10 @@ bool LitFichierTexteUtf8(const std::string& nom, std::string& texte);
 // and a program outside it starts only once the user said yes.
 // "Vulmo" in the line sets TracePoint := 1. True when the program was noted.
 bool EnregistreAcquisition(const std::string& ligne);
+// The bytes of a binary file rather than a text table: a NUL byte, or more
+// than one byte in a hundred a control character (other than TAB, line
+// ends, form feeds and the end-of-file mark 1A).
+bool ContenuBinaire(std::string_view texte);
 // Repairs a line of UTF-8 text read as Windows-1252 (Ã© back to é...).
 void CorrigeUTF8(std::string& ligne);
 // The first 8 lines hold more than 4 markers of the IMCCE ephemerides;

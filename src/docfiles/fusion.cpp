@@ -143,6 +143,8 @@ public:
   // False when the merge was refused (the reason in refus()).
   bool lit();
   const std::string& refus() const { return refus_; }
+  // The 32 pages were reached: the file's other pages were left.
+  bool pagesPleines() const { return pagesPleines_; }
 
 private:
   TlecteurKw3& f_;
@@ -708,6 +710,7 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
   TlecteurKw3 f;
   if (!f.ouvre(nom)) return messageErreurLectureFichier;
   std::string refus;
+  bool pleines = false;
   try {
     if (!f.VerifEnTete()) {
       refus = messageFormatIncorrect;
@@ -715,6 +718,7 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
       f.LitLigne();
       Tajout ajout(f, prefixe);
       if (!ajout.lit()) refus = ajout.refus();
+      pleines = ajout.pagesPleines();
     }
   } catch (const std::exception&) {
     refus = messageErreurLectureFichier;  // a damaged or cut file
@@ -727,6 +731,7 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
   }
   ConstruitListes();
   garde.abandonne();
+  if (pleines && hooks().afficheMessage) hooks().afficheMessage(messagePagesIgnorees);
   // The sheet compiled again: the appended pages get their computed columns
   // (and the quantities created for them their formulas).
   std::vector<std::string> lignes = valeurs().Memo();

@@ -516,6 +516,21 @@ private slots:
             std::string::npos);
   }
 
+  // "Coller page" of a text that holds no table says why, and leaves the
+  // document as it was.
+  void collerPageIllisibleDitPourquoi() {
+    ouvre();
+    ModifFichier = false;
+    journalHooks().pressePapier = "\x01\x02 n'importe quoi ###\nqwerty azerty\n";
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    fenetre_->action("CollerPageItem")->trigger();
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
+             std::string("Aucune ligne de valeurs : ce texte n'est pas un tableau"));
+    QVERIFY(!ModifFichier);
+  }
+
   void aProposAdressesDesReglages() {
     std::vector<QUrl> ouvertes;
     const auto retour = qScopeGuard([avant = ouvreAdresseWeb] { ouvreAdresseWeb = avant; });
