@@ -15,6 +15,21 @@ namespace {
 
 class ExportPythonTest : public aide::ValeursTest {};
 
+// python3 with numpy, Debian's interpreter first; "" without them.
+std::string pythonAvecNumpy() {
+  for (const char* p : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(p) + " -c 'import numpy' >/dev/null 2>&1").c_str()) == 0) return p;
+  return {};
+}
+
+// The module nom imported by python as m: 0 when the condition holds.
+int verifieModule(const std::string& python, const std::string& nom, const std::string& condition) {
+  return std::system((python + " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
+                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
+                               "sys.exit(0 if " + condition + " else 1)' " + nom)
+                         .c_str());
+}
+
 std::vector<std::string> attendu(std::initializer_list<const char*> l) {
   return std::vector<std::string>(l.begin(), l.end());
 }
@@ -146,18 +161,12 @@ TEST_F(ExportPythonTest, TextesDuDocumentSansCode) {
   const std::string nom = JoinChemin(dossier, "module_code.py");
   std::string erreur;
   ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
-  const std::string python = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0 ? "/usr/bin/python3"
-                                                                                                    : "python3";
-  if (std::system((python + " -c 'import numpy' >/dev/null 2>&1").c_str()) != 0) {
+  const std::string python = pythonAvecNumpy();
+  if (python.empty()) {
     std::remove(nom.c_str());
     GTEST_SKIP() << "python3 et numpy absents";
   }
-  const std::string commande = python +
-                               " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
-                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
-                               "sys.exit(0 if list(m.x) == [10, 11] else 1)' " +
-                               nom;
-  EXPECT_EQ(std::system(commande.c_str()), 0);
+  EXPECT_EQ(verifieModule(python, nom, "list(m.x) == [10, 11]"), 0);
   std::ifstream lu(marque);
   EXPECT_FALSE(lu.good()) << "le module a exécuté du code du document";
   std::remove(marque.c_str());
@@ -181,19 +190,14 @@ TEST_F(ExportPythonTest, NomsDistinctsPourPython) {
   const std::string nom = JoinChemin(dossier, "module_mu.py");
   std::string erreur;
   ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
-  const std::string python = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0 ? "/usr/bin/python3"
-                                                                                                    : "python3";
-  if (std::system((python + " -c 'import numpy' >/dev/null 2>&1").c_str()) != 0) {
+  const std::string python = pythonAvecNumpy();
+  if (python.empty()) {
     std::remove(nom.c_str());
     GTEST_SKIP() << "python3 et numpy absents";
   }
-  const std::string commande = python +
-                               " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
-                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
-                               "sys.exit(0 if list(getattr(m, \"\u03BC\")) == [0, 1] and list(getattr(m, "
-                               "\"\u03BC_2\")) == [10, 11] else 1)' " +
-                               nom;
-  EXPECT_EQ(std::system(commande.c_str()), 0);
+  EXPECT_EQ(verifieModule(python, nom,
+                          "list(getattr(m, \"\u03BC\")) == [0, 1] and list(getattr(m, \"\u03BC_2\")) == [10, 11]"),
+            0);
   std::remove(nom.c_str());
 }
 

@@ -25,6 +25,7 @@
 #include "docfiles/ui/serveurmacros.h"
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
+#include "graph/ui/aide_dialogues.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -383,16 +384,7 @@ private slots:
     QVERIFY(r > 0);
     auto fusionne = [this](const QString& nom) {
       Trepondeur rep;
-      rep.dialogue = [this, nom](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        QVERIFY(d);
-        d->setDirectory(dossier_.path());
-        QCoreApplication::processEvents();
-        auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(champ);
-        champ->setText(nom);
-        static_cast<QDialog*>(d)->accept();
-      };
+      TenregistrementImage choix(chemin(nom));  // the file typed in the dialog
       fenetre_->action("FileAddItem")->trigger();
       return rep.textes;
     };
