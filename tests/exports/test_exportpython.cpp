@@ -13,7 +13,12 @@
 
 namespace {
 
-class ExportPythonTest : public aide::ValeursTest {};
+class ExportPythonTest : public aide::ValeursTest {
+protected:
+  // The module written as nom, imported by python3 as m: the condition
+  // holds. Skipped without python3 and numpy. The module is removed.
+  static void verifieModuleEcrit(const std::string& nom, const std::string& condition);
+};
 
 // python3 with numpy, Debian's interpreter first; "" without them.
 std::string pythonAvecNumpy() {
@@ -28,6 +33,18 @@ int verifieModule(const std::string& python, const std::string& nom, const std::
                                "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
                                "sys.exit(0 if " + condition + " else 1)' " + nom)
                          .c_str());
+}
+
+void ExportPythonTest::verifieModuleEcrit(const std::string& nom, const std::string& condition) {
+  std::string erreur;
+  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
+  const std::string python = pythonAvecNumpy();
+  if (python.empty()) {
+    std::remove(nom.c_str());
+    GTEST_SKIP() << "python3 et numpy absents";
+  }
+  EXPECT_EQ(verifieModule(python, nom, condition), 0);
+  std::remove(nom.c_str());
 }
 
 std::vector<std::string> attendu(std::initializer_list<const char*> l) {
@@ -158,19 +175,10 @@ TEST_F(ExportPythonTest, TextesDuDocumentSansCode) {
   }
   EXPECT_EQ(CommentairePython("a\nb\r\nc\xc3\x28\xe2\x82"), "# a b  c?(??");
   EXPECT_EQ(CommentairePython("Δt\tµs"), "# Δt µs");
-  const std::string nom = JoinChemin(dossier, "module_code.py");
-  std::string erreur;
-  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
-  const std::string python = pythonAvecNumpy();
-  if (python.empty()) {
-    std::remove(nom.c_str());
-    GTEST_SKIP() << "python3 et numpy absents";
-  }
-  EXPECT_EQ(verifieModule(python, nom, "list(m.x) == [10, 11]"), 0);
+  verifieModuleEcrit(JoinChemin(dossier, "module_code.py"), "list(m.x) == [10, 11]");
   std::ifstream lu(marque);
   EXPECT_FALSE(lu.good()) << "le module a exécuté du code du document";
   std::remove(marque.c_str());
-  std::remove(nom.c_str());
 }
 
 // Python folds identifiers (NFKC): µ (micro sign) and μ (mu) would be one
@@ -186,19 +194,8 @@ TEST_F(ExportPythonTest, NomsDistinctsPourPython) {
   const auto b = std::find(l.begin(), l.end(), "\u03BC_2=np.array(\u03BC_2List)");
   EXPECT_NE(a, l.end());
   EXPECT_NE(b, l.end());
-  const std::string dossier = RepertoireTempPrive();
-  const std::string nom = JoinChemin(dossier, "module_mu.py");
-  std::string erreur;
-  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
-  const std::string python = pythonAvecNumpy();
-  if (python.empty()) {
-    std::remove(nom.c_str());
-    GTEST_SKIP() << "python3 et numpy absents";
-  }
-  EXPECT_EQ(verifieModule(python, nom,
-                          "list(getattr(m, \"\u03BC\")) == [0, 1] and list(getattr(m, \"\u03BC_2\")) == [10, 11]"),
-            0);
-  std::remove(nom.c_str());
+  verifieModuleEcrit(JoinChemin(RepertoireTempPrive(), "module_mu.py"),
+                     "list(getattr(m, \"\u03BC\")) == [0, 1] and list(getattr(m, \"\u03BC_2\")) == [10, 11]");
 }
 
 TEST_F(ExportPythonTest, FichierImpossible) {
