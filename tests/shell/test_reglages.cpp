@@ -246,7 +246,7 @@ TEST_F(Reglages, DemarrageAvecUnFichierEnorme) {
   ASSERT_FALSE(mru.empty());
   EXPECT_EQ(mru[0], "/d/doc0.kw3");
   EXPECT_EQ(reglages.ZoneVirage, 5);
-  EXPECT_LT(secondes, 5.0);
+  EXPECT_LT(secondes, 20.0);  // under a second on an idle machine; minutes when quadratic
   std::printf("lecture des réglages : %.2f s\n", secondes);
 }
 
