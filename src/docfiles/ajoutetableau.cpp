@@ -70,6 +70,10 @@ bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
     erreurLecture = std::string(messageErreurLectureFichier) + " : " + NomFichier;
     return false;
   }
+  if (chargement == TlignesTableau::Tchargement::entier && ContenuBinaire(texte)) {
+    erreurLecture = messageFichierBinaire;
+    return false;
+  }
   servicesOuverture().ouvreFenetres();
   if (chargement == TlignesTableau::Tchargement::entier) donnees.decoupe(std::move(texte));
   ajoutFichier = true;
@@ -242,15 +246,22 @@ int TFormDDE::ajoutePagesDonnees() {
   if (!numerique) {
     for (i = 0; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
     }
-    if (i >= taille) return r;
+    if (i >= taille) {
+      erreurLecture = messageSansTableau;
+      return r;
+    }
   }
-  if (!AjoutePage()) return r;
+  if (!AjoutePage()) {
+    erreurLecture = messagePagesIgnorees;
+    return r;
+  }
   RelieePageCourante();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
+    erreurLecture = messageSansTableau;
     return r;
   }
   RecalculP(p);

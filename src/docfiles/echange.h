@@ -35,6 +35,7 @@ inline constexpr int TailleCarteColonnes = 128;
 
 inline constexpr const char* messageFormatFichierIncorrect = "Format fichier incorrect";
 inline constexpr const char* messageFichierTropGrand = "Fichier trop volumineux";
+inline constexpr const char* messageSansTableau = "Aucune ligne de valeurs : ce texte n'est pas un tableau";
 inline constexpr const char* messageFichierBinaire = "Ce fichier n'est pas un tableau de texte (contenu binaire)";
 inline constexpr const char* messagePageComplete =
     "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
@@ -269,12 +270,17 @@ bool LitOctetsFichier(const std::string& nom, std::string& octets,
 // A file's text as UTF-8: kept when it is valid UTF-8 (a byte-order mark
 // dropped), else read as Windows-1252. False when the file cannot be read.
 bool LitFichierTexteUtf8(const std::string& nom, std::string& texte);
-// Registers the acquisition program named by a table's first line: nothing
+// Notes the acquisition program named by a table's first line: nothing
 // when the line contains "ORPHY GTS" or names no existing executable file;
-// otherwise ProgrammeAcquisition := the line as written, added to
-// ListeAcquisition (13 entries at most, kept sorted). "Vulmo" in the line
-// sets TracePoint := 1. True when the program was registered.
+// otherwise ProgrammeAcquisition := the line as written. The user's list
+// (ListeAcquisition) is never touched: only the options dialog adds to it,
+// and a program outside it starts only once the user said yes.
+// "Vulmo" in the line sets TracePoint := 1. True when the program was noted.
 bool EnregistreAcquisition(const std::string& ligne);
+// The bytes of a binary file rather than a text table: a NUL byte, or more
+// than one byte in a hundred a control character (other than TAB, line
+// ends, form feeds and the end-of-file mark 1A).
+bool ContenuBinaire(std::string_view texte);
 // Repairs a line of UTF-8 text read as Windows-1252 (Ã© back to é...).
 void CorrigeUTF8(std::string& ligne);
 // The first 8 lines hold more than 4 markers of the IMCCE ephemerides;

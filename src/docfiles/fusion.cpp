@@ -1,5 +1,6 @@
 #include "docfiles/fusion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -139,11 +140,16 @@ public:
     variables_.fill(GrandeurInconnue);
     constantes_.fill(GrandeurInconnue);
   }
-  void lit();
+  // False when the merge was refused (the reason in refus()).
+  bool lit();
+  const std::string& refus() const { return refus_; }
+  // The 32 pages were reached: the file's other pages were left.
+  bool pagesPleines() const { return pagesPleines_; }
 
 private:
   TlecteurKw3& f_;
   std::string prefixe_;
+  std::string refus_;
   std::array<int, MaxGrandeurs + 1> variables_{}, constantes_{};
   // Names of the value columns, and whether the merge dialog was offered.
   std::array<std::string, MaxGrandeurs + 1> nomsVariables_;
@@ -155,9 +161,10 @@ private:
   int nVariables_ = 0, nConstantes_ = 0;  // entries of the maps
   int colonnes_ = 0;                      // fields of a value row
   bool arret_ = false;
+  bool pagesPleines_ = false;  // the 32 pages reached: the rest is not read
 
   void refuse() {
-    AfficheErreur(messageErreurALecture);
+    refus_ = messageErreurALecture;
     arret_ = true;
   }
   void nomConst();
@@ -167,6 +174,8 @@ private:
   void memoGrandeurs();
   void page();
   void valeurVar(Tpage& p, int n);
+  void incertVar(Tpage& p, int n);
+  void lignesColonnes(int n, const std::function<void(int ligne, int q, double x)>& range);
   void passeSection();
 };
 
@@ -253,6 +262,12 @@ void Tajout::nomVar() {
     nomsVariables_[static_cast<std::size_t>(k)] = nom;
     int q = IndexNom(nom);
     if (!IndexGrandeurValide(q)) q = GrandeurInconnue;
+    // A text column of the document takes the file's texts (TEXTE VAR), not
+    // values: nothing to make experimental.
+    if (q != GrandeurInconnue && grandeurs[q]->fonct.genreC == g_texte) {
+      variables_[static_cast<std::size_t>(k)] = GrandeurInconnue;
+      continue;
+    }
     if (k < nExp) {
       if (q == GrandeurInconnue) {
         dialogueOffert_[static_cast<std::size_t>(k)] = true;
@@ -325,6 +340,32 @@ void Tajout::memoGrandeurs() {
   f_.LitLigne();
 }
 
+// n value rows, field k of a row into the k-th experimental column of the
+// file. A row with fewer fields, or a section line among the rows, is a
+// file cut or damaged: refused as File > Open refuses it.
+void Tajout::lignesColonnes(int n, const std::function<void(int ligne, int q, double x)>& range) {
+  // Field j of a row is the file's j-th experimental column: the computed
+  // columns named between them have no field.
+  std::vector<int> cibles;
+  for (int k = 0; k < nVariables_; ++k)
+    if (!genreLu_ || experimentale_[static_cast<std::size_t>(k)]) cibles.push_back(variables_[static_cast<std::size_t>(k)]);
+  std::vector<std::string_view> champs;
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = f_.LitDonnee();
+    if (estSousSection(l) || estSectionFusion(l)) erreurFichier();
+    TlecteurKw3::Decoupe(l, champs);
+    if (static_cast<int>(champs.size()) < colonnes_) erreurFichier();
+    const int nc = std::min(colonnes_, static_cast<int>(cibles.size()));
+    for (int k = 0; k < nc; ++k) {
+      const int q = cibles[static_cast<std::size_t>(k)];
+      const Tgrandeur* g = quantite(q);
+      if (!g || g->genreG != Variable) continue;
+      range(i, q, reel(champs[static_cast<std::size_t>(k)]));
+    }
+  }
+  f_.LitLigne();
+}
+
 void Tajout::valeurVar(Tpage& p, int n) {
   p.setNmes(n);
   if (p.nmes() != n) erreurFichier();  // out of memory
@@ -334,40 +375,28 @@ void Tajout::valeurVar(Tpage& p, int n) {
     const std::size_t m = std::min(v.size(), static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < m; ++i) v[i] = std::numeric_limits<double>::quiet_NaN();
   }
-  // Field j of a row is the file's j-th experimental column: the computed
-  // columns named between them have no field.
-  std::vector<int> cibles;
-  for (int k = 0; k < nVariables_; ++k)
-    if (!genreLu_ || experimentale_[static_cast<std::size_t>(k)]) cibles.push_back(variables_[static_cast<std::size_t>(k)]);
-  std::vector<std::string_view> champs;
-  for (int i = 0; i < n; ++i) {
-    const std::string& l = f_.LitDonnee();
-    TlecteurKw3::Decoupe(l, champs);
-    if (static_cast<int>(champs.size()) < colonnes_) {
-      // A short row ends the rows; the complete rows before it stay.
-      p.setNmes(i);
-      f_.LitLigne();
-      while (!f_.finFichier && !f_.ligneLue.empty() && !estSousSection(f_.ligneLue) &&
-             !estSectionFusion(f_.ligneLue))
-        f_.LitLigne();
-      return;
-    }
-    const int nc = std::min(colonnes_, static_cast<int>(cibles.size()));
-    for (int k = 0; k < nc; ++k) {
-      const int q = cibles[static_cast<std::size_t>(k)];
-      const Tgrandeur* g = quantite(q);
-      if (!g || g->genreG != Variable) continue;
-      TVecteur& v = p.ValeurVar[q];
-      if (v.size() > static_cast<std::size_t>(i))
-        v[static_cast<std::size_t>(i)] = reel(champs[static_cast<std::size_t>(k)]);
-    }
-  }
-  f_.LitLigne();
+  lignesColonnes(n, [&p](int i, int q, double x) {
+    TVecteur& v = p.ValeurVar[q];
+    if (v.size() > static_cast<std::size_t>(i)) v[static_cast<std::size_t>(i)] = x;
+  });
+}
+
+// The per-point uncertainties of the page's rows, laid out as its values.
+void Tajout::incertVar(Tpage& p, int n) {
+  if (n > p.nmes()) erreurFichier();
+  std::vector<int> recues;
+  lignesColonnes(n, [&p, &recues](int i, int q, double x) {
+    if (std::find(recues.begin(), recues.end(), q) == recues.end()) recues.push_back(q);
+    TVecteur& v = p.incertitudeEcrite(q);
+    if (v.size() > static_cast<std::size_t>(i)) v[static_cast<std::size_t>(i)] = x;
+  });
+  // Columns that read only NaN hold no uncertainty.
+  for (int q : recues) p.libereIncertSansValeur(q);
 }
 
 void Tajout::page() {
-  if (!AjoutePage()) {  // 32 pages
-    f_.LitLigne();
+  if (!AjoutePage()) {  // 32 pages: the rest is not read
+    pagesPleines_ = true;
     return;
   }
   Tpage& p = *pages[pageCourante];
@@ -381,7 +410,14 @@ void Tajout::page() {
       valeurVar(p, f_.NbreSection(MaxPoints));
       continue;
     }
-    const int n = f_.NbreSection(mot == "TEXTE VAR" ? MaxPoints : MaxGrandeurs);
+    if (mot == "INCERT VAR") {
+      incertVar(p, f_.NbreSection(MaxPoints));
+      continue;
+    }
+    // Per-quantity sections hold a line per quantity; the others (texts,
+    // marks, statistics, Python values...) as many lines as the file says.
+    const bool parGrandeur = mot == "VALEUR CONST" || mot == "VALEUR PARAM" || mot == "TEXTE CONST";
+    const int n = f_.NbreSection(parGrandeur ? MaxGrandeurs : std::numeric_limits<int>::max());
     if (mot == "VALEUR CONST") {
       for (int k = 0; k < n; ++k) {
         const double x = reel(f_.LitDonnee());
@@ -395,12 +431,14 @@ void Tajout::page() {
       }
     } else if (mot == "TEXTE VAR") {
       std::vector<std::string> textes;
-      textes.reserve(static_cast<std::size_t>(n));
       for (int k = 0; k < n; ++k) textes.push_back(f_.LitDonneeTexte());
+      // The texts of each text variable in turn, a line per row.
+      const std::size_t N = static_cast<std::size_t>(p.nmes());
       for (int t = 0; t < NbreVariabTexte; ++t) {
         const int q = indexVariabTexte[static_cast<std::size_t>(t)];
         if (!quantite(q)) continue;
-        for (int r = 0; r < n; ++r) p.setTexteVar(q, r, textes[static_cast<std::size_t>(r)]);
+        for (std::size_t r = 0; r < N && static_cast<std::size_t>(t) * N + r < textes.size(); ++r)
+          p.setTexteVar(q, static_cast<int>(r), textes[static_cast<std::size_t>(t) * N + r]);
       }
     } else if (mot == "TEXTE CONST") {
       for (int k = 0; k < n; ++k) {
@@ -423,8 +461,8 @@ void Tajout::page() {
   }
 }
 
-void Tajout::lit() {
-  while (!arret_ && estSectionFusion(f_.ligneLue)) {
+bool Tajout::lit() {
+  while (!arret_ && !pagesPleines_ && estSectionFusion(f_.ligneLue)) {
     const std::string l = f_.ligneLue;
     if (section(l, "NOM CONST"))
       nomConst();
@@ -439,6 +477,12 @@ void Tajout::lit() {
     else
       passeSection();
   }
+  if (arret_) return false;
+  // As File > Open: a line that is no section (a count that did not match
+  // its lines), or a last line without its end (the file cut short), and
+  // the file is refused.
+  if (!pagesPleines_ && (!f_.ligneLue.empty() || !f_.finFichier || !f_.finLigneFinale())) erreurFichier();
+  return true;
 }
 
 std::string nomSansDossier(const std::string& nom) {
@@ -450,18 +494,18 @@ bool existe(const std::string& nom) {
   return std::filesystem::is_regular_file(nom, ec);
 }
 
-// The document is free and the file nom is there; else the user is told
-// which of the two is not.
+// Empty when the document is free and nom is a regular file; else which
+// of the two is not.
+std::string refusAjout(const std::string& nom) {
+  if (DocumentOccupe()) return messageDocumentOccupe;
+  if (!existe(nom)) return std::string(messageFichierNonTrouve) + " : " + nom;
+  return {};
+}
+
 bool fichierAjoutable(const std::string& nom) {
-  if (DocumentOccupe()) {
-    AfficheErreur(messageDocumentOccupe);
-    return false;
-  }
-  if (!existe(nom)) {
-    AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
-    return false;
-  }
-  return true;
+  const std::string refus = refusAjout(nom);
+  if (!refus.empty()) AfficheErreur(refus);
+  return refus.empty();
 }
 
 // ---- Importing calculations ---------------------------------------------------------------
@@ -631,25 +675,19 @@ bool estDocumentXML(const std::string& nom) {
   return v.rfind("<?xml", 0) == 0 || v.rfind("<Korv", 0) == 0;
 }
 
-void ajouteTexte(const std::string& nom, const std::string& prefixe);
+std::string ajouteTexte(const std::string& nom, const std::string& prefixe);
 
 // An XML document is appended through its own reader: it is read into the
 // emptied document, written aside as a text document, the open document
 // comes back whole, and the text document is appended.
-void ajouteXML(const std::string& nom) {
+std::string ajouteXML(const std::string& nom) {
   const std::string copie = NomFichierTemporaire("fusion", ".kw3");
-  if (copie.empty()) {
-    AfficheErreur(messageErreurLectureFichier);
-    return;
-  }
+  if (copie.empty()) return messageErreurLectureFichier;
   bool ok = false;
   std::string erreur;
   {
     TdocumentMisDeCote garde;
-    if (!garde.garde() || !ViderDocumentPourLecture()) {
-      AfficheErreur(messageErreurLectureFichier);
-      return;
-    }
+    if (!garde.garde() || !ViderDocumentPourLecture()) return messageErreurLectureFichier;
     erreurLecture.clear();
     ok = LitDocumentXML(nom);
     if (ok) ok = EcritDocumentKw3(copie, erreur, true);
@@ -657,58 +695,65 @@ void ajouteXML(const std::string& nom) {
     garde.restaure();
   }
   erreurLecture.clear();
-  if (ok) ajouteTexte(copie, nomSansDossier(nom) + " : ");
-  else AfficheErreur(erreur);
+  if (ok) erreur = ajouteTexte(copie, nomSansDossier(nom) + " : ");
   std::error_code e;
   std::filesystem::remove(copie, e);
+  return erreur;
 }
 
-}  // namespace
-
-void AjouteDocument(const std::string& nom) {
-  if (!fichierAjoutable(nom)) return;
-  if (estDocumentXML(nom)) ajouteXML(nom);
-  else ajouteTexte(nom, nomSansDossier(nom) + " : ");
-}
-
-namespace {
-
-void ajouteTexte(const std::string& nom, const std::string& prefixe) {
+// The merge of a text document; the refusal's message, empty when done.
+// Whatever the refusal, the document comes back as it was: its pages,
+// quantities, sheet, name and modified flag.
+std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
+  const std::vector<std::string> feuille = valeurs().Memo();
   TdocumentMisDeCote garde;
   TlecteurKw3 f;
-  if (!f.ouvre(nom)) {
-    AfficheErreur(messageErreurLectureFichier);
-    return;
-  }
+  if (!f.ouvre(nom)) return messageErreurLectureFichier;
+  std::string refus;
+  bool pleines = false;
   try {
     if (!f.VerifEnTete()) {
-      f.ferme();
-      AfficheErreur(messageFormatIncorrect);
-      return;
+      refus = messageFormatIncorrect;
+    } else {
+      f.LitLigne();
+      Tajout ajout(f, prefixe);
+      if (!ajout.lit()) refus = ajout.refus();
+      pleines = ajout.pagesPleines();
     }
-    f.LitLigne();
-    Tajout ajout(f, prefixe);
-    ajout.lit();
-    f.ferme();
-    ConstruitListes();
-    garde.abandonne();
   } catch (const std::exception&) {
-    // A damaged file: the document comes back as it was.
-    f.ferme();
-    const std::string message = messageErreurLectureFichier;
-    if (garde.garde()) garde.restaure();
-    AfficheErreur(message);
-    return;
+    refus = messageErreurLectureFichier;  // a damaged or cut file
   }
+  f.ferme();
+  if (!refus.empty()) {
+    if (garde.garde()) garde.restaure();
+    if (valeurs().Memo() != feuille) valeurs().setMemo(feuille);
+    return refus;
+  }
+  ConstruitListes();
+  garde.abandonne();
+  if (pleines && hooks().afficheMessage) hooks().afficheMessage(messagePagesIgnorees);
   // The sheet compiled again: the appended pages get their computed columns
   // (and the quantities created for them their formulas).
   std::vector<std::string> lignes = valeurs().Memo();
   const TresultatFeuille r = CompileFeuille(lignes);
   if (r.lignesModifiees) valeurs().setMemo(lignes);
   NotifieMaj(MajFichier);
+  return {};
 }
 
 }  // namespace
+
+std::string FusionneDocument(const std::string& nom) {
+  if (std::string refus = refusAjout(nom); !refus.empty()) return refus;
+  if (estDocumentXML(nom)) return ajouteXML(nom);
+  return ajouteTexte(nom, nomSansDossier(nom) + " : ");
+}
+
+bool AjouteDocument(const std::string& nom) {
+  const std::string refus = FusionneDocument(nom);
+  if (!refus.empty()) AfficheErreur(refus);
+  return refus.empty();
+}
 
 void ImporteCalculs(const std::string& nom) {
   if (!fichierAjoutable(nom)) return;

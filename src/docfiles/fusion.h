@@ -41,17 +41,22 @@ extern TdialogueFusion dialogueFusion;
 
 // ---- Operations --------------------------------------------------------------------
 
-// Appends the pages of the text document nom as new pages. Columns are
-// matched by name; every experimental column of the file that the document
-// lacks goes through the merge dialog. A created quantity has no value (NaN)
-// in the pages already there. The calculation sheet is then compiled again,
-// so that the appended pages have their computed columns. Refusals are shown
-// in the error box ("Format fichier incorrect", "Erreur à la lecture du
-// fichier"); the pages appended before a refusal stay. A damaged file
-// ("Erreur de lecture du fichier") leaves the document as it was. Refused
-// (messageDocumentOccupe, nothing done) while a computation runs; so is
-// ImporteCalculs.
-void AjouteDocument(const std::string& nom);
+// Appends the pages of the document nom (text or XML) as new pages. Columns
+// are matched by name; every experimental column of the file that the
+// document lacks goes through the merge dialog. A created quantity has no
+// value (NaN) in the pages already there. Per-point uncertainties come with
+// their rows. The calculation sheet is then compiled again, so that the
+// appended pages have their computed columns. Any refusal ("Format fichier
+// incorrect", "Erreur à la lecture du fichier" for a column the document
+// cannot take or the dialog closed, "Erreur de lecture du fichier" for a
+// damaged file or one cut inside its rows, as File > Open refuses it) leaves
+// the document exactly as it was: pages, quantities, sheet, name, modified
+// flag. Refused (messageDocumentOccupe, nothing done) while a computation
+// runs; so is ImporteCalculs. Returns the refusal's message, empty when the
+// pages were appended.
+std::string FusionneDocument(const std::string& nom);
+// The same, the refusal shown in the error box. True when appended.
+bool AjouteDocument(const std::string& nom);
 
 // Imports the calculations of the text document nom: its constants, new
 // formulas, Python memo, model texts and the constant values of its first

@@ -6,6 +6,7 @@
 // is read as comment lines, names, units, meanings, data, constants and
 // sections.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -61,8 +62,6 @@ void nomsParDictionnaire() {
 std::function<void()> dialogueNomsColonnes = nomsParDictionnaire;
 
 namespace {
-
-constexpr int MaxProgrammesAcquisition = 13;
 
 // Last four characters upper-cased when the line has at least 5 characters.
 std::string extensionLigne(const std::string& l) {
@@ -260,6 +259,30 @@ void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_vie
 
 }  // namespace
 
+namespace {
+
+// A control character no text table holds (TAB, line ends, form feeds and
+// the old end-of-file mark are text).
+constexpr auto octetsControle = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = true;
+  for (unsigned char c : {'\t', '\n', '\r', '\f', '\v', '\x1A'}) t[c] = false;
+  t[0x7F] = true;
+  return t;
+}();
+
+// More than one byte in a hundred is a control character: a binary file
+// (without a NUL byte) rather than a text.
+bool controlesBinaires(std::size_t controles, std::size_t total) { return controles > 0 && controles * 100 > total; }
+
+}  // namespace
+
+bool ContenuBinaire(std::string_view texte) {
+  std::size_t controles = 0;
+  for (char c : texte) controles += octetsControle[static_cast<unsigned char>(c)];
+  return texte.find('\0') != std::string_view::npos || controlesBinaires(controles, texte.size());
+}
+
 TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom, std::string_view repere) {
   clear();
   struct stat s {};
@@ -275,7 +298,7 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
     std::string bloc(BlocLectureTexte, '\0');
     std::string reste;  // an unfinished UTF-8 sequence
     std::string bord;   // the last bytes before the block, for the repere
-    std::size_t total = 0, sauts = 0;
+    std::size_t total = 0, sauts = 0, controles = 0;
     bool crEnAttente = false, valide = true, bom = false;
     unsigned char dernier = 0;
     L->repere = repere.empty();
@@ -291,12 +314,14 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
         const unsigned char c = b[k];
         ou |= c;
         nul |= c == 0;
+        controles += octetsControle[c];
         lf += c == '\n';
         cr += (c == '\r') & (b[k + 1] != '\n');
       }
       dernier = b[n - 1];
       ou |= dernier;
       nul |= dernier == 0;
+      controles += octetsControle[dernier];
       lf += dernier == '\n';
       crEnAttente = dernier == '\r';
       sauts += lf + cr;
@@ -324,6 +349,8 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
     const bool erreur = std::ferror(f) != 0;
     std::fclose(f);
     if (erreur) return Tchargement::illisible;
+    // Read whole, and refused there as binary.
+    if (controlesBinaires(controles, total)) return Tchargement::entier;
     if (crEnAttente) ++sauts;
     valide = valide && reste.empty();
     bom = bom && valide;
@@ -465,14 +492,10 @@ bool EnregistreAcquisition(const std::string& ligne) {
   if (ligne.empty() || ::stat(ligne.c_str(), &s) != 0 || !S_ISREG(s.st_mode) ||
       ::access(ligne.c_str(), X_OK) != 0)
     return false;
+  // The program becomes the document's own, never one of the user's list:
+  // a table or a clipboard is not the user's choice, and the page bar's
+  // button asks before starting a program outside the list.
   ProgrammeAcquisition = ligne;
-  if (std::find(ListeAcquisition.begin(), ListeAcquisition.end(), ligne) == ListeAcquisition.end()) {
-    if (static_cast<int>(ListeAcquisition.size()) >= MaxProgrammesAcquisition)
-      ListeAcquisition.erase(ListeAcquisition.begin() + (MaxProgrammesAcquisition - 1),
-                             ListeAcquisition.end());
-    ListeAcquisition.insert(std::upper_bound(ListeAcquisition.begin(), ListeAcquisition.end(), ligne),
-                            ligne);
-  }
   return true;
 }
 
@@ -587,9 +610,10 @@ bool chargeFichierEntier(const std::string& NomFichier) {
     }
   }
   octets = std::string();
-  // A NUL byte never belongs to a text table: a video, a picture or any
-  // other binary file would give a document of garbage names.
-  if (texte.find('\0') != std::string::npos) {
+  // A NUL byte, or control characters, never belong to a text table: a
+  // video, a picture or any other binary file would give a document of
+  // garbage names, or a page of no point.
+  if (ContenuBinaire(texte)) {
     erreurLecture = messageFichierBinaire;
     return false;
   }

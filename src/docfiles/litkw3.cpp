@@ -700,6 +700,8 @@ bool litDocument(const std::string& nom) {
   }
   f.ferme();
   if (resultat) {
+    // The pages left out are said: a later save would lose them.
+    if (L.pagesIgnorees && hooks().afficheMessage) hooks().afficheMessage(messagePagesIgnorees);
     variablesTexteSansTexte();
     // The calculation sheet is compiled and every page computed.
     std::vector<std::string> lignes = L.memo;

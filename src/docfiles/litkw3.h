@@ -22,6 +22,8 @@ KORVANEL_ERREUR(ELectureKw3);
 inline constexpr const char* messageDonneesIncorrectes = "Données du fichier incorrectes";
 inline constexpr const char* messageErreurLectureFichier = "Erreur de lecture du fichier";
 inline constexpr const char* messageFormatIncorrect = "Format fichier incorrect";
+// Said when a document of more than 32 pages is read (the others are left).
+inline constexpr const char* messagePagesIgnorees = "Pages au-delà de 32 ignorées";
 
 // The file being read.
 class TlecteurKw3 {

@@ -135,21 +135,31 @@ std::string ExecuteMacro(const std::string& ligne) {
         s.premierPlan(false);
         return messageFichierAbsent + fichier;
       }
-      if (!fichier.empty()) {
+      std::string refus;
+      if (!fichier.empty() && !fs::is_regular_file(fichier, e)) {
+        // As every other opening: only a regular file is read (a FIFO
+        // would block the window, a device never end).
+        refus = std::string(messageFichierNonTrouve) + " : " + fichier;
+      } else if (!fichier.empty()) {
         TCurseurAttente attente;
         ajoutFichier = true;
         const int premiere = NbrePages + 1;
         // The reader follows the file found, not the extension asked for.
         const Tlecteur lecteur = LecteurAjout(ExtensionMaj(fichier));
-        if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml)
-          AjouteDocument(fichier);
-        else FormDDE.AjouteFichierTableur(fichier);
+        erreurLecture.clear();
+        if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) {
+          refus = FusionneDocument(fichier);
+        } else if (!FormDDE.AjouteFichierTableur(fichier)) {
+          refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
+          erreurLecture.clear();
+        }
         for (int p = premiere; p <= NbrePages; ++p)
           if (pages[static_cast<std::size_t>(p)]) RecalculP(*pages[static_cast<std::size_t>(p)]);
         ajoutFichier = false;
-        NotifieMaj(MajFichier, 0);
+        if (refus.empty()) NotifieMaj(MajFichier, 0);
       }
       s.premierPlan(false);
+      if (!refus.empty()) return refus;
     } else if (commande == "CLIP|LOAD") {
       CollerNouveauDocument();
       s.premierPlan(true);

@@ -34,6 +34,34 @@ bool lettrePython(char32_t c) {
   return c == 0xB5;
 }
 
+// Python reads an identifier in its NFKC form: the letters that this form
+// changes (µ into μ, ĳ into ij, ſ into s...) are written changed, so that
+// two names kept apart here stay apart for Python. Empty for the others.
+std::string_view lettreNFKC(char32_t c) {
+  switch (c) {
+    case 0xB5: return "\u03BC";
+    case 0x132: return "IJ";
+    case 0x133: return "ij";
+    case 0x13F: return "L\u00B7";
+    case 0x140: return "l\u00B7";
+    case 0x149: return "\u02BCn";
+    case 0x17F: return "s";
+    case 0x1C4: return "D\u017D";
+    case 0x1C5: return "D\u017E";
+    case 0x1C6: return "d\u017E";
+    case 0x1C7: return "LJ";
+    case 0x1C8: return "Lj";
+    case 0x1C9: return "lj";
+    case 0x1CA: return "NJ";
+    case 0x1CB: return "Nj";
+    case 0x1CC: return "nj";
+    case 0x1F1: return "DZ";
+    case 0x1F2: return "Dz";
+    case 0x1F3: return "dz";
+    default: return {};
+  }
+}
+
 // Values 0..n-1 of v as list lines: "<debut>[" then 11 values a line.
 void liste(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n) {
   std::string l = debut + "[";
@@ -73,7 +101,8 @@ std::string NomPython(const std::string& nom) {
     const std::size_t avant = octet;
     const char32_t c = utf8::lit(nom, octet);
     const bool chiffre = c >= U'0' && c <= U'9';
-    if (lettrePython(c) || (chiffre && !r.empty())) r += nom.substr(avant, octet - avant);
+    if (const std::string_view l = lettreNFKC(c); !l.empty()) r += l;
+    else if (lettrePython(c) || (chiffre && !r.empty())) r += nom.substr(avant, octet - avant);
     else if (chiffre) r += "_" + nom.substr(avant, octet - avant);
     else r += '_';
   }

@@ -16,7 +16,9 @@
 #include <vector>
 
 // The Python form of a quantity name: the name itself when it is an
-// identifier and no keyword, else a mangled form.
+// identifier and no keyword, else a mangled form; always in the form
+// Python reads it (NFKC: µ is written μ), so that names written apart are
+// apart for Python too.
 std::string NomPython(const std::string& nom);
 // The comment line "# " + texte, texte made one line of valid UTF-8
 // (control characters as spaces, stray bytes as '?').

@@ -234,9 +234,9 @@ void DebutDocumentLatex(const std::string& titre, const std::string& auteur, con
                         "\\usepackage[french]{babel}", "\\usepackage{tikz}", "\\usepackage{mathtools}",
                         "\\usepackage{amsmath}", "\\usepackage{pgfplots}", "\\usetikzlibrary{plotmarks}"})
     AjouteLigneLatex(l);
-  AjouteLigneLatex("%\\title{" + titre + "}");
-  AjouteLigneLatex("%\\author{" + auteur + "}");
-  AjouteLigneLatex("%\\date{" + date + "}");
+  AjouteLigneLatex("%\\title{" + StrToLatexTexte(titre) + "}");
+  AjouteLigneLatex("%\\author{" + StrToLatexTexte(auteur) + "}");
+  AjouteLigneLatex("%\\date{" + StrToLatexTexte(date) + "}");
   AjouteLigneLatex("\\pgfplotsset{compat=1.18}");
   AjouteLigneLatex("\\begin{document}");
   AjouteLigneLatex("%\\maketitle");
@@ -246,9 +246,7 @@ void FinDocumentLatex() { AjouteLigneLatex("\\end{document}"); }
 
 void AjouteTexteLatex(const std::string& texte) { AjouteLigneLatex(StrToLatexTexte(texte)); }
 
-void AjouteItemLatex(const std::string& texte) {
-  AjouteLigneLatex("\\item " + (!texte.empty() && texte[0] == '$' ? texte : StrToLatexTexte(texte)));
-}
+void AjouteItemLatex(const std::string& texte) { AjouteLigneLatex("\\item " + StrToLatexTexte(texte)); }
 
 void AjouteParagrapheLatex(const std::string& titre) {
   AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titre) + "}");
@@ -299,29 +297,90 @@ bool NombreAfficheVersLatex(std::string_view c, std::string& latex) {
 }
 
 namespace {
-// A cell as LaTeX text: a number shown by the program in LaTeX's form, a
-// cell already in LaTeX (math between $, siunitx macros) as it stands, a
-// unit written with siunitx's macros (\meter, \milli\second: the unit row
-// under modeLatex) inside \si{}, any other text escaped.
-std::string celluleLatex(const std::string& c) {
+
+// The commands the program writes in its headers (names, units, values with
+// their units): siunitx's, its units and prefixes, the Greek letters and
+// signs, and the escapes of the characters TeX reads as commands.
+bool commandeDuProgramme(std::string_view nom) {
+  static constexpr std::string_view connues[] = {
+      "SI", "si", "num", "ang", "text", "mbox", "textbackslash", "textasciicircum", "textasciitilde",
+      "textperthousand", "S", "cdot", "pm", "leq", "geq", "backslash", "delta", "per", "square", "squared",
+      "cubic", "cubed", "percent", "degree", "celsius", "hecto", "kilo", "mega", "giga", "tera", "peta",
+      "exa", "zetta", "yotta", "deci", "centi", "milli", "micro", "nano", "pico", "femto", "atto", "zepto",
+      "meter", "ampere", "gram", "kelvin", "mol", "candela", "henry", "liter", "farad", "newton", "ohm",
+      "siemens", "tesla", "volt", "hertz", "second", "pascal", "joule", "watt", "coulomb", "weber", "lumen",
+      "becquerel", "lux", "radian", "bar", "decibel", "hour", "tonne", "astronomicalunit", "day", "minute",
+      "angstrom", "year", "Gamma", "Delta", "Theta", "Lambda", "Xi", "Pi", "Sigma", "Phi", "Psi", "Omega",
+      "alpha", "beta", "gamma", "epsilon", "zeta", "eta", "theta", "kappa", "lambda", "mu", "nu", "xi",
+      "pi", "rho", "sigma", "tau", "phi", "chi", "psi", "omega"};
+  for (std::string_view c : connues)
+    if (c == nom) return true;
+  return false;
+}
+
+// A header cell is the program's own LaTeX: only its commands, braces that
+// balance, no parameter or comment character, no "^^" (TeX reads ^^5c as a
+// backslash) and no control character. Anything else is a text to escape.
+bool latexDuProgramme(std::string_view c) {
+  int niveau = 0;
+  bool math = false;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const unsigned char o = static_cast<unsigned char>(c[i]);
+    if (o < 0x20 || o == 0x7F) return false;
+    switch (c[i]) {
+      case '\\': {
+        std::size_t j = i + 1;
+        while (j < c.size() && ((c[j] >= 'a' && c[j] <= 'z') || (c[j] >= 'A' && c[j] <= 'Z'))) ++j;
+        if (j > i + 1) {
+          if (!commandeDuProgramme(c.substr(i + 1, j - i - 1))) return false;
+          i = j - 1;
+        } else if (j < c.size() && std::string_view("{}$&#%_ ,;!").find(c[j]) != std::string_view::npos) {
+          i = j;  // an escaped character
+        } else {
+          return false;
+        }
+        break;
+      }
+      case '{': ++niveau; break;
+      case '}':
+        if (--niveau < 0) return false;
+        break;
+      case '$': math = !math; break;
+      case '%': case '#': case '&': case '~': return false;
+      case '^':
+        if (i + 1 < c.size() && c[i + 1] == '^') return false;
+        break;
+      default: break;
+    }
+  }
+  return niveau == 0 && !math;
+}
+
+// A cell of a table: a number in LaTeX's form; in the header rows (names,
+// units, written by the program in LaTeX under modeLatex) its own LaTeX as
+// it stands (math between $, siunitx's macros), a unit written with
+// siunitx's macros (\meter, \milli\second) inside \si{}; any other text,
+// and every text of the rows below (the document's texts), escaped.
+std::string celluleLatex(const std::string& c, bool enTete) {
   std::string n;
   if (NombreAfficheVersLatex(c, n)) return n;
+  const bool latex = c.find('\\') != std::string::npos || c.find('$') != std::string::npos;
+  if (!enTete || !latex || !latexDuProgramme(c)) return StrToLatexTexte(c);
   if (c.find('$') != std::string::npos) return c;
-  if (c.find('\\') == std::string::npos) return StrToLatexTexte(c);
   for (const char* m : {"\\SI", "\\si", "\\num", "\\text", "\\ang"})
     if (c.find(m) != std::string::npos) return c;
   return "\\si{" + c + "}";
 }
 }  // namespace
 
-void AjouteTableauLatex(const TgrilleTexte& grille) {
+void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete) {
   AjouteLigneLatex("");
   std::string entete = "\\begin{tabular}{";
   for (int c = 0; c < grille.ColCount(); ++c) entete += "|c";
   AjouteLigneLatex(entete + "|}");
   for (int r = 0; r < grille.RowCount(); ++r) {
     std::string l;
-    for (int c = 0; c < grille.ColCount(); ++c) l += (c > 0 ? " & " : "") + celluleLatex(grille.Cells(c, r));
+    for (int c = 0; c < grille.ColCount(); ++c) l += (c > 0 ? " & " : "") + celluleLatex(grille.Cells(c, r), r < lignesEnTete);
     AjouteLigneLatex(l + "\\\\");
   }
   AjouteLigneLatex("\\end{tabular}");

@@ -30,9 +30,11 @@ void FinDocumentLatex();
 void AjouteTexteLatex(const std::string& texte);
 void AjouteItemLatex(const std::string& texte);
 void AjouteParagrapheLatex(const std::string& titre);
-// The grid as a tabular: numbers in LaTeX's form (NombreAfficheVersLatex),
-// cells already in LaTeX as they stand, other texts escaped.
-void AjouteTableauLatex(const TgrilleTexte& grille);
+// The grid as a tabular: numbers in LaTeX's form (NombreAfficheVersLatex);
+// in the first lignesEnTete rows (names and units, which the program writes
+// in LaTeX) its own LaTeX as it stands; every other text escaped, so that
+// no text of the document becomes a LaTeX command.
+void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete = 2);
 // A number as the program shows it ("-1,25", "1.000·10⁻⁵", "2,5E-3") as
 // LaTeX text: '.' as separator, a power of ten through siunitx's \num
 // ("\num{1.000e-5}"). False for any text that is not such a number.

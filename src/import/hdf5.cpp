@@ -225,7 +225,7 @@ void litHdf5(const std::string& nom, Tlu& L) {
 // The library runs in a child process: a crash, a runaway allocation or a
 // loop inside it ends that process only, and the open document stays.
 constexpr int DelaiLectureHdf5 = 20;                       // seconds
-constexpr std::uint64_t MemoireLectureHdf5 = 1ull << 30;   // above the parent's
+constexpr std::uint64_t MemoireLectureHdf5 = 1ull << 30;   // the child's, shared pages included
 constexpr std::uint32_t MarqueHdf5 = 0x4B483546;           // "KH5F"
 
 void ajoute(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
@@ -277,13 +277,18 @@ bool deserialise(const std::string& s, Tlu& L) {
   return i == s.size();
 }
 
-std::uint64_t tailleVirtuelle() {
+// The process's address space and resident memory, in bytes (0 when
+// unknown).
+void memoireProcessus(std::uint64_t& virtuelle, std::uint64_t& residente) {
+  virtuelle = residente = 0;
   std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  unsigned long long pages = 0;
-  const int n = std::fscanf(f, "%llu", &pages);
+  if (!f) return;
+  unsigned long long pages = 0, resident = 0;
+  const int n = std::fscanf(f, "%llu %llu", &pages, &resident);
   std::fclose(f);
-  return n == 1 ? pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) : 0;
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  if (n >= 1) virtuelle = pages * page;
+  if (n == 2) residente = resident * page;
 }
 
 [[noreturn]] void enfant(const std::string& nom, int ecriture) {
@@ -297,8 +302,14 @@ std::uint64_t tailleVirtuelle() {
   ::setrlimit(RLIMIT_CORE, &r);
   r.rlim_cur = r.rlim_max = DelaiLectureHdf5;
   ::setrlimit(RLIMIT_CPU, &r);
-  if (const std::uint64_t v = tailleVirtuelle(); v > 0) {
-    r.rlim_cur = r.rlim_max = v + MemoireLectureHdf5;
+  // The child's whole memory within MemoireLectureHdf5: what it shares
+  // with the program (resident already) counts, so that the new
+  // allocations stop before it.
+  std::uint64_t v = 0, residente = 0;
+  memoireProcessus(v, residente);
+  if (v > 0) {
+    const std::uint64_t marge = MemoireLectureHdf5 - std::min(residente, MemoireLectureHdf5 / 2);
+    r.rlim_cur = r.rlim_max = v + marge;
     ::setrlimit(RLIMIT_AS, &r);
   }
   ::alarm(DelaiLectureHdf5 + 1);

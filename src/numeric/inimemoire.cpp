@@ -43,52 +43,128 @@ bool utf8Valide(const std::string& s) {
 
 }  // namespace
 
-TiniMemoire::Section* TiniMemoire::trouve(const std::string& section) {
-  for (Section& s : sections_)
-    if (egalCasse(s.nom, section)) return &s;
-  return nullptr;
+namespace {
+
+// FNV-1a of the name in ASCII upper case (names compare in any ASCII case).
+std::size_t hacheIni(std::string_view nom) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : nom) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-const TiniMemoire::Section* TiniMemoire::trouve(const std::string& section) const {
-  for (const Section& s : sections_)
-    if (egalCasse(s.nom, section)) return &s;
-  return nullptr;
+std::string_view blancsOtesIni(std::string_view s) {
+  const std::size_t d = s.find_first_not_of(" \t\r");
+  if (d == std::string_view::npos) return {};
+  const std::size_t f = s.find_last_not_of(" \t\r");
+  return s.substr(d, f - d + 1);
+}
+
+}  // namespace
+
+template <class Nom>
+long long TiniMemoire::Tindex::cherche(std::string_view nom, std::size_t, Nom&& noms) const {
+  if (cases_.empty()) return -1;
+  const std::size_t masque = cases_.size() - 1;
+  for (std::size_t k = hacheIni(nom) & masque;; k = (k + 1) & masque) {
+    const std::uint32_t c = cases_[k];
+    if (c == 0) return -1;
+    if (egalSansCasse(noms(c - 1), nom)) return static_cast<long long>(c - 1);
+  }
+}
+
+template <class Nom>
+void TiniMemoire::Tindex::ajoute(std::size_t i, std::size_t n, Nom&& noms) {
+  // At most half full: the table doubles and takes every place again.
+  if (2 * n >= cases_.size()) {
+    std::size_t taille = 16;
+    while (taille < 4 * n) taille *= 2;
+    cases_.assign(taille, 0);
+    for (std::size_t j = 0; j < i; ++j) ajoute(j, n, noms);
+  }
+  const std::size_t masque = cases_.size() - 1;
+  std::size_t k = hacheIni(noms(i)) & masque;
+  while (cases_[k] != 0) k = (k + 1) & masque;
+  cases_[k] = static_cast<std::uint32_t>(i + 1);
+}
+
+std::pair<std::string, std::string>* TiniMemoire::Section::cle(std::string_view n) {
+  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+  return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
+}
+
+const std::pair<std::string, std::string>* TiniMemoire::Section::cle(std::string_view n) const {
+  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+  return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
+}
+
+void TiniMemoire::Section::ecrit(std::string_view n, std::string_view valeur) {
+  if (auto* kv = cle(n)) {
+    kv->second = valeur;
+    return;
+  }
+  cles.emplace_back(n, valeur);
+  index.ajoute(cles.size() - 1, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+}
+
+void TiniMemoire::Section::indexe() {
+  index.vide();
+  for (std::size_t i = 0; i < cles.size(); ++i)
+    index.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return cles[j].first; });
+}
+
+TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) {
+  const long long i =
+      index_.cherche(section, sections_.size(), [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
+  return i < 0 ? nullptr : &sections_[static_cast<std::size_t>(i)];
+}
+
+const TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) const {
+  const long long i =
+      index_.cherche(section, sections_.size(), [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
+  return i < 0 ? nullptr : &sections_[static_cast<std::size_t>(i)];
+}
+
+TiniMemoire::Section& TiniMemoire::section(std::string_view nom) {
+  if (Section* s = trouve(nom)) return *s;
+  sections_.push_back({std::string(nom), {}, {}});
+  index_.ajoute(sections_.size() - 1, sections_.size(),
+                [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
+  return sections_.back();
+}
+
+void TiniMemoire::indexe() {
+  index_.vide();
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    index_.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
 }
 
 void TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
-  const std::string t = utf8Valide(texte) ? texte : Cp1252VersUtf8(texte);
-  std::istringstream flux(t);
-  std::string ligne;
+  index_.vide();
+  const std::string converti = utf8Valide(texte) ? std::string() : Cp1252VersUtf8(texte);
+  const std::string_view t = converti.empty() ? std::string_view(texte) : std::string_view(converti);
   Section* courante = nullptr;
   bool premiere = true;
-  while (std::getline(flux, ligne)) {
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    if (premiere && ligne.rfind("\xEF\xBB\xBF", 0) == 0) ligne.erase(0, 3);
+  for (std::size_t debut = 0; debut < t.size();) {
+    std::size_t fin = t.find('\n', debut);
+    if (fin == std::string_view::npos) fin = t.size();
+    std::string_view ligne = t.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
-    const std::string l = sansBlancs(ligne);
+    const std::string_view l = blancsOtesIni(ligne);
     if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
-      const std::string nom = sansBlancs(l.substr(1, f == std::string::npos ? std::string::npos : f - 1));
-      courante = trouve(nom);
-      if (!courante) {
-        sections_.push_back({nom, {}});
-        courante = &sections_.back();
-      }
+      courante = &section(blancsOtesIni(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
       continue;
     }
     const std::size_t egal = l.find('=');
-    if (!courante || egal == std::string::npos) continue;
-    const std::string cle = sansBlancs(l.substr(0, egal));
-    const std::string valeur = l.substr(egal + 1);
-    bool remplace = false;
-    for (auto& kv : courante->cles)
-      if (egalCasse(kv.first, cle)) {
-        kv.second = valeur;
-        remplace = true;
-      }
-    if (!remplace) courante->cles.emplace_back(cle, valeur);
+    if (!courante || egal == std::string_view::npos) continue;
+    courante->ecrit(blancsOtesIni(l.substr(0, egal)), l.substr(egal + 1));
   }
 }
 
@@ -96,10 +172,12 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
   std::ifstream f(nomFichier, std::ios::binary);
   if (!f) {
     sections_.clear();
+    index_.vide();
     return false;
   }
-  const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  ChargeTexte(texte);
+  std::ostringstream lu;
+  lu << f.rdbuf();
+  ChargeTexte(lu.str());
   return true;
 }
 
@@ -124,9 +202,8 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
                                     const std::string& defaut) const {
   const Section* s = trouve(section);
   if (!s) return defaut;
-  for (const auto& kv : s->cles)
-    if (egalCasse(kv.first, cle)) return kv.second;
-  return defaut;
+  const auto* kv = s->cle(cle);
+  return kv ? kv->second : defaut;
 }
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,
@@ -153,17 +230,7 @@ bool TiniMemoire::EntreeSure(const std::string& section, const std::string& cle,
 bool TiniMemoire::WriteString(const std::string& section, const std::string& cle,
                               const std::string& valeur) {
   if (!EntreeSure(section, cle, valeur)) return false;
-  Section* s = trouve(section);
-  if (!s) {
-    sections_.push_back({section, {}});
-    s = &sections_.back();
-  }
-  for (auto& kv : s->cles)
-    if (egalCasse(kv.first, cle)) {
-      kv.second = valeur;
-      return true;
-    }
-  s->cles.emplace_back(cle, valeur);
+  this->section(section).ecrit(cle, valeur);
   return true;
 }
 
@@ -224,10 +291,7 @@ void TiniMemoire::WriteCouleur(const std::string& section, const std::string& cl
 
 bool TiniMemoire::ValueExists(const std::string& section, const std::string& cle) const {
   const Section* s = trouve(section);
-  if (!s) return false;
-  for (const auto& kv : s->cles)
-    if (egalCasse(kv.first, cle)) return true;
-  return false;
+  return s && s->cle(cle);
 }
 
 std::vector<std::string> TiniMemoire::ReadSection(const std::string& section) const {
@@ -247,11 +311,11 @@ std::vector<std::string> TiniMemoire::ReadSectionValues(const std::string& secti
 void TiniMemoire::DeleteKey(const std::string& section, const std::string& cle) {
   Section* s = trouve(section);
   if (!s) return;
-  std::erase_if(s->cles, [&](const auto& kv) { return egalCasse(kv.first, cle); });
+  if (std::erase_if(s->cles, [&](const auto& kv) { return egalCasse(kv.first, cle); }) > 0) s->indexe();
 }
 
 void TiniMemoire::EraseSection(const std::string& section) {
-  std::erase_if(sections_, [&](const Section& s) { return egalCasse(s.nom, section); });
+  if (std::erase_if(sections_, [&](const Section& s) { return egalCasse(s.nom, section); }) > 0) indexe();
 }
 
 // ---- Key-by-key writing ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,13 +64,37 @@ public:
   void EraseSection(const std::string& section);
 
 private:
+  // Places in a list of names, found by the name in any ASCII case through
+  // open addressing (no allocation per name), so that loading and reading
+  // stay linear in the file whatever its size.
+  class Tindex {
+  public:
+    // The place of nom among noms(i), or -1.
+    template <class Nom>
+    long long cherche(std::string_view nom, std::size_t nombre, Nom&& noms) const;
+    // Adds place i (its name noms(i)); n places are listed after it.
+    template <class Nom>
+    void ajoute(std::size_t i, std::size_t n, Nom&& noms);
+    void vide() { cases_.clear(); }
+
+  private:
+    std::vector<std::uint32_t> cases_;  // place + 1, 0 for an empty case
+  };
   struct Section {
     std::string nom;
     std::vector<std::pair<std::string, std::string>> cles;
+    Tindex index;
+    std::pair<std::string, std::string>* cle(std::string_view nom);
+    const std::pair<std::string, std::string>* cle(std::string_view nom) const;
+    void ecrit(std::string_view nom, std::string_view valeur);
+    void indexe();
   };
   std::vector<Section> sections_;
-  Section* trouve(const std::string& section);
-  const Section* trouve(const std::string& section) const;
+  Tindex index_;
+  Section* trouve(std::string_view section);
+  const Section* trouve(std::string_view section) const;
+  Section& section(std::string_view nom);
+  void indexe();
 };
 
 // Key-by-key writing into a file: every Write reads the file as it is now,

@@ -55,6 +55,25 @@ std::string echappe(char32_t ch) {
   }
 }
 
+// The other characters TeX reads as commands, in a form that holds in math
+// mode, in text mode and inside siunitx's units alike.
+std::string echappeMath(char32_t ch) {
+  switch (ch) {
+    case U'\\': return "\\mbox{\\textbackslash}";
+    case U'{': return "\\{";
+    case U'}': return "\\}";
+    case U'$': return "\\$";
+    case U'_': return "\\_";
+    case U'^': return "\\mbox{\\textasciicircum}";
+    case U'~': return "\\mbox{\\textasciitilde}";
+    default: return {};
+  }
+}
+
+// A control character (line ends, tabulation, NUL...): a blank, so that no
+// text ends a comment line or a paragraph of the LaTeX file.
+bool controleLatex(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
 // Characters that LaTeX reads as commands in text mode.
 std::string echappeTexte(char32_t ch) {
   switch (ch) {
@@ -86,7 +105,9 @@ int teinteVersRGB(int n1, int n2, int teinte) {
 }  // namespace
 
 std::string CarToLatex(char32_t ch) {
+  if (controleLatex(ch)) return " ";
   if (std::string e = echappe(ch); !e.empty()) return e;
+  if (std::string e = echappeMath(ch); !e.empty()) return e;
   if (const char* c = commandeDe(ch)) return std::string(c) + " ";
   if (ch == U'\u2030') return "\\textperthousand ";
   if (std::string x = exposantEnClair(ch); !x.empty()) return x;
@@ -95,6 +116,7 @@ std::string CarToLatex(char32_t ch) {
 
 std::string CarToLatexTexte(char32_t ch, bool& exposant) {
   exposant = false;
+  if (controleLatex(ch)) return " ";
   if (std::string e = echappe(ch); !e.empty()) return e;
   if (std::string e = echappeTexte(ch); !e.empty()) return e;
   if (const char* c = commandeDe(ch)) return "$" + std::string(c) + "$";
@@ -111,6 +133,43 @@ std::string StrToLatex(std::string_view s) {
   r.reserve(s.size() + 8);
   std::size_t i = 0;
   while (i < s.size()) r += CarToLatex(utf8::lit(s, i));
+  return r;
+}
+
+std::string EchappeLatex(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 8);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t ch = utf8::lit(s, i);
+    if (controleLatex(ch)) r += ' ';
+    else if (std::string e = echappe(ch); !e.empty()) r += e;
+    else if (std::string m = echappeMath(ch); !m.empty()) r += m;
+    else r += utf8::encode(ch);
+  }
+  return r;
+}
+
+std::string LatexEnMath(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 8);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '\\') {
+      // A command: its name (letters) or its one character, as it stands.
+      std::size_t j = i + 1;
+      while (j < s.size() && ((s[j] >= 'a' && s[j] <= 'z') || (s[j] >= 'A' && s[j] <= 'Z'))) ++j;
+      if (j == i + 1 && j < s.size()) j = i + 1 + utf8::tailleCar(s, i + 1);
+      r.append(s.substr(i, j - i));
+      i = j;
+    } else if (c == '{' || c == '}' || c == '^' || c == '_' || c == '$') {
+      r += c;
+      ++i;
+    } else {
+      r += CarToLatex(utf8::lit(s, i));
+    }
+  }
   return r;
 }
 

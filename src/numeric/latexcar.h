@@ -17,14 +17,25 @@ constexpr int rougeDe(TCouleur c) { return static_cast<int>(c & 0xFF); }
 constexpr int vertDe(TCouleur c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int bleuDe(TCouleur c) { return static_cast<int>((c >> 16) & 0xFF); }
 
-// Math-mode text of one character.
+// Math-mode text of one character: the characters TeX reads as commands
+// (# % & § \ { } $ _ ^ ~) come out escaped, control characters as a blank.
 std::string CarToLatex(char32_t ch);
 // Text-mode text of one character; exposant tells whether it belongs to an
 // exponent (superscript digits and signs). The characters LaTeX reads as
 // commands (# % & § _ ^ { } $ \ ~) come out escaped.
 std::string CarToLatexTexte(char32_t ch, bool& exposant);
-// Math-mode text of s (m² gives m2, Δt gives "\Delta t").
+// Math-mode text of s (m² gives m2, Δt gives "\Delta t"), every character
+// escaped: a text of the document never becomes a LaTeX command.
 std::string StrToLatex(std::string_view s);
+// s with only the characters TeX reads as commands escaped (# % & \ { } $ _
+// ^ ~, control characters as a blank), in a form that holds in math mode,
+// text mode and siunitx's units; other characters as they are (a unit's
+// prefix letter stays one).
+std::string EchappeLatex(std::string_view s);
+// Math-mode text of s, a LaTeX text the program wrote (its macros, braces,
+// powers, and the user's texts in it already escaped): the commands and
+// braces as they stand, every other character as CarToLatex gives it.
+std::string LatexEnMath(std::string_view s);
 // Text-mode text of s, exponent runs wrapped in "$^{" and "}$".
 std::string StrToLatexTexte(std::string_view s);
 

@@ -339,7 +339,7 @@ std::string NombreToStr(double x, TnombreFormat format, int precision) {
 
 std::string Tunite::UniteLatex() const {
   if (!FUniteLatex.empty()) return FUniteLatex;
-  return ExposantToLatex(FnomUnite);
+  return ExposantToLatex(EchappeLatex(FnomUnite));
 }
 
 void Tunite::reconstruitParties() {
@@ -391,6 +391,25 @@ void Tunite::reconstruitParties() {
 }
 
 std::string Tunite::NomAff(std::int8_t puissValeur) {
+  // For LaTeX, the symbol the user wrote is escaped before the program adds
+  // its own macros (prefixes, powers of ten) around it: a unit never becomes
+  // a LaTeX command. A symbol the program writes again is kept.
+  if (!modeLatex || EchappeLatex(FnomUnite) == FnomUnite) return nomAff(puissValeur);
+  const std::string ecrit = FnomUnite;
+  FnomUnite = EchappeLatex(ecrit);
+  const std::string echappe = FnomUnite;
+  struct Tretour {
+    Tunite& u;
+    const std::string& ecrit;
+    const std::string& echappe;
+    ~Tretour() {
+      if (u.FnomUnite == echappe) u.FnomUnite = ecrit;
+    }
+  } retour{*this, ecrit, echappe};
+  return nomAff(puissValeur);
+}
+
+std::string Tunite::nomAff(std::int8_t puissValeur) {
   const int p = puissValeur;
   UnitePart = false;
   // 1. The unit "1".
@@ -520,7 +539,7 @@ std::string Tunite::UniteAxe(double exposant, double Arrondi) {
       try {
         t = NomAff(enPuissance(p));
       } catch (const EUniteError&) {
-        t = FnomUnite;
+        t = modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
       }
       break;
     }
@@ -541,7 +560,7 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
     try {
       return NomAff(enPuissance(p));
     } catch (const EUniteError&) {
-      return FnomUnite;
+      return modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
     }
   };
   std::string unite = nomSur(0);
@@ -597,8 +616,10 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
 }
 
 std::string Tunite::formatNomEtUnite(double Anombre, bool ecart) {
-  const std::string s = nom + "=" + formatValeurEtUnite(Anombre);
-  if (modeLatex) return "$" + std::string(ecart ? "\\delta " : "") + StrToLatex(s) + "$";
+  const std::string v = formatValeurEtUnite(Anombre);
+  // The value and its unit are the program's LaTeX; the name is escaped.
+  if (modeLatex) return "$" + std::string(ecart ? "\\delta " : "") + StrToLatex(nom) + "=" + LatexEnMath(v) + "$";
+  const std::string s = nom + "=" + v;
   return ecart ? "\u03B4" + s : s;
 }
 
@@ -650,12 +671,12 @@ std::string Tunite::formatNomPrecisionUnite(double Anombre, double U95) {
     try {
       unite = NomAff(enPuissance(pe));
     } catch (const EUniteError&) {
-      unite = FnomUnite;
+      unite = modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
     }
   }
   if (modeLatex) {
     if (!Correct) unite = (pe != 0 ? "10^{" + texteEntier(pe) + "}" : std::string()) + "S.I.";
-    return "$" + StrToLatex(nom + "=" + "\\SI{" + v + "}{" + unite + "}") + "$";
+    return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + v + "}{" + unite + "}") + "$";
   }
   if (!Correct)
     unite = (pe != 0 ? "\u00B7" + std::string("10") + TexteExposant(pe) : std::string()) + " S.I.";
@@ -691,8 +712,8 @@ std::string Tunite::FormatNomPenteUnite(double x, bool sansZerosFinaux) {
   try {
     u = NomAff(enPuissance(pe));
   } catch (const EUniteError&) {
-    u = FnomUnite;
+    u = modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
   }
-  if (modeLatex) return "$" + StrToLatex(nom + "=" + "\\SI{" + m + "}{" + u + "}") + "$";
+  if (modeLatex) return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + m + "}{" + u + "}") + "$";
   return nom + "=" + m + " " + u;
 }

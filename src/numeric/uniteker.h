@@ -184,6 +184,8 @@ public:
   std::string FormatValeurPente(double x);
 
 private:
+  // NomAff on the symbol as it stands.
+  std::string nomAff(std::int8_t puissValeur);
   static std::string texteUniteSI(const Tunite& u);
   void poseExposants(int p, const std::array<int, nbreDimension>& d,
                      const std::array<int, nbreDimension>& dp);

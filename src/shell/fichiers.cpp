@@ -425,13 +425,15 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
 void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   const Toccupe garde(occupe_);
   ajoutFichier = true;
+  bool ajoute = false;
   {
     TCurseurAttente attente;
-    for (const std::string& n : noms) AjouteFichier(n);
+    for (const std::string& n : noms) ajoute = AjouteFichier(n) || ajoute;
   }
   ajoutFichier = false;
   ui_.envoieMaj(3);
-  FixeModifFichier(true);
+  // A refused file leaves the document as it was, its flag too.
+  if (ajoute) FixeModifFichier(true);
   ui_.majMenus();
 }
 
@@ -484,24 +486,41 @@ void TcommandesFichier::SauveEtatCourant() {
   }
 }
 
-std::string FichierGroupe() {
+std::string FichierGroupe(bool ecriture) {
   if (RepertoireGroupe.empty()) return NomFichierGroupe();
+  // The group document's own name first, whatever the folder's order.
+  const std::string exact = NomFichierGroupe();
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  // Written on another system in another case: the user's own file. A link
+  // is never followed: it is named, so that the command refuses it. Another
+  // user's file is never taken silently: "Recevoir" names it and refuses
+  // it, "Envoyer" writes the group document's own name beside it.
+  std::string refuse;
   std::error_code ec;
-  // The entry's own kind: a link is reported as a link, never followed.
-  for (fs::directory_iterator it(RepertoireGroupe, ec), fin; !ec && it != fin; it.increment(ec))
-    if (egalSansCasse(it->path().filename().string(), "Korvanel.KW3")) return it->path().string();
-  return NomFichierGroupe();
+  for (fs::directory_iterator it(RepertoireGroupe, ec), fin; !ec && it != fin; it.increment(ec)) {
+    if (!egalSansCasse(it->path().filename().string(), "Korvanel.KW3")) continue;
+    const std::string nom = it->path().string();
+    if (::lstat(nom.c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return nom;
+    if (refuse.empty() && (!ecriture || !S_ISREG(st.st_mode))) refuse = nom;
+  }
+  return refuse.empty() ? exact : refuse;
 }
 
 bool EntreeGroupeSure(const std::string& nom, bool ecriture) {
   struct stat st {};
   if (::lstat(nom.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode) && (!ecriture || st.st_uid == ::geteuid());
+  if (!S_ISREG(st.st_mode)) return false;
+  if (st.st_uid == ::geteuid()) return true;
+  // Another user's file (the teacher's) is read under the group document's
+  // own name alone, and never written.
+  return !ecriture && nom == NomFichierGroupe();
 }
 
 bool TcommandesFichier::Envoyer() {
   if (pageCourante <= 0 || RepertoireGroupe.empty()) return false;
-  const std::string nom = FichierGroupe();
+  const std::string nom = FichierGroupe(true);
   if (!EntreeGroupeSure(nom, true)) {
     AfficheErreur(messageGroupeRefuse + nom);
     return false;

@@ -213,12 +213,16 @@ private:
   TinterfaceFichiers& ui_;
 };
 
-// The group document of RepertoireGroupe: the entry "Korvanel.KW3" in any
-// case when one exists there, else NomFichierGroupe().
-std::string FichierGroupe();
+// The group document of RepertoireGroupe: NomFichierGroupe() when that
+// entry exists; else an entry "Korvanel.KW3" in another case that is the
+// user's own regular file; else such an entry that is a link, or (to read)
+// another user's file, so that the command refuses it; else
+// NomFichierGroupe(). ecriture: for "Envoyer".
+std::string FichierGroupe(bool ecriture = false);
 // An entry of the shared group folder may be used: absent, or a regular
-// file that is no link (links are never followed there) and, to be
-// written, the user's own. "Envoyer" and "Recevoir" refuse the others with
+// file that is no link (links are never followed there) and the user's
+// own; another user's file only to be read, under NomFichierGroupe()
+// itself. "Envoyer" and "Recevoir" refuse the others with
 // messageGroupeRefuse.
 bool EntreeGroupeSure(const std::string& nom, bool ecriture);
 

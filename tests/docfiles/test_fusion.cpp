@@ -266,7 +266,8 @@ TEST_F(FusionTest, ImportDesCalculs) {
   EXPECT_TRUE(valeurs().memo.empty());
 
   // Appending and importing refuse a missing file alike.
-  for (auto commande : {&ImporteCalculs, &AjouteDocument}) {
+  const std::function<void(const std::string&)> commandes[] = {ImporteCalculs, AjouteDocument};
+  for (const auto& commande : commandes) {
     journalHooks().entrees.clear();
     commande(chemin("absent.kw3"));
     EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
@@ -300,16 +301,24 @@ TEST_F(FusionTest, FichiersAbimes) {
     EXPECT_DOUBLE_EQ(val(1, "y", 1), 21);
     RazDocument();
   }
-  // A short row keeps the complete rows before it.
-  documentXY();
-  ecrit(chemin("court.kw3"),
-        entete + "£1 PAGE COMMENT\r\nc\r\n&3 VALEUR VAR\r\n1 2\r\n3 4\r\n5\r\n&1 REPERE\r\n2.5\td\xE9" "but\r\n");
-  AjouteDocument(chemin("court.kw3"));
-  ASSERT_EQ(NbrePages, 2);
-  EXPECT_EQ(pages[2]->nmes(), 2);
-  EXPECT_DOUBLE_EQ(val(2, "y", 1), 4);
-  ASSERT_EQ(pages[2]->ListeRepere.size(), 1u);
-  EXPECT_EQ(pages[2]->ListeRepere[0].Texte, "début");
+  // A short row, or a file cut inside a page's rows: refused as File > Open
+  // refuses it, the sheet and the flag as they were.
+  const std::string lignes = "£1 PAGE COMMENT\r\nc\r\n&3 VALEUR VAR\r\n1 2\r\n3 4\r\n";
+  for (const std::string& texte : {entete + lignes + "5\r\n&1 REPERE\r\n2.5\td\xE9" "but\r\n",
+                                   entete + lignes + "5 6", entete + lignes + "5 6\r\n&1 REPERE\r\n"}) {
+    documentXY();
+    valeurs().memo = {"'notes", "z=2*x"};
+    ModifFichier = false;
+    ecrit(chemin("court.kw3"), "PALOMIDE KORVANEL WINDOWS 1.0\r\n£1 MEMO GRANDEURS\r\nw=3*x\r\n" +
+                                   texte.substr(std::string("PALOMIDE KORVANEL WINDOWS 1.0\r\n").size()));
+    journalHooks().entrees.clear();
+    EXPECT_FALSE(AjouteDocument(chemin("court.kw3")));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Erreur de lecture du fichier") << texte;
+    EXPECT_EQ(NbrePages, 1) << texte;
+    EXPECT_EQ(valeurs().memo, (std::vector<std::string>{"'notes", "z=2*x"})) << texte;
+    EXPECT_FALSE(ModifFichier);
+    RazDocument();
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(EchangeTest, LigneDeProgrammeEnregistree) {
   FormDDE.donnees = {premiere, "t\tx", "s\tm", "0\t1", "1\t2"};
   ASSERT_TRUE(FormDDE.ImporteDonnees());
   EXPECT_EQ(ProgrammeAcquisition, prog);
-  ASSERT_EQ(ListeAcquisition.size(), 1u);
+  EXPECT_TRUE(ListeAcquisition.empty());  // the user's list is the options' alone
   EXPECT_EQ(pages[1]->nmes(), 2);
   // A line ending in .exe that names no executable is not a program.
   ProgrammeAcquisition.clear();

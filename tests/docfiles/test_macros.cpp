@@ -1,9 +1,12 @@
 // Macro commands, the acquisition client's attempts, and the dictionary of
 // the column-naming dialog.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "docfiles/aide_echange.h"
 #include "docfiles/clientacquisition.h"
+#include "docfiles/fusion.h"
+#include "docfiles/litkw3.h"
 #include "docfiles/macros.h"
 #include "docfiles/xmldoc.h"
 #include "docfiles/nomscolonnes.h"
@@ -118,6 +121,30 @@ TEST_F(MacroTest, FileAddDocumentEtTableau) {
   EXPECT_EQ(premierPlans.back(), false);
 }
 
+// A refused FILE|ADD answers its error and leaves the document as it was;
+// what is not a regular file (a FIFO would block, /dev/zero never ends) is
+// refused as every other opening refuses it.
+TEST_F(MacroTest, FileAddRefuseRepondLErreur) {
+  documentType();
+  const std::string doc = chemin("essai.kw3");
+  EcritDocument(doc);
+  const std::string complet = aide::contenu(doc);
+  aide::ecrit(chemin("coupe.kw3"), complet.substr(0, complet.size() - 20));
+  const int pagesAvant = NbrePages, grandeursAvant = NbreGrandeurs;
+  ModifFichier = false;
+  EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin("coupe.kw3") + ")"), messageErreurLectureFichier);
+  EXPECT_EQ(NbrePages, pagesAvant);
+  EXPECT_EQ(NbreGrandeurs, grandeursAvant);
+  EXPECT_FALSE(ModifFichier);
+  ASSERT_EQ(::mkfifo(chemin("tube.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", chemin("zero.txt"));
+  for (const std::string& nom : {chemin("tube.txt"), chemin("zero.txt")}) {
+    EXPECT_EQ(ExecuteMacro("FILE|ADD(" + nom + ")"), std::string(messageFichierNonTrouve) + " : " + nom);
+    EXPECT_EQ(NbrePages, pagesAvant);
+  }
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);  // no box
+}
+
 TEST_F(MacroTest, CommandesDuPressePapier) {
   journalHooks().pressePapier = texte({"t|x", "0|1", "1|2"});
   EXPECT_EQ(ExecuteMacro("CLIP|PLUS"), "OK");  // no page: a new document
@@ -157,8 +184,10 @@ TEST_F(MacroTest, InconnueGrilleEtFocus) {
     journalHooks().pressePapier = p + "\n";
     EXPECT_EQ(ExecuteMacro("FOCUS"), "OK");
   }
-  EXPECT_EQ(ListeAcquisition.size(), 13u);
-  EXPECT_TRUE(std::is_sorted(ListeAcquisition.begin(), ListeAcquisition.end()));
+  // A program that names itself becomes the document's, never one of the
+  // user's list (which only the options dialog fills).
+  EXPECT_TRUE(ListeAcquisition.empty());
+  EXPECT_EQ(ProgrammeAcquisition, chemin("P23"));
   journalHooks().pressePapier = prog + "\n";
   EXPECT_EQ(ExecuteMacro("FOCUS"), "OK");
   EXPECT_EQ(ProgrammeAcquisition, prog);

@@ -1,6 +1,7 @@
 // The Python module of the current page: the golden text, the layout of
 // long lists, what each kind of quantity writes, and a module that always
 // imports (checked by python3 itself when it is there).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +13,39 @@
 
 namespace {
 
-class ExportPythonTest : public aide::ValeursTest {};
+class ExportPythonTest : public aide::ValeursTest {
+protected:
+  // The module written as nom, imported by python3 as m: the condition
+  // holds. Skipped without python3 and numpy. The module is removed.
+  static void verifieModuleEcrit(const std::string& nom, const std::string& condition);
+};
+
+// python3 with numpy, Debian's interpreter first; "" without them.
+std::string pythonAvecNumpy() {
+  for (const char* p : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(p) + " -c 'import numpy' >/dev/null 2>&1").c_str()) == 0) return p;
+  return {};
+}
+
+// The module nom imported by python as m: 0 when the condition holds.
+int verifieModule(const std::string& python, const std::string& nom, const std::string& condition) {
+  return std::system((python + " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
+                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
+                               "sys.exit(0 if " + condition + " else 1)' " + nom)
+                         .c_str());
+}
+
+void ExportPythonTest::verifieModuleEcrit(const std::string& nom, const std::string& condition) {
+  std::string erreur;
+  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
+  const std::string python = pythonAvecNumpy();
+  if (python.empty()) {
+    std::remove(nom.c_str());
+    GTEST_SKIP() << "python3 et numpy absents";
+  }
+  EXPECT_EQ(verifieModule(python, nom, condition), 0);
+  std::remove(nom.c_str());
+}
 
 std::vector<std::string> attendu(std::initializer_list<const char*> l) {
   return std::vector<std::string>(l.begin(), l.end());
@@ -142,25 +175,27 @@ TEST_F(ExportPythonTest, TextesDuDocumentSansCode) {
   }
   EXPECT_EQ(CommentairePython("a\nb\r\nc\xc3\x28\xe2\x82"), "# a b  c?(??");
   EXPECT_EQ(CommentairePython("Δt\tµs"), "# Δt µs");
-  const std::string nom = JoinChemin(dossier, "module_code.py");
-  std::string erreur;
-  ASSERT_TRUE(ExportePython(nom, erreur)) << erreur;
-  const std::string python = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0 ? "/usr/bin/python3"
-                                                                                                    : "python3";
-  if (std::system((python + " -c 'import numpy' >/dev/null 2>&1").c_str()) != 0) {
-    std::remove(nom.c_str());
-    GTEST_SKIP() << "python3 et numpy absents";
-  }
-  const std::string commande = python +
-                               " -c 'import sys, importlib.util; s = importlib.util.spec_from_file_location(\"m\", "
-                               "sys.argv[1]); m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
-                               "sys.exit(0 if list(m.x) == [10, 11] else 1)' " +
-                               nom;
-  EXPECT_EQ(std::system(commande.c_str()), 0);
+  verifieModuleEcrit(JoinChemin(dossier, "module_code.py"), "list(m.x) == [10, 11]");
   std::ifstream lu(marque);
   EXPECT_FALSE(lu.good()) << "le module a exécuté du code du document";
   std::remove(marque.c_str());
-  std::remove(nom.c_str());
+}
+
+// Python folds identifiers (NFKC): µ (micro sign) and μ (mu) would be one
+// name and a column lost. The module writes each in the form Python reads,
+// kept apart.
+TEST_F(ExportPythonTest, NomsDistinctsPourPython) {
+  EXPECT_EQ(NomPython("\u00B5"), "\u03BC");
+  EXPECT_EQ(NomPython("\u0133s"), "ijs");
+  EXPECT_EQ(NomPython("i\u017F"), "is_");  // a keyword once folded
+  document({{"\u00B5", ""}, {"\u03BC", ""}}, 1, 2, [](int c, int i, int) { return c * 10.0 + i; });
+  const std::vector<std::string> l = LignesModulePython();
+  const auto a = std::find(l.begin(), l.end(), "\u03BC=np.array(\u03BCList)");
+  const auto b = std::find(l.begin(), l.end(), "\u03BC_2=np.array(\u03BC_2List)");
+  EXPECT_NE(a, l.end());
+  EXPECT_NE(b, l.end());
+  verifieModuleEcrit(JoinChemin(RepertoireTempPrive(), "module_mu.py"),
+                     "list(getattr(m, \"\u03BC\")) == [0, 1] and list(getattr(m, \"\u03BC_2\")) == [10, 11]");
 }
 
 TEST_F(ExportPythonTest, FichierImpossible) {

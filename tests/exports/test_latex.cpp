@@ -9,6 +9,7 @@
 #include "exports/latex.h"
 #include "graph/latexgraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/latexcar.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(LatexTexteTest, PreambuleEtTableau) {
   AjouteItemLatex("$x$");
   AjouteItemLatex("50 %");
   AjouteParagrapheLatex("Modélisation");
-  EXPECT_EQ(ListeLatex[ListeLatex.size() - 3], "\\item $x$");
+  EXPECT_EQ(ListeLatex[ListeLatex.size() - 3], "\\item \\$x\\$");  // a text, never LaTeX
   EXPECT_EQ(ListeLatex[ListeLatex.size() - 2], "\\item 50 \\%");
   EXPECT_EQ(ListeLatex.back(), "\\paragraph{Modélisation}");
 }
@@ -141,6 +142,35 @@ TEST_F(LatexTexteTest, NombresAffichesEnLatex) {
   });
   AjouteTableauLatex(g);
   EXPECT_EQ(ListeLatex[ListeLatex.size() - 2], "\\num{1.000e-5} & x\\_0 (50 \\%) & $u(x)$ & \\si{\\meter}\\\\");
+}
+
+// The document's texts never become LaTeX: names, meanings, titles, items
+// and the cells below a table's headers are escaped; in the headers only
+// the program's own LaTeX stands as it is.
+TEST_F(LatexTexteTest, TextesDuDocumentEchappes) {
+  const std::string lire = "\\input{../secret}";
+  EXPECT_EQ(StrToLatex(lire + "^^5c$~_%"),
+            "\\mbox{\\textbackslash}input\\{../secret\\}\\mbox{\\textasciicircum}\\mbox{\\textasciicircum}5c\\$"
+            "\\mbox{\\textasciitilde}\\_\\%");
+  DebutDocumentLatex("a\n\\input{x}", "b\r%", "}");
+  EXPECT_EQ(ListeLatex[15], "%\\title{a \\textbackslash{}input\\{x\\}}");
+  EXPECT_EQ(ListeLatex[16], "%\\author{b \\%}");
+  EXPECT_EQ(ListeLatex[17], "%\\date{\\}}");
+  RazListeLatex();
+  TgrilleTexte g(3, 3, [&lire](int c, int r) {
+    const std::string t[3][3] = {{"$u(x)$", "\\input{a}", "$\\alpha$"},
+                                 {"\\kilo\\meter", "\\SI{1}{\\meter}^^5c", "a\\b{"},
+                                 {"$" + lire + "$", "\\SI{1}{\\meter}", "1 \\ 2 % pres"}};
+    return t[r][c];
+  });
+  AjouteTableauLatex(g);
+  EXPECT_EQ(ListeLatex[2], "$u(x)$ & \\textbackslash{}input\\{a\\} & $\\alpha$\\\\");
+  EXPECT_EQ(ListeLatex[3],
+            "\\si{\\kilo\\meter} & \\textbackslash{}SI\\{1\\}\\{\\textbackslash{}meter\\}\\textasciicircum{}"
+            "\\textasciicircum{}5c & a\\textbackslash{}b\\{\\\\");
+  EXPECT_EQ(ListeLatex[4],
+            "\\$\\textbackslash{}input\\{../secret\\}\\$ & \\textbackslash{}SI\\{1\\}\\{\\textbackslash{}meter\\} & "
+            "1 \\textbackslash{} 2 \\% pres\\\\");
 }
 
 // Every kind of function of the sheet, and the models, in a document that

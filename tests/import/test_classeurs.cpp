@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
+
+#include <sys/resource.h>
 
 #include "import/aide_import.h"
 #include "import/fits.h"
@@ -117,6 +120,25 @@ TEST_F(ClasseurTest, Hdf5HostilesDansUnProcessusALaPart) {
   EXPECT_EQ(N(), 100);
   EXPECT_DOUBLE_EQ(V("V1", 99), 99);
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+}
+
+// A local heap claiming 15 GB: the reading process never holds more than
+// 1 GB and the file is refused, the open document kept.
+TEST_F(ClasseurTest, Hdf5TasGeantRefuseSousUnGo) {
+  ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
+  std::string octets = litTout(donnee("oscillo.h5"));
+  const std::size_t tas = octets.find("HEAP");
+  ASSERT_NE(tas, std::string::npos);
+  const std::uint64_t taille = 15ull << 30;
+  for (int k = 0; k < 8; ++k) octets[tas + 8 + static_cast<std::size_t>(k)] = static_cast<char>((taille >> (8 * k)) & 0xFF);
+  EXPECT_FALSE(OuvreFichierImport(ecrit("tasgeant.h5", octets)));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  rusage u{};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &u), 0);
+  std::printf("pic de mémoire du lecteur : %ld Mo\n", u.ru_maxrss / 1024);
+#ifndef KORVANEL_SOUS_SANITIZERS
+  EXPECT_LE(u.ru_maxrss, 1024L * 1024L);  // kilobytes
+#endif
 }
 
 // ---- Workbooks within one budget ------------------------------------------------------

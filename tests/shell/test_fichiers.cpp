@@ -67,6 +67,23 @@ TEST_F(Fichiers, OuvertureDUnDocument) {
   for (int p = 1; p <= NbrePages; ++p) EXPECT_EQ(pages[p]->NbrePointsSauves, pages[p]->nmes());
 }
 
+// A document of more than 32 pages: the first 32 are read and the user is
+// told of the others (a later save would lose them).
+TEST_F(Fichiers, PagesAuDelaDe32Dites) {
+  const std::string complet = aide::contenu(chemin("mesures.kw3"));
+  const std::size_t premiere = complet.find("\xA3" "1 PAGE COMMENT");
+  ASSERT_NE(premiere, std::string::npos);
+  std::string gros = complet.substr(0, premiere);
+  for (int k = 0; k < 17; ++k) gros += complet.substr(premiere);  // 34 pages
+  aide::ecrit(chemin("gros.kw3"), gros);
+  journalHooks().entrees.clear();
+  ASSERT_TRUE(commandes.LitFichier(chemin("gros.kw3"), false)) << derniereErreur();
+  EXPECT_EQ(NbrePages, 32);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::message), "Pages au-delà de 32 ignorées");
+  ASSERT_TRUE(commandes.LitFichier(chemin("mesures.kw3"), false));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::message), 1u);
+}
+
 TEST_F(Fichiers, NomSansExtensionEnToutesCasses) {
   fs::rename(chemin("mesures.kw3"), chemin("mesures.KW3"));
   ASSERT_TRUE(commandes.LitFichier(chemin("mesures"), true)) << derniereErreur();
@@ -80,6 +97,10 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
   aide::ecrit(chemin("x.png"), "rien");
   aide::ecrit(chemin("x.avi"), "rien");
   aide::ecrit(chemin("faux.kxml"), "<pas du xml");
+  // 10 kB of bytes 1 to 255, no NUL: a binary file, not a table of 0 points.
+  std::string octets;
+  for (int i = 0; i < 10240; ++i) octets += static_cast<char>(1 + (i * 97 + i / 255) % 255);
+  aide::ecrit(chemin("binaire.txt"), octets);
   struct Cas {
     std::string nom;
     std::string message;  // "" : any reader message
@@ -92,6 +113,7 @@ TEST_F(Fichiers, EchecsDOuvertureGardentLeDocument) {
       {chemin("x.lab"), ""},                           // the LAB reader's own message
       {chemin("abime.kw3"), ""},
       {chemin("faux.kxml"), ""},
+      {chemin("binaire.txt"), "Ce fichier n'est pas un tableau de texte (contenu binaire)"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -502,6 +524,31 @@ TEST_F(Fichiers, EchangeDeGroupe) {
   ASSERT_TRUE(commandes.Recevoir()) << derniereErreur();
   EXPECT_EQ(NbrePages, pagesEnvoyees);
   EXPECT_EQ(nomFichierDocument, chemin("groupe/korvanel.kw3"));
+}
+
+// "Recevoir" takes the group document's own name first, whatever the
+// folder's order; a classmate's file under another case is never taken
+// silently, and "Envoyer" is not refused because of it.
+TEST_F(Fichiers, GroupeNomExactDAbordFichierDAutruiRefuse) {
+  if (::geteuid() != 0) GTEST_SKIP() << "un fichier d'un autre utilisateur demande root";
+  RepertoireGroupe = chemin("groupe");
+  fs::create_directories(RepertoireGroupe);
+  const std::string camarade = chemin("groupe/KOrvanel.kw3");
+  aide::ecrit(camarade, "PALOMIDE KORVANEL WINDOWS 1.0\r\n");
+  ASSERT_EQ(::chown(camarade.c_str(), 4242, 4242), 0);
+  ouvreModifie();
+  ASSERT_TRUE(commandes.Envoyer()) << derniereErreur();
+  EXPECT_EQ(aide::contenu(camarade), "PALOMIDE KORVANEL WINDOWS 1.0\r\n");
+  ModifFichier = false;
+  ASSERT_TRUE(commandes.Recevoir()) << derniereErreur();
+  EXPECT_EQ(nomFichierDocument, chemin("groupe/Korvanel.KW3"));
+  // Without the group document, the classmate's file is named and refused.
+  fs::remove(chemin("groupe/Korvanel.KW3"));
+  const int pagesAvant = NbrePages;
+  EXPECT_FALSE(commandes.Recevoir());
+  EXPECT_EQ(derniereErreur(), messageGroupeRefuse + camarade);
+  EXPECT_EQ(NbrePages, pagesAvant);
+  EXPECT_EQ(nomFichierDocument, chemin("groupe/Korvanel.KW3"));
 }
 
 TEST_F(Fichiers, DocumentDeGroupeEtrangerOuCoupe) {

@@ -1,6 +1,8 @@
 // The settings files: defaults without files, the machine-wide file's
 // literal defaults, clamps and rules after reading, the options save and
 // the start and close writings.
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -224,6 +226,28 @@ TEST_F(Reglages, ClesDuDemarrage) {
     SCOPED_TRACE(c.texte);
     c.verifie();
   }
+}
+
+// A settings file swollen to 10^5 recent-file lines and 2·10^5 colour keys
+// is read at start in time linear in its size (a quadratic reading takes
+// minutes for it).
+TEST_F(Reglages, DemarrageAvecUnFichierEnorme) {
+  std::string texte = "[Fichier]\n";
+  for (int i = 0; i < 100000; ++i) texte += "MRU" + std::to_string(i) + "=/d/doc" + std::to_string(i) + ".kw3\n";
+  texte += "[Couleurs]\n";
+  for (int i = 0; i < 200000; ++i) texte += "Couleur" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  texte += "[Graphe]\nZoneVirage=261\n";
+  ecris(FichierIniUtilisateur, texte);
+  const auto debut = std::chrono::steady_clock::now();
+  std::vector<std::string> mru;
+  LitIniDemarrage(mru);
+  litOptions();
+  const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  ASSERT_FALSE(mru.empty());
+  EXPECT_EQ(mru[0], "/d/doc0.kw3");
+  EXPECT_EQ(reglages.ZoneVirage, 5);
+  EXPECT_LT(secondes, 20.0);  // under a second on an idle machine; minutes when quadratic
+  std::printf("lecture des réglages : %.2f s\n", secondes);
 }
 
 TEST_F(Reglages, ZeroGradueFauxLaisseLOption) {

@@ -294,9 +294,11 @@ void TFKorvanelMain::CollerPageItemClick() {
   }
   erreurLecture.clear();
   FormDDE.AjoutePressePapier();
-  if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
+  // A refused text says why, and leaves the document as it was.
+  const bool refuse = !erreurLecture.empty();
+  if (refuse) AfficheErreur(erreurLecture);
   erreurLecture.clear();
-  FixeModifFichier(true);
+  if (!refuse) FixeModifFichier(true);
   EnvoieMaj(MajFichier);
   UpdateMenuItems();
 }

@@ -441,6 +441,58 @@ private slots:
   // "&Imprimer" works on the first try with no printer installed (the
   // destination is asked for), and a job that could not start leaves the
   // printer usable.
+  // A student's document whose every text tries LaTeX (meaning, unit, page
+  // comment, sheet comment, text column, constant's unit, title): the
+  // export compiles under pdflatex -no-shell-escape, the PDF shows each text
+  // as typed, no file outside is read and none is written.
+  void exportLatexDocumentHostile() {
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    const std::string classe = JoinChemin(dossier_, "classe");
+    std::filesystem::create_directories(classe);
+    {
+      std::ofstream secret(JoinChemin(dossier_, "secret.tex"));
+      secret << "CONFIDENTIEL\n";
+    }
+    const std::string lire = "\\input{../secret}";
+    const std::string ecrire = "\\immediate\\openout5=pirate.tex\\immediate\\write5{x}\\immediate\\closeout5";
+    const std::string categorie = "\\catcode`\\%=11 1 \\ 2 % pres";
+    grandeurs[IndexNom("t")]->fonct.expression = lire + " }{";
+    constanteAffichee("R", "k\\" + lire, 1000, 2200);
+    const auto q = static_cast<std::size_t>(AjouteExperimentale("note", Variable));
+    grandeurs[q]->fonct.genreC = g_texte;
+    ConstruitListes();
+    pages[1]->setTexteVar(static_cast<int>(q), 0, "$" + lire + "$");
+    pages[1]->setTexteVar(static_cast<int>(q), 1, categorie);
+    pages[1]->setTexteVar(static_cast<int>(q), 2, "\\SI{1}{" + ecrire + "}");
+    pages[1]->CommentaireP = categorie;
+    valeurs_->setMemo({"'" + ecrire, "'" + categorie, "v=2*y"});
+    valeurs_->MajBtnClick();
+    QCoreApplication::processEvents();
+    pageCourante = 1;
+    pages[1]->AffecteConstParam(false);
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.entete()->setText(QString::fromStdString("}" + lire + "{"));
+    d.choix()->grandeurs->setChecked(true);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    QVERIFY(d.ExporteLatex(QString::fromStdString(JoinChemin(classe, "eleve.tex"))));
+    const std::string erreur = compile(classe, "eleve");
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    const std::string t = textePdf(JoinChemin(classe, "eleve.pdf"));
+    QVERIFY2(t.find("CONFIDENTIEL") == std::string::npos, t.c_str());
+    QVERIFY(!std::filesystem::exists(JoinChemin(classe, "pirate.tex")));
+    QVERIFY(!std::filesystem::exists(JoinChemin(dossier_, "pirate.tex")));
+    for (const std::string& texte : {lire, std::string("\\immediate\\openout5=pirate.tex"),
+                                     std::string("\\catcode"), std::string("1 \\ 2 % pres")})
+      QVERIFY2(t.find(texte) != std::string::npos, (texte + " absent de\n" + t).c_str());
+    ParamAffiches.clear();
+    d.hide();
+  }
+
   void impressionDesLePremierEssai() {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
     TPrintDlg d;

@@ -464,6 +464,76 @@ private slots:
 
   // "à &propos" shows the addresses of the settings ([Aide], as "Site
   // auteur" and "Liste Korvanel") and none of its own.
+  // A text table naming a program (File > Open, Fusionner, "Coller
+  // document", "Coller page") never adds it to the user's list: "Nouveau"
+  // does not offer it, and it starts only once the user, shown its path,
+  // said yes.
+  void tableauNommantUnProgrammeNEstPasListe() {
+    const QString prog = chemin("ACQTAB.EXE");
+    {
+      QFile f(prog);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray table = prog.toUtf8() + "\nt\tx\n0\t1\n1\t2\n";
+    {
+      QFile f(chemin("tableau.txt"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(table);
+    }
+    std::vector<std::string> demarres;
+    TtransportAcquisition& t = ClientAcquisition.transport;
+    const auto retour = qScopeGuard([avant = t] {
+      RazClientAcquisition();
+      ClientAcquisition.transport = avant;
+    });
+    t.repond = [](const std::string&) { return false; };
+    t.demarre = [&demarres](const std::string& programme, const std::string&) {
+      demarres.push_back(programme);
+      return true;
+    };
+    t.minuterie = [](int) {};
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("tableau.txt").toStdString(), true));
+    QCOMPARE(pages[1]->nmes(), 2);
+    fenetre_->commandes().AjouteFichiers({chemin("tableau.txt").toStdString()});
+    QCOMPARE(NbrePages, 2);
+    journalHooks().pressePapier = table.toStdString();
+    fenetre_->action("CollerPageItem")->trigger();
+    QCOMPARE(NbrePages, 3);
+    ModifFichier = false;
+    fenetre_->action("FileNewClipItem2")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 2);
+    QVERIFY(ListeAcquisition.empty());
+    auto* nouveau = fenetre_->findChild<QMenu*>("FileNewItem");
+    QVERIFY(nouveau);
+    emit nouveau->aboutToShow();
+    QVERIFY(!fenetre_->action("AcqItem1")->isVisible());
+    // The program named is only proposed: the question, with its path.
+    QCOMPARE(ProgrammeAcquisition, prog.toStdString());
+    journalHooks().reponseConfirmation = false;
+    FocusAcquisition();
+    QVERIFY(demarres.empty());
+    QVERIFY(journalHooks().dernier(TJournalHooks::Genre::confirmation).find(prog.toStdString()) !=
+            std::string::npos);
+  }
+
+  // "Coller page" of a text that holds no table says why, and leaves the
+  // document as it was.
+  void collerPageIllisibleDitPourquoi() {
+    ouvre();
+    ModifFichier = false;
+    journalHooks().pressePapier = "\x01\x02 n'importe quoi ###\nqwerty azerty\n";
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    fenetre_->action("CollerPageItem")->trigger();
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
+             std::string("Aucune ligne de valeurs : ce texte n'est pas un tableau"));
+    QVERIFY(!ModifFichier);
+  }
+
   void aProposAdressesDesReglages() {
     std::vector<QUrl> ouvertes;
     const auto retour = qScopeGuard([avant = ouvreAdresseWeb] { ouvreAdresseWeb = avant; });

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 
 #include "cheminsessai.h"
@@ -24,6 +25,7 @@
 #include "docfiles/ui/serveurmacros.h"
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
+#include "graph/ui/aide_dialogues.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -472,6 +474,56 @@ private slots:
     QVERIFY(QFileInfo(chemin("partage/Korvanel.KW3")).isFile());
     QVERIFY(!QFileInfo(chemin("partage/Korvanel.KW3")).isSymLink());
     RepertoireGroupe.clear();
+  }
+
+  // File > Fusionner, the file chosen in its dialog: a document cut inside a
+  // page's rows is refused as File > Open refuses it, and the open document
+  // stays exactly as it was (pages, sheet, name, flag); a document with
+  // per-point uncertainties is appended with them.
+  void fusionnerRefuseOuAvecIncertitudes() {
+    const QByteArray mesures = contenu(chemin("mesures.kw3"));
+    QByteArray autre = mesures;
+    const QByteArray memo = "3 MEMO GRANDEURS\r\n'calculs\r\n";
+    QVERIFY(autre.contains(memo));
+    autre.replace(memo, "4 MEMO GRANDEURS\r\n'calculs\r\nw=3*x\r\n");
+    const QByteArray rangee = " 5.00000000000000E+0000  5.00000000000000E+0001 \r\n";
+    const qsizetype r = autre.indexOf(rangee);
+    QVERIFY(r > 0);
+    auto fusionne = [this](const QString& nom) {
+      Trepondeur rep;
+      TenregistrementImage choix(chemin(nom));  // the file typed in the dialog
+      fenetre_->action("FileAddItem")->trigger();
+      return rep.textes;
+    };
+    // Cut inside a row, and after a whole row but before the page's count.
+    for (const qsizetype fin : {r + 10, r}) {
+      QVERIFY(ouvreMesures());
+      ModifFichier = false;
+      const Tetat avant = etat();
+      ecrit(chemin("coupe.kw3"), autre.left(fin));
+      const QStringList textes = fusionne("coupe.kw3");
+      QVERIFY2(textes == QStringList{"Erreur de lecture du fichier"}, qPrintable(textes.join("|")));
+      QCOMPARE(texte(etat()), texte(avant));
+      QVERIFY(etat() == avant);
+      QCOMPARE(IndexNom("w"), GrandeurInconnue);
+    }
+    // Per-point uncertainties of x and y on the first page.
+    QByteArray incert = mesures;
+    const QByteArray apres = "&1 VALEUR CONST\r\n";
+    QVERIFY(incert.contains(apres));
+    incert.insert(incert.indexOf(apres),
+                  "&3 INCERT VAR\r\n 1.0E-0001  1.0E+0000 \r\n 2.0E-0001  2.0E+0000 \r\n"
+                  " 3.0E-0001  3.0E+0000 \r\n");
+    ecrit(chemin("incert.kw3"), incert);
+    QVERIFY(ouvreMesures());
+    ModifFichier = false;
+    QVERIFY(fusionne("incert.kw3").isEmpty());
+    QCOMPARE(NbrePages, 4);
+    const TcodeGrandeur x = IndexNom("x"), y = IndexNom("y");
+    QCOMPARE(pages[3]->incertPoint(x, 2), 0.3);
+    QCOMPARE(pages[3]->incertPoint(y, 0), 1.0);
+    QVERIFY(std::isnan(pages[1]->incertPoint(x, 0)));
+    QVERIFY(ModifFichier);
   }
 
   // The program a document names starts only when it is one of the user's
