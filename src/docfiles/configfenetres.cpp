@@ -167,6 +167,10 @@ void RazFenetresDocument() {
   };
 }
 
+void FixeLargeurColVariab(int i, int largeur) {
+  if (i >= 0 && i <= MaxGrandeurs && largeur > 0) LargeurColVariab[static_cast<std::size_t>(i)] = largeur;
+}
+
 void RazConfigFenetres() {
   LargeurColVariab.fill(LargeurColDefaut);
   LargeurColText = LargeurColDefaut;

@@ -318,6 +318,8 @@ void RazFenetresDocument();
 inline constexpr int LargeurColDefaut = 128;
 // Widths of the data grid's columns per variable (0..100), 128 at start.
 extern std::array<int, MaxGrandeurs + 1> LargeurColVariab;
+// The user widened the column of variable i (0..100) to largeur pixels.
+void FixeLargeurColVariab(int i, int largeur);
 // Width of the text variables' columns.
 extern int LargeurColText;
 

@@ -211,7 +211,7 @@ void TFValeurs::creeTableau(QWidget* page) {
   // A value column widened by the user keeps its width (and the document its).
   connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
     const int k = coeur_.tableau.k();
-    if (!largeursEnCours_ && w > 0 && c % k == 0 && c / k <= MaxGrandeurs) LargeurColVariab[static_cast<std::size_t>(c / k)] = w;
+    if (!largeursEnCours_ && c % k == 0) FixeLargeurColVariab(c / k, w);
   });
   l->addWidget(grilleVariab_);
 }

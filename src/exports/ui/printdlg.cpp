@@ -34,6 +34,7 @@
 #include "numeric/ui/impressionqt.h"
 
 int MaxCopies = 1;
+void FixeMaxCopies(int n) { MaxCopies = n; }
 
 TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("PrintDlg");

@@ -62,3 +62,4 @@ private:
 TPrintDlg& PrintDlg(QWidget* parent);
 // The maximum number of copies ([Impression] MaxCopies of the settings).
 extern int MaxCopies;
+void FixeMaxCopies(int n);

@@ -56,7 +56,7 @@ void TFKorvanelMain::creeExports() {
     fixe(c, true);
   }
   connect(a.imprimer, &QAction::triggered, this, [this] {
-    MaxCopies = reglages.MaxCopies;
+    FixeMaxCopies(reglages.MaxCopies);
     PrintDlg(this).exec();
   });
   connect(a.parametresImprimante, &QAction::triggered, this, [this] {
