@@ -334,7 +334,7 @@ void TgrapheParam::AvantDessin() {
   double mini = w0.mini, maxi = w0.maxi;
   if (GrapheP.OptionGraphe.test(OgPolaire)) {
     mini = 0;
-    maxi = AngleEnDegre ? 360 : 2 * M_PI;
+    maxi = AngleEnDegre ? 360 : 2 * PI;
   } else if (w0.Graduation == gLog) {
     mini = std::pow(10.0, w0.mini);
     maxi = std::pow(10.0, w0.maxi);

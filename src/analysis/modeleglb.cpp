@@ -452,7 +452,7 @@ void TmodelisationGlb::normaliseSinusoides() {
   auto valide = [p](int k) { return k >= 1 && k <= p; };
   auto v = [](int k) -> double { return parametreGlb(k)->valeurCourante; };
   auto fixe = [](int k, double x) { parametreGlb(k)->valeurCourante = x; };
-  const double demiTour = RadianVersAngle(M_PI);
+  const double demiTour = RadianVersAngle(PI);
   for (int m = 1; m <= nbreModeles(); ++m) {
     const Tmodele& M = modele(m);
     if (!M.IsSinusoide) continue;

@@ -589,7 +589,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   // from these changes, so a change that moves the function models' values
   // is undone.
   void normaliseSinusoides() {
-    const double demiTour = RadianVersAngle(M_PI);
+    const double demiTour = RadianVersAngle(PI);
     TableauParam& v = page.ValeurParam[ParamNormal];
     auto valide = [&](int k) { return k >= 1 && k <= p; };
     const std::vector<std::vector<double>> avant = valeursFonctions();
@@ -620,7 +620,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       if (mo.IsSinusoide && mo.Amplitude >= 1 && mo.Amplitude <= p && mo.Phase >= 1 &&
           mo.Phase <= p) {
         v[mo.Amplitude] *= TirageRecuit() + 0.5;
-        v[mo.Phase] = (2 * TirageRecuit() - 1) * RadianVersAngle(M_PI);
+        v[mo.Phase] = (2 * TirageRecuit() - 1) * RadianVersAngle(PI);
         if (mo.PeriodeOuFrequence >= 1 && mo.PeriodeOuFrequence <= p)
           v[mo.PeriodeOuFrequence] *= TirageRecuit() + 0.5;
       } else {

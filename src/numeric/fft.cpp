@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 #include "numeric/spectreunites.h"
 
 TVecteurInt tablePermutationFFT;
@@ -29,7 +29,6 @@ uint8_t FenetreFFT = fenRectangle;
 namespace {
 
 constexpr int tailleInitialeTables = 2048;
-constexpr double pi = std::numbers::pi;
 
 // Below this magnitude a window value is taken as a zero of the window.
 constexpr double fenetreNulle = 1e-12;
@@ -83,7 +82,7 @@ void remplitTables(int n, double signe) {
   allonge(tableFenetreFFT, taille);
   const int bits = log2Entier(n);
   for (int k = 0; k < n; ++k) {
-    const double phi = signe * 2.0 * pi * k / n;
+    const double phi = signe * 2.0 * PI * k / n;
     tableCosFFT[k] = std::cos(phi);
     tableSinFFT[k] = std::sin(phi);
     int r = 0;
@@ -288,7 +287,7 @@ void RazFFT() {
 static InitTables initTablesFFT;
 
 double ValeurFenetreFFT(uint8_t fenetre, int k, int n) {
-  const double theta = 2.0 * pi * k / n;
+  const double theta = 2.0 * PI * k / n;
   switch (fenetre) {
     case fenHamming:
       return 0.54 - 0.46 * std::cos(theta);
@@ -502,16 +501,16 @@ void CorrigeFenetreNaturelle(TVecteur& freq, TVecteur& ampl, TVecteur& re, TVect
     if (i >= L) break;
     const int j = (i > 0 && ampl[i - 1] > ampl[i + 1]) ? i - 1 : i + 1;
     const double delta = 1.0 - ampl[i] / (ampl[j] + ampl[i]);
-    const double s = sinc(pi * delta);
+    const double s = sinc(PI * delta);
     const double A = ampl[i] / s;
-    const double phi = re[i] == 0.0 ? (im[i] < 0 ? -pi / 2 : pi / 2) : std::atan2(im[i], re[i]);
+    const double phi = re[i] == 0.0 ? (im[i] < 0 ? -PI / 2 : PI / 2) : std::atan2(im[i], re[i]);
     double b, g;
     if (j < i) {
       b = i - delta;
-      g = phi + pi * delta;
+      g = phi + PI * delta;
     } else {
       b = i + delta;
-      g = phi - pi * delta;
+      g = phi - PI * delta;
     }
     int gauche = i;
     while (gauche > 2 && ampl[gauche - 1] < ampl[gauche]) --gauche;
@@ -519,7 +518,7 @@ void CorrigeFenetreNaturelle(TVecteur& freq, TVecteur& ampl, TVecteur& re, TVect
     while (droite + 1 < L && ampl[droite + 1] < ampl[droite]) ++droite;
     for (int m = gauche; m <= droite; ++m) {
       if (m == i) continue;
-      const double h = pi * (b - m);
+      const double h = PI * (b - m);
       const double a = A * sinc(h);
       re[m] -= a * std::cos(h + g);
       im[m] -= a * std::sin(h + g);
