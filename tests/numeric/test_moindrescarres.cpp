@@ -87,6 +87,10 @@ TEST_F(MoindresCarres, DroiteCommeLaFormeFermee) {
     EXPECT_EQ(s.nu, 2);
     EXPECT_NEAR(s.incertitude[1], ua, 1e-12);
     EXPECT_NEAR(s.incertitude[2], ub, 1e-12);
+    // The 95 % interval: Student's t for 2 degrees of freedom (4.303,
+    // written 4.3 in the program's table) times the uncertainty.
+    EXPECT_NEAR(s.incertitude95[1], 4.3 * ua, 1e-12);
+    EXPECT_NEAR(s.incertitude95[2], 4.3 * ub, 1e-12);
   }
   // Gauss-Newton: the first step lands on the minimum, the second finds
   // nothing left to gain.
@@ -139,6 +143,27 @@ TEST_F(MoindresCarres, ParametreIndetermine) {
   TsolveurMC s2 = plat.solveur({5});
   EXPECT_EQ(plat.ajuste(s2), TissueMC::AucunDetermine);
   EXPECT_EQ(plat.v[1], 5);
+}
+
+// The pivot threshold: y = a*x + b*(x + δ e(x)) over x = 1, 2, 3, with e
+// orthogonal to x (1, -2, 1). Scaled to a unit diagonal, b's pivot is
+// sin² of the angle between the two columns, δ²|e|² / (|x|² + δ²|e|²):
+// 1e-12 keeps b determined, 1e-14 is below the threshold (1e-13) and
+// leaves it undetermined; a is fitted either way (y = 2x).
+TEST_F(MoindresCarres, SeuilDuPivot) {
+  for (const double pivot : {1e-12, 1e-14}) {
+    SCOPED_TRACE(pivot);
+    const double delta = std::sqrt(pivot * 14 / 6 / (1 - pivot));
+    Probleme pb({1, 2, 3}, {2, 4, 6}, 2, [delta](double x, const TtableauMC& v, int k) {
+      const double c = x + delta * (3 * (x - 2) * (x - 2) - 2);
+      return k == 0 ? v[1] * x + v[2] * c : k == 1 ? x : c;
+    });
+    TsolveurMC s = pb.solveur({1, 0});
+    ASSERT_EQ(pb.ajuste(s), TissueMC::Reussi);
+    EXPECT_FALSE(s.indetermine[1]);
+    EXPECT_EQ(s.indetermine[2], pivot < 1e-13);
+    EXPECT_NEAR(pb.v[1] + pb.v[2], 2, 1e-6);
+  }
 }
 
 // NIST StRD BoxBOD, y = b1 (1 - exp(-b2 x)), from NIST's first start
