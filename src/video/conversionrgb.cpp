@@ -82,15 +82,26 @@ SwsContext* EchelleVersRGBParallele(SwsContext* ancienne, int largeurSource, int
     if (pareille) return ancienne;
     sws_freeContext(ancienne);
   }
-  SwsContext* s = sws_alloc_context();
-  if (!s) return nullptr;
-  bool ok = av_opt_set_int(s, "threads", BandesParalleles(formatSource, hauteurSource) ? 0 : 1, 0) >= 0;
-  for (const auto& [nom, valeur] : reglages) ok = ok && av_opt_set_int(s, nom, valeur, 0) >= 0;
-  if (!ok || sws_init_context(s, nullptr, nullptr) < 0) {
-    sws_freeContext(s);
-    return nullptr;
-  }
-  return s;
+  auto cree = [&reglages](bool bandes) -> SwsContext* {
+    SwsContext* s = sws_alloc_context();
+    if (!s) return nullptr;
+    bool ok = av_opt_set_int(s, "threads", bandes ? 0 : 1, 0) >= 0;
+    for (const auto& [nom, valeur] : reglages) ok = ok && av_opt_set_int(s, nom, valeur, 0) >= 0;
+    if (!ok || sws_init_context(s, nullptr, nullptr) < 0) {
+      sws_freeContext(s);
+      return nullptr;
+    }
+    return s;
+  };
+  // libswscale loses the contexts of its bands when a threaded set-up
+  // fails (a format it cannot take at that size): a single-thread context
+  // first shows that the conversion can be made.
+  SwsContext* seul = cree(false);
+  if (!seul || !BandesParalleles(formatSource, hauteurSource)) return seul;
+  SwsContext* bandes = cree(true);
+  if (!bandes) return seul;
+  sws_freeContext(seul);
+  return bandes;
 }
 
 bool ConvertitTrameRGB(SwsContext* s, const AVFrame* source, AVFrame* dest) {
