@@ -209,19 +209,22 @@ std::size_t finSequencesEntieres(std::string_view s) {
 // The first pass of chargeFichier over the bytes b[0..k) of a block, 16 at
 // a time, for the largest k with k + 1 < n that it reaches: ou := the OR of
 // the bytes, nul := 1 when one is NUL, lf += the LF bytes, cr += the CR
-// bytes not followed by LF (b[k] is read for the last). Returns k; the
-// caller goes on byte by byte from there.
+// bytes not followed by LF (b[k] is read for the last), controles += the
+// control bytes no text holds (below 0x20 but TAB, LF, VT, FF, CR and 0x1A;
+// and 0x7F). Returns k; the caller goes on byte by byte from there.
 std::size_t compteOctetsTexte(const unsigned char* b, std::size_t n, unsigned char& ou, unsigned char& nul,
-                              std::size_t& lf, std::size_t& cr) {
+                              std::size_t& lf, std::size_t& cr, std::size_t& controles) {
 #if !defined(__SSE2__)
   return 0;
 #else
   const __m128i vLf = _mm_set1_epi8('\n'), vCr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+  const __m128i v1F = _mm_set1_epi8(0x1F), vTab = _mm_set1_epi8('\t'), vFinTexte = _mm_set1_epi8(0x1A),
+                vDel = _mm_set1_epi8(0x7F);
   __m128i vOu = zero, vNul = zero;
   std::size_t k = 0;
   while (k + 17 <= n) {
     // Byte counters (0 - (-1) per match) summed before they can overflow.
-    __m128i nLf = zero, nCr = zero;
+    __m128i nLf = zero, nCr = zero, nCtl = zero;
     for (int tour = 0; tour < 255 && k + 17 <= n; ++tour, k += 16) {
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
       const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 1));
@@ -229,6 +232,11 @@ std::size_t compteOctetsTexte(const unsigned char* b, std::size_t n, unsigned ch
       vNul = _mm_or_si128(vNul, _mm_cmpeq_epi8(c, zero));
       nLf = _mm_sub_epi8(nLf, _mm_cmpeq_epi8(c, vLf));
       nCr = _mm_sub_epi8(nCr, _mm_andnot_si128(_mm_cmpeq_epi8(suivants, vLf), _mm_cmpeq_epi8(c, vCr)));
+      // c <= 0x1F, outside TAB..CR (9..13) and 0x1A; or 0x7F.
+      const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(c, v1F), c);
+      const __m128i blanc = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(c, vTab), c), _mm_cmpeq_epi8(_mm_min_epu8(c, vCr), c));
+      const __m128i texte = _mm_or_si128(blanc, _mm_cmpeq_epi8(c, vFinTexte));
+      nCtl = _mm_sub_epi8(nCtl, _mm_or_si128(_mm_andnot_si128(texte, bas), _mm_cmpeq_epi8(c, vDel)));
     }
     const auto somme = [&](__m128i v) {
       const __m128i s = _mm_sad_epu8(v, zero);
@@ -237,6 +245,7 @@ std::size_t compteOctetsTexte(const unsigned char* b, std::size_t n, unsigned ch
     };
     lf += somme(nLf);
     cr += somme(nCr);
+    controles += somme(nCtl);
   }
   alignas(16) unsigned char octets[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(octets), vOu);
@@ -309,7 +318,7 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
       if (crEnAttente) sauts += b[0] != '\n';
       unsigned char ou = 0, nul = 0;
       std::size_t lf = 0, cr = 0;
-      std::size_t k = compteOctetsTexte(b, n, ou, nul, lf, cr);
+      std::size_t k = compteOctetsTexte(b, n, ou, nul, lf, cr, controles);
       for (; k + 1 < n; ++k) {
         const unsigned char c = b[k];
         ou |= c;
