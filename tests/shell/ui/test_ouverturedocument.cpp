@@ -530,6 +530,14 @@ private slots:
   // acquisition programs, or once the user, shown its path, said yes.
   void programmeNommeParLeDocument() {
     InstalleClientAcquisitionQt();
+    // Every start the client asks of the system, kept as it happens: a
+    // program refused is seen at once not to have been started.
+    QStringList lances;
+    const auto demarreQt = ClientAcquisition.transport.demarre;
+    ClientAcquisition.transport.demarre = [&lances, demarreQt](const std::string& p, const std::string& d) {
+      lances << QString::fromStdString(p);
+      return demarreQt(p, d);
+    };
     const QString prog = programme("acqdoc");
     const QString marque = prog + ".lance";
     documentNommantUnProgramme(chemin("acquisition.kw3"), prog);
@@ -550,10 +558,9 @@ private slots:
         if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
       };
       ajout->trigger();
-      QTest::qWait(1500);
       for (const QString& t : r.textes) QVERIFY2(t.contains(prog), qPrintable(t));
     }
-    QVERIFY(!QFile::exists(marque));
+    QVERIFY(lances.isEmpty());
     // The same document read back by the recovery: the button asks, with
     // the full path; No starts nothing.
     QVERIFY(QFile::copy(chemin("acquisition.kw3"), QString::fromStdString(nomFichierAutoSauvegarde)) ||
@@ -569,9 +576,8 @@ private slots:
       ajout->trigger();
       QCOMPARE(r.textes.size(), 1);
       QVERIFY2(r.textes[0].endsWith("\n" + prog), qPrintable(r.textes[0]));
-      QTest::qWait(1500);
     }
-    QVERIFY(!QFile::exists(marque));
+    QVERIFY(lances.isEmpty());
     // A program of the user's list starts unasked.
     ListeAcquisition.push_back(prog.toStdString());
     {
@@ -579,6 +585,7 @@ private slots:
       ajout->trigger();
       QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marque), 10000);
       QVERIFY(r.textes.isEmpty());
+      QCOMPARE(lances, QStringList{prog});
     }
     RazClientAcquisition();
     ModifFichier = false;

@@ -194,10 +194,11 @@ private slots:
     std::vector<int> fds;
     QCOMPARE(inonde(socket(), 1100, fds), 1100);
     QCOMPARE(inonde(socketMacros(), 1100, fds), 1100);
-    QTest::qWait(1500);
+    // Answered after the flood, which the server took first: its sockets
+    // are still there once it has met it.
+    QCOMPARE(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"));
     QVERIFY(estSocket(socket()));
     QVERIFY(estSocket(socketMacros()));
-    QCOMPARE(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"));
     // A later start finds the running copy and hands its file over.
     auto second = lance({chemin("mesures.kw3")});
     QVERIFY(second->waitForFinished(20000));
@@ -217,7 +218,8 @@ private slots:
     QCOMPARE(lisCle("Sauvegarde", "Arecuperer"), std::string("1"));
     // The next start finds the socket file of the killed copy and takes it over.
     auto suivant = lance({});
-    QTest::qWait(1500);
+    // It answers on its own socket: it took the place over and runs.
+    QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 20000);
     QCOMPARE(suivant->state(), QProcess::Running);
     termine(*suivant);
   }
