@@ -30,11 +30,7 @@ inline bool finiBloc(double x) { return std::isfinite(x); }
 // allow the compiler to contract), so the values are the same to the bit.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KORVANEL_BOUCLES_AVX2 1
-bool avx2Offert() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}
-bool avx2 = avx2Offert();
+bool avx2 = ProcesseurAvx2();
 #define KORVANEL_CIBLE_AVX2 [[gnu::target("avx2")]]
 #endif
 
@@ -662,7 +658,7 @@ bool EvaluableParBlocs(const Telement* e) { return evaluable(e); }
 
 void BouclesDeBase(bool base) {
 #ifdef KORVANEL_BOUCLES_AVX2
-  avx2 = !base && avx2Offert();
+  avx2 = !base && ProcesseurAvx2();
 #else
   (void)base;
 #endif

@@ -9,9 +9,10 @@
 
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
+#include "numeric/mathvect.h"
 #include "numeric/modules.h"
 #include "numeric/reels.h"
-#include "numeric/spectreunites.h"
+#include "numeric/bouclesfft.h"
 
 TVecteurInt tablePermutationFFT;
 TVecteur tableCosFFT;
@@ -54,15 +55,6 @@ double sinc(double x) { return std::abs(x) <= 1e-6 ? 1.0 : std::sin(x) / x; }
 
 bool fenetreAppliquee(uint8_t f) { return f == fenHamming || f == fenToitPlat || f == fenBlackman; }
 
-// The spectrum's loops run on AVX2 when the processor has it
-// (numeric/spectreunites.h), with the same values as the plain loops.
-bool spectreAvx2() {
-  static const bool oui = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return oui;
-}
 
 // Size and sign of the twiddles and permutation held by the tables (they
 // are rebuilt only when one of them changes); sens of the last tables asked
@@ -189,7 +181,7 @@ void spectreFenetre(int n, double* y, double periode, double* re, double* im, do
   if (fenetreAppliquee(fenetreTablesFFT)) {
     facteurFenetre = FacteurAmplitudeFenetre(fenetreTablesFFT);
     const double* w = tableFenetreFFT.data();
-    if (spectreAvx2()) {
+    if (ProcesseurAvx2()) {
       FenetreCopieAvx2(y, w, facteurFenetre, p.donnees, n);
     } else {
       for (int k = 0; k < n; ++k) p.donnees[k] = y[k] = y[k] * w[k] * facteurFenetre;
@@ -214,7 +206,7 @@ void spectreFenetre(int n, double* y, double periode, double* re, double* im, do
     ampl[k] = std::sqrt(a * a + b * b);
   };
   sortie(0, z[0] / n, z[1] * f);
-  int k = spectreAvx2() ? SortieSpectreAvx2(z, n, moitie, f, gain, g, periode, re, im, freq, ampl) : 1;
+  int k = ProcesseurAvx2() ? SortieSpectreAvx2(z, n, moitie, f, gain, g, periode, re, im, freq, ampl) : 1;
   for (; k < moitie; ++k) {
     const double a = z[2 * k] * f, b = z[2 * k + 1] * f;
     re[n - k] = a;
@@ -454,7 +446,7 @@ void ReechantillonneLineaire(const TVecteur& t, const TVecteur& y, int debut, in
       avance(t[debut] + (j + i) * c);
       sources[i] = src;
     }
-    if (spectreAvx2()) {
+    if (ProcesseurAvx2()) {
       ReechantillonneAvx2(t.data(), y.data(), sources, t[debut], c, j, j + bloc, tOut.data(), yOut.data());
     } else {
       for (int i = 0; i < bloc; ++i) {

@@ -13,9 +13,9 @@
 
 namespace {
 
-std::string sansBlancs(const std::string& s) {
+std::string_view sansBlancs(std::string_view s) {
   const std::size_t d = s.find_first_not_of(" \t\r");
-  if (d == std::string::npos) return {};
+  if (d == std::string_view::npos) return {};
   const std::size_t f = s.find_last_not_of(" \t\r");
   return s.substr(d, f - d + 1);
 }
@@ -53,13 +53,6 @@ std::size_t hacheIni(std::string_view nom) {
     h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   }
   return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-std::string_view blancsOtesIni(std::string_view s) {
-  const std::size_t d = s.find_first_not_of(" \t\r");
-  if (d == std::string_view::npos) return {};
-  const std::size_t f = s.find_last_not_of(" \t\r");
-  return s.substr(d, f - d + 1);
 }
 
 }  // namespace
@@ -155,16 +148,16 @@ void TiniMemoire::ChargeTexte(const std::string& texte) {
     debut = fin + 1;
     if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
-    const std::string_view l = blancsOtesIni(ligne);
+    const std::string_view l = sansBlancs(ligne);
     if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
-      courante = &section(blancsOtesIni(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
+      courante = &section(sansBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
       continue;
     }
     const std::size_t egal = l.find('=');
     if (!courante || egal == std::string_view::npos) continue;
-    courante->ecrit(blancsOtesIni(l.substr(0, egal)), l.substr(egal + 1));
+    courante->ecrit(sansBlancs(l.substr(0, egal)), l.substr(egal + 1));
   }
 }
 
@@ -208,7 +201,7 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,
                                    long long defaut) const {
-  const std::string t = sansBlancs(ReadString(section, cle, std::string()));
+  const std::string t(sansBlancs(ReadString(section, cle, std::string())));
   if (t.empty()) return defaut;
   long long v = 0;
   const char* debut = t.data();
@@ -223,7 +216,7 @@ bool TiniMemoire::EntreeSure(const std::string& section, const std::string& cle,
   const auto finLigne = [](const std::string& t) { return t.find_first_of("\r\n") != std::string::npos; };
   if (finLigne(section) || finLigne(cle) || finLigne(valeur)) return false;
   if (section.find(']') != std::string::npos || cle.find('=') != std::string::npos) return false;
-  const std::string c = sansBlancs(cle);
+  const std::string c(sansBlancs(cle));
   return c.empty() || (c[0] != '[' && c[0] != ';');
 }
 

@@ -131,6 +131,14 @@ void BlocVect(TfonctionVect f, const double* x, double* out, int n) {
   for (int k = 0; k < n; ++k) out[k] = out[k] == out[k] ? out[k] : nan;
 }
 
+bool ProcesseurAvx2() {
+  static const bool oui = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return oui;
+}
+
 const char* UniteVect() {
   switch (unite()) {
     case Tunite::avx512: return "avx512f";

@@ -19,3 +19,6 @@ double AppelVect(TfonctionVect f, double x);
 void BlocVect(TfonctionVect f, const double* x, double* out, int n);
 // The vector unit the blocks run on: "avx512f", "avx2" or "sse2".
 const char* UniteVect();
+// The processor has AVX2 (with or without FMA): the loops built for it
+// without fused multiply-adds (the page blocks, the spectrum) may run.
+bool ProcesseurAvx2();

@@ -1,11 +1,11 @@
-// The spectrum's loops for AVX2 (numeric/spectreunites.h): this file alone
+// The spectrum's loops for AVX2 (numeric/bouclesfft.h): this file alone
 // is built for that unit, without FMA, and holds no routine shared with
 // other files (no standard template), so nothing of it runs on a processor
 // without it. Multiplications, divisions and square roots are IEEE
 // operations lane by lane: each value is the plain loop's.
 #include <immintrin.h>
 
-#include "numeric/spectreunites.h"
+#include "numeric/bouclesfft.h"
 
 void FenetreCopieAvx2(double* y, const double* w, double f, double* dest, int n) {
   const __m256d vf = _mm256_set1_pd(f);
