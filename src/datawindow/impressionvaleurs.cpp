@@ -24,14 +24,14 @@ double aujourdhui() {
 
 }  // namespace
 
-void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tableau, TgrillesParam& grilles) {
+bool ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tableau, TgrillesParam& grilles) {
   TCurseurAttente attente;
   int y = 0;
   ImprDebut(false, y);
   if (!ImprOuverte()) {
     AfficheErreur(messageTravailNonOuvert);
     ImprFin();
-    return;
+    return false;
   }
   ImprLigne(FormatDateTimeFS("dd/mm/yyyy", aujourdhui()) + "  " + nomFichierDocument, y);
   for (const std::string& l : memo) ImprLigne(l, y);
@@ -46,4 +46,5 @@ void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tablea
     ImprGrille(TableauValeurs({tableau.delta, false}), y);
   }
   ImprFin();
+  return true;
 }

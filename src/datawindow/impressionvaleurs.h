@@ -14,5 +14,6 @@ inline constexpr const char* questionImpressionTableau = "Impression du tableau 
 inline constexpr int MaxPointsImpression = 60;
 
 // Prints on the chosen device; the table is refused from 60 points with
-// "Impression de grand tableau interdite". The job is always ended.
-void ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tableau, TgrillesParam& grilles);
+// "Impression de grand tableau interdite". The job is always ended. False
+// when it could not start (said).
+bool ImprimeValeurs(const std::vector<std::string>& memo, TtableauVariab& tableau, TgrillesParam& grilles);

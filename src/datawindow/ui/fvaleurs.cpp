@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -909,15 +908,14 @@ void TFValeurs::Imprime(QPrinter& imprimante) {
   TimpressionQt peripherique(imprimante);
   ChoisitPeripheriqueImpression(&peripherique);
   setEnabled(false);
-  ImprimeValeurs(Memo(), coeur_.tableau, coeur_.grilles);
+  const bool ok = ImprimeValeurs(Memo(), coeur_.tableau, coeur_.grilles);
   setEnabled(true);
   ChoisitPeripheriqueImpression(nullptr);
+  BilanTravail(imprimante, ok);
 }
 
 void TFValeurs::ImprimeBtnClick() {
-  QPrinter imprimante;
-  QPrintDialog d(&imprimante, this);
-  if (d.exec() == QDialog::Accepted) Imprime(imprimante);
+  if (ParametreImprimante(this)) Imprime(ImprimanteCourante());
 }
 
 void TFValeurs::ActiveOnglet(Tonglet o) { feuillets_->setCurrentIndex(indexOnglet(o)); }

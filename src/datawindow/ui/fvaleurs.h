@@ -70,7 +70,8 @@ public:
   void CopyGridBtnClick();
   void CopyParamBtnClick();
   void CopierBtnClick();
-  // Prints on printer (the print command asks for it with the dialog).
+  // Prints on printer; the print command asks for the run's printer with
+  // its dialog (ParametreImprimante).
   void Imprime(QPrinter& imprimante);
   void ImprimeBtnClick();
   void ActiveOnglet(Tonglet o);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -74,11 +73,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   parametres->setObjectName("PrinterBtn");
   parametres->setToolTip("Paramètres de l'imprimante");
   ligne->addWidget(parametres);
-  connect(parametres, &QPushButton::clicked, this, [this] {
-    QPrintDialog d(&imprimante(), this);
-    d.setObjectName("PrinterSetupDialog");
-    d.exec();
-  });
+  connect(parametres, &QPushButton::clicked, this, [this] { ParametreImprimante(this); });
   l->addLayout(ligne);
   auto* boutons = new QDialogButtonBox(this);
   QPushButton* ok = boutons->addButton("&Imprimer", QDialogButtonBox::AcceptRole);
@@ -92,10 +87,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
     ImprimeSurImprimante();
     accept();
   });
-  choixDestination = [this](QPrinter& p) {
-    QPrintDialog d(&p, this);
-    return d.exec() == QDialog::Accepted;
-  };
+  choixDestination = [this](QPrinter&) { return ParametreImprimante(this); };
   connect(apercu, &QPushButton::clicked, this, &TPrintDlg::Apercu);
   connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
   connect(imprimantes_, &QComboBox::currentTextChanged, this, [this](const QString& n) {
@@ -120,12 +112,9 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   entete_->setText(QString::fromStdString(NomUtilisateur));
 }
 
-TPrintDlg::~TPrintDlg() { delete imprimante_; }
+TPrintDlg::~TPrintDlg() = default;
 
-QPrinter& TPrintDlg::imprimante() {
-  if (!imprimante_) imprimante_ = new QPrinter(QPrinter::HighResolution);
-  return *imprimante_;
-}
+QPrinter& TPrintDlg::imprimante() { return ImprimanteCourante(); }
 
 bool TPrintDlg::ImprimeSurImprimante() {
   QPrinter& p = imprimante();
@@ -135,19 +124,6 @@ bool TPrintDlg::ImprimeSurImprimante() {
 }
 
 namespace {
-// A printer whose job could not start stays "active" and refuses every
-// later setting ("Cannot be changed while printer is active"): a new one
-// with the same choices takes its place.
-QPrinter* imprimanteNeuve(const QPrinter& ancienne) {
-  auto* p = new QPrinter(QPrinter::HighResolution);
-  p->setOutputFormat(ancienne.outputFormat());
-  if (ancienne.outputFormat() == QPrinter::NativeFormat) p->setPrinterName(ancienne.printerName());
-  p->setOutputFileName(ancienne.outputFileName());
-  p->setPageLayout(ancienne.pageLayout());
-  p->setColorMode(ancienne.colorMode());
-  p->setDuplex(ancienne.duplex());
-  return p;
-}
 
 const TclesPartie* clesPartie(const std::string& groupe) {
   for (const TclesPartie& c : clesParties)
@@ -242,24 +218,14 @@ bool TPrintDlg::Imprime(QPrinter& imprimante) {
   ChoisitPeripheriqueImpression(nullptr);
   setEnabled(true);
   QApplication::restoreOverrideCursor();
-  const QPrinter::PrinterState etat = imprimante.printerState();
-  if (etat == QPrinter::Active || etat == QPrinter::Error) {
-    if (ok) AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    ok = false;
-    if (&imprimante == imprimante_) {
-      QPrinter* neuve = imprimanteNeuve(*imprimante_);
-      delete imprimante_;
-      imprimante_ = neuve;
-    }
-  } else {
-    imprimante.setCopyCount(1);
-  }
+  if (imprimante.printerState() != QPrinter::Active) imprimante.setCopyCount(1);
+  ok = BilanTravail(imprimante, ok);
   if (FValeurs) FValeurs->TraceGrid();
   return ok;
 }
 
 void TPrintDlg::Apercu() {
-  QPrintPreviewDialog apercu(&imprimante(), this);
+  QPrintPreviewDialog apercu(&ImprimanteCourante(), this);
   apercu.setObjectName("ApercuImpression");
   connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Imprime(*p); });
   apercu.exec();

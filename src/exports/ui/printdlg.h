@@ -28,6 +28,7 @@ public:
   bool Imprime(QPrinter& imprimante);
   // The print preview of the same printout.
   void Apercu();
+  // The run's printer (ImprimanteCourante), the one of every printout.
   QPrinter& imprimante();
   // "&Imprimer": asks for a destination first when the printer has none (no
   // printer installed: a PDF file without a name), then prints on it.
@@ -52,7 +53,6 @@ private:
   QLineEdit* entete_;
   QSpinBox* copies_;
   QComboBox* imprimantes_;
-  QPrinter* imprimante_ = nullptr;
   // The fourteen choices as last read or written.
   std::array<bool, 14> cles_{};
   // The analysis windows' groups offered at the last showing, in order.

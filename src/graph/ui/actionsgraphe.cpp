@@ -1,16 +1,12 @@
 #include "graph/ui/actionsgraphe.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
-#include <memory>
 
 #include "graph/reglagestrace.h"
 #include "graph/ui/exportgraphe.h"
@@ -64,45 +60,11 @@ bool RemplacementPermis(const std::string& nomFichier) {
   return Confirmation(f.fileName().toStdString() + " existe déjà. Le remplacer ?");
 }
 
-namespace {
-
-std::unique_ptr<QPrinter>& imprimante() {
-  static std::unique_ptr<QPrinter> p;
-  if (!p) {
-    p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // Freed with the application, before the platform it may hold.
-    qAddPostRoutine([] { imprimante().reset(); });
-  }
-  return p;
-}
-
-// A printer whose job failed stays "active" and refuses later settings: a
-// new one with the same choices takes its place.
-void renouvelleImprimante() {
-  std::unique_ptr<QPrinter>& p = imprimante();
-  auto n = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  n->setOutputFormat(p->outputFormat());
-  if (p->outputFormat() == QPrinter::NativeFormat) n->setPrinterName(p->printerName());
-  n->setOutputFileName(p->outputFileName());
-  n->setPageLayout(p->pageLayout());
-  n->setColorMode(p->colorMode());
-  p = std::move(n);
-}
-
-}  // namespace
-
-QPrinter& ImprimanteGraphe() { return *imprimante(); }
-
 bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
                          const std::function<bool(QPrinter&, QPainter&, int&)>& corps) {
-  QPrinter& p = ImprimanteGraphe();
-  {
-    QPrintDialog d(&p, parent);
-    if (d.exec() != QDialog::Accepted) return false;
-  }
-  const bool ok = ImprimeTravail(p, paysage, [&](QPainter& peintre, int& y) { return corps(p, peintre, y); });
-  if (!ok) renouvelleImprimante();
-  return ok;
+  if (!ParametreImprimante(parent)) return false;
+  QPrinter& p = ImprimanteCourante();
+  return ImprimeTravail(p, paysage, [&](QPainter& peintre, int& y) { return corps(p, peintre, y); });
 }
 
 // ---- The commands of a window -------------------------------------------------------------------

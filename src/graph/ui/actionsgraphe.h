@@ -37,11 +37,8 @@ std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QStr
 // after Confirmation("<name> existe déjà. Le remplacer ?").
 bool RemplacementPermis(const std::string& nomFichier);
 
-// The printer of the run: each print dialog starts from the last choices.
-QPrinter& ImprimanteGraphe();
-
-// The one printing routine of the graph windows: the print dialog on
-// ImprimanteGraphe(), then the job (ImprimeTravail: the user's name at the
+// The one printing routine of the graph windows: the print dialog on the
+// run's printer (ParametreImprimante), then the job (ImprimeTravail: the user's name at the
 // top, landscape when paysage) in which corps draws. A job that cannot
 // start or a failing corps is said through AfficheErreur. False when the
 // user cancelled or nothing was printed.

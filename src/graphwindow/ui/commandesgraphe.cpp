@@ -568,7 +568,7 @@ bool TcommandesGraphe::ImprimeGraphe() {
   TgrapheVariab& c = f_.coeur();
   if (!c.G(1).grapheOK) return false;
   const bool tous = c.nbreGraphe == DeuxGrVert && f_.vue(2).isVisible() && Confirmation("Impression du graphe");
-  if (tous) ImprimanteGraphe().setPageOrientation(QPageLayout::Portrait);
+  if (tous) ImprimanteCourante().setPageOrientation(QPageLayout::Portrait);
   return ImprimeAvecDialogue(&f_, false, [&](QPrinter& imprimante, QPainter& p, int& y) {
     const bool paysage = imprimante.pageLayout().orientation() == QPageLayout::Landscape;
     if (!tous) return VersImprimante(c.G(1), imprimante, p, paysage ? 0.9 : 0.43, y, etatImpression.marge, false);

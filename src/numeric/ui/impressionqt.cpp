@@ -1,10 +1,13 @@
 #include "numeric/ui/impressionqt.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cstdlib>
+#include <memory>
 
 #include "numeric/hooks.h"
 
@@ -79,9 +82,45 @@ bool ImprimeTravail(QPrinter& imprimante, bool paysage, const std::function<bool
     ok = corps(*p, y);
   ImprFin();
   ChoisitPeripheriqueImpression(nullptr);
-  if (ok && imprimante.printerState() == QPrinter::Error) {
-    AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
-    ok = false;
+  return BilanTravail(imprimante, ok);
+}
+
+namespace {
+
+std::unique_ptr<QPrinter>& imprimanteDuProgramme() {
+  static std::unique_ptr<QPrinter> p;
+  if (!p) {
+    p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Freed with the application, before the platform it may hold.
+    qAddPostRoutine([] { imprimanteDuProgramme().reset(); });
   }
-  return ok;
+  return p;
+}
+
+}  // namespace
+
+QPrinter& ImprimanteCourante() { return *imprimanteDuProgramme(); }
+
+bool ParametreImprimante(QWidget* parent) {
+  QPrintDialog d(&ImprimanteCourante(), parent);
+  d.setObjectName(QStringLiteral("PrinterSetupDialog"));
+  return d.exec() == QDialog::Accepted;
+}
+
+bool BilanTravail(QPrinter& imprimante, bool ok) {
+  const QPrinter::PrinterState etat = imprimante.printerState();
+  if (etat != QPrinter::Active && etat != QPrinter::Error) return ok;
+  if (ok) AfficheErreur("Impossible d'imprimer : erreur de l'imprimante");
+  std::unique_ptr<QPrinter>& courante = imprimanteDuProgramme();
+  if (&imprimante == courante.get()) {
+    auto neuve = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    neuve->setOutputFormat(imprimante.outputFormat());
+    if (imprimante.outputFormat() == QPrinter::NativeFormat) neuve->setPrinterName(imprimante.printerName());
+    neuve->setOutputFileName(imprimante.outputFileName());
+    neuve->setPageLayout(imprimante.pageLayout());
+    neuve->setColorMode(imprimante.colorMode());
+    neuve->setDuplex(imprimante.duplex());
+    courante = std::move(neuve);
+  }
+  return false;
 }

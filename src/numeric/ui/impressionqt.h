@@ -1,6 +1,6 @@
 // The printing device of the line printer (numeric/impression.h) on a
 // QPrinter: the job's orientation set and given back, QPainter text and
-// rules in printer pixels.
+// rules in printer pixels. The one printer of the run and its dialog.
 #pragma once
 #include <QFont>
 #include <QPainter>
@@ -11,6 +11,7 @@
 #include "numeric/impression.h"
 
 class QPrinter;
+class QWidget;
 
 class TimpressionQt : public TperipheriqueImpression {
 public:
@@ -48,3 +49,21 @@ private:
 // start, a failing corps or a printer error: a French message (the
 // printer's) and false.
 bool ImprimeTravail(QPrinter& imprimante, bool paysage, const std::function<bool(QPainter&, int&)>& corps);
+
+// The printer of the run: every printout (the main one, the graphs', the
+// values table's) and "Param. imprimante" use it, so each print dialog
+// starts from the last choices. Freed with the application.
+QPrinter& ImprimanteCourante();
+
+// The print dialog on ImprimanteCourante() (object name
+// "PrinterSetupDialog"); true when accepted.
+bool ParametreImprimante(QWidget* parent);
+
+// After a job on imprimante whose printout went well so far (ok): false
+// when the job left the printer active or in error, said ("Impossible
+// d'imprimer : erreur de l'imprimante") unless ok was already false. A
+// printer whose job could not start stays active and refuses every later
+// setting ("Cannot be changed while printer is active"): the run's printer
+// so left is replaced by a fresh one with the same choices, and imprimante
+// no longer refers to it.
+bool BilanTravail(QPrinter& imprimante, bool ok);

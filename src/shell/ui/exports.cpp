@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -23,6 +22,7 @@
 #include "exports/ui/vueformules.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/impressionqt.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -59,10 +59,7 @@ void TFKorvanelMain::creeExports() {
     FixeMaxCopies(reglages.MaxCopies);
     PrintDlg(this).exec();
   });
-  connect(a.parametresImprimante, &QAction::triggered, this, [this] {
-    QPrintDialog d(&PrintDlg(this).imprimante(), this);
-    d.exec();
-  });
+  connect(a.parametresImprimante, &QAction::triggered, this, [this] { ParametreImprimante(this); });
   connect(a.exporterLatex, &QAction::triggered, this, [this] { LatexDlg(this).exec(); });
   connect(a.exporterPython, &QAction::triggered, this, [this] {
     const std::string nom = ChoixFichierPython(this, "Exporter Python", QString::fromStdString(RepertoireData));

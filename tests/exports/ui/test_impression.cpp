@@ -29,6 +29,7 @@
 #include "graph/equivalences.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graph/latexgraphe.h"
+#include "numeric/ui/impressionqt.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -513,7 +514,9 @@ private slots:
     // The destination chosen stays: no second question.
     QVERIFY(d.ImprimeSurImprimante());
     QCOMPARE(demandes, 1);
-    // Abandoning the question prints nothing and says nothing.
+    // Abandoning the question prints nothing and says nothing (the run's
+    // printer without destination again).
+    ImprimanteCourante().setOutputFileName(QString());
     TPrintDlg d2;
     d2.choixDestination = [](QPrinter&) { return false; };
     QVERIFY(!d2.ImprimeSurImprimante());
@@ -528,6 +531,17 @@ private slots:
     QVERIFY(d.ImprimeSurImprimante());
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
     QVERIFY(std::filesystem::file_size(pdf2) > 0);
+    // The destination box accepted without a file: the job cannot start
+    // and leaves the printer active; said once, and the next job prints.
+    d.choixDestination = [](QPrinter&) { return true; };
+    d.imprimante().setOutputFileName(QString());
+    QVERIFY(!d.ImprimeSurImprimante());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{2});
+    const std::string pdf3 = JoinChemin(dossier_, "troisieme.pdf");
+    d.imprimante().setOutputFileName(QString::fromStdString(pdf3));
+    QVERIFY(d.ImprimeSurImprimante());
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{2});
+    QVERIFY(std::filesystem::file_size(pdf3) > 0);
   }
 
   void editeurExecutable() {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "graph/ui/actionsgraphe.h"
+#include "numeric/ui/impressionqt.h"
 
 // While it lives, each modal dialog of type D that shows is handed to
 // reponse (again at each tick until it closes); vus counts the dialogs.
@@ -42,7 +43,7 @@ private:
 struct TimpressionPdf : TreponseDialogue<QPrintDialog> {
   explicit TimpressionPdf(const QString& pdf, bool accepte = true)
       : TreponseDialogue<QPrintDialog>([accepte](QPrintDialog* d) { accepte ? d->accept() : d->reject(); }) {
-    QPrinter& p = ImprimanteGraphe();
+    QPrinter& p = ImprimanteCourante();
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(pdf);
   }

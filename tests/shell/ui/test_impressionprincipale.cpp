@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cheminsessai.h"
+#include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -126,6 +127,24 @@ private:
     return vu;
   }
 
+  // The next print dialog answered as the user does: the PDF file pdf
+  // typed as destination when pdf is given, then accepted.
+  static void accepteImpression(const QString& pdf = {}) {
+    plusTard([pdf](QWidget* w) {
+      auto* d = qobject_cast<QPrintDialog*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      if (!pdf.isEmpty()) {
+        if (auto* nom = d->findChild<QLineEdit*>("filename")) nom->setText(pdf);
+        d->printer()->setOutputFormat(QPrinter::PdfFormat);
+        d->printer()->setOutputFileName(pdf);
+      }
+      d->accept();
+    });
+  }
+
 private slots:
   void init() {
     DemarreCoeurDeTest(dossier_.path());
@@ -209,6 +228,37 @@ private slots:
       }
     }
     QCOMPARE(demandes, 1);
+  }
+
+  // The destination chosen with "Param. imprimante" is the one of the
+  // graph's printout and of the data window's: one printer for the run.
+  void parametresImprimantePourToutes() {
+    QFile t(dossier_.filePath("imprimante.csv"));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("t;x\n0;1\n1;2\n2;4\n3;8\n");
+    t.close();
+    QVERIFY(fenetre_->commandes().LitFichier(t.fileName().toStdString(), true));
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g && FValeurs);
+    journalHooks().entrees.clear();
+    const struct {
+      const char* fichier;
+      QWidget* fenetre;
+      const char* commande;
+    } cas[] = {{"graphe.pdf", g, "ImprimeGrItem"}, {"valeurs.pdf", FValeurs, "ImprimeBtn"}};
+    for (const auto& c : cas) {
+      const QString pdf = dossier_.filePath(c.fichier);
+      accepteImpression(pdf);
+      fenetre_->action("PrinterSetUpItem")->trigger();
+      // The window's print dialog accepted as it opens, on the choices made.
+      accepteImpression();
+      QAction* imprime = c.fenetre->findChild<QAction*>(c.commande);
+      QVERIFY2(imprime, c.commande);
+      imprime->trigger();
+      QVERIFY2(QFileInfo(pdf).size() > 0, c.fichier);
+    }
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
   }
 
   // "Modélisation" and "Graphe" ticked on a fitted document: the model's
