@@ -1,6 +1,7 @@
 #include "graph/ui/actionsgraphe.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -65,6 +66,32 @@ bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
   if (!ParametreImprimante(parent)) return false;
   QPrinter& p = ImprimanteCourante();
   return ImprimeTravail(p, paysage, [&](QPainter& peintre, int& y) { return corps(p, peintre, y); });
+}
+
+namespace {
+TactionsDocument* actionsDuDocument = nullptr;
+}  // namespace
+
+const TactionsDocument& ActionsDocument() {
+  if (!actionsDuDocument) {
+    actionsDuDocument = new TactionsDocument;
+    auto cree = [](const char* nom, const QString& texte) {
+      auto* a = new QAction(texte);
+      a->setObjectName(QString::fromLatin1(nom));
+      a->setCheckable(true);
+      return a;
+    };
+    actionsDuDocument->incertitudes = cree("AffIncert", QStringLiteral("Tracé des incertitudes"));
+    actionsDuDocument->incertitudes->setIconText(QStringLiteral("Incert."));
+    actionsDuDocument->chi2 = cree("IncertChi2Item", QStringLiteral("Calcul avec incertitudes, χ²"));
+    qAddPostRoutine([] {
+      delete actionsDuDocument->incertitudes;
+      delete actionsDuDocument->chi2;
+      delete actionsDuDocument;
+      actionsDuDocument = nullptr;
+    });
+  }
+  return *actionsDuDocument;
 }
 
 // ---- The commands of a window -------------------------------------------------------------------

@@ -45,6 +45,22 @@ bool RemplacementPermis(const std::string& nomFichier);
 bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
                          const std::function<bool(QPrinter&, QPainter&, int&)>& corps);
 
+// The document-wide toggles: one checkable action each for the run, the
+// same object in every window that offers it (its menus and tool bars),
+// so that its check mark is one. The windows connect its triggering to
+// their commands; the main window keeps it checked as the flag changes,
+// whoever changes it.
+struct TactionsDocument {
+  // "Tracé des incertitudes" ("Incert." on a tool bar; object name
+  // "AffIncert"): TraceIncertitude.
+  QAction* incertitudes = nullptr;
+  // "Calcul avec incertitudes, χ²" (object name "IncertChi2Item"):
+  // AvecChi2.
+  QAction* chi2 = nullptr;
+};
+// The run's set, made on first use and freed with the application.
+const TactionsDocument& ActionsDocument();
+
 // The commands of one graph window: "Copier graphe", "Enregistrer graphe"
 // and "&Imprimer graphe", actions of the window (object names CopierItem,
 // EnregistrerGrapheItem, ImprimeGrItem). The window gives what they act

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/compilateur.h"
@@ -89,23 +90,24 @@ void TFgrapheVariab::majBoutonsOrdonnees() {
 }
 
 void TFgrapheVariab::construitCommandesCourbes() {
-  QAction* incert = outils_->addAction(QStringLiteral("Incert."));
-  incert->setObjectName(QStringLiteral("IncertBtn"));
-  incert->setCheckable(true);
+  // "Tracé des incertitudes": the document's one action, on the tool bar
+  // ("Incert."), in the model menu and, when it opens, in the axes menu.
+  QAction* incert = ActionsDocument().incertitudes;
   incert->setEnabled(false);
-  incert->setToolTip(QStringLiteral("Tracé des incertitudes"));
-  connect(incert, &QAction::triggered, this, &TFgrapheVariab::IncertBtnClick);
-  // "Tracé des incertitudes", added to the axes menu when it opens.
-  QAction* affIncertBis = new QAction(QStringLiteral("Tracé des incertitudes"), this);
-  affIncertBis->setObjectName(QStringLiteral("AffIncertBis"));
-  affIncertBis->setCheckable(true);
-  addAction(affIncertBis);
-  connect(affIncertBis, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
+  incert->setChecked(TraceIncertitude);
+  outils_->addAction(incert);
+  connect(incert, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
+  // The tool button also asks for chi-square when it draws them.
+  if (auto* bouton = qobject_cast<QToolButton*>(outils_->widgetForAction(incert))) {
+    bouton->setObjectName(QStringLiteral("IncertBtn"));
+    bouton->setToolTip(QStringLiteral("Tracé des incertitudes"));
+    connect(bouton, &QToolButton::clicked, this, [incert] {
+      if (incert->isChecked()) FixeAvecChi2(true);
+    });
+  }
   if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
-    QAction* affIncert = menu->addAction(QStringLiteral("Affichage des incertitudes"));
-    affIncert->setObjectName(QStringLiteral("AffIncert"));
-    affIncert->setCheckable(true);
-    connect(affIncert, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
+    QAction* affIncert = incert;
+    menu->addAction(affIncert);
     QAction* inter = menu->addAction(QStringLiteral("Tracé des &intersections"));
     inter->setObjectName(QStringLiteral("IntersectionItem"));
     inter->setCheckable(true);
@@ -130,10 +132,9 @@ void TFgrapheVariab::construitCommandesCourbes() {
 void TFgrapheVariab::majControles(int i) {
   coeur_.EtatControles(i);
   const TeffetsConstruction& e = coeur_.effets;
-  if (QAction* incert = action("IncertBtn")) {
-    incert->setEnabled(e.incertPermis);
-    incert->setChecked(e.incertPresse);
-  }
+  QAction* incert = ActionsDocument().incertitudes;
+  incert->setEnabled(e.incertPermis);
+  incert->setChecked(e.incertPresse);
   if (QAction* vecteurs = action("VecteursBtn")) vecteurs->setVisible(e.vecteursVisible);
   if (QAction* ident = action("IdentAction")) ident->setEnabled(e.identPermis);
   if (i != 1) return;
@@ -149,15 +150,8 @@ void TFgrapheVariab::majControles(int i) {
   abscisseCB_->raise();
 }
 
-void TFgrapheVariab::IncertBtnClick(bool presse) {
-  FixeTraceIncertitude(presse);
-  if (presse) FixeAvecChi2(true);
-  redessineGraphes();
-}
-
 void TFgrapheVariab::AffIncertClick(bool coche) {
   FixeTraceIncertitude(coche);
-  if (QAction* incert = action("IncertBtn")) incert->setChecked(coche);
   redessineGraphes();
 }
 

@@ -219,9 +219,9 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* sauveParam = menuModele->addAction(QStringLiteral("&Sauver paramètres"));
   sauveParam->setObjectName(QStringLiteral("SaveParamItem"));
   connect(sauveParam, &QAction::triggered, this, &TFgrapheVariab::SaveParamItemClick);
-  QAction* chi2 = menuModele->addAction(QStringLiteral("Calcul avec incertitudes, χ²"));
-  chi2->setObjectName(QStringLiteral("IncertChi2Item"));
-  chi2->setCheckable(true);
+  QAction* chi2 = ActionsDocument().chi2;
+  chi2->setChecked(AvecChi2);
+  menuModele->addAction(chi2);
   connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
   QAction* imprime = menuModele->addAction(QStringLiteral("&Imprimer modélisation"));
   imprime->setObjectName(QStringLiteral("ImprModeleBtn"));

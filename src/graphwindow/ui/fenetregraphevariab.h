@@ -134,10 +134,9 @@ public:
   // "Identifier les courbes" and the abscissa list (over graph 1's
   // abscissa title) follow the core.
   void majControles(int i);
-  // "Incert.": uncertainties drawn (down) or not; drawn, the fit uses them.
-  void IncertBtnClick(bool presse);
-  // "Affichage des incertitudes", "Tracé des incertitudes": uncertainties
-  // drawn or not; "Incert." follows.
+  // "Tracé des incertitudes" (the document's action, "Incert." on the tool
+  // bar): uncertainties drawn or not. Pressed on the tool bar, the fit
+  // uses them too.
   void AffIncertClick(bool coche);
   // The model cursor table with the constructions of the main graph.
   void OuvreTableauEquivalence();

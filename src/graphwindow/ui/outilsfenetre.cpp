@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/annotations.h"
 #include "graph/stylesgraphe.h"
@@ -375,11 +376,10 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
       QAction* copier = m->addAction(QStringLiteral("Copier"));
       copier->setObjectName(QStringLiteral("CopierItem"));
       connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
-      if (QAction* affIncert = action("AffIncertBis")) {
-        affIncert->setEnabled(coeur_.effets.incertPermis);
-        affIncert->setChecked(TraceIncertitude);
-        m->addAction(affIncert);
-      }
+      QAction* incert = ActionsDocument().incertitudes;
+      incert->setEnabled(coeur_.effets.incertPermis);
+      incert->setChecked(TraceIncertitude);
+      m->addAction(incert);
       break;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "graph/ui/actionsgraphe.h"
 #include "modelling/optionsmodele.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -36,13 +37,9 @@ void TFKorvanelMain::majDisposition() {
     c->setChecked(c->data().toInt() == DispositionFenetres);
 }
 
-// The graph windows' uncertainty button and items, and their chi-square item.
+// The document's uncertainty and chi-square actions, shown by the windows.
 void TFKorvanelMain::majIncertitudes() {
-  for (QAction* a : findChildren<QAction*>()) {
-    const QString& nom = a->objectName();
-    if (nom == QLatin1String("IncertBtn") || nom == QLatin1String("AffIncert") || nom == QLatin1String("AffIncertBis"))
-      a->setChecked(TraceIncertitude);
-    else if (nom == QLatin1String("IncertChi2Item"))
-      a->setChecked(AvecChi2);
-  }
+  const TactionsDocument& a = ActionsDocument();
+  a.incertitudes->setChecked(TraceIncertitude);
+  a.chi2->setChecked(AvecChi2);
 }

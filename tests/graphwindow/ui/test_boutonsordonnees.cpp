@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QTest>
 
 #include <memory>
 
+#include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -142,34 +144,40 @@ private slots:
 
   // Without uncertainties the button is disabled and released.
   void boutonIncertitudes() {
-    QAction* incert = f_->action("IncertBtn");
-    QVERIFY(incert);
+    QAction* incert = ActionsDocument().incertitudes;
+    QVERIFY(f_->findChild<QToolButton*>(QStringLiteral("IncertBtn")));
     QVERIFY(!incert->isEnabled());
     QVERIFY(!incert->isChecked());
     QVERIFY(!TraceIncertitude);
   }
 
   // With uncertainties on y the button is enabled; the menu item and the
-  // button draw them or not, together.
+  // button (one action) draw them or not; pressed, the button asks for
+  // chi-square too.
   void incertitudesAffichees() {
     pages[1]->IncertVar[1].assign(static_cast<std::size_t>(pages[1]->NmesMax) + 1, 0.1);
     f_->coeur().G(1).modif.set(gmXY);
     f_->vue(1).invalide();
     peint();
-    QAction* incert = f_->action("IncertBtn");
-    QAction* item = f_->action("AffIncert");
-    QVERIFY(incert && item);
+    QAction* incert = ActionsDocument().incertitudes;
+    auto* bouton = f_->findChild<QToolButton*>(QStringLiteral("IncertBtn"));
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
+    QVERIFY(bouton && menu && menu->actions().contains(incert));
+    QCOMPARE(bouton->defaultAction(), incert);
     QVERIFY(incert->isEnabled());
-    item->trigger();
-    QVERIFY(TraceIncertitude);
-    QVERIFY(incert->isChecked());
+    AvecChi2 = false;
     incert->trigger();
+    QVERIFY(TraceIncertitude);
+    QVERIFY(bouton->isChecked());
+    QVERIFY(!AvecChi2);
+    bouton->click();
     QVERIFY(!TraceIncertitude);
     peint();
     QVERIFY(!incert->isChecked());
-    incert->trigger();
+    bouton->click();
     QVERIFY(TraceIncertitude);
     QVERIFY(AvecChi2);
+    AvecChi2 = false;
     TraceIncertitude = false;
   }
 

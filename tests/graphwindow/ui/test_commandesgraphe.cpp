@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/ouverture.h"
 #include "document/grandeur.h"
@@ -331,20 +333,21 @@ private slots:
     f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
     QMenu* m = f_->menuOuvert();
     QVERIFY(m);
-    QAction* a = action("AffIncertBis");
-    QVERIFY(a && m->actions().contains(a));
+    QAction* a = ActionsDocument().incertitudes;
+    QVERIFY(m->actions().contains(a));
     QCOMPARE(a->text(), QStringLiteral("Tracé des incertitudes"));
     QVERIFY(a->isEnabled() && !a->isChecked());
     a->trigger();
     m->close();
     QVERIFY(TraceIncertitude);
-    QVERIFY(action("IncertBtn")->isChecked());
+    auto* bouton = f_->findChild<QToolButton*>(QStringLiteral("IncertBtn"));
+    QVERIFY(bouton && bouton->isChecked());
     f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
-    QVERIFY(action("AffIncertBis")->isChecked());
-    action("AffIncertBis")->trigger();
+    QVERIFY(a->isChecked());
+    a->trigger();
     f_->menuOuvert()->close();
     QVERIFY(!TraceIncertitude);
-    QVERIFY(!action("IncertBtn")->isChecked());
+    QVERIFY(!bouton->isChecked());
   }
 
   // "Residus" of the "Graphes" menu: offered once model 1's residuals

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "graph/ui/actionsgraphe.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -144,8 +145,8 @@ private slots:
   void calculAvecChi2() {
     tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
     QVERIFY(menuModele());
-    QAction* item = action("IncertChi2Item");
-    QVERIFY(item);
+    QAction* item = ActionsDocument().chi2;
+    QVERIFY(menuModele()->actions().contains(item));
     QCOMPARE(item->text(), QStringLiteral("Calcul avec incertitudes, χ²"));
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());

@@ -28,6 +28,7 @@
 
 #include <stdexcept>
 
+#include "graph/ui/actionsgraphe.h"
 #include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -409,20 +410,33 @@ private slots:
     QVERIFY(fenetre_->action("AcquisitionItem")->isVisible());
     QCOMPARE(fenetre_->action("AcquisitionItem")->text(), QString("&Son"));
 
+    // The uncertainty and chi-square flags: one action each, the same in
+    // the graph window's tool bar and menus, checked as the flag goes
+    // whoever sets it.
     auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(graphe);
-    auto* incert = graphe->findChild<QAction*>("IncertBtn");
-    auto* chi2 = graphe->findChild<QAction*>("IncertChi2Item");
-    QVERIFY(incert && chi2);
+    const TactionsDocument& doc = ActionsDocument();
+    auto* bouton = graphe->findChild<QToolButton*>("IncertBtn");
+    auto* menu = graphe->findChild<QMenu*>("PopupMenuModele");
+    QVERIFY(bouton && menu);
+    QCOMPARE(bouton->defaultAction(), doc.incertitudes);
+    QVERIFY(menu->actions().contains(doc.incertitudes) && menu->actions().contains(doc.chi2));
     const bool traceAvant = TraceIncertitude;
     FixeTraceIncertitude(!traceAvant);
-    QCOMPARE(incert->isChecked(), !traceAvant);
+    QCOMPARE(bouton->isChecked(), !traceAvant);
+    QCOMPARE(doc.incertitudes->isChecked(), !traceAvant);
     FixeTraceIncertitude(traceAvant);
-    QCOMPARE(incert->isChecked(), traceAvant);
+    QCOMPARE(bouton->isChecked(), traceAvant);
     const bool chi2Avant = AvecChi2;
     FixeAvecChi2(!chi2Avant);
-    QCOMPARE(chi2->isChecked(), !chi2Avant);
+    QCOMPARE(doc.chi2->isChecked(), !chi2Avant);
     FixeAvecChi2(chi2Avant);
+    QCOMPARE(doc.chi2->isChecked(), chi2Avant);
+    // Through the model menu's item: the flag follows.
+    doc.chi2->trigger();
+    QCOMPARE(AvecChi2, !chi2Avant);
+    doc.chi2->trigger();
+    QCOMPARE(AvecChi2, chi2Avant);
     FixeModeAcquisition(acqFichier);
 
     // Saved: the mark goes.
