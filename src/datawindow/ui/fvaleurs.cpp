@@ -101,7 +101,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
   majTimer_->setInterval(440);
   connect(majTimer_, &QTimer::timeout, this, [this] {
     clignoteEtat_ = !clignoteEtat_;
-    if (QAction* a = action("MajBtn")) a->setText(clignoteEtat_ ? "Mise à jour !" : "Mise à jour");
+    majBtn_->setText(clignoteEtat_ ? "Mise à jour !" : "Mise à jour");
   });
   coeur_.fenetre.setMemo({});
   majBoutons();
@@ -143,29 +143,29 @@ void TFValeurs::creeTableau(QWidget* page) {
   auto* barre = new QToolBar(page);
   barre->setObjectName("ToolBarVariab");
   l->addWidget(barre);
-  connect(ajoute(barre, "TriBtn", "Trier", "Trier données|Trier les données selon la grandeur courante"),
+  connect(triBtn_ = ajoute(barre, "TriBtn", "Trier", "Trier données|Trier les données selon la grandeur courante"),
           &QAction::triggered, this, &TFValeurs::TriBtnClick);
   connect(ajoute(barre, "AddBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
-  connect(ajoute(barre, "DeleteBtn", "Sup. colonne"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
+  connect(deleteBtn_ = ajoute(barre, "DeleteBtn", "Sup. colonne"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   connect(ajoute(barre, "DelSelectBtn", "Sup. ligne"), &QAction::triggered, this, &TFValeurs::DelSelectItemClick);
-  connect(ajoute(barre, "AjoutePageBtn", "Nouvelle page"), &QAction::triggered, this, [] {
+  connect(ajoutePageBtn_ = ajoute(barre, "AjoutePageBtn", "Nouvelle page"), &QAction::triggered, this, [] {
     if (commandeAjoutPage) commandeAjoutPage();
   });
   barre->addSeparator();
-  QAction* delta = ajoute(barre, "DeltaBtn", "Incertitudes");
+  QAction* delta = deltaBtn_ = ajoute(barre, "DeltaBtn", "Incertitudes");
   delta->setCheckable(true);
   connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
   connect(ajoute(barre, "ImprimeBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
   connect(ajoute(barre, "CopyGridBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopyGridBtnClick);
   connect(ajoute(barre, "PhaseBtn", "Continuité"), &QAction::triggered, this, &TFValeurs::PhaseBtnClick);
-  connect(ajoute(barre, "RazBtn", "RàZ"), &QAction::triggered, this, &TFValeurs::RazBtnClick);
-  connect(ajoute(barre, "AnglesBtn", "Angles"), &QAction::triggered, this, [this] {
+  connect(razBtn_ = ajoute(barre, "RazBtn", "RàZ"), &QAction::triggered, this, &TFValeurs::RazBtnClick);
+  connect(anglesBtn_ = ajoute(barre, "AnglesBtn", "Angles"), &QAction::triggered, this, [this] {
     coeur_.TrigoBtnClick();
     majBoutons();
     TraceGrid();
   });
-  connect(ajoute(barre, "RandomBtn", "Recalculer"), &QAction::triggered, this, &TFValeurs::RandomBtnClick);
-  connect(ajoute(barre, "UniteSIBtn", "Préfixe SI"), &QAction::triggered, this, [this] {
+  connect(randomBtn_ = ajoute(barre, "RandomBtn", "Recalculer"), &QAction::triggered, this, &TFValeurs::RandomBtnClick);
+  connect(uniteSIBtn_ = ajoute(barre, "UniteSIBtn", "Préfixe SI"), &QAction::triggered, this, [this] {
     if (coeur_.UniteSIBtnClick()) PosteCalcul(1);
     majBoutons();
   });
@@ -267,10 +267,10 @@ void TFValeurs::creeParametres(QWidget* page) {
   auto* barre = new QToolBar(page);
   barre->setObjectName("ToolBarParam");
   l->addWidget(barre);
-  connect(ajoute(barre, "TriPageBtn", "Trier", "Trier page|Trier les pages selon un paramètre"), &QAction::triggered,
+  connect(triPageBtn_ = ajoute(barre, "TriPageBtn", "Trier", "Trier page|Trier les pages selon un paramètre"), &QAction::triggered,
           this, &TFValeurs::TriPageBtnClick);
   connect(ajoute(barre, "AddParamBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
-  connect(ajoute(barre, "SupprParamBtn", "Supprimer"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
+  connect(supprParamBtn_ = ajoute(barre, "SupprParamBtn", "Supprimer"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
   QAction* delta = ajoute(barre, "DeltaParamBtn", "Incertitudes");
   delta->setCheckable(true);
   connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
@@ -419,15 +419,15 @@ void TFValeurs::creeExpressions(QWidget* page) {
   l->addWidget(barre);
   connect(ajoute(barre, "AddExpBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
   connect(ajoute(barre, "HelpBtn", "Syntaxe"), &QAction::triggered, this, [] { AfficheAide(602); });
-  connect(ajoute(barre, "MajBtn", "Mise à jour", "Mise à jour (F2)"), &QAction::triggered, this,
+  connect(majBtn_ = ajoute(barre, "MajBtn", "Mise à jour", "Mise à jour (F2)"), &QAction::triggered, this,
           &TFValeurs::MajBtnClick);
   connect(ajoute(barre, "ImprimeExpBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
   connect(ajoute(barre, "CopierBtn", "Copier"), &QAction::triggered, this, &TFValeurs::CopierBtnClick);
-  connect(ajoute(barre, "AngleBtn", "Angle"), &QAction::triggered, this, [this] {
+  connect(angleBtn_ = ajoute(barre, "AngleBtn", "Angle"), &QAction::triggered, this, [this] {
     coeur_.TrigoBtnClick();
     majBoutons();
   });
-  connect(ajoute(barre, "PrefixeBtn", "Préfixe"), &QAction::triggered, this, [this] {
+  connect(prefixeBtn_ = ajoute(barre, "PrefixeBtn", "Préfixe"), &QAction::triggered, this, [this] {
     if (coeur_.UniteSIBtnClick()) PosteCalcul(1);
     majBoutons();
   });
@@ -568,7 +568,7 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
     clignote(false);
     panneau_->clear();
     panneau_->setVisible(false);
-    if (QAction* d = action("DeltaBtn")) d->setChecked(false);
+    deltaBtn_->setChecked(false);
   }
   if (a.policeMemo) {
     RazFormatRichEdit(memo_);
@@ -698,7 +698,7 @@ void TFValeurs::clignote(bool marche) {
     if (!majTimer_->isActive()) majTimer_->start();
   } else {
     majTimer_->stop();
-    if (QAction* a = action("MajBtn")) a->setText("Mise à jour");
+    majBtn_->setText("Mise à jour");
   }
 }
 
@@ -728,8 +728,8 @@ void TFValeurs::TraceGridParam() {
   grilleParamGlb_->setVisible(coeur_.grilles.visibleGlb);
   if (coeur_.grilles.visible && pageCourante >= 1)
     grilleParam_->setCurrentIndex(modeleParam_->index(pageCourante - 1, 0));
-  action("TriPageBtn")->setVisible(coeur_.grilles.TrierVisible);
-  action("SupprParamBtn")->setVisible(coeur_.grilles.SupprimerVisible);
+  triPageBtn_->setVisible(coeur_.grilles.TrierVisible);
+  supprParamBtn_->setVisible(coeur_.grilles.SupprimerVisible);
 }
 
 void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
@@ -747,22 +747,22 @@ void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
 
 void TFValeurs::majBoutons() {
   const bool clavier = ModeAcquisition == 0;
-  action("RazBtn")->setVisible(clavier);
-  action("DeleteBtn")->setVisible(NbreVariabExp > 0);
+  razBtn_->setVisible(clavier);
+  deleteBtn_->setVisible(NbreVariabExp > 0);
   const Tpage* p = PageCouranteOuRien();
-  action("TriBtn")->setVisible(p && p->Experimentale);
-  QAction* ajoutPage = action("AjoutePageBtn");
+  triBtn_->setVisible(p && p->Experimentale);
+  QAction* ajoutPage = ajoutePageBtn_;
   ajoutPage->setVisible(ModeAcquisition <= 3 || ModeAcquisition == acqSimulation);
   ajoutPage->setText(enQt(TexteAjoutPage(ModeAcquisition, ProgrammeAcquisition)));
   ajoutPage->setEnabled(static_cast<bool>(commandeAjoutPage));
   const QString texteSI = enQt(TexteBoutonUniteSI());
-  action("UniteSIBtn")->setToolTip(texteSI);
-  action("PrefixeBtn")->setToolTip(texteSI);
+  uniteSIBtn_->setToolTip(texteSI);
+  prefixeBtn_->setToolTip(texteSI);
   attentionUniteSI_->setVisible(AttentionUniteSIVisible());
   const QString aideAngle = enQt(AideBoutonAngle());
-  action("AngleBtn")->setToolTip(aideAngle);
-  action("AnglesBtn")->setToolTip(aideAngle);
-  action("RandomBtn")->setVisible(bruitUtilise);
+  angleBtn_->setToolTip(aideAngle);
+  anglesBtn_->setToolTip(aideAngle);
+  randomBtn_->setVisible(bruitUtilise);
 }
 
 // ---- Simulation box -------------------------------------------------------------------------------

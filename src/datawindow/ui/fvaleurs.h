@@ -102,6 +102,7 @@ public:
   QTableView* grilleParamGlb() const { return grilleParamGlb_; }
   QGroupBox* boiteSimulation() const { return simulationBox_; }
   QLineEdit* champSimulation(TboiteSimulation::Tchamp c) const;
+  // The tool-bar action of that object name (for the tests).
   QAction* action(const QString& nom) const;
 
 protected:
@@ -161,6 +162,11 @@ private:
   QCheckBox* logBox_ = nullptr;
   QCheckBox* pagesIndependantes_ = nullptr;
   QList<QAction*> actions_;
+  // The tool buttons the window updates.
+  QAction *triBtn_ = nullptr, *deleteBtn_ = nullptr, *ajoutePageBtn_ = nullptr, *deltaBtn_ = nullptr,
+          *razBtn_ = nullptr, *anglesBtn_ = nullptr, *randomBtn_ = nullptr, *uniteSIBtn_ = nullptr,
+          *triPageBtn_ = nullptr, *supprParamBtn_ = nullptr, *majBtn_ = nullptr, *angleBtn_ = nullptr,
+          *prefixeBtn_ = nullptr;
   bool clignoteEtat_ = false;
   int generationVue_ = -1;
   bool largeursEnCours_ = false;  // the widths are being put back  // the table's rebuild shown by the view

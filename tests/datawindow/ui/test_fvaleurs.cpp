@@ -97,6 +97,22 @@ private slots:
     RazCoeur();
   }
 
+  // Built without the main window, the window's tool buttons follow the
+  // acquisition mode its menus update gives.
+  void boutonsSansFenetrePrincipale() {
+    const struct {
+      int mode;
+      bool raz;
+      const char* ajout;
+    } cas[] = {{0, true, "Nouvelle page"}, {acqFichier, false, "Fusionner un fichier"}, {0, true, "Nouvelle page"}};
+    for (const auto& c : cas) {
+      ModeAcquisition = c.mode;
+      NotifieMaj(MajMenus, 0);
+      QCOMPARE(f_->action("RazBtn")->isVisible(), c.raz);
+      QCOMPARE(f_->action("AjoutePageBtn")->text(), QString(c.ajout));
+    }
+  }
+
   void ongletsEnFrancais() {
     QCOMPARE(f_->windowTitle(), QString("Grandeurs"));
     QCOMPARE(f_->feuillets()->count(), 3);
