@@ -221,7 +221,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
     vueT_->update();
   });
   connect(son_.get(), &TsonFourier::fini, timerSon, &QTimer::stop);
-  connect(action("PlayBtn"), &QAction::triggered, timerSon, [this, timerSon] {
+  connect(commandes_.play, &QAction::triggered, timerSon, [this, timerSon] {
     if (son_->enCours()) timerSon->start();
     else timerSon->stop();
   });
@@ -241,7 +241,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
       MajBoutonsGrandeurs();
       majControles();
       majSonagrammeControles();
-      action("AnimationBtn")->setChecked(coeur_.animationBtn);
+      commandes_.animation->setChecked(coeur_.animationBtn);
       panneauAnim_->setVisible(coeur_.animationBtn);
       placeVolets();
       if (coeur_.animationBtn) panneauAnim_->Initialise(true);
@@ -294,6 +294,8 @@ void TFGrapheFFT::creeOutils() {
     a->setObjectName(QString::fromLatin1(texte) + QStringLiteral("Item"));
     a->setCheckable(true);
     a->setChecked(o == curSelectF);
+    if (o == curSelectF) commandes_.standard = a;
+    if (o == curReticuleF) commandes_.reticule = a;
     groupe->addAction(a);
     connect(a, &QAction::triggered, this, [this, o] { setOutil(o); });
   }
@@ -311,7 +313,8 @@ void TFGrapheFFT::creeOutils() {
   tout->setObjectName(QStringLiteral("ToutItem"));
   tout->setStatusTip(QStringLiteral("FFT sur toutes les données"));
   connect(tout, &QAction::triggered, this, [this] { ToutBtnClick(); });
-  ajoute("limitesBtn", QStringLiteral("Limite"), QStringLiteral("Zone de calcul de la FFT"))->setMenu(duree);
+  QAction* limites = ajoute("limitesBtn", QStringLiteral("Limite"), QStringLiteral("Zone de calcul de la FFT"));
+  limites->setMenu(duree);
   // Window functions.
   auto* fenetrage = new QMenu(this);
   fenetres_ = new QActionGroup(this);
@@ -332,8 +335,9 @@ void TFGrapheFFT::creeOutils() {
     fenetres_->addAction(a);
     connect(a, &QAction::triggered, this, [this, v = valeur] { FenetreBtnClick(v); });
   }
-  ajoute("FenetrageBtn", QStringLiteral("Fenêtre"), QStringLiteral("Choix de la fenétre"))->setMenu(fenetrage);
-  QAction* sonag = ajoute("SonagrammeBtn", QStringLiteral("Sonag."));
+  QAction* fenetrageBtn = ajoute("FenetrageBtn", QStringLiteral("Fenêtre"), QStringLiteral("Choix de la fenétre"));
+  fenetrageBtn->setMenu(fenetrage);
+  QAction* sonag = commandes_.sonagramme = ajoute("SonagrammeBtn", QStringLiteral("Sonag."));
   sonag->setCheckable(true);
   connect(sonag, &QAction::triggered, this, [this](bool c) { SonagrammeBtnClick(c); });
   QAction* zoom = ajoute("ZoomBtn", QStringLiteral("Loupe"));
@@ -342,24 +346,25 @@ void TFGrapheFFT::creeOutils() {
   connect(autoBtn, &QAction::triggered, this, [this] { zoomAutoItemClick(); });
   QAction* manuel = ajoute("ZoomManuelBtn", QStringLiteral("Manuel"), QStringLiteral("Echelle manuelle"));
   connect(manuel, &QAction::triggered, this, [this] { ZoomManuelBtnClick(); });
-  QAction* tableau = ajoute("TableauBtn", QStringLiteral("Tableau"), QStringLiteral("Affiche un tableau des harmoniques"));
+  QAction* tableau = commandes_.tableau = ajoute("TableauBtn", QStringLiteral("Tableau"), QStringLiteral("Affiche un tableau des harmoniques"));
   tableau->setCheckable(true);
   connect(tableau, &QAction::triggered, this, [this](bool c) { TableauItemClick(c); });
-  QAction* temps = ajoute("TempsBtn", QStringLiteral("Temps"), QStringLiteral("Graphe temporel"));
+  QAction* temps = commandes_.temps = ajoute("TempsBtn", QStringLiteral("Temps"), QStringLiteral("Graphe temporel"));
   temps->setCheckable(true);
   connect(temps, &QAction::triggered, this, [this](bool c) { TempsItemClick(c); });
-  QAction* play = ajoute("PlayBtn", QStringLiteral("Jouer"));
+  QAction* play = commandes_.play = ajoute("PlayBtn", QStringLiteral("Jouer"));
   play->setVisible(false);
   connect(play, &QAction::triggered, this, [this] { PlayBtnClick(); });
-  QAction* anim = ajoute("AnimationBtn", QStringLiteral("Animation"));
+  QAction* anim = commandes_.animation = ajoute("AnimationBtn", QStringLiteral("Animation"));
   anim->setCheckable(true);
   connect(anim, &QAction::triggered, this, [this](bool c) { AnimationBtnClick(c); });
-  QAction* impr = ajoute("ImprimeBtn", QStringLiteral("Impr."), QStringLiteral("Imprime (Alt+I)"));
+  QAction* impr = commandes_.imprime = ajoute("ImprimeBtn", QStringLiteral("Impr."), QStringLiteral("Imprime (Alt+I)"));
   impr->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
   connect(impr, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
   // A click on these buttons opens their menu.
-  for (const char* nom : {"SelectBtn", "limitesBtn", "FenetrageBtn"})
-    if (auto* b = qobject_cast<QToolButton*>(outils_->widgetForAction(action(nom))))
+  commandes_.outilsSpectre = {options, fenetrageBtn, tableau, limites, zoom, autoBtn};
+  for (QAction* a : {select, limites, fenetrageBtn})
+    if (auto* b = qobject_cast<QToolButton*>(outils_->widgetForAction(a)))
       b->setPopupMode(QToolButton::InstantPopup);
   nbreHarmSpin_ = new QSpinBox(outils_);
   nbreHarmSpin_->setObjectName(QStringLiteral("NbreHarmAffSpin"));
@@ -379,16 +384,16 @@ void TFGrapheFFT::creeOutils() {
     outils_->addAction(a);
     return a;
   };
-  spin("DebutFFTmoins", QStringLiteral("◀"), true, false);
-  spin("DebutFFTplus", QStringLiteral("▶"), true, true);
+  commandes_.bornes[0] = spin("DebutFFTmoins", QStringLiteral("◀"), true, false);
+  commandes_.bornes[1] = spin("DebutFFTplus", QStringLiteral("▶"), true, true);
   periodeEdit_ = new QLineEdit(outils_);
   periodeEdit_->setObjectName(QStringLiteral("PeriodeFFTEdit"));
   periodeEdit_->setMaximumWidth(110);
   // Enter or leaving the edit applies the typed duration.
   connect(periodeEdit_, &QLineEdit::editingFinished, this, [this] { ValidePeriode(periodeEdit_->text()); });
   actionPeriode_ = outils_->addWidget(periodeEdit_);
-  spin("FinFFTmoins", QStringLiteral("◀"), false, false);
-  spin("FinFFTplus", QStringLiteral("▶"), false, true);
+  commandes_.bornes[2] = spin("FinFFTmoins", QStringLiteral("◀"), false, false);
+  commandes_.bornes[3] = spin("FinFFTplus", QStringLiteral("▶"), false, true);
   // Commands of the spectrum's local menu.
   actionsFrequence_ = new TactionsGraphe(*this, {[this] { return &coeur_.GrapheFrequence; }, {},
                                                  [this] { return ImprimeBtnClick(); }});
@@ -403,25 +408,28 @@ void TFGrapheFFT::creeOutils() {
     connect(a, &QAction::triggered, this, f);
     return a;
   };
+  QAction* coordonnees = local("CoordonneesItem", QStringLiteral("&Coordonnées"), [this] { OptionsFourierItemClick(true); });
+  commandes_.echelleManuelle = local("EchelleManuelleItem", QStringLiteral("Echelle &manuelle"), [this] { ZoomManuelBtnClick(); });
+  commandes_.sauveFrequence = local("SaveFreqItem", QStringLiteral("Enregistrer la fréquence"), [this] { SaveFreqItemClick(); });
+  commandes_.sauveRaies = local("SaveHarmItem", QStringLiteral("Enregistrer les raies"), [this] { SaveHarmItemClick(); });
   QList<QAction*> menu;
-  menu << local("EchelleManuelleItem", QStringLiteral("Echelle &manuelle"), [this] { ZoomManuelBtnClick(); })
+  menu << commandes_.echelleManuelle
        << local("OptionsFourierItem", QStringLiteral("Options Fourier"), [this] { OptionsFourierItemClick(); })
        << local("CouleursItem", QStringLiteral("Options graphiques"), [this] { CouleursItemClick(); })
-       << local("CoordonneesItem", QStringLiteral("&Coordonnées"), [this] { OptionsFourierItemClick(true); })
+       << coordonnees
        << actionsFrequence_->enregistrer << actionsFrequence_->copier << actionsFrequence_->imprimer
-       << local("SaveFreqItem", QStringLiteral("Enregistrer la fréquence"), [this] { SaveFreqItemClick(); })
-       << local("SaveHarmItem", QStringLiteral("Enregistrer les raies"), [this] { SaveHarmItemClick(); })
+       << commandes_.sauveFrequence << commandes_.sauveRaies
        << local("EnregistrerSpectreItem", QStringLiteral("Enregistrer le spectre"), [this] { EnregistrerSpectreItemClick(); });
-  QAction* harm = local("harmoniqueAffItem", QStringLiteral("Affichage des \"harmoniques\""), [this](bool c) {
+  QAction* harm = commandes_.harmoniques = local("harmoniqueAffItem", QStringLiteral("Affichage des \"harmoniques\""), [this](bool c) {
     harmoniquesAff = c;
     coeur_.majRaiesAfaire = true;
     vueF_->invalide();
   });
   harm->setCheckable(true);
   menu << harm;
-  action("CoordonneesItem")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
-  action("SaveFreqItem")->setShortcut(QKeySequence(Qt::Key_F10));
-  action("SaveFreqItem")->setVisible(false);
+  coordonnees->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+  commandes_.sauveFrequence->setShortcut(QKeySequence(Qt::Key_F10));
+  commandes_.sauveFrequence->setVisible(false);
   addActions(menu);
   menuLocal_ = menu;
 }
@@ -594,26 +602,25 @@ void TFGrapheFFT::majPeriodeEdit() {
 void TFGrapheFFT::majControles() {
   enCoursMaj_ = true;
   const TetatControlesFourier e = EtatControles(coeur_);
-  QAction* s = action("SonagrammeBtn");
+  QAction* s = commandes_.sonagramme;
   s->setEnabled(e.sonagrammePermis);
   s->setChecked(e.sonagramme);
   s->setToolTip(enQt(e.bulleSonagramme));
-  for (const char* nom : {"OptionsBtn", "FenetrageBtn", "TableauBtn", "limitesBtn", "ZoomBtn", "ZoomAutoBtn"})
-    action(nom)->setEnabled(e.outilsSpectre);
+  for (QAction* a : commandes_.outilsSpectre) a->setEnabled(e.outilsSpectre);
   nbreHarmSpin_->setEnabled(e.outilsSpectre);
   nbreHarmSpin_->setToolTip(enQt(e.bulleHarmoniques));
   nbreHarmSpin_->setValue(NbreHarmAff);
   optionsSonagramme_->setVisible(e.sonagramme);
-  action("TempsBtn")->setChecked(coeur_.tempsBtn);
-  action("TableauBtn")->setChecked(coeur_.tableauBtn);
-  action("harmoniqueAffItem")->setChecked(harmoniquesAff);
-  action("SaveHarmItem")->setVisible(e.sauveRaies);
-  action("EchelleManuelleItem")->setCheckable(true);
-  action("EchelleManuelleItem")->setChecked(e.echelleManuelle);
+  commandes_.temps->setChecked(coeur_.tempsBtn);
+  commandes_.tableau->setChecked(coeur_.tableauBtn);
+  commandes_.harmoniques->setChecked(harmoniquesAff);
+  commandes_.sauveRaies->setVisible(e.sauveRaies);
+  commandes_.echelleManuelle->setCheckable(true);
+  commandes_.echelleManuelle->setChecked(e.echelleManuelle);
   for (QAction* a : fenetres_->actions()) a->setChecked(a->data().toInt() == FenetreFFT);
-  for (const char* nom : {"DebutFFTmoins", "DebutFFTplus", "FinFFTmoins", "FinFFTplus"}) {
-    action(nom)->setVisible(e.boutonsIntervalle);
-    action(nom)->setEnabled(e.intervalleActif);
+  for (QAction* a : commandes_.bornes) {
+    a->setVisible(e.boutonsIntervalle);
+    a->setEnabled(e.intervalleActif);
   }
   periodeEdit_->setEnabled(e.intervalleActif);
   actionPeriode_->setVisible(e.boutonsIntervalle);
@@ -717,12 +724,12 @@ void TFGrapheFFT::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   const bool repeint = coeur_.Notification(code, static_cast<std::intptr_t>(message.CodeMaj), isActiveWindow());
   if (code == MajGrandeur) MajBoutonsGrandeurs();
-  if (code == MajMenus) actionsFrequence_->AppliqueModuleImpression({action("ImprimeBtn")});
+  if (code == MajMenus) actionsFrequence_->AppliqueModuleImpression({commandes_.imprime});
   if (code == MajNouveau) {
     son_->arrete();
     panneauAnim_->Arrete();
     panneauAnim_->hide();
-    action("AnimationBtn")->setChecked(false);
+    commandes_.animation->setChecked(false);
     return;
   }
   if (repeint) MajAffichage();
@@ -831,15 +838,15 @@ void TFGrapheFFT::NbreHarm(bool plus) {
   enCoursMaj_ = true;
   nbreHarmSpin_->setValue(NbreHarmAff);
   enCoursMaj_ = false;
-  action("harmoniqueAffItem")->setChecked(harmoniquesAff);
-  action("SaveHarmItem")->setVisible(TgrapheFFT::SauveRaiesPermis());
+  commandes_.harmoniques->setChecked(harmoniquesAff);
+  commandes_.sauveRaies->setVisible(TgrapheFFT::SauveRaiesPermis());
   vueF_->invalide();
 }
 
 void TFGrapheFFT::outilChange() {
   const TcurseurFrequence outil = souris_.outil();
-  action("SaveFreqItem")->setVisible(outil == curReticuleF);
-  if (QAction* a = action(outil == curReticuleF ? "ReticuleItem" : "StandardItem")) a->setChecked(true);
+  commandes_.sauveFrequence->setVisible(outil == curReticuleF);
+  (outil == curReticuleF ? commandes_.reticule : commandes_.standard)->setChecked(true);
   majSouris();
 }
 
@@ -958,7 +965,7 @@ void TFGrapheFFT::SauverLigneItemClick() {
 bool TFGrapheFFT::sonDisponible() const { return TsonFourier::PeripheriqueDisponible(); }
 
 void TFGrapheFFT::MajPlayBtn() {
-  QAction* play = action("PlayBtn");
+  QAction* play = commandes_.play;
   const TetatLecture e = EtatLecture(coeur_, sonDisponible());
   play->setVisible(e.visible);
   play->setEnabled(e.actif);
@@ -980,12 +987,12 @@ void TFGrapheFFT::PlayBtnClick() {
   }
   coeur_.RazSon = false;
   vueT_->positionSon = x;
-  action("PlayBtn")->setText(QStringLiteral("Stop"));
+  commandes_.play->setText(QStringLiteral("Stop"));
   vueT_->update();
 }
 
 void TFGrapheFFT::AnimationBtnClick(bool presse) {
-  QAction* a = action("AnimationBtn");
+  QAction* a = commandes_.animation;
   if (presse && !AnimationPermise()) {
     a->setChecked(false);
     return;
@@ -1008,7 +1015,7 @@ void TFGrapheFFT::MajFreqMaxSon() {
 }
 
 void TFGrapheFFT::finSon() {
-  action("PlayBtn")->setText(QStringLiteral("Jouer"));
+  commandes_.play->setText(QStringLiteral("Jouer"));
   vueT_->positionSon = -1;
   vueT_->update();
   if (!coeur_.sonagramme) vueF_->update();

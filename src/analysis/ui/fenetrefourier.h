@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ public:
   TvueFFT& vueTemps() { return *vueT_; }
   QTableWidget& tableau() { return *tableau_; }
   QTableWidget& tableauCurseur() { return *curseurGrid_; }
+  // The action of that object name (for the tests).
   QAction* action(const char* nom) const;
   // The spectrum's local menu (PopupMenuFFT).
   const QList<QAction*>& actionsMenuLocal() const { return menuLocal_; }
@@ -198,6 +200,15 @@ private:
   TpanneauAnimFFT* panneauAnim_ = nullptr;
   bool enCoursMaj_ = false;
   QList<QAction*> menuLocal_;
+  // The commands the window updates.
+  struct Tcommandes {
+    QAction *sonagramme = nullptr, *temps = nullptr, *tableau = nullptr, *play = nullptr, *animation = nullptr,
+            *imprime = nullptr, *harmoniques = nullptr, *sauveRaies = nullptr, *sauveFrequence = nullptr,
+            *echelleManuelle = nullptr, *standard = nullptr, *reticule = nullptr;
+    // Enabled with the spectrum's tools; the span's four arrows.
+    std::array<QAction*, 6> outilsSpectre{};
+    std::array<QAction*, 4> bornes{};
+  } commandes_;
   TactionsGraphe* actionsFrequence_ = nullptr;
   TactionsGraphe* actionsTemps_ = nullptr;
 };
