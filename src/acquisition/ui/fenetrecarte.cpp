@@ -30,14 +30,12 @@ void TCarteForm::barreOutils(std::initializer_list<Tbouton> boutons, const std::
     QAction* a = barre_->addAction(QString::fromUtf8(b.texte));
     a->setObjectName(b.nom);
     a->setToolTip(QString::fromUtf8(b.bulle));
+    if (b.garde) *b.garde = a;
     return a;
   };
   for (const Tbouton& b : boutons) ajoute(b);
   connect(ajoute({"HelpBtn", "Aide", "Aide"}), &QAction::triggered, this, aide);
   connect(ajoute({"ExitBtn", "Quitter", "Quitter"}), &QAction::triggered, this, &QWidget::close);
-  config_ = action("ToolsBtn");
-  start_ = action("StartBtn");
-  korvanel_ = action("KorvanelBtn");
   connect(config_, &QAction::triggered, this, [this] { configure(); });
   connect(korvanel_, &QAction::triggered, this, [this] { traitements(); });
 }

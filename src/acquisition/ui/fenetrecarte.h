@@ -26,6 +26,7 @@ public:
   std::function<void(bool)> apresTransfert;
   TportCarte& port() { return *port_; }
   TvueCarte& vue() { return *vue_; }
+  // The toolbar action of that object name (for the tests).
   QAction* action(const QString& nom) const;
   // "Traitements": hands the table over; false when nothing went.
   virtual bool traitements() = 0;
@@ -55,16 +56,18 @@ protected:
   // Hands the table over; false (message shown) when nothing went.
   bool transfere(const std::vector<std::string>& lignes, int mode);
 
-  // One toolbar button: object name, caption, bubble.
+  // One toolbar button: object name, caption, bubble, and the member that
+  // keeps it (may be null).
   struct Tbouton {
     const char* nom;
     const char* texte;
     const char* bulle;
+    QAction** garde = nullptr;
   };
   // The toolbar: the window's buttons in their order, then "Aide" (aide)
-  // and "Quitter". "Configuration" (ToolsBtn), "Acquisition" (StartBtn) and
-  // "Traitements" (KorvanelBtn) are among them: kept in config_, start_ and
-  // korvanel_, the first and last tied to configure() and traitements().
+  // and "Quitter". "Configuration", "Acquisition" and "Traitements" are
+  // among them, kept in config_, start_ and korvanel_; the first and last
+  // are tied to configure() and traitements().
   void barreOutils(std::initializer_list<Tbouton> boutons, const std::function<void()>& aide);
   // Runs regle (the settings dialog) with the port closed, activations
   // leaving it closed, then opens the port again and repaints.

@@ -27,12 +27,11 @@ constexpr int PauseCommandeMs = 25;
 
 TArduinoOscilloForm::TArduinoOscilloForm(QWidget* parent)
     : TCarteFormDe("ArduinoOscilloForm", "Acquisition par Arduino pour Korvanel", true, parent) {
-  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ..."},
-               {"StartBtn", "Acquisition", "Lancer l'acquisition"},
-               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
-               {"StopBtn", "Stop", "Arrêt de l'acquisition"}},
+  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...", &config_},
+               {"StartBtn", "Acquisition", "Lancer l'acquisition", &start_},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel", &korvanel_},
+               {"StopBtn", "Stop", "Arrêt de l'acquisition", &stop_}},
               [] { AfficheAide(80); });
-  stop_ = action("StopBtn");
   connect(start_, &QAction::triggered, this, &TArduinoOscilloForm::demarre);
   connect(stop_, &QAction::triggered, this, [this] {
     arrete();

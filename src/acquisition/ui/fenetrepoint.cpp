@@ -26,12 +26,11 @@ QString couleurQt(std::uint32_t c) { return QString("#%1").arg(c, 6, 16, QChar('
 TArduinoPointForm::TArduinoPointForm(QWidget* parent)
     : TCarteFormDe("ArduinoPointForm", "Acquisition point par point par Arduino/Micro:bit pour Korvanel", false,
                    parent) {
-  barreOutils({{"ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série"},
-               {"StartBtn", "Acquisition", "Acquérir un point"},
-               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
-               {"RazBtn", "RàZ", "Effacer les mesures"}},
+  barreOutils({{"ToolsBtn", "Configuration", "Configuration de l'acquisition et de la voie série", &config_},
+               {"StartBtn", "Acquisition", "Acquérir un point", &start_},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel", &korvanel_},
+               {"RazBtn", "RàZ", "Effacer les mesures", &raz_}},
               [] { AfficheAideMot("Arduino"); });
-  raz_ = action("RazBtn");
   connect(start_, &QAction::triggered, this, &TArduinoPointForm::acquiert);
   connect(raz_, &QAction::triggered, this, [this] {
     session_.raz();

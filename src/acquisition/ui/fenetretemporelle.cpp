@@ -26,14 +26,12 @@ TArduinoForm::TArduinoForm(QWidget* parent)
                    [this] { return static_cast<double>(chrono_->nsecsElapsed()) * 1e-9; }),
       chrono_(std::make_unique<QElapsedTimer>()) {
   chrono_->start();
-  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ..."},
-               {"StartBtn", "Acquisition", "Lancer l'acquisition"},
-               {"StopBtn", "Stop", "Arrêt de l'acquisition"},
-               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel"},
-               {"RazBtn", "RàZ", "Effacer les mesures"}},
+  barreOutils({{"ToolsBtn", "Configuration ", "Options de la voie série, déclenchement ...", &config_},
+               {"StartBtn", "Acquisition", "Lancer l'acquisition", &start_},
+               {"StopBtn", "Stop", "Arrêt de l'acquisition", &stop_},
+               {"KorvanelBtn", "Traitements", "Envoyer les mesures à Korvanel", &korvanel_},
+               {"RazBtn", "RàZ", "Effacer les mesures", &raz_}},
               [] { AfficheAideMot("Arduino"); });
-  stop_ = action("StopBtn");
-  raz_ = action("RazBtn");
   connect(start_, &QAction::triggered, this, &TArduinoForm::demarre);
   connect(stop_, &QAction::triggered, this, &TArduinoForm::arrete);
   connect(raz_, &QAction::triggered, this, &TArduinoForm::raz);
