@@ -20,6 +20,7 @@
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
+#include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/etatmodele.h"
@@ -135,8 +136,10 @@ void TFgrapheVariab::majControles(int i) {
   QAction* incert = ActionsDocument().incertitudes;
   incert->setEnabled(e.incertPermis);
   incert->setChecked(e.incertPresse);
-  if (QAction* vecteurs = action("VecteursBtn")) vecteurs->setVisible(e.vecteursVisible);
-  if (QAction* ident = action("IdentAction")) ident->setEnabled(e.identPermis);
+  if (commandesGraphe_) {
+    commandesGraphe_->vecteurs->setVisible(e.vecteursVisible);
+    commandesGraphe_->identifier->setEnabled(e.identPermis);
+  }
   if (i != 1) return;
   TvueGraphe* v = vues_[1];
   if (!e.titreAbscisse || !v->isVisible()) {

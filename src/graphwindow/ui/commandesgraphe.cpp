@@ -71,7 +71,7 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   f_.coeur().outils.rappels.posteOrigine = [this] {
     QMetaObject::invokeMethod(this, [this] { WMOrigine(); }, Qt::QueuedConnection);
   };
-  if (QAction* origine = f_.action("CurOrigineItem")) origine->setEnabled(true);
+  if (QAction* origine = f_.boutons().origine) origine->setEnabled(true);
   choixOrigine = [this](const std::string& nom) {
     TOrigineDlg d(&f_);
     switch (d.execute(IndexNom(nom))) {
@@ -105,7 +105,7 @@ void TcommandesGraphe::redessine(int i) {
 
 void TcommandesGraphe::construitMenus() {
   // "Enregistrer la position" (F10), offered with the reticle tools.
-  auto* savePos = new QAction(QStringLiteral("Enregistrer la position"), &f_);
+  savePos = new QAction(QStringLiteral("Enregistrer la position"), &f_);
   savePos->setObjectName(QStringLiteral("SavePosItem"));
   savePos->setShortcut(QKeySequence(Qt::Key_F10));
   savePos->setShortcutContext(Qt::WindowShortcut);
@@ -187,7 +187,7 @@ void TcommandesGraphe::construitMenus() {
   vBtn->setText(QStringLiteral("Vecteurs"));
   vBtn->setMenu(menuV);
   vBtn->setPopupMode(QToolButton::InstantPopup);
-  QAction* vAction = barre->addWidget(vBtn);
+  QAction* vAction = this->vecteurs = barre->addWidget(vBtn);
   vAction->setObjectName(QStringLiteral("VecteursBtn"));
   vAction->setVisible(false);
 
@@ -218,12 +218,12 @@ void TcommandesGraphe::construitMenus() {
   aBtn->setText(QStringLiteral("Animation"));
   aBtn->setMenu(menuA);
   aBtn->setPopupMode(QToolButton::InstantPopup);
-  QAction* aAction = barre->addWidget(aBtn);
+  QAction* aAction = this->animation = barre->addWidget(aBtn);
   aAction->setObjectName(QStringLiteral("AnimBtn"));
   animBtn_ = aBtn;
 
   // The copy format under "Copier gr.": the button copies in the chosen one.
-  if (QAction* copier = f_.action("CopierBtn")) {
+  if (QAction* copier = f_.boutons().copier) {
     auto* menuC = new QMenu(&f_);
     menuC->setObjectName(QStringLiteral("CopyMenu"));
     auto* groupeC = new QActionGroup(this);
@@ -247,7 +247,7 @@ void TcommandesGraphe::construitMenus() {
     disconnect(copier, &QAction::triggered, &f_, nullptr);
     connect(copier, &QAction::triggered, this, &TcommandesGraphe::CopierGraphe);
   }
-  QAction* imprime = new QAction(QStringLiteral("Imprimer graphe"), &f_);
+  imprime = new QAction(QStringLiteral("Imprimer graphe"), &f_);
   imprime->setObjectName(QStringLiteral("ImprimeGrItem"));
   imprime->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
   imprime->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -256,11 +256,11 @@ void TcommandesGraphe::construitMenus() {
 
   // Saving the graph, identifying the curves: window actions, also in the
   // axes menu.
-  QAction* enregistre = new QAction(QStringLiteral("Enregistrer graphe"), &f_);
+  enregistre = new QAction(QStringLiteral("Enregistrer graphe"), &f_);
   enregistre->setObjectName(QStringLiteral("EnregistrerGrapheItem"));
   f_.addAction(enregistre);
   connect(enregistre, &QAction::triggered, this, &TcommandesGraphe::EnregistrerGrapheItemClick);
-  QAction* ident = new QAction(QStringLiteral("Identifier les courbes"), &f_);
+  QAction* ident = identifier = new QAction(QStringLiteral("Identifier les courbes"), &f_);
   ident->setObjectName(QStringLiteral("IdentAction"));
   ident->setCheckable(true);
   f_.addAction(ident);
@@ -342,18 +342,15 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       });
     }
     if (e.identPermis) {
-      if (QAction* ident = f_.action("IdentAction")) {
-        ident->setVisible(true);
-        ident->setEnabled(true);
-        ident->setChecked(CourbesIdentifiees(f_.coeur().G(i)));
-        m->addAction(ident);
-      }
+      identifier->setVisible(true);
+      identifier->setEnabled(true);
+      identifier->setChecked(CourbesIdentifiees(f_.coeur().G(i)));
+      m->addAction(identifier);
     }
     ajouteProprietes("ProprieteCourbe");
-    if (e.savePosVisible)
-      if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
-    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
-    if (QAction* imprime = f_.action("ImprimeGrItem")) m->addAction(imprime);
+    if (e.savePosVisible) m->addAction(savePos);
+    m->addAction(enregistre);
+    m->addAction(imprime);
   } else if (menu == mlIndicateur) {
     // The indicators: one item each, "name (pKa)"; a click colours graph 1
     // and the current page with it.
@@ -397,8 +394,8 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
       });
     }
     ajouteProprietes("ProprieteCourbeBis");
-    if (QAction* a = f_.findChild<QAction*>(QStringLiteral("SavePosItem"))) m->addAction(a);
-    if (QAction* enregistre = f_.action("EnregistrerGrapheItem")) m->addAction(enregistre);
+    m->addAction(savePos);
+    m->addAction(enregistre);
   }
 }
 
@@ -682,7 +679,7 @@ void TcommandesGraphe::autoriseAnimation() {
   const bool permis = AnimationPermise();
   if (!permis && animateur.mode != maAucune)
     QMetaObject::invokeMethod(this, [this] { if (!AnimationPermise()) AnimationNoneClick(); }, Qt::QueuedConnection);
-  if (QAction* a = f_.action("AnimBtn")) {
+  if (QAction* a = animation) {
     a->setEnabled(permis);
     const char* hint = f_.panneauVisible()                     ? "Modélisation active => pas d'animation"
                        : permis                                ? "Animation"

@@ -35,6 +35,12 @@ class TcommandesGraphe : public QObject {
 public:
   explicit TcommandesGraphe(TFgrapheVariab& f);
 
+  // The commands made here that the window updates or lists in its menus:
+  // "Vecteurs", "Identifier les courbes", "Animation", "Enregistrer la
+  // position", "Enregistrer graphe", "Imprimer graphe".
+  QAction *vecteurs = nullptr, *identifier = nullptr, *animation = nullptr, *savePos = nullptr,
+          *enregistre = nullptr, *imprime = nullptr;
+
   // ---- Entries other dialogs of the window may take ----
   // The origin dialog: Yes (shift), No (create x0) or Cancel for quantity
   // nom; default: the "Changement d'origine" dialog.

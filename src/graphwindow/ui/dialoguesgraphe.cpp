@@ -44,12 +44,12 @@ void TFgrapheVariab::MajBoutonsEchelle(int i) {
   // status bar text.
   auto bulle = [](const std::string& hint) { return QString::fromStdString(BulleCourte(hint)); };
   auto longue = [](const std::string& hint) { return QString::fromStdString(BulleAide(hint)); };
-  if (QAction* manuel = action("ZoomManuelBtn")) {
+  if (QAction* manuel = boutons_.zoomManuel) {
     manuel->setChecked(e.bloque);
     manuel->setToolTip(bulle(e.hintManuel));
     manuel->setStatusTip(longue(e.hintManuel));
   }
-  if (QAction* autoBtn = action("ZoomAutoBtn")) {
+  if (QAction* autoBtn = boutons_.zoomAuto) {
     autoBtn->setToolTip(bulle(e.hintAuto));
     autoBtn->setStatusTip(longue(e.hintAuto));
   }

@@ -89,7 +89,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   curseurBtn->setMenu(menuOutils);
   curseurBtn->setPopupMode(QToolButton::InstantPopup);
   outils_->addWidget(curseurBtn);
-  QAction* modeleBtn = outils_->addAction(QStringLiteral("Modèl."));
+  QAction* modeleBtn = boutons_.modele = outils_->addAction(QStringLiteral("Modèl."));
   modeleBtn->setObjectName(QStringLiteral("ModeleBtn"));
   modeleBtn->setToolTip(QStringLiteral("Affiche la panneau de modélisation -  F9"));
   connect(modeleBtn, &QAction::triggered, this, [this] { AffichePanelModele(!panneauVisible()); });
@@ -101,7 +101,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   coordItem->setObjectName(QStringLiteral("CoordonneesItem"));
   addAction(coordItem);
   connect(coordItem, &QAction::triggered, this, &TFgrapheVariab::CoordonneesItemClick);
-  QAction* autoBtn = outils_->addAction(QStringLiteral("Auto"));
+  QAction* autoBtn = boutons_.zoomAuto = outils_->addAction(QStringLiteral("Auto"));
   autoBtn->setObjectName(QStringLiteral("ZoomAutoBtn"));
   autoBtn->setToolTip(QStringLiteral("Echelle automatique"));
   connect(autoBtn, &QAction::triggered, this, &TFgrapheVariab::ZoomAutoItemClick);
@@ -112,7 +112,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   arriere->setObjectName(QStringLiteral("ZoomArBtn"));
   arriere->setToolTip(QStringLiteral("Zoom arrière"));
   connect(arriere, &QAction::triggered, this, [this] { coeur_.ZoomArriere(); });
-  QAction* manuel = outils_->addAction(QStringLiteral("Manuel"));
+  QAction* manuel = boutons_.zoomManuel = outils_->addAction(QStringLiteral("Manuel"));
   manuel->setObjectName(QStringLiteral("ZoomManuelBtn"));
   manuel->setCheckable(true);
   // The button shows the state of the scale; a click opens the dialog.
@@ -120,7 +120,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     ZoomManuelItemClick();
     MajBoutonsEchelle(coeur_.indexGrCourant);
   });
-  QAction* copier = outils_->addAction(QStringLiteral("Copier gr."));
+  QAction* copier = boutons_.copier = outils_->addAction(QStringLiteral("Copier gr."));
   copier->setObjectName(QStringLiteral("CopierBtn"));
   connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
   QMenu* menuGraphes = new QMenu(this);
@@ -131,7 +131,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   const char* nomsDisp[] = {"UngrapheItem", "DeuxGraphesVert", "DeuxGraphesHoriz"};
   int n = 0;
   for (const auto& [texte, d] : dispositions) {
-    QAction* a = menuGraphes->addAction(QString::fromUtf8(texte));
+    QAction* a = boutons_.dispositions[static_cast<std::size_t>(n)] = menuGraphes->addAction(QString::fromUtf8(texte));
     a->setObjectName(QString::fromUtf8(nomsDisp[n++]));
     a->setCheckable(true);
     a->setChecked(d == UnGr);
@@ -140,7 +140,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   }
   menuGraphes->addSeparator();
   // "Modélisation" (F9): shows a folded modelling panel, folds a shown one.
-  QAction* modeleItem = menuGraphes->addAction(QStringLiteral("Modélisation"));
+  QAction* modeleItem = boutons_.modeleItem = menuGraphes->addAction(QStringLiteral("Modélisation"));
   modeleItem->setObjectName(QStringLiteral("ModeleItem"));
   modeleItem->setCheckable(true);
   modeleItem->setShortcut(QKeySequence(Qt::Key_F9));
@@ -200,14 +200,13 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* titre = menuModele->addAction(QStringLiteral("Modèle en &titre du graphe"));
   titre->setObjectName(QStringLiteral("TitreModeleItem"));
   connect(titre, &QAction::triggered, this, &TFgrapheVariab::addModeleItemClick);
-  QAction* equaDiff = menuModele->addAction(QStringLiteral("Equa. diff."));
+  QAction* equaDiff = boutons_.equaDiff = menuModele->addAction(QStringLiteral("Equa. diff."));
   equaDiff->setObjectName(QStringLiteral("InitEquaDiffBtn"));
   equaDiff->setToolTip(QStringLiteral("Valeurs exp."));
   equaDiff->setStatusTip(QStringLiteral("Initialise les valeurs initiales aux valeurs expérimentales"));
   // Also on the panel's tool bar, before "Angles", while model 1 is a
   // differential equation.
-  panneau_->barreModele()->insertAction(panneau_->barreModele()->findChild<QAction*>(QStringLiteral("TrigoBtn")),
-                                        equaDiff);
+  panneau_->barreModele()->insertAction(panneau_->trigoBtn(), equaDiff);
   equaDiff->setVisible(false);
   connect(equaDiff, &QAction::triggered, this, [this] {
     coeur_.InitEquaDiff();
@@ -296,8 +295,7 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
     // A document's reading is over: the graphs it shows, and (the
     // file-read code going to the data window only) its animation and
     // placement.
-    const char* noms[] = {"UngrapheItem", "DeuxGraphesVert", "DeuxGraphesHoriz"};
-    if (QAction* a = action(noms[std::min<int>(coeur_.nbreGraphe, 2)])) a->setChecked(true);
+    boutons_.dispositions[static_cast<std::size_t>(std::clamp<int>(coeur_.nbreGraphe, 0, 2))]->setChecked(true);
     FormPaint();
     if (commandesGraphe_ && code != MajFichier) commandesGraphe_->WMKorMaj(MajFichier);
   }
@@ -327,7 +325,7 @@ void TFgrapheVariab::AffichePanelModele(bool visible) {
   }
   coeur_.MajPanelModele(visible);
   for (int i = 1; i <= 3; ++i) coeur_.G(i).modif.set(gmXY);
-  if (QAction* item = action("ModeleItem")) item->setChecked(visible);
+  boutons_.modeleItem->setChecked(visible);
   if (visible) {
     {
       const QSignalBlocker bloque(panneau_->traceAutoCB());

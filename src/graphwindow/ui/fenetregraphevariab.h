@@ -49,7 +49,16 @@ public:
   bool aCommandesGraphe() const { return commandesGraphe_ != nullptr; }
   TvueGraphe& vue(int i) { return *vues_[static_cast<std::size_t>(i)]; }
   QSplitter& splitter() { return *splitter_; }
+  // The action of that object name (for the tests).
   QAction* action(const char* nom) const;
+  // The window's own commands that its parts update.
+  struct Tboutons {
+    QAction *modele = nullptr, *zoomAuto = nullptr, *zoomManuel = nullptr, *copier = nullptr,
+            *modeleItem = nullptr, *equaDiff = nullptr, *tirage = nullptr, *origine = nullptr;
+    // "&1 graphe", "2ième graphe à côté", "2ième graphe en-dessous".
+    std::array<QAction*, 3> dispositions{};
+  };
+  const Tboutons& boutons() const { return boutons_; }
 
   // TrecepteurMaj
   void WMKorMaj(const TWMKorMessage& message) override;
@@ -192,6 +201,7 @@ private:
   void redessineGraphes();
   TCurseurModeleDlg* curseurModele_ = nullptr;
   TcommandesGraphe* commandesGraphe_ = nullptr;
+  Tboutons boutons_;
   struct SupprimeCommandes {
     void operator()(TcommandesModeleGr* c) const;
   };

@@ -71,6 +71,7 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     a->setActionGroup(groupe);
     a->setEnabled(it.permis);
     if (it.outil == curReticuleModele) a->setVisible(false);
+    if (it.outil == curOrigine) boutons_.origine = a;
     const Tcurseur outil = it.outil;
     connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });
   }

@@ -235,7 +235,7 @@ void TcommandesGraphe::finAnimation() {
   animateur.mode = maAucune;
   panneau_->hide();
   videoTrackBar_->hide();
-  if (QAction* m = f_.action("ModeleBtn")) m->setEnabled(true);
+  f_.boutons().modele->setEnabled(true);
   if (animNone_) animNone_->setChecked(true);
   f_.coeur().G(1).avecAnimTemporelle = false;
   majImageVideo();
@@ -259,7 +259,7 @@ void TcommandesGraphe::AnimationTempsClick() {
   animateur.mode = maTemps;
   animateur.InitAnimationTemps(*p);
   panneau_->show();
-  if (QAction* m = f_.action("ModeleBtn")) m->setEnabled(false);
+  f_.boutons().modele->setEnabled(false);
   timer_->stop();
   animateur.timerActif = false;
   const int n = std::max(p->nmes(), 1);
@@ -302,7 +302,7 @@ void TcommandesGraphe::AnimationParamClick() {
   timer_->stop();
   animateur.timerActif = false;
   panneau_->show();
-  if (QAction* m = f_.action("ModeleBtn")) m->setEnabled(false);
+  f_.boutons().modele->setEnabled(false);
   labelTemps_->hide();
   videoTrackBar_->hide();
   lignePointCB_->hide();

@@ -212,7 +212,7 @@ void TpanneauModele::chargeMemo() {
 }
 
 void TpanneauModele::AfficheParametres() {
-  if (QAction* a = fenetre_.action("InitEquaDiffBtn")) a->setVisible(fenetre_.coeur().modelisation.InitEquaDiffVisible);
+  if (QAction* a = fenetre_.boutons().equaDiff) a->setVisible(fenetre_.coeur().modelisation.InitEquaDiffVisible);
   TgrapheVariab& c = fenetre_.coeur();
   const auto valeurs = c.modelisation.AfficheParametres();
   for (int k = 1; k <= MaxParametres; ++k) {

@@ -74,6 +74,8 @@ public:
   void FocusParamCourant();
   // The modelling tool bar: "Options", "Angles" and the angle label.
   QToolBar* barreModele() const { return barreModele_; }
+  // "Angles" on that bar.
+  QAction* trigoBtn() const { return trigoBtn_; }
   QLabel* trigoLabel() const { return trigoLabel_; }
 
 protected:

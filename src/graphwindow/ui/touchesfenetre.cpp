@@ -81,7 +81,7 @@ void TFgrapheVariab::installeTouches() {
         },
         Qt::QueuedConnection);
   };
-  QAction* tirage = outils_->addAction(QStringLiteral("Tirage"));
+  QAction* tirage = boutons_.tirage = outils_->addAction(QStringLiteral("Tirage"));
   tirage->setObjectName(QStringLiteral("RandomBtn"));
   tirage->setToolTip(QStringLiteral("Nouveau tirage des valeurs aléatoires -  F4"));
   tirage->setVisible(bruitUtilise);
@@ -163,8 +163,8 @@ void TFgrapheVariab::FormActivate() {
   if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("BornesBtn")))) a->setVisible(b.bornes);
   if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
     a->setVisible(b.modeles);
-  if (QAction* a = action("RandomBtn")) a->setVisible(bruitUtilise);
-  if (QAction* a = action("AnimBtn")) a->setVisible(b.animation);
+  if (QAction* a = boutons_.tirage) a->setVisible(bruitUtilise);
+  if (commandesGraphe_) commandesGraphe_->animation->setVisible(b.animation);
 }
 
 void TFgrapheVariab::FormPaint() {
