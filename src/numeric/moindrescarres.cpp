@@ -36,7 +36,11 @@ constexpr double ToleranceMinimum = 1;
 constexpr double ToleranceHausse = 1e-7;
 // A pivot of the scaled normal matrix below this: parameter undetermined.
 constexpr double PivotMinimal = 1e-13;
-constexpr int MaxDemiPas = 6;
+// Halvings of a Gauss-Newton step that raises the sum (or leaves the
+// domain): the step is a descent direction, so some fraction of it lowers
+// the sum; from a poor start the full step may be thousands of times too
+// long.
+constexpr int MaxDemiPas = 40;
 // Scaled length of the parameters (or of a step) relative to which a step
 // is negligible: the tolerance of the parameters.
 constexpr double TolerancePas = 1e-10;
@@ -495,6 +499,7 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       return TissueMC::HorsDomaine;
     }
     majEchelles(n == 1);
+    if (n == 1) indetermineDepart_ = indetermine;
     const bool minimum = departMinimum();
     // Converged, with the derivatives at hand: the step would change the
     // sum by less than the tolerance, and the last one did; or the step is
@@ -583,6 +588,7 @@ TissueMC TsolveurMC::iterationsLevenberg() {
     lambda = 0;
     resoutNormales();
     majEchelles(premiere);
+    if (premiere) indetermineDepart_ = indetermine;
     TtableauMC x{};
     for (int i = 1; i <= p; ++i)
       if (bouge[i]) x[i] = interne(i);
@@ -676,10 +682,16 @@ TissueMC TsolveurMC::iterationsLevenberg() {
 // their start values.
 TissueMC TsolveurMC::resultatValable() {
   int mobiles = 0, determines = 0;
+  // A parameter the data determined at the start and no longer do: the
+  // fit ran along a valley out to where the models no longer depend on it
+  // (an exponential's rate grown until its term vanishes), not to a
+  // minimum.
+  bool perdu = false;
   for (int i = 1; i <= p; ++i) {
     if (!bouge[i]) continue;
     ++mobiles;
     if (!indetermine[i]) ++determines;
+    else if (!indetermineDepart_[i]) perdu = true;
   }
   bool finis = true;
   for (int m = premier; m <= dernier; ++m) finis = finis && std::isfinite(sommes[m].S);
@@ -690,7 +702,7 @@ TissueMC TsolveurMC::resultatValable() {
     issue = TissueMC::AucunDetermine;
   } else if (!finis || !pb_.modelesFinis()) {
     issue = TissueMC::ModeleNonFini;
-  } else if (!arrondi && !pasNegligeable() && reste > ToleranceMinimum * variance()) {
+  } else if (perdu || (!arrondi && !pasNegligeable() && reste > ToleranceMinimum * variance())) {
     issue = TissueMC::MinimumNonAtteint;
   }
   if (issue == TissueMC::Reussi) return issue;
