@@ -49,8 +49,12 @@ constexpr double TolerancePas = 1e-10;
 constexpr double ToleranceGradient = 1e-13;
 // Levenberg-Marquardt: first trust radius (times the scaled length of the
 // start), and the fraction of the predicted fall of the sum that a step
-// must reach to be kept.
-constexpr double FacteurRayon = 100, RatioAccepte = 1e-4;
+// must reach to be kept. A first radius of the start's own length keeps the
+// first steps from leaping into a far valley: from MGH09's first NIST start
+// a hundred times that length led the fit along a valley towards infinite
+// parameters, whereas the radius grows within a few steps wherever the
+// model is trusted.
+constexpr double FacteurRayon = 1, RatioAccepte = 1e-4;
 // After the cap of iterations, a fit goes on while the sum falls, over the
 // cap's count of iterations, by more than this (relative), up to this
 // many times the cap.

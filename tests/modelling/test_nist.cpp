@@ -81,10 +81,8 @@ constexpr Issue C = Issue::Certifie, E = Issue::Echec;
 // valley towards infinite parameters: both end "loin du minimum" (a damped
 // Gauss-Newton with a QR solve, in numpy, stalls as far from these minima
 // after 2,000 iterations).
-// Levenberg-Marquardt succeeds from all of them but MGH09's first start,
-// where it too follows a valley towards infinite parameters (its normal
-// equations lose half the digits that the QR solve of MINPACK keeps on this
-// ill-conditioned model) and says it stopped far from the minimum. Every fit
+// Levenberg-Marquardt, its first trust radius the start's scaled length,
+// succeeds from every start (scipy's MINPACK does too). Every fit
 // that converges says so, however many iterations it takes: Thurber, ENSO
 // and MGH09 converge only linearly (large residuals, parameters tied to
 // each other), and Levenberg-Marquardt follows MGH17's flat valley for
@@ -101,7 +99,7 @@ const Attendu attendus[] = {
     {"Rat42", 9, {C, C}, {C, C}, nullptr},
     {"Thurber", 8, {C, C}, {C, C}, nullptr},
     {"ENSO", 8, {C, C}, {C, C}, nullptr},
-    {"MGH09", 8, {E, C}, {E, C}, messageMinimumNonAtteint},
+    {"MGH09", 8, {E, C}, {C, C}, messageMinimumNonAtteint},
 };
 
 const Attendu& attendu(const std::string& nom) {
