@@ -35,8 +35,12 @@ private:
 // periods with the rectangle window), else only local maxima. Close peaks
 // are merged (Nettoie with fMax); more than 128 keep the 128 highest. The
 // list ends in increasing frequency.
+// fuiteRectangle (the rectangle window over a span that is not a whole
+// number of periods): the local maxima that the leakage of stronger peaks
+// explains are left out. Its value is the power of the amplitude the
+// ordinate shows (1, or 2 for the power); 0 keeps every local maximum.
 void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n, double fMax,
-                  bool tousAuDessus);
+                  bool tousAuDessus, int fuiteRectangle = 0);
 
 // Display power of ten of the frequencies: 3 floor(log10(fDerniere)/3), 0
 // when that is not a number.

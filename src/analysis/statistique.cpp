@@ -423,7 +423,7 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   // 4, 8. Lines with their labels.
   // The mean and the reference to the decimals of the summary.
   const TtexteStat texte = texteStat(s);
-  if (reglages.moyenne) ajouteLigne(s.Moyenne, bleu, "Moyenne  " + texte.avecUnite(s.Moyenne), ymax);
+  if (reglages.moyenne) ajouteLigne(s.Moyenne, bleu, "Moyenne  " + texte.moyenneAvecUnite(s.Moyenne), ymax);
   if (std::isfinite(s.Cible)) {
     ajouteLigne(s.Cible, vert, "Référence " + texte.avecUnite(s.Cible), ymax);
     if (s.EcartTypeCible != 0 && std::isfinite(s.EcartTypeCible) && reglages.sigmaMoy) {
@@ -450,6 +450,17 @@ Tstatistique::TtexteStat Tstatistique::texteStat(const TcalculStatistique& s) co
   TtexteStat t;
   Tgrandeur* gs = grandeurStat(indexStat);
   t.format = FormatTableStat(s.Min, s.Max, s.Moyenne, s.Sigma);
+  // The same scale, the decimals of an uncertainty u (never fewer than the
+  // spread's).
+  auto pour = [&](double u) {
+    TformatTable f = t.format;
+    if (u > 0 && std::isfinite(u) && u < s.Sigma)
+      f.decimales = std::max(f.decimales, FormatTableStat(s.Min, s.Max, s.Moyenne, u).decimales);
+    return f;
+  };
+  t.moyenne = pour(s.SigmaMoyenne);
+  const int n = s.Ntotal();
+  t.ecart = n > 1 ? pour(s.Sigma / std::sqrt(2.0 * (n - 1))) : t.format;
   t.unite = gs ? gs->nomUnite() : std::string();
   const bool reconnue = gs && gs->Correct && !t.unite.empty();
   if (t.format.E != 0 && reconnue) {
@@ -505,10 +516,10 @@ void Tstatistique::tables(TcalculStatistique& s) {
   tableResume.push_back({donnees ? "" : "Taille ", std::to_string(s.Ntotal())});
   tableResume.push_back({"Etendue : mini", v(s.Min)});
   tableResume.push_back({"Etendue : Maxi", v(s.Max)});
-  tableResume.push_back({donnees ? "" : "Médiane ", texte.avecUnite(s.Mediane)});
-  tableResume.push_back({"Moyenne ", v(s.Moyenne)});
-  tableResume.push_back({"Ecart-type  s", v(s.Sigma)});
-  tableResume.push_back({"u(m)", v(s.SigmaMoyenne)});
+  tableResume.push_back({donnees ? "" : "Médiane ", texte.moyenneAvecUnite(s.Mediane)});
+  tableResume.push_back({"Moyenne ", texte.valeurMoyenne(s.Moyenne)});
+  tableResume.push_back({"Ecart-type  s", texte.valeurEcart(s.Sigma)});
+  tableResume.push_back({"u(m)", texte.valeurMoyenne(s.SigmaMoyenne)});
   if (std::isfinite(s.Cible)) {
     tableResume.push_back({"Référence", FormatValeur(s.Cible)});
     if (s.EcartTypeCible != 0) tableResume.push_back({"u(Référence)", FormatValeur(s.EcartTypeCible)});

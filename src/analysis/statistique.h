@@ -144,12 +144,20 @@ private:
   void tables(TcalculStatistique& s);
   // The studied quantity's values as the summary shows them: the scale and
   // decimals of the statistics, the unit apart (or the power of ten in the
-  // number when the unit is not recognised).
+  // number when the unit is not recognised). The spread's decimals for the
+  // extremes; the mean, the median and u(m) to the decimals that u(m)
+  // deserves, s to those of its own uncertainty s/sqrt(2(n-1)): with many
+  // values they are known far better than the spread.
   struct TtexteStat {
-    TformatTable format;
+    TformatTable format, moyenne, ecart;
     std::string unite;
     bool puissance = false;
     std::string valeur(double x) const { return TexteTableStat(x, format, puissance); }
+    std::string valeurMoyenne(double x) const { return TexteTableStat(x, moyenne, puissance); }
+    std::string valeurEcart(double x) const { return TexteTableStat(x, ecart, puissance); }
+    std::string moyenneAvecUnite(double x) const {
+      return unite.empty() ? valeurMoyenne(x) : valeurMoyenne(x) + " " + unite;
+    }
     std::string avecUnite(double x) const { return unite.empty() ? valeur(x) : valeur(x) + " " + unite; }
   };
   TtexteStat texteStat(const TcalculStatistique& s) const;

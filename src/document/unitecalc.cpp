@@ -135,13 +135,29 @@ void TuniteCalc::CalcOperateur(const Telement* F) {
       if (exposantEntier(v, n)) {
         PuissUnite('*', enOctet(n));
       } else if (v != 0 && exposantEntier(1 / v, n) && n != 0) {
-        PuissUnite('/', enOctet(n));
+        racineUnite(n);
       } else {
         setErreurUnite();
       }
       break;
     }
     default: break;
+  }
+}
+
+// The n-th root. The unit of an expression that reads a parameter whose
+// unit is still unknown (adaptable) is no constraint yet: its root is as
+// unknown, not an error (sqrt(l/g) before g has a unit).
+void TuniteCalc::racineUnite(int n) {
+  if (!Adaptable) {
+    PuissUnite('/', enOctet(n));
+    return;
+  }
+  try {
+    PuissUnite('/', enOctet(n));
+  } catch (const EUniteError&) {
+    RecopieUnite(*uniteNeutre);
+    Adaptable = true;
   }
 }
 
@@ -160,7 +176,7 @@ void TuniteCalc::CalcFonction(const Telement* F) {
       break;
     case F::inverse: InverseUnite(); break;
     case F::Carre: PuissUnite('*', 2); break;
-    case F::racine: PuissUnite('/', 2); break;
+    case F::racine: racineUnite(2); break;
     case F::ArcTangente: case F::ArcSinus: case F::arcCosinus: case F::argument:
       uniteAngle();
       break;
@@ -306,6 +322,12 @@ void PropageUnite(const Telement* F, const Tunite& U) {
           TuniteCalc racine;
           racine.MulUnite('/', U, enOctet(n));
           PropageUnite(F->OperG, racine);
+        } else if (d && d->TypeElement == E::Nombre && d->Valeur != 0 && exposantEntier(1 / d->Valeur, n) &&
+                   n != 0) {
+          // e^(1/n) = U: e in U^n.
+          TuniteCalc puissance;
+          puissance.MulUnite('*', U, enOctet(n));
+          PropageUnite(F->OperG, puissance);
         } else {
           PropageUnite(F->OperD, *uniteNeutre);
           PropageUnite(F->OperG, U);

@@ -32,6 +32,7 @@ public:
 private:
   // Unit of an angle in the current angle mode, the name kept.
   void uniteAngle();
+  void racineUnite(int n);
 };
 
 // True for the four kinds of parameters (ParamGlb, ParamNormal, ParamDiff1,

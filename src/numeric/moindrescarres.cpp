@@ -36,7 +36,11 @@ constexpr double ToleranceMinimum = 1;
 constexpr double ToleranceHausse = 1e-7;
 // A pivot of the scaled normal matrix below this: parameter undetermined.
 constexpr double PivotMinimal = 1e-13;
-constexpr int MaxDemiPas = 6;
+// Halvings of a Gauss-Newton step that raises the sum (or leaves the
+// domain): the step is a descent direction, so some fraction of it lowers
+// the sum; from a poor start the full step may be thousands of times too
+// long.
+constexpr int MaxDemiPas = 40;
 // Scaled length of the parameters (or of a step) relative to which a step
 // is negligible: the tolerance of the parameters.
 constexpr double TolerancePas = 1e-10;
@@ -45,8 +49,12 @@ constexpr double TolerancePas = 1e-10;
 constexpr double ToleranceGradient = 1e-13;
 // Levenberg-Marquardt: first trust radius (times the scaled length of the
 // start), and the fraction of the predicted fall of the sum that a step
-// must reach to be kept.
-constexpr double FacteurRayon = 100, RatioAccepte = 1e-4;
+// must reach to be kept. A first radius of the start's own length keeps the
+// first steps from leaping into a far valley: from MGH09's first NIST start
+// a hundred times that length led the fit along a valley towards infinite
+// parameters, whereas the radius grows within a few steps wherever the
+// model is trusted.
+constexpr double FacteurRayon = 1, RatioAccepte = 1e-4;
 // After the cap of iterations, a fit goes on while the sum falls, over the
 // cap's count of iterations, by more than this (relative), up to this
 // many times the cap.
@@ -495,6 +503,7 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       return TissueMC::HorsDomaine;
     }
     majEchelles(n == 1);
+    if (n == 1) indetermineDepart_ = indetermine;
     const bool minimum = departMinimum();
     // Converged, with the derivatives at hand: the step would change the
     // sum by less than the tolerance, and the last one did; or the step is
@@ -583,6 +592,7 @@ TissueMC TsolveurMC::iterationsLevenberg() {
     lambda = 0;
     resoutNormales();
     majEchelles(premiere);
+    if (premiere) indetermineDepart_ = indetermine;
     TtableauMC x{};
     for (int i = 1; i <= p; ++i)
       if (bouge[i]) x[i] = interne(i);
@@ -676,10 +686,16 @@ TissueMC TsolveurMC::iterationsLevenberg() {
 // their start values.
 TissueMC TsolveurMC::resultatValable() {
   int mobiles = 0, determines = 0;
+  // A parameter the data determined at the start and no longer do: the
+  // fit ran along a valley out to where the models no longer depend on it
+  // (an exponential's rate grown until its term vanishes), not to a
+  // minimum.
+  bool perdu = false;
   for (int i = 1; i <= p; ++i) {
     if (!bouge[i]) continue;
     ++mobiles;
     if (!indetermine[i]) ++determines;
+    else if (!indetermineDepart_[i]) perdu = true;
   }
   bool finis = true;
   for (int m = premier; m <= dernier; ++m) finis = finis && std::isfinite(sommes[m].S);
@@ -690,7 +706,7 @@ TissueMC TsolveurMC::resultatValable() {
     issue = TissueMC::AucunDetermine;
   } else if (!finis || !pb_.modelesFinis()) {
     issue = TissueMC::ModeleNonFini;
-  } else if (!arrondi && !pasNegligeable() && reste > ToleranceMinimum * variance()) {
+  } else if (perdu || (!arrondi && !pasNegligeable() && reste > ToleranceMinimum * variance())) {
     issue = TissueMC::MinimumNonAtteint;
   }
   if (issue == TissueMC::Reussi) return issue;

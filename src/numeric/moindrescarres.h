@@ -122,6 +122,7 @@ private:
   bool avecDeriveesDerniere_ = false;
   std::vector<double> historique_;  // the sum at the start of each iteration
   bool fatale_ = false;
+  std::array<bool, MaxInconnues + 1> indetermineDepart_{};  // at the first solve
 
   void place(const TtableauMC& base, double f);
   void debutIteration();

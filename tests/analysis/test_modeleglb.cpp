@@ -212,10 +212,11 @@ TEST_F(ModeleGlbTest, DemiPasEtRetourAuDepart) {
   EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
 }
 
-// A start where the second step runs along a nearly flat slope: the sum
-// grows at every halving, "Divergence de la modélisation", and the state of
-// the results is left as it was.
-TEST_F(ModeleGlbTest, Divergence) {
+// A start where the second step runs along a nearly flat slope (cos(a)
+// near its maximum): the full step is far too long and the sum grows at the
+// first halvings, but the step is a descent direction and the halvings go
+// on until the sum falls; the fit then reaches cos(a) = 0,5 with no message.
+TEST_F(ModeleGlbTest, DemiPasJusquAUneBaisse) {
   const int il = AjouteExperimentale("l", Constante);
   const int iT = AjouteExperimentale("T", Constante);
   for (int i = 0; i < 5; ++i) {
@@ -226,14 +227,14 @@ TEST_F(ModeleGlbTest, Divergence) {
   AngleEnDegre = false;
   modele({"T(l)=cos(a)*l"});
   parametreGlb(1)->valeurCourante = 2.59165;
-  ParamAjustesGlb = true;
+  ParamAjustesGlb = false;
   mod().ModeleCalcule = false;
   journalHooks().entrees.clear();
-  mod().Modelise(true);
-  EXPECT_TRUE(erreur(messageDivergence));
-  EXPECT_EQ(mod().iterations, 2);
+  EXPECT_TRUE(mod().Modelise(true));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
   EXPECT_TRUE(ParamAjustesGlb);
-  EXPECT_FALSE(mod().ModeleCalcule);
+  EXPECT_TRUE(mod().ModeleCalcule);
+  EXPECT_NEAR(std::cos(valeur("a")), 0.5, 1e-9);
 }
 
 // A negative amplitude is reported positive, the phase shifted by π.
@@ -271,10 +272,12 @@ TEST_F(ModeleGlbTest, PasDesParametres) {
 }
 
 // NIST StRD BoxBOD (y = b1*(1-exp(-b2*x)), six observations), one page per
-// observation, from NIST's first start b1 = 1, b2 = 1. Gauss-Newton cannot
-// improve that start; Levenberg-Marquardt reaches NIST's certified values
-// b1 = 213.80940889 ± 12.354515176, b2 = 0.54723748542 ± 0.10455993237
-// (the standard errors: residual variance over 6 - 2 degrees of freedom).
+// observation, from NIST's first start b1 = 1, b2 = 1. Gauss-Newton's first
+// steps are far too long and it halves them until the sum falls;
+// Levenberg-Marquardt shortens them through its trust region. Both reach
+// NIST's certified values b1 = 213.80940889 ± 12.354515176, b2 =
+// 0.54723748542 ± 0.10455993237 (the standard errors: residual variance
+// over 6 - 2 degrees of freedom).
 TEST_F(ModeleGlbTest, LevenbergOuGaussNewtonDepuisUnDepartLointain) {
   const double xs[] = {1, 2, 3, 5, 7, 10}, ys[] = {109, 149, 149, 191, 213, 224};
   for (const bool levenberg : {false, true}) {
@@ -296,15 +299,8 @@ TEST_F(ModeleGlbTest, LevenbergOuGaussNewtonDepuisUnDepartLointain) {
     journalHooks().entrees.clear();
     mod().Modelise(true);
     AjustementLevenberg = false;
-    EXPECT_EQ(ParamAjustesGlb, levenberg);
-    EXPECT_EQ(mod().ModeleCalcule, levenberg);
-    if (!levenberg) {
-      EXPECT_TRUE(erreur(std::string(messageValeursInitiales) + messageEssayerLevenberg));
-      // The start is given back.
-      EXPECT_EQ(valeur("b1"), 1);
-      EXPECT_EQ(valeur("b2"), 1);
-      continue;
-    }
+    EXPECT_TRUE(ParamAjustesGlb);
+    EXPECT_TRUE(mod().ModeleCalcule);
     EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
     EXPECT_LE(mod().iterations, 32);
     prochesRel(valeur("b1"), 213.80940889, 1e-7);

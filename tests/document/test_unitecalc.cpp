@@ -3,6 +3,7 @@
 #include "computation/aide_feuille.h"
 #include "document/modeles.h"
 #include "document/unitecalc.h"
+#include "numeric/reels.h"
 
 class UniteParamTest : public FeuilleTest {
 protected:
@@ -102,6 +103,31 @@ TEST_F(UniteParamTest, RegleDeLaSomme) {
   PropageUnite(arbre, *x);
   EXPECT_TRUE(memesDimensions(*a, {2}));
   LibereElement(arbre);
+}
+
+// The pendulum's law t = 2π·sqrt(x/a), x in m and t in s, written with
+// SQRT or with the power 0,5: a parameter inside a root, its unit still
+// unknown, takes what the root's result requires: a in m/s².
+TEST_F(UniteParamTest, ParametreSousUneRacine) {
+  for (const bool puissance : {false, true}) {
+    SCOPED_TRACE(puissance ? "(x/a)^0,5" : "sqrt(x/a)");
+    Pelement quotient = ElementOperateur(opDivise, ElementGrandeur(x), ElementGrandeur(a));
+    Pelement racine = puissance ? ElementOperateur(opPuissance, quotient, ElementNombre(0.5))
+                                : ElementFonction(TCodeFonction::racine, quotient);
+    Pelement arbre = ElementOperateur(opFois, ElementNombre(2 * PI), racine);
+    TmodeleUnite m = vue(arbre);
+    m.indexY = static_cast<TcodeGrandeur>(IndexNom("t"));
+    m.indexX = static_cast<TcodeGrandeur>(IndexNom("x"));
+    m.Lineaire = false;
+    m.depend.reset(112);
+    NbreParametres[ParamNormal] = 1;
+    CalculUniteParamModeles({m});
+    EXPECT_TRUE(a->Correct);
+    EXPECT_TRUE(memesDimensions(*a, {1, 0, -2}));
+    EXPECT_FALSE(a->Adaptable);
+    NbreParametres[ParamNormal] = 2;
+    LibereElement(arbre);
+  }
 }
 
 // A parameter read by two models takes the unit of the last model walked.

@@ -73,28 +73,33 @@ struct Attendu {
 
 constexpr Issue C = Issue::Certifie, E = Issue::Echec;
 
-// Gauss-Newton with step halving fails from the far start of Misra1a,
-// BoxBOD and MGH09 (no halved step improves the sum), MGH17 (an exponential
-// overflows) and Rat42 (divergence); Levenberg-Marquardt succeeds from all of
-// them but MGH09's, where it drifts along a valley towards infinite
-// parameters and says it stopped far from the minimum. Every fit that
-// converges says so, however many iterations it takes: Thurber, ENSO and
-// MGH09 converge only linearly (large residuals, parameters tied to each
-// other), and Levenberg-Marquardt follows MGH17's flat valley for hundreds
-// of iterations from its first start.
+// Gauss-Newton halves its step until the sum falls, as far as it takes:
+// from the far starts of Misra1a, BoxBOD and Rat42 the first steps are
+// hundreds of times too long, then it converges. From MGH17's first start
+// it runs out to where both exponentials vanish (their rates in the
+// thousands, their columns zero) and from MGH09's first start it follows a
+// valley towards infinite parameters: both end "loin du minimum" (a damped
+// Gauss-Newton with a QR solve, in numpy, stalls as far from these minima
+// after 2,000 iterations).
+// Levenberg-Marquardt, its first trust radius the start's scaled length,
+// succeeds from every start (scipy's MINPACK does too). Every fit
+// that converges says so, however many iterations it takes: Thurber, ENSO
+// and MGH09 converge only linearly (large residuals, parameters tied to
+// each other), and Levenberg-Marquardt follows MGH17's flat valley for
+// hundreds of iterations from its first start.
 const Attendu attendus[] = {
-    {"Misra1a", 9, {E, C}, {C, C}, messageValeursInitiales},
+    {"Misra1a", 9, {C, C}, {C, C}, nullptr},
     {"Misra1b", 9, {C, C}, {C, C}, nullptr},
     {"DanWood", 9, {C, C}, {C, C}, nullptr},
     {"Chwirut2", 7, {C, C}, {C, C}, nullptr},
     {"Lanczos3", 7, {C, C}, {C, C}, nullptr},
     {"Kirby2", 8, {C, C}, {C, C}, nullptr},
-    {"MGH17", 8, {E, C}, {C, C}, messageHorsDomaine},
-    {"BoxBOD", 8, {E, C}, {C, C}, messageValeursInitiales},
-    {"Rat42", 9, {E, C}, {C, C}, messageDivergence},
+    {"MGH17", 8, {E, C}, {C, C}, messageMinimumNonAtteint},
+    {"BoxBOD", 8, {C, C}, {C, C}, nullptr},
+    {"Rat42", 9, {C, C}, {C, C}, nullptr},
     {"Thurber", 8, {C, C}, {C, C}, nullptr},
     {"ENSO", 8, {C, C}, {C, C}, nullptr},
-    {"MGH09", 8, {E, C}, {E, C}, messageValeursInitiales},
+    {"MGH09", 8, {E, C}, {C, C}, messageMinimumNonAtteint},
 };
 
 const Attendu& attendu(const std::string& nom) {
@@ -161,8 +166,8 @@ TEST_P(NistTest, DeuxDepartsDeuxMethodes) {
           } else {
             EXPECT_TRUE(commencePar(m, a.echecGN)) << m;
           }
-          // A poor start that defeats Gauss-Newton points to the other method.
-          if (a.echecGN == messageValeursInitiales && !levenberg) {
+          // A start that defeats Gauss-Newton points to the other method.
+          if (!levenberg) {
             EXPECT_NE(m.find(messageEssayerLevenberg), std::string::npos) << m;
           }
           break;

@@ -167,12 +167,13 @@ TEST_F(MoindresCarres, SeuilDuPivot) {
 }
 
 // NIST StRD BoxBOD, y = b1 (1 - exp(-b2 x)), from NIST's first start
-// (1, 1): Gauss-Newton cannot improve it and gives it back;
-// Levenberg-Marquardt reaches the certified b1 = 213.80940889,
+// (1, 1): Gauss-Newton halves its far too long first steps until the sum
+// falls, Levenberg-Marquardt shortens them through its trust region; both
+// reach the certified b1 = 213.80940889,
 // b2 = 0.54723748542 (standard errors 12.354515176, 0.10455993237) within
 // 1e-4 of the standard errors, and the certified residual sum of squares
 // 1168.0088766.
-TEST_F(MoindresCarres, LevenbergLaOuGaussNewtonEchoue) {
+TEST_F(MoindresCarres, LevenbergEtGaussNewtonDepuisUnDepartLointain) {
   auto modele = [](double x, const TtableauMC& v, int k) {
     const double e = std::exp(-v[2] * x);
     return k == 0 ? v[1] * (1 - e) : k == 1 ? 1 - e : v[1] * x * e;
@@ -183,12 +184,6 @@ TEST_F(MoindresCarres, LevenbergLaOuGaussNewtonEchoue) {
     TsolveurMC s = pb.solveur({1, 1});
     s.levenberg = levenberg;
     const TissueMC issue = pb.ajuste(s);
-    if (!levenberg) {
-      EXPECT_EQ(issue, TissueMC::DepartImpossible);
-      EXPECT_EQ(pb.v[1], 1);
-      EXPECT_EQ(pb.v[2], 1);
-      continue;
-    }
     ASSERT_EQ(issue, TissueMC::Reussi);
     EXPECT_FALSE(s.arret);
     EXPECT_NEAR(pb.v[1], 213.80940889, 1e-4 * 12.354515176);

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+#include <set>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -579,6 +580,36 @@ private slots:
     for (const auto& d : f.coeur().GrapheFrequence.Dessins)
       label = label || (d->Identification == identRaie && std::abs(d->x1 - 50) < 1);
     QVERIFY(label);
+  }
+
+  // The rectangle window over a span that is not a whole number of periods
+  // (20,5 periods of a 100 Hz square wave, 2050 samples at 10 kHz) leaks
+  // every harmonic into its neighbours: with the 5 ‰ threshold the table
+  // listed about a hundred local maxima between the harmonics. Those that
+  // the leakage of the stronger peaks explains are left out: below 4 kHz
+  // the table holds the odd harmonics, every one of them, and nothing
+  // else. Over "Période" nothing changes.
+  void picsSansFuitesDeLaFenetreRectangle() {
+    document(2050, 10000, carre);
+    PrecisionFFT = 0.005;
+    TFGrapheFFT& f = ouvre();
+    f.action(("Fenetre" + std::to_string(fenRectangle)).c_str())->trigger();
+    QVERIFY(!periodeAjustee);
+    f.TableauItemClick(true);
+    f.MajAffichage();
+    f.vueFrequence().grab();
+    QCoreApplication::processEvents();
+    TlistePic l = f.coeur().listePic[1];
+    l.TriFrequenceCroissante();
+    std::set<int> harmoniques;
+    for (int i = 0; i < l.nbre(); ++i) {
+      const double fi = l.picsF[static_cast<std::size_t>(i)];
+      if (fi > 4000) continue;
+      const int k = static_cast<int>(std::lround(fi / 100));
+      QVERIFY2(k % 2 == 1 && std::abs(fi - 100 * k) < 5, qPrintable(QString::number(fi)));
+      harmoniques.insert(k);
+    }
+    QCOMPARE(static_cast<int>(harmoniques.size()), 20);
   }
 
   void picsDeLOrdonneeAffichee() {

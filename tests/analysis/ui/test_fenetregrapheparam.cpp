@@ -85,6 +85,27 @@ private slots:
     QTRY_COMPARE(liste->currentText(), QStringLiteral("T"));
   }
 
+  // The pendulum lesson: l in m, T in s, T(l)=2*pi*sqrt(l/g) fitted from
+  // the panel; the results give g its unit, m/s², not "S.I.".
+  void uniteDeGSousLaRacine() {
+    grandeurs[IndexNom("l")]->setNomUnite("m");
+    grandeurs[IndexNom("T")]->setNomUnite("s");
+    TfgrapheParam f;
+    montre(f);
+    f.ChoisitAbscisse("l");
+    f.AffichePanelModele(true);
+    f.MemoModele->setPlainText("T(l)=2*pi*sqrt(l/g)");
+    QTest::mouseClick(f.AjusteBtn, Qt::LeftButton);
+    QVERIFY(ParamAjustesGlb);
+    const Tgrandeur* g = parametres[0][1];
+    QVERIFY(g->Correct);
+    QString ligneG;
+    for (int i = 0; i < f.memoResultat->count(); ++i)
+      if (f.memoResultat->item(i)->text().startsWith("g=")) ligneG = f.memoResultat->item(i)->text();
+    QVERIFY2(ligneG.contains(QStringLiteral("m/s²")), qPrintable(ligneG));
+    QVERIFY2(!ligneG.contains(QStringLiteral("S.I.")), qPrintable(ligneG));
+  }
+
   void ajustementDepuisLePanneau() {
     TfgrapheParam f;
     f.coeur().majFichierEnCours = false;

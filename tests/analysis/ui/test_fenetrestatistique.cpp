@@ -143,6 +143,56 @@ private slots:
     QVERIFY(vue);
   }
 
+  // 10,000 values spread by s = 0,5 around 5: the spread alone gives the
+  // summary two decimals ("5.00"), but the mean, the median and u(m) are
+  // known to u(m) = 0,005 and s to s/sqrt(2(n-1)) = 0,0035: each is shown
+  // to the decimals its uncertainty deserves, the extremes to the spread's,
+  // and so is the mean's label on the graph.
+  void resumeAuxDecimalesMeritees() {
+    Tpage* p = pages[1];
+    const int n = 10000;
+    p->setNmes(n);
+    unsigned graine = 12345;
+    double somme = 0;
+    for (int k = 0; k < n; ++k) {
+      double z = -6;
+      for (int j = 0; j < 12; ++j) {
+        graine = graine * 1103515245u + 12345u;
+        z += static_cast<double>((graine >> 8) & 0xFFFF) / 65536.0;
+      }
+      p->ValeurVar[0][static_cast<std::size_t>(k)] = 5 + 0.5 * z;
+      somme += 5 + 0.5 * z;
+    }
+    const double moyenne = somme / n;
+    TFstatistique f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
+    QTimer::singleShot(0, this, [&f] {
+      f.optionsDlg->MoyenneCB->setChecked(true);
+      f.optionsDlg->accept();
+    });
+    const int avant = f.PaintBoxStat->nbreDessins();
+    QVERIFY(f.Options());
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > avant);
+    auto decimales = [](const QString& t) {
+      const QString nombre = t.section(' ', 0, 0);
+      const int point = nombre.indexOf('.');
+      return point < 0 ? 0 : static_cast<int>(nombre.size() - point - 1);
+    };
+    auto ligne = [&f](int r) { return f.StatGrid->item(r, 1)->text(); };
+    QCOMPARE(ligne(0), QStringLiteral("10000"));
+    QCOMPARE(decimales(ligne(1)), 2);  // mini
+    QCOMPARE(decimales(ligne(2)), 2);  // Maxi
+    for (int r : {3, 4, 5, 6}) QVERIFY2(decimales(ligne(r)) == 4, qPrintable(ligne(r)));
+    QVERIFY(std::fabs(ligne(4).toDouble() - moyenne) <= 0.5e-4);
+    QString etiquette;
+    for (const auto& d : f.coeur().Graphe.Dessins)
+      if (d && !d->Texte.empty() && d->Texte[0].rfind(" Moyenne", 0) == 0)
+        etiquette = QString::fromStdString(d->Texte[0]).trimmed();
+    QCOMPARE(etiquette, "Moyenne  " + ligne(4));
+  }
+
   void optionsEtGomme() {
     TFstatistique f;
     f.show();
