@@ -220,6 +220,11 @@ public:
   // applies the model text (ValideModele), 3 fits, 4 evaluates, 5 fits
   // again what a document read was saved with (the document stays unchanged).
   void WMCalcul(int code);
+  // "Mise à jour" itself (its button, F2, Enter of the numeric pad), posted
+  // as WM_Calcul: code 1, except that a model text unchanged since the model
+  // was built is not compiled again, so that every page keeps its fit (its
+  // model curve, bands and results); it is only drawn again.
+  static constexpr int calculMiseAJour = 6;
   // "Mise à jour" (F2): the model text compiled; a straight line in x is
   // fitted at once when "Ajustage automatique des modèles linéaires" is on,
   // otherwise the new models are announced (MajModele) and not computed.

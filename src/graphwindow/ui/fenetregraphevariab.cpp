@@ -354,7 +354,7 @@ void TFgrapheVariab::posteCalcul(int code) {
         // "Mise à jour" applied: the caret back at the end of the text it
         // was typed in, else on the current parameter.
         const TsetEtatModele& e = coeur_.modelisation.etatModele;
-        if (code == 1 && e.test(ModeleDefini)) {
+        if ((code == 1 || code == TgrapheVariab::calculMiseAJour) && e.test(ModeleDefini)) {
           if (memoActif) {
             panneau_->memoModele()->moveCursor(QTextCursor::End);
             panneau_->memoModele()->setFocus();
