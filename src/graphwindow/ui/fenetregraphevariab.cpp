@@ -292,6 +292,10 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   coeur_.WMKorMaj(code, static_cast<std::intptr_t>(message.CodeMaj));
   if (commandesGraphe_) commandesGraphe_->WMKorMaj(code);
+  // The document emptied: no picture of its graphs stays drawn until the
+  // next one is read.
+  if (code == MajNouveau)
+    for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
   if (lecture && !coeur_.majFichierEnCours) {
     // A document's reading is over: the graphs it shows, and (the
     // file-read code going to the data window only) its animation and
