@@ -33,11 +33,10 @@ private:
   int index_;
   bool residuIndisponible_ = false;
   bool dessine_ = false;
-  // Overlay state.
-  bool panEnCours_ = false;
+  // Where the pan gesture began.
+  QPoint debutPan_;
   // A fit-bound marker being dragged.
   bool borneEnCours_ = false;
   Tborne borne_;
-  int x0_ = 0, y0_ = 0;
   int derniereDistance_ = 0;
 };
