@@ -2,6 +2,8 @@
 // manual scale and modelling options dialogs on the current graph: what is
 // given to the dialog, what its answer does to the graph, and the state of
 // the "Manuel" and "Auto" buttons.
+#include <algorithm>
+
 #include "document/compilateur.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
@@ -37,7 +39,11 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
   Curseur = curSelect;
   for (int i = 1; i <= 3; ++i) G(i).CurseurActif = curSelect;
   orthoAverifier = true;
+  const TtransfertGraphe& t = d.Transfert;
+  const bool inverseIgnore = (t.optionGr.test(OgOrthonorme) || t.optionGr.test(OgMemeZero)) &&
+                             std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end();
   d.Transfert.AssignSortie(g);
+  outils.SetPanel(0, inverseIgnore ? messageInverseIgnore : "");
   ConfigPage = d.ConfigPage;
   g.modif.set(gmXY);
   const bool autresNoms = g.coordonnee[1].nomX != d.nomX1Entree || g.coordonnee[1].nomY != d.nomY1Entree;
