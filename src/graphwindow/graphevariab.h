@@ -35,6 +35,8 @@ inline constexpr const char* messageInverseIgnore =
     "Axe inversé ignoré avec \"Zéros Y identiques\" ou \"orthonormé\"";
 
 // What the window does for its core.
+class TsauvePosition;
+
 struct TrappelsGrapheVariab {
   // RedessineGraphe: graph index must be painted again (invalidate).
   std::function<void(int index)> redessine;
@@ -316,6 +318,19 @@ public:
   // (modeleParPage), the model computed again (WM_Calcul 1).
   void PrepareOptionsModele(ToptionsModeleDlg& d) const;
   void AppliqueOptionsModele(const ToptionsModeleDlg& d);
+  // F10 ("Sauvegarde de la position") with a tool that reads a position:
+  // the dialog given the current graph, the abscissa's quantity and the
+  // ordinate the tool follows (the crosshairs' cursor 1, the data cursors'
+  // cursor 4, the current tangent's quantity, else the left axis's); with
+  // the tangent tool the current tangent's point and slope become the
+  // values to save. False with any other tool (no dialog).
+  bool PrepareSauvePosition(TsauvePosition& p);
+  // After its OK: the constants it made are announced (MajGrandeur) without
+  // resetting the model.
+  void AppliqueSauvePosition();
+  // "&Résidus" and "Residus" are offered with one graph shown and model 1's
+  // residuals computed.
+  bool ResidusPossibles() const;
   // The manual scale dialog given the current graph; false when not built.
   bool PrepareZoomManuel(TzoomManuel& d);
   // After the dialog: OK blocks, "Echelle &Auto." releases the scale.
