@@ -763,6 +763,7 @@ private slots:
   void uniteGrapheImposee_data() { formats(); }
   void uniteGrapheImposee() {
     QFETCH(QString, nom);
+    nom = "unite" + nom.mid(nom.lastIndexOf('.'));  // a name no other test saved
     ouvreTable();
     bool uniteVue = false;
     TreponseDialogue<QDialog> unite([&uniteVue](QDialog* q) {
