@@ -446,11 +446,14 @@ class TestAcquisitionsDocument : public QObject {
   // a fresh main window.
   void modeleDeChaquePageVideo_data() {
     QTest::addColumn<QString>("nom");
-    QTest::newRow("kw3") << "lancers.kw3";
-    QTest::newRow("kxml") << "lancers.kxml";
+    QTest::addColumn<bool>("horaires");
+    QTest::newRow("y(x) kw3") << "lancers.kw3" << false;
+    QTest::newRow("y(x) kxml") << "lancers.kxml" << false;
+    QTest::newRow("x(t) et y(t) kw3") << "horaires.kw3" << true;
   }
   void modeleDeChaquePageVideo() {
     QFETCH(QString, nom);
+    QFETCH(bool, horaires);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
     auto lancer = [](int n, double x0, double vx, double y0, double g) {
@@ -463,6 +466,24 @@ class TestAcquisitionsDocument : public QObject {
     TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
     QTRY_VERIFY(g->coeur().G(1).grapheOK);
+    if (horaires) {
+      // "Coordonnées": x(t), then "Ajouter une courbe" y(t).
+      plusTard([](QWidget* w) {
+        auto choisit = [w](const char* liste, const char* nom) {
+          auto* combo = w->findChild<QComboBox*>(liste);
+          const int i = combo->findText(nom);
+          combo->setCurrentIndex(i);
+          emit combo->activated(i);
+        };
+        choisit("ListeX", "t");
+        choisit("ListeY", "x");
+        w->findChild<QPushButton*>("AjouteBtn")->click();
+        choisit("ListeY", "y");
+        static_cast<QDialog*>(w)->accept();
+      });
+      g->CoordonneesItemClick();
+      QTRY_COMPARE(g->coeur().G(1).NbreOrdonnee, 2);
+    }
     g->AffichePanelModele(true);
     g->panneau().memoModele()->setPlainText(QStringLiteral("x=vx*t+x0\ny=-g/2*t^2+vy*t+y0"));
     g->panneau().ajusteBtn()->click();
@@ -487,7 +508,7 @@ class TestAcquisitionsDocument : public QObject {
           ++modeles;
           echantillons = std::max(echantillons, k->finC + 1);
         }
-      QVERIFY2(modeles >= 1, qPrintable(QString("%1, page %2 : pas de courbe de modèle").arg(touche).arg(p)));
+      QVERIFY2(modeles >= (horaires ? 2 : 1), qPrintable(QString("%1, page %2 : pas de courbe de modèle").arg(touche).arg(p)));
       QVERIFY2(echantillons > pages[p]->nmes(),
                qPrintable(QString("%1, page %2 : modèle aux seuls points (%3)").arg(touche).arg(p).arg(echantillons)));
       const QString r = f->panneau().memoResultat()->toPlainText();
