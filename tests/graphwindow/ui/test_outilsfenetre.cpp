@@ -243,7 +243,8 @@ private slots:
   }
 
   // The pan gesture: with "Loupe" its band zooms, as the mouse's does;
-  // with the modelling panel unfolded it moves the graph.
+  // with the modelling panel unfolded it moves the graph, or drags the fit
+  // bound it starts on; with the panel folded its band sets the bounds.
   void gestePan() {
     TgrapheKor& g = f_->coeur().G(1);
     const double etendue = g.monde[0].maxi - g.monde[0].mini;
@@ -280,6 +281,15 @@ private slots:
     g.WindowRT(e->valX[4], e->valY[4], e->iMondeC, xb, yb);
     glisseDoigts(QPoint(xa, ya), QPoint(xb, yb));
     QCOMPARE(pages[1]->Debut[1], 4);
+    // The panel folded: the band the fingers draw sets the fit bounds.
+    f_->AffichePanelModele(false);
+    vue().repaint();
+    const TCourbe& d = *g.courbes.front();
+    g.WindowRT(4.5, 8, d.iMondeC, xa, ya);
+    g.WindowRT(8.5, 18, d.iMondeC, xb, yb);
+    glisseDoigts(QPoint(xa, ya), QPoint(xb, yb));
+    QCOMPARE(pages[1]->Debut[1], 5);
+    QCOMPARE(pages[1]->Fin[1], 8);
   }
 };
 
