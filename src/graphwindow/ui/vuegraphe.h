@@ -1,7 +1,8 @@
 // One paint box of the variables graph window, on the shared graph view
 // (cached picture, marks drawn over it): the residuals message, the framed
 // title and the current-point mark are its own overlays. The mouse goes to
-// the window's tools; pinch and pan gestures zoom and move the graph.
+// the window's tools; a pinch zooms, and the pan gesture goes to the
+// tools too (zoom band, fit bounds, bound drag or moving the graph).
 #pragma once
 #include "graph/curseurs.h"
 #include "graph/ui/vuegraphekor.h"
