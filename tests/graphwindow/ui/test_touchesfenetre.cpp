@@ -64,6 +64,14 @@ class TestTouchesFenetre : public QObject {
       if (barre->widgetForAction(a) == bouton) return a;
     return nullptr;
   }
+  // Where point k of graph 1's first curve is drawn.
+  QPoint pixelDuPoint(int k) const {
+    const TgrapheKor& g = f_->coeur().G(1);
+    const TCourbe& c = *g.courbes.front();
+    int x = 0, y = 0;
+    g.WindowXY(c.valX[static_cast<std::size_t>(k)], c.valY[static_cast<std::size_t>(k)], c.iMondeC, x, y);
+    return {x, y};
+  }
 
 private slots:
   void init() {
@@ -131,12 +139,8 @@ private slots:
   void EspaceBasculeLePointCourant() {
     TvueGraphe& v = f_->vue(1);
     v.repaint();
-    const TgrapheKor& g = f_->coeur().G(1);
-    QVERIFY(!g.courbes.empty());
-    const TCourbe& c = *g.courbes.front();
-    int x = 0, y = 0;
-    g.WindowXY(c.valX[2], c.valY[2], c.iMondeC, x, y);
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QVERIFY(!f_->coeur().G(1).courbes.empty());
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, pixelDuPoint(2));
     QCOMPARE(f_->coeur().indexPointCourant, 2);
     QVERIFY(prise(Qt::Key_Space));
     maj_.clear();
@@ -164,17 +168,14 @@ private slots:
     QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curReticuleData));
     auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
     QVERIFY(grille);
-    const TgrapheKor& g = f_->coeur().G(1);
-    const TCourbe& c = *g.courbes.front();
-    int x = 0, y = 0;
-    g.WindowXY(c.valX[3], c.valY[3], c.iMondeC, x, y);
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    const QPoint point = pixelDuPoint(3);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
     QVERIFY(grille->isVisible());
     QVERIFY(grille->rowCount() >= 2);
     QCOMPARE(grille->item(0, 0)->text(), QStringLiteral("n°"));
     QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("3"));
-    QCursor::setPos(v.mapToGlobal(QPoint(x, y)));
-    if (v.mapFromGlobal(QCursor::pos()) != QPoint(x, y)) return;  // the platform keeps the pointer
+    QCursor::setPos(v.mapToGlobal(point));
+    if (v.mapFromGlobal(QCursor::pos()) != point) return;  // the platform keeps the pointer
     QTest::keyClick(f_.get(), Qt::Key_Left);
     QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("2"));
     // Back to the standard tool: no grid.
@@ -199,11 +200,8 @@ private slots:
     QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curEquivalence));
     auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
     QVERIFY(grille);
-    const TgrapheKor& g = f_->coeur().G(1);
-    const TCourbe& c = *g.courbes.front();
-    int x = 0, y = 0;
-    g.WindowXY(c.valX[2], c.valY[2], c.iMondeC, x, y);
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    const QPoint point = pixelDuPoint(2);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
     v.repaint();
     QVERIFY(grille->isVisible());
     QVERIFY(grille->rowCount() >= 2);

@@ -165,6 +165,26 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
   }
 
+  // "Coordonnées" of graph window g: x(t), then "Ajouter une courbe" y(t).
+  static void coordonneesHoraires(TFgrapheVariab& g) {
+    plusTard([](QWidget* w) {
+      auto choisit = [w](const char* liste, const char* nom) {
+        auto* combo = w->findChild<QComboBox*>(liste);
+        QVERIFY(combo);
+        const int i = combo->findText(nom);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+      };
+      choisit("ListeX", "t");
+      choisit("ListeY", "x");
+      w->findChild<QPushButton*>("AjouteBtn")->click();
+      choisit("ListeY", "y");
+      static_cast<QDialog*>(w)->accept();
+    });
+    g.CoordonneesItemClick();
+  }
+
   // A clip of 2 s at 25 frames/s, 320×240, made once.
   QString clip() {
     const QString c = chemin("clips/mire.mp4");
@@ -362,23 +382,7 @@ class TestAcquisitionsDocument : public QObject {
     TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
     QTRY_VERIFY(g->coeur().G(1).grapheOK);  // painted once
-    // "Coordonnées": x(t), then "Ajouter une courbe" y(t).
-    plusTard([](QWidget* w) {
-      auto choisit = [w](const char* liste, const char* nom) {
-        auto* combo = w->findChild<QComboBox*>(liste);
-        QVERIFY(combo);
-        const int i = combo->findText(nom);
-        QVERIFY(i >= 0);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-      };
-      choisit("ListeX", "t");
-      choisit("ListeY", "x");
-      w->findChild<QPushButton*>("AjouteBtn")->click();
-      choisit("ListeY", "y");
-      static_cast<QDialog*>(w)->accept();
-    });
-    g->CoordonneesItemClick();
+    coordonneesHoraires(*g);
     const TgrapheKor& gr = g->coeur().G(1);
     QTRY_COMPARE(gr.NbreOrdonnee, 2);  // at the next paint
     QCOMPARE(QString::fromStdString(gr.coordonnee[2].nomX + "," + gr.coordonnee[2].nomY), QStringLiteral("t,y"));
@@ -467,21 +471,7 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(g);
     QTRY_VERIFY(g->coeur().G(1).grapheOK);
     if (horaires) {
-      // "Coordonnées": x(t), then "Ajouter une courbe" y(t).
-      plusTard([](QWidget* w) {
-        auto choisit = [w](const char* liste, const char* nom) {
-          auto* combo = w->findChild<QComboBox*>(liste);
-          const int i = combo->findText(nom);
-          combo->setCurrentIndex(i);
-          emit combo->activated(i);
-        };
-        choisit("ListeX", "t");
-        choisit("ListeY", "x");
-        w->findChild<QPushButton*>("AjouteBtn")->click();
-        choisit("ListeY", "y");
-        static_cast<QDialog*>(w)->accept();
-      });
-      g->CoordonneesItemClick();
+      coordonneesHoraires(*g);
       QTRY_COMPARE(g->coeur().G(1).NbreOrdonnee, 2);
     }
     g->AffichePanelModele(true);
