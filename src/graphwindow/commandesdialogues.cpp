@@ -1,12 +1,19 @@
 // The commands of the variables graph window that open the coordinates,
-// manual scale and modelling options dialogs on the current graph: what is
-// given to the dialog, what its answer does to the graph, and the state of
-// the "Manuel" and "Auto" buttons.
+// manual scale, modelling options and position-saving dialogs on the
+// current graph: what is given to the dialog, what its answer does to the
+// graph, the state of the "Manuel" and "Auto" buttons, and when the
+// residual items are offered.
+#include <algorithm>
+
 #include "document/compilateur.h"
+#include "document/modeles.h"
 #include "document/tables.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/cinematique.h"
+#include "graph/equivalences.h"
 #include "graphwindow/graphevariab.h"
+#include "graphwindow/positioncurseur.h"
+#include "numeric/hooks.h"
 
 bool TgrapheVariab::PrepareCoordonnees(TcoordonneesPhys& d) {
   TgrapheKor& g = G(indexGrCourant);
@@ -37,7 +44,11 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
   Curseur = curSelect;
   for (int i = 1; i <= 3; ++i) G(i).CurseurActif = curSelect;
   orthoAverifier = true;
+  const TtransfertGraphe& t = d.Transfert;
+  const bool inverseIgnore = (t.optionGr.test(OgOrthonorme) || t.optionGr.test(OgMemeZero)) &&
+                             std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end();
   d.Transfert.AssignSortie(g);
+  outils.SetPanel(0, inverseIgnore ? messageInverseIgnore : "");
   ConfigPage = d.ConfigPage;
   g.modif.set(gmXY);
   const bool autresNoms = g.coordonnee[1].nomX != d.nomX1Entree || g.coordonnee[1].nomY != d.nomY1Entree;
@@ -69,6 +80,41 @@ void TgrapheVariab::AppliqueOptionsModele(const ToptionsModeleDlg& d) {
   modeleParPage = d.pagesIndependantes;
   if (rappels.redessine) rappels.redessine(indexGrCourant);
   if (rappels.posteCalcul) rappels.posteCalcul(1);
+}
+
+bool TgrapheVariab::PrepareSauvePosition(TsauvePosition& p) {
+  const Tcurseur outil = Curseur;
+  if (outil != curReticule && outil != curReticuleModele && outil != curReticuleData &&
+      outil != curReticuleDataNew && outil != curEquivalence)
+    return false;
+  TgrapheKor& g = G(indexGrCourant);
+  p.curseur = outil;
+  p.graphe = &g;
+  p.unitePente = g.UnitePente;
+  p.mesureEcart = outil == curReticule && g.cCourant >= 2;
+  p.varX = g.monde[0].Axe;
+  Tgrandeur* y = nullptr;
+  if (outil == curReticule || outil == curReticuleModele) {
+    y = g.CurseurOsc[1].grandeur;
+  } else if (outil == curReticuleData || outil == curReticuleDataNew) {
+    y = g.CurseurOsc[4].grandeur;
+  } else if (const Tequivalence* eq = g.EquivalenceCourante) {
+    y = eq->varY;
+    g.valeurCurseur[coX] = eq->ve;
+    g.valeurCurseur[coY] = eq->phe;
+    g.valeurCurseur[coPente] = eq->pente;
+  }
+  p.varY = y ? y : g.monde[1].Axe;
+  return true;
+}
+
+void TgrapheVariab::AppliqueSauvePosition() {
+  ajoutGrandeurGraphe = true;
+  NotifieMaj(MajGrandeur);
+}
+
+bool TgrapheVariab::ResidusPossibles() const {
+  return nbreGraphe == UnGr && NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.StatOK;
 }
 
 bool TgrapheVariab::PrepareZoomManuel(TzoomManuel& d) {

@@ -200,6 +200,16 @@ void TgrapheVariab::WMCalcul(int code) {
   switch (code) {
     // Each of these announces its end (MajModele) itself.
     case 1: ValideModele(); break;
+    case calculMiseAJour: {
+      const TsetEtatModele& e = modelisation.etatModele;
+      if (!e.test(ModeleDefini) || !e.test(ModeleConstruit))
+        ValideModele();
+      else if (AjustageAutoLin && e.test(ModeleLineaire))
+        modelisation.Modelise(true);
+      else if (!modelisation.MonteCarloActif)
+        NotifieMaj(MajModele);
+      break;
+    }
     case 3: modelisation.Modelise(true); break;
     case 4: modelisation.Modelise(false); break;
     case 5: {

@@ -28,8 +28,15 @@ enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
 
 // Message asking for a fit while the residual graph has nothing to show.
 inline constexpr const char* messageResiduIndisponible = "Non disponible ; cliquer sur ajuster";
+// Status bar word after the coordinates dialog: an axis asked reversed
+// while the ordinates share their zero (or the frame is orthonormal) stays
+// as it was.
+inline constexpr const char* messageInverseIgnore =
+    "Axe inversé ignoré avec \"Zéros Y identiques\" ou \"orthonormé\"";
 
 // What the window does for its core.
+class TsauvePosition;
+
 struct TrappelsGrapheVariab {
   // RedessineGraphe: graph index must be painted again (invalidate).
   std::function<void(int index)> redessine;
@@ -220,6 +227,11 @@ public:
   // applies the model text (ValideModele), 3 fits, 4 evaluates, 5 fits
   // again what a document read was saved with (the document stays unchanged).
   void WMCalcul(int code);
+  // "Mise à jour" itself (its button, F2, Enter of the numeric pad), posted
+  // as WM_Calcul: code 1, except that a model text unchanged since the model
+  // was built is not compiled again, so that every page keeps its fit (its
+  // model curve, bands and results); it is only drawn again.
+  static constexpr int calculMiseAJour = 6;
   // "Mise à jour" (F2): the model text compiled; a straight line in x is
   // fitted at once when "Ajustage automatique des modèles linéaires" is on,
   // otherwise the new models are announced (MajModele) and not computed.
@@ -306,6 +318,19 @@ public:
   // (modeleParPage), the model computed again (WM_Calcul 1).
   void PrepareOptionsModele(ToptionsModeleDlg& d) const;
   void AppliqueOptionsModele(const ToptionsModeleDlg& d);
+  // F10 ("Sauvegarde de la position") with a tool that reads a position:
+  // the dialog given the current graph, the abscissa's quantity and the
+  // ordinate the tool follows (the crosshairs' cursor 1, the data cursors'
+  // cursor 4, the current tangent's quantity, else the left axis's); with
+  // the tangent tool the current tangent's point and slope become the
+  // values to save. False with any other tool (no dialog).
+  bool PrepareSauvePosition(TsauvePosition& p);
+  // After its OK: the constants it made are announced (MajGrandeur) without
+  // resetting the model.
+  void AppliqueSauvePosition();
+  // "&Résidus" and "Residus" are offered with one graph shown and model 1's
+  // residuals computed.
+  bool ResidusPossibles() const;
   // The manual scale dialog given the current graph; false when not built.
   bool PrepareZoomManuel(TzoomManuel& d);
   // After the dialog: OK blocks, "Echelle &Auto." releases the scale.

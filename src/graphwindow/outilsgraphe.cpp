@@ -20,6 +20,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/systeme.h"
 #include "numeric/utf8.h"
 
 namespace {
@@ -178,6 +179,15 @@ void ToutilsGraphe::SetCurseur(Tcurseur outil) {
     case curYMaxi: forme = fsTailleVert; break;
     default: break;
   }
+  // The tangents of the equivalence method follow a sliding window sized
+  // to the page: a tenth of its points, odd, 3 to 7 (degree 1 over 3).
+  if (outil == curEquivalence && LigneRappelCourante == lrEquivalence)
+    if (const Tpage* p = PageCouranteOuRien()) {
+      int n = p->nmes() / 10;
+      if (n % 2 == 0) ++n;
+      NbreDerivee = std::clamp(n, 3, 7);
+      DegreDerivee = NbreDerivee == 3 ? 1 : 2;
+    }
   for (int i = 1; i <= 3; ++i) {
     TgrapheKor& g = graphe(i);
     g.CurseurActif = outil;
@@ -961,6 +971,88 @@ void ToutilsGraphe::PaintBoxMouseUp(int i, TboutonSouris bouton, const TetatSour
       break;
     default: break;
   }
+  majAffichage();
+}
+
+// ---- Pan gesture ---------------------------------------------------------------------------------------
+
+void ToutilsGraphe::DebutPan(int i, int x, int y) {
+  f_.indexGrCourant = i < 1 || i > 3 ? 1 : i;
+  const int ig = f_.indexGrCourant;
+  TgrapheKor& g = graphe(ig);
+  panEnCours = false;
+  if (!g.grapheOK) return;
+  BorneSelect = Tborne{};
+  if (ig == 1 && GetBorne(g, x, y, BorneSelect))
+    panEffect = panDragBorne;
+  else if (f_.Curseur == curZoomAv)
+    panEffect = panZoom;
+  else if (!f_.panneauModele)
+    panEffect = panBornes;
+  else
+    panEffect = panDeplace;
+  if (panEffect == panDeplace)
+    vue_.DebutDeplace(x, y);
+  else if (panEffect != panDragBorne)
+    vue_.DebutZone(x, y);
+  panEnCours = true;
+}
+
+void ToutilsGraphe::SuitPan(int i, int x, int y) {
+  const int ig = i < 1 || i > 3 ? 1 : i;
+  TgrapheKor& g = graphe(ig);
+  if (!panEnCours || !g.grapheOK) return;
+  switch (panEffect) {
+    case panDragBorne:
+      SetBorne(g, x, y, BorneSelect);
+      redessine(ig);
+      break;
+    case panDeplace: {
+      const auto deplace = [&](int dx, int dy) {
+        int xa = x - dx, ya = y - dy;
+        return f_.DeplaceMondes(ig, xa, ya, x, y);
+      };
+      if (vue_.SuitDeplace(x, y, deplace)) redessine(ig);
+      break;
+    }
+    default:
+      vue_.SuitZone(g, x, y);
+      actualise(ig);
+      break;
+  }
+}
+
+void ToutilsGraphe::FinPan(int i, int x, int y) {
+  const int ig = i < 1 || i > 3 ? 1 : i;
+  TgrapheKor& g = graphe(ig);
+  if (!panEnCours) return;
+  panEnCours = false;
+  if (!g.grapheOK) return;
+  TRect r;
+  switch (panEffect) {
+    case panZoom:
+      if (vue_.FinZone(g, x, y, r)) {
+        ToutilsVue::Zoom(g, r, true);
+        CurMovePermis = true;
+      }
+      SetCurseur(curSelect);
+      break;
+    case panBornes:
+      vue_.FinZone(g, x, y, r);
+      if (rappels.bornesRectangle) rappels.bornesRectangle(r);
+      break;
+    case panDragBorne:
+      SetBorne(g, x, y, BorneSelect);
+      if (rappels.finDeplacementBorne) rappels.finDeplacementBorne(BorneSelect);
+      BorneSelect = Tborne{};
+      break;
+    default:
+      SuitPan(ig, x, y);
+      vue_.geste = gvAucun;
+      break;
+  }
+  g.modif.set(gmEchelle);
+  redessine(ig);
   majAffichage();
 }
 

@@ -139,6 +139,19 @@ public:
   // agrees); otherwise the nearest reticle mark removed.
   void GommeRectangle(int x, int y);
 
+  // ---- The one-finger pan gesture over graph i (x, y: the finger in its pixels) ----
+  // Its start chooses what it does (panEffect): a fit bound under the
+  // finger is dragged along its curve; with "Loupe" a band zooms; with the
+  // modelling panel folded a band sets the fit bounds; otherwise the graph
+  // moves with the finger. Its end zooms, sets the bounds or ends the drag,
+  // and the graph is scaled again.
+  enum TeffetPan : std::uint8_t { panZoom, panBornes, panEfface, panDragBorne, panDeplace };
+  void DebutPan(int i, int x, int y);
+  void SuitPan(int i, int x, int y);
+  void FinPan(int i, int x, int y);
+  TeffetPan panEffect = panDeplace;
+  bool panEnCours = false;
+
   // ---- State of the tools ----
   bool Effaces = false;           // the eraser stays after each use (chosen with Ctrl)
   bool CurMovePermis = false;     // a zoom happened: dragging the empty graph pans

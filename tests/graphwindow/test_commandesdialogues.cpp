@@ -1,12 +1,15 @@
-// The commands of the variables graph window around its coordinates and
-// manual scale dialogs: what the dialogs are given, what their answers do
-// to the current graph, and the state of the "Manuel" and "Auto" buttons.
+// The commands of the variables graph window around its coordinates,
+// manual scale and position-saving dialogs: what the dialogs are given,
+// what their answers do to the current graph, the state of the "Manuel"
+// and "Auto" buttons, and when the residual items are offered.
 #include <algorithm>
 
 #include "document/compilateur.h"
 #include "graph/annotations.h"
+#include "graph/equivalences.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/aide_graphevariab.h"
+#include "graphwindow/positioncurseur.h"
 
 namespace {
 
@@ -186,4 +189,75 @@ TEST_F(CommandesDialoguesTest, OptionsDeModelisation) {
     EXPECT_EQ(redessins, std::vector<int>{2});
     EXPECT_EQ(calculsPostes, std::vector<int>{1});
   }
+}
+
+// F10: the position saved is the tool's own: the crosshairs' quantity
+// (cursor 1), the data cursors' (cursor 4), the current tangent's with its
+// point and slope as the values, else the left axis's; other tools save
+// nothing.
+TEST_F(CommandesDialoguesTest, SauvePositionSelonOutil) {
+  construit();
+  TgrapheKor& g = f->G(1);
+  Tgrandeur* t = grandeurs[static_cast<std::size_t>(IndexNom("t"))];
+  Tgrandeur* y = grandeurs[static_cast<std::size_t>(IndexNom("y"))];
+  Tgrandeur* z = grandeurs[static_cast<std::size_t>(IndexNom("z"))];
+  g.monde[0].Axe = t;
+  g.monde[1].Axe = t;
+  g.CurseurOsc[1].grandeur = z;
+  g.CurseurOsc[4].grandeur = y;
+  Tequivalence tangente = EquivalenceVide();
+  tangente.varY = y;
+  tangente.ve = 2.5;
+  tangente.phe = 6;
+  tangente.pente = 1.75;
+  const struct {
+    Tcurseur outil;
+    bool courante;
+    Tgrandeur* attendue;
+  } cas[] = {{curReticule, false, z},        {curReticuleModele, false, z}, {curReticuleData, false, y},
+             {curReticuleDataNew, false, y}, {curEquivalence, false, t},    {curEquivalence, true, y},
+             {curSelect, false, nullptr},    {curZoomAv, false, nullptr}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.outil));
+    f->Curseur = c.outil;
+    g.EquivalenceCourante = c.courante ? &tangente : nullptr;
+    g.valeurCurseur[coX] = g.valeurCurseur[coY] = g.valeurCurseur[coPente] = 0;
+    TsauvePosition p;
+    ASSERT_EQ(f->PrepareSauvePosition(p), c.attendue != nullptr);
+    if (!c.attendue) continue;
+    EXPECT_EQ(p.curseur, c.outil);
+    EXPECT_EQ(p.graphe, &g);
+    EXPECT_EQ(p.varX, t);
+    EXPECT_EQ(p.varY, c.attendue);
+    EXPECT_EQ(g.valeurCurseur[coPente], c.courante ? 1.75 : 0);
+    EXPECT_EQ(g.valeurCurseur[coX], c.courante ? 2.5 : 0);
+    EXPECT_EQ(g.valeurCurseur[coY], c.courante ? 6 : 0);
+  }
+  // Two crosshairs measure a gap.
+  f->Curseur = curReticule;
+  g.cCourant = 2;
+  TsauvePosition p;
+  ASSERT_TRUE(f->PrepareSauvePosition(p));
+  EXPECT_TRUE(p.mesureEcart);
+  // After OK the new constants are announced, the model kept.
+  journalHooks().entrees.clear();
+  f->AppliqueSauvePosition();
+  EXPECT_EQ(compteMaj(MajGrandeur), 1u);
+  EXPECT_TRUE(f->ajoutGrandeurGraphe);
+}
+
+// The residual items: one graph shown and model 1 fitted with its
+// residuals' statistics.
+TEST_F(CommandesDialoguesTest, ResidusPossibles) {
+  slot(1, "t", "y");
+  construit();
+  EXPECT_FALSE(f->ResidusPossibles());
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  EXPECT_TRUE(f->ResidusPossibles());
+  f->nbreGraphe = DeuxGrVert;
+  EXPECT_FALSE(f->ResidusPossibles());
+  f->nbreGraphe = UnGr;
+  NbreModele = 0;
+  EXPECT_FALSE(f->ResidusPossibles());
 }

@@ -297,12 +297,8 @@ void TcommandesGraphe::construitMenus() {
   (void)c;
 }
 
-bool TcommandesGraphe::ResidusPossibles() const {
-  return f_.coeur().nbreGraphe == UnGr && NbreModele >= 1 && modeles[1] && modeles[1]->ResiduStat.StatOK;
-}
-
 void TcommandesGraphe::majItemsResidus() {
-  const bool visible = ResidusPossibles();
+  const bool visible = f_.coeur().ResidusPossibles();
   for (QAction* a : {residusItem_, residusItemBis_}) {
     if (!a) continue;
     a->setVisible(visible);
@@ -411,34 +407,10 @@ void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
 
 void TcommandesGraphe::SavePosItemClick() {
   TgrapheVariab& c = f_.coeur();
-  const Tcurseur outil = c.Curseur;
-  if (outil != curReticule && outil != curReticuleModele && outil != curReticuleData &&
-      outil != curReticuleDataNew && outil != curEquivalence)
-    return;
-  TgrapheKor& g = c.G(c.indexGrCourant);
   auto* d = f_.findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
   if (!d) d = new TSavePositionDlg(&f_);
-  TsauvePosition& p = d->coeur;
-  p.curseur = outil;
-  p.graphe = &g;
-  p.unitePente = g.UnitePente;
-  p.mesureEcart = outil == curReticule && g.cCourant >= 2;
-  p.varX = g.monde[0].Axe;
-  Tgrandeur* y = nullptr;
-  if (outil == curReticule || outil == curReticuleModele) {
-    y = g.CurseurOsc[1].grandeur;
-  } else if (outil == curReticuleData || outil == curReticuleDataNew) {
-    y = g.CurseurOsc[4].grandeur;
-  } else if (const Tequivalence* eq = g.EquivalenceCourante) {
-    y = eq->varY;
-    g.valeurCurseur[coX] = eq->ve;
-    g.valeurCurseur[coY] = eq->phe;
-    g.valeurCurseur[coPente] = eq->pente;
-  }
-  p.varY = y ? y : g.monde[1].Axe;
-  if (d->exec() != QDialog::Accepted) return;
-  c.ajoutGrandeurGraphe = true;
-  NotifieMaj(MajGrandeur);
+  if (!c.PrepareSauvePosition(d->coeur)) return;
+  if (d->exec() == QDialog::Accepted) c.AppliqueSauvePosition();
 }
 
 void TcommandesGraphe::OptionsVecteursClick(int slot) {

@@ -70,9 +70,6 @@ public:
   // ---- Commands ----
   void MonteCarloItemClick();
   void ResidusItemClick(bool coche);
-  // "&Résidus" and "Residus" are offered with one graph shown and model 1's
-  // residuals computed.
-  bool ResidusPossibles() const;
   void ResidusNormalisesCBClick(bool coche);
   void VecteursItemClick(TchoixVecteurs choix);
   void EnregistrerGrapheItemClick();
@@ -156,7 +153,7 @@ private:
   // animation ends when no longer allowed.
   void autoriseAnimation();
   void redessine(int i);
-  // Both residual items shown, and ticked, as ResidusPossibles says.
+  // Both residual items shown, and ticked, as the core's ResidusPossibles says.
   void majItemsResidus();
   TFgrapheVariab& f_;
   QWidget* panneau_ = nullptr;

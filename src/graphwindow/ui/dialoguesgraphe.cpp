@@ -26,6 +26,7 @@ void TFgrapheVariab::CoordonneesItemClick() {
   if (d.exec() != QDialog::Accepted) return;
   SetCurseur(curSelect);
   if (coeur_.AppliqueCoordonnees(d.coeur)) AffichePanelModele(false);
+  majAffichageOutils();
   vues_[static_cast<std::size_t>(coeur_.indexGrCourant)]->invalide();
   // During an animation the scale follows the new coordinates.
   if (commandesGraphe_ && commandesGraphe_->animateur.mode != maAucune) ZoomAutoItemClick();

@@ -291,6 +291,10 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   const int code = static_cast<int>(message.TypeMaJ);
   coeur_.WMKorMaj(code, static_cast<std::intptr_t>(message.CodeMaj));
   if (commandesGraphe_) commandesGraphe_->WMKorMaj(code);
+  // The document emptied: no picture of its graphs stays drawn until the
+  // next one is read.
+  if (code == MajNouveau)
+    for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
   if (lecture && !coeur_.majFichierEnCours) {
     // A document's reading is over: the graphs it shows, and (the
     // file-read code going to the data window only) its animation and
@@ -352,7 +356,7 @@ void TFgrapheVariab::posteCalcul(int code) {
         // "Mise à jour" applied: the caret back at the end of the text it
         // was typed in, else on the current parameter.
         const TsetEtatModele& e = coeur_.modelisation.etatModele;
-        if (code == 1 && e.test(ModeleDefini)) {
+        if ((code == 1 || code == TgrapheVariab::calculMiseAJour) && e.test(ModeleDefini)) {
           if (memoActif) {
             panneau_->memoModele()->moveCursor(QTextCursor::End);
             panneau_->memoModele()->setFocus();

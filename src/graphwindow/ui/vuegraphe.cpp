@@ -129,15 +129,20 @@ bool TvueGraphe::event(QEvent* e) {
     ge->accept(pinch);
   }
   if (auto* pan = static_cast<QPanGesture*>(ge->gesture(Qt::PanGesture))) {
+    // The finger: where the gesture began, moved by its offset.
+    ToutilsGraphe& outils = c.outils;
     if (pan->state() == Qt::GestureStarted) {
-      x0_ = 0;
-      y0_ = 0;
-      panEnCours_ = true;
-    } else {
-      const QPointF d = pan->offset();
-      if (c.DeplaceMondes(index_, x0_, y0_, static_cast<int>(d.x()), static_cast<int>(d.y()))) invalide();
-      if (pan->state() != Qt::GestureUpdated) panEnCours_ = false;
+      const QPoint debut = pan->hasHotSpot() ? mapFromGlobal(pan->hotSpot().toPoint()) : rect().center();
+      debutPan_ = debut;
+      outils.DebutPan(index_, debut.x(), debut.y());
     }
+    const QPoint ici = debutPan_ + pan->offset().toPoint();
+    if (pan->state() == Qt::GestureUpdated) {
+      outils.SuitPan(index_, ici.x(), ici.y());
+    } else if (pan->state() == Qt::GestureFinished || pan->state() == Qt::GestureCanceled) {
+      outils.FinPan(index_, ici.x(), ici.y());
+    }
+    update();
     ge->accept(pan);
   }
   return true;

@@ -1,7 +1,8 @@
 // One paint box of the variables graph window, on the shared graph view
 // (cached picture, marks drawn over it): the residuals message, the framed
 // title and the current-point mark are its own overlays. The mouse goes to
-// the window's tools; pinch and pan gestures zoom and move the graph.
+// the window's tools; a pinch zooms, and the pan gesture goes to the
+// tools too (zoom band, fit bounds, bound drag or moving the graph).
 #pragma once
 #include "graph/curseurs.h"
 #include "graph/ui/vuegraphekor.h"
@@ -33,11 +34,10 @@ private:
   int index_;
   bool residuIndisponible_ = false;
   bool dessine_ = false;
-  // Overlay state.
-  bool panEnCours_ = false;
+  // Where the pan gesture began.
+  QPoint debutPan_;
   // A fit-bound marker being dragged.
   bool borneEnCours_ = false;
   Tborne borne_;
-  int x0_ = 0, y0_ = 0;
   int derniereDistance_ = 0;
 };

@@ -2,6 +2,7 @@
 // stopping it), the residual graph, saving the picture with its suffix,
 // velocity vectors, the time and parameter animations, Space-key marks and
 // the origin shift, and the dialogs they open.
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -55,6 +56,7 @@
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/systeme.h"
 
 class TestCommandesGraphe : public QObject {
   Q_OBJECT
@@ -689,6 +691,40 @@ private slots:
     f_->ChoixCurseurClick(curEquivalence);
     QVERIFY(vu);
     QVERIFY(marques.empty());
+  }
+
+  // The tangent method chosen in the tool's dialog: the derivative's
+  // sliding window follows the page's points (a tenth, odd, 3 to 7).
+  void outilTangenteSelonPage_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("nbre");
+    QTest::addColumn<int>("degre");
+    QTest::newRow("20 points") << 20 << 3 << 1;
+    QTest::newRow("50 points") << 50 << 5 << 2;
+    QTest::newRow("60 points") << 60 << 7 << 2;
+    QTest::newRow("300 points") << 300 << 7 << 2;
+  }
+  void outilTangenteSelonPage() {
+    QFETCH(int, points);
+    QFETCH(int, nbre);
+    QFETCH(int, degre);
+    Tpage& p = *pages[1];
+    p.setNmes(points);
+    for (int k = 0; k < points; ++k) {
+      p.ValeurVar[0][static_cast<std::size_t>(k)] = k;
+      p.ValeurVar[1][static_cast<std::size_t>(k)] = std::tanh(k - 10.0);
+    }
+    f_->vue(1).repaint();
+    NbreDerivee = 9;
+    DegreDerivee = 3;
+    bool vu = false;
+    repondDialogue<TChoixTangenteDlg>("ChoixTangenteDlg", "OKBtn", vu,
+                                      [](TChoixTangenteDlg& d) { d.TangenteCB->setCurrentIndex(0); });
+    f_->ChoixCurseurClick(curEquivalence);
+    QVERIFY(vu);
+    QCOMPARE(f_->coeur().Curseur, curEquivalence);
+    QCOMPARE(NbreDerivee, nbre);
+    QCOMPARE(DegreDerivee, degre);
   }
 
   // The data cursor tool asks for its quantities first; Abandon goes back to the selection.

@@ -113,6 +113,39 @@ private slots:
     QVERIFY(IndexNom("vy") != GrandeurInconnue);
   }
 
+  // "axe Y inversé" ticked with "Zéros Y identiques": the axis stays as it
+  // was, and the status bar says why.
+  void inverseIgnoreSignale() {
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      auto* zero = enfant<QCheckBox>(d, "MemeZeroCB");
+      auto* inverse = enfant<QCheckBox>(d, "axeYinverseCB");
+      QVERIFY(zero && inverse);
+      if (!zero->isChecked()) zero->click();
+      inverse->click();
+      QVERIFY(zero->isChecked() && inverse->isChecked());
+      enfant<QPushButton>(d, "OKBtn")->click();
+    });
+    f_->CoordonneesItemClick();
+    TgrapheKor& g = f_->coeur().G(1);
+    QVERIFY(!g.monde[1].axeInverse);
+    auto* etat = f_->findChild<QLabel*>(QStringLiteral("HeaderXY0"));
+    QVERIFY(etat);
+    QVERIFY2(etat->text().contains(QStringLiteral("inversé")), qPrintable(etat->text()));
+    // Without the common zero the axis turns over, and the word goes.
+    surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      auto* zero = enfant<QCheckBox>(d, "MemeZeroCB");
+      auto* inverse = enfant<QCheckBox>(d, "axeYinverseCB");
+      if (zero->isChecked()) zero->click();
+      if (!inverse->isChecked()) inverse->click();
+      enfant<QPushButton>(d, "OKBtn")->click();
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(g.monde[1].axeInverse);
+    QVERIFY(etat->text().isEmpty());
+  }
+
   // The colour box is the graph dialogs' own (same names, values and
   // swatches); the pen-style box shows the five styles as lines, no text.
   void boitesCouleurEtTrait() {

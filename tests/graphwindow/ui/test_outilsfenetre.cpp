@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "docfiles/ecritkw3.h"
@@ -22,6 +25,7 @@
 #include "editing/moteur.h"
 #include "graph/annotations.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
@@ -221,6 +225,71 @@ private slots:
     QCOMPARE(f_->coeur().Curseur, curSelect);
     f_->ZoomAutoItemClick();
     QVERIFY(!f_->coeur().outils.CurMovePermis);
+  }
+
+  // Two fingers dragged over the graph from a to b: Qt's pan gesture.
+  void glisseDoigts(const QPoint& a, const QPoint& b) {
+    static QPointingDevice* ecran = QTest::createTouchDevice();
+    const QPoint ecart(30, 0);
+    QTest::touchEvent(&vue(), ecran).press(0, a).press(1, a + ecart);
+    constexpr int pas = 8;
+    for (int k = 1; k <= pas; ++k) {
+      const QPoint p = a + (b - a) * k / pas;
+      QTest::touchEvent(&vue(), ecran).move(0, p).move(1, p + ecart);
+      QCoreApplication::processEvents();
+    }
+    QTest::touchEvent(&vue(), ecran).release(0, b).release(1, b + ecart);
+    QCoreApplication::processEvents();
+  }
+
+  // The pan gesture: with "Loupe" its band zooms, as the mouse's does;
+  // with the modelling panel unfolded it moves the graph, or drags the fit
+  // bound it starts on; with the panel folded its band sets the bounds.
+  void gestePan() {
+    TgrapheKor& g = f_->coeur().G(1);
+    const double etendue = g.monde[0].maxi - g.monde[0].mini;
+    double x1 = 0, x2 = 0, y = 0;
+    g.MondeXY(250, 150, 1, x1, y);
+    g.MondeXY(450, 350, 1, x2, y);
+    f_->findChild<QAction*>(QStringLiteral("ZoomAvBtn"))->trigger();
+    glisseDoigts(QPoint(250, 150), QPoint(450, 350));
+    vue().repaint();
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    QVERIFY2(std::abs(g.monde[0].mini - x1) < 0.05 * etendue && std::abs(g.monde[0].maxi - x2) < 0.05 * etendue,
+             qPrintable(QString("[%1 ; %2] au lieu de [%3 ; %4]")
+                            .arg(g.monde[0].mini).arg(g.monde[0].maxi).arg(x1).arg(x2)));
+    f_->AffichePanelModele(true);
+    vue().repaint();
+    const double mini = g.monde[0].mini, etendueZoom = g.monde[0].maxi - g.monde[0].mini;
+    glisseDoigts(QPoint(300, 300), QPoint(200, 300));
+    vue().repaint();
+    QVERIFY(g.monde[0].mini != mini);
+    QVERIFY(std::abs(g.monde[0].maxi - g.monde[0].mini - etendueZoom) < 1e-9 * etendueZoom);
+    // A fit bound under the fingers follows them along its curve.
+    f_->ZoomAutoItemClick();
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    f_->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    vue().repaint();
+    const TCourbe* e = nullptr;
+    for (const auto& c : g.courbes)
+      if (c->CourbeExp) e = c.get();
+    QVERIFY(e);
+    QCOMPARE(pages[1]->Debut[1], 0);
+    int xa = 0, ya = 0, xb = 0, yb = 0;
+    g.WindowRT(e->valX[0], e->valY[0], e->iMondeC, xa, ya);
+    g.WindowRT(e->valX[4], e->valY[4], e->iMondeC, xb, yb);
+    glisseDoigts(QPoint(xa, ya), QPoint(xb, yb));
+    QCOMPARE(pages[1]->Debut[1], 4);
+    // The panel folded: the band the fingers draw sets the fit bounds.
+    f_->AffichePanelModele(false);
+    vue().repaint();
+    const TCourbe& d = *g.courbes.front();
+    g.WindowRT(4.5, 8, d.iMondeC, xa, ya);
+    g.WindowRT(8.5, 18, d.iMondeC, xb, yb);
+    glisseDoigts(QPoint(xa, ya), QPoint(xb, yb));
+    QCOMPARE(pages[1]->Debut[1], 5);
+    QCOMPARE(pages[1]->Fin[1], 8);
   }
 };
 

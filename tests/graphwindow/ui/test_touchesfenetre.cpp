@@ -2,6 +2,8 @@
 // made here: which keys it takes from the main menu, F4 and the "Tirage"
 // button, Delete, Ctrl+Break, the pointer keys, the click choosing the
 // current graph and the tool buttons the settings allow.
+#include <QComboBox>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include "graph/reglagestrace.h"
 #include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "graphwindow/ui/aide_fenetre.h"
@@ -60,6 +63,14 @@ class TestTouchesFenetre : public QObject {
     for (QAction* a : barre->actions())
       if (barre->widgetForAction(a) == bouton) return a;
     return nullptr;
+  }
+  // Where point k of graph 1's first curve is drawn.
+  QPoint pixelDuPoint(int k) const {
+    const TgrapheKor& g = f_->coeur().G(1);
+    const TCourbe& c = *g.courbes.front();
+    int x = 0, y = 0;
+    g.WindowXY(c.valX[static_cast<std::size_t>(k)], c.valY[static_cast<std::size_t>(k)], c.iMondeC, x, y);
+    return {x, y};
   }
 
 private slots:
@@ -128,12 +139,8 @@ private slots:
   void EspaceBasculeLePointCourant() {
     TvueGraphe& v = f_->vue(1);
     v.repaint();
-    const TgrapheKor& g = f_->coeur().G(1);
-    QVERIFY(!g.courbes.empty());
-    const TCourbe& c = *g.courbes.front();
-    int x = 0, y = 0;
-    g.WindowXY(c.valX[2], c.valY[2], c.iMondeC, x, y);
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QVERIFY(!f_->coeur().G(1).courbes.empty());
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, pixelDuPoint(2));
     QCOMPARE(f_->coeur().indexPointCourant, 2);
     QVERIFY(prise(Qt::Key_Space));
     maj_.clear();
@@ -161,21 +168,52 @@ private slots:
     QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curReticuleData));
     auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
     QVERIFY(grille);
-    const TgrapheKor& g = f_->coeur().G(1);
-    const TCourbe& c = *g.courbes.front();
-    int x = 0, y = 0;
-    g.WindowXY(c.valX[3], c.valY[3], c.iMondeC, x, y);
-    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    const QPoint point = pixelDuPoint(3);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
     QVERIFY(grille->isVisible());
     QVERIFY(grille->rowCount() >= 2);
     QCOMPARE(grille->item(0, 0)->text(), QStringLiteral("n°"));
     QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("3"));
-    QCursor::setPos(v.mapToGlobal(QPoint(x, y)));
-    if (v.mapFromGlobal(QCursor::pos()) != QPoint(x, y)) return;  // the platform keeps the pointer
+    QCursor::setPos(v.mapToGlobal(point));
+    if (v.mapFromGlobal(QCursor::pos()) != point) return;  // the platform keeps the pointer
     QTest::keyClick(f_.get(), Qt::Key_Left);
     QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("2"));
     // Back to the standard tool: no grid.
     QTest::keyClick(f_.get(), Qt::Key_Escape);
+    QVERIFY(!grille->isVisible());
+  }
+
+  // "Tableau de valeurs" of the tangent tool: after the click that places
+  // a tangent, the value grid shows its readings; none with the standard tool.
+  void GrilleDeLaTangente() {
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TChoixTangenteDlg*>(q);
+      if (!d) return;
+      d->TangenteCB->setCurrentIndex(2);  // "Tangente simple"
+      d->GridCB->setChecked(true);
+      d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    f_->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->trigger();
+    QCOMPARE(reponse.vus, 1);
+    QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curEquivalence));
+    auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    QVERIFY(grille);
+    const QPoint point = pixelDuPoint(2);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
+    v.repaint();
+    QVERIFY(grille->isVisible());
+    QVERIFY(grille->rowCount() >= 2);
+    QStringList lignes;
+    for (int r = 0; r < grille->rowCount(); ++r)
+      lignes << (grille->item(r, 0) ? grille->item(r, 0)->text() : QString()) + "=" +
+                    (grille->item(r, 1) ? grille->item(r, 1)->text() : QString());
+    // The tangent through (2 ; 4) of y = 2t: its point and its slope, 2.
+    QVERIFY2(lignes.size() == 3 && lignes[0].endsWith("=2 s") && lignes[1].endsWith("=4 m") && lignes[2].startsWith("y'=") &&
+                 lignes[2].contains("=2 "),
+             qPrintable(lignes.join(" ; ")));
+    f_->findChild<QAction*>(QStringLiteral("SelectItem"))->trigger();
     QVERIFY(!grille->isVisible());
   }
 

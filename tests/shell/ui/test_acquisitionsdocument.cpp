@@ -4,7 +4,8 @@
 // transfer, the video link (copied once beside the document, its window
 // brought back by "&Acquisition"); a board transfer asks before adding
 // pages of other quantities and refuses a table without points; the x(t)
-// and y(t) models of a tracked page fit a tracked page added later.
+// and y(t) models of a tracked page fit a tracked page added later, and
+// each tracked page keeps its own model curve and results.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -162,6 +163,26 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(NbrePages, page);
     QCOMPARE(pageCourante, page);
     QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
+  }
+
+  // "Coordonnées" of graph window g: x(t), then "Ajouter une courbe" y(t).
+  static void coordonneesHoraires(TFgrapheVariab& g) {
+    plusTard([](QWidget* w) {
+      auto choisit = [w](const char* liste, const char* nom) {
+        auto* combo = w->findChild<QComboBox*>(liste);
+        QVERIFY(combo);
+        const int i = combo->findText(nom);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+      };
+      choisit("ListeX", "t");
+      choisit("ListeY", "x");
+      w->findChild<QPushButton*>("AjouteBtn")->click();
+      choisit("ListeY", "y");
+      static_cast<QDialog*>(w)->accept();
+    });
+    g.CoordonneesItemClick();
   }
 
   // A clip of 2 s at 25 frames/s, 320×240, made once.
@@ -361,23 +382,7 @@ class TestAcquisitionsDocument : public QObject {
     TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
     QTRY_VERIFY(g->coeur().G(1).grapheOK);  // painted once
-    // "Coordonnées": x(t), then "Ajouter une courbe" y(t).
-    plusTard([](QWidget* w) {
-      auto choisit = [w](const char* liste, const char* nom) {
-        auto* combo = w->findChild<QComboBox*>(liste);
-        QVERIFY(combo);
-        const int i = combo->findText(nom);
-        QVERIFY(i >= 0);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-      };
-      choisit("ListeX", "t");
-      choisit("ListeY", "x");
-      w->findChild<QPushButton*>("AjouteBtn")->click();
-      choisit("ListeY", "y");
-      static_cast<QDialog*>(w)->accept();
-    });
-    g->CoordonneesItemClick();
+    coordonneesHoraires(*g);
     const TgrapheKor& gr = g->coeur().G(1);
     QTRY_COMPARE(gr.NbreOrdonnee, 2);  // at the next paint
     QCOMPARE(QString::fromStdString(gr.coordonnee[2].nomX + "," + gr.coordonnee[2].nomY), QStringLiteral("t,y"));
@@ -436,6 +441,94 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(std::abs(parametre("x0") - (xm - pente * tm)) <= 1e-9 * std::abs(xm) + 1e-12);
     // Page 1 keeps its own fit.
     QVERIFY(pages[1]->ModeleCalcule);
+  }
+
+  // Two tracked pages, each fitted with x(t) and y(t), shown as the
+  // transfer shows them: the page bar's "Précédente" and "Suivante" (F7,
+  // F8) bring each page's model curve, sampled over the whole axis, and its
+  // own results; "Mise à jour" too; and so after Save As and File > Open in
+  // a fresh main window.
+  void modeleDeChaquePageVideo_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("horaires");
+    QTest::newRow("y(x) kw3") << "lancers.kw3" << false;
+    QTest::newRow("y(x) kxml") << "lancers.kxml" << false;
+    QTest::newRow("x(t) et y(t) kw3") << "horaires.kw3" << true;
+  }
+  void modeleDeChaquePageVideo() {
+    QFETCH(QString, nom);
+    QFETCH(bool, horaires);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    auto lancer = [](int n, double x0, double vx, double y0, double g) {
+      std::vector<QPointF> points;
+      for (int k = 0; k < n; ++k) points.emplace_back(x0 + vx * k + (k % 2) * 3, y0 - 9 * k + g * k * k);
+      return points;
+    };
+    pointeEtTransfere(c, 0, lancer(9, 40, 14, 150, 1.5));
+    if (QTest::currentTestFailed()) return;
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QTRY_VERIFY(g->coeur().G(1).grapheOK);
+    if (horaires) {
+      coordonneesHoraires(*g);
+      QTRY_COMPARE(g->coeur().G(1).NbreOrdonnee, 2);
+    }
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("x=vx*t+x0\ny=-g/2*t^2+vy*t+y0"));
+    g->panneau().ajusteBtn()->click();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    pointeEtTransfere(QString(), 0, lancer(7, 60, 18, 170, 2.5));
+    if (QTest::currentTestFailed()) return;
+    g->panneau().ajusteBtn()->click();
+    QTRY_VERIFY(pages[2]->ModeleCalcule);
+    QStringList resultats(3);
+    auto page = [&](int p, const char* touche) {
+      QAction* a = fenetre_->action(p < pageCourante ? "PagePrecItem" : "PageSuivItem");
+      if (p != pageCourante) a->trigger();
+      QCOMPARE(pageCourante, p);
+      TFgrapheVariab* f = fenetre_->findChild<TFgrapheVariab*>();
+      QTRY_VERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("%1, page %2 : modèle non calculé").arg(touche).arg(p)));
+      QCoreApplication::processEvents();
+      f->vue(1).repaint();
+      const TgrapheKor& gr = f->coeur().G(1);
+      int modeles = 0, echantillons = 0;
+      for (const auto& k : gr.courbes)
+        if (!k->CourbeExp && k->IndexBande == 0 && (k->IndexModele >= 1 || k->ModeleParametrique)) {
+          ++modeles;
+          echantillons = std::max(echantillons, k->finC + 1);
+        }
+      QVERIFY2(modeles >= (horaires ? 2 : 1), qPrintable(QString("%1, page %2 : pas de courbe de modèle").arg(touche).arg(p)));
+      QVERIFY2(echantillons > pages[p]->nmes(),
+               qPrintable(QString("%1, page %2 : modèle aux seuls points (%3)").arg(touche).arg(p).arg(echantillons)));
+      const QString r = f->panneau().memoResultat()->toPlainText();
+      QVERIFY2(!r.isEmpty(), qPrintable(QString("%1, page %2 : pas de résultats").arg(touche).arg(p)));
+      if (resultats[p].isEmpty()) resultats[p] = r;
+      QCOMPARE(r, resultats[p]);
+    };
+    page(2, "après ajustement");
+    page(1, "F7");
+    page(2, "F8");
+    page(1, "F7");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(resultats[1] != resultats[2]);
+    g->panneau().majBtn()->click();
+    QCoreApplication::processEvents();
+    page(1, "Mise à jour");
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    QCoreApplication::processEvents();
+    arrete();
+    demarre();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(fenetre_->findChild<TFgrapheVariab*>());
+    g = fenetre_->findChild<TFgrapheVariab*>();
+    QTRY_VERIFY(g->coeur().G(1).grapheOK);
+    QCOMPARE(NbrePages, 2);
+    page(pageCourante, "ouvert");
+    page(2, "F8 après réouverture");
+    page(1, "F7 après réouverture");
+    page(2, "F8 après réouverture");
   }
 
   // A webcam recording at 7.5 frames/s: kept in the user's videos folder

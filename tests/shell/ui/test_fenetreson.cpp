@@ -1,7 +1,8 @@
 // The sound window reached from the main window: "Nouveau > Son" shows it
 // with its starting caption, and its keys move the mouse pointer; a sound
 // opened by File > Open is zoomed down to a short extract, drawn as a line
-// through its samples; a text file named .wav is refused as no PCM sound.
+// through its samples; a text file named .wav is refused as no PCM sound;
+// after "Nouveau > Son" the graph window shows nothing of the document before.
 #include <QCursor>
 #include <QDir>
 #include <QImage>
@@ -13,7 +14,10 @@
 #include <cstdlib>
 
 #include "acquisition/ui/fenetreson.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
 #include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
@@ -99,6 +103,54 @@ private slots:
         QCOMPARE(QCursor::pos() - depart, c.deplacement);
       }
     }
+  }
+
+  // A table drawn in the graph window, then "Nouveau > Son": the graph
+  // window keeps none of the table's curves, neither before the sound is
+  // sent nor after; the sound's document shows s against t only.
+  void nouveauSonSansCourbesPrecedentes() {
+    QFile t(chemin("mesures.csv"));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("t;x;y\n0;1,5;2\n0,1;2,25;1\n0,2;3;0,5\n0,3;3,5;0\n0,4;3,75;-1\n");
+    t.close();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QVERIFY(QTest::qWaitForWindowExposed(g));
+    g->vue(1).repaint();
+    QVERIFY(!g->coeur().G(1).courbes.empty());
+    ModifFichier = false;
+    fenetre_->action("SonItem")->trigger();
+    TWaveForm* f = fenetreSon();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(NbrePages, 0);
+    QCoreApplication::processEvents();
+    g->vue(1).repaint();
+    QVERIFY2(g->coeur().G(1).courbes.empty(), "courbes du document précédent");
+    QVERIFY(!g->coeur().G(1).grapheOK);
+    // Nor does its picture: the empty document leaves the graph blank.
+    const QImage image = g->vue(1).grab().toImage();
+    int traces = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) traces += image.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY2(traces == 0, qPrintable(QString("%1 pixels du graphe précédent").arg(traces)));
+    TvecteurSon s;
+    s.freqAudio = 8000;
+    s.setNbrePoints(800);
+    for (int i = 0; i < 800; ++i) s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(i / 10.0));
+    QVERIFY(s.ecrit(chemin("court.wav").toStdString()));
+    QVERIFY(f->OuvreFichier(chemin("court.wav")));
+    QCOMPARE(NbrePages, 1);
+    QCoreApplication::processEvents();
+    g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(QTest::qWaitForWindowExposed(g));
+    g->vue(1).repaint();
+    QStringList noms;
+    for (const auto& c : g->coeur().G(1).courbes)
+      if (c->varY) noms << QString::fromStdString(c->varY->nom);
+    noms.removeDuplicates();
+    QCOMPARE(noms, QStringList{"s"});
   }
 
   // A sound of 100,000 samples narrowed with "Zoom +" to 513 samples on a

@@ -48,6 +48,7 @@
 #include "graphwindow/ui/zoommanueldlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/dossiers.h"
@@ -755,6 +756,54 @@ private slots:
     QVERIFY(gl.CurseurOsc[4].grandeur);
     QCOMPARE(gl.CurseurOsc[4].grandeur->nom, nomCurseur);
     QCOMPARE(gl.CurseurOsc[4].yr, c4.yr);
+  }
+
+  // The graph unit imposed on x through the coordinates dialog's "Unité
+  // graphe imposée" comes back in both formats.
+  void uniteGrapheImposee_data() { formats(); }
+  void uniteGrapheImposee() {
+    QFETCH(QString, nom);
+    nom = "unite" + nom.mid(nom.lastIndexOf('.'));  // a name no other test saved
+    ouvreTable();
+    bool uniteVue = false;
+    TreponseDialogue<QDialog> unite([&uniteVue](QDialog* q) {
+      auto* d = dynamic_cast<TunitGrapheDlg*>(q);
+      if (!d) return;
+      uniteVue = true;
+      d->UniteYCB->setChecked(true);
+      d->EditUniteY->setText(QStringLiteral("mm"));
+      d->accept();
+    });
+    bool vu = false;
+    plusTard([&vu](QWidget* w) {
+      auto* d = dynamic_cast<TFcoordonneesPhys*>(w);
+      QVERIFY(d);
+      vu = true;
+      auto* bouton = d->findChild<QPushButton*>(QStringLiteral("UniteGrapheBtn"));
+      QVERIFY(bouton);
+      bouton->click();
+      d->accept();
+    });
+    graphe()->CoordonneesItemClick();
+    QVERIFY(vu);
+    QVERIFY(uniteVue);
+    // The dialog's current curve: slot 1, x against t.
+    QCOMPARE(QString::fromStdString(graphe()->coeur().G(1).coordonnee[1].nomY), QStringLiteral("x"));
+    auto y = [] { return grandeurs[static_cast<std::size_t>(IndexNom("x"))]; };
+    QVERIFY(y()->UniteGrapheImposee);
+    QCOMPARE(QString::fromStdString(y()->UniteGraphe), QStringLiteral("mm"));
+    // File > Save As, the program started again, File > Open.
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    QVERIFY(QFile::exists(chemin(nom)));
+    arrete();
+    demarre();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin(nom));
+    QVERIFY(y()->UniteGrapheImposee);
+    QCOMPARE(QString::fromStdString(y()->UniteGraphe), QStringLiteral("mm"));
+    QVERIFY(!grandeurs[static_cast<std::size_t>(IndexNom("t"))]->UniteGrapheImposee);
+    QVERIFY(!grandeurs[static_cast<std::size_t>(IndexNom("y"))]->UniteGrapheImposee);
   }
 
   // Two pages of different measurements, each fitted: going from page to
