@@ -4,6 +4,7 @@
 #include "docfiles/aide_fusion_xml.h"
 
 #include <regex>
+#include <tuple>
 
 #include "docfiles/xmldoc.h"
 #include "numeric/xmlnoeud.h"
@@ -168,16 +169,13 @@ TEST_F(XmlTest, EchelleVideoDesPagesParLesDeuxFormats) {
   EXPECT_EQ(kw3.find("ECHELLE VIDEO", section + 5), std::string::npos);  // page 2 only
   EXPECT_NE(kxml.find("<VIDEO Page=\"2\" Longueur=\"0.5\" Texte=\"0,5\" Origine=\"100.25 150.5\""),
             std::string::npos);
-  const auto verifie = [&r](const char* format) {
+  const auto champs = [](const TreperesVideo& v) {
+    return std::tuple(v.defini, v.longueur, v.texte, v.points, v.signeY, v.itemAxes);
+  };
+  const auto verifie = [&r, &champs](const char* format) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(pages[1]->reperesVideo.defini);
-    const TreperesVideo& lu = pages[2]->reperesVideo;
-    EXPECT_TRUE(lu.defini);
-    EXPECT_EQ(lu.longueur, r.longueur);
-    EXPECT_EQ(lu.texte, r.texte);
-    EXPECT_EQ(lu.points, r.points);
-    EXPECT_EQ(lu.signeY, r.signeY);
-    EXPECT_EQ(lu.itemAxes, r.itemAxes);
+    EXPECT_TRUE(champs(pages[2]->reperesVideo) == champs(r));
   };
   ASSERT_TRUE(OuvreDocumentKw3(chemin("v.kw3"))) << erreurLecture;
   verifie("kw3");

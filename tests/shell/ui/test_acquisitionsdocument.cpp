@@ -172,6 +172,15 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
   }
 
+  // The rows of a test run on both formats: the extension and the Save As
+  // filter.
+  static void deuxFormats() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::newRow("kw3") << ".kw3" << 1;
+    QTest::newRow("kxml") << ".kxml" << 4;
+  }
+
   // A clip of 2 s at 25 frames/s, 320×240, made once.
   QString clip() {
     const QString c = chemin("clips/mire.mp4");
@@ -243,10 +252,7 @@ class TestAcquisitionsDocument : public QObject {
   // The uncertainty of the pointing (a pixel times the scale) and of the
   // times (a hundredth of the frame interval) come back with the page.
   void incertitudesVideo_data() {
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<int>("filtre");
-    QTest::newRow("kw3") << ".kw3" << 1;
-    QTest::newRow("kxml") << ".kxml" << 4;
+    deuxFormats();
   }
   void incertitudesVideo() {
     QFETCH(QString, extension);
@@ -272,10 +278,7 @@ class TestAcquisitionsDocument : public QObject {
   // Saving a video document copies its clip beside it once; reopened, the
   // video window comes back with the clip through "&Acquisition".
   void lienVideo_data() {
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<int>("filtre");
-    QTest::newRow("kw3") << ".kw3" << 1;
-    QTest::newRow("kxml") << ".kxml" << 4;
+    deuxFormats();
   }
   void lienVideo() {
     QFETCH(QString, extension);
@@ -309,10 +312,7 @@ class TestAcquisitionsDocument : public QObject {
   // with them, and the same clicks measure the same coordinates (to the
   // pixel: the window's zoom may differ).
   void echelleEtOrigineApresReouverture_data() {
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<int>("filtre");
-    QTest::newRow("kw3") << ".kw3" << 1;
-    QTest::newRow("kxml") << ".kxml" << 4;
+    deuxFormats();
   }
   void echelleEtOrigineApresReouverture() {
     QFETCH(QString, extension);
