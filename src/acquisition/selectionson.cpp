@@ -116,34 +116,3 @@ std::string TselectionSon::libelleDuree(double freq) const {
   const double s = freq > 0 ? (fin_ - debut_) / freq : 0;
   return "Dur\u00E9e=" + FormatFixe(s, 15, 2, separateurDecimal) + " s";
 }
-
-std::vector<std::pair<float, float>> EnveloppeSon(const std::vector<float>& v, int debut, int fin, int colonnes) {
-  std::vector<std::pair<float, float>> r;
-  debut = std::max(debut, 0);
-  fin = std::min(fin, static_cast<int>(v.size()) - 1);
-  if (colonnes <= 0 || fin < debut) return r;
-  r.resize(static_cast<std::size_t>(colonnes), {0.f, 0.f});
-  const double parColonne = static_cast<double>(fin - debut + 1) / colonnes;
-  for (int c = 0; c < colonnes; ++c) {
-    const int a = debut + static_cast<int>(c * parColonne);
-    const int b = std::min(fin, std::max(a, debut + static_cast<int>((c + 1) * parColonne) - 1));
-    const auto [mini, maxi] = std::minmax_element(v.begin() + a, v.begin() + b + 1);
-    r[static_cast<std::size_t>(c)] = {*mini, *maxi};
-  }
-  return r;
-}
-
-bool EnveloppeSonRequise(int debut, int fin, int gauche, int droite) {
-  return 5.0 * (droite - gauche) < static_cast<double>(fin) - debut;
-}
-
-std::vector<std::pair<double, float>> SommetsSon(const std::vector<float>& v, int debut, int fin, int gauche,
-                                                 int droite) {
-  std::vector<std::pair<double, float>> r;
-  const int premier = std::max(debut, 0), dernier = std::min(fin, static_cast<int>(v.size()) - 1);
-  if (fin <= debut || dernier < premier) return r;
-  const double pas = static_cast<double>(droite - gauche) / (fin - debut);
-  r.reserve(static_cast<std::size_t>(dernier - premier + 1));
-  for (int i = premier; i <= dernier; ++i) r.emplace_back(gauche + (i - debut) * pas, v[static_cast<std::size_t>(i)]);
-  return r;
-}

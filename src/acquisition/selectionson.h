@@ -1,11 +1,8 @@
 // The sound window's extract: its ends in samples and in pixels, the
-// mouse drags that move them, the zoom steps, and the waveform: a line
-// through the samples, or the lowest and highest sample of each pixel column
-// when they are many.
+// mouse drags that move them and the zoom steps (the waveforms are drawn by
+// TgrapheSon, numeric/grapheson.h).
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 class TselectionSon {
 public:
@@ -51,16 +48,3 @@ private:
   Tglisse glisse_ = Tglisse::aucun;
   int xDeplace_ = 0;
 };
-
-// The waveform of samples debut..fin drawn across the pixel columns
-// gauche..droite: above five samples per column (droite - gauche less than
-// a fifth of fin - debut) one stroke per column (EnveloppeSon), otherwise a
-// line through every sample (SommetsSon).
-bool EnveloppeSonRequise(int debut, int fin, int gauche, int droite);
-// The lowest and highest value of v[debut..fin] in each of colonnes equal
-// slices (the waveform of one pixel column each).
-std::vector<std::pair<float, float>> EnveloppeSon(const std::vector<float>& v, int debut, int fin, int colonnes);
-// The vertices of that line: sample i at column gauche + (i - debut) ×
-// (droite - gauche) / (fin - debut), with its value.
-std::vector<std::pair<double, float>> SommetsSon(const std::vector<float>& v, int debut, int fin, int gauche,
-                                                 int droite);

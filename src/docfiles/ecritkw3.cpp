@@ -512,6 +512,17 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
       }
     }
   }
+  if (p.reperesVideo.defini) {
+    // The video window's scale and axes: readers that do not know the
+    // sub-section pass over its lines.
+    const TreperesVideo& r = p.reperesVideo;
+    f.sousSection(9, "ECHELLE VIDEO");
+    f.ecritReel(r.longueur);
+    f.ecritTextePlain(r.texte);
+    for (const auto& [x, y] : r.points) f.ecritLigne(TexteReelDocument(x) + ' ' + TexteReelDocument(y));
+    f.ecritEntier(r.signeY);
+    f.ecritEntier(r.itemAxes);
+  }
   if (p.indicateurP && fenetresDocument.PositionIndicateur) {
     const int position = fenetresDocument.PositionIndicateur(p.indicateurP);
     if (position >= 0) {

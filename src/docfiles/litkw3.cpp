@@ -766,6 +766,31 @@ void litReelsParam(TlecteurKw3& f, int n, TableauParam& t) {
   for (int k = 1; k <= n; ++k) t[static_cast<std::size_t>(k)] = f.LitReel();
 }
 
+// The video window's scale and axes of a page: the length, its text, the
+// five points (x y), the sign of Y and the axes item; lines beyond them are
+// passed over.
+void litReperesVideo(TlecteurKw3& f, int n, TreperesVideo& r) {
+  if (n < 9) {
+    f.PasseLignes(n);
+    return;
+  }
+  TreperesVideo lu;
+  lu.longueur = f.LitReel();
+  lu.texte = f.LitDonneeTextePlain();
+  std::vector<std::string_view> champs;
+  for (auto& point : lu.points) {
+    TlecteurKw3::Decoupe(f.LitDonnee(), champs);
+    if (champs.size() != 2) erreurLectureFichier();
+    point = {TlecteurKw3::ChampReel(champs[0]), TlecteurKw3::ChampReel(champs[1])};
+  }
+  lu.signeY = f.LitEntier();
+  lu.itemAxes = f.LitEntier();
+  if (!lu.valides()) erreurLectureFichier();
+  lu.defini = true;
+  r = lu;
+  f.PasseLignes(n - 9);
+}
+
 void rogneLignesVides(Tpage& p) {
   while (p.nmes() > 0) {
     const int i = p.nmes() - 1;
@@ -938,6 +963,8 @@ void LitPageKw3(TlecteurKw3& f) {
     } else if (a(l, "BITMAP")) {
       if (n > 0) p.setNomFichierBitMap(f.LitDonneeTextePlain());
       f.PasseLignes(n - 1);
+    } else if (a(l, "ECHELLE VIDEO")) {
+      litReperesVideo(f, n, p.reperesVideo);
     } else if (a(l, "REPERE")) {
       for (int k = 0; k < n; ++k) {
         const std::string ligne = f.LitDonneeTextePlain();

@@ -164,7 +164,39 @@ std::vector<std::string> lignesValides(const std::vector<std::string>& lignes) {
   return r;
 }
 
-void construitArbre(pugi::xml_document& doc) {
+// The clip a page was measured on and the video window's scale and axes,
+// as attributes alone: readers that do not know the element find nothing
+// in it. Saved to a file, the clip goes beside the document (as the text
+// document takes it) and only its name is written.
+const char* const attributsPointsVideo[] = {"Origine", "Echelle1", "Echelle2", "AxeX", "AxeY"};
+
+void ecritVideoPage(pugi::xml_node racine, int j, const std::string& nomDocument) {
+  Tpage& p = *pages[j];
+  std::string clip = p.NomFichierBitMapStocke();
+  if (!clip.empty() && !nomDocument.empty()) {
+    p.VerifNomBitmap(nomDocument);
+    clip = p.NomFichierBitMapStocke();
+    if (const std::size_t barre = clip.rfind('/'); barre != std::string::npos) clip.erase(0, barre + 1);
+  }
+  const TreperesVideo& r = p.reperesVideo;
+  if (clip.empty() && !r.defini) return;
+  pugi::xml_node e = racine.append_child("VIDEO");
+  ajouteAttribut(e, "Page", j);
+  if (!clip.empty()) {
+    e.append_attribute("Fichier").set_value(TexteXmlValide(clip).c_str());
+    if (p.origineTemps != 0) e.append_attribute("OrigineTemps").set_value(TexteReelExact(p.origineTemps).c_str());
+  }
+  if (!r.defini) return;
+  e.append_attribute("Longueur").set_value(TexteReelExact(r.longueur).c_str());
+  e.append_attribute("Texte").set_value(TexteXmlValide(r.texte).c_str());
+  for (std::size_t k = 0; k < r.points.size(); ++k)
+    e.append_attribute(attributsPointsVideo[k])
+        .set_value((TexteReelExact(r.points[k][0]) + ' ' + TexteReelExact(r.points[k][1])).c_str());
+  ajouteAttribut(e, "SigneY", r.signeY);
+  ajouteAttribut(e, "Axes", r.itemAxes);
+}
+
+void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   pugi::xml_node racine = doc.append_child("Korvanel");
   pugi::xml_node source = racine.append_child("SOURCE");
   EcritNoeudStr(source, "Logiciel", "Korvanel");
@@ -200,6 +232,8 @@ void construitArbre(pugi::xml_document& doc) {
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j] && !pages[j]->CommentaireP.empty())
       ajouteAttribut(EcritNoeudStr(racine, "COMMENTAIRE", TexteXmlValide(pages[j]->CommentaireP)), "Page", j);
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[j]) ecritVideoPage(racine, j, nomDocument);
   ecritParametres(racine);
   // The constants the page bar shows.
   if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
@@ -250,6 +284,7 @@ private:
     return grandeurs[courante_];
   }
   bool selectionnePage(pugi::xml_node n);
+  void litVideo(pugi::xml_node n);
   void litValeur(pugi::xml_node n, bool incertitude);
   void litBornes(pugi::xml_node n, bool debut);
   void litParametre(pugi::xml_node n, TgenreGrandeur genre, int profondeur);
@@ -273,6 +308,33 @@ bool TlecteurXML::selectionnePage(pugi::xml_node n) {
   pageCourante = page;
   if (!PageCouranteOuRien()) refuse();
   return true;
+}
+
+void TlecteurXML::litVideo(pugi::xml_node n) {
+  if (!selectionnePage(n)) return;
+  Tpage& p = *pages[pageCourante];
+  if (const pugi::xml_attribute clip = n.attribute("Fichier")) {
+    p.setNomFichierBitMap(clip.value());
+    if (const pugi::xml_attribute t = n.attribute("OrigineTemps")) {
+      const double x = StrToReel(t.value());
+      p.origineTemps = std::isfinite(x) ? x : 0.0;
+    }
+  }
+  if (!n.attribute("Longueur")) return;
+  TreperesVideo r;
+  r.longueur = StrToReel(n.attribute("Longueur").value());
+  r.texte = n.attribute("Texte").value();
+  std::vector<std::string_view> champs;
+  for (std::size_t k = 0; k < r.points.size(); ++k) {
+    decoupeBlancs(n.attribute(attributsPointsVideo[k]).value(), champs);
+    if (champs.size() != 2) refuse();
+    r.points[k] = {StrToReel(champs[0]), StrToReel(champs[1])};
+  }
+  r.signeY = attributEntier(n, "SigneY");
+  r.itemAxes = attributEntier(n, "Axes");
+  if (!r.valides()) refuse();
+  r.defini = true;
+  p.reperesVideo = r;
 }
 
 void TlecteurXML::litValeur(pugi::xml_node n, bool incertitude) {
@@ -412,6 +474,8 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "MemoPython") {
     if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
     fenetresDocument.valeurs->setMemoSource(DecoupeDelimite(n.text().get(), CR));
+  } else if (nom == "VIDEO") {
+    litVideo(n);
   } else if (nom == "COMMENTAIRE") {
     if (selectionnePage(n)) pages[pageCourante]->CommentaireP = n.text().get();
   } else if (nom == "PanelConst") {
@@ -613,13 +677,13 @@ void LitConfigFenetreXML(TconfigFenetre* fenetre, pugi::xml_node element) {
 
 // ---- Writer and reader -------------------------------------------------------------------
 
-std::string TexteDocumentXML() {
+std::string TexteDocumentXML(const std::string& nomDocument) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version").set_value("1.0");
   decl.append_attribute("encoding").set_value("UTF-8");
   PrendTexteModele();
-  construitArbre(doc);
+  construitArbre(doc, nomDocument);
   TecrivainChaine w;
   doc.save(w, "  ", pugi::format_indent, pugi::encoding_utf8);
   return w.texte;
@@ -627,7 +691,7 @@ std::string TexteDocumentXML() {
 
 void EcritDocumentXML(const std::string& nom) {
   TCurseurAttente attente;
-  const std::string texte = TexteDocumentXML();
+  const std::string texte = TexteDocumentXML(nom);
   if (!EcritFichierAtomique(nom, texte)) throw EEntreeSortie(messageErreurEcriture);
 }
 

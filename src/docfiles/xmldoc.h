@@ -65,8 +65,9 @@ bool IncertitudesEcrites(const Tpage& p);
 // temporary file renamed over it: a failed save leaves the older file whole.
 // Raises EEntreeSortie ("Erreur d'écriture du fichier") on failure.
 void EcritDocumentXML(const std::string& nom);
-// The tree as text (what EcritDocumentXML saves).
-std::string TexteDocumentXML();
+// The tree as text (what EcritDocumentXML saves). Given the document's
+// name, the pages' linked clips are taken beside it and written by name.
+std::string TexteDocumentXML(const std::string& nomDocument = {});
 
 // Reads nom into the (emptied) open document. True when the root element is
 // "Korvanel"; the calculation sheet is then compiled and the pages computed.

@@ -3,6 +3,7 @@
 // Fourier data, model results, comment, marks, active points.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,27 @@ private:
   Tpage& page_;
   std::array<TVecteur, NbreSlots> lisse_;
   std::array<bool, NbreSlots> separe_{};
+};
+
+// The scale and axes the video window measured a page with, in picture
+// pixels (x to the right, y downward): the window shows them again when it
+// comes back for the page.
+struct TreperesVideo {
+  bool defini = false;
+  double longueur = 1;  // the scale's length, metres
+  std::string texte;    // that length as the user typed it
+  // Origin, scale start, scale end, ends of the X and Y axes: (x, y) each.
+  std::array<std::array<double, 2>, 5> points{};
+  int signeY = -1;   // -1: the Y axis a quarter turn counter-clockwise ("sens trigo")
+  int itemAxes = 0;  // the axes menu's item, 0..3
+  // What a window can show: a length and points that are numbers, two
+  // distinct scale ends, a sign and an item of the menu.
+  bool valides() const {
+    for (const auto& [x, y] : points)
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    return std::isfinite(longueur) && longueur != 0 && (signeY == -1 || signeY == 1) && itemAxes >= 0 &&
+           itemAxes <= 3 && (points[1] != points[2]);
+  }
 };
 
 class Tpage {
@@ -156,6 +178,7 @@ public:
   // For a page measured on a video: the clip's time of the page's t = 0 (the
   // first measured frame), so that the frame of a sample can be found again.
   double origineTemps = 0;
+  TreperesVideo reperesVideo;
   // Makes the linked file follow the document saved as NouveauNomFichierData.
   void VerifNomBitmap(const std::string& NouveauNomFichierData);
   TlisteTexte* TexteVar(int index) { return FTexteVar[index].get(); }

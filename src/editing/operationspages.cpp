@@ -64,6 +64,8 @@ void reutilisePage(Tpage& p) {
   for (int i = 0; i < NbreGrandeurs; ++i) p.AjouteGrandeurP(i);
   p.ResetPointActif();
   p.setNomFichierBitMap("");
+  p.origineTemps = 0;
+  p.reperesVideo = {};
   p.ParamAjustes = false;
   p.Identifiant = NouvelIdentifiantPage();
 }

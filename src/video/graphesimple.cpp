@@ -4,106 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/son.h"
-
-namespace Grapheu {
-
-void Tmonde::ToScreen(float xr, int& xi) const {
-  const double v = std::nearbyint(static_cast<double>(a) * xr + b);
-  if (!std::isfinite(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    xi = -1;
-    return;
-  }
-  xi = static_cast<int>(v);
-}
-
-void Tmonde::ToReal(int xi, float& xr) const {
-  xr = static_cast<float>((static_cast<double>(xi) - b) / a);
-}
-
-}  // namespace Grapheu
-
-namespace {
-
-TtraceSimple Fond(const TrectEntier& r) {
-  TtraceSimple t;
-  t.genre = TtraceSimple::Genre::rectanglePlein;
-  t.couleur = TcouleurTrace::blanc;
-  t.points = {{r.gauche, r.haut}, {r.droite, r.bas}};
-  return t;
-}
-
-}  // namespace
-
-// ---- Sound ------------------------------------------------------------------
-
-void TgrapheSon::MondeXY(int xi, int yi, float& xr, float& yr) const {
-  mondeX.ToReal(xi, xr);
-  mondeY.ToReal(yi, yr);
-}
-
-void TgrapheSon::WindowXY(float xr, float yr, int& xi, int& yi) const {
-  mondeX.ToScreen(xr, xi);
-  mondeY.ToScreen(yr, yi);
-}
-
-int TgrapheSon::Xecran(float xr) const {
-  const double v = std::nearbyint(static_cast<double>(mondeX.a) * (xr - debutS) + mondeX.b);
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<int>::max()) return -1;
-  return static_cast<int>(v);
-}
-
-void TgrapheSon::DrawG() {
-  trace.clear();
-  trace.push_back(Fond(LimiteCourbe));
-  if (debutS >= finS || !vecteurSon) return;
-  const TrectEntier& r = LimiteCourbe;
-  mondeX.a = static_cast<float>(r.droite - r.gauche) / static_cast<float>(finS - debutS);
-  mondeX.b = static_cast<float>(r.gauche);
-  mondeY.a = static_cast<float>(r.haut - r.bas) / 2.0f;
-  mondeY.b = static_cast<float>(r.bas) + mondeY.a;
-  Enveloppe = mondeX.a < 0.2;
-  auto dessine = [&](const std::vector<float>& v, TcouleurTrace couleur) {
-    // Samples outside the vector are not drawn.
-    const int fin = std::min(finS, static_cast<int>(v.size()) - 1);
-    if (debutS < 0 || fin < debutS) return;
-    TtraceSimple t;
-    t.couleur = couleur;
-    if (!Enveloppe) {
-      t.genre = TtraceSimple::Genre::polyligne;
-      t.points.reserve(static_cast<std::size_t>(fin - debutS + 1));
-      for (int i = debutS; i <= fin; ++i) {
-        TpointEntier p;
-        WindowXY(static_cast<float>(i - debutS), v[static_cast<std::size_t>(i)], p.x, p.y);
-        t.points.push_back(p);
-      }
-    } else {
-      t.genre = TtraceSimple::Genre::segments;
-      const int largeur = std::max(1, r.droite - r.gauche);
-      const int c = std::max(1, (finS - debutS) / largeur);
-      for (int x = r.gauche; x <= r.droite - 2; ++x) {
-        const long long k = static_cast<long long>(c) * (x - r.gauche) + debutS;
-        if (k + c - 1 > fin) break;
-        float mini = v[static_cast<std::size_t>(k)], maxi = mini;
-        for (long long i = k + 1; i < k + c; ++i) {
-          mini = std::min(mini, v[static_cast<std::size_t>(i)]);
-          maxi = std::max(maxi, v[static_cast<std::size_t>(i)]);
-        }
-        int y1 = 0, y2 = 0;
-        mondeY.ToScreen(mini, y1);
-        mondeY.ToScreen(maxi, y2);
-        t.points.push_back({x, y1});
-        t.points.push_back({x, y2});
-      }
-    }
-    trace.push_back(std::move(t));
-  };
-  dessine(vecteurSon->valeur, TcouleurTrace::bleu);
-  if (vecteurSon->stereo) dessine(vecteurSon->valeurBis, TcouleurTrace::rouge);
-}
-
-// ---- Optics -----------------------------------------------------------------
-
 TgrapheOptique::TgrapheOptique()
     : Intensite(nbreMaxi + 1, 0.0f), vert(nbreMaxi + 1, 0.0f), rouge(nbreMaxi + 1, 0.0f),
       bleu(nbreMaxi + 1, 0.0f) {}
@@ -123,7 +23,7 @@ int TgrapheOptique::getIndice(int xi) const {
 
 void TgrapheOptique::DrawG() {
   trace.clear();
-  trace.push_back(Fond(LimiteCourbe));
+  trace.push_back(Grapheu::FondTrace(LimiteCourbe));
   if (nbreG <= 0) return;
   if (nbreG > nbreMaxi) nbreG = nbreMaxi;
   const TrectEntier& r = LimiteCourbe;

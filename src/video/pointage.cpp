@@ -221,15 +221,56 @@ bool TsessionPointage::CalculeEchelle() {
     echelleTexte = FormatValeur(LongueurEchelle);
     bon = false;
   }
-  const float d = static_cast<float>(distance(PointRepere[bsEchelle1], PointRepere[bsEchelle2]));
-  if (d > 0) {
-    echelle_ = LongueurEchelle / static_cast<double>(d);
-  } else {
+  if (!echelleDesPoignees()) {
     AfficheErreur(messagePointageEchelleNulle);
     bon = false;
   }
   ecritReglages();
   return bon;
+}
+
+bool TsessionPointage::echelleDesPoignees() {
+  const float d = static_cast<float>(distance(PointRepere[bsEchelle1], PointRepere[bsEchelle2]));
+  if (!(d > 0)) return false;
+  echelle_ = LongueurEchelle / static_cast<double>(d);
+  return true;
+}
+
+namespace {
+constexpr TstyleDrag poigneesReperes[] = {bsOrigine, bsEchelle1, bsEchelle2, bsAxeX, bsAxeY};
+}  // namespace
+
+TreperesVideo TsessionPointage::reperes() const {
+  TreperesVideo r;
+  r.defini = ouverte_;
+  r.longueur = LongueurEchelle;
+  r.texte = echelleTexte;
+  for (std::size_t k = 0; k < r.points.size(); ++k) {
+    const TpointImage& p = PointRepere[poigneesReperes[k]];
+    r.points[k] = {p.x, p.y};
+  }
+  r.signeY = signeY_ < 0 ? -1 : 1;
+  r.itemAxes = itemAxes_;
+  return r;
+}
+
+bool TsessionPointage::appliqueReperes(const TreperesVideo& r) {
+  if (!ouverte_ || !r.defini || !r.valides()) return false;
+  for (std::size_t k = 0; k < r.points.size(); ++k)
+    PointRepere[poigneesReperes[k]] = {r.points[k][0], r.points[k][1]};
+  LongueurEchelle = r.longueur;
+  echelleTexte = r.texte.empty() ? FormatValeur(r.longueur) : r.texte;
+  signeY_ = r.signeY;
+  itemAxes_ = r.itemAxes;
+  const TpointImage o = PointRepere[bsOrigine], ax = PointRepere[bsAxeX];
+  angleX_ = ax.x != o.x || ax.y != o.y ? std::atan2(ax.y - o.y, ax.x - o.x) : 0;
+  razAxesActif = angleX_ != 0;
+  echelleDesPoignees();
+  mesures_->fixeOrigineFixe(o);
+  ecritReglages();
+  RemplitGrille();
+  MajBoutons();
+  return true;
 }
 
 void TsessionPointage::ecritReglages() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/page.h"  // TreperesVideo
 #include "numeric/latexcar.h"  // TCouleur
 #include "video/mesuresvideo.h"
 #include "video/reperes.h"
@@ -133,6 +134,11 @@ public:
   TstyleDrag RepereProche(double x, double y, bool saisir);
   TarrayPoint PointRepere{};
   bool razAxesActif = false;
+  // The scale and axes as a page keeps them; and those of a page shown
+  // again on the open video (false, nothing changed, when no video is open
+  // or r holds none that can be shown).
+  TreperesVideo reperes() const;
+  bool appliqueReperes(const TreperesVideo& r);
 
   // ---- Mouse --------------------------------------------------------------------
   TstyleDrag BorneSelect = bsNone;
@@ -216,6 +222,9 @@ private:
   void videMesures();
   void placeReperes();
   void premierPointImage();
+  // Metres per pixel from the length and the scale handles; false (the
+  // previous factor kept) when the handles are on one spot.
+  bool echelleDesPoignees();
   std::unique_ptr<TmesuresVideo> propre_;
   TmesuresVideo* mesures_ = nullptr;
   bool ouverte_ = false;

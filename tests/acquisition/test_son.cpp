@@ -261,36 +261,6 @@ TEST(ChoixPasKor, PasEtFrequencesUsuelles) {
   }
 }
 
-// The waveform's two drawings: a line through the samples up to five
-// samples per pixel column (100 samples on 500 columns: a vertex every
-// 500 / 99 columns), one stroke per column above (1,000,000 samples on 500
-// columns).
-TEST(TraceSon, LigneJusquACinqEchantillonsParColonne) {
-  struct Cas {
-    int debut, fin, gauche, droite;
-    bool enveloppe;
-  };
-  const Cas cas[] = {{0, 99, 0, 500, false},     {0, 999999, 0, 500, true}, {0, 2500, 0, 500, false},
-                     {0, 2501, 0, 500, true},    {1000, 1512, 0, 1299, false}, {0, 5, 10, 11, false},
-                     {0, 6, 10, 11, true}};
-  for (const Cas& c : cas)
-    EXPECT_EQ(EnveloppeSonRequise(c.debut, c.fin, c.gauche, c.droite), c.enveloppe)
-        << c.debut << ".." << c.fin << " sur " << c.gauche << ".." << c.droite;
-
-  std::vector<float> v(200);
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = (i % 2 ? 0.5f : -0.5f);
-  const auto s = SommetsSon(v, 100, 199, 2, 497);
-  ASSERT_EQ(s.size(), 100u);
-  EXPECT_DOUBLE_EQ(s.front().first, 2);
-  EXPECT_DOUBLE_EQ(s[1].first, 2 + 495.0 / 99);
-  EXPECT_DOUBLE_EQ(s.back().first, 497);
-  EXPECT_EQ(s[0].second, -0.5f);
-  EXPECT_EQ(s[1].second, 0.5f);
-  // Samples past the vector are left out; one sample makes no line.
-  EXPECT_EQ(SommetsSon(v, 150, 249, 0, 99).size(), 50u);
-  EXPECT_TRUE(SommetsSon(v, 7, 7, 0, 99).empty());
-}
-
 TvecteurSon sonSinus(int n, int freq, bool stereo) {
   TvecteurSon s;
   s.stereo = stereo;

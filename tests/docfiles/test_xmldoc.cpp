@@ -4,6 +4,7 @@
 #include "docfiles/aide_fusion_xml.h"
 
 #include <regex>
+#include <tuple>
 
 #include "docfiles/xmldoc.h"
 #include "numeric/xmlnoeud.h"
@@ -143,6 +144,66 @@ TEST_F(XmlTest, MemeDocumentParKw3EtKxml) {
   EXPECT_EQ(a.trigo, b.trigo);
   ASSERT_EQ(a.valeurs.size(), b.valeurs.size());
   for (std::size_t i = 0; i < a.valeurs.size(); ++i) EXPECT_DOUBLE_EQ(a.valeurs[i], b.valeurs[i]) << i;
+}
+
+// The video window's scale and axes of a page go through both formats in
+// a place older readers pass over (a sub-section of its own, an element of
+// attributes only); a reader takes what comes after them in a later
+// version, and refuses values that no window could show.
+TEST_F(XmlTest, EchelleVideoDesPagesParLesDeuxFormats) {
+  documentType();
+  TreperesVideo r;
+  r.defini = true;
+  r.longueur = 0.5;
+  r.texte = "0,5";
+  r.points = {{{100.25, 150.5}, {80, 180}, {280.125, 200}, {20, 150.5}, {100.25, 230.75}}};
+  r.signeY = 1;
+  r.itemAxes = 2;
+  pages[2]->reperesVideo = r;
+  std::string erreur;
+  ASSERT_TRUE(EcritDocumentKw3(chemin("v.kw3"), erreur)) << erreur;
+  EcritDocumentXML(chemin("v.kxml"));
+  const std::string kw3 = contenu(chemin("v.kw3")), kxml = contenu(chemin("v.kxml"));
+  const std::size_t section = kw3.find("&9 ECHELLE VIDEO\r\n");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_EQ(kw3.find("ECHELLE VIDEO", section + 5), std::string::npos);  // page 2 only
+  EXPECT_NE(kxml.find("<VIDEO Page=\"2\" Longueur=\"0.5\" Texte=\"0,5\" Origine=\"100.25 150.5\""),
+            std::string::npos);
+  const auto champs = [](const TreperesVideo& v) {
+    return std::tuple(v.defini, v.longueur, v.texte, v.points, v.signeY, v.itemAxes);
+  };
+  const auto verifie = [&r, &champs](const char* format) {
+    SCOPED_TRACE(format);
+    EXPECT_FALSE(pages[1]->reperesVideo.defini);
+    EXPECT_TRUE(champs(pages[2]->reperesVideo) == champs(r));
+  };
+  ASSERT_TRUE(OuvreDocumentKw3(chemin("v.kw3"))) << erreurLecture;
+  verifie("kw3");
+  ASSERT_TRUE(OuvreDocumentXML(chemin("v.kxml"))) << erreurLecture;
+  verifie("kxml");
+  // Two more lines, as a later version may write them.
+  std::size_t fin = section;
+  for (int k = 0; k < 10; ++k) fin = kw3.find("\r\n", fin) + 2;  // the line and its 9 lines
+  std::string plus = kw3;
+  plus.insert(fin, "1\r\nsuite\r\n");
+  plus.replace(section, 2, "&11");
+  ecrit(chemin("plus.kw3"), plus);
+  ASSERT_TRUE(OuvreDocumentKw3(chemin("plus.kw3"))) << erreurLecture;
+  verifie("kw3 plus long");
+  // A sign that is neither 1 nor -1, a scale of length 0: refused, the
+  // open document kept.
+  std::string signe = kw3;
+  ASSERT_EQ(kw3.substr(fin - 6, 6), "1\r\n2\r\n");
+  signe.replace(fin - 6, 1, "3");
+  ecrit(chemin("signe.kw3"), signe);
+  EXPECT_FALSE(OuvreDocumentKw3(chemin("signe.kw3")));
+  EXPECT_EQ(erreurLecture, "Erreur de lecture du fichier");
+  std::string longueur = kxml;
+  longueur.replace(longueur.find("Longueur=\"0.5\""), 14, "Longueur=\"0\"");
+  ecrit(chemin("longueur.kxml"), longueur);
+  EXPECT_FALSE(OuvreDocumentXML(chemin("longueur.kxml")));
+  EXPECT_EQ(erreurLecture, "Erreur de lecture du fichier");
+  verifie("document gardé");
 }
 
 // Every origin but the keyboard's comes back (a video, sound or board

@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPolygonF>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
@@ -34,6 +33,8 @@
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/options.h"
+#include "numeric/grapheson.h"
+#include "numeric/ui/peinttrace.h"
 #include "numeric/ui/touchespointeur.h"
 
 namespace {
@@ -46,10 +47,8 @@ constexpr const char* sansSortie = "Aucune sortie son : lecture impossible";
 
 }  // namespace
 
-// A plot of the sound: the whole sound with the extract's band (avecBande),
-// or the extract alone. A line joins the samples; when there are more than
-// five per pixel column, each column shows the lowest and highest sample it
-// covers.
+// A plot of the sound (TgrapheSon): the whole sound with the extract's
+// band, or the extract alone.
 class TvueSon : public QWidget {
 public:
   TvueSon(TWaveForm* f, bool entier) : QWidget(f), f_(f), entier_(entier) {
@@ -60,7 +59,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent*) override {
-    if (entier_) f_->selection_.place(Marge, width() - 1 - Marge);
+    if (entier_) f_->selection_.place(Marge, width() - Marge);
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -68,37 +67,27 @@ protected:
     const TvecteurSon& s = f_->son_;
     if (f_->nomFichier_.isEmpty() || s.NbrePoints() < 2) return;
     const TselectionSon& sel = f_->selection_;
-    const int gauche = entier_ ? Marge : 0, colonnes = width() - (entier_ ? 2 * Marge : 0);
-    const int debut = entier_ ? 0 : sel.debut(), fin = entier_ ? s.NbrePoints() - 1 : sel.fin();
+    // The whole sound between the margins (the extract's columns), the
+    // extract on the whole view.
+    graphe_.vecteurSon = &s;
+    graphe_.LimiteCourbe = entier_ ? TrectEntier{Marge, 0, width() - Marge, height()}
+                                   : TrectEntier{0, 0, width(), height()};
+    graphe_.debutS = entier_ ? 0 : sel.debut();
+    graphe_.finS = entier_ ? s.NbrePoints() - 1 : sel.fin();
+    graphe_.DrawG();
+    // On the white ground (the plot's first shape, already filled), the
+    // extract's band or the frame, then the curves.
     if (entier_) {
-      // The extract's band under the curve.
       p.setPen(QPen(QColor(0, 128, 128), 3));
       p.setBrush(QColor(192, 192, 192));
       p.drawRect(QRect(QPoint(sel.debutPB(), -2), QPoint(sel.finPB(), height())));
     } else {
       p.setPen(QPen(Qt::black, 2));
+      p.setBrush(Qt::NoBrush);
       p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
-    const double milieu = height() / 2.0, echelle = height() / 2.0 - 2;
-    const bool enveloppe = EnveloppeSonRequise(debut, fin, gauche, gauche + colonnes - 1);
-    auto trace = [&](const std::vector<float>& v, const QColor& c) {
-      p.setPen(c);
-      if (!enveloppe) {
-        QPolygonF ligne;
-        for (const auto& [x, y] : SommetsSon(v, debut, fin, gauche, gauche + colonnes - 1))
-          ligne << QPointF(x, milieu - y * echelle);
-        p.drawPolyline(ligne);
-        return;
-      }
-      const auto env = EnveloppeSon(v, debut, fin, colonnes);
-      for (std::size_t k = 0; k < env.size(); ++k) {
-        const int x = gauche + static_cast<int>(k);
-        p.drawLine(x, static_cast<int>(milieu - env[k].second * echelle), x,
-                   static_cast<int>(milieu - env[k].first * echelle));
-      }
-    };
-    trace(s.valeur, Qt::blue);
-    if (s.stereo) trace(s.valeurBis, Qt::red);
+    if (!graphe_.trace.empty()) graphe_.trace.erase(graphe_.trace.begin());
+    PeintTrace(p, graphe_.trace);
     // The playback position.
     const int lu = f_->positionLecture();
     if (entier_ && lu >= 0) {
@@ -136,6 +125,7 @@ private:
   }
   TWaveForm* f_;
   bool entier_;
+  TgrapheSon graphe_;
 };
 
 TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -46,6 +46,8 @@
 #include "video/ui/fenetrecourbes.h"
 #include "video/ui/fenetreoptique.h"
 #include "video/ui/fenetrevideo.h"
+#include "video/ui/panneaupointage.h"
+#include "video/ui/pointagevideo.h"
 
 namespace {
 
@@ -232,10 +234,13 @@ void TFKorvanelMain::PageAddClick() {
     case TajoutPage::video:
       reglages.MenuPermis |= 1u << moduleVideo;
       // A reopened video document has no video window yet: it is made, with
-      // the clip the current page is linked to.
+      // the clip the current page is linked to and the scale and axes the
+      // page was measured with.
       if (TffmpegForm* v = fenetreVideo(); !v->source() && pageCourante > 0 && pages[pageCourante]) {
-        const std::string lie = pages[pageCourante]->NomFichierBitMap();
-        if (!lie.empty() && ExtensionVideo(lie)) v->OuvreFichier(QString::fromStdString(lie));
+        Tpage& p = *pages[pageCourante];
+        const std::string lie = p.NomFichierBitMap();
+        if (!lie.empty() && ExtensionVideo(lie) && v->OuvreFichier(QString::fromStdString(lie)))
+          if (TpanneauPointage* pointage = PanneauPointage(v)) pointage->appliqueReperes(p.reperesVideo);
       }
       rameneFenetre("ffmpegForm", false, false);
       break;

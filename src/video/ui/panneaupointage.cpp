@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/dossiers.h"
@@ -283,6 +284,7 @@ void TpanneauPointage::videoOuverte(TsourceImages* source) {
   }
   remplitGrille();
   majInterface();
+  if (reperesEnAttente_.defini && session_.ouverte()) reperesSurVideo();
 }
 
 void TpanneauPointage::remplitGrille() {
@@ -394,6 +396,23 @@ void TpanneauPointage::AxesClick(int item) {
   if (redessine) redessine();
 }
 
+void TpanneauPointage::appliqueReperes(const TreperesVideo& r) {
+  // Before the first frame of the video is shown, they wait for it.
+  reperesEnAttente_ = r;
+  if (source_ && session_.ouverte()) reperesSurVideo();
+}
+
+void TpanneauPointage::reperesSurVideo() {
+  const TreperesVideo r = reperesEnAttente_;
+  reperesEnAttente_ = {};
+  if (!session_.appliqueReperes(r)) return;
+  const QList<QAction*> items = menuAxes_->actions();
+  if (session_.itemAxes() < items.size()) items[session_.itemAxes()]->setChecked(true);
+  echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
+  majInterface();
+  if (redessine) redessine();
+}
+
 void TpanneauPointage::EchelleEditExit() {
   session_.echelleTexte = echelleEdit_->text().toStdString();
   session_.CalculeEchelle();
@@ -456,9 +475,12 @@ void TpanneauPointage::KorvanelBtnClick() {
     TCurseurAttente attente;
     session_.CalculeEchelle();
     session_.ecritReglages();
-    if (!SauveData(session_.mesures(), session_.nomFichier, nouveau) && !erreurLecture.empty()) {
-      AfficheErreur(erreurLecture);
+    if (!SauveData(session_.mesures(), session_.nomFichier, nouveau)) {
+      if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
       erreurLecture.clear();
+    } else if (Tpage* p = PageCouranteOuRien()) {
+      // The page keeps the scale and axes it was measured with.
+      p->reperesVideo = session_.reperes();
     }
   }
   // A webcam recording is re-encoded beside the document; the page then

@@ -1,6 +1,8 @@
 // The sound window offscreen: a WAV file shown, the extract narrowed and
-// dragged, "Traiter" making the document; a short sound sent at once; a
+// dragged, "Traiter" making the document; the pictures of both views of a
+// known signal; a short sound sent at once; a
 // file that is not a sound refused with its message.
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -24,11 +26,14 @@ class TestFenetreSon : public QObject {
   QTemporaryDir dossier_;
   std::vector<std::string> erreurs_;
 
-  QString wav(const QString& nom, int n, int freq) {
+  // A sine of amplitude 0.5, or a square wave of ±0.5 with a period of 4 samples.
+  QString wav(const QString& nom, int n, int freq, bool carre = false) {
     TvecteurSon s;
     s.freqAudio = static_cast<std::uint32_t>(freq);
     s.setNbrePoints(n);
-    for (int i = 0; i < n; ++i) s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(0.01 * i));
+    for (int i = 0; i < n; ++i)
+      s.valeur[static_cast<std::size_t>(i)] =
+          carre ? (i % 4 < 2 ? 0.5f : -0.5f) : static_cast<float>(0.5 * std::sin(0.01 * i));
     const QString chemin = dossier_.filePath(nom);
     if (!s.ecrit(chemin.toStdString())) qFatal("écriture du son");
     return chemin;
@@ -82,6 +87,57 @@ private slots:
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), f.selection().fin() - f.selection().debut() + 1);
     QVERIFY(!f.isVisible());
+  }
+
+  // A square wave of ±0.5 drawn as the window shows it: +1 on the top row,
+  // -1 on the bottom edge. The whole sound (two samples of each sign in
+  // every pixel column) gives a stroke per column from the row of -0.5 to
+  // the row of +0.5, between the margins of 2 pixels, the last column of
+  // the plot left blank; the extract narrowed to 512 samples is a line
+  // through every sample, between the same two rows.
+  void traceConnuDansLesDeuxVues() {
+    TWaveForm f;
+    f.resize(800, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.OuvreFichier(wav("carre.wav", 100000, 44100, true)));
+    for (int k = 0; k < 10; ++k) f.findChild<QToolButton*>("ZoomMoinsBtn")->click();
+    QCOMPARE(f.selection().fin() - f.selection().debut(), 512);
+    const float haut = f.son().valeur[0], bas = f.son().valeur[2];
+    QVERIFY(std::abs(haut - 0.5f) < 1e-4f && std::abs(bas + 0.5f) < 1e-4f);
+    const auto bleu = [](const QImage& im, int x, int y) {
+      const QColor c = im.pixelColor(x, y);
+      return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+    };
+    for (const char* nom : {"PaintBox", "PaintBoxZoom"}) {
+      QWidget* vue = f.findChild<QWidget*>(nom);
+      QVERIFY(vue);
+      const QImage im = vue->grab().toImage();
+      const int w = vue->width(), h = vue->height();
+      const auto ligne = [h](float v) { return static_cast<int>(std::nearbyint(h / 2.0 - v * (h / 2.0))); };
+      int xMin = w, xMax = -1, yMin = h, yMax = -1;
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+          if (bleu(im, x, y)) {
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+            yMin = std::min(yMin, y);
+            yMax = std::max(yMax, y);
+          }
+      QCOMPARE(yMin, ligne(haut));
+      QCOMPARE(yMax, ligne(bas));
+      if (std::string(nom) == "PaintBox") {
+        QCOMPARE(xMin, 2);
+        QCOMPARE(xMax, w - 4);
+        // Every column a full stroke, under the extract's band too.
+        for (const int x : {2, f.selection().debutPB() + 1, w / 2, w - 4})
+          for (int y = ligne(haut); y <= ligne(bas); ++y)
+            QVERIFY2(bleu(im, x, y), qPrintable(QString("%1, %2").arg(x).arg(y)));
+      } else {
+        QCOMPARE(xMin, 0);
+        QVERIFY(xMax >= w - 2);
+      }
+    }
   }
 
   void sonCourtEnvoyeAussitot() {

@@ -154,6 +154,14 @@ class TestAcquisitionsDocument : public QObject {
     QTRY_COMPARE(v->indexCourant(), debut);
     p->mesureBtn()->click();
     for (std::size_t k = 0; k < points.size(); ++k) {
+      // The panel's texts change with each point and the dock follows them
+      // a moment later: the point is placed on the screen once the frame's
+      // zoom stays.
+      double zoom = 0;
+      for (int essai = 0; essai < 40 && zoom != v->imageVersEcran().m11(); ++essai) {
+        zoom = v->imageVersEcran().m11();
+        QTest::qWait(25);
+      }
       const QPoint ecran = v->imageVersEcran().map(points[k]).toPoint();
       QTest::mouseMove(v->zoneImage(), ecran);
       QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
@@ -183,6 +191,15 @@ class TestAcquisitionsDocument : public QObject {
       static_cast<QDialog*>(w)->accept();
     });
     g.CoordonneesItemClick();
+  }
+
+  // The rows of a test run on both formats: the extension and the Save As
+  // filter.
+  static void deuxFormats() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::newRow("kw3") << ".kw3" << 1;
+    QTest::newRow("kxml") << ".kxml" << 4;
   }
 
   // A clip of 2 s at 25 frames/s, 320×240, made once.
@@ -256,10 +273,7 @@ class TestAcquisitionsDocument : public QObject {
   // The uncertainty of the pointing (a pixel times the scale) and of the
   // times (a hundredth of the frame interval) come back with the page.
   void incertitudesVideo_data() {
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<int>("filtre");
-    QTest::newRow("kw3") << ".kw3" << 1;
-    QTest::newRow("kxml") << ".kxml" << 4;
+    deuxFormats();
   }
   void incertitudesVideo() {
     QFETCH(QString, extension);
@@ -284,10 +298,12 @@ class TestAcquisitionsDocument : public QObject {
 
   // Saving a video document copies its clip beside it once; reopened, the
   // video window comes back with the clip through "&Acquisition".
-  // (The link is a section of the .kw3 document; the XML form holds none.)
+  void lienVideo_data() {
+    deuxFormats();
+  }
   void lienVideo() {
-    const QString extension = ".kw3";
-    const int filtre = 1;
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
     pointeEtTransfere(c);
@@ -309,6 +325,82 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(v && v->isVisible());
     QVERIFY(v->source());
     QCOMPARE(v->source()->nombreImages(), 50);
+  }
+
+  // The origin, scale and axes set with the window's tools (handles
+  // dragged, length typed, axes menu) go with the page: reopened in a fresh
+  // main window from either format, "&Acquisition" brings the window back
+  // with them, and the same clicks measure the same coordinates (to the
+  // pixel: the window's zoom may differ).
+  void echelleEtOrigineApresReouverture_data() {
+    deuxFormats();
+  }
+  void echelleEtOrigineApresReouverture() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(p);
+    QTRY_VERIFY(p->session().ouverte());
+    const auto glisse = [v](QPointF de, QPointF vers) {
+      const QPoint a = v->imageVersEcran().map(de).toPoint(), b = v->imageVersEcran().map(vers).toPoint();
+      QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
+      QTest::mouseMove(v->zoneImage(), b);
+      QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
+    };
+    // The 320×240 clip: origin at the centre, scale from (80, 180) to (240, 180).
+    glisse({160, 120}, {100, 150});
+    glisse({240, 180}, {280, 200});
+    p->echelleEdit()->setFocus();
+    p->echelleEdit()->selectAll();
+    QTest::keyClicks(p->echelleEdit(), "0,5");
+    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    QAction* basGauche = nullptr;
+    for (QAction* a : p->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Axe vers le bas et la gauche")) basGauche = a;
+    QVERIFY(basGauche);
+    basGauche->trigger();
+    const TreperesVideo avant = p->session().reperes();
+    // A click lands within half a screen pixel of its point: within a
+    // picture pixel whatever the zoom of the window.
+    const double pixel = p->session().echelle();
+    QVERIFY(std::abs(avant.points[0][0] - 100) < 1 && std::abs(avant.points[2][1] - 200) < 1);
+    QCOMPARE(avant.longueur, 0.5);
+    QCOMPARE(avant.signeY, -1);
+    QCOMPARE(avant.itemAxes, 3);
+    const std::vector<QPointF> points = {{150, 110}, {170, 100}, {190, 95}, {210, 100}};
+    pointeEtTransfere(QString(), 0, points);
+    if (QTest::currentTestFailed()) return;
+    std::vector<double> mesures;
+    for (int i = 0; i < 4; ++i) mesures.insert(mesures.end(), {val(1, "x", i), val(1, "y", i)});
+    // Right of the origin and above it, with x to the left and y downward.
+    QVERIFY(mesures[0] < 0 && mesures[1] < 0);
+    const QString document = chemin("echelle" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QCOMPARE(int(ModeAcquisition), int(acqVideo));
+    pointeEtTransfere(QString(), 0, points);
+    if (QTest::currentTestFailed()) return;
+    p = PanneauPointage(fenetre_->fenetreVideo());
+    const TreperesVideo apres = p->session().reperes();
+    for (std::size_t k = 0; k < avant.points.size(); ++k)
+      for (std::size_t j = 0; j < 2; ++j)
+        QVERIFY2(std::abs(apres.points[k][j] - avant.points[k][j]) < 1e-9, qPrintable(QString::number(k)));
+    QCOMPARE(apres.signeY, -1);
+    QCOMPARE(apres.itemAxes, 3);
+    QCOMPARE(p->echelleEdit()->text(), QStringLiteral("0,5"));
+    for (QAction* a : p->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Axe vers le bas et la gauche")) QVERIFY(a->isChecked());
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 2; ++j) {
+        const double attendu = mesures[static_cast<std::size_t>(2 * i + j)];
+        QVERIFY2(std::abs(val(2, j == 0 ? "x" : "y", i) - attendu) <= pixel,
+                 qPrintable(QString("%1 %2 : %3 / %4").arg(i).arg(j).arg(val(2, j == 0 ? "x" : "y", i)).arg(attendu)));
+      }
   }
 
   // A page measured from frame 22 of a clip red for 1 s then blue, saved
