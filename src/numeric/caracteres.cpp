@@ -106,6 +106,29 @@ bool isCommentaire(std::string_view ligne) {
   return ligne[i] == '\'' || ligne[i] == ';';
 }
 
+namespace {
+
+template <class Blanc>
+std::string_view rogneSelon(std::string_view s, Blanc blanc) {
+  while (!s.empty() && blanc(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && blanc(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string_view RogneBlancs(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+std::string_view RogneEspaces(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c == ' '; });
+}
+
+std::string_view RogneControles(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c <= 32; });
+}
+
 void SupprimeBlancs(std::string& s) {
   // Bytes of multi-byte UTF-8 characters are all above 127: a byte test is exact.
   std::erase_if(s, [](char c) { return static_cast<unsigned char>(c) <= 32; });

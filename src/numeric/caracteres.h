@@ -41,6 +41,17 @@ bool isLigneNumerique(std::string_view ligne);
 // whose first non-blank character is an apostrophe or ';'.
 bool isCommentaire(std::string_view ligne);
 
+// s without its blanks at either end: blank, tab, CR, LF, vertical tab and
+// form feed. A view into s. The trim of the texts read from files, settings
+// and fields.
+std::string_view RogneBlancs(std::string_view s);
+// s without the spaces at either end, and only them: FITS header cards are
+// padded with spaces and hold printable ASCII only, any other byte is content.
+std::string_view RogneEspaces(std::string_view s);
+// s without every character of code 32 or less at either end (the set of
+// SupprimeBlancs): typed numbers and grid cells, which the table readers split
+// at those characters too.
+std::string_view RogneControles(std::string_view s);
 // Removes every character whose code is 32 or less.
 void SupprimeBlancs(std::string& s);
 // Removes every character outside the codes 33..122.

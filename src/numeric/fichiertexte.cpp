@@ -86,12 +86,6 @@ void ajouteCar(std::string& r, char32_t c) {
 
 bool estBlanc(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view rogneLigne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 
 // A real written with '.' (optional sign and exponent), "Nan", "Inf" in any
 // case with an optional sign. False when the whole text is not one.
@@ -409,12 +403,8 @@ double LitReel(double& x) {
 int LitEntier() {
   std::string mot;
   if (!fichierTexte.litMot(mot, 64)) return 0;
-  std::string_view t = mot;
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw EEntreeSortie(messageEntreeSortie);
+  if (!TexteEntier(mot, v)) throw EEntreeSortie(messageEntreeSortie);
   return v;
 }
 
@@ -426,7 +416,7 @@ bool LitBooleen() {
 TCouleur LitCouleur(TCouleur defaut) {
   std::string octets;
   if (!litLigneBrute(octets, std::string::npos)) return defaut;
-  std::string t(rogneLigne(octets));
+  std::string t(RogneBlancs(octets));
   for (char& c : t)
     if (c == ',') c = '.';
   double v;

@@ -63,6 +63,34 @@ TEST(Caracteres, AidesDeTexte) {
   EXPECT_EQ(majusculeAscii(""), "");
 }
 
+// The one trim and its two variants, each with the blanks of its texts.
+TEST(Caracteres, RognageDesBlancs) {
+  struct Cas {
+    std::string_view texte, blancs, espaces, controles;
+  };
+  using namespace std::string_view_literals;
+  const Cas cas[] = {
+      {"", "", "", ""},
+      {" \t\r\n\v\f", "", "\t\r\n\v\f", ""},
+      {"  12,5 ", "12,5", "12,5", "12,5"},
+      {"\t-3\t", "-3", "\t-3\t", "-3"},
+      {"FIN\r", "FIN", "FIN\r", "FIN"},
+      {"\r\nx y\n", "x y", "\r\nx y\n", "x y"},
+      {"\va\f", "a", "\va\f", "a"},
+      {"1\x1A"sv, "1\x1A"sv, "1\x1A"sv, "1"},
+      {"\0" "2 "sv, "\0" "2"sv, "\0" "2"sv, "2"},
+      {"\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0"},
+      {"a  b", "a  b", "a  b", "a  b"}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(RogneBlancs(c.texte), c.blancs) << "[" << c.texte << "]";
+    EXPECT_EQ(RogneEspaces(c.texte), c.espaces) << "[" << c.texte << "]";
+    EXPECT_EQ(RogneControles(c.texte), c.controles) << "[" << c.texte << "]";
+  }
+  // A view into the text, not a copy.
+  const std::string t = " abc ";
+  EXPECT_EQ(RogneBlancs(t).data(), t.data() + 1);
+}
+
 TEST(Caracteres, Chronometre) {
   double t0 = HeureDuJour();
   EXPECT_GE(t0, 0);
