@@ -78,10 +78,7 @@ std::string nomDefini(const std::string& ligne) {
   if (crochet != std::string::npos) n.erase(crochet);
   const auto apostrophe = n.find('\'');
   if (apostrophe != std::string::npos) n.erase(apostrophe);
-  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
-  std::size_t d = 0;
-  while (d < n.size() && (n[d] == ' ' || n[d] == '\t')) ++d;
-  return n.substr(d);
+  return std::string(RogneBlancs(n));
 }
 
 bool estQuantite(const std::string& nom) {

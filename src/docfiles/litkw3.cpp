@@ -61,12 +61,6 @@ bool octetsAscii(std::string_view s) {
   return (ou & 0x8080808080808080u) == 0;
 }
 
-std::string_view rogneBlancs(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::string sautsLigne(std::string s) {
   for (char& c : s)
     if (c == sautLigneTexte) c = '\n';
@@ -76,7 +70,7 @@ std::string sautsLigne(std::string s) {
 }  // namespace
 
 bool TexteReelKw3(std::string_view t, double& x) {
-  t = rogneBlancs(t);
+  t = RogneBlancs(t);
   if (t.empty()) return false;
   std::string_view corps = t;
   const bool negatif = corps.front() == '-';
@@ -194,11 +188,8 @@ double TlecteurKw3::LitReel() {
 
 int TlecteurKw3::LitEntier() {
   LitDonnee();
-  std::string_view t = rogneBlancs(ligneLue);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) erreurLectureFichier();
+  if (!TexteEntier(ligneLue, v)) erreurLectureFichier();
   return v;
 }
 
@@ -893,9 +884,7 @@ void LitPageKw3(TlecteurKw3& f) {
         for (int j = 0; j < 7; ++j) *reels[j] = TlecteurKw3::ChampReel(champs[static_cast<std::size_t>(j)]);
         int* entiers[] = {&e.x1i, &e.y1i, &e.x2i, &e.y2i};
         for (int j = 0; j < 4; ++j) {
-          const std::string_view c = champs[static_cast<std::size_t>(7 + j)];
-          auto r = std::from_chars(c.data(), c.data() + c.size(), *entiers[j]);
-          if (r.ec != std::errc() || r.ptr != c.data() + c.size()) erreurLectureFichier();
+          if (!TexteEntier(champs[static_cast<std::size_t>(7 + j)], *entiers[j])) erreurLectureFichier();
         }
         if (!fenetresDocument.grapheVariab) continue;
         auto& liste = fenetresDocument.grapheVariab->Graphe(1).Equivalences[static_cast<std::size_t>(numero)];
@@ -945,7 +934,7 @@ void LitPageKw3(TlecteurKw3& f) {
         const std::string_view valeur = std::string_view(ligne).substr(0, tab);
         double x;
         if (!TexteReelKw3(valeur, x)) {
-          x = StrToReel(rogneBlancs(valeur));
+          x = StrToReel(RogneBlancs(valeur));
           if (std::isnan(x)) erreurLectureFichier();
         }
         p.AjouteRepere(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));

@@ -24,13 +24,8 @@ bool estSection(const std::string& l) { return !l.empty() && l[0] == '&'; }
 
 // The integer of a line (blanks around allowed); EConvertError otherwise.
 int entierLigne(const std::string& l) {
-  std::size_t d = l.find_first_not_of(" \t\r");
-  std::size_t f = l.find_last_not_of(" \t\r");
   int v = 0;
-  if (d != std::string::npos) {
-    auto r = std::from_chars(l.data() + d, l.data() + f + 1, v);
-    if (r.ec == std::errc() && r.ptr == l.data() + f + 1) return v;
-  }
+  if (TexteEntier(l, v)) return v;
   throw EConvertError("'" + l + "' n'est pas une valeur entière correcte");
 }
 
