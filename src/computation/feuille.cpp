@@ -666,8 +666,6 @@ bool LigneCommentaire(const std::string& ligne) {
 
 namespace {
 
-bool ligneVide(const std::string& s) { return s.find_first_not_of(" \t\r") == std::string::npos; }
-
 bool finitPar(const std::string& s, std::string_view fin) {
   return s.size() > fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
 }
@@ -848,15 +846,7 @@ TresultatFeuille CompileFeuille(std::vector<std::string>& lignes) {
   DebutCompilation();
   declareValeursInitiales(lignes);
   messageErreurCompile.clear();
-  while (!lignes.empty() && ligneVide(lignes.front())) {
-    lignes.erase(lignes.begin());
-    r.lignesModifiees = true;
-  }
-  while (lignes.size() >= 3 && ligneVide(lignes[lignes.size() - 1]) &&
-         ligneVide(lignes[lignes.size() - 2])) {
-    lignes.pop_back();
-    r.lignesModifiees = true;
-  }
+  if (RogneMemo(lignes)) r.lignesModifiees = true;
   int offset = 0;
   bool boucleVue = false;
   for (std::size_t n = 0; n < lignes.size(); ++n) {

@@ -129,6 +129,18 @@ std::string_view RogneControles(std::string_view s) {
   return rogneSelon(s, [](unsigned char c) { return c <= 32; });
 }
 
+bool LigneBlanche(std::string_view ligne) { return RogneBlancs(ligne).empty(); }
+
+bool RogneMemo(std::vector<std::string>& lignes) {
+  const std::size_t avant = lignes.size();
+  std::size_t debut = 0;
+  while (debut < lignes.size() && LigneBlanche(lignes[debut])) ++debut;
+  lignes.erase(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(debut));
+  while (lignes.size() >= 3 && LigneBlanche(lignes.back()) && LigneBlanche(lignes[lignes.size() - 2]))
+    lignes.pop_back();
+  return lignes.size() != avant;
+}
+
 void SupprimeBlancs(std::string& s) {
   // Bytes of multi-byte UTF-8 characters are all above 127: a byte test is exact.
   std::erase_if(s, [](char c) { return static_cast<unsigned char>(c) <= 32; });

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ASCII upper case of a UTF-8 text: a..z turned into A..Z, every other byte
 // as it is (the keywords of the language are ASCII).
@@ -52,6 +53,13 @@ std::string_view RogneEspaces(std::string_view s);
 // SupprimeBlancs): typed numbers and grid cells, which the table readers split
 // at those characters too.
 std::string_view RogneControles(std::string_view s);
+// A line holding nothing but those blanks (an empty line too).
+bool LigneBlanche(std::string_view ligne);
+// The trim of a memo before it is compiled: its blank lines at the top go,
+// and at its end the last line goes while it and the one before are blank
+// and at least three lines remain (one trailing blank line stays). True when
+// a line went.
+bool RogneMemo(std::vector<std::string>& lignes);
 // Removes every character whose code is 32 or less.
 void SupprimeBlancs(std::string& s);
 // Removes every character outside the codes 33..122.

@@ -91,6 +91,29 @@ TEST(Caracteres, RognageDesBlancs) {
   EXPECT_EQ(RogneBlancs(t).data(), t.data() + 1);
 }
 
+// A blank line is one the trim empties; the memo trim keeps one blank line
+// at the end of a text of at least two lines.
+TEST(Caracteres, LignesBlanchesEtRognageDuMemo) {
+  for (const char* l : {"", " ", "\t \r", " \v\f "}) EXPECT_TRUE(LigneBlanche(l)) << "[" << l << "]";
+  for (const char* l : {"x", " 'c", "\t;", "\xC2\xA0"}) EXPECT_FALSE(LigneBlanche(l)) << "[" << l << "]";
+  using Lignes = std::vector<std::string>;
+  struct Cas {
+    Lignes avant, apres;
+  };
+  const Cas cas[] = {{{}, {}},
+                     {{"", " ", "\t"}, {}},
+                     {{"", " \r", "a=1", "", "b=2"}, {"a=1", "", "b=2"}},
+                     {{"a=1", "", ""}, {"a=1", ""}},
+                     {{"a=1", "b=2", "", "\t", " "}, {"a=1", "b=2", ""}},
+                     {{"a=1", ""}, {"a=1", ""}},
+                     {{"a=1", "", "b=2"}, {"a=1", "", "b=2"}}};
+  for (const Cas& c : cas) {
+    Lignes l = c.avant;
+    EXPECT_EQ(RogneMemo(l), c.avant != c.apres) << testing::PrintToString(c.avant);
+    EXPECT_EQ(l, c.apres) << testing::PrintToString(c.avant);
+  }
+}
+
 TEST(Caracteres, Chronometre) {
   double t0 = HeureDuJour();
   EXPECT_GE(t0, 0);
