@@ -37,14 +37,6 @@ double reel(TlecteurKw3& f, double defaut) {
   return TexteReelKw3(RogneBlancs(f.LitDonnee()), x) ? x : defaut;
 }
 
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motDe(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  return std::string(RogneBlancs(std::string_view(ligne).substr(std::min(i, ligne.size()))));
-}
-
 int bornePasCalcul(int v) { return std::clamp(v, 1, 3); }
 
 // An XML real; an unreadable one leaves the setting as it was.
@@ -178,7 +170,7 @@ void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g) {
   bool premierY = true;
   while (!f.ligneLue.empty() && f.ligneLue[0] == '&') {
     const int n = f.NbreSection(1 << 20);
-    const std::string mot = motDe(f.ligneLue);
+    const std::string mot(MotSection(f.ligneLue));
     if (mot == "Y") {
       if (premierY) r.ListeY.clear();
       premierY = false;

@@ -813,14 +813,6 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
 
 namespace {
 
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motSousSection(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  return std::string(RogneBlancs(std::string_view(ligne).substr(std::min(i, ligne.size()))));
-}
-
 // An integer line within mini..maxi; defaut otherwise.
 int entierLigne(TlecteurKw3& f, int mini, int maxi, int defaut) {
   int v = 0;
@@ -884,7 +876,7 @@ void TgrapheParam::LitConfig(TlecteurKw3& f) {
     const int n = f.NbreSection(1000000);
     const int k = std::min(n, 5);
     const std::string& l = f.ligneLue;
-    if (litSousSectionReglages(f, motSousSection(l), n)) {
+    if (litSousSectionReglages(f, std::string(MotSection(l)), n)) {
       f.LitLigne();
       continue;
     }

@@ -199,16 +199,9 @@ bool TlecteurKw3::LitBooleen() {
 }
 
 int TlecteurKw3::NbreSection(int maxi) const {
-  const std::string& l = ligneLue;
-  if (l.empty()) donneesIncorrectes();
-  std::size_t i = utf8::tailleCar(l, 0);
-  const std::size_t debut = i;
-  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
-  if (i == debut) donneesIncorrectes();
-  int v = 0;
-  auto r = std::from_chars(l.data() + debut, l.data() + i, v);
-  if (r.ec != std::errc() || v > maxi) donneesIncorrectes();
-  return v;
+  const std::optional<int> n = ::NbreSection(ligneLue);
+  if (!n || *n > maxi) donneesIncorrectes();
+  return *n;
 }
 
 void TlecteurKw3::PasseLignes(int n) {
@@ -285,14 +278,7 @@ struct Tlecture {
   bool pagesIgnorees = false;
 };
 
-// The word after the marker, the count and the blank.
-std::string_view motSection(std::string_view l) {
-  std::size_t i = l.empty() ? 0 : utf8::tailleCar(l, 0);
-  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
-  if (i < l.size() && l[i] == ' ') ++i;
-  return l.substr(std::min(i, l.size()));
-}
-bool a4(std::string_view l, std::string_view mot) { return motSection(l).rfind(mot, 0) == 0; }
+bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(mot, 0) == 0; }
 bool a(std::string_view l, std::string_view mot) { return l.find(mot) != std::string_view::npos; }
 
 void verifieNombre(int n, std::size_t maxi) {

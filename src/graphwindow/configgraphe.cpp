@@ -70,14 +70,6 @@ int entierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   return static_cast<int>(v);
 }
 
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motDe(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  return std::string(RogneBlancs(std::string_view(ligne).substr(std::min(i, ligne.size()))));
-}
-
 bool finitPar(const std::string& s, std::string_view fin) {
   return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
 }
@@ -469,7 +461,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     configCharge = true;
     const std::string ligne = f.ligneLue;
     const int L = f.NbreSection(CompteMaximal);
-    std::string mot = motDe(ligne);
+    std::string mot(MotSection(ligne));
 
     if (mot.rfind("DEBUT PAGE", 0) == 0) {
       const int k = entierBorne(f, -CompteMaximal, CompteMaximal);

@@ -425,16 +425,29 @@ TCouleur LitCouleur(TCouleur defaut) {
   return static_cast<TCouleur>(n & 0xFFFFFF);
 }
 
-int NbreSection(std::string_view ligne) {
-  if (ligne.empty()) return 0;
-  std::size_t i = utf8::tailleCar(ligne, 0);
-  std::size_t debut = i;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  if (i == debut) return 0;
+namespace {
+
+// The digits of the count of a section line, after its first character.
+std::string_view chiffresSection(std::string_view ligne) {
+  const std::size_t debut = utf8::tailleCar(ligne, 0);
+  std::size_t fin = debut;
+  while (fin < ligne.size() && ligne[fin] >= '0' && ligne[fin] <= '9') ++fin;
+  return ligne.substr(debut, fin - debut);
+}
+
+}  // namespace
+
+std::optional<int> NbreSection(std::string_view ligne) {
+  const std::string_view chiffres = chiffresSection(ligne);
   int v = 0;
-  auto r = std::from_chars(ligne.data() + debut, ligne.data() + i, v);
-  if (r.ec != std::errc()) return 0;
+  if (chiffres.empty() ||
+      std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), v).ec != std::errc())
+    return std::nullopt;
   return v;
+}
+
+std::string_view MotSection(std::string_view ligne) {
+  return RogneBlancs(ligne.substr(utf8::tailleCar(ligne, 0) + chiffresSection(ligne).size()));
 }
 
 std::string TexteReelDocument(double x) {
