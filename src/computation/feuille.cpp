@@ -659,11 +659,6 @@ void ViderParametres() {
 
 // ---- Whole sheet -------------------------------------------------------------------
 
-bool LigneCommentaire(const std::string& ligne) {
-  const std::size_t i = ligne.find_first_not_of(" \t");
-  return i == std::string::npos || ligne[i] == '\'' || ligne[i] == ';';
-}
-
 namespace {
 
 bool finitPar(const std::string& s, std::string_view fin) {
@@ -813,7 +808,7 @@ void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur)
 // its initial value still takes it.
 void declareValeursInitiales(const std::vector<std::string>& lignes) {
   for (const std::string& l : lignes) {
-    if (LigneCommentaire(l) || l.compare(0, 4, "for ") == 0 || estFinBoucle(l)) continue;
+    if (isCommentaire(l) || l.compare(0, 4, "for ") == 0 || estFinBoucle(l)) continue;
     std::string ligne = l;
     ligne.erase(std::remove_if(ligne.begin(), ligne.end(),
                                [](char c) { return static_cast<unsigned char>(c) <= ' '; }),
@@ -851,7 +846,7 @@ TresultatFeuille CompileFeuille(std::vector<std::string>& lignes) {
   bool boucleVue = false;
   for (std::size_t n = 0; n < lignes.size(); ++n) {
     std::string& ligne = lignes[n];
-    if (LigneCommentaire(ligne)) {
+    if (isCommentaire(ligne)) {
       offset += longueurCar(ligne) + 1;
       continue;
     }

@@ -100,10 +100,8 @@ bool isLigneNumerique(std::string_view ligne) {
 }
 
 bool isCommentaire(std::string_view ligne) {
-  std::size_t i = 0;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  if (i == ligne.size()) return true;
-  return ligne[i] == '\'' || ligne[i] == ';';
+  const std::string_view t = RogneBlancs(ligne);
+  return t.empty() || t.front() == '\'' || t.front() == ';';
 }
 
 namespace {

@@ -38,8 +38,8 @@ bool isCarUnite(std::string_view ch);
 // The line holds only numbers (possibly ending in a prefix letter right after
 // a digit) and separators, and at least one number character.
 bool isLigneNumerique(std::string_view ligne);
-// Comment line of expressions, models and settings: empty, all blanks, or
-// whose first non-blank character is an apostrophe or ';'.
+// Comment line of the sheet, the models and the settings: blank (see
+// RogneBlancs), or whose first non-blank character is an apostrophe or ';'.
 bool isCommentaire(std::string_view ligne);
 
 // s without its blanks at either end: blank, tab, CR, LF, vertical tab and
