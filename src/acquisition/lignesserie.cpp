@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "numeric/fichiertexte.h"
+#include "numeric/litnombre.h"
 
 bool CaracLigneSerie(unsigned char c) {
   if (c >= '0' && c <= '9') return true;
@@ -86,13 +87,7 @@ std::vector<std::string> DecoupeChamps(std::string_view ligne) {
 }
 
 bool ChampEntier(std::string_view champ, long long& valeur) {
-  if (champ.empty()) return false;
-  std::size_t debut = 0;
-  if (champ[0] == '+') debut = 1;
-  if (debut == champ.size()) return false;
-  const char* fin = champ.data() + champ.size();
-  const auto r = std::from_chars(champ.data() + debut, fin, valeur);
-  return r.ec == std::errc() && r.ptr == fin;
+  return RogneBlancs(champ).size() == champ.size() && TexteEntier(champ, valeur);
 }
 
 std::string EncodeCommande(std::string_view texte, tTerminateur terminateur) {

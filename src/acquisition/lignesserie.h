@@ -60,7 +60,8 @@ private:
 // quotes. An empty line has no field.
 std::vector<std::string> DecoupeChamps(std::string_view ligne);
 
-// A field that is a whole number (optional sign, digits only).
+// A field that is a whole number (optional sign, digits only, as TexteEntier
+// reads it) with no blank around it.
 bool ChampEntier(std::string_view champ, long long& valeur);
 
 // A command as written to the port: UTF-8 text in the Windows code page of

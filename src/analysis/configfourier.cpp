@@ -12,6 +12,7 @@
 #include "graph/annotations.h"
 #include "graph/graphker.h"
 #include "numeric/entier.h"
+#include "numeric/litnombre.h"
 #include "numeric/xmlnoeud.h"
 
 namespace {
@@ -20,20 +21,11 @@ constexpr int NbreOptions = 18;
 constexpr int LignesParParametre = 7;
 constexpr std::size_t MaxY = 6;
 
-std::string_view rogne(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
-  return t;
-}
-
 // An integer line (a real line rounded); the default when it is neither.
 int entierLu(TlecteurKw3& f, int defaut) {
-  const std::string_view t = rogne(f.LitDonnee());
+  const std::string_view t = f.LitDonnee();
   long long v = 0;
-  const char* fin = t.data() + t.size();
-  const auto r = std::from_chars(t.data(), fin, v);
-  if (r.ec == std::errc() && r.ptr == fin)
-    return static_cast<int>(std::clamp<long long>(v, -1000000000, 1000000000));
+  if (TexteEntier(t, v)) return static_cast<int>(std::clamp<long long>(v, -1000000000, 1000000000));
   double x = 0;
   if (TexteReelKw3(t, x) && std::isfinite(x))
     return static_cast<int>(std::clamp(std::round(x), -1e9, 1e9));
@@ -42,15 +34,7 @@ int entierLu(TlecteurKw3& f, int defaut) {
 
 double reel(TlecteurKw3& f, double defaut) {
   double x = 0;
-  return TexteReelKw3(rogne(f.LitDonnee()), x) ? x : defaut;
-}
-
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motDe(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  return std::string(rogne(std::string_view(ligne).substr(std::min(i, ligne.size()))));
+  return TexteReelKw3(RogneBlancs(f.LitDonnee()), x) ? x : defaut;
 }
 
 int bornePasCalcul(int v) { return std::clamp(v, 1, 3); }
@@ -186,7 +170,7 @@ void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g) {
   bool premierY = true;
   while (!f.ligneLue.empty() && f.ligneLue[0] == '&') {
     const int n = f.NbreSection(1 << 20);
-    const std::string mot = motDe(f.ligneLue);
+    const std::string mot(MotSection(f.ligneLue));
     if (mot == "Y") {
       if (premierY) r.ListeY.clear();
       premierY = false;

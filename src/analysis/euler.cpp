@@ -36,8 +36,6 @@ namespace {
 constexpr TCouleur couleurModeleEuler = 0xFF0000;  // blue
 constexpr TCouleur couleurAncienEuler = clSkyBlue;
 
-bool vide(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
-
 // The prompt the paint offers ("t[i]=", a name and nothing after the
 // sign): no line of the model until the user completes it.
 bool inviteEuler(const std::string& l) {
@@ -191,10 +189,7 @@ void TgrapheEuler::CompileModele() {
   selectionAFaire = false;
   NommePas();
   // Empty lines at the top go; so do trailing empty lines beyond one.
-  const std::size_t avant = memo.size();
-  while (!memo.empty() && vide(memo.front())) memo.erase(memo.begin());
-  while (memo.size() >= 3 && vide(memo[memo.size() - 1]) && vide(memo[memo.size() - 2])) memo.pop_back();
-  if (memo.size() != avant) memoAChanger = true;
+  if (RogneMemo(memo)) memoAChanger = true;
 
   analyseModele();
   GraphePrinc.modif.set(gmModele);
@@ -839,7 +834,7 @@ std::vector<std::string> TgrapheEuler::ListeVariables(const TcoordonneesEuler& c
 std::vector<std::string> TgrapheEuler::LignesImpression() const {
   std::vector<std::string> r = {"Modélisation"};
   for (const auto& l : memo)
-    if (!vide(l)) r.push_back(l);
+    if (!LigneBlanche(l)) r.push_back(l);
   if (const Tpage* page = PageCouranteOuRien()) r.push_back(page->TitrePage());
   for (const auto& l : MajResultat()) r.push_back(l.texte);
   return r;
@@ -958,7 +953,7 @@ TreglagesEuler TgrapheEuler::reglages() const {
   // opened and saved at once (its text not compiled yet) keeps its model.
   // The prompts the paint appended are not the user's: they are offered
   // again at the next paint.
-  r.avecModele = std::any_of(memo.begin(), memo.end(), [](const std::string& l) { return !vide(l) && !inviteEuler(l); });
+  r.avecModele = std::any_of(memo.begin(), memo.end(), [](const std::string& l) { return !LigneBlanche(l) && !inviteEuler(l); });
   if (r.avecModele)
     std::copy_if(memo.begin(), memo.end(), std::back_inserter(r.modele), [](const std::string& l) { return !inviteEuler(l); });
   r.nbrePas = nbrePas;

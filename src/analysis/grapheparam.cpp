@@ -26,6 +26,7 @@
 #include "numeric/fmath.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
 #include "numeric/xmlnoeud.h"
 #include "numeric/reels.h"
 
@@ -812,24 +813,10 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
 
 namespace {
 
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motSousSection(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  std::string mot = ligne.substr(std::min(i, ligne.size()));
-  while (!mot.empty() && (mot.back() == ' ' || mot.back() == '\r')) mot.pop_back();
-  return mot;
-}
-
 // An integer line within mini..maxi; defaut otherwise.
 int entierLigne(TlecteurKw3& f, int mini, int maxi, int defaut) {
-  const std::string& l = f.LitDonnee();
   int v = 0;
-  const char* debut = l.data();
-  while (debut < l.data() + l.size() && *debut == ' ') ++debut;
-  const auto r = std::from_chars(debut, l.data() + l.size(), v);
-  return r.ec == std::errc() && v >= mini && v <= maxi ? v : defaut;
+  return TexteEntier(f.LitDonnee(), v) && v >= mini && v <= maxi ? v : defaut;
 }
 
 }  // namespace
@@ -851,9 +838,7 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
   } else if (mot == "COULEUR") {
     parSlot([&](TCoordonnee& c) {
       long long v = -1;
-      const std::string& l = f.LitDonnee();
-      const auto r = std::from_chars(l.data(), l.data() + l.size(), v);
-      if (r.ec == std::errc() && v >= 0 && v <= 0xFFFFFFFFLL) c.couleur = static_cast<TCouleur>(v);
+      if (TexteEntier(f.LitDonnee(), v) && v >= 0 && v <= 0xFFFFFFFFLL) c.couleur = static_cast<TCouleur>(v);
     });
   } else if (mot == "MOTIF") {
     parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(entierLigne(f, 0, mLigneEuler, c.Motif)); });
@@ -891,7 +876,7 @@ void TgrapheParam::LitConfig(TlecteurKw3& f) {
     const int n = f.NbreSection(1000000);
     const int k = std::min(n, 5);
     const std::string& l = f.ligneLue;
-    if (litSousSectionReglages(f, motSousSection(l), n)) {
+    if (litSousSectionReglages(f, std::string(MotSection(l)), n)) {
       f.LitLigne();
       continue;
     }

@@ -56,8 +56,6 @@ std::string nomGrandeurIndex(int i) {
              : std::string();
 }
 
-bool lignesVides(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
-
 }  // namespace
 
 Tgrandeur* parametreGlb(int k) {
@@ -85,7 +83,7 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
   for (std::size_t i = 0; i < lignesModele.size(); ++i) {
     std::string ligne = lignesModele[i];
     int posLigne = 0, longLigne = 0;
-    if (lignesVides(ligne) || isCommentaire(ligne)) {
+    if (LigneBlanche(ligne) || isCommentaire(ligne)) {
       // skipped
     } else if (ligne.find(":=") != std::string::npos) {
       if (NbreModeleSimulationGlb >= MaxModeles) {
@@ -140,11 +138,7 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
 void TmodelisationGlb::CompileModele() {
   MajModelePermis = false;
   MajBtnActif = false;
-  while (!lignesModele.empty() && lignesVides(lignesModele.front()))
-    lignesModele.erase(lignesModele.begin());
-  while (lignesModele.size() >= 3 && lignesVides(lignesModele.back()) &&
-         lignesVides(lignesModele[lignesModele.size() - 2]))
-    lignesModele.pop_back();
+  RogneMemo(lignesModele);
   int pos = 0, longueur = 0;
   AnalyseModele(pos, longueur);
   if (etatModele.test(ModeleDefini)) {

@@ -659,14 +659,7 @@ void ViderParametres() {
 
 // ---- Whole sheet -------------------------------------------------------------------
 
-bool LigneCommentaire(const std::string& ligne) {
-  const std::size_t i = ligne.find_first_not_of(" \t");
-  return i == std::string::npos || ligne[i] == '\'' || ligne[i] == ';';
-}
-
 namespace {
-
-bool ligneVide(const std::string& s) { return s.find_first_not_of(" \t\r") == std::string::npos; }
 
 bool finitPar(const std::string& s, std::string_view fin) {
   return s.size() > fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
@@ -815,7 +808,7 @@ void placeDansLigneTapee(const std::string& tapee, int& position, int& longueur)
 // its initial value still takes it.
 void declareValeursInitiales(const std::vector<std::string>& lignes) {
   for (const std::string& l : lignes) {
-    if (LigneCommentaire(l) || l.compare(0, 4, "for ") == 0 || estFinBoucle(l)) continue;
+    if (isCommentaire(l) || l.compare(0, 4, "for ") == 0 || estFinBoucle(l)) continue;
     std::string ligne = l;
     ligne.erase(std::remove_if(ligne.begin(), ligne.end(),
                                [](char c) { return static_cast<unsigned char>(c) <= ' '; }),
@@ -848,20 +841,12 @@ TresultatFeuille CompileFeuille(std::vector<std::string>& lignes) {
   DebutCompilation();
   declareValeursInitiales(lignes);
   messageErreurCompile.clear();
-  while (!lignes.empty() && ligneVide(lignes.front())) {
-    lignes.erase(lignes.begin());
-    r.lignesModifiees = true;
-  }
-  while (lignes.size() >= 3 && ligneVide(lignes[lignes.size() - 1]) &&
-         ligneVide(lignes[lignes.size() - 2])) {
-    lignes.pop_back();
-    r.lignesModifiees = true;
-  }
+  if (RogneMemo(lignes)) r.lignesModifiees = true;
   int offset = 0;
   bool boucleVue = false;
   for (std::size_t n = 0; n < lignes.size(); ++n) {
     std::string& ligne = lignes[n];
-    if (LigneCommentaire(ligne)) {
+    if (isCommentaire(ligne)) {
       offset += longueurCar(ligne) + 1;
       continue;
     }

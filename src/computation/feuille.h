@@ -100,9 +100,6 @@ TresultatFeuille CompileFeuille(std::vector<std::string>& lignes);
 // ("" when nothing is missing).
 std::string MessageValeurManquante(const Tpage& p);
 
-// True for a comment or blank line of the sheet.
-bool LigneCommentaire(const std::string& ligne);
-
 // Maps an error span counted in the blank-free form of a line (1-based
 // character position, length in characters) back onto the line itself: the
 // k-th character of the blank-free form is the k-th character of the line

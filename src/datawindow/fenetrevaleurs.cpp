@@ -10,6 +10,7 @@
 #include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -346,7 +347,7 @@ bool TvaleursCoeur::ValideUniteSimulation() {
 }
 
 bool LigneCalculatrice(const std::string& texte, int ligne, std::string& panneau) {
-  if (ligne < 0 || LigneCommentaire(texte) || texte.find('=') != std::string::npos) return false;
+  if (ligne < 0 || isCommentaire(texte) || texte.find('=') != std::string::npos) return false;
   const std::string valeur = AfficheValeurLigne(texte);
   if (valeur.empty()) return false;
   std::vector<std::string> lignes;

@@ -96,7 +96,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
 // ---- Side panel ------------------------------------------------------------------------------
 
 std::string AfficheValeurLigne(const std::string& ligne) {
-  if (LigneCommentaire(ligne)) return {};
+  if (isCommentaire(ligne)) return {};
   const std::size_t egal = ligne.find('=');
   if (egal == std::string::npos) {
     Tgrandeur* g = grandeurProvisoire();

@@ -22,16 +22,6 @@ namespace {
 
 std::string general(double v, int chiffres) { return FormatGeneral(v, chiffres, 2, separateurDecimal); }
 
-// The whole number of a field; false when the text is not one.
-bool entierDe(const std::string& t, long long& n) {
-  std::string s = t;
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (!s.empty() && s.front() == '+') s.erase(s.begin());
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), n);
-  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 // A point count as the box's rule takes it: |n|, at least 16, at most 1048576.
 int nombrePoints(long long n) {
   const long long a = n < 0 ? -n : n;
@@ -109,7 +99,7 @@ bool TboiteSimulation::ValideSimulation(Tchamp champ) {
     if (champ == Tchamp::mini) p->miniSimulation = GetFloat(MiniEdit);
     if (champ == Tchamp::nmes || MajNmes) {
       long long n = 0;
-      if (entierDe(NmesEdit, n)) p->setNmes(nombrePoints(n));
+      if (TexteEntier(NmesEdit, n)) p->setNmes(nombrePoints(n));
       MajNmes = false;
     }
     if (champ == Tchamp::mini) {
@@ -150,7 +140,7 @@ void TboiteSimulation::AppliqueSimulation() {
   long long lu = 0;
   // The point count follows the box's rule (|n|, 16 .. 1048576); a text that
   // is no whole number keeps the page's count.
-  const int n = entierDe(NmesEdit, lu) ? nombrePoints(lu) : std::max(courante->nmes(), NmesSimulationMin);
+  const int n = TexteEntier(NmesEdit, lu) ? nombrePoints(lu) : std::max(courante->nmes(), NmesSimulationMin);
   double mini, maxi;
   try {
     mini = GetFloat(MiniEdit);
@@ -195,7 +185,7 @@ void TboiteSimulation::AppliqueSimulation() {
 
 void TboiteSimulation::Spin(bool haut) {
   long long n = 0;
-  if (!entierDe(NmesEdit, n)) n = NmesSimulationMin;
+  if (!TexteEntier(NmesEdit, n)) n = NmesSimulationMin;
   n = haut ? n * 2 : n / 2;
   n = std::clamp<long long>(n, 8, MaxPoints);
   NmesEdit = std::to_string(n);

@@ -70,7 +70,7 @@ std::vector<int> LignesUtilisant(const std::string& nom, const std::vector<std::
     ajout = false;
     for (std::size_t i = 0; i < memo.size(); ++i) {
       const int n = static_cast<int>(i);
-      if (LigneCommentaire(memo[i]) || std::find(lignes.begin(), lignes.end(), n) != lignes.end()) continue;
+      if (isCommentaire(memo[i]) || std::find(lignes.begin(), lignes.end(), n) != lignes.end()) continue;
       const std::vector<std::string> noms = nomsDeLigne(memo[i]);
       const bool utilise = std::any_of(noms.begin(), noms.end(), [&](const std::string& m) {
         return std::find(utilises.begin(), utilises.end(), m) != utilises.end();

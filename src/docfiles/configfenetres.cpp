@@ -3,6 +3,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "document/indicateur.h"
+#include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
 
@@ -116,8 +117,7 @@ void GrapheConstOpen() {
 void PrendTexteModele() {
   std::vector<std::string> lignes;
   if (!fenetresDocument.grapheVariab || !fenetresDocument.grapheVariab->TexteModeleCourant(lignes)) return;
-  auto vide = [](const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; };
-  while (!lignes.empty() && vide(lignes.back())) lignes.pop_back();
+  while (!lignes.empty() && LigneBlanche(lignes.back())) lignes.pop_back();
   TexteModele.Clear();
   for (const auto& l : lignes) TexteModele.Add(l);
 }

@@ -32,12 +32,6 @@ struct TvoieEph {
   std::vector<std::string> Valeur;
 };
 
-std::string rogne(std::string_view s) {
-  const std::size_t d = s.find_first_not_of(" \t\r");
-  if (d == std::string_view::npos) return {};
-  return std::string(s.substr(d, s.find_last_not_of(" \t\r") - d + 1));
-}
-
 bool contient(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
 
 // Items of a line split at sep; an item that starts with a double quote
@@ -65,20 +59,17 @@ void nomEtUnite(const std::string& texte, TvoieEph& v) {
   const std::size_t p1 = texte.find('('), p2 = texte.find(')');
   if (p1 != std::string::npos && p2 != std::string::npos && p2 > p1) {
     v.Unite = texte.substr(p1 + 1, p2 - p1 - 1);
-    v.Nom = rogne(std::string_view(texte).substr(0, p1));
+    v.Nom = RogneBlancs(std::string_view(texte).substr(0, p1));
   } else {
-    v.Nom = rogne(texte);
+    v.Nom = RogneBlancs(texte);
     v.Unite.clear();
   }
 }
 
 int entier(std::string_view t) {
-  std::string s = rogne(t);
-  if (!s.empty() && s[0] == '+') s.erase(0, 1);
   int v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    throw EConvertError("'" + s + "' n'est pas une valeur entière correcte");
+  if (!TexteEntier(t, v))
+    throw EConvertError("'" + std::string(RogneBlancs(t)) + "' n'est pas une valeur entière correcte");
   return v;
 }
 
@@ -101,7 +92,7 @@ double fractionJour(const std::string& texte) {
 // when fewer than two ':' result.
 std::string texteHeure(std::string s) {
   if (auto p = s.find('.'); p != std::string::npos) s.erase(p);
-  s = rogne(s);
+  s = std::string(RogneBlancs(s));
   std::string r;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == ' ') r += (i > 0 && s[i - 1] == ' ') ? '0' : ':';
@@ -136,7 +127,7 @@ double texteAngle(const std::string& s) {
     if (it.size() > 2) sec = it[2];
   }
   const double v = std::abs(static_cast<double>(entier(d))) + entier(m) / 60.0 + StrToReel(sec) / 3600.0;
-  return rogne(d).rfind('-', 0) == 0 ? -v : v;
+  return RogneBlancs(d).rfind('-', 0) == 0 ? -v : v;
 }
 
 // yyyy-mm-dd as days since 30 December 1899.
@@ -249,7 +240,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
         const int n = entier(std::string_view(l).substr(0, deux));
         if (n < 1 || n > MaxColonnesEph) continue;
         nbreColonnes = std::max(nbreColonnes, n);
-        nomEtUnite(rogne(l.size() > 3 ? std::string_view(l).substr(3) : std::string_view()),
+        nomEtUnite(std::string(RogneBlancs(l.size() > 3 ? std::string_view(l).substr(3) : std::string_view())),
                    voies[static_cast<std::size_t>(n)]);
       }
     }
@@ -261,7 +252,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
         if (i >= donnees.size()) break;
         const auto it = items(donnees[i], ',');
         nbreColonnes = std::min<int>(static_cast<int>(it.size()) - 1, MaxColonnesEph);
-        for (int k = 1; k <= nbreColonnes; ++k) nomEtUnite(rogne(it[static_cast<std::size_t>(k)]), voies[static_cast<std::size_t>(k)]);
+        for (int k = 1; k <= nbreColonnes; ++k) nomEtUnite(std::string(RogneBlancs(it[static_cast<std::size_t>(k)])), voies[static_cast<std::size_t>(k)]);
         ++i;
         entete = true;
         break;
@@ -358,7 +349,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     for (int k = 1; k <= nbreColonnes; ++k) {
       TvoieEph& v = voies[static_cast<std::size_t>(k)];
       if (static_cast<std::size_t>(k - 1) >= it.size()) break;
-      const std::string item = rogne(it[static_cast<std::size_t>(k - 1)]);
+      const std::string item(RogneBlancs(it[static_cast<std::size_t>(k - 1)]));
       std::string& cible = v.Valeur.back();
       if (v.Nom == "t" && v.Utile) {
         if (auto p = item.find('T'); p != std::string::npos) {

@@ -43,21 +43,14 @@ TdialogueFusion dialogueFusion = dialogueSansFenetre;
 
 namespace {
 
-// The word of a section line after its marker, count and blank.
-std::string_view motSectionFusion(std::string_view l) {
-  std::size_t i = l.empty() ? 0 : utf8::tailleCar(l, 0);
-  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
-  if (i < l.size() && l[i] == ' ') ++i;
-  return l.substr(std::min(i, l.size()));
-}
 bool estSectionFusion(std::string_view l) { return l.rfind(marqueSection, 0) == 0; }
 bool estSousSection(std::string_view l) { return !l.empty() && l.front() == '&'; }
 // The section is exactly that one (a word of another section, such as
 // PAGE in CBPAGESINDEP, does not match).
-bool section(std::string_view l, std::string_view mot) { return motSectionFusion(l) == mot; }
+bool section(std::string_view l, std::string_view mot) { return MotSection(l) == mot; }
 // A page group: "PAGE COMMENT" (or an older "PAGE ...").
 bool groupePage(std::string_view l) {
-  const std::string_view m = motSectionFusion(l);
+  const std::string_view m = MotSection(l);
   return m == "PAGE" || m.rfind("PAGE ", 0) == 0;
 }
 
@@ -78,10 +71,7 @@ std::string nomDefini(const std::string& ligne) {
   if (crochet != std::string::npos) n.erase(crochet);
   const auto apostrophe = n.find('\'');
   if (apostrophe != std::string::npos) n.erase(apostrophe);
-  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
-  std::size_t d = 0;
-  while (d < n.size() && (n[d] == ' ' || n[d] == '\t')) ++d;
-  return n.substr(d);
+  return std::string(RogneBlancs(n));
 }
 
 bool estQuantite(const std::string& nom) {
@@ -405,7 +395,7 @@ void Tajout::page() {
   f_.LitLigne();
   while (estSousSection(f_.ligneLue)) {
     const std::string l = f_.ligneLue;
-    const std::string_view mot = motSectionFusion(l);
+    const std::string_view mot = MotSection(l);
     if (mot == "VALEUR VAR") {
       valeurVar(p, f_.NbreSection(MaxPoints));
       continue;
@@ -609,7 +599,7 @@ void Timport::section() {
     while (estSousSection(f_.ligneLue)) {
       const std::string s = f_.ligneLue;
       const int n = f_.NbreSection(std::numeric_limits<int>::max());
-      if (!lu && motSectionFusion(s) == "VALEUR CONST") {
+      if (!lu && MotSection(s) == "VALEUR CONST") {
         lu = true;
         const bool page = PageCouranteOuRien() != nullptr;
         for (int k = 0; k < n; ++k) {

@@ -61,12 +61,6 @@ bool octetsAscii(std::string_view s) {
   return (ou & 0x8080808080808080u) == 0;
 }
 
-std::string_view rogneBlancs(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::string sautsLigne(std::string s) {
   for (char& c : s)
     if (c == sautLigneTexte) c = '\n';
@@ -76,7 +70,7 @@ std::string sautsLigne(std::string s) {
 }  // namespace
 
 bool TexteReelKw3(std::string_view t, double& x) {
-  t = rogneBlancs(t);
+  t = RogneBlancs(t);
   if (t.empty()) return false;
   std::string_view corps = t;
   const bool negatif = corps.front() == '-';
@@ -194,11 +188,8 @@ double TlecteurKw3::LitReel() {
 
 int TlecteurKw3::LitEntier() {
   LitDonnee();
-  std::string_view t = rogneBlancs(ligneLue);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) erreurLectureFichier();
+  if (!TexteEntier(ligneLue, v)) erreurLectureFichier();
   return v;
 }
 
@@ -208,16 +199,9 @@ bool TlecteurKw3::LitBooleen() {
 }
 
 int TlecteurKw3::NbreSection(int maxi) const {
-  const std::string& l = ligneLue;
-  if (l.empty()) donneesIncorrectes();
-  std::size_t i = utf8::tailleCar(l, 0);
-  const std::size_t debut = i;
-  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
-  if (i == debut) donneesIncorrectes();
-  int v = 0;
-  auto r = std::from_chars(l.data() + debut, l.data() + i, v);
-  if (r.ec != std::errc() || v > maxi) donneesIncorrectes();
-  return v;
+  const std::optional<int> n = ::NbreSection(ligneLue);
+  if (!n || *n > maxi) donneesIncorrectes();
+  return *n;
 }
 
 void TlecteurKw3::PasseLignes(int n) {
@@ -294,14 +278,7 @@ struct Tlecture {
   bool pagesIgnorees = false;
 };
 
-// The word after the marker, the count and the blank.
-std::string_view motSection(std::string_view l) {
-  std::size_t i = l.empty() ? 0 : utf8::tailleCar(l, 0);
-  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
-  if (i < l.size() && l[i] == ' ') ++i;
-  return l.substr(std::min(i, l.size()));
-}
-bool a4(std::string_view l, std::string_view mot) { return motSection(l).rfind(mot, 0) == 0; }
+bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(mot, 0) == 0; }
 bool a(std::string_view l, std::string_view mot) { return l.find(mot) != std::string_view::npos; }
 
 void verifieNombre(int n, std::size_t maxi) {
@@ -918,9 +895,7 @@ void LitPageKw3(TlecteurKw3& f) {
         for (int j = 0; j < 7; ++j) *reels[j] = TlecteurKw3::ChampReel(champs[static_cast<std::size_t>(j)]);
         int* entiers[] = {&e.x1i, &e.y1i, &e.x2i, &e.y2i};
         for (int j = 0; j < 4; ++j) {
-          const std::string_view c = champs[static_cast<std::size_t>(7 + j)];
-          auto r = std::from_chars(c.data(), c.data() + c.size(), *entiers[j]);
-          if (r.ec != std::errc() || r.ptr != c.data() + c.size()) erreurLectureFichier();
+          if (!TexteEntier(champs[static_cast<std::size_t>(7 + j)], *entiers[j])) erreurLectureFichier();
         }
         if (!fenetresDocument.grapheVariab) continue;
         auto& liste = fenetresDocument.grapheVariab->Graphe(1).Equivalences[static_cast<std::size_t>(numero)];
@@ -972,7 +947,7 @@ void LitPageKw3(TlecteurKw3& f) {
         const std::string_view valeur = std::string_view(ligne).substr(0, tab);
         double x;
         if (!TexteReelKw3(valeur, x)) {
-          x = StrToReel(rogneBlancs(valeur));
+          x = StrToReel(RogneBlancs(valeur));
           if (std::isnan(x)) erreurLectureFichier();
         }
         p.AjouteRepere(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));

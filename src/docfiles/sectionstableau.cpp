@@ -24,13 +24,8 @@ bool estSection(const std::string& l) { return !l.empty() && l[0] == '&'; }
 
 // The integer of a line (blanks around allowed); EConvertError otherwise.
 int entierLigne(const std::string& l) {
-  std::size_t d = l.find_first_not_of(" \t\r");
-  std::size_t f = l.find_last_not_of(" \t\r");
   int v = 0;
-  if (d != std::string::npos) {
-    auto r = std::from_chars(l.data() + d, l.data() + f + 1, v);
-    if (r.ec == std::errc() && r.ptr == l.data() + f + 1) return v;
-  }
+  if (TexteEntier(l, v)) return v;
   throw EConvertError("'" + l + "' n'est pas une valeur entière correcte");
 }
 
@@ -39,7 +34,7 @@ int entierLigne(const std::string& l) {
 bool TFormDDE::LitIncertitudes(int& i) {
   const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!estSection(l) || l.find("INCERT") == std::string::npos) return false;
-  const int n = NbreSection(l);
+  const int n = NbreSection(l).value_or(0);
   const bool fonctions = l.find("FONCT") != std::string::npos;
   ++i;
   Tpage* p = PageCouranteOuRien();
@@ -77,7 +72,7 @@ bool TFormDDE::LitVariabTexte(int& i) {
   const std::string l(donnees[static_cast<std::size_t>(i)]);
   Tpage* p = PageCouranteOuRien();
   if (!estSection(l) || l.find("VARIAB_TEXTE") == std::string::npos || !p) return false;
-  const int n = NbreSection(l);
+  const int n = NbreSection(l).value_or(0);
   if (n != p->nmes() + 1) return false;
   ++i;
   if (i >= static_cast<int>(donnees.size())) return true;
@@ -123,7 +118,7 @@ bool TFormDDE::LitOrigineTemps(int& i) {
 bool TFormDDE::LitReperes(int& i) {
   const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!estSection(l) || l.find("REPERE") == std::string::npos) return false;
-  const int n = NbreSection(l);
+  const int n = NbreSection(l).value_or(0);
   ++i;
   Tpage* p = PageCouranteOuRien();
   for (int j = 0; j < n && i < static_cast<int>(donnees.size()); ++j, ++i) {
@@ -138,7 +133,7 @@ bool TFormDDE::LitReperes(int& i) {
 bool TFormDDE::LitOptionsGraphe(int& i) {
   const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (l.size() <= 3 || l[0] != '&') return false;
-  const int n = NbreSection(l);
+  const int n = NbreSection(l).value_or(0);
   const int taille = static_cast<int>(donnees.size());
   const int suite = std::min(i + n + 1, taille);
   TreglagesGraphe* g = grapheImport();

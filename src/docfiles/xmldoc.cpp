@@ -60,13 +60,8 @@ std::string entierTexte(long long n) {
 int attributEntier(pugi::xml_node n, const char* nom) {
   pugi::xml_attribute a = n.attribute(nom);
   if (!a) return 1;
-  std::string_view t = a.value();
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return 1;
+  int v = 1;
+  TexteEntier(a.value(), v);
   return v;
 }
 

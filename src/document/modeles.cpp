@@ -29,14 +29,6 @@ std::string sous(const std::u32string& t, std::size_t debut, std::size_t n = std
   return utf8::encode(std::u32string_view(t).substr(debut, n));
 }
 
-// Blanks around a name typed on the left of the sign are not part of it.
-std::string sansBlancs(const std::string& s) {
-  std::size_t d = s.find_first_not_of(" \t");
-  if (d == std::string::npos) return {};
-  std::size_t f = s.find_last_not_of(" \t");
-  return s.substr(d, f - d + 1);
-}
-
 // Number (1..count) of the parameter of that kind named nom, compared with
 // its case; 127 when none.
 TcodeGrandeur numeroParamNom(TgenreGrandeur genre, const std::string& nom) {
@@ -197,7 +189,7 @@ bool Tmodele::compileM(const std::string& LigneCourante, int& posErreur, int& Lo
     while (p < s && ligne[p] != U'"' && ligne[p] != U'\'' && ligne[p] != U'(' &&
            ligne[p] != U':' && ligne[p] != U'=' && ligne[p] != U'[')
       ++p;
-    const std::string nomY = sansBlancs(sous(ligne, 0, p));
+    const std::string nomY(RogneBlancs(sous(ligne, 0, p)));
     indexY = IndexNom(nomY);
     if (indexY == GrandeurInconnue && p < s && (ligne[p] == U'\'' || ligne[p] == U'"')) {
       const std::string nomPrime = nomY + utf8::encode(ligne[p]);
@@ -229,7 +221,7 @@ bool Tmodele::compileM(const std::string& LigneCourante, int& posErreur, int& Lo
       if (c == U'(') {
         std::size_t f = p + 1;
         while (f < s && ligne[f] != U')') ++f;
-        const std::string nomX = sansBlancs(sous(ligne, p + 1, f - p - 1));
+        const std::string nomX(RogneBlancs(sous(ligne, p + 1, f - p - 1)));
         posAbscisse = static_cast<int>(p) + 2;
         longAbscisse = static_cast<int>(f - p - 1);
         indexX = IndexNom(nomX);
@@ -291,7 +283,7 @@ void Tmodele::compileExpression(int o, int longueurEnTete, int& posErreur, int& 
     throw ECompile(message);
   };
   // a.
-  if (sansBlancs(expression).empty()) {
+  if (RogneBlancs(expression).empty()) {
     posErreur = longueurEnTete + 1;
     LongErreur = 1;
     LibereCalcul();
@@ -514,7 +506,7 @@ void Tmodele::CalculResidu(int mC) {
   const Tgrandeur& Y = *grandeurs[indexY];
   const Tgrandeur* X = GrandeurDuDocument(indexX);
   auto incertUtilisable = [](const Tgrandeur& g) {
-    return IncertDefinie(g) && sansBlancs(g.IncertCalcA.expression) != "0";
+    return IncertDefinie(g) && RogneBlancs(g.IncertCalcA.expression) != "0";
   };
   R.avecIncertY = incertUtilisable(Y);
   R.avecIncertX = X && Lineaire && incertUtilisable(*X);

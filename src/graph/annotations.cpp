@@ -21,6 +21,7 @@
 #include "graph/stylesgraphe.h"
 #include "numeric/caracteres.h"
 #include "numeric/formatnombre.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/utf8.h"
 #include "numeric/xmlnoeud.h"
@@ -697,8 +698,7 @@ namespace {
 
 long long entierChamp(std::string_view c) {
   long long v = 0;
-  auto r = std::from_chars(c.data(), c.data() + c.size(), v);
-  if (r.ec != std::errc() || r.ptr != c.data() + c.size()) throw ELectureKw3(messageErreurLectureFichier);
+  if (!TexteEntier(c, v)) throw ELectureKw3(messageErreurLectureFichier);
   return v;
 }
 

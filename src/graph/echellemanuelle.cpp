@@ -216,16 +216,10 @@ bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat) {
 
 namespace {
 
-std::string_view rogne(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
-  return t;
-}
-
 // A real of a DEFAUT line: unreadable lines and the old "no value" mark
 // 1E-26 give NaN.
 double reelDefaut(TlecteurKw3& f) {
-  const std::string_view t = rogne(f.LitDonnee());
+  const std::string_view t = RogneBlancs(f.LitDonnee());
   double x = std::nan("");
   if (!TexteReelKw3(t, x) || x == 1e-26) return std::nan("");
   return x;
@@ -271,12 +265,8 @@ void LitEchelleImposee(TlecteurKw3& f, TgrapheKor& g, int L) {
     const double mini = reelDefaut(f);
     const double maxi = reelDefaut(f);
     const double delta = reelDefaut(f);
-    std::string_view t = rogne(f.LitDonnee());
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     long long ticks = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), ticks);
-    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-      throw ELectureKw3(messageErreurLectureFichier);
+    if (!TexteEntier(f.LitDonnee(), ticks)) throw ELectureKw3(messageErreurLectureFichier);
     if (ticks < 0 || ticks > 1000) throw ELectureKw3(messageDonneesIncorrectes);
     lus += 4;
     w.deltaAxe = std::isfinite(delta) ? delta : 0;

@@ -30,12 +30,6 @@ bool variableAutreQuePremiere(const Tgrandeur* g) {
   return i != GrandeurInconnue && i != 0;
 }
 
-std::string sansBlancs(const std::string& t) {
-  const auto debut = t.find_first_not_of(" \t");
-  if (debut == std::string::npos) return {};
-  return t.substr(debut, t.find_last_not_of(" \t") - debut + 1);
-}
-
 }  // namespace
 
 // ---- Activation ----------------------------------------------------------------------------
@@ -347,7 +341,7 @@ void TcoordonneesPhys::OptionIndicateurClick(int bit, bool coche) {
 // ---- Colouring of the points ----------------------------------------------------------------------
 
 void TcoordonneesPhys::CouleurPointChange(const std::string& expression) {
-  couleurPointTexte = sansBlancs(expression);
+  couleurPointTexte = RogneBlancs(expression);
   Transfert.couleurPoint[c()] = couleurPointTexte;
 }
 

@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
+#include "numeric/litnombre.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ int litEntierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   const int v = f.LitEntier();
   if (v < mini || v > maxi) donneesIncorrectes();
   return v;
-}
-
-bool entierTransfert(std::string_view t, int& v) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
 enum class Tsection {
@@ -64,10 +57,7 @@ Tsection sectionDe(const std::string& ligne) {
   // The writer's end line: "&1 FIN".
   std::size_t i = 1;
   while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  std::string_view reste = std::string_view(ligne).substr(i);
-  while (!reste.empty() && reste.front() == ' ') reste.remove_prefix(1);
-  while (!reste.empty() && (reste.back() == ' ' || reste.back() == '\r')) reste.remove_suffix(1);
-  if (reste == "FIN") s = Tsection::fin;
+  if (RogneBlancs(std::string_view(ligne).substr(i)) == "FIN") s = Tsection::fin;
   return s;
 }
 
@@ -271,7 +261,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
             break;
           }
           int v = 0;
-          if (!entierTransfert(ligne, v)) throw ELectureKw3(messageErreurLectureFichier);
+          if (!TexteEntier(ligne, v)) throw ELectureKw3(messageErreurLectureFichier);
           if (section == Tsection::monde) {
             if (v < 0 || v > MaxMondes) donneesIncorrectes();
             if (dansSlots(s)) t.iMonde[static_cast<std::size_t>(s)] = v;
@@ -301,7 +291,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
             case 2: t.optionModele = TsetOptionModele(static_cast<unsigned long>(litEntierBorne(f, 0, 7))); break;
             case 3: {
               int v = 1;
-              if (!entierTransfert(f.LitDonnee(), v) || v < 0 || v > 2) v = 1;
+              if (!TexteEntier(f.LitDonnee(), v) || v < 0 || v > 2) v = 1;
               tracePoint = static_cast<std::uint8_t>(v);
               break;
             }

@@ -38,6 +38,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/litnombre.h"
 #include "numeric/reels.h"
 #include "numeric/strliste.h"
 #include "numeric/xmlnoeud.h"
@@ -61,33 +62,12 @@ int grapheXMLLu = 1;
 
 [[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 
-std::string_view rogne(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
-  return t;
-}
-
-bool entierDe(std::string_view t, long long& v) {
-  t = rogne(t);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
-
 // An integer line within mini..maxi.
 int entierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   long long v = 0;
-  if (!entierDe(f.LitDonnee(), v)) throw ELectureKw3(messageErreurLectureFichier);
+  if (!TexteEntier(f.LitDonnee(), v)) throw ELectureKw3(messageErreurLectureFichier);
   if (v < mini || v > maxi) donneesIncorrectes();
   return static_cast<int>(v);
-}
-
-// The keyword of a sub-section line: what follows the count and its blank.
-std::string motDe(const std::string& ligne) {
-  std::size_t i = 1;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  return std::string(rogne(std::string_view(ligne).substr(std::min(i, ligne.size()))));
 }
 
 bool finitPar(const std::string& s, std::string_view fin) {
@@ -235,14 +215,14 @@ void ecritCurseurs(TecrivainKw3& f, const TgrapheKor& g, const std::string& suff
 // "no value" mark 1E-26 give NaN.
 double reelDefaut(TlecteurKw3& f) {
   double x = std::nan("");
-  if (!TexteReelKw3(rogne(f.LitDonnee()), x)) return std::nan("");
+  if (!TexteReelKw3(RogneBlancs(f.LitDonnee()), x)) return std::nan("");
   if (x == 1e-26) return std::nan("");
   return x;
 }
 
 TCouleur couleurDe(const std::string& ligne, TCouleur defaut) {
   long long v = 0;
-  if (!entierDe(ligne, v) || v < 0 || v > 0xFFFFFFFFLL) return defaut;
+  if (!TexteEntier(ligne, v) || v < 0 || v > 0xFFFFFFFFLL) return defaut;
   return static_cast<TCouleur>(v);
 }
 
@@ -260,7 +240,7 @@ void lieAxes(TgrapheKor& g) {
 int attribut(pugi::xml_node n, const char* nom) {
   pugi::xml_attribute a = n.attribute(nom);
   long long v = 0;
-  if (!a || !entierDe(a.value(), v) || v < -1000000 || v > 1000000) return 1;
+  if (!a || !TexteEntier(a.value(), v) || v < -1000000 || v > 1000000) return 1;
   return static_cast<int>(v);
 }
 
@@ -279,7 +259,7 @@ void ecritParamAnime(TecrivainKw3& f, const TparamAnimation& a) {
 // A real of an animation line: "Nan" and unreadable lines give defaut.
 double reelAnime(TlecteurKw3& f, double defaut) {
   double x = defaut;
-  if (!TexteReelKw3(rogne(f.LitDonnee()), x) || std::isnan(x)) return defaut;
+  if (!TexteReelKw3(RogneBlancs(f.LitDonnee()), x) || std::isnan(x)) return defaut;
   return x;
 }
 
@@ -481,7 +461,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     configCharge = true;
     const std::string ligne = f.ligneLue;
     const int L = f.NbreSection(CompteMaximal);
-    std::string mot = motDe(ligne);
+    std::string mot(MotSection(ligne));
 
     if (mot.rfind("DEBUT PAGE", 0) == 0) {
       const int k = entierBorne(f, -CompteMaximal, CompteMaximal);
@@ -540,7 +520,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           break;
         }
         long long v = 0;
-        if (!entierDe(l, v)) throw ELectureKw3(messageErreurLectureFichier);
+        if (!TexteEntier(l, v)) throw ELectureKw3(messageErreurLectureFichier);
         if (mot == "MONDE") {
           if (v < 0 || v > MaxMondes) donneesIncorrectes();
           if (TCoordonnee* c = slot(s)) c->iMondeC = static_cast<int>(v);
@@ -557,7 +537,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           case 2: g->OptionModele = TsetOptionModele(static_cast<unsigned long>(entierBorne(f, 0, 7))); break;
           case 3: {
             long long v = 1;
-            if (!entierDe(f.LitDonnee(), v) || v < 0 || v > 255) v = 1;
+            if (!TexteEntier(f.LitDonnee(), v) || v < 0 || v > 255) v = 1;
             TracePoint = static_cast<std::uint8_t>(v);
             break;
           }
@@ -572,7 +552,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           case 9: ProjeteVecteur = f.LitBooleen(); break;
           case 10: {
             long long v = -1;
-            if (!entierDe(f.LitDonnee(), v) || v < 0 || v > CompteMaximal) v = -1;
+            if (!TexteEntier(f.LitDonnee(), v) || v < 0 || v > CompteMaximal) v = -1;
             g->indicateur = indicateurNumero(static_cast<int>(v));
             break;
           }
@@ -584,7 +564,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           }
           case 13: {
             long long v = 0;
-            if (entierDe(f.LitDonnee(), v) && v > 0 && v <= 10000) EchelleVecteur = static_cast<double>(v) / 100;
+            if (TexteEntier(f.LitDonnee(), v) && v > 0 && v <= 10000) EchelleVecteur = static_cast<double>(v) / 100;
             break;
           }
           case 14: ProlongeVect = f.LitBooleen(); break;
@@ -690,7 +670,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       }
     } else if (mot.rfind("TANGENTE", 0) == 0 || mot.rfind("Tangente", 0) == 0) {
       long long p = 0;
-      if (!entierDe(std::string_view(mot).substr(8), p)) p = 0;
+      if (!TexteEntier(std::string_view(mot).substr(8), p)) p = 0;
       Tequivalence e;
       LoadEquivalence(f, L, e);
       if (p >= 1 && p <= MaxPages) {

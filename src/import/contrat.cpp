@@ -93,12 +93,6 @@ void BoiteMessageLecteur(const std::string& message) {
   erreurLecture.clear();
 }
 
-std::string_view Rogne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // ---- Names -------------------------------------------------------------------------
 
 std::string NomAlphaNum(std::string_view s) {

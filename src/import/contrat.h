@@ -48,8 +48,6 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
 void BoiteErreurLecteur(const std::string& message);
 void BoiteMessageLecteur(const std::string& message);
 
-// Blanks and tabs removed at both ends.
-std::string_view Rogne(std::string_view s);
 inline bool Contient(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
 
 // ---- Names -------------------------------------------------------------------------

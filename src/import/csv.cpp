@@ -114,7 +114,7 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
 }
 
 std::string ReparationCellule(std::string_view cellule) {
-  std::string_view t = Rogne(cellule);
+  std::string_view t = RogneBlancs(cellule);
   bool ascii = true;
   for (unsigned char c : t)
     if (c >= 0x80) {
@@ -278,7 +278,7 @@ namespace {
 
 // Cell i of the line at hand as a value of quantity q.
 bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
-  const std::string_view r = Rogne(L.cellules[static_cast<std::size_t>(i)]);
+  const std::string_view r = RogneBlancs(L.cellules[static_cast<std::size_t>(i)]);
   // Plain numbers, the common case: classified as the line was cut, read in
   // place.
   if (L.nombresSimples[static_cast<std::size_t>(i)]) {
@@ -386,7 +386,7 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
       std::string texte = a < L.cellules.size() ? L.cellules[a] : std::string();
       texte += ',';
       if (a + 1 < L.cellules.size()) texte += L.cellules[a + 1];
-      EcritValeurCourante(p, q, StrToReel(Rogne(texte)));
+      EcritValeurCourante(p, q, StrToReel(RogneBlancs(texte)));
     }
     if (!PointSuivant(p)) break;
     L.litLigne();
@@ -702,7 +702,7 @@ bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
     for (int j = 1; j <= n && j - 1 < maxPoints; ++j) {
       std::string v = c[static_cast<std::size_t>(j)];
       if (!v.empty() && v[0] == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
-      EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(Rogne(v)));
+      EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(RogneBlancs(v)));
     }
   }
   const bool ok = NbreGrandeurs > 0 && p.nmes() > 0;

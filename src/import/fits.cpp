@@ -23,12 +23,6 @@
 
 namespace {
 
-std::string rogne(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 [[noreturn]] void erreurConversion(int code, const std::string& valeur, const char* genre) {
   throw EFitsException(code, "Error converting string <" + valeur + "> to " + genre + " value");
 }
@@ -68,9 +62,9 @@ std::string valeurCarte(std::string carte) {
     const bool fin31 = carte[31] == '/' && (carte[30] == ' ' || carte[32] == ' ');
     v = carte.substr(i, (fin31 ? 31 : 80) - i);
   }
-  v = rogne(v);
+  v = std::string(RogneEspaces(v));
   if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
-    v = rogne(std::string_view(v).substr(1, v.size() - 2));
+    v = std::string(RogneEspaces(std::string_view(v).substr(1, v.size() - 2)));
     std::string r;
     for (std::size_t k = 0; k < v.size(); ++k) {
       r += v[k];
@@ -89,10 +83,7 @@ bool logique(const std::string& v) {
 
 std::int64_t entierFits(const std::string& v) {
   std::int64_t r = 0;
-  std::string_view s = v;
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  auto res = std::from_chars(s.data(), s.data() + s.size(), r);
-  if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size()) erreurConversion(2004, v, "Integer");
+  if (!TexteEntier(v, r)) erreurConversion(2004, v, "Integer");
   return r;
 }
 
@@ -136,7 +127,7 @@ THduCore DecodeEnTeteFits(const std::vector<std::string>& cartes) {
     return true;
   };
   for (const std::string& carte : cartes) {
-    const std::string k = rogne(carte.substr(0, std::min<std::size_t>(8, carte.size())));
+    const std::string k(RogneEspaces(carte.substr(0, std::min<std::size_t>(8, carte.size()))));
     if (k == "END") break;
     static const char* connus[] = {"SIMPLE", "BITPIX", "NAXIS", "BSCALE", "BZERO", "CRVAL1", "CDELT1",
                                    "CRPIX1", "CUNIT1", "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE"};
@@ -168,13 +159,11 @@ THduCore DecodeEnTeteFits(const std::vector<std::string>& cartes) {
     int poses = 0;
     for (const std::string& carte : cartes) {
       if (poses >= c.NAxis) break;
-      const std::string k = rogne(carte.substr(0, std::min<std::size_t>(8, carte.size())));
+      const std::string k(RogneEspaces(carte.substr(0, std::min<std::size_t>(8, carte.size()))));
       if (k == "END") break;
       if (k.size() <= 5 || k.compare(0, 5, "NAXIS") != 0) continue;
       int n = 0;
-      const std::string num = rogne(std::string_view(k).substr(5));
-      auto r = std::from_chars(num.data(), num.data() + num.size(), n);
-      if (r.ec != std::errc() || r.ptr != num.data() + num.size() || n < 1 || n > c.NAxis) continue;
+      if (!TexteEntier(std::string_view(k).substr(5), n) || n < 1 || n > c.NAxis) continue;
       c.NAxisn[static_cast<std::size_t>(n - 1)] = entierFits(valeurCarte(carte));
       ++poses;
     }

@@ -42,10 +42,8 @@ bool quantitesTempsTension(TlecteurCSV& L) {
 }
 
 int entierEchantillon(std::string_view s) {
-  s = Rogne(s);
   int v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw EEntreeSortie("entier illisible");
+  if (!TexteEntier(s, v)) throw EEntreeSortie("entier illisible");
   return v;
 }
 
@@ -73,7 +71,7 @@ std::string champApresVirgule(std::string_view ligne) {
 }
 
 void renommeQuantite1(const std::string& nom) {
-  std::string n(Rogne(nom));
+  std::string n(RogneBlancs(nom));
   if (!n.empty() && IndexGrandeurValide(1) && IndexNom(n) == GrandeurInconnue) grandeurs[1]->nom = n;
 }
 
@@ -81,7 +79,7 @@ void renommeQuantite1(const std::string& nom) {
 
 double ValeurApresVirgule(std::string& ligne) {
   ligne = champApresVirgule(ligne);
-  return StrToReel(Rogne(ligne));
+  return StrToReel(RogneBlancs(ligne));
 }
 
 // ---- Multi-run export ------------------------------------------------------------------
@@ -179,7 +177,7 @@ void LitExportMultiSeries(TlecteurCSV& L) {
       const std::size_t k = static_cast<std::size_t>(j);
       const int s = serieDe[k];
       if (!IndexGrandeurValide(L.colonne[k]) || s < 1 || s > nbreSeries) continue;
-      const std::string_view c = Rogne(L.cellules[k]);
+      const std::string_view c = RogneBlancs(L.cellules[k]);
       if (c.empty()) continue;
       EcritValeurCourante(*pages[static_cast<std::size_t>(s)], L.colonne[k], StrToReel(c));
       ++recues[static_cast<std::size_t>(s)];
@@ -313,7 +311,7 @@ void LitCameraInfrarouge(TlecteurCSV& L) {
         std::string h = b == std::string::npos ? std::string() : c.substr(b + 1, 8);
         if (!StrToTimeFS(h, v)) v = NaN;
       } else {
-        v = StrToReel(Rogne(c));
+        v = StrToReel(RogneBlancs(c));
       }
       if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) EcritValeurCourante(p, L.colonne[static_cast<std::size_t>(k)], v);
     }
@@ -400,8 +398,8 @@ void LitConductimetre(TlecteurCSV& L) {
       if (cel.compare(d, 2, "\u00C2") == 0) d += 2;
       unite = cel.substr(d, b - d);
     }
-    if (std::string(Rogne(cel)) == "Heure") colHeure = static_cast<int>(i);
-    if (std::string(Rogne(cel)).rfind("Conduct", 0) == 0) colSigma = static_cast<int>(i);
+    if (std::string(RogneBlancs(cel)) == "Heure") colHeure = static_cast<int>(i);
+    if (std::string(RogneBlancs(cel)).rfind("Conduct", 0) == 0) colSigma = static_cast<int>(i);
   }
   if (colHeure < 0 || colSigma < 0) return;
   if (L.nouveau) {
@@ -416,7 +414,7 @@ void LitConductimetre(TlecteurCSV& L) {
     coupe(ligne);
     double t = NaN;
     if (static_cast<std::size_t>(colHeure) < c.size() && !StrToTimeFS(c[static_cast<std::size_t>(colHeure)], t)) t = NaN;
-    const double s = static_cast<std::size_t>(colSigma) < c.size() ? StrToReel(Rogne(c[static_cast<std::size_t>(colSigma)])) : NaN;
+    const double s = static_cast<std::size_t>(colSigma) < c.size() ? StrToReel(RogneBlancs(c[static_cast<std::size_t>(colSigma)])) : NaN;
     EcritValeurCourante(p, 0, t);
     EcritValeurCourante(p, 1, s);
     if (!PointSuivant(p)) break;
@@ -462,7 +460,7 @@ void LitSpectrophotometre(TlecteurCSV& L) {
         nom = partie.substr(0, a);
         unite = partie.substr(a + 1, b - a - 1);
       }
-      nom = std::string(Rogne(nom));
+      nom = std::string(RogneBlancs(nom));
       if (nom.empty()) nom = "V" + std::to_string(NbreGrandeurs + 1);
       const TcodeGrandeur q = AjouteExperimentale(nom, Variable);
       FixeUnite(q, unite);
@@ -477,8 +475,8 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   while (litSansNuls()) {
     const std::size_t tab = ligne.find('\t');
     if (tab == std::string::npos) continue;
-    EcritValeurCourante(p, 0, StrToReel(Rogne(std::string_view(ligne).substr(0, tab))));
-    EcritValeurCourante(p, 1, StrToReel(Rogne(std::string_view(ligne).substr(tab + 1))));
+    EcritValeurCourante(p, 0, StrToReel(RogneBlancs(std::string_view(ligne).substr(0, tab))));
+    EcritValeurCourante(p, 1, StrToReel(RogneBlancs(std::string_view(ligne).substr(tab + 1))));
     if (!PointSuivant(p)) break;
   }
   L.resultat = p.nmes() > 2;

@@ -15,6 +15,7 @@
 #include "numeric/fft.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/fmath.h"
+#include "numeric/litnombre.h"
 #include "numeric/statcalc.h"
 #include "numeric/modules.h"
 #include "numeric/systeme.h"
@@ -889,13 +890,8 @@ void TmodeleGr::SetParamGlb() {
 namespace {
 // An integer line; defaut when the line is not an integer.
 int entierLigne(int defaut) {
-  std::string l = LitLigne();
-  std::size_t a = 0, b = l.size();
-  while (a < b && (l[a] == ' ' || l[a] == '\t')) ++a;
-  while (b > a && (l[b - 1] == ' ' || l[b - 1] == '\t')) --b;
   int v = defaut;
-  const auto r = std::from_chars(l.data() + a, l.data() + b, v);
-  if (r.ec != std::errc() || r.ptr != l.data() + b) return defaut;
+  TexteEntier(LitLigne(), v);
   return v;
 }
 }  // namespace

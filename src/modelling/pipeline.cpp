@@ -163,11 +163,7 @@ void Tmodelisation::CompileModele() {
   NbreModeleSimulation = 0;
   NbreParametres[ParamNormal] = 0;
   int pos = 0, longueur = 0;
-  auto vide = [](const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; };
-  while (!lignesModele.empty() && vide(lignesModele.front())) lignesModele.erase(lignesModele.begin());
-  while (lignesModele.size() >= 3 && vide(lignesModele.back()) &&
-         vide(lignesModele[lignesModele.size() - 2]))
-    lignesModele.pop_back();
+  RogneMemo(lignesModele);
   AnalyseModele(pos, longueur);
   Tpage* page = PageCouranteOuRien();
   if (etatModele.test(ModeleDefini)) {

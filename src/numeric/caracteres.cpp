@@ -100,10 +100,43 @@ bool isLigneNumerique(std::string_view ligne) {
 }
 
 bool isCommentaire(std::string_view ligne) {
-  std::size_t i = 0;
-  while (i < ligne.size() && ligne[i] == ' ') ++i;
-  if (i == ligne.size()) return true;
-  return ligne[i] == '\'' || ligne[i] == ';';
+  const std::string_view t = RogneBlancs(ligne);
+  return t.empty() || t.front() == '\'' || t.front() == ';';
+}
+
+namespace {
+
+template <class Blanc>
+std::string_view rogneSelon(std::string_view s, Blanc blanc) {
+  while (!s.empty() && blanc(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && blanc(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string_view RogneBlancs(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+std::string_view RogneEspaces(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c == ' '; });
+}
+
+std::string_view RogneControles(std::string_view s) {
+  return rogneSelon(s, [](unsigned char c) { return c <= 32; });
+}
+
+bool LigneBlanche(std::string_view ligne) { return RogneBlancs(ligne).empty(); }
+
+bool RogneMemo(std::vector<std::string>& lignes) {
+  const std::size_t avant = lignes.size();
+  std::size_t debut = 0;
+  while (debut < lignes.size() && LigneBlanche(lignes[debut])) ++debut;
+  lignes.erase(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(debut));
+  while (lignes.size() >= 3 && LigneBlanche(lignes.back()) && LigneBlanche(lignes[lignes.size() - 2]))
+    lignes.pop_back();
+  return lignes.size() != avant;
 }
 
 void SupprimeBlancs(std::string& s) {

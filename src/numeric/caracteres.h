@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ASCII upper case of a UTF-8 text: a..z turned into A..Z, every other byte
 // as it is (the keywords of the language are ASCII).
@@ -37,10 +38,28 @@ bool isCarUnite(std::string_view ch);
 // The line holds only numbers (possibly ending in a prefix letter right after
 // a digit) and separators, and at least one number character.
 bool isLigneNumerique(std::string_view ligne);
-// Comment line of expressions, models and settings: empty, all blanks, or
-// whose first non-blank character is an apostrophe or ';'.
+// Comment line of the sheet, the models and the settings: blank (see
+// RogneBlancs), or whose first non-blank character is an apostrophe or ';'.
 bool isCommentaire(std::string_view ligne);
 
+// s without its blanks at either end: blank, tab, CR, LF, vertical tab and
+// form feed. A view into s. The trim of the texts read from files, settings
+// and fields.
+std::string_view RogneBlancs(std::string_view s);
+// s without the spaces at either end, and only them: FITS header cards are
+// padded with spaces and hold printable ASCII only, any other byte is content.
+std::string_view RogneEspaces(std::string_view s);
+// s without every character of code 32 or less at either end (the set of
+// SupprimeBlancs): typed numbers and grid cells, which the table readers split
+// at those characters too.
+std::string_view RogneControles(std::string_view s);
+// A line holding nothing but those blanks (an empty line too).
+bool LigneBlanche(std::string_view ligne);
+// The trim of a memo before it is compiled: its blank lines at the top go,
+// and at its end the last line goes while it and the one before are blank
+// and at least three lines remain (one trailing blank line stays). True when
+// a line went.
+bool RogneMemo(std::vector<std::string>& lignes);
 // Removes every character whose code is 32 or less.
 void SupprimeBlancs(std::string& s);
 // Removes every character outside the codes 33..122.

@@ -86,12 +86,6 @@ void ajouteCar(std::string& r, char32_t c) {
 
 bool estBlanc(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view rogneLigne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 
 // A real written with '.' (optional sign and exponent), "Nan", "Inf" in any
 // case with an optional sign. False when the whole text is not one.
@@ -409,12 +403,8 @@ double LitReel(double& x) {
 int LitEntier() {
   std::string mot;
   if (!fichierTexte.litMot(mot, 64)) return 0;
-  std::string_view t = mot;
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw EEntreeSortie(messageEntreeSortie);
+  if (!TexteEntier(mot, v)) throw EEntreeSortie(messageEntreeSortie);
   return v;
 }
 
@@ -426,7 +416,7 @@ bool LitBooleen() {
 TCouleur LitCouleur(TCouleur defaut) {
   std::string octets;
   if (!litLigneBrute(octets, std::string::npos)) return defaut;
-  std::string t(rogneLigne(octets));
+  std::string t(RogneBlancs(octets));
   for (char& c : t)
     if (c == ',') c = '.';
   double v;
@@ -435,16 +425,29 @@ TCouleur LitCouleur(TCouleur defaut) {
   return static_cast<TCouleur>(n & 0xFFFFFF);
 }
 
-int NbreSection(std::string_view ligne) {
-  if (ligne.empty()) return 0;
-  std::size_t i = utf8::tailleCar(ligne, 0);
-  std::size_t debut = i;
-  while (i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9') ++i;
-  if (i == debut) return 0;
+namespace {
+
+// The digits of the count of a section line, after its first character.
+std::string_view chiffresSection(std::string_view ligne) {
+  const std::size_t debut = utf8::tailleCar(ligne, 0);
+  std::size_t fin = debut;
+  while (fin < ligne.size() && ligne[fin] >= '0' && ligne[fin] <= '9') ++fin;
+  return ligne.substr(debut, fin - debut);
+}
+
+}  // namespace
+
+std::optional<int> NbreSection(std::string_view ligne) {
+  const std::string_view chiffres = chiffresSection(ligne);
   int v = 0;
-  auto r = std::from_chars(ligne.data() + debut, ligne.data() + i, v);
-  if (r.ec != std::errc()) return 0;
+  if (chiffres.empty() ||
+      std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), v).ec != std::errc())
+    return std::nullopt;
   return v;
+}
+
+std::string_view MotSection(std::string_view ligne) {
+  return RogneBlancs(ligne.substr(utf8::tailleCar(ligne, 0) + chiffresSection(ligne).size()));
 }
 
 std::string TexteReelDocument(double x) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -124,9 +125,12 @@ bool LitBooleen();
 // A line read as a number (',' or '.'), rounded (halves to even), low 24
 // bits kept; defaut on any error.
 TCouleur LitCouleur(TCouleur defaut);
-// Count of a section line: the digits from its second character; 0 when
-// none or too large.
-int NbreSection(std::string_view ligne);
+// Count of a section line: the digits from its second character; nothing
+// when there are none or when they are too large.
+std::optional<int> NbreSection(std::string_view ligne);
+// Keyword of a section line: what follows its count, without the blanks
+// around it ("&3 DEBUT PAGE" gives "DEBUT PAGE"). A view into the line.
+std::string_view MotSection(std::string_view ligne);
 
 // The real in the document's form: 23 characters, sign (blank or '-'), one
 // digit, '.', 14 digits, 'E', exponent sign and 4 digits; NaN as 20 blanks

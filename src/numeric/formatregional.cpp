@@ -7,7 +7,9 @@
 #include <ctime>
 #include <vector>
 
+#include "numeric/caracteres.h"
 #include "numeric/entier.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 
@@ -17,17 +19,10 @@ void RazFormatSettings() { FormatSettings = TFormatSettings(); }
 
 namespace {
 
-std::string_view rogne(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
+// A part of a date or time: digits only, blanks around allowed.
 bool entierTexte(std::string_view s, int& v) {
-  s = rogne(s);
-  if (s.empty() || s.size() > 9) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+  s = RogneBlancs(s);
+  return !s.empty() && chiffreDecimal(static_cast<unsigned char>(s.front())) && TexteEntier(s, v);
 }
 
 int anneeCourante() {
@@ -75,7 +70,7 @@ double JoursDepuis1899(int annee, int mois, int jour) {
 }
 
 bool StrToDateFS(std::string_view s, double& jours, const TFormatSettings& fs) {
-  s = rogne(s);
+  s = RogneBlancs(s);
   int champs[3] = {0, 0, 0};
   std::size_t longueurs[3] = {0, 0, 0};
   int n = 0;
@@ -85,7 +80,7 @@ bool StrToDateFS(std::string_view s, double& jours, const TFormatSettings& fs) {
     if (fin || s[i] == fs.DateSeparator || s[i] == '/' || s[i] == '-' || s[i] == '.') {
       if (n >= 3) return false;
       if (!entierTexte(s.substr(debut, i - debut), champs[n])) return false;
-      longueurs[n] = rogne(s.substr(debut, i - debut)).size();
+      longueurs[n] = RogneBlancs(s.substr(debut, i - debut)).size();
       ++n;
       debut = i + 1;
     }
@@ -112,7 +107,7 @@ bool StrToDateFS(std::string_view s, double& jours, const TFormatSettings& fs) {
 }
 
 bool StrToTimeFS(std::string_view s, double& fraction, const TFormatSettings& fs) {
-  s = rogne(s);
+  s = RogneBlancs(s);
   std::string_view champs[3];
   int n = 0;
   std::size_t debut = 0;
@@ -128,7 +123,7 @@ bool StrToTimeFS(std::string_view s, double& fraction, const TFormatSettings& fs
   if (!entierTexte(champs[0], h)) return false;
   if (n >= 2 && !entierTexte(champs[1], m)) return false;
   if (n == 3) {
-    std::string_view t = rogne(champs[2]);
+    std::string_view t = RogneBlancs(champs[2]);
     std::size_t p = t.find_first_of(".,");
     int entiere = 0;
     if (!entierTexte(t.substr(0, p), entiere)) return false;
@@ -149,7 +144,7 @@ bool StrToTimeFS(std::string_view s, double& fraction, const TFormatSettings& fs
 }
 
 bool StrToDateTimeFS(std::string_view s, double& jours, const TFormatSettings& fs) {
-  s = rogne(s);
+  s = RogneBlancs(s);
   const std::size_t blanc = s.find(' ');
   if (blanc == std::string_view::npos) {
     if (StrToDateFS(s, jours, fs)) return true;

@@ -1,6 +1,5 @@
 #include "numeric/inimemoire.h"
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,16 +8,10 @@
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
+#include "numeric/litnombre.h"
 #include "numeric/options.h"
 
 namespace {
-
-std::string_view sansBlancs(std::string_view s) {
-  const std::size_t d = s.find_first_not_of(" \t\r");
-  if (d == std::string_view::npos) return {};
-  const std::size_t f = s.find_last_not_of(" \t\r");
-  return s.substr(d, f - d + 1);
-}
 
 bool egalCasse(const std::string& a, const std::string& b) { return egalSansCasse(a, b); }
 
@@ -148,16 +141,16 @@ void TiniMemoire::ChargeTexte(const std::string& texte) {
     debut = fin + 1;
     if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
-    const std::string_view l = sansBlancs(ligne);
+    const std::string_view l = RogneBlancs(ligne);
     if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
-      courante = &section(sansBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
+      courante = &section(RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
       continue;
     }
     const std::size_t egal = l.find('=');
     if (!courante || egal == std::string_view::npos) continue;
-    courante->ecrit(sansBlancs(l.substr(0, egal)), l.substr(egal + 1));
+    courante->ecrit(RogneBlancs(l.substr(0, egal)), l.substr(egal + 1));
   }
 }
 
@@ -201,13 +194,8 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,
                                    long long defaut) const {
-  const std::string t(sansBlancs(ReadString(section, cle, std::string())));
-  if (t.empty()) return defaut;
-  long long v = 0;
-  const char* debut = t.data();
-  if (*debut == '+') ++debut;
-  const auto r = std::from_chars(debut, t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return defaut;
+  long long v = defaut;
+  TexteEntier(ReadString(section, cle, std::string()), v);
   return v;
 }
 
@@ -216,7 +204,7 @@ bool TiniMemoire::EntreeSure(const std::string& section, const std::string& cle,
   const auto finLigne = [](const std::string& t) { return t.find_first_of("\r\n") != std::string::npos; };
   if (finLigne(section) || finLigne(cle) || finLigne(valeur)) return false;
   if (section.find(']') != std::string::npos || cle.find('=') != std::string::npos) return false;
-  const std::string c(sansBlancs(cle));
+  const std::string c(RogneBlancs(cle));
   return c.empty() || (c[0] != '[' && c[0] != ';');
 }
 

@@ -20,14 +20,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 
-std::string_view sansBlancsVue(std::string_view s) {
-  std::size_t d = 0, f = s.size();
-  while (d < f && static_cast<unsigned char>(s[d]) <= 32) ++d;
-  while (f > d && static_cast<unsigned char>(s[f - 1]) <= 32) --f;
-  return s.substr(d, f - d);
-}
-
-
 // A plain number written with the one decimal separator sep: optional sign,
 // digits, optionally sep and digits (at least one digit in all), optional
 // exponent E or e with optional sign and digits. False when s is anything
@@ -125,13 +117,9 @@ bool convertitNombre(std::string_view s, char sep, double& valeur) {
 
 // Whole number of a text part (blanks around allowed). Raises EConvertError.
 std::int64_t entierDe(std::string_view texte) {
-  std::string_view t = sansBlancsVue(texte);
-  std::string_view chiffres = t;
-  if (!chiffres.empty() && chiffres[0] == '+') chiffres.remove_prefix(1);
+  std::string_view t = RogneControles(texte);
   std::int64_t v = 0;
-  auto r = std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), v);
-  if (chiffres.empty() || r.ec != std::errc() || r.ptr != chiffres.data() + chiffres.size())
-    throw EConvertError("'" + std::string(t) + "' n'est pas une valeur entière correcte");
+  if (!TexteEntier(t, v)) throw EConvertError("'" + std::string(t) + "' n'est pas une valeur entière correcte");
   return v;
 }
 
@@ -147,7 +135,7 @@ bool essaieEntier(std::string_view texte, std::int64_t& v) {
 // Real number of one part of an angle; blanks around allowed, ',' or '.'
 // as separator, empty gives 0. Raises EConvertError.
 double partieAngle(std::string_view texte) {
-  std::string_view t = sansBlancsVue(texte);
+  std::string_view t = RogneControles(texte);
   if (t.empty()) return 0;
   double v = StrToReel(t);
   if (std::isnan(v))
@@ -387,7 +375,7 @@ bool litHeure(std::string_view s, double& fraction) {
   if (n >= 2 && !essaieEntier(champs[1], m)) return false;
   double sec = 0;
   if (n == 3) {
-    std::string_view t = sansBlancsVue(champs[2]);
+    std::string_view t = RogneControles(champs[2]);
     sec = StrToReel(t);
     if (t.empty() || std::isnan(sec) || t[0] == '-' || t[0] == '+') return false;
   }
@@ -442,7 +430,7 @@ double PoleMaxDouble(double v) {
 }
 
 double StrToReel(std::string_view s) {
-  std::string t(sansBlancsVue(s));
+  std::string t(RogneControles(s));
   const char sep = separateurDecimal;
   if (sep == '.') {
     if (auto p = t.find(','); p != std::string::npos) t[p] = '.';
@@ -542,7 +530,7 @@ double StrToDuree(std::string_view s) {
       if (p == std::string_view::npos) {
         std::string_view tout = reste;
         reste = {};
-        return sansBlancsVue(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
+        return RogneControles(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
       }
       double v = static_cast<double>(entierDe(reste.substr(0, p)));
       reste.remove_prefix(p + 1);
@@ -557,11 +545,11 @@ double StrToDuree(std::string_view s) {
       minutes = champ();
       secondes = champ();
     }
-    if (!sansBlancsVue(reste).empty())
+    if (!RogneControles(reste).empty())
       throw EConvertError("'" + std::string(s) + "' n'est pas une durée correcte");
     return minutes * 60 + heures * 3600 + static_cast<double>(jours) * 86400 + secondes;
   }
-  std::string_view t = sansBlancsVue(reste);
+  std::string_view t = RogneControles(reste);
   double v = StrToReel(t);
   if (std::isnan(v) && !egalSansCasse(t, "NAN"))
     throw EConvertError("'" + std::string(t) + "' n'est pas une valeur numérique correcte");
@@ -570,7 +558,7 @@ double StrToDuree(std::string_view s) {
 
 double DegreMinuteToFloat(std::string_view texte) {
   static constexpr std::string_view degre = "\u00B0";
-  std::string_view s = sansBlancsVue(texte);
+  std::string_view s = RogneControles(texte);
   constexpr auto absent = std::string_view::npos;
   std::size_t pd = s.find(degre);
   std::size_t longDegre = degre.size();
@@ -607,7 +595,7 @@ double DegreMinuteToFloat(std::string_view texte) {
 }
 
 double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s) {
-  std::string_view deg = sansBlancsVue(d);
+  std::string_view deg = RogneControles(d);
   bool negatif = false;
   if (!deg.empty() && deg[0] == '-') {
     negatif = true;
@@ -623,26 +611,26 @@ double StrToValeur(std::string_view s, TnombreFormat format) {
     case fLongueDuree:
       return StrToDuree(s);
     case fDateTime: {
-      std::string_view t = sansBlancsVue(s);
+      std::string_view t = RogneControles(s);
       double jours = 0, fraction = 0;
       auto blanc = t.find(' ');
       bool ok;
       if (blanc == std::string_view::npos) {
         ok = t.find(':') != std::string_view::npos ? litHeure(t, fraction) : litDate(t, jours);
       } else {
-        ok = litDate(t.substr(0, blanc), jours) && litHeure(sansBlancsVue(t.substr(blanc + 1)), fraction);
+        ok = litDate(t.substr(0, blanc), jours) && litHeure(RogneControles(t.substr(blanc + 1)), fraction);
       }
       if (!ok) throw EConvertError("'" + std::string(t) + "' n'est pas une date et heure correcte");
       return dateHeure(jours, fraction);
     }
     case fDate: {
-      std::string_view t = sansBlancsVue(s);
+      std::string_view t = RogneControles(s);
       double jours = 0;
       if (!litDate(t, jours)) throw EConvertError("'" + std::string(t) + "' n'est pas une date correcte");
       return jours;
     }
     case fTime: {
-      std::string_view t = sansBlancsVue(s);
+      std::string_view t = RogneControles(s);
       double fraction = 0;
       if (!litHeure(t, fraction)) throw EConvertError("'" + std::string(t) + "' n'est pas une heure correcte");
       return fraction;

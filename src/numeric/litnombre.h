@@ -2,9 +2,12 @@
 // locale), typed numbers and small expressions, grid cells by display format,
 // and key filters of numeric edits. No locale-sensitive C routine is used.
 #pragma once
+#include <charconv>
+#include <concepts>
 #include <string>
 #include <string_view>
 
+#include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
 #include "numeric/erreurs.h"
 
@@ -26,6 +29,23 @@ double StrToReel(std::string_view s);
 // number (v its value), or nullptr for any other text (v untouched): the
 // caller then reads it its usual way.
 const char* LitDecimalExact(const char* p, const char* fin, double& v, bool virgule, bool plusExposant);
+// The whole number of a text field: blanks around it (those of RogneBlancs),
+// one optional sign '+' or '-', then decimal digits only. False, v untouched,
+// for any other text: empty or blank, a second sign, junk before or after the
+// digits (12abc, 1.5, 1e3), a value beyond the range of I. A caller with a
+// default value keeps it in v before the call.
+template <std::integral I>
+bool TexteEntier(std::string_view t, I& v) {
+  t = RogneBlancs(t);
+  const bool plus = !t.empty() && t.front() == '+';
+  if (plus) t.remove_prefix(1);
+  if (t.empty() || (plus && t.front() == '-')) return false;
+  I x{};
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  v = x;
+  return true;
+}
 // "NaN", "Inf" or "Infinity" in any case, with an optional sign: the texts
 // the program writes for the special values. False for any other text.
 bool LitValeurSpeciale(std::string_view t, double& x);

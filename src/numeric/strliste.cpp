@@ -125,9 +125,7 @@ namespace {
 // "+Inf", "-Inf" (any case) an infinity, otherwise StrToReel.
 double litLigneReel(double defaut) {
   std::string l = LitLigne();
-  std::string_view t = l;
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
+  std::string_view t = RogneBlancs(l);
   std::string maj(t);
   for (char& c : maj)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

@@ -43,13 +43,6 @@ constexpr CouleurNommee couleursNommees[] = {
     {0x1FFFFFFF, "clNone"}, {0x20000000, "clDefault"}};
 
 
-std::string_view rogneXml(std::string_view s) {
-  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blanc(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blanc(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 pugi::xml_node ajoute(pugi::xml_node parent, const char* tag, const std::string& texte) {
   pugi::xml_node n = parent.append_child(tag);
   if (!texte.empty()) n.text().set(texte.c_str());
@@ -125,7 +118,7 @@ std::string CouleurVersTexte(TCouleur couleur) {
 }
 
 bool TexteVersCouleur(std::string_view texte, TCouleur& couleur) {
-  std::string_view t = rogneXml(texte);
+  std::string_view t = RogneBlancs(texte);
   for (const auto& c : couleursNommees)
     if (egalSansCasse(t, c.nom)) {
       couleur = c.valeur;
@@ -208,16 +201,13 @@ std::string LitNoeudStr(pugi::xml_node noeud) { return noeud.text().get(); }
 bool LitNoeudBool(pugi::xml_node noeud) { return std::string_view(noeud.text().get()) != "0"; }
 
 int LitNoeudInt(pugi::xml_node noeud) {
-  std::string_view t = rogneXml(noeud.text().get());
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return 0;
+  TexteEntier(noeud.text().get(), v);
   return v;
 }
 
 double LitNoeudFloat(pugi::xml_node noeud) {
-  std::string_view t = rogneXml(noeud.text().get());
+  std::string_view t = RogneBlancs(noeud.text().get());
   double x = 0;
   if (LitValeurSpeciale(t, x)) return x;
   return StrToReel(t);

@@ -11,6 +11,7 @@
 
 #include "numeric/contextesffmpeg.h"
 #include "numeric/journalffmpeg.h"
+#include "numeric/litnombre.h"
 #include "video/conversionrgb.h"
 
 extern "C" {
@@ -45,10 +46,8 @@ AVCodecID CodecDe(const std::string& nom) {
 int OrientationExif(const AVFrame* t) {
   const AVDictionaryEntry* e = av_dict_get(t->metadata, "Orientation", nullptr, 0);
   if (!e) return 1;
-  std::string_view v(e->value);
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
   int o = 1;
-  std::from_chars(v.data(), v.data() + v.size(), o);
+  TexteEntier(e->value, o);
   return o >= 1 && o <= 8 ? o : 1;
 }
 

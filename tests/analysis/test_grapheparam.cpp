@@ -353,6 +353,32 @@ TEST_F(GrapheParamTest, SousSectionsLongues) {
   EXPECT_EQ(f->GrapheP.coordonnee[1].iMondeC, 2);
 }
 
+// The integer lines of the settings are read as whole numbers: blanks
+// around and a sign allowed, anything after the digits makes the line
+// unreadable and the slot keeps its value.
+TEST_F(GrapheParamTest, LignesEntieresDesReglages) {
+  const std::string nom = chemin("entiers.txt");
+  {
+    std::ofstream o(nom, std::ios::binary);
+    o << "&3 LIGNE\n\t1 \n+1\n1abc\n&3 COULEUR\n 255\t\n12abc\n-1\nFIN\n";
+  }
+  auto& co = f->GrapheP.coordonnee;
+  co[1].Ligne = co[2].Ligne = co[3].Ligne = LiDroite;
+  co[1].couleur = co[2].couleur = co[3].couleur = 7;
+  ASSERT_NE(LiDroite, static_cast<Tligne>(1));
+  TlecteurKw3 l;
+  ASSERT_TRUE(l.ouvre(nom));
+  l.LitLigne();
+  f->LitConfig(l);
+  EXPECT_EQ(l.ligneLue, "FIN");
+  EXPECT_EQ(co[1].Ligne, static_cast<Tligne>(1));
+  EXPECT_EQ(co[2].Ligne, static_cast<Tligne>(1));
+  EXPECT_EQ(co[3].Ligne, LiDroite);
+  EXPECT_EQ(co[1].couleur, 255u);
+  EXPECT_EQ(co[2].couleur, 7u);
+  EXPECT_EQ(co[3].couleur, 7u);
+}
+
 // A predefined model starts from values estimated from the points (one per
 // page, taken in increasing abscissa), not from 1: on y = 3 x + 2 (pages
 // not in the order of x) the straight line starts at a = 3, b = 2 (closed

@@ -112,6 +112,10 @@ TEST_F(PipelineTest, CommentairesEtParametresIgnores) {
   compile({"' rien"});
   EXPECT_TRUE(mod->etatModele.test(PasDeModele));
   EXPECT_FALSE(mod->etatModele.test(ModeleDefini));
+  // Indented by a tab, as in the sheet: a comment and a blank line.
+  compile({"\t' indenté", "y=a*t+b", "\t", " \t; fin", "a=2"});
+  EXPECT_TRUE(mod->etatModele.test(ModeleDefini)) << messageErreurCompile;
+  EXPECT_EQ(NbreModele, 1);
 }
 
 TEST_F(PipelineTest, DroiteReconnue) {

@@ -35,8 +35,10 @@ TEST(Caracteres, CaracteresUnite) {
 TEST(Caracteres, LignesNumeriquesEtCommentaires) {
   for (const char* l : {"12,5;3k", "1.5E-3\t2", "-3 4 5", "12:30", "1/2"}) EXPECT_TRUE(isLigneNumerique(l)) << l;
   for (const char* l : {"k5", "t=2", "   ", "", "x 1", "2 é"}) EXPECT_FALSE(isLigneNumerique(l)) << l;
-  for (const char* l : {"", "   ", "'commentaire", "  ; note"}) EXPECT_TRUE(isCommentaire(l)) << l;
-  for (const char* l : {"x=2", " a'"}) EXPECT_FALSE(isCommentaire(l)) << l;
+  // The sheet's lines and the models' lines alike: tabs lead too.
+  for (const char* l : {"", "   ", "'commentaire", "  ; note", "\t'x=2", " \t;", "\t", "\r"})
+    EXPECT_TRUE(isCommentaire(l)) << l;
+  for (const char* l : {"x=2", " a'", "\tx=2 'note"}) EXPECT_FALSE(isCommentaire(l)) << l;
 }
 
 TEST(Caracteres, AidesDeTexte) {
@@ -61,6 +63,57 @@ TEST(Caracteres, AidesDeTexte) {
   EXPECT_EQ(majusculeAscii("korvanel.txt"), "KORVANEL.TXT");
   EXPECT_EQ(majusculeAscii("échelle Zz9"), "éCHELLE ZZ9");
   EXPECT_EQ(majusculeAscii(""), "");
+}
+
+// The one trim and its two variants, each with the blanks of its texts.
+TEST(Caracteres, RognageDesBlancs) {
+  struct Cas {
+    std::string_view texte, blancs, espaces, controles;
+  };
+  using namespace std::string_view_literals;
+  const Cas cas[] = {
+      {"", "", "", ""},
+      {" \t\r\n\v\f", "", "\t\r\n\v\f", ""},
+      {"  12,5 ", "12,5", "12,5", "12,5"},
+      {"\t-3\t", "-3", "\t-3\t", "-3"},
+      {"FIN\r", "FIN", "FIN\r", "FIN"},
+      {"\r\nx y\n", "x y", "\r\nx y\n", "x y"},
+      {"\va\f", "a", "\va\f", "a"},
+      {"1\x1A"sv, "1\x1A"sv, "1\x1A"sv, "1"},
+      {"\0" "2 "sv, "\0" "2"sv, "\0" "2"sv, "2"},
+      {"\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0", "\xC2\xA0" "é\xC2\xA0"},
+      {"a  b", "a  b", "a  b", "a  b"}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(RogneBlancs(c.texte), c.blancs) << "[" << c.texte << "]";
+    EXPECT_EQ(RogneEspaces(c.texte), c.espaces) << "[" << c.texte << "]";
+    EXPECT_EQ(RogneControles(c.texte), c.controles) << "[" << c.texte << "]";
+  }
+  // A view into the text, not a copy.
+  const std::string t = " abc ";
+  EXPECT_EQ(RogneBlancs(t).data(), t.data() + 1);
+}
+
+// A blank line is one the trim empties; the memo trim keeps one blank line
+// at the end of a text of at least two lines.
+TEST(Caracteres, LignesBlanchesEtRognageDuMemo) {
+  for (const char* l : {"", " ", "\t \r", " \v\f "}) EXPECT_TRUE(LigneBlanche(l)) << "[" << l << "]";
+  for (const char* l : {"x", " 'c", "\t;", "\xC2\xA0"}) EXPECT_FALSE(LigneBlanche(l)) << "[" << l << "]";
+  using Lignes = std::vector<std::string>;
+  struct Cas {
+    Lignes avant, apres;
+  };
+  const Cas cas[] = {{{}, {}},
+                     {{"", " ", "\t"}, {}},
+                     {{"", " \r", "a=1", "", "b=2"}, {"a=1", "", "b=2"}},
+                     {{"a=1", "", ""}, {"a=1", ""}},
+                     {{"a=1", "b=2", "", "\t", " "}, {"a=1", "b=2", ""}},
+                     {{"a=1", ""}, {"a=1", ""}},
+                     {{"a=1", "", "b=2"}, {"a=1", "", "b=2"}}};
+  for (const Cas& c : cas) {
+    Lignes l = c.avant;
+    EXPECT_EQ(RogneMemo(l), c.avant != c.apres) << testing::PrintToString(c.avant);
+    EXPECT_EQ(l, c.apres) << testing::PrintToString(c.avant);
+  }
 }
 
 TEST(Caracteres, Chronometre) {

@@ -122,10 +122,20 @@ TEST_F(FichierTexte, LignesEtFinDeFichier) {
 TEST(NbreSection, Comptes) {
   struct {
     const char* ligne;
-    int attendu;
-  } cas[] = {{"£12 NOM VAR", 12}, {"£ NOM", 0}, {"&0 FOURIER", 0}, {"&25 VALEUR VAR", 25},
-             {"", 0}, {"£99999999999 X", 0}, {"£7", 7}};
+    std::optional<int> attendu;
+  } cas[] = {{"£12 NOM VAR", 12}, {"£ NOM", std::nullopt}, {"&0 FOURIER", 0}, {"&25 VALEUR VAR", 25},
+             {"", std::nullopt}, {"£99999999999 X", std::nullopt}, {"£7", 7}, {"&", std::nullopt}};
   for (const auto& c : cas) EXPECT_EQ(NbreSection(c.ligne), c.attendu) << c.ligne;
+}
+
+// The keyword after the marker and the count, blanks around it dropped.
+TEST(NbreSection, MotDeLaSection) {
+  struct {
+    const char* ligne;
+    const char* mot;
+  } cas[] = {{"&3 DEBUT PAGE", "DEBUT PAGE"}, {"£12 NOM VAR", "NOM VAR"}, {"&1  Y \r", "Y"},
+             {"&0 FOURIER", "FOURIER"}, {"& X", "X"}, {"&7", ""}, {"", ""}, {"&12ANIMATION", "ANIMATION"}};
+  for (const auto& c : cas) EXPECT_EQ(MotSection(c.ligne), c.mot) << c.ligne;
 }
 
 TEST_F(FichierTexte, EcritureEtRelectureEnCodePage) {

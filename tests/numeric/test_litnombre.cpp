@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -224,6 +225,51 @@ TEST(LitNombreDivers, ChiffresTouchesEtIni) {
   } ini;
   EXPECT_EQ(LitFloatIni(ini, "S", "A", 1.0), 2.5);
   EXPECT_EQ(LitFloatIni(ini, "S", "B", 1.0), 1.0);
+}
+
+// The one integer field parser: blanks around, one sign, digits, nothing
+// else; on failure the value stays as it was (the caller's default).
+TEST(LitNombreDivers, EntierDUnChamp) {
+  struct Cas {
+    const char* texte;
+    bool lu;
+    long long valeur;
+  };
+  const Cas cas[] = {{"12", true, 12},
+                     {"  -7\t", true, -7},
+                     {"+42\r", true, 42},
+                     {"\n0\f", true, 0},
+                     {"007", true, 7},
+                     {"-9223372036854775808", true, std::numeric_limits<long long>::min()},
+                     {"9223372036854775808", false, 0},
+                     {"", false, 0},
+                     {" \t ", false, 0},
+                     {"+", false, 0},
+                     {"-", false, 0},
+                     {"+-5", false, 0},
+                     {"--5", false, 0},
+                     {"+ 5", false, 0},
+                     {"12abc", false, 0},
+                     {"12 3", false, 0},
+                     {"1.5", false, 0},
+                     {"1e3", false, 0},
+                     {"0x10", false, 0},
+                     {"\xC2\xA0" "5", false, 0}};
+  for (const Cas& c : cas) {
+    long long v = -1;
+    EXPECT_EQ(TexteEntier(c.texte, v), c.lu) << "[" << c.texte << "]";
+    EXPECT_EQ(v, c.lu ? c.valeur : -1) << "[" << c.texte << "]";
+  }
+  // The range is the one of the type read.
+  int i = 5;
+  EXPECT_TRUE(TexteEntier("2147483647", i));
+  EXPECT_EQ(i, 2147483647);
+  EXPECT_FALSE(TexteEntier("2147483648", i));
+  EXPECT_FALSE(TexteEntier("-2147483649", i));
+  EXPECT_EQ(i, 2147483647);
+  unsigned u = 3;
+  EXPECT_FALSE(TexteEntier("-1", u));
+  EXPECT_EQ(u, 3u);
 }
 
 }  // namespace
