@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -264,6 +265,78 @@ private slots:
     const QString t = QString::fromUtf8(f.readAll());
     QVERIFY2(t.contains(QString::fromUtf8("\\title{Période du pendule}")), qPrintable(t.left(2000)));
     QVERIFY2(t.contains("a=") || t.contains("a ="), qPrintable(t));
+  }
+
+  // The points' markers on paper at their size on the screen (a marker of
+  // a few printer dots is a speck): the fitted document, its points drawn
+  // in red, printed with "Taille des points par défaut" at 3 then 9: read
+  // back at the screen's resolution, the seven larger crosses add about
+  // as many red pixels as on the screen (a cross of size d holds 4d + 1).
+  void marqueursALaTailleEcran() {
+    if (!present("pdftoppm")) QSKIP("pdftoppm absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    QFile modele(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3");
+    QVERIFY(modele.open(QIODevice::ReadOnly));
+    QByteArray texte = modele.readAll();
+    const QByteArray couleur = "&1 COULEUR\r\n0\r\n";
+    QVERIFY(texte.contains(couleur));
+    texte.replace(couleur, "&1 COULEUR\r\n255\r\n");
+    const QString nom = dossier_.filePath("points.kw3");
+    QFile doc(nom);
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(texte);
+    doc.close();
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    auto rouges = [](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          n += c.red() - std::max(c.green(), c.blue()) > 80;
+        }
+      return n;
+    };
+    // The red pixels of the printed page with markers of the size given
+    // in the Options.
+    auto mesure = [&](int taille, int& papier) {
+      plusTard([taille](QWidget* w) {
+        auto* d = qobject_cast<TOptionsDlg*>(w);
+        QVERIFY(d);
+        d->findChild<QSpinBox*>("DimPointSE")->setValue(taille);
+        d->findChild<QPushButton*>("OKBtn")->click();
+      });
+      fenetre_->action("OptionsItem")->trigger();
+      const QString pdf = dossier_.filePath(QString("points%1.pdf").arg(taille));
+      int demandes = 0;
+      QVERIFY(imprime(pdf, demandes, false));
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), 0);
+      const QString png = dossier_.filePath(QString("page%1").arg(taille));
+      QVERIFY(std::system(QString("pdftoppm -r 96 -png -f 1 -l 1 '%1' '%2'").arg(pdf, png).toLocal8Bit().constData()) == 0);
+      const QStringList images = QDir(dossier_.path()).entryList({QString("page%1*.png").arg(taille)});
+      QVERIFY(!images.isEmpty());
+      const QImage image(dossier_.filePath(images.first()));
+      papier = rouges(image);
+      // The sheet's line, first on the page, in black after the red graph
+      // of the printout before.
+      int encre = -1, rouge = -1;
+      for (int y = 0; y < image.height() && rouge < 0; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (encre < 0 && c.value() < 128) encre = y;
+          if (c.red() - std::max(c.green(), c.blue()) > 80) rouge = y;
+        }
+      QVERIFY(encre >= 0 && rouge > encre);
+    };
+    // The graph is rebuilt with the Options' other choices (grid...) at the
+    // paint after a first printout: both measures after that one.
+    int papier3 = 0, papier9 = 0;
+    mesure(3, papier3);
+    mesure(3, papier3);
+    mesure(9, papier9);
+    const int attendu = 7 * 4 * (9 - 3);
+    const int papier = papier9 - papier3;
+    QVERIFY2(papier * 2 > attendu && papier < attendu * 2, qPrintable(QString("%1 / %2").arg(papier).arg(attendu)));
   }
 
   // "Forcer impression monochrome" ticked in the Options: the screen keeps
