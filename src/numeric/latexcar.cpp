@@ -173,6 +173,24 @@ std::string LatexEnMath(std::string_view s) {
   return r;
 }
 
+std::string PuissancesLatex(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + 8);
+  bool ouvert = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t debut = i;
+    const std::string x = exposantEnClair(utf8::lit(s, i));
+    if (!x.empty() && !ouvert) r += "^{";
+    if (x.empty() && ouvert) r += "}";
+    ouvert = !x.empty();
+    if (ouvert) r += x;
+    else r.append(s.substr(debut, i - debut));
+  }
+  if (ouvert) r += "}";
+  return r;
+}
+
 std::string StrToLatexTexte(std::string_view s) {
   std::string r;
   r.reserve(s.size() + 8);

@@ -39,6 +39,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "graph/ui/aide_dialogues.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -239,8 +240,10 @@ private slots:
     QVERIFY2(texte.find("a =") != std::string::npos || texte.find("a=") != std::string::npos, texte.c_str());
   }
 
-  // "Exporter Latex" of a fitted document from the main window: the title
-  // typed keeps its accents; the model and its fit results are written.
+  // "Exporter Latex" of a fitted document from the main window, its
+  // "Enregistrer" answered in the file dialog, compiled by pdflatex: the
+  // title typed heads the document with its accents; the model and its
+  // fit results are there, the units' powers kept.
   void latexTitreEtResultats() {
     const QString nom = dossier_.filePath("modeleajuste.kw3");
     QFile::remove(nom);
@@ -255,16 +258,31 @@ private slots:
       vu = true;
       d->lanceEditeur()->setChecked(false);
       d->entete()->setText(QString::fromUtf8("Période du pendule"));
-      QVERIFY(d->ExporteLatex(tex));
-      d->reject();
+      TenregistrementImage fichier(tex);
+      d->findChild<QPushButton*>("SaveBtn")->click();
+      QCOMPARE(fichier.vus, 1);
     });
     fenetre_->action("ExporterLatexItem")->trigger();
     QVERIFY(vu);
     QFile f(tex);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString t = QString::fromUtf8(f.readAll());
-    QVERIFY2(t.contains(QString::fromUtf8("\\title{Période du pendule}")), qPrintable(t.left(2000)));
-    QVERIFY2(t.contains("a=") || t.contains("a ="), qPrintable(t));
+    QVERIFY2(t.contains(QString::fromUtf8("\n\\title{Période du pendule}")), qPrintable(t.left(2000)));
+    QVERIFY2(t.contains("\n\\maketitle"), qPrintable(t.left(2000)));
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    const QString commande = QString("cd '%1' && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error "
+                                     "lecon.tex >/dev/null 2>&1").arg(dossier_.path());
+    QVERIFY2(std::system(commande.toLocal8Bit().constData()) == 0, qPrintable(t));
+    QFile journal(dossier_.filePath("lecon.log"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(journal.readAll());
+    QVERIFY2(!log.contains("invalid in math mode"), qPrintable(t));
+    std::string texte;
+    for (int n = 1; n <= 3; ++n) texte += textePage(dossier_.filePath("lecon.pdf"), n);
+    QVERIFY2(texte.find("Période du pendule") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
+    // a = (4,62 ± 0,26) m/s², read back as "4.62(26) m/s2".
+    QVERIFY2(texte.find("4.62(26) m/s2") != std::string::npos, texte.c_str());
   }
 
   // The points' markers on paper at their size on the screen (a marker of
