@@ -24,7 +24,10 @@
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "cheminsessai.h"
 #include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/tables.h"
 #include "editing/moteur.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -204,6 +207,30 @@ private slots:
       QVERIFY2(g->coeur().G(1).OptionGraphe.test(OgZeroGradue), tour ? "relu" : "réglé");
       ModifFichier = false;
     }
+  }
+
+  // A drawing choice of the Options (the size of the points) on a fitted
+  // document: the fit stays, its curve drawn and its results kept.
+  void optionsDeTraceGardentLeModele() {
+    const QString nom = QString::fromStdString(chemin("modeleajuste.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    auto f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->show();
+    QVERIFY(f->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes && pages[1]->ModeleCalcule);
+    auto* g = f->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    const std::vector<std::string> resultats = pages[1]->TexteResultatModele;
+    QVERIFY(!resultats.empty());
+    options(*f, [](TOptionsDlg& d) { d.findChild<QSpinBox*>("DimPointSE")->setValue(6); });
+    QCOMPARE(TaillePoint, 6);
+    g->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(g->coeur().modelisation.etatModele.test(ModeleConstruit));
+    QVERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(pages[1]->TexteResultatModele, resultats);
+    ModifFichier = false;
   }
 
   // "MathPlayer" unticked: the data window's tab goes; ticked, it comes back.
