@@ -69,7 +69,7 @@ std::string assemble(const Tunite& unite, const std::string& V, int E) {
   }
   if (modeLatex) {
     if (correct) {
-      partie += "}";
+      partie = PuissancesLatex(partie) + "}";
     } else {
       partie.clear();
       if (E != 0) partie = "\\cdot 10^{" + std::to_string(E) + "}";

@@ -234,12 +234,15 @@ void DebutDocumentLatex(const std::string& titre, const std::string& auteur, con
                         "\\usepackage[french]{babel}", "\\usepackage{tikz}", "\\usepackage{mathtools}",
                         "\\usepackage{amsmath}", "\\usepackage{pgfplots}", "\\usetikzlibrary{plotmarks}"})
     AjouteLigneLatex(l);
-  AjouteLigneLatex("%\\title{" + StrToLatexTexte(titre) + "}");
-  AjouteLigneLatex("%\\author{" + StrToLatexTexte(auteur) + "}");
-  AjouteLigneLatex("%\\date{" + StrToLatexTexte(date) + "}");
+  // A title typed by the user heads the document; without one, the title
+  // block stays there for the user to fill in, commented out.
+  const std::string c = titre.empty() ? "%" : "";
+  AjouteLigneLatex(c + "\\title{" + StrToLatexTexte(titre) + "}");
+  AjouteLigneLatex(c + "\\author{" + StrToLatexTexte(auteur) + "}");
+  AjouteLigneLatex(c + "\\date{" + StrToLatexTexte(date) + "}");
   AjouteLigneLatex("\\pgfplotsset{compat=1.18}");
   AjouteLigneLatex("\\begin{document}");
-  AjouteLigneLatex("%\\maketitle");
+  AjouteLigneLatex(c + "\\maketitle");
 }
 
 void FinDocumentLatex() { AjouteLigneLatex("\\end{document}"); }

@@ -386,12 +386,14 @@ void traceCurseurModele(TgrapheKor& g) {
 
 void DessineGraphe(TgrapheKor& g) {
   if (!g.canvas) return;
-  // 1-3.
-  g.MargeBorne = pixelsParPouceEcran * 4 / 96;
+  // 1-3. Sizes given in screen pixels; on paper, in the printer's own
+  // (a marker of three printer dots is a speck).
+  const int ppp = ImpressionEnCours ? std::max(pixelsParPouceEcran, g.canvas->PixelsParPouceY()) : pixelsParPouceEcran;
+  g.MargeBorne = ppp * 4 / 96;
   g.dimBorne = 2 * g.MargeBorne;
   const int W = g.LimiteFenetre.Width(), H = g.LimiteFenetre.Height();
   if (W < 50) return;
-  g.dimPoint = std::max(1, pixelsParPouceEcran * TaillePoint / 96);
+  g.dimPoint = std::max(1, ppp * TaillePoint / 96);
   // 4. Band beyond which pixels become sentinels.
   const int m = W / 16;
   g.BorneFenetre = TRect{g.LimiteFenetre.Left - m, g.LimiteFenetre.Top - H, g.LimiteFenetre.Right + m,
@@ -399,7 +401,7 @@ void DessineGraphe(TgrapheKor& g) {
   // 5-7. Font, pens, sizes of a character.
   g.canvas->setHauteurFonte(HauteurFonteGraphe(W, H, g.canvas->PixelsParPouceY(),
                                                ImpressionEnCours || ExportImageEnCours));
-  g.penWidth = std::max(1, pixelsParPouceEcran / 96);
+  g.penWidth = std::max(1, ppp / 96);
   g.CreatePenFin(psDot, clBlack);
   g.createHatchBrush(bsClear, clWindow);
   const TPoint t = g.canvas->TailleTexte("A");

@@ -685,7 +685,10 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     redessineTout();
   }
   // 6.
-  if (code == MajModele || code == MajPage || code == MajAjoutPage || code == MajChangePage) return;
+  // The Options' drawing choices leave the fit as it is.
+  if (code == MajModele || code == MajPage || code == MajAjoutPage || code == MajChangePage ||
+      code == MajOptionsGraphe)
+    return;
   if (code == MajSupprPoint) {
     const TsetEtatModele& e = modelisation.etatModele;
     if (e.test(ModeleConstruit) && e.test(ModeleLineaire)) {

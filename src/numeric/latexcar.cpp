@@ -173,21 +173,43 @@ std::string LatexEnMath(std::string_view s) {
   return r;
 }
 
-std::string StrToLatexTexte(std::string_view s) {
+namespace {
+
+// s with each run of exponent characters between ouvre and ferme; car
+// gives a character's text and tells whether it is an exponent.
+template <class Fcar>
+std::string exposantsEnveloppes(std::string_view s, const char* ouvre, const char* ferme, Fcar car) {
   std::string r;
   r.reserve(s.size() + 8);
   bool ouvert = false;
   std::size_t i = 0;
   while (i < s.size()) {
     bool exposant = false;
-    std::string t = CarToLatexTexte(utf8::lit(s, i), exposant);
-    if (exposant && !ouvert) r += "$^{";
-    if (!exposant && ouvert) r += "}$";
+    std::string t = car(s, i, exposant);
+    if (exposant && !ouvert) r += ouvre;
+    if (!exposant && ouvert) r += ferme;
     ouvert = exposant;
     r += t;
   }
-  if (ouvert) r += "}$";
+  if (ouvert) r += ferme;
   return r;
+}
+
+}  // namespace
+
+std::string PuissancesLatex(std::string_view s) {
+  return exposantsEnveloppes(s, "^{", "}", [](std::string_view t, std::size_t& i, bool& exposant) {
+    const std::size_t debut = i;
+    std::string x = exposantEnClair(utf8::lit(t, i));
+    exposant = !x.empty();
+    return exposant ? x : std::string(t.substr(debut, i - debut));
+  });
+}
+
+std::string StrToLatexTexte(std::string_view s) {
+  return exposantsEnveloppes(s, "$^{", "}$", [](std::string_view t, std::size_t& i, bool& exposant) {
+    return CarToLatexTexte(utf8::lit(t, i), exposant);
+  });
 }
 
 std::string CouleurLatex(TCouleur couleur) {

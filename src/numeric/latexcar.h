@@ -36,6 +36,9 @@ std::string EchappeLatex(std::string_view s);
 // powers, and the user's texts in it already escaped): the commands and
 // braces as they stand, every other character as CarToLatex gives it.
 std::string LatexEnMath(std::string_view s);
+// A unit written for siunitx: each run of superscript digits and signs
+// as a power ("m/s²" gives "m/s^{2}"), the rest as it stands.
+std::string PuissancesLatex(std::string_view s);
 // Text-mode text of s, exponent runs wrapped in "$^{" and "}$".
 std::string StrToLatexTexte(std::string_view s);
 

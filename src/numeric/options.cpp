@@ -1,6 +1,8 @@
 #include "numeric/options.h"
 
 #include <algorithm>
+#include "numeric/dossiers.h"
+#include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 
 char separateurDecimal = ',';
@@ -11,7 +13,7 @@ int TailleFonteMemo = 12;
 bool Permute = false;
 bool GrilleImpression = true;
 bool DataTrie = false;
-bool SaveCfgAcq = false;
+bool SaveCfgAcq = true;
 std::string ProgrammeAcquisition;
 std::vector<std::string> ListeAcquisition;
 int largeurCar = 8;
@@ -30,7 +32,7 @@ void RazOptions() {
   Permute = false;
   GrilleImpression = true;
   DataTrie = false;
-  SaveCfgAcq = false;
+  SaveCfgAcq = true;
   ProgrammeAcquisition.clear();
   ListeAcquisition.clear();
   largeurCar = 8;
@@ -44,4 +46,12 @@ namespace {
 
 void FixeNomFonte(const std::string& nom) { NomFonte = nom; }
 void FixeGrilleImpression(bool oui) { GrilleImpression = oui; }
+bool EcritReglagesAcquisition(const std::function<void(TiniMemoire&)>& ecrit) {
+  if (!SaveCfgAcq || FichierIniUtilisateur.empty()) return false;
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  ecrit(ini);
+  return ini.Ecrit(FichierIniUtilisateur);
+}
+
 void FixeProgrammeAcquisition(const std::string& chemin) { ProgrammeAcquisition = chemin; }

@@ -3,8 +3,11 @@
 // at start-up; tests set them directly and call RazOptions() between cases.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+class TiniMemoire;
 
 // Decimal separator of the numbers shown to the user (',' on a French
 // system). Set by the shell from the locale; ',' at start. Numbers written
@@ -32,7 +35,14 @@ void FixeGrilleImpression(bool oui);
 
 // Import and acquisition options.
 extern bool DataTrie;               // the data of a new table are already sorted
-extern bool SaveCfgAcq;             // save the acquisition settings with the document
+extern bool SaveCfgAcq;             // the acquisition windows write their settings back
+// The one way the acquisition and picture windows write their settings
+// back into the user's settings file: the file as it is now, changed by
+// ecrit, written at once (other sections kept). Nothing is written when
+// "Sauver la config. de l'acquisition" is unticked (SaveCfgAcq false) or
+// there is no user file; the windows still read their settings. False when
+// nothing was written.
+bool EcritReglagesAcquisition(const std::function<void(TiniMemoire&)>& ecrit);
 extern std::string ProgrammeAcquisition;          // path of the acquisition program
 // The acquisition program chosen in the menu.
 void FixeProgrammeAcquisition(const std::string& chemin);

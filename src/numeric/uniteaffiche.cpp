@@ -545,7 +545,7 @@ std::string Tunite::UniteAxe(double exposant, double Arrondi) {
     }
   }
   if (t.empty()) return t;
-  if (modeLatex) t = "\\si{" + t + "}";
+  if (modeLatex) t = "\\si{" + PuissancesLatex(t) + "}";
   if (UnitePar || t.find('/') != std::string::npos) return "(" + t + ")";
   return "/" + t;
 }
@@ -589,7 +589,7 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
       if (modeLatex) t = m + "E" + texteEntier(e);
       else t = m + "\u00B7" + "10" + TexteExposant(e);
     }
-    if (modeLatex) return "\\SI{" + t + "}{" + unite + "}";
+    if (modeLatex) return "\\SI{" + t + "}{" + PuissancesLatex(unite) + "}";
     return t + u;
   }
   double c = a;
@@ -609,7 +609,7 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
   t = exposantEnPuissance(t);
   if (Anombre < 0) t = "-" + t;
   const std::string v = nomSur(3 * (i - 9));
-  if (modeLatex) return "\\SI{" + t + "}{" + v + "}";
+  if (modeLatex) return "\\SI{" + t + "}{" + PuissancesLatex(v) + "}";
   if (v.empty()) return t;
   if (v[0] == '1') return t + "\u00B7" + v;
   return t + " " + v;
@@ -676,7 +676,7 @@ std::string Tunite::formatNomPrecisionUnite(double Anombre, double U95) {
   }
   if (modeLatex) {
     if (!Correct) unite = (pe != 0 ? "10^{" + texteEntier(pe) + "}" : std::string()) + "S.I.";
-    return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + v + "}{" + unite + "}") + "$";
+    return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + v + "}{" + PuissancesLatex(unite) + "}") + "$";
   }
   if (!Correct)
     unite = (pe != 0 ? "\u00B7" + std::string("10") + TexteExposant(pe) : std::string()) + " S.I.";
@@ -714,6 +714,6 @@ std::string Tunite::FormatNomPenteUnite(double x, bool sansZerosFinaux) {
   } catch (const EUniteError&) {
     u = modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
   }
-  if (modeLatex) return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + m + "}{" + u + "}") + "$";
+  if (modeLatex) return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + m + "}{" + PuissancesLatex(u) + "}") + "$";
   return nom + "=" + m + " " + u;
 }

@@ -32,6 +32,15 @@ TEST(Latex, ModeTexte) {
   EXPECT_TRUE(exposant);
 }
 
+// Units handed to siunitx keep their powers.
+TEST(Latex, PuissancesDesUnites) {
+  EXPECT_EQ(PuissancesLatex("m/s²"), "m/s^{2}");
+  EXPECT_EQ(PuissancesLatex("kg·m²·s⁻²"), "kg·m^{2}·s^{-2}");
+  EXPECT_EQ(PuissancesLatex("10^{-3}\\cdot m/s"), "10^{-3}\\cdot m/s");
+  EXPECT_EQ(PuissancesLatex("²"), "^{2}");
+  EXPECT_EQ(PuissancesLatex(""), "");
+}
+
 TEST(Couleurs, NomsLatex) {
   EXPECT_EQ(CouleurLatex(0x00FF00), "lime");
   EXPECT_EQ(CouleurLatex(0x008000), "green");

@@ -140,7 +140,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"RazOptions",
        {valeur(separateurDecimal, '.'), valeur(precision, 9), valeur(NomFonte, std::string("Arial")),
         valeur(TailleFonteImpr, 3), valeur(TailleFonteMemo, 3), valeur(Permute, true),
-        valeur(GrilleImpression, false), valeur(DataTrie, true), valeur(SaveCfgAcq, true),
+        valeur(GrilleImpression, false), valeur(DataTrie, true), valeur(SaveCfgAcq, false),
         valeur(ProgrammeAcquisition, std::string("/opt/acq")),
         valeur(ListeAcquisition, std::vector<std::string>{"/opt/acq"}), valeur(largeurCar, 3),
         valeur(ModeAcquisition, std::uint8_t(acqFichier + 1))}},

@@ -96,13 +96,11 @@ TiniMemoire LitIniCartes() {
 }
 
 void EcritIniCartes(const TiniMemoire& ini) {
-  if (FichierIniUtilisateur.empty()) return;
   // Written over the file as it is now: other windows' sections are kept.
-  TiniMemoire actuel;
-  actuel.Charge(FichierIniUtilisateur);
-  for (const std::string& cle : ini.ReadSection(sectionArduino))
-    actuel.WriteString(sectionArduino, cle, ini.ReadString(sectionArduino, cle, ""));
-  actuel.Ecrit(FichierIniUtilisateur);
+  EcritReglagesAcquisition([&ini](TiniMemoire& actuel) {
+    for (const std::string& cle : ini.ReadSection(sectionArduino))
+      actuel.WriteString(sectionArduino, cle, ini.ReadString(sectionArduino, cle, ""));
+  });
 }
 
 QString DossierExemplesArduino() { return QCoreApplication::applicationDirPath() + "/Arduino/"; }

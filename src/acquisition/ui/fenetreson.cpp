@@ -246,12 +246,7 @@ TWaveForm::~TWaveForm() {
   abandonneEnregistrement();
   effaceTemporaire();
   effaceEnregistrement();
-  if (!FichierIniUtilisateur.empty()) {
-    TiniMemoire ini;
-    ini.Charge(FichierIniUtilisateur);
-    EcritReglagesEnregistrement(ini, reglages_);
-    ini.Ecrit(FichierIniUtilisateur);  // errors ignored
-  }
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { EcritReglagesEnregistrement(ini, reglages_); });
 }
 
 void TWaveForm::effaceTemporaire() {

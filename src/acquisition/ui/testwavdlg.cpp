@@ -21,6 +21,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 
 namespace {
 
@@ -116,12 +117,7 @@ TTestWavDlg::TTestWavDlg(TreglagesEnregistrement& reglages, QWidget* parent) : Q
 
 TTestWavDlg::~TTestWavDlg() {
   arreteEntree();
-  if (!FichierIniUtilisateur.empty()) {
-    TiniMemoire ini;
-    ini.Charge(FichierIniUtilisateur);
-    EcritIndexMode(ini, indexMode_);
-    ini.Ecrit(FichierIniUtilisateur);  // a settings file that cannot be written is left unsaid
-  }
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { EcritIndexMode(ini, indexMode_); });
 }
 
 int TTestWavDlg::niveau() const { return volume_->value(); }

@@ -2,6 +2,10 @@
 #include "modelling/ui/choixmodeledlg.h"
 
 #include <QButtonGroup>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,12 +18,49 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
 #include "numeric/ui/chaineqt.h"
 
 namespace {
 int aideDefinition(int onglet) { return onglet == ongletManuel ? 49 : 42; }
+
+// The look of a kind's curve on [0, 1], for the buttons whose caption
+// another button of their tab shares ("Exponentielle" rising to its
+// limit, "Exponentielle" decreasing); nullptr for the others.
+double (*allureModele(TgenreModeleGr g))(double) {
+  switch (g) {
+    case mgEchelon: return [](double t) { return 1 - std::exp(-4 * t); };
+    case mgRadio: return [](double t) { return std::exp(-4 * t); };
+    default: return nullptr;
+  }
+}
+
+// A small picture of that curve, drawn in the button's text colour.
+QIcon iconeAllure(double (*f)(double), const QColor& couleur) {
+  QPixmap image(40, 24);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(couleur, 2));
+  QPolygonF courbe;
+  for (int i = 0; i <= 36; ++i) {
+    const double t = i / 36.0;
+    courbe << QPointF(2 + 36 * t, 21 - 18 * f(t));
+  }
+  p.drawPolyline(courbe);
+  return QIcon(image);
+}
+
+bool legendePartagee(const TboutonModele& b) {
+  return std::count_if(BoutonsModele.begin(), BoutonsModele.end(), [&b](const TboutonModele& a) {
+           return a.onglet == b.onglet && std::string_view(a.titre) == b.titre;
+         }) > 1;
+}
 }  // namespace
 
 TChoixModeleDlg::TChoixModeleDlg(TchoixModele& c, QWidget* parent) : QDialog(parent), choix(c) {
@@ -72,6 +113,16 @@ TChoixModeleDlg::TChoixModeleDlg(TchoixModele& c, QWidget* parent) : QDialog(par
     bouton->setCheckable(true);
     bouton->setProperty("genre", static_cast<int>(b.genre));
     bouton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (legendePartagee(b)) {
+      // The caption alone does not tell them apart: their formula is their
+      // accessible description and a sketch of their curve their icon.
+      bouton->setAccessibleDescription(QString::fromUtf8(b.aide));
+      if (auto f = allureModele(b.genre)) {
+        bouton->setIcon(iconeAllure(f, bouton->palette().color(QPalette::ButtonText)));
+        bouton->setIconSize(QSize(40, 24));
+        bouton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      }
+    }
     bouton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pagesOnglets[static_cast<std::size_t>(b.onglet)]->layout()->addWidget(bouton);
     groupes[static_cast<std::size_t>(b.onglet)]->addButton(bouton);

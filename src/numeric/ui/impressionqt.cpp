@@ -23,6 +23,10 @@ void TimpressionQt::debutTravail(const std::string& titre, bool paysage) {
   imprimante_.setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
   imprimante_.setDocName(QString::fromStdString(titre));
   peintre_ = std::make_unique<QPainter>(&imprimante_);
+  // The printer's engine outlives the painter and keeps the last colour of
+  // the job before (a graph's curve); a black pen equal to the painter's
+  // own would not reach it, and the lines would come out in that colour.
+  peintre_->setPen(Qt::white);
   peintre_->setPen(Qt::black);
   peintre_->setBackgroundMode(Qt::TransparentMode);
 }

@@ -22,7 +22,10 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   if (f) return f;
   f = new Fenetre(&m);
   f->apresTransfert = [&m](bool nouveauDocument) {
-    if (!nouveauDocument) m.EnvoieMaj(MajFichier);
+    if (nouveauDocument)
+      m.commandes().ModifConfigAcq = SaveCfgAcq;
+    else
+      m.EnvoieMaj(MajFichier);
     FixeModifFichier(true);
     m.GrapheOpen();
     m.UpdateMenuItems();

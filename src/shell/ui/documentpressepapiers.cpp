@@ -11,6 +11,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
+#include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
 void TFKorvanelMain::FileNewClipItemClick() {
@@ -32,6 +33,7 @@ void TFKorvanelMain::FileNewClipItemClick() {
   panelStatut_->setVisible(NbrePages > 0);
   FixeDispositionFenetres(2);
   WindowClick();
+  commandes_.ModifConfigAcq = SaveCfgAcq;
   FixeModifFichier(true);
   UpdateMenuItems();
 }

@@ -39,6 +39,7 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
     panelStatut_->setVisible(NbrePages > 0);
     FixeDispositionFenetres(2);
     WindowClick();
+    commandes_.ModifConfigAcq = SaveCfgAcq;
   } else {
     EnvoieMaj(MajAjoutPage);
   }

@@ -4,11 +4,13 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "numeric/enumerations.h"
+#include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
 void TFKorvanelMain::apresTransfertVideo(bool nouveauDocument) {
   if (nouveauDocument) {
     commandes_.FinOuvertureFichier(true);
+    commandes_.ModifConfigAcq = SaveCfgAcq;
     FixeModifFichier(true);
   } else {
     EnvoieMaj(MajAjoutPage);

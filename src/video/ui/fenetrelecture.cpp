@@ -17,6 +17,7 @@
 #include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "numeric/ui/touchespointeur.h"
 #include "video/ui/imageqt.h"
 
@@ -345,10 +346,7 @@ bool TLectureImageForm::ExportePython(const QString& nom) {
 void TLectureImageForm::SauveReglages() {
   prendNoms();
   reglagesDuDialogue();
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  lecture_.EcritReglages(ini);
-  ini.Ecrit(FichierIniUtilisateur);  // a settings file that cannot be written is skipped
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { lecture_.EcritReglages(ini); });
   if (!repertoireImages_.isEmpty()) FixeRepertoireImages(repertoireImages_.toStdString());
 }
 

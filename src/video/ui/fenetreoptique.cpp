@@ -32,6 +32,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "numeric/ui/couleurqt.h"
 #include "numeric/uniteker.h"
 #include "video/ui/imageqt.h"
@@ -701,10 +702,7 @@ bool TOptiqueForm::ExportePython(const QString& nom) {
 void TOptiqueForm::ecritReglages() {
   if (FichierIniUtilisateur.empty()) return;
   litControles();
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  optique_.EcritReglages(ini);
-  ini.Ecrit(FichierIniUtilisateur);  // a failure here is of no consequence
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { optique_.EcritReglages(ini); });
   if (!dossierOuverture_.isEmpty()) FixeRepertoireImages(dossierOuverture_.toStdString());
 }
 

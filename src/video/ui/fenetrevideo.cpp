@@ -21,6 +21,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "video/correctionrs.h"
 #include "video/loupe.h"
 #include "video/ouvresource.h"
@@ -232,11 +233,7 @@ void TffmpegForm::ecritReglages() {
   reglages_.rollingShutter = obturateur_->value();
   reglages_.loupe = loupe_->value();
   reglages_.repertoire = RepertoireVideo;
-  if (FichierIniUtilisateur.empty()) return;
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  reglages_.Ecrit(ini);
-  ini.Ecrit(FichierIniUtilisateur);  // a failure to write is ignored
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { reglages_.Ecrit(ini); });
 }
 
 int TffmpegForm::facteurLoupe() const { return loupe_->value(); }

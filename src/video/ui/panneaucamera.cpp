@@ -12,6 +12,7 @@
 
 #include "numeric/dossiers.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "video/ui/imageqt.h"
 
 namespace {
@@ -161,9 +162,5 @@ void TpanneauCamera::litReglagesFichier() {
 }
 
 void TpanneauCamera::ecritReglagesFichier() const {
-  if (FichierIniUtilisateur.empty()) return;
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  logique.EcritReglages(ini);
-  ini.Ecrit(FichierIniUtilisateur);
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { logique.EcritReglages(ini); });
 }

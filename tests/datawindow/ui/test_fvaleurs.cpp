@@ -160,6 +160,25 @@ private slots:
              QString("Variable non reconnue : vitesse"));
   }
 
+  // x in km: while the calculations leave unit prefixes out, the Tableau
+  // tab's warning shows and says where to change that; "Préfixe SI" (its
+  // question answered yes) switches the prefixes and the warning with them.
+  void avertissementPrefixes() {
+    document(3);
+    grandeurs[IndexNom("x")]->setNomUnite("km");
+    f_->ActiveOnglet(Tonglet::tableau);
+    auto* attention = f_->findChild<QLabel*>("AttentionLabel");
+    QVERIFY(attention);
+    QCOMPARE(attention->text(), QString::fromUtf8("Attention : les calculs ne prennent pas en compte les "
+                                                  "coefficients d'unité (Options/Calcul)"));
+    for (int k = 0; k < 2; ++k) {
+      const bool avant = UniteSI;
+      f_->findChild<QAction*>("UniteSIBtn")->trigger();
+      QCOMPARE(UniteSI, !avant);
+      QCOMPARE(attention->isVisible(), !UniteSI);
+    }
+  }
+
   void tableauCommeLeCoeur() {
     document(5);
     compile({"z = x*12345/5"});

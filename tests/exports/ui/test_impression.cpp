@@ -380,7 +380,7 @@ private slots:
     const std::string tex = JoinChemin(dossier_, "doc.tex");
     QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
     const std::string t = lit(tex);
-    QVERIFY(t.find("%\\title{Chute}") != std::string::npos);
+    QVERIFY(t.find("\n\\title{Chute}") != std::string::npos);
     QVERIFY(t.find("\\[ v=2\\cdot y \\]") != std::string::npos);
     QVERIFY(t.find("\\paragraph{Modélisation}") != std::string::npos);
     QVERIFY(t.find("\\begin{tikzpicture}") != std::string::npos);

@@ -140,6 +140,30 @@ private slots:
     QCOMPARE(QString::fromStdString(modeles[2]->expression), QStringLiteral("c*t"));
   }
 
+  // The two "Exponentielle" buttons keep their caption and are told apart
+  // by their formula (hint and description) and the sketch of their curve.
+  void deuxExponentiellesDistinctes() {
+    pageDe({"t", "y"}, {suite(10, 0, 1), suite(10, 1, 2)});
+    axes("t", "y");
+    TchoixModele c;
+    c.coordonnee[1].nomX = "t";
+    c.coordonnee[1].nomY = "y";
+    TChoixModeleDlg dlg(c);
+    dlg.show();
+    QToolButton* monte = dlg.boutons[mgEchelon];
+    QToolButton* descend = dlg.boutons[mgRadio];
+    QCOMPARE(monte->text(), QStringLiteral("Exponentielle"));
+    QCOMPARE(descend->text(), QStringLiteral("Exponentielle"));
+    QCOMPARE(monte->toolTip(), QStringLiteral("y=A*(1-exp(-t/tau))"));
+    QCOMPARE(descend->toolTip(), QStringLiteral("y=A*exp(-t/tau)"));
+    QCOMPARE(monte->accessibleDescription(), monte->toolTip());
+    QCOMPARE(descend->accessibleDescription(), descend->toolTip());
+    QVERIFY(!monte->icon().isNull() && !descend->icon().isNull());
+    QVERIFY(monte->grab().toImage() != descend->grab().toImage());
+    // A caption of its own needs nothing more.
+    QVERIFY(dlg.boutons[mgAffine]->icon().isNull());
+  }
+
   void definitionPredefinieEtOrdreDeux() {
     pageDe({"t", "y"}, {suite(10, 0, 1), suite(10, 1, 2)});
     compileModeles({"y=a*t"});

@@ -5,26 +5,34 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "acquisition/ui/fenetrescartes.h"
+#include "acquisition/ui/fenetreson.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "cheminsessai.h"
 #include "docfiles/ecritkw3.h"
+#include "document/page.h"
+#include "document/tables.h"
 #include "editing/moteur.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
@@ -206,6 +214,30 @@ private slots:
     }
   }
 
+  // A drawing choice of the Options (the size of the points) on a fitted
+  // document: the fit stays, its curve drawn and its results kept.
+  void optionsDeTraceGardentLeModele() {
+    const QString nom = QString::fromStdString(chemin("modeleajuste.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    auto f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->show();
+    QVERIFY(f->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes && pages[1]->ModeleCalcule);
+    auto* g = f->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    const std::vector<std::string> resultats = pages[1]->TexteResultatModele;
+    QVERIFY(!resultats.empty());
+    options(*f, [](TOptionsDlg& d) { d.findChild<QSpinBox*>("DimPointSE")->setValue(6); });
+    QCOMPARE(TaillePoint, 6);
+    g->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(g->coeur().modelisation.etatModele.test(ModeleConstruit));
+    QVERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(pages[1]->TexteResultatModele, resultats);
+    ModifFichier = false;
+  }
+
   // "MathPlayer" unticked: the data window's tab goes; ticked, it comes back.
   void ongletMathPlayer() {
     TFKorvanelMain f;
@@ -266,6 +298,80 @@ private slots:
       QVERIFY(vu);
     }
     ModifFichier = false;
+  }
+
+  // "Sauver la config. de l'acquisition" unticked: the oscilloscope board
+  // window and the sound window, opened from the menu, changed and closed,
+  // leave the user file as it was, and after a fresh start show their old
+  // settings; ticked, the new settings are kept.
+  void sauverConfigAcquisition() {
+    auto contenu = [] {
+      QFile f(QString::fromStdString(FichierIniUtilisateur));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The sound window's open dialog: the filter it starts on, then the
+    // one chosen (none for -1) before Cancel.
+    auto filtreOuverture = [](TWaveForm& son, int choix) {
+      QString vu;
+      QTimer::singleShot(50, [&vu, choix] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        vu = d->selectedNameFilter();
+        if (choix >= 0) d->selectNameFilter(d->nameFilters().value(choix));
+        d->reject();
+      });
+      son.findChild<QToolButton*>("OpenFileBtn")->click();
+      return vu;
+    };
+    for (const bool coche : {false, true}) {
+      RazCoeur();
+      QFile::remove(QString::fromStdString(chemin("Korvanel.ini")));
+      init();
+      {
+        TiniMemoire ini;
+        ini.ChargeTexte("[WAV]\nfilterIndex=2\n");
+        QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+      }
+      auto f = std::make_unique<TFKorvanelMain>();
+      f->Demarre({});
+      f->show();
+      options(*f, [coche](TOptionsDlg& d) {
+        auto* c = d.findChild<QCheckBox*>("SaveCfgAcqCB");
+        QVERIFY(c->isChecked());
+        if (!coche) c->click();
+      });
+      const QByteArray avant = contenu();
+      f->action("OscilloArduinoItem")->trigger();
+      auto* carte = f->findChild<TArduinoOscilloForm*>();
+      QVERIFY(carte && carte->isVisible());
+      QCOMPARE(carte->findChild<QSlider*>("TriggerTB")->value(), 512);
+      carte->findChild<QSlider*>("TriggerTB")->setValue(600);
+      carte->action("ExitBtn")->trigger();
+      QVERIFY(!carte->isVisible());
+      f->action("SonItem")->trigger();
+      auto* son = f->findChild<TWaveForm*>();
+      QVERIFY(son && son->isVisible());
+      QCOMPARE(filtreOuverture(*son, 3), QString("Fichier MP3 (*.mp3)"));
+      QVERIFY(son->close());
+      ModifFichier = false;
+      f.reset();  // the program quits
+      QCOMPARE(contenu() == avant, !coche);
+      // A fresh start.
+      RazCoeur();
+      init();
+      f = std::make_unique<TFKorvanelMain>();
+      f->Demarre({});
+      f->show();
+      f->action("OscilloArduinoItem")->trigger();
+      carte = f->findChild<TArduinoOscilloForm*>();
+      QVERIFY(carte);
+      QCOMPARE(carte->findChild<QSlider*>("TriggerTB")->value(), coche ? 600 : 512);
+      f->action("SonItem")->trigger();
+      son = f->findChild<TWaveForm*>();
+      QVERIFY(son);
+      QCOMPARE(filtreOuverture(*son, -1), coche ? QString("Fichier AAC (*.aac)") : QString("Fichier MP3 (*.mp3)"));
+      ModifFichier = false;
+    }
   }
 
   // "Constantes universelles" opens the constants' dialog.

@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "graph/ui/aide_dialogues.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -288,8 +290,10 @@ private slots:
     QVERIFY2(texte.find("a =") != std::string::npos || texte.find("a=") != std::string::npos, texte.c_str());
   }
 
-  // "Exporter Latex" of a fitted document from the main window: the title
-  // typed keeps its accents; the model and its fit results are written.
+  // "Exporter Latex" of a fitted document from the main window, its
+  // "Enregistrer" answered in the file dialog, compiled by pdflatex: the
+  // title typed heads the document with its accents; the model and its
+  // fit results are there, the units' powers kept.
   void latexTitreEtResultats() {
     const QString nom = dossier_.filePath("modeleajuste.kw3");
     QFile::remove(nom);
@@ -304,16 +308,103 @@ private slots:
       vu = true;
       d->lanceEditeur()->setChecked(false);
       d->entete()->setText(QString::fromUtf8("Période du pendule"));
-      QVERIFY(d->ExporteLatex(tex));
-      d->reject();
+      TenregistrementImage fichier(tex);
+      d->findChild<QPushButton*>("SaveBtn")->click();
+      QCOMPARE(fichier.vus, 1);
     });
     fenetre_->action("ExporterLatexItem")->trigger();
     QVERIFY(vu);
     QFile f(tex);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString t = QString::fromUtf8(f.readAll());
-    QVERIFY2(t.contains(QString::fromUtf8("\\title{Période du pendule}")), qPrintable(t.left(2000)));
-    QVERIFY2(t.contains("a=") || t.contains("a ="), qPrintable(t));
+    QVERIFY2(t.contains(QString::fromUtf8("\n\\title{Période du pendule}")), qPrintable(t.left(2000)));
+    QVERIFY2(t.contains("\n\\maketitle"), qPrintable(t.left(2000)));
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    const QString commande = QString("cd '%1' && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error "
+                                     "lecon.tex >/dev/null 2>&1").arg(dossier_.path());
+    QVERIFY2(std::system(commande.toLocal8Bit().constData()) == 0, qPrintable(t));
+    QFile journal(dossier_.filePath("lecon.log"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(journal.readAll());
+    QVERIFY2(!log.contains("invalid in math mode"), qPrintable(t));
+    std::string texte;
+    for (int n = 1; n <= 3; ++n) texte += textePage(dossier_.filePath("lecon.pdf"), n);
+    QVERIFY2(texte.find("Période du pendule") != std::string::npos, texte.c_str());
+    QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
+    // a = (4,62 ± 0,26) m/s², read back as "4.62(26) m/s2".
+    QVERIFY2(texte.find("4.62(26) m/s2") != std::string::npos, texte.c_str());
+  }
+
+  // The points' markers on paper at their size on the screen (a marker of
+  // a few printer dots is a speck): the fitted document, its points drawn
+  // in red, printed with "Taille des points par défaut" at 3 then 9: read
+  // back at the screen's resolution, the seven larger crosses add about
+  // as many red pixels as on the screen (a cross of size d holds 4d + 1).
+  void marqueursALaTailleEcran() {
+    if (!present("pdftoppm")) QSKIP("pdftoppm absent");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("imprimantes installées");
+    QFile modele(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3");
+    QVERIFY(modele.open(QIODevice::ReadOnly));
+    QByteArray texte = modele.readAll();
+    const QByteArray couleur = "&1 COULEUR\r\n0\r\n";
+    QVERIFY(texte.contains(couleur));
+    texte.replace(couleur, "&1 COULEUR\r\n255\r\n");
+    const QString nom = dossier_.filePath("points.kw3");
+    QFile doc(nom);
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(texte);
+    doc.close();
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    auto rouges = [](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          n += c.red() - std::max(c.green(), c.blue()) > 80;
+        }
+      return n;
+    };
+    // The red pixels of the printed page with markers of the size given
+    // in the Options.
+    auto mesure = [&](int taille, int& papier) {
+      plusTard([taille](QWidget* w) {
+        auto* d = qobject_cast<TOptionsDlg*>(w);
+        QVERIFY(d);
+        d->findChild<QSpinBox*>("DimPointSE")->setValue(taille);
+        d->findChild<QPushButton*>("OKBtn")->click();
+      });
+      fenetre_->action("OptionsItem")->trigger();
+      const QString pdf = dossier_.filePath(QString("points%1.pdf").arg(taille));
+      int demandes = 0;
+      QVERIFY(imprime(pdf, demandes, false));
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), 0);
+      const QString png = dossier_.filePath(QString("page%1").arg(taille));
+      QVERIFY(std::system(QString("pdftoppm -r 96 -png -f 1 -l 1 '%1' '%2'").arg(pdf, png).toLocal8Bit().constData()) == 0);
+      const QStringList images = QDir(dossier_.path()).entryList({QString("page%1*.png").arg(taille)});
+      QVERIFY(!images.isEmpty());
+      const QImage image(dossier_.filePath(images.first()));
+      papier = rouges(image);
+      // The sheet's line, first on the page, in black after the red graph
+      // of the printout before.
+      int encre = -1, rouge = -1;
+      for (int y = 0; y < image.height() && rouge < 0; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (encre < 0 && c.value() < 128) encre = y;
+          if (c.red() - std::max(c.green(), c.blue()) > 80) rouge = y;
+        }
+      QVERIFY(encre >= 0 && rouge > encre);
+    };
+    // The graph is rebuilt with the Options' other choices (grid...) at the
+    // paint after a first printout: both measures after that one.
+    int papier3 = 0, papier9 = 0;
+    mesure(3, papier3);
+    mesure(3, papier3);
+    mesure(9, papier9);
+    const int attendu = 7 * 4 * (9 - 3);
+    const int papier = papier9 - papier3;
+    QVERIFY2(papier * 2 > attendu && papier < attendu * 2, qPrintable(QString("%1 / %2").arg(papier).arg(attendu)));
   }
 
   // "Forcer impression monochrome" ticked in the Options: the screen keeps

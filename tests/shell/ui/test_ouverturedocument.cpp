@@ -409,6 +409,23 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 2);
   }
 
+  // A file handed over by a second start replaces the document: closing the
+  // window then asks about that file, under its own name.
+  void questionDeFermetureApresFichierTransmis() {
+    QVERIFY(ouvreMesures());
+    ecrit(chemin("transmis.kw3"), contenu(chemin("mesures.kw3")));
+    fenetre_->PosteOuvreFichier(chemin("transmis.kw3"));
+    QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin("transmis.kw3").toStdString(), 5000);
+    // A page added by the user.
+    fenetre_->action("PageNewItem")->trigger();
+    QTRY_VERIFY(ModifFichier);
+    Trepondeur r;
+    r.reponses = {"annuler"};
+    fenetre_->close();
+    QCOMPARE(r.textes, QStringList{"Sauvegarde des modifications de transmis.kw3"});
+    QVERIFY(fenetre_->isVisible());
+  }
+
   // Another copy saved the document since it was opened here: Save asks
   // before replacing that save; No keeps it (and the changes here), Yes
   // writes; with nothing written elsewhere, no question.
