@@ -174,13 +174,14 @@ void TFgrapheVariab::FormPaint() {
   if (vues_[2]->isVisibleTo(this) != bis) vues_[2]->setVisible(bis);
   if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
   // The residuals take a third of the height (beside the second graph, a
-  // third of the width), a second graph half.
+  // third of the width), a second graph half. A row or column whose graph
+  // is hidden takes nothing: a grid gives an empty row its stretch.
   if (auto* grille = qobject_cast<QGridLayout*>(vues_[1]->parentWidget()->layout())) {
     const bool residus = coeur_.residusItem && panneauVisible();
     grille->setRowStretch(0, residus ? 2 : 1);
-    grille->setRowStretch(1, 1);
+    grille->setRowStretch(1, v.paintBox3 ? 1 : 0);
     grille->setColumnStretch(0, coeur_.residusItem ? 2 : 1);
-    grille->setColumnStretch(1, 1);
+    grille->setColumnStretch(1, bis ? 1 : 0);
   }
 }
 

@@ -169,6 +169,14 @@ private slots:
   // "Résidus": the residual graph below, normalised with uncertainties.
   void residus() {
     droiteAjustee(0.5);
+    // Alone, the graph fills the window's graph area: the hidden places of
+    // the residuals and of the second graph take nothing.
+    f_->FormPaint();
+    QCoreApplication::processEvents();
+    const QWidget* centre = f_->vue(1).parentWidget();
+    QVERIFY2(f_->vue(1).width() >= centre->width() - 12 && f_->vue(1).height() >= centre->height() - 12,
+             qPrintable(QString("%1×%2 dans %3×%4").arg(f_->vue(1).width()).arg(f_->vue(1).height())
+                            .arg(centre->width()).arg(centre->height())));
     QAction* item = action("ResidusItem");
     QVERIFY(item);
     item->trigger();
