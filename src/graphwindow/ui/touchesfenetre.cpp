@@ -170,18 +170,22 @@ void TFgrapheVariab::FormActivate() {
 void TFgrapheVariab::FormPaint() {
   const TvisibiliteGraphes v = VisibiliteGraphes(coeur_.nbreGraphe, coeur_.residusItem, panneauVisible());
   // A video page animated in time shows its picture in the second graph's place.
-  const bool bis = v.panelBis && !(commandesGraphe_ && commandesGraphe_->imageVideoAffichee());
+  const bool image = commandesGraphe_ && commandesGraphe_->imageVideoAffichee();
+  const bool bis = v.panelBis && !image;
   if (vues_[2]->isVisibleTo(this) != bis) vues_[2]->setVisible(bis);
   if (vues_[3]->isVisibleTo(this) != v.paintBox3) vues_[3]->setVisible(v.paintBox3);
   // The residuals take a third of the height (beside the second graph, a
-  // third of the width), a second graph half. A row or column whose graph
-  // is hidden takes nothing: a grid gives an empty row its stretch.
+  // third of the width), a second graph or the video picture half. A row or
+  // column with nothing shown takes nothing: a grid gives an empty row its stretch.
   if (auto* grille = qobject_cast<QGridLayout*>(vues_[1]->parentWidget()->layout())) {
     const bool residus = coeur_.residusItem && panneauVisible();
     grille->setRowStretch(0, residus ? 2 : 1);
     grille->setRowStretch(1, v.paintBox3 ? 1 : 0);
     grille->setColumnStretch(0, coeur_.residusItem ? 2 : 1);
-    grille->setColumnStretch(1, bis ? 1 : 0);
+    grille->setColumnStretch(1, bis || image ? 1 : 0);
+    // Placed now, not at the next turn of the event loop: what shows at
+    // once (the video picture) has its size when it is drawn.
+    grille->activate();
   }
 }
 
