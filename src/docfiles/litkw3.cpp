@@ -45,7 +45,6 @@ void CompileMemoLu() {
 
 namespace {
 
-[[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 [[noreturn]] void erreurLectureFichier() { throw ELectureKw3(messageErreurLectureFichier); }
 
 // No byte of s above 0x7F (eight bytes at a time).
@@ -200,7 +199,7 @@ bool TlecteurKw3::LitBooleen() {
 
 int TlecteurKw3::NbreSection(int maxi) const {
   const std::optional<int> n = ::NbreSection(ligneLue);
-  if (!n || *n > maxi) donneesIncorrectes();
+  if (!n || *n > maxi) DonneesIncorrectes();
   return *n;
 }
 
@@ -282,7 +281,7 @@ bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(m
 bool a(std::string_view l, std::string_view mot) { return l.find(mot) != std::string_view::npos; }
 
 void verifieNombre(int n, std::size_t maxi) {
-  if (n < 0 || static_cast<std::size_t>(n) > maxi) donneesIncorrectes();
+  if (n < 0 || static_cast<std::size_t>(n) > maxi) DonneesIncorrectes();
 }
 
 std::vector<Tgrandeur*> experimentales(const std::vector<Tgrandeur*>& v) {
@@ -296,16 +295,16 @@ Tgrandeur* creeGrandeur(Tlecture& L, std::vector<Tgrandeur*>& liste, std::string
                         TgenreGrandeur genre) {
   if (nom == "Longueur d'onde") nom = "\u03BB";
   if (nom == "%") nom = "T";
-  if (nom.empty()) donneesIncorrectes();
+  if (nom.empty()) DonneesIncorrectes();
   const TcodeGrandeur i = AjouteExperimentale(nom, genre);
-  if (i == GrandeurInconnue || !IndexGrandeurValide(i)) donneesIncorrectes();  // table full
+  if (i == GrandeurInconnue || !IndexGrandeurValide(i)) DonneesIncorrectes();  // table full
   Tgrandeur* g = grandeurs[i];
   for (Tgrandeur* h : L.variables)
-    if (h == g) donneesIncorrectes();  // the same name twice
+    if (h == g) DonneesIncorrectes();  // the same name twice
   for (Tgrandeur* h : L.constantes)
-    if (h == g) donneesIncorrectes();
+    if (h == g) DonneesIncorrectes();
   for (Tgrandeur* h : L.constTexte)
-    if (h == g) donneesIncorrectes();
+    if (h == g) DonneesIncorrectes();
   liste.push_back(g);
   return g;
 }
@@ -572,7 +571,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     fenetre(valeurs);
     return;
   } else if (a(l, "DOSAGE")) {
-    if (n < 2) donneesIncorrectes();
+    if (n < 2) DonneesIncorrectes();
     const int becher = f.LitEntier();
     const int burette = f.LitEntier();
     if (becher < 1 || burette < 1 || becher > 1000 || burette > 1000) erreurLectureFichier();
@@ -663,10 +662,10 @@ bool litDocument(const std::string& nom) {
     }
     // A line that is no section line (a count that did not match its lines)
     // or an empty line before the end: the file is not a document.
-    if (!L.pagesIgnorees && (!f.ligneLue.empty() || !f.finFichier)) donneesIncorrectes();
+    if (!L.pagesIgnorees && (!f.ligneLue.empty() || !f.finFichier)) DonneesIncorrectes();
     // The last line has no line end: the file was cut short.
     if (!L.pagesIgnorees && !f.finLigneFinale()) erreurLectureFichier();
-    if (pageCourante <= 0 || NbrePages <= 0) donneesIncorrectes();
+    if (pageCourante <= 0 || NbrePages <= 0) DonneesIncorrectes();
     pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
     pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
     resultat = true;
@@ -719,9 +718,9 @@ void litLignes(TlecteurKw3& f, int n, int nbreChamps, C&& colonne) {
   champs.reserve(static_cast<std::size_t>(nbreChamps) + 1);
   for (int i = 0; i < n; ++i) {
     const std::string& l = f.LitDonnee();
-    if (!l.empty() && (l.front() == '&' || l.rfind(marqueSection, 0) == 0)) donneesIncorrectes();
+    if (!l.empty() && (l.front() == '&' || l.rfind(marqueSection, 0) == 0)) DonneesIncorrectes();
     TlecteurKw3::Decoupe(l, champs);
-    if (static_cast<int>(champs.size()) < nbreChamps) donneesIncorrectes();
+    if (static_cast<int>(champs.size()) < nbreChamps) DonneesIncorrectes();
     for (int j = 0; j < nbreChamps; ++j)
       cellule(colonne(j), i) = TlecteurKw3::ChampReel(champs[static_cast<std::size_t>(j)]);
   }
@@ -785,7 +784,7 @@ void rogneLignesVides(Tpage& p) {
 
 void LitPageKw3(TlecteurKw3& f) {
   // A new page even when the last one has no point: an empty page is kept.
-  if (!NouvellePage()) donneesIncorrectes();
+  if (!NouvellePage()) DonneesIncorrectes();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   const int numero = pageCourante;
   p.CommentaireP = f.ligneLue;
@@ -827,7 +826,7 @@ void LitPageKw3(TlecteurKw3& f) {
         t[static_cast<std::size_t>(k)] = v;
       }
     } else if (a(l, "OPTIONS")) {
-      if (n < 2) donneesIncorrectes();
+      if (n < 2) DonneesIncorrectes();
       p.Active = f.LitBooleen();
       p.Experimentale = f.LitBooleen();
       f.PasseLignes(n - 2);
@@ -889,7 +888,7 @@ void LitPageKw3(TlecteurKw3& f) {
       for (int k = 0; k < n; ++k) {
         const std::string& ligne = f.LitDonnee();
         TlecteurKw3::Decoupe(ligne, champs);
-        if (champs.size() < 11) donneesIncorrectes();
+        if (champs.size() < 11) DonneesIncorrectes();
         Tequivalence e;
         double* reels[] = {&e.pente, &e.ve, &e.phe, &e.x1, &e.y1, &e.x2, &e.y2};
         for (int j = 0; j < 7; ++j) *reels[j] = TlecteurKw3::ChampReel(champs[static_cast<std::size_t>(j)]);
@@ -920,7 +919,7 @@ void LitPageKw3(TlecteurKw3& f) {
         }
       }
     } else if (a(l, "INDICATEUR")) {
-      if (n < 1) donneesIncorrectes();
+      if (n < 1) DonneesIncorrectes();
       const int i = f.LitEntier();
       p.indicateurP = nullptr;
       if (i >= 0 && fenetresDocument.IndicateurNumero) p.indicateurP = fenetresDocument.IndicateurNumero(i);
@@ -953,7 +952,7 @@ void LitPageKw3(TlecteurKw3& f) {
         p.AjouteRepere(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));
       }
     } else if (a(l, "OPTSTAT")) {
-      if (n < 5) donneesIncorrectes();
+      if (n < 5) DonneesIncorrectes();
       const int classe = f.LitEntier();
       if (classe < csAuto || classe > csSigma) erreurLectureFichier();
       p.Stat.ClasseStat = static_cast<TClasseStat>(classe);

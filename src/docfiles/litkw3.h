@@ -21,6 +21,8 @@ KORVANEL_ERREUR(ELectureKw3);
 
 inline constexpr const char* messageDonneesIncorrectes = "Données du fichier incorrectes";
 inline constexpr const char* messageErreurLectureFichier = "Erreur de lecture du fichier";
+// Refuses the file being read: its data are not what its sections say.
+[[noreturn]] inline void DonneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 inline constexpr const char* messageFormatIncorrect = "Format fichier incorrect";
 // Said when a document of more than 32 pages is read (the others are left).
 inline constexpr const char* messagePagesIgnorees = "Pages au-delà de 32 ignorées";

@@ -19,12 +19,11 @@ constexpr int NbreOptions = 13;
 // Largest count of a sub-section line (the skipped ones included).
 constexpr int CompteMaximal = MaxPoints * 16;
 
-[[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 
 // An integer line within mini..maxi.
 int litEntierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   const int v = f.LitEntier();
-  if (v < mini || v > maxi) donneesIncorrectes();
+  if (v < mini || v > maxi) DonneesIncorrectes();
   return v;
 }
 
@@ -263,10 +262,10 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
           int v = 0;
           if (!TexteEntier(ligne, v)) throw ELectureKw3(messageErreurLectureFichier);
           if (section == Tsection::monde) {
-            if (v < 0 || v > MaxMondes) donneesIncorrectes();
+            if (v < 0 || v > MaxMondes) DonneesIncorrectes();
             if (dansSlots(s)) t.iMonde[static_cast<std::size_t>(s)] = v;
           } else {
-            if (v < gLin || v > gBits) donneesIncorrectes();
+            if (v < gLin || v > gBits) DonneesIncorrectes();
             if (dansMondes(s)) t.Grad[static_cast<std::size_t>(s - 1)] = static_cast<Tgraduation>(v);
           }
         }

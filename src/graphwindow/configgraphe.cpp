@@ -60,13 +60,12 @@ constexpr int profondeurGroupes = 8;
 // inside "GrapheBis" and "GrapheTer".
 int grapheXMLLu = 1;
 
-[[noreturn]] void donneesIncorrectes() { throw ELectureKw3(messageDonneesIncorrectes); }
 
 // An integer line within mini..maxi.
 int entierBorne(TlecteurKw3& f, long long mini, long long maxi) {
   long long v = 0;
   if (!TexteEntier(f.LitDonnee(), v)) throw ELectureKw3(messageErreurLectureFichier);
-  if (v < mini || v > maxi) donneesIncorrectes();
+  if (v < mini || v > maxi) DonneesIncorrectes();
   return static_cast<int>(v);
 }
 
@@ -522,10 +521,10 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
         long long v = 0;
         if (!TexteEntier(l, v)) throw ELectureKw3(messageErreurLectureFichier);
         if (mot == "MONDE") {
-          if (v < 0 || v > MaxMondes) donneesIncorrectes();
+          if (v < 0 || v > MaxMondes) DonneesIncorrectes();
           if (TCoordonnee* c = slot(s)) c->iMondeC = static_cast<int>(v);
         } else {
-          if (v < gLin || v > gBits) donneesIncorrectes();
+          if (v < gLin || v > gBits) DonneesIncorrectes();
           if (Tmonde* w = monde(s - 1)) w->Graduation = static_cast<Tgraduation>(v);
         }
       }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exports/exportpython.h"
+#include "numeric/caracteres.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
 #include "numeric/inimemoire.h"
@@ -24,7 +25,7 @@ bool regleCouple(const std::string& extremite, const std::string& origine, bool 
                  double& mini, const char* axe, std::string& erreur) {
   const std::string ici = std::string(" de l'axe ") + axe;
   maxi = StrToReel(extremite);
-  mini = origine.find_first_not_of(" \t") == std::string::npos ? 0 : StrToReel(origine);
+  mini = LigneBlanche(origine) ? 0 : StrToReel(origine);
   if (!std::isfinite(maxi)) erreur = "Extrémité" + ici + " : nombre attendu";
   else if (!std::isfinite(mini)) erreur = "Origine" + ici + " : nombre attendu";
   else if (logarithmique && (maxi <= 0 || mini <= 0))

@@ -289,10 +289,7 @@ void TFKorvanelMain::GrouperColonnesItemClick() {
 }
 
 void TFKorvanelMain::CollerPageItemClick() {
-  if (LitPressePapier().find_first_not_of(" \t\r\n") == std::string::npos) {
-    AfficheErreur(messagePressePapierVide);
-    return;
-  }
+  if (pressePapierVideRefuse()) return;
   if (pageCourante == 0) {
     FileNewClipItemClick();
     return;

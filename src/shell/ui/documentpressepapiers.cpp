@@ -8,17 +8,21 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/tables.h"
+#include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "shell/ui/fenetreprincipale.h"
 
+bool TFKorvanelMain::pressePapierVideRefuse() {
+  if (!LigneBlanche(LitPressePapier())) return false;
+  AfficheErreur(messagePressePapierVide);
+  return true;
+}
+
 void TFKorvanelMain::FileNewClipItemClick() {
-  if (LitPressePapier().find_first_not_of(" \t\r\n") == std::string::npos) {
-    AfficheErreur(messagePressePapierVide);
-    return;
-  }
+  if (pressePapierVideRefuse()) return;
   erreurLecture.clear();
   // The import asks about unsaved changes itself and keeps the open document
   // when the table is refused or the question cancelled.

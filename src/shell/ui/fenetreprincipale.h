@@ -183,6 +183,8 @@ private:
                const QString& bulle, const QString& aide);
   // Enabled when asked and when the command is built in this version.
   void fixe(QAction* a, bool actif) const;
+  // An empty clipboard (blanks only) is said, and the command stops.
+  bool pressePapierVideRefuse();
   void ouvrir();
   void fusionner();
   void importerTraitements();
