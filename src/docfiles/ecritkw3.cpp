@@ -100,6 +100,15 @@ void TecrivainKw3::ecritEntier(long long n) {
 
 void TecrivainKw3::ecritBooleen(bool b) { fichier_.ecritOctets(b ? "1\r\n" : "0\r\n"); }
 
+std::string NomFichierLieEcrit(Tpage& p, const std::string& nomDocument, bool copieDeTravail) {
+  if (p.NomFichierBitMapStocke().empty()) return {};
+  if (!copieDeTravail) p.VerifNomBitmap(nomDocument);
+  std::string nom = p.NomFichierBitMapStocke();
+  const std::size_t barre = nom.rfind('/');
+  if (barre != std::string::npos && !copieDeTravail) nom.erase(0, barre + 1);
+  return nom;
+}
+
 namespace {
 std::string ligneSection(std::string_view marque, int n, std::string_view mot) {
   char t[16];
@@ -498,12 +507,9 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     f.sousSection(m, "FIN");
     for (int k = 1; k <= m; ++k) f.ecritEntier(p.Fin[static_cast<std::size_t>(k)]);
   }
-  if (!p.NomFichierBitMapStocke().empty()) {
-    if (!copieDeTravail) p.VerifNomBitmap(nomDocument);
-    std::string nom = p.NomFichierBitMapStocke();
+  {
+    const std::string nom = NomFichierLieEcrit(p, nomDocument, copieDeTravail);
     if (!nom.empty()) {
-      const std::size_t barre = nom.rfind('/');
-      if (barre != std::string::npos && !copieDeTravail) nom.erase(0, barre + 1);
       f.sousSection(1, "BITMAP");
       f.ecritTextePlain(nom);
       if (p.AcquisitionAVI() && p.origineTemps != 0) {

@@ -167,12 +167,7 @@ const char* const attributsPointsVideo[] = {"Origine", "Echelle1", "Echelle2", "
 
 void ecritVideoPage(pugi::xml_node racine, int j, const std::string& nomDocument) {
   Tpage& p = *pages[j];
-  std::string clip = p.NomFichierBitMapStocke();
-  if (!clip.empty() && !nomDocument.empty()) {
-    p.VerifNomBitmap(nomDocument);
-    clip = p.NomFichierBitMapStocke();
-    if (const std::size_t barre = clip.rfind('/'); barre != std::string::npos) clip.erase(0, barre + 1);
-  }
+  const std::string clip = NomFichierLieEcrit(p, nomDocument, nomDocument.empty());
   const TreperesVideo& r = p.reperesVideo;
   if (clip.empty() && !r.defini) return;
   pugi::xml_node e = racine.append_child("VIDEO");

@@ -149,13 +149,10 @@ void TuniteCalc::CalcOperateur(const Telement* F) {
 // unit is still unknown (adaptable) is no constraint yet: its root is as
 // unknown, not an error (sqrt(l/g) before g has a unit).
 void TuniteCalc::racineUnite(int n) {
-  if (!Adaptable) {
-    PuissUnite('/', enOctet(n));
-    return;
-  }
   try {
     PuissUnite('/', enOctet(n));
   } catch (const EUniteError&) {
+    if (!Adaptable) throw;
     RecopieUnite(*uniteNeutre);
     Adaptable = true;
   }

@@ -145,11 +145,10 @@ public:
   // modelling panel folded a band sets the fit bounds; otherwise the graph
   // moves with the finger. Its end zooms, sets the bounds or ends the drag,
   // and the graph is scaled again.
-  enum TeffetPan : std::uint8_t { panZoom, panBornes, panEfface, panDragBorne, panDeplace };
   void DebutPan(int i, int x, int y);
   void SuitPan(int i, int x, int y);
   void FinPan(int i, int x, int y);
-  TeffetPan panEffect = panDeplace;
+  TpanEffect panEffect = panDeplace;
   bool panEnCours = false;
 
   // ---- State of the tools ----
