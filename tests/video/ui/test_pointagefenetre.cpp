@@ -3,7 +3,7 @@
 // making a document and hiding the window; the keys (pointer nudged, Enter
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
-// kept from one window to the next.
+// kept from one window to the next; tracking targets of every size.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "docfiles/configfenetres.h"
 #include "document/page.h"
@@ -84,6 +85,20 @@ class TestPointageFenetre : public QObject {
     const std::string graphe =
         "\"color=c=white:s=320x240:r=25:d=2,format=rgb24[f];color=c=red:s=10x10:r=25,format=rgb24[c];"
         "[f][c]overlay=x='10+t*100':y='100+20*t':format=rgb:shortest=1\"";
+    return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " + aideclips::Cite(clip))
+               ? clip
+               : std::filesystem::path();
+  }
+  // A square of side cote moving 100 pixels/s to the right from x = 20 at
+  // y = 100, 1 s at images frames/s, white on black or black on white,
+  // without loss; empty without ffmpeg.
+  static std::filesystem::path carreUni(const std::filesystem::path& dossier, int cote, bool fondClair, int images) {
+    const std::string c = std::to_string(cote), r = std::to_string(images);
+    const auto clip = dossier / ("carre" + c + (fondClair ? "clair" : "sombre") + r + ".mp4");
+    const std::string fond = fondClair ? "white" : "black", cible = fondClair ? "black" : "white";
+    const std::string graphe = "\"color=c=" + fond + ":s=320x240:r=" + r + ":d=1,format=rgb24[f];color=c=" + cible +
+                               ":s=" + c + "x" + c + ":r=" + r +
+                               ",format=rgb24[c];[f][c]overlay=x='20+t*100':y=100:format=rgb:shortest=1\"";
     return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " + aideclips::Cite(clip))
                ? clip
                : std::filesystem::path();
@@ -253,6 +268,42 @@ private slots:
       cliqueImage(f, QPointF(170, 100));
       QCOMPARE(p->session().Nmes, 2);
       QCOMPARE(f.indexCourant(), 0);
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Tracking through the window ("Mesures auto"): the tracked point stays
+  // on the target's centre, for targets from 5 pixels to a third of the
+  // frame's height, light on dark and dark on light.
+  void suiviDeCiblesDeToutesTailles() {
+    const auto dossier = aideclips::DossierEssais("suivitailles");
+    struct Cas {
+      int cote;
+      bool fondClair;
+    };
+    const Cas cas[] = {{5, false}, {5, true}, {16, true}, {30, false}, {30, true}, {80, false}, {80, true}};
+    for (const Cas& c : cas) {
+      const QString nomCas = QString("%1 px sur fond %2").arg(c.cote).arg(c.fondClair ? "clair" : "sombre");
+      const auto clip = carreUni(dossier, c.cote, c.fondClair, 25);
+      if (clip.empty()) QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      caseNommee(p, QStringLiteral("Mesures auto"))->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      cliqueImage(f, QPointF(20 + c.cote / 2.0, 100 + c.cote / 2.0));
+      QCOMPARE(f.modeSouris(), bsChrono);
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      const TsessionPointage& s = p->session();
+      QVERIFY2(s.Nmes == f.source()->nombreImages(), qPrintable(nomCas + QString(" : %1 images").arg(s.Nmes)));
+      for (int k = 1; k < s.Nmes; ++k) {
+        const TpointImage q = s.mesures().point(1, k);
+        const double cx = 20 + 4 * k + c.cote / 2.0, cy = 100 + c.cote / 2.0;
+        QVERIFY2(std::abs(q.x - cx) <= 1 && std::abs(q.y - cy) <= 1,
+                 qPrintable(nomCas + QString(", image %1 : (%2, %3) au lieu de (%4, %5)")
+                                         .arg(k).arg(q.x).arg(q.y).arg(cx).arg(cy)));
+      }
     }
     std::filesystem::remove_all(dossier);
   }
