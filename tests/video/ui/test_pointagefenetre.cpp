@@ -3,7 +3,8 @@
 // making a document and hiding the window; the keys (pointer nudged, Enter
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
-// kept from one window to the next; tracking targets of every size.
+// kept from one window to the next; tracking targets of every size, and the
+// time step of a chronophotograph of one frame out of N.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -31,6 +32,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_clips.h"
+#include "video/ui/fenetrechronovideo.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
@@ -50,6 +52,11 @@ QCheckBox* caseNommee(TpanneauPointage* p, const QString& texte) {
 QSpinBox* incertitude(TpanneauPointage* p) {
   for (QSpinBox* s : p->findChildren<QSpinBox*>())
     if (s->toolTip().startsWith(QStringLiteral("Incertitude"))) return s;
+  return nullptr;
+}
+QSpinBox* uneImageSurN(TpanneauPointage* p) {
+  for (QSpinBox* s : p->findChildren<QSpinBox*>())
+    if (s->toolTip() == QStringLiteral("Chronophoto avec une image sur N")) return s;
   return nullptr;
 }
 }  // namespace
@@ -304,6 +311,43 @@ private slots:
                  qPrintable(nomCas + QString(", image %1 : (%2, %3) au lieu de (%4, %5)")
                                          .arg(k).arg(q.x).arg(q.y).arg(cx).arg(cy)));
       }
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // A chronophotograph of one frame out of N: its time step, on the button
+  // and on the picture, is N frames, as the rows of the run are apart.
+  void pasDeLaChronophotographieUneImageSurN() {
+    const auto dossier = aideclips::DossierEssais("chronopas");
+    struct Cas {
+      int images, n;
+      const char* pas;
+    };
+    const Cas cas[] = {{25, 3, "δt=0,120s"}, {25, 4, "δt=0,160s"}, {10, 3, "δt=0,300s"}, {25, 1, "δt=0,040s"}};
+    for (const Cas& c : cas) {
+      const auto clip = carreUni(dossier, 16, false, c.images);
+      if (clip.empty()) QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      uneImageSurN(p)->setValue(c.n);
+      const QString bmp = QString::fromStdString((dossier / "chrono.bmp").string());
+      p->choixFichierChrono = [bmp] { return bmp; };
+      p->chronoBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      cliqueImage(f, QPointF(28, 108));
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      TVideoChronoForm* chrono = p->fenetreChrono();
+      QVERIFY(chrono);
+      const QString attendu = QString::fromUtf8(c.pas).replace(',', QChar(separateurDecimal));
+      QCOMPARE(chrono->dtStr, attendu);
+      QTRY_COMPARE(chrono->pasBtn()->text(), "Indiquer le pas \"" + attendu + "\"sur l'image");
+      const TsessionPointage& s = p->session();
+      QVERIFY(s.Nmes >= 3);
+      for (int i = 1; i < s.Nmes; ++i)
+        QVERIFY2(std::abs(s.mesures().temps(i) - s.mesures().temps(i - 1) - double(c.n) / c.images) < 1e-9,
+                 qPrintable(QString("%1 images/s, N = %2, ligne %3").arg(c.images).arg(c.n).arg(i)));
+      chrono->close();
     }
     std::filesystem::remove_all(dossier);
   }
