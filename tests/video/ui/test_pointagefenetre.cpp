@@ -3,7 +3,8 @@
 // making a document and hiding the window; the keys (pointer nudged, Enter
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
-// kept from one window to the next; tracking targets of every size, and the
+// kept from one window to the next; quick pointing (the pointer put on
+// the target and clicked at once); tracking targets of every size, and the
 // time step of a chronophotograph of one frame out of N.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -164,6 +166,66 @@ private slots:
     QVERIFY(!p->mesureBtn()->isChecked());
     QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Quick pointing, as a touch board does it: the pointer put on the square
+  // and clicked at once, frame after frame, with the default "Loupe x 1"
+  // and with a factor of 3. While pointing, the magnifier lies under the
+  // pointer: a click made at once after the move reaches it where it was
+  // before it followed the pointer (the window system had not moved it
+  // yet), with the pointer's true place on the screen. Each click is one
+  // row, of the frame shown when it was made, at the place clicked; the
+  // magnifier shows that frame.
+  void pointageRapide() {
+    const auto clip = carre("pointagerapide");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    for (const int facteur : {1, 3}) {
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      f.reglageLoupe()->setValue(facteur);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsMesure);
+      TLoupeForm* loupe = LoupeProgramme();
+      constexpr int n = 15;
+      for (int k = 0; k < n; ++k) {
+        const QString quand = QString("loupe x %1, image %2").arg(facteur).arg(k);
+        QCOMPARE(f.indexCourant(), k);
+        // The square's centre on frame k: (10 + 4k + 5, 100 + 0.8k + 5).
+        const QPointF cible(15 + 4 * k, 105 + std::floor(0.8 * k));
+        const QPoint local = f.imageVersEcran().map(cible).toPoint();
+        const QPoint ecran = f.zoneImage()->mapToGlobal(local);
+        const bool loupeAvant = loupe->isVisible();
+        const QRect placeAvant = loupe->geometry();
+        QTest::mouseMove(f.zoneImage(), local);
+        QVERIFY2(loupe->isVisible(), qPrintable(quand));
+        if (loupeAvant && placeAvant.contains(ecran) && placeAvant.topLeft() != loupe->geometry().topLeft()) {
+          // Pressed and released at once on the magnifier at its former place.
+          const QPointF dansLoupe = QPointF(ecran - placeAvant.topLeft());
+          for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, dansLoupe, QPointF(ecran), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(loupe, &e);
+          }
+        } else {
+          QTest::mouseClick(f.zoneImage(), Qt::LeftButton, Qt::NoModifier, local);
+        }
+        QVERIFY2(p->session().Nmes == k + 1, qPrintable(quand + QString(" : %1 lignes").arg(p->session().Nmes)));
+        QCOMPARE(f.indexCourant(), k + 1);
+        const TpointImage q = p->session().mesures().point(1, k);
+        QVERIFY2(std::abs(q.x - cible.x()) < 1 && std::abs(q.y - cible.y()) < 1,
+                 qPrintable(quand + QString(" : (%1, %2)").arg(q.x).arg(q.y)));
+        QVERIFY2(std::abs(p->session().mesures().temps(k) - 0.04 * k) < 1e-9, qPrintable(quand));
+        // The magnifier shows the frame now shown, as drawn anew there.
+        const QImage montre = loupe->contenu();
+        f.montreLoupe(true, f.imageVersEcran().inverted().map(QPointF(local)), true);
+        QVERIFY2(loupe->contenu() == montre, qPrintable(quand + " : la loupe montre l'image précédente"));
+      }
+      p->mesureBtn()->click();
+      loupe->cache();
+    }
     std::filesystem::remove_all(dossier);
   }
 
