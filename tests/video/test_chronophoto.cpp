@@ -28,15 +28,15 @@ protected:
 
   // An 800 x 600 picture, a scale of 0.4 m over 400 pixels (1 mm a pixel,
   // rounded to whole steps of the single-precision 0.001),
-  // the origin at (100, 500), Δt = 0.04 s.
-  void prepare() {
+  // the origin at (100, 500), Δt = 0.04 s; or the length and origin given.
+  void prepare(const char* longueur = "0,4", TpixelImage origine = {100, 500}) {
     m.ChargeImage(aide::imageBlanche(800, 600), "/images/Chute.jpg");
     m.PrepareAffichage(800, 600);
-    m.FixeRepere(TmodeChrono::bsOrigine, 100, 500);
+    m.FixeRepere(TmodeChrono::bsOrigine, origine.x, origine.y);
     m.FixeRepere(TmodeChrono::bsEchelle1, 100, 100);
     m.FixeRepere(TmodeChrono::bsEchelle2, 100, 500);
     TsaisieEchelleChrono s;
-    s.EchelleEdit = "0,4";
+    s.EchelleEdit = longueur;
     s.EditT = "0.04";
     std::string erreur;
     ASSERT_TRUE(m.AppliqueSaisie(s, erreur));
@@ -221,17 +221,8 @@ TEST_F(Chronophoto, ValeursTransfereesSansBruitDuFlottant) {
     RazCoeur();
     DemarreCoeur();
     m = TmodeleChrono();
-    m.ChargeImage(aide::imageBlanche(800, 600), "/images/Chute.jpg");
-    m.PrepareAffichage(800, 600);
-    m.FixeRepere(TmodeChrono::bsOrigine, 400, 300);
-    m.FixeRepere(TmodeChrono::bsEchelle1, 100, 100);
-    m.FixeRepere(TmodeChrono::bsEchelle2, 100, 500);
-    TsaisieEchelleChrono s;
-    s.EchelleEdit = k.longueur;
-    s.EditT = "0.04";
-    std::string erreur;
-    ASSERT_TRUE(m.AppliqueSaisie(s, erreur));
-    ASSERT_TRUE(m.CalculeEchelle(erreur)) << erreur;
+    prepare(k.longueur, {400, 300});
+    if (HasFatalFailure()) return;
     for (TpixelImage p : k.points) ASSERT_TRUE(m.AjoutePointImage(p.x, p.y));
     const std::size_t n = k.points.size();
     std::vector<std::string> lignes;
