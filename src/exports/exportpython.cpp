@@ -63,10 +63,11 @@ std::string_view lettreNFKC(char32_t c) {
 }
 
 // Values 0..n-1 of v as list lines: "<debut>[" then 11 values a line.
-void liste(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n) {
+void liste(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n,
+           std::string (*nombre)(double) = NombrePython) {
   std::string l = debut + "[";
   for (int i = 0; i < n; ++i) {
-    l += NombrePython(v[i]);
+    l += nombre(v[i]);
     if (i == n - 1) break;
     l += ',';
     if (i % 11 == 10) {
@@ -115,11 +116,17 @@ void LignesListePython(std::vector<std::string>& lignes, const std::string& debu
   liste(lignes, debut, v, n);
 }
 
+void LignesListePythonSimple(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n) {
+  liste(lignes, debut, v, n, NombrePythonSimple);
+}
+
 std::string NombrePython(double x) {
   if (std::isnan(x)) return "np.nan";
   if (std::isinf(x)) return x > 0 ? "np.inf" : "-np.inf";
   return FloatToStrPoint(x);
 }
+
+std::string NombrePythonSimple(double x) { return std::isfinite(x) ? FloatSimpleToStrPoint(x) : NombrePython(x); }
 
 std::vector<std::string> LignesModulePython() {
   std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "", ""};

@@ -25,9 +25,14 @@ std::string NomPython(const std::string& nom);
 std::string CommentairePython(const std::string& texte);
 // The literal of one value (FloatToStrPoint, np.nan, np.inf, -np.inf).
 std::string NombrePython(double x);
+// The same for a value that holds single precision only: its 7 significant
+// digits (FloatSimpleToStrPoint).
+std::string NombrePythonSimple(double x);
 // Values 0..n-1 of v as list lines: debut + "[" then 11 values a line, the
 // last followed by "]".
 void LignesListePython(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n);
+// The same with NombrePythonSimple.
+void LignesListePythonSimple(std::vector<std::string>& lignes, const std::string& debut, const double* v, int n);
 // The lines of the module for the current page (no line ends).
 std::vector<std::string> LignesModulePython();
 // Writes the module to nom (replaced atomically); false with the French

@@ -242,8 +242,12 @@ void TlecteurCSV::champsEnTete(int i) {
     }
     noms[k] = NomAlphaNum(std::string_view(cellule).substr(0, en));
     uniteTrouvee = true;
-    if (unite == "Second") unite = "s";
-    else if (unite == "Volt") unite = "V";
+    // The unit's word is translated whole, before it is cut to 4
+    // characters: "Second" is 6 long.
+    const std::size_t finMot = std::min(cellule.find_first_of(" \t", en + 3), cellule.size());
+    const std::string_view mot = std::string_view(cellule).substr(en + 3, finMot - en - 3);
+    if (mot == "Second") unite = "s";
+    else if (mot == "Volt") unite = "V";
   } else {
     if (cellule.rfind("Serie #", 0) == 0) cellule.clear();
     else if (auto p = cellule.find("Serie #"); p != std::string::npos) cellule.erase(p);

@@ -39,6 +39,10 @@ void remplace(std::string& s, std::string_view a, std::string_view b) {
   if (auto p = s.find(a); p != std::string::npos) s.replace(p, a.size(), b);
 }
 
+void remplaceTout(std::string& s, std::string_view a, std::string_view b) {
+  for (std::size_t p = 0; (p = s.find(a, p)) != std::string::npos; p += b.size()) s.replace(p, a.size(), b);
+}
+
 std::string nettoieSens(std::string s) {
   std::string r;
   std::size_t i = 0;
@@ -65,6 +69,10 @@ struct TlecteurCmbl {
       for (pugi::xml_node calc : serveur.children("CalcColumnSource2")) {
         std::string eq = calc.child("CalcEquation").text().get();
         const long long sortie = calc.child("CalcOutColumnID").text().as_llong(-1);
+        // A column's long name between quotes is that column: its quantity's
+        // name, whatever their lengths ("Time" is t).
+        for (const Tcolonne& c : cols)
+          if (!c.nom.empty() && !c.nomLong.empty()) remplaceTout(eq, "\"" + c.nomLong + "\"", c.nom);
         std::erase(eq, '"');
         for (std::size_t p; (p = eq.find("Latest:")) != std::string::npos;) eq.erase(p, 7);
         for (auto& f : fonctions) remplace(eq, f[0], f[1]);
@@ -76,7 +84,11 @@ struct TlecteurCmbl {
         for (const Tcolonne& c : cols)
           if (c.id == sortie && !c.nom.empty()) {
             SupprimeBlancs(eq);
-            AjouteLigneMemo(c.nom + "=" + eq);
+            // A calculated column whose values the file holds was read as
+            // data: its equation stays as a comment, not as a second
+            // definition of the same name.
+            const bool lue = c.utilisable && IndexGrandeurValide(c.index);
+            AjouteLigneMemo((lue ? "'" : "") + c.nom + "=" + eq);
             break;
           }
       }

@@ -331,6 +331,8 @@ std::string FormatValeur3(double x) { return FormatChiffresZeros(x, 3); }
 
 std::string FloatToStrPoint(double x) { return FormatGeneral(x, 15, 0, '.'); }
 
+std::string FloatSimpleToStrPoint(double x) { return FormatGeneral(x, 7, 0, '.'); }
+
 std::string FloatToStrLatex(double x) {
   if (!std::isfinite(x)) return {};
   return FormatGeneral(x, 4, 2, '.');

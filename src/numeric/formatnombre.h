@@ -29,6 +29,9 @@ std::string FormatValeur(double x);
 std::string FormatValeur3(double x);
 // General form with 15 digits, '.' separator; "NAN", "INF", "-INF".
 std::string FloatToStrPoint(double x);
+// The same with the 7 significant digits a single-precision value holds:
+// 0.01f is "0.01", not 0.0100000004749745.
+std::string FloatSimpleToStrPoint(double x);
 // General form with 4 digits and two exponent digits, '.'; empty for NaN/inf.
 std::string FloatToStrLatex(double x);
 // Fixed form with `decimales` decimals and '.', general form with p digits

@@ -58,8 +58,8 @@ bool TlectureImage::ProcheEcran(std::size_t k, double X, double Y, double rayon)
   return d < rayon;
 }
 
-std::string TlectureImage::ValeurX(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 0)) : ""; }
-std::string TlectureImage::ValeurY(int i) const { return points.Valide(i) ? FloatToStrPoint(Valeur(i, 1)) : ""; }
+std::string TlectureImage::ValeurX(int i) const { return points.Valide(i) ? FloatSimpleToStrPoint(Valeur(i, 0)) : ""; }
+std::string TlectureImage::ValeurY(int i) const { return points.Valide(i) ? FloatSimpleToStrPoint(Valeur(i, 1)) : ""; }
 
 int TlectureImage::PointVoisin(double X, double Y) const {
   return points.Voisin(aff.VersImage(X, Y), genre_.rayonPoint, genre_.pointManhattan);

@@ -57,7 +57,8 @@ public:
   // ---- Values ----
   // Value of point i on an axis (0 horizontal, 1 vertical); NaN out of the table.
   virtual double Valeur(int i, int axe) const = 0;
-  // Texts (decimal point); empty out of the table.
+  // Texts (decimal point, the 7 significant digits of the single-precision
+  // scale); empty out of the table.
   std::string ValeurX(int i) const;
   std::string ValeurY(int i) const;
 

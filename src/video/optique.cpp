@@ -29,14 +29,6 @@ const std::array<const char*, 2> HintMesure = {"Cliquer pour mesurer une distanc
 
 namespace {
 
-// A single-precision sample with '.' and the 7 significant digits a float
-// holds: 0.01f is "0.01", not 0.0100000004749745.
-std::string texteFloatPoint(float x) { return FormatGeneral(x, 7, 0, '.'); }
-
-// The same in the Python module (as the transfer writes it), NaN and the
-// infinities in numpy's words.
-std::string nombrePythonOptique(float x) { return std::isfinite(x) ? texteFloatPoint(x) : NombrePython(x); }
-
 std::string majuscules(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -167,9 +159,9 @@ std::vector<std::string> TOptique::LignesTransfert(const std::string& executable
   l.push_back(sens);
   for (int i = 0; i <= p.Nbre; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    std::string ligne = texteFloatPoint(p.Position[u]);
+    std::string ligne = FloatSimpleToStrPoint(p.Position[u]);
     for (const Canal& c : canaux)
-      if (c.choisi) ligne += "\t" + texteFloatPoint((*c.valeurs)[u] - (traceMini ? c.zero : 0.0f));
+      if (c.choisi) ligne += "\t" + FloatSimpleToStrPoint((*c.valeurs)[u] - (traceMini ? c.zero : 0.0f));
     l.push_back(std::move(ligne));
   }
   l.push_back("&1 FICHIER");
@@ -204,13 +196,13 @@ std::vector<std::string> TOptique::LignesPython() const {
   auto liste = [&](const std::string& nom, const std::vector<float>& v) {
     std::string ligne = nom + "List=[";
     for (int i = 0; i < profil.Nbre; ++i) {
-      ligne += nombrePythonOptique(v[static_cast<std::size_t>(i)]) + ",";
+      ligne += NombrePythonSimple(v[static_cast<std::size_t>(i)]) + ",";
       if (i % 11 == 10) {
         l.push_back(ligne);
         ligne.clear();
       }
     }
-    l.push_back(ligne + nombrePythonOptique(v[static_cast<std::size_t>(profil.Nbre)]) + "]");
+    l.push_back(ligne + NombrePythonSimple(v[static_cast<std::size_t>(profil.Nbre)]) + "]");
     l.push_back(nom + "=np.array(" + nom + "List)");
   };
   liste("x", profil.Position);

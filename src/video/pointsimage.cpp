@@ -128,7 +128,7 @@ std::vector<std::string> NomsPython(const std::vector<std::string>& noms, std::v
 }
 
 void AjouteColonnePython(std::vector<std::string>& lignes, const std::string& nom, const std::vector<double>& valeurs) {
-  LignesListePython(lignes, nom + "List=", valeurs.data(), static_cast<int>(valeurs.size()));
+  LignesListePythonSimple(lignes, nom + "List=", valeurs.data(), static_cast<int>(valeurs.size()));
   lignes.push_back(nom + "=np.array(" + nom + "List)");
 }
 

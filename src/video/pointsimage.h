@@ -91,8 +91,8 @@ bool TransfereTableauImage(const std::vector<std::string>& lignes, bool& nouveau
 // not one (a comment line "# <nom> est nommée <N> (nom Python)" is added to
 // commentaires) and two equal results kept apart ("_2").
 std::vector<std::string> NomsPython(const std::vector<std::string>& noms, std::vector<std::string>& commentaires);
-// The list lines of the values (11 a line, np.nan for NaN) and the array
-// line of one column.
+// The list lines of the values (11 a line, 7 significant digits, np.nan for
+// NaN) and the array line of one column.
 void AjouteColonnePython(std::vector<std::string>& lignes, const std::string& nom, const std::vector<double>& valeurs);
 // The module written to nom (UTF-8, LF, replaced atomically); false with
 // the French message in erreur.

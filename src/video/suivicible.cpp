@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "numeric/entier.h"
 
@@ -143,31 +144,61 @@ TrechercheCible TsuiviCibles::cherche(const TimageRGB& image, const TcouleurCibl
 TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
                                  const TrechercheCible& r) {
   const TpointImage centrePixel{r.p.x + 0.5, r.p.y + 0.5};
-  if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur)
+  if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur ||
+      !image.dedans(r.p.x, r.p.y))
     return centrePixel;
   const int tolerance = r.meilleur + 16;
-  const int hx = image.hauteur / 24, hy = image.largeur / 24;
-  const int x0 = std::max(r.p.x - hx, 0), x1 = std::min(r.p.x + hx, image.largeur - 1);
-  const int y0 = std::max(r.p.y - hy, 0), y1 = std::min(r.p.y + hy, image.hauteur - 1);
+  // The pixel found may be any pixel of the target (its first in reading
+  // order, or one near the last centre): the target is the region of its
+  // colour joined to it, followed within a third of the frame each way, so
+  // that a large target is taken whole and not a window's worth of it.
+  const int lx = image.largeur / 3, ly = image.hauteur / 3;
+  const int gx0 = std::max(r.p.x - lx, 0), gx1 = std::min(r.p.x + lx, image.largeur - 1);
+  const int gy0 = std::max(r.p.y - ly, 0), gy1 = std::min(r.p.y + ly, image.hauteur - 1);
+  const int largeurZone = gx1 - gx0 + 1;
+  std::vector<std::uint8_t> vu(static_cast<std::size_t>(largeurZone) * static_cast<std::size_t>(gy1 - gy0 + 1), 0);
+  const auto rang = [&](int x, int y) {
+    return static_cast<std::size_t>(y - gy0) * static_cast<std::size_t>(largeurZone) + static_cast<std::size_t>(x - gx0);
+  };
+  std::vector<TpointEntier> pile{r.p};
+  vu[rang(r.p.x, r.p.y)] = 1;
   int xmin = image.largeur, xmax = -1, ymin = image.hauteur, ymax = -1;
+  while (!pile.empty()) {
+    const TpointEntier q = pile.back();
+    pile.pop_back();
+    // The first frame holds the target at its start: where the background
+    // itself has the target's colour, the colour alone decides, so that
+    // the part of the target still over its start is not cut off.
+    const std::uint8_t* f = fond_.pixel(q.x, q.y);
+    if (DistanceCouleur(image.pixel(q.x, q.y), f) > 192 || DistanceCouleur(f, c) < tolerance) {
+      xmin = std::min(xmin, q.x);
+      xmax = std::max(xmax, q.x);
+      ymin = std::min(ymin, q.y);
+      ymax = std::max(ymax, q.y);
+    }
+    const TpointEntier voisins[] = {{q.x - 1, q.y}, {q.x + 1, q.y}, {q.x, q.y - 1}, {q.x, q.y + 1}};
+    for (const TpointEntier& v : voisins) {
+      if (v.x < gx0 || v.x > gx1 || v.y < gy0 || v.y > gy1) continue;
+      std::uint8_t& marque = vu[rang(v.x, v.y)];
+      if (marque || DistanceCouleur(image.pixel(v.x, v.y), c) >= tolerance) continue;
+      marque = 1;
+      pile.push_back(v);
+    }
+  }
+  // Pixels near the target's colour are copied into the composite over the
+  // target's box widened by a 24th of the frame (the x margin from the
+  // height and the y margin from the width), its edges with it.
+  const int hx = image.hauteur / 24, hy = image.largeur / 24;
+  const TpointEntier a = xmax < 0 ? r.p : TpointEntier{xmin, ymin};
+  const TpointEntier b = xmax < 0 ? r.p : TpointEntier{xmax, ymax};
+  const int x0 = std::max(a.x - hx, 0), x1 = std::min(b.x + hx, image.largeur - 1);
+  const int y0 = std::max(a.y - hy, 0), y1 = std::min(b.y + hy, image.hauteur - 1);
   for (int y = y0; y <= y1; ++y) {
     const std::uint8_t* ligne = image.pixel(0, y);
-    const std::uint8_t* ligneFond = fond_.pixel(0, y);
     std::uint8_t* ligneComposite = composite_.pixel(0, y);
     for (int x = x0; x <= x1; ++x) {
       const std::uint8_t* p = ligne + 3 * x;
-      const int d = DistanceCouleur(p, c);
-      if (d < 192) std::memcpy(ligneComposite + 3 * x, p, 3);
-      // The first frame holds the target at its start: where the background
-      // itself has the target's colour, the colour alone decides, so that
-      // the part of the target still over its start is not cut off.
-      const std::uint8_t* f = ligneFond + 3 * x;
-      if (d < tolerance && (DistanceCouleur(p, f) > 192 || DistanceCouleur(f, c) < tolerance)) {
-        xmin = std::min(xmin, x);
-        xmax = std::max(xmax, x);
-        ymin = std::min(ymin, y);
-        ymax = std::max(ymax, y);
-      }
+      if (DistanceCouleur(p, c) < 192) std::memcpy(ligneComposite + 3 * x, p, 3);
     }
   }
   if (xmax < 0) return centrePixel;

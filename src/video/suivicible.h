@@ -52,10 +52,12 @@ public:
   // predicted positions, with motion, then by colour alone near the last.
   TrechercheCible cherche(const TimageRGB& image, const TcouleurCible& c, TpointEntier dernier,
                           TpointEntier prevu) const;
-  // The centre of the box of the target's pixels around the pixel found, in
-  // picture coordinates as a click gives them (pixel k spans k..k+1, its
-  // centre at k + 1/2); the pixels of the target's colour are copied into
-  // the composite.
+  // The centre of the box of the target's pixels: the region of its colour
+  // joined to the pixel found (within a third of the frame of it), whatever
+  // the target's size and wherever in it that pixel lies; in picture
+  // coordinates as a click gives them (pixel k spans k..k+1, its centre at
+  // k + 1/2). The pixels of the target's colour are copied into the
+  // composite.
   TpointImage affine(const TimageRGB& image, const TcouleurCible& c, const TrechercheCible& r);
   // cherche then affine; the prediction continues the last step when an
   // earlier position is known. False when the target is lost.

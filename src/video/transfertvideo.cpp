@@ -1,5 +1,6 @@
 #include "video/transfertvideo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -140,4 +141,6 @@ std::vector<std::string> ArgumentsConversion(const std::string& source,
           "-i",       "file:" + source, "file:" + destination};
 }
 
-std::string TexteDeltaT(double dureeImage) { return "δt=" + FormatValeur3(dureeImage) + "s"; }
+std::string TexteDeltaT(double dureeImage, int pas) {
+  return "δt=" + FormatValeur3(dureeImage * std::max(pas, 1)) + "s";
+}

@@ -37,6 +37,7 @@ std::vector<std::string> ArgumentsConversion(const std::string& source,
 // the file name, never a dot of a folder).
 std::string InsereAvantExtension(const std::string& nom, const std::string& suffixe);
 
-// The label of a chronophotograph's time step: "δt=" + the frame duration
-// with three digits + "s".
-std::string TexteDeltaT(double dureeImage);
+// The label of a chronophotograph's time step: "δt=" + the time between two
+// of its pictures, one frame out of pas (the frame duration times pas), with
+// three digits + "s".
+std::string TexteDeltaT(double dureeImage, int pas);

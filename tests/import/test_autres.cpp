@@ -117,20 +117,34 @@ std::string ensemble(const std::string& nom, const std::string& cellules) {
 
 TEST_F(AutreTest, LoggerPro) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("l.cmbl", cmbl(ensemble("Essai 1", "0 1 2 3") + ensemble("Essai 2", "4\n5\t6"))))) << erreurLecture;
-  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "invV", "g"}));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "invV", "g", "v"}));
   EXPECT_EQ(G("t")->nomUnite(), "s");
   EXPECT_EQ(NbrePages, 2);
   EXPECT_EQ(pages[2]->CommentaireP, "Essai 2");
   EXPECT_DOUBLE_EQ(V("x", 2, 2), 6);
   EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[IndexGrandeur("g")], 9.8);
-  EXPECT_EQ(memo(), (std::vector<std::string>{"v=diff(x,Time)"}));
+  // The quoted long names are the columns' names, however short.
+  EXPECT_EQ(memo(), (std::vector<std::string>{"v=diff(x,t)"}));
   ASSERT_TRUE(FusionneFichierImport(ecrit("l2.cmbl", cmbl(ensemble("Essai 3", "7 8 9")))));
   EXPECT_EQ(NbrePages, 3);
   journalHooks().entrees.clear();
   EXPECT_FALSE(FusionneFichierImport(ecrit("l3.cmbl", "pas du xml")));
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Erreur de lecture du fichier");
   EXPECT_EQ(NbrePages, 3);
-  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "invV", "g"}));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "invV", "g", "v"}));
+}
+
+// Calculated columns: one whose values the file holds is read as data, its
+// equation kept as a comment (not a second definition of v); one without
+// values becomes a sheet line in the program's names.
+TEST_F(AutreTest, LoggerProColonnesCalculees) {
+  ASSERT_TRUE(OuvreFichierImport(donnee("calculee.cmbl"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "v", "a"}));
+  ASSERT_EQ(N(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(V("v", i), 0.2 * i) << i;
+  EXPECT_EQ(G("v")->nomUnite(), "m/s");
+  EXPECT_EQ(memo(), (std::vector<std::string>{"'v=diff(x,t)", "a=diff(v,t)"}));
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(V("a", i), 2, 1e-9) << i;  // v = 2t
 }
 
 // ---- LAB ---------------------------------------------------------------------------

@@ -173,6 +173,9 @@ TEST_F(CsvTest, NomsEnTete) {
   } cas[] = {
       {"x;x", {"x", "x1"}, {"", ""}},
       {"x en mm;Tension en Volt", {"x", "Tension"}, {"mm", "V"}},
+      // "Second" translated before the unit is cut to 4 characters.
+      {"Temps en Second;Tension en Volt", {"Temps", "Tension"}, {"s", "V"}},
+      {"y en mV (voie 2);Duree en Second (chrono)", {"y", "Duree"}, {"mV", "s"}},
       {"Durée (Second);Angle (degrees)", {"Duree", "Angle"}, {"s", "\u00B0"}},
       {"1abc;xaxis", {"V1abc", "t"}, {"", ""}},
   };

@@ -28,15 +28,15 @@ protected:
 
   // An 800 x 600 picture, a scale of 0.4 m over 400 pixels (1 mm a pixel,
   // rounded to whole steps of the single-precision 0.001),
-  // the origin at (100, 500), Δt = 0.04 s.
-  void prepare() {
+  // the origin at (100, 500), Δt = 0.04 s; or the length and origin given.
+  void prepare(const char* longueur = "0,4", TpixelImage origine = {100, 500}) {
     m.ChargeImage(aide::imageBlanche(800, 600), "/images/Chute.jpg");
     m.PrepareAffichage(800, 600);
-    m.FixeRepere(TmodeChrono::bsOrigine, 100, 500);
+    m.FixeRepere(TmodeChrono::bsOrigine, origine.x, origine.y);
     m.FixeRepere(TmodeChrono::bsEchelle1, 100, 100);
     m.FixeRepere(TmodeChrono::bsEchelle2, 100, 500);
     TsaisieEchelleChrono s;
-    s.EchelleEdit = "0,4";
+    s.EchelleEdit = longueur;
     s.EditT = "0.04";
     std::string erreur;
     ASSERT_TRUE(m.AppliqueSaisie(s, erreur));
@@ -189,15 +189,66 @@ TEST_F(Chronophoto, TableauTransfereEtModulePython) {
   ASSERT_NE(t, GrandeurInconnue);
   ASSERT_NE(y, GrandeurInconnue);
   EXPECT_DOUBLE_EQ(p.ValeurVar[static_cast<std::size_t>(t)][2], 0.08);
-  EXPECT_NEAR(p.ValeurVar[static_cast<std::size_t>(y)][2], 0.15, 1e-6);
+  EXPECT_EQ(p.ValeurVar[static_cast<std::size_t>(y)][2], 0.15);
 
   const std::vector<std::string> py = m.LignesPython();
   EXPECT_EQ(py[5], "XList=[" + m.ValeurX(0) + "," + m.ValeurX(1) + "," + m.ValeurX(2) + "]");
   EXPECT_EQ(py.back(), "Y=np.array(YList)");
   if (!aide::pythonPresent()) GTEST_SKIP() << "python3 et numpy absents";
-  EXPECT_EQ(aide::verifiePython(py, {{"X", {m.Valeur(0, 0), m.Valeur(1, 0), m.Valeur(2, 0)}},
-                                     {"Y", {m.Valeur(0, 1), m.Valeur(1, 1), m.Valeur(2, 1)}}}),
-            0);
+  EXPECT_EQ(aide::verifiePython(py, {{"X", {0, 0.1, 0.2}}, {"Y", {0, 0.1, 0.15}}}), 0);
+}
+
+// Scales whose rounding step is a single-precision power of ten (0.001f,
+// 0.01f, 0.0001f): the table handed to the document and the Python module
+// carry the 7 digits of the scale, not its noise (-0.320000015199184).
+TEST_F(Chronophoto, ValeursTransfereesSansBruitDuFlottant) {
+  struct Cas {
+    const char* longueur;  // over the 400 pixels of the scale marks
+    std::vector<TpixelImage> points;
+    std::vector<std::string> x, y;
+    std::vector<double> vx, vy;
+  };
+  // The origin at (400, 300), the Y axis upwards.
+  const Cas cas[] = {
+      {"0,4", {{80, 100}, {470, 530}, {400, 300}}, {"-0.32", "0.07", "0"}, {"0.2", "-0.23", "0"},
+       {-0.32, 0.07, 0}, {0.2, -0.23, 0}},
+      {"4", {{368, 271}, {700, 587}}, {"-0.32", "3"}, {"0.29", "-2.87"}, {-0.32, 3}, {0.29, -2.87}},
+      {"0,04", {{80, 10}, {433, 299}, {799, 599}, {0, 0}}, {"-0.032", "0.0033", "0.0399", "-0.04"},
+       {"0.029", "0.0001", "-0.0299", "0.03"}, {-0.032, 0.0033, 0.0399, -0.04}, {0.029, 0.0001, -0.0299, 0.03}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.longueur);
+    RazCoeur();
+    DemarreCoeur();
+    m = TmodeleChrono();
+    prepare(k.longueur, {400, 300});
+    if (HasFatalFailure()) return;
+    for (TpixelImage p : k.points) ASSERT_TRUE(m.AjoutePointImage(p.x, p.y));
+    const std::size_t n = k.points.size();
+    std::vector<std::string> lignes;
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(m.ValeurX(static_cast<int>(i)), k.x[i]) << i;
+      EXPECT_EQ(m.ValeurY(static_cast<int>(i)), k.y[i]) << i;
+    }
+    bool nouveau = false;
+    ASSERT_TRUE(TransfereTableauImage(m.LignesTransfert(true, true, true), nouveau));
+    const Tpage& p = *pages[1];
+    ASSERT_EQ(p.nmes(), static_cast<int>(n));
+    const int x = IndexNom("X"), y = IndexNom("Y");
+    ASSERT_NE(x, GrandeurInconnue);
+    ASSERT_NE(y, GrandeurInconnue);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(p.ValeurVar[static_cast<std::size_t>(x)][i], k.vx[i]) << i;
+      EXPECT_EQ(p.ValeurVar[static_cast<std::size_t>(y)][i], k.vy[i]) << i;
+    }
+    const std::vector<std::string> py = m.LignesPython();
+    std::string liste = "XList=[";
+    for (std::size_t i = 0; i < n; ++i) liste += k.x[i] + (i + 1 < n ? "," : "]");
+    EXPECT_EQ(py[5], liste);
+    if (aide::pythonPresent()) {
+      EXPECT_EQ(aide::verifiePython(py, {{"X", k.vx}, {"Y", k.vy}}), 0);
+    }
+  }
 }
 
 TEST_F(Chronophoto, Reglages) {

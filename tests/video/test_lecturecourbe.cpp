@@ -100,7 +100,8 @@ TEST_F(LectureCourbe, ValeursSelonEchelles) {
       const double v = c.Valeur(0, a), pas = c.Arrondi(a);
       EXPECT_EQ(v, pas * std::nearbyint(c.ValeurBrute(0, a) / pas));
     }
-    EXPECT_EQ(c.ValeurX(0), FloatToStrPoint(c.Valeur(0, 0)));
+    // The table's text: the 7 digits of the single-precision step.
+    EXPECT_EQ(c.ValeurX(0), FloatSimpleToStrPoint(c.Valeur(0, 0)));
   }
 }
 
@@ -358,9 +359,12 @@ TEST_F(LectureCourbe, TableauTransfereEtModulePython) {
                                             "&1 NOMX", "t", "&1 NOMY", "N", "&1 LOGY", "1",
                                             "&1 FICHIER", "/images/graphe.png"};
   EXPECT_EQ(l, attendu);
-  // Whole numbers of single-precision steps: 500 x 0.01f and 100 x 0.1f.
-  EXPECT_EQ(c.ValeurX(1), FloatToStrPoint(500.0 * 0.01f));
-  EXPECT_EQ(c.ValeurY(1), FloatToStrPoint(100.0 * 0.1f));
+  // Whole numbers of single-precision steps (500 x 0.01f and 100 x 0.1f)
+  // with the 7 digits of the steps, not their noise (5.00000007450581).
+  EXPECT_EQ(c.ValeurX(1), "5");
+  EXPECT_EQ(c.ValeurY(1), "10");
+  EXPECT_EQ(c.ValeurX(2), "10");
+  EXPECT_EQ(c.ValeurY(2), "100");
   // The window's table: the user's separator, `precision` digits, not the
   // single-precision noise (5.00000007450581 for 5).
   for (char sep : {',', '.'}) {
@@ -382,7 +386,7 @@ TEST_F(LectureCourbe, TableauTransfereEtModulePython) {
   ASSERT_EQ(p.nmes(), 3);
   const int n = IndexNom("N");
   ASSERT_NE(n, GrandeurInconnue);
-  EXPECT_NEAR(p.ValeurVar[static_cast<std::size_t>(n)][1], c.Valeur(1, 1), 1e-12);
+  EXPECT_EQ(p.ValeurVar[static_cast<std::size_t>(n)][1], 10);
   EXPECT_EQ(p.NomFichierBitMapStocke(), "/images/graphe.png");
   // A second table is a new page.
   ASSERT_TRUE(TransfereTableauImage(c.LignesTransfert("/usr/bin/korvanel", false), nouveau));
@@ -395,9 +399,7 @@ TEST_F(LectureCourbe, TableauTransfereEtModulePython) {
   EXPECT_EQ(m[5], "# Unité de N=");
   EXPECT_EQ(m[7], "tList=[" + c.ValeurX(0) + "," + c.ValeurX(1) + "," + c.ValeurX(2) + "]");
   if (!aide::pythonPresent()) GTEST_SKIP() << "python3 et numpy absents";
-  EXPECT_EQ(aide::verifiePython(m, {{"t", {c.Valeur(0, 0), c.Valeur(1, 0), c.Valeur(2, 0)}},
-                                    {"N", {c.Valeur(0, 1), c.Valeur(1, 1), c.Valeur(2, 1)}}}),
-            0);
+  EXPECT_EQ(aide::verifiePython(m, {{"t", {0, 5, 10}}, {"N", {1, 10, 100}}}), 0);
 }
 
 // Twelve values: eleven on the first line; names that are not identifiers

@@ -182,7 +182,7 @@ TEST_F(TransfertVideo, NomsDeFichiers) {
 
 TEST_F(TransfertVideo, PasDeLaChronophotographie) {
   separateurDecimal = ',';
-  EXPECT_EQ(TexteDeltaT(0.04), "δt=0,040s");
+  EXPECT_EQ(TexteDeltaT(0.04, 1), "δt=0,040s");
 }
 
 }  // namespace

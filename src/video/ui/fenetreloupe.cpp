@@ -25,6 +25,7 @@ void TLoupeForm::affiche(const QImage& image, const TgeometrieLoupe& g, QWidget*
   }
   destinataire_ = destinataire;
   geometrie_ = g;
+  pointeur_ = pointeur;
   contenu_ = QImage(g.largeur, g.hauteur, QImage::Format_RGB32);
   contenu_.fill(Qt::black);
   {
@@ -100,6 +101,10 @@ void TLoupeForm::reticuleCarre(QPainter& p, const QColor& couleur) const {
   }
 }
 
+void TLoupeForm::rafraichit(const QImage& image) {
+  if (isVisible() && destinataire_) affiche(image, geometrie_, destinataire_, pointeur_);
+}
+
 void TLoupeForm::cache() {
   if (!isVisible()) return;
   hide();
@@ -133,9 +138,11 @@ void TLoupeForm::paintEvent(QPaintEvent*) {
 
 void TLoupeForm::transmet(QMouseEvent* e) {
   if (!destinataire_) return;
-  const QPointF local = CoordLoupe(e->position().toPoint());
-  QMouseEvent copie(e->type(), local, destinataire_->mapToGlobal(local), e->button(), e->buttons(),
-                    e->modifiers());
+  // The screen position, not the magnifier's own place: a click made at
+  // once after a move may reach the magnifier where it was before it
+  // followed the pointer.
+  const QPointF local = destinataire_->mapFromGlobal(e->globalPosition());
+  QMouseEvent copie(e->type(), local, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
   QApplication::sendEvent(destinataire_, &copie);
 }
 

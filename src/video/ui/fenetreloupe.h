@@ -5,9 +5,11 @@
 //
 // Hand-over of events: while shown, the magnifier lies under the pointer,
 // so its mouse presses, moves, releases and key presses are sent on to the
-// using window (the destinataire given to affiche), the mouse positions
-// turned into that window's coordinates (CoordLoupe): a click seen through
-// the magnifier acts at the picture point under the crosshair. The parts
+// using window (the destinataire given to affiche), at the pointer's place
+// on the screen as the window system gives it: a click seen through the
+// magnifier acts at the picture point under the crosshair, even when it
+// reached the magnifier before the window system had moved it to the
+// pointer (a quick move and click). The parts
 // beyond the picture's edges are cut out of the window's shape, so they
 // are see-through and clicks there reach the window below.
 #pragma once
@@ -29,6 +31,9 @@ class TLoupeForm : public QWidget {
   // pixels); g: from AfficheLoupe; destinataire: the widget showing the
   // picture, pointeur: the mouse in its coordinates.
   void affiche(const QImage& image, const TgeometrieLoupe& g, QWidget* destinataire, QPoint pointeur);
+  // The same place drawn again from another picture of the same size (the
+  // using window shows another frame); nothing when hidden.
+  void rafraichit(const QImage& image);
   // Hides the magnifier when shown and gives the keyboard focus back to the
   // using window.
   void cache();
@@ -56,6 +61,7 @@ class TLoupeForm : public QWidget {
   QImage contenu_;
   TgeometrieLoupe geometrie_;
   QPointer<QWidget> destinataire_;
+  QPoint pointeur_;
 };
 
 // The program's one magnifier, made at first use and kept for the run.

@@ -330,6 +330,9 @@ void TffmpegForm::AfficheImage() {
       bitmapC_ = imageBrute_.scaled(vue_.affichage().largeurAff, vue_.affichage().hauteurAff,
                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       indexCourant_ = vue_.position();
+      // The magnifier over the frame shows the new one at once: what is
+      // clicked through it is the frame the click is recorded on.
+      if (TLoupeForm* l = LoupeSiCreee(); l && l->destinataire() == image_) l->rafraichit(imageBrute_);
       for (TcalqueVideo* c : calques_) c->imageChangee(indexCourant_);
       if (surImageChangee) surImageChangee(indexCourant_);
       emit imageChangee(indexCourant_);

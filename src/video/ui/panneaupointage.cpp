@@ -449,7 +449,7 @@ void TpanneauPointage::finSuivi(const TsessionPointage::TfinSuivi& fin) {
   session_.suivi.fin();
   if (fin.montreChrono) {
     if (!chrono_) chrono_ = new TVideoChronoForm(this);
-    chrono_->montre(nom, QString::fromStdString(TexteDeltaT(session_.piste.dureeImage)));
+    chrono_->montre(nom, QString::fromStdString(TexteDeltaT(session_.piste.dureeImage, session_.nchrono)));
   }
   session_.finSuivi = {};
   if (redessine) redessine();

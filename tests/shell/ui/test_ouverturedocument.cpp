@@ -30,6 +30,8 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -233,6 +235,33 @@ private slots:
       QCOMPARE(pages[1]->ValeurVar[m][19999], double(19999 % 7));
       ModifFichier = false;
     }
+  }
+
+  // A Logger Pro file whose calculated column v holds its values (beside a
+  // calculated column a that holds none) opens with no refused sheet line:
+  // v read as data, a computed from it, and the graph drawn.
+  void loggerProAvecColonneCalculee() {
+    const QString nom = chemin("calculee.cmbl");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/import/calculee.cmbl", nom));
+    Trepondeur r;
+    QVERIFY(OuvreParMenu(*fenetre_, nom));
+    QCOMPARE(r.textes, QStringList());
+    QCOMPARE(NbrePages, 1);
+    const TcodeGrandeur v = IndexNom("v"), a = IndexNom("a");
+    QVERIFY(v != GrandeurInconnue && a != GrandeurInconnue);
+    QCOMPARE(pages[1]->nmes(), 7);
+    QCOMPARE(pages[1]->ValeurVar[v][3], 0.6);
+    // v = 2t: a = 2 m/s² on every point.
+    for (int i = 0; i < 7; ++i)
+      QVERIFY2(std::abs(pages[1]->ValeurVar[a][i] - 2) < 1e-9, qPrintable(QString::number(i)));
+    QCoreApplication::processEvents();
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->vue(1).repaint();
+    QVERIFY(g->coeur().G(1).grapheOK);
+    QVERIFY(!g->coeur().G(1).courbes.empty());
+    ModifFichier = false;
   }
 
   // "Récupération sauvegarde auto.": the save question first; a missing or

@@ -3,7 +3,9 @@
 // making a document and hiding the window; the keys (pointer nudged, Enter
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
-// kept from one window to the next.
+// kept from one window to the next; quick pointing (the pointer put on
+// the target and clicked at once); tracking targets of every size, and the
+// time step of a chronophotograph of one frame out of N.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -14,11 +16,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "docfiles/configfenetres.h"
 #include "document/page.h"
@@ -30,6 +34,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "video/aide_clips.h"
+#include "video/ui/fenetrechronovideo.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
@@ -49,6 +54,11 @@ QCheckBox* caseNommee(TpanneauPointage* p, const QString& texte) {
 QSpinBox* incertitude(TpanneauPointage* p) {
   for (QSpinBox* s : p->findChildren<QSpinBox*>())
     if (s->toolTip().startsWith(QStringLiteral("Incertitude"))) return s;
+  return nullptr;
+}
+QSpinBox* uneImageSurN(TpanneauPointage* p) {
+  for (QSpinBox* s : p->findChildren<QSpinBox*>())
+    if (s->toolTip() == QStringLiteral("Chronophoto avec une image sur N")) return s;
   return nullptr;
 }
 }  // namespace
@@ -84,6 +94,20 @@ class TestPointageFenetre : public QObject {
     const std::string graphe =
         "\"color=c=white:s=320x240:r=25:d=2,format=rgb24[f];color=c=red:s=10x10:r=25,format=rgb24[c];"
         "[f][c]overlay=x='10+t*100':y='100+20*t':format=rgb:shortest=1\"";
+    return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " + aideclips::Cite(clip))
+               ? clip
+               : std::filesystem::path();
+  }
+  // A square of side cote moving 100 pixels/s to the right from x = 20 at
+  // y = 100, 1 s at images frames/s, white on black or black on white,
+  // without loss; empty without ffmpeg.
+  static std::filesystem::path carreUni(const std::filesystem::path& dossier, int cote, bool fondClair, int images) {
+    const std::string c = std::to_string(cote), r = std::to_string(images);
+    const auto clip = dossier / ("carre" + c + (fondClair ? "clair" : "sombre") + r + ".mp4");
+    const std::string fond = fondClair ? "white" : "black", cible = fondClair ? "black" : "white";
+    const std::string graphe = "\"color=c=" + fond + ":s=320x240:r=" + r + ":d=1,format=rgb24[f];color=c=" + cible +
+                               ":s=" + c + "x" + c + ":r=" + r +
+                               ",format=rgb24[c];[f][c]overlay=x='20+t*100':y=100:format=rgb:shortest=1\"";
     return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " + aideclips::Cite(clip))
                ? clip
                : std::filesystem::path();
@@ -142,6 +166,66 @@ private slots:
     QVERIFY(!p->mesureBtn()->isChecked());
     QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Quick pointing, as a touch board does it: the pointer put on the square
+  // and clicked at once, frame after frame, with the default "Loupe x 1"
+  // and with a factor of 3. While pointing, the magnifier lies under the
+  // pointer: a click made at once after the move reaches it where it was
+  // before it followed the pointer (the window system had not moved it
+  // yet), with the pointer's true place on the screen. Each click is one
+  // row, of the frame shown when it was made, at the place clicked; the
+  // magnifier shows that frame.
+  void pointageRapide() {
+    const auto clip = carre("pointagerapide");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    for (const int facteur : {1, 3}) {
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      f.reglageLoupe()->setValue(facteur);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsMesure);
+      TLoupeForm* loupe = LoupeProgramme();
+      constexpr int n = 15;
+      for (int k = 0; k < n; ++k) {
+        const QString quand = QString("loupe x %1, image %2").arg(facteur).arg(k);
+        QCOMPARE(f.indexCourant(), k);
+        // The square's centre on frame k: (10 + 4k + 5, 100 + 0.8k + 5).
+        const QPointF cible(15 + 4 * k, 105 + std::floor(0.8 * k));
+        const QPoint local = f.imageVersEcran().map(cible).toPoint();
+        const QPoint ecran = f.zoneImage()->mapToGlobal(local);
+        const bool loupeAvant = loupe->isVisible();
+        const QRect placeAvant = loupe->geometry();
+        QTest::mouseMove(f.zoneImage(), local);
+        QVERIFY2(loupe->isVisible(), qPrintable(quand));
+        if (loupeAvant && placeAvant.contains(ecran) && placeAvant.topLeft() != loupe->geometry().topLeft()) {
+          // Pressed and released at once on the magnifier at its former place.
+          const QPointF dansLoupe = QPointF(ecran - placeAvant.topLeft());
+          for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, dansLoupe, QPointF(ecran), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(loupe, &e);
+          }
+        } else {
+          QTest::mouseClick(f.zoneImage(), Qt::LeftButton, Qt::NoModifier, local);
+        }
+        QVERIFY2(p->session().Nmes == k + 1, qPrintable(quand + QString(" : %1 lignes").arg(p->session().Nmes)));
+        QCOMPARE(f.indexCourant(), k + 1);
+        const TpointImage q = p->session().mesures().point(1, k);
+        QVERIFY2(std::abs(q.x - cible.x()) < 1 && std::abs(q.y - cible.y()) < 1,
+                 qPrintable(quand + QString(" : (%1, %2)").arg(q.x).arg(q.y)));
+        QVERIFY2(std::abs(p->session().mesures().temps(k) - 0.04 * k) < 1e-9, qPrintable(quand));
+        // The magnifier shows the frame now shown, as drawn anew there.
+        const QImage montre = loupe->contenu();
+        f.montreLoupe(true, f.imageVersEcran().inverted().map(QPointF(local)), true);
+        QVERIFY2(loupe->contenu() == montre, qPrintable(quand + " : la loupe montre l'image précédente"));
+      }
+      p->mesureBtn()->click();
+      loupe->cache();
+    }
     std::filesystem::remove_all(dossier);
   }
 
@@ -253,6 +337,79 @@ private slots:
       cliqueImage(f, QPointF(170, 100));
       QCOMPARE(p->session().Nmes, 2);
       QCOMPARE(f.indexCourant(), 0);
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // Tracking through the window ("Mesures auto"): the tracked point stays
+  // on the target's centre, for targets from 5 pixels to a third of the
+  // frame's height, light on dark and dark on light.
+  void suiviDeCiblesDeToutesTailles() {
+    const auto dossier = aideclips::DossierEssais("suivitailles");
+    struct Cas {
+      int cote;
+      bool fondClair;
+    };
+    const Cas cas[] = {{5, false}, {5, true}, {16, true}, {30, false}, {30, true}, {80, false}, {80, true}};
+    for (const Cas& c : cas) {
+      const QString nomCas = QString("%1 px sur fond %2").arg(c.cote).arg(c.fondClair ? "clair" : "sombre");
+      const auto clip = carreUni(dossier, c.cote, c.fondClair, 25);
+      if (clip.empty()) QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      caseNommee(p, QStringLiteral("Mesures auto"))->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      cliqueImage(f, QPointF(20 + c.cote / 2.0, 100 + c.cote / 2.0));
+      QCOMPARE(f.modeSouris(), bsChrono);
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      const TsessionPointage& s = p->session();
+      QVERIFY2(s.Nmes == f.source()->nombreImages(), qPrintable(nomCas + QString(" : %1 images").arg(s.Nmes)));
+      for (int k = 1; k < s.Nmes; ++k) {
+        const TpointImage q = s.mesures().point(1, k);
+        const double cx = 20 + 4 * k + c.cote / 2.0, cy = 100 + c.cote / 2.0;
+        QVERIFY2(std::abs(q.x - cx) <= 1 && std::abs(q.y - cy) <= 1,
+                 qPrintable(nomCas + QString(", image %1 : (%2, %3) au lieu de (%4, %5)")
+                                         .arg(k).arg(q.x).arg(q.y).arg(cx).arg(cy)));
+      }
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // A chronophotograph of one frame out of N: its time step, on the button
+  // and on the picture, is N frames, as the rows of the run are apart.
+  void pasDeLaChronophotographieUneImageSurN() {
+    const auto dossier = aideclips::DossierEssais("chronopas");
+    struct Cas {
+      int images, n;
+      const char* pas;
+    };
+    const Cas cas[] = {{25, 3, "δt=0,120s"}, {25, 4, "δt=0,160s"}, {10, 3, "δt=0,300s"}, {25, 1, "δt=0,040s"}};
+    for (const Cas& c : cas) {
+      const auto clip = carreUni(dossier, 16, false, c.images);
+      if (clip.empty()) QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      uneImageSurN(p)->setValue(c.n);
+      const QString bmp = QString::fromStdString((dossier / "chrono.bmp").string());
+      p->choixFichierChrono = [bmp] { return bmp; };
+      p->chronoBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      cliqueImage(f, QPointF(28, 108));
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      TVideoChronoForm* chrono = p->fenetreChrono();
+      QVERIFY(chrono);
+      const QString attendu = QString::fromUtf8(c.pas).replace(',', QChar(separateurDecimal));
+      QCOMPARE(chrono->dtStr, attendu);
+      QTRY_COMPARE(chrono->pasBtn()->text(), "Indiquer le pas \"" + attendu + "\"sur l'image");
+      const TsessionPointage& s = p->session();
+      QVERIFY(s.Nmes >= 3);
+      for (int i = 1; i < s.Nmes; ++i)
+        QVERIFY2(std::abs(s.mesures().temps(i) - s.mesures().temps(i - 1) - double(c.n) / c.images) < 1e-9,
+                 qPrintable(QString("%1 images/s, N = %2, ligne %3").arg(c.images).arg(c.n).arg(i)));
+      chrono->close();
     }
     std::filesystem::remove_all(dossier);
   }
