@@ -290,6 +290,16 @@ private slots:
     QFile f(nom);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
   }
+  // Two copies of mesures.kw3, each with its auto-save written: the first,
+  // page 2 deleted, then a second ("/N"), page 1 deleted.
+  void deuxSessions(std::unique_ptr<QProcess>& a, std::unique_ptr<QProcess>& b) {
+    a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    b = lance("session1", {"/N", chemin("mesures.kw3")});
+    QCOMPARE(ligne(*b), QString("pages 1"));
+    QCOMPARE(ligne(*b), QString("pret"));
+  }
   // Each test starts without the auto-saves the copies of another left.
   void init() {
     QFile::remove(ini());
@@ -340,12 +350,8 @@ private slots:
   // never writes over the first's; once the first is killed, recovery
   // brings back the first's document while the second still runs.
   void deuxCopiesDeuxAutoSauvegardes() {
-    auto a = lance("session", {chemin("mesures.kw3")});
-    QCOMPARE(ligne(*a), QString("pages 1"));
-    QCOMPARE(ligne(*a), QString("pret"));
-    auto b = lance("session1", {"/N", chemin("mesures.kw3")});
-    QCOMPARE(ligne(*b), QString("pages 1"));
-    QCOMPARE(ligne(*b), QString("pret"));
+    std::unique_ptr<QProcess> a, b;
+    deuxSessions(a, b);
     a->kill();
     QVERIFY(a->waitForFinished(20000));
     // In the second copy, still running.
@@ -365,12 +371,8 @@ private slots:
   // both auto-saves, the most recent first, reads the one chosen, and its
   // own auto-save writes over neither.
   void deuxCopiesTueesToutesDeuxOffertes() {
-    auto a = lance("session", {chemin("mesures.kw3")});
-    QCOMPARE(ligne(*a), QString("pages 1"));
-    QCOMPARE(ligne(*a), QString("pret"));
-    auto b = lance("session1", {"/N", chemin("mesures.kw3")});
-    QCOMPARE(ligne(*b), QString("pages 1"));
-    QCOMPARE(ligne(*b), QString("pret"));
+    std::unique_ptr<QProcess> a, b;
+    deuxSessions(a, b);
     a->kill();
     b->kill();
     QVERIFY(a->waitForFinished(20000));
