@@ -8,6 +8,7 @@
 #include "docfiles/configfenetres.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
+#include "editing/fichierlie.h"
 #include "editing/lignes.h"
 #include "document/page.h"
 #include "document/tables.h"
@@ -105,7 +106,14 @@ std::string NomFichierLieEcrit(Tpage& p, const std::string& nomDocument, bool co
   if (!copieDeTravail) p.VerifNomBitmap(nomDocument);
   std::string nom = p.NomFichierBitMapStocke();
   const std::size_t barre = nom.rfind('/');
-  if (barre != std::string::npos && !copieDeTravail) nom.erase(0, barre + 1);
+  if (barre == std::string::npos || copieDeTravail) return nom;
+  // Its name alone only when it lies beside the document: a file kept
+  // elsewhere (the copy refused over another file of that name, or failed)
+  // keeps its whole name, so that the document never links the other one.
+  const std::size_t barreDocument = nomDocument.rfind('/');
+  const std::string dossierDocument =
+      barreDocument == std::string::npos ? std::string("./") : nomDocument.substr(0, barreDocument + 1);
+  if (MemeFichier(nom.substr(0, barre + 1), dossierDocument)) nom.erase(0, barre + 1);
   return nom;
 }
 

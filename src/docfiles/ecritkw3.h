@@ -95,7 +95,8 @@ std::string NomDocumentKw3(const std::string& nom);
 
 // The name of the file linked to page p (a picture, a clip) as a document
 // saved as nomDocument writes it: the file copied beside the document when
-// it lies elsewhere, and its name alone. A working copy (copieDeTravail)
+// it lies elsewhere, and its name alone once beside it (its whole name when
+// it stays elsewhere). A working copy (copieDeTravail)
 // keeps the file where it is and its whole name. Empty without a file.
 class Tpage;
 std::string NomFichierLieEcrit(Tpage& p, const std::string& nomDocument, bool copieDeTravail);

@@ -1,7 +1,12 @@
 #include "editing/fichierlie.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -32,23 +37,71 @@ bool existe(const std::string& nom) {
   return fs::is_regular_file(fs::path(nom), ec);
 }
 
+TprogressionCopieLiee progressionCopie;
+
+constexpr const char* prefixeCopieEnCours = "copie-en-cours-";
+
+// The note of a copy in progress in the private folder: the target's name,
+// in a file held locked while the copy runs, removed when it ends.
+class TnoteCopie {
+public:
+  explicit TnoteCopie(const std::string& cible) {
+    const std::string dossier = RepertoireTempPrive();
+    if (dossier.empty()) return;
+    std::string modele = JoinChemin(dossier, std::string(prefixeCopieEnCours) + "XXXXXX");
+    fd_ = ::mkstemp(modele.data());
+    if (fd_ < 0) return;
+    nom_ = modele;
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    [[maybe_unused]] const auto n = ::write(fd_, cible.data(), cible.size());
+  }
+  ~TnoteCopie() {
+    if (fd_ < 0) return;
+    ::unlink(nom_.c_str());
+    ::close(fd_);
+  }
+  TnoteCopie(const TnoteCopie&) = delete;
+  TnoteCopie& operator=(const TnoteCopie&) = delete;
+
+private:
+  int fd_ = -1;
+  std::string nom_;
+};
+
 // Copies source over cible through a temporary file beside cible: a failed
-// copy leaves cible as it was. The source is never touched.
-bool copieFichier(const std::string& source, const std::string& cible) {
+// or abandoned copy leaves cible as it was. The source is never touched.
+bool copieFichier(const std::string& source, const std::string& cible, bool& abandonnee) {
+  abandonnee = false;
   std::FILE* f = std::fopen(source.c_str(), "rb");
   if (!f) return false;
+  std::error_code ec;
+  const std::uint64_t total = fs::file_size(fs::path(source), ec);
+  const TnoteCopie note(cible);
   TEcritureAtomique sortie;
   bool ok = sortie.ouvre(cible);
   std::array<char, 1 << 16> tampon;
+  std::uint64_t fait = 0;
+  auto dit = std::chrono::steady_clock::now();
   while (ok) {
     const std::size_t n = std::fread(tampon.data(), 1, tampon.size(), f);
     if (n > 0) ok = sortie.ecrit(tampon.data(), n);
+    fait += n;
     if (n < tampon.size()) {
       if (std::ferror(f)) ok = false;
       break;
     }
+    // Told at the first block, then a few times a second.
+    if (progressionCopie && (fait == n || std::chrono::steady_clock::now() - dit >= std::chrono::milliseconds(100))) {
+      dit = std::chrono::steady_clock::now();
+      if (!progressionCopie(fait, ec ? 0 : total)) {
+        abandonnee = true;
+        ok = false;
+      }
+    }
   }
   std::fclose(f);
+  // The end told too: a progress box shown closes.
+  if (progressionCopie && fait > 0) progressionCopie(total, total);
   if (!ok) {
     sortie.abandonne();
     return false;
@@ -207,12 +260,42 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
   // is. A file already at the target is replaced only when the user agrees.
   std::error_code ec;
   if (fs::exists(fs::path(cible), ec) &&
-      !ConfirmationFmt("Le fichier %s existe déjà. Le remplacer ?", cible))
+      !ConfirmationFmt("Le fichier %s existe déjà. Le remplacer ?", cible)) {
+    // The page links its own file, where it lies (its whole name is saved).
+    FNomFichierBitMap = actuel;
     return;
-  if (!copieFichier(actuel, cible)) {
-    AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
+  }
+  bool abandonnee = false;
+  if (!copieFichier(actuel, cible, abandonnee)) {
+    // Abandoned by the user: the page keeps the file where it lies.
+    if (!abandonnee) AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
+    FNomFichierBitMap = actuel;
     return;
   }
   copiesLiees.push_back({NouveauNomFichierData, actuel, cible});
   FNomFichierBitMap = cible;
+}
+
+void FixeProgressionCopieLiee(TprogressionCopieLiee progression) { progressionCopie = std::move(progression); }
+const TprogressionCopieLiee& ProgressionCopieLiee() { return progressionCopie; }
+
+void EffaceCopiesInterrompues(const std::string& dossierPrive) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dossierPrive, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string nom = it->path().filename().string();
+    if (nom.rfind(prefixeCopieEnCours, 0) != 0) continue;
+    const std::string chemin = it->path().string();
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A copy still running holds its note.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size < 65536 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::string cible(static_cast<std::size_t>(st.st_size), '\0');
+      if (::read(fd, cible.data(), cible.size()) == static_cast<ssize_t>(cible.size()) && !cible.empty())
+        EffaceTemporairesAbandonnes(cible);
+      ::unlink(chemin.c_str());
+    }
+    ::close(fd);
+  }
 }

@@ -5,6 +5,8 @@
 // The page routines are members of Tpage (page.h): AcquisitionAVI,
 // NomFichierBitMap, VerifNomBitmap.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // Extension of the file's own name, from its last '.', lower-cased (ASCII);
@@ -23,3 +25,17 @@ std::string ChangeExtension(const std::string& nom, const std::string& extension
 // Linux compares names: byte for byte, case-sensitive) or, for existing
 // files, the same file reached by another path.
 bool MemeFichier(const std::string& a, const std::string& b);
+
+// The copy of a linked file tells how far it is (bytes copied, of total) a
+// few times a second (at the first block, and once more at the end with
+// fait == total) and is abandoned, the target untouched and the page
+// linking the file where it lies, when the answer is false. The main
+// window installs a progress box with "Annuler"; none by default.
+using TprogressionCopieLiee = std::function<bool(std::uint64_t fait, std::uint64_t total)>;
+void FixeProgressionCopieLiee(TprogressionCopieLiee progression);
+const TprogressionCopieLiee& ProgressionCopieLiee();
+// A copy in progress is noted in the private folder (a file held locked
+// while it runs); a program killed during the copy leaves a hidden part of
+// the file beside the target, which this removes, for every copy noted in
+// dossierPrive that no running program holds.
+void EffaceCopiesInterrompues(const std::string& dossierPrive);

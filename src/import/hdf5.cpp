@@ -225,7 +225,11 @@ void litHdf5(const std::string& nom, Tlu& L) {
 // The library runs in a child process: a crash, a runaway allocation or a
 // loop inside it ends that process only, and the open document stays.
 constexpr int DelaiLectureHdf5 = 20;                       // seconds
-constexpr std::uint64_t MemoireLectureHdf5 = 1ull << 30;   // the child's, shared pages included
+// The child's whole memory, what it shares with the program included: its
+// new allocations stop that far above what it holds at its start, and never
+// less than MemoireLectureHdf5Mini above it.
+constexpr std::uint64_t MemoireLectureHdf5 = 768ull << 20;
+constexpr std::uint64_t MemoireLectureHdf5Mini = 64ull << 20;
 constexpr std::uint32_t MarqueHdf5 = 0x4B483546;           // "KH5F"
 
 void ajoute(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
@@ -302,13 +306,14 @@ void memoireProcessus(std::uint64_t& virtuelle, std::uint64_t& residente) {
   ::setrlimit(RLIMIT_CORE, &r);
   r.rlim_cur = r.rlim_max = DelaiLectureHdf5;
   ::setrlimit(RLIMIT_CPU, &r);
-  // The child's whole memory within MemoireLectureHdf5: what it shares
-  // with the program (resident already) counts, so that the new
+  // The child's whole memory within MemoireLectureHdf5: all it holds
+  // already (the pages it shares with the program) counts, so that the new
   // allocations stop before it.
   std::uint64_t v = 0, residente = 0;
   memoireProcessus(v, residente);
   if (v > 0) {
-    const std::uint64_t marge = MemoireLectureHdf5 - std::min(residente, MemoireLectureHdf5 / 2);
+    const std::uint64_t marge =
+        residente + MemoireLectureHdf5Mini < MemoireLectureHdf5 ? MemoireLectureHdf5 - residente : MemoireLectureHdf5Mini;
     r.rlim_cur = r.rlim_max = v + marge;
     ::setrlimit(RLIMIT_AS, &r);
   }

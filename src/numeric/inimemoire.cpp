@@ -1,6 +1,9 @@
 #include "numeric/inimemoire.h"
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <iterator>
 #include <sstream>
 #include <utility>
@@ -8,6 +11,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 
@@ -127,17 +131,27 @@ void TiniMemoire::indexe() {
     index_.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
 }
 
-void TiniMemoire::ChargeTexte(const std::string& texte) {
+std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
   index_.vide();
-  const std::string converti = utf8Valide(texte) ? std::string() : Cp1252VersUtf8(texte);
-  const std::string_view t = converti.empty() ? std::string_view(texte) : std::string_view(converti);
+  // Whole lines within the size read.
+  std::string_view lu(texte);
+  if (lu.size() > TailleMaxIni) {
+    const std::size_t fin = lu.rfind('\n', TailleMaxIni - 1);
+    lu = lu.substr(0, fin == std::string_view::npos ? 0 : fin + 1);
+  }
+  const std::string brut(lu);
+  const std::string converti = utf8Valide(brut) ? std::string() : Cp1252VersUtf8(brut);
+  const std::string_view t = converti.empty() ? std::string_view(brut) : std::string_view(converti);
+  // Bytes of the text left unread (the original's, whatever the encoding).
+  std::size_t ignores = texte.size() - lu.size();
   Section* courante = nullptr;
   bool premiere = true;
   for (std::size_t debut = 0; debut < t.size();) {
     std::size_t fin = t.find('\n', debut);
     if (fin == std::string_view::npos) fin = t.size();
     std::string_view ligne = t.substr(debut, fin - debut);
+    const std::size_t debutLigne = debut;
     debut = fin + 1;
     if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
@@ -145,13 +159,21 @@ void TiniMemoire::ChargeTexte(const std::string& texte) {
     if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
-      courante = &section(RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
+      const std::string_view nom = RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1));
+      if (sections_.size() >= SectionsMaxIni && !trouve(nom)) {
+        // The rest from this line on (counted in the text as read, which
+        // differs from the file's only for a Windows-1252 file).
+        ignores += t.size() - debutLigne;
+        break;
+      }
+      courante = &section(nom);
       continue;
     }
     const std::size_t egal = l.find('=');
     if (!courante || egal == std::string_view::npos) continue;
     courante->ecrit(RogneBlancs(l.substr(0, egal)), l.substr(egal + 1));
   }
+  return ignores;
 }
 
 bool TiniMemoire::Charge(const std::string& nomFichier) {
@@ -161,9 +183,30 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
     index_.vide();
     return false;
   }
-  std::ostringstream lu;
-  lu << f.rdbuf();
-  ChargeTexte(lu.str());
+  // Read a little past the bound: what lies further is only counted.
+  std::string texte(TailleMaxIni + 1, '\0');
+  f.read(texte.data(), static_cast<std::streamsize>(texte.size()));
+  texte.resize(static_cast<std::size_t>(f.gcount()));
+  std::size_t reste = 0;
+  if (texte.size() > TailleMaxIni) {
+    f.clear();
+    f.seekg(0, std::ios::end);
+    const auto taille = f.tellg();
+    if (taille > 0) reste = static_cast<std::size_t>(taille) - texte.size();
+  }
+  const std::size_t ignores = ChargeTexte(texte) + reste;
+  if (ignores > 0) {
+    static std::mutex verrou;
+    static std::set<std::string> dits;
+    bool dire = false;
+    {
+      const std::lock_guard garde(verrou);
+      dire = dits.insert(nomFichier).second;
+    }
+    if (dire)
+      AfficheErreur(nomFichier + messageIniTropGrand + std::to_string(texte.size() + reste - ignores) +
+                    " premiers octets sont lus ; " + std::to_string(ignores) + " octets ignorés");
+  }
   return true;
 }
 

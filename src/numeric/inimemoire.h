@@ -12,15 +12,25 @@
 #include <utility>
 #include <vector>
 
+// "<file> : fichier trop grand, seuls ses N premiers octets sont lus ;
+// M octets ignorés".
+inline constexpr const char* messageIniTropGrand = " : fichier trop grand, seuls ses ";
+
 // Sections and keys compared without regard to ASCII case; values kept as
 // written; order of sections and keys kept.
 class TiniMemoire {
 public:
   // Reads the file (missing file: empty). A file that is not UTF-8 is read
-  // as Windows-1252.
+  // as Windows-1252. An ini file holds a few kilobytes: of a larger one,
+  // only the whole lines of its first TailleMaxIni bytes and its first
+  // SectionsMaxIni sections are read, and the user is told once in the run
+  // (messageIniTropGrand) what was ignored.
   bool Charge(const std::string& nomFichier);
-  // Parses a text.
-  void ChargeTexte(const std::string& texte);
+  static constexpr std::size_t TailleMaxIni = std::size_t{2} << 20;
+  static constexpr std::size_t SectionsMaxIni = 10000;
+  // Parses a text (within the same bounds); returns the number of bytes
+  // left unread.
+  std::size_t ChargeTexte(const std::string& texte);
   std::string Texte() const;
   // Writes the file atomically; false on failure (the file is untouched).
   bool Ecrit(const std::string& nomFichier) const;

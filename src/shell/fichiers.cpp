@@ -175,6 +175,8 @@ bool TcommandesFichier::EmpreinteDe(const std::string& nom, TempreinteFichier& e
   e.taille = st.st_size;
   e.secondes = st.st_mtim.tv_sec;
   e.nanosecondes = st.st_mtim.tv_nsec;
+  e.changeSecondes = st.st_ctim.tv_sec;
+  e.changeNanosecondes = st.st_ctim.tv_nsec;
   return true;
 }
 
@@ -555,8 +557,19 @@ void TcommandesFichier::Recupere() {
   if (!VerifSauve(false)) return;
   erreurLecture.clear();
   bool ok = false;
-  // Another copy's auto-save when that copy is gone, else this copy's own.
-  const std::string autoSauvegarde = AutoSauvegardeARecuperer();
+  // The auto-saves of stopped copies (every one offered, the most recent
+  // first, when there are several), else this copy's own.
+  const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
+  std::string autoSauvegarde = orphelines.empty() ? nomFichierAutoSauvegarde : orphelines.front();
+  if (orphelines.size() > 1) {
+    autoSauvegarde.clear();
+    for (const std::string& o : orphelines)
+      if (Confirmation(messageRecupererSauvegarde + DateAutoSauvegarde(o) + " ?")) {
+        autoSauvegarde = o;
+        break;
+      }
+    if (autoSauvegarde.empty()) return;
+  }
   if (!fichierExiste(autoSauvegarde))
     erreurLecture = std::string(messageFichierNonTrouve) + " : " + autoSauvegarde;
   else {
@@ -565,6 +578,7 @@ void TcommandesFichier::Recupere() {
   }
   if (ok) nomFichierDocument = autoSauvegarde;
   else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
+  if (ok && autoSauvegarde != nomFichierAutoSauvegarde) NoteAutoSauvegardeRecuperee(autoSauvegarde);
   FinOuvertureFichier(ok, autoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();

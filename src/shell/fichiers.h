@@ -105,6 +105,9 @@ inline constexpr const char* messageNExistePlus = " n'existe plus";
 inline constexpr const char* messageGroupeRefuse =
     "Fichier du groupe refusé (lien ou fichier d'un autre utilisateur) : ";
 inline constexpr const char* messageRemplacer = " existe déjà. Le remplacer ?";
+// "Récupération" with several stopped copies' auto-saves: each offered in
+// turn, the most recent first, by its time.
+inline constexpr const char* messageRecupererSauvegarde = "Récupérer la sauvegarde automatique du ";
 inline constexpr const char* messageModifieAilleurs = " a été modifié par un autre programme. Le remplacer ?";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
@@ -203,6 +206,9 @@ private:
     std::string nom;
     unsigned long long peripherique = 0, inode = 0;
     long long taille = 0, secondes = 0, nanosecondes = 0;
+    // The change time: a program may set the modification time back after
+    // a rewrite, never this one.
+    long long changeSecondes = 0, changeNanosecondes = 0;
     bool operator==(const TempreinteFichier&) const = default;
   };
   static bool EmpreinteDe(const std::string& nom, TempreinteFichier& e);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "editing/fichierlie.h"
 #include "graph/curseurs.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
@@ -31,6 +33,7 @@
 #include "numeric/fft.h"
 #include "numeric/filtres.h"
 #include "numeric/fmath.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -535,6 +538,8 @@ constexpr int placesAutoSauvegarde = 16;
 int verrouAutoSauvegarde = -1;
 int placeAutoSauvegarde = 0;
 std::string dossierAutoSauvegarde;
+// The stopped copies' auto-saves read back by "Récupération" in this run.
+std::vector<std::string> recuperees;
 
 std::string nomAutoSauvegarde(const std::string& dossier, int place) {
   return JoinChemin(dossier, place == 0 ? std::string("Korvanel.kw3")
@@ -543,13 +548,40 @@ std::string nomAutoSauvegarde(const std::string& dossier, int place) {
 
 std::string nomVerrouAutoSauvegarde(const std::string& autoSauvegarde) { return autoSauvegarde + ".verrou"; }
 
-// The lock of an auto-save taken; -1 when another running copy holds it
-// (or it cannot be made).
-int prendVerrouAutoSauvegarde(const std::string& autoSauvegarde) {
-  const std::string nom = nomVerrouAutoSauvegarde(autoSauvegarde);
-  const int fd = ::open(nom.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+// The lock of an auto-save opened without waiting (a FIFO planted under its
+// name never blocks) and only when it is a regular file; -1 otherwise.
+int ouvreVerrouAutoSauvegarde(const std::string& autoSauvegarde, int mode) {
+  const int fd = ::open(nomVerrouAutoSauvegarde(autoSauvegarde).c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                        0600);
   if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the auto-save was left by a copy that did not close, whose
+// lock fd is (free, held here): the lock still names that copy's process
+// (a normal close empties it) and the auto-save was written after the copy
+// took the place (an older one is a former run's, closed normally).
+bool orpheline(int fd, const std::string& autoSauvegarde) {
+  struct stat verrou {}, sauve {};
+  if (::fstat(fd, &verrou) != 0 || verrou.st_size == 0) return false;
+  if (::lstat(autoSauvegarde.c_str(), &sauve) != 0 || !S_ISREG(sauve.st_mode) || sauve.st_uid != ::geteuid())
+    return false;
+  return std::pair(sauve.st_mtim.tv_sec, sauve.st_mtim.tv_nsec) >=
+         std::pair(verrou.st_mtim.tv_sec, verrou.st_mtim.tv_nsec);
+}
+
+// The lock of an auto-save taken; -1 when another running copy holds it,
+// when the place holds a stopped copy's auto-save (kept for "Récupération")
+// or when it cannot be made.
+int prendVerrouAutoSauvegarde(const std::string& autoSauvegarde) {
+  const int fd = ouvreVerrouAutoSauvegarde(autoSauvegarde, O_RDWR | O_CREAT);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || orpheline(fd, autoSauvegarde)) {
     ::close(fd);
     return -1;
   }
@@ -561,21 +593,24 @@ int prendVerrouAutoSauvegarde(const std::string& autoSauvegarde) {
   return fd;
 }
 
-// True when no running copy holds the auto-save's lock (an auto-save
-// without a lock was left by an older program).
-bool autoSauvegardeLibre(const std::string& autoSauvegarde) {
-  const int fd = ::open(nomVerrouAutoSauvegarde(autoSauvegarde).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT;
-  const bool libre = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+// True when the auto-save is a stopped copy's: no running copy holds its
+// lock and it was left unclosed.
+bool autoSauvegardeOrpheline(const std::string& autoSauvegarde) {
+  const int fd = ouvreVerrouAutoSauvegarde(autoSauvegarde, O_RDONLY);
+  if (fd < 0) return false;
+  const bool oui = ::flock(fd, LOCK_SH | LOCK_NB) == 0 && orpheline(fd, autoSauvegarde);
   ::close(fd);
-  return libre;
+  return oui;
 }
 
 void lacheVerrouAutoSauvegarde() {
-  if (verrouAutoSauvegarde >= 0) ::close(verrouAutoSauvegarde);
+  if (verrouAutoSauvegarde >= 0) {
+    // Closed: the auto-save is no stopped copy's.
+    [[maybe_unused]] const int r = ::ftruncate(verrouAutoSauvegarde, 0);
+    ::close(verrouAutoSauvegarde);
+  }
   verrouAutoSauvegarde = -1;
   placeAutoSauvegarde = 0;
-  dossierAutoSauvegarde.clear();
 }
 
 }  // namespace
@@ -591,49 +626,78 @@ void FixeNomsFichiersTemporaires() {
     return;
   }
   lacheVerrouAutoSauvegarde();
+  dossierAutoSauvegarde = prive;
   nomFichierAutoSauvegarde.clear();
   if (prive.empty()) return;
+  EffaceCopiesInterrompues(prive);
   for (int place = 0; place < placesAutoSauvegarde; ++place) {
     const std::string nom = nomAutoSauvegarde(prive, place);
     const int fd = prendVerrouAutoSauvegarde(nom);
     if (fd < 0) continue;
     verrouAutoSauvegarde = fd;
     placeAutoSauvegarde = place;
-    dossierAutoSauvegarde = prive;
     nomFichierAutoSauvegarde = nom;
     return;
   }
-  // Every place held (or no lock can be made there): the first one, as
-  // before locks were kept.
-  nomFichierAutoSauvegarde = nomAutoSauvegarde(prive, 0);
+  // Every place held by a running copy or by a stopped copy's auto-save:
+  // this copy runs without one rather than write over another's.
+}
+
+std::vector<std::string> AutoSauvegardesOrphelines() {
+  std::vector<std::pair<std::pair<long long, long long>, std::string>> trouvees;
+  if (dossierAutoSauvegarde.empty()) return {};
+  for (int place = 0; place < placesAutoSauvegarde; ++place) {
+    const std::string nom = nomAutoSauvegarde(dossierAutoSauvegarde, place);
+    struct stat st {};
+    if (nom == nomFichierAutoSauvegarde || !autoSauvegardeOrpheline(nom) || ::lstat(nom.c_str(), &st) != 0) continue;
+    trouvees.push_back({{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}, nom});
+  }
+  std::stable_sort(trouvees.begin(), trouvees.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> noms;
+  for (auto& t : trouvees) noms.push_back(std::move(t.second));
+  return noms;
+}
+
+std::string DateAutoSauvegarde(const std::string& nom) {
+  struct stat st {};
+  if (::lstat(nom.c_str(), &st) != 0) return {};
+  std::tm local{};
+  const std::time_t t = st.st_mtim.tv_sec;
+  if (!::localtime_r(&t, &local)) return {};
+  const double jours = JoursDepuis1899(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+                       (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
+  return FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", jours);
 }
 
 std::string AutoSauvegardeARecuperer() {
-  if (nomFichierAutoSauvegarde.empty()) return {};
-  const std::string dossier = nomFichierAutoSauvegarde.substr(0, nomFichierAutoSauvegarde.find_last_of('/') + 1);
-  std::string choisi;
-  std::pair<long long, long long> plusRecente{0, 0};
-  for (int place = 0; place < placesAutoSauvegarde; ++place) {
-    const std::string nom = nomAutoSauvegarde(dossier, place);
-    struct stat st {};
-    if (nom == nomFichierAutoSauvegarde || ::lstat(nom.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || !autoSauvegardeLibre(nom))
-      continue;
-    const std::pair<long long, long long> t{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    if (choisi.empty() || t > plusRecente) {
-      choisi = nom;
-      plusRecente = t;
-    }
-  }
-  return choisi.empty() ? nomFichierAutoSauvegarde : choisi;
+  const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
+  return orphelines.empty() ? nomFichierAutoSauvegarde : orphelines.front();
+}
+
+void NoteAutoSauvegardeRecuperee(const std::string& nom) {
+  if (std::find(recuperees.begin(), recuperees.end(), nom) == recuperees.end()) recuperees.push_back(nom);
 }
 
 void FermeAutoSauvegarde() {
+  // The stopped copies' auto-saves read back during the run: their work was
+  // this copy's document, which the close asked about; their places are
+  // free again.
+  for (const std::string& nom : recuperees) {
+    const int fd = ouvreVerrouAutoSauvegarde(nom, O_RDWR);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && orpheline(fd, nom)) {
+      if (nom != nomAutoSauvegarde(dossierAutoSauvegarde, 0)) ::unlink(nom.c_str());
+      [[maybe_unused]] const int r = ::ftruncate(fd, 0);
+    }
+    ::close(fd);
+  }
+  recuperees.clear();
   if (placeAutoSauvegarde > 0 && verrouAutoSauvegarde >= 0) {
     // The lock file stays: a copy starting now may hold it open.
     ::unlink(nomFichierAutoSauvegarde.c_str());
   }
   lacheVerrouAutoSauvegarde();
+  dossierAutoSauvegarde.clear();
 }
 
 void LitConfigUtilisateur() {

@@ -125,14 +125,25 @@ void AjouteProgrammeAcquisition(const std::string& ligne);
 // The auto-save document and the copy taken before a page grouping, in the
 // program's private temporary folder. Each running copy of the program has
 // an auto-save of its own: the first free one of "Korvanel.kw3",
-// "Korvanel-2.kw3"..., held by a lock ("<name>.verrou") for the whole run,
-// so that a second copy never writes over the first one's.
+// "Korvanel-2.kw3"..., held by a lock ("<name>.verrou", naming the copy's
+// process until it closes normally) for the whole run, so that a copy never
+// writes over another's. A place whose auto-save a stopped copy left
+// (killed, crashed) is not taken either, until that copy's work is read
+// back; with every place held, the copy runs without an auto-save. Interrupted
+// copies of linked files are cleared when the folder is taken.
 void FixeNomsFichiersTemporaires();
-// The auto-save "Récupération" reads: the most recent one of a copy that
-// is gone (its lock free: killed, or ended), else the copy's own.
+// The auto-saves left by stopped copies, the most recent first.
+std::vector<std::string> AutoSauvegardesOrphelines();
+// The time an auto-save was written, "dd/mm/yyyy hh:nn:ss".
+std::string DateAutoSauvegarde(const std::string& nom);
+// The auto-save "Récupération" reads when there is one choice: the most
+// recent one of a stopped copy, else the copy's own.
 std::string AutoSauvegardeARecuperer();
+// A stopped copy's auto-save read back: its place is freed at the normal
+// close (FermeAutoSauvegarde).
+void NoteAutoSauvegardeRecuperee(const std::string& nom);
 // At a normal close: the auto-save of a further copy (not "Korvanel.kw3",
-// which stays between runs) and its lock are removed.
+// which stays between runs) is removed and its lock emptied.
 void FermeAutoSauvegarde();
 
 // The start values (tests).

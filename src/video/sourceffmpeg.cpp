@@ -37,6 +37,7 @@ constexpr int avanceMaxi = 48;
 constexpr int dureeComptageMaxi = 1500;
 // Memory for the decoded frames kept of the current group of pictures.
 constexpr std::int64_t octetsTenues = std::int64_t{128} << 20;
+constexpr std::int64_t tenuesMaxiImages = 300;
 
 }  // namespace
 
@@ -226,7 +227,11 @@ bool TsourceFFmpeg::ouvre(const std::string& nom, std::string& erreur) {
   }
   const int tailleImage = l * h * 3;
   tailleCache_ = std::max(2, std::min(8, (256 << 20) / std::max(1, tailleImage)));
-  e->tenuesMaxi = static_cast<int>(std::max<std::int64_t>(2, octetsTenues / std::max(1, tailleImage)));
+  // Within the memory and within a group's usual length: every decoded
+  // frame walks the frames kept, so tiny frames (an animated GIF) kept by
+  // the thousand would make a long jump's time grow as its square.
+  e->tenuesMaxi = static_cast<int>(
+      std::clamp<std::int64_t>(octetsTenues / std::max(1, tailleImage), 2, tenuesMaxiImages));
 
   // The first frame: the file is refused when nothing can be decoded.
   e_ = std::move(e);
@@ -363,7 +368,10 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
   bool depuisDebut = false;
   // The next frame: stepping or playing, not reaching into a group.
   const bool pas = position_ >= 0 && k == position_ + 1;
-  if (k <= position_ || k > position_ + avanceMaxi || position_ < 0) {
+  // Past a jump cut short, the decoder goes on from where it stopped.
+  const bool suite = coupe_ >= 0 && coupe_ == position_ && k > position_;
+  coupe_ = -1;
+  if (k <= position_ || (k > position_ + avanceMaxi && !suite) || position_ < 0) {
     if (!chercheAvant(k)) {
       erreur = "Impossible d'atteindre l'image " + std::to_string(k) + " de la vidéo";
       return false;
@@ -371,7 +379,14 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
     depuisDebut = k == 0;
   }
   bool premiere = true;
+  const auto limite = std::chrono::steady_clock::now() + delaiAtteinte_;
   for (;;) {
+    if (position_ >= 0 && std::chrono::steady_clock::now() > limite) {
+      coupe_ = position_;
+      erreur = "Image " + std::to_string(k) + " trop longue à atteindre : la vidéo ne permet pas d'y aller directement (image " +
+               std::to_string(position_) + " atteinte, demander à nouveau pour continuer)";
+      return false;
+    }
     bool fin = false;
     if (!frameSuivante(erreur, fin)) {
       if (fin) {

@@ -31,6 +31,7 @@
 // FFmpeg fetch a URL or read another file.
 #pragma once
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,11 @@ class TsourceFFmpeg : public TsourceImages {
   void prepareSuivantes(int k, int n);
   // Cache size in frames (at least 2).
   void fixeTailleCache(int n) { tailleCache_ = n < 2 ? 2 : n; }
+  // Time a jump to a frame may take at most, decoding forward from the key
+  // frame before it (from the start in a video that cannot seek, such as
+  // an animated GIF): past it, the frame is refused with a message and the
+  // decoder stays where it got to, so that asking again goes on from there.
+  void fixeDelaiAtteinte(std::chrono::milliseconds d) { delaiAtteinte_ = d; }
   // Counters for the tests and the benchmarks.
   int nombreRecherches() const { return recherches_; }
   int nombreDecodees() const { return decodees_; }
@@ -98,4 +104,7 @@ class TsourceFFmpeg : public TsourceImages {
   int position_ = -1;  // index of the last frame the decoder gave
   int tailleCache_ = 8;
   int recherches_ = 0, decodees_ = 0;
+  std::chrono::milliseconds delaiAtteinte_{8000};
+  // The frame a jump cut short by delaiAtteinte_ stopped at, -1 for none.
+  int coupe_ = -1;
 };

@@ -122,8 +122,9 @@ TEST_F(ClasseurTest, Hdf5HostilesDansUnProcessusALaPart) {
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
 }
 
-// A local heap claiming 15 GB: the reading process never holds more than
-// 1 GB and the file is refused, the open document kept.
+// A local heap claiming 15 GB: the reading process never holds as much as
+// 1 GB, what it shares with the program included, and the file is refused,
+// the open document kept.
 TEST_F(ClasseurTest, Hdf5TasGeantRefuseSousUnGo) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;x\n0;1\n1;2\n")));
   std::string octets = litTout(donnee("oscillo.h5"));
@@ -137,7 +138,7 @@ TEST_F(ClasseurTest, Hdf5TasGeantRefuseSousUnGo) {
   ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &u), 0);
   std::printf("pic de mémoire du lecteur : %ld Mo\n", u.ru_maxrss / 1024);
 #ifndef KORVANEL_SOUS_SANITIZERS
-  EXPECT_LE(u.ru_maxrss, 1024L * 1024L);  // kilobytes
+  EXPECT_LT(u.ru_maxrss, 900L * 1024L);  // kilobytes
 #endif
 }
 

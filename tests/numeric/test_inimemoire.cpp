@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 
 namespace {
@@ -114,6 +115,44 @@ TEST_F(Ini, FichierAbsentOuEndommage) {
   ASSERT_TRUE(ini.Charge(fichier));
   EXPECT_EQ(ini.ReadInteger("Korvanel", "Cle", 5), 5);
   EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", 4), 9);
+}
+
+// A settings file is a few kilobytes: of a file of many sections or of a
+// huge size only the first ones are read, the user is told once what was
+// ignored, and the keys read are those of the file's start.
+TEST_F(Ini, FichierDemesureLuEnPartieEtDit) {
+  struct Cas {
+    int sections;
+    std::size_t remplissage;  // bytes of one long value in the first section
+    bool coupe;
+  } cas[] = {{50, 0, false}, {9000, 0, false}, {1000000, 0, true}, {3, 3u << 20, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.sections);
+    std::string t = "[Korvanel]\nCle=7\nLong=" + std::string(c.remplissage, 'a') + "\n";
+    for (int k = 0; k < c.sections; ++k) t += "[s" + std::to_string(k) + "]\nv=" + std::to_string(k) + "\n";
+    t += "[Fin]\nCle=1\n";
+    ecris(fichier, t);
+    RazHooks();
+    journalHooks().entrees.clear();
+    TiniMemoire ini;
+    ASSERT_TRUE(ini.Charge(fichier));
+    EXPECT_LE(ini.Sections().size(), TiniMemoire::SectionsMaxIni);
+    EXPECT_EQ(ini.ReadInteger("Korvanel", "Cle", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("Fin", "Cle", 0), c.coupe ? 0 : 1);
+    const std::string dit = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    if (!c.coupe) {
+      EXPECT_EQ(dit, "");
+      continue;
+    }
+    EXPECT_EQ(dit.rfind(fichier + messageIniTropGrand, 0), 0u) << dit;
+    EXPECT_NE(dit.find(" octets ignorés"), std::string::npos) << dit;
+    // Once in the run.
+    journalHooks().entrees.clear();
+    ASSERT_TRUE(ini.Charge(fichier));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "");
+    std::remove(fichier.c_str());
+    fichier += "x";
+  }
 }
 
 TEST_F(Ini, EcritureCleParCleGardeLesAutresCles) {

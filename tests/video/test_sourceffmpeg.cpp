@@ -346,6 +346,42 @@ TEST_F(SourceVideo, VideoTronqueeCompteSesImages) {
   }
 }
 
+// An animated GIF named .mp4 cannot seek: a jump far ahead stops within its
+// time with a message, and asking again goes on from where it stopped until
+// the frame is reached; the time a jump takes follows its bound, whatever
+// the number of frames.
+TEST_F(SourceVideo, SautDansUnGifBorneDansLeTemps) {
+  for (const int secondes : {20, 100}) {
+    const std::string nom = chemin("anime" + std::to_string(secondes) + ".mp4");
+    ASSERT_TRUE(aideclips::Fabrique("testsrc=size=16x16:rate=100:duration=" + std::to_string(secondes),
+                                    "-f gif " + aideclips::Cite(nom)));
+    TsourceFFmpeg s;
+    std::string erreur;
+    ASSERT_TRUE(s.ouvre(nom, erreur)) << erreur;
+    const int derniere = s.nombreImages() - 1;
+    ASSERT_EQ(derniere + 1, secondes * 100);
+    const auto delai = std::chrono::milliseconds(5);
+    s.fixeDelaiAtteinte(delai);
+    TimageRGB im;
+    int demandes = 0;
+    bool atteinte = false;
+    while (!atteinte && demandes < 100000) {
+      ++demandes;
+      erreur.clear();
+      const auto debut = std::chrono::steady_clock::now();
+      atteinte = s.image(derniere, im, erreur);
+      // One frame past the bound at most (generous: the machine may be loaded).
+      EXPECT_LT(std::chrono::steady_clock::now() - debut, delai + std::chrono::seconds(5));
+      if (!atteinte) {
+        ASSERT_NE(erreur.find("trop longue à atteindre"), std::string::npos) << erreur;
+      }
+    }
+    EXPECT_TRUE(atteinte);
+    EXPECT_GT(demandes, 1);
+    EXPECT_EQ(im.largeur, 16);
+  }
+}
+
 TEST_F(SourceVideo, FichiersNonVideoRefusesEnFrancais) {
   for (const char* nom : {"notes.txt", "faux.mp4", "coupe.mp4", "absent.mp4", "image1.png"}) {
     SCOPED_TRACE(nom);

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,6 +35,7 @@
 #include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "editing/fichierlie.h"
 #include "graph/stylesgraphe.h"
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "numeric/dossiers.h"
@@ -129,9 +132,30 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
     activateWindow();
   };
   ecouteEtatDocument();
+  // A linked file copied at a save: its progress, and "Annuler".
+  FixeProgressionCopieLiee([this, boite = QPointer<QProgressDialog>()](std::uint64_t fait, std::uint64_t total) mutable {
+    if (total > 0 && fait >= total) {
+      delete boite.data();
+      return true;
+    }
+    if (!boite) {
+      boite = new QProgressDialog(QStringLiteral("Copie du fichier lié..."), QStringLiteral("Annuler"), 0, 1000, this);
+      boite->setObjectName(QStringLiteral("ProgresCopieLiee"));
+      boite->setWindowModality(Qt::WindowModal);
+      boite->setMinimumDuration(0);
+      boite->setAutoClose(false);
+      boite->setAutoReset(false);
+    }
+    boite->setValue(total > 0 ? static_cast<int>(fait * 1000 / total) : 0);
+    QCoreApplication::processEvents();
+    if (!boite || !boite->wasCanceled()) return true;
+    delete boite.data();
+    return false;
+  });
 }
 
 TFKorvanelMain::~TFKorvanelMain() {
+  FixeProgressionCopieLiee(nullptr);
   RazServicesOuverture();
   commandeAjoutPage = nullptr;
   hooks().notifieMaj = [](int, std::intptr_t) {};
@@ -529,7 +553,13 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   MajMenuAcquisition();
   actions_.web->setVisible(!reglages.adresseSite.empty());
   actions_.liste->setVisible(!reglages.adresseListe.empty());
-  if (arecuperer && PremiereInstance) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
+  if (arecuperer && PremiereInstance) {
+    // The stopped copies' auto-saves, the most recent at the head; else
+    // this copy's own.
+    const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
+    if (orphelines.empty()) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
+    for (auto o = orphelines.rbegin(); o != orphelines.rend(); ++o) commandes_.mru.AjouteMru(*o);
+  }
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
   FixeModifFichier(false);
@@ -565,6 +595,7 @@ void TFKorvanelMain::fermeture() {
   ArreteServeurMacros();
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
+  for (const std::string& o : AutoSauvegardesOrphelines()) commandes_.mru.SupprimeMru(o);
   FermeAutoSauvegarde();
   EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
   EffaceVideosTemporaires();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +25,9 @@
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cheminsessai.h"
@@ -38,6 +42,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/gardeinstance.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
@@ -100,6 +105,36 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
     ModifFichier = false;
     return false;
+  }
+  if (role == "reprises") {
+    // Stopped copies' auto-saves, through the program's own boxes: "Non"
+    // to the first question, "Oui" to the second; then "Oui" at once.
+    InstalleHooksQt();
+    dit("auto " + nomFichierAutoSauvegarde);
+    for (const QStringList& reponses : {QStringList{"non", "oui"}, QStringList{"oui"}}) {
+      auto restantes = std::make_shared<QStringList>(reponses);
+      auto textes = std::make_shared<QStringList>();
+      QTimer veille;
+      QObject::connect(&veille, &QTimer::timeout, [restantes, textes] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!b || b->property("vue").toBool()) return;
+        b->setProperty("vue", true);
+        *textes << b->text();
+        const QString nom = restantes->isEmpty() ? QString("non") : restantes->takeFirst();
+        if (auto* bouton = b->findChild<QPushButton*>(nom)) bouton->click();
+        else b->done(0);
+      });
+      veille.start(20);
+      ModifFichier = false;
+      f.action("RecupItem")->trigger();
+      for (const QString& t : *textes) dit("question " + t.toStdString());
+      dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
+    }
+    // This copy's own auto-save written.
+    f.commandes().SauveEtatCourant();
+    dit("sauve");
+    ModifFichier = false;
+    return true;
   }
   if (role == "options") {
     plusTard([](QWidget* options) {
@@ -249,7 +284,27 @@ private slots:
     env_.insert("TMPDIR", chemin("tmp"));
     env_.insert("QT_QPA_PLATFORM", "offscreen");
   }
-  void init() { QFile::remove(ini()); }
+  // The private temporary folder of the copies (auto-saves and their locks).
+  QString prive() const { return chemin("tmp/korvanel-%1/").arg(::getuid()); }
+  static QByteArray contenu(const QString& nom) {
+    QFile f(nom);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+  }
+  // Two copies of mesures.kw3, each with its auto-save written: the first,
+  // page 2 deleted, then a second ("/N"), page 1 deleted.
+  void deuxSessions(std::unique_ptr<QProcess>& a, std::unique_ptr<QProcess>& b) {
+    a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    b = lance("session1", {"/N", chemin("mesures.kw3")});
+    QCOMPARE(ligne(*b), QString("pages 1"));
+    QCOMPARE(ligne(*b), QString("pret"));
+  }
+  // Each test starts without the auto-saves the copies of another left.
+  void init() {
+    QFile::remove(ini());
+    QDir(prive()).removeRecursively();
+  }
 
   void documentEnvoyeEtRecuParUneAutreCopie() {
     ecritIni("[Repertoire]\nGroupe=" + chemin("groupe") + "\n");
@@ -295,12 +350,8 @@ private slots:
   // never writes over the first's; once the first is killed, recovery
   // brings back the first's document while the second still runs.
   void deuxCopiesDeuxAutoSauvegardes() {
-    auto a = lance("session", {chemin("mesures.kw3")});
-    QCOMPARE(ligne(*a), QString("pages 1"));
-    QCOMPARE(ligne(*a), QString("pret"));
-    auto b = lance("session1", {"/N", chemin("mesures.kw3")});
-    QCOMPARE(ligne(*b), QString("pages 1"));
-    QCOMPARE(ligne(*b), QString("pret"));
+    std::unique_ptr<QProcess> a, b;
+    deuxSessions(a, b);
     a->kill();
     QVERIFY(a->waitForFinished(20000));
     // In the second copy, still running.
@@ -314,6 +365,94 @@ private slots:
     QVERIFY(c->waitForFinished(20000));
     QCOMPARE(b->state(), QProcess::Running);
     fin(*b);
+  }
+
+  // Two copies killed together: the next start takes neither's place, offers
+  // both auto-saves, the most recent first, reads the one chosen, and its
+  // own auto-save writes over neither.
+  void deuxCopiesTueesToutesDeuxOffertes() {
+    std::unique_ptr<QProcess> a, b;
+    deuxSessions(a, b);
+    a->kill();
+    b->kill();
+    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(20000));
+    const QByteArray premiere = contenu(prive() + "Korvanel.kw3"), seconde = contenu(prive() + "Korvanel-2.kw3");
+    QVERIFY(premiere != "<absent>" && seconde != "<absent>" && premiere != seconde);
+    auto c = lance("reprises");
+    const QString autoC = ligne(*c);
+    QVERIFY2(autoC.startsWith("auto /") && !autoC.endsWith("/Korvanel.kw3") && !autoC.endsWith("/Korvanel-2.kw3"),
+             qPrintable(autoC));
+    // "Non" to the second copy's (the most recent), "Oui" to the first's.
+    QVERIFY(ligne(*c).startsWith("question Récupérer la sauvegarde automatique du "));
+    QVERIFY(ligne(*c).startsWith("question Récupérer la sauvegarde automatique du "));
+    QCOMPARE(ligne(*c), QString("points 3"));  // page 1 of mesures.kw3, which the first copy kept
+    QVERIFY(ligne(*c).startsWith("question "));
+    QCOMPARE(ligne(*c), QString("points 2"));  // page 2, the second copy's
+    QCOMPARE(ligne(*c), QString("sauve"));
+    QCOMPARE(ligne(*c), QString("pret"));
+    QCOMPARE(contenu(prive() + "Korvanel.kw3"), premiere);
+    QCOMPARE(contenu(prive() + "Korvanel-2.kw3"), seconde);
+    QVERIFY(QFile::exists(autoC.mid(5)));
+    // Once the copy that read them back closes normally, their places are
+    // free: a new start takes the first one.
+    fin(*c);
+    auto d = lance("reprises");
+    QVERIFY2(ligne(*d).endsWith("/Korvanel.kw3"), "la première place reste prise");
+    // Nothing left to offer: its own file read, as a single copy does.
+    QCOMPARE(ligne(*d), QString("points 3"));
+    QCOMPARE(ligne(*d), QString("points 3"));
+    QCOMPARE(ligne(*d), QString("sauve"));
+    QCOMPARE(ligne(*d), QString("pret"));
+    QVERIFY(!QFile::exists(prive() + "Korvanel-2.kw3"));
+    fin(*d);
+  }
+
+  // Sixteen places held by running copies: a further copy runs without an
+  // auto-save and writes into none of theirs. A FIFO under the name of an
+  // auto-save's lock never stops "Récupération".
+  void placesTenuesEtVerrouPiege() {
+    QDir().mkpath(prive());
+    std::vector<int> verrous;
+    QList<QByteArray> avant;
+    for (int place = 0; place < 16; ++place) {
+      const QString nom = prive() + (place == 0 ? QString("Korvanel.kw3") : QString("Korvanel-%1.kw3").arg(place + 1));
+      {
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("copie vivante " + QByteArray::number(place));
+      }
+      avant << contenu(nom);
+      const int fd = ::open((nom + ".verrou").toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      QVERIFY(fd >= 0);
+      QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+      QVERIFY(::write(fd, "1\n", 2) == 2);
+      verrous.push_back(fd);
+    }
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    fin(*a);
+    for (int place = 0; place < 16; ++place) {
+      const QString nom = prive() + (place == 0 ? QString("Korvanel.kw3") : QString("Korvanel-%1.kw3").arg(place + 1));
+      QCOMPARE(contenu(nom), avant[place]);
+    }
+    QCOMPARE(QDir(prive()).entryList({"Korvanel*.kw3"}, QDir::Files).size(), 16);
+    for (int fd : verrous) ::close(fd);
+    // The FIFO.
+    QDir(prive()).removeRecursively();
+    QDir().mkpath(prive());
+    {
+      QFile f(prive() + "Korvanel-2.kw3");
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("piege");
+    }
+    QCOMPARE(::mkfifo((prive() + "Korvanel-2.kw3.verrou").toUtf8().constData(), 0600), 0);
+    auto b = lance("reprise");
+    QVERIFY(ligne(*b).startsWith("mru0 "));
+    QVERIFY(ligne(*b).startsWith("recupere "));
+    QVERIFY(b->waitForFinished(20000));
+    QCOMPARE(contenu(prive() + "Korvanel-2.kw3"), QByteArray("piege"));
   }
 
   // Under a file-size limit, Save As of a larger document fails as on a

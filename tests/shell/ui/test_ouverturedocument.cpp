@@ -10,13 +10,16 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "cheminsessai.h"
 #include "docfiles/clientacquisition.h"
@@ -29,6 +32,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "editing/fichierlie.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -485,6 +489,106 @@ private slots:
     enregistrer->trigger();
     QCOMPARE(r.textes, QStringList());
     QVERIFY(!ModifFichier);
+  }
+
+  // Another program rewrites the file in place, same size, and puts its
+  // modification time back (as `touch -r` does): Save still asks, for a
+  // change of one byte at the start, the middle or the end.
+  void reecritureEnPlaceAHeureRemise() {
+    const QByteArray original = contenu(chemin("mesures.kw3"));
+    for (const double ou : {0.0, 0.5, 1.0}) {
+      ecrit(chemin("mesures.kw3"), original);
+      QVERIFY(ouvreMesures());
+      ModifFichier = true;
+      const QByteArray nom = chemin("mesures.kw3").toUtf8();
+      struct stat avant {};
+      QCOMPARE(::stat(nom.constData(), &avant), 0);
+      // The clock of the file times moves in steps of a few milliseconds:
+      // the rewrite comes once it has moved past the reading.
+      QVERIFY(QTest::qWaitFor([&] {
+        ecrit(chemin("horloge"), "x");
+        struct stat h {};
+        return ::stat(chemin("horloge").toUtf8().constData(), &h) == 0 &&
+               (h.st_ctim.tv_sec != avant.st_ctim.tv_sec || h.st_ctim.tv_nsec != avant.st_ctim.tv_nsec);
+      }, 5000));
+      QByteArray autre = contenu(chemin("mesures.kw3"));
+      const auto i = std::min<qsizetype>(autre.size() - 1, static_cast<qsizetype>(ou * autre.size()));
+      autre[i] = autre[i] == 'x' ? 'y' : 'x';
+      {
+        QFile f(chemin("mesures.kw3"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(i));
+        QCOMPARE(f.write(autre.constData() + i, 1), qint64{1});
+      }
+      const timespec temps[2] = {avant.st_atim, avant.st_mtim};
+      QCOMPARE(::utimensat(AT_FDCWD, nom.constData(), temps, 0), 0);
+      struct stat apres {};
+      QCOMPARE(::stat(nom.constData(), &apres), 0);
+      QCOMPARE(apres.st_ino, avant.st_ino);
+      QCOMPARE(apres.st_size, avant.st_size);
+      QCOMPARE(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec);
+      Trepondeur r;
+      r.reponses = {"non"};
+      fenetre_->action("FileSaveItem")->trigger();
+      QCOMPARE(r.textes, QStringList{"mesures.kw3 a été modifié par un autre programme. Le remplacer ?"});
+      QCOMPARE(contenu(chemin("mesures.kw3")), autre);
+      ModifFichier = false;
+    }
+    ecrit(chemin("mesures.kw3"), original);
+  }
+
+  // A document whose page links a clip kept elsewhere, saved into a folder
+  // holding another "d-1.avi": "Non" to replacing it keeps the page on its
+  // own clip, by its whole name, after reopening. A copy of the clip shows
+  // its progress and "Annuler" abandons it, leaving nothing behind.
+  void clipLieALEnregistrementSous() {
+    QDir().mkpath(chemin("clips"));
+    QDir().mkpath(chemin("autre"));
+    QDir().mkpath(chemin("vide"));
+    ecrit(chemin("clips/film.avi"), QByteArray(4 << 20, 'f'));
+    ecrit(chemin("autre/d-1.avi"), "un autre clip");
+    QByteArray d = contenu(chemin("mesures.kw3"));
+    const QByteArray repere = "&1 REPERE\r\n";
+    QVERIFY(d.contains(repere));
+    d.insert(d.indexOf(repere), "&1 BITMAP\r\n" + chemin("clips/film.avi").toUtf8() + "\r\n");
+    ecrit(chemin("clip.kw3"), d);
+    const std::string film = chemin("clips/film.avi").toStdString();
+    // Save As where the name is taken: "Non".
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("clip.kw3").toStdString(), true));
+    QCOMPARE(pages[1]->NomFichierBitMap(), film);
+    {
+      Trepondeur r;
+      r.reponses = {"non"};
+      QVERIFY(fenetre_->commandes().SauveSous(chemin("autre/d.kw3").toStdString(), 1));
+      QCOMPARE(r.textes, QStringList{"Le fichier " + chemin("autre/d-1.avi") + " existe déjà. Le remplacer ?"});
+    }
+    QCOMPARE(contenu(chemin("autre/d-1.avi")), QByteArray("un autre clip"));
+    // Save As where the copy is made, "Annuler" in its progress box (the
+    // copy waits, at each step, for the box to be answered).
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("clip.kw3").toStdString(), true));
+    const TprogressionCopieLiee boite = ProgressionCopieLiee();
+    QVERIFY(boite);
+    TreponseDialogue<QProgressDialog> annule([](QProgressDialog* p) { p->cancel(); });
+    int etapes = 0;
+    FixeProgressionCopieLiee([&](std::uint64_t fait, std::uint64_t total) {
+      ++etapes;
+      const bool suite = boite(fait, total);
+      if (fait < total) (void)QTest::qWaitFor([&] { return annule.vus > 0; }, 5000);
+      return suite;
+    });
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("vide/d.kw3").toStdString(), 1));
+    FixeProgressionCopieLiee(boite);
+    QCOMPARE(annule.vus, 1);
+    QVERIFY(etapes >= 2 && etapes < 10);
+    QCOMPARE(QDir(chemin("vide")).entryList(QDir::Files | QDir::Hidden), QStringList{"d.kw3"});
+    // Reopened, each document links the clip where it lies.
+    for (const char* nom : {"autre/d.kw3", "vide/d.kw3"}) {
+      QVERIFY(contenu(chemin(nom)).contains("&1 BITMAP\r\n" + chemin("clips/film.avi").toUtf8() + "\r\n"));
+      fenetre_->commandes().NouveauDocument();
+      QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+      QCOMPARE(pages[1]->NomFichierBitMap(), film);
+    }
+    ModifFichier = false;
   }
 
   // "Envoyer" never writes through a link planted in the group folder, and
