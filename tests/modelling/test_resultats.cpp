@@ -22,6 +22,18 @@ protected:
     ModelisationTest::SetUp();
     separateurDecimal = ',';
   }
+  // Parameter nom has the unit unite, and the report writes it after its
+  // value: "nom=(value ±U)unite" (collee), or after a power of ten.
+  void verifieUnite(const std::string& nom, const std::string& unite, bool collee = true) const {
+    SCOPED_TRACE(nom);
+    EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
+    const TligneResultat* l = ligne(nom + "=(");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->texte.size() > unite.size() &&
+                l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0 &&
+                (!collee || l->texte[l->texte.size() - unite.size() - 1] == ')'))
+        << l->texte;
+  }
   const TligneResultat* ligne(const std::string& debut) const {
     for (const TligneResultat& l : mod->resultat)
       if (l.texte.rfind(debut, 0) == 0) return &l;
@@ -307,16 +319,7 @@ TEST_F(ResultatTest, UnitesDesParametres) {
     modele(c.lignes, c.depart);
     ASSERT_TRUE(mod->Modelise(true));
     mod->MajResultat();
-    for (const auto& [nom, unite] : c.unites) {
-      SCOPED_TRACE(nom);
-      EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
-      const TligneResultat* l = ligne(nom + "=(");
-      ASSERT_NE(l, nullptr);
-      EXPECT_TRUE(l->texte.size() > unite.size() &&
-                  l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0 &&
-                  l->texte[l->texte.size() - unite.size() - 1] == ')')
-          << l->texte;
-    }
+    for (const auto& [nom, unite] : c.unites) verifieUnite(nom, unite);
   }
   // Without the option, no unit is inferred.
   ReinitUniteParam();
@@ -359,14 +362,6 @@ TEST_F(ResultatTest, UnitesLisiblesDesParametres) {
     modele({c.ligne}, c.depart);
     ASSERT_TRUE(mod->Modelise(true));
     mod->MajResultat();
-    for (const auto& [nom, unite] : c.attendues) {
-      SCOPED_TRACE(nom);
-      EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
-      const TligneResultat* l = ligne(nom + "=(");
-      ASSERT_NE(l, nullptr);
-      EXPECT_TRUE(l->texte.size() > unite.size() &&
-                  l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0)
-          << l->texte;
-    }
+    for (const auto& [nom, unite] : c.attendues) verifieUnite(nom, unite, false);
   }
 }
