@@ -293,8 +293,7 @@ void TgrapheFFT::construitSpectres() {
         TlistePic& l = listePic[static_cast<std::size_t>(i)];
         l.index = q;
         const bool rectangle = FenetreFFT == fenRectangle;
-        ChercheRaies(l, ampl, freq, n, freq[static_cast<std::size_t>(n) - 1], periodeAjustee && rectangle,
-                     rectangle && !periodeAjustee ? (ordonneeFFTgr == oPuissance ? 2 : 1) : 0);
+        ChercheRaies(l, ampl, freq, n, freq[static_cast<std::size_t>(n) - 1], periodeAjustee && rectangle);
         const int puissF = PuissanceFrequence(freq[static_cast<std::size_t>(n) - 1]);
         RemplitTableauRaies(tableauRaies, i - 1, l, ampl[0], *fq, *y, puissF);
         puissancesTableau[static_cast<std::size_t>(i) - 1] = {puissF, y->PuissAff};

@@ -39,59 +39,8 @@ const std::string& TtableauTexte::lit(int colonne, int ligne) const {
 
 // ---- Search --------------------------------------------------------------------------
 
-namespace {
-
-// Leaves out the local maxima that the rectangle window's leakage explains.
-// A line of amplitude A between bins p and p+1 leaks into bin m at most
-// A/(π|m - p|), and its highest bin shows at least 2A/π: a peak of height H
-// explains at most H/(2(|d| - 1/2)) at d bins from it, and as much from its
-// image at the negative frequency. Taken by decreasing height, a peak is a
-// line when it stands above the sum of what the lines already kept explain,
-// with a margin for the images the spectrum does not show (beyond the
-// highest frequency drawn, and the periodic images of the sampled signal).
-constexpr double MargeFuiteRectangle = 2;
-
-void oteFuitesRectangle(TlistePic& liste, double pas, int puissance) {
-  const int n = liste.nbre();
-  if (n < 2 || !(pas > 0)) return;
-  std::vector<int> ordre(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) ordre[static_cast<std::size_t>(i)] = i;
-  auto amplitude = [&](int i) {
-    const double h = liste.picsH[static_cast<std::size_t>(i)];
-    return puissance == 2 ? std::sqrt(std::max(h, 0.0)) : h;
-  };
-  std::sort(ordre.begin(), ordre.end(), [&](int x, int y) { return amplitude(x) > amplitude(y); });
-  std::vector<bool> garde(static_cast<std::size_t>(n), false);
-  std::vector<int> lignes;
-  for (int c : ordre) {
-    const double fc = liste.picsF[static_cast<std::size_t>(c)];
-    double fuite = 0;
-    for (int k : lignes) {
-      const double fk = liste.picsF[static_cast<std::size_t>(k)], h = amplitude(k);
-      const double d = std::fabs(fc - fk) / pas, image = (fc + fk) / pas;
-      fuite += d <= 1.5 ? HUGE_VAL : h / (2 * (d - 0.5));
-      if (image > 1.5) fuite += h / (2 * (image - 0.5));
-    }
-    if (amplitude(c) > MargeFuiteRectangle * fuite) {
-      garde[static_cast<std::size_t>(c)] = true;
-      lignes.push_back(c);
-    }
-  }
-  int k = 0;
-  for (int i = 0; i < n; ++i)
-    if (garde[static_cast<std::size_t>(i)]) {
-      liste.picsF[static_cast<std::size_t>(k)] = liste.picsF[static_cast<std::size_t>(i)];
-      liste.picsH[static_cast<std::size_t>(k)] = liste.picsH[static_cast<std::size_t>(i)];
-      ++k;
-    }
-  liste.picsF.resize(static_cast<std::size_t>(k));
-  liste.picsH.resize(static_cast<std::size_t>(k));
-}
-
-}  // namespace
-
 void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n, double fMax,
-                  bool tousAuDessus, int fuiteRectangle) {
+                  bool tousAuDessus) {
   liste.Clear();
   n = std::min({n, static_cast<int>(a.size()), static_cast<int>(f.size())});
   if (n < 3) return;
@@ -113,9 +62,11 @@ void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n,
       if (static_cast<int>(v > seuil) & static_cast<int>(v > y[i - 1]) & static_cast<int>(v > y[i + 1]))
         liste.Add(f[static_cast<std::size_t>(i)], v);
     }
-    if (fuiteRectangle > 0) oteFuitesRectangle(liste, f[1] - f[0], fuiteRectangle);
   }
-  liste.Nettoie(fMax);
+  // Two local maxima are two lines of the curve drawn, at least two bins
+  // apart: none is merged into another. Every bin above the threshold
+  // (a whole number of periods) gives a line its neighbours too.
+  if (tousAuDessus) liste.Nettoie(fMax);
   if (liste.nbre() > 128) {
     liste.TriValeurDecroissante();  // keeps the 128 highest
     liste.TriFrequenceCroissante();

@@ -32,15 +32,11 @@ private:
 // Peak search over a[0..n-1] (frequencies f): the bins above PrecisionFFT
 // times the fundamental's amplitude, from an eighth of the fundamental's
 // bin on; every such bin when tousAuDessus (a span of a whole number of
-// periods with the rectangle window), else only local maxima. Close peaks
-// are merged (Nettoie with fMax); more than 128 keep the 128 highest. The
-// list ends in increasing frequency.
-// fuiteRectangle (the rectangle window over a span that is not a whole
-// number of periods): the local maxima that the leakage of stronger peaks
-// explains are left out. Its value is the power of the amplitude the
-// ordinate shows (1, or 2 for the power); 0 keeps every local maximum.
+// periods with the rectangle window; close ones are merged, Nettoie with
+// fMax), else every local maximum, as the curve shows it. More than 128
+// keep the 128 highest. The list ends in increasing frequency.
 void ChercheRaies(TlistePic& liste, const TVecteur& a, const TVecteur& f, int n, double fMax,
-                  bool tousAuDessus, int fuiteRectangle = 0);
+                  bool tousAuDessus);
 
 // Display power of ten of the frequencies: 3 floor(log10(fDerniere)/3), 0
 // when that is not a number.

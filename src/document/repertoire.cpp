@@ -51,10 +51,11 @@ bool trouveApres(const std::string& s, const std::string& t, std::size_t p) {
 // Makes g the derivative dY/dX (definition text, unit, tree).
 void faitDerivee(Tgrandeur* g, Tgrandeur* Y, Tgrandeur* X) {
   g->fonct.genreC = g_derivee;
-  g->AdUnite('/', *Y, *X);
   g->fonct.expression = "d(" + Y->nom + ")/d(" + X->nom + ")";
   LibereElement(g->fonct.calcul);
   g->fonct.calcul = ElementGlb(TCodeFonctionGlb::cDerivee, nullptr, nullptr, nullptr, X, Y);
+  // The unit of Y divided by the unit of X, written as a slope (m/s).
+  g->SetUnite();
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ bool exposantEntier(double v, int& n) {
 
 std::int8_t enOctet(int n) { return static_cast<std::int8_t>(n); }
 
+// The tree reads pi (2*pi*f*t: 2π radians a turn).
+bool contientPi(const Telement* e) {
+  if (!e) return false;
+  if (e == elementPi) return true;
+  return e->TypeElement == E::Operateur && (contientPi(e->OperG) || contientPi(e->OperD));
+}
+
 }  // namespace
 
 bool EstParametre(const Tgrandeur* g) {
@@ -294,14 +301,19 @@ void PropageUnite(const Telement* F, const Tunite& U) {
         R.CalcUnite(F->OperD);
         if (!L.Correct || !R.Correct) L.setErreurUnite();
         if (L.Adaptable == R.Adaptable) return;
+        // An angle in radians made of pi times a parameter (2*pi*f*t):
+        // the parameter counts turns, the radians are pi's (f in Hz).
+        TuniteCalc vise;
+        vise.RecopieUnite(U);
+        if (U.sansDim == tuRadian && contientPi(L.Adaptable ? F->OperD : F->OperG)) vise.sansDim = tuVide;
         TuniteCalc attendu;
         if (op == opFois) {
           const TuniteCalc& autre = L.Adaptable ? R : L;
-          attendu.AdUnite('-', U, autre);
+          attendu.AdUnite('-', vise, autre);
         } else if (L.Adaptable) {
-          attendu.AdUnite('+', U, R);
+          attendu.AdUnite('+', vise, R);
         } else {
-          attendu.AdUnite('-', L, U);
+          attendu.AdUnite('-', L, vise);
         }
         if (L.Adaptable) {
           PropageUnite(F->OperG, attendu);

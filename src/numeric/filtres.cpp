@@ -152,8 +152,13 @@ void CherchePeriode(std::span<const double> y, int n, int& debut, int& fin) {
   double mini, maxi;
   MinMaxSansNaN(y.data(), n, mini, maxi);
   const double m = (maxi + mini) / 2;
-  const double y0 = y[0] - m;
-  int r = 1;
+  // The side of the start: that of the first sample off the mid level (a
+  // sine or a square wave started at t = 0 begins on it, and no sample has
+  // the opposite sign to zero).
+  int r = 0;
+  while (r < n / 2 && y[r] - m == 0) ++r;
+  const double y0 = y[r] - m;
+  ++r;
   while (r < n / 2 && !((y[r] - m) * y0 < 0)) ++r;
   debut = r;
   const double cote = y[r] - m;

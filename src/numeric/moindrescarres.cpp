@@ -22,6 +22,11 @@ constexpr double ToleranceDecroissance = 1e-16;
 // Relative change of every parameter below which, with the sum's, a fit
 // has converged.
 constexpr double ToleranceParametres = 1e-9;
+// Relative change of every parameter in the step still to come below which
+// a fit whose sum has settled has converged (MINPACK's xtol, taken
+// parameter by parameter): a weakly determined parameter barely changes
+// the sum while it still moves in its sixth digit.
+constexpr double TolerancePasRelatif = 1e-7;
 // Change of a parameter, as a fraction of its standard uncertainty, below
 // which it has settled: an ill-determined parameter (one tied to others,
 // along a flat valley) goes on moving by rounding from one step to the
@@ -459,21 +464,40 @@ bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
   return true;
 }
 
+// The step of the last solve changes every parameter by less than
+// TolerancePasRelatif of its value, or (a parameter at zero) the models by
+// less than the tolerance of the data, as in parametresStables.
+bool TsolveurMC::pasRelatifNegligeable() const {
+  const double seuil = chi2 ? 1e-6 : ToleranceParametres * std::sqrt(sommeCarresY());
+  for (int i = 1; i <= p; ++i) {
+    if (!bouge[i] || indetermine[i]) continue;
+    const double d = std::fabs(delta[i] * pb_.echelle(i));
+    if (d <= TolerancePasRelatif * std::fabs(interne(i))) continue;
+    const double Aii = A[i][i];
+    if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
+    return false;
+  }
+  return true;
+}
+
 // ---- Iterations -------------------------------------------------------------------------------
 
 // The step of the last solve from the accepted values, once the fit has
-// converged: kept when it does not raise the sum, otherwise undone (the
+// converged: kept when it does not raise the sum beyond its tolerance (at
+// the minimum the sum changes by rounding only), otherwise undone (the
 // models evaluated again, with their derivatives, at the accepted values).
-void TsolveurMC::dernierPas() {
+// True when kept.
+bool TsolveurMC::dernierPas() {
   const double avantPas = sommeCourante();
   place(accepte, 1);
   evalue(true);
-  if (erreur || fatale_ || !(sommeCourante() <= avantPas)) {
+  if (erreur || fatale_ || !(sommeCourante() <= avantPas * (1 + ToleranceConvergence))) {
     retablit(accepte);
     evalue(true);
-  } else {
-    copie(accepte);
+    return false;
   }
+  copie(accepte);
+  return true;
 }
 
 // The iterations go on after the cap while they make progress: the sum
@@ -510,9 +534,13 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
     // negligible beside the parameters; or the residuals are orthogonal to
     // the Jacobian.
     const double somme = sommeAvant(), prevue = decroissancePrevue();
-    if ((n > 1 && (prevue <= ToleranceDecroissance * somme ||
-                   (prevue <= ToleranceConvergence * somme &&
-                    std::fabs(precedente - somme) <= ToleranceConvergence * precedente))) ||
+    // A step that still moves a parameter in its seventh digit is taken,
+    // however little it changes the sum.
+    if ((n > 1 &&
+         (prevue <= ToleranceDecroissance * somme ||
+          (prevue <= ToleranceConvergence * somme &&
+           std::fabs(precedente - somme) <= ToleranceConvergence * precedente)) &&
+         pasRelatifNegligeable()) ||
         pasNegligeable() || gradientNegligeable()) {
       // The last step, negligible as it is, goes the rest of the way
       // (exact data).
@@ -549,12 +577,18 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       return n <= 1 ? TissueMC::DepartImpossible : TissueMC::Divergence;
     }
     // The sum no longer changes: converged once the parameters no longer
-    // move either (in a flat valley the sum settles first).
+    // move either (in a flat valley the sum settles first), and the step
+    // to come would not move them.
     converge = converge && parametresStables(accepte);
     copie(accepte);
     if (k > 0 && !converge) {
       ++n;
       evalue(true);
+    }
+    if (converge) {
+      if (!avecDeriveesDerniere_) evalue(true);
+      resoutNormales();
+      converge = !erreur && pasRelatifNegligeable();
     }
     if (!converge) pb_.iterationFaite(n);
   } while (!converge && enProgres(n));
@@ -665,12 +699,20 @@ TissueMC TsolveurMC::iterationsLevenberg() {
   const bool c = converge;
   if (!aJour) evalue(true);
   if (c) {
-    // The last undamped step, kept when it does not raise the sum: the
-    // damped steps stop short of the minimum by their tolerance, the
-    // Gauss-Newton step goes the rest of the way.
+    // The last undamped steps, each kept when it does not raise the sum:
+    // the damped steps stop short of the minimum by their tolerance, the
+    // Gauss-Newton steps go the rest of the way, while a parameter still
+    // moves in its seventh digit (a weakly determined one barely changes
+    // the sum).
     lambda = 0;
     resoutNormales();
-    dernierPas();
+    for (int k = 0; k < maxIterations; ++k) {
+      const bool fini = pasRelatifNegligeable();
+      if (!dernierPas() || fini) break;
+      pb_.iterationFaite(++n);
+      resoutNormales();
+    }
+    iterations = n;
   }
   converge = c;
   // Uncertainties from the undamped matrix.

@@ -5,8 +5,10 @@
 // Gauss-Newton with step halving or Levenberg-Marquardt (a trust region
 // scaled by the norms of the Jacobian's columns), with one stopping rule:
 // the relative changes of the sum and of the scaled parameters, or the
-// angle between the residuals and the Jacobian, below their tolerances. A
-// fit still making progress goes on past the cap of iterations.
+// angle between the residuals and the Jacobian, below their tolerances,
+// once the step still to come changes every parameter by less than 1e-7 of
+// its value. A fit still making progress goes on past the cap of
+// iterations.
 //
 // The caller describes its fit through TproblemeMC: where the parameters
 // live and how the models are evaluated, their sums written into the
@@ -133,7 +135,7 @@ private:
   bool gradientNegligeable() const;
   bool pasNegligeable() const;
   bool enProgres(int n);
-  void dernierPas();
+  bool dernierPas();
   double pasLevenberg(double rayon, double par, TtableauMC& pas, double& normePas) const;
   double decroissancePrevue() const;
   double sommeAvant() const;
@@ -141,6 +143,7 @@ private:
   bool departMinimum() const;
   bool decroissanceArrondie(double reste) const;
   bool parametresStables(const TtableauMC& avant) const;
+  bool pasRelatifNegligeable() const;
   TissueMC iterationsGaussNewton();
   TissueMC iterationsLevenberg();
   TissueMC resultatValable();

@@ -298,6 +298,9 @@ void TcalculStatistique::histogramme() {
       const double g =
           (w > 0.0 && std::isfinite(w)) ? PuissanceDix(1 - plancherEntier(std::log10(w))) : 10.0;
       w = std::floor(w * g) / g;
+      // Whole-number data (counts): classes a whole number wide, so that no
+      // class holds two values where its neighbour holds one.
+      if (DataInteger) w = std::max(std::nearbyint(w), 1.0);
       const double a = std::nearbyint(Moyenne * g) / g;
       DebutDist = a - w / 2.0 - 128.0 * w;
       if (w >= 2.0) DebutDist = std::nearbyint(DebutDist);

@@ -663,7 +663,6 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
     }
   }
   if (b < 0) return;
-  if (grandeurY.FnomUnite.find('/') != std::string::npos) return;
   TDimension attendu = grandeurY.Dimension;
   attendu[b] = static_cast<std::int8_t>(attendu[b] - a);
   if (Dimension != attendu) return;
@@ -704,7 +703,12 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
   // The rewrite changes the writing only, never the unit: a text that does
   // not read back as this rate (a power-of-ten form such as 10⁻³ m, which is
   // no unit text) leaves the unit as it is.
-  const std::string texte = texteY + "/" + texteX;
+  // Y itself a rate (mS/cm): the whole written with negative exponents
+  // (mS.cm⁻¹.mL⁻¹).
+  std::string texte = texteY + "/" + texteX;
+  if (const std::size_t barre = texteY.find('/'); barre != std::string::npos)
+    texte = texteY.substr(0, barre) + "." + texteY.substr(barre + 1) + IntToExposant(-1) + "." +
+            texteX + IntToExposant(-1);
   Tunite essai;
   essai.setNomUnite(texte);
   if (!essai.Correct || essai.Dimension != Dimension || essai.puissance != cible) return;

@@ -37,12 +37,19 @@ protected:
   // Parameters agree with the certified values to within tolerance
   // (relative), or within 1e-4 of their certified standard deviation (a fit
   // ends once every parameter moves by a small fraction of its
-  // uncertainty).
+  // uncertainty); and, however weakly the data determine them, to six
+  // significant digits at least.
   void verifieCertifies(double tolerance) {
-    for (std::size_t i = 0; i < P.parametres.size(); ++i)
+    for (std::size_t i = 0; i < P.parametres.size(); ++i) {
       EXPECT_NEAR(valeur(P.parametres[i]), P.certifie[i],
                   std::max(tolerance * std::fabs(P.certifie[i]), 1e-4 * P.ecartType[i]))
           << P.parametres[i];
+      verifieSixChiffres(i);
+    }
+  }
+  void verifieSixChiffres(std::size_t i) {
+    EXPECT_NEAR(valeur(P.parametres[i]), P.certifie[i], 1e-6 * std::fabs(P.certifie[i]))
+        << P.parametres[i] << " à six chiffres";
   }
   // The sum of squares of the fit: sigmaY^2 times the degrees of freedom.
   static double somme() {
@@ -209,8 +216,10 @@ TEST_P(NistMinimumTest, FinSansArretAuMinimumCertifie) {
     ASSERT_TRUE(reussi) << (erreurs.empty() ? "" : erreurs[0].first);
     EXPECT_TRUE(erreurs.empty()) << erreurs[0].first;
     EXPECT_NEAR(somme() / P.sommeCertifiee, 1, 1e-10);
-    for (std::size_t i = 0; i < P.parametres.size(); ++i)
+    for (std::size_t i = 0; i < P.parametres.size(); ++i) {
       EXPECT_NEAR(valeur(P.parametres[i]), P.certifie[i], 1e-3 * P.ecartType[i]) << P.parametres[i];
+      verifieSixChiffres(i);
+    }
   }
 }
 

@@ -22,6 +22,18 @@ protected:
     ModelisationTest::SetUp();
     separateurDecimal = ',';
   }
+  // Parameter nom has the unit unite, and the report writes it after its
+  // value: "nom=(value ±U)unite" (collee), or after a power of ten.
+  void verifieUnite(const std::string& nom, const std::string& unite, bool collee = true) const {
+    SCOPED_TRACE(nom);
+    EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
+    const TligneResultat* l = ligne(nom + "=(");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->texte.size() > unite.size() &&
+                l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0 &&
+                (!collee || l->texte[l->texte.size() - unite.size() - 1] == ')'))
+        << l->texte;
+  }
   const TligneResultat* ligne(const std::string& debut) const {
     for (const TligneResultat& l : mod->resultat)
       if (l.texte.rfind(debut, 0) == 0) return &l;
@@ -307,16 +319,7 @@ TEST_F(ResultatTest, UnitesDesParametres) {
     modele(c.lignes, c.depart);
     ASSERT_TRUE(mod->Modelise(true));
     mod->MajResultat();
-    for (const auto& [nom, unite] : c.unites) {
-      SCOPED_TRACE(nom);
-      EXPECT_EQ(parametres[rangParam(ParamNormal)][numero(nom)]->nomUnite(), unite);
-      const TligneResultat* l = ligne(nom + "=(");
-      ASSERT_NE(l, nullptr);
-      EXPECT_TRUE(l->texte.size() > unite.size() &&
-                  l->texte.compare(l->texte.size() - unite.size(), unite.size(), unite) == 0 &&
-                  l->texte[l->texte.size() - unite.size() - 1] == ')')
-          << l->texte;
-    }
+    for (const auto& [nom, unite] : c.unites) verifieUnite(nom, unite);
   }
   // Without the option, no unit is inferred.
   ReinitUniteParam();
@@ -325,4 +328,40 @@ TEST_F(ResultatTest, UnitesDesParametres) {
   ASSERT_TRUE(mod->Modelise(true));
   EXPECT_EQ(parametres[rangParam(ParamNormal)][numero("a")]->nomUnite(), "");
   EXPECT_EQ(parametres[rangParam(ParamNormal)][numero("b")]->nomUnite(), "");
+}
+
+// Units a teacher reads: the initial speed of x''=-a*x in m/s, the slope
+// of a line through quantities that are themselves rates in their own
+// units (mS/cm against mL), a frequency in hertz where the model writes
+// 2*pi*f*t (and an angular frequency ω*t in rad/s).
+TEST_F(ResultatTest, UnitesLisiblesDesParametres) {
+  struct Cas {
+    std::vector<std::string> noms, unites;
+    std::string ligne;
+    std::vector<std::pair<std::string, double>> depart;
+    std::vector<std::pair<std::string, std::string>> attendues;  // parameter, unit
+  };
+  const Cas cas[] = {
+      {{"t", "x"}, {"s", "m"}, "x''=-a*x", {{"a", 4}, {"x'0", 2}}, {{"x'0", "m/s"}, {"a", "1/s²"}}},
+      {{"V", "σ"}, {"mL", "mS/cm"}, "σ=a*V+b", {}, {{"a", "mS.cm⁻¹.mL⁻¹"}, {"b", "mS/cm"}}},
+      {{"V", "σ"}, {"L", "S/m"}, "σ=a*V+b", {}, {{"a", "S.m⁻¹.L⁻¹"}, {"b", "S/m"}}},
+      {{"V", "p"}, {"mL", "hPa"}, "p=a*V+b", {}, {{"a", "hPa/mL"}, {"b", "hPa"}}},
+      {{"t", "u"}, {"s", "V"}, "u=A*sin(2*pi*f*t+φ)+c", {{"A", 2}, {"f", 0.3}, {"φ", 0}, {"c", 3}},
+       {{"f", "Hz"}, {"A", "V"}, {"φ", "rad"}}},
+      {{"t", "u"}, {"s", "V"}, "u=A*sin(f*t*2*π+φ)+c", {{"A", 2}, {"f", 0.3}, {"φ", 0}, {"c", 3}},
+       {{"f", "Hz"}}},
+      {{"t", "u"}, {"s", "V"}, "u=A*sin(ω*t)+c", {{"A", 2}, {"ω", 2}, {"c", 3}}, {{"ω", "rad.s⁻¹"}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne + " (" + c.unites[0] + ", " + c.unites[1] + ")");
+    TearDown();
+    SetUp();
+    std::vector<double> x = suite(21, 0, 0.05), y(21);
+    for (int k = 0; k < 21; ++k) y[k] = 2 * std::sin(2 * x[k]) + 0.01 * std::cos(7 * x[k]) + 3;
+    pageDe(c.noms, c.unites, {x, y});
+    modele({c.ligne}, c.depart);
+    ASSERT_TRUE(mod->Modelise(true));
+    mod->MajResultat();
+    for (const auto& [nom, unite] : c.attendues) verifieUnite(nom, unite, false);
+  }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "numeric/filtres.h"
@@ -188,6 +189,43 @@ TEST(Filtres, ChercheUneDureeDePeriodesEntieres) {
   EXPECT_NEAR(nbrePeriodes, std::round(nbrePeriodes), 1.5 / periode);
   EXPECT_GE(std::round(nbrePeriodes), 1);
   EXPECT_LT(fin, n);
+}
+
+// A signal whose first sample lies on the mid level (a sine or a square
+// wave started at t = 0, as a sound card or a generator gives them): the
+// span still starts at a crossing of the mid level and holds whole
+// periods, whatever the number of samples and the phase of the start.
+TEST(Filtres, PeriodesEntieresDepuisLeNiveauMoyen) {
+  struct Signal {
+    const char* nom;
+    double (*y)(double);  // of the phase, in turns
+  };
+  const Signal signaux[] = {
+      {"sinus", [](double u) { return std::sin(2 * pi * u); }},
+      {"carré nul au départ",
+       [](double u) {
+         const double s = std::sin(2 * pi * u);
+         return s > 0 ? 1.0 : (s < 0 ? -1.0 : 0.0);
+       }},
+      {"triangle", [](double u) { return 2 / pi * std::asin(std::sin(2 * pi * u)); }},
+  };
+  // 10 kHz: 50 Hz and 37 Hz (200 and 270.27 samples per period).
+  for (const Signal& s : signaux)
+    for (const double periode : {200.0, 10000.0 / 37})
+      for (const int n : {1030, 1500, 2050, 2100, 4096})
+        for (const double dephasage : {0.0, 0.5, 0.25}) {
+          SCOPED_TRACE(std::string(s.nom) + ", " + std::to_string(n) + " échantillons, période " +
+                       std::to_string(periode) + ", départ " + std::to_string(dephasage));
+          std::vector<double> y(static_cast<std::size_t>(n));
+          for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = s.y(dephasage + i / periode);
+          int debut = -1, fin = -1;
+          CherchePeriode(y, n, debut, fin);
+          EXPECT_LT(debut, periode);
+          const double nbrePeriodes = (fin + 1 - debut) / periode;
+          EXPECT_GE(std::round(nbrePeriodes), 1);
+          EXPECT_NEAR(nbrePeriodes, std::round(nbrePeriodes), 1.5 / periode);
+          EXPECT_LT(fin, n);
+        }
 }
 
 }  // namespace

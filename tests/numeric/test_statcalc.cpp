@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
 #include <limits>
 
 #include "numeric/modules.h"
@@ -237,6 +241,61 @@ TEST_F(Statistique, HistogrammeAuto) {
   EXPECT_FALSE(g.DataInteger);
   EXPECT_DOUBLE_EQ(g.EcartDist, g.Sigma);
   EXPECT_NEAR(0.5 * (g.BornesDist[128] + g.BornesDist[129]), g.Moyenne, 1e-12);
+}
+
+// Counts (radioactivity, dice): with whole-number data the automatic
+// classes are whole numbers wide, their bounds between whole numbers, so
+// that every class holds whole values and no two neighbouring values are
+// merged into a false peak; a class of width 1 counts one value.
+TEST_F(Statistique, HistogrammeAutoDeValeursEntieres) {
+  std::mt19937 gen(79);
+  auto uniforme = [&] { return (static_cast<double>(gen()) + 0.5) / 4294967296.0; };
+  auto poisson = [&](double lambda) {
+    const double l = std::exp(-lambda);
+    int k = 0;
+    for (double p = uniforme(); p > l; p *= uniforme()) ++k;
+    return static_cast<double>(k);
+  };
+  struct Cas {
+    const char* nom;
+    int n;
+    std::function<double()> tirage;
+  };
+  const Cas cas[] = {
+      {"Poisson 7,3", 500, [&] { return poisson(7.3); }},
+      {"Poisson 7,3", 2000, [&] { return poisson(7.3); }},
+      {"Poisson 0,8", 50, [&] { return poisson(0.8); }},
+      {"Poisson 3", 120, [&] { return poisson(3); }},
+      {"Poisson 40", 300, [&] { return poisson(40); }},
+      {"dé", 600, [&] { return std::floor(1 + 6 * uniforme()); }},
+      {"une seule valeur", 10, [] { return 4.0; }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.nom) + ", " + std::to_string(c.n) + " valeurs");
+    TVecteur x;
+    std::map<int, int> effectif;
+    for (int i = 0; i < c.n; ++i) {
+      x.push_back(c.tirage());
+      ++effectif[static_cast<int>(x.back())];
+    }
+    TcalculStatistique s;
+    s.SetValeur(x, c.n, false);
+    ASSERT_TRUE(s.StatOK);
+    ASSERT_TRUE(s.DataInteger);
+    EXPECT_GE(s.EcartDist, 1);
+    EXPECT_EQ(s.EcartDist, std::round(s.EcartDist));
+    EXPECT_EQ(s.DebutDist - std::floor(s.DebutDist), 0.5) << s.DebutDist;
+    // Each class holds exactly the values between its bounds.
+    double total = 0;
+    for (int k = 1; k <= 256; ++k) {
+      int attendu = 0;
+      for (const auto& [v, compte] : effectif)
+        if (v > s.BornesDist[k - 1] && v < s.BornesDist[k]) attendu += compte;
+      EXPECT_EQ(s.NbreDist[k], attendu) << "classe " << s.BornesDist[k - 1] << ".." << s.BornesDist[k];
+      total += s.NbreDist[k];
+    }
+    EXPECT_EQ(total, c.n);
+  }
 }
 
 TEST_F(Statistique, HistogrammeImpose) {

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <set>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -584,12 +585,10 @@ private slots:
 
   // The rectangle window over a span that is not a whole number of periods
   // (20,5 periods of a 100 Hz square wave, 2050 samples at 10 kHz) leaks
-  // every harmonic into its neighbours: with the 5 ‰ threshold the table
-  // listed about a hundred local maxima between the harmonics. Those that
-  // the leakage of the stronger peaks explains are left out: below 4 kHz
-  // the table holds the odd harmonics, every one of them, and nothing
-  // else. Over "Période" nothing changes.
-  void picsSansFuitesDeLaFenetreRectangle() {
+  // every harmonic into its neighbours, and the leakage shows as local
+  // maxima between the harmonics (listed too, below). Every odd harmonic
+  // below 4 kHz is in the table, at its place.
+  void harmoniquesDeLaFenetreRectangle() {
     document(2050, 10000, carre);
     PrecisionFFT = 0.005;
     TFGrapheFFT& f = ouvre();
@@ -604,12 +603,77 @@ private slots:
     std::set<int> harmoniques;
     for (int i = 0; i < l.nbre(); ++i) {
       const double fi = l.picsF[static_cast<std::size_t>(i)];
-      if (fi > 4000) continue;
       const int k = static_cast<int>(std::lround(fi / 100));
-      QVERIFY2(k % 2 == 1 && std::abs(fi - 100 * k) < 5, qPrintable(QString::number(fi)));
-      harmoniques.insert(k);
+      if (fi < 4000 && k % 2 == 1 && std::abs(fi - 100 * k) < 5) harmoniques.insert(k);
     }
     QCOMPARE(static_cast<int>(harmoniques.size()), 20);
+  }
+
+  // Every line the spectrum shows as a local maximum above the threshold
+  // is in the peaks table, whatever the span: 2,5 and 1,5 periods of a
+  // 50 Hz square wave (500 and 300 samples at 10 kHz), 20,5 periods of a
+  // 100 Hz one, and two tuning forks of equal amplitude 4 Hz apart (440
+  // and 444 Hz, 2 s and 1,3 s at 44,1 kHz), on the amplitude and on the
+  // power ordinates.
+  void picsDeChaqueMaximumAffiche_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("fe");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("ordonnee");
+    QTest::newRow("carré 2,5 périodes") << 500 << 10000.0 << 0 << int(oAmplitude);
+    QTest::newRow("carré 1,5 période") << 300 << 10000.0 << 0 << int(oAmplitude);
+    QTest::newRow("carré 1,5 période, puissance") << 300 << 10000.0 << 0 << int(oPuissance);
+    QTest::newRow("carré 20,5 périodes") << 2050 << 10000.0 << 1 << int(oAmplitude);
+    QTest::newRow("diapasons 2 s") << 88200 << 44100.0 << 2 << int(oAmplitude);
+    QTest::newRow("diapasons 1,3 s, puissance") << 57330 << 44100.0 << 2 << int(oPuissance);
+  }
+  void picsDeChaqueMaximumAffiche() {
+    QFETCH(int, n);
+    QFETCH(double, fe);
+    QFETCH(int, signal);
+    QFETCH(int, ordonnee);
+    double (*const signaux[])(double) = {
+        [](double t) { return std::sin(2 * pi * 50 * t) >= 0 ? 1.0 : -1.0; }, carre,
+        [](double t) { return std::sin(2 * pi * 440 * t) + std::sin(2 * pi * 444 * t + 1); }};
+    document(n, fe, signaux[signal]);
+    PrecisionFFT = 0.005;
+    TFGrapheFFT& f = ouvre();
+    f.action(("Fenetre" + std::to_string(fenRectangle)).c_str())->trigger();
+    {
+      TOptionsFFTDlg d(f.coeur());
+      d.ordonneeRG->button(ordonnee)->setChecked(true);
+      d.applique();
+    }
+    QVERIFY(!periodeAjustee);
+    f.TableauItemClick(true);
+    f.MajAffichage();
+    f.vueFrequence().grab();
+    QCoreApplication::processEvents();
+    // The local maxima of the curve drawn, above the threshold.
+    const TCourbe& c = *f.coeur().GrapheFrequence.courbes.front();
+    const int m = std::min(c.finC + 1, static_cast<int>(c.valY.size()));
+    TVecteur a(static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i) a[static_cast<std::size_t>(i)] = c.valY[static_cast<std::size_t>(i)];
+    // From an eighth of the fundamental on; the table keeps the 128 highest.
+    const int iF = IndiceFondamental(m, a);
+    const double seuil = a[static_cast<std::size_t>(iF)] * PrecisionFFT;
+    std::vector<std::pair<double, double>> maxima;  // height, frequency
+    for (int i = std::min(std::max(iF / 8, 1) + 1, iF); i + 1 < m; ++i)
+      if (a[i] > seuil && a[i] > a[i - 1] && a[i] > a[i + 1])
+        maxima.emplace_back(a[i], c.valX[static_cast<std::size_t>(i)]);
+    QVERIFY(!maxima.empty());
+    std::sort(maxima.begin(), maxima.end(), std::greater<>());
+    if (maxima.size() > 128) maxima.resize(128);
+    const TlistePic& l = f.coeur().listePic[1];
+    QString manquants;
+    for (const auto& [hm, fm] : maxima) {
+      bool liste = false;
+      for (int i = 0; i < l.nbre(); ++i) liste = liste || std::abs(l.picsF[static_cast<std::size_t>(i)] - fm) < 1e-9;
+      if (!liste) manquants += QString::number(fm) + " ";
+    }
+    QVERIFY2(manquants.isEmpty(), qPrintable(QString("%1 maxima, %2 pics ; manquants : %3")
+                                                 .arg(maxima.size()).arg(l.nbre()).arg(manquants)));
+    if (signal == 2) QCOMPARE(static_cast<int>(maxima.size()), 2);
   }
 
   void picsDeLOrdonneeAffichee() {
