@@ -342,6 +342,86 @@ private slots:
     QVERIFY(std::fabs(val(1, "t", 2) - 0.001) < 1e-12);
   }
 
+  // Each board window keeps its own channels: the oscilloscope set to a
+  // centred conversion, then a slow acquisition and a point-by-point run of
+  // their own channels, the oscilloscope comes back with its names, units
+  // and conversion and plots a ±2 V signal within ±2 V; the slow window
+  // and the point window come back with theirs too.
+  void voiesPropresAChaqueFenetre_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("64 points") << 64;
+    QTest::newRow("300 points") << 300;
+  }
+  void voiesPropresAChaqueFenetre() {
+    QFETCH(int, points);
+    Tcarte carte;
+    reglages(carte, {{"NbreVoies", "1"}, {"NbreOscillo", std::to_string(points)}});
+    const auto regle = [](TgrapheArduino& g, const char* nom, const char* unite, const char* conversion) {
+      g.monde[1].nom = nom;
+      g.monde[1].unite = unite;
+      g.monde[1].conversion = conversion;
+    };
+    {
+      TArduinoOscilloForm o;
+      o.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&o));
+      regle(o.session().graphe, "u", "V", "(V-512)*5/1023");
+      o.close();
+    }
+    {
+      TArduinoForm t;
+      t.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&t));
+      regle(t.session().graphe, "T", "C", "V*5.0/1024");
+      t.close();
+    }
+    {
+      TArduinoPointForm p;
+      p.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&p));
+      regle(p.session().graphe, "E", "lx", "V/2");
+      p.close();
+    }
+    TArduinoOscilloForm o;
+    o.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    const TmondeArduino& m = o.session().graphe.monde[1];
+    QCOMPARE(QString::fromStdString(m.nom + "," + m.unite + "," + m.conversion), QString("u,V,(V-512)*5/1023"));
+    o.action("StartBtn")->trigger();
+    QTRY_VERIFY(carte.recu().find("Start\n") != std::string::npos);
+    // A sine of ±2 V around the converter's middle.
+    std::string flot;
+    for (int i = 0; i < points; ++i)
+      flot += std::to_string(i * 500) + "," +
+              std::to_string(512 + static_cast<int>(std::lround(409.2 * std::sin(2 * M_PI * i / 32.0)))) + "\r\n";
+    carte.envoie(flot);
+    QTRY_VERIFY(o.session().balayageComplet());
+    QVERIFY(o.traitements());
+    QCOMPARE(pages[1]->nmes(), points);
+    double mini = 1e9, maxi = -1e9;
+    for (int i = 0; i < points; ++i) {
+      mini = std::min(mini, val(1, "u", i));
+      maxi = std::max(maxi, val(1, "u", i));
+    }
+    QVERIFY2(mini > -2.01 && mini < -1.9 && maxi < 2.01 && maxi > 1.9, qPrintable(QString("%1 %2").arg(mini).arg(maxi)));
+    TArduinoForm t;
+    QCOMPARE(QString::fromStdString(t.session().graphe.monde[1].nom + t.session().graphe.monde[1].unite), QString("TC"));
+    TArduinoPointForm p;
+    QCOMPARE(QString::fromStdString(p.session().graphe.monde[1].conversion), QString("V/2"));
+  }
+
+  // The slow acquisition's commands end with LF unless the settings say
+  // otherwise: a board that waits for a line gets its start and stop.
+  void temporelleTerminateurParDefaut() {
+    Tcarte carte;
+    reglages(carte, {{"Start", "go"}, {"Stop", "halt"}, {"Mode", "0"}, {"Trigger", "2"}});
+    TArduinoForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("go\n"));
+  }
+
   void oscilloscopeRelanceSurChangement() {
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "2"}, {"Fech", "0"}, {"Synchro", "2"}, {"Monocoup", "0"}});
