@@ -356,31 +356,27 @@ private slots:
     QFETCH(int, points);
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "1"}, {"NbreOscillo", std::to_string(points)}});
-    const auto regle = [](TgrapheArduino& g, const char* nom, const char* unite, const char* conversion) {
-      g.monde[1].nom = nom;
-      g.monde[1].unite = unite;
-      g.monde[1].conversion = conversion;
+    // Each window shown, its first channel set, closed: its settings written.
+    const auto regle = [](auto& f, const char* nom, const char* unite, const char* conversion) {
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      TmondeArduino& m = f.session().graphe.monde[1];
+      m.nom = nom;
+      m.unite = unite;
+      m.conversion = conversion;
+      f.close();
     };
     {
       TArduinoOscilloForm o;
-      o.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&o));
-      regle(o.session().graphe, "u", "V", "(V-512)*5/1023");
-      o.close();
+      regle(o, "u", "V", "(V-512)*5/1023");
     }
     {
       TArduinoForm t;
-      t.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&t));
-      regle(t.session().graphe, "T", "C", "V*5.0/1024");
-      t.close();
+      regle(t, "T", "C", "V*5.0/1024");
     }
     {
       TArduinoPointForm p;
-      p.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&p));
-      regle(p.session().graphe, "E", "lx", "V/2");
-      p.close();
+      regle(p, "E", "lx", "V/2");
     }
     TArduinoOscilloForm o;
     o.show();

@@ -206,6 +206,21 @@ class TestAcquisitionsDocument : public QObject {
     QTest::newRow("kxml") << ".kxml" << 4;
   }
 
+  // The page question answered reponse (as it stands at each question);
+  // what it showed is kept.
+  struct TquestionPage {
+    std::vector<std::string> actuelles, ajoutees;
+    int nombre = 0;
+  };
+  static void repondPage(TquestionPage& q, const int& reponse) {
+    dialogueAjoutPage = [&q, &reponse](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+      q.actuelles = a;
+      q.ajoutees = b;
+      ++q.nombre;
+      return reponse;
+    };
+  }
+
   // A clip of 2 s at 25 frames/s, 320×240, made once.
   QString clip() {
     const QString c = chemin("clips/mire.mp4");
@@ -712,21 +727,15 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(v != GrandeurInconnue);
     const int pointsTitrage = pages[1]->nmes();
     ModifFichier = false;
-    std::vector<std::string> actuelles, ajoutees;
-    int questions = 0;
-    dialogueAjoutPage = [&](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-      actuelles = a;
-      ajoutees = b;
-      ++questions;
-      return reponse;
-    };
+    TquestionPage question;
+    repondPage(question, reponse);
     // Fichier > Nouveau > Video, then the clip.
     fenetre_->action("VideoItem")->trigger();
     pointeEtTransfere(c, 0, {}, false);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(questions, 1);
-    QCOMPARE(ajoutees, (std::vector<std::string>{"t", "x", "y"}));
-    QCOMPARE(actuelles.front(), std::string("V"));
+    QCOMPARE(question.nombre, 1);
+    QCOMPARE(question.ajoutees, (std::vector<std::string>{"t", "x", "y"}));
+    QCOMPARE(question.actuelles.front(), std::string("V"));
     TffmpegForm* fenetre = fenetre_->fenetreVideo();
     if (reponse == 2) {
       QCOMPARE(NbrePages, 1);
@@ -757,7 +766,7 @@ class TestAcquisitionsDocument : public QObject {
     // The same clip again: its page is added unasked.
     pointeEtTransfere(QString(), 0, {{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(questions, 1);
+    QCOMPARE(question.nombre, 1);
     QCOMPARE(IndexNom("t"), t);
   }
 
@@ -917,15 +926,9 @@ class TestAcquisitionsDocument : public QObject {
     const int avant = NbrePages;
     QCOMPARE(avant, 1);
     QVERIFY(IndexNom("x") != GrandeurInconnue);
-    std::vector<std::string> actuelles, ajoutees;
     int reponse = 2;
-    int questions = 0;
-    dialogueAjoutPage = [&](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-      actuelles = a;
-      ajoutees = b;
-      ++questions;
-      return reponse;
-    };
+    TquestionPage question;
+    repondPage(question, reponse);
     fenetre_->action("ArduinoItem1")->trigger();
     auto* carte = fenetre_->findChild<TArduinoForm*>();
     QVERIFY(carte && carte->isVisible());
@@ -938,14 +941,14 @@ class TestAcquisitionsDocument : public QObject {
     s.arrete();
     s.prepareDessin();
     QVERIFY(!carte->traitements());
-    QCOMPARE(questions, 1);
+    QCOMPARE(question.nombre, 1);
     QCOMPARE(NbrePages, avant);
     QVERIFY(carte->isVisible());
-    QCOMPARE(ajoutees, (std::vector<std::string>{"t", "X"}));
-    QCOMPARE(actuelles, (std::vector<std::string>{"t", "x"}));
+    QCOMPARE(question.ajoutees, (std::vector<std::string>{"t", "X"}));
+    QCOMPARE(question.actuelles, (std::vector<std::string>{"t", "x"}));
     reponse = 1;
     QVERIFY(carte->traitements());
-    QCOMPARE(questions, 2);  // asked once for this transfer
+    QCOMPARE(question.nombre, 2);  // asked once for this transfer
     QCOMPARE(NbrePages, avant + 1);
     QVERIFY(pages[NbrePages]->nmes() > 10);
   }
