@@ -106,7 +106,7 @@ void TsessionOscillo::lit(const TiniMemoire& ini) {
   graphe.avecSinc = ini.ReadBool(sectionArduino, "Sinc", false);
   // Beyond 12 the oversampling kernel would be read past its end.
   graphe.ordreSinc = static_cast<int>(ini.ReadIntegerBorne(sectionArduino, "OrdreSinc", 2, 2, 12));
-  graphe.litIni(ini);
+  graphe.litIni(ini, sectionVoiesOscillo);
   prepareAxes();
 }
 
@@ -121,7 +121,7 @@ void TsessionOscillo::ecrit(TiniMemoire& ini) const {
   ini.WriteInteger(sectionArduino, "Fech", fech);
   ini.WriteBool(sectionArduino, "Sinc", graphe.avecSinc);
   ini.WriteInteger(sectionArduino, "OrdreSinc", graphe.ordreSinc);
-  graphe.ecritIni(ini);
+  graphe.ecritIni(ini, sectionVoiesOscillo);
 }
 
 bool TsessionOscillo::prendVidage() {

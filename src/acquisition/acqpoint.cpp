@@ -24,7 +24,7 @@ void TsessionPoint::lit(const TiniMemoire& ini) {
   uniteClavier = ini.ReadString(sectionArduino, "UnitCl", "");
   miniClavier = LitFloatIni(ini, sectionArduino, "MiniCl", 0);
   maxiClavier = LitFloatIni(ini, sectionArduino, "MaxiCl", 5);
-  graphe.litIni(ini);
+  graphe.litIni(ini, sectionVoiesPoint);
   fixeAbscisse();
 }
 
@@ -36,7 +36,7 @@ void TsessionPoint::ecrit(TiniMemoire& ini) const {
   ini.WriteString(sectionArduino, "UnitCl", uniteClavier);
   ini.WriteFloat(sectionArduino, "MiniCl", miniClavier);
   ini.WriteFloat(sectionArduino, "MaxiCl", maxiClavier);
-  graphe.ecritIni(ini);
+  graphe.ecritIni(ini, sectionVoiesPoint);
 }
 
 void TsessionPoint::fixeAbscisse() {

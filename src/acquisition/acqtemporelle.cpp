@@ -29,7 +29,8 @@ void TreglagesTemporels::lit(const TiniMemoire& ini) {
   tempsArduino = ini.ReadBool(sectionArduino, "TempsArduino", false);
   trigger = static_cast<TTrigger>(ini.ReadIntegerBorne(sectionArduino, "Trigger", 0, 0, 2));
   monocoup = ini.ReadBool(sectionArduino, "Monocoup", true);
-  terminateur = static_cast<tTerminateur>(ini.ReadIntegerBorne(sectionArduino, "Terminateur", 0, 0, 3));
+  terminateur = static_cast<tTerminateur>(
+      ini.ReadIntegerBorne(sectionArduino, "Terminateur", static_cast<int>(tTerminateur::tLF), 0, 3));
 }
 
 void TreglagesTemporels::ecrit(TiniMemoire& ini) const {

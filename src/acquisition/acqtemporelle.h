@@ -34,7 +34,7 @@ struct TreglagesTemporels : TvoieCarte {
   bool tempsArduino = false;
   TTrigger trigger = TTrigger::tMontant;
   bool monocoup = true;
-  tTerminateur terminateur = tTerminateur::tNone;
+  tTerminateur terminateur = tTerminateur::tLF;  // what a board waiting for a line needs
 
   void lit(const TiniMemoire& ini);
   void ecrit(TiniMemoire& ini) const;

@@ -339,33 +339,36 @@ void TgrapheArduino::InterpoleSincOsc(int m) {
   std::copy(valeurs.begin(), valeurs.end(), mm.ValeurSinc.begin());
 }
 
-void TgrapheArduino::litIni(const TiniMemoire& ini) {
+void TgrapheArduino::litIni(const TiniMemoire& ini, const std::string& sectionVoies) {
   for (int i = 1; i <= 3; ++i) {
     commandeArduino[static_cast<std::size_t>(i)] = ini.ReadString(sectionArduino, cle("Commande", i), "");
     captionArduino[static_cast<std::size_t>(i)] = ini.ReadString(sectionArduino, cle("Caption", i), "");
   }
+  // A window that never wrote its own channels starts from the shared ones
+  // (the files of earlier versions).
+  const std::string& section = ini.SectionExiste(sectionVoies) ? sectionVoies : std::string(sectionArduino);
   for (int i = 1; i <= 4; ++i) {
     TmondeArduino& m = monde[static_cast<std::size_t>(i)];
-    m.nom = ini.ReadString(sectionArduino, cle("Nom", i), nomVoieDefaut[static_cast<std::size_t>(i)]);
-    m.unite = ini.ReadString(sectionArduino, cle("Unite", i), "V");
-    m.mini = LitFloatIni(ini, sectionArduino, cle("Mini", i), 0);
-    m.maxi = LitFloatIni(ini, sectionArduino, cle("Maxi", i), 1);
-    m.conversion = ini.ReadString(sectionArduino, cle("Conversion", i), "V*5.0/1024");
+    m.nom = ini.ReadString(section, cle("Nom", i), nomVoieDefaut[static_cast<std::size_t>(i)]);
+    m.unite = ini.ReadString(section, cle("Unite", i), "V");
+    m.mini = LitFloatIni(ini, section, cle("Mini", i), 0);
+    m.maxi = LitFloatIni(ini, section, cle("Maxi", i), 1);
+    m.conversion = ini.ReadString(section, cle("Conversion", i), "V*5.0/1024");
   }
 }
 
-void TgrapheArduino::ecritIni(TiniMemoire& ini) const {
+void TgrapheArduino::ecritIni(TiniMemoire& ini, const std::string& sectionVoies) const {
   for (int i = 1; i <= 3; ++i) {
     ini.WriteString(sectionArduino, cle("Commande", i), commandeArduino[static_cast<std::size_t>(i)]);
     ini.WriteString(sectionArduino, cle("Caption", i), captionArduino[static_cast<std::size_t>(i)]);
   }
   for (int i = 1; i <= 4; ++i) {
     const TmondeArduino& m = monde[static_cast<std::size_t>(i)];
-    ini.WriteString(sectionArduino, cle("Nom", i), m.nom);
-    ini.WriteString(sectionArduino, cle("Unite", i), m.unite);
-    ini.WriteFloat(sectionArduino, cle("Mini", i), m.mini);
-    ini.WriteFloat(sectionArduino, cle("Maxi", i), m.maxi);
-    ini.WriteString(sectionArduino, cle("Conversion", i), m.conversion);
+    ini.WriteString(sectionVoies, cle("Nom", i), m.nom);
+    ini.WriteString(sectionVoies, cle("Unite", i), m.unite);
+    ini.WriteFloat(sectionVoies, cle("Mini", i), m.mini);
+    ini.WriteFloat(sectionVoies, cle("Maxi", i), m.maxi);
+    ini.WriteString(sectionVoies, cle("Conversion", i), m.conversion);
   }
 }
 

@@ -19,6 +19,11 @@ inline constexpr int MaxIndexArduino = TailleVecteurArduino - 1;  // 8192
 using TvecteurArduino = std::array<double, TailleVecteurArduino>;
 
 inline constexpr const char* sectionArduino = "Arduino";
+// Each board window keeps its channels (names, units, scales, conversions)
+// in a section of its own: the slow acquisition in "Arduino", the others
+// beside it.
+inline constexpr const char* sectionVoiesOscillo = "ArduinoOscillo";
+inline constexpr const char* sectionVoiesPoint = "ArduinoPoint";
 
 // The port of a board window's settings ("Arduino" section).
 struct TvoieCarte {
@@ -121,8 +126,10 @@ public:
   // brought within 2..12 first.
   void InterpoleSincOsc(int m);
 
-  void litIni(const TiniMemoire& ini);
-  void ecritIni(TiniMemoire& ini) const;
+  // The command buttons in "Arduino", the channels in sectionVoies (read
+  // from "Arduino" while sectionVoies is not in the file).
+  void litIni(const TiniMemoire& ini, const std::string& sectionVoies = sectionArduino);
+  void ecritIni(TiniMemoire& ini, const std::string& sectionVoies = sectionArduino) const;
 
 private:
   int FNbrePoints = 0;

@@ -28,7 +28,7 @@ void nomsColonnes(const std::vector<std::string>& lignes, std::vector<std::strin
 bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool& nouveauDocument,
                          std::string& erreur) {
   erreur.clear();
-  nouveauDocument = pageCourante == 0;
+  nouveauDocument = false;
   // Names, units and at least one point: a table of lines that are not
   // numbers (a board that sent only noise) makes no page.
   bool points = false;
@@ -39,38 +39,15 @@ bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool&
   }
   // Pages of other quantities are not added to the open document unasked:
   // the user adds them anyway, opens the table as a new document or gives up.
-  bool demande = false;
-  if (!nouveauDocument) {
-    std::vector<std::string> table, document;
-    nomsColonnes(lignes, table, document);
-    if (table != document) {
-      const int r = dialogueAjoutPage ? dialogueAjoutPage(document, table) : 1;
-      if (r == 6) {
-        nouveauDocument = true;
-      } else if (r != 1) {
-        return false;
-      }
-      demande = true;
-    }
-  }
-  FormDDE.donnees = TlignesTableau(lignes);
-  bool ok = false;
-  if (!nouveauDocument) {
-    // The question was asked here: the import does not ask it again.
-    const TdialogueAjoutPage dialogue = dialogueAjoutPage;
-    if (demande) dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) { return 1; };
-    const int avant = NbrePages;
-    FormDDE.AjouteDonnees();
-    dialogueAjoutPage = dialogue;
-    ok = NbrePages > avant || pageCourante == 0;
-  } else {
-    erreurLecture.clear();
-    ok = FormDDE.ImporteDonnees();
-  }
-  FormDDE.donnees.clear();
-  if (!ok) {
-    erreur = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
-    return false;
+  std::vector<std::string> table, document;
+  nomsColonnes(lignes, table, document);
+  switch (TransfereTableAcquisition(lignes, table, table != document)) {
+    case TtransfertTable::ajoutee: break;
+    case TtransfertTable::nouveauDocument: nouveauDocument = true; break;
+    case TtransfertTable::abandon: return false;  // the points stay, nothing to say
+    case TtransfertTable::echec:
+      erreur = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
+      return false;
   }
   FixeModeAcquisition(static_cast<std::uint8_t>(mode));
   return true;

@@ -9,7 +9,9 @@
 inline constexpr const char* nomProgrammeCarte = "Korvanel";
 
 // True when the table became a document or pages; false with a French
-// message in erreur otherwise (the document is then as it was).
-// nouveauDocument tells which of the two happened.
+// message in erreur otherwise, or with erreur empty when the user gave up
+// (the page question, the save question): the document is then as it was.
+// A page added takes its columns by name. nouveauDocument tells which of
+// the two happened.
 bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool& nouveauDocument,
                          std::string& erreur);

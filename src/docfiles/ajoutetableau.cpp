@@ -139,6 +139,88 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   }
 }
 
+bool TFormDDE::ColonnesParNom(int& nbCol) {
+  NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+  nbCol = 0;
+  DecodeVariab.fill(GrandeurInconnue);
+  colonneCreee_.fill(false);
+  auto lisible = [](int q) {
+    for (int k = 0; k < NbreVariabExp; ++k)
+      if (indexVariabExp[static_cast<std::size_t>(k)] == q) return true;
+    for (int k = 0; k < NbreVariabTexte; ++k)
+      if (indexVariabTexte[static_cast<std::size_t>(k)] == q) return true;
+    return false;
+  };
+  const int n = std::min<int>(static_cast<int>(noms_.size()), TailleCarteColonnes);
+  for (int c = 0; c < n; ++c) {
+    const std::string& nom = noms_[static_cast<std::size_t>(c)];
+    const int q = IndexNom(nom);
+    if (q == GrandeurInconnue && nom.rfind("sigma_", 0) == 0 && IndexNom(nom.substr(6)) != GrandeurInconnue) {
+      DecodeVariab[static_cast<std::size_t>(c)] = IndexNom(nom.substr(6));
+      isPrecVariab[static_cast<std::size_t>(c)] = true;
+      ++NbrePrecVariab;
+      continue;
+    }
+    if (q != GrandeurInconnue && !lisible(q)) {
+      // The values would go under a quantity the document computes.
+      erreurLecture = "La grandeur " + nom + " du document n'est pas une grandeur expérimentale";
+      return false;
+    }
+    DecodeVariab[static_cast<std::size_t>(c)] = q;
+    ++nbCol;
+  }
+  return true;
+}
+
+void TFormDDE::CreeColonnesParNom() {
+  const std::size_t n = std::min<std::size_t>(noms_.size(), TailleCarteColonnes);
+  for (std::size_t c = 0; c < n; ++c) {
+    if (DecodeVariab[c] != GrandeurInconnue || noms_[c].empty()) continue;
+    DecodeVariab[c] = AjouteExperimentale(noms_[c], Variable);
+    colonneCreee_[c] = DecodeVariab[c] != GrandeurInconnue;
+  }
+  NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+}
+
+TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes,
+                                          const std::vector<std::string>& noms, bool demander) {
+  erreurLecture.clear();
+  bool nouveau = !pageValide();
+  if (!nouveau && demander) {
+    std::vector<std::string> document;
+    for (int k = 0; k < NbreVariabExp; ++k) document.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
+    for (int k = 0; k < NbreVariabTexte; ++k) document.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+    const int r = dialogueAjoutPage ? dialogueAjoutPage(document, noms) : 1;
+    if (r == 6) nouveau = true;
+    else if (r != 1) return TtransfertTable::abandon;
+  }
+  FormDDE.donnees = TlignesTableau(lignes);
+  if (!nouveau) {
+    servicesOuverture().ouvreFenetres();
+    ajoutFichier = true;
+    FormDDE.colonnesParNom = true;
+    FormDDE.questionPosee = demander;
+    int r = 2;
+    try {
+      r = FormDDE.AjoutePagesDonnees();
+    } catch (const std::exception&) {
+      if (erreurLecture.empty()) erreurLecture = messageFormatFichierIncorrect;
+    }
+    FormDDE.colonnesParNom = false;
+    FormDDE.questionPosee = false;
+    ajoutFichier = false;
+    if (r != 6) {
+      FormDDE.donnees.clear();
+      if (r == 1) return TtransfertTable::ajoutee;
+      return erreurLecture.empty() ? TtransfertTable::abandon : TtransfertTable::echec;
+    }
+  }
+  // A new document: the save question of the open one may be given up.
+  if (FormDDE.ImporteDonnees()) return TtransfertTable::nouveauDocument;
+  FormDDE.donnees.clear();
+  return erreurLecture.empty() ? TtransfertTable::abandon : TtransfertTable::echec;
+}
+
 // An append that fails leaves the document as it was: the quantities and
 // pages it made on the way are taken back.
 int TFormDDE::AjoutePagesDonnees() {
@@ -212,10 +294,22 @@ int TFormDDE::ajoutePagesDonnees() {
       if (c >= static_cast<int>(noms_.size()) || noms_[static_cast<std::size_t>(c)] != grandeurs[static_cast<std::size_t>(q)]->nom)
         accord = false;
     }
-    if (accord) nbCol = static_cast<int>(noms_.size());
-    else AssocieColonnes(nbCol);
+    if (colonnesParNom) {
+      if (!ColonnesParNom(nbCol)) return 2;
+    } else if (accord) {
+      nbCol = static_cast<int>(noms_.size());
+    } else {
+      AssocieColonnes(nbCol);
+    }
     r = 1;
-    if (nbCol != NbreVariabAlire) {
+    // By name, the question is about the quantities a page would add.
+    bool demande = nbCol != NbreVariabAlire && !questionPosee;
+    if (colonnesParNom && demande) {
+      demande = false;
+      for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
+        demande = demande || (DecodeVariab[c] == GrandeurInconnue && !noms_[c].empty());
+    }
+    if (demande) {
       std::vector<std::string> actuelles, ajoutees;
       for (int k = 0; k < NbreVariabExp; ++k) actuelles.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
       for (int k = 0; k < NbreVariabTexte; ++k) actuelles.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
@@ -224,7 +318,21 @@ int TFormDDE::ajoutePagesDonnees() {
       r = dialogueAjoutPage ? dialogueAjoutPage(actuelles, ajoutees) : 1;
       if (r != 1) return r;
     }
-    if (nbCol > NbreVariabAlire) {
+    if (colonnesParNom) {
+      CreeColonnesParNom();
+      // The units and meanings lines follow the names: the quantities made
+      // take theirs, the others keep their own.
+      const auto carte = DecodeVariab;
+      for (std::size_t c = 0; c < TailleCarteColonnes; ++c)
+        if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
+      auto texte = [&](int k) {
+        return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
+               donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
+      };
+      if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
+      if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
+      DecodeVariab = carte;
+    } else if (nbCol > NbreVariabAlire) {
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c) {
         if (DecodeVariab[c] != GrandeurInconnue) continue;
         const std::string& nom = noms_[c];

@@ -190,6 +190,13 @@ public:
   // failed append made.
   int ajoutePagesDonnees();
 
+  // An append of an acquisition window's table: each column goes to the
+  // quantity of its name, a name the document lacks makes a new variable
+  // (with the table's unit), no column is matched by its place.
+  bool colonnesParNom = false;
+  // The caller asked already whether to add the page: not asked again.
+  bool questionPosee = false;
+
   // ---- Points and columns of the current page ----
   void AjoutePointsPressePapier();
   void AjouteColonnesPressePapier();
@@ -228,11 +235,30 @@ private:
   void DateEtHeure();
   void LitDonneesPage(int& i);
   void AssocieColonnes(int& nbCol);
+  // The columns by name (colonnesParNom); false (erreurLecture) when a name
+  // is a quantity the document computes.
+  bool ColonnesParNom(int& nbCol);
+  // The variables named by the columns ColonnesParNom left unmatched.
+  void CreeColonnesParNom();
+  std::array<bool, TailleCarteColonnes> colonneCreee_{};
   void cartesExperimentales();
   void stockeValeurs(bool constantes, const double* valeurs, int k);
 };
 
 extern TFormDDE FormDDE;
+
+// How the table of an acquisition window went to the document.
+enum class TtransfertTable { ajoutee, nouveauDocument, abandon, echec };
+
+// The table of an acquisition window (lines as `donnees` holds them, its
+// columns' names in noms) handed to the document: a new document when none
+// is open. Otherwise, when demander, the user first chooses a new page, a
+// new document or nothing (dialogueAjoutPage); a page added takes its
+// columns by name (colonnesParNom). abandon: the user gave up (at that
+// question or at the save question of the open document), nothing changed;
+// echec: erreurLecture says why (empty when nothing was said).
+TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes,
+                                          const std::vector<std::string>& noms, bool demander);
 
 // ---- Helpers shared by the exchange files ----------------------------------------------
 

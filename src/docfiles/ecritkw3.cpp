@@ -15,7 +15,9 @@
 #include "numeric/dossiers.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
+#include "numeric/filtres.h"
 #include "numeric/options.h"
+#include "numeric/systeme.h"
 #include "numeric/uniteker.h"
 #include "numeric/modules.h"
 
@@ -346,6 +348,11 @@ void ecritEnTete(TecrivainKw3& f) {
     f.section(1, "TRIDATA");
     f.ecritBooleen(true);
   }
+  f.section(4, "DERIVEE");
+  f.ecritEntier(DegreDerivee);
+  f.ecritEntier(NbreDerivee);
+  f.ecritBooleen(ExtrapoleDerivee);
+  f.ecritEntier(OrdreFiltrage);
   if (ModeAcquisition == acqSimulation) {
     f.section(1, "LOGBOX");
     f.ecritBooleen(valeurs ? valeurs->LogBox() : remplissageExponentiel);

@@ -109,6 +109,8 @@ void TFormDDE::raz() {
   CoeffTempsVellman = CoeffCH1Vellman = CoeffCH2Vellman = 1;
   ZeroVellman = 0;
   pageComplete = false;
+  colonnesParNom = questionPosee = false;
+  colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
   titre_.clear();

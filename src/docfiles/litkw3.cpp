@@ -24,7 +24,9 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
+#include "numeric/filtres.h"
 #include "numeric/options.h"
+#include "numeric/systeme.h"
 #include "numeric/strliste.h"
 #include "numeric/uniteker.h"
 #include "numeric/utf8.h"
@@ -559,6 +561,18 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     const bool b = f.LitBooleen();
     if (valeurs) valeurs->setPagesIndependantesCB(b);
     f.PasseLignes(n - 1);
+  } else if (a4(l, "DERIVEE")) {
+    // The derivative and smoothing settings the values were computed with.
+    if (n < 4) DonneesIncorrectes();
+    const int degre = f.LitEntier();
+    const int nombre = f.LitEntier();
+    const bool extrapole = f.LitBooleen();
+    const int ordre = f.LitEntier();
+    if (degre >= 1 && degre <= 3) DegreDerivee = degre;
+    if (nombre >= 2 * DegreDerivee + 1 && nombre <= 15 && nombre % 2 == 1) NbreDerivee = nombre;
+    ExtrapoleDerivee = extrapole;
+    if (ordre >= 1 && ordre <= 32) OrdreFiltrage = ordre;
+    f.PasseLignes(n - 4);
   } else if (a4(l, "DATETIME")) {
     f.PasseLignes(n);
   } else if (a(l, "VALEUR PARAM GLB")) {

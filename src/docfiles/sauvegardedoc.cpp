@@ -35,6 +35,10 @@ bool ViderDocumentPourLecture() {
   if (DocumentOccupe()) return false;
   TdocumentMisDeCote::PrendPagesAvantVidage();
   if (!RazDocument()) return false;
+  // What is read next comes from a file until its reader says otherwise: a
+  // simulation's rules (at least 8 rows, the abscissa refilled) must not
+  // reach the pages it makes. A guard puts the previous origin back.
+  FixeModeAcquisition(acqFichier);
   FermeFenetresAnalyse();
   auto& w = fenetresDocument;
   // The windows forget what the previous document gave them (the graph

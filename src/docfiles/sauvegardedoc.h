@@ -95,8 +95,9 @@ private:
 };
 
 // Empties the document (RazDocument), the headless analysis windows and the
-// windows' settings kept, as the shell does before a read. False (nothing
-// done) while a computation reads the document.
+// windows' settings kept, as the shell does before a read; the document's
+// origin becomes a file (ModeAcquisition := acqFichier) before anything is
+// read. False (nothing done) while a computation reads the document.
 bool ViderDocumentPourLecture();
 
 // The whole opening of a text document: keeps the open document aside,

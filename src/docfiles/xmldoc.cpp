@@ -26,6 +26,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/filtres.h"
 #include "numeric/systeme.h"
 #include "numeric/xmlnoeud.h"
 
@@ -199,6 +200,9 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   pugi::xml_node options = racine.append_child("OPTIONS");
   EcritNoeudBool(options, "Trigo", AngleEnDegre);
   EcritNoeudInt(options, "NbreDerivee", NbreDerivee);
+  EcritNoeudInt(options, "DegreDerivee", DegreDerivee);
+  EcritNoeudBool(options, "ExtrapoleDerivee", ExtrapoleDerivee);
+  EcritNoeudInt(options, "OrdreFiltrage", OrdreFiltrage);
 
   std::vector<std::string> memo;
   if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
@@ -475,6 +479,15 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "NbreDerivee") {
     const int v = LitNoeudInt(n);
     if (v >= 3 && v <= 15) NbreDerivee = v;
+  } else if (nom == "DegreDerivee") {
+    // Written after NbreDerivee: the window read is already there.
+    const int v = LitNoeudInt(n);
+    if (v >= 1 && v <= 3) DegreDerivee = v;
+  } else if (nom == "ExtrapoleDerivee") {
+    ExtrapoleDerivee = LitNoeudBool(n);
+  } else if (nom == "OrdreFiltrage") {
+    const int v = LitNoeudInt(n);
+    if (v >= 1 && v <= 32) OrdreFiltrage = v;
   } else if (nom == "SOURCE") {
     enfants(n, profondeur);
   } else if (nom == "Unite" || nom == "Unité") {

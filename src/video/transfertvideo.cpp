@@ -7,6 +7,7 @@
 #include "docfiles/echange.h"
 #include "editing/fichierlie.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
@@ -89,21 +90,32 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
   return lignes;
 }
 
-bool SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument) {
-  FormDDE.donnees = TlignesTableau(LignesSauveData(m));
-  nouveauDocument = pageCourante == 0;
-  bool ok;
-  if (nouveauDocument) {
-    ok = FormDDE.ImporteDonnees();
-  } else {
-    const int avant = NbrePages;
-    FormDDE.AjouteDonnees();
-    ok = NbrePages > avant;
+bool DocumentDeLaVideo(const std::string& video) {
+  if (video.empty()) return false;
+  const auto meme = [&video](const std::string& lien) {
+    std::error_code e;
+    return !lien.empty() && (lien == video || std::filesystem::equivalent(lien, video, e));
+  };
+  for (int p = 1; p <= NbrePages; ++p) {
+    Tpage* page = PageNumero(p);
+    if (page && (meme(page->NomFichierBitMapStocke()) || meme(page->NomFichierBitMap()))) return true;
   }
+  return false;
+}
+
+TtransfertTable SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument) {
+  const std::vector<std::string> lignes = LignesSauveData(m);
+  std::vector<std::string_view> champs;
+  DecoupeChamps(lignes[1], '\t', champs);
+  const std::vector<std::string> noms(champs.begin(), champs.end());
+  // A document made from another video, or from anything else, is not
+  // added to unasked.
+  const TtransfertTable r = TransfereTableAcquisition(lignes, noms, !DocumentDeLaVideo(nomFichierLie));
+  nouveauDocument = r == TtransfertTable::nouveauDocument;
+  if (r != TtransfertTable::ajoutee && r != TtransfertTable::nouveauDocument) return r;
   FixeModeAcquisition(static_cast<std::uint8_t>(modeAcquisitionVideo));
-  if (ok && pageCourante > 0 && pages[static_cast<std::size_t>(pageCourante)])
-    pages[static_cast<std::size_t>(pageCourante)]->setNomFichierBitMap(nomFichierLie);
-  return ok;
+  if (Tpage* p = PageCouranteOuRien()) p->setNomFichierBitMap(nomFichierLie);
+  return r;
 }
 
 std::string InsereAvantExtension(const std::string& nom, const std::string& suffixe) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docfiles/echange.h"
 #include "video/mesuresvideo.h"
 
 // The data of a document made from a video.
@@ -16,11 +17,16 @@ inline constexpr int modeAcquisitionVideo = 6;  // acqVideo of the video window
 // computed first).
 std::vector<std::string> LignesSauveData(TmesuresVideo& m);
 
-// The table imported: a new document when none is open, else a new page;
-// the page then links to nomFichierLie (the video, or its re-encoded copy).
-// ModeAcquisition := video in both cases. False when the import failed
-// (erreurLecture may hold its message); the open document is then as it was.
-bool SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument);
+// The table imported: a new document when none is open, else a new page
+// whose columns go by name; the question (new page, new document or
+// nothing) comes first when the open document did not come from this video
+// (DocumentDeLaVideo). The page then links to nomFichierLie (the video, or
+// its re-encoded copy) and ModeAcquisition := video. abandon: the user gave
+// up, nothing changed; echec: the import failed (erreurLecture may hold its
+// message), the open document is as it was.
+TtransfertTable SauveData(TmesuresVideo& m, const std::string& nomFichierLie, bool& nouveauDocument);
+// A page of the open document links to that video file.
+bool DocumentDeLaVideo(const std::string& video);
 
 // Where a webcam recording is re-encoded: beside the document, named after
 // it with "-" + page before the extension; without a document,

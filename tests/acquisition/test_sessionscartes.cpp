@@ -150,13 +150,13 @@ TEST_F(SessionsCartesTest, BalayagesRelancesParUneMinuterie) {
   }
   // The sweep ended: stop sent, the lines are ignored until the relaunch.
   EXPECT_TRUE(s.relanceEnCours());
-  EXPECT_EQ(s.aEnvoyer, std::vector<std::string>{"P"});
+  EXPECT_EQ(s.aEnvoyer, std::vector<std::string>{"P\n"});
   const int n = s.graphe.NbrePoints();
   ligne(s, "5,5");
   EXPECT_EQ(s.graphe.NbrePoints(), n);
   s.finRelance();
   EXPECT_TRUE(s.prendVidage());
-  EXPECT_EQ(s.aEnvoyer.back(), "S");
+  EXPECT_EQ(s.aEnvoyer.back(), "S\n");  // LF: the default line ending
   // The second sweep goes to the new buffer, drawn grey.
   ligne(s, "0");
   horloge += 0.1;

@@ -80,7 +80,7 @@ TEST_F(TransfertAjuste, VitesseDuClipRetrouvee) {
   ASSERT_EQ(s.Nmes, 50);
   s.ecritReglages();
   bool nouveau = false;
-  ASSERT_TRUE(SauveData(s.mesures(), s.nomFichier, nouveau));
+  ASSERT_EQ(SauveData(s.mesures(), s.nomFichier, nouveau), TtransfertTable::nouveauDocument);
   ASSERT_TRUE(nouveau);
   ASSERT_EQ(pages[1]->nmes(), 50);
   EXPECT_EQ(pages[1]->NomFichierBitMapStocke(), clip.string());

@@ -116,7 +116,7 @@ TEST_F(TransfertVideo, EnTetesSelonPointsEtOrigine) {
 TEST_F(TransfertVideo, NouveauDocumentPuisNouvellePage) {
   remplit(5, 1, false);
   bool nouveau = false;
-  ASSERT_TRUE(SauveData(m, "/videos/chute.mp4", nouveau));
+  ASSERT_EQ(SauveData(m, "/videos/chute.mp4", nouveau), TtransfertTable::nouveauDocument);
   EXPECT_TRUE(nouveau);
   ASSERT_EQ(NbrePages, 1);
   EXPECT_EQ(ModeAcquisition, modeAcquisitionVideo);
@@ -135,7 +135,7 @@ TEST_F(TransfertVideo, NouveauDocumentPuisNouvellePage) {
   // Measured from 1.2 s of its clip: t still starts at 0, the page keeps
   // where in the clip.
   remplit(5, 1, false, 1.2);
-  ASSERT_TRUE(SauveData(m, "/videos/chute-2.mp4", nouveau));
+  ASSERT_EQ(SauveData(m, "/videos/chute-2.mp4", nouveau), TtransfertTable::ajoutee);
   EXPECT_FALSE(nouveau);
   ASSERT_EQ(NbrePages, 2);
   EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), "/videos/chute-2.mp4");

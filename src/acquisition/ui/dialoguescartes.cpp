@@ -98,8 +98,9 @@ TiniMemoire LitIniCartes() {
 void EcritIniCartes(const TiniMemoire& ini) {
   // Written over the file as it is now: other windows' sections are kept.
   EcritReglagesAcquisition([&ini](TiniMemoire& actuel) {
-    for (const std::string& cle : ini.ReadSection(sectionArduino))
-      actuel.WriteString(sectionArduino, cle, ini.ReadString(sectionArduino, cle, ""));
+    for (const std::string& section : ini.Sections())
+      for (const std::string& cle : ini.ReadSection(section))
+        actuel.WriteString(section, cle, ini.ReadString(section, cle, ""));
   });
 }
 

@@ -475,7 +475,13 @@ void TpanneauPointage::KorvanelBtnClick() {
     TCurseurAttente attente;
     session_.CalculeEchelle();
     session_.ecritReglages();
-    if (!SauveData(session_.mesures(), session_.nomFichier, nouveau)) {
+    const TtransfertTable r = SauveData(session_.mesures(), session_.nomFichier, nouveau);
+    if (r == TtransfertTable::abandon) {
+      // Given up at a question: the window stays with its measurements.
+      majInterface();
+      return;
+    }
+    if (r == TtransfertTable::echec) {
       if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
       erreurLecture.clear();
     } else if (Tpage* p = PageCouranteOuRien()) {

@@ -342,6 +342,82 @@ private slots:
     QVERIFY(std::fabs(val(1, "t", 2) - 0.001) < 1e-12);
   }
 
+  // Each board window keeps its own channels: the oscilloscope set to a
+  // centred conversion, then a slow acquisition and a point-by-point run of
+  // their own channels, the oscilloscope comes back with its names, units
+  // and conversion and plots a ±2 V signal within ±2 V; the slow window
+  // and the point window come back with theirs too.
+  void voiesPropresAChaqueFenetre_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("64 points") << 64;
+    QTest::newRow("300 points") << 300;
+  }
+  void voiesPropresAChaqueFenetre() {
+    QFETCH(int, points);
+    Tcarte carte;
+    reglages(carte, {{"NbreVoies", "1"}, {"NbreOscillo", std::to_string(points)}});
+    // Each window shown, its first channel set, closed: its settings written.
+    const auto regle = [](auto& f, const char* nom, const char* unite, const char* conversion) {
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      TmondeArduino& m = f.session().graphe.monde[1];
+      m.nom = nom;
+      m.unite = unite;
+      m.conversion = conversion;
+      f.close();
+    };
+    {
+      TArduinoOscilloForm o;
+      regle(o, "u", "V", "(V-512)*5/1023");
+    }
+    {
+      TArduinoForm t;
+      regle(t, "T", "C", "V*5.0/1024");
+    }
+    {
+      TArduinoPointForm p;
+      regle(p, "E", "lx", "V/2");
+    }
+    TArduinoOscilloForm o;
+    o.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    const TmondeArduino& m = o.session().graphe.monde[1];
+    QCOMPARE(QString::fromStdString(m.nom + "," + m.unite + "," + m.conversion), QString("u,V,(V-512)*5/1023"));
+    o.action("StartBtn")->trigger();
+    QTRY_VERIFY(carte.recu().find("Start\n") != std::string::npos);
+    // A sine of ±2 V around the converter's middle.
+    std::string flot;
+    for (int i = 0; i < points; ++i)
+      flot += std::to_string(i * 500) + "," +
+              std::to_string(512 + static_cast<int>(std::lround(409.2 * std::sin(2 * M_PI * i / 32.0)))) + "\r\n";
+    carte.envoie(flot);
+    QTRY_VERIFY(o.session().balayageComplet());
+    QVERIFY(o.traitements());
+    QCOMPARE(pages[1]->nmes(), points);
+    double mini = 1e9, maxi = -1e9;
+    for (int i = 0; i < points; ++i) {
+      mini = std::min(mini, val(1, "u", i));
+      maxi = std::max(maxi, val(1, "u", i));
+    }
+    QVERIFY2(mini > -2.01 && mini < -1.9 && maxi < 2.01 && maxi > 1.9, qPrintable(QString("%1 %2").arg(mini).arg(maxi)));
+    TArduinoForm t;
+    QCOMPARE(QString::fromStdString(t.session().graphe.monde[1].nom + t.session().graphe.monde[1].unite), QString("TC"));
+    TArduinoPointForm p;
+    QCOMPARE(QString::fromStdString(p.session().graphe.monde[1].conversion), QString("V/2"));
+  }
+
+  // The slow acquisition's commands end with LF unless the settings say
+  // otherwise: a board that waits for a line gets its start and stop.
+  void temporelleTerminateurParDefaut() {
+    Tcarte carte;
+    reglages(carte, {{"Start", "go"}, {"Stop", "halt"}, {"Mode", "0"}, {"Trigger", "2"}});
+    TArduinoForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.action("StartBtn")->trigger();
+    QTRY_COMPARE(carte.recu(), std::string("go\n"));
+  }
+
   void oscilloscopeRelanceSurChangement() {
     Tcarte carte;
     reglages(carte, {{"NbreVoies", "2"}, {"Fech", "0"}, {"Synchro", "2"}, {"Monocoup", "0"}});

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -136,8 +137,10 @@ class TestAcquisitionsDocument : public QObject {
   // four frames pointed (or the image points given), "Traiter": the
   // measurements become page 1 of a new document, or a page added to the
   // open one.
-  // (From frame debut: the earlier frames are not measured.)
-  void pointeEtTransfere(const QString& clip, int debut = 0, std::vector<QPointF> points = {}) {
+  // (From frame debut: the earlier frames are not measured; nouvellePage
+  // false: what "Traiter" made is left to the caller.)
+  void pointeEtTransfere(const QString& clip, int debut = 0, std::vector<QPointF> points = {},
+                         bool nouvellePage = true) {
     if (points.empty())
       for (int k = 0; k < 4; ++k) points.emplace_back(150 + 10 * k, 110);
     const int page = NbrePages + 1;
@@ -168,6 +171,7 @@ class TestAcquisitionsDocument : public QObject {
       QTRY_COMPARE(v->indexCourant(), debut + static_cast<int>(k) + 1);
     }
     p->korvanelBtn()->click();
+    if (!nouvellePage) return;
     QCOMPARE(NbrePages, page);
     QCOMPARE(pageCourante, page);
     QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
@@ -200,6 +204,21 @@ class TestAcquisitionsDocument : public QObject {
     QTest::addColumn<int>("filtre");
     QTest::newRow("kw3") << ".kw3" << 1;
     QTest::newRow("kxml") << ".kxml" << 4;
+  }
+
+  // The page question answered reponse (as it stands at each question);
+  // what it showed is kept.
+  struct TquestionPage {
+    std::vector<std::string> actuelles, ajoutees;
+    int nombre = 0;
+  };
+  static void repondPage(TquestionPage& q, const int& reponse) {
+    dialogueAjoutPage = [&q, &reponse](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+      q.actuelles = a;
+      q.ajoutees = b;
+      ++q.nombre;
+      return reponse;
+    };
   }
 
   // A clip of 2 s at 25 frames/s, 320×240, made once.
@@ -676,6 +695,81 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(std::abs(val(1, "t", 1) - 2.0 / 15) < 1e-9);
   }
 
+  // "Traiter" over a document that did not come from this clip (a
+  // titration of as many quantities) asks first: "Ajouter" adds a page of
+  // t, x and y under their own names and units, the titration's quantities
+  // untouched; the new document replaces it; "Annuler" changes nothing and
+  // the window stays with its points. Pointed again, the same clip adds its
+  // page without a question.
+  void videoDemandeAvantAjout_data() {
+    QTest::addColumn<QString>("titrage");
+    QTest::addColumn<int>("reponse");
+    const QString trois = "V\tpH\tσ\nmL\t\tmS/cm\n0\t3\t1\n1\t3,5\t1,2\n2\t4\t1,4\n3\t4,2\t1,5\n";
+    const QString deux = "V\tpH\nmL\t\n0\t3\n1\t3,5\n";
+    QTest::newRow("V pH σ, Ajouter") << trois << 1;
+    QTest::newRow("V pH σ, nouveau document") << trois << 6;
+    QTest::newRow("V pH σ, Annuler") << trois << 2;
+    QTest::newRow("V pH, Ajouter") << deux << 1;
+  }
+  void videoDemandeAvantAjout() {
+    QFETCH(QString, titrage);
+    QFETCH(int, reponse);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    QFile table(chemin("titrage.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write(titrage.toUtf8());
+    table.close();
+    QVERIFY(fenetre_->commandes().LitFichier(table.fileName().toStdString(), true));
+    QCOMPARE(NbrePages, 1);
+    const int grandeursTitrage = NbreGrandeurs;
+    const TcodeGrandeur v = IndexNom("V");
+    QVERIFY(v != GrandeurInconnue);
+    const int pointsTitrage = pages[1]->nmes();
+    ModifFichier = false;
+    TquestionPage question;
+    repondPage(question, reponse);
+    // Fichier > Nouveau > Video, then the clip.
+    fenetre_->action("VideoItem")->trigger();
+    pointeEtTransfere(c, 0, {}, false);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(question.nombre, 1);
+    QCOMPARE(question.ajoutees, (std::vector<std::string>{"t", "x", "y"}));
+    QCOMPARE(question.actuelles.front(), std::string("V"));
+    TffmpegForm* fenetre = fenetre_->fenetreVideo();
+    if (reponse == 2) {
+      QCOMPARE(NbrePages, 1);
+      QCOMPARE(NbreGrandeurs, grandeursTitrage);
+      QCOMPARE(IndexNom("x"), GrandeurInconnue);
+      QVERIFY(!ModifFichier);
+      QVERIFY(fenetre->isVisible());
+      QCOMPARE(PanneauPointage(fenetre)->session().Nmes, 4);
+      return;
+    }
+    const int page = reponse == 6 ? 1 : 2;
+    QCOMPARE(NbrePages, page);
+    QCOMPARE(IndexNom("V") != GrandeurInconnue, reponse != 6);
+    const TcodeGrandeur t = IndexNom("t"), x = IndexNom("x"), y = IndexNom("y");
+    QVERIFY(t != GrandeurInconnue && x != GrandeurInconnue && y != GrandeurInconnue);
+    QCOMPARE(QString::fromStdString(grandeurs[t]->nomUnite()), QString("s"));
+    QCOMPARE(QString::fromStdString(grandeurs[x]->nomUnite()), QString("m"));
+    QCOMPARE(pages[page]->nmes(), 4);
+    QVERIFY(std::abs(val(page, "t", 1) - 0.04) < 1e-9);
+    QVERIFY(!std::isnan(val(page, "x", 3)));
+    if (reponse == 1) {
+      // The titration's quantities keep their names, units and points.
+      QCOMPARE(QString::fromStdString(grandeurs[v]->nomUnite()), QString("mL"));
+      QCOMPARE(pages[1]->nmes(), pointsTitrage);
+      QVERIFY(std::isnan(val(2, "V", 0)));
+      QVERIFY(std::isnan(val(1, "x", 0)));
+    }
+    // The same clip again: its page is added unasked.
+    pointeEtTransfere(QString(), 0, {{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(question.nombre, 1);
+    QCOMPARE(IndexNom("t"), t);
+  }
+
   // A document made in a picture, sound or board window, saved (.kw3 and
   // .kxml) and opened in a fresh main window: it keeps its origin, the
   // "&Acquisition" item is offered, and the page bar's "Ajouter une page"
@@ -832,15 +926,9 @@ class TestAcquisitionsDocument : public QObject {
     const int avant = NbrePages;
     QCOMPARE(avant, 1);
     QVERIFY(IndexNom("x") != GrandeurInconnue);
-    std::vector<std::string> actuelles, ajoutees;
     int reponse = 2;
-    int questions = 0;
-    dialogueAjoutPage = [&](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-      actuelles = a;
-      ajoutees = b;
-      ++questions;
-      return reponse;
-    };
+    TquestionPage question;
+    repondPage(question, reponse);
     fenetre_->action("ArduinoItem1")->trigger();
     auto* carte = fenetre_->findChild<TArduinoForm*>();
     QVERIFY(carte && carte->isVisible());
@@ -853,16 +941,72 @@ class TestAcquisitionsDocument : public QObject {
     s.arrete();
     s.prepareDessin();
     QVERIFY(!carte->traitements());
-    QCOMPARE(questions, 1);
+    QCOMPARE(question.nombre, 1);
     QCOMPARE(NbrePages, avant);
     QVERIFY(carte->isVisible());
-    QCOMPARE(ajoutees, (std::vector<std::string>{"t", "X"}));
-    QCOMPARE(actuelles, (std::vector<std::string>{"t", "x"}));
+    QCOMPARE(question.ajoutees, (std::vector<std::string>{"t", "X"}));
+    QCOMPARE(question.actuelles, (std::vector<std::string>{"t", "x"}));
     reponse = 1;
     QVERIFY(carte->traitements());
-    QCOMPARE(questions, 2);  // asked once for this transfer
+    QCOMPARE(question.nombre, 2);  // asked once for this transfer
     QCOMPARE(NbrePages, avant + 1);
     QVERIFY(pages[NbrePages]->nmes() > 10);
+  }
+
+  // "Traitements" of the point-by-point window, a new document asked over a
+  // modified document: Escape or "Annuler" at the save question gives up
+  // without a word; the document and the window's points stay.
+  void pointParPointAbandonSansMessage_data() {
+    QTest::addColumn<bool>("echap");
+    QTest::addColumn<int>("points");
+    QTest::newRow("Echap, 3 points") << true << 3;
+    QTest::newRow("Annuler, 40 points") << false << 40;
+  }
+  void pointParPointAbandonSansMessage() {
+    QFETCH(bool, echap);
+    QFETCH(int, points);
+    QFile table(chemin("positions.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write("t\tx\ns\tm\n0\t1\n1\t2\n2\t3\n");
+    table.close();
+    QVERIFY(fenetre_->commandes().LitFichier(table.fileName().toStdString(), true));
+    ModifFichier = true;
+    int questions = 0;
+    dialogueAjoutPage = [&](const std::vector<std::string>&, const std::vector<std::string>&) {
+      ++questions;
+      return 6;  // "Ajouter comme nouveau fichier"
+    };
+    fenetre_->action("ArduinoItem")->trigger();
+    auto* carte = fenetre_->findChild<TArduinoPointForm*>();
+    QVERIFY(carte && carte->isVisible());
+    TsessionPoint& s = carte->session();
+    for (int i = 0; i < points; ++i) {
+      s.ligne(DecoupeChamps(std::to_string(i) + "," + std::to_string(3 * i)), double(i));
+      QVERIFY(s.acquiert(double(i)));
+    }
+    const int acquis = s.indiceCourant();
+    QVERIFY(acquis >= points);
+    bool repondu = false;
+    plusTard([&](QWidget* w) {
+      auto* boite = qobject_cast<QMessageBox*>(w);
+      QVERIFY(boite);
+      repondu = true;
+      if (echap) QTest::keyClick(boite, Qt::Key_Escape);
+      else boite->findChild<QPushButton*>("annuler")->click();
+    });
+    journalHooks().entrees.clear();
+    QVERIFY(!carte->traitements());
+    QVERIFY(repondu);
+    QCOMPARE(questions, 1);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QVERIFY(IndexNom("x") != GrandeurInconnue);
+    QVERIFY(ModifFichier);
+    QCOMPARE(nomFichierDocument, table.fileName().toStdString());
+    QVERIFY(carte->isVisible());
+    QCOMPARE(s.indiceCourant(), acquis);
+    ModifFichier = false;
   }
 
   // A rolling acquisition that received only noise makes no page.

@@ -33,6 +33,7 @@
 #include "exports/ui/aproposdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/macros.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -413,6 +414,46 @@ private slots:
     QCOMPARE(static_cast<int>(ModeAcquisition), 5);
     QVERIFY(IndexGrandeurValide(IndexNom("t")));
     QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+
+  // A table read after a simulation keeps its own rows, whatever the way
+  // in (File > Open, Nouveau > Presse-Papiers, the macros FILE|LOAD and
+  // CLIP|LOAD): no empty row of the simulation's minimum comes before them,
+  // and the document comes from the table.
+  void tableauApresSimulation_data() {
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<int>("lignes");
+    for (const char* voie : {"Ouvrir", "Presse-Papiers", "FILE|LOAD", "CLIP|LOAD"})
+      for (const int n : {3, 12}) QTest::newRow((std::string(voie) + " " + std::to_string(n)).c_str()) << voie << n;
+  }
+  void tableauApresSimulation() {
+    QFETCH(QString, chemin);
+    QFETCH(int, lignes);
+    std::string table = "t\tx\n";
+    for (int i = 0; i < lignes; ++i) table += std::to_string(i) + "\t" + std::to_string((i + 1) * (i + 1)) + "\n";
+    const QString fichier = this->chemin("carres.txt");
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(table.c_str());
+    f.close();
+    journalHooks().pressePapier = table;
+    fenetre_->action("NewSimulationItem")->trigger();
+    QCOMPARE(static_cast<int>(ModeAcquisition), static_cast<int>(acqSimulation));
+    ModifFichier = false;
+    if (chemin == "Ouvrir") QVERIFY(fenetre_->commandes().LitFichier(fichier.toStdString(), true));
+    else if (chemin == "Presse-Papiers") fenetre_->action("FileNewClipItem")->trigger();
+    else if (chemin == "FILE|LOAD") QCOMPARE(ExecuteMacro("FILE|LOAD(" + fichier.toStdString() + ")"), std::string(reponseMacroOK));
+    else QCOMPARE(ExecuteMacro("CLIP|LOAD"), std::string(reponseMacroOK));
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(ModeAcquisition != acqSimulation);
+    const int t = IndexNom("t"), x = IndexNom("x");
+    QVERIFY(t != GrandeurInconnue && x != GrandeurInconnue);
+    QCOMPARE(pages[1]->nmes(), lignes);
+    for (int i = 0; i < lignes; ++i) {
+      QCOMPARE(pages[1]->ValeurVar[t][i], double(i));
+      QCOMPARE(pages[1]->ValeurVar[x][i], double((i + 1) * (i + 1)));
+    }
+    ModifFichier = false;
   }
 
   // "Nouveau" lists the acquisition programs of the options by file name and

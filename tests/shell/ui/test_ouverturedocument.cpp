@@ -17,11 +17,14 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "cheminsessai.h"
+#include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -29,6 +32,7 @@
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
 #include "graph/ui/aide_dialogues.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -39,7 +43,9 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/filtres.h"
 #include "numeric/options.h"
+#include "numeric/systeme.h"
 #include "numeric/ui/boitemessage.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
@@ -136,6 +142,35 @@ private:
   QPointer<QWidget> dernier_;
 };
 
+// Every value of the document by quantity name: each page's rows of a
+// variable, each page's value of a constant.
+std::map<std::string, std::vector<double>> toutesLesValeurs() {
+  std::map<std::string, std::vector<double>> v;
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (!g) continue;
+    std::vector<double>& l = v[g->nom];
+    for (int p = 1; p <= NbrePages; ++p) {
+      const Tpage& page = *pages[static_cast<std::size_t>(p)];
+      if (g->genreG == Variable) {
+        const TVecteur& c = page.ValeurVar[static_cast<std::size_t>(q)];
+        for (int i = 0; i < page.nmes() && static_cast<std::size_t>(i) < c.size(); ++i) l.push_back(c[static_cast<std::size_t>(i)]);
+      } else if (g->genreG == Constante) {
+        l.push_back(page.ValeurConst[static_cast<std::size_t>(q)]);
+      }
+    }
+  }
+  return v;
+}
+
+// The same double, NaN included.
+bool memesValeurs(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+  return true;
+}
+
 }  // namespace
 
 class TestOuvertureDocument : public QObject {
@@ -159,6 +194,20 @@ private:
     ecrit(p, "#!/bin/sh\ntouch \"$0.lance\"\n");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return p;
+  }
+
+  // The program quit and started again: the user's settings as they start.
+  void redemarre() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+    DemarreCoeurDeTest(dossier_.path());
+    NoteHooksParDefaut();
+    InstalleHooksQt();
+    InstalleDialoguesEchangeQt();
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->show();
   }
 
 private slots:
@@ -220,6 +269,79 @@ private slots:
       ModifFichier = false;
     }
     RepertoireGroupe.clear();
+  }
+
+  // A reopened document computes exactly the values it was saved with, in
+  // both formats, whatever the settings of the program that reopens it:
+  // every example, and a speed, its energy, an acceleration and a smoothing
+  // computed with each derivative and smoothing setting.
+  void valeursApresReouverture_data() {
+    QTest::addColumn<QString>("exemple");  // empty: the derivative document
+    QTest::addColumn<int>("degre");
+    QTest::addColumn<int>("nombre");
+    QTest::addColumn<bool>("extrapole");
+    QTest::addColumn<int>("ordre");
+    QTest::addColumn<QString>("extension");
+    const QStringList exemples =
+        QDir(QString(KORVANEL_SOURCES) + "/doc/Exemples").entryList({"*.kw3", "*.kxml"}, QDir::Files);
+    for (const char* ext : {".kw3", ".kxml"}) {
+      for (const QString& e : exemples)
+        QTest::newRow(qPrintable(e + " " + ext)) << e << 0 << 0 << true << 0 << QString(ext);
+      const std::tuple<int, int, bool, int> reglages[] = {
+          {1, 3, true, 2}, {2, 5, false, 3}, {3, 7, true, 1}, {2, 15, true, 5}, {1, 9, false, 4}};
+      for (const auto& [d, n, x, o] : reglages)
+        QTest::newRow(qPrintable(QString("dérivée %1 %2 %3 %4 %5").arg(d).arg(n).arg(x).arg(o).arg(ext)))
+            << QString() << d << n << x << o << QString(ext);
+    }
+  }
+  void valeursApresReouverture() {
+    QFETCH(QString, exemple);
+    QFETCH(int, degre);
+    QFETCH(int, nombre);
+    QFETCH(bool, extrapole);
+    QFETCH(int, ordre);
+    QFETCH(QString, extension);
+    if (!exemple.isEmpty()) {
+      QVERIFY(fenetre_->commandes().LitFichier(
+          (QString(KORVANEL_SOURCES) + "/doc/Exemples/" + exemple).toStdString(), true));
+    } else {
+      // A fall pointed on a video: y(t) at 25 frames/s, 40 points, to the
+      // micrometre (the document keeps 15 digits).
+      QByteArray t = "t\ty\ns\tm\n";
+      for (int i = 0; i < 40; ++i) {
+        const double s = i * 0.04;
+        t += QByteArray::number(s, 'f', 2) + "\t" +
+             QByteArray::number(2.7 * s - 4.9 * s * s + 0.05 * std::sin(9 * s) + 0.003 * (i % 3), 'f', 6) + "\n";
+      }
+      ecrit(chemin("chute.txt"), t);
+      QVERIFY(fenetre_->commandes().LitFichier(chemin("chute.txt").toStdString(), true));
+      DegreDerivee = degre;
+      NbreDerivee = nombre;
+      ExtrapoleDerivee = extrapole;
+      OrdreFiltrage = ordre;
+      fenetre_->GrandeursOpen(true);
+      QVERIFY(FValeurs);
+      FValeurs->setMemo({"vy=diff(y,t)", "Ec=0.5*0.2*vy^2", "ay=diff2(y,t)", "yl=lissec(y)"});
+      FValeurs->MajBtnClick();
+      QVERIFY(IndexNom("Ec") != GrandeurInconnue && IndexNom("yl") != GrandeurInconnue);
+    }
+    const auto avant = toutesLesValeurs();
+    QVERIFY(avant.size() >= 2);
+    const QString document = chemin("reouvert" + extension);
+    QFile::remove(document);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), extension == ".kxml" ? 4 : 1));
+    redemarre();
+    QVERIFY(fenetre_->commandes().LitFichier(document.toStdString(), true));
+    const auto apres = toutesLesValeurs();
+    for (const auto& [nom, valeurs] : avant) {
+      QVERIFY2(apres.count(nom), nom.c_str());
+      const std::vector<double>& lues = apres.at(nom);
+      QString detail;
+      if (!valeurs.empty() && !lues.empty())
+        detail = QString(" : %1 au lieu de %2").arg(lues[0], 0, 'g', 17).arg(valeurs[0], 0, 'g', 17);
+      QVERIFY2(memesValeurs(valeurs, lues), qPrintable(QString::fromStdString(nom) + detail));
+    }
+    ModifFichier = false;
   }
 
   // A table of one column opened with File > Open, as .csv and as .txt:
