@@ -293,7 +293,7 @@ void axeOrdonnee(TgrapheKor& g, TindiceMonde m, EtatAxes& e) {
     return;
   }
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(ic)];
-  w.Axe = c.varY;
+  w.Axe = g.grandeurAxe(m);
   const TCouleur couleur = CouleurAxeMonde(g, m);
   const bool pile = g.OptionGraphe.test(OgAnalyseurLogique);
   if (!g.empilePage && c.varY && !g.OptionGraphe.test(OgPolaire)) TraceTitreAxe(g, c.varY, m, ic);
@@ -590,11 +590,8 @@ void DrawAxis(TgrapheKor& g, bool initialisation) {
   const int M = g.Marge;
   const bool pile = g.OptionGraphe.test(OgAnalyseurLogique);
   // 1. Quantities of the worlds.
-  g.monde[0].Axe = g.courbes.front()->varX;
-  for (const auto& c : g.courbes) {
-    Tmonde& w = g.mondeDe(std::clamp(c->iMondeC, 1, MaxMondes));
-    if (!w.Axe) w.Axe = c->varY;
-  }
+  for (int m = 0; m <= MaxMondes; ++m)
+    if (Tgrandeur* q = g.grandeurAxe(m)) g.mondeDe(m).Axe = q;
   // 2. Axis positions.
   EtatAxes e;
   e.grille = g.OptionGraphe.test(OgQuadrillage) && initialisation;

@@ -305,8 +305,21 @@ void TgrapheKor::chercheVecteurs() {
   }
 }
 
+Tgrandeur* TgrapheKor::grandeurAxe(TindiceMonde m) const {
+  Tgrandeur* premiere = nullptr;
+  for (const auto& c : courbes) {
+    Tgrandeur* q = m == 0 ? c->varX : (c->iMondeC == m ? c->varY : nullptr);
+    if (!q) continue;
+    if (q->UniteGrapheImposee) return q;
+    if (!premiere) premiere = q;
+  }
+  return premiere;
+}
+
 void TgrapheKor::ChercheMonde() {
   grapheOK = true;
+  for (int m = 0; m <= MaxMondes; ++m)
+    if (Tgrandeur* q = grandeurAxe(m)) monde[static_cast<std::size_t>(m)].Axe = q;
   for (auto& w : monde) w.autoTick = AutoTick;
   const bool polaire = OptionGraphe.test(OgPolaire);
   const bool pile = OptionGraphe.test(OgAnalyseurLogique);

@@ -384,6 +384,11 @@ public:
   TPoint AncrageTexte(int x, int y, TPoint taille, int orientation) const;
 
   // ---- Scaling and zoom (echelle.cpp) ----
+  // The quantity that rules world m's scale, unit and title: the first of
+  // its quantities whose graph unit is imposed, else its first curve's; the
+  // same whatever order the curves were added or drawn in. Null for a
+  // world without curves.
+  Tgrandeur* grandeurAxe(TindiceMonde m) const;
   void ChercheMonde();
   bool AjusteMonde();
   void AjoutePoint(TindiceMonde m, double x, double y);

@@ -263,9 +263,16 @@ TeffetTouche TtouchesGraphe::reticuleData(Ttouche t, const TcontexteTouche& c) {
   }
   GetCurseurProche(g, c.x, c.y, true);
   if (g.cCourant < 4 || g.cCourant > NbreCurseurs) return e;
-  i = g.CurseurOsc[static_cast<std::size_t>(g.cCourant)].index;
+  const TCurseurOsc& curseur = g.CurseurOsc[static_cast<std::size_t>(g.cCourant)];
+  const int depart = curseur.index;
+  i = depart;
   pasIndex(t, i, dernier);
   i = std::clamp(i, 0, dernier);
+  // The keys stop at the last point towards where they go that the painting
+  // keeps (inside the range, in a zoomed view): the grid, the reticle drawn
+  // and the current point then name one point.
+  const int retour = i > depart ? -1 : 1;
+  while (i != depart && !PointCurseurDataGarde(g, curseur, i)) i += retour;
   f.SelectPointCourant(i, 0);
   SetSegmentReal(g, i);
   if (f.outils.grilleVisible) f.outils.GrilleReticuleData(g);

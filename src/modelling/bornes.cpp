@@ -232,9 +232,12 @@ void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double
     }
   }
   if (b == NbreModele + 1) {
+    // A new model: its slot may still hold the text of a model removed
+    // since, or of the last document's.
     if (Tmodele* m = modeles[static_cast<std::size_t>(b)]) {
       m->indexX = iX;
       m->indexY = iY;
+      m->expression.clear();
     }
     choix.coordonnee = coordonnee;
     choix.AppelMagnum = false;
@@ -245,6 +248,9 @@ void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double
         const Tmodele* m = (NbreModele >= 1 && NbreModele <= MaxModeles) ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
         if (m && !m->enTete.empty()) {
           afficheLigneModele(mod, m);
+          // The text has one more line: the models are built again from it.
+          mod.MemoModeleChange();
+          mod.etatModele.reset();
           mod.Modelise(m->genreC == g_fonction);
           if (rappels.repeint) rappels.repeint();
           return;

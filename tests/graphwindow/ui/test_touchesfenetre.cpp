@@ -2,6 +2,7 @@
 // made here: which keys it takes from the main menu, F4 and the "Tirage"
 // button, Delete, Ctrl+Break, the pointer keys, the click choosing the
 // current graph and the tool buttons the settings allow.
+#include <cmath>
 #include <QComboBox>
 #include <QPushButton>
 #include <QAction>
@@ -181,6 +182,75 @@ private slots:
     // Back to the standard tool: no grid.
     QTest::keyClick(f_.get(), Qt::Key_Escape);
     QVERIFY(!grille->isVisible());
+  }
+
+  // The data cursor's keys on a zoomed graph (End, Page Up, Home...) stop
+  // at the points the view shows: the grid and the reticle drawn (and
+  // saved) name one point, for pages of several lengths.
+  void ReticuleDonneesHorsDeLaLoupe_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("14 points") << 14;
+    QTest::newRow("25 points") << 25;
+    QTest::newRow("60 points") << 60;
+  }
+  void ReticuleDonneesHorsDeLaLoupe() {
+    QFETCH(int, n);
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    PageDeColonnes({"t", "y"}, {"s", "m"},
+                   {Colonne(n, [](int k) { return 0.1 * k; }), Colonne(n, [](int k) { return std::sin(0.1 * k); })});
+    QVERIFY(OuvreFenetre(f_));
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TgrapheKor& g = f_->coeur().G(1);
+    // "Loupe" round t from 0.3 to 0.6.
+    f_->findChild<QAction*>(QStringLiteral("ZoomAvBtn"))->trigger();
+    int xa = 0, ya = 0, xb = 0, yb = 0;
+    g.WindowXY(0.3, 1.0, 1, xa, ya);
+    g.WindowXY(0.6, 0.2, 1, xb, yb);
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(xa, ya));
+    QTest::mouseMove(&v, QPoint(xb, yb));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(xb, yb));
+    v.repaint();
+    QVERIFY2(g.monde[0].mini > 0.2 && g.monde[0].maxi < 0.7, qPrintable(QString::number(g.monde[0].maxi)));
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
+      if (!d) return;
+      d->findChild<QCheckBox*>(QStringLiteral("GridCB"))->setChecked(true);
+      d->accept();
+    });
+    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    const QPoint point = pixelDuPoint(4);
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("4"));
+    QCursor::setPos(v.mapToGlobal(point));
+    if (v.mapFromGlobal(QCursor::pos()) != point) QSKIP("the platform keeps the pointer");
+    // The points the view shows, those the reticle can stand on.
+    int premier = -1, dernier = -1;
+    for (int k = 1; k < n - 1; ++k)
+      if (0.1 * k >= g.monde[0].mini && 0.1 * k <= g.monde[0].maxi) {
+        if (premier < 0) premier = k;
+        dernier = k;
+      }
+    QVERIFY(premier > 0 && dernier > premier);
+    auto memePoint = [&](int attendu) {
+      v.repaint();
+      QCOMPARE(g.cCourant, 4);
+      QCOMPARE(grille->item(0, 1)->text(), QString::number(attendu));
+      QCOMPARE(g.CurseurOsc[4].index, attendu);
+    };
+    QTest::keyClick(f_.get(), Qt::Key_End);
+    memePoint(dernier);
+    QTest::keyClick(f_.get(), Qt::Key_PageUp);
+    memePoint(std::max(dernier - 10, premier));
+    QTest::keyClick(f_.get(), Qt::Key_Home);
+    memePoint(premier);
+    QTest::keyClick(f_.get(), Qt::Key_Right);
+    memePoint(premier + 1);
+    QTest::keyClick(f_.get(), Qt::Key_PageDown);
+    memePoint(std::min(premier + 11, dernier));
   }
 
   // "Tableau de valeurs" of the tangent tool: after the click that places

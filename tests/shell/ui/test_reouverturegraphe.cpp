@@ -5,6 +5,7 @@
 // (full reset), and "Ouvrir" brings the file back, in each format.
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,10 +34,12 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/annotations.h"
+#include "graph/axesgraphe.h"
 #include "graph/coordonneesxml.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/bornes.h"
 #include "modelling/optionsmodele.h"
 #include "graph/ui/boitesgraphe.h"
 #include "editing/moteur.h"
@@ -52,6 +56,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/strliste.h"
@@ -98,6 +103,24 @@ QByteArray texteLecon(const QStringList& grapheVar, const QStringList& feuille =
   return l.join("\r\n").toLatin1() + "\r\n";
 }
 
+// A conductimetric titration: V (mL) and σ (mS/cm), σ falling on a line
+// up to 10 mL then rising on another, on pages pages alike but for a small
+// shift; written in the document files' code page.
+QByteArray texteConductimetrie(int nbrePages) {
+  QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "V", "σ", "£2 UNITE VAR", "mL", "mS/cm",
+                "£0 GRAPHE VAR"};
+  for (int p = 1; p <= nbrePages; ++p) {
+    l << "£1 PAGE COMMENT" << QString("dosage %1").arg(p) << "&21 VALEUR VAR";
+    for (int k = 0; k <= 20; ++k) {
+      const double v = k, s = (k <= 10 ? 4.2 - 0.25 * v : 1.7 + 0.4 * (v - 10)) + 0.05 * p + (k % 2 ? 0.01 : -0.01);
+      l << QString(" %1 %2 ").arg(v).arg(s);
+    }
+  }
+  std::string octets;
+  for (const QString& ligne : l) octets += Utf8VersCodePage(ligne.toStdString(), std::string::npos) + "\r\n";
+  return QByteArray::fromStdString(octets);
+}
+
 // The answer to a dialog of class D: OK.
 template <class D>
 std::function<void(QDialog*)> accepte() {
@@ -125,12 +148,12 @@ class TestReouvertureGraphe : public QObject {
 
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
-  void demarre() {
+  void demarre(const std::vector<std::string>& ligneCommande = {}) {
     DemarreCoeurDeTest(dossier_.path());
     NoteHooksParDefaut();
     InstalleHooksQt();
     fenetre_ = std::make_unique<TFKorvanelMain>();
-    fenetre_->Demarre({});
+    fenetre_->Demarre(ligneCommande);
     fenetre_->resize(1200, 900);
     fenetre_->show();
     QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
@@ -804,6 +827,164 @@ private slots:
     QCOMPARE(QString::fromStdString(y()->UniteGraphe), QStringLiteral("mm"));
     QVERIFY(!grandeurs[static_cast<std::size_t>(IndexNom("t"))]->UniteGrapheImposee);
     QVERIFY(!grandeurs[static_cast<std::size_t>(IndexNom("y"))]->UniteGrapheImposee);
+  }
+
+  // ChuteLibre draws x and y against t on one axis. A graph unit imposed on
+  // y through "y=f(t)" rules that axis: its scale and both titles read
+  // centimetres, before and after reopening.
+  void uniteImposeeSurUnAxePartage_data() { formats(); }
+  void uniteImposeeSurUnAxePartage() {
+    QFETCH(QString, nom);
+    nom = "chute" + nom.mid(nom.lastIndexOf('.'));
+    const std::string exemple = std::string(KORVANEL_SOURCES) + "/doc/Exemples/ChuteLibre.kw3";
+    QVERIFY(fenetre_->commandes().LitFichier(exemple, true));
+    QCoreApplication::processEvents();
+    QVERIFY(graphe());
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    graphe()->vue(1).repaint();
+    TreponseDialogue<QDialog> unite([](QDialog* q) {
+      auto* d = dynamic_cast<TunitGrapheDlg*>(q);
+      if (!d) return;
+      d->UniteYCB->setChecked(true);
+      d->EditUniteY->setText(QStringLiteral("cm"));
+      d->accept();
+    });
+    plusTard([](QWidget* w) {
+      auto* d = dynamic_cast<TFcoordonneesPhys*>(w);
+      QVERIFY(d);
+      auto* onglets = d->findChild<QTabBar*>(QStringLiteral("TabControl"));
+      QVERIFY(onglets && onglets->count() >= 2);
+      QCOMPARE(onglets->tabText(1), QStringLiteral("y=f(t)"));
+      onglets->setCurrentIndex(1);
+      d->findChild<QPushButton*>(QStringLiteral("UniteGrapheBtn"))->click();
+      d->accept();
+    });
+    graphe()->CoordonneesItemClick();
+    QVERIFY(grandeurs[static_cast<std::size_t>(IndexNom("y"))]->UniteGrapheImposee);
+    auto axe = [this] {
+      TgrapheKor& g = graphe()->coeur().G(1);
+      graphe()->vue(1).repaint();
+      const Tmonde& w = g.mondeDe(1);
+      QStringList titres;
+      for (const char* q : {"x", "y"})
+        titres << QString::fromStdString(TexteTitreAxe(g, grandeurs[static_cast<std::size_t>(IndexNom(q))], 1).unite);
+      // The axis reads values over its exponent: centimetres here.
+      return std::make_tuple(w.mini / w.Fexposant, w.maxi / w.Fexposant, titres);
+    };
+    const auto avant = axe();
+    // Saved, then the program started with the file on its command line.
+    QVERIFY(fenetre_->commandes().SauveSous(chemin(nom).toStdString(), nom.endsWith(".kxml") ? 4 : 1));
+    arrete();
+    demarre({chemin(nom).toStdString()});
+    QTRY_VERIFY(graphe() && nomFichierDocument == chemin(nom).toStdString());
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    QCoreApplication::processEvents();
+    const auto apres = axe();
+    QCOMPARE(std::get<2>(avant), (QStringList{"/cm", "/cm"}));
+    QVERIFY(std::get<0>(avant) < -150 && std::get<1>(avant) > 50);  // -202 to 78 cm
+    QCOMPARE(std::get<2>(apres), std::get<2>(avant));
+    QCOMPARE(std::get<0>(apres), std::get<0>(avant));
+    QCOMPARE(std::get<1>(apres), std::get<1>(avant));
+  }
+
+  // Conductimetry: two lines on two ranges. On page 2, "Bornes de
+  // σ=a*V+b" round the points up to 9 mL fits the first line there;
+  // "Bornes et nouveau modèle" round 11 to 20 mL then adds σ=c*V+d with
+  // the document's names; both fit, and page 1 keeps its own fit.
+  void deuxDroitesSurDeuxIntervalles() {
+    QStringList erreurs;
+    hooks().afficheErreur = [&erreurs](const std::string& m, int) { erreurs << QString::fromStdString(m); };
+    // A previous lesson, fitted, so that its names are the last ones seen.
+    ouvreLecon("avant.kw3", {});
+    graphe()->AffichePanelModele(true);
+    graphe()->panneau().memoModele()->setPlainText("x=v*t+d\ny=c*t+e");
+    graphe()->AjusteBtnClick();
+    QCoreApplication::processEvents();
+    {
+      QFile f(chemin("conductimetrie.kw3"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(texteConductimetrie(2));
+    }
+    ModifFichier = false;  // no question about the lesson left
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("conductimetrie.kw3").toStdString(), true));
+    QCoreApplication::processEvents();
+    TFgrapheVariab* f = graphe();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(NbrePages, 2);
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText(QString::fromUtf8("σ=a*V+b"));
+    f->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    vaPage(2);
+    f->vue(1).repaint();
+    TgrapheKor& g = f->coeur().G(1);
+    QVERIFY(g.grapheOK);
+    auto rectangle = [&](double xa, double ya, double xb, double yb) {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      g.WindowXY(xa, ya, 1, x1, y1);
+      g.WindowXY(xb, yb, 1, x2, y2);
+      // Drawn inside the graph's area, as a hand does.
+      const TRect& z = g.LimiteCourbe;
+      x1 = std::clamp(x1, z.Left, z.Right);
+      x2 = std::clamp(x2, z.Left, z.Right);
+      y1 = std::clamp(y1, z.Top, z.Bottom);
+      y2 = std::clamp(y2, z.Top, z.Bottom);
+      TvueGraphe& v = f->vue(1);
+      QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(x1, y1));
+      QTest::mouseMove(&v, QPoint(x2, y2));
+      QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(x2, y2));
+      QCoreApplication::processEvents();
+    };
+    auto* menu = f->findChild<QMenu*>(QStringLiteral("BornesMenu"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QAction* bornes1 = f->findChild<QAction*>(QStringLiteral("Bornes1"));
+    QVERIFY(bornes1 && bornes1->isVisible());
+    QCOMPARE(bornes1->text(), QString::fromUtf8("Bornes de σ=a*V+b"));
+    bornes1->trigger();
+    rectangle(-0.5, 0.5, 9.5, 5.5);
+    Tpage* p2 = pages[2];
+    QVERIFY(p2->Debut[1] <= 1);
+    QCOMPARE(p2->Fin[1], 9);
+    QTRY_VERIFY(p2->ModeleCalcule);
+    QVERIFY(pages[1]->ModeleCalcule);
+    // The second line.
+    QString proposee;
+    TreponseDialogue<QDialog> modele([&proposee](QDialog* q) {
+      auto* edit = q->findChild<QLineEdit*>(QStringLiteral("yEdit"));
+      auto* ok = q->findChild<QPushButton*>(QStringLiteral("AjouteBtn"));
+      if (!edit || !ok) return;
+      proposee = edit->text();
+      edit->setText(QString::fromUtf8("σ(V)=c*V+d"));
+      ok->click();
+    });
+    emit menu->aboutToShow();
+    QAction* bornes2 = f->findChild<QAction*>(QStringLiteral("Bornes2"));
+    QVERIFY(bornes2 && bornes2->isVisible());
+    QCOMPARE(bornes2->text(), QString::fromUtf8(texteBornesNouveauModele));
+    bornes2->trigger();
+    rectangle(10.5, 1.0, 20.2, 6.5);
+    // The dialog offered a new model of this document's quantities, with no
+    // expression left from the last lesson.
+    QCOMPARE(proposee, QString::fromUtf8("σ(V)="));
+    QCOMPARE(NbreModele, 2);
+    QCOMPARE(f->panneau().memoModele()->toPlainText(), QString::fromUtf8("σ=a*V+b\nσ(V)=c*V+d"));
+    QCOMPARE(p2->Debut[2], 11);
+    QCOMPARE(p2->Fin[2], 20);
+    QTRY_VERIFY(p2->ModeleCalcule);
+    QVERIFY2(!erreurs.join('|').contains(QString::fromUtf8("Modélisation impossible")), qPrintable(erreurs.join('|')));
+    // Each line drawn, and their crossing at the equivalence, 10 mL.
+    f->vue(1).repaint();
+    bool modele1 = false, modele2 = false;
+    for (const auto& c : g.courbes) {
+      modele1 = modele1 || c->IndexModele == 1;
+      modele2 = modele2 || c->IndexModele == 2;
+    }
+    QVERIFY(modele1 && modele2);
+    const QString resultats = f->panneau().memoResultat()->toPlainText();
+    QVERIFY2(resultats.contains(QString::fromUtf8("Intersection 1-2")) && resultats.contains(QString::fromUtf8("V=(10,0")),
+             qPrintable(resultats));
   }
 
   // Two pages of different measurements, each fitted: going from page to
