@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -231,6 +232,54 @@ private slots:
       QVERIFY2(m != GrandeurInconnue, nom);
       QCOMPARE(pages[1]->nmes(), 20000);
       QCOMPARE(pages[1]->ValeurVar[m][19999], double(19999 % 7));
+      ModifFichier = false;
+    }
+  }
+
+  // A spreadsheet's "Texte Unicode" export (UTF-16, tab-separated), little-
+  // or big-endian, with or without its mark, opened with File > Open as
+  // .txt and as .csv: names and values as from the same table in UTF-8.
+  void tableUtf16() {
+    struct Cas {
+      bool petit, marque;
+      const char* nom;
+      int lignes;
+    };
+    const Cas cas[] = {{true, true, "le_bom.txt", 3},      {true, false, "le.txt", 2500},
+                       {false, true, "be_bom.txt", 2500},  {false, false, "be.txt", 3},
+                       {true, true, "le_bom.csv", 2500},   {true, false, "le.csv", 3},
+                       {false, true, "be_bom.csv", 3},     {false, false, "be.csv", 2500}};
+    for (const Cas& c : cas) {
+      QString t = QString::fromUtf8("t\t\u03B8\r\n");
+      for (int i = 0; i < c.lignes; ++i) t += QString("%1\t%2,5\r\n").arg(i).arg(2 * i);
+      QByteArray octets;
+      if (c.marque) octets = c.petit ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+      for (const QChar q : t) {
+        const char bas = static_cast<char>(q.unicode() & 0xFF), haut = static_cast<char>(q.unicode() >> 8);
+        octets += c.petit ? bas : haut;
+        octets += c.petit ? haut : bas;
+      }
+      // What the same table gives in UTF-8.
+      const QString utf8 = chemin(QString("utf8_") + c.nom);
+      ecrit(utf8, t.toUtf8());
+      QVERIFY(OuvreParMenu(*fenetre_, utf8));
+      const int theta8 = IndexNom("\u03B8");
+      QVERIFY2(NbrePages == 1 && NbreVariab == 2 && theta8 != GrandeurInconnue, c.nom);
+      const std::vector<double> attendu = pages[1]->ValeurVar[theta8];
+      ModifFichier = false;
+      ecrit(chemin(c.nom), octets);
+      Trepondeur r;
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(c.nom)));
+      QVERIFY2(r.textes.isEmpty(), qPrintable(c.nom + (": " + r.textes.join(" / "))));
+      QVERIFY2(NbrePages == 1 && NbreVariab == 2, c.nom);
+      const int theta = IndexNom("\u03B8");
+      QVERIFY2(IndexNom("t") == 0 && theta != GrandeurInconnue, c.nom);
+      QCOMPARE(pages[1]->nmes(), c.lignes);
+      const std::size_t n = static_cast<std::size_t>(c.lignes);
+      QVERIFY2(std::equal(attendu.begin(), attendu.begin() + static_cast<std::ptrdiff_t>(n),
+                          pages[1]->ValeurVar[theta].begin()), c.nom);
+      // The French decimal comma read in the .txt table.
+      if (QString(c.nom).endsWith(".txt")) QCOMPARE(pages[1]->ValeurVar[theta][n - 1], 2.0 * (c.lignes - 1) + 0.5);
       ModifFichier = false;
     }
   }
