@@ -72,6 +72,8 @@ public:
   bool fermeture();
   bool fermetureDemandee() const { return fermeture_; }
   bool fermee() const { return fermee_; }
+  // A change of mode or source waits for the next block.
+  bool changementEnAttente() const { return mode_ || source_; }
   // A block came back: what to do (and the requests are cleared).
   Taction blocRendu();
   // The device failed: the dialog closes without waiting.

@@ -336,11 +336,16 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
       lf += dernier == '\n';
       crEnAttente = dernier == '\r';
       sauts += lf + cr;
+      const std::string_view vu(bloc.data(), n);
       if (nul) {
         std::fclose(f);
         return Tchargement::entier;
       }
-      const std::string_view vu(bloc.data(), n);
+      // UTF-16 is read whole (its characters may hold no NUL byte).
+      if (total == 0 && utf8::ordreUtf16(vu) != utf8::Tutf16::aucun) {
+        std::fclose(f);
+        return Tchargement::entier;
+      }
       if (total == 0) bom = vu.substr(0, 3) == "\xEF\xBB\xBF";
       if (valide && ((ou & 0x80) || !reste.empty())) {
         std::string morceau = reste;
@@ -484,15 +489,24 @@ bool LitOctetsFichier(const std::string& nom, std::string& octets, std::uint64_t
   return ok;
 }
 
+namespace {
+
+// The text of a file's bytes as UTF-8: UTF-16 decoded, UTF-8 without its
+// mark, anything else read as Windows-1252.
+std::string TexteDesOctets(std::string octets) {
+  if (const utf8::Tutf16 ordre = utf8::ordreUtf16(octets); ordre != utf8::Tutf16::aucun)
+    return utf8::depuisUtf16(octets, ordre);
+  if (!utf8::valide(octets)) return Cp1252VersUtf8(octets);
+  if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
+  return octets;
+}
+
+}  // namespace
+
 bool LitFichierTexteUtf8(const std::string& nom, std::string& texte) {
   std::string octets;
   if (!LitOctetsFichier(nom, octets, TailleMaxFichierTexte)) return false;
-  if (utf8::valide(octets)) {
-    if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
-    texte = std::move(octets);
-  } else {
-    texte = Cp1252VersUtf8(octets);
-  }
+  texte = TexteDesOctets(std::move(octets));
   return true;
 }
 
@@ -602,8 +616,9 @@ bool EstFichierIndex(const TlignesTableau& lignes) {
   return false;
 }
 
-// A file that is not a plain file or holds a NUL byte, read whole: the
-// spectrometer file becomes its table, any other NUL byte refuses the file.
+// A file that is not a plain file, holds a NUL byte or is UTF-16, read
+// whole: the spectrometer file becomes its table, UTF-16 is decoded, any
+// other NUL byte refuses the file.
 bool chargeFichierEntier(const std::string& NomFichier) {
   TlignesTableau& donnees = FormDDE.donnees;
   std::string octets;
@@ -612,14 +627,7 @@ bool chargeFichierEntier(const std::string& NomFichier) {
     return false;
   }
   std::string texte;
-  if (!ConvertitVspec(octets, texte)) {
-    if (utf8::valide(octets)) {
-      if (octets.rfind("\xEF\xBB\xBF", 0) == 0) octets.erase(0, 3);
-      texte = std::move(octets);
-    } else {
-      texte = Cp1252VersUtf8(octets);
-    }
-  }
+  if (!ConvertitVspec(octets, texte)) texte = TexteDesOctets(std::move(octets));
   octets = std::string();
   // A NUL byte, or control characters, never belong to a text table: a
   // video, a picture or any other binary file would give a document of

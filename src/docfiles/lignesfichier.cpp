@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "numeric/utf8.h"
+
 TlignesFichier::TlignesFichier() = default;
 
 TlignesFichier::~TlignesFichier() {
@@ -16,6 +18,22 @@ bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax, Tsa
   long taille = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) taille = std::ftell(f);
   if (taille < 0 || static_cast<std::uint64_t>(taille) > tailleMax || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  // A UTF-16 text is read whole, as UTF-8: its lines are cut as any other's.
+  std::string debut(std::min<std::size_t>(static_cast<std::size_t>(taille), 4096), '\0');
+  debut.resize(std::fread(debut.data(), 1, debut.size(), f));
+  if (const utf8::Tutf16 ordre = utf8::ordreUtf16(debut); ordre != utf8::Tutf16::aucun) {
+    std::string octets(static_cast<std::size_t>(taille), '\0');
+    const bool lu = std::fseek(f, 0, SEEK_SET) == 0 &&
+                    std::fread(octets.data(), 1, octets.size(), f) == octets.size() && !std::ferror(f);
+    std::fclose(f);
+    if (!lu) return false;
+    chargeTexte(utf8::depuisUtf16(octets, ordre));
+    return true;
+  }
+  if (std::fseek(f, 0, SEEK_SET) != 0) {
     std::fclose(f);
     return false;
   }

@@ -302,8 +302,9 @@ bool NombreAfficheVersLatex(std::string_view c, std::string& latex) {
 namespace {
 
 // The commands the program writes in its headers (names, units, values with
-// their units): siunitx's, its units and prefixes, the Greek letters and
-// signs, and the escapes of the characters TeX reads as commands.
+// their units): siunitx's, its units and prefixes, the commands of the
+// characters (Greek letters, signs), and the escapes of the characters TeX
+// reads as commands.
 bool commandeDuProgramme(std::string_view nom) {
   static constexpr std::string_view connues[] = {
       "SI", "si", "num", "ang", "text", "mbox", "textbackslash", "textasciicircum", "textasciitilde",
@@ -318,7 +319,7 @@ bool commandeDuProgramme(std::string_view nom) {
       "pi", "rho", "sigma", "tau", "phi", "chi", "psi", "omega"};
   for (std::string_view c : connues)
     if (c == nom) return true;
-  return false;
+  return CommandeDeCaractere(nom);
 }
 
 // A header cell is the program's own LaTeX: only its commands, braces that

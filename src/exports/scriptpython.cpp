@@ -179,6 +179,14 @@ bool TpythonKorvanel::TransfertPagePython(TmoteurPython& m, int p, const std::st
     const TcodeGrandeur i = indexConstGlb[static_cast<std::size_t>(k)];
     m.metNombre(grandeurs[i]->nom, grandeurs[i]->valeurCourante);
   }
+  std::vector<std::string> relus;
+  for (int k = 0; k < NbreVariab; ++k)
+    if (const Tgrandeur& g = *grandeurs[indexVariab[static_cast<std::size_t>(k)]]; g.fonct.genreC == g_PythonVar)
+      relus.push_back(g.nom);
+  for (int k = 0; k < NbreConst; ++k)
+    if (const Tgrandeur& g = *grandeurs[indexConst[static_cast<std::size_t>(k)]]; g.fonct.genreC == g_PythonConst)
+      relus.push_back(g.nom);
+  m.aRelire(relus);
   if (!m.execute(script, attente)) {
     AfficheErreur(messageErreurScript);
     return false;
@@ -219,10 +227,75 @@ bool TpythonKorvanel::Calcule(TmoteurPython& m, const std::vector<std::string>& 
   if (!TransfertPagePython(m, courante, texte, attente)) return false;
   for (int p = 1; p <= NbrePages; ++p) {
     if (p == courante) continue;
-    if (m.sortie) m.sortie("Page n°" + std::to_string(p) + pages[static_cast<std::size_t>(p)]->CommentaireP + "\n");
+    if (m.sortie) m.sortie("Page n°" + std::to_string(p) + pages[static_cast<std::size_t>(p)]->CommentaireP + "\n", 0);
     if (!TransfertPagePython(m, p, texte, attente)) return false;
   }
   return true;
+}
+
+std::string CoupeLignesConsole(std::string_view t, std::size_t& colonne) {
+  std::string r;
+  r.reserve(t.size() + t.size() / LongueurLigneConsole + 1);
+  for (const char c : t) {
+    if (c == '\n') {
+      colonne = 0;
+    } else {
+      // A break only before the first byte of a character.
+      if (colonne >= LongueurLigneConsole && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        r += '\n';
+        colonne = 0;
+      }
+      ++colonne;
+    }
+    r += c;
+  }
+  return r;
+}
+
+void TsortieBornee::ajoute(std::string_view t, std::uint64_t perdus) {
+  perdus_ += perdus;
+  if (t.size() >= taille_) {
+    perdus_ += tampon_.size() - debut_ + (t.size() - taille_);
+    tampon_.assign(t.substr(t.size() - taille_));
+    debut_ = 0;
+  } else {
+    if (tampon_.size() + t.size() > 2 * taille_) {
+      tampon_.erase(0, debut_);
+      debut_ = 0;
+    }
+    tampon_.append(t);
+  }
+  if (tampon_.size() - debut_ > taille_) {
+    const std::size_t cut = tampon_.size() - taille_;
+    perdus_ += cut - debut_;
+    debut_ = cut;
+  }
+  // Never from the middle of a character.
+  while (debut_ < tampon_.size() && (static_cast<unsigned char>(tampon_[debut_]) & 0xC0) == 0x80 && perdus_ > 0) {
+    ++debut_;
+    ++perdus_;
+  }
+}
+
+void TsortieBornee::efface() {
+  tampon_.clear();
+  debut_ = 0;
+  perdus_ = 0;
+}
+
+std::string_view TsortieBornee::fin() const { return std::string_view(tampon_).substr(debut_); }
+
+std::string TsortieBornee::texte() const {
+  std::string r;
+  if (perdus_ > 0) r = std::string(messageSortieTronquee) + "\n";
+  r += fin();
+  return r;
+}
+
+void TsortieBornee::prends(std::string& texte, std::uint64_t& perdus) {
+  texte.assign(fin());
+  perdus = perdus_;
+  efface();
 }
 
 std::vector<std::string> TpythonKorvanel::ListeGrandeurs() const {

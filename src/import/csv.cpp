@@ -535,20 +535,6 @@ bool ajoutPage(TlecteurCSV& L) {
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
 
-// Whether s holds mot once its characters of code 0 and 1 are removed.
-bool contientSansNuls(std::string_view s, std::string_view mot) {
-  for (std::size_t i = s.find(mot[0]); i != std::string_view::npos; i = s.find(mot[0], i + 1)) {
-    std::size_t j = i, k = 0;
-    while (j < s.size() && k < mot.size()) {
-      if (s[j] == 0 || s[j] == 1) ++j;
-      else if (s[j] == mot[k]) ++j, ++k;
-      else break;
-    }
-    if (k == mot.size()) return true;
-  }
-  return false;
-}
-
 Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   std::string ligne;
   L.litLigneBrute(ligne);
@@ -594,11 +580,11 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   }
   L.avecEnTete = !isLigneNumerique(ligne);
   // The next lines looked at in place (the marker is ASCII: the decoding
-  // does not change it), the characters of code 0 and 1 passed over.
+  // does not change it).
   for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {
     std::string_view suivante;
     L.fichier.lit(suivante);
-    if (contientSansNuls(suivante, "UviLine")) return Tdisposition::spectro;
+    if (suivante.find("UviLine") != std::string_view::npos) return Tdisposition::spectro;
   }
   return Tdisposition::generique;
 }

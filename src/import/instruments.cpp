@@ -434,16 +434,9 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   L.resultat = false;
   L.fichier.rembobine();
   std::string ligne;
-  // The instrument writes UTF-16: the high bytes (0, 1) go, and so do the
-  // line ends, whose CR and LF are NUL-separated (a line cut at CR would
-  // keep the LF in front of the next).
-  auto litSansNuls = [&]() {
-    if (!L.litLigneBrute(ligne)) return false;
-    std::erase_if(ligne, [](char ch) { return ch == 0 || ch == 1 || ch == '\r' || ch == '\n'; });
-    return true;
-  };
+  // The instrument writes UTF-16, which the file's reader decodes.
   bool trouve = false;
-  while (litSansNuls())
+  while (L.litLigneBrute(ligne))
     if (Contient(ligne, "Absorption")) {
       trouve = true;
       break;
@@ -472,7 +465,7 @@ void LitSpectrophotometre(TlecteurCSV& L) {
   }
   if (!AjoutePage()) return;
   Tpage& p = *PageCourante();
-  while (litSansNuls()) {
+  while (L.litLigneBrute(ligne)) {
     const std::size_t tab = ligne.find('\t');
     if (tab == std::string::npos) continue;
     EcritValeurCourante(p, 0, StrToReel(RogneBlancs(std::string_view(ligne).substr(0, tab))));

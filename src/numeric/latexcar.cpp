@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,10 +31,78 @@ constexpr TcarLatex commandesGrecques[] = {
     {U'χ', "\\chi"},    {U'ψ', "\\psi"},     {U'ω', "\\omega"},  {U'±', "\\pm"},
     {U'\u00B7', "\\cdot"}, {U'\u22C5', "\\cdot"}, {U'≤', "\\leq"}, {U'≥', "\\geq"}};
 
+// The other Greek letters, the signs of science and the subscript digits:
+// math mode as well (a Latin capital for a Greek one that looks the same).
+constexpr TcarLatex commandesMath[] = {
+    {U'ι', "\\iota"},      {U'ο', "o"},             {U'υ', "\\upsilon"},    {U'ς', "\\varsigma"},
+    {U'ϑ', "\\vartheta"},  {U'ϕ', "\\phi"},        {U'ϵ', "\\epsilon"},    {U'ϖ', "\\varpi"},
+    {U'ϱ', "\\varrho"},    {U'Υ', "\\Upsilon"},    {U'Α', "A"},             {U'Β', "B"},
+    {U'Ε', "E"},            {U'Ζ', "Z"},             {U'Η', "H"},             {U'Ι', "I"},
+    {U'Κ', "K"},            {U'Μ', "M"},             {U'Ν', "N"},             {U'Ο', "O"},
+    {U'Ρ', "P"},            {U'Τ', "T"},             {U'Χ', "X"},             {U'\u2206', "\\Delta"},
+    {U'\u2126', "\\Omega"}, {U'∇', "\\nabla"},       {U'∂', "\\partial"},
+    {U'√', "\\surd"},      {U'∝', "\\propto"},     {U'∞', "\\infty"},       {U'≈', "\\approx"},
+    {U'≃', "\\simeq"},     {U'≅', "\\cong"},       {U'∼', "\\sim"},         {U'≠', "\\neq"},
+    {U'≡', "\\equiv"},     {U'≪', "\\ll"},         {U'≫', "\\gg"},          {U'\u2212', "-"},
+    {U'∓', "\\mp"},        {U'′', "'"},              {U'″', "''"},             {U'‴', "'''"},
+    {U'∑', "\\sum"},       {U'∏', "\\prod"},       {U'∫', "\\int"},         {U'∬', "\\int\\!\\!\\int"},
+    {U'∮', "\\oint"},      {U'←', "\\leftarrow"},  {U'→', "\\rightarrow"},  {U'↔', "\\leftrightarrow"},
+    {U'↑', "\\uparrow"},   {U'↓', "\\downarrow"},  {U'⇐', "\\Leftarrow"},   {U'⇒', "\\Rightarrow"},
+    {U'⇔', "\\Leftrightarrow"}, {U'⇌', "\\rightleftharpoons"}, {U'↦', "\\mapsto"}, {U'∀', "\\forall"},
+    {U'∃', "\\exists"},    {U'∅', "\\emptyset"},   {U'∈', "\\in"},          {U'∉', "\\notin"},
+    {U'⊂', "\\subset"},    {U'⊃', "\\supset"},     {U'∪', "\\cup"},         {U'∩', "\\cap"},
+    {U'∧', "\\wedge"},     {U'∨', "\\vee"},        {U'⊥', "\\perp"},        {U'∥', "\\parallel"},
+    {U'∠', "\\angle"},     {U'∘', "\\circ"},       {U'∙', "\\bullet"},
+    {U'…', "\\ldots"},     {U'ℏ', "\\hbar"},       {U'ℓ', "\\ell"},         {U'\u212B', "\\mbox{\\AA}"},
+    {U'℃', "{}^{\\circ}\\mathrm{C}"}, {U'ℕ', "\\mathbf{N}"}, {U'ℤ', "\\mathbf{Z}"}, {U'ℚ', "\\mathbf{Q}"},
+    {U'ℝ', "\\mathbf{R}"}, {U'ℂ', "\\mathbf{C}"},  {U'⟨', "\\langle"},      {U'⟩', "\\rangle"},
+    {U'₀', "{}_{0}"},       {U'₁', "{}_{1}"},        {U'₂', "{}_{2}"},        {U'₃', "{}_{3}"},
+    {U'₄', "{}_{4}"},       {U'₅', "{}_{5}"},        {U'₆', "{}_{6}"},        {U'₇', "{}_{7}"},
+    {U'₈', "{}_{8}"},       {U'₉', "{}_{9}"},        {U'₊', "{}_{+}"},        {U'₋', "{}_{-}"}};
+
 const char* commandeDe(char32_t ch) {
   for (const auto& c : commandesGrecques)
     if (c.car == ch) return c.commande;
+  for (const auto& c : commandesMath)
+    if (c.car == ch) return c.commande;
   return nullptr;
+}
+
+// Characters that LaTeX's UTF-8 input with T1 fonts sets as they stand:
+// ASCII, Latin-1, Latin Extended-A but for nine letters, and the usual
+// punctuation.
+bool texteLatin(char32_t ch) {
+  if (ch < 0x80 || (ch >= 0xA0 && ch < 0x180))
+    return ch != 0x126 && ch != 0x127 && ch != 0x138 && ch != 0x13F && ch != 0x140 && ch != 0x149 &&
+           ch != 0x166 && ch != 0x167 && ch != 0x17F;
+  switch (ch) {
+    case U'\u2013': case U'\u2014': case U'\u2018': case U'\u2019': case U'\u201A': case U'\u201C':
+    case U'\u201D': case U'\u201E': case U'\u2020': case U'\u2021': case U'\u2022': case U'\u2039':
+    case U'\u203A': case U'\u20AC':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Marks that only change the look of a neighbour (combining accents,
+// joiners, direction marks, variation selectors, the byte order mark):
+// nothing of them is written, the characters they go with are.
+bool sansTrace(char32_t ch) {
+  return (ch >= 0x300 && ch <= 0x36F) || (ch >= 0x1AB0 && ch <= 0x1AFF) || (ch >= 0x1DC0 && ch <= 0x1DFF) ||
+         (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F) || (ch >= 0x200B && ch <= 0x200F) ||
+         (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2060 && ch <= 0x206F) || (ch >= 0xFE00 && ch <= 0xFE0F) ||
+         (ch >= 0xE0100 && ch <= 0xE01EF) || ch == 0xFEFF || ch == 0x34F || ch == 0x180E;
+}
+
+// Any other character (an emoji, a letter of another script): its code,
+// "[U+1F600]", which every LaTeX sets.
+std::string codeVisible(char32_t ch) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string r;
+  for (int d = 20; d >= 0; d -= 4)
+    if (d < 16 || (ch >> d) != 0) r += hex[(ch >> d) & 0xF];
+  return "[U+" + r + "]";
 }
 
 // Plain text of a superscript digit or sign, empty for any other character.
@@ -111,7 +180,9 @@ std::string CarToLatex(char32_t ch) {
   if (const char* c = commandeDe(ch)) return std::string(c) + " ";
   if (ch == U'\u2030') return "\\textperthousand ";
   if (std::string x = exposantEnClair(ch); !x.empty()) return x;
-  return utf8::encode(ch);
+  if (texteLatin(ch)) return utf8::encode(ch);
+  if (sansTrace(ch)) return {};
+  return "\\mbox{" + codeVisible(ch) + "}";
 }
 
 std::string CarToLatexTexte(char32_t ch, bool& exposant) {
@@ -125,7 +196,26 @@ std::string CarToLatexTexte(char32_t ch, bool& exposant) {
     exposant = true;
     return x;
   }
-  return utf8::encode(ch);
+  if (texteLatin(ch)) return utf8::encode(ch);
+  if (sansTrace(ch)) return {};
+  return codeVisible(ch);
+}
+
+bool CommandeDeCaractere(std::string_view nom) {
+  if (nom == "ensuremath" || nom == "mbox" || nom == "textperthousand") return true;
+  auto contient = [nom](std::string_view texte) {
+    for (std::size_t i = texte.find('\\'); i != std::string_view::npos; i = texte.find('\\', i + 1)) {
+      std::size_t j = i + 1;
+      while (j < texte.size() && ((texte[j] >= 'a' && texte[j] <= 'z') || (texte[j] >= 'A' && texte[j] <= 'Z'))) ++j;
+      if (texte.substr(i + 1, j - i - 1) == nom) return true;
+    }
+    return false;
+  };
+  for (const auto& c : commandesGrecques)
+    if (contient(c.commande)) return true;
+  for (const auto& c : commandesMath)
+    if (contient(c.commande)) return true;
+  return false;
 }
 
 std::string StrToLatex(std::string_view s) {
@@ -136,16 +226,50 @@ std::string StrToLatex(std::string_view s) {
   return r;
 }
 
+namespace {
+
+// The length of the form EchappeLatex writes for a character
+// (\ensuremath{\surd}, \mbox{[U+1F600]}) at the start of s, 0 when there is
+// none: written again as it stands, so that escaping twice changes nothing.
+std::size_t formeDeCaractere(std::string_view s) {
+  constexpr std::string_view math = "\\ensuremath{", code = "\\mbox{[U+";
+  if (s.substr(0, math.size()) == math) {
+    const std::string_view reste = s.substr(math.size());
+    auto forme = [&](const char* c) {
+      const std::string_view v(c);
+      return reste.size() > v.size() && reste.substr(0, v.size()) == v && reste[v.size()] == '}';
+    };
+    for (const auto& c : commandesGrecques)
+      if (forme(c.commande)) return math.size() + std::strlen(c.commande) + 1;
+    for (const auto& c : commandesMath)
+      if (forme(c.commande)) return math.size() + std::strlen(c.commande) + 1;
+  } else if (s.substr(0, code.size()) == code) {
+    std::size_t j = code.size();
+    while (j < s.size() && j < code.size() + 6 && ((s[j] >= '0' && s[j] <= '9') || (s[j] >= 'A' && s[j] <= 'F'))) ++j;
+    if (j > code.size() && s.substr(j, 2) == "]}") return j + 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string EchappeLatex(std::string_view s) {
   std::string r;
   r.reserve(s.size() + 8);
   std::size_t i = 0;
   while (i < s.size()) {
+    if (const std::size_t n = s[i] == '\\' ? formeDeCaractere(s.substr(i)) : 0; n > 0) {
+      r.append(s.substr(i, n));
+      i += n;
+      continue;
+    }
     const char32_t ch = utf8::lit(s, i);
     if (controleLatex(ch)) r += ' ';
     else if (std::string e = echappe(ch); !e.empty()) r += e;
     else if (std::string m = echappeMath(ch); !m.empty()) r += m;
-    else r += utf8::encode(ch);
+    else if (texteLatin(ch) || !exposantEnClair(ch).empty()) r += utf8::encode(ch);
+    else if (const char* c = commandeDe(ch)) r += "\\ensuremath{" + std::string(c) + "}";
+    else if (!sansTrace(ch)) r += "\\mbox{" + codeVisible(ch) + "}";
   }
   return r;
 }

@@ -18,19 +18,26 @@ constexpr int vertDe(TCouleur c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int bleuDe(TCouleur c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // Math-mode text of one character: the characters TeX reads as commands
-// (# % & § \ { } $ _ ^ ~) come out escaped, control characters as a blank.
+// (# % & § \ { } $ _ ^ ~) come out escaped, control characters as a blank,
+// Greek letters and signs (∆ √ ≈ ∞ ′ ≠ −...) as their commands, Latin
+// characters as they are, marks that only change a neighbour (combining
+// accents, direction marks) left out, and any other character (an emoji,
+// another script) as its code "[U+1F600]": every text compiles.
 std::string CarToLatex(char32_t ch);
 // Text-mode text of one character; exposant tells whether it belongs to an
 // exponent (superscript digits and signs). The characters LaTeX reads as
-// commands (# % & § _ ^ { } $ \ ~) come out escaped.
+// commands (# % & § _ ^ { } $ \ ~) come out escaped, the others as
+// CarToLatex has them (signs between $).
 std::string CarToLatexTexte(char32_t ch, bool& exposant);
 // Math-mode text of s (m² gives m2, Δt gives "\Delta t"), every character
 // escaped: a text of the document never becomes a LaTeX command.
 std::string StrToLatex(std::string_view s);
 // s with only the characters TeX reads as commands escaped (# % & \ { } $ _
 // ^ ~, control characters as a blank), in a form that holds in math mode,
-// text mode and siunitx's units; other characters as they are (a unit's
-// prefix letter stays one).
+// text mode and siunitx's units; Latin characters as they are (a unit's
+// prefix letter stays one), signs as \ensuremath{\surd}, invisible marks
+// left out, any other character as its code \mbox{[U+1F600]}. Escaping
+// twice gives the same text.
 std::string EchappeLatex(std::string_view s);
 // Math-mode text of s, a LaTeX text the program wrote (its macros, braces,
 // powers, and the user's texts in it already escaped): the commands and
@@ -41,6 +48,9 @@ std::string LatexEnMath(std::string_view s);
 std::string PuissancesLatex(std::string_view s);
 // Text-mode text of s, exponent runs wrapped in "$^{" and "}$".
 std::string StrToLatexTexte(std::string_view s);
+// Whether nom (without its backslash) is a command that the routines above
+// write for a character (\Delta, \surd, \ensuremath...).
+bool CommandeDeCaractere(std::string_view nom);
 
 // LaTeX colour name of a colour ("black" for a colour without a name).
 std::string CouleurLatex(TCouleur couleur);

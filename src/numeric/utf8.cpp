@@ -1,5 +1,7 @@
 #include "numeric/utf8.h"
 
+#include <algorithm>
+
 namespace utf8 {
 
 std::size_t tailleCar(std::string_view s, std::size_t octet) {
@@ -125,6 +127,57 @@ bool valide(std::string_view s) {
     i += suite + 1;
   }
   return true;
+}
+
+Tutf16 ordreUtf16(std::string_view debut) {
+  if (debut.size() >= 2) {
+    if (debut[0] == '\xFF' && debut[1] == '\xFE') return Tutf16::petitBoutiste;
+    if (debut[0] == '\xFE' && debut[1] == '\xFF') return Tutf16::grandBoutiste;
+  }
+  // Without a mark: most of the first characters hold a NUL byte, all on
+  // the same side.
+  const std::size_t paires = std::min<std::size_t>(debut.size(), 4096) / 2;
+  std::size_t avant = 0, apres = 0;
+  for (std::size_t k = 0; k < paires; ++k) {
+    avant += debut[2 * k] == '\0';
+    apres += debut[2 * k + 1] == '\0';
+  }
+  if (paires == 0) return Tutf16::aucun;
+  if (2 * apres >= paires && avant * 4 < apres) return Tutf16::petitBoutiste;
+  if (2 * avant >= paires && apres * 4 < avant) return Tutf16::grandBoutiste;
+  return Tutf16::aucun;
+}
+
+std::string depuisUtf16(std::string_view s, Tutf16 ordre) {
+  const bool petit = ordre != Tutf16::grandBoutiste;
+  auto unite = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    return petit ? char32_t(a | (b << 8)) : char32_t((a << 8) | b);
+  };
+  std::string r;
+  r.reserve(s.size() / 2 + s.size() / 8);
+  std::size_t i = s.size() >= 2 && unite(0) == 0xFEFF ? 2 : 0;
+  for (; i + 1 < s.size(); i += 2) {
+    char32_t c = unite(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size()) {
+      const char32_t d = unite(i + 2);
+      if (d >= 0xDC00 && d <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else if (c < 0x800) {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      r += encode(c);
+    }
+  }
+  if (i < s.size()) r += encode(char32_t{0xFFFD});
+  return r;
 }
 
 }  // namespace utf8

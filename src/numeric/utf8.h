@@ -33,4 +33,14 @@ bool valide(std::string_view s);
 // The characters of s, one string each.
 std::vector<std::string> caracteres(std::string_view s);
 
+// A text in UTF-16 (a spreadsheet's "Texte Unicode", an instrument's
+// export): its byte order by its mark, else by where the NUL bytes of its
+// first characters fall (an ASCII character holds one, after it in
+// little-endian order, before it in big-endian). aucun: not UTF-16.
+enum class Tutf16 { aucun, petitBoutiste, grandBoutiste };
+Tutf16 ordreUtf16(std::string_view debut);
+// s decoded from UTF-16 in that order, its mark dropped; a lone surrogate
+// or a last odd byte gives U+FFFD.
+std::string depuisUtf16(std::string_view s, Tutf16 ordre);
+
 }  // namespace utf8

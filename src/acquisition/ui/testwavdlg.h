@@ -40,6 +40,8 @@ public:
   QByteArray source() const { return source_; }
   // The input is being captured.
   bool ecoute() const { return entree_ != nullptr; }
+  // A chosen mode or device waits for the input's next block to restart it.
+  bool changementEnAttente() const { return demandes_.changementEnAttente(); }
   // The level shown (0..128) and the current peak.
   int niveau() const;
   int crete() const { return crete_; }

@@ -4,13 +4,20 @@
 #include <pybind11/numpy.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
+#include "document/tables.h"
 #include "exports/scriptpython.h"
 
 namespace py = pybind11;
@@ -18,16 +25,16 @@ namespace py = pybind11;
 namespace {
 
 // The one interpreter of the run. The main thread holds no GIL between
-// calls: scripts run on a worker thread so that the user's Stop can reach
-// them.
+// calls. Scripts never run in it: each runs in a child process forked from
+// it (the module's data there already), which Stop can end whatever the
+// script does.
 struct Tinterprete {
   bool pret = false;
   bool numpy = false;
   std::string version;
   std::string bibliotheque;              // LIBDIR/LDLIBRARY of the interpreter
   std::vector<std::string> dossiers;     // sys.path at start
-  std::mutex mutexSortie;
-  std::string tampon;  // written by the script, read by the main thread
+  int sortieEnfant = -1;                 // in the child: the console's pipe
 
   Tinterprete() {
     PyConfig config;
@@ -41,10 +48,7 @@ struct Tinterprete {
       py::module_ sys = py::module_::import("sys");
       py::module_ module = py::module_::import("types").attr("ModuleType")("Korvanel");
       sys.attr("modules")["Korvanel"] = module;
-      py::cpp_function ecrit([this](const std::string& t) {
-        std::lock_guard<std::mutex> g(mutexSortie);
-        tampon += t;
-      });
+      py::cpp_function ecrit([this](const std::string& t) { ecritTout(sortieEnfant, t.data(), t.size()); });
       py::dict d;
       py::exec(R"(
 class SortieKorvanel:
@@ -91,12 +95,145 @@ class SortieKorvanel:
   }
 
   py::object module() { return py::module_::import("sys").attr("modules")["Korvanel"]; }
+
+  // Everything written to f (the child's pipes); the parent gone, the child
+  // ends.
+  static void ecritTout(int f, const void* p, std::size_t n) {
+    if (f < 0) return;
+    const char* c = static_cast<const char*>(p);
+    while (n > 0) {
+      const ssize_t e = ::write(f, c, n);
+      if (e < 0 && errno == EINTR) continue;
+      if (e <= 0) ::_exit(3);
+      c += e;
+      n -= static_cast<std::size_t>(e);
+    }
+  }
 };
 
 Tinterprete& interprete() {
   // Never finalised: numpy cannot be loaded into a second interpreter.
   static Tinterprete* i = new Tinterprete;
   return *i;
+}
+
+// Stop: KeyboardInterrupt first, the child killed if it has not ended
+// DelaiArretPython later (a script may catch the interrupt, sleep or sit
+// in a library's loop).
+constexpr auto DelaiArretPython = std::chrono::milliseconds(1000);
+// The console gets what came at most this often.
+constexpr auto PeriodeSortiePython = std::chrono::milliseconds(100);
+
+// The results' pipe: for each name to read back, a tag ('T' an array, 'N'
+// a number, 'A' neither), the name's length (4 bytes), the name, then the
+// count of values (8 bytes) and the values; at the end 'F' and the
+// script's success.
+void ajouteOctets(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
+
+std::string resultatsDuModule(const std::vector<std::string>& noms) {
+  Tinterprete& it = interprete();
+  py::object m = it.module();
+  std::string r;
+  for (const std::string& nom : noms) {
+    std::vector<double> v;
+    double x = 0;
+    char genre = 'A';
+    try {
+      if (py::hasattr(m, nom.c_str())) {
+        py::object o = m.attr(nom.c_str());
+        if (it.numpy) {
+          auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(o);
+          if (a && a.ndim() == 1) {
+            v.assign(a.data(), a.data() + std::min<py::ssize_t>(a.size(), MaxPoints));
+            genre = 'T';
+          }
+          PyErr_Clear();
+        } else if (py::isinstance<py::iterable>(o) && !py::isinstance<py::str>(o)) {
+          try {
+            for (py::handle e : py::iter(o)) {
+              if (v.size() >= static_cast<std::size_t>(MaxPoints)) break;
+              v.push_back(e.cast<double>());
+            }
+            genre = 'T';
+          } catch (const std::exception&) {
+            PyErr_Clear();
+            v.clear();
+          }
+        }
+        if (genre == 'A') {
+          try {
+            x = o.cast<double>();
+            genre = 'N';
+          } catch (const std::exception&) {
+            PyErr_Clear();
+          }
+        }
+      }
+    } catch (const std::exception&) {
+      PyErr_Clear();
+      genre = 'A';
+    }
+    r += genre;
+    const auto taille = static_cast<std::uint32_t>(nom.size());
+    ajouteOctets(r, &taille, sizeof taille);
+    r += nom;
+    const std::uint64_t n = genre == 'T' ? v.size() : genre == 'N' ? 1 : 0;
+    ajouteOctets(r, &n, sizeof n);
+    if (genre == 'T') ajouteOctets(r, v.data(), v.size() * sizeof(double));
+    if (genre == 'N') ajouteOctets(r, &x, sizeof x);
+  }
+  return r;
+}
+
+// The child: the script run with the module as the program filled it, its
+// output to sortie, the names asked for and its success to resultats.
+[[noreturn]] void enfantPython(const std::string& script, const std::vector<std::string>& noms, int sortie,
+                               int resultats) {
+  ::setpgid(0, 0);
+  // The program's own handlers (crash reports, the test tool's) are not the
+  // script's.
+  for (int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE}) ::signal(sig, SIG_DFL);
+  // The program gone (killed, crashed), the script ends with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  Tinterprete& it = interprete();
+  it.sortieEnfant = sortie;
+  bool ok = false;
+  try {
+    // Stop's SIGINT raises KeyboardInterrupt, a sleep included.
+    py::module_ signal = py::module_::import("signal");
+    signal.attr("signal")(SIGINT, signal.attr("default_int_handler"));
+    py::module_ builtins = py::module_::import("builtins");
+    py::dict globaux;
+    globaux["__builtins__"] = builtins;
+    globaux["__name__"] = "__main__";
+    py::object code = builtins.attr("compile")(script, "<string>", "exec");
+    builtins.attr("exec")(code, globaux);
+    ok = true;
+  } catch (py::error_already_set& e) {
+    std::string trace;
+    try {
+      py::list l = py::module_::import("traceback").attr("format_exception")(e.type(), e.value(), e.trace());
+      for (py::handle x : l) trace += x.cast<std::string>();
+    } catch (const std::exception&) {
+      trace = std::string(e.what()) + "\n";
+    }
+    Tinterprete::ecritTout(sortie, trace.data(), trace.size());
+  } catch (const std::exception& e) {
+    const std::string t = std::string(e.what()) + "\n";
+    Tinterprete::ecritTout(sortie, t.data(), t.size());
+  }
+  std::string r;
+  if (ok) {
+    try {
+      r = resultatsDuModule(noms);
+    } catch (const std::exception&) {
+      r.clear();
+    }
+  }
+  r += 'F';
+  r += ok ? '\1' : '\0';
+  Tinterprete::ecritTout(resultats, r.data(), r.size());
+  ::_exit(0);
 }
 
 class TmoteurCPython : public TmoteurPython {
@@ -162,66 +299,169 @@ public:
     }
   }
 
+  void aRelire(const std::vector<std::string>& noms) override { relus_ = noms; }
+
   bool execute(const std::string& script, const std::function<void()>& attente) override {
-    std::atomic<bool> fini{false};
-    bool ok = false;
-    std::thread t([&] {
-      {
-        py::gil_scoped_acquire gil;
-        fil_ = PyThread_get_thread_ident();
-        try {
-          py::module_ builtins = py::module_::import("builtins");
-          py::dict globaux;
-          globaux["__builtins__"] = builtins;
-          globaux["__name__"] = "__main__";
-          py::object code = builtins.attr("compile")(script, "<string>", "exec");
-          builtins.attr("exec")(code, globaux);
-          ok = true;
-        } catch (py::error_already_set& e) {
-          std::string trace;
-          try {
-            py::list l = py::module_::import("traceback").attr("format_exception")(e.type(), e.value(), e.trace());
-            for (py::handle x : l) trace += x.cast<std::string>();
-          } catch (const std::exception&) {
-            trace = std::string(e.what()) + "\n";
-          }
-          std::lock_guard<std::mutex> g(interprete().mutexSortie);
-          interprete().tampon += trace;
-        } catch (const std::exception& e) {
-          std::lock_guard<std::mutex> g(interprete().mutexSortie);
-          interprete().tampon += std::string(e.what()) + "\n";
-        }
-        fil_ = 0;
-      }
-      fini = true;
-    });
-    while (!fini) {
-      vide();
-      if (attente) attente();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    arret_ = false;
+    int tubeSortie[2] = {-1, -1}, tubeResultats[2] = {-1, -1};
+    if (::pipe2(tubeSortie, O_CLOEXEC) != 0 || ::pipe2(tubeResultats, O_CLOEXEC) != 0) {
+      for (int f : {tubeSortie[0], tubeSortie[1], tubeResultats[0], tubeResultats[1]})
+        if (f >= 0) ::close(f);
+      ecrisConsole(std::string(messageScriptNonLance) + "\n");
+      return false;
     }
-    t.join();
-    vide();
-    return ok;
+    pid_t pid = -1;
+    {
+      py::gil_scoped_acquire gil;
+      PyOS_BeforeFork();
+      pid = ::fork();
+      if (pid == 0) {
+        PyOS_AfterFork_Child();
+        ::close(tubeSortie[0]);
+        ::close(tubeResultats[0]);
+        enfantPython(script, relus_, tubeSortie[1], tubeResultats[1]);
+      }
+      PyOS_AfterFork_Parent();
+    }
+    ::close(tubeSortie[1]);
+    ::close(tubeResultats[1]);
+    if (pid < 0) {
+      ::close(tubeSortie[0]);
+      ::close(tubeResultats[0]);
+      ecrisConsole(std::string(messageScriptNonLance) + "\n");
+      return false;
+    }
+    ::setpgid(pid, pid);
+    const std::string resultats = suitEnfant(pid, tubeSortie[0], tubeResultats[0], attente);
+    ::close(tubeSortie[0]);
+    ::close(tubeResultats[0]);
+    relus_.clear();
+    return appliqueResultats(resultats);
   }
 
-  void interromps() override {
-    const unsigned long id = fil_;
-    if (id == 0) return;
-    py::gil_scoped_acquire gil;
-    if (fil_ == id) PyThreadState_SetAsyncExc(id, PyExc_KeyboardInterrupt);
-  }
+  void interromps() override { arret_ = true; }
 
 private:
-  std::atomic<unsigned long> fil_{0};
+  std::vector<std::string> relus_;
+  bool arret_ = false;
+  TsortieBornee attenteConsole_;
 
-  void vide() {
+  void ecrisConsole(const std::string& t) {
+    if (sortie) sortie(t, 0);
+  }
+
+  void videConsole() {
     std::string t;
-    {
-      std::lock_guard<std::mutex> g(interprete().mutexSortie);
-      t.swap(interprete().tampon);
+    std::uint64_t perdus = 0;
+    attenteConsole_.prends(t, perdus);
+    if ((!t.empty() || perdus > 0) && sortie) sortie(t, perdus);
+  }
+
+  // Reads the child's pipes while the event loop turns, Stop ending it,
+  // until it is gone; the bytes of its results' pipe.
+  std::string suitEnfant(pid_t pid, int sortieLue, int resultatsLus, const std::function<void()>& attente) {
+    using horloge = std::chrono::steady_clock;
+    for (int f : {sortieLue, resultatsLus}) ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) | O_NONBLOCK);
+    std::string resultats;
+    std::vector<char> bloc(1 << 16);
+    bool finSortie = false, finResultats = false, fini = false, interrompu = false, tue = false;
+    int statut = 0;
+    auto envoi = horloge::now(), arret = horloge::time_point{}, mort = horloge::time_point{};
+    for (;;) {
+      pollfd p[2] = {{finSortie ? -1 : sortieLue, POLLIN, 0}, {finResultats ? -1 : resultatsLus, POLLIN, 0}};
+      ::poll(p, 2, 20);
+      // At most a few blocks a turn: the window keeps answering.
+      for (int k = 0; k < 64 && !finSortie; ++k) {
+        const ssize_t n = ::read(sortieLue, bloc.data(), bloc.size());
+        if (n > 0) {
+          attenteConsole_.ajoute(std::string_view(bloc.data(), static_cast<std::size_t>(n)));
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) finSortie = true;
+        break;
+      }
+      for (;;) {
+        if (finResultats) break;
+        const ssize_t n = ::read(resultatsLus, bloc.data(), bloc.size());
+        if (n > 0) {
+          resultats.append(bloc.data(), static_cast<std::size_t>(n));
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) finResultats = true;
+        break;
+      }
+      const auto maintenant = horloge::now();
+      if (maintenant - envoi >= PeriodeSortiePython) {
+        videConsole();
+        envoi = maintenant;
+      }
+      if (!fini) {
+        const pid_t w = ::waitpid(pid, &statut, WNOHANG);
+        if (w == pid || (w < 0 && errno == ECHILD)) {
+          fini = true;
+          mort = maintenant;
+        }
+      }
+      // Gone and its pipes read out (or held by a process it left behind).
+      if (fini && ((finSortie && finResultats) || maintenant - mort > std::chrono::milliseconds(500))) break;
+      if (attente) attente();
+      if (fini) continue;
+      if (arret_ && !interrompu) {
+        interrompu = true;
+        arret = horloge::now();
+        ::kill(-pid, SIGINT);
+      } else if (interrompu && !tue && horloge::now() - arret >= DelaiArretPython) {
+        tue = true;
+        ::kill(-pid, SIGKILL);
+      }
     }
-    if (!t.empty() && sortie) sortie(t);
+    videConsole();
+    if (tue) {
+      ecrisConsole(std::string("\n") + messageScriptArrete + "\n");
+      resultats.clear();
+    } else if (WIFSIGNALED(statut)) {
+      ecrisConsole("\n" + std::string(messageScriptTermine) + " (signal " + std::to_string(WTERMSIG(statut)) + ")\n");
+      resultats.clear();
+    }
+    return resultats;
+  }
+
+  // The names read back put into the program's module, as the script left
+  // them; false unless the script ended well.
+  bool appliqueResultats(const std::string& r) {
+    if (r.size() < 2 || r[r.size() - 2] != 'F' || r.back() != '\1') return false;
+    const std::size_t fin = r.size() - 2;
+    std::size_t i = 0;
+    auto lit = [&](void* p, std::size_t n) {
+      if (fin - i < n) return false;
+      std::memcpy(p, r.data() + i, n);
+      i += n;
+      return true;
+    };
+    while (i < fin) {
+      const char genre = r[i++];
+      std::uint32_t taille = 0;
+      std::uint64_t n = 0;
+      if (!lit(&taille, sizeof taille) || fin - i < taille) return false;
+      const std::string nom = r.substr(i, taille);
+      i += taille;
+      if (!lit(&n, sizeof n) || n > static_cast<std::uint64_t>(MaxPoints) || (fin - i) / sizeof(double) < n)
+        return false;
+      std::vector<double> v(static_cast<std::size_t>(n));
+      lit(v.data(), v.size() * sizeof(double));
+      if (genre == 'T') {
+        metTableau(nom, v);
+      } else if (genre == 'N' && n == 1) {
+        metNombre(nom, v[0]);
+      } else {
+        py::gil_scoped_acquire gil;
+        py::object m = interprete().module();
+        if (py::hasattr(m, nom.c_str())) py::delattr(m, nom.c_str());
+      }
+    }
+    return true;
   }
 };
 

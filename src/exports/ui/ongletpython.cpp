@@ -133,7 +133,11 @@ TongletPython::TongletPython(QWidget* parent) : QWidget(parent) {
   connect(calculer_, &QPushButton::clicked, this, &TongletPython::CalcPythonBtnClick);
   connect(stop_, &QPushButton::clicked, this, &TongletPython::StopBtnClick);
   connect(aide, &QPushButton::clicked, this, [] { AfficheAideMot("Python"); });
-  connect(efface, &QPushButton::clicked, console_, &QPlainTextEdit::clear);
+  connect(efface, &QPushButton::clicked, this, [this] {
+    texteConsole_.efface();
+    colonneConsole_ = 0;
+    console_->clear();
+  });
   connect(chemins, &QPushButton::clicked, this, &TongletPython::PythonDllBtnClick);
   connect(liste_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     source_->insertPlainText(it->text());
@@ -150,14 +154,14 @@ void TongletPython::Affiche() {
   if (!essaye_) {
     essaye_ = true;
     if (fabriqueMoteurPython()) moteur_ = fabriqueMoteurPython()();
-    if (moteur_) moteur_->sortie = [this](const std::string& t) {
-      console_->moveCursor(QTextCursor::End);
-      console_->insertPlainText(QString::fromStdString(t));
-    };
+    if (moteur_) moteur_->sortie = [this](const std::string& t, std::uint64_t perdus) { ecritConsole(t, perdus); };
   }
   if (!moteur_) {
     versionLabel_->setText("Python non trouvé ; installer une distribution 64 bits)");
-    console_->setPlainText(QString::fromUtf8(messagePythonAbsent) + "\n" + QString::fromUtf8(messageDistributionPython));
+    texteConsole_.efface();
+    colonneConsole_ = 0;
+    console_->clear();
+    ajouteLigneConsole(std::string(messagePythonAbsent) + "\n" + messageDistributionPython);
     calculer_->setEnabled(false);
   } else if (versions_->count() == 0) {
     versions_->addItem(QString::fromStdString(moteur_->version()));
@@ -185,11 +189,30 @@ void TongletPython::PythonDllBtnClick() {
     AfficheErreur(messageAucuneDllPython);
     return;
   }
-  console_->appendPlainText(QString::fromStdString("Python DLL: " + bibliotheque));
+  ajouteLigneConsole("Python DLL: " + bibliotheque);
   QStringList dossiers;
   for (const std::string& d : moteur_->dossiersModules())
     if (!d.empty()) dossiers << QString::fromStdString(d);
-  console_->appendPlainText("Lib and Dlls: " + dossiers.join(QDir::listSeparator()));
+  ajouteLigneConsole(("Lib and Dlls: " + dossiers.join(QDir::listSeparator())).toStdString());
+}
+
+void TongletPython::ecritConsole(const std::string& texte, std::uint64_t perdus) {
+  const std::string t = CoupeLignesConsole(texte, colonneConsole_);
+  const std::size_t avant = texteConsole_.fin().size();
+  const std::uint64_t perdusAvant = texteConsole_.perdus();
+  texteConsole_.ajoute(t, perdus);
+  if (texteConsole_.perdus() == perdusAvant && texteConsole_.fin().size() == avant + t.size()) {
+    console_->moveCursor(QTextCursor::End);
+    console_->insertPlainText(QString::fromStdString(t));
+  } else {
+    // Earlier output dropped: the console shows the note and what is kept.
+    console_->setPlainText(QString::fromStdString(texteConsole_.texte()));
+  }
+  console_->moveCursor(QTextCursor::End);
+}
+
+void TongletPython::ajouteLigneConsole(const std::string& ligne) {
+  ecritConsole(texteConsole_.fin().empty() && texteConsole_.perdus() == 0 ? ligne : "\n" + ligne, 0);
 }
 
 void TongletPython::majListe() {
@@ -210,7 +233,7 @@ bool TongletPython::CalcPythonBtnClick() {
     ok = python_.Calcule(*moteur_, script, feuille, [] { QApplication::processEvents(QEventLoop::AllEvents, 20); });
   } catch (const std::exception& e) {
     AfficheErreur("Problème Python non prévu !");
-    console_->appendPlainText(QString::fromStdString(e.what()));
+    ajouteLigneConsole(e.what());
   }
   if (FValeurs) {
     FValeurs->coeur().modifPython = true;

@@ -1,7 +1,8 @@
 // The Python tab of the data window: the script, the console (stdout and
 // stderr of the script, tracebacks), the names to insert, the version, and
 // "Calculer" / "Stop". The script runs only on "Calculer"; "Stop" raises
-// KeyboardInterrupt in it.
+// KeyboardInterrupt in it and ends it a second later if it still runs. The
+// console keeps the last megabyte of the output.
 #pragma once
 #include <QWidget>
 #include <memory>
@@ -40,6 +41,14 @@ public:
 
 private:
   void majListe();
+  // The console holds the last TailleConsolePython bytes of what was
+  // written, earlier output dropped and said so, its lines cut at
+  // LongueurLigneConsole bytes.
+  void ecritConsole(const std::string& t, std::uint64_t perdus);
+  // A line of its own, as QPlainTextEdit::appendPlainText puts it.
+  void ajouteLigneConsole(const std::string& ligne);
+  TsortieBornee texteConsole_;
+  std::size_t colonneConsole_ = 0;  // bytes of the console's last line
   std::unique_ptr<TmoteurPython> moteur_;
   bool essaye_ = false;
   bool enCours_ = false;

@@ -144,6 +144,11 @@ void analyse(const TvecteurSon& s, int debut, double& frequence, double& crete) 
   frequence = double(s.freqAudio) / periodes[periodes.size() / 2];
 }
 
+// The bound of every wait on the sound server: its notices come late on a
+// loaded machine (the sanitizers, the rest of the suite beside it), and a
+// wait on a condition costs only the time the condition takes.
+constexpr int DelaiServeurSon = 60000;
+
 // The first sample after the silence a source gives while it starts.
 int apresSilence(const TvecteurSon& s) {
   int i = 0;
@@ -166,7 +171,7 @@ class TestPeripheriqueSon : public QObject {
     return false;
   }
   void attendSource(const QByteArray& id) {
-    QTRY_VERIFY_WITH_TIMEOUT(source(id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(source(id), DelaiServeurSon);
     if (!source(id))
       for (const QAudioDevice& d : QMediaDevices::audioInputs()) qWarning() << "entrée" << d.id();
   }
@@ -179,7 +184,7 @@ class TestPeripheriqueSon : public QObject {
     f.findChild<QToolButton*>("StopBtn")->click();
     QVERIFY(f.findChild<QLabel*>("LabelAttente")->isVisible());
     QVERIFY(f.enregistrementEnCours());  // still listening for about half a second
-    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), DelaiServeurSon);
   }
 
 private slots:
@@ -263,15 +268,16 @@ private slots:
     QCOMPARE(d.source(), QByteArray("korvanel_sinus"));
     QCOMPARE(d.modes().size(), std::size_t{12});
     d.choisitMode(5);  // 44100 Hz 16 bits
-    QTRY_VERIFY_WITH_TIMEOUT(d.ecoute() && d.niveau() >= 14, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.ecoute() && d.niveau() >= 14, DelaiServeurSon);
     QVERIFY2(d.niveau() <= 18, std::to_string(d.niveau()).c_str());
     // Two changes before the next block restart once, with the last choice.
     d.choisitMode(1);
     d.choisitMode(4);  // 44100 Hz 8 bits
-    QTest::qWait(500);
+    QVERIFY(d.changementEnAttente());
+    QTRY_VERIFY_WITH_TIMEOUT(!d.changementEnAttente(), DelaiServeurSon);
     QVERIFY(d.ecoute());
     QCOMPARE(d.indexMode(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(d.niveau() >= 14 && d.niveau() <= 18, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.niveau() >= 14 && d.niveau() <= 18, DelaiServeurSon);
     // OK: the first close stops the input, the block it gives back closes.
     QTimer::singleShot(0, &d, [&d] { d.findChild<QPushButton*>("OKBtn")->click(); });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
@@ -313,22 +319,24 @@ private slots:
     // The server may start late or hand over less than real time: record
     // until more than a second of sound has come back.
     QVERIFY(enregistreur.Enregistre());
-    QTRY_VERIFY_WITH_TIMEOUT(enregistreur.octetsEnregistres() > 2 * 48000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(enregistreur.octetsEnregistres() > 2 * 48000, DelaiServeurSon);
     enregistreur.findChild<QToolButton*>("StopBtn")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!enregistreur.enregistrementEnCours(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!enregistreur.enregistrementEnCours(), DelaiServeurSon);
     // The extract lasts 0.74 s: the loop kept it playing.
     QVERIFY(lecteur.lectureEnCours());
-    // The position stays within the extract and starts again with each play
-    // (watched for up to 6 s: a loaded machine delays the sink's notices).
-    int avant = lecteur.positionLecture(), retours = 0;
-    for (int k = 0; k < 120 && retours == 0; ++k) {
-      QTest::qWait(50);
-      const int p = lecteur.positionLecture();
-      QVERIFY2(p >= debut && p <= fin, std::to_string(p).c_str());
-      if (p < avant) ++retours;
-      avant = p;
-    }
-    QVERIFY(retours >= 1);
+    // The position stays within the extract and starts again with each play:
+    // watched at each turn of the event loop until it goes back (a loaded
+    // machine delays the sink's notices).
+    int avant = lecteur.positionLecture(), retours = 0, dehors = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                               const int p = lecteur.positionLecture();
+                               if ((p < debut || p > fin) && dehors < 0) dehors = p;
+                               if (p < avant) ++retours;
+                               avant = p;
+                               return retours >= 1 || dehors >= 0;
+                             }()),
+                             DelaiServeurSon);
+    QVERIFY2(dehors < 0, std::to_string(dehors).c_str());
     lecteur.Stop();
     QVERIFY(!lecteur.lectureEnCours());
     QCOMPARE(lecteur.positionLecture(), -1);
@@ -343,7 +351,7 @@ private slots:
     // Without the loop the playback ends by itself.
     lecteur.findChild<QCheckBox*>("BoucleCB")->setChecked(false);
     QVERIFY(lecteur.Joue());
-    QTRY_VERIFY_WITH_TIMEOUT(!lecteur.lectureEnCours(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lecteur.lectureEnCours(), DelaiServeurSon);
     QVERIFY(lecteur.findChild<QToolButton*>("PlayBtn")->isEnabled());
     QVERIFY(erreurs_.empty());
   }

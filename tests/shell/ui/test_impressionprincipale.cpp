@@ -28,6 +28,7 @@
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -333,6 +334,60 @@ private slots:
     QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
     // a = (4,62 ± 0,26) m/s², read back as "4.62(26) m/s2".
     QVERIFY2(texte.find("4.62(26) m/s2") != std::string::npos, texte.c_str());
+  }
+
+  // "Exporter Latex" of a table whose names, units, meanings, page comment
+  // and title hold the signs of science (∆ √ ≈ ∞ ′ ≠ − Ω ℃ ₂), an emoji,
+  // combining accents and right-to-left text: the file compiles with
+  // pdflatex, the signs shown as such.
+  void latexCaracteresDeScience() {
+    const QString table = dossier_.filePath("signes.txt");
+    {
+      QFile f(table);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QString::fromUtf8("\u2206t\tU\u2032\tx\u2082\n0\t1\t5\n1\t4\t6\n2\t9\t7\n").toUtf8());
+    }
+    QVERIFY(fenetre_->commandes().LitFichier(table.toStdString(), true));
+    QCOMPARE(NbreGrandeurs, 3);
+    const char* unites[] = {"\u221AHz", "\u2126\u00B7m\u207B\u00B9", "\u2103"};
+    const char* sens[] = {"\u2248 \u221E \u2260 \u2212 \U0001F600 \u2764\uFE0F",
+                          "e\u0301te\u0301 \u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627",
+                          "\u4E2D\u6587 \u0394 \u2206 \u03C9\u2032 \u00B5s"};
+    for (int q = 0; q < 3; ++q) {
+      grandeurs[q]->setNomUnite(unites[q]);
+      grandeurs[q]->fonct.expression = sens[q];
+    }
+    pages[1]->CommentaireP = "\u2206\u03B8 \u2248 2\u2032 \U0001F9EA \u05E9\u05DC\u05D5\u05DD a\u0308";
+    const QString tex = dossier_.filePath("signes.tex");
+    bool vu = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TLatexDlg*>(w);
+      QVERIFY(d);
+      vu = true;
+      d->lanceEditeur()->setChecked(false);
+      for (QCheckBox* c : {d->choix()->grandeurs, d->choix()->tableauVariab, d->choix()->grapheVariab})
+        c->setChecked(true);
+      d->entete()->setText(QString::fromUtf8("\u2206t \u2260 \u221E \U0001F600"));
+      TenregistrementImage fichier(tex);
+      d->findChild<QPushButton*>("SaveBtn")->click();
+      QCOMPARE(fichier.vus, 1);
+    });
+    fenetre_->action("ExporterLatexItem")->trigger();
+    QVERIFY(vu);
+    QFile f(tex);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    QVERIFY2(t.contains("\\Delta") && t.contains("\\infty") && t.contains("\\neq"), qPrintable(t));
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const QString commande = QString("cd '%1' && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error "
+                                     "signes.tex >/dev/null 2>&1").arg(dossier_.path());
+    const bool compile = std::system(commande.toLocal8Bit().constData()) == 0;
+    QFile journal(dossier_.filePath("signes.log"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(journal.readAll());
+    const QString erreur = log.mid(std::max(0, int(log.indexOf("\n!"))), 600);
+    QVERIFY2(compile, qPrintable(erreur));
+    QVERIFY2(!log.contains("Unicode character"), qPrintable(erreur));
   }
 
   // The points' markers on paper at their size on the screen (a marker of

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -388,6 +389,61 @@ private slots:
     QVERIFY(g->coeur().G(1).grapheOK);
     QVERIFY(!g->coeur().G(1).courbes.empty());
     ModifFichier = false;
+  }
+
+  // A spreadsheet's "Texte Unicode" export (UTF-16, tab-separated), little-
+  // or big-endian, with or without its mark, opened with File > Open as
+  // .txt and as .csv: names and values as from the same table in UTF-8.
+  void tableUtf16() {
+    struct Cas {
+      bool petit, marque;
+      const char* nom;
+      int lignes;
+    };
+    const Cas cas[] = {{true, true, "le_bom.txt", 3},      {true, false, "le.txt", 2500},
+                       {false, true, "be_bom.txt", 2500},  {false, false, "be.txt", 3},
+                       {true, true, "le_bom.csv", 2500},   {true, false, "le.csv", 3},
+                       {false, true, "be_bom.csv", 3},     {false, false, "be.csv", 2500}};
+    for (const Cas& c : cas) {
+      QString t = QString::fromUtf8("t\t\u03B8\r\n");
+      // A French spreadsheet's decimal comma in the .txt table; a point in
+      // the .csv one, where a comma would separate the cells.
+      const bool txt = QString(c.nom).endsWith(".txt");
+      for (int i = 0; i < c.lignes; ++i) t += QString("%1\t%2%35\r\n").arg(i).arg(2 * i).arg(txt ? "," : ".");
+      QByteArray octets;
+      if (c.marque) octets = c.petit ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+      for (const QChar q : t) {
+        const char bas = static_cast<char>(q.unicode() & 0xFF), haut = static_cast<char>(q.unicode() >> 8);
+        octets += c.petit ? bas : haut;
+        octets += c.petit ? haut : bas;
+      }
+      // What the same table gives in UTF-8: the names and the columns.
+      auto lu = [] {
+        std::vector<std::pair<std::string, std::vector<double>>> r;
+        for (int q = 0; q < NbreVariab && NbrePages >= 1; ++q) {
+          const std::vector<double>& v = pages[1]->ValeurVar[q];
+          r.emplace_back(grandeurs[q]->nom, std::vector<double>(v.begin(), v.begin() + pages[1]->nmes()));
+        }
+        return r;
+      };
+      const QString utf8 = chemin(QString("utf8_") + c.nom);
+      ecrit(utf8, t.toUtf8());
+      QVERIFY(OuvreParMenu(*fenetre_, utf8));
+      const auto attendu = lu();
+      QVERIFY2(!attendu.empty(), c.nom);
+      ModifFichier = false;
+      ecrit(chemin(c.nom), octets);
+      Trepondeur r;
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(c.nom)));
+      QVERIFY2(r.textes.isEmpty(), qPrintable(c.nom + (": " + r.textes.join(" / "))));
+      QVERIFY2(lu() == attendu, c.nom);
+      if (txt) {
+        const int theta = IndexNom("\u03B8");
+        QVERIFY2(NbreVariab == 2 && theta != GrandeurInconnue, c.nom);
+        QCOMPARE(pages[1]->nmes(), c.lignes);
+      }
+      ModifFichier = false;
+    }
   }
 
   // "Récupération sauvegarde auto.": the save question first; a missing or
