@@ -99,6 +99,18 @@ class TestCommandesGraphe : public QObject {
     return false;
   }
 
+  // The window made again on x = 2k, y = k² against t = k (10 points).
+  void trajectoire() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
+                    Colonne(10, [](int k) { return 1.0 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -269,14 +281,7 @@ private slots:
 
   // "Vitesse" on x(t), y(t): the trajectory y(x) and vx, vy, v computed.
   void vitesse() {
-    f_.reset();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
-                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
-                    Colonne(10, [](int k) { return 1.0 * k * k; })});
-    QVERIFY(OuvreFenetre(f_));
+    trajectoire();
     f_->vue(1).repaint();
     TgrapheKor& g = f_->coeur().G(1);
     QCOMPARE(g.NbreOrdonnee, 2);
@@ -294,14 +299,7 @@ private slots:
   // The "Vecteurs" button shows on a trajectory y(x) only while its module
   // (bit 13 of the modules' switches) is on.
   void boutonVecteursSelonModule() {
-    f_.reset();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
-                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
-                    Colonne(10, [](int k) { return 1.0 * k * k; })});
-    QVERIFY(OuvreFenetre(f_));
+    trajectoire();
     f_->vue(1).repaint();
     action("VitesseItem")->trigger();
     QAction* bouton = action("VecteursBtn");
@@ -317,14 +315,7 @@ private slots:
 
   // "Identifier les courbes" labels each ordinate once, unticked removes them.
   void identifieCourbes() {
-    f_.reset();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
-                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
-                    Colonne(10, [](int k) { return 1.0 * k * k; })});
-    QVERIFY(OuvreFenetre(f_));
+    trajectoire();
     f_->vue(1).repaint();
     QAction* ident = action("IdentAction");
     QVERIFY(ident);
