@@ -108,7 +108,7 @@ TreglagesEnregistrement LitReglagesEnregistrement(const TiniMemoire& ini) {
   r.format.stereo = false;
   r.peripherique = ini.ReadString(Section, "IndexAudio", "");
   if (r.peripherique == "0") r.peripherique.clear();  // the first device of older files: the default one
-  r.filterIndex = static_cast<int>(ini.ReadIntegerBorne(Section, "filterIndex", 0, 0, 4));
+  r.filterIndex = static_cast<int>(ini.ReadIntegerBorne(Section, "filterIndex", 0, 0, 5));
   r.mode = static_cast<int>(ini.ReadInteger(Section, "Mode", 0));
   return r;
 }

@@ -108,6 +108,8 @@ TactionMaj ActionMaj(int code, Tonglet onglet, bool animation) {
       // MesureCourante := 0 too (codeAutre).
       a.majGrid = true;
       a.traceGrid = true;
+      // A renamed control variable shows its new name in the simulation box.
+      a.afficheSimulation = code == MajNom;
       break;
   }
   return a;

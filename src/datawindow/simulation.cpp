@@ -73,6 +73,12 @@ void TboiteSimulation::AfficheSimulation() {
   Tpage* p = PageCouranteOuRien();
   if (!p) return;
   const double pas = p->DeltaSimulation();
+  // The control variable's name and unit as the document has them now (a
+  // rename elsewhere shows here).
+  if (NbreGrandeurs > 0 && grandeurs[0]) {
+    NomEdit = grandeurs[0]->nom;
+    UniteEdit = grandeurs[0]->nomUnite();
+  }
   NmesEdit = std::to_string(p->nmes());
   DeltaEdit = general(pas, 4);
   if (Tgrandeur* d = grandeurs[IndexDeltaT]) {

@@ -205,7 +205,8 @@ std::string TtableauVariab::TexteCelluleVariab(int c, int r) const {
   }
   const int point = r - 2;
   const bool entree = saisie && point == p->nmes();
-  if (entree && SauveLigneCourante) {
+  // The entry row keeps what was typed in it, but its number is the page's.
+  if (entree && SauveLigneCourante && c != 0) {
     return static_cast<std::size_t>(c) < SauveLigne.size() ? SauveLigne[static_cast<std::size_t>(c)] : std::string();
   }
   if (c == 0) {

@@ -45,6 +45,9 @@ bool ViderDocumentPourLecture() {
   // window its annotations, scales and model text).
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.valeurs), static_cast<TconfigFenetre*>(w.grapheVariab)})
     if (f) f->VideConfig();
+  // Nor does the calculation sheet keep its lines (the document set aside
+  // holds them, should it come back).
+  if (w.valeurs) w.valeurs->setMemo({});
   if (auto* v = dynamic_cast<TvaleursSansFenetre*>(w.valeurs)) *v = TvaleursSansFenetre();
   if (auto* g = dynamic_cast<TgrapheVariabSansFenetre*>(w.grapheVariab)) *g = TgrapheVariabSansFenetre();
   return true;

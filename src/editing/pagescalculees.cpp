@@ -523,6 +523,8 @@ bool DistribuePages(std::vector<bool> gardee) {
   for (const std::string& u : distribuees)
     if (u != nomColonneDistribuee) SupprimeGrandeur(IndexNom(u));
   pageCourante = std::min(std::max(pageCourante, 1), NbrePages);
+  // The windows drop the deleted quantities (and show XXX) before the pages.
+  NotifieMaj(MajGrandeur);
   NotifieMaj(MajAjoutPage);
   return true;
 }

@@ -25,7 +25,8 @@ void tableauPageImprime(const TsourcesExport& s, int& y) {
     for (const std::string& t : ParametresAffichesPage(pageCourante)) l += t;
     ImprLigne(l, y);
   }
-  if (!ImprGrille(s.valeurs->tableau.Grille(), y)) throw TarretImpression{};
+  // The values only: the empty entry row of a typed page is not printed.
+  if (!ImprGrille(TableauValeurs({s.valeurs->tableau.delta, false}), y)) throw TarretImpression{};
 }
 
 // The fit results of page p, written again for it.

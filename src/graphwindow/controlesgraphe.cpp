@@ -9,6 +9,7 @@
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
+#include "graph/reglagestrace.h"
 #include "graphwindow/graphevariab.h"
 
 namespace {
@@ -33,7 +34,8 @@ void TgrapheVariab::EtatControles(int i) {
   TgrapheKor& g = G(i);
   effets.incertPresse = TraceIncertitude;
   const TCourbe* premiere = g.courbes.empty() ? nullptr : g.courbes.front().get();
-  effets.vecteursVisible = g.grapheOK && premiere && premiere->varX && premiere->varY &&
+  // The vectors' module switch first (the user's settings).
+  effets.vecteursVisible = ModuleGraphePermis(moduleVecteurs) && g.grapheOK && premiere && premiere->varX && premiere->varY &&
                            CodeGrandeur(premiere->varX) != 0 && CodeGrandeur(premiere->varY) != 0;
   const TgrapheKor& courant = G(indexGrCourant);
   effets.identPermis = (courant.superposePage && NbrePages >= 2) || courant.NbreOrdonnee > 1;

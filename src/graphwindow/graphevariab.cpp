@@ -459,6 +459,8 @@ void TgrapheVariab::nouveauDocument(bool garder) {
   majFichierEnCours = true;
   configCharge = false;
   Curseur = curSelect;
+  // No readout or hint of the document that went stays in the status bar.
+  outils.OublieTextes();
   for (int i = 1; i <= 3; ++i) {
     TgrapheKor& g = G(i);
     g.modif.set(gmXY);

@@ -324,6 +324,8 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
     page->AffecteConstParam(true);
     for (int j = 1; j <= np; ++j) page->incertParam[j] = r.sigma[static_cast<std::size_t>(j)];
   }
+  // The results panel holds this run's lines alone.
+  m.resultat.clear();
   m.resultat.push_back({"Méthode de Monte-Carlo", couleurNoire, {}});
   m.resultat.push_back({std::to_string(r.tirages) + " itérations", couleurNoire, {}});
   if (r.echecs > 0)

@@ -114,6 +114,11 @@ void ToutilsGraphe::RazPanneaux() {
   for (auto& p : panneaux) p.clear();
 }
 
+void ToutilsGraphe::OublieTextes() {
+  RazPanneaux();
+  for (auto& h : hints) h.clear();
+}
+
 int ToutilsGraphe::largeur(const std::string& texte, const TgrapheKor& g) const {
   if (rappels.largeurTexte) return rappels.largeurTexte(texte);
   return std::max(g.LargCarac, 1) * static_cast<int>(utf8::longueur(texte));
@@ -159,7 +164,11 @@ void ToutilsGraphe::SetCurseur(Tcurseur outil) {
     hooks().afficheMessage(messagePlacerOrigine);
   const auto donnees = [](Tcurseur t) { return t == curReticuleData || t == curReticuleDataNew; };
   if (donnees(f_.Curseur) && !donnees(outil)) redessine(1);
-  if (f_.Curseur != outil) marquesOutil(false);
+  if (f_.Curseur != outil) {
+    marquesOutil(false);
+    // The readouts and hint of the tool being left go with it.
+    OublieTextes();
+  }
   f_.Curseur = outil;
   grilleVisible = (outil == curReticuleData || outil == curEquivalence) && AvecTableauCurseur;
   TformeSouris forme = fsDefaut;
@@ -196,8 +205,9 @@ void ToutilsGraphe::SetCurseur(Tcurseur outil) {
                                     g.indexCourbeEquivalence >= static_cast<int>(g.courbes.size())))
       setCourbeDerivee(g);
   }
+  // The bounds tool too: its menu item's hint is shown there.
   barreEtatVisible = outil == curSelect || outil == curTexte || outil == curLigne || outil == curOrigine ||
-                     outil == curReticuleDataNew;
+                     outil == curReticuleDataNew || outil == curBornes;
   LabelX.visible = LabelY.visible = outil == curReticule || outil == curReticuleDataNew;
   LabelDeltaX.visible = LabelDeltaY.visible = outil == curReticule && g1.cCourant >= 2;
   if (outil != curReticule) LabelDistance.visible = false;

@@ -188,6 +188,8 @@ public:
   void SetPanel(int i, const std::string& texte);
   void RazPanel(int i) { SetPanel(i, {}); }
   void RazPanneaux();
+  // The panels and the paint boxes' hints emptied (a tool or document left).
+  void OublieTextes();
 
 private:
   TgrapheKor& graphe(int i);

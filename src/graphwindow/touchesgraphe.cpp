@@ -104,8 +104,11 @@ TeffetTouche TtouchesGraphe::FormShortCut(Ttouche t, const TcontexteTouche& c) {
     case Ttouche::F9:
       if (!RaccourciAccepte(t, c)) return e;
       e.traitee = true;
-      // Folded, the panel does not fit.
-      if (t == Ttouche::F3 && !c.panneauVisible) return e;
+      // Folded, the panel is unfolded (as F9 does) rather than fitting.
+      if (t == Ttouche::F3 && !c.panneauVisible) {
+        e.commande = TcommandeTouche::basculePanneau;
+        return e;
+      }
       e.commande = t == Ttouche::ctrlPause ? TcommandeTouche::outilSelect
                    : t == Ttouche::F2      ? TcommandeTouche::majBtn
                    : t == Ttouche::F3      ? TcommandeTouche::ajuste

@@ -38,10 +38,9 @@ bool litProfil(const std::string& nom) {
   if (!AjoutePage()) return false;
   std::string_view ligne;
   for (int i = 0; i < 4; ++i) f.lit(ligne);
-  if (ligne.find("Vesmar") == std::string_view::npos) {
-    BoiteMessageLecteur("Ce n'est pas un fichier CCD");
-    return false;
-  }
+  // Without its signature the file is refused with the one message the
+  // caller shows (erreurLecture, "Impossible d'ajouter le fichier").
+  if (ligne.find("Vesmar") == std::string_view::npos) return false;
   for (int i = 0; i < 15; ++i) f.lit(ligne);
   Tpage& p = *PageCourante();
   p.setNmes(PointsCCD);

@@ -109,6 +109,7 @@ bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
   mod.CompileModele();
   for (int g = 1; g <= 3; ++g)
     if (mod.Graphes[static_cast<std::size_t>(g)].visible) mod.Graphes[static_cast<std::size_t>(g)].modeleAFaire = true;
+  if (rappels.outilStandard) rappels.outilStandard();
   // Step and decay templates keep the range their estimate chose.
   if (changeDebut && t.Genre != mgEchelon && t.Genre != mgRadio) page->ResetDebutFin(n);
   AppliqueModeleGr(n);
@@ -165,7 +166,10 @@ std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
   for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
     const Tmodele* m = modeles[static_cast<std::size_t>(b)];
     TitemBornes& it = items[static_cast<std::size_t>(b)];
-    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::sousChaine(m->expression, 0, 10) : std::string());
+    // The first ten characters of the expression, marked as cut when it goes on.
+    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::sousChaine(m->expression, 0, 10) +
+                                       (utf8::longueur(m->expression) > 10 ? "…" : "")
+                                 : std::string());
     it.aide = aideBornesModele;
     it.visible = true;
   }

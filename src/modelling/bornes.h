@@ -51,6 +51,8 @@ struct TrappelsModeleGr {
   std::function<void()> miseEnPage;
   // The modelling panel puts the focus on the current parameter.
   std::function<void()> focusParametre;
+  // The graph's standard tool is taken again (a template was just added).
+  std::function<void()> outilStandard;
 };
 
 class TcommandesModeleGr {

@@ -126,6 +126,10 @@ void TsessionPointage::ouvre(int largeur, int hauteur, int nombreImages, double 
   itemAxes_ = signeY_ < 0 ? 0 : 1;
   razAxesActif = false;
   placeReperes();
+  // The scale bar back at its default place measures the default length:
+  // the last clip's length is not this one's.
+  LongueurEchelle = 1;
+  echelleTexte = "1";
   const double d = distance(PointRepere[bsEchelle1], PointRepere[bsEchelle2]);
   echelle_ = d > 0 ? LongueurEchelle / d : 1;
   Nmes = 0;

@@ -260,8 +260,8 @@ TEST_F(TouchesTest, RaccourcisDeLaFenetre) {
       {Ttouche::F2, curSelect, true, false, false, false, TcommandeTouche::aucune},
       {Ttouche::F2, curSelect, false, true, false, false, TcommandeTouche::aucune},
       {Ttouche::F3, curSelect, true, false, false, true, TcommandeTouche::ajuste},
-      // F3 stays the window's with the panel folded, and does nothing.
-      {Ttouche::F3, curSelect, false, false, false, true, TcommandeTouche::aucune},
+      // F3 stays the window's with the panel folded, and unfolds it as F9 does.
+      {Ttouche::F3, curSelect, false, false, false, true, TcommandeTouche::basculePanneau},
       {Ttouche::F9, curSelect, false, false, false, true, TcommandeTouche::basculePanneau},
       {Ttouche::F4, curSelect, false, false, false, false, TcommandeTouche::aucune},
       {Ttouche::F10, curReticule, false, false, false, false, TcommandeTouche::aucune},

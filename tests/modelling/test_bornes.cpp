@@ -134,7 +134,8 @@ TEST_F(BornesTest, RectangleVideOuPlat) {
 TEST_F(BornesTest, MenuDesBornes) {
   modele({"y=a*x+bbbbbbbbbbbbbbb"});
   const auto items = cmd->MenuBornes();
-  EXPECT_EQ(items[1].titre, "Bornes de y=a*x+bbbbbb");
+  // Cut after ten characters of the expression, the cut marked.
+  EXPECT_EQ(items[1].titre, "Bornes de y=a*x+bbbbbb…");
   EXPECT_EQ(items[1].aide, aideBornesModele);
   EXPECT_EQ(items[2].titre, texteBornesNouveauModele);
   EXPECT_TRUE(items[2].visible);

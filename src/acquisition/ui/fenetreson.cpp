@@ -312,17 +312,18 @@ void TWaveForm::majBoutons() {
 }
 
 void TWaveForm::ouvrirDialogue() {
-  const QStringList filtres = {"Fichiers son (*.wav *.mp3 *.aac *.mp4 *.m4a)", "Fichiers WAV (*.wav)",
-                               "Fichier MP3 (*.mp3)", "Fichier AAC (*.aac)", "Fichier MP4 (*.mp4 *.m4a)"};
+  const QStringList filtres = {"Fichiers WAV (*.wav)", "Fichier MP3 (*.mp3)", "Fichier AAC (*.aac)",
+                               "Fichier MP4 (*.mp4 *.m4a)", "Tous (*.mp3 *.wav *.aac *.mp4 *.m4a)"};
   const QString dossier = dernierDossier_.isEmpty() ? QString::fromStdString(RepertoireSon) : dernierDossier_;
   QFileDialog d(this, "Ouvrir un fichier son", dossier);
   d.setNameFilters(filtres);
-  // The filter chosen last time (kept in the settings).
-  d.selectNameFilter(filtres.value(reglages_.filterIndex, filtres.front()));
+  // The filter chosen last time (kept in the settings, counted from 1; 0
+  // is the first).
+  d.selectNameFilter(filtres.value(std::max(reglages_.filterIndex, 1) - 1, filtres.front()));
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix("wav");
   const bool choisi = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
-  reglages_.filterIndex = std::max(0, static_cast<int>(filtres.indexOf(d.selectedNameFilter())));
+  reglages_.filterIndex = std::max(0, static_cast<int>(filtres.indexOf(d.selectedNameFilter()))) + 1;
   if (!choisi) return;
   const QString nom = d.selectedFiles().front();
   dernierDossier_ = QFileInfo(nom).absolutePath();

@@ -127,6 +127,10 @@ void TvueEuler::relache(TboutonSouris bouton, const TetatSouris&, int x, int y) 
   const bool zoom = outils_.FinZone(g, x, y, r);
   c.Curseur = curSelect;
   setCursor(Qt::CrossCursor);
+  // The zoom's hint goes with it: the standard tool's is shown.
+  const QString aide = QString::fromStdString(BulleAide(hintMenuLocal));
+  setStatusTip(aide);
+  fenetre_.setStatusTip(aide);
   if (!zoom) {
     update();
     return;

@@ -93,7 +93,7 @@ TStatOptDlg::TStatOptDlg(TreglagesStat& reglages, QWidget* parent)
   auto* gc = new QGridLayout(cible);
   EditCible = new QLineEdit(cible);
   EditIncertCible = new QLineEdit(cible);
-  gc->addWidget(new QLabel(" Valeur ; ", cible), 0, 0);
+  gc->addWidget(new QLabel(" Valeur : ", cible), 0, 0);
   gc->addWidget(EditCible, 0, 1);
   gc->addWidget(new QLabel(" Incert. type : ", cible), 1, 0);
   gc->addWidget(EditIncertCible, 1, 1);

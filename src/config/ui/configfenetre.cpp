@@ -22,6 +22,7 @@
 #include "config/ui/aideconfig.h"
 #include "config/ui/cfgcouleurdlg.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/dateconstruction.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
                                QWidget* parent)
     : QDialog(parent), machine_(machine), utilisateur_(utilisateur) {
   setObjectName(QStringLiteral("CfgOptionsDlg"));
-  setWindowTitle(QStringLiteral("Options de Korvanel"));
+  setWindowTitle(QStringLiteral("Options de Korvanel (%1)").arg(DateConstructionCourte()));
   s_.litFichiers(lu, utilisateur);
   auto* racine = new QVBoxLayout(this);
   auto* haut = new QHBoxLayout;

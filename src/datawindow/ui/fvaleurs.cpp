@@ -541,12 +541,16 @@ QWidget* TFValeurs::creePalette() {
   gg->addWidget(rappel, i / 4 + 1, 0, 1, 4);
   palette->addTab(grec, OngletsPalette()[7]);
   palette->setCurrentWidget(grandeursW);
-  connect(palette, &QTabWidget::currentChanged, this, [liste] {
-    liste->clear();
-    for (const std::string& n : ListeGrandeurs()) liste->addItem(enQt(n));
-  });
+  connect(palette, &QTabWidget::currentChanged, this, &TFValeurs::majListeGrandeurs);
   for (const std::string& n : ListeGrandeurs()) liste->addItem(enQt(n));
   return palette;
+}
+
+void TFValeurs::majListeGrandeurs() {
+  if (auto* p = findChild<QListWidget*>("ListeGrandeur")) {
+    p->clear();
+    for (const std::string& n : ListeGrandeurs()) p->addItem(enQt(n));
+  }
 }
 
 // ---- Update codes ---------------------------------------------------------------------------------
@@ -582,6 +586,8 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
     }
   }
   if (a.simulation || a.afficheSimulation || code == MajNouveau) afficheSimulation();
+  // The names of a document that went, or of quantities added, removed or renamed.
+  if (code == MajNouveau || code == MajFichier || code == MajGrandeur || code == MajNom) majListeGrandeurs();
   if (a.traceGrid || a.grillesParam || code == MajFichier) TraceGrid();
   if (a.majMenus || a.boutonsAngle) majBoutons();
   (void)avant;
@@ -651,10 +657,7 @@ void TFValeurs::afficheCompilation(const TcompilationFeuille& r) {
   for (const std::string& s : r.panneau) l << enQt(s);
   panneau_->setPlainText(l.join('\n'));
   panneau_->setVisible(r.panneauVisible);
-  if (auto* p = findChild<QListWidget*>("ListeGrandeur")) {
-    p->clear();
-    for (const std::string& n : ListeGrandeurs()) p->addItem(enQt(n));
-  }
+  majListeGrandeurs();
   majBoutons();
 }
 

@@ -124,6 +124,8 @@ private:
   void afficheCompilation(const TcompilationFeuille& r);
   void marqueErreur(const TmarqueErreur& m);
   void afficheSimulation();
+  // The palette's list of quantities ("Grandeurs") built again.
+  void majListeGrandeurs();
   void champSimulationQuitte(TboiteSimulation::Tchamp c);
   void majBoutons();
   void appliqueLargeurs();

@@ -65,6 +65,10 @@ void AfficheCoinGrille(QTableView* vue, TmodeleGrille* modele) {
   coin->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto place = [vue, modele, coin] {
     coin->setText(modele->coin());
+    // The row header is at least as wide as the corner's text ("Page"
+    // above one-digit page numbers).
+    const int largeur = coin->fontMetrics().horizontalAdvance(coin->text()) + 2 * coin->fontMetrics().averageCharWidth();
+    if (vue->verticalHeader()->minimumWidth() != largeur) vue->verticalHeader()->setMinimumWidth(largeur);
     const int f = vue->frameWidth();
     coin->setGeometry(f, f, vue->verticalHeader()->width(), vue->horizontalHeader()->height());
     coin->setVisible(vue->verticalHeader()->isVisible() && vue->horizontalHeader()->isVisible());

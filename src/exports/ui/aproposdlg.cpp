@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/dateconstruction.h"
 
 std::function<bool(const QUrl&)> ouvreAdresseWeb = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
 
@@ -24,7 +25,7 @@ TAboutBox::TAboutBox(const QString& site, const QString& liste, QWidget* parent)
   produit->setFont(f);
   l->addWidget(produit);
   l->addWidget(new QLabel("Traitement de données expérimentales pour l'enseignement des sciences", this));
-  auto* version = new QLabel(QString("Version %1 du %2").arg(QStringLiteral("0.1"), QStringLiteral(__DATE__)), this);
+  auto* version = new QLabel(QString("Version %1 du %2").arg(QStringLiteral("0.1"), DateConstructionLongue()), this);
   version->setObjectName("NumeroVersionLabel");
   l->addWidget(version);
   auto* adresseSite = new QLabel(site, this);

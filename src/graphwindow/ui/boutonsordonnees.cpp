@@ -146,6 +146,8 @@ void TFgrapheVariab::majControles(int i) {
     abscisseCB_->hide();
     return;
   }
+  // The graph just built: the combo shows its abscissa.
+  appliqueEffets();
   // On the abscissa title: its right edge at the title's left.
   abscisseCB_->adjustSize();
   abscisseCB_->move(v->x() + e.xTitreAbscisse - abscisseCB_->width(), v->y() + e.yTitreAbscisse);

@@ -611,6 +611,8 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
   // Each paint of graph 1 tells whether an animation is allowed.
   if (o == vues_[1] && e->type() == QEvent::Paint) {
     autoriseAnimation();
+    // The value banner asked for waits for the graph drawn at its size.
+    if (bandeauAPlacer_) QMetaObject::invokeMethod(this, [this] { placeBandeau(); }, Qt::QueuedConnection);
     // The characteristics window follows the graph while it shows.
     if (auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"), Qt::FindDirectChildrenOnly))
       form->Rafraichit();

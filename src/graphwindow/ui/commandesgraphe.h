@@ -167,6 +167,9 @@ private:
   QSlider* vitesse_ = nullptr;
   QCheckBox* residusNormalisesCB_ = nullptr;
   QCheckBox* titreAnimCB_ = nullptr;
+  // The value banner is to be placed once graph 1 has been drawn.
+  bool bandeauAPlacer_ = false;
+  void placeBandeau();
   QCheckBox* lignePointCB_ = nullptr;
   QAction* animNone_ = nullptr;
   QAction* animTemps_ = nullptr;

@@ -293,8 +293,11 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   if (commandesGraphe_) commandesGraphe_->WMKorMaj(code);
   // The document emptied: no picture of its graphs stays drawn until the
   // next one is read.
-  if (code == MajNouveau)
+  if (code == MajNouveau) {
     for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
+    // Nor do the readouts and hints of its tools.
+    majAffichageOutils();
+  }
   if (lecture && !coeur_.majFichierEnCours) {
     // A document's reading is over: the graphs it shows, and (the
     // file-read code going to the data window only) its animation and

@@ -100,6 +100,7 @@ TcommandesModeleGr& TFgrapheVariab::commandesModele() {
       if (!panneauVisible()) AffichePanelModele(true);
       panneau_->DimensionnePanelModele();
     };
+    r.outilStandard = [this] { SetCurseur(curSelect); };
     r.focusParametre = [this] {
       if (QLineEdit* e = panneau_->edit(1)) e->setFocus();
     };
@@ -139,6 +140,9 @@ void TFgrapheVariab::posteInitModele() {
 void TFgrapheVariab::BornesClick(int b) {
   commandesModele().ChoisitBornes(b);
   SetCurseur(curBornes);
+  // The item's hint in the status bar's first panel.
+  coeur_.outils.SetPanel(0, BulleAide(b <= NbreModele ? aideBornesModele : aideBornesNouveauModele));
+  majAffichageOutils();
 }
 
 void TFgrapheVariab::RazBornesClick() {

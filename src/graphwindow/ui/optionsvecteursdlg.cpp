@@ -18,6 +18,12 @@
 
 namespace {
 
+// The unit's edit and its label "Unité", shown or hidden together.
+void montreLigneUniteGraphe(QLineEdit* edit, bool visible) {
+  if (auto* f = qobject_cast<QFormLayout*>(edit->parentWidget()->layout())) f->setRowVisible(edit, visible);
+  else edit->setVisible(visible);
+}
+
 // Drops the keys a unit cannot hold.
 class TfiltreUnite : public QObject {
 public:
@@ -139,7 +145,7 @@ TunitGrapheDlg::TunitGrapheDlg(QWidget* parent) : QDialog(parent) {
     edit->installEventFilter(filtre);
     fg->addRow(cb);
     fg->addRow(QStringLiteral("Unité"), edit);
-    connect(cb, &QCheckBox::toggled, edit, &QWidget::setVisible);
+    connect(cb, &QCheckBox::toggled, edit, [edit](bool b) { montreLigneUniteGraphe(edit, b); });
     (g == 0 ? UniteXCB : UniteYCB) = cb;
     (g == 0 ? EditUniteX : EditUniteY) = edit;
     (g == 0 ? groupeX_ : groupeY_) = groupe;
@@ -157,8 +163,8 @@ void TunitGrapheDlg::active() {
   UniteYCB->setChecked(c.imposeeY);
   EditUniteX->setText(QString::fromStdString(c.uniteX));
   EditUniteY->setText(QString::fromStdString(c.uniteY));
-  EditUniteX->setVisible(c.imposeeX);
-  EditUniteY->setVisible(c.imposeeY);
+  montreLigneUniteGraphe(EditUniteX, c.imposeeX);
+  montreLigneUniteGraphe(EditUniteY, c.imposeeY);
 }
 
 int TunitGrapheDlg::exec() {

@@ -115,18 +115,11 @@ void TcommandesGraphe::construitPanneauAnimation() {
       if (g.DessinCourant == it->get()) g.DessinCourant = nullptr;
       g.Dessins.erase(it);
     } else if (b && it == g.Dessins.end()) {
-      auto d = std::make_unique<Tdessin>(&g);
-      d->isTexte = true;
-      d->hauteur = 6;
-      d->avecCadre = true;
-      d->isOpaque = true;
-      d->Identification = identAnimation;
-      d->longAnim = 0;
-      d->iMonde = 1;
-      d->SetUnPointInt(f_.vue(1).width() / 2, f_.vue(1).height() / 20);
-      d->Texte = {TexteBandeau()};
-      g.Dessins.push_back(std::move(d));
+      // Placed once graph 1 is drawn at its size: its scale then turns the
+      // top middle of the view into the graph's coordinates.
+      bandeauAPlacer_ = true;
     }
+    if (!b) bandeauAPlacer_ = false;
     f_.vue(1).invalide();
   });
   labelTemps_ = new QLabel(panneau_);
@@ -502,6 +495,27 @@ void TcommandesGraphe::TimerAnimTimer() {
       dessineAnimationParam();
     });
   if (animateur.timerActif) timer_->start(animateur.intervalle());
+}
+
+void TcommandesGraphe::placeBandeau() {
+  TgrapheKor& g = f_.coeur().G(1);
+  if (!bandeauAPlacer_ || !titreAnimCB_->isChecked() || !g.grapheOK || !f_.vue(1).isVisible()) return;
+  bandeauAPlacer_ = false;
+  if (std::any_of(g.Dessins.begin(), g.Dessins.end(),
+                  [](const std::unique_ptr<Tdessin>& d) { return d->Identification == identAnimation; }))
+    return;
+  auto d = std::make_unique<Tdessin>(&g);
+  d->isTexte = true;
+  d->hauteur = 6;
+  d->avecCadre = true;
+  d->isOpaque = true;
+  d->Identification = identAnimation;
+  d->longAnim = 0;
+  d->iMonde = 1;
+  d->SetUnPointInt(f_.vue(1).width() / 2, f_.vue(1).height() / 20);
+  d->Texte = {TexteBandeau()};
+  g.Dessins.push_back(std::move(d));
+  f_.vue(1).invalide();
 }
 
 void TcommandesGraphe::WMKorMaj(int code) {

@@ -366,6 +366,11 @@ bool TpanneauModele::eventFilter(QObject* objet, QEvent* e) {
         ValideParam(k, true);
         if (k >= 2) edits_[static_cast<std::size_t>(k - 1)]->setFocus();
         return true;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        // They take the value typed, then move the caret as usual.
+        ValideParam(k, true);
+        return false;
       default: return false;
     }
   }

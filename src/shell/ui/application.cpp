@@ -13,6 +13,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/exporttableau.h"
 #include "docfiles/rtf.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/boitemessage.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -137,4 +138,20 @@ bool TKorvanelApplication::eventFilter(QObject* objet, QEvent* evenement) {
   QApplication::sendEvent(objet, &nouvelle);
   envoiSynthetique_ = false;
   return true;
+}
+
+// Decimal separator and regional settings (dates, times, list separator)
+// from the user's locale; French where it says nothing usable. Month names
+// are French whatever the locale: the program speaks French.
+void AppliqueLocale(const QLocale& locale) {
+  const QLocale francais(QLocale::French);
+  TfaitsLocale faits;
+  faits.formatDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  faits.formatHeure = locale.timeFormat(QLocale::LongFormat).toStdString();
+  faits.separateurDecimal = locale.decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
+  for (int m = 1; m <= 12; ++m) {
+    faits.moisCourts[static_cast<std::size_t>(m - 1)] = francais.monthName(m, QLocale::ShortFormat).toStdString();
+    faits.moisLongs[static_cast<std::size_t>(m - 1)] = francais.monthName(m, QLocale::LongFormat).toStdString();
+  }
+  AppliqueReglagesRegionaux(faits);
 }

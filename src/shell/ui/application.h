@@ -5,6 +5,7 @@
 // ignored).
 #pragma once
 #include <QApplication>
+#include <QLocale>
 
 class TKorvanelApplication : public QApplication {
   Q_OBJECT
@@ -29,3 +30,6 @@ QString HooksManquants();
 bool ChargeTraductionsQt();
 // Records the headless defaults to compare with (called before installing).
 void NoteHooksParDefaut();
+// Decimal separator, date and time formats of the locale given (the user's
+// at start); month names in French whatever it is.
+void AppliqueLocale(const QLocale& locale);

@@ -90,13 +90,16 @@ void TFKorvanelMain::brancheDialoguesPages() {
     clavier->graphe = [this]() -> TgrapheKor* {
       creeFenetresDocument();
       TFgrapheVariab* g = grapheVariab(mdi_);
-      return g ? &g->coeur().G(1) : nullptr;
+      if (!g) return nullptr;
+      // The graph emptied before the dialog sets it up for the new
+      // quantities (names, worlds, the typed bounds), not after.
+      envoieGraphe(MajNouveau);
+      return &g->coeur().G(1);
     };
     if (clavier->exec() != QDialog::Accepted || !clavier->document.PremierePage()) return;
     // A new document starts from the user's options, not the last document's.
     ResetConfig();
     if (TFgrapheVariab* g = grapheVariab(mdi_)) {
-      envoieGraphe(MajNouveau);
       g->coeur().setConfigCharge(true);
       g->coeur().G(1).useDefaut = clavier->document.grapheMinMax;
       envoieGraphe(MajFichier);

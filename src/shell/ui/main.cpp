@@ -56,21 +56,6 @@ void installeFinPropre(TFKorvanelMain& fenetre) {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
-// Decimal separator and regional settings (dates, times, list separator,
-// month names) from the user's locale; French where it says nothing usable.
-void reglagesRegionaux() {
-  const QLocale locale;
-  TfaitsLocale faits;
-  faits.formatDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
-  faits.formatHeure = locale.timeFormat(QLocale::LongFormat).toStdString();
-  faits.separateurDecimal = locale.decimalPoint().at(0).toLatin1() == '.' ? '.' : ',';
-  for (int m = 1; m <= 12; ++m) {
-    faits.moisCourts[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
-    faits.moisLongs[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::LongFormat).toStdString();
-  }
-  AppliqueReglagesRegionaux(faits);
-}
-
 // The Qt side of every service the core calls: boxes, folder choice and
 // clipboard, the merge dialog, the exchange module's dialogs (column names,
 // added columns, export choice), the rich clipboard and the acquisition
@@ -116,7 +101,7 @@ int main(int argc, char** argv) {
   TgardeInstance garde;
   if (garde.demarre(parametres) == TgardeInstance::Resultat::transmis) return 0;
 
-  reglagesRegionaux();
+  AppliqueLocale(QLocale());
   if (QScreen* ecran = QGuiApplication::primaryScreen())
     FixeEchelleEcran(static_cast<int>(ecran->logicalDotsPerInch()));
   FixeNomsFichiersTemporaires();

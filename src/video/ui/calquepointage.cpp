@@ -3,9 +3,11 @@
 #include "numeric/ui/couleurqt.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -17,6 +19,8 @@ QPointF versEcran(const QTransform& t, TpointEntier p) { return t.map(QPointF(p.
 
 TcalquePointage::TcalquePointage(TsessionPointage& session, QObject* parent)
     : QObject(parent), s_(session) {
+  // The overlay's pen: screen width div 1024 + 1 pixels.
+  if (const QScreen* ecran = QGuiApplication::primaryScreen()) largeurCrayon = ecran->geometry().width() / 1024 + 1;
   timerDeplacement_.setSingleShot(true);
   timerDeplacement_.setInterval(200);
 }
@@ -29,11 +33,11 @@ void TcalquePointage::peint(QPainter& peintre, const QTransform& imageVersEcran)
   peintre.setRenderHint(QPainter::Antialiasing, true);
   peintre.setBrush(Qt::NoBrush);
   for (const TtraitVideo& t : d.traits) {
-    peintre.setPen(QPen(EnQColor(t.couleur), 2));
+    peintre.setPen(QPen(EnQColor(t.couleur), largeurCrayon));
     peintre.drawLine(versEcran(imageVersEcran, t.a), versEcran(imageVersEcran, t.b));
   }
   for (const TtriangleVideo& t : d.triangles) {
-    peintre.setPen(QPen(EnQColor(t.couleur), 2));
+    peintre.setPen(QPen(EnQColor(t.couleur), largeurCrayon));
     QPolygonF p;
     for (const TpointEntier& q : t.p) p << versEcran(imageVersEcran, q);
     peintre.drawPolygon(p);

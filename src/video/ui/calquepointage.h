@@ -24,6 +24,8 @@ public:
   void imageChangee(int k) override;
 
   TchoixReperes choix;
+  // Width of the axes', scale's and marks' pen (set from the screen).
+  int largeurCrayon = 2;
   // The widget showing the frame: its cursor follows the session's.
   QWidget* vue = nullptr;
   // Asks the window to show frame k.

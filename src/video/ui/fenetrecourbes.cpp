@@ -48,6 +48,8 @@ TCourbesForm::TCourbesForm(QWidget* parent) : TLectureImageForm(parent, "Courbes
   coeur_.magnet = std::max(largeurEcran / 256, 5);
   penWidth_ = largeurEcran / 1920;
   connect(AutoBtn, &QToolButton::clicked, this, [this] { AutoBtnClick(); });
+  // No colour to follow before a picture is loaded.
+  AutoBtn->setEnabled(false);
   grille_->setColumnCount(2);
   RemplitGrille();
 }
@@ -59,7 +61,7 @@ void TCourbesForm::prendNoms() { coeur_.noms = dialogue_->Noms(); }
 void TCourbesForm::reglagesDuDialogue() { coeur_.echelle.modifierPointCourant = dialogue_->modifPointCB->isChecked(); }
 
 void TCourbesForm::imageChargee() {
-  for (QToolButton* b : {EchelleBtn, MesureBtn}) b->setEnabled(true);
+  for (QToolButton* b : {EchelleBtn, MesureBtn, AutoBtn}) b->setEnabled(true);
   for (QToolButton* b : {UndoBtn, SupprBtn, KorvanelBtn}) b->setEnabled(false);
   std::string erreur;
   coeur_.CalculeEchelle(erreur);

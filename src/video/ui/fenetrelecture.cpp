@@ -52,7 +52,8 @@ void TLectureImageForm::creeOutils(const TtextesLecture& textes, const std::func
   lecture_.LitReglages(ini);
   choisitCouleur(CouleurAxeCB, lecture_.Couleur[static_cast<std::size_t>(textes.couleurAxesLue)]);
   choisitCouleur(CouleurPointsCB, lecture_.Couleur[1]);
-  for (QToolButton* b : {EchelleBtn, MesureBtn, UndoBtn, KorvanelBtn}) b->setEnabled(false);
+  // Nothing to export before a picture is loaded.
+  for (QToolButton* b : {EchelleBtn, MesureBtn, UndoBtn, KorvanelBtn, PythonBtn}) b->setEnabled(false);
   fixeStatut("Cliquer sur le bouton ouvrir pour charger un fichier");
   timerMove_.setSingleShot(true);
   timerMove_.setInterval(textes.intervalleDeplacement);
@@ -103,6 +104,7 @@ bool TLectureImageForm::Charge(const QString& nom) {
   lecture_.Couleur = {c, c};
   fixeMesure(false);
   prepare();
+  PythonBtn->setEnabled(true);
   imageChargee();
   RemplitGrille();
   vue_->update();

@@ -195,6 +195,8 @@ class TvueImageOptique : public QWidget {
       unsetCursor();
       const bool zone = zoomEnCours;
       zoomEnCours = false;
+      // The zoom's hint goes with it.
+      f_->statut(QString());
       zoneZoom.setBottomRight(QPoint(x, y));
       if (zone && o.profil.Zoome(zoneZoom.left(), zoneZoom.top(), zoneZoom.right(), zoneZoom.bottom(), width(),
                                  height())) {

@@ -113,7 +113,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
     if (surWebcam_) surWebcam_();
   });
   barre_->addWidget(webcam_);
-  auto* ouvrir = bouton("Ouvrir", "Ouvrir une vidéo ou une liste d'images");
+  auto* ouvrir = bouton("Ouvrir", "Ouverture d'un fichier video");
   connect(ouvrir, &QToolButton::clicked, this, &TffmpegForm::ouvreDialogue);
   barre_->addWidget(ouvrir);
   barre_->addWidget(new QLabel(" 1/N  ", this));
@@ -180,8 +180,8 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   stop_ = navigation(QStyle::SP_MediaStop, "Stop");
   precedent_ = navigation(QStyle::SP_MediaSeekBackward, "Recul d'une image");
   suivant_ = navigation(QStyle::SP_MediaSeekForward, "Avance d'une image");
-  auto* debut = navigation(QStyle::SP_ArrowLeft, "Début de la sélection à cette image");
-  auto* fin = navigation(QStyle::SP_ArrowRight, "Fin de la sélection à cette image");
+  auto* debut = navigation(QStyle::SP_ArrowLeft, "Début de la chronophotographie");
+  auto* fin = navigation(QStyle::SP_ArrowRight, "Fin de la chronophotographie");
   connect(rembobine_, &QToolButton::clicked, this, &TffmpegForm::Rembobine);
   connect(jouer_, &QToolButton::clicked, this, &TffmpegForm::Jouer);
   connect(stop_, &QToolButton::clicked, this, &TffmpegForm::Stop);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -73,7 +74,15 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   timerChrono_->setSingleShot(true);
   connect(timerChrono_, &QTimer::timeout, this, &TpanneauPointage::pasSuivi);
 
-  auto* l = new QVBoxLayout(this);
+  // The controls above, the table below a splitter.
+  auto* lp0 = new QVBoxLayout(this);
+  auto* separateur = new QSplitter(Qt::Vertical, this);
+  separateur->setObjectName(QStringLiteral("GridSplitter"));
+  separateur->setChildrenCollapsible(false);
+  lp0->addWidget(separateur, 1);
+  auto* haut = new QWidget(separateur);
+  auto* l = new QVBoxLayout(haut);
+  l->setContentsMargins(0, 0, 0, 0);
   auto* g = new QGridLayout;
   l->addLayout(g);
   mesureBtn_ = new QPushButton(QStringLiteral("Mesurer"), this);
@@ -112,10 +121,13 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
   l->addLayout(f);
   int ligne = 0;
   const auto ajoute = [&](const char* texte, QWidget* w) {
-    f->addWidget(new QLabel(QString::fromUtf8(texte), this), ligne, 0);
+    auto* libelle = new QLabel(QString::fromUtf8(texte), this);
+    libelle->setToolTip(w->toolTip());
+    f->addWidget(libelle, ligne, 0);
     f->addWidget(w, ligne++, 1);
   };
   nbreSE_ = compteur(1, 5, 1, this);
+  nbreSE_->setToolTip(QStringLiteral("nombre de points à enregistrer par image"));
   ajoute(" points/image ", nbreSE_);
   echelleEdit_ = new QLineEdit(QStringLiteral("1"), this);
   echelleEdit_->setToolTip(QStringLiteral("Longueur en mètre de l'échelle"));
@@ -162,13 +174,17 @@ TpanneauPointage::TpanneauPointage(QWidget* parent)
       "La cible doit être constrastée et les positions successives distantes de moins d'un dixième de la "
       "taille de la video."));
   l->addWidget(mesureAutoCB_);
+  l->addStretch(1);
+  separateur->addWidget(haut);
   grille_ = new QTableWidget(2, 3, this);
   grille_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grille_->verticalHeader()->setVisible(false);
-  l->addWidget(grille_, 1);
+  separateur->addWidget(grille_);
+  separateur->setStretchFactor(1, 1);
+  separateur->handle(1)->setToolTip(QStringLiteral("Déplacer pour changer la taille du tableau"));
   hint_ = new QLabel(this);
   hint_->setWordWrap(true);
-  l->addWidget(hint_);
+  lp0->addWidget(hint_);
 
   connect(mesureBtn_, &QPushButton::clicked, this, [this](bool b) { MesureBtnClick(b); });
   connect(undoBtn_, &QPushButton::clicked, this, [this] { UndoBtnClick(); });
@@ -284,6 +300,8 @@ void TpanneauPointage::videoOuverte(TsourceImages* source) {
   }
   remplitGrille();
   majInterface();
+  // A new clip: its scale length, even while the edit has the focus.
+  echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
   if (reperesEnAttente_.defini && session_.ouverte()) reperesSurVideo();
 }
 

@@ -63,29 +63,44 @@ private slots:
   }
 
   // The sound window's open dialog starts on the filter chosen last time,
-  // kept in the settings ("filterIndex").
+  // kept in the settings ("filterIndex", counted from 1 as the other
+  // program's files keep it; 0 is the first). The list and its order: WAV,
+  // MP3, AAC, MP4, then "Tous".
   void filtreDOuvertureGarde() {
-    {
-      TiniMemoire ini;
-      ini.ChargeTexte("[WAV]\nfilterIndex=2\n");
-      QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+    const QStringList liste = {"Fichiers WAV (*.wav)", "Fichier MP3 (*.mp3)", "Fichier AAC (*.aac)",
+                               "Fichier MP4 (*.mp4 *.m4a)", "Tous (*.mp3 *.wav *.aac *.mp4 *.m4a)"};
+    const struct {
+      int lu;
+      QString montre;
+      int choisi;  // index in the list chosen by the user
+      long long ecrit;
+    } cas[] = {{0, liste[0], 4, 5}, {1, liste[0], 3, 4}, {2, liste[1], 0, 1}, {5, liste[4], 2, 3}};
+    for (const auto& c : cas) {
+      {
+        TiniMemoire ini;
+        ini.ChargeTexte("[WAV]\nfilterIndex=" + std::to_string(c.lu) + "\n");
+        QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+      }
+      QString vu;
+      QStringList filtres;
+      {
+        TWaveForm f;
+        QTimer::singleShot(50, [&] {
+          auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          QVERIFY(d);
+          vu = d->selectedNameFilter();
+          filtres = d->nameFilters();
+          d->selectNameFilter(d->nameFilters().value(c.choisi));
+          d->reject();
+        });
+        f.findChild<QToolButton*>("OpenFileBtn")->click();
+      }
+      QCOMPARE(filtres, liste);
+      QCOMPARE(vu, c.montre);
+      TiniMemoire relu;
+      QVERIFY(relu.Charge(FichierIniUtilisateur));
+      QCOMPARE(relu.ReadInteger("WAV", "filterIndex", 0), c.ecrit);
     }
-    QString vu;
-    {
-      TWaveForm f;
-      QTimer::singleShot(50, [&] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        vu = d->selectedNameFilter();
-        d->selectNameFilter(d->nameFilters().value(3));
-        d->reject();
-      });
-      f.findChild<QToolButton*>("OpenFileBtn")->click();
-    }
-    QCOMPARE(vu, QString("Fichier MP3 (*.mp3)"));
-    TiniMemoire relu;
-    QVERIFY(relu.Charge(FichierIniUtilisateur));
-    QCOMPARE(relu.ReadInteger("WAV", "filterIndex", 0), 3LL);
   }
 
   void dialogueSelonLesEntrees() {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -226,6 +227,19 @@ private slots:
     QCOMPARE(f.coeur().Curseur, curZoomAv);
     QTest::keyClick(&f, Qt::Key_Pause, Qt::ControlModifier);
     QCOMPARE(f.coeur().Curseur, curSelect);
+    // A zoom box dragged: its hint ("Glisser puis relâcher...") shows
+    // while it is drawn and goes with it.
+    f.ZoomAvantItemClick();
+    QWidget* v = f.vue();
+    const QPoint a(v->width() / 4, v->height() / 4), b(v->width() / 2, v->height() / 2);
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, a);
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(b), v->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(v, &bouge);
+    QVERIFY2(v->statusTip().startsWith("Glisser"), qPrintable(v->statusTip()));
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, b);
+    QCOMPARE(f.coeur().Curseur, curSelect);
+    QVERIFY2(!v->statusTip().startsWith("Glisser") && !f.statusTip().startsWith("Glisser"), qPrintable(v->statusTip()));
   }
 
   // The print button prints through the print dialog (disallowed, the

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLabel>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QFileInfo>
@@ -97,6 +98,10 @@ private slots:
     if (!courbe.isEmpty()) {
       QTimer::singleShot(0, this, [&f, courbe] {
         TStatOptDlg* d = f.optionsDlg;
+        // The reference value's label.
+        QStringList libelles;
+        for (QLabel* l : d->findChildren<QLabel*>()) libelles << l->text();
+        QVERIFY2(libelles.contains(" Valeur : ") && !libelles.contains(" Valeur ; "), qPrintable(libelles.join('|')));
         QCheckBox* b = courbe == "Gauss" ? d->CourbeGaussCB : courbe == "Poisson" ? d->CourbePoissonCB : d->CourbeBinomeCB;
         QVERIFY(b->isVisible());
         b->setChecked(true);

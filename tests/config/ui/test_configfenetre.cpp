@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QDate>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -44,6 +46,12 @@ private slots:
     QVERIFY(ini.Ecrit(utilisateur));
     TCfgOptionsDlg d(machine, machine, utilisateur);
     d.show();
+    // The title carries the program's date: "Options de Korvanel (22/06/2026)".
+    const QRegularExpressionMatch titre =
+        QRegularExpression(QStringLiteral("^Options de Korvanel \\((\\d\\d/\\d\\d/\\d{4})\\)$")).match(d.windowTitle());
+    QVERIFY2(titre.hasMatch(), qPrintable(d.windowTitle()));
+    const QDate date = QDate::fromString(titre.captured(1), QStringLiteral("dd/MM/yyyy"));
+    QVERIFY(date.isValid() && date <= QDate::currentDate() && date.year() >= 2024);
     QCOMPARE(d.onglets()->count(), 9);
     const QStringList titres = {"Calcul", "Affichage", "Fichiers, répertoires", "Imprimante", "Acquisition",
                                 "Préférences", "Graphique", "Fenêtres", "Modélisation"};

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +122,32 @@ private slots:
     });
     f_->EnteteVariabDoubleClic(1);
     QVERIFY(IndexNom("xx") != GrandeurInconnue);
+  }
+
+  // A simulation's control variable renamed in its properties: the
+  // simulation box's "Nom" and its step's name follow.
+  void renommerVariableDeControle() {
+    ModeAcquisition = acqSimulation;
+    hooks().notifieMaj = [this](int code, std::intptr_t argument) {
+      TWMKorMessage m;
+      m.TypeMaJ = static_cast<std::uint64_t>(code);
+      m.CodeMaj = argument;
+      f_->WMKorMaj(m);
+    };
+    NotifieMaj(MajFichier);
+    QVERIFY(f_->boiteSimulation()->isVisible());
+    QLineEdit* nom = f_->champSimulation(TboiteSimulation::Tchamp::aucun);  // "Nom"
+    QCOMPARE(nom->text(), QString("t"));
+    for (const char* nouveau : {"tt", "temps"}) {
+      quandModal<TModifDlg>([nouveau](TModifDlg& d) {
+        d.EditNom->setText(nouveau);
+        d.accept();
+      });
+      f_->EnteteVariabDoubleClic(0);
+      QCOMPARE(QString::fromStdString(grandeurs[0]->nom), QString(nouveau));
+      QCOMPARE(nom->text(), QString(nouveau));
+    }
+    hooks().notifieMaj = [](int, std::intptr_t) {};
   }
 
   // Renamed in its properties, x is renamed in comparisons and argument

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTableView>
@@ -385,6 +386,86 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 3);
     QCOMPARE(pages[1]->ValeurVar[0][1], 4.0);
     QCOMPARE(codes_.back(), MajEfface);
+  }
+
+  // "Sup. ligne" on a typed page: the entry row below takes the next
+  // number, whatever the page's size and the rows taken away.
+  void ligneDeSaisieRenumerotee() {
+    const struct {
+      int points, premiere, derniere;
+    } cas[] = {{3, 2, 2}, {4, 1, 1}, {7, 2, 4}};
+    for (const auto& c : cas) {
+      cleanup();
+      init();
+      document(c.points, 0);
+      f_->ActiveOnglet(Tonglet::tableau);
+      f_->coeur().tableau.MajGridVariab = true;
+      f_->TraceGridVariab();
+      QTableView* v = f_->grilleVariab();
+      QAbstractItemModel* m = v->model();
+      QCOMPARE(m->rowCount(), c.points + 1);
+      v->selectionModel()->select(QItemSelection(m->index(c.premiere, 0), m->index(c.derniere, 1)),
+                                  QItemSelectionModel::ClearAndSelect);
+      f_->action("DelSelectBtn")->trigger();
+      const int reste = c.points - (c.derniere - c.premiere + 1);
+      QCOMPARE(pages[1]->nmes(), reste);
+      QCOMPARE(m->rowCount(), reste + 1);
+      QStringList numeros, attendus;
+      for (int r = 0; r < m->rowCount(); ++r) {
+        numeros << m->headerData(r, Qt::Vertical).toString();
+        attendus << QString::number(r);
+      }
+      QCOMPARE(numeros, attendus);
+    }
+  }
+
+  // The parameter grid's corner reads "Page" whole above one-digit page
+  // numbers, with one page or several.
+  void coinDesParametresLisible() {
+    for (int nPages : {1, 3}) {
+      cleanup();
+      init();
+      document(3);
+      for (int p = 2; p <= nPages; ++p) QVERIFY(NouvellePage());
+      pageCourante = 1;
+      const int k = AjouteExperimentale("k", Constante);
+      grandeurs[k]->fonct.genreC = g_experimentale;
+      ConstruitListes();
+      f_->resize(700, 500);
+      f_->ActiveOnglet(Tonglet::parametres);
+      QCoreApplication::processEvents();
+      auto* coin = f_->grilleParam()->findChild<QLabel*>("Coin");
+      QVERIFY(coin && coin->isVisible());
+      const QFontMetrics fm(coin->font());
+      QVERIFY2(coin->width() >= fm.horizontalAdvance("Page"),
+               qPrintable(QString("%1 < %2").arg(coin->width()).arg(fm.horizontalAdvance("Page"))));
+    }
+  }
+
+  // The palette's list of quantities follows the document: emptied for a
+  // new document, filled again for the next one.
+  void paletteSuitLeDocument() {
+    document(2);
+    compile({"z = 2*x"});
+    auto* liste = f_->findChild<QListWidget*>("ListeGrandeur");
+    QVERIFY(liste);
+    auto noms = [liste] {
+      QStringList l;
+      for (int k = 0; k < liste->count(); ++k) l << liste->item(k)->text();
+      return l;
+    };
+    QVERIFY(noms().contains("x") && noms().contains("z"));
+    RazDocument();
+    TWMKorMessage m;
+    m.TypeMaJ = MajNouveau;
+    f_->WMKorMaj(m);
+    for (const char* n : {"x", "y", "z"}) QVERIFY2(!noms().contains(n), n);
+    for (const char* nom : {"u", "v"}) AjouteExperimentale(nom, Variable);
+    QVERIFY(NouvellePage());
+    ConstruitListes();
+    m.TypeMaJ = MajFichier;
+    f_->WMKorMaj(m);
+    QVERIFY(noms().contains("u") && noms().contains("v") && !noms().contains("x"));
   }
 
   // With KORVANEL_CAPTURES set to a folder, each tab of a small document is

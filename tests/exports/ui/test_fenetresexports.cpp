@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -108,6 +111,14 @@ private slots:
     QCOMPARE(ouvertes.size(), std::size_t(1));
     QVERIFY(ouvertes[0].isLocalFile());
     TAboutBox a("https://exemple.test/site", "https://exemple.test/liste");
+    // The build date with its French month name: "Version 0.1 du 16 décembre 2026".
+    const QString version = a.findChild<QLabel*>("NumeroVersionLabel")->text();
+    const QRegularExpressionMatch jour =
+        QRegularExpression(QStringLiteral("^Version 0\\.1 du (\\d{1,2}) (\\S+) (\\d{4})$")).match(version);
+    QVERIFY2(jour.hasMatch(), qPrintable(version));
+    QStringList moisFrancais;
+    for (int m = 1; m <= 12; ++m) moisFrancais << QLocale(QLocale::French).monthName(m);
+    QVERIFY2(moisFrancais.contains(jour.captured(2)), qPrintable(version));
     a.findChild<QPushButton*>("VersionBtn")->click();
     QCOMPARE(ouvertes.back().toString(), QString("https://exemple.test/site/miseajour2008.html"));
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),

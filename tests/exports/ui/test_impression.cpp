@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -253,6 +254,45 @@ private slots:
       else QVERIFY2(p2 == std::string::npos, t.c_str());
     }
     ParamAffiches.clear();
+  }
+
+  // A typed page (its table has an entry row on screen) printed: the
+  // table's rows are the page's points, the empty entry row is left out.
+  void tableauSansLigneDeSaisie() {
+    if (!present("pdftotext")) QSKIP("pdftotext absent");
+    ModeAcquisition = 0;
+    TPrintDlg d;
+    d.show();
+    QCoreApplication::processEvents();
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(false);
+    d.choix()->grapheVariab->setChecked(false);
+    d.choix()->choixPages->setChecked(false);
+    d.entete()->setText("");
+    d.date()->setChecked(false);
+    for (const int n : {8, 3}) {
+      pages[1]->setNmes(n);
+      pageCourante = 1;
+      pages[1]->AffecteVariableP(false);
+      valeurs_->coeur().tableau.MajGridVariab = true;
+      valeurs_->TraceGrid();
+      QCOMPARE(valeurs_->grilleVariab()->model()->rowCount(), n + 1);  // on screen, the entry row
+      const std::string t = imprimeEtLit(d, "saisie" + std::to_string(n));
+      QVERIFY(!t.empty());
+      std::istringstream lignes(t);
+      std::string l;
+      bool derniere = false, saisie = false;
+      while (std::getline(lignes, l)) {
+        std::istringstream mots(l);
+        std::vector<std::string> m;
+        for (std::string w; mots >> w;) m.push_back(w);
+        if (m.empty()) continue;
+        if (m[0] == std::to_string(n - 1) && m.size() >= 3) derniere = true;
+        if (m.size() == 1 && m[0] == std::to_string(n)) saisie = true;
+      }
+      QVERIFY2(derniere, t.c_str());
+      QVERIFY2(!saisie, t.c_str());
+    }
   }
 
   // The pages chosen through the dialogs' own button are the pages printed

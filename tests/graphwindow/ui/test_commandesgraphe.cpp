@@ -43,6 +43,7 @@
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graph/ui/animparamdlg.h"
 #include "graphwindow/ui/choixtangentedlg.h"
+#include "graph/reglagestrace.h"
 #include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -98,6 +99,18 @@ class TestCommandesGraphe : public QObject {
     return false;
   }
 
+  // The window made again on x = 2k, y = k² against t = k (10 points).
+  void trajectoire() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
+                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
+                    Colonne(10, [](int k) { return 1.0 * k * k; })});
+    QVERIFY(OuvreFenetre(f_));
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -134,6 +147,16 @@ private slots:
     QVERIFY(resultatContient("200 itérations"));
     QVERIFY(std::abs(pages[1]->incertParam[1] - sa) < 0.15 * sa);
     QVERIFY(!f_->coeur().modelisation.MonteCarloActif);
+    // A second run replaces the first one's lines.
+    NbreMonteCarlo = 100;
+    item->trigger();
+    int titres = 0;
+    for (const auto& l : f_->coeur().modelisation.resultat) titres += l.texte == "Méthode de Monte-Carlo";
+    QString lignes;
+    for (const auto& l : f_->coeur().modelisation.resultat) lignes += QString::fromStdString(l.texte) + "|";
+    QVERIFY2(titres == 1, qPrintable(lignes));
+    QVERIFY(resultatContient("100 itérations"));
+    QVERIFY(!resultatContient("200 itérations"));
   }
 
   // Without any uncertainty the item is hidden.
@@ -258,14 +281,7 @@ private slots:
 
   // "Vitesse" on x(t), y(t): the trajectory y(x) and vx, vy, v computed.
   void vitesse() {
-    f_.reset();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
-                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
-                    Colonne(10, [](int k) { return 1.0 * k * k; })});
-    QVERIFY(OuvreFenetre(f_));
+    trajectoire();
     f_->vue(1).repaint();
     TgrapheKor& g = f_->coeur().G(1);
     QCOMPARE(g.NbreOrdonnee, 2);
@@ -280,16 +296,26 @@ private slots:
     QVERIFY(std::abs(pages[1]->ValeurVar[static_cast<std::size_t>(vx)][5] - 2) < 1e-9);
   }
 
+  // The "Vecteurs" button shows on a trajectory y(x) only while its module
+  // (bit 13 of the modules' switches) is on.
+  void boutonVecteursSelonModule() {
+    trajectoire();
+    f_->vue(1).repaint();
+    action("VitesseItem")->trigger();
+    QAction* bouton = action("VecteursBtn");
+    QVERIFY(bouton);
+    for (const bool module : {false, true, false}) {
+      MenuPermisGraphe = module ? 0x7FFFFFFFu : 0x7FFFFFFFu & ~(1u << 13);
+      f_->coeur().G(1).modif.set(gmXY);
+      f_->vue(1).invalide();
+      f_->vue(1).repaint();
+      QCOMPARE(bouton->isVisible(), module);
+    }
+  }
+
   // "Identifier les courbes" labels each ordinate once, unticked removes them.
   void identifieCourbes() {
-    f_.reset();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    PageDeColonnes({"t", "x", "y"}, {"s", "m", "m"},
-                   {Colonne(10, [](int k) { return k; }), Colonne(10, [](int k) { return 2.0 * k; }),
-                    Colonne(10, [](int k) { return 1.0 * k * k; })});
-    QVERIFY(OuvreFenetre(f_));
+    trajectoire();
     f_->vue(1).repaint();
     QAction* ident = action("IdentAction");
     QVERIFY(ident);

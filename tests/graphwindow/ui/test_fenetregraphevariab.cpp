@@ -292,13 +292,16 @@ private slots:
     QVERIFY(f_->panneauVisible());
     QTest::keyClick(f_.get(), Qt::Key_F9);
     QVERIFY(!f_->panneauVisible());
-    // Folded: F2 and F3 do nothing.
+    // Folded: F2 does nothing; F3 unfolds the panel (as F9 does) without fitting.
     f_->coeur().setLignesModele({"y=a*t+b"});
-    QTest::keyClick(f_.get(), Qt::Key_F3);
     QTest::keyClick(f_.get(), Qt::Key_F2);
     QCoreApplication::processEvents();
     QVERIFY(!pages[1]->ModeleCalcule);
     QVERIFY(!f_->coeur().modelisation.etatModele.test(ModeleDefini));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(f_->panneauVisible());
+    QVERIFY(!pages[1]->ModeleCalcule);
   }
 
   void seuilDeDeplacement() {

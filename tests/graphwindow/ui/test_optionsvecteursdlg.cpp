@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QFormLayout>
 #include <QTimer>
 #include <QTest>
 
@@ -47,13 +48,24 @@ private slots:
     TunitGrapheDlg d;
     d.coeur.varX = grandeurs[0];
     d.coeur.varY = grandeurs[1];
-    QTimer::singleShot(0, &d, [&d] {
+    // Each "Unité" label shows and hides with its edit.
+    std::vector<QStringList> libelles;
+    const auto etat = [&d](QLineEdit* e) {
+      QWidget* l = qobject_cast<QFormLayout*>(e->parentWidget()->layout())->labelForField(e);
+      if (!l || l->isVisible() != e->isVisible()) return QStringLiteral("désaccord");
+      return e->isVisible() ? QStringLiteral("montrée") : QStringLiteral("cachée");
+    };
+    QTimer::singleShot(0, &d, [&d, &libelles, etat] {
+      libelles.push_back({etat(d.EditUniteX)});
+      libelles.push_back({etat(d.EditUniteY)});
       d.UniteYCB->setChecked(true);
+      libelles[1] << etat(d.EditUniteY);
       d.EditUniteY->setFocus();
       QTest::keyClicks(d.EditUniteY, QStringLiteral("m/s2#"));
       QCOMPARE(d.EditUniteY->text(), QStringLiteral("m/s2"));
       // The dot is not a unit character here.
       d.UniteXCB->setChecked(true);
+      libelles[0] << etat(d.EditUniteX);
       d.EditUniteX->setFocus();
       QTest::keyClicks(d.EditUniteX, QStringLiteral("m.s-2"));
       QCOMPARE(d.EditUniteX->text(), QStringLiteral("ms-2"));
@@ -62,6 +74,8 @@ private slots:
       d.accept();
     });
     d.exec();
+    QVERIFY(libelles.size() == 2 && libelles[0] == QStringList({"cachée", "montrée"}) &&
+            libelles[1] == QStringList({"cachée", "montrée"}));
     QVERIFY(grandeurs[1]->UniteGrapheImposee);
     QCOMPARE(QString::fromStdString(grandeurs[1]->UniteGraphe), QStringLiteral("m/s²"));
     QVERIFY(!grandeurs[0]->UniteGrapheImposee);

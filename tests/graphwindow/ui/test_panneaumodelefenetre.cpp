@@ -34,6 +34,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/bornes.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/sauvemodeledlg.h"
 #include "numeric/fmath.h"
@@ -340,6 +341,106 @@ private slots:
     QCOMPARE(e->text(), QStringLiteral("2"));
     QTest::keyClick(e, Qt::Key_Return);
     QCOMPARE(pages[1]->ValeurParam[ParamNormal][1], 2.0);
+  }
+
+  // Every validation key of a parameter's edit takes the value typed: Tab,
+  // Return, Down and Up move to the next or previous row, Left and Right
+  // stay in the edit.
+  void touchesValidentParametre() {
+    AjustageAutoLin = false;
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F2);
+    const struct {
+      Qt::Key touche;
+      int ligne, focus;
+      double valeur;
+    } cas[] = {{Qt::Key_Return, 1, 2, 3}, {Qt::Key_Tab, 1, 2, 4},  {Qt::Key_Down, 1, 2, 5},
+               {Qt::Key_Up, 2, 1, 6},     {Qt::Key_Left, 1, 1, 7}, {Qt::Key_Right, 2, 2, 8}};
+    for (const auto& c : cas) {
+      QLineEdit* e = panneau().edit(c.ligne);
+      QVERIFY(e && e->isVisible());
+      e->setFocus();
+      e->selectAll();
+      QTest::keyClicks(e, QString::number(c.valeur));
+      QTest::keyClick(e, c.touche);
+      QCoreApplication::processEvents();
+      QCOMPARE(pages[1]->ValeurParam[ParamNormal][c.ligne], c.valeur);
+      QCOMPARE(QApplication::focusWidget(), panneau().edit(c.focus));
+    }
+  }
+
+  // F3 with the modelling panel folded unfolds it, as F9 does; shown, it fits.
+  void f3DeplieLePanneau() {
+    f_->AffichePanelModele(false);
+    QVERIFY(!f_->panneauVisible());
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(f_->panneauVisible());
+    panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(pages[1]->ModeleCalcule);
+    QVERIFY(f_->panneauVisible());
+  }
+
+  // The bounds menu: each model's item ("Bornes de " and ten characters of
+  // its expression, the cut marked), its hint in the status bar once chosen;
+  // a predefined model chosen afterwards gives the standard tool back.
+  void bornesEtModelePredefini() {
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("BornesMenu"));
+    QVERIFY(menu);
+    const struct {
+      const char* modele;
+      const char* item;
+    } cas[] = {{"y=a*t+b", "Bornes de y=a*t+b"}, {"y=a*t+b+c*t*t", "Bornes de y=a*t+b+c*t*…"}};
+    for (const auto& c : cas) {
+      tape(QString::fromUtf8(c.modele), Qt::Key_F2);
+      emit menu->aboutToShow();
+      QAction* b1 = f_->findChild<QAction*>(QStringLiteral("Bornes1"));
+      QVERIFY(b1 && b1->isVisible());
+      QCOMPARE(b1->text(), QString::fromUtf8(c.item));
+      b1->trigger();
+      QCOMPARE(f_->coeur().Curseur, curBornes);
+      auto* barre = f_->findChild<QWidget*>(QStringLiteral("HeaderXY"));
+      QVERIFY(barre && barre->isVisible());
+      QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY0"))->text(),
+               QStringLiteral("Définir les bornes en traçant un rectangle"));
+    }
+    // "Linéaire" from the predefined models' menu: the tool is the standard one.
+    QAction* lineaire = f_->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(static_cast<int>(ItemsModeleGr[0].genre)));
+    QVERIFY(lineaire);
+    lineaire->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(f_->coeur().Curseur, curSelect);
+    QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY0"))->text(), QString());
+  }
+
+  // The residual readout ("écart = ...") goes with the tool that showed it
+  // and with the document.
+  void lecturesOublieesAvecOutilEtDocument() {
+    tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TgrapheKor& g = f_->coeur().G(1);
+    QLabel* ecart = f_->findChild<QLabel*>(QStringLiteral("HeaderXY0"));
+    QVERIFY(ecart);
+    const auto survole = [&] {
+      int x = 0, y = 0;
+      g.WindowXY(2, 5.2, 1, x, y);
+      QMouseEvent m(QEvent::MouseMove, QPointF(x, y), v.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton, {});
+      QCoreApplication::sendEvent(&v, &m);
+      QVERIFY2(ecart->text().startsWith(QStringLiteral("écart = ")), qPrintable(ecart->text()));
+    };
+    survole();
+    f_->findChild<QAction*>(QStringLiteral("CurTexteItem"))->trigger();
+    QCOMPARE(ecart->text(), QString());
+    f_->SetCurseur(curSelect);
+    survole();
+    TWMKorMessage m;
+    m.TypeMaJ = MajNouveau;
+    RazDocument();
+    f_->WMKorMaj(m);
+    QCOMPARE(ecart->text(), QString());
+    QCOMPARE(f_->findChild<QLabel*>(QStringLiteral("HeaderXY3"))->text(), QString());
   }
 
   // Enter of the numeric pad in the model text is "Mise à jour": the model

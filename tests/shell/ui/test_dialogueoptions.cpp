@@ -351,7 +351,7 @@ private slots:
       f->action("SonItem")->trigger();
       auto* son = f->findChild<TWaveForm*>();
       QVERIFY(son && son->isVisible());
-      QCOMPARE(filtreOuverture(*son, 3), QString("Fichier MP3 (*.mp3)"));
+      QCOMPARE(filtreOuverture(*son, 2), QString("Fichier MP3 (*.mp3)"));  // then "Fichier AAC" chosen
       QVERIFY(son->close());
       ModifFichier = false;
       f.reset();  // the program quits

@@ -41,6 +41,10 @@
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "graph/graphker.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
 class TestDialoguesPages : public QObject {
@@ -184,6 +188,98 @@ private slots:
     QCOMPARE(QString::fromStdString(pages[1]->CommentaireP), QString("charge du condensateur"));
     QCOMPARE(QString::fromStdString(grandeurs[1]->nomUnite()), QString("V"));
     QCOMPARE(precision, 6);
+  }
+
+  // "&Clavier" with minima and maxima typed for t and y, then rows typed
+  // in the value table: the graph is drawn at once within the typed bounds
+  // ("Manuel"), whatever the number of rows.
+  void documentAuClavierBornesTapees() {
+    QTemporaryDir dossier;
+    FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
+    FichierIniGeneral = dossier.filePath("absent/Korvanel.ini").toStdString();
+    reglages.ClavierAvecGraphe = true;
+    for (const int lignes : {3, 25}) {
+      ModifFichier = false;
+      f_->resize(1000, 700);
+      f_->show();
+      QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+      quandModal<TNewClavierDlg>([lignes](TNewClavierDlg& d) {
+        const char* cellules[2][5] = {{"t", "s", "", "0", "30"}, {"y", "m", "", "-10", "100"}};
+        for (int r = 0; r < 2; ++r)
+          for (int c = 0; c < 5; ++c) d.GridVariab->setItem(r, c, new QTableWidgetItem(cellules[r][c]));
+        (void)lignes;
+        d.accept();
+      });
+      item("NewClavierItem")->trigger();
+      QCoreApplication::processEvents();
+      QVERIFY(FValeurs);
+      auto* g = f_->findChild<TFgrapheVariab*>();
+      QVERIFY(g);
+      QAbstractItemModel* m = FValeurs->grilleVariab()->model();
+      for (int r = 0; r < lignes; ++r) {
+        QVERIFY(m->setData(m->index(r, 0), QString::number(r)));
+        QVERIFY(m->setData(m->index(r, 1), QString::number(3 * r)));
+      }
+      QCoreApplication::processEvents();
+      QCOMPARE(pages[1]->nmes(), lignes);
+      g->vue(1).repaint();
+      const TgrapheKor& gr = g->coeur().G(1);
+      QVERIFY(gr.useDefaut);
+      QVERIFY(gr.grapheOK);
+      QVERIFY(!gr.courbes.empty());
+      QCOMPARE(gr.monde[0].mini, 0.0);
+      QCOMPARE(gr.monde[0].maxi, 30.0);
+      QCOMPARE(gr.monde[1].mini, -10.0);
+      QCOMPARE(gr.monde[1].maxi, 100.0);
+      ModifFichier = false;
+    }
+  }
+
+  // "&Distribuer" with the graph window open: its quantity bar drops the
+  // distributed y1, y2 and shows XXX, which a click puts on the graph.
+  void distribuerMetAJourLeGraphe() {
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    f_ = std::make_unique<TFKorvanelMain>();
+    for (const char* nom : {"t", "y1", "y2"}) AjouteExperimentale(nom, Variable);
+    QVERIFY(NouvellePage());
+    pages[1]->setNmes(6);
+    for (int i = 0; i < 6; ++i)
+      for (int c = 0; c < 3; ++c) pages[1]->ValeurVar[c][i] = c == 0 ? i : c * 10.0 + i;
+    ConstruitListes();
+    pageCourante = 1;
+    pages[1]->AffecteVariableP(false);
+    f_->resize(1000, 700);
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    item("GrapheItem")->trigger();
+    QCoreApplication::processEvents();
+    auto* g = f_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    auto boutons = [g] {
+      QStringList l;
+      for (QToolButton* b : g->findChildren<QToolButton*>())
+        if (b->objectName().startsWith("BoutonGrandeur")) l << b->text();
+      l.sort();
+      return l;
+    };
+    QCOMPARE(boutons(), QStringList({"t", "y1", "y2"}));
+    quandModal<TPageDistribDlg>([](TPageDistribDlg& d) { d.accept(); });
+    item("DistribuerItem")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(NbrePages, 2);
+    QVERIFY2(boutons() == QStringList({"XXX", "t"}), qPrintable(boutons().join(',')));
+    QToolButton* xxx = nullptr;
+    for (QToolButton* b : g->findChildren<QToolButton*>())
+      if (b->text() == "XXX") xxx = b;
+    QVERIFY(xxx);
+    QTest::mouseClick(xxx, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    g->vue(1).repaint();
+    QCOMPARE(QString::fromStdString(g->coeur().G(1).coordonnee[1].nomY), QString("XXX"));
+    ModifFichier = false;
   }
 
   // "&Clavier" with "Entrée des données au clavier avec graphe": the data

@@ -44,6 +44,7 @@
 #include "graph/ui/aide_dialogues.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/dialogueoptions.h"
+#include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "graphwindow/ui/vuegraphe.h"
 
@@ -301,6 +302,12 @@ private slots:
     QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
     QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
     QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    // A locale whose short date names the month ("16 Dec 2026"): the date
+    // is written with French month names all the same.
+    AppliqueLocale(QLocale::c());
+    const int mois = QDate::currentDate().month();
+    const QString francais = QLocale(QLocale::French).monthName(mois, QLocale::ShortFormat);
+    const QString anglais = QLocale::c().monthName(mois, QLocale::ShortFormat);
     const QString tex = dossier_.filePath("lecon.tex");
     bool vu = false;
     plusTard([&](QWidget* w) {
@@ -320,6 +327,9 @@ private slots:
     const QString t = QString::fromUtf8(f.readAll());
     QVERIFY2(t.contains(QString::fromUtf8("\n\\title{Période du pendule}")), qPrintable(t.left(2000)));
     QVERIFY2(t.contains("\n\\maketitle"), qPrintable(t.left(2000)));
+    const QString date = t.section("\\date{", 1).section('}', 0, 0);
+    QVERIFY2(date.contains(francais) && !date.contains(anglais), qPrintable(date));
+    AppliqueLocale(QLocale(QLocale::French));
     if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
     const QString commande = QString("cd '%1' && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error "
                                      "lecon.tex >/dev/null 2>&1").arg(dossier_.path());

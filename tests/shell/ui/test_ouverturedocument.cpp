@@ -4,7 +4,9 @@
 // leaving while its dialogs are open), Save As by the typed extension, the
 // group folder with a planted link, and the acquisition program a document
 // names.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -12,7 +14,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +34,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/ui/serveurmacros.h"
+#include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
 #include "graph/ui/aide_dialogues.h"
@@ -343,6 +348,59 @@ private slots:
       QVERIFY2(memesValeurs(valeurs, lues), qPrintable(QString::fromStdString(nom) + detail));
     }
     ModifFichier = false;
+  }
+
+  // A CCD profile (.eps) without its signature, opened with File > Open
+  // over the open document: one box, "Impossible d'ajouter le fichier", and
+  // the document as it was; a long file or one of four lines.
+  void profilCCDSansSignature() {
+    std::string sommets;
+    for (int i = 0; i < 40; ++i) sommets += std::to_string(302 + i) + " 1712 l\r\n";
+    ecrit(chemin("profil.eps"), QByteArray::fromStdString("%!PS\r\n%%\r\n%%\r\n%% autre\r\n" +
+                                                         std::string(15 * 3, ' ') + "\r\n" + sommets));
+    ecrit(chemin("court.eps"), "%!PS\r\n%%\r\n%%\r\n%% autre\r\n");
+    for (const char* nom : {"profil.eps", "court.eps"}) {
+      QVERIFY(ouvreMesures());
+      const Tetat avant = etat();
+      Trepondeur r;
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+      QTRY_COMPARE(r.textes, QStringList({"Impossible d'ajouter le fichier"}));
+      QCOMPARE(etat(), avant);
+      ModifFichier = false;
+    }
+  }
+
+  // A new document (Nouveau > Clavier, Nouveau > Simulation) after a
+  // document with a calculation sheet: the sheet holds none of its lines.
+  void nouveauDocumentSansLaFeuillePrecedente() {
+    ecrit(chemin("table.csv"), "u;w\n1;2\n3;4\n");
+    for (const char* commande : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "table.csv", "NewClavierItem"}) {
+      QGuiApplication::clipboard()->setText("u\tw\n1\t2\n3\t4\n");
+      QVERIFY(ouvreMesures());
+      const std::vector<std::string> anciennes = etat().feuille;
+      QCOMPARE(anciennes.size(), std::size_t{3});
+      ModifFichier = false;
+      Trepondeur r;
+      r.dialogue = [](QWidget* w) {
+        if (auto* d = qobject_cast<TNewClavierDlg*>(w)) {
+          d->GridVariab->setItem(0, 0, new QTableWidgetItem("u"));
+          d->GridVariab->setItem(1, 0, new QTableWidgetItem("w"));
+          d->MemoClavier->setPlainText("essai");
+          d->accept();
+        } else if (auto* q = qobject_cast<QDialog*>(w)) {
+          q->accept();
+        }
+      };
+      if (QString(commande).endsWith(".csv")) QVERIFY(OuvreParMenu(*fenetre_, chemin(commande)));
+      else fenetre_->action(commande)->trigger();
+      QCoreApplication::processEvents();
+      QVERIFY2(NbrePages >= 1, commande);
+      QVERIFY(fenetresDocument.valeurs);
+      for (const std::string& l : fenetresDocument.valeurs->Memo())
+        QVERIFY2(std::find(anciennes.begin(), anciennes.end(), l) == anciennes.end(),
+                 (std::string(commande) + " : " + l).c_str());
+      ModifFichier = false;
+    }
   }
 
   // A table of one column opened with File > Open, as .csv and as .txt:

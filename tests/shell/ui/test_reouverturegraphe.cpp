@@ -4,6 +4,8 @@
 // saved with "Enregistrer sous", the program is quit and started again
 // (full reset), and "Ouvrir" brings the file back, in each format.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +48,7 @@
 #include "graph/ui/aide_dialogues.h"
 #include "graph/ui/animparamdlg.h"
 #include "graph/ui/optionlignedlg.h"
+#include "graphwindow/reperes.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/reticuledatadlg.h"
@@ -326,6 +329,49 @@ private slots:
     QVERIFY(!graphe()->panneauVisible());
   }
 
+  // A graph y(x) chosen in the abscissa combo: reopened, the combo names x.
+  void abscisseDuGrapheRouvert_data() { formats(); }
+  void abscisseDuGrapheRouvert() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    auto* combo = graphe()->findChild<QComboBox*>("AbscisseCB");
+    QVERIFY(combo && combo->isVisible());
+    QCOMPARE(combo->currentText(), QString("t"));
+    const int x = combo->findText("x");
+    QVERIFY(x >= 0);
+    combo->setCurrentIndex(x);
+    emit combo->activated(x);
+    graphe()->vue(1).repaint();
+    QCOMPARE(QString::fromStdString(graphe()->coeur().G(1).coordonnee[1].nomX), QString("x"));
+    sauveEtRouvre(nom);
+    graphe()->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(graphe()->coeur().G(1).coordonnee[1].nomX), QString("x"));
+    combo = graphe()->findChild<QComboBox*>("AbscisseCB");
+    QTRY_COMPARE(combo->currentText(), QString("x"));
+  }
+
+  // "Origine abscisse" twice: the constants bar shows the second δt.
+  void secondeOrigineDansLaBarre() {
+    ouvreTable();
+    TcommandesGraphe& c = graphe()->commandesGraphe();
+    c.choixOrigine = [](const std::string&) { return coCree; };
+    auto* barre = fenetre_->findChild<QLabel*>("ConstHeader");
+    QVERIFY(barre);
+    QStringList vus;
+    for (const double origine : {0.3, 0.5, 0.8}) {
+      graphe()->coeur().outils.xOrigine = origine;
+      c.WMOrigine();
+      ParamAffiches = {"δt"};
+      QCoreApplication::processEvents();
+      const int d = IndexNom("δt");
+      QVERIFY(d != GrandeurInconnue);
+      QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(d)], origine);
+      QTRY_VERIFY(barre->text().contains("δt") && !vus.contains(barre->text()));
+      vus << barre->text();
+    }
+  }
+
   // The slots and their worlds' scales, the graph options and the display
   // settings the graph carries come back: y on the right axis
   // (logarithmic, without zero, reversed), red squares, the grid, vectors
@@ -562,12 +608,29 @@ private slots:
     f->findChild<QAction*>("AnimationParam")->trigger();
     QCOMPARE(f->commandesGraphe().animateur.mode, maParam);
     f->findChild<QCheckBox*>("TitreAnimCB")->setChecked(true);
+    // The value banner sits at the top middle of graph 1, before and after
+    // the reopening (placed once the window is laid out and drawn).
+    const auto auMilieu = [](TFgrapheVariab* g) {
+      g->vue(1).repaint();
+      QCoreApplication::processEvents();
+      const TgrapheKor& gr = g->coeur().G(1);
+      for (const auto& d : gr.Dessins)
+        if (d->Identification == identAnimation) {
+          int x = 0, y = 0;
+          gr.WindowXY(d->x1, d->y1, 1, x, y);
+          const int l = g->vue(1).width(), h = g->vue(1).height();
+          return std::abs(x - l / 2) < l / 8 && y >= 0 && y < h / 4;
+        }
+      return false;
+    };
+    QTRY_VERIFY(auMilieu(f));
     sauveEtRouvre(nom);
     f = graphe();
     QTRY_COMPARE(f->commandesGraphe().animateur.mode, maParam);
     QVERIFY(!f->panneauVisible());
     QVERIFY(f->findChild<QAction*>("AnimBtn")->isEnabled());
     QVERIFY(f->findChild<QCheckBox*>("TitreAnimCB")->isChecked());
+    QTRY_VERIFY(auMilieu(f));
     QCOMPARE(f->panneau().memoModele()->toPlainText(), QString("z=a*t"));
   }
 

@@ -43,13 +43,18 @@ class TestFenetreLecture : public QObject {
     f->choixImage = [nom](const QString&, int&) { return nom; };
     f->resize(1000, 700);
     f->show();
-    for (QToolButton* b : {f->EchelleBtn, f->MesureBtn, f->UndoBtn, f->KorvanelBtn}) QVERIFY(!b->isEnabled());
+    // Nothing to follow or export before a picture: "Export Python" (and
+    // the curve window's "Mesures Auto.") wait for it too.
+    for (QToolButton* b : {f->EchelleBtn, f->MesureBtn, f->UndoBtn, f->KorvanelBtn, f->PythonBtn})
+      QVERIFY(!b->isEnabled());
+    for (QToolButton* b : f->template findChildren<QToolButton*>("AutoBtn")) QVERIFY(!b->isEnabled());
     QCOMPARE(statut(*f), QString("Cliquer sur le bouton ouvrir pour charger un fichier"));
 
     f->FileBtn->click();
     QVERIFY(f->coeur().ImageChargee());
     QVERIFY(f->windowTitle().endsWith(" [essai.png]"));
-    QVERIFY(f->EchelleBtn->isEnabled() && f->MesureBtn->isEnabled());
+    QVERIFY(f->EchelleBtn->isEnabled() && f->MesureBtn->isEnabled() && f->PythonBtn->isEnabled());
+    for (QToolButton* b : f->template findChildren<QToolButton*>("AutoBtn")) QVERIFY(b->isEnabled());
     QVERIFY(!f->KorvanelBtn->isEnabled());
 
     f->MesureBtn->click();

@@ -1,3 +1,4 @@
+#include <QStatusBar>
 #include <QTest>
 
 #include <QAction>
@@ -232,6 +233,8 @@ class TestFenetreOptique : public QObject {
     zoom->trigger();
     glisse(image, QPoint(100, 20), QPoint(400, 200));
     QVERIFY(f.logique().profil.source.largeur < largeurSource);
+    // The zoom's hint ("Glisser puis relâcher...") went with the zoom.
+    QVERIFY2(!f.statusBar()->currentMessage().startsWith("Glisser"), qPrintable(f.statusBar()->currentMessage()));
     QVERIFY(f.logique().profil.Nbre > 0);
   }
 

@@ -15,8 +15,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -35,6 +39,7 @@
 #include "numeric/options.h"
 #include "video/aide_clips.h"
 #include "video/ui/fenetrechronovideo.h"
+#include "video/ui/calquepointage.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaupointage.h"
@@ -124,6 +129,58 @@ private slots:
     InstalleFenetresSansFenetre();
   }
   void cleanup() { RazCoeur(); }
+
+  // The window's hints as the program words them (opening, the
+  // selection's ends, points per frame, the table's splitter), and the
+  // overlay's pen as wide as the screen asks (its width div 1024, plus 1).
+  void textesEtCrayon() {
+    TffmpegForm f;
+    f.resize(1000, 700);
+    f.show();
+    TpanneauPointage* p = PanneauPointage(&f);
+    QVERIFY(p);
+    QStringList bulles;
+    for (QToolButton* b : f.findChildren<QToolButton*>()) bulles << b->toolTip();
+    for (const char* t : {"Ouverture d'un fichier video", "Début de la chronophotographie",
+                          "Fin de la chronophotographie"})
+      QVERIFY2(bulles.contains(QString::fromUtf8(t)), t);
+    QStringList nombre;
+    for (QWidget* w : p->findChildren<QWidget*>())
+      if (w->toolTip() == QStringLiteral("nombre de points à enregistrer par image")) nombre << w->metaObject()->className();
+    QVERIFY2(nombre.contains("QSpinBox") && nombre.contains("QLabel"), qPrintable(nombre.join(',')));
+    auto* separateur = p->findChild<QSplitter*>(QStringLiteral("GridSplitter"));
+    QVERIFY(separateur && separateur->indexOf(p->grille()) == 1);
+    QCOMPARE(separateur->handle(1)->toolTip(), QStringLiteral("Déplacer pour changer la taille du tableau"));
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    QVERIFY(ecran);
+    QCOMPARE(p->calque()->largeurCrayon, ecran->geometry().width() / 1024 + 1);
+  }
+
+  // The next clip starts from the default scale: its bar at the default
+  // place measures "1", not the last clip's length.
+  void echelleDuClipSuivant() {
+    const auto clip = mire("echellesuivante");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    TffmpegForm f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    QLineEdit* echelle = nullptr;
+    for (QLineEdit* e : p->findChildren<QLineEdit*>())
+      if (e->toolTip() == QStringLiteral("Longueur en mètre de l'échelle")) echelle = e;
+    QVERIFY(echelle);
+    echelle->setFocus();
+    echelle->selectAll();
+    QTest::keyClicks(echelle, QStringLiteral("0,40"));
+    QTest::keyClick(echelle, Qt::Key_Return);
+    QCOMPARE(p->session().LongueurEchelle, 0.4);
+    for (int fois = 0; fois < 2; ++fois) {
+      QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+      QTRY_VERIFY(p->session().ouverte());
+      QCOMPARE(p->session().LongueurEchelle, 1.0);
+      QCOMPARE(echelle->text(), QStringLiteral("1"));
+    }
+    std::filesystem::remove_all(clip.parent_path());
+  }
 
   void pointerTroisImagesPuisTransferer() {
     const auto clip = mire("pointagefenetre");

@@ -133,6 +133,8 @@ private slots:
     QImage im(200, 100, QImage::Format_RGB32);
     im.fill(Qt::white);
     {
+      // The colours read at a pen of 2 pixels, whatever the screen's width.
+      p.calque()->largeurCrayon = 2;
       QPainter peintre(&im);
       p.calque()->peint(peintre, QTransform());
     }
