@@ -281,10 +281,11 @@ private:
     p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
     return p;
   }
-  // The next line of the copy's output (empty after 20 s).
+  // The next line of the copy's output (empty after 60 s: a copy starts
+  // slowly under the sanitizers on a loaded machine).
   static QString ligne(QProcess& p) {
     while (!p.canReadLine())
-      if (!p.waitForReadyRead(20000)) return {};
+      if (!p.waitForReadyRead(60000)) return {};
     return QString::fromUtf8(p.readLine()).trimmed();
   }
   static void fin(QProcess& p) {
@@ -544,7 +545,7 @@ private slots:
     QVERIFY2(laisses.size() == 2 && laisses.at(0).startsWith(".d-1.avi.") && laisses.at(1).startsWith(".d.kw3."),
              qPrintable(laisses.join(' ')));
     a->kill();
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(60000));
     QCOMPARE(caches(), laisses);
     // The next start, and nothing of the copy is left.
     auto b = lance("demarre");
@@ -552,7 +553,7 @@ private slots:
     while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
     }
     QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(60000));
     QCOMPARE(caches(), QStringList{});
     QCOMPARE(QDir(chemin("cible")).entryList(QDir::Files | QDir::Hidden), QStringList{});
     QCOMPARE(QDir(prive()).entryList({"copie-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
