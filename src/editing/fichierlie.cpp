@@ -41,11 +41,12 @@ TprogressionCopieLiee progressionCopie;
 
 constexpr const char* prefixeCopieEnCours = "copie-en-cours-";
 
-// The note of a copy in progress in the private folder: the target's name,
-// in a file held locked while the copy runs, removed when it ends.
+// The note of a copy in progress in the private folder: the target's name
+// and the document's being saved, each ended by a NUL, in a file held
+// locked while the copy runs, removed when it ends.
 class TnoteCopie {
 public:
-  explicit TnoteCopie(const std::string& cible) {
+  TnoteCopie(const std::string& cible, const std::string& document) {
     const std::string dossier = RepertoireTempPrive();
     if (dossier.empty()) return;
     std::string modele = JoinChemin(dossier, std::string(prefixeCopieEnCours) + "XXXXXX");
@@ -53,7 +54,9 @@ public:
     if (fd_ < 0) return;
     nom_ = modele;
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
-    [[maybe_unused]] const auto n = ::write(fd_, cible.data(), cible.size());
+    std::string noms = cible + '\0';
+    if (!document.empty()) noms += document + '\0';
+    [[maybe_unused]] const auto n = ::write(fd_, noms.data(), noms.size());
   }
   ~TnoteCopie() {
     if (fd_ < 0) return;
@@ -68,15 +71,17 @@ private:
   std::string nom_;
 };
 
-// Copies source over cible through a temporary file beside cible: a failed
-// or abandoned copy leaves cible as it was. The source is never touched.
-bool copieFichier(const std::string& source, const std::string& cible, bool& abandonnee) {
+// Copies source over cible through a temporary file beside cible, for the
+// save of document: a failed or abandoned copy leaves cible as it was. The
+// source is never touched.
+bool copieFichier(const std::string& source, const std::string& cible, const std::string& document,
+                  bool& abandonnee) {
   abandonnee = false;
   std::FILE* f = std::fopen(source.c_str(), "rb");
   if (!f) return false;
   std::error_code ec;
   const std::uint64_t total = fs::file_size(fs::path(source), ec);
-  const TnoteCopie note(cible);
+  const TnoteCopie note(cible, document);
   TEcritureAtomique sortie;
   bool ok = sortie.ouvre(cible);
   std::array<char, 1 << 16> tampon;
@@ -266,7 +271,7 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
     return;
   }
   bool abandonnee = false;
-  if (!copieFichier(actuel, cible, abandonnee)) {
+  if (!copieFichier(actuel, cible, NouveauNomFichierData, abandonnee)) {
     // Abandoned by the user: the page keeps the file where it lies.
     if (!abandonnee) AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
     FNomFichierBitMap = actuel;
@@ -291,9 +296,11 @@ void EffaceCopiesInterrompues(const std::string& dossierPrive) {
     // A copy still running holds its note.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size < 65536 &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      std::string cible(static_cast<std::size_t>(st.st_size), '\0');
-      if (::read(fd, cible.data(), cible.size()) == static_cast<ssize_t>(cible.size()) && !cible.empty())
-        EffaceTemporairesAbandonnes(cible);
+      // The clip's target and the document being saved, each ended by a NUL.
+      std::string noms(static_cast<std::size_t>(st.st_size), '\0');
+      if (::read(fd, noms.data(), noms.size()) == static_cast<ssize_t>(noms.size()))
+        for (std::size_t debut = 0, fin; (fin = noms.find('\0', debut)) != std::string::npos; debut = fin + 1)
+          if (fin > debut) EffaceTemporairesAbandonnes(noms.substr(debut, fin - debut));
       ::unlink(chemin.c_str());
     }
     ::close(fd);

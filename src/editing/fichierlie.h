@@ -36,6 +36,7 @@ void FixeProgressionCopieLiee(TprogressionCopieLiee progression);
 const TprogressionCopieLiee& ProgressionCopieLiee();
 // A copy in progress is noted in the private folder (a file held locked
 // while it runs); a program killed during the copy leaves a hidden part of
-// the file beside the target, which this removes, for every copy noted in
-// dossierPrive that no running program holds.
+// the file beside the target, and of the document being saved beside it,
+// which this removes, for every copy noted in dossierPrive that no running
+// program holds.
 void EffaceCopiesInterrompues(const std::string& dossierPrive);

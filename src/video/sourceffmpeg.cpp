@@ -381,7 +381,9 @@ bool TsourceFFmpeg::decodeJusqua(int k, TimageRGB* sortie, std::string& erreur) 
   bool premiere = true;
   const auto limite = std::chrono::steady_clock::now() + delaiAtteinte_;
   for (;;) {
-    if (position_ >= 0 && std::chrono::steady_clock::now() > limite) {
+    // Never before a frame of this request is decoded: each request goes
+    // further, however slow the machine.
+    if (!premiere && position_ >= 0 && std::chrono::steady_clock::now() > limite) {
       coupe_ = position_;
       erreur = "Image " + std::to_string(k) + " trop longue à atteindre : la vidéo ne permet pas d'y aller directement (image " +
                std::to_string(position_) + " atteinte, demander à nouveau pour continuer)";

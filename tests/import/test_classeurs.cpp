@@ -2,13 +2,21 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "import/aide_import.h"
 #include "import/fits.h"
+#include "import/hdf5.h"
 #include "import/ouverture.h"
 #include "import/xlsx.h"
 
@@ -140,6 +148,89 @@ TEST_F(ClasseurTest, Hdf5TasGeantRefuseSousUnGo) {
 #ifndef KORVANEL_SOUS_SANITIZERS
   EXPECT_LT(u.ru_maxrss, 900L * 1024L);  // kilobytes
 #endif
+}
+
+// The reading process's address-space limit of a process, in bytes (0 when
+// none or unknown).
+std::uint64_t limiteMemoire(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/limits");
+  for (std::string l; std::getline(f, l);)
+    if (l.rfind("Max address space", 0) == 0) {
+      std::istringstream champs(l.substr(17));
+      std::string v;
+      champs >> v;
+      return v == "unlimited" ? 0 : std::stoull(v);
+    }
+  return 0;
+}
+
+// A child of this process holding an address-space limit (the reading
+// process, its limits set), or -1.
+pid_t lecteurHdf5() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (n.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream f(it->path() / "stat");
+    std::string stat;
+    std::getline(f, stat);
+    const std::size_t par = stat.rfind(')');
+    if (par == std::string::npos) continue;
+    std::istringstream champs(stat.substr(par + 1));
+    char etat = 0;
+    long parent = 0;
+    champs >> etat >> parent;
+    const pid_t pid = static_cast<pid_t>(std::stol(n));
+    if (parent == ::getpid() && limiteMemoire(pid) > 0) return pid;
+  }
+  return -1;
+}
+
+// Whatever the file, the reading process can never hold 1 GB: seen while it
+// waits on a named pipe given as the file, what it holds already (the pages
+// it shares with the program among them) and what its limit still lets it
+// take stay below that.
+TEST_F(ClasseurTest, Hdf5LecteurBorneQuoiQuIlTienne) {
+  if (limiteMemoire(::getpid()) > 0) GTEST_SKIP() << "le test tourne déjà sous une limite de mémoire";
+  const std::string tube = (dossier_ / "attente.h5").string();
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  std::atomic<bool> fini{false};
+  bool lu = true;
+  std::thread lecture([&] {
+    lu = LitFichierHdf5(tube);
+    fini = true;
+  });
+  pid_t pid = -1;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (pid < 0 && !fini && std::chrono::steady_clock::now() < limite) {
+    pid = lecteurHdf5();
+    if (pid < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::uint64_t plafond = 0, pages = 0, residentes = 0;
+  if (pid > 0) {
+    plafond = limiteMemoire(pid);
+    std::ifstream f("/proc/" + std::to_string(pid) + "/statm");
+    f >> pages >> residentes;
+  }
+  // The pipe opened and closed: the reader sees an empty file.
+  while (!fini) {
+    const int fd = ::open(tube.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  lecture.join();
+  EXPECT_FALSE(lu);
+  ASSERT_GT(pid, 0) << "processus de lecture non vu";
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t tenu = residentes * page, espace = pages * page;
+  ASSERT_GE(plafond, espace);
+  const std::uint64_t possible = tenu + (plafond - espace);
+  std::printf("lecteur : %llu Mo tenus, %llu Mo au plus\n", static_cast<unsigned long long>(tenu >> 20),
+              static_cast<unsigned long long>(possible >> 20));
+  EXPECT_LT(possible, 900ull << 20);
 }
 
 // ---- Workbooks within one budget ------------------------------------------------------

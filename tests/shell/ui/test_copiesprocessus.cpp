@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -167,6 +169,40 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("ecrit " + std::to_string(ecrit) + " [" + journalHooks().dernier(TJournalHooks::Genre::erreur) + "]");
     return false;
   }
+  if (role == "demarre") {
+    // What the start said, the first recent file and the memory it took.
+    if (!f.commandes().mru.entrees.empty()) dit("mru0 " + f.commandes().mru.entrees.at(0));
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) dit("erreur " + e.texte);
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    dit("memoire " + std::to_string(u.ru_maxrss / 1024));
+    return false;
+  }
+  if (role == "clip") {
+    // Save As of a document linking a clip kept elsewhere: once the copy of
+    // the clip shows its progress, the copy stops there, as a program
+    // killed during a long copy would.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    struct Tarret : QObject {
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o)) {
+          dit("copie");
+          char c;
+          while (::read(STDIN_FILENO, &c, 1) != 0) {
+          }
+        }
+        return false;
+      }
+    } arret;
+    qApp->installEventFilter(&arret);
+    const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
+                              "/cible/d.kw3";
+    dit("ecrit " + std::to_string(f.commandes().SauveSous(cible, 1)));
+    qApp->removeEventFilter(&arret);
+    ModifFichier = false;
+    return false;
+  }
   dit("role inconnu");
   return false;
 }
@@ -245,10 +281,11 @@ private:
     p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
     return p;
   }
-  // The next line of the copy's output (empty after 20 s).
+  // The next line of the copy's output (empty after 60 s: a copy starts
+  // slowly under the sanitizers on a loaded machine).
   static QString ligne(QProcess& p) {
     while (!p.canReadLine())
-      if (!p.waitForReadyRead(20000)) return {};
+      if (!p.waitForReadyRead(60000)) return {};
     return QString::fromUtf8(p.readLine()).trimmed();
   }
   static void fin(QProcess& p) {
@@ -476,6 +513,88 @@ private slots:
     QVERIFY(ancien.open(QIODevice::ReadOnly));
     QCOMPARE(ancien.readAll(), QByteArray("ancien\n"));
     QCOMPARE(QDir(chemin("limite")).entryList(QDir::Files | QDir::Hidden), (QStringList{"grand.kw3", "mesures.kw3"}));
+  }
+
+  // A copy killed while it copies a document's clip at Save As leaves the
+  // hidden parts of the clip and of the document beside the target; the
+  // next start removes them.
+  void copieDeClipTueePuisNettoyee() {
+    QDir().mkpath(chemin("clips"));
+    QDir(chemin("cible")).removeRecursively();
+    QDir().mkpath(chemin("cible"));
+    {
+      QFile film(chemin("clips/film.avi"));
+      QVERIFY(film.open(QIODevice::WriteOnly));
+      film.write(QByteArray(4 << 20, 'f'));
+    }
+    QByteArray d = contenu(chemin("mesures.kw3"));
+    const QByteArray repere = "&1 REPERE\r\n";
+    QVERIFY(d.contains(repere));
+    d.insert(d.indexOf(repere), "&1 BITMAP\r\n" + chemin("clips/film.avi").toUtf8() + "\r\n");
+    {
+      QFile f(chemin("clip.kw3"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(d);
+    }
+    const auto caches = [this] {
+      return QDir(chemin("cible")).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+    };
+    auto a = lance("clip", {chemin("clip.kw3")});
+    QCOMPARE(ligne(*a), QString("copie"));
+    const QStringList laisses = caches();
+    QVERIFY2(laisses.size() == 2 && laisses.at(0).startsWith(".d-1.avi.") && laisses.at(1).startsWith(".d.kw3."),
+             qPrintable(laisses.join(' ')));
+    a->kill();
+    QVERIFY(a->waitForFinished(60000));
+    QCOMPARE(caches(), laisses);
+    // The next start, and nothing of the copy is left.
+    auto b = lance("demarre");
+    QString l;
+    while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
+    }
+    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
+    QVERIFY(b->waitForFinished(60000));
+    QCOMPARE(caches(), QStringList{});
+    QCOMPARE(QDir(chemin("cible")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(QDir(prive()).entryList({"copie-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(contenu(chemin("clips/film.avi")).size(), qsizetype{4 << 20});
+  }
+
+  // A settings file of a million sections (14 MB): the start reads its first
+  // part only, says once what it ignored, and takes the memory of an
+  // ordinary start; the settings at its start apply.
+  void iniDemesureAuDemarrage() {
+    QDir().mkpath(chemin("Documents/Korvanel"));
+    {
+      QFile f(ini());
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("[Fichier]\nMRU0=" + chemin("mesures.kw3").toUtf8() + "\n");
+      QByteArray bloc;
+      for (int k = 0; k < 1000000; ++k) {
+        bloc += "[s" + QByteArray::number(k) + "]\nv=" + QByteArray::number(k) + "\n";
+        if (bloc.size() > (1 << 20)) {
+          f.write(bloc);
+          bloc.clear();
+        }
+      }
+      f.write(bloc);
+    }
+    QVERIFY(QFileInfo(ini()).size() > 14'000'000);
+    auto a = lance("demarre");
+    QCOMPARE(ligne(*a), "mru0 " + chemin("mesures.kw3"));
+    QStringList erreurs;
+    QString l;
+    while ((l = ligne(*a)).startsWith("erreur ")) erreurs << l.mid(7);
+    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
+    QVERIFY(a->waitForFinished(60000));
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs.at(0).startsWith(ini() + messageIniTropGrand) && erreurs.at(0).endsWith(" octets ignorés"),
+             qPrintable(erreurs.at(0)));
+#ifndef KORVANEL_SOUS_SANITIZERS
+    // An ordinary start takes some tens of megabytes; the whole file read
+    // took hundreds.
+    QVERIFY2(l.mid(8).toInt() < 250, qPrintable(l));
+#endif
   }
 
   void iniApresOKDesOptions() {

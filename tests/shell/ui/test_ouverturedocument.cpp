@@ -799,8 +799,9 @@ private slots:
       QCOMPARE(r.textes, QStringList{"Le fichier " + chemin("autre/d-1.avi") + " existe déjà. Le remplacer ?"});
     }
     QCOMPARE(contenu(chemin("autre/d-1.avi")), QByteArray("un autre clip"));
-    // Save As where the copy is made, "Annuler" in its progress box (the
-    // copy waits, at each step, for the box to be answered).
+    // Save As where the copy is made, "Annuler" in its progress box: the
+    // copy's step waits for the box to be answered, then asks the box again
+    // as its next step would (however fast the copy runs on this machine).
     QVERIFY(fenetre_->commandes().LitFichier(chemin("clip.kw3").toStdString(), true));
     const TprogressionCopieLiee boite = ProgressionCopieLiee();
     QVERIFY(boite);
@@ -808,9 +809,9 @@ private slots:
     int etapes = 0;
     FixeProgressionCopieLiee([&](std::uint64_t fait, std::uint64_t total) {
       ++etapes;
-      const bool suite = boite(fait, total);
-      if (fait < total) (void)QTest::qWaitFor([&] { return annule.vus > 0; }, 5000);
-      return suite;
+      if (!boite(fait, total)) return false;
+      if (fait >= total || !QTest::qWaitFor([&] { return annule.vus > 0; }, 20000)) return true;
+      return boite(fait, total);
     });
     QVERIFY(fenetre_->commandes().SauveSous(chemin("vide/d.kw3").toStdString(), 1));
     FixeProgressionCopieLiee(boite);
