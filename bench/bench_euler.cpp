@@ -123,6 +123,26 @@ void BM_CalculModeleEuler(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculModeleEuler)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The window's whole computation after a click (the iteration, its copy
+// kept by the window, the previous curves kept, the gaps to the data and
+// the smoothed columns), the damped oscillator at 10^6 steps: to compare
+// with BM_EulerCpp.
+void BM_FenetreEuler(benchmark::State& state) {
+  Document& d = document();
+  d.charge({"t[i]=t[i-1]+Δt", "x[i]=x[i-1]+v[i-1]*Δt", "v[i]=v[i-1]-(w*w*x[i-1]+a*v[i-1])*Δt"},
+           {{"w", w}, {"a", a}, {"x0", 1}});
+  // Beyond the steps the window's counter offers, as the iteration bench.
+  d.fenetre->nbrePas = Pas;
+  for (auto _ : state) {
+    d.fenetre->poste(CalculIteration);
+    d.fenetre->TraiteMessages();
+    benchmark::DoNotOptimize(modeles[3]->valeurYEuler.back());
+  }
+  if (!pages[1]->ModeleCalcule) state.SkipWithError("calcul");
+  state.SetItemsProcessed(state.iterations() * Pas);
+}
+BENCHMARK(BM_FenetreEuler)->Unit(benchmark::kMillisecond);
+
 // The same recurrence and storage (three vectors of Pas + 1 values) in C++.
 void BM_EulerCpp(benchmark::State& state) {
   std::vector<double> t, x, v;

@@ -53,16 +53,45 @@ endfunction()
 
 # korvanel_core_library(<subsystem> [DEPS targets...])
 # Builds korvanel_<subsystem> from every .cpp at the top of src/<subsystem>/.
+# korvanel_bibliotheque(<target> DEPS <targets...> SOURCES <files...>)
+# The files are compiled once, into the objects <target>_objets; the
+# library <target> (shared, or static for the fuzz build) is made of them.
+# The tests link the libraries; the program links the objects themselves
+# (KORVANEL_OBJETS_PROGRAMME), one object with no project library to load
+# or relocate at start. What changes how a folder's files compile (include
+# folders, definitions, the libraries they call) is set on <target>_objets;
+# the library and the program take it from there.
+function(korvanel_bibliotheque cible)
+  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
+  add_library(${cible}_objets OBJECT ${K_SOURCES})
+  if(KORVANEL_PARTAGEES)
+    set_target_properties(${cible}_objets PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  korvanel_unite(${cible}_objets)
+  target_include_directories(${cible}_objets PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # The objects see the folders below through their objects' targets: a
+  # target that links objects links only those it names.
+  set(deps_objets)
+  foreach(d ${K_DEPS})
+    if(d MATCHES "^korvanel_[a-z_]+$" AND TARGET ${d}_objets)
+      list(APPEND deps_objets ${d}_objets)
+    else()
+      list(APPEND deps_objets ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${cible}_objets PUBLIC ${deps_objets})
+  add_library(${cible} ${KORVANEL_TYPE_BIBLIOTHEQUE})
+  target_link_libraries(${cible} PUBLIC ${cible}_objets ${K_DEPS})
+  korvanel_installe_bibliotheque(${cible})
+  set_property(GLOBAL APPEND PROPERTY KORVANEL_OBJETS_PROGRAMME ${cible}_objets)
+endfunction()
+
 function(korvanel_core_library sub)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(korvanel_${sub} ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
-  korvanel_unite(korvanel_${sub})
-  korvanel_installe_bibliotheque(korvanel_${sub})
-  target_include_directories(korvanel_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   korvanel_liens_descendants(${sub} ${K_DEPS})
-  target_link_libraries(korvanel_${sub} PUBLIC ${K_DEPS})
+  korvanel_bibliotheque(korvanel_${sub} DEPS ${K_DEPS} SOURCES ${srcs} ${hdrs})
 endfunction()
 
 # korvanel_ui_library(<subsystem> [DEPS targets...])
@@ -71,13 +100,9 @@ function(korvanel_ui_library sub)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(korvanel_${sub}_ui ${KORVANEL_TYPE_BIBLIOTHEQUE} ${srcs} ${hdrs})
-  korvanel_installe_bibliotheque(korvanel_${sub}_ui)
-  set_target_properties(korvanel_${sub}_ui PROPERTIES AUTOMOC ON)
-  korvanel_unite(korvanel_${sub}_ui)
-  target_include_directories(korvanel_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
   korvanel_liens_descendants(${sub} ${K_DEPS})
-  target_link_libraries(korvanel_${sub}_ui PUBLIC korvanel_${sub} Qt6::Widgets ${K_DEPS})
+  korvanel_bibliotheque(korvanel_${sub}_ui DEPS korvanel_${sub} Qt6::Widgets ${K_DEPS} SOURCES ${srcs} ${hdrs})
+  set_target_properties(korvanel_${sub}_ui_objets PROPERTIES AUTOMOC ON)
 endfunction()
 
 # Test programs are compiled lightly: they are half of the compile time and

@@ -406,8 +406,11 @@ void TgrapheEuler::ValeursInitialesExp() {
 void TgrapheEuler::GardeCourbesPrecedentes() {
   const Tpage* page = PageCouranteOuRien();
   if (!page || !page->ModeleCalcule || finCalcul < 0) return;
-  oldvaleurYEuler = valeursEuler;
-  oldAbscissePas_ = abscissePas_;
+  // The computation that follows writes every vector of the window anew:
+  // the current ones become the previous ones without a copy, and the
+  // next values go into the memory the older ones leave.
+  std::swap(oldvaleurYEuler, valeursEuler);
+  std::swap(oldAbscissePas_, abscissePas_);
   oldFinC = finCalcul;
   oldModeleCalcule = true;
 }
@@ -481,7 +484,7 @@ void TgrapheEuler::CalculModele() {
     quantiteModele_[static_cast<std::size_t>(m)] =
         m <= NbreModele ? modeles[static_cast<std::size_t>(m)]->indexY : GrandeurInconnue;
   }
-  abscissePas_.assign(static_cast<std::size_t>(nbrePas) + 1, NaN);
+  abscissePas_.resize(static_cast<std::size_t>(nbrePas) + 1);
   for (int i = 0; i <= nbrePas; ++i) abscissePas_[static_cast<std::size_t>(i)] = departs.x0 + i * d;
 
   if (erreurCalcul) {

@@ -597,6 +597,8 @@ void AffecteNbreFFT(Tpage& p) {
   p.PeriodeFFT = (x[static_cast<std::size_t>(n) - 1] - x[0]) / (n - 1) * n;
   Tgrandeur* f = grandeurs[IndexFrequence];
   if (!f) return;
+  // The axis grows to the bins (it starts empty).
+  AlloueVecteur(f->valeur.vecteur(), p.NbreFFT);
   const std::size_t m = std::min(f->valeur.size(), static_cast<std::size_t>(p.NbreFFT));
   for (std::size_t k = 0; k < m; ++k) f->valeur[k] = static_cast<double>(k) / p.PeriodeFFT;
 }

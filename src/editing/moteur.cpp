@@ -42,8 +42,8 @@ void CreeElementsSpeciaux() {
   if (grandeurs[IndexNpoints]) return;
   speciale(IndexNpoints, "Npoints", "", "Nombre de points", indiceBoucle);
   Tgrandeur* f = speciale(IndexFrequence, "f", "Hz", "Fréquence", Variable);
-  valeursFrequence.assign(MaxPoints, 0.0);
-  incertFrequence.assign(MaxPoints, 0.0);
+  // The frequency axis grows with the spectra that write it (every reader
+  // checks its size): 16 MiB of zeros at start cost a fifth of the start.
   f->valeur.lie(valeursFrequence);
   f->ValIncert.lie(incertFrequence);
   speciale(IndexMuette, "i", "", "muette", ConstanteGlb);

@@ -64,6 +64,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   std::array<std::vector<char>, MaxModeles + 1> actifs;
   std::array<bool, MaxModeles + 1> actifsFrais{};
   std::vector<char> pris;
+  // Models whose sums the evaluation made as it computed their blocks.
+  std::array<bool, MaxModeles + 1> sommesFaites{};
 
   Tajustement(Tmodelisation& m, Tpage& pg, int n)
       : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
@@ -244,6 +246,15 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     for (int k = 1; k <= p; ++k)
       if (avecDerivees && bouge[k]) arbres |= std::uint32_t{1} << k;
     if (avecFchi2) arbres |= std::uint32_t{1} << (p + 1);
+    // A model fitted alone, every point of its range taken, adds its sums
+    // block by block as the rows are computed, while they are at hand (the
+    // additions of sommeEcarts in the same order): its derivatives are not
+    // stored. A block that raises or is not finite everywhere sends the
+    // evaluation back to its start the usual way.
+    bool fusion = premier == dernier && std::find(act.begin(), act.end(), 0) == act.end();
+    TsommesModele sommes;
+    std::array<const double*, MaxParametres> dpBloc{};
+    if (fusion) sommes = debutSommes(m, avecDerivees);
     for (int debut = page.Debut[m]; debut <= page.Fin[m]; debut += TailleBlocLignes) {
       const int n = std::min(TailleBlocLignes, page.Fin[m] - debut + 1);
       bool fait = true;
@@ -252,15 +263,20 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       } catch (...) {
         fait = false;
       }
+      bool finis = fait && blocs.finis(0);
+      for (int k = 1; k <= p && finis; ++k)
+        if (arbres & (std::uint32_t{1} << k)) finis = blocs.finis(k);
+      if (fusion && !finis) {
+        fusion = false;
+        debut = page.Debut[m] - TailleBlocLignes;
+        continue;
+      }
       if (!fait) {
         // A row raised: each row alone, as the evaluator gives it.
         for (int j = debut; j < debut + n; ++j)
           if (pointActif(m, j)) ligne(j);
         continue;
       }
-      bool finis = blocs.finis(0);
-      for (int k = 1; k <= p && finis; ++k)
-        if (arbres & (std::uint32_t{1} << k)) finis = blocs.finis(k);
       const char* actif = act.data() + (debut - page.Debut[m]);
       const bool tous = std::find(actif, actif + n, 0) == actif + n;
       int dernier = debut + n - 1;
@@ -276,7 +292,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
             for (int r = 0; r < n; ++r) dest[r] = actif[r] ? source[r] : dest[r];
         };
         copie(blocs.valeurs(0), theo.data() + debut);
-        if (avecDerivees)
+        if (avecDerivees && !fusion)
           for (int k = 1; k <= p; ++k)
             if (bouge[k]) copie(blocs.valeurs(k), D[m][k].data() + debut);
         const double* vx = blocs.valeurs(p + 1);
@@ -288,10 +304,20 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
             const double v = (avecFchi2 && std::isfinite(vx[r])) ? vx[r] : 0.0;
             dxj[r] = actif[r] ? v : dxj[r];
           }
+        if (fusion) {
+          if (avecDerivees)
+            for (int a = 0; a < sommes.q; ++a)
+              dpBloc[static_cast<std::size_t>(a)] = blocs.valeurs(sommes.idx[static_cast<std::size_t>(a)]);
+          ajouteSommes(sommes, debut, n, actif, blocs.valeurs(0), dpBloc);
+        }
       }
       if (dernier >= debut) AffecteLigne(dernier);
     }
     actifsFrais[m] = true;
+    if (fusion) {
+      finSommes(sommes);
+      sommesFaites[m] = true;
+    }
   }
 
   void calculDiff(int a, int b, int ordre, bool avecDerivees) {
@@ -321,39 +347,137 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     }
   }
 
+  // The sums of one model over its rows (residuals, chi-square, gradient
+  // and normal matrix over the derivatives of the parameters moved), kept
+  // in registers while a range of rows is added.
+  struct TsommesModele {
+    int m = 0, q = 0;
+    bool avecDerivees = false;
+    std::array<int, MaxParametres> idx{};
+    std::array<double, MaxParametres> gl{};
+    std::array<std::array<double, MaxParametres>, MaxParametres> Al{};
+    double somme = 0, chi2 = 0;
+    const TVecteur *uy = nullptr, *ux = nullptr, *dx = nullptr;
+    const double* yv = nullptr;
+    double cy = 1, cx = 1, coeffY = 1, wm = 1;
+    bool avecChi2 = false;
+  };
+
+  TsommesModele debutSommes(int m, bool avecDerivees) {
+    Tmodele& mo = modele(m);
+    TsommesModele s;
+    s.m = m;
+    s.avecDerivees = avecDerivees;
+    s.uy = mo.indexY < NbreSlots ? &page.IncertVar[mo.indexY] : nullptr;
+    s.ux = IndexGrandeurValide(mo.indexX) ? &page.IncertVar[mo.indexX] : nullptr;
+    const Tgrandeur* gy = GrandeurDuSlot(mo.indexY);
+    const Tgrandeur* gx = GrandeurDuDocument(mo.indexX);
+    s.cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
+    s.cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
+    s.dx = &M.ValeurDeriveeX[m];
+    for (int k = 1; k <= p; ++k)
+      if (bouge[k]) s.idx[static_cast<std::size_t>(s.q++)] = k;
+    for (int a = 0; a < s.q; ++a) {
+      s.gl[static_cast<std::size_t>(a)] = g[s.idx[static_cast<std::size_t>(a)]];
+      for (int b = 0; b <= a; ++b)
+        s.Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+            A[s.idx[static_cast<std::size_t>(a)]][s.idx[static_cast<std::size_t>(b)]];
+    }
+    s.somme = mc.sommes[m].S;
+    s.chi2 = page.Chi2[m];
+    // Rows read directly: a point taken has a y and a model value.
+    s.yv = mo.indexY < NbreSlots ? page.ValeurVar[mo.indexY].data() : nullptr;
+    s.coeffY = mo.CoeffSI;
+    s.wm = mc.sommes[m].poids;
+    s.avecChi2 = page.chi2Actif;
+    return s;
+  }
+
+  // Adds rows debut..debut+n-1 taken (prend[r], r from debut): th[r] the
+  // model's value at row debut+r (nullptr: NaN), dp[a][r] the derivative
+  // with respect to the a-th parameter moved. The loop is made for a known
+  // number of derivatives (Q > 0; 0 for any other number, -1 for none) and
+  // without a call, so that the sums stay in registers.
+  void ajouteSommes(TsommesModele& s, int debut, int n, const char* prend, const double* th,
+                    const std::array<const double*, MaxParametres>& dp) {
+    auto boucle = [&]<int Q>() {
+      const int nq = Q > 0 ? Q : Q == 0 ? s.q : 0;
+      auto gb = s.gl;
+      auto Ab = s.Al;
+      double sb = s.somme, cb = s.chi2;
+      const double* yv = s.yv;
+      const double coeffY = s.coeffY, wm = s.wm;
+      for (int r = 0; r < n; ++r) {
+        if (!prend[r]) continue;
+        const int j = debut + r;
+        const auto i = static_cast<std::size_t>(j);
+        const auto ir = static_cast<std::size_t>(r);
+        const double yj = yv ? yv[i] : NaN;
+        const double res = (th ? th[ir] : NaN) - yj * coeffY;
+        sb += res * res;
+        double poids = wm;
+        if (s.avecChi2) {
+          double u1 = s.uy ? lit(*s.uy, j) : 0;
+          if (!std::isfinite(u1)) u1 = 0;
+          u1 *= s.cy;
+          double u2 = s.ux ? lit(*s.ux, j) * lit(*s.dx, j) : 0;
+          if (!std::isfinite(u2)) u2 = 0;
+          u2 *= s.cx;
+          const double v = u1 * u1 + u2 * u2;
+          if (v > 0) {
+            poids = 1 / v;
+          } else if (yj != 0) {
+            poids = 1e6 / (yj * yj);
+          } else {
+            poids = 0;
+          }
+          cb += poids * res * res;
+        }
+#pragma GCC unroll 10
+        for (int a = 0; a < nq; ++a) {
+          const double dk = dp[static_cast<std::size_t>(a)][ir];
+          gb[static_cast<std::size_t>(a)] += poids * res * dk;
+#pragma GCC unroll 10
+          for (int b = 0; b <= a; ++b)
+            Ab[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] +=
+                poids * dp[static_cast<std::size_t>(b)][ir] * dk;
+        }
+      }
+      s.gl = gb;
+      s.Al = Ab;
+      s.somme = sb;
+      s.chi2 = cb;
+    };
+    switch (s.avecDerivees ? s.q : -1) {
+      case -1: boucle.template operator()<-1>(); break;
+      case 1: boucle.template operator()<1>(); break;
+      case 2: boucle.template operator()<2>(); break;
+      case 3: boucle.template operator()<3>(); break;
+      case 4: boucle.template operator()<4>(); break;
+      case 5: boucle.template operator()<5>(); break;
+      default: boucle.template operator()<0>(); break;
+    }
+  }
+
+  void finSommes(const TsommesModele& s) {
+    mc.sommes[s.m].S = s.somme;
+    mc.sommes[s.m].chi2 = s.chi2;
+    page.Chi2[s.m] = s.chi2;
+    for (int a = 0; a < s.q; ++a) {
+      g[s.idx[static_cast<std::size_t>(a)]] = s.gl[static_cast<std::size_t>(a)];
+      for (int b = 0; b <= a; ++b)
+        A[s.idx[static_cast<std::size_t>(a)]][s.idx[static_cast<std::size_t>(b)]] =
+            s.Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    }
+  }
+
   void sommeEcarts(bool avecDerivees) {
     for (int m = premier; m <= dernier; ++m) {
+      if (sommesFaites[m]) continue;
       Tmodele& mo = modele(m);
       const TVecteur& theo = page.ValeurTheorique[m];
-      const TVecteur* uy = mo.indexY < NbreSlots ? &page.IncertVar[mo.indexY] : nullptr;
-      const TVecteur* ux = IndexGrandeurValide(mo.indexX) ? &page.IncertVar[mo.indexX] : nullptr;
-      const Tgrandeur* gy = GrandeurDuSlot(mo.indexY);
-      const Tgrandeur* gx = GrandeurDuDocument(mo.indexX);
-      const double cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
-      const double cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
-      const TVecteur& dx = M.ValeurDeriveeX[m];
-      // The sums of this model in registers (the same additions in the
-      // same order), over the derivatives of the parameters moved.
-      std::array<int, MaxParametres> idx{};
-      std::array<const double*, MaxParametres> dp{};
-      int q = 0;
-      for (int k = 1; k <= p; ++k)
-        if (bouge[k]) {
-          idx[static_cast<std::size_t>(q)] = k;
-          if (avecDerivees) dp[static_cast<std::size_t>(q)] = D[m][k].data();
-          ++q;
-        }
-      std::array<double, MaxParametres> gl{};
-      std::array<std::array<double, MaxParametres>, MaxParametres> Al{};
-      for (int a = 0; a < q; ++a) {
-        gl[static_cast<std::size_t>(a)] = g[idx[static_cast<std::size_t>(a)]];
-        for (int b = 0; b <= a; ++b)
-          Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-              A[idx[static_cast<std::size_t>(a)]][idx[static_cast<std::size_t>(b)]];
-      }
-      // The points taken, then the loop made for a known number of
-      // derivatives (Q > 0; 0 for any other number, -1 for none) and
-      // without a call, so that the sums stay in registers.
+      TsommesModele s = debutSommes(m, avecDerivees);
+      // The points taken.
       const int d0 = page.Debut[m], d1 = page.Fin[m];
       const std::size_t nd = static_cast<std::size_t>(std::max(d1 - d0 + 1, 0));
       if (actifsFrais[m] && actifs[m].size() == nd) {
@@ -365,75 +489,13 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       actifsFrais[m] = false;
       if (mo.ErreurModele && mo.PosErreurModele >= d0 && mo.PosErreurModele <= d1)
         pris[static_cast<std::size_t>(mo.PosErreurModele - d0)] = 0;
-      const char* prend = pris.data();
-      double somme = mc.sommes[m].S, chi2 = page.Chi2[m];
-      // Rows read directly: a point taken has a y and a model value.
-      const double* yv = mo.indexY < NbreSlots ? page.ValeurVar[mo.indexY].data() : nullptr;
-      const double* th = theo.size() > static_cast<std::size_t>(std::max(d1, 0)) ? theo.data() : nullptr;
-      const double coeffY = mo.CoeffSI, wm = mc.sommes[m].poids;
-      const bool avecChi2 = page.chi2Actif;
-      auto boucle = [&]<int Q>() {
-        const int nq = Q > 0 ? Q : Q == 0 ? q : 0;
-        auto gb = gl;
-        auto Ab = Al;
-        double sb = somme, cb = chi2;
-        for (int j = d0; j <= d1; ++j) {
-          if (!prend[j - d0]) continue;
-          const auto i = static_cast<std::size_t>(j);
-          const double yj = yv ? yv[i] : NaN;
-          const double r = (th ? th[i] : NaN) - yj * coeffY;
-          sb += r * r;
-          double poids = wm;
-          if (avecChi2) {
-            double u1 = uy ? lit(*uy, j) : 0;
-            if (!std::isfinite(u1)) u1 = 0;
-            u1 *= cy;
-            double u2 = ux ? lit(*ux, j) * lit(dx, j) : 0;
-            if (!std::isfinite(u2)) u2 = 0;
-            u2 *= cx;
-            const double v = u1 * u1 + u2 * u2;
-            if (v > 0) {
-              poids = 1 / v;
-            } else if (yj != 0) {
-              poids = 1e6 / (yj * yj);
-            } else {
-              poids = 0;
-            }
-            cb += poids * r * r;
-          }
-#pragma GCC unroll 10
-          for (int a = 0; a < nq; ++a) {
-            const double dk = dp[static_cast<std::size_t>(a)][i];
-            gb[static_cast<std::size_t>(a)] += poids * r * dk;
-#pragma GCC unroll 10
-            for (int b = 0; b <= a; ++b)
-              Ab[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] +=
-                  poids * dp[static_cast<std::size_t>(b)][i] * dk;
-          }
-        }
-        gl = gb;
-        Al = Ab;
-        somme = sb;
-        chi2 = cb;
-      };
-      switch (avecDerivees ? q : -1) {
-        case -1: boucle.template operator()<-1>(); break;
-        case 1: boucle.template operator()<1>(); break;
-        case 2: boucle.template operator()<2>(); break;
-        case 3: boucle.template operator()<3>(); break;
-        case 4: boucle.template operator()<4>(); break;
-        case 5: boucle.template operator()<5>(); break;
-        default: boucle.template operator()<0>(); break;
-      }
-      mc.sommes[m].S = somme;
-      mc.sommes[m].chi2 = chi2;
-      page.Chi2[m] = chi2;
-      for (int a = 0; a < q; ++a) {
-        g[idx[static_cast<std::size_t>(a)]] = gl[static_cast<std::size_t>(a)];
-        for (int b = 0; b <= a; ++b)
-          A[idx[static_cast<std::size_t>(a)]][idx[static_cast<std::size_t>(b)]] =
-              Al[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-      }
+      const double* th = theo.size() > static_cast<std::size_t>(std::max(d1, 0)) ? theo.data() + d0 : nullptr;
+      std::array<const double*, MaxParametres> dp{};
+      if (avecDerivees)
+        for (int a = 0; a < s.q; ++a)
+          dp[static_cast<std::size_t>(a)] = D[m][s.idx[static_cast<std::size_t>(a)]].data() + d0;
+      ajouteSommes(s, d0, static_cast<int>(nd), pris.data(), th, dp);
+      finSommes(s);
     }
   }
 
@@ -450,6 +512,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     page.AffecteVariableP(false);
     M.erreurCalcul = false;
     M.erreurParam = false;
+    sommesFaites.fill(false);
     for (int m = premier; m <= dernier; ++m) {
       page.Chi2[m] = 0;
       modele(m).ErreurModele = false;
@@ -592,12 +655,19 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     const double demiTour = RadianVersAngle(PI);
     TableauParam& v = page.ValeurParam[ParamNormal];
     auto valide = [&](int k) { return k >= 1 && k <= p; };
-    const std::vector<std::vector<double>> avant = valeursFonctions();
+    // The values before any change, computed (row by row) only when a
+    // change is to be tried: a damped oscillation without a phase has none.
+    std::vector<std::vector<double>> avant;
+    bool avantCalcule = false;
     for (int m = premier; m <= dernier; ++m) {
       Tmodele& mo = modele(m);
       if (!mo.IsSinusoide) continue;
       const int a = mo.Amplitude, ph = mo.Phase, per = mo.PeriodeOuFrequence;
       if (!valide(a) || !valide(ph) || !bouge[a]) continue;
+      if (!avantCalcule) {
+        avant = valeursFonctions();
+        avantCalcule = true;
+      }
       const TableauParam garde = v;
       if (v[a] < 0) {
         v[a] = -v[a];

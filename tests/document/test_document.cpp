@@ -311,4 +311,12 @@ TEST_F(Document, MoteurRedemarreSansFuite) {
   EXPECT_EQ(G(IndexFrequence)->nom, "f");
 }
 
+// The frequency axis costs nothing until a spectrum writes it.
+TEST_F(Document, AxeFrequencesVideAuDemarrage) {
+  ArreteMoteur();
+  DemarreMoteur();
+  EXPECT_EQ(G(IndexFrequence)->valeur.size(), 0u);
+  EXPECT_EQ(G(IndexFrequence)->ValIncert.size(), 0u);
+}
+
 }  // namespace
