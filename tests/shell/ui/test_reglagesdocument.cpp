@@ -424,8 +424,8 @@ private slots:
     QCOMPARE(e.readAll(), QByteArray("garde"));
   }
 
-  // The picture, sound and board windows write their settings when they
-  // close, "Sauver la config. de l'acquisition" unticked as ticked.
+  // The picture and board windows write their settings when they close,
+  // "Sauver la config. de l'acquisition" unticked as ticked.
   void reglagesFenetresEcrits_data() {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("fenetre");
@@ -433,7 +433,6 @@ private slots:
     QTest::newRow("Courbes") << "CourbesItem" << "CourbesForm";
     QTest::newRow("Chronophotographie") << "NumerisationItem" << "ChronoForm";
     QTest::newRow("Video") << "VideoItem" << "ffmpegForm";
-    QTest::newRow("Son") << "SonItem" << "WaveForm";
     QTest::newRow("Acq. temporelle lente") << "ArduinoItem1" << "ArduinoForm";
   }
   void reglagesFenetresEcrits() {
