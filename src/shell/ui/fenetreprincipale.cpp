@@ -39,7 +39,6 @@
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
-#include "shell/disposition.h"
 #include "shell/menus.h"
 #include "shell/reglages.h"
 #include "shell/relais.h"
@@ -720,8 +719,8 @@ void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();
-  else if (DispositionFenetres != dispositionManuelle)
-    arrangeGardantActive();  // " Maximisé", "&Cascade", "mosaïque &Vert.", "mosaïque &Horiz."
+  else if (DispositionFenetres >= 1 && DispositionFenetres <= 3)
+    arrangeGardantActive();  // "&Cascade", "mosaïque &Vert.", "mosaïque &Horiz."
   AffichePage();
 }
 

@@ -3,8 +3,9 @@
 // of the program), in both document formats: the simulation box's range and
 // "Pages indépendantes", the statistics options (the number of classes,
 // which the dialog shows as it stands, the lines' multiples, the grid), the
-// Fourier span of the page; and the windows open where the arrangement and
-// the user put them.
+// Fourier span of the page; the windows open where the user left them or
+// where their Parts put them; the saves ask before replacing a file; the
+// acquisition windows write their settings.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -297,27 +298,6 @@ private slots:
     QVERIFY(cadre(s)->isVisible());
     QCOMPARE(cadre(s)->geometry(), place);
     QCOMPARE(DispositionFenetres, manuelle ? 4 : 0);
-  }
-
-  // "Maximisé", the default arrangement: a document whose data window
-  // comes forward (fewer than two variables) opens with it maximised.
-  void donneesMaximisees_data() { deuxFormats("une"); }
-  void donneesMaximisees() {
-    QFETCH(QString, nom);
-    const int ix = AjouteExperimentale("x", Variable);
-    auto* p = new Tpage;
-    NbrePages = 1;
-    pages[1] = p;
-    p->setNmes(5);
-    for (int k = 0; k < 5; ++k) p->ValeurVar[ix][k] = k * k;
-    pageCourante = 1;
-    fenetre_->UpdateMenuItems();
-    enregistreEtRouvre(nom);
-    QCOMPARE(DispositionFenetres, 0);
-    QVERIFY(FValeurs);
-    QMdiSubWindow* donnees = fenetre_->mdi()->activeSubWindow();
-    QVERIFY(donnees && donnees->widget() == FValeurs);
-    QVERIFY(donnees->isMaximized());
   }
 
   // The sound window opens maximised, from "Nouveau > Son" as from File >
