@@ -170,10 +170,10 @@ private slots:
     QVERIFY(FValeurs->PagesIndependantesCB());
   }
 
-  // The statistics options: the dialog shows the number of classes drawn
-  // (seven automatic classes for 256 values, nine for 4096); the number
-  // imposed there, the lines at m ± 3 s and the grid come back with the
-  // window and its dialog.
+  // The statistics options: the dialog shows the number of automatic
+  // classes drawn (not its spin's first value, 3); the number imposed
+  // there, the lines at m ± 3 s and the grid come back with the window and
+  // its dialog.
   void optionsStatistique_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<int>("points");
