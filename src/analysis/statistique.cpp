@@ -20,6 +20,7 @@
 #include "numeric/lois.h"
 #include "numeric/options.h"
 #include "numeric/reels.h"
+#include "numeric/xmlnoeud.h"
 
 namespace {
 
@@ -607,6 +608,11 @@ std::array<std::string, 4> Tstatistique::TexteBornes() const {
           FormatValeur(w1.maxDefaut)};
 }
 
+void Tstatistique::AvantOptions() {
+  const TcalculStatistique& s = statCourante();
+  if (s.StatOK && s.NbreClasse > 0) reglages.nombreClasses = std::clamp(s.NbreClasse, 3, 32);
+}
+
 void Tstatistique::OptionsOK() {
   indexStat = IndexNom(reglages.NomStat);
   indexEffectif = IndexNom(reglages.NomEffectif);
@@ -720,7 +726,9 @@ void Tstatistique::EcritConfig(TecrivainKw3& f) {
   f.ecritTexte(reglages.NomStat);
   f.sousSection(1, "Y");
   f.ecritTexte(reglages.NomEffectif);
-  f.sousSection(10, "OPTIONS");
+  // Ten values, then the number of classes, the two multiples of the lines,
+  // the grid and the superposition, which older readers pass over.
+  f.sousSection(15, "OPTIONS");
   f.ecritBooleen(reglages.gauss);
   f.ecritBooleen(reglages.distribution);
   f.ecritEntier(reglages.classe);
@@ -731,6 +739,11 @@ void Tstatistique::EcritConfig(TecrivainKw3& f) {
   f.ecritBooleen(reglages.moyenne);
   f.ecritTexte(reglages.amplitude);
   f.ecritTexte(reglages.debut);
+  f.ecritEntier(reglages.nombreClasses);
+  f.ecritEntier(reglages.nSigma);
+  f.ecritEntier(reglages.nSigmaMoy);
+  f.ecritBooleen(reglages.grille);
+  f.ecritBooleen(reglages.superposition);
   if (std::isfinite(lireReel(reglages.cible, NaN, NaN))) {
     f.sousSection(2, "Cible");
     f.ecritTexte(reglages.cible);
@@ -758,6 +771,12 @@ void Tstatistique::LitConfig(TlecteurKw3& f) {
         ++lus;
       }
     };
+    auto entier = [&](int& v, int mini, int maxi) {
+      if (lus < n) {
+        v = std::clamp(f.LitEntier(), mini, maxi);
+        ++lus;
+      }
+    };
     if (mot.find('X') != std::string::npos) {
       chaine(reglages.NomStat);
     } else if (mot.find('Y') != std::string::npos) {
@@ -768,10 +787,7 @@ void Tstatistique::LitConfig(TlecteurKw3& f) {
     } else if (mot.find("OPTIONS") != std::string::npos) {
       booleen(reglages.gauss);
       booleen(reglages.distribution);
-      if (lus < n) {
-        reglages.classe = std::clamp(f.LitEntier(), 0, 4);
-        ++lus;
-      }
+      entier(reglages.classe, 0, 4);
       booleen(reglages.poisson);
       booleen(reglages.binome);
       booleen(reglages.sigma);
@@ -779,6 +795,11 @@ void Tstatistique::LitConfig(TlecteurKw3& f) {
       booleen(reglages.moyenne);
       chaine(reglages.amplitude);
       chaine(reglages.debut);
+      entier(reglages.nombreClasses, 3, 32);
+      entier(reglages.nSigma, 1, 3);
+      entier(reglages.nSigmaMoy, 1, 3);
+      booleen(reglages.grille);
+      booleen(reglages.superposition);
     } else if (mot.find("FENETRE") != std::string::npos) {
       placement.Lit(f, n);
       lus = n;
@@ -790,3 +811,61 @@ void Tstatistique::LitConfig(TlecteurKw3& f) {
 }
 
 void Tstatistique::VideConfig() { reglages = TreglagesStat(); }
+
+// ---- Element of the XML document ----------------------------------------------------------------
+// Its children are named apart from the elements the document's reader
+// handles, so that an older reader, walking into an element it does not
+// know, finds nothing to take.
+
+void Tstatistique::EcritConfigXML(pugi::xml_node element) {
+  const TreglagesStat& r = reglages;
+  EcritNoeudStr(element, "NomStat", TexteXmlValide(r.NomStat));
+  EcritNoeudStr(element, "NomEffectif", TexteXmlValide(r.NomEffectif));
+  EcritNoeudInt(element, "Classe", r.classe);
+  EcritNoeudInt(element, "NombreClasses", r.nombreClasses);
+  EcritNoeudStr(element, "Amplitude", TexteXmlValide(r.amplitude));
+  EcritNoeudStr(element, "DebutClasses", TexteXmlValide(r.debut));
+  EcritNoeudBool(element, "Gauss", r.gauss);
+  EcritNoeudBool(element, "Distribution", r.distribution);
+  EcritNoeudBool(element, "Poisson", r.poisson);
+  EcritNoeudBool(element, "Binome", r.binome);
+  EcritNoeudBool(element, "Sigma", r.sigma);
+  EcritNoeudInt(element, "NSigma", r.nSigma);
+  EcritNoeudBool(element, "SigmaMoy", r.sigmaMoy);
+  EcritNoeudInt(element, "NSigmaMoy", r.nSigmaMoy);
+  EcritNoeudBool(element, "MoyenneStat", r.moyenne);
+  EcritNoeudBool(element, "Grille", r.grille);
+  EcritNoeudBool(element, "SuperPages", r.superposition);
+  EcritNoeudStr(element, "Cible", TexteXmlValide(r.cible));
+  EcritNoeudStr(element, "IncertCible", TexteXmlValide(r.incertCible));
+  placement.EcritXML(element);
+}
+
+void Tstatistique::LitConfigXML(pugi::xml_node element) {
+  majFichierEnCours = true;
+  TreglagesStat& r = reglages;
+  const std::pair<const char*, std::string*> textes[] = {
+      {"NomStat", &r.NomStat}, {"NomEffectif", &r.NomEffectif}, {"Amplitude", &r.amplitude},
+      {"DebutClasses", &r.debut}, {"Cible", &r.cible},         {"IncertCible", &r.incertCible}};
+  const std::pair<const char*, bool*> booleens[] = {
+      {"Gauss", &r.gauss}, {"Distribution", &r.distribution}, {"Poisson", &r.poisson},
+      {"Binome", &r.binome}, {"Sigma", &r.sigma},               {"SigmaMoy", &r.sigmaMoy},
+      {"MoyenneStat", &r.moyenne}, {"Grille", &r.grille},       {"SuperPages", &r.superposition}};
+  struct Tentier {
+    const char* nom;
+    int* valeur;
+    int mini, maxi;
+  };
+  const Tentier entiers[] = {{"Classe", &r.classe, 0, 4},
+                             {"NombreClasses", &r.nombreClasses, 3, 32},
+                             {"NSigma", &r.nSigma, 1, 3},
+                             {"NSigmaMoy", &r.nSigmaMoy, 1, 3}};
+  for (const auto& [nom, t] : textes)
+    if (pugi::xml_node n = element.child(nom)) *t = LitNoeudStr(n);
+  for (const auto& [nom, b] : booleens)
+    if (pugi::xml_node n = element.child(nom)) *b = LitNoeudBool(n);
+  for (const Tentier& e : entiers)
+    if (pugi::xml_node n = element.child(e.nom)) *e.valeur = std::clamp(LitNoeudInt(n), e.mini, e.maxi);
+  placement.LitXML(element);
+  Graphe.modif.set(gmXY);
+}

@@ -3,7 +3,7 @@
 // rebuilding of its graph (histogram or bars, Gauss, Poisson and binomial
 // curves, reference lines with their labels), its class and summary tables
 // with their number formats, the eraser's selection, the update codes and
-// its section of the text document.
+// its section of the text document and its element of the XML document.
 #pragma once
 #include <array>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "datawindow/fenetrevaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
 #include "numeric/statcalc.h"
 
@@ -88,7 +89,7 @@ bool SelectionBande(const std::vector<int>& xs, int bord1, int bord2, int& premi
 // One row of a table.
 using TligneTable = std::vector<std::string>;
 
-class Tstatistique : public TconfigFenetre {
+class Tstatistique : public TconfigFenetre, public TconfigFenetreXML {
 public:
   Tstatistique();
   ~Tstatistique() override;
@@ -117,6 +118,9 @@ public:
 
   // Rebuilding (the paint handler's, when the graph is marked).
   void Reconstruit();
+  // Before the options dialog: its number of classes is that of the
+  // classes shown.
+  void AvantOptions();
   // After the options dialog's OK.
   void OptionsOK();
   // True when the window must repaint.
@@ -134,6 +138,9 @@ public:
   void EcritConfig(TecrivainKw3& f) override;
   void LitConfig(TlecteurKw3& f) override;
   void VideConfig() override;
+  // The element "STATISTIQUE" of the XML document: the settings alone.
+  void EcritConfigXML(pugi::xml_node element) override;
+  void LitConfigXML(pugi::xml_node element) override;
 
 private:
   void choisitGrandeur();

@@ -13,6 +13,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
@@ -156,6 +157,32 @@ void TplacementFenetre::Lit(TlecteurKw3& f, int n) const {
   TdispositionFenetre d;
   LitSousSectionDisposition(f, n, d);
   if (d.lue && place) place(d);
+}
+
+namespace {
+constexpr const char* elementPlacement = "PlacementFenetre";
+constexpr const char* attributsPlacement[] = {"Etat", "Haut", "Gauche", "Largeur", "Hauteur"};
+}  // namespace
+
+void TplacementFenetre::EcritXML(pugi::xml_node element) const {
+  if (DispositionFenetres != 4 || !lis) return;
+  const TdispositionFenetre d = lis();
+  pugi::xml_node e = element.append_child(elementPlacement);
+  const int valeurs[] = {d.etat, d.haut, d.gauche, d.largeur, d.hauteur};
+  for (std::size_t k = 0; k < std::size(valeurs); ++k)
+    e.append_attribute(attributsPlacement[k]).set_value(std::to_string(valeurs[k]).c_str());
+}
+
+void TplacementFenetre::LitXML(pugi::xml_node element) const {
+  const pugi::xml_node e = element.child(elementPlacement);
+  if (!e) return;
+  TdispositionFenetre d;
+  int* valeurs[] = {&d.etat, &d.haut, &d.gauche, &d.largeur, &d.hauteur};
+  for (std::size_t k = 0; k < std::size(valeurs); ++k)
+    if (!TexteEntier(e.attribute(attributsPlacement[k]).value(), *valeurs[k])) return;
+  d.lue = true;
+  FixeDispositionFenetres(4);
+  if (place) place(d);
 }
 
 // ---- Button texts ---------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "datawindow/feuillecalcul.h"
 #include "datawindow/grillesparam.h"
 #include "datawindow/simulation.h"
@@ -68,6 +70,12 @@ struct TplacementFenetre {
   // Reads the data lines of a "FENETRE" sub-section of n lines and applies
   // the layout.
   void Lit(TlecteurKw3& f, int n) const;
+  // The same in the XML document: a child "PlacementFenetre" of the
+  // window's element, its values as attributes (Etat, Haut, Gauche,
+  // Largeur, Hauteur), written while each window keeps its own placement;
+  // read, it is applied as the text document's (DispositionFenetres := 4).
+  void EcritXML(pugi::xml_node element) const;
+  void LitXML(pugi::xml_node element) const;
 };
 
 // Caption of the page-add command by the document's origin: "Fusionner un

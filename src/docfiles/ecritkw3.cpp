@@ -501,7 +501,7 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     f.sousSection(static_cast<int>(p.TexteModeleP.size()), "MODELEPAGE");
     for (const auto& l : p.TexteModeleP) f.ecritTexte(l);
   }
-  if (p.debutFFT > 0) {
+  if (IntervalleFourierEcrit(p)) {
     f.sousSection(2, "BORNES FFT");
     f.ecritEntier(p.debutFFT);
     f.ecritEntier(p.finFFT);

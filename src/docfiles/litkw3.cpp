@@ -984,18 +984,20 @@ void LitPageKw3(TlecteurKw3& f) {
     }
     f.LitLigne();
   }
-  // Simulation documents: the first and last values of quantity 0 are the
-  // bounds of the simulation.
-  if (ModeAcquisition == acqSimulation && p.nmes() >= 2 && NbreGrandeurs > 0 &&
-      p.ValeurVar[0].size() >= static_cast<std::size_t>(p.nmes())) {
-    TVecteur& v = p.ValeurVar[0];
-    const std::size_t dernier = static_cast<std::size_t>(p.nmes() - 1);
-    p.miniSimulation = v[0];
-    p.maxiSimulation = v[dernier];
-    if (p.miniSimulation > p.maxiSimulation) std::swap(p.miniSimulation, p.maxiSimulation);
-    if (p.miniSimulation == p.maxiSimulation) p.maxiSimulation = p.miniSimulation + 1;
-    v[dernier] = p.maxiSimulation;
-    p.maxiSimulation += (p.maxiSimulation - p.miniSimulation) / (p.nmes() - 1);
-    v[0] = p.miniSimulation;
-  }
+  BornesSimulationLues(p);
+}
+
+void BornesSimulationLues(Tpage& p) {
+  if (ModeAcquisition != acqSimulation || p.nmes() < 2 || NbreGrandeurs <= 0 ||
+      p.ValeurVar[0].size() < static_cast<std::size_t>(p.nmes()))
+    return;
+  TVecteur& v = p.ValeurVar[0];
+  const std::size_t dernier = static_cast<std::size_t>(p.nmes() - 1);
+  p.miniSimulation = v[0];
+  p.maxiSimulation = v[dernier];
+  if (p.miniSimulation > p.maxiSimulation) std::swap(p.miniSimulation, p.maxiSimulation);
+  if (p.miniSimulation == p.maxiSimulation) p.maxiSimulation = p.miniSimulation + 1;
+  v[dernier] = p.maxiSimulation;
+  p.maxiSimulation += (p.maxiSimulation - p.miniSimulation) / (p.nmes() - 1);
+  v[0] = p.miniSimulation;
 }

@@ -118,3 +118,11 @@ void CompileMemoLu();
 // by the reader and by the append of a document). Field j of a value row
 // goes to the j-th experimental variable (indexVariabExp).
 void LitPageKw3(TlecteurKw3& f);
+
+class Tpage;
+// A simulation document's page read from a file (either form): its range
+// (miniSimulation, maxiSimulation) taken from the first and last values of
+// quantity 0, the range's end one step beyond the last value, so that the
+// abscissa computed again is the one the file holds. Nothing outside the
+// simulation origin or below two rows.
+void BornesSimulationLues(Tpage& p);

@@ -187,6 +187,17 @@ void ecritVideoPage(pugi::xml_node racine, int j, const std::string& nomDocument
   ajouteAttribut(e, "Axes", r.itemAxes);
 }
 
+// The Fourier span of a page, as attributes alone (older readers find
+// nothing in the element).
+void ecritIntervalleFourier(pugi::xml_node racine, int j) {
+  const Tpage& p = *pages[j];
+  if (!IntervalleFourierEcrit(p)) return;
+  pugi::xml_node e = racine.append_child("BORNESFFT");
+  ajouteAttribut(e, "Page", j);
+  ajouteAttribut(e, "Debut", p.debutFFT);
+  ajouteAttribut(e, "Fin", p.finFFT);
+}
+
 void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   pugi::xml_node racine = doc.append_child("Korvanel");
   pugi::xml_node source = racine.append_child("SOURCE");
@@ -203,6 +214,12 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   EcritNoeudInt(options, "DegreDerivee", DegreDerivee);
   EcritNoeudBool(options, "ExtrapoleDerivee", ExtrapoleDerivee);
   EcritNoeudInt(options, "OrdreFiltrage", OrdreFiltrage);
+  // The simulation box's two check boxes, as the text document keeps them.
+  if (ModeAcquisition == acqSimulation) {
+    const TinterfaceValeurs* valeurs = fenetresDocument.valeurs;
+    EcritNoeudBool(options, "LOGBOX", valeurs ? valeurs->LogBox() : remplissageExponentiel);
+    EcritNoeudBool(options, "CBPAGESINDEP", valeurs && valeurs->PagesIndependantesCB());
+  }
 
   std::vector<std::string> memo;
   if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();
@@ -228,6 +245,8 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
       ajouteAttribut(EcritNoeudStr(racine, "COMMENTAIRE", TexteXmlValide(pages[j]->CommentaireP)), "Page", j);
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j]) ecritVideoPage(racine, j, nomDocument);
+  for (int j = 1; j <= NbrePages; ++j)
+    if (pages[j]) ecritIntervalleFourier(racine, j);
   ecritParametres(racine);
   // The constants the page bar shows.
   if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
@@ -254,6 +273,8 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
     EcritConfigFenetreXML(fenetresDocument.grapheParam, racine.append_child("GrapheP"));
   if (fenetresDocument.euler)
     EcritConfigFenetreXML(fenetresDocument.euler, racine.append_child("EULER"));
+  if (fenetresDocument.statistique)
+    EcritConfigFenetreXML(fenetresDocument.statistique, racine.append_child("STATISTIQUE"));
 }
 
 struct TecrivainChaine : pugi::xml_writer {
@@ -279,6 +300,7 @@ private:
   }
   bool selectionnePage(pugi::xml_node n);
   void litVideo(pugi::xml_node n);
+  void litIntervalleFourier(pugi::xml_node n);
   void litValeur(pugi::xml_node n, bool incertitude);
   void litBornes(pugi::xml_node n, bool debut);
   void litParametre(pugi::xml_node n, TgenreGrandeur genre, int profondeur);
@@ -329,6 +351,16 @@ void TlecteurXML::litVideo(pugi::xml_node n) {
   if (!r.valides()) refuse();
   r.defini = true;
   p.reperesVideo = r;
+}
+
+void TlecteurXML::litIntervalleFourier(pugi::xml_node n) {
+  if (!selectionnePage(n)) return;
+  int debut = 0, fin = -1;
+  if (!TexteEntier(n.attribute("Debut").value(), debut) || !TexteEntier(n.attribute("Fin").value(), fin) ||
+      debut < 0 || debut > MaxPoints || fin < -1 || fin > MaxPoints)
+    refuse();
+  pages[pageCourante]->debutFFT = debut;
+  pages[pageCourante]->finFFT = fin;
 }
 
 void TlecteurXML::litValeur(pugi::xml_node n, bool incertitude) {
@@ -447,6 +479,9 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "EULER") {
     GrapheEulerOpen();
     LitConfigFenetreXML(fenetresDocument.euler, n);
+  } else if (nom == "STATISTIQUE") {
+    StatistiqueOpen();
+    LitConfigFenetreXML(fenetresDocument.statistique, n);
   } else if (nom == "Modelisation") {
     for (const auto& l : DecoupeDelimite(n.text().get(), CR)) TexteModele.Add(l);
   } else if (nom == "Valeur") {
@@ -470,6 +505,8 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     fenetresDocument.valeurs->setMemoSource(DecoupeDelimite(n.text().get(), CR));
   } else if (nom == "VIDEO") {
     litVideo(n);
+  } else if (nom == "BORNESFFT") {
+    litIntervalleFourier(n);
   } else if (nom == "COMMENTAIRE") {
     if (selectionnePage(n)) pages[pageCourante]->CommentaireP = n.text().get();
   } else if (nom == "PanelConst") {
@@ -488,6 +525,12 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "OrdreFiltrage") {
     const int v = LitNoeudInt(n);
     if (v >= 1 && v <= 32) OrdreFiltrage = v;
+  } else if (nom == "LOGBOX") {
+    const bool b = LitNoeudBool(n);
+    fenetresDocument.valeurs->setLogBox(b);
+    remplissageExponentiel = b;
+  } else if (nom == "CBPAGESINDEP") {
+    fenetresDocument.valeurs->setPagesIndependantesCB(LitNoeudBool(n));
   } else if (nom == "SOURCE") {
     enfants(n, profondeur);
   } else if (nom == "Unite" || nom == "Unité") {
@@ -715,6 +758,8 @@ bool LitDocumentXML(const std::string& nom) {
     lectureFichier = true;
     TlecteurXML lecteur;
     lecteur.parcourt(racine, 0);
+    for (int j = 1; j <= NbrePages; ++j)
+      if (Tpage* p = PageNumero(j)) BornesSimulationLues(*p);
     ConstruitListes();
     if (!NumeroPageValide(pageCourante)) pageCourante = NbrePages > 0 ? 1 : 0;
     if (pageCourante > 0) {
@@ -738,6 +783,10 @@ bool OuvreDocumentXML(const std::string& nom) {
   const bool ok = OuvreDocumentProtege([&] { return LitDocumentXML(nom); });
   if (ok) nomFichierDocument = nom;
   return ok;
+}
+
+bool IntervalleFourierEcrit(const Tpage& p) {
+  return p.debutFFT > 0 || (p.finFFT >= 0 && p.finFFT < p.nmes() - 1);
 }
 
 bool IncertitudesEcrites(const Tpage& p) {

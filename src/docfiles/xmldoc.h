@@ -34,7 +34,8 @@ std::vector<std::string> DecoupeDelimite(std::string_view texte, char delimiteur
 
 // A window that keeps its own settings in the XML document implements this
 // beside its text-document interface (configfenetres.h); it receives its
-// element ("Graphe", "FOURIER", "GrapheP", "EULER") and reads only inside it.
+// element ("Graphe", "FOURIER", "GrapheP", "EULER", "STATISTIQUE") and reads
+// only inside it.
 class TconfigFenetreXML {
 public:
   virtual ~TconfigFenetreXML();
@@ -60,6 +61,9 @@ class Tpage;
 // an expression that is not computed again, and those given point by point
 // (a video transfer, a table, the keyboard) to quantities without one.
 bool IncertitudesEcrites(const Tpage& p);
+// Whether both document forms write the page's Fourier span: one that does
+// not run over the whole page.
+bool IntervalleFourierEcrit(const Tpage& p);
 
 // Builds the tree and saves it to nom (extension unchanged) through a
 // temporary file renamed over it: a failed save leaves the older file whole.

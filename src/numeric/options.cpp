@@ -47,7 +47,7 @@ namespace {
 void FixeNomFonte(const std::string& nom) { NomFonte = nom; }
 void FixeGrilleImpression(bool oui) { GrilleImpression = oui; }
 bool EcritReglagesAcquisition(const std::function<void(TiniMemoire&)>& ecrit) {
-  if (!SaveCfgAcq || FichierIniUtilisateur.empty()) return false;
+  if (FichierIniUtilisateur.empty()) return false;
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   ecrit(ini);

@@ -35,13 +35,13 @@ void FixeGrilleImpression(bool oui);
 
 // Import and acquisition options.
 extern bool DataTrie;               // the data of a new table are already sorted
-extern bool SaveCfgAcq;             // the acquisition windows write their settings back
+// "Sauver la config. de l'acquisition": a window that makes a new document
+// marks the acquisition settings as to be kept with it (ModifConfigAcq).
+extern bool SaveCfgAcq;
 // The one way the acquisition and picture windows write their settings
 // back into the user's settings file: the file as it is now, changed by
-// ecrit, written at once (other sections kept). Nothing is written when
-// "Sauver la config. de l'acquisition" is unticked (SaveCfgAcq false) or
-// there is no user file; the windows still read their settings. False when
-// nothing was written.
+// ecrit, written at once (other sections kept), whatever SaveCfgAcq says.
+// Nothing is written without a user file. False when nothing was written.
 bool EcritReglagesAcquisition(const std::function<void(TiniMemoire&)>& ecrit);
 extern std::string ProgrammeAcquisition;          // path of the acquisition program
 // The acquisition program chosen in the menu.

@@ -3,7 +3,6 @@
 #include <QAudioSource>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaDevices>
@@ -14,6 +13,7 @@
 #include "acquisition/ui/fenetreson.h"
 #include "acquisition/ui/formatqt.h"
 #include "acquisition/ui/testwavdlg.h"
+#include "graph/ui/actionsgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 
@@ -236,24 +236,21 @@ void TWaveForm::abandonneEnregistrement() {
   majBoutons();
 }
 
-// "Sauver (wav)": the recording copied under a name of the user's; a file
-// of that name is replaced only when the user says so.
+// "Sauver (wav)": the recording copied under a name of the user's (a bare
+// name takes ".wav"); a file of that name is replaced only as the one
+// overwrite rule allows.
 bool TWaveForm::Sauve() {
   if (enregistrement_.empty() || entree_) return false;
   std::string dossier = dernierDossier_.isEmpty() ? RepertoireSon : dernierDossier_.toStdString();
   if (dossier.empty()) dossier = QDir::homePath().toStdString();
   const QString propose = QString::fromStdString(NomLibre(dossier, "enregistrement", ".wav"));
   QString nom = choixNomSauvegarde ? choixNomSauvegarde(propose)
-                                   : QFileDialog::getSaveFileName(this, "Sauver l'enregistrement", propose,
-                                                                  "Fichiers WAV (*.wav)", nullptr,
-                                                                  QFileDialog::DontConfirmOverwrite);
+                                   : QString::fromStdString(ChoixFichierEnregistrement(
+                                         this, "Sauver l'enregistrement", propose, "Fichiers WAV (*.wav)", "wav"));
   if (nom.isEmpty()) return false;
   if (QFileInfo(nom).suffix().isEmpty()) nom += ".wav";
-  bool remplace = false;
-  if (QFileInfo::exists(nom) || QFileInfo(nom).isSymLink()) {
-    remplace = Confirmation("Le fichier " + nom.toStdString() + " existe déjà. Le remplacer ?");
-    if (!remplace) return false;
-  }
+  const bool remplace = QFileInfo::exists(nom) || QFileInfo(nom).isSymLink();
+  if (!RemplacementPermis(nom.toStdString())) return false;
   std::string erreur;
   if (!CopieSon(enregistrement_, nom.toStdString(), remplace, erreur)) {
     AfficheErreur(erreur);

@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -881,18 +880,24 @@ bool TFGrapheFFT::EnregistrerSpectre(const std::string& nom) {
   return EcritCSVSpectre(coeur_.GrapheFrequence, coeur_.GrapheFrequence.superposePage, nom);
 }
 
+namespace {
+// The name of a CSV file chosen by the user (a bare name takes ".csv"),
+// once the one overwrite rule allows it; empty otherwise.
+std::string ChoixFichierCSV(QWidget* parent, const QString& titre) {
+  const std::string nom =
+      ChoixFichierEnregistrement(parent, titre, QString(), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+  return !nom.empty() && RemplacementPermis(nom) ? nom : std::string();
+}
+}  // namespace
+
 void TFGrapheFFT::SaveHarmItemClick() {
-  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"),
-                                                   QString(), QStringLiteral("CSV (*.csv)"));
-  if (nom.isEmpty()) return;
-  EnregistrerRaies((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
+  const std::string nom = ChoixFichierCSV(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"));
+  if (!nom.empty()) EnregistrerRaies(nom);
 }
 
 void TFGrapheFFT::EnregistrerSpectreItemClick() {
-  const QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde du spectre"), QString(),
-                                                   QStringLiteral("CSV (*.csv)"));
-  if (nom.isEmpty()) return;
-  EnregistrerSpectre((nom.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nom : nom + ".csv").toStdString());
+  const std::string nom = ChoixFichierCSV(this, QStringLiteral("Sauvegarde du spectre"));
+  if (!nom.empty()) EnregistrerSpectre(nom);
 }
 
 void TFGrapheFFT::CopierTableauItemClick() {

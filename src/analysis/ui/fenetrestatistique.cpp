@@ -361,6 +361,7 @@ void TFstatistique::CopierTableau() {
 }
 
 bool TFstatistique::Options() {
+  coeur_->AvantOptions();
   optionsDlg->prepare(coeur_->PoissonPermis, NbrePages > 1);
   if (optionsDlg->exec() != QDialog::Accepted) return false;
   coeur_->OptionsOK();

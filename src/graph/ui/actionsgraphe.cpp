@@ -45,19 +45,25 @@ std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
   return NomEnregistrementChoisi(d);
 }
 
-std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier) {
-  QFileDialog d(parent, titre, dossier);
+std::string ChoixFichierEnregistrement(QWidget* parent, const QString& titre, const QString& initial,
+                                       const QString& filtre, const QString& suffixe) {
+  QFileDialog d(parent, titre, initial);
   d.setObjectName(QStringLiteral("SaveDialog"));
   d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setNameFilter(QStringLiteral("Python (*.py)"));
-  d.setDefaultSuffix(QStringLiteral("py"));
-  const std::string nom = NomEnregistrementChoisi(d);
+  d.setNameFilter(filtre);
+  d.setDefaultSuffix(suffixe);
+  return NomEnregistrementChoisi(d);
+}
+
+std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier) {
+  const std::string nom =
+      ChoixFichierEnregistrement(parent, titre, dossier, QStringLiteral("Python (*.py)"), QStringLiteral("py"));
   return !nom.empty() && RemplacementPermis(nom) ? nom : std::string();
 }
 
 bool RemplacementPermis(const std::string& nomFichier) {
   const QFileInfo f(QString::fromStdString(nomFichier));
-  if (!f.exists()) return true;
+  if (!f.exists() && !f.isSymLink()) return true;
   return Confirmation(f.fileName().toStdString() + " existe déjà. Le remplacer ?");
 }
 

@@ -27,14 +27,24 @@ class QWidget;
 // file written.
 std::string ChoixFichierImage(QWidget* parent, const QString& titre = QStringLiteral("Enregistrer graphe"));
 
-// The save dialog of the Python exports, in dossier (object name
-// "SaveDialog"; "Python (*.py)", a bare name takes ".py"), then the one
-// overwrite rule on the name with its extension. The name, or empty when
-// cancelled or when the user would not replace the file.
+// The save dialog of an export (object name "SaveDialog"), opened on
+// initial (a folder or a proposed name), with the one filter filtre; a
+// bare name takes suffixe. The dialog does not ask about an existing file:
+// the name comes with its extension, so that the caller's
+// RemplacementPermis asks about the file that will be written. The name,
+// or empty when cancelled.
+std::string ChoixFichierEnregistrement(QWidget* parent, const QString& titre, const QString& initial,
+                                       const QString& filtre, const QString& suffixe);
+
+// The save dialog of the Python exports, in dossier ("Python (*.py)", a
+// bare name takes ".py"), then the one overwrite rule on the name with its
+// extension. The name, or empty when cancelled or when the user would not
+// replace the file.
 std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier);
 
-// The one overwrite rule of pictures and exports: a file that exists is replaced only
-// after Confirmation("<name> existe déjà. Le remplacer ?").
+// The one overwrite rule of pictures and exports: a file that exists (or a
+// link of that name) is replaced only after Confirmation("<name> existe
+// déjà. Le remplacer ?").
 bool RemplacementPermis(const std::string& nomFichier);
 
 // The one printing routine of the graph windows: the print dialog on the

@@ -1,6 +1,7 @@
 #include "shell/ui/cartes.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QPointer>
 
 #include "acquisition/ui/fenetrescartes.h"
@@ -21,6 +22,11 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   auto* f = m.findChild<Fenetre*>(QString(), Qt::FindDirectChildrenOnly);
   if (f) return f;
   f = new Fenetre(&m);
+  // Inside the main window's area, below its menu and tool bars: a window
+  // of its own would otherwise open at the screen's corner, over the menu.
+  const QRect zone(m.mdi()->mapToGlobal(QPoint(0, 0)), m.mdi()->size());
+  f->resize(f->size().boundedTo(zone.size()).expandedTo(QSize(400, 300)));
+  f->move(zone.topLeft());
   f->apresTransfert = [&m](bool nouveauDocument) {
     if (nouveauDocument)
       m.commandes().ModifConfigAcq = SaveCfgAcq;

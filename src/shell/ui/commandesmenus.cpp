@@ -243,13 +243,17 @@ void TFKorvanelMain::PageAddClick() {
           if (TpanneauPointage* pointage = PanneauPointage(v)) pointage->appliqueReperes(p.reperesVideo);
       }
       rameneFenetre("ffmpegForm", false, false);
-      break;
+      // Bringing a window back changes nothing in the document: its
+      // transfer marks it modified when it adds a page.
+      UpdateMenuItems();
+      return;
     case TajoutPage::fenetre:
       // The picture, sound and board windows: made when the document was
       // reopened, then brought forward.
       if (const QWidget* w = fenetreAjoutPage(ModeAcquisition))
         rameneFenetre(w->objectName().toLatin1().constData(), a.maximise, a.restaure);
-      break;
+      UpdateMenuItems();
+      return;
   }
   FixeModifFichier(true);
   UpdateMenuItems();

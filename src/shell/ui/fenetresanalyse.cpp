@@ -102,7 +102,12 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
         }
     }
     fenetresDocument.statistique = &f->coeur();
-    AjouteEnfant(f)->resize(900, 560);
+    // At the area's corner, as the command first opens it, whether a
+    // document or the command makes it: a placement read from the document
+    // moves it later; none is left to the area's own choice of a free spot.
+    QMdiSubWindow* s = AjouteEnfant(f);
+    s->resize(900, 560);
+    s->move(0, 0);
     return f;
   };
   fenetresDocument.StatistiqueOpen = [statistique] {

@@ -1,5 +1,5 @@
-// The main window's side of the sound window: made at first use, shown for
-// "Nouveau > Son" and for File > Open of a sound file; after a transfer the
+// The main window's side of the sound window: made at first use, shown
+// maximised for "Nouveau > Son" and for File > Open of a sound file; after a transfer the
 // document is shown as after any opening.
 #include <QApplication>
 
@@ -35,7 +35,7 @@ bool TFKorvanelMain::chargeSon(const std::string& nom) {
 
 void TFKorvanelMain::montreSon() {
   TWaveForm* f = fenetreSon();
-  f->show();
+  f->showMaximized();
   f->raise();
   dansOuvreSon_ = true;
   f->Montre();
@@ -46,7 +46,7 @@ void TFKorvanelMain::nouveauSon() {
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqSon);
   TWaveForm* f = fenetreSon();
-  f->show();
+  f->showMaximized();
   f->raise();
   f->activateWindow();
 }

@@ -164,6 +164,7 @@ class TestPeripheriqueSon : public QObject {
   QTemporaryDir dossier_;
   std::vector<std::string> erreurs_;
   bool reponse_ = false;
+  std::string question_;
 
   static bool source(const QByteArray& id) {
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
@@ -193,7 +194,10 @@ private slots:
     InstalleFenetresSansFenetre();
     erreurs_.clear();
     hooks().afficheErreur = [this](const std::string& m, int) { erreurs_.push_back(m); };
-    hooks().confirmation = [this](const std::string&, int) { return reponse_; };
+    hooks().confirmation = [this](const std::string& m, int) {
+      question_ = m;
+      return reponse_;
+    };
   }
   void cleanup() { RazCoeur(); }
 
@@ -236,6 +240,13 @@ private slots:
     reponse_ = false;
     QVERIFY(!f.Sauve());
     QVERIFY(propose.endsWith(".wav"));
+    // The one overwrite rule's question, also for the name typed without
+    // its extension.
+    QCOMPARE(question_, std::string("existant.wav existe déjà. Le remplacer ?"));
+    question_.clear();
+    f.choixNomSauvegarde = [&](const QString&) { return dossier_.filePath("existant"); };
+    QVERIFY(!f.Sauve());
+    QCOMPARE(question_, std::string("existant.wav existe déjà. Le remplacer ?"));
     QFile e(existant);
     QVERIFY(e.open(QIODevice::ReadOnly));
     QCOMPARE(e.readAll(), QByteArray("garde"));

@@ -422,6 +422,60 @@ class TestAcquisitionsDocument : public QObject {
       }
   }
 
+  // Reopened in a fresh main window, "Fenêtre > &Video" brings the video
+  // window with what the page was measured with: the scale typed, the
+  // origin and axes; nothing of the document changes, so it is not marked
+  // modified.
+  void fenetreVideoApresReouverture_data() {
+    deuxFormats();
+  }
+  void fenetreVideoApresReouverture() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(p);
+    QTRY_VERIFY(p->session().ouverte());
+    const QPoint a = v->imageVersEcran().map(QPointF(160, 120)).toPoint(),
+                 b = v->imageVersEcran().map(QPointF(120, 150)).toPoint();
+    QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(v->zoneImage(), b);
+    QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
+    p->echelleEdit()->setFocus();
+    p->echelleEdit()->selectAll();
+    QTest::keyClicks(p->echelleEdit(), "0,4");
+    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    const std::vector<QPointF> points = {{150, 110}, {170, 100}, {190, 95}, {210, 100}, {230, 110}};
+    pointeEtTransfere(QString(), 0, points);
+    if (QTest::currentTestFailed()) return;
+    const TreperesVideo avant = PanneauPointage(fenetre_->fenetreVideo())->session().reperes();
+    QCOMPARE(avant.longueur, 0.4);
+    const QString document = chemin("fenetre" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QVERIFY(!ModifFichier);
+    QAction* video = fenetre_->action("AcquisitionItem");
+    QVERIFY(video && video->isVisible());
+    QCOMPARE(video->text(), QStringLiteral("&Video"));
+    video->trigger();
+    v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    p = PanneauPointage(v);
+    QTRY_VERIFY(p->session().ouverte());
+    QCoreApplication::processEvents();
+    QCOMPARE(p->echelleEdit()->text(), QStringLiteral("0,4"));
+    const TreperesVideo apres = p->session().reperes();
+    QCOMPARE(apres.longueur, 0.4);
+    for (std::size_t k = 0; k < avant.points.size(); ++k)
+      for (std::size_t j = 0; j < 2; ++j)
+        QVERIFY2(std::abs(apres.points[k][j] - avant.points[k][j]) < 1e-9, qPrintable(QString::number(k)));
+    QVERIFY(!ModifFichier);
+  }
+
   // A page measured from frame 22 of a clip red for 1 s then blue, saved
   // and reopened: the time animation shows, beside graph 1, the frame each
   // sample was measured on (t = 0 is the clip's 0.88 s; sample 3, t =

@@ -300,10 +300,11 @@ private slots:
     ModifFichier = false;
   }
 
-  // "Sauver la config. de l'acquisition" unticked: the oscilloscope board
-  // window and the sound window, opened from the menu, changed and closed,
-  // leave the user file as it was, and after a fresh start show their old
-  // settings; ticked, the new settings are kept.
+  // The oscilloscope board window and the sound window, opened from the
+  // menu, changed and closed, write their settings into the user file and
+  // show them after a fresh start, "Sauver la config. de l'acquisition"
+  // ticked or not (the option only marks a new document's acquisition
+  // settings).
   void sauverConfigAcquisition() {
     auto contenu = [] {
       QFile f(QString::fromStdString(FichierIniUtilisateur));
@@ -355,7 +356,7 @@ private slots:
       QVERIFY(son->close());
       ModifFichier = false;
       f.reset();  // the program quits
-      QCOMPARE(contenu() == avant, !coche);
+      QVERIFY(contenu() != avant);
       // A fresh start.
       RazCoeur();
       init();
@@ -365,11 +366,11 @@ private slots:
       f->action("OscilloArduinoItem")->trigger();
       carte = f->findChild<TArduinoOscilloForm*>();
       QVERIFY(carte);
-      QCOMPARE(carte->findChild<QSlider*>("TriggerTB")->value(), coche ? 600 : 512);
+      QCOMPARE(carte->findChild<QSlider*>("TriggerTB")->value(), 600);
       f->action("SonItem")->trigger();
       son = f->findChild<TWaveForm*>();
       QVERIFY(son);
-      QCOMPARE(filtreOuverture(*son, -1), coche ? QString("Fichier AAC (*.aac)") : QString("Fichier MP3 (*.mp3)"));
+      QCOMPARE(filtreOuverture(*son, -1), QString("Fichier AAC (*.aac)"));
       ModifFichier = false;
     }
   }

@@ -168,6 +168,8 @@ private slots:
     TWaveForm* f = fenetreSon();
     QVERIFY(f && f->isVisible());
     QVERIFY(f->windowTitle().contains("sinus.wav"));
+    // Opened maximised on the test's small screen: made wide.
+    f->showNormal();
     f->resize(1400, 600);
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QCoreApplication::processEvents();
