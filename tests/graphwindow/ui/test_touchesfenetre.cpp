@@ -65,6 +65,18 @@ class TestTouchesFenetre : public QObject {
       if (barre->widgetForAction(a) == bouton) return a;
     return nullptr;
   }
+  // "Réticule données" chosen with "Tableau de valeurs" ticked in its
+  // dialog; the number of dialogs answered.
+  int reticuleDonneesAvecGrille() {
+    TreponseDialogue<QDialog> reponse([](QDialog* q) {
+      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
+      if (!d) return;
+      d->findChild<QCheckBox*>(QStringLiteral("GridCB"))->setChecked(true);
+      d->accept();
+    });
+    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    return reponse.vus;
+  }
   // Where point k of graph 1's first curve is drawn.
   QPoint pixelDuPoint(int k) const {
     const TgrapheKor& g = f_->coeur().G(1);
@@ -158,14 +170,7 @@ private slots:
   void GrilleDuReticuleDonnees() {
     TvueGraphe& v = f_->vue(1);
     v.repaint();
-    TreponseDialogue<QDialog> reponse([](QDialog* q) {
-      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
-      if (!d) return;
-      d->findChild<QCheckBox*>(QStringLiteral("GridCB"))->setChecked(true);
-      d->accept();
-    });
-    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
-    QCOMPARE(reponse.vus, 1);
+    QCOMPARE(reticuleDonneesAvecGrille(), 1);
     QCOMPARE(static_cast<int>(f_->coeur().Curseur), static_cast<int>(curReticuleData));
     auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
     QVERIFY(grille);
@@ -214,13 +219,7 @@ private slots:
     QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(xb, yb));
     v.repaint();
     QVERIFY2(g.monde[0].mini > 0.2 && g.monde[0].maxi < 0.7, qPrintable(QString::number(g.monde[0].maxi)));
-    TreponseDialogue<QDialog> reponse([](QDialog* q) {
-      auto* d = dynamic_cast<TReticuleDataDlg*>(q);
-      if (!d) return;
-      d->findChild<QCheckBox*>(QStringLiteral("GridCB"))->setChecked(true);
-      d->accept();
-    });
-    f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();
+    reticuleDonneesAvecGrille();
     auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
     const QPoint point = pixelDuPoint(4);
     QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, point);
