@@ -183,6 +183,10 @@ void ViderListes();
 // Rebuilds the ten lists from grandeurs[0..NbreGrandeurs-1].
 void ConstruitListes();
 
+// The quantities shown in the default format take the program's number of
+// significant digits (after the options changed it).
+void AppliquePrecisionGlobale();
+
 // True when i designates a quantity of the document (0 <= i < NbreGrandeurs).
 inline bool IndexGrandeurValide(int i) { return i >= 0 && i < NbreGrandeurs; }
 // The quantity i of the document, or nullptr outside 0..NbreGrandeurs-1.
