@@ -67,7 +67,7 @@ public:
   void AffichePanelModele(bool visible);
   bool panneauVisible() const;
   // WM_Calcul posted to the window itself.
-  void posteCalcul(int code);
+  void posteCalcul(TcodeCalcul code);
   // Posts the templates' first estimates for the current page (WM_InitModele).
   void posteInitModele();
   // The fit of the "Ajuster" button (F3): a typed value taken, then fitted.
