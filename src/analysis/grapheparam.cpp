@@ -811,16 +811,6 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
   placement.Ecrit(f);
 }
 
-namespace {
-
-// An integer line within mini..maxi; defaut otherwise.
-int entierLigne(TlecteurKw3& f, int mini, int maxi, int defaut) {
-  int v = 0;
-  return TexteEntier(f.LitDonnee(), v) && v >= mini && v <= maxi ? v : defaut;
-}
-
-}  // namespace
-
 bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot, int n) {
   auto& co = GrapheP.coordonnee;
   auto parSlot = [&](const std::function<void(TCoordonnee&)>& lit) {
@@ -834,28 +824,28 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
     f.PasseLignes(n - m);
   };
   if (mot == "LIGNE") {
-    parSlot([&](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(entierLigne(f, 0, NbreLigne - 1, c.Ligne)); });
+    parSlot([&](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(EntierOu(f.LitDonnee(), c.Ligne, 0, NbreLigne - 1)); });
   } else if (mot == "COULEUR") {
     parSlot([&](TCoordonnee& c) {
       long long v = -1;
       if (TexteEntier(f.LitDonnee(), v) && v >= 0 && v <= 0xFFFFFFFFLL) c.couleur = static_cast<TCouleur>(v);
     });
   } else if (mot == "MOTIF") {
-    parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(entierLigne(f, 0, mLigneEuler, c.Motif)); });
+    parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(EntierOu(f.LitDonnee(), c.Motif, 0, mLigneEuler)); });
   } else if (mot == "TRACE") {
     parSlot([&](TCoordonnee& c) {
-      TsetTrace t = DecodeTrace(static_cast<std::uint16_t>(entierLigne(f, 0, (1 << NbreTrace) - 1, 0)));
+      TsetTrace t = DecodeTrace(static_cast<std::uint16_t>(EntierOu(f.LitDonnee(), 0, 0, (1 << NbreTrace) - 1)));
       t.reset(trSonagramme);
       c.Trace = t;
     });
   } else if (mot == "GRADUATION") {
-    parMonde([&](Tmonde& w) { w.Graduation = static_cast<Tgraduation>(entierLigne(f, gLin, gBits, w.Graduation)); });
+    parMonde([&](Tmonde& w) { w.Graduation = static_cast<Tgraduation>(EntierOu(f.LitDonnee(), w.Graduation, gLin, gBits)); });
   } else if (mot == "ZERO") {
     parMonde([&](Tmonde& w) { w.zeroInclus = f.LitBooleen(); });
   } else if (mot == "OPTIONS") {
     const int lus = std::min(n, 4);
-    if (lus >= 1) GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(entierLigne(f, 0, 0xFF, 0)));
-    if (lus >= 2) GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(entierLigne(f, 0, 7, 2)));
+    if (lus >= 1) GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(EntierOu(f.LitDonnee(), 0, 0, 0xFF)));
+    if (lus >= 2) GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(EntierOu(f.LitDonnee(), 2, 0, 7)));
     if (lus >= 3) ModeleNumeriqueAnnotation = f.LitBooleen();
     if (lus >= 4) AfficheCoeffElarg = f.LitBooleen();
     f.PasseLignes(n - lus);
