@@ -194,6 +194,8 @@ inline Tgrandeur* GrandeurDuDocument(int i) { return IndexGrandeurValide(i) ? gr
 // What slot i holds (a quantity, or a parameter in the parameters' slots
 // below), or nullptr: an empty slot, GrandeurInconnue, or i outside the slots.
 inline Tgrandeur* GrandeurDuSlot(int i) { return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr; }
+// The name of what slot i holds, "" when GrandeurDuSlot(i) is nullptr.
+std::string NomDuSlot(int i);
 
 // ---- Undo snapshot (data kept by a deletion) ------------------------------------
 
