@@ -22,10 +22,7 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   if (f) return f;
   f = new Fenetre(&m);
   f->apresTransfert = [&m](bool nouveauDocument) {
-    if (nouveauDocument)
-      m.commandes().ModifConfigAcq = SaveCfgAcq;
-    else
-      m.EnvoieMaj(MajFichier);
+    if (!nouveauDocument) m.EnvoieMaj(MajFichier);
     FixeModifFichier(true);
     m.GrapheOpen();
     m.UpdateMenuItems();
