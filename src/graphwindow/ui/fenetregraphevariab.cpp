@@ -68,7 +68,8 @@ void reprendSansFenetre(TgrapheVariab& coeur) {
 
 }  // namespace
 
-TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
+TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsDocument)
+    : QWidget(parent), actionsDocument_(actionsDocument ? *actionsDocument : CreeActionsDocument(*this)) {
   // The indicators a document names by their place in the editor's list.
   if (listeIndicateurs.Count() == 0) listeIndicateurs.InitialiseDossiers();
   setObjectName(QStringLiteral("FgrapheVariab"));
@@ -218,7 +219,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* sauveParam = menuModele->addAction(QStringLiteral("&Sauver paramètres"));
   sauveParam->setObjectName(QStringLiteral("SaveParamItem"));
   connect(sauveParam, &QAction::triggered, this, &TFgrapheVariab::SaveParamItemClick);
-  QAction* chi2 = ActionsDocument().chi2;
+  QAction* chi2 = actionsDocument_.chi2;
   chi2->setChecked(AvecChi2);
   menuModele->addAction(chi2);
   connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);

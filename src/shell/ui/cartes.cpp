@@ -53,11 +53,9 @@ QWidget* FenetreCarteDuMode(TFKorvanelMain& m, int mode) {
   return fenetre<TArduinoForm>(m);
 }
 
-void InstalleCartes(TFKorvanelMain& m) {
-  auto relie = [&m](const char* nom, auto ouvre) {
-    if (QAction* a = m.action(QString::fromLatin1(nom))) QObject::connect(a, &QAction::triggered, &m, ouvre);
-  };
-  relie("ArduinoItem1", [&m] { montre<TArduinoForm>(m, false, acqArduino); });
-  relie("ArduinoItem", [&m] { montre<TArduinoPointForm>(m, false, acqArduino); });
-  relie("OscilloArduinoItem", [&m] { montre<TArduinoOscilloForm>(m, true, acqOscilloArduino); });
+void InstalleCartes(TFKorvanelMain& m, const TactionsCartes& items) {
+  QObject::connect(items.lente, &QAction::triggered, &m, [&m] { montre<TArduinoForm>(m, false, acqArduino); });
+  QObject::connect(items.point, &QAction::triggered, &m, [&m] { montre<TArduinoPointForm>(m, false, acqArduino); });
+  QObject::connect(items.oscillo, &QAction::triggered, &m,
+                   [&m] { montre<TArduinoOscilloForm>(m, true, acqOscilloArduino); });
 }
