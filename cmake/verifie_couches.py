@@ -131,7 +131,7 @@ for fichier in sorted(src.rglob('*')):
                for d in re.finditer(r'(?<![\w.>:])' + nom + r'\s*(?:\[[^\]]*\])?\s*(?:=|;|\{|,|\))', propres)):
             continue
         cible = re.compile(r'(?<![\w.>:])(?:::)?' + nom +
-                           r'\b(?:\s*\[[^\]]*\]|\.\w+)*\s*' + ecriture + r'|(?:\+\+|--)\s*' + nom + r'\b')
+                           r'\b(?:\s*\[[^\]]*\]|\s*(?:\.|->)\s*\w+)*\s*' + ecriture + r'|(?:\+\+|--)\s*' + nom + r'\b')
         for num, ligne in enumerate(texte.splitlines(), 1):
             if nom in ligne and cible.search(ligne):
                 fautes.append(f'{fichier}:{num}: une fenêtre écrit la globale {nom} de {dossier}')

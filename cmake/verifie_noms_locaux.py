@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a file-local name is defined in two files of one library.
+"""Fails when a file-local name is defined in two files of one library, or
+in one file while another file of the library gives it external linkage.
 
 The scripts compile each library as unity units (several .cpp files
 included into one): two files of a library that each define a helper, a
@@ -22,7 +23,10 @@ What counts as file-local, at namespace scope of a .cpp file:
     of the same type in two files is allowed: C++ allows it in one unit);
   - macros (#define) not #undef-ed later in the file.
 Names are compared within their namespace. Overloads within one file are
-fine; the same name in two files is reported, whatever the signatures.
+fine; the same name in two files is reported, whatever the signatures. A
+file-local name is also compared with the functions and variables that the
+other files of the library declare or define with external linkage: in one
+unit the two meet ("redefinition", or a call that becomes ambiguous).
 
 Usage: verifie_noms_locaux.py <src folder>; exit 1 with the list on a clash.
 """
@@ -157,9 +161,16 @@ def saute_groupe(t, i, ouvre, ferme):
     return i
 
 
+# The kind of the names a file declares with external linkage (functions and
+# variables): several files may share them (overloads, a declaration and its
+# definition), but not with a file-local name.
+EXTERNE = "externe"
+
+
 def noms_de_declaration(decl, anonyme):
-    """File-local names a namespace-scope declaration (tokens up to its ';'
-    or its body's '{') defines: [(name, line, kind)]."""
+    """Names a namespace-scope declaration (tokens up to its ';' or its
+    body's '{') declares: [(name, line, kind)], kind EXTERNE for a function
+    or variable of external linkage, else the file-local kind."""
     if not decl:
         return []
     # template<...> prefix
@@ -203,12 +214,12 @@ def noms_de_declaration(decl, anonyme):
         nom, ligne, genre = decl[i - 1]
         if genre != "id" or nom in MOTS_CLES or decl[i - 2][0] == "operator" if i >= 2 else False:
             return []
-        if i >= 2 and decl[i - 2][0] == "::":
+        if i >= 2 and decl[i - 2][0] in ("::", "~"):
             return []
         # `T nom(args);` could be a variable with parentheses; rare at namespace scope.
         if anonyme or statique:
             return [(nom, ligne, "fonction")]
-        return []
+        return [(nom, ligne, EXTERNE)]
     # A type definition: struct/class/union/enum Name ... (body follows)
     if premier in ("struct", "class", "union", "enum"):
         j = 1
@@ -222,14 +233,15 @@ def noms_de_declaration(decl, anonyme):
             return [(mots[j], decl[j][1], "type")]
         return []
     # Variable: the identifier before '=', '{', '[' or ';'
-    if i < len(decl) and i > 0 and (anonyme or statique or constante):
+    genre_variable = "variable" if anonyme or statique or constante else EXTERNE
+    if i < len(decl) and i > 0:
         nom, ligne, genre = decl[i - 1]
         if genre == "id" and nom not in MOTS_CLES and not (i >= 2 and decl[i - 2][0] == "::"):
-            return [(nom, ligne, "variable")]
-    if i >= len(decl) and decl and (anonyme or statique or constante):
+            return [(nom, ligne, genre_variable)]
+    if i >= len(decl) and decl and len(decl) >= 2:
         nom, ligne, genre = decl[-1]
-        if genre == "id" and nom not in MOTS_CLES and not (len(decl) >= 2 and decl[-2][0] == "::"):
-            return [(nom, ligne, "variable")]
+        if genre == "id" and nom not in MOTS_CLES and not decl[-2][0] == "::":
+            return [(nom, ligne, genre_variable)]
     return []
 
 
@@ -352,6 +364,8 @@ def fichiers_a_part(dossier):
 
 
 def verifie(racine):
+    """Pairs of files of one library where a file-local name of one is
+    defined in the other too, file-local or with external linkage."""
     conflits = []
     for dossier, _, fichiers in sorted(os.walk(racine)):
         sources = sorted(x for x in fichiers if x.endswith(".cpp"))
@@ -359,17 +373,25 @@ def verifie(racine):
             continue
         a_part = fichiers_a_part(dossier)
         vus = {}
+        externes = {}
         for nom_fichier in sources:
             if nom_fichier in a_part:
                 continue
             chemin = os.path.join(dossier, nom_fichier)
             for espace, nom, ligne, genre in noms_locaux(chemin):
                 cle = (espace, nom)
+                if genre == EXTERNE:
+                    externes.setdefault(cle, []).append((chemin, ligne, genre))
+                    continue
                 autre = vus.get(cle)
                 if autre and autre[0] != chemin and not (genre == autre[2] and genre.startswith("alias de ")):
                     conflits.append((autre, (chemin, ligne, genre), espace, nom))
                 elif not autre:
                     vus[cle] = (chemin, ligne, genre)
+        for cle, local in vus.items():
+            autre = next((e for e in externes.get(cle, []) if e[0] != local[0]), None)
+            if autre:
+                conflits.append((autre, local, cle[0], cle[1]))
     return conflits
 
 

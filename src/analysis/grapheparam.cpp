@@ -32,21 +32,13 @@
 
 namespace {
 
-
-Tgrandeur* grandeurIndex(int i) {
-  return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
-}
 bool estVariableParam(int i) {
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g && g->genreG == Variable;
 }
 bool estConstanteGlb(int i) {
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurIndex(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g && g->genreG == ConstanteGlb;
-}
-std::string nomIndex(int i) {
-  const Tgrandeur* g = grandeurIndex(i);
-  return g ? g->nom : std::string();
 }
 int nbreParamNormal() { return std::clamp(NbreParametres[ParamNormal], 0, MaxParametres); }
 
@@ -78,7 +70,7 @@ std::vector<TboutonGrandeur> TgrapheParam::Boutons() const {
   std::vector<TboutonGrandeur> r;
   for (int k = 0; k < NbreConst && r.size() < 10; ++k) {
     const int i = indexConst[static_cast<std::size_t>(k)];
-    r.push_back({nomIndex(i), i, "Clic " + nomIndex(i) + "=ordonnée"});
+    r.push_back({NomDuSlot(i), i, "Clic " + NomDuSlot(i) + "=ordonnée"});
   }
   for (int n = 1; n <= nbreParamNormal() && r.size() < 10; ++n) {
     const Tgrandeur* p = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(n)];
@@ -106,7 +98,7 @@ void TgrapheParam::ClicBouton(int tag) {
   const int s = dernier >= MaxOrdonnees ? 1 : dernier + 1;
   TCoordonnee& c = co[static_cast<std::size_t>(s)];
   c.codeY = tag;
-  c.nomY = nomIndex(tag);
+  c.nomY = NomDuSlot(tag);
   if (Tgrandeur* p = EstSlotParam(tag) ? parametres[rangParam(ParamNormal)][static_cast<std::size_t>(tag - SlotParam)] : nullptr)
     c.nomY = p->nom;
   c.iMondeC = 1;
@@ -155,16 +147,16 @@ void TgrapheParam::MajGraphe() {
   if (x1 == GrandeurInconnue || estVariableParam(x1)) {
     std::string x, y;
     if (NbreConst >= 1) {
-      x = nomIndex(indexConst[0]);
+      x = NomDuSlot(indexConst[0]);
       if (NbreConst >= 2)
-        y = nomIndex(indexConst[1]);
+        y = NomDuSlot(indexConst[1]);
       else if (np >= 1)
         y = nomParam(1);
       else if (NbreVariab >= 2)
-        y = nomIndex(indexVariab[1]);
+        y = NomDuSlot(indexVariab[1]);
     } else {
       x = nomParam(1);
-      y = np >= 2 ? nomParam(2) : (NbreVariab >= 2 ? nomIndex(indexVariab[1]) : std::string());
+      y = np >= 2 ? nomParam(2) : (NbreVariab >= 2 ? NomDuSlot(indexVariab[1]) : std::string());
     }
     co[1].nomX = x;
     co[1].nomY = y;
@@ -186,7 +178,7 @@ void TgrapheParam::MajGraphe() {
       ++g.NbreOrdonnee;
   }
   if (g.NbreOrdonnee == 0) {
-    co[1].nomY = NbreConst >= 2 ? nomIndex(indexConst[1]) : nomParam(1);
+    co[1].nomY = NbreConst >= 2 ? NomDuSlot(indexConst[1]) : nomParam(1);
     co[1].codeY = IndexNom(co[1].nomY);
     if (co[1].codeY == GrandeurInconnue) return;
     g.NbreOrdonnee = 1;
@@ -204,7 +196,7 @@ void TgrapheParam::MajGraphe() {
 void TgrapheParam::ajouteCourbeSlot(int s) {
   TgrapheKor& g = GrapheP;
   TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-  Tgrandeur* gy = grandeurIndex(c.codeY);
+  Tgrandeur* gy = GrandeurDuSlot(c.codeY);
   if (gy && gy->fonct.genreC == g_texte) {
     if (!g.courbes.empty()) {
       TCourbe& premiere = *g.courbes.front();
@@ -240,7 +232,7 @@ void TgrapheParam::ajouteCourbeSlot(int s) {
     uX[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeX);
     uY[static_cast<std::size_t>(i - 1)] = p.PrecisionParametre(c.codeY);
   }
-  Tgrandeur* gx = grandeurIndex(c.codeX);
+  Tgrandeur* gx = GrandeurDuSlot(c.codeX);
   TCourbe* courbe = g.AjouteCourbe(X, Y, c.iMondeC, NbrePages, gx, gy, 0);
   courbe->valX.propre() = X;
   courbe->valY.propre() = Y;
@@ -304,8 +296,8 @@ bool TgrapheParam::PreparePeinture() {
       premiere.texteC.clear();
       for (int i = 1; i <= NbrePages; ++i) premiere.texteC.push_back(pages[static_cast<std::size_t>(i)]->CommentaireP);
     } else if (premiere.texteC.size() == static_cast<std::size_t>(NbrePages) && GrapheP.coordonnee[1].codeY >= 0 &&
-               !(grandeurIndex(GrapheP.coordonnee[1].codeY) &&
-                 grandeurIndex(GrapheP.coordonnee[1].codeY)->fonct.genreC == g_texte)) {
+               !(GrandeurDuSlot(GrapheP.coordonnee[1].codeY) &&
+                 GrandeurDuSlot(GrapheP.coordonnee[1].codeY)->fonct.genreC == g_texte)) {
       premiere.trace.reset(trTexte);
     }
   }
@@ -408,7 +400,7 @@ int TgrapheParam::PageProche(int x, int y) const {
       for (int s = 1; s <= MaxOrdonnees; ++s) {
         const TCoordonnee& co = GrapheP.coordonnee[static_cast<std::size_t>(s)];
         if (!co.nomY.empty() && co.codeY != GrandeurInconnue && c->varY &&
-            grandeurIndex(co.codeY) == c->varY) {
+            GrandeurDuSlot(co.codeY) == c->varY) {
           slot = &co;
           break;
         }
@@ -811,16 +803,6 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
   placement.Ecrit(f);
 }
 
-namespace {
-
-// An integer line within mini..maxi; defaut otherwise.
-int entierLigne(TlecteurKw3& f, int mini, int maxi, int defaut) {
-  int v = 0;
-  return TexteEntier(f.LitDonnee(), v) && v >= mini && v <= maxi ? v : defaut;
-}
-
-}  // namespace
-
 bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot, int n) {
   auto& co = GrapheP.coordonnee;
   auto parSlot = [&](const std::function<void(TCoordonnee&)>& lit) {
@@ -834,28 +816,28 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
     f.PasseLignes(n - m);
   };
   if (mot == "LIGNE") {
-    parSlot([&](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(entierLigne(f, 0, NbreLigne - 1, c.Ligne)); });
+    parSlot([&](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(EntierOu(f.LitDonnee(), c.Ligne, 0, NbreLigne - 1)); });
   } else if (mot == "COULEUR") {
     parSlot([&](TCoordonnee& c) {
       long long v = -1;
       if (TexteEntier(f.LitDonnee(), v) && v >= 0 && v <= 0xFFFFFFFFLL) c.couleur = static_cast<TCouleur>(v);
     });
   } else if (mot == "MOTIF") {
-    parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(entierLigne(f, 0, mLigneEuler, c.Motif)); });
+    parSlot([&](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(EntierOu(f.LitDonnee(), c.Motif, 0, mLigneEuler)); });
   } else if (mot == "TRACE") {
     parSlot([&](TCoordonnee& c) {
-      TsetTrace t = DecodeTrace(static_cast<std::uint16_t>(entierLigne(f, 0, (1 << NbreTrace) - 1, 0)));
+      TsetTrace t = DecodeTrace(static_cast<std::uint16_t>(EntierOu(f.LitDonnee(), 0, 0, (1 << NbreTrace) - 1)));
       t.reset(trSonagramme);
       c.Trace = t;
     });
   } else if (mot == "GRADUATION") {
-    parMonde([&](Tmonde& w) { w.Graduation = static_cast<Tgraduation>(entierLigne(f, gLin, gBits, w.Graduation)); });
+    parMonde([&](Tmonde& w) { w.Graduation = static_cast<Tgraduation>(EntierOu(f.LitDonnee(), w.Graduation, gLin, gBits)); });
   } else if (mot == "ZERO") {
     parMonde([&](Tmonde& w) { w.zeroInclus = f.LitBooleen(); });
   } else if (mot == "OPTIONS") {
     const int lus = std::min(n, 4);
-    if (lus >= 1) GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(entierLigne(f, 0, 0xFF, 0)));
-    if (lus >= 2) GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(entierLigne(f, 0, 7, 2)));
+    if (lus >= 1) GrapheP.OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(EntierOu(f.LitDonnee(), 0, 0, 0xFF)));
+    if (lus >= 2) GrapheP.OptionModele = TsetOptionModele(static_cast<unsigned long>(EntierOu(f.LitDonnee(), 2, 0, 7)));
     if (lus >= 3) ModeleNumeriqueAnnotation = f.LitBooleen();
     if (lus >= 4) AfficheCoeffElarg = f.LitBooleen();
     f.PasseLignes(n - lus);
@@ -1020,9 +1002,9 @@ void TgrapheParam::LitConfigXML(pugi::xml_node element) {
     if (c.nomY.empty()) continue;
     n = s;
     c.codeY = IndexNom(c.nomY);
-    if (c.codeY != GrandeurInconnue) GrapheP.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))].Axe = grandeurIndex(c.codeY);
+    if (c.codeY != GrandeurInconnue) GrapheP.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, MaxMondes))].Axe = GrandeurDuSlot(c.codeY);
     c.codeX = IndexNom(c.nomX);
-    if (c.codeX != GrandeurInconnue) GrapheP.monde[0].Axe = grandeurIndex(c.codeX);
+    if (c.codeX != GrandeurInconnue) GrapheP.monde[0].Axe = GrandeurDuSlot(c.codeX);
   }
   GrapheP.NbreOrdonnee = n;
   GrapheP.modif.set(gmXY);

@@ -33,17 +33,10 @@ constexpr double demiGauss[31] = {0.0022,  0.003,   0.004,   0.00525, 0.00675, 0
                                   0.07485, 0.0857,  0.0971,  0.10895, 0.121,   0.13305, 0.14485, 0.15615,
                                   0.1666,  0.17605, 0.18415, 0.1907,  0.1955,  0.1985,  0.19945};
 
-Tgrandeur* grandeurStat(int i) {
-  return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
-}
 TgenreGrandeur genreIndex(int i) {
-  if (i >= 111 && i <= 120) return ParamNormal;
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeurStat(i) : nullptr;
+  if (EstSlotParam(i)) return ParamNormal;
+  const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
-}
-std::string nomStat(int i) {
-  const Tgrandeur* g = grandeurStat(i);
-  return g ? g->nom : std::string();
 }
 double lireReel(const std::string& t, double siVide, double siIllisible) {
   if (t.find_first_not_of(' ') == std::string::npos) return siVide;
@@ -230,20 +223,20 @@ void Tstatistique::choisitGrandeur() {
   reglages.classe = 0;
   if (NbreVariab < 2) {
     indexStat = NbreVariab >= 1 ? indexVariab[0] : GrandeurInconnue;
-    reglages.NomStat = nomStat(indexStat);
+    reglages.NomStat = NomDuSlot(indexStat);
     return;
   }
   const int a = indexVariab[0], b = indexVariab[1];
   indexStat = b;
-  reglages.NomStat = nomStat(indexStat);
+  reglages.NomStat = NomDuSlot(indexStat);
   const Tpage* p = PageNumero(pageCourante);
   if (!p) return;
   const TmotifStat m = DetecteMotif(colonne(*p, a), colonne(*p, b), p->nmes());
   if (!m.trouve) return;
   reglages.classe = m.mode;
   indexStat = m.valeursA ? a : b;
-  reglages.NomStat = nomStat(indexStat);
-  reglages.NomEffectif = nomStat(m.valeursA ? b : a);
+  reglages.NomStat = NomDuSlot(indexStat);
+  reglages.NomEffectif = NomDuSlot(m.valeursA ? b : a);
 }
 
 void Tstatistique::remplitPages() {
@@ -340,9 +333,9 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
   const bool donnees = mode == csEffectifDonne || mode == csFrequenceDonnee;
   const int n = std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size()));
   const double sigma = s.Sigma, total = s.Ntotal();
-  Tgrandeur* gs = grandeurStat(indexStat);
+  Tgrandeur* gs = GrandeurDuSlot(indexStat);
   // The ordinate: the counts column when the counts are given, else "N".
-  Tgrandeur* gn = donnees ? grandeurStat(indexEffectif) : nullptr;
+  Tgrandeur* gn = donnees ? GrandeurDuSlot(indexEffectif) : nullptr;
   if (!gn) gn = frequenceDefaut_.get();
   auto courbe = [&](const TVecteur& x, const TVecteur& y, TsetTrace trace, Tmotif motif, TCouleur couleur) {
     TCourbe* k = Graphe.AjouteCourbe(x, y, 1, static_cast<int>(x.size()), gs, gn, 0);
@@ -449,7 +442,7 @@ void Tstatistique::dessinePage(TcalculStatistique& s, TCouleur c) {
 
 Tstatistique::TtexteStat Tstatistique::texteStat(const TcalculStatistique& s) const {
   TtexteStat t;
-  Tgrandeur* gs = grandeurStat(indexStat);
+  Tgrandeur* gs = GrandeurDuSlot(indexStat);
   t.format = FormatTableStat(s.Min, s.Max, s.Moyenne, s.Sigma);
   // The same scale, the decimals of an uncertainty u (never fewer than the
   // spread's).
@@ -478,7 +471,7 @@ Tstatistique::TtexteStat Tstatistique::texteStat(const TcalculStatistique& s) co
 void Tstatistique::tables(TcalculStatistique& s) {
   tableClasses.clear();
   tableResume.clear();
-  Tgrandeur* gs = grandeurStat(indexStat);
+  Tgrandeur* gs = GrandeurDuSlot(indexStat);
   const TtexteStat texte = texteStat(s);
   const std::string& unite = texte.unite;
   auto v = [&](double x) { return texte.valeur(x); };
@@ -548,7 +541,7 @@ void Tstatistique::Reconstruit() {
   indexEffectif = IndexNom(reglages.NomEffectif);
   if (indexEffectif == GrandeurInconnue && NbreVariab >= 1) {
     indexEffectif = indexVariab[0];
-    reglages.NomEffectif = nomStat(indexEffectif);
+    reglages.NomEffectif = NomDuSlot(indexEffectif);
     if (reglages.classe == csEffectifDonne) reglages.classe = 0;
   }
   TcalculStatistique& s = statCourante();
@@ -557,8 +550,8 @@ void Tstatistique::Reconstruit() {
   PoissonPermis = s.Moyenne < 64;
   for (int i = 0; i < std::min<int>(s.Nbre(), static_cast<int>(s.Donnees.size())) && PoissonPermis; ++i)
     PoissonPermis = std::fabs(s.Donnees[static_cast<std::size_t>(i)] - std::round(s.Donnees[static_cast<std::size_t>(i)])) <= 0.001;
-  caption = std::string(captionStatistique) + " : " + nomStat(indexStat);
-  Tgrandeur* gs = grandeurStat(indexStat);
+  caption = std::string(captionStatistique) + " : " + NomDuSlot(indexStat);
+  Tgrandeur* gs = GrandeurDuSlot(indexStat);
   // The display precision, for the time of the rebuilding.
   const int precisionAvant = gs ? gs->PrecisionU : 0;
   const TnombreFormat formatAvant = gs ? gs->FormatU : fDefaut;
@@ -621,7 +614,7 @@ void Tstatistique::OptionsOK() {
     int nouveau = NbreVariab >= 2 ? indexVariab[1] : indexVariab[0];
     if (nouveau == indexEffectif) nouveau = indexVariab[0];
     indexStat = nouveau;
-    reglages.NomStat = nomStat(nouveau);
+    reglages.NomStat = NomDuSlot(nouveau);
   }
   Graphe.modif.set(gmXY);
 }

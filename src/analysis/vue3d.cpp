@@ -11,21 +11,18 @@
 
 namespace {
 
-const Tgrandeur* grandeur3D(int i) {
-  return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
-}
 bool variable3D(int i) {
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeur3D(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g && g->genreG == Variable;
 }
 TgenreGrandeur genre3D(int i) {
   if (EstSlotParam(i)) return ParamNormal;
   if (EstSlotParamGlb(i)) return ParamGlb;
-  const Tgrandeur* g = i < MaxGrandeurs ? grandeur3D(i) : nullptr;
+  const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
 }
 std::string nom3D(int i) {
-  const Tgrandeur* g = grandeur3D(i);
+  const Tgrandeur* g = GrandeurDuSlot(i);
   return g ? g->nom : std::string();
 }
 double valeur3D(const TVecteur& v, int i) {

@@ -113,9 +113,7 @@ double ReelChamp(std::string_view r) {
         for (std::size_t i = 0; i < r.size(); ++i) tampon[i] = r[i] == ',' ? '.' : r[i];
         debut = tampon;
       }
-      double v;
-      const auto res = std::from_chars(debut, debut + r.size(), v);
-      if (res.ec == std::errc() && res.ptr == debut + r.size()) return v;
+      if (double v; TexteReel(std::string_view(debut, r.size()), '.', v)) return v;
     }
   }
   return StrToReel(r);

@@ -70,38 +70,7 @@ std::string sautsLigne(std::string s) {
 
 }  // namespace
 
-bool TexteReelKw3(std::string_view t, double& x) {
-  t = RogneBlancs(t);
-  if (t.empty()) return false;
-  std::string_view corps = t;
-  const bool negatif = corps.front() == '-';
-  if (corps.front() == '+' || corps.front() == '-') corps.remove_prefix(1);
-  double v = 0;
-  const char* const fin = corps.data() + corps.size();
-  if (!corps.empty() && corps.front() != '-' && LitDecimalExact(corps.data(), fin, v, false, true) == fin) {
-    // The usual number of a document (15 digits, four of exponent), exact;
-    // it starts with a digit, so it is no special value.
-    v = PoleMaxDouble(v);
-    x = negatif ? -v : v;
-    return true;
-  }
-  if (LitValeurSpeciale(t, x)) return true;
-  if (corps.empty() || corps.front() == '+' || corps.front() == '-') return false;
-  auto r = std::from_chars(corps.data(), corps.data() + corps.size(), v);
-  if (r.ec == std::errc::result_out_of_range && LitPresqueMaxDouble(corps, v)) {
-    r.ptr = corps.data() + corps.size();
-  } else if (r.ec == std::errc::result_out_of_range) {
-    const std::size_t e = corps.find_first_of("eE");
-    const bool grand = e == std::string_view::npos || corps.find('-', e) == std::string_view::npos;
-    v = grand ? HUGE_VAL : 0.0;
-  } else if (r.ec != std::errc()) {
-    return false;
-  }
-  if (r.ptr != corps.data() + corps.size()) return false;
-  v = PoleMaxDouble(v);
-  x = negatif ? -v : v;
-  return true;
-}
+bool TexteReelKw3(std::string_view t, double& x) { return TexteReel(RogneBlancs(t), '.', x); }
 
 // ---- TlecteurKw3 ------------------------------------------------------------------------
 
@@ -192,6 +161,14 @@ int TlecteurKw3::LitEntier() {
   int v = 0;
   if (!TexteEntier(ligneLue, v)) erreurLectureFichier();
   return v;
+}
+
+int TlecteurKw3::LitEntierBorne(long long mini, long long maxi) {
+  LitDonnee();
+  long long v = 0;
+  if (!TexteEntier(ligneLue, v)) erreurLectureFichier();
+  if (v < mini || v > maxi) DonneesIncorrectes();
+  return static_cast<int>(v);
 }
 
 bool TlecteurKw3::LitBooleen() {

@@ -62,6 +62,9 @@ public:
   double LitReel();
   // A line holding one integer; ELectureKw3 when it is not one.
   int LitEntier();
+  // The same within mini..maxi: ELectureKw3 when the line holds no integer,
+  // "Données du fichier incorrectes" when it is out of the range.
+  int LitEntierBorne(long long mini, long long maxi);
   // A line; true unless it is empty or begins with '0'.
   bool LitBooleen();
 

@@ -3,6 +3,7 @@
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
+#include "numeric/options.h"
 
 const std::array<std::string, NbreGenresGrandeur> nomGenreGrandeur = {
     "variable", "paramètre", "constante", "", "paramètre", "", "", ""};
@@ -134,3 +135,13 @@ void Tsauvegarde::LibereS() {
 
 void FixePageCourante(int page) { pageCourante = page; }
 void FixeNomFichierDocument(const std::string& nom) { nomFichierDocument = nom; }
+
+std::string NomDuSlot(int i) {
+  const Tgrandeur* g = GrandeurDuSlot(i);
+  return g ? g->nom : std::string();
+}
+
+void AppliquePrecisionGlobale() {
+  for (int i = 0; i < NbreGrandeurs; ++i)
+    if (grandeurs[i] && grandeurs[i]->FormatU == fDefaut) grandeurs[i]->PrecisionU = precision;
+}

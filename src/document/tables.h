@@ -183,6 +183,10 @@ void ViderListes();
 // Rebuilds the ten lists from grandeurs[0..NbreGrandeurs-1].
 void ConstruitListes();
 
+// The quantities shown in the default format take the program's number of
+// significant digits (after the options changed it).
+void AppliquePrecisionGlobale();
+
 // True when i designates a quantity of the document (0 <= i < NbreGrandeurs).
 inline bool IndexGrandeurValide(int i) { return i >= 0 && i < NbreGrandeurs; }
 // The quantity i of the document, or nullptr outside 0..NbreGrandeurs-1.
@@ -190,6 +194,8 @@ inline Tgrandeur* GrandeurDuDocument(int i) { return IndexGrandeurValide(i) ? gr
 // What slot i holds (a quantity, or a parameter in the parameters' slots
 // below), or nullptr: an empty slot, GrandeurInconnue, or i outside the slots.
 inline Tgrandeur* GrandeurDuSlot(int i) { return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr; }
+// The name of what slot i holds, "" when GrandeurDuSlot(i) is nullptr.
+std::string NomDuSlot(int i);
 
 // ---- Undo snapshot (data kept by a deletion) ------------------------------------
 

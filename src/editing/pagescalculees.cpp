@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 std::size_t sz(int i) { return static_cast<std::size_t>(i); }
 
 // A quantity outside the table that holds a compiled expression for one
@@ -266,9 +264,9 @@ constexpr int TermesNoyau = 2 * DemiNoyau + 1;
 void PoidsNoyau(double t, double* poids) {
   constexpr double L = DemiNoyau + 1;
   // sin((t - j) pi) = (-1)^j sin(t pi): one sine for the 33 terms.
-  const double s = std::sin(t * Pi);
+  const double s = std::sin(t * PI);
   for (int j = -DemiNoyau; j <= DemiNoyau; ++j) {
-    const double x = (t - j) * Pi;
+    const double x = (t - j) * PI;
     const double sinc = std::fabs(x) <= 1e-6 ? 1.0 : ((j & 1) ? -s : s) / x;
     poids[j + DemiNoyau] = sinc * (0.5 + 0.5 * std::cos(x / L));
   }

@@ -37,16 +37,7 @@ double valeurAffichee(const Tmonde& m, double v) {
 }
 
 // An integer text (the divisions), false for anything else ("Auto").
-bool entierDe(const std::string& t, int& n) {
-  try {
-    const double v = GetFloat(t);
-    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return false;
-    n = static_cast<int>(v);
-    return true;
-  } catch (const EGetFloatError&) {
-    return false;
-  }
-}
+bool entierDe(const std::string& t, int& n) { return TexteEntier(t, n); }
 
 // A range narrower than 1 % of its bounds (an empty one too) leaves the
 // world as it was, as do limits its graduation cannot show (a logarithmic

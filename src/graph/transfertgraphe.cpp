@@ -20,13 +20,6 @@ constexpr int NbreOptions = 13;
 constexpr int CompteMaximal = MaxPoints * 16;
 
 
-// An integer line within mini..maxi.
-int litEntierBorne(TlecteurKw3& f, long long mini, long long maxi) {
-  const int v = f.LitEntier();
-  if (v < mini || v > maxi) DonneesIncorrectes();
-  return v;
-}
-
 enum class Tsection {
   autre, X, Y, monde, graduation, pointCl, pointCodeCl, options, zero, trace, couleur, ligne,
   motif, inverse, fin
@@ -278,7 +271,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
         break;
       case Tsection::pointCodeCl:
         for (int s = 1; s <= k; ++s) {
-          const int v = litEntierBorne(f, tHue, tSigne);
+          const int v = f.LitEntierBorne(tHue, tSigne);
           if (dansSlots(s)) t.codecouleur[static_cast<std::size_t>(s)] = static_cast<tcodeCouleur>(v);
         }
         break;
@@ -286,8 +279,8 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
         const int items = std::min(k, NbreOptions);
         for (int item = 1; item <= items; ++item) {
           switch (item) {
-            case 1: t.optionGr = TsetOptionGraphe(static_cast<unsigned long>(litEntierBorne(f, 0, 255))); break;
-            case 2: t.optionModele = TsetOptionModele(static_cast<unsigned long>(litEntierBorne(f, 0, 7))); break;
+            case 1: t.optionGr = TsetOptionGraphe(static_cast<unsigned long>(f.LitEntierBorne(0, 255))); break;
+            case 2: t.optionModele = TsetOptionModele(static_cast<unsigned long>(f.LitEntierBorne(0, 7))); break;
             case 3: {
               int v = 1;
               if (!TexteEntier(f.LitDonnee(), v) || v < 0 || v > 2) v = 1;
@@ -309,7 +302,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
             }
             case 11: t.FilDeFer = f.LitBooleen(); break;
             case 12: f.LitDonnee(); break;
-            case 13: t.PasPoint = litEntierBorne(f, 1, MaxPoints); break;
+            case 13: t.PasPoint = f.LitEntierBorne(1, MaxPoints); break;
           }
         }
         f.PasseLignes(k - items);
@@ -324,7 +317,7 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
         break;
       case Tsection::trace:
         for (int s = 1; s <= k; ++s) {
-          const int v = litEntierBorne(f, 0, (1 << NbreTrace) - 1);
+          const int v = f.LitEntierBorne(0, (1 << NbreTrace) - 1);
           if (dansSlots(s)) t.Trace[static_cast<std::size_t>(s)] = TsetTrace(static_cast<unsigned long>(v));
         }
         break;
@@ -336,13 +329,13 @@ void TtransfertGraphe::Lit(TlecteurKw3& f) {
         break;
       case Tsection::ligne:
         for (int s = 1; s <= k; ++s) {
-          const int v = litEntierBorne(f, 0, NbreLigne - 1);
+          const int v = f.LitEntierBorne(0, NbreLigne - 1);
           if (dansSlots(s)) t.Ligne[static_cast<std::size_t>(s)] = static_cast<Tligne>(v);
         }
         break;
       case Tsection::motif:
         for (int s = 1; s <= k; ++s) {
-          const int v = litEntierBorne(f, 0, nombreMotifs - 1);
+          const int v = f.LitEntierBorne(0, nombreMotifs - 1);
           if (dansSlots(s)) t.Motif[static_cast<std::size_t>(s)] = static_cast<Tmotif>(v);
         }
         break;

@@ -79,7 +79,7 @@ void TgrapheVariab::AppliqueOptionsModele(const ToptionsModeleDlg& d) {
   modelePagesIndependantes = d.pagesIndependantes;
   modeleParPage = d.pagesIndependantes;
   if (rappels.redessine) rappels.redessine(indexGrCourant);
-  if (rappels.posteCalcul) rappels.posteCalcul(1);
+  if (rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::valide);
 }
 
 bool TgrapheVariab::PrepareSauvePosition(TsauvePosition& p) {

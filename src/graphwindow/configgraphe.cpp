@@ -61,14 +61,6 @@ constexpr int profondeurGroupes = 8;
 int grapheXMLLu = 1;
 
 
-// An integer line within mini..maxi.
-int entierBorne(TlecteurKw3& f, long long mini, long long maxi) {
-  long long v = 0;
-  if (!TexteEntier(f.LitDonnee(), v)) throw ELectureKw3(messageErreurLectureFichier);
-  if (v < mini || v > maxi) DonneesIncorrectes();
-  return static_cast<int>(v);
-}
-
 bool finitPar(const std::string& s, std::string_view fin) {
   return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
 }
@@ -463,7 +455,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     std::string mot(MotSection(ligne));
 
     if (mot.rfind("DEBUT PAGE", 0) == 0) {
-      const int k = entierBorne(f, -CompteMaximal, CompteMaximal);
+      const int k = f.LitEntierBorne(-CompteMaximal, CompteMaximal);
       f.PasseLignes(L - 1);
       f.LitLigne();
       if (k >= 1 && k <= 13) {
@@ -532,16 +524,16 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       const int n = std::min(L, NbreOptions);
       for (int k = 1; k <= n; ++k) {
         switch (k) {
-          case 1: g->OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(entierBorne(f, 0, 255))); break;
-          case 2: g->OptionModele = TsetOptionModele(static_cast<unsigned long>(entierBorne(f, 0, 7))); break;
+          case 1: g->OptionGraphe = TsetOptionGraphe(static_cast<unsigned long>(f.LitEntierBorne(0, 255))); break;
+          case 2: g->OptionModele = TsetOptionModele(static_cast<unsigned long>(f.LitEntierBorne(0, 7))); break;
           case 3: {
             long long v = 1;
             if (!TexteEntier(f.LitDonnee(), v) || v < 0 || v > 255) v = 1;
             TracePoint = static_cast<std::uint8_t>(v);
             break;
           }
-          case 4: OrdreLissage = entierBorne(f, 0, 1000); break;
-          case 5: TaillePoint = entierBorne(f, 0, 1000); break;
+          case 4: OrdreLissage = f.LitEntierBorne(0, 1000); break;
+          case 5: TaillePoint = f.LitEntierBorne(0, 1000); break;
           case 6:
             f.LitDonnee();
             g->useDefaut = false;
@@ -572,12 +564,12 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
             if (!std::isnan(x)) ExposantGris = std::clamp(x, contrasteMini, contrasteMaxi);
             break;
           }
-          case 16: g->PasPoint = entierBorne(f, 1, MaxPoints); break;
+          case 16: g->PasPoint = f.LitEntierBorne(1, MaxPoints); break;
           case 17: VitesseImposee = f.LitBooleen(); break;
           case 18: AjusteOrigine = f.LitBooleen(); break;
           case 19: UseSelect = f.LitBooleen(); break;
-          case 20: NvecteurMax = entierBorne(f, 1, MaxPoints); break;
-          case 21: NbreTexte = entierBorne(f, 0, MaxPoints); break;
+          case 20: NvecteurMax = f.LitEntierBorne(1, MaxPoints); break;
+          case 21: NbreTexte = f.LitEntierBorne(0, MaxPoints); break;
           case 22: {
             const double x = reelDefaut(f);
             if (std::isfinite(x) && x >= 1 && x <= 100) WidthEcran = static_cast<int>(std::lround(x));
@@ -590,7 +582,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
           }
           case 24: BandeConfiance = f.LitBooleen(); break;
           case 25: BandePrediction = f.LitBooleen(); break;
-          case 26: ReperePage = entierBorne(f, 0, 2); break;
+          case 26: ReperePage = f.LitEntierBorne(0, 2); break;
           default: break;
         }
       }
@@ -619,24 +611,24 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       int lus = 0;
       for (int k = deux ? 4 : 5; k <= 5; ++k) {
         TCurseurOsc& c = g->CurseurOsc[static_cast<std::size_t>(k)];
-        c.xi = entierBorne(f, -CompteMaximal, CompteMaximal);
-        c.yi = entierBorne(f, -CompteMaximal, CompteMaximal);
-        c.index = entierBorne(f, -1, MaxPoints);
+        c.xi = f.LitEntierBorne(-CompteMaximal, CompteMaximal);
+        c.yi = f.LitEntierBorne(-CompteMaximal, CompteMaximal);
+        c.index = f.LitEntierBorne(-1, MaxPoints);
         c.xr = reelDefaut(f);
         c.yr = reelDefaut(f);
-        c.indexCourbe = entierBorne(f, -1, CompteMaximal);
-        c.monde = entierBorne(f, 0, MaxMondes);
+        c.indexCourbe = f.LitEntierBorne(-1, CompteMaximal);
+        c.monde = f.LitEntierBorne(0, MaxMondes);
         const TcodeGrandeur q = IndexNom(f.LitDonneeTexte());
         c.grandeur = (q != GrandeurInconnue && q < NbreSlots) ? grandeurs[q] : nullptr;
         if (!c.grandeur) c.monde = 0;
         lus += 8;
       }
-      g->optionCurseur = TsetOptionCurseur(static_cast<unsigned long>(entierBorne(f, 0, 31)));
+      g->optionCurseur = TsetOptionCurseur(static_cast<unsigned long>(f.LitEntierBorne(0, 31)));
       ++lus;
       f.PasseLignes(L - lus);
     } else if (mot == "TRACE") {
       for (int s = 1; s <= L; ++s) {
-        TsetTrace t(static_cast<unsigned long>(entierBorne(f, 0, (1 << NbreTrace) - 1)));
+        TsetTrace t(static_cast<unsigned long>(f.LitEntierBorne(0, (1 << NbreTrace) - 1)));
         t.reset(trTexte);
         t.reset(trSonagramme);
         if (TCoordonnee* c = slot(s)) c->Trace = t;
@@ -648,7 +640,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       }
     } else if (mot == "PointCodeCl") {
       for (int s = 1; s <= L; ++s) {
-        const int v = entierBorne(f, tHue, tSigne);
+        const int v = f.LitEntierBorne(tHue, tSigne);
         if (TCoordonnee* c = slot(s)) c->codeCouleur = static_cast<tcodeCouleur>(v);
       }
     } else if (mot == "COULEUR" || mot == "Couleur" || mot == "couleur") {
@@ -659,12 +651,12 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       }
     } else if (mot == "LIGNE") {
       for (int s = 1; s <= L; ++s) {
-        const int v = entierBorne(f, 0, NbreLigne - 1);
+        const int v = f.LitEntierBorne(0, NbreLigne - 1);
         if (TCoordonnee* c = slot(s)) c->Ligne = static_cast<Tligne>(v);
       }
     } else if (mot == "MOTIF") {
       for (int s = 1; s <= L; ++s) {
-        const int v = entierBorne(f, 0, nombreMotifs - 1);
+        const int v = f.LitEntierBorne(0, nombreMotifs - 1);
         if (TCoordonnee* c = slot(s)) c->Motif = static_cast<Tmotif>(v);
       }
     } else if (mot.rfind("TANGENTE", 0) == 0 || mot.rfind("Tangente", 0) == 0) {
@@ -679,7 +671,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     } else if (mot == "ANIMATION temporelle") {
       int lus = 0;
       if (L >= 1) {
-        etat.nbreTick = entierBorne(f, 0, CompteMaximal);
+        etat.nbreTick = f.LitEntierBorne(0, CompteMaximal);
         ++lus;
       }
       if (L >= 2) {
@@ -691,11 +683,11 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     } else if (mot == "ANIMATION manuelle" || mot == "ANIMATION valeurs") {
       litAnimationParam(f, L, mot == "ANIMATION manuelle");
     } else if (mot == "FENETRE") {
-      etat.etatFenetre = entierBorne(f, 0, 2);
-      etat.haut = entierBorne(f, -CompteMaximal, CompteMaximal);
-      etat.gauche = entierBorne(f, -CompteMaximal, CompteMaximal);
-      etat.largeur = entierBorne(f, 0, CompteMaximal);
-      etat.hauteur = entierBorne(f, 0, CompteMaximal);
+      etat.etatFenetre = f.LitEntierBorne(0, 2);
+      etat.haut = f.LitEntierBorne(-CompteMaximal, CompteMaximal);
+      etat.gauche = f.LitEntierBorne(-CompteMaximal, CompteMaximal);
+      etat.largeur = f.LitEntierBorne(0, CompteMaximal);
+      etat.hauteur = f.LitEntierBorne(0, CompteMaximal);
       f.PasseLignes(L - 5);
       etat.placementLu = true;
       FixeDispositionFenetres(4);
@@ -722,7 +714,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
 
 void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
   int lus = 0;
-  const int P = L >= 1 ? (++lus, entierBorne(f, 0, CompteMaximal)) : 0;
+  const int P = L >= 1 ? (++lus, f.LitEntierBorne(0, CompteMaximal)) : 0;
   if (P > 0) {
     // The table holds 13 parameters: the others are read and dropped.
     const int n = (L - lus) / P;
@@ -740,7 +732,7 @@ void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
     etat.NbreParamAnim = gardes;
     const int r = (L - 1) % P;
     if (r >= 1 && lus < L) {
-      etat.nbreTick = entierBorne(f, 0, CompteMaximal);
+      etat.nbreTick = f.LitEntierBorne(0, CompteMaximal);
       ++lus;
     }
     if (r >= 2 && lus < L) {

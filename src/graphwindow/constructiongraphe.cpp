@@ -30,11 +30,8 @@ bool genreDessinable(TgenreGrandeur g) {
   return g == Variable || g == Constante || g == ConstanteGlb;
 }
 bool codeDessinable(int code) {
-  return code >= 0 && code <= 100 && code < NbreSlots && grandeurs[static_cast<std::size_t>(code)] &&
-         genreDessinable(grandeurs[static_cast<std::size_t>(code)]->genreG);
-}
-Tgrandeur* grandeur(int code) {
-  return code >= 0 && code < NbreSlots ? grandeurs[static_cast<std::size_t>(code)] : nullptr;
+  const Tgrandeur* g = code <= SlotParamGlb ? GrandeurDuSlot(code) : nullptr;
+  return g && genreDessinable(g->genreG);
 }
 bool estConstante(const Tgrandeur* g) {
   return g->genreG == Constante || g->genreG == ConstanteGlb;
@@ -83,7 +80,7 @@ void TgrapheVariab::VerifieCoordonnees(int indexGr) {
     if (c.codeX == GrandeurInconnue || c.codeY == GrandeurInconnue) continue;
     ++g.NbreOrdonnee;
     g.coordonnee[static_cast<std::size_t>(g.NbreOrdonnee)] = c;
-    incert = incert || IncertDefinie(*grandeur(c.codeY)) || IncertDefinie(*grandeur(c.codeX));
+    incert = incert || IncertDefinie(*GrandeurDuSlot(c.codeY)) || IncertDefinie(*GrandeurDuSlot(c.codeX));
   }
   for (int s = g.NbreOrdonnee + 1; s <= MaxOrdonnees; ++s) {
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
@@ -97,7 +94,7 @@ void TgrapheVariab::VerifieCoordonnees(int indexGr) {
   }
   if (g.NbreOrdonnee == 0) {
     for (int k = 0; k < NbreVariab; ++k) {
-      const Tgrandeur* v = grandeur(indexVariab[static_cast<std::size_t>(k)]);
+      const Tgrandeur* v = GrandeurDuSlot(indexVariab[static_cast<std::size_t>(k)]);
       if (!v || v->nom != "Longitude") continue;
       const int iDistance = IndexNom("Distance");
       if (!codeDessinable(iDistance)) break;
@@ -134,22 +131,22 @@ void TgrapheVariab::VerifieCoordonnees(int indexGr) {
     const int x = indexVariab[0], y = indexVariab[1];
     c1.codeX = x;
     c1.codeY = y;
-    c1.nomX = grandeur(x)->nom;
-    c1.nomY = grandeur(y)->nom;
+    c1.nomX = GrandeurDuSlot(x)->nom;
+    c1.nomY = GrandeurDuSlot(y)->nom;
     c1.iMondeC = 1;
     g.NbreOrdonnee = 1;
     const int z = NbreVariab > 2 ? indexVariab[2] : GrandeurInconnue;
-    if (codeDessinable(z) && grandeur(z)->fonct.genreC == g_experimentale) {
+    if (codeDessinable(z) && GrandeurDuSlot(z)->fonct.genreC == g_experimentale) {
       TCoordonnee& c2 = g.coordonnee[2];
       c2.codeX = x;
       c2.codeY = z;
       c2.nomX = c1.nomX;
-      c2.nomY = grandeur(z)->nom;
-      c2.iMondeC = grandeur(z)->UniteEgale(*grandeur(y)) ? 1 : 2;
+      c2.nomY = GrandeurDuSlot(z)->nom;
+      c2.iMondeC = GrandeurDuSlot(z)->UniteEgale(*GrandeurDuSlot(y)) ? 1 : 2;
       g.NbreOrdonnee = 2;
     }
-    incert = IncertDefinie(*grandeur(y)) || IncertDefinie(*grandeur(x)) ||
-             (g.NbreOrdonnee == 2 && IncertDefinie(*grandeur(z)));
+    incert = IncertDefinie(*GrandeurDuSlot(y)) || IncertDefinie(*GrandeurDuSlot(x)) ||
+             (g.NbreOrdonnee == 2 && IncertDefinie(*GrandeurDuSlot(z)));
   }
   effets.incertPermis = incert;
   if (!incert) FixeTraceIncertitude(false);
@@ -165,7 +162,7 @@ void TgrapheVariab::CoordonneesParDefaut() {
     const Tgrandeur* precedente = nullptr;
     for (int k = 1; k < NbreVariab && i <= MaxOrdonnees && j <= 3; ++k) {
       const int code = indexVariab[static_cast<std::size_t>(k)];
-      Tgrandeur* v = grandeur(code);
+      Tgrandeur* v = GrandeurDuSlot(code);
       if (!v) continue;
       TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
       c.codeY = code;
@@ -174,7 +171,7 @@ void TgrapheVariab::CoordonneesParDefaut() {
       c.Trace.set(trLigne);
       if (v->fonct.genreC != g_experimentale) continue;
       c.codeX = indexVariab[0];
-      c.nomX = grandeur(indexVariab[0])->nom;
+      c.nomX = GrandeurDuSlot(indexVariab[0])->nom;
       c.nomY = v->nom;
       if (i > 1 && precedente && v->nomUnite() != precedente->nomUnite()) ++j;
       precedente = v;
@@ -211,7 +208,7 @@ void TgrapheVariab::SetCoordonnee(int indexGr) {
     if (c.codeX == GrandeurInconnue || c.codeY == GrandeurInconnue) continue;
     if (g.OptionGraphe.test(OgPolaire)) {
       c.iMondeC = 1;
-      g.monde[1].Axe = grandeur(g.coordonnee[1].codeY);
+      g.monde[1].Axe = GrandeurDuSlot(g.coordonnee[1].codeY);
     }
     if (panneauModele) {
       c.Trace.set(trLigne);
@@ -290,8 +287,8 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
                                   bool& simulationAjoutee) {
   TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
   Tpage& page = *pages[static_cast<std::size_t>(p)];
-  Tgrandeur* Y = grandeur(c.codeY);
-  Tgrandeur* X = grandeur(c.codeX);
+  Tgrandeur* Y = GrandeurDuSlot(c.codeY);
+  Tgrandeur* X = GrandeurDuSlot(c.codeX);
   if (!X || !Y) return;
   const int n = page.nmes();
   // 1.
@@ -410,8 +407,8 @@ bool TgrapheVariab::construitModeles(TgrapheKor& g, int indexGr, int s, int p, T
                                      bool& courbeExpAjoutee) {
   TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
   Tpage& page = *pages[static_cast<std::size_t>(p)];
-  Tgrandeur* Y = grandeur(c.codeY);
-  Tgrandeur* X = grandeur(c.codeX);
+  Tgrandeur* Y = GrandeurDuSlot(c.codeY);
+  Tgrandeur* X = GrandeurDuSlot(c.codeX);
   const int n = page.nmes();
   bool modeleAjoute = false;
   const TsetEtatModele& etat = modelisation.etatModele;

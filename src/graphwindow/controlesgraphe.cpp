@@ -14,10 +14,6 @@
 
 namespace {
 
-Tgrandeur* grandeurControle(int code) {
-  return code >= 0 && code < NbreSlots ? grandeurs[static_cast<std::size_t>(code)] : nullptr;
-}
-
 }  // namespace
 
 void TgrapheVariab::MarqueursIncertitude(int i) {
@@ -58,7 +54,7 @@ void TgrapheVariab::EtatControles(int i) {
 }
 
 void TgrapheVariab::ClicGrandeur(int q, bool droit) {
-  Tgrandeur* gq = grandeurControle(q);
+  Tgrandeur* gq = GrandeurDuSlot(q);
   if (!gq) return;
   TgrapheKor& g = G(indexGrCourant);
   const int n = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
@@ -81,8 +77,8 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
       g.NbreOrdonnee = s;
     }
     TCoordonnee& c1 = g.coordonnee[1];
-    if (c1.nomX.empty() && NbreVariab > 0 && grandeurControle(indexVariab[0])) {
-      c1.nomX = grandeurControle(indexVariab[0])->nom;
+    if (c1.nomX.empty() && NbreVariab > 0 && GrandeurDuSlot(indexVariab[0])) {
+      c1.nomX = GrandeurDuSlot(indexVariab[0])->nom;
       c1.codeX = indexVariab[0];
     }
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
@@ -113,7 +109,7 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
 
 void TgrapheVariab::ChoixAbscisse(const std::string& nom) {
   const int code = IndexNom(nom);
-  if (!grandeurControle(code)) return;
+  if (!GrandeurDuSlot(code)) return;
   TgrapheKor& g = G(1);
   if (code == g.coordonnee[1].codeX && g.coordonnee[1].nomX == nom) return;
   for (int s = 1; s <= MaxOrdonnees; ++s) {

@@ -194,13 +194,13 @@ void TgrapheVariab::TitreModele(bool confirme, const std::vector<bool>& modelesC
   if (rappels.redessine) rappels.redessine(1);
 }
 
-void TgrapheVariab::WMCalcul(int code) {
+void TgrapheVariab::WMCalcul(TcodeCalcul code) {
   if (modelisation.AjustementEnCours()) return;
   VersModelisation();
   switch (code) {
     // Each of these announces its end (MajModele) itself.
-    case 1: ValideModele(); break;
-    case calculMiseAJour: {
+    case TcodeCalcul::valide: ValideModele(); break;
+    case TcodeCalcul::miseAJour: {
       const TsetEtatModele& e = modelisation.etatModele;
       if (!e.test(ModeleDefini) || !e.test(ModeleConstruit))
         ValideModele();
@@ -210,9 +210,9 @@ void TgrapheVariab::WMCalcul(int code) {
         NotifieMaj(MajModele);
       break;
     }
-    case 3: modelisation.Modelise(true); break;
-    case 4: modelisation.Modelise(false); break;
-    case 5: {
+    case TcodeCalcul::ajuste: modelisation.Modelise(true); break;
+    case TcodeCalcul::evalue: modelisation.Modelise(false); break;
+    case TcodeCalcul::ajusteLu: {
       // The fit a file was saved with, made again to draw it: the document
       // is still the one read.
       const bool modifie = ModifFichier;
@@ -435,7 +435,7 @@ void TgrapheVariab::finLecture() {
   if (texteNonVide || modelisation.ModeleCalc[1]) {
     if (rappels.affichePanneau) rappels.affichePanneau(true);
     panneauModele = true;
-    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(5);
+    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
   }
 }
 
@@ -537,7 +537,7 @@ void TgrapheVariab::changePage(int) {
     if (IsModeleMagnum) {
       if (rappels.posteInitModele) rappels.posteInitModele();
     } else if (pages[1] && pages[1]->ModeleCalcule && rappels.posteCalcul) {
-      rappels.posteCalcul(3);
+      rappels.posteCalcul(TcodeCalcul::ajuste);
     }
   }
 }
@@ -561,7 +561,7 @@ void TgrapheVariab::ajoutePage() {
     if (IsModeleMagnum) {
       if (rappels.posteInitModele) rappels.posteInitModele();
     } else if (pages[1]->ModeleCalcule && rappels.posteCalcul) {
-      rappels.posteCalcul(3);
+      rappels.posteCalcul(TcodeCalcul::ajuste);
     }
   }
 }
@@ -713,7 +713,7 @@ void TgrapheVariab::ModifParam(int p, double coeff) {
   auto& v = pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
   v *= coeff;
   if (traceAuto) {
-    if (rappels.posteCalcul) rappels.posteCalcul(4);
+    if (rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::evalue);
   } else if (rappels.afficheParametres) {
     rappels.afficheParametres();
   }
@@ -729,7 +729,7 @@ bool TgrapheVariab::ValideParam(int p, const std::string& texte, bool maj) {
   }
   if (std::isnan(v)) return false;
   pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = v;
-  if (maj && rappels.posteCalcul) rappels.posteCalcul(4);
+  if (maj && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::evalue);
   return true;
 }
 

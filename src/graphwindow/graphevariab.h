@@ -37,11 +37,21 @@ inline constexpr const char* messageInverseIgnore =
 // What the window does for its core.
 class TsauvePosition;
 
+// The fit requests the window posts to itself (WM_Calcul), with the codes of
+// that message; any other code does nothing.
+enum class TcodeCalcul {
+  valide = 1,     // the model text applied (ValideModele)
+  ajuste = 3,     // the model fitted
+  evalue = 4,     // the model evaluated with the current parameters
+  ajusteLu = 5,   // the fit a document read was saved with, made again
+  miseAJour = 6,  // "Mise à jour" (see WMCalcul)
+};
+
 struct TrappelsGrapheVariab {
   // RedessineGraphe: graph index must be painted again (invalidate).
   std::function<void(int index)> redessine;
-  // WM_Calcul posted to the window itself (1 compile, 3 fit, 4 evaluate).
-  std::function<void(int code)> posteCalcul;
+  // WM_Calcul posted to the window itself.
+  std::function<void(TcodeCalcul code)> posteCalcul;
   // WM_InitModele posted (initial values of a graphical model).
   std::function<void()> posteInitModele;
   // The parameter rows and the report are to be shown again.
@@ -223,15 +233,15 @@ public:
 
   // ---- Update notifications ----
   void WMKorMaj(int code, std::intptr_t argument);
-  // The reaction to a fit request posted to the window (WM_Calcul): 1
-  // applies the model text (ValideModele), 3 fits, 4 evaluates, 5 fits
-  // again what a document read was saved with (the document stays unchanged).
-  void WMCalcul(int code);
-  // "Mise à jour" itself (its button, F2, Enter of the numeric pad), posted
-  // as WM_Calcul: code 1, except that a model text unchanged since the model
-  // was built is not compiled again, so that every page keeps its fit (its
-  // model curve, bands and results); it is only drawn again.
-  static constexpr int calculMiseAJour = 6;
+  // The reaction to a fit request posted to the window (WM_Calcul): valide
+  // applies the model text (ValideModele), ajuste fits, evalue evaluates,
+  // ajusteLu fits again what a document read was saved with (the document
+  // stays unchanged). miseAJour is "Mise à jour" itself (its button, F2,
+  // Enter of the numeric pad): valide, except that a model text unchanged
+  // since the model was built is not compiled again, so that every page
+  // keeps its fit (its model curve, bands and results); it is only drawn
+  // again.
+  void WMCalcul(TcodeCalcul code);
   // "Mise à jour" (F2): the model text compiled; a straight line in x is
   // fitted at once when "Ajustage automatique des modèles linéaires" is on,
   // otherwise the new models are announced (MajModele) and not computed.

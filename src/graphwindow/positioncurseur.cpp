@@ -10,16 +10,12 @@
 
 namespace {
 
-Tgrandeur* grandeurNumero(int i) {
-  return i >= 0 && i < NbreSlots ? grandeurs[static_cast<std::size_t>(i)] : nullptr;
-}
-
 constexpr const char* libelles[5] = {"Valeur ", "Valeur ", "Pente", "Ecart ", "Ecart "};
 
 }  // namespace
 
 void TorigineDlg::FormActivate() {
-  const Tgrandeur* g = grandeurNumero(index);
+  const Tgrandeur* g = GrandeurDuSlot(index);
   const std::string N = g ? g->nom : std::string();
   LigneCompile = N + "0=" + N + "-" + "δ" + N;
   texteTempsCourant = "Change l'origine de " + N;
@@ -50,7 +46,7 @@ void TsauvePosition::FormActivate() {
     it.texte = std::string(libelles[i]) + (it.actif ? nomVariable[static_cast<std::size_t>(i)] : "");
     const Tgrandeur* existante = nullptr;
     for (int k = 0; k < NbreConst && !existante; ++k) {
-      const Tgrandeur* g = grandeurNumero(indexConst[static_cast<std::size_t>(k)]);
+      const Tgrandeur* g = GrandeurDuSlot(indexConst[static_cast<std::size_t>(k)]);
       if (g && g->isCurseur && g->optionCurseur == static_cast<ToptionCurseur>(i)) existante = g;
     }
     if (existante) {
@@ -72,7 +68,7 @@ bool TsauvePosition::OKBtnClick() {
     const Titem& it = items[static_cast<std::size_t>(i)];
     if (!it.offert || !it.actif || !it.coche) continue;
     TcodeGrandeur q = IndexNom(it.nom);
-    Tgrandeur* g = grandeurNumero(q);
+    Tgrandeur* g = GrandeurDuSlot(q);
     if (!g || g->genreG != Constante) {
       // A new constant: its name must be one a quantity may take.
       if (!NomCorrect(it.nom, GrandeurInconnue)) {
@@ -81,7 +77,7 @@ bool TsauvePosition::OKBtnClick() {
         continue;
       }
       q = AjouteExperimentale(it.nom, Constante);
-      g = grandeurNumero(q);
+      g = GrandeurDuSlot(q);
       if (!g) {
         AfficheErreur(messageNomVide);
         if (itemRefuse < 0) itemRefuse = i;

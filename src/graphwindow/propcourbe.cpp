@@ -20,10 +20,6 @@ namespace {
 constexpr int pointsMiniCourbe = 16;
 constexpr int NbreDeriveeMaxi = 15;
 
-Tgrandeur* grandeurDe(int code) {
-  return code >= 0 && code < NbreSlots ? grandeurs[static_cast<std::size_t>(code)] : nullptr;
-}
-
 bool estDerivee(const Tgrandeur* g) {
   return g && (g->fonct.genreC == g_derivee || g->fonct.genreC == g_enveloppe);
 }
@@ -90,8 +86,8 @@ TcaracteristiquesCourbe CalculeCaracteristiques(const double* X, const double* Y
 // ---- The window's core ------------------------------------------------------------------
 
 void TpropCourbe::MaJ() {
-  Tgrandeur* gx = grandeurDe(Acourbe.codeX);
-  Tgrandeur* gy = grandeurDe(Acourbe.codeY);
+  Tgrandeur* gx = GrandeurDuSlot(Acourbe.codeX);
+  Tgrandeur* gy = GrandeurDuSlot(Acourbe.codeY);
   titre = "Caractéristiques de " + Acourbe.nomX + "(" + Acourbe.nomY + ")";
   car = TcaracteristiquesCourbe{NaN, NaN, NaN, NaN, NaN};
   const Tpage* p = PageCouranteOuRien();
@@ -119,8 +115,8 @@ void TpropCourbe::MaJ() {
 }
 
 void TpropCourbe::FormActivate() {
-  const Tgrandeur* gx = grandeurDe(Acourbe.codeX);
-  const Tgrandeur* gy = grandeurDe(Acourbe.codeY);
+  const Tgrandeur* gx = GrandeurDuSlot(Acourbe.codeX);
+  const Tgrandeur* gy = GrandeurDuSlot(Acourbe.codeY);
   splineVisible = Acourbe.Trace.test(trLigne) && Acourbe.Ligne == LiSpline;
   lissageVisible = gy && (gy->fonct.genreC == g_lissageCentre || gy->fonct.genreC == g_lissageGlissant) &&
                    !(gy->fonct.calcul && gy->fonct.calcul->OperandDebut);

@@ -484,7 +484,7 @@ bool TtouchesGraphe::VerifTriDonnees() {
   // stops here and a new one, compiled again, follows the notification.
   f.modelisation.etatModele.reset();
   if (posteMaj) posteMaj(MajGrandeur);
-  if (f.rappels.posteCalcul) f.rappels.posteCalcul(3);
+  if (f.rappels.posteCalcul) f.rappels.posteCalcul(TcodeCalcul::ajuste);
   return true;
 }
 

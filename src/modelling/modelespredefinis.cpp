@@ -887,31 +887,22 @@ void TmodeleGr::SetParamGlb() {
 
 // ---- Old document section -------------------------------------------------------------
 
-namespace {
-// An integer line; defaut when the line is not an integer.
-int entierLigne(int defaut) {
-  int v = defaut;
-  TexteEntier(LitLigne(), v);
-  return v;
-}
-}  // namespace
-
 void TmodeleGr::load(int nombreLignes) {
   int lues = 0;
   auto reste = [&] { return lues < nombreLignes && !finFichier; };
   if (reste()) {
-    const int g = entierLigne(-1);
+    const int g = EntierOu(LitLigne(), -1);
     // A kind outside the table leaves a template that writes nothing.
     Genre = GenreModeleGrValide(g) ? static_cast<TgenreModeleGr>(g) : mgManuel;
     ++lues;
   }
   if (reste()) {
-    const int num = entierLigne(1);
+    const int num = EntierOu(LitLigne(), 1);
     numeroModele = (num >= 1 && num <= MaxModeles) ? num : 1;
     ++lues;
   }
   if (reste()) {
-    const int w = entierLigne(1);
+    const int w = EntierOu(LitLigne(), 1);
     mondeGr = (w >= 0 && w <= 10) ? w : 1;
     ++lues;
   }

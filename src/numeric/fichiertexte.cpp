@@ -87,34 +87,6 @@ void ajouteCar(std::string& r, char32_t c) {
 bool estBlanc(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 
-// A real written with '.' (optional sign and exponent), "Nan", "Inf" in any
-// case with an optional sign. False when the whole text is not one.
-bool texteEnReel(std::string_view t, double& x) {
-  if (t.empty()) return false;
-  if (LitValeurSpeciale(t, x)) return true;
-  std::string_view corps = t;
-  const bool negatif = corps.front() == '-';
-  if (corps.front() == '+' || corps.front() == '-') corps.remove_prefix(1);
-  if (corps.empty()) return false;
-  for (char c : corps)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
-      return false;
-  if (corps.front() == '+' || corps.front() == '-') return false;
-  double v = 0;
-  auto r = std::from_chars(corps.data(), corps.data() + corps.size(), v);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Overflow gives an infinity, underflow zero, as the run time would.
-    std::size_t e = corps.find_first_of("eE");
-    bool grand = e == std::string_view::npos || corps.find('-', e) == std::string_view::npos;
-    v = grand ? HUGE_VAL : 0.0;
-    if (r.ptr != corps.data() + corps.size()) return false;
-    r.ec = std::errc();
-  }
-  if (r.ec != std::errc() || r.ptr != corps.data() + corps.size()) return false;
-  x = negatif ? -v : v;
-  return true;
-}
-
 // One line read for the line routines: handles finFichier as they do.
 bool litLigneBrute(std::string& octets, std::size_t maxOctets) {
   octets.clear();
@@ -395,7 +367,7 @@ double LitReel(double& x) {
     return x;
   }
   double v;
-  if (!texteEnReel(mot, v) || v == 1e-26) v = std::numeric_limits<double>::quiet_NaN();
+  if (!TexteReel(mot, '.', v) || v == 1e-26) v = std::numeric_limits<double>::quiet_NaN();
   x = v;
   return x;
 }
@@ -420,7 +392,7 @@ TCouleur LitCouleur(TCouleur defaut) {
   for (char& c : t)
     if (c == ',') c = '.';
   double v;
-  if (!texteEnReel(t, v) || !std::isfinite(v) || std::fabs(v) >= 9.2e18) return defaut;
+  if (!TexteReel(t, '.', v) || !std::isfinite(v) || std::fabs(v) >= 9.2e18) return defaut;
   int64_t n = arrondiEntier64(v);
   return static_cast<TCouleur>(n & 0xFFFFFF);
 }

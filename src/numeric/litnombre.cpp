@@ -19,12 +19,18 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+}  // namespace
 
-// A plain number written with the one decimal separator sep: optional sign,
-// digits, optionally sep and digits (at least one digit in all), optional
-// exponent E or e with optional sign and digits. False when s is anything
-// else. Works without the C locale.
-bool convertitNombre(std::string_view s, char sep, double& valeur) {
+bool TexteReel(std::string_view s, char sep, double& valeur) {
+  if (LitValeurSpeciale(s, valeur)) return true;
+  if (sep == '.') {
+    // The usual number of a document, exact at once.
+    const char* const fin = s.data() + s.size();
+    if (double v; !s.empty() && LitDecimalExact(s.data(), fin, v, false, true) == fin) {
+      valeur = v;
+      return true;
+    }
+  }
   char buf[400];
   std::size_t n = 0;
   std::size_t i = 0;
@@ -114,6 +120,8 @@ bool convertitNombre(std::string_view s, char sep, double& valeur) {
   valeur = negatif ? -v : v;
   return true;
 }
+
+namespace {
 
 // Whole number of a text part (blanks around allowed). Raises EConvertError.
 std::int64_t entierDe(std::string_view texte) {
@@ -308,7 +316,7 @@ private:
       jeton.insert(jeton.begin(), '0');
     SuffixeToExposant(jeton);
     double v = 0;
-    if (!convertitNombre(jeton, static_cast<char>(sep_), v)) throw EGetFloatError("Nombre mal écrit");
+    if (!TexteReel(jeton, static_cast<char>(sep_), v)) throw EGetFloatError("Nombre mal écrit");
     return v;
   }
 };
@@ -437,10 +445,8 @@ double StrToReel(std::string_view s) {
   } else {
     if (auto p = t.find('.'); p != std::string::npos) t[p] = sep;
   }
-  // The writers of the program put these for the special values.
   double v = 0;
-  if (LitValeurSpeciale(t, v)) return v;
-  if (!convertitNombre(t, sep, v)) return kNaN;
+  if (!TexteReel(t, sep, v)) return kNaN;
   return v;
 }
 

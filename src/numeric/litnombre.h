@@ -4,6 +4,7 @@
 #pragma once
 #include <charconv>
 #include <concepts>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,17 @@ KORVANEL_ERREUR(EGetFloatError);
 // Conversion error of a malformed integer, date or time part.
 KORVANEL_ERREUR(EConvertError);
 
-// The number in s (optional sign, digits, one separator ',' or '.', optional
-// exponent); NaN when s is not a number. Never raises.
+// The one reader of a real number text, t written with the decimal
+// separator sep: an optional sign, digits with at most one sep among them
+// (one digit at least), an optional exponent (E or e, an optional sign,
+// digits); or a special value the writers put (LitValeurSpeciale). Nothing
+// else, no blank. A value beyond the doubles gives ±infinity, one below them
+// ±0, except that the 15-digit forms of the largest values give them back
+// (LitPresqueMaxDouble, PoleMaxDouble). False, x untouched, for any other
+// text. The readers of files and of typed numbers all read through it.
+bool TexteReel(std::string_view t, char sep, double& x);
+// The number in s (blanks around, optional sign, digits, one separator ','
+// or '.', optional exponent); NaN when s is not a number. Never raises.
 double StrToReel(std::string_view s);
 // The usual decimal number, [-]digits[.digits][e|E[-]digits] (virgule: ','
 // as separator too; plusExposant: '+' after the exponent letter too; four
@@ -45,6 +55,13 @@ bool TexteEntier(std::string_view t, I& v) {
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
   v = x;
   return true;
+}
+// The whole number of t (TexteEntier) when it lies within mini..maxi,
+// defaut for any other text: a setting line of a document, read leniently.
+inline int EntierOu(std::string_view t, int defaut, int mini = std::numeric_limits<int>::min(),
+                    int maxi = std::numeric_limits<int>::max()) {
+  int v = 0;
+  return TexteEntier(t, v) && v >= mini && v <= maxi ? v : defaut;
 }
 // "NaN", "Inf" or "Infinity" in any case, with an optional sign: the texts
 // the program writes for the special values. False for any other text.

@@ -362,7 +362,6 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
 void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& nomLu) {
   lectureFichier = false;
   ajoutFichier = false;
-  ModifConfigAcq = false;
   if (lectureOK) {
     if (!EmpreinteDe(nomFichierDocument, empreinte_)) empreinte_ = {};
     FixeModifFichier(false);

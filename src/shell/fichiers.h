@@ -127,11 +127,6 @@ public:
   explicit TcommandesFichier(TinterfaceFichiers& ui) : ui_(ui) {}
 
   TlisteMru mru;
-  // The acquisition settings are to be saved with the document: the option
-  // "Sauver la config. de l'acquisition" when an acquisition window or the
-  // clipboard made a new document; cleared at the end of every opening.
-  bool ModifConfigAcq = false;
-
   // Opens nom as the document (LitFichier). False when nothing was read.
   bool LitFichier(const std::string& nom, bool verif, bool isPasco = false);
   // The common end of every whole-document read.

@@ -150,6 +150,34 @@ TEST_F(StatistiqueTest, ClassesEtResumeCommeNumpy) {
   EXPECT_FALSE(f->PoissonPermis);
 }
 
+// Few values: s is shown to the decimals of its own uncertainty
+// s/sqrt(2(n-1)), which with these values needs no more than the spread's
+// two (with s/sqrt(2n) it would need three).
+TEST_F(StatistiqueTest, DecimalesDeSAvecPeuDeValeurs) {
+  struct Cas {
+    std::vector<double> valeurs;
+    const char* s;
+  };
+  const Cas cas[] = {
+      {{5, 5.7, 6.4}, "0.70"},              // s/2 = 0,35
+      {{5, 5.6, 6.2, 6.8}, "0.77"},         // s/sqrt(6) = 0,32
+      {{5, 5.55, 6.1, 6.65, 7.2}, "0.87"},  // s/sqrt(8) = 0,31
+  };
+  for (const Cas& c : cas) {
+    if (&c != cas) {  // a fresh document and window for each case
+      TearDown();
+      SetUp();
+    }
+    pageDe({"x"}, {c.valeurs});
+    f->reglages.NomStat = "x";
+    f->Reconstruit();
+    ASSERT_TRUE(f->dessinable) << c.valeurs.size();
+    ASSERT_EQ(f->tableResume.size(), 7u);
+    EXPECT_EQ(f->tableResume[5][0], "Ecart-type  s");
+    EXPECT_EQ(f->tableResume[5][1], c.s) << c.valeurs.size() << " valeurs";
+  }
+}
+
 // Integer data with class width 1 give a table of rounded centres; a
 // reference value adds three rows.
 TEST_F(StatistiqueTest, ValeursEntieresEtReference) {

@@ -13,7 +13,7 @@
 class GrapheVariabTest : public ModelisationTest {
 protected:
   std::unique_ptr<TgrapheVariab> f;
-  std::vector<int> calculsPostes;
+  std::vector<TcodeCalcul> calculsPostes;
   std::vector<int> redessins;
   int initsModele = 0;
 
@@ -22,7 +22,7 @@ protected:
     f = std::make_unique<TgrapheVariab>();
     f->majFichierEnCours = false;
     f->modelisation.rappels.erreur = [this](const std::string& m, int a) { erreurs.emplace_back(m, a); };
-    f->rappels.posteCalcul = [this](int c) { calculsPostes.push_back(c); };
+    f->rappels.posteCalcul = [this](TcodeCalcul c) { calculsPostes.push_back(c); };
     f->rappels.redessine = [this](int i) { redessins.push_back(i); };
     f->rappels.posteInitModele = [this] { ++initsModele; };
   }
@@ -97,6 +97,6 @@ protected:
   void ajuste(const std::vector<std::string>& lignes) {
     f->panneauModele = true;
     f->setLignesModele(lignes);
-    f->WMCalcul(3);
+    f->WMCalcul(TcodeCalcul::ajuste);
   }
 };

@@ -187,7 +187,7 @@ TEST_F(CommandesDialoguesTest, OptionsDeModelisation) {
     EXPECT_TRUE(f->G(2).modif.test(gmOptions));
     EXPECT_FALSE(f->G(1).modif.test(gmOptions));
     EXPECT_EQ(redessins, std::vector<int>{2});
-    EXPECT_EQ(calculsPostes, std::vector<int>{1});
+    EXPECT_EQ(calculsPostes, std::vector<TcodeCalcul>{TcodeCalcul::valide});
   }
 }
 

@@ -62,8 +62,8 @@ protected:
   }
   // The fit the window posted at the end of a read, run as its event would.
   void ajustementPoste() {
-    EXPECT_NE(std::find(calculsPostes.begin(), calculsPostes.end(), 5), calculsPostes.end());
-    f->WMCalcul(5);
+    EXPECT_NE(std::find(calculsPostes.begin(), calculsPostes.end(), TcodeCalcul::ajusteLu), calculsPostes.end());
+    f->WMCalcul(TcodeCalcul::ajusteLu);
   }
 
   // t, y, z over one page; y = a*t + b fitted; graph 1 shows y on the left

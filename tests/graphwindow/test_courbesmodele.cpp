@@ -145,7 +145,7 @@ TEST_F(CourbesModeleTest, SimulationSansModeleAjuste) {
   slot(1, "t", "y");
   f->panneauModele = true;
   f->setLignesModele({"y:=2*t+1"});
-  f->WMCalcul(4);
+  f->WMCalcul(TcodeCalcul::evalue);
   ASSERT_TRUE(f->modelisation.etatModele.test(SimulationDefinie)) << messageErreurCompile;
   EXPECT_EQ(NbreModele, 0);
   construit();
@@ -167,7 +167,7 @@ TEST_F(CourbesModeleTest, SimulationEchantillonneeSelonAbscisse) {
   pageDe({"t", "y", "x"}, {"s", "m", "m"}, {suite(5, 1, 1), {1.1, 2.9, 5.2, 7.1, 8.8}, suite(5, 10, 5)});
   f->panneauModele = true;
   f->setLignesModele({"y:=2*t+1"});
-  f->WMCalcul(4);
+  f->WMCalcul(TcodeCalcul::evalue);
   ASSERT_TRUE(f->modelisation.etatModele.test(SimulationDefinie)) << messageErreurCompile;
   abscisse(1, 100, gLin);
   f->G(1).useDefaut = false;
@@ -208,9 +208,9 @@ TEST_F(CourbesModeleTest, GrandePageCourbeContinueAvantAjustement) {
   peint();  // the data alone, as before the model is typed
   f->panneauModele = true;
   f->setLignesModele({"y=a*sin(w*t)"});
-  f->WMCalcul(1);  // "Mise à jour": compiled
+  f->WMCalcul(TcodeCalcul::valide);  // "Mise à jour": compiled
   ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
-  f->WMCalcul(4);  // a parameter typed: the model evaluated, not fitted
+  f->WMCalcul(TcodeCalcul::evalue);  // a parameter typed: the model evaluated, not fitted
   ASSERT_FALSE(pages[1]->ParamAjustes);
   peint();
   std::size_t im = g.courbes.size();

@@ -21,12 +21,12 @@ protected:
   void deuxDroites(const std::vector<std::string>& lignes) {
     f->panneauModele = true;
     f->setLignesModele(lignes);
-    f->WMCalcul(1);
+    f->WMCalcul(TcodeCalcul::valide);
     pages[1]->Debut[1] = 0;
     pages[1]->Fin[1] = 5;
     pages[1]->Debut[2] = 6;
     pages[1]->Fin[2] = 10;
-    f->WMCalcul(3);
+    f->WMCalcul(TcodeCalcul::ajuste);
     f->modelisation.MajResultat();
   }
   std::vector<Tequivalence>& marques() { return f->G(1).Equivalences[1]; }
@@ -62,7 +62,7 @@ TEST_F(IntersectionsTest, UneMarqueParIntersection) {
   EXPECT_DOUBLE_EQ(marques().front().ve, 4.5);
   // Model 2 deleted: the mark goes.
   f->setLignesModele({"y=a*x+b"});
-  f->WMCalcul(3);
+  f->WMCalcul(TcodeCalcul::ajuste);
   f->modelisation.MajResultat();
   ASSERT_EQ(NbreModele, 1);
   f->EquivalencesIntersection(1);

@@ -150,10 +150,10 @@ TEST_F(NotificationsTest, ChangementDePagePosteUnAjustement) {
   lie(2);
   calculsPostes.clear();
   f->WMKorMaj(MajPage, 0);
-  EXPECT_EQ(calculsPostes, (std::vector<int>{3}));
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajuste}));
   EXPECT_FALSE(p2->ModeleCalcule);
   // The posted request fits page 2.
-  f->WMCalcul(3);
+  f->WMCalcul(TcodeCalcul::ajuste);
   EXPECT_TRUE(p2->ModeleCalcule);
   EXPECT_NEAR(valeur("a"), 3, 1e-9);
 }

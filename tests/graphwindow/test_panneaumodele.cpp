@@ -52,7 +52,7 @@ TEST_F(PanneauTest, PasDesBoutons) {
   // With "Tracé auto. " the model curve follows: evaluation posted.
   f->traceAuto = true;
   f->ModifParam(k, coeffPlus);
-  EXPECT_EQ(calculsPostes, (std::vector<int>{4}));
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::evalue}));
 }
 
 // A typed value that is not a number changes nothing; a number is taken and
@@ -136,7 +136,7 @@ TEST_F(GrapheVariabTest, EquaDiffValeursInitiales) {
   f->panneauModele = true;
   AjusteOrigine = true;  // the initial value of x is a parameter too
   f->setLignesModele({"x''=-k*x"});
-  f->WMCalcul(1);
+  f->WMCalcul(TcodeCalcul::valide);
   ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
   if (modeles[1]->indexYp != IndexNom("v")) {
     // The derivative quantity is the model's own: give it values.
@@ -234,7 +234,7 @@ TEST_F(GrapheVariabTest, MiseAJourDuModele) {
     f->setLignesModele(c.lignes);
     pages[1]->ModeleCalcule = false;
     const std::size_t avant = compteMaj(MajModele);
-    f->WMCalcul(1);
+    f->WMCalcul(TcodeCalcul::valide);
     EXPECT_EQ(f->modelisation.etatModele.test(ModeleDefini), c.defini);
     EXPECT_EQ(pages[1]->ModeleCalcule, c.calcule);
     EXPECT_EQ(pages[1]->ParamAjustes, c.calcule);
@@ -258,7 +258,7 @@ TEST_F(GrapheVariabTest, QuestionDuGrapheUneFoisParAffichage) {
   };
   auto compile = [&] {
     f->setLignesModele({"y=a*t+b"});
-    f->WMCalcul(1);
+    f->WMCalcul(TcodeCalcul::valide);
   };
   f->MajPanelModele(true);
   compile();

@@ -349,7 +349,7 @@ TEST_F(TouchesTest, CalculCode2SansEffet) {
   redessins.clear();
   journalHooks().entrees.clear();
   const double a = valeur("a");
-  f->WMCalcul(2);
+  f->WMCalcul(static_cast<TcodeCalcul>(2));
   EXPECT_EQ(f->modelisation.etatModele, etat);
   EXPECT_TRUE(calculsPostes.empty());
   EXPECT_TRUE(redessins.empty());
@@ -513,14 +513,14 @@ TEST_F(VerifTriTest, OuiTrieEtDeplaceLesBornes) {
   EXPECT_EQ(pages[1]->Debut[1], 0);
   EXPECT_EQ(pages[1]->Fin[1], 3);
   EXPECT_EQ(majPostes, (std::vector<int>{MajGrandeur}));
-  EXPECT_EQ(calculsPostes, (std::vector<int>{3}));
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajuste}));
   EXPECT_FALSE(f->modelisation.etatModele.test(ModeleDefini));
   EXPECT_TRUE(f->prevenirTri);
   EXPECT_GE(compteMaj(MajTri), 1u);
   // The posted fit compiles again and finds the data sorted.
   journalHooks().entrees.clear();
   f->panneauModele = true;
-  f->WMCalcul(3);
+  f->WMCalcul(TcodeCalcul::ajuste);
   EXPECT_EQ(questions(), 0u);
   EXPECT_NEAR(valeur("a"), 2, 1e-9);
   EXPECT_NEAR(valeur("b"), 1, 1e-9);

@@ -271,7 +271,7 @@ void TFValeurs::creeParametres(QWidget* page) {
           this, &TFValeurs::TriPageBtnClick);
   connect(ajoute(barre, "AddParamBtn", "Ajouter"), &QAction::triggered, this, &TFValeurs::AddBtnClick);
   connect(supprParamBtn_ = ajoute(barre, "SupprParamBtn", "Supprimer"), &QAction::triggered, this, &TFValeurs::DeleteBtnClick);
-  QAction* delta = ajoute(barre, "DeltaParamBtn", "Incertitudes");
+  QAction* delta = deltaParamBtn_ = ajoute(barre, "DeltaParamBtn", "Incertitudes");
   delta->setCheckable(true);
   connect(delta, &QAction::toggled, this, &TFValeurs::DeltaBtnClick);
   connect(ajoute(barre, "ImprimeParamBtn", "Imprimer"), &QAction::triggered, this, &TFValeurs::ImprimeBtnClick);
@@ -503,7 +503,7 @@ QWidget* TFValeurs::creePalette() {
   // "Grandeurs": the list of names and the operators.
   auto* grandeursW = new QWidget;
   auto* gl = new QVBoxLayout(grandeursW);
-  auto* liste = new QListWidget(grandeursW);
+  auto* liste = listeGrandeurs_ = new QListWidget(grandeursW);
   liste->setObjectName("ListeGrandeur");
   liste->setMouseTracking(true);
   connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
@@ -547,9 +547,9 @@ QWidget* TFValeurs::creePalette() {
 }
 
 void TFValeurs::majListeGrandeurs() {
-  if (auto* p = findChild<QListWidget*>("ListeGrandeur")) {
-    p->clear();
-    for (const std::string& n : ListeGrandeurs()) p->addItem(enQt(n));
+  if (listeGrandeurs_) {
+    listeGrandeurs_->clear();
+    for (const std::string& n : ListeGrandeurs()) listeGrandeurs_->addItem(enQt(n));
   }
 }
 
@@ -869,8 +869,7 @@ void TFValeurs::RandomBtnClick() {
 
 void TFValeurs::DeltaBtnClick(bool bas) {
   coeur_.tableau.delta = bas;
-  for (const char* n : {"DeltaBtn", "DeltaParamBtn"}) {
-    QAction* a = action(n);
+  for (QAction* a : {deltaBtn_, deltaParamBtn_}) {
     const QSignalBlocker b(a);
     a->setChecked(bas);
   }

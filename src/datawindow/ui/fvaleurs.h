@@ -18,6 +18,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPrinter;
 class QStatusBar;
 class QTabWidget;
@@ -168,7 +169,9 @@ private:
   QAction *triBtn_ = nullptr, *deleteBtn_ = nullptr, *ajoutePageBtn_ = nullptr, *deltaBtn_ = nullptr,
           *razBtn_ = nullptr, *anglesBtn_ = nullptr, *randomBtn_ = nullptr, *uniteSIBtn_ = nullptr,
           *triPageBtn_ = nullptr, *supprParamBtn_ = nullptr, *majBtn_ = nullptr, *angleBtn_ = nullptr,
-          *prefixeBtn_ = nullptr;
+          *prefixeBtn_ = nullptr, *deltaParamBtn_ = nullptr;
+  // The names of the quantities in the formula palette.
+  QListWidget* listeGrandeurs_ = nullptr;
   bool clignoteEtat_ = false;
   int generationVue_ = -1;
   bool largeursEnCours_ = false;  // the widths are being put back  // the table's rebuild shown by the view

@@ -74,30 +74,18 @@ bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
   return ImprimeTravail(p, paysage, [&](QPainter& peintre, int& y) { return corps(p, peintre, y); });
 }
 
-namespace {
-TactionsDocument* actionsDuDocument = nullptr;
-}  // namespace
-
-const TactionsDocument& ActionsDocument() {
-  if (!actionsDuDocument) {
-    actionsDuDocument = new TactionsDocument;
-    auto cree = [](const char* nom, const QString& texte) {
-      auto* a = new QAction(texte);
-      a->setObjectName(QString::fromLatin1(nom));
-      a->setCheckable(true);
-      return a;
-    };
-    actionsDuDocument->incertitudes = cree("AffIncert", QStringLiteral("Tracé des incertitudes"));
-    actionsDuDocument->incertitudes->setIconText(QStringLiteral("Incert."));
-    actionsDuDocument->chi2 = cree("IncertChi2Item", QStringLiteral("Calcul avec incertitudes, χ²"));
-    qAddPostRoutine([] {
-      delete actionsDuDocument->incertitudes;
-      delete actionsDuDocument->chi2;
-      delete actionsDuDocument;
-      actionsDuDocument = nullptr;
-    });
-  }
-  return *actionsDuDocument;
+TactionsDocument CreeActionsDocument(QObject& proprietaire) {
+  auto cree = [&proprietaire](const char* nom, const QString& texte) {
+    auto* a = new QAction(texte, &proprietaire);
+    a->setObjectName(QString::fromLatin1(nom));
+    a->setCheckable(true);
+    return a;
+  };
+  TactionsDocument d;
+  d.incertitudes = cree("AffIncert", QStringLiteral("Tracé des incertitudes"));
+  d.incertitudes->setIconText(QStringLiteral("Incert."));
+  d.chi2 = cree("IncertChi2Item", QStringLiteral("Calcul avec incertitudes, χ²"));
+  return d;
 }
 
 // ---- The commands of a window -------------------------------------------------------------------

@@ -55,11 +55,12 @@ bool RemplacementPermis(const std::string& nomFichier);
 bool ImprimeAvecDialogue(QWidget* parent, bool paysage,
                          const std::function<bool(QPrinter&, QPainter&, int&)>& corps);
 
-// The document-wide toggles: one checkable action each for the run, the
-// same object in every window that offers it (its menus and tool bars),
-// so that its check mark is one. The windows connect its triggering to
-// their commands; the main window keeps it checked as the flag changes,
-// whoever changes it.
+// The document-wide toggles: one checkable action each, owned by the main
+// window and handed to the windows it makes, the same object in every
+// window that offers it (its menus and tool bars), so that its check mark
+// is one. The windows connect its triggering to their commands; the main
+// window keeps it checked as the flag changes, whoever changes it. A window
+// made alone (tests) makes its own set.
 struct TactionsDocument {
   // "Tracé des incertitudes" ("Incert." on a tool bar; object name
   // "AffIncert"): TraceIncertitude.
@@ -68,8 +69,8 @@ struct TactionsDocument {
   // AvecChi2.
   QAction* chi2 = nullptr;
 };
-// The run's set, made on first use and freed with the application.
-const TactionsDocument& ActionsDocument();
+// A new set, its actions owned (and freed) by proprietaire.
+TactionsDocument CreeActionsDocument(QObject& proprietaire);
 
 // The commands of one graph window: "Copier graphe", "Enregistrer graphe"
 // and "&Imprimer graphe", actions of the window (object names CopierItem,

@@ -93,7 +93,7 @@ void TFgrapheVariab::majBoutonsOrdonnees() {
 void TFgrapheVariab::construitCommandesCourbes() {
   // "Tracé des incertitudes": the document's one action, on the tool bar
   // ("Incert."), in the model menu and, when it opens, in the axes menu.
-  QAction* incert = ActionsDocument().incertitudes;
+  QAction* incert = actionsDocument_.incertitudes;
   incert->setEnabled(false);
   incert->setChecked(TraceIncertitude);
   outils_->addAction(incert);
@@ -133,7 +133,7 @@ void TFgrapheVariab::construitCommandesCourbes() {
 void TFgrapheVariab::majControles(int i) {
   coeur_.EtatControles(i);
   const TeffetsConstruction& e = coeur_.effets;
-  QAction* incert = ActionsDocument().incertitudes;
+  QAction* incert = actionsDocument_.incertitudes;
   incert->setEnabled(e.incertPermis);
   incert->setChecked(e.incertPresse);
   if (commandesGraphe_) {

@@ -68,7 +68,8 @@ void reprendSansFenetre(TgrapheVariab& coeur) {
 
 }  // namespace
 
-TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
+TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsDocument)
+    : QWidget(parent), actionsDocument_(actionsDocument ? *actionsDocument : CreeActionsDocument(*this)) {
   // The indicators a document names by their place in the editor's list.
   if (listeIndicateurs.Count() == 0) listeIndicateurs.InitialiseDossiers();
   setObjectName(QStringLiteral("FgrapheVariab"));
@@ -210,7 +211,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   equaDiff->setVisible(false);
   connect(equaDiff, &QAction::triggered, this, [this] {
     coeur_.InitEquaDiff();
-    if (coeur_.traceAuto) posteCalcul(4);
+    if (coeur_.traceAuto) posteCalcul(TcodeCalcul::evalue);
   });
   QAction* sauveModele = menuModele->addAction(QStringLiteral("Sauver modèle"));
   sauveModele->setObjectName(QStringLiteral("SauverModeleItem"));
@@ -218,7 +219,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
   QAction* sauveParam = menuModele->addAction(QStringLiteral("&Sauver paramètres"));
   sauveParam->setObjectName(QStringLiteral("SaveParamItem"));
   connect(sauveParam, &QAction::triggered, this, &TFgrapheVariab::SaveParamItemClick);
-  QAction* chi2 = ActionsDocument().chi2;
+  QAction* chi2 = actionsDocument_.chi2;
   chi2->setChecked(AvecChi2);
   menuModele->addAction(chi2);
   connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
@@ -248,7 +249,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent) {
     if (i >= 1 && i <= 3 && vues_[static_cast<std::size_t>(i)]->isVisible())
       vues_[static_cast<std::size_t>(i)]->invalide();
   };
-  r.posteCalcul = [this](int code) { posteCalcul(code); };
+  r.posteCalcul = [this](TcodeCalcul code) { posteCalcul(code); };
   r.posteInitModele = [this] { posteInitModele(); };
   r.afficheParametres = [this] { panneau_->AfficheParametres(); };
   r.majResultat = [this] { panneau_->MajResultat(); };
@@ -347,7 +348,7 @@ void TFgrapheVariab::AffichePanelModele(bool visible) {
   for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
 }
 
-void TFgrapheVariab::posteCalcul(int code) {
+void TFgrapheVariab::posteCalcul(TcodeCalcul code) {
   QMetaObject::invokeMethod(
       this,
       [this, code] {
@@ -359,7 +360,7 @@ void TFgrapheVariab::posteCalcul(int code) {
         // "Mise à jour" applied: the caret back at the end of the text it
         // was typed in, else on the current parameter.
         const TsetEtatModele& e = coeur_.modelisation.etatModele;
-        if ((code == 1 || code == TgrapheVariab::calculMiseAJour) && e.test(ModeleDefini)) {
+        if ((code == TcodeCalcul::valide || code == TcodeCalcul::miseAJour) && e.test(ModeleDefini)) {
           if (memoActif) {
             panneau_->memoModele()->moveCursor(QTextCursor::End);
             panneau_->memoModele()->setFocus();
@@ -385,13 +386,13 @@ void TFgrapheVariab::SaveParamItemClick() {
 
 void TFgrapheVariab::IncertChi2ItemClick(bool coche) {
   FixeAvecChi2(coche);
-  posteCalcul(1);
+  posteCalcul(TcodeCalcul::valide);
 }
 
 void TFgrapheVariab::AjusteBtnClick() {
   panneau_->validePendants();
   coeur_.modelisation.CompleteParametres();
-  posteCalcul(3);
+  posteCalcul(TcodeCalcul::ajuste);
 }
 
 void TFgrapheVariab::addModeleItemClick() {

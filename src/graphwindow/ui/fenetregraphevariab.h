@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "graph/ui/actionsgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "graphwindow/touchesgraphe.h"
 #include "numeric/ui/recepteurmaj.h"
@@ -37,10 +38,13 @@ class TcommandesGraphe;
 class TFgrapheVariab : public QWidget, public TrecepteurMaj {
   Q_OBJECT
 public:
-  explicit TFgrapheVariab(QWidget* parent = nullptr);
+  // actionsDocument: the main window's document toggles; without them the
+  // window makes its own.
+  explicit TFgrapheVariab(QWidget* parent = nullptr, const TactionsDocument* actionsDocument = nullptr);
   ~TFgrapheVariab() override;
 
   TgrapheVariab& coeur() { return coeur_; }
+  const TactionsDocument& actionsDocument() const { return actionsDocument_; }
   TtouchesGraphe& touches() { return touches_; }
   TpanneauModele& panneau() { return *panneau_; }
   // Animation, Monte-Carlo, residuals, vectors, marks, origin, picture
@@ -67,7 +71,7 @@ public:
   void AffichePanelModele(bool visible);
   bool panneauVisible() const;
   // WM_Calcul posted to the window itself.
-  void posteCalcul(int code);
+  void posteCalcul(TcodeCalcul code);
   // Posts the templates' first estimates for the current page (WM_InitModele).
   void posteInitModele();
   // The fit of the "Ajuster" button (F3): a typed value taken, then fitted.
@@ -167,6 +171,7 @@ protected:
   void keyPressEvent(QKeyEvent* e) override;
 
 private:
+  TactionsDocument actionsDocument_;
   // The key belongs to this window, not to the main menu.
   bool toucheAcceptee(const QKeyEvent& e) const;
   TcontexteTouche contexteTouche(const QKeyEvent& e) const;

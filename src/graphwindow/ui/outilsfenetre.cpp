@@ -377,7 +377,7 @@ void TFgrapheVariab::menuLocal(TmenuLocal menu, int i, int x, int y) {
       QAction* copier = m->addAction(QStringLiteral("Copier"));
       copier->setObjectName(QStringLiteral("CopierItem"));
       connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
-      QAction* incert = ActionsDocument().incertitudes;
+      QAction* incert = actionsDocument_.incertitudes;
       incert->setEnabled(coeur_.effets.incertPermis);
       incert->setChecked(TraceIncertitude);
       m->addAction(incert);

@@ -168,7 +168,7 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
 
   connect(memoModele_, &QPlainTextEdit::textChanged, this, &TpanneauModele::memoModeleChange);
   connect(ajusteBtn_, &QPushButton::clicked, this, [this] { fenetre_.AjusteBtnClick(); });
-  connect(majBtn_, &QPushButton::clicked, this, [this] { fenetre_.posteCalcul(TgrapheVariab::calculMiseAJour); });
+  connect(majBtn_, &QPushButton::clicked, this, [this] { fenetre_.posteCalcul(TcodeCalcul::miseAJour); });
   connect(traceAutoCB_, &QCheckBox::toggled, this, [this](bool coche) {
     TgrapheVariab& c = fenetre_.coeur();
     c.traceAuto = coche;
@@ -340,7 +340,7 @@ bool TpanneauModele::eventFilter(QObject* objet, QEvent* e) {
     // Enter of the numeric pad in the model text: "Mise à jour".
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Enter && (k->modifiers() & Qt::KeypadModifier)) {
-      fenetre_.posteCalcul(TgrapheVariab::calculMiseAJour);
+      fenetre_.posteCalcul(TcodeCalcul::miseAJour);
       return true;
     }
     return false;

@@ -129,7 +129,7 @@ void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {
 void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
   TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
   switch (effet.commande) {
-    case TcommandeTouche::majBtn: posteCalcul(TgrapheVariab::calculMiseAJour); break;
+    case TcommandeTouche::majBtn: posteCalcul(TcodeCalcul::miseAJour); break;
     case TcommandeTouche::ajuste: AjusteBtnClick(); break;
     case TcommandeTouche::basculePanneau: AffichePanelModele(!panneauVisible()); break;
     case TcommandeTouche::coordonnees: CoordonneesItemClick(); break;

@@ -28,10 +28,7 @@ Fenetre* fenetre(TFKorvanelMain& m) {
   f->resize(f->size().boundedTo(zone.size()).expandedTo(QSize(400, 300)));
   f->move(zone.topLeft());
   f->apresTransfert = [&m](bool nouveauDocument) {
-    if (nouveauDocument)
-      m.commandes().ModifConfigAcq = SaveCfgAcq;
-    else
-      m.EnvoieMaj(MajFichier);
+    if (!nouveauDocument) m.EnvoieMaj(MajFichier);
     FixeModifFichier(true);
     m.GrapheOpen();
     m.UpdateMenuItems();
@@ -62,11 +59,9 @@ QWidget* FenetreCarteDuMode(TFKorvanelMain& m, int mode) {
   return fenetre<TArduinoForm>(m);
 }
 
-void InstalleCartes(TFKorvanelMain& m) {
-  auto relie = [&m](const char* nom, auto ouvre) {
-    if (QAction* a = m.action(QString::fromLatin1(nom))) QObject::connect(a, &QAction::triggered, &m, ouvre);
-  };
-  relie("ArduinoItem1", [&m] { montre<TArduinoForm>(m, false, acqArduino); });
-  relie("ArduinoItem", [&m] { montre<TArduinoPointForm>(m, false, acqArduino); });
-  relie("OscilloArduinoItem", [&m] { montre<TArduinoOscilloForm>(m, true, acqOscilloArduino); });
+void InstalleCartes(TFKorvanelMain& m, const TactionsCartes& items) {
+  QObject::connect(items.lente, &QAction::triggered, &m, [&m] { montre<TArduinoForm>(m, false, acqArduino); });
+  QObject::connect(items.point, &QAction::triggered, &m, [&m] { montre<TArduinoPointForm>(m, false, acqArduino); });
+  QObject::connect(items.oscillo, &QAction::triggered, &m,
+                   [&m] { montre<TArduinoOscilloForm>(m, true, acqOscilloArduino); });
 }

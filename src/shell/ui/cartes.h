@@ -5,9 +5,14 @@
 
 class TFKorvanelMain;
 
+class QAction;
 class QWidget;
 
-void InstalleCartes(TFKorvanelMain& m);
+// The items "Acq. temporelle lente", "Point par point" and "Oscilloscope".
+struct TactionsCartes {
+  QAction *lente = nullptr, *point = nullptr, *oscillo = nullptr;
+};
+void InstalleCartes(TFKorvanelMain& m, const TactionsCartes& items);
 // The window a board document's new page brings back (mode 10: the timed
 // acquisition, or the point-by-point window when only that one exists;
 // mode 11: the oscilloscope), made when the document was reopened.

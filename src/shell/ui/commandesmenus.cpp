@@ -347,8 +347,7 @@ void TFKorvanelMain::OptionsItemClick() {
         MajMenuMru();
         break;
       case TactionOptions::precisionGrandeurs:
-        for (int i = 0; i < NbreGrandeurs; ++i)
-          if (grandeurs[i] && grandeurs[i]->FormatU == fDefaut) grandeurs[i]->PrecisionU = precision;
+        AppliquePrecisionGlobale();
         FValeurs->coeur().tableau.MajGridVariab = true;
         break;
       case TactionOptions::recalculUnites:

@@ -37,7 +37,6 @@ void TFKorvanelMain::FileNewClipItemClick() {
   panelStatut_->setVisible(NbrePages > 0);
   FixeDispositionFenetres(2);
   WindowClick();
-  commandes_.ModifConfigAcq = SaveCfgAcq;
   FixeModifFichier(true);
   UpdateMenuItems();
 }

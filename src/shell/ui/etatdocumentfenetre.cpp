@@ -39,7 +39,7 @@ void TFKorvanelMain::majDisposition() {
 
 // The document's uncertainty and chi-square actions, shown by the windows.
 void TFKorvanelMain::majIncertitudes() {
-  const TactionsDocument& a = ActionsDocument();
+  const TactionsDocument& a = actionsDocument_;
   a.incertitudes->setChecked(TraceIncertitude);
   a.chi2->setChecked(AvecChi2);
 }

@@ -49,9 +49,7 @@ void TFKorvanelMain::creeExports() {
   ChargeConstantes();
   tableauVariabPermis = [] { return ModulePermis(8); };
   const Tactions& a = actions_;
-  QAction* apropos = action("AboutItem");
-  QAction* ephemerides = action("EphmridesIMCCE1");
-  for (QAction* c : {a.imprimer, a.parametresImprimante, a.exporterPython, a.exporterLatex, apropos, ephemerides}) {
+  for (QAction* c : {a.imprimer, a.parametresImprimante, a.exporterPython, a.exporterLatex, a.apropos, a.ephemerides}) {
     presentes_.insert(c);
     fixe(c, true);
   }
@@ -67,10 +65,10 @@ void TFKorvanelMain::creeExports() {
     std::string erreur;
     if (!ExportePython(nom, erreur)) AfficheErreur(erreur);
   });
-  connect(apropos, &QAction::triggered, this, [this] {
+  connect(a.apropos, &QAction::triggered, this, [this] {
     TAboutBox(QString::fromStdString(reglages.adresseSite), QString::fromStdString(reglages.adresseListe), this).exec();
   });
-  connect(ephemerides, &QAction::triggered, this, [this] { TEphemerForm(this).exec(); });
+  connect(a.ephemerides, &QAction::triggered, this, [this] { TEphemerForm(this).exec(); });
 }
 
 void MontreOngletMathPlayer(TFValeurs* f) {

@@ -97,6 +97,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   FKorvanelMain = this;
   setObjectName("FKorvanelMain");
   setWindowTitle(titreFenetre);
+  actionsDocument_ = CreeActionsDocument(*this);
   mdi_ = new QMdiArea(this);
   mdi_->setActivationOrder(QMdiArea::CreationOrder);
   setCentralWidget(mdi_);
@@ -107,11 +108,11 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   brancheDialoguesPages();
   connect(actions_.grandeurs, &QAction::triggered, this, [this] { GrandeursOpen(true); });
   connect(actions_.graphe, &QAction::triggered, this, [this] { GrapheBtnClick(); });
-  InstalleFourier(*this);
+  InstalleFourier(*this, *actions_.fourier);
   InstallePartiesAnalyse();
   InstalleDialogueCouleursDefaut(this);
   InstalleDialoguesGrapheQt();
-  InstalleCartes(*this);
+  InstalleCartes(*this, actions_.cartes);
   InstalleImageVideoGraphe();
   connecteFenetresAnalyse();
   statusBar()->showMessage(QString());
@@ -200,9 +201,9 @@ void TFKorvanelMain::creeMenus() {
   actions_.nouveauPressePapiers = ajoute(nouveau, "FileNewClipItem", "Presse-Papiers");
   connect(ajoute(nouveau, "VideoItem", "Video"), &QAction::triggered, this, &TFKorvanelMain::nouveauVideo);
   QMenu* arduino = nouveau->addMenu("Arduino/micro:bit");
-  ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
-  ajoute(arduino, "ArduinoItem1", "Acq. temporelle lente");
-  ajoute(arduino, "ArduinoItem", "Point par point");
+  actions_.cartes.oscillo = ajoute(arduino, "OscilloArduinoItem", "Oscilloscope");
+  actions_.cartes.lente = ajoute(arduino, "ArduinoItem1", "Acq. temporelle lente");
+  actions_.cartes.point = ajoute(arduino, "ArduinoItem", "Point par point");
   connect(ajoute(nouveau, "SonItem", "Son"), &QAction::triggered, this, &TFKorvanelMain::nouveauSon);
   QMenu* image = nouveau->addMenu("Image");
   connect(ajoute(image, "CourbesItem", "Courbes"), &QAction::triggered, this, &TFKorvanelMain::nouvellesCourbes);
@@ -210,7 +211,7 @@ void TFKorvanelMain::creeMenus() {
           &TFKorvanelMain::nouvelleChrono);
   connect(ajoute(image, "ImageItem", "Intensité lumineuse"), &QAction::triggered, this,
           &TFKorvanelMain::nouvelleIntensite);
-  ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
+  actions_.ephemerides = ajoute(nouveau, "EphmridesIMCCE1", "Ephémérides IMCCE");
   // The user's acquisition programs, filled each time the menu opens.
   acqSeparateur_ = nouveau->addSeparator();
   acqSeparateur_->setObjectName("AcqSeparator");
@@ -326,7 +327,7 @@ void TFKorvanelMain::creeMenus() {
   aide->addSeparator();
   actions_.liste = ajoute(aide, "ListeKorAction", "Liste Korvanel");
   actions_.web = ajoute(aide, "WebItem", "Site auteur");
-  ajoute(aide, "AboutItem", "à &propos");
+  actions_.apropos = ajoute(aide, "AboutItem", "à &propos");
   menuExemples_ = aide->addMenu("Exemples");
   menuExemples_->setObjectName("ExemplesItem");
   for (int i = 0; i < NbreExemples; ++i) {

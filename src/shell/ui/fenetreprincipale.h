@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "graph/ui/actionsgraphe.h"
 #include "numeric/entrees.h"
 #include "numeric/enumerations.h"
 #include "shell/clavier.h"
 #include "shell/exemples.h"
 #include "shell/fichiers.h"
 #include "shell/navigation.h"
+#include "shell/ui/cartes.h"
 
 class QAction;
 class QAbstractItemView;
@@ -43,6 +45,8 @@ public:
   ~TFKorvanelMain() override;
 
   TcommandesFichier& commandes() { return commandes_; }
+  // The document's toggles, handed to the windows this window makes.
+  const TactionsDocument& actionsDocument() const { return actionsDocument_; }
   QMdiArea* mdi() const { return mdi_; }
   // An action of the menus or tool bars by its object name, or by the name
   // of the tool button it also serves ("GrandeursBtn" is "GrandeursItem");
@@ -232,6 +236,7 @@ private:
   QSet<const QAction*> presentes_;  // the commands built in this version
   // The commands the window drives itself; a menu item and its tool button
   // are one action.
+  TactionsDocument actionsDocument_;
   struct Tactions {
     QAction *ouvrir = nullptr, *enregistrer = nullptr, *enregistrerSous = nullptr, *envoyer = nullptr,
             *recevoir = nullptr, *fusionner = nullptr, *importerTraitements = nullptr, *imprimer = nullptr,
@@ -251,7 +256,8 @@ private:
             *supprimer = nullptr, *collerPage = nullptr, *reinitialisation = nullptr, *enTete = nullptr;
     QAction *manuel = nullptr, *nouveauSimulation = nullptr, *recalculer = nullptr;
     QAction *aideSommaire = nullptr, *documentation = nullptr, *docModele = nullptr, *liste = nullptr,
-            *web = nullptr;
+            *web = nullptr, *apropos = nullptr, *ephemerides = nullptr;
+    TactionsCartes cartes;
   } actions_;
   // Connects the commands of the files named above (at construction).
   void creeCommandes();

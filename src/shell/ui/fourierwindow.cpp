@@ -84,14 +84,13 @@ bool partieFourier(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* 
 
 }  // namespace
 
-void InstalleFourier(TFKorvanelMain& m) {
+void InstalleFourier(TFKorvanelMain& m, QAction& item) {
   static const bool partie = [] {
     FournisseursParties().push_back(partieFourier);
     return true;
   }();
   (void)partie;
-  if (QAction* a = m.action(QStringLiteral("FourierItem")))
-    QObject::connect(a, &QAction::triggered, &m, [&m] { OuvreFenetreFourier(m, true); });
+  QObject::connect(&item, &QAction::triggered, &m, [&m] { OuvreFenetreFourier(m, true); });
   fenetresDocument.FourierOpen = [&m] { OuvreFenetreFourier(m, false); };
   QObject::connect(&m, &QObject::destroyed, [] { fenetresDocument.FourierOpen = nullptr; });
 }

@@ -15,10 +15,11 @@ namespace {
 
 // The variables graph window, made when missing (kept for the whole run:
 // closing only hides it).
-TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(QWidget*)>& ajoute) {
+TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const TactionsDocument& actions,
+                              const std::function<QMdiSubWindow*(QWidget*)>& ajoute) {
   for (QMdiSubWindow* s : mdi->subWindowList())
     if (auto* g = qobject_cast<TFgrapheVariab*>(s->widget())) return g;
-  auto* f = new TFgrapheVariab;
+  auto* f = new TFgrapheVariab(nullptr, &actions);
   // The constants bar follows the parameter animation.
   afficheValeursAnimees = [] { if (FKorvanelMain) FKorvanelMain->AffValeurParametre(); };
   QMdiSubWindow* s = ajoute(f);
@@ -31,11 +32,11 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const std::function<QMdiSubWindow*(
 
 void TFKorvanelMain::creeFenetresDocument() {
   GrandeursOpen(false);
-  fenetreGraphe(mdi(), [this](QWidget* w) { return AjouteEnfant(w); });
+  fenetreGraphe(mdi(), actionsDocument_, [this](QWidget* w) { return AjouteEnfant(w); });
 }
 
 void TFKorvanelMain::GrapheOpen() {
-  TFgrapheVariab* f = fenetreGraphe(mdi(), [this](QWidget* w) { return AjouteEnfant(w); });
+  TFgrapheVariab* f = fenetreGraphe(mdi(), actionsDocument_, [this](QWidget* w) { return AjouteEnfant(w); });
   // Copies follow the settings' picture format: 1 JPEG, 2 bitmap, 3 PNG; the
   // metafile choice (0) has no Linux form and copies PNG.
   static constexpr TgrapheClipBoard formats[4] = {gcPng, gcJpeg, gcBitmap, gcPng};

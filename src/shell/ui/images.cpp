@@ -39,7 +39,6 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
     panelStatut_->setVisible(NbrePages > 0);
     FixeDispositionFenetres(2);
     WindowClick();
-    commandes_.ModifConfigAcq = SaveCfgAcq;
   } else {
     EnvoieMaj(MajAjoutPage);
   }

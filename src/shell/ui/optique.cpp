@@ -123,7 +123,6 @@ void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {
     panelStatut_->setVisible(NbrePages > 0);
     FixeDispositionFenetres(2);
     WindowClick();
-    commandes_.ModifConfigAcq = SaveCfgAcq;
   } else {
     EnvoieMaj(MajFichier);
   }

@@ -10,7 +10,6 @@
 void TFKorvanelMain::apresTransfertVideo(bool nouveauDocument) {
   if (nouveauDocument) {
     commandes_.FinOuvertureFichier(true);
-    commandes_.ModifConfigAcq = SaveCfgAcq;
     FixeModifFichier(true);
   } else {
     EnvoieMaj(MajAjoutPage);

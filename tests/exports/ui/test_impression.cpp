@@ -170,13 +170,13 @@ private slots:
     TgrapheVariab& c = graphe_->coeur();
     c.setLignesModele({"y=a*t+b"});
     QCoreApplication::processEvents();
-    c.WMCalcul(1);
+    c.WMCalcul(TcodeCalcul::valide);
     QCoreApplication::processEvents();
     for (int p : {2, 1}) {
       pageCourante = p;
       pages[p]->AffecteVariableP(false);
       pages[p]->AffecteConstParam(false);
-      c.WMCalcul(3);
+      c.WMCalcul(TcodeCalcul::ajuste);
       QVERIFY2(pages[p]->ModeleCalcule, "fit");
     }
     QCoreApplication::processEvents();
@@ -453,7 +453,7 @@ private slots:
         // A new model, not fitted yet: no results to list.
         graphe_->coeur().setLignesModele({"y=c*t^2+e"});
         QCoreApplication::processEvents();
-        graphe_->coeur().WMCalcul(1);
+        graphe_->coeur().WMCalcul(TcodeCalcul::valide);
         QCoreApplication::processEvents();
         QVERIFY(!pages[1]->ModeleCalcule);
       }

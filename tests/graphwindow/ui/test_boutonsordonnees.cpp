@@ -144,7 +144,7 @@ private slots:
 
   // Without uncertainties the button is disabled and released.
   void boutonIncertitudes() {
-    QAction* incert = ActionsDocument().incertitudes;
+    QAction* incert = f_->actionsDocument().incertitudes;
     QVERIFY(f_->findChild<QToolButton*>(QStringLiteral("IncertBtn")));
     QVERIFY(!incert->isEnabled());
     QVERIFY(!incert->isChecked());
@@ -159,7 +159,7 @@ private slots:
     f_->coeur().G(1).modif.set(gmXY);
     f_->vue(1).invalide();
     peint();
-    QAction* incert = ActionsDocument().incertitudes;
+    QAction* incert = f_->actionsDocument().incertitudes;
     auto* bouton = f_->findChild<QToolButton*>(QStringLiteral("IncertBtn"));
     auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
     QVERIFY(bouton && menu && menu->actions().contains(incert));

@@ -369,7 +369,7 @@ private slots:
     f_->coeur().outils.rappels.menuLocal(mlAxes, 1, 300, 200);
     QMenu* m = f_->menuOuvert();
     QVERIFY(m);
-    QAction* a = ActionsDocument().incertitudes;
+    QAction* a = f_->actionsDocument().incertitudes;
     QVERIFY(m->actions().contains(a));
     QCOMPARE(a->text(), QStringLiteral("Tracé des incertitudes"));
     QVERIFY(a->isEnabled() && !a->isChecked());

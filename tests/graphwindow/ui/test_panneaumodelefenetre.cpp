@@ -146,7 +146,7 @@ private slots:
   void calculAvecChi2() {
     tape(QStringLiteral("y=a*t+b"), Qt::Key_F3);
     QVERIFY(menuModele());
-    QAction* item = ActionsDocument().chi2;
+    QAction* item = f_->actionsDocument().chi2;
     QVERIFY(menuModele()->actions().contains(item));
     QCOMPARE(item->text(), QStringLiteral("Calcul avec incertitudes, χ²"));
     QVERIFY(item->isCheckable());

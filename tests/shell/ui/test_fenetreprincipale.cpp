@@ -410,12 +410,15 @@ private slots:
     QVERIFY(fenetre_->action("AcquisitionItem")->isVisible());
     QCOMPARE(fenetre_->action("AcquisitionItem")->text(), QString("&Son"));
 
-    // The uncertainty and chi-square flags: one action each, the same in
-    // the graph window's tool bar and menus, checked as the flag goes
-    // whoever sets it.
+    // The uncertainty and chi-square flags: one action each, the main
+    // window's, the same in the graph window's tool bar and menus, checked
+    // as the flag goes whoever sets it.
     auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(graphe);
-    const TactionsDocument& doc = ActionsDocument();
+    const TactionsDocument& doc = fenetre_->actionsDocument();
+    QCOMPARE(doc.incertitudes->parent(), static_cast<QObject*>(fenetre_.get()));
+    QCOMPARE(graphe->actionsDocument().incertitudes, doc.incertitudes);
+    QCOMPARE(graphe->actionsDocument().chi2, doc.chi2);
     auto* bouton = graphe->findChild<QToolButton*>("IncertBtn");
     auto* menu = graphe->findChild<QMenu*>("PopupMenuModele");
     QVERIFY(bouton && menu);
