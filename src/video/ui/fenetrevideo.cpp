@@ -215,6 +215,10 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TffmpegForm::~TffmpegForm() {
+  // A focused edit of the panels (the scale) loses the focus now, while this
+  // is still the video window its exit calls back, not once only the widget
+  // is left.
+  if (QWidget* w = focusWidget()) w->clearFocus();
   TLoupeForm* l = LoupeSiCreee();
   if (l && l->destinataire() == image_) l->cache();
 }
