@@ -794,6 +794,10 @@ private slots:
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
     for (const char* a : {"StatistiqueItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
     QVERIFY(enfant<TFstatistique>() && enfant<TfgrapheParam>());
+    // Both windows up and drawn once, as when a user prints them.
+    QVERIFY(QTest::qWaitForWindowExposed(enfant<TFstatistique>()));
+    QVERIFY(QTest::qWaitForWindowExposed(enfant<TfgrapheParam>()));
+    QCoreApplication::processEvents();
     const QString pdf = chemin("analyse.pdf");
     bool imprime = false;
     plusTard([&](QWidget* w) {
