@@ -1,6 +1,7 @@
 #include "analysis/statistique.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -810,54 +811,61 @@ void Tstatistique::VideConfig() { reglages = TreglagesStat(); }
 // handles, so that an older reader, walking into an element it does not
 // know, finds nothing to take.
 
-void Tstatistique::EcritConfigXML(pugi::xml_node element) {
-  const TreglagesStat& r = reglages;
-  EcritNoeudStr(element, "NomStat", TexteXmlValide(r.NomStat));
-  EcritNoeudStr(element, "NomEffectif", TexteXmlValide(r.NomEffectif));
-  EcritNoeudInt(element, "Classe", r.classe);
-  EcritNoeudInt(element, "NombreClasses", r.nombreClasses);
-  EcritNoeudStr(element, "Amplitude", TexteXmlValide(r.amplitude));
-  EcritNoeudStr(element, "DebutClasses", TexteXmlValide(r.debut));
-  EcritNoeudBool(element, "Gauss", r.gauss);
-  EcritNoeudBool(element, "Distribution", r.distribution);
-  EcritNoeudBool(element, "Poisson", r.poisson);
-  EcritNoeudBool(element, "Binome", r.binome);
-  EcritNoeudBool(element, "Sigma", r.sigma);
-  EcritNoeudInt(element, "NSigma", r.nSigma);
-  EcritNoeudBool(element, "SigmaMoy", r.sigmaMoy);
-  EcritNoeudInt(element, "NSigmaMoy", r.nSigmaMoy);
-  EcritNoeudBool(element, "MoyenneStat", r.moyenne);
-  EcritNoeudBool(element, "Grille", r.grille);
-  EcritNoeudBool(element, "SuperPages", r.superposition);
-  EcritNoeudStr(element, "Cible", TexteXmlValide(r.cible));
-  EcritNoeudStr(element, "IncertCible", TexteXmlValide(r.incertCible));
-  placement.EcritXML(element);
-}
+namespace {
 
-void Tstatistique::LitConfigXML(pugi::xml_node element) {
-  majFichierEnCours = true;
-  TreglagesStat& r = reglages;
-  const std::pair<const char*, std::string*> textes[] = {
-      {"NomStat", &r.NomStat}, {"NomEffectif", &r.NomEffectif}, {"Amplitude", &r.amplitude},
-      {"DebutClasses", &r.debut}, {"Cible", &r.cible},         {"IncertCible", &r.incertCible}};
-  const std::pair<const char*, bool*> booleens[] = {
-      {"Gauss", &r.gauss}, {"Distribution", &r.distribution}, {"Poisson", &r.poisson},
-      {"Binome", &r.binome}, {"Sigma", &r.sigma},               {"SigmaMoy", &r.sigmaMoy},
-      {"MoyenneStat", &r.moyenne}, {"Grille", &r.grille},       {"SuperPages", &r.superposition}};
+// The settings' children, named once for the writer and the reader.
+struct TchampsStatXML {
   struct Tentier {
     const char* nom;
     int* valeur;
     int mini, maxi;
   };
-  const Tentier entiers[] = {{"Classe", &r.classe, 0, 4},
-                             {"NombreClasses", &r.nombreClasses, 3, 32},
-                             {"NSigma", &r.nSigma, 1, 3},
-                             {"NSigmaMoy", &r.nSigmaMoy, 1, 3}};
-  for (const auto& [nom, t] : textes)
+  std::array<std::pair<const char*, std::string*>, 6> textes;
+  std::array<std::pair<const char*, bool*>, 9> booleens;
+  std::array<Tentier, 4> entiers;
+};
+
+TchampsStatXML champsXML(TreglagesStat& r) {
+  return {{{{"NomStat", &r.NomStat},
+             {"NomEffectif", &r.NomEffectif},
+             {"Amplitude", &r.amplitude},
+             {"DebutClasses", &r.debut},
+             {"Cible", &r.cible},
+             {"IncertCible", &r.incertCible}}},
+          {{{"Gauss", &r.gauss},
+            {"Distribution", &r.distribution},
+            {"Poisson", &r.poisson},
+            {"Binome", &r.binome},
+            {"Sigma", &r.sigma},
+            {"SigmaMoy", &r.sigmaMoy},
+            {"MoyenneStat", &r.moyenne},
+            {"Grille", &r.grille},
+            {"SuperPages", &r.superposition}}},
+          {{{"Classe", &r.classe, 0, 4},
+            {"NombreClasses", &r.nombreClasses, 3, 32},
+            {"NSigma", &r.nSigma, 1, 3},
+            {"NSigmaMoy", &r.nSigmaMoy, 1, 3}}}};
+}
+
+}  // namespace
+
+void Tstatistique::EcritConfigXML(pugi::xml_node element) {
+  TreglagesStat r = reglages;
+  const TchampsStatXML c = champsXML(r);
+  for (const auto& [nom, t] : c.textes) EcritNoeudStr(element, nom, TexteXmlValide(*t));
+  for (const auto& [nom, b] : c.booleens) EcritNoeudBool(element, nom, *b);
+  for (const auto& e : c.entiers) EcritNoeudInt(element, e.nom, *e.valeur);
+  placement.EcritXML(element);
+}
+
+void Tstatistique::LitConfigXML(pugi::xml_node element) {
+  majFichierEnCours = true;
+  const TchampsStatXML c = champsXML(reglages);
+  for (const auto& [nom, t] : c.textes)
     if (pugi::xml_node n = element.child(nom)) *t = LitNoeudStr(n);
-  for (const auto& [nom, b] : booleens)
+  for (const auto& [nom, b] : c.booleens)
     if (pugi::xml_node n = element.child(nom)) *b = LitNoeudBool(n);
-  for (const Tentier& e : entiers)
+  for (const auto& e : c.entiers)
     if (pugi::xml_node n = element.child(e.nom)) *e.valeur = std::clamp(LitNoeudInt(n), e.mini, e.maxi);
   placement.LitXML(element);
   Graphe.modif.set(gmXY);
