@@ -535,6 +535,24 @@ bool ajoutPage(TlecteurCSV& L) {
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
 
+// A number as a one-column table writes it: no separator but at most one
+// decimal comma, and no decimal point beside it.
+bool NombreDUneColonne(std::string_view ligne) {
+  if (ligne.find_first_of(";\t. ") != std::string_view::npos) return false;
+  const std::size_t v = ligne.find(',');
+  if (v != std::string_view::npos && ligne.find(',', v + 1) != std::string_view::npos) return false;
+  return !ligne.empty() && isLigneNumerique(ligne) && ligne.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// The rest of the file (the reading then starts again from the top) holds
+// only such numbers, or blank lines.
+bool UneColonneJusquAuBout(TlecteurCSV& L) {
+  std::string ligne;
+  while (L.litLigneBrute(ligne))
+    if (ligne.find_first_not_of(" \t\r") != std::string::npos && !NombreDUneColonne(ligne)) return false;
+  return true;
+}
+
 Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   std::string ligne;
   L.litLigneBrute(ligne);
@@ -561,15 +579,23 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.litLigneBrute(ligne);
   }
   saut = 0;
+  // The lines passed over before the first separator: a heading (the first
+  // line, not a number) and plain numbers only say "one column".
+  bool colonneAvant = true;
   while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
+    colonneAvant = colonneAvant && (NombreDUneColonne(ligne) || (saut == 0 && !ligne.empty() && ligne[0] != '#'));
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  if (ligne.find_first_of(";,\t") == std::string::npos) {
+  // A table of one column written with decimal commas ("m", "4,5", "5,5"):
+  // the comma is no separator there.
+  const bool virgulesDecimales = saut > 0 && colonneAvant && NombreDUneColonne(ligne) && UneColonneJusquAuBout(L);
+  if (virgulesDecimales || ligne.find_first_of(";,\t") == std::string::npos) {
     // No line holds a separator: a table of one column, read from its
     // first line (its heading, when that is not a number).
     L.uneColonne = true;
+    if (virgulesDecimales) L.delimiteur = ';';  // held by no line
     saut = 0;
     L.fichier.rembobine();
     L.litLigneBrute(ligne);

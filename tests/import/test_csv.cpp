@@ -195,6 +195,34 @@ TEST_F(CsvTest, SansEnTeteEtCommentaires) {
   EXPECT_DOUBLE_EQ(V("V3", 1), 3);
 }
 
+// A table of one column written with decimal commas: the commas are decimal
+// marks, the heading names the quantity, no line is lost. Commas that do
+// separate (two per line, a heading with a comma, decimal points) keep the
+// table's columns.
+TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> noms;
+    const char* colonne;
+    std::vector<double> valeurs;
+  } cas[] = {
+      {"m\n4,5\n", {"m"}, "m", {4.5}},
+      {"m\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4.5, 5.25, -0.5}},
+      {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}},
+      {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}},
+      {"Mesures\nt,x\n0,1\n1,2\n", {"t", "x"}, "x", {1, 2}},
+      {"m\n4,5\n1,2,3\n", {"t", "V2", "V3"}, "t", {4, 1}},
+      {"m\n4,5\n1.5,2\n", {"t", "V2"}, "t", {4, 1.5}},
+  };
+  for (const auto& c : cas) {
+    ASSERT_TRUE(OuvreFichierImport(ecrit("une.csv", c.texte))) << c.texte << erreurLecture;
+    EXPECT_EQ(noms(), c.noms) << c.texte;
+    ASSERT_EQ(N(), static_cast<int>(c.valeurs.size())) << c.texte;
+    for (std::size_t i = 0; i < c.valeurs.size(); ++i)
+      EXPECT_DOUBLE_EQ(V(c.colonne, static_cast<int>(i)), c.valeurs[i]) << c.texte;
+  }
+}
+
 TEST_F(CsvTest, ColonneSansValeurSupprimee) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;6\n")));
   EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));

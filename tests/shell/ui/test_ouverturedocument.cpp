@@ -405,21 +405,26 @@ private slots:
 
   // A table of one column opened with File > Open, as .csv and as .txt:
   // its heading names the quantity, every line is a point.
+  // Written with decimal commas too ("4,5"): the comma is no separator.
   void tableDUneColonne() {
-    QByteArray t = "m\n";
-    for (int i = 0; i < 20000; ++i) t += QByteArray::number(i % 7) + "\n";
-    for (const char* nom : {"masses.csv", "masses.txt"}) {
-      ecrit(chemin(nom), t);
-      Trepondeur r;
-      QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-      QCOMPARE(r.textes, QStringList());
-      QVERIFY2(NbrePages == 1 && NbreVariab == 1, nom);
-      const int m = IndexNom("m");
-      QVERIFY2(m != GrandeurInconnue, nom);
-      QCOMPARE(pages[1]->nmes(), 20000);
-      QCOMPARE(pages[1]->ValeurVar[m][19999], double(19999 % 7));
-      ModifFichier = false;
-    }
+    for (const int lignes : {3, 20000})
+      for (const char* decimales : {"", ",5"}) {
+        QByteArray t = "m\n";
+        for (int i = 0; i < lignes; ++i) t += QByteArray::number(i % 7) + decimales + "\n";
+        const double derniere = (lignes - 1) % 7 + (*decimales ? 0.5 : 0.0);
+        for (const char* nom : {"masses.csv", "masses.txt"}) {
+          ecrit(chemin(nom), t);
+          Trepondeur r;
+          QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+          QCOMPARE(r.textes, QStringList());
+          QVERIFY2(NbrePages == 1 && NbreVariab == 1, nom);
+          const int m = IndexNom("m");
+          QVERIFY2(m != GrandeurInconnue, nom);
+          QCOMPARE(pages[1]->nmes(), lignes);
+          QCOMPARE(pages[1]->ValeurVar[m][lignes - 1], derniere);
+          ModifFichier = false;
+        }
+      }
   }
 
   // A Logger Pro file whose calculated column v holds its values (beside a
