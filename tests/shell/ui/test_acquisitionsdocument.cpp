@@ -180,6 +180,28 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()) / parImage);
   }
 
+  // Clip c opened by File > Open, handles of its video window dragged
+  // (picture pixels, from then to) and the scale's length typed.
+  void regleClip(const QString& c, std::initializer_list<std::pair<QPointF, QPointF>> glissements,
+                 const char* longueur) {
+    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(p);
+    QTRY_VERIFY(p->session().ouverte());
+    for (const auto& [de, vers] : glissements) {
+      const QPoint a = v->imageVersEcran().map(de).toPoint(), b = v->imageVersEcran().map(vers).toPoint();
+      QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
+      QTest::mouseMove(v->zoneImage(), b);
+      QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
+    }
+    p->echelleEdit()->setFocus();
+    p->echelleEdit()->selectAll();
+    QTest::keyClicks(p->echelleEdit(), longueur);
+    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+  }
+
   // "Coordonnées" of graph window g: x(t), then "Ajouter une courbe" y(t).
   static void coordonneesHoraires(TFgrapheVariab& g) {
     plusTard([](QWidget* w) {
@@ -362,25 +384,11 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(int, filtre);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
-    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    TpanneauPointage* p = PanneauPointage(v);
-    QVERIFY(p);
-    QTRY_VERIFY(p->session().ouverte());
-    const auto glisse = [v](QPointF de, QPointF vers) {
-      const QPoint a = v->imageVersEcran().map(de).toPoint(), b = v->imageVersEcran().map(vers).toPoint();
-      QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
-      QTest::mouseMove(v->zoneImage(), b);
-      QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
-    };
     // The 320×240 clip: origin at the centre, scale from (80, 180) to (240, 180).
-    glisse({160, 120}, {100, 150});
-    glisse({240, 180}, {280, 200});
-    p->echelleEdit()->setFocus();
-    p->echelleEdit()->selectAll();
-    QTest::keyClicks(p->echelleEdit(), "0,5");
-    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    regleClip(c, {{{160, 120}, {100, 150}}, {{240, 180}, {280, 200}}}, "0,5");
+    if (QTest::currentTestFailed()) return;
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    TpanneauPointage* p = PanneauPointage(v);
     QAction* basGauche = nullptr;
     for (QAction* a : p->findChildren<QAction*>())
       if (a->text() == QStringLiteral("Axe vers le bas et la gauche")) basGauche = a;
@@ -437,21 +445,8 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(int, filtre);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
-    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    TpanneauPointage* p = PanneauPointage(v);
-    QVERIFY(p);
-    QTRY_VERIFY(p->session().ouverte());
-    const QPoint a = v->imageVersEcran().map(QPointF(160, 120)).toPoint(),
-                 b = v->imageVersEcran().map(QPointF(120, 150)).toPoint();
-    QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
-    QTest::mouseMove(v->zoneImage(), b);
-    QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
-    p->echelleEdit()->setFocus();
-    p->echelleEdit()->selectAll();
-    QTest::keyClicks(p->echelleEdit(), "0,4");
-    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    regleClip(c, {{{160, 120}, {120, 150}}}, "0,4");
+    if (QTest::currentTestFailed()) return;
     const std::vector<QPointF> points = {{150, 110}, {170, 100}, {190, 95}, {210, 100}, {230, 110}};
     pointeEtTransfere(QString(), 0, points);
     if (QTest::currentTestFailed()) return;
@@ -465,9 +460,9 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(video && video->isVisible());
     QCOMPARE(video->text(), QStringLiteral("&Video"));
     video->trigger();
-    v = fenetre_->fenetreVideo();
+    TffmpegForm* v = fenetre_->fenetreVideo();
     QVERIFY(QTest::qWaitForWindowExposed(v));
-    p = PanneauPointage(v);
+    TpanneauPointage* p = PanneauPointage(v);
     QTRY_VERIFY(p->session().ouverte());
     QCoreApplication::processEvents();
     QCOMPARE(p->echelleEdit()->text(), QStringLiteral("0,4"));
@@ -501,24 +496,13 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(int, images);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
-    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    TpanneauPointage* p = PanneauPointage(v);
-    QVERIFY(p);
-    QTRY_VERIFY(p->session().ouverte());
     // The X axis turned by its handle (from (220, 120), a quarter of the
     // height right of the origin).
-    const QPoint a = v->imageVersEcran().map(QPointF(220, 120)).toPoint(),
-                 b = v->imageVersEcran().map(QPointF(215, 95)).toPoint();
-    QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
-    QTest::mouseMove(v->zoneImage(), b);
-    QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
+    regleClip(c, {{{220, 120}, {215, 95}}}, "0,4");
+    if (QTest::currentTestFailed()) return;
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    TpanneauPointage* p = PanneauPointage(v);
     QVERIFY(std::abs(p->session().angleX()) > 0.2);
-    p->echelleEdit()->setFocus();
-    p->echelleEdit()->selectAll();
-    QTest::keyClicks(p->echelleEdit(), "0,4");
-    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
     p->nbreSE()->setValue(nPoints);
     for (QCheckBox* b : p->findChildren<QCheckBox*>())
       if (b->text() == QStringLiteral("Origine mobile")) b->setChecked(origine);
