@@ -7,6 +7,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/systeme.h"
+#include "video/mesuresvideo.h"
 
 TCorrectionRS::TCorrectionRS() { Reset(); }
 
@@ -67,10 +68,12 @@ TpointReel TCorrectionRS::Reference(int j, int i, bool corrigee) const {
 
 TpointReel TCorrectionRS::Metres(int j, int i, bool corrigee) const {
   const TpointReel p = corrigee ? PositionCorrigee(j, i) : Position(j, i);
-  const TpointReel ref = Reference(j, i, corrigee);
-  const double dx = p.x - ref.x, dy = p.y - ref.y;
-  const double c = std::cos(FangleX), s = std::sin(FangleX);
-  return {(dx * c + dy * s) * FEchelle, (-dx * s + dy * c) * FEchelle * FSigneY};
+  TreglagesMesures axes;
+  axes.angleX = FangleX;
+  axes.echelle = FEchelle;
+  axes.signeY = FSigneY;
+  const TcoordonneesMetres m = EnMetres(p, Reference(j, i, corrigee), axes);
+  return {m.x, m.y};
 }
 
 double TCorrectionRS::valeurX(int j, int i) const { return Metres(j, i, false).x; }

@@ -11,6 +11,14 @@ TcoordonneesMetres EnMetres(TpointImage p, TpointImage reference, const Treglage
   return {(dx * c + dy * s) * r.echelle, (-dx * s + dy * c) * r.echelle * r.signeY};
 }
 
+TpointImage EnPixels(TcoordonneesMetres m, TpointImage reference, const TreglagesMesures& r) {
+  // Back along the axes: the scale and the Y sign divided out, then the
+  // rotation by -angleX.
+  const double u = m.x / r.echelle, v = m.y / (r.echelle * r.signeY);
+  const double c = std::cos(r.angleX), s = std::sin(r.angleX);
+  return {reference.x + u * c - v * s, reference.y + u * s + v * c};
+}
+
 double ArrondiEchelle(double echelle) {
   const double e = std::fabs(echelle);
   if (!(e > 0) || !std::isfinite(e)) return 0;

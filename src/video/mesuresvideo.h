@@ -60,6 +60,22 @@ struct TcoordonneesMetres {
   double x = 0, y = 0;
 };
 TcoordonneesMetres EnMetres(TpointImage p, TpointImage reference, const TreglagesMesures& r);
+// The position whose metres along the axes from reference are m: EnMetres
+// undone.
+TpointImage EnPixels(TcoordonneesMetres m, TpointImage reference, const TreglagesMesures& r);
+
+// What a page made from a video holds of its measurements: the points a
+// frame (0: none), whether a moving origin was pointed, the clip's time of
+// the page's t = 0, and for each row its time and the metres of the moving
+// origin (entry 0, from the picture's corner) and of the points (entries
+// 1..nPoints, from their origin).
+struct TmesuresPage {
+  int nPoints = 0;
+  bool avecOrigine = false;
+  double origineTemps = 0;
+  std::vector<double> t;
+  std::vector<std::array<TcoordonneesMetres, MaxPointsImage + 1>> xy;
+};
 // 10 to the power Floor(Log10 |echelle|) in single precision; 0 for a scale
 // of 0 or not finite.
 double ArrondiEchelle(double echelle);

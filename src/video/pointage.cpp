@@ -277,6 +277,44 @@ bool TsessionPointage::appliqueReperes(const TreperesVideo& r) {
   return true;
 }
 
+bool TsessionPointage::reprendMesures(const TmesuresPage& m) {
+  if (!ouverte_ || m.nPoints < 1 || m.t.empty() || m.xy.size() < m.t.size()) return false;
+  NbreSEChange(m.nPoints);
+  origineMobile_ = m.avecOrigine;
+  Nmes = 0;
+  ecritReglages();
+  const TreglagesMesures r = mesures_->reglages();
+  int n = 0;
+  for (std::size_t i = 0; i < m.t.size() && n < MaxImagesMesurees; ++i) {
+    const auto& xy = m.xy[i];
+    // The moving origin is placed from the picture's corner, the points
+    // from their origin.
+    const TpointImage origine = m.avecOrigine ? EnPixels(xy[0], {}, r) : mesures_->origineFixe();
+    mesures_->fixePoint(0, n, m.avecOrigine ? origine : TpointImage{});
+    for (int j = 1; j <= m.nPoints; ++j)
+      mesures_->fixePoint(j, n, EnPixels(xy[static_cast<std::size_t>(j)], origine, r));
+    // The page's time is point 1's: the store's rolling-shutter correction
+    // of that position (its time at a time of 0 from the first frame) is
+    // taken off to find the frame.
+    mesures_->fixeTemps(n, n == 0 ? 0.0 : mesures_->temps(0));
+    const double decalage = mesures_->valeurTc(1, n);
+    const double image = std::nearbyint((m.origineTemps + m.t[i] - decalage) / piste.dureeImage);
+    if (!(image >= 0 && image <= piste.max)) continue;
+    const int k = static_cast<int>(image);
+    mesures_->fixeTemps(n, k * piste.dureeImage);
+    piste.position = k;
+    ++n;
+  }
+  Nmes = n;
+  SetBorneSelect(bsNone);
+  mesureEnfonce = false;
+  premierPointImage();
+  AfficheHint(hintFenetre);
+  RemplitGrille();
+  MajBoutons();
+  return true;
+}
+
 void TsessionPointage::ecritReglages() {
   TreglagesMesures r = mesures_->reglages();
   r.nbre = Nmes;

@@ -139,6 +139,13 @@ public:
   // or r holds none that can be shown).
   TreperesVideo reperes() const;
   bool appliqueReperes(const TreperesVideo& r);
+  // The measurements of a page shown again on the open video once its
+  // scale and axes are back (appliqueReperes): as many points a frame and
+  // the moving origin as the page, each row on the frame of its time, each
+  // position in pixels from its metres. Rows whose frame is not in the
+  // video are left out. False, nothing changed, when no video is open or
+  // the page holds no measurement.
+  bool reprendMesures(const TmesuresPage& m);
 
   // ---- Mouse --------------------------------------------------------------------
   TstyleDrag BorneSelect = bsNone;

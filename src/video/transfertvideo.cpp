@@ -8,12 +8,14 @@
 #include "editing/fichierlie.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -26,6 +28,71 @@ void ajouteChamps(std::string& ligne, const std::string& champ) {
 
 }  // namespace
 
+std::string NomColonneVideo(char axe, int b, int nPoints) {
+  std::string nom(1, axe);
+  if (nPoints != 1) return nom + texteEntier(b);
+  return b == 0 ? nom + 'O' : nom;
+}
+
+namespace {
+
+// The column of quantity nom on page p, when it holds a value there.
+const TVecteur* colonnePage(const Tpage& p, const std::string& nom) {
+  const int q = IndexNom(nom);
+  if (q < 0 || q >= NbreSlots || !GrandeurDuSlot(q)) return nullptr;
+  const TVecteur& v = p.ValeurVar[static_cast<std::size_t>(q)];
+  const auto n = std::min(v.size(), static_cast<std::size_t>(std::max(p.nmes(), 0)));
+  const auto fin = v.begin() + static_cast<std::ptrdiff_t>(n);
+  return std::any_of(v.begin(), fin, [](double x) { return std::isfinite(x); }) ? &v : nullptr;
+}
+
+}  // namespace
+
+TmesuresPage MesuresDeLaPage(const Tpage& p) {
+  TmesuresPage m;
+  const TVecteur* t = colonnePage(p, "t");
+  if (!t) return m;
+  using Tcolonnes = std::array<const TVecteur*, 2>;
+  const auto colonnes = [&p](int b, int nPoints) {
+    return Tcolonnes{colonnePage(p, NomColonneVideo('x', b, nPoints)),
+                     colonnePage(p, NomColonneVideo('y', b, nPoints))};
+  };
+  const auto presentes = [](const Tcolonnes& c) { return c[0] && c[1]; };
+  std::array<Tcolonnes, MaxPointsImage + 1> xy{};
+  // One point a frame is named x, y; several x1, y1, x2, y2...
+  xy[1] = colonnes(1, 1);
+  if (presentes(xy[1])) {
+    m.nPoints = 1;
+  } else {
+    for (int b = 1; b <= MaxPointsImage; ++b) {
+      xy[static_cast<std::size_t>(b)] = colonnes(b, MaxPointsImage);
+      if (!presentes(xy[static_cast<std::size_t>(b)])) break;
+      m.nPoints = b;
+    }
+  }
+  if (m.nPoints == 0) return m;
+  xy[0] = colonnes(0, m.nPoints);
+  m.avecOrigine = presentes(xy[0]);
+  m.origineTemps = p.origineTemps;
+  const auto lu = [](const TVecteur* v, int i) {
+    const auto k = static_cast<std::size_t>(i);
+    return k < v->size() ? (*v)[k] : NaN;
+  };
+  for (int i = 0; i < p.nmes() && static_cast<int>(m.t.size()) < MaxImagesMesurees; ++i) {
+    std::array<TcoordonneesMetres, MaxPointsImage + 1> ligne{};
+    bool complete = std::isfinite(lu(t, i));
+    for (int b = m.avecOrigine ? 0 : 1; b <= m.nPoints && complete; ++b) {
+      const auto k = static_cast<std::size_t>(b);
+      ligne[k] = {lu(xy[k][0], i), lu(xy[k][1], i)};
+      complete = std::isfinite(ligne[k].x) && std::isfinite(ligne[k].y);
+    }
+    if (!complete) continue;
+    m.t.push_back(lu(t, i));
+    m.xy.push_back(ligne);
+  }
+  return m;
+}
+
 std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
   const TreglagesMesures& r = m.reglages();
   const int n = std::max(r.nbre, 0);
@@ -36,13 +103,8 @@ std::vector<std::string> LignesSauveData(TmesuresVideo& m) {
   lignes.emplace_back();
   std::string noms = "t", unites = "s", sens = "Temps";
   for (int b = s; b <= nPoints; ++b) {
-    if (nPoints == 1) {
-      ajouteChamps(noms, b == 0 ? "xO" : "x");
-      ajouteChamps(noms, b == 0 ? "yO" : "y");
-    } else {
-      ajouteChamps(noms, "x" + texteEntier(b));
-      ajouteChamps(noms, "y" + texteEntier(b));
-    }
+    ajouteChamps(noms, NomColonneVideo('x', b, nPoints));
+    ajouteChamps(noms, NomColonneVideo('y', b, nPoints));
     ajouteChamps(unites, "m");
     ajouteChamps(unites, "m");
     ajouteChamps(sens, b == 0 ? "Abscisse origine/caméra" : "Abscisse");

@@ -10,12 +10,22 @@
 #include "docfiles/echange.h"
 #include "video/mesuresvideo.h"
 
+class Tpage;
+
 // The data of a document made from a video.
 inline constexpr int modeAcquisitionVideo = 6;  // acqVideo of the video window
 
 // The lines of the table, the first one empty (the store's re-sampling is
 // computed first).
 std::vector<std::string> LignesSauveData(TmesuresVideo& m);
+
+// The name of a position's column in the table: axe 'x' or 'y' of point b
+// (0: the moving origin) with nPoints points a frame.
+std::string NomColonneVideo(char axe, int b, int nPoints);
+// The measurements page p holds in the table's columns: rows whose time or
+// a position is not a number are left out; no points (nPoints 0) when the
+// page has no such columns.
+TmesuresPage MesuresDeLaPage(const Tpage& p);
 
 // The table imported: a new document when none is open, else a new page
 // whose columns go by name; the question (new page, new document or

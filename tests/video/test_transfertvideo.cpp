@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "docfiles/configfenetres.h"
@@ -15,6 +16,9 @@
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
+#include "video/mesurescorrection.h"
+#include "video/pointage.h"
 #include "video/sourceimages.h"
 #include "video/transfertvideo.h"
 
@@ -141,6 +145,129 @@ TEST_F(TransfertVideo, NouveauDocumentPuisNouvellePage) {
   EXPECT_EQ(pages[2]->NomFichierBitMapStocke(), "/videos/chute-2.mp4");
   EXPECT_DOUBLE_EQ(pages[2]->origineTemps, 1.2);
   EXPECT_NEAR(pages[2]->ValeurVar[static_cast<std::size_t>(t)][1], 0.04, 1e-12);
+}
+
+// Metres along turned, flipped and scaled axes give back the pixels they
+// came from.
+TEST(EnPixels, AllerRetour) {
+  const TpointImage reference{137.5, 80.25};
+  const TpointImage points[] = {{0, 0}, {137.5, 80.25}, {319, 239}, {12.3, 201.7}};
+  for (const double angle : {0.0, 0.4636476, 3.141592653589793, -2.2})
+    for (const double signeY : {-1.0, 1.0})
+      for (const double echelle : {0.002, 1.0, 3.75}) {
+        TreglagesMesures r;
+        r.angleX = angle;
+        r.signeY = signeY;
+        r.echelle = echelle;
+        for (const TpointImage& p : points) {
+          const TpointImage q = EnPixels(EnMetres(p, reference, r), reference, r);
+          EXPECT_NEAR(q.x, p.x, 1e-9) << angle << " " << signeY << " " << echelle;
+          EXPECT_NEAR(q.y, p.y, 1e-9) << angle << " " << signeY << " " << echelle;
+        }
+      }
+}
+
+// A page made by "Traiter" gives the pointing session back its points on
+// their frames (the measurement starting at frame 3, one frame out of pas,
+// on turned axes with a scale of 0.002 m a pixel), and a second transfer
+// gives the same page. With a rolling-shutter correction of rs ms (here
+// three quarters of a frame) the frames and point 1 come back exactly; the
+// other points were re-sampled at point 1's times and come back as such.
+TEST_F(TransfertVideo, LaPageRendSesPointsAuPointage) {
+  struct Cas {
+    int nPoints;
+    bool origine;
+    int n, pas;
+    double rs = 0;
+  };
+  for (const Cas c : {Cas{1, false, 5, 1}, Cas{1, true, 4, 2}, Cas{2, false, 40, 1}, Cas{3, true, 12, 3},
+                      Cas{2, true, 6, 1, 30}}) {
+    SCOPED_TRACE(testing::Message() << c.nPoints << " point(s), origine " << c.origine << ", " << c.n
+                                    << ", rs " << c.rs);
+    RazCoeur();
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    TreperesVideo reperes;
+    reperes.defini = true;
+    reperes.longueur = 1;
+    reperes.texte = "1";
+    reperes.points = {{{100, 100}, {0, 200}, {500, 200}, {140, 80}, {120, 140}}};
+    reperes.signeY = -1;
+    const auto correctionA = std::make_unique<TCorrectionRS>(), correctionB = std::make_unique<TCorrectionRS>();
+    TmesuresCorrection mesuresA(*correctionA), mesuresB(*correctionB);
+    const bool exact = c.rs == 0;
+    TsessionPointage a(exact ? nullptr : &mesuresA);
+    a.rollingShutter = c.rs;
+    a.ouvre(320, 240, 50, 0.04);
+    ASSERT_TRUE(a.appliqueReperes(reperes));
+    a.NbreSEChange(c.nPoints);
+    a.OrigineMobileCBClick(c.origine);
+    a.NimagesSE = c.pas;
+    a.piste.position = 3;
+    a.MesureBtnClick(true);
+    for (int k = 0; k < c.n; ++k)
+      for (int j = c.origine ? 0 : 1; j <= c.nPoints; ++j) {
+        const double x = 20.5 + 5 * k + 25 * j, y = 180 - 3 * k + 0.06 * k * k + 15 * j;
+        a.deplace(x, y, false);
+        a.relache(x, y);
+      }
+    ASSERT_EQ(a.Nmes, c.n);
+    a.ecritReglages();
+    bool nouveau = false;
+    ASSERT_EQ(SauveData(a.mesures(), "/videos/chute.mp4", nouveau), TtransfertTable::nouveauDocument);
+    pages[1]->reperesVideo = a.reperes();
+    const TmesuresPage m = MesuresDeLaPage(*pages[1]);
+    EXPECT_EQ(m.nPoints, c.nPoints);
+    EXPECT_EQ(m.avecOrigine, c.origine);
+    ASSERT_EQ(m.t.size(), static_cast<std::size_t>(c.n));
+
+    TsessionPointage b(exact ? nullptr : &mesuresB);
+    b.rollingShutter = c.rs;
+    b.ouvre(320, 240, 50, 0.04);
+    ASSERT_TRUE(b.appliqueReperes(pages[1]->reperesVideo));
+    ASSERT_TRUE(b.reprendMesures(m));
+    ASSERT_EQ(b.Nmes, c.n);
+    EXPECT_EQ(b.nbrePoints(), c.nPoints);
+    EXPECT_EQ(b.origineMobile(), c.origine);
+    EXPECT_EQ(b.boutons.korvanel, c.n > 3);
+    for (int i = 0; i < c.n; ++i) {
+      EXPECT_NEAR(b.mesures().temps(i), a.mesures().temps(i), 1e-12) << i;
+      for (int j = c.origine && exact ? 0 : 1; j <= (exact ? c.nPoints : 1); ++j) {
+        EXPECT_NEAR(b.mesures().point(j, i).x, a.mesures().point(j, i).x, 1e-9) << i << " " << j;
+        EXPECT_NEAR(b.mesures().point(j, i).y, a.mesures().point(j, i).y, 1e-9) << i << " " << j;
+      }
+      for (int col = 0; col < b.grille.colonnes && exact; ++col)
+        EXPECT_EQ(b.grille.cellule(col, i + 1), a.grille.cellule(col, i + 1)) << i << " " << col;
+    }
+    ASSERT_EQ(SauveData(b.mesures(), "/videos/chute.mp4", nouveau), TtransfertTable::ajoutee);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_DOUBLE_EQ(pages[2]->origineTemps, pages[1]->origineTemps);
+    for (int q = 0; q < (exact ? NbreGrandeurs : 1); ++q)
+      for (int i = 0; i < c.n; ++i)
+        EXPECT_NEAR(pages[2]->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)],
+                    pages[1]->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)], 1e-12)
+            << NomDuSlot(q) << " " << i;
+  }
+}
+
+// A page without the transfer's columns, or whose rows are not numbers,
+// gives nothing back.
+TEST_F(TransfertVideo, PageSansMesures) {
+  remplit(4, 2, false);
+  bool nouveau = false;
+  ASSERT_EQ(SauveData(m, "/videos/chute.mp4", nouveau), TtransfertTable::nouveauDocument);
+  Tpage& p = *pages[1];
+  p.ValeurVar[static_cast<std::size_t>(IndexNom("y2"))][1] = NaN;
+  TmesuresPage lu = MesuresDeLaPage(p);
+  EXPECT_EQ(lu.nPoints, 2);
+  EXPECT_EQ(lu.t, (std::vector<double>{0, 0.08, 0.12}));
+  for (int i = 0; i < p.nmes(); ++i) p.ValeurVar[static_cast<std::size_t>(IndexNom("x1"))][static_cast<std::size_t>(i)] = NaN;
+  lu = MesuresDeLaPage(p);
+  EXPECT_EQ(lu.nPoints, 0);
+  TsessionPointage s;
+  s.ouvre(320, 240, 50, 0.04);
+  EXPECT_FALSE(s.reprendMesures(lu));
+  EXPECT_EQ(s.Nmes, 0);
 }
 
 TEST_F(TransfertVideo, DestinationEtArgumentsDeLaConversion) {

@@ -42,6 +42,7 @@
 #include "acquisition/ui/fenetreson.h"
 #include "video/optique.h"
 #include "video/pointsimage.h"
+#include "video/transfertvideo.h"
 #include "video/ui/fenetrechrono.h"
 #include "video/ui/fenetrecourbes.h"
 #include "video/ui/fenetreoptique.h"
@@ -234,13 +235,14 @@ void TFKorvanelMain::PageAddClick() {
     case TajoutPage::video:
       reglages.MenuPermis |= 1u << moduleVideo;
       // A reopened video document has no video window yet: it is made, with
-      // the clip the current page is linked to and the scale and axes the
-      // page was measured with.
+      // the clip the current page is linked to, the scale and axes the page
+      // was measured with and its measured points.
       if (TffmpegForm* v = fenetreVideo(); !v->source() && pageCourante > 0 && pages[pageCourante]) {
         Tpage& p = *pages[pageCourante];
         const std::string lie = p.NomFichierBitMap();
         if (!lie.empty() && ExtensionVideo(lie) && v->OuvreFichier(QString::fromStdString(lie)))
-          if (TpanneauPointage* pointage = PanneauPointage(v)) pointage->appliqueReperes(p.reperesVideo);
+          if (TpanneauPointage* pointage = PanneauPointage(v))
+            pointage->appliqueReperes(p.reperesVideo, MesuresDeLaPage(p));
       }
       rameneFenetre("ffmpegForm", false, false);
       // Bringing a window back changes nothing in the document: its

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -414,19 +415,28 @@ void TpanneauPointage::AxesClick(int item) {
   if (redessine) redessine();
 }
 
-void TpanneauPointage::appliqueReperes(const TreperesVideo& r) {
+void TpanneauPointage::appliqueReperes(const TreperesVideo& r, const TmesuresPage& mesures) {
   // Before the first frame of the video is shown, they wait for it.
   reperesEnAttente_ = r;
+  mesuresEnAttente_ = mesures;
   if (source_ && session_.ouverte()) reperesSurVideo();
 }
 
 void TpanneauPointage::reperesSurVideo() {
   const TreperesVideo r = reperesEnAttente_;
+  const TmesuresPage mesures = std::move(mesuresEnAttente_);
   reperesEnAttente_ = {};
+  mesuresEnAttente_ = {};
   if (!session_.appliqueReperes(r)) return;
   const QList<QAction*> items = menuAxes_->actions();
   if (session_.itemAxes() < items.size()) items[session_.itemAxes()]->setChecked(true);
   echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
+  // The positions in pixels need the scale and axes just shown.
+  if (session_.reprendMesures(mesures)) {
+    const QSignalBlocker bloque(origineMobileCB_);
+    origineMobileCB_->setChecked(session_.origineMobile());
+    if (allerImage) allerImage(session_.piste.position);
+  }
   majInterface();
   if (redessine) redessine();
 }

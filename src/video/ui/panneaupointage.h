@@ -71,9 +71,9 @@ public:
   void ChronoPhotoBtnClick(bool enfonce);
   void KorvanelBtnClick();
   void EchelleEditExit();
-  // The scale and axes a page was measured with, shown again on the open
-  // video (nothing changes when none is open).
-  void appliqueReperes(const TreperesVideo& r);
+  // The scale and axes a page was measured with, and its measurements,
+  // shown again on the open video (nothing changes when none is open).
+  void appliqueReperes(const TreperesVideo& r, const TmesuresPage& mesures = {});
   // Enter or Space while measuring: the point under the mouse (picture
   // pixels) is recorded.
   void pointClavier(QPointF pointImage);
@@ -115,6 +115,7 @@ private:
   void afficheCible();
   void reperesSurVideo();
   TreperesVideo reperesEnAttente_;  // shown once the video is open
+  TmesuresPage mesuresEnAttente_;
   std::unique_ptr<TmesuresVideo> mesuresRS_;  // the correction object as the session's store
   TsessionPointage session_;
   TcalquePointage* calque_;

@@ -7,6 +7,7 @@
 // and y(t) models of a tracked page fit a tracked page added later, and
 // each tracked page keeps its own model curve and results.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -138,9 +140,10 @@ class TestAcquisitionsDocument : public QObject {
   // measurements become page 1 of a new document, or a page added to the
   // open one.
   // (From frame debut: the earlier frames are not measured; nouvellePage
-  // false: what "Traiter" made is left to the caller.)
+  // false: what "Traiter" made is left to the caller; parImage clicks a
+  // frame, the moving origin first when it is pointed.)
   void pointeEtTransfere(const QString& clip, int debut = 0, std::vector<QPointF> points = {},
-                         bool nouvellePage = true) {
+                         bool nouvellePage = true, int parImage = 1) {
     if (points.empty())
       for (int k = 0; k < 4; ++k) points.emplace_back(150 + 10 * k, 110);
     const int page = NbrePages + 1;
@@ -168,13 +171,35 @@ class TestAcquisitionsDocument : public QObject {
       const QPoint ecran = v->imageVersEcran().map(points[k]).toPoint();
       QTest::mouseMove(v->zoneImage(), ecran);
       QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
-      QTRY_COMPARE(v->indexCourant(), debut + static_cast<int>(k) + 1);
+      QTRY_COMPARE(v->indexCourant(), debut + static_cast<int>(k + 1) / parImage);
     }
     p->korvanelBtn()->click();
     if (!nouvellePage) return;
     QCOMPARE(NbrePages, page);
     QCOMPARE(pageCourante, page);
-    QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()));
+    QCOMPARE(pages[static_cast<std::size_t>(page)]->nmes(), static_cast<int>(points.size()) / parImage);
+  }
+
+  // Clip c opened by File > Open, handles of its video window dragged
+  // (picture pixels, from then to) and the scale's length typed.
+  void regleClip(const QString& c, std::initializer_list<std::pair<QPointF, QPointF>> glissements,
+                 const char* longueur) {
+    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(p);
+    QTRY_VERIFY(p->session().ouverte());
+    for (const auto& [de, vers] : glissements) {
+      const QPoint a = v->imageVersEcran().map(de).toPoint(), b = v->imageVersEcran().map(vers).toPoint();
+      QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
+      QTest::mouseMove(v->zoneImage(), b);
+      QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
+    }
+    p->echelleEdit()->setFocus();
+    p->echelleEdit()->selectAll();
+    QTest::keyClicks(p->echelleEdit(), longueur);
+    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
   }
 
   // "Coordonnées" of graph window g: x(t), then "Ajouter une courbe" y(t).
@@ -359,25 +384,11 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(int, filtre);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
-    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    TpanneauPointage* p = PanneauPointage(v);
-    QVERIFY(p);
-    QTRY_VERIFY(p->session().ouverte());
-    const auto glisse = [v](QPointF de, QPointF vers) {
-      const QPoint a = v->imageVersEcran().map(de).toPoint(), b = v->imageVersEcran().map(vers).toPoint();
-      QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
-      QTest::mouseMove(v->zoneImage(), b);
-      QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
-    };
     // The 320×240 clip: origin at the centre, scale from (80, 180) to (240, 180).
-    glisse({160, 120}, {100, 150});
-    glisse({240, 180}, {280, 200});
-    p->echelleEdit()->setFocus();
-    p->echelleEdit()->selectAll();
-    QTest::keyClicks(p->echelleEdit(), "0,5");
-    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    regleClip(c, {{{160, 120}, {100, 150}}, {{240, 180}, {280, 200}}}, "0,5");
+    if (QTest::currentTestFailed()) return;
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    TpanneauPointage* p = PanneauPointage(v);
     QAction* basGauche = nullptr;
     for (QAction* a : p->findChildren<QAction*>())
       if (a->text() == QStringLiteral("Axe vers le bas et la gauche")) basGauche = a;
@@ -434,21 +445,8 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(int, filtre);
     const QString c = clip();
     if (c.isEmpty()) QSKIP("ffmpeg absent");
-    QVERIFY(fenetre_->commandes().LitFichier(c.toStdString(), false));
-    TffmpegForm* v = fenetre_->fenetreVideo();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    TpanneauPointage* p = PanneauPointage(v);
-    QVERIFY(p);
-    QTRY_VERIFY(p->session().ouverte());
-    const QPoint a = v->imageVersEcran().map(QPointF(160, 120)).toPoint(),
-                 b = v->imageVersEcran().map(QPointF(120, 150)).toPoint();
-    QTest::mousePress(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, a);
-    QTest::mouseMove(v->zoneImage(), b);
-    QTest::mouseRelease(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, b);
-    p->echelleEdit()->setFocus();
-    p->echelleEdit()->selectAll();
-    QTest::keyClicks(p->echelleEdit(), "0,4");
-    QTest::keyClick(p->echelleEdit(), Qt::Key_Return);
+    regleClip(c, {{{160, 120}, {120, 150}}}, "0,4");
+    if (QTest::currentTestFailed()) return;
     const std::vector<QPointF> points = {{150, 110}, {170, 100}, {190, 95}, {210, 100}, {230, 110}};
     pointeEtTransfere(QString(), 0, points);
     if (QTest::currentTestFailed()) return;
@@ -462,9 +460,9 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(video && video->isVisible());
     QCOMPARE(video->text(), QStringLiteral("&Video"));
     video->trigger();
-    v = fenetre_->fenetreVideo();
+    TffmpegForm* v = fenetre_->fenetreVideo();
     QVERIFY(QTest::qWaitForWindowExposed(v));
-    p = PanneauPointage(v);
+    TpanneauPointage* p = PanneauPointage(v);
     QTRY_VERIFY(p->session().ouverte());
     QCoreApplication::processEvents();
     QCOMPARE(p->echelleEdit()->text(), QStringLiteral("0,4"));
@@ -474,6 +472,98 @@ class TestAcquisitionsDocument : public QObject {
       for (std::size_t j = 0; j < 2; ++j)
         QVERIFY2(std::abs(apres.points[k][j] - avant.points[k][j]) < 1e-9, qPrintable(QString::number(k)));
     QVERIFY(!ModifFichier);
+  }
+
+  // Reopened, "&Video" shows again the points measured on each frame (one
+  // or two a frame, with or without a moving origin, 5 or 40 frames, a
+  // scale of 0.4 m and a turned X axis), the window's table lists them and
+  // "Traiter" gives the page's values again; the document stays unmodified.
+  void pointsVideoApresReouverture_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::addColumn<int>("nPoints");
+    QTest::addColumn<bool>("origine");
+    QTest::addColumn<int>("images");
+    QTest::newRow("1 point, 5 images, kw3") << ".kw3" << 1 << 1 << false << 5;
+    QTest::newRow("2 points, 40 images, kxml") << ".kxml" << 4 << 2 << false << 40;
+    QTest::newRow("origine mobile, 2 points, 5 images, kw3") << ".kw3" << 1 << 2 << true << 5;
+  }
+  void pointsVideoApresReouverture() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QFETCH(int, nPoints);
+    QFETCH(bool, origine);
+    QFETCH(int, images);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    // The X axis turned by its handle (from (220, 120), a quarter of the
+    // height right of the origin).
+    regleClip(c, {{{220, 120}, {215, 95}}}, "0,4");
+    if (QTest::currentTestFailed()) return;
+    TffmpegForm* v = fenetre_->fenetreVideo();
+    TpanneauPointage* p = PanneauPointage(v);
+    QVERIFY(std::abs(p->session().angleX()) > 0.2);
+    p->nbreSE()->setValue(nPoints);
+    for (QCheckBox* b : p->findChildren<QCheckBox*>())
+      if (b->text() == QStringLiteral("Origine mobile")) b->setChecked(origine);
+    QCOMPARE(p->session().origineMobile(), origine);
+    std::vector<QPointF> points;
+    for (int k = 0; k < images; ++k) {
+      if (origine) points.emplace_back(30 + 3 * k, 40 + k);
+      for (int j = 1; j <= nPoints; ++j) points.emplace_back(50 + 4 * k + 35 * j, 200 - 3 * k + 0.06 * k * k - 30 * j);
+    }
+    const int parImage = nPoints + (origine ? 1 : 0);
+    pointeEtTransfere(QString(), 0, points, true, parImage);
+    if (QTest::currentTestFailed()) return;
+    p = PanneauPointage(fenetre_->fenetreVideo());
+    const TmesuresVideo& avant = p->session().mesures();
+    std::vector<double> temps;
+    std::vector<TpointImage> pointes;
+    for (int i = 0; i < images; ++i) {
+      temps.push_back(avant.temps(i));
+      for (int j = origine ? 0 : 1; j <= nPoints; ++j) pointes.push_back(avant.point(j, i));
+    }
+    std::vector<std::vector<double>> valeurs(static_cast<std::size_t>(NbreGrandeurs));
+    for (int q = 0; q < NbreGrandeurs; ++q)
+      for (int i = 0; i < images; ++i) valeurs[static_cast<std::size_t>(q)].push_back(pages[1]->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)]);
+    const QString document = chemin("points" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QVERIFY(!ModifFichier);
+    fenetre_->action("AcquisitionItem")->trigger();
+    v = fenetre_->fenetreVideo();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    p = PanneauPointage(v);
+    QTRY_COMPARE(p->session().Nmes, images);
+    QCOMPARE(p->session().nbrePoints(), nPoints);
+    QCOMPARE(p->session().origineMobile(), origine);
+    const TmesuresVideo& apres = p->session().mesures();
+    for (int i = 0; i < images; ++i) {
+      QCOMPARE(apres.temps(i), temps[static_cast<std::size_t>(i)]);
+      for (int j = origine ? 0 : 1; j <= nPoints; ++j) {
+        const TpointImage e = pointes[static_cast<std::size_t>(i * parImage + j - (origine ? 0 : 1))];
+        QVERIFY2(std::hypot(apres.point(j, i).x - e.x, apres.point(j, i).y - e.y) < 0.5,
+                 qPrintable(QString("image %1, point %2").arg(i).arg(j)));
+      }
+    }
+    // The table: one row a measured frame, each filled up to its last point.
+    QVERIFY(p->grille()->rowCount() >= images);
+    for (int i = 0; i < images; ++i)
+      QVERIFY2(p->grille()->item(i, 2 * nPoints) && !p->grille()->item(i, 2 * nPoints)->text().isEmpty(),
+               qPrintable(QString::number(i)));
+    QVERIFY(!p->grille()->item(images, 0) || p->grille()->item(images, 0)->text().isEmpty());
+    QVERIFY(!ModifFichier);
+    QVERIFY(p->korvanelBtn()->isEnabled());
+    p->korvanelBtn()->click();
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), images);
+    for (int q = 0; q < NbreGrandeurs; ++q)
+      for (int i = 0; i < images; ++i) {
+        const double attendu = valeurs[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)];
+        const double lu = pages[2]->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)];
+        QVERIFY2(std::abs(lu - attendu) < 1e-9,
+                 qPrintable(QString("%1[%2] : %3 / %4").arg(QString::fromStdString(NomDuSlot(q))).arg(i).arg(lu).arg(attendu)));
+      }
   }
 
   // A page measured from frame 22 of a clip red for 1 s then blue, saved
