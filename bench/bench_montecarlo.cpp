@@ -112,9 +112,11 @@ struct DocumentMC {
   }
 };
 
+// Never destroyed: the animation's document starts the core again, which
+// frees the elements this document's models point to.
 DocumentMC& documentMC() {
-  static DocumentMC d;
-  return d;
+  static DocumentMC* d = new DocumentMC;
+  return *d;
 }
 
 void BM_MonteCarloKorvanel(benchmark::State& state) {
@@ -224,7 +226,7 @@ struct DocumentAnimation {
     g.NbreOrdonnee = 1;
     f->panneauModele = true;
     f->setLignesModele({"y=a*sin(t)+b*t"});
-    f->WMCalcul(3);
+    f->WMCalcul(TcodeCalcul::ajuste);
     a.mode = maParam;
     a.InitAnimation();
   }

@@ -20,6 +20,9 @@
 
 #include "acquisition/decodeson.h"
 #include "acquisition/selectionson.h"
+#include "numeric/grapheson.h"
+#include "numeric/son.h"
+#include "numeric/ui/peinttrace.h"
 
 extern char** environ;
 
@@ -90,34 +93,46 @@ void BM_ProgrammeFfmpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgrammeFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-std::vector<float>& dixMillions() {
-  static std::vector<float> v = [] {
-    std::vector<float> s(10000000);
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(0.8 * std::sin(0.0627 * i) + 0.1 * std::sin(0.9 * i));
+// Ten million samples of a sine with a faster ripple, drawn as the sound
+// window draws them: one min-max stroke per pixel column.
+const TvecteurSon& dixMillions() {
+  static const TvecteurSon* son = [] {
+    auto* s = new TvecteurSon;
+    s->setNbrePoints(10000000);
+    for (std::size_t i = 0; i < 10000000; ++i)
+      s->valeur[i] = static_cast<float>(0.8 * std::sin(0.0627 * i) + 0.1 * std::sin(0.9 * i));
     return s;
   }();
-  return v;
+  return *son;
 }
 
+TgrapheSon grapheDe(const TvecteurSon& son, int largeur, int hauteur) {
+  TgrapheSon g;
+  g.vecteurSon = &son;
+  g.LimiteCourbe = {0, 0, largeur, hauteur};
+  g.debutS = 0;
+  g.finS = 10000000 - 1;
+  return g;
+}
+
+// The columns reduced to their extremes.
 void BM_EnveloppeSon(benchmark::State& state) {
-  const std::vector<float>& v = dixMillions();
-  for (auto _ : state) benchmark::DoNotOptimize(EnveloppeSon(v, 0, static_cast<int>(v.size()) - 1, 1400));
+  TgrapheSon g = grapheDe(dixMillions(), 1400, 300);
+  for (auto _ : state) {
+    g.DrawG();
+    benchmark::DoNotOptimize(g.trace.data());
+  }
 }
 BENCHMARK(BM_EnveloppeSon)->Unit(benchmark::kMillisecond);
 
 // The whole redraw: the columns reduced, then one vertical line each.
 void BM_TraceSon(benchmark::State& state) {
-  const std::vector<float>& v = dixMillions();
   QImage image(1400, 300, QImage::Format_ARGB32_Premultiplied);
+  TgrapheSon g = grapheDe(dixMillions(), image.width(), image.height());
   for (auto _ : state) {
-    image.fill(Qt::white);
+    g.DrawG();
     QPainter p(&image);
-    p.setPen(Qt::blue);
-    const auto env = EnveloppeSon(v, 0, static_cast<int>(v.size()) - 1, image.width());
-    const double milieu = image.height() / 2.0, echelle = milieu - 2;
-    for (std::size_t k = 0; k < env.size(); ++k)
-      p.drawLine(static_cast<int>(k), static_cast<int>(milieu - env[k].second * echelle), static_cast<int>(k),
-                 static_cast<int>(milieu - env[k].first * echelle));
+    PeintTrace(p, g.trace);
     p.end();
     benchmark::DoNotOptimize(image.constBits());
   }
