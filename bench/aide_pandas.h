@@ -82,4 +82,31 @@ inline double TempsNumpyFormule(int n, int fois = 21) {
   return TempsScriptPython(script, {std::to_string(n), std::to_string(fois)});
 }
 
+// The five-formula sheet of bench_feuille, values only, in numpy over the
+// same columns (t = i*pas, x = sin(3t) + noise): a linear combination, sin,
+// exp, the sliding derivative (scipy's savgol_filter with the program's
+// window and degree) and the deviation from the mean. Median wall time of
+// fois evaluations, in seconds.
+inline double TempsNumpyFeuille(int n, int fenetre, int degre, double pas, int fois = 11) {
+  const std::string script =
+      "import statistics, sys, time\n"
+      "try:\n"
+      "    import numpy as np\n"
+      "    from scipy.signal import savgol_filter\n"
+      "except ImportError:\n"
+      "    print(-1); sys.exit(0)\n"
+      "n, w, k, pas = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])\n"
+      "g = np.random.default_rng(1)\n"
+      "t = np.arange(n) * pas; x = np.sin(3 * t) + g.uniform(-1e-3, 1e-3, n)\n"
+      "d = []\n"
+      "for _ in range(int(sys.argv[5])):\n"
+      "    c0 = time.perf_counter()\n"
+      "    a = 2*x + 3*t - 1; s = np.sin(x); e = np.exp(-t)\n"
+      "    v = savgol_filter(x, w, k, deriv=1, delta=pas, mode='interp'); c = x - x.mean()\n"
+      "    d.append(time.perf_counter() - c0)\n"
+      "print(statistics.median(d))\n";
+  return TempsScriptPython(script, {std::to_string(n), std::to_string(fenetre), std::to_string(degre),
+                                    std::to_string(pas), std::to_string(fois)});
+}
+
 }  // namespace bench

@@ -2,7 +2,8 @@
 // s=sin(x), e=exp(-t), v=DIFF(x,t), c=x-MOY(x) at 2^16, 2^18 and 2^20 rows,
 // with uncertainties on the measured columns (propagated to every computed
 // column) and without any (the sheet compiled the same way), beside the same
-// computations written in C++.
+// computations written in C++; the values-only recomputation also beside
+// numpy and scipy (counter numpy_s, seconds, measured in the same run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "aide_pandas.h"
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "computation/valeursglobales.h"
@@ -141,6 +143,7 @@ void BM_RecalculSansIncertitudes(benchmark::State& state) {
     benchmark::DoNotOptimize(d.page->ValeurVar[2].data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["numpy_s"] = bench::TempsNumpyFeuille(d.n, NbreDerivee, DegreDerivee, pas);
 }
 
 void BM_CppSansIncertitudes(benchmark::State& state) {
