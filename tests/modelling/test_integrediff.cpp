@@ -245,6 +245,7 @@ TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
     int echec;       // the step where a value stops being finite (-1: none)
   };
   const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const Cas cas[] = {
       {{"t[i]=t[i-1]+0.01", "x[i]=x[i-1]+y[i-1]*0.01", "y[i]=y[i-1]-(w*w*x[i-1]+a*y[i-1])*0.01"},
        {0, 1, 0}, {{"w", 3}, {"a", 0.2}}, true, -1},
@@ -262,6 +263,7 @@ TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
       {{"y[i]=y[i-1]+(i-8) MOD (i-5)"}, {1}, {}, true, 5},
       {{"y[i]=y[i-1]*2+1"}, {inf}, {}, true, 1},
       {{"y[i]=y[i-1]*2+1", "x[i]=y[i+1]"}, {1, 0}, {}, true, 1},
+      {{"x[i]=0.5*i", "y[i]=y[i-1]+x[i]"}, {nan, 1}, {}, true, -1},
       // Draws are taken in the walk's order: walked, not compared.
       {{"y[i]=y[i-1]+RAND(1)"}, {1}, {}, false, -1},
   };
