@@ -271,6 +271,12 @@ bool TrecurrencesEuler::construit(int nm) {
   return true;
 }
 
+bool TrecurrencesEuler::litAvantCalcul() const {
+  for (const Tinstruction& x : programme_)
+    if (x.code == Tcode::ChargeY || (x.code == Tcode::ChargeYDecale && x.a >= 0)) return true;
+  return false;
+}
+
 // A value that is not finite goes on being so through +, - and *: it is
 // looked for only where it could be lost (the operands of a division, of
 // the other operators and of the functions, a test, an index) and in each

@@ -36,6 +36,10 @@ public:
   // in pasEchec and modeleEchec (-1 and 0 when none), the steps after it not
   // written.
   void itere(int nbre, int& pasEchec, int& modeleEchec);
+  // A formula may read a step of a model before the step is computed (an
+  // index not resolved once, y[i+k] with k >= 0 for this model or one
+  // after it): the steps to come must then hold NaN when the run starts.
+  bool litAvantCalcul() const;
 
 private:
   enum class Tcode : std::uint8_t {
