@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "aide_memoire.h"
 #include "analysis/euler.h"
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
@@ -123,10 +124,11 @@ void BM_CalculModeleEuler(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculModeleEuler)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The window's whole computation after a click (the iteration, its copy
+// The window's whole computation after a click (the iteration, its values
 // kept by the window, the previous curves kept, the gaps to the data and
 // the smoothed columns), the damped oscillator at 10^6 steps: to compare
-// with BM_EulerCpp.
+// with BM_EulerCpp. octets_par_valeur: the peak memory of one more click
+// above the memory before it, per value of the three models.
 void BM_FenetreEuler(benchmark::State& state) {
   Document& d = document();
   d.charge({"t[i]=t[i-1]+Δt", "x[i]=x[i-1]+v[i-1]*Δt", "v[i]=v[i-1]-(w*w*x[i-1]+a*v[i-1])*Δt"},
@@ -136,10 +138,15 @@ void BM_FenetreEuler(benchmark::State& state) {
   for (auto _ : state) {
     d.fenetre->poste(CalculIteration);
     d.fenetre->TraiteMessages();
-    benchmark::DoNotOptimize(modeles[3]->valeurYEuler.back());
+    benchmark::DoNotOptimize(d.fenetre->valeursEuler[3].back());
   }
   if (!pages[1]->ModeleCalcule) state.SkipWithError("calcul");
   state.SetItemsProcessed(state.iterations() * Pas);
+  bench::RemetPicMemoire();
+  const std::size_t avant = bench::MemoireProcessus("VmRSS");
+  d.fenetre->poste(CalculIteration);
+  d.fenetre->TraiteMessages();
+  state.counters["octets_par_valeur"] = bench::OctetsParValeur(avant, 3.0 * (Pas + 1));
 }
 BENCHMARK(BM_FenetreEuler)->Unit(benchmark::kMillisecond);
 

@@ -475,12 +475,17 @@ void TgrapheEuler::CalculModele() {
       messageErreur = e.what();
     }
   }
-  // The window keeps its own copy of what was computed: the models are
-  // shared with the variables graph window.
+  // The window keeps what was computed (the models are shared with the
+  // variables graph window): it takes the models' vectors by exchange, and
+  // they take the memory the window's older vectors leave, which the next
+  // computation writes anew.
   nbreModeles_ = NbreModele;
   for (int m = 1; m <= MaxModeles; ++m) {
-    valeursEuler[static_cast<std::size_t>(m)] =
-        m <= NbreModele ? modeles[static_cast<std::size_t>(m)]->valeurYEuler : TVecteur();
+    TVecteur& v = valeursEuler[static_cast<std::size_t>(m)];
+    if (m <= NbreModele)
+      v.swap(modeles[static_cast<std::size_t>(m)]->valeurYEuler);
+    else
+      v = TVecteur();
     quantiteModele_[static_cast<std::size_t>(m)] =
         m <= NbreModele ? modeles[static_cast<std::size_t>(m)]->indexY : GrandeurInconnue;
   }

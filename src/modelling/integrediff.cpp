@@ -429,7 +429,9 @@ void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
   }
   for (int m = 1; m <= nm; ++m) {
     Tmodele& M = *modeles[m];
-    M.valeurYEuler.assign(taille, NaN);
+    // The steps are written below, each before any formula reads it when
+    // the compiled program allows; else they take NaN first.
+    M.valeurYEuler.resize(taille);
     double depart = NaN;
     if (departs) {
       depart = departs->valeur[static_cast<std::size_t>(m)];
@@ -451,7 +453,10 @@ void CalculModeleEuler(int nbre, TdepartsEuler* departs) {
   }
   int pasEchec = -1, modeleEchec = 0;
   TrecurrencesEuler programme;
-  if (recurrencesCompilees && programme.construit(nm)) {
+  const bool compilees = recurrencesCompilees && programme.construit(nm);
+  if (!compilees || programme.litAvantCalcul())
+    for (int m = 1; m <= nm; ++m) std::fill(modeles[m]->valeurYEuler.begin() + 1, modeles[m]->valeurYEuler.end(), NaN);
+  if (compilees) {
     programme.itere(nbre, pasEchec, modeleEchec);
   } else {
     Tgrandeur* indice = grandeurs[IndexNumeroLigne];

@@ -168,7 +168,7 @@ bool TrecurrencesEuler::compile(const Telement* e, int m) {
       } else {
         if (!compile(e->OperG, m)) return false;
         ra = temporaire();
-        emet(Tcode::Range, ra);
+        termine(Tcode::Range, ra, 0, nullptr);
         if (!compile(e->OperD, m)) return false;
         forme = 2;
       }
@@ -193,9 +193,11 @@ bool TrecurrencesEuler::compile(const Telement* e, int m) {
       const std::size_t saut = emet(Tcode::SautSiFaux);
       if (!compile(e->positif, m)) return false;
       const std::size_t fin = emet(Tcode::Saut);
-      p[saut].a = static_cast<std::int32_t>(p.size());
+      cible_ = p.size();
+      p[saut].a = static_cast<std::int32_t>(cible_);
       if (!compile(e->negatif, m)) return false;
-      p[fin].a = static_cast<std::int32_t>(p.size());
+      cible_ = p.size();
+      p[fin].a = static_cast<std::int32_t>(cible_);
       return true;
     }
     case E::grandeurEuler: {
@@ -214,10 +216,31 @@ bool TrecurrencesEuler::compile(const Telement* e, int m) {
   }
 }
 
+void TrecurrencesEuler::termine(Tcode code, int c, int d, TVecteur* y) {
+  Tprogramme& p = programme_;
+  constexpr int formes = 3, operations = 4, parForme = 5;
+  // The operation just emitted, as its place among PlusRR..AutreRA (-1:
+  // none, or a jump lands here).
+  const int k = p.empty() || cible_ == p.size()
+                    ? -1
+                    : static_cast<int>(p.back().code) - static_cast<int>(Tcode::PlusRR);
+  if (k >= 0 && k < formes * parForme && k % parForme < operations) {
+    const Tcode premier = code == Tcode::Fin ? Tcode::PlusRRFin : Tcode::PlusRRRange;
+    p.back().code = static_cast<Tcode>(static_cast<int>(premier) + operations * (k / parForme) + k % parForme);
+  } else {
+    p.emplace_back().code = code;
+  }
+  p.back().c = c;
+  p.back().d = d;
+  p.back().y = y;
+}
+
 bool TrecurrencesEuler::construit(int nm) {
   nm_ = nm;
   R_.assign(static_cast<std::size_t>(2 * nm + 1), NaN);
   programme_.clear();
+  cible_ = 0;
+  lie_ = false;
   debut_.assign(static_cast<std::size_t>(nm + 2), 0);
   arbres_.assign(static_cast<std::size_t>(nm + 1), nullptr);
   quantites_.assign(static_cast<std::size_t>(nm + 1), nullptr);
@@ -239,11 +262,7 @@ bool TrecurrencesEuler::construit(int nm) {
   for (int m = 1; m <= nm; ++m) {
     debut_[static_cast<std::size_t>(m)] = programme_.size();
     if (!compile(arbres_[static_cast<std::size_t>(m)], m)) return false;
-    Tinstruction fin;
-    fin.code = Tcode::Fin;
-    fin.a = m;
-    fin.y = &modeles[m]->valeurYEuler;
-    programme_.push_back(fin);
+    termine(Tcode::Fin, courant(m), precedent(m), &modeles[m]->valeurYEuler);
   }
   debut_[static_cast<std::size_t>(nm + 1)] = programme_.size();
   Tinstruction arret;
@@ -252,75 +271,97 @@ bool TrecurrencesEuler::construit(int nm) {
   return true;
 }
 
+bool TrecurrencesEuler::litAvantCalcul() const {
+  for (const Tinstruction& x : programme_)
+    if (x.code == Tcode::ChargeY || (x.code == Tcode::ChargeYDecale && x.a >= 0)) return true;
+  return false;
+}
+
 // A value that is not finite goes on being so through +, - and *: it is
 // looked for only where it could be lost (the operands of a division, of
 // the other operators and of the functions, a test, an index) and in each
 // model's value. The leaves are finite (numbers checked once, the values of
 // the steps before), save a temporary and a value read at a distance.
 //
-// Each instruction jumps to the next one's code (labels as values, a GCC
-// and Clang extension): one indirect jump per instruction, each from its
-// own place, which the processor predicts far better than one shared
-// switch.
-std::size_t TrecurrencesEuler::execute(std::size_t pc, int i) {
+// Each instruction jumps to the next one's code, whose address it holds
+// (labels as values, a GCC and Clang extension): one indirect jump per
+// instruction, each from its own place, which the processor predicts far
+// better than one shared switch. The steps follow one another without
+// leaving the routine, and the models' values are written where they are.
+std::size_t TrecurrencesEuler::execute(std::size_t pc, int& pas, int nbre) {
   static const void* const cibles[] = {
-      &&Charge,  &&PlusRR, &&MoinsRR, &&FoisRR, &&DiviseRR, &&AutreRR, &&PlusAR,        &&MoinsAR,
-      &&FoisAR,  &&DiviseAR, &&AutreAR, &&PlusRA, &&MoinsRA, &&FoisRA, &&DiviseRA,      &&AutreRA,
-      &&Range,   &&Fonction, &&ChargeY, &&ChargeYDecale, &&SautSiFaux, &&Saut, &&Fin, &&Arret};
-  static_assert(std::size(cibles) == static_cast<std::size_t>(Tcode::Arret) + 1);
+      &&Charge,        &&PlusRR,        &&MoinsRR,       &&FoisRR,        &&DiviseRR,      &&AutreRR,
+      &&PlusAR,        &&MoinsAR,       &&FoisAR,        &&DiviseAR,      &&AutreAR,       &&PlusRA,
+      &&MoinsRA,       &&FoisRA,        &&DiviseRA,      &&AutreRA,       &&Range,         &&Fonction,
+      &&ChargeY,       &&ChargeYDecale, &&SautSiFaux,    &&Saut,          &&Fin,           &&Arret,
+      &&PlusRRRange,   &&MoinsRRRange,  &&FoisRRRange,   &&DiviseRRRange, &&PlusARRange,   &&MoinsARRange,
+      &&FoisARRange,   &&DiviseARRange, &&PlusRARange,   &&MoinsRARange,  &&FoisRARange,   &&DiviseRARange,
+      &&PlusRRFin,     &&MoinsRRFin,    &&FoisRRFin,     &&DiviseRRFin,   &&PlusARFin,     &&MoinsARFin,
+      &&FoisARFin,     &&DiviseARFin,   &&PlusRAFin,     &&MoinsRAFin,    &&FoisRAFin,     &&DiviseRAFin};
+  static_assert(std::size(cibles) == static_cast<std::size_t>(Tcode::Nombre));
+  if (!lie_) {
+    for (Tinstruction& x : programme_) {
+      x.cible = cibles[static_cast<std::size_t>(x.code)];
+      if (!x.y) continue;
+      x.valeurs = x.y->data();
+      x.taille = static_cast<std::int64_t>(x.y->size());
+    }
+    lie_ = true;
+  }
   double* __restrict R = R_.data();
   const Tinstruction* const code = programme_.data();
   const Tinstruction* x = code + pc;
+  int i = pas;
   double acc = 0;
   bool ok = true;
-#define KORVANEL_VA() goto* cibles[static_cast<std::size_t>(x->code)]
+  pas_ = i;
+  R[0] = i;
+#define KORVANEL_VA() goto* x->cible
 #define KORVANEL_SUIVANT() \
   do {                     \
     ++x;                   \
     KORVANEL_VA();         \
   } while (false)
   KORVANEL_VA();
+#define KORVANEL_FIN()                          \
+  do {                                           \
+    if (!ok || !std::isfinite(acc)) {            \
+      pas = i;                                   \
+      return static_cast<std::size_t>(x - code); \
+    }                                            \
+    x->valeurs[i] = acc;                         \
+    R[x->d] = R[x->c];                           \
+    R[x->c] = acc;                               \
+    KORVANEL_SUIVANT();                          \
+  } while (false)
+// An operation alone, then followed by a Range, then by a Fin.
+#define KORVANEL_OPERATION(nom, ...) \
+  nom:                               \
+  __VA_ARGS__;                       \
+  KORVANEL_SUIVANT();                \
+  nom##Range:                        \
+  __VA_ARGS__;                       \
+  R[x->c] = acc;                     \
+  KORVANEL_SUIVANT();                \
+  nom##Fin:                          \
+  __VA_ARGS__;                       \
+  KORVANEL_FIN()
+  KORVANEL_VA();
 Charge:
   acc = R[x->a];
   KORVANEL_SUIVANT();
-PlusRR:
-  acc = R[x->a] + R[x->b];
-  KORVANEL_SUIVANT();
-MoinsRR:
-  acc = R[x->a] - R[x->b];
-  KORVANEL_SUIVANT();
-FoisRR:
-  acc = R[x->a] * R[x->b];
-  KORVANEL_SUIVANT();
-DiviseRR:
-  acc = R[x->a] / R[x->b];
-  KORVANEL_SUIVANT();
-PlusAR:
-  acc = acc + R[x->b];
-  KORVANEL_SUIVANT();
-MoinsAR:
-  acc = acc - R[x->b];
-  KORVANEL_SUIVANT();
-FoisAR:
-  acc = acc * R[x->b];
-  KORVANEL_SUIVANT();
-DiviseAR:
-  ok &= std::isfinite(acc);
-  acc = acc / R[x->b];
-  KORVANEL_SUIVANT();
-PlusRA:
-  acc = R[x->a] + acc;
-  KORVANEL_SUIVANT();
-MoinsRA:
-  acc = R[x->a] - acc;
-  KORVANEL_SUIVANT();
-FoisRA:
-  acc = R[x->a] * acc;
-  KORVANEL_SUIVANT();
-DiviseRA:
-  ok &= std::isfinite(acc) && std::isfinite(R[x->a]);
-  acc = R[x->a] / acc;
-  KORVANEL_SUIVANT();
+  KORVANEL_OPERATION(PlusRR, acc = R[x->a] + R[x->b]);
+  KORVANEL_OPERATION(MoinsRR, acc = R[x->a] - R[x->b]);
+  KORVANEL_OPERATION(FoisRR, acc = R[x->a] * R[x->b]);
+  KORVANEL_OPERATION(DiviseRR, acc = R[x->a] / R[x->b]);
+  KORVANEL_OPERATION(PlusAR, acc = acc + R[x->b]);
+  KORVANEL_OPERATION(MoinsAR, acc = acc - R[x->b]);
+  KORVANEL_OPERATION(FoisAR, acc = acc * R[x->b]);
+  KORVANEL_OPERATION(DiviseAR, ok &= std::isfinite(acc); acc = acc / R[x->b]);
+  KORVANEL_OPERATION(PlusRA, acc = R[x->a] + acc);
+  KORVANEL_OPERATION(MoinsRA, acc = R[x->a] - acc);
+  KORVANEL_OPERATION(FoisRA, acc = R[x->a] * acc);
+  KORVANEL_OPERATION(DiviseRA, ok &= std::isfinite(acc) && std::isfinite(R[x->a]); acc = R[x->a] / acc);
 AutreRR:
   pcLeve_ = static_cast<std::size_t>(x - code);
   acc = ValeurOperateur(x->op, R[x->a], R[x->b]);
@@ -341,19 +382,17 @@ Fonction:
   acc = x->f(acc);
   KORVANEL_SUIVANT();
 Range:
-  R[x->a] = acc;
+  R[x->c] = acc;
   KORVANEL_SUIVANT();
 ChargeY: {
   ok &= std::isfinite(acc);
   const std::int64_t ligne = arrondiEntier64(acc, std::numeric_limits<std::int64_t>::min());
-  acc = ligne >= 0 && ligne < static_cast<std::int64_t>(x->y->size()) ? (*x->y)[static_cast<std::size_t>(ligne)]
-                                                                     : NaN;
+  acc = ligne >= 0 && ligne < x->taille ? x->valeurs[ligne] : NaN;
   KORVANEL_SUIVANT();
 }
 ChargeYDecale: {
   const std::int64_t ligne = static_cast<std::int64_t>(i) + x->a;
-  acc = ligne >= 0 && ligne < static_cast<std::int64_t>(x->y->size()) ? (*x->y)[static_cast<std::size_t>(ligne)]
-                                                                     : NaN;
+  acc = ligne >= 0 && ligne < x->taille ? x->valeurs[ligne] : NaN;
   KORVANEL_SUIVANT();
 }
 SautSiFaux:
@@ -367,13 +406,19 @@ Saut:
   x = code + x->a;
   KORVANEL_VA();
 Fin:
-  if (!ok || !std::isfinite(acc)) return static_cast<std::size_t>(x - code);
-  (*x->y)[static_cast<std::size_t>(i)] = acc;
-  R[nm_ + x->a] = R[x->a];
-  R[x->a] = acc;
-  KORVANEL_SUIVANT();
+  KORVANEL_FIN();
 Arret:
-  return static_cast<std::size_t>(x - code);
+  if (i >= nbre) {
+    pas = i;
+    return static_cast<std::size_t>(x - code);
+  }
+  ++i;
+  pas_ = i;
+  R[0] = i;
+  x = code;
+  KORVANEL_VA();
+#undef KORVANEL_OPERATION
+#undef KORVANEL_FIN
 #undef KORVANEL_SUIVANT
 #undef KORVANEL_VA
 }
@@ -393,41 +438,50 @@ double TrecurrencesEuler::parArbre(int m, int i) {
 void TrecurrencesEuler::itere(int nbre, int& pasEchec, int& modeleEchec) {
   pasEchec = -1;
   modeleEchec = 0;
+  lie_ = false;
+  // Model m taken by the walk at step i; false when its value is not finite.
+  auto parcourt = [&](int m, int i) {
+    const double v = parArbre(m, i);
+    if (!std::isfinite(v)) {
+      pasEchec = i;
+      modeleEchec = m;
+      synchronise(i);
+      return false;
+    }
+    modeles[m]->valeurYEuler[static_cast<std::size_t>(i)] = v;
+    R_[static_cast<std::size_t>(precedent(m))] = R_[static_cast<std::size_t>(courant(m))];
+    R_[static_cast<std::size_t>(courant(m))] = v;
+    return true;
+  };
   // An initial value that is not finite is read without a check: the first
   // step is then walked.
   bool departsFinis = true;
   for (int q = 1; q <= nm_; ++q) departsFinis = departsFinis && std::isfinite(R_[static_cast<std::size_t>(q)]);
+  int i = 1;
+  if (!departsFinis) {
+    for (int m = 1; m <= nm_; ++m)
+      if (!parcourt(m, 1)) return;
+    i = 2;
+  }
   const std::size_t n = programme_.size() - 1;  // the final Arret
-  for (int i = 1; i <= nbre; ++i) {
-    R_[0] = i;
-    std::size_t pc = 0;
-    while (pc < n) {
-      int m = 0;
-      if (i > 1 || departsFinis) {
-        try {
-          pc = execute(pc, i);
-          if (pc == n) break;
-          m = programme_[pc].a;
-        } catch (...) {
-          for (m = 1; debut_[static_cast<std::size_t>(m + 1)] <= pcLeve_; ++m) {
-          }
-        }
-      } else {
-        for (m = 1; debut_[static_cast<std::size_t>(m + 1)] <= pc; ++m) {
-        }
+  std::size_t pc = 0;
+  while (i <= nbre) {
+    int m = 0;
+    try {
+      pc = execute(pc, i, nbre);
+      if (pc == n) break;
+      m = programme_[pc].c;
+    } catch (...) {
+      i = pas_;
+      for (m = 1; debut_[static_cast<std::size_t>(m + 1)] <= pcLeve_; ++m) {
       }
-      // Model m is taken again by the walk.
-      const double v = parArbre(m, i);
-      if (!std::isfinite(v)) {
-        pasEchec = i;
-        modeleEchec = m;
-        synchronise(i);
-        return;
-      }
-      modeles[m]->valeurYEuler[static_cast<std::size_t>(i)] = v;
-      R_[static_cast<std::size_t>(precedent(m))] = R_[static_cast<std::size_t>(courant(m))];
-      R_[static_cast<std::size_t>(courant(m))] = v;
-      pc = debut_[static_cast<std::size_t>(m + 1)];
+    }
+    // Model m is taken again by the walk, then the program goes on.
+    if (!parcourt(m, i)) return;
+    pc = debut_[static_cast<std::size_t>(m + 1)];
+    if (pc == n) {
+      pc = 0;
+      ++i;
     }
   }
   synchronise(nbre);

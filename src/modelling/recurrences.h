@@ -36,6 +36,10 @@ public:
   // in pasEchec and modeleEchec (-1 and 0 when none), the steps after it not
   // written.
   void itere(int nbre, int& pasEchec, int& modeleEchec);
+  // A formula may read a step of a model before the step is computed (an
+  // index not resolved once, y[i+k] with k >= 0 for this model or one
+  // after it): the steps to come must then hold NaN when the run starts.
+  bool litAvantCalcul() const;
 
 private:
   enum class Tcode : std::uint8_t {
@@ -43,21 +47,35 @@ private:
     PlusRR, MoinsRR, FoisRR, DiviseRR, AutreRR,  // acc := R[a] op R[b]
     PlusAR, MoinsAR, FoisAR, DiviseAR, AutreAR,  // acc := acc op R[b]
     PlusRA, MoinsRA, FoisRA, DiviseRA, AutreRA,  // acc := R[a] op acc
-    Range,        // R[a] := acc
+    Range,        // R[c] := acc
     Fonction,     // acc := f(acc)
     ChargeY,      // acc := y[acc rounded] (NaN outside)
     ChargeYDecale,  // acc := y[i + a] (NaN outside)
     SautSiFaux,   // to a unless acc > 0
     Saut,         // to a
-    Fin,          // acc is model a's value at this step
+    Fin,          // acc is model c's value at this step (d: its register of the step before)
     Arret,        // the end
+    // The four operations of each form followed by a Range or by a Fin, in
+    // one instruction.
+    PlusRRRange, MoinsRRRange, FoisRRRange, DiviseRRRange,
+    PlusARRange, MoinsARRange, FoisARRange, DiviseARRange,
+    PlusRARange, MoinsRARange, FoisRARange, DiviseRARange,
+    PlusRRFin, MoinsRRFin, FoisRRFin, DiviseRRFin,
+    PlusARFin, MoinsARFin, FoisARFin, DiviseARFin,
+    PlusRAFin, MoinsRAFin, FoisRAFin, DiviseRAFin,
+    Nombre
   };
   struct Tinstruction {
     Tcode code = Tcode::Charge;
     char16_t op = 0;
-    std::int32_t a = 0, b = 0;
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
     TFonctionMath f = nullptr;
     TVecteur* y = nullptr;
+    // Bound at the start of a run (lie_): where the instruction's code is,
+    // and y's values and their number, which do not move during a run.
+    const void* cible = nullptr;
+    double* valeurs = nullptr;
+    std::int64_t taille = 0;
   };
   using Tprogramme = std::vector<Tinstruction>;
   int nm_ = 0;
@@ -67,6 +85,9 @@ private:
   Tprogramme programme_;
   std::vector<std::size_t> debut_;
   std::size_t pcLeve_ = 0;  // the instruction that may raise, when it does
+  std::size_t cible_ = 0;   // the last place a jump goes to
+  int pas_ = 0;             // the step being run, when an instruction raises
+  bool lie_ = false;        // the instructions are bound (cible, valeurs)
   std::vector<const Telement*> arbres_;
   std::vector<Tgrandeur*> quantites_;
 
@@ -80,13 +101,18 @@ private:
   // element that is not compiled.
   int feuille(const Telement* e, int m, bool& ok);
   bool compile(const Telement* e, int m);
+  // Emits a Range (c its register) or a Fin (c the model, d its register
+  // of the step before, y its vector), joined to the operation just
+  // emitted when nothing jumps to where it would stand.
+  void termine(Tcode code, int c, int d, TVecteur* y);
   // Model of a grandeurEuler element as the walk finds it (below 1: none).
   int modeleDe(const Telement* e) const;
   // Offset k of an index i+k (false for another form).
   bool decalage(const Telement* index, std::int64_t& k) const;
-  // Runs the program from pc at step i; returns where it ends (the final
-  // Arret), or the Fin of a model that met a value that is not finite.
-  std::size_t execute(std::size_t pc, int i);
+  // Runs the program from pc at step i, then the steps after it up to
+  // nbre, in one go; returns the final Arret after step nbre, or the Fin of
+  // a model that met a value that is not finite, i then its step.
+  std::size_t execute(std::size_t pc, int& i, int nbre);
   double parArbre(int m, int i);
   void synchronise(int i);
 };

@@ -370,6 +370,40 @@ TEST_F(EulerTest, CourbesPrecedentesEtMemoComplete) {
   for (const auto& c : e->GraphePrinc.courbes) EXPECT_GE(c->IndexModele, 0);
 }
 
+// Each computation leaves its values where the iteration wrote them, with
+// no copy, and once the memory is there takes no more: the window's
+// vectors are then those the models held before the click. The previous
+// curves keep the values of the computation before.
+TEST_F(EulerTest, ValeursGardeesLaOuLIterationLesEcrit) {
+  pageTY({0, 1, 2, 3}, {1, 2, 3, 4});
+  modele({"t[i]=t[i-1]+Δt", "y[i]=y[i-1]+a*Δt"});
+  fixe("y0", 1);
+  for (const int n : {4, 16, 1024}) {
+    SCOPED_TRACE(n);
+    e->SetNbrePas(n);
+    e->TraiteMessages();
+    const double d = 3.0 / n;
+    for (int clic = 1; clic <= 5; ++clic) {
+      const double* ecrits[] = {modeles[1]->valeurYEuler.data(), modeles[2]->valeurYEuler.data()};
+      const TVecteur precedentes = e->valeursEuler[2];
+      ASSERT_TRUE(e->ValideParam(numero("a"), std::to_string(clic), true));
+      e->TraiteMessages();
+      ASSERT_TRUE(pages[1]->ModeleCalcule);
+      const TVecteur& t = e->valeursEuler[1];
+      const TVecteur& y = e->valeursEuler[2];
+      ASSERT_EQ(y.size(), static_cast<std::size_t>(n) + 1);
+      for (int i = 0; i <= n; ++i) {
+        EXPECT_NEAR(t[i], i * d, 1e-9) << i;
+        EXPECT_NEAR(y[i], 1 + clic * i * d, 1e-9) << i;
+      }
+      EXPECT_EQ(e->oldvaleurYEuler[2], precedentes) << clic;
+      if (clic < 3) continue;
+      EXPECT_EQ(t.data(), ecrits[0]) << clic;
+      EXPECT_EQ(y.data(), ecrits[1]) << clic;
+    }
+  }
+}
+
 // A change of the data asks for a new compile; a page change recomputes.
 TEST_F(EulerTest, Notifications) {
   pageTY({0, 1, 2, 3}, {1, 2, 3, 4});

@@ -235,7 +235,8 @@ TEST_F(IntegreDiffTest, RecurrenceInterpoleeAuxAbscisses) {
 // model read at this step (x[i]) and a bare name; and the values the walk
 // turns into NaN where the program alone would not (an overflow divided,
 // a condition or a function of an infinite value, MOD by zero, an initial
-// value that is not a number).
+// value that is not a number). A step read before it is computed is NaN,
+// whatever an earlier computation left in the models' vectors.
 TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
   struct Cas {
     std::vector<std::string> lignes;
@@ -245,6 +246,7 @@ TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
     int echec;       // the step where a value stops being finite (-1: none)
   };
   const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const Cas cas[] = {
       {{"t[i]=t[i-1]+0.01", "x[i]=x[i-1]+y[i-1]*0.01", "y[i]=y[i-1]-(w*w*x[i-1]+a*y[i-1])*0.01"},
        {0, 1, 0}, {{"w", 3}, {"a", 0.2}}, true, -1},
@@ -262,6 +264,9 @@ TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
       {{"y[i]=y[i-1]+(i-8) MOD (i-5)"}, {1}, {}, true, 5},
       {{"y[i]=y[i-1]*2+1"}, {inf}, {}, true, 1},
       {{"y[i]=y[i-1]*2+1", "x[i]=y[i+1]"}, {1, 0}, {}, true, 1},
+      {{"x[i]=y[i]", "y[i]=y[i-1]+1"}, {0, 1}, {}, true, 1},
+      {{"y[i]=y[i-1]+1", "x[i]=y[2*i]"}, {1, 0}, {}, true, 1},
+      {{"x[i]=0.5*i", "y[i]=y[i-1]+x[i]"}, {nan, 1}, {}, true, -1},
       // Draws are taken in the walk's order: walked, not compared.
       {{"y[i]=y[i-1]+RAND(1)"}, {1}, {}, false, -1},
   };
@@ -289,6 +294,7 @@ TEST_F(IntegreDiffTest, RecurrencesCompileesIdentiquesAuParcours) {
       TdepartsEuler departs;
       for (std::size_t m = 0; m < c.departs.size(); ++m) departs.valeur[m + 1] = c.departs[m];
       departs.pas = 1;
+      for (int m = 1; m <= NbreModele; ++m) modeles[m]->valeurYEuler.assign(301, 7);
       try {
         CalculModeleEuler(300, &departs);
       } catch (const EMathError&) {
