@@ -42,6 +42,7 @@
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
+#include "shell/disposition.h"
 #include "shell/menus.h"
 #include "shell/reglages.h"
 #include "shell/relais.h"
@@ -399,6 +400,9 @@ void TFKorvanelMain::creePanneaux() {
 QMdiSubWindow* TFKorvanelMain::AjouteEnfant(QWidget* fenetre) {
   QMdiSubWindow* s = mdi_->addSubWindow(fenetre);
   s->setAttribute(Qt::WA_DeleteOnClose);
+  // Maximised, a window takes the area's size, not its content's least
+  // size (a small main window would cut it); restored, the geometry it had.
+  s->setMinimumSize(200, 150);
   s->show();
   return s;
 }
@@ -752,8 +756,8 @@ void TFKorvanelMain::finOuvertureFenetres(bool succes, bool donnees) {
   panelStatut_->setVisible(true);
   if (!succes)
     for (QMdiSubWindow* s : mdi_->subWindowList()) s->showMinimized();
-  else if (DispositionFenetres >= 1 && DispositionFenetres <= 3)
-    arrangeGardantActive();  // "&Cascade", "mosaïque &Vert.", "mosaïque &Horiz."
+  else if (DispositionFenetres != dispositionManuelle)
+    arrangeGardantActive();  // " Maximisé", "&Cascade", "mosaïque &Vert.", "mosaïque &Horiz."
   AffichePage();
 }
 
@@ -761,6 +765,9 @@ void TFKorvanelMain::arrangeGardantActive() {
   // The windows arranged as "Fenêtre" says, the window brought forward kept in front.
   QMdiSubWindow* active = mdi_->activeSubWindow();
   WindowClick();
+  // Maximised: the area maximises the window activated after a maximised
+  // one and gives the other its own geometry back, so the window brought
+  // forward fills the area and each one behind comes maximised in its turn.
   if (active && active->isVisible()) {
     active->raise();
     mdi_->setActiveSubWindow(active);

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTest>
 #include <functional>
@@ -33,6 +35,13 @@ inline void DemarreCoeurDeTest(const QString& dossier) {
   FichierIniGeneral = (dossier + "/absent/Korvanel.ini").toStdString();
   RepertoireTemp = dossier.toStdString() + "/";
   FixeNomsFichiersTemporaires();
+}
+
+// The main window's title as shown: the caption, followed, while the active
+// child window is maximised, by that window's title as the MDI area adds it.
+inline QString TitreAffiche(TFKorvanelMain& fenetre, const QString& caption) {
+  const QMdiSubWindow* s = fenetre.mdi()->activeSubWindow();
+  return s && s->isMaximized() ? caption + " - [" + s->windowTitle() + "]" : caption;
 }
 
 // Once a modal widget is up, hands it to the action.

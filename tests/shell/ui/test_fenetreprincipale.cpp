@@ -356,7 +356,7 @@ private slots:
     QVERIFY(!fenetre_->action("FileSaveItem")->isEnabled());
     QVERIFY(fenetre_->action("FileOpenItem")->isEnabled());
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("mesures.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("mesures.kw3") + "]"));
     QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
     QVERIFY(fenetre_->action("FileAddItem")->isEnabled());
     // Printing and the exports follow the document.
@@ -390,12 +390,12 @@ private slots:
     // follow a flag whichever window sets it.
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
     const QString titre = "Korvanel Windows [" + chemin("mesures.kw3") + "]";
-    QCOMPARE(fenetre_->windowTitle(), titre);
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, titre));
     auto* commentaire = fenetre_->findChild<QLineEdit*>("CommentaireEdit");
     QVERIFY(commentaire);
     QTest::keyClicks(commentaire, "essai");
     QVERIFY(ModifFichier);
-    QCOMPARE(fenetre_->windowTitle(), titre + " *");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, titre + " *"));
     QVERIFY(fenetre_->action("FileSaveItem")->isEnabled());
 
     FixeDispositionFenetres(dispositionVerticale);
@@ -445,7 +445,7 @@ private slots:
     // Saved: the mark goes.
     fenetre_->action("FileSaveItem")->trigger();
     QVERIFY(!ModifFichier);
-    QCOMPARE(fenetre_->windowTitle(), titre);
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, titre));
     QVERIFY(!fenetre_->action("AcquisitionItem")->isVisible());
   }
 
@@ -453,7 +453,7 @@ private slots:
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
     const int pagesLues = NbrePages;
     QVERIFY(fenetre_->commandes().SauveSous(chemin("copie.kw3").toStdString(), 1));
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("copie.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("copie.kw3") + "]"));
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
     fenetre_->commandes().AjouteFichiers({chemin("copie.kw3").toStdString()});
     QCOMPARE(NbrePages, 2 * pagesLues);
@@ -653,7 +653,7 @@ private slots:
       return QString::fromUtf8(client.readLine()).trimmed();
     };
     QCOMPARE(demande("FILE|LOAD(" + chemin("mesures.kw3").toUtf8() + ")"), QString("OK"));
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("mesures.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("mesures.kw3") + "]"));
     QCOMPARE(demande("FILE|SAVE"), QString("Fonction inconnue : FILE|SAVE"));
     QCOMPARE(demande("FILE|LOAD(" + chemin("absent.kw3").toUtf8() + ")"),
              QString("Le fichier n'existe pas : ") + chemin("absent.kw3"));

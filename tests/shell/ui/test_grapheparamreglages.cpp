@@ -112,8 +112,9 @@ class TestGrapheParamReglages : public QObject {
       if (d && EstTitreModele(*d)) return d.get();
     return nullptr;
   }
-  // Save As, then File > Open in a fresh program; the window painted. Each
-  // test function writes files of its own.
+  // Save As, then File > Open in a fresh program; the window, reopened
+  // behind the one the opening brings forward, brought forward from the
+  // "Fenêtre" menu and painted. Each test function writes files of its own.
   void enregistreEtRouvre(const QString& format) {
     const QString nom = QString::fromUtf8(QTest::currentTestFunction()) + "-" + format;
     QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
@@ -121,6 +122,8 @@ class TestGrapheParamReglages : public QObject {
     rouvre(nom);
     TfgrapheParam* f = fenetreParam();
     QVERIFY(f);
+    fenetre_->action("GrapheConstItem")->trigger();
+    QCOMPARE(fenetre_->mdi()->activeSubWindow(), f->parentWidget());
     f->repeint();
     QVERIFY(QTest::qWaitFor([f] { return f->PaintBox->peintures > 0 && f->coeur().GrapheP.grapheOK; }));
   }

@@ -572,21 +572,21 @@ private slots:
     enregistreSous("Korvanel (*.kw3)", "pendule.kxml", {});
     QCOMPARE(contenu(chemin("pendule.kw3")), pendule);
     QVERIFY(contenu(chemin("pendule.kxml")).startsWith("<?xml"));
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("pendule.kxml") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("pendule.kxml") + "]"));
     // "cours.kw3" typed with the XML filter remembered.
     enregistreSous({}, "cours.kw3", {});
     QVERIFY(QFile::exists(chemin("cours.kw3")));
     QVERIFY(!contenu(chemin("cours.kw3")).startsWith("<?xml"));
     QVERIFY(!QFile::exists(chemin("cours.kxml")));
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("cours.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("cours.kw3") + "]"));
     // A name the filter changes into an existing file: asked, No keeps it.
     QCOMPARE(enregistreSous("Korvanel (*.kw3)", "pendule.dat", {"non"}),
              QStringList{"pendule.kw3 existe déjà. Le remplacer ?"});
     QCOMPARE(contenu(chemin("pendule.kw3")), pendule);
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("cours.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("cours.kw3") + "]"));
     QCOMPARE(enregistreSous("Korvanel (*.kw3)", "pendule.dat", {"oui"}).size(), 1);
     QVERIFY(contenu(chemin("pendule.kw3")) != pendule);
-    QCOMPARE(fenetre_->windowTitle(), "Korvanel Windows [" + chemin("pendule.kw3") + "]");
+    QCOMPARE(fenetre_->windowTitle(), TitreAffiche(*fenetre_, "Korvanel Windows [" + chemin("pendule.kw3") + "]"));
   }
 
   // FILE|LOAD opens as File > Open: the former sheet goes; a client that

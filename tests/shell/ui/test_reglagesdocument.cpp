@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "acquisition/ui/fenetrescartes.h"
@@ -38,6 +39,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 #include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -68,15 +70,16 @@ class TestReglagesDocument : public QObject {
     fenetre_->show();
     QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
   }
-  // Save As, the program closed and started again, then File > Open of
-  // the file through its dialog.
-  void enregistreEtRouvre(const QString& nom) {
+  // Save As, the program closed and started again (avant done in the fresh
+  // program), then File > Open of the file through its dialog.
+  void enregistreEtRouvre(const QString& nom, const std::function<void()>& avant = {}) {
     QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
     QVERIFY2(QFile::exists(chemin(nom)), qPrintable(nom));
     ModifFichier = false;
     fenetre_.reset();
     RazCoeur();
     demarre();
+    if (avant) avant();
     QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
     QCoreApplication::processEvents();
   }
@@ -298,6 +301,103 @@ private slots:
     QVERIFY(cadre(s)->isVisible());
     QCOMPARE(cadre(s)->geometry(), place);
     QCOMPARE(DispositionFenetres, manuelle ? 4 : 0);
+  }
+
+  // The arrangement chosen in the "Fenêtre" menu of a fresh program applies
+  // to the document File > Open shows. "Maximisé": the window the opening
+  // brings forward (the variables graph with two variables or more, else
+  // the data window) is active and fills the area, whatever the main
+  // window's size; the others are there behind it, each maximised when
+  // brought forward and given back its own geometry when restored.
+  // "Cascade", "Manuel": none maximised.
+  void dispositionALOuverture_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("variables");
+    QTest::addColumn<bool>("statistique");
+    QTest::addColumn<QString>("disposition");
+    QTest::addColumn<QSize>("taille");
+    for (const char* ext : {"kw3", "kxml"}) {
+      const auto ligne = [ext](const char* cas) { return std::string(cas) + " " + ext; };
+      QTest::newRow(ligne("une variable, maximisé").c_str())
+          << QString("une.") + ext << 1 << false << "MaximiseItem" << QSize(1200, 900);
+      QTest::newRow(ligne("une variable et statistique, maximisé, petite").c_str())
+          << QString("unestat.") + ext << 1 << true << "MaximiseItem" << QSize(700, 560);
+      QTest::newRow(ligne("trois variables et statistique, maximisé").c_str())
+          << QString("troisstat.") + ext << 3 << true << "MaximiseItem" << QSize(1200, 900);
+      QTest::newRow(ligne("trois variables, maximisé, petite").c_str())
+          << QString("trois.") + ext << 3 << false << "MaximiseItem" << QSize(700, 560);
+      QTest::newRow(ligne("trois variables et statistique, cascade").c_str())
+          << QString("cascade.") + ext << 3 << true << "CascadeItem" << QSize(1200, 900);
+      QTest::newRow(ligne("trois variables et statistique, manuelle").c_str())
+          << QString("manuel.") + ext << 3 << true << "ManuelItem" << QSize(1200, 900);
+    }
+  }
+  void dispositionALOuverture() {
+    QFETCH(QString, nom);
+    QFETCH(int, variables);
+    QFETCH(bool, statistique);
+    QFETCH(QString, disposition);
+    QFETCH(QSize, taille);
+    if (variables > 1) {
+      document(64);
+    } else {
+      const int ix = AjouteExperimentale("x", Variable);
+      auto* p = new Tpage;
+      NbrePages = 1;
+      pages[1] = p;
+      p->setNmes(9);
+      for (int k = 0; k < 9; ++k) p->ValeurVar[ix][k] = k * k;
+      pageCourante = 1;
+    }
+    fenetre_->UpdateMenuItems();
+    QRect place;
+    if (statistique) {
+      fenetre_->action("StatistiqueItem")->trigger();
+      TFstatistique* s = enfant<TFstatistique>();
+      QVERIFY(s);
+      place = cadre(s)->geometry();
+    }
+    enregistreEtRouvre(nom, [&] {
+      fenetre_->resize(taille);
+      QCoreApplication::processEvents();
+      fenetre_->action(disposition.toLatin1().constData())->trigger();
+    });
+    QVERIFY(fenetre_->action(disposition.toLatin1().constData())->isChecked());
+    QMdiArea* zone = fenetre_->mdi();
+    const QRect tout(QPoint(0, 0), zone->viewport()->size());
+    QMdiSubWindow* active = zone->activeSubWindow();
+    QVERIFY(active && FValeurs);
+    if (variables > 1)
+      QVERIFY(qobject_cast<TFgrapheVariab*>(active->widget()));
+    else
+      QCOMPARE(active->widget(), static_cast<QWidget*>(FValeurs));
+    QVERIFY(cadre(FValeurs)->isVisible());
+    TFstatistique* s = enfant<TFstatistique>();
+    QCOMPARE(s != nullptr, statistique);
+    if (disposition != "MaximiseItem") {
+      for (QMdiSubWindow* w : zone->subWindowList()) QVERIFY(!w->isMaximized());
+      return;
+    }
+    QVERIFY(active->isMaximized());
+    QCOMPARE(active->geometry(), tout);
+    // The others, brought forward from the "Fenêtre" menu, fill the area.
+    std::vector<std::pair<const char*, QWidget*>> autres;
+    if (variables > 1) autres.emplace_back("GrandeursItem", cadre(FValeurs));
+    if (s) autres.emplace_back("StatistiqueItem", cadre(s));
+    for (const auto& [commande, fenetre] : autres) {
+      QVERIFY(fenetre->isVisible());
+      QVERIFY(fenetre != active);
+      fenetre_->action(commande)->trigger();
+      QCOMPARE(static_cast<QWidget*>(zone->activeSubWindow()), fenetre);
+      QVERIFY(fenetre->isMaximized());
+      QCOMPARE(fenetre->geometry(), tout);
+    }
+    // Restored, the statistics window is where its command put it, within
+    // the area.
+    if (s) {
+      cadre(s)->showNormal();
+      QCOMPARE(cadre(s)->geometry(), QRect(place.topLeft(), place.size().boundedTo(tout.size())));
+    }
   }
 
   // The sound window opens maximised, from "Nouveau > Son" as from File >
