@@ -22,13 +22,6 @@ TreglagesGraphe* grapheImport() {
 
 bool estSection(const std::string& l) { return !l.empty() && l[0] == '&'; }
 
-// The integer of a line (blanks around allowed); EConvertError otherwise.
-int entierLigne(const std::string& l) {
-  int v = 0;
-  if (TexteEntier(l, v)) return v;
-  throw EConvertError("'" + l + "' n'est pas une valeur entière correcte");
-}
-
 }  // namespace
 
 bool TFormDDE::LitIncertitudes(int& i) {
@@ -183,7 +176,7 @@ bool TFormDDE::LitOptionsGraphe(int& i) {
     for (int k = 1; k <= n; ++k)
       if (nonNul(k)) g->OptionGraphe.set(OgAnalyseurLogique);
   } else if (l.find("DIMPOINT") != std::string::npos) {
-    if (existe(1)) TaillePoint = entierLigne(ligne(1));
+    if (existe(1)) TaillePoint = EntierOuErreur<int>(ligne(1));
     consommees = 2;
   } else if (l.find("DIMLIGNE") != std::string::npos) {
     consommees = 2;
@@ -198,13 +191,13 @@ bool TFormDDE::LitOptionsGraphe(int& i) {
     consommees = 2;
   } else if (l.find("Couleur") != std::string::npos) {
     for (int k = 1; k <= n && k <= MaxOrdonnees && existe(k); ++k)
-      couleurCourbe[static_cast<std::size_t>(k)] = entierLigne(ligne(k));
+      couleurCourbe[static_cast<std::size_t>(k)] = EntierOuErreur<int>(ligne(k));
   } else if (l.find("MOTIF") != std::string::npos) {
     for (int k = 1; k <= n && k <= MaxOrdonnees && existe(k); ++k)
-      motifCourbe[static_cast<std::size_t>(k)] = entierLigne(ligne(k));
+      motifCourbe[static_cast<std::size_t>(k)] = EntierOuErreur<int>(ligne(k));
   } else if (l.find("LIGNE") != std::string::npos) {
     for (int k = 1; k <= n && k <= MaxOrdonnees && existe(k); ++k) {
-      const int v = entierLigne(ligne(k));
+      const int v = EntierOuErreur<int>(ligne(k));
       if (v == 1) slot(k).Trace = TsetTrace(1u << trPoint);
       else if (v == 2) slot(k).Trace = TsetTrace(1u << trLigne);
       else if (v == 3) slot(k).Trace = TsetTrace((1u << trLigne) | (1u << trPoint));

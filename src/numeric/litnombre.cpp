@@ -123,17 +123,9 @@ bool TexteReel(std::string_view s, char sep, double& valeur) {
 
 namespace {
 
-// Whole number of a text part (blanks around allowed). Raises EConvertError.
-std::int64_t entierDe(std::string_view texte) {
-  std::string_view t = RogneControles(texte);
-  std::int64_t v = 0;
-  if (!TexteEntier(t, v)) throw EConvertError("'" + std::string(t) + "' n'est pas une valeur entière correcte");
-  return v;
-}
-
 bool essaieEntier(std::string_view texte, std::int64_t& v) {
   try {
-    v = entierDe(texte);
+    v = EntierOuErreur<std::int64_t>(texte);
     return true;
   } catch (const EConvertError&) {
     return false;
@@ -536,9 +528,9 @@ double StrToDuree(std::string_view s) {
       if (p == std::string_view::npos) {
         std::string_view tout = reste;
         reste = {};
-        return RogneControles(tout).empty() ? 0.0 : static_cast<double>(entierDe(tout));
+        return RogneControles(tout).empty() ? 0.0 : static_cast<double>(EntierOuErreur<std::int64_t>(tout));
       }
-      double v = static_cast<double>(entierDe(reste.substr(0, p)));
+      double v = static_cast<double>(EntierOuErreur<std::int64_t>(reste.substr(0, p)));
       reste.remove_prefix(p + 1);
       return v;
     };
@@ -607,7 +599,7 @@ double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view
     negatif = true;
     deg.remove_prefix(1);
   }
-  double r = static_cast<double>(entierDe(deg)) + static_cast<double>(entierDe(m)) / 60 +
+  double r = static_cast<double>(EntierOuErreur<std::int64_t>(deg)) + static_cast<double>(EntierOuErreur<std::int64_t>(m)) / 60 +
              StrToReel(s) / 3600;
   return negatif ? -r : r;
 }

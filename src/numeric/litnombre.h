@@ -56,6 +56,15 @@ bool TexteEntier(std::string_view t, I& v) {
   v = x;
   return true;
 }
+// The whole number of a text field (TexteEntier; control characters around
+// it allowed too). Raises EConvertError for any other text.
+template <std::integral I>
+I EntierOuErreur(std::string_view texte) {
+  const std::string_view t = RogneControles(texte);
+  I v{};
+  if (!TexteEntier(t, v)) throw EConvertError("'" + std::string(t) + "' n'est pas une valeur entière correcte");
+  return v;
+}
 // The whole number of t (TexteEntier) when it lies within mini..maxi,
 // defaut for any other text: a setting line of a document, read leniently.
 inline int EntierOu(std::string_view t, int defaut, int mini = std::numeric_limits<int>::min(),
