@@ -773,10 +773,12 @@ void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
   // The size setNmes gives the columns it grows (those that exist): it
   // grows them within this room, filling only up to the rows it holds.
   const std::size_t taille = static_cast<std::size_t>(Puissance2Sup(n)) + 1;
-  // Plain pages: a column of 2^k rows holds 2^k + 1 values, and a large
-  // page for that last value alone would cost 2 MB a column.
+  // Large pages for the room the rows will fill: one fault per 2 MB instead
+  // of one per 4 KB (a third of a large table's reading went in faults). A
+  // column of 2^k rows holds 2^k + 1 values; only the 2 MB-aligned inside
+  // of the room is advised, so that last value never costs a large page.
   auto reserve = [taille](TVecteur& v) {
-    if (!v.empty()) v.reserve(taille);
+    if (!v.empty()) ReserveGrandesPages(v, taille);
   };
   for (int k = 0; k < NbreSlots; ++k) {
     reserve(p.ValeurVar[static_cast<std::size_t>(k)]);
