@@ -880,23 +880,15 @@ bool TFGrapheFFT::EnregistrerSpectre(const std::string& nom) {
   return EcritCSVSpectre(coeur_.GrapheFrequence, coeur_.GrapheFrequence.superposePage, nom);
 }
 
-namespace {
-// The name of a CSV file chosen by the user (a bare name takes ".csv"),
-// once the one overwrite rule allows it; empty otherwise.
-std::string ChoixFichierCSV(QWidget* parent, const QString& titre) {
-  const std::string nom =
-      ChoixFichierEnregistrement(parent, titre, QString(), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
-  return !nom.empty() && RemplacementPermis(nom) ? nom : std::string();
-}
-}  // namespace
-
 void TFGrapheFFT::SaveHarmItemClick() {
-  const std::string nom = ChoixFichierCSV(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"));
+  const std::string nom = ChoixFichierRemplacable(this, QStringLiteral("Sauvegarde des raies (\"harmoniques\")"),
+                                                  QString(), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
   if (!nom.empty()) EnregistrerRaies(nom);
 }
 
 void TFGrapheFFT::EnregistrerSpectreItemClick() {
-  const std::string nom = ChoixFichierCSV(this, QStringLiteral("Sauvegarde du spectre"));
+  const std::string nom = ChoixFichierRemplacable(this, QStringLiteral("Sauvegarde du spectre"), QString(),
+                                                  QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
   if (!nom.empty()) EnregistrerSpectre(nom);
 }
 

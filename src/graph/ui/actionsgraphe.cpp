@@ -55,10 +55,14 @@ std::string ChoixFichierEnregistrement(QWidget* parent, const QString& titre, co
   return NomEnregistrementChoisi(d);
 }
 
-std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier) {
-  const std::string nom =
-      ChoixFichierEnregistrement(parent, titre, dossier, QStringLiteral("Python (*.py)"), QStringLiteral("py"));
+std::string ChoixFichierRemplacable(QWidget* parent, const QString& titre, const QString& initial,
+                                    const QString& filtre, const QString& suffixe) {
+  const std::string nom = ChoixFichierEnregistrement(parent, titre, initial, filtre, suffixe);
   return !nom.empty() && RemplacementPermis(nom) ? nom : std::string();
+}
+
+std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier) {
+  return ChoixFichierRemplacable(parent, titre, dossier, QStringLiteral("Python (*.py)"), QStringLiteral("py"));
 }
 
 bool RemplacementPermis(const std::string& nomFichier) {

@@ -36,10 +36,14 @@ std::string ChoixFichierImage(QWidget* parent, const QString& titre = QStringLit
 std::string ChoixFichierEnregistrement(QWidget* parent, const QString& titre, const QString& initial,
                                        const QString& filtre, const QString& suffixe);
 
-// The save dialog of the Python exports, in dossier ("Python (*.py)", a
-// bare name takes ".py"), then the one overwrite rule on the name with its
-// extension. The name, or empty when cancelled or when the user would not
-// replace the file.
+// ChoixFichierEnregistrement, then the one overwrite rule on the name with
+// its extension. The name, or empty when cancelled or when the user would
+// not replace the file.
+std::string ChoixFichierRemplacable(QWidget* parent, const QString& titre, const QString& initial,
+                                    const QString& filtre, const QString& suffixe);
+
+// ChoixFichierRemplacable for the Python exports, in dossier
+// ("Python (*.py)", a bare name takes ".py").
 std::string ChoixFichierPython(QWidget* parent, const QString& titre, const QString& dossier);
 
 // The one overwrite rule of pictures and exports: a file that exists (or a
