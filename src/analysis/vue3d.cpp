@@ -21,10 +21,6 @@ TgenreGrandeur genre3D(int i) {
   const Tgrandeur* g = i < MaxGrandeurs ? GrandeurDuSlot(i) : nullptr;
   return g ? g->genreG : indiceBoucle;
 }
-std::string nom3D(int i) {
-  const Tgrandeur* g = GrandeurDuSlot(i);
-  return g ? g->nom : std::string();
-}
 double valeur3D(const TVecteur& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
                                                         : std::numeric_limits<double>::quiet_NaN();
@@ -118,22 +114,22 @@ bool Tvue3D::VerifCoordonnees() {
   codeX = IndexNom(nomX);
   if (codeX == GrandeurInconnue || !variable3D(codeX)) {
     codeX = NbreVariab >= 1 ? indexVariab[0] : GrandeurInconnue;
-    nomX = nom3D(codeX);
+    nomX = NomDuSlot(codeX);
   }
   codeZ = IndexNom(nomZ);
   if (codeZ == GrandeurInconnue || !variable3D(codeZ)) {
     codeZ = NbreVariab >= 2 ? indexVariab[1] : GrandeurInconnue;
-    nomZ = nom3D(codeZ);
+    nomZ = NomDuSlot(codeZ);
   }
   codeY = IndexNom(nomY);
   const TgenreGrandeur gy = genre3D(codeY);
   if (codeY == GrandeurInconnue || (gy != Variable && gy != Constante && gy != ParamNormal)) {
     if (NbreConst > 0) {
       codeY = indexConst[0];
-      nomY = nom3D(codeY);
+      nomY = NomDuSlot(codeY);
     } else if (NbreParametres[ParamNormal] >= 1) {
       codeY = IndexParam(ParamNormal, 1);
-      nomY = nom3D(codeY);
+      nomY = NomDuSlot(codeY);
     } else {
       codeY = GrandeurInconnue;
     }
