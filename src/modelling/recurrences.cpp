@@ -346,7 +346,6 @@ std::size_t TrecurrencesEuler::execute(std::size_t pc, int& pas, int nbre) {
   nom##Fin:                          \
   __VA_ARGS__;                       \
   KORVANEL_FIN()
-  KORVANEL_VA();
 Charge:
   acc = R[x->a];
   KORVANEL_SUIVANT();
