@@ -850,9 +850,8 @@ TchampsStatXML champsXML(TreglagesStat& r) {
 }  // namespace
 
 void Tstatistique::EcritConfigXML(pugi::xml_node element) {
-  TreglagesStat r = reglages;
-  const TchampsStatXML c = champsXML(r);
-  for (const auto& [nom, t] : c.textes) EcritNoeudStr(element, nom, TexteXmlValide(*t));
+  const TchampsStatXML c = champsXML(reglages);
+  for (const auto& [nom, t] : c.textes) EcritNoeudStr(element, nom, *t);
   for (const auto& [nom, b] : c.booleens) EcritNoeudBool(element, nom, *b);
   for (const auto& e : c.entiers) EcritNoeudInt(element, e.nom, *e.valeur);
   placement.EcritXML(element);
