@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "document/tables.h"
 #include "exports/scriptpython.h"
@@ -367,31 +368,27 @@ private:
     bool finSortie = false, finResultats = false, fini = false, interrompu = false, tue = false;
     int statut = 0;
     auto envoi = horloge::now(), arret = horloge::time_point{}, mort = horloge::time_point{};
+    // What the pipe f holds now, at most blocs blocks, given to garde; fin
+    // once the pipe is closed or broken.
+    auto lis = [&bloc](int f, bool& fin, std::size_t blocs, const auto& garde) {
+      for (std::size_t k = 0; k < blocs && !fin; ++k) {
+        const ssize_t n = ::read(f, bloc.data(), bloc.size());
+        if (n > 0) {
+          garde(std::string_view(bloc.data(), static_cast<std::size_t>(n)));
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) fin = true;
+        break;
+      }
+    };
     for (;;) {
       pollfd p[2] = {{finSortie ? -1 : sortieLue, POLLIN, 0}, {finResultats ? -1 : resultatsLus, POLLIN, 0}};
       ::poll(p, 2, 20);
-      // At most a few blocks a turn: the window keeps answering.
-      for (int k = 0; k < 64 && !finSortie; ++k) {
-        const ssize_t n = ::read(sortieLue, bloc.data(), bloc.size());
-        if (n > 0) {
-          attenteConsole_.ajoute(std::string_view(bloc.data(), static_cast<std::size_t>(n)));
-          continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN) finSortie = true;
-        break;
-      }
-      for (;;) {
-        if (finResultats) break;
-        const ssize_t n = ::read(resultatsLus, bloc.data(), bloc.size());
-        if (n > 0) {
-          resultats.append(bloc.data(), static_cast<std::size_t>(n));
-          continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN) finResultats = true;
-        break;
-      }
+      // At most a few blocks a turn of the console: the window keeps answering.
+      lis(sortieLue, finSortie, 64, [this](std::string_view t) { attenteConsole_.ajoute(t); });
+      lis(resultatsLus, finResultats, std::numeric_limits<std::size_t>::max(),
+          [&resultats](std::string_view t) { resultats.append(t); });
       const auto maintenant = horloge::now();
       if (maintenant - envoi >= PeriodeSortiePython) {
         videConsole();
