@@ -133,11 +133,7 @@ TongletPython::TongletPython(QWidget* parent) : QWidget(parent) {
   connect(calculer_, &QPushButton::clicked, this, &TongletPython::CalcPythonBtnClick);
   connect(stop_, &QPushButton::clicked, this, &TongletPython::StopBtnClick);
   connect(aide, &QPushButton::clicked, this, [] { AfficheAideMot("Python"); });
-  connect(efface, &QPushButton::clicked, this, [this] {
-    texteConsole_.efface();
-    colonneConsole_ = 0;
-    console_->clear();
-  });
+  connect(efface, &QPushButton::clicked, this, &TongletPython::effaceConsole);
   connect(chemins, &QPushButton::clicked, this, &TongletPython::PythonDllBtnClick);
   connect(liste_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     source_->insertPlainText(it->text());
@@ -150,6 +146,12 @@ TongletPython::TongletPython(QWidget* parent) : QWidget(parent) {
 
 TongletPython::~TongletPython() = default;
 
+void TongletPython::effaceConsole() {
+  texteConsole_.efface();
+  colonneConsole_ = 0;
+  console_->clear();
+}
+
 void TongletPython::Affiche() {
   if (!essaye_) {
     essaye_ = true;
@@ -158,9 +160,7 @@ void TongletPython::Affiche() {
   }
   if (!moteur_) {
     versionLabel_->setText("Python non trouvé ; installer une distribution 64 bits)");
-    texteConsole_.efface();
-    colonneConsole_ = 0;
-    console_->clear();
+    effaceConsole();
     ajouteLigneConsole(std::string(messagePythonAbsent) + "\n" + messageDistributionPython);
     calculer_->setEnabled(false);
   } else if (versions_->count() == 0) {

@@ -47,6 +47,8 @@ private:
   void ecritConsole(const std::string& t, std::uint64_t perdus);
   // A line of its own, as QPlainTextEdit::appendPlainText puts it.
   void ajouteLigneConsole(const std::string& ligne);
+  // Empties the console and forgets what it held.
+  void effaceConsole();
   TsortieBornee texteConsole_;
   std::size_t colonneConsole_ = 0;  // bytes of the console's last line
   std::unique_ptr<TmoteurPython> moteur_;
