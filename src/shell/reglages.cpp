@@ -669,11 +669,6 @@ std::string DateAutoSauvegarde(const std::string& nom) {
   return FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", jours);
 }
 
-std::string AutoSauvegardeARecuperer() {
-  const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
-  return orphelines.empty() ? nomFichierAutoSauvegarde : orphelines.front();
-}
-
 void NoteAutoSauvegardeRecuperee(const std::string& nom) {
   if (std::find(recuperees.begin(), recuperees.end(), nom) == recuperees.end()) recuperees.push_back(nom);
 }
