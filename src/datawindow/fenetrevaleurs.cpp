@@ -113,6 +113,8 @@ TactionMaj ActionMaj(int code, Tonglet onglet, bool animation) {
       a.afficheSimulation = code == MajNom;
       break;
   }
+  // The names of a document that went, or of quantities added, removed or renamed.
+  a.listeGrandeurs = code == MajNouveau || code == MajFichier || code == MajGrandeur || code == MajNom;
   return a;
 }
 

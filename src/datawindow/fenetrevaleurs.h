@@ -39,6 +39,7 @@ struct TactionMaj {
   bool triPage = false;            // the current page sorted when marked
   bool nomDelta = false;           // the step quantity renamed
   bool boutonsAngle = false;
+  bool listeGrandeurs = false;     // the list of the quantities' names again
   bool redessine() const { return traceGrid || grillesParam; }
 };
 // The table of the update codes (animation: the graph window animates a

@@ -170,13 +170,14 @@ std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
     it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::sousChaine(m->expression, 0, 10) +
                                        (utf8::longueur(m->expression) > 10 ? "…" : "")
                                  : std::string());
-    it.aide = aideBornesModele;
+    it.aide = AideBornes(b);
     it.visible = true;
   }
   if (NbreModele < MaxModeles) {
-    TitemBornes& it = items[static_cast<std::size_t>(std::max(NbreModele, 0) + 1)];
+    const int b = std::max(NbreModele, 0) + 1;
+    TitemBornes& it = items[static_cast<std::size_t>(b)];
     it.titre = texteBornesNouveauModele;
-    it.aide = aideBornesNouveauModele;
+    it.aide = AideBornes(b);
     it.visible = true;
   }
   return items;

@@ -94,6 +94,8 @@ public:
   // ---- Bounds ----
   // Captions of items 1..4 of the bounds menu (BornesMenuPopup).
   std::array<TitemBornes, MaxModeles + 1> MenuBornes();
+  // The hint of item b: the bounds of a model, or of the next one.
+  const char* AideBornes(int b) const { return b <= NbreModele ? aideBornesModele : aideBornesNouveauModele; }
   // BornesClick: the next rectangle sets the bounds of model b.
   void ChoisitBornes(int b) { BorneActive = (b >= 1 && b <= MaxModeles) ? b : 1; }
   // The ordinate world (1..3) of the rectangle for the active bounds, and its

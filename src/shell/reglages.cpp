@@ -664,14 +664,8 @@ std::string DateAutoSauvegarde(const std::string& nom) {
   std::tm local{};
   const std::time_t t = st.st_mtim.tv_sec;
   if (!::localtime_r(&t, &local)) return {};
-  const double jours = JoursDepuis1899(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-                       (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
-  return FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", jours);
-}
-
-std::string AutoSauvegardeARecuperer() {
-  const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
-  return orphelines.empty() ? nomFichierAutoSauvegarde : orphelines.front();
+  char texte[32];
+  return std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M:%S", &local) ? texte : std::string{};
 }
 
 void NoteAutoSauvegardeRecuperee(const std::string& nom) {

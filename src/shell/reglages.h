@@ -136,9 +136,6 @@ void FixeNomsFichiersTemporaires();
 std::vector<std::string> AutoSauvegardesOrphelines();
 // The time an auto-save was written, "dd/mm/yyyy hh:nn:ss".
 std::string DateAutoSauvegarde(const std::string& nom);
-// The auto-save "Récupération" reads when there is one choice: the most
-// recent one of a stopped copy, else the copy's own.
-std::string AutoSauvegardeARecuperer();
 // A stopped copy's auto-save read back: its place is freed at the normal
 // close (FermeAutoSauvegarde).
 void NoteAutoSauvegardeRecuperee(const std::string& nom);

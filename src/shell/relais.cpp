@@ -17,7 +17,11 @@ TrouteMaj RouteMaj(int code) {
   constexpr unsigned codesPage = bitMaj(MajGrandeur) | bitMaj(MajPage) | bitMaj(MajAjoutPage) |
                                  bitMaj(MajSupprPage) | bitMaj(MajSelectPage) | bitMaj(MajCalculPage);
   constexpr unsigned codesSauve = bitMaj(MajAjoutPage) | bitMaj(MajSupprPage) | bitMaj(MajTri);
+  // A value typed in the grids, or a new origin (its δ constant): the page
+  // bar's constants follow at once.
+  constexpr unsigned codesConstantes = bitMaj(MajValeur) | bitMaj(MajValeurConst) | bitMaj(MajOrigine);
   r.affichePage = (codesPage & bitMaj(code)) != 0;
+  r.afficheConstantes = (codesConstantes & bitMaj(code)) != 0;
   r.sauveEtat = (codesSauve & bitMaj(code)) != 0;
   r.majMenus = true;
   r.versDonnees = true;

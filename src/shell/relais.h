@@ -4,6 +4,7 @@
 
 struct TrouteMaj {
   bool affichePage = false;    // refresh the page bar and the constants bar
+  bool afficheConstantes = false;  // refresh the constants bar alone
   bool sauveEtat = false;      // auto-save before any window reacts
   bool majMenus = false;       // recompute the menus
   bool versDonnees = false;    // the data window receives the code

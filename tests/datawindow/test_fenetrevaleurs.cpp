@@ -113,6 +113,11 @@ TEST_F(ValeursTest, TableDesCodes) {
   coeur->WMKorMaj(MajNouveau, 0);
   EXPECT_TRUE(memo->memo.empty());
   EXPECT_EQ(coeur->onglet, Tonglet::expressions);
+  // The list of names follows the codes that change the names.
+  for (int code : {MajNouveau, MajFichier, MajGrandeur, MajNom})
+    EXPECT_TRUE(ActionMaj(code, Tonglet::tableau, false).listeGrandeurs) << code;
+  for (int code : {MajModele, MajValeur, MajPage, MajTri, MajUnite, MajOrigine, 8})
+    EXPECT_FALSE(ActionMaj(code, Tonglet::tableau, false).listeGrandeurs) << code;
 }
 
 TEST_F(ValeursTest, AnglesEnDegreUneFois) {

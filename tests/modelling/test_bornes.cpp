@@ -138,6 +138,9 @@ TEST_F(BornesTest, MenuDesBornes) {
   EXPECT_EQ(items[1].titre, "Bornes de y=a*x+bbbbbb…");
   EXPECT_EQ(items[1].aide, aideBornesModele);
   EXPECT_EQ(items[2].titre, texteBornesNouveauModele);
+  EXPECT_EQ(items[2].aide, aideBornesNouveauModele);
+  EXPECT_EQ(cmd->AideBornes(1), items[1].aide);
+  EXPECT_EQ(cmd->AideBornes(2), items[2].aide);
   EXPECT_TRUE(items[2].visible);
   EXPECT_FALSE(items[3].visible);
 }

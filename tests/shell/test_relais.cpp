@@ -12,26 +12,28 @@
 TEST(Relais, RouteDesCodes) {
   struct Cas {
     int code;
-    bool page, sauve, menus, donnees, autres;
+    bool page, sauve, menus, donnees, autres, constantes;
   };
   const Cas cas[] = {
-      {MajModele, false, false, true, true, true},
-      {MajGrandeur, true, false, true, true, true},
-      {MajFichier, true, false, false, true, false},
-      {MajPage, true, false, true, true, true},
-      {MajAjoutPage, true, true, true, true, true},
-      {MajSupprPage, true, true, true, true, true},
-      {MajNouveau, false, false, false, false, false},
-      {MajTri, false, true, true, true, true},
-      {MajPointCourant, false, false, false, true, false},
-      {MajSelectPage, true, false, true, true, true},
-      {MajCalculPage, true, false, true, true, true},
-      {MajOptionsGraphe, false, false, false, false, false},
-      {MajValeurConst, false, false, true, true, true},
-      {MajLissage, false, false, true, true, true},
-      {13, false, false, true, true, true},
-      {32, false, false, false, false, false},
-      {-1, false, false, false, false, false},
+      {MajModele, false, false, true, true, true, false},
+      {MajGrandeur, true, false, true, true, true, false},
+      {MajFichier, true, false, false, true, false, false},
+      {MajPage, true, false, true, true, true, false},
+      {MajAjoutPage, true, true, true, true, true, false},
+      {MajSupprPage, true, true, true, true, true, false},
+      {MajNouveau, false, false, false, false, false, false},
+      {MajTri, false, true, true, true, true, false},
+      {MajPointCourant, false, false, false, true, false, false},
+      {MajSelectPage, true, false, true, true, true, false},
+      {MajCalculPage, true, false, true, true, true, false},
+      {MajOptionsGraphe, false, false, false, false, false, false},
+      {MajValeurConst, false, false, true, true, true, true},
+      {MajValeur, false, false, true, true, true, true},
+      {MajOrigine, false, false, true, true, true, true},
+      {MajLissage, false, false, true, true, true, false},
+      {13, false, false, true, true, true, false},
+      {32, false, false, false, false, false, false},
+      {-1, false, false, false, false, false, false},
   };
   for (const Cas& c : cas) {
     const TrouteMaj r = RouteMaj(c.code);
@@ -41,6 +43,7 @@ TEST(Relais, RouteDesCodes) {
     EXPECT_EQ(r.majMenus, c.menus);
     EXPECT_EQ(r.versDonnees, c.donnees);
     EXPECT_EQ(r.versAutres, c.autres);
+    EXPECT_EQ(r.afficheConstantes, c.constantes);
   }
 }
 

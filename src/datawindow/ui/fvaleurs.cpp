@@ -586,8 +586,7 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
     }
   }
   if (a.simulation || a.afficheSimulation || code == MajNouveau) afficheSimulation();
-  // The names of a document that went, or of quantities added, removed or renamed.
-  if (code == MajNouveau || code == MajFichier || code == MajGrandeur || code == MajNom) majListeGrandeurs();
+  if (a.listeGrandeurs) majListeGrandeurs();
   if (a.traceGrid || a.grillesParam || code == MajFichier) TraceGrid();
   if (a.majMenus || a.boutonsAngle) majBoutons();
   (void)avant;

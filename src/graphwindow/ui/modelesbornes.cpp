@@ -141,7 +141,7 @@ void TFgrapheVariab::BornesClick(int b) {
   commandesModele().ChoisitBornes(b);
   SetCurseur(curBornes);
   // The item's hint in the status bar's first panel.
-  coeur_.outils.SetPanel(0, BulleAide(b <= NbreModele ? aideBornesModele : aideBornesNouveauModele));
+  coeur_.outils.SetPanel(0, BulleAide(commandesModele().AideBornes(b)));
   majAffichageOutils();
 }
 

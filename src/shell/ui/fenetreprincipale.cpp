@@ -410,9 +410,7 @@ QMdiSubWindow* TFKorvanelMain::AjouteEnfant(QWidget* fenetre) {
 void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   const TrouteMaj route = RouteMaj(code);
   if (route.affichePage) AffichePage();
-  // A value typed in the grids, or a new origin (its δ constant): the page
-  // bar's constants follow at once.
-  else if (code == MajValeur || code == MajValeurConst || code == MajOrigine) AffValeurParametre();
+  else if (route.afficheConstantes) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
   if (route.majMenus) UpdateMenuItems();
   TWMKorMessage m;

@@ -44,6 +44,18 @@ inline QString TitreAffiche(TFKorvanelMain& fenetre, const QString& caption) {
   return s && s->isMaximized() ? caption + " - [" + s->windowTitle() + "]" : caption;
 }
 
+// The first child window of class F in the main window's area, or nullptr.
+template <class F>
+F* EnfantMdi(TFKorvanelMain& fenetre) {
+  for (QMdiSubWindow* s : fenetre.mdi()->subWindowList())
+    if (auto* f = qobject_cast<F*>(s->widget())) return f;
+  return nullptr;
+}
+
+// The frame that places a child window in the area (its sub-window), or the
+// window itself outside one.
+inline QWidget* Cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
+
 // Once a modal widget is up, hands it to the action.
 inline void plusTard(std::function<void(QWidget*)> action) {
   QTimer::singleShot(50, [action] {

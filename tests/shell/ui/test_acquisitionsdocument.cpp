@@ -1115,11 +1115,9 @@ class TestAcquisitionsDocument : public QObject {
     table.close();
     QVERIFY(fenetre_->commandes().LitFichier(table.fileName().toStdString(), true));
     ModifFichier = true;
-    int questions = 0;
-    dialogueAjoutPage = [&](const std::vector<std::string>&, const std::vector<std::string>&) {
-      ++questions;
-      return 6;  // "Ajouter comme nouveau fichier"
-    };
+    const int reponse = 6;  // "Ajouter comme nouveau fichier"
+    TquestionPage question;
+    repondPage(question, reponse);
     fenetre_->action("ArduinoItem")->trigger();
     auto* carte = fenetre_->findChild<TArduinoPointForm*>();
     QVERIFY(carte && carte->isVisible());
@@ -1141,7 +1139,7 @@ class TestAcquisitionsDocument : public QObject {
     journalHooks().entrees.clear();
     QVERIFY(!carte->traitements());
     QVERIFY(repondu);
-    QCOMPARE(questions, 1);
+    QCOMPARE(question.nombre, 1);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
     QCOMPARE(NbrePages, 1);
     QCOMPARE(pages[1]->nmes(), 3);

@@ -77,14 +77,6 @@ class TestDocumentAnalyse : public QObject {
 
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
-  template <class F>
-  F* enfant() const {
-    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
-      if (auto* f = qobject_cast<F*>(s->widget())) return f;
-    return nullptr;
-  }
-  static QWidget* cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
-
   // Two pages of 256 rows: t, x = sin(2π·8t) + 0.5 sin(2π·24t) and v = x/2;
   // per-page constants l and T.
   static void document() {
@@ -170,7 +162,7 @@ private slots:
   void ordonneeFourier() {
     QFETCH(QString, nom);
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     plusTard([](QWidget* w) {
       auto* d = qobject_cast<TOptionsFFTDlg*>(w);
@@ -182,7 +174,7 @@ private slots:
     QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
     enregistreSous(nom);
     rouvre(nom);
-    f = enfant<TFGrapheFFT>();
+    f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
     int coche = -1;
@@ -200,7 +192,7 @@ private slots:
   // tied to no graph.
   void couleursFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     bool vu = false;
     plusTard([&vu](QWidget* w) {
@@ -238,7 +230,7 @@ private slots:
     }
     pages[1]->AffecteVariableP(false);
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->vueFrequence().grab();
     QCoreApplication::processEvents();
@@ -267,7 +259,7 @@ private slots:
     QCOMPARE(PasSonAff, 0.01);
     QCOMPARE(PasSonCalcul, 2);
     QCOMPARE(FreqSonMax, 3000.0);
-    f = enfant<TFGrapheFFT>();
+    f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->vueFrequence().grab();
     QCoreApplication::processEvents();
@@ -287,7 +279,7 @@ private slots:
   // panel (.kw3: the XML document holds no animation).
   void animationFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->vueFrequence().grab();
     // The first start offers the ranges taken from the pages.
@@ -308,7 +300,7 @@ private slots:
     QCOMPARE(panneau->curseur(0)->maximum(), 8);
     enregistreSous("animation.kw3");
     rouvre("animation.kw3");
-    f = enfant<TFGrapheFFT>();
+    f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     QCoreApplication::processEvents();
     QVERIFY(f->action("AnimationBtn")->isChecked());
@@ -351,7 +343,7 @@ private slots:
     QCOMPARE(NbrePages, 2);
     QVERIFY(std::isnan(pages[1]->ValeurVar[IndexNom("x")][3]));
     fenetre_->action("StatistiqueItem")->trigger();
-    TFstatistique* s = enfant<TFstatistique>();
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     s->repeint();
     QTRY_VERIFY(s->StatGrid->rowCount() >= 7);
@@ -375,20 +367,20 @@ private slots:
     DispositionFenetres = 4;
     fenetre_->action("GrapheConstItem")->trigger();
     fenetre_->action("StatistiqueItem")->trigger();
-    TfgrapheParam* p = enfant<TfgrapheParam>();
-    TFstatistique* s = enfant<TFstatistique>();
+    TfgrapheParam* p = EnfantMdi<TfgrapheParam>(*fenetre_);
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(p && s);
     const QRect placeP(30, 40, 610, 420), placeS(250, 120, 530, 380);
-    cadre(p)->setGeometry(placeP);
-    cadre(s)->setGeometry(placeS);
+    Cadre(p)->setGeometry(placeP);
+    Cadre(s)->setGeometry(placeS);
     enregistreSous("placement.kw3");
     DispositionFenetres = 0;
     rouvre("placement.kw3");
-    p = enfant<TfgrapheParam>();
-    s = enfant<TFstatistique>();
+    p = EnfantMdi<TfgrapheParam>(*fenetre_);
+    s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(p && s);
-    QCOMPARE(cadre(p)->geometry(), placeP);
-    QCOMPARE(cadre(s)->geometry(), placeS);
+    QCOMPARE(Cadre(p)->geometry(), placeP);
+    QCOMPARE(Cadre(s)->geometry(), placeS);
     QCOMPARE(DispositionFenetres, 4);
   }
 
@@ -405,12 +397,12 @@ private slots:
     const char* actions[] = {"FourierItem", "GrapheConstItem", "StatistiqueItem", "GrapheEulerBtn"};
     for (const char* a : actions) fenetre_->action(a)->trigger();
     QCoreApplication::processEvents();
-    QWidget* fenetres[] = {enfant<TFGrapheFFT>(), enfant<TfgrapheParam>(), enfant<TFstatistique>(),
-                           enfant<TFgrapheEuler>()};
+    QWidget* fenetres[] = {EnfantMdi<TFGrapheFFT>(*fenetre_), EnfantMdi<TfgrapheParam>(*fenetre_),
+                           EnfantMdi<TFstatistique>(*fenetre_), EnfantMdi<TFgrapheEuler>(*fenetre_)};
     int k = 0;
     for (QWidget* w : fenetres) {
       QVERIFY(w);
-      cadre(w)->setGeometry(40 + 30 * k++, 1700, 700, 500);
+      Cadre(w)->setGeometry(40 + 30 * k++, 1700, 700, 500);
     }
     enregistreSous(nom);
     DispositionFenetres = 0;
@@ -421,13 +413,13 @@ private slots:
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QSize zone = fenetre_->mdi()->viewport()->size();
-    QWidget* lues[] = {enfant<TFGrapheFFT>(), enfant<TfgrapheParam>(), enfant<TFstatistique>(),
-                       enfant<TFgrapheEuler>()};
+    QWidget* lues[] = {EnfantMdi<TFGrapheFFT>(*fenetre_), EnfantMdi<TfgrapheParam>(*fenetre_),
+                       EnfantMdi<TFstatistique>(*fenetre_), EnfantMdi<TFgrapheEuler>(*fenetre_)};
     // The Fourier and parameters graph windows come back in both formats.
     QVERIFY(lues[0] && lues[1]);
     for (QWidget* w : lues) {
       if (!w) continue;
-      const QRect g = cadre(w)->geometry();
+      const QRect g = Cadre(w)->geometry();
       QVERIFY2(g.top() >= 0 && g.bottom() < zone.height() && g.right() < zone.width(),
                qPrintable(QStringLiteral("%1 : %2,%3 %4x%5 dans %6x%7")
                               .arg(w->metaObject()->className())
@@ -446,7 +438,7 @@ private slots:
   void valeursEuler() {
     QFETCH(QString, nom);
     fenetre_->action("GrapheEulerBtn")->trigger();
-    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    TFgrapheEuler* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(e);
     e->memoModele()->setPlainText(
         QStringLiteral("t[i]=t[i-1]+Δt\nx[i]=x[i-1]+v[i-1]*Δt\nv[i]=v[i-1]-k*x[i-1]*Δt"));
@@ -470,7 +462,7 @@ private slots:
     QCOMPARE(e->coeur().nbrePas, 32);
     enregistreSous(nom);
     rouvre(nom);
-    e = enfant<TFgrapheEuler>();
+    e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(e);
     QCOMPARE(e->coeur().nbrePas, 32);
     e->majBtn()->click();
@@ -492,7 +484,7 @@ private slots:
   void inviteEulerNonSauvee() {
     QFETCH(QString, nom);
     fenetre_->action("GrapheEulerBtn")->trigger();
-    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    TFgrapheEuler* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(e);
     e->memoModele()->setPlainText(QStringLiteral("x[i]=x[i-1]-Δt*x[i-1]/tau"));
     e->majBtn()->click();
@@ -518,7 +510,7 @@ private slots:
     QVERIFY(e->memoModele()->toPlainText().contains(QStringLiteral("t[i]=")));
     enregistreSous(nom);
     rouvre(nom);
-    e = enfant<TFgrapheEuler>();
+    e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(e);
     const int avant = erreurs();
     e->majBtn()->click();
@@ -535,7 +527,7 @@ private slots:
   // Euler window's slot on an inverse scale without zero), and the options.
   void coordonneesAnalyse() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TfgrapheParam* p = enfant<TfgrapheParam>();
+    TfgrapheParam* p = EnfantMdi<TfgrapheParam>(*fenetre_);
     QVERIFY(p);
     TgrapheKor& g = p->coeur().GrapheP;
     g.coordonnee[1].nomX = "l";
@@ -548,7 +540,7 @@ private slots:
     g.monde[2].Graduation = gLog;
     g.monde[2].zeroInclus = false;
     fenetre_->action("GrapheEulerBtn")->trigger();
-    TFgrapheEuler* e = enfant<TFgrapheEuler>();
+    TFgrapheEuler* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(e);
     TCoordonnee& c = e->coeur().GraphePrinc.coordonnee[1];
     c.couleur = 0x008000;
@@ -560,8 +552,8 @@ private slots:
     e->coeur().GraphePrinc.OptionGraphe.set(OgQuadrillage);
     enregistreSous("coord.kxml");
     rouvre("coord.kxml");
-    p = enfant<TfgrapheParam>();
-    e = enfant<TFgrapheEuler>();
+    p = EnfantMdi<TfgrapheParam>(*fenetre_);
+    e = EnfantMdi<TFgrapheEuler>(*fenetre_);
     QVERIFY(p && e);
     const TgrapheKor& h = p->coeur().GrapheP;
     QCOMPARE(h.coordonnee[1].nomY, std::string("T"));
@@ -589,10 +581,11 @@ private slots:
     fenetre_->action("StatistiqueItem")->trigger();
     fenetre_->action("GrapheEulerBtn")->trigger();
     fenetre_->action("Graphe3DItem")->trigger();
-    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>() && enfant<Tfgraphe3D>());
-    enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomX = "l";
-    enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY = "T";
-    enfant<TfgrapheParam>()->coeur().GrapheP.NbreOrdonnee = 1;
+    QVERIFY(EnfantMdi<TfgrapheParam>(*fenetre_) && EnfantMdi<TFstatistique>(*fenetre_) &&
+            EnfantMdi<TFgrapheEuler>(*fenetre_) && EnfantMdi<Tfgraphe3D>(*fenetre_));
+    EnfantMdi<TfgrapheParam>(*fenetre_)->coeur().GrapheP.coordonnee[1].nomX = "l";
+    EnfantMdi<TfgrapheParam>(*fenetre_)->coeur().GrapheP.coordonnee[1].nomY = "T";
+    EnfantMdi<TfgrapheParam>(*fenetre_)->coeur().GrapheP.NbreOrdonnee = 1;
     enregistreSous("pendules.kw3");
 
     // A file that is no document: refused, the windows stay.
@@ -602,7 +595,7 @@ private slots:
     faux.close();
     QVERIFY(!fenetre_->commandes().LitFichier(chemin("faux.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>());
+    QVERIFY(EnfantMdi<TfgrapheParam>(*fenetre_) && EnfantMdi<TFstatistique>(*fenetre_));
     QVERIFY(fenetresDocument.grapheParam && fenetresDocument.statistique);
 
     // Another document: the windows of the first are gone.
@@ -610,10 +603,10 @@ private slots:
     const int avant = erreurs();
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(!enfant<TfgrapheParam>());
-    QVERIFY(!enfant<TFstatistique>());
-    QVERIFY(!enfant<TFgrapheEuler>());
-    QVERIFY(!enfant<Tfgraphe3D>());
+    QVERIFY(!EnfantMdi<TfgrapheParam>(*fenetre_));
+    QVERIFY(!EnfantMdi<TFstatistique>(*fenetre_));
+    QVERIFY(!EnfantMdi<TFgrapheEuler>(*fenetre_));
+    QVERIFY(!EnfantMdi<Tfgraphe3D>(*fenetre_));
     QVERIFY(!fenetresDocument.grapheParam && !fenetresDocument.statistique && !fenetresDocument.euler);
     QCOMPARE(erreurs(), avant);
     enregistreSous("autre.kw3");
@@ -627,8 +620,9 @@ private slots:
     // The windows come back with the document that holds them.
     QVERIFY(fenetre_->commandes().LitFichier(chemin("pendules.kw3").toStdString(), false));
     QCoreApplication::processEvents();
-    QVERIFY(enfant<TfgrapheParam>() && enfant<TFstatistique>() && enfant<TFgrapheEuler>());
-    QCOMPARE(enfant<TfgrapheParam>()->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
+    QVERIFY(EnfantMdi<TfgrapheParam>(*fenetre_) && EnfantMdi<TFstatistique>(*fenetre_) &&
+            EnfantMdi<TFgrapheEuler>(*fenetre_));
+    QCOMPARE(EnfantMdi<TfgrapheParam>(*fenetre_)->coeur().GrapheP.coordonnee[1].nomY, std::string("T"));
 
     // A table from the clipboard ("Nouveau > Presse-Papiers") replaces it.
     journalHooks().pressePapier = "t\tx\ns\tm\n0\t1\n1\t3\n2\t5\n";
@@ -636,7 +630,8 @@ private slots:
     fenetre_->action("FileNewClipItem")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(NbrePages, 1);
-    QVERIFY(!enfant<TfgrapheParam>() && !enfant<TFstatistique>() && !enfant<TFgrapheEuler>());
+    QVERIFY(!EnfantMdi<TfgrapheParam>(*fenetre_) && !EnfantMdi<TFstatistique>(*fenetre_) &&
+            !EnfantMdi<TFgrapheEuler>(*fenetre_));
   }
 
   // The constants chosen for the page bar come back.
@@ -673,7 +668,7 @@ private slots:
   // the value each step gives the page.
   void constantesAnimees() {
     fenetre_->action("GrapheItem")->trigger();
-    TFgrapheVariab* g = enfant<TFgrapheVariab>();
+    TFgrapheVariab* g = EnfantMdi<TFgrapheVariab>(*fenetre_);
     QVERIFY(g);
     auto* entete = fenetre_->findChild<QLabel*>("ConstHeader");
     QVERIFY(entete);
@@ -713,7 +708,7 @@ private slots:
     auto ouvreFenetres = [this] {
       for (const char* a : {"FourierItem", "StatistiqueItem", "GrapheConstItem", "GrapheItem"})
         fenetre_->action(a)->trigger();
-      TFgrapheVariab* g = enfant<TFgrapheVariab>();
+      TFgrapheVariab* g = EnfantMdi<TFgrapheVariab>(*fenetre_);
       QVERIFY(g);
       Tequivalence e;
       e.ligneRappel = lrReticule;
@@ -793,10 +788,10 @@ private slots:
   void impressionDesFenetresAnalyse() {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
     for (const char* a : {"StatistiqueItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
-    QVERIFY(enfant<TFstatistique>() && enfant<TfgrapheParam>());
+    QVERIFY(EnfantMdi<TFstatistique>(*fenetre_) && EnfantMdi<TfgrapheParam>(*fenetre_));
     // Both windows up and drawn once, as when a user prints them.
-    QVERIFY(QTest::qWaitForWindowExposed(enfant<TFstatistique>()));
-    QVERIFY(QTest::qWaitForWindowExposed(enfant<TfgrapheParam>()));
+    QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TFstatistique>(*fenetre_)));
+    QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TfgrapheParam>(*fenetre_)));
     QCoreApplication::processEvents();
     const QString pdf = chemin("analyse.pdf");
     bool imprime = false;
@@ -831,7 +826,7 @@ private slots:
   // superposes the spectra at once, and the options' own OK keeps it.
   void pagesSuperposeesFourier() {
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     QVERIFY(!f->coeur().GrapheFrequence.superposePage);
     QString titre;
@@ -863,7 +858,7 @@ private slots:
   // are those the fit takes (no longer every page).
   void pagesDeLaModelisation() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TfgrapheParam* g = enfant<TfgrapheParam>();
+    TfgrapheParam* g = EnfantMdi<TfgrapheParam>(*fenetre_);
     QVERIFY(g);
     pages[1]->Active = pages[2]->Active = true;
     QString titre;

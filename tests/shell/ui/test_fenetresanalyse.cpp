@@ -30,18 +30,13 @@
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "shell/ui/fourierwindow.h"
+#include "shell/ui/aide_principale.h"
 
 class TestFenetresAnalyse : public QObject {
   Q_OBJECT
   QTemporaryDir dossier_;
   std::unique_ptr<TFKorvanelMain> fenetre_;
 
-  template <class F>
-  F* enfant() const {
-    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
-      if (auto* f = qobject_cast<F*>(s->widget())) return f;
-    return nullptr;
-  }
   // Four pages of 6 rows: variables t and x, per-page constants l and T.
   static void document() {
     const int it = AjouteExperimentale("t", Variable);
@@ -90,27 +85,28 @@ private slots:
     QAction* param = fenetre_->action("GrapheConstItem");
     QVERIFY(param->isEnabled());
     param->trigger();
-    auto* p = enfant<TfgrapheParam>();
+    auto* p = EnfantMdi<TfgrapheParam>(*fenetre_);
     QVERIFY(p);
     QCOMPARE(static_cast<TinterfaceGrapheParam*>(&p->coeur()), fenetresDocument.grapheParam);
     QTRY_VERIFY(p->PaintBox->peintures > 0);
     fenetre_->action("StatistiqueItem")->trigger();
-    QVERIFY(enfant<TFstatistique>());
-    QCOMPARE(static_cast<TconfigFenetre*>(&enfant<TFstatistique>()->coeur()), fenetresDocument.statistique);
+    QVERIFY(EnfantMdi<TFstatistique>(*fenetre_));
+    QCOMPARE(static_cast<TconfigFenetre*>(&EnfantMdi<TFstatistique>(*fenetre_)->coeur()),
+             fenetresDocument.statistique);
     fenetre_->action("Graphe3DItem")->trigger();
-    auto* v = enfant<Tfgraphe3D>();
+    auto* v = EnfantMdi<Tfgraphe3D>(*fenetre_);
     QVERIFY(v);
     QTRY_VERIFY(v->peintures > 0);
     // Closing the parameters graph frees it and leaves no dangling window.
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == p) s->close();
-    QTRY_VERIFY(!enfant<TfgrapheParam>());
+    QTRY_VERIFY(!EnfantMdi<TfgrapheParam>(*fenetre_));
     QTRY_VERIFY(!fenetresDocument.grapheParam);
   }
 
   void documentOuvreLeGrapheDesParametres() {
     fenetre_->action("GrapheConstItem")->trigger();
-    TfgrapheParam* p = enfant<TfgrapheParam>();
+    TfgrapheParam* p = EnfantMdi<TfgrapheParam>(*fenetre_);
     QVERIFY(p);
     p->coeur().setMemoModele({"T(l)=a*l+b"});
     p->coeur().GrapheP.coordonnee[1].nomX = "l";
@@ -121,9 +117,9 @@ private slots:
     QVERIFY2(EcritDocumentKw3(nom, erreur), erreur.c_str());
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == p) s->close();
-    QTRY_VERIFY(!enfant<TfgrapheParam>());
+    QTRY_VERIFY(!EnfantMdi<TfgrapheParam>(*fenetre_));
     QVERIFY(fenetre_->commandes().LitFichier(nom, false));
-    p = enfant<TfgrapheParam>();
+    p = EnfantMdi<TfgrapheParam>(*fenetre_);
     QVERIFY(p);
     QCOMPARE(p->coeur().modelisation.lignesModele, std::vector<std::string>{"T(l)=a*l+b"});
     QTRY_VERIFY(p->PanelModele->isVisible());
@@ -152,7 +148,7 @@ private slots:
     QVERIFY(partie->grapheLatex(dossier_.filePath("f.tex").toStdString()));
     for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
       if (s->widget() == f) s->close();
-    QTRY_VERIFY(!enfant<TFGrapheFFT>());
+    QTRY_VERIFY(!EnfantMdi<TFGrapheFFT>(*fenetre_));
     QTRY_VERIFY(!fourier());
   }
 
@@ -180,7 +176,7 @@ private slots:
   void copieExportEtPlacement() {
     QAction* copier = fenetre_->action("CopyItem");
     fenetre_->action("StatistiqueItem")->trigger();
-    TFstatistique* s = enfant<TFstatistique>();
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     QTRY_VERIFY(s->PaintBoxStat->nbreDessins() > 0);
     s->PaintBoxStat->setFocus();
@@ -210,7 +206,7 @@ private slots:
     QVERIFY(fenetre_->action("ExporterPython")->isEnabled());
 
     fenetre_->action("Graphe3DItem")->trigger();
-    auto* v = enfant<Tfgraphe3D>();
+    auto* v = EnfantMdi<Tfgraphe3D>(*fenetre_);
     QVERIFY(v);
     QMdiSubWindow* cadre = nullptr;
     for (QMdiSubWindow* w : fenetre_->mdi()->subWindowList())

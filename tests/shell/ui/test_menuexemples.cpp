@@ -42,12 +42,6 @@ private:
     fenetre_->show();
   }
   QMenu* menu() const { return fenetre_->findChild<QMenu*>("ExemplesItem"); }
-  template <class F>
-  F* enfant() const {
-    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
-      if (auto* f = qobject_cast<F*>(s->widget())) return f;
-    return nullptr;
-  }
   // The main window with the child showing f maximised inside it, as a
   // picture; kept under $KORVANEL_ECRIT_IMAGES/nom when that is set.
   QImage image(QWidget* f, const char* nom) {
@@ -115,7 +109,7 @@ private slots:
     demarre(std::string(KORVANEL_SOURCES) + "/doc/Exemples/");
     fenetre_->resize(1100, 720);
     fenetre_->findChild<QAction*>("Exemple2")->trigger();
-    auto* g = enfant<TFgrapheVariab>();
+    auto* g = EnfantMdi<TFgrapheVariab>(*fenetre_);
     QVERIFY(g);
     g->AjusteBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(pages[1]->ModeleCalcule, 10000);

@@ -55,14 +55,6 @@ class TestReglagesDocument : public QObject {
 
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
-  template <class F>
-  F* enfant() const {
-    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
-      if (auto* f = qobject_cast<F*>(s->widget())) return f;
-    return nullptr;
-  }
-  static QWidget* cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
-
   void demarre() {
     DemarreCoeurDeTest(dossier_.path());
     fenetre_ = std::make_unique<TFKorvanelMain>();
@@ -193,7 +185,7 @@ private slots:
     document(points);
     fenetre_->UpdateMenuItems();
     fenetre_->action("StatistiqueItem")->trigger();
-    TFstatistique* s = enfant<TFstatistique>();
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     s->repeint();
     QTRY_VERIFY(s->coeur().statCourante().StatOK);
@@ -216,7 +208,7 @@ private slots:
     s->repeint();
     QTRY_COMPARE(s->coeur().statCourante().NbreClasse, classes);
     enregistreEtRouvre(nom);
-    s = enfant<TFstatistique>();
+    s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     s->repeint();
     s->PaintBoxStat->grab();
@@ -250,7 +242,7 @@ private slots:
     document(512);
     fenetre_->UpdateMenuItems();
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->TempsItemClick(true);
     f->vueTemps().grab();
@@ -265,7 +257,7 @@ private slots:
     enregistreEtRouvre(nom);
     QCOMPARE(pages[1]->debutFFT, debut);
     QCOMPARE(pages[1]->finFFT, fin);
-    f = enfant<TFGrapheFFT>();
+    f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->vueFrequence().grab();
     QCOMPARE(pages[1]->debutFFT, debut);
@@ -290,16 +282,16 @@ private slots:
     fenetre_->UpdateMenuItems();
     if (manuelle) fenetre_->action("ManuelItem")->trigger();
     fenetre_->action("StatistiqueItem")->trigger();
-    TFstatistique* s = enfant<TFstatistique>();
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
-    if (manuelle) cadre(s)->setGeometry(250, 120, 530, 380);
-    const QRect place = cadre(s)->geometry();
+    if (manuelle) Cadre(s)->setGeometry(250, 120, 530, 380);
+    const QRect place = Cadre(s)->geometry();
     enregistreEtRouvre(nom);
-    s = enfant<TFstatistique>();
+    s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     QCoreApplication::processEvents();
-    QVERIFY(cadre(s)->isVisible());
-    QCOMPARE(cadre(s)->geometry(), place);
+    QVERIFY(Cadre(s)->isVisible());
+    QCOMPARE(Cadre(s)->geometry(), place);
     QCOMPARE(DispositionFenetres, manuelle ? 4 : 0);
   }
 
@@ -353,9 +345,9 @@ private slots:
     QRect place;
     if (statistique) {
       fenetre_->action("StatistiqueItem")->trigger();
-      TFstatistique* s = enfant<TFstatistique>();
+      TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
       QVERIFY(s);
-      place = cadre(s)->geometry();
+      place = Cadre(s)->geometry();
     }
     enregistreEtRouvre(nom, [&] {
       fenetre_->resize(taille);
@@ -371,8 +363,8 @@ private slots:
       QVERIFY(qobject_cast<TFgrapheVariab*>(active->widget()));
     else
       QCOMPARE(active->widget(), static_cast<QWidget*>(FValeurs));
-    QVERIFY(cadre(FValeurs)->isVisible());
-    TFstatistique* s = enfant<TFstatistique>();
+    QVERIFY(Cadre(FValeurs)->isVisible());
+    TFstatistique* s = EnfantMdi<TFstatistique>(*fenetre_);
     QCOMPARE(s != nullptr, statistique);
     if (disposition != "MaximiseItem") {
       for (QMdiSubWindow* w : zone->subWindowList()) QVERIFY(!w->isMaximized());
@@ -382,8 +374,8 @@ private slots:
     QCOMPARE(active->geometry(), tout);
     // The others, brought forward from the "Fenêtre" menu, fill the area.
     std::vector<std::pair<const char*, QWidget*>> autres;
-    if (variables > 1) autres.emplace_back("GrandeursItem", cadre(FValeurs));
-    if (s) autres.emplace_back("StatistiqueItem", cadre(s));
+    if (variables > 1) autres.emplace_back("GrandeursItem", Cadre(FValeurs));
+    if (s) autres.emplace_back("StatistiqueItem", Cadre(s));
     for (const auto& [commande, fenetre] : autres) {
       QVERIFY(fenetre->isVisible());
       QVERIFY(fenetre != active);
@@ -395,8 +387,8 @@ private slots:
     // Restored, the statistics window is where its command put it, within
     // the area.
     if (s) {
-      cadre(s)->showNormal();
-      QCOMPARE(cadre(s)->geometry(), QRect(place.topLeft(), place.size().boundedTo(tout.size())));
+      Cadre(s)->showNormal();
+      QCOMPARE(Cadre(s)->geometry(), QRect(place.topLeft(), place.size().boundedTo(tout.size())));
     }
   }
 
@@ -474,7 +466,7 @@ private slots:
     document(512);
     fenetre_->UpdateMenuItems();
     fenetre_->action("FourierItem")->trigger();
-    TFGrapheFFT* f = enfant<TFGrapheFFT>();
+    TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
     f->vueFrequence().grab();
     const QString existant = chemin(tape + ".csv");
