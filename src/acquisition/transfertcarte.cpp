@@ -1,7 +1,6 @@
 #include "acquisition/transfertcarte.h"
 
 #include "docfiles/echange.h"
-#include "document/grandeur.h"
 #include "document/tables.h"
 #include "import/contrat.h"
 #include "numeric/caracteres.h"
@@ -11,16 +10,14 @@
 
 namespace {
 
-// The columns of the table (its names line) and the document's
-// experimental and text variables, in order.
-void nomsColonnes(const std::vector<std::string>& lignes, std::vector<std::string>& table,
-                  std::vector<std::string>& document) {
+// The columns of the table (its names line).
+std::vector<std::string> nomsColonnes(const std::vector<std::string>& lignes) {
+  std::vector<std::string> table;
   std::vector<std::string_view> champs;
   DecoupeChamps(lignes[2], '\t', champs);
   for (std::string_view c : champs)
     if (!c.empty()) table.emplace_back(c);
-  for (int k = 0; k < NbreVariabExp; ++k) document.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
-  for (int k = 0; k < NbreVariabTexte; ++k) document.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+  return table;
 }
 
 }  // namespace
@@ -39,9 +36,8 @@ bool TransfertTableCarte(const std::vector<std::string>& lignes, int mode, bool&
   }
   // Pages of other quantities are not added to the open document unasked:
   // the user adds them anyway, opens the table as a new document or gives up.
-  std::vector<std::string> table, document;
-  nomsColonnes(lignes, table, document);
-  switch (TransfereTableAcquisition(lignes, table, table != document)) {
+  const std::vector<std::string> table = nomsColonnes(lignes);
+  switch (TransfereTableAcquisition(lignes, table, table != NomsVariablesDocument())) {
     case TtransfertTable::ajoutee: break;
     case TtransfertTable::nouveauDocument: nouveauDocument = true; break;
     case TtransfertTable::abandon: return false;  // the points stay, nothing to say

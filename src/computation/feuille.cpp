@@ -598,9 +598,9 @@ void AffecteNbreFFT(Tpage& p) {
   Tgrandeur* f = grandeurs[IndexFrequence];
   if (!f) return;
   // The axis grows to the bins (it starts empty).
-  AlloueVecteur(f->valeur.vecteur(), p.NbreFFT);
-  const std::size_t m = std::min(f->valeur.size(), static_cast<std::size_t>(p.NbreFFT));
-  for (std::size_t k = 0; k < m; ++k) f->valeur[k] = static_cast<double>(k) / p.PeriodeFFT;
+  TVecteur& axe = f->valeur.vecteur();
+  AlloueVecteur(axe, p.NbreFFT);
+  for (int k = 0; k < p.NbreFFT; ++k) axe[static_cast<std::size_t>(k)] = static_cast<double>(k) / p.PeriodeFFT;
 }
 
 bool ConvertitSyntaxe(std::string& ligne) {

@@ -165,7 +165,7 @@ void ParametresLissage(const Telement* eDegre, const Telement* eNombre, int& deg
       if (nombre > 15) nombre = NbreDerivee;
     }
   }
-  const int minimum = degre == 1 ? 3 : (degre == 2 ? 5 : 7);
+  const int minimum = PointsMiniDerivee(degre);
   if (nombre < minimum) nombre = minimum;
 }
 

@@ -182,15 +182,19 @@ void TFormDDE::CreeColonnesParNom() {
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
 }
 
+std::vector<std::string> NomsVariablesDocument() {
+  std::vector<std::string> noms;
+  for (int k = 0; k < NbreVariabExp; ++k) noms.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
+  for (int k = 0; k < NbreVariabTexte; ++k) noms.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+  return noms;
+}
+
 TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes,
                                           const std::vector<std::string>& noms, bool demander) {
   erreurLecture.clear();
   bool nouveau = !pageValide();
   if (!nouveau && demander) {
-    std::vector<std::string> document;
-    for (int k = 0; k < NbreVariabExp; ++k) document.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
-    for (int k = 0; k < NbreVariabTexte; ++k) document.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
-    const int r = dialogueAjoutPage ? dialogueAjoutPage(document, noms) : 1;
+    const int r = dialogueAjoutPage ? dialogueAjoutPage(NomsVariablesDocument(), noms) : 1;
     if (r == 6) nouveau = true;
     else if (r != 1) return TtransfertTable::abandon;
   }
@@ -310,9 +314,8 @@ int TFormDDE::ajoutePagesDonnees() {
         demande = demande || (DecodeVariab[c] == GrandeurInconnue && !noms_[c].empty());
     }
     if (demande) {
-      std::vector<std::string> actuelles, ajoutees;
-      for (int k = 0; k < NbreVariabExp; ++k) actuelles.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
-      for (int k = 0; k < NbreVariabTexte; ++k) actuelles.push_back(grandeurs[indexVariabTexte[static_cast<std::size_t>(k)]]->nom);
+      const std::vector<std::string> actuelles = NomsVariablesDocument();
+      std::vector<std::string> ajoutees;
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
         if (!isPrecVariab[c]) ajoutees.push_back(noms_[c]);
       r = dialogueAjoutPage ? dialogueAjoutPage(actuelles, ajoutees) : 1;

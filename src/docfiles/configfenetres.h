@@ -187,6 +187,12 @@ public:
   virtual bool DeltaBtn() const = 0;
   // The grid applies LargeurColVariab at its next refresh.
   virtual void setMajWidthsVariab(bool b) = 0;
+  // Nor does the calculation sheet keep its lines (the document set aside
+  // holds them, should it come back).
+  void VideConfig() override {
+    TconfigBrute::VideConfig();
+    setMemo({});
+  }
 };
 
 // Headless data window: the memos and controls kept as values.

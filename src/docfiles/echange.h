@@ -259,6 +259,9 @@ enum class TtransfertTable { ajoutee, nouveauDocument, abandon, echec };
 // echec: erreurLecture says why (empty when nothing was said).
 TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes,
                                           const std::vector<std::string>& noms, bool demander);
+// The names of the document's experimental variables, then of its text
+// variables, in order (what dialogueAjoutPage shows as the document's).
+std::vector<std::string> NomsVariablesDocument();
 
 // ---- Helpers shared by the exchange files ----------------------------------------------
 

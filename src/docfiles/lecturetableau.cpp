@@ -105,16 +105,8 @@ double ReelChamp(std::string_view r) {
         simple = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
       }
     }
-    if (simple && separateurs <= 1) {
-      // Read in place; a decimal comma first becomes a point in a copy.
-      char tampon[64];
-      const char* debut = r.data();
-      if (virgule) {
-        for (std::size_t i = 0; i < r.size(); ++i) tampon[i] = r[i] == ',' ? '.' : r[i];
-        debut = tampon;
-      }
-      if (double v; TexteReel(std::string_view(debut, r.size()), '.', v)) return v;
-    }
+    if (simple && separateurs <= 1)
+      if (double v; TexteReel(r, virgule ? ',' : '.', v)) return v;
   }
   return StrToReel(r);
 }

@@ -546,7 +546,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     const bool extrapole = f.LitBooleen();
     const int ordre = f.LitEntier();
     if (degre >= 1 && degre <= 3) DegreDerivee = degre;
-    if (nombre >= 2 * DegreDerivee + 1 && nombre <= 15 && nombre % 2 == 1) NbreDerivee = nombre;
+    if (nombre >= PointsMiniDerivee(DegreDerivee) && nombre <= 15 && nombre % 2 == 1) NbreDerivee = nombre;
     ExtrapoleDerivee = extrapole;
     if (ordre >= 1 && ordre <= 32) OrdreFiltrage = ordre;
     f.PasseLignes(n - 4);

@@ -41,13 +41,11 @@ bool ViderDocumentPourLecture() {
   FixeModeAcquisition(acqFichier);
   FermeFenetresAnalyse();
   auto& w = fenetresDocument;
-  // The windows forget what the previous document gave them (the graph
-  // window its annotations, scales and model text).
+  // The windows forget what the previous document gave them (the data
+  // window its sheet lines, the graph window its annotations, scales and
+  // model text).
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.valeurs), static_cast<TconfigFenetre*>(w.grapheVariab)})
     if (f) f->VideConfig();
-  // Nor does the calculation sheet keep its lines (the document set aside
-  // holds them, should it come back).
-  if (w.valeurs) w.valeurs->setMemo({});
   if (auto* v = dynamic_cast<TvaleursSansFenetre*>(w.valeurs)) *v = TvaleursSansFenetre();
   if (auto* g = dynamic_cast<TgrapheVariabSansFenetre*>(w.grapheVariab)) *g = TgrapheVariabSansFenetre();
   return true;

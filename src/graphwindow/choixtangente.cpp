@@ -11,12 +11,6 @@
 #include "numeric/dossiers.h"
 #include "numeric/systeme.h"
 
-namespace {
-
-int pointsMiniDerivee(int degre) { return degre == 2 ? 5 : degre == 3 ? 7 : 3; }
-
-}  // namespace
-
 TligneRappel TchoixTangente::MethodeItem(int item) {
   return item == 1 ? lrEquivalenceManuelle : item == 2 ? lrTangente : lrEquivalence;
 }
@@ -39,7 +33,7 @@ void TchoixTangente::NbreHaut() {
 }
 
 void TchoixTangente::NbreBas() {
-  if (NbreDerivee > pointsMiniDerivee(DegreDerivee)) NbreDerivee -= 2;
+  if (NbreDerivee > PointsMiniDerivee(DegreDerivee)) NbreDerivee -= 2;
 }
 
 void TchoixTangente::OKBtnClick() {

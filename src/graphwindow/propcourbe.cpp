@@ -125,8 +125,6 @@ void TpropCourbe::FormActivate() {
                   Acourbe.Trace.test(trAcceleration) || tangenteEnCours;
 }
 
-int TpropCourbe::NbreMiniDerivee(int degre) { return degre == 2 ? 5 : degre == 3 ? 7 : 3; }
-
 void TpropCourbe::recalcule() {
   RecalculGeneral();
   NotifieMaj(MajValeur);
@@ -144,13 +142,13 @@ void TpropCourbe::NbreHaut() {
 }
 
 void TpropCourbe::NbreBas() {
-  if (NbreDerivee > NbreMiniDerivee(DegreDerivee)) NbreDerivee -= 2;
+  if (NbreDerivee > PointsMiniDerivee(DegreDerivee)) NbreDerivee -= 2;
   recalcule();
 }
 
 void TpropCourbe::DegreChange(int item) {
   DegreDerivee = std::clamp(item + 1, 1, 3);
-  NbreDerivee = std::max(NbreDerivee, NbreMiniDerivee(DegreDerivee));
+  NbreDerivee = std::max(NbreDerivee, PointsMiniDerivee(DegreDerivee));
   recalcule();
 }
 

@@ -58,9 +58,6 @@ public:
   void HauteurTexteChange(int hauteur);
   void NbreTexteChange(int nombre);
 
-  // Fewest points of the derivative for a degree (3, 5, 7).
-  static int NbreMiniDerivee(int degre);
-
 private:
   void recalcule();
 };

@@ -14,29 +14,11 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/utf8.h"
 
 namespace {
 
 bool egalCasse(const std::string& a, const std::string& b) { return egalSansCasse(a, b); }
-
-bool utf8Valide(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int suite = 0;
-    if (c < 0x80) suite = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2) suite = 1;
-    else if ((c & 0xF0) == 0xE0) suite = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) suite = 3;
-    else return false;
-    for (int k = 1; k <= suite; ++k) {
-      if (i + k >= s.size()) return false;
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += suite + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -140,9 +122,8 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     const std::size_t fin = lu.rfind('\n', TailleMaxIni - 1);
     lu = lu.substr(0, fin == std::string_view::npos ? 0 : fin + 1);
   }
-  const std::string brut(lu);
-  const std::string converti = utf8Valide(brut) ? std::string() : Cp1252VersUtf8(brut);
-  const std::string_view t = converti.empty() ? std::string_view(brut) : std::string_view(converti);
+  const std::string converti = utf8::valide(lu) ? std::string() : Cp1252VersUtf8(lu);
+  const std::string_view t = converti.empty() ? lu : std::string_view(converti);
   // Bytes of the text left unread (the original's, whatever the encoding).
   std::size_t ignores = texte.size() - lu.size();
   Section* courante = nullptr;

@@ -439,24 +439,23 @@ double TsolveurMC::variance() const {
   return num / std::max(n, 1);
 }
 
-// Every parameter has stopped moving: its change is small beside its
-// value, beside its standard uncertainty (as the last normal equations
-// gave it), or its effect on the model is small beside the data. A
-// parameter whose value is zero (exact data, b = 0 in y = a*x+b) moves by
-// rounding from one step to the next and never settles relatively; the
-// model it moves, of rms sqrt(A_ii / n) per unit, shows the change is
-// nothing.
-bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
+// Every moving, determined parameter i has changed by a negligible amount:
+// propre(i, d) sets its change d and tells whether the change is small by
+// the caller's own measure; otherwise its effect on the model must be small
+// beside the data. A parameter whose value is zero (exact data, b = 0 in
+// y = a*x+b) moves by rounding from one step to the next and never settles
+// relatively; the model it moves, of rms sqrt(A_ii / n) per unit, shows the
+// change is nothing.
+template <class Propre>
+bool TsolveurMC::changementsNegligeables(Propre propre) const {
   // The change of the model allowed, in the units of the sum minimised:
   // a millionth of a standard deviation of the points for the chi-square,
   // otherwise ToleranceParametres of the data themselves.
   const double seuil = chi2 ? 1e-6 : ToleranceParametres * std::sqrt(sommeCarresY());
   for (int i = 1; i <= p; ++i) {
     if (!bouge[i] || indetermine[i]) continue;
-    const double a = valeursAvant[i], b = pb_.valeur(i), d = std::fabs(b - a);
-    if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) continue;
-    const double u = incertitude[i];
-    if (u > 0 && std::isfinite(u) && d <= FractionIncertitude * u) continue;
+    double d = 0;
+    if (propre(i, d)) continue;
     const double Aii = A[i][i];
     if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
     return false;
@@ -464,20 +463,27 @@ bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
   return true;
 }
 
+// Every parameter has stopped moving: its change is small beside its
+// value, beside its standard uncertainty (as the last normal equations
+// gave it), or its effect on the model is small beside the data.
+bool TsolveurMC::parametresStables(const TtableauMC& valeursAvant) const {
+  return changementsNegligeables([&](int i, double& d) {
+    const double a = valeursAvant[i], b = pb_.valeur(i);
+    d = std::fabs(b - a);
+    if (d <= ToleranceParametres * std::max(std::fabs(a), std::fabs(b))) return true;
+    const double u = incertitude[i];
+    return u > 0 && std::isfinite(u) && d <= FractionIncertitude * u;
+  });
+}
+
 // The step of the last solve changes every parameter by less than
 // TolerancePasRelatif of its value, or (a parameter at zero) the models by
 // less than the tolerance of the data, as in parametresStables.
 bool TsolveurMC::pasRelatifNegligeable() const {
-  const double seuil = chi2 ? 1e-6 : ToleranceParametres * std::sqrt(sommeCarresY());
-  for (int i = 1; i <= p; ++i) {
-    if (!bouge[i] || indetermine[i]) continue;
-    const double d = std::fabs(delta[i] * pb_.echelle(i));
-    if (d <= TolerancePasRelatif * std::fabs(interne(i))) continue;
-    const double Aii = A[i][i];
-    if (Aii > 0 && std::isfinite(Aii) && d * std::sqrt(Aii) <= seuil) continue;
-    return false;
-  }
-  return true;
+  return changementsNegligeables([&](int i, double& d) {
+    d = std::fabs(delta[i] * pb_.echelle(i));
+    return d <= TolerancePasRelatif * std::fabs(interne(i));
+  });
 }
 
 // ---- Iterations -------------------------------------------------------------------------------

@@ -144,6 +144,8 @@ private:
   bool decroissanceArrondie(double reste) const;
   bool parametresStables(const TtableauMC& avant) const;
   bool pasRelatifNegligeable() const;
+  template <class Propre>
+  bool changementsNegligeables(Propre propre) const;
   TissueMC iterationsGaussNewton();
   TissueMC iterationsLevenberg();
   TissueMC resultatValable();

@@ -18,6 +18,8 @@ inline constexpr const char* messageErreurSysteme = "Erreur résolution système
 // ---- Settings of the derivatives ----------------------------------------
 extern int NbreDerivee;        // points of the sliding window (5 at start)
 extern int DegreDerivee;       // degree of the polynomial, 1..3 (2 at start)
+// Fewest points of the sliding window for a degree (3, 5, 7 for 1, 2, 3).
+inline int PointsMiniDerivee(int degre) { return 2 * degre + 1; }
 extern bool ExtrapoleDerivee;  // derivatives also on the first and last half-window
 // Back to the start-up values of the settings above.
 void RazDerivee();

@@ -96,7 +96,7 @@ void ToptionsDialogue::Charge() {
 
 void ToptionsDialogue::ChoisitDegre(int item) {
   DegreDerivee = std::clamp(item, 0, 2) + 1;
-  NbreDerivee = std::max(NbreDerivee, MinimumPoints(DegreDerivee));
+  NbreDerivee = std::max(NbreDerivee, PointsMiniDerivee(DegreDerivee));
   modifs.Derivee = true;
 }
 
@@ -110,14 +110,14 @@ bool ToptionsDialogue::NbreDeriveeHaut() {
 }
 
 bool ToptionsDialogue::NbreDeriveeBas() {
-  if (NbreDerivee <= MinimumPoints(std::clamp(DegreDerivee, 1, 3))) return false;
+  if (NbreDerivee <= PointsMiniDerivee(std::clamp(DegreDerivee, 1, 3))) return false;
   NbreDerivee -= 2;
   modifs.Derivee = true;
   return true;
 }
 
 void ToptionsDialogue::NbreDeriveeTape(int n) {
-  const int mini = MinimumPoints(std::clamp(DegreDerivee, 1, 3));
+  const int mini = PointsMiniDerivee(std::clamp(DegreDerivee, 1, 3));
   const int v = std::clamp(n, mini, 15);
   if (v != NbreDerivee) {
     NbreDerivee = v;

@@ -69,7 +69,6 @@ public:
   bool NbreDeriveeBas();
   // A number typed in the edit (taken within the degree's minimum and 15).
   void NbreDeriveeTape(int n);
-  static int MinimumPoints(int degre) { return 2 * degre + 1; }
   // The x[i] rule radio group: its click does what a degree click does.
   void ChoisitIndexHorsBorne(bool nul);
 

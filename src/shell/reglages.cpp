@@ -495,7 +495,7 @@ void reglesApresLecture() {
   UseChi2 = reglages.AvecChi2;
   fixePrecision(precision);
   DegreDerivee = std::clamp(DegreDerivee, 1, 3);
-  const int minimum = 2 * DegreDerivee + 1;
+  const int minimum = PointsMiniDerivee(DegreDerivee);
   if (NbreDerivee < minimum) NbreDerivee = minimum;
   reglages.WidthEcran = 1;
   static constexpr double coefficients[3] = {1, 1.96, 2.58};

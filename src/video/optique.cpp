@@ -5,7 +5,6 @@
 
 #include "docfiles/echange.h"
 #include "document/tables.h"
-#include "exports/exportpython.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
 #include "numeric/etatdocument.h"
@@ -15,6 +14,7 @@
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/options.h"
+#include "video/pointsimage.h"
 
 const std::array<const char*, 7> HintBorneOptique = {"",
                                               "Déplacer le début des mesures",
@@ -193,17 +193,9 @@ bool TOptique::Transfert(const std::string& executable, bool& nouveauDocument) {
 
 std::vector<std::string> TOptique::LignesPython() const {
   std::vector<std::string> l = {"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "", ""};
+  // Samples 0..Nbre of the profile.
   auto liste = [&](const std::string& nom, const std::vector<float>& v) {
-    std::string ligne = nom + "List=[";
-    for (int i = 0; i < profil.Nbre; ++i) {
-      ligne += NombrePythonSimple(v[static_cast<std::size_t>(i)]) + ",";
-      if (i % 11 == 10) {
-        l.push_back(ligne);
-        ligne.clear();
-      }
-    }
-    l.push_back(ligne + NombrePythonSimple(v[static_cast<std::size_t>(profil.Nbre)]) + "]");
-    l.push_back(nom + "=np.array(" + nom + "List)");
+    AjouteColonnePython(l, nom, std::vector<double>(v.begin(), v.begin() + profil.Nbre + 1));
   };
   liste("x", profil.Position);
   l.push_back("");

@@ -39,7 +39,7 @@ namespace {
 // The column of quantity nom on page p, when it holds a value there.
 const TVecteur* colonnePage(const Tpage& p, const std::string& nom) {
   const int q = IndexNom(nom);
-  if (q < 0 || q >= NbreSlots || !GrandeurDuSlot(q)) return nullptr;
+  if (!GrandeurDuSlot(q)) return nullptr;
   const TVecteur& v = p.ValeurVar[static_cast<std::size_t>(q)];
   const auto n = std::min(v.size(), static_cast<std::size_t>(std::max(p.nmes(), 0)));
   const auto fin = v.begin() + static_cast<std::ptrdiff_t>(n);

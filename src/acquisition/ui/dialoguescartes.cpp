@@ -95,15 +95,6 @@ TiniMemoire LitIniCartes() {
   return ini;
 }
 
-void EcritIniCartes(const TiniMemoire& ini) {
-  // Written over the file as it is now: other windows' sections are kept.
-  EcritReglagesAcquisition([&ini](TiniMemoire& actuel) {
-    for (const std::string& section : ini.Sections())
-      for (const std::string& cle : ini.ReadSection(section))
-        actuel.WriteString(section, cle, ini.ReadString(section, cle, ""));
-  });
-}
-
 QString DossierExemplesArduino() { return QCoreApplication::applicationDirPath() + "/Arduino/"; }
 
 QString NomExeArduino() {

@@ -26,9 +26,9 @@ class QVBoxLayout;
 
 class TiniMemoire;
 
-// The user settings file read whole / written back (atomically).
+// The user settings file read whole (written back through
+// EcritReglagesAcquisition, numeric/options.h).
 TiniMemoire LitIniCartes();
-void EcritIniCartes(const TiniMemoire& ini);
 
 // The folder of the example sketches: the program's folder + "Arduino/".
 QString DossierExemplesArduino();

@@ -18,6 +18,7 @@
 #include "acquisition/ui/vuecarte.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "numeric/uniteker.h"
 
 namespace {
@@ -138,9 +139,7 @@ void TArduinoOscilloForm::ecritReglages() {
   session_.synchro = synchro_->currentIndex();
   session_.NbreVoies = deux_->isChecked() ? 2 : 1;
   session_.fech = fech_->currentIndex();
-  TiniMemoire ini;
-  session_.ecrit(ini);
-  EcritIniCartes(ini);
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { session_.ecrit(ini); });
 }
 
 void TArduinoOscilloForm::boutons() {

@@ -17,6 +17,7 @@
 #include "datawindow/ui/filtrestouches.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 #include "numeric/litnombre.h"
 
 namespace {
@@ -114,9 +115,7 @@ void TArduinoPointForm::ouvreVoie() {
 
 void TArduinoPointForm::ecritReglages() {
   timer_->stop();
-  TiniMemoire ini;
-  session_.ecrit(ini);
-  EcritIniCartes(ini);
+  EcritReglagesAcquisition([this](TiniMemoire& ini) { session_.ecrit(ini); });
 }
 
 void TArduinoPointForm::ligne(const std::string& l) {

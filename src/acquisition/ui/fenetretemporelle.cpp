@@ -18,6 +18,7 @@
 #include "acquisition/ui/vuecarte.h"
 #include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/options.h"
 
 // ---- Timed acquisition ---------------------------------------------------------------
 
@@ -128,11 +129,11 @@ void TArduinoForm::ouvreVoie() {
 }
 
 void TArduinoForm::ecritReglages() {
-  TiniMemoire ini;
   session_.reglages.baud = port_->estOuvert() ? port_->baud() : session_.reglages.baud;
-  session_.reglages.ecrit(ini);
-  session_.graphe.ecritIni(ini);
-  EcritIniCartes(ini);
+  EcritReglagesAcquisition([this](TiniMemoire& ini) {
+    session_.reglages.ecrit(ini);
+    session_.graphe.ecritIni(ini);
+  });
   session_.arrete();
   session_.aEnvoyer.clear();
   timerGraphe_->stop();

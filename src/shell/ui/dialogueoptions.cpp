@@ -122,7 +122,7 @@ QWidget* TOptionsDlg::ongletCalcul() {
     if (chargement_) return;
     logique_.ChoisitDegre(i);
     const QSignalBlocker b(nbreDerivee_);
-    nbreDerivee_->setMinimum(ToptionsDialogue::MinimumPoints(i + 1));
+    nbreDerivee_->setMinimum(PointsMiniDerivee(i + 1));
     nbreDerivee_->setValue(NbreDerivee);
   });
   connect(index_, &QButtonGroup::idClicked, this, [this](int i) {
@@ -471,7 +471,7 @@ void TOptionsDlg::charge() {
   const TvaleursOptions& v = logique_.valeurs;
   ordreFiltrage_->setValue(v.OrdreFiltrage);
   degre_->button(logique_.DegreItem())->setChecked(true);
-  nbreDerivee_->setMinimum(ToptionsDialogue::MinimumPoints(logique_.DegreItem() + 1));
+  nbreDerivee_->setMinimum(PointsMiniDerivee(logique_.DegreItem() + 1));
   nbreDerivee_->setValue(NbreDerivee);
   index_->button(v.indiceHorsBorneNul ? 1 : 0)->setChecked(true);
   extrapole_->setChecked(v.ExtrapoleDerivee);
