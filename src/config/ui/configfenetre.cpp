@@ -39,6 +39,14 @@ QVBoxLayout* onglet(QTabWidget* t, const char* titre) {
   return v;
 }
 
+// A captioned group placed in l; its controls go into the layout returned.
+QBoxLayout* groupeTitre(QBoxLayout* l, const char* titre) {
+  auto* g = new QGroupBox(QString::fromUtf8(titre));
+  auto* v = new QVBoxLayout(g);
+  l->addWidget(g);
+  return v;
+}
+
 }  // namespace
 
 TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu, const std::string& utilisateur,
@@ -123,8 +131,11 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
 
   // ---- Fichiers, répertoires
   l = onglet(onglets_, "Fichiers, répertoires");
-  spinCle(l, "Hauteur", "Graphe", "YmaxBitmap", 480, 2048);
-  spinCle(l, "Largeur", "Graphe", "XmaxBitmap", 640, 2048);
+  {
+    QBoxLayout* g = groupeTitre(l, "Fichiers graphiques");
+    spinCle(g, "Hauteur", "Graphe", "YmaxBitmap", 480, 2048);
+    spinCle(g, "Largeur", "Graphe", "XmaxBitmap", 640, 2048);
+  }
   for (const auto& [texte, cle] : std::initializer_list<std::pair<const char*, const char*>>{
            {"Répertoire partagé (réseau)", "Groupe"}, {"Répertoire temporaire", "Temp"}}) {
     auto* h = new QHBoxLayout;
@@ -158,12 +169,22 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   caseCle(l, "Mémoire imprimante faible", "Impression", "PbMemoire");
   caseCle(l, "Permute Col/Ligne des tableaux (impression, copie)", "Korvanel", "Permute");
   spinCle(l, "Nombre maximal de copies", "Impression", "Copies", 1, 36);
+  {
+    // Shown and free to tick, unticked at each opening: no setting stands
+    // behind it (the main program's limit on large tables is its own).
+    auto* b = new QCheckBox(QStringLiteral("Impression de grands tableaux permise"), this);
+    b->setObjectName(QStringLiteral("GrandsTableaux"));
+    l->addWidget(b);
+  }
   caseCle(l, "Impression des grilles de tableau", "Impression", "Grid");
   caseCle(l, "Graduations centimétriques (valable aussi pour WMF)", "Graphe", "GraduationCm");
   caseCle(l, "Impression en noir et blanc", "Imprimante", "NB");
-  spinCle(l, "Graduations", "Impression", "WidthGrad", 1, 5);
-  spinCle(l, "Axes", "Impression", "WidthAxe", 1, 5);
-  spinCle(l, "Courbes", "Impression", "WidthCourbe", 1, 5);
+  {
+    QBoxLayout* g = groupeTitre(l, "Epaisseur");
+    spinCle(g, "Graduations", "Impression", "WidthGrad", 1, 5);
+    spinCle(g, "Axes", "Impression", "WidthAxe", 1, 5);
+    spinCle(g, "Courbes", "Impression", "WidthCourbe", 1, 5);
+  }
   l->addStretch();
 
   // ---- Acquisition
@@ -233,6 +254,18 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   l = onglet(onglets_, "Graphique");
   radioCle(l, "Taille des ellipses", {"σ", "95%", "99%"}, "Graphe", "CoeffEllipse", 0);
   caseCle(l, "Tracé des ellipses d'incertitudes (par défaut)", "Graphe", "Ellipse");
+  {
+    // The smoothing order again, beside the other drawing choices: the same
+    // setting as the "Calcul" tab's, each spin following the other.
+    auto* calcul = findChild<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage"));
+    spinCle(l, "Ordre du lissage des courbes", "Graphique", "OrdreLissage", 3, 7);
+    QSpinBox* graphique = nullptr;
+    for (QSpinBox* sp : findChildren<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage")))
+      if (sp != calcul) graphique = sp;
+    graphique->setObjectName(QStringLiteral("Graphique.OrdreLissage.Graphique"));
+    connect(calcul, &QSpinBox::valueChanged, graphique, &QSpinBox::setValue);
+    connect(graphique, &QSpinBox::valueChanged, calcul, &QSpinBox::setValue);
+  }
   spinCle(l, "Taille des points par défaut", "Point", "Taille", 1, 20);
   spinCle(l, "Epaisseur des traits", "Graphe", "WidthEcran", 1, 5);
   {

@@ -2,6 +2,7 @@
 // list and its presets, controls bound to their keys, "&Configure" and
 // "&Libère".
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,57 @@ private slots:
     }
     QVERIFY(d.Libere());
     QVERIFY(!fs::exists(machine));
+  }
+
+  // The printer tab's large-table box (unticked at each opening, whatever
+  // was ticked before), its "Epaisseur" group of three spins, and the
+  // smoothing order on the "Graphique" tab: the "Calcul" tab's setting,
+  // each spin following the other, written by "&Configure".
+  void grandsTableauxEpaisseurEtLissage() {
+    TiniMemoire ini;
+    ini.ChargeTexte("[Graphique]\nOrdreLissage=5\n[Impression]\nWidthAxe=3\n");
+    QVERIFY(ini.Ecrit(utilisateur));
+    for (int fois = 0; fois < 2; ++fois) {
+      TCfgOptionsDlg d(machine, machine, utilisateur);
+      d.show();
+      auto* grands = d.findChild<QCheckBox*>(QStringLiteral("GrandsTableaux"));
+      QVERIFY(grands);
+      QCOMPARE(grands->text(), QStringLiteral("Impression de grands tableaux permise"));
+      QVERIFY(!grands->isChecked());
+      QVERIFY(d.onglets()->widget(3)->isAncestorOf(grands));
+      grands->setChecked(true);
+      QGroupBox* epaisseur = nullptr;
+      for (QGroupBox* g : d.onglets()->widget(3)->findChildren<QGroupBox*>())
+        if (g->title() == QStringLiteral("Epaisseur")) epaisseur = g;
+      QVERIFY(epaisseur);
+      for (const char* nom : {"Impression.WidthGrad", "Impression.WidthAxe", "Impression.WidthCourbe"})
+        QVERIFY2(epaisseur->findChild<QSpinBox*>(QString::fromLatin1(nom)), nom);
+      QCOMPARE(epaisseur->findChild<QSpinBox*>(QStringLiteral("Impression.WidthAxe"))->value(), 3);
+
+      auto* calcul = d.findChild<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage"));
+      auto* graphique = d.findChild<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage.Graphique"));
+      QVERIFY(calcul && graphique);
+      QVERIFY(d.onglets()->widget(0)->isAncestorOf(calcul));
+      QVERIFY(d.onglets()->widget(6)->isAncestorOf(graphique));
+      QCOMPARE(graphique->value(), 5);
+      QCOMPARE(graphique->minimum(), 3);
+      QCOMPARE(graphique->maximum(), 7);
+      d.onglets()->setCurrentIndex(6);
+      graphique->setFocus();
+      QTest::keyClick(graphique, Qt::Key_Up);
+      QCOMPARE(calcul->value(), 6);
+      calcul->setValue(7);
+      QCOMPARE(graphique->value(), 7);
+      QVERIFY(d.Configure());
+      TiniMemoire lu;
+      lu.Charge(utilisateur);
+      QCOMPARE(lu.ReadInteger("Graphique", "OrdreLissage", -1), 7LL);
+      QCOMPARE(lu.ReadInteger("Impression", "WidthAxe", -1), 3LL);
+      ini.ChargeTexte("[Graphique]\nOrdreLissage=5\n[Impression]\nWidthAxe=3\n");
+      QVERIFY(ini.Ecrit(utilisateur));
+      std::error_code e;
+      fs::remove(machine, e);
+    }
   }
 
   // The bottom panel shows the long hint of the control the mouse enters.
