@@ -77,6 +77,14 @@ bool copieGrille(QAbstractItemView* g) {
 
 }  // namespace
 
+void TFKorvanelMain::majAnnulerSuppression(const TetatMenuEdition& etat) {
+  QAction* a = actions_.restaurer;
+  a->setVisible(etat.annulerSuppressionVisible);
+  a->setText(QString::fromStdString(etat.annulerSuppression));
+  a->setToolTip(a->text().remove('&'));
+  fixe(a, true);
+}
+
 void TFKorvanelMain::MenuEditionClick() {
   const TetatMenuEdition etat = [this] {
     EditCtl = nullptr;
@@ -99,10 +107,7 @@ void TFKorvanelMain::MenuEditionClick() {
   a.enTete->setVisible(etat.enteteVisible);
   fixe(a.collerPage, etat.collerPage);
   fixe(a.reinitialisation, etat.reinitialisation);
-  a.restaurer->setVisible(etat.annulerSuppressionVisible);
-  a.restaurer->setText(QString::fromStdString(etat.annulerSuppression));
-  a.restaurer->setToolTip(a.restaurer->text().remove('&'));
-  fixe(a.restaurer, true);
+  majAnnulerSuppression(etat);
   fixe(a.couper, etat.couper);
   fixe(a.copier, etat.copier);
   fixe(a.coller, etat.coller);

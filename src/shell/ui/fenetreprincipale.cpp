@@ -362,15 +362,21 @@ void TFKorvanelMain::creePanneaux() {
       {actions_.statistique, "StatistiqueBtn", "Statistique", "Fenêtre statistique"},
       {actions_.grapheConst, "GrapheConstBtn", "Graphe param.", "Fenêtre graphique des paramètres"}};
   for (const Tbouton& b : boutons) partage(panelStatut_, b.commande, b.nom, b.libelle, b.libelle, b.aide);
+  // Shown with their menu items: the acquisition window of the document's
+  // kind, the undoing of the last deletion, the 3D view.
+  partage(panelStatut_, actions_.acquisition, "FocusAcquisitionBtn", "Acquisition", "Basculer vers acquisition",
+          "Basculer vers le programme d'acquisition (Alt-Tab)");
+  panelStatut_->addSeparator();
+  partage(panelStatut_, actions_.enregistrer, "EnregistreBtn", "Enregistrer", "Enregistrer",
+          "Enregistrer le fichier en cours");
+  partage(panelStatut_, actions_.ouvrir, "OpenFileBtn", "Ouvrir", "Ouvrir", "Ouvrir un fichier");
+  partage(panelStatut_, actions_.restaurer, "UndoBtn", "Annuler", "Annuler", "Annuler");
+  partage(panelStatut_, actions_.graphe3D, "graphe3DBtn", "Graphe 3D", "Graphe 3D", "Graphe 3D");
   actions_.grapheEuler = panelStatut_->addAction("Graphe Euler");
   actions_.grapheEuler->setObjectName("GrapheEulerBtn");
   actions_.grapheEuler->setStatusTip("Graphe Euler");
   InstalleFenetreEuler(*this, actions_.grapheEuler);
   parNom_.insert("GrapheEulerBtn", actions_.grapheEuler);
-  panelStatut_->addSeparator();
-  partage(panelStatut_, actions_.enregistrer, "EnregistreBtn", "Enregistrer", "Enregistrer",
-          "Enregistrer le fichier en cours");
-  partage(panelStatut_, actions_.ouvrir, "OpenFileBtn", "Ouvrir", "Ouvrir", "Ouvrir un fichier");
 
   addToolBarBreak();
   panelPage_ = addToolBar("Pages");
@@ -413,6 +419,8 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   else if (route.afficheConstantes) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
   if (route.majMenus) UpdateMenuItems();
+  // A deletion, or its undoing, is announced: the undo button follows.
+  else majAnnulerSuppression(EtatMenuEdition(TfocusEdition::aucun, false, false, actions_.restaurer->text().toStdString()));
   TWMKorMessage m;
   m.Msg = WM_Maj;
   m.TypeMaJ = static_cast<std::uint64_t>(code);
@@ -519,6 +527,9 @@ void TFKorvanelMain::UpdateMenuItems() {
   majNavigationPages();
   fixe(a.recevoir, e.RecevoirVisible);
   fixe(a.envoyer, e.EnvoyerVisible);
+  // The undo button follows the stack as the "Edition" menu's item does.
+  majAnnulerSuppression(
+      EtatMenuEdition(TfocusEdition::aucun, false, false, a.restaurer->text().toStdString()));
   for (QAction* c : {a.cascade, a.mosaiqueV, a.mosaiqueH, a.maximise}) fixe(c, true);
 }
 

@@ -14,6 +14,7 @@
 #include "numeric/entrees.h"
 #include "numeric/enumerations.h"
 #include "shell/clavier.h"
+#include "shell/edition.h"
 #include "shell/exemples.h"
 #include "shell/fichiers.h"
 #include "shell/navigation.h"
@@ -187,6 +188,8 @@ private:
                const QString& bulle, const QString& aide);
   // Enabled when asked and when the command is built in this version.
   void fixe(QAction* a, bool actif) const;
+  // "&Annuler suppression" and its button: shown, captioned, hinted.
+  void majAnnulerSuppression(const TetatMenuEdition& etat);
   // An empty clipboard (blanks only) is said, and the command stops.
   bool pressePapierVideRefuse();
   void ouvrir();

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,6 +40,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
+#include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -143,6 +145,69 @@ private slots:
     QCOMPARE(NbrePages, 2);
     fenetre_->MenuEditionClick();
     QVERIFY(!restaurer->isVisible());
+  }
+
+  // The window buttons' bar in its order; "Annuler" shows as soon as a
+  // deletion can be undone (without the "Edition" menu opened) and undoes
+  // it; "Acquisition" and "Graphe 3D" show with their menu items and run
+  // them.
+  void boutonsAcquisitionAnnulerGraphe3D() {
+    auto* barre = fenetre_->findChild<QToolBar*>("PanelStatut");
+    QVERIFY(barre);
+    QStringList ordre;
+    for (const char* n : {"GrandeursBtn", "GrapheBtn", "FourierBtn", "StatistiqueBtn", "GrapheConstBtn",
+                          "FocusAcquisitionBtn", "EnregistreBtn", "OpenFileBtn", "UndoBtn", "graphe3DBtn",
+                          "GrapheEulerBtn"}) {
+      QVERIFY2(fenetre_->action(n), n);
+      ordre << n;
+    }
+    QStringList vus;
+    for (QAction* a : barre->actions())
+      for (const QString& n : ordre)
+        if (fenetre_->action(n) == a) vus << n;
+    QCOMPARE(vus, ordre);
+    QCOMPARE(fenetre_->action("UndoBtn"), fenetre_->action("RestaurerItem"));
+    QCOMPARE(fenetre_->action("graphe3DBtn"), fenetre_->action("Graphe3DItem"));
+    QCOMPARE(fenetre_->action("FocusAcquisitionBtn"), fenetre_->action("AcquisitionItem"));
+    const auto bouton = [&](const char* n) {
+      return qobject_cast<QToolButton*>(barre->widgetForAction(fenetre_->action(n)));
+    };
+    QCOMPARE(bouton("UndoBtn")->text(), QStringLiteral("Annuler"));
+    QCOMPARE(bouton("graphe3DBtn")->text(), QStringLiteral("Graphe 3D"));
+    QCOMPARE(bouton("FocusAcquisitionBtn")->text(), QStringLiteral("Acquisition"));
+    QCOMPARE(bouton("FocusAcquisitionBtn")->toolTip(), QStringLiteral("Basculer vers acquisition"));
+
+    ouvre();
+    QTRY_VERIFY(!bouton("UndoBtn")->isVisible());
+    pageCourante = 2;
+    fenetre_->action("PageDelItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QTRY_VERIFY(bouton("UndoBtn")->isVisible());
+    QCOMPARE(bouton("UndoBtn")->toolTip(), QStringLiteral("Annuler suppression de Page"));
+    QTest::mouseClick(bouton("UndoBtn"), Qt::LeftButton);
+    QCOMPARE(NbrePages, 2);
+    QTRY_VERIFY(!bouton("UndoBtn")->isVisible());
+
+    // Quantities enough: the 3D view's button.
+    fenetre_->GrandeursOpen(true);
+    FValeurs->setMemo({"u=2*x", "w=3*x", "s=x*x"});
+    FValeurs->MajBtnClick();
+    QVERIFY(NbreVariab > 3);
+    QTRY_VERIFY(bouton("graphe3DBtn")->isVisible());
+    QTest::mouseClick(bouton("graphe3DBtn"), Qt::LeftButton);
+    bool vue3D = false;
+    for (QMdiSubWindow* f : fenetre_->findChild<QMdiArea*>()->subWindowList())
+      vue3D = vue3D || f->widget()->objectName() == QStringLiteral("fgraphe3D");
+    QVERIFY(vue3D);
+
+    // A video document: the button brings its window's command.
+    QTRY_VERIFY(!bouton("FocusAcquisitionBtn")->isVisible());
+    FixeModeAcquisition(6);
+    QTRY_VERIFY(bouton("FocusAcquisitionBtn")->isVisible());
+    QCOMPARE(bouton("FocusAcquisitionBtn")->text(), QStringLiteral("Acquisition"));
+    QSignalSpy acquisition(fenetre_->action("AcquisitionItem"), &QAction::triggered);
+    QTest::mouseClick(bouton("FocusAcquisitionBtn"), Qt::LeftButton);
+    QCOMPARE(acquisition.count(), 1);
   }
 
   void grouperPuisAnnulerGardeLeNom() {
