@@ -131,7 +131,13 @@ bool Tvue3D::VerifCoordonnees() {
       codeY = IndexParam(ParamNormal, 1);
       nomY = NomDuSlot(codeY);
     } else {
+      // Neither: the depth is the first other variable (t, x, y gives x
+      // across, y in depth and the trajectory's height along x).
       codeY = GrandeurInconnue;
+      for (int k = 0; k < NbreVariab && codeY == GrandeurInconnue; ++k)
+        if (indexVariab[static_cast<std::size_t>(k)] != codeX && indexVariab[static_cast<std::size_t>(k)] != codeZ)
+          codeY = indexVariab[static_cast<std::size_t>(k)];
+      if (codeY != GrandeurInconnue) nomY = NomDuSlot(codeY);
     }
   }
   modification = false;
@@ -174,8 +180,10 @@ TMatrice4 Tvue3D::Matrice() const {
   return ProduitMatrices(ProduitMatrices(t, s), MatriceVue(Azimuth, Elevation, Distance));
 }
 
-bool Tvue3D::Point(const TPoint3D& p, double& u, double& v) const {
-  return Projette(Transforme(p, Matrice()), ScreenSize, ScreenToCamera, u, v);
+bool Tvue3D::Point(const TPoint3D& p, double& u, double& v) const { return Point(p, Matrice(), u, v); }
+
+bool Tvue3D::Point(const TPoint3D& p, const TMatrice4& m, double& u, double& v) const {
+  return Projette(Transforme(p, m), ScreenSize / Zoom, ScreenToCamera, u, v);
 }
 
 std::array<std::pair<TPoint3D, TPoint3D>, 3> Tvue3D::Axes() const {
@@ -210,6 +218,10 @@ void Tvue3D::Glisse(int dx, int dy, int largeur, int hauteur) {
   Elevation = std::clamp(elevationClic_ + dy * 0.6 / std::max(hauteur, 1), -0.3, 0.8);
 }
 
+void Tvue3D::Agrandit(double facteur) {
+  if (std::isfinite(facteur) && facteur > 0) Zoom = std::clamp(Zoom * facteur, 0.2, 20.0);
+}
+
 bool Tvue3D::Maj(int code) {
   switch (code) {
     case MajModele: case MajGrandeur: case MajValeur: case MajAjoutPage: case MajSupprPage: case MajTri:
@@ -242,7 +254,9 @@ void Tcoordonnees3D::Activation() {
   for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
     if (const Tgrandeur* p = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]) ListeConst.push_back(p->nom);
   YParamActif = NbreVariab > 3;
-  if (!YParamActif) YParam = true;
+  // Three variables or fewer: the per-page quantities, when there are any;
+  // otherwise the depth can only be a variable.
+  if (!YParamActif) YParam = !ListeConst.empty();
   auto dans = [](const std::vector<std::string>& l, const std::string& n) {
     return std::find(l.begin(), l.end(), n) != l.end();
   };

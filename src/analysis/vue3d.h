@@ -50,6 +50,8 @@ public:
   bool majFichierEnCours = true;
   double Azimuth = 0.1, Elevation = 0.1;
   double Distance = 10, ScreenSize = 5, ScreenToCamera = 30;
+  // The mouse wheel's magnification of the drawing, 1 at creation.
+  double Zoom = 1;
   double xmin = 0, xmax = 1, ymin = 0, ymax = 1, zmin = 0, zmax = 1;
 
   // Checks the names and computes the box; false when the document gives
@@ -57,8 +59,10 @@ public:
   bool VerifCoordonnees();
   // The whole transformation: centring, scaling to the unit box, view.
   TMatrice4 Matrice() const;
-  // A point of the data in fractions of the drawing area.
+  // A point of the data in fractions of the drawing area; with the matrix
+  // of the drawing (computed once for all its points).
   bool Point(const TPoint3D& p, double& u, double& v) const;
+  bool Point(const TPoint3D& p, const TMatrice4& m, double& u, double& v) const;
   // The three axes through the origin, Z then X then Y: their ends.
   std::array<std::pair<TPoint3D, TPoint3D>, 3> Axes() const;
   // The polylines: one per page with a per-page depth, else the current
@@ -69,6 +73,8 @@ public:
   // over a paint box of that size.
   void Appui();
   void Glisse(int dx, int dy, int largeur, int hauteur);
+  // The wheel: the drawing magnified by facteur, within 0.2 to 20 times.
+  void Agrandit(double facteur);
   // Update codes: true when the view must repaint.
   bool Maj(int code);
 

@@ -21,7 +21,8 @@ TetatMenus EtatMenus() {
   e.fourier = e.graphe;
   e.GrapheEulerVisible = e.graphe && ModulePermis(moduleEuler);
   e.GrapheConstVisible = NbrePages > 2 && constantesEtParametres >= 1;
-  e.Graphe3DVisible = (NbrePages > 8 && constantesEtParametres >= 1) || NbreVariab > 3;
+  // Three variables already make a view (x, y and t of a trajectory).
+  e.Graphe3DVisible = (NbrePages > 8 && constantesEtParametres >= 1) || NbreVariab >= 3;
   e.statistique = e.graphe && ModulePermis(moduleStatistique) && pointsPage > 4;
   e.EnvoyerVisible = aDonnees && !RepertoireGroupe.empty();
   e.RecevoirVisible = !RepertoireGroupe.empty();

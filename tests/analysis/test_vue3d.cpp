@@ -165,3 +165,67 @@ TEST_F(Vue3DTest, DialogueDesCoordonnees) {
   EXPECT_TRUE(v.modification);
   EXPECT_EQ(v.couleur, 0xFFu);
 }
+
+namespace {
+
+// A trajectory t, x, y on one page, without a per-page constant or a model
+// parameter.
+class Trajectoire3DTest : public Vue3DTest {
+protected:
+  void SetUp() override {
+    Vue3DTest::SetUp();
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int iy = AjouteExperimentale("y", Variable);
+    Tpage* p = nouvellePage(5);
+    for (int k = 0; k < 5; ++k) {
+      p->ValeurVar[it][k] = 0.1 * k;
+      p->ValeurVar[ix][k] = 1 + k;
+      p->ValeurVar[iy][k] = 4 - k;
+    }
+  }
+};
+
+}  // namespace
+
+// Without a per-page quantity, the depth is the first variable left: the
+// view draws t, x, y at once, and the dialog offers the variables for it.
+TEST_F(Trajectoire3DTest, ProfondeurVariableSansParametre) {
+  Tvue3D v;
+  ASSERT_TRUE(v.VerifCoordonnees());
+  EXPECT_EQ(v.nomX, "t");
+  EXPECT_EQ(v.nomZ, "x");
+  EXPECT_EQ(v.nomY, "y");
+  EXPECT_FALSE(v.ordonneeParam);
+  const auto c = v.Courbes();
+  ASSERT_EQ(c.size(), 1u);
+  ASSERT_EQ(c[0].size(), 5u);
+  EXPECT_DOUBLE_EQ(c[0][4].y, 0);
+  EXPECT_DOUBLE_EQ(c[0][4].z, 5);
+  Tcoordonnees3D d(v);
+  d.Activation();
+  EXPECT_FALSE(d.YParam);
+  EXPECT_EQ(d.ListeY(), (std::vector<std::string>{"t", "x", "y"}));
+  EXPECT_EQ(v.nomY, "y");
+}
+
+// The wheel magnifies about the centre of the drawing, within its bounds;
+// the matrix given once projects as the point-by-point call does.
+TEST_F(Trajectoire3DTest, AgrandissementALaMolette) {
+  Tvue3D v;
+  ASSERT_TRUE(v.VerifCoordonnees());
+  const TPoint3D coin{v.xmax, v.ymax, v.zmax};
+  double u0 = 0, w0 = 0, u1 = 0, w1 = 0;
+  ASSERT_TRUE(v.Point(coin, u0, w0));
+  v.Agrandit(2);
+  ASSERT_TRUE(v.Point(coin, v.Matrice(), u1, w1));
+  EXPECT_NEAR(u1 - 0.5, 2 * (u0 - 0.5), 1e-12);
+  EXPECT_NEAR(w1 - 0.5, 2 * (w0 - 0.5), 1e-12);
+  for (int i = 0; i < 20; ++i) v.Agrandit(2);
+  EXPECT_DOUBLE_EQ(v.Zoom, 20);
+  for (int i = 0; i < 20; ++i) v.Agrandit(0.5);
+  EXPECT_DOUBLE_EQ(v.Zoom, 0.2);
+  v.Agrandit(0);
+  v.Agrandit(std::nan(""));
+  EXPECT_DOUBLE_EQ(v.Zoom, 0.2);
+}

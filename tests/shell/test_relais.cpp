@@ -77,7 +77,8 @@ TEST_F(Menus, BoutonsSelonLesPagesEtLesConstantes) {
   const Cas cas[] = {
       {3, 1, 2, 10, true, false, true, true},
       {2, 1, 2, 10, false, false, true, true},
-      {9, 0, 3, 10, false, false, true, true},
+      {9, 0, 3, 10, false, true, true, true},
+      {1, 0, 2, 10, false, false, true, true},
       {9, 0, 4, 10, false, true, true, true},
       {9, 1, 2, 4, true, true, true, false},
       {1, 0, 2, 1024, false, false, true, true},

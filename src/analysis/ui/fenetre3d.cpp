@@ -15,6 +15,9 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -118,7 +121,7 @@ Tfgraphe3D::Tfgraphe3D(QWidget* parent) : QWidget(parent) {
   setObjectName("fgraphe3D");
   setWindowTitle(enQt(captionVue3D));
   setMinimumSize(300, 250);
-  setToolTip("Utiliser le clic droit pour ouvrir le menu local");
+  setToolTip("Utiliser le clic droit pour ouvrir le menu local ; la molette agrandit ou réduit");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   ToolBarGr = new QToolBar(this);
@@ -163,9 +166,12 @@ QRect Tfgraphe3D::zone() const {
 void Tfgraphe3D::Dessine(QPainter& p, const QRect& z, bool courbes) {
   const int cote = std::min(z.width(), z.height());
   const QRect carre(z.left() + (z.width() - cote) / 2, z.top() + (z.height() - cote) / 2, cote, cote);
+  // One matrix for the whole drawing: turning the view repaints at once,
+  // whatever the number of points.
+  const TMatrice4 m = vue_.Matrice();
   auto pixel = [&](const TPoint3D& a, QPointF& q) {
     double u = 0, w = 0;
-    if (!vue_.Point(a, u, w)) return false;
+    if (!vue_.Point(a, m, u, w)) return false;
     q = QPointF(carre.left() + u * cote, carre.bottom() - w * cote);
     return true;
   };
@@ -244,6 +250,14 @@ void Tfgraphe3D::mouseMoveEvent(QMouseEvent* e) {
   const QRect z = zone();
   vue_.Glisse(e->pos().x() - clic_.x(), e->pos().y() - clic_.y(), z.width(), z.height());
   update();
+}
+
+void Tfgraphe3D::wheelEvent(QWheelEvent* e) {
+  const int pas = e->angleDelta().y();
+  if (pas == 0) return;
+  vue_.Agrandit(std::pow(1.25, pas / 120.0));
+  update();
+  e->accept();
 }
 
 void Tfgraphe3D::WMKorMaj(const TWMKorMessage& message) {
