@@ -585,6 +585,7 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
       grilleVariab_->selectRow(r - 2);
     }
   }
+  if (code == MajMenus) emit ongletsARevoir();
   if (a.simulation || a.afficheSimulation || code == MajNouveau) afficheSimulation();
   if (a.listeGrandeurs) majListeGrandeurs();
   if (a.traceGrid || a.grillesParam || code == MajFichier) TraceGrid();
@@ -1009,6 +1010,8 @@ void TFValeurs::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
     // Deactivation: a pending sheet compiled, the edited cell validated.
     if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien()) MajBtnClick();
+  } else if (e->type() == QEvent::ActivationChange) {
+    emit ongletsARevoir();
   }
   QWidget::changeEvent(e);
 }

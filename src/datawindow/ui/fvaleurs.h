@@ -106,6 +106,12 @@ public:
   // The tool-bar action of that object name (for the tests).
   QAction* action(const QString& nom) const;
 
+signals:
+  // The window was activated, or the menus are to be brought up to date:
+  // the tabs that come and go (the formulas' tab) are shown again as the
+  // options say.
+  void ongletsARevoir();
+
 protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

@@ -124,8 +124,12 @@ TvueFormules::TvueFormules(QWidget* parent) : QWidget(parent) {
   etat_->setObjectName("EtatFormules");
   auto* navigateur = new QPushButton("Ouvrir dans le navigateur", this);
   navigateur->setObjectName("NavigateurBtn");
+  auto* desactiver = new QPushButton("Désactiver MathPlayer", this);
+  desactiver->setObjectName("DesactiveBtn");
   haut->addWidget(etat_, 1);
   haut->addWidget(navigateur);
+  haut->addWidget(desactiver);
+  connect(desactiver, &QPushButton::clicked, this, &TvueFormules::desactive);
   l->addLayout(haut);
   defile_ = new QScrollArea(this);
   surface_ = new Tsurface(*this);

@@ -38,6 +38,10 @@ public:
   const std::vector<TblocFormule>& blocs() const { return blocs_; }
   const QString& fichier() const { return fichier_; }
 
+signals:
+  // "Désactiver MathPlayer": the tab is to go until it is asked for again.
+  void desactive();
+
 private:
   class Tsurface;
   Tsurface* surface_;

@@ -89,6 +89,13 @@ void AjouteOngletsExports(TFValeurs* f) {
   t->addTab(formules, texteOnglets[static_cast<int>(Tonglet::mathplayer)]);
   t->addTab(python, texteOnglets[static_cast<int>(Tonglet::python)]);
   MontreOngletMathPlayer(f);
+  // "Désactiver MathPlayer": the expressions instead, the tab hidden until
+  // the window is activated again or the menus are brought up to date.
+  QObject::connect(formules, &TvueFormules::desactive, f, [f, t, formules] {
+    f->ActiveOnglet(Tonglet::expressions);
+    t->setTabVisible(t->indexOf(formules), false);
+  });
+  QObject::connect(f, &TFValeurs::ongletsARevoir, f, [f] { MontreOngletMathPlayer(f); });
   QObject::connect(t, &QTabWidget::currentChanged, f, [t, formules, python](int) {
     if (t->currentWidget() == formules) formules->AfficheMathML();
     else if (t->currentWidget() == python) python->Affiche();

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
@@ -36,6 +38,7 @@
 #include "editing/moteur.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/systeme.h"
@@ -61,6 +64,16 @@ private:
   }
   QTemporaryDir dossier_;
   std::string chemin(const char* nom) const { return dossier_.filePath(nom).toStdString(); }
+  // The main window started on a small table t, y read from nom.
+  void ouvreTableau(TFKorvanelMain& f, const char* nom) {
+    QFile csv(QString::fromStdString(chemin(nom)));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("t;y\n0;1\n1;2\n2;5\n");
+    csv.close();
+    f.Demarre({});
+    f.show();
+    QVERIFY(f.commandes().LitFichier(chemin(nom), true));
+  }
   template <class T>
   static T* enfant(QWidget* d, const char* nom) {
     auto* w = d->findChild<T*>(nom);
@@ -261,17 +274,74 @@ private slots:
     }
   }
 
+  // The tab's "Désactiver MathPlayer": the expressions come forward and the
+  // tab goes, until the menus are brought up to date or the window is
+  // activated again; the option stays as it was.
+  void desactiverMathPlayer() {
+    TFKorvanelMain f;
+    ouvreTableau(f, "mp.csv");
+    f.GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    QTabWidget* t = FValeurs->feuillets();
+    auto* formules = t->findChild<QWidget*>("MathPlayerSheet");
+    QVERIFY(formules);
+    const int onglet = t->indexOf(formules);
+    for (const bool parActivation : {false, true}) {
+      t->setCurrentIndex(onglet);
+      auto* bouton = formules->findChild<QPushButton*>("DesactiveBtn");
+      QVERIFY(bouton);
+      QCOMPARE(bouton->text(), QStringLiteral("Désactiver MathPlayer"));
+      QTest::mouseClick(bouton, Qt::LeftButton);
+      QCOMPARE(t->currentWidget()->objectName(), QStringLiteral("ExpSheet"));
+      QVERIFY(!t->isTabVisible(onglet));
+      QVERIFY(reglages.UseMathPlayer);
+      if (parActivation) {
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(FValeurs, &activation);
+      } else {
+        f.RelaisMaj(MajMenus, 0);
+      }
+      QVERIFY(t->isTabVisible(onglet));
+    }
+    ModifFichier = false;
+  }
+
+  // "Format de la copie des graphes": its first choice, named for what it
+  // writes, puts the graph's vector drawing (SVG) beside its PNG picture;
+  // "Png" the picture alone.
+  void copieDesGraphesVectorielle() {
+    TFKorvanelMain f;
+    ouvreTableau(f, "copie.csv");
+    for (const auto& [choix, vectoriel] : {std::pair{0, true}, std::pair{3, false}}) {
+      options(f, [choix = choix](TOptionsDlg& d) {
+        auto* r = d.findChild<QRadioButton*>(QStringLiteral("grapheClipRG%1").arg(choix));
+        QVERIFY(r);
+        if (choix == 0) QCOMPARE(r->text(), QStringLiteral("SVG (vectoriel)"));
+        r->click();
+      });
+      f.GrapheOpen();
+      TFgrapheVariab* g = nullptr;
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = qobject_cast<TFgrapheVariab*>(w)) g = v;
+      QVERIFY(g);
+      g->vue(1).repaint();
+      QGuiApplication::clipboard()->clear();
+      g->CopierItemClick();
+      const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+      QVERIFY(d);
+      QVERIFY(d->data(QStringLiteral("image/png")).startsWith("\x89PNG"));
+      QCOMPARE(d->data(QStringLiteral("image/svg+xml")).contains("<svg"), vectoriel);
+    }
+    ModifFichier = false;
+  }
+
   // "Nombre maximal de copies": 1 leaves no choice in the print dialog,
   // 3 offers 1 to 3; the dialog's printer set-up button.
   void nombreMaximalDeCopies() {
-    QFile csv(QString::fromStdString(chemin("copies.csv")));
-    QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("t;y\n0;1\n1;2\n2;5\n");
-    csv.close();
     TFKorvanelMain f;
-    f.Demarre({});
-    f.show();
-    QVERIFY(f.commandes().LitFichier(chemin("copies.csv"), true));
+    ouvreTableau(f, "copies.csv");
     for (const int n : {1, 3}) {
       options(f, [n](TOptionsDlg& d) { d.findChild<QSpinBox*>("MaxCopiesSE")->setValue(n); });
       bool vu = false;
