@@ -32,15 +32,20 @@ bool litSommet(std::string_view l, long& x, long& y) {
   return r.ec == std::errc();
 }
 
+constexpr const char* messagePasCCD = "Ce n'est pas un fichier CCD";
+
 bool litProfil(const std::string& nom) {
   TlignesFichier f;
   if (!f.charge(nom)) return false;
   if (!AjoutePage()) return false;
   std::string_view ligne;
   for (int i = 0; i < 4; ++i) f.lit(ligne);
-  // Without its signature the file is refused with the one message the
-  // caller shows (erreurLecture, "Impossible d'ajouter le fichier").
-  if (ligne.find("Vesmar") == std::string_view::npos) return false;
+  // Without its signature the file is refused with the one box the caller
+  // shows: why, then "Impossible d'ajouter le fichier".
+  if (ligne.find("Vesmar") == std::string_view::npos) {
+    erreurLecture = std::string(messagePasCCD) + "\n" + messageImpossibleAjouter;
+    return false;
+  }
   for (int i = 0; i < 15; ++i) f.lit(ligne);
   Tpage& p = *PageCourante();
   p.setNmes(PointsCCD);

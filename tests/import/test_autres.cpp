@@ -257,9 +257,12 @@ TEST_F(AutreTest, ProfilCCD) {
   EXPECT_DOUBLE_EQ(V("x", 2), 10);
   journalHooks().entrees.clear();
   EXPECT_FALSE(FusionneFichierImport(ecrit("b.eps", eps("autre", "302 1712\r\n"))));
-  // No box of its own: the caller shows erreurLecture, the one message.
+  // No box of its own: the caller shows erreurLecture, one box saying why.
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::message), "");
-  EXPECT_EQ(erreurLecture, "Impossible d'ajouter le fichier");
+  EXPECT_EQ(erreurLecture, "Ce n'est pas un fichier CCD\nImpossible d'ajouter le fichier");
+  // Opened, not merged: the same box.
+  EXPECT_FALSE(OuvreFichierImport(ecrit("d.eps", eps("autre", "302 1712\r\n"))));
+  EXPECT_EQ(erreurLecture, "Ce n'est pas un fichier CCD\nImpossible d'ajouter le fichier");
   EXPECT_FALSE(FusionneFichierImport(ecrit("c.eps", eps("Vesmar", "302 1712\r\n"))));
   EXPECT_EQ(NbrePages, 1);
 }
