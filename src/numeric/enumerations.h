@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-// Picture format used when a graph is copied or saved as a picture.
-enum TgrapheClipBoard : std::uint8_t { gcJpeg, gcBitmap, gcPng };
+// Picture format used when a graph is copied or saved as a picture; gcSvg
+// is the vector drawing (SVG), with its PNG picture beside it for programs
+// that paste pictures only.
+enum TgrapheClipBoard : std::uint8_t { gcJpeg, gcBitmap, gcPng, gcSvg };
 
 // Display format of a quantity's values.
 enum TnombreFormat : std::uint8_t {

@@ -276,7 +276,7 @@ TFgrapheEuler::TFgrapheEuler(QWidget* parent) : QWidget(parent), coeur_(std::mak
   auto copie = [this](TgrapheClipBoard f) { return [this, f] { actionsGraphe_->Copie(f); }; };
   connect(menuAxes->addAction(QStringLiteral("copier comme &Bitmap")), &QAction::triggered, this, copie(gcBitmap));
   connect(menuAxes->addAction(QStringLiteral("copier comme &JPEG")), &QAction::triggered, this, copie(gcJpeg));
-  connect(menuAxes->addAction(QStringLiteral("copier comme &Métafichier")), &QAction::triggered, this, copie(gcPng));
+  connect(menuAxes->addAction(QStringLiteral("copier comme &SVG (vectoriel)")), &QAction::triggered, this, copie(gcSvg));
   menuAxes->addAction(QStringLiteral("&Enregistrer"), actionsGraphe_->enregistrer, &QAction::trigger);
   copier->setMenu(menuAxes);
   connect(copier, &QToolButton::clicked, actionsGraphe_->copier, &QAction::trigger);

@@ -116,7 +116,8 @@ void ImageVersPressePapier(const QImage& image, TgrapheClipBoard format, const Q
   auto* donnees = new QMimeData;
   if (!svg.isEmpty()) donnees->setData(QStringLiteral("image/svg+xml"), svg);
   switch (format) {
-    case gcPng: donnees->setData(QStringLiteral("image/png"), Encode(image, "PNG")); break;
+    case gcPng:
+    case gcSvg: donnees->setData(QStringLiteral("image/png"), Encode(image, "PNG")); break;
     case gcJpeg: donnees->setData(QStringLiteral("image/jpeg"), Encode(image, "JPEG")); break;
     case gcBitmap: donnees->setData(QStringLiteral("image/bmp"), Encode(image, "BMP")); break;
   }
@@ -124,7 +125,7 @@ void ImageVersPressePapier(const QImage& image, TgrapheClipBoard format, const Q
   QGuiApplication::clipboard()->setMimeData(donnees);
 }
 
-void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format, bool avecSvg) {
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format) {
   const QImage image = ImageGraphe(g);
-  ImageVersPressePapier(image, format, avecSvg ? SvgGraphe(g) : QByteArray());
+  ImageVersPressePapier(image, format, format == gcSvg ? SvgGraphe(g) : QByteArray());
 }

@@ -30,9 +30,9 @@ bool VersFichier(TgrapheKor& g, const std::string& nomFichier);
 bool ImageVersFichier(const std::function<QImage()>& image, const std::string& nomFichier);
 
 // The picture on the clipboard as Qt's image and encoded in format
-// (image/png, image/jpeg or image/bmp); a vector drawing svg, when given,
-// goes beside it as image/svg+xml.
+// (image/png, image/jpeg or image/bmp; PNG for gcSvg); a vector drawing
+// svg, when given, goes beside it as image/svg+xml.
 void ImageVersPressePapier(const QImage& image, TgrapheClipBoard format, const QByteArray& svg = {});
-// The graph on the clipboard in the chosen format, its SVG drawing beside
-// it when avecSvg (the vector counterpart of the metafile).
-void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format, bool avecSvg = false);
+// The graph on the clipboard in the chosen format; gcSvg puts its SVG
+// drawing beside the PNG picture.
+void VersPressePapier(TgrapheKor& g, TgrapheClipBoard format);

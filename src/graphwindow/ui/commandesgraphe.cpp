@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <random>
 
 #include "computation/feuille.h"
@@ -53,6 +54,19 @@
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
 #include "numeric/ui/chaineqt.h"
+
+namespace {
+
+// The "Copier gr." menu's formats, in its order.
+constexpr TgrapheClipBoard formatsCopie[4] = {gcSvg, gcJpeg, gcBitmap, gcPng};
+
+int indexFormat(TgrapheClipBoard f) {
+  for (int k = 0; k < 4; ++k)
+    if (formatsCopie[k] == f) return k;
+  return 3;
+}
+
+}  // namespace
 
 TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   setObjectName(QStringLiteral("CommandesGraphe"));
@@ -227,7 +241,7 @@ void TcommandesGraphe::construitMenus() {
     auto* menuC = new QMenu(&f_);
     menuC->setObjectName(QStringLiteral("CopyMenu"));
     auto* groupeC = new QActionGroup(this);
-    const char* formats[] = {"metafile", "Jpeg", "bitmap", "Png"};
+    const char* formats[] = {"SVG (vectoriel)", "Jpeg", "bitmap", "Png"};
     for (int k = 0; k < 4; ++k) {
       QAction* a = menuC->addAction(QString::fromUtf8(formats[k]));
       a->setObjectName(QStringLiteral("CopyFormat%1").arg(k));
@@ -239,7 +253,7 @@ void TcommandesGraphe::construitMenus() {
       });
     }
     connect(menuC, &QMenu::aboutToShow, this, [this, menuC] {
-      const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+      const int k = formatClip >= 0 ? formatClip : indexFormat(f_.formatCopie);
       const QList<QAction*> items = menuC->actions();
       if (k < items.size()) items[k]->setChecked(true);
     });
@@ -526,11 +540,10 @@ void TcommandesGraphe::EnregistrerGrapheItemClick() {
 
 void TcommandesGraphe::CopierGraphe() {
   TgrapheVariab& c = f_.coeur();
-  const int k = formatClip >= 0 ? formatClip : (f_.formatCopie == gcJpeg ? 1 : f_.formatCopie == gcBitmap ? 2 : 3);
+  const int k = formatClip >= 0 ? formatClip : indexFormat(f_.formatCopie);
   TgrapheKor& g = c.G(c.indexGrCourant);
   if (!g.grapheOK) return;
-  // 0 the vector drawing beside the PNG picture, 1 JPEG, 2 bitmap, 3 PNG.
-  VersPressePapier(g, k == 1 ? gcJpeg : k == 2 ? gcBitmap : gcPng, k == 0);
+  VersPressePapier(g, formatsCopie[std::clamp(k, 0, 3)]);
 }
 
 bool TcommandesGraphe::ImprimeGraphe() {

@@ -390,7 +390,7 @@ QWidget* TOptionsDlg::ongletGraphique() {
   unitePar_ = caseACocher("UniteParCB", "Unité avec parenthèse");
   for (QCheckBox* c : {grille_, zero_, pi_, italique_, unitePar_}) cases->addWidget(c);
   l->addLayout(cases, 1, 0);
-  clip_ = groupeRadio(w, "grapheClipRG", "Format de la copie des graphes", {"EMF", "Jpeg", "Bitmap", "Png"}, &boite);
+  clip_ = groupeRadio(w, "grapheClipRG", "Format de la copie des graphes", {"SVG (vectoriel)", "Jpeg", "Bitmap", "Png"}, &boite);
   l->addWidget(boite, 1, 1);
   auto* incertitudes = new QGroupBox("Incertitudes", w);
   auto* li = new QGridLayout(incertitudes);

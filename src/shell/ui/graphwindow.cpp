@@ -37,9 +37,9 @@ void TFKorvanelMain::creeFenetresDocument() {
 
 void TFKorvanelMain::GrapheOpen() {
   TFgrapheVariab* f = fenetreGraphe(mdi(), actionsDocument_, [this](QWidget* w) { return AjouteEnfant(w); });
-  // Copies follow the settings' picture format: 1 JPEG, 2 bitmap, 3 PNG; the
-  // metafile choice (0) has no Linux form and copies PNG.
-  static constexpr TgrapheClipBoard formats[4] = {gcPng, gcJpeg, gcBitmap, gcPng};
+  // Copies follow the settings' picture format: 0 the vector drawing (SVG,
+  // where the metafile was) beside its PNG picture, 1 JPEG, 2 bitmap, 3 PNG.
+  static constexpr TgrapheClipBoard formats[4] = {gcSvg, gcJpeg, gcBitmap, gcPng};
   f->formatCopie = formats[std::clamp(reglages.FormatClipGraphe, 0, 3)];
   for (QMdiSubWindow* s : mdi()->subWindowList())
     if (s->widget() == f) {

@@ -248,11 +248,13 @@ private slots:
     QVERIFY(QFileInfo::exists(dossier.path() + QStringLiteral("/a.b/courbeR.png")));
   }
 
-  // "metafile" under "Copier gr.": SVG beside PNG in the same clipboard data.
+  // "SVG (vectoriel)" under "Copier gr.": SVG beside PNG in the same
+  // clipboard data.
   void copieMetafile() {
     f_->vue(1).repaint();
     QAction* item = action("CopyFormat0");
     QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("SVG (vectoriel)"));
     item->trigger();
     const QMimeData* d = QGuiApplication::clipboard()->mimeData();
     QVERIFY(d);
