@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "datawindow/tableauvaleurs.h"
@@ -81,6 +82,13 @@ void TNewClavierDlg::showEvent(QShowEvent* e) {
   GridConst->setCurrentCell(0, 0);
   GridVariab->setFocus();
   QDialog::showEvent(e);
+  // Keys typed at once go to the first cell: the dialog asks for the
+  // keyboard itself once it is up (without a window manager, or under one
+  // that does not hand it to new windows, it would wait for a click).
+  QTimer::singleShot(0, this, [this] {
+    activateWindow();
+    GridVariab->setFocus(Qt::ActiveWindowFocusReason);
+  });
 }
 
 bool TNewClavierDlg::eventFilter(QObject* objet, QEvent* e) {

@@ -190,6 +190,29 @@ private slots:
     QCOMPARE(precision, 6);
   }
 
+  // "&Clavier": the dialog comes up with the keyboard on the first cell of
+  // the variables, so the first name is typed without a click.
+  void clavierSansClicSurLaPremiereCellule() {
+    ModifFichier = false;
+    f_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+    bool vu = false;
+    quandModal<TNewClavierDlg>([&vu](TNewClavierDlg& d) {
+      QTRY_VERIFY_WITH_TIMEOUT(d.isActiveWindow(), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.GridVariab), 60000);
+      QCOMPARE(d.GridVariab->currentRow(), 0);
+      QCOMPARE(d.GridVariab->currentColumn(), 0);
+      QTest::keyClicks(QApplication::focusWidget(), "t");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(d.GridVariab->item(0, 0));
+      QCOMPARE(d.GridVariab->item(0, 0)->text(), QStringLiteral("t"));
+      vu = true;
+      d.reject();
+    });
+    item("NewClavierItem")->trigger();
+    QVERIFY(vu);
+  }
+
   // "&Clavier" with minima and maxima typed for t and y, then rows typed
   // in the value table: the graph is drawn at once within the typed bounds
   // ("Manuel"), whatever the number of rows.
