@@ -391,7 +391,8 @@ bool TWaveForm::Montre() {
 }
 
 void TWaveForm::appliqueSelection() {
-  duree_->setText(QString::fromStdString(selection_.libelleDuree(son_.freqAudio)));
+  // Beside the sound's own duration, the extract's says what it measures.
+  duree_->setText("Extrait : " + QString::fromStdString(selection_.libelleDuree(son_.freqAudio)));
   frequenceKor_->setText(QString::fromStdString(
       LibelleFreqKor(ChoixPasKor(static_cast<int>(son_.freqAudio), selection_.debut(), selection_.fin()))));
   vue_->update();

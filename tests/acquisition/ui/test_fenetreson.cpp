@@ -63,7 +63,9 @@ private slots:
     QCOMPARE(NbrePages, 0);  // shown, not sent
     QVERIFY(f.windowTitle().contains("long.wav"));
     QCOMPARE(f.findChild<QLabel*>("FreqLabel")->text(), QString("Fech=44100 Hz"));
-    QCOMPARE(f.findChild<QLabel*>("DureeLabel")->text(), QString("Durée=2,27 s"));
+    // The sound's duration, then the extract's, each named.
+    QCOMPARE(f.findChild<QLabel*>("DureeTot")->text(), QString("Durée=2,27 s"));
+    QCOMPARE(f.findChild<QLabel*>("DureeLabel")->text(), QString("Extrait : Durée=2,27 s"));
     auto* traiter = f.findChild<QToolButton*>("KorvanelBtn");
     QVERIFY(traiter->isEnabled());
 
@@ -71,6 +73,8 @@ private slots:
     f.findChild<QToolButton*>("ZoomMoinsBtn")->click();
     const int d1 = f.selection().debut(), f1 = f.selection().fin();
     QCOMPARE(f1 - d1, 2 * (65536 / 4));
+    QCOMPARE(f.findChild<QLabel*>("DureeTot")->text(), QString("Durée=2,27 s"));
+    QCOMPARE(f.findChild<QLabel*>("DureeLabel")->text(), QString("Extrait : Durée=0,74 s"));
     QWidget* vue = f.findChild<QWidget*>("PaintBox");
     const int milieu = (f.selection().debutPB() + f.selection().finPB()) / 2;
     QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(milieu, 50));
