@@ -66,7 +66,8 @@ public:
   // sonagram shows the frequencies on that axis.
   Tgraduation graduationSpectre = gLin;
   bool sonagrammeConstruit = false;
-  bool tempsBtn = false;
+  // The time graph shows beside the spectrum until the user hides it.
+  bool tempsBtn = true;
   bool tableauBtn = false;
   int hauteurTemps = 50;
   // The sonagram's "en dB" box and its number of decades: without the box

@@ -10,11 +10,13 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <optional>
 
 #include "analysis/ui/fenetre3d.h"
 #include "analysis/ui/fenetrefourier.h"
+#include "analysis/ui/vuefourier.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "analysis/ui/fenetrestatistique.h"
 #include "docfiles/configfenetres.h"
@@ -102,6 +104,63 @@ private slots:
       if (s->widget() == p) s->close();
     QTRY_VERIFY(!EnfantMdi<TfgrapheParam>(*fenetre_));
     QTRY_VERIFY(!fenetresDocument.grapheParam);
+  }
+
+  // A trajectory t, x, y on one page: "Graphe 3D" is offered; the view
+  // draws the curve at once, in depth along y, and the wheel magnifies it.
+  void vue3DDUneTrajectoire() {
+    RazDocument();
+    const int it = AjouteExperimentale("t", Variable);
+    const int ix = AjouteExperimentale("x", Variable);
+    const int iy = AjouteExperimentale("y", Variable);
+    auto* p = new Tpage;
+    NbrePages = 1;
+    p->Numero = 1;
+    pages[1] = p;
+    p->setNmes(20);
+    for (int k = 0; k < 20; ++k) {
+      p->ValeurVar[it][k] = 0.05 * k;
+      p->ValeurVar[ix][k] = std::cos(0.3 * k);
+      p->ValeurVar[iy][k] = std::sin(0.3 * k);
+    }
+    pageCourante = 1;
+    p->AffecteVariableP(false);
+    fenetre_->UpdateMenuItems();
+    QAction* item = fenetre_->action("Graphe3DItem");
+    QVERIFY(item->isVisible());
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    auto* v = EnfantMdi<Tfgraphe3D>(*fenetre_);
+    QVERIFY(v);
+    QTRY_VERIFY(v->peintures > 0);
+    QCOMPARE(v->coeur().nomX, std::string("t"));
+    QCOMPARE(v->coeur().nomZ, std::string("x"));
+    QCOMPARE(v->coeur().nomY, std::string("y"));
+    // Black pixels of the curve (the axes are red).
+    const auto noirs = [](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 60 && qRed(image.pixel(x, y)) < 60) ++n;
+      return n;
+    };
+    const int avant = noirs(v->Image());
+    QVERIFY(avant > 20);
+    const double zoom = v->coeur().Zoom;
+    QWheelEvent molette(QPointF(100, 100), v->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(v, &molette);
+    QVERIFY(v->coeur().Zoom > zoom);
+    QVERIFY(noirs(v->Image()) > avant);
+  }
+
+  // The Fourier window opens with its time graph over the spectrum.
+  void fourierAvecSonGrapheTemporel() {
+    TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
+    QVERIFY(f);
+    QVERIFY(f->action("TempsBtn")->isChecked());
+    QTRY_VERIFY(f->vueTemps().isVisible());
+    QTRY_VERIFY(f->vueTemps().height() > 1);
   }
 
   void documentOuvreLeGrapheDesParametres() {
