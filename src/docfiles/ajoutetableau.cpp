@@ -532,6 +532,9 @@ void TFormDDE::AjouteColonnesPressePapier() {
     }
     p.ModifiedP = true;
     FixeModifFichier(true);
+    // New quantities: the windows list them at once (the graph's bar of
+    // quantities among them), then show their values.
+    NotifieMaj(MajGrandeur, 0);
     NotifieMaj(MajValeur, 0);
   }
   donnees.clear();

@@ -664,6 +664,38 @@ private slots:
     QVERIFY(!QFile::exists(socket));
   }
 
+  // CLIP|ADDCOL: the new columns' quantities are in the graph's bar of
+  // quantities as soon as the command has answered.
+  void colonnesAjouteesDansLaBarreDuGraphe() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    fenetre_->GrapheOpen();
+    auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(graphe);
+    const auto bouton = [graphe](const QString& nom) {
+      for (QToolButton* b : graphe->findChildren<QToolButton*>())
+        if (b->objectName().startsWith("BoutonGrandeur") && b->text() == nom) return b;
+      return static_cast<QToolButton*>(nullptr);
+    };
+    QVERIFY(bouton("x"));
+    QVERIFY(!bouton("vz"));
+    const int n = pages[static_cast<std::size_t>(pageCourante)]->nmes();
+    QString table = "vz\tpz\nm/s\tPa\n";
+    for (int i = 0; i < n; ++i) table += QString("%1\t%2\n").arg(i).arg(2 * i);
+    QApplication::clipboard()->setText(table);
+    const QString socket = chemin("Korvanel64");
+    QVERIFY(fenetre_->DemarreServeurMacros(socket));
+    QLocalSocket client;
+    client.connectToServer(socket);
+    QVERIFY(client.waitForConnected(10000));
+    client.write("CLIP|ADDCOL\n");
+    client.flush();
+    QVERIFY(QTest::qWaitFor([&] { return client.canReadLine(); }, 60000));
+    QCOMPARE(QString::fromUtf8(client.readLine()).trimmed(), QString("OK"));
+    QVERIFY(bouton("vz"));
+    QVERIFY(bouton("pz"));
+    ModifFichier = false;
+  }
+
   void optionsCacheesParOMoins() {
     struct Cas {
       std::vector<std::string> parametres;
