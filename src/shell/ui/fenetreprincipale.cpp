@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -129,9 +130,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   s.litFichier = [this](const std::string& nom, bool verif) { return commandes_.LitFichier(nom, verif); };
   s.premierPlan = [this](bool) {
     FinPremierPlan();
-    showNormal();
-    raise();
-    activateWindow();
+    AuPremierPlan();
   };
   ecouteEtatDocument();
   // A linked file copied at a save: its progress, and "Annuler".
@@ -493,6 +492,24 @@ void TFKorvanelMain::AffichePage() {
 void TFKorvanelMain::AffValeurParametre() {
   ChoisitParamAffiches();
   constantes_->setText(enQt(EtatBarrePages().texteParametres));
+}
+
+void TFKorvanelMain::AuPremierPlan() {
+  // Not showNormal: a window started maximised has no normal size of its
+  // own, and would come back at an arbitrary one.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (!isVisible()) show();
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (QScreen* ecran = screen()) {
+      // Its title bar within reach: the frame's corner on the screen.
+      const QRect zone = ecran->availableGeometry();
+      const QRect cadre = frameGeometry();
+      const int x = std::clamp(cadre.left(), zone.left(), std::max(zone.left(), zone.right() - 100));
+      const int y = std::clamp(cadre.top(), zone.top(), std::max(zone.top(), zone.bottom() - 50));
+      if (x != cadre.left() || y != cadre.top()) move(x, y);
+    }
+  raise();
+  activateWindow();
 }
 
 void TFKorvanelMain::UpdateMenuItems() {

@@ -86,6 +86,9 @@ public:
   // else is at work: no modal dialog (a question, the column names of a
   // table), no reading, no macro, no computation. Files handed over
   // meanwhile wait their turn, in order.
+  // Brought to the front for a hand-over or a macro: back from the task
+  // bar in the state it had (maximised stays maximised), on the screen.
+  void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
   // The start reading of the settings file and the command line.
   void Demarre(const std::vector<std::string>& parametres);

@@ -117,15 +117,9 @@ int main(int argc, char** argv) {
   }
   QObject::connect(&garde, &TgardeInstance::fichierDemande, &fenetre, [&fenetre](const QString& nom) {
     fenetre.PosteOuvreFichier(nom);
-    fenetre.showNormal();
-    fenetre.raise();
-    fenetre.activateWindow();
+    fenetre.AuPremierPlan();
   });
-  QObject::connect(&garde, &TgardeInstance::activationDemandee, &fenetre, [&fenetre] {
-    fenetre.showNormal();
-    fenetre.raise();
-    fenetre.activateWindow();
-  });
+  QObject::connect(&garde, &TgardeInstance::activationDemandee, &fenetre, [&fenetre] { fenetre.AuPremierPlan(); });
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
   fenetre.DemarreServeurMacros();

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -694,6 +695,31 @@ private slots:
     QVERIFY(bouton("vz"));
     QVERIFY(bouton("pz"));
     ModifFichier = false;
+  }
+
+  // A hand-over brings the window forward as it was: maximised stays
+  // maximised (also from the task bar); a window whose title bar went
+  // above the screen comes back onto it.
+  void auPremierPlanGardeLEtat() {
+    fenetre_->showMaximized();
+    QTRY_VERIFY(fenetre_->isMaximized());
+    fenetre_->AuPremierPlan();
+    QVERIFY(fenetre_->isMaximized());
+    fenetre_->setWindowState(fenetre_->windowState() | Qt::WindowMinimized);
+    QTRY_VERIFY(fenetre_->isMinimized());
+    fenetre_->AuPremierPlan();
+    QTRY_VERIFY(!fenetre_->isMinimized());
+    QVERIFY(fenetre_->isMaximized());
+    fenetre_->showNormal();
+    QTRY_VERIFY(!fenetre_->isMaximized());
+    fenetre_->move(40, -500);
+    QTRY_COMPARE(fenetre_->frameGeometry().top(), -500);
+    const QSize taille = fenetre_->size();
+    fenetre_->AuPremierPlan();
+    const QRect zone = fenetre_->screen()->availableGeometry();
+    QTRY_VERIFY(fenetre_->frameGeometry().top() >= zone.top());
+    QCOMPARE(fenetre_->frameGeometry().left(), 40);
+    QCOMPARE(fenetre_->size(), taille);
   }
 
   void optionsCacheesParOMoins() {
