@@ -351,8 +351,9 @@ private slots:
   }
 
   // A CCD profile (.eps) without its signature, opened with File > Open
-  // over the open document: one box, "Impossible d'ajouter le fichier", and
-  // the document as it was; a long file or one of four lines.
+  // over the open document: one box saying why, then "Impossible d'ajouter
+  // le fichier", and the document as it was; a long file or one of four
+  // lines.
   void profilCCDSansSignature() {
     std::string sommets;
     for (int i = 0; i < 40; ++i) sommets += std::to_string(302 + i) + " 1712 l\r\n";
@@ -364,7 +365,7 @@ private slots:
       const Tetat avant = etat();
       Trepondeur r;
       QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-      QTRY_COMPARE(r.textes, QStringList({"Impossible d'ajouter le fichier"}));
+      QTRY_COMPARE(r.textes, QStringList({"Ce n'est pas un fichier CCD\nImpossible d'ajouter le fichier"}));
       QCOMPARE(etat(), avant);
       ModifFichier = false;
     }
