@@ -15,6 +15,14 @@ void RentreDansZone(QMdiSubWindow* s, const QSize& zone) {
   if (g != s->geometry()) s->setGeometry(g);
 }
 
+void OuvreCadre(QMdiSubWindow* s, const QSize& taille, const QPoint* coin) {
+  const bool maximise = s->isMaximized();
+  if (maximise) s->showNormal();
+  s->resize(taille);
+  if (coin) s->move(*coin);
+  if (maximise) s->showMaximized();
+}
+
 void PlaceCadreLu(QWidget& fenetre, int etat, int gauche, int haut, int largeur, int hauteur, int largeurMin,
                   int hauteurMin) {
   QWidget* cadre = fenetre.parentWidget() ? fenetre.parentWidget() : &fenetre;

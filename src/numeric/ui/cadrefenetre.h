@@ -1,6 +1,7 @@
 // The frame of a child window in the main window's area: kept inside the
 // area, and placed where a document says.
 #pragma once
+#include <QPoint>
 #include <QSize>
 
 class QMdiSubWindow;
@@ -9,6 +10,12 @@ class QWidget;
 // A child window shown partly outside the area comes back into it (moved,
 // then shrunk when larger than the area): nothing of it is cut off.
 void RentreDansZone(QMdiSubWindow* s, const QSize& zone);
+
+// The size, and the corner when given, a child window opens at. Under the
+// maximised arrangement it stays maximised and takes them back when
+// restored: resizing or moving a maximised frame would leave it maximised
+// with its title bar out of the area.
+void OuvreCadre(QMdiSubWindow* s, const QSize& taille, const QPoint* coin = nullptr);
 
 // The frame of fenetre (its MDI frame, else the window itself) placed as a
 // document says: the rectangle, at least largeurMin × hauteurMin, brought

@@ -12,6 +12,7 @@
 #include "shell/ui/fenetresanalyse.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/cadrefenetre.h"
 
 TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
   QMdiArea* mdi = principale.mdi();
@@ -30,9 +31,9 @@ TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
     f->setImpressionPermise(f->impressionPermise());
     cadre = principale.AjouteEnfant(f);
     const QSize taille(std::min(960, std::max(mdi->width(), 300)), std::min(620, std::max(mdi->height(), 200)));
-    cadre->setGeometry(QRect(QPoint(std::max(0, (mdi->width() - taille.width()) / 2),
-                                    std::max(0, (mdi->height() - taille.height()) / 2)),
-                             taille));
+    const QPoint coin(std::max(0, (mdi->width() - taille.width()) / 2),
+                      std::max(0, (mdi->height() - taille.height()) / 2));
+    OuvreCadre(cadre, taille, &coin);
   }
   if (montre) {
     if (cadre->isMinimized()) cadre->showNormal();

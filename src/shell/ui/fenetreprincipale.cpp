@@ -746,7 +746,7 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
     QMdiSubWindow* s = AjouteEnfant(f);
     // Kept for the whole run: closing only hides it.
     s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->resize(760, 500);
+    OuvreCadre(s, QSize(760, 500));
     s->setProperty("placee", false);
   }
   if (!active) return;
@@ -756,9 +756,9 @@ void TFKorvanelMain::GrandeursOpen(bool active) {
         // Placed at the main window's centre when shown first.
         s->setProperty("placee", true);
         const QSize taille(std::min(760, std::max(mdi_->width(), 200)), std::min(500, std::max(mdi_->height(), 150)));
-        s->setGeometry(QRect(QPoint(std::max(0, (mdi_->width() - taille.width()) / 2),
-                                    std::max(0, (mdi_->height() - taille.height()) / 2)),
-                             taille));
+        const QPoint coin(std::max(0, (mdi_->width() - taille.width()) / 2),
+                          std::max(0, (mdi_->height() - taille.height()) / 2));
+        OuvreCadre(s, taille, &coin);
       }
       RestaureFenetre(s);
       s->show();

@@ -73,7 +73,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     }
     fenetresDocument.grapheParam = &f->coeur();
     QMdiSubWindow* s = AjouteEnfant(f);
-    s->resize(900, 600);
+    OuvreCadre(s, QSize(900, 600));
     return f;
   };
   fenetresDocument.GrapheConstOpen = [grapheParam] { grapheParam(); };
@@ -106,8 +106,8 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
     // document or the command makes it: a placement read from the document
     // moves it later; none is left to the area's own choice of a free spot.
     QMdiSubWindow* s = AjouteEnfant(f);
-    s->resize(900, 560);
-    s->move(0, 0);
+    const QPoint coin(0, 0);
+    OuvreCadre(s, QSize(900, 560), &coin);
     return f;
   };
   fenetresDocument.StatistiqueOpen = [statistique] {
@@ -132,9 +132,10 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
       QMdiSubWindow* s = AjouteEnfant(f);
       s->setAttribute(Qt::WA_DeleteOnClose, false);
       // Inside the main window's area.
-      s->resize(std::min(700, std::max(mdi()->viewport()->width(), 300)),
-                std::min(560, std::max(mdi()->viewport()->height(), 250)));
-      s->move(0, 0);
+      const QPoint coin(0, 0);
+      OuvreCadre(s, QSize(std::min(700, std::max(mdi()->viewport()->width(), 300)),
+                          std::min(560, std::max(mdi()->viewport()->height(), 250))),
+                 &coin);
     }
     montreAnalyse(mdi(), f);
     f->coeur().majFichierEnCours = false;

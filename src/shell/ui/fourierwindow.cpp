@@ -35,7 +35,7 @@ TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
     PrendReglagesFourier(reglages.OptimiseNbreHarm, reglages.harmoniquesAff, reglages.ReglePeriode);
     f = new TFGrapheFFT;
     s = m.AjouteEnfant(f);
-    s->resize(std::min(900, std::max(m.mdi()->width(), 300)), std::min(620, std::max(m.mdi()->height(), 200)));
+    OuvreCadre(s, QSize(std::min(900, std::max(m.mdi()->width(), 300)), std::min(620, std::max(m.mdi()->height(), 200))));
     // Opened on a document already complete: drawn at once.
     if (!lectureFichier) {
       f->coeur().FinChargement();

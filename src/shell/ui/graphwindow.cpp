@@ -24,7 +24,7 @@ TFgrapheVariab* fenetreGraphe(QMdiArea* mdi, const TactionsDocument& actions,
   afficheValeursAnimees = [] { if (FKorvanelMain) FKorvanelMain->AffValeurParametre(); };
   QMdiSubWindow* s = ajoute(f);
   s->setAttribute(Qt::WA_DeleteOnClose, false);
-  s->resize(std::min(900, std::max(mdi->width(), 300)), std::min(600, std::max(mdi->height(), 200)));
+  OuvreCadre(s, QSize(std::min(900, std::max(mdi->width(), 300)), std::min(600, std::max(mdi->height(), 200))));
   return f;
 }
 

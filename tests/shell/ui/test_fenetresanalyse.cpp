@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "analysis/ui/fenetre3d.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
 #include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/vuefourier.h"
 #include "analysis/ui/fenetregrapheparam.h"
@@ -161,6 +162,35 @@ private slots:
     QVERIFY(f->action("TempsBtn")->isChecked());
     QTRY_VERIFY(f->vueTemps().isVisible());
     QTRY_VERIFY(f->vueTemps().height() > 1);
+  }
+
+  // Under a maximised child (the area then maximises the next ones), each
+  // analysis window opens maximised over the whole area, its title in the
+  // menu bar, and comes back to its own size when restored.
+  void fenetresOuvertesSousUnEnfantMaximise() {
+    fenetre_->resize(1200, 900);
+    fenetre_->GrapheOpen();
+    QMdiSubWindow* graphe = nullptr;
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (qobject_cast<TFgrapheVariab*>(s->widget())) graphe = s;
+    QVERIFY(graphe);
+    graphe->showMaximized();
+    QTRY_VERIFY(graphe->isMaximized());
+    for (const char* item : {"FourierItem", "StatistiqueItem", "Graphe3DItem", "GrapheConstItem"}) {
+      QAction* a = fenetre_->action(item);
+      QVERIFY2(a, item);
+      a->trigger();
+      QMdiSubWindow* s = fenetre_->mdi()->activeSubWindow();
+      QVERIFY2(s && s != graphe, item);
+      QTRY_VERIFY2(s->isMaximized(), item);
+      QCOMPARE(s->geometry(), fenetre_->mdi()->viewport()->rect());
+      s->showNormal();
+      QTRY_VERIFY2(!s->isMaximized(), item);
+      QVERIFY2(s->width() < fenetre_->mdi()->viewport()->width(), item);
+      QVERIFY2(s->geometry().top() >= 0, item);
+      graphe->showMaximized();
+      QTRY_VERIFY(graphe->isMaximized());
+    }
   }
 
   void documentOuvreLeGrapheDesParametres() {
