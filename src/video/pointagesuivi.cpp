@@ -91,7 +91,7 @@ bool TsessionPointage::SuiviCibles() {
     const TpointImage dernier = mesures_->point(j, Nmes - 1);
     const TpointImage avant = Nmes >= 2 ? mesures_->point(j, Nmes - 2) : TpointImage{};
     if (suivi.suit(image, couleursCibles[static_cast<std::size_t>(j)], dernier, Nmes >= 2 ? &avant : nullptr,
-                   positions[static_cast<std::size_t>(j)]))
+                   positions[static_cast<std::size_t>(j)], j))
       ++nbreTrouves;
   }
   const bool trouves = lue && nbreTrouves == nbreSE_;

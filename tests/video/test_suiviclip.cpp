@@ -2,7 +2,10 @@
 // white at 100 pixels/s to the right and 20 pixels/s downward, decoded by
 // the program's own frame source. Every tracked centre lies within one
 // pixel of the square's true centre; a square that jumps by more than a
-// tenth of the frame is lost and the run ends there.
+// tenth of the frame is lost and the run ends there. Discs and squares of
+// 5 to 80 pixels, light on dark and dark on light, alone, on a rail or
+// beside a still object of their colour, with noise, encoded with loss as
+// users' clips are and without: every frame's centre within a pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +85,75 @@ TEST_F(SuiviClip, CentresAUnPixelPres) {
   }
   EXPECT_LE(std::fabs(ecartX), 0.25);
   EXPECT_LE(std::fabs(ecartY), 0.25);
+}
+
+TEST_F(SuiviClip, CiblesDeToutesFormesSurLeursCentres) {
+  using V = aideclips::TsceneSuivi::Voisin;
+  struct Cas {
+    const char* nom;
+    bool disque;
+    int taille;
+    bool claire;
+    V voisin;
+    int bruit;
+    const char* codage;  // libx264: a constant quality, or none lost
+    double vx, vy;
+    double x0 = 60, y0 = 100;
+  };
+  const char* sansPerte = "-qp 0";
+  const Cas cas[] = {
+      {"carre30_rail", false, 30, true, V::rail, 0, sansPerte, 4, 0},
+      {"carre30_rail_sombre", false, 30, false, V::rail, 0, "-crf 23", 4, 0},
+      {"disque40", true, 40, true, V::seul, 0, "-crf 20", 4, 2},
+      {"disque40_artefact", true, 40, true, V::seul, 0, "-crf 28", 4, 2, 41, 60},
+      {"disque40_sombre", true, 40, false, V::seul, 0, "-crf 28", 4, 2},
+      {"carre5", false, 5, true, V::seul, 0, "-crf 18", 4, 2},
+      {"disque5_sombre", true, 5, false, V::seul, 0, sansPerte, 4, 2},
+      {"carre80", false, 80, true, V::seul, 0, "-crf 23", 4, 2},
+      {"disque80_rail_sombre", true, 80, false, V::rail, 0, "-crf 28", 4, 0},
+      {"carre20_objet", false, 20, true, V::objet, 0, "-crf 23", 4, 0},
+      {"disque30_objet_sombre", true, 30, false, V::objet, 0, sansPerte, 4, 0},
+      {"carre16_bruit", false, 16, true, V::seul, 20, "-crf 23", 4, 2},
+      {"disque24_rail_bruit_sombre", true, 24, false, V::rail, 15, "-crf 28", 3, 0},
+      {"disque12_objet_bruit", true, 12, true, V::objet, 20, sansPerte, 4, 0},
+  };
+  for (const Cas& c : cas) {
+    aideclips::TsceneSuivi scene;
+    scene.disque = c.disque;
+    scene.taille = c.taille;
+    scene.claire = c.claire;
+    scene.voisin = c.voisin;
+    scene.bruit = c.bruit;
+    scene.vx = c.vx;
+    scene.vy = c.vy;
+    scene.x0 = c.x0;
+    scene.y0 = c.y0;
+    const std::string nom = std::string(c.nom) + ".mp4";
+    if (!aideclips::EncodeScene(scene, std::string("-c:v libx264 -pix_fmt yuv420p ") + c.codage, dossier / nom))
+      GTEST_SKIP() << "ffmpeg absent";
+    TsessionPointage s;
+    TsourceFFmpeg source;
+    std::string erreur;
+    ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
+    s.source = &source;
+    s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
+    s.mesureAuto = true;
+    s.MesureBtnClick(true);
+    const TpointImage clic = scene.centre(0);
+    s.relache(clic.x, clic.y);
+    s.ChoixCible();
+    ASSERT_EQ(s.BorneSelect, bsChrono) << c.nom;
+    int garde = 0;
+    while (s.PasSuivi() && ++garde < 1000) {
+    }
+    EXPECT_EQ(s.Nmes, scene.images) << c.nom;
+    for (int k = 1; k < s.Nmes; ++k) {
+      const TpointImage attendu = scene.centre(k), p = s.mesures().point(1, k);
+      EXPECT_TRUE(std::fabs(p.x - attendu.x) <= 1 && std::fabs(p.y - attendu.y) <= 1)
+          << c.nom << ", image " << k << " : (" << p.x << ", " << p.y << ") au lieu de (" << attendu.x << ", "
+          << attendu.y << ")";
+    }
+  }
 }
 
 TEST_F(SuiviClip, PerduSurUnSautDePlusDUnDixieme) {
