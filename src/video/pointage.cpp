@@ -161,9 +161,11 @@ void TsessionPointage::placeReperes() {
 
 bool TsessionPointage::SuivantBtnClick() {
   if (!ouverte_ || piste.position >= piste.selFin) return false;
+  // Measures, by hand or tracked ("Mesures auto"), take one frame out of
+  // the window's "1/N"; a chronophotograph one out of its own N.
   int pas = 1;
   if (BorneSelect == bsMesure) pas = NimagesSE;
-  else if (BorneSelect == bsChrono) pas = nchrono;
+  else if (BorneSelect == bsChrono) pas = chronoEnfonce ? nchrono : NimagesSE;
   piste.position = std::min(piste.position + std::max(pas, 1), piste.selFin);
   return true;
 }

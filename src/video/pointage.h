@@ -85,11 +85,11 @@ public:
   // previous frame. False when the position did not change.
   bool SuivantBtnClick();
   bool PrecedentBtnClick();
-  int nchrono = 1;        // frame step of a tracking run
+  int nchrono = 1;        // frame step of a chronophotograph's run
   std::string nomFichier; // the video
 
   // ---- Settings of the window ----------------------------------------------------
-  int NimagesSE = 1;                  // frame step while pointing (1..60)
+  int NimagesSE = 1;                  // frame step while measuring (1..60)
   int nbrePoints() const { return nbreSE_; }
   void NbreSEChange(int n);           // 1..5
   bool origineMobile() const { return origineMobile_; }

@@ -4,8 +4,9 @@
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
 // kept from one window to the next; quick pointing (the pointer put on
-// the target and clicked at once); tracking targets of every size, and the
-// time step of a chronophotograph of one frame out of N.
+// the target and clicked at once); tracking targets of every size, tracked
+// measures of one frame out of the window's N, and the time step of a
+// chronophotograph of one frame out of N.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -429,6 +430,63 @@ private slots:
         QVERIFY2(std::abs(q.x - cx) <= 1 && std::abs(q.y - cy) <= 1,
                  qPrintable(nomCas + QString(", image %1 : (%2, %3) au lieu de (%4, %5)")
                                          .arg(k).arg(q.x).arg(q.y).arg(cx).arg(cy)));
+      }
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // "Mesures auto" with the window's "1/N": one frame out of N is tracked
+  // and recorded, as hand pointing does, for targets on a rail or under a
+  // still object of their colour, in clips encoded with and without loss.
+  void mesuresAutoUneImageSurN() {
+    const auto dossier = aideclips::DossierEssais("suivinimages");
+    using V = aideclips::TsceneSuivi::Voisin;
+    struct Cas {
+      int n;
+      bool disque;
+      int taille;
+      bool claire;
+      V voisin;
+      int bruit;
+      const char* codage;
+    };
+    const Cas cas[] = {{1, false, 30, true, V::rail, 0, "-qp 0"},
+                       {2, true, 24, false, V::rail, 0, "-crf 23"},
+                       {3, false, 12, true, V::objet, 10, "-crf 28"}};
+    for (const Cas& c : cas) {
+      aideclips::TsceneSuivi scene;
+      scene.disque = c.disque;
+      scene.taille = c.taille;
+      scene.claire = c.claire;
+      scene.voisin = c.voisin;
+      scene.bruit = c.bruit;
+      scene.vx = 3;
+      scene.vy = 0;
+      scene.images = 13;  // frames 0 to 12: N = 1, 2 and 3 end on the last
+      const auto clip = dossier / ("scene" + std::to_string(c.n) + ".mp4");
+      if (!aideclips::EncodeScene(scene, std::string("-c:v libx264 -pix_fmt yuv420p ") + c.codage, clip))
+        QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      f.reglageNImages()->setValue(c.n);
+      caseNommee(p, QStringLiteral("Mesures auto"))->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      const TpointImage clic = scene.centre(0);
+      cliqueImage(f, QPointF(clic.x, clic.y));
+      QCOMPARE(f.modeSouris(), bsChrono);
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      const TsessionPointage& s = p->session();
+      const QString nomCas = QString("N = %1").arg(c.n);
+      QVERIFY2(s.Nmes == 12 / c.n + 1, qPrintable(nomCas + QString(" : %1 lignes").arg(s.Nmes)));
+      for (int i = 1; i < s.Nmes; ++i) {
+        QVERIFY2(std::abs(s.mesures().temps(i) - s.mesures().temps(i - 1) - c.n * 0.04) < 1e-9,
+                 qPrintable(nomCas + QString(", ligne %1").arg(i)));
+        const TpointImage q = s.mesures().point(1, i), attendu = scene.centre(i * c.n);
+        QVERIFY2(std::abs(q.x - attendu.x) <= 1 && std::abs(q.y - attendu.y) <= 1,
+                 qPrintable(nomCas + QString(", ligne %1 : (%2, %3) au lieu de (%4, %5)")
+                                         .arg(i).arg(q.x).arg(q.y).arg(attendu.x).arg(attendu.y)));
       }
     }
     std::filesystem::remove_all(dossier);
