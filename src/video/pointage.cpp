@@ -133,6 +133,7 @@ void TsessionPointage::ouvre(int largeur, int hauteur, int nombreImages, double 
   const double d = distance(PointRepere[bsEchelle1], PointRepere[bsEchelle2]);
   echelle_ = d > 0 ? LongueurEchelle / d : 1;
   Nmes = 0;
+  aTransferer_ = false;
   PointCourant = origineMobile_ ? 0 : 1;
   SetBorneSelect(bsNone);
   mesureEnfonce = false;
@@ -308,6 +309,7 @@ bool TsessionPointage::reprendMesures(const TmesuresPage& m) {
     ++n;
   }
   Nmes = n;
+  aTransferer_ = false;  // the page's own measures
   SetBorneSelect(bsNone);
   mesureEnfonce = false;
   premierPointImage();
@@ -570,6 +572,7 @@ void TsessionPointage::AjoutePoint() {
   }
   mesures_->fixePoint(PointCourant, Nmes, PointRepere[bsMesure]);
   mesures_->fixeTemps(Nmes, piste.position * piste.dureeImage);
+  aTransferer_ = true;
   ecritReglages();
   if (grille.lignes() < Nmes + 2) grille.fixeLignes(Nmes + 5);
   grille.fixe(0, Nmes + 1, mesures_->StrT(Nmes));
@@ -626,6 +629,11 @@ void TsessionPointage::UndoBtnClick() {
   }
   ecritReglages();
   AfficheHint(hintFenetre);
+}
+
+bool TsessionPointage::FermeturePermise() {
+  return !mesuresATransferer() ||
+         Confirmation("Les mesures n'ont pas été transférées (Traiter). Quitter en les abandonnant ?");
 }
 
 bool TsessionPointage::RazBtnClick() {

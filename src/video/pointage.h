@@ -179,6 +179,13 @@ public:
   void AfficheHint(const std::string& texte) { hintAffiche = texte; }
   // First-point text for frame n.
   std::string textePremierPoint(int n) const;
+  // Measures recorded since the video was opened or they were last handed
+  // to the document ("Traiter").
+  bool mesuresATransferer() const { return Nmes > 0 && aTransferer_; }
+  void mesuresTransferees() { aTransferer_ = false; }
+  // The window is about to close: true when no measure would be lost, or
+  // when the user agrees to lose those not handed to the document.
+  bool FermeturePermise();
 
   // ---- Table and buttons --------------------------------------------------------
   TgrilleMesures grille;
@@ -238,6 +245,7 @@ private:
   int largeur_ = 0, hauteur_ = 0;
   int nbreSE_ = 1;
   bool origineMobile_ = false;
+  bool aTransferer_ = false;
   double signeY_ = -1;
   double angleX_ = 0;
   double echelle_ = 1;

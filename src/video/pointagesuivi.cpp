@@ -53,6 +53,7 @@ void TsessionPointage::ChoixCible() {
   const TpointImage p = PointRepere[bsChronoInit];
   mesures_->fixeTemps(0, piste.position * piste.dureeImage);
   mesures_->fixePoint(PointCourant, 0, p);
+  aTransferer_ = true;
   ecritReglages();
   if (grille.lignes() < 2) grille.fixeLignes(5);
   grille.fixe(0, 1, mesures_->StrT(0));

@@ -35,6 +35,7 @@
 #include "editing/moteur.h"
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -224,6 +225,67 @@ private slots:
     QVERIFY(!p->mesureBtn()->isChecked());
     QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  // "Quitter" with measures not handed to the document asks first: "Non"
+  // keeps the window and its measures; "Oui" closes it. Without measures,
+  // or once they were handed on ("Traiter"), it closes without a word.
+  void quitterDemandeAvantDePerdreLesMesures() {
+    const auto clip = mire("pointagequitter");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    TffmpegForm f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    QToolButton* quitter = nullptr;
+    for (QToolButton* b : f.findChildren<QToolButton*>())
+      if (b->text() == QStringLiteral("&Quitter")) quitter = b;
+    QVERIFY(quitter);
+    const auto questions = [] { return journalHooks().compte(TJournalHooks::Genre::confirmation); };
+    const auto pointe = [&](int n) {
+      p->mesureBtn()->click();
+      const int debut = f.indexCourant();
+      for (int k = 0; k < n; ++k) {
+        cliqueImage(f, QPointF(170 + 5 * k, 110));
+        QTRY_COMPARE(f.indexCourant(), debut + k + 1);
+      }
+      p->mesureBtn()->click();
+    };
+    // Nothing measured: no question.
+    quitter->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(questions(), std::size_t{0});
+    f.show();
+    pointe(20);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(p->session().Nmes, 20);
+    journalHooks().reponseConfirmation = false;
+    quitter->click();
+    QCOMPARE(questions(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::confirmation)),
+             QStringLiteral("Les mesures n'ont pas été transférées (Traiter). Quitter en les abandonnant ?"));
+    QVERIFY(f.isVisible());
+    QCOMPARE(p->session().Nmes, 20);
+    QCOMPARE(p->grille()->item(19, 0)->text().isEmpty(), false);
+    journalHooks().reponseConfirmation = true;
+    quitter->click();
+    QCOMPARE(questions(), std::size_t{2});
+    QVERIFY(!f.isVisible());
+    // Handed to the document: nothing is lost.
+    f.show();
+    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+    QTRY_VERIFY(p->session().ouverte() && p->session().Nmes == 0);
+    pointe(5);
+    if (QTest::currentTestFailed()) return;
+    surTransfertVideo = [](bool) {};
+    p->korvanelBtn()->click();
+    surTransfertVideo = nullptr;
+    QVERIFY(!f.isVisible());
+    f.show();
+    quitter->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(questions(), std::size_t{2});
     std::filesystem::remove_all(dossier);
   }
 
