@@ -110,6 +110,9 @@ public:
   TCouleur couleurPointChoisi() const;
   // The point choice is shown only with several points a frame.
   bool couleurPointsSEVisible() const { return nbreSE_ > 1; }
+  // Size in pixels of the marks drawn on the frame (arms of crosses, arrow
+  // heads) and the distance within which a click grabs a handle: the
+  // picture width div 100 (at least 3) from the opening of a video.
   int tailleRepere = 5;
 
   // ---- Scale and axes -----------------------------------------------------------
