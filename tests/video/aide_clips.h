@@ -90,13 +90,14 @@ struct TsceneSuivi {
   }
 };
 
-// The scene encoded by the ffmpeg program into clip with the output
-// options given (for example "-c:v libx264 -pix_fmt yuv420p -crf 23", or
-// "-qp 0" without loss); false when ffmpeg is missing or fails.
-inline bool EncodeScene(const TsceneSuivi& s, const std::string& options, const std::filesystem::path& clip) {
+// The scene encoded by the ffmpeg program with libx264 in 4:2:0, as phones
+// and cameras give clips, at the quality given ("-crf 23", or "-qp 0"
+// without loss); false when ffmpeg is missing or fails.
+inline bool EncodeScene(const TsceneSuivi& s, const std::string& qualite, const std::filesystem::path& clip) {
   const std::string commande = "ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt rgb24 -s " +
                                std::to_string(s.largeur) + "x" + std::to_string(s.hauteur) + " -r " +
-                               std::to_string(s.frequence) + " -i - " + options + " " + Cite(clip);
+                               std::to_string(s.frequence) + " -i - -c:v libx264 -pix_fmt yuv420p " + qualite +
+                               " " + Cite(clip);
   FILE* f = ::popen(commande.c_str(), "w");
   if (!f) return false;
   bool ok = true;

@@ -45,15 +45,17 @@ protected:
     return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " +
                                            aideclips::Cite(dossier / nom));
   }
-  // Tracks the clip from a click on the square of frame 0.
-  void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source) {
+  // Tracks the clip from a click on the target of frame 0 (the square's
+  // centre by default).
+  void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source,
+            TpointImage clic = {10 + cote / 2, 100 + cote / 2}) {
     std::string erreur;
     ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
     s.source = &source;
     s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
     s.mesureAuto = true;
     s.MesureBtnClick(true);
-    s.relache(10 + cote / 2, 100 + cote / 2);
+    s.relache(clic.x, clic.y);
     s.ChoixCible();
     ASSERT_EQ(s.BorneSelect, bsChrono);
     int garde = 0;
@@ -91,64 +93,37 @@ TEST_F(SuiviClip, CiblesDeToutesFormesSurLeursCentres) {
   using V = aideclips::TsceneSuivi::Voisin;
   struct Cas {
     const char* nom;
-    bool disque;
-    int taille;
-    bool claire;
-    V voisin;
-    int bruit;
-    const char* codage;  // libx264: a constant quality, or none lost
-    double vx, vy;
-    double x0 = 60, y0 = 100;
+    aideclips::TsceneSuivi scene;
+    const char* qualite;  // libx264: a constant quality, or none lost
   };
   const char* sansPerte = "-qp 0";
   const Cas cas[] = {
-      {"carre30_rail", false, 30, true, V::rail, 0, sansPerte, 4, 0},
-      {"carre30_rail_sombre", false, 30, false, V::rail, 0, "-crf 23", 4, 0},
-      {"disque40", true, 40, true, V::seul, 0, "-crf 20", 4, 2},
-      {"disque40_artefact", true, 40, true, V::seul, 0, "-crf 28", 4, 2, 41, 60},
-      {"disque40_sombre", true, 40, false, V::seul, 0, "-crf 28", 4, 2},
-      {"carre5", false, 5, true, V::seul, 0, "-crf 18", 4, 2},
-      {"disque5_sombre", true, 5, false, V::seul, 0, sansPerte, 4, 2},
-      {"carre80", false, 80, true, V::seul, 0, "-crf 23", 4, 2},
-      {"disque80_rail_sombre", true, 80, false, V::rail, 0, "-crf 28", 4, 0},
-      {"carre20_objet", false, 20, true, V::objet, 0, "-crf 23", 4, 0},
-      {"disque30_objet_sombre", true, 30, false, V::objet, 0, sansPerte, 4, 0},
-      {"carre16_bruit", false, 16, true, V::seul, 20, "-crf 23", 4, 2},
-      {"disque24_rail_bruit_sombre", true, 24, false, V::rail, 15, "-crf 28", 3, 0},
-      {"disque12_objet_bruit", true, 12, true, V::objet, 20, sansPerte, 4, 0},
+      {"carre30_rail", {.taille = 30, .voisin = V::rail, .vy = 0}, sansPerte},
+      {"carre30_rail_sombre", {.taille = 30, .claire = false, .voisin = V::rail, .vy = 0}, "-crf 23"},
+      {"disque40", {.disque = true, .taille = 40}, "-crf 20"},
+      {"disque40_artefact", {.disque = true, .taille = 40, .x0 = 41, .y0 = 60}, "-crf 28"},
+      {"disque40_sombre", {.disque = true, .taille = 40, .claire = false}, "-crf 28"},
+      {"carre5", {.taille = 5}, "-crf 18"},
+      {"disque5_sombre", {.disque = true, .taille = 5, .claire = false}, sansPerte},
+      {"carre80", {.taille = 80}, "-crf 23"},
+      {"disque80_rail_sombre", {.disque = true, .taille = 80, .claire = false, .voisin = V::rail, .vy = 0}, "-crf 28"},
+      {"carre20_objet", {.taille = 20, .voisin = V::objet, .vy = 0}, "-crf 23"},
+      {"disque30_objet_sombre", {.disque = true, .taille = 30, .claire = false, .voisin = V::objet, .vy = 0}, sansPerte},
+      {"carre16_bruit", {.taille = 16, .bruit = 20}, "-crf 23"},
+      {"disque24_rail_bruit_sombre",
+       {.disque = true, .taille = 24, .claire = false, .voisin = V::rail, .bruit = 15, .vx = 3, .vy = 0},
+       "-crf 28"},
+      {"disque12_objet_bruit", {.disque = true, .taille = 12, .voisin = V::objet, .bruit = 20, .vy = 0}, sansPerte},
   };
   for (const Cas& c : cas) {
-    aideclips::TsceneSuivi scene;
-    scene.disque = c.disque;
-    scene.taille = c.taille;
-    scene.claire = c.claire;
-    scene.voisin = c.voisin;
-    scene.bruit = c.bruit;
-    scene.vx = c.vx;
-    scene.vy = c.vy;
-    scene.x0 = c.x0;
-    scene.y0 = c.y0;
     const std::string nom = std::string(c.nom) + ".mp4";
-    if (!aideclips::EncodeScene(scene, std::string("-c:v libx264 -pix_fmt yuv420p ") + c.codage, dossier / nom))
-      GTEST_SKIP() << "ffmpeg absent";
+    if (!aideclips::EncodeScene(c.scene, c.qualite, dossier / nom)) GTEST_SKIP() << "ffmpeg absent";
     TsessionPointage s;
     TsourceFFmpeg source;
-    std::string erreur;
-    ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
-    s.source = &source;
-    s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
-    s.mesureAuto = true;
-    s.MesureBtnClick(true);
-    const TpointImage clic = scene.centre(0);
-    s.relache(clic.x, clic.y);
-    s.ChoixCible();
-    ASSERT_EQ(s.BorneSelect, bsChrono) << c.nom;
-    int garde = 0;
-    while (s.PasSuivi() && ++garde < 1000) {
-    }
-    EXPECT_EQ(s.Nmes, scene.images) << c.nom;
+    suit(nom, s, source, c.scene.centre(0));
+    EXPECT_EQ(s.Nmes, c.scene.images) << c.nom;
     for (int k = 1; k < s.Nmes; ++k) {
-      const TpointImage attendu = scene.centre(k), p = s.mesures().point(1, k);
+      const TpointImage attendu = c.scene.centre(k), p = s.mesures().point(1, k);
       EXPECT_TRUE(std::fabs(p.x - attendu.x) <= 1 && std::fabs(p.y - attendu.y) <= 1)
           << c.nom << ", image " << k << " : (" << p.x << ", " << p.y << ") au lieu de (" << attendu.x << ", "
           << attendu.y << ")";

@@ -505,29 +505,19 @@ private slots:
     using V = aideclips::TsceneSuivi::Voisin;
     struct Cas {
       int n;
-      bool disque;
-      int taille;
-      bool claire;
-      V voisin;
-      int bruit;
-      const char* codage;
-    };
-    const Cas cas[] = {{1, false, 30, true, V::rail, 0, "-qp 0"},
-                       {2, true, 24, false, V::rail, 0, "-crf 23"},
-                       {3, false, 12, true, V::objet, 10, "-crf 28"}};
-    for (const Cas& c : cas) {
       aideclips::TsceneSuivi scene;
-      scene.disque = c.disque;
-      scene.taille = c.taille;
-      scene.claire = c.claire;
-      scene.voisin = c.voisin;
-      scene.bruit = c.bruit;
-      scene.vx = 3;
-      scene.vy = 0;
-      scene.images = 13;  // frames 0 to 12: N = 1, 2 and 3 end on the last
+      const char* qualite;
+    };
+    // Frames 0 to 12: with N = 1, 2 and 3 the run ends on the last.
+    const Cas cas[] = {
+        {1, {.taille = 30, .voisin = V::rail, .vx = 3, .vy = 0, .images = 13}, "-qp 0"},
+        {2, {.disque = true, .taille = 24, .claire = false, .voisin = V::rail, .vx = 3, .vy = 0, .images = 13},
+         "-crf 23"},
+        {3, {.taille = 12, .voisin = V::objet, .bruit = 10, .vx = 3, .vy = 0, .images = 13}, "-crf 28"}};
+    for (const Cas& c : cas) {
+      const aideclips::TsceneSuivi& scene = c.scene;
       const auto clip = dossier / ("scene" + std::to_string(c.n) + ".mp4");
-      if (!aideclips::EncodeScene(scene, std::string("-c:v libx264 -pix_fmt yuv420p ") + c.codage, clip))
-        QSKIP("ffmpeg absent");
+      if (!aideclips::EncodeScene(scene, c.qualite, clip)) QSKIP("ffmpeg absent");
       TffmpegForm f;
       TpanneauPointage* p = ouvre(f, clip);
       if (!p) return;
