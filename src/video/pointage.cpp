@@ -133,6 +133,7 @@ void TsessionPointage::ouvre(int largeur, int hauteur, int nombreImages, double 
   const double d = distance(PointRepere[bsEchelle1], PointRepere[bsEchelle2]);
   echelle_ = d > 0 ? LongueurEchelle / d : 1;
   Nmes = 0;
+  aTransferer_ = false;
   PointCourant = origineMobile_ ? 0 : 1;
   SetBorneSelect(bsNone);
   mesureEnfonce = false;
@@ -161,9 +162,11 @@ void TsessionPointage::placeReperes() {
 
 bool TsessionPointage::SuivantBtnClick() {
   if (!ouverte_ || piste.position >= piste.selFin) return false;
+  // Measures, by hand or tracked ("Mesures auto"), take one frame out of
+  // the window's "1/N"; a chronophotograph one out of its own N.
   int pas = 1;
   if (BorneSelect == bsMesure) pas = NimagesSE;
-  else if (BorneSelect == bsChrono) pas = nchrono;
+  else if (BorneSelect == bsChrono) pas = chronoEnfonce ? nchrono : NimagesSE;
   piste.position = std::min(piste.position + std::max(pas, 1), piste.selFin);
   return true;
 }
@@ -306,6 +309,7 @@ bool TsessionPointage::reprendMesures(const TmesuresPage& m) {
     ++n;
   }
   Nmes = n;
+  aTransferer_ = false;  // the page's own measures
   SetBorneSelect(bsNone);
   mesureEnfonce = false;
   premierPointImage();
@@ -568,6 +572,7 @@ void TsessionPointage::AjoutePoint() {
   }
   mesures_->fixePoint(PointCourant, Nmes, PointRepere[bsMesure]);
   mesures_->fixeTemps(Nmes, piste.position * piste.dureeImage);
+  aTransferer_ = true;
   ecritReglages();
   if (grille.lignes() < Nmes + 2) grille.fixeLignes(Nmes + 5);
   grille.fixe(0, Nmes + 1, mesures_->StrT(Nmes));
@@ -624,6 +629,11 @@ void TsessionPointage::UndoBtnClick() {
   }
   ecritReglages();
   AfficheHint(hintFenetre);
+}
+
+bool TsessionPointage::FermeturePermise() {
+  return !mesuresATransferer() ||
+         Confirmation("Les mesures n'ont pas été transférées (Traiter). Quitter en les abandonnant ?");
 }
 
 bool TsessionPointage::RazBtnClick() {

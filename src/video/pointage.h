@@ -85,11 +85,11 @@ public:
   // previous frame. False when the position did not change.
   bool SuivantBtnClick();
   bool PrecedentBtnClick();
-  int nchrono = 1;        // frame step of a tracking run
+  int nchrono = 1;        // frame step of a chronophotograph's run
   std::string nomFichier; // the video
 
   // ---- Settings of the window ----------------------------------------------------
-  int NimagesSE = 1;                  // frame step while pointing (1..60)
+  int NimagesSE = 1;                  // frame step while measuring (1..60)
   int nbrePoints() const { return nbreSE_; }
   void NbreSEChange(int n);           // 1..5
   bool origineMobile() const { return origineMobile_; }
@@ -110,6 +110,9 @@ public:
   TCouleur couleurPointChoisi() const;
   // The point choice is shown only with several points a frame.
   bool couleurPointsSEVisible() const { return nbreSE_ > 1; }
+  // Size in pixels of the marks drawn on the frame (arms of crosses, arrow
+  // heads) and the distance within which a click grabs a handle: the
+  // picture width div 100 (at least 3) from the opening of a video.
   int tailleRepere = 5;
 
   // ---- Scale and axes -----------------------------------------------------------
@@ -179,6 +182,13 @@ public:
   void AfficheHint(const std::string& texte) { hintAffiche = texte; }
   // First-point text for frame n.
   std::string textePremierPoint(int n) const;
+  // Measures recorded since the video was opened or they were last handed
+  // to the document ("Traiter").
+  bool mesuresATransferer() const { return Nmes > 0 && aTransferer_; }
+  void mesuresTransferees() { aTransferer_ = false; }
+  // The window is about to close: true when no measure would be lost, or
+  // when the user agrees to lose those not handed to the document.
+  bool FermeturePermise();
 
   // ---- Table and buttons --------------------------------------------------------
   TgrilleMesures grille;
@@ -238,6 +248,7 @@ private:
   int largeur_ = 0, hauteur_ = 0;
   int nbreSE_ = 1;
   bool origineMobile_ = false;
+  bool aTransferer_ = false;
   double signeY_ = -1;
   double angleX_ = 0;
   double echelle_ = 1;

@@ -53,6 +53,7 @@ void TsessionPointage::ChoixCible() {
   const TpointImage p = PointRepere[bsChronoInit];
   mesures_->fixeTemps(0, piste.position * piste.dureeImage);
   mesures_->fixePoint(PointCourant, 0, p);
+  aTransferer_ = true;
   ecritReglages();
   if (grille.lignes() < 2) grille.fixeLignes(5);
   grille.fixe(0, 1, mesures_->StrT(0));
@@ -91,7 +92,7 @@ bool TsessionPointage::SuiviCibles() {
     const TpointImage dernier = mesures_->point(j, Nmes - 1);
     const TpointImage avant = Nmes >= 2 ? mesures_->point(j, Nmes - 2) : TpointImage{};
     if (suivi.suit(image, couleursCibles[static_cast<std::size_t>(j)], dernier, Nmes >= 2 ? &avant : nullptr,
-                   positions[static_cast<std::size_t>(j)]))
+                   positions[static_cast<std::size_t>(j)], j))
       ++nbreTrouves;
   }
   const bool trouves = lue && nbreTrouves == nbreSE_;

@@ -18,11 +18,3 @@ struct TpointReel {
 // One grab point per drag mode (origin, scale ends, axis ends...), in
 // display pixels.
 using TarrayPoint = std::array<TpointReel, nombreStylesDrag>;
-
-// Size in pixels of the reference marks (arms of crosses, arrow heads) and
-// the distance within which a click grabs a reference point. 5 at start;
-// the shell sets it from the screen (InitTailleRepere), the video window
-// from its picture width (picture width div 100).
-extern int tailleRepere;
-// Screen width div 256, at least 5.
-void InitTailleRepere(int largeurEcran);

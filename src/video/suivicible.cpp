@@ -76,6 +76,7 @@ TcouleurCible EchantillonneCouleur(const TimageRGB& image, double x, double y) {
 void TsuiviCibles::debut(const TimageRGB& image) {
   fond_ = image;
   composite_ = image;
+  boites_ = {};
 }
 
 void TsuiviCibles::fin() {
@@ -141,56 +142,40 @@ TrechercheCible TsuiviCibles::cherche(const TimageRGB& image, const TcouleurCibl
   return r;
 }
 
-TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
-                                 const TrechercheCible& r) {
-  const TpointImage centrePixel{r.p.x + 0.5, r.p.y + 0.5};
-  if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur ||
-      !image.dedans(r.p.x, r.p.y))
-    return centrePixel;
-  const int tolerance = r.meilleur + 16;
-  // The pixel found may be any pixel of the target (its first in reading
-  // order, or one near the last centre): the target is the region of its
-  // colour joined to it, followed within a third of the frame each way, so
-  // that a large target is taken whole and not a window's worth of it.
-  const int lx = image.largeur / 3, ly = image.hauteur / 3;
-  const int gx0 = std::max(r.p.x - lx, 0), gx1 = std::min(r.p.x + lx, image.largeur - 1);
-  const int gy0 = std::max(r.p.y - ly, 0), gy1 = std::min(r.p.y + ly, image.hauteur - 1);
-  const int largeurZone = gx1 - gx0 + 1;
-  std::vector<std::uint8_t> vu(static_cast<std::size_t>(largeurZone) * static_cast<std::size_t>(gy1 - gy0 + 1), 0);
-  const auto rang = [&](int x, int y) {
-    return static_cast<std::size_t>(y - gy0) * static_cast<std::size_t>(largeurZone) + static_cast<std::size_t>(x - gx0);
-  };
-  std::vector<TpointEntier> pile{r.p};
-  vu[rang(r.p.x, r.p.y)] = 1;
-  int xmin = image.largeur, xmax = -1, ymin = image.hauteur, ymax = -1;
-  while (!pile.empty()) {
-    const TpointEntier q = pile.back();
-    pile.pop_back();
-    // The first frame holds the target at its start: where the background
-    // itself has the target's colour, the colour alone decides, so that
-    // the part of the target still over its start is not cut off.
-    const std::uint8_t* f = fond_.pixel(q.x, q.y);
-    if (DistanceCouleur(image.pixel(q.x, q.y), f) > 192 || DistanceCouleur(f, c) < tolerance) {
-      xmin = std::min(xmin, q.x);
-      xmax = std::max(xmax, q.x);
-      ymin = std::min(ymin, q.y);
-      ymax = std::max(ymax, q.y);
-    }
-    const TpointEntier voisins[] = {{q.x - 1, q.y}, {q.x + 1, q.y}, {q.x, q.y - 1}, {q.x, q.y + 1}};
-    for (const TpointEntier& v : voisins) {
-      if (v.x < gx0 || v.x > gx1 || v.y < gy0 || v.y > gy1) continue;
-      std::uint8_t& marque = vu[rang(v.x, v.y)];
-      if (marque || DistanceCouleur(image.pixel(v.x, v.y), c) >= tolerance) continue;
-      marque = 1;
-      pile.push_back(v);
-    }
+void TboiteCible::etend(int x, int y) {
+  if (vide()) {
+    xmin = xmax = x;
+    ymin = ymax = y;
+    return;
   }
+  xmin = std::min(xmin, x);
+  xmax = std::max(xmax, x);
+  ymin = std::min(ymin, y);
+  ymax = std::max(ymax, y);
+}
+
+TboiteCible TsuiviCibles::boite(int cible) const {
+  return cible >= 1 && cible <= NombreCiblesMax ? boites_[static_cast<std::size_t>(cible)] : TboiteCible{};
+}
+
+namespace {
+
+TboiteCible intersection(const TboiteCible& a, const TboiteCible& b) {
+  return {std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin), std::min(a.ymax, b.ymax)};
+}
+
+TpointImage centreBoite(const TboiteCible& b) {
+  // The box spans xmin..xmax + 1: its middle, not the pixel before it.
+  return {(b.xmin + b.xmax + 1) / 2.0, (b.ymin + b.ymax + 1) / 2.0};
+}
+
+}  // namespace
+
+void TsuiviCibles::copieComposite(const TimageRGB& image, const TcouleurCible& c, TpointEntier a, TpointEntier b) {
   // Pixels near the target's colour are copied into the composite over the
   // target's box widened by a 24th of the frame (the x margin from the
   // height and the y margin from the width), its edges with it.
   const int hx = image.hauteur / 24, hy = image.largeur / 24;
-  const TpointEntier a = xmax < 0 ? r.p : TpointEntier{xmin, ymin};
-  const TpointEntier b = xmax < 0 ? r.p : TpointEntier{xmax, ymax};
   const int x0 = std::max(a.x - hx, 0), x1 = std::min(b.x + hx, image.largeur - 1);
   const int y0 = std::max(a.y - hy, 0), y1 = std::min(b.y + hy, image.hauteur - 1);
   for (int y = y0; y <= y1; ++y) {
@@ -201,13 +186,100 @@ TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
       if (DistanceCouleur(p, c) < 192) std::memcpy(ligneComposite + 3 * x, p, 3);
     }
   }
-  if (xmax < 0) return centrePixel;
-  // The box spans xmin..xmax + 1: its middle, not the pixel before it.
-  return {(xmin + xmax + 1) / 2.0, (ymin + ymax + 1) / 2.0};
+}
+
+TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c, const TrechercheCible& r,
+                                 int cible, TpointImage dernier) {
+  const TpointImage centrePixel{r.p.x + 0.5, r.p.y + 0.5};
+  if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur ||
+      !image.dedans(r.p.x, r.p.y))
+    return centrePixel;
+  TboiteCible aucune;
+  TboiteCible& precedente = cible >= 1 && cible <= NombreCiblesMax ? boites_[static_cast<std::size_t>(cible)] : aucune;
+  // A pixel is of the target's colour within the tolerance, and surely not
+  // of it beyond twice the tolerance: compression and noise move pixels
+  // across one threshold, not across both.
+  const int tolerance = std::max(r.meilleur + 16, toleranceMiniSuivi);
+  const int loin = 2 * tolerance;
+  // The region joined to the pixel found, followed within a third of the
+  // frame each way, through the pixels of the target's colour and those
+  // that the target left since the first frame (of its colour there, far
+  // from it now): a large target is taken whole, and so is what it uncovered.
+  const int lx = image.largeur / 3, ly = image.hauteur / 3;
+  const int gx0 = std::max(r.p.x - lx, 0), gx1 = std::min(r.p.x + lx, image.largeur - 1);
+  const int gy0 = std::max(r.p.y - ly, 0), gy1 = std::min(r.p.y + ly, image.hauteur - 1);
+  const int largeurZone = gx1 - gx0 + 1;
+  std::vector<std::uint8_t> vu(static_cast<std::size_t>(largeurZone) * static_cast<std::size_t>(gy1 - gy0 + 1), 0);
+  const auto rang = [&](int x, int y) {
+    return static_cast<std::size_t>(y - gy0) * static_cast<std::size_t>(largeurZone) + static_cast<std::size_t>(x - gx0);
+  };
+  // Of the region: arrivee, the target's colour where the first frame was
+  // far from it (the target came there); quittee, the first frame's
+  // target colour now far from it (the target left); restee, the target's
+  // colour on both (the target still over its start, or a still object).
+  TboiteCible arrivee, quittee, region;
+  std::vector<TpointEntier> restees;
+  std::vector<TpointEntier> pile{r.p};
+  vu[rang(r.p.x, r.p.y)] = 1;
+  while (!pile.empty()) {
+    const TpointEntier q = pile.back();
+    pile.pop_back();
+    const int maintenant = DistanceCouleur(image.pixel(q.x, q.y), c);
+    const int avant = DistanceCouleur(fond_.pixel(q.x, q.y), c);
+    if (maintenant < tolerance) {
+      region.etend(q.x, q.y);
+      if (avant >= loin)
+        arrivee.etend(q.x, q.y);
+      else
+        restees.push_back(q);
+    } else {
+      quittee.etend(q.x, q.y);
+    }
+    const TpointEntier voisins[] = {{q.x - 1, q.y}, {q.x + 1, q.y}, {q.x, q.y - 1}, {q.x, q.y + 1}};
+    for (const TpointEntier& v : voisins) {
+      if (v.x < gx0 || v.x > gx1 || v.y < gy0 || v.y > gy1) continue;
+      std::uint8_t& marque = vu[rang(v.x, v.y)];
+      if (marque) continue;
+      const int d = DistanceCouleur(image.pixel(v.x, v.y), c);
+      if (d >= tolerance && !(d >= loin && DistanceCouleur(fond_.pixel(v.x, v.y), c) < tolerance)) continue;
+      marque = 1;
+      pile.push_back(v);
+    }
+  }
+  // The pixels of its colour where it already was count within its last
+  // box (it moves by less than its size between two frames, or has left
+  // its start) and within the box of what it covered and uncovered since
+  // the first frame (where it still overlaps its start).
+  TboiteCible balayee = arrivee;
+  if (!quittee.vide()) {
+    balayee.etend(quittee.xmin, quittee.ymin);
+    balayee.etend(quittee.xmax, quittee.ymax);
+  }
+  TboiteCible zone = balayee;
+  if (!precedente.vide()) zone = balayee.vide() ? precedente : intersection(precedente, balayee);
+  TboiteCible cibleTrouvee = arrivee;
+  if (!zone.vide())
+    for (const TpointEntier& q : restees)
+      if (zone.contient(q.x, q.y)) cibleTrouvee.etend(q.x, q.y);
+  if (!cibleTrouvee.vide()) {
+    precedente = cibleTrouvee;
+    copieComposite(image, c, {cibleTrouvee.xmin, cibleTrouvee.ymin}, {cibleTrouvee.xmax, cibleTrouvee.ymax});
+    return centreBoite(cibleTrouvee);
+  }
+  // Nothing moved and no box is known: the target rests where it was
+  // clicked. Its colour region is the target when it lies within the
+  // search windows round the last position; a larger one holds a still
+  // object too, and the last position stays.
+  const int wx = image.largeur / 10, wy = image.hauteur / 10;
+  const TpointEntier l{arrondiEntier(std::floor(dernier.x)), arrondiEntier(std::floor(dernier.y))};
+  copieComposite(image, c, {region.xmin, region.ymin}, {region.xmax, region.ymax});
+  if (region.xmin > l.x - wx && region.xmax < l.x + wx && region.ymin > l.y - wy && region.ymax < l.y + wy)
+    return centreBoite(region);
+  return dernier;
 }
 
 bool TsuiviCibles::suit(const TimageRGB& image, const TcouleurCible& c, TpointImage dernier,
-                        const TpointImage* avantDernier, TpointImage& position) {
+                        const TpointImage* avantDernier, TpointImage& position, int cible) {
   // The pixels under the last and the predicted positions.
   const auto pixel = [](double v) { return arrondiEntier(std::floor(v)); };
   const TpointEntier l{pixel(dernier.x), pixel(dernier.y)};
@@ -215,6 +287,6 @@ bool TsuiviCibles::suit(const TimageRGB& image, const TcouleurCible& c, TpointIm
   if (avantDernier) p = {pixel(2 * dernier.x - avantDernier->x), pixel(2 * dernier.y - avantDernier->y)};
   const TrechercheCible r = cherche(image, c, l, p);
   if (!r.trouve) return false;
-  position = affine(image, c, r);
+  position = affine(image, c, r, cible, dernier);
   return true;
 }

@@ -183,7 +183,6 @@ void TvueVideo::AjusteTaille(int largeurPanneau, int hauteurPanneau, int hauteur
   affichage_ = CalculeTailleAffichage(largeurPanneau, hauteurPanneau, hauteurBarre, largeur(), hauteur());
   if (reset) {
     PlacePoignees(points, affichage_.largeurAff, affichage_.hauteurAff, signeY);
-    tailleRepere = largeur() / 100;
   } else {
     MetAEchellePoignees(points, ancien, affichage_.zoom);
   }

@@ -105,8 +105,9 @@ class TvueVideo {
   int hauteur() const { return source_ ? source_->hauteur() : 0; }
   double dureeImage() const { return dureeImage_; }
   double dureeSec() const { return dureeSec_; }
-  // Fits the picture to the panel; with reset the handles are placed anew
-  // (and tailleRepere := width div 100), otherwise scaled.
+  // Fits the picture to the panel; with reset the handles are placed anew,
+  // otherwise scaled. (The marks' size is the pointing session's,
+  // tailleRepere: the picture width div 100.)
   void AjusteTaille(int largeurPanneau, int hauteurPanneau, int hauteurBarre, bool reset);
   const TtailleAffichage& affichage() const { return affichage_; }
   TarrayPoint points{};

@@ -77,7 +77,6 @@
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
 #include "video/correctionrs.h"
-#include "video/reperes.h"
 
 namespace {
 
@@ -346,7 +345,6 @@ const std::vector<Tmodule>& modulesEnregistres() {
       {"razPageMathML", {aLaMain([] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); })}},
       {"razConstantes",
        {aLaMain([] { constantesUniv.clear(); }, [] { return constantesUniv == ConstantesParDefaut(); })}},
-      {"RazReperes", {valeur(tailleRepere, 40)}},
       {"RazCorrectionRS",
        {aLaMain([] { CorrectionRS().setRSvalue(20); }, [] { return CorrectionRS().RSvalue() == 0.0; })}},
   };

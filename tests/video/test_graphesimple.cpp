@@ -51,12 +51,7 @@ TEST_F(GraphesSimples, OptiqueEchellesEtMarges) {
   EXPECT_EQ(plat.trace.back().points[1], (TpointEntier{7, 100}));
 }
 
-TEST_F(GraphesSimples, TailleRepere) {
-  EXPECT_EQ(tailleRepere, 5);
-  InitTailleRepere(1920);
-  EXPECT_EQ(tailleRepere, 7);
-  InitTailleRepere(800);
-  EXPECT_EQ(tailleRepere, 5);
+TEST_F(GraphesSimples, StylesDrag) {
   EXPECT_EQ(nombreStylesDrag, 11);
   EXPECT_EQ(bsPlay, 10);
   TarrayPoint points{};

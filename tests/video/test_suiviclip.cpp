@@ -2,7 +2,10 @@
 // white at 100 pixels/s to the right and 20 pixels/s downward, decoded by
 // the program's own frame source. Every tracked centre lies within one
 // pixel of the square's true centre; a square that jumps by more than a
-// tenth of the frame is lost and the run ends there.
+// tenth of the frame is lost and the run ends there. Discs and squares of
+// 5 to 80 pixels, light on dark and dark on light, alone, on a rail or
+// beside a still object of their colour, with noise, encoded with loss as
+// users' clips are and without: every frame's centre within a pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,15 +45,17 @@ protected:
     return aideclips::Fabrique(graphe, "-c:v libx264 -pix_fmt yuv420p -qp 0 " +
                                            aideclips::Cite(dossier / nom));
   }
-  // Tracks the clip from a click on the square of frame 0.
-  void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source) {
+  // Tracks the clip from a click on the target of frame 0 (the square's
+  // centre by default).
+  void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source,
+            TpointImage clic = {10 + cote / 2, 100 + cote / 2}) {
     std::string erreur;
     ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
     s.source = &source;
     s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
     s.mesureAuto = true;
     s.MesureBtnClick(true);
-    s.relache(10 + cote / 2, 100 + cote / 2);
+    s.relache(clic.x, clic.y);
     s.ChoixCible();
     ASSERT_EQ(s.BorneSelect, bsChrono);
     int garde = 0;
@@ -82,6 +87,48 @@ TEST_F(SuiviClip, CentresAUnPixelPres) {
   }
   EXPECT_LE(std::fabs(ecartX), 0.25);
   EXPECT_LE(std::fabs(ecartY), 0.25);
+}
+
+TEST_F(SuiviClip, CiblesDeToutesFormesSurLeursCentres) {
+  using V = aideclips::TsceneSuivi::Voisin;
+  struct Cas {
+    const char* nom;
+    aideclips::TsceneSuivi scene;
+    const char* qualite;  // libx264: a constant quality, or none lost
+  };
+  const char* sansPerte = "-qp 0";
+  const Cas cas[] = {
+      {"carre30_rail", {.taille = 30, .voisin = V::rail, .vy = 0}, sansPerte},
+      {"carre30_rail_sombre", {.taille = 30, .claire = false, .voisin = V::rail, .vy = 0}, "-crf 23"},
+      {"disque40", {.disque = true, .taille = 40}, "-crf 20"},
+      {"disque40_artefact", {.disque = true, .taille = 40, .x0 = 41, .y0 = 60}, "-crf 28"},
+      {"disque40_sombre", {.disque = true, .taille = 40, .claire = false}, "-crf 28"},
+      {"carre5", {.taille = 5}, "-crf 18"},
+      {"disque5_sombre", {.disque = true, .taille = 5, .claire = false}, sansPerte},
+      {"carre80", {.taille = 80}, "-crf 23"},
+      {"disque80_rail_sombre", {.disque = true, .taille = 80, .claire = false, .voisin = V::rail, .vy = 0}, "-crf 28"},
+      {"carre20_objet", {.taille = 20, .voisin = V::objet, .vy = 0}, "-crf 23"},
+      {"disque30_objet_sombre", {.disque = true, .taille = 30, .claire = false, .voisin = V::objet, .vy = 0}, sansPerte},
+      {"carre16_bruit", {.taille = 16, .bruit = 20}, "-crf 23"},
+      {"disque24_rail_bruit_sombre",
+       {.disque = true, .taille = 24, .claire = false, .voisin = V::rail, .bruit = 15, .vx = 3, .vy = 0},
+       "-crf 28"},
+      {"disque12_objet_bruit", {.disque = true, .taille = 12, .voisin = V::objet, .bruit = 20, .vy = 0}, sansPerte},
+  };
+  for (const Cas& c : cas) {
+    const std::string nom = std::string(c.nom) + ".mp4";
+    if (!aideclips::EncodeScene(c.scene, c.qualite, dossier / nom)) GTEST_SKIP() << "ffmpeg absent";
+    TsessionPointage s;
+    TsourceFFmpeg source;
+    suit(nom, s, source, c.scene.centre(0));
+    EXPECT_EQ(s.Nmes, c.scene.images) << c.nom;
+    for (int k = 1; k < s.Nmes; ++k) {
+      const TpointImage attendu = c.scene.centre(k), p = s.mesures().point(1, k);
+      EXPECT_TRUE(std::fabs(p.x - attendu.x) <= 1 && std::fabs(p.y - attendu.y) <= 1)
+          << c.nom << ", image " << k << " : (" << p.x << ", " << p.y << ") au lieu de (" << attendu.x << ", "
+          << attendu.y << ")";
+    }
+  }
 }
 
 TEST_F(SuiviClip, PerduSurUnSautDePlusDUnDixieme) {

@@ -94,7 +94,6 @@ TEST_F(VueVideo, TailleEtPoignees) {
   v.AjusteTaille(644, 504, 20, true);  // nothing open yet
   ASSERT_TRUE(v.Ouvre((dossier / "dix.avi").string(), erreur));
   EXPECT_EQ(v.affichage().largeurAff, 640);  // the last panel size is used at opening
-  EXPECT_EQ(tailleRepere, 3);                // picture width div 100
   v.AjusteTaille(324, 264, 20, false);
   EXPECT_EQ(v.points[bsOrigine], (TpointReel{160, 120}));
   EXPECT_FLOAT_EQ(CalculeTailleAffichage(3, 3, 20, 320, 240).zoom, 1.0f / 320);

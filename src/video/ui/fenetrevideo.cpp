@@ -287,7 +287,7 @@ void TffmpegForm::ouvreDialogue() {
   for (const std::string& e : ExtensionsVideo()) videos << "*." + QString::fromStdString(e).toLower();
   QStringList images;
   for (const std::string& e : ExtensionsImages()) images << "*." + QString::fromStdString(e).toLower();
-  const QStringList filtres = {"Vidéos (" + videos.join(' ') + ")",
+  const QStringList filtres = {"video (" + videos.join(' ') + ")",
                                "liste d'images (" + images.join(' ') + ")"};
   QFileDialog d(this, "Ouvrir", QString::fromStdString(RepertoireVideo));
   d.setNameFilters(filtres);

@@ -512,9 +512,10 @@ void TpanneauPointage::KorvanelBtnClick() {
     if (r == TtransfertTable::echec) {
       if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
       erreurLecture.clear();
-    } else if (Tpage* p = PageCouranteOuRien()) {
+    } else {
+      session_.mesuresTransferees();
       // The page keeps the scale and axes it was measured with.
-      p->reperesVideo = session_.reperes();
+      if (Tpage* p = PageCouranteOuRien()) p->reperesVideo = session_.reperes();
     }
   }
   // A webcam recording is re-encoded beside the document; the page then

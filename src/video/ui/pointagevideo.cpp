@@ -42,13 +42,20 @@ TtoucheVideo ToucheVideo(const QKeyEvent* e) {
 // Watches the window. Its keys are seen before the control that has the
 // focus (and those the magnifier hands on to the frame): the arrows move
 // the mouse pointer, Enter or Space record the point under it while
-// measuring. Closing stops the tracking, keeps the panel's settings
-// and kills a conversion still running.
+// measuring. Closing asks before measures not handed to the document are
+// lost, stops the tracking, keeps the panel's settings and kills a
+// conversion still running.
 class TgardePointage : public QObject {
 public:
   TgardePointage(TffmpegForm* f, TpanneauPointage* p) : QObject(p), f_(f), p_(p) {}
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == f_ && e->type() == QEvent::Close) {
+      // Measures not handed to the document are lost only when the user
+      // agrees.
+      if (!p_->session().FermeturePermise()) {
+        e->ignore();
+        return true;
+      }
       p_->fermeture();
       p_->ecritReglages(f_->reglages());
     }

@@ -1,3 +1,4 @@
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "editing/moteur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "video/aide_clips.h"
@@ -152,6 +154,29 @@ class TestFenetreVideo : public QObject {
     hooks().afficheAide = avant;
     NomFichierAide.clear();
     QCOMPARE(aides, std::vector<int>{51});
+  }
+
+  // "Ouvrir": the open dialog's two filters are "video" and "liste
+  // d'images", each with its extensions.
+  void filtresOuvrir() {
+    TffmpegForm f;
+    QToolButton* ouvrir = nullptr;
+    for (QToolButton* b : f.findChildren<QToolButton*>())
+      if (b->text() == QStringLiteral("Ouvrir")) ouvrir = b;
+    QVERIFY(ouvrir);
+    QStringList filtres;
+    TreponseDialogue<QFileDialog> reponse([&](QFileDialog* d) {
+      filtres = d->nameFilters();
+      d->reject();
+    });
+    ouvrir->click();
+    QCOMPARE(reponse.vus, 1);
+    QCOMPARE(filtres.size(), 2);
+    QVERIFY2(filtres[0].startsWith(QStringLiteral("video (")) && filtres[0].contains(QStringLiteral("*.mp4")) &&
+                 filtres[0].contains(QStringLiteral("*.avi")),
+             qPrintable(filtres[0]));
+    QVERIFY2(filtres[1].startsWith(QStringLiteral("liste d'images (")) && filtres[1].contains(QStringLiteral("*.png")),
+             qPrintable(filtres[1]));
   }
 
   void listeImages() {

@@ -4,8 +4,9 @@
 // and Space recording the point under it, the window's "1/N" step); the
 // panel's settings (colours, points a frame, what is drawn, uncertainty)
 // kept from one window to the next; quick pointing (the pointer put on
-// the target and clicked at once); tracking targets of every size, and the
-// time step of a chronophotograph of one frame out of N.
+// the target and clicked at once); tracking targets of every size, tracked
+// measures of one frame out of the window's N, and the time step of a
+// chronophotograph of one frame out of N.
 //
 // The pointer itself cannot be moved on the offscreen platform: the keys
 // are checked through the panel's pointer entries (positionSouris,
@@ -34,6 +35,7 @@
 #include "editing/moteur.h"
 #include "graph/ui/boitesgraphe.h"
 #include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -223,6 +225,67 @@ private slots:
     QVERIFY(!p->mesureBtn()->isChecked());
     QVERIFY(p->chronoBtn()->isEnabled());
     surTransfertVideo = nullptr;
+    std::filesystem::remove_all(dossier);
+  }
+
+  // "Quitter" with measures not handed to the document asks first: "Non"
+  // keeps the window and its measures; "Oui" closes it. Without measures,
+  // or once they were handed on ("Traiter"), it closes without a word.
+  void quitterDemandeAvantDePerdreLesMesures() {
+    const auto clip = mire("pointagequitter");
+    if (clip.empty()) QSKIP("ffmpeg absent");
+    const auto dossier = clip.parent_path();
+    TffmpegForm f;
+    TpanneauPointage* p = ouvre(f, clip);
+    if (!p) return;
+    QToolButton* quitter = nullptr;
+    for (QToolButton* b : f.findChildren<QToolButton*>())
+      if (b->text() == QStringLiteral("&Quitter")) quitter = b;
+    QVERIFY(quitter);
+    const auto questions = [] { return journalHooks().compte(TJournalHooks::Genre::confirmation); };
+    const auto pointe = [&](int n) {
+      p->mesureBtn()->click();
+      const int debut = f.indexCourant();
+      for (int k = 0; k < n; ++k) {
+        cliqueImage(f, QPointF(170 + 5 * k, 110));
+        QTRY_COMPARE(f.indexCourant(), debut + k + 1);
+      }
+      p->mesureBtn()->click();
+    };
+    // Nothing measured: no question.
+    quitter->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(questions(), std::size_t{0});
+    f.show();
+    pointe(20);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(p->session().Nmes, 20);
+    journalHooks().reponseConfirmation = false;
+    quitter->click();
+    QCOMPARE(questions(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::confirmation)),
+             QStringLiteral("Les mesures n'ont pas été transférées (Traiter). Quitter en les abandonnant ?"));
+    QVERIFY(f.isVisible());
+    QCOMPARE(p->session().Nmes, 20);
+    QCOMPARE(p->grille()->item(19, 0)->text().isEmpty(), false);
+    journalHooks().reponseConfirmation = true;
+    quitter->click();
+    QCOMPARE(questions(), std::size_t{2});
+    QVERIFY(!f.isVisible());
+    // Handed to the document: nothing is lost.
+    f.show();
+    QVERIFY(f.OuvreFichier(QString::fromStdString(clip.string())));
+    QTRY_VERIFY(p->session().ouverte() && p->session().Nmes == 0);
+    pointe(5);
+    if (QTest::currentTestFailed()) return;
+    surTransfertVideo = [](bool) {};
+    p->korvanelBtn()->click();
+    surTransfertVideo = nullptr;
+    QVERIFY(!f.isVisible());
+    f.show();
+    quitter->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(questions(), std::size_t{2});
     std::filesystem::remove_all(dossier);
   }
 
@@ -429,6 +492,53 @@ private slots:
         QVERIFY2(std::abs(q.x - cx) <= 1 && std::abs(q.y - cy) <= 1,
                  qPrintable(nomCas + QString(", image %1 : (%2, %3) au lieu de (%4, %5)")
                                          .arg(k).arg(q.x).arg(q.y).arg(cx).arg(cy)));
+      }
+    }
+    std::filesystem::remove_all(dossier);
+  }
+
+  // "Mesures auto" with the window's "1/N": one frame out of N is tracked
+  // and recorded, as hand pointing does, for targets on a rail or under a
+  // still object of their colour, in clips encoded with and without loss.
+  void mesuresAutoUneImageSurN() {
+    const auto dossier = aideclips::DossierEssais("suivinimages");
+    using V = aideclips::TsceneSuivi::Voisin;
+    struct Cas {
+      int n;
+      aideclips::TsceneSuivi scene;
+      const char* qualite;
+    };
+    // Frames 0 to 12: with N = 1, 2 and 3 the run ends on the last.
+    const Cas cas[] = {
+        {1, {.taille = 30, .voisin = V::rail, .vx = 3, .vy = 0, .images = 13}, "-qp 0"},
+        {2, {.disque = true, .taille = 24, .claire = false, .voisin = V::rail, .vx = 3, .vy = 0, .images = 13},
+         "-crf 23"},
+        {3, {.taille = 12, .voisin = V::objet, .bruit = 10, .vx = 3, .vy = 0, .images = 13}, "-crf 28"}};
+    for (const Cas& c : cas) {
+      const aideclips::TsceneSuivi& scene = c.scene;
+      const auto clip = dossier / ("scene" + std::to_string(c.n) + ".mp4");
+      if (!aideclips::EncodeScene(scene, c.qualite, clip)) QSKIP("ffmpeg absent");
+      TffmpegForm f;
+      TpanneauPointage* p = ouvre(f, clip);
+      if (!p) return;
+      f.reglageNImages()->setValue(c.n);
+      caseNommee(p, QStringLiteral("Mesures auto"))->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(f.modeSouris(), bsChronoInit);
+      const TpointImage clic = scene.centre(0);
+      cliqueImage(f, QPointF(clic.x, clic.y));
+      QCOMPARE(f.modeSouris(), bsChrono);
+      QTRY_VERIFY_WITH_TIMEOUT(f.modeSouris() == bsNone, 60000);
+      const TsessionPointage& s = p->session();
+      const QString nomCas = QString("N = %1").arg(c.n);
+      QVERIFY2(s.Nmes == 12 / c.n + 1, qPrintable(nomCas + QString(" : %1 lignes").arg(s.Nmes)));
+      for (int i = 1; i < s.Nmes; ++i) {
+        QVERIFY2(std::abs(s.mesures().temps(i) - s.mesures().temps(i - 1) - c.n * 0.04) < 1e-9,
+                 qPrintable(nomCas + QString(", ligne %1").arg(i)));
+        const TpointImage q = s.mesures().point(1, i), attendu = scene.centre(i * c.n);
+        QVERIFY2(std::abs(q.x - attendu.x) <= 1 && std::abs(q.y - attendu.y) <= 1,
+                 qPrintable(nomCas + QString(", ligne %1 : (%2, %3) au lieu de (%4, %5)")
+                                         .arg(i).arg(q.x).arg(q.y).arg(attendu.x).arg(attendu.y)));
       }
     }
     std::filesystem::remove_all(dossier);
