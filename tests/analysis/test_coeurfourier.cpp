@@ -700,6 +700,7 @@ TEST_F(CoeurFourierTest, LatexDuGrapheTemporelPuisDuSpectre) {
   AffecteVarTri();
   TgrapheFFT w;
   w.majFichierEnCours = false;
+  w.tempsBtn = false;  // the time graph hidden ("Temps" up)
   bool impossible = false;
   ASSERT_TRUE(w.PreparePeinture(impossible));
   const std::string tex = (dossier / "rapport.tex").string();
