@@ -382,10 +382,14 @@ void SetSegmentReal(TgrapheKor& g, int i) {
   TracePente(g);
 }
 
+bool IndexDansCourbe(const TCourbe& c, int i) {
+  return i >= c.DebutC && i <= c.finC && i >= 0 && i < nbrePointsCourbe(c);
+}
+
 bool PointCurseurDataGarde(const TgrapheKor& g, const TCurseurOsc& cur, int i) {
   if (cur.indexCourbe < 0 || cur.indexCourbe >= static_cast<int>(g.courbes.size())) return false;
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(cur.indexCourbe)];
-  if (i <= c.DebutC || i >= c.finC || i >= nbrePointsCourbe(c)) return false;
+  if (!IndexDansCourbe(c, i)) return false;
   if (g.OptionGraphe.test(OgPolaire)) return true;
   double xw = c.valX[static_cast<std::size_t>(i)], yw = c.valY[static_cast<std::size_t>(i)];
   g.RTversXY(xw, yw, cur.monde);
