@@ -683,6 +683,36 @@ private slots:
         QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
       }
     QCOMPARE(n, 2);
+    // Shown again, the ticks changed then "Abandon": the labels and the
+    // ticks stay as they were.
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    vu = false;
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
+      QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
+      d.CommentaireCB->setChecked(true);
+      d.ListeConstBox->item(0)->setCheckState(Qt::Unchecked);
+    });
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    QVERIFY(vu);
+    n = 0;
+    for (const auto& d : g.Dessins)
+      if (d->NumPage >= 1) {
+        ++n;
+        QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
+      }
+    QCOMPARE(n, 2);
+    vu = false;
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
+      QVERIFY(!d.CommentaireCB->isChecked());
+      QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
+    });
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    QVERIFY(vu);
   }
   // "Caractéristiques de  y=f(t)" of the axes menu opens the characteristics window on that curve.
   void caracteristiques() {
