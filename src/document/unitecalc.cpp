@@ -491,6 +491,8 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
       if (!p || !m.depend.test(static_cast<std::size_t>(slot))) continue;
       try {
         if (X && (glb || m.Lineaire)) p->VerifTaux(*Y, *X);
+        // A slope's unit: Y's own unit over X's, in any model.
+        if (X) p->VerifQuotient(*Y, *X);
         if (!glb) p->VerifUniteDonnee(*Y);
       } catch (const EUniteError&) {
         p->Correct = false;

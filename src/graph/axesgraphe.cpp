@@ -477,7 +477,10 @@ TtitreAxe TexteTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m) {
   t.nom = q->AffSignif && !q->fonct.expression.empty() ? q->fonct.expression : q->nom;
   if (w.Graduation == gdB) {
     t.unite = "/dB";
-  } else if (q->UniteGrapheImposee && !q->UniteGraphe.empty()) {
+  } else if (q->UniteGrapheImposee && !q->UniteGraphe.empty() && (!w.Axe || w.Axe == q)) {
+    // The unit imposed by the quantity that sets the axis's scale. Another
+    // quantity drawn on that axis is read on that scale: its title names
+    // the scale's unit below, whatever unit it would impose alone.
     t.unite = "/" + q->UniteGraphe;
   } else {
     try {

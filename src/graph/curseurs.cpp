@@ -175,14 +175,27 @@ void PointProcheNew(TgrapheKor& g, int x, int y) {
     const TCourbe& c = *g.courbes[static_cast<std::size_t>(k)];
     int seuil = largeur / 4, xb = 0, yb = 0;
     const int n = std::min({c.finE, static_cast<int>(c.valXe.size()), static_cast<int>(c.valYe.size())});
-    for (int i = 0; i < n; ++i) {
-      const int xi = c.valXe[static_cast<std::size_t>(i)], yi = c.valYe[static_cast<std::size_t>(i)];
+    // The nearest place of the drawn line, between its points too: a
+    // straight model line is drawn through a few points only, and the
+    // reticle follows the mouse along it, not from one point to the next.
+    auto essaiPoint = [&](int xi, int yi) {
       const int d = distance(x, y, xi, yi);
       if (d < seuil) {
         seuil = d;
         xb = xi;
         yb = yi;
       }
+    };
+    for (int i = 0; i < n; ++i) {
+      const int xa = c.valXe[static_cast<std::size_t>(i)], ya = c.valYe[static_cast<std::size_t>(i)];
+      essaiPoint(xa, ya);
+      if (i + 1 >= n) break;
+      const int xs = c.valXe[static_cast<std::size_t>(i + 1)], ys = c.valYe[static_cast<std::size_t>(i + 1)];
+      const double dx = xs - xa, dy = ys - ya, l2 = dx * dx + dy * dy;
+      if (l2 <= 0) continue;
+      const double u = ((x - xa) * dx + (y - ya) * dy) / l2;
+      if (u <= 0 || u >= 1) continue;
+      essaiPoint(static_cast<int>(std::lround(xa + u * dx)), static_cast<int>(std::lround(ya + u * dy)));
     }
     if (seuil >= largeur / 8) return false;
     c4.xi = xb;
@@ -382,10 +395,14 @@ void SetSegmentReal(TgrapheKor& g, int i) {
   TracePente(g);
 }
 
+bool IndexDansCourbe(const TCourbe& c, int i) {
+  return i >= c.DebutC && i <= c.finC && i >= 0 && i < nbrePointsCourbe(c);
+}
+
 bool PointCurseurDataGarde(const TgrapheKor& g, const TCurseurOsc& cur, int i) {
   if (cur.indexCourbe < 0 || cur.indexCourbe >= static_cast<int>(g.courbes.size())) return false;
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(cur.indexCourbe)];
-  if (i <= c.DebutC || i >= c.finC || i >= nbrePointsCourbe(c)) return false;
+  if (!IndexDansCourbe(c, i)) return false;
   if (g.OptionGraphe.test(OgPolaire)) return true;
   double xw = c.valX[static_cast<std::size_t>(i)], yw = c.valY[static_cast<std::size_t>(i)];
   g.RTversXY(xw, yw, cur.monde);

@@ -87,9 +87,12 @@ void TracePente(TgrapheKor& g);
 void SetSegmentInt(TgrapheKor& g, int x, int y);
 // Moves the current data cursor to point i of its curve.
 void SetSegmentReal(TgrapheKor& g, int i);
+// Whether point i lies in the curve's drawn range, its first and last
+// points included: a cursor standing there is left there when painted.
+bool IndexDansCourbe(const TCourbe& c, int i);
 // Whether the painting leaves data cursor cur on point i of its curve: a
-// point strictly inside the curve's range and, but on a polar graph, whose
-// abscissa lies in the view. Any other point is moved when painted.
+// point of the curve's range (ends included) and, but on a polar graph,
+// whose abscissa lies in the view. Any other point is moved when painted.
 bool PointCurseurDataGarde(const TgrapheKor& g, const TCurseurOsc& cur, int i);
 // Fills g.StatusSegment[1] (labels) and [2] (values) with the readouts of
 // the data cursors: index, values, differences, slope, speed.

@@ -209,7 +209,7 @@ bool placeCurseur(TgrapheKor& g, TCurseurOsc& cur, int a) {
   const int n = static_cast<int>(std::min(c.valX.size(), c.valY.size()));
   if (c.finC >= n || c.DebutC > c.finC) return false;
   const int tiers = (c.DebutC + c.finC) / 3;
-  if (cur.index <= c.DebutC || cur.index >= c.finC) cur.index = std::clamp(tiers * (a - 3), c.DebutC, c.finC);
+  if (!IndexDansCourbe(c, cur.index)) cur.index = std::clamp(tiers * (a - 3), c.DebutC, c.finC);
   cur.xr = c.valX[static_cast<std::size_t>(cur.index)];
   cur.yr = c.valY[static_cast<std::size_t>(cur.index)];
   const Tmonde& w0 = g.monde[0];
@@ -372,7 +372,7 @@ void traceCurseurModele(TgrapheKor& g) {
   if (c1.indexCourbe < 0) return;
   const TCourbe& c = *g.courbes[static_cast<std::size_t>(c1.indexCourbe)];
   if (c.finC < c.DebutC || static_cast<std::size_t>(c.finC) >= std::min(c.valX.size(), c.valY.size())) return;
-  if (c1.index <= c.DebutC || c1.index >= c.finC) c1.index = (c.DebutC + c.finC) / 2;
+  if (!IndexDansCourbe(c, c1.index)) c1.index = (c.DebutC + c.finC) / 2;
   c1.xr = c.valX[static_cast<std::size_t>(c1.index)];
   c1.yr = c.valY[static_cast<std::size_t>(c1.index)];
   g.WindowRT(c1.xr, c1.yr, c1.monde, c1.xi, c1.yi);

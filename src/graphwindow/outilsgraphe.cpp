@@ -672,6 +672,32 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
 
 // ---- Readouts ------------------------------------------------------------------------------------------
 
+TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
+  const TRect& C = g.LimiteCourbe;
+  constexpr int ecart = 4;
+  const TPoint coins[] = {{C.Right - largeur - ecart, C.Top + ecart},
+                          {C.Left + ecart, C.Top + ecart},
+                          {C.Right - largeur - ecart, C.Bottom - hauteur - ecart},
+                          {C.Left + ecart, C.Bottom - hauteur - ecart}};
+  int compte[4] = {0, 0, 0, 0};
+  for (const auto& c : g.courbes) {
+    if (!c || (c->Page != pageCourante && c->Page != 0)) continue;
+    const int n = static_cast<int>(std::min(c->valX.size(), c->valY.size()));
+    for (int i = std::max(c->DebutC, 0); i <= std::min(c->finC, n - 1); ++i) {
+      int x = 0, y = 0;
+      g.WindowRT(c->valX[static_cast<std::size_t>(i)], c->valY[static_cast<std::size_t>(i)], c->iMondeC, x, y);
+      for (int k = 0; k < 4; ++k)
+        if (x >= coins[k].x - ecart && x <= coins[k].x + largeur + ecart && y >= coins[k].y - ecart &&
+            y <= coins[k].y + hauteur + ecart)
+          ++compte[k];
+    }
+  }
+  int meilleur = 0;
+  for (int k = 1; k < 4; ++k)
+    if (compte[k] < compte[meilleur]) meilleur = k;
+  return coins[meilleur];
+}
+
 void ToutilsGraphe::lectPosition(TgrapheKor& g, int x, int y) {
   if (!g.monde[0].defini || g.courbes.empty()) return;
   int k = CourbeProche(g, x, y);

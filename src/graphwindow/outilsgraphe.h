@@ -22,6 +22,13 @@
 
 class TgrapheVariab;
 
+// Where the value grid (largeur x hauteur pixels) goes over graph g: the
+// corner of the curves' area that the fewest drawn points of the current
+// page fall in (top right, top left, bottom right, bottom left on a tie),
+// so that it does not hide where a curve starts or ends. Its top left
+// corner, in the graph's pixels.
+TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
+
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };
 

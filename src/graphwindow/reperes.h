@@ -52,13 +52,3 @@ struct TresultatOrigine {
 };
 TresultatOrigine ChangeOrigine(int indexX, double origine, TchoixOrigine choix);
 
-// ---- Automatic equivalence points ----
-// The points of a titration curve where equivalences are placed: s the
-// slopes, X the abscissas (n points). The steepest slope m at i0 gives the
-// first point, moved back to where X falls to 90 % of X[i0] (on the model
-// curve's abscissas xModele, of points debut..fin, when the slopes come
-// from a model curve); then the steepest slope above m / 2 at least n / 5
-// points to its left and the steepest above m / 3 at least n / 5 points to
-// its right, each moved back the same way. Indices in the order placed.
-std::vector<int> PointsEquivalenceAuto(const TVecteur& s, const TVecteur& X, int n,
-                                       const TVecteur* xModele = nullptr, int debut = 0, int fin = 0);

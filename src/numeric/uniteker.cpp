@@ -715,6 +715,71 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
   setNomUnite(texte);
 }
 
+namespace {
+
+// The factors of a unit text without exponents: before and after its one
+// "/" ("mmol/L" gives mmol and L; "mS.cm" gives mS and cm). False for a
+// text this cannot split (exponents, brackets, several "/").
+bool facteursUnite(const std::string& t, std::vector<std::string>& haut, std::vector<std::string>& bas) {
+  haut.clear();
+  bas.clear();
+  if (t.empty() || t == "1") return true;
+  for (const char* exposant : {"⁻", "⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "(", ")", "^", " "})
+    if (t.find(exposant) != std::string::npos) return false;
+  const std::size_t barre = t.find('/');
+  if (barre != std::string::npos && t.find('/', barre + 1) != std::string::npos) return false;
+  auto coupe = [](const std::string& m, std::vector<std::string>& v) {
+    std::size_t debut = 0;
+    while (debut <= m.size()) {
+      const std::size_t fin = std::min(m.find('.', debut), m.size());
+      if (fin == debut) return false;
+      v.push_back(m.substr(debut, fin - debut));
+      debut = fin + 1;
+    }
+    return true;
+  };
+  if (barre == std::string::npos) return coupe(t, haut);
+  return coupe(t.substr(0, barre), haut) && coupe(t.substr(barre + 1), bas);
+}
+
+std::string joint(const std::vector<std::string>& v, const std::string& suffixe) {
+  std::string r;
+  for (const std::string& f : v) {
+    if (!r.empty()) r += ".";
+    r += f + suffixe;
+  }
+  return r;
+}
+
+}  // namespace
+
+void Tunite::VerifQuotient(const Tunite& grandeurY, const Tunite& grandeurX) {
+  if (!Correct || !grandeurY.Correct || !grandeurX.Correct) return;
+  for (int i = 0; i < nbreDimension; ++i)
+    if (Dimension[i] != grandeurY.Dimension[i] - grandeurX.Dimension[i]) return;
+  if (grandeurX.FnomUnite.empty() || grandeurX.FnomUnite == "1") return;  // the ordinate's own unit
+  if (UniteEgale(*uniteWatt) || UniteEgale(*uniteOhm)) return;
+  std::vector<std::string> hautY, basY, hautX, basX;
+  if (!facteursUnite(grandeurY.FnomUnite, hautY, basY) || !facteursUnite(grandeurX.FnomUnite, hautX, basX)) return;
+  // Y's numerator and X's denominator over Y's denominator and X's numerator.
+  std::vector<std::string> haut = hautY, bas = basY;
+  haut.insert(haut.end(), basX.begin(), basX.end());
+  bas.insert(bas.end(), hautX.begin(), hautX.end());
+  std::string texte;
+  if (haut.empty()) texte = joint(bas, IntToExposant(-1));
+  else if (bas.size() == 1) texte = joint(haut, "") + "/" + bas.front();
+  else texte = joint(haut, "") + "." + joint(bas, IntToExposant(-1));
+  if (texte == FnomUnite) return;
+  Tunite essai;
+  try {
+    essai.setNomUnite(texte);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!essai.Correct || essai.Dimension != Dimension || essai.puissance != (UniteSI ? 0 : puissance)) return;
+  setNomUnite(texte);
+}
+
 void Tunite::VerifUniteDonnee(const Tunite& grandeurY) {
   if (!Correct || !grandeurY.Correct) return;
   if (UniteSI || !grandeurY.UniteDonnee) return;

@@ -150,6 +150,11 @@ public:
   void UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy);
   // Rewrites the symbol of a rate Y/X as unit of Y "/" unit of X.
   void VerifTaux(Tunite& grandeurY, const Tunite& grandeurX);
+  // The unit of a slope of Y against X written with the quantities' own
+  // units, Y's over X's (L/mmol for a slope against mmol/L, s⁻¹ for a
+  // dimensionless ordinate against s), when this unit is that and the
+  // writing reads back as it, power of ten included. Never raises.
+  void VerifQuotient(const Tunite& grandeurY, const Tunite& grandeurX);
   // A computed unit takes the user's writing of grandeurY when they agree.
   void VerifUniteDonnee(const Tunite& grandeurY);
 

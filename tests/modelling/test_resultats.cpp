@@ -351,6 +351,11 @@ TEST_F(ResultatTest, UnitesLisiblesDesParametres) {
       {{"t", "u"}, {"s", "V"}, "u=A*sin(f*t*2*π+φ)+c", {{"A", 2}, {"f", 0.3}, {"φ", 0}, {"c", 3}},
        {{"f", "Hz"}}},
       {{"t", "u"}, {"s", "V"}, "u=A*sin(ω*t)+c", {{"A", 2}, {"ω", 2}, {"c", 3}}, {{"ω", "rad.s⁻¹"}}},
+      // A slope in the quantities' own units, whatever the model.
+      {{"c", "A"}, {"mmol/L", ""}, "A=a*c", {}, {{"a", "L/mmol"}}},
+      {{"c", "A"}, {"mmol/L", ""}, "A=a*c+b", {}, {{"a", "L/mmol"}}},
+      {{"t", "u"}, {"s", ""}, "u=p*t+q", {}, {{"p", "s⁻¹"}}},
+      {{"V", "σ"}, {"mL", "mS/cm"}, "σ=a*V", {}, {{"a", "mS.cm⁻¹.mL⁻¹"}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.ligne + " (" + c.unites[0] + ", " + c.unites[1] + ")");

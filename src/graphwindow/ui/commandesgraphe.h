@@ -170,6 +170,8 @@ private:
   // The value banner is to be placed once graph 1 has been drawn.
   bool bandeauAPlacer_ = false;
   void placeBandeau();
+  // "Animation=f(...)" named after the sort quantity (indexVarTri).
+  void majTexteAnimationTemps();
   QCheckBox* lignePointCB_ = nullptr;
   QAction* animNone_ = nullptr;
   QAction* animTemps_ = nullptr;

@@ -475,11 +475,10 @@ void TFgrapheVariab::DeplacePointeur(const QPoint& p) {
   TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
   const QPoint global = v->mapToGlobal(p);
   QCursor::setPos(global);
-  if (QCursor::pos() != global) {
-    // The platform keeps the pointer (Wayland): a virtual pointer moves the
-    // tool instead.
-    QMouseEvent mouvement(QEvent::MouseMove, QPointF(p), QPointF(global), Qt::NoButton,
-                          QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(v, &mouvement);
-  }
+  // The tool follows the pointer at once, whether or not the platform
+  // reports the move (Wayland keeps the pointer: a virtual one moves the
+  // tool; others report it later, or not at all offscreen).
+  QMouseEvent mouvement(QEvent::MouseMove, QPointF(p), QPointF(global), Qt::NoButton,
+                        QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(v, &mouvement);
 }

@@ -199,8 +199,15 @@ void TFgrapheVariab::majGrilleCurseur() {
     }
   const int hauteurLigne = CurseurGrid_->verticalHeader()->defaultSectionSize();
   CurseurGrid_->setFixedHeight(std::max(1, n) * hauteurLigne + 2 * CurseurGrid_->frameWidth());
+  // Over the main graph, in the corner that hides the fewest points.
   QWidget* centre = CurseurGrid_->parentWidget();
-  CurseurGrid_->move(centre->width() - CurseurGrid_->width() - 4, 4);
+  const TgrapheKor& g = coeur_.G(1);
+  if (g.grapheOK && vues_[1] && vues_[1]->isVisible()) {
+    const TPoint p = PlaceGrilleCurseur(g, CurseurGrid_->width(), CurseurGrid_->height());
+    CurseurGrid_->move(vues_[1]->mapTo(centre, QPoint(p.x, p.y)));
+  } else {
+    CurseurGrid_->move(centre->width() - CurseurGrid_->width() - 4, 4);
+  }
   CurseurGrid_->show();
   CurseurGrid_->raise();
 }

@@ -22,6 +22,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
+#include "graph/stylesgraphe.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -512,13 +513,20 @@ void TcommandesGraphe::placeBandeau() {
   d->Identification = identAnimation;
   d->longAnim = 0;
   d->iMonde = 1;
+  d->pen.couleur = couleurPage[1];
   d->SetUnPointInt(f_.vue(1).width() / 2, f_.vue(1).height() / 20);
   d->Texte = {TexteBandeau()};
   g.Dessins.push_back(std::move(d));
   f_.vue(1).invalide();
 }
 
+void TcommandesGraphe::majTexteAnimationTemps() {
+  if (!animTemps_ || NbreVariab <= 0) return;
+  if (const Tgrandeur* q = GrandeurDuSlot(indexVarTri)) animTemps_->setText(enQt("Animation=f(" + q->nom + ")"));
+}
+
 void TcommandesGraphe::WMKorMaj(int code) {
+  if (code == MajGrandeur) majTexteAnimationTemps();
   if (code == MajFichier || code == MajNouveau) {
     animateur.InitManuelleAfaire = true;
     if (animateur.mode != maAucune) finAnimation();
@@ -555,9 +563,7 @@ void TcommandesGraphe::RemplitEtat() {
 
 void TcommandesGraphe::AppliqueEtat() {
   const TetatFenetreGraphe& e = f_.coeur().etat;
-  // The time animation runs along the document's first quantity.
-  if (animTemps_ && NbreGrandeurs > 0 && grandeurs[0])
-    animTemps_->setText(enQt("Animation=f(" + grandeurs[0]->nom + ")"));
+  majTexteAnimationTemps();
   if (e.nbreTick >= 1 && e.nbreTick <= VitesseMax) vitesse_->setValue(e.nbreTick);
   lignePointCB_->setChecked(e.lignePoint);
   titreAnimCB_->setChecked(e.titreAnim);

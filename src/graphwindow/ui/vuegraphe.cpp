@@ -39,10 +39,18 @@ bool TvueGraphe::avantPeinture() {
 void TvueGraphe::avantDessin(TgrapheKor&) { fenetre_.coeur().AvantDessin(index_); }
 
 void TvueGraphe::apresPeinture() {
-  // The normalised residuals' box only beside residuals ("Non disponible" otherwise).
+  // The normalised residuals' box only beside residuals ("Non disponible"
+  // otherwise), at the bottom middle of their graph, clear of the curve's
+  // ends and of the ordinate title.
   if (index_ == 3)
-    if (auto* cb = findChild<QCheckBox*>(QStringLiteral("ResidusNormalisesCB")))
-      cb->setVisible(fenetre_.coeur().residusItem && !residuIndisponible_);
+    if (auto* cb = findChild<QCheckBox*>(QStringLiteral("ResidusNormalisesCB"))) {
+      const bool visible = fenetre_.coeur().residusItem && !residuIndisponible_;
+      if (visible) {
+        cb->adjustSize();
+        cb->move(width() / 2, height() - cb->height() - 2);
+      }
+      cb->setVisible(visible);
+    }
   if (dessine_) fenetre_.messagesApresPeinture(fenetre_.coeur().ApresPeinture(index_));
   dessine_ = false;
   fenetre_.majControles(index_);

@@ -44,6 +44,7 @@
 #include "graph/ui/animparamdlg.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graph/reglagestrace.h"
+#include "graph/stylesgraphe.h"
 #include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -209,6 +210,10 @@ private slots:
     QVERIFY(cb && cb->isVisible() && cb->isChecked());
     QCOMPARE(cb->text(), QStringLiteral("Résidus normalisés"));
     f_->vue(3).repaint();
+    // The box sits at the bottom middle of the residual graph.
+    QCOMPARE(cb->parentWidget(), static_cast<QWidget*>(&f_->vue(3)));
+    QCOMPARE(cb->x(), f_->vue(3).width() / 2);
+    QCOMPARE(cb->y() + cb->height(), f_->vue(3).height() - 2);
     TgrapheKor& g = f_->coeur().G(3);
     QCOMPARE(static_cast<int>(g.courbes.size()), 1);
     QVERIFY(g.courbes[0]->trace.test(trResidus));
@@ -507,6 +512,35 @@ private slots:
     QTest::mouseClick(widget<QPushButton>("DebutBtn"), Qt::LeftButton);
     QCOMPARE(curseur->value(), 0);
     QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(k)], 3.0);
+    // "Bandeau de valeurs": the banner is written in the first page's colour.
+    const TCouleur avant = couleurPage[1];
+    couleurPage[1] = clMaroon;
+    widget<QCheckBox>("TitreAnimCB")->setChecked(true);
+    const TgrapheKor& g = f_->coeur().G(1);
+    const auto bandeau = [&g]() -> const Tdessin* {
+      for (const auto& d : g.Dessins)
+        if (d->Identification == identAnimation) return d.get();
+      return nullptr;
+    };
+    QTRY_VERIFY(bandeau());
+    const TCouleur couleur = bandeau()->pen.couleur;
+    couleurPage[1] = avant;
+    QCOMPARE(couleur, clMaroon);
+  }
+
+  // The time animation is named after the sort quantity, at each change of
+  // the quantities.
+  void legendeAnimationTemps() {
+    QAction* temps = action("AnimationTemps");
+    indexVarTri = 1;
+    TWMKorMessage m;
+    m.Msg = WM_Maj;
+    m.TypeMaJ = MajGrandeur;
+    f_->WMKorMaj(m);
+    QCOMPARE(temps->text(), QStringLiteral("Animation=f(y)"));
+    indexVarTri = 0;
+    f_->WMKorMaj(m);
+    QCOMPARE(temps->text(), QStringLiteral("Animation=f(t)"));
   }
 
   // Space with the free reticle leaves a mark, then removes it.
@@ -649,6 +683,36 @@ private slots:
         QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
       }
     QCOMPARE(n, 2);
+    // Shown again, the ticks changed then "Abandon": the labels and the
+    // ticks stay as they were.
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    vu = false;
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
+      QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
+      d.CommentaireCB->setChecked(true);
+      d.ListeConstBox->item(0)->setCheckState(Qt::Unchecked);
+    });
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    QVERIFY(vu);
+    n = 0;
+    for (const auto& d : g.Dessins)
+      if (d->NumPage >= 1) {
+        ++n;
+        QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
+      }
+    QCOMPARE(n, 2);
+    vu = false;
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
+      QVERIFY(!d.CommentaireCB->isChecked());
+      QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
+    });
+    ident->setChecked(false);
+    emit ident->triggered(false);
+    ident->setChecked(true);
+    emit ident->triggered(true);
+    QVERIFY(vu);
   }
   // "Caractéristiques de  y=f(t)" of the axes menu opens the characteristics window on that curve.
   void caracteristiques() {

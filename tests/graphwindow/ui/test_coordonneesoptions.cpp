@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
@@ -24,11 +25,15 @@
 
 #include "document/indicateur.h"
 #include "editing/moteur.h"
+#include "graph/axesgraphe.h"
 #include "graph/reglagestrace.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graph/ui/boitesgraphe.h"
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/coordonneesdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/optionsvecteursdlg.h"
+#include "graphwindow/ui/vuegraphe.h"
 #include "modelling/sauvemodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -111,6 +116,53 @@ private slots:
     QVERIFY(g.coordonnee[1].Trace.test(trVitesse));
     QVERIFY(OptionsXY);
     QVERIFY(IndexNom("vy") != GrandeurInconnue);
+  }
+
+  // x=f(t) and y=f(t) share one axis; "Unité graphe imposée" gives mm to
+  // x, then cm to y: the axis has one scale, the first's, and both titles
+  // name its unit.
+  void deuxUnitesImposeesSurUnAxe() {
+    TgrapheKor& g = f_->coeur().G(1);
+    g.coordonnee[1].nomX = "t";
+    g.coordonnee[1].nomY = "x";
+    g.coordonnee[2].nomX = "t";
+    g.coordonnee[2].nomY = "y";
+    g.NbreOrdonnee = 2;
+    g.modif.set(gmXY);
+    f_->vue(1).repaint();
+    QCOMPARE(g.courbes.size(), std::size_t(2));
+    QCOMPARE(g.courbes[0]->iMondeC, g.courbes[1]->iMondeC);
+    TreponseDialogue<QDialog> unite([](QDialog* q) {
+      auto* d = dynamic_cast<TunitGrapheDlg*>(q);
+      if (!d) return;
+      d->UniteYCB->setChecked(true);
+      d->EditUniteY->setText(d->coeur.varY && d->coeur.varY->nom == "x" ? QStringLiteral("mm") : QStringLiteral("cm"));
+      d->accept();
+    });
+    bool vu = false;
+    surDialogue<TFcoordonneesPhys>([&vu](TFcoordonneesPhys& d) {
+      auto* onglets = enfant<QTabBar>(d, "TabControl");
+      QVERIFY(onglets && onglets->count() >= 2);
+      for (int i : {0, 1}) {
+        onglets->setCurrentIndex(i);
+        enfant<QPushButton>(d, "UniteGrapheBtn")->click();
+      }
+      vu = true;
+      enfant<QPushButton>(d, "OKBtn")->click();
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(vu);
+    QCOMPARE(unite.vus, 2);
+    Tgrandeur* x = grandeurs[static_cast<std::size_t>(IndexNom("x"))];
+    Tgrandeur* y = grandeurs[static_cast<std::size_t>(IndexNom("y"))];
+    QVERIFY(x->UniteGrapheImposee && y->UniteGrapheImposee);
+    QCOMPARE(y->UniteGraphe, std::string("cm"));
+    f_->vue(1).repaint();
+    const TindiceMonde m = g.courbes[0]->iMondeC;
+    const Tmonde& w = g.mondeDe(m);
+    QCOMPARE(w.Fexposant, 1e-3);  // graduated in millimetres
+    QCOMPARE(TexteTitreAxe(g, x, m).unite, std::string("/mm"));
+    QCOMPARE(TexteTitreAxe(g, y, m).unite, std::string("/mm"));
   }
 
   // "axe Y inversé" ticked with "Zéros Y identiques": the axis stays as it

@@ -3,6 +3,8 @@
 // the mouse and reads the position beside it; Space leaves a mark listed in
 // the cursor table; Escape gives back the standard tool.
 #include <QAction>
+#include <QCursor>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/originedlg.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
@@ -125,6 +128,73 @@ private slots:
       QVERIFY2(std::abs(y - x * x / 4) < 0.15, qPrintable(ly->text() + " " + lx->text()));
       QVERIFY(label("HeaderXY3")->text().startsWith(QStringLiteral("F10:enregistre la position courante")));
     }
+  }
+
+  // On a fitted straight line (drawn through a few points), "Réticule
+  // modèle" reads the model where the mouse goes: moves, drags and arrow
+  // keys all carry it along the line, between the line's points too.
+  void suitLeModele() {
+    // A calibration line of five points.
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    PageDeColonnes({"t", "y"}, {"s", "m"},
+                   {Colonne(5, [](int k) { return 2.5 * k; }),
+                    Colonne(5, [](int k) { return 0.8 * 2.5 * k + 1 + (k % 2 ? 0.05 : -0.05); })});
+    QVERIFY(OuvreFenetre(f_));
+    vue().repaint();
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    QVERIFY(pages[1]->ModeleCalcule);
+    vue().repaint();
+    const int im = f_->coeur().indexCourbeModele;
+    QVERIFY(im >= 0);
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction* a = item("CurReticuleDataNewItem");
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->text(), QStringLiteral("Réticule modèle"));
+    a->trigger();
+    QCOMPARE(f_->coeur().Curseur, curReticuleDataNew);
+    vue().repaint();
+    // The fitted line from its drawn ends.
+    const TCourbe& m = *g().courbes[static_cast<std::size_t>(im)];
+    const double x0 = m.valX[0], y0 = m.valY[0];
+    const double pente = (m.valY[static_cast<std::size_t>(m.finC)] - y0) / (m.valX[static_cast<std::size_t>(m.finC)] - x0);
+    const auto droite = [&](double t) { return y0 + pente * (t - x0); };
+    const auto lit = [&](double t) {
+      vue().repaint();
+      QCoreApplication::processEvents();
+      const double x = valeurDe(label("LabelX")->text()), y = valeurDe(label("LabelY")->text());
+      QVERIFY2(std::abs(x - t) < 0.1, qPrintable(label("LabelX")->text() + QString(" au lieu de %1").arg(t)));
+      QVERIFY2(std::abs(y - droite(x)) < 0.1, qPrintable(label("LabelY")->text()));
+    };
+    for (double t : {2.9, 7.3, 4.6}) {
+      QTest::mouseMove(&vue(), pixel(t, droite(t)) + QPoint(0, -6));
+      lit(t);
+    }
+    // A drag from elsewhere.
+    QTest::mousePress(&vue(), Qt::LeftButton, {}, pixel(3.1, droite(3.1)));
+    QTest::mouseMove(&vue(), pixel(8.2, droite(8.2)));
+    lit(8.2);
+    QTest::mouseRelease(&vue(), Qt::LeftButton, {}, pixel(8.2, droite(8.2)));
+    lit(8.2);
+    // The arrow keys move the pointer, and the reticle with it.
+    vue().setFocus();
+    const QPoint depart = pixel(5.1, droite(5.1));
+    QCursor::setPos(vue().mapToGlobal(depart));
+    if (vue().mapFromGlobal(QCursor::pos()) != depart) QSKIP("the platform keeps the pointer");
+    QTest::mouseMove(&vue(), depart);
+    lit(5.1);
+    const double avant = g().CurseurOsc[4].xr;
+    for (int k = 0; k < 8; ++k) QTest::keyClick(&vue(), Qt::Key_Right, Qt::ShiftModifier);
+    vue().repaint();
+    QVERIFY2(g().CurseurOsc[4].xr > avant + 0.3, qPrintable(QString("%1 -> %2").arg(avant).arg(g().CurseurOsc[4].xr)));
   }
 
   // F10: the position of the reticle saved as constants of the page.

@@ -180,6 +180,11 @@ private slots:
     QVERIFY(grille->rowCount() >= 2);
     QCOMPARE(grille->item(0, 0)->text(), QStringLiteral("n°"));
     QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("3"));
+    // The grid hides neither end of the rising line.
+    const QRect zone(v.mapFrom(grille->parentWidget(), grille->pos()), grille->size());
+    for (int k : {0, 4})
+      QVERIFY2(!zone.contains(pixelDuPoint(k)),
+               qPrintable(QString("point %1 sous la grille").arg(k)));
     QCursor::setPos(v.mapToGlobal(point));
     if (v.mapFromGlobal(QCursor::pos()) != point) return;  // the platform keeps the pointer
     QTest::keyClick(f_.get(), Qt::Key_Left);
@@ -228,12 +233,12 @@ private slots:
     if (v.mapFromGlobal(QCursor::pos()) != point) QSKIP("the platform keeps the pointer");
     // The points the view shows, those the reticle can stand on.
     int premier = -1, dernier = -1;
-    for (int k = 1; k < n - 1; ++k)
+    for (int k = 0; k < n; ++k)
       if (0.1 * k >= g.monde[0].mini && 0.1 * k <= g.monde[0].maxi) {
         if (premier < 0) premier = k;
         dernier = k;
       }
-    QVERIFY(premier > 0 && dernier > premier);
+    QVERIFY(premier >= 0 && dernier > premier);
     auto memePoint = [&](int attendu) {
       v.repaint();
       QCOMPARE(g.cCourant, 4);
@@ -250,6 +255,71 @@ private slots:
     memePoint(premier + 1);
     QTest::keyClick(f_.get(), Qt::Key_PageDown);
     memePoint(std::min(premier + 11, dernier));
+  }
+
+  // The data reticle rests on the first and the last points: dragged
+  // there, or sent by End and Home, it stays there when painted, with and
+  // without a zoom that shows them (x = 2t + 1, 10 points).
+  void ReticuleDonneesAuxExtremites_data() {
+    QTest::addColumn<bool>("loupe");
+    QTest::newRow("sans loupe") << false;
+    QTest::newRow("loupe sur la fin") << true;
+  }
+  void ReticuleDonneesAuxExtremites() {
+    QFETCH(bool, loupe);
+    f_.reset();
+    RazCoeur();
+    DemarreCoeur();
+    PageDeColonnes({"t", "x"}, {"ms", "m"},
+                   {Colonne(10, [](int k) { return 1000.0 + 100 * k; }), Colonne(10, [](int k) { return 2.0 * k + 1; })});
+    QVERIFY(OuvreFenetre(f_));
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    TgrapheKor& g = f_->coeur().G(1);
+    int premier = 0;
+    if (loupe) {
+      // "Loupe" round t from 1450 to 1950 ms: the last point shows, not the first.
+      f_->findChild<QAction*>(QStringLiteral("ZoomAvBtn"))->trigger();
+      int xa = 0, ya = 0, xb = 0, yb = 0;
+      g.WindowXY(1450, 20, 1, xa, ya);
+      g.WindowXY(1950, 8, 1, xb, yb);
+      QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(xa, ya));
+      QTest::mouseMove(&v, QPoint(xb, yb));
+      QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(xb, yb));
+      v.repaint();
+      QVERIFY2(g.monde[0].mini > 1400 && g.monde[0].mini < 1500 && g.monde[0].maxi > 1900,
+               qPrintable(QString("%1 %2").arg(g.monde[0].mini).arg(g.monde[0].maxi)));
+      premier = 5;
+    }
+    QCOMPARE(reticuleDonneesAvecGrille(), 1);
+    auto* grille = f_->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    v.repaint();
+    const TCurseurOsc& c4 = g.CurseurOsc[4];
+    QVERIFY(c4.monde != 0);
+    auto surLePoint = [&](int attendu) {
+      v.repaint();
+      QCOMPARE(c4.index, attendu);
+      QCOMPARE(c4.xr, 1000.0 + 100 * attendu);
+      QCOMPARE(grille->item(0, 1)->text(), QString::number(attendu));
+    };
+    // Dragged from where it stands to the last point, released there.
+    const QPoint depart(c4.xi, c4.yi);
+    QTest::mousePress(&v, Qt::LeftButton, {}, depart);
+    QTest::mouseMove(&v, pixelDuPoint(9));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, pixelDuPoint(9));
+    surLePoint(9);
+    // And to the first point shown.
+    QTest::mousePress(&v, Qt::LeftButton, {}, pixelDuPoint(9));
+    QTest::mouseMove(&v, pixelDuPoint(premier));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, pixelDuPoint(premier));
+    surLePoint(premier);
+    QCursor::setPos(v.mapToGlobal(pixelDuPoint(premier)));
+    if (v.mapFromGlobal(QCursor::pos()) != pixelDuPoint(premier)) QSKIP("the platform keeps the pointer");
+    QTest::keyClick(f_.get(), Qt::Key_End);
+    surLePoint(9);
+    QCursor::setPos(v.mapToGlobal(pixelDuPoint(9)));
+    QTest::keyClick(f_.get(), Qt::Key_Home);
+    surLePoint(premier);
   }
 
   // "Tableau de valeurs" of the tangent tool: after the click that places
