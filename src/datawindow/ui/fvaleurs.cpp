@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -188,8 +189,8 @@ void TFValeurs::creeTableau(QWidget* page) {
   a.aide = [&t](int c, int r) { return t.AideCelluleVariab(c, r); };
   a.valide = [this, &t](int c, int r, const std::string& texte) {
     const TvalidationCellule v = t.ValideCelluleVariab(c, r, texte);
-    if (v.erreur) statut_->showMessage(enQt(v.message), 4000);
-    apresValidationVariab(c, r, v.ajout);
+    if (v.erreur) refuseCellule(grilleVariab_, modeleVariab_, c, r, v.message);
+    else apresValidationVariab(c, r, v.ajout);
     return v.stocke;
   };
   modeleVariab_ = new TmodeleGrille(std::move(a), grilleVariab_);
@@ -742,6 +743,20 @@ void TFValeurs::TraceGridParam() {
     grilleParam_->setCurrentIndex(modeleParam_->index(pageCourante - 1, 0));
   triPageBtn_->setVisible(coeur_.grilles.TrierVisible);
   supprParamBtn_->setVisible(coeur_.grilles.SupprimerVisible);
+}
+
+void TFValeurs::refuseCellule(QTableView* grille, TmodeleGrille* modele, int c, int r, const std::string& message) {
+  // Once the editor has closed on the stored value: the user is told, and
+  // the cell stays current, its grid focused, to be typed again.
+  QMetaObject::invokeMethod(
+      this,
+      [grille = QPointer<QTableView>(grille), modele = QPointer<TmodeleGrille>(modele), c, r, message] {
+        AfficheErreur(message);
+        if (!grille || !modele) return;
+        if (const QModelIndex i = modele->indexGrille(c, r); i.isValid()) grille->setCurrentIndex(i);
+        if (grille->isVisible()) grille->setFocus();
+      },
+      Qt::QueuedConnection);
 }
 
 void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
