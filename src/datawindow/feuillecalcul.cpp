@@ -6,6 +6,7 @@
 #include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/ouverture.h"
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -59,6 +60,8 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
     erreurCompileAffichee = true;
     return res;
   }
+  // New quantities are auto-saved at once, as new pages are.
+  if (const auto& sauve = servicesOuverture().sauveSiGrandeursAjoutees) sauve();
   if (UniteSI) {
     for (int k = 0; k < NbreGrandeurs; ++k)
       if (grandeurs[static_cast<std::size_t>(k)]->PbUnite()) {

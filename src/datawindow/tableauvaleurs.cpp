@@ -342,7 +342,10 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
   } catch (const std::exception& e) {
     res.erreur = true;
     res.stocke = false;
-    res.message = e.what();
+    // The reader's own words ("Manque (") mean little to one who typed
+    // letters: the text is named instead.
+    res.message = dynamic_cast<const EGetFloatError*>(&e) ? "'" + texte + "' n'est pas une valeur numérique correcte"
+                                                           : std::string(e.what());
   }
   return res;
 }

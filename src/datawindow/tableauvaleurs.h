@@ -60,7 +60,7 @@ struct TvalidationCellule {
   bool stocke = false;   // a value or text went into the page
   bool ajout = false;    // a point was appended
   bool erreur = false;   // the text did not parse: the cell shows its stored text again
-  std::string message;   // the parse error
+  std::string message;   // the parse error, for the user
   int codeMaj = -1;      // update code sent (-1: none)
 };
 

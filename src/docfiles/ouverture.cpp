@@ -31,6 +31,7 @@ TservicesOuverture servicesDefaut() {
   s.ouvreFenetres = [] { InstalleFenetresSansFenetre(); };
   s.finOuvertureFichier = [](bool ok) { FinOuvertureFichierCoeur(ok); };
   s.sauveEtatCourant = [] {};
+  s.sauveSiGrandeursAjoutees = [] {};
   s.premierPlan = [](bool) { FinPremierPlan(); };
   s.litFichier = [](const std::string& nom, bool verif) { return ouvre(nom, verif, false); };
   return s;

@@ -21,6 +21,10 @@ struct TservicesOuverture {
   std::function<void(bool lectureOK)> finOuvertureFichier;
   // The state auto-save (SauveEtatCourant). Headless default: nothing.
   std::function<void()> sauveEtatCourant;
+  // The auto-save after a compile of the calculation sheet, when the
+  // document holds more quantities than at the last auto-save or opening.
+  // Headless default: nothing.
+  std::function<void()> sauveSiGrandeursAjoutees;
   // Brings the program to the front, the graph window focused when graphe
   // (PremierPlan). Headless default: FinPremierPlan only.
   std::function<void(bool graphe)> premierPlan;

@@ -488,6 +488,10 @@ void TcommandesFichier::SauveEtatCourant() {
   }
 }
 
+void TcommandesFichier::SauveSiGrandeursAjoutees() {
+  if (NbreGrandeursSauvees < NbreGrandeurs) SauveEtatCourant();
+}
+
 std::string FichierGroupe(bool ecriture) {
   if (RepertoireGroupe.empty()) return NomFichierGroupe();
   // The group document's own name first, whatever the folder's order.

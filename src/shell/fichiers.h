@@ -168,6 +168,9 @@ public:
   // The state auto-save (codes 5, 6, 9 and before analysis windows): a
   // working copy in the private temporary folder; the modified flag stays.
   void SauveEtatCourant();
+  // The same once a compile left more quantities than the last auto-save
+  // or opening saw: a formula typed is kept as a page added is.
+  void SauveSiGrandeursAjoutees();
   // "Récupération sauvegarde auto.": after the save question, the auto-save
   // read back unnamed and modified; a missing or refused one leaves the
   // open document as it was.

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -95,6 +96,10 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
       return;
     }
     afficheCompilation(coeur_.derniereCompilation);
+    // The simulation box shows the document as it is now (a rename from the
+    // table's header), unless it holds edits not yet applied.
+    if (nouveau == Tonglet::expressions && !coeur_.feuille.MajSimulation) coeur_.simulation.AfficheSimulation();
+    afficheSimulation();
     TraceGrid();
   });
   majTimer_ = new QTimer(this);
@@ -184,8 +189,8 @@ void TFValeurs::creeTableau(QWidget* page) {
   a.aide = [&t](int c, int r) { return t.AideCelluleVariab(c, r); };
   a.valide = [this, &t](int c, int r, const std::string& texte) {
     const TvalidationCellule v = t.ValideCelluleVariab(c, r, texte);
-    if (v.erreur) statut_->showMessage(enQt(v.message), 4000);
-    apresValidationVariab(c, r, v.ajout);
+    if (v.erreur) refuseCellule(grilleVariab_, modeleVariab_, c, r, v.message);
+    else apresValidationVariab(c, r, v.ajout);
     return v.stocke;
   };
   modeleVariab_ = new TmodeleGrille(std::move(a), grilleVariab_);
@@ -342,6 +347,7 @@ void TFValeurs::creeExpressions(QWidget* page) {
   auto d = champ("DeltaEdit", "Delta", 4, "Maj+Ctrl+D|Delta majuscule obtenu par Maj+Ctrl+D");
   deltaEdit_ = d.first;
   deltaLabel_ = d.second;
+  deltaLabel_->setObjectName("DeltaLabel");
   nmesEdit_ = champ("NmesEdit", "Nbre", 5).first;
   nmesEdit_->setToolTip("Nombre de points");
   nmesEdit_->setText("512");
@@ -382,7 +388,10 @@ void TFValeurs::creeExpressions(QWidget* page) {
     });
     connect(champ, &QLineEdit::editingFinished, this, [this, quel] { champSimulationQuitte(quel); });
   }
+  // Leaving "Nom" or "Unité" takes only what the user typed: a field that
+  // merely lost the focus writes nothing back.
   connect(nomEdit_, &QLineEdit::editingFinished, this, [this] {
+    if (!nomEdit_->isModified()) return;
     coeur_.simulation.NomEdit = nomEdit_->text().toStdString();
     if (NbreGrandeurs > 0 && coeur_.simulation.NomEdit == grandeurs[0]->nom) return;
     if (!coeur_.simulation.ValideNom()) {
@@ -393,6 +402,7 @@ void TFValeurs::creeExpressions(QWidget* page) {
     if (majTimer_->isActive()) MajBtnClick();
   });
   connect(uniteEdit_, &QLineEdit::editingFinished, this, [this] {
+    if (!uniteEdit_->isModified()) return;
     coeur_.simulation.UniteEdit = uniteEdit_->text().toStdString();
     if (NbreGrandeurs > 0 && coeur_.simulation.UniteEdit == grandeurs[0]->nomUnite()) return;
     if (!coeur_.ValideUniteSimulation()) uniteEdit_->setFocus();
@@ -735,6 +745,20 @@ void TFValeurs::TraceGridParam() {
   supprParamBtn_->setVisible(coeur_.grilles.SupprimerVisible);
 }
 
+void TFValeurs::refuseCellule(QTableView* grille, TmodeleGrille* modele, int c, int r, const std::string& message) {
+  // Once the editor has closed on the stored value: the user is told, and
+  // the cell stays current, its grid focused, to be typed again.
+  QMetaObject::invokeMethod(
+      this,
+      [grille = QPointer<QTableView>(grille), modele = QPointer<TmodeleGrille>(modele), c, r, message] {
+        AfficheErreur(message);
+        if (!grille || !modele) return;
+        if (const QModelIndex i = modele->indexGrille(c, r); i.isValid()) grille->setCurrentIndex(i);
+        if (grille->isVisible()) grille->setFocus();
+      },
+      Qt::QueuedConnection);
+}
+
 void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
   // Enter: the next editable cell.
   int colonne = c, ligne = r;
@@ -784,7 +808,9 @@ QLineEdit* TFValeurs::champSimulation(TboiteSimulation::Tchamp c) const {
 void TFValeurs::afficheSimulation() {
   const TboiteSimulation& s = coeur_.simulation;
   simulationBox_->setVisible(s.visible && ModeAcquisition == acqSimulation);
-  if (!simulationBox_->isVisibleTo(this)) return;
+  // Refreshed on its hidden tab too: a box left stale would write its old
+  // texts back when next left.
+  if (simulationBox_->isHidden()) return;
   for (auto [e, t] : {std::pair{nomEdit_, &s.NomEdit}, std::pair{uniteEdit_, &s.UniteEdit},
                       std::pair{miniEdit_, &s.MiniEdit}, std::pair{maxiEdit_, &s.MaxiEdit},
                       std::pair{deltaEdit_, &s.DeltaEdit}, std::pair{nmesEdit_, &s.NmesEdit}})

@@ -134,6 +134,9 @@ private:
   // The palette's list of quantities ("Grandeurs") built again.
   void majListeGrandeurs();
   void champSimulationQuitte(TboiteSimulation::Tchamp c);
+  // A typed text refused (not a number): the message shown, the grid's
+  // cell (c, r) kept current.
+  void refuseCellule(QTableView* grille, TmodeleGrille* modele, int c, int r, const std::string& message);
   void majBoutons();
   void appliqueLargeurs();
   void clignote(bool marche);

@@ -45,6 +45,8 @@ public:
   // The grid's cell of a model index.
   int colonneGrille(const QModelIndex& i) const { return i.column() + (a_.colonneFixe ? 1 : 0); }
   int ligneGrille(const QModelIndex& i) const { return i.row() + a_.premiereLigne; }
+  // The model index of a grid's cell (invalid outside the model).
+  QModelIndex indexGrille(int c, int r) const { return index(r - a_.premiereLigne, c - (a_.colonneFixe ? 1 : 0)); }
 
 private:
   void reconstruitPlusTard();

@@ -126,6 +126,7 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   s.ouvreFenetres = [this] { creeFenetresDocument(); };
   s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
   s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
+  s.sauveSiGrandeursAjoutees = [this] { commandes_.SauveSiGrandeursAjoutees(); };
   // FILE|LOAD opens as File > Open does.
   s.litFichier = [this](const std::string& nom, bool verif) { return commandes_.LitFichier(nom, verif); };
   s.premierPlan = [this](bool) {

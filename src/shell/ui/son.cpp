@@ -19,6 +19,8 @@ TWaveForm* TFKorvanelMain::fenetreSon() {
       if (nouveauDocument) {
         if (dansOuvreSon_) return;  // LitFichier ends the opening
         commandes_.FinOuvertureFichier(true);
+        // A recorded sound is kept at once, as any new data.
+        commandes_.SauveEtatCourant();
         FixeModifFichier(true);
       } else {
         EnvoieMaj(MajAjoutPage);

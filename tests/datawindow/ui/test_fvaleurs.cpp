@@ -370,6 +370,37 @@ private slots:
     for (QLineEdit* e : v->findChildren<QLineEdit*>()) QVERIFY(!e->isVisible());
   }
 
+  // Letters typed in a value cell: the user is told, the page keeps its
+  // value and the cell stays current, its grid focused.
+  void texteRefuseDansUneCellule() {
+    document(3);
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QApplication::setActiveWindow(f_.get());
+    QTableView* v = f_->grilleVariab();
+    v->setFocus();
+    const QModelIndex cellule = v->model()->index(1, 1);
+    v->setCurrentIndex(cellule);
+    const QString montre = v->model()->data(cellule).toString();
+    QTest::keyClicks(v, "1");  // opens the editor with the key
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) editeur = e;
+    QVERIFY(editeur);
+    editeur->setText("abc");  // pasted: the key filter never saw it
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QTRY_COMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
+             std::string("'abc' n'est pas une valeur numérique correcte"));
+    QCOMPARE(pages[1]->ValeurVar[1][1], 4.0);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QCOMPARE(v->currentIndex(), cellule);
+    QCOMPARE(v->model()->data(cellule).toString(), montre);
+    QTRY_VERIFY(v->hasFocus());
+  }
+
   // Delete removes the selected lines only when more than one cell is selected.
   void supprimeLignes() {
     document(5);

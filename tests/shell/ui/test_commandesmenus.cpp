@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QUrl>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/modifdlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "docfiles/clientacquisition.h"
 #include "exports/constantes.h"
 #include "exports/scriptpython.h"
@@ -35,6 +38,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/macros.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -479,6 +483,46 @@ private slots:
     QCOMPARE(static_cast<int>(ModeAcquisition), 5);
     QVERIFY(IndexGrandeurValide(IndexNom("t")));
     QVERIFY(FValeurs && FValeurs->isVisible());
+  }
+
+  // The control variable renamed by a double click on its header in the
+  // Tableau tab, the Expressions tab hidden: the simulation box then shows
+  // the new name, and "Nom" left with Tab renames nothing back.
+  void simulationRenommeeDepuisLeTableau() {
+    fenetre_->action("NewSimulationItem")->trigger();
+    QVERIFY(FValeurs);
+    QApplication::setActiveWindow(fenetre_.get());
+    FValeurs->feuillets()->setCurrentWidget(FValeurs->findChild<QWidget*>("VariabSheet"));
+    QHeaderView* entete = FValeurs->grilleVariab()->horizontalHeader();
+    QTRY_VERIFY(entete->isVisible());
+    {
+      TreponseDialogue<TModifDlg> renomme([](TModifDlg* d) {
+        d->EditNom->setText("tt");
+        d->accept();
+      });
+      QTest::mouseDClick(entete->viewport(), Qt::LeftButton, {},
+                         QPoint(entete->sectionViewportPosition(0) + 4, entete->height() / 2));
+      QCOMPARE(renomme.vus, 1);
+    }
+    QCOMPARE(QString::fromStdString(grandeurs[0]->nom), QString("tt"));
+    FValeurs->feuillets()->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+    QLineEdit* nom = FValeurs->champSimulation(TboiteSimulation::Tchamp::aucun);
+    QTRY_VERIFY(nom->isVisible());
+    QCOMPARE(nom->text(), QString("tt"));
+    QCOMPARE(FValeurs->findChild<QLabel*>("DeltaLabel")->text(), QString("Δtt"));
+    // Into "Nom" and out with Tab, as the user does.
+    fenetre_->activateWindow();
+    QApplication::setActiveWindow(fenetre_.get());
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    for (QMdiSubWindow* s : fenetre_->mdi()->subWindowList())
+      if (s->widget() == FValeurs) fenetre_->mdi()->setActiveSubWindow(s);
+    QTest::mouseClick(nom, Qt::LeftButton);
+    QTRY_VERIFY(nom->hasFocus());
+    QTest::keyClick(nom, Qt::Key_Tab);
+    QTRY_VERIFY(!nom->hasFocus());
+    QCOMPARE(QString::fromStdString(grandeurs[0]->nom), QString("tt"));
+    QCOMPARE(nom->text(), QString("tt"));
+    ModifFichier = false;
   }
 
   // A table read after a simulation keeps its own rows, whatever the way

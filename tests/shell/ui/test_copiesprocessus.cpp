@@ -1,8 +1,9 @@
 // Copies of the main window run as processes of their own (each with its
 // own document), under one user's folders: a document sent by one copy
 // through the group folder and received by another running copy; a copy
-// killed after an auto-save, then the next start offering and reading back
-// the auto-saved document; the user file after OK of the options dialog.
+// killed after an auto-save (a page deleted, a formula compiled), then the
+// next start offering and reading back the auto-saved document; the user
+// file after OK of the options dialog.
 // The test program starts itself again as such a copy ("--copie role"):
 // the copy builds the main window as the program does and drives its menu
 // commands, then tells what it sees on its standard output.
@@ -19,10 +20,13 @@
 #include <QSpinBox>
 #include <QCheckBox>
 #include <QSocketNotifier>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -33,9 +37,11 @@
 #include <unistd.h>
 
 #include "cheminsessai.h"
+#include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "graph/stylesgraphe.h"
@@ -74,7 +80,7 @@ T* enfant(QWidget* w, const char* nom) {
 // for "fin" on its input.
 bool joue(const std::string& role, TFKorvanelMain& f) {
   // A file of the command line is opened through a posted event.
-  if (role == "envoie" || role == "session" || role == "session1") {
+  if (role == "envoie" || role == "session" || role == "session1" || role == "formule") {
     if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
   }
   if (role == "envoie") {
@@ -99,12 +105,28 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("pages " + std::to_string(NbrePages));
     return true;
   }
+  if (role == "formule") {
+    // A formula typed in the Expressions tab and compiled with F2.
+    auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
+    auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
+    if (!feuillets || !memo) {
+      dit("pas de fenetre de donnees");
+      return false;
+    }
+    feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+    memo->setFocus();
+    QTest::keyClicks(memo, "z=3*x");
+    QTest::keyClick(memo, Qt::Key_F2);
+    dit("z " + std::to_string(IndexNom("z") != GrandeurInconnue));
+    return true;
+  }
   if (role == "reprise") {
     dit("mru0 " + f.commandes().mru.entrees.at(0));
     f.action("RecupItem")->trigger();
     dit("recupere " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier) + " [" + nomFichierDocument +
         "]");
     dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
+    dit("z " + std::to_string(IndexNom("z") != GrandeurInconnue));
     ModifFichier = false;
     return false;
   }
@@ -381,6 +403,27 @@ private slots:
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(b->exitStatus(), QProcess::NormalExit);
+  }
+
+  // A table opened, a formula typed and compiled, the copy killed: the
+  // next start's "Récupération sauvegarde auto." brings the formula back.
+  void formuleCompileePuisRecuperee() {
+    QFile table(chemin("table.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write("t\tx\n0\t1\n1\t2\n2\t4\n");
+    table.close();
+    auto a = lance("formule", {chemin("table.txt")});
+    QCOMPARE(ligne(*a), QString("z 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(a->exitStatus(), QProcess::CrashExit);
+    auto b = lance("reprise");
+    QVERIFY(ligne(*b).startsWith("mru0 /"));
+    QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
+    QCOMPARE(ligne(*b), QString("points 3"));
+    QCOMPARE(ligne(*b), QString("z 1"));
+    QVERIFY(b->waitForFinished(20000));
   }
 
   // Two copies of one user, each with its auto-save: the second ("/N")

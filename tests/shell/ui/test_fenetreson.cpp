@@ -2,7 +2,8 @@
 // with its starting caption, and its keys move the mouse pointer; a sound
 // opened by File > Open is zoomed down to a short extract, drawn as a line
 // through its samples; a text file named .wav is refused as no PCM sound;
-// after "Nouveau > Son" the graph window shows nothing of the document before.
+// after "Nouveau > Son" the graph window shows nothing of the document before;
+// a sound sent as a new document is auto-saved at once.
 #include <QCursor>
 #include <QDir>
 #include <QImage>
@@ -151,6 +152,28 @@ private slots:
       if (c->varY) noms << QString::fromStdString(c->varY->nom);
     noms.removeDuplicates();
     QCOMPARE(noms, QStringList{"s"});
+  }
+
+  // "Nouveau > Son", then a sound sent: its document is in the auto-save
+  // at once, as any new data, and reads back whole.
+  void sonEnvoyeSauveAussitot() {
+    QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+    fenetre_->action("SonItem")->trigger();
+    TWaveForm* f = fenetreSon();
+    QVERIFY(f);
+    TvecteurSon s;
+    s.freqAudio = 8000;
+    s.setNbrePoints(800);
+    for (int i = 0; i < 800; ++i) s.valeur[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(i / 10.0));
+    QVERIFY(s.ecrit(chemin("envoi.wav").toStdString()));
+    QVERIFY(f->OuvreFichier(chemin("envoi.wav")));
+    QCOMPARE(NbrePages, 1);
+    const int points = pages[1]->nmes();
+    QVERIFY(QFile::exists(QString::fromStdString(nomFichierAutoSauvegarde)));
+    ModifFichier = false;
+    fenetre_->action("RecupItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    QCOMPARE(pages[1]->nmes(), points);
   }
 
   // A sound of 100,000 samples narrowed with "Zoom +" to 513 samples on a
