@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +25,14 @@
 namespace {
 
 class ClasseurTest : public ImportTest {};
+
+// The processor time this process has taken, in seconds: what bounds a
+// reader's work, whatever else the machine runs.
+double TempsProcesseur() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 TEST_F(ClasseurTest, ClasseurAvecTitreDateEtFeuilles) {
   ASSERT_TRUE(OuvreFichierImport(donnee("mesures.xlsx"))) << erreurLecture;
@@ -60,7 +70,8 @@ TEST_F(ClasseurTest, ArchivesEndommagees) {
     static std::string gros(TailleMaxPartieXlsx + 1024, ' ');
     gros.replace(0, 10, "<workbook>");
     zip_source_t* s = zip_source_buffer(z, gros.data(), gros.size(), 0);
-    zip_file_add(z, "xl/workbook.xml", s, ZIP_FL_OVERWRITE);
+    const zip_int64_t i = zip_file_add(z, "xl/workbook.xml", s, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1);  // the fastest: blanks deflate alike
     ASSERT_EQ(zip_close(z), 0);
   }
   struct Cas {
@@ -273,32 +284,55 @@ const std::string tableau =
 
 TEST_F(ClasseurTest, ClasseurDansSonBudget) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("base.csv", "t;y\n0;1\n1;2\n2;3\n")));
+  // Each part built once, in place: copies of these hundreds of megabytes
+  // cost the test more than their reading.
+  using Parties = std::vector<std::pair<std::string, std::string>>;
+  auto debutClasseur = [] {
+    Parties p;
+    p.emplace_back("xl/workbook.xml", feuilles(1, ""));
+    p.emplace_back("xl/_rels/workbook.xml.rels", relations(1));
+    return p;
+  };
   // Tiny elements, just under the cap of one part: the markup budget refuses
   // the file before the tree is built.
-  std::string menus = "<worksheet><sheetData>";
-  menus.reserve(16 << 20);
-  while (menus.size() < (14u << 20)) menus += "<a/>";
-  menus += "</sheetData></worksheet>";
-  // Parts each under the cap of one part, more than the whole-file budget.
-  const std::string blancs(100u << 20, ' ');
-  struct Cas {
-    const char* nom;
-    std::vector<std::pair<std::string, std::string>> parties;
-    bool stocke;
-  } cas[] = {
-      {"elements.xlsx", {{"xl/workbook.xml", feuilles(1, "")}, {"xl/_rels/workbook.xml.rels", relations(1)},
-                         {"xl/worksheets/f0.xml", menus}}, false},
-      {"parties.xlsx", {{"xl/workbook.xml", feuilles(1, "")}, {"xl/_rels/workbook.xml.rels", relations(1)},
-                        {"xl/sharedStrings.xml", "<sst>" + blancs + "</sst>"},
-                        {"xl/styles.xml", "<styleSheet>" + blancs + "</styleSheet>"},
-                        {"xl/worksheets/f0.xml", tableau + blancs}}, true},
+  auto elements = [&] {
+    std::string bloc;
+    for (int i = 0; i < 4096; ++i) bloc += "<a/>";
+    std::string menus = "<worksheet><sheetData>";
+    menus.reserve(15u << 20);
+    while (menus.size() < (14u << 20)) menus += bloc;
+    menus += "</sheetData></worksheet>";
+    Parties p = debutClasseur();
+    p.emplace_back("xl/worksheets/f0.xml", std::move(menus));
+    return p;
   };
+  // Parts each under the cap of one part, more than the whole-file budget.
+  auto parties = [&] {
+    auto entoure = [](const std::string& avant, const std::string& apres) {
+      std::string t;
+      t.reserve(avant.size() + (100u << 20) + apres.size());
+      t += avant;
+      t.append(100u << 20, ' ');
+      t += apres;
+      return t;
+    };
+    Parties p = debutClasseur();
+    p.emplace_back("xl/sharedStrings.xml", entoure("<sst>", "</sst>"));
+    p.emplace_back("xl/styles.xml", entoure("<styleSheet>", "</styleSheet>"));
+    p.emplace_back("xl/worksheets/f0.xml", entoure(tableau, ""));
+    return p;
+  };
+  const struct Cas {
+    const char* nom;
+    std::function<Parties()> parties;
+    bool stocke;
+  } cas[] = {{"elements.xlsx", elements, false}, {"parties.xlsx", parties, true}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const std::string nom = classeur(dossier_ / c.nom, c.parties, c.stocke);
-    const auto debut = std::chrono::steady_clock::now();
+    const std::string nom = classeur(dossier_ / c.nom, c.parties(), c.stocke);
+    const double debut = TempsProcesseur();
     EXPECT_FALSE(OuvreFichierImport(nom));
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
+    EXPECT_LT(TempsProcesseur() - debut, 30);
     EXPECT_EQ(erreurLecture, "Classeur trop volumineux");
     EXPECT_EQ(noms(), (std::vector<std::string>{"t", "y"}));
     EXPECT_EQ(N(), 3);
@@ -307,14 +341,14 @@ TEST_F(ClasseurTest, ClasseurDansSonBudget) {
 
 TEST_F(ClasseurTest, FeuillesRepeteesEtLimiteDesPages) {
   // 2000 entries naming one part: read once.
-  const auto debut = std::chrono::steady_clock::now();
+  const double debut = TempsProcesseur();
   ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "repetee.xlsx",
                                           {{"xl/workbook.xml", feuilles(2000, "0")},
                                            {"xl/_rels/workbook.xml.rels", relations(1)},
                                            {"xl/worksheets/f0.xml", tableau}})))
       << erreurLecture;
   EXPECT_EQ(NbrePages, 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
+  EXPECT_LT(TempsProcesseur() - debut, 5);
   // 40 sheets with the same header: 32 pages, the rest is not read.
   std::vector<std::pair<std::string, std::string>> parties = {{"xl/workbook.xml", feuilles(40, "")},
                                                               {"xl/_rels/workbook.xml.rels", relations(40)}};

@@ -48,6 +48,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
@@ -111,10 +112,7 @@ std::string lien(const QTemporaryDir& d, const Tcarte& c, const char* nom) {
 // Runs f on the modal dialog that the next action opens, then closes it
 // (Cancel, unless f closed it).
 void surDialogue(const std::function<void(QDialog&)>& f) {
-  QTimer::singleShot(0, [f] {
-    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    QVERIFY(d != nullptr);
+  plusTard<QDialog>([f](QDialog* d) {
     f(*d);
     if (d->isVisible()) d->reject();
   });

@@ -25,6 +25,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
 #include "numeric/son.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestTestWavDlg : public QObject {
   Q_OBJECT
@@ -85,9 +86,7 @@ private slots:
       QStringList filtres;
       {
         TWaveForm f;
-        QTimer::singleShot(50, [&] {
-          auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-          QVERIFY(d);
+        plusTard<QFileDialog>([&](QFileDialog* d) {
           vu = d->selectedNameFilter();
           filtres = d->nameFilters();
           d->selectNameFilter(d->nameFilters().value(c.choisi));

@@ -17,6 +17,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestFenetre3D : public QObject {
   Q_OBJECT
@@ -61,7 +62,7 @@ private slots:
     QVERIFY(f.coeur().Azimuth > avant);
     QVERIFY(!f.coeur().modification);
 
-    QTimer::singleShot(0, this, [&f] {
+    plusTard<TFcoordonnees3D>([&f](TFcoordonnees3D*) {
       TFcoordonnees3D* d = f.Fcoordonnees3D;
       QVERIFY(d);
       QVERIFY(d->YParamCB->isChecked());

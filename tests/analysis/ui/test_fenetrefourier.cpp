@@ -52,6 +52,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/pics.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
@@ -77,15 +78,6 @@ void document(int n, double fe, double (*s)(double)) {
 }
 
 double carre(double t) { return std::sin(2 * pi * 100 * t) >= 0 ? 1.0 : -1.0; }
-
-// Once a modal dialog is up, hands it to the action.
-void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(50, [action] {
-    QWidget* w = QApplication::activeModalWidget();
-    QVERIFY(w);
-    action(w);
-  });
-}
 
 // The edit left as the user leaves it (the focus goes elsewhere).
 void quitte(QLineEdit* e) {

@@ -29,6 +29,7 @@
 #include "document/texteparam.h"
 #include "editing/moteur.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestFenetreGrapheParam : public QObject {
   Q_OBJECT
@@ -279,9 +280,7 @@ private slots:
     for (const bool auto_ : {false, true}) {
       AjustageAutoGr = auto_;
       ParamAjustesGlb = false;
-      QTimer::singleShot(50, [] {
-        auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
-        QVERIFY(d);
+      plusTard<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
         QTest::mouseClick(d->bouton(mgPuissance), Qt::LeftButton);
         QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
       });
@@ -313,9 +312,7 @@ private slots:
     montre(f);
     f.AffichePanelModele(true);
     journalHooks().entrees.clear();
-    QTimer::singleShot(50, [] {
-      auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
-      QVERIFY(d);
+    plusTard<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
       QTest::mouseClick(d->bouton(mgParabolique), Qt::LeftButton);
       QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
     });
@@ -345,9 +342,7 @@ private slots:
     montre(f);
     f.AffichePanelModele(true);
     journalHooks().entrees.clear();
-    QTimer::singleShot(50, [genre] {
-      auto* d = qobject_cast<TChoixModeleGlbDlg*>(QApplication::activeModalWidget());
-      QVERIFY(d);
+    plusTard<TChoixModeleGlbDlg>([genre](TChoixModeleGlbDlg* d) {
       QTest::mouseClick(d->bouton(static_cast<TgenreModeleGr>(genre)), Qt::LeftButton);
       QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
     });

@@ -33,6 +33,7 @@
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/reels.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestFenetreStatistique : public QObject {
   Q_OBJECT
@@ -96,7 +97,7 @@ private slots:
     }
     QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
     if (!courbe.isEmpty()) {
-      QTimer::singleShot(0, this, [&f, courbe] {
+      plusTard<TStatOptDlg>([&f, courbe](TStatOptDlg*) {
         TStatOptDlg* d = f.optionsDlg;
         // The reference value's label.
         QStringList libelles;
@@ -173,7 +174,7 @@ private slots:
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
-    QTimer::singleShot(0, this, [&f] {
+    plusTard<TStatOptDlg>([&f](TStatOptDlg*) {
       f.optionsDlg->MoyenneCB->setChecked(true);
       f.optionsDlg->accept();
     });
@@ -211,7 +212,7 @@ private slots:
     QCOMPARE(f.coeur().Graphe.monde[1].Axe->nom, std::string("N"));
 
     // The options dialog: Gauss curve and the mean line, imposed width.
-    QTimer::singleShot(0, this, [&f] {
+    plusTard<TStatOptDlg>([&f](TStatOptDlg*) {
       TStatOptDlg* d = f.optionsDlg;
       QVERIFY(!d->EffectifGB->isVisible());
       d->classe[2]->click();

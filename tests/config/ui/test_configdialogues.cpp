@@ -21,19 +21,11 @@
 #include "config/ui/cfgcouleurdlg.h"
 #include "config/ui/configfenetre.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Once a modal widget is up, hands it to the action.
-void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(100, [action] {
-    QWidget* w = QApplication::activeModalWidget();
-    QVERIFY(w);
-    action(w);
-  });
-}
 
 template <class T>
 T* enfant(QWidget* w, const char* nom) {

@@ -30,6 +30,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestDialoguesGrandeurs : public QObject {
   Q_OBJECT
@@ -60,13 +61,9 @@ class TestDialoguesGrandeurs : public QObject {
   // Runs `geste` on the modal dialog of type D once it shows.
   template <class D>
   static void quandModal(std::function<void(D&)> geste) {
-    // Waits for the dialog: the command may let the event loop run before it shows.
-    QTimer::singleShot(0, [geste] {
-      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-        geste(*d);
-        if (d->isVisible()) d->reject();  // a failed check never leaves it open
-      }
-      else quandModal<D>(geste);
+    plusTard<D>([geste](D* d) {
+      geste(*d);
+      if (d->isVisible()) d->reject();  // a failed check never leaves it open
     });
   }
 

@@ -46,6 +46,7 @@
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
@@ -196,9 +197,7 @@ private slots:
   void dialogueNoms() {
     FichierIniUtilisateur = dossier.filePath("Korvanel.ini").toStdString();
     InstalleDialoguesEchangeQt();
-    QTimer::singleShot(0, [] {
-      auto* dlg = qobject_cast<TAffecteNomDlg*>(QApplication::activeModalWidget());
-      QVERIFY(dlg);
+    plusTard<TAffecteNomDlg>([](TAffecteNomDlg* dlg) {
       QCOMPARE(dlg->windowTitle(), QStringLiteral("Définition des noms"));
       QCOMPARE(dlg->StringGrid->rowCount(), 2);
       QCOMPARE(dlg->StringGrid->item(0, 1)->text(), QStringLiteral("var1"));

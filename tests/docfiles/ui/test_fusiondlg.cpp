@@ -17,6 +17,7 @@
 #include "document/tables.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestFusionDlg : public QObject {
   Q_OBJECT
@@ -71,9 +72,7 @@ private slots:
                {"HelpBtn", TreponseFusion::frIgnorer},
                {nullptr, TreponseFusion::frAnnuler}};
     for (const auto& c : cas) {
-      QTimer::singleShot(0, [&c] {
-        auto* dlg = qobject_cast<TFusionDlg*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
+      plusTard<TFusionDlg>([&c](TFusionDlg* dlg) {
         QCOMPARE(dlg->Label1->text(), QStringLiteral("w n'existe pas"));
         if (!c.bouton) {
           dlg->reject();

@@ -36,6 +36,7 @@
 #include "numeric/impression.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 
@@ -112,10 +113,10 @@ class TestImpression : public QObject {
     QVERIFY(c.pagesBtn->isVisible());
     journalHooks().entrees.clear();
     QString vu;
-    QTimer::singleShot(0, [&vu] {
-      auto* d = dynamic_cast<TSelectPageDlg*>(QApplication::activeModalWidget());
+    plusTard([&vu](QWidget* w) {
+      auto* d = dynamic_cast<TSelectPageDlg*>(w);
       if (!d) {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        w->close();
         return;
       }
       vu = d->windowTitle();

@@ -16,6 +16,7 @@
 #include "graph/ui/lecturetextedlg.h"
 #include "graph/ui/optionlignedlg.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ private slots:
     Tdessin* d = AjouteDessin(g);
     d->isTexte = false;
     d->pen.largeur = 2;
-    QTimer::singleShot(0, [] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dlg);
+    plusTard<QDialog>([](QDialog* dlg) {
       QCOMPARE(dlg->windowTitle(), QStringLiteral("Tracé de lignes"));
       dlg->findChild<QSpinBox*>(QStringLiteral("SpinEditWidth"))->setValue(7);
       dlg->findChild<QComboBox*>(QStringLiteral("LigneCombo"))->setCurrentIndex(psDash);

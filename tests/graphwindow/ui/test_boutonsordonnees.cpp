@@ -36,6 +36,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestBoutonsOrdonnees : public QObject {
   Q_OBJECT
@@ -201,13 +202,10 @@ private slots:
     peint();
     QVERIFY(pages[1]->ModeleCalcule);
     bool vu = false;
-    QTimer::singleShot(0, [&vu] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TOptionModeleDlg*>(w); d && d->isVisible()) {
-          vu = true;
-          d->BandeConfianceCB->setChecked(true);
-          d->OKBtn->click();
-        }
+    plusTard<TOptionModeleDlg>([&vu](TOptionModeleDlg* d) {
+      vu = true;
+      d->BandeConfianceCB->setChecked(true);
+      d->OKBtn->click();
     });
     f_->OptionsModeleBtnClick();
     QVERIFY(vu);

@@ -59,6 +59,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/systeme.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestCommandesGraphe : public QObject {
   Q_OBJECT
@@ -84,10 +85,9 @@ class TestCommandesGraphe : public QObject {
   // bouton (none: agit closes it; unknown: Abandon).
   template <class D, class F>
   void repondDialogue(const char* nom, const char* bouton, bool& vu, F agit) {
-    QTimer::singleShot(0, [this, nom, bouton, &vu, agit] {
-      auto* d = f_->findChild<D*>(QString::fromUtf8(nom));
-      vu = d && d->isVisible();
-      if (!d) return;
+    plusTard<D>([this, nom, bouton, &vu, agit](D* d) {
+      vu = d == f_->findChild<D*>(QString::fromUtf8(nom));
+      if (!vu) return;
       agit(*d);
       if (!bouton) return;
       if (auto* b = d->template findChild<QPushButton*>(QString::fromUtf8(bouton))) b->click();
@@ -178,10 +178,10 @@ private slots:
     const auto resultat = f_->coeur().modelisation.resultat.size();
     NbreMonteCarlo = 1000000;
     bool vu = false;
-    QTimer::singleShot(800, [&] {
-      auto* p = f_->findChild<QProgressDialog*>(QStringLiteral("MonteCarloProgres"));
-      vu = p && p->isVisible();
-      if (p) QTest::keyClick(p, Qt::Key_Escape);
+    // Stopped once its progress shows, the run under way.
+    plusTard<QProgressDialog>([&](QProgressDialog* p) {
+      vu = p == f_->findChild<QProgressDialog*>(QStringLiteral("MonteCarloProgres"));
+      QTest::keyClick(p, Qt::Key_Escape);
     });
     action("MonteCarloItem")->trigger();
     QVERIFY(vu);

@@ -39,17 +39,13 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
 template <class D>
 void surDialogue(std::function<void(D&)> f) {
-  QTimer::singleShot(0, [f] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!d) {
-      QFAIL("no dialog");
-      return;
-    }
+  plusTard<D>([f](D* d) {
     f(*d);
     if (d->isVisible()) d->reject();
   });

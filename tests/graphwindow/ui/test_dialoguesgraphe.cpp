@@ -35,18 +35,14 @@
 #include "numeric/formatnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
 // Runs f on the modal dialog of type D once it is shown.
 template <class D>
 void surDialogue(std::function<void(D&)> f) {
-  QTimer::singleShot(0, [f] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!d) {
-      QFAIL("no dialog");
-      return;
-    }
+  plusTard<D>([f](D* d) {
     f(*d);
     // A failed check leaves the dialog open: it is closed, never waited for.
     if (d->isVisible()) d->reject();

@@ -30,6 +30,7 @@
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestOutilsFenetre : public QObject {
   Q_OBJECT
@@ -176,8 +177,8 @@ private slots:
   void reticuleDonneesDUnClic() {
     TgrapheKor& g = f_->coeur().G(1);
     // The tool asks for its quantities first: OK keeps those offered.
-    QTimer::singleShot(0, [this] {
-      if (auto* d = f_->findChild<QDialog*>(QStringLiteral("ReticuleDataDlg")))
+    plusTard<QDialog>([this](QDialog* d) {
+      if (d == f_->findChild<QDialog*>(QStringLiteral("ReticuleDataDlg")))
         if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->click();
     });
     f_->findChild<QAction*>(QStringLiteral("curDataItem"))->trigger();

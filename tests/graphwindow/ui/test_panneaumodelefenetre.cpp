@@ -40,16 +40,16 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
 // Runs agir on the next modal dialog once it is shown (then the event loop
 // goes on); the dialog's class is checked by the caller through the pointer.
 void surDialogue(const std::function<void(QDialog*)>& agir) {
-  QTimer::singleShot(0, [agir] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  plusTard<QDialog>([agir](QDialog* d) {
     agir(d);
-    if (d && d->isVisible()) d->reject();
+    if (d->isVisible()) d->reject();
   });
 }
 

@@ -27,6 +27,7 @@
 #include "numeric/formatnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestReticuleLissageFenetre : public QObject {
   Q_OBJECT
@@ -206,10 +207,10 @@ private slots:
     const TCurseurOsc& c4 = g().CurseurOsc[4];
     QVERIFY(std::abs(c4.xr - 4) < 0.3);
     bool vu = false;
-    QTimer::singleShot(0, [this, &vu] {
-      auto* d = f_->findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
-      vu = d && d->isVisible() && d->coeur.curseur == curReticuleDataNew;
-      if (d) d->accept();
+    plusTard<TSavePositionDlg>([this, &vu](TSavePositionDlg* d) {
+      vu = d == f_->findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg")) &&
+           d->coeur.curseur == curReticuleDataNew;
+      d->accept();
     });
     QAction* a = f_->findChild<QAction*>(QStringLiteral("SavePosItem"));
     QVERIFY(a);

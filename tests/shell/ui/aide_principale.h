@@ -1,6 +1,7 @@
 // What the main window's offscreen tests share: the core started with the
-// test's own settings files, a modal dialog handled once it is up, and
-// File > Save As through the file dialog.
+// test's own settings files, a modal dialog handled once it is up
+// (plusTard, numeric/ui/aide_modale.h), and File > Save As through the file
+// dialog.
 #pragma once
 #include <QAction>
 #include <QApplication>
@@ -9,13 +10,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QTest>
 #include <functional>
 
 #include "docfiles/configfenetres.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
+#include "numeric/ui/aide_modale.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -56,23 +57,14 @@ F* EnfantMdi(TFKorvanelMain& fenetre) {
 // window itself outside one.
 inline QWidget* Cadre(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
 
-// Once a modal widget is up, hands it to the action.
-inline void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(50, [action] {
-    QWidget* w = QApplication::activeModalWidget();
-    QVERIFY(w);
-    action(w);
-  });
-}
-
 // File > Save As of the document as dossier/nom: the name typed in the file
 // dialog, the filter of its format chosen (Korvanel XML for ".kxml").
 // False when the command did not run.
 inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, const QString& nom) {
   const bool xml = nom.endsWith(".kxml");
-  plusTard([dossier, nom, xml](QWidget* w) {
-    auto* d = qobject_cast<QFileDialog*>(w);
-    QVERIFY(d);
+  QAction* a = fenetre.action("FileSaveAsItem");
+  if (!a || !a->isEnabled()) return false;
+  plusTard<QFileDialog>([dossier, nom, xml](QFileDialog* d) {
     d->selectNameFilter(xml ? "Korvanel XML (*.kxml)" : "Korvanel (*.kw3)");
     d->setDirectory(dossier);
     QCoreApplication::processEvents();
@@ -81,8 +73,6 @@ inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, cons
     champ->setText(nom);
     static_cast<QDialog*>(d)->accept();
   });
-  QAction* a = fenetre.action("FileSaveAsItem");
-  if (!a || !a->isEnabled()) return false;
   a->trigger();
   return true;
 }
@@ -91,9 +81,9 @@ inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, cons
 // extension chosen. False when the command did not run.
 inline bool OuvreParMenu(TFKorvanelMain& fenetre, const QString& chemin) {
   const QFileInfo info(chemin);
-  plusTard([info](QWidget* w) {
-    auto* d = qobject_cast<QFileDialog*>(w);
-    QVERIFY(d);
+  QAction* a = fenetre.action("FileOpenItem");
+  if (!a || !a->isEnabled()) return false;
+  plusTard<QFileDialog>([info](QFileDialog* d) {
     const QString motif = "*." + info.suffix().toLower();
     for (const QString& f : d->nameFilters())
       if (f.contains(motif)) {
@@ -107,8 +97,6 @@ inline bool OuvreParMenu(TFKorvanelMain& fenetre, const QString& chemin) {
     champ->setText(info.fileName());
     static_cast<QDialog*>(d)->accept();
   });
-  QAction* a = fenetre.action("FileOpenItem");
-  if (!a || !a->isEnabled()) return false;
   a->trigger();
   return true;
 }

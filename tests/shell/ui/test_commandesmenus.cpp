@@ -48,25 +48,13 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
 #include "shell/edition.h"
 #include "shell/reglages.h"
 #include "graph/ui/selectpagedlg.h"
 #include "shell/commandespages.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
-
-namespace {
-
-// Once a modal widget is up, hands it to the action.
-void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(50, [action] {
-    QWidget* w = QApplication::activeModalWidget();
-    QVERIFY(w);
-    action(w);
-  });
-}
-
-}  // namespace
 
 class TestCommandesMenus : public QObject {
   Q_OBJECT

@@ -52,6 +52,7 @@
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
 #include "numeric/ui/gardeinstance.h"
+#include "numeric/ui/aide_modale.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -62,13 +63,6 @@ namespace {
 
 void dit(const std::string& ligne) {
   std::cout << ligne << std::endl;
-}
-
-// Once a modal widget is up, hands it to the action.
-void plusTard(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(100, [action] {
-    if (QWidget* w = QApplication::activeModalWidget()) action(w);
-  });
 }
 
 template <class T>

@@ -45,6 +45,7 @@
 #include "shell/reglages.h"
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestDialogueOptions : public QObject {
   Q_OBJECT
@@ -52,9 +53,7 @@ private:
   // The main window's "Options", the dialog set by reglage then OK.
   static void options(TFKorvanelMain& f, std::function<void(TOptionsDlg&)> reglage) {
     bool vu = false;
-    QTimer::singleShot(50, [&vu, reglage] {
-      auto* d = qobject_cast<TOptionsDlg*>(QApplication::activeModalWidget());
-      QVERIFY(d);
+    plusTard<TOptionsDlg>([&vu, reglage](TOptionsDlg* d) {
       vu = true;
       reglage(*d);
       d->findChild<QPushButton*>("OKBtn")->click();
@@ -180,9 +179,7 @@ private slots:
     f.Demarre({});
     QAction* options = f.action("OptionsItem");
     QVERIFY(options->isEnabled());
-    QTimer::singleShot(50, [] {
-      auto* d = qobject_cast<TOptionsDlg*>(QApplication::activeModalWidget());
-      QVERIFY(d);
+    plusTard<TOptionsDlg>([](TOptionsDlg* d) {
       QCOMPARE(d->onglets()->currentIndex(), 0);
       d->findChild<QCheckBox*>("LevenbergCB")->setChecked(true);
       d->findChild<QPushButton*>("OKBtn")->click();
@@ -345,19 +342,16 @@ private slots:
     for (const int n : {1, 3}) {
       options(f, [n](TOptionsDlg& d) { d.findChild<QSpinBox*>("MaxCopiesSE")->setValue(n); });
       bool vu = false;
-      QTimer::singleShot(50, [&vu, n] {
-        auto* d = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
-        QVERIFY(d);
+      plusTard<TPrintDlg>([&vu, n](TPrintDlg* d) {
         vu = true;
         auto* copies = d->findChild<QSpinBox*>("CopiesSE");
         QCOMPARE(copies->isVisible(), n > 1);
         QCOMPARE(copies->maximum(), n);
         // Its button of the printer set-up.
         bool reglage = false;
-        QTimer::singleShot(50, [&reglage] {
-          auto* q = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-          reglage = q != nullptr;
-          if (q) q->reject();
+        plusTard<QPrintDialog>([&reglage](QPrintDialog* q) {
+          reglage = true;
+          q->reject();
         });
         d->findChild<QPushButton*>("PrinterBtn")->click();
         QVERIFY(reglage);
@@ -384,9 +378,7 @@ private slots:
     // one chosen (none for -1) before Cancel.
     auto filtreOuverture = [](TWaveForm& son, int choix) {
       QString vu;
-      QTimer::singleShot(50, [&vu, choix] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(d);
+      plusTard<QFileDialog>([&vu, choix](QFileDialog* d) {
         vu = d->selectedNameFilter();
         if (choix >= 0) d->selectNameFilter(d->nameFilters().value(choix));
         d->reject();
@@ -451,9 +443,8 @@ private slots:
     auto* b = enfant<QPushButton>(&d, "ConstUniversBtn");
     QVERIFY(b && b->isEnabled());
     bool vu = false;
-    QTimer::singleShot(50, [&vu] {
-      QWidget* w = QApplication::activeModalWidget();
-      vu = w && w->objectName() == QStringLiteral("ConstanteUnivDlg") &&
+    plusTard([&vu](QWidget* w) {
+      vu = w->objectName() == QStringLiteral("ConstanteUnivDlg") &&
            w->windowTitle() == QStringLiteral("Constantes universelles");
       if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
     });

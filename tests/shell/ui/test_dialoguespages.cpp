@@ -46,6 +46,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
+#include "numeric/ui/aide_modale.h"
 
 class TestDialoguesPages : public QObject {
   Q_OBJECT
@@ -69,13 +70,9 @@ class TestDialoguesPages : public QObject {
   }
   template <class D>
   static void quandModal(std::function<void(D&)> geste) {
-    // Waits for the dialog: the command may let the event loop run before it shows.
-    QTimer::singleShot(0, [geste] {
-      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-        geste(*d);
-        if (d->isVisible()) d->reject();  // a failed check never leaves it open
-      }
-      else quandModal<D>(geste);
+    plusTard<D>([geste](D* d) {
+      geste(*d);
+      if (d->isVisible()) d->reject();  // a failed check never leaves it open
     });
   }
   QAction* item(const char* nom) {
