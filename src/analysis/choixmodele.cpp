@@ -53,6 +53,7 @@ void TchoixModeleGlb::Activation() {
   }
   selectionDebut = static_cast<int>(yEdit.size());
   selectionLongueur = 0;
+  decibel = Decibel;
 }
 
 void TchoixModeleGlb::ChangeOnglet(TongletChoixModele o) {
@@ -83,6 +84,7 @@ bool TchoixModeleGlb::Ajoute() {
     return true;
   }
   if (NbreModeleGlb < MaxModeles) ++NbreModeleGlb;
+  Decibel = decibel;
   return true;
 }
 
@@ -95,8 +97,7 @@ bool TchoixModeleGlb::Nouveau() {
     return true;
   }
   NbreModeleGlb = 1;
-  if (decibel && ModeleChoisi >= mgPasseBas1 && ModeleChoisi <= mgPasseHaut2)
-    ModeleChoisi = static_cast<TgenreModeleGr>(ModeleChoisi + 4);
+  Decibel = decibel;
   return true;
 }
 

@@ -31,7 +31,10 @@ public:
 
   // ---- Controls ----
   TongletChoixModele onglet = ongletGlbPredefini;
-  bool decibel = false;           // "en dB"
+  // "en dB": the Decibel option (filter gains in decibels), shown at
+  // activation and stored by a predefined kind's add or replace; the kind
+  // itself stays as chosen.
+  bool decibel = false;
   std::string yEdit;              // the typed model line
   bool ajouteVisible = true;      // AjouteBtn
   std::string ajouteTexte;

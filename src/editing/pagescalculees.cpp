@@ -474,6 +474,12 @@ TcopieResultat CopiePage(const TcopiePage& c) {
       Q.ValeurConst[g] = S->ValeurConst[g];
     }
     if (c.nouveauNmes > 0) ChangeNombrePoints(Q, c.nouveauNmes, c.unSurN, false);
+    // Same points: each model keeps its fit range and the points it leaves out.
+    if (Q.nmes() == S->nmes()) {
+      Q.Debut = S->Debut;
+      Q.Fin = S->Fin;
+      for (int k = 0; k < Q.nmes(); ++k) Q.setPointActif(k, S->getPointActif(k));
+    }
     recalculePageCalculee(Q);
     Q.CommentaireP = "Recopie de la page" + std::to_string(c.source) + " : " + labelX + c.expressionX + " " +
                      labelY + c.expressionY;

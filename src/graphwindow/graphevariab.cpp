@@ -256,6 +256,9 @@ void TgrapheVariab::MajPanelModele(bool visible) {
     modelisation.CompileModele();
     DepuisModelisation();
   }
+  // The graph the user chose is kept for the model the panel shows; with no
+  // model there, the first one typed is compared with the graph.
+  if (!modelisation.etatModele.test(ModeleDefini)) modelisation.verifGraphe = true;
 }
 
 void TgrapheVariab::TrigoBtnClick() {

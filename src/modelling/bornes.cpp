@@ -64,25 +64,44 @@ void TcommandesModeleGr::ChoisitModelePredefini(TgenreModeleGr genre) {
 void TcommandesModeleGr::ModelGrClick() {
   if (NbreModele >= MaxModeles) NbreModele = MaxModeles - 1;
   if (NbreModele < 0) NbreModele = 0;
-  if (Tmodele* m = modeles[static_cast<std::size_t>(NbreModele + 1)]) indexAxes(*m);
+  if (Tmodele* m = modeles[static_cast<std::size_t>(NbreModele + 1)]) {
+    indexAxes(*m);
+    m->expression.clear();
+  }
   choix.AppelMagnum = true;
   choix.coordonnee = coordonnee;
   choix.onglet = ongletClassiques;
   if (!rappels.montreDialogue || !rappels.montreDialogue(choix)) return;
+  // With several models each one's range is its bounds: the points a
+  // rectangle left out for model 1 alone count again.
   for (int p = 1; p <= NbrePages; ++p)
-    if (pages[p]) pages[p]->ResetDebutFin(NbreModele);
+    if (pages[p]) {
+      pages[p]->ResetDebutFin(NbreModele);
+      if (NbreModele > 1) pages[p]->ResetPointActif();
+    }
+  if (NbreModele > 1) borneVisible = true;
   if (choix.ModeleChoisi != mgManuel) {
     AjouteModeleGr(choix.SlotChoisi(), true);
     return;
   }
-  IsModeleMagnum = false;
-  if (choix.EffaceModele) mod.lignesModele.clear();
+  AjouteModeleSaisi();
+}
+
+bool TcommandesModeleGr::AjouteModeleSaisi() {
   const Tmodele* m = (NbreModele >= 1 && NbreModele <= MaxModeles) ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
-  if (m && !m->enTete.empty()) {
-    afficheLigneModele(mod, m);
-    mod.etatModele.reset();
-    mod.Modelise(m->genreC == g_fonction);
-  }
+  if (!m || m->enTete.empty()) return false;
+  IsModeleMagnum = false;
+  mod.MajModelePermis = false;
+  if (choix.EffaceModele) mod.lignesModele.clear();
+  afficheLigneModele(mod, m);
+  mod.MajModelePermis = true;
+  // The text has one more line: the models are built again from it.
+  mod.MemoModeleChange();
+  mod.etatModele.reset();
+  if (rappels.miseEnPage) rappels.miseEnPage();
+  mod.Modelise(m->genreC == g_fonction);
+  if (rappels.repeint) rappels.repeint();
+  return true;
 }
 
 bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
@@ -249,17 +268,7 @@ void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double
     choix.onglet = ongletManuel;
     if (rappels.montreDialogue && rappels.montreDialogue(choix)) {
       if (choix.ModeleChoisi == mgManuel) {
-        if (choix.EffaceModele) mod.lignesModele.clear();
-        const Tmodele* m = (NbreModele >= 1 && NbreModele <= MaxModeles) ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
-        if (m && !m->enTete.empty()) {
-          afficheLigneModele(mod, m);
-          // The text has one more line: the models are built again from it.
-          mod.MemoModeleChange();
-          mod.etatModele.reset();
-          mod.Modelise(m->genreC == g_fonction);
-          if (rappels.repeint) rappels.repeint();
-          return;
-        }
+        if (AjouteModeleSaisi()) return;
       } else {
         AjouteModeleGr(choix.SlotChoisi(), false);
       }

@@ -81,6 +81,12 @@ public:
   void ChoisitModelePredefini(TgenreModeleGr genre);
   // "Autres": the definition dialog on the predefined tabs.
   void ModelGrClick();
+  // The model the definition dialog just compiled from a typed line (model
+  // NbreModele) goes into the model text (replacing it with EffaceModele);
+  // the models are built again from the text, fitted (a function) or
+  // evaluated, and the panel shows the text and the results. False when
+  // the dialog left no typed model.
+  bool AjouteModeleSaisi();
   // Writes template NbreModele into the model text and applies its
   // estimates; false (models dropped) when the data do not suit it.
   bool AjouteModeleGr(int indiceCoord, bool changeDebut);

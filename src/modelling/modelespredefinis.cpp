@@ -333,12 +333,15 @@ void estimeAffine(TestimeGr& E) {
   E.pg(2) = c0;
 }
 
+// The least-squares slope through the origin, Σxy/Σx²: the mean of the
+// ratios y/x would give the points near x = 0 the largest say.
 void estimeLineaire(TestimeGr& E) {
-  double s = 0;
-  int k = 0;
-  for (int i = E.debut; i <= E.fin; ++i)
-    if (E.X(i) != 0) { s += E.Y(i) / E.X(i); ++k; }
-  E.pg(1) = k > 0 ? s / k : NaN;
+  double sxy = 0, sxx = 0;
+  for (int i = E.debut; i <= E.fin; ++i) {
+    sxy += E.X(i) * E.Y(i);
+    sxx += E.X(i) * E.X(i);
+  }
+  E.pg(1) = sxx > 0 ? sxy / sxx : NaN;
 }
 
 void estimeParabole(TestimeGr& E) {

@@ -145,8 +145,9 @@ public:
   // Two fit models share a parameter: they are fitted together.
   bool ParamCommuns = false;
   // The graph is compared with the models at the next construction;
-  // cleared when the modelling panel is shown (the construction that follows
-  // keeps the graph the user chose), set by each construction.
+  // cleared when the modelling panel is shown with a model (the construction
+  // that follows keeps the graph the user chose for it), set by each
+  // construction.
   bool verifGraphe = true;
   // "Modification du graphe selon modèle ?" was declined since the panel was
   // last shown: not asked again until then.

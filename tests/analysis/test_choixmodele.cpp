@@ -73,24 +73,26 @@ TEST_F(ChoixModeleTest, BoutonsSelonLesModeles) {
   NbreModeleGlb = 0;
 }
 
-// "en dB" with "passe-bas" hands the template kind 14 through the replace
-// button; the add button makes no shift, and kinds outside the filters
-// never shift.
-TEST_F(ChoixModeleTest, DecibelDecaleLesFiltres) {
+// "en dB" is the Decibel option, shown at activation and stored by a
+// predefined kind's add or replace; the kind itself is never changed.
+TEST_F(ChoixModeleTest, DecibelOptionDesFiltres) {
   const struct {
     TgenreModeleGr genre;
-    bool remplace;
-    int attendu;
-  } cas[] = {{mgPasseBas1, true, 14}, {mgPasseBas1, false, 10}, {mgPasseHaut2, true, 18},
-             {mgAffine, true, 0}, {mgPasseBande, true, 16}};
+    bool remplace, decibel;
+  } cas[] = {{mgPasseBas1, true, true}, {mgPasseBas1, false, true}, {mgPasseHaut1, true, false},
+             {mgAffine, true, true}, {mgPasseBande, true, true}};
   for (const auto& c : cas) {
     NbreModeleGlb = 1;
+    Decibel = !c.decibel;
     TchoixModeleGlb d;
     d.onglet = ongletGlbPredefini;
-    d.decibel = true;
+    d.Activation();
+    EXPECT_EQ(d.decibel, !c.decibel);
+    d.decibel = c.decibel;
     d.ClicGenre(c.genre);
     EXPECT_TRUE(c.remplace ? d.Nouveau() : d.Ajoute());
-    EXPECT_EQ(static_cast<int>(d.ModeleChoisi), c.attendu) << c.genre;
+    EXPECT_EQ(d.ModeleChoisi, c.genre);
+    EXPECT_EQ(Decibel, c.decibel);
     EXPECT_EQ(d.EffaceModele, c.remplace);
     EXPECT_EQ(NbreModeleGlb, c.remplace ? 1 : 2);
   }

@@ -48,10 +48,13 @@ TEST_F(BornesTest, LineaireAjusteOuEstimeSeulement) {
   EXPECT_EQ(page->Debut[1], 0);
   EXPECT_EQ(page->Fin[1], 99);
   EXPECT_FALSE(page->ParamAjustes);
-  // The first estimate: mean of y/x over x != 0.
-  double s = 0;
-  for (int i = 1; i < 100; ++i) s += page->ValeurVar[IndexNom("y")][i] / i;
-  EXPECT_DOUBLE_EQ(valeur("a"), s / 99);
+  // The first estimate: the least-squares slope through the origin, Σxy/Σx².
+  double sxy = 0, sxx = 0;
+  for (int i = 0; i < 100; ++i) {
+    sxy += i * page->ValeurVar[IndexNom("y")][i];
+    sxx += static_cast<double>(i) * i;
+  }
+  EXPECT_DOUBLE_EQ(valeur("a"), sxy / sxx);
   EXPECT_GT(repeints, 0);
   AjustageAutoGr = true;
   cmd->ChoisitModelePredefini(mgAffine);

@@ -131,6 +131,7 @@ void TChoixModeleGlbDlg::showEvent(QShowEvent* e) {
   choix.onglet = PageControl->currentIndex() == 0 ? ongletGlbPredefini : ongletGlbManuel;
   choix.Activation();
   majBoutons();
+  DecibelCB->setChecked(choix.decibel);
   yEdit->setText(QString::fromStdString(choix.yEdit));
   if (choix.onglet == ongletGlbManuel) {
     yEdit->setFocus();

@@ -36,6 +36,7 @@ void TFgrapheVariab::construitMenusModele() {
   connect(autres, &QAction::triggered, this, [this] {
     commandesModele().ModelGrClick();
     coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
+    coeur_.G(1).borneVisible = commandes_->borneVisible;
   });
   auto* modeleGrBtn = new QToolButton(outils_);
   modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
@@ -46,6 +47,7 @@ void TFgrapheVariab::construitMenusModele() {
     if (ModelesParDialogue(coeur_.G(coeur_.indexGrCourant))) {
       commandesModele().ModelGrClick();
       coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
+      coeur_.G(1).borneVisible = commandes_->borneVisible;
     } else {
       menuModeles->exec(modeleGrBtn->mapToGlobal(QPoint(0, modeleGrBtn->height())));
     }

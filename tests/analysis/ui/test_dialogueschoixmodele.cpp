@@ -32,7 +32,8 @@ private slots:
     RazCoeur();
   }
 
-  // "en dB", "passe-bas", replace: kind 14 handed to the template.
+  // "en dB", "passe-bas", replace: the kind stays "passe-bas", the option
+  // of decibels is set.
   void remplacementEnDecibels() {
     NbreModeleGlb = 1;
     TChoixModeleGlbDlg d;
@@ -44,7 +45,8 @@ private slots:
     QTest::mouseClick(d.bouton(mgPasseBas1), Qt::LeftButton);
     QTest::mouseClick(d.NouveauBtn, Qt::LeftButton);
     QCOMPARE(d.result(), static_cast<int>(QDialog::Accepted));
-    QCOMPARE(static_cast<int>(d.choix.ModeleChoisi), 14);
+    QCOMPARE(d.choix.ModeleChoisi, mgPasseBas1);
+    QVERIFY(Decibel);
     QVERIFY(d.choix.EffaceModele);
     NbreModeleGlb = 0;
   }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 #include <QContextMenuEvent>
@@ -351,6 +352,93 @@ private slots:
              QString::fromUtf8(messageDonneesNonCoherentes));
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
     QCOMPARE(NbreModeleGlb, 0);
+  }
+
+  // A filter's gain G measured at ten frequencies f, one page each (per-page
+  // constants), "Modèle" > "Prédéfinie" > a filter kind, plain or "en dB",
+  // "Remplacer modèle" with the predefined models fitted at once: the
+  // model text of that kind, with the gain (and G0) in decibels when ticked, and
+  // the fit equal to scipy's curve_fit (reference_filtresglb.py) on the
+  // same points.
+  void filtresEnDecibels_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<bool>("decibel");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QVector<double>>("gains");
+    QTest::addColumn<QVector<double>>("attendus");
+    QTest::newRow("passe-bas") << static_cast<int>(mgPasseBas1) << false << "G=G0/abs(1+j*f/f0)"
+        << QVector<double>{2.0194, 1.9761, 1.9945, 1.9306, 1.7096, 1.2456, 0.7361, 0.31724, 0.16061, 0.079456}
+        << QVector<double>{2.002191467, 797.654099};
+    QTest::newRow("passe-bas dB") << static_cast<int>(mgPasseBas1) << true << "G=G0-20*log(abs(1+j*f/f0))"
+        << QVector<double>{6.1179, 5.9037, 6.0033, 5.7073, 4.6685, 1.904, -2.6728, -9.9668, -15.875, -22.005}
+        << QVector<double>{6.030013399, 798.3971175};
+    QTest::newRow("passe-haut") << static_cast<int>(mgPasseHaut1) << false << "G=G0*f/f0/abs(1+j*f/f0)"
+        << QVector<double>{0.050484, 0.12351, 0.24931, 0.48265, 1.0685, 1.5571, 1.8402, 1.9828, 2.0076, 1.9864}
+        << QVector<double>{1.99873249, 799.6004241};
+    QTest::newRow("passe-haut dB") << static_cast<int>(mgPasseHaut1) << true
+        << "G=G0+20*log(f/f0)-20*log(abs(1+j*f/f0))"
+        << QVector<double>{-25.923, -18.179, -12.059, -6.3339, 0.5861, 3.8422, 5.286, 5.9508, 6.0629, 5.9537}
+        << QVector<double>{6.012509854, 798.3983976};
+    QTest::newRow("passe-bande") << static_cast<int>(mgPasseBande) << false << "G=G0/abs(1+j*(f/f0-f0/f)*Q)"
+        << QVector<double>{0.016843, 0.041403, 0.085003, 0.17619, 0.65217, 1.1869, 0.31071, 0.10974, 0.054033, 0.026547}
+        << QVector<double>{2.064762217, 796.9371539, 3.108877597};
+    QTest::newRow("passe-bande dB") << static_cast<int>(mgPasseBande) << true
+        << "G=G0-20*log(abs(1+j*(f/f0-f0/f)*Q))"
+        << QVector<double>{-35.458, -27.672, -21.405, -15.087, -3.702, 1.4843, -10.164, -19.187, -25.337, -31.527}
+        << QVector<double>{6.096057208, 798.4363065, 3.026434779};
+  }
+  void filtresEnDecibels() {
+    QFETCH(int, genre);
+    QFETCH(bool, decibel);
+    QFETCH(QString, texte);
+    QFETCH(QVector<double>, gains);
+    QFETCH(QVector<double>, attendus);
+    for (int i = NbrePages; i >= 1; --i) {
+      delete pages[i];
+      pages[i] = nullptr;
+    }
+    NbrePages = 0;
+    const int iF = AjouteExperimentale("f", Constante);
+    const int iG = AjouteExperimentale("G", Constante);
+    const double frequences[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+    for (int i = 0; i < gains.size(); ++i) {
+      auto* p = new Tpage;
+      pages[++NbrePages] = p;
+      p->Numero = NbrePages;
+      p->setNmes(1);
+      p->ValeurConst[iF] = frequences[i];
+      p->ValeurConst[iG] = gains[i];
+    }
+    pageCourante = 1;
+    AjustageAutoGr = true;
+    TfgrapheParam f;
+    f.coeur().GrapheP.coordonnee[1].nomX = "f";
+    f.coeur().GrapheP.coordonnee[1].nomY = "G";
+    montre(f);
+    f.AffichePanelModele(true);
+    journalHooks().entrees.clear();
+    TreponseDialogue<TChoixModeleGlbDlg> reponse([genre, decibel](TChoixModeleGlbDlg* d) {
+      d->DecibelCB->setChecked(decibel);
+      QTest::mouseClick(d->bouton(static_cast<TgenreModeleGr>(genre)), Qt::LeftButton);
+      QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+    QCOMPARE(reponse.vus, 1);
+    QCOMPARE(NbreModeleGlb, 1);
+    QCOMPARE(f.MemoModele->toPlainText().section(QLatin1Char('\n'), 0, 0), texte);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)), QString());
+    QVERIFY(ParamAjustesGlb);
+    QCOMPARE(NbreParametres[ParamGlb], static_cast<int>(attendus.size()));
+    const char* noms[] = {"G0", "f0", "Q"};
+    for (int k = 0; k < attendus.size(); ++k) {
+      const Tgrandeur* p = parametres[rangParam(ParamGlb)][k + 1];
+      QVERIFY(p);
+      QCOMPARE(QString::fromStdString(p->nom), QString::fromUtf8(noms[k]));
+      QVERIFY2(std::fabs(p->valeurCourante / attendus[k] - 1) < 1e-7,
+               qPrintable(QString("%1 = %2").arg(noms[k]).arg(static_cast<double>(p->valeurCourante), 0, 'g', 12)));
+    }
+    // "en dB" stays the option of the filter models.
+    QCOMPARE(Decibel, decibel);
   }
 
   // A model line that does not compile keeps the update button enabled and

@@ -1,0 +1,356 @@
+// Modelling in the variables graph window of a lesson opened in the main
+// window, offscreen: a typed model added through "Modèles" > "Autres", the
+// fit bounds of two lines carried to a copied page, the first estimate of
+// "Linéaire", and the graph adapted to a model of another quantity.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "datawindow/ui/pagecopydlg.h"
+#include "document/grandeur.h"
+#include "document/modeles.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "graph/ui/aide_dialogues.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "modelling/bornes.h"
+#include "modelling/modelespredefinis.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/ui/boitemessage.h"
+#include "docfiles/ecritkw3.h"
+#include "modelling/modelisation.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/application.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// A text document of the quantities noms (units unites), the sheet's lines
+// feuille, and pages of rows lignes (each row's values in the order of
+// noms), written in the document files' code page.
+QByteArray texteDocument(const QStringList& noms, const QStringList& unites, const QStringList& feuille,
+                         const QList<QList<QList<double>>>& pagesLignes) {
+  QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", QString("£%1 NOM VAR").arg(noms.size())};
+  l += noms;
+  l << QString("£%1 UNITE VAR").arg(unites.size());
+  l += unites;
+  if (!feuille.isEmpty()) {
+    l << QString("£%1 MEMO GRANDEURS").arg(feuille.size());
+    l += feuille;
+  }
+  l << "£0 GRAPHE VAR";
+  int p = 0;
+  for (const auto& lignes : pagesLignes) {
+    l << "£1 PAGE COMMENT" << QString("page %1").arg(++p) << QString("&%1 VALEUR VAR").arg(lignes.size());
+    for (const auto& ligne : lignes) {
+      QString t = " ";
+      for (double v : ligne) t += QString::number(v, 'g', 10) + " ";
+      l << t;
+    }
+  }
+  std::string octets;
+  for (const QString& ligne : l) octets += Utf8VersCodePage(ligne.toStdString(), std::string::npos) + "\r\n";
+  return QByteArray::fromStdString(octets);
+}
+
+// A conductimetric titration: σ falls on a line up to 10 mL, then rises on
+// another; 21 points.
+QByteArray conductimetrie() {
+  QList<QList<double>> lignes;
+  for (int k = 0; k <= 20; ++k) {
+    const double s = (k <= 10 ? 4.2 - 0.25 * k : 1.7 + 0.4 * (k - 10)) + (k % 2 ? 0.01 : -0.01);
+    lignes.push_back({double(k), s});
+  }
+  return texteDocument({"V", "σ"}, {"mL", "mS/cm"}, {}, {lignes});
+}
+
+// The least-squares line y = a·x + b of the points first..last.
+std::pair<double, double> droite(const Tpage& p, int ix, int iy, int premier, int dernier) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const int n = dernier - premier + 1;
+  for (int i = premier; i <= dernier; ++i) {
+    const double x = p.ValeurVar[ix][i], y = p.ValeurVar[iy][i];
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  const double a = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  return {a, (sy - a * sx) / n};
+}
+
+// The page's value of the model parameter nom.
+double parametre(const Tpage& p, const char* nom) {
+  for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+    if (const Tgrandeur* g = parametres[rangParam(ParamNormal)][k]; g && g->nom == nom)
+      return p.ValeurParam[ParamNormal][k];
+  return std::nan("");
+}
+
+}  // namespace
+
+class TestModelisationGraphe : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  QStringList erreurs_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+  TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
+
+  // The document written as nom and opened with "Ouvrir", its graph drawn.
+  void ouvre(const QString& nom, const QByteArray& texte) {
+    QFile f(chemin(nom));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texte);
+    f.close();
+    ModifFichier = false;  // no question about the lesson left
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    QCoreApplication::processEvents();
+    QVERIFY(graphe());
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    graphe()->vue(1).repaint();
+    QVERIFY(graphe()->coeur().G(1).grapheOK);
+  }
+
+  // A bounds rectangle drawn with the mouse on graph 1 between two points
+  // given in values, kept inside the graph's area as a hand does.
+  void rectangle(double xa, double ya, double xb, double yb) {
+    TFgrapheVariab* f = graphe();
+    TgrapheKor& g = f->coeur().G(1);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    g.WindowXY(xa, ya, 1, x1, y1);
+    g.WindowXY(xb, yb, 1, x2, y2);
+    const TRect& z = g.LimiteCourbe;
+    x1 = std::clamp(x1, z.Left, z.Right);
+    x2 = std::clamp(x2, z.Left, z.Right);
+    y1 = std::clamp(y1, z.Top, z.Bottom);
+    y2 = std::clamp(y2, z.Top, z.Bottom);
+    TvueGraphe& v = f->vue(1);
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(x1, y1));
+    QTest::mouseMove(&v, QPoint(x2, y2));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(x2, y2));
+    QCoreApplication::processEvents();
+  }
+
+  // "Bornes" > item b, then the rectangle.
+  void bornes(int b, double xa, double ya, double xb, double yb) {
+    auto* menu = graphe()->findChild<QMenu*>(QStringLiteral("BornesMenu"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QAction* item = graphe()->findChild<QAction*>(QStringLiteral("Bornes%1").arg(b));
+    QVERIFY(item && item->isVisible());
+    item->trigger();
+    rectangle(xa, ya, xb, yb);
+  }
+
+  // The model text typed in the panel and fitted with "Ajuster".
+  void ajuste(const QString& texte) {
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText(texte);
+    f->AjusteBtnClick();
+    QTRY_VERIFY(pages[pageCourante]->ModeleCalcule);
+  }
+
+  QString resultats() const { return graphe()->panneau().memoResultat()->toPlainText(); }
+
+  int courbesModele() const {
+    graphe()->vue(1).repaint();
+    int n = 0;
+    for (const auto& c : graphe()->coeur().G(1).courbes) n += c->IndexModele >= 1 && !c->CourbeExp;
+    return n;
+  }
+
+private slots:
+  void init() {
+    DemarreCoeurDeTest(dossier_.path());
+    NoteHooksParDefaut();
+    InstalleHooksQt();
+    erreurs_.clear();
+    hooks().afficheErreur = [this](const std::string& m, int) { erreurs_ << QString::fromStdString(m); };
+    fenetre_ = std::make_unique<TFKorvanelMain>();
+    fenetre_->Demarre({});
+    fenetre_->resize(1200, 900);
+    fenetre_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
+  }
+  void cleanup() {
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+
+  // After a lesson fitted with σ(V)=c*t+e, a titration of its own: its
+  // first line σ=a*V+b bounded to 0..9 mL, then "Modèles" > "Autres" >
+  // "Manuelle" offers a new model of this document's quantities with no
+  // expression, and "Ajouter modèle" with σ(V)=c*V+d shows the line in the
+  // panel at once and fits it on its own range, the whole page: the
+  // least-squares line of the 21 points, not the first line's. With the
+  // panel folded, the same command shows the panel, the model and its
+  // results.
+  void modeleAjouteParAutres_data() {
+    QTest::addColumn<bool>("panneauPlie");
+    QTest::newRow("panneau ouvert") << false;
+    QTest::newRow("panneau plié") << true;
+  }
+  void modeleAjouteParAutres() {
+    QFETCH(bool, panneauPlie);
+    ouvre("avant.kw3", conductimetrie());
+    ajuste(QString::fromUtf8("σ(V)=c*V^2+e"));
+    ouvre("dosage.kw3", conductimetrie());
+    TFgrapheVariab* f = graphe();
+    if (!panneauPlie) {
+      ajuste(QString::fromUtf8("σ=a*V+b"));
+      bornes(1, -0.5, 1.0, 9.5, 4.5);
+      QCOMPARE(pages[1]->Fin[1], 9);
+    } else {
+      f->AffichePanelModele(false);
+      QVERIFY(!f->panneauVisible());
+    }
+    QString proposee;
+    TreponseDialogue<QDialog> modele([&proposee, panneauPlie](QDialog* q) {
+      auto* onglets = q->findChild<QTabWidget*>();
+      auto* edit = q->findChild<QLineEdit*>(QStringLiteral("yEdit"));
+      auto* ok = q->findChild<QPushButton*>(panneauPlie ? QStringLiteral("NouveauBtn") : QStringLiteral("AjouteBtn"));
+      if (!onglets || !edit || !ok) return;
+      onglets->setCurrentIndex(0);  // "Manuelle"
+      proposee = edit->text();
+      edit->setText(QString::fromUtf8(panneauPlie ? "σ(V)=a*V+b" : "σ(V)=c*V+d"));
+      ok->click();
+    });
+    QAction* autres = f->findChild<QAction*>(QStringLiteral("ModeleGrAutres"));
+    QVERIFY(autres);
+    autres->trigger();
+    QCOMPARE(modele.vus, 1);
+    QCOMPARE(proposee, QString::fromUtf8("σ(V)="));
+    QVERIFY(f->panneauVisible());
+    Tpage& p = *pages[1];
+    QTRY_VERIFY(p.ModeleCalcule);
+    const int iV = IndexNom("V"), iS = IndexNom("σ");
+    const auto [a, b] = droite(p, iV, iS, 0, 20);
+    if (panneauPlie) {
+      QCOMPARE(NbreModele, 1);
+      QCOMPARE(f->panneau().memoModele()->toPlainText(), QString::fromUtf8("σ(V)=a*V+b"));
+      QVERIFY(std::fabs(parametre(p, "a") - a) < 1e-9);
+      QVERIFY(std::fabs(parametre(p, "b") - b) < 1e-9);
+    } else {
+      QCOMPARE(NbreModele, 2);
+      QCOMPARE(f->panneau().memoModele()->toPlainText(), QString::fromUtf8("σ=a*V+b\nσ(V)=c*V+d"));
+      QCOMPARE(p.Debut[2], 0);
+      QCOMPARE(p.Fin[2], 20);
+      const auto [a1, b1] = droite(p, iV, iS, p.Debut[1], p.Fin[1]);
+      QVERIFY2(std::fabs(parametre(p, "a") - a1) < 1e-9,
+               qPrintable(QString("a=%1 attendu %2, debut %3 fin %4").arg(parametre(p, "a")).arg(a1).arg(p.Debut[1]).arg(p.Fin[1])));
+      QVERIFY(std::fabs(parametre(p, "b") - b1) < 1e-9);
+      QVERIFY2(std::fabs(parametre(p, "c") - a) < 1e-9, qPrintable(QString::number(parametre(p, "c"))));
+      QVERIFY(std::fabs(parametre(p, "d") - b) < 1e-9);
+    }
+    QVERIFY2(resultats().contains(QString::fromUtf8("Ecart-type données-modèle")), qPrintable(resultats()));
+    QCOMPARE(courbesModele(), NbreModele);
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // Two lines bounded to 0..9 and 11..20 mL, then "Pages" > "Nouvelle" >
+  // "Recopier page": the copy keeps both ranges, fits both lines there and
+  // finds their crossing near 10 mL, without a warning.
+  void bornesRecopiees() {
+    ouvre("dosage.kw3", conductimetrie());
+    ajuste(QString::fromUtf8("σ=a*V+b\nσ=c*V+d"));
+    bornes(1, -0.5, 1.0, 9.5, 4.5);
+    bornes(2, 10.5, 1.0, 20.5, 6.5);
+    Tpage& p1 = *pages[1];
+    QCOMPARE(p1.Fin[1], 9);
+    QCOMPARE(p1.Debut[2], 11);
+    QTRY_VERIFY(p1.ModeleCalcule);
+    erreurs_.clear();
+    TreponseDialogue<TPageCopyDlg> copie([](TPageCopyDlg* d) { d->accept(); });
+    fenetre_->action("PageCopyItem")->trigger();
+    QCOMPARE(copie.vus, 1);
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pageCourante, 2);
+    Tpage& p2 = *pages[2];
+    for (int m = 1; m <= 2; ++m) {
+      QCOMPARE(p2.Debut[m], p1.Debut[m]);
+      QCOMPARE(p2.Fin[m], p1.Fin[m]);
+    }
+    graphe()->AjusteBtnClick();
+    QTRY_VERIFY(p2.ModeleCalcule);
+    const int iV = IndexNom("V"), iS = IndexNom("σ");
+    QVERIFY2(std::fabs(parametre(p2, "c") - droite(p2, iV, iS, p1.Debut[2], 20).first) < 1e-9,
+             qPrintable(QString("c=%1 attendu %2").arg(parametre(p2, "c")).arg(droite(p2, iV, iS, p1.Debut[2], 20).first)));
+    QVERIFY2(std::fabs(p2.X_inter[2] - 10) < 0.2, qPrintable(QString::number(p2.X_inter[2])));
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // "Modèles" > "Linéaire" on x = 2t + 1: the first estimate is the
+  // least-squares slope through the origin, Σtx/Σt², and no warning
+  // follows the menu choice.
+  void lineaireDepartMoindresCarres() {
+    QList<QList<double>> lignes;
+    for (int k = 0; k < 10; ++k) lignes.push_back({0.1 * k, 2 * 0.1 * k + 1 + (k % 2 ? 0.01 : -0.01)});
+    ouvre("droite.kw3", texteDocument({"t", "x"}, {"s", "m"}, {}, {lignes}));
+    QAction* lineaire = graphe()->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(static_cast<int>(mgLineaire)));
+    QVERIFY(lineaire);
+    lineaire->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(graphe()->panneau().memoModele()->toPlainText(), QStringLiteral("x=a*t"));
+    double stx = 0, stt = 0;
+    for (const auto& l : lignes) {
+      stx += l[0] * l[1];
+      stt += l[0] * l[0];
+    }
+    QVERIFY2(std::fabs(parametre(*pages[1], "a") - stx / stt) < 1e-9, qPrintable(QString::number(parametre(*pages[1], "a"))));
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // Second-order kinetics: CA drawn against t, invA = 1/CA in the sheet;
+  // the model invA=k*t+b typed in the panel and fitted asks
+  // "Modification du graphe selon modèle ?"; yes draws invA and the
+  // model's line.
+  void cinetiqueGrapheSelonModele() {
+    QList<QList<double>> lignes;
+    for (int k = 0; k < 12; ++k) {
+      const double t = 60.0 * k;
+      lignes.push_back({t, 1 / (20 + 0.05 * t) * (1 + (k % 2 ? 0.002 : -0.002))});
+    }
+    ouvre("cinetique.kw3", texteDocument({"t", "CA"}, {"s", "mol/L"}, {"invA=1/CA"}, {lignes}));
+    TgrapheKor& g = graphe()->coeur().G(1);
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QStringLiteral("CA"));
+    QStringList questions;
+    hooks().confirmation = [&questions](const std::string& m, int) {
+      questions << QString::fromStdString(m);
+      return true;
+    };
+    ajuste(QStringLiteral("invA=k*t+b"));
+    QCOMPARE(questions, QStringList{QString::fromUtf8(messageModificationGraphe)});
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QStringLiteral("t"));
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QStringLiteral("invA"));
+    QTRY_COMPARE(courbesModele(), 1);
+    QVERIFY(std::fabs(parametre(*pages[1], "k") / 0.05 - 1) < 0.01);
+  }
+};
+
+int main(int argc, char** argv) {
+  TKorvanelApplication app(argc, argv);
+  TestModelisationGraphe t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_modelisationgraphe.moc"
