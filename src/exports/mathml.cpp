@@ -1,5 +1,7 @@
 #include "exports/mathml.h"
 
+#include <unistd.h>
+
 #include "document/fonctionsglobales.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -253,6 +255,8 @@ bool SauvePageMathML(const std::string& nomFichier, std::string& erreur) {
   return false;
 }
 
+std::string NomPageMathML() { return "essai-" + std::to_string(::getpid()) + ".html"; }
+
 std::string AfficheMathML(std::string& erreur) {
   DebutPageMathML("Korvanel");
   AjouteTitreMathML("Grandeurs");
@@ -281,7 +285,9 @@ std::string AfficheMathML(std::string& erreur) {
     erreur = "Répertoire temporaire inaccessible";
     return {};
   }
-  const std::string nomFichier = JoinChemin(dossier, "essai.html");
+  // The folder is the user's, shared by every copy running: each writes its
+  // own page.
+  const std::string nomFichier = JoinChemin(dossier, NomPageMathML());
   if (!SauvePageMathML(nomFichier, erreur)) return {};
   return nomFichier;
 }

@@ -1,7 +1,7 @@
 // MathML presentation markup of the program's expression trees, and the
 // page of formulas of the data window's formula tab: every computed
-// quantity's definition and every model, written as "essai.html" in the
-// program's private temporary folder.
+// quantity's definition and every model, written as "essai-<process>.html"
+// in the program's private temporary folder.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,8 +28,10 @@ void AjouteModeleMathML(const Tmodele& m);
 void FinPageMathML();
 // Writes the page as UTF-8 text; false with the French message in erreur.
 bool SauvePageMathML(const std::string& nomFichier, std::string& erreur);
+// The page's file name: "essai-<process id>.html", one per running copy.
+std::string NomPageMathML();
 // The whole page of the document's formulas ("Grandeurs", then
 // "Modélisation" when models exist), written to the private temporary
-// folder's "essai.html"; the file's name, empty when it cannot be written
-// (the message in erreur).
+// folder's NomPageMathML(); the file's name, empty when it cannot be
+// written (the message in erreur).
 std::string AfficheMathML(std::string& erreur);

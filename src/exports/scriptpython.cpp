@@ -72,15 +72,15 @@ std::size_t debutNom(const std::string& s, std::size_t fin) {
 
 }  // namespace
 
-void TpythonKorvanel::ChercheImportModule(const std::vector<std::string>& script) {
+std::string TpythonKorvanel::ChercheImportModule(const std::vector<std::string>& script) {
   prefixe.clear();
-  bool trouve = false;
+  std::string note = messageImportKorvanel;
   for (const std::string& l : script) {
     if (l.size() < 2 || l[0] == '#') continue;
     if (l.find("Korvanel") == std::string::npos) continue;
-    trouve = true;
+    note.clear();
     if (l.find('*') != std::string::npos) {
-      AfficheErreur("Eviter syntaxe from Korvanel import *");
+      note = messageImportEtoile;
     } else if (const std::size_t p = l.find(" as "); p != std::string::npos) {
       std::size_t d = p + 4;
       while (d < l.size() && l[d] == ' ') ++d;
@@ -90,9 +90,9 @@ void TpythonKorvanel::ChercheImportModule(const std::vector<std::string>& script
     }
     break;
   }
-  if (!trouve) AfficheErreur("Pour récupérer les données de Korvanel\nimport Korvanel");
   if (prefixe.empty()) prefixe = "Korvanel";
   prefixe += ".";
+  return note;
 }
 
 std::vector<std::string> TpythonKorvanel::DeclareGrandeursPython(const std::vector<std::string>& script) {
@@ -188,7 +188,8 @@ bool TpythonKorvanel::TransfertPagePython(TmoteurPython& m, int p, const std::st
       relus.push_back(g.nom);
   m.aRelire(relus);
   if (!m.execute(script, attente)) {
-    AfficheErreur(messageErreurScript);
+    // A Stop is told by the console; an error sends the user there.
+    if (!m.arrete()) AfficheErreur(messageErreurScript);
     return false;
   }
   for (int k = 0; k < NbreVariab; ++k) {
@@ -215,7 +216,8 @@ bool TpythonKorvanel::TransfertPagePython(TmoteurPython& m, int p, const std::st
 bool TpythonKorvanel::Calcule(TmoteurPython& m, const std::vector<std::string>& script,
                               std::vector<std::string>& feuille, const std::function<void()>& attente) {
   if (!NumeroPageValide(pageCourante)) return false;
-  ChercheImportModule(script);
+  // Said in the console: a box would stand in front of Stop.
+  if (const std::string note = ChercheImportModule(script); !note.empty() && m.sortie) m.sortie(note + "\n", 0);
   for (const std::string& l : DeclareGrandeursPython(script)) feuille.push_back(l);
   AlerteAffichagePython(script);
   ConstruitListes();

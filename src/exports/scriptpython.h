@@ -73,8 +73,11 @@ public:
   // event loop).
   virtual bool execute(const std::string& script, const std::function<void()>& attente) = 0;
   // The user's Stop: the running script gets KeyboardInterrupt, and is ended
-  // a second later if it still runs.
+  // a second later if it still runs, with every process it started.
   virtual void interromps() = 0;
+  // The last execute was ended by Stop (the console then says
+  // messageScriptArrete), whatever the script made of it.
+  virtual bool arrete() const { return false; }
   // Where the interpreter lives: its shared library (full path) and the
   // folders it takes its modules from; empty when unknown.
   virtual std::string bibliotheque() const { return {}; }
@@ -104,6 +107,10 @@ inline constexpr const char* messageRecalculPython = "Tentative de recalculer un
 inline constexpr const char* messageScriptArrete = "Script Python arrêté";
 inline constexpr const char* messageScriptTermine = "Le script Python s'est terminé anormalement";
 inline constexpr const char* messageScriptNonLance = "Le script Python ne peut pas être lancé";
+inline constexpr const char* messageResultatsTropGrands =
+    "Les résultats du script Python dépassent ce que Korvanel peut relire : ignorés";
+inline constexpr const char* messageImportKorvanel = "Pour récupérer les données de Korvanel\nimport Korvanel";
+inline constexpr const char* messageImportEtoile = "Eviter syntaxe from Korvanel import *";
 
 // The initial script of the tab.
 const std::vector<std::string>& ScriptPythonInitial();
@@ -113,8 +120,9 @@ public:
   std::string prefixe = "Korvanel.";
   bool AlertMatplotlib = true, AlertPyQt = true;
 
-  // The import line's alias ("R." for import Korvanel as R).
-  void ChercheImportModule(const std::vector<std::string>& script);
+  // The import line's alias ("R." for import Korvanel as R); returns the
+  // note for the console (no import of the module, "import *"), or "".
+  std::string ChercheImportModule(const std::vector<std::string>& script);
   // New quantities assigned by the script; returns the sheet lines to add.
   std::vector<std::string> DeclareGrandeursPython(const std::vector<std::string>& script);
   void AlerteAffichagePython(const std::vector<std::string>& script);

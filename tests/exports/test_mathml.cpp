@@ -1,7 +1,12 @@
 // MathML of expressions and the page of the formula tab, and the layout of
 // its formulas with a fixed-width measure (no display needed).
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "datawindow/aide_valeurs.h"
@@ -30,7 +35,7 @@ TEST_F(MathMLTest, PageDeY2x3) {
   std::string erreur;
   const std::string nom = AfficheMathML(erreur);
   ASSERT_FALSE(nom.empty()) << erreur;
-  EXPECT_EQ(nom.substr(nom.size() - 10), "essai.html");
+  EXPECT_EQ(nom.substr(nom.size() - NomPageMathML().size()), NomPageMathML());
   std::ifstream f(nom);
   std::vector<std::string> lignes;
   for (std::string l; std::getline(f, l);) lignes.push_back(l);
@@ -45,6 +50,41 @@ TEST_F(MathMLTest, PageDeY2x3) {
                             "<m:mi>x</m:mi></m:mrow><m:mo>+</m:mo><m:mn>3</m:mn></m:mrow>" + E);
   EXPECT_EQ(lignes[25], "<br/>");
   EXPECT_EQ(lignes[26], "</body>");
+}
+
+// Every running copy shares the private temporary folder: each writes its
+// own page, and another copy's page leaves this one's as it was.
+TEST_F(MathMLTest, UnePageParCopie) {
+  document({{"x", ""}}, 1, 3);
+  ASSERT_TRUE(compile({"y=2*x+3"}).succes);
+  std::string erreur;
+  const std::string nom = AfficheMathML(erreur);
+  ASSERT_FALSE(nom.empty()) << erreur;
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  const pid_t autre = ::fork();
+  ASSERT_GE(autre, 0);
+  if (autre == 0) {
+    // The other copy, with a document of its own.
+    std::string e;
+    const std::string n = compile({"w=3*x"}).succes ? AfficheMathML(e) : std::string();
+    const bool ecrit = ::write(tube[1], n.data(), n.size()) == static_cast<ssize_t>(n.size());
+    ::_exit(ecrit && !n.empty() ? 0 : 1);
+  }
+  ::close(tube[1]);
+  std::string nomAutre;
+  char bloc[256];
+  for (ssize_t n; (n = ::read(tube[0], bloc, sizeof bloc)) > 0;) nomAutre.append(bloc, static_cast<std::size_t>(n));
+  ::close(tube[0]);
+  int statut = 0;
+  ASSERT_EQ(::waitpid(autre, &statut, 0), autre);
+  ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  EXPECT_NE(nomAutre, nom);
+  std::ifstream f(nom);
+  const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("<m:mi>y</m:mi>"), std::string::npos);
+  EXPECT_EQ(page.find("<m:mi>w</m:mi>"), std::string::npos);
+  std::remove(nomAutre.c_str());
 }
 
 TEST_F(MathMLTest, Regles) {

@@ -17,15 +17,16 @@ TEST_F(ScriptPythonTest, PrefixeDeLImport) {
       {{"#import Korvanel as X", "import Korvanel as R"}, "R.", ""},
       {{"import Korvanel"}, "Korvanel.", ""},
       {{"import Korvanel as   Kv2", "x=1"}, "Kv2.", ""},
-      {{"from Korvanel import *"}, "Korvanel.", "Eviter syntaxe from Korvanel import *"},
-      {{"print(1)"}, "Korvanel.", "Pour récupérer les données de Korvanel\nimport Korvanel"},
+      {{"from Korvanel import *"}, "Korvanel.", messageImportEtoile},
+      {{"print(1)"}, "Korvanel.", messageImportKorvanel},
   };
   for (const Cas& c : cas) {
     videJournal();
     TpythonKorvanel p;
-    p.ChercheImportModule(c.script);
+    // The note is for the console: no box.
+    EXPECT_EQ(p.ChercheImportModule(c.script), c.message);
     EXPECT_EQ(p.prefixe, c.prefixe);
-    EXPECT_EQ(derniereErreur(), c.message);
+    EXPECT_EQ(derniereErreur(), "");
   }
 }
 

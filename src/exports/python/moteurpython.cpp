@@ -4,9 +4,12 @@
 #include <pybind11/numpy.h>
 
 #include <dlfcn.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +18,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "document/tables.h"
 #include "exports/scriptpython.h"
@@ -27,8 +33,9 @@ namespace {
 
 // The one interpreter of the run. The main thread holds no GIL between
 // calls. Scripts never run in it: each runs in a child process forked from
-// it (the module's data there already), which Stop can end whatever the
-// script does.
+// it (the module's data there already), under a warden process that Stop
+// asks to end it whatever the script does, and that ends every process
+// the script started when the script ends.
 struct Tinterprete {
   bool pret = false;
   bool numpy = false;
@@ -118,9 +125,9 @@ Tinterprete& interprete() {
   return *i;
 }
 
-// Stop: KeyboardInterrupt first, the child killed if it has not ended
-// DelaiArretPython later (a script may catch the interrupt, sleep or sit
-// in a library's loop).
+// Stop: KeyboardInterrupt first; if the script has not ended
+// DelaiArretPython later (it may catch the interrupt, sleep or sit in a
+// library's loop) the warden ends it and all it started.
 constexpr auto DelaiArretPython = std::chrono::milliseconds(1000);
 // The console gets what came at most this often.
 constexpr auto PeriodeSortiePython = std::chrono::milliseconds(100);
@@ -188,14 +195,10 @@ std::string resultatsDuModule(const std::vector<std::string>& noms) {
 
 // The child: the script run with the module as the program filled it, its
 // output to sortie, the names asked for and its success to resultats.
+// Its signals come blocked from the warden: a Stop that comes before the
+// interrupt handler is in place waits for it.
 [[noreturn]] void enfantPython(const std::string& script, const std::vector<std::string>& noms, int sortie,
                                int resultats) {
-  ::setpgid(0, 0);
-  // The program's own handlers (crash reports, the test tool's) are not the
-  // script's.
-  for (int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE}) ::signal(sig, SIG_DFL);
-  // The program gone (killed, crashed), the script ends with it.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   Tinterprete& it = interprete();
   it.sortieEnfant = sortie;
   bool ok = false;
@@ -203,6 +206,9 @@ std::string resultatsDuModule(const std::vector<std::string>& noms) {
     // Stop's SIGINT raises KeyboardInterrupt, a sleep included.
     py::module_ signal = py::module_::import("signal");
     signal.attr("signal")(SIGINT, signal.attr("default_int_handler"));
+    sigset_t aucun;
+    ::sigemptyset(&aucun);
+    ::sigprocmask(SIG_SETMASK, &aucun, nullptr);
     py::module_ builtins = py::module_::import("builtins");
     py::dict globaux;
     globaux["__builtins__"] = builtins;
@@ -235,6 +241,151 @@ std::string resultatsDuModule(const std::vector<std::string>& noms) {
   r += ok ? '\1' : '\0';
   Tinterprete::ecritTout(resultats, r.data(), r.size());
   ::_exit(0);
+}
+
+// The signals the warden waits for; blocked from the fork on.
+sigset_t signauxGardien() {
+  sigset_t s;
+  ::sigemptyset(&s);
+  for (int sig : {SIGINT, SIGTERM, SIGCHLD}) ::sigaddset(&s, sig);
+  return s;
+}
+
+// The script's process keeps its two pipes alone: the console on 1 and 2
+// (what its own children write shows there), the results on 3, nothing
+// to read on 0. Whatever else the program holds (the auto-save lock, the
+// single-instance socket, windows' connections) is closed: a process the
+// script leaves would keep it from the next start.
+void gardeSeulementLesTubes(int sortie, int resultats) {
+  const int s = ::fcntl(sortie, F_DUPFD, 10), r = ::fcntl(resultats, F_DUPFD, 10);
+  if (s < 0 || r < 0) ::_exit(4);
+  const int nul = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nul < 0 || ::dup2(nul, 0) < 0 || ::dup2(s, 1) < 0 || ::dup2(s, 2) < 0 || ::dup2(r, 3) < 0) ::_exit(4);
+  ::fcntl(3, F_SETFD, FD_CLOEXEC);
+  if (::syscall(SYS_close_range, 4U, ~0U, 0U) != 0) {
+    const long fin = ::sysconf(_SC_OPEN_MAX);
+    for (long f = 4; f < (fin > 0 ? fin : 65536); ++f) ::close(static_cast<int>(f));
+  }
+}
+
+// The parent of process pid, read from /proc; -1 when it is gone.
+pid_t parentDe(pid_t pid) {
+  char chemin[64], texte[512];
+  std::snprintf(chemin, sizeof chemin, "/proc/%d/stat", static_cast<int>(pid));
+  const int f = ::open(chemin, O_RDONLY | O_CLOEXEC);
+  if (f < 0) return -1;
+  const ssize_t n = ::read(f, texte, sizeof texte - 1);
+  ::close(f);
+  if (n <= 0) return -1;
+  texte[n] = '\0';
+  // "pid (name) state ppid ...": the name may hold anything, ')' included.
+  const char* fin = std::strrchr(texte, ')');
+  if (!fin) return -1;
+  char etat = 0;
+  int parent = -1;
+  if (std::sscanf(fin + 1, " %c %d", &etat, &parent) != 2) return -1;
+  return parent;
+}
+
+// Every process below this one killed and reaped. The warden is the
+// subreaper of what the script starts: a process whose parent ends comes
+// to it, so none escapes by forking twice or by setsid; once it has no
+// child left, nothing of the script remains. statutScript: the script's
+// process's end when it is reaped here.
+void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
+  const pid_t moi = ::getpid();
+  for (int tours = 0;;) {
+    int statut = 0;
+    pid_t w;
+    while ((w = ::waitpid(-1, &statut, WNOHANG)) > 0)
+      if (w == script) {
+        statutScript = statut;
+        scriptFini = true;
+      }
+    if (w < 0 && errno == ECHILD) return;
+    std::vector<std::pair<pid_t, pid_t>> processus;
+    if (DIR* d = ::opendir("/proc")) {
+      while (const dirent* e = ::readdir(d)) {
+        char* fin = nullptr;
+        const long pid = std::strtol(e->d_name, &fin, 10);
+        if (pid <= 0 || *fin != '\0') continue;
+        const pid_t parent = parentDe(static_cast<pid_t>(pid));
+        if (parent > 0) processus.emplace_back(static_cast<pid_t>(pid), parent);
+      }
+      ::closedir(d);
+    }
+    std::vector<pid_t> dessous{moi};
+    for (bool ajout = true; ajout;) {
+      ajout = false;
+      for (const auto& [pid, parent] : processus)
+        if (std::find(dessous.begin(), dessous.end(), parent) != dessous.end() &&
+            std::find(dessous.begin(), dessous.end(), pid) == dessous.end()) {
+          dessous.push_back(pid);
+          ajout = true;
+        }
+    }
+    for (const pid_t pid : dessous)
+      if (pid != moi) ::kill(pid, SIGKILL);
+    // Without /proc nothing is seen: the warden does not wait for ever.
+    if (++tours > 2500) return;
+    const timespec pause{0, 2'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+// The process between the program and the script: it starts the script's
+// process, and when that ends, or the program asks (SIGTERM: Stop not
+// heeded in time) or is gone, it ends everything the script started, then
+// ends as the script did. Its signals come blocked from the fork.
+[[noreturn]] void gardienPython(pid_t programme, const std::string& script, const std::vector<std::string>& noms,
+                                int sortie, int resultats) {
+  ::setpgid(0, 0);
+  // The program's own handlers (crash reports, the test tool's) are not the
+  // script's.
+  for (int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGCHLD}) ::signal(sig, SIG_DFL);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  gardeSeulementLesTubes(sortie, resultats);
+  const pid_t enfant = ::getppid() == programme ? ::fork() : -1;
+  if (enfant == 0) {
+    // The warden gone, the script goes too.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    PyOS_AfterFork_Child();
+    enfantPython(script, noms, 1, 3);
+  }
+  for (int f = 0; f <= 3; ++f) ::close(f);
+  int statut = 0;
+  bool fini = enfant < 0, arrete = enfant < 0;
+  const sigset_t attendus = signauxGardien();
+  while (!fini && !arrete) {
+    siginfo_t info{};
+    const int sig = ::sigwaitinfo(&attendus, &info);
+    if (sig == SIGTERM) {
+      arrete = true;
+    } else if (sig == SIGCHLD) {
+      int s = 0;
+      pid_t w;
+      while ((w = ::waitpid(-1, &s, WNOHANG)) > 0)
+        if (w == enfant) {
+          statut = s;
+          fini = true;
+        }
+    }
+    // SIGINT (Stop) is the script's: it gets it as one of the group.
+  }
+  tueDescendants(enfant, statut, fini);
+  if (arrete) ::_exit(5);
+  if (WIFSIGNALED(statut)) {
+    // Ends as the script did, without a second core file.
+    const rlimit sansCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &sansCore);
+    ::signal(WTERMSIG(statut), SIG_DFL);
+    sigset_t tous;
+    ::sigfillset(&tous);
+    ::sigprocmask(SIG_UNBLOCK, &tous, nullptr);
+    ::raise(WTERMSIG(statut));
+  }
+  ::_exit(WIFEXITED(statut) ? WEXITSTATUS(statut) : 6);
 }
 
 class TmoteurCPython : public TmoteurPython {
@@ -304,6 +455,7 @@ public:
 
   bool execute(const std::string& script, const std::function<void()>& attente) override {
     arret_ = false;
+    arrete_ = false;
     int tubeSortie[2] = {-1, -1}, tubeResultats[2] = {-1, -1};
     if (::pipe2(tubeSortie, O_CLOEXEC) != 0 || ::pipe2(tubeResultats, O_CLOEXEC) != 0) {
       for (int f : {tubeSortie[0], tubeSortie[1], tubeResultats[0], tubeResultats[1]})
@@ -313,16 +465,18 @@ public:
     }
     pid_t pid = -1;
     {
+      // The warden's signals are blocked from the fork on: a Stop that comes
+      // at once waits for it.
+      const sigset_t attendus = signauxGardien();
+      sigset_t avant;
+      ::pthread_sigmask(SIG_BLOCK, &attendus, &avant);
+      const pid_t programme = ::getpid();
       py::gil_scoped_acquire gil;
       PyOS_BeforeFork();
       pid = ::fork();
-      if (pid == 0) {
-        PyOS_AfterFork_Child();
-        ::close(tubeSortie[0]);
-        ::close(tubeResultats[0]);
-        enfantPython(script, relus_, tubeSortie[1], tubeResultats[1]);
-      }
+      if (pid == 0) gardienPython(programme, script, relus_, tubeSortie[1], tubeResultats[1]);
       PyOS_AfterFork_Parent();
+      ::pthread_sigmask(SIG_SETMASK, &avant, nullptr);
     }
     ::close(tubeSortie[1]);
     ::close(tubeResultats[1]);
@@ -333,18 +487,24 @@ public:
       return false;
     }
     ::setpgid(pid, pid);
-    const std::string resultats = suitEnfant(pid, tubeSortie[0], tubeResultats[0], attente);
+    // The largest answer the names asked for can make; more is not a result.
+    std::size_t borne = 2;
+    for (const std::string& nom : relus_) borne += 1 + 4 + nom.size() + 8 + sizeof(double) * std::size_t{MaxPoints};
+    const std::string resultats = suitEnfant(pid, tubeSortie[0], tubeResultats[0], borne, attente);
     ::close(tubeSortie[0]);
-    ::close(tubeResultats[0]);
+    if (tubeResultats[0] >= 0) ::close(tubeResultats[0]);
     relus_.clear();
     return appliqueResultats(resultats);
   }
+
+  bool arrete() const override { return arrete_; }
 
   void interromps() override { arret_ = true; }
 
 private:
   std::vector<std::string> relus_;
-  bool arret_ = false;
+  bool arret_ = false;    // Stop asked
+  bool arrete_ = false;   // the last run was stopped
   TsortieBornee attenteConsole_;
 
   void ecrisConsole(const std::string& t) {
@@ -359,22 +519,26 @@ private:
   }
 
   // Reads the child's pipes while the event loop turns, Stop ending it,
-  // until it is gone; the bytes of its results' pipe.
-  std::string suitEnfant(pid_t pid, int sortieLue, int resultatsLus, const std::function<void()>& attente) {
+  // until it is gone; the bytes of its results' pipe, empty when it went
+  // past borne (the pipe then closed: the script's process ends on its
+  // next write) or the run was stopped.
+  std::string suitEnfant(pid_t pid, int sortieLue, int& resultatsLus, std::size_t borne,
+                         const std::function<void()>& attente) {
     using horloge = std::chrono::steady_clock;
     for (int f : {sortieLue, resultatsLus}) ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) | O_NONBLOCK);
     std::string resultats;
     std::vector<char> bloc(1 << 16);
-    bool finSortie = false, finResultats = false, fini = false, interrompu = false, tue = false;
+    bool finSortie = false, finResultats = false, fini = false, interrompu = false, termine = false, tue = false,
+         tropGrand = false;
     int statut = 0;
     auto envoi = horloge::now(), arret = horloge::time_point{}, mort = horloge::time_point{};
     // What the pipe f holds now, at most blocs blocks, given to garde; fin
-    // once the pipe is closed or broken.
+    // once the pipe is closed or broken, or garde refuses.
     auto lis = [&bloc](int f, bool& fin, std::size_t blocs, const auto& garde) {
       for (std::size_t k = 0; k < blocs && !fin; ++k) {
         const ssize_t n = ::read(f, bloc.data(), bloc.size());
         if (n > 0) {
-          garde(std::string_view(bloc.data(), static_cast<std::size_t>(n)));
+          if (!garde(std::string_view(bloc.data(), static_cast<std::size_t>(n)))) fin = true;
           continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -386,9 +550,26 @@ private:
       pollfd p[2] = {{finSortie ? -1 : sortieLue, POLLIN, 0}, {finResultats ? -1 : resultatsLus, POLLIN, 0}};
       ::poll(p, 2, 20);
       // At most a few blocks a turn of the console: the window keeps answering.
-      lis(sortieLue, finSortie, 64, [this](std::string_view t) { attenteConsole_.ajoute(t); });
-      lis(resultatsLus, finResultats, std::numeric_limits<std::size_t>::max(),
-          [&resultats](std::string_view t) { resultats.append(t); });
+      lis(sortieLue, finSortie, 64, [this](std::string_view t) {
+        attenteConsole_.ajoute(t);
+        return true;
+      });
+      if (!finResultats) {
+        lis(resultatsLus, finResultats, std::numeric_limits<std::size_t>::max(), [&](std::string_view t) {
+          if (t.size() > borne - resultats.size()) {
+            tropGrand = true;
+            return false;
+          }
+          resultats.append(t);
+          return true;
+        });
+        if (tropGrand) {
+          ::close(resultatsLus);
+          resultatsLus = -1;
+          resultats.clear();
+          resultats.shrink_to_fit();
+        }
+      }
       const auto maintenant = horloge::now();
       if (maintenant - envoi >= PeriodeSortiePython) {
         videConsole();
@@ -409,15 +590,23 @@ private:
         interrompu = true;
         arret = horloge::now();
         ::kill(-pid, SIGINT);
-      } else if (interrompu && !tue && horloge::now() - arret >= DelaiArretPython) {
+      } else if (interrompu && !termine && horloge::now() - arret >= DelaiArretPython) {
+        // The warden ends the script and all it started.
+        termine = true;
+        ::kill(pid, SIGTERM);
+      } else if (termine && !tue && horloge::now() - arret >= 4 * DelaiArretPython) {
         tue = true;
         ::kill(-pid, SIGKILL);
       }
     }
     videConsole();
-    if (tue) {
+    if (interrompu) {
+      // A Stop is a stop, whatever the script made of its interrupt.
+      arrete_ = true;
       ecrisConsole(std::string("\n") + messageScriptArrete + "\n");
       resultats.clear();
+    } else if (tropGrand) {
+      ecrisConsole(std::string("\n") + messageResultatsTropGrands + "\n");
     } else if (WIFSIGNALED(statut)) {
       ecrisConsole("\n" + std::string(messageScriptTermine) + " (signal " + std::to_string(WTERMSIG(statut)) + ")\n");
       resultats.clear();

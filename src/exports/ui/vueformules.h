@@ -1,6 +1,6 @@
 // The formula tab of the data window ("MathPlayer"): the document's
 // definitions and models typeset from the MathML page the program writes
-// ("essai.html" in its private temporary folder), drawn by the program's
+// (NomPageMathML() in its private temporary folder), drawn by the program's
 // own layout (exports/formules.h), with a button that opens the page in
 // the user's browser.
 #pragma once

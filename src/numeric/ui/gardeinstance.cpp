@@ -34,11 +34,13 @@ TgardeInstance::Resultat TgardeInstance::demarre(const std::vector<std::string>&
     const std::string message = MessageInstance(TexteLigneCommande(parametres));
     client.write(message.data(), static_cast<qint64>(message.size()));
     client.waitForBytesWritten(delaiReponseMs);
-    // The running copy answers once it has taken the request; a copy that
-    // does not answer still got the line.
+    // The running copy answers once it has taken the request. No answer:
+    // nobody serves the socket (a process that kept the descriptor of a
+    // copy that ended, a copy that hangs); this start opens its own window.
     if (!client.canReadLine()) client.waitForReadyRead(delaiReponseMs);
+    const bool repondu = client.canReadLine();
     client.disconnectFromServer();
-    return Resultat::transmis;
+    if (repondu) return Resultat::transmis;
   }
 
   // No copy answers: a socket file left by a copy that crashed is taken over.

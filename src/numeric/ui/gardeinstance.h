@@ -1,7 +1,8 @@
 // The socket side of the single-instance guard (numeric/instanceunique.h):
 // the first copy serves a user-only local socket; a later start connects to
 // it, hands its command line over and ends, unless "/N" asks for a second
-// copy.
+// copy; a hand-over that gets no answer leaves the start to open its own
+// window.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -15,9 +16,9 @@ class TgardeInstance : public QObject {
   Q_OBJECT
 public:
   enum class Resultat {
-    premiere,  // no other copy: this one serves the socket
+    premiere,  // no copy answers: this one runs, serving the socket when it can
     seconde,   // another copy runs and "/N" was given
-    transmis   // the command line went to the running copy: end now
+    transmis   // the running copy took the command line: end now
   };
 
   explicit TgardeInstance(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 // The formula tab's view (the page typeset offscreen), the universal
 // constants dialog, the about box and the ephemerides window.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -56,7 +57,7 @@ private slots:
     v.resize(600, 400);
     v.show();
     v.AfficheMathML();
-    QVERIFY(v.fichier().endsWith("essai.html"));
+    QCOMPARE(QFileInfo(v.fichier()).fileName(), QString::fromStdString(NomPageMathML()));
     QVERIFY(QFile::exists(v.fichier()));
     QCOMPARE(v.blocs().size(), std::size_t(4));
     QVERIFY(v.blocs()[0].titre);

@@ -1,7 +1,8 @@
 // The program run as processes: a second start hands its file over and
 // ends, "/N" starts a second copy, a killed copy leaves the recovery flag,
 // a quit writes the recently-used list; the macro server answers in the
-// user's runtime folder; both sockets outlive a flood of idle connections.
+// user's runtime folder; both sockets outlive a flood of idle connections;
+// a start whose hand-over gets no answer opens its own window.
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -222,6 +223,29 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 20000);
     QCOMPARE(suivant->state(), QProcess::Running);
     termine(*suivant);
+  }
+
+  // Nobody serves the socket, though something holds it listening (as a
+  // process left by a script of a copy that ended did): a start with a file
+  // gets no answer, and opens the file in its own window.
+  void socketSansReponseOuvreSaFenetre() {
+    QFile::remove(socket());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray c = socket().toLocal8Bit();
+    std::memcpy(adresse.sun_path, c.constData(), static_cast<std::size_t>(c.size()) + 1);
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0);
+    QVERIFY(::listen(fd, 16) == 0);
+    auto suivant = lance({chemin("mesures.kw3")});
+    // Its own window runs, after the hand-over's wait: its macro server
+    // answers.
+    QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 40000);
+    QCOMPARE(suivant->state(), QProcess::Running);
+    termine(*suivant);
+    ::close(fd);
+    QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
   }
 };
 
