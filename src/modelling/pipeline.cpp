@@ -393,9 +393,14 @@ void Tmodelisation::DefinitUniteParam() {
 
 void Tmodelisation::VerifieGraphe() {
   const std::string x1 = nomGrandeur(modeles[1]->indexX), y1 = nomGrandeur(modeles[1]->indexY);
+  // Any ordinate slot of the graph: a model of the second ordinate is
+  // drawn there as well as one of the first.
   auto montre = [](const TgrapheModele& g, const std::string& a, const std::string& b) {
-    const TcoordonneeModele& c = g.coordonnee[1];
-    return (c.nomX == a && c.nomY == b) || (c.nomX == b && c.nomY == a);
+    for (int s = 1; s <= std::clamp(g.NbreOrdonnee, 1, 6); ++s) {
+      const TcoordonneeModele& c = g.coordonnee[static_cast<std::size_t>(s)];
+      if ((c.nomX == a && c.nomY == b) || (c.nomX == b && c.nomY == a)) return true;
+    }
+    return false;
   };
   bool trouve = false;
   for (int g = 1; g <= 3 && !trouve; ++g)

@@ -242,9 +242,9 @@ TEST_F(GrapheVariabTest, MiseAJourDuModele) {
   }
 }
 
-// "Modification du graphe selon modèle ?": the construction that follows
-// the panel's display keeps the graph; declined, the question waits for
-// the panel to be shown again.
+// "Modification du graphe selon modèle ?": the panel shown with its model
+// keeps the graph; declined, the question waits for the panel to be shown
+// again.
 TEST_F(GrapheVariabTest, QuestionDuGrapheUneFoisParAffichage) {
   pageDe({"t", "y", "z"}, {"s", "m", "m"}, {suite(5, 0, 1), suite(5, 1, 2), suite(5, 3, 1)});
   slot(1, "t", "z");
@@ -260,8 +260,8 @@ TEST_F(GrapheVariabTest, QuestionDuGrapheUneFoisParAffichage) {
     f->setLignesModele({"y=a*t+b"});
     f->WMCalcul(TcodeCalcul::valide);
   };
+  f->setLignesModele({"y=a*t+b"});
   f->MajPanelModele(true);
-  compile();
   EXPECT_EQ(questions(), 0u);  // just shown: the graph the user chose stays
   compile();
   EXPECT_EQ(questions(), 1u);

@@ -107,8 +107,14 @@ void TFgrapheVariab::construitCommandesCourbes() {
     });
   }
   if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
-    QAction* affIncert = incert;
-    menu->addAction(affIncert);
+    // The panel's caption of the document's "Tracé des incertitudes": the
+    // item asks that action, which keeps the one check mark.
+    QAction* affIncert = menu->addAction(QStringLiteral("Affichage des incertitudes"));
+    affIncert->setObjectName(QStringLiteral("AffIncertModele"));
+    affIncert->setCheckable(true);
+    connect(affIncert, &QAction::triggered, this, [incert](bool coche) {
+      if (incert->isChecked() != coche) incert->trigger();
+    });
     QAction* inter = menu->addAction(QStringLiteral("Tracé des &intersections"));
     inter->setObjectName(QStringLiteral("IntersectionItem"));
     inter->setCheckable(true);

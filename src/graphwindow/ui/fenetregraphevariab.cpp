@@ -37,6 +37,7 @@
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/dialogueoptions.h"
 #include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/sauvemodeledlg.h"
@@ -154,7 +155,6 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
   grBtn->setMenu(menuGraphes);
   grBtn->setPopupMode(QToolButton::InstantPopup);
   outils_->addWidget(grBtn);
-  construitMenusModele();
   vbox->addWidget(outils_);
 
   ordonnees_ = new QToolBar(this);
@@ -223,13 +223,24 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
   chi2->setChecked(AvecChi2);
   menuModele->addAction(chi2);
   connect(chi2, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
+  // Each page fitted with its own parameters (as the options dialog's box).
+  QAction* pagesIndependantes = menuModele->addAction(QStringLiteral("&Pages indépendantes"));
+  pagesIndependantes->setObjectName(QStringLiteral("ModelePagesIndependantesMenu"));
+  pagesIndependantes->setCheckable(true);
+  connect(pagesIndependantes, &QAction::triggered, this, [this](bool coche) {
+    ToptionsModeleDlg options;
+    coeur_.PrepareOptionsModele(options);
+    options.pagesIndependantes = coche;
+    coeur_.AppliqueOptionsModele(options);
+  });
   QAction* imprime = menuModele->addAction(QStringLiteral("&Imprimer modélisation"));
   imprime->setObjectName(QStringLiteral("ImprModeleBtn"));
   connect(imprime, &QAction::triggered, this, &TFgrapheVariab::ImprModeleBtnClick);
   QAction* fermer = menuModele->addAction(QStringLiteral("&Fermer modélisation "));
   fermer->setObjectName(QStringLiteral("FermerItem"));
   connect(fermer, &QAction::triggered, this, [this] { AffichePanelModele(false); });
-  connect(menuModele, &QMenu::aboutToShow, this, [this, titre, equaDiff, sauveModele, sauveParam, chi2] {
+  connect(menuModele, &QMenu::aboutToShow, this,
+          [this, titre, equaDiff, sauveModele, sauveParam, chi2, pagesIndependantes] {
     titre->setEnabled(coeur_.modelisation.etatModele.test(ModeleDefini));
     equaDiff->setVisible(coeur_.modelisation.InitEquaDiffVisible);
     const Tpage* pc = PageCouranteOuRien();
@@ -238,7 +249,10 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
     // The modelled values and the models need a computed model.
     sauveModele->setEnabled(calcule && NbreModele >= 1);
     chi2->setChecked(AvecChi2);
+    pagesIndependantes->setChecked(coeur_.modelePagesIndependantes);
   });
+  // "Modèles" and "Bornes" on the panel's tool bar.
+  construitMenusModele();
   panneau_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(panneau_, &QWidget::customContextMenuRequested, this,
           [this, menuModele](const QPoint& p) { menuModele->popup(panneau_->mapToGlobal(p)); });

@@ -38,7 +38,14 @@ void TFgrapheVariab::construitMenusModele() {
     coeur_.IsModeleMagnum = commandes_->IsModeleMagnum;
     coeur_.G(1).borneVisible = commandes_->borneVisible;
   });
-  auto* modeleGrBtn = new QToolButton(outils_);
+  // On the modelling panel's tool bar: "Options", "Modèles", "Equa. diff.",
+  // "Bornes", "Angles".
+  QToolBar* barre = panneau_->barreModele();
+  QAction* avantBornes = panneau_->trigoBtn();
+  QAction* avantModeles = avantBornes;
+  for (QAction* a : barre->actions())
+    if (a->objectName() == QStringLiteral("InitEquaDiffBtn")) avantModeles = a;
+  auto* modeleGrBtn = new QToolButton(barre);
   modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
   modeleGrBtn->setText(QStringLiteral("Modèles"));
   // One ordinate: the predefined models' menu under the button; two or
@@ -52,7 +59,7 @@ void TFgrapheVariab::construitMenusModele() {
       menuModeles->exec(modeleGrBtn->mapToGlobal(QPoint(0, modeleGrBtn->height())));
     }
   });
-  outils_->addWidget(modeleGrBtn);
+  barre->insertWidget(avantModeles, modeleGrBtn);
   QMenu* menuBornes = new QMenu(this);
   menuBornes->setObjectName(QStringLiteral("BornesMenu"));
   std::array<QAction*, MaxModeles + 1> itemsBornes{};
@@ -77,12 +84,12 @@ void TFgrapheVariab::construitMenusModele() {
       a->setVisible(it.visible);
     }
   });
-  auto* bornesBtn = new QToolButton(outils_);
+  auto* bornesBtn = new QToolButton(barre);
   bornesBtn->setObjectName(QStringLiteral("BornesBtn"));
   bornesBtn->setText(QStringLiteral("Bornes"));
   bornesBtn->setMenu(menuBornes);
   bornesBtn->setPopupMode(QToolButton::InstantPopup);
-  outils_->addWidget(bornesBtn);
+  barre->insertWidget(avantBornes, bornesBtn);
 }
 
 TcommandesModeleGr& TFgrapheVariab::commandesModele() {
@@ -145,6 +152,8 @@ void TFgrapheVariab::BornesClick(int b) {
   // The item's hint in the status bar's first panel.
   coeur_.outils.SetPanel(0, BulleAide(commandesModele().AideBornes(b)));
   majAffichageOutils();
+  // The rectangle is drawn on the graph: it takes the keys (Escape) too.
+  vues_[1]->setFocus();
 }
 
 void TFgrapheVariab::RazBornesClick() {

@@ -52,6 +52,8 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
   };
   // The origin shift needs the window's commands (the origin dialog and
   // the quantities it makes): its item is enabled when they are installed.
+  // The model reticle has no item of its own: "Réticule &lissage" becomes
+  // "Réticule modèle" over a computed model.
   const Item items[] = {{"Standard", "SelectItem", curSelect, true},
                         {"&Texte", "CurTexteItem", curTexte, true},
                         {"&Ligne", "CurLigneItem", curLigne, true},
@@ -60,7 +62,6 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
                         {"Réticule &données", "curDataItem", curReticuleData, true},
                         {"Tan&gente", "CurTangenteItem", curEquivalence, true},
                         {"&Origine abscisse", "CurOrigineItem", curOrigine, false},
-                        {"Reticule &modèle", "CurReticuleModeleItem", curReticuleModele, false},
                         {"Réticule &lissage", "CurReticuleDataNewItem", curReticuleDataNew, true},
                         {"Loupe", "ZoomAvantItem", curZoomAv, true}};
   for (const Item& it : items) {
@@ -70,7 +71,6 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     a->setChecked(it.outil == curSelect);
     a->setActionGroup(groupe);
     a->setEnabled(it.permis);
-    if (it.outil == curReticuleModele) a->setVisible(false);
     if (it.outil == curOrigine) boutons_.origine = a;
     const Tcurseur outil = it.outil;
     connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });

@@ -160,8 +160,9 @@ void TFgrapheVariab::PaintBoxClick(int index) {
 void TFgrapheVariab::FormActivate() {
   const TboutonsPermis b = BoutonsPermis(MenuPermisGraphe);
   coeur_.InitiationAfaire = coeur_.InitiationAfaire && b.aideModele;
-  if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("BornesBtn")))) a->setVisible(b.bornes);
-  if (QAction* a = actionDe(outils_, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
+  QToolBar* barre = panneau_->barreModele();
+  if (QAction* a = actionDe(barre, findChild<QToolButton*>(QStringLiteral("BornesBtn")))) a->setVisible(b.bornes);
+  if (QAction* a = actionDe(barre, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
     a->setVisible(b.modeles);
   if (QAction* a = boutons_.tirage) a->setVisible(bruitUtilise);
   if (commandesGraphe_) commandesGraphe_->animation->setVisible(b.animation);

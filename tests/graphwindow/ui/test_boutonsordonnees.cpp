@@ -152,8 +152,9 @@ private slots:
     QVERIFY(!TraceIncertitude);
   }
 
-  // With uncertainties on y the button is enabled; the menu item and the
-  // button (one action) draw them or not; pressed, the button asks for
+  // With uncertainties on y the button is enabled; the button (the
+  // document's action) draws them or not, and the panel's "Affichage des
+  // incertitudes" asks that action; pressed, the button asks for
   // chi-square too.
   void incertitudesAffichees() {
     pages[1]->IncertVar[1].assign(static_cast<std::size_t>(pages[1]->NmesMax) + 1, 0.1);
@@ -163,7 +164,9 @@ private slots:
     QAction* incert = f_->actionsDocument().incertitudes;
     auto* bouton = f_->findChild<QToolButton*>(QStringLiteral("IncertBtn"));
     auto* menu = f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"));
-    QVERIFY(bouton && menu && menu->actions().contains(incert));
+    auto* affichage = f_->findChild<QAction*>(QStringLiteral("AffIncertModele"));
+    QVERIFY(bouton && menu && affichage && menu->actions().contains(affichage));
+    QCOMPARE(affichage->text(), QStringLiteral("Affichage des incertitudes"));
     QCOMPARE(bouton->defaultAction(), incert);
     QVERIFY(incert->isEnabled());
     AvecChi2 = false;

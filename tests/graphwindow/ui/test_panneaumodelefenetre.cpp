@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -22,6 +23,8 @@
 #include <memory>
 
 #include "graph/ui/actionsgraphe.h"
+#include "docfiles/ecritkw3.h"
+#include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/page.h"
@@ -458,6 +461,61 @@ private slots:
     QVERIFY(f_->coeur().modelisation.etatModele.test(ModeleDefini));
     QVERIFY(notifie(MajModele));
     QCOMPARE(m->toPlainText(), QStringLiteral("y=a*t+b"));
+  }
+  // The panel's tool bar holds "Options", "Modèles", "Bornes" and "Angles"
+  // (the graph's tool bar none of them); its menu "Affichage des
+  // incertitudes", which follows and sets the document's uncertainty
+  // drawing, and "&Pages indépendantes", which follows and sets the
+  // options' independent pages; a bounds choice gives the graph the focus.
+  // The tools menu holds no hidden "Reticule &modèle".
+  void barreEtMenuDuPanneau() {
+    f_->AffichePanelModele(true);
+    auto* barre = f_->findChild<QToolBar*>(QStringLiteral("ModeleToolBar"));
+    auto* graphe = f_->findChild<QToolBar*>(QStringLiteral("ToolBarGraphe"));
+    QVERIFY(barre && graphe);
+    QStringList boutons;
+    for (QAction* a : barre->actions()) {
+      if (!a->isVisible()) continue;
+      QWidget* w = barre->widgetForAction(a);
+      boutons << (w && !w->objectName().isEmpty() ? w->objectName() : a->objectName());
+    }
+    QCOMPARE(boutons, (QStringList{"OptionsModeleBtn", "ModeleGrBtn", "BornesBtn", "TrigoBtn"}));
+    for (const char* nom : {"ModeleGrBtn", "BornesBtn"}) {
+      auto* w = f_->findChild<QToolButton*>(QString::fromUtf8(nom));
+      QVERIFY(w && w->parentWidget() == barre);
+    }
+    QVERIFY(menuModele());
+    QAction* affIncert = nullptr;
+    QAction* independantes = nullptr;
+    for (QAction* a : f_->findChild<QMenu*>(QStringLiteral("PopupMenuModele"))->actions()) {
+      if (a->text() == QStringLiteral("Affichage des incertitudes")) affIncert = a;
+      if (a->text() == QStringLiteral("&Pages indépendantes")) independantes = a;
+    }
+    QVERIFY(affIncert && independantes);
+    // Enabled as the document's action, which needs uncertainties on the graph.
+    QAction* trace_ = f_->actionsDocument().incertitudes;
+    QCOMPARE(affIncert->isEnabled(), trace_->isEnabled());
+    QCOMPARE(affIncert->isChecked(), TraceIncertitude);
+    const bool trace = TraceIncertitude;
+    trace_->setEnabled(true);
+    affIncert->setEnabled(true);
+    affIncert->trigger();
+    QCOMPARE(TraceIncertitude, !trace);
+    QCOMPARE(f_->actionsDocument().incertitudes->isChecked(), !trace);
+    QVERIFY(!independantes->isChecked());
+    independantes->trigger();
+    QVERIFY(modeleParPage);
+    QVERIFY(f_->coeur().modelePagesIndependantes);
+    QVERIFY(menuModele());
+    QVERIFY(independantes->isChecked());
+    f_->activateWindow();
+    panneau().memoModele()->setFocus();
+    emit f_->findChild<QMenu*>(QStringLiteral("BornesMenu"))->aboutToShow();
+    f_->findChild<QAction*>(QStringLiteral("Bornes1"))->trigger();
+    QTRY_VERIFY(f_->vue(1).hasFocus());
+    // No tools item is built never to be shown: the model reticle is the
+    // smoothing reticle's item over a computed model.
+    QVERIFY(!f_->findChild<QAction*>(QStringLiteral("CurReticuleModeleItem")));
   }
 };
 

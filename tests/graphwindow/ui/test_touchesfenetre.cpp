@@ -59,7 +59,7 @@ class TestTouchesFenetre : public QObject {
     return n;
   }
   QAction* actionOutil(const char* nom) const {
-    auto* barre = f_->findChild<QToolBar*>(QStringLiteral("ToolBarGraphe"));
+    auto* barre = f_->findChild<QToolBar*>(QStringLiteral("ModeleToolBar"));
     auto* bouton = f_->findChild<QToolButton*>(QString::fromUtf8(nom));
     for (QAction* a : barre->actions())
       if (barre->widgetForAction(a) == bouton) return a;
