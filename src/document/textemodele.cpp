@@ -57,6 +57,20 @@ bool parenthesesDroite(char16_t op, const Telement* d) {
 
 std::string entreParentheses(const std::string& s) { return "(" + s + ")"; }
 
+// The written formula of e begins with a minus sign (a quotient is a
+// fraction, a power's base starting with one is bracketed).
+bool commenceParSigne(const Telement* e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case TCodeElement::Nombre: return e != elementPi && std::signbit(e->Valeur);
+    case TCodeElement::Fonction: return e->CodeF == TCodeFonction::oppose;
+    case TCodeElement::Operateur:
+      return e->CodeOp != opDivise && e->CodeOp != opPuissance && priorite(e->CodeOp) > 0 &&
+             commenceParSigne(e->OperG);
+    default: return false;
+  }
+}
+
 bool commenceParMoins(const std::string& s) { return !s.empty() && s[0] == '-'; }
 
 bool estParametreModele(const Telement* e) {
@@ -109,6 +123,33 @@ std::string texteEntier(int n) { return std::to_string(n); }
 bool EstParametreInverse(const Telement* e) {
   const int k = numeroParametre(e);
   return k > 0 && parametreInverse[k];
+}
+
+bool OperandeEntoure(char16_t op, const Telement* operande, bool droite) {
+  if (!operande) return false;
+  switch (op) {
+    case opDivise: return false;
+    case opPuissance:
+      if (droite) return false;
+      return estOperateur(operande) || commenceParSigne(operande) ||
+             (operande->TypeElement == TCodeElement::Fonction &&
+              (operande->CodeF == TCodeFonction::inverse || operande->CodeF == TCodeFonction::Carre ||
+               operande->CodeF == TCodeFonction::CodeFact));
+    case opDiffAngle:
+    case opAngle:
+    case opSommeAngle:
+      return estOperateur(operande) && (operande->CodeOp == opPlus || operande->CodeOp == opMoins);
+    case opPlus:
+    case opMoins:
+    case opFois:
+      if (droite) return parenthesesDroite(op, operande) || commenceParSigne(operande);
+      return parenthesesGauche(op, operande);
+    default: return false;
+  }
+}
+
+bool OpposeEntoure(const Telement* argument) {
+  return parenthesesDroite(opMoins, argument) || commenceParSigne(argument);
 }
 
 // ---- Values and titles -----------------------------------------------------------

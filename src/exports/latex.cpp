@@ -7,6 +7,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/tables.h"
+#include "document/textemodele.h"
 #include "graph/latexgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
@@ -20,19 +21,6 @@ namespace {
 using F = TCodeFonction;
 using G = TCodeFonctionGlb;
 
-bool estOperateurSomme(const Telement* e) {
-  return e && e->TypeElement == TCodeElement::Operateur && (e->CodeOp == opPlus || e->CodeOp == opMoins);
-}
-
-// A model parameter fitted through its inverse.
-bool parametreInverseDe(const Telement* e) {
-  if (!e || e->TypeElement != TCodeElement::Grandeur || !e->Pvar || e->Pvar->genreG != ParamNormal) return false;
-  for (int k = 1; k <= MaxParametres; ++k)
-    if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)] == e->Pvar)
-      return parametreInverse[static_cast<std::size_t>(k)];
-  return false;
-}
-
 std::string nom(const Tgrandeur* g) { return g ? StrToLatex(g->nom) : std::string(); }
 
 std::string minuscules(std::string_view s) {
@@ -45,10 +33,8 @@ std::string minuscules(std::string_view s) {
 std::string operateur(const Telement* e) {
   std::string L = ElementToLatex(e->OperG), R = ElementToLatex(e->OperD);
   const char16_t op = e->CodeOp;
-  const bool entoureG = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle || op == opPuissance;
-  const bool entoureD = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle;
-  if (entoureG && estOperateurSomme(e->OperG)) L = "(" + L + ")";
-  if (entoureD && estOperateurSomme(e->OperD)) R = "(" + R + ")";
+  if (OperandeEntoure(op, e->OperG, false)) L = "(" + L + ")";
+  if (OperandeEntoure(op, e->OperD, true)) R = "(" + R + ")";
   switch (op) {
     case opPlus: return L + "+" + R;
     case opMoins: return L + "-" + R;
@@ -56,7 +42,7 @@ std::string operateur(const Telement* e) {
     case opEgal: return L + "=" + R;
     case opSup: return L + ">" + R;
     case opFois:
-      if (parametreInverseDe(e->OperD)) return "\\frac{" + L + "}{" + R + "}";
+      if (EstParametreInverse(e->OperD)) return "\\frac{" + ElementToLatex(e->OperG) + "}{" + R + "}";
       return L + "\\cdot " + R;
     case opDivise: return "\\frac{" + L + "}{" + R + "}";
     case opPuissance: return L + "^{" + R + "}";
@@ -80,7 +66,7 @@ std::string fonction(const Telement* e) {
   switch (e->CodeF) {
     case F::absolue: return "\\| " + A + " \\|";
     case F::echelon: return "\\Upsilon (" + A + ")";
-    case F::oppose: return "-" + A;
+    case F::oppose: return OpposeEntoure(e->Operand) ? "-(" + A + ")" : "-" + A;
     case F::inverse: return "\\frac{1}{" + A + "}";
     case F::ArcTangente: return "\\arctan " + A;
     case F::entier: case F::entierInf: return "\\lfloor {" + A + "} \\rfloor";

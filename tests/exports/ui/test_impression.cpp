@@ -479,6 +479,36 @@ private slots:
     d.hide();
   }
 
+  // The sheet's formulas exported through the dialog keep the grouping of
+  // their definitions (t-(x+1) is not t-x+1), and the document compiles.
+  void exportLatexParentheses() {
+    valeurs_->setMemo({"a=t+1", "b=t+2", "c=t+3", "x=2*t", "u=t-(x+1)", "p=t-(x-1)", "q1=a-(b+c)",
+                       "q2=a-(b-c)", "q3=a/(b*c)", "q4=a/(b/c)", "q5=-(x)^2", "q6=(a+b)^2", "q7=a^(b+c)",
+                       "q8=2*(x+1)", "q9=-(-x)", "q10=a*(-b)", "q11=(a*b)^c", "q12=(a^b)^c"});
+    valeurs_->MajBtnClick();
+    QCoreApplication::processEvents();
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->grandeurs->setChecked(true);
+    const std::string tex = JoinChemin(dossier_, "parentheses.tex");
+    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+    const std::string t = lit(tex);
+    for (const char* ligne :
+         {"\\[ u=t-(x+1) \\]", "\\[ p=t-(x-1) \\]", "\\[ q1=a-(b+c) \\]", "\\[ q2=a-(b-c) \\]",
+          "\\[ q3=\\frac{a}{b\\cdot c} \\]", "\\[ q4=\\frac{a}{\\frac{b}{c}} \\]", "\\[ q6=(a+b)^2 \\]",
+          "\\[ q7=a^{b+c} \\]", "\\[ q8=2\\cdot (x+1) \\]", "\\[ q9=-(-x) \\]", "\\[ q10=a\\cdot (-b) \\]",
+          "\\[ q11=(a\\cdot b)^{c} \\]", "\\[ q12=(a^{b})^{c} \\]"})
+      QVERIFY2(t.find(std::string("\n") + ligne + "\n") != std::string::npos, (std::string(ligne) + " absent de\n" + t).c_str());
+    QVERIFY2(t.find("\\[ q5=-(x)^2 \\]") != std::string::npos || t.find("\\[ q5=(-x)^2 \\]") != std::string::npos,
+             t.c_str());
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const std::string erreur = compile(dossier_, "parentheses");
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    d.hide();
+  }
+
   // "&Imprimer" works on the first try with no printer installed (the
   // destination is asked for), and a job that could not start leaves the
   // printer usable.
