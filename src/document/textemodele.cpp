@@ -103,6 +103,26 @@ std::string valeurParametre(Tgrandeur& g, int k, bool isLatex) {
   return s;
 }
 
+// A number for pgfplots' expressions, every digit the program keeps (the
+// curve drawn is the model computed, not its rounded text).
+std::string nombrePgf(double v) {
+  if (!std::isfinite(v)) return {};
+  std::string t = FloatToStrPoint(v);
+  for (char& c : t)
+    if (c == 'E') c = 'e';
+  return t;
+}
+
+// The value of a model parameter in the unit of the evaluation, as the
+// curve's formula writes it (one fitted through its inverse as the divisor
+// the page holds, as valeurParametre).
+double valeurParametreExacte(const Tgrandeur& g, int k) {
+  if (k < 1 || !parametreInverse[k] || !PageCouranteOuRien() ||
+      !std::isfinite(pages[pageCourante]->ValeurParam[ParamNormal][k]))
+    return g.valeurCourante;
+  return pages[pageCourante]->ValeurParam[ParamNormal][k] * (UniteSI ? g.coeffSI : 1.0);
+}
+
 std::string nomDe(const Tgrandeur* g) { return g ? g->nom : std::string(); }
 
 std::string minuscules(std::string_view s) {
@@ -322,14 +342,10 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
     }
     case TCodeElement::Nombre:
       if (n == elementPi) return "pi";
-      return FloatToStrLatex(n->Valeur);
+      return nombrePgf(n->Valeur);
     case TCodeElement::Grandeur: {
       if (!n->Pvar) return {};
-      if (n->Pvar->genreG == ParamNormal) {
-        // A value with a power of ten is one factor of the formula.
-        const std::string v = valeurParametre(*n->Pvar, numeroParametre(n), true);
-        return v.find('*') != std::string::npos ? entreParentheses(v) : v;
-      }
+      if (n->Pvar->genreG == ParamNormal) return nombrePgf(valeurParametreExacte(*n->Pvar, numeroParametre(n)));
       if (indexX < NbreSlots && grandeurs[indexX] == n->Pvar) return "x" + exposantX;
       return {};
     }

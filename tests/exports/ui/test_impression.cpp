@@ -509,6 +509,77 @@ private slots:
     d.hide();
   }
 
+  // Units typed m^2 and m_1_2, a page comment of 250 000 letters, then
+  // one of 100 000 emoji: the export compiles under pdflatex
+  // -no-shell-escape. Without units: the deviation's power of ten belongs
+  // to its number, and the table has no empty units row nor empty last
+  // row.
+  void exportLatexUnitesEtTextesLongs() {
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    std::string emoji;
+    for (int i = 0; i < 100000; ++i) emoji += "\U0001F600";
+    const struct {
+      const char* nom;
+      const char* uniteT;
+      const char* uniteY;
+      std::string commentaire;
+    } cas[] = {{"unites", "m_1_2", "m^2", std::string(250000, 'a')},
+               {"emoji", "m^2", "m_1_2", emoji},
+               {"sansunite", "", "", "Chute"}};
+    for (const auto& c : cas) {
+      grandeurs[0]->setNomUnite(c.uniteT);
+      grandeurs[1]->setNomUnite(c.uniteY);
+      if (!*c.uniteT) {
+        // No computed quantity either: no quantity with a unit.
+        valeurs_->setMemo({"'Chute d'une bille"});
+        valeurs_->MajBtnClick();
+        QCoreApplication::processEvents();
+      }
+      for (int p : {1, 2}) pages[p]->CommentaireP = c.commentaire;
+      pageCourante = 1;
+      graphe_->coeur().WMCalcul(TcodeCalcul::ajuste);
+      QCoreApplication::processEvents();
+      QVERIFY(pages[1]->ModeleCalcule);
+      const std::string tex = JoinChemin(dossier_, std::string(c.nom) + ".tex");
+      QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+      const std::string source = lit(tex);
+      std::size_t longueur = 0;
+      for (std::size_t p = 0, q; p < source.size(); p = q + 1) {
+        q = source.find('\n', p);
+        if (q == std::string::npos) q = source.size();
+        longueur = std::max(longueur, q - p);
+      }
+      QVERIFY2(longueur < 10000, c.nom);
+      const std::string erreur = compile(dossier_, c.nom);
+      QVERIFY2(erreur.empty(), (std::string(c.nom) + " : " + erreur).c_str());
+      if (std::string(c.nom) != "sansunite") continue;
+      // The deviation of y, without unit, a few hundredths: "\SI{<n>e-3}{}".
+      QVERIFY2(source.find("\\cdot }") == std::string::npos, source.c_str());
+      QVERIFY2(source.find("e-3}{}") != std::string::npos, source.c_str());
+      // Table: names row, then the values; its last row holds values.
+      const std::size_t debut = source.find("\\begin{tabular}");
+      const std::size_t fin = source.find("\\end{tabular}", debut);
+      QVERIFY(debut != std::string::npos && fin != std::string::npos);
+      std::vector<std::string> lignes;
+      for (std::size_t p = source.find('\n', debut) + 1, q; p < fin; p = q + 1) {
+        q = source.find('\n', p);
+        lignes.push_back(source.substr(p, q - p));
+      }
+      QCOMPARE(static_cast<int>(lignes.size()), 1 + pages[1]->nmes());
+      for (std::size_t i = 1; i < lignes.size(); ++i)
+        QVERIFY2(lignes[i].find("&  &") == std::string::npos && lignes[i].find("& \\\\") == std::string::npos,
+                 lignes[i].c_str());
+    }
+    d.hide();
+  }
+
   // "&Imprimer" works on the first try with no printer installed (the
   // destination is asked for), and a job that could not start leaves the
   // printer usable.
