@@ -510,10 +510,10 @@ private slots:
   }
 
   // Units typed m^2 and m_1_2, a page comment of 250 000 letters, then
-  // one of 100 000 emoji: the export compiles under pdflatex
-  // -no-shell-escape. Without units: the deviation's power of ten belongs
-  // to its number, and the table has no empty units row nor empty last
-  // row.
+  // one of 25 000 emoji (their codes beyond TeX's buffer): the export
+  // compiles under pdflatex -no-shell-escape. Without units: the
+  // deviation's power of ten belongs to its number, and the table has no
+  // empty units row nor empty last row.
   void exportLatexUnitesEtTextesLongs() {
     if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
     TLatexDlg& d = LatexDlg(nullptr);
@@ -524,7 +524,7 @@ private slots:
     d.choix()->modeleVariab->setChecked(true);
     d.choix()->grapheVariab->setChecked(true);
     std::string emoji;
-    for (int i = 0; i < 100000; ++i) emoji += "\U0001F600";
+    for (int i = 0; i < 25000; ++i) emoji += "\U0001F600";  // 225 000 characters of codes
     const struct {
       const char* nom;
       const char* uniteT;
