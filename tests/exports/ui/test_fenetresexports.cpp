@@ -132,9 +132,8 @@ private slots:
         {"q4", "(a+b)^2"}, {"q5", "a^b^+^c"},  {"q6", "2\u00B7(x+1)"}, {"q7", "-(-x)"},
         {"q8", "a\u00B7(-b)"}, {"q9", "(a\u00B7b)^c"}, {"q10", "(-x)^3"}};
     for (const auto& [nom, texte] : attendus) QCOMPARE(QString::fromStdString(lu[nom]), QString::fromUtf8(texte));
-    // -(x)^2 is the opposite of the square or the square of the opposite,
-    // never a bare "-x^2" read the other way.
-    QVERIFY2(lu["q3"] == "-x^2" || lu["q3"] == "(-x)^2", lu["q3"].c_str());
+    // -(x)^2 is the opposite of the square (the sign applies to the term).
+    QCOMPARE(QString::fromStdString(lu["q3"]), QStringLiteral("-x^2"));
   }
 
   void ouvrirNavigateur() {

@@ -501,8 +501,8 @@ private slots:
           "\\[ q7=a^{b+c} \\]", "\\[ q8=2\\cdot (x+1) \\]", "\\[ q9=-(-x) \\]", "\\[ q10=a\\cdot (-b) \\]",
           "\\[ q11=(a\\cdot b)^{c} \\]", "\\[ q12=(a^{b})^{c} \\]"})
       QVERIFY2(t.find(std::string("\n") + ligne + "\n") != std::string::npos, (std::string(ligne) + " absent de\n" + t).c_str());
-    QVERIFY2(t.find("\\[ q5=-(x)^2 \\]") != std::string::npos || t.find("\\[ q5=(-x)^2 \\]") != std::string::npos,
-             t.c_str());
+    // The sign applies to the term: the opposite of the square.
+    QVERIFY2(t.find("\\[ q5=-(x)^2 \\]") != std::string::npos, t.c_str());
     if (!present("pdflatex")) QSKIP("pdflatex absent");
     const std::string erreur = compile(dossier_, "parentheses");
     QVERIFY2(erreur.empty(), erreur.c_str());
