@@ -1,7 +1,6 @@
 #include "computation/feuille.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "document/arbre.h"
@@ -14,6 +13,7 @@
 #include "document/repertoire.h"
 #include "numeric/caracteres.h"
 #include "numeric/fmath.h"
+#include "numeric/litnombre.h"
 #include "numeric/uniteker.h"
 #include "numeric/utf8.h"
 #include "numeric/vecteur.h"
@@ -364,8 +364,7 @@ private:
     if (l_.genre == G::nombre) {
       double v = 0;
       const std::string s = utf8::encode(l_.symbole);
-      const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-      if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw ECompile("Nombre mal écrit");
+      if (!TexteReel(s, '.', v)) throw ECompile("Nombre mal écrit");
       empile(ElementNombre(v));
       l_.suivant();
       return;

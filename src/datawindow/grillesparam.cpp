@@ -168,7 +168,7 @@ std::string TgrillesParam::TexteCelluleParam(int c, int r) const {
   if (pos < NbreConst) {
     const int q = indexConst[static_cast<std::size_t>(pos)];
     if (g->fonct.genreC == g_texte) return incertitude ? std::string() : pg.TexteConst[static_cast<std::size_t>(q)];
-    if (q > 100) return {};
+    if (q > IndexNpoints) return {};
     const double v = incertitude ? pg.IncertConst[static_cast<std::size_t>(q)] : pg.ValeurConst[static_cast<std::size_t>(q)];
     if (incertitude) return NombreValide(v) ? g->formatIncert(v * g->CoeffAff) : std::string();
     return g->formatNombre(v * g->CoeffAff);

@@ -71,7 +71,7 @@ std::string RemplaceNomEntier(const std::string& texte, const std::string& ancie
 
 void TproprietesGrandeur::Prepare(int i, Tgrandeur* g) {
   index = i;
-  grandeur = (i < 100 || i == IndexFrequence) && i >= 0 && i < NbreSlots ? grandeurs[i] : g;
+  grandeur = (i < MaxGrandeurs || i == IndexFrequence) && i >= 0 && i < NbreSlots ? grandeurs[i] : g;
   modification = false;
   focus = TchampProprietes::aucun;
   Tgrandeur* q = grandeur;
@@ -101,7 +101,7 @@ void TproprietesGrandeur::Prepare(int i, Tgrandeur* g) {
   precisionU = q->PrecisionU;
   incertitudeA = q->IncertCalcA.expression;
   incertitudeB = q->IncertCalcB.expression;
-  incertitudesVisibles = (index < 100 && c == g_experimentale) || (genre == ConstanteGlb && q->fonct.depend.none());
+  incertitudesVisibles = (index < MaxGrandeurs && c == g_experimentale) || (genre == ConstanteGlb && q->fonct.depend.none());
   affSignif = q->AffSignif;
   uniteGrapheImposee = q->UniteGrapheImposee;
   uniteGraphe = q->UniteGraphe;
@@ -139,7 +139,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
     return false;
   }
   // 1. Uncertainties.
-  if (index < 100 && (incertitudeA != q->IncertCalcA.expression || incertitudeB != q->IncertCalcB.expression)) {
+  if (index < MaxGrandeurs && (incertitudeA != q->IncertCalcA.expression || incertitudeB != q->IncertCalcB.expression)) {
     std::string a = incertitudeA, b = incertitudeB;
     for (std::string* s : {&a, &b}) {
       SupprimeBlancs(*s);
@@ -191,7 +191,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
           // A unit that cannot be inferred stays as it was.
         }
       }
-    NotifieMaj(index <= 100 ? MajUnite : MajUniteParam);
+    NotifieMaj(index <= IndexNpoints ? MajUnite : MajUniteParam);
   }
   // 3. Fill of the current page.
   if (!expression.empty() && calculExpVisible && Confirmation(questionCalculExperimentale)) {
@@ -220,7 +220,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
       }
     modification = true;
     q->nom = nouveauNom;
-    if (index < 100) {
+    if (index < MaxGrandeurs) {
       NotifieMaj(MajNom, index);
       oldFormat_ = format;
     }
@@ -248,7 +248,7 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
 
 void TproprietesGrandeur::RazIncertitudes() {
   Tgrandeur* q = grandeur;
-  if (!q || index >= 100) return;
+  if (!q || index >= MaxGrandeurs) return;
   q->IncertCalcA.expression.clear();
   q->IncertCalcB.expression.clear();
   q->CompileIncertitude();

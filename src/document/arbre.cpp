@@ -6,6 +6,7 @@
 
 #include "document/evaluateur.h"
 #include "numeric/entier.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void CreeElementsPartages() {
   elementZero = nombre(0);
   elementUn = nombre(1);
   elementDeux = nombre(2);
-  elementPi = nombre(3.141592653589793);
+  elementPi = nombre(PI);
 }
 
 void LibereElementsPartages() {

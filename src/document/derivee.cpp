@@ -8,6 +8,7 @@
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/repertoire.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ Pelement facteurFonction(const Telement* n, const Telement* u) {
     }
     case F::errorFunction:
       return EO(opFois, EF(F::exponentielle, EF(F::oppose, EF(F::Carre, C(u)))),
-                ElementNombre(2 / std::sqrt(3.141592653589793)));
+                ElementNombre(2 / std::sqrt(PI)));
     case F::ArcSinus: g = ElementArcSinus(C(u)); break;
     case F::arcCosinus: g = EF(F::oppose, ElementArcSinus(C(u))); break;
     case F::CosHyper: return EF(F::sinHyper, C(u));

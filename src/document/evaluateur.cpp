@@ -141,7 +141,7 @@ void RazModelesEuler() {
 }
 
 double NormaliseAngle(double x) {
-  const double tour = AngleEnDegre ? 360.0 : 2 * 3.141592653589793;
+  const double tour = AngleEnDegre ? 360.0 : deuxPi;
   return x - tour * std::nearbyint(x / tour);
 }
 

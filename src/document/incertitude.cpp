@@ -190,7 +190,7 @@ Derivabilite deriveeFonction(const Telement* e, Pelement& d) {
       d = fn(F::inverse, op(opMoins, elementUn, fn(F::Carre, copie(u))));
       break;
     case F::errorFunction:
-      d = op(opFois, ElementNombre(2 / std::sqrt(3.141592653589793)),
+      d = op(opFois, ElementNombre(2 / std::sqrt(PI)),
              fn(F::exponentielle, fn(F::oppose, fn(F::Carre, copie(u)))));
       break;
     case F::DateTime: d = ElementNombre(1.0 / 86400.0); break;

@@ -57,6 +57,20 @@ bool parenthesesDroite(char16_t op, const Telement* d) {
 
 std::string entreParentheses(const std::string& s) { return "(" + s + ")"; }
 
+// The written formula of e begins with a minus sign (a quotient is a
+// fraction, a power's base starting with one is bracketed).
+bool commenceParSigne(const Telement* e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case TCodeElement::Nombre: return e != elementPi && std::signbit(e->Valeur);
+    case TCodeElement::Fonction: return e->CodeF == TCodeFonction::oppose;
+    case TCodeElement::Operateur:
+      return e->CodeOp != opDivise && e->CodeOp != opPuissance && priorite(e->CodeOp) > 0 &&
+             commenceParSigne(e->OperG);
+    default: return false;
+  }
+}
+
 bool commenceParMoins(const std::string& s) { return !s.empty() && s[0] == '-'; }
 
 bool estParametreModele(const Telement* e) {
@@ -89,6 +103,26 @@ std::string valeurParametre(Tgrandeur& g, int k, bool isLatex) {
   return s;
 }
 
+// A number for pgfplots' expressions, every digit the program keeps (the
+// curve drawn is the model computed, not its rounded text).
+std::string nombrePgf(double v) {
+  if (!std::isfinite(v)) return {};
+  std::string t = FloatToStrPoint(v);
+  for (char& c : t)
+    if (c == 'E') c = 'e';
+  return t;
+}
+
+// The value of a model parameter in the unit of the evaluation, as the
+// curve's formula writes it (one fitted through its inverse as the divisor
+// the page holds, as valeurParametre).
+double valeurParametreExacte(const Tgrandeur& g, int k) {
+  if (k < 1 || !parametreInverse[k] || !PageCouranteOuRien() ||
+      !std::isfinite(pages[pageCourante]->ValeurParam[ParamNormal][k]))
+    return g.valeurCourante;
+  return pages[pageCourante]->ValeurParam[ParamNormal][k] * (UniteSI ? g.coeffSI : 1.0);
+}
+
 std::string nomDe(const Tgrandeur* g) { return g ? g->nom : std::string(); }
 
 std::string minuscules(std::string_view s) {
@@ -109,6 +143,33 @@ std::string texteEntier(int n) { return std::to_string(n); }
 bool EstParametreInverse(const Telement* e) {
   const int k = numeroParametre(e);
   return k > 0 && parametreInverse[k];
+}
+
+bool OperandeEntoure(char16_t op, const Telement* operande, bool droite) {
+  if (!operande) return false;
+  switch (op) {
+    case opDivise: return false;
+    case opPuissance:
+      if (droite) return false;
+      return estOperateur(operande) || commenceParSigne(operande) ||
+             (operande->TypeElement == TCodeElement::Fonction &&
+              (operande->CodeF == TCodeFonction::inverse || operande->CodeF == TCodeFonction::Carre ||
+               operande->CodeF == TCodeFonction::CodeFact));
+    case opDiffAngle:
+    case opAngle:
+    case opSommeAngle:
+      return estOperateur(operande) && (operande->CodeOp == opPlus || operande->CodeOp == opMoins);
+    case opPlus:
+    case opMoins:
+    case opFois:
+      if (droite) return parenthesesDroite(op, operande) || commenceParSigne(operande);
+      return parenthesesGauche(op, operande);
+    default: return false;
+  }
+}
+
+bool OpposeEntoure(const Telement* argument) {
+  return parenthesesDroite(opMoins, argument) || commenceParSigne(argument);
 }
 
 // ---- Values and titles -----------------------------------------------------------
@@ -281,14 +342,10 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
     }
     case TCodeElement::Nombre:
       if (n == elementPi) return "pi";
-      return FloatToStrLatex(n->Valeur);
+      return nombrePgf(n->Valeur);
     case TCodeElement::Grandeur: {
       if (!n->Pvar) return {};
-      if (n->Pvar->genreG == ParamNormal) {
-        // A value with a power of ten is one factor of the formula.
-        const std::string v = valeurParametre(*n->Pvar, numeroParametre(n), true);
-        return v.find('*') != std::string::npos ? entreParentheses(v) : v;
-      }
+      if (n->Pvar->genreG == ParamNormal) return nombrePgf(valeurParametreExacte(*n->Pvar, numeroParametre(n)));
       if (indexX < NbreSlots && grandeurs[indexX] == n->Pvar) return "x" + exposantX;
       return {};
     }

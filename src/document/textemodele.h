@@ -27,6 +27,17 @@ std::string TitreAff(const Tgrandeur& g);
 // multiplies by it where the model divides by it.
 bool EstParametreInverse(const Telement* e);
 
+// Brackets of a typeset formula (LaTeX, MathML), where a quotient is a
+// fraction and an exponent is raised: the operand of op (droite: its right
+// one) is bracketed when it binds more weakly (a-(b+c), 2*(x+1)), as
+// strongly on the right of a difference (a-(b-c)), when it is a sign or a
+// negative number after +, - or * (a+(-b)), and for a power's base when it
+// is anything but a name, a positive number or a function's call
+// ((a+b)^2, (-x)^2, (a^b)^c).
+bool OperandeEntoure(char16_t op, const Telement* operande, bool droite);
+// The argument of a sign: -(a+b), -(-x), never -a*b.
+bool OpposeEntoure(const Telement* argument);
+
 // Text of tree n with model parameters written as values (·, superscripts).
 std::string TexteNumeriqueArbre(const Telement* n);
 // pgfplots text of tree n: parameters as values, the quantity of slot indexX

@@ -163,7 +163,7 @@ void LibereDocument() {
   listeBoucles.clear();
   delete pages[0];
   pages[0] = nullptr;
-  for (int slot = 101; slot <= 120; ++slot) grandeurs[slot] = nullptr;  // parameter bindings
+  for (int slot = SlotParamGlb + 1; slot <= SlotParam + MaxParametres; ++slot) grandeurs[slot] = nullptr;  // parameter bindings
   for (auto& ligne : parametres)
     for (Tgrandeur*& p : ligne)
       if (p) LibereGrandeur(p);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "datawindow/fenetrevaleurs.h"
+#include "datawindow/tableauvaleurs.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -85,7 +86,18 @@ void tableauPage(const TsourcesExport& s) {
   AjouteParagrapheLatex(pages[static_cast<std::size_t>(pageCourante)]->TitrePage());
   // Under modeLatex the displayed parameters come in LaTeX ("$R=\SI{1}{\kilo\ohm}$").
   for (const std::string& l : ParametresAffichesPage(pageCourante)) AjouteLigneLatex(l);
-  AjouteTableauLatex(s.valeurs->tableau.Grille());
+  // The values only (the empty entry row of a typed page is left out, as in
+  // print), and the units row when no quantity has a unit.
+  const TgrilleTexte g = TableauValeurs({s.valeurs->tableau.delta, false});
+  bool unites = false;
+  for (int c = 0; c < g.ColCount() && !unites; ++c) unites = !LigneBlanche(g.Cells(c, 1));
+  if (unites) {
+    AjouteTableauLatex(g);
+    return;
+  }
+  AjouteTableauLatex(TgrilleTexte(g.ColCount(), g.RowCount() - 1,
+                                  [&g](int c, int r) { return g.Cells(c, r == 0 ? 0 : r + 1); }),
+                     1);
 }
 
 void modelisation(const TsourcesExport& s) {

@@ -1,5 +1,6 @@
 #include "exports/latex.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "document/grandeur.h"
 #include "document/modeles.h"
 #include "document/tables.h"
+#include "document/textemodele.h"
 #include "graph/latexgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
@@ -20,19 +22,6 @@ namespace {
 using F = TCodeFonction;
 using G = TCodeFonctionGlb;
 
-bool estOperateurSomme(const Telement* e) {
-  return e && e->TypeElement == TCodeElement::Operateur && (e->CodeOp == opPlus || e->CodeOp == opMoins);
-}
-
-// A model parameter fitted through its inverse.
-bool parametreInverseDe(const Telement* e) {
-  if (!e || e->TypeElement != TCodeElement::Grandeur || !e->Pvar || e->Pvar->genreG != ParamNormal) return false;
-  for (int k = 1; k <= MaxParametres; ++k)
-    if (parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)] == e->Pvar)
-      return parametreInverse[static_cast<std::size_t>(k)];
-  return false;
-}
-
 std::string nom(const Tgrandeur* g) { return g ? StrToLatex(g->nom) : std::string(); }
 
 std::string minuscules(std::string_view s) {
@@ -45,10 +34,8 @@ std::string minuscules(std::string_view s) {
 std::string operateur(const Telement* e) {
   std::string L = ElementToLatex(e->OperG), R = ElementToLatex(e->OperD);
   const char16_t op = e->CodeOp;
-  const bool entoureG = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle || op == opPuissance;
-  const bool entoureD = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle;
-  if (entoureG && estOperateurSomme(e->OperG)) L = "(" + L + ")";
-  if (entoureD && estOperateurSomme(e->OperD)) R = "(" + R + ")";
+  if (OperandeEntoure(op, e->OperG, false)) L = "(" + L + ")";
+  if (OperandeEntoure(op, e->OperD, true)) R = "(" + R + ")";
   switch (op) {
     case opPlus: return L + "+" + R;
     case opMoins: return L + "-" + R;
@@ -56,7 +43,7 @@ std::string operateur(const Telement* e) {
     case opEgal: return L + "=" + R;
     case opSup: return L + ">" + R;
     case opFois:
-      if (parametreInverseDe(e->OperD)) return "\\frac{" + L + "}{" + R + "}";
+      if (EstParametreInverse(e->OperD)) return "\\frac{" + ElementToLatex(e->OperG) + "}{" + R + "}";
       return L + "\\cdot " + R;
     case opDivise: return "\\frac{" + L + "}{" + R + "}";
     case opPuissance: return L + "^{" + R + "}";
@@ -80,7 +67,7 @@ std::string fonction(const Telement* e) {
   switch (e->CodeF) {
     case F::absolue: return "\\| " + A + " \\|";
     case F::echelon: return "\\Upsilon (" + A + ")";
-    case F::oppose: return "-" + A;
+    case F::oppose: return OpposeEntoure(e->Operand) ? "-(" + A + ")" : "-" + A;
     case F::inverse: return "\\frac{1}{" + A + "}";
     case F::ArcTangente: return "\\arctan " + A;
     case F::entier: case F::entierInf: return "\\lfloor {" + A + "} \\rfloor";
@@ -152,7 +139,51 @@ std::string morceaux(const Telement* e) {
   return r + "\\end{dcases}";
 }
 
+bool lettreAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The line may be cut before position p by "%" and a line end, which TeX
+// drops: p starts a character, no blank (the next line's leading blanks
+// would be dropped too), and the cut falls in no command's name.
+bool coupurePermise(std::string_view l, std::size_t p) {
+  const unsigned char c = static_cast<unsigned char>(l[p]);
+  if (c == ' ' || (c & 0xC0) == 0x80 || l[p - 1] == '\\') return false;
+  if (!lettreAscii(l[p]) || !lettreAscii(l[p - 1])) return true;
+  // The commands the export writes have short names: a longer run of
+  // letters is text.
+  std::size_t d = p - 1;
+  while (d > 0 && p - d < 64 && lettreAscii(l[d - 1])) --d;
+  return d == 0 || l[d - 1] != '\\';
+}
+
 }  // namespace
+
+std::string LignesSourceLatex(std::string_view ligne) {
+  // A commented-out line (the title, the author) stays one comment.
+  const bool commentaire = !ligne.empty() && ligne[0] == '%';
+  std::string r;
+  r.reserve(ligne.size() + ligne.size() / LongueurLigneLatex * 2);
+  while (ligne.size() > LongueurLigneLatex) {
+    // A blank becomes the line end (the same space for TeX), else a "%"
+    // cut; the last one of the window, else the first beyond it.
+    std::size_t p = 0;
+    bool blanc = false;
+    for (std::size_t k = LongueurLigneLatex; k > LongueurLigneLatex / 2 && p == 0; --k)
+      if (ligne[k] == ' ' && ligne[k - 1] != '\\') p = k, blanc = true;
+    for (std::size_t k = LongueurLigneLatex; k > 0 && p == 0; --k)
+      if (coupurePermise(ligne, k)) p = k;
+    for (std::size_t k = LongueurLigneLatex + 1; k < ligne.size() && p == 0; ++k) {
+      if (ligne[k] == ' ' && ligne[k - 1] != '\\') p = k, blanc = true;
+      else if (coupurePermise(ligne, k)) p = k;
+    }
+    if (p == 0) break;
+    r.append(ligne.substr(0, p));
+    r += blanc ? "\n" : "%\n";
+    if (commentaire) r += '%';
+    ligne.remove_prefix(blanc ? p + 1 : p);
+  }
+  r.append(ligne);
+  return r;
+}
 
 std::string ElementToLatex(const Telement* e) {
   if (!e) return {};
@@ -252,8 +283,18 @@ void AjouteTexteLatex(const std::string& texte) { AjouteLigneLatex(StrToLatexTex
 void AjouteItemLatex(const std::string& texte) { AjouteLigneLatex("\\item " + StrToLatexTexte(texte)); }
 
 void AjouteParagrapheLatex(const std::string& titre) {
-  AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titre) + "}");
+  // TeX copies a heading's text several times (and the .aux file holds it
+  // on one line): a long title, a page's comment, gives its start to the
+  // heading and follows it whole.
+  const std::u32string u = utf8::decode(titre);
+  if (u.size() <= LongueurTitreLatex) {
+    AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titre) + "}");
+    return;
+  }
+  AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(utf8::encode(u.substr(0, LongueurTitreLatex)) + "\u2026") + "}");
+  AjouteTexteLatex(titre);
 }
+
 
 namespace {
 
@@ -368,11 +409,14 @@ bool latexDuProgramme(std::string_view c) {
 std::string celluleLatex(const std::string& c, bool enTete) {
   std::string n;
   if (NombreAfficheVersLatex(c, n)) return n;
-  const bool latex = c.find('\\') != std::string::npos || c.find('$') != std::string::npos;
+  // A unit's power ("m^{2}") is the program's LaTeX too.
+  const bool latex = c.find_first_of("\\$") != std::string::npos || c.find("^{") != std::string::npos;
   if (!enTete || !latex || !latexDuProgramme(c)) return StrToLatexTexte(c);
   if (c.find('$') != std::string::npos) return c;
-  for (const char* m : {"\\SI", "\\si", "\\num", "\\text", "\\ang"})
-    if (c.find(m) != std::string::npos) return c;
+  // A macro that stands for itself (\textasciicircum is no \text).
+  for (const std::string_view m : {"\\SI", "\\si", "\\num", "\\text", "\\ang"})
+    for (std::size_t p = c.find(m); p != std::string::npos; p = c.find(m, p + 1))
+      if (p + m.size() == c.size() || !std::isalpha(static_cast<unsigned char>(c[p + m.size()]))) return c;
   return "\\si{" + c + "}";
 }
 }  // namespace
@@ -392,7 +436,7 @@ void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete) {
 
 bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur) {
   std::string texte;
-  for (const std::string& l : ListeLatex) texte += l + "\n";
+  for (const std::string& l : ListeLatex) texte += LignesSourceLatex(l) + "\n";
   if (EcritFichierAtomique(nomFichier, texte)) return true;
   erreur = "Impossible d'écrire le fichier " + nomFichier;
   return false;

@@ -7,6 +7,7 @@
 // preamble), rows of a case list are separated by \\ and the branches of an
 // if-then-else by \quad rather than \newline, which display maths refuses.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ void DebutDocumentLatex(const std::string& titre, const std::string& auteur, con
 void FinDocumentLatex();
 void AjouteTexteLatex(const std::string& texte);
 void AjouteItemLatex(const std::string& texte);
+// The longest title of a heading: beyond it, the heading holds its start.
+inline constexpr std::size_t LongueurTitreLatex = 1000;
+// "\paragraph{", the title in text mode, "}"; a title longer than
+// LongueurTitreLatex characters is cut there ("…"), and follows whole as
+// text.
 void AjouteParagrapheLatex(const std::string& titre);
 // The grid as a tabular: numbers in LaTeX's form (NombreAfficheVersLatex);
 // in the first lignesEnTete rows (names and units, which the program writes
@@ -39,8 +45,18 @@ void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete = 2);
 // LaTeX text: '.' as separator, a power of ten through siunitx's \num
 // ("\num{1.000e-5}"). False for any text that is not such a number.
 bool NombreAfficheVersLatex(std::string_view texte, std::string& latex);
-// Writes the list as UTF-8 text (replaced atomically); false with the French
-// message in erreur when it cannot.
+// The longest line of source the export writes: far below TeX's input
+// buffer (200 000 characters in the usual distributions).
+inline constexpr std::size_t LongueurLigneLatex = 4096;
+// A line of the document as lines of source of at most about
+// LongueurLigneLatex characters, cut where TeX reads the same text: at a
+// blank, which becomes the line end, or by "%" and a line end, outside any
+// command's name (a long comment, or a text of many symbols, each a
+// command).
+std::string LignesSourceLatex(std::string_view ligne);
+// Writes the list as UTF-8 text, each line through LignesSourceLatex
+// (replaced atomically); false with the French message in erreur when it
+// cannot.
 bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur);
 // Today's date in the short date format.
 std::string DateCourte();

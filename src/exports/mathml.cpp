@@ -25,10 +25,6 @@ using G = TCodeFonctionGlb;
 
 const std::string ouvre = "<m:mo>(</m:mo>", ferme = "<m:mo>)</m:mo>";
 
-bool estSomme(const Telement* e) {
-  return e && e->TypeElement == TCodeElement::Operateur && (e->CodeOp == opPlus || e->CodeOp == opMoins);
-}
-
 std::string minuscules(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -41,16 +37,15 @@ std::string nom(const Tgrandeur* g) { return g ? NomMathML(g->nom) : std::string
 std::string operateur(const Telement* e) {
   std::string L = ElementMathML(e->OperG), R = ElementMathML(e->OperD);
   const char16_t op = e->CodeOp;
-  const bool angle = op == opDiffAngle || op == opAngle || op == opFois || op == opSommeAngle;
-  if ((angle || op == opPuissance) && estSomme(e->OperG)) L = ouvre + L + ferme;
-  if (angle && estSomme(e->OperD)) R = "<m:mfenced>" + R + "</m:mfenced>";
+  if (OperandeEntoure(op, e->OperG, false)) L = ouvre + L + ferme;
+  if (OperandeEntoure(op, e->OperD, true)) R = "<m:mfenced>" + R + "</m:mfenced>";
   switch (op) {
     case opDiffAngle: return "arg(" + L + "<m:mo>-</m:mo><m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opAngle: return "<m:mi type='function'>arg</m:mi>(" + L + "+<m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opSommeAngle: return "arg(" + L + "<m:mo>+</m:mo><m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opFois:
       // A parameter fitted through its inverse divides.
-      if (EstParametreInverse(e->OperD)) return "<m:mfrac>" + L + R + "</m:mfrac>";
+      if (EstParametreInverse(e->OperD)) return "<m:mfrac>" + ElementMathML(e->OperG) + R + "</m:mfrac>";
       return "<m:mrow>" + L + "<m:mo>&#x00B7;</m:mo>" + R + "</m:mrow>";
     case opPlus: return "<m:mrow>" + L + "<m:mo>+</m:mo>" + R + "</m:mrow>";
     case opMoins: return "<m:mrow>" + L + "<m:mo>-</m:mo>" + R + "</m:mrow>";
@@ -66,12 +61,15 @@ std::string operateur(const Telement* e) {
 
 std::string fonction(const Telement* e) {
   const std::string X = ElementMathML(e->Operand);
+  const std::string Xentoure = ouvre + X + ferme;
   switch (e->CodeF) {
     case F::absolue: return "<m:mo>|</m:mo>" + X + "<m:mo>|</m:mo>";
     case F::echelon: return "<m:mo>&#933;</m:mo>" + ouvre + X + ferme;
-    case F::oppose: return "<m:mrow><m:mo>-</m:mo>" + X + "</m:mrow>";
+    case F::oppose: return "<m:mrow><m:mo>-</m:mo>" + (OpposeEntoure(e->Operand) ? Xentoure : X) + "</m:mrow>";
     case F::inverse: return "<m:mfrac><m:mn>1</m:mn>" + X + "</m:mfrac>";
-    case F::Carre: return "<m:msup><m:mrow>" + X + "</m:mrow><m:mn>2</m:mn></m:msup>";
+    case F::Carre:
+      return "<m:msup><m:mrow>" + (OperandeEntoure(opPuissance, e->Operand, false) ? Xentoure : X) +
+             "</m:mrow><m:mn>2</m:mn></m:msup>";
     case F::racine: return "<m:msqrt><m:mrow>" + X + "</m:mrow></m:msqrt>";
     case F::CodeGamma: return "<m:mo>&#915;</m:mo>" + ouvre + X + ferme;
     default:

@@ -9,6 +9,7 @@
 #include "graph/reglagestrace.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ void grillePolaire(TgrapheKor& g, const EtatAxes& e) {
       const double L = std::hypot(F.Width(), F.Height());
       for (int i = 1; i <= 11; ++i) {
         if (i == 6) continue;
-        const double t = i * 3.141592653589793 / 12;
+        const double t = i * PI / 12;
         const int dx = arrondiEntier(L * std::cos(t)), dy = arrondiEntier(L * std::sin(t) *
                                                                          (w1.a < 0 ? 1 : -1) *
                                                                          (w0.a > 0 ? 1 : -1));

@@ -191,23 +191,47 @@ std::string listeNombres(const std::vector<double>& v) {
 // the characters that would end or break the formula are escaped (# % & as
 // \# \% \&), the program's characters take their LaTeX command (Ω gives
 // \Omega), and _ and ^ stay sub- and superscripts when a character follows
-// them. Escaping in two passes would escape the commands of the first.
+// them and the character before has no script of that kind yet (m_1_2
+// gives m_1\_2: TeX refuses a double subscript). Escaping in two passes
+// would escape the commands of the first.
 std::string texteMath(std::string_view s) {
   std::string r;
   std::size_t i = 0;
+  // The last character carries a subscript, a superscript; the next one
+  // is a subscript, a superscript.
+  bool bas = false, haut = false, versBas = false, versHaut = false;
   while (i < s.size()) {
     const char32_t c = utf8::lit(s, i);
     const bool suivi = i < s.size() && s[i] != ' ' && s[i] != '_' && s[i] != '^';
+    if (c == U'_' && suivi && !bas && !versHaut) {
+      r += "_";
+      versBas = true;
+      continue;
+    }
+    if (c == U'^' && suivi && !haut && !versBas) {
+      r += "^";
+      versHaut = true;
+      continue;
+    }
     switch (c) {
       case U'$': r += "\\$"; break;
       case U'{': r += "\\{"; break;
       case U'}': r += "\\}"; break;
       case U'~': r += "\\sim "; break;
       case U'\\': r += "\\backslash "; break;
-      case U'_': r += suivi ? "_" : "\\_"; break;
-      case U'^': r += suivi ? "^" : "\\hat{}"; break;
+      case U'_': r += "\\_"; break;
+      case U'^': r += "\\hat{}"; break;
       default: r += CarToLatex(c);
     }
+    // A blank is no character of the formula: the scripts stay on the last one.
+    if (c == U' ') continue;
+    if (versBas || versHaut) {
+      bas = bas || versBas;
+      haut = haut || versHaut;
+    } else {
+      bas = haut = false;
+    }
+    versBas = versHaut = false;
   }
   return r;
 }
@@ -325,6 +349,11 @@ void TecrivainFigure::environnement(int m) {
       TsansModeLatex sans;
       titre = pages[static_cast<std::size_t>(premiere->Page)]->TitrePage();
     }
+    // The title of a picture is one line: a page comment of any length is
+    // cut (pgfplots copies its options, and a long one exceeds TeX's memory).
+    constexpr std::size_t longueurTitre = 200;
+    if (const std::u32string u = utf8::decode(titre); u.size() > longueurTitre)
+      titre = utf8::encode(u.substr(0, longueurTitre)) + "\u2026";
     ligne(",title={" + StrToLatexTexte(titre) + "}");
     if (m == 1) {
       const std::string x = titreAxe(premiere->varX, w0, false);

@@ -544,12 +544,21 @@ bool NombreDUneColonne(std::string_view ligne) {
   return !ligne.empty() && isLigneNumerique(ligne) && ligne.find_first_of("0123456789") != std::string_view::npos;
 }
 
+// A number written without a comma: no line of two columns.
+bool NombreSansVirgule(std::string_view ligne) {
+  return NombreDUneColonne(ligne) && ligne.find(',') == std::string_view::npos;
+}
+
 // The rest of the file (the reading then starts again from the top) holds
-// only such numbers, or blank lines.
-bool UneColonneJusquAuBout(TlecteurCSV& L) {
+// only such numbers, or blank lines; sansVirgule tells whether one of them
+// has no comma.
+bool UneColonneJusquAuBout(TlecteurCSV& L, bool& sansVirgule) {
   std::string ligne;
-  while (L.litLigneBrute(ligne))
-    if (ligne.find_first_not_of(" \t\r") != std::string::npos && !NombreDUneColonne(ligne)) return false;
+  while (L.litLigneBrute(ligne)) {
+    if (ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (!NombreDUneColonne(ligne)) return false;
+    sansVirgule = sansVirgule || NombreSansVirgule(ligne);
+  }
   return true;
 }
 
@@ -581,16 +590,21 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // The lines passed over before the first separator: a heading (the first
   // line, not a number) and plain numbers only say "one column".
-  bool colonneAvant = true;
+  bool colonneAvant = true, sansVirgule = false;
   while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
     colonneAvant = colonneAvant && (NombreDUneColonne(ligne) || (saut == 0 && !ligne.empty() && ligne[0] != '#'));
+    sansVirgule = sansVirgule || NombreSansVirgule(ligne);
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  // A table of one column written with decimal commas ("m", "4,5", "5,5"):
-  // the comma is no separator there.
-  const bool virgulesDecimales = saut > 0 && colonneAvant && NombreDUneColonne(ligne) && UneColonneJusquAuBout(L);
+  // A table of one column written with decimal commas ("m", "4", "4,5"):
+  // the comma is no separator there. A line of numbers without a comma
+  // must say so: when every number holds one comma ("Comptages", "0,25",
+  // "10,31") the lines are as well two columns of integers, and they are
+  // read so (the first line as the page's comment), which loses none.
+  const bool virgulesDecimales = saut > 0 && colonneAvant && NombreDUneColonne(ligne) &&
+                                 UneColonneJusquAuBout(L, sansVirgule) && sansVirgule;
   if (virgulesDecimales || ligne.find_first_of(";,\t") == std::string::npos) {
     // No line holds a separator: a table of one column, read from its
     // first line (its heading, when that is not a number).

@@ -4,7 +4,6 @@
 #include <zip.h>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -142,8 +141,7 @@ int colonneRef(std::string_view r, int& ligne) {
     ++i;
   }
   if (i == 0) return -1;
-  auto res = std::from_chars(r.data() + i, r.data() + r.size(), ligne);
-  if (res.ec != std::errc() || ligne < 1 || ligne > MaxPoints + 64) return -1;
+  if (!TexteEntier(r.substr(i), ligne) || ligne < 1 || ligne > MaxPoints + 64) return -1;
   return c - 1;
 }
 
@@ -185,8 +183,7 @@ bool chargeFeuille(Tarchive& a, const std::string& nom, const std::vector<std::s
         // A number cell: its stored double.
         const std::string_view s = v;
         double x = NaN;
-        auto res = std::from_chars(s.data(), s.data() + s.size(), x);
-        if (res.ec == std::errc()) {
+        if (TexteReel(s, '.', x)) {
           cel.valeur = x;
           cel.nombre = true;
           const long style = c.attribute("s").as_llong(0);

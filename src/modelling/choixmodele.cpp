@@ -50,10 +50,6 @@ TcodeGrandeur codeVariable(const std::string& nom) {
   return i;
 }
 
-std::string nomDe(TcodeGrandeur i) {
-  return (i < NbreSlots && grandeurs[i]) ? grandeurs[i]->nom : std::string();
-}
-
 }  // namespace
 
 Tmodele* TchoixModele::ModeleDefini() {
@@ -116,8 +112,8 @@ void TchoixModele::Active() {
   if (n == 0 && NbreVariab >= 2) {
     codeX[1] = indexVariab[0];
     codeY[1] = indexVariab[1];
-    valides[1].nomX = nomDe(indexVariab[0]);
-    valides[1].nomY = nomDe(indexVariab[1]);
+    valides[1].nomX = NomDuSlot(indexVariab[0]);
+    valides[1].nomY = NomDuSlot(indexVariab[1]);
   }
   coordonnee = valides;
   coordItems.clear();
@@ -133,16 +129,16 @@ void TchoixModele::MajEnTete() {
   deriveeVisible = genreSaisie == saisieDiff2;
   Tmodele* M = ModeleDefini();
   if (!M) return;
-  const std::string nomY = nomDe(M->indexY);
+  const std::string nomY = NomDuSlot(M->indexY);
   switch (genreSaisie) {
-    case saisieFonction: M->enTete = nomY + "(" + nomDe(M->indexX) + ")"; break;
+    case saisieFonction: M->enTete = nomY + "(" + NomDuSlot(M->indexX) + ")"; break;
     case saisieDiff1: M->enTete = nomY + "'"; break;
     case saisieDiff2: {
       M->enTete = nomY + "''";
       Tgrandeur* premiere = NbreVariab > 0 ? grandeurs[indexVariab[0]] : nullptr;
       if (IndexGrandeurValide(M->indexY) && premiere) {
         M->indexYp = IndexDerivee(grandeurs[M->indexY], premiere, false, true);
-        deriveeTexte = std::string("Dérivée") + "=" + nomDe(M->indexYp);
+        deriveeTexte = std::string("Dérivée") + "=" + NomDuSlot(M->indexYp);
       }
       break;
     }

@@ -30,10 +30,6 @@
 namespace {
 
 
-std::string nomGrandeur(TcodeGrandeur i) {
-  return (i < NbreSlots && grandeurs[i]) ? grandeurs[i]->nom : std::string();
-}
-
 bool estUn(const Telement* e) {
   return e && (e == elementUn || (e->TypeElement == TCodeElement::Nombre && e->Valeur == 1));
 }
@@ -383,7 +379,7 @@ void Tmodelisation::ConstruitModele() {
   etatModele.set(ModeleConstruit);
   const std::string abscisse = Graphes[1].coordonnee[1].nomX;
   for (int m = 1; m <= NbreModele; ++m)
-    modeles[m]->VariableEgalAbscisse = !abscisse.empty() && nomGrandeur(modeles[m]->indexX) == abscisse;
+    modeles[m]->VariableEgalAbscisse = !abscisse.empty() && NomDuSlot(modeles[m]->indexX) == abscisse;
 }
 
 void Tmodelisation::DefinitUniteParam() {
@@ -392,7 +388,7 @@ void Tmodelisation::DefinitUniteParam() {
 }
 
 void Tmodelisation::VerifieGraphe() {
-  const std::string x1 = nomGrandeur(modeles[1]->indexX), y1 = nomGrandeur(modeles[1]->indexY);
+  const std::string x1 = NomDuSlot(modeles[1]->indexX), y1 = NomDuSlot(modeles[1]->indexY);
   // Any ordinate slot of the graph: a model of the second ordinate is
   // drawn there as well as one of the first.
   auto montre = [](const TgrapheModele& g, const std::string& a, const std::string& b) {
@@ -406,7 +402,7 @@ void Tmodelisation::VerifieGraphe() {
   for (int g = 1; g <= 3 && !trouve; ++g)
     trouve = Graphes[g].visible && montre(Graphes[g], x1, y1);
   if (!trouve && NbreModele >= 2) {
-    const std::string y2 = nomGrandeur(modeles[2]->indexY);
+    const std::string y2 = NomDuSlot(modeles[2]->indexY);
     for (int g = 1; g <= 3 && !trouve; ++g)
       trouve = Graphes[g].visible && montre(Graphes[g], y1, y2);
   }
@@ -426,7 +422,7 @@ void Tmodelisation::VerifieGraphe() {
     G1.NbreOrdonnee = 1;
     bool graphe2 = false;
     for (int m = 2; m <= NbreModele; ++m) {
-      const std::string x = nomGrandeur(modeles[m]->indexX), y = nomGrandeur(modeles[m]->indexY);
+      const std::string x = NomDuSlot(modeles[m]->indexX), y = NomDuSlot(modeles[m]->indexY);
       if (x == G1.coordonnee[1].nomX) {
         if (y != G1.coordonnee[1].nomY && G1.NbreOrdonnee < 6)
           G1.coordonnee[++G1.NbreOrdonnee] = {x, y, 1};

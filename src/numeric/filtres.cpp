@@ -152,20 +152,25 @@ void CherchePeriode(std::span<const double> y, int n, int& debut, int& fin) {
   double mini, maxi;
   MinMaxSansNaN(y.data(), n, mini, maxi);
   const double m = (maxi + mini) / 2;
-  // The side of the start: that of the first sample off the mid level (a
-  // sine or a square wave started at t = 0 begins on it, and no sample has
-  // the opposite sign to zero).
+  // The side of a sample: a sample within rounding of the mid level is on
+  // it (0), as the start of a sine or of a square wave at t = 0, whose mid
+  // level computed from the extremes is a few ulps off zero.
+  const double arrondi = 64 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(maxi), std::fabs(mini));
+  auto cote = [&](int i) {
+    const double d = y[static_cast<std::size_t>(i)] - m;
+    return std::fabs(d) <= arrondi ? 0 : (d > 0 ? 1 : -1);
+  };
   int r = 0;
-  while (r < n / 2 && y[r] - m == 0) ++r;
-  const double y0 = y[r] - m;
+  while (r < n / 2 && cote(r) == 0) ++r;
+  const int y0 = cote(r);
   ++r;
-  while (r < n / 2 && !((y[r] - m) * y0 < 0)) ++r;
+  while (r < n / 2 && !(cote(r) * y0 < 0)) ++r;
   debut = r;
-  const double cote = y[r] - m;
+  const int coteR = cote(r);
   int s = std::min(r + 5, n - 1);
-  while (s < n - 1 && (y[s] - m) * cote >= 0) ++s;
+  while (s < n - 1 && cote(s) * coteR >= 0) ++s;
   s = std::min(s + 5, n - 1);
-  while (s < n - 1 && !((y[s] - m) * cote > 0)) ++s;
+  while (s < n - 1 && !(cote(s) * coteR > 0)) ++s;
   double h = (maxi - mini) / 20;
   double meilleur = 5 * h * h;
   for (int j = s; j <= n - 6; ++j) {

@@ -10,6 +10,7 @@
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
 #include "numeric/latexcar.h"
+#include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 #include "numeric/vecteur.h"
@@ -226,6 +227,25 @@ std::string PrefixeDix(std::string_view s, int n) {
   return "10" + TexteExposant(n) + blanc + std::string(s);
 }
 
+bool SeparePrefixeDix(std::string_view t, int& n, std::string& reste) {
+  if (t.substr(0, 3) != "10^") return false;
+  std::string_view r = t.substr(3);
+  const bool accolade = !r.empty() && r[0] == '{';
+  if (accolade) r.remove_prefix(1);
+  std::size_t k = 0;
+  while (k < r.size() && (r[k] == '-' || (r[k] >= '0' && r[k] <= '9'))) ++k;
+  if (k == 0 || !TexteEntier(r.substr(0, k), n)) return false;
+  r.remove_prefix(k);
+  if (accolade) {
+    if (r.empty() || r[0] != '}') return false;
+    r.remove_prefix(1);
+  }
+  constexpr std::string_view point = "\\cdot ";
+  if (r.substr(0, point.size()) != point) return false;
+  reste = std::string(r.substr(point.size()));
+  return true;
+}
+
 std::string AjoutePrefixe(std::string_view s, int n) {
   if (s.empty()) return PrefixeDix(s, n);
   std::u32string u = utf8::decode(s);
@@ -393,10 +413,23 @@ void Tunite::reconstruitParties() {
 std::string Tunite::NomAff(std::int8_t puissValeur) {
   // For LaTeX, the symbol the user wrote is escaped before the program adds
   // its own macros (prefixes, powers of ten) around it: a unit never becomes
-  // a LaTeX command. A symbol the program writes again is kept.
-  if (!modeLatex || EchappeLatex(FnomUnite) == FnomUnite) return nomAff(puissValeur);
+  // a LaTeX command. A symbol the program writes again is kept. The mark of
+  // a typed power ("m^2" is kept as m^²) goes: the exponent is written as
+  // one.
+  if (!modeLatex) return nomAff(puissValeur);
+  std::string sansMarque;
+  for (std::size_t i = 0; i < FnomUnite.size();) {
+    const std::size_t debut = i;
+    const char32_t c = utf8::lit(FnomUnite, i);
+    std::size_t j = i;
+    const char32_t suivant = j < FnomUnite.size() ? utf8::lit(FnomUnite, j) : 0;
+    if (c == U'^' && (chiffreDeExposant(suivant) >= 0 || suivant == codeExposantMoins || suivant == codeExposantPlus))
+      continue;
+    sansMarque.append(FnomUnite, debut, i - debut);
+  }
+  if (EchappeLatex(sansMarque) == FnomUnite) return nomAff(puissValeur);
   const std::string ecrit = FnomUnite;
-  FnomUnite = EchappeLatex(ecrit);
+  FnomUnite = EchappeLatex(sansMarque);
   const std::string echappe = FnomUnite;
   struct Tretour {
     Tunite& u;
@@ -415,7 +448,10 @@ std::string Tunite::nomAff(std::int8_t puissValeur) {
   // 1. The unit "1".
   if (FnomUnite == "1") return PrefixeDix("", p);
   // 2. A given unit at its own power.
-  if (UniteDonnee && p == 0) return modeLatex ? UniteLatex() : FnomUnite;
+  // (FnomUnite is escaped already for LaTeX: UniteLatex would escape it
+  // twice.)
+  if (UniteDonnee && p == 0)
+    return !modeLatex ? FnomUnite : !FUniteLatex.empty() ? FUniteLatex : ExposantToLatex(FnomUnite);
   // 3. Imposed writing.
   if (UniteImposee) {
     const std::u32string u = utf8::decode(FnomUnite);
@@ -609,7 +645,15 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
   t = exposantEnPuissance(t);
   if (Anombre < 0) t = "-" + t;
   const std::string v = nomSur(3 * (i - 9));
-  if (modeLatex) return "\\SI{" + t + "}{" + PuissancesLatex(v) + "}";
+  if (modeLatex) {
+    // A power of ten that no prefix takes belongs to the number: siunitx
+    // writes 4.887e-3 as 4.887×10⁻³, while "10^{-3}\cdot" among the units
+    // comes out as a unit of its own.
+    int n = 0;
+    std::string reste;
+    if (SeparePrefixeDix(v, n, reste)) return "\\SI{" + t + "e" + texteEntier(n) + "}{" + PuissancesLatex(reste) + "}";
+    return "\\SI{" + t + "}{" + PuissancesLatex(v) + "}";
+  }
   if (v.empty()) return t;
   if (v[0] == '1') return t + "\u00B7" + v;
   return t + " " + v;

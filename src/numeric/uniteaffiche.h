@@ -24,6 +24,9 @@ std::string TexteExposant(int n);
 std::string ExposantToLatex(std::string_view s);
 // Power-of-ten form of a unit: "10⁻⁵ m", "10 m", LaTeX "10^{-5}\cdot m".
 std::string PrefixeDix(std::string_view s, int n);
+// The LaTeX form of PrefixeDix ("10^{-3}\cdot m"): n the power, reste what
+// follows it. False for any other text.
+bool SeparePrefixeDix(std::string_view t, int& n, std::string& reste);
 // Prefix rule: an SI prefix letter (or LaTeX macro) when n fits, else the
 // power-of-ten form; a leading prefix letter of s is folded into n first.
 std::string AjoutePrefixe(std::string_view s, int n);

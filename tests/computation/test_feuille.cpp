@@ -1,6 +1,7 @@
 // Calculation sheet: compile of whole sheets (units, derivative, smoothing,
 // statistics, loops, differential equations), loop headers, older syntax,
 // error messages and positions, the Fourier axis.
+#include <limits>
 #include <numbers>
 
 #include "computation/aide_feuille.h"
@@ -149,6 +150,9 @@ TEST_F(FeuilleTest, EnTetesDeBoucle) {
   EXPECT_DOUBLE_EQ(CalculElement(listeBoucles[1]->Iend), 10);
   ASSERT_TRUE(CompileBoucleFor("for i=-(2+3) to 10 DO", pos, lon)) << messageErreurCompile;
   EXPECT_DOUBLE_EQ(CalculElement(listeBoucles[2]->Istart), -5);
+  // A bound beyond the doubles reads as the formulas read it: +infinity.
+  ASSERT_TRUE(CompileBoucleFor("for i:=1 to 1" + std::string(400, '0') + " do", pos, lon)) << messageErreurCompile;
+  EXPECT_EQ(CalculElement(listeBoucles[3]->Iend), std::numeric_limits<double>::infinity());
 
   struct Cas {
     const char* ligne;

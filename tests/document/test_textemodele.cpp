@@ -115,15 +115,16 @@ TEST_F(TexteModele, ExpressionNumerique) {
   EXPECT_EQ(numerique(O(opFois, Q(x), Q(p2))), "y=x/125·10⁻³");
 }
 
-// pgfplots text: x with its scale, values in '.', degrees for the
-// trigonometric functions in radian mode, nothing for what cannot be drawn.
+// pgfplots text: x with its scale, values in '.' with every digit kept (the
+// curve is the model computed), degrees for the trigonometric functions in
+// radian mode, nothing for what cannot be drawn.
 TEST_F(TexteModele, ExpressionLatex) {
   separateurDecimal = ',';
-  EXPECT_EQ(latex(O(opPlus, O(opFois, Q(p1), Q(x)), N(0.52))), "2.500000*x+0.52");
-  EXPECT_EQ(latex(O(opFois, Q(p1), Q(x)), "*1e-3"), "2.500000*x*1e-3");
+  EXPECT_EQ(latex(O(opPlus, O(opFois, Q(p1), Q(x)), N(0.52))), "2.5*x+0.52");
+  EXPECT_EQ(latex(O(opFois, Q(p1), Q(x)), "*1e-3"), "2.5*x*1e-3");
   // The scaled x stays one factor under a power and after a division.
   EXPECT_EQ(latex(O(opPuissance, Q(x), N(2)), "*10^(3)"), "(x*10^(3))^(2)");
-  EXPECT_EQ(latex(O(opDivise, Q(p1), Q(x)), "*10^(3)"), "2.500000/(x*10^(3))");
+  EXPECT_EQ(latex(O(opDivise, Q(p1), Q(x)), "*10^(3)"), "2.5/(x*10^(3))");
   EXPECT_EQ(latex(F(TCodeFonction::sinus, Q(x))), "sin(deg(x))");
   AngleEnDegre = true;
   EXPECT_EQ(latex(F(TCodeFonction::sinus, Q(x))), "sin(x)");
@@ -140,11 +141,15 @@ TEST_F(TexteModele, ExpressionLatex) {
             "");
   // Quotients and powers keep the grouping of the tree.
   EXPECT_EQ(latex(O(opDivise, Q(p1), O(opPlus, N(1), O(opFois, Q(p2), Q(x))))),
-            "2.500000/(1+(125*10^(-3))*x)");
-  EXPECT_EQ(latex(O(opDivise, Q(x), Q(p2))), "x/(125*10^(-3))");
-  EXPECT_EQ(latex(O(opDivise, O(opMoins, Q(x), N(1)), Q(p1))), "(x-1)/2.500000");
+            "2.5/(1+0.125*x)");
+  EXPECT_EQ(latex(O(opDivise, Q(x), Q(p2))), "x/0.125");
+  EXPECT_EQ(latex(O(opDivise, O(opMoins, Q(x), N(1)), Q(p1))), "(x-1)/2.5");
+  // A fitted value with its uncertainty: the curve takes every digit, not
+  // the three its text shows.
+  fixe(p2, 0.9204, 0.01);
+  EXPECT_EQ(latex(O(opFois, Q(p2), Q(x))), "0.9204*x");
   parametreInverse[1] = true;
-  EXPECT_EQ(latex(O(opFois, Q(x), Q(p1))), "x/2.500000");
+  EXPECT_EQ(latex(O(opFois, Q(x), Q(p1))), "x/2.5");
 }
 
 TEST_F(TexteModele, TitreAff) {

@@ -34,7 +34,7 @@ TEST_F(LatexTexteTest, Regles) {
       {"y2=a^(b+c)", "\\[ y2=a^{b+c} \\]"},
       {"y3=(a+b)^3", "\\[ y3=(a+b)^{3} \\]"},
       {"y4=a/(b+c)", "\\[ y4=\\frac{a}{b+c} \\]"},
-      {"y5=a-(b+c)", "\\[ y5=a-b+c \\]"},
+      {"y5=a-(b+c)", "\\[ y5=a-(b+c) \\]"},
       {"y6=sin(x)", "\\[ y6=\\sin (x) \\]"},
       {"y7=exp(a/b)", "\\[ y7=\\exp \\left(\\frac{a}{b}\\right) \\]"},
       {"y8=sqrt(x)", "\\[ y8=\\sqrt{x} \\]"},

@@ -302,7 +302,7 @@ TEST_F(LatexTest, Modele) {
   const TfigureLatex f = figure();
   const std::vector<std::string> l = extrait(f, "\\addplot", 3);
   ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0], "\\addplot[domain=0:5,red,samples=5]{(2.000000*(x*10^(3))^2+500.0000)*10^(-3)};");
+  EXPECT_EQ(l[0], "\\addplot[domain=0:5,red,samples=5]{(2*(x*10^(3))^2+500)*10^(-3)};");
   EXPECT_EQ(l[1], "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
   EXPECT_EQ(l[2], "%\\addplot[draw=red,mark=none,smooth] file {fig10.txt};");
   // A model whose text cannot be written: the data line alone.
@@ -323,7 +323,7 @@ TEST_F(LatexTest, ModeleDecibelsEtInverse) {
   c->IndexModele = 1;
   EXPECT_EQ(extrait(figure(), "\\addplot", 1),
             std::vector<std::string>{
-                "\\addplot[domain=1:10,red,samples=2]({1/x},{20*log10(2.000000/x)});"});
+                "\\addplot[domain=1:10,red,samples=2]({1/x},{20*log10(2/x)});"});
 }
 
 // Vectors: one V file and one A file per curve, every step-th point,
@@ -444,7 +444,7 @@ TEST_F(LatexTest, PagesSuperposees) {
   c->IndexModele = 1;
   c->trace.set(trLigne);
   EXPECT_EQ(extrait(figure(), "\\addplot", 1),
-            std::vector<std::string>{"\\addplot[domain=0:1," + C + ",samples=2]{1.000000*x};"});
+            std::vector<std::string>{"\\addplot[domain=0:1," + C + ",samples=2]{1*x};"});
 }
 
 // 257 points are written one by one (model samples 256); from 258 on the

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -356,6 +357,20 @@ TEST_F(ClasseurTest, FeuillesRepeteesEtLimiteDesPages) {
   ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "quarante.xlsx", parties))) << erreurLecture;
   EXPECT_EQ(NbrePages, MaxPages);
   EXPECT_DOUBLE_EQ(V("x", 1, MaxPages), 2);
+}
+
+// A stored number is read as every number of the program: beyond the
+// doubles it is +infinity, as in a text table, not a text cell.
+TEST_F(ClasseurTest, NombreAuDelaDesReels) {
+  std::string t = tableau;
+  t.replace(t.find("<v>2</v>"), 8, "<v>1e400</v>");
+  ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "infini.xlsx", {{"xl/workbook.xml", feuilles(1, "")},
+                                                                      {"xl/_rels/workbook.xml.rels", relations(1)},
+                                                                      {"xl/worksheets/f0.xml", t}})))
+      << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  ASSERT_EQ(N(), 2);
+  EXPECT_EQ(V("x", 1), std::numeric_limits<double>::infinity());
 }
 
 // ---- FITS -------------------------------------------------------------------------

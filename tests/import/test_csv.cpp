@@ -195,10 +195,12 @@ TEST_F(CsvTest, SansEnTeteEtCommentaires) {
   EXPECT_DOUBLE_EQ(V("V3", 1), 3);
 }
 
-// A table of one column written with decimal commas: the commas are decimal
-// marks, the heading names the quantity, no line is lost. Commas that do
-// separate (two per line, a heading with a comma, decimal points) keep the
-// table's columns.
+// A table of one column written with decimal commas, with a number
+// written without one: the commas are decimal marks, the heading names the
+// quantity, no line is lost. Commas that do separate (two per line, a
+// heading with a comma, decimal points) keep the table's columns, and so
+// does a table whose every number holds one comma (two columns of integers
+// as well): its title is the page's comment.
 TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
   const struct {
     const char* texte;
@@ -206,8 +208,10 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
     const char* colonne;
     std::vector<double> valeurs;
   } cas[] = {
-      {"m\n4,5\n", {"m"}, "m", {4.5}},
-      {"m\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4.5, 5.25, -0.5}},
+      {"m\n4,5\n", {"t", "V2"}, "V2", {5}},
+      {"Comptages\n0,25\n10,31\n20,28\n30,22\n", {"t", "V2"}, "V2", {25, 31, 28, 22}},
+      {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}},
+      {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}},
       {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}},
       {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}},
       {"Mesures\nt,x\n0,1\n1,2\n", {"t", "x"}, "x", {1, 2}},
@@ -221,6 +225,9 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
     for (std::size_t i = 0; i < c.valeurs.size(); ++i)
       EXPECT_DOUBLE_EQ(V(c.colonne, static_cast<int>(i)), c.valeurs[i]) << c.texte;
   }
+  ASSERT_TRUE(OuvreFichierImport(ecrit("comptages.csv", "Comptages\n0,25\n10,31\n20,28\n30,22\n")));
+  EXPECT_EQ(pages[1]->CommentaireP, "Comptages");
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(V("t", i), 10 * i);
 }
 
 TEST_F(CsvTest, ColonneSansValeurSupprimee) {

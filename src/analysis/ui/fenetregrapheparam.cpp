@@ -629,8 +629,8 @@ void TfgrapheParam::ChoixModele() {
   TgrapheKor& g = coeur_->GrapheP;
   if (NbreModeleGlb < MaxModeles) {
     Tmodele& m = *modelesGlb[static_cast<std::size_t>(NbreModeleGlb + 1)];
-    m.indexX = static_cast<TcodeGrandeur>(std::clamp(g.coordonnee[1].codeX, 0, 127));
-    m.indexY = static_cast<TcodeGrandeur>(std::clamp(g.coordonnee[1].codeY, 0, 127));
+    m.indexX = static_cast<TcodeGrandeur>(std::clamp(g.coordonnee[1].codeX, 0, GrandeurInconnue));
+    m.indexY = static_cast<TcodeGrandeur>(std::clamp(g.coordonnee[1].codeY, 0, GrandeurInconnue));
   }
   choixModele_->choix.AppelMagnum = true;
   if (choixModele_->exec() != QDialog::Accepted) return;

@@ -14,6 +14,7 @@
 #include "numeric/hooks.h"
 #include "video/ui/dialogueechellechrono.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/reels.h"
 
 TChronoForm::TChronoForm(QWidget* parent) : TLectureImageForm(parent, "ChronoForm", coeur_) {
   const TtextesLecture textes{
@@ -87,7 +88,7 @@ void TChronoForm::dessine(QPainter& p) {
     p.drawLine(c - QPointF(d, 0), c + QPointF(d, 0));
     p.drawLine(c - QPointF(0, d), c + QPointF(0, d));
   }
-  int a = ArrondiPixel(std::atan2(P4.y() - P3.y(), P3.x() - P4.x()) * 180 / 3.141592653589793);
+  int a = ArrondiPixel(std::atan2(P4.y() - P3.y(), P3.x() - P4.x()) * 180 / PI);
   if (a > 90) a -= 180;
   if (a < -90) a += 180;
   QFont police = p.font();

@@ -540,23 +540,40 @@ private slots:
   // reduced it is 1 and the third harmonic 1/3.
   // Over one period ("Limite" > "Période", window "Naturelle") the
   // fundamental is the spectrum's first bin: the peaks table and the labels
-  // start with it. 2050 samples at 10 kHz of a 50 Hz square wave limited to
-  // its harmonics below 1 kHz: peaks 4/π, 4/(3π), 4/(5π)... at 50, 150,
-  // 250 Hz.
+  // start with it. 2050, 1250 or 600 samples at 10 kHz of a 50 Hz square wave
+  // limited to its harmonics below 1 kHz: peaks 4/π, 4/(3π), 4/(5π)... at
+  // 50, 150, 250 Hz. Its first sample lies on the mid level (within
+  // rounding): the span holds whole periods of 200 samples, and no line
+  // stands between the odd harmonics.
+  void harmoniquesSurUnePeriode_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("2050") << 2050;
+    QTest::newRow("1250") << 1250;
+    QTest::newRow("600") << 600;
+  }
   void harmoniquesSurUnePeriode() {
-    document(2050, 10000, carreLimite);
+    QFETCH(int, n);
+    document(n, 10000, carreLimite);
     NbreHarmAff = 3;
     harmoniquesAff = true;
     TFGrapheFFT& f = ouvre();
     f.action(("Fenetre" + std::to_string(fenRectangle)).c_str())->trigger();
     f.action("PeriodeItem")->trigger();
     QVERIFY(periodeAjustee);
+    const int echantillons = pages[1]->finFFT - pages[1]->debutFFT + 1;
+    QVERIFY2(echantillons >= 200 && echantillons % 200 == 0,
+             qPrintable(QStringLiteral("%1..%2").arg(pages[1]->debutFFT).arg(pages[1]->finFFT)));
     f.TableauItemClick(true);
     f.MajAffichage();
     f.vueFrequence().grab();
     QCoreApplication::processEvents();
     const TlistePic& l = f.coeur().listePic[1];
     QVERIFY(l.nbre() >= 3);
+    for (int i = 0; i < l.nbre(); ++i) {
+      const double fi = l.picsF[static_cast<std::size_t>(i)];
+      const long k = std::lround(fi / 50);
+      QVERIFY2(k % 2 == 1 && std::abs(fi - 50 * k) < 1, qPrintable(QString::number(fi)));
+    }
     TlistePic parFrequence = l;
     parFrequence.TriFrequenceCroissante();
     QVERIFY2(std::abs(parFrequence.picsF[0] - 50) < 1, qPrintable(QString::number(parFrequence.picsF[0])));

@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
@@ -98,6 +100,41 @@ private slots:
     for (std::size_t p = w->texte.find("<m:mtr>"); p != std::string::npos; p = w->texte.find("<m:mtr>", p + 1)) ++lignes;
     QCOMPARE(lignes, 3);
     QVERIFY(w->texte.find("<m:mtd></m:mtd>") == std::string::npos);
+  }
+
+  // The formulas as the tab draws them, read from left to right: bracket
+  // strokes as "(" ")", a raised text after "^". Each operand keeps the
+  // grouping of its definition: t-(x+1) is not read t-x+1.
+  void vueFormulesParentheses() {
+    valeurs_->setMemo({"a=x+1", "b=x+2", "c=x+3", "t=2*x", "u=t-(x+1)", "p=t-(x-1)", "q1=a-(b+c)",
+                       "q2=a-(b-c)", "q3=-(x)^2", "q4=(a+b)^2", "q5=a^(b+c)", "q6=2*(x+1)", "q7=-(-x)",
+                       "q8=a*(-b)", "q9=(a*b)^c", "q10=(-x)^3"});
+    valeurs_->MajBtnClick();
+    TvueFormules v;
+    v.resize(600, 400);
+    v.show();
+    v.AfficheMathML();
+    std::map<std::string, std::string> lu;
+    for (const TblocFormule& b : v.blocs()) {
+      if (b.titre) continue;
+      std::vector<TtraceFormule> t = b.boite.traces;
+      std::stable_sort(t.begin(), t.end(), [](const TtraceFormule& g, const TtraceFormule& d) { return g.x < d.x; });
+      std::string s;
+      for (const TtraceFormule& e : t) {
+        if (e.genre == TtraceFormule::Tgenre::parentheseG) s += "(";
+        else if (e.genre == TtraceFormule::Tgenre::parentheseD) s += ")";
+        else if (e.genre == TtraceFormule::Tgenre::texte) s += (e.taille < 19 ? "^" : "") + e.texte;
+      }
+      s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+      lu[s.substr(0, s.find('='))] = s.substr(s.find('=') + 1);
+    }
+    const std::pair<const char*, const char*> attendus[] = {
+        {"u", "t-(x+1)"},  {"p", "t-(x-1)"},   {"q1", "a-(b+c)"},  {"q2", "a-(b-c)"},
+        {"q4", "(a+b)^2"}, {"q5", "a^b^+^c"},  {"q6", "2\u00B7(x+1)"}, {"q7", "-(-x)"},
+        {"q8", "a\u00B7(-b)"}, {"q9", "(a\u00B7b)^c"}, {"q10", "(-x)^3"}};
+    for (const auto& [nom, texte] : attendus) QCOMPARE(QString::fromStdString(lu[nom]), QString::fromUtf8(texte));
+    // -(x)^2 is the opposite of the square (the sign applies to the term).
+    QCOMPARE(QString::fromStdString(lu["q3"]), QStringLiteral("-x^2"));
   }
 
   void ouvrirNavigateur() {

@@ -480,6 +480,107 @@ private slots:
     d.hide();
   }
 
+  // The sheet's formulas exported through the dialog keep the grouping of
+  // their definitions (t-(x+1) is not t-x+1), and the document compiles.
+  void exportLatexParentheses() {
+    valeurs_->setMemo({"a=t+1", "b=t+2", "c=t+3", "x=2*t", "u=t-(x+1)", "p=t-(x-1)", "q1=a-(b+c)",
+                       "q2=a-(b-c)", "q3=a/(b*c)", "q4=a/(b/c)", "q5=-(x)^2", "q6=(a+b)^2", "q7=a^(b+c)",
+                       "q8=2*(x+1)", "q9=-(-x)", "q10=a*(-b)", "q11=(a*b)^c", "q12=(a^b)^c"});
+    valeurs_->MajBtnClick();
+    QCoreApplication::processEvents();
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->grandeurs->setChecked(true);
+    const std::string tex = JoinChemin(dossier_, "parentheses.tex");
+    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+    const std::string t = lit(tex);
+    for (const char* ligne :
+         {"\\[ u=t-(x+1) \\]", "\\[ p=t-(x-1) \\]", "\\[ q1=a-(b+c) \\]", "\\[ q2=a-(b-c) \\]",
+          "\\[ q3=\\frac{a}{b\\cdot c} \\]", "\\[ q4=\\frac{a}{\\frac{b}{c}} \\]", "\\[ q6=(a+b)^2 \\]",
+          "\\[ q7=a^{b+c} \\]", "\\[ q8=2\\cdot (x+1) \\]", "\\[ q9=-(-x) \\]", "\\[ q10=a\\cdot (-b) \\]",
+          "\\[ q11=(a\\cdot b)^{c} \\]", "\\[ q12=(a^{b})^{c} \\]"})
+      QVERIFY2(t.find(std::string("\n") + ligne + "\n") != std::string::npos, (std::string(ligne) + " absent de\n" + t).c_str());
+    // The sign applies to the term: the opposite of the square.
+    QVERIFY2(t.find("\\[ q5=-(x)^2 \\]") != std::string::npos, t.c_str());
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const std::string erreur = compile(dossier_, "parentheses");
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    d.hide();
+  }
+
+  // Units typed m^2 and m_1_2, a page comment of 250 000 letters, then
+  // one of 25 000 emoji (their codes beyond TeX's buffer): the export
+  // compiles under pdflatex -no-shell-escape. Without units: the
+  // deviation's power of ten belongs to its number, and the table has no
+  // empty units row nor empty last row.
+  void exportLatexUnitesEtTextesLongs() {
+    if (!present("pdflatex") || !present("pdftotext")) QSKIP("pdflatex ou pdftotext absent");
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    std::string emoji;
+    for (int i = 0; i < 25000; ++i) emoji += "\U0001F600";  // 225 000 characters of codes
+    const struct {
+      const char* nom;
+      const char* uniteT;
+      const char* uniteY;
+      std::string commentaire;
+    } cas[] = {{"unites", "m_1_2", "m^2", std::string(250000, 'a')},
+               {"emoji", "m^2", "m_1_2", emoji},
+               {"sansunite", "", "", "Chute"}};
+    for (const auto& c : cas) {
+      grandeurs[0]->setNomUnite(c.uniteT);
+      grandeurs[1]->setNomUnite(c.uniteY);
+      if (!*c.uniteT) {
+        // No computed quantity either: no quantity with a unit.
+        valeurs_->setMemo({"'Chute d'une bille"});
+        valeurs_->MajBtnClick();
+        QCoreApplication::processEvents();
+      }
+      for (int p : {1, 2}) pages[p]->CommentaireP = c.commentaire;
+      pageCourante = 1;
+      graphe_->coeur().WMCalcul(TcodeCalcul::ajuste);
+      QCoreApplication::processEvents();
+      QVERIFY(pages[1]->ModeleCalcule);
+      const std::string tex = JoinChemin(dossier_, std::string(c.nom) + ".tex");
+      QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+      const std::string source = lit(tex);
+      std::size_t longueur = 0;
+      for (std::size_t p = 0, q; p < source.size(); p = q + 1) {
+        q = source.find('\n', p);
+        if (q == std::string::npos) q = source.size();
+        longueur = std::max(longueur, q - p);
+      }
+      QVERIFY2(longueur < 10000, c.nom);
+      const std::string erreur = compile(dossier_, c.nom);
+      QVERIFY2(erreur.empty(), (std::string(c.nom) + " : " + erreur).c_str());
+      if (std::string(c.nom) != "sansunite") continue;
+      // The deviation of y, without unit, a few hundredths: "\SI{<n>e-3}{}".
+      QVERIFY2(source.find("\\cdot }") == std::string::npos, source.c_str());
+      QVERIFY2(source.find("e-3}{}") != std::string::npos, source.c_str());
+      // Table: names row, then the values; its last row holds values.
+      const std::size_t debut = source.find("\\begin{tabular}");
+      const std::size_t fin = source.find("\\end{tabular}", debut);
+      QVERIFY(debut != std::string::npos && fin != std::string::npos);
+      std::vector<std::string> lignes;
+      for (std::size_t p = source.find('\n', debut) + 1, q; p < fin; p = q + 1) {
+        q = source.find('\n', p);
+        lignes.push_back(source.substr(p, q - p));
+      }
+      QCOMPARE(static_cast<int>(lignes.size()), 1 + pages[1]->nmes());
+      for (std::size_t i = 1; i < lignes.size(); ++i)
+        QVERIFY2(lignes[i].find("&  &") == std::string::npos && lignes[i].find("& \\\\") == std::string::npos,
+                 lignes[i].c_str());
+    }
+    d.hide();
+  }
+
   // "&Imprimer" works on the first try with no printer installed (the
   // destination is asked for), and a job that could not start leaves the
   // printer usable.

@@ -33,7 +33,9 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "cheminsessai.h"
 #include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "modelling/optionsmodele.h"
@@ -41,6 +43,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/inimemoire.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/systeme.h"
 #include "shell/reglages.h"
 #include "shell/ui/dialogueoptions.h"
@@ -187,6 +190,23 @@ private slots:
     options->trigger();
     QVERIFY(AjustementLevenberg);
     QVERIFY(reglages.modifConfig);
+  }
+
+  // The number of significant digits changed in "Options": the quantities
+  // shown in the default format take it, one in a fixed format keeps its own.
+  void chiffresSignificatifsDesGrandeurs() {
+    TFKorvanelMain f;
+    ouvreTableau(f, "chiffres.csv");
+    Tgrandeur& t = *grandeurs[IndexNom("t")];
+    Tgrandeur& y = *grandeurs[IndexNom("y")];
+    y.FormatU = fFixed;
+    y.PrecisionU = 3;
+    const int nouvelle = precision == 9 ? 8 : 9;
+    options(f, [nouvelle](TOptionsDlg& d) { d.findChild<QSpinBox*>("ChiffresSignifSE")->setValue(nouvelle); });
+    QCOMPARE(precision, nouvelle);
+    QCOMPARE(t.FormatU, fDefaut);
+    QCOMPARE(t.PrecisionU, nouvelle);
+    QCOMPARE(y.PrecisionU, 3);
   }
 
   // "Tracé de grille par défaut" unticked and "Axes passant par zéro"

@@ -406,13 +406,14 @@ private slots:
 
   // A table of one column opened with File > Open, as .csv and as .txt:
   // its heading names the quantity, every line is a point.
-  // Written with decimal commas too ("4,5"): the comma is no separator.
+  // Written with decimal commas too ("4,5", with plain numbers among them):
+  // the comma is no separator.
   void tableDUneColonne() {
     for (const int lignes : {3, 20000})
       for (const char* decimales : {"", ",5"}) {
         QByteArray t = "m\n";
-        for (int i = 0; i < lignes; ++i) t += QByteArray::number(i % 7) + decimales + "\n";
-        const double derniere = (lignes - 1) % 7 + (*decimales ? 0.5 : 0.0);
+        for (int i = 0; i < lignes; ++i) t += QByteArray::number(i % 7) + (i % 2 ? "" : decimales) + "\n";
+        const double derniere = (lignes - 1) % 7 + (*decimales && (lignes - 1) % 2 == 0 ? 0.5 : 0.0);
         for (const char* nom : {"masses.csv", "masses.txt"}) {
           ecrit(chemin(nom), t);
           Trepondeur r;
@@ -426,6 +427,25 @@ private slots:
           ModifFichier = false;
         }
       }
+  }
+
+  // A title line and numbers that each hold one comma: as much two columns
+  // of integers as one of decimals; read as two, the title as the page's
+  // comment, so that no column is lost.
+  void titreEtDeuxColonnesDEntiers() {
+    ecrit(chemin("comptages.csv"), "Comptages\n0,25\n10,31\n20,28\n30,22\n");
+    Trepondeur r;
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("comptages.csv")));
+    QCOMPARE(r.textes, QStringList());
+    QCOMPARE(NbreVariab, 2);
+    QCOMPARE(pages[1]->CommentaireP, std::string("Comptages"));
+    QCOMPARE(pages[1]->nmes(), 4);
+    const double t[] = {0, 10, 20, 30}, n[] = {25, 31, 28, 22};
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(pages[1]->ValeurVar[0][i], t[i]);
+      QCOMPARE(pages[1]->ValeurVar[1][i], n[i]);
+    }
+    ModifFichier = false;
   }
 
   // A Logger Pro file whose calculated column v holds its values (beside a
