@@ -249,6 +249,8 @@ bool estMotCle(std::string_view nom) {
 
 }  // namespace
 
+std::string MessageNomExistant(const std::string& nom) { return std::string(messageNomExistant) + " : " + nom; }
+
 bool NomCorrect(const std::string& nom, int index) {
   try {
     std::u32string n = utf8::decode(nom);
@@ -268,12 +270,12 @@ bool NomCorrect(const std::string& nom, int index) {
     const int k = IndexNom(nom);
     if (k < MaxGrandeurs && k != index && grandeurs[k] != nullptr &&
         grandeurs[k]->fonct.genreC != g_forward)
-      throw ECompile("Nom interdit (déjà existant)");
+      throw ECompile(MessageNomExistant(nom));
     if (ModeAcquisition == acqSimulation && grandeurs[IndexDeltaT] != nullptr &&
         nom == grandeurs[IndexDeltaT]->nom)
-      throw ECompile("Nom interdit (déjà existant)");
+      throw ECompile(MessageNomExistant(nom));
     if (grandeurs[IndexIPage] != nullptr && nom == grandeurs[IndexIPage]->nom)
-      throw ECompile("Nom interdit (déjà existant)");
+      throw ECompile(MessageNomExistant(nom));
     for (std::size_t c = 1; c < compte; ++c)
       if (!isCarNom(n[c])) throw ECompile("Caractère interdit dans un nom");
     messageErreurCompile.clear();

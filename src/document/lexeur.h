@@ -54,6 +54,10 @@ extern std::string messageErreurCompile;
 // Keyword operators in text output order: XOR AND OR NAND MOD.
 extern const std::string_view nomOperateur[5];
 
+// The refusal of a name another quantity holds, followed by that name.
+inline constexpr const char* messageNomExistant = "Nom interdit (déjà existant)";
+std::string MessageNomExistant(const std::string& nom);
+
 // True when nom may name the quantity of slot index (127 for a new quantity);
 // False with the reason in messageErreurCompile.
 bool NomCorrect(const std::string& nom, int index);

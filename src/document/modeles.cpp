@@ -210,7 +210,7 @@ bool Tmodele::compileM(const std::string& LigneCourante, int& posErreur, int& Lo
       posErreur = 1;
       LongErreur = static_cast<int>(utf8::longueur(nomY));
       if (LongErreur == 0) LongErreur = 1;
-      throw ECompile(messageVariableNonReconnue);
+      throw ECompile(std::string(messageVariableNonReconnue) + " : " + nomY);
     }
     addrY = grandeurs[indexY];
     // 7. Rest of the left-hand side: explicit abscissa and primes.
@@ -230,7 +230,7 @@ bool Tmodele::compileM(const std::string& LigneCourante, int& posErreur, int& Lo
           indexX = GrandeurInconnue;
           posErreur = posAbscisse;
           LongErreur = longAbscisse > 0 ? longAbscisse : 1;
-          throw ECompile(messageVariableNonReconnue);
+          throw ECompile(std::string(messageVariableNonReconnue) + " : " + nomX);
         }
         p = f;
       } else if (c == U'\'') {

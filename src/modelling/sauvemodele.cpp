@@ -139,7 +139,7 @@ bool TsauveModele::sauveModele(int a, std::vector<bool>& faits) {
     const Tgrandeur* existante = GrandeurDuSlot(i);
     const bool experimentale = IndexGrandeurValide(i) && existante && existante->genreG == Variable &&
                                existante->fonct.genreC == g_experimentale;
-    if (message != "Nom interdit (déjà existant)" || !experimentale) {
+    if (message != MessageNomExistant(nom) || !experimentale) {
       AfficheErreur(message);
       return false;
     }

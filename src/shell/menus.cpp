@@ -26,7 +26,8 @@ TetatMenus EtatMenus() {
   e.statistique = e.graphe && ModulePermis(moduleStatistique) && pointsPage > 4;
   e.EnvoyerVisible = aDonnees && !RepertoireGroupe.empty();
   e.RecevoirVisible = !RepertoireGroupe.empty();
-  e.ExporterPython = pointsPage <= 1024;
+  // A page to export, of at most 1024 points.
+  e.ExporterPython = aDonnees && pointsPage <= 1024;
   const int m = ModeAcquisition;
   // Board documents (10, 11) too: their window comes back as the others'.
   e.AcquisitionVisible = m == 4 || (m >= 6 && m <= 11) || (e.donnees && m == 2);

@@ -185,7 +185,7 @@ TEST_F(FeuilleTest, EnTetesDeBoucle) {
   }
   // A loop variable that names an existing quantity is refused by the name rules.
   EXPECT_FALSE(CompileBoucleFor("for x:=1 to 3 do", pos, lon));
-  EXPECT_EQ(messageErreurCompile, "Nom interdit (déjà existant)");
+  EXPECT_EQ(messageErreurCompile, "Nom interdit (déjà existant) : x");
   // Closing with no loop open changes nothing.
   for (Pelement& e : listeBoucles) LibereElement(e);
   listeBoucles.clear();

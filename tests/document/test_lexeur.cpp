@@ -98,9 +98,9 @@ TEST_F(Lexeur, ReglesDesNoms) {
       {"BitRand", 127, "Nom interdit (nom de fonction : Im Re Arg Min Max...)"},
       {"bitrand", 127, "Nom interdit (nom de fonction : Im Re Arg Min Max...)"},
       {"Moy", 127, "Nom interdit (nom de fonction : Im Re Arg Min Max...)"},
-      {"x", 127, "Nom interdit (déjà existant)"},
+      {"x", 127, "Nom interdit (déjà existant) : x"},
       {"x", 1, nullptr},
-      {"iPage", 127, "Nom interdit (déjà existant)"},
+      {"iPage", 127, "Nom interdit (déjà existant) : iPage"},
       {"a.b", 127, "Caractère interdit dans un nom"},
       {"θ2'", 127, nullptr},
   };

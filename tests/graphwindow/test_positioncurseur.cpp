@@ -100,7 +100,7 @@ TEST_F(PositionCurseurTest, NomsRefuses) {
   const struct {
     const char* nom;
     const char* message;
-  } cas[] = {{"", "Nom vide"}, {"t", "Nom interdit (déjà existant)"}, {"2x", "Un nom doit commencer par une lettre"}};
+  } cas[] = {{"", "Nom vide"}, {"t", "Nom interdit (déjà existant) : t"}, {"2x", "Un nom doit commencer par une lettre"}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     TsauvePosition s = position(curReticule);

@@ -114,7 +114,7 @@ TEST_F(SauveModeleTest, NomExistantOuRefuse) {
   const int avant = NbreGrandeurs;
   s.noms[0] = "w";
   EXPECT_FALSE(s.SauveValeurs());
-  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Nom interdit (déjà existant)");
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "Nom interdit (déjà existant) : w");
   EXPECT_EQ(NbreGrandeurs, avant);
   EXPECT_EQ(p->ValeurVar[IndexNom("w")][1], 2);
 }

@@ -310,9 +310,14 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   // next one is read.
   if (code == MajNouveau) {
     for (int i = 1; i <= 3; ++i) vues_[static_cast<std::size_t>(i)]->invalide();
-    // Nor do the readouts and hints of its tools.
+    // Nor do the readouts and hints of its tools, nor the buttons of its
+    // quantities (the next document's come with it).
     majAffichageOutils();
+    ordonnees_->clear();
+    abscisseCB_->clear();
   }
+  // A document read, or kept back after a refused file: its quantities' buttons.
+  if (code == MajFichier) majBoutonsOrdonnees();
   if (lecture && !coeur_.majFichierEnCours) {
     // A document's reading is over: the graphs it shows, and (the
     // file-read code going to the data window only) its animation and

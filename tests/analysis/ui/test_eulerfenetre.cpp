@@ -174,6 +174,19 @@ private slots:
     QVERIFY(f.vue()->dessins() > 0);
   }
 
+  // A recurrence of a name that is no quantity yet: the message names it.
+  void recurrenceDUneVariableInconnue() {
+    TFgrapheEuler f;
+    f.show();
+    tape(f, QStringLiteral("w[i]=w[i-1]+k*Δt"));
+    journalHooks().entrees.clear();
+    QTest::mouseClick(f.majBtn(), Qt::LeftButton);
+    f.traiteMessages();
+    QCOMPARE(erreurs(), 1);
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QStringLiteral("Variable non reconnue : w"));
+  }
+
   // Four initial values: the layout error is a message of the window and
   // the computation posted still runs.
   void quatreVariablesSignalees() {

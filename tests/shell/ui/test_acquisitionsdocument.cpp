@@ -5,7 +5,8 @@
 // brought back by "&Acquisition"); a board transfer asks before adding
 // pages of other quantities and refuses a table without points; the x(t)
 // and y(t) models of a tracked page fit a tracked page added later, and
-// each tracked page keeps its own model curve and results.
+// each tracked page keeps its own model curve and results; after documents
+// of several kinds, a new one by each way keeps nothing of theirs.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,10 @@
 #include "acquisition/lignesserie.h"
 #include "acquisition/ui/fenetrescartes.h"
 #include "computation/feuille.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/newclavierdlg.h"
+#include "document/lexeur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
@@ -257,6 +262,120 @@ class TestAcquisitionsDocument : public QObject {
   }
 
  private slots:
+  // Documents of several kinds in one run, then a new document by each
+  // way to one: nothing of theirs stays (quantities, parameters, sheet
+  // lines, a tool's derivative, graph buttons), and their names are free
+  // again: the keyboard document takes them.
+  void nouveauDocumentLibreDesPrecedents_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* v : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "Ouvrir", "Transfert"})
+      QTest::newRow(v) << QString(v);
+  }
+  void nouveauDocumentLibreDesPrecedents() {
+    QFETCH(QString, voie);
+    const QString video = clip();
+    if (video.isEmpty()) QSKIP("ffmpeg absent");
+    // A discharge read from a .csv: ln(uC) in the sheet, the exponential
+    // template and a line fitted, the derivative of a tool.
+    QByteArray table = "t;uC\n";
+    for (int i = 0; i < 30; ++i)
+      table += QByteArray::number(i * 0.001) + ";" + QByteArray::number(5 * std::exp(-i * 0.1) + 0.01 * (i % 3)) + "\n";
+    QFile f(chemin("decharge.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(table);
+    f.close();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("decharge.csv").toStdString(), true));
+    fenetre_->GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    FValeurs->setMemo({"lnu=ln(uC)"});
+    FValeurs->MajBtnClick();
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(int(mgRadio)))->trigger();
+    g->panneau().memoModele()->setPlainText(g->panneau().memoModele()->toPlainText() + "\nlnu=p*t+q");
+    g->AjusteBtnClick();
+    QCoreApplication::processEvents();
+    QVERIFY(NbreParametres[ParamNormal] >= 4);
+    // The derivative the tangent tool writes into the sheet.
+    FValeurs->setMemo({"lnu=ln(uC)", "deruC=d(uC)/d(t)"});
+    FValeurs->MajBtnClick();
+    QVERIFY(IndexNom("deruC") < MaxGrandeurs);
+    // A pointed clip as a document of its own, a damped oscillation fitted.
+    ModifFichier = false;
+    fenetre_->commandes().NouveauDocument();
+    pointeEtTransfere(video, 0, {{150, 110}, {160, 112}, {168, 111}, {172, 109}, {170, 108}, {165, 109}});
+    g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("x=a+b*sin(2*pi*t/T+φ)*exp(-t/τ)"));
+    g->AjusteBtnClick();
+    QCoreApplication::processEvents();
+    QVERIFY(NbreParametres[ParamNormal] >= 5);
+    const QStringList anciens = {"uC", "lnu", "deruC", "a", "b", "p", "q", "T", "φ", "τ", "x", "y"};
+
+    // The new document, the save question answered "Non".
+    ModifFichier = true;
+    QFile::remove(chemin("mesures.csv"));
+    QFile m(chemin("mesures.csv"));
+    QVERIFY(m.open(QIODevice::WriteOnly));
+    m.write("c;A\n1;2\n3;4\n");
+    m.close();
+    TreponseDialogue<QDialog> reponses([](QDialog* d) {
+      if (d->property("vu").toBool()) return;
+      d->setProperty("vu", true);
+      if (auto* b = qobject_cast<QMessageBox*>(d)) {
+        QTimer::singleShot(0, b, [b] {
+          if (auto* non = b->findChild<QPushButton*>("non")) non->click();
+          else b->accept();
+        });
+      } else if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
+        // Every name of the documents that went, then c and A.
+        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+        c->GridVariab->setItem(0, 1, new QTableWidgetItem("mmol/L"));
+        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
+        c->GridVariab->setItem(2, 0, new QTableWidgetItem("uC"));
+        c->GridVariab->setItem(3, 0, new QTableWidgetItem("lnu"));
+        c->GridConst->setItem(0, 0, new QTableWidgetItem("τ"));
+        c->GridConst->setItem(1, 0, new QTableWidgetItem("p"));
+        QTimer::singleShot(0, c, [c] { c->accept(); });
+      } else {
+        QTimer::singleShot(0, d, [d] { d->accept(); });
+      }
+    });
+    journalHooks().entrees.clear();
+    EcritPressePapier("c\tA\n1\t2\n3\t4\n");
+    if (voie == "Ouvrir") QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
+    else if (voie == "Transfert") {
+      ModifFichier = false;
+      fenetre_->commandes().NouveauDocument();
+      pointeEtTransfere(QString());
+    } else fenetre_->action(qPrintable(voie))->trigger();
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == 0,
+             journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+    QVERIFY2(NbrePages >= 1, qPrintable(voie));
+    if (voie == "NewClavierItem")
+      for (const char* n : {"c", "A", "uC", "lnu", "τ", "p"}) QVERIFY2(IndexNom(n) < MaxGrandeurs, n);
+    // Nothing of the documents that went: not a quantity, a parameter, a
+    // sheet line or a graph button, and every name free for another.
+    QStringList gardes;
+    for (int i = 0; i < NbreGrandeurs; ++i) gardes << QString::fromStdString(grandeurs[i]->nom);
+    for (const QString& n : anciens) {
+      if (gardes.contains(n)) continue;
+      QVERIFY2(IndexNom(n.toStdString()) == GrandeurInconnue, qPrintable(voie + " : " + n));
+      QVERIFY2(NomCorrect(n.toStdString(), GrandeurInconnue), qPrintable(voie + " : " + n));
+    }
+    for (const std::string& l : fenetresDocument.valeurs->Memo())
+      QVERIFY2(l.find("lnu") == std::string::npos && l.find("der") == std::string::npos, l.c_str());
+    if (TFgrapheVariab* h = fenetre_->findChild<TFgrapheVariab*>())
+      for (QToolButton* b : h->findChildren<QToolButton*>())
+        if (b->objectName().startsWith("BoutonGrandeur"))
+          QVERIFY2(gardes.contains(b->text()), qPrintable(voie + " : " + b->text()));
+    ModifFichier = false;
+  }
+
   void init() { demarre(); }
   void cleanup() {
     dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) { return 1; };

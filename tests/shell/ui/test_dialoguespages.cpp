@@ -187,6 +187,20 @@ private slots:
     QCOMPARE(precision, 6);
   }
 
+  // "&Clavier" with one symbol on two rows: the refusal names it.
+  void clavierNomEnDoubleNomme() {
+    ModifFichier = false;
+    journalHooks().entrees.clear();
+    quandModal<TNewClavierDlg>([](TNewClavierDlg& d) {
+      d.GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+      d.GridVariab->setItem(1, 0, new QTableWidgetItem("c"));
+      d.accept();
+    });
+    item("NewClavierItem")->trigger();
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QStringLiteral("Nom interdit (déjà existant) : c"));
+  }
+
   // "&Clavier": the dialog comes up with the keyboard on the first cell of
   // the variables, so the first name is typed without a click.
   void clavierSansClicSurLaPremiereCellule() {

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -402,6 +403,44 @@ private slots:
                  (std::string(commande) + " : " + l).c_str());
       ModifFichier = false;
     }
+  }
+
+  // "Nouveau > Image > Courbes" over a document shown in a graph: the
+  // document goes with its quantities' buttons, and "Exporter Python" has
+  // no page left to export; the next document brings its own buttons.
+  void nouveauDocumentSansBoutonsNiExport() {
+    QVERIFY(ouvreMesures());
+    fenetre_->action("GrapheItem")->trigger();
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    auto boutons = [g] {
+      QStringList l;
+      for (QToolButton* b : g->findChildren<QToolButton*>())
+        if (b->objectName().startsWith("BoutonGrandeur")) l << b->text();
+      l.sort();
+      return l;
+    };
+    QVERIFY(!boutons().isEmpty());
+    fenetre_->UpdateMenuItems();
+    QVERIFY(fenetre_->action("ExporterPython")->isEnabled());
+    ModifFichier = false;
+    fenetre_->action("CourbesItem")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(NbrePages, 0);
+    QCOMPARE(boutons(), QStringList());
+    fenetre_->UpdateMenuItems();
+    QVERIFY(!fenetre_->action("ExporterPython")->isEnabled());
+    QVERIFY(ouvreMesures());
+    QCoreApplication::processEvents();
+    const QStringList lus = boutons();
+    QVERIFY(!lus.isEmpty());
+    // A refused file: the document kept, its buttons with it.
+    ecrit(chemin("vide.csv"), "");
+    Trepondeur r;
+    QVERIFY(!fenetre_->commandes().LitFichier(chemin("vide.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    QCOMPARE(boutons(), lus);
   }
 
   // A table of one column opened with File > Open, as .csv and as .txt:
