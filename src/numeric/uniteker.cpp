@@ -742,7 +742,7 @@ bool facteursUnite(const std::string& t, std::vector<std::string>& haut, std::ve
   return coupe(t.substr(0, barre), haut) && coupe(t.substr(barre + 1), bas);
 }
 
-std::string joint(const std::vector<std::string>& v, const std::string& suffixe) {
+std::string joinsFacteurs(const std::vector<std::string>& v, const std::string& suffixe) {
   std::string r;
   for (const std::string& f : v) {
     if (!r.empty()) r += ".";
@@ -766,9 +766,9 @@ void Tunite::VerifQuotient(const Tunite& grandeurY, const Tunite& grandeurX) {
   haut.insert(haut.end(), basX.begin(), basX.end());
   bas.insert(bas.end(), hautX.begin(), hautX.end());
   std::string texte;
-  if (haut.empty()) texte = joint(bas, IntToExposant(-1));
-  else if (bas.size() == 1) texte = joint(haut, "") + "/" + bas.front();
-  else texte = joint(haut, "") + "." + joint(bas, IntToExposant(-1));
+  if (haut.empty()) texte = joinsFacteurs(bas, IntToExposant(-1));
+  else if (bas.size() == 1) texte = joinsFacteurs(haut, "") + "/" + bas.front();
+  else texte = joinsFacteurs(haut, "") + "." + joinsFacteurs(bas, IntToExposant(-1));
   if (texte == FnomUnite) return;
   Tunite essai;
   try {

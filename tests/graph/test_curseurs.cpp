@@ -189,7 +189,8 @@ TEST_F(CurseursTest, SegmentIntPlaceLeCurseurEtLAffiche) {
   EXPECT_EQ(g.CurseurOsc[4].yi, 265);
 }
 
-// The "new" data cursor follows the drawn pixels of a line curve.
+// The "new" data cursor follows the drawn pixels of a line curve, its
+// points and the segments between them.
 TEST_F(CurseursTest, PointProcheNewSurLesPixelsTraces) {
   TCourbe& c = *g.courbes[0];
   c.trace.set(trLigne);
@@ -197,16 +198,20 @@ TEST_F(CurseursTest, PointProcheNewSurLesPixelsTraces) {
   c.valYe = {300, 250, 200};
   c.finE = 3;
   g.CurseurOsc[4].indexCourbe = -1;
-  PointProcheNew(g, 155, 245);
+  PointProcheNew(g, 152, 250);
   EXPECT_EQ(g.CurseurOsc[4].indexCourbe, 0);
   EXPECT_EQ(g.CurseurOsc[4].xi, 150);
   EXPECT_EQ(g.CurseurOsc[4].yi, 250);
   EXPECT_DOUBLE_EQ(g.CurseurOsc[4].xr, 50);
   EXPECT_DOUBLE_EQ(g.CurseurOsc[4].yr, 50);
   EXPECT_TRUE(g.marques.curseur[4]);
+  // Between two points: the place of the segment nearest the mouse.
+  PointProcheNew(g, 180, 216);
+  EXPECT_EQ(g.CurseurOsc[4].xi, 182);
+  EXPECT_EQ(g.CurseurOsc[4].yi, 218);
   // Farther than an eighth of the plot width (200 / 8 = 25 px): it stays.
   PointProcheNew(g, 150, 250 - 30);
-  EXPECT_EQ(g.CurseurOsc[4].yi, 250);
+  EXPECT_EQ(g.CurseurOsc[4].yi, 218);
 }
 
 TEST_F(CurseursTest, MondeProcheEtPointProcheReal) {

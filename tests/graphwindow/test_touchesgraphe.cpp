@@ -152,8 +152,8 @@ TEST_F(TouchesTest, RetourArriereOteLesMarquesProches) {
 }
 
 // The data reticle's index keys, clamped to the points its painting keeps:
-// strictly inside the curve's range (the painting moves a cursor on an end
-// to a third of it), so that the grid and the reticle name one point.
+// the curve's range, its ends included, so that the grid and the reticle
+// name one point.
 TEST_F(TouchesTest, ReticuleDeDonneesTouchesIndex) {
   pageDessinee(11);
   const struct {
@@ -161,9 +161,9 @@ TEST_F(TouchesTest, ReticuleDeDonneesTouchesIndex) {
     Ttouche touche;
     int attendu;
   } cas[] = {
-      {3, Ttouche::fin, 9},       {0, Ttouche::pageBas, 9},   {5, Ttouche::pageBas, 9},
-      {8, Ttouche::pageBas, 9},   {2, Ttouche::pageHaut, 1},  {9, Ttouche::pageHaut, 1},
-      {10, Ttouche::pageHaut, 1}, {4, Ttouche::debut, 1},     {0, Ttouche::gauche, 0},
+      {3, Ttouche::fin, 10},      {0, Ttouche::pageBas, 10},  {5, Ttouche::pageBas, 10},
+      {8, Ttouche::pageBas, 10},  {2, Ttouche::pageHaut, 0},  {9, Ttouche::pageHaut, 0},
+      {10, Ttouche::pageHaut, 0}, {4, Ttouche::debut, 0},     {0, Ttouche::gauche, 0},
       {3, Ttouche::gauche, 2},    {0, Ttouche::bas, 0},       {4, Ttouche::haut, 5},
       {10, Ttouche::droite, 10},  {6, Ttouche::entree, 6},
   };
