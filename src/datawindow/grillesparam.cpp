@@ -278,7 +278,7 @@ TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::s
     grandeurs[static_cast<std::size_t>(q)]->IncertCourante = GetFloat(texte);
   } catch (const std::exception&) {
     res.erreur = true;
-    res.message = "'" + texte + "' n'est pas une valeur numérique correcte";
+    res.message = MessageValeurIncorrecte(texte);
     return res;
   }
   res.stocke = true;
