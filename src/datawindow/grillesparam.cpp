@@ -276,9 +276,9 @@ TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::s
   const int q = indexConstGlb[static_cast<std::size_t>(c / 2)];
   try {
     grandeurs[static_cast<std::size_t>(q)]->IncertCourante = GetFloat(texte);
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     res.erreur = true;
-    res.message = e.what();
+    res.message = MessageValeurIncorrecte(texte);
     return res;
   }
   res.stocke = true;

@@ -344,8 +344,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
     res.stocke = false;
     // The reader's own words ("Manque (") mean little to one who typed
     // letters: the text is named instead.
-    res.message = dynamic_cast<const EGetFloatError*>(&e) ? "'" + texte + "' n'est pas une valeur numérique correcte"
-                                                           : std::string(e.what());
+    res.message = dynamic_cast<const EGetFloatError*>(&e) ? MessageValeurIncorrecte(texte) : std::string(e.what());
   }
   return res;
 }

@@ -34,6 +34,10 @@ using TcolonnesPermises = std::bitset<256>;
 // numeric filter turns ',' and '.' into the decimal separator). triAfaire
 // is set when the key may change the order of the rows.
 bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire);
+// The message of a text typed in a number cell that is not a number.
+inline std::string MessageValeurIncorrecte(const std::string& texte) {
+  return "'" + texte + "' n'est pas une valeur numérique correcte";
+}
 
 // The display scaling of g brought back to none (PuissAff 0, CoeffAff 1).
 void RazPrefixe(Tgrandeur& g);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,6 +383,9 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   }
   ui_.titre(lectureOK || !nomFichierDocument.empty() ? Caption() : titreDocument);
   ui_.majMenuMru();
+  // The compile that code 3 starts adds no quantity of the user's: a
+  // document just read is not auto-saved for its calculations.
+  NbreGrandeursSauvees = std::numeric_limits<int>::max();
   ui_.envoieMaj(3);
   NbreGrandeursSauvees = NbreGrandeurs;
   ui_.majMenus();

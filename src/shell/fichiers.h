@@ -165,8 +165,9 @@ public:
   // A file handed over (command line, second start): opened unless it is
   // already the open document.
   void OuvreFichierDemande(const std::string& nom);
-  // The state auto-save (codes 5, 6, 9 and before analysis windows): a
-  // working copy in the private temporary folder; the modified flag stays.
+  // The state auto-save (codes 5, 6, 9, before analysis windows, points
+  // typed, a sound sent): a working copy in the private temporary folder;
+  // the modified flag stays.
   void SauveEtatCourant();
   // The same once a compile left more quantities than the last auto-save
   // or opening saw: a formula typed is kept as a page added is.

@@ -286,7 +286,8 @@ const std::vector<Tmodule>& modulesEnregistres() {
               ProgrammeAcquisition = programme;
             },
             [] { return !ClientAcquisition.PremierAppel(); })}},
-      {"RazServicesOuverture", {entree(servicesOuverture().ouvreFenetres)}},
+      {"RazServicesOuverture",
+       {entree(servicesOuverture().ouvreFenetres), entree(servicesOuverture().sauveSiGrandeursAjoutees)}},
       {"RazExport", {entree(dialogueSelectionColonnes)}},
       {"RazMacros", {entree(copieGrilleValeurs)}},
       // graph

@@ -314,7 +314,11 @@ void TFValeurs::creeParametres(QWidget* page) {
     char32_t essai = U'1';
     return g.ToucheAccepteeGlb(essai, c, r);
   };
-  glb.valide = [&g](int c, int r, const std::string& texte) { return g.ValideCelluleParamGlb(c, r, texte).stocke; };
+  glb.valide = [this, &g](int c, int r, const std::string& texte) {
+    const TvalidationParam v = g.ValideCelluleParamGlb(c, r, texte);
+    if (v.erreur) refuseCellule(grilleParamGlb_, modeleParamGlb_, c, r, v.message);
+    return v.stocke;
+  };
   glb.colonneFixe = false;
   modeleParamGlb_ = new TmodeleGrille(std::move(glb), grilleParamGlb_);
   grilleParamGlb_->setModel(modeleParamGlb_);

@@ -372,15 +372,34 @@ private slots:
 
   // Letters typed in a value cell: the user is told, the page keeps its
   // value and the cell stays current, its grid focused.
+  // Also in the uncertainty of a document-wide constant.
+  void texteRefuseDansUneCellule_data() {
+    QTest::addColumn<bool>("constante");
+    QTest::newRow("tableau") << false;
+    QTest::newRow("incertitude d'une constante") << true;
+  }
   void texteRefuseDansUneCellule() {
+    QFETCH(bool, constante);
     document(3);
-    f_->ActiveOnglet(Tonglet::tableau);
-    f_->coeur().tableau.MajGridVariab = true;
-    f_->TraceGridVariab();
-    QApplication::setActiveWindow(f_.get());
     QTableView* v = f_->grilleVariab();
+    QModelIndex cellule;
+    if (constante) {
+      compile({"g=9.81_m/s^2"});
+      grandeurs[IndexNom("g")]->IncertCourante = 0.01;
+      f_->ActiveOnglet(Tonglet::parametres);
+      f_->action("DeltaParamBtn")->setChecked(true);
+      f_->TraceGridParam();
+      v = f_->grilleParamGlb();
+      cellule = v->model()->index(0, 1);
+    } else {
+      f_->ActiveOnglet(Tonglet::tableau);
+      f_->coeur().tableau.MajGridVariab = true;
+      f_->TraceGridVariab();
+      cellule = v->model()->index(1, 1);
+    }
+    QApplication::setActiveWindow(f_.get());
+    QVERIFY(v->isVisible());
     v->setFocus();
-    const QModelIndex cellule = v->model()->index(1, 1);
     v->setCurrentIndex(cellule);
     const QString montre = v->model()->data(cellule).toString();
     QTest::keyClicks(v, "1");  // opens the editor with the key
@@ -394,7 +413,8 @@ private slots:
     QTRY_COMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
     QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur),
              std::string("'abc' n'est pas une valeur numérique correcte"));
-    QCOMPARE(pages[1]->ValeurVar[1][1], 4.0);
+    if (constante) QCOMPARE(grandeurs[IndexNom("g")]->IncertCourante, 0.01);
+    else QCOMPARE(pages[1]->ValeurVar[1][1], 4.0);
     QCOMPARE(pages[1]->nmes(), 3);
     QCOMPARE(v->currentIndex(), cellule);
     QCOMPARE(v->model()->data(cellule).toString(), montre);

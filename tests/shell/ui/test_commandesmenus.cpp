@@ -473,6 +473,23 @@ private slots:
     QVERIFY(FValeurs && FValeurs->isVisible());
   }
 
+  // An opened document, its calculations compiled, is not auto-saved: its
+  // file holds it. A formula then typed and compiled is.
+  void ouvertureSansAutoSauvegarde() {
+    const QString autoSauvegarde = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(autoSauvegarde);
+    ouvre();
+    QVERIFY(IndexNom("z") != GrandeurInconnue);
+    QVERIFY(!QFile::exists(autoSauvegarde));
+    std::vector<std::string> lignes = FValeurs->Memo();
+    lignes.push_back("w=3*x");
+    FValeurs->setMemo(lignes);
+    FValeurs->MajBtnClick();
+    QVERIFY(IndexNom("w") != GrandeurInconnue);
+    QVERIFY(QFile::exists(autoSauvegarde));
+    ModifFichier = false;
+  }
+
   // The control variable renamed by a double click on its header in the
   // Tableau tab, the Expressions tab hidden: the simulation box then shows
   // the new name, and "Nom" left with Tab renames nothing back.
