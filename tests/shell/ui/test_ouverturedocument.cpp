@@ -33,6 +33,7 @@
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
 #include "docfiles/ui/serveurmacros.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/ui/affectenomdlg.h"
@@ -169,6 +170,21 @@ std::map<std::string, std::vector<double>> toutesLesValeurs() {
   return v;
 }
 
+// Every text of the document: each quantity's name, unit and meaning, the
+// sheet, the model text and each page's comment.
+QStringList textesDocument() {
+  QStringList t;
+  for (int q = 0; q < NbreGrandeurs; ++q)
+    if (const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)])
+      t << QString::fromStdString(g->nom + " | " + g->nomUnite() + " | " + g->fonct.expression);
+  if (fenetresDocument.valeurs)
+    for (const std::string& l : fenetresDocument.valeurs->Memo()) t << QString::fromStdString(l);
+  PrendTexteModele();
+  for (int i = 0; i < TexteModele.Count(); ++i) t << QString::fromStdString(TexteModele[i]);
+  for (int p = 1; p <= NbrePages; ++p) t << QString::fromStdString(pages[static_cast<std::size_t>(p)]->CommentaireP);
+  return t;
+}
+
 // The same double, NaN included.
 bool memesValeurs(const std::vector<double>& a, const std::vector<double>& b) {
   if (a.size() != b.size()) return false;
@@ -275,6 +291,67 @@ private slots:
       ModifFichier = false;
     }
     RepertoireGroupe.clear();
+  }
+
+  // A file refused by File > Open, whatever its format, and a document
+  // merged, leave every text of the open document as it was, character for
+  // character (signs the code page of a .kw3 lacks included).
+  void fichierRefuseOuFusionGardeLesTextes() {
+    QVERIFY(ouvreMesures());
+    ModifFichier = true;
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "autre.kxml"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("autre.kxml")) && !QApplication::activeModalWidget(), 20000);
+    QVERIFY(ouvreMesures());
+    const QString signe = "Δt √x ≈ ∞ ≠ −1 → 😀";
+    Tgrandeur* x = grandeurs[static_cast<std::size_t>(IndexNom("x"))];
+    Tgrandeur* y = grandeurs[static_cast<std::size_t>(IndexNom("y"))];
+    x->fonct.expression = signe.toStdString();
+    y->setNomUnite("µm·s⁻¹");
+    std::vector<std::string> feuille = fenetresDocument.valeurs->Memo();
+    feuille.insert(feuille.begin(), "'Δt → ∞ σ 😀");
+    fenetresDocument.valeurs->setMemo(feuille);
+    fenetre_->GrapheOpen();
+    auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(graphe);
+    graphe->coeur().modelisation.lignesModele = {"'µ ≤ ∞ 😀", "y=a*x+b"};
+    pages[1]->CommentaireP = "Page µ Δt → ∞ 😀";
+    ModifFichier = true;
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "textes.kxml"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("textes.kxml")) && !QApplication::activeModalWidget(), 20000);
+    const std::string textes = chemin("textes.kxml").toStdString();
+    {
+      Trepondeur r;
+      QVERIFY(fenetre_->commandes().LitFichier(textes, true));
+      QVERIFY2(r.textes.isEmpty(), qPrintable(r.textes.join('|')));
+    }
+    const QStringList avant = textesDocument();
+    for (const QString& attendu : {signe, QString("µm·s⁻¹"), QString("'Δt → ∞ σ 😀"), QString("'µ ≤ ∞ 😀"),
+                                   QString("Page µ Δt → ∞ 😀")})
+      QVERIFY2(avant.join('\n').contains(attendu), qPrintable(attendu + " absent de : " + avant.join(" / ")));
+    // Two bytes FF FE under each extension read into the document, and a
+    // document nested too deep.
+    QStringList refuses;
+    for (const char* ext : {"kw3", "kxml", "kvd", "txt", "csv", "cpt", "eps", "lab", "cmbl", "xml", "fits", "xlsx", "h5"}) {
+      refuses << QString("ffe.") + ext;
+      ecrit(chemin(refuses.back()), QByteArray("\xFF\xFE", 2));
+    }
+    ecrit(chemin("profond.kxml"), "<?xml version=\"1.0\"?><Korvanel>" + QByteArray("<a>").repeated(200) +
+                                      QByteArray("</a>").repeated(200) + "</Korvanel>");
+    refuses << "profond.kxml";
+    for (const QString& f : refuses) {
+      Trepondeur r;
+      QVERIFY2(!fenetre_->commandes().LitFichier(chemin(f).toStdString(), true), qPrintable(f));
+      QCOMPARE(nomFichierDocument, textes);
+      const QStringList apres = textesDocument();
+      QVERIFY2(apres == avant, qPrintable(f + " : " + apres.join(" / ")));
+    }
+    // File > Fusionner of a .kxml: the open document's own texts stay.
+    Trepondeur r;
+    TenregistrementImage choix(chemin("autre.kxml"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 4 && !QApplication::activeModalWidget(), 20000);
+    const QStringList apres = textesDocument();
+    for (const QString& l : avant) QVERIFY2(apres.contains(l), qPrintable(l + " perdu : " + apres.join(" / ")));
   }
 
   // A reopened document computes exactly the values it was saved with, in
@@ -853,6 +930,7 @@ private slots:
     QVERIFY(QFileInfo(chemin("partage/KORVANEL.kw3")).isSymLink());
     // A link to a document: not opened.
     QVERIFY(QFile::remove(chemin("partage/KORVANEL.kw3")));
+    QFile::remove(chemin("autre.kw3"));
     QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")));
     QVERIFY(QFile::link(chemin("autre.kw3"), chemin("partage/Korvanel.KW3")));
     {
