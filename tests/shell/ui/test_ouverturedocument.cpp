@@ -997,6 +997,32 @@ private slots:
     QVERIFY(ModifFichier);
   }
 
+  // File > Fusionner into a document of 32 pages: no page can come, the
+  // merge is refused and adds nothing (no sheet line, no quantity).
+  void fusionRefuseeDocumentPlein() {
+    const QByteArray mesures = contenu(chemin("mesures.kw3"));
+    const qsizetype debutPages = mesures.indexOf("\xA3" "1 PAGE COMMENT");
+    QVERIFY(debutPages > 0);
+    ecrit(chemin("plein.kw3"), mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2));
+    QByteArray autre = mesures;
+    const QByteArray memo = "3 MEMO GRANDEURS\r\n'calculs\r\n";
+    QVERIFY(autre.contains(memo));
+    autre.replace(memo, "5 MEMO GRANDEURS\r\n'calculs\r\n'ajout\r\nw=3*x\r\n");
+    ecrit(chemin("autre.kw3"), autre);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("plein.kw3").toStdString(), true));
+    QCOMPARE(NbrePages, MaxPages);
+    ModifFichier = false;
+    const Tetat avant = etat();
+    Trepondeur rep;
+    TenregistrementImage choix(chemin("autre.kw3"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!rep.textes.isEmpty() && !QApplication::activeModalWidget(), 20000);
+    QCOMPARE(rep.textes, QStringList{messagePagesIgnorees});
+    QCOMPARE(texte(etat()), texte(avant));
+    QVERIFY(etat() == avant);
+    QCOMPARE(IndexNom("w"), GrandeurInconnue);
+  }
+
   // The program a document names starts only when it is one of the user's
   // acquisition programs, or once the user, shown its path, said yes.
   void programmeNommeParLeDocument() {
