@@ -34,6 +34,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
+#include "docfiles/macros.h"
 #include "docfiles/ui/serveurmacros.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/ui/affectenomdlg.h"
@@ -703,6 +704,36 @@ private slots:
       QVERIFY2(l.find("z=") == std::string::npos && l.find("k=") == std::string::npos, l.c_str());
     QCOMPARE(IndexNom("z"), GrandeurInconnue);
     QVERIFY(fenetre_->serveurMacros()->actif());
+  }
+
+  // FILE|LOAD over a modified document whose save question, or the save
+  // dialog after "Oui", is cancelled: answered as a cancel, no error shown,
+  // the document as it was.
+  void chargementParMacroAnnule() {
+    QVERIFY(fenetre_->DemarreServeurMacros(chemin("Korvanel64")));
+    QLocalSocket client;
+    client.connectToServer(chemin("Korvanel64"));
+    QVERIFY(client.waitForConnected(2000));
+    QFile::remove(chemin("autre.kw3"));
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")));
+    for (const char* reponse : {"annuler", "oui"}) {
+      ModifFichier = false;
+      QVERIFY(ouvreMesures());
+      nomFichierDocument.clear();  // "Oui" then asks for a name
+      ModifFichier = true;
+      const Tetat avant = etat();
+      Trepondeur r;
+      r.reponses = {reponse};
+      r.dialogue = [](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) d->reject();
+      };
+      client.write("FILE|LOAD(" + chemin("autre.kw3").toUtf8() + ")\n");
+      client.flush();
+      QVERIFY(QTest::qWaitFor([&] { return client.canReadLine(); }, 20000));
+      QCOMPARE(QString::fromUtf8(client.readLine()).trimmed(), QString(messageOuvertureAnnulee));
+      QCOMPARE(r.textes, QStringList{"Sauvegarde des données"});
+      QVERIFY(etat() == avant);
+    }
   }
 
   // A file handed over by a second start while the column names of a
