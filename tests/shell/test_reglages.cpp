@@ -378,7 +378,7 @@ TEST_F(Reglages, FichierLuEnPartieNonReecrit) {
     std::vector<std::string> mru;
     LitIniDemarrage(mru);
     EXPECT_FALSE(EcritReglagesFermeture(mru, 1));
-    EXPECT_EQ(lis(FichierIniUtilisateur) == t, true) << remplissage;
+    EXPECT_TRUE(lis(FichierIniUtilisateur) == t) << remplissage;
   }
 }
 
