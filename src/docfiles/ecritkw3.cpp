@@ -74,13 +74,13 @@ void TecrivainKw3::abandonne() { fichier_.abandonne(); }
 void TecrivainKw3::ecritOctets(std::string_view octets) { fichier_.ecritOctets(octets); }
 
 void TecrivainKw3::ecritLigne(std::string_view s) {
-  std::string o = Utf8VersCp1252(s);
+  std::string o = utf8_ ? std::string(s) : Utf8VersCp1252(s);
   o += "\r\n";
   fichier_.ecritOctets(o);
 }
 
 void TecrivainKw3::ecritTexte(std::string_view s) {
-  std::string o = Utf8VersCodePage(sansSautLigne(s), std::string::npos);
+  std::string o = utf8_ ? sansSautLigne(s) : Utf8VersCodePage(sansSautLigne(s), std::string::npos);
   o += "\r\n";
   fichier_.ecritOctets(o);
 }
@@ -581,6 +581,10 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
   TecrivainKw3 f;
   try {
     if (!f.ouvre(nom)) throw EEntreeSortie(messageErreurEcriture);
+    if (copieDeTravail) {
+      f.ecritOctets(marqueUtf8Kw3);
+      f.enUtf8();
+    }
     f.ecritLigne(enTeteKw3);
     PrendTexteModele();
     ecritEnTete(f);

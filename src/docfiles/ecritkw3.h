@@ -11,6 +11,12 @@
 // (older readers kept only 255 bytes of a line) and its line breaks travel
 // inside the line as the control character VT (0x0B), which older readers
 // take as an ordinary character: a text is still one line of the file.
+//
+// A working copy (the open document kept aside while a file is read into
+// it, the auto-save, a copy sent) must come back as it was: it is written
+// in UTF-8, every character kept, and says so by the UTF-8 mark before its
+// header line. The reader reads such a file in UTF-8 (a line that is not
+// valid UTF-8, from a raw settings section, in the code page as usual).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -35,6 +41,8 @@ extern const std::array<std::string, NbreModesAcquisition> NomModeAcquisition;
 void RazOptionsDocument();
 
 inline constexpr const char* enTeteKw3 = "PALOMIDE KORVANEL WINDOWS 1.0";
+// Before the header line of a document written in UTF-8.
+inline constexpr std::string_view marqueUtf8Kw3 = "\xEF\xBB\xBF";
 inline constexpr const char* messageErreurEcriture = "Erreur d'écriture du fichier";
 // Line-break character of a text inside its line.
 inline constexpr char sautLigneTexte = '\x0B';
@@ -69,9 +77,12 @@ public:
   void sousSection(int n, std::string_view mot);
   // Raw bytes (a line already in the file's encoding, with its end).
   void ecritOctets(std::string_view octets);
+  // The lines and texts that follow in UTF-8, whole (a working copy).
+  void enUtf8() { utf8_ = true; }
 
 private:
   TfichierTexte fichier_;
+  bool utf8_ = false;
 };
 
 // The text of a code-page text as stored in a line (line breaks as VT,
@@ -83,8 +94,9 @@ std::string TexteVersLigne(std::string_view texte);
 // the French message in erreur when the file could not be written; the
 // older file is then untouched. ModifFichier is cleared on success.
 // copieDeTravail: a working copy of the open document (kept aside during a
-// read): the linked files are not copied beside it, their names are kept
-// whole and ModifFichier is left as it is.
+// read): written in UTF-8 (every character kept), the linked files are not
+// copied beside it, their names are kept whole and ModifFichier is left as
+// it is.
 bool EcritDocumentKw3(const std::string& nom, std::string& erreur, bool copieDeTravail = false);
 // The shell's writer: EcritDocumentKw3, a failure shown in the error box
 // ("Erreur d'écriture du fichier").

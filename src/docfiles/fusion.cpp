@@ -135,6 +135,8 @@ public:
   const std::string& refus() const { return refus_; }
   // The 32 pages were reached: the file's other pages were left.
   bool pagesPleines() const { return pagesPleines_; }
+  // Pages of the file appended.
+  int pagesAjoutees() const { return pagesAjoutees_; }
 
 private:
   TlecteurKw3& f_;
@@ -152,6 +154,7 @@ private:
   int colonnes_ = 0;                      // fields of a value row
   bool arret_ = false;
   bool pagesPleines_ = false;  // the 32 pages reached: the rest is not read
+  int pagesAjoutees_ = 0;
 
   void refuse() {
     refus_ = messageErreurALecture;
@@ -389,6 +392,7 @@ void Tajout::page() {
     pagesPleines_ = true;
     return;
   }
+  ++pagesAjoutees_;
   Tpage& p = *pages[pageCourante];
   f_.NbreSection(1);
   p.CommentaireP = prefixe_ + f_.LitDonneeTexte();
@@ -709,6 +713,9 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
       Tajout ajout(f, prefixe);
       if (!ajout.lit()) refus = ajout.refus();
       pleines = ajout.pagesPleines();
+      // A document already full takes none of the pages: the merge is
+      // refused whole (its sheet lines and quantities would come alone).
+      if (refus.empty() && pleines && ajout.pagesAjoutees() == 0) refus = messagePagesIgnorees;
     }
   } catch (const std::exception&) {
     refus = messageErreurLectureFichier;  // a damaged or cut file

@@ -76,6 +76,7 @@ bool TexteReelKw3(std::string_view t, double& x) { return TexteReel(RogneBlancs(
 
 bool TlecteurKw3::ouvre(const std::string& nom) {
   finFichier = false;
+  utf8_ = false;
   ligneLue.clear();
   finLigneFinale_ = true;
   if (std::FILE* f = std::fopen(nom.c_str(), "rb")) {
@@ -103,12 +104,20 @@ bool TlecteurKw3::litBrut() {
 
 bool TlecteurKw3::VerifEnTete() {
   LitLigne();
+  if (std::string_view(octets_).substr(0, marqueUtf8Kw3.size()) == marqueUtf8Kw3) {
+    utf8_ = true;
+    ligneLue.assign(octets_, marqueUtf8Kw3.size());
+  }
   return ligneLue.find("KORVANEL WINDOWS") != std::string::npos;
 }
 
 const std::string& TlecteurKw3::LitLigne() {
   ligneLue.clear();
   if (!litBrut()) return ligneLue;
+  if (enUtf8()) {
+    ligneLue.assign(octets_);
+    return ligneLue;
+  }
   // Pure ASCII lines (the data rows) are the same in UTF-8.
   if (octetsAscii(octets_))
     ligneLue.assign(octets_);
@@ -124,9 +133,11 @@ const std::string& TlecteurKw3::LitLigne() {
 const std::string& TlecteurKw3::LitTexte() {
   ligneLue.clear();
   if (!litBrut()) return ligneLue;
-  ligneLue = sautsLigne(CodePageVersUtf8(octets_));
+  ligneLue = sautsLigne(enUtf8() ? octets_ : CodePageVersUtf8(octets_));
   return ligneLue;
 }
+
+bool TlecteurKw3::enUtf8() const { return utf8_ && utf8::valide(octets_); }
 
 const std::string& TlecteurKw3::LitTextePlain() {
   LitLigne();

@@ -43,7 +43,9 @@ public:
   // Bytes of the last line read, as they stand in the file.
   const std::string& octetsLus() const { return octets_; }
 
-  // Reads line 1; true when it contains "KORVANEL WINDOWS".
+  // Reads line 1; true when it contains "KORVANEL WINDOWS". A line 1 that
+  // starts with the UTF-8 mark (marqueUtf8Kw3) makes the file's lines read
+  // in UTF-8 (each line that is not valid UTF-8 still in the code page).
   bool VerifEnTete();
   // Next line in the system code page (a leading 'Â' before '£' dropped);
   // "" and finFichier at the end.
@@ -86,7 +88,10 @@ private:
   TfichierTexte fichier_;
   std::string octets_;
   bool finLigneFinale_ = true;
+  bool utf8_ = false;  // a file written in UTF-8 (a working copy)
   bool litBrut();
+  // The line read is taken in UTF-8.
+  bool enUtf8() const;
 };
 
 // True when a line holding the real text t is a number the writer could

@@ -121,7 +121,14 @@ std::string ExecuteMacro(const std::string& ligne) {
           return messageFichierAbsent + fichier;
         }
         if (canonique(fichier) != canonique(nomFichierDocument)) {
-          if (!LitFichier(fichier, true)) {
+          // The save question comes first, so that a cancel is told as
+          // such and not as a file refused (a video is read in place: the
+          // document stays and nothing is asked).
+          if (LecteurOuverture(ExtensionMaj(fichier), false) != Tlecteur::video && !s.demandeSauvegarde()) {
+            s.premierPlan(true);
+            return messageOuvertureAnnulee;
+          }
+          if (!LitFichier(fichier, false)) {
             s.premierPlan(true);
             return messageFormatFichierIncorrect;
           }

@@ -20,6 +20,9 @@ inline constexpr const char* messageCheminRelatif = "Chemin non absolu : ";
 // FILE|LOAD, FILE|ADD of a file that does not exist (the name looked for).
 inline constexpr const char* messageFichierAbsent = "Le fichier n'existe pas : ";
 inline constexpr const char* messageMacroOccupe = "Korvanel occupé";
+// FILE|LOAD whose save question (or its save dialog) the user cancelled:
+// nothing was read, the file is not at fault.
+inline constexpr const char* messageOuvertureAnnulee = "Ouverture annulée";
 inline constexpr const char* messageGrilleAbsente = "Tableau des valeurs indisponible";
 inline constexpr const char* nomServiceMacros = "Korvanel64";
 

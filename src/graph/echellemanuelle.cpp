@@ -234,6 +234,19 @@ Tmonde mondeImpose(const TgrapheKor& g, int m) {
 
 }  // namespace
 
+namespace {
+
+// The limits a document gives an axis. "Zéro inclus" stays as the user set
+// it (the document gives it apart): the zoomed limits of an axis that
+// includes zero do not hold zero, and "Auto" must still bring it back.
+void metBornesLues(Tmonde& w, double mini, double maxi) {
+  const bool zero = w.zeroInclus;
+  w.SetMinMaxDefaut(mini, maxi);
+  w.zeroInclus = zero;
+}
+
+}  // namespace
+
 void EcritEchelleImposee(TecrivainKw3& f, const TgrapheKor& g) {
   f.sousSection(4 * NbreMondesImposes + 1, "DEFAUT");
   for (int m = 0; m < NbreMondesImposes; ++m) {
@@ -262,7 +275,7 @@ void LitEchelleImposee(TlecteurKw3& f, TgrapheKor& g, int L) {
     lus += 4;
     w.deltaAxe = std::isfinite(delta) ? delta : 0;
     w.Nticks = static_cast<int>(ticks);
-    if (std::isfinite(mini) && std::isfinite(maxi)) w.SetMinMaxDefaut(mini, maxi);
+    if (std::isfinite(mini) && std::isfinite(maxi)) metBornesLues(w, mini, maxi);
   }
   if (lus < L) {
     g.AutoTick = f.LitBooleen();
@@ -313,6 +326,6 @@ void AppliqueEchelleImposeeXML(TgrapheKor& g) {
   g.monde[0].defini = true;
   for (int m = 0; m < NbreMondesImposes; ++m) {
     Tmonde& w = g.monde[static_cast<std::size_t>(m)];
-    if (std::isfinite(w.mini) && std::isfinite(w.maxi)) w.SetMinMaxDefaut(w.mini, w.maxi);
+    if (std::isfinite(w.mini) && std::isfinite(w.maxi)) metBornesLues(w, w.mini, w.maxi);
   }
 }

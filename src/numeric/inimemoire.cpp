@@ -116,18 +116,19 @@ void TiniMemoire::indexe() {
 std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
   index_.vide();
+  partiel_ = false;
   // Whole lines within the size read.
   std::string_view lu(texte);
   if (lu.size() > TailleMaxIni) {
     const std::size_t fin = lu.rfind('\n', TailleMaxIni - 1);
     lu = lu.substr(0, fin == std::string_view::npos ? 0 : fin + 1);
   }
-  const std::string converti = utf8::valide(lu) ? std::string() : Cp1252VersUtf8(lu);
-  const std::string_view t = converti.empty() ? lu : std::string_view(converti);
-  // Bytes of the text left unread (the original's, whatever the encoding).
+  const std::string_view t = lu;
+  // Bytes of the text left unread.
   std::size_t ignores = texte.size() - lu.size();
   Section* courante = nullptr;
   bool premiere = true;
+  std::string converti;
   for (std::size_t debut = 0; debut < t.size();) {
     std::size_t fin = t.find('\n', debut);
     if (fin == std::string_view::npos) fin = t.size();
@@ -136,14 +137,19 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     debut = fin + 1;
     if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
+    // Each line on its own: one line in Windows-1252 (a name written by an
+    // older program) leaves the UTF-8 of the others as it is.
+    if (!utf8::valide(ligne)) {
+      converti = Cp1252VersUtf8(ligne);
+      ligne = converti;
+    }
     const std::string_view l = RogneBlancs(ligne);
     if (l.empty() || l[0] == ';') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
       const std::string_view nom = RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1));
       if (sections_.size() >= SectionsMaxIni && !trouve(nom)) {
-        // The rest from this line on (counted in the text as read, which
-        // differs from the file's only for a Windows-1252 file).
+        // The rest from this line on.
         ignores += t.size() - debutLigne;
         break;
       }
@@ -154,6 +160,7 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     if (!courante || egal == std::string_view::npos) continue;
     courante->ecrit(RogneBlancs(l.substr(0, egal)), l.substr(egal + 1));
   }
+  partiel_ = ignores > 0;
   return ignores;
 }
 
@@ -162,6 +169,7 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
   if (!f) {
     sections_.clear();
     index_.vide();
+    partiel_ = false;
     return false;
   }
   // Read a little past the bound: what lies further is only counted.
@@ -176,6 +184,7 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
     if (taille > 0) reste = static_cast<std::size_t>(taille) - texte.size();
   }
   const std::size_t ignores = ChargeTexte(texte) + reste;
+  partiel_ = ignores > 0;
   if (ignores > 0) {
     static std::mutex verrou;
     static std::set<std::string> dits;
@@ -204,7 +213,7 @@ std::string TiniMemoire::Texte() const {
 }
 
 bool TiniMemoire::Ecrit(const std::string& nomFichier) const {
-  if (nomFichier.empty()) return false;
+  if (nomFichier.empty() || partiel_) return false;
   return EcritFichierAtomique(nomFichier, Texte());
 }
 

@@ -2,7 +2,8 @@
 // the program (indicators, examples) are read and written through it.
 //
 // Files are written in UTF-8 with LF line ends; reading accepts CRLF and
-// reads a file that is not valid UTF-8 as Windows-1252. Two ways of writing:
+// reads a line that is not valid UTF-8 as Windows-1252 (the other lines
+// stay as they are). Two ways of writing:
 // a TiniMemoire image loaded, changed and written back in one atomic write,
 // or a TiniFichier that writes each key into the file as it is set.
 #pragma once
@@ -20,11 +21,12 @@ inline constexpr const char* messageIniTropGrand = " : fichier trop grand, seuls
 // written; order of sections and keys kept.
 class TiniMemoire {
 public:
-  // Reads the file (missing file: empty). A file that is not UTF-8 is read
+  // Reads the file (missing file: empty). A line that is not UTF-8 is read
   // as Windows-1252. An ini file holds a few kilobytes: of a larger one,
   // only the whole lines of its first TailleMaxIni bytes and its first
   // SectionsMaxIni sections are read, and the user is told once in the run
-  // (messageIniTropGrand) what was ignored.
+  // (messageIniTropGrand) what was ignored. Such an image is never written
+  // (Ecrit is false): it would replace what was not read.
   bool Charge(const std::string& nomFichier);
   static constexpr std::size_t TailleMaxIni = std::size_t{2} << 20;
   static constexpr std::size_t SectionsMaxIni = 10000;
@@ -32,7 +34,8 @@ public:
   // left unread.
   std::size_t ChargeTexte(const std::string& texte);
   std::string Texte() const;
-  // Writes the file atomically; false on failure (the file is untouched).
+  // Writes the file atomically; false on failure, or when the image was
+  // read in part (the file is untouched).
   bool Ecrit(const std::string& nomFichier) const;
 
   std::string ReadString(const std::string& section, const std::string& cle,
@@ -101,6 +104,7 @@ private:
   };
   std::vector<Section> sections_;
   Tindex index_;
+  bool partiel_ = false;  // the file was read in part
   Section* trouve(std::string_view section);
   const Section* trouve(std::string_view section) const;
   Section& section(std::string_view nom);

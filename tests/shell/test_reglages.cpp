@@ -343,6 +343,45 @@ TEST_F(Reglages, FichierWindows1252EnCrlf) {
   EXPECT_EQ(reglages.couleurReticule, 0xFF000018u);
 }
 
+// One line in Windows-1252 (a file name from an old key) is read alone so:
+// through a start and a close, the UTF-8 of every other line stays as it
+// was and the recent files still name their files.
+TEST_F(Reglages, LigneWindows1252LaisseLesAutresLignes) {
+  const std::string ete = (dossier / "Élèves" / "été.kw3").string();
+  const std::string latin1 = (dossier / "r\xe9sultat.kw3").string();
+  ecris(FichierIniUtilisateur, "[Fichier]\nMRU0=" + ete + "\nMRU1=" + latin1 + "\n[Classe]\nProfesseur=Hélène\n");
+  litOptions();
+  std::vector<std::string> mru;
+  LitIniDemarrage(mru);
+  ASSERT_GE(mru.size(), 2u);
+  EXPECT_EQ(mru[0], ete);
+  ASSERT_TRUE(EcritReglagesFermeture(mru, 1));
+  litOptions();
+  LitIniDemarrage(mru);
+  EXPECT_EQ(mru[0], ete);
+  const std::string texte = lis(FichierIniUtilisateur);
+  EXPECT_NE(texte.find("MRU0=" + ete + "\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Professeur=Hélène\n"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("Ã"), std::string::npos) << texte;
+}
+
+// A settings file read in part (too many sections, or too long) is left as
+// it is by the start and the close: what was not read is not lost.
+TEST_F(Reglages, FichierLuEnPartieNonReecrit) {
+  for (const std::size_t remplissage : {std::size_t{0}, std::size_t{3} << 20}) {
+    std::string t = "[Graphe]\nGrille=0\nLong=" + std::string(remplissage, 'a') + "\n";
+    for (std::size_t k = 0; remplissage == 0 && k <= TiniMemoire::SectionsMaxIni; ++k)
+      t += "[s" + std::to_string(k) + "]\nv=1\n";
+    t += "[Fichier]\nMRU0=/mesures/fin.kw3\n[Derivee]\nExtrapole=0\n";
+    ecris(FichierIniUtilisateur, t);
+    litOptions();
+    std::vector<std::string> mru;
+    LitIniDemarrage(mru);
+    EXPECT_FALSE(EcritReglagesFermeture(mru, 1));
+    EXPECT_TRUE(lis(FichierIniUtilisateur) == t) << remplissage;
+  }
+}
+
 TEST_F(Reglages, FichierEndommage) {
   ecris(FichierIniUtilisateur, std::string("\xff\xfe[Format\0\nChiffres=x\n[Calcul\nDegre=\x01\n", 36));
   AngleEnDegre = false;

@@ -34,6 +34,8 @@
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/macros.h"
 #include "docfiles/ui/serveurmacros.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/ui/affectenomdlg.h"
@@ -170,6 +172,21 @@ std::map<std::string, std::vector<double>> toutesLesValeurs() {
   return v;
 }
 
+// Every text of the document: each quantity's name, unit and meaning, the
+// sheet, the model text and each page's comment.
+QStringList textesDocument() {
+  QStringList t;
+  for (int q = 0; q < NbreGrandeurs; ++q)
+    if (const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)])
+      t << QString::fromStdString(g->nom + " | " + g->nomUnite() + " | " + g->fonct.expression);
+  if (fenetresDocument.valeurs)
+    for (const std::string& l : fenetresDocument.valeurs->Memo()) t << QString::fromStdString(l);
+  PrendTexteModele();
+  for (int i = 0; i < TexteModele.Count(); ++i) t << QString::fromStdString(TexteModele[i]);
+  for (int p = 1; p <= NbrePages; ++p) t << QString::fromStdString(pages[static_cast<std::size_t>(p)]->CommentaireP);
+  return t;
+}
+
 // The same double, NaN included.
 bool memesValeurs(const std::vector<double>& a, const std::vector<double>& b) {
   if (a.size() != b.size()) return false;
@@ -276,6 +293,67 @@ private slots:
       ModifFichier = false;
     }
     RepertoireGroupe.clear();
+  }
+
+  // A file refused by File > Open, whatever its format, and a document
+  // merged, leave every text of the open document as it was, character for
+  // character (signs the code page of a .kw3 lacks included).
+  void fichierRefuseOuFusionGardeLesTextes() {
+    QVERIFY(ouvreMesures());
+    ModifFichier = true;
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "autre.kxml"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("autre.kxml")) && !QApplication::activeModalWidget(), 20000);
+    QVERIFY(ouvreMesures());
+    const QString signe = "Δt √x ≈ ∞ ≠ −1 → 😀";
+    Tgrandeur* x = grandeurs[static_cast<std::size_t>(IndexNom("x"))];
+    Tgrandeur* y = grandeurs[static_cast<std::size_t>(IndexNom("y"))];
+    x->fonct.expression = signe.toStdString();
+    y->setNomUnite("µm·s⁻¹");
+    std::vector<std::string> feuille = fenetresDocument.valeurs->Memo();
+    feuille.insert(feuille.begin(), "'Δt → ∞ σ 😀");
+    fenetresDocument.valeurs->setMemo(feuille);
+    fenetre_->GrapheOpen();
+    auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(graphe);
+    graphe->coeur().modelisation.lignesModele = {"'µ ≤ ∞ 😀", "y=a*x+b"};
+    pages[1]->CommentaireP = "Page µ Δt → ∞ 😀";
+    ModifFichier = true;
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "textes.kxml"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("textes.kxml")) && !QApplication::activeModalWidget(), 20000);
+    const std::string textes = chemin("textes.kxml").toStdString();
+    {
+      Trepondeur r;
+      QVERIFY(fenetre_->commandes().LitFichier(textes, true));
+      QVERIFY2(r.textes.isEmpty(), qPrintable(r.textes.join('|')));
+    }
+    const QStringList avant = textesDocument();
+    for (const QString& attendu : {signe, QString("µm·s⁻¹"), QString("'Δt → ∞ σ 😀"), QString("'µ ≤ ∞ 😀"),
+                                   QString("Page µ Δt → ∞ 😀")})
+      QVERIFY2(avant.join('\n').contains(attendu), qPrintable(attendu + " absent de : " + avant.join(" / ")));
+    // Two bytes FF FE under each extension read into the document, and a
+    // document nested too deep.
+    QStringList refuses;
+    for (const char* ext : {"kw3", "kxml", "kvd", "txt", "csv", "cpt", "eps", "lab", "cmbl", "xml", "fits", "xlsx", "h5"}) {
+      refuses << QString("ffe.") + ext;
+      ecrit(chemin(refuses.back()), QByteArray("\xFF\xFE", 2));
+    }
+    ecrit(chemin("profond.kxml"), "<?xml version=\"1.0\"?><Korvanel>" + QByteArray("<a>").repeated(200) +
+                                      QByteArray("</a>").repeated(200) + "</Korvanel>");
+    refuses << "profond.kxml";
+    for (const QString& f : refuses) {
+      Trepondeur r;
+      QVERIFY2(!fenetre_->commandes().LitFichier(chemin(f).toStdString(), true), qPrintable(f));
+      QCOMPARE(nomFichierDocument, textes);
+      const QStringList apres = textesDocument();
+      QVERIFY2(apres == avant, qPrintable(f + " : " + apres.join(" / ")));
+    }
+    // File > Fusionner of a .kxml: the open document's own texts stay.
+    Trepondeur r;
+    TenregistrementImage choix(chemin("autre.kxml"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 4 && !QApplication::activeModalWidget(), 20000);
+    const QStringList apres = textesDocument();
+    for (const QString& l : avant) QVERIFY2(apres.contains(l), qPrintable(l + " perdu : " + apres.join(" / ")));
   }
 
   // A reopened document computes exactly the values it was saved with, in
@@ -687,6 +765,36 @@ private slots:
     QVERIFY(fenetre_->serveurMacros()->actif());
   }
 
+  // FILE|LOAD over a modified document whose save question, or the save
+  // dialog after "Oui", is cancelled: answered as a cancel, no error shown,
+  // the document as it was.
+  void chargementParMacroAnnule() {
+    QVERIFY(fenetre_->DemarreServeurMacros(chemin("Korvanel64")));
+    QLocalSocket client;
+    client.connectToServer(chemin("Korvanel64"));
+    QVERIFY(client.waitForConnected(2000));
+    QFile::remove(chemin("autre.kw3"));
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")));
+    for (const char* reponse : {"annuler", "oui"}) {
+      ModifFichier = false;
+      QVERIFY(ouvreMesures());
+      nomFichierDocument.clear();  // "Oui" then asks for a name
+      ModifFichier = true;
+      const Tetat avant = etat();
+      Trepondeur r;
+      r.reponses = {reponse};
+      r.dialogue = [](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) d->reject();
+      };
+      client.write("FILE|LOAD(" + chemin("autre.kw3").toUtf8() + ")\n");
+      client.flush();
+      QVERIFY(QTest::qWaitFor([&] { return client.canReadLine(); }, 20000));
+      QCOMPARE(QString::fromUtf8(client.readLine()).trimmed(), QString(messageOuvertureAnnulee));
+      QCOMPARE(r.textes, QStringList{"Sauvegarde des données"});
+      QVERIFY(etat() == avant);
+    }
+  }
+
   // A file handed over by a second start while the column names of a
   // headerless table are asked waits until the table is read, then opens
   // as a File > Open: the two documents are never mixed.
@@ -912,6 +1020,7 @@ private slots:
     QVERIFY(QFileInfo(chemin("partage/KORVANEL.kw3")).isSymLink());
     // A link to a document: not opened.
     QVERIFY(QFile::remove(chemin("partage/KORVANEL.kw3")));
+    QFile::remove(chemin("autre.kw3"));
     QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")));
     QVERIFY(QFile::link(chemin("autre.kw3"), chemin("partage/Korvanel.KW3")));
     {
@@ -976,6 +1085,32 @@ private slots:
     QCOMPARE(pages[3]->incertPoint(y, 0), 1.0);
     QVERIFY(std::isnan(pages[1]->incertPoint(x, 0)));
     QVERIFY(ModifFichier);
+  }
+
+  // File > Fusionner into a document of 32 pages: no page can come, the
+  // merge is refused and adds nothing (no sheet line, no quantity).
+  void fusionRefuseeDocumentPlein() {
+    const QByteArray mesures = contenu(chemin("mesures.kw3"));
+    const qsizetype debutPages = mesures.indexOf("\xA3" "1 PAGE COMMENT");
+    QVERIFY(debutPages > 0);
+    ecrit(chemin("plein.kw3"), mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2));
+    QByteArray autre = mesures;
+    const QByteArray memo = "3 MEMO GRANDEURS\r\n'calculs\r\n";
+    QVERIFY(autre.contains(memo));
+    autre.replace(memo, "5 MEMO GRANDEURS\r\n'calculs\r\n'ajout\r\nw=3*x\r\n");
+    ecrit(chemin("autre.kw3"), autre);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("plein.kw3").toStdString(), true));
+    QCOMPARE(NbrePages, MaxPages);
+    ModifFichier = false;
+    const Tetat avant = etat();
+    Trepondeur rep;
+    TenregistrementImage choix(chemin("autre.kw3"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!rep.textes.isEmpty() && !QApplication::activeModalWidget(), 20000);
+    QCOMPARE(rep.textes, QStringList{messagePagesIgnorees});
+    QCOMPARE(texte(etat()), texte(avant));
+    QVERIFY(etat() == avant);
+    QCOMPARE(IndexNom("w"), GrandeurInconnue);
   }
 
   // The program a document names starts only when it is one of the user's

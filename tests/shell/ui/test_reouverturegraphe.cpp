@@ -567,6 +567,45 @@ private slots:
     QVERIFY2(std::fabs(lu.monde[1].maxi - maxi) < 1e-6 * (maxi - mini), qPrintable(QString::number(lu.monde[1].maxi)));
   }
 
+  // "Zéro inclus" stays as the user set it through a zoomed graph saved and
+  // reopened: "Auto" then brings zero back on the axis, as before the save.
+  void zeroInclusApresLoupe_data() { formats(); }
+  void zeroInclusApresLoupe() {
+    QFETCH(QString, nom);
+    ouvreTable();
+    TFgrapheVariab& f = *graphe();
+    TvueGraphe& vue = f.vue(1);
+    TgrapheKor& g = f.coeur().G(1);
+    g.monde[1].zeroInclus = true;
+    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
+    const QPoint a(vue.width() * 6 / 10, vue.height() * 15 / 100), b(vue.width() * 85 / 100, vue.height() * 45 / 100);
+    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
+    QMouseEvent m(QEvent::MouseMove, QPointF(b), vue.mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
+    vue.repaint();
+    QVERIFY(g.monde[1].mini > 0.6);  // zoomed away from zero
+    QVERIFY(g.monde[1].zeroInclus);
+    f.action("ZoomAutoBtn")->trigger();
+    vue.repaint();
+    QVERIFY2(g.monde[1].mini <= 0, qPrintable(QString::number(g.monde[1].mini)));
+    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
+    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
+    vue.repaint();
+    QVERIFY(g.monde[1].mini > 0.6);
+    sauveEtRouvre(nom);
+    TFgrapheVariab& rouvert = *graphe();
+    rouvert.vue(1).repaint();
+    QVERIFY(rouvert.coeur().G(1).monde[1].mini > 0.6);  // the zoom came back
+    QVERIFY(rouvert.coeur().G(1).monde[1].zeroInclus);
+    rouvert.action("ZoomAutoBtn")->trigger();
+    rouvert.vue(1).repaint();
+    const double mini = rouvert.coeur().G(1).monde[1].mini;
+    QVERIFY2(mini <= 0, qPrintable(QString::number(mini)));
+  }
+
   // The shipped titration: "Tangente", "Méthode des tangentes
   // (déplaçables)", OK: the constructions are placed at once, the
   // equivalence near 10 mL.
