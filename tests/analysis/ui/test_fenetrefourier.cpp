@@ -145,9 +145,7 @@ private slots:
     // A double click on a name opens that quantity's properties.
     for (const auto& [colonne, nom] : {std::pair{1, "u"}, std::pair{0, "f"}}) {
       QString vu;
-      plusTard([&vu](QWidget* w) {
-        auto* d = qobject_cast<TModifDlg*>(w);
-        QVERIFY(d);
+      plusTard<TModifDlg>([&vu](TModifDlg* d) {
         vu = d->EditNom->text();
         d->reject();
       });
@@ -393,9 +391,7 @@ private slots:
     QVERIFY(a && f.actionsMenuLocal().contains(a));
     QCOMPARE(a->text(), QStringLiteral("Options graphiques"));
     bool lie = false;
-    plusTard([&](QWidget* w) {
-      auto* d = dynamic_cast<TOptionCouleurDlg*>(w);
-      QVERIFY(d);
+    plusTard<TOptionCouleurDlg>([&](TOptionCouleurDlg* d) {
       lie = d->coeur.DlgGraphique == &f.coeur().GrapheFrequence;
       d->coeur.courbe = 1;
       d->coeur.CouleurCourbeChange(clRed);
@@ -524,9 +520,7 @@ private slots:
     QCOMPARE(journalHooks().entrees.back().contexte, aideOptionsFourier);
     QCOMPARE(d.grandeurBtn->text(), QStringLiteral("f"));
     QCOMPARE(d.grandeurBtn->toolTip(), QStringLiteral("Modification du nom, de l'affichage ..."));
-    plusTard([](QWidget* w) {
-      auto* m = qobject_cast<TModifDlg*>(w);
-      QVERIFY(m);
+    plusTard<TModifDlg>([](TModifDlg* m) {
       m->EditNom->setText(QStringLiteral("nu"));
       m->accept();
     });
@@ -733,9 +727,7 @@ private slots:
     TpanneauAnimFFT& panneau = f.panneauAnimation();
     QCOMPARE(panneau.boite(0)->toolTip(), QStringLiteral("Double clic pour paramètrer"));
     // The box of b, double clicked: b from 4 to 6 by 0.5, animated.
-    plusTard([](QWidget* w) {
-      auto* d = dynamic_cast<TAnimParamDlg*>(w);
-      QVERIFY(d);
+    plusTard<TAnimParamDlg>([](TAnimParamDlg* d) {
       QCOMPARE(d->ParamGrid->rowCount(), 2);
       QCOMPARE(d->ParamGrid->item(1, 0)->text(), QStringLiteral("b"));
       d->ParamGrid->item(1, 1)->setText(QStringLiteral("4"));

@@ -235,7 +235,7 @@ private slots:
     QTest::mouseDClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(240, 150));
     QCOMPARE(dialogues, 1);
     // Over it, the local menu offers to remove it.
-    QTimer::singleShot(50, [&f] {
+    plusTardMenu([&f](QMenu*) {
       QVERIFY(f.SupprimerDessinItem->isVisible());
       f.SupprimerDessinItem->trigger();
       f.MenuLocal->close();

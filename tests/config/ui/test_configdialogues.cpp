@@ -120,9 +120,7 @@ private slots:
     auto* echantillon = enfant<QLineEdit>(&d, "TestEdit");
     QCOMPARE(echantillon->text(), QStringLiteral("Aa Bb Cc λ⁴ Ω α₅"));
     QCOMPARE(echantillon->font().pointSize(), 10);
-    plusTard([](QWidget* w) {
-      auto* f = qobject_cast<QFontDialog*>(w);
-      QVERIFY(f);
+    plusTard<QFontDialog>([](QFontDialog* f) {
       f->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
       f->accept();
     });

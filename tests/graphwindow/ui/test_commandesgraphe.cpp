@@ -178,9 +178,11 @@ private slots:
     const auto resultat = f_->coeur().modelisation.resultat.size();
     NbreMonteCarlo = 1000000;
     bool vu = false;
-    // Stopped once its progress shows, the run under way.
+    // Stopped once its progress shows, the run under way; Escape is the
+    // dialog's shortcut, heard once it is the active window.
     plusTard<QProgressDialog>([&](QProgressDialog* p) {
       vu = p == f_->findChild<QProgressDialog*>(QStringLiteral("MonteCarloProgres"));
+      QTRY_VERIFY_WITH_TIMEOUT(p->isActiveWindow(), DelaiModale);
       QTest::keyClick(p, Qt::Key_Escape);
     });
     action("MonteCarloItem")->trigger();

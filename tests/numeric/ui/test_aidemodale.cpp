@@ -1,10 +1,11 @@
 // The window tests' answer to a modal dialog (plusTard), on real dialogs run
 // modal: a dialog that a command opens late is still answered, a dialog of
-// another kind is left to its own answer, and a dialog opened from another's
-// answer is the one answered.
+// another kind is left to its own answer, a dialog opened from another's
+// answer is the one answered; a local menu popped up late is answered.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +87,25 @@ private slots:
     QDialog d;
     QCOMPARE(execGarde(d), int(QDialog::Accepted));
     QCOMPARE(second, 1);
+  }
+
+  // A local menu that pops up late is answered too.
+  void menuVenuTard() {
+    QWidget w;
+    w.show();
+    QMenu menu(&w);
+    menu.addAction(QStringLiteral("Mise à jour"));
+    QStringList vus;
+    plusTardMenu([&vus](QMenu* m) {
+      for (QAction* x : m->actions()) vus << x->text();
+      m->close();
+    });
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer::singleShot(30000, &menu, &QMenu::close);
+    menu.exec(QPoint(10, 10));
+    QCOMPARE(vus, QStringList{QStringLiteral("Mise à jour")});
   }
 };
 

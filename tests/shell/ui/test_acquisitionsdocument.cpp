@@ -1248,9 +1248,7 @@ class TestAcquisitionsDocument : public QObject {
     const int acquis = s.indiceCourant();
     QVERIFY(acquis >= points);
     bool repondu = false;
-    plusTard([&](QWidget* w) {
-      auto* boite = qobject_cast<QMessageBox*>(w);
-      QVERIFY(boite);
+    plusTard<QMessageBox>([&](QMessageBox* boite) {
       repondu = true;
       if (echap) QTest::keyClick(boite, Qt::Key_Escape);
       else boite->findChild<QPushButton*>("annuler")->click();

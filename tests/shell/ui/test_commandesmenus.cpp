@@ -207,9 +207,7 @@ private slots:
     const int n1 = pages[1]->nmes(), n2 = pages[2]->nmes();
     // The one page choice, with the grouping's warning in its red bar;
     // "Cocher &tout" ticks both pages.
-    plusTard([](QWidget* w) {
-      auto* d = dynamic_cast<TSelectPageDlg*>(w);
-      QVERIFY(d);
+    plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
       QCOMPARE(d->windowTitle(), QString::fromUtf8(titreGrouperPages));
       QVERIFY(d->StatusBar->isVisible());
       QCOMPARE(d->StatusBar->currentMessage(), QString::fromUtf8(avertissementGrouper));
@@ -263,9 +261,7 @@ private slots:
       relais(code, argument);
     };
     const auto retablit = qScopeGuard([relais] { hooks().notifieMaj = relais; });
-    plusTard([bouton](QWidget* w) {
-      auto* d = dynamic_cast<TSelectPageDlg*>(w);
-      QVERIFY(d);
+    plusTard<TSelectPageDlg>([bouton](TSelectPageDlg* d) {
       QCOMPARE(d->windowTitle(), QString::fromUtf8(titreChoixPages));
       QVERIFY(!d->StatusBar->isVisible());
       d->PageListBox->item(0)->setCheckState(Qt::Unchecked);
@@ -765,9 +761,7 @@ private slots:
     FValeurs->ActiveOnglet(Tonglet::expressions);
     FValeurs->setMemo({"w=3*x"});
     QStringList vus;
-    QTimer::singleShot(50, [&vus] {
-      auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      QVERIFY(m);
+    plusTardMenu([&vus](QMenu* m) {
       for (QAction* a : m->actions()) vus << a->text();
       QVERIFY(m->actions().value(6) && m->actions()[6]->isEnabled());
       m->actions()[0]->trigger();
@@ -824,9 +818,7 @@ private slots:
       if (FValeurs->grilleVariab()->model()->headerData(c, Qt::Horizontal).toString().startsWith("y")) vue = c;
     QVERIFY(vue >= 0);
     FValeurs->grilleVariab()->setCurrentIndex(FValeurs->grilleVariab()->model()->index(0, vue));
-    plusTard([](QWidget* w) {
-      auto* d = qobject_cast<QDialog*>(w);
-      QVERIFY(d);
+    plusTard<QDialog>([](QDialog* d) {
       d->accept();
     });
     FValeurs->DeleteBtnClick();

@@ -164,9 +164,7 @@ private slots:
     fenetre_->action("FourierItem")->trigger();
     TFGrapheFFT* f = EnfantMdi<TFGrapheFFT>(*fenetre_);
     QVERIFY(f);
-    plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
-      QVERIFY(d);
+    plusTard<TOptionsFFTDlg>([](TOptionsFFTDlg* d) {
       d->ordonneeRG->button(oPuissance)->setChecked(true);
       d->accept();
     });
@@ -178,9 +176,7 @@ private slots:
     QVERIFY(f);
     QCOMPARE(f->coeur().ordonneeFFTgr, oPuissance);
     int coche = -1;
-    plusTard([&coche](QWidget* w) {
-      auto* d = qobject_cast<TOptionsFFTDlg*>(w);
-      QVERIFY(d);
+    plusTard<TOptionsFFTDlg>([&coche](TOptionsFFTDlg* d) {
       coche = d->ordonneeRG->checkedId();
       d->reject();
     });
@@ -287,9 +283,7 @@ private slots:
     f->action("AnimationBtn")->trigger();
     TpanneauAnimFFT* panneau = &f->panneauAnimation();
     QVERIFY(panneau->isVisible());
-    plusTard([](QWidget* w) {
-      auto* d = dynamic_cast<TAnimParamDlg*>(w);
-      QVERIFY(d);
+    plusTard<TAnimParamDlg>([](TAnimParamDlg* d) {
       QCOMPARE(d->ParamGrid->item(0, 0)->text(), QStringLiteral("l"));
       d->ParamGrid->item(0, 1)->setText(QStringLiteral("0.1"));
       d->ParamGrid->item(0, 2)->setText(QStringLiteral("0.3"));

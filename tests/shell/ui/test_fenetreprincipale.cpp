@@ -291,9 +291,7 @@ private slots:
     QStringList filtres;
     bool choixColonnes = false;
     InstalleDialoguesEchangeQt();
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      QVERIFY(d);
+    plusTard<QFileDialog>([&](QFileDialog* d) {
       filtres = d->nameFilters();
       d->selectNameFilter("OpenOffice, CSV (*.csv)");
       d->setDirectory(dossier_.path());
@@ -331,9 +329,7 @@ private slots:
     // An empty clipboard: the message, the document untouched.
     QGuiApplication::clipboard()->setText(QString());
     QString message;
-    plusTard([&message](QWidget* w) {
-      auto* boite = qobject_cast<QMessageBox*>(w);
-      QVERIFY(boite);
+    plusTard<QMessageBox>([&message](QMessageBox* boite) {
       message = boite->text();
       boite->accept();
     });
@@ -595,9 +591,7 @@ private slots:
     a->leve = true;
     fenetre_->AjouteEnfant(a);
     QString message;
-    plusTard([&message](QWidget* w) {
-      auto* boite = qobject_cast<QMessageBox*>(w);
-      QVERIFY(boite);
+    plusTard<QMessageBox>([&message](QMessageBox* boite) {
       message = boite->text();
       boite->accept();
     });
@@ -614,9 +608,7 @@ private slots:
     ModifFichier = true;
     const int pagesLues = NbrePages;
     QString question;
-    plusTard([&question](QWidget* w) {
-      auto* boite = qobject_cast<QMessageBox*>(w);
-      QVERIFY(boite);
+    plusTard<QMessageBox>([&question](QMessageBox* boite) {
       question = boite->text();
       plusTard([](QWidget* d) {
         QVERIFY(qobject_cast<QFileDialog*>(d));

@@ -37,9 +37,7 @@ class TestFenetreSonPrincipale : public QObject {
   // File > Open of nom, the file chosen in the dialog under a filter that
   // shows sounds.
   void ouvreParLeMenu(const QString& nom) {
-    plusTard([this, nom](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      QVERIFY(d);
+    plusTard<QFileDialog>([this, nom](QFileDialog* d) {
       for (const QString& f : d->nameFilters())
         if (f.contains("*.wav")) {
           d->selectNameFilter(f);

@@ -233,9 +233,7 @@ private slots:
     QVERIFY(g.useDefaut);
     QTest::mouseClick(f->AjusteBtn, Qt::LeftButton);
     QVERIFY(ParamAjustesGlb);
-    plusTard([](QWidget* w) {
-      auto* d = qobject_cast<TOptionsAffModeleDlg*>(w);
-      QVERIFY(d);
+    plusTard<TOptionsAffModeleDlg>([](TOptionsAffModeleDlg* d) {
       QCOMPARE(d->ListeParamBox->count(), 2);
       d->ModeleNumCB->setChecked(true);
       d->ListeParamBox->item(1)->setCheckState(Qt::Checked);

@@ -310,9 +310,7 @@ private slots:
     const QString anglais = QLocale::c().monthName(mois, QLocale::ShortFormat);
     const QString tex = dossier_.filePath("lecon.tex");
     bool vu = false;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TLatexDlg*>(w);
-      QVERIFY(d);
+    plusTard<TLatexDlg>([&](TLatexDlg* d) {
       vu = true;
       d->lanceEditeur()->setChecked(false);
       d->entete()->setText(QString::fromUtf8("Période du pendule"));
@@ -370,9 +368,7 @@ private slots:
     pages[1]->CommentaireP = "\u2206\u03B8 \u2248 2\u2032 \U0001F9EA \u05E9\u05DC\u05D5\u05DD a\u0308";
     const QString tex = dossier_.filePath("signes.tex");
     bool vu = false;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TLatexDlg*>(w);
-      QVERIFY(d);
+    plusTard<TLatexDlg>([&](TLatexDlg* d) {
       vu = true;
       d->lanceEditeur()->setChecked(false);
       for (QCheckBox* c : {d->choix()->grandeurs, d->choix()->tableauVariab, d->choix()->grapheVariab})
@@ -433,9 +429,7 @@ private slots:
     // The red pixels of the printed page with markers of the size given
     // in the Options.
     auto mesure = [&](int taille, int& papier) {
-      plusTard([taille](QWidget* w) {
-        auto* d = qobject_cast<TOptionsDlg*>(w);
-        QVERIFY(d);
+      plusTard<TOptionsDlg>([taille](TOptionsDlg* d) {
         d->findChild<QSpinBox*>("DimPointSE")->setValue(taille);
         d->findChild<QPushButton*>("OKBtn")->click();
       });

@@ -192,9 +192,7 @@ private slots:
     const int automatiques = s->coeur().statCourante().NbreClasse;
     QVERIFY(automatiques > 3);
     int montre = 0;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TStatOptDlg*>(w);
-      QVERIFY(d);
+    plusTard<TStatOptDlg>([&](TStatOptDlg* d) {
       d->classe[1]->click();  // "Nombre de classes imposé"
       montre = d->NombreSpin->value();
       d->NombreSpin->setValue(classes);
@@ -216,9 +214,7 @@ private slots:
     QCOMPARE(s->coeur().statCourante().NbreClasse, classes);
     bool impose = false, sigma = false, grille = false;
     int nombre = 0, n = 0;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TStatOptDlg*>(w);
-      QVERIFY(d);
+    plusTard<TStatOptDlg>([&](TStatOptDlg* d) {
       impose = d->classe[1]->isChecked();
       nombre = d->NombreSpin->value();
       sigma = d->intSigmaCB->isChecked();
@@ -477,9 +473,7 @@ private slots:
     }
     journalHooks().entrees.clear();
     journalHooks().reponseConfirmation = false;
-    plusTard([this, tape](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      QVERIFY(d);
+    plusTard<QFileDialog>([this, tape](QFileDialog* d) {
       d->setDirectory(dossier_.path());
       QCoreApplication::processEvents();
       auto* champ = d->findChild<QLineEdit*>("fileNameEdit");

@@ -900,9 +900,7 @@ private slots:
       d->accept();
     });
     bool vu = false;
-    plusTard([&vu](QWidget* w) {
-      auto* d = dynamic_cast<TFcoordonneesPhys*>(w);
-      QVERIFY(d);
+    plusTard<TFcoordonneesPhys>([&vu](TFcoordonneesPhys* d) {
       vu = true;
       auto* bouton = d->findChild<QPushButton*>(QStringLiteral("UniteGrapheBtn"));
       QVERIFY(bouton);
@@ -951,9 +949,7 @@ private slots:
       d->EditUniteY->setText(QStringLiteral("cm"));
       d->accept();
     });
-    plusTard([](QWidget* w) {
-      auto* d = dynamic_cast<TFcoordonneesPhys*>(w);
-      QVERIFY(d);
+    plusTard<TFcoordonneesPhys>([](TFcoordonneesPhys* d) {
       auto* onglets = d->findChild<QTabBar*>(QStringLiteral("TabControl"));
       QVERIFY(onglets && onglets->count() >= 2);
       QCOMPARE(onglets->tabText(1), QStringLiteral("y=f(t)"));
