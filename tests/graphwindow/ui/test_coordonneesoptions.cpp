@@ -128,9 +128,11 @@ private slots:
     f_->vue(1).repaint();
     QCOMPARE(g.courbes.size(), std::size_t(2));
     QCOMPARE(g.courbes[0]->iMondeC, g.courbes[1]->iMondeC);
-    TreponseDialogue<QDialog> unite([](QDialog* q) {
+    int unitesVues = 0;
+    TreponseDialogue<QDialog> unite([&unitesVues](QDialog* q) {
       auto* d = dynamic_cast<TunitGrapheDlg*>(q);
       if (!d) return;
+      ++unitesVues;
       d->UniteYCB->setChecked(true);
       d->EditUniteY->setText(d->coeur.varY && d->coeur.varY->nom == "x" ? QStringLiteral("mm") : QStringLiteral("cm"));
       d->accept();
@@ -148,7 +150,7 @@ private slots:
     });
     f_->CoordonneesItemClick();
     QVERIFY(vu);
-    QCOMPARE(unite.vus, 2);
+    QCOMPARE(unitesVues, 2);
     Tgrandeur* x = grandeurs[static_cast<std::size_t>(IndexNom("x"))];
     Tgrandeur* y = grandeurs[static_cast<std::size_t>(IndexNom("y"))];
     QVERIFY(x->UniteGrapheImposee && y->UniteGrapheImposee);

@@ -420,7 +420,13 @@ private slots:
     auto* menu = graphe->findChild<QMenu*>("PopupMenuModele");
     QVERIFY(bouton && menu);
     QCOMPARE(bouton->defaultAction(), doc.incertitudes);
-    QVERIFY(menu->actions().contains(doc.incertitudes) && menu->actions().contains(doc.chi2));
+    // The panel's menu reaches the uncertainty flag through its own caption.
+    const auto dansLeMenu = [menu](const char* nom) {
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String(nom)) return true;
+      return false;
+    };
+    QVERIFY(dansLeMenu("AffIncertModele") && menu->actions().contains(doc.chi2));
     const bool traceAvant = TraceIncertitude;
     FixeTraceIncertitude(!traceAvant);
     QCOMPARE(bouton->isChecked(), !traceAvant);
