@@ -41,6 +41,7 @@
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graph/graphker.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -292,13 +293,7 @@ private slots:
     QCoreApplication::processEvents();
     auto* g = f_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
-    auto boutons = [g] {
-      QStringList l;
-      for (QToolButton* b : g->findChildren<QToolButton*>())
-        if (b->objectName().startsWith("BoutonGrandeur")) l << b->text();
-      l.sort();
-      return l;
-    };
+    auto boutons = [g] { return BoutonsGrandeurs(*g); };
     QCOMPARE(boutons(), QStringList({"t", "y1", "y2"}));
     quandModal<TPageDistribDlg>([](TPageDistribDlg& d) { d.accept(); });
     item("DistribuerItem")->trigger();

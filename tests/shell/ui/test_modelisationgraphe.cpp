@@ -23,6 +23,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/ui/aide_dialogues.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -129,25 +130,8 @@ class TestModelisationGraphe : public QObject {
     QVERIFY(graphe()->coeur().G(1).grapheOK);
   }
 
-  // A bounds rectangle drawn with the mouse on graph 1 between two points
-  // given in values, kept inside the graph's area as a hand does.
-  void rectangle(double xa, double ya, double xb, double yb) {
-    TFgrapheVariab* f = graphe();
-    TgrapheKor& g = f->coeur().G(1);
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    g.WindowXY(xa, ya, 1, x1, y1);
-    g.WindowXY(xb, yb, 1, x2, y2);
-    const TRect& z = g.LimiteCourbe;
-    x1 = std::clamp(x1, z.Left, z.Right);
-    x2 = std::clamp(x2, z.Left, z.Right);
-    y1 = std::clamp(y1, z.Top, z.Bottom);
-    y2 = std::clamp(y2, z.Top, z.Bottom);
-    TvueGraphe& v = f->vue(1);
-    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(x1, y1));
-    QTest::mouseMove(&v, QPoint(x2, y2));
-    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(x2, y2));
-    QCoreApplication::processEvents();
-  }
+  // A bounds rectangle drawn with the mouse on graph 1.
+  void rectangle(double xa, double ya, double xb, double yb) { RectangleALaSouris(*graphe(), xa, ya, xb, yb); }
 
   // "Bornes" > item b, then the rectangle.
   void bornes(int b, double xa, double ya, double xb, double yb) {

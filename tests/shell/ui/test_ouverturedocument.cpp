@@ -40,6 +40,7 @@
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/ui/affectenomdlg.h"
 #include "docfiles/ui/pressepapierriche.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graph/ui/aide_dialogues.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -492,13 +493,7 @@ private slots:
     QCoreApplication::processEvents();
     auto* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
-    auto boutons = [g] {
-      QStringList l;
-      for (QToolButton* b : g->findChildren<QToolButton*>())
-        if (b->objectName().startsWith("BoutonGrandeur")) l << b->text();
-      l.sort();
-      return l;
-    };
+    auto boutons = [g] { return BoutonsGrandeurs(*g); };
     QVERIFY(!boutons().isEmpty());
     fenetre_->UpdateMenuItems();
     QVERIFY(fenetre_->action("ExporterPython")->isEnabled());

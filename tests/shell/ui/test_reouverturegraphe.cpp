@@ -54,6 +54,7 @@
 #include "graphwindow/ui/reticuledatadlg.h"
 #include "graphwindow/ui/zoommanueldlg.h"
 #include "graphwindow/ui/commandesgraphe.h"
+#include "graphwindow/ui/aide_fenetre.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/optionsvecteursdlg.h"
 #include "graphwindow/ui/panneaumodele.h"
@@ -1018,22 +1019,7 @@ private slots:
     f->vue(1).repaint();
     TgrapheKor& g = f->coeur().G(1);
     QVERIFY(g.grapheOK);
-    auto rectangle = [&](double xa, double ya, double xb, double yb) {
-      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      g.WindowXY(xa, ya, 1, x1, y1);
-      g.WindowXY(xb, yb, 1, x2, y2);
-      // Drawn inside the graph's area, as a hand does.
-      const TRect& z = g.LimiteCourbe;
-      x1 = std::clamp(x1, z.Left, z.Right);
-      x2 = std::clamp(x2, z.Left, z.Right);
-      y1 = std::clamp(y1, z.Top, z.Bottom);
-      y2 = std::clamp(y2, z.Top, z.Bottom);
-      TvueGraphe& v = f->vue(1);
-      QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(x1, y1));
-      QTest::mouseMove(&v, QPoint(x2, y2));
-      QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(x2, y2));
-      QCoreApplication::processEvents();
-    };
+    auto rectangle = [&](double xa, double ya, double xb, double yb) { RectangleALaSouris(*f, xa, ya, xb, yb); };
     auto* menu = f->findChild<QMenu*>(QStringLiteral("BornesMenu"));
     QVERIFY(menu);
     emit menu->aboutToShow();
