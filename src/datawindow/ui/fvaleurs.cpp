@@ -116,8 +116,10 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
 TFValeurs::~TFValeurs() {
   // The grids go while the window is whole: a cell still being edited is
   // committed when its view loses the focus, and the commit calls back into
-  // this window, which must not be half destroyed by then.
+  // this window, which must not be half destroyed by then. The window's own
+  // filter goes first: a grid losing the focus as it dies sorts nothing.
   for (QTableView*& g : {std::ref(grilleVariab_), std::ref(grilleParam_), std::ref(grilleParamGlb_)}) {
+    if (g) g->removeEventFilter(this);
     delete g;
     g = nullptr;
   }
