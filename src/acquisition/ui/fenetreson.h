@@ -60,6 +60,8 @@ public:
   bool Sauve();
   bool lectureEnCours() const { return sortie_ != nullptr; }
   bool enregistrementEnCours() const { return entree_ != nullptr; }
+  // The length of sound the input has delivered so far, in µs (0 when not recording).
+  qint64 dureeEnregistree() const;
   // The sample being heard, -1 when nothing plays.
   int positionLecture() const;
   // The name "Sauver (wav)" writes to (the save dialog by default; empty:

@@ -179,6 +179,8 @@ bool TWaveForm::Enregistre() {
   return true;
 }
 
+qint64 TWaveForm::dureeEnregistree() const { return entree_ ? entree_->processedUSecs() : 0; }
+
 void TWaveForm::litEntree() {
   if (!fluxEntree_) return;
   const QByteArray d = fluxEntree_->readAll();

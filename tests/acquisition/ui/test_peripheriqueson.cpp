@@ -176,12 +176,13 @@ class TestPeripheriqueSon : public QObject {
     if (!source(id))
       for (const QAudioDevice& d : QMediaDevices::audioInputs()) qWarning() << "entrée" << d.id();
   }
-  // Records about duree ms with the window, then its delayed stop.
+  // Records duree ms of sound with the window (however long the source
+  // takes to deliver them on a busy machine), then its delayed stop.
   static void enregistre(TWaveForm& f, int duree) {
     QVERIFY(f.Enregistre());
     QVERIFY(f.enregistrementEnCours());
     QVERIFY(!f.findChild<QToolButton*>("RecordBtn")->isEnabled());
-    QTest::qWait(duree);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dureeEnregistree() >= 1000LL * duree, DelaiServeurSon);
     f.findChild<QToolButton*>("StopBtn")->click();
     QVERIFY(f.findChild<QLabel*>("LabelAttente")->isVisible());
     QVERIFY(f.enregistrementEnCours());  // still listening for about half a second
