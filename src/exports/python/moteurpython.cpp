@@ -287,6 +287,19 @@ pid_t parentDe(pid_t pid) {
   return parent;
 }
 
+// Every ended child reaped, the script's status kept; the last waitpid's
+// answer (-1 with ECHILD once no child is left).
+pid_t recolte(pid_t script, int& statutScript, bool& scriptFini) {
+  int statut = 0;
+  pid_t w;
+  while ((w = ::waitpid(-1, &statut, WNOHANG)) > 0)
+    if (w == script) {
+      statutScript = statut;
+      scriptFini = true;
+    }
+  return w;
+}
+
 // Every process below this one killed and reaped. The warden is the
 // subreaper of what the script starts: a process whose parent ends comes
 // to it, so none escapes by forking twice or by setsid; once it has no
@@ -295,13 +308,7 @@ pid_t parentDe(pid_t pid) {
 void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
   const pid_t moi = ::getpid();
   for (int tours = 0;;) {
-    int statut = 0;
-    pid_t w;
-    while ((w = ::waitpid(-1, &statut, WNOHANG)) > 0)
-      if (w == script) {
-        statutScript = statut;
-        scriptFini = true;
-      }
+    const pid_t w = recolte(script, statutScript, scriptFini);
     if (w < 0 && errno == ECHILD) return;
     std::vector<std::pair<pid_t, pid_t>> processus;
     if (DIR* d = ::opendir("/proc")) {
@@ -363,13 +370,7 @@ void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
     if (sig == SIGTERM) {
       arrete = true;
     } else if (sig == SIGCHLD) {
-      int s = 0;
-      pid_t w;
-      while ((w = ::waitpid(-1, &s, WNOHANG)) > 0)
-        if (w == enfant) {
-          statut = s;
-          fini = true;
-        }
+      recolte(enfant, statut, fini);
     }
     // SIGINT (Stop) is the script's: it gets it as one of the group.
   }
