@@ -117,6 +117,9 @@ void ToutilsGraphe::RazPanneaux() {
 void ToutilsGraphe::OublieTextes() {
   RazPanneaux();
   for (auto& h : hints) h.clear();
+  // The floating readouts too: shown again before the next move, they would
+  // name the place, or the quantities, of what went.
+  for (TlabelFlottant* l : {&LabelX, &LabelY, &LabelDeltaX, &LabelDeltaY, &LabelDistance}) l->texte.clear();
 }
 
 int ToutilsGraphe::largeur(const std::string& texte, const TgrapheKor& g) const {

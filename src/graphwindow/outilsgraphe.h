@@ -195,7 +195,8 @@ public:
   void SetPanel(int i, const std::string& texte);
   void RazPanel(int i) { SetPanel(i, {}); }
   void RazPanneaux();
-  // The panels and the paint boxes' hints emptied (a tool or document left).
+  // The panels, the paint boxes' hints and the floating labels' texts
+  // emptied (a tool or document left).
   void OublieTextes();
 
 private:

@@ -40,6 +40,7 @@
 #include "modelling/dialogueoptions.h"
 #include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
+#include "modelling/ui/curseurmodeledlg.h"
 #include "modelling/ui/sauvemodeledlg.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -304,6 +305,9 @@ void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
   const bool lecture = coeur_.majFichierEnCours;
   const int code = static_cast<int>(message.TypeMaJ);
+  // The cursor table lists the constructions of the document that goes: it
+  // closes with it (its comments written back first).
+  if (code == MajNouveau && curseurModele_ && curseurModele_->isVisible()) curseurModele_->close();
   coeur_.WMKorMaj(code, static_cast<std::intptr_t>(message.CodeMaj));
   if (commandesGraphe_) commandesGraphe_->WMKorMaj(code);
   // The document emptied: no picture of its graphs stays drawn until the

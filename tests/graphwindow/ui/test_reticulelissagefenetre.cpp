@@ -10,12 +10,15 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
+#include "docfiles/ouverture.h"
 #include "document/modeles.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/aide_fenetre.h"
@@ -25,6 +28,7 @@
 #include "modelling/optionsmodele.h"
 #include "modelling/ui/curseurmodeledlg.h"
 #include "numeric/formatnombre.h"
+#include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/ui/aide_modale.h"
@@ -44,6 +48,26 @@ class TestReticuleLissageFenetre : public QObject {
     for (QAction* a : menu->actions())
       if (a->objectName() == QString::fromUtf8(nom)) return a;
     return nullptr;
+  }
+  // A model typed in the panel and fitted (F3).
+  void ajuste(const char* modele) {
+    f_->AffichePanelModele(true);
+    f_->panneau().memoModele()->setPlainText(QString::fromUtf8(modele));
+    QTest::keyClick(f_.get(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    vue().repaint();
+  }
+  // The texts of the floating labels shown, and of the cursor table's cells
+  // when it is shown.
+  QStringList textesMontres() {
+    QStringList l;
+    for (const char* nom : {"LabelX", "LabelY", "LabelDeltaX", "LabelDeltaY", "LabelDistance"})
+      if (QLabel* q = label(nom); q && q->isVisible()) l << q->text();
+    if (auto* t = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg")); t && t->isVisible())
+      for (int r = 0; r < t->Tableau->rowCount(); ++r)
+        for (int c = 0; c < t->Tableau->columnCount(); ++c)
+          if (const QTableWidgetItem* it = t->Tableau->item(r, c)) l << it->text();
+    return l;
   }
   // The number of a label "nom=valeur unité ", written with a comma.
   static double valeurDe(const QString& texte) {
@@ -76,6 +100,7 @@ private slots:
     QVERIFY(g().grapheOK);
   }
   void cleanup() {
+    hooks().notifieMaj = nullptr;
     f_.reset();
     separateurDecimal = separateur_;
     LibereModeles();
@@ -196,6 +221,67 @@ private slots:
     for (int k = 0; k < 8; ++k) QTest::keyClick(&vue(), Qt::Key_Right, Qt::ShiftModifier);
     vue().repaint();
     QVERIFY2(g().CurseurOsc[4].xr > avant + 0.3, qPrintable(QString("%1 -> %2").arg(avant).arg(g().CurseurOsc[4].xr)));
+  }
+
+  // A document opened over one read with the model reticle: nothing the
+  // window shows names the quantities that went, neither at once nor when
+  // the model reticle is taken again before the mouse moves.
+  void documentSuivant() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    PageDeColonnes({"t", "uC"}, {"s", "V"},
+                   {Colonne(41, [](int k) { return 0.05 * k; }),
+                    Colonne(41, [](int k) { return 5 * std::exp(-0.05 * k / 0.4); })});
+    QVERIFY(OuvreFenetre(f_));
+    hooks().notifieMaj = [this](int code, std::intptr_t a) {
+      TWMKorMessage m;
+      m.TypeMaJ = static_cast<std::uint64_t>(code);
+      m.CodeMaj = a;
+      if (f_) f_->WMKorMaj(m);
+    };
+    vue().repaint();
+    ajuste("uC=A*exp(-t/tau)");
+    QVERIFY(pages[1]->ModeleCalcule);
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    QTest::mouseMove(&vue(), pixel(0.6, 5 * std::exp(-1.5)));
+    QCoreApplication::processEvents();
+    QVERIFY2(label("LabelY")->isVisible() && label("LabelY")->text().startsWith(QStringLiteral("uC=")),
+             qPrintable(label("LabelY")->text()));
+    QVERIFY(textesMontres().filter(QStringLiteral("uC")).size() >= 2);
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const std::string nom = dossier.filePath(QStringLiteral("ligne.csv")).toStdString();
+    {
+      std::ofstream f(nom);
+      f << "t;x\ns;m\n";
+      for (int k = 0; k <= 20; ++k) f << 0.1 * k << ';' << 2 * 0.1 * k + 1 + (k % 2 ? 0.01 : -0.01) << '\n';
+    }
+    // The main window's File > Open: the windows emptied, then the file read.
+    hooks().notifieMaj(MajNouveau, 0);
+    QVERIFY(LitFichier(nom, false));
+    QCoreApplication::processEvents();
+    vue().repaint();
+    QCOMPARE(BoutonsGrandeurs(*f_), QStringList({"t", "x"}));
+    QVERIFY2(textesMontres().filter(QStringLiteral("uC")).isEmpty(), qPrintable(textesMontres().join('|')));
+    ajuste("x=a*t+b");
+    QVERIFY(pages[1]->ModeleCalcule);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(item("CurReticuleDataNewItem")->text(), QStringLiteral("Réticule modèle"));
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(textesMontres().filter(QStringLiteral("uC")).isEmpty(), qPrintable(textesMontres().join('|')));
+    QTest::mouseMove(&vue(), pixel(1.2, 3.4));
+    QCoreApplication::processEvents();
+    QVERIFY2(label("LabelY")->text().startsWith(QStringLiteral("x=")), qPrintable(label("LabelY")->text()));
   }
 
   // F10: the position of the reticle saved as constants of the page.
