@@ -55,6 +55,8 @@ inline constexpr int moduleNiveauGris = 14;
 inline constexpr const char* hintMiniPolaire = "Zéro|Valeur correspondante à un rayon nul";
 inline constexpr const char* hintMinidB = "Minimum|Valeurs inférieures à ce mini non prises en compte";
 inline constexpr const char* hintLigneObligatoire = "Obligatoire (modélisation en cours)";
+inline constexpr const char* hintMotifPoint = "Motif du point";
+inline constexpr const char* hintMotifEllipse = "Ellipse d'incertitude";
 
 // Lissage is refused above this many points on the current page.
 inline constexpr int maxPointsLissage = 512;
@@ -118,6 +120,10 @@ public:
   int ligneKind = LiDroite;
   bool ligneKindVisible = true, ligneKindPermis = true;
   int motif = mCroix;
+  // The marker box's hint: what the marker shown draws (the uncertainty
+  // ellipse for "Incertitude", else the point's marker), so that it follows
+  // each choice and never tells of one left.
+  const char* hintMotif() const { return motif == mIncert ? hintMotifEllipse : hintMotifPoint; }
   TCouleur couleur = 0;
   int style = psSolid;
   bool ordreLissageVisible = false;

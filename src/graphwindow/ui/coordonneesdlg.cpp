@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "docfiles/ecritkw3.h"
 #include "document/ui/indicateurdlg.h"
 #include "graph/stylesgraphe.h"
 #include "graph/ui/boitesgraphe.h"
@@ -454,7 +453,7 @@ void TFcoordonneesPhys::afficheEtat() {
   montre(point_, k.point);
   pointCombo_->setCurrentIndex(k.motif);
   pointCombo_->setVisible(k.point.coche);
-  pointCombo_->setToolTip(TraceIncertitude ? QStringLiteral("Ellipse d'incertitude") : QStringLiteral("Motif du point"));
+  pointCombo_->setToolTip(QString::fromUtf8(k.hintMotif()));
   taillePoint_->setValue(k.taillePoint);
   taillePoint_->setVisible(k.point.coche && k.motif != mIncert);
   labelTaille_->setVisible(taillePoint_->isVisibleTo(this));

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+#include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/indicateur.h"
 #include "editing/moteur.h"
 #include "graph/axesgraphe.h"
@@ -223,6 +225,32 @@ private slots:
     });
     f_->CoordonneesItemClick();
     QVERIFY(vu);
+  }
+
+  // The marker box's hint names what the marker chosen draws: the
+  // uncertainty ellipse while "Incertitude" is chosen, the point's marker
+  // once another one is.
+  void bulleDuMotif() {
+    const bool incert = TraceIncertitude;
+    bool vu = false;
+    surDialogue<TFcoordonneesPhys>([&vu](TFcoordonneesPhys& d) {
+      vu = true;
+      auto* point = enfant<QCheckBox>(d, "PointCB");
+      QVERIFY(point);
+      if (!point->isChecked()) point->click();
+      auto* motif = enfant<QComboBox>(d, "PointCombo");
+      QVERIFY(motif && motif->isVisibleTo(&d));
+      QCOMPARE(motif->toolTip(), QStringLiteral("Motif du point"));
+      motif->setFocus();
+      for (const auto& [cible, bulle] : {std::pair{mIncert, "Ellipse d'incertitude"}, {mCarre, "Motif du point"}}) {
+        for (int n = 0; n < 20 && motif->currentIndex() != cible; ++n)
+          QTest::keyClick(motif, motif->currentIndex() < cible ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(motif->toolTip(), QString::fromUtf8(bulle));
+      }
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(vu);
+    FixeTraceIncertitude(incert);
   }
 
   // The grey levels and their contrast at OK; the step box with details.
