@@ -103,8 +103,9 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   choixIdentPages = [this](TidentificationPages& choix) {
     auto* d = f_.findChild<TChoixIdentPagesDlg*>(QStringLiteral("ChoixIdentPagesDlg"));
     if (!d) d = new TChoixIdentPagesDlg(&f_);
-    d->exec();
+    const bool accepte = d->exec() == QDialog::Accepted;
     choix = d->coeur.Identification();
+    return accepte;
   };
   f_.coeur().rappels.remplitEtat = [this] { RemplitEtat(); };
   choixFichierGraphe = [this] { return ChoixFichierImage(&f_); };
@@ -571,7 +572,12 @@ void TcommandesGraphe::IdentifierCourbes(bool coche) {
     if (!g.grapheOK) return;
     TidentificationPages choix;
     choix.commentaire = true;
-    if (coche && choixIdentPages) choixIdentPages(choix);
+    // "Abandon" gives up switching the labels on: the graph and the
+    // command's tick stay as they were.
+    if (coche && choixIdentPages && !choixIdentPages(choix)) {
+      if (identifier) identifier->setChecked(false);
+      return;
+    }
     IdentifiePages(g, f_.vue(i).width(), coche, choix, c.modelisation.etatModele.test(ModeleDefini));
     for (int k = 1; k <= 3; ++k) {
       c.G(k).identificationPages = g.identificationPages;

@@ -53,9 +53,10 @@ public:
   std::function<std::string()> choixFichierGraphe;
   // The page identification dialog: what the page labels show (the choice
   // given holds the page comment alone); default: the "Options
-  // d'identification de pages" dialog, its choices kept for the run. Unset,
-  // the labels show the page comment.
-  std::function<void(TidentificationPages& choix)> choixIdentPages;
+  // d'identification de pages" dialog, its choices kept for the run; false
+  // when the user gives up ("Abandon"). Unset, the labels show the page
+  // comment.
+  std::function<bool(TidentificationPages& choix)> choixIdentPages;
   // The frame of a video clip at a time (s) of the clip: the picture shown
   // beside graph 1 while a page measured on a video is animated in time.
   // A null picture when the clip cannot be read. The program installs the

@@ -685,10 +685,17 @@ private slots:
         QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
       }
     QCOMPARE(n, 2);
-    // Shown again, the ticks changed then "Abandon": the labels and the
-    // ticks stay as they were.
+    // Shown again, the ticks changed then "Abandon": the labels are not
+    // switched on, the command is not ticked, and the dialog keeps the
+    // choices of the last OK.
     ident->setChecked(false);
     emit ident->triggered(false);
+    auto etiquettes = [&g] {
+      int n = 0;
+      for (const auto& d : g.Dessins) n += d->NumPage >= 1;
+      return n;
+    };
+    QCOMPARE(etiquettes(), 0);
     vu = false;
     repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
       QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
@@ -698,23 +705,22 @@ private slots:
     ident->setChecked(true);
     emit ident->triggered(true);
     QVERIFY(vu);
-    n = 0;
-    for (const auto& d : g.Dessins)
-      if (d->NumPage >= 1) {
-        ++n;
-        QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
-      }
-    QCOMPARE(n, 2);
+    QVERIFY(!ident->isChecked());
+    QCOMPARE(etiquettes(), 0);
+    QVERIFY(!g.identificationPages);
+    // Switched on again: the labels show what the last OK chose.
     vu = false;
-    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "CancelBtn", vu, [](TChoixIdentPagesDlg& d) {
+    repondDialogue<TChoixIdentPagesDlg>("ChoixIdentPagesDlg", "OKBtn", vu, [](TChoixIdentPagesDlg& d) {
       QVERIFY(!d.CommentaireCB->isChecked());
       QCOMPARE(d.ListeConstBox->item(0)->checkState(), Qt::Checked);
     });
-    ident->setChecked(false);
-    emit ident->triggered(false);
     ident->setChecked(true);
     emit ident->triggered(true);
     QVERIFY(vu);
+    QVERIFY(ident->isChecked());
+    QCOMPARE(etiquettes(), 2);
+    for (const auto& d : g.Dessins)
+      if (d->NumPage >= 1) QCOMPARE(d->Texte, std::vector<std::string>{"%C1"});
   }
   // "Caractéristiques de  y=f(t)" of the axes menu opens the characteristics window on that curve.
   void caracteristiques() {
