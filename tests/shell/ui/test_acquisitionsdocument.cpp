@@ -30,6 +30,7 @@
 #include "acquisition/lignesserie.h"
 #include "acquisition/ui/fenetrescartes.h"
 #include "computation/feuille.h"
+#include "computation/recalcul.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "document/lexeur.h"
@@ -374,6 +375,53 @@ class TestAcquisitionsDocument : public QObject {
         if (b->objectName().startsWith("BoutonGrandeur"))
           QVERIFY2(gardes.contains(b->text()), qPrintable(voie + " : " + b->text()));
     ModifFichier = false;
+  }
+
+  // A long computation lets the menus run: a new document asked for
+  // meanwhile is refused with a message, the open document left whole (its
+  // quantities, file name and kind); once it ends the same command works.
+  void nouveauDocumentRefuseSousCalcul_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* v : {"NewClavierItem", "SonItem"}) QTest::newRow(v) << QString(v);
+  }
+  void nouveauDocumentRefuseSousCalcul() {
+    QFETCH(QString, voie);
+    QFile f(chemin("mesures.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("t;uC\n0;5\n1;3\n2;1.8\n");
+    f.close();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
+    const std::string nom = nomFichierDocument;
+    const int mode = ModeAcquisition;
+    TreponseDialogue<QDialog> reponses([](QDialog* d) {
+      if (d->property("vu").toBool()) return;
+      d->setProperty("vu", true);
+      if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
+        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
+      }
+      QTimer::singleShot(0, d, [d] { d->accept(); });
+    });
+    auto demande = [&] {
+      journalHooks().entrees.clear();
+      fenetre_->action(qPrintable(voie))->trigger();
+      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    };
+    {
+      TgardeCalcul calcul;
+      demande();
+      QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messageDocumentOccupe));
+      QCOMPARE(NbrePages, 1);
+      QVERIFY(IndexNom("uC") < MaxGrandeurs);
+      QCOMPARE(IndexNom("c"), GrandeurInconnue);
+      QCOMPARE(nomFichierDocument, nom);
+      QCOMPARE(int(ModeAcquisition), mode);
+    }
+    demande();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
+    QCOMPARE(IndexNom("uC"), GrandeurInconnue);
+    QVERIFY(nomFichierDocument.empty());
   }
 
   void init() { demarre(); }
