@@ -31,7 +31,6 @@
 #include "acquisition/lignesserie.h"
 #include "acquisition/ui/fenetrescartes.h"
 #include "computation/feuille.h"
-#include "computation/recalcul.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
 #include "document/lexeur.h"
@@ -288,8 +287,13 @@ class TestAcquisitionsDocument : public QObject {
   }
   void nouveauDocumentLibreDesPrecedents() {
     QFETCH(QString, voie);
-    const QString video = clip();
-    if (video.isEmpty()) QSKIP("ffmpeg absent");
+    if (clip().isEmpty()) QSKIP("ffmpeg absent");
+    // The clip from the user's videos folder (the video window keeps the
+    // folder of its last clip for the recordings).
+    const QString video = chemin("videos/mire.mp4");
+    QDir().mkpath(chemin("videos"));
+    QFile::remove(video);
+    QVERIFY(QFile::copy(clip(), video));
     // A discharge read from a .csv: ln(uC) in the sheet, the exponential
     // template of the model dialog and a line fitted, the derivative of the
     // tangent tool.
@@ -413,7 +417,7 @@ class TestAcquisitionsDocument : public QObject {
     ModifFichier = false;
   }
 
-  // A long computation lets the menus run: a new document asked for
+  // A fit lets the menus run while it iterates: a new document asked for
   // meanwhile is refused with a message, the open document left whole (its
   // quantities, file name and kind); once it ends the same command works.
   void nouveauDocumentRefuseSousCalcul_data() {
@@ -424,7 +428,7 @@ class TestAcquisitionsDocument : public QObject {
     QFETCH(QString, voie);
     QFile f(chemin("mesures.csv"));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("t;uC\n0;5\n1;3\n2;1.8\n");
+    f.write("t;uC\n0;5\n1;3.1\n2;1.8\n3;1.1\n4;0.7\n5;0.4\n");
     f.close();
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
     const std::string nom = nomFichierDocument;
@@ -436,7 +440,8 @@ class TestAcquisitionsDocument : public QObject {
         c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
         c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
       }
-      QTimer::singleShot(0, d, [d] { d->accept(); });
+      auto* non = d->findChild<QPushButton*>("non");
+      QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
     });
     auto demande = [&] {
       journalHooks().entrees.clear();
@@ -444,16 +449,32 @@ class TestAcquisitionsDocument : public QObject {
       QCoreApplication::processEvents();
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     };
-    {
-      TgardeCalcul calcul;
+    // The command chosen while a fit iterates.
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
+    auto& iteration = g->coeur().modelisation.rappels.iteration;
+    const auto gardee = iteration;
+    bool occupe = false;
+    std::string refus;
+    iteration = [&](int n) {
+      if (gardee) gardee(n);
+      if (occupe) return;
+      occupe = DocumentOccupe();
       demande();
-      QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string(messageDocumentOccupe));
-      QCOMPARE(NbrePages, 1);
-      QVERIFY(IndexNom("uC") < MaxGrandeurs);
-      QCOMPARE(IndexNom("c"), GrandeurInconnue);
-      QCOMPARE(nomFichierDocument, nom);
-      QCOMPARE(int(ModeAcquisition), mode);
-    }
+      refus = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    };
+    g->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(occupe, 60000);
+    iteration = gardee;
+    QCOMPARE(refus, std::string(messageDocumentOccupe));
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(IndexNom("uC") < MaxGrandeurs);
+    QCOMPARE(IndexNom("c"), GrandeurInconnue);
+    QCOMPARE(nomFichierDocument, nom);
+    QCOMPARE(int(ModeAcquisition), mode);
+    // The fit over, the same command makes the new document.
     demande();
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
     QCOMPARE(IndexNom("uC"), GrandeurInconnue);
