@@ -422,7 +422,8 @@ class TestAcquisitionsDocument : public QObject {
   // quantities, file name and kind); once it ends the same command works.
   void nouveauDocumentRefuseSousCalcul_data() {
     QTest::addColumn<QString>("voie");
-    for (const char* v : {"NewClavierItem", "SonItem"}) QTest::newRow(v) << QString(v);
+    for (const char* v : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "SonItem"})
+      QTest::newRow(v) << QString(v);
   }
   void nouveauDocumentRefuseSousCalcul() {
     QFETCH(QString, voie);
@@ -433,6 +434,7 @@ class TestAcquisitionsDocument : public QObject {
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
     const std::string nom = nomFichierDocument;
     const int mode = ModeAcquisition;
+    EcritPressePapier("c\tA\n1\t2\n3\t4\n");
     TreponseDialogue<QDialog> reponses([](QDialog* d) {
       if (d->property("vu").toBool()) return;
       d->setProperty("vu", true);
