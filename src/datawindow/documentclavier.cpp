@@ -51,6 +51,9 @@ void TdocumentClavier::Active() {
 }
 
 bool TdocumentClavier::OK(TgrapheKor* g) {
+  // Under a computation the open document stays as it is: nothing typed
+  // is added to it.
+  if (!DocumentLibre()) return false;
   RazDocument();
   grapheMinMax = true;
   DataTrieDoc = !TriCB;

@@ -35,7 +35,9 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/repertoire.h"
+#include "document/tables.h"
 #include "editing/lignes.h"
+#include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
@@ -534,6 +536,11 @@ bool TFormDDE::ImportePressePapier() {
 }
 
 bool TFormDDE::ImporteDonnees() {
+  // Not under a computation: the open document stays, and the user is told.
+  if (DocumentOccupe()) {
+    erreurLecture = messageDocumentOccupe;
+    return false;
+  }
   auto& s = servicesOuverture();
   if (!s.demandeSauvegarde()) return false;  // donnees kept
   s.ouvreFenetres();

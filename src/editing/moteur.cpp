@@ -13,6 +13,7 @@
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/fmath.h"
+#include "numeric/hooks.h"
 #include "numeric/pics.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -83,6 +84,12 @@ void CreeDocument() {
     pages[0] = new Tpage;
     pages[0]->Numero = 0;
   }
+}
+
+bool DocumentLibre() {
+  if (!DocumentOccupe()) return true;
+  AfficheErreur(messageDocumentOccupe);
+  return false;
 }
 
 bool RazDocument() {

@@ -28,5 +28,10 @@ bool RazDocument();
 // Message of a command refused because a computation is reading the document.
 inline constexpr const char* messageDocumentOccupe =
     "Calcul en cours : attendez sa fin pour changer de document";
+// True when no computation reads the document; otherwise says so
+// (messageDocumentOccupe) and returns False. A long computation lets the
+// menus run: a new document asked for meanwhile is refused, the open one
+// left whole.
+bool DocumentLibre();
 // Frees what CreeDocument made.
 void LibereDocument();

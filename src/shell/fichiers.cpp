@@ -136,13 +136,16 @@ std::string TcommandesFichier::Caption() const {
   return std::string(titreDocument) + " [" + nomFichierDocument + "]";
 }
 
-void TcommandesFichier::NouveauDocument() {
+bool TcommandesFichier::NouveauDocument() {
+  if (!DocumentLibre()) return false;
   ui_.titre(titreFenetre);
   ui_.nouveauDocumentFenetres();
-  if (RazDocument()) FermeFenetresAnalyse();
+  RazDocument();
+  FermeFenetresAnalyse();
   nomFichierDocument.clear();
   FixeModifFichier(false);
   TraiteEvenements();
+  return true;
 }
 
 bool TcommandesFichier::VerifSauve(bool vide) {
@@ -163,8 +166,7 @@ bool TcommandesFichier::VerifSauve(bool vide) {
         break;
     }
   }
-  if (vide) NouveauDocument();
-  return true;
+  return !vide || NouveauDocument();
 }
 
 bool TcommandesFichier::EmpreinteDe(const std::string& nom, TempreinteFichier& e) {
@@ -322,7 +324,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       // document as it was. The sound window then starts from an empty
       // document, which exists once the extract is sent (at once for a
       // short sound).
-      if (!ui_.chargeSon(nom)) return false;
+      if (!DocumentLibre() || !ui_.chargeSon(nom)) return false;
       NouveauDocument();
       FixeModeAcquisition(acqSon);
       ui_.montreSon();

@@ -134,10 +134,12 @@ public:
   // The save question of a modified document: true when the caller may go
   // on. Yes saves; a save that wrote nothing (dialog cancelled, write
   // failed) answers as Cancel and keeps the document and its flag. With
-  // vide, the document is then emptied (NouveauDocument).
+  // vide, the document is then emptied (NouveauDocument), false when it
+  // cannot be.
   bool VerifSauve(bool vide = true);
-  // Empties the document and the windows that depend on it.
-  void NouveauDocument();
+  // Empties the document and the windows that depend on it; false
+  // (messageDocumentOccupe, nothing changed) under a computation.
+  bool NouveauDocument();
   // "&Enregistrer": true when the document was written.
   bool FileSaveItemClick();
   // "Enregistrer sous..": the dialog, then SauveSous.

@@ -20,6 +20,7 @@
 #include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
+#include "editing/moteur.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -84,6 +85,7 @@ void TFKorvanelMain::brancheDialoguesPages() {
     if (FValeurs && FValeurs->coeur().onglet == Tonglet::parametres) FValeurs->TraceGridParam();
   });
   branche("NewClavierItem", [this] {
+    if (!DocumentLibre()) return;
     static QPointer<TNewClavierDlg> clavier;
     if (!clavier) clavier = new TNewClavierDlg(this);
     clavier->verifSauve = [this] { return commandes_.VerifSauve(); };

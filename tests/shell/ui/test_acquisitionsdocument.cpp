@@ -6,7 +6,8 @@
 // pages of other quantities and refuses a table without points; the x(t)
 // and y(t) models of a tracked page fit a tracked page added later, and
 // each tracked page keeps its own model curve and results; after documents
-// of several kinds, a new one by each way keeps nothing of theirs.
+// of several kinds, a new one by each way keeps nothing of theirs, and
+// none is made while a computation reads the open one.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "shell/reglages.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/camerafactice.h"
@@ -63,6 +65,7 @@
 #include "video/ui/panneaucamera.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+#include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -227,6 +230,17 @@ class TestAcquisitionsDocument : public QObject {
     g.CoordonneesItemClick();
   }
 
+  // "Autres" of the graph's "Modèles": the template of that kind chosen in
+  // the model dialog, OK.
+  static void choisitModele(TFgrapheVariab& g, TgenreModeleGr genre) {
+    plusTard<QDialog>([genre](QDialog* d) {
+      for (QToolButton* b : d->findChildren<QToolButton*>())
+        if (b->property("genre").toInt() == int(genre)) b->click();
+      d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    g.findChild<QAction*>(QStringLiteral("ModeleGrAutres"))->trigger();
+  }
+
   // The rows of a test run on both formats: the extension and the Save As
   // filter.
   static void deuxFormats() {
@@ -273,10 +287,16 @@ class TestAcquisitionsDocument : public QObject {
   }
   void nouveauDocumentLibreDesPrecedents() {
     QFETCH(QString, voie);
-    const QString video = clip();
-    if (video.isEmpty()) QSKIP("ffmpeg absent");
+    if (clip().isEmpty()) QSKIP("ffmpeg absent");
+    // The clip from the user's videos folder (the video window keeps the
+    // folder of its last clip for the recordings).
+    const QString video = chemin("videos/mire.mp4");
+    QDir().mkpath(chemin("videos"));
+    QFile::remove(video);
+    QVERIFY(QFile::copy(clip(), video));
     // A discharge read from a .csv: ln(uC) in the sheet, the exponential
-    // template and a line fitted, the derivative of a tool.
+    // template of the model dialog and a line fitted, the derivative of the
+    // tangent tool.
     QByteArray table = "t;uC\n";
     for (int i = 0; i < 30; ++i)
       table += QByteArray::number(i * 0.001) + ";" + QByteArray::number(5 * std::exp(-i * 0.1) + 0.01 * (i % 3)) + "\n";
@@ -292,26 +312,47 @@ class TestAcquisitionsDocument : public QObject {
     TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
     g->AffichePanelModele(true);
-    g->findChild<QAction*>(QStringLiteral("ModeleGr%1").arg(int(mgRadio)))->trigger();
+    choisitModele(*g, mgRadio);
     g->panneau().memoModele()->setPlainText(g->panneau().memoModele()->toPlainText() + "\nlnu=p*t+q");
     g->AjusteBtnClick();
     QCoreApplication::processEvents();
     QVERIFY(NbreParametres[ParamNormal] >= 4);
-    // The derivative the tangent tool writes into the sheet.
-    FValeurs->setMemo({"lnu=ln(uC)", "deruC=d(uC)/d(t)"});
-    FValeurs->MajBtnClick();
-    QVERIFY(IndexNom("deruC") < MaxGrandeurs);
-    // A pointed clip as a document of its own, a damped oscillation fitted.
-    ModifFichier = false;
-    fenetre_->commandes().NouveauDocument();
-    pointeEtTransfere(video, 0, {{150, 110}, {160, 112}, {168, 111}, {172, 109}, {170, 108}, {165, 109}});
+    // The tangent tool ("Tangente simple") writes the derivative into the
+    // sheet.
+    fenetre_->GrapheOpen();
+    QTRY_VERIFY((g->vue(1).repaint(), g->coeur().G(1).monde[1].Axe != nullptr));
+    plusTard<TChoixTangenteDlg>([](TChoixTangenteDlg* d) {
+      d->TangenteCB->setCurrentIndex(2);
+      d->accept();
+    });
+    g->ChoixCurseurClick(curEquivalence);
+    QTRY_VERIFY(IndexNom("deruC") < MaxGrandeurs);
+    g->ChoixCurseurClick(curSelect);
+    // A pointed clip, "Traiter" answered "Ajouter comme nouveau fichier" and
+    // "Non" to saving; a damped oscillation fitted from the model dialog's
+    // template; the video window closed.
+    dialogueAjoutPage = [](const std::vector<std::string>&, const std::vector<std::string>&) { return 6; };
+    {
+      TreponseDialogue<QMessageBox> non([](QMessageBox* b) {
+        if (auto* n = b->findChild<QPushButton*>("non")) n->click();
+      });
+      std::vector<QPointF> oscillation;
+      for (int k = 0; k < 12; ++k) oscillation.emplace_back(160 + 80 * std::sin(k * PI / 4) * std::exp(-k / 10.0), 110);
+      pointeEtTransfere(video, 0, oscillation, false);
+      QTRY_COMPARE(IndexNom("uC"), GrandeurInconnue);
+    }
+    QCOMPARE(NbrePages, 1);
     g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
+    fenetre_->GrapheOpen();
+    QTRY_VERIFY((g->vue(1).repaint(), g->coeur().G(1).monde[1].Axe != nullptr));
+    coordonneesHoraires(*g);
     g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QStringLiteral("x=a+b*sin(2*pi*t/T+φ)*exp(-t/τ)"));
+    choisitModele(*g, mgSinusAmorti);
     g->AjusteBtnClick();
     QCoreApplication::processEvents();
     QVERIFY(NbreParametres[ParamNormal] >= 5);
+    fenetre_->fenetreVideo()->close();
     const QStringList anciens = {"uC", "lnu", "deruC", "a", "b", "p", "q", "T", "φ", "τ", "x", "y"};
 
     // The new document, the save question answered "Non".
@@ -374,6 +415,72 @@ class TestAcquisitionsDocument : public QObject {
         if (b->objectName().startsWith("BoutonGrandeur"))
           QVERIFY2(gardes.contains(b->text()), qPrintable(voie + " : " + b->text()));
     ModifFichier = false;
+  }
+
+  // A fit lets the menus run while it iterates: a new document asked for
+  // meanwhile is refused with a message, the open document left whole (its
+  // quantities, file name and kind); once it ends the same command works.
+  void nouveauDocumentRefuseSousCalcul_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* v : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "SonItem"})
+      QTest::newRow(v) << QString(v);
+  }
+  void nouveauDocumentRefuseSousCalcul() {
+    QFETCH(QString, voie);
+    QFile f(chemin("mesures.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("t;uC\n0;5\n1;3.1\n2;1.8\n3;1.1\n4;0.7\n5;0.4\n");
+    f.close();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
+    const std::string nom = nomFichierDocument;
+    const int mode = ModeAcquisition;
+    EcritPressePapier("c\tA\n1\t2\n3\t4\n");
+    TreponseDialogue<QDialog> reponses([](QDialog* d) {
+      if (d->property("vu").toBool()) return;
+      d->setProperty("vu", true);
+      if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
+        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
+      }
+      auto* non = d->findChild<QPushButton*>("non");
+      QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
+    });
+    auto demande = [&] {
+      journalHooks().entrees.clear();
+      fenetre_->action(qPrintable(voie))->trigger();
+      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    };
+    // The command chosen while a fit iterates.
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
+    auto& iteration = g->coeur().modelisation.rappels.iteration;
+    const auto gardee = iteration;
+    bool occupe = false;
+    std::string refus;
+    iteration = [&](int n) {
+      if (gardee) gardee(n);
+      if (occupe) return;
+      occupe = DocumentOccupe();
+      demande();
+      refus = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    };
+    g->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(occupe, 60000);
+    iteration = gardee;
+    QCOMPARE(refus, std::string(messageDocumentOccupe));
+    QCOMPARE(NbrePages, 1);
+    QVERIFY(IndexNom("uC") < MaxGrandeurs);
+    QCOMPARE(IndexNom("c"), GrandeurInconnue);
+    QCOMPARE(nomFichierDocument, nom);
+    QCOMPARE(int(ModeAcquisition), mode);
+    // The fit over, the same command makes the new document.
+    demande();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
+    QCOMPARE(IndexNom("uC"), GrandeurInconnue);
+    QVERIFY(nomFichierDocument.empty());
   }
 
   void init() { demarre(); }
