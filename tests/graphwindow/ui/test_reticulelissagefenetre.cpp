@@ -77,6 +77,15 @@ class TestReticuleLissageFenetre : public QObject {
     const double d = v.toDouble(&ok);
     return ok ? d : std::nan("");
   }
+  // The window and the document of init() gone: a test builds its own.
+  void recommence() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+  }
   // The pixel of (t, y) on graph 1.
   QPoint pixel(double t, double y) {
     int x = 0, py = 0;
@@ -161,12 +170,7 @@ private slots:
   // keys all carry it along the line, between the line's points too.
   void suitLeModele() {
     // A calibration line of five points.
-    f_.reset();
-    LibereModeles();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    RazOptionsModele(12345);
+    recommence();
     PageDeColonnes({"t", "y"}, {"s", "m"},
                    {Colonne(5, [](int k) { return 2.5 * k; }),
                     Colonne(5, [](int k) { return 0.8 * 2.5 * k + 1 + (k % 2 ? 0.05 : -0.05); })});
@@ -227,12 +231,7 @@ private slots:
   // window shows names the quantities that went, neither at once nor when
   // the model reticle is taken again before the mouse moves.
   void documentSuivant() {
-    f_.reset();
-    LibereModeles();
-    RazCoeur();
-    DemarreCoeur();
-    CreeModeles();
-    RazOptionsModele(12345);
+    recommence();
     PageDeColonnes({"t", "uC"}, {"s", "V"},
                    {Colonne(41, [](int k) { return 0.05 * k; }),
                     Colonne(41, [](int k) { return 5 * std::exp(-0.05 * k / 0.4); })});
