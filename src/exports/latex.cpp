@@ -286,13 +286,9 @@ void AjouteParagrapheLatex(const std::string& titre) {
   // TeX copies a heading's text several times (and the .aux file holds it
   // on one line): a long title, a page's comment, gives its start to the
   // heading and follows it whole.
-  const std::u32string u = utf8::decode(titre);
-  if (u.size() <= LongueurTitreLatex) {
-    AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titre) + "}");
-    return;
-  }
-  AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(utf8::encode(u.substr(0, LongueurTitreLatex)) + "\u2026") + "}");
-  AjouteTexteLatex(titre);
+  const std::string titreCourt = utf8::abrege(titre, LongueurTitreLatex);
+  AjouteLigneLatex("\\paragraph{" + StrToLatexTexte(titreCourt) + "}");
+  if (titreCourt != titre) AjouteTexteLatex(titre);
 }
 
 

@@ -351,10 +351,7 @@ void TecrivainFigure::environnement(int m) {
     }
     // The title of a picture is one line: a page comment of any length is
     // cut (pgfplots copies its options, and a long one exceeds TeX's memory).
-    constexpr std::size_t longueurTitre = 200;
-    if (const std::u32string u = utf8::decode(titre); u.size() > longueurTitre)
-      titre = utf8::encode(u.substr(0, longueurTitre)) + "\u2026";
-    ligne(",title={" + StrToLatexTexte(titre) + "}");
+    ligne(",title={" + StrToLatexTexte(utf8::abrege(titre, 200)) + "}");
     if (m == 1) {
       const std::string x = titreAxe(premiere->varX, w0, false);
       if (!x.empty()) ligne(",xlabel={$" + x + "$}");

@@ -186,9 +186,7 @@ std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
     const Tmodele* m = modeles[static_cast<std::size_t>(b)];
     TitemBornes& it = items[static_cast<std::size_t>(b)];
     // The first ten characters of the expression, marked as cut when it goes on.
-    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::sousChaine(m->expression, 0, 10) +
-                                       (utf8::longueur(m->expression) > 10 ? "…" : "")
-                                 : std::string());
+    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::abrege(m->expression, 10) : std::string());
     it.aide = AideBornes(b);
     it.visible = true;
   }

@@ -69,6 +69,11 @@ std::string sousChaine(std::string_view s, std::size_t index, std::size_t n) {
   return std::string(s.substr(debut, fin - debut));
 }
 
+std::string abrege(std::string_view s, std::size_t n) {
+  const std::size_t fin = octetDe(s, n);
+  return fin >= s.size() ? std::string(s) : std::string(s.substr(0, fin)) + "\u2026";
+}
+
 std::u32string decode(std::string_view s) {
   std::u32string r;
   r.reserve(s.size());

@@ -22,6 +22,8 @@ std::size_t octetDe(std::string_view s, std::size_t car);
 std::size_t carDe(std::string_view s, std::size_t octet);
 // Characters index..index+n-1 (0-based, counted in code points).
 std::string sousChaine(std::string_view s, std::size_t index, std::size_t n = std::string::npos);
+// The first n characters of s, followed by "…" when s goes on.
+std::string abrege(std::string_view s, std::size_t n);
 // The code points of s.
 std::u32string decode(std::string_view s);
 // UTF-8 of one code point, or of a sequence.
