@@ -189,6 +189,18 @@ class TestReouvertureGraphe : public QObject {
     QVERIFY(graphe()->coeur().G(1).grapheOK);
   }
 
+  // "Loupe" dragged over the upper right part of graph 1 of f.
+  static void loupe(TFgrapheVariab& f) {
+    TvueGraphe& vue = f.vue(1);
+    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
+    const QPoint a(vue.width() * 6 / 10, vue.height() * 15 / 100), b(vue.width() * 85 / 100, vue.height() * 45 / 100);
+    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
+    QMouseEvent m(QEvent::MouseMove, QPointF(b), vue.mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&vue, &m);
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
+    vue.repaint();
+  }
+
   // "Enregistrer sous" nom, quit, start again (then avantOuverture) and
   // "Ouvrir" nom.
   void sauveEtRouvre(const QString& nom, const std::function<void()>& avantOuverture = {}) {
@@ -549,16 +561,9 @@ private slots:
     QFETCH(QString, nom);
     ouvreTable();
     TFgrapheVariab& f = *graphe();
-    TvueGraphe& vue = f.vue(1);
     TgrapheKor& g = f.coeur().G(1);
     QVERIFY(g.OptionGraphe.test(OgMemeZero));
-    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
-    const QPoint a(vue.width() * 6 / 10, vue.height() * 15 / 100), b(vue.width() * 85 / 100, vue.height() * 45 / 100);
-    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
-    QMouseEvent m(QEvent::MouseMove, QPointF(b), vue.mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&vue, &m);
-    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
-    vue.repaint();
+    loupe(f);
     const double mini = g.monde[1].mini, maxi = g.monde[1].maxi;
     QVERIFY(mini > 0.6);  // zero is far below the band
     sauveEtRouvre(nom);
@@ -578,23 +583,13 @@ private slots:
     TvueGraphe& vue = f.vue(1);
     TgrapheKor& g = f.coeur().G(1);
     g.monde[1].zeroInclus = true;
-    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
-    const QPoint a(vue.width() * 6 / 10, vue.height() * 15 / 100), b(vue.width() * 85 / 100, vue.height() * 45 / 100);
-    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
-    QMouseEvent m(QEvent::MouseMove, QPointF(b), vue.mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&vue, &m);
-    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
-    vue.repaint();
+    loupe(f);
     QVERIFY(g.monde[1].mini > 0.6);  // zoomed away from zero
     QVERIFY(g.monde[1].zeroInclus);
     f.action("ZoomAutoBtn")->trigger();
     vue.repaint();
     QVERIFY2(g.monde[1].mini <= 0, qPrintable(QString::number(g.monde[1].mini)));
-    f.findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
-    QTest::mousePress(&vue, Qt::LeftButton, {}, a);
-    QCoreApplication::sendEvent(&vue, &m);
-    QTest::mouseRelease(&vue, Qt::LeftButton, {}, b);
-    vue.repaint();
+    loupe(f);
     QVERIFY(g.monde[1].mini > 0.6);
     sauveEtRouvre(nom);
     TFgrapheVariab& rouvert = *graphe();
