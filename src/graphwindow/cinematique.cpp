@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string nomCinematique(TcodeGrandeur q) {
-  return q < NbreSlots && grandeurs[q] ? grandeurs[q]->nom : std::string();
-}
-
 // X's name without its first character (code point).
 std::string sansPremier(const std::string& nom) {
   std::size_t i = nom.empty() ? 0 : 1;
@@ -42,7 +38,7 @@ std::vector<std::string> LignesCinematiques(const Tgrandeur& X, const Tgrandeur&
       lignes.push_back(vitesse[k] + "=Diff(" + n + "," + t + ")");
       ++creees;
     } else {
-      vitesse[k] = nomCinematique(v);
+      vitesse[k] = NomDuSlot(v);
     }
   }
   if (creees == 2) lignes.push_back("v" + S + "=sqrt(" + vitesse[0] + "^2+" + vitesse[1] + "^2)");
@@ -57,7 +53,7 @@ std::vector<std::string> LignesCinematiques(const Tgrandeur& X, const Tgrandeur&
         lignes.push_back(acc[k] + "=Diff(" + vitesse[k] + "," + t + ")");
         ++creees;
       } else {
-        acc[k] = nomCinematique(a);
+        acc[k] = NomDuSlot(a);
       }
     }
     if (creees == 2) lignes.push_back("a" + S + "=sqrt(" + acc[0] + "^2+" + acc[1] + "^2)");

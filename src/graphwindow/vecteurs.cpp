@@ -8,11 +8,8 @@
 
 namespace {
 
-std::string nomCode(TcodeGrandeur i) {
-  return (IndexGrandeurValide(i) && grandeurs[i]) ? grandeurs[i]->nom : std::string();
-}
-std::string vitesseDocument(const std::string& nom) { return nomCode(IndexVitesse(nom)); }
-std::string accelerationDocument(const std::string& nom) { return nomCode(IndexAcceleration(nom)); }
+std::string vitesseDocument(const std::string& nom) { return NomDuSlot(IndexVitesse(nom)); }
+std::string accelerationDocument(const std::string& nom) { return NomDuSlot(IndexAcceleration(nom)); }
 
 // The name without a trailing apostrophe.
 std::string sansPrime(const std::string& nom) {
@@ -65,7 +62,7 @@ std::vector<std::string> ChoixVecteurs(TgrapheKor& g, TchoixVecteurs choix) {
   std::vector<std::string> lignes;
   if (!trace.test(trVitesse) && !trace.test(trAcceleration)) return lignes;
   const bool avecAcc = trace.test(trAcceleration);
-  const std::string t = nomCode(0);
+  const std::string t = NomDuSlot(0);
   for (int i = 1; i <= g.NbreOrdonnee && i <= MaxOrdonnees; ++i) {
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
     MenuPermisGraphe |= 1u << 13;

@@ -373,6 +373,46 @@ TEST_F(ClasseurTest, NombreAuDelaDesReels) {
   EXPECT_EQ(V("x", 1), std::numeric_limits<double>::infinity());
 }
 
+// A workbook's stored numbers are written with '.', whatever the decimal
+// separator of the program; numbers typed as text carry either mark. Both
+// read the same under ',' and '.', to the last digit, and a stored date with
+// its time of day (a decimal) is still shown as a date.
+TEST_F(ClasseurTest, DecimauxQuelQueSoitLeSeparateur) {
+  auto texte = [](const char* r, const char* t) {
+    return std::string("<c r=\"") + r + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+  };
+  const std::string decimaux = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>45366.5</v></c></row>"
+                               "<row r=\"2\">" + texte("A2", "t") + texte("B2", "x") +
+                               "</row><row r=\"3\"><c r=\"A3\"><v>0.25</v></c>" + texte("B3", "1,5") +
+                               "</row><row r=\"4\"><c r=\"A4\"><v>0.30000000000000004</v></c>" +
+                               texte("B4", "2.75") +
+                               "</row><row r=\"5\"><c r=\"A5\"><v>-2.5E-3</v></c><c r=\"B5\"><v>1.433333333333333</v></c>"
+                               "</row><row r=\"6\"><c r=\"A6\"><v>1</v></c><c r=\"B6\"><v>2</v></c>"
+                               "</row><row r=\"7\"><c r=\"A7\"><v>2</v></c><c r=\"B7\"><v>3</v></c>"
+                               "</row></sheetData></worksheet>";
+  const std::string nom = classeur(dossier_ / "decimaux.xlsx", {{"xl/workbook.xml", feuilles(1, "")},
+                                                               {"xl/_rels/workbook.xml.rels", relations(1)},
+                                                               {"xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"0\"/>"
+                                                                                 "<xf numFmtId=\"22\"/></cellXfs></styleSheet>"},
+                                                               {"xl/worksheets/f0.xml", decimaux}});
+  for (const char sep : {',', '.'}) {
+    SCOPED_TRACE(std::string("séparateur ") + sep);
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    separateurDecimal = sep;
+    ASSERT_TRUE(OuvreFichierImport(nom)) << erreurLecture;
+    ASSERT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+    ASSERT_EQ(N(), 5);
+    EXPECT_EQ(pages[1]->CommentaireP, "15/03/2024 12:00:00");
+    EXPECT_EQ(V("t", 0), 0.25);
+    EXPECT_EQ(V("t", 1), 0.30000000000000004);
+    EXPECT_EQ(V("t", 2), -2.5e-3);
+    EXPECT_EQ(V("x", 0), 1.5);
+    EXPECT_EQ(V("x", 1), 2.75);
+    EXPECT_EQ(V("x", 2), 1.433333333333333);
+  }
+}
+
 // ---- FITS -------------------------------------------------------------------------
 
 // A FITS header of cards, padded to whole blocks, followed by data bytes.

@@ -90,6 +90,8 @@ public:
   // bar in the state it had (maximised stays maximised), on the screen.
   void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
+  // How many files handed over wait for their turn.
+  int OuverturesEnAttente() const { return static_cast<int>(ouverturesEnAttente_.size()); }
   // The start reading of the settings file and the command line.
   void Demarre(const std::vector<std::string>& parametres);
   // The macro server "Korvanel64" (macrosfenetre.cpp): started with the

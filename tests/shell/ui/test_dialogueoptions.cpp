@@ -192,21 +192,35 @@ private slots:
     QVERIFY(reglages.modifConfig);
   }
 
-  // The number of significant digits changed in "Options": the quantities
-  // shown in the default format take it, one in a fixed format keeps its own.
+  // The number of significant digits changed in "Options": every quantity
+  // shown in the default format takes it, the first and the last included;
+  // one in a fixed format keeps its own, wherever it stands.
+  void chiffresSignificatifsDesGrandeurs_data() {
+    QTest::addColumn<QString>("fixe");
+    QTest::newRow("la dernière en format fixe") << "y";
+    QTest::newRow("la première en format fixe") << "t";
+  }
   void chiffresSignificatifsDesGrandeurs() {
+    QFETCH(QString, fixe);
     TFKorvanelMain f;
     ouvreTableau(f, "chiffres.csv");
-    Tgrandeur& t = *grandeurs[IndexNom("t")];
-    Tgrandeur& y = *grandeurs[IndexNom("y")];
-    y.FormatU = fFixed;
-    y.PrecisionU = 3;
+    Tgrandeur& g = *grandeurs[IndexNom(fixe.toStdString())];
+    g.FormatU = fFixed;
+    g.PrecisionU = 3;
     const int nouvelle = precision == 9 ? 8 : 9;
     options(f, [nouvelle](TOptionsDlg& d) { d.findChild<QSpinBox*>("ChiffresSignifSE")->setValue(nouvelle); });
     QCOMPARE(precision, nouvelle);
-    QCOMPARE(t.FormatU, fDefaut);
-    QCOMPARE(t.PrecisionU, nouvelle);
-    QCOMPARE(y.PrecisionU, 3);
+    QVERIFY(NbreGrandeurs >= 2);
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+      if (!grandeurs[i]) continue;
+      const Tgrandeur& q = *grandeurs[i];
+      if (&q == &g) {
+        QCOMPARE(q.PrecisionU, 3);
+      } else {
+        QCOMPARE(q.FormatU, fDefaut);
+        QCOMPARE(q.PrecisionU, nouvelle);
+      }
+    }
   }
 
   // "Tracé de grille par défaut" unticked and "Axes passant par zéro"

@@ -804,10 +804,20 @@ private slots:
       auto* d = qobject_cast<TAffecteNomDlg*>(w);
       if (!d) return;
       fenetre_->PosteOuvreFichier(chemin("mesures.kw3"));
-      QTimer::singleShot(400, d, [d, &pendant] {
-        pendant = nomFichierDocument;
-        d->findChild<QPushButton*>("OKBtn")->click();
-      });
+      // OK once the window has taken the file and holds it back (or, were it
+      // not held, has opened it).
+      AttendPuisRepond(
+          [this, d] {
+            return fenetre_->OuverturesEnAttente() > 0 || nomFichierDocument == chemin("mesures.kw3").toStdString()
+                       ? d
+                       : nullptr;
+          },
+          nullptr,
+          [&pendant](QWidget* w) {
+            pendant = nomFichierDocument;
+            w->findChild<QPushButton*>("OKBtn")->click();
+          },
+          DelaiModale);
     };
     QVERIFY(fenetre_->commandes().LitFichier(chemin("sansnoms.txt").toStdString(), true));
     QCOMPARE(pendant, std::string());
@@ -816,6 +826,32 @@ private slots:
     QCOMPARE(pages[1]->nmes(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin("mesures.kw3").toStdString(), 5000);
     QVERIFY2(etat() == mesures, qPrintable(texte(etat())));
+  }
+
+  // A file handed over while a dialog of the program's own is open (not a
+  // reading: the options) waits until it is closed, then opens.
+  void fichierTransmisAttendLesOptions() {
+    QVERIFY(ouvreMesures());
+    ecrit(chemin("transmis.kw3"), contenu(chemin("mesures.kw3")));
+    std::string pendant = "<dialogue non vu>";
+    plusTard<QDialog>([&](QDialog* d) {
+      fenetre_->PosteOuvreFichier(chemin("transmis.kw3"));
+      AttendPuisRepond(
+          [this, d] {
+            return fenetre_->OuverturesEnAttente() > 0 || nomFichierDocument == chemin("transmis.kw3").toStdString()
+                       ? d
+                       : nullptr;
+          },
+          nullptr,
+          [&pendant](QWidget* w) {
+            pendant = nomFichierDocument;
+            static_cast<QDialog*>(w)->reject();
+          },
+          DelaiModale);
+    });
+    fenetre_->action("OptionsItem")->trigger();
+    QCOMPARE(pendant, chemin("mesures.kw3").toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin("transmis.kw3").toStdString(), 20000);
   }
 
   // Two files handed over while the save question is up: one question at
@@ -835,7 +871,9 @@ private slots:
       ++questions;
       premiere = b;
       if (questions == 1) fenetre_->PosteOuvreFichier(chemin("autre.txt"));
-      QTimer::singleShot(300, b, [b] { b->findChild<QPushButton*>("non")->click(); });
+      // "Non" once the second file waits its turn behind the question.
+      AttendPuisRepond([this, b] { return fenetre_->OuverturesEnAttente() > 0 ? b : nullptr; }, nullptr,
+                       [](QWidget* w) { w->findChild<QPushButton*>("non")->click(); }, DelaiModale);
     });
     veille.start(20);
     ecrit(chemin("sansnoms.kw3"), contenu(chemin("mesures.kw3")));

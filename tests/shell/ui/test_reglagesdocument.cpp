@@ -490,20 +490,23 @@ private slots:
     QCOMPARE(e.readAll(), QByteArray("garde"));
   }
 
-  // The picture and board windows write their settings when they close,
-  // "Sauver la config. de l'acquisition" unticked as ticked.
+  // The picture and board windows write their settings, in their own
+  // section, when they close, "Sauver la config. de l'acquisition" unticked
+  // as ticked.
   void reglagesFenetresEcrits_data() {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("fenetre");
-    QTest::newRow("Intensité lumineuse") << "ImageItem" << "OptiqueForm";
-    QTest::newRow("Courbes") << "CourbesItem" << "CourbesForm";
-    QTest::newRow("Chronophotographie") << "NumerisationItem" << "ChronoForm";
-    QTest::newRow("Video") << "VideoItem" << "ffmpegForm";
-    QTest::newRow("Acq. temporelle lente") << "ArduinoItem1" << "ArduinoForm";
+    QTest::addColumn<QByteArray>("section");
+    QTest::newRow("Intensité lumineuse") << "ImageItem" << "OptiqueForm" << QByteArray("[Optique]");
+    QTest::newRow("Courbes") << "CourbesItem" << "CourbesForm" << QByteArray("[CourbesBMP]");
+    QTest::newRow("Chronophotographie") << "NumerisationItem" << "ChronoForm" << QByteArray("[Chronophoto]");
+    QTest::newRow("Video") << "VideoItem" << "ffmpegForm" << QByteArray("[AVI]");
+    QTest::newRow("Acq. temporelle lente") << "ArduinoItem1" << "ArduinoForm" << QByteArray("[Arduino]");
   }
   void reglagesFenetresEcrits() {
     QFETCH(QString, commande);
     QFETCH(QString, fenetre);
+    QFETCH(QByteArray, section);
     SaveCfgAcq = false;
     fenetre_->action(commande)->trigger();
     auto* f = fenetre_->findChild<QWidget*>(fenetre, Qt::FindDirectChildrenOnly);
@@ -515,7 +518,9 @@ private slots:
     SaveCfgAcq = true;
     QFile lu(ini);
     QVERIFY2(lu.open(QIODevice::ReadOnly), qPrintable(ini));
-    QVERIFY(lu.readAll().contains('['));
+    // The window's own section, not another's written on the way.
+    const QByteArray texte = lu.readAll();
+    QVERIFY2(texte.contains(section), texte.constData());
   }
 };
 
