@@ -18,6 +18,7 @@
 //   through the pointing panel.
 // - The keys are the pointing tools' (video/ui/pointagevideo.h).
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointF>
@@ -94,7 +95,14 @@ class TffmpegForm : public QMainWindow {
   QToolButton* boutonStop() const { return stop_; }
   QToolButton* boutonWebcam() const { return webcam_; }
   QToolButton* boutonRembobine() const { return rembobine_; }
+  // "Début / Fin de la chronophotographie": the selection's ends at the
+  // frame shown.
+  QToolButton* boutonDebutSelection() const { return debut_; }
+  QToolButton* boutonFinSelection() const { return fin_; }
+  // The track bar shows the selection: a band of this colour under the
+  // groove from its start to its end, and a mark at each end.
   QSlider* barreImages() const { return barreImages_; }
+  static QColor couleurSelection();
   QLabel* labelTemps() const { return temps_; }
   QLabel* labelFPS() const { return fps_; }
   QSpinBox* reglageLoupe() const { return loupe_; }
@@ -151,6 +159,6 @@ class TffmpegForm : public QMainWindow {
   QSpinBox* loupe_ = nullptr;
   QSpinBox* obturateur_ = nullptr;
   QToolButton *rembobine_ = nullptr, *jouer_ = nullptr, *stop_ = nullptr, *precedent_ = nullptr,
-              *suivant_ = nullptr, *webcam_ = nullptr;
+              *suivant_ = nullptr, *webcam_ = nullptr, *debut_ = nullptr, *fin_ = nullptr;
   QTimer* jeu_ = nullptr;
 };
