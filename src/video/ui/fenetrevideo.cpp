@@ -384,6 +384,17 @@ void TffmpegForm::apresOuverture() {
   barreChangee(0);
 }
 
+void TffmpegForm::FermeAvecDocument() {
+  // Playing, a pointing or a tracking run ends; the window hides as
+  // "Traiter" hides it (the new document "Traiter" makes is made from its
+  // measurements: it hides then anyway). The clip and the measurements stay
+  // for "Nouveau > Video": nothing is lost.
+  jeu_->stop();
+  if (pointage_) pointage_->arret();
+  if (TLoupeForm* l = LoupeSiCreee(); l && l->destinataire() == image_) l->cache();
+  hide();
+}
+
 void TffmpegForm::panneauRedimensionne() {
   if (!vue_.active()) return;
   vue_.AjusteTaille(panneau_->width(), panneau_->height(), 0, false);

@@ -62,6 +62,11 @@ class TffmpegForm : public QMainWindow {
   // or 2 ("liste d'images").
   bool OuvreChoix(const QStringList& noms, int filtre);
 
+  // The document the window measured for is replaced (a new document, a
+  // file read): the window goes off the screen, as the document's other
+  // windows do; its clip and measurements stay for "Nouveau > Video".
+  void FermeAvecDocument();
+
   // Layers over the frame (not owned; remove before deleting one).
   void installeCalque(TcalqueVideo* calque);
   void retireCalque(TcalqueVideo* calque);
