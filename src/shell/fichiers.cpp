@@ -142,6 +142,7 @@ bool TcommandesFichier::NouveauDocument() {
   ui_.nouveauDocumentFenetres();
   RazDocument();
   FermeFenetresAnalyse();
+  ui_.documentRemplace();
   nomFichierDocument.clear();
   FixeModifFichier(false);
   TraiteEvenements();
@@ -366,6 +367,7 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   lectureFichier = false;
   ajoutFichier = false;
   if (lectureOK) {
+    ui_.documentRemplace();
     if (!EmpreinteDe(nomFichierDocument, empreinte_)) empreinte_ = {};
     FixeModifFichier(false);
     bool actif = false;

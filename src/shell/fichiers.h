@@ -61,6 +61,10 @@ public:
   // window. The document is not touched.
   virtual bool chargeVideo(const std::string& nom);
   virtual void montreVideo() {}
+  // The open document was replaced by another (a new one, a file read,
+  // a hand-over): the windows of the previous one outside the main
+  // window's area close (the video window).
+  virtual void documentRemplace() {}
 };
 
 // The name written by a Save As filter: the extension of the filter

@@ -249,6 +249,7 @@ private:
   int nbreSE_ = 1;
   bool origineMobile_ = false;
   bool aTransferer_ = false;
+  int imagesSautees_ = 0;  // frames of the tracking run where a target was missing
   double signeY_ = -1;
   double angleX_ = 0;
   double echelle_ = 1;

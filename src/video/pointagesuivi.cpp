@@ -50,7 +50,11 @@ bool TsessionPointage::DebutSuivi() {
 
 void TsessionPointage::ChoixCible() {
   if (BorneSelect != bsChronoInit || PointCourant < 1 || PointCourant > 2) return;
-  const TpointImage p = PointRepere[bsChronoInit];
+  // The target's centre, not the click, and the colour sampled there.
+  const TsuiviCibles::TdepartCible depart = suivi.depart(PointRepere[bsChronoInit], PointCourant);
+  couleursCibles[static_cast<std::size_t>(PointCourant)] = depart.couleur;
+  const TpointImage p = depart.position;
+  if (PointCourant == 1) imagesSautees_ = 0;
   mesures_->fixeTemps(0, piste.position * piste.dureeImage);
   mesures_->fixePoint(PointCourant, 0, p);
   aTransferer_ = true;
@@ -59,9 +63,6 @@ void TsessionPointage::ChoixCible() {
   grille.fixe(0, 1, mesures_->StrT(0));
   grille.fixe(2 * PointCourant - 1, 1, mesures_->StrX(PointCourant, 0));
   grille.fixe(2 * PointCourant, 1, mesures_->StrY(PointCourant, 0));
-  TimageRGB image;
-  if (chargeImage(image))
-    couleursCibles[static_cast<std::size_t>(PointCourant)] = EchantillonneCouleur(image, p.x, p.y);
   cibleVisible = false;
   if (PointCourant >= nbreSE_) {
     SetBorneSelect(bsChrono);
@@ -83,17 +84,34 @@ bool TsessionPointage::SuiviCibles() {
   TimageRGB image;
   const bool lue = Nmes < MaxImagesMesurees && chargeImage(image);
   // A frame is recorded only when every target was found in it, so that no
-  // row of the table holds a position of another frame. A frame where some
-  // targets are lost is skipped and the run goes on; it ends on a frame
-  // where none is found.
+  // row of the table holds a position of another frame. A frame where one
+  // of two targets is lost is skipped and the run goes on; it ends, with a
+  // message, on a frame where none is found. A target whose speed is not
+  // known yet (one position, or never seen moving) is searched over the
+  // whole frame when it is not near its last position.
   std::array<TpointImage, 3> positions{};
+  std::string perdues;
   int nbreTrouves = 0;
   for (int j = 1; lue && j <= nbreSE_; ++j) {
+    const std::size_t n = static_cast<std::size_t>(j);
     const TpointImage dernier = mesures_->point(j, Nmes - 1);
     const TpointImage avant = Nmes >= 2 ? mesures_->point(j, Nmes - 2) : TpointImage{};
-    if (suivi.suit(image, couleursCibles[static_cast<std::size_t>(j)], dernier, Nmes >= 2 ? &avant : nullptr,
-                   positions[static_cast<std::size_t>(j)], j))
-      ++nbreTrouves;
+    const bool vitesseConnue = Nmes >= 2 && !suivi.boite(j).vide();
+    if (!suivi.suit(image, couleursCibles[n], dernier, Nmes >= 2 ? &avant : nullptr, positions[n], j) &&
+        (vitesseConnue || !suivi.retrouve(image, couleursCibles[n], dernier, positions[n], j))) {
+      perdues += (perdues.empty() ? "" : " et ") + std::to_string(j);
+      continue;
+    }
+    ++nbreTrouves;
+    // The start kept at the click is placed once the target's box is known:
+    // the rows where it rested move with it.
+    TpointImage depart;
+    if (suivi.departRetrouve(j, depart))
+      for (int k = 0; k < Nmes; ++k) {
+        mesures_->fixePoint(j, k, depart);
+        grille.fixe(2 * j - 1, k + 1, mesures_->StrX(j, k));
+        grille.fixe(2 * j, k + 1, mesures_->StrY(j, k));
+      }
   }
   const bool trouves = lue && nbreTrouves == nbreSE_;
   if (trouves) {
@@ -108,12 +126,26 @@ bool TsessionPointage::SuiviCibles() {
     grille.fixe(0, Nmes + 1, mesures_->StrT(Nmes));
     ++Nmes;
     ecritReglages();
+  } else if (lue && nbreTrouves > 0) {
+    ++imagesSautees_;
   }
   if (nbreTrouves > 0 && piste.position < piste.selFin) {
     timerChrono = true;
     return true;
   }
+  // The run ends: at the selection's end, or where the targets are lost.
+  const int position = piste.position;
+  const int sautees = imagesSautees_;
   FinChrono();
+  std::string message;
+  if (lue && nbreTrouves == 0)
+    message = (nbreSE_ == 1 ? "Cible perdue" : "Cibles " + perdues + " perdues") + " à l'image n° " +
+              std::to_string(position) + " : fin des mesures automatiques.";
+  if (sautees > 0)
+    message += (message.empty() ? "" : "\n") + std::to_string(sautees) +
+               (sautees == 1 ? " image sautée : une cible n'y a pas été trouvée."
+                             : " images sautées : une cible n'y a pas été trouvée.");
+  if (!message.empty()) AfficheErreur(message);
   return false;
 }
 

@@ -77,6 +77,8 @@ void TsuiviCibles::debut(const TimageRGB& image) {
   fond_ = image;
   composite_ = image;
   boites_ = {};
+  tailles_ = {};
+  departs_ = {};
 }
 
 void TsuiviCibles::fin() {
@@ -84,9 +86,9 @@ void TsuiviCibles::fin() {
 }
 
 TrechercheCible TsuiviCibles::rechercheMouvement(const TimageRGB& image, const TcouleurCible& c,
-                                                 TpointEntier dernier, TpointEntier prevu) const {
+                                                 TpointEntier dernier, TpointEntier prevu, int marge) const {
   const int wx = image.largeur / 10, wy = image.hauteur / 10;
-  const Tfenetre fa = fenetre(prevu, wx, wy, image.largeur, image.hauteur);
+  const Tfenetre fa = fenetre(prevu, wx + marge, wy + marge, image.largeur, image.hauteur);
   const Tfenetre fb = fenetre(dernier, wx, wy, image.largeur, image.hauteur);
   Tmeilleurs m;
   const int y0 = std::min(fa.vide() ? image.hauteur : fa.y0, fb.vide() ? image.hauteur : fb.y0);
@@ -101,6 +103,10 @@ TrechercheCible TsuiviCibles::rechercheMouvement(const TimageRGB& image, const T
       const std::uint8_t* p = ligne + 3 * x;
       const int d = DistanceCouleur(p, c);
       if (d >= plafond) return;
+      // Where the first frame was near the target's colour already, the
+      // target did not arrive: the noise of a compressed clip's first frame
+      // can move such a pixel by more than a threshold.
+      if (DistanceCouleur(ligneFond + 3 * x, c) < 2 * toleranceMiniSuivi) return;
       const int mouvement = DistanceCouleur(p, ligneFond + 3 * x);
       for (std::size_t k = 0; k < seuilsSuivi.size(); ++k)
         if (mouvement > seuilsSuivi[k] && d < m.meilleur[k]) {
@@ -135,9 +141,9 @@ TrechercheCible TsuiviCibles::rechercheCouleur(const TimageRGB& image, const Tco
 }
 
 TrechercheCible TsuiviCibles::cherche(const TimageRGB& image, const TcouleurCible& c,
-                                      TpointEntier dernier, TpointEntier prevu) const {
+                                      TpointEntier dernier, TpointEntier prevu, int marge) const {
   if (image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur) return {};
-  TrechercheCible r = rechercheMouvement(image, c, dernier, prevu);
+  TrechercheCible r = rechercheMouvement(image, c, dernier, prevu, std::max(marge, 0));
   if (!r.trouve) r = rechercheCouleur(image, c, dernier);
   return r;
 }
@@ -188,12 +194,12 @@ void TsuiviCibles::copieComposite(const TimageRGB& image, const TcouleurCible& c
   }
 }
 
-TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c, const TrechercheCible& r,
-                                 int cible, TpointImage dernier) {
-  const TpointImage centrePixel{r.p.x + 0.5, r.p.y + 0.5};
+TsuiviCibles::Taffinage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
+                                             const TrechercheCible& r, int cible, TpointImage dernier,
+                                             TpointImage& position) {
   if (!r.trouve || image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur ||
       !image.dedans(r.p.x, r.p.y))
-    return centrePixel;
+    return Taffinage::perdue;
   TboiteCible aucune;
   TboiteCible& precedente = cible >= 1 && cible <= NombreCiblesMax ? boites_[static_cast<std::size_t>(cible)] : aucune;
   // A pixel is of the target's colour within the tolerance, and surely not
@@ -264,8 +270,13 @@ TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
   if (!cibleTrouvee.vide()) {
     precedente = cibleTrouvee;
     copieComposite(image, c, {cibleTrouvee.xmin, cibleTrouvee.ymin}, {cibleTrouvee.xmax, cibleTrouvee.ymax});
-    return centreBoite(cibleTrouvee);
+    position = centreBoite(boiteEntiere(cibleTrouvee, cible, image));
+    return Taffinage::mobile;
   }
+  // Nothing of its colour came there. A target once seen moving, or whose
+  // start is uncovered, has gone: what is there is a still object of its
+  // colour.
+  if (!precedente.vide() || !quittee.vide()) return Taffinage::perdue;
   // Nothing moved and no box is known: the target rests where it was
   // clicked. Its colour region is the target when it lies within the
   // search windows round the last position; a larger one holds a still
@@ -273,20 +284,153 @@ TpointImage TsuiviCibles::affine(const TimageRGB& image, const TcouleurCible& c,
   const int wx = image.largeur / 10, wy = image.hauteur / 10;
   const TpointEntier l{arrondiEntier(std::floor(dernier.x)), arrondiEntier(std::floor(dernier.y))};
   copieComposite(image, c, {region.xmin, region.ymin}, {region.xmax, region.ymax});
-  if (region.xmin > l.x - wx && region.xmax < l.x + wx && region.ymin > l.y - wy && region.ymax < l.y + wy)
-    return centreBoite(region);
-  return dernier;
+  if (region.xmin > l.x - wx && region.xmax < l.x + wx && region.ymin > l.y - wy && region.ymax < l.y + wy) {
+    position = centreBoite(region);
+    return Taffinage::repos;
+  }
+  position = dernier;
+  return Taffinage::attente;
+}
+
+TboiteCible TsuiviCibles::boiteEntiere(const TboiteCible& b, int cible, const TimageRGB& image) {
+  if (cible < 1 || cible > NombreCiblesMax) return b;
+  TpointEntier& taille = tailles_[static_cast<std::size_t>(cible)];
+  const bool gauche = b.xmin == 0, droite = b.xmax == image.largeur - 1;
+  const bool haut = b.ymin == 0, bas = b.ymax == image.hauteur - 1;
+  if (!gauche && !droite && !haut && !bas) {
+    taille = {b.xmax - b.xmin + 1, b.ymax - b.ymin + 1};
+    return b;
+  }
+  // On the border: the part of the target still in the frame, its other
+  // sides where they are.
+  TboiteCible entiere = b;
+  if (taille.x > b.xmax - b.xmin + 1 && gauche != droite) {
+    if (gauche) entiere.xmin = b.xmax + 1 - taille.x;
+    else entiere.xmax = b.xmin + taille.x - 1;
+  }
+  if (taille.y > b.ymax - b.ymin + 1 && haut != bas) {
+    if (haut) entiere.ymin = b.ymax + 1 - taille.y;
+    else entiere.ymax = b.ymin + taille.y - 1;
+  }
+  return entiere;
+}
+
+namespace {
+
+// Of the 3×3 pixels round p (brought inside the frame), the mean colour of
+// those near the colour of p itself: a click beside the target's edge
+// samples the target, not its edge.
+TcouleurCible couleurAuClic(const TimageRGB& image, TpointEntier p) {
+  if (image.largeur < 3 || image.hauteur < 3) return {};
+  const int cx = std::clamp(p.x, 1, image.largeur - 2), cy = std::clamp(p.y, 1, image.hauteur - 2);
+  const std::uint8_t* centre = image.pixel(std::clamp(p.x, 0, image.largeur - 1), std::clamp(p.y, 0, image.hauteur - 1));
+  int r = 0, g = 0, b = 0, n = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::uint8_t* q = image.pixel(cx + dx, cy + dy);
+      if (DistanceCouleur(q, centre) >= toleranceMiniSuivi / 2) continue;
+      r += q[0];
+      g += q[1];
+      b += q[2];
+      ++n;
+    }
+  if (n == 0) return {centre[0], centre[1], centre[2]};
+  return {r / n, g / n, b / n};
+}
+
+TpointEntier pixelDe(TpointImage p) {
+  return {arrondiEntier(std::floor(p.x)), arrondiEntier(std::floor(p.y))};
+}
+
+}  // namespace
+
+TsuiviCibles::TdepartCible TsuiviCibles::depart(TpointImage clic, int cible) {
+  TdepartCible d{{}, clic};
+  if (fond_.vide() || cible < 1 || cible > NombreCiblesMax) return d;
+  const TpointEntier p{std::clamp(pixelDe(clic).x, 0, fond_.largeur - 1),
+                       std::clamp(pixelDe(clic).y, 0, fond_.hauteur - 1)};
+  d.couleur = couleurAuClic(fond_, p);
+  // On the first frame nothing moved: the target cannot be told from a
+  // still object of its colour that touches it. Its start is placed once
+  // its box is known.
+  departs_[static_cast<std::size_t>(cible)] = {clic, true, false, clic};
+  return d;
+}
+
+void TsuiviCibles::placeDepart(const TimageRGB& image, int cible) {
+  TetatDepart& e = departs_[static_cast<std::size_t>(cible)];
+  const TboiteCible& b = boites_[static_cast<std::size_t>(cible)];
+  if (!e.aPlacer || b.vide()) return;
+  e.aPlacer = false;
+  // The box and a margin of 2 (its edges against what surrounds it) laid
+  // on the first frame at every shift that keeps the click inside the box;
+  // the least sum of colour distances wins, the nearest the click on a tie.
+  constexpr int margeBord = 2;
+  const int x0 = std::max(b.xmin - margeBord, 0), x1 = std::min(b.xmax + margeBord, image.largeur - 1);
+  const int y0 = std::max(b.ymin - margeBord, 0), y1 = std::min(b.ymax + margeBord, image.hauteur - 1);
+  const TpointImage centre = centreBoite(b);
+  const double demiX = (b.xmax - b.xmin + 1) / 2.0, demiY = (b.ymax - b.ymin + 1) / 2.0;
+  const int dx0 = static_cast<int>(std::ceil(e.clic.x - centre.x - demiX)),
+            dx1 = static_cast<int>(std::floor(e.clic.x - centre.x + demiX));
+  const int dy0 = static_cast<int>(std::ceil(e.clic.y - centre.y - demiY)),
+            dy1 = static_cast<int>(std::floor(e.clic.y - centre.y + demiY));
+  long long meilleur = -1;
+  double proche = 0;
+  for (int dy = dy0; dy <= dy1; ++dy)
+    for (int dx = dx0; dx <= dx1; ++dx) {
+      long long somme = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          somme += fond_.dedans(x + dx, y + dy) ? DistanceCouleur(image.pixel(x, y), fond_.pixel(x + dx, y + dy)) : 765;
+      const double ex = centre.x + dx - e.clic.x, ey = centre.y + dy - e.clic.y;
+      const double distance = ex * ex + ey * ey;
+      if (meilleur < 0 || somme < meilleur || (somme == meilleur && distance < proche)) {
+        meilleur = somme;
+        proche = distance;
+        e.position = {centre.x + dx, centre.y + dy};
+      }
+    }
+  e.place = meilleur >= 0;
+}
+
+bool TsuiviCibles::departRetrouve(int cible, TpointImage& position) {
+  if (cible < 1 || cible > NombreCiblesMax) return false;
+  TetatDepart& e = departs_[static_cast<std::size_t>(cible)];
+  if (!e.place) return false;
+  e.place = false;
+  position = e.position;
+  return true;
 }
 
 bool TsuiviCibles::suit(const TimageRGB& image, const TcouleurCible& c, TpointImage dernier,
                         const TpointImage* avantDernier, TpointImage& position, int cible) {
   // The pixels under the last and the predicted positions.
-  const auto pixel = [](double v) { return arrondiEntier(std::floor(v)); };
-  const TpointEntier l{pixel(dernier.x), pixel(dernier.y)};
+  const TpointEntier l = pixelDe(dernier);
   TpointEntier p = l;
-  if (avantDernier) p = {pixel(2 * dernier.x - avantDernier->x), pixel(2 * dernier.y - avantDernier->y)};
-  const TrechercheCible r = cherche(image, c, l, p);
+  int marge = 0;
+  if (avantDernier) {
+    p = pixelDe({2 * dernier.x - avantDernier->x, 2 * dernier.y - avantDernier->y});
+    marge = static_cast<int>(std::ceil(std::hypot(dernier.x - avantDernier->x, dernier.y - avantDernier->y)));
+  }
+  const TrechercheCible r = cherche(image, c, l, p, marge);
   if (!r.trouve) return false;
-  position = affine(image, c, r, cible, dernier);
+  TpointImage trouvee;
+  const Taffinage a = affine(image, c, r, cible, dernier, trouvee);
+  if (a == Taffinage::perdue) return false;
+  position = trouvee;
+  if (a == Taffinage::mobile && cible >= 1 && cible <= NombreCiblesMax) placeDepart(image, cible);
+  return true;
+}
+
+bool TsuiviCibles::retrouve(const TimageRGB& image, const TcouleurCible& c, TpointImage dernier,
+                            TpointImage& position, int cible) {
+  if (image.vide() || image.largeur != fond_.largeur || image.hauteur != fond_.hauteur) return false;
+  // Both windows round the middle of the frame, as large as the frame.
+  const TpointEntier milieu{image.largeur / 2, image.hauteur / 2};
+  const TrechercheCible r = rechercheMouvement(image, c, milieu, milieu, std::max(image.largeur, image.hauteur));
+  TpointImage trouvee;
+  if (!r.trouve || affine(image, c, r, cible, dernier, trouvee) != Taffinage::mobile) return false;
+  position = trouvee;
+  if (cible >= 1 && cible <= NombreCiblesMax) placeDepart(image, cible);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "video/vuevideo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/formatnombre.h"
@@ -157,6 +158,56 @@ bool TvueVideo::AllerImage(int k) {
 bool TvueVideo::Suivant(int pas) {
   if (!active() || position_ >= selFin_) return false;
   return AllerImage(position_ + (pas < 1 ? 1 : pas));
+}
+
+bool TvueVideo::debutSelectionPossible() const {
+  return active() && std::min(position_, selFin_) != selDebut_;
+}
+
+bool TvueVideo::finSelectionPossible() const {
+  return active() && std::max(position_, selDebut_) != selFin_;
+}
+
+namespace {
+const char* const bulleAvance = "Avance d'une image";
+const char* const bulleRecul = "Recul d'une image";
+const char* const bulleDebut = "Début de la chronophotographie";
+const char* const bulleFin = "Fin de la chronophotographie";
+std::string imageNumero(int k) { return "image n° " + std::to_string(k); }
+}  // namespace
+
+std::string TvueVideo::bullePrecedent() const {
+  if (!active() || precedentPossible()) return bulleRecul;
+  return std::string(bulleRecul) + " : première image de la vidéo";
+}
+
+std::string TvueVideo::bulleSuivant() const {
+  if (!active() || suivantPossible()) return bulleAvance;
+  if (selFin_ < max_)
+    return std::string(bulleAvance) + " : fin de la sélection (" + imageNumero(selFin_) + ") ; « " + bulleFin +
+           " » sur une image plus loin la déplace";
+  return std::string(bulleAvance) + " : dernière image de la vidéo";
+}
+
+std::string TvueVideo::bulleDebutSelection() const {
+  if (!active() || debutSelectionPossible()) return bulleDebut;
+  if (position_ > selFin_)
+    return std::string(bulleDebut) + " : l'image affichée est après la fin de la sélection (" + imageNumero(selFin_) +
+           ")";
+  return std::string(bulleDebut) + " : la sélection commence déjà à l'" + imageNumero(selDebut_);
+}
+
+std::string TvueVideo::bulleFinSelection() const {
+  if (!active() || finSelectionPossible()) return bulleFin;
+  if (position_ < selDebut_)
+    return std::string(bulleFin) + " : l'image affichée est avant le début de la sélection (" + imageNumero(selDebut_) +
+           ")";
+  return std::string(bulleFin) + " : la sélection finit déjà à l'" + imageNumero(selFin_);
+}
+
+std::string TvueVideo::texteSelection() const {
+  if (!active()) return {};
+  return "Sélection : images n° " + std::to_string(selDebut_) + " à " + std::to_string(selFin_);
 }
 
 bool TvueVideo::Precedent() {

@@ -93,8 +93,20 @@ class TvueVideo {
   void Rembobine() { AllerImage(selDebut_); }
   void FixeDebutSelection() { selDebut_ = position_ > selFin_ ? selFin_ : position_; }
   void FixeFinSelection() { selFin_ = position_ < selDebut_ ? selDebut_ : position_; }
+  // What the step and selection buttons can do now. A step forward stops
+  // at the selection's end; a selection button that would change nothing
+  // cannot act.
   bool precedentPossible() const { return active() && position_ > 0; }
-  bool suivantPossible() const { return active() && position_ < max_; }
+  bool suivantPossible() const { return active() && position_ < selFin_; }
+  bool debutSelectionPossible() const;
+  bool finSelectionPossible() const;
+  // Their tooltips: what they do, and why when they cannot act.
+  std::string bullePrecedent() const;
+  std::string bulleSuivant() const;
+  std::string bulleDebutSelection() const;
+  std::string bulleFinSelection() const;
+  // The track bar's tooltip: the selection, when a video is open.
+  std::string texteSelection() const;
 
   // Frame at the position into image; false with a message when it cannot
   // be decoded (the caller keeps the previous picture).

@@ -40,7 +40,7 @@ inline const char* mireClip = "testsrc=size=320x240:rate=25:duration=2";
 // own colour (a band of 5 pixels under it, across the frame) or passing
 // under a still square of its colour (of its size, resting on its top at
 // the start and half a size ahead of it), with or without noise on every
-// pixel of every frame.
+// pixel of every frame; thrown (falling as it flies) or leaving the frame.
 struct TsceneSuivi {
   enum class Voisin { seul, rail, objet };
   bool disque = false;
@@ -50,13 +50,14 @@ struct TsceneSuivi {
   int bruit = 0;      // each component moved by up to ± bruit
   double x0 = 60, y0 = 100;  // centre at frame 0
   double vx = 4, vy = 2;     // pixels a frame
+  double ay = 0;             // downward acceleration, pixels a frame² (a thrown ball)
   int largeur = 320, hauteur = 240, images = 12, frequence = 25;
 
   // The target's centre on frame k, as a click gives it (half a pixel
   // further for an odd size, so that it covers whole pixels).
   TpointImage centre(int k) const {
     const double demi = taille % 2 ? 0.5 : 0;
-    return {x0 + demi + vx * k, y0 + demi + vy * k};
+    return {x0 + demi + vx * k, y0 + demi + vy * k + ay * k * k / 2};
   }
   TimageRGB image(int k) const {
     const std::uint8_t fond = claire ? 0 : 255, cible = claire ? 255 : 0;

@@ -220,6 +220,8 @@ TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
     EXPECT_NEAR(s.mesures().temps(r) - s.mesures().temps(0), temps[r], 1e-12) << r;
   }
   EXPECT_EQ(s.grille.cellule(0, 3), "0,120");
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), "1 image sautée : une cible n'y a pas été trouvée.")
+      << "the skipped frame is told at the end of the run";
 }
 
 TEST_F(Suivi, ChronophotographieSansExtensionEnBmp) {

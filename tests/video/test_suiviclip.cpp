@@ -5,13 +5,17 @@
 // tenth of the frame is lost and the run ends there. Discs and squares of
 // 5 to 80 pixels, light on dark and dark on light, alone, on a rail or
 // beside a still object of their colour, with noise, encoded with loss as
-// users' clips are and without: every frame's centre within a pixel.
+// users' clips are and without: every frame's centre within a pixel. The
+// first row too, from a click off the target's centre; a target faster
+// than a tenth of the frame between two tracked frames (a thrown ball); a
+// target leaving the frame: no row once it has gone, and a message.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "editing/moteur.h"
+#include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "video/aide_clips.h"
 #include "video/pointage.h"
@@ -46,13 +50,14 @@ protected:
                                            aideclips::Cite(dossier / nom));
   }
   // Tracks the clip from a click on the target of frame 0 (the square's
-  // centre by default).
+  // centre by default), one frame out of pas.
   void suit(const std::string& nom, TsessionPointage& s, TsourceFFmpeg& source,
-            TpointImage clic = {10 + cote / 2, 100 + cote / 2}) {
+            TpointImage clic = {10 + cote / 2, 100 + cote / 2}, int pas = 1) {
     std::string erreur;
     ASSERT_TRUE(source.ouvre((dossier / nom).string(), erreur)) << erreur;
     s.source = &source;
     s.ouvre(source.largeur(), source.hauteur(), source.nombreImages(), 1 / source.frequence());
+    s.NimagesSE = pas;
     s.mesureAuto = true;
     s.MesureBtnClick(true);
     s.relache(clic.x, clic.y);
@@ -140,6 +145,127 @@ TEST_F(SuiviClip, PerduSurUnSautDePlusDUnDixieme) {
   EXPECT_EQ(s.Nmes, 25) << "frames 0 to 24, the run ended at the jump";
   EXPECT_EQ(s.BorneSelect, bsNone);
   EXPECT_TRUE(s.finSuivi.sauveComposite);
+}
+
+// Row r of a run one frame out of pas against the scene's truth: frame
+// pas·r, its time and its centre within a pixel.
+void CompareALaVerite(const TsessionPointage& s, const aideclips::TsceneSuivi& scene, int pas, const char* nom) {
+  for (int r = 0; r < s.Nmes; ++r) {
+    const TpointImage attendu = scene.centre(pas * r), p = s.mesures().point(1, r);
+    EXPECT_NEAR(s.mesures().temps(r) - s.mesures().temps(0), pas * r / double(scene.frequence), 1e-9) << nom;
+    EXPECT_TRUE(std::fabs(p.x - attendu.x) <= 1 && std::fabs(p.y - attendu.y) <= 1)
+        << nom << ", ligne " << r << " (image " << pas * r << ") : (" << p.x << ", " << p.y << ") au lieu de ("
+        << attendu.x << ", " << attendu.y << ")";
+  }
+}
+
+TEST_F(SuiviClip, PremierPointAuCentreQuelQueSoitLeClic) {
+  // A click anywhere on the target gives the target's centre in the first
+  // row as in the others, beside a rail or a still object of its colour.
+  using V = aideclips::TsceneSuivi::Voisin;
+  struct Cas {
+    const char* nom;
+    aideclips::TsceneSuivi scene;
+    double dx, dy;  // the click from the centre
+    const char* qualite;
+  };
+  const Cas cas[] = {
+      {"carre20_clic_haut_droite", {.taille = 20}, 9, -7, "-qp 0"},
+      {"carre20_clic_bas_gauche", {.taille = 20}, -8, 8, "-crf 23"},
+      {"disque30_rail_sombre", {.disque = true, .taille = 30, .claire = false, .voisin = V::rail, .vy = 0}, 8, 6,
+       "-crf 23"},
+      {"carre20_objet", {.taille = 20, .voisin = V::objet, .vy = 0}, 7, -7, "-crf 23"},
+      {"disque12_objet_bruit", {.disque = true, .taille = 12, .voisin = V::objet, .bruit = 20, .vy = 0}, -3, 3,
+       "-qp 0"},
+      {"disque40_sombre", {.disque = true, .taille = 40, .claire = false, .vx = -3}, -12, 10, "-crf 28"},
+  };
+  for (const Cas& c : cas) {
+    const std::string nom = std::string(c.nom) + ".mp4";
+    if (!aideclips::EncodeScene(c.scene, c.qualite, dossier / nom)) GTEST_SKIP() << "ffmpeg absent";
+    TsessionPointage s;
+    TsourceFFmpeg source;
+    const TpointImage centre = c.scene.centre(0);
+    suit(nom, s, source, {centre.x + c.dx, centre.y + c.dy});
+    EXPECT_EQ(s.Nmes, c.scene.images) << c.nom;
+    CompareALaVerite(s, c.scene, 1, c.nom);
+  }
+}
+
+TEST_F(SuiviClip, CiblesRapidesSuiviesDesLeDebut) {
+  // Farther than a tenth of the frame between two tracked frames, from the
+  // first step on: a ball thrown across a 640×480 frame, 94 pixels apart at
+  // one frame out of 2; a square crossing at 45 pixels a frame.
+  struct Cas {
+    const char* nom;
+    aideclips::TsceneSuivi scene;
+    int pas;
+  };
+  const Cas cas[] = {
+      {"balle_lancee",
+       {.disque = true, .taille = 20, .x0 = 40, .y0 = 400, .vx = 40, .vy = -25, .ay = 3, .largeur = 640,
+        .hauteur = 480, .images = 13},
+       2},
+      {"carre_rapide", {.taille = 16, .x0 = 30, .y0 = 60, .vx = 45, .vy = 10, .images = 6}, 1},
+      {"disque_rapide_sombre",
+       {.disque = true, .taille = 24, .claire = false, .bruit = 10, .x0 = 280, .y0 = 40, .vx = -40, .vy = 12,
+        .ay = 2, .images = 7},
+       1},
+  };
+  for (const Cas& c : cas) {
+    const std::string nom = std::string(c.nom) + ".mp4";
+    if (!aideclips::EncodeScene(c.scene, "-crf 23", dossier / nom)) GTEST_SKIP() << "ffmpeg absent";
+    TsessionPointage s;
+    TsourceFFmpeg source;
+    journalHooks().entrees.clear();
+    suit(nom, s, source, c.scene.centre(0), c.pas);
+    EXPECT_EQ(s.Nmes, (c.scene.images - 1) / c.pas + 1) << c.nom;
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u) << c.nom;
+    CompareALaVerite(s, c.scene, c.pas, c.nom);
+  }
+}
+
+TEST_F(SuiviClip, CibleSortieDuCadreSansFauxPoint) {
+  // Every frame where the target is wholly in the frame has its row, on its
+  // centre; a frame where part of it is out, when recorded, its whole
+  // centre; none once it has gone; the run ends there with a message.
+  using V = aideclips::TsceneSuivi::Voisin;
+  struct Cas {
+    const char* nom;
+    aideclips::TsceneSuivi scene;
+    const char* qualite;
+  };
+  const Cas cas[] = {
+      {"disque_rail_droite", {.disque = true, .taille = 20, .voisin = V::rail, .x0 = 250, .vx = 9, .vy = 0, .images = 24},
+       "-qp 0"},
+      {"disque_rail_droite_sombre",
+       {.disque = true, .taille = 24, .claire = false, .voisin = V::rail, .x0 = 250, .vx = 9, .vy = 0, .images = 24},
+       "-crf 23"},
+      {"carre_haut", {.taille = 20, .x0 = 150, .y0 = 60, .vx = 2, .vy = -7, .images = 20}, "-crf 23"},
+  };
+  for (const Cas& c : cas) {
+    const std::string nom = std::string(c.nom) + ".mp4";
+    if (!aideclips::EncodeScene(c.scene, c.qualite, dossier / nom)) GTEST_SKIP() << "ffmpeg absent";
+    const double r = c.scene.taille / 2.0;
+    const auto dedans = [&](int k, double marge) {
+      const TpointImage p = c.scene.centre(k);
+      return p.x - marge >= 0 && p.x + marge <= c.scene.largeur && p.y - marge >= 0 && p.y + marge <= c.scene.hauteur;
+    };
+    int entieres = 0, touchees = 0;  // frames wholly in, frames with some of it in
+    while (dedans(entieres, r)) ++entieres;
+    while (dedans(touchees, -r)) ++touchees;
+    ASSERT_LT(touchees, c.scene.images) << c.nom;
+    TsessionPointage s;
+    TsourceFFmpeg source;
+    journalHooks().entrees.clear();
+    suit(nom, s, source, c.scene.centre(0));
+    EXPECT_GE(s.Nmes, entieres) << c.nom;
+    EXPECT_LE(s.Nmes, touchees) << c.nom;
+    CompareALaVerite(s, c.scene, 1, c.nom);
+    EXPECT_EQ(s.BorneSelect, bsNone) << c.nom;
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
+              "Cible perdue à l'image n° " + std::to_string(s.Nmes) + " : fin des mesures automatiques.")
+        << c.nom;
+  }
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ public:
   void apresTransfertOptique(bool nouveauDocument);
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;
+  void documentRemplace() override;
   // The video window, made at first use (video.cpp).
   TffmpegForm* fenetreVideo();
   // The curve digitising and chronophotograph windows, made at first use

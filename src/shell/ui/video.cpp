@@ -1,5 +1,6 @@
 // The main window's side of the video window: made at first use, shown
-// maximised for "Nouveau > Video" and for File > Open of a video file.
+// maximised for "Nouveau > Video" and for File > Open of a video file,
+// closed with the document it measured for.
 #include <memory>
 
 #include "graphwindow/ui/commandesgraphe.h"
@@ -48,3 +49,7 @@ void TFKorvanelMain::montreVideo() {
 }
 
 void TFKorvanelMain::nouveauVideo() { montreVideo(); }
+
+void TFKorvanelMain::documentRemplace() {
+  if (video_) video_->FermeAvecDocument();
+}

@@ -5,13 +5,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,7 +43,71 @@ constexpr int imagesAvance = 2;
 constexpr int intervalleJeu = 100;
 // The window's help topic.
 constexpr int contexteAideVideo = 51;
+
+// The track bar with the selection drawn on it: a band under the groove
+// from its start to its end, and a mark with a flag pointing inward at
+// each end.
+class TbarreSelection : public QSlider {
+ public:
+  explicit TbarreSelection(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+  void fixeSelection(int debut, int fin) {
+    if (debut == debut_ && fin == fin_) return;
+    debut_ = debut;
+    fin_ = fin;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QSlider::paintEvent(e);
+    if (!isEnabled() || maximum() <= minimum()) return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect sillon = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect poignee = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const int longueur = poignee.width();
+    const auto abscisse = [&](int v) {
+      return sillon.left() + longueur / 2 +
+             QStyle::sliderPositionFromValue(minimum(), maximum(), v, sillon.width() - longueur, opt.upsideDown);
+    };
+    const int x0 = abscisse(debut_), x1 = abscisse(fin_);
+    QPainter p(this);
+    const QColor c = TffmpegForm::couleurSelection();
+    const int bas = height() - 1;
+    p.fillRect(QRect(QPoint(x0, bas - 2), QPoint(x1, bas)), c);
+    for (const int x : {x0, x1}) {
+      p.fillRect(QRect(QPoint(x - 1, 0), QPoint(x, bas)), c);
+      const int sens = x == x0 ? 1 : -1;
+      const QPoint drapeau[] = {{x, 0}, {x + 5 * sens, 3}, {x, 6}};
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(drapeau, 3);
+    }
+  }
+
+ private:
+  int debut_ = 0, fin_ = 0;
+};
+
+// A selection end's icon: the mark of the track bar, its flag pointing
+// inward (to the right for the start).
+QIcon iconeSelection(bool debut) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  const QColor c = TffmpegForm::couleurSelection();
+  const int x = debut ? 4 : 11, sens = debut ? 1 : -1;
+  p.fillRect(QRect(QPoint(x - 1, 1), QPoint(x, 14)), c);
+  const QPoint drapeau[] = {{x, 1}, {x + 7 * sens, 5}, {x, 9}};
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawPolygon(drapeau, 3);
+  p.fillRect(QRect(QPoint(debut ? x : 1, 13), QPoint(debut ? 15 : x, 14)), c);
+  return QIcon(pixmap);
+}
 }  // namespace
+
+QColor TffmpegForm::couleurSelection() { return QColor(0, 150, 0); }
 
 // The displayed frame (imgPreview): draws the frame, then the layers.
 class TimageVideo : public QWidget {
@@ -161,7 +228,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   image_->move(2, 2);
   image_->resize(0, 0);
   colonne->addWidget(panneau_, 1);
-  barreImages_ = new QSlider(Qt::Horizontal, this);
+  barreImages_ = new TbarreSelection(this);
   barreImages_->setRange(0, 0);
   barreImages_->setTickPosition(QSlider::TicksBelow);
   connect(barreImages_, &QSlider::valueChanged, this, &TffmpegForm::barreChangee);
@@ -180,20 +247,24 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QMainWindow(parent) {
   stop_ = navigation(QStyle::SP_MediaStop, "Stop");
   precedent_ = navigation(QStyle::SP_MediaSeekBackward, "Recul d'une image");
   suivant_ = navigation(QStyle::SP_MediaSeekForward, "Avance d'une image");
-  auto* debut = navigation(QStyle::SP_ArrowLeft, "Début de la chronophotographie");
-  auto* fin = navigation(QStyle::SP_ArrowRight, "Fin de la chronophotographie");
+  debut_ = navigation(QStyle::SP_ArrowLeft, "Début de la chronophotographie");
+  fin_ = navigation(QStyle::SP_ArrowRight, "Fin de la chronophotographie");
+  // Marks of the selection, as the track bar draws them: not arrows, which
+  // read as "next frame".
+  debut_->setIcon(iconeSelection(true));
+  fin_->setIcon(iconeSelection(false));
   connect(rembobine_, &QToolButton::clicked, this, &TffmpegForm::Rembobine);
   connect(jouer_, &QToolButton::clicked, this, &TffmpegForm::Jouer);
   connect(stop_, &QToolButton::clicked, this, &TffmpegForm::Stop);
   connect(precedent_, &QToolButton::clicked, this, &TffmpegForm::Precedent);
   connect(suivant_, &QToolButton::clicked, this, &TffmpegForm::Suivant);
   // The pointing's runs keep to the selection.
-  connect(debut, &QToolButton::clicked, this, [this] {
+  connect(debut_, &QToolButton::clicked, this, [this] {
     vue_.FixeDebutSelection();
     if (pointage_) pointage_->selectionChangee(vue_.selDebut(), vue_.selFin());
     majBoutons();
   });
-  connect(fin, &QToolButton::clicked, this, [this] {
+  connect(fin_, &QToolButton::clicked, this, [this] {
     vue_.FixeFinSelection();
     if (pointage_) pointage_->selectionChangee(vue_.selDebut(), vue_.selFin());
     majBoutons();
@@ -313,6 +384,17 @@ void TffmpegForm::apresOuverture() {
   barreChangee(0);
 }
 
+void TffmpegForm::FermeAvecDocument() {
+  // Playing, a pointing or a tracking run ends; the window hides as
+  // "Traiter" hides it (the new document "Traiter" makes is made from its
+  // measurements: it hides then anyway). The clip and the measurements stay
+  // for "Nouveau > Video": nothing is lost.
+  jeu_->stop();
+  if (pointage_) pointage_->arret();
+  if (TLoupeForm* l = LoupeSiCreee(); l && l->destinataire() == image_) l->cache();
+  hide();
+}
+
 void TffmpegForm::panneauRedimensionne() {
   if (!vue_.active()) return;
   vue_.AjusteTaille(panneau_->width(), panneau_->height(), 0, false);
@@ -379,8 +461,17 @@ void TffmpegForm::allerImage(int k) {
 
 void TffmpegForm::majBoutons() {
   const bool a = vue_.active();
+  // A button that cannot act is disabled, its tooltip says why.
   precedent_->setEnabled(vue_.precedentPossible());
+  precedent_->setToolTip(QString::fromStdString(vue_.bullePrecedent()));
   suivant_->setEnabled(vue_.suivantPossible());
+  suivant_->setToolTip(QString::fromStdString(vue_.bulleSuivant()));
+  debut_->setEnabled(vue_.debutSelectionPossible());
+  debut_->setToolTip(QString::fromStdString(vue_.bulleDebutSelection()));
+  fin_->setEnabled(vue_.finSelectionPossible());
+  fin_->setToolTip(QString::fromStdString(vue_.bulleFinSelection()));
+  static_cast<TbarreSelection*>(barreImages_)->fixeSelection(vue_.selDebut(), vue_.selFin());
+  barreImages_->setToolTip(QString::fromStdString(vue_.texteSelection()));
   jouer_->setEnabled(a);
   stop_->setEnabled(a);
   rembobine_->setEnabled(a);

@@ -18,6 +18,7 @@
 //   through the pointing panel.
 // - The keys are the pointing tools' (video/ui/pointagevideo.h).
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointF>
@@ -61,6 +62,11 @@ class TffmpegForm : public QMainWindow {
   // or 2 ("liste d'images").
   bool OuvreChoix(const QStringList& noms, int filtre);
 
+  // The document the window measured for is replaced (a new document, a
+  // file read): the window goes off the screen, as the document's other
+  // windows do; its clip and measurements stay for "Nouveau > Video".
+  void FermeAvecDocument();
+
   // Layers over the frame (not owned; remove before deleting one).
   void installeCalque(TcalqueVideo* calque);
   void retireCalque(TcalqueVideo* calque);
@@ -94,7 +100,14 @@ class TffmpegForm : public QMainWindow {
   QToolButton* boutonStop() const { return stop_; }
   QToolButton* boutonWebcam() const { return webcam_; }
   QToolButton* boutonRembobine() const { return rembobine_; }
+  // "Début / Fin de la chronophotographie": the selection's ends at the
+  // frame shown.
+  QToolButton* boutonDebutSelection() const { return debut_; }
+  QToolButton* boutonFinSelection() const { return fin_; }
+  // The track bar shows the selection: a band of this colour under the
+  // groove from its start to its end, and a mark at each end.
   QSlider* barreImages() const { return barreImages_; }
+  static QColor couleurSelection();
   QLabel* labelTemps() const { return temps_; }
   QLabel* labelFPS() const { return fps_; }
   QSpinBox* reglageLoupe() const { return loupe_; }
@@ -151,6 +164,6 @@ class TffmpegForm : public QMainWindow {
   QSpinBox* loupe_ = nullptr;
   QSpinBox* obturateur_ = nullptr;
   QToolButton *rembobine_ = nullptr, *jouer_ = nullptr, *stop_ = nullptr, *precedent_ = nullptr,
-              *suivant_ = nullptr, *webcam_ = nullptr;
+              *suivant_ = nullptr, *webcam_ = nullptr, *debut_ = nullptr, *fin_ = nullptr;
   QTimer* jeu_ = nullptr;
 };

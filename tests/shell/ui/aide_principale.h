@@ -1,7 +1,7 @@
 // What the main window's offscreen tests share: the core started with the
 // test's own settings files, a modal dialog handled once it is up
-// (plusTard, numeric/ui/aide_modale.h), and File > Save As through the file
-// dialog.
+// (plusTard, numeric/ui/aide_modale.h), File > Save As through the file
+// dialog, and the answers to the dialogs of the ways to a new document.
 #pragma once
 #include <QAction>
 #include <QApplication>
@@ -10,9 +10,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
+#include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/configfenetres.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
@@ -99,4 +103,19 @@ inline bool OuvreParMenu(TFKorvanelMain& fenetre, const QString& chemin) {
   });
   a->trigger();
   return true;
+}
+
+// The dialogs of the ways to a new document, each answered once: the
+// keyboard document's with the quantities c and A, a question "Non" (the
+// save question), any other accepted; a file dialog is left to its caller
+// (OuvreParMenu). For TreponseDialogue<QDialog> (graph/ui/aide_dialogues.h).
+inline void RepondNouveauDocument(QDialog* d) {
+  if (d->property("vu").toBool() || qobject_cast<QFileDialog*>(d)) return;
+  d->setProperty("vu", true);
+  if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
+    c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+    c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
+  }
+  auto* non = d->findChild<QPushButton*>("non");
+  QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
 }

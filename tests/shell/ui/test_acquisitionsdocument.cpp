@@ -435,16 +435,7 @@ class TestAcquisitionsDocument : public QObject {
     const std::string nom = nomFichierDocument;
     const int mode = ModeAcquisition;
     EcritPressePapier("c\tA\n1\t2\n3\t4\n");
-    TreponseDialogue<QDialog> reponses([](QDialog* d) {
-      if (d->property("vu").toBool()) return;
-      d->setProperty("vu", true);
-      if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
-        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
-        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
-      }
-      auto* non = d->findChild<QPushButton*>("non");
-      QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
-    });
+    TreponseDialogue<QDialog> reponses(RepondNouveauDocument);
     auto demande = [&] {
       journalHooks().entrees.clear();
       fenetre_->action(qPrintable(voie))->trigger();

@@ -1,10 +1,15 @@
 // File > Open of a video and "Nouveau > Video": the video window opens the
-// file in place and the document stays as it was.
+// file in place and the document stays as it was. The video window goes
+// with the document it measured for: every way to another document closes
+// it (a refused file does not).
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 
 #include "cheminsessai.h"
@@ -12,13 +17,17 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "graph/ui/aide_dialogues.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
+#include "shell/ui/aide_principale.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrevideo.h"
+#include "video/ui/panneaupointage.h"
+#include "video/ui/pointagevideo.h"
 #include "video/vuevideo.h"
 
 class TestVideoShell : public QObject {
@@ -189,6 +198,110 @@ class TestVideoShell : public QObject {
       QCOMPARE(int(ModeAcquisition), int(acqVideo));
       QVERIFY(v->isVisible());
       ModifFichier = false;
+    }
+    RazCoeur();
+  }
+
+  // A clip open in the video window, then each way to another document:
+  // the window is off the screen, as the document's other windows; its clip
+  // and measurements stay for "Nouveau > Video". "Traiter" makes the new
+  // document from the window's measurements, and the window hides itself
+  // once they are handed over. A file refused leaves the window as it was.
+  void fenetreVideoFermeeAvecLeDocument_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::addColumn<bool>("fermee");
+    for (const char* v : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "OuvrirCsv", "OuvrirKw3",
+                          "RecupItem"})
+      QTest::newRow(v) << QString(v) << true;
+    QTest::newRow("Traiter") << QString("Traiter") << true;
+    // Measurements not handed over: nothing asked, nothing lost.
+    QTest::newRow("MesuresGardees") << QString("MesuresGardees") << true;
+    QTest::newRow("FichierRefuse") << QString("FichierRefuse") << false;
+  }
+  void fenetreVideoFermeeAvecLeDocument() {
+    QFETCH(QString, voie);
+    QFETCH(bool, fermee);
+    demarreCoeur();
+    {
+      QFile csv(chemin("mesures.csv"));
+      QVERIFY(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      csv.write("c;A\n1;2\n3;4\n");
+      csv.close();
+      QFile faux(chemin("faux.kw3"));
+      QVERIFY(faux.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      faux.write("pas un document");
+      faux.close();
+    }
+    {
+      TFKorvanelMain f;
+      f.Demarre({});
+      f.show();
+      QVERIFY(f.commandes().LitFichier(chemin("clip.avi").toStdString(), false));
+      TffmpegForm* v = f.fenetreVideo();
+      QVERIFY(QTest::qWaitForWindowExposed(v));
+      QVERIFY(v->source());
+      TreponseDialogue<QDialog> reponses(RepondNouveauDocument);
+      EcritPressePapier("c\tA\n1\t2\n3\t4\n");
+      journalHooks().entrees.clear();
+      if (voie == "OuvrirCsv") {
+        QVERIFY(OuvreParMenu(f, chemin("mesures.csv")));
+      } else if (voie == "OuvrirKw3") {
+        QVERIFY(OuvreParMenu(f, QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3"));
+      } else if (voie == "FichierRefuse") {
+        QVERIFY(OuvreParMenu(f, chemin("faux.kw3")));
+      } else if (voie == "RecupItem") {
+        QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+        QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3",
+                            QString::fromStdString(nomFichierAutoSauvegarde)));
+        f.action("RecupItem")->trigger();
+      } else if (voie == "Traiter" || voie == "MesuresGardees") {
+        // Four points clicked on four frames, then "Traiter" or a new
+        // document.
+        TpanneauPointage* p = PanneauPointage(v);
+        QVERIFY(p);
+        QTRY_VERIFY(p->session().ouverte());
+        p->mesureBtn()->click();
+        for (int k = 0; k < 4; ++k) {
+          const QPoint ecran = v->imageVersEcran().map(QPointF(60 + 10 * k, 60)).toPoint();
+          QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
+          QTRY_COMPARE(v->indexCourant(), k + 1);
+        }
+        if (voie == "MesuresGardees") {
+          f.action("NewClavierItem")->trigger();
+          QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), 0u);
+        } else {
+          p->korvanelBtn()->click();
+          QCOMPARE(NbrePages, 1);
+          QCOMPARE(pages[1]->nmes(), 4);
+        }
+      } else {
+        f.action(qPrintable(voie))->trigger();
+      }
+      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+      if (voie == "FichierRefuse") {
+        QVERIFY(journalHooks().compte(TJournalHooks::Genre::erreur) >= 1);
+      } else {
+        QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == 0,
+                 journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+        QVERIFY2(NbrePages >= 1, qPrintable(voie));
+      }
+      QCOMPARE(f.fenetreVideo(), v);
+      QVERIFY2(v->isVisible() != fermee, qPrintable(voie));
+      QVERIFY(v->source());
+      TpanneauPointage* p = PanneauPointage(v);
+      const int mesures = voie == "Traiter" || voie == "MesuresGardees" ? 4 : 0;
+      QCOMPARE(p->session().Nmes, mesures);
+      if (fermee) {
+        // "Nouveau > Video" shows it again, its clip and measurements there.
+        f.action("VideoItem")->trigger();
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->source()->nombreImages(), 25);
+        QCOMPARE(p->session().Nmes, mesures);
+      }
+      ModifFichier = false;
+      PanneauPointage(v)->session().mesuresTransferees();
+      v->close();
     }
     RazCoeur();
   }

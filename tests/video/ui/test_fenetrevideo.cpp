@@ -141,6 +141,86 @@ class TestFenetreVideo : public QObject {
     QCOMPARE(f.indexCourant(), 0);
   }
 
+  // The selection's ends set by the real buttons: the track bar shows them,
+  // and a button that cannot act is disabled with its tooltip saying why.
+  // "Avance d'une image" moves whenever it is enabled.
+  void selectionMontreeEtBoutonsQuiNePeuventAgir() {
+    TffmpegForm f;
+    f.resize(900, 640);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.OuvreFichier(QString::fromStdString((dossier / "clip.mp4").string())));
+    QToolButton *debut = f.boutonDebutSelection(), *fin = f.boutonFinSelection(), *avance = f.boutonSuivant();
+    const QString avanceBloquee =
+        "Avance d'une image : fin de la sélection (image n° %1) ; « Fin de la chronophotographie » sur une image "
+        "plus loin la déplace";
+    enum Action { aucune, cliqueDebut, cliqueFin, cliqueAvance, barre };
+    struct Etape {
+      Action action;
+      int valeur;              // the track bar's new value (barre)
+      int position, selDebut, selFin;
+      bool debutActif, finActif, avanceActive;
+      QString bulleAvance, bulleDebut, bulleFin;
+    };
+    const QString d = "Début de la chronophotographie", fn = "Fin de la chronophotographie", a = "Avance d'une image";
+    const Etape etapes[] = {
+        {aucune, 0, 0, 0, 49, false, true, true, a, d + " : la sélection commence déjà à l'image n° 0", fn},
+        // The path: "Fin" at frame 0, then "Avance".
+        {cliqueFin, 0, 0, 0, 0, false, false, false, avanceBloquee.arg(0),
+         d + " : la sélection commence déjà à l'image n° 0", fn + " : la sélection finit déjà à l'image n° 0"},
+        {cliqueAvance, 0, 0, 0, 0, false, false, false, avanceBloquee.arg(0),
+         d + " : la sélection commence déjà à l'image n° 0", fn + " : la sélection finit déjà à l'image n° 0"},
+        {barre, 30, 30, 0, 0, false, true, false, avanceBloquee.arg(0),
+         d + " : l'image affichée est après la fin de la sélection (image n° 0)", fn},
+        {cliqueFin, 0, 30, 0, 30, true, false, false, avanceBloquee.arg(30), d,
+         fn + " : la sélection finit déjà à l'image n° 30"},
+        {barre, 10, 10, 0, 30, true, true, true, a, d, fn},
+        {cliqueDebut, 0, 10, 10, 30, false, true, true, a, d + " : la sélection commence déjà à l'image n° 10", fn},
+        {cliqueAvance, 0, 11, 10, 30, true, true, true, a, d, fn},
+        {barre, 49, 49, 10, 30, true, true, false, avanceBloquee.arg(30), d, fn},
+        {cliqueFin, 0, 49, 10, 49, true, false, false, "Avance d'une image : dernière image de la vidéo", d,
+         fn + " : la sélection finit déjà à l'image n° 49"},
+        {barre, 5, 5, 10, 49, true, true, true, a, d, fn},
+        {cliqueFin, 0, 5, 10, 10, true, false, true, a, d,
+         fn + " : l'image affichée est avant le début de la sélection (image n° 10)"},
+    };
+    int n = 0;
+    for (const Etape& e : etapes) {
+      ++n;
+      switch (e.action) {
+        case cliqueDebut: QTest::mouseClick(debut, Qt::LeftButton); break;
+        case cliqueFin: QTest::mouseClick(fin, Qt::LeftButton); break;
+        case cliqueAvance: QTest::mouseClick(avance, Qt::LeftButton); break;
+        case barre: f.barreImages()->setValue(e.valeur); break;
+        case aucune: break;
+      }
+      const QByteArray etape = "étape " + QByteArray::number(n);
+      QVERIFY2(f.indexCourant() == e.position, etape);
+      QVERIFY2(f.vue().selDebut() == e.selDebut && f.vue().selFin() == e.selFin, etape);
+      QVERIFY2(debut->isEnabled() == e.debutActif, etape);
+      QVERIFY2(fin->isEnabled() == e.finActif, etape);
+      QVERIFY2(avance->isEnabled() == e.avanceActive, etape);
+      QCOMPARE(avance->toolTip(), e.bulleAvance);
+      QCOMPARE(debut->toolTip(), e.bulleDebut);
+      QCOMPARE(fin->toolTip(), e.bulleFin);
+      QCOMPARE(f.barreImages()->toolTip(),
+               QString("Sélection : images n° %1 à %2").arg(e.selDebut).arg(e.selFin));
+      // The band under the groove spans the selection: frame k lies at
+      // k/49 of the bar's width, within half a handle.
+      const QImage barre = f.barreImages()->grab().toImage();
+      int x0 = barre.width(), x1 = -1;
+      for (int x = 0; x < barre.width(); ++x)
+        if (barre.pixelColor(x, barre.height() - 2) == TffmpegForm::couleurSelection()) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+        }
+      const double largeur = barre.width();
+      QVERIFY2(x1 >= 0, etape);
+      QVERIFY2(std::abs(x0 - largeur * e.selDebut / 49) <= 14, etape + " début " + QByteArray::number(x0));
+      QVERIFY2(std::abs(x1 - largeur * e.selFin / 49) <= 14, etape + " fin " + QByteArray::number(x1));
+    }
+  }
+
   // "Aide": the window's help topic.
   void aide() {
     std::vector<int> aides;
