@@ -284,6 +284,50 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
   EXPECT_TRUE(fs::exists(chemin("dialogue.csv")));
 }
 
+// Save As of every kind under names of every legal length (a name may
+// have 255 bytes), in one-, two- and four-byte characters: each file is
+// written, byte for byte what the same save writes under a short name, and
+// nothing else is left in the folder.
+TEST_F(Fichiers, EnregistrerSousNomsLongs) {
+  ouvreModifie();
+  // The file's bytes, but for the time of the save that an XML document
+  // holds.
+  const auto contenu = [](const std::string& f) {
+    std::string t = aide::contenu(f);
+    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
+    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
+    return t;
+  };
+  separateurDecimal = '.';
+  const fs::path longs = dossier / "longs";
+  fs::create_directories(longs);
+  for (int filtre = 1; filtre <= 5; ++filtre) {
+    const std::string extension = NomSelonFiltre("a", filtre).substr(1);
+    ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
+    const std::string attendu = contenu(chemin("court" + extension));
+    ASSERT_FALSE(attendu.empty());
+    for (const std::string motif : {"a", "é", "😀"})
+      for (const std::size_t taille : {std::size_t{0}, std::size_t{245}, std::size_t{250}, std::size_t{255}}) {
+        std::string nom = motif;
+        if (taille > 0) {
+          nom.clear();
+          while (nom.size() + motif.size() + extension.size() <= taille) nom += motif;
+          while (nom.size() + extension.size() < taille) nom += 'a';
+        }
+        const std::string ecrit = nom + extension;
+        SCOPED_TRACE(extension + " " + std::to_string(ecrit.size()) + " octets " + motif);
+        journalHooks().entrees.clear();
+        ASSERT_TRUE(commandes.SauveSous((longs / nom).string(), filtre)) << derniereErreur();
+        EXPECT_EQ(erreurs(), 0u) << derniereErreur();
+        EXPECT_EQ(contenu((longs / ecrit).string()), attendu);
+        std::vector<std::string> presents;
+        for (auto& e : fs::directory_iterator(longs)) presents.push_back(e.path().filename().string());
+        EXPECT_EQ(presents, std::vector<std::string>{ecrit});
+        fs::remove(longs / ecrit);
+      }
+  }
+}
+
 TEST(NomSelonFiltre, ExtensionDuFiltre) {
   struct Cas {
     const char* nom;

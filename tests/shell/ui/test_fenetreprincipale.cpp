@@ -520,6 +520,51 @@ private slots:
     QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("x")), 80);
   }
 
+  // File > Save As through the dialog, as .kw3 and .kxml, under names of
+  // 1 to 255 bytes in one-, two- and three-byte characters: each is saved,
+  // the very bytes of the same document saved under a short name, and
+  // reopens.
+  void nomsLongsParEnregistrerSous() {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QDir(chemin("longs")).removeRecursively();
+    QVERIFY(QDir().mkpath(chemin("longs")));
+    // The file's bytes, but for the time of the save that an XML document
+    // holds.
+    auto contenu = [](const QString& f) {
+      QFile x(f);
+      if (!x.open(QIODevice::ReadOnly)) return QByteArray("<absent>");
+      QByteArray t = x.readAll();
+      const auto debut = t.indexOf("<Date>"), fin = t.indexOf("</Date>");
+      if (debut >= 0 && fin > debut) t.remove(debut, fin - debut);
+      return t;
+    };
+    for (const QString extension : {".kw3", ".kxml"})
+      for (const QString motif : {"a", "é", "€"})
+        for (const int taille : {0, 245, 250, 255}) {
+          // The same document saved under a short name first.
+          QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "court" + extension));
+          const QByteArray attendu = contenu(chemin("court" + extension));
+          QVERIFY(attendu != "<absent>");
+          QVERIFY(QFile::remove(chemin("court" + extension)));
+          QString nom = motif;
+          if (taille > 0) {
+            nom.clear();
+            while ((nom + motif + extension).toUtf8().size() <= taille) nom += motif;
+            while ((nom + extension).toUtf8().size() < taille) nom += 'a';
+          }
+          nom += extension;
+          const QString trace = extension + " " + QString::number(nom.toUtf8().size()) + " " + motif;
+          journalHooks().entrees.clear();
+          QVERIFY2(EnregistreSous(*fenetre_, chemin("longs"), nom), qPrintable(trace));
+          QVERIFY2(contenu(chemin("longs/") + nom) == attendu, qPrintable(trace));
+          QCOMPARE(QDir(chemin("longs")).entryList(QDir::Files | QDir::Hidden), QStringList{nom});
+          QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("longs/") + nom);
+          QVERIFY(OuvreParMenu(*fenetre_, chemin("longs/") + nom));
+          QCOMPARE(NbrePages, 2);
+          QVERIFY(QFile::remove(chemin("longs/") + nom));
+        }
+  }
+
   // Saved as .kxml, the pages' comments and the Python tab's script come
   // back; so do the quantities the script made, with their values.
   void xmlGardeCommentairesEtPython() {
