@@ -166,6 +166,7 @@ public:
   void apresTransfertOptique(bool nouveauDocument);
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;
+  void avertitSauvegardeAuto(const std::string& message, bool erreur) override;
   // The video window, made at first use (video.cpp).
   TffmpegForm* fenetreVideo();
   // The curve digitising and chronophotograph windows, made at first use

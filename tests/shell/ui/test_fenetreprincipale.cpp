@@ -27,7 +27,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "graph/ui/actionsgraphe.h"
 #include "cheminsessai.h"
@@ -518,6 +520,62 @@ private slots:
     tableau();
     QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("y")), 180);
     QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("x")), 80);
+  }
+
+  // A full disk during the auto-saves the commands make (a page deleted, an
+  // analysis window opened; here a file-size limit, SIGXFSZ ignored as the
+  // program does): one error box, with the reason, once the command has
+  // ended; none for the next failure; an information box once an auto-save
+  // works again.
+  void sauvegardeAutoEnEchecDiteUneFois() {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QCOMPARE(NbrePages, 2);
+    const auto signalAvant = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit petite{512, limite.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &petite), 0);
+    QStringList boites;
+    const auto note = [&boites] {
+      plusTard<QMessageBox>([&boites](QMessageBox* b) {
+        boites << b->windowTitle() + " | " + b->text();
+        b->accept();
+      });
+    };
+    pageCourante = 2;
+    plusTard<QMessageBox>([](QMessageBox* question) {
+      auto* oui = question->findChild<QPushButton*>("oui");
+      QVERIFY2(oui, qPrintable(question->text()));
+      oui->click();
+    });
+    fenetre_->action("PageDelItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    // The box comes once the command has ended.
+    QCOMPARE(boites.size(), 0);
+    note();
+    QTRY_COMPARE_WITH_TIMEOUT(boites.size(), 1, 60000);
+    const QString attendu = QString("Erreur | ") + messageSauvegardeAutoImpossible + " (taille de fichier limitée) : " +
+                            QString::fromStdString(nomFichierAutoSauvegarde) + "\n" +
+                            QString::fromUtf8(messageSauvegardeAutoPerdue);
+    QCOMPARE(boites.at(0), attendu);
+    // Failing again: nothing more is said.
+    fenetre_->action("FourierItem")->trigger();
+    for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boites.size(), 1);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    ::signal(SIGXFSZ, signalAvant);
+    // The Fourier window closed and opened again: its opening auto-saves.
+    fenetresDocument.FermeAnalyses();
+    note();
+    fenetre_->action("FourierItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boites.size(), 2, 60000);
+    QCOMPARE(boites.at(1), QString("Korvanel | ") + QString::fromUtf8(messageSauvegardeAutoRetablie) +
+                               QString::fromStdString(nomFichierAutoSauvegarde));
+    // The auto-save holds the document with its page deleted.
+    QFile relu(QString::fromStdString(nomFichierAutoSauvegarde));
+    QVERIFY(relu.open(QIODevice::ReadOnly));
+    QVERIFY(relu.size() > 512);
   }
 
   // File > Save As through the dialog, as .kw3 and .kxml, under names of
