@@ -79,7 +79,7 @@ TEST(Processus, TubesBornesEtEtats) {
 // The memory limit counts what the child holds at its start: a larger
 // allocation fails there, and a crash ends the child alone.
 TEST(Processus, LimitesDeLEnfant) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KORVANEL_SOUS_SANITIZERS
   GTEST_SKIP() << "the sanitizer's shadow memory is not held within an address-space limit";
 #endif
   TlimitesEnfant l;

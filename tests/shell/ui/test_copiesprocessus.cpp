@@ -329,6 +329,15 @@ private:
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
   }
+  // A start run to its end (role "demarre"): what a start cleans is done.
+  void demarrageComplet() {
+    auto b = lance("demarre");
+    QString l;
+    while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
+    }
+    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
+    QVERIFY(b->waitForFinished(60000));
+  }
   std::string cle(const char* section, const std::string& c) const {
     TiniMemoire i;
     i.Charge(ini().toStdString());
@@ -606,12 +615,7 @@ private slots:
     QVERIFY(a->waitForFinished(60000));
     QCOMPARE(caches(), laisses);
     // The next start, and nothing of the copy is left.
-    auto b = lance("demarre");
-    QString l;
-    while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
-    }
-    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-    QVERIFY(b->waitForFinished(60000));
+    demarrageComplet();
     QCOMPARE(caches(), QStringList{});
     QCOMPARE(QDir(chemin("cible")).entryList(QDir::Files | QDir::Hidden), QStringList{});
     QCOMPARE(QDir(prive()).entryList({"ecriture-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
@@ -678,12 +682,7 @@ private slots:
       QCOMPARE(a->exitStatus(), QProcess::CrashExit);
       QCOMPARE(caches(), laisses);
       // The next start, and nothing of the save is left.
-      auto b = lance("demarre");
-      QString l;
-      while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
-      }
-      QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-      QVERIFY(b->waitForFinished(60000));
+      demarrageComplet();
       QCOMPARE(caches(), QStringList{});
       QCOMPARE(contenu(d + "/" + c.cible), QByteArray("ancien\n"));
       for (const QString& n : siens) QCOMPARE(contenu(d + "/" + n), QByteArray("a l'utilisateur"));
