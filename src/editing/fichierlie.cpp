@@ -3,10 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -39,49 +35,14 @@ bool existe(const std::string& nom) {
 
 TprogressionCopieLiee progressionCopie;
 
-constexpr const char* prefixeCopieEnCours = "copie-en-cours-";
-
-// The note of a copy in progress in the private folder: the target's name
-// and the document's being saved, each ended by a NUL, in a file held
-// locked while the copy runs, removed when it ends.
-class TnoteCopie {
-public:
-  TnoteCopie(const std::string& cible, const std::string& document) {
-    const std::string dossier = RepertoireTempPrive();
-    if (dossier.empty()) return;
-    std::string modele = JoinChemin(dossier, std::string(prefixeCopieEnCours) + "XXXXXX");
-    fd_ = ::mkstemp(modele.data());
-    if (fd_ < 0) return;
-    nom_ = modele;
-    (void)::flock(fd_, LOCK_EX | LOCK_NB);
-    std::string noms = cible + '\0';
-    if (!document.empty()) noms += document + '\0';
-    [[maybe_unused]] const auto n = ::write(fd_, noms.data(), noms.size());
-  }
-  ~TnoteCopie() {
-    if (fd_ < 0) return;
-    ::unlink(nom_.c_str());
-    ::close(fd_);
-  }
-  TnoteCopie(const TnoteCopie&) = delete;
-  TnoteCopie& operator=(const TnoteCopie&) = delete;
-
-private:
-  int fd_ = -1;
-  std::string nom_;
-};
-
-// Copies source over cible through a temporary file beside cible, for the
-// save of document: a failed or abandoned copy leaves cible as it was. The
-// source is never touched.
-bool copieFichier(const std::string& source, const std::string& cible, const std::string& document,
-                  bool& abandonnee) {
+// Copies source over cible through a temporary file beside cible: a failed
+// or abandoned copy leaves cible as it was. The source is never touched.
+bool copieFichier(const std::string& source, const std::string& cible, bool& abandonnee) {
   abandonnee = false;
   std::FILE* f = std::fopen(source.c_str(), "rb");
   if (!f) return false;
   std::error_code ec;
   const std::uint64_t total = fs::file_size(fs::path(source), ec);
-  const TnoteCopie note(cible, document);
   TEcritureAtomique sortie;
   bool ok = sortie.ouvre(cible);
   std::array<char, 1 << 16> tampon;
@@ -271,7 +232,7 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
     return;
   }
   bool abandonnee = false;
-  if (!copieFichier(actuel, cible, NouveauNomFichierData, abandonnee)) {
+  if (!copieFichier(actuel, cible, abandonnee)) {
     // Abandoned by the user: the page keeps the file where it lies.
     if (!abandonnee) AfficheErreur("Impossible de copier " + actuel + " vers " + cible);
     FNomFichierBitMap = actuel;
@@ -284,25 +245,3 @@ void Tpage::VerifNomBitmap(const std::string& NouveauNomFichierData) {
 void FixeProgressionCopieLiee(TprogressionCopieLiee progression) { progressionCopie = std::move(progression); }
 const TprogressionCopieLiee& ProgressionCopieLiee() { return progressionCopie; }
 
-void EffaceCopiesInterrompues(const std::string& dossierPrive) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dossierPrive, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string nom = it->path().filename().string();
-    if (nom.rfind(prefixeCopieEnCours, 0) != 0) continue;
-    const std::string chemin = it->path().string();
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    // A copy still running holds its note.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size < 65536 &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // The clip's target and the document being saved, each ended by a NUL.
-      std::string noms(static_cast<std::size_t>(st.st_size), '\0');
-      if (::read(fd, noms.data(), noms.size()) == static_cast<ssize_t>(noms.size()))
-        for (std::size_t debut = 0, fin; (fin = noms.find('\0', debut)) != std::string::npos; debut = fin + 1)
-          if (fin > debut) EffaceTemporairesAbandonnes(noms.substr(debut, fin - debut));
-      ::unlink(chemin.c_str());
-    }
-    ::close(fd);
-  }
-}

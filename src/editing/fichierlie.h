@@ -34,9 +34,6 @@ bool MemeFichier(const std::string& a, const std::string& b);
 using TprogressionCopieLiee = std::function<bool(std::uint64_t fait, std::uint64_t total)>;
 void FixeProgressionCopieLiee(TprogressionCopieLiee progression);
 const TprogressionCopieLiee& ProgressionCopieLiee();
-// A copy in progress is noted in the private folder (a file held locked
-// while it runs); a program killed during the copy leaves a hidden part of
-// the file beside the target, and of the document being saved beside it,
-// which this removes, for every copy noted in dossierPrive that no running
-// program holds.
-void EffaceCopiesInterrompues(const std::string& dossierPrive);
+// A copy killed on its way leaves a hidden part of the file beside the
+// target, which the next start removes (EffaceEcrituresInterrompues,
+// numeric/dossiers.h).

@@ -1,10 +1,6 @@
 #include "import/hdf5.h"
 
-#include <fcntl.h>
 #include <hdf5.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,18 +15,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANEL_HDF5_SANITISE 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(KORVANEL_HDF5_SANITISE)
-#define KORVANEL_HDF5_SANITISE 1
-#endif
-#ifdef KORVANEL_HDF5_SANITISE
-#include <sanitizer/common_interface_defs.h>
-#endif
-
 #include "docfiles/litkw3.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -39,6 +23,7 @@
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/options.h"
+#include "numeric/processus.h"
 
 namespace {
 
@@ -281,43 +266,7 @@ bool deserialise(const std::string& s, Tlu& L) {
   return i == s.size();
 }
 
-// The process's address space and resident memory, in bytes (0 when
-// unknown).
-void memoireProcessus(std::uint64_t& virtuelle, std::uint64_t& residente) {
-  virtuelle = residente = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return;
-  unsigned long long pages = 0, resident = 0;
-  const int n = std::fscanf(f, "%llu %llu", &pages, &resident);
-  std::fclose(f);
-  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  if (n >= 1) virtuelle = pages * page;
-  if (n == 2) residente = resident * page;
-}
-
 [[noreturn]] void enfant(const std::string& nom, int ecriture) {
-  // A fault here is the reader's failure, not the program's: no core, no
-  // report of the sanitizers' death hooks, default handlers.
-#ifdef KORVANEL_HDF5_SANITISE
-  __sanitizer_set_death_callback(nullptr);
-#endif
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGALRM, SIGXCPU}) ::signal(s, SIG_DFL);
-  rlimit r{0, 0};
-  ::setrlimit(RLIMIT_CORE, &r);
-  r.rlim_cur = r.rlim_max = DelaiLectureHdf5;
-  ::setrlimit(RLIMIT_CPU, &r);
-  // The child's whole memory within MemoireLectureHdf5: all it holds
-  // already (the pages it shares with the program) counts, so that the new
-  // allocations stop before it.
-  std::uint64_t v = 0, residente = 0;
-  memoireProcessus(v, residente);
-  if (v > 0) {
-    const std::uint64_t marge =
-        residente + MemoireLectureHdf5Mini < MemoireLectureHdf5 ? MemoireLectureHdf5 - residente : MemoireLectureHdf5Mini;
-    r.rlim_cur = r.rlim_max = v + marge;
-    ::setrlimit(RLIMIT_AS, &r);
-  }
-  ::alarm(DelaiLectureHdf5 + 1);
   Tlu L;
   litHdf5(nom, L);
   const std::string s = serialise(L);
@@ -335,51 +284,25 @@ enum class Tissue { lu, echec, rate };
 
 // Runs the read in a child process and takes its answer from the pipe.
 Tissue litDansEnfant(const std::string& nom, Tlu& L) {
-  int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) return Tissue::rate;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(tube[0]);
-    ::close(tube[1]);
+  // A fault there is the reader's failure, not the program's; its whole
+  // memory within MemoireLectureHdf5.
+  TlimitesEnfant limites;
+  limites.secondesProcesseur = DelaiLectureHdf5;
+  limites.memoire = MemoireLectureHdf5;
+  limites.memoireMini = MemoireLectureHdf5Mini;
+  limites.echecSilencieux = true;
+  TprocessusEnfant lecteur;
+  if (!lecteur.lance(1, [&nom](const std::vector<int>& ecritures) { enfant(nom, ecritures[0]); }, limites))
     return Tissue::rate;
-  }
-  if (pid == 0) {
-    ::close(tube[0]);
-    enfant(nom, tube[1]);
-  }
-  ::close(tube[1]);
   // The answer's size is bounded: the header and MaxVoiesHdf5 channels.
   const std::size_t maxOctets = 64 + MaxVoiesHdf5 * (4 + PointsMaxHdf5 * sizeof(double));
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(DelaiLectureHdf5 + 2);
   std::string s;
-  bool complet = false, trop = false;
-  char tampon[65536];
-  for (;;) {
-    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
-    if (reste <= 0) break;
-    pollfd p{tube[0], POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(reste, 1000)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) break;
-    if (r == 0) continue;
-    const ssize_t n = ::read(tube[0], tampon, sizeof tampon);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      complet = n == 0;
-      break;
-    }
-    if (s.size() + static_cast<std::size_t>(n) > maxOctets) {
-      trop = true;
-      break;
-    }
-    s.append(tampon, static_cast<std::size_t>(n));
-  }
-  ::close(tube[0]);
-  if (!complet) ::kill(pid, SIGKILL);
-  int statut = 0;
-  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
-  }
-  const bool sain = complet && !trop && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  const bool complet = lecteur.litTout(0, s, maxOctets, std::chrono::seconds(DelaiLectureHdf5 + 2));
+  lecteur.fermeTube(0);
+  if (complet) lecteur.attends();
+  else lecteur.tue();
+  const int statut = lecteur.statut();
+  const bool sain = complet && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
   if (!sain || !deserialise(s, L)) return Tissue::echec;
   return Tissue::lu;
 }

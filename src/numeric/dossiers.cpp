@@ -455,63 +455,205 @@ bool PortComExiste(const std::string& peripherique) {
 
 // ---- Atomic save ---------------------------------------------------------
 
+namespace {
+
+thread_local int erreurDerniereEcriture = 0;
+
+constexpr std::string_view prefixeTemporaire = ".korvanel-";
+constexpr std::string_view suffixeTemporaire = ".tmp";
+constexpr std::string_view prefixeNoteEcriture = "ecriture-en-cours-";
+
+bool alphanumerique(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+// The file at chemin removed when it is a regular file of the user's that
+// no save holds: a save in progress holds its file locked, and the name must
+// still be the file locked.
+void effaceSiAbandonne(const std::string& chemin) {
+  struct stat st;
+  if (lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) return;
+  const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat ouvert;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &ouvert) == 0 && lstat(chemin.c_str(), &st) == 0 &&
+      ouvert.st_ino == st.st_ino && ouvert.st_dev == st.st_dev)
+    unlink(chemin.c_str());
+  close(fd);
+}
+
+}  // namespace
+
+bool NomTemporaireEcriture(std::string_view nom, std::string_view cible) {
+  if (nom.starts_with(prefixeTemporaire) && nom.ends_with(suffixeTemporaire)) {
+    // "<pid>-XXXXXX"
+    std::string_view milieu = nom.substr(prefixeTemporaire.size(),
+                                         nom.size() - prefixeTemporaire.size() - suffixeTemporaire.size());
+    const std::size_t tiret = milieu.find('-');
+    if (tiret != std::string_view::npos && tiret > 0 && tiret <= 10 && milieu.size() == tiret + 7 &&
+        std::all_of(milieu.begin(), milieu.begin() + static_cast<std::ptrdiff_t>(tiret),
+                    [](char c) { return c >= '0' && c <= '9'; }) &&
+        alphanumerique(milieu.substr(tiret + 1)))
+      return true;
+  }
+  // Earlier versions: ".<target>." followed by the six letters or digits of
+  // mkstemp.
+  if (cible.empty()) return false;
+  return nom.size() == cible.size() + 8 && nom[0] == '.' && nom.substr(1, cible.size()) == cible &&
+         nom[cible.size() + 1] == '.' && alphanumerique(nom.substr(cible.size() + 2));
+}
+
+int ErreurDerniereEcriture() { return erreurDerniereEcriture; }
+
+std::string RaisonErreurEcriture(int numero) {
+  switch (numero) {
+    case 0: return {};
+    case ENOSPC: return "disque plein";
+    case EDQUOT: return "quota disque dépassé";
+    case EFBIG: return "taille de fichier limitée";
+    case EROFS: return "disque en lecture seule";
+    case EACCES:
+    case EPERM: return "accès refusé";
+    case ENOENT:
+    case ENOTDIR: return "dossier absent";
+    case ENAMETOOLONG: return "nom trop long";
+    case EIO: return "erreur du disque";
+    default: return std::string("erreur système ") + std::to_string(numero);
+  }
+}
+
 TEcritureAtomique::~TEcritureAtomique() { abandonne(); }
+
+void TEcritureAtomique::echoue(int numero) {
+  if (!erreur_ || erreurSysteme_ == 0) erreurSysteme_ = numero != 0 ? numero : EIO;
+  erreur_ = true;
+  erreurDerniereEcriture = erreurSysteme_;
+}
+
+void TEcritureAtomique::lacheNote() {
+  if (note_ < 0) return;
+  unlink(nomNote_.c_str());
+  close(note_);
+  note_ = -1;
+  nomNote_.clear();
+}
 
 bool TEcritureAtomique::ouvre(const std::string& nom) {
   abandonne();
   erreur_ = false;
-  if (nom.empty()) return false;
+  erreurSysteme_ = 0;
+  erreurDerniereEcriture = 0;
+  if (nom.empty()) {
+    echoue(ENOENT);
+    return false;
+  }
   // A link is never followed: the rename replaces the entry itself, so a
   // link planted under the name cannot send the save to another file.
   const fs::path cible(nom);
-  fs::path dossier = cible.parent_path();
-  std::string modele = (dossier.empty() ? std::string() : dossier.string() + "/") + "." +
-                       cible.filename().string() + ".XXXXXX";
-  std::vector<char> tampon(modele.begin(), modele.end());
-  tampon.push_back('\0');
-  int fd = mkstemp(tampon.data());
-  if (fd < 0) return false;
-  // Held while the temporary file is written: a temporary file of this
-  // target that nobody holds was left by a save that did not end.
+  const std::string dossier = cible.parent_path().empty() ? std::string() : cible.parent_path().string() + "/";
+  const std::string debut = dossier + std::string(prefixeTemporaire) + std::to_string(getpid()) + "-";
+  std::string prive = RepertoireTempPrive();
+  int fd = -1;
+  std::string temporaire;
+  for (int essai = 0; essai < 16 && fd < 0; ++essai) {
+    if (prive.empty()) {
+      // No note: the name from mkstemp alone.
+      std::string modele = debut + "XXXXXX" + std::string(suffixeTemporaire);
+      fd = mkostemps(modele.data(), static_cast<int>(suffixeTemporaire.size()), O_CLOEXEC);
+      if (fd >= 0) temporaire = modele;
+      break;
+    }
+    // The note first, named by the six characters the temporary file takes.
+    std::string modeleNote = prive + std::string(prefixeNoteEcriture) + "XXXXXX";
+    note_ = mkostemp(modeleNote.data(), O_CLOEXEC);
+    if (note_ < 0) {
+      prive.clear();
+      --essai;
+      continue;
+    }
+    nomNote_ = modeleNote;
+    (void)flock(note_, LOCK_EX | LOCK_NB);
+    temporaire = debut + nomNote_.substr(nomNote_.size() - 6) + std::string(suffixeTemporaire);
+    const std::string contenu = temporaire + '\0';
+    if (write(note_, contenu.data(), contenu.size()) != static_cast<ssize_t>(contenu.size())) {
+      lacheNote();
+      prive.clear();
+      --essai;
+      continue;
+    }
+    fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int e = errno;
+      lacheNote();
+      if (e != EEXIST) {
+        errno = e;
+        break;
+      }
+    }
+  }
+  if (fd < 0) {
+    echoue(errno);
+    lacheNote();
+    return false;
+  }
+  // Held while the temporary file is written: a temporary file that nobody
+  // holds was left by a save that did not end.
   (void)flock(fd, LOCK_EX | LOCK_NB);
-  EffaceTemporairesAbandonnes(cible.string(), tampon.data());
+  EffaceTemporairesAbandonnes(cible.string(), temporaire);
   struct stat st;
   const mode_t mode = (lstat(cible.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
                                                                               : (0666 & ~masqueCreation());
   fchmod(fd, mode);
   flux_ = fdopen(fd, "wb");
   if (!flux_) {
+    echoue(errno);
     close(fd);
-    unlink(tampon.data());
+    unlink(temporaire.c_str());
+    lacheNote();
     return false;
   }
   cible_ = cible.string();
-  temporaire_ = tampon.data();
+  temporaire_ = temporaire;
   return true;
 }
 
 bool TEcritureAtomique::ecrit(const void* donnees, std::size_t taille) {
   if (!flux_) {
-    erreur_ = true;
+    echoue(EBADF);
     return false;
   }
-  if (taille && std::fwrite(donnees, 1, taille, flux_) != taille) erreur_ = true;
+  errno = 0;
+  if (taille && std::fwrite(donnees, 1, taille, flux_) != taille) echoue(errno);
   return !erreur_;
 }
 
 bool TEcritureAtomique::valide() {
   if (!flux_) return false;
   bool ok = !erreur_;
-  if (std::fflush(flux_) != 0) ok = false;
-  if (ok && fsync(fileno(flux_)) != 0) ok = false;
-  if (std::fclose(flux_) != 0) ok = false;
-  flux_ = nullptr;
-  if (ok && std::rename(temporaire_.c_str(), cible_.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temporaire_.c_str());
-    erreur_ = true;
+  errno = 0;
+  if (ok && std::fflush(flux_) != 0) {
+    echoue(errno);
+    ok = false;
   }
+  if (ok && fsync(fileno(flux_)) != 0) {
+    echoue(errno);
+    ok = false;
+  }
+  if (std::fclose(flux_) != 0 && ok) {
+    echoue(errno);
+    ok = false;
+  }
+  flux_ = nullptr;
+  if (ok && std::rename(temporaire_.c_str(), cible_.c_str()) != 0) {
+    echoue(errno);
+    ok = false;
+  }
+  if (!ok) unlink(temporaire_.c_str());
   temporaire_.clear();
+  lacheNote();
+  if (ok) erreurDerniereEcriture = 0;
   return ok;
 }
 
@@ -524,45 +666,51 @@ void TEcritureAtomique::abandonne() {
     unlink(temporaire_.c_str());
     temporaire_.clear();
   }
+  lacheNote();
 }
-
-namespace {
-// ".<name>." followed by the six letters or digits of mkstemp.
-bool temporaireDe(const std::string& nomFichier, const std::string& cible) {
-  const std::string prefixe = "." + cible + ".";
-  if (nomFichier.size() != prefixe.size() + 6 || nomFichier.compare(0, prefixe.size(), prefixe) != 0)
-    return false;
-  for (std::size_t i = prefixe.size(); i < nomFichier.size(); ++i) {
-    const char c = nomFichier[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-}  // namespace
 
 void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde) {
   const fs::path c(cible);
   const std::string nom = c.filename().string();
   if (nom.empty()) return;
   const fs::path dossier = c.parent_path().empty() ? fs::path(".") : c.parent_path();
+  const std::string gardeNom = garde.empty() ? std::string() : fs::path(garde).filename().string();
   std::error_code ec;
   fs::directory_iterator it(dossier, ec);
   if (ec) return;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return;
     const std::string n = it->path().filename().string();
-    if (!temporaireDe(n, nom)) continue;
-    const std::string chemin = (dossier / n).string();
-    if (!garde.empty() && fs::path(garde).filename() == n) continue;  // the save under way
-    struct stat st;
-    if (lstat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
-    const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (!NomTemporaireEcriture(n, nom) || n == gardeNom) continue;  // garde: the save under way
+    effaceSiAbandonne((dossier / n).string());
+  }
+}
+
+void EffaceEcrituresInterrompues(const std::string& dossierPrive) {
+  if (dossierPrive.empty()) return;
+  std::error_code ec;
+  for (fs::directory_iterator it(dossierPrive, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (!n.starts_with(prefixeNoteEcriture)) continue;
+    const std::string chemin = it->path().string();
+    const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat ouvert;
-    // A save in progress holds its file; the name must still be that file.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &ouvert) == 0 && lstat(chemin.c_str(), &st) == 0 &&
-        ouvert.st_ino == st.st_ino && ouvert.st_dev == st.st_dev)
+    struct stat st {};
+    // A save still running holds its note.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size < 65536 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // The temporary file's path, ended by a NUL.
+      std::string noms(static_cast<std::size_t>(st.st_size), '\0');
+      if (read(fd, noms.data(), noms.size()) == static_cast<ssize_t>(noms.size()))
+        for (std::size_t debut = 0, fin; (fin = noms.find('\0', debut)) != std::string::npos; debut = fin + 1) {
+          const std::string temporaire = noms.substr(debut, fin - debut);
+          // Only a name the program makes, whatever the note says.
+          if (!temporaire.empty() && temporaire.front() == '/' &&
+              NomTemporaireEcriture(fs::path(temporaire).filename().string()))
+            effaceSiAbandonne(temporaire);
+        }
       unlink(chemin.c_str());
+    }
     close(fd);
   }
 }

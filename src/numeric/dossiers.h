@@ -156,6 +156,11 @@ bool PortComExiste(const std::string& peripherique);
 // only when everything was written: a failed save leaves the older file as
 // it was. A symbolic link is never followed: the file written replaces the
 // link, and its target is untouched. The mode of an existing file is kept.
+// The temporary file's name is short whatever the target's (a target name
+// of 255 bytes saves): ".korvanel-<pid>-XXXXXX.tmp", a name only the program
+// makes. While it is written, a note in the private temporary folder names
+// it (written before the file is made, removed after), so that the next
+// start finds it when the save was killed (EffaceEcrituresInterrompues).
 class TEcritureAtomique {
 public:
   TEcritureAtomique() = default;
@@ -175,21 +180,47 @@ public:
   // Removes the temporary file; the target is untouched.
   void abandonne();
   bool enErreur() const { return erreur_; }
+  // The system's error number (errno) of the first failure; 0 when none.
+  int erreurSysteme() const { return erreurSysteme_; }
   const std::string& nomCible() const { return cible_; }
 
 private:
+  void echoue(int numero);
+  void lacheNote();
   std::FILE* flux_ = nullptr;
   std::string cible_;
   std::string temporaire_;
+  int note_ = -1;          // the note of the write in progress, held locked
+  std::string nomNote_;
   bool erreur_ = false;
+  int erreurSysteme_ = 0;
 };
 
-// Removes the temporary files that saves of cible left behind when they were
-// killed: the files ".<name of cible>.XXXXXX" (six letters or digits) beside
-// it, the user's own regular files, that no save in progress holds (the
-// atomic writer locks its temporary file), except garde. TEcritureAtomique
-// calls it at every save.
+// The system's error number of the failure of this thread's last atomic
+// write (TEcritureAtomique, EcritFichierAtomique, the text file's writes);
+// 0 when it succeeded or is under way. For callers told only "it failed".
+int ErreurDerniereEcriture();
+// Why a write failed, in French, from the system's error number: "disque
+// plein", "taille de fichier limitée"... ("" for 0).
+std::string RaisonErreurEcriture(int numero);
+
+// True for the name of a temporary file of the atomic writer
+// (".korvanel-<pid>-XXXXXX.tmp", or ".<target>.XXXXXX" of earlier versions
+// when cible is given).
+bool NomTemporaireEcriture(std::string_view nom, std::string_view cible = {});
+
+// Removes the temporary files that saves in cible's folder left behind when
+// they were killed: the program's own names (NomTemporaireEcriture), the
+// user's own regular files, that no save in progress holds (the atomic
+// writer locks its temporary file), except garde. TEcritureAtomique calls
+// it at every save.
 void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde = {});
+
+// The start's clean-up of saves killed in any folder: each note of the
+// private temporary folder dossierPrive that no running save holds names a
+// temporary file, removed when it is still one of the program's and nobody
+// holds it; then the note goes.
+void EffaceEcrituresInterrompues(const std::string& dossierPrive);
 
 // Writes the whole content atomically; false on failure.
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu);

@@ -92,6 +92,11 @@ bool TinterfaceFichiers::ouvreImage(const std::string&) {
   return false;
 }
 
+void TinterfaceFichiers::avertitSauvegardeAuto(const std::string& message, bool erreur) {
+  if (erreur) AfficheErreur(message);
+  else if (hooks().afficheMessage) hooks().afficheMessage(message);
+}
+
 bool TinterfaceFichiers::chargeVideo(const std::string&) {
   AfficheErreur(messageFormatIncorrect);
   return false;
@@ -485,14 +490,34 @@ void TcommandesFichier::OuvreFichierDemande(const std::string& nom) {
 void TcommandesFichier::SauveEtatCourant() {
   if (pageCourante == 0 || lectureFichier || !reglages.SauvegardeActive) return;
   if (nomFichierAutoSauvegarde.empty()) return;
+  bool ecrit = false;
+  int raison = 0;
   try {
     std::string erreur;
-    if (!EcritDocumentKw3(nomFichierAutoSauvegarde, erreur, true)) return;
-    NbreGrandeursSauvees = NbreGrandeurs;
-    for (int p = 1; p <= NbrePages; ++p)
-      if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
+    ecrit = EcritDocumentKw3(nomFichierAutoSauvegarde, erreur, true);
+    if (!ecrit) raison = ErreurDerniereEcriture();
   } catch (...) {
-    // A failing auto-save is silent.
+    ecrit = false;
+  }
+  if (!ecrit) {
+    // The saved counts keep their former values. The user is told once:
+    // the recovery no longer holds the last changes (a full disk, a size
+    // limit...).
+    if (!sauvegardeAutoEnEchec_) {
+      sauvegardeAutoEnEchec_ = true;
+      const std::string pourquoi = raison != 0 ? RaisonErreurEcriture(raison) : "erreur d'écriture";
+      ui_.avertitSauvegardeAuto(std::string(messageSauvegardeAutoImpossible) + " (" + pourquoi + ") : " +
+                                    nomFichierAutoSauvegarde + "\n" + messageSauvegardeAutoPerdue,
+                                true);
+    }
+    return;
+  }
+  NbreGrandeursSauvees = NbreGrandeurs;
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
+  if (sauvegardeAutoEnEchec_) {
+    sauvegardeAutoEnEchec_ = false;
+    ui_.avertitSauvegardeAuto(messageSauvegardeAutoRetablie + nomFichierAutoSauvegarde, false);
   }
 }
 

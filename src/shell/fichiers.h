@@ -65,6 +65,10 @@ public:
   // a hand-over): the windows of the previous one outside the main
   // window's area close (the video window).
   virtual void documentRemplace() {}
+  // What the auto-save has to say (it failed, it works again): an error box
+  // (erreur) or an information box. The window shows it once the command
+  // that saved has ended; headless, at once (AfficheErreur, afficheMessage).
+  virtual void avertitSauvegardeAuto(const std::string& message, bool erreur);
 };
 
 // The name written by a Save As filter: the extension of the filter
@@ -113,6 +117,12 @@ inline constexpr const char* messageRemplacer = " existe déjà. Le remplacer ?"
 // turn, the most recent first, by its time.
 inline constexpr const char* messageRecupererSauvegarde = "Récupérer la sauvegarde automatique du ";
 inline constexpr const char* messageModifieAilleurs = " a été modifié par un autre programme. Le remplacer ?";
+// The auto-save failed (the user told once, with the reason), then works
+// again.
+inline constexpr const char* messageSauvegardeAutoImpossible = "Sauvegarde automatique impossible";
+inline constexpr const char* messageSauvegardeAutoPerdue =
+    "La récupération ne gardera pas les dernières modifications : enregistrer le document.";
+inline constexpr const char* messageSauvegardeAutoRetablie = "La sauvegarde automatique fonctionne de nouveau : ";
 inline constexpr const char* messageFusionLab = "Impossible de fusionner des fichiers LAB";
 inline constexpr const char* messagePressePapierVide = "Le presse-papiers ne contient pas de tableau";
 inline constexpr const char* titreFenetre = "Korvanel";
@@ -173,7 +183,9 @@ public:
   void OuvreFichierDemande(const std::string& nom);
   // The state auto-save (codes 5, 6, 9, before analysis windows, points
   // typed, a sound sent): a working copy in the private temporary folder;
-  // the modified flag stays.
+  // the modified flag stays. The first failure is told with its reason
+  // (messageSauvegardeAutoImpossible), the next ones are not; the first
+  // success after them is told too (messageSauvegardeAutoRetablie).
   void SauveEtatCourant();
   // The same once a compile left more quantities than the last auto-save
   // or opening saw: a formula typed is kept as a page added is.
@@ -205,6 +217,8 @@ private:
     Toccupe& operator=(const Toccupe&) = delete;
   };
   int occupe_ = 0;
+  // The last auto-save failed (and the user was told).
+  bool sauvegardeAutoEnEchec_ = false;
   // The document's file as it was read or last written (identity, size,
   // time): a save over it finds out whether another program wrote it since.
   struct TempreinteFichier {

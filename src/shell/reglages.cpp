@@ -629,7 +629,7 @@ void FixeNomsFichiersTemporaires() {
   dossierAutoSauvegarde = prive;
   nomFichierAutoSauvegarde.clear();
   if (prive.empty()) return;
-  EffaceCopiesInterrompues(prive);
+  EffaceEcrituresInterrompues(prive);
   for (int place = 0; place < placesAutoSauvegarde; ++place) {
     const std::string nom = nomAutoSauvegarde(prive, place);
     const int fd = prendVerrouAutoSauvegarde(nom);

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,9 +288,13 @@ TEST_F(Dossiers, SauvegardeEffaceLesTemporairesAbandonnes) {
   const fs::path cible = racine / "essai.kw3";
   cree(cible, "ancien");
   // Left by saves that were killed; beside them, files that are not ours.
-  const char* abandonnes[] = {".essai.kw3.AbC123", ".essai.kw3.000000"};
+  const char* abandonnes[] = {".essai.kw3.AbC123", ".essai.kw3.000000", ".korvanel-4321-AbC123.tmp",
+                              ".korvanel-1-zzzzzz.tmp"};
   const char* gardes[] = {".essai.kw3.AbC12", ".essai.kw3.AbC1234", ".essai.kw3.Ab-123", "essai.kw3.AbC123",
-                          ".autre.kw3.AbC123", ".essai.kw3.tmp"};
+                          ".autre.kw3.AbC123", ".essai.kw3.tmp", ".korvanel-12a-AbC123.tmp",
+                          ".korvanel--AbC123.tmp", ".korvanel-12-AbC12.tmp", "korvanel-12-AbC123.tmp",
+                          ".korvanel-12-AbC123.tmp~", ".korvanel-12-AbC123", ".korvanel-12345678901-AbC123.tmp",
+                          ".korvanel-12-Ab.123.tmp"};
   for (const char* n : abandonnes) cree(racine / n, "reste");
   for (const char* n : gardes) cree(racine / n, "autre");
   // A save of another copy, in progress, holds its temporary file.
@@ -309,4 +318,132 @@ TEST_F(Dossiers, SauvegardeEffaceLesTemporairesAbandonnes) {
   // Once nobody holds it, the next save removes it.
   ASSERT_TRUE(EcritFichierAtomique(cible.string(), "encore"));
   EXPECT_FALSE(fs::exists(enCours));
+}
+
+namespace {
+
+// A name of exactly octets bytes ending with extension, made of the UTF-8
+// character motif (the last bytes filled with 'a').
+std::string nomDeTaille(std::size_t octets, const std::string& motif, const std::string& extension) {
+  std::string n;
+  while (n.size() + motif.size() + extension.size() <= octets) n += motif;
+  while (n.size() + extension.size() < octets) n += 'a';
+  return n + extension;
+}
+
+// The files of a folder, hidden ones included.
+std::vector<std::string> fichiersDe(const fs::path& d) {
+  std::vector<std::string> r;
+  for (auto& e : fs::directory_iterator(d)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+// Every legal name saves, whatever its length (up to the 255 bytes a name
+// may have) and its characters; the temporary file's name never grows with
+// it. One byte more is refused, said why, and leaves nothing.
+TEST_F(Dossiers, NomsLongsEnregistres) {
+  const fs::path d = racine / "longs";
+  fs::create_directories(d);
+  for (const std::string motif : {"a", "é", "€", "😀"})
+    for (const std::size_t taille : {std::size_t{5}, std::size_t{245}, std::size_t{250}, std::size_t{254},
+                                     std::size_t{255}}) {
+      const std::string nom = taille == 5 ? motif + ".kw3" : nomDeTaille(taille, motif, ".kw3");
+      SCOPED_TRACE(std::to_string(nom.size()) + " octets, " + motif);
+      const std::string contenu = "contenu " + nom;
+      ASSERT_TRUE(EcritFichierAtomique((d / nom).string(), contenu)) << RaisonErreurEcriture(ErreurDerniereEcriture());
+      EXPECT_EQ(lit(d / nom), contenu);
+      // Written again over itself, through the writer's own steps.
+      TEcritureAtomique f;
+      ASSERT_TRUE(f.ouvre((d / nom).string()));
+      f.ecrit("encore");
+      ASSERT_TRUE(f.valide());
+      EXPECT_EQ(lit(d / nom), "encore");
+      EXPECT_EQ(ErreurDerniereEcriture(), 0);
+      EXPECT_EQ(fichiersDe(d), std::vector<std::string>{nom});
+      fs::remove(d / nom);
+    }
+  const std::string tropLong = nomDeTaille(256, "a", ".kw3");
+  EXPECT_FALSE(EcritFichierAtomique((d / tropLong).string(), "x"));
+  EXPECT_EQ(ErreurDerniereEcriture(), ENAMETOOLONG);
+  EXPECT_EQ(RaisonErreurEcriture(ErreurDerniereEcriture()), "nom trop long");
+  EXPECT_TRUE(fichiersDe(d).empty());
+  // No note of a write in progress is left in the private folder.
+  for (const std::string& n : fichiersDe(RepertoireTempPrive())) EXPECT_NE(n.rfind("ecriture-en-cours-", 0), 0u) << n;
+}
+
+// A save killed on its way (a real process, killed while it writes) leaves
+// its temporary file; the next start's clean-up removes it, and only it: a
+// save still running in another process, the user's files, and whatever
+// a forged note names that is not one of the program's temporary files
+// stay.
+TEST_F(Dossiers, EcritureTueeEffaceeAuDemarrage) {
+  const fs::path d = racine / "documents";
+  fs::create_directories(d);
+  cree(d / "doc.kw3", "ancien");
+  cree(d / "important.txt", "a moi");
+  cree(d / ".doc.kw3.tmp", "a moi aussi");
+  const std::string prive = RepertoireTempPrive();
+  ASSERT_FALSE(prive.empty());
+  // A note of an earlier run naming a file of the user's.
+  cree(fs::path(prive) / "ecriture-en-cours-AbCdEf", (d / "important.txt").string() + '\0');
+  // Two processes save; each says when its temporary file holds a megabyte.
+  auto sauveEnProcessus = [&](const std::string& nom, int& tube) {
+    int t[2];
+    EXPECT_EQ(::pipe(t), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(t[0]);
+      TEcritureAtomique f;
+      if (!f.ouvre((d / nom).string())) ::_exit(1);
+      const std::string bloc(1 << 20, 'x');
+      f.ecrit(bloc);
+      std::fflush(nullptr);
+      if (::write(t[1], "1", 1) != 1) ::_exit(2);
+      for (;;) ::pause();
+    }
+    ::close(t[1]);
+    tube = t[0];
+    return pid;
+  };
+  int tueTube = -1, vivantTube = -1;
+  const pid_t tue = sauveEnProcessus("doc.kw3", tueTube);
+  const pid_t vivant = sauveEnProcessus("autre.kw3", vivantTube);
+  char c = 0;
+  ASSERT_EQ(::read(tueTube, &c, 1), 1);
+  ASSERT_EQ(::read(vivantTube, &c, 1), 1);
+  ::kill(tue, SIGKILL);
+  int statut = 0;
+  ASSERT_EQ(::waitpid(tue, &statut, 0), tue);
+  std::vector<std::string> caches;
+  for (const std::string& n : fichiersDe(d))
+    if (NomTemporaireEcriture(n)) caches.push_back(n);
+  ASSERT_EQ(caches.size(), 2u);
+  const std::string duTue = ".korvanel-" + std::to_string(tue) + "-";
+  const std::string laisse = caches[0].rfind(duTue, 0) == 0 ? caches[0] : caches[1];
+  ASSERT_EQ(laisse.rfind(duTue, 0), 0u);
+  EXPECT_EQ(fs::file_size(d / laisse), std::uintmax_t{1} << 20);
+
+  // The next start.
+  EffaceEcrituresInterrompues(prive);
+  EXPECT_FALSE(fs::exists(d / laisse));
+  EXPECT_EQ(lit(d / "doc.kw3"), "ancien");
+  EXPECT_EQ(lit(d / "important.txt"), "a moi");
+  EXPECT_EQ(lit(d / ".doc.kw3.tmp"), "a moi aussi");
+  std::size_t notes = 0;
+  for (const std::string& n : fichiersDe(prive)) notes += n.rfind("ecriture-en-cours-", 0) == 0;
+  EXPECT_EQ(notes, 1u);  // the running save's
+  const std::string enCours = caches[0] == laisse ? caches[1] : caches[0];
+  EXPECT_TRUE(fs::exists(d / enCours));
+  ::kill(vivant, SIGKILL);
+  ASSERT_EQ(::waitpid(vivant, &statut, 0), vivant);
+  ::close(tueTube);
+  ::close(vivantTube);
+  // Once that one is killed too, a start removes it as well.
+  EffaceEcrituresInterrompues(prive);
+  EXPECT_FALSE(fs::exists(d / enCours));
+  EXPECT_EQ(fichiersDe(d), (std::vector<std::string>{".doc.kw3.tmp", "doc.kw3", "important.txt"}));
+  for (const std::string& n : fichiersDe(prive)) EXPECT_NE(n.rfind("ecriture-en-cours-", 0), 0u) << n;
 }

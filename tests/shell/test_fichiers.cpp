@@ -3,7 +3,10 @@
 // Save As, merging, the auto-save and the hand-over of a file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +287,50 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
   EXPECT_TRUE(fs::exists(chemin("dialogue.csv")));
 }
 
+// Save As of every kind under names of every legal length (a name may
+// have 255 bytes), in one-, two- and four-byte characters: each file is
+// written, byte for byte what the same save writes under a short name, and
+// nothing else is left in the folder.
+TEST_F(Fichiers, EnregistrerSousNomsLongs) {
+  ouvreModifie();
+  // The file's bytes, but for the time of the save that an XML document
+  // holds.
+  const auto contenu = [](const std::string& f) {
+    std::string t = aide::contenu(f);
+    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
+    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
+    return t;
+  };
+  separateurDecimal = '.';
+  const fs::path longs = dossier / "longs";
+  fs::create_directories(longs);
+  for (int filtre = 1; filtre <= 5; ++filtre) {
+    const std::string extension = NomSelonFiltre("a", filtre).substr(1);
+    ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
+    const std::string attendu = contenu(chemin("court" + extension));
+    ASSERT_FALSE(attendu.empty());
+    for (const std::string motif : {"a", "é", "😀"})
+      for (const std::size_t taille : {std::size_t{0}, std::size_t{245}, std::size_t{250}, std::size_t{255}}) {
+        std::string nom = motif;
+        if (taille > 0) {
+          nom.clear();
+          while (nom.size() + motif.size() + extension.size() <= taille) nom += motif;
+          while (nom.size() + extension.size() < taille) nom += 'a';
+        }
+        const std::string ecrit = nom + extension;
+        SCOPED_TRACE(extension + " " + std::to_string(ecrit.size()) + " octets " + motif);
+        journalHooks().entrees.clear();
+        ASSERT_TRUE(commandes.SauveSous((longs / nom).string(), filtre)) << derniereErreur();
+        EXPECT_EQ(erreurs(), 0u) << derniereErreur();
+        EXPECT_EQ(contenu((longs / ecrit).string()), attendu);
+        std::vector<std::string> presents;
+        for (auto& e : fs::directory_iterator(longs)) presents.push_back(e.path().filename().string());
+        EXPECT_EQ(presents, std::vector<std::string>{ecrit});
+        fs::remove(longs / ecrit);
+      }
+  }
+}
+
 TEST(NomSelonFiltre, ExtensionDuFiltre) {
   struct Cas {
     const char* nom;
@@ -320,6 +367,55 @@ TEST_F(Fichiers, SauvegardeAutoGardeLIndicateurDeModification) {
   reglages.SauvegardeActive = false;
   commandes.SauveEtatCourant();
   EXPECT_FALSE(fs::exists(nomFichierAutoSauvegarde));
+}
+
+// A full disk during auto-saves (here a file-size limit, SIGXFSZ ignored as
+// the program does): the user is told once, with the reason, and again
+// once an auto-save works again; the older auto-save stays whole and the
+// saved counts move only with a written one. A later failure is told again.
+TEST_F(Fichiers, SauvegardeAutoEnEchecDiteUneFois) {
+  ouvreModifie();
+  const auto signalAvant = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+  const auto limiteA = [&limite](rlim_t octets) {
+    const rlimit r{octets, limite.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &r), 0);
+  };
+  const auto messages = [] { return journalHooks().compte(TJournalHooks::Genre::message); };
+  journalHooks().entrees.clear();
+  commandes.SauveEtatCourant();
+  ASSERT_EQ(erreurs(), 0u);
+  ASSERT_GT(aide::contenu(nomFichierAutoSauvegarde).size(), 512u);
+  const std::string echec = std::string(messageSauvegardeAutoImpossible) + " (taille de fichier limitée) : " +
+                            nomFichierAutoSauvegarde + "\n" + messageSauvegardeAutoPerdue;
+  for (int tour = 1; tour <= 2; ++tour) {
+    SCOPED_TRACE(tour);
+    const std::string ancienne = aide::contenu(nomFichierAutoSauvegarde);
+    const int points = pages[1]->nmes();
+    pages[1]->setNmes(points - 1);
+    limiteA(512);
+    for (int k = 0; k < 3; ++k) commandes.SauveEtatCourant();
+    limiteA(limite.rlim_cur);
+    EXPECT_EQ(erreurs(), static_cast<std::size_t>(tour));
+    EXPECT_EQ(derniereErreur(), echec);
+    EXPECT_EQ(messages(), static_cast<std::size_t>(tour - 1));
+    EXPECT_EQ(aide::contenu(nomFichierAutoSauvegarde), ancienne);
+    EXPECT_EQ(pages[1]->NbrePointsSauves, points);
+    for (const auto& e : fs::directory_iterator(fs::path(nomFichierAutoSauvegarde).parent_path()))
+      EXPECT_FALSE(NomTemporaireEcriture(e.path().filename().string())) << e.path();
+    commandes.SauveEtatCourant();
+    commandes.SauveEtatCourant();
+    EXPECT_EQ(erreurs(), static_cast<std::size_t>(tour));
+    EXPECT_EQ(messages(), static_cast<std::size_t>(tour));
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::message),
+              messageSauvegardeAutoRetablie + nomFichierAutoSauvegarde);
+    EXPECT_EQ(pages[1]->NbrePointsSauves, points - 1);
+    EXPECT_NE(aide::contenu(nomFichierAutoSauvegarde), ancienne);
+    pages[1]->setNmes(points);
+    commandes.SauveEtatCourant();
+  }
+  ::signal(SIGXFSZ, signalAvant);
 }
 
 TEST_F(Fichiers, RecuperationSansNomEtModifiee) {

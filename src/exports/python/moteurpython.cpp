@@ -4,7 +4,6 @@
 #include <pybind11/numpy.h>
 
 #include <dlfcn.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -26,6 +25,7 @@
 
 #include "document/tables.h"
 #include "exports/scriptpython.h"
+#include "numeric/processus.h"
 
 namespace py = pybind11;
 
@@ -255,36 +255,20 @@ sigset_t signauxGardien() {
 // (what its own children write shows there), the results on 3, nothing
 // to read on 0. Whatever else the program holds (the auto-save lock, the
 // single-instance socket, windows' connections) is closed: a process the
-// script leaves would keep it from the next start.
-void gardeSeulementLesTubes(int sortie, int resultats) {
-  const int s = ::fcntl(sortie, F_DUPFD, 10), r = ::fcntl(resultats, F_DUPFD, 10);
-  if (s < 0 || r < 0) ::_exit(4);
+// script leaves would keep it from the next start. The warden keeps on 4
+// the pipe by which it tells the program that it ended all of it.
+void gardeSeulementLesTubes(int sortie, int resultats, int fin) {
+  const int s = ::fcntl(sortie, F_DUPFD, 10), r = ::fcntl(resultats, F_DUPFD, 10), f = ::fcntl(fin, F_DUPFD, 10);
+  if (s < 0 || r < 0 || f < 0) ::_exit(4);
   const int nul = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (nul < 0 || ::dup2(nul, 0) < 0 || ::dup2(s, 1) < 0 || ::dup2(s, 2) < 0 || ::dup2(r, 3) < 0) ::_exit(4);
+  if (nul < 0 || ::dup2(nul, 0) < 0 || ::dup2(s, 1) < 0 || ::dup2(s, 2) < 0 || ::dup2(r, 3) < 0 || ::dup2(f, 4) < 0)
+    ::_exit(4);
   ::fcntl(3, F_SETFD, FD_CLOEXEC);
-  if (::syscall(SYS_close_range, 4U, ~0U, 0U) != 0) {
+  ::fcntl(4, F_SETFD, FD_CLOEXEC);
+  if (::syscall(SYS_close_range, 5U, ~0U, 0U) != 0) {
     const long fin = ::sysconf(_SC_OPEN_MAX);
-    for (long f = 4; f < (fin > 0 ? fin : 65536); ++f) ::close(static_cast<int>(f));
+    for (long k = 5; k < (fin > 0 ? fin : 65536); ++k) ::close(static_cast<int>(k));
   }
-}
-
-// The parent of process pid, read from /proc; -1 when it is gone.
-pid_t parentDe(pid_t pid) {
-  char chemin[64], texte[512];
-  std::snprintf(chemin, sizeof chemin, "/proc/%d/stat", static_cast<int>(pid));
-  const int f = ::open(chemin, O_RDONLY | O_CLOEXEC);
-  if (f < 0) return -1;
-  const ssize_t n = ::read(f, texte, sizeof texte - 1);
-  ::close(f);
-  if (n <= 0) return -1;
-  texte[n] = '\0';
-  // "pid (name) state ppid ...": the name may hold anything, ')' included.
-  const char* fin = std::strrchr(texte, ')');
-  if (!fin) return -1;
-  char etat = 0;
-  int parent = -1;
-  if (std::sscanf(fin + 1, " %c %d", &etat, &parent) != 2) return -1;
-  return parent;
 }
 
 // Every ended child reaped, the script's status kept; the last waitpid's
@@ -307,37 +291,13 @@ pid_t recolte(pid_t script, int& statutScript, bool& scriptFini) {
 // process's end when it is reaped here.
 void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
   const pid_t moi = ::getpid();
-  for (int tours = 0;;) {
-    const pid_t w = recolte(script, statutScript, scriptFini);
-    if (w < 0 && errno == ECHILD) return;
-    std::vector<std::pair<pid_t, pid_t>> processus;
-    if (DIR* d = ::opendir("/proc")) {
-      while (const dirent* e = ::readdir(d)) {
-        char* fin = nullptr;
-        const long pid = std::strtol(e->d_name, &fin, 10);
-        if (pid <= 0 || *fin != '\0') continue;
-        const pid_t parent = parentDe(static_cast<pid_t>(pid));
-        if (parent > 0) processus.emplace_back(static_cast<pid_t>(pid), parent);
-      }
-      ::closedir(d);
-    }
-    std::vector<pid_t> dessous{moi};
-    for (bool ajout = true; ajout;) {
-      ajout = false;
-      for (const auto& [pid, parent] : processus)
-        if (std::find(dessous.begin(), dessous.end(), parent) != dessous.end() &&
-            std::find(dessous.begin(), dessous.end(), pid) == dessous.end()) {
-          dessous.push_back(pid);
-          ajout = true;
-        }
-    }
-    for (const pid_t pid : dessous)
-      if (pid != moi) ::kill(pid, SIGKILL);
-    // Without /proc nothing is seen: the warden does not wait for ever.
-    if (++tours > 2500) return;
-    const timespec pause{0, 2'000'000};
-    ::nanosleep(&pause, nullptr);
-  }
+  TueProcessusDessous(
+      [&]() -> std::vector<pid_t> {
+        const pid_t w = recolte(script, statutScript, scriptFini);
+        if (w < 0 && errno == ECHILD) return {};
+        return {moi};
+      },
+      false);
 }
 
 // The process between the program and the script: it starts the script's
@@ -345,18 +305,19 @@ void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
 // heeded in time) or is gone, it ends everything the script started, then
 // ends as the script did. Its signals come blocked from the fork.
 [[noreturn]] void gardienPython(pid_t programme, const std::string& script, const std::vector<std::string>& noms,
-                                int sortie, int resultats) {
+                                int sortie, int resultats, int fin) {
   ::setpgid(0, 0);
   // The program's own handlers (crash reports, the test tool's) are not the
   // script's.
   for (int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGCHLD}) ::signal(sig, SIG_DFL);
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-  gardeSeulementLesTubes(sortie, resultats);
+  gardeSeulementLesTubes(sortie, resultats, fin);
   const pid_t enfant = ::getppid() == programme ? ::fork() : -1;
   if (enfant == 0) {
     // The warden gone, the script goes too.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(4);
     PyOS_AfterFork_Child();
     enfantPython(script, noms, 1, 3);
   }
@@ -375,6 +336,8 @@ void tueDescendants(pid_t script, int& statutScript, bool& scriptFini) {
     // SIGINT (Stop) is the script's: it gets it as one of the group.
   }
   tueDescendants(enfant, statut, fini);
+  // Told: the program need not look for what the script left.
+  if (::write(4, "F", 1) != 1) ::_exit(7);
   if (arrete) ::_exit(5);
   if (WIFSIGNALED(statut)) {
     // Ends as the script did, without a second core file.
@@ -457,44 +420,62 @@ public:
   bool execute(const std::string& script, const std::function<void()>& attente) override {
     arret_ = false;
     arrete_ = false;
-    int tubeSortie[2] = {-1, -1}, tubeResultats[2] = {-1, -1};
-    if (::pipe2(tubeSortie, O_CLOEXEC) != 0 || ::pipe2(tubeResultats, O_CLOEXEC) != 0) {
-      for (int f : {tubeSortie[0], tubeSortie[1], tubeResultats[0], tubeResultats[1]})
-        if (f >= 0) ::close(f);
-      ecrisConsole(std::string(messageScriptNonLance) + "\n");
-      return false;
-    }
-    pid_t pid = -1;
+    const pid_t programme = ::getpid();
+    // While a script runs the program is a subreaper too: should the script
+    // kill or stop its warden, what it started comes to the program, which
+    // ends it (its children from before the run are left alone).
+    int faucheur = 0;
+    ::prctl(PR_GET_CHILD_SUBREAPER, &faucheur);
+    const std::vector<pid_t> avant = EnfantsDuProcessus(programme);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    TprocessusEnfant gardien;
+    bool lance = false;
     {
       // The warden's signals are blocked from the fork on: a Stop that comes
       // at once waits for it.
       const sigset_t attendus = signauxGardien();
-      sigset_t avant;
-      ::pthread_sigmask(SIG_BLOCK, &attendus, &avant);
-      const pid_t programme = ::getpid();
+      sigset_t avantMasque;
+      ::pthread_sigmask(SIG_BLOCK, &attendus, &avantMasque);
       py::gil_scoped_acquire gil;
       PyOS_BeforeFork();
-      pid = ::fork();
-      if (pid == 0) gardienPython(programme, script, relus_, tubeSortie[1], tubeResultats[1]);
+      lance = gardien.lance(
+          3, [&](const std::vector<int>& e) { gardienPython(programme, script, relus_, e[0], e[1], e[2]); });
       PyOS_AfterFork_Parent();
-      ::pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+      ::pthread_sigmask(SIG_SETMASK, &avantMasque, nullptr);
     }
-    ::close(tubeSortie[1]);
-    ::close(tubeResultats[1]);
-    if (pid < 0) {
-      ::close(tubeSortie[0]);
-      ::close(tubeResultats[0]);
+    std::string resultats;
+    if (lance) {
+      ::setpgid(gardien.pid(), gardien.pid());
+      // The largest answer the names asked for can make; more is not a result.
+      std::size_t borne = 2;
+      for (const std::string& nom : relus_) borne += 1 + 4 + nom.size() + 8 + sizeof(double) * std::size_t{MaxPoints};
+      resultats = suitEnfant(gardien, borne, attente);
+      // A warden killed or stopped did not end what the script started:
+      // the program does, everything that came to it during the run.
+      bool toutFini = false;
+      gardien.lis(2, 1, [&toutFini](std::string_view t) {
+        toutFini = t == "F";
+        return true;
+      });
+      if (!toutFini)
+        TueProcessusDessous(
+            [&] {
+              std::vector<pid_t> adoptes;
+              for (const pid_t p : EnfantsDuProcessus(programme)) {
+                int statut = 0;
+                if (std::find(avant.begin(), avant.end(), p) == avant.end() && ::waitpid(p, &statut, WNOHANG) != p)
+                  adoptes.push_back(p);
+              }
+              return adoptes;
+            },
+            true);
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, faucheur);
+    relus_.clear();
+    if (!lance) {
       ecrisConsole(std::string(messageScriptNonLance) + "\n");
       return false;
     }
-    ::setpgid(pid, pid);
-    // The largest answer the names asked for can make; more is not a result.
-    std::size_t borne = 2;
-    for (const std::string& nom : relus_) borne += 1 + 4 + nom.size() + 8 + sizeof(double) * std::size_t{MaxPoints};
-    const std::string resultats = suitEnfant(pid, tubeSortie[0], tubeResultats[0], borne, attente);
-    ::close(tubeSortie[0]);
-    if (tubeResultats[0] >= 0) ::close(tubeResultats[0]);
-    relus_.clear();
     return appliqueResultats(resultats);
   }
 
@@ -519,44 +500,28 @@ private:
     if ((!t.empty() || perdus > 0) && sortie) sortie(t, perdus);
   }
 
-  // Reads the child's pipes while the event loop turns, Stop ending it,
+  // Reads the warden's pipes while the event loop turns, Stop ending it,
   // until it is gone; the bytes of its results' pipe, empty when it went
   // past borne (the pipe then closed: the script's process ends on its
-  // next write) or the run was stopped.
-  std::string suitEnfant(pid_t pid, int sortieLue, int& resultatsLus, std::size_t borne,
-                         const std::function<void()>& attente) {
+  // next write) or the run was stopped. A warden stopped (by the script)
+  // cannot guard: it is killed at once.
+  std::string suitEnfant(TprocessusEnfant& gardien, std::size_t borne, const std::function<void()>& attente) {
     using horloge = std::chrono::steady_clock;
-    for (int f : {sortieLue, resultatsLus}) ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) | O_NONBLOCK);
     std::string resultats;
-    std::vector<char> bloc(1 << 16);
     bool finSortie = false, finResultats = false, fini = false, interrompu = false, termine = false, tue = false,
          tropGrand = false;
-    int statut = 0;
     auto envoi = horloge::now(), arret = horloge::time_point{}, mort = horloge::time_point{};
-    // What the pipe f holds now, at most blocs blocks, given to garde; fin
-    // once the pipe is closed or broken, or garde refuses.
-    auto lis = [&bloc](int f, bool& fin, std::size_t blocs, const auto& garde) {
-      for (std::size_t k = 0; k < blocs && !fin; ++k) {
-        const ssize_t n = ::read(f, bloc.data(), bloc.size());
-        if (n > 0) {
-          if (!garde(std::string_view(bloc.data(), static_cast<std::size_t>(n)))) fin = true;
-          continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN) fin = true;
-        break;
-      }
-    };
     for (;;) {
-      pollfd p[2] = {{finSortie ? -1 : sortieLue, POLLIN, 0}, {finResultats ? -1 : resultatsLus, POLLIN, 0}};
+      pollfd p[2] = {{gardien.tube(0), POLLIN, 0}, {gardien.tube(1), POLLIN, 0}};
       ::poll(p, 2, 20);
       // At most a few blocks a turn of the console: the window keeps answering.
-      lis(sortieLue, finSortie, 64, [this](std::string_view t) {
-        attenteConsole_.ajoute(t);
-        return true;
-      });
+      if (!finSortie)
+        finSortie = gardien.lis(0, 64, [this](std::string_view t) {
+          attenteConsole_.ajoute(t);
+          return true;
+        });
       if (!finResultats) {
-        lis(resultatsLus, finResultats, std::numeric_limits<std::size_t>::max(), [&](std::string_view t) {
+        finResultats = gardien.lis(1, std::numeric_limits<std::size_t>::max(), [&](std::string_view t) {
           if (t.size() > borne - resultats.size()) {
             tropGrand = true;
             return false;
@@ -565,8 +530,7 @@ private:
           return true;
         });
         if (tropGrand) {
-          ::close(resultatsLus);
-          resultatsLus = -1;
+          gardien.fermeTube(1);
           resultats.clear();
           resultats.shrink_to_fit();
         }
@@ -577,8 +541,8 @@ private:
         envoi = maintenant;
       }
       if (!fini) {
-        const pid_t w = ::waitpid(pid, &statut, WNOHANG);
-        if (w == pid || (w < 0 && errno == ECHILD)) {
+        if (gardien.etat() == TprocessusEnfant::Tetat::arrete) gardien.tue();
+        if (gardien.etat() == TprocessusEnfant::Tetat::fini) {
           fini = true;
           mort = maintenant;
         }
@@ -590,17 +554,18 @@ private:
       if (arret_ && !interrompu) {
         interrompu = true;
         arret = horloge::now();
-        ::kill(-pid, SIGINT);
+        gardien.signale(SIGINT, true);
       } else if (interrompu && !termine && horloge::now() - arret >= DelaiArretPython) {
         // The warden ends the script and all it started.
         termine = true;
-        ::kill(pid, SIGTERM);
+        gardien.signale(SIGTERM);
       } else if (termine && !tue && horloge::now() - arret >= 4 * DelaiArretPython) {
         tue = true;
-        ::kill(-pid, SIGKILL);
+        gardien.signale(SIGKILL, true);
       }
     }
     videConsole();
+    const int statut = gardien.statut();
     if (interrompu) {
       // A Stop is a stop, whatever the script made of its interrupt.
       arrete_ = true;

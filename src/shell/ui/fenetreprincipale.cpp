@@ -719,6 +719,13 @@ bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
   return true;
 }
 
+void TFKorvanelMain::avertitSauvegardeAuto(const std::string& message, bool erreur) {
+  // The auto-save runs inside the update relay, before the windows have
+  // reacted: the box waits until the relay has ended.
+  QTimer::singleShot(0, this,
+                     [this, message, erreur] { TinterfaceFichiers::avertitSauvegardeAuto(message, erreur); });
+}
+
 void TFKorvanelMain::titre(const std::string& caption) {
   caption_ = caption;
   majTitre();

@@ -169,6 +169,7 @@ public:
   bool chargeVideo(const std::string& nom) override;
   void montreVideo() override;
   void documentRemplace() override;
+  void avertitSauvegardeAuto(const std::string& message, bool erreur) override;
   // The video window, made at first use (video.cpp).
   TffmpegForm* fenetreVideo();
   // The curve digitising and chronophotograph windows, made at first use

@@ -2,7 +2,7 @@
 // with the embedded one a script reads x, writes a new variable and a new
 // constant back on every page, an error shows its traceback, Stop ends an
 // endless script and is told as a stop, and what a script starts ends with
-// it.
+// it, whatever the script does to its warden.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 #include "datawindow/ui/fvaleurs.h"
@@ -292,6 +293,50 @@ private slots:
       if (l.startsWith("fd "))
         QVERIFY2(l.section(' ', 2).startsWith("pipe:") || l.section(' ', 2) == "/dev/null", qPrintable(l));
     QTRY_VERIFY2_WITH_TIMEOUT(tousFinis(restes), qPrintable(restes.join(' ')), 20000);
+  }
+
+  // A script that kills or stops its warden (its parent): the program sees
+  // it at once, ends the run without Stop, and ends everything the script
+  // started, the detached ones included.
+  void gardienTueOuArrete_data() {
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("gardien tué") << "SIGKILL";
+    QTest::newRow("gardien arrêté") << "SIGSTOP";
+  }
+  void gardienTueOuArrete() {
+    QFETCH(QString, signal);
+    InstalleMoteurPython();
+    TongletPython t;
+    t.Affiche();
+    if (!t.disponible()) QSKIP("Python ne démarre pas ici");
+    t.source()->setPlainText(QString(scriptQuiLaisseDesProcessus()) + "import signal\nos.kill(os.getppid(), signal." +
+                             signal + ")\ntime.sleep(1000)\n");
+    // Stop, should the program not see it: too late for the test.
+    bool clique = false;
+    QTimer secours;
+    secours.setSingleShot(true);
+    connect(&secours, &QTimer::timeout, [&] {
+      clique = true;
+      t.stop()->click();
+    });
+    secours.start(60000);
+    QVERIFY(!t.CalcPythonBtnClick());
+    secours.stop();
+    const QString console = t.console()->toPlainText();
+    QVERIFY2(!clique, "le calcul a attendu Stop");
+    QVERIFY2(console.contains(QString::fromUtf8(messageScriptTermine)), qPrintable(console));
+    const QStringList restes = processusRestants(console);
+    QVERIFY2(restes.size() == 3, qPrintable(console));
+    // Ended with the run, not later.
+    QVERIFY2(tousFinis(restes), qPrintable(restes.join(' ')));
+    // The program is a subreaper only while a script runs.
+    int faucheur = -1;
+    QCOMPARE(::prctl(PR_GET_CHILD_SUBREAPER, &faucheur), 0);
+    QCOMPARE(faucheur, 0);
+    // The tab runs the next script as ever.
+    t.source()->setPlainText("import Korvanel as R\nR.z = 5\n");
+    QVERIFY(t.CalcPythonBtnClick());
+    QCOMPARE(pages[1]->ValeurConst[IndexNom("z")], 5.0);
   }
 
   // The program killed while a script runs: what the script started ends

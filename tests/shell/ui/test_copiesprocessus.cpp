@@ -195,6 +195,25 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("memoire " + std::to_string(u.ru_maxrss / 1024));
     return false;
   }
+  if (role == "interrompu" || role == "interrompuxml") {
+    // Save As of a large document without a clip, stopped in the middle of
+    // its write as a program killed then would be: past a megabyte the
+    // file-size limit stops the copy itself there (SIGXFSZ), and the test
+    // kills it.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 60000)) dit("document non ouvert");
+    const bool xml = role == "interrompuxml";
+    const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
+                              (xml ? "/grand.kxml" : "/grand.kw3");
+    struct sigaction a {};
+    a.sa_handler = [](int) { ::raise(SIGSTOP); };
+    ::sigaction(SIGXFSZ, &a, nullptr);
+    const rlimit r{rlim_t{1} << 20, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    dit("enregistre");
+    dit("ecrit " + std::to_string(f.commandes().SauveSous(cible, xml ? 4 : 1)));
+    ModifFichier = false;
+    return false;
+  }
   if (role == "clip") {
     // Save As of a document linking a clip kept elsewhere: once the copy of
     // the clip shows its progress, the copy stops there, as a program
@@ -309,6 +328,15 @@ private:
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+  }
+  // A start run to its end (role "demarre"): what a start cleans is done.
+  void demarrageComplet() {
+    auto b = lance("demarre");
+    QString l;
+    while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
+    }
+    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
+    QVERIFY(b->waitForFinished(60000));
   }
   std::string cle(const char* section, const std::string& c) const {
     TiniMemoire i;
@@ -579,22 +607,88 @@ private slots:
     auto a = lance("clip", {chemin("clip.kw3")});
     QCOMPARE(ligne(*a), QString("copie"));
     const QStringList laisses = caches();
-    QVERIFY2(laisses.size() == 2 && laisses.at(0).startsWith(".d-1.avi.") && laisses.at(1).startsWith(".d.kw3."),
+    // The clip's part and the document's, under names the program alone makes.
+    QVERIFY2(laisses.size() == 2 &&
+                 laisses.filter(QRegularExpression(QString("^\\.korvanel-%1-\\w{6}\\.tmp$").arg(a->processId()))).size() == 2,
              qPrintable(laisses.join(' ')));
     a->kill();
     QVERIFY(a->waitForFinished(60000));
     QCOMPARE(caches(), laisses);
     // The next start, and nothing of the copy is left.
-    auto b = lance("demarre");
-    QString l;
-    while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
-    }
-    QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-    QVERIFY(b->waitForFinished(60000));
+    demarrageComplet();
     QCOMPARE(caches(), QStringList{});
     QCOMPARE(QDir(chemin("cible")).entryList(QDir::Files | QDir::Hidden), QStringList{});
-    QCOMPARE(QDir(prive()).entryList({"copie-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(QDir(prive()).entryList({"ecriture-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
     QCOMPARE(contenu(chemin("clips/film.avi")).size(), qsizetype{4 << 20});
+  }
+
+  // A copy killed (SIGKILL, or SIGHUP as at the end of a session) in the
+  // middle of Save As of a large document without a clip, as .kw3 and as
+  // .kxml, leaves the hidden part of the document beside the target; the
+  // next start removes it, and nothing else: the older file and the user's
+  // files that look alike stay.
+  void enregistrementTuePuisNettoye() {
+    const QString d = chemin("interrompu");
+    QDir(d).removeRecursively();
+    QDir().mkpath(d);
+    {
+      QFile table(d + "/table.txt");
+      QVERIFY(table.open(QIODevice::WriteOnly));
+      QByteArray t = "t\tx\ty\n";
+      for (int i = 0; i < 100000; ++i)
+        t += QByteArray::number(i * 0.001, 'g', 9) + '\t' + QByteArray::number(i * 1.25e-3 + 7, 'g', 12) + '\t' +
+             QByteArray::number(i * 3.5e-4 - 2, 'g', 12) + '\n';
+      table.write(t);
+    }
+    const QStringList siens = {".grand.kw3.tmp", ".korvanel-notes.tmp", "korvanel-1-AbCdEf.tmp",
+                               ".korvanel-1-AbCdEf.tmp.bak"};
+    for (const QString& n : siens) {
+      QFile f(d + "/" + n);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("a l'utilisateur");
+    }
+    const auto caches = [d] {
+      return QDir(d).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.korvanel-\\d+-\\w{6}\\.tmp$"));
+    };
+    const auto etat = [](qint64 pid) {
+      QFile f(QString("/proc/%1/stat").arg(pid));
+      if (!f.open(QIODevice::ReadOnly)) return '?';
+      const QByteArray l = f.readAll();
+      const auto fin = l.lastIndexOf(')');
+      return fin > 0 && fin + 2 < l.size() ? l.at(fin + 2) : '?';
+    };
+    struct Tcas {
+      const char* role;
+      const char* cible;
+      int signal;
+    };
+    for (const Tcas& c : {Tcas{"interrompu", "grand.kw3", SIGKILL}, Tcas{"interrompuxml", "grand.kxml", SIGHUP}}) {
+      {
+        QFile ancien(d + "/" + c.cible);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien\n");
+      }
+      auto a = lance(c.role, {d + "/table.txt"});
+      QCOMPARE(ligne(*a), QString("enregistre"));
+      const qint64 pid = a->processId();
+      QVERIFY(QTest::qWaitFor([&] { return etat(pid) == 'T'; }, 120000));
+      const QStringList laisses = caches();
+      QCOMPARE(laisses.size(), 1);
+      QVERIFY2(laisses.at(0).startsWith(QString(".korvanel-%1-").arg(pid)), qPrintable(laisses.at(0)));
+      QCOMPARE(QFileInfo(d + "/" + laisses.at(0)).size(), qint64{1} << 20);
+      ::kill(static_cast<pid_t>(pid), c.signal);
+      if (c.signal != SIGKILL) ::kill(static_cast<pid_t>(pid), SIGCONT);
+      QVERIFY(a->waitForFinished(60000));
+      QCOMPARE(a->exitStatus(), QProcess::CrashExit);
+      QCOMPARE(caches(), laisses);
+      // The next start, and nothing of the save is left.
+      demarrageComplet();
+      QCOMPARE(caches(), QStringList{});
+      QCOMPARE(contenu(d + "/" + c.cible), QByteArray("ancien\n"));
+      for (const QString& n : siens) QCOMPARE(contenu(d + "/" + n), QByteArray("a l'utilisateur"));
+      QCOMPARE(QDir(prive()).entryList({"ecriture-en-cours-*"}, QDir::Files | QDir::Hidden), QStringList{});
+      QFile::remove(d + "/" + c.cible);
+    }
   }
 
   // A settings file of a million sections (14 MB): the start reads its first

@@ -27,7 +27,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "graph/ui/actionsgraphe.h"
 #include "cheminsessai.h"
@@ -518,6 +520,107 @@ private slots:
     tableau();
     QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("y")), 180);
     QCOMPARE(FValeurs->grilleVariab()->columnWidth(colonne("x")), 80);
+  }
+
+  // A full disk during the auto-saves the commands make (a page deleted, an
+  // analysis window opened; here a file-size limit, SIGXFSZ ignored as the
+  // program does): one error box, with the reason, once the command has
+  // ended; none for the next failure; an information box once an auto-save
+  // works again.
+  void sauvegardeAutoEnEchecDiteUneFois() {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QCOMPARE(NbrePages, 2);
+    const auto signalAvant = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit petite{512, limite.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &petite), 0);
+    QStringList boites;
+    const auto note = [&boites] {
+      plusTard<QMessageBox>([&boites](QMessageBox* b) {
+        boites << b->windowTitle() + " | " + b->text();
+        b->accept();
+      });
+    };
+    pageCourante = 2;
+    plusTard<QMessageBox>([](QMessageBox* question) {
+      auto* oui = question->findChild<QPushButton*>("oui");
+      QVERIFY2(oui, qPrintable(question->text()));
+      oui->click();
+    });
+    fenetre_->action("PageDelItem")->trigger();
+    QCOMPARE(NbrePages, 1);
+    // The box comes once the command has ended.
+    QCOMPARE(boites.size(), 0);
+    note();
+    QTRY_COMPARE_WITH_TIMEOUT(boites.size(), 1, 60000);
+    const QString attendu = QString("Erreur | ") + messageSauvegardeAutoImpossible + " (taille de fichier limitée) : " +
+                            QString::fromStdString(nomFichierAutoSauvegarde) + "\n" +
+                            QString::fromUtf8(messageSauvegardeAutoPerdue);
+    QCOMPARE(boites.at(0), attendu);
+    // Failing again: nothing more is said.
+    fenetre_->action("FourierItem")->trigger();
+    for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boites.size(), 1);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    ::signal(SIGXFSZ, signalAvant);
+    // The Fourier window closed and opened again: its opening auto-saves.
+    fenetresDocument.FermeAnalyses();
+    note();
+    fenetre_->action("FourierItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boites.size(), 2, 60000);
+    QCOMPARE(boites.at(1), QString("Korvanel | ") + QString::fromUtf8(messageSauvegardeAutoRetablie) +
+                               QString::fromStdString(nomFichierAutoSauvegarde));
+    // The auto-save holds the document with its page deleted.
+    QFile relu(QString::fromStdString(nomFichierAutoSauvegarde));
+    QVERIFY(relu.open(QIODevice::ReadOnly));
+    QVERIFY(relu.size() > 512);
+  }
+
+  // File > Save As through the dialog, as .kw3 and .kxml, under names of
+  // 1 to 255 bytes in one-, two- and three-byte characters: each is saved,
+  // the very bytes of the same document saved under a short name, and
+  // reopens.
+  void nomsLongsParEnregistrerSous() {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QDir(chemin("longs")).removeRecursively();
+    QVERIFY(QDir().mkpath(chemin("longs")));
+    // The file's bytes, but for the time of the save that an XML document
+    // holds.
+    auto contenu = [](const QString& f) {
+      QFile x(f);
+      if (!x.open(QIODevice::ReadOnly)) return QByteArray("<absent>");
+      QByteArray t = x.readAll();
+      const auto debut = t.indexOf("<Date>"), fin = t.indexOf("</Date>");
+      if (debut >= 0 && fin > debut) t.remove(debut, fin - debut);
+      return t;
+    };
+    for (const QString extension : {".kw3", ".kxml"})
+      for (const QString motif : {"a", "é", "€"})
+        for (const int taille : {0, 245, 250, 255}) {
+          // The same document saved under a short name first.
+          QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "court" + extension));
+          const QByteArray attendu = contenu(chemin("court" + extension));
+          QVERIFY(attendu != "<absent>");
+          QVERIFY(QFile::remove(chemin("court" + extension)));
+          QString nom = motif;
+          if (taille > 0) {
+            nom.clear();
+            while ((nom + motif + extension).toUtf8().size() <= taille) nom += motif;
+            while ((nom + extension).toUtf8().size() < taille) nom += 'a';
+          }
+          nom += extension;
+          const QString trace = extension + " " + QString::number(nom.toUtf8().size()) + " " + motif;
+          journalHooks().entrees.clear();
+          QVERIFY2(EnregistreSous(*fenetre_, chemin("longs"), nom), qPrintable(trace));
+          QVERIFY2(contenu(chemin("longs/") + nom) == attendu, qPrintable(trace));
+          QCOMPARE(QDir(chemin("longs")).entryList(QDir::Files | QDir::Hidden), QStringList{nom});
+          QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("longs/") + nom);
+          QVERIFY(OuvreParMenu(*fenetre_, chemin("longs/") + nom));
+          QCOMPARE(NbrePages, 2);
+          QVERIFY(QFile::remove(chemin("longs/") + nom));
+        }
   }
 
   // Saved as .kxml, the pages' comments and the Python tab's script come
