@@ -665,3 +665,36 @@ TEST_F(EquivalencesTest, CurseursHorsDeLeurCourbe) {
 }
 
 }  // namespace
+
+// The unit of an axis is the quantity's own unit: a computed cm⁻¹ (1/L with
+// L in cm) read in thousandths keeps cm⁻¹ with a factor (never 10⁻¹ m⁻¹);
+// a unit typed m^2 reads m².
+TEST_F(PeintureTest, UniteDAxeDansLesUnitesPropres) {
+  Tgrandeur* inverse = grandeur("\u03C3", "cm");
+  // The unit the inference gives 1/L: the inverse, its text from its exponents.
+  inverse->InverseUnite();
+  inverse->UniteDonnee = false;
+  inverse->UniteImposee = false;
+  inverse->imposeNomUnite(inverse->NomAff(0));
+  ASSERT_EQ(inverse->nomUnite(), "cm\u207B\u00B9");
+  struct Cas {
+    Tgrandeur* y;
+    double echelle;
+    std::string titre;
+  };
+  for (const Cas& c : {Cas{inverse, 1e-3, "\u03C3 /10\u207B\u00B3 cm\u207B\u00B9"},
+                       Cas{inverse, 1, "\u03C3 /cm\u207B\u00B9"},
+                       Cas{grandeur("A", "m^2"), 1, "A /m\u00B2"},
+                       Cas{grandeur("A", "m^2"), 1e3, "A /10\u00B3 m\u00B2"}}) {
+    SCOPED_TRACE(c.titre);
+    g.raz();
+    s.textes.clear();
+    TVecteur x{0, 1, 2, 3}, y{1 * c.echelle, 2 * c.echelle, 4 * c.echelle, 5 * c.echelle};
+    courbe(x, y, 1, grandeur("t", "s"), c.y);
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    std::string titres;
+    for (const auto& e : s.textes) titres += "[" + e.s + "]";
+    EXPECT_NE(titres.find("[" + c.titre + "]"), std::string::npos) << titres;
+  }
+}
