@@ -669,6 +669,20 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
   return t + " " + v;
 }
 
+double Tunite::valeurAffichee(double Anombre) const {
+  if (!std::isfinite(Anombre)) return Anombre;
+  std::string t;
+  switch (FormatU) {
+    // Significant digits, whatever the engineering power the text takes.
+    case fDefaut: t = FormatGeneral(Anombre, precision, 2, '.'); break;
+    case fExponent: t = FormatGeneral(Anombre, std::max(PrecisionU, 1), 2, '.'); break;
+    case fFixed: t = FormatFixe(Anombre, 10, std::max(PrecisionU, 0), '.'); break;
+    default: return Anombre;
+  }
+  double v = Anombre;
+  return TexteReel(t, '.', v) && std::isfinite(v) ? v : Anombre;
+}
+
 std::string Tunite::formatNomEtUnite(double Anombre, bool ecart) {
   const std::string v = formatValeurEtUnite(Anombre);
   // The value and its unit are the program's LaTeX; the name is escaped.

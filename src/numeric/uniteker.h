@@ -174,6 +174,10 @@ public:
   std::string formatNombre(double Anombre) const;
   // Value and unit (1,234 km). Empty for NaN. Never raises.
   std::string formatValeurEtUnite(double Anombre);
+  // The number formatValeurEtUnite writes for Anombre, read back: Anombre
+  // rounded to the digits shown (Anombre itself in the formats that are not
+  // plain numbers).
+  double valeurAffichee(double Anombre) const;
   // nom=value unit, "δ" in front when ecart.
   std::string formatNomEtUnite(double Anombre, bool ecart);
   // An uncertainty with two significant digits.
