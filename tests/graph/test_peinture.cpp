@@ -698,3 +698,34 @@ TEST_F(PeintureTest, UniteDAxeDansLesUnitesPropres) {
     EXPECT_NE(titres.find("[" + c.titre + "]"), std::string::npos) << titres;
   }
 }
+
+// A log abscissa whose last decade runs past the plot (100 Hz to 5 kHz)
+// labels that decade too: 2 k and 5 k between 1 k and 5 k, as the
+// decades inside do (the label texts are the reference: 1·10³, 2·10³...).
+TEST_F(PeintureTest, AbscisseLogDerniereDecadeEntamee) {
+  for (const double fin : {5000.0, 3500.0}) {
+    SCOPED_TRACE(fin);
+    g.raz();
+    g.LimiteFenetre = TRect{0, 0, 1000, 500};
+    TVecteur x, y;
+    for (int k = 0; k <= 30; ++k) {
+      x.push_back(100 * std::pow(fin / 100, k / 30.0));
+      y.push_back(k);
+    }
+    g.monde[0].Graduation = gLog;
+    courbe(x, y, 1, grandeur("f", ""), grandeur("G", ""));
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    std::vector<std::string> entre;  // labels strictly between 1 k and the end
+    for (const TtickAxe& k : TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g)))
+      if (k.avecLibelle && k.valeur > 3.01 && k.valeur < std::log10(fin)) entre.push_back(k.libelle);
+    EXPECT_FALSE(entre.empty());
+    EXPECT_NE(std::find(entre.begin(), entre.end(), "2\u00B710\u00B3"), entre.end());
+    std::string tout;
+    for (const TtickAxe& k : TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g)))
+      if (k.avecLibelle) tout += "[" + k.libelle + "]";
+    // The same labels painted.
+    for (const std::string& l : entre)
+      EXPECT_TRUE(std::any_of(s.textes.begin(), s.textes.end(), [&](const auto& t) { return t.s == l; })) << l << " " << tout;
+  }
+}
