@@ -273,7 +273,7 @@ void TuniteCalc::CalcIf(const Telement* F) {
 
 // ---- Downward propagation --------------------------------------------------------
 
-void PropageUnite(const Telement* F, const Tunite& U) {
+void PropageUnite(const Telement* F, const Tunite& U, bool devine) {
   if (!F) return;
   switch (F->TypeElement) {
     case E::Grandeur:
@@ -291,8 +291,8 @@ void PropageUnite(const Telement* F, const Tunite& U) {
     case E::Operateur: {
       const char16_t op = F->CodeOp;
       if (estOperateurSomme(op)) {
-        PropageUnite(F->OperD, U);
-        PropageUnite(F->OperG, U);
+        PropageUnite(F->OperD, U, devine);
+        PropageUnite(F->OperG, U, devine);
         return;
       }
       if (op == opFois || op == opDivise) {
@@ -300,7 +300,21 @@ void PropageUnite(const Telement* F, const Tunite& U) {
         L.CalcUnite(F->OperG);
         R.CalcUnite(F->OperD);
         if (!L.Correct || !R.Correct) L.setErreurUnite();
-        if (L.Adaptable == R.Adaptable) return;
+        if (!L.Adaptable && !R.Adaptable) {
+          // Both known: the parameters inside (under a function) take what
+          // their side gives.
+          PropageUnite(F->OperG, L, devine);
+          PropageUnite(F->OperD, R, devine);
+          return;
+        }
+        if (L.Adaptable && R.Adaptable) {
+          if (!devine || U.sansDim != tuVide || U.puissance != 0 ||
+              std::any_of(U.Dimension.begin(), U.Dimension.end(), [](std::int8_t d) { return d != 0; }))
+            return;
+          PropageUnite(F->OperG, *uniteNeutre, devine);
+          PropageUnite(F->OperD, *uniteNeutre, devine);
+          return;
+        }
         // An angle in radians made of pi times a parameter (2*pi*f*t):
         // the parameter counts turns, the radians are pi's (f in Hz).
         TuniteCalc vise;
@@ -316,11 +330,11 @@ void PropageUnite(const Telement* F, const Tunite& U) {
           attendu.AdUnite('-', L, vise);
         }
         if (L.Adaptable) {
-          PropageUnite(F->OperG, attendu);
-          PropageUnite(F->OperD, R);
+          PropageUnite(F->OperG, attendu, devine);
+          PropageUnite(F->OperD, R, devine);
         } else {
-          PropageUnite(F->OperG, L);
-          PropageUnite(F->OperD, attendu);
+          PropageUnite(F->OperG, L, devine);
+          PropageUnite(F->OperD, attendu, devine);
         }
         return;
       }
@@ -330,16 +344,16 @@ void PropageUnite(const Telement* F, const Tunite& U) {
         if (d && d->TypeElement == E::Nombre && exposantEntier(d->Valeur, n) && n != 0) {
           TuniteCalc racine;
           racine.MulUnite('/', U, enOctet(n));
-          PropageUnite(F->OperG, racine);
+          PropageUnite(F->OperG, racine, devine);
         } else if (d && d->TypeElement == E::Nombre && d->Valeur != 0 && exposantEntier(1 / d->Valeur, n) &&
                    n != 0) {
           // e^(1/n) = U: e in U^n.
           TuniteCalc puissance;
           puissance.MulUnite('*', U, enOctet(n));
-          PropageUnite(F->OperG, puissance);
+          PropageUnite(F->OperG, puissance, devine);
         } else {
-          PropageUnite(F->OperD, *uniteNeutre);
-          PropageUnite(F->OperG, U);
+          PropageUnite(F->OperD, *uniteNeutre, devine);
+          PropageUnite(F->OperG, U, devine);
         }
       }
       return;  // '&': nothing
@@ -360,20 +374,20 @@ void PropageUnite(const Telement* F, const Tunite& U) {
           break;
         default: V.Init(); break;
       }
-      PropageUnite(F->Operand, V);
+      PropageUnite(F->Operand, V, devine);
       return;
     }
     case E::IfThenElse:
-      PropageUnite(F->positif, U);
-      PropageUnite(F->negatif, U);
+      PropageUnite(F->positif, U, devine);
+      PropageUnite(F->negatif, U, devine);
       return;
     case E::PieceWise:
-      PropageUnite(F->PWthen, U);
-      PropageUnite(F->PWtestElse, U);
+      PropageUnite(F->PWthen, U, devine);
+      PropageUnite(F->PWtestElse, U, devine);
       return;
     case E::FonctionGlb:
       if (F->CodeFglb == G::EquaDiff1 || F->CodeFglb == G::EquaDiff2)
-        PropageUnite(F->OperandGlb, U);
+        PropageUnite(F->OperandGlb, U, devine);
       return;
     default: return;
   }
@@ -440,7 +454,7 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
         if (m.genreC == g_diff2) U.MoinsUnite(*grandeurs[m.indexX]);
       }
       try {
-        PropageUnite(m.calcul, U);
+        PropageUnite(m.calcul, U, passe > 0);
       } catch (const EUniteError&) {
         for (int k = 1; k <= nbre; ++k) {
           const int slot = baseIndexParam[r] + k;
@@ -491,8 +505,9 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
       if (!p || !m.depend.test(static_cast<std::size_t>(slot))) continue;
       try {
         if (X && (glb || m.Lineaire)) p->VerifTaux(*Y, *X);
-        // A slope's unit: Y's own unit over X's, in any model.
-        if (X) p->VerifQuotient(*Y, *X);
+        // A slope's unit: Y's own unit over X's, in any model (a parameter
+        // in Y's unit takes Y's writing below).
+        if (X && !p->UniteEgale(*Y)) p->EcritUniteDerivee(*Y, *X);
         if (!glb) p->VerifUniteDonnee(*Y);
       } catch (const EUniteError&) {
         p->Correct = false;

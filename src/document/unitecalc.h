@@ -39,9 +39,13 @@ private:
 // ParamDiff2).
 bool EstParametre(const Tgrandeur* g);
 
-// Pushes the unit U expected of tree F down to the parameters F reads.
-// Raises EUniteError like CalcUnite.
-void PropageUnite(const Telement* F, const Tunite& U);
+// Pushes the unit U expected of tree F down to the parameters F reads:
+// through every product and function, also where both factors are known
+// (20*log(abs(1+j*f/f0)) gives f0 the unit of f). devine: a product or
+// quotient of two unknown factors expected without unit takes both without
+// unit (Q*(f/f0-f0/f)), the last resort of a second pass. Raises EUniteError
+// like CalcUnite.
+void PropageUnite(const Telement* F, const Tunite& U, bool devine = false);
 
 // Units of the 10 model parameters and the 10 global parameters reset:
 // empty text, Correct, not typed.

@@ -112,8 +112,10 @@ void ticksLog(const Contexte& k, std::vector<TtickAxe>& ticks) {
     if (k.abscisse) {
       espace = 5 * g.LargCarac;
       int x0 = p, x1 = w.affecteEntier(dec + 1);
-      if (!pixelAxeValide(x0)) x0 = -espace;
-      if (!pixelAxeValide(x1)) x1 = g.LimiteFenetre.Left;
+      // A decade running past either side of the window: its ends are
+      // taken beyond that side (the next decade's label is not there).
+      if (!pixelAxeValide(x0)) x0 = g.LimiteFenetre.Left - espace;
+      if (!pixelAxeValide(x1)) x1 = g.LimiteFenetre.Right + espace;
       libelles = multiplesLog(arrondiEntier(2.0 * (x1 - x0) / (3.0 * espace), 0), 5);
       precedent = x0;
       limite = x1;

@@ -15,11 +15,13 @@
 #include "graph/equivalences.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
+#include "modelling/curseurmodele.h"
 #include "modelling/modelespredefinis.h"
 #include "graphwindow/graphevariab.h"
 #include "numeric/dossiers.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
+#include "numeric/reels.h"
 #include "numeric/systeme.h"
 #include "numeric/utf8.h"
 
@@ -651,6 +653,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int i, const TetatSouris& etat, int x, int
       break;
     case curReticuleDataNew:
       PointProcheNew(g, x, y);
+      reticuleSurModele(g);
       lectPosition(g, x, y);
       hint = hintReticuleLissage;
       actualise(ig);
@@ -699,6 +702,47 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   for (int k = 1; k < 4; ++k)
     if (compte[k] < compte[meilleur]) meilleur = k;
   return coins[meilleur];
+}
+
+TPoint PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur,
+                          int hauteur) {
+  constexpr int ecart = 4;
+  const auto place = [&](int x, int y, TPoint& r) {
+    // Slid into the screen, then kept only whole on it and clear of the
+    // curves.
+    x = std::clamp(x, ecran.Left, std::max(ecran.Left, ecran.Right - largeur));
+    y = std::clamp(y, ecran.Top, std::max(ecran.Top, ecran.Bottom - hauteur));
+    const TRect t{x, y, x + largeur, y + hauteur};
+    const bool dansEcran = t.Left >= ecran.Left && t.Right <= ecran.Right && t.Top >= ecran.Top &&
+                           t.Bottom <= ecran.Bottom;
+    const bool surTrace = t.Left < trace.Right && trace.Left < t.Right && t.Top < trace.Bottom &&
+                          trace.Top < t.Bottom;
+    if (!dansEcran || surTrace) return false;
+    r = {x, y};
+    return true;
+  };
+  TPoint r;
+  if (place(fenetre.Right + ecart, fenetre.Top, r) || place(fenetre.Left - largeur - ecart, fenetre.Top, r) ||
+      place(trace.Right + ecart, trace.Top, r) || place(trace.Left - largeur - ecart, trace.Top, r) ||
+      place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r))
+    return r;
+  return {std::max(ecran.Left, ecran.Right - largeur), std::max(ecran.Top, ecran.Bottom - hauteur)};
+}
+
+void ToutilsGraphe::reticuleSurModele(TgrapheKor& g) {
+  TCurseurOsc& c4 = g.CurseurOsc[4];
+  if (c4.indexCourbe < 0 || c4.indexCourbe >= static_cast<int>(g.courbes.size())) return;
+  const TCourbe& c = *g.courbes[static_cast<std::size_t>(c4.indexCourbe)];
+  const int m = c.IndexModele;
+  if (m < 1 || m > NbreModele || c.CourbeExp || !modeles[static_cast<std::size_t>(m)]) return;
+  Tgrandeur* gx = c.varX ? c.varX : g.monde[0].Axe;
+  if (!gx || GrandeurDuSlot(modeles[static_cast<std::size_t>(m)]->indexX) != gx) return;
+  const double x = gx->valeurAffichee(c4.xr);
+  double y = NaN;
+  if (!ValeurModeleEn(m, x, y) || !std::isfinite(y)) return;
+  c4.xr = x;
+  c4.yr = y;
+  g.WindowRT(x, y, c4.monde, c4.xi, c4.yi);
 }
 
 void ToutilsGraphe::lectPosition(TgrapheKor& g, int x, int y) {

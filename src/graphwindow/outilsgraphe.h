@@ -29,6 +29,14 @@ class TgrapheVariab;
 // corner, in the graph's pixels.
 TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
 
+// Top left corner of a table of size largeur × hauteur opened beside a
+// graph window (screen pixels): right of the window, else left of it, else
+// right of its curves' area trace, left of it, below, above; each place slid
+// into the screen and kept only when clear of the curves; else the screen's
+// bottom right corner. Never over the curves when the screen leaves room.
+TPoint PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur,
+                          int hauteur);
+
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };
 
@@ -207,6 +215,10 @@ private:
   void saisitDessin(TgrapheKor& g, int x, int y);
   void deplaceDessin(TgrapheKor& g, const TetatSouris& etat, int x, int y);
   void lectPosition(TgrapheKor& g, int x, int y);
+  // On a fitted model's curve the reticle reads the model itself: the
+  // abscissa of the nearest place of the line as its readout shows it, and
+  // the model's value there (not the nearest pixel's ordinate).
+  void reticuleSurModele(TgrapheKor& g);
   void lectEcart(TgrapheKor& g);
   void lectResidu(TgrapheKor& g, int x, int y);
   void lectResiduGraphe(TgrapheKor& g, int x, int y);

@@ -529,3 +529,13 @@ bool TtouchesGraphe::PaintBoxClick(int index) {
 }
 
 bool TtouchesGraphe::TitreEncadre(int i) const { return f.nbreGraphe != UnGr && i == f.indexGrCourant; }
+
+bool ToucheDuReticule(Ttouche t, Tcurseur outil) {
+  if (outil != curReticule && outil != curReticuleData && outil != curReticuleDataNew) return false;
+  switch (t) {
+    case Ttouche::gauche: case Ttouche::droite: case Ttouche::haut: case Ttouche::bas:
+    case Ttouche::pageHaut: case Ttouche::pageBas: case Ttouche::espace: case Ttouche::F10:
+      return true;
+    default: return false;
+  }
+}

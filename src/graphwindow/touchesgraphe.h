@@ -103,6 +103,11 @@ inline constexpr int distanceMarque = 12;
 // Pages above this many points are never checked for sorting.
 inline constexpr int maxPointsVerifTri = 512;
 
+// The keys of a reticle tool (arrows and pages move it, Space marks, F10
+// saves its position): a table opened beside the graph gives them back
+// to the reticle while it is not editing a cell.
+bool ToucheDuReticule(Ttouche t, Tcurseur outil);
+
 class TtouchesGraphe {
 public:
   explicit TtouchesGraphe(TgrapheVariab& fenetre);

@@ -155,18 +155,34 @@ bool TcurseurModele::Entree(int ligne, int colonne) {
 
 // ---- Computations on the models ---------------------------------------------------------
 
+namespace {
+// Model M at x on page p, gx its abscissa (NaN when it cannot be computed).
+double evalueModele(const Tmodele& M, Tpage& p, Tgrandeur& gx, double x) {
+  lieParametres(p);
+  gx.valeurCourante = x * coeffSIde(&gx);
+  try {
+    return CalculElement(M.calcul) / coeffSIde(GrandeurDuSlot(M.indexY));
+  } catch (const std::exception&) {
+    return NaN;
+  }
+}
+}  // namespace
+
+bool ValeurModeleEn(int m, double x, double& y) {
+  Tmodele* M = modeleNumero(m);
+  Tpage* p = PageCouranteOuRien();
+  Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
+  if (!M || !p || !gx || !M->calcul || M->genreC != g_fonction) return false;
+  y = evalueModele(*M, *p, *gx, x);
+  return true;
+}
+
 bool TcurseurModele::surModele(int m, double x, double& y) const {
   Tmodele* M = modeleNumero(m);
   Tpage* p = PageCouranteOuRien();
   Tgrandeur* gx = M ? GrandeurDuSlot(M->indexX) : nullptr;
   if (!M || !p || !gx || !M->calcul) return false;
-  lieParametres(*p);
-  gx->valeurCourante = x * coeffSIde(gx);
-  try {
-    y = CalculElement(M->calcul) / coeffSIde(GrandeurDuSlot(M->indexY));
-  } catch (const std::exception&) {
-    y = NaN;
-  }
+  y = evalueModele(*M, *p, *gx, x);
   return true;
 }
 

@@ -33,6 +33,12 @@ bool EcritStylosCurseur(const TstylosCurseur& s, const std::string& fichier);
 // ("," between two digits read as "."); NaN when empty or invalid.
 double EvalueCellule(const std::string& texte);
 
+// The value y of model m (1..NbreModele) of the current page at abscissa x,
+// both in the units shown: an explicit model (y = f(x)) evaluated with the
+// page's parameters. False for another kind of model (a differential
+// equation has no value of its own at x) or without a page.
+bool ValeurModeleEn(int m, double x, double& y);
+
 class TcurseurModele {
 public:
   // ---- Set by the window ----

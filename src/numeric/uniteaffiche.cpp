@@ -455,7 +455,12 @@ std::string Tunite::nomAff(std::int8_t puissValeur) {
   // 3. Imposed writing.
   if (UniteImposee) {
     const std::u32string u = utf8::decode(FnomUnite);
-    if (p != 0 && u.size() >= 2 && !motInitialEstSymbole(u)) {
+    // A prefix is folded into the power only on a first factor that
+    // multiplies (kHz⁻¹ at 10³ is Hz⁻¹, not 10⁶ Hz⁻¹).
+    std::size_t finMot = 1;
+    while (finMot < u.size() && lettreAscii(u[finMot])) ++finMot;
+    const bool exposantNegatif = finMot < u.size() && u[finMot] == codeExposantMoins;
+    if (p != 0 && u.size() >= 2 && !exposantNegatif && !motInitialEstSymbole(u)) {
       int pp = 0;
       switch (u[0]) {
         case 'G': pp = 9; break;
@@ -496,6 +501,11 @@ std::string Tunite::nomAff(std::int8_t puissValeur) {
     const int k = Dimension[dimMetre];
     bool seulMetre = k != 0 && k != 1;
     for (int i = 1; i < nbreDimension; ++i) seulMetre = seulMetre && Dimension[i] == 0;
+    // A negative power keeps the prefix of its own power and takes the
+    // display power as a factor (10⁻³ cm⁻¹, never 10⁻¹ m⁻¹ nor dm⁻³ for a
+    // thousandth of a cm⁻¹).
+    if (seulMetre && k < 0 && p != 0 && puissance % k == 0 && PuissancePrefixable(puissance / k))
+      return PrefixeDix(AjoutePrefixe("m", puissance / k) + TexteExposant(k), p);
     if (seulMetre && q % k == 0 && PuissancePrefixable(q / k))
       return AjoutePrefixe("m", q / k) + TexteExposant(k);
   }
@@ -657,6 +667,20 @@ std::string Tunite::formatValeurEtUnite(double Anombre) {
   if (v.empty()) return t;
   if (v[0] == '1') return t + "\u00B7" + v;
   return t + " " + v;
+}
+
+double Tunite::valeurAffichee(double Anombre) const {
+  if (!std::isfinite(Anombre)) return Anombre;
+  std::string t;
+  switch (FormatU) {
+    // Significant digits, whatever the engineering power the text takes.
+    case fDefaut: t = FormatGeneral(Anombre, precision, 2, '.'); break;
+    case fExponent: t = FormatGeneral(Anombre, std::max(PrecisionU, 1), 2, '.'); break;
+    case fFixed: t = FormatFixe(Anombre, 10, std::max(PrecisionU, 0), '.'); break;
+    default: return Anombre;
+  }
+  double v = Anombre;
+  return TexteReel(t, '.', v) && std::isfinite(v) ? v : Anombre;
 }
 
 std::string Tunite::formatNomEtUnite(double Anombre, bool ecart) {

@@ -3,6 +3,7 @@
 #include "numeric/uniteker.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "numeric/fmath.h"
 #include "numeric/formatnombre.h"
@@ -291,6 +292,9 @@ void Tunite::setNomUnite(std::string_view s) {
     };
 
     bool division = false;
+    // Positions of the "^" typed before exponents: the exponent is written
+    // as one (m^2 reads m²).
+    std::vector<std::size_t> marques;
     while (pos < n) {
       Tunite facteur;
       if (sym[pos] == U'/') {
@@ -321,6 +325,7 @@ void Tunite::setNomUnite(std::string_view s) {
       facteur.PlusUnite(*u);
       // Exponent: optional '^', optional sign, one digit.
       if (pos < n && sym[pos] == U'^') {
+        marques.push_back(pos);
         ++pos;
         if (pos >= n) setErreurUnite();
       }
@@ -346,6 +351,7 @@ void Tunite::setNomUnite(std::string_view s) {
       if (pos + 1 < n && (sym[pos] == U'.' || sym[pos] == U'*' || sym[pos] == U' ')) ++pos;
       FnomUnite = utf8::encode(sym);
     }
+    for (auto i = marques.rbegin(); i != marques.rend(); ++i) sym.erase(*i, 1);
     FnomUnite = utf8::encode(sym);
 
     // Imposed writing: the text differs from the table symbol of its unit.
@@ -601,6 +607,8 @@ void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy
       // computed from values converted to coherent SI units: it has no power
       // of ten of its own.
       if (UniteSI) fixePuissance(0);
+      // In the quantities' own units (mL⁻¹, m.s⁻², L/mmol) when it reads back.
+      if (EcritUniteDerivee(uy, ux)) return;
       if (ux.puissance != 0) {
         VerifTaux(uy, ux);
       } else {
@@ -717,73 +725,155 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
 
 namespace {
 
-// The factors of a unit text without exponents: before and after its one
-// "/" ("mmol/L" gives mmol and L; "mS.cm" gives mS and cm). False for a
-// text this cannot split (exponents, brackets, several "/").
-bool facteursUnite(const std::string& t, std::vector<std::string>& haut, std::vector<std::string>& bas) {
-  haut.clear();
-  bas.clear();
+// One factor of a unit text: its word (prefix and symbol as written: mL,
+// mS, °C) and its exponent (negative after a "/").
+struct TfacteurUnite {
+  std::string mot;
+  int exposant;
+};
+
+// The factors of a unit text as the parser reads it: words, each with an
+// optional "^", sign and one digit; "." or "*" between factors; after a
+// "/" every factor is divided. Factors of the same word are summed
+// (m/s over s gives m.s⁻²; cm over cm, nothing). barre: the text divides
+// or has a negative exponent. False for a text this cannot split (a power
+// prefix 1E3, brackets).
+bool facteursUnite(const std::string& t, std::vector<TfacteurUnite>& f, bool& barre) {
+  f.clear();
+  barre = false;
   if (t.empty() || t == "1") return true;
-  for (const char* exposant : {"⁻", "⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "(", ")", "^", " "})
-    if (t.find(exposant) != std::string::npos) return false;
-  const std::size_t barre = t.find('/');
-  if (barre != std::string::npos && t.find('/', barre + 1) != std::string::npos) return false;
-  auto coupe = [](const std::string& m, std::vector<std::string>& v) {
-    std::size_t debut = 0;
-    while (debut <= m.size()) {
-      const std::size_t fin = std::min(m.find('.', debut), m.size());
-      if (fin == debut) return false;
-      v.push_back(m.substr(debut, fin - debut));
-      debut = fin + 1;
+  const std::u32string u = utf8::decode(t);
+  if (u.size() >= 2 && u[0] == U'1' && u[1] == U'E') return false;
+  const std::size_t n = u.size();
+  std::size_t pos = 0;
+  bool division = false;
+  while (pos < n) {
+    if (u[pos] == U'/') {
+      division = barre = true;
+      ++pos;
     }
-    return true;
-  };
-  if (barre == std::string::npos) return coupe(t, haut);
-  return coupe(t.substr(0, barre), haut) && coupe(t.substr(barre + 1), bas);
+    if (pos >= n) return false;
+    const char32_t c = u[pos];
+    if (c == U'.' || c == U'*' || c == U'^' || c == U'(' || c == U')' || c == U'/' || c == U'+' ||
+        c == U'-' || c == carMoinsExp || c == carPlusExp || estChiffreAscii(c) || estSuperChiffre(c))
+      return false;
+    std::size_t fin = pos + 1;
+    while (fin < n && estLettreAscii(u[fin])) ++fin;
+    const std::string mot = utf8::encode(u.substr(pos, fin - pos));
+    pos = fin;
+    if (pos < n && u[pos] == U'^') ++pos;
+    int signe = 1;
+    if (pos < n && (u[pos] == U'-' || u[pos] == carMoinsExp)) {
+      signe = -1;
+      barre = true;
+      ++pos;
+    } else if (pos < n && (u[pos] == U'+' || u[pos] == carPlusExp)) {
+      ++pos;
+    }
+    int exposant = 1;
+    if (pos < n && (estChiffreAscii(u[pos]) || estSuperChiffre(u[pos]))) {
+      exposant = ValeurChiffre(u[pos]);
+      ++pos;
+    }
+    exposant *= division ? -signe : signe;
+    auto meme = std::find_if(f.begin(), f.end(), [&](const TfacteurUnite& x) { return x.mot == mot; });
+    if (meme != f.end()) meme->exposant += exposant;
+    else f.push_back({mot, exposant});
+    if (pos < n && (u[pos] == U'.' || u[pos] == U'*')) {
+      ++pos;
+      if (pos >= n) return false;
+    }
+  }
+  return true;
 }
 
-std::string joinsFacteurs(const std::vector<std::string>& v, const std::string& suffixe) {
-  std::string r;
-  for (const std::string& f : v) {
-    if (!r.empty()) r += ".";
-    r += f + suffixe;
+// Y^a × X^b as factors of their own texts, the same words summed.
+bool facteursProduit(const std::string& texteY, int a, const std::string& texteX, int b,
+                     std::vector<TfacteurUnite>& f, bool& barreY) {
+  std::vector<TfacteurUnite> fy, fx;
+  bool barreX = false;
+  if (!facteursUnite(texteY, fy, barreY) || !facteursUnite(texteX, fx, barreX)) return false;
+  f.clear();
+  auto ajoute = [&](const std::vector<TfacteurUnite>& v, int k) {
+    for (const TfacteurUnite& x : v) {
+      auto meme = std::find_if(f.begin(), f.end(), [&](const TfacteurUnite& y) { return y.mot == x.mot; });
+      if (meme != f.end()) meme->exposant += k * x.exposant;
+      else f.push_back({x.mot, k * x.exposant});
+    }
+  };
+  ajoute(fy, a);
+  ajoute(fx, b);
+  std::erase_if(f, [](const TfacteurUnite& x) { return x.exposant == 0; });
+  return true;
+}
+
+// The text of factors: "hPa/mL", "m/s²" with one divisor when barre is
+// allowed, else negative exponents ("mL⁻¹", "m.s⁻²", "mS.cm⁻¹.mL⁻¹");
+// empty without factors.
+std::string texteFacteurs(const std::vector<TfacteurUnite>& f, bool avecBarre) {
+  std::string haut, bas;
+  int nBas = 0;
+  for (const TfacteurUnite& x : f) {
+    if (x.exposant > 0) {
+      if (!haut.empty()) haut += ".";
+      haut += x.mot + (x.exposant > 1 ? IntToExposant(x.exposant) : std::string());
+    } else {
+      ++nBas;
+    }
   }
-  return r;
+  if (avecBarre && nBas == 1 && !haut.empty()) {
+    for (const TfacteurUnite& x : f)
+      if (x.exposant < 0) bas = x.mot + (x.exposant < -1 ? IntToExposant(-x.exposant) : std::string());
+    return haut + "/" + bas;
+  }
+  for (const TfacteurUnite& x : f) {
+    if (x.exposant >= 0) continue;
+    if (!bas.empty()) bas += ".";
+    bas += x.mot + IntToExposant(x.exposant);
+  }
+  if (haut.empty()) return bas;
+  return bas.empty() ? haut : haut + "." + bas;
 }
 
 }  // namespace
 
-void Tunite::VerifQuotient(const Tunite& grandeurY, const Tunite& grandeurX) {
-  if (!Correct || !grandeurY.Correct || !grandeurX.Correct) return;
-  for (int i = 0; i < nbreDimension; ++i)
-    if (Dimension[i] != grandeurY.Dimension[i] - grandeurX.Dimension[i]) return;
-  if (grandeurX.FnomUnite.empty() || grandeurX.FnomUnite == "1") return;  // the ordinate's own unit
-  if (UniteEgale(*uniteWatt) || UniteEgale(*uniteOhm)) return;
-  std::vector<std::string> hautY, basY, hautX, basX;
-  if (!facteursUnite(grandeurY.FnomUnite, hautY, basY) || !facteursUnite(grandeurX.FnomUnite, hautX, basX)) return;
-  // Y's numerator and X's denominator over Y's denominator and X's numerator.
-  std::vector<std::string> haut = hautY, bas = basY;
-  haut.insert(haut.end(), basX.begin(), basX.end());
-  bas.insert(bas.end(), hautX.begin(), hautX.end());
-  std::string texte;
-  if (haut.empty()) texte = joinsFacteurs(bas, IntToExposant(-1));
-  else if (bas.size() == 1) texte = joinsFacteurs(haut, "") + "/" + bas.front();
-  else texte = joinsFacteurs(haut, "") + "." + joinsFacteurs(bas, IntToExposant(-1));
-  if (texte == FnomUnite) return;
-  Tunite essai;
-  try {
+bool Tunite::EcritUniteDerivee(const Tunite& grandeurY, const Tunite& grandeurX) {
+  if (!Correct || !grandeurY.Correct || !grandeurX.Correct) return false;
+  if (UniteEgale(*uniteWatt) || UniteEgale(*uniteOhm)) return false;
+  // With the prefixes taken into account the values are in coherent SI
+  // units: the quantities' own writing serves only when it has no prefix.
+  if (UniteSI && (grandeurY.puissance != 0 || grandeurX.puissance != 0)) return false;
+  // Y over X (a slope), Y over X² (the coefficient of a parabola).
+  for (const int b : {-1, -2}) {
+    bool egale = true;
+    for (int i = 0; i < nbreDimension; ++i)
+      egale = egale && Dimension[i] == grandeurY.Dimension[i] + b * grandeurX.Dimension[i];
+    if (!egale) continue;
+    std::vector<TfacteurUnite> f;
+    bool barreY = false;
+    if (!facteursProduit(grandeurY.FnomUnite, 1, grandeurX.FnomUnite, b, f, barreY)) return false;
+    const std::string texte = texteFacteurs(f, !barreY);
+    // The writing changes the text only, never the unit: it must read back
+    // as this unit, power of ten and non-coherent parts included.
+    Tunite essai;
     essai.setNomUnite(texte);
-  } catch (const std::exception&) {
-    return;
+    if (!essai.Correct || essai.Dimension != Dimension || essai.DimensionPart != DimensionPart ||
+        essai.puissance != puissance)
+      return false;
+    setNomUnite(texte);
+    // Shown as written at any power of ten (10⁻³ mL⁻¹, never dm⁻³).
+    UniteImposee = !texte.empty();
+    return true;
   }
-  if (!essai.Correct || essai.Dimension != Dimension || essai.puissance != (UniteSI ? 0 : puissance)) return;
-  setNomUnite(texte);
+  return false;
 }
 
 void Tunite::VerifUniteDonnee(const Tunite& grandeurY) {
   if (!Correct || !grandeurY.Correct) return;
   if (UniteSI || !grandeurY.UniteDonnee) return;
-  if (Dimension != grandeurY.Dimension) return;
+  // Same exponents and same kind: a factor without unit (a quality factor)
+  // never takes the decibel of a gain.
+  if (!UniteEgale(grandeurY)) return;
   const std::string texte = grandeurY.FnomUnite;
   setNomUnite(texte);
 }

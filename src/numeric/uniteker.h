@@ -150,11 +150,14 @@ public:
   void UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy);
   // Rewrites the symbol of a rate Y/X as unit of Y "/" unit of X.
   void VerifTaux(Tunite& grandeurY, const Tunite& grandeurX);
-  // The unit of a slope of Y against X written with the quantities' own
-  // units, Y's over X's (L/mmol for a slope against mmol/L, s⁻¹ for a
-  // dimensionless ordinate against s), when this unit is that and the
-  // writing reads back as it, power of ten included. Never raises.
-  void VerifQuotient(const Tunite& grandeurY, const Tunite& grandeurX);
+  // The one writer of a derived unit's text: a unit that is Y/X (a slope)
+  // or Y/X² (a parabola's coefficient) written with the quantities' own
+  // units, the same words summed (mL⁻¹ for pH against mL, m.s⁻² for m/s
+  // against s, L/mmol against mmol/L, no unit for cm against cm). One
+  // divisor after a "/" unless Y's own text divides. Written only when the
+  // text reads back as this unit, power of ten included; it is then shown
+  // as written at any power (10⁻³ mL⁻¹). True when written. Never raises.
+  bool EcritUniteDerivee(const Tunite& grandeurY, const Tunite& grandeurX);
   // A computed unit takes the user's writing of grandeurY when they agree.
   void VerifUniteDonnee(const Tunite& grandeurY);
 
@@ -171,6 +174,10 @@ public:
   std::string formatNombre(double Anombre) const;
   // Value and unit (1,234 km). Empty for NaN. Never raises.
   std::string formatValeurEtUnite(double Anombre);
+  // The number formatValeurEtUnite writes for Anombre, read back: Anombre
+  // rounded to the digits shown (Anombre itself in the formats that are not
+  // plain numbers).
+  double valeurAffichee(double Anombre) const;
   // nom=value unit, "δ" in front when ecart.
   std::string formatNomEtUnite(double Anombre, bool ecart);
   // An uncertainty with two significant digits.

@@ -2,6 +2,7 @@
 // parameter-unit routine over fit models.
 #include "computation/aide_feuille.h"
 #include "document/modeles.h"
+#include "document/repertoire.h"
 #include "document/unitecalc.h"
 #include "numeric/reels.h"
 
@@ -196,10 +197,11 @@ TEST_F(FeuilleTest, UnitesDeriveeEtQuotientPrefixes) {
     EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-6) << e.nom;
   }
   // Without them a computed unit that is not imposed is shown from its
-  // exponents and its power: km/ms reads Mm/s.
+  // exponents and its power: km/ms reads Mm/s. A derivative is a slope,
+  // written in the quantities' own units.
   UniteSI = false;
   ASSERT_TRUE(compile({"v=DIFF(x,t)", "w=x/t"}).succes) << messageErreurCompile;
-  for (const Attendu& e : {Attendu{"v", "Mm/s", 6, {1, 0, -1}, 2},
+  for (const Attendu& e : {Attendu{"v", "km/ms", 6, {1, 0, -1}, 2},
                            Attendu{"w", "Mm/s", 6, {1, 0, -1}, 2}}) {
     const Tgrandeur* g = Q(e.nom);
     ASSERT_NE(g, nullptr) << e.nom;
@@ -208,5 +210,34 @@ TEST_F(FeuilleTest, UnitesDeriveeEtQuotientPrefixes) {
     EXPECT_EQ(g->puissance, e.puissance) << e.nom;
     EXPECT_TRUE(memesDimensions(*g, e.dimension)) << e.nom;
     EXPECT_NEAR(val(p, e.nom, 4), e.valeur, 1e-9) << e.nom;
+  }
+}
+
+// The derivative the tangent tool adds (IndexDerivee) and the sheet's DIFF
+// are slopes: their unit is written in the quantities' own units and shown
+// so at any power of ten (table header, axis), never re-prefixed.
+TEST_F(FeuilleTest, DeriveeDansLesUnitesPropres) {
+  struct Cas {
+    const char* uniteX;
+    const char* uniteY;
+    const char* unite;
+    const char* milliemes;  // NomAff(-3)
+  };
+  for (const Cas& c : {Cas{"mL", "", "mL\u207B\u00B9", "10\u207B\u00B3 mL\u207B\u00B9"},
+                       Cas{"s", "m/s", "m.s\u207B\u00B2", "10\u207B\u00B3 m.s\u207B\u00B2"},
+                       Cas{"cm", "cm", "", "10\u207B\u00B3"}}) {
+    SCOPED_TRACE(std::string(c.uniteY) + " / " + c.uniteX);
+    TearDown();
+    SetUp();
+    pageTX(10, 1, [](double t) { return 3 + 0.004 * t; });
+    Q("t")->setNomUnite(c.uniteX);
+    Q("x")->setNomUnite(c.uniteY);
+    const TcodeGrandeur k = IndexDerivee(Q("x"), Q("t"), false, true);
+    ASSERT_LT(k, NbreGrandeurs);
+    Tgrandeur* d = grandeurs[k];
+    EXPECT_TRUE(d->Correct);
+    EXPECT_EQ(d->nomUnite(), c.unite);
+    EXPECT_EQ(d->NomAff(0), c.unite);
+    EXPECT_EQ(d->NomAff(-3), c.milliemes);
   }
 }

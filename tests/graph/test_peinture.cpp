@@ -665,3 +665,67 @@ TEST_F(EquivalencesTest, CurseursHorsDeLeurCourbe) {
 }
 
 }  // namespace
+
+// The unit of an axis is the quantity's own unit: a computed cm⁻¹ (1/L with
+// L in cm) read in thousandths keeps cm⁻¹ with a factor (never 10⁻¹ m⁻¹);
+// a unit typed m^2 reads m².
+TEST_F(PeintureTest, UniteDAxeDansLesUnitesPropres) {
+  Tgrandeur* inverse = grandeur("\u03C3", "cm");
+  // The unit the inference gives 1/L: the inverse, its text from its exponents.
+  inverse->InverseUnite();
+  inverse->UniteDonnee = false;
+  inverse->UniteImposee = false;
+  inverse->imposeNomUnite(inverse->NomAff(0));
+  ASSERT_EQ(inverse->nomUnite(), "cm\u207B\u00B9");
+  struct Cas {
+    Tgrandeur* y;
+    double echelle;
+    std::string titre;
+  };
+  for (const Cas& c : {Cas{inverse, 1e-3, "\u03C3 /10\u207B\u00B3 cm\u207B\u00B9"},
+                       Cas{inverse, 1, "\u03C3 /cm\u207B\u00B9"},
+                       Cas{grandeur("A", "m^2"), 1, "A /m\u00B2"},
+                       Cas{grandeur("A", "m^2"), 1e3, "A /10\u00B3 m\u00B2"}}) {
+    SCOPED_TRACE(c.titre);
+    g.raz();
+    s.textes.clear();
+    TVecteur x{0, 1, 2, 3}, y{1 * c.echelle, 2 * c.echelle, 4 * c.echelle, 5 * c.echelle};
+    courbe(x, y, 1, grandeur("t", "s"), c.y);
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    std::string titres;
+    for (const auto& e : s.textes) titres += "[" + e.s + "]";
+    EXPECT_NE(titres.find("[" + c.titre + "]"), std::string::npos) << titres;
+  }
+}
+
+// A log abscissa whose last decade runs past the plot (100 Hz to 5 kHz)
+// labels that decade too: 2 k and 5 k between 1 k and 5 k, as the
+// decades inside do (the label texts are the reference: 1·10³, 2·10³...).
+TEST_F(PeintureTest, AbscisseLogDerniereDecadeEntamee) {
+  for (const double fin : {5000.0, 3500.0}) {
+    SCOPED_TRACE(fin);
+    g.raz();
+    g.LimiteFenetre = TRect{0, 0, 1000, 500};
+    TVecteur x, y;
+    for (int k = 0; k <= 30; ++k) {
+      x.push_back(100 * std::pow(fin / 100, k / 30.0));
+      y.push_back(k);
+    }
+    g.monde[0].Graduation = gLog;
+    courbe(x, y, 1, grandeur("f", ""), grandeur("G", ""));
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    std::vector<std::string> entre;  // labels strictly between 1 k and the end
+    for (const TtickAxe& k : TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g)))
+      if (k.avecLibelle && k.valeur > 3.01 && k.valeur < std::log10(fin)) entre.push_back(k.libelle);
+    EXPECT_FALSE(entre.empty());
+    EXPECT_NE(std::find(entre.begin(), entre.end(), "2\u00B710\u00B3"), entre.end());
+    std::string tout;
+    for (const TtickAxe& k : TicksMonde(g, 0, ColonneAxe(g, 1), LigneAxeAbscisse(g)))
+      if (k.avecLibelle) tout += "[" + k.libelle + "]";
+    // The same labels painted.
+    for (const std::string& l : entre)
+      EXPECT_TRUE(std::any_of(s.textes.begin(), s.textes.end(), [&](const auto& t) { return t.s == l; })) << l << " " << tout;
+  }
+}

@@ -740,3 +740,28 @@ TEST_F(OutilsTest, MenuDAnnotationDisparue) {
   EXPECT_TRUE(redessins.empty());
   EXPECT_EQ(f->G(2).Dessins.size(), 1u);
 }
+
+// The cursor table opens beside the graph window, never over its curves
+// when the screen leaves room: right of the window, else left (slid into
+// the screen, over the window but clear of the curves), else beside the
+// curves, else below them; the screen's corner otherwise.
+TEST(PlaceTableau, ACoteDuGraphe) {
+  const TRect ecran{0, 0, 1000, 700};
+  struct Cas {
+    TRect fenetre, trace;
+    TPoint attendu;
+  };
+  const Cas cas[] = {
+      {{0, 0, 500, 400}, {60, 40, 450, 350}, {504, 0}},      // right of the window
+      {{450, 100, 950, 500}, {510, 140, 900, 450}, {146, 100}},  // left of it
+      {{0, 0, 1000, 700}, {60, 40, 600, 650}, {700, 0}},     // over the window, clear of the curves
+      {{0, 0, 1000, 700}, {60, 40, 950, 400}, {650, 404}},   // below them
+      {{0, 0, 1000, 700}, {300, 40, 950, 400}, {0, 0}},      // left of them
+      {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500}},    // no room: the corner
+  };
+  for (const Cas& c : cas) {
+    const TPoint p = PlaceACoteDuGraphe(c.fenetre, c.trace, ecran, 300, 200);
+    EXPECT_EQ(p.x, c.attendu.x) << c.fenetre.Left << "," << c.trace.Right;
+    EXPECT_EQ(p.y, c.attendu.y) << c.fenetre.Left << "," << c.trace.Right;
+  }
+}

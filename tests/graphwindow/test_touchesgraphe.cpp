@@ -529,3 +529,17 @@ TEST_F(VerifTriTest, OuiTrieEtDeplaceLesBornes) {
 }
 
 }  // namespace
+
+// A table opened beside the graph gives the reticle tools their keys back:
+// the arrows and pages that move the pointer, Space that marks, F10 that
+// saves; no other key, and none to another tool.
+TEST(ToucheDuReticule, ClesRendues) {
+  for (Tcurseur outil : {curReticule, curReticuleData, curReticuleDataNew})
+    for (Ttouche t : {Ttouche::gauche, Ttouche::droite, Ttouche::haut, Ttouche::bas, Ttouche::pageHaut,
+                      Ttouche::pageBas, Ttouche::espace, Ttouche::F10})
+      EXPECT_TRUE(ToucheDuReticule(t, outil));
+  for (Ttouche t : {Ttouche::entree, Ttouche::echap, Ttouche::suppr, Ttouche::autre, Ttouche::F3})
+    EXPECT_FALSE(ToucheDuReticule(t, curReticuleDataNew));
+  for (Tcurseur outil : {curSelect, curEquivalence, curTexte})
+    EXPECT_FALSE(ToucheDuReticule(Ttouche::F10, outil));
+}

@@ -11,6 +11,7 @@
 
 #include "document/unitecalc.h"
 #include "modelling/aide_nist.h"
+#include "modelling/modelespredefinis.h"
 #include "numeric/options.h"
 #include "numeric/uniteker.h"
 
@@ -368,5 +369,72 @@ TEST_F(ResultatTest, UnitesLisiblesDesParametres) {
     ASSERT_TRUE(mod->Modelise(true));
     mod->MajResultat();
     for (const auto& [nom, unite] : c.attendues) verifieUnite(nom, unite, false);
+  }
+}
+
+// Every derived unit is written in the quantities' own units, simplified,
+// the same at any power of ten: a slope of pH against V in mL reads mL⁻¹
+// (never cm⁻³ nor dm⁻³), the slope of a speed in m/s against t reads
+// m.s⁻², a ratio of two lengths in cm has no unit, f0 of the filter
+// templates is in hertz. The reference is the unit of each parameter worked
+// out by hand from the model (pH/mL, (m/s)/s, cm/cm, f/f0 without unit).
+TEST_F(ResultatTest, UnitesDeriveesDansLesUnitesPropres) {
+  struct Cas {
+    std::vector<std::string> noms, unites;
+    std::vector<std::string> formules;  // quantities computed first
+    std::string ligne;                  // model, or a template: "#genre"
+    double (*y)(double);
+    std::vector<std::pair<std::string, double>> depart;
+    std::vector<std::pair<std::string, std::string>> attendues;  // parameter, unit
+    std::string finLigne;  // end of the first parameter's report line
+  };
+  const Cas cas[] = {
+      {{"V", "pH"}, {"mL", ""}, {}, "pH=a*V+b", [](double v) { return 3 + 0.004 * v; }, {},
+       {{"a", "mL\u207B\u00B9"}, {"b", ""}}, "10\u207B\u00B3 mL\u207B\u00B9"},
+      {{"V", "pH"}, {"mL", ""}, {}, "pH=a*V+b", [](double v) { return 3 + 0.4 * v; }, {},
+       {{"a", "mL\u207B\u00B9"}}, ")mL\u207B\u00B9"},
+      {{"t", "x"}, {"s", "m"}, {"vy=DIFF(x,t)"}, "vy=p+q*t", [](double t) { return 2 + 3 * t - 4.9 * t * t; },
+       {}, {{"q", "m.s\u207B\u00B2"}, {"p", "m/s"}}, ")m.s\u207B\u00B2"},
+      {{"t", "x"}, {"s", "cm"}, {}, "x=a*t^2+b*t+c", [](double t) { return 2 + 3 * t - 4.9 * t * t; },
+       {}, {{"a", "cm/s\u00B2"}, {"b", "cm/s"}, {"c", "cm"}}, ")cm/s\u00B2"},
+      {{"L", "M"}, {"cm", "cm"}, {}, "M=a*L", [](double l) { return 1.5 * l; }, {}, {{"a", ""}}, ")"},
+      {{"f", "G"}, {"Hz", ""}, {}, "#PasseBas", [](double f) { return 2 / std::hypot(1, f / 700); },
+       {{"G0", 2}, {"f0", 700}}, {{"f0", "Hz"}}, ")Hz"},
+      {{"f", "G"}, {"Hz", "dB"}, {}, "#PasseBasdB",
+       [](double f) { return 6 - 20 * std::log10(std::hypot(1, f / 700)); }, {{"G0", 6}, {"f0", 700}},
+       {{"f0", "Hz"}}, ")Hz"},
+      {{"f", "G"}, {"Hz", ""}, {}, "#PasseBande",
+       [](double f) { return 2 / std::hypot(1, 3 * (f / 700 - 700 / f)); }, {{"G0", 2}, {"f0", 700}, {"Q", 3}},
+       {{"f0", "Hz"}, {"Q", ""}}, ")Hz"},
+      {{"f", "G"}, {"Hz", "dB"}, {}, "#PasseBandedB",
+       [](double f) { return 6 - 20 * std::log10(std::hypot(1, 3 * (f / 700 - 700 / f))); },
+       {{"G0", 6}, {"f0", 700}, {"Q", 3}}, {{"f0", "Hz"}, {"Q", ""}}, ")Hz"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne + " (" + c.unites[0] + ", " + c.unites[1] + ")");
+    TearDown();
+    SetUp();
+    const std::vector<double> x = c.ligne[0] == '#' ? suite(30, 100, 100) : suite(21, 0.5, 0.5);
+    std::vector<double> y(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k) y[k] = c.y(x[k]);
+    pageDe(c.noms, c.unites, {x, y});
+    if (!c.formules.empty()) {
+      ASSERT_TRUE(compile(c.formules).succes) << messageErreurCompile;
+    }
+    std::vector<std::string> lignes = {c.ligne};
+    if (c.ligne[0] == '#') {
+      Decibel = c.ligne.find("dB") != std::string::npos;
+      Qualite = true;
+      TmodeleGr gabarit;
+      gabarit.InitNoms(c.ligne.rfind("#PasseBande", 0) == 0 ? mgPasseBande : mgPasseBas1, "f", "G", 1);
+      lignes = {gabarit.Expression.front()};
+    }
+    modele(lignes, c.depart);
+    ASSERT_TRUE(mod->Modelise(true));
+    mod->MajResultat();
+    for (const auto& [nom, unite] : c.attendues) verifieUnite(nom, unite, false);
+    const TligneResultat* l = ligne(c.attendues.front().first + "=(");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->texte.ends_with(c.finLigne)) << l->texte;
   }
 }

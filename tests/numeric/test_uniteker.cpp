@@ -50,10 +50,10 @@ TEST_F(UniteTest, ParseurTexteParTexte) {
       {"mol.L-1", true, 3, dims(-3, 0, 0, 0, 0, 1, 0), "mol.L\u207B\u00B9", true},
       {"\u00B5F", true, -6, dims(-2, -1, 4, 2, 0, 0, 0), "\u00B5F", true},
       {"\u03BCF", true, -6, dims(-2, -1, 4, 2, 0, 0, 0), "\u03BCF", true},
-      {"kg.m^2.s-2", true, 0, dims(2, 1, -2, 0, 0, 0, 0), "kg.m^\u00B2.s\u207B\u00B2", true},
+      {"kg.m^2.s-2", true, 0, dims(2, 1, -2, 0, 0, 0, 0), "kg.m\u00B2.s\u207B\u00B2", true},
       {"J/kg.K", true, 0, dims(2, 0, -2, 0, -1, 0, 0), "J/kg.K", true},
       {"m2", true, 0, dims(2, 0, 0, 0, 0, 0, 0), "m\u00B2", false},
-      {"m^2", true, 0, dims(2, 0, 0, 0, 0, 0, 0), "m^\u00B2", false},
+      {"m^2", true, 0, dims(2, 0, 0, 0, 0, 0, 0), "m\u00B2", false},
       {"m3/s", true, 0, dims(3, 0, -1, 0, 0, 0, 0), "m\u00B3/s", false},
       {"m/s/s", true, 0, dims(1, 0, -2, 0, 0, 0, 0), "m/s/s", false},
       {"m.s-1", true, 0, dims(1, 0, -1, 0, 0, 0, 0), "m.s\u207B\u00B9", false},
@@ -481,3 +481,42 @@ TEST_F(UniteTest, RecopieEtInit) {
 }
 
 }  // namespace
+
+// The unit of a slope (tangent tool, derivative) in the quantities' own
+// units, simplified, the same at any power of ten it is shown with. The
+// reference is the quotient worked out by hand (pH/mL = mL⁻¹, (m/s)/s =
+// m.s⁻², cm/cm = 1).
+TEST_F(UniteTest, PenteDansLesUnitesPropres) {
+  struct Cas {
+    const char* y;
+    const char* x;
+    const char* symbole;
+    double valeur;
+    const char* affiche;  // FormatValeurPente(valeur)
+  };
+  const Cas cas[] = {
+      {"", "mL", "mL\u207B\u00B9", 0.5, "500 10\u207B\u00B3 mL\u207B\u00B9"},
+      {"", "mL", "mL\u207B\u00B9", 4.2e-3, "4,20 10\u207B\u00B3 mL\u207B\u00B9"},
+      {"", "mL", "mL\u207B\u00B9", 2, "2,00 mL\u207B\u00B9"},
+      {"m/s", "s", "m.s\u207B\u00B2", 9.81, "9,81 m.s\u207B\u00B2"},
+      {"m.s-1", "s", "m.s\u207B\u00B2", 9.81, "9,81 m.s\u207B\u00B2"},
+      {"cm", "cm", "", 1.5, "1,50 "},
+      {"mmol/L", "mL", "mmol.L\u207B\u00B9.mL\u207B\u00B9", 2, "2,00 mmol.L\u207B\u00B9.mL\u207B\u00B9"},
+      {"", "kHz", "kHz\u207B\u00B9", 2e-3, "2,00 10\u207B\u00B3 kHz\u207B\u00B9"},
+      {"m", "s", "m/s", 2, "2,00 m/s"},
+  };
+  separateurDecimal = ',';
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.y) + " / " + c.x);
+    Tunite ux = parse(c.x), uy = parse(c.y);
+    ux.nom = "V";
+    uy.nom = "pH";
+    Tunite pente;
+    pente.UniteDerivee(ux, uy, gLin, gLin);
+    EXPECT_TRUE(pente.Correct);
+    EXPECT_EQ(pente.nom, "dpH/dV");
+    EXPECT_EQ(pente.nomUnite(), c.symbole);
+    EXPECT_EQ(pente.NomAff(0), c.symbole);
+    EXPECT_EQ(pente.FormatValeurPente(c.valeur), c.affiche);
+  }
+}

@@ -155,25 +155,34 @@ void TsurfacePainter::ImageEtiree(const std::vector<TCouleur>& pixels, int large
   p_.setCompositionMode(mode);
 }
 
+std::vector<QString> TsurfacePainter::LignesTexte(const QString& texte, const QFont& f, int largeur) {
+  std::vector<QString> lignes;
+  // QTextLayout takes a line break for a blank: each paragraph is laid out
+  // alone.
+  for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraphe, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool vide = true;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+      l.setLineWidth(largeur);
+      lignes.push_back(paragraphe.mid(l.textStart(), l.textLength()));
+      vide = false;
+    }
+    layout.endLayout();
+    if (vide) lignes.emplace_back();
+  }
+  return lignes;
+}
+
 void TsurfacePainter::TexteRect(const TRect& r, std::string_view texte) {
   const int largeur = r.Width(), hauteur = r.Height();
   if (largeur <= 0 || hauteur <= 0) return;
   const QString s = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
   const QFontMetrics fm(p_.font());
-  QTextLayout layout(s, p_.font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  struct Ligne {
-    int debut, longueur;
-  };
-  std::vector<Ligne> lignes;
-  layout.beginLayout();
-  for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-    l.setLineWidth(largeur);
-    lignes.push_back({l.textStart(), l.textLength()});
-  }
-  layout.endLayout();
+  const std::vector<QString> lignes = LignesTexte(s, p_.font(), largeur);
   const int h = fm.height();
   const int tiennent = std::max(1, hauteur / h);
   const int n = static_cast<int>(lignes.size());
@@ -184,9 +193,13 @@ void TsurfacePainter::TexteRect(const TRect& r, std::string_view texte) {
   p_.setPen(couleurTexte_);
   p_.setClipRect(QRect(r.Left, r.Top, largeur, hauteur), Qt::IntersectClip);
   for (int i = 0; i < montrees; ++i) {
-    const Ligne& l = lignes[static_cast<std::size_t>(i)];
-    QString t = s.mid(l.debut, l.longueur);
-    if (i == montrees - 1 && montrees < n) t = fm.elidedText(s.mid(l.debut).simplified(), Qt::ElideRight, largeur);
+    QString t = lignes[static_cast<std::size_t>(i)];
+    if (i == montrees - 1 && montrees < n) {
+      // The rest of the text on the last line that fits, elided.
+      QStringList reste;
+      for (int j = i; j < n; ++j) reste << lignes[static_cast<std::size_t>(j)];
+      t = fm.elidedText(reste.join(QLatin1Char(' ')).simplified(), Qt::ElideRight, largeur);
+    }
     // No prefix characters: the text is drawn as it stands.
     p_.drawText(r.Left, y + fm.ascent(), t);
     y += h;

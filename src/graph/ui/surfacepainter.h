@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QString>
 #include <vector>
 
 #include "graph/dessingraphe.h"
@@ -39,7 +40,11 @@ public:
   void setModeFusion(bool fusion) override;
   void ImageEtiree(const std::vector<TCouleur>& pixels, int largeur, int hauteur,
                    const TRect& dest) override;
-  // Word wrap at spaces, the last line that fits elided with "…", centred
+  // The lines of TexteRect: a new line at each line break of the text
+  // (a page's comment, then its values), each paragraph wrapped at spaces
+  // to largeur pixels in font f.
+  static std::vector<QString> LignesTexte(const QString& texte, const QFont& f, int largeur);
+  // Those lines, the last one that fits elided with "…", centred
   // vertically when the text is shorter than the rectangle.
   void TexteRect(const TRect& r, std::string_view texte) override;
   void setItalique(bool italique) override;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,6 +21,7 @@
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/tables.h"
+#include "graphwindow/outilsgraphe.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -189,9 +191,23 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
       return coeur_.ChercheCourbeDonnees(parOrdonnee, valeur, resultat, monde);
     };
     c.repeint = [this] { vues_[1]->invalide(); };
+    curseurModele_->toucheGraphe = [this](const QKeyEvent& e) { return toucheDuTableau(e); };
   }
   curseurModele_->curseur.mode = lrXdeY;
   curseurModele_->FormActivate();
+  if (!curseurModele_->isVisible()) {
+    // Beside the graph: the reticle must reach every place of the curves.
+    curseurModele_->adjustSize();
+    const QRect f = frameGeometry();
+    const TgrapheKor& g = coeur_.G(1);
+    const QPoint a = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Left, g.LimiteCourbe.Top));
+    const QPoint b = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Right, g.LimiteCourbe.Bottom));
+    const QRect e = screen() ? screen()->availableGeometry() : QRect(f);
+    const QSize t = curseurModele_->frameGeometry().size().expandedTo(curseurModele_->sizeHint());
+    const TPoint p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
+                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height());
+    curseurModele_->move(p.x, p.y);
+  }
   curseurModele_->show();
   curseurModele_->raise();
 }

@@ -152,7 +152,11 @@ public:
   // uses them too.
   void AffIncertClick(bool coche);
   // The model cursor table with the constructions of the main graph.
+  // Opens the cursor table beside the window (never over the curves when
+  // the screen leaves room); the reticle's keys pressed there come back here.
   void OuvreTableauEquivalence();
+  // A key of the cursor table given to the current tool: true when taken.
+  bool toucheDuTableau(const QKeyEvent& e);
   // "&Options de modélisation" for the current graph; on OK the model is
   // computed again (WM_Calcul 1).
   void OptionsModeleBtnClick();

@@ -4,6 +4,7 @@
 // chooses the current graph, the tool buttons the settings allow and the
 // graphs the layout shows.
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -108,6 +109,19 @@ TcontexteTouche TFgrapheVariab::contexteTouche(const QKeyEvent& e) const {
 
 bool TFgrapheVariab::toucheAcceptee(const QKeyEvent& e) const {
   return touches_.RaccourciAccepte(toucheDe(e), contexteTouche(e));
+}
+
+bool TFgrapheVariab::toucheDuTableau(const QKeyEvent& e) {
+  const Ttouche t = toucheDe(e);
+  if (!ToucheDuReticule(t, coeur_.Curseur)) return false;
+  if (t == Ttouche::F10) {
+    if (auto* a = findChild<QAction*>(QStringLiteral("SavePosItem"))) a->trigger();
+    return true;
+  }
+  // The view first (Space marks there), then the window (arrows, pages).
+  QKeyEvent copie(e.type(), e.key(), e.modifiers(), e.text(), e.isAutoRepeat(), static_cast<quint16>(e.count()));
+  QCoreApplication::sendEvent(vues_[static_cast<std::size_t>(coeur_.indexGrCourant)], &copie);
+  return true;
 }
 
 void TFgrapheVariab::keyPressEvent(QKeyEvent* e) {

@@ -1,6 +1,7 @@
 // The model cursor table window.
 #include "modelling/ui/curseurmodeledlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -149,6 +150,10 @@ void TCurseurModeleDlg::FormActivate() {
 bool TCurseurModeleDlg::eventFilter(QObject* objet, QEvent* e) {
   if (objet == Tableau && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // While a cell is edited its editor has the focus and keeps its keys.
+    QWidget* focus = QApplication::focusWidget();
+    const bool edition = focus && focus != Tableau && Tableau->isAncestorOf(focus);
+    if (toucheGraphe && !edition && toucheGraphe(*k)) return true;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       litGrille();
       const int r = Tableau->currentRow(), c = Tableau->currentColumn();

@@ -4,9 +4,12 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 #include "modelling/curseurmodele.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -23,6 +26,11 @@ public:
   QComboBox* LigneCombo;
   QComboBox* ColorBox1;
   QPushButton *TriBtn, *RazBtn, *RaztangenteBtn, *CopyBtn, *FermeBtn, *HelpBtn;
+
+  // A key pressed in the table while no cell is edited, offered to the
+  // graph's tool first: true when the tool took it (the reticle's arrows,
+  // Space and F10 stay the reticle's once the table was clicked).
+  std::function<bool(const QKeyEvent&)> toucheGraphe;
 
   // FormActivate: the table refilled, the controls set for the mode.
   void FormActivate();

@@ -318,6 +318,48 @@ private slots:
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
   }
 
+  // The identification of superposed pages writes the page's comment, a
+  // line break, then its values: the painter keeps the break ("L = 0,5 mL"
+  // then "L=500 mm", never "L = 0,5 mL=500 mm" read as millilitres), and
+  // still wraps each paragraph.
+  void sautsDeLigneDuTexte() {
+    QFont fonte(QString::fromStdString(NomFonteGraphe));
+    fonte.setPixelSize(14);
+    struct Cas {
+      QString texte;
+      std::vector<QString> lignes;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("L = 0,5 mL\nL=500 mm"), {QStringLiteral("L = 0,5 mL"), QStringLiteral("L=500 mm")}},
+        {QStringLiteral("essai 3\n\nU=2 V"), {QStringLiteral("essai 3"), QString(), QStringLiteral("U=2 V")}},
+        {QStringLiteral("U=2 V"), {QStringLiteral("U=2 V")}},
+    };
+    for (const Cas& c : cas) QCOMPARE(TsurfacePainter::LignesTexte(c.texte, fonte, 300), c.lignes);
+    // A long paragraph after the break is wrapped, the break kept.
+    const auto l = TsurfacePainter::LignesTexte(
+        QStringLiteral("commentaire\nun texte de valeurs bien trop long pour une seule ligne"), fonte, 120);
+    QVERIFY(l.size() >= 3);
+    QCOMPARE(l.front(), QStringLiteral("commentaire"));
+    // Painted: two lines of ink, one above the other.
+    QImage im(300, 60, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    {
+      QPainter p(&im);
+      p.setFont(fonte);
+      TsurfacePainter s(p);
+      s.setPlume(TPlume{psSolid, 1, clBlack, false});
+      s.TexteRect(TRect{0, 0, 300, 60}, "L = 0,5 mL\nL=500 mm");
+    }
+    std::vector<int> rangees;
+    for (int y = 0; y < 60; ++y) {
+      bool encre = false;
+      for (int x = 0; x < 300; ++x) encre = encre || im.pixelColor(x, y) != QColor(Qt::white);
+      if (encre && (rangees.empty() || rangees.back() != y - 1)) rangees.push_back(y);
+      else if (encre) rangees.back() = y;
+    }
+    QVERIFY2(rangees.size() >= 2, qPrintable(QString::number(rangees.size())));
+  }
+
   void surfaceTexteFusionImage() {
     QImage im(400, 200, QImage::Format_RGB32);
     im.fill(Qt::white);

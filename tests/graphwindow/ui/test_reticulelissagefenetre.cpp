@@ -283,6 +283,104 @@ private slots:
     QVERIFY2(label("LabelY")->text().startsWith(QStringLiteral("x=")), qPrintable(label("LabelY")->text()));
   }
 
+  // "Réticule modèle" on a calibration line A = a*c: the value it shows, and
+  // the one Space and F10 store, is the model at the abscissa it shows (a*c
+  // worked out here from the fitted a), not the ordinate of the nearest
+  // pixel; the table of values opens beside the graph, never over its
+  // curves; clicked, it gives the reticle's keys back to the reticle.
+  void valeursDuModele() {
+    recommence();
+    PageDeColonnes({"c", "A"}, {"", ""},
+                   {Colonne(12, [](int k) { return 0.1 * (k + 1); }),
+                    Colonne(12, [](int k) { return 0.92 * 0.1 * (k + 1) + (k % 2 ? 0.004 : -0.004); })});
+    QVERIFY(OuvreFenetre(f_));
+    // A window that leaves room on the screen beside it.
+    f_->setGeometry(0, 0, 450, 350);
+    QCoreApplication::processEvents();
+    vue().repaint();
+    ajuste("A=a*c");
+    QVERIFY(pages[1]->ModeleCalcule);
+    const double a = pages[1]->ValeurParam[ParamNormal][1];
+    QVERIFY(std::abs(a - 0.92) < 0.01);
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(item("CurReticuleDataNewItem")->text(), QStringLiteral("Réticule modèle"));
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    QVERIFY(table && table->isVisible());
+    const TRect& z = g().LimiteCourbe;
+    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
+    QVERIFY2(!table->frameGeometry().intersects(trace),
+             qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
+                            .arg(table->frameGeometry().x()).arg(table->frameGeometry().y())
+                            .arg(table->frameGeometry().width()).arg(table->frameGeometry().height())
+                            .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    // The number of a readout "nom=318,1·10⁻³ ".
+    const auto nombre = [](const QString& texte) {
+      QString t = texte.section(QLatin1Char('='), 1).trimmed();
+      int exposant = 0;
+      if (const int i = t.indexOf(QStringLiteral("\u00B710")); i >= 0) {
+        QString e = t.mid(i + 3);
+        t = t.left(i);
+        const QString chiffres = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079");
+        int signe = 1;
+        for (const QChar ch : e) {
+          if (ch == QChar(0x207B)) signe = -1;
+          else if (chiffres.indexOf(ch) >= 0) exposant = 10 * exposant + static_cast<int>(chiffres.indexOf(ch));
+        }
+        exposant *= signe;
+      }
+      t.replace(QLatin1Char(','), QLatin1Char('.'));
+      bool ok = false;
+      const double v = t.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+      return ok ? v * std::pow(10.0, exposant) : std::nan("");
+    };
+    // The readouts: A shown is a*c shown, to the digits shown.
+    const auto verifie = [&](const QString& texteX, const QString& texteY) {
+      const double x = nombre(texteX), y = nombre(texteY);
+      const double demiUnite = 0.5 * std::pow(10.0, std::floor(std::log10(std::abs(a * x))) - 3);
+      QVERIFY2(std::abs(y - a * x) <= demiUnite * (1 + 1e-9),
+               qPrintable(texteX + " " + texteY + QString(" ; a·c = %1").arg(a * x, 0, 'g', 8)));
+    };
+    for (double c : {0.3117, 0.7767, 0.9967, 1.0531}) {
+      QTest::mouseMove(&vue(), pixel(c, a * c) + QPoint(0, -4));
+      vue().repaint();
+      QCoreApplication::processEvents();
+      verifie(label("LabelX")->text(), label("LabelY")->text());
+      const TCurseurOsc& c4 = g().CurseurOsc[4];
+      QVERIFY2(std::abs(c4.yr - a * c4.xr) <= 1e-12 * std::abs(a * c4.xr), qPrintable(label("LabelY")->text()));
+      QVERIFY2(std::abs(c4.xr - nombre(label("LabelX")->text())) <= 1e-12, qPrintable(label("LabelX")->text()));
+    }
+    // Space marks the model's point.
+    QTest::keyClick(&vue(), Qt::Key_Space);
+    const auto& marques = g().Equivalences[1];
+    QVERIFY(!marques.empty());
+    QVERIFY2(std::abs(marques.back().phe - a * marques.back().ve) <= 1e-12, qPrintable(QString::number(marques.back().phe)));
+    // The table clicked: F10 still saves the reticle's position.
+    // (The offscreen platform activates no second window: the keys are
+    // sent to the table the click gave them to.)
+    QTest::mouseClick(table->Tableau->viewport(), Qt::LeftButton, {},
+                      table->Tableau->visualRect(table->Tableau->model()->index(0, 0)).center());
+    bool vu = false;
+    plusTard<TSavePositionDlg>([&vu](TSavePositionDlg* d) {
+      vu = true;
+      d->accept();
+    });
+    QTest::keyClick(table->Tableau, Qt::Key_F10);
+    QVERIFY(vu);
+    const int c0 = IndexNom("c0"), A0 = IndexNom("A0");
+    QVERIFY(c0 != GrandeurInconnue && A0 != GrandeurInconnue);
+    const double cs = pages[1]->ValeurConst[static_cast<std::size_t>(c0)];
+    QVERIFY2(std::abs(pages[1]->ValeurConst[static_cast<std::size_t>(A0)] - a * cs) <= 1e-12, qPrintable(QString::number(cs)));
+    // Space from the table marks too (elsewhere: Space on a mark takes it off).
+    QTest::mouseMove(&vue(), pixel(0.55, a * 0.55));
+    QCoreApplication::processEvents();
+    const std::size_t avant = marques.size();
+    QTest::keyClick(table->Tableau, Qt::Key_Space);
+    QCOMPARE(marques.size(), avant + 1);
+  }
+
   // F10: the position of the reticle saved as constants of the page.
   void enregistreLaPosition() {
     item("CurReticuleDataNewItem")->trigger();
