@@ -22,7 +22,7 @@
 #include "numeric/modules.h"
 
 bool TraceIncertitude = false;
-bool UseChi2 = false;
+bool AvecChi2 = false;
 bool ModifFichier = false;
 bool lectureFichier = false;
 bool ajoutFichier = false;
@@ -33,7 +33,7 @@ const std::array<std::string, NbreModesAcquisition> NomModeAcquisition = {
 
 void RazOptionsDocument() {
   TraceIncertitude = false;
-  UseChi2 = false;
+  AvecChi2 = false;
   ModifFichier = false;
   lectureFichier = false;
   ajoutFichier = false;
@@ -340,10 +340,10 @@ void ecritEnTete(TecrivainKw3& f) {
     f.section(1, "ELLIPSE");
     f.ecritBooleen(true);
   }
-  if (UseChi2) {
-    f.section(1, "CHI2");
-    f.ecritBooleen(true);
-  }
+  // Written either way: a document fitted without chi2 reopens without it
+  // whatever the settings say (files without the line keep the settings').
+  f.section(1, "CHI2");
+  f.ecritBooleen(AvecChi2);
   if (DataTrieDoc) {
     f.section(1, "TRIDATA");
     f.ecritBooleen(true);

@@ -28,7 +28,10 @@
 // ---- Document options kept in the file ----------------------------------------------
 
 extern bool TraceIncertitude;  // uncertainty ellipses drawn (ELLIPSE)
-extern bool UseChi2;           // fits weighted by chi2 (CHI2)
+// Fits weighted by the uncertainties, chi2 (CHI2): a choice kept with the
+// document, set through FixeAvecChi2 (docfiles/etatfichier.h); the
+// settings file gives its value for a new document.
+extern bool AvecChi2;
 extern bool ModifFichier;      // the document was changed since it was saved
 extern bool lectureFichier;    // a document is being read
 extern bool ajoutFichier;      // a document is being appended

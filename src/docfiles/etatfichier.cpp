@@ -10,6 +10,8 @@ void FixeTraceIncertitude(bool trace) {
   FixeEtatDocument(TraceIncertitude, trace, TetatDocument::traceIncertitude);
 }
 
+void FixeAvecChi2(bool chi2) { FixeEtatDocument(AvecChi2, chi2, TetatDocument::avecChi2); }
+
 void FixeDispositionFenetres(int disposition) {
   FixeEtatDocument(DispositionFenetres, disposition, TetatDocument::dispositionFenetres);
 }

@@ -6,6 +6,8 @@
 void FixeModifFichier(bool modifie);
 // TraceIncertitude (docfiles/ecritkw3.h): uncertainty ellipses drawn.
 void FixeTraceIncertitude(bool trace);
+// AvecChi2 (docfiles/ecritkw3.h): fits weighted by the uncertainties.
+void FixeAvecChi2(bool chi2);
 // DispositionFenetres (docfiles/configfenetres.h): the child windows'
 // arrangement.
 void FixeDispositionFenetres(int disposition);

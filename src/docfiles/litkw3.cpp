@@ -512,7 +512,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     AngleEnDegre = f.LitBooleen();
     f.PasseLignes(n - 1);
   } else if (a(l, "CHI2")) {
-    UseChi2 = f.LitBooleen();
+    FixeAvecChi2(f.LitBooleen());
     f.PasseLignes(n - 1);
   } else if (a(l, "ELLIPSE")) {
     FixeTraceIncertitude(f.LitBooleen());

@@ -8,6 +8,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
 #include "computation/feuille.h"
@@ -210,6 +211,8 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
 
   pugi::xml_node options = racine.append_child("OPTIONS");
   EcritNoeudBool(options, "Trigo", AngleEnDegre);
+  // The fits' weighting (absent from older files: the settings' value).
+  EcritNoeudBool(options, "Chi2", AvecChi2);
   EcritNoeudInt(options, "NbreDerivee", NbreDerivee);
   EcritNoeudInt(options, "DegreDerivee", DegreDerivee);
   EcritNoeudBool(options, "ExtrapoleDerivee", ExtrapoleDerivee);
@@ -513,6 +516,8 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     ParamAffiches = DecoupeDelimite(n.text().get(), CR);
   } else if (nom == "Trigo") {
     AngleEnDegre = LitNoeudBool(n);
+  } else if (nom == "Chi2") {
+    FixeAvecChi2(LitNoeudBool(n));
   } else if (nom == "NbreDerivee") {
     const int v = LitNoeudInt(n);
     if (v >= 3 && v <= 15) NbreDerivee = v;

@@ -573,6 +573,13 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
   TgrapheKor& g1 = G(1);
   g1.modif.set(gmXY);
   bool communes = true;
+  // The quantities compiled again (a quantity added, a typo mended): the
+  // compiled models go with the old quantities, but a fit shown is made
+  // again from the text once the window handles its events (a model whose
+  // quantities have gone says so then).
+  const Tpage* avant = PageCouranteOuRien();
+  const bool refaire = code == MajGrandeur && !majFichierEnCours && !ajoutGrandeurGraphe && panneauModele &&
+                       modelisation.etatModele.test(ModeleDefini) && avant && avant->ParamAjustes;
   switch (code) {
     case MajModele:
       if (panneauModele && residusItem && nbreGraphe == UnGr)
@@ -707,6 +714,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     if (pc) pc->ModeleCalcule = false;
     RazEtatModele();
   }
+  if (refaire && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajuste);
 }
 
 // ---- Modelling panel ---------------------------------------------------------------------

@@ -66,6 +66,10 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   std::vector<char> pris;
   // Models whose sums the evaluation made as it computed their blocks.
   std::array<bool, MaxModeles + 1> sommesFaites{};
+  // The slopes dy/dx that weigh the uncertainties of x, fixed by the solver
+  // at the accepted values (figePoids).
+  std::array<TVecteur, MaxModeles + 1> penteFigee;
+  bool poidsFiges = false;
 
   Tajustement(Tmodelisation& m, Tpage& pg, int n)
       : M(m), page(pg), global(n == 0), premier(n == 0 ? 1 : n),
@@ -173,14 +177,21 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     return true;
   }
 
+  // The chi-square of model m weighs the uncertainties of x through the
+  // model's slope.
+  bool penteDansPoids(int m) const {
+    const Tmodele& mo = *modeles[m];
+    return page.chi2Actif && mo.genreC != g_diff1 && mo.genreC != g_diff2 && mo.fchi2 &&
+           IndexGrandeurValide(mo.indexX) && !page.IncertVar[mo.indexX].empty();
+  }
+
   // ---- Evaluation ----
   void calculFonction(int m, bool avecDerivees) {
     Tmodele& mo = modele(m);
     TVecteur& theo = page.valeurTheoriqueEcrite(m);
     TVecteur& dx = M.ValeurDeriveeX[m];
     const bool equation = mo.genreC == g_equation;
-    const bool avecFchi2 = page.chi2Actif && mo.fchi2 && IndexGrandeurValide(mo.indexX) &&
-                           !page.IncertVar[mo.indexX].empty();
+    const bool avecFchi2 = penteDansPoids(m);
     // The values of point j (valeur(0) the model, valeur(k) its derivative
     // with respect to parameter k, valeur(p + 1) dy/dx) written for the
     // fit; the first point that fails is left out, the second one ends the
@@ -374,7 +385,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     const Tgrandeur* gx = GrandeurDuDocument(mo.indexX);
     s.cy = (UniteSI && gy) ? gy->coeffSI : 1.0;
     s.cx = (UniteSI && gx) ? gx->coeffSI : 1.0;
-    s.dx = &M.ValeurDeriveeX[m];
+    s.dx = poidsFiges ? &penteFigee[m] : &M.ValeurDeriveeX[m];
     for (int k = 1; k <= p; ++k)
       if (bouge[k]) s.idx[static_cast<std::size_t>(s.q++)] = k;
     for (int a = 0; a < s.q; ++a) {
@@ -506,6 +517,15 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   bool inverse(int i) const override { return parametreInverse[i]; }
   bool erreurFatale() const override { return M.erreurParam; }
   void iterationFaite(int n) override { M.iterationFaite(n); }
+  bool poidsVariables() const override {
+    for (int m = premier; m <= dernier; ++m)
+      if (penteDansPoids(m)) return true;
+    return false;
+  }
+  void figePoids() override {
+    for (int m = premier; m <= dernier; ++m) penteFigee[m] = M.ValeurDeriveeX[m];
+    poidsFiges = true;
+  }
 
   bool evalue(TsolveurMC&, bool avecDerivees) override {
     page.AffecteConstParam(true);
@@ -590,7 +610,9 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       case TissueMC::Reussi:
         // Stopped at the cap, no longer making progress: a result, with a
         // warning.
-        if (mc.arret && !M.MonteCarloActif) M.erreur(messageArretIterations, aideIterations);
+        if (mc.arret && !M.MonteCarloActif)
+          M.erreur(std::string(messageArretIterations) + (mc.levenberg ? "" : messageEssayerLevenberg),
+                   aideIterations);
         return true;
       case TissueMC::HorsDomaine: erreurCalculBox(aideErreurCalcul); break;
       case TissueMC::HorsDomaineDemiPas: erreurCalculBox(aideDemiPas); break;

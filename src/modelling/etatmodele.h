@@ -1,6 +1,5 @@
-// The modelling flag of the document's state, set through its routine, which
-// tells etatDocumentChange (numeric/entrees.h) when the value changed.
+// The modelling flag of the document's state: the fits' weighting by the
+// uncertainties (AvecChi2) is a choice kept with the document, set through
+// FixeAvecChi2 with the document files' flags.
 #pragma once
-
-// AvecChi2 (modelling/optionsmodele.h): fits weighted by chi2.
-void FixeAvecChi2(bool chi2);
+#include "docfiles/etatfichier.h"

@@ -94,8 +94,6 @@ void droitePlage(const Tplage& P, int i1, int i2, FX fx, FY fy, double& c0, doub
   droiteMC(u, v, c0, c1);
 }
 
-double fraction(double x) { return x - std::trunc(x); }
-
 double correlation(const Tplage& P, int i1, int i2) {
   P.verif(i1);
   P.verif(i2);
@@ -379,105 +377,117 @@ void estimeHyperbolique(TestimeGr& E) {
   E.pg(2) = c1 / c0;
 }
 
-// Sinusoid, period-damped and pulsation-damped sinusoids: level, amplitude,
-// period and phase from two crossings of the mean; the damping from two
-// successive extremes.
-void estimeSinus(TestimeGr& E) {
-  const TgenreModeleGr genre = E.modele.Genre;
-  const int debut = E.debut, fin = E.fin, m = E.m;
+// The oscillation templates (sinusoid, period-damped, pulsation-damped,
+// divergent). The period comes from the crossings of the level over the
+// whole range, counted with a hysteresis of a quarter of the half-range
+// (a sample on the level, noise or a crossing straddled by one sample only
+// cannot count a crossing twice), each placed by interpolation between the
+// samples on either side: T = 2 (last - first) / (crossings - 1). The
+// growth or decay rate comes from the peaks of the half-periods between
+// crossings (least-squares line of their logarithms). Level, amplitude and
+// phase then come from the linear least squares of
+// y = a + e^(r t) (c cos ωt + s sin ωt) at that period and rate.
+struct Toscillation {
+  double T = NaN;   // period
+  double r = 0;     // rate of the envelope exp(r t)
+  double a = NaN, b = NaN, phi = NaN;  // level, amplitude at t = 0, phase (radians)
+};
+
+bool estimeOscillation(const TestimeGr& E, bool enveloppe, Toscillation& o) {
+  const int debut = E.debut, fin = E.fin;
   auto X = [&E](int i) { return E.X(i); };
   auto Y = [&E](int i) { return E.Y(i); };
-  const double a = genre == mgSinus ? (E.ymin + E.ymax) / 2 : E.moyenneY();
-  const double b = (E.ymax - E.ymin) / 2;
-  int i = debut + 1;
-  while (i < fin && i <= m && (Y(i - 1) - a) * (Y(i + 1) - a) > 0) ++i;
-  if (i >= fin || i > m) return E.echec();
-  const bool montant = Y(i + 1) - Y(i - 1) >= 0;
-  int j = i + 1;
-  while (!(std::abs(Y(j) - a) > b / 3 || j > fin - 4)) ++j;
-  while (!((Y(j - 1) - a) * (Y(j + 1) - a) <= 0 || j >= fin - 1)) ++j;
-  E.modele.modeleOK = (Y(j - 1) - a) * (Y(j + 1) - a) < 0;
-  if (!E.modele.modeleOK) return;
-  const double T = 2 * (X(j) - X(i));
-  double h = fraction(X(i) / T);
-  if (!montant) h += 0.5;
-  if (Cosinus) h += 0.25;
-  const double phi = RadianVersAngle(h < 0.5 ? -2 * PI * h : 2 * PI * (1 - h));
-  E.pg(1) = a; E.pg(2) = b; E.pg(3) = T; E.pg(4) = phi;
-  if (genre == mgSinus) return;
-  int k = debut + 1;
-  while (!((Y(k) - Y(k - 1)) * (Y(k + 1) - Y(k)) <= 0 || k >= fin - 3)) ++k;
-  int l = k + 1;
-  while (!(X(l) > X(k) + T / 2 || l >= fin - 2)) ++l;
-  while (!((Y(l) - Y(l - 1)) * (Y(l + 1) - Y(l)) <= 0 || l >= fin - 1)) ++l;
-  const double tau = (X(l) - X(k)) / std::log(std::abs((Y(k) - a) / (Y(l) - a)));
-  const double cAngle = AngleEnDegre ? 180.0 : PI;
-  E.pg(5) = tau;
-  E.pg(2) = E.pg(2) * std::exp(T * (0.25 - phi / (2 * cAngle)) / tau);
-  if (genre == mgQualite) {
-    E.pg(3) = RadianVersAngle(2 * PI / T);
-    E.pg(4) = 1 / (E.pg(3) * tau);
-    E.pg(5) = phi;
+  const double niveau = E.modele.Genre == mgSinus ? (E.ymin + E.ymax) / 2 : E.moyenneY();
+  const double h = (E.ymax - E.ymin) / 8;
+  if (!(h > 0)) return false;
+  // Crossings: abscissa, and the first sample past it.
+  std::vector<double> xc;
+  std::vector<int> ic;
+  int etat = 0, ancre = debut;
+  for (int i = debut; i <= fin; ++i) {
+    const double y = Y(i);
+    const int cote = y > niveau + h ? 1 : y < niveau - h ? -1 : 0;
+    if (cote == 0) continue;
+    if (cote != etat && etat != 0) {
+      // The last sample on the old side of the level, then the next one.
+      int k = i - 1;
+      while (k > ancre && (cote > 0 ? Y(k) > niveau : Y(k) < niveau)) --k;
+      const double dy = Y(k + 1) - Y(k);
+      xc.push_back(dy != 0 ? X(k) + (niveau - Y(k)) * (X(k + 1) - X(k)) / dy : X(k));
+      ic.push_back(k + 1);
+    }
+    etat = cote;
+    ancre = i;
   }
+  const auto nc = xc.size();
+  if (nc < 2) return false;
+  o.T = 2 * (xc[nc - 1] - xc[0]) / static_cast<double>(nc - 1);
+  if (!(o.T > 0) || !std::isfinite(o.T)) return false;
+  o.r = 0;
+  if (enveloppe) {
+    // The peak of each half-period between two crossings.
+    std::vector<double> u, v;
+    for (std::size_t k = 0; k + 1 < nc; ++k) {
+      double A = -1, x = 0;
+      for (int i = ic[k]; i < ic[k + 1]; ++i)
+        if (std::abs(Y(i) - niveau) > A) {
+          A = std::abs(Y(i) - niveau);
+          x = X(i);
+        }
+      if (A > 0) {
+        u.push_back(x);
+        v.push_back(std::log(A));
+      }
+    }
+    if (u.size() >= 2) {
+      double c0 = 0, c1 = 0;
+      droiteMC(u, v, c0, c1);
+      if (std::isfinite(c1)) o.r = c1;
+    }
+  }
+  // Level, amplitude and phase: linear least squares at that period and rate.
+  const double w = 2 * PI / o.T, t0 = X(debut);
+  TmatriceSysteme m{};
+  for (int i = debut; i <= fin; ++i) {
+    const double t = X(i), env = std::exp(o.r * (t - t0));
+    const double f[3] = {1, env * std::cos(w * t), env * std::sin(w * t)};
+    for (int l = 0; l < 3; ++l) {
+      for (int c = 0; c < 3; ++c) m[l][c] += f[l] * f[c];
+      m[l][3] += f[l] * Y(i);
+    }
+  }
+  double sol[3] = {NaN, NaN, NaN};
+  ResoutSystemeLineaire(m, 3, sol);
+  const double env0 = std::exp(-o.r * t0);
+  const double C = sol[1] * env0, S = sol[2] * env0;
+  o.a = sol[0];
+  o.b = std::hypot(C, S);
+  o.phi = Cosinus ? std::atan2(-S, C) : std::atan2(C, S);
+  return std::isfinite(o.a) && std::isfinite(o.b) && o.b > 0 && std::isfinite(o.phi);
 }
 
-void estimeSinusDiverge(TestimeGr& E) {
-  const int debut = E.debut, fin = E.fin, m = E.m, n = E.n;
-  auto X = [&E](int i) { return E.X(i); };
-  auto Y = [&E](int i) { return E.Y(i); };
-  const double a = E.moyenneY();
-  const double b = (E.ymax - E.ymin) / 2;
-  auto croise = [&](int k) { return (Y(k - 1) - a) * (Y(k + 1) - a) <= 0; };
-  int i = fin - 1;
-  while (i > debut + 1 && !croise(i)) --i;
-  if (!croise(i) || i <= m) return E.echec();
-  int j = i;
-  while (j > debut && std::abs(Y(j) - a) < b / 2) --j;
-  if (j <= debut + 3) return E.echec();
-  while (!(j <= debut + 1 || croise(j))) --j;
-  if (j <= debut + 1 && !croise(j)) return E.echec();
-  double T = 2 * std::abs(X(j) - X(i));
-  int k = fin - 1;
-  auto montante = [&](int q) { return (a - Y(q - 1)) * (a - Y(q + 1)) < 0 && Y(q + 1) > Y(q - 1); };
-  while (!(montante(k) || k <= debut + 2)) --k;
-  if (k <= debut + 2) return E.echec();
-  double phi = RadianVersAngle(-2 * PI * fraction(X(k) / T));
-  const long Pn = std::lround((X(fin) - X(debut)) / T);
-  if (Pn <= 0) return E.echec();
-  const int q = static_cast<int>(n / Pn);
-  if (q < 16) {
-    TVecteur freq, tA, yF, re, im, ampl, phase;
-    int nbreFFT = 0;
-    double periode = 0;
-    SpectreFourier(debut, fin, Puissance2Sup(fin), nbreFFT, periode, E.P.X, E.P.Y, freq, tA, yF, re, im,
-                   ampl, c_spectre);
-    if (nbreFFT <= 0) return E.echec();
-    PhaseFourier(phase, re, im, nbreFFT);
-    const int f = IndiceFondamental(nbreFFT, ampl);
-    if (f <= 0 || f >= static_cast<int>(freq.size())) return E.echec();
-    T = 1 / freq[static_cast<std::size_t>(f)];
-    phi = RadianVersAngle(phase[static_cast<std::size_t>(f)]);
-  }
-  E.pg(1) = a; E.pg(2) = b; E.pg(3) = T; E.pg(4) = phi;
-  auto pic = [&](int i1, int i2, double& x, double& A) {
-    if (i1 > i2) throw std::out_of_range("fenêtre vide");
-    A = -1;
-    for (int r = i1; r <= i2; ++r)
-      if (std::abs(Y(r) - a) > A) { A = std::abs(Y(r) - a); x = X(r); }
-  };
-  double x1 = 0, A1 = 0, x2 = 0, A2 = 0;
-  if (Pn > 12) {
-    const int s = n / 6;
-    pic(debut + s, debut + 2 * s, x1, A1);
-    pic(debut + 4 * s, debut + 5 * s, x2, A2);
+void estimeSinus(TestimeGr& E) {
+  const TgenreModeleGr genre = E.modele.Genre;
+  Toscillation o;
+  if (!estimeOscillation(E, genre != mgSinus, o)) return E.echec();
+  E.pg(1) = o.a;
+  E.pg(2) = o.b;
+  E.pg(3) = o.T;
+  E.pg(4) = RadianVersAngle(o.phi);
+  if (genre == mgSinus) return;
+  // A rate that the data do not show: a slow envelope of the kind's sense.
+  const double etendue = E.xmax - E.xmin;
+  double r = o.r;
+  const double sens = genre == mgSinusDiverge ? 1 : -1;
+  if (!(std::abs(r) * etendue > 1e-3)) r = sens * 1e-3 / etendue;
+  if (genre == mgQualite) {
+    const double w = 2 * PI / o.T, w0 = std::hypot(w, r);
+    E.pg(3) = RadianVersAngle(w0);
+    E.pg(4) = -r / w0;
+    E.pg(5) = RadianVersAngle(o.phi);
   } else {
-    const int h = q / 2;
-    pic(debut + h, m - h, x1, A1);
-    pic(m + h, fin - h, x2, A2);
+    E.pg(5) = sens / r;
   }
-  const double tau = (x1 - x2) / std::log(A1 / A2);
-  E.pg(5) = tau;
-  E.pg(2) = A2 * std::exp(-x2 / tau);
 }
 
 // The rise or fall to a level: the first form when it starts from zero,
@@ -676,7 +686,7 @@ constexpr std::array<TdescriptionGr, NbreGenresModeleGr> descriptions{{
     {mgSinusAmorti, "Amorties (période)", 5, 7, texteSinusAmorti, estimeSinus},
     {mgEchelon, "Exponentielle", 2, 2, texteEchelon, estimeEchelon},
     {mgPuissance, "Puissance", 2, 2, textePuissance, estimePuissance},
-    {mgSinusDiverge, "Oscillations divergentes", 5, 8, texteSinusDiverge, estimeSinusDiverge},
+    {mgSinusDiverge, "Oscillations divergentes", 5, 8, texteSinusDiverge, estimeSinus},
     {mgRadio, "Décroissance exp.", 2, 2, texteRadio, estimeRadio},
     {mgManuel, "", 0, 0, texteManuel, estimeManuel},
     {mgQualite, "Amorties (pulsation)", 5, 7, texteQualite, estimeSinus},

@@ -3,7 +3,6 @@
 
 bool AjustementLevenberg = false;
 bool AjustementRecuit = false;
-bool AvecChi2 = false;
 bool UnitParam = true;
 bool ModeleManuel = false;
 bool VisuAjuste = false;
@@ -25,7 +24,6 @@ double TirageRecuit() {
 void RazOptionsModele(std::uint64_t graine) {
   AjustementLevenberg = false;
   AjustementRecuit = false;
-  AvecChi2 = false;
   UnitParam = true;
   ModeleManuel = false;
   VisuAjuste = false;

@@ -9,7 +9,7 @@
 // ---- The fit ----
 extern bool AjustementLevenberg;  // Levenberg-Marquardt instead of Gauss-Newton ("Levenberg")
 extern bool AjustementRecuit;     // random restarts of poor fits (not stored)
-extern bool AvecChi2;             // fit weighted by the uncertainties ("Chi2")
+extern bool AvecChi2;             // fit weighted by the uncertainties ("Chi2"; docfiles/ecritkw3.h)
 extern bool UnitParam;            // units of the model parameters inferred
 extern bool ModeleManuel;         // manual model entry
 extern bool VisuAjuste;           // model and report redrawn after each iteration

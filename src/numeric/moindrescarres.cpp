@@ -526,6 +526,17 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
   double precedente = NaN;
   do {
     ++n;
+    // Weights that depend on the parameters are fixed at the accepted
+    // values for the whole iteration: the step, its halvings and the tests
+    // compare sums of the same weights, and the weights follow the
+    // parameters from one iteration to the next (the effective variance
+    // iterated to its fixed point). Compared across weights, a step toward
+    // that point may raise the sum: the fit crept by halved steps to the
+    // cap of iterations.
+    if (pb_.poidsVariables()) {
+      pb_.figePoids();
+      evalue(true);
+    }
     debutIteration();
     resoutNormales();
     if (erreur) {
@@ -592,7 +603,14 @@ TissueMC TsolveurMC::iterationsGaussNewton() {
       evalue(true);
     }
     if (converge) {
-      if (!avecDeriveesDerniere_) evalue(true);
+      if (pb_.poidsVariables()) {
+        // Converged at fixed weights: the fixed point once the step at the
+        // weights of the values reached is negligible too.
+        pb_.figePoids();
+        evalue(true);
+      } else if (!avecDeriveesDerniere_) {
+        evalue(true);
+      }
       resoutNormales();
       converge = !erreur && pasRelatifNegligeable();
     }

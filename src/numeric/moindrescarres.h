@@ -70,6 +70,12 @@ public:
   virtual void iterationFaite(int) {}
   // Every model has a finite value at every point of its sums.
   virtual bool modelesFinis() { return true; }
+  // The weights of the sums depend on the parameters (the chi-square with
+  // the uncertainties of x, weighted through the model's slope: the
+  // effective variance). figePoids fixes them at the current values; the
+  // evaluations that follow weigh with them until the next call.
+  virtual bool poidsVariables() const { return false; }
+  virtual void figePoids() {}
 };
 
 class TsolveurMC {

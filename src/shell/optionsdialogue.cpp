@@ -251,7 +251,6 @@ bool ToptionsDialogue::AppliqueOK() {
   UniteSI = v.UniteSI;
   r.UseMathPlayer = v.UseMathPlayer;
   FixeAvecChi2(v.AvecChi2);
-  UseChi2 = AvecChi2;
   FixeTraceIncertitude(v.TraceIncertitude || v.AvecChi2);
   IncertRect = std::clamp(v.IncertRect, 0, 2);
   // Folders (the pictures' folder is set by its buttons only).

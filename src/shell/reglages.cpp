@@ -492,7 +492,6 @@ void recupereMoteurs() {
 // Rules applied after each options reading.
 void reglesApresLecture() {
   if (reglages.AvecChi2) FixeTraceIncertitude(true);
-  UseChi2 = reglages.AvecChi2;
   fixePrecision(precision);
   DegreDerivee = std::clamp(DegreDerivee, 1, 3);
   const int minimum = PointsMiniDerivee(DegreDerivee);

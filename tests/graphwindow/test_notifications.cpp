@@ -185,3 +185,34 @@ TEST_F(NotificationsTest, SuppressionDuPointCourant) {
   EXPECT_EQ(journalHooks().entrees.back().contexte, MajSupprPoint);
   EXPECT_FALSE(f->SupprimePointCourant());  // the choice went with the point
 }
+
+// The quantities compiled again (code 1, the sheet's F2) while a fit is
+// shown: the fit is posted and, run, gives the results back, the same as
+// before; without a fit shown, nothing is posted.
+TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
+  ajuste({"y=a*t+b"});
+  ASSERT_TRUE(pages[1]->ParamAjustes);
+  auto textes = [&] {
+    f->modelisation.MajResultat();
+    std::vector<std::string> r;
+    for (const TligneResultat& l : f->modelisation.resultat) r.push_back(l.texte);
+    return r;
+  };
+  const auto avant = textes();
+  ASSERT_FALSE(avant.empty());
+  calculsPostes.clear();
+  f->WMKorMaj(MajGrandeur, 0);
+  EXPECT_FALSE(pages[1]->ParamAjustes);
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajuste}));
+  f->WMCalcul(TcodeCalcul::ajuste);
+  EXPECT_TRUE(pages[1]->ParamAjustes);
+  // Least squares of y on t = 0..4 (numpy.polyfit): 1.96 t + 1.1.
+  EXPECT_NEAR(valeur("a"), 1.96, 1e-9);
+  EXPECT_NEAR(valeur("b"), 1.1, 1e-9);
+  EXPECT_EQ(textes(), avant);
+  // No fit shown: nothing posted.
+  f->RazEtatModele();
+  calculsPostes.clear();
+  f->WMKorMaj(MajGrandeur, 0);
+  EXPECT_TRUE(calculsPostes.empty());
+}

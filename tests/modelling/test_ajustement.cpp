@@ -118,6 +118,80 @@ TEST_F(AjustementTest, D3IncertitudesSurXetY) {
   EXPECT_NEAR(p->Chi2[1], 9.4172, 5e-4);
 }
 
+// A straight line through thin-lens data (x = 1/OA, y = 1/OA' in m⁻¹,
+// their uncertainties propagated from u(OA) and u(OA')), fitted with the
+// chi-square and both uncertainties from the unweighted line, as "Affine"
+// starts it: the default method converges, as Levenberg-Marquardt does, to
+// the effective-variance fit (weights 1/(u_y² + a²u_x²) iterated to their
+// fixed point, computed with numpy: tests/modelling/references_lentille.py,
+// which also gives scipy's ODR optimum, within 0.04 σ of it).
+namespace {
+struct CasLentille {
+  std::vector<double> OA, OAp;
+  double uOA, uOAp;
+  double a, b, ua, ub, chi2;
+};
+const CasLentille casLentille[] = {
+    {{-0.15, -0.202, -0.252, -0.303, -0.402, -0.502, -0.601, -0.801}, {0.3, 0.2, 0.164, 0.152, 0.132, 0.126, 0.122, 0.117}, 0.001, 0.002, 0.983070642, 9.89229029, 0.0160623, 0.0795559, 4.91637}, // ODR 0.983108103 9.89246422
+    {{-0.153, -0.202, -0.251, -0.295, -0.396, -0.507, -0.602, -0.798}, {0.302, 0.195, 0.163, 0.152, 0.131, 0.131, 0.119, 0.109}, 0.001, 0.002, 1.03682025, 10.1517783, 0.0169579, 0.0833242, 28.68554}, // ODR 1.03738814 10.1544131
+    {{-0.15, -0.205, -0.243, -0.298, -0.394, -0.493, -0.611, -0.809}, {0.307, 0.193, 0.168, 0.155, 0.125, 0.125, 0.123, 0.117}, 0.002, 0.005, 1.01101313, 10.033646, 0.037995, 0.196453, 5.196178}, // ODR 1.0112166 10.0346407
+    {{-0.146, -0.201, -0.25, -0.302, -0.399, -0.504, -0.601, -0.801}, {0.299, 0.202, 0.164, 0.153, 0.135, 0.122, 0.118, 0.114}, 0.002, 0.005, 0.959981534, 9.86223136, 0.0368092, 0.19345, 2.950334}, // ODR 0.960511514 9.86483932
+    {{-0.149, -0.192, -0.249, -0.298, -0.395, -0.493, -0.604, -0.797}, {0.304, 0.206, 0.167, 0.148, 0.128, 0.123, 0.114, 0.116}, 0.001, 0.003, 1.03354366, 10.224942, 0.022235, 0.12055, 5.046797}, // ODR 1.03355347 10.2249926
+    {{-0.15, -0.199, -0.253, -0.298, -0.398, -0.49, -0.599, -0.808}, {0.303, 0.201, 0.176, 0.155, 0.136, 0.131, 0.126, 0.112}, 0.001, 0.003, 0.951505219, 9.64867583, 0.0206826, 0.109882, 10.94461}, // ODR 0.951634867 9.64932786
+};
+}  // namespace
+
+TEST_F(AjustementTest, DroiteAvecIncertitudesSurXetY) {
+  for (const CasLentille& c : casLentille)
+    for (bool levenberg : {false, true}) {
+      SCOPED_TRACE(std::string(levenberg ? "Levenberg-Marquardt, " : "Gauss-Newton, ") +
+                   std::to_string(&c - casLentille));
+      TearDown();
+      SetUp();
+      const std::size_t n = c.OA.size();
+      std::vector<double> x, y;
+      for (std::size_t k = 0; k < n; ++k) {
+        x.push_back(1 / c.OA[k]);
+        y.push_back(1 / c.OAp[k]);
+      }
+      Tpage* p = pageDe({"x", "y"}, {"", ""}, {x, y});
+      auto& ux = p->IncertVar[IndexNom("x")];
+      auto& uy = p->IncertVar[IndexNom("y")];
+      ux.assign(static_cast<std::size_t>(p->NmesMax) + 1, NAN);
+      uy.assign(static_cast<std::size_t>(p->NmesMax) + 1, NAN);
+      for (std::size_t k = 0; k < n; ++k) {
+        ux[k] = c.uOA / (c.OA[k] * c.OA[k]);
+        uy[k] = c.uOAp / (c.OAp[k] * c.OAp[k]);
+      }
+      // The unweighted line.
+      double sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        sx += x[k];
+        sy += y[k];
+        sxx += x[k] * x[k];
+        sxy += x[k] * y[k];
+      }
+      const double N = static_cast<double>(n);
+      const double a0 = (N * sxy - sx * sy) / (N * sxx - sx * sx), b0 = (sy - a0 * sx) / N;
+      AvecChi2 = true;
+      AjustementLevenberg = levenberg;
+      modele({"y=a*x+b"}, {{"a", a0}, {"b", b0}});
+      ASSERT_TRUE(mod->Modelise(true));
+      EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs.front().first);
+      EXPECT_TRUE(p->ParamAjustes);
+      // Levenberg-Marquardt's trust test compares sums of different weights:
+      // it stops within a hundredth of σ of the fixed point, not on it.
+      const double f = levenberg ? 1e-2 : FractionSigma;
+      EXPECT_NEAR(valeur("a"), c.a, f * c.ua);
+      EXPECT_NEAR(valeur("b"), c.b, f * c.ub);
+      EXPECT_NEAR(incert("a"), c.ua, 10 * f * c.ua);
+      EXPECT_NEAR(incert("b"), c.ub, 10 * f * c.ub);
+      if (!levenberg) {
+        EXPECT_NEAR(p->Chi2[1], c.chi2, 1e-5 * c.chi2);
+      }
+    }
+}
+
 TEST_F(AjustementTest, D4SinusoideAmortie) {
   Tpage* p = pageD4();
   modeleD4();

@@ -188,7 +188,8 @@ TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
   iterations.clear();
   ASSERT_TRUE(mod->Modelise(true));
   EXPECT_FALSE(pages[1]->ModeleErrone);
-  ASSERT_TRUE(erreurRecue(messageArretIterations));
+  // Stopped by Gauss-Newton: the box says what to try.
+  ASSERT_TRUE(erreurRecue(std::string(messageArretIterations) + messageEssayerLevenberg));
   // Stopped at the cap: a fit that no longer makes progress does not go on.
   EXPECT_LE(iterations.size(), 33u);
   EXPECT_EQ(erreurs.back().second, aideIterations);
@@ -204,7 +205,8 @@ TEST_F(ResultatTest, ArretAuBoutDe32Iterations) {
   mod->MonteCarloActif = true;
   depart();
   mod->Modelise(true);
-  EXPECT_FALSE(erreurRecue(messageArretIterations));
+  EXPECT_FALSE(erreurRecue(std::string(messageArretIterations) + messageEssayerLevenberg));
+  EXPECT_TRUE(erreurs.empty());
 }
 
 TEST_F(ResultatTest, LatexDeDeuxModeles) {

@@ -257,7 +257,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
       // docfiles
       {"InstalleRelectureDocument", {entree(relitDocumentAvantGroupement)}},
       {"RazOptionsDocument",
-       {valeur(TraceIncertitude, true), valeur(UseChi2, true), valeur(ModifFichier, true),
+       {valeur(TraceIncertitude, true), valeur(AvecChi2, true), valeur(ModifFichier, true),
         valeur(lectureFichier, true), valeur(ajoutFichier, true)}},
       {"RazEchange",
        {entree(dialogueAjoutPage), entree(dialogueNomsColonnes), valeur(colonneDate, 3), valeur(colonneHeure, 3),

@@ -43,6 +43,8 @@
 #include "graph/stylesgraphe.h"
 #include "modelling/bornes.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/inimemoire.h"
+#include "shell/reglages.h"
 #include "graph/ui/boitesgraphe.h"
 #include "editing/moteur.h"
 #include "graph/ui/aide_dialogues.h"
@@ -1113,6 +1115,59 @@ private slots:
     sauveEtRouvre(nom);
     QTRY_VERIFY(pages[1]->ModeleCalcule);
     verifie("après");
+  }
+
+  // A line fitted with the uncertainties of x ("Calcul avec incertitudes,
+  // χ²" ticked) or without them reopens as it was saved, whatever the
+  // settings say when it is opened: the same parameters and the same
+  // results, which say whether they are weighted ("Chi2/(N-p)").
+  void resultatsPonderes_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("chi2");
+    for (const char* n : {"lecon.kw3", "lecon.kxml"})
+      for (bool c : {true, false})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(n, c ? "χ²" : "sans χ²"))) << QString(n) << c;
+  }
+  void resultatsPonderes() {
+    QFETCH(QString, nom);
+    QFETCH(bool, chi2);
+    ouvreTable();
+    // u(x) small on the first points, large on the last: the weighted line
+    // follows the first ones.
+    const int ix = IndexNom("x");
+    for (int k = 0; k < pages[1]->nmes(); ++k) pages[1]->setIncertPoint(ix, k, k < 5 ? 0.002 : 0.2);
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText("x=a*t+b");
+    auto* action = fenetre_->findChild<QAction*>(QStringLiteral("IncertChi2Item"));
+    QVERIFY(action);
+    if (action->isChecked() != chi2) action->trigger();
+    QCOMPARE(AvecChi2, chi2);
+    f->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(pages[1]->chi2Actif, chi2);
+    const double a = pages[1]->ValeurParam[ParamNormal][1], b = pages[1]->ValeurParam[ParamNormal][2];
+    const QString resultats = f->panneau().memoResultat()->toPlainText();
+    QCOMPARE(resultats.contains("Chi2/(N-p)"), chi2);
+    // Opened with the settings of the other choice.
+    sauveEtRouvre(nom, [&] {
+      TiniMemoire ini;
+      ini.Charge(FichierIniUtilisateur);
+      ini.WriteBool("Korvanel", "Chi2", !chi2);
+      QVERIFY(ini.Ecrit(FichierIniUtilisateur));
+    });
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(AvecChi2, chi2);
+    QCOMPARE(fenetre_->findChild<QAction*>(QStringLiteral("IncertChi2Item"))->isChecked(), chi2);
+    QCOMPARE(pages[1]->chi2Actif, chi2);
+    QVERIFY(std::fabs(pages[1]->ValeurParam[ParamNormal][1] - a) <= 1e-9 * std::fabs(a));
+    QVERIFY(std::fabs(pages[1]->ValeurParam[ParamNormal][2] - b) <= 1e-9 * std::fabs(b));
+    graphe()->vue(1).repaint();
+    QCOMPARE(graphe()->panneau().memoResultat()->toPlainText(), resultats);
+    // Fitted again, the results are the same.
+    graphe()->AjusteBtnClick();
+    QTRY_VERIFY(pages[1]->ModeleCalcule);
+    QVERIFY(std::fabs(pages[1]->ValeurParam[ParamNormal][1] - a) <= 1e-9 * std::fabs(a));
   }
 
   // x(t) and y(t) fitted on both pages: reopened, every page shows its two
