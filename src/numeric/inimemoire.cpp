@@ -126,6 +126,7 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   const std::string_view t = lu;
   // Bytes of the text left unread.
   std::size_t ignores = texte.size() - lu.size();
+  bruts_.clear();
   Section* courante = nullptr;
   bool premiere = true;
   std::string converti;
@@ -139,6 +140,7 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     premiere = false;
     // Each line on its own: one line in Windows-1252 (a name written by an
     // older program) leaves the UTF-8 of the others as it is.
+    const std::string_view brute = ligne;
     if (!utf8::valide(ligne)) {
       converti = Cp1252VersUtf8(ligne);
       ligne = converti;
@@ -158,7 +160,13 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     }
     const std::size_t egal = l.find('=');
     if (!courante || egal == std::string_view::npos) continue;
-    courante->ecrit(RogneBlancs(l.substr(0, egal)), l.substr(egal + 1));
+    const std::string_view cle = RogneBlancs(l.substr(0, egal));
+    courante->ecrit(cle, l.substr(egal + 1));
+    if (ligne.data() != brute.data()) {
+      // Windows-1252 changes no ASCII byte: the first '=' is the same.
+      const std::string_view b = RogneBlancs(brute);
+      bruts_.push_back({cleBrut(courante->nom, cle), {std::string(l.substr(egal + 1)), std::string(b.substr(b.find('=') + 1))}});
+    }
   }
   partiel_ = ignores > 0;
   return ignores;
@@ -206,7 +214,10 @@ std::string TiniMemoire::Texte() const {
     if (!EntreeSure(s.nom, {}, {})) continue;
     t += "[" + s.nom + "]\n";
     for (const auto& kv : s.cles)
-      if (EntreeSure(s.nom, kv.first, kv.second)) t += kv.first + "=" + kv.second + "\n";
+      if (EntreeSure(s.nom, kv.first, kv.second))
+        // A value read from a line not UTF-8 and not changed since is
+        // written back as its bytes: a file name in them still names its file.
+        t += kv.first + "=" + (bruts_.empty() ? kv.second : ReadStringBrut(s.nom, kv.first, kv.second)) + "\n";
     t += "\n";
   }
   return t;
@@ -223,6 +234,21 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
   if (!s) return defaut;
   const auto* kv = s->cle(cle);
   return kv ? kv->second : defaut;
+}
+
+std::string TiniMemoire::cleBrut(std::string_view section, std::string_view cle) {
+  return majusculeAscii(section) + "\n" + majusculeAscii(cle);
+}
+
+std::string TiniMemoire::ReadStringBrut(const std::string& section, const std::string& cle,
+                                        const std::string& defaut) const {
+  std::string v = ReadString(section, cle, defaut);
+  if (bruts_.empty()) return v;
+  const std::string c = cleBrut(section, cle);
+  // The last line of the key is the one read.
+  for (auto it = bruts_.rbegin(); it != bruts_.rend(); ++it)
+    if (it->first == c) return it->second.lu == v ? it->second.brut : v;
+  return v;
 }
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,

@@ -3,7 +3,8 @@
 //
 // Files are written in UTF-8 with LF line ends; reading accepts CRLF and
 // reads a line that is not valid UTF-8 as Windows-1252 (the other lines
-// stay as they are). Two ways of writing:
+// stay as they are); such a line's value, unless changed, is written back
+// as its bytes (a file name in another encoding still names its file). Two ways of writing:
 // a TiniMemoire image loaded, changed and written back in one atomic write,
 // or a TiniFichier that writes each key into the file as it is set.
 #pragma once
@@ -40,6 +41,12 @@ public:
 
   std::string ReadString(const std::string& section, const std::string& cle,
                          const std::string& defaut) const;
+  // The value as the file's bytes wrote it: it differs from ReadString only
+  // for a line that was not UTF-8 (read as Windows-1252 there) and whose
+  // value was not changed since. A file name kept by the program in another
+  // encoding names its file only as those bytes.
+  std::string ReadStringBrut(const std::string& section, const std::string& cle,
+                             const std::string& defaut) const;
   // Decimal integer; the default when missing or not an integer.
   long long ReadInteger(const std::string& section, const std::string& cle, long long defaut) const;
   // Refused (false, nothing changed) when the entry would not read back as
@@ -105,6 +112,13 @@ private:
   std::vector<Section> sections_;
   Tindex index_;
   bool partiel_ = false;  // the file was read in part
+  // Values of lines read as Windows-1252, by "SECTION\nKEY" in upper case:
+  // the value so read, and the file's bytes.
+  struct Tbrut {
+    std::string lu, brut;
+  };
+  std::vector<std::pair<std::string, Tbrut>> bruts_;
+  static std::string cleBrut(std::string_view section, std::string_view cle);
   Section* trouve(std::string_view section);
   const Section* trouve(std::string_view section) const;
   Section& section(std::string_view nom);

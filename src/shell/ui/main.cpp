@@ -83,9 +83,10 @@ void installeLangueEtAide() {
 
 int main(int argc, char** argv) {
   TKorvanelApplication app(argc, argv);
+  // The parameters as the system gave them (Qt's own taken out): a file
+  // name is bytes, and one that is not UTF-8 names its file only as such.
   std::vector<std::string> parametres;
-  const QStringList arguments = QCoreApplication::arguments();
-  for (int i = 1; i < arguments.size(); ++i) parametres.push_back(arguments.at(i).toStdString());
+  for (int i = 1; i < argc; ++i) parametres.emplace_back(argv[i]);
 
   DemarreCoeur();
   InitDossiers();

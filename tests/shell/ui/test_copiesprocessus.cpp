@@ -219,6 +219,18 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     ModifFichier = false;
     return false;
   }
+  if (role == "mru") {
+    // The first recent file, as bytes (hexadecimal), opened from its menu item.
+    const auto hex = [](const std::string& t) { return QByteArray::fromStdString(t).toHex().toStdString(); };
+    dit("mru0 " + hex(f.commandes().mru.entrees.at(0)));
+    f.MajMenuMru();
+    f.findChild<QAction*>("MRUitem0")->trigger();
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) dit("erreur " + e.texte);
+    dit("ouvert " + hex(nomFichierDocument) + " " + std::to_string(NbrePages));
+    ModifFichier = false;
+    return true;
+  }
   dit("role inconnu");
   return false;
 }
@@ -632,6 +644,30 @@ private slots:
     // took hundreds.
     QVERIFY2(l.mid(8).toInt() < 250, qPrintable(l));
 #endif
+  }
+
+  // A recent file whose name is not UTF-8, kept in the settings file as its
+  // bytes (a Latin-1 line, which the reading otherwise takes as
+  // Windows-1252): its menu item opens that file, and the close keeps the
+  // name as it was.
+  void recentNonUtf8Ouvert() {
+    const QByteArray brut = QFile::encodeName(dossier_.path()) + "/r\xe9sultat.kw3";
+    ::unlink(brut.constData());
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("latin.kw3")));
+    QVERIFY(::rename(QFile::encodeName(chemin("latin.kw3")).constData(), brut.constData()) == 0);
+    QDir().mkpath(chemin("Documents/Korvanel"));
+    {
+      QFile f(ini());
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("[Fichier]\nMRU0=" + brut + "\n");
+    }
+    auto a = lance("mru");
+    QCOMPARE(ligne(*a), "mru0 " + QString::fromLatin1(brut.toHex()));
+    QCOMPARE(ligne(*a), "ouvert " + QString::fromLatin1(brut.toHex()) + " 2");
+    QCOMPARE(ligne(*a), QString("pret"));
+    fin(*a);
+    QVERIFY2(contenu(ini()).contains("\nMRU0=" + brut + "\n"), contenu(ini()).constData());
+    ::unlink(brut.constData());
   }
 
   void iniApresOKDesOptions() {

@@ -40,7 +40,9 @@ private:
 
   // The program starts with the usual limit of 1,024 file descriptors.
   // erreurs: the program's standard error is kept for the test (else shown).
-  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false) {
+  // octal: the one argument is given by its printf form ("r\\351sultat.kw3":
+  // the byte 0xE9 as such, which a QString cannot carry).
+  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
     p->setProcessChannelMode(erreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
@@ -52,7 +54,10 @@ private:
         ::setrlimit(RLIMIT_NOFILE, &r);
       }
     });
-    p->start(KORVANEL_PROGRAMME, arguments);
+    if (octal)
+      p->start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$(printf \"$1\")\"", KORVANEL_PROGRAMME} + arguments);
+    else
+      p->start(KORVANEL_PROGRAMME, arguments);
     return p;
   }
   // The first copy is up when its socket answers.
@@ -274,6 +279,44 @@ private slots:
     termine(*suivant);
     ::close(fd);
     QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
+  }
+
+  // A file name that is not UTF-8 (Latin-1 bytes) opens from the command
+  // line of a first start and through the hand-over to a running copy: the
+  // recent file each keeps is that name, byte for byte.
+  void nomNonUtf8OuvertEtTransmis() {
+    const QByteArray brut = QFile::encodeName(dossier_.path()) + "/r\xe9sultat.kw3";
+    {
+      QFile::remove(chemin("mesures-copie.kw3"));
+      QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("mesures-copie.kw3")));
+      QVERIFY(::rename(QFile::encodeName(chemin("mesures-copie.kw3")).constData(), brut.constData()) == 0);
+    }
+    const QString echappe = chemin("r\\351sultat.kw3");
+    const auto recentBrut = [this] {
+      QFile f(ini());
+      if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+      for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("MRU0=")) return l.mid(5);
+      return QByteArray();
+    };
+    for (const bool remise : {false, true}) {
+      QFile::remove(ini());
+      std::unique_ptr<QProcess> premier;
+      if (remise) {
+        premier = lance({});
+        attendsSocket();
+        auto second = lance({echappe}, false, true);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 0);
+      } else {
+        premier = lance({echappe}, false, true);
+        attendsSocket();
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+      QCOMPARE(demande(socketMacros(), "FOCUS"), QString("OK"));
+      termine(*premier);
+      QCOMPARE(recentBrut(), brut);
+    }
   }
 
   // A hand-over is acted on only while its sender waits. The running copy
