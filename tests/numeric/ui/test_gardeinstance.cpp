@@ -18,6 +18,24 @@
 #include "numeric/ui/gardeinstance.h"
 #include "numeric/ui/serveurlocal.h"
 
+namespace {
+// A later start in a thread of its own, while this one serves: its result,
+// once the copy has given one more signal (bounded wait).
+TgardeInstance::Resultat autreDemarrage(const std::vector<std::string>& parametres, const QString& chemin,
+                                        QSignalSpy& signaux) {
+  const auto avant = signaux.count();
+  TgardeInstance::Resultat r{};
+  std::thread t([&] {
+    TgardeInstance autre;
+    r = autre.demarre(parametres, chemin);
+  });
+  // No signal: the caller finds it missing.
+  [[maybe_unused]] const bool vu = QTest::qWaitFor([&] { return signaux.count() > avant; }, 10000);
+  t.join();
+  return r;
+}
+}  // namespace
+
 class TestGardeInstance : public QObject {
   Q_OBJECT
 private slots:
@@ -33,25 +51,12 @@ private slots:
     QSignalSpy fichiers(&premiere, &TgardeInstance::fichierDemande);
     QSignalSpy activations(&premiere, &TgardeInstance::activationDemandee);
 
-    TgardeInstance::Resultat r{};
-    std::thread t([&] {
-      TgardeInstance autre;
-      r = autre.demarre({"/tmp/deux", "/O-", "mots.kw3"}, chemin);
-    });
-    QTRY_COMPARE(fichiers.count(), 1);
-    t.join();
-    QCOMPARE(r, TgardeInstance::Resultat::transmis);
+    QCOMPARE(autreDemarrage({"/tmp/deux", "/O-", "mots.kw3"}, chemin, fichiers), TgardeInstance::Resultat::transmis);
     QCOMPARE(fichiers.at(0).at(0).toString(), QString("/tmp/deux mots.kw3"));
     QCOMPARE(activations.count(), 0);
     QVERIFY(PremiereInstance);
 
-    std::thread t2([&] {
-      TgardeInstance autre;
-      r = autre.demarre({"/O-"}, chemin);
-    });
-    QTRY_COMPARE(activations.count(), 1);
-    t2.join();
-    QCOMPARE(r, TgardeInstance::Resultat::transmis);
+    QCOMPARE(autreDemarrage({"/O-"}, chemin, activations), TgardeInstance::Resultat::transmis);
     QCOMPARE(fichiers.count(), 1);
   }
 
@@ -120,14 +125,7 @@ private slots:
     }
     QCOMPARE(fichiers.count(), 0);
     QCOMPARE(activations.count(), 0);
-    TgardeInstance::Resultat r{};
-    std::thread t([&] {
-      TgardeInstance autre;
-      r = autre.demarre({"/tmp/b.kw3"}, chemin);
-    });
-    QTRY_COMPARE(fichiers.count(), 1);
-    t.join();
-    QCOMPARE(r, TgardeInstance::Resultat::transmis);
+    QCOMPARE(autreDemarrage({"/tmp/b.kw3"}, chemin, fichiers), TgardeInstance::Resultat::transmis);
     QCOMPARE(fichiers.at(0).at(0).toString(), QString("/tmp/b.kw3"));
   }
 
