@@ -1,6 +1,7 @@
 #include "numeric/inimemoire.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -117,34 +118,49 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
   index_.vide();
   partiel_ = false;
+  incomprises_ = 0;
+  premiereIncomprise_ = 0;
+  // Another editor's UTF-16 (with its mark, or told by its NUL bytes) is
+  // read as its text.
+  std::string decode;
+  std::string_view source(texte);
+  if (const utf8::Tutf16 ordre = utf8::ordreUtf16(source); ordre != utf8::Tutf16::aucun) {
+    decode = utf8::depuisUtf16(source, ordre);
+    source = decode;
+  }
   // Whole lines within the size read.
-  std::string_view lu(texte);
+  std::string_view lu = source;
   if (lu.size() > TailleMaxIni) {
-    const std::size_t fin = lu.rfind('\n', TailleMaxIni - 1);
+    const std::size_t fin = lu.find_last_of("\r\n", TailleMaxIni - 1);
     lu = lu.substr(0, fin == std::string_view::npos ? 0 : fin + 1);
   }
   const std::string_view t = lu;
   // Bytes of the text left unread.
-  std::size_t ignores = texte.size() - lu.size();
+  std::size_t ignores = source.size() - lu.size();
+  bruts_.clear();
   Section* courante = nullptr;
   bool premiere = true;
   std::string converti;
+  std::size_t numero = 0;
   for (std::size_t debut = 0; debut < t.size();) {
-    std::size_t fin = t.find('\n', debut);
+    // A line ends with LF, CRLF or CR alone.
+    std::size_t fin = t.find_first_of("\r\n", debut);
     if (fin == std::string_view::npos) fin = t.size();
     std::string_view ligne = t.substr(debut, fin - debut);
     const std::size_t debutLigne = debut;
-    debut = fin + 1;
+    debut = fin + (fin + 1 < t.size() && t[fin] == '\r' && t[fin + 1] == '\n' ? 2 : 1);
+    ++numero;
     if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
     premiere = false;
     // Each line on its own: one line in Windows-1252 (a name written by an
     // older program) leaves the UTF-8 of the others as it is.
+    const std::string_view brute = ligne;
     if (!utf8::valide(ligne)) {
       converti = Cp1252VersUtf8(ligne);
       ligne = converti;
     }
     const std::string_view l = RogneBlancs(ligne);
-    if (l.empty() || l[0] == ';') continue;
+    if (l.empty() || l[0] == ';' || l[0] == '#') continue;
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
       const std::string_view nom = RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1));
@@ -157,10 +173,20 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
       continue;
     }
     const std::size_t egal = l.find('=');
-    if (!courante || egal == std::string_view::npos) continue;
-    courante->ecrit(RogneBlancs(l.substr(0, egal)), l.substr(egal + 1));
+    if (!courante || egal == std::string_view::npos) {
+      // Neither a section nor an entry: writing the file again would lose it.
+      if (incomprises_++ == 0) premiereIncomprise_ = numero;
+      continue;
+    }
+    const std::string_view cle = RogneBlancs(l.substr(0, egal));
+    courante->ecrit(cle, l.substr(egal + 1));
+    if (ligne.data() != brute.data()) {
+      // Windows-1252 changes no ASCII byte: the first '=' is the same.
+      const std::string_view b = RogneBlancs(brute);
+      bruts_.push_back({cleBrut(courante->nom, cle), {std::string(l.substr(egal + 1)), std::string(b.substr(b.find('=') + 1))}});
+    }
   }
-  partiel_ = ignores > 0;
+  partiel_ = ignores > 0 || incomprises_ > 0;
   return ignores;
 }
 
@@ -184,19 +210,20 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
     if (taille > 0) reste = static_cast<std::size_t>(taille) - texte.size();
   }
   const std::size_t ignores = ChargeTexte(texte) + reste;
-  partiel_ = ignores > 0;
-  if (ignores > 0) {
-    static std::mutex verrou;
-    static std::set<std::string> dits;
-    bool dire = false;
-    {
-      const std::lock_guard garde(verrou);
-      dire = dits.insert(nomFichier).second;
-    }
-    if (dire)
-      AfficheErreur(nomFichier + messageIniTropGrand + std::to_string(texte.size() + reste - ignores) +
-                    " premiers octets sont lus ; " + std::to_string(ignores) + " octets ignorés");
-  }
+  partiel_ = ignores > 0 || incomprises_ > 0;
+  // Each file's trouble is told once in the run.
+  static std::mutex verrou;
+  static std::set<std::string> dits;
+  const auto dire = [&](const char* genre) {
+    const std::lock_guard garde(verrou);
+    return dits.insert(nomFichier + '\n' + genre).second;
+  };
+  if (ignores > 0 && dire("taille"))
+    AfficheErreur(nomFichier + messageIniTropGrand + std::to_string(texte.size() + reste - ignores) +
+                  " premiers octets sont lus ; " + std::to_string(ignores) + " octets ignorés");
+  if (incomprises_ > 0 && dire("incompris"))
+    AfficheErreur(nomFichier + messageIniIncompris + std::to_string(premiereIncomprise_) + " (" +
+                  std::to_string(incomprises_) + " en tout)");
   return true;
 }
 
@@ -206,7 +233,10 @@ std::string TiniMemoire::Texte() const {
     if (!EntreeSure(s.nom, {}, {})) continue;
     t += "[" + s.nom + "]\n";
     for (const auto& kv : s.cles)
-      if (EntreeSure(s.nom, kv.first, kv.second)) t += kv.first + "=" + kv.second + "\n";
+      if (EntreeSure(s.nom, kv.first, kv.second))
+        // A value read from a line not UTF-8 and not changed since is
+        // written back as its bytes: a file name in them still names its file.
+        t += kv.first + "=" + (bruts_.empty() ? kv.second : ReadStringBrut(s.nom, kv.first, kv.second)) + "\n";
     t += "\n";
   }
   return t;
@@ -214,7 +244,18 @@ std::string TiniMemoire::Texte() const {
 
 bool TiniMemoire::Ecrit(const std::string& nomFichier) const {
   if (nomFichier.empty() || partiel_) return false;
-  return EcritFichierAtomique(nomFichier, Texte());
+  // A file that is a symbolic link (settings kept elsewhere) is written
+  // where the link leads, and stays a link: the new file is made beside its
+  // target and takes the target's place.
+  std::filesystem::path cible(nomFichier);
+  std::error_code ec;
+  for (int saut = 0; saut < 40 && std::filesystem::is_symlink(cible, ec); ++saut) {
+    const std::filesystem::path suivant = std::filesystem::read_symlink(cible, ec);
+    if (ec) return false;
+    cible = suivant.is_absolute() ? suivant : cible.parent_path() / suivant;
+  }
+  if (std::filesystem::is_symlink(cible, ec)) return false;
+  return EcritFichierAtomique(cible.string(), Texte());
 }
 
 std::string TiniMemoire::ReadString(const std::string& section, const std::string& cle,
@@ -223,6 +264,21 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
   if (!s) return defaut;
   const auto* kv = s->cle(cle);
   return kv ? kv->second : defaut;
+}
+
+std::string TiniMemoire::cleBrut(std::string_view section, std::string_view cle) {
+  return majusculeAscii(section) + "\n" + majusculeAscii(cle);
+}
+
+std::string TiniMemoire::ReadStringBrut(const std::string& section, const std::string& cle,
+                                        const std::string& defaut) const {
+  std::string v = ReadString(section, cle, defaut);
+  if (bruts_.empty()) return v;
+  const std::string c = cleBrut(section, cle);
+  // The last line of the key is the one read.
+  for (auto it = bruts_.rbegin(); it != bruts_.rend(); ++it)
+    if (it->first == c) return it->second.lu == v ? it->second.brut : v;
+  return v;
 }
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,

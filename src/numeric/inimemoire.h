@@ -1,11 +1,14 @@
 // A small in-memory ini file: the settings files and the other ini files of
 // the program (indicators, examples) are read and written through it.
 //
-// Files are written in UTF-8 with LF line ends; reading accepts CRLF and
-// reads a line that is not valid UTF-8 as Windows-1252 (the other lines
-// stay as they are). Two ways of writing:
-// a TiniMemoire image loaded, changed and written back in one atomic write,
-// or a TiniFichier that writes each key into the file as it is set.
+// Files are written in UTF-8 with LF line ends; reading accepts UTF-16,
+// CRLF and CR line ends, and reads a line that is not valid UTF-8 as
+// Windows-1252 (the other lines stay as they are); such a line's value,
+// unless changed, is written back as its bytes (a file name in another
+// encoding still names its file). A file with lines that are not understood
+// is never written over. Two ways of writing: a TiniMemoire image loaded,
+// changed and written back in one atomic write, or a TiniFichier that
+// writes each key into the file as it is set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,30 +19,47 @@
 // "<file> : fichier trop grand, seuls ses N premiers octets sont lus ;
 // M octets ignorés".
 inline constexpr const char* messageIniTropGrand = " : fichier trop grand, seuls ses ";
+// "<file> : lignes non comprises, le fichier est gardé tel quel ; la première
+// : ligne K (N en tout)".
+inline constexpr const char* messageIniIncompris =
+    " : lignes non comprises, le fichier est gardé tel quel ; la première : ligne ";
 
 // Sections and keys compared without regard to ASCII case; values kept as
 // written; order of sections and keys kept.
 class TiniMemoire {
 public:
-  // Reads the file (missing file: empty). A line that is not UTF-8 is read
-  // as Windows-1252. An ini file holds a few kilobytes: of a larger one,
-  // only the whole lines of its first TailleMaxIni bytes and its first
-  // SectionsMaxIni sections are read, and the user is told once in the run
-  // (messageIniTropGrand) what was ignored. Such an image is never written
-  // (Ecrit is false): it would replace what was not read.
+  // Reads the file (missing file: empty): UTF-8 or UTF-16 (with its mark or
+  // told by its NUL bytes), lines ending with LF, CRLF or CR alone. A line
+  // that is not UTF-8 is read as Windows-1252. An ini file holds a few
+  // kilobytes: of a larger one, only the whole lines of its first
+  // TailleMaxIni bytes and its first SectionsMaxIni sections are read, and
+  // the user is told once in the run (messageIniTropGrand) what was
+  // ignored. A line that is neither blank, a comment (';' or '#'), a section
+  // nor an entry of a section is not understood: the user is told once in
+  // the run (messageIniIncompris). Such an image is never written (Ecrit is
+  // false): it would replace what was not read.
   bool Charge(const std::string& nomFichier);
   static constexpr std::size_t TailleMaxIni = std::size_t{2} << 20;
   static constexpr std::size_t SectionsMaxIni = 10000;
   // Parses a text (within the same bounds); returns the number of bytes
   // left unread.
   std::size_t ChargeTexte(const std::string& texte);
+  // Lines of the text read that were not understood.
+  std::size_t LignesIncomprises() const { return incomprises_; }
   std::string Texte() const;
   // Writes the file atomically; false on failure, or when the image was
-  // read in part (the file is untouched).
+  // read in part or held lines not understood (the file is untouched). A
+  // symbolic link is written through: its target is replaced, the link kept.
   bool Ecrit(const std::string& nomFichier) const;
 
   std::string ReadString(const std::string& section, const std::string& cle,
                          const std::string& defaut) const;
+  // The value as the file's bytes wrote it: it differs from ReadString only
+  // for a line that was not UTF-8 (read as Windows-1252 there) and whose
+  // value was not changed since. A file name kept by the program in another
+  // encoding names its file only as those bytes.
+  std::string ReadStringBrut(const std::string& section, const std::string& cle,
+                             const std::string& defaut) const;
   // Decimal integer; the default when missing or not an integer.
   long long ReadInteger(const std::string& section, const std::string& cle, long long defaut) const;
   // Refused (false, nothing changed) when the entry would not read back as
@@ -104,7 +124,15 @@ private:
   };
   std::vector<Section> sections_;
   Tindex index_;
-  bool partiel_ = false;  // the file was read in part
+  bool partiel_ = false;  // the file was read in part, or held lines not understood
+  std::size_t incomprises_ = 0, premiereIncomprise_ = 0;  // their count, the first's number
+  // Values of lines read as Windows-1252, by "SECTION\nKEY" in upper case:
+  // the value so read, and the file's bytes.
+  struct Tbrut {
+    std::string lu, brut;
+  };
+  std::vector<std::pair<std::string, Tbrut>> bruts_;
+  static std::string cleBrut(std::string_view section, std::string_view cle);
   Section* trouve(std::string_view section);
   const Section* trouve(std::string_view section) const;
   Section& section(std::string_view nom);

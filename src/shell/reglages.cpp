@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -745,7 +746,17 @@ bool LitIniDemarrage(std::vector<std::string>& mru) {
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   mru.clear();
-  for (int i = 0; i < NbreMru; ++i) mru.push_back(ini.ReadString("Fichier", "MRU" + std::to_string(i), ""));
+  for (int i = 0; i < NbreMru; ++i) {
+    // A recent file whose name is not UTF-8 (the program keeps the name's
+    // bytes) names its file as those bytes, not as their Windows-1252 reading.
+    const std::string cle = "MRU" + std::to_string(i);
+    std::string nom = ini.ReadString("Fichier", cle, "");
+    const std::string brut = ini.ReadStringBrut("Fichier", cle, "");
+    std::error_code ec;
+    if (brut != nom && !std::filesystem::is_regular_file(nom, ec) && std::filesystem::is_regular_file(brut, ec))
+      nom = brut;
+    mru.push_back(nom);
+  }
   litCles(ini, lectureA, false);
   appliqueMoteurs();
   const bool arecuperer = ini.ReadBool("Sauvegarde", "Arecuperer", false);

@@ -106,6 +106,77 @@ TEST_F(Ini, FichierCrlfEnWindows1252) {
   EXPECT_NE(ecrit.find("Réticule=3\n"), std::string::npos);  // now UTF-8
 }
 
+// Every shape another editor gives a file is read whole (UTF-16 with or
+// without its mark, in both byte orders; CR, CRLF or LF line ends); a file
+// with a line that is neither a section nor an entry is never written over.
+TEST_F(Ini, FormesDAutresEditeurs) {
+  const std::string texte = "[Fichier]\nMRU0=/m/été.kw3\n; note\n[Graphe]\nGrille=0\n";
+  const auto utf16 = [&](bool grand, bool marque) {
+    std::string r = marque ? (grand ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char32_t c : std::u32string{U"[Fichier]\nMRU0=/m/été.kw3\n; note\n[Graphe]\nGrille=0\n"}) {
+      const char fort = static_cast<char>(c >> 8), faible = static_cast<char>(c & 0xFF);
+      r += grand ? std::string{fort, faible} : std::string{faible, fort};
+    }
+    return r;
+  };
+  std::string cr = texte, crlf;
+  for (char& c : cr)
+    if (c == '\n') c = '\r';
+  for (char c : texte) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& forme : {utf16(false, true), utf16(true, true), utf16(false, false), utf16(true, false), cr,
+                                   crlf, texte}) {
+    TiniMemoire ini;
+    EXPECT_EQ(ini.ChargeTexte(forme), 0u);
+    EXPECT_EQ(ini.LignesIncomprises(), 0u);
+    EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/m/été.kw3");
+    EXPECT_EQ(ini.ReadInteger("Graphe", "Grille", 5), 0);
+    EXPECT_EQ(ini.Texte(), "[Fichier]\nMRU0=/m/été.kw3\n\n[Graphe]\nGrille=0\n\n");
+  }
+  int n = 0;
+  for (const std::string& incompris : {"Cle=avant toute section\n" + texte, texte + "du texte\n"}) {
+    // A file of its own: each file's trouble is told once in the run.
+    const std::string fichier = dossier + "/incompris" + std::to_string(++n) + ".ini";
+    ecris(fichier, incompris);
+    journalHooks().entrees.clear();
+    TiniMemoire ini;
+    ASSERT_TRUE(ini.Charge(fichier));
+    EXPECT_EQ(ini.LignesIncomprises(), 1u);
+    EXPECT_EQ(ini.ReadInteger("Graphe", "Grille", 5), 0);
+    ini.WriteInteger("Graphe", "Grille", 1);
+    EXPECT_FALSE(ini.Ecrit(fichier));
+    EXPECT_EQ(lis(fichier), incompris);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::erreur).find(messageIniIncompris), std::string::npos);
+    TiniFichier cles(fichier);
+    EXPECT_FALSE(cles.WriteBool("Sauvegarde", "Arecuperer", true));
+    EXPECT_EQ(lis(fichier), incompris);
+    std::remove(fichier.c_str());
+  }
+}
+
+// A settings file that is a symbolic link (one chained to another, or one
+// whose target is not there yet) is written where it leads; the links stay.
+TEST_F(Ini, LienEcritAuBout) {
+  const std::string cible = dossier + "/cible.ini", relais = dossier + "/relais.ini";
+  ASSERT_EQ(::symlink("relais.ini", fichier.c_str()), 0);
+  ASSERT_EQ(::symlink(cible.c_str(), relais.c_str()), 0);
+  TiniMemoire ini;
+  ini.WriteString("Fichier", "MRU0", "/a.kw3");
+  ASSERT_TRUE(ini.Ecrit(fichier));
+  struct stat st {};
+  ASSERT_EQ(::lstat(fichier.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::lstat(relais.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(lis(cible), "[Fichier]\nMRU0=/a.kw3\n\n");
+  TiniFichier cles(fichier);
+  EXPECT_TRUE(cles.WriteBool("Sauvegarde", "Arecuperer", true));
+  EXPECT_EQ(lis(cible), "[Fichier]\nMRU0=/a.kw3\n\n[Sauvegarde]\nArecuperer=1\n\n");
+  ASSERT_EQ(::lstat(fichier.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  std::remove(cible.c_str());
+  std::remove(relais.c_str());
+}
+
 TEST_F(Ini, FichierAbsentOuEndommage) {
   TiniMemoire ini;
   EXPECT_FALSE(ini.Charge(fichier));

@@ -350,15 +350,19 @@ TEST_F(Reglages, LigneWindows1252LaisseLesAutresLignes) {
   const std::string ete = (dossier / "Élèves" / "été.kw3").string();
   const std::string latin1 = (dossier / "r\xe9sultat.kw3").string();
   ecris(FichierIniUtilisateur, "[Fichier]\nMRU0=" + ete + "\nMRU1=" + latin1 + "\n[Classe]\nProfesseur=Hélène\n");
+  ecris(latin1, "x");
   litOptions();
   std::vector<std::string> mru;
   LitIniDemarrage(mru);
   ASSERT_GE(mru.size(), 2u);
   EXPECT_EQ(mru[0], ete);
+  // The file named by those bytes is there: the entry is those bytes.
+  EXPECT_EQ(mru[1], latin1);
   ASSERT_TRUE(EcritReglagesFermeture(mru, 1));
   litOptions();
   LitIniDemarrage(mru);
   EXPECT_EQ(mru[0], ete);
+  EXPECT_EQ(mru[1], latin1);
   const std::string texte = lis(FichierIniUtilisateur);
   EXPECT_NE(texte.find("MRU0=" + ete + "\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("Professeur=Hélène\n"), std::string::npos) << texte;

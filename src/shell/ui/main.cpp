@@ -2,6 +2,7 @@
 // windows, then the main window and the event loop.
 #include <QLocale>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
+#include "numeric/ui/chaineqt.h"
 #include "numeric/ui/gardeinstance.h"
 #include "shell/reglages.h"
 #include "shell/ui/application.h"
@@ -81,9 +83,10 @@ void installeLangueEtAide() {
 
 int main(int argc, char** argv) {
   TKorvanelApplication app(argc, argv);
+  // The parameters as the system gave them (Qt's own taken out): a file
+  // name is bytes, and one that is not UTF-8 names its file only as such.
   std::vector<std::string> parametres;
-  const QStringList arguments = QCoreApplication::arguments();
-  for (int i = 1; i < arguments.size(); ++i) parametres.push_back(arguments.at(i).toStdString());
+  for (int i = 1; i < argc; ++i) parametres.emplace_back(argv[i]);
 
   DemarreCoeur();
   InitDossiers();
@@ -123,6 +126,11 @@ int main(int argc, char** argv) {
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
   fenetre.DemarreServeurMacros();
+  // A copy busy, or a stranger on the socket: this start runs on its own and says why.
+  if (const std::string refus = garde.messageRefus(); !refus.empty()) {
+    std::fprintf(stderr, "Korvanel : %s\n", refus.c_str());
+    fenetre.statusBar()->showMessage(enQt(refus));
+  }
   // Without a window manager a maximised window keeps its size: the screen's.
   if (QScreen* ecran = QGuiApplication::primaryScreen()) fenetre.setGeometry(ecran->availableGeometry());
   fenetre.showMaximized();

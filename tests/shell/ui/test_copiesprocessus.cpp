@@ -238,6 +238,27 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     ModifFichier = false;
     return false;
   }
+  if (role == "reglages") {
+    // What the start read of the settings file and what it said; the close
+    // (at "fin") writes the file.
+    dit("mru0 " + f.commandes().mru.entrees.at(0));
+    dit("trie " + std::to_string(DataTrie));
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) dit("erreur " + e.texte);
+    return true;
+  }
+  if (role == "mru") {
+    // The first recent file, as bytes (hexadecimal), opened from its menu item.
+    const auto hex = [](const std::string& t) { return QByteArray::fromStdString(t).toHex().toStdString(); };
+    dit("mru0 " + hex(f.commandes().mru.entrees.at(0)));
+    f.MajMenuMru();
+    f.findChild<QAction*>("MRUitem0")->trigger();
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) dit("erreur " + e.texte);
+    dit("ouvert " + hex(nomFichierDocument) + " " + std::to_string(NbrePages));
+    ModifFichier = false;
+    return true;
+  }
   dit("role inconnu");
   return false;
 }
@@ -726,6 +747,97 @@ private slots:
     // took hundreds.
     QVERIFY2(l.mid(8).toInt() < 250, qPrintable(l));
 #endif
+  }
+
+  // A recent file whose name is not UTF-8, kept in the settings file as its
+  // bytes (a Latin-1 line, which the reading otherwise takes as
+  // Windows-1252): its menu item opens that file, and the close keeps the
+  // name as it was.
+  void recentNonUtf8Ouvert() {
+    const QByteArray brut = QFile::encodeName(dossier_.path()) + "/r\xe9sultat.kw3";
+    ::unlink(brut.constData());
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("latin.kw3")));
+    QVERIFY(::rename(QFile::encodeName(chemin("latin.kw3")).constData(), brut.constData()) == 0);
+    QDir().mkpath(chemin("Documents/Korvanel"));
+    {
+      QFile f(ini());
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("[Fichier]\nMRU0=" + brut + "\n");
+    }
+    auto a = lance("mru");
+    QCOMPARE(ligne(*a), "mru0 " + QString::fromLatin1(brut.toHex()));
+    QCOMPARE(ligne(*a), "ouvert " + QString::fromLatin1(brut.toHex()) + " 2");
+    QCOMPARE(ligne(*a), QString("pret"));
+    fin(*a);
+    QVERIFY2(contenu(ini()).contains("\nMRU0=" + brut + "\n"), contenu(ini()).constData());
+    ::unlink(brut.constData());
+  }
+
+  // Settings files written by other editors, read through a start and a
+  // close of the main window: UTF-16 with its mark (both byte orders), CR or
+  // CRLF line ends, a symbolic link to the file kept elsewhere. Every entry
+  // is read, and the close keeps them (the link stays a link, its target
+  // rewritten). A file with a line that is not understood is never written
+  // over: the start says so and the close leaves it byte for byte.
+  void reglagesDAutresEditeurs() {
+    const QString lu = "[Fichier]\nMRU0=" + chemin("mesures.kw3") + "\n[Korvanel]\nDataTrie=1\n[Autre]\nCle=gardée\n";
+    const auto utf16 = [](const QString& t, bool grand) {
+      QByteArray b = grand ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+      for (QChar c : t) {
+        const char fort = static_cast<char>(c.unicode() >> 8), faible = static_cast<char>(c.unicode() & 0xFF);
+        b += grand ? fort : faible;
+        b += grand ? faible : fort;
+      }
+      return b;
+    };
+    QByteArray crlf = lu.toUtf8(), cr = lu.toUtf8();
+    crlf.replace("\n", "\r\n");
+    cr.replace('\n', '\r');
+    const struct {
+      const char* forme;
+      QByteArray contenu;
+      bool lien, compris;
+    } cas[] = {{"UTF-16 LE", utf16(lu, false), false, true},
+               {"UTF-16 BE", utf16(lu, true), false, true},
+               {"CR", cr, false, true},
+               {"CRLF", crlf, false, true},
+               {"lien", lu.toUtf8(), true, true},
+               {"incompris", lu.toUtf8() + "Cle sans egal\n", false, false}};
+    const QString ailleurs = chemin("ailleurs/Korvanel.ini");
+    for (const auto& c : cas) {
+      QDir().mkpath(chemin("Documents/Korvanel"));
+      QDir().mkpath(chemin("ailleurs"));
+      QFile::remove(ini());
+      QFile::remove(ailleurs);
+      {
+        QFile f(c.lien ? ailleurs : ini());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenu);
+      }
+      if (c.lien) QVERIFY(QFile::link(ailleurs, ini()));
+      auto a = lance("reglages");
+      const QString mru0 = ligne(*a);
+      QVERIFY2(mru0 == "mru0 " + chemin("mesures.kw3"), qPrintable(c.forme + (" : " + mru0)));
+      QCOMPARE(ligne(*a), QString("trie 1"));
+      if (!c.compris) {
+        const QString dit = ligne(*a);
+        QVERIFY2(dit == "erreur " + ini() + messageIniIncompris + "7 (1 en tout)", qPrintable(dit));
+      }
+      QCOMPARE(ligne(*a), QString("pret"));
+      fin(*a);
+      QVERIFY2(c.lien == QFileInfo(ini()).isSymLink(), c.forme);
+      if (!c.compris) {
+        QVERIFY2(contenu(ini()) == c.contenu, c.forme);
+        continue;
+      }
+      QVERIFY2(contenu(ini()) != c.contenu, c.forme);  // written by the close
+      QCOMPARE(QString::fromStdString(cle("Fichier", "MRU0")), chemin("mesures.kw3"));
+      QCOMPARE(cle("Korvanel", "DataTrie"), std::string("1"));
+      QCOMPARE(cle("Autre", "Cle"), std::string("gardée"));
+      QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("0"));
+      if (c.lien) QCOMPARE(contenu(ailleurs), contenu(ini()));
+    }
+    QFile::remove(ini());
   }
 
   void iniApresOKDesOptions() {

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <poll.h>
 #include <cstring>
 #include <vector>
 #include <csignal>
@@ -36,10 +39,14 @@ private:
   QString socketMacros() const { return chemin("run/Korvanel64"); }
 
   // The program starts with the usual limit of 1,024 file descriptors.
-  std::unique_ptr<QProcess> lance(const QStringList& arguments) {
+  // erreurs: the program's standard error is kept for the test (else shown).
+  // octal: the one argument is given by its printf form ("r\\351sultat.kw3":
+  // the byte 0xE9 as such, which a QString cannot carry).
+  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
-    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setProcessChannelMode(erreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+    p->setReadChannel(QProcess::StandardError);
     p->setChildProcessModifier([] {
       rlimit r{};
       if (::getrlimit(RLIMIT_NOFILE, &r) == 0) {
@@ -47,7 +54,10 @@ private:
         ::setrlimit(RLIMIT_NOFILE, &r);
       }
     });
-    p->start(KORVANEL_PROGRAMME, arguments);
+    if (octal)
+      p->start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$(printf \"$1\")\"", KORVANEL_PROGRAMME} + arguments);
+    else
+      p->start(KORVANEL_PROGRAMME, arguments);
     return p;
   }
   // The first copy is up when its socket answers.
@@ -96,6 +106,35 @@ private:
       ++faites;
     }
     return faites;
+  }
+  // The program's next line of its own on its standard error, Qt's warnings
+  // skipped ("" when none comes in 60 s).
+  static QString ligneErreur(QProcess& p) {
+    for (;;) {
+      while (!p.canReadLine())
+        if (!p.waitForReadyRead(60000)) return {};
+      const QString l = QString::fromUtf8(p.readLine()).trimmed();
+      if (l.startsWith("Korvanel : ")) return l;
+    }
+  }
+  // A socket listening at nom (not accepting): its descriptor.
+  static int ecouteBrute(const QString& nom) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray c = nom.toLocal8Bit();
+    std::memcpy(adresse.sun_path, c.constData(), static_cast<std::size_t>(c.size()) + 1);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(fd, 16) != 0) {
+      if (fd >= 0) ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  // The recent files the ini file names.
+  QStringList recents() {
+    QStringList r;
+    for (int i = 0; i < 6; ++i) r << QString::fromStdString(lisCle("Fichier", "MRU" + std::to_string(i)));
+    return r;
   }
   std::string lisCle(const char* section, const std::string& cle) {
     TiniMemoire i;
@@ -230,20 +269,126 @@ private slots:
   // gets no answer, and opens the file in its own window.
   void socketSansReponseOuvreSaFenetre() {
     QFile::remove(socket());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ecouteBrute(socket());
     QVERIFY(fd >= 0);
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    const QByteArray c = socket().toLocal8Bit();
-    std::memcpy(adresse.sun_path, c.constData(), static_cast<std::size_t>(c.size()) + 1);
-    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0);
-    QVERIFY(::listen(fd, 16) == 0);
     auto suivant = lance({chemin("mesures.kw3")});
     // Its own window runs, after the hand-over's wait: its macro server
     // answers.
     QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 40000);
     QCOMPARE(suivant->state(), QProcess::Running);
     termine(*suivant);
+    ::close(fd);
+    QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
+  }
+
+  // A file name that is not UTF-8 (Latin-1 bytes) opens from the command
+  // line of a first start and through the hand-over to a running copy: the
+  // recent file each keeps is that name, byte for byte.
+  void nomNonUtf8OuvertEtTransmis() {
+    const QByteArray brut = QFile::encodeName(dossier_.path()) + "/r\xe9sultat.kw3";
+    {
+      QFile::remove(chemin("mesures-copie.kw3"));
+      QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("mesures-copie.kw3")));
+      QVERIFY(::rename(QFile::encodeName(chemin("mesures-copie.kw3")).constData(), brut.constData()) == 0);
+    }
+    const QString echappe = chemin("r\\351sultat.kw3");
+    const auto recentBrut = [this] {
+      QFile f(ini());
+      if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+      for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("MRU0=")) return l.mid(5);
+      return QByteArray();
+    };
+    for (const bool remise : {false, true}) {
+      QFile::remove(ini());
+      std::unique_ptr<QProcess> premier;
+      if (remise) {
+        premier = lance({});
+        attendsSocket();
+        auto second = lance({echappe}, false, true);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 0);
+      } else {
+        premier = lance({echappe}, false, true);
+        attendsSocket();
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+      QCOMPARE(demande(socketMacros(), "FOCUS"), QString("OK"));
+      termine(*premier);
+      QCOMPARE(recentBrut(), brut);
+    }
+  }
+
+  // A hand-over is acted on only while its sender waits. The running copy
+  // stopped (SIGSTOP, as busy for longer than the hand-over's wait): a start
+  // with a file gives up, says so and opens the file in its own window,
+  // leaving the socket to the copy; the copy, once going again, drops the
+  // abandoned request and never opens that file; later starts hand their
+  // files to it.
+  void copieOccupeeNOuvrePasLeFichierAbandonne() {
+    QFile::remove(ini());
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("autre.kw3")) || QFile::exists(chemin("autre.kw3")));
+    auto a = lance({});
+    attendsSocket();
+    QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
+    const pid_t pidA = static_cast<pid_t>(a->processId());
+    QCOMPARE(::kill(pidA, SIGSTOP), 0);
+    auto b = lance({chemin("mesures.kw3")}, true);
+    const QString dit = ligneErreur(*b);
+    QCOMPARE(::kill(pidA, SIGCONT), 0);
+    QVERIFY2(dit.startsWith("Korvanel : Une autre copie de Korvanel est occupée"), qPrintable(dit));
+    QCOMPARE(b->state(), QProcess::Running);
+    // The socket is still the running copy's: a later start hands over to it.
+    auto c = lance({chemin("autre.kw3")});
+    QVERIFY(c->waitForFinished(30000));
+    QCOMPARE(c->exitCode(), 0);
+    // Once it has opened autre.kw3 (a macro request is answered after it)
+    // it closes: mesures.kw3 was never its document.
+    QCOMPARE(demande(socketMacros(), "FOCUS"), QString("OK"));
+    termine(*a);
+    QCOMPARE(a->exitCode(), 0);
+    const QStringList recentsA = recents();
+    QCOMPARE(recentsA.at(0), chemin("autre.kw3"));
+    QVERIFY2(!recentsA.contains(chemin("mesures.kw3")), qPrintable(recentsA.join(' ')));
+    // The start that gave up had it.
+    termine(*b);
+    QCOMPARE(recents().at(0), chemin("mesures.kw3"));
+  }
+
+  // Something that is not a copy of the program answers on the socket: a
+  // start never takes its answer for a hand-over; it opens its file in its
+  // own window, says why, and leaves the socket alone.
+  void reponseEtrangereNEstPasUneRemise() {
+    QFile::remove(socket());
+    QFile::remove(ini());
+    const int fd = ecouteBrute(socket());
+    QVERIFY(fd >= 0);
+    std::atomic<bool> fini{false};
+    std::atomic<int> servis{0};
+    std::thread etranger([&] {
+      while (!fini) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        char tampon[256];
+        [[maybe_unused]] const auto lu = ::read(client, tampon, sizeof tampon);
+        [[maybe_unused]] const auto ecrit = ::write(client, "OK\n", 3);
+        ++servis;
+        ::close(client);
+      }
+    });
+    auto b = lance({chemin("mesures.kw3")}, true);
+    const QString dit = ligneErreur(*b);
+    QVERIFY2(dit.startsWith("Korvanel : Le point de contact des copies de Korvanel est tenu par un autre programme"),
+             qPrintable(dit));
+    QVERIFY(servis > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 40000);
+    QCOMPARE(b->state(), QProcess::Running);
+    QVERIFY(estSocket(socket()));
+    termine(*b);
+    fini = true;
+    etranger.join();
     ::close(fd);
     QCOMPARE(QString::fromStdString(lisCle("Fichier", "MRU0")), chemin("mesures.kw3"));
   }
