@@ -1,8 +1,10 @@
 // What the user types into a keyboard document is kept, typed with real
-// key events into the windows that the main window's menu builds: every
-// pair typed row by row in the data window's value table is in the page,
-// whatever the order and whether the page sorts itself, and no key reaches
-// another field; "RàZ" empties the page.
+// key events into the windows that the main window's menu builds:
+// - every pair typed row by row in the data window's value table is in the
+//   page, whatever the order and whether the page sorts itself, and no key
+//   reaches another field; "RàZ" empties the page;
+// - the dialog "Entrée de données au clavier" refuses a name only for the
+//   names it holds now, and a refusal leaves the open document whole.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QFile>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,8 @@
 
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -33,6 +39,7 @@
 #include "numeric/modules.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
+#include "cheminsessai.h"
 
 namespace {
 
@@ -250,6 +257,125 @@ private slots:
     QVERIFY2(egales(page(), {{-40, 13.3}}, false), qPrintable(texte(page())));
   }
 
+
+private:
+  // The open document's whole saved form.
+  QByteArray formeSauvee() {
+    const std::string nom = dossier_.filePath("forme.kw3").toStdString();
+    std::string erreur;
+    if (!EcritDocumentKw3(nom, erreur)) return "échec : " + QByteArray::fromStdString(erreur);
+    QFile f(QString::fromStdString(nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("illisible");
+  }
+  // What OK did with the grids' texts: the error shown, or the names made.
+  struct Tissue {
+    QString erreur;
+    QStringList noms;
+    bool operator==(const Tissue&) const = default;
+  };
+  static QStringList cellules(TNewClavierDlg& d) {
+    QStringList l;
+    for (QTableWidget* g : {d.GridVariab, d.GridConst})
+      for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    return l;
+  }
+  static void remplit(TNewClavierDlg& d, const QStringList& l) {
+    int k = 0;
+    for (QTableWidget* g : {d.GridVariab, d.GridConst})
+      for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) g->setItem(r, c, new QTableWidgetItem(l.value(k++)));
+  }
+  Tissue issue() {
+    Tissue t{erreurs_.join('\n'), {}};
+    for (int q = 0; q < NbreGrandeurs; ++q) t.noms << QString::fromStdString(grandeurs[q]->nom);
+    erreurs_.clear();
+    return t;
+  }
+
+private slots:
+  // Nouveau > Clavier over a fitted document read from its file, tried
+  // with random keys (stray signs, empty cells, Escape, Abandon, OK): a
+  // try that does not end in a new document leaves the open one whole (its
+  // whole saved form), a refused name included. Then OA (cm) and OAp (cm)
+  // typed on the first two rows: OK does what it does for the same texts
+  // in a program just started.
+  void refusSelonLeDialogueSeul_data() {
+    QTest::addColumn<int>("graine");
+    for (int g = 1; g <= 8; ++g) QTest::addRow("graine %d", g) << g;
+  }
+  void refusSelonLeDialogueSeul() {
+    QFETCH(int, graine);
+    QVERIFY(OuvreParMenu(*f_, QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3"));
+    QVERIFY(NbreGrandeurs > 0);
+    // The graph drawn: its model fitted, as the user sees the document.
+    QCoreApplication::processEvents();
+    if (auto* g = EnfantMdi<TFgrapheVariab>(*f_)) g->vue(1).repaint();
+    QCoreApplication::processEvents();
+    QByteArray avant = formeSauvee();
+    std::mt19937 hasard(static_cast<unsigned>(graine));
+    const QStringList jetons = {"-70", "-", "OA", "OAp", "cm", "7", "T", "T", "R", "E", "A", "K"};
+    for (int essai = 0; essai < 3; ++essai) {
+      // Saved: OK asks nothing before it empties the document.
+      ModifFichier = false;
+      plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+        d->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), 60000);
+        for (int n = 0; n < 12 && d->isVisible(); ++n) {
+          const QString t = jetons[static_cast<int>(hasard() % static_cast<unsigned>(jetons.size()))];
+          if (t == "T") (void)tape(Qt::Key_Tab);
+          else if (t == "R") (void)tape(Qt::Key_Return);
+          else if (t == "E") (void)tape(Qt::Key_Escape);
+          else if (t == "A") d->reject();
+          else if (t == "K") {
+            d->accept();
+            d->activateWindow();
+          } else {
+            (void)tapeTexte(t);
+          }
+        }
+        if (d->isVisible()) d->reject();
+      });
+      item("NewClavierItem")->trigger();
+      auto* d = f_->findChild<TNewClavierDlg*>();
+      QVERIFY(d);
+      const QByteArray apres = formeSauvee();
+      if (d->result() == QDialog::Accepted) avant = apres;  // a new document, the names taken
+      else QVERIFY2(apres == avant, qPrintable(QString("essai %1 : le document ouvert a changé ; %2").arg(essai).arg(erreurs_.join(' '))));
+      erreurs_.clear();
+    }
+    // The valid entry, typed over the first two rows.
+    ModifFichier = false;
+    QStringList tapees;
+    plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+      d->activateWindow();
+      QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), 60000);
+      for (int r = 0; r < 2; ++r) {
+        d->GridVariab->setFocus();
+        d->GridVariab->setCurrentCell(r, 0);
+        QVERIFY(tapeTexte(r == 0 ? "OA" : "OAp") && tape(Qt::Key_Tab) && tapeTexte("cm") && tape(Qt::Key_Tab));
+      }
+      tapees = cellules(*d);
+      d->accept();
+      if (d->isVisible()) d->reject();
+    });
+    item("NewClavierItem")->trigger();
+    const Tissue obtenue = issue();
+    // The same texts in a program just started.
+    ModifFichier = false;
+    f_.reset();
+    RazCoeur();
+    init();
+    plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+      remplit(*d, tapees);
+      d->accept();
+      if (d->isVisible()) d->reject();
+    });
+    item("NewClavierItem")->trigger();
+    const Tissue attendue = issue();
+    QVERIFY2(obtenue == attendue, qPrintable(tapees.join('|') + " : " + obtenue.erreur + obtenue.noms.join(',') +
+                                             " au lieu de " + attendue.erreur + attendue.noms.join(',')));
+  }
 };
 
 QTEST_MAIN(TestSaisieClavier)
