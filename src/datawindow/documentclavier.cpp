@@ -1,5 +1,7 @@
 #include "datawindow/documentclavier.h"
 
+#include <algorithm>
+
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -50,6 +52,36 @@ void TdocumentClavier::Active() {
   commentaire.clear();
 }
 
+bool TdocumentClavier::Verifie() {
+  std::vector<std::string> pris;
+  const auto ligne = [&](TgrilleClavier grille, int r, const TligneClavier& l) {
+    std::string symbole = l.symbole;
+    SupprimeBlancs(symbole);
+    if (symbole.empty()) return true;
+    grilleRefusee = grille;
+    ligneRefusee = r;
+    colonneRefusee = 0;
+    if (!NomCorrectDocumentNeuf(symbole)) {
+      AfficheErreur(messageErreurCompile);
+      return false;
+    }
+    if (std::find(pris.begin(), pris.end(), symbole) != pris.end()) {
+      AfficheErreur(MessageNomExistant(symbole));
+      return false;
+    }
+    pris.push_back(symbole);
+    Tunite essai;
+    essai.setNomUnite(l.unite);
+    colonneRefusee = 1;
+    return essai.Correct || Confirmation("Unité non reconnue vous confirmez ?", 67);
+  };
+  for (int r = 1; r <= 4; ++r)
+    if (!ligne(TgrilleClavier::variables, r, variables[static_cast<std::size_t>(r - 1)])) return false;
+  for (int r = 1; r <= 2; ++r)
+    if (!ligne(TgrilleClavier::parametres, r, parametres[static_cast<std::size_t>(r - 1)])) return false;
+  return true;
+}
+
 bool TdocumentClavier::OK(TgrapheKor* g) {
   // Under a computation the open document stays as it is: nothing typed
   // is added to it.
@@ -78,10 +110,8 @@ bool TdocumentClavier::OK(TgrapheKor* g) {
       AfficheErreur(m);
       return false;
     }
-    Tunite essai;
-    essai.setNomUnite(l.unite);
+    // The unit was confirmed by Verifie.
     changeAngle(l.unite);
-    if (!essai.Correct && !Confirmation("Unité non reconnue vous confirmez ?", 67)) return refuse(grille, r, 1);
     TcodeGrandeur q;
     if (grille == TgrilleClavier::variables) {
       int w = W;

@@ -2,9 +2,9 @@
 // to four experimental variables and two experimental parameters with their
 // symbols and units, the scale of each variable on the first graph (a world
 // per unit), a comment for the calculation sheet, the sort and angle modes.
-// The Qt dialog (ui/dialogueclavier.h) holds the grids; the main window
-// clears the document (asking to save it) before OK and shows the windows
-// after it.
+// The Qt dialog (ui/newclavierdlg.h) holds the grids; the rows are checked
+// first (Verifie), then the main window clears the document (asking to save
+// it) before OK and shows the windows after it.
 #pragma once
 #include <array>
 #include <string>
@@ -39,9 +39,16 @@ public:
   TdocumentClavier();
   // FormActivate: the sort box from the general option, the comment emptied.
   void Active();
-  // OK on an emptied document: the quantities made, graph g (may be null)
-  // set up, the comment's lines added to the sheet. False on a refused row:
-  // the document is emptied again.
+  // Before anything is emptied: every filled row checked as it stands now
+  // (its symbol a correct name in a new document and not one of the rows
+  // before, its unit known or confirmed). False on the first refused row,
+  // told to the user and noted (grilleRefusee...); the open document is
+  // left as it is.
+  bool Verifie();
+  // OK on an emptied document, the rows checked (Verifie): the quantities
+  // made, graph g (may be null) set up, the comment's lines added to the
+  // sheet. False when the document cannot be made (a computation reads it,
+  // or a row refused all the same, which empties it again).
   bool OK(TgrapheKor* g);
   // After OK, the main window's part: the first page added with the first
   // comment line as its comment; true when a variable was made.

@@ -312,13 +312,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
         servicesOuverture().sauveEtatCourant();
       lignes = p->nmes() + 3;
       const int M = p->nmes();  // the new entry row's point
-      reserveLigne(*p, M);
-      for (int j = 0; j < NbreVariab; ++j) {
-        const int qj = indexVariab[static_cast<std::size_t>(j)];
-        TVecteur& vj = p->ValeurVar[static_cast<std::size_t>(qj)];
-        if (static_cast<std::size_t>(M) < vj.size()) vj[static_cast<std::size_t>(M)] = NaN;
-        if (grandeurs[static_cast<std::size_t>(qj)]->fonct.genreC == g_texte) p->setTexteVar(qj, M, "");
-      }
+      videLigneSaisie(*p, M);
       // The next value proposed when the steps are regular.
       if (ModeAcquisition == 0 && M > 2 && IncrementAuto && !texte.empty()) {
         const double h = demiUnite(texte);
@@ -436,15 +430,47 @@ void TtableauVariab::apresEffacement() {
   FixeModifFichier(true);
 }
 
+void TtableauVariab::videLigneSaisie(Tpage& p, int point) {
+  if (!reserveLigne(p, point)) return;
+  const std::size_t i = static_cast<std::size_t>(point);
+  for (int j = 0; j < NbreVariab; ++j) {
+    const int q = indexVariab[static_cast<std::size_t>(j)];
+    for (TVecteur* v : {&p.ValeurVar[static_cast<std::size_t>(q)], &p.IncertVar[static_cast<std::size_t>(q)]})
+      if (i < v->size()) (*v)[i] = NaN;
+    if (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte) p.setTexteVar(q, point, "");
+  }
+}
+
 bool TtableauVariab::RazPage() {
   Tpage* p = PageCouranteOuRien();
   if (!p || !Confirmation(messageEffacementPage)) return false;
   p->setNmes(0);
+  // What was typed on the entry row, or stored after the last point, would
+  // show there as a row still in the page.
+  videLigneSaisie(*p, 0);
+  SauveLigne.clear();
+  SauveLigneCourante = false;
   apresEffacement();
   return true;
 }
 
+bool TtableauVariab::LigneCourante(int r) {
+  const Tpage* p = PageCouranteOuRien();
+  const std::uint64_t tenue = p && r >= 2 && r - 2 < p->nmes() ? p->Identifiant : 0;
+  if (tenue == pageTriRetenu && r == ligneCourante) return false;
+  const bool trie = QuitteGrille();
+  ligneCourante = r;
+  pageTriRetenu = tenue;
+  return trie;
+}
+
+void TtableauVariab::LacheLigne() {
+  pageTriRetenu = 0;
+  ligneCourante = -1;
+}
+
 bool TtableauVariab::QuitteGrille() {
+  LacheLigne();
   Tpage* p = PageCouranteOuRien();
   if (!p || !p->TriAfaire) return false;
   p->Tri();

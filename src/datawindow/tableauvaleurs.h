@@ -130,11 +130,21 @@ public:
   // "Suppression des données sélectionnées"); keeps the entry row's texts
   // in keyboard origin; code 23. False when refused.
   bool SupprimeLignesGrille(int ligne1, int ligne2);
-  // "RàZ": the current page emptied after "Effacement de la page courante".
+  // "RàZ": the current page emptied after "Effacement de la page courante",
+  // its entry row too (nothing typed before stays shown there).
   bool RazPage();
-  // Leaving the grid: the current page sorted when it is marked to be;
-  // code 2. True when sorted.
+  // Leaving the grid: no sort held any more, the current page sorted when
+  // it is marked to be; code 2. True when sorted.
   bool QuitteGrille();
+  // The cursor on row r of the grid. While it stays on a point row the
+  // page's sort waits (pageTriRetenu, editing/lignes.h): the row being
+  // typed keeps its place under the cursor. On another row the row left is
+  // sorted into place as on leaving the grid; true when sorted.
+  bool LigneCourante(int r);
+  // The table no longer holds a sort (the window goes), nothing sorted.
+  void LacheLigne();
+  // The row the cursor was last reported on (-1: none).
+  int ligneCourante = -1;
   // Update code 14: the grid row of point, -1 when it does not exist.
   int SelectionPoint(int point);
 
@@ -145,6 +155,9 @@ private:
   // Rows deleted or the page emptied: code 23, the table rebuilt, the
   // document modified.
   void apresEffacement();
+  // The entry row of page p (its point `point`, just after the last)
+  // emptied in every variable.
+  static void videLigneSaisie(Tpage& p, int point);
 };
 
 // The value table with the uncertainties shown or not (entry row left out).

@@ -251,7 +251,10 @@ bool estMotCle(std::string_view nom) {
 
 std::string MessageNomExistant(const std::string& nom) { return std::string(messageNomExistant) + " : " + nom; }
 
-bool NomCorrect(const std::string& nom, int index) {
+namespace {
+// NomCorrect; documentOuvert: the names of the open document's quantities
+// and parameters are taken.
+bool verifieNom(const std::string& nom, int index, bool documentOuvert) {
   try {
     std::u32string n = utf8::decode(nom);
     std::size_t compte = n.size();
@@ -267,11 +270,11 @@ bool NomCorrect(const std::string& nom, int index) {
     // Keywords are compared without regard to case, whatever case their
     // rows are written in (BitRand).
     if (estMotCle(nom)) throw ECompile("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
-    const int k = IndexNom(nom);
+    const int k = documentOuvert ? IndexNom(nom) : GrandeurInconnue;
     if (k < MaxGrandeurs && k != index && grandeurs[k] != nullptr &&
         grandeurs[k]->fonct.genreC != g_forward)
       throw ECompile(MessageNomExistant(nom));
-    if (ModeAcquisition == acqSimulation && grandeurs[IndexDeltaT] != nullptr &&
+    if (documentOuvert && ModeAcquisition == acqSimulation && grandeurs[IndexDeltaT] != nullptr &&
         nom == grandeurs[IndexDeltaT]->nom)
       throw ECompile(MessageNomExistant(nom));
     if (grandeurs[IndexIPage] != nullptr && nom == grandeurs[IndexIPage]->nom)
@@ -285,3 +288,8 @@ bool NomCorrect(const std::string& nom, int index) {
     return false;
   }
 }
+}  // namespace
+
+bool NomCorrect(const std::string& nom, int index) { return verifieNom(nom, index, true); }
+
+bool NomCorrectDocumentNeuf(const std::string& nom) { return verifieNom(nom, GrandeurInconnue, false); }

@@ -61,3 +61,7 @@ std::string MessageNomExistant(const std::string& nom);
 // True when nom may name the quantity of slot index (127 for a new quantity);
 // False with the reason in messageErreurCompile.
 bool NomCorrect(const std::string& nom, int index);
+// True when nom may name a quantity of a new document, whatever the open
+// document holds: NomCorrect but for the names of the open document's
+// quantities and parameters (a new document goes without them).
+bool NomCorrectDocumentNeuf(const std::string& nom);

@@ -23,8 +23,12 @@
 #include "numeric/reels.h"
 
 bool DataTrieDoc = false;
+std::uint64_t pageTriRetenu = 0;
 
-void RazLignes() { DataTrieDoc = false; }
+void RazLignes() {
+  DataTrieDoc = false;
+  pageTriRetenu = 0;
+}
 
 namespace {
 
@@ -195,7 +199,7 @@ bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
 // ---- Sort ----------------------------------------------------------------------
 
 void Tpage::Tri() {
-  if (!TriAfaire || DataTrieDoc) return;
+  if (!TriAfaire || DataTrieDoc || (pageTriRetenu != 0 && pageTriRetenu == Identifiant)) return;
   AffecteVarTri();
   for (int k = 0; k < NbreVariab; ++k) {
     const int v = indexVariab[k];

@@ -8,7 +8,12 @@
 // Whether the open document keeps its rows in the order they were entered
 // (set by the document readers from the TRIDATA line and by the imports).
 extern bool DataTrieDoc;
-// DataTrieDoc back to false (the one reset).
+// The page (Identifiant, 0: none) whose sort waits: the value table holds
+// it while the user types in one of its point rows, whose values would
+// otherwise move under the cursor. Tri leaves such a page marked (TriAfaire)
+// until the table lets it go.
+extern std::uint64_t pageTriRetenu;
+// DataTrieDoc back to false, no sort held (the one reset).
 void RazLignes();
 
 // Moves every variable's row (values, uncertainties, text rows) from row

@@ -62,19 +62,31 @@ TEST_F(ClavierTest, BornesIllisiblesEtLignesVides) {
   EXPECT_DOUBLE_EQ(g.monde[1].minDefaut, 5e-3);
 }
 
+// The rows are checked before anything is emptied: a refusal names the
+// row's fault, leaves the open document whole, and depends only on the
+// rows (the open document's names do not count, a new one goes without).
 TEST_F(ClavierTest, RefusEtAngles) {
+  AjouteExperimentale("OA", Variable);
   ligne(1, "t", "s");
   ligne(2, "2x", "m");
-  EXPECT_FALSE(d.OK(&g));
+  EXPECT_FALSE(d.Verifie());
   EXPECT_EQ(d.ligneRefusee, 2);
   EXPECT_EQ(d.colonneRefusee, 0);
-  EXPECT_EQ(NbreGrandeurs, 0);  // the document is emptied
-  EXPECT_NE(derniereErreur(), "");
+  EXPECT_EQ(NbreGrandeurs, 1);  // the open document is left whole
+  EXPECT_EQ(derniereErreur(), "Un nom doit commencer par une lettre");
+  ligne(2, "t", "m");
+  EXPECT_FALSE(d.Verifie());
+  EXPECT_EQ(derniereErreur(), "Nom interdit (déjà existant) : t");
   ligne(2, "x", "zorglub");
   journalHooks().reponseConfirmation = false;
-  EXPECT_FALSE(d.OK(&g));
+  EXPECT_FALSE(d.Verifie());
   EXPECT_EQ(d.colonneRefusee, 1);
+  EXPECT_EQ(NbreGrandeurs, 1);
   journalHooks().reponseConfirmation = true;
+  ligne(2, "OA", "cm");
+  EXPECT_TRUE(d.Verifie());
+  ASSERT_TRUE(d.OK(nullptr));
+  EXPECT_EQ(NbreGrandeurs, 2);
   AngleEnDegre = false;
   ligne(2, "a", "°");
   ASSERT_TRUE(d.OK(nullptr));

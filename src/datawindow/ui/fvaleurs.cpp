@@ -51,6 +51,12 @@ TFValeurs* FValeurs = nullptr;
 namespace {
 
 
+// The grid or its cell editor has the keyboard.
+bool aLeClavier(const QTableView* grille) {
+  const QWidget* f = QApplication::focusWidget();
+  return f && (f == grille || grille->isAncestorOf(f));
+}
+
 // UTF-16 units of the first n characters (code points) of t.
 int unitesUtf16(const QString& t, int n) {
   int i = 0;
@@ -114,6 +120,8 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent) {
 }
 
 TFValeurs::~TFValeurs() {
+  disconnect(focusGrille_);
+  coeur_.tableau.LacheLigne();
   // The grids go while the window is whole: a cell still being edited is
   // committed when its view loses the focus, and the commit calls back into
   // this window, which must not be half destroyed by then. The window's own
@@ -198,8 +206,11 @@ void TFValeurs::creeTableau(QWidget* page) {
   modeleVariab_ = new TmodeleGrille(std::move(a), grilleVariab_);
   grilleVariab_->setModel(modeleVariab_);
   AfficheCoinGrille(grilleVariab_, modeleVariab_);
-  grilleVariab_->setItemDelegate(new TdelegueGrille(
-      [this](char32_t& t, int c, int r) { return coeur_.tableau.ToucheAcceptee(t, c + 1, r + 2); }, grilleVariab_));
+  auto* delegue = new TdelegueGrille(
+      [this](char32_t& t, int c, int r) { return coeur_.tableau.ToucheAcceptee(t, c + 1, r + 2); }, grilleVariab_);
+  grilleVariab_->setItemDelegate(delegue);
+  // After the view has closed the editor (connected after the view's own slot).
+  connect(delegue, &QAbstractItemDelegate::closeEditor, this, &TFValeurs::vaCelluleSuivante);
   grilleVariab_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed);
   grilleVariab_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -212,8 +223,38 @@ void TFValeurs::creeTableau(QWidget* page) {
     connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) { menuGrille(v, p); });
   connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
           &TFValeurs::EnteteVariabDoubleClic);
-  connect(modeleVariab_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { largeursEnCours_ = true; });
-  connect(modeleVariab_, &QAbstractItemModel::modelReset, this, &TFValeurs::appliqueLargeurs);
+  // A rebuild keeps the cursor's cell, and the keyboard when the grid had it.
+  connect(modeleVariab_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    largeursEnCours_ = true;
+    const QModelIndex i = grilleVariab_->currentIndex();
+    curseurAvantReconstruction_ = i.isValid() ? QPoint(i.column(), i.row()) : QPoint(-1, -1);
+    clavierAvantReconstruction_ = aLeClavier(grilleVariab_);
+  });
+  connect(modeleVariab_, &QAbstractItemModel::modelReset, this, [this] {
+    appliqueLargeurs();
+    const QPoint c = curseurAvantReconstruction_;
+    const int lignes = modeleVariab_->rowCount(), colonnes = modeleVariab_->columnCount();
+    if (c.x() >= 0 && lignes > 0 && colonnes > 0)
+      grilleVariab_->setCurrentIndex(modeleVariab_->index(std::min(c.y(), lignes - 1), std::min(c.x(), colonnes - 1)));
+    if (clavierAvantReconstruction_ && grilleVariab_->isVisible() && !QApplication::focusWidget()) grilleVariab_->setFocus();
+  });
+  // The row under the cursor keeps its place while it is typed; the sort
+  // waits until the row, or the grid, is left.
+  connect(grilleVariab_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    if (i.isValid() && aLeClavier(grilleVariab_) && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i)))
+      TraceGridVariab();
+  });
+  focusGrille_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* avant, QWidget* apres) {
+    const auto dans = [this](QWidget* w) { return w && (w == grilleVariab_ || grilleVariab_->isAncestorOf(w)); };
+    if (dans(apres) && !dans(avant)) {
+      const QModelIndex i = grilleVariab_->currentIndex();
+      if (i.isValid() && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i))) TraceGridVariab();
+    } else if (dans(avant) && !dans(apres) && apres && apres->window() == grilleVariab_->window()) {
+      // Leaving the grid for another widget of the window (not for a
+      // dialog, nor another program): a pending sort is done.
+      if (coeur_.tableau.QuitteGrille()) TraceGridVariab();
+    }
+  });
   // A value column widened by the user keeps its width (and the document its).
   connect(grilleVariab_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
     const int k = coeur_.tableau.k();
@@ -733,7 +774,15 @@ void TFValeurs::TraceGridVariab() {
   t.TraceGridVariab();
   if (t.generation != generationVue_) {
     generationVue_ = t.generation;
-    modeleVariab_->reconstruit();
+    // Rows and columns as the view has them: the texts alone are new (a
+    // sort), and the cell being typed stays open where it is.
+    if (grilleVariab_->verticalHeader()->count() == modeleVariab_->rowCount() &&
+        grilleVariab_->horizontalHeader()->count() == modeleVariab_->columnCount()) {
+      modeleVariab_->rafraichit();
+      appliqueLargeurs();
+    } else {
+      modeleVariab_->reconstruit();
+    }
     grilleVariab_->verticalHeader()->setMinimumWidth(t.largeurCol0 * largeurCar + 8);
   }
   majBoutons();
@@ -766,16 +815,21 @@ void TFValeurs::refuseCellule(QTableView* grille, TmodeleGrille* modele, int c, 
 }
 
 void TFValeurs::apresValidationVariab(int c, int r, bool ajout) {
-  // Enter: the next editable cell.
+  // Enter: the next editable cell, as soon as the editor has closed (the
+  // next key typed goes there), or once the event loop runs when no editor
+  // was committed.
   int colonne = c, ligne = r;
   coeur_.tableau.CelluleSuivante(colonne, ligne, ajout);
-  QMetaObject::invokeMethod(
-      this,
-      [this, colonne, ligne] {
-        const QModelIndex i = modeleVariab_->index(ligne - 2, colonne - 1);
-        if (i.isValid()) grilleVariab_->setCurrentIndex(i);
-      },
-      Qt::QueuedConnection);
+  celluleSuivante_ = QPoint(colonne - 1, ligne - 2);
+  QMetaObject::invokeMethod(this, &TFValeurs::vaCelluleSuivante, Qt::QueuedConnection);
+}
+
+void TFValeurs::vaCelluleSuivante() {
+  const QPoint s = celluleSuivante_;
+  celluleSuivante_ = QPoint(-1, -1);
+  if (s.x() < 0) return;
+  const QModelIndex i = modeleVariab_->index(s.y(), s.x());
+  if (i.isValid()) grilleVariab_->setCurrentIndex(i);
 }
 
 void TFValeurs::majBoutons() {
@@ -988,11 +1042,6 @@ void TFValeurs::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
-  if (objet == grilleVariab_ && e->type() == QEvent::FocusOut) {
-    // Leaving the grid (not for its own cell editor): a pending sort is done.
-    QWidget* suivant = QApplication::focusWidget();
-    if (!(suivant && grilleVariab_->isAncestorOf(suivant)) && coeur_.tableau.QuitteGrille()) TraceGridVariab();
-  }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (objet == grilleVariab_ && k->key() == Qt::Key_Delete &&

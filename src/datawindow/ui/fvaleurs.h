@@ -5,6 +5,7 @@
 // It is the document's data window (TinterfaceValeurs) and receives the
 // update codes first (TrecepteurMaj).
 #pragma once
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -141,6 +142,8 @@ private:
   void appliqueLargeurs();
   void clignote(bool marche);
   void apresValidationVariab(int c, int r, bool ajout);
+  // The cell where Enter goes (celluleSuivante_) made current.
+  void vaCelluleSuivante();
 
   TvaleursCoeur coeur_{*this};
   std::vector<std::string> memoSource_;
@@ -183,6 +186,12 @@ private:
   QListWidget* listeGrandeurs_ = nullptr;
   bool clignoteEtat_ = false;
   int generationVue_ = -1;
+  // The cursor's cell (column, row) and the keyboard before a rebuild.
+  QPoint curseurAvantReconstruction_{-1, -1};
+  bool clavierAvantReconstruction_ = false;
+  QMetaObject::Connection focusGrille_;
+  // Model cell (column, row) the last validation sends the cursor to.
+  QPoint celluleSuivante_{-1, -1};
   bool largeursEnCours_ = false;  // the widths are being put back  // the table's rebuild shown by the view
 };
 

@@ -75,6 +75,7 @@ void AfficheCoinGrille(QTableView* vue, TmodeleGrille* modele) {
     coin->raise();
   };
   QObject::connect(modele, &QAbstractItemModel::modelReset, coin, place);
+  QObject::connect(modele, &QAbstractItemModel::headerDataChanged, coin, place);
   QObject::connect(vue->verticalHeader(), &QHeaderView::geometriesChanged, coin, place);
   QObject::connect(vue->horizontalHeader(), &QHeaderView::geometriesChanged, coin, place);
   place();
@@ -121,6 +122,13 @@ void TmodeleGrille::reconstruit() {
   }
   beginResetModel();
   endResetModel();
+}
+
+void TmodeleGrille::rafraichit() {
+  const int lignes = rowCount(), colonnes = columnCount();
+  if (colonnes > 0) emit headerDataChanged(Qt::Horizontal, 0, colonnes - 1);
+  if (lignes > 0) emit headerDataChanged(Qt::Vertical, 0, lignes - 1);
+  if (lignes > 0 && colonnes > 0) emit dataChanged(index(0, 0), index(lignes - 1, colonnes - 1));
 }
 
 void TmodeleGrille::reconstruitPlusTard() {

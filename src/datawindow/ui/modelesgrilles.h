@@ -39,6 +39,10 @@ public:
   // The layout changed (rebuild): the view asks everything again. Asked
   // while the view commits a cell, the rebuild waits for the event loop.
   void reconstruit();
+  // The same rows and columns with other texts (a sort, values computed
+  // again): the view asks every text again and keeps its current cell and
+  // a cell being typed.
+  void rafraichit();
   // The text of the grid's corner cell (column 0, rows 0 and 1), empty
   // without a column of row titles.
   QString coin() const;

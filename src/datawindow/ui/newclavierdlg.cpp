@@ -113,10 +113,6 @@ bool TNewClavierDlg::eventFilter(QObject* objet, QEvent* e) {
 }
 
 void TNewClavierDlg::accept() {
-  if (verifSauve && !verifSauve()) {
-    reject();
-    return;
-  }
   for (int r = 0; r < 4; ++r)
     document.variables[static_cast<std::size_t>(r)] = {cellule(GridVariab, r, 0), cellule(GridVariab, r, 1),
                                                       cellule(GridVariab, r, 2), cellule(GridVariab, r, 3),
@@ -127,10 +123,23 @@ void TNewClavierDlg::accept() {
   document.TriCB = TriCB->isChecked();
   document.commentaire.clear();
   for (const QString& ligne : MemoClavier->toPlainText().split('\n')) document.commentaire.push_back(ligne.toStdString());
-  if (!document.OK(graphe ? graphe() : nullptr)) {
+  const auto montreRefus = [this] {
     QTableWidget* g = document.grilleRefusee == TgrilleClavier::variables ? GridVariab : GridConst;
     g->setFocus();
     g->setCurrentCell(document.ligneRefusee - 1, document.colonneRefusee);
+  };
+  // The rows are checked before the open document is asked about or
+  // emptied: a refusal leaves it whole.
+  if (!document.Verifie()) {
+    montreRefus();
+    return;
+  }
+  if (verifSauve && !verifSauve()) {
+    reject();
+    return;
+  }
+  if (!document.OK(graphe ? graphe() : nullptr)) {
+    montreRefus();
     return;
   }
   QDialog::accept();

@@ -365,8 +365,12 @@ private slots:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCOMPARE(pages[1]->nmes(), points);
+    // Leaving the grid sorts the page: x = 95 typed on point 1 makes it the
+    // last of x = 1, 2, 3.
+    const int point = colonne == 0 && ligne < 3 ? 2 : ligne;
     if (ligne < 3 || points > 3)
-      QCOMPARE(pages[1]->ValeurVar[static_cast<std::size_t>(colonne)][static_cast<std::size_t>(ligne)], 95.0);
+      QCOMPARE(pages[1]->ValeurVar[static_cast<std::size_t>(colonne)][static_cast<std::size_t>(point)], 95.0);
+    if (colonne == 0 && ligne < 3) QCOMPARE(pages[1]->ValeurVar[1][2], 4.0);
     for (QLineEdit* e : v->findChildren<QLineEdit*>()) QVERIFY(!e->isVisible());
   }
 
