@@ -48,6 +48,36 @@ bool fichierExiste(const std::string& nom) {
 
 std::string nomSansDossier(const std::string& nom) { return nom.substr(nom.find_last_of('/') + 1); }
 
+// The program's settings kept while a file command runs (an opening reads
+// them again before the file, a reader may set an option of the file's):
+// unless the file was taken, they come back as they were, so that a refused
+// file changes neither them nor, through them, the open document.
+class TreglagesGardes {
+public:
+  TreglagesGardes() : image_(ImageReglages()) {}
+  ~TreglagesGardes() {
+    try {
+      remet();
+    } catch (...) {
+      // The settings in force stay: nothing better can be done here.
+    }
+  }
+  TreglagesGardes(const TreglagesGardes&) = delete;
+  TreglagesGardes& operator=(const TreglagesGardes&) = delete;
+  // The file was taken: its settings stay.
+  void pris() { fait_ = true; }
+  // The file was refused: the settings come back now.
+  void remet() {
+    if (fait_) return;
+    fait_ = true;
+    RemetReglages(image_);
+  }
+
+private:
+  std::string image_;
+  bool fait_ = false;
+};
+
 }  // namespace
 
 std::string NomAvecExtension(const std::string& nom) {
@@ -304,9 +334,11 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
   }
+  TreglagesGardes reglagesGardes;
   if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::video) {
     // The video window reads the file in place; the document stays as it is.
     if (!ui_.chargeVideo(nom)) return false;
+    reglagesGardes.pris();
     ui_.montreVideo();
     return true;
   }
@@ -314,17 +346,22 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   try {
     if (verif && !VerifSauve(false)) return false;
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
-    if (lecteur == Tlecteur::image) return ui_.ouvreImage(nom);
+    if (lecteur == Tlecteur::image) {
+      if (!ui_.ouvreImage(nom)) return false;
+      reglagesGardes.pris();
+      return true;
+    }
     erreurLecture.clear();
     if (lecteur == Tlecteur::son) {
-      ResetConfig();
       servicesOuverture().ouvreFenetres();
       erreurCompileAffichee = false;
       // The sound is read first: a file that is not a sound leaves the
-      // document as it was. The sound window then starts from an empty
-      // document, which exists once the extract is sent (at once for a
-      // short sound).
+      // document and the settings as they were. The sound window then
+      // starts from an empty document with the settings of the options,
+      // which exists once the extract is sent (at once for a short sound).
       if (!DocumentLibre() || !ui_.chargeSon(nom)) return false;
+      reglagesGardes.pris();
+      ResetConfig();
       NouveauDocument();
       FixeModeAcquisition(acqSon);
       ui_.montreSon();
@@ -358,6 +395,8 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurLecture = messageErreurLectureFichier;
   }
   if (!ok && erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
+  if (ok) reglagesGardes.pris();
+  else reglagesGardes.remet();
   FinOuvertureFichier(ok, nom);
   return ok;
 }
@@ -414,6 +453,7 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
   }
   const int premiere = pageCourante + 1;
   const int avant = NbrePages;
+  TreglagesGardes reglagesGardes;
   if (etranger) {
     if (!FusionneFichierImport(nom) && !erreurLecture.empty()) {
       AfficheErreur(erreurLecture);
@@ -425,6 +465,8 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(erreurLecture);
     erreurLecture.clear();
   }
+  if (NbrePages > avant) reglagesGardes.pris();
+  else reglagesGardes.remet();
   for (int p = premiere; p <= NbrePages; ++p)
     if (pages[p]) RecalculP(*pages[p]);
   return NbrePages > avant;
@@ -564,6 +606,7 @@ void TcommandesFichier::Recupere() {
   // The changes of the open document are not lost unasked, and a missing or
   // refused auto-save leaves it as it was.
   if (!VerifSauve(false)) return;
+  TreglagesGardes reglagesGardes;
   erreurLecture.clear();
   bool ok = false;
   // The auto-saves of stopped copies (every one offered, the most recent
@@ -588,6 +631,8 @@ void TcommandesFichier::Recupere() {
   if (ok) nomFichierDocument = autoSauvegarde;
   else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
   if (ok && autoSauvegarde != nomFichierAutoSauvegarde) NoteAutoSauvegardeRecuperee(autoSauvegarde);
+  if (ok) reglagesGardes.pris();
+  else reglagesGardes.remet();
   FinOuvertureFichier(ok, autoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();
