@@ -451,6 +451,12 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(messageFormatIncorrect);
     return false;
   }
+  // A full document takes no page of any file: the merge is refused before
+  // the file is read, with the document's own message.
+  if (NbrePages >= MaxPages) {
+    AfficheErreur(messagePagesIgnorees);
+    return false;
+  }
   const int premiere = pageCourante + 1;
   const int avant = NbrePages;
   TreglagesGardes reglagesGardes;
@@ -476,14 +482,20 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   const Toccupe garde(occupe_);
   ajoutFichier = true;
   bool ajoute = false;
+  const bool modifie = ModifFichier;
   {
     TCurseurAttente attente;
-    for (const std::string& n : noms) ajoute = AjouteFichier(n) || ajoute;
+    for (const std::string& n : noms) {
+      const bool plein = NbrePages >= MaxPages;
+      ajoute = AjouteFichier(n) || ajoute;
+      if (plein) break;  // the document is full: told once, the other files not tried
+    }
   }
   ajoutFichier = false;
   ui_.envoieMaj(3);
-  // A refused file leaves the document as it was, its flag too.
-  if (ajoute) FixeModifFichier(true);
+  // A refused file leaves the document as it was, its flag too (whatever a
+  // reader or the refresh set on the way).
+  FixeModifFichier(ajoute || modifie);
   ui_.majMenus();
 }
 

@@ -1206,25 +1206,63 @@ private slots:
     QVERIFY(ModifFichier);
   }
 
-  // File > Fusionner into a document of 32 pages: no page can come, the
-  // merge is refused and adds nothing (no sheet line, no quantity).
+  // A merge into a document of 32 pages, of a valid file of any kind, by
+  // File > Fusionner or by the data window's "Fusionner un fichier": no
+  // page can come, the merge is refused with the document's own message
+  // ("Pages au-delà de 32 ignorées") and adds nothing (no sheet line, no
+  // quantity), the modified flag as it was.
+  void fusionRefuseeDocumentPlein_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("bouton");  // the data window's button, else File > Fusionner
+    QTest::addColumn<bool>("modifie");
+    for (const char* f : {"autre.kw3", "autre.kxml", "deux.csv", "deux.txt", "mesures.xlsx"})
+      for (const bool bouton : {false, true})
+        for (const bool modifie : {false, true})
+          QTest::newRow(qPrintable(QString("%1 %2 %3").arg(f, bouton ? "bouton" : "menu", modifie ? "modifié" : "")))
+              << QString(f) << bouton << modifie;
+  }
   void fusionRefuseeDocumentPlein() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, bouton);
+    QFETCH(bool, modifie);
     const QByteArray mesures = contenu(chemin("mesures.kw3"));
     const qsizetype debutPages = mesures.indexOf("\xA3" "1 PAGE COMMENT");
     QVERIFY(debutPages > 0);
-    ecrit(chemin("plein.kw3"), mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2));
+    // Read from a file: the data window's button merges one.
+    QByteArray plein = mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2);
+    const QByteArray clavier = "ACQUISITION\r\nCLAVIER\r\n";
+    QVERIFY(plein.contains(clavier));
+    plein.replace(clavier, "ACQUISITION\r\nFICHIER\r\n");
+    ecrit(chemin("plein.kw3"), plein);
     QByteArray autre = mesures;
     const QByteArray memo = "3 MEMO GRANDEURS\r\n'calculs\r\n";
     QVERIFY(autre.contains(memo));
     autre.replace(memo, "5 MEMO GRANDEURS\r\n'calculs\r\n'ajout\r\nw=3*x\r\n");
     ecrit(chemin("autre.kw3"), autre);
+    ecrit(chemin("deux.csv"), "w;v\n1;2\n3;4\n");
+    ecrit(chemin("deux.txt"), "w\tv\n1\t2\n3\t4\n");
+    QFile::remove(chemin("mesures.xlsx"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/import/mesures.xlsx", chemin("mesures.xlsx")));
+    if (fichier == "autre.kxml") {
+      QVERIFY(fenetre_->commandes().LitFichier(chemin("autre.kw3").toStdString(), true));
+      QVERIFY(fenetre_->commandes().SauveSous(chemin("autre.kxml").toStdString(), 4));
+    }
     QVERIFY(fenetre_->commandes().LitFichier(chemin("plein.kw3").toStdString(), true));
     QCOMPARE(NbrePages, MaxPages);
-    ModifFichier = false;
+    FixeModifFichier(modifie);
     const Tetat avant = etat();
     Trepondeur rep;
-    TenregistrementImage choix(chemin("autre.kw3"));
-    fenetre_->action("FileAddItem")->trigger();
+    TenregistrementImage choix(chemin(fichier));
+    if (bouton) {
+      fenetre_->GrandeursOpen(true);
+      QVERIFY(FValeurs);
+      auto* b = FValeurs->findChild<QAction*>("AjoutePageBtn");
+      QVERIFY(b && b->isVisible() && b->isEnabled());
+      QCOMPARE(b->text(), QString("Fusionner un fichier"));
+      b->trigger();
+    } else {
+      fenetre_->action("FileAddItem")->trigger();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!rep.textes.isEmpty() && !QApplication::activeModalWidget(), 20000);
     QCOMPARE(rep.textes, QStringList{messagePagesIgnorees});
     QCOMPARE(texte(etat()), texte(avant));
