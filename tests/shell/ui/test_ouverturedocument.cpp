@@ -1270,6 +1270,57 @@ private slots:
     QCOMPARE(IndexNom("w"), GrandeurInconnue);
   }
 
+  // "Fusionner" of a CSV table whose column no quantity names: before the
+  // merge is final the user is told which column goes under which quantity
+  // and that its name and unit are not taken; No leaves the document as it
+  // was (pages, name, flag), Yes merges it there. Columns that all have
+  // their namesake are merged unasked.
+  void fusionColonnesSansHomonyme_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("reponse");  // "" when nothing is asked
+    QTest::addColumn<QString>("placee");   // the line that says where the column went
+    // A table of the Windows code page, as the CSV reader reads it.
+    const QByteArray sigma = "t;Conductivit\xE9 (mS/cm)\n0;1.2\n1;1.4\n";
+    QTest::newRow("refusée") << sigma << "non" << QString("Conductivité (mS/cm) → pH");
+    QTest::newRow("acceptée") << sigma << "oui" << QString("Conductivité (mS/cm) → pH");
+    QTest::newRow("homonymes") << QByteArray("t;pH\n0;1.2\n1;1.4\n") << "" << QString();
+  }
+  void fusionColonnesSansHomonyme() {
+    QFETCH(QByteArray, table);
+    QFETCH(QString, reponse);
+    QFETCH(QString, placee);
+    ecrit(chemin("ph.csv"), "t;pH\n0;7\n1;7.5\n2;8\n");
+    ecrit(chemin("ajout.csv"), table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("ph.csv").toStdString(), true));
+    ModifFichier = false;
+    const Tetat avant = etat();
+    Trepondeur rep;
+    if (!reponse.isEmpty()) rep.reponses = {reponse};
+    TenregistrementImage choix(chemin("ajout.csv"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    const TcodeGrandeur ph = IndexNom("pH");
+    QVERIFY(ph != GrandeurInconnue);
+    if (reponse.isEmpty()) {
+      QVERIFY2(rep.textes.isEmpty(), qPrintable(rep.textes.join('|')));
+    } else {
+      QCOMPARE(rep.textes.size(), 1);  // the question alone
+      QVERIFY2(rep.textes[0].contains("\n" + placee + "\n"), qPrintable(rep.textes[0]));
+      QVERIFY2(rep.textes[0].contains("nom et leur unité ne sont pas repris"), qPrintable(rep.textes[0]));
+    }
+    if (reponse == "non") {
+      QCOMPARE(texte(etat()), texte(avant));
+      QVERIFY(etat() == avant);
+      return;
+    }
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), 2);
+    QCOMPARE(pages[2]->ValeurVar[static_cast<std::size_t>(ph)][0], 1.2);
+    QCOMPARE(pages[2]->ValeurVar[static_cast<std::size_t>(ph)][1], 1.4);
+    QCOMPARE(NbreGrandeurs, avant.grandeurs);
+    QVERIFY(ModifFichier);
+  }
+
   // The program a document names starts only when it is one of the user's
   // acquisition programs, or once the user, shown its path, said yes.
   void programmeNommeParLeDocument() {
