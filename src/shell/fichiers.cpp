@@ -36,6 +36,7 @@
 #include "shell/reglages.h"
 
 int NbreGrandeursSauvees = 0;
+std::uint64_t DocumentSauve = 0;
 
 namespace {
 
@@ -427,8 +428,10 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   // The compile that code 3 starts adds no quantity of the user's: a
   // document just read is not auto-saved for its calculations.
   NbreGrandeursSauvees = std::numeric_limits<int>::max();
+  DocumentSauve = DocumentsVides();
   ui_.envoieMaj(3);
   NbreGrandeursSauvees = NbreGrandeurs;
+  DocumentSauve = DocumentsVides();
   ui_.majMenus();
   ui_.finOuvertureFenetres(lectureOK, erreurCompileAffichee || NbreVariab < 2);
 }
@@ -541,6 +544,7 @@ void TcommandesFichier::SauveEtatCourant() {
     std::string erreur;
     if (!EcritDocumentKw3(nomFichierAutoSauvegarde, erreur, true)) return;
     NbreGrandeursSauvees = NbreGrandeurs;
+    DocumentSauve = DocumentsVides();
     for (int p = 1; p <= NbrePages; ++p)
       if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
   } catch (...) {
@@ -549,7 +553,7 @@ void TcommandesFichier::SauveEtatCourant() {
 }
 
 void TcommandesFichier::SauveSiGrandeursAjoutees() {
-  if (NbreGrandeursSauvees < NbreGrandeurs) SauveEtatCourant();
+  if (NbreGrandeursSauvees < NbreGrandeurs || DocumentSauve != DocumentsVides()) SauveEtatCourant();
 }
 
 std::string FichierGroupe(bool ecriture) {
@@ -656,6 +660,7 @@ namespace {
 void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
+  DocumentSauve = 0;
 }
 [[maybe_unused]] const bool razEnregistreFichiers = EnregistreRaz(RazFichiersShell);
 }  // namespace
