@@ -73,6 +73,24 @@ T* enfant(QWidget* w, const char* nom) {
   return w->findChild<T*>(QString::fromLatin1(nom));
 }
 
+// A formula typed at the end of the Expressions tab and compiled with F2;
+// false (said) without a data window.
+bool compileFormule(const char* formule) {
+  auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
+  auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
+  if (!feuillets || !memo) {
+    dit("pas de fenetre de donnees");
+    return false;
+  }
+  feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  if (!memo->toPlainText().isEmpty()) QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, formule);
+  QTest::keyClick(memo, Qt::Key_F2);
+  return true;
+}
+
 // The role's commands on the started window; true when the copy then waits
 // for "fin" on its input.
 bool joue(const std::string& role, TFKorvanelMain& f) {
@@ -103,17 +121,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     return true;
   }
   if (role == "formule") {
-    // A formula typed in the Expressions tab and compiled with F2.
-    auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
-    auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
-    if (!feuillets || !memo) {
-      dit("pas de fenetre de donnees");
-      return false;
-    }
-    feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
-    memo->setFocus();
-    QTest::keyClicks(memo, "z=3*x");
-    QTest::keyClick(memo, Qt::Key_F2);
+    if (!compileFormule("z=3*x")) return false;
     dit("z " + std::to_string(IndexNom("z") != GrandeurInconnue));
     return true;
   }
@@ -150,18 +158,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 60000)) dit("dialogue resté ouvert");
     reponses.stop();
     f.GrandeursOpen(true);
-    auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
-    auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
-    if (!feuillets || !memo) {
-      dit("pas de fenetre de donnees");
-      return false;
-    }
-    feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
-    memo->setFocus();
-    memo->moveCursor(QTextCursor::End);
-    if (!memo->toPlainText().isEmpty()) QTest::keyClick(memo, Qt::Key_Return);
-    QTest::keyClicks(memo, IndexNom("A") != GrandeurInconnue ? "y=2*A" : "y=2*t");
-    QTest::keyClick(memo, Qt::Key_F2);
+    if (!compileFormule(IndexNom("A") != GrandeurInconnue ? "y=2*A" : "y=2*t")) return false;
     dit("y " + std::to_string(IndexNom("y") != GrandeurInconnue) + " " + std::to_string(NbreGrandeurs));
     return true;
   }
@@ -302,6 +299,8 @@ int copie(int argc, char** argv) {
       app.quit();
       return;
     }
+    // Idle: what the commands posted (the auto-save after a compile) is done.
+    QCoreApplication::processEvents();
     dit("pret");
     // Waits for "fin" on its input, then quits as "&Quitter" does.
     auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
