@@ -92,9 +92,16 @@ bool DocumentLibre() {
   return false;
 }
 
+namespace {
+std::uint64_t documentsVides = 0;
+}  // namespace
+
+std::uint64_t DocumentsVides() { return documentsVides; }
+
 bool RazDocument() {
   // Never free the pages under a computation that lets the event loop run.
   if (DocumentOccupe()) return false;
+  ++documentsVides;
   nomVarTri.clear();
   indexVarTri = 0;
   // What a document file sets for itself goes with the document: a new one

@@ -1,5 +1,6 @@
 // Start and stop of the expression engine and of the document tables.
 #pragma once
+#include <cstdint>
 
 // Engine start (once, even when requested again): built-in function table,
 // undo stack, CreeDocument.
@@ -25,6 +26,9 @@ void CreeDocument();
 // parameter counts and names, model counts) and returns True. Does nothing
 // and returns False while a page is being computed (DocumentOccupe).
 bool RazDocument();
+// Counts the emptyings of the document in the run (RazDocument): what was
+// kept of a document (its auto-save) belongs to another one once it changed.
+std::uint64_t DocumentsVides();
 // Message of a command refused because a computation is reading the document.
 inline constexpr const char* messageDocumentOccupe =
     "Calcul en cours : attendez sa fin pour changer de document";

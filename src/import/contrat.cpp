@@ -83,6 +83,17 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
 
 // ---- Messages ---------------------------------------------------------------------
 
+bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
+  if (colonnes.empty()) return true;
+  std::string message = messageColonnesPlacees;
+  for (const TcolonnePlacee& c : colonnes) message += "\n" + c.titre + " \u2192 " + c.grandeur;
+  message += "\n";
+  message += questionColonnesPlacees;
+  if (Confirmation(message)) return true;
+  erreurLecture.clear();
+  return false;
+}
+
 void BoiteErreurLecteur(const std::string& message) {
   AfficheErreur(message);
   erreurLecture.clear();

@@ -38,6 +38,23 @@ bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& l
 // current are computed.
 bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
 
+// A column of a merged file that no quantity of the document names, stored
+// under another quantity: its title as the file writes it, and that
+// quantity's name.
+struct TcolonnePlacee {
+  std::string titre;
+  std::string grandeur;
+};
+inline constexpr const char* messageColonnesPlacees =
+    "Colonnes sans grandeur du même nom dans le document, rangées sous une autre grandeur "
+    "(leur nom et leur unité ne sont pas repris) :";
+inline constexpr const char* questionColonnesPlacees = "Fusionner quand même ?";
+// Before a merge is final: the columns stored under another quantity, one
+// line each ("σ (mS/cm) → pH"), and the question whether to merge. True
+// when there is none or the user says yes; on No the reader gives up
+// with erreurLecture empty (the user has said it, nothing more is told).
+bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
+
 // ---- Text files -------------------------------------------------------------------
 
 // TlignesFichier (docfiles/lignesfichier.h): the lines of a text file read

@@ -492,8 +492,12 @@ bool ajoutPage(TlecteurCSV& L) {
       BoiteErreurLecteur(messagePasMemeNombre);
       return false;
     }
+    // A column no quantity names goes under the first one not taken; the
+    // user is told which, and may give the merge up.
+    std::vector<TcolonnePlacee> placees;
     for (int i = 0; i < L.nbreCellules; ++i) {
       const std::size_t k = static_cast<std::size_t>(i);
+      const std::string titre = k < L.cellules.size() ? L.cellules[k] : std::string();
       L.champsEnTete(i);
       int q = IndexNom(L.noms[k]);
       if (prises.count(q)) q = IndexNom(L.noms[k] + std::to_string(i));
@@ -511,7 +515,12 @@ bool ajoutPage(TlecteurCSV& L) {
       }
       prises.insert(q);
       L.colonne[k] = q;
+      // A repeated title goes to the quantity its opening names (x, x1).
+      const std::string& nom = grandeurs[static_cast<std::size_t>(q)]->nom;
+      if (nom != L.noms[k] && nom != L.noms[k] + std::to_string(i))
+        placees.push_back({titre.empty() ? L.noms[k] : titre, nom});
     }
+    if (!ConfirmeColonnesPlacees(placees)) return false;
     for (int n = 0; n < 3; ++n) {
       L.litLigne();
       if (L.ligneDonnees || L.finDonnees) break;

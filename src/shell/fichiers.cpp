@@ -36,6 +36,7 @@
 #include "shell/reglages.h"
 
 int NbreGrandeursSauvees = 0;
+std::uint64_t DocumentSauve = 0;
 
 namespace {
 
@@ -47,6 +48,36 @@ bool fichierExiste(const std::string& nom) {
 }
 
 std::string nomSansDossier(const std::string& nom) { return nom.substr(nom.find_last_of('/') + 1); }
+
+// The program's settings kept while a file command runs (an opening reads
+// them again before the file, a reader may set an option of the file's):
+// unless the file was taken, they come back as they were, so that a refused
+// file changes neither them nor, through them, the open document.
+class TreglagesGardes {
+public:
+  TreglagesGardes() : image_(ImageReglages()) {}
+  ~TreglagesGardes() {
+    try {
+      remet();
+    } catch (...) {
+      // The settings in force stay: nothing better can be done here.
+    }
+  }
+  TreglagesGardes(const TreglagesGardes&) = delete;
+  TreglagesGardes& operator=(const TreglagesGardes&) = delete;
+  // The file was taken: its settings stay.
+  void pris() { fait_ = true; }
+  // The file was refused: the settings come back now.
+  void remet() {
+    if (fait_) return;
+    fait_ = true;
+    RemetReglages(image_);
+  }
+
+private:
+  std::string image_;
+  bool fait_ = false;
+};
 
 }  // namespace
 
@@ -310,9 +341,11 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     AfficheErreur(std::string(messageFichierNonTrouve) + " : " + nom);
     return false;
   }
+  TreglagesGardes reglagesGardes;
   if (LecteurOuverture(ExtensionMaj(nom), isPasco) == Tlecteur::video) {
     // The video window reads the file in place; the document stays as it is.
     if (!ui_.chargeVideo(nom)) return false;
+    reglagesGardes.pris();
     ui_.montreVideo();
     return true;
   }
@@ -320,17 +353,22 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
   try {
     if (verif && !VerifSauve(false)) return false;
     const Tlecteur lecteur = LecteurOuverture(ExtensionMaj(nom), isPasco);
-    if (lecteur == Tlecteur::image) return ui_.ouvreImage(nom);
+    if (lecteur == Tlecteur::image) {
+      if (!ui_.ouvreImage(nom)) return false;
+      reglagesGardes.pris();
+      return true;
+    }
     erreurLecture.clear();
     if (lecteur == Tlecteur::son) {
-      ResetConfig();
       servicesOuverture().ouvreFenetres();
       erreurCompileAffichee = false;
       // The sound is read first: a file that is not a sound leaves the
-      // document as it was. The sound window then starts from an empty
-      // document, which exists once the extract is sent (at once for a
-      // short sound).
+      // document and the settings as they were. The sound window then
+      // starts from an empty document with the settings of the options,
+      // which exists once the extract is sent (at once for a short sound).
       if (!DocumentLibre() || !ui_.chargeSon(nom)) return false;
+      reglagesGardes.pris();
+      ResetConfig();
       NouveauDocument();
       FixeModeAcquisition(acqSon);
       ui_.montreSon();
@@ -364,6 +402,8 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     erreurLecture = messageErreurLectureFichier;
   }
   if (!ok && erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
+  if (ok) reglagesGardes.pris();
+  else reglagesGardes.remet();
   FinOuvertureFichier(ok, nom);
   return ok;
 }
@@ -395,8 +435,10 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
   // The compile that code 3 starts adds no quantity of the user's: a
   // document just read is not auto-saved for its calculations.
   NbreGrandeursSauvees = std::numeric_limits<int>::max();
+  DocumentSauve = DocumentsVides();
   ui_.envoieMaj(3);
   NbreGrandeursSauvees = NbreGrandeurs;
+  DocumentSauve = DocumentsVides();
   ui_.majMenus();
   ui_.finOuvertureFenetres(lectureOK, erreurCompileAffichee || NbreVariab < 2);
 }
@@ -419,8 +461,15 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(messageFormatIncorrect);
     return false;
   }
+  // A full document takes no page of any file: the merge is refused before
+  // the file is read, with the document's own message.
+  if (NbrePages >= MaxPages) {
+    AfficheErreur(messagePagesIgnorees);
+    return false;
+  }
   const int premiere = pageCourante + 1;
   const int avant = NbrePages;
+  TreglagesGardes reglagesGardes;
   if (etranger) {
     if (!FusionneFichierImport(nom) && !erreurLecture.empty()) {
       AfficheErreur(erreurLecture);
@@ -432,6 +481,8 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
     AfficheErreur(erreurLecture);
     erreurLecture.clear();
   }
+  if (NbrePages > avant) reglagesGardes.pris();
+  else reglagesGardes.remet();
   for (int p = premiere; p <= NbrePages; ++p)
     if (pages[p]) RecalculP(*pages[p]);
   return NbrePages > avant;
@@ -441,14 +492,20 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   const Toccupe garde(occupe_);
   ajoutFichier = true;
   bool ajoute = false;
+  const bool modifie = ModifFichier;
   {
     TCurseurAttente attente;
-    for (const std::string& n : noms) ajoute = AjouteFichier(n) || ajoute;
+    for (const std::string& n : noms) {
+      const bool plein = NbrePages >= MaxPages;
+      ajoute = AjouteFichier(n) || ajoute;
+      if (plein) break;  // the document is full: told once, the other files not tried
+    }
   }
   ajoutFichier = false;
   ui_.envoieMaj(3);
-  // A refused file leaves the document as it was, its flag too.
-  if (ajoute) FixeModifFichier(true);
+  // A refused file leaves the document as it was, its flag too (whatever a
+  // reader or the refresh set on the way).
+  FixeModifFichier(ajoute || modifie);
   ui_.majMenus();
 }
 
@@ -513,6 +570,7 @@ void TcommandesFichier::SauveEtatCourant() {
     return;
   }
   NbreGrandeursSauvees = NbreGrandeurs;
+  DocumentSauve = DocumentsVides();
   for (int p = 1; p <= NbrePages; ++p)
     if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
   if (sauvegardeAutoEnEchec_) {
@@ -522,7 +580,7 @@ void TcommandesFichier::SauveEtatCourant() {
 }
 
 void TcommandesFichier::SauveSiGrandeursAjoutees() {
-  if (NbreGrandeursSauvees < NbreGrandeurs) SauveEtatCourant();
+  if (NbreGrandeursSauvees < NbreGrandeurs || DocumentSauve != DocumentsVides()) SauveEtatCourant();
 }
 
 std::string FichierGroupe(bool ecriture) {
@@ -591,6 +649,7 @@ void TcommandesFichier::Recupere() {
   // The changes of the open document are not lost unasked, and a missing or
   // refused auto-save leaves it as it was.
   if (!VerifSauve(false)) return;
+  TreglagesGardes reglagesGardes;
   erreurLecture.clear();
   bool ok = false;
   // The auto-saves of stopped copies (every one offered, the most recent
@@ -615,6 +674,8 @@ void TcommandesFichier::Recupere() {
   if (ok) nomFichierDocument = autoSauvegarde;
   else if (erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
   if (ok && autoSauvegarde != nomFichierAutoSauvegarde) NoteAutoSauvegardeRecuperee(autoSauvegarde);
+  if (ok) reglagesGardes.pris();
+  else reglagesGardes.remet();
   FinOuvertureFichier(ok, autoSauvegarde);
   if (!ok) return;
   nomFichierDocument.clear();
@@ -626,6 +687,7 @@ namespace {
 void RazFichiersShell() {
   erreurCompileAffichee = false;
   NbreGrandeursSauvees = 0;
+  DocumentSauve = 0;
 }
 [[maybe_unused]] const bool razEnregistreFichiers = EnregistreRaz(RazFichiersShell);
 }  // namespace

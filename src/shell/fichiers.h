@@ -4,6 +4,7 @@
 // the command line and the state auto-save. The window supplies the dialogs
 // and the windows' side through TinterfaceFichiers; the rest is here.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,11 @@ std::string TitreFenetrePrincipale(const std::string& caption, bool modifie);
 
 // erreurCompileAffichee (computation/feuille.h): the data window then opens
 // after a reading instead of the graph window.
-// Number of quantities at the last auto-save or opening.
+// Number of quantities at the last auto-save or opening, and the document
+// they were counted in (DocumentsVides, editing/moteur.h): a document
+// started since is auto-saved at its first compile, whatever its count.
 extern int NbreGrandeursSauvees;
+extern std::uint64_t DocumentSauve;
 
 class TcommandesFichier {
 public:
@@ -188,7 +192,8 @@ public:
   // success after them is told too (messageSauvegardeAutoRetablie).
   void SauveEtatCourant();
   // The same once a compile left more quantities than the last auto-save
-  // or opening saw: a formula typed is kept as a page added is.
+  // or opening saw, or after a compile of a document started since: a
+  // formula typed is kept as a page added is.
   void SauveSiGrandeursAjoutees();
   // "Récupération sauvegarde auto.": after the save question, the auto-save
   // read back unnamed and modified; a missing or refused one leaves the

@@ -728,6 +728,34 @@ void ResetConfig() {
     LitConfigUtilisateur();
 }
 
+std::string ImageReglages() {
+  recupereMoteurs();
+  TiniMemoire ini;
+  for (const Tcle& c : tableCles()) c.ecrit(ini);
+  return ini.Texte();
+}
+
+void RemetReglages(const std::string& image) {
+  recupereMoteurs();
+  TiniMemoire avant;
+  avant.ChargeTexte(image);
+  bool remis = false;
+  for (const Tcle& c : tableCles()) {
+    TiniMemoire maintenant;
+    c.ecrit(maintenant);
+    bool change = false;
+    for (const std::string& s : maintenant.Sections())
+      for (const std::string& k : maintenant.ReadSection(s))
+        if (maintenant.ReadString(s, k, "") != avant.ReadString(s, k, "")) change = true;
+    if (!change) continue;
+    c.lit(avant, false);
+    remis = true;
+  }
+  if (!remis) return;
+  fixePrecision(precision);
+  appliqueMoteurs();
+}
+
 bool sauveOptions() {
   recupereMoteurs();
   TiniMemoire ini;

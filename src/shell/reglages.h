@@ -101,6 +101,14 @@ void LitMenusEtAcquisition();
 // Unless the options were accepted during this run: the settings read again
 // (machine-wide file when it was loaded, else user file).
 void ResetConfig();
+// Every setting of the table as it is in force now (the libraries' copies
+// included), as the text of a settings file: what a refused file must leave
+// as it found.
+std::string ImageReglages();
+// The settings of an image put back: only those whose text differs from
+// the image taken now are read again (a value read back from its text may
+// round), then the libraries take their copies.
+void RemetReglages(const std::string& image);
 // Writes every S key into the user file in one write; false on failure
 // (the values in memory are kept).
 bool sauveOptions();

@@ -341,7 +341,7 @@ const std::vector<Tmodule>& modulesEnregistres() {
        {valeur(ParamAjustesGlb, true),
         aLaMain([] { PrecisionModeleGlb[1] = 2; CovarianceParamGlb[1][1] = 3; },
                 [] { return std::isnan(PrecisionModeleGlb[1]) && CovarianceParamGlb[1][1] == 0; })}},
-      {"RazFichiersShell", {valeur(NbreGrandeursSauvees, 4)}},
+      {"RazFichiersShell", {valeur(NbreGrandeursSauvees, 4), valeur(DocumentSauve, std::uint64_t{7})}},
       {"RazReglages", {valeur(reglages.modifConfig, true), valeur(reglages.MenuPermis, std::uint32_t(1))}},
       {"razPageMathML", {aLaMain([] { pageMathML.push_back("<br/>"); }, [] { return pageMathML.empty(); })}},
       {"razConstantes",

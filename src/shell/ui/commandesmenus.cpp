@@ -221,11 +221,13 @@ void TFKorvanelMain::PageAddClick() {
   const TactionAjoutPage a = ActionAjoutPage(ModeAcquisition);
   switch (a.genre) {
     case TajoutPage::pageVierge:
-      ajouteVierge();
-      break;
     case TajoutPage::fusion:
-      fusionner();
-      break;
+      // Each marks the document modified when it added a page: a refusal
+      // leaves the flag as it was.
+      if (a.genre == TajoutPage::fusion) fusionner();
+      else ajouteVierge();
+      UpdateMenuItems();
+      return;
     case TajoutPage::programmeAcquisition:
       if (!ProgrammeAcquisition.empty()) FocusAcquisition();
       break;

@@ -126,7 +126,12 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   s.ouvreFenetres = [this] { creeFenetresDocument(); };
   s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
   s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
-  s.sauveSiGrandeursAjoutees = [this] { commandes_.SauveSiGrandeursAjoutees(); };
+  // Once the command that compiled is over: a new document's compile runs
+  // before its windows have left the previous one (the graph window's model
+  // text), which the auto-save would take.
+  s.sauveSiGrandeursAjoutees = [this] {
+    QTimer::singleShot(0, this, [this] { commandes_.SauveSiGrandeursAjoutees(); });
+  };
   // FILE|LOAD opens as File > Open does.
   s.litFichier = [this](const std::string& nom, bool verif) { return commandes_.LitFichier(nom, verif); };
   s.premierPlan = [this](bool) {

@@ -476,13 +476,15 @@ private slots:
     QFile::remove(autoSauvegarde);
     ouvre();
     QVERIFY(IndexNom("z") != GrandeurInconnue);
+    // The auto-save runs once the command is over: what was posted is done.
+    QCoreApplication::processEvents();
     QVERIFY(!QFile::exists(autoSauvegarde));
     std::vector<std::string> lignes = FValeurs->Memo();
     lignes.push_back("w=3*x");
     FValeurs->setMemo(lignes);
     FValeurs->MajBtnClick();
     QVERIFY(IndexNom("w") != GrandeurInconnue);
-    QVERIFY(QFile::exists(autoSauvegarde));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(autoSauvegarde), 20000);
     ModifFichier = false;
   }
 

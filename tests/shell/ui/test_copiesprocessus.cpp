@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -38,8 +39,10 @@
 
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -68,6 +71,24 @@ void dit(const std::string& ligne) {
 template <class T>
 T* enfant(QWidget* w, const char* nom) {
   return w->findChild<T*>(QString::fromLatin1(nom));
+}
+
+// A formula typed at the end of the Expressions tab and compiled with F2;
+// false (said) without a data window.
+bool compileFormule(const char* formule) {
+  auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
+  auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
+  if (!feuillets || !memo) {
+    dit("pas de fenetre de donnees");
+    return false;
+  }
+  feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  if (!memo->toPlainText().isEmpty()) QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, formule);
+  QTest::keyClick(memo, Qt::Key_F2);
+  return true;
 }
 
 // The role's commands on the started window; true when the copy then waits
@@ -100,18 +121,45 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     return true;
   }
   if (role == "formule") {
-    // A formula typed in the Expressions tab and compiled with F2.
-    auto* feuillets = FValeurs ? FValeurs->findChild<QTabWidget*>("Feuillets") : nullptr;
-    auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
-    if (!feuillets || !memo) {
-      dit("pas de fenetre de donnees");
-      return false;
-    }
-    feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
-    memo->setFocus();
-    QTest::keyClicks(memo, "z=3*x");
-    QTest::keyClick(memo, Qt::Key_F2);
+    if (!compileFormule("z=3*x")) return false;
     dit("z " + std::to_string(IndexNom("z") != GrandeurInconnue));
+    return true;
+  }
+  if (role.starts_with("nouveau:")) {
+    // A bigger document open (the command line's), then a new document by
+    // one way (a menu item, or File > Open of the second file), its save
+    // question answered "Non", its dialog filled with c and A and accepted;
+    // then a formula typed in the Expressions tab and compiled with F2.
+    const std::string voie = role.substr(8);
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    dit("grandeurs " + std::to_string(NbreGrandeurs));
+    QTimer reponses;
+    QObject::connect(&reponses, &QTimer::timeout, [] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || d->property("vu").toBool()) return;
+      d->setProperty("vu", true);
+      if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
+        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
+        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
+      }
+      auto* non = d->findChild<QPushButton*>("non");
+      QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
+    });
+    reponses.start(20);
+    ModifFichier = true;
+    EcritPressePapier("c\tA\n1\t2\n3\t4\n5\t6\n");
+    if (voie == "Ouvrir") {
+      f.commandes().LitFichier(QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
+                                   "/deux.csv",
+                               true);
+    } else {
+      f.action(QString::fromStdString(voie))->trigger();
+    }
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 60000)) dit("dialogue resté ouvert");
+    reponses.stop();
+    f.GrandeursOpen(true);
+    if (!compileFormule(IndexNom("A") != GrandeurInconnue ? "y=2*A" : "y=2*t")) return false;
+    dit("y " + std::to_string(IndexNom("y") != GrandeurInconnue) + " " + std::to_string(NbreGrandeurs));
     return true;
   }
   if (role == "reprise") {
@@ -121,6 +169,9 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
         "]");
     dit("points " + std::to_string(NbrePages > 0 && pages[1] ? pages[1]->nmes() : -1));
     dit("z " + std::to_string(IndexNom("z") != GrandeurInconnue));
+    std::string noms = "noms";
+    for (int i = 0; i < NbreGrandeurs; ++i) noms += " " + grandeurs[static_cast<std::size_t>(i)]->nom;
+    dit(noms);
     ModifFichier = false;
     return false;
   }
@@ -288,6 +339,8 @@ int copie(int argc, char** argv) {
       app.quit();
       return;
     }
+    // Idle: what the commands posted (the auto-save after a compile) is done.
+    QCoreApplication::processEvents();
     dit("pret");
     // Waits for "fin" on its input, then quits as "&Quitter" does.
     auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
@@ -466,6 +519,48 @@ private slots:
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QCOMPARE(ligne(*b), QString("points 3"));
     QCOMPARE(ligne(*b), QString("z 1"));
+    QVERIFY(b->waitForFinished(20000));
+  }
+
+  // After a document of eight quantities, a new document by each way to
+  // one, a formula compiled in it, the copy killed: the next start's
+  // "Récupération sauvegarde auto." brings back the new document with its
+  // formula, not the document before it.
+  void nouveauDocumentCompilePuisRecupere_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* v : {"NewClavierItem", "NewSimulationItem", "FileNewClipItem", "Ouvrir"})
+      QTest::newRow(v) << QString(v);
+  }
+  void nouveauDocumentCompilePuisRecupere() {
+    QFETCH(QString, voie);
+    QFile grand(chemin("huit.txt"));
+    QVERIFY(grand.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    grand.write("a\tb\td\te\tf\tg\th\tk\n");
+    for (int i = 0; i < 5; ++i) grand.write(QByteArray("1\t2\t3\t4\t5\t6\t7\t").append(QByteArray::number(i)) + "\n");
+    grand.close();
+    QFile deux(chemin("deux.csv"));
+    QVERIFY(deux.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    deux.write("c;A\n1;2\n3;4\n5;6\n");
+    deux.close();
+    auto a = lance("nouveau:" + voie, {chemin("huit.txt")});
+    QCOMPARE(ligne(*a), QString("grandeurs 8"));
+    const QString compile = ligne(*a);
+    QVERIFY2(compile.startsWith("y 1 "), qPrintable(compile));
+    QCOMPARE(ligne(*a), QString("pret"));
+    ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
+    QVERIFY(a->waitForFinished(20000));
+    QCOMPARE(a->exitStatus(), QProcess::CrashExit);
+    auto b = lance("reprise");
+    QString noms;
+    while (noms.isEmpty()) {
+      const QString l = ligne(*b);
+      if (l.isEmpty()) break;
+      if (l.startsWith("noms")) noms = l;
+    }
+    const QStringList recus = noms.split(' ').mid(1);
+    QVERIFY2(recus.contains("y") && !recus.contains("k"), qPrintable(voie + " : " + noms));
+    if (voie != "NewSimulationItem")
+      QVERIFY2(recus.contains("c") && recus.contains("A"), qPrintable(voie + " : " + noms));
     QVERIFY(b->waitForFinished(20000));
   }
 

@@ -34,6 +34,7 @@
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/macros.h"
 #include "docfiles/ui/serveurmacros.h"
@@ -355,6 +356,129 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 4 && !QApplication::activeModalWidget(), 20000);
     const QStringList apres = textesDocument();
     for (const QString& l : avant) QVERIFY2(apres.contains(l), qPrintable(l + " perdu : " + apres.join(" / ")));
+  }
+
+  // Whatever the kind of a file and wherever its reading stops (empty, cut
+  // in its header, cut in its body), a file refused by File > Open or by
+  // "Fusionner" leaves the open document's whole saved form (every option:
+  // Save As compared byte for byte), the program's settings and the
+  // modified flag as they were. The document is in radians, with settings
+  // that differ from the settings file's.
+  void refusNeChangeRien_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("fusion");
+    QTest::addColumn<bool>("modifie");
+    auto donnee = [](const char* n) { return contenu(QString(KORVANEL_TEST_DATA) + "/" + n); };
+    const QByteArray kvd = "KORVANEL DOS 2.0\r\nChute\r\nt x\r\ntemps\r\n\r\n";
+    const QByteArray csv = "t;x\n0;1\n1;2\n2;4\n";
+    struct Genre {
+      const char* extension;
+      QByteArray valide;  // a file the reader takes, cut in its header and body; empty: none
+      bool fusion;        // "Fusionner" offers the kind too
+      bool entete = true; // its header alone is refused (a text table of names alone is not)
+    };
+    const Genre genres[] = {
+        {"kw3", donnee("docfiles/mesures.kw3"), true},
+        {"kxml", donnee("docfiles/sansincertitude.kxml"), true},
+        {"kvd", kvd, true},
+        {"csv", csv, true},
+        {"txt", QByteArray(csv).replace(';', '\t'), true, false},
+        {"dat", QByteArray(csv).replace(';', '\t'), true, false},
+        {"cpt", {}, true},
+        {"eps", {}, true},
+        {"lab", {}, true},
+        {"cmbl", donnee("import/calculee.cmbl"), true},
+        {"xml", donnee("import/astropy.xml"), true},
+        {"fits", donnee("import/entiers.fits"), true},
+        {"xlsx", donnee("import/mesures.xlsx"), true},
+        {"h5", donnee("import/oscillo.h5"), true},
+        {"wav", donnee("son/mono16.wav"), true},
+        {"mp3", {}, false},
+        {"avi", {}, true},
+        {"mp4", {}, false},
+        {"m4v", {}, false},
+        {"png", {}, true},
+        {"jpg", {}, false},
+    };
+    int k = 0;
+    for (const Genre& g : genres) {
+      // Empty, two bytes that start no format, and the valid file cut in
+      // its header and inside its body (at a third, at two thirds).
+      std::vector<std::pair<QString, QByteArray>> coupes = {{"vide", {}},
+                                                            {"ffe", QByteArray("\xFF\xFE", 2)}};
+      if (!g.valide.isEmpty()) {
+        // A text file's first line, else 16 bytes.
+        const qsizetype ligne = g.valide.indexOf('\n') + 1;
+        if (g.entete) coupes.emplace_back("entete", g.valide.left(ligne > 0 && ligne < 64 ? ligne : 16));
+        if (g.valide.size() > 64) {
+          coupes.emplace_back("corps1", g.valide.left(g.valide.size() / 3));
+          coupes.emplace_back("corps2", g.valide.left(g.valide.size() * 2 / 3));
+        }
+      }
+      for (const bool fusion : {false, true}) {
+        if (fusion && !g.fusion) continue;
+        for (const auto& [coupe, octets] : coupes) {
+          const QString nom = QString("%1-%2.%3").arg(coupe).arg(fusion ? "fusion" : "ouvre").arg(g.extension);
+          QTest::newRow(qPrintable(nom)) << nom << octets << fusion << (++k % 2 == 0);
+        }
+      }
+    }
+  }
+  void refusNeChangeRien() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, fusion);
+    QFETCH(bool, modifie);
+    QVERIFY(ouvreMesures());
+    AngleEnDegre = false;
+    OrdreFiltrage = 5;
+    Permute = !Permute;
+    // The saved form, the settings and the flag before.
+    QDir().mkpath(chemin("avant"));
+    QDir().mkpath(chemin("apres"));
+    QFile::remove(chemin("avant/etat.kw3"));
+    QFile::remove(chemin("apres/etat.kw3"));
+    QVERIFY(EnregistreSous(*fenetre_, chemin("avant"), "etat.kw3"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("avant/etat.kw3")) && !QApplication::activeModalWidget(), 20000);
+    const QByteArray formeAvant = contenu(chemin("avant/etat.kw3"));
+    const std::string reglagesAvant = ImageReglages();
+    FixeModifFichier(modifie);
+    const std::string document = nomFichierDocument;
+    ecrit(chemin(nom), octets);
+    {  // the answers, until the refusal is over
+      Trepondeur r;
+      r.reponses = {"non"};  // the save question of a modified document, the merge's question
+      r.dialogue = [](QWidget* w) {  // the columns' choice of a table's merge: given up
+        if (auto* d = qobject_cast<QDialog*>(w); d && !qobject_cast<QFileDialog*>(w)) d->reject();
+      };
+      if (fusion) {
+        TenregistrementImage choix(chemin(nom));
+        fenetre_->action("FileAddItem")->trigger();
+      } else {
+        QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+      // The file was refused, and the user told (a merge may also end at
+      // the user's own answer, or take nothing from a file that holds nothing).
+      QCOMPARE(nomFichierDocument, document);
+      QVERIFY2(fusion || !r.textes.isEmpty(), qPrintable(nom));
+      QCOMPARE(ModifFichier, modifie);
+    }
+    QCOMPARE(ImageReglages(), reglagesAvant);
+    QVERIFY(EnregistreSous(*fenetre_, chemin("apres"), "etat.kw3"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin("apres/etat.kw3")) && !QApplication::activeModalWidget(), 20000);
+    const QByteArray formeApres = contenu(chemin("apres/etat.kw3"));
+    if (formeApres != formeAvant) {
+      const QList<QByteArray> a = formeAvant.split('\n'), b = formeApres.split('\n');
+      qsizetype i = 0;
+      while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+      QFAIL(qPrintable(QString("%1 : ligne %2 « %3 » au lieu de « %4 »")
+                           .arg(nom)
+                           .arg(i + 1)
+                           .arg(QString::fromLatin1(b.value(i).trimmed()))
+                           .arg(QString::fromLatin1(a.value(i).trimmed()))));
+    }
   }
 
   // A reopened document computes exactly the values it was saved with, in
@@ -1120,30 +1244,119 @@ private slots:
     QVERIFY(ModifFichier);
   }
 
-  // File > Fusionner into a document of 32 pages: no page can come, the
-  // merge is refused and adds nothing (no sheet line, no quantity).
+  // A merge into a document of 32 pages, of a valid file of any kind, by
+  // File > Fusionner or by the data window's "Fusionner un fichier": no
+  // page can come, the merge is refused with the document's own message
+  // ("Pages au-delà de 32 ignorées") and adds nothing (no sheet line, no
+  // quantity), the modified flag as it was.
+  void fusionRefuseeDocumentPlein_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("bouton");  // the data window's button, else File > Fusionner
+    QTest::addColumn<bool>("modifie");
+    for (const char* f : {"autre.kw3", "autre.kxml", "deux.csv", "deux.txt", "mesures.xlsx"})
+      for (const bool bouton : {false, true})
+        for (const bool modifie : {false, true})
+          QTest::newRow(qPrintable(QString("%1 %2 %3").arg(f, bouton ? "bouton" : "menu", modifie ? "modifié" : "")))
+              << QString(f) << bouton << modifie;
+  }
   void fusionRefuseeDocumentPlein() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, bouton);
+    QFETCH(bool, modifie);
     const QByteArray mesures = contenu(chemin("mesures.kw3"));
     const qsizetype debutPages = mesures.indexOf("\xA3" "1 PAGE COMMENT");
     QVERIFY(debutPages > 0);
-    ecrit(chemin("plein.kw3"), mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2));
+    // Read from a file: the data window's button merges one.
+    QByteArray plein = mesures.left(debutPages) + mesures.mid(debutPages).repeated(MaxPages / 2);
+    const QByteArray clavier = "ACQUISITION\r\nCLAVIER\r\n";
+    QVERIFY(plein.contains(clavier));
+    plein.replace(clavier, "ACQUISITION\r\nFICHIER\r\n");
+    ecrit(chemin("plein.kw3"), plein);
     QByteArray autre = mesures;
     const QByteArray memo = "3 MEMO GRANDEURS\r\n'calculs\r\n";
     QVERIFY(autre.contains(memo));
     autre.replace(memo, "5 MEMO GRANDEURS\r\n'calculs\r\n'ajout\r\nw=3*x\r\n");
     ecrit(chemin("autre.kw3"), autre);
+    ecrit(chemin("deux.csv"), "w;v\n1;2\n3;4\n");
+    ecrit(chemin("deux.txt"), "w\tv\n1\t2\n3\t4\n");
+    QFile::remove(chemin("mesures.xlsx"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/import/mesures.xlsx", chemin("mesures.xlsx")));
+    if (fichier == "autre.kxml") {
+      QVERIFY(fenetre_->commandes().LitFichier(chemin("autre.kw3").toStdString(), true));
+      QVERIFY(fenetre_->commandes().SauveSous(chemin("autre.kxml").toStdString(), 4));
+    }
     QVERIFY(fenetre_->commandes().LitFichier(chemin("plein.kw3").toStdString(), true));
     QCOMPARE(NbrePages, MaxPages);
-    ModifFichier = false;
+    FixeModifFichier(modifie);
     const Tetat avant = etat();
     Trepondeur rep;
-    TenregistrementImage choix(chemin("autre.kw3"));
-    fenetre_->action("FileAddItem")->trigger();
+    TenregistrementImage choix(chemin(fichier));
+    if (bouton) {
+      fenetre_->GrandeursOpen(true);
+      QVERIFY(FValeurs);
+      auto* b = FValeurs->findChild<QAction*>("AjoutePageBtn");
+      QVERIFY(b && b->isVisible() && b->isEnabled());
+      QCOMPARE(b->text(), QString("Fusionner un fichier"));
+      b->trigger();
+    } else {
+      fenetre_->action("FileAddItem")->trigger();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!rep.textes.isEmpty() && !QApplication::activeModalWidget(), 20000);
     QCOMPARE(rep.textes, QStringList{messagePagesIgnorees});
     QCOMPARE(texte(etat()), texte(avant));
     QVERIFY(etat() == avant);
     QCOMPARE(IndexNom("w"), GrandeurInconnue);
+  }
+
+  // "Fusionner" of a CSV table whose column no quantity names: before the
+  // merge is final the user is told which column goes under which quantity
+  // and that its name and unit are not taken; No leaves the document as it
+  // was (pages, name, flag), Yes merges it there. Columns that all have
+  // their namesake are merged unasked.
+  void fusionColonnesSansHomonyme_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("reponse");  // "" when nothing is asked
+    QTest::addColumn<QString>("placee");   // the line that says where the column went
+    // A table of the Windows code page, as the CSV reader reads it.
+    const QByteArray sigma = "t;Conductivit\xE9 (mS/cm)\n0;1.2\n1;1.4\n";
+    QTest::newRow("refusée") << sigma << "non" << QString("Conductivité (mS/cm) → pH");
+    QTest::newRow("acceptée") << sigma << "oui" << QString("Conductivité (mS/cm) → pH");
+    QTest::newRow("homonymes") << QByteArray("t;pH\n0;1.2\n1;1.4\n") << "" << QString();
+  }
+  void fusionColonnesSansHomonyme() {
+    QFETCH(QByteArray, table);
+    QFETCH(QString, reponse);
+    QFETCH(QString, placee);
+    ecrit(chemin("ph.csv"), "t;pH\n0;7\n1;7.5\n2;8\n");
+    ecrit(chemin("ajout.csv"), table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("ph.csv").toStdString(), true));
+    ModifFichier = false;
+    const Tetat avant = etat();
+    Trepondeur rep;
+    if (!reponse.isEmpty()) rep.reponses = {reponse};
+    TenregistrementImage choix(chemin("ajout.csv"));
+    fenetre_->action("FileAddItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    const TcodeGrandeur ph = IndexNom("pH");
+    QVERIFY(ph != GrandeurInconnue);
+    if (reponse.isEmpty()) {
+      QVERIFY2(rep.textes.isEmpty(), qPrintable(rep.textes.join('|')));
+    } else {
+      QCOMPARE(rep.textes.size(), 1);  // the question alone
+      QVERIFY2(rep.textes[0].contains("\n" + placee + "\n"), qPrintable(rep.textes[0]));
+      QVERIFY2(rep.textes[0].contains("nom et leur unité ne sont pas repris"), qPrintable(rep.textes[0]));
+    }
+    if (reponse == "non") {
+      QCOMPARE(texte(etat()), texte(avant));
+      QVERIFY(etat() == avant);
+      return;
+    }
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), 2);
+    QCOMPARE(pages[2]->ValeurVar[static_cast<std::size_t>(ph)][0], 1.2);
+    QCOMPARE(pages[2]->ValeurVar[static_cast<std::size_t>(ph)][1], 1.4);
+    QCOMPARE(NbreGrandeurs, avant.grandeurs);
+    QVERIFY(ModifFichier);
   }
 
   // The program a document names starts only when it is one of the user's
