@@ -50,7 +50,7 @@ void BM_Surechantillonnage4(benchmark::State& etat) {
     std::copy(t.begin(), t.end(), p.ValeurVar[0].begin());
     std::copy(y.begin(), y.end(), p.ValeurVar[1].begin());
     etat.ResumeTiming();
-    SurechantillonnePage(p, 4 * PointsReech);
+    ReechantillonnePage(p, 4 * PointsReech);
     benchmark::DoNotOptimize(p.ValeurVar[1][1000]);
   }
   RazCoeur();

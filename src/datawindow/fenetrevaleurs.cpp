@@ -236,11 +236,15 @@ const TcompilationFeuille& TvaleursCoeur::CompileExpressions() {
 }
 
 void TvaleursCoeur::MajBtnClick(bool parBouton) {
+  if (feuille.MajSimulation) {
+    // The box waits ("Remplissage exponentiel" ticked, a range typed and not
+    // yet taken): applied first, and the button's compile is the one the box
+    // runs, on the pages it has just set.
+    if (parBouton) feuille.Recompiler = true;
+    simulation.AppliqueSimulation();
+    return;
+  }
   if (!parBouton) {
-    if (feuille.MajSimulation) {
-      simulation.AppliqueSimulation();
-      return;
-    }
     if (!feuille.Recompiler) {
       if (bruitUtilise) RandomBtnClick();
       return;

@@ -31,19 +31,7 @@ int nombrePoints(long long n) {
 double premiereValeur(const Tpage& p) {
   return (NbreGrandeurs > 0 && p.nmes() > 0 && !p.ValeurVar[0].empty()) ? p.ValeurVar[0][0] : std::nan("");
 }
-double derniereValeur(const Tpage& p) {
-  const int n = p.nmes();
-  return (NbreGrandeurs > 0 && n > 0 && p.ValeurVar[0].size() >= static_cast<std::size_t>(n))
-             ? p.ValeurVar[0][static_cast<std::size_t>(n - 1)]
-             : std::nan("");
-}
 
-// The end of the range from the first and last values of n points; a single
-// point gives no step: the range is then one unit wide.
-double maxiDeValeurs(double premier, double dernier, int n) {
-  if (n < 2 || !std::isfinite(dernier - premier) || dernier == premier) return premier + 1;
-  return dernier + (dernier - premier) / (n - 1);
-}
 
 }  // namespace
 
@@ -61,9 +49,10 @@ void TboiteSimulation::InitSimulation() {
     p->maxiSimulation = 1;
     remplissageExponentiel = false;
     p->setNmes(256);
-  } else {
+  } else if (!p->BornesSimulationDeValeurs()) {
+    // A single row gives no step: the range is then one unit wide.
     p->miniSimulation = premier;
-    p->maxiSimulation = maxiDeValeurs(premier, derniereValeur(*p), p->nmes());
+    p->maxiSimulation = premier + 1;
   }
   AfficheSimulation();
 }
@@ -156,7 +145,7 @@ void TboiteSimulation::AppliqueSimulation() {
   try {
     maxi = GetFloat(MaxiEdit);
   } catch (const std::exception&) {
-    maxi = maxiDeValeurs(mini, derniereValeur(*courante), courante->nmes());
+    maxi = courante->BornesSimulationDeValeurs() ? courante->maxiSimulation : mini + 1;
   }
   auto regle = [&](Tpage& p, int numero) {
     p.Numero = numero;

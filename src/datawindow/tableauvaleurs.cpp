@@ -20,6 +20,7 @@
 #include "document/textemodele.h"
 #include "editing/lignes.h"
 #include "numeric/entier.h"
+#include "numeric/formatnombre.h"
 #include "numeric/erreurs.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -222,6 +223,7 @@ std::string TtableauVariab::TexteCelluleVariab(int c, int r) const {
   const TVecteur& v = (incertitude ? p->IncertVar : p->ValeurVar)[static_cast<std::size_t>(q)];
   const double x = valeurA(v, point);
   if (!NombreValide(x)) return {};
+  if (tousChiffres) return FormatGeneral(x * g->CoeffAff, 15, 2, separateurDecimal);
   return incertitude ? g->formatIncert(x * g->CoeffAff) : g->formatNombre(x * g->CoeffAff);
 }
 
@@ -500,6 +502,7 @@ TgrilleTexte TableauValeurs(const TreglagesTableau& r) {
   t.delta = r.delta;
   t.TraceGridVariab();
   t.saisie = r.saisie;
+  t.tousChiffres = r.tousChiffres;
   // The entry row is left out unless asked for.
   t.lignes = std::max(3, p->nmes() + (r.saisie ? 3 : 2));
   TgrilleTexte g(t.colonnes, t.lignes);

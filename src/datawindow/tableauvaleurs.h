@@ -85,6 +85,7 @@ public:
 
   // Layout of the last rebuild.
   bool saisie = false;
+  bool tousChiffres = false;  // values with their own digits (TreglagesTableau)
   int colonnes = 0;
   int lignes = 0;
   int largeurCol0 = 2;  // in units of largeurCar
@@ -164,6 +165,9 @@ private:
 struct TreglagesTableau {
   bool delta = false;
   bool saisie = false;
+  // Every value with its own digits (up to 15 significant), in the table's
+  // form otherwise: what the table's "Copier" hands on.
+  bool tousChiffres = false;
 };
 TgrilleTexte TableauValeurs(const TreglagesTableau& r = {});
 

@@ -141,6 +141,42 @@ private:
   std::unique_ptr<Tlecture> lecture_;  // the file whose other lines are read on demand
 };
 
+// A table of one number a line where numbers hold a comma ("0,25"): the
+// comma separates two columns of integers, or it is a decimal comma.
+inline constexpr const char* messageVirgulesColonnes =
+    "Les virgules de ce tableau séparent-elles deux colonnes ?\n"
+    "(Non : ce sont des virgules décimales d'une seule colonne)";
+enum class TvirgulesTableau { sansObjet, colonnes, decimales };
+// The reading of the commas of a table's lines (lines that hold no digit,
+// headings, and blank lines passed). sansObjet unless every other line is
+// one number with at most one comma and no other separator, and one line at
+// least holds a comma. A comma before a part that is no whole number
+// (1,5E3): decimales. Every line two whole numbers around a comma:
+// colonnes (the reading that loses no column). Some lines without a comma
+// beside them: both readings hold, and the user is asked
+// (messageVirgulesColonnes: yes colonnes, no decimales). One routine for
+// every reader of text tables (file, clipboard, merge, .csv).
+template <class Lignes>
+TvirgulesTableau LectureVirgules(const Lignes& lignes);
+TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales);
+// One line's part in it: 0 nothing to say (blank, heading), 1 a number
+// without comma, 2 two whole numbers around a comma, 3 a number with a
+// decimal comma, -1 anything else.
+int GenreLigneVirgule(std::string_view ligne);
+
+template <class Lignes>
+TvirgulesTableau LectureVirgules(const Lignes& lignes) {
+  bool paires = false, simples = false, decimales = false;
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const int g = GenreLigneVirgule(std::string_view(lignes[i]));
+    if (g < 0) return TvirgulesTableau::sansObjet;
+    simples = simples || g == 1;
+    paires = paires || g == 2;
+    decimales = decimales || g == 3;
+  }
+  return LectureVirgulesChoisie(paires, simples, decimales);
+}
+
 class TFormDDE {
 public:
   // The text lines to import (filled by the caller, emptied by the imports).
@@ -222,6 +258,9 @@ private:
   // Heading reading shared by the new document and the new pages.
   std::vector<std::string> noms_, unites_;
   std::string titre_;
+  // Numbers alone on their lines read as pairs around a comma (two columns,
+  // LectureVirgules): a line without one above them is the table's title.
+  bool virgulesEnColonnes_ = false;
   bool LitEntete(int& i);
   bool SansEntete(int& i);
   bool LitEnteteVellman();

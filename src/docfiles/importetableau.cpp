@@ -111,7 +111,7 @@ void TFormDDE::raz() {
   CoeffTempsVellman = CoeffCH1Vellman = CoeffCH2Vellman = 1;
   ZeroVellman = 0;
   pageComplete = false;
-  colonnesParNom = questionPosee = false;
+  colonnesParNom = questionPosee = virgulesEnColonnes_ = false;
   colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
@@ -765,6 +765,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   i = 0;
   if (!SansEntete(i)) return false;
   if (!ajoutePageCourante()) return false;
+  if (virgulesEnColonnes_) pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
   lieePage1();
   LitDonnees(i, NbreVariab + NbrePrecVariab);
   return true;
@@ -819,7 +820,8 @@ bool TFormDDE::LitEntete(int& i) {
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
       AjouteCommentaire(l);
       titre_ = l;
-    } else if (avecTab == sTab && l.find('\t') == std::string::npos) {
+    } else if ((avecTab == sTab && l.find('\t') == std::string::npos) ||
+               (virgulesEnColonnes_ && l.find(',') == std::string::npos)) {
       if (ext == ".EXE") {
         EnregistreAcquisition(l);
       } else {
@@ -845,18 +847,21 @@ bool TFormDDE::LitEntete(int& i) {
 
 bool TFormDDE::SansEntete(int& i) {
   const int n = static_cast<int>(donnees.size());
-  for (i = 0; i < n && donnees[static_cast<std::size_t>(i)].empty(); ++i) {
+  // Comma pairs under a title: the title passed (it is the page's comment).
+  for (i = 0; i < n && (donnees[static_cast<std::size_t>(i)].empty() ||
+                        (virgulesEnColonnes_ && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])));
+       ++i) {
   }
   if (i >= n) return false;
   const std::string l(donnees[static_cast<std::size_t>(i)]);
-  avecTab = l.find('\t') != std::string::npos ? sTab : sBlanc;
-  separateurCSV = avecTab == sTab ? '\t' : ' ';
+  avecTab = virgulesEnColonnes_ ? sComma : l.find('\t') != std::string::npos ? sTab : sBlanc;
+  separateurCSV = avecTab == sTab ? '\t' : avecTab == sComma ? ',' : ' ';
   if (!isLigneNumerique(l)) return false;
   // Columns counted as the data lines will be read.
   int colonnes = 0;
-  if (avecTab == sTab) {
+  if (avecTab != sBlanc) {
     std::vector<std::string_view> champs;
-    DecoupeChamps(l, '\t', champs);
+    DecoupeChamps(l, separateurCSV, champs);
     colonnes = static_cast<int>(champs.size());
   } else {
     bool dansNombre = false;

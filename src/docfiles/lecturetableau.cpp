@@ -130,6 +130,32 @@ void AjouteCommentaire(const std::string& ligne) {
 
 // ---- Separator ------------------------------------------------------------------------
 
+int GenreLigneVirgule(std::string_view l) {
+  while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.remove_suffix(1);
+  while (!l.empty() && static_cast<unsigned char>(l.front()) <= ' ') l.remove_prefix(1);
+  if (l.find_first_of("0123456789") == std::string_view::npos) return 0;  // blank or heading
+  const auto entier = [](std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t v = l.find(',');
+  if (v == std::string_view::npos) {
+    double x;
+    return TexteReel(l, '.', x) ? 1 : -1;
+  }
+  if (l.find(',', v + 1) != std::string_view::npos || l.find_first_of(".;\t ") != std::string_view::npos) return -1;
+  if (entier(l.substr(0, v)) && entier(l.substr(v + 1))) return 2;
+  double x;
+  return TexteReel(l, ',', x) ? 3 : -1;
+}
+
+TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales) {
+  if (decimales) return TvirgulesTableau::decimales;
+  if (!paires) return TvirgulesTableau::sansObjet;
+  if (!simples) return TvirgulesTableau::colonnes;
+  return Confirmation(messageVirgulesColonnes, 0) ? TvirgulesTableau::colonnes : TvirgulesTableau::decimales;
+}
+
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
   separateurCSV = '\t';
@@ -153,6 +179,13 @@ void TFormDDE::DetecteSeparateur() {
       if (virgule) avecTab = sComma;
     }
     break;
+  }
+  // Numbers alone on their lines, some with a comma: two columns of whole
+  // numbers or one of decimals, read alike by every reader.
+  virgulesEnColonnes_ = avecTab == sBlanc && separateurCSV == ' ' && LectureVirgules(donnees) == TvirgulesTableau::colonnes;
+  if (virgulesEnColonnes_) {
+    avecTab = sComma;
+    separateurCSV = ',';
   }
 }
 

@@ -976,16 +976,6 @@ void LitPageKw3(TlecteurKw3& f) {
 }
 
 void BornesSimulationLues(Tpage& p) {
-  if (ModeAcquisition != acqSimulation || p.nmes() < 2 || NbreGrandeurs <= 0 ||
-      p.ValeurVar[0].size() < static_cast<std::size_t>(p.nmes()))
-    return;
-  TVecteur& v = p.ValeurVar[0];
-  const std::size_t dernier = static_cast<std::size_t>(p.nmes() - 1);
-  p.miniSimulation = v[0];
-  p.maxiSimulation = v[dernier];
-  if (p.miniSimulation > p.maxiSimulation) std::swap(p.miniSimulation, p.maxiSimulation);
-  if (p.miniSimulation == p.maxiSimulation) p.maxiSimulation = p.miniSimulation + 1;
-  v[dernier] = p.maxiSimulation;
-  p.maxiSimulation += (p.maxiSimulation - p.miniSimulation) / (p.nmes() - 1);
-  v[0] = p.miniSimulation;
+  if (ModeAcquisition != acqSimulation) return;
+  p.BornesSimulationDeValeurs();
 }

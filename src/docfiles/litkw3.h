@@ -130,7 +130,7 @@ void LitPageKw3(TlecteurKw3& f);
 class Tpage;
 // A simulation document's page read from a file (either form): its range
 // (miniSimulation, maxiSimulation) taken from the first and last values of
-// quantity 0, the range's end one step beyond the last value, so that the
+// quantity 0 (Tpage::BornesSimulationDeValeurs), so that the
 // abscissa computed again is the one the file holds. Nothing outside the
 // simulation origin or below two rows.
 void BornesSimulationLues(Tpage& p);

@@ -1,6 +1,7 @@
 #include "document/page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -405,6 +406,31 @@ double Tpage::DeltaSimulation() {
   }
   FdeltaSimulation = pas;
   return pas;
+}
+
+bool Tpage::BornesSimulationDeValeurs() {
+  const int n = Fnmes;
+  if (n < 2 || NbreGrandeurs <= 0 || ValeurVar[0].size() < static_cast<std::size_t>(n)) return false;
+  double premier = ValeurVar[0][0], dernier = ValeurVar[0][static_cast<std::size_t>(n - 1)];
+  if (!std::isfinite(premier) || !std::isfinite(dernier)) return false;
+  if (premier > dernier) std::swap(premier, dernier);
+  double suivant;
+  if (remplissageExponentiel && premier > 0 && dernier > premier) {
+    suivant = dernier * std::pow(dernier / premier, 1.0 / (n - 1));
+  } else if (dernier > premier) {
+    suivant = dernier + (dernier - premier) / (n - 1);
+  } else {
+    suivant = premier + 1;
+  }
+  // Twelve digits: what the rows' rounding leaves of a typed range.
+  if (std::isfinite(suivant)) {
+    char t[32];
+    const auto fin = std::to_chars(t, t + sizeof t, suivant, std::chars_format::general, 12).ptr;
+    std::from_chars(t, fin, suivant);
+  }
+  miniSimulation = premier;
+  maxiSimulation = suivant;
+  return true;
 }
 
 const TVecteur* Tpage::incertitude(int index) const {

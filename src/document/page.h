@@ -128,6 +128,13 @@ public:
 
   // ---- Simulation step ----
   double DeltaSimulation();
+  // The simulation range read back from the page's abscissa (quantity 0,
+  // n >= 2 rows): Mini the first value, Maxi the value the row after the
+  // last would have in the document's filling (geometric: one more ratio;
+  // even: one more step), kept to 12 significant digits, so that the range
+  // typed comes back and the abscissa computed again is the one the page
+  // holds. False, the range unchanged, when the values give none.
+  bool BornesSimulationDeValeurs();
 
   // ---- Uncertainty state ----
   bool incertDefinie() const;

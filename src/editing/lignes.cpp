@@ -138,11 +138,9 @@ void Tpage::SupprimeLignes(int debutL, int finL) {
   for (int r = debutL; r < Fnmes; ++r) setPointActif(r, getPointActif(r + n));
   for (int r = Fnmes; r < ancien; ++r) setPointActif(r, true);
 
-  if (ModeAcquisition == acqSimulation && Fnmes > 0 && estVariable(0)) {
-    const TVecteur& x = ValeurVar[0];
-    const double premier = x[0], dernier = x[static_cast<std::size_t>(Fnmes - 1)];
-    miniSimulation = premier;
-    maxiSimulation = Fnmes > 1 ? dernier + (dernier - premier) / (Fnmes - 1) : dernier;
+  if (ModeAcquisition == acqSimulation && Fnmes > 0 && estVariable(0) && !BornesSimulationDeValeurs()) {
+    miniSimulation = ValeurVar[0][0];
+    maxiSimulation = ValeurVar[0][0];
   }
   ModifiedP = true;
   calculGlb(*this);

@@ -255,23 +255,6 @@ std::vector<int> GrandeursReechantillonnees() {
 
 namespace {
 
-// The interpolation kernel: 33 terms of sinc under a Hann window.
-constexpr int DemiNoyau = 16;
-constexpr int TermesNoyau = 2 * DemiNoyau + 1;
-
-// Weights of the terms j = -16..16 for a point t (|t| <= 1/2) after the
-// nearest old point: sinc((t - j) pi) * (1 + cos((t - j) pi / 17)) / 2.
-void PoidsNoyau(double t, double* poids) {
-  constexpr double L = DemiNoyau + 1;
-  // sin((t - j) pi) = (-1)^j sin(t pi): one sine for the 33 terms.
-  const double s = std::sin(t * PI);
-  for (int j = -DemiNoyau; j <= DemiNoyau; ++j) {
-    const double x = (t - j) * PI;
-    const double sinc = std::fabs(x) <= 1e-6 ? 1.0 : ((j & 1) ? -s : s) / x;
-    poids[j + DemiNoyau] = sinc * (0.5 + 0.5 * std::cos(x / L));
-  }
-}
-
 // The rows of `garde` become rows 0, 1, 2... of every resampled quantity
 // (values and uncertainties).
 void gardeLignes(Tpage& p, const std::vector<int>& garde) {
@@ -296,120 +279,135 @@ void DecimeUnSurN(Tpage& p, int N) {
   gardeLignes(p, garde);
 }
 
-void DecimePage(Tpage& p, int nouveau) {
-  const int ancien = p.nmes();
-  if (nouveau < 1 || nouveau >= ancien) return;
-  const int pas = ancien / nouveau + 1;
-  std::vector<int> garde{0};
-  for (int i = pas; i <= ancien - pas; i += pas) garde.push_back(i);
-  garde.push_back(ancien - 1);
-  gardeLignes(p, garde);
+namespace {
+
+// The second derivatives of the natural cubic spline through v[a..b] (rows
+// one apart): M[a] = M[b] = 0 and M[i-1] + 4 M[i] + M[i+1] = 6 (v[i+1] - 2 v[i] + v[i-1]).
+void derivees2Spline(const TVecteur& v, std::size_t a, std::size_t b, TVecteur& M) {
+  M[a] = M[b] = 0;
+  if (b < a + 2) return;
+  const std::size_t n = b - a - 1;  // inner rows
+  std::vector<double> c(n), d(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = a + 1 + k;
+    const double r = 6 * (v[i + 1] - 2 * v[i] + v[i - 1]);
+    const double diag = 4 - (k > 0 ? c[k - 1] : 0);
+    c[k] = 1 / diag;
+    d[k] = (r - (k > 0 ? d[k - 1] : 0)) / diag;
+  }
+  M[a + n] = d[n - 1];
+  for (std::size_t k = n - 1; k-- > 0;) M[a + 1 + k] = d[k] - c[k] * M[a + 2 + k];
 }
 
-void SurechantillonnePage(Tpage& p, int nouveau) {
+}  // namespace
+
+void ReechantillonnePage(Tpage& p, int nouveau) {
   const int ancien = p.nmes();
-  if (ancien < 1 || NbreGrandeurs < 1) return;
   nouveau = std::min(nouveau, MaxPoints);
-  const double r = static_cast<double>(nouveau) / ancien;
-  const int f = std::max(1, static_cast<int>(std::floor(r)));
-  const int M = static_cast<int>(std::min<long long>(1LL + static_cast<long long>(ancien) * f, MaxPoints));
+  if (ancien < 2 || nouveau < 2 || nouveau == ancien || NbreGrandeurs < 1) return;
+  const bool plus = nouveau > ancien;
+  // Row m lies at place m·num/den of the old rows: the first row on the
+  // first, the last on the last, at equal steps between.
+  const long long num = ancien - 1, den = nouveau - 1;
   const std::vector<int> quantites = GrandeursReechantillonnees();
-  // Copies of the old values.
-  std::vector<std::pair<int, TVecteur>> anciennes;
-  for (int g : quantites) anciennes.emplace_back(g, TVecteur(p.ValeurVar[sz(g)].begin(), p.ValeurVar[sz(g)].begin() + ancien));
-  p.setNmes(M);
-  // Point m >= 1 lies k / r of an old step after old point j: the abscissa
-  // and the interpolated values use that same place (index space).
-  {
-    const TVecteur x(p.ValeurVar[0].begin(), p.ValeurVar[0].begin() + ancien);
-    TVecteur& nx = p.ValeurVar[0];
-    nx[0] = x[0];
-    const double a = ancien >= 2 ? x[sz(ancien - 1)] - x[sz(ancien - 2)] : 1.0;
-    for (int m = 1; m < M; ++m) {
-      const int j = (m - 1) / f, k = (m - 1) % f + 1;
-      const double pas = j + 1 < ancien ? x[sz(j + 1)] - x[sz(j)] : a;
-      nx[sz(m)] = x[sz(j)] + k * pas / r;
-    }
+  std::vector<std::pair<int, TVecteur>> anciennes, incertitudes;
+  for (int g : quantites) {
+    anciennes.emplace_back(g, TVecteur(p.ValeurVar[sz(g)].begin(), p.ValeurVar[sz(g)].begin() + ancien));
+    if (const TVecteur* u = p.incertitude(g); u && !plus && u->size() >= sz(ancien))
+      incertitudes.emplace_back(g, TVecteur(u->begin(), u->begin() + ancien));
   }
-  // The 33 weights depend only on the place within an old step, which
-  // depends only on k: one table per k when f is not too large.
-  std::vector<double> tablePoids;
-  std::vector<int> decalage;
-  const bool table = f <= 4096;
-  if (table) {
-    tablePoids.resize(sz((f + 1) * TermesNoyau));
-    decalage.resize(sz(f + 1));
-    for (int k = 0; k <= f; ++k) {
-      const double place = k / r;
-      decalage[sz(k)] = static_cast<int>(std::round(place));
-      PoidsNoyau(place - decalage[sz(k)], &tablePoids[sz(k * TermesNoyau)]);
+  p.setNmes(nouveau);
+  // Row m's place: old row j and the fraction f of the step after it.
+  const auto place = [&](long long m, std::size_t& j, double& f) {
+    const long long q = m * num;
+    j = static_cast<std::size_t>(q / den);
+    f = static_cast<double>(q % den) / static_cast<double>(den);
+  };
+  // The straight segment between the two rows around the place.
+  const auto lineaire = [&](const TVecteur& v, TVecteur& nv) {
+    for (long long m = 0; m < nouveau; ++m) {
+      std::size_t j;
+      double f;
+      place(m, j, f);
+      nv[sz(static_cast<int>(m))] = f == 0 ? v[j] : v[j] + (v[j + 1] - v[j]) * f;
     }
-  }
-  std::array<double, TermesNoyau> poidsPoint{};
+  };
+  TVecteur M(sz(ancien));
   int interpolees = 0;
   for (auto& [g, v] : anciennes) {
-    if (g == 0) continue;
     TVecteur& nv = p.ValeurVar[sz(g)];
+    // The abscissa, and every quantity when rows go: between its rows.
+    if (g == 0 || !plus) {
+      lineaire(v, nv);
+      continue;
+    }
     if (interpolees >= 6) {
       // Beyond six quantities nothing is interpolated: the new rows are
       // marked missing rather than left holding rows of other places.
-      for (int m = 0; m < M; ++m) nv[sz(m)] = NaN;
+      for (int m = 0; m < nouveau; ++m) nv[sz(m)] = NaN;
       continue;
     }
     ++interpolees;
-    const double* w0 = v.data();
-    // Point m >= 1 is k = (m - 1) % f + 1 places after old point (m - 1) / f.
-    for (int m = 0, j = 0, k = 0; m < M; ++m) {
-      if (m > 0 && ++k > f) {
-        k = 1;
-        ++j;
+    // The natural cubic spline through each run of rows holding numbers
+    // (a straight line stays one); a place next to a missing value is
+    // missing.
+    std::fill(M.begin(), M.end(), NaN);
+    for (std::size_t a = 0; a < sz(ancien);) {
+      if (!std::isfinite(v[a])) {
+        ++a;
+        continue;
       }
-      int c;
-      const double* poids;
-      if (table) {
-        c = j + decalage[sz(k)];
-        poids = &tablePoids[sz(k * TermesNoyau)];
+      std::size_t b = a;
+      while (b + 1 < sz(ancien) && std::isfinite(v[b + 1])) ++b;
+      derivees2Spline(v, a, b, M);
+      a = b + 1;
+    }
+    for (long long m = 0; m < nouveau; ++m) {
+      std::size_t j;
+      double f;
+      place(m, j, f);
+      double r;
+      if (f == 0) {
+        r = v[j];
       } else {
-        const double pos = j + k / r;
-        c = static_cast<int>(std::round(pos));
-        PoidsNoyau(pos - c, poidsPoint.data());
-        poids = poidsPoint.data();
+        const double e = 1 - f;
+        r = e * v[j] + f * v[j + 1] + ((e * e * e - e) * M[j] + (f * f * f - f) * M[j + 1]) / 6;
       }
-      double somme = 0;
-      if (c - DemiNoyau >= 0 && c + DemiNoyau < ancien) {
-        // Four partial sums: independent chains the processor runs side by side.
-        const double* x = w0 + (c - DemiNoyau);
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int q = 0; q + 3 < TermesNoyau; q += 4) {
-          s0 += x[q] * poids[q];
-          s1 += x[q + 1] * poids[q + 1];
-          s2 += x[q + 2] * poids[q + 2];
-          s3 += x[q + 3] * poids[q + 3];
-        }
-        somme = (s0 + s1) + (s2 + s3) + x[TermesNoyau - 1] * poids[TermesNoyau - 1];
-      } else {
-        for (int q = 0; q < TermesNoyau; ++q) {
-          const int i = c + q - DemiNoyau;
-          if (i < 0) continue;
-          if (i >= ancien) break;
-          somme += w0[i] * poids[q];
-        }
-      }
-      nv[sz(m)] = somme;
+      nv[sz(static_cast<int>(m))] = r;
     }
   }
-  // Uncertainties of the old rows do not belong to the new ones.
+  // Uncertainties: between the rows' own when rows go; those of the old rows
+  // do not belong to new rows between them.
   for (int g : quantites) p.IncertVar[sz(g)].clear();
+  for (auto& [g, u] : incertitudes) lineaire(u, p.incertitudeEcrite(g));
 }
 
-void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN, bool egalAussi) {
+int LigneReechantillonnee(int ligne, int ancien, int nouveau, int unSurN, bool debut) {
+  if (ancien < 1 || nouveau < 1) return 0;
+  double place;
+  if (unSurN > 1 && nouveau < ancien) place = static_cast<double>(ligne) / unSurN;
+  else if (ancien < 2 || nouveau < 2) place = 0;
+  else place = static_cast<double>(ligne) * (nouveau - 1) / (ancien - 1);
+  // A small margin: a row on the bound's place stays inside.
+  const int r = static_cast<int>(debut ? std::ceil(place - 1e-9) : std::floor(place + 1e-9));
+  return std::clamp(r, 0, nouveau - 1);
+}
+
+void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN) {
   nouveau = std::min(nouveau, MaxPoints);
-  if (nouveau < p.nmes()) {
-    if (unSurN > 1) DecimeUnSurN(p, unSurN);
-    else DecimePage(p, nouveau);
-  } else if (nouveau > p.nmes() || egalAussi) {
-    SurechantillonnePage(p, nouveau);
+  const int ancien = p.nmes();
+  const bool unSur = nouveau < ancien && unSurN > 1;
+  if (unSur) DecimeUnSurN(p, unSurN);
+  else ReechantillonnePage(p, nouveau);
+  if (p.nmes() == ancien) return;
+  // Each model's fit range covers the same stretch of the abscissa, on the
+  // rows the page has there; the points left out were rows that are gone.
+  for (std::size_t m = 1; m < p.Debut.size(); ++m) {
+    if (p.Fin[m] < p.Debut[m]) continue;  // no range set yet
+    p.Debut[m] = LigneReechantillonnee(p.Debut[m], ancien, p.nmes(), unSur ? unSurN : 0, true);
+    p.Fin[m] = std::max(p.Debut[m], LigneReechantillonnee(p.Fin[m], ancien, p.nmes(), unSur ? unSurN : 0, false));
   }
+  p.ResetPointActif();
 }
 
 int PasNombrePoints(int n, bool haut) {
@@ -473,13 +471,12 @@ TcopieResultat CopiePage(const TcopiePage& c) {
       const std::size_t g = indexConst[sz(k)];
       Q.ValeurConst[g] = S->ValeurConst[g];
     }
-    if (c.nouveauNmes > 0) ChangeNombrePoints(Q, c.nouveauNmes, c.unSurN, false);
-    // Same points: each model keeps its fit range and the points it leaves out.
-    if (Q.nmes() == S->nmes()) {
-      Q.Debut = S->Debut;
-      Q.Fin = S->Fin;
-      for (int k = 0; k < Q.nmes(); ++k) Q.setPointActif(k, S->getPointActif(k));
-    }
+    // Each model keeps its fit range and the points it leaves out; other
+    // points keep the range over the same stretch of the abscissa.
+    Q.Debut = S->Debut;
+    Q.Fin = S->Fin;
+    for (int k = 0; k < Q.nmes(); ++k) Q.setPointActif(k, S->getPointActif(k));
+    if (c.nouveauNmes > 0) ChangeNombrePoints(Q, c.nouveauNmes, c.unSurN);
     recalculePageCalculee(Q);
     Q.CommentaireP = "Recopie de la page" + std::to_string(c.source) + " : " + labelX + c.expressionX + " " +
                      labelY + c.expressionY;

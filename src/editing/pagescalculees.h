@@ -2,7 +2,7 @@
 // standard deviation or any expression of page(n) over the pages brought
 // onto common abscissas by linear interpolation), a page copied with its
 // first two variables recomputed, the change of a page's number of points
-// (decimation, one point in N, band-limited upsampling), and the
+// (rows spread again over the same range, or one point in N), and the
 // distribution of a page's columns into pages.
 #pragma once
 #include <array>
@@ -47,17 +47,22 @@ TcalculPageResultat CalculePage(TcalculPage op, const std::string& expression);
 std::vector<int> GrandeursReechantillonnees();
 // Keeps one point in N (old count div N points: 0, N, 2N...).
 void DecimeUnSurN(Tpage& p, int N);
-// Decimation towards `nouveau` points by the step old div nouveau + 1: point
-// 0, the multiples of the step up to old - step, and the last point.
-void DecimePage(Tpage& p, int nouveau);
-// More points: f = floor(nouveau / old) points after each old point, k / r
-// of its step on (r = nouveau / old), and up to six other experimental
-// variables rebuilt at the same places by a 33-term sinc sum under a Hann
-// window. 1 + old * f points (at most MaxPoints).
-void SurechantillonnePage(Tpage& p, int nouveau);
-// The requested count applied: decimation (one in N when unSurN > 1) when
-// below the page's count, upsampling when above, or when equal and egalAussi.
-void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN, bool egalAussi);
+// The page's rows spread again: `nouveau` rows at equal steps from the
+// first row to the last, each at the same place for every resampled
+// quantity. The abscissa, and every quantity when rows go, take the
+// straight segment between the two rows around the place (uncertainties
+// too); when rows come, the other quantities (six at most, the others
+// marked missing) take the natural cubic spline through their rows, so
+// that a straight line stays one. A row on an old row's place keeps its
+// values; a place beside a missing value is missing.
+void ReechantillonnePage(Tpage& p, int nouveau);
+// The requested count applied: one row in N when unSurN > 1 and the count
+// goes down, the rows spread again otherwise (nothing for the same count).
+void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN);
+// The row of the resampled page that a fit range bound `ligne` of the
+// `ancien` rows becomes: the first row at or after its place (debut), or
+// the last at or before it.
+int LigneReechantillonnee(int ligne, int ancien, int nouveau, int unSurN, bool debut);
 // The counts offered by the arrows: powers of two from 16 to MaxPoints.
 int PasNombrePoints(int n, bool haut);
 

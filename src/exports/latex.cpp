@@ -263,7 +263,8 @@ void DebutDocumentLatex(const std::string& titre, const std::string& auteur, con
                         "\\usepackage{siunitx}",
                         "%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}",
                         "\\usepackage[french]{babel}", "\\usepackage{tikz}", "\\usepackage{mathtools}",
-                        "\\usepackage{amsmath}", "\\usepackage{pgfplots}", "\\usetikzlibrary{plotmarks}"})
+                        "\\usepackage{amsmath}", "\\usepackage{longtable}", "\\usepackage{pgfplots}",
+                        "\\usetikzlibrary{plotmarks}"})
     AjouteLigneLatex(l);
   // A title typed by the user heads the document; without one, the title
   // block stays there for the user to fill in, commented out.
@@ -419,15 +420,21 @@ std::string celluleLatex(const std::string& c, bool enTete) {
 
 void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete) {
   AjouteLigneLatex("");
-  std::string entete = "\\begin{tabular}{";
+  // A table taller than a page is a longtable, cut between pages with its
+  // heading rows repeated: one tabular box of thousands of rows exceeds
+  // TeX's memory.
+  const bool longue = grille.RowCount() > LignesTableauLatexMax;
+  const std::string environnement = longue ? "longtable" : "tabular";
+  std::string entete = "\\begin{" + environnement + "}{";
   for (int c = 0; c < grille.ColCount(); ++c) entete += "|c";
   AjouteLigneLatex(entete + "|}");
   for (int r = 0; r < grille.RowCount(); ++r) {
     std::string l;
     for (int c = 0; c < grille.ColCount(); ++c) l += (c > 0 ? " & " : "") + celluleLatex(grille.Cells(c, r), r < lignesEnTete);
     AjouteLigneLatex(l + "\\\\");
+    if (longue && r + 1 == std::min(lignesEnTete, grille.RowCount())) AjouteLigneLatex("\\endhead");
   }
-  AjouteLigneLatex("\\end{tabular}");
+  AjouteLigneLatex("\\end{" + environnement + "}");
 }
 
 bool SauveDocumentLatex(const std::string& nomFichier, std::string& erreur) {

@@ -36,6 +36,9 @@ inline constexpr std::size_t LongueurTitreLatex = 1000;
 // LongueurTitreLatex characters is cut there ("…"), and follows whole as
 // text.
 void AjouteParagrapheLatex(const std::string& titre);
+// Rows of a table kept in one tabular; beyond, a longtable cut across pages
+// with its heading rows repeated.
+inline constexpr int LignesTableauLatexMax = 40;
 // The grid as a tabular: numbers in LaTeX's form (NombreAfficheVersLatex);
 // in the first lignesEnTete rows (names and units, which the program writes
 // in LaTeX) its own LaTeX as it stands; every other text escaped, so that

@@ -34,6 +34,30 @@ std::string minuscules(std::string_view s) {
 
 std::string nom(const Tgrandeur* g) { return g ? NomMathML(g->nom) : std::string(); }
 
+// True when s is one element: its first tag is closed at its very end.
+bool unElement(std::string_view s) {
+  if (s.size() < 2 || s[0] != '<' || s[1] == '/') return false;
+  int profondeur = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '<') {
+      if (profondeur == 0) return false;  // text outside any element
+      continue;
+    }
+    const std::size_t f = s.find('>', i);
+    if (f == std::string_view::npos) return false;
+    if (s[i + 1] == '/') --profondeur;
+    else if (s[f - 1] != '/') ++profondeur;
+    if (profondeur == 0 && f + 1 < s.size()) return false;
+    i = f;
+  }
+  return true;
+}
+
+// One child of a fraction, power, root or script: what is several elements
+// (a function and its brackets, a bracketed operand, an indexed name) is
+// grouped, or the layout would take its first element alone.
+std::string groupe(const std::string& s) { return unElement(s) ? s : "<m:mrow>" + s + "</m:mrow>"; }
+
 std::string operateur(const Telement* e) {
   std::string L = ElementMathML(e->OperG), R = ElementMathML(e->OperD);
   const char16_t op = e->CodeOp;
@@ -45,12 +69,13 @@ std::string operateur(const Telement* e) {
     case opSommeAngle: return "arg(" + L + "<m:mo>+</m:mo><m:mi>&ImaginaryI;</m:mi>" + R + ")";
     case opFois:
       // A parameter fitted through its inverse divides.
-      if (EstParametreInverse(e->OperD)) return "<m:mfrac>" + ElementMathML(e->OperG) + R + "</m:mfrac>";
+      if (EstParametreInverse(e->OperD))
+        return "<m:mfrac>" + groupe(ElementMathML(e->OperG)) + groupe(R) + "</m:mfrac>";
       return "<m:mrow>" + L + "<m:mo>&#x00B7;</m:mo>" + R + "</m:mrow>";
     case opPlus: return "<m:mrow>" + L + "<m:mo>+</m:mo>" + R + "</m:mrow>";
     case opMoins: return "<m:mrow>" + L + "<m:mo>-</m:mo>" + R + "</m:mrow>";
     case opEgal: return "<m:mrow>" + L + "<m:mo>=</m:mo>" + R + "</m:mrow>";
-    case opDivise: return "<m:mfrac>" + L + R + "</m:mfrac>";
+    case opDivise: return "<m:mfrac>" + groupe(L) + groupe(R) + "</m:mfrac>";
     case opInf: return "<m:mrow>" + L + "<m:mo>&lt;</m:mo>" + R + "</m:mrow>";
     case opSup: return "<m:mrow>" + L + "<m:mo>&gt;</m:mo>" + R + "</m:mrow>";
     // Base and exponent one child each: a bracketed base is three.
@@ -66,7 +91,7 @@ std::string fonction(const Telement* e) {
     case F::absolue: return "<m:mo>|</m:mo>" + X + "<m:mo>|</m:mo>";
     case F::echelon: return "<m:mo>&#933;</m:mo>" + ouvre + X + ferme;
     case F::oppose: return "<m:mrow><m:mo>-</m:mo>" + (OpposeEntoure(e->Operand) ? Xentoure : X) + "</m:mrow>";
-    case F::inverse: return "<m:mfrac><m:mn>1</m:mn>" + X + "</m:mfrac>";
+    case F::inverse: return "<m:mfrac><m:mn>1</m:mn>" + groupe(X) + "</m:mfrac>";
     case F::Carre:
       return "<m:msup><m:mrow>" + (OperandeEntoure(opPuissance, e->Operand, false) ? Xentoure : X) +
              "</m:mrow><m:mn>2</m:mn></m:msup>";
@@ -89,7 +114,7 @@ std::string fonctionGlb(const Telement* e) {
     case G::cPente: case G::cOrigine: return motCle + ouvre + X + "," + Y + ferme;
     case G::cDerivee:
       return "<m:mfrac><m:mrow><m:mo>d</m:mo>" + Y + "</m:mrow> <m:mrow><m:mo>d</m:mo>" + X + "</m:mrow></m:mfrac>";
-    case G::cCnp: return "C <m:msup>" + A + "</m:msup><m:minf>" + B + "</m:minf>";
+    case G::cCnp: return "<m:msubsup><m:mi>C</m:mi>" + groupe(B) + groupe(A) + "</m:msubsup>";
     case G::cCreneau: return "Creneau" + ouvre + A + "," + B + ferme;
     case G::cTriangle: return "Triangle" + ouvre + A + "," + B + ferme;
     case G::cGauss: return "Gauss" + ouvre + A + "," + B + ferme;
@@ -100,7 +125,7 @@ std::string fonctionGlb(const Telement* e) {
     case G::Equation: return A;
     case G::FonctionPage: return "Page";
     case G::IntegraleDefinie: case G::IntegraleMuette:
-      return "<m:msubsup><m:mo>&int;</m:mo>" + B + C + "</m:msubsup>" + A + "<m:mrow><m:mo>d</m:mo>" +
+      return "<m:msubsup><m:mo>&int;</m:mo>" + groupe(B) + groupe(C) + "</m:msubsup>" + A + "<m:mrow><m:mo>d</m:mo>" +
              nom(grandeurs[IndexMuette]) + "</m:mrow>";
     default: return {};
   }

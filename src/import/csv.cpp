@@ -17,6 +17,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/utf8.h"
+#include "docfiles/echange.h"
 #include "docfiles/litkw3.h"
 #include "numeric/reels.h"
 
@@ -553,20 +554,25 @@ bool NombreDUneColonne(std::string_view ligne) {
   return !ligne.empty() && isLigneNumerique(ligne) && ligne.find_first_of("0123456789") != std::string_view::npos;
 }
 
-// A number written without a comma: no line of two columns.
-bool NombreSansVirgule(std::string_view ligne) {
-  return NombreDUneColonne(ligne) && ligne.find(',') == std::string_view::npos;
-}
+// What the lines of one number each say of their commas (GenreLigneVirgule).
+struct TvirgulesVues {
+  bool simples = false, paires = false, decimales = false;
+  void note(std::string_view ligne) {
+    const int g = GenreLigneVirgule(ligne);
+    simples = simples || g == 1;
+    paires = paires || g == 2;
+    decimales = decimales || g == 3;
+  }
+};
 
 // The rest of the file (the reading then starts again from the top) holds
-// only such numbers, or blank lines; sansVirgule tells whether one of them
-// has no comma.
-bool UneColonneJusquAuBout(TlecteurCSV& L, bool& sansVirgule) {
+// only such numbers, or blank lines, noted in vues.
+bool UneColonneJusquAuBout(TlecteurCSV& L, TvirgulesVues& vues) {
   std::string ligne;
   while (L.litLigneBrute(ligne)) {
     if (ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (!NombreDUneColonne(ligne)) return false;
-    sansVirgule = sansVirgule || NombreSansVirgule(ligne);
+    vues.note(ligne);
   }
   return true;
 }
@@ -599,21 +605,27 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // The lines passed over before the first separator: a heading (the first
   // line, not a number) and plain numbers only say "one column".
-  bool colonneAvant = true, sansVirgule = false;
+  bool colonneAvant = true;
+  TvirgulesVues vues;
   while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
     colonneAvant = colonneAvant && (NombreDUneColonne(ligne) || (saut == 0 && !ligne.empty() && ligne[0] != '#'));
-    sansVirgule = sansVirgule || NombreSansVirgule(ligne);
+    if (NombreDUneColonne(ligne)) vues.note(ligne);
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  // A table of one column written with decimal commas ("m", "4", "4,5"):
-  // the comma is no separator there. A line of numbers without a comma
-  // must say so: when every number holds one comma ("Comptages", "0,25",
-  // "10,31") the lines are as well two columns of integers, and they are
-  // read so (the first line as the page's comment), which loses none.
-  const bool virgulesDecimales = saut > 0 && colonneAvant && NombreDUneColonne(ligne) &&
-                                 UneColonneJusquAuBout(L, sansVirgule) && sansVirgule;
+  // Numbers alone on their lines, some with a comma ("Comptages", "0,25",
+  // "10,31"): two columns of whole numbers, or one of decimals with a
+  // decimal comma ("m", "4", "4,5"). The reading is the one every reader
+  // of text tables makes (LectureVirgulesChoisie): two columns when every
+  // line is a pair, which loses none; the user asked when lines without a
+  // comma stand beside them.
+  bool virgulesDecimales = false;
+  if (saut > 0 && colonneAvant && NombreDUneColonne(ligne)) {
+    vues.note(ligne);
+    if (UneColonneJusquAuBout(L, vues))
+      virgulesDecimales = LectureVirgulesChoisie(vues.paires, vues.simples, vues.decimales) == TvirgulesTableau::decimales;
+  }
   if (virgulesDecimales || ligne.find_first_of(";,\t") == std::string::npos) {
     // No line holds a separator: a table of one column, read from its
     // first line (its heading, when that is not a number).

@@ -843,8 +843,8 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
       if (page.PrecisionModele[F.premier] < 0.2) break;
     }
   }
-  if (F.global) CalculIntersection();
   page.ParamAjustes = ajuste && F.mc.converge && !F.mc.arret;
+  if (F.global) CalculIntersection();
   ArretIterations[pageCourante] = ajuste && F.mc.arret;
   page.ModeleCalcule = true;
   F.extrapole();

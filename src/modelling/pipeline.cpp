@@ -134,12 +134,12 @@ bool Tmodelisation::Modelise(bool ajuste) {
           }
         }
       }
-      CalculIntersection();
       if (echec) {
         page->ModeleCalcule = false;
         page->ModeleErrone = true;
         page->ParamAjustes = false;
       }
+      CalculIntersection();
     }
     if (ajuste && Graphes[1].OptionModele.test(OmManuel) && !page->ModeleCalcule)
       AjusteGlobal(false);
@@ -450,6 +450,9 @@ void Tmodelisation::CalculIntersection() {
     page->Y_inter[m] = NaN;
   }
   if (!IsModeleSysteme || NbreModele < 2 || modeles[1]->genreC != g_fonction) return;
+  // A crossing only of the lines drawn once fitted: parameters typed or
+  // left from another page are not the data's lines.
+  if (!page->ParamAjustes) return;
   for (int m = 2; m <= NbreModele; ++m) {
     const Tmodele& A = *modeles[m - 1];
     const Tmodele& B = *modeles[m];

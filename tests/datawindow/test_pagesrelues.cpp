@@ -16,7 +16,7 @@ TEST_F(ValeursTest, PagesFaitesRelues) {
   c.expressionY = "3*y";
   c.nouveauNmes = 16;
   ASSERT_EQ(CopiePage(c).pagesCreees, 1);
-  SurechantillonnePage(*pages[1], 32);
+  ReechantillonnePage(*pages[1], 32);
   ASSERT_TRUE(DistribuePages({true, true, false}));
   // Pages 1..4 with t, y and XXX (z's values).
   ASSERT_EQ(NbrePages, 4);

@@ -12,6 +12,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "numeric/dossiers.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/utf8.h"
 
@@ -88,6 +89,57 @@ TEST_F(EchangeTest, NomsEnDoubleEtIncertitudes) {
   EXPECT_DOUBLE_EQ(pages[1]->IncertVar[IndexNom("x")][1], 0.2);
   EXPECT_DOUBLE_EQ(val(1, "x", 1), 4);
   EXPECT_DOUBLE_EQ(val(1, "sigma_z", 2), 9);
+}
+
+// Numbers alone on their lines, some with a comma, read alike from a .txt
+// file and from the clipboard: every line a pair gives two columns (no
+// column dropped), pairs beside plain numbers ask which reading (yes: two
+// columns, the plain line's second value missing; no: one column of
+// decimals), a decimal that cannot be a pair gives one column.
+TEST_F(EchangeTest, VirgulesLuesDeLaMemeFacon) {
+  const double nan = std::nan("");
+  const struct {
+    std::vector<std::string> lignes;
+    bool demande, reponse;
+    std::vector<std::vector<double>> colonnes;
+  } cas[] = {
+      {{"Comptages", "0,25", "10,31", "20,28", "30,22"}, false, true, {{0, 10, 20, 30}, {25, 31, 28, 22}}},
+      {{"Comptages", "0,25", "10,31", "7", "20,28"}, true, true, {{0, 10, 7, 20}, {25, 31, nan, 28}}},
+      {{"Comptages", "0,25", "10,31", "7", "20,28"}, true, false, {{0.25, 10.31, 7, 20.28}}},
+      {{"m", "4,5", "5,25", "6"}, true, false, {{4.5, 5.25, 6}}},
+      {{"m", "4,5", "5,25E3", "6"}, false, true, {{4.5, 5250, 6}}},
+  };
+  for (const auto& c : cas)
+    for (const bool parFichier : {true, false}) {
+      TearDown();
+      SetUp();
+      journalHooks().reponseConfirmation = c.reponse;
+      std::string t;
+      for (const std::string& l : c.lignes) t += l + "\r\n";
+      const std::string nom = JoinChemin(RepertoireTempPrive(), "virgules.txt");
+      bool lu;
+      if (parFichier) {
+        FILE* f = std::fopen(nom.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(t.data(), 1, t.size(), f);
+        std::fclose(f);
+        lu = FormDDE.ImporteFichierTableur(nom);
+      } else {
+        journalHooks().pressePapier = t;
+        lu = FormDDE.ImportePressePapier();
+      }
+      const std::string quoi = c.lignes[3] + (parFichier ? " fichier" : " presse-papiers") + (c.reponse ? " oui" : " non");
+      ASSERT_TRUE(lu) << quoi;
+      EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation) > 0, c.demande) << quoi;
+      ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.colonnes[0].size())) << quoi;
+      for (std::size_t k = 0; k < c.colonnes.size(); ++k)
+        for (std::size_t i = 0; i < c.colonnes[k].size(); ++i) {
+          const double v = pages[1]->ValeurVar[indexVariabExp[k]][i], attendu = c.colonnes[k][i];
+          EXPECT_TRUE(std::isnan(attendu) ? std::isnan(v) : std::fabs(v - attendu) < 1e-12)
+              << quoi << " colonne " << k << " ligne " << i << " : " << v;
+        }
+    }
 }
 
 // ---- Import into a new document ------------------------------------------------------

@@ -1,6 +1,6 @@
 // Pages made from other pages: the computed page (common range, linear
 // interpolation, the combinations and their NaN cases, page(n)), the change
-// of a page's point count (decimation, one in N, sinc upsampling), the copy
+// of a page's point count (rows spread again, one in N), the copy
 // of a page and the distribution of columns into pages.
 #include <cmath>
 #include <string>
@@ -149,12 +149,6 @@ TEST_F(PagesCalculees, MaximumDesNaN) {
 
 TEST_F(PagesCalculees, Decimation) {
   variables({"t", "y"});
-  Tpage* p = page(1000, [](int c, int i) { return c == 0 ? i : 2.0 * i; });
-  DecimePage(*p, 100);
-  ASSERT_EQ(p->nmes(), 91);
-  for (int j = 0; j < 90; ++j) EXPECT_DOUBLE_EQ(p->ValeurVar[0][j], 11.0 * j);
-  EXPECT_DOUBLE_EQ(p->ValeurVar[0][90], 999);
-  EXPECT_DOUBLE_EQ(p->ValeurVar[1][90], 1998);
   Tpage* q = page(10, [](int, int i) { return i; });
   DecimeUnSurN(*q, 4);
   ASSERT_EQ(q->nmes(), 2);
@@ -167,36 +161,95 @@ TEST_F(PagesCalculees, Decimation) {
   EXPECT_EQ(PasNombrePoints(MaxPoints, true), MaxPoints);
 }
 
+// Rows spread again, up and down, on curves of known value: the count
+// asked, the abscissa at equal steps from the data's first to its last
+// value, and every value on the curve at its abscissa (a straight line
+// exactly; a parabola and a sine sampled 16 times a period within the
+// interpolation's accuracy).
+TEST_F(PagesCalculees, ReechantillonnageSurLesDonnees) {
+  struct Courbe {
+    const char* nom;
+    double (*f)(double);
+    double toleranceMoins, tolerancePlus;  // of the values' range
+  };
+  constexpr double deuxPi = 2 * 3.14159265358979323846;
+  const Courbe courbes[] = {
+      {"droite", [](double t) { return 2 * t + 1; }, 1e-12, 1e-12},
+      {"parabole", [](double t) { return t * t; }, 0.02, 0.01},
+      {"sinus", [](double t) { return std::sin(deuxPi * t / 8); }, 0.1, 0.02},
+  };
+  const struct {
+    int ancien, nouveau;
+  } tailles[] = {{10, 16}, {10, 5}, {10, 11}, {64, 1024}, {100, 37}, {100, 128}, {37, 16}, {16, 100}};
+  variables({"t", "x", "y"});
+  for (const Courbe& c : courbes)
+    for (const auto& [ancien, nouveau] : tailles) {
+      // t = 0, 0.5 ... on ancien rows (the report's 10 rows end at 4.5).
+      Tpage* p = page(ancien, [&](int k, int i) { return k == 0 ? 0.5 * i : k == 1 ? c.f(0.5 * i) : -c.f(0.5 * i); });
+      const double fin = 0.5 * (ancien - 1);
+      double mini = 1e300, maxi = -1e300;
+      for (int i = 0; i < ancien; ++i) {
+        mini = std::min(mini, c.f(0.5 * i));
+        maxi = std::max(maxi, c.f(0.5 * i));
+      }
+      ChangeNombrePoints(*p, nouveau, 0);
+      const std::string cas = std::string(c.nom) + " " + std::to_string(ancien) + "->" + std::to_string(nouveau);
+      ASSERT_EQ(p->nmes(), nouveau) << cas;
+      const double tolerance = (nouveau < ancien ? c.toleranceMoins : c.tolerancePlus) * std::max(1.0, maxi - mini);
+      for (int m = 0; m < nouveau; ++m) {
+        const double t = fin * m / (nouveau - 1);
+        EXPECT_NEAR(p->ValeurVar[0][m], t, 1e-12 * fin) << cas << " ligne " << m;
+        EXPECT_NEAR(p->ValeurVar[1][m], c.f(t), tolerance) << cas << " ligne " << m;
+        EXPECT_NEAR(p->ValeurVar[2][m], -c.f(t), tolerance) << cas << " ligne " << m;
+      }
+    }
+  // The same count changes nothing.
+  Tpage* r = page(10, [](int, int i) { return i * i; });
+  ChangeNombrePoints(*r, 10, 0);
+  ASSERT_EQ(r->nmes(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(r->ValeurVar[1][i], i * i);
+}
+
 // A sampled sine upsampled: within 1e-3 of its amplitude of the sine away from the ends.
 TEST_F(PagesCalculees, SurechantillonnageSinc) {
   variables({"t", "y"});
   const double w = 2 * 3.14159265358979323846 / 16;  // 16 points a period
   Tpage* p = page(200, [w](int c, int i) { return c == 0 ? i : std::sin(w * i); });
-  SurechantillonnePage(*p, 800);
-  ASSERT_EQ(p->nmes(), 801);
-  EXPECT_DOUBLE_EQ(p->ValeurVar[0][1], 0.25);
+  ReechantillonnePage(*p, 800);
+  ASSERT_EQ(p->nmes(), 800);
+  EXPECT_DOUBLE_EQ(p->ValeurVar[0][799], 199);
   for (int m = 100; m < 700; ++m) EXPECT_NEAR(p->ValeurVar[1][m], std::sin(w * p->ValeurVar[0][m]), 1e-3) << m;
-  // 100 points doubled: 201 abscissas, two per interval, two past the end.
-  Tpage* q = page(100, [](int c, int i) { return c == 0 ? 2.0 * i : 1.0; });
-  SurechantillonnePage(*q, 200);
-  ASSERT_EQ(q->nmes(), 201);
-  EXPECT_DOUBLE_EQ(q->ValeurVar[0][1], 1);
-  EXPECT_DOUBLE_EQ(q->ValeurVar[0][200], 200);
-  // An unchanged count adds one point when asked.
-  Tpage* r = page(10, [](int, int i) { return i; });
-  ChangeNombrePoints(*r, 10, 0, true);
-  EXPECT_EQ(r->nmes(), 11);
-  ChangeNombrePoints(*r, 11, 0, false);
-  EXPECT_EQ(r->nmes(), 11);
 }
 
 TEST_F(PagesCalculees, SixGrandeursInterpolees) {
   variables({"t", "a", "b", "c", "d", "e", "f", "g", "h"});
   Tpage* p = page(20, [](int c, int i) { return c == 0 ? i : 1.0; });
-  SurechantillonnePage(*p, 40);
-  ASSERT_EQ(p->nmes(), 41);
-  for (int c = 1; c <= 6; ++c) EXPECT_NEAR(p->ValeurVar[c][20], 1, 0.1) << c;
+  ReechantillonnePage(*p, 40);
+  ASSERT_EQ(p->nmes(), 40);
+  for (int c = 1; c <= 6; ++c) EXPECT_NEAR(p->ValeurVar[c][20], 1, 1e-12) << c;
   for (int c = 7; c <= 8; ++c) EXPECT_TRUE(std::isnan(p->ValeurVar[c][20])) << c;
+}
+
+// Each model's fit range covers the same stretch of the abscissa after the
+// rows are spread again: 10 rows t = 0..9 to 19 rows t = 0, 0.5 ... 9.
+TEST_F(PagesCalculees, BornesDesModelesGardees) {
+  variables({"t", "y"});
+  Tpage* p = page(10, [](int c, int i) { return c == 0 ? i : 2.0 * i; });
+  p->Debut[1] = 2;
+  p->Fin[1] = 6;
+  p->Debut[2] = 0;
+  p->Fin[2] = 9;
+  ChangeNombrePoints(*p, 19, 0);
+  ASSERT_EQ(p->nmes(), 19);
+  EXPECT_EQ(p->Debut[1], 4);  // t = 2
+  EXPECT_EQ(p->Fin[1], 12);   // t = 6
+  EXPECT_EQ(p->Debut[2], 0);
+  EXPECT_EQ(p->Fin[2], 18);
+  EXPECT_EQ(p->Fin[3], -1);  // no range set stays so
+  // Down to 4 rows t = 0, 3, 6, 9: the rows within t = 2..6 are t = 3 and 6.
+  ChangeNombrePoints(*p, 4, 0);
+  EXPECT_EQ(p->Debut[1], 1);
+  EXPECT_EQ(p->Fin[1], 2);
 }
 
 TEST_F(PagesCalculees, Copie) {
@@ -216,9 +269,10 @@ TEST_F(PagesCalculees, Copie) {
   ASSERT_EQ(CopiePage(c).pagesCreees, 2);
   EXPECT_EQ(NbrePages, 4);
   EXPECT_EQ(pageCourante, 4);
-  EXPECT_EQ(pages[4]->nmes(), 4);  // 10 towards 5 by a step of 3: 0, 3, 6, 9
-  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[1][3], 2 * 2 * 9);
-  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[2][3], 3 * 9);
+  EXPECT_EQ(pages[4]->nmes(), 5);  // 10 rows spread to 5: t = 0, 2.25, 4.5, 6.75, 9
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[0][3], 6.75);
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[1][3], 2 * 2 * 6.75);
+  EXPECT_DOUBLE_EQ(pages[4]->ValeurVar[2][3], 3 * 6.75);
   c.expressionX = "t*+";
   EXPECT_EQ(CopiePage(c).etat, TresultatCopie::erreurX);
   EXPECT_EQ(NbrePages, 4);

@@ -83,24 +83,24 @@ TEST_F(LatexTexteTest, GenresSansEquation) {
 
 TEST_F(LatexTexteTest, PreambuleEtTableau) {
   DebutDocumentLatex("Titre", "Moi", "01/02/2026");
-  ASSERT_EQ(ListeLatex.size(), 21u);
+  ASSERT_EQ(ListeLatex.size(), 22u);
   EXPECT_EQ(ListeLatex[0], "%!TEX encoding = UTF-8 Unicode");
   // A title given heads the document.
-  EXPECT_EQ(ListeLatex[15], "\\title{Titre}");
-  EXPECT_EQ(ListeLatex[16], "\\author{Moi}");
-  EXPECT_EQ(ListeLatex[17], "\\date{01/02/2026}");
-  EXPECT_EQ(ListeLatex[20], "\\maketitle");
+  EXPECT_EQ(ListeLatex[16], "\\title{Titre}");
+  EXPECT_EQ(ListeLatex[17], "\\author{Moi}");
+  EXPECT_EQ(ListeLatex[18], "\\date{01/02/2026}");
+  EXPECT_EQ(ListeLatex[21], "\\maketitle");
   // Without one, the title block stays commented out.
   DebutDocumentLatex("", "Moi", "01/02/2026");
-  ASSERT_EQ(ListeLatex.size(), 21u);
-  EXPECT_EQ(ListeLatex[15], "%\\title{}");
-  EXPECT_EQ(ListeLatex[16], "%\\author{Moi}");
-  EXPECT_EQ(ListeLatex[17], "%\\date{01/02/2026}");
-  EXPECT_EQ(ListeLatex[20], "%\\maketitle");
+  ASSERT_EQ(ListeLatex.size(), 22u);
+  EXPECT_EQ(ListeLatex[16], "%\\title{}");
+  EXPECT_EQ(ListeLatex[17], "%\\author{Moi}");
+  EXPECT_EQ(ListeLatex[18], "%\\date{01/02/2026}");
+  EXPECT_EQ(ListeLatex[21], "%\\maketitle");
   DebutDocumentLatex("Titre", "Moi", "01/02/2026");
   TgrilleTexte g(3, 2, [](int c, int r) { return std::to_string(c) + std::to_string(r); });
   AjouteTableauLatex(g);
-  const std::vector<std::string> fin(ListeLatex.begin() + 21, ListeLatex.end());
+  const std::vector<std::string> fin(ListeLatex.begin() + 22, ListeLatex.end());
   EXPECT_EQ(fin, (std::vector<std::string>{"", "\\begin{tabular}{|c|c|c|}", "00 & 10 & 20\\\\", "01 & 11 & 21\\\\",
                                            "\\end{tabular}"}));
   TgrilleTexte u(2, 1, [](int c, int) { return c == 0 ? std::string("\\meter") : std::string("$\\si{s}$"); });
@@ -162,9 +162,9 @@ TEST_F(LatexTexteTest, TextesDuDocumentEchappes) {
             "\\mbox{\\textbackslash}input\\{../secret\\}\\mbox{\\textasciicircum}\\mbox{\\textasciicircum}5c\\$"
             "\\mbox{\\textasciitilde}\\_\\%");
   DebutDocumentLatex("a\n\\input{x}", "b\r%", "}");
-  EXPECT_EQ(ListeLatex[15], "\\title{a \\textbackslash{}input\\{x\\}}");
-  EXPECT_EQ(ListeLatex[16], "\\author{b \\%}");
-  EXPECT_EQ(ListeLatex[17], "\\date{\\}}");
+  EXPECT_EQ(ListeLatex[16], "\\title{a \\textbackslash{}input\\{x\\}}");
+  EXPECT_EQ(ListeLatex[17], "\\author{b \\%}");
+  EXPECT_EQ(ListeLatex[18], "\\date{\\}}");
   RazListeLatex();
   TgrilleTexte g(3, 3, [&lire](int c, int r) {
     const std::string t[3][3] = {{"$u(x)$", "\\input{a}", "$\\alpha$"},

@@ -195,36 +195,43 @@ TEST_F(CsvTest, SansEnTeteEtCommentaires) {
   EXPECT_DOUBLE_EQ(V("V3", 1), 3);
 }
 
-// A table of one column written with decimal commas, with a number
-// written without one: the commas are decimal marks, the heading names the
-// quantity, no line is lost. Commas that do separate (two per line, a
-// heading with a comma, decimal points) keep the table's columns, and so
-// does a table whose every number holds one comma (two columns of integers
-// as well): its title is the page's comment.
+// A table of one number a line where numbers hold commas: every line a
+// pair of whole numbers gives two columns (the title is the page's comment);
+// pairs beside numbers without a comma ask (no: decimal commas of one
+// column, the heading names the quantity; yes: two columns); commas that do
+// separate (two per line, a heading with a comma, decimal points) keep the
+// table's columns.
 TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
   const struct {
     const char* texte;
     std::vector<std::string> noms;
     const char* colonne;
     std::vector<double> valeurs;
+    bool demande = false, reponse = true;
   } cas[] = {
       {"m\n4,5\n", {"t", "V2"}, "V2", {5}},
       {"Comptages\n0,25\n10,31\n20,28\n30,22\n", {"t", "V2"}, "V2", {25, 31, 28, 22}},
-      {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}},
-      {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}},
-      {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}},
-      {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}},
+      {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}, true, false},
+      {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}, true, false},
+      {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}, true, false},
+      {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}, true, false},
+      {"Comptages\n0,25\n10,31\n7\n20,28\n", {"Comptages"}, "Comptages", {0.25, 10.31, 7, 20.28}, true, false},
+      {"Comptages\n0,25\n10,31\n7\n20,28\n", {"t", "V2"}, "t", {0, 10, 7, 20}, true, true},
       {"Mesures\nt,x\n0,1\n1,2\n", {"t", "x"}, "x", {1, 2}},
       {"m\n4,5\n1,2,3\n", {"t", "V2", "V3"}, "t", {4, 1}},
       {"m\n4,5\n1.5,2\n", {"t", "V2"}, "t", {4, 1.5}},
   };
   for (const auto& c : cas) {
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = c.reponse;
     ASSERT_TRUE(OuvreFichierImport(ecrit("une.csv", c.texte))) << c.texte << erreurLecture;
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation) > 0, c.demande) << c.texte;
     EXPECT_EQ(noms(), c.noms) << c.texte;
     ASSERT_EQ(N(), static_cast<int>(c.valeurs.size())) << c.texte;
     for (std::size_t i = 0; i < c.valeurs.size(); ++i)
       EXPECT_DOUBLE_EQ(V(c.colonne, static_cast<int>(i)), c.valeurs[i]) << c.texte;
   }
+  journalHooks().reponseConfirmation = true;
   ASSERT_TRUE(OuvreFichierImport(ecrit("comptages.csv", "Comptages\n0,25\n10,31\n20,28\n30,22\n")));
   EXPECT_EQ(pages[1]->CommentaireP, "Comptages");
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(V("t", i), 10 * i);

@@ -979,8 +979,10 @@ void TFValeurs::RazBtnClick() {
 }
 
 void TFValeurs::CopyGridBtnClick() {
+  // The values as the page holds them, in the table's form, without the
+  // entry row.
   RazRTF();
-  AjouteGrid(coeur_.tableau.Grille());
+  AjouteGrid(TableauValeurs({.delta = coeur_.tableau.delta, .saisie = false, .tousChiffres = true}));
   EnvoieRTF();
 }
 

@@ -54,7 +54,7 @@ TPageEchantillonDlg::TPageEchantillonDlg(QWidget* parent) : QDialog(parent) {
 
 void TPageEchantillonDlg::accept() {
   if (Tpage* p = PageCouranteOuRien()) {
-    ChangeNombrePoints(*p, GroupBox1->nouveau(), GroupBox1->unSurN(), true);
+    ChangeNombrePoints(*p, GroupBox1->nouveau(), GroupBox1->unSurN());
     if (calculsPage.RecalculP) calculsPage.RecalculP(*p);
     p->AffecteVariableP(false);
     NotifieMaj(MajAjoutPage);

@@ -30,6 +30,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
+#include "numeric/entrees.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -291,6 +292,38 @@ private slots:
     QTest::keyClick(delta, Qt::Key_Return);
     QCOMPARE(f_->champSimulation(TboiteSimulation::Tchamp::maxi)->text(), QString("1,6"));
     QCOMPARE(pages[1]->ValeurVar[0][15], 1.5);
+  }
+
+  // The table's "Copier" with the entry row shown: the names
+  // and units, then every value with its own digits in the table's form
+  // (decimal comma), one line per point, and no line after the last point.
+  void copierTableau() {
+    document(3);
+    const double x[] = {1.23456789, 0.000123456, 98765.4321};
+    for (int i = 0; i < 3; ++i) pages[1]->ValeurVar[0][i] = x[i];
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    std::string copie;
+    ecritPressePapierRiche = [&copie](const std::string& t, const std::string&) { copie = t; };
+    f_->action("CopyGridBtn")->trigger();
+    QStringList lignes = QString::fromStdString(copie).split('\n');
+    while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
+    while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+    QCOMPARE(lignes.size(), 2 + 3);
+    QCOMPARE(lignes[0], QString("x\ty\t"));
+    QCOMPARE(lignes[1], QString("m\tV\t"));
+    for (int i = 0; i < 3; ++i) {
+      const QStringList cellules = lignes[2 + i].split('\t');
+      QVERIFY2(cellules.size() >= 2, qPrintable(lignes[2 + i]));
+      const double valeurs[] = {x[i], 2.0 * (i + 1)};
+      for (int c = 0; c < 2; ++c) {
+        QVERIFY2(cellules[c].contains(',') || !cellules[c].contains('.'), qPrintable(cellules[c]));
+        bool ok = false;
+        const double lu = QString(cellules[c]).replace(',', '.').toDouble(&ok);
+        QVERIFY2(ok && std::fabs(lu - valeurs[c]) <= 1e-14 * std::fabs(valeurs[c]), qPrintable(cellules[c]));
+      }
+    }
   }
 
   void impressionPdf() {

@@ -3,6 +3,7 @@
 // the results of each page, in that order; the LaTeX export of the same
 // document through its dialog. Both dialogs choose their pages through the
 // program's page choice and give the construction table.
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -431,6 +432,40 @@ private slots:
     const std::string erreur = compile(dossier_, "doc");
     QVERIFY2(erreur.empty(), erreur.c_str());
     d.hide();
+  }
+
+  // "Exporter Latex" of a page of 2·10⁴ rows: the table is cut across
+  // pages (a longtable holding every row) and pdflatex compiles it.
+  void exportLatexGrandTableau() {
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    constexpr int n = 20000;
+    Tpage& p = *pages[1];
+    p.setNmes(n);
+    for (int k = 0; k < n; ++k) {
+      p.ValeurVar[0][static_cast<std::size_t>(k)] = k;
+      p.ValeurVar[1][static_cast<std::size_t>(k)] = 2.0 * k + 1;
+    }
+    valeurs_->MajBtnClick();
+    pageCourante = 1;
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->pageCourante->setChecked(true);
+    d.choix()->grandeurs->setChecked(false);
+    d.choix()->modeleVariab->setChecked(false);
+    d.choix()->grapheVariab->setChecked(false);
+    d.choix()->tableauVariab->setChecked(true);
+    const std::string tex = JoinChemin(dossier_, "grand.tex");
+    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+    d.hide();
+    const std::string source = lit(tex);
+    const std::size_t debut = source.find("\\endhead"), fin = source.find("\\end{longtable}");
+    QVERIFY(source.find("\\begin{longtable}") != std::string::npos && debut != std::string::npos && fin != std::string::npos);
+    QCOMPARE(std::count(source.begin() + static_cast<std::ptrdiff_t>(debut), source.begin() + static_cast<std::ptrdiff_t>(fin), '\n') - 1,
+             static_cast<std::ptrdiff_t>(n));
+    const std::string erreur = compile(dossier_, "grand");
+    QVERIFY2(erreur.empty(), erreur.c_str());
   }
 
   // Fitted or not, with a displayed constant of 1 kΩ and values of 10⁻⁶ in

@@ -12,10 +12,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
 
+#include "datawindow/ui/nombrepointsbox.h"
 #include "datawindow/ui/pagecopydlg.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -281,6 +283,92 @@ private slots:
              qPrintable(QString("c=%1 attendu %2").arg(parametre(p2, "c")).arg(droite(p2, iV, iS, p1.Debut[2], 20).first)));
     QVERIFY2(std::fabs(p2.X_inter[2] - 10) < 0.2, qPrintable(QString::number(p2.X_inter[2])));
     QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // x = 2t + 1 and y = t² on t = 0, 0.5 ... (10 or 40 rows), x=a*t+b
+  // bounded to t = 1..3.5; "Pages" > "Nouvelle" > "Recopier page" with
+  // "Nouveau nombre" moved by its arrows: the copy has the rows asked from
+  // t = 0 to the data's end at equal steps, x on the line and y on the parabola, the
+  // model's range over the same stretch of t, and the model fitted there at
+  // once (a = 2, b = 1) without a warning.
+  void copieAutreNombreDePoints_data() {
+    QTest::addColumn<int>("rangees");
+    QTest::addColumn<int>("fleches");  // > 0 up, < 0 down
+    QTest::addColumn<int>("nouveau");
+    QTest::newRow("10 vers 16") << 10 << 1 << 16;
+    QTest::newRow("10 vers 32") << 10 << 2 << 32;
+    QTest::newRow("40 vers 32") << 40 << -1 << 32;
+    QTest::newRow("40 vers 16") << 40 << -2 << 16;
+  }
+  void copieAutreNombreDePoints() {
+    QFETCH(int, rangees);
+    QFETCH(int, fleches);
+    QFETCH(int, nouveau);
+    QList<QList<double>> lignes;
+    for (int k = 0; k < rangees; ++k) lignes.push_back({0.5 * k, 2 * 0.5 * k + 1, 0.25 * k * k});
+    ouvre("copie.kw3", texteDocument({"t", "x", "y"}, {"s", "m", "m"}, {}, {lignes}));
+    ajuste(QStringLiteral("x=a*t+b"));
+    bornes(1, 0.9, 0.0, 3.6, 12.0);
+    Tpage& p1 = *pages[1];
+    QCOMPARE(p1.Debut[1], 2);
+    QCOMPARE(p1.Fin[1], 7);
+    QTRY_VERIFY(p1.ModeleCalcule);
+    erreurs_.clear();
+    TreponseDialogue<TPageCopyDlg> copie([fleches](TPageCopyDlg* d) {
+      for (int k = 0; k < std::abs(fleches); ++k)
+        (fleches > 0 ? d->OptionsGB->NmesSpinHaut : d->OptionsGB->NmesSpinBas)->click();
+      d->accept();
+    });
+    fenetre_->action("PageCopyItem")->trigger();
+    QCOMPARE(copie.vus, 1);
+    QCOMPARE(NbrePages, 2);
+    Tpage& p2 = *pages[2];
+    QCOMPARE(p2.nmes(), nouveau);
+    const int it = IndexNom("t"), ix = IndexNom("x"), iy = IndexNom("y");
+    const double fin = 0.5 * (rangees - 1);
+    for (int m = 0; m < nouveau; ++m) {
+      const double t = fin * m / (nouveau - 1);
+      QVERIFY2(std::fabs(p2.ValeurVar[it][m] - t) < 1e-12, qPrintable(QString("t[%1]=%2").arg(m).arg(p2.ValeurVar[it][m])));
+      QVERIFY2(std::fabs(p2.ValeurVar[ix][m] - (2 * t + 1)) < 1e-12, qPrintable(QString("x[%1]=%2").arg(m).arg(p2.ValeurVar[ix][m])));
+      QVERIFY2(std::fabs(p2.ValeurVar[iy][m] - t * t) < 0.01 * fin * fin, qPrintable(QString("y[%1]=%2").arg(m).arg(p2.ValeurVar[iy][m])));
+    }
+    // The range: the rows of t within 1..3.5.
+    QVERIFY(p2.ValeurVar[it][p2.Debut[1]] >= 1 - 1e-12 && p2.ValeurVar[it][p2.Debut[1] - 1] < 1);
+    QVERIFY(p2.ValeurVar[it][p2.Fin[1]] <= 3.5 + 1e-12 && p2.ValeurVar[it][p2.Fin[1] + 1] > 3.5);
+    QTRY_VERIFY(p2.ModeleCalcule && p2.ParamAjustes);
+    QVERIFY2(std::fabs(parametre(p2, "a") - 2) < 1e-9, qPrintable(QString::number(parametre(p2, "a"))));
+    QVERIFY2(std::fabs(parametre(p2, "b") - 1) < 1e-9, qPrintable(QString::number(parametre(p2, "b"))));
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // Two lines fitted on their ranges print their crossing; a parameter
+  // then changed by hand draws a line that is no longer the data's: the
+  // panel prints no crossing until the lines are fitted again, and then the
+  // crossing of the lines drawn.
+  void croisementDesSeulesDroitesAjustees() {
+    ouvre("dosage.kw3", conductimetrie());
+    ajuste(QString::fromUtf8("σ=a*V+b\nσ=c*V+d"));
+    bornes(1, -0.5, 1.0, 9.5, 4.5);
+    bornes(2, 10.5, 1.0, 20.5, 6.5);
+    Tpage& p = *pages[1];
+    QTRY_VERIFY(p.ModeleCalcule);
+    // The crossing printed is that of the lines drawn (their parameters).
+    const auto croisementDesParametres = [&p] {
+      return (parametre(p, "d") - parametre(p, "b")) / (parametre(p, "a") - parametre(p, "c"));
+    };
+    QTRY_VERIFY(resultats().contains("Intersection 1-2"));
+    QVERIFY(std::fabs(p.X_inter[2] - croisementDesParametres()) < 1e-9);
+    int k = 0;
+    for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
+      if (parametres[rangParam(ParamNormal)][i]->nom == "a") k = i;
+    QVERIFY(k > 0);
+    graphe()->coeur().traceAuto = true;
+    graphe()->coeur().ModifParam(k, 1.2);
+    QTRY_VERIFY(std::fabs(parametre(p, "a") / -0.25 - 1.2) < 0.01);
+    QTRY_VERIFY2(!resultats().contains("Intersection"), qPrintable(resultats()));
+    graphe()->AjusteBtnClick();
+    QTRY_VERIFY(p.ParamAjustes && resultats().contains("Intersection 1-2"));
+    QVERIFY(std::fabs(p.X_inter[2] - croisementDesParametres()) < 1e-9);
   }
 
   // "Modèles" > "Linéaire" on x = 2t + 1: the first estimate is the

@@ -165,6 +165,55 @@ private slots:
     QVERIFY(FValeurs->PagesIndependantesCB());
   }
 
+  // Nouveau > Simulation, Mini 3 typed, "Remplissage exponentiel" ticked
+  // and "Mise à jour" clicked: the abscissa is geometric from 3 up to Maxi
+  // 6 (t_k = 3·2^(k/256)); saved, reopened in a fresh program and saved
+  // again, the document is the one saved, byte for byte, and the box shows
+  // the range typed.
+  void remplissageExponentielRevient_data() { deuxFormats("geometrique"); }
+  void remplissageExponentielRevient() {
+    QFETCH(QString, nom);
+    fenetre_->action("NewSimulationItem")->trigger();
+    QVERIFY(FValeurs);
+    tape(FValeurs->findChild<QLineEdit*>("MiniEdit"), "3");
+    auto* logBox = FValeurs->findChild<QCheckBox*>("LogBox");
+    QVERIFY(logBox && !logBox->isChecked());
+    QTest::mouseClick(logBox, Qt::LeftButton, {}, QPoint(8, logBox->height() / 2));
+    QVERIFY(logBox->isChecked());
+    QAction* maj = FValeurs->action("MajBtn");
+    QVERIFY(maj && maj->isEnabled());
+    maj->trigger();
+    const auto geometrique = [] {
+      const int t = IndexNom("t");
+      QCOMPARE(pages[1]->nmes(), 256);
+      for (int k = 0; k < 256; ++k) {
+        const double attendu = 3 * std::exp2(k / 256.0);
+        QVERIFY2(std::fabs(pages[1]->ValeurVar[t][k] - attendu) <= 1e-12 * attendu,
+                 qPrintable(QString("t[%1] = %2, attendu %3").arg(k).arg(pages[1]->ValeurVar[t][k], 0, 'g', 17).arg(attendu)));
+      }
+      QCOMPARE(FValeurs->findChild<QLineEdit*>("MiniEdit")->text(), QString("3"));
+      QCOMPARE(FValeurs->findChild<QLineEdit*>("MaxiEdit")->text(), QString("6"));
+      QVERIFY(FValeurs->findChild<QCheckBox*>("LogBox")->isChecked());
+      QCOMPARE(grandeurs[IndexDeltaT]->nom, std::string("Coeff"));
+    };
+    geometrique();
+    if (QTest::currentTestFailed()) return;
+    // The graph window open as the reopened document will have it.
+    fenetre_->action("GrapheItem")->trigger();
+    QCoreApplication::processEvents();
+    enregistreEtRouvre(nom);
+    QVERIFY(FValeurs);
+    geometrique();
+    if (QTest::currentTestFailed()) return;
+    const QString copie = "encore-" + nom;
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), copie));
+    QFile a(chemin(nom)), b(chemin(copie));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QList<QByteArray> la = a.readAll().split('\n'), lb = b.readAll().split('\n');
+    QCOMPARE(lb.size(), la.size());
+    for (qsizetype i = 0; i < la.size(); ++i) QCOMPARE(QString::fromUtf8(lb[i]), QString::fromUtf8(la[i]));
+  }
+
   // The statistics options: the dialog shows the number of automatic
   // classes drawn (not its spin's first value, 3); the number imposed
   // there, the lines at m ± 3 s and the grid come back with the window and
