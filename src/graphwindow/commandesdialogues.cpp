@@ -47,7 +47,9 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
   const TtransfertGraphe& t = d.Transfert;
   const bool inverseIgnore = (t.optionGr.test(OgOrthonorme) || t.optionGr.test(OgMemeZero)) &&
                              std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end();
+  const TListeY avant = g.coordonnee;
   d.Transfert.AssignSortie(g);
+  LibereEchelleAutresGrandeurs(g, avant);
   outils.SetPanel(0, inverseIgnore ? messageInverseIgnore : "");
   ConfigPage = d.ConfigPage;
   g.modif.set(gmXY);
