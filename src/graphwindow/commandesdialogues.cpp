@@ -49,7 +49,6 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
                              std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end();
   const TListeY avant = g.coordonnee;
   d.Transfert.AssignSortie(g);
-  LibereEchelleAutresGrandeurs(g, avant);
   outils.SetPanel(0, inverseIgnore ? messageInverseIgnore : "");
   ConfigPage = d.ConfigPage;
   g.modif.set(gmXY);
@@ -58,6 +57,7 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
     g.Dessins.clear();
     g.DessinCourant = nullptr;
   }
+  LibereEchelleAutresGrandeurs(g, avant);
   if (rappels.redessine) rappels.redessine(indexGrCourant);
   if (indexGrCourant == 2 || indexGrCourant == 3) {
     G(1).PasPoint = g.PasPoint;

@@ -461,6 +461,8 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     // reading applies what it holds.
     TreglagesDocument neuf;
     echangeReglages(neuf);
+    // The slots keep their look (colours, marks) for the next build.
+    for (int i = 1; i <= 3; ++i) G(i).coordonnee.swap(neuf.graphes[static_cast<std::size_t>(i)].coordonnee);
   }
   majFichierEnCours = true;
   configCharge = false;
