@@ -455,14 +455,9 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     }
   } else {
     oublieGarde();
-    // What the document that went carried for its graphs (graduations,
-    // scales, slots, animation, placement) is not the next one's: the
-    // next starts from a fresh window's settings, and the end of its
-    // reading applies what it holds.
-    TreglagesDocument neuf;
-    echangeReglages(neuf);
-    // The slots keep their look (colours, marks) for the next build.
-    for (int i = 1; i <= 3; ++i) G(i).coordonnee.swap(neuf.graphes[static_cast<std::size_t>(i)].coordonnee);
+    // The animation and placement of the document that went are not the
+    // next one's (the end of its reading applies what it holds).
+    etat = TetatFenetreGraphe();
   }
   majFichierEnCours = true;
   configCharge = false;
