@@ -196,6 +196,20 @@ TresultatModal TzoomManuel::ZoomAutoClick() {
   return mrNo;
 }
 
+void LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant) {
+  // The quantities along the abscissa, and on each world, of slots s.
+  const auto traces = [](const TListeY& s, bool abscisse) {
+    std::vector<std::pair<int, std::string>> r;
+    for (std::size_t k = 1; k < s.size(); ++k)
+      if (!s[k].nomY.empty()) r.emplace_back(abscisse ? 0 : s[k].iMondeC, abscisse ? s[k].nomX : s[k].nomY);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+  };
+  if (traces(avant, true) != traces(g.coordonnee, true)) g.useDefautX = false;
+  if (traces(avant, false) != traces(g.coordonnee, false)) g.useDefaut = false;
+}
+
 bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat) {
   if (resultat != mrOk && resultat != mrNo) return false;
   g.modif.set(gmEchelle);

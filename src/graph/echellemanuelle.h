@@ -79,6 +79,12 @@ extern std::function<TresultatModal(TgrapheKor&)> dialogueEchelleManuelle;
 // the graph is to be drawn again.
 bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat);
 
+// A manual scale belongs to the quantities it was set for: once the graph
+// draws other quantities than avant (its slots before the change), the
+// abscissa goes back to automatic scaling when another quantity runs along
+// it, the ordinates when another quantity is drawn on one of their worlds.
+void LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant);
+
 // The imposed scale of a graph in the documents: the limits, step and
 // divisions of worlds 0..2 and the automatic graduation, as the
 // sub-section "DEFAUT" of a text document and the elements "DEFAUT"

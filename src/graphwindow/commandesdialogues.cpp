@@ -47,6 +47,7 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
   const TtransfertGraphe& t = d.Transfert;
   const bool inverseIgnore = (t.optionGr.test(OgOrthonorme) || t.optionGr.test(OgMemeZero)) &&
                              std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end();
+  const TListeY avant = g.coordonnee;
   d.Transfert.AssignSortie(g);
   outils.SetPanel(0, inverseIgnore ? messageInverseIgnore : "");
   ConfigPage = d.ConfigPage;
@@ -56,6 +57,7 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
     g.Dessins.clear();
     g.DessinCourant = nullptr;
   }
+  LibereEchelleAutresGrandeurs(g, avant);
   if (rappels.redessine) rappels.redessine(indexGrCourant);
   if (indexGrCourant == 2 || indexGrCourant == 3) {
     G(1).PasPoint = g.PasPoint;

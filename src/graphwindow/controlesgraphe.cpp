@@ -10,6 +10,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "graph/reglagestrace.h"
+#include "graph/echellemanuelle.h"
 #include "graphwindow/graphevariab.h"
 
 namespace {
@@ -57,6 +58,7 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
   Tgrandeur* gq = GrandeurDuSlot(q);
   if (!gq) return;
   TgrapheKor& g = G(indexGrCourant);
+  const TListeY avant = g.coordonnee;
   const int n = std::clamp(g.NbreOrdonnee, 0, MaxOrdonnees);
   int present = 0;
   for (int s = 1; s <= n; ++s)
@@ -103,6 +105,7 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
       break;
     }
   }
+  LibereEchelleAutresGrandeurs(g, avant);
   g.modif.set(gmXY);
   if (rappels.redessine) rappels.redessine(indexGrCourant);
 }
@@ -112,11 +115,13 @@ void TgrapheVariab::ChoixAbscisse(const std::string& nom) {
   if (!GrandeurDuSlot(code)) return;
   TgrapheKor& g = G(1);
   if (code == g.coordonnee[1].codeX && g.coordonnee[1].nomX == nom) return;
+  const TListeY avant = g.coordonnee;
   for (int s = 1; s <= MaxOrdonnees; ++s) {
     TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
     c.codeX = code;
     c.nomX = nom;
   }
+  LibereEchelleAutresGrandeurs(g, avant);
   g.modif.set(gmXY);
   if (rappels.redessine) rappels.redessine(1);
 }
