@@ -33,6 +33,7 @@
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/clientacquisition.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
@@ -643,7 +644,8 @@ private slots:
   // A table of one column opened with File > Open, as .csv and as .txt:
   // its heading names the quantity, every line is a point.
   // Written with decimal commas too ("4,5", with plain numbers among them):
-  // the comma is no separator.
+  // both readings hold, the user is asked once, and "Non" reads the comma
+  // as a decimal comma.
   void tableDUneColonne() {
     for (const int lignes : {3, 20000})
       for (const char* decimales : {"", ",5"}) {
@@ -653,8 +655,9 @@ private slots:
         for (const char* nom : {"masses.csv", "masses.txt"}) {
           ecrit(chemin(nom), t);
           Trepondeur r;
+          if (*decimales) r.reponses = {"non"};
           QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-          QCOMPARE(r.textes, QStringList());
+          QCOMPARE(r.textes, *decimales ? QStringList{QString::fromUtf8(messageVirgulesColonnes)} : QStringList());
           QVERIFY2(NbrePages == 1 && NbreVariab == 1, nom);
           const int m = IndexNom("m");
           QVERIFY2(m != GrandeurInconnue, nom);

@@ -211,7 +211,10 @@ private slots:
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QList<QByteArray> la = a.readAll().split('\n'), lb = b.readAll().split('\n');
     QCOMPARE(lb.size(), la.size());
-    for (qsizetype i = 0; i < la.size(); ++i) QCOMPARE(QString::fromUtf8(lb[i]), QString::fromUtf8(la[i]));
+    // Every line but the time of the save (.kxml), which may fall in the
+    // next second.
+    for (qsizetype i = 0; i < la.size(); ++i)
+      if (!la[i].contains("<Date>")) QCOMPARE(QString::fromUtf8(lb[i]), QString::fromUtf8(la[i]));
   }
 
   // The statistics options: the dialog shows the number of automatic
