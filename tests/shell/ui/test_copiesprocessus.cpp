@@ -57,6 +57,7 @@
 #include "numeric/ui/gardeinstance.h"
 #include "numeric/ui/aide_modale.h"
 #include "shell/reglages.h"
+#include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
 
@@ -135,15 +136,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("grandeurs " + std::to_string(NbreGrandeurs));
     QTimer reponses;
     QObject::connect(&reponses, &QTimer::timeout, [] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!d || d->property("vu").toBool()) return;
-      d->setProperty("vu", true);
-      if (auto* c = qobject_cast<TNewClavierDlg*>(d)) {
-        c->GridVariab->setItem(0, 0, new QTableWidgetItem("c"));
-        c->GridVariab->setItem(1, 0, new QTableWidgetItem("A"));
-      }
-      auto* non = d->findChild<QPushButton*>("non");
-      QTimer::singleShot(0, d, [d, non] { non ? non->click() : d->accept(); });
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) RepondNouveauDocument(d);
     });
     reponses.start(20);
     ModifFichier = true;
