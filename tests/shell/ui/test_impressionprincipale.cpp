@@ -16,9 +16,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +40,7 @@
 #include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -342,6 +346,84 @@ private slots:
     QVERIFY2(texte.find("Modélisation") != std::string::npos, texte.c_str());
     // a = (4,62 ± 0,26) m/s², read back as "4.62(26) m/s2".
     QVERIFY2(texte.find("4.62(26) m/s2") != std::string::npos, texte.c_str());
+  }
+
+  // The Expressions compiled with F2 while a fit is shown, with quantities
+  // added or a typo taken away: the model panel shows the same results at
+  // once, and "Exporter Latex" still carries them, every line of the export
+  // made before the compile kept.
+  void resultatsGardesApresCompilation_data() {
+    QTest::addColumn<QString>("faute");
+    QTest::addColumn<QString>("ajout");
+    QTest::newRow("grandeurs ajoutées") << QString() << QStringLiteral("E=0.5*v^2\nxdB=20*log(abs(x)+1)");
+    QTest::newRow("faute retirée") << QStringLiteral("w=2*") << QString();
+  }
+  void resultatsGardesApresCompilation() {
+    QFETCH(QString, faute);
+    QFETCH(QString, ajout);
+    const QString nom = dossier_.filePath("modeleajuste.kw3");
+    QFile::remove(nom);
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/modeleajuste.kw3", nom));
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QTRY_VERIFY(pages[1] && pages[1]->ParamAjustes);
+    auto* graphe = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(graphe && FValeurs);
+    graphe->AffichePanelModele(true);
+    QTRY_VERIFY(!graphe->panneau().memoResultat()->toPlainText().isEmpty());
+    const QString resultats = graphe->panneau().memoResultat()->toPlainText();
+    auto exporte = [&](const QString& fichier) {
+      QFile::remove(fichier);  // no question about replacing the last row's
+      plusTard<TLatexDlg>([&](TLatexDlg* d) {
+        d->lanceEditeur()->setChecked(false);
+        TenregistrementImage image(fichier);
+        d->findChild<QPushButton*>("SaveBtn")->click();
+      });
+      fenetre_->action("ExporterLatexItem")->trigger();
+      QFile f(fichier);
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n') : QStringList();
+    };
+    const QStringList avant = exporte(dossier_.filePath("avant.tex"));
+    // a = 4.62 m/s² (the file's own fit).
+    QVERIFY2(avant.join('\n').contains("4.62") || avant.join('\n').contains("4{,}62"), qPrintable(avant.join('\n')));
+    // The sheet's F2, typed as a user does.
+    auto compile = [&](const QString& texte) {
+      QTextEdit* memo = FValeurs->memo();
+      FValeurs->feuillets()->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+      memo->setFocus();
+      memo->setPlainText(texte);
+      memo->moveCursor(QTextCursor::End);
+      QTest::keyClick(memo, Qt::Key_F2);
+    };
+    QStringList erreurs;
+    const auto afficheErreur = hooks().afficheErreur;
+    hooks().afficheErreur = [&](const std::string& m, int) { erreurs << QString::fromStdString(m); };
+    const QString feuille = FValeurs->memo()->toPlainText();
+    if (!faute.isEmpty()) {
+      compile(feuille + "\n" + faute);
+      QVERIFY(!erreurs.isEmpty());
+    }
+    compile(ajout.isEmpty() ? feuille : feuille + "\n" + ajout);
+    QTRY_VERIFY(pages[1]->ParamAjustes);
+    QTRY_COMPARE(graphe->panneau().memoResultat()->toPlainText(), resultats);
+    const QStringList apres = exporte(dossier_.filePath("apres.tex"));
+    // The graphs' data files are named after the export; a refit may move
+    // a coefficient's last digit.
+    auto norme = [](QString ligne) {
+      ligne.replace("avant", "apres");
+      static const QRegularExpression nombre("-?\\d+\\.\\d{8,}");
+      QString r;
+      qsizetype fin = 0;
+      for (auto it = nombre.globalMatch(ligne); it.hasNext();) {
+        const auto m = it.next();
+        r += ligne.mid(fin, m.capturedStart() - fin) + QString::number(m.captured().toDouble(), 'g', 10);
+        fin = m.capturedEnd();
+      }
+      return r + ligne.mid(fin);
+    };
+    QStringList normes;
+    for (const QString& ligne : apres) normes << norme(ligne);
+    for (const QString& ligne : avant) QVERIFY2(normes.contains(norme(ligne)), qPrintable(ligne));
+    hooks().afficheErreur = afficheErreur;
   }
 
   // "Exporter Latex" of a table whose names, units, meanings, page comment
