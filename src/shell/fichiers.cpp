@@ -262,7 +262,8 @@ bool TcommandesFichier::FileSaveItemClick() {
 bool TcommandesFichier::FileSaveAsItemClick() {
   if (pageCourante <= 0) return false;
   std::string nom = nomFichierDocument;
-  int filtre = filtreSauvegarde;
+  // The dialog opens on the document's own type (a new one: Korvanel).
+  int filtre = std::max(1, FiltreSelonExtension(nomFichierDocument));
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QPushButton>
@@ -650,6 +652,24 @@ QStringList listeFiltres(const std::vector<TfiltreFichier>& f) {
 }
 
 QString dossierInitial() { return QString::fromStdString(RepertoireData); }
+
+// The list of file types drops down under its box, whichever type is
+// selected: its entries sit in the same place at every use. (Some styles
+// open it over the box with the selected entry under the mouse.)
+class StyleListeDeroulante : public QProxyStyle {
+public:
+  int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+    return h == QStyle::SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(h, o, w, r);
+  }
+};
+
+void listeTypesStable(QFileDialog& d) {
+  if (auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+    auto* style = new StyleListeDeroulante;
+    style->setParent(types);
+    types->setStyle(style);
+  }
+}
 }  // namespace
 
 void TFKorvanelMain::ouvrir() {
@@ -657,6 +677,7 @@ void TFKorvanelMain::ouvrir() {
   QFileDialog d(this, "Ouvrir", dossierInitial());
   d.setNameFilters(filtresOuverture);
   d.selectNameFilter(filtresOuverture.value(filtreOuverture_ - 1));
+  listeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix("kw3");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
@@ -668,6 +689,7 @@ void TFKorvanelMain::ouvrir() {
 void TFKorvanelMain::fusionner() {
   QFileDialog d(this, "Fusionner", dossierInitial());
   d.setNameFilters(listeFiltres(FiltresFusion()));
+  listeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
   if (d.exec() == QDialog::Accepted)
@@ -714,6 +736,7 @@ bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
   d.setNameFilters(filtres);
   const int initial = std::clamp(filtre, 1, static_cast<int>(filtres.size())) - 1;
   d.selectNameFilter(filtres[initial]);
+  listeTypesStable(d);
   d.setDefaultSuffix(suffixes[initial]);
   connect(&d, &QFileDialog::filterSelected, &d, [&d, &filtres, &suffixes](const QString& f) {
     d.setDefaultSuffix(suffixes.value(static_cast<int>(filtres.indexOf(f)), "kw3"));

@@ -1,7 +1,9 @@
 // The main window offscreen: a document made by the test opened, saved,
 // reopened, merged; menus following the state; the relay's order; the save
 // question on close; Greek keys; an exception in a handler.
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -320,6 +322,51 @@ private slots:
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readLine().startsWith("x"));
     QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+  }
+
+  // Save As offers the same list of types at every use, opened on the
+  // document's own type, and the list drops down with its entries in the
+  // same place whichever type is selected: a .kxml document saved, then a
+  // .kw3 opened (before, the last type chosen was offered, and the list
+  // opened over its box with the selected entry under the mouse).
+  void typesDEnregistrementStables() {
+    struct Vue {
+      QStringList filtres;
+      QString choisi;
+      QPoint premier;  // the first entry of the opened list, from its box
+    };
+    auto regarde = [this]() {
+      Vue v;
+      plusTard<QFileDialog>([&v](QFileDialog* d) {
+        v.filtres = d->nameFilters();
+        v.choisi = d->selectedNameFilter();
+        auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(types);
+        QCOMPARE(types->currentText(), v.choisi);
+        types->showPopup();
+        QAbstractItemView* liste = types->view();
+        QTRY_VERIFY(liste->isVisible());
+        v.premier = liste->viewport()->mapToGlobal(liste->visualRect(liste->model()->index(0, 0)).topLeft()) -
+                    types->mapToGlobal(QPoint(0, 0));
+        types->hidePopup();
+        d->reject();
+      });
+      fenetre_->action("FileSaveAsItem")->trigger();
+      return v;
+    };
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "copie.kxml"));
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("copie.kxml"));
+    const Vue xml = regarde();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    const Vue kw3 = regarde();
+    const QStringList attendus = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
+                                  "Korvanel XML (*.kxml)", "Python (*.py)"};
+    QCOMPARE(xml.filtres, attendus);
+    QCOMPARE(kw3.filtres, attendus);
+    QCOMPARE(xml.choisi, QString("Korvanel XML (*.kxml)"));
+    QCOMPARE(kw3.choisi, QString("Korvanel (*.kw3)"));
+    QCOMPARE(xml.premier, kw3.premier);
   }
 
   void documentDuPressePapiers() {
