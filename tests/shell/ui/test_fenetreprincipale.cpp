@@ -369,6 +369,28 @@ private slots:
     QCOMPARE(xml.premier, kw3.premier);
   }
 
+  // File > Open and Fusionner name the program's own file kinds as Save As
+  // does ("Korvanel", "Korvanel XML"), with no "Windows" in a title or a type.
+  void dialoguesOuvrirSansWindows() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    for (const char* commande : {"FileOpenItem", "FileAddItem"}) {
+      QString titre;
+      QStringList filtres;
+      plusTard<QFileDialog>([&](QFileDialog* d) {
+        titre = d->windowTitle();
+        filtres = d->nameFilters();
+        if (auto* types = d->findChild<QComboBox*>("fileTypeCombo"))
+          for (int i = 0; i < types->count(); ++i) QCOMPARE(types->itemText(i), filtres.value(i));
+        d->reject();
+      });
+      fenetre_->action(commande)->trigger();
+      QVERIFY2(!filtres.isEmpty(), commande);
+      QVERIFY2(!titre.contains("Windows"), qPrintable(titre));
+      for (const QString& f : filtres) QVERIFY2(!f.contains("Windows"), qPrintable(f));
+      QCOMPARE(filtres.first(), QString("Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)"));
+    }
+  }
+
   void documentDuPressePapiers() {
     QAction* nouveau = fenetre_->action("FileNewClipItem");
     QAction* coller = fenetre_->action("FileNewClipItem2");
