@@ -534,7 +534,8 @@ void TcommandesFichier::MruItemClick(int k) {
     LitFichier(entree, true, false);
     return;
   }
-  AfficheErreur(mru.Libelle(k) + messageNExistePlus);
+  // The file named, not the menu item (which carries its "&N " accelerator).
+  AfficheErreur(entree + messageNExistePlus);
   mru.SupprimeMru(entree);
   ui_.majMenuMru();
 }

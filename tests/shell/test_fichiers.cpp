@@ -463,7 +463,8 @@ TEST_F(Fichiers, Fusion) {
 TEST_F(Fichiers, EntreeRecenteDisparue) {
   commandes.mru.AjouteMru(chemin("parti.kw3"));
   commandes.MruItemClick(0);
-  EXPECT_EQ(derniereErreur(), "&1 parti.kw3 n'existe plus");
+  // The file named, not the menu item with its accelerator ("&1 parti.kw3").
+  EXPECT_EQ(derniereErreur(), chemin("parti.kw3") + " n'existe plus");
   EXPECT_TRUE(commandes.mru.entrees[0].empty());
 }
 

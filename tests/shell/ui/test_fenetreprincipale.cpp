@@ -391,6 +391,40 @@ private slots:
     }
   }
 
+  // A recent entry whose file was removed: the message names the file, not
+  // the menu item with its "&N " accelerator, and the entry leaves the menu.
+  void recentDisparuNommeParSonFichier() {
+    for (const char* nom : {"Korvanel-3.kw3", "autre.kw3"}) {
+      QFile::remove(chemin(nom));
+      QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin(nom)));
+      QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    }
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    for (const char* nom : {"Korvanel-3.kw3", "autre.kw3"}) {
+      QVERIFY(QFile::remove(chemin(nom)));
+      QAction* entree = nullptr;
+      for (int k = 0; k < 6; ++k) {
+        auto* a = fenetre_->findChild<QAction*>(QString("MRUitem%1").arg(k));
+        if (a && a->isVisible() && a->statusTip() == chemin(nom)) entree = a;
+      }
+      QVERIFY2(entree, nom);
+      QVERIFY2(entree->text().startsWith('&'), qPrintable(entree->text()));
+      QString message;
+      plusTard<QMessageBox>([&message](QMessageBox* boite) {
+        message = boite->text();
+        boite->accept();
+      });
+      entree->trigger();
+      QCOMPARE(message, chemin(nom) + " n'existe plus");
+      QVERIFY(!message.contains('&'));
+      for (int k = 0; k < 6; ++k) {
+        auto* a = fenetre_->findChild<QAction*>(QString("MRUitem%1").arg(k));
+        QVERIFY(!a || !a->isVisible() || a->statusTip() != chemin(nom));
+      }
+    }
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+  }
+
   void documentDuPressePapiers() {
     QAction* nouveau = fenetre_->action("FileNewClipItem");
     QAction* coller = fenetre_->action("FileNewClipItem2");
