@@ -12,6 +12,11 @@
 #include <algorithm>
 
 #include "cheminsessai.h"
+#include "docfiles/echange.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "numeric/inimemoire.h"
 #include "numeric/enumerations.h"
@@ -519,6 +524,66 @@ TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
   ASSERT_TRUE(commandes.FileSaveItemClick());
   EXPECT_EQ(nomFichierDocument, chemin("table.kw3"));
   EXPECT_TRUE(fs::exists(chemin("table.kw3")));
+}
+
+// A text table is read as UTF-8 when the whole file is valid UTF-8 (with or
+// without its mark), else as Windows-1252, by every way in: File > Open of a
+// .csv (names made alphanumeric, the header cell kept as the quantity's
+// text) and Fusionner of it, File > Open of a .txt, and the clipboard
+// (Unicode text). The names, units and texts are those written in the file.
+TEST_F(Fichiers, TablesTexteSelonLeurCodage) {
+  struct Cas {
+    const char* codage;
+    std::string entete;  // UTF-8; written in the row's encoding
+    std::vector<std::string> nomsCsv, nomsTexte, unites;
+  };
+  const std::vector<std::string> unites = {"s", "\u00B5S/cm", "\u00B0"};
+  const std::string utf8 = "t (s);k \u03C3 (\u00B5S/cm);a \u03B8 (\u00B0)";
+  const Cas cas[] = {
+      {"UTF-8", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"UTF-8 avec marque", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"Windows-1252", "t (s);k\u00E9 (\u00B5S/cm);a (\u00B0)", {"t", "ke", "a"}, {"t", "k\u00E9", "a"}, unites},
+      {"ASCII", "t (s);x (m);y (V)", {"t", "x", "y"}, {"t", "x", "y"}, {"s", "m", "V"}},
+  };
+  const std::string corps = "\n0;1.5;2\n1;2.5;3\n2;3.5;4\n";
+  auto verifie = [](const Cas& c, const std::vector<std::string>& noms, const std::string& voie) {
+    ASSERT_EQ(NbreGrandeurs, static_cast<int>(noms.size())) << c.codage << " " << voie;
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+      EXPECT_EQ(grandeurs[k]->nom, noms[k]) << c.codage << " " << voie;
+      EXPECT_EQ(grandeurs[k]->nomUnite(), c.unites[k]) << c.codage << " " << voie;
+    }
+  };
+  for (const Cas& c : cas) {
+    const std::string codage = c.codage;
+    std::string texte = c.entete + corps;
+    std::string octets = codage == "Windows-1252" ? Utf8VersCp1252(texte) : texte;
+    if (codage == "UTF-8 avec marque") octets = "\xEF\xBB\xBF" + octets;
+    std::string tab = octets;
+    std::replace(tab.begin(), tab.end(), ';', '\t');
+    aide::ecrit(chemin("table.csv"), octets);
+    aide::ecrit(chemin("table.txt"), tab);
+    ASSERT_TRUE(commandes.LitFichier(chemin("table.csv"), true)) << codage << " " << derniereErreur();
+    verifie(c, c.nomsCsv, "Ouvrir .csv");
+    // The header cells, whole.
+    for (std::size_t k = 0, debut = 0; k < c.nomsCsv.size(); ++k) {
+      const std::size_t fin = std::min(c.entete.find(';', debut), c.entete.size());
+      EXPECT_EQ(grandeurs[k]->fonct.expression, c.entete.substr(debut, fin - debut)) << codage;
+      debut = fin + 1;
+    }
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    commandes.AjouteFichiers({chemin("table.csv")});
+    verifie(c, c.nomsCsv, "Fusionner .csv");
+    EXPECT_EQ(NbrePages, 2) << codage;
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), questions) << codage;
+    ModifFichier = false;
+    ASSERT_TRUE(commandes.LitFichier(chemin("table.txt"), true)) << codage << " " << derniereErreur();
+    verifie(c, c.nomsTexte, "Ouvrir .txt");
+    if (codage == "Windows-1252") continue;  // the clipboard holds Unicode text
+    std::replace(texte.begin(), texte.end(), ';', '\t');
+    journalHooks().pressePapier = texte;
+    ASSERT_TRUE(FormDDE.ImportePressePapier()) << codage << " " << derniereErreur();
+    verifie(c, c.nomsTexte, "presse-papiers");
+  }
 }
 
 // The File commands follow the formats' table for every row whose reader
