@@ -336,6 +336,61 @@ TEST_F(Fichiers, EnregistrerSousNomsLongs) {
   }
 }
 
+// Save As of every kind to a name that is a symbolic link writes where the
+// link leads and the link stays: a link to a file there, a chain of two
+// links (relative, then absolute) to another folder, a link whose target is
+// not there yet. The target holds what a save under a plain name writes, and
+// no temporary file is left.
+TEST_F(Fichiers, EnregistrerSousParUnLien) {
+  ouvreModifie();
+  const auto contenu = [](const std::string& f) {
+    std::string t = aide::contenu(f);
+    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
+    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
+    return t;
+  };
+  const auto entrees = [](const fs::path& d) {
+    std::vector<std::string> e;
+    for (auto& x : fs::directory_iterator(d)) e.push_back(x.path().filename().string());
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  separateurDecimal = '.';
+  const fs::path liens = dossier / "liens", ailleurs = dossier / "ailleurs";
+  for (int filtre = 1; filtre <= 5; ++filtre) {
+    const std::string extension = NomSelonFiltre("a", filtre).substr(1);
+    ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
+    const std::string attendu = contenu(chemin("court" + extension));
+    ASSERT_FALSE(attendu.empty());
+    for (const char* forme : {"lien", "chaine", "cible absente"}) {
+      SCOPED_TRACE(extension + " " + forme);
+      fs::remove_all(liens);
+      fs::remove_all(ailleurs);
+      fs::create_directories(liens);
+      fs::create_directories(ailleurs);
+      const std::string lien = "doc" + extension, cible = "vrai" + extension;
+      const std::string forme_ = forme;
+      if (forme_ != "cible absente") aide::ecrit((ailleurs / cible).string(), "ancien contenu");
+      if (forme_ == "chaine") {
+        fs::create_symlink("relais" + extension, liens / lien);
+        fs::create_symlink(ailleurs / cible, liens / ("relais" + extension));
+      } else {
+        fs::create_symlink(ailleurs / cible, liens / lien);
+      }
+      journalHooks().entrees.clear();
+      ASSERT_TRUE(commandes.SauveSous((liens / lien).string(), filtre)) << derniereErreur();
+      EXPECT_EQ(erreurs(), 0u) << derniereErreur();
+      EXPECT_TRUE(fs::is_symlink(liens / lien));
+      if (forme_ == "chaine") {
+        EXPECT_TRUE(fs::is_symlink(liens / ("relais" + extension)));
+      }
+      EXPECT_EQ(contenu((ailleurs / cible).string()), attendu);
+      EXPECT_EQ(entrees(ailleurs), std::vector<std::string>{cible});
+      EXPECT_EQ(entrees(liens).size(), forme_ == "chaine" ? 2u : 1u);
+    }
+  }
+}
+
 TEST(NomSelonFiltre, ExtensionDuFiltre) {
   struct Cas {
     const char* nom;
