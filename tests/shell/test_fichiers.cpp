@@ -29,6 +29,15 @@ namespace {
 
 const std::string donnees = std::string(KORVANEL_TEST_DATA) + "/docfiles/";
 
+// The file's bytes, but for the time of the save that an XML document
+// holds.
+std::string contenuSansDate(const std::string& f) {
+  std::string t = aide::contenu(f);
+  const auto debut = t.find("<Date>"), fin = t.find("</Date>");
+  if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
+  return t;
+}
+
 class Fichiers : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -298,21 +307,13 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
 // nothing else is left in the folder.
 TEST_F(Fichiers, EnregistrerSousNomsLongs) {
   ouvreModifie();
-  // The file's bytes, but for the time of the save that an XML document
-  // holds.
-  const auto contenu = [](const std::string& f) {
-    std::string t = aide::contenu(f);
-    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
-    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
-    return t;
-  };
   separateurDecimal = '.';
   const fs::path longs = dossier / "longs";
   fs::create_directories(longs);
   for (int filtre = 1; filtre <= 5; ++filtre) {
     const std::string extension = NomSelonFiltre("a", filtre).substr(1);
     ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
-    const std::string attendu = contenu(chemin("court" + extension));
+    const std::string attendu = contenuSansDate(chemin("court" + extension));
     ASSERT_FALSE(attendu.empty());
     for (const std::string motif : {"a", "é", "😀"})
       for (const std::size_t taille : {std::size_t{0}, std::size_t{245}, std::size_t{250}, std::size_t{255}}) {
@@ -327,7 +328,7 @@ TEST_F(Fichiers, EnregistrerSousNomsLongs) {
         journalHooks().entrees.clear();
         ASSERT_TRUE(commandes.SauveSous((longs / nom).string(), filtre)) << derniereErreur();
         EXPECT_EQ(erreurs(), 0u) << derniereErreur();
-        EXPECT_EQ(contenu((longs / ecrit).string()), attendu);
+        EXPECT_EQ(contenuSansDate((longs / ecrit).string()), attendu);
         std::vector<std::string> presents;
         for (auto& e : fs::directory_iterator(longs)) presents.push_back(e.path().filename().string());
         EXPECT_EQ(presents, std::vector<std::string>{ecrit});
@@ -343,12 +344,6 @@ TEST_F(Fichiers, EnregistrerSousNomsLongs) {
 // no temporary file is left.
 TEST_F(Fichiers, EnregistrerSousParUnLien) {
   ouvreModifie();
-  const auto contenu = [](const std::string& f) {
-    std::string t = aide::contenu(f);
-    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
-    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
-    return t;
-  };
   const auto entrees = [](const fs::path& d) {
     std::vector<std::string> e;
     for (auto& x : fs::directory_iterator(d)) e.push_back(x.path().filename().string());
@@ -360,7 +355,7 @@ TEST_F(Fichiers, EnregistrerSousParUnLien) {
   for (int filtre = 1; filtre <= 5; ++filtre) {
     const std::string extension = NomSelonFiltre("a", filtre).substr(1);
     ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
-    const std::string attendu = contenu(chemin("court" + extension));
+    const std::string attendu = contenuSansDate(chemin("court" + extension));
     ASSERT_FALSE(attendu.empty());
     for (const char* forme : {"lien", "chaine", "cible absente"}) {
       SCOPED_TRACE(extension + " " + forme);
@@ -384,7 +379,7 @@ TEST_F(Fichiers, EnregistrerSousParUnLien) {
       if (forme_ == "chaine") {
         EXPECT_TRUE(fs::is_symlink(liens / ("relais" + extension)));
       }
-      EXPECT_EQ(contenu((ailleurs / cible).string()), attendu);
+      EXPECT_EQ(contenuSansDate((ailleurs / cible).string()), attendu);
       EXPECT_EQ(entrees(ailleurs), std::vector<std::string>{cible});
       EXPECT_EQ(entrees(liens).size(), forme_ == "chaine" ? 2u : 1u);
     }
