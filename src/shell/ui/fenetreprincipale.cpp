@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QPushButton>
@@ -57,6 +55,7 @@
 #include "shell/ui/partiesanalyse.h"
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/dialoguefichier.h"
 #include "numeric/ui/cadrefenetre.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
@@ -653,23 +652,6 @@ QStringList listeFiltres(const std::vector<TfiltreFichier>& f) {
 
 QString dossierInitial() { return QString::fromStdString(RepertoireData); }
 
-// The list of file types drops down under its box, whichever type is
-// selected: its entries sit in the same place at every use. (Some styles
-// open it over the box with the selected entry under the mouse.)
-class StyleListeDeroulante : public QProxyStyle {
-public:
-  int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
-    return h == QStyle::SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(h, o, w, r);
-  }
-};
-
-void listeTypesStable(QFileDialog& d) {
-  if (auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-    auto* style = new StyleListeDeroulante;
-    style->setParent(types);
-    types->setStyle(style);
-  }
-}
 }  // namespace
 
 void TFKorvanelMain::ouvrir() {
@@ -677,7 +659,7 @@ void TFKorvanelMain::ouvrir() {
   QFileDialog d(this, "Ouvrir", dossierInitial());
   d.setNameFilters(filtresOuverture);
   d.selectNameFilter(filtresOuverture.value(filtreOuverture_ - 1));
-  listeTypesStable(d);
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix("kw3");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
@@ -689,7 +671,7 @@ void TFKorvanelMain::ouvrir() {
 void TFKorvanelMain::fusionner() {
   QFileDialog d(this, "Fusionner", dossierInitial());
   d.setNameFilters(listeFiltres(FiltresFusion()));
-  listeTypesStable(d);
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
   if (d.exec() == QDialog::Accepted)
@@ -736,7 +718,7 @@ bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
   d.setNameFilters(filtres);
   const int initial = std::clamp(filtre, 1, static_cast<int>(filtres.size())) - 1;
   d.selectNameFilter(filtres[initial]);
-  listeTypesStable(d);
+  ListeTypesStable(d);
   d.setDefaultSuffix(suffixes[initial]);
   connect(&d, &QFileDialog::filterSelected, &d, [&d, &filtres, &suffixes](const QString& f) {
     d.setDefaultSuffix(suffixes.value(static_cast<int>(filtres.indexOf(f)), "kw3"));
