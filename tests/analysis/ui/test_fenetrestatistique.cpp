@@ -234,7 +234,7 @@ private slots:
     };
     const std::string avant = lu(champ);
     const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
-    bool resteOuvert = false;
+    bool resteOuvert = false, surLeChamp = false;
     plusTard<TStatOptDlg>([&](TStatOptDlg*) {
       TStatOptDlg* d = f.optionsDlg;
       d->classe[2]->click();  // the class width and start shown
@@ -242,14 +242,13 @@ private slots:
       champs[champ]->setText(texte);
       d->accept();
       resteOuvert = d->isVisible();
-      if (resteOuvert) {
-        QCOMPARE(QApplication::focusWidget(), champs[champ]);
-        d->reject();
-      }
+      surLeChamp = d->focusWidget() == champs[champ];
+      if (resteOuvert) d->reject();
     });
     const bool ok = f.Options();
     if (std::isnan(attendu)) {
       QVERIFY(resteOuvert);
+      QVERIFY(surLeChamp);
       QVERIFY(!ok);
       QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
       const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);

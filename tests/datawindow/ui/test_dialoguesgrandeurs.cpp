@@ -195,7 +195,7 @@ private slots:
         d.EditIncertitude_TypeB->setText(b);
         d.accept();
         if (resteOuvert) *resteOuvert = d.isVisible();
-        if (d.isVisible()) QCOMPARE(QApplication::focusWidget(), d.EditIncertitude);
+        if (d.isVisible()) QCOMPARE(d.focusWidget(), d.EditIncertitude);
       });
       f_->EnteteVariabDoubleClic(1);
     };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +54,7 @@ private slots:
     f.close();
     int index = 4;
     plusTard<QFileDialog>([&](QFileDialog* d) {
+      const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });  // after a failed check
       QCOMPARE(d->selectedNameFilter(), filtres_[4]);
       d->selectNameFilter(filtres_[3]);
       d->findChild<QLineEdit*>("fileNameEdit")->setText("a.bmp");
@@ -61,8 +63,8 @@ private slots:
     QCOMPARE(ChoixFichierOuverture(nullptr, "Ouvrir", dossier.path(), filtres_, index), dossier.filePath("a.bmp"));
     QCOMPARE(index, 3);
     plusTard<QFileDialog>([&](QFileDialog* d) {
+      const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });
       QCOMPARE(d->selectedNameFilter(), filtres_[3]);
-      d->reject();
     });
     QVERIFY(ChoixFichierOuverture(nullptr, "Ouvrir", dossier.path(), filtres_, index).isEmpty());
     QCOMPARE(index, 3);

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QKeyEvent>
@@ -338,6 +339,7 @@ private slots:
     auto regarde = [this]() {
       Vue v;
       plusTard<QFileDialog>([&v](QFileDialog* d) {
+        const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });  // a failed check too
         v.filtres = d->nameFilters();
         v.choisi = d->selectedNameFilter();
         auto* types = d->findChild<QComboBox*>("fileTypeCombo");
@@ -349,7 +351,6 @@ private slots:
         v.premier = liste->viewport()->mapToGlobal(liste->visualRect(liste->model()->index(0, 0)).topLeft()) -
                     types->mapToGlobal(QPoint(0, 0));
         types->hidePopup();
-        d->reject();
       });
       fenetre_->action("FileSaveAsItem")->trigger();
       return v;
@@ -377,11 +378,11 @@ private slots:
       QString titre;
       QStringList filtres;
       plusTard<QFileDialog>([&](QFileDialog* d) {
+        const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });  // a failed check too
         titre = d->windowTitle();
         filtres = d->nameFilters();
         if (auto* types = d->findChild<QComboBox*>("fileTypeCombo"))
           for (int i = 0; i < types->count(); ++i) QCOMPARE(types->itemText(i), filtres.value(i));
-        d->reject();
       });
       fenetre_->action(commande)->trigger();
       QVERIFY2(!filtres.isEmpty(), commande);
