@@ -107,6 +107,21 @@ void ToptionsStat::OK() {
                        : std::string();
 }
 
+std::string ToptionsStat::ErreurNombres(const std::array<std::string, 4>& textes, int& champ) {
+  static const char* const noms[] = {"Amplitude", "Début", "Valeur", "Incert. type"};
+  for (std::size_t k = 0; k < textes.size(); ++k) {
+    if (textes[k].find_first_not_of(' ') == std::string::npos) continue;
+    try {
+      GetFloat(textes[k]);
+    } catch (const std::exception& e) {
+      champ = static_cast<int>(k);
+      return std::string(noms[k]) + " : « " + textes[k] + " » n'est pas un nombre (" + e.what() + ")";
+    }
+  }
+  champ = -1;
+  return {};
+}
+
 // ---- Pure routines ------------------------------------------------------------------------------
 
 TmotifStat DetecteMotif(const TVecteur& a, const TVecteur& b, int n) {

@@ -48,6 +48,11 @@ public:
   void Activation();
   void ClicClasse(int mode);
   void OK();
+  // The dialog's number fields, in this order: "Amplitude", "Début",
+  // "Valeur", "Incert. type". Each is empty or a number ("0,5" and "0.5"
+  // alike, GetFloat); otherwise the French message naming the first wrong
+  // one, with its index in champ. Empty when all read.
+  static std::string ErreurNombres(const std::array<std::string, 4>& textes, int& champ);
 
 private:
   TreglagesStat& r_;

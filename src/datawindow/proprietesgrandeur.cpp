@@ -144,11 +144,19 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
     for (std::string* s : {&a, &b}) {
       SupprimeBlancs(*s);
       SuffixeToExposantChiffre(*s);
+      // "0,5" as the cells read it, whatever the decimal separator.
+      *s = NombreFormule(*s);
     }
+    const std::string avantA = q->IncertCalcA.expression, avantB = q->IncertCalcB.expression;
     q->IncertCalcA.expression = a;
     q->IncertCalcB.expression = b;
     if (!q->CompileIncertitude()) {
-      AfficheErreur(messageErreurCompile + messageIncertitudes);
+      // A refused text leaves the quantity's uncertainties as they were.
+      const std::string message = messageErreurCompile + messageIncertitudes;
+      q->IncertCalcA.expression = avantA;
+      q->IncertCalcB.expression = avantB;
+      q->CompileIncertitude();
+      AfficheErreur(message);
       focus = TchampProprietes::incertitude;
       return false;
     }

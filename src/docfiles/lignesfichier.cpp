@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "numeric/fichiertexte.h"
 #include "numeric/utf8.h"
 
 TlignesFichier::TlignesFichier() = default;
@@ -38,6 +39,7 @@ bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax, Tsa
     return false;
   }
   fichier_ = f;
+  nom_ = nom;
   taille_ = static_cast<std::size_t>(taille);
   finFichier_ = false;
   tampon_.reserve(BlocLectureTexte);
@@ -48,6 +50,8 @@ bool TlignesFichier::charge(const std::string& nom, std::uint64_t tailleMax, Tsa
 void TlignesFichier::chargeTexte(std::string contenu) {
   if (fichier_) std::fclose(fichier_);
   fichier_ = nullptr;
+  utf8_ = -1;
+  nom_.clear();
   tampon_ = std::move(contenu);
   taille_ = tampon_.size();
   debut_ = lus_ = position_ = 0;
@@ -181,4 +185,32 @@ bool TlignesFichier::litChaqueSaut(std::string_view& ligne) {
   }
   ++position_;
   return true;
+}
+
+bool TlignesFichier::enUtf8() {
+  if (utf8_ >= 0) return utf8_ == 1;
+  bool valide = true;
+  if (!fichier_) {
+    valide = utf8::valide(tampon_);
+  } else {
+    // Read apart, so that the lines already given stay where they are.
+    // Lines are cut at ASCII bytes, which no UTF-8 sequence holds: the file
+    // is valid when each of its lines is.
+    TlignesFichier autre;
+    valide = autre.charge(nom_, TailleMaxFichierTexte, sauts_);
+    std::string_view l;
+    while (valide && autre.lit(l)) valide = utf8::valide(l);
+  }
+  utf8_ = valide ? 1 : 0;
+  return valide;
+}
+
+std::string TlignesFichier::texteUtf8(std::string_view brute) {
+  const bool ascii = std::none_of(brute.begin(), brute.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return ascii || enUtf8() ? std::string(brute) : Cp1252VersUtf8(brute);
+}
+
+std::string_view TlignesFichier::sansMarque(std::string_view ligne) {
+  if (position_ == 1 && ligne.substr(0, 3) == "\xEF\xBB\xBF" && enUtf8()) ligne.remove_prefix(3);
+  return ligne;
 }

@@ -51,6 +51,17 @@ public:
   std::size_t taille() const { return taille_; }
   // Bytes not read yet.
   std::size_t octetsRestants() const { return taille_ - std::min(taille_, lus_ + debut_); }
+  // The text of the lines: UTF-8 when the whole file is valid UTF-8 (a
+  // UTF-16 file is, once decoded), else Windows-1252. One decision for the
+  // file, as every reader of text tables makes it; taken at the first call
+  // by reading the file through on its own (the lines given stay valid),
+  // then remembered.
+  bool enUtf8();
+  // A raw line of the file (or a part of one) as UTF-8, by that decision.
+  std::string texteUtf8(std::string_view brute);
+  // The first line of a UTF-8 file without the mark (EF BB BF) that may
+  // open it; any other line as it is.
+  std::string_view sansMarque(std::string_view ligne);
 
 private:
   // Reads the next block after the bytes not cut yet; false when none.
@@ -67,4 +78,6 @@ private:
   TsautsLignes sauts_ = TsautsLignes::premierSaut;
   std::string saut_ = "\r\n";
   std::size_t position_ = 0;
+  signed char utf8_ = -1;        // enUtf8: -1 not known yet
+  std::string nom_;              // the file read, for enUtf8
 };

@@ -42,11 +42,7 @@ bool nanOuInf(std::string_view s) {
 
 // ---- Cells ---------------------------------------------------------------------------
 
-std::string TlecteurCSV::decode(std::string_view octets) {
-  for (unsigned char c : octets)
-    if (c >= 0x80) return Cp1252VersUtf8(octets);
-  return std::string(octets);
-}
+std::string TlecteurCSV::decode(std::string_view octets) { return fichier.texteUtf8(octets); }
 
 bool TlecteurCSV::litLigneBrute(std::string& ligne) {
   std::string_view brute;
@@ -54,7 +50,7 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
     ligne.clear();
     return false;
   }
-  ligne = decode(brute);
+  ligne = decode(fichier.sansMarque(brute));
   return true;
 }
 
@@ -186,6 +182,7 @@ void TlecteurCSV::litLigne() {
   std::string_view brute;
   fichier.lit(brute);
   octetsLigne = brute.size();
+  brute = fichier.sansMarque(brute);
   ligneDonnees = true;
   bool ascii = true;
   for (unsigned char b : brute)
@@ -582,7 +579,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   L.litLigneBrute(ligne);
   L.choisitDelimiteur(ligne);
   int n = 0;
-  for (const char* mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00C3\u00A9cuter"})
+  for (const char* mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00E9cuter", "Ex\u00C3\u00A9cuter"})
     n = std::max(n, NbreOccurrences(ligne, mot));
   if (isPasco || n > 5) return Tdisposition::multiSeries;
   if (Contient(ligne, "Record Length")) return Tdisposition::recordLength;

@@ -40,8 +40,8 @@ struct TlecteurCSV {
   bool nouveau = true;
   bool resultat = false;
 
-  // A raw line decoded (Windows-1252 to UTF-8).
-  static std::string decode(std::string_view octets);
+  // A raw line decoded as its file's text is (TlignesFichier::enUtf8).
+  std::string decode(std::string_view octets);
   // Reads the next raw line decoded, without splitting; false at the end.
   bool litLigneBrute(std::string& ligne);
   // Sets the delimiter from a line (';' then ',' then tab; else unchanged).

@@ -540,6 +540,25 @@ void TEcritureAtomique::lacheNote() {
   nomNote_.clear();
 }
 
+namespace {
+
+// Where a write to nom lands: nom itself or, when nom is a symbolic link (or
+// a chain of them), the file it leads to, so that the link stays a link. A
+// target not there yet is made. False for a chain that does not end (a loop,
+// over 40 links) or cannot be read.
+bool CibleDesLiens(const std::string& nom, fs::path& cible) {
+  cible = nom;
+  std::error_code ec;
+  for (int saut = 0; saut < 40 && fs::is_symlink(cible, ec); ++saut) {
+    const fs::path suivant = fs::read_symlink(cible, ec);
+    if (ec) return false;
+    cible = suivant.is_absolute() ? suivant : cible.parent_path() / suivant;
+  }
+  return !fs::is_symlink(cible, ec);
+}
+
+}  // namespace
+
 bool TEcritureAtomique::ouvre(const std::string& nom) {
   abandonne();
   erreur_ = false;
@@ -549,9 +568,13 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
     echoue(ENOENT);
     return false;
   }
-  // A link is never followed: the rename replaces the entry itself, so a
-  // link planted under the name cannot send the save to another file.
-  const fs::path cible(nom);
+  // A name that is a symbolic link is written where the link leads (the
+  // temporary file beside the target, renamed over it): the link stays.
+  fs::path cible;
+  if (!CibleDesLiens(nom, cible)) {
+    echoue(ELOOP);
+    return false;
+  }
   const std::string dossier = cible.parent_path().empty() ? std::string() : cible.parent_path().string() + "/";
   const std::string debut = dossier + std::string(prefixeTemporaire) + std::to_string(getpid()) + "-";
   std::string prive = RepertoireTempPrive();

@@ -154,8 +154,9 @@ bool PortComExiste(const std::string& peripherique);
 
 // Writes a file through a temporary file beside it, renamed over the target
 // only when everything was written: a failed save leaves the older file as
-// it was. A symbolic link is never followed: the file written replaces the
-// link, and its target is untouched. The mode of an existing file is kept.
+// it was. A name that is a symbolic link (or a chain of them) is written
+// where it leads, beside the target, and the links stay; a loop of links is
+// refused. The mode of an existing file is kept.
 // The temporary file's name is short whatever the target's (a target name
 // of 255 bytes saves): ".korvanel-<pid>-XXXXXX.tmp", a name only the program
 // makes. While it is written, a note in the private temporary folder names
@@ -168,7 +169,8 @@ public:
   TEcritureAtomique(const TEcritureAtomique&) = delete;
   TEcritureAtomique& operator=(const TEcritureAtomique&) = delete;
 
-  // Creates the temporary file beside nom; false when it cannot.
+  // Creates the temporary file beside nom (beside the file a link named nom
+  // leads to); false when it cannot.
   bool ouvre(const std::string& nom);
   bool ouvert() const { return flux_ != nullptr; }
   // Appends bytes; false (and the save is doomed) on a write error.

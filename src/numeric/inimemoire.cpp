@@ -245,17 +245,8 @@ std::string TiniMemoire::Texte() const {
 bool TiniMemoire::Ecrit(const std::string& nomFichier) const {
   if (nomFichier.empty() || partiel_) return false;
   // A file that is a symbolic link (settings kept elsewhere) is written
-  // where the link leads, and stays a link: the new file is made beside its
-  // target and takes the target's place.
-  std::filesystem::path cible(nomFichier);
-  std::error_code ec;
-  for (int saut = 0; saut < 40 && std::filesystem::is_symlink(cible, ec); ++saut) {
-    const std::filesystem::path suivant = std::filesystem::read_symlink(cible, ec);
-    if (ec) return false;
-    cible = suivant.is_absolute() ? suivant : cible.parent_path() / suivant;
-  }
-  if (std::filesystem::is_symlink(cible, ec)) return false;
-  return EcritFichierAtomique(cible.string(), Texte());
+  // where the link leads, and stays a link, as every safe write does.
+  return EcritFichierAtomique(nomFichier, Texte());
 }
 
 std::string TiniMemoire::ReadString(const std::string& section, const std::string& cle,

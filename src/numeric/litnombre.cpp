@@ -512,6 +512,15 @@ double GetFloat(std::string_view s) {
   return v;
 }
 
+std::string NombreFormule(std::string_view t) {
+  std::string r(t);
+  double x = 0;
+  if (r.find(',') == std::string::npos || !TexteReel(r, ',', x)) return r;
+  for (char& c : r)
+    if (c == ',') c = '.';
+  return r;
+}
+
 double StrToDuree(std::string_view s) {
   std::string_view reste = s;
   std::int64_t jours = 0;

@@ -39,6 +39,11 @@ double StrToReel(std::string_view s);
 // number (v its value), or nullptr for any other text (v untouched): the
 // caller then reads it its usual way.
 const char* LitDecimalExact(const char* p, const char* fin, double& v, bool virgule, bool plusExposant);
+// A typed number written with ',' as its decimal separator ("0,5",
+// "1,5E-3"), that TexteReel reads so, given back with '.', the separator of
+// formulas ("0.5", "1.5E-3"): a formula field takes both as the cells do.
+// Any other text comes back unchanged.
+std::string NombreFormule(std::string_view t);
 // The whole number of a text field: blanks around it (those of RogneBlancs),
 // one optional sign '+' or '-', then decimal digits only. False, v untouched,
 // for any other text: empty or blank, a second sign, junk before or after the

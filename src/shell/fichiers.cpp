@@ -262,7 +262,8 @@ bool TcommandesFichier::FileSaveItemClick() {
 bool TcommandesFichier::FileSaveAsItemClick() {
   if (pageCourante <= 0) return false;
   std::string nom = nomFichierDocument;
-  int filtre = filtreSauvegarde;
+  // The dialog opens on the document's own type (a new one: Korvanel).
+  int filtre = std::max(1, FiltreSelonExtension(nomFichierDocument));
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }
@@ -533,7 +534,8 @@ void TcommandesFichier::MruItemClick(int k) {
     LitFichier(entree, true, false);
     return;
   }
-  AfficheErreur(mru.Libelle(k) + messageNExistePlus);
+  // The file named, not the menu item (which carries its "&N " accelerator).
+  AfficheErreur(entree + messageNExistePlus);
   mru.SupprimeMru(entree);
   ui_.majMenuMru();
 }

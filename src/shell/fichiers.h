@@ -172,7 +172,7 @@ public:
   // tables are exported through the column choice, and after an export the
   // document keeps its name and its flag.
   bool SauveSous(const std::string& nom, int filtre);
-  // Filter of the last Save As (offered first by the next one).
+  // Filter of the last Save As; the next one is offered the document's own type.
   int filtreSauvegarde = 1;
   // "&Fusionner": appends each file in order, then MajFichier.
   void AjouteFichiers(const std::vector<std::string>& noms);

@@ -221,14 +221,16 @@ TEST_F(Dossiers, SauvegardeAtomique) {
   EXPECT_EQ(lit(cible), "nouveau");
   EXPECT_EQ(fs::status(cible).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  // A link planted under the name is replaced; what it pointed to is
-  // never written.
+  // A name that is a symbolic link is written where it leads; the link
+  // stays. A loop of links is refused.
   fs::path lien = racine / "lien.kw3";
   fs::create_symlink(cible, lien);
-  ASSERT_TRUE(EcritFichierAtomique(lien.string(), "pas par le lien"));
-  EXPECT_FALSE(fs::is_symlink(lien));
-  EXPECT_EQ(lit(lien), "pas par le lien");
-  EXPECT_EQ(lit(cible), "nouveau");
+  ASSERT_TRUE(EcritFichierAtomique(lien.string(), "par le lien"));
+  EXPECT_TRUE(fs::is_symlink(lien));
+  EXPECT_EQ(lit(cible), "par le lien");
+  fs::create_symlink(racine / "boucle", racine / "boucle");
+  EXPECT_FALSE(EcritFichierAtomique((racine / "boucle").string(), "x"));
+  fs::remove(racine / "boucle");
   EXPECT_FALSE(EcritFichierAtomique((racine / "absent" / "x").string(), "x"));
   std::size_t n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(racine)) ++n;

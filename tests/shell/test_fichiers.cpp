@@ -12,6 +12,11 @@
 #include <algorithm>
 
 #include "cheminsessai.h"
+#include "docfiles/echange.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "numeric/fichiertexte.h"
+#include "numeric/hooks.h"
 #include "docfiles/aide_fusion_xml.h"
 #include "numeric/inimemoire.h"
 #include "numeric/enumerations.h"
@@ -23,6 +28,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string donnees = std::string(KORVANEL_TEST_DATA) + "/docfiles/";
+
+// The file's bytes, but for the time of the save that an XML document
+// holds.
+std::string contenuSansDate(const std::string& f) {
+  std::string t = aide::contenu(f);
+  const auto debut = t.find("<Date>"), fin = t.find("</Date>");
+  if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
+  return t;
+}
 
 class Fichiers : public ::testing::Test {
 protected:
@@ -293,21 +307,13 @@ TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
 // nothing else is left in the folder.
 TEST_F(Fichiers, EnregistrerSousNomsLongs) {
   ouvreModifie();
-  // The file's bytes, but for the time of the save that an XML document
-  // holds.
-  const auto contenu = [](const std::string& f) {
-    std::string t = aide::contenu(f);
-    const auto debut = t.find("<Date>"), fin = t.find("</Date>");
-    if (debut != std::string::npos && fin != std::string::npos && fin > debut) t.erase(debut, fin - debut);
-    return t;
-  };
   separateurDecimal = '.';
   const fs::path longs = dossier / "longs";
   fs::create_directories(longs);
   for (int filtre = 1; filtre <= 5; ++filtre) {
     const std::string extension = NomSelonFiltre("a", filtre).substr(1);
     ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
-    const std::string attendu = contenu(chemin("court" + extension));
+    const std::string attendu = contenuSansDate(chemin("court" + extension));
     ASSERT_FALSE(attendu.empty());
     for (const std::string motif : {"a", "é", "😀"})
       for (const std::size_t taille : {std::size_t{0}, std::size_t{245}, std::size_t{250}, std::size_t{255}}) {
@@ -322,12 +328,61 @@ TEST_F(Fichiers, EnregistrerSousNomsLongs) {
         journalHooks().entrees.clear();
         ASSERT_TRUE(commandes.SauveSous((longs / nom).string(), filtre)) << derniereErreur();
         EXPECT_EQ(erreurs(), 0u) << derniereErreur();
-        EXPECT_EQ(contenu((longs / ecrit).string()), attendu);
+        EXPECT_EQ(contenuSansDate((longs / ecrit).string()), attendu);
         std::vector<std::string> presents;
         for (auto& e : fs::directory_iterator(longs)) presents.push_back(e.path().filename().string());
         EXPECT_EQ(presents, std::vector<std::string>{ecrit});
         fs::remove(longs / ecrit);
       }
+  }
+}
+
+// Save As of every kind to a name that is a symbolic link writes where the
+// link leads and the link stays: a link to a file there, a chain of two
+// links (relative, then absolute) to another folder, a link whose target is
+// not there yet. The target holds what a save under a plain name writes, and
+// no temporary file is left.
+TEST_F(Fichiers, EnregistrerSousParUnLien) {
+  ouvreModifie();
+  const auto entrees = [](const fs::path& d) {
+    std::vector<std::string> e;
+    for (auto& x : fs::directory_iterator(d)) e.push_back(x.path().filename().string());
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  separateurDecimal = '.';
+  const fs::path liens = dossier / "liens", ailleurs = dossier / "ailleurs";
+  for (int filtre = 1; filtre <= 5; ++filtre) {
+    const std::string extension = NomSelonFiltre("a", filtre).substr(1);
+    ASSERT_TRUE(commandes.SauveSous(chemin("court"), filtre)) << derniereErreur();
+    const std::string attendu = contenuSansDate(chemin("court" + extension));
+    ASSERT_FALSE(attendu.empty());
+    for (const char* forme : {"lien", "chaine", "cible absente"}) {
+      SCOPED_TRACE(extension + " " + forme);
+      fs::remove_all(liens);
+      fs::remove_all(ailleurs);
+      fs::create_directories(liens);
+      fs::create_directories(ailleurs);
+      const std::string lien = "doc" + extension, cible = "vrai" + extension;
+      const std::string forme_ = forme;
+      if (forme_ != "cible absente") aide::ecrit((ailleurs / cible).string(), "ancien contenu");
+      if (forme_ == "chaine") {
+        fs::create_symlink("relais" + extension, liens / lien);
+        fs::create_symlink(ailleurs / cible, liens / ("relais" + extension));
+      } else {
+        fs::create_symlink(ailleurs / cible, liens / lien);
+      }
+      journalHooks().entrees.clear();
+      ASSERT_TRUE(commandes.SauveSous((liens / lien).string(), filtre)) << derniereErreur();
+      EXPECT_EQ(erreurs(), 0u) << derniereErreur();
+      EXPECT_TRUE(fs::is_symlink(liens / lien));
+      if (forme_ == "chaine") {
+        EXPECT_TRUE(fs::is_symlink(liens / ("relais" + extension)));
+      }
+      EXPECT_EQ(contenuSansDate((ailleurs / cible).string()), attendu);
+      EXPECT_EQ(entrees(ailleurs), std::vector<std::string>{cible});
+      EXPECT_EQ(entrees(liens).size(), forme_ == "chaine" ? 2u : 1u);
+    }
   }
 }
 
@@ -463,7 +518,8 @@ TEST_F(Fichiers, Fusion) {
 TEST_F(Fichiers, EntreeRecenteDisparue) {
   commandes.mru.AjouteMru(chemin("parti.kw3"));
   commandes.MruItemClick(0);
-  EXPECT_EQ(derniereErreur(), "&1 parti.kw3 n'existe plus");
+  // The file named, not the menu item with its accelerator ("&1 parti.kw3").
+  EXPECT_EQ(derniereErreur(), chemin("parti.kw3") + " n'existe plus");
   EXPECT_TRUE(commandes.mru.entrees[0].empty());
 }
 
@@ -518,6 +574,66 @@ TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
   ASSERT_TRUE(commandes.FileSaveItemClick());
   EXPECT_EQ(nomFichierDocument, chemin("table.kw3"));
   EXPECT_TRUE(fs::exists(chemin("table.kw3")));
+}
+
+// A text table is read as UTF-8 when the whole file is valid UTF-8 (with or
+// without its mark), else as Windows-1252, by every way in: File > Open of a
+// .csv (names made alphanumeric, the header cell kept as the quantity's
+// text) and Fusionner of it, File > Open of a .txt, and the clipboard
+// (Unicode text). The names, units and texts are those written in the file.
+TEST_F(Fichiers, TablesTexteSelonLeurCodage) {
+  struct Cas {
+    const char* codage;
+    std::string entete;  // UTF-8; written in the row's encoding
+    std::vector<std::string> nomsCsv, nomsTexte, unites;
+  };
+  const std::vector<std::string> unites = {"s", "\u00B5S/cm", "\u00B0"};
+  const std::string utf8 = "t (s);k \u03C3 (\u00B5S/cm);a \u03B8 (\u00B0)";
+  const Cas cas[] = {
+      {"UTF-8", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"UTF-8 avec marque", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"Windows-1252", "t (s);k\u00E9 (\u00B5S/cm);a (\u00B0)", {"t", "ke", "a"}, {"t", "k\u00E9", "a"}, unites},
+      {"ASCII", "t (s);x (m);y (V)", {"t", "x", "y"}, {"t", "x", "y"}, {"s", "m", "V"}},
+  };
+  const std::string corps = "\n0;1.5;2\n1;2.5;3\n2;3.5;4\n";
+  auto verifie = [](const Cas& c, const std::vector<std::string>& noms, const std::string& voie) {
+    ASSERT_EQ(NbreGrandeurs, static_cast<int>(noms.size())) << c.codage << " " << voie;
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+      EXPECT_EQ(grandeurs[k]->nom, noms[k]) << c.codage << " " << voie;
+      EXPECT_EQ(grandeurs[k]->nomUnite(), c.unites[k]) << c.codage << " " << voie;
+    }
+  };
+  for (const Cas& c : cas) {
+    const std::string codage = c.codage;
+    std::string texte = c.entete + corps;
+    std::string octets = codage == "Windows-1252" ? Utf8VersCp1252(texte) : texte;
+    if (codage == "UTF-8 avec marque") octets = "\xEF\xBB\xBF" + octets;
+    std::string tab = octets;
+    std::replace(tab.begin(), tab.end(), ';', '\t');
+    aide::ecrit(chemin("table.csv"), octets);
+    aide::ecrit(chemin("table.txt"), tab);
+    ASSERT_TRUE(commandes.LitFichier(chemin("table.csv"), true)) << codage << " " << derniereErreur();
+    verifie(c, c.nomsCsv, "Ouvrir .csv");
+    // The header cells, whole.
+    for (std::size_t k = 0, debut = 0; k < c.nomsCsv.size(); ++k) {
+      const std::size_t fin = std::min(c.entete.find(';', debut), c.entete.size());
+      EXPECT_EQ(grandeurs[k]->fonct.expression, c.entete.substr(debut, fin - debut)) << codage;
+      debut = fin + 1;
+    }
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    commandes.AjouteFichiers({chemin("table.csv")});
+    verifie(c, c.nomsCsv, "Fusionner .csv");
+    EXPECT_EQ(NbrePages, 2) << codage;
+    EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), questions) << codage;
+    ModifFichier = false;
+    ASSERT_TRUE(commandes.LitFichier(chemin("table.txt"), true)) << codage << " " << derniereErreur();
+    verifie(c, c.nomsTexte, "Ouvrir .txt");
+    if (codage == "Windows-1252") continue;  // the clipboard holds Unicode text
+    std::replace(texte.begin(), texte.end(), ';', '\t');
+    journalHooks().pressePapier = texte;
+    ASSERT_TRUE(FormDDE.ImportePressePapier()) << codage << " " << derniereErreur();
+    verifie(c, c.nomsTexte, "presse-papiers");
+  }
 }
 
 // The File commands follow the formats' table for every row whose reader

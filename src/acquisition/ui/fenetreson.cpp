@@ -36,6 +36,7 @@
 #include "numeric/grapheson.h"
 #include "numeric/ui/peinttrace.h"
 #include "numeric/ui/touchespointeur.h"
+#include "numeric/ui/dialoguefichier.h"
 
 namespace {
 
@@ -320,6 +321,7 @@ void TWaveForm::ouvrirDialogue() {
   // The filter chosen last time (kept in the settings, counted from 1; 0
   // is the first).
   d.selectNameFilter(filtres.value(std::max(reglages_.filterIndex, 1) - 1, filtres.front()));
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix("wav");
   const bool choisi = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();

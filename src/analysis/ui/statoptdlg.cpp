@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include "numeric/hooks.h"
 #include "numeric/ui/chaineqt.h"
 
 namespace {
@@ -160,14 +161,27 @@ void TStatOptDlg::showEvent(QShowEvent* e) {
 }
 
 void TStatOptDlg::accept() {
+  // A number field that does not read keeps the dialog open, settings as they were.
+  QLineEdit* const champs[] = {EditAmplitude, EditDebut, EditCible, EditIncertCible};
+  int faux = -1;
+  const std::string erreur = ToptionsStat::ErreurNombres(
+      {enStd(EditAmplitude->text()), enStd(EditDebut->text()), enStd(EditCible->text()),
+       enStd(EditIncertCible->text())},
+      faux);
+  if (!erreur.empty()) {
+    AfficheErreur(erreur);
+    champs[faux]->setFocus();
+    champs[faux]->selectAll();
+    return;
+  }
   options.choixNom = ListeGr->currentRow();
   options.choixEffectif = EffectifCB->currentIndex();
   options.OK();
   for (int i = 0; i < 5; ++i)
     if (classe[i]->isChecked()) r_.classe = i;
   r_.nombreClasses = NombreSpin->value();
-  r_.amplitude = EditAmplitude->text().toStdString();
-  r_.debut = EditDebut->text().toStdString();
+  r_.amplitude = enStd(EditAmplitude->text());
+  r_.debut = enStd(EditDebut->text());
   r_.sigma = intSigmaCB->isChecked();
   r_.nSigma = NsigmaSE->value();
   r_.sigmaMoy = intSigmaMoyCB->isChecked();
@@ -179,7 +193,7 @@ void TStatOptDlg::accept() {
   r_.binome = CourbeBinomeCB->isVisible() && CourbeBinomeCB->isChecked();
   r_.grille = GrilleCB->isChecked();
   r_.superposition = SuperPagesCB->isChecked();
-  r_.cible = EditCible->text().toStdString();
-  r_.incertCible = EditIncertCible->text().toStdString();
+  r_.cible = enStd(EditCible->text());
+  r_.incertCible = enStd(EditIncertCible->text());
   QDialog::accept();
 }

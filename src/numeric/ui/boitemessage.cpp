@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,20 +56,33 @@ QAbstractButton* execAvecAide(QMessageBox* boite, int contexteAide) {
   }
 }
 
-void ouvreAide(const QString& fragment) {
-  QUrl url = QUrl::fromLocalFile(enQt(NomFichierAide));
-  if (!fragment.isEmpty()) url.setFragment(fragment);
-  QDesktopServices::openUrl(url);
-}
-
 void messageCentre(const std::string& message) {
   QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton);
-  boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
   FlecheTemporaire fleche;
   boite.exec();
 }
 
+// Why a help document was not shown: no browser or viewer opened it
+// (present), or it is no longer there; both name the file.
+std::string messageAideNonAffichee(const std::string& chemin, bool present) {
+  if (!present) return "Le fichier d'aide " + chemin + " est introuvable. Effectuer l'installation complète";
+  return "L'aide n'a pas pu être affichée : aucun navigateur ni lecteur n'a ouvert le fichier.\n"
+         "Installer un navigateur web, ou ouvrir ce fichier à la main :\n" + chemin;
+}
+
+void ouvreAide(const QString& fragment) { OuvreDocumentAide(enQt(NomFichierAide), fragment); }
+
 }  // namespace
+
+bool OuvreDocumentAide(const QString& chemin, const QString& fragment) {
+  const bool present = QFileInfo(chemin).isFile();
+  QUrl url = QUrl::fromLocalFile(chemin);
+  if (!fragment.isEmpty()) url.setFragment(fragment);
+  if (present && QDesktopServices::openUrl(url)) return true;
+  messageCentre(messageAideNonAffichee(enStd(chemin), present));
+  return false;
+}
 
 QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* parent) {
   auto* boite = new QMessageBox(QMessageBox::Critical, QStringLiteral("Erreur"), message,

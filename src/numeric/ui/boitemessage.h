@@ -27,6 +27,11 @@ QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent = nul
 void BoiteErreur(const QString& message, int contexteAide);
 bool BoiteConfirmation(const QString& message, int contexteAide);
 
+// Opens a local document of help (at the fragment when given) with the
+// desktop's browser or viewer. When it cannot (the file is gone, no program
+// opened it), the user is told why and where the file lies; false then.
+bool OuvreDocumentAide(const QString& chemin, const QString& fragment = QString());
+
 // Status panel: " texte " and a width of length(texte) × font height × 2 / 3
 // pixels.
 void SetPanel(QLabel* panneau, const QString& texte);

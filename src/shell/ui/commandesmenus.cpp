@@ -31,6 +31,8 @@
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
+#include "numeric/ui/chaineqt.h"
 #include "shell/commandespages.h"
 #include "shell/disposition.h"
 #include "shell/menus.h"
@@ -170,9 +172,13 @@ void TFKorvanelMain::creeCommandes() {
 
 bool TFKorvanelMain::LanceDocument(const QString& chemin) {
   const bool web = chemin.startsWith("http://") || chemin.startsWith("https://");
-  const QUrl url = web ? QUrl(chemin) : QUrl::fromLocalFile(chemin);
-  if ((web || QFileInfo::exists(chemin)) && QDesktopServices::openUrl(url)) return true;
-  AfficheErreur(messageInstallation + chemin.toStdString());
+  if (web) {
+    if (QDesktopServices::openUrl(QUrl(chemin))) return true;
+    AfficheErreur("Aucun navigateur n'a pu ouvrir l'adresse " + enStd(chemin));
+    return false;
+  }
+  if (QFileInfo::exists(chemin)) return OuvreDocumentAide(chemin);
+  AfficheErreur(messageInstallation + enStd(chemin));
   return false;
 }
 

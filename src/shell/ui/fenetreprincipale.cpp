@@ -55,6 +55,7 @@
 #include "shell/ui/partiesanalyse.h"
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/dialoguefichier.h"
 #include "numeric/ui/cadrefenetre.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
@@ -650,6 +651,7 @@ QStringList listeFiltres(const std::vector<TfiltreFichier>& f) {
 }
 
 QString dossierInitial() { return QString::fromStdString(RepertoireData); }
+
 }  // namespace
 
 void TFKorvanelMain::ouvrir() {
@@ -657,6 +659,7 @@ void TFKorvanelMain::ouvrir() {
   QFileDialog d(this, "Ouvrir", dossierInitial());
   d.setNameFilters(filtresOuverture);
   d.selectNameFilter(filtresOuverture.value(filtreOuverture_ - 1));
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setDefaultSuffix("kw3");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
@@ -668,6 +671,7 @@ void TFKorvanelMain::ouvrir() {
 void TFKorvanelMain::fusionner() {
   QFileDialog d(this, "Fusionner", dossierInitial());
   d.setNameFilters(listeFiltres(FiltresFusion()));
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
   if (d.exec() == QDialog::Accepted)
@@ -714,6 +718,7 @@ bool TFKorvanelMain::choisitNomSauvegarde(std::string& nom, int& filtre) {
   d.setNameFilters(filtres);
   const int initial = std::clamp(filtre, 1, static_cast<int>(filtres.size())) - 1;
   d.selectNameFilter(filtres[initial]);
+  ListeTypesStable(d);
   d.setDefaultSuffix(suffixes[initial]);
   connect(&d, &QFileDialog::filterSelected, &d, [&d, &filtres, &suffixes](const QString& f) {
     d.setDefaultSuffix(suffixes.value(static_cast<int>(filtres.indexOf(f)), "kw3"));

@@ -26,6 +26,7 @@
 #include "video/sourceserie.h"
 #include "video/ui/fenetreloupe.h"
 #include "video/ui/imageqt.h"
+#include "numeric/ui/dialoguefichier.h"
 
 
 TvueImage::TvueImage(QWidget* parent) : QWidget(parent) {
@@ -94,12 +95,12 @@ TImageForm::TImageForm(QWidget* parent, const QString& nomObjet) : QWidget(paren
   disposition->addWidget(barreStatut);
   choixImage = [this](const QString& filtres, int& indexFiltre) {
     const QString dossier = repertoireImages_.isEmpty() ? QString::fromStdString(RepertoireImages) : repertoireImages_;
-    const QStringList liste = filtres.split(QStringLiteral(";;"));
-    QString filtre = liste.value(indexFiltre, liste.first());
-    const QString nom = QFileDialog::getOpenFileName(this, "Ouvrir", dossier, filtres, &filtre);
+    int filtre = indexFiltre;
+    const QString nom =
+        ChoixFichierOuverture(this, "Ouvrir", dossier, filtres.split(QStringLiteral(";;")), filtre);
     if (!nom.isEmpty()) {
       repertoireImages_ = QFileInfo(nom).absolutePath();
-      indexFiltre = std::max(0, static_cast<int>(liste.indexOf(filtre)));
+      indexFiltre = filtre;
     }
     return nom;
   };

@@ -40,6 +40,7 @@
 #include "video/sourceserie.h"
 #include "numeric/ui/peinttrace.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/dialoguefichier.h"
 
 
 namespace {
@@ -666,10 +667,10 @@ void TOptiqueForm::ouvrirDialogue() {
   const QStringList filtres = {"Tous (*.gif *.png *.jpg *.jpeg *.bmp)", "Image GIF (*.gif)",
                                "Portable Network Graphics (*.png)", "Fichier image JPEG (*.jpg *.jpeg)",
                                "Bitmaps (*.bmp)"};
-  QString filtre = filtres.value(optique_.filtreOuverture, filtres[0]);
-  const QString nom = QFileDialog::getOpenFileName(this, "Ouvrir", dossier, filtres.join(";;"), &filtre);
+  int filtre = optique_.filtreOuverture;
+  const QString nom = ChoixFichierOuverture(this, "Ouvrir", dossier, filtres, filtre);
   if (nom.isEmpty()) return;
-  optique_.filtreOuverture = std::max(0, static_cast<int>(filtres.indexOf(filtre)));
+  optique_.filtreOuverture = filtre;
   dossierOuverture_ = QFileInfo(nom).absolutePath();
   OuvreFichier(nom);
 }

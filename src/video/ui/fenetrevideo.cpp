@@ -35,6 +35,7 @@
 #include "video/ui/imageqt.h"
 #include "video/ui/panneaupointage.h"
 #include "video/ui/pointagevideo.h"
+#include "numeric/ui/dialoguefichier.h"
 
 namespace {
 // Frames decoded ahead while playing.
@@ -363,6 +364,7 @@ void TffmpegForm::ouvreDialogue() {
   QFileDialog d(this, "Ouvrir", QString::fromStdString(RepertoireVideo));
   d.setNameFilters(filtres);
   d.selectNameFilter(filtres[reglages_.filtre == 2 ? 1 : 0]);
+  ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   if (d.exec() != QDialog::Accepted) return;
   const int filtre = d.selectedNameFilter() == filtres[1] ? 2 : 1;

@@ -2,6 +2,7 @@
 // dialog choosing a Gauss curve and a class mode, the eraser band drawn
 // from right to left.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/reels.h"
@@ -197,6 +199,72 @@ private slots:
       if (d && !d->Texte.empty() && d->Texte[0].rfind(" Moyenne", 0) == 0)
         etiquette = QString::fromStdString(d->Texte[0]).trimmed();
     QCOMPARE(etiquette, "Moyenne  " + ligne(4));
+  }
+
+  // Every number field of the options dialog reads "0,5" and "0.5" alike,
+  // whatever the decimal separator; a text that is no number is refused with
+  // a French message naming the field, the dialog stays open and the
+  // settings keep what they held.
+  void champsNombres_data() {
+    QTest::addColumn<int>("champ");  // 0 Amplitude, 1 Début, 2 Valeur, 3 Incert. type
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<double>("attendu");  // NaN: refused
+    QTest::addColumn<char>("separateur");
+    const char* const noms[] = {"Amplitude", "Début", "Valeur", "Incert. type"};
+    const std::pair<const char*, double> textes[] = {
+        {"0,5", 0.5}, {"0.5", 0.5}, {"1e-3", 1e-3}, {"1,5E-3", 1.5e-3}, {"0,5 cm", NaN}, {"deux", NaN}};
+    for (int c = 0; c < 4; ++c)
+      for (const auto& [t, v] : textes)
+        for (const char sep : {'.', ','})
+          QTest::addRow("%s %s sep %c", noms[c], t, sep) << c << QString(t) << v << sep;
+  }
+  void champsNombres() {
+    QFETCH(int, champ);
+    QFETCH(QString, texte);
+    QFETCH(double, attendu);
+    QFETCH(char, separateur);
+    separateurDecimal = separateur;
+    TFstatistique f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto lu = [&f](int c) {
+      const TreglagesStat& r = f.coeur().reglages;
+      const std::string* t[] = {&r.amplitude, &r.debut, &r.cible, &r.incertCible};
+      return *t[c];
+    };
+    const std::string avant = lu(champ);
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    bool resteOuvert = false, surLeChamp = false;
+    plusTard<TStatOptDlg>([&](TStatOptDlg*) {
+      TStatOptDlg* d = f.optionsDlg;
+      d->classe[2]->click();  // the class width and start shown
+      QLineEdit* champs[] = {d->EditAmplitude, d->EditDebut, d->EditCible, d->EditIncertCible};
+      champs[champ]->setText(texte);
+      d->accept();
+      resteOuvert = d->isVisible();
+      surLeChamp = d->focusWidget() == champs[champ];
+      if (resteOuvert) d->reject();
+    });
+    const bool ok = f.Options();
+    if (std::isnan(attendu)) {
+      QVERIFY(resteOuvert);
+      QVERIFY(surLeChamp);
+      QVERIFY(!ok);
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+      const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);
+      const char* const noms[] = {"Amplitude", "Début", "Valeur", "Incert. type"};
+      QVERIFY2(message.rfind(std::string(noms[champ]) + " : ", 0) == 0, message.c_str());
+      QVERIFY2(message.find("n'est pas un nombre") != std::string::npos, message.c_str());
+      QCOMPARE(lu(champ), avant);
+      return;
+    }
+    QVERIFY(ok);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+    // The value read: the reference's, by the page's statistics once the
+    // window has drawn again; the class width and start, as it reads them.
+    const TcalculStatistique& s = pages[1]->Stat;
+    if (champ >= 2) QTRY_COMPARE(champ == 2 ? s.Cible : s.EcartTypeCible, attendu);
+    else QCOMPARE(GetFloat(lu(champ)), attendu);
   }
 
   void optionsEtGomme() {

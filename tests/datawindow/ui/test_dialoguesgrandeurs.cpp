@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include "datawindow/ui/fvaleurs.h"
@@ -30,6 +31,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "numeric/ui/aide_modale.h"
 
 class TestDialoguesGrandeurs : public QObject {
@@ -163,6 +165,62 @@ private slots:
     f_->MajBtnClick();
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
     for (const char* nom : {"p", "q", "r"}) QVERIFY2(IndexNom(nom) != GrandeurInconnue, nom);
+  }
+
+  // Each uncertainty field reads "0,5" as the cells do, and "0.5", whatever
+  // the decimal separator; a text that is no formula is refused in French,
+  // the dialog stays open on the field and x keeps its uncertainties.
+  void champsIncertitude_data() {
+    QTest::addColumn<bool>("typeB");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<double>("attendu");  // NaN: refused
+    QTest::addColumn<char>("separateur");
+    const std::pair<const char*, double> textes[] = {
+        {"0,5", 0.5}, {"0.5", 0.5}, {"1e-3", 1e-3}, {"1,5E-3", 1.5e-3}, {"0,5 cm", NaN}, {"deux", NaN}};
+    for (const bool b : {false, true})
+      for (const auto& [t, v] : textes)
+        for (const char sep : {'.', ','})
+          QTest::addRow("%s %s sep %c", b ? "B" : "A", t, sep) << b << QString(t) << v << sep;
+  }
+  void champsIncertitude() {
+    QFETCH(bool, typeB);
+    QFETCH(QString, texte);
+    QFETCH(double, attendu);
+    QFETCH(char, separateur);
+    separateurDecimal = separateur;
+    auto saisit = [this](const QString& a, const QString& b, bool* resteOuvert) {
+      quandModal<TModifDlg>([a, b, resteOuvert](TModifDlg& d) {
+        QVERIFY(d.EditIncertitude->isVisible());
+        d.EditIncertitude->setText(a);
+        d.EditIncertitude_TypeB->setText(b);
+        d.accept();
+        if (resteOuvert) *resteOuvert = d.isVisible();
+        if (d.isVisible()) QCOMPARE(d.focusWidget(), d.EditIncertitude);
+      });
+      f_->EnteteVariabDoubleClic(1);
+    };
+    // x's uncertainty before: 0.2 (type A).
+    saisit("0.2", "", nullptr);
+    const Tgrandeur& x = *grandeurs[1];
+    QCOMPARE(x.IncertCalcA.expression, std::string("0.2"));
+    for (int r = 0; r < 3; ++r) QCOMPARE(pages[1]->IncertVar[1][static_cast<std::size_t>(r)], 0.2);
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    bool resteOuvert = false;
+    saisit(typeB ? QString() : texte, typeB ? texte : QString(), &resteOuvert);
+    if (std::isnan(attendu)) {
+      QVERIFY(resteOuvert);
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+      const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);
+      QVERIFY2(message.ends_with(" dans incertitudes"), message.c_str());
+      QCOMPARE(x.IncertCalcA.expression, std::string("0.2"));
+      QVERIFY(x.IncertCalcB.expression.empty());
+      QVERIFY(x.IncertCalcA.calcul);
+      for (int r = 0; r < 3; ++r) QCOMPARE(pages[1]->IncertVar[1][static_cast<std::size_t>(r)], 0.2);
+      return;
+    }
+    QVERIFY(!resteOuvert);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+    for (int r = 0; r < 3; ++r) QCOMPARE(pages[1]->IncertVar[1][static_cast<std::size_t>(r)], attendu);
   }
 
   void supprimerColonne() {

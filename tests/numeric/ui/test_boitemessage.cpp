@@ -1,6 +1,10 @@
 // Qt message boxes installed as the core's hooks, run offscreen.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,6 +126,39 @@ private slots:
     presseQuand(QStringLiteral("oui"), [&] { return sujets.size() == 1; });
     QVERIFY(Confirmation("Continuer ?", 12));
     QCOMPARE(sujets, std::vector<int>{12});
+  }
+
+  // "Aide" in a question box where no browser can show the help (none in
+  // PATH, BROWSER unset): the user is told why and where the help file
+  // lies, then the question comes back. The help file there, or gone since
+  // the start.
+  void aideSansNavigateurLeDit() {
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString bin = dossier.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QByteArray path = qgetenv("PATH");
+    const auto remet = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const QString fichier = dossier.filePath("Korvanel.html");
+    for (const bool present : {true, false}) {
+      QFile f(fichier);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("<html><body>Aide</body></html>");
+      f.close();
+      ChoisitFichierAide(fichier.toStdString());
+      QVERIFY(AideDisponible());
+      if (!present) QVERIFY(QFile::remove(fichier));
+      QString vu;
+      pressePlusTard(QStringLiteral("aide"));
+      pressePlusTard(QStringLiteral("ok"), [&vu](QMessageBox* boite) { vu = boite->text(); });
+      presseQuand(QStringLiteral("oui"), [&vu] { return !vu.isEmpty(); });
+      QVERIFY(Confirmation("Continuer ?", 12));
+      QVERIFY2(vu.contains(fichier), qPrintable(vu));
+      QVERIFY2(vu.contains(present ? QStringLiteral("aucun navigateur") : QStringLiteral("introuvable")), qPrintable(vu));
+    }
   }
 
   void curseurRestaureApresLaBoite() {

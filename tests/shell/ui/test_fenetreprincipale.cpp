@@ -1,7 +1,9 @@
 // The main window offscreen: a document made by the test opened, saved,
 // reopened, merged; menus following the state; the relay's order; the save
 // question on close; Greek keys; an exception in a handler.
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QKeyEvent>
@@ -319,6 +322,107 @@ private slots:
     QFile f(chemin("essai.csv"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readLine().startsWith("x"));
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+  }
+
+  // Save As offers the same list of types at every use, opened on the
+  // document's own type, and the list drops down with its entries in the
+  // same place whichever type is selected: a .kxml document saved, then a
+  // .kw3 opened (before, the last type chosen was offered, and the list
+  // opened over its box with the selected entry under the mouse).
+  void typesDEnregistrementStables() {
+    struct Vue {
+      QStringList filtres;
+      QString choisi;
+      QPoint premier;  // the first entry of the opened list, from its box
+    };
+    auto regarde = [this]() {
+      Vue v;
+      plusTard<QFileDialog>([&v](QFileDialog* d) {
+        const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });  // a failed check too
+        v.filtres = d->nameFilters();
+        v.choisi = d->selectedNameFilter();
+        auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(types);
+        QCOMPARE(types->currentText(), v.choisi);
+        types->showPopup();
+        QAbstractItemView* liste = types->view();
+        QTRY_VERIFY(liste->isVisible());
+        v.premier = liste->viewport()->mapToGlobal(liste->visualRect(liste->model()->index(0, 0)).topLeft()) -
+                    types->mapToGlobal(QPoint(0, 0));
+        types->hidePopup();
+      });
+      fenetre_->action("FileSaveAsItem")->trigger();
+      return v;
+    };
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "copie.kxml"));
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("copie.kxml"));
+    const Vue xml = regarde();
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.kw3")));
+    const Vue kw3 = regarde();
+    const QStringList attendus = {"Korvanel (*.kw3)", "Texte avec tabulation (*.txt)", "OpenOffice, CSV (*.csv)",
+                                  "Korvanel XML (*.kxml)", "Python (*.py)"};
+    QCOMPARE(xml.filtres, attendus);
+    QCOMPARE(kw3.filtres, attendus);
+    QCOMPARE(xml.choisi, QString("Korvanel XML (*.kxml)"));
+    QCOMPARE(kw3.choisi, QString("Korvanel (*.kw3)"));
+    QCOMPARE(xml.premier, kw3.premier);
+  }
+
+  // File > Open and Fusionner name the program's own file kinds as Save As
+  // does ("Korvanel", "Korvanel XML"), with no "Windows" in a title or a type.
+  void dialoguesOuvrirSansWindows() {
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    for (const char* commande : {"FileOpenItem", "FileAddItem"}) {
+      QString titre;
+      QStringList filtres;
+      plusTard<QFileDialog>([&](QFileDialog* d) {
+        const auto ferme = qScopeGuard([d] { if (d->isVisible()) d->reject(); });  // a failed check too
+        titre = d->windowTitle();
+        filtres = d->nameFilters();
+        if (auto* types = d->findChild<QComboBox*>("fileTypeCombo"))
+          for (int i = 0; i < types->count(); ++i) QCOMPARE(types->itemText(i), filtres.value(i));
+      });
+      fenetre_->action(commande)->trigger();
+      QVERIFY2(!filtres.isEmpty(), commande);
+      QVERIFY2(!titre.contains("Windows"), qPrintable(titre));
+      for (const QString& f : filtres) QVERIFY2(!f.contains("Windows"), qPrintable(f));
+      QCOMPARE(filtres.first(), QString("Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)"));
+    }
+  }
+
+  // A recent entry whose file was removed: the message names the file, not
+  // the menu item with its "&N " accelerator, and the entry leaves the menu.
+  void recentDisparuNommeParSonFichier() {
+    for (const char* nom : {"Korvanel-3.kw3", "autre.kw3"}) {
+      QFile::remove(chemin(nom));
+      QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin(nom)));
+      QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    }
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
+    for (const char* nom : {"Korvanel-3.kw3", "autre.kw3"}) {
+      QVERIFY(QFile::remove(chemin(nom)));
+      QAction* entree = nullptr;
+      for (int k = 0; k < 6; ++k) {
+        auto* a = fenetre_->findChild<QAction*>(QString("MRUitem%1").arg(k));
+        if (a && a->isVisible() && a->statusTip() == chemin(nom)) entree = a;
+      }
+      QVERIFY2(entree, nom);
+      QVERIFY2(entree->text().startsWith('&'), qPrintable(entree->text()));
+      QString message;
+      plusTard<QMessageBox>([&message](QMessageBox* boite) {
+        message = boite->text();
+        boite->accept();
+      });
+      entree->trigger();
+      QCOMPARE(message, chemin(nom) + " n'existe plus");
+      QVERIFY(!message.contains('&'));
+      for (int k = 0; k < 6; ++k) {
+        auto* a = fenetre_->findChild<QAction*>(QString("MRUitem%1").arg(k));
+        QVERIFY(!a || !a->isVisible() || a->statusTip() != chemin(nom));
+      }
+    }
     QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
   }
 
