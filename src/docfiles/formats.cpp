@@ -36,7 +36,7 @@ const std::vector<Tformat> table = {
 };
 
 const std::vector<TfiltreFichier> ouverture = {
-    {"Korvanel, Korvanel XML", {"kw3", "kxml"}},
+    {"Korvanel Windows", {"kw3", "kxml"}},
     {"Tableur txt ou csv", {"txt", "csv"}},
     {"Excel", {"xlsx"}},
     {"Tracker", {"txt"}},

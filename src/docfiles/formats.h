@@ -51,7 +51,7 @@ const std::vector<TfiltreFichier>& FiltresOuverture();
 const std::vector<TfiltreFichier>& FiltresFusion();
 const TfiltreFichier& FiltreTraitements();
 const std::vector<TfiltreFichier>& FiltresSauvegarde();
-// The dialog text: "Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)": the
+// The dialog text: "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)": the
 // patterns in lower case, then, except for writing, in upper case those of
 // the rows marked so.
 std::string TexteFiltre(const TfiltreFichier& f);

@@ -87,12 +87,12 @@ TEST_F(Formats, AutreExtensionLueCommeTableau) {
 
 TEST_F(Formats, TextesDesFiltres) {
   const std::vector<std::string> ouverture = {
-      "Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)", "Tableur txt ou csv (*.txt *.csv)", "Excel (*.xlsx)",
+      "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)", "Tableur txt ou csv (*.txt *.csv)", "Excel (*.xlsx)",
       "Tracker (*.txt)", "Audio (*.wav *.mp3 *.aac *.m4a)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
       "Jeulin (*.lab)", "CRAB (*.cpt)", "Logger (*.?mbl)", "CCD Micrelec (*.eps)", "Spectre FITS (*.fit *.fits)",
       "Votable IMCE (*.xml)", "Korvanel Dos (*.kvd *.KVD)", "Keysight HDF (*.h5)"};
   EXPECT_EQ(TextesFiltres(FiltresOuverture()), ouverture);
-  const std::vector<std::string> fusion = {"Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)",
+  const std::vector<std::string> fusion = {"Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)",
                                            "Tableur txt ou csv (*.txt *.csv)", "Spectre FITS (*.fit *.fits)",
                                            "Votable IMCE (*.xml)"};
   EXPECT_EQ(TextesFiltres(FiltresFusion()), fusion);

@@ -370,9 +370,10 @@ private slots:
     QCOMPARE(xml.premier, kw3.premier);
   }
 
-  // File > Open and Fusionner name the program's own file kinds as Save As
-  // does ("Korvanel", "Korvanel XML"), with no "Windows" in a title or a type.
-  void dialoguesOuvrirSansWindows() {
+  // File > Open and Fusionner: the type list shown is the filters' own,
+  // the program's documents first under their name "Korvanel Windows", and
+  // the title is the dialog's, not the main window's caption.
+  void dialoguesOuvrirTextes() {
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
     for (const char* commande : {"FileOpenItem", "FileAddItem"}) {
       QString titre;
@@ -386,9 +387,8 @@ private slots:
       });
       fenetre_->action(commande)->trigger();
       QVERIFY2(!filtres.isEmpty(), commande);
-      QVERIFY2(!titre.contains("Windows"), qPrintable(titre));
-      for (const QString& f : filtres) QVERIFY2(!f.contains("Windows"), qPrintable(f));
-      QCOMPARE(filtres.first(), QString("Korvanel, Korvanel XML (*.kw3 *.kxml *.KW3 *.KXML)"));
+      QVERIFY2(!titre.contains("["), qPrintable(titre));
+      QCOMPARE(filtres.first(), QString("Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)"));
     }
   }
 
