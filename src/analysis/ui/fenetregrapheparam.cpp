@@ -484,6 +484,7 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
   ToolBarGrandeurs->clear();
   // The abscissa: one of the same quantities.
   auto* abscisse = new QComboBox(ToolBarGrandeurs);
+  abscisseCB_ = abscisse;
   abscisse->setObjectName("AbscisseCB");
   abscisse->setToolTip("Abscisse");
   for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(enQt(b.nom));
@@ -506,7 +507,7 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
 
 // The list shows the graph's abscissa, which the first paint may choose.
 void TfgrapheParam::MajAbscisse() {
-  auto* abscisse = ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
+  QComboBox* abscisse = abscisseCB_;
   if (!abscisse) return;
   const int i = abscisse->findText(enQt(coeur_->GrapheP.coordonnee[1].nomX));
   if (abscisse->currentIndex() != i) abscisse->setCurrentIndex(i);

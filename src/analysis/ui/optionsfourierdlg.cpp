@@ -199,13 +199,15 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     v->addStretch(1);
     pages->addTab(w, QStringLiteral("Superposition"));
   }
+  TboutonsFaits faits;
   auto* boutons = BoutonsDialogue(this, {.aide = aideOptionsFourier,
                                          .ok = QStringLiteral("OK"),
                                          .abandon = QStringLiteral("Annuler"),
                                          .libelleAide = QStringLiteral("Aide"),
                                          .nomAide = QStringLiteral("BtnHelp"),
-                                         .sens = Qt::Vertical});
-  helpBtn = boutons->findChild<QPushButton*>(QStringLiteral("BtnHelp"));
+                                         .sens = Qt::Vertical},
+                                  &faits);
+  helpBtn = faits.aide;
   h->addWidget(boutons);
 
   // The settings into the controls.
