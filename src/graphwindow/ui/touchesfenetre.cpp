@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "computation/feuille.h"
 #include "graph/reglagestrace.h"
