@@ -3,7 +3,7 @@
 // by clicks into the grid, undo, delete by a click, reset, the Python
 // export and the settings written at close; and the one place they part
 // here, how many points "Traiter" wants (three for a chronophotograph,
-// four for a curve).
+// four for a curve); and the curve window's automatic tracking message.
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
