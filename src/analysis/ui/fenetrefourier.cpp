@@ -115,6 +115,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent) {
     };
     actionsTemps_ = new TactionsGraphe(*this, {[this] { return &coeur_.GrapheTemps; }, {}, {}});
     actionsTemps_->setObjectName(QStringLiteral("ActionsTemps"));
+    actionsTemps_->fixeSecondaire();
     auto* enregistrer = new QAction(QStringLiteral("Enregistrer"), vueT_);
     enregistrer->setObjectName(QStringLiteral("EnregistrerTempsItem"));
     connect(enregistrer, &QAction::triggered, this, avecBornes([this] { actionsTemps_->Enregistre(); }));

@@ -53,6 +53,7 @@
 #include "modelling/optionsmodele.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
+#include "numeric/caracteres.h"
 #include "numeric/ui/chaineqt.h"
 
 namespace {
@@ -297,27 +298,33 @@ QWidget* TfgrapheParam::creePanneau() {
   AjusteBtn = new QPushButton("Ajuster", PanelModele);
   AjusteBtn->setObjectName("AjusteBtn");
   AjusteBtn->setShortcut(Qt::Key_F3);
-  AjusteBtn->setStatusTip("Ajustage automatique des paramètres(F3)");
   connect(AjusteBtn, &QPushButton::clicked, this, &TfgrapheParam::Ajuste);
   MajBtn = new QPushButton("Mise à jour", PanelModele);
   MajBtn->setObjectName("MajBtn");
   MajBtn->setShortcut(Qt::Key_F2);
-  MajBtn->setStatusTip("Prise en compte des modifications du modèle (raccourci clavier F2 ou deux validations) (F2)");
   connect(MajBtn, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, &TfgrapheParam::ValideModele); });
   ModeLinBtn = new QPushButton("Modèle", PanelModele);
   ModeLinBtn->setObjectName("ModeLinBtn");
-  ModeLinBtn->setStatusTip("Modélisation à l'aide de la souris à partir de modèles prédéfinis");
   connect(ModeLinBtn, &QPushButton::clicked, this, &TfgrapheParam::ChoixModele);
   TitreModeleBtn = new QPushButton("Titre", PanelModele);
   TitreModeleBtn->setObjectName("TitreModeleBtn");
   connect(TitreModeleBtn, &QPushButton::clicked, this, &TfgrapheParam::TitreModele);
   PagesBtn = new QPushButton("Pages", PanelModele);
   PagesBtn->setObjectName("PagesBtn");
-  PagesBtn->setStatusTip("Choix des pages");
   // The pages the fit takes; their notification asks no superposition.
   connect(PagesBtn, &QPushButton::clicked, this, [this] {
     if (ChoixDesPages(this, "Choix des pages prises en compte dans la modélisation", true)) Ajuste();
   });
+  // Hints "court|long": the short part in the tool tip, the long one in the status bar.
+  const std::pair<QPushButton*, const char*> bulles[] = {
+      {AjusteBtn, "|Ajustage automatique des paramètres(F3)"},
+      {MajBtn, "Mise à jour|Prise en compte des modifications du modèle (raccourci clavier F2 ou deux validations) (F2)"},
+      {ModeLinBtn, "Modélisation graphique|Modélisation à l'aide de la souris à partir de modèles prédéfinis"},
+      {PagesBtn, "Choix des pages"}};
+  for (const auto& [b, bulle] : bulles) {
+    b->setToolTip(enQt(BulleCourte(bulle)));
+    b->setStatusTip(enQt(BulleAide(bulle)));
+  }
   for (QPushButton* b : {AjusteBtn, MajBtn, ModeLinBtn, TitreModeleBtn, PagesBtn}) boutons->addWidget(b);
   v->addLayout(boutons);
   auto* options = new QHBoxLayout;
@@ -477,6 +484,7 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
   ToolBarGrandeurs->clear();
   // The abscissa: one of the same quantities.
   auto* abscisse = new QComboBox(ToolBarGrandeurs);
+  abscisseCB_ = abscisse;
   abscisse->setObjectName("AbscisseCB");
   abscisse->setToolTip("Abscisse");
   for (const TboutonGrandeur& b : coeur_->Boutons()) abscisse->addItem(enQt(b.nom));
@@ -499,7 +507,7 @@ void TfgrapheParam::MajBoutonsGrandeurs() {
 
 // The list shows the graph's abscissa, which the first paint may choose.
 void TfgrapheParam::MajAbscisse() {
-  auto* abscisse = ToolBarGrandeurs->findChild<QComboBox*>("AbscisseCB");
+  QComboBox* abscisse = abscisseCB_;
   if (!abscisse) return;
   const int i = abscisse->findText(enQt(coeur_->GrapheP.coordonnee[1].nomX));
   if (abscisse->currentIndex() != i) abscisse->setCurrentIndex(i);

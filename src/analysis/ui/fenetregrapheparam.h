@@ -4,6 +4,7 @@
 // steps, fit, results). A thin Qt class over TgrapheParam.
 #pragma once
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -14,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -150,6 +152,8 @@ protected:
 private:
   std::unique_ptr<TgrapheParam> coeur_;
   TChoixModeleGlbDlg* choixModele_ = nullptr;
+  // The abscissa list of the quantities' tool bar, made again with it.
+  QPointer<QComboBox> abscisseCB_;
   TOptionsAffModeleDlg* optionsAff_ = nullptr;
   void creeMenuLocal(QMenu* outils);
   TactionsGraphe* actionsGraphe_ = nullptr;

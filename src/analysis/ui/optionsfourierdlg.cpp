@@ -82,7 +82,10 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     auto* form = new QFormLayout;
     harmMinSE = new QSpinBox(w);
     harmMinSE->setRange(1, 100);
-    harmMinSE->setToolTip(QStringLiteral("Les valeurs plus petites en sont pas tabulées"));
+    harmMinSE->setObjectName(QStringLiteral("HarmMinSE"));
+    harmMinSE->setToolTip(QStringLiteral("Niveau de validité"));
+    harmMinSE->setStatusTip(QStringLiteral("Les valeurs plus petites en sont pas tabulées"));
+    harmMinSE->setWhatsThis(harmMinSE->statusTip());
     form->addRow(QStringLiteral("‰ mini des harmoniques (tableau, son)"), harmMinSE);
     decalageSE = new QSpinBox(w);
     decalageSE->setRange(0, 5);
@@ -196,13 +199,15 @@ TOptionsFFTDlg::TOptionsFFTDlg(TgrapheFFT& fenetre, QWidget* parent) : QDialog(p
     v->addStretch(1);
     pages->addTab(w, QStringLiteral("Superposition"));
   }
+  TboutonsFaits faits;
   auto* boutons = BoutonsDialogue(this, {.aide = aideOptionsFourier,
                                          .ok = QStringLiteral("OK"),
                                          .abandon = QStringLiteral("Annuler"),
                                          .libelleAide = QStringLiteral("Aide"),
                                          .nomAide = QStringLiteral("BtnHelp"),
-                                         .sens = Qt::Vertical});
-  helpBtn = boutons->findChild<QPushButton*>(QStringLiteral("BtnHelp"));
+                                         .sens = Qt::Vertical},
+                                  &faits);
+  helpBtn = faits.aide;
   h->addWidget(boutons);
 
   // The settings into the controls.

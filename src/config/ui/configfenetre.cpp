@@ -64,7 +64,7 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
 
   // ---- Calcul
   QVBoxLayout* l = onglet(onglets_, "Calcul");
-  spinCle(l, "Ordre du lissage des courbes", "Graphique", "OrdreLissage", 3, 7);
+  QSpinBox* lissageCalcul = spinCle(l, "Ordre du lissage des courbes", "Graphique", "OrdreLissage", 3, 7);
   {
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("Nombre de points utilisés pour le calcul pour la dérivée"), this));
@@ -121,9 +121,8 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
     l->addLayout(h);
     charges_.push_back([this] { majEchantillon(); });
   }
-  radioCle(l, "Taille de la police écran", {"10", "12"}, "Fonte", "Taille", -1);
-  // Either font size group shows its size in the sample.
-  connect(findChild<QGroupBox*>(QStringLiteral("Fonte.Taille"))->findChild<QButtonGroup*>(), &QButtonGroup::idClicked,
+  // Either font size shows in the sample.
+  connect(radioCle(l, "Taille de la police écran", {"10", "12"}, "Fonte", "Taille", -1), &QButtonGroup::idClicked,
           this, [this] { majEchantillon(); });
   caseCle(l, "Radian traduit en π/n", "Korvanel", "GraduationPi");
   caseCle(l, "MathPlayer", "Korvanel", "MathPlayer");
@@ -257,14 +256,10 @@ TCfgOptionsDlg::TCfgOptionsDlg(const std::string& machine, const std::string& lu
   {
     // The smoothing order again, beside the other drawing choices: the same
     // setting as the "Calcul" tab's, each spin following the other.
-    auto* calcul = findChild<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage"));
-    spinCle(l, "Ordre du lissage des courbes", "Graphique", "OrdreLissage", 3, 7);
-    QSpinBox* graphique = nullptr;
-    for (QSpinBox* sp : findChildren<QSpinBox*>(QStringLiteral("Graphique.OrdreLissage")))
-      if (sp != calcul) graphique = sp;
+    QSpinBox* graphique = spinCle(l, "Ordre du lissage des courbes", "Graphique", "OrdreLissage", 3, 7);
     graphique->setObjectName(QStringLiteral("Graphique.OrdreLissage.Graphique"));
-    connect(calcul, &QSpinBox::valueChanged, graphique, &QSpinBox::setValue);
-    connect(graphique, &QSpinBox::valueChanged, calcul, &QSpinBox::setValue);
+    connect(lissageCalcul, &QSpinBox::valueChanged, graphique, &QSpinBox::setValue);
+    connect(graphique, &QSpinBox::valueChanged, lissageCalcul, &QSpinBox::setValue);
   }
   spinCle(l, "Taille des points par défaut", "Point", "Taille", 1, 20);
   spinCle(l, "Epaisseur des traits", "Graphe", "WidthEcran", 1, 5);
@@ -379,7 +374,7 @@ void TCfgOptionsDlg::caseCle(QBoxLayout* l, const char* texte, const char* secti
   l->addWidget(b);
 }
 
-void TCfgOptionsDlg::spinCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, int mini,
+QSpinBox* TCfgOptionsDlg::spinCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, int mini,
                              int maxi) {
   auto* h = new QHBoxLayout;
   h->addWidget(new QLabel(QString::fromUtf8(texte), this));
@@ -400,10 +395,11 @@ void TCfgOptionsDlg::spinCle(QBoxLayout* l, const char* texte, const char* secti
   h->addWidget(sp);
   h->addStretch();
   l->addLayout(h);
+  return sp;
 }
 
 // premier: the value of the first choice; -1 for the font sizes 10 and 12.
-void TCfgOptionsDlg::radioCle(QBoxLayout* l, const char* titre, std::initializer_list<const char*> choix,
+QButtonGroup* TCfgOptionsDlg::radioCle(QBoxLayout* l, const char* titre, std::initializer_list<const char*> choix,
                               const char* section, const char* cle, int premier) {
   auto* g = new QGroupBox(QString::fromUtf8(titre), this);
   g->setObjectName(QString::fromUtf8(section) + '.' + QString::fromUtf8(cle));
@@ -424,6 +420,7 @@ void TCfgOptionsDlg::radioCle(QBoxLayout* l, const char* titre, std::initializer
     if (QAbstractButton* b = groupe->button(index)) b->setChecked(true);
   });
   l->addWidget(g);
+  return groupe;
 }
 
 void TCfgOptionsDlg::couleurCle(QBoxLayout* l, const char* texte, const char* section, const char* cle) {

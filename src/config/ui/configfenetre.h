@@ -13,6 +13,8 @@ class QTabWidget;
 class QLabel;
 class QLineEdit;
 class QBoxLayout;
+class QButtonGroup;
+class QSpinBox;
 
 class TCfgOptionsDlg : public QDialog {
   Q_OBJECT
@@ -36,9 +38,10 @@ protected:
 
 private:
   // Controls bound to a key; each change goes to the settings at once.
+  // The spin box and the button group made are returned.
   void caseCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, bool inverse = false);
-  void spinCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, int mini, int maxi);
-  void radioCle(QBoxLayout* l, const char* titre, std::initializer_list<const char*> choix, const char* section,
+  QSpinBox* spinCle(QBoxLayout* l, const char* texte, const char* section, const char* cle, int mini, int maxi);
+  QButtonGroup* radioCle(QBoxLayout* l, const char* titre, std::initializer_list<const char*> choix, const char* section,
                 const char* cle, int premier);
   void couleurCle(QBoxLayout* l, const char* texte, const char* section, const char* cle);
   void majModules();

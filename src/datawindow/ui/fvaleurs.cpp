@@ -537,7 +537,7 @@ QWidget* TFValeurs::creePalette() {
     return b;
   };
   // "Constantes": the universal constants come with their dialog.
-  auto* constantes = new QListWidget;
+  auto* constantes = constantes_ = new QListWidget;
   constantes->setObjectName("ListConstanteUniv");
   palette->addTab(constantes, OngletsPalette()[0]);
   for (const TongletPalette& o : PaletteFonctions()) {

@@ -98,6 +98,8 @@ public:
   // Widgets reached by the tests.
   QTabWidget* feuillets() const { return feuillets_; }
   QTextEdit* memo() const { return memo_; }
+  // The palette's "Constantes" list, which the shell fills and wires.
+  QListWidget* listeConstantes() const { return constantes_; }
   QTextEdit* panneau() const { return panneau_; }
   QTableView* grilleVariab() const { return grilleVariab_; }
   QTableView* grilleParam() const { return grilleParam_; }
@@ -184,6 +186,7 @@ private:
           *prefixeBtn_ = nullptr, *deltaParamBtn_ = nullptr;
   // The names of the quantities in the formula palette.
   QListWidget* listeGrandeurs_ = nullptr;
+  QListWidget* constantes_ = nullptr;
   bool clignoteEtat_ = false;
   int generationVue_ = -1;
   // The cursor's cell (column, row) and the keyboard before a rebuild.

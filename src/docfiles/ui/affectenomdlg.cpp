@@ -28,11 +28,12 @@ TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent) {
   StringGrid->setColumnWidth(1, 8 * unite);
   StringGrid->setColumnWidth(2, 8 * unite);
   TriCB = new QCheckBox(QStringLiteral("Les données sont déjà triées dans le fichier"), this);
+  TboutonsFaits faits;
   QDialogButtonBox* boutons =
-      BoutonsDialogue(this, {.surAide = [] { AfficheAide(0); }, .surOK = [this] { OKBtnClick(); }});
-  OKBtn = boutons->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-  CancelBtn = boutons->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
-  HelpBtn = boutons->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+      BoutonsDialogue(this, {.surAide = [] { AfficheAide(0); }, .surOK = [this] { OKBtnClick(); }}, &faits);
+  OKBtn = faits.ok;
+  CancelBtn = faits.abandon;
+  HelpBtn = faits.aide;
   auto* l = new QVBoxLayout(this);
   l->addWidget(StringGrid);
   l->addWidget(TriCB);

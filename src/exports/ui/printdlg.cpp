@@ -58,7 +58,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   le->addWidget(entete_);
   l->addWidget(enteteGB);
   auto* ligne = new QHBoxLayout;
-  auto* copiesLabel = new QLabel("Nombre de copies", this);
+  auto* copiesLabel = copiesLabel_ = new QLabel("Nombre de copies", this);
   copiesLabel->setObjectName("CopiesLabel");
   copies_ = new QSpinBox(this);
   copies_->setObjectName("CopiesSE");
@@ -181,7 +181,7 @@ void TPrintDlg::showEvent(QShowEvent* e) {
   copies_->setRange(1, std::max(1, MaxCopies));
   copies_->setValue(1);
   copies_->setVisible(MaxCopies > 1);
-  if (auto* l = findChild<QLabel*>("CopiesLabel")) l->setVisible(MaxCopies > 1);
+  copiesLabel_->setVisible(MaxCopies > 1);
   const QStringList noms = QPrinterInfo::availablePrinterNames();
   imprimantes_->clear();
   imprimantes_->addItems(noms);

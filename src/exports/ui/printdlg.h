@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPrinter;
@@ -52,6 +53,7 @@ private:
   QCheckBox *date_, *nomFichier_, *grille_;
   QLineEdit* entete_;
   QSpinBox* copies_;
+  QLabel* copiesLabel_;
   QComboBox* imprimantes_;
   // The fourteen choices as last read or written.
   std::array<bool, 14> cles_{};

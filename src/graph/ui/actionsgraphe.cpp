@@ -94,6 +94,13 @@ TactionsDocument CreeActionsDocument(QObject& proprietaire) {
 
 // ---- The commands of a window -------------------------------------------------------------------
 
+TactionsGraphe* TactionsGraphe::Principal(const QWidget* fenetre) {
+  if (!fenetre) return nullptr;
+  for (TactionsGraphe* a : fenetre->findChildren<TactionsGraphe*>(Qt::FindDirectChildrenOnly))
+    if (!a->secondaire_) return a;
+  return nullptr;
+}
+
 TactionsGraphe::TactionsGraphe(QWidget& fenetre, Tsource source)
     : QObject(&fenetre), fenetre_(fenetre), source_(std::move(source)) {
   setObjectName(QStringLiteral("ActionsGraphe"));

@@ -80,8 +80,7 @@ TactionsDocument CreeActionsDocument(QObject& proprietaire);
 // and "&Imprimer graphe", actions of the window (object names CopierItem,
 // EnregistrerGrapheItem, ImprimeGrItem). The window gives what they act
 // on; its tool buttons trigger them and its local menu lists them. The
-// set of the window's main graph is named "ActionsGraphe" (the main
-// window's Copy uses it).
+// main window's Copy uses the set of the window's main graph (Principal).
 class TactionsGraphe : public QObject {
   Q_OBJECT
 public:
@@ -96,6 +95,12 @@ public:
     std::function<bool()> imprime;
   };
   TactionsGraphe(QWidget& fenetre, Tsource source);
+
+  // The set of fenetre's main graph: its first set not marked secondary;
+  // nullptr for a window without one.
+  static TactionsGraphe* Principal(const QWidget* fenetre);
+  // This set is not the window's main one (a second graph's).
+  void fixeSecondaire() { secondaire_ = true; }
 
   QAction* copier = nullptr;
   QAction* enregistrer = nullptr;
@@ -124,5 +129,6 @@ public:
 private:
   QWidget& fenetre_;
   Tsource source_;
+  bool secondaire_ = false;
   TgrapheKor* graphe() const;
 };

@@ -1,9 +1,14 @@
 #include "graph/ui/selectpagedlg.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+
+#include <algorithm>
 
 TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectPageDlg"));
@@ -17,6 +22,7 @@ TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(texte, this);
     b->setObjectName(QString::fromLatin1(nom));
     grille->addWidget(b, ligne, 1);
+    boutons_.push_back(b);
     return b;
   };
   QPushButton* tout = bouton(QStringLiteral("Cocher &tout"), "AllBtn", 0);
@@ -79,8 +85,32 @@ void TSelectPageDlg::active() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   }
   depuisCoeur();
+  PageListBox->setMinimumWidth(largeurListe());
   const int ligne = PageListBox->sizeHintForRow(0) > 0 ? PageListBox->sizeHintForRow(0) : fontMetrics().height() + 4;
-  resize(width(), coeur.hauteurDialogue(ligne, StatusBar->sizeHint().height()));
+  resize(std::max(width(), sizeHint().width()), coeur.hauteurDialogue(ligne, StatusBar->sizeHint().height()));
+}
+
+int TSelectPageDlg::largeurListe() const {
+  // Each entry: its check box, then its text between the item's margins.
+  const QStyle* style = PageListBox->style();
+  const int coche = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, PageListBox);
+  const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, PageListBox) + 1;
+  const QFontMetrics fm = PageListBox->fontMetrics();
+  int texte = 0;
+  for (int i = 0; i < PageListBox->count(); ++i)
+    texte = std::max(texte, fm.horizontalAdvance(PageListBox->item(i)->text()));
+  const int entree = std::max(coche + texte + 4 * marge + fm.averageCharWidth(), PageListBox->sizeHintForColumn(0));
+  // The frame and room for the vertical scroll bar of a long document.
+  int largeur = entree + 2 * PageListBox->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PageListBox);
+  // Never wider than the screen beside the buttons: a longer entry scrolls.
+  if (const QScreen* ecran = screen()) {
+    int colonne = 0;
+    for (const QPushButton* b : boutons_) colonne = std::max(colonne, b->sizeHint().width());
+    const QMargins m = layout()->contentsMargins();
+    const int place = ecran->availableGeometry().width() - colonne - m.left() - m.right() - 2 * layout()->spacing();
+    largeur = std::min(largeur, std::max(place, 100));
+  }
+  return largeur;
 }
 
 int TSelectPageDlg::exec() {

@@ -3,10 +3,12 @@
 // "OK pour une". The caller sets its caption and coeur.appelPrint.
 #pragma once
 #include <QDialog>
+#include <vector>
 
 #include "graph/selectionpages.h"
 
 class QListWidget;
+class QPushButton;
 class QStatusBar;
 
 class TSelectPageDlg : public QDialog {
@@ -22,7 +24,10 @@ public:
   QStatusBar* StatusBar;
 
 private:
+  // The list's width that shows its longest entry whole (within the screen).
+  int largeurListe() const;
   void versCoeur();
+  std::vector<QPushButton*> boutons_;  // the column beside the list
   void depuisCoeur();
 };
 

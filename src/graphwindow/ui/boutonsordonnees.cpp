@@ -108,7 +108,7 @@ void TFgrapheVariab::construitCommandesCourbes() {
       if (incert->isChecked()) FixeAvecChi2(true);
     });
   }
-  if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+  if (QMenu* menu = menuModele_) {
     // The panel's caption of the document's "Tracé des incertitudes": the
     // item asks that action, which keeps the one check mark.
     QAction* affIncert = menu->addAction(QStringLiteral("Affichage des incertitudes"));

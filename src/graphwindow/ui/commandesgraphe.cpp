@@ -101,8 +101,8 @@ TcommandesGraphe::TcommandesGraphe(TFgrapheVariab& f) : QObject(&f), f_(f) {
   };
   // The page identification choices live for the run: one dialog kept.
   choixIdentPages = [this](TidentificationPages& choix) {
-    auto* d = f_.findChild<TChoixIdentPagesDlg*>(QStringLiteral("ChoixIdentPagesDlg"));
-    if (!d) d = new TChoixIdentPagesDlg(&f_);
+    if (!identPages_) identPages_ = new TChoixIdentPagesDlg(&f_);
+    TChoixIdentPagesDlg* d = identPages_;
     const bool accepte = d->exec() == QDialog::Accepted;
     choix = d->coeur.Identification();
     return accepte;
@@ -128,7 +128,7 @@ void TcommandesGraphe::construitMenus() {
   connect(savePos, &QAction::triggered, this, &TcommandesGraphe::SavePosItemClick);
   TgrapheVariab& c = f_.coeur();
   // The modelling panel's menu: Monte-Carlo and the residuals.
-  if (auto* menuModele = f_.findChild<QMenu*>(QStringLiteral("PopupMenuModele"))) {
+  if (QMenu* menuModele = f_.menuModele()) {
     QAction* mc = menuModele->addAction(QStringLiteral("Monte-Carlo"));
     mc->setObjectName(QStringLiteral("MonteCarloItem"));
     connect(mc, &QAction::triggered, this, &TcommandesGraphe::MonteCarloItemClick);
@@ -148,8 +148,7 @@ void TcommandesGraphe::construitMenus() {
   residusNormalisesCB_->hide();
   connect(residusNormalisesCB_, &QCheckBox::toggled, this, &TcommandesGraphe::ResidusNormalisesCBClick);
 
-  auto* barre = f_.findChild<QToolBar*>(QStringLiteral("ToolBarGraphe"));
-  if (!barre) return;
+  QToolBar* barre = f_.barreOutils();
   // Vectors.
   auto* menuV = new QMenu(&f_);
   menuV->setObjectName(QStringLiteral("VecteursMenu"));
@@ -283,22 +282,20 @@ void TcommandesGraphe::construitMenus() {
   // The same action in the "Outils" and "Graphes" menus, offered as in the
   // axes menu; "Residus" beside the layouts follows "&Résidus".
   ident->setVisible(false);
-  auto* menuOutils = f_.findChild<QMenu*>(QStringLiteral("CurseurMenu"));
-  QAction* separeIdent = menuOutils ? menuOutils->addSeparator() : nullptr;
-  if (separeIdent) separeIdent->setVisible(false);
+  QMenu* menuOutils = f_.menuOutils();
+  QAction* separeIdent = menuOutils->addSeparator();
+  separeIdent->setVisible(false);
   auto identSelonGraphe = [this, ident, separeIdent] {
     TgrapheVariab& g = f_.coeur();
     const bool permis = EtatMenuAxes(g.G(1), g.G(g.indexGrCourant), g.Curseur).identPermis;
     ident->setVisible(permis);
     ident->setEnabled(permis);
     ident->setChecked(CourbesIdentifiees(g.G(g.indexGrCourant)));
-    if (separeIdent) separeIdent->setVisible(permis);
+    separeIdent->setVisible(permis);
   };
-  if (menuOutils) {
-    menuOutils->addAction(ident);
-    connect(menuOutils, &QMenu::aboutToShow, this, identSelonGraphe);
-  }
-  if (auto* menuGraphes = f_.findChild<QMenu*>(QStringLiteral("NgraphesMenu"))) {
+  menuOutils->addAction(ident);
+  connect(menuOutils, &QMenu::aboutToShow, this, identSelonGraphe);
+  if (QMenu* menuGraphes = f_.menuGraphes()) {
     residusItemBis_ = menuGraphes->addAction(QStringLiteral("Residus"));
     residusItemBis_->setObjectName(QStringLiteral("ResidusItemBis"));
     residusItemBis_->setCheckable(true);
@@ -411,8 +408,8 @@ void TcommandesGraphe::completeMenu(QMenu* m, TmenuLocal menu, int i, int x, int
 }
 
 void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
-  auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"));
-  if (!form) form = new TPropCourbeForm(&f_);
+  if (!propCourbe_) propCourbe_ = new TPropCourbeForm(&f_);
+  TPropCourbeForm* form = propCourbe_;
   TgrapheKor& g = f_.coeur().G(i);
   form->redessineGraphe = [this, i] { redessine(i); };
   const std::size_t p = static_cast<std::size_t>(pageCourante);
@@ -422,8 +419,8 @@ void TcommandesGraphe::ProprieteCourbeClick(int i, int s) {
 
 void TcommandesGraphe::SavePosItemClick() {
   TgrapheVariab& c = f_.coeur();
-  auto* d = f_.findChild<TSavePositionDlg*>(QStringLiteral("SavePositionDlg"));
-  if (!d) d = new TSavePositionDlg(&f_);
+  if (!savePosition_) savePosition_ = new TSavePositionDlg(&f_);
+  TSavePositionDlg* d = savePosition_;
   if (!c.PrepareSauvePosition(d->coeur)) return;
   if (d->exec() == QDialog::Accepted) c.AppliqueSauvePosition();
 }
@@ -447,7 +444,7 @@ void TcommandesGraphe::MonteCarloItemClick() {
   progres.setObjectName(QStringLiteral("MonteCarloProgres"));
   progres.setWindowModality(Qt::WindowModal);
   progres.setMinimumDuration(300);
-  auto* barre = f_.findChild<QStatusBar*>(QStringLiteral("HeaderXY"));
+  QStatusBar* barre = f_.barreEtat();
   std::uint64_t graine = graineMonteCarlo;
   if (graine == 0) graine = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   const TresultatMonteCarlo r = MonteCarlo(c.modelisation, n, graine, [&](int k, int total) {
@@ -601,7 +598,7 @@ bool TcommandesGraphe::MarquePosition() {
   bool retire = false;
   const auto lignes = ::MarquePosition(c.G(i), outil, p.x(), p.y(), v.rect().contains(p), retire);
   // The cursor table, when shown, lists the page's marks again.
-  auto* table = f_.findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+  TCurseurModeleDlg* table = f_.tableauCurseur();
   if (table && table->isVisible() && (retire || !lignes.empty())) table->FormActivate();
   v.invalide();
   return true;
@@ -633,8 +630,7 @@ bool TcommandesGraphe::eventFilter(QObject* o, QEvent* e) {
     // The value banner asked for waits for the graph drawn at its size.
     if (bandeauAPlacer_) QMetaObject::invokeMethod(this, [this] { placeBandeau(); }, Qt::QueuedConnection);
     // The characteristics window follows the graph while it shows.
-    if (auto* form = f_.findChild<TPropCourbeForm*>(QStringLiteral("PropCourbeForm"), Qt::FindDirectChildrenOnly))
-      form->Rafraichit();
+    if (propCourbe_) propCourbe_->Rafraichit();
   }
   // The check box stays at the top right of the residual graph, clear of its axis title.
   if (o == vues_[3] && e->type() == QEvent::Resize)

@@ -9,6 +9,7 @@
 #pragma once
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <string>
@@ -24,11 +25,15 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSlider;
 class QTimer;
 class QWidget;
 class QPrinter;
 class TFgrapheVariab;
+class TChoixIdentPagesDlg;
+class TPropCourbeForm;
+class TSavePositionDlg;
 
 class TcommandesGraphe : public QObject {
   Q_OBJECT
@@ -116,6 +121,8 @@ public:
   void RedessineAnimation();
   QWidget* panneauAnimation() const { return panneau_; }
   QTimer* timerAnimation() const { return timer_; }
+  // "Résidus normalisés", over the residual graph.
+  QCheckBox* residusNormalisesCB() const { return residusNormalisesCB_; }
 
   // An update code the window received: a document read or made anew ends
   // the animation (its parameters are prepared again next time); another
@@ -168,6 +175,13 @@ private:
   QSlider* vitesse_ = nullptr;
   QCheckBox* residusNormalisesCB_ = nullptr;
   QCheckBox* titreAnimCB_ = nullptr;
+  // "Options" of the animation panel: with the parameters' animation only.
+  QPushButton* optionsAnim_ = nullptr;
+  // Dialogs made on first use and kept: "Options d'identification de
+  // pages", the characteristics window, "Enregistrer la position".
+  TChoixIdentPagesDlg* identPages_ = nullptr;
+  QPointer<TPropCourbeForm> propCourbe_;
+  TSavePositionDlg* savePosition_ = nullptr;
   // The value banner is to be placed once graph 1 has been drawn.
   bool bandeauAPlacer_ = false;
   void placeBandeau();

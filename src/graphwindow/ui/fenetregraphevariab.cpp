@@ -126,7 +126,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
   QAction* copier = boutons_.copier = outils_->addAction(QStringLiteral("Copier gr."));
   copier->setObjectName(QStringLiteral("CopierBtn"));
   connect(copier, &QAction::triggered, this, &TFgrapheVariab::CopierItemClick);
-  QMenu* menuGraphes = new QMenu(this);
+  QMenu* menuGraphes = menuGraphes_ = new QMenu(this);
   menuGraphes->setObjectName(QStringLiteral("NgraphesMenu"));
   auto* groupeGr = new QActionGroup(this);
   const std::pair<const char*, TnbreGraphe> dispositions[] = {
@@ -194,7 +194,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
           [this](int k) { coeur_.ChoixAbscisse(abscisseCB_->itemText(k).toStdString()); });
 
   // ---- The panel's menu
-  auto* menuModele = new QMenu(this);
+  QMenu* menuModele = menuModele_ = new QMenu(this);
   menuModele->setObjectName(QStringLiteral("PopupMenuModele"));
   QAction* raz = menuModele->addAction(QStringLiteral("Rà&Z"));
   raz->setObjectName(QStringLiteral("RaZModeleItem"));

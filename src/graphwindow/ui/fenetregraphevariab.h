@@ -33,6 +33,7 @@ class TFcoordonneesPhys;
 class TZoomManuelDlg;
 class TcommandesModeleGr;
 class TCurseurModeleDlg;
+class TChoixTangenteDlg;
 class TcommandesGraphe;
 
 class TFgrapheVariab : public QWidget, public TrecepteurMaj {
@@ -59,10 +60,23 @@ public:
   struct Tboutons {
     QAction *modele = nullptr, *zoomAuto = nullptr, *zoomManuel = nullptr, *copier = nullptr,
             *modeleItem = nullptr, *equaDiff = nullptr, *tirage = nullptr, *origine = nullptr;
+    // "Modèles" and "Bornes" on the modelling panel's tool bar.
+    QAction *modelesGr = nullptr, *bornes = nullptr;
+    // "Standard" and "Réticule &lissage" of the "Outils" menu.
+    QAction *standard = nullptr, *reticuleLissage = nullptr;
     // "&1 graphe", "2ième graphe à côté", "2ième graphe en-dessous".
     std::array<QAction*, 3> dispositions{};
   };
   const Tboutons& boutons() const { return boutons_; }
+  // The window's tool bar, its "Outils" and "Graphes" menus, the modelling
+  // panel's menu and the status bar, which the window's commands complete.
+  QToolBar* barreOutils() const { return outils_; }
+  QMenu* menuOutils() const { return menuOutils_; }
+  QMenu* menuGraphes() const { return menuGraphes_; }
+  QMenu* menuModele() const { return menuModele_; }
+  QStatusBar* barreEtat() const { return HeaderXY_; }
+  // The model cursor table, null until first opened.
+  TCurseurModeleDlg* tableauCurseur() const { return curseurModele_; }
 
   // TrecepteurMaj
   void WMKorMaj(const TWMKorMessage& message) override;
@@ -200,6 +214,10 @@ private:
   void construitMenuOutils(QMenu* menuOutils);
   void construitBarreEtat(QVBoxLayout* vbox);
   QMenu* menuOutils_ = nullptr;
+  QMenu* menuGraphes_ = nullptr;
+  QMenu* menuModele_ = nullptr;
+  // "Tracé de tangentes", made on first use and kept.
+  TChoixTangenteDlg* choixTangente_ = nullptr;
   QStatusBar* HeaderXY_ = nullptr;
   std::array<QLabel*, 4> panneauxXY_{};
   std::array<QLabel*, 5> labels_{};  // LabelX, LabelY, LabelDeltaX, LabelDeltaY, LabelDistance

@@ -42,9 +42,7 @@ void TFgrapheVariab::construitMenusModele() {
   // "Bornes", "Angles".
   QToolBar* barre = panneau_->barreModele();
   QAction* avantBornes = panneau_->trigoBtn();
-  QAction* avantModeles = avantBornes;
-  for (QAction* a : barre->actions())
-    if (a->objectName() == QStringLiteral("InitEquaDiffBtn")) avantModeles = a;
+  QAction* avantModeles = boutons_.equaDiff ? boutons_.equaDiff : avantBornes;
   auto* modeleGrBtn = new QToolButton(barre);
   modeleGrBtn->setObjectName(QStringLiteral("ModeleGrBtn"));
   modeleGrBtn->setText(QStringLiteral("Modèles"));
@@ -59,7 +57,7 @@ void TFgrapheVariab::construitMenusModele() {
       menuModeles->exec(modeleGrBtn->mapToGlobal(QPoint(0, modeleGrBtn->height())));
     }
   });
-  barre->insertWidget(avantModeles, modeleGrBtn);
+  boutons_.modelesGr = barre->insertWidget(avantModeles, modeleGrBtn);
   QMenu* menuBornes = new QMenu(this);
   menuBornes->setObjectName(QStringLiteral("BornesMenu"));
   std::array<QAction*, MaxModeles + 1> itemsBornes{};
@@ -89,7 +87,7 @@ void TFgrapheVariab::construitMenusModele() {
   bornesBtn->setText(QStringLiteral("Bornes"));
   bornesBtn->setMenu(menuBornes);
   bornesBtn->setPopupMode(QToolButton::InstantPopup);
-  barre->insertWidget(avantBornes, bornesBtn);
+  boutons_.bornes = barre->insertWidget(avantBornes, bornesBtn);
 }
 
 TcommandesModeleGr& TFgrapheVariab::commandesModele() {

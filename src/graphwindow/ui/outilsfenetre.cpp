@@ -72,6 +72,8 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
     a->setActionGroup(groupe);
     a->setEnabled(it.permis);
     if (it.outil == curOrigine) boutons_.origine = a;
+    if (it.outil == curSelect) boutons_.standard = a;
+    if (it.outil == curReticuleDataNew) boutons_.reticuleLissage = a;
     const Tcurseur outil = it.outil;
     connect(a, &QAction::triggered, this, [this, outil] { ChoixCurseurClick(outil); });
   }
@@ -87,13 +89,10 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
 
   // The smoothing reticle is offered with a computed model or a curve
   // drawn with lines, and named after what it follows.
-  connect(menuOutils, &QMenu::aboutToShow, this, [this, menuOutils, separe, titreModele] {
+  connect(menuOutils, &QMenu::aboutToShow, this, [this, separe, titreModele] {
     separe->setVisible(ModelePageCalcule());
     titreModele->setVisible(separe->isVisible());
-    QAction* a = nullptr;
-    for (QAction* b : menuOutils->actions())
-      if (b->objectName() == QStringLiteral("CurReticuleDataNewItem")) a = b;
-    if (!a) return;
+    QAction* a = boutons_.reticuleLissage;
     const TetatItemLissage e =
         EtatItemReticuleLissage(coeur_.G(coeur_.indexGrCourant), ModelePageCalcule(), coeur_.indexCourbeModele);
     a->setVisible(e.visible);
@@ -216,8 +215,8 @@ void TFgrapheVariab::majGrilleCurseur() {
 // the dialog was abandoned.
 bool TFgrapheVariab::dialogueOutil(Tcurseur outil) {
   if (outil == curEquivalence) {
-    auto* d = findChild<TChoixTangenteDlg*>(QStringLiteral("ChoixTangenteDlg"));
-    if (!d) d = new TChoixTangenteDlg(this);
+    if (!choixTangente_) choixTangente_ = new TChoixTangenteDlg(this);
+    TChoixTangenteDlg* d = choixTangente_;
     d->coeur.avecTableau = &coeur_.outils.AvecTableauCurseur;
     if (d->exec() != QDialog::Accepted) return false;
     // Without a derivative the standard tool comes back; the tangents
@@ -267,11 +266,7 @@ void TFgrapheVariab::majAffichageOutils() {
     const std::string& h = o.hints[static_cast<std::size_t>(i)];
     v->setToolTip(enQt(BulleCourte(h)));
   }
-  if (menuOutils_) {
-    const Tcurseur c = coeur_.Curseur;
-    for (QAction* a : menuOutils_->actions())
-      if (a->objectName() == QStringLiteral("SelectItem")) a->setChecked(c == curSelect);
-  }
+  if (boutons_.standard) boutons_.standard->setChecked(coeur_.Curseur == curSelect);
   if (!HeaderXY_) return;
   majGrilleCurseur();
   HeaderXY_->setVisible(o.barreEtatVisible);

@@ -78,8 +78,8 @@ void TcommandesGraphe::construitPanneauAnimation() {
   vitesse_->setMaximumWidth(160);
   connect(vitesse_, &QSlider::valueChanged, this, [this](int p) { animateur.vitesse = p; });
   ligne->addWidget(vitesse_);
-  auto* options = bouton(panneau_, ligne, "OptionsAnimBtn", "Options", "Paramétrage des paramètres !");
-  connect(options, &QPushButton::clicked, this, [this] {
+  optionsAnim_ = bouton(panneau_, ligne, "OptionsAnimBtn", "Options", "Paramétrage des paramètres !");
+  connect(optionsAnim_, &QPushButton::clicked, this, [this] {
     StopBtnClick();
     if (dialogueAnimation && dialogueAnimation()) {
       for (int i = 0; i < animateur.NbreParamAnim; ++i)
@@ -269,7 +269,7 @@ void TcommandesGraphe::AnimationTempsClick() {
   labelTemps_->show();
   lignePointCB_->show();
   titreAnimCB_->hide();
-  if (auto* o = panneau_->findChild<QPushButton*>(QStringLiteral("OptionsAnimBtn"))) o->hide();
+  optionsAnim_->hide();
   for (QGroupBox* g : groupes_) g->hide();
   if (animTemps_) {
     animTemps_->setChecked(true);
@@ -301,8 +301,7 @@ void TcommandesGraphe::AnimationParamClick() {
   videoTrackBar_->hide();
   lignePointCB_->hide();
   titreAnimCB_->show();
-  if (auto* o = panneau_->findChild<QPushButton*>(QStringLiteral("OptionsAnimBtn")))
-    o->setVisible(static_cast<bool>(dialogueAnimation));
+  optionsAnim_->setVisible(static_cast<bool>(dialogueAnimation));
   f_.coeur().G(1).avecAnimTemporelle = false;
   majImageVideo();
   if (prepare) {

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "computation/feuille.h"
 #include "graph/reglagestrace.h"
@@ -55,14 +54,6 @@ Ttouche toucheDe(const QKeyEvent& e) {
     case Qt::Key_F10: return Ttouche::F10;
     default: return Ttouche::autre;
   }
-}
-
-// The tool bar's action that holds a widget.
-QAction* actionDe(QToolBar* barre, QWidget* w) {
-  if (!barre || !w) return nullptr;
-  for (QAction* a : barre->actions())
-    if (barre->widgetForAction(a) == w) return a;
-  return nullptr;
 }
 
 }  // namespace
@@ -115,7 +106,7 @@ bool TFgrapheVariab::toucheDuTableau(const QKeyEvent& e) {
   const Ttouche t = toucheDe(e);
   if (!ToucheDuReticule(t, coeur_.Curseur)) return false;
   if (t == Ttouche::F10) {
-    if (auto* a = findChild<QAction*>(QStringLiteral("SavePosItem"))) a->trigger();
+    if (commandesGraphe_) commandesGraphe_->savePos->trigger();
     return true;
   }
   // The view first (Space marks there), then the window (arrows, pages).
@@ -174,10 +165,8 @@ void TFgrapheVariab::PaintBoxClick(int index) {
 void TFgrapheVariab::FormActivate() {
   const TboutonsPermis b = BoutonsPermis(MenuPermisGraphe);
   coeur_.InitiationAfaire = coeur_.InitiationAfaire && b.aideModele;
-  QToolBar* barre = panneau_->barreModele();
-  if (QAction* a = actionDe(barre, findChild<QToolButton*>(QStringLiteral("BornesBtn")))) a->setVisible(b.bornes);
-  if (QAction* a = actionDe(barre, findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"))))
-    a->setVisible(b.modeles);
+  boutons_.bornes->setVisible(b.bornes);
+  boutons_.modelesGr->setVisible(b.modeles);
   if (QAction* a = boutons_.tirage) a->setVisible(bruitUtilise);
   if (commandesGraphe_) commandesGraphe_->animation->setVisible(b.animation);
 }

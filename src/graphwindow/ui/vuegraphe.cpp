@@ -42,8 +42,8 @@ void TvueGraphe::apresPeinture() {
   // The normalised residuals' box only beside residuals ("Non disponible"
   // otherwise), at the bottom middle of their graph, clear of the curve's
   // ends and of the ordinate title.
-  if (index_ == 3)
-    if (auto* cb = findChild<QCheckBox*>(QStringLiteral("ResidusNormalisesCB"))) {
+  if (index_ == 3 && fenetre_.aCommandesGraphe())
+    if (QCheckBox* cb = fenetre_.commandesGraphe().residusNormalisesCB()) {
       const bool visible = fenetre_.coeur().residusItem && !residuIndisponible_;
       if (visible) {
         cb->adjustSize();

@@ -134,13 +134,15 @@ TOptionModeleDlg::TOptionModeleDlg(TsetOptionModele& g, bool chi2Permis, QWidget
   lcouleurs->addRow(OptionCouleursBtn);
   onglets->addTab(pageCouleurs, QStringLiteral("Couleurs"));
 
+  TboutonsFaits faits;
   QDialogButtonBox* barre = BoutonsDialogue(this, {.aide = aideOptionsModele,
                                                    .surOK = [this] { OKBtnClick(); },
                                                    .abandon = QStringLiteral("Annuler"),
-                                                   .libelleAide = QStringLiteral("Aide")});
-  OKBtn = barre->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-  CancelBtn = barre->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
-  HelpBtn = barre->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+                                                   .libelleAide = QStringLiteral("Aide")},
+                                            &faits);
+  OKBtn = faits.ok;
+  CancelBtn = faits.abandon;
+  HelpBtn = faits.aide;
   principal->addWidget(barre);
 
   connect(AfficheCorrel, &QCheckBox::toggled, this, [this](bool on) {

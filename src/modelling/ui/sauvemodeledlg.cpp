@@ -92,6 +92,7 @@ TSaveParamDlg::TSaveParamDlg(bool modeleParPage, QWidget* parent) : QDialog(pare
   l->addWidget(groupe);
   auto* memo = new QLabel(QStringLiteral("Transforme\nles paramètres de modélisation \nen paramètres expérimentaux."));
   l->addWidget(memo);
+  TboutonsFaits faits;
   QDialogButtonBox* barre = BoutonsDialogue(
       this, {.aide = aideSauveModele,
              .surOK =
@@ -102,10 +103,11 @@ TSaveParamDlg::TSaveParamDlg(bool modeleParPage, QWidget* parent) : QDialog(pare
                    sauve.Valide();
                    accept();
                  },
-             .libelleAide = QStringLiteral("Aide")});
-  OKBtn = barre->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-  CancelBtn = barre->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
-  HelpBtn = barre->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+             .libelleAide = QStringLiteral("Aide")},
+      &faits);
+  OKBtn = faits.ok;
+  CancelBtn = faits.abandon;
+  HelpBtn = faits.aide;
   l->addWidget(barre);
   FormActivate();
 }

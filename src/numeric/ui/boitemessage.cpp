@@ -39,16 +39,12 @@ private:
 };
 
 
-QPushButton* boutonAide(QMessageBox* boite) {
-  return boite->findChild<QPushButton*>(QStringLiteral("aide"));
-}
-
 // Shows the box until a button other than help is pressed.
 QAbstractButton* execAvecAide(QMessageBox* boite, int contexteAide) {
   for (;;) {
     boite->exec();
     QAbstractButton* b = boite->clickedButton();
-    if (b && b == boutonAide(boite)) {
+    if (b && boite->buttonRole(b) == QMessageBox::HelpRole) {
       AfficheAide(contexteAide);
       continue;
     }
@@ -124,7 +120,7 @@ bool BoiteConfirmation(const QString& message, int contexteAide) {
   FlecheTemporaire fleche;
   std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, QApplication::activeWindow()));
   QAbstractButton* b = execAvecAide(boite.get(), contexteAide);
-  return b && b->objectName() == QStringLiteral("oui");
+  return b && boite->buttonRole(b) == QMessageBox::YesRole;
 }
 
 void InstalleHooksQt() {

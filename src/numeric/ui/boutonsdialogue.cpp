@@ -5,10 +5,15 @@
 
 #include "numeric/hooks.h"
 
-QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b) {
+QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b, TboutonsFaits* faits) {
   auto* boite = new QDialogButtonBox(b.sens, dialogue);
-  boite->addButton(b.ok, QDialogButtonBox::AcceptRole)->setObjectName(b.nomOK);
-  boite->addButton(b.abandon, QDialogButtonBox::RejectRole)->setObjectName(b.nomAbandon);
+  TboutonsFaits faitsIci;
+  TboutonsFaits& f = faits ? *faits : faitsIci;
+  f = {};
+  f.ok = boite->addButton(b.ok, QDialogButtonBox::AcceptRole);
+  f.ok->setObjectName(b.nomOK);
+  f.abandon = boite->addButton(b.abandon, QDialogButtonBox::RejectRole);
+  f.abandon->setObjectName(b.nomAbandon);
   if (b.surOK)
     QObject::connect(boite, &QDialogButtonBox::accepted, dialogue, b.surOK);
   else
@@ -18,7 +23,8 @@ QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b) 
   else
     QObject::connect(boite, &QDialogButtonBox::rejected, dialogue, &QDialog::reject);
   if (b.aide != 0 || b.surAide) {
-    boite->addButton(b.libelleAide, QDialogButtonBox::HelpRole)->setObjectName(b.nomAide);
+    f.aide = boite->addButton(b.libelleAide, QDialogButtonBox::HelpRole);
+    f.aide->setObjectName(b.nomAide);
     std::function<void()> aide = b.surAide ? b.surAide : [sujet = b.aide] { AfficheAide(sujet); };
     QObject::connect(boite, &QDialogButtonBox::helpRequested, dialogue, aide);
   }

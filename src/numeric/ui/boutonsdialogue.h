@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QPushButton;
 
 struct TBoutonsDialogue {
   // Help topic of the Aide button; 0 and no surAide: no Aide button.
@@ -27,5 +28,11 @@ struct TBoutonsDialogue {
   Qt::Orientation sens = Qt::Horizontal;
 };
 
-// The row, a child of the dialog, its buttons wired; the caller lays it out.
-QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b = {});
+// The buttons made, for a dialog that keeps them (aide null without help).
+struct TboutonsFaits {
+  QPushButton *ok = nullptr, *abandon = nullptr, *aide = nullptr;
+};
+
+// The row, a child of the dialog, its buttons wired (and handed to faits
+// when given); the caller lays it out.
+QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b = {}, TboutonsFaits* faits = nullptr);

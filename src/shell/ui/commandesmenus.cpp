@@ -56,10 +56,10 @@ namespace {
 
 constexpr const char* messageInstallation = "Effectuer l'installation de Korvanel pour accéder à ";
 
-// A child window by its object name, null when it does not exist.
-QMdiSubWindow* enfantNomme(QMdiArea* mdi, const char* nom) {
+// The child window that holds w, null when w is not in the area.
+QMdiSubWindow* sousFenetreDe(QMdiArea* mdi, const QWidget* w) {
   for (QMdiSubWindow* s : mdi->subWindowList())
-    if (s->widget() && s->widget()->objectName() == QLatin1String(nom)) return s;
+    if (s->widget() == w) return s;
   return nullptr;
 }
 
@@ -193,15 +193,16 @@ void TFKorvanelMain::ajouteVierge() {
   if (r.constantes) GrandeursOpen(true);
 }
 
-void TFKorvanelMain::rameneFenetre(const char* nom, bool maximise, bool restaure) {
-  if (QMdiSubWindow* s = enfantNomme(mdi_, nom)) {
+void TFKorvanelMain::rameneFenetre(QWidget* w, bool maximise, bool restaure) {
+  if (!w) return;
+  if (QMdiSubWindow* s = sousFenetreDe(mdi_, w)) {
     if (maximise)
       s->showMaximized();
     else if (restaure && s->isMinimized())
       s->showNormal();
     s->show();
     mdi_->setActiveSubWindow(s);
-  } else if (QWidget* w = findChild<QWidget*>(QLatin1String(nom), Qt::FindDirectChildrenOnly)) {
+  } else {
     // A window of its own (the board, picture, video and sound windows).
     if (maximise)
       w->showMaximized();
@@ -252,7 +253,7 @@ void TFKorvanelMain::PageAddClick() {
           if (TpanneauPointage* pointage = PanneauPointage(v))
             pointage->appliqueReperes(p.reperesVideo, MesuresDeLaPage(p));
       }
-      rameneFenetre("ffmpegForm", false, false);
+      rameneFenetre(fenetreVideo(), false, false);
       // Bringing a window back changes nothing in the document: its
       // transfer marks it modified when it adds a page.
       UpdateMenuItems();
@@ -260,8 +261,7 @@ void TFKorvanelMain::PageAddClick() {
     case TajoutPage::fenetre:
       // The picture, sound and board windows: made when the document was
       // reopened, then brought forward.
-      if (const QWidget* w = fenetreAjoutPage(ModeAcquisition))
-        rameneFenetre(w->objectName().toLatin1().constData(), a.maximise, a.restaure);
+      rameneFenetre(fenetreAjoutPage(ModeAcquisition), a.maximise, a.restaure);
       UpdateMenuItems();
       return;
   }

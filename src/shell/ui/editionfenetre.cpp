@@ -32,8 +32,7 @@ namespace {
 
 // The graph commands of an analysis window (its main graph's).
 TactionsGraphe* actionsGrapheDe(const QMdiSubWindow* s) {
-  return s && s->widget() ? s->widget()->findChild<TactionsGraphe*>(QStringLiteral("ActionsGraphe"), Qt::FindDirectChildrenOnly)
-                          : nullptr;
+  return s ? TactionsGraphe::Principal(s->widget()) : nullptr;
 }
 
 bool estEdition(QWidget* w) {

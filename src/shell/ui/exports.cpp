@@ -42,7 +42,7 @@ void OuvreConstantesUniv(QWidget* parent) {
   TConstanteUnivDlg d(parent);
   d.exec();
   if (FValeurs)
-    if (auto* l = FValeurs->findChild<QListWidget*>("ListConstanteUniv")) remplitConstantes(l);
+    if (QListWidget* l = FValeurs->listeConstantes()) remplitConstantes(l);
 }
 
 void TFKorvanelMain::creeExports() {
@@ -100,7 +100,7 @@ void AjouteOngletsExports(TFValeurs* f) {
     if (t->currentWidget() == formules) formules->AfficheMathML();
     else if (t->currentWidget() == python) python->Affiche();
   });
-  if (auto* l = f->findChild<QListWidget*>("ListConstanteUniv")) {
+  if (QListWidget* l = f->listeConstantes()) {
     remplitConstantes(l);
     // The comment and the definition go above the sheet's first line, whatever
     // the caret, and the sheet is compiled.

@@ -106,8 +106,8 @@ public:
   // editionfenetre.cpp, dispositionfenetre.cpp)
   // A page by the document's origin (the "&Nouvelle" items, PageAddBtn).
   void PageAddClick();
-  // Shows and raises the window named nom (an MDI child or a window of its own).
-  void rameneFenetre(const char* nom, bool maximise, bool restaure);
+  // Shows and raises the window (an MDI child or a window of its own).
+  void rameneFenetre(QWidget* fenetre, bool maximise, bool restaure);
   // The picture, sound or board window of a document of that origin, made
   // when missing (a reopened document has none yet).
   QWidget* fenetreAjoutPage(int mode);

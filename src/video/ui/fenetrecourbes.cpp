@@ -94,8 +94,10 @@ void TCourbesForm::AutoBtnClick() {
   fixeMesure(true);
   RemplitGrille();
   fixeStatut("Sélectionnez la couleur de la courbe");
+  if (messageCible_) messageCible_->close();
   auto* m = new QMessageBox(QMessageBox::NoIcon, "Mesures Auto.", "Sélectionnez la couleur de la courbe",
                             QMessageBox::Ok, this);
+  messageCible_ = m;
   m->setObjectName("MessageCible");
   m->setAttribute(Qt::WA_DeleteOnClose);
   m->setModal(false);
@@ -116,7 +118,7 @@ void TCourbesForm::finSuivi() {
   RazBtn->setEnabled(true);
   KorvanelBtn->setEnabled(true);
   CouleurCibleP->hide();
-  if (QWidget* m = findChild<QWidget*>("MessageCible")) m->close();
+  if (messageCible_) messageCible_->close();
   fixeStatut("Transférer vers Korvanel");
 }
 

@@ -3,11 +3,14 @@
 // (open, scale, picking by hand, automatic tracking, reset, undo, delete,
 // transfer, Python export). Its logic is TlectureCourbe's.
 #pragma once
+#include <QPointer>
+
 #include "video/lecturecourbe.h"
 #include "video/ui/fenetrelecture.h"
 
 class TEchelleBmpDlg;
 class QLabel;
+class QMessageBox;
 
 class TCourbesForm : public TLectureImageForm {
   Q_OBJECT
@@ -43,5 +46,7 @@ private:
   TlectureCourbe coeur_;
   TEchelleBmpDlg* dialogue_;
   QLabel* CouleurCibleP;
+  // "Sélectionnez la couleur de la courbe", shown while a target is chosen.
+  QPointer<QMessageBox> messageCible_;
   int penWidth_ = 0;
 };

@@ -82,6 +82,8 @@ class TffmpegForm : public QMainWindow {
   QTransform imageVersEcran() const;
   QWidget* zoneImage() const;
   QToolBar* barreOutils() const { return barre_; }
+  // The pointing panel (video/ui/pointagevideo.h), installed at creation.
+  TpanneauPointage* panneauPointage() const { return pointage_; }
   TstyleDrag modeSouris() const;
   int facteurLoupe() const;
   bool enLecture() const;

@@ -100,7 +100,7 @@ private:
 }  // namespace
 
 TpanneauPointage* PanneauPointage(TffmpegForm* f) {
-  return f ? f->findChild<TpanneauPointage*>(QStringLiteral("panneauPointage")) : nullptr;
+  return f ? f->panneauPointage() : nullptr;
 }
 
 TpanneauPointage* InstallePointage(TffmpegForm* f) {

@@ -940,6 +940,21 @@ private slots:
     }
     separateurDecimal = ',';
   }
+  // "Options" opens the dialog whose threshold of the harmonics is hinted
+  // "Niveau de validité".
+  void bulleNiveauValidite() {
+    document(1024, 1024, carre);
+    TFGrapheFFT& f = ouvre();
+    QString bulle, aide;
+    plusTard<TOptionsFFTDlg>([&](TOptionsFFTDlg* d) {
+      bulle = d->harmMinSE->toolTip();
+      aide = d->harmMinSE->statusTip();
+      d->reject();
+    });
+    f.action("OptionsBtn")->trigger();
+    QCOMPARE(bulle, QStringLiteral("Niveau de validité"));
+    QCOMPARE(aide, QStringLiteral("Les valeurs plus petites en sont pas tabulées"));
+  }
 };
 
 QTEST_MAIN(TestFenetreFourier)

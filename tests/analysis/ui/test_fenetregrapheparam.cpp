@@ -456,6 +456,24 @@ private slots:
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString::fromStdString(messageSyntaxeModele));
   }
+  // The panel's buttons: the short part of each hint is the tool tip, the
+  // long one the status bar's text.
+  void bullesDuPanneau() {
+    TfgrapheParam f;
+    const struct {
+      QPushButton* bouton;
+      const char *bulle, *aide;
+    } cas[] = {{f.AjusteBtn, "", "Ajustage automatique des paramètres(F3)"},
+               {f.MajBtn, "Mise à jour",
+                "Prise en compte des modifications du modèle (raccourci clavier F2 ou deux validations) (F2)"},
+               {f.ModeLinBtn, "Modélisation graphique",
+                "Modélisation à l'aide de la souris à partir de modèles prédéfinis"},
+               {f.PagesBtn, "Choix des pages", "Choix des pages"}};
+    for (const auto& c : cas) {
+      QCOMPARE(c.bouton->toolTip(), QString::fromUtf8(c.bulle));
+      QCOMPARE(c.bouton->statusTip(), QString::fromUtf8(c.aide));
+    }
+  }
 };
 
 QTEST_MAIN(TestFenetreGrapheParam)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -225,6 +227,26 @@ private slots:
       pos = p2 + m.size();
     }
     QCOMPARE(NomUtilisateur, std::string("Classe de 1re"));
+  }
+
+  // "Nombre de copies" shows with its spin box only when more than one copy
+  // is allowed, whatever the dialog's objects are called.
+  void nombreDeCopies() {
+    const int avant = MaxCopies;
+    const auto remet = qScopeGuard([avant] { MaxCopies = avant; });
+    for (const int maxi : {1, 3}) {
+      MaxCopies = maxi;
+      TPrintDlg d;
+      for (QObject* o : d.findChildren<QObject*>()) o->setObjectName(o->objectName() + QStringLiteral("_autre"));
+      d.show();
+      QCoreApplication::processEvents();
+      QLabel* libelle = nullptr;
+      for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Nombre de copies")) libelle = l;
+      QVERIFY(libelle);
+      QCOMPARE(libelle->isVisible(), maxi > 1);
+      QCOMPARE(d.findChild<QSpinBox*>()->isVisible(), maxi > 1);
+    }
   }
 
   // Each page printed with its own constants, whatever page was current

@@ -73,6 +73,21 @@ private slots:
     RazHooks();
   }
 
+  // The window's main set: its first not marked secondary, whatever the
+  // sets are called; none for a window without sets.
+  void principal() {
+    QCOMPARE(TactionsGraphe::Principal(fenetre_.get()), actions_);
+    QWidget autre;
+    QCOMPARE(TactionsGraphe::Principal(&autre), nullptr);
+    QCOMPARE(TactionsGraphe::Principal(nullptr), nullptr);
+    auto* second = new TactionsGraphe(autre, {});
+    auto* premier = new TactionsGraphe(autre, {});
+    second->fixeSecondaire();
+    second->setObjectName(QStringLiteral("ActionsGraphe"));
+    premier->setObjectName(QStringLiteral("Autres"));
+    QCOMPARE(TactionsGraphe::Principal(&autre), premier);
+  }
+
   // The picture's format follows the typed extension, whatever its case.
   void enregistreSelonExtension_data() {
     QTest::addColumn<QString>("nom");

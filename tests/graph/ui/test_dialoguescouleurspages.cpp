@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "graph/ui/selectpagedlg.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/ui/aide_modale.h"
 
 namespace {
 
@@ -56,6 +59,43 @@ private slots:
     d.exec();
     QCOMPARE(pages[2]->Active, page2Active);
     QCOMPARE(pages[1]->Active, true);
+  }
+
+  // Each page's entry is shown whole, short or long: the list is at least
+  // as wide as the check box and the text of its longest entry.
+  void listeAssezLarge() {
+    const std::string commentaires[] = {"", "L=5", "L=5 ; m=120 g ; essai du matin", std::string(44, 'W') + " fin",
+                                        "x"};
+    for (const std::string& c : commentaires) {
+      auto* p = new Tpage;
+      ++NbrePages;
+      p->Numero = NbrePages;
+      p->CommentaireP = c;
+      pages[static_cast<std::size_t>(NbrePages)] = p;
+    }
+    pageCourante = 1;
+    QStringList textes;
+    std::vector<int> largeurs;
+    int visible = 0;
+    bool defile = true;
+    plusTard<TSelectPageDlg>([&](TSelectPageDlg* d) {
+      QListWidget* l = d->PageListBox;
+      const int coche = l->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, l);
+      const int marge = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+      for (int i = 0; i < l->count(); ++i) {
+        textes << l->item(i)->text();
+        largeurs.push_back(coche + l->fontMetrics().horizontalAdvance(textes.back()) + 4 * marge);
+      }
+      visible = l->viewport()->width();
+      defile = l->horizontalScrollBar()->isVisible();
+      d->reject();
+    });
+    QVERIFY(!ChoixDesPages(nullptr, QStringLiteral("Choix des pages actives"), false));
+    QCOMPARE(textes.size(), 5);
+    QCOMPARE(textes[3], QString::fromStdString("4 : " + commentaires[3]));
+    for (std::size_t i = 0; i < largeurs.size(); ++i)
+      QVERIFY2(visible >= largeurs[i], qPrintable(QStringLiteral("%1 : %2 < %3").arg(textes[int(i)]).arg(visible).arg(largeurs[i])));
+    QVERIFY(!defile);
   }
 
   void couleurs_data() {

@@ -161,6 +161,26 @@ private slots:
     }
   }
 
+  // The box tells its help and yes buttons by their roles, whatever their
+  // object names.
+  void reponsesParRoles() {
+    NomFichierAide = "/opt/korvanel/Korvanel.html";
+    std::vector<int> sujets;
+    hooks().afficheAide = [&](int contexte) { sujets.push_back(contexte); };
+    auto renomme = [](const char* nom) {
+      return [nom](QMessageBox* boite) {
+        for (QAbstractButton* b : boite->buttons())
+          if (b->objectName() == QLatin1String(nom)) b->setObjectName(QStringLiteral("bouton"));
+      };
+    };
+    pressePlusTard(QStringLiteral("aide"), renomme("aide"));
+    presseQuand(QStringLiteral("oui"), [&] { return sujets.size() == 1; }, renomme("oui"));
+    QVERIFY(Confirmation("Continuer ?", 12));
+    QCOMPARE(sujets, std::vector<int>{12});
+    pressePlusTard(QStringLiteral("non"), renomme("non"));
+    QVERIFY(!Confirmation("Continuer ?", 12));
+  }
+
   void curseurRestaureApresLaBoite() {
     {
       TCurseurAttente attente;

@@ -57,9 +57,16 @@ private slots:
     };
     for (const Cas& c : cas) {
       QDialog d;
-      QDialogButtonBox* b = BoutonsDialogue(&d, c.b);
+      TboutonsFaits faits;
+      QDialogButtonBox* b = BoutonsDialogue(&d, c.b, &faits);
       QCOMPARE(b->parent(), &d);
       QCOMPARE(textes(b), c.attendus);
+      // The buttons made are handed back, each of its role.
+      QVERIFY(faits.ok && faits.abandon);
+      QCOMPARE(b->buttonRole(faits.ok), QDialogButtonBox::AcceptRole);
+      QCOMPARE(b->buttonRole(faits.abandon), QDialogButtonBox::RejectRole);
+      QCOMPARE(faits.aide != nullptr, c.attendus.size() == 3);
+      if (faits.aide) QCOMPARE(b->buttonRole(faits.aide), QDialogButtonBox::HelpRole);
     }
     QDialog d;
     QCOMPARE(BoutonsDialogue(&d, {.sens = Qt::Vertical})->orientation(), Qt::Vertical);

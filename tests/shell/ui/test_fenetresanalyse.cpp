@@ -275,6 +275,14 @@ private slots:
     copier->trigger();
     const QMimeData* d = QGuiApplication::clipboard()->mimeData();
     QVERIFY(d && d->hasFormat(QStringLiteral("image/png")));
+    // The same whatever the window's objects are called.
+    for (QObject* o : s->findChildren<QObject*>()) o->setObjectName(o->objectName() + QStringLiteral("_autre"));
+    fenetre_->MenuEditionClick();
+    QVERIFY(copier->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copier->trigger();
+    d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d && d->hasFormat(QStringLiteral("image/png")));
 
     // With the data and graph windows taking their room, the next windows
     // still open whole inside the area, wherever the placement puts them.

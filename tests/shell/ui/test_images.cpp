@@ -65,6 +65,11 @@ private slots:
     fenetre_->PageAddClick();
     QVERIFY(f->isVisible());
     QCOMPARE(NbrePages, 1);
+    // The window itself is brought back, whatever its object name.
+    f->hide();
+    f->setObjectName(QString());
+    fenetre_->PageAddClick();
+    QVERIFY(f->isVisible());
   }
 
   void chronophotographie() {

@@ -3,9 +3,11 @@
 // by clicks into the grid, undo, delete by a click, reset, the Python
 // export and the settings written at close; and the one place they part
 // here, how many points "Traiter" wants (three for a chronophotograph,
-// four for a curve).
+// four for a curve); and the curve window's automatic tracking message.
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -121,6 +123,37 @@ private slots:
 
   void chronophotographie() { parcours<TChronoForm>("Chronophoto", 3); }
   void courbes() { parcours<TCourbesForm>("CourbesBMP", 4); }
+
+  // "Mesures Auto.": the message asking for the curve's colour closes once
+  // the colour is picked on the curve, whatever the window's objects are
+  // called.
+  void suiviAutomatique() {
+    const QString nom = dossier_.filePath("courbe.png");
+    QImage im(400, 300, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    QPainter(&im).fillRect(0, 148, 400, 5, Qt::red);
+    QVERIFY(im.save(nom));
+    TCourbesForm f(nullptr);
+    f.montreDialogue = [](auto&) { return true; };
+    f.choixImage = [nom](const QString&, int&) { return nom; };
+    f.resize(1000, 700);
+    f.show();
+    f.FileBtn->click();
+    QVERIFY(f.coeur().ImageChargee());
+    auto messages = [&f] {
+      int n = 0;
+      for (QMessageBox* m : f.findChildren<QMessageBox*>())
+        if (m->isVisible()) ++n;
+      return n;
+    };
+    f.AutoBtn->click();
+    QCOMPARE(messages(), 1);
+    for (QObject* o : f.findChildren<QObject*>()) o->setObjectName(o->objectName() + QStringLiteral("_autre"));
+    const double z = f.coeur().Affichage().pasZoom;
+    clique(f, QPoint(int(std::lround(200 * z)), int(std::lround(150 * z))));
+    QVERIFY(f.coeur().NbrePoints() > 0);
+    QCOMPARE(messages(), 0);
+  }
 };
 
 QTEST_MAIN(TestFenetreLecture)
