@@ -455,9 +455,12 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     }
   } else {
     oublieGarde();
-    // The animation and placement of the document that went are not the
-    // next one's (the end of its reading applies what it holds).
-    etat = TetatFenetreGraphe();
+    // What the document that went carried for its graphs (scales,
+    // graduations, slots, options, animation, placement) is not the next
+    // one's: the next starts from a fresh window's settings, and the end of
+    // its reading applies what it holds.
+    TreglagesDocument neuf;
+    echangeReglages(neuf);
   }
   majFichierEnCours = true;
   configCharge = false;

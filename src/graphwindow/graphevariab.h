@@ -397,6 +397,8 @@ private:
   };
   std::unique_ptr<TreglagesDocument> gardeNouveau_;
   void echangeReglages(TreglagesDocument& r);
+  // The settings of graph g that belong to its document, exchanged with t.
+  static void echangeGraphe(TgrapheKor& g, TreglagesDocument::Tgraphe& t);
   // Runs ecrit with the settings of the document kept aside in place: they
   // are the ones written while their replacement is read.
   void avecReglagesGardes(const std::function<void()>& ecrit);
