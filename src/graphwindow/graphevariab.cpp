@@ -328,7 +328,8 @@ bool TgrapheVariab::PreparePeinture(int i) {
     }
     SetCoordonnee(i);
     if (g.useDefaut || g.useZoom) {
-      g.monde[0].defini = true;
+      // A freed abscissa under imposed ordinates is searched again.
+      g.monde[0].defini = g.useDefautX || g.useZoom;
       for (int s = 1; s <= g.NbreOrdonnee; ++s)
         g.monde[static_cast<std::size_t>(g.coordonnee[static_cast<std::size_t>(s)].iMondeC)].defini = true;
     }

@@ -8,6 +8,7 @@
 // whichever way its document came.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -334,31 +335,66 @@ private slots:
                                      precedent.join(" | ")));
   }
 
-  // The keyboard dialog's 0..90 set on the angles i and r, then sin r
-  // drawn instead of r with the Coordonnées dialog: the ordinates go back
-  // to automatic scaling and show their data, not one pixel of 0..90.
+  // The keyboard dialog's 0..90 set on the angles i and r, then other
+  // quantities drawn: sin r instead of r (Coordonnées dialog, or a click on
+  // the sr button then on the r button), or sin i along the abscissa (the
+  // abscissa list, by its keys). The axes of the new quantities go back to
+  // automatic scaling and show their data, not one pixel of 0..90.
+  void echelleManuelleAuxGrandeurs_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* voie : {"coordonnées", "boutons", "liste des abscisses"}) QTest::newRow(voie) << QString(voie);
+  }
   void echelleManuelleAuxGrandeurs() {
+    QFETCH(QString, voie);
     ecrit("mesures.csv", "i;r;si;sr\n10;7;0,17;0,12\n30;22;0,5;0,37\n50;35;0,77;0,57\n70;45;0,94;0,71\n");
-    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
-    QCoreApplication::processEvents();
-    QVERIFY(graphe());
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.csv")));
+    QTRY_VERIFY(graphe() && NbrePages == 1);
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
-    axes();
+    QTRY_VERIFY(axes().size() > 1 && graphe()->coeur().G(1).grapheOK);
     TgrapheVariab& c = graphe()->coeur();
     TgrapheKor& g = c.G(1);
     QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QString("r"));
     echelleManuelle(0, 90);
-    QVERIFY2(g.monde[1].maxi >= 90, qPrintable(axes().join(" | ")));
-    TcoordonneesPhys d;
-    QVERIFY(c.PrepareCoordonnees(d));
-    d.FormActivate();
-    d.ChoixY(d.ListeVar.IndexOf("sr"));
-    d.OKBtnClick();
-    c.AppliqueCoordonnees(d);
-    axes();
-    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QString("sr"));
-    QVERIFY(!g.useDefaut);
-    QVERIFY2(g.monde[1].maxi < 2, qPrintable(axes().join(" | ")));
+    QVERIFY2(g.monde[1].maxi >= 90 && g.monde[0].maxi >= 90, qPrintable(axes().join(" | ")));
+    const auto bouton = [this](const char* nom) {
+      return graphe()->findChild<QToolButton*>(QStringLiteral("BoutonGrandeur%1").arg(IndexNom(nom)));
+    };
+    if (voie == "coordonnées") {
+      TcoordonneesPhys d;
+      QVERIFY(c.PrepareCoordonnees(d));
+      d.FormActivate();
+      d.ChoixY(d.ListeVar.IndexOf("sr"));
+      d.OKBtnClick();
+      c.AppliqueCoordonnees(d);
+    } else if (voie == "boutons") {
+      for (const char* nom : {"sr", "r"}) {
+        QToolButton* b = bouton(nom);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        axes();
+      }
+    } else {
+      auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
+      QVERIFY(liste);
+      liste->setFocus();
+      for (int k = 0; k < liste->count() && liste->currentText() != "si"; ++k) QTest::keyClick(liste, Qt::Key_Down);
+      QCOMPARE(liste->currentText(), QString("si"));
+    }
+    const QString vu = axes().join(" | ");
+    if (voie == "liste des abscisses") {
+      // sin i along the abscissa: its scale is free, the ordinates keep
+      // their quantity and their scale.
+      QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QString("si"));
+      QVERIFY(!g.useDefautX);
+      QVERIFY2(g.monde[0].mini >= 0 && g.monde[0].maxi < 2, qPrintable(vu));
+      QVERIFY(g.useDefaut);
+      QVERIFY2(g.monde[1].maxi >= 90, qPrintable(vu));
+    } else {
+      // r is no longer drawn; the sines are, spread over world 1.
+      for (int k = 1; k <= g.NbreOrdonnee; ++k) QVERIFY2(g.coordonnee[static_cast<std::size_t>(k)].nomY != "r", qPrintable(vu));
+      QVERIFY(!g.useDefaut);
+      QVERIFY2(g.monde[1].mini >= 0 && g.monde[1].maxi < 2, qPrintable(vu));
+    }
   }
 };
 
