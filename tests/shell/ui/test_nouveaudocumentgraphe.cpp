@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,6 +27,8 @@
 #include "graph/coordonneesgraphe.h"
 #include "graph/echellemanuelle.h"
 #include "graph/ui/aide_dialogues.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/newclavierdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
@@ -197,7 +201,7 @@ private slots:
     for (const auto& [genre, nom] : gabarits)
       for (bool log : {false, true})
         for (const char* voie : {"tableau", "tableau sur un document", "tableau après un document polaire",
-                                 "kw3", "kxml"})
+                                 "clavier après un document", "kw3", "kxml"})
           if (genre == mgPasseBande || (log ? voie[1] == 'x' : voie[0] == 't'))
           QTest::newRow(qPrintable(QString("%1 %2 %3").arg(nom, log ? "log" : "lin", voie)))
               << static_cast<int>(genre) << log << QString(voie);
@@ -227,7 +231,37 @@ private slots:
       QTRY_VERIFY(graphe() && NbrePages == 1);
       axes();
     }
-    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.csv")));
+    if (voie.startsWith("clavier")) {
+      // Nouveau > Clavier with f (Hz) and U (V), the values typed key by
+      // key from the first cell, Tab after each.
+      ModifFichier = false;
+      plusTard<TNewClavierDlg>([](TNewClavierDlg* d) {
+        const char* cellules[2][2] = {{"f", "Hz"}, {"U", "V"}};
+        for (int r = 0; r < 2; ++r)
+          for (int k = 0; k < 2; ++k) d->GridVariab->setItem(r, k, new QTableWidgetItem(cellules[r][k]));
+        d->accept();
+      });
+      fenetre_->action("NewClavierItem")->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(FValeurs && NbrePages == 1 && NbreVariab == 2, 30000);
+      fenetre_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+      QTableView* grille = FValeurs->grilleVariab();
+      QTRY_VERIFY_WITH_TIMEOUT(grille->isVisible(), 30000);
+      const QModelIndex premiere = grille->model()->index(0, 0);
+      QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(premiere).center());
+      QTRY_VERIFY_WITH_TIMEOUT(grille->hasFocus(), 30000);
+      for (double v : f)
+        for (double u : {v, vrai(v)}) {
+          QWidget* w = QApplication::focusWidget();
+          QVERIFY(w);
+          QTest::keyClicks(w, QString::number(u, 'g', 12).replace('.', ','));
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          QCoreApplication::processEvents();
+        }
+      QTRY_COMPARE(pages[1]->nmes(), static_cast<int>(f.size()));
+    } else {
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.csv")));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(graphe() && NbrePages == 1 && NbreVariab == 2, 30000);
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
     QTRY_VERIFY(axes().size() > 1 && graphe()->coeur().G(1).grapheOK);
