@@ -548,6 +548,21 @@ void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe)
   const bool legende = (m == 1 || m == 2) && g.courbes.size() > 1 && !g.superposePage && c &&
                        c->trace.test(trPoint) &&
                        !(TraceIncertitude && (!c->incertY.empty() || !c->incertX.empty()));
+  // The whole title stays inside the window: an axis at its edge (axes
+  // through zero over values of one sign) moves it back in.
+  {
+    int largeurTitre = (static_cast<int>(morceaux.size()) - 1) * g.LargCarac;
+    for (const auto& [texte, italique] : morceaux) {
+      g.canvas->setItalique(italique);
+      largeurTitre += g.canvas->TailleTexte(texte).x;
+    }
+    g.canvas->setItalique(false);
+    if (legende) largeurTitre += 2 * g.LargCarac;
+    const TRect& F = g.LimiteFenetre;
+    const int gauche = F.Left + g.Marge, droite = F.Right - g.Marge;
+    if (versGauche && w.xTitre - largeurTitre < gauche) w.xTitre = std::min(droite, gauche + largeurTitre);
+    if (!versGauche && w.xTitre + largeurTitre > droite) w.xTitre = std::max(gauche, droite - largeurTitre);
+  }
   const int xDebut = w.xTitre;
   g.createHatchBrush(bsClear, clWindow);
   g.CreatePenFin(psSolid, couleur);

@@ -362,6 +362,10 @@ void TgrapheKor::ChercheMonde() {
           grapheOK = wm.Trouve(c.valY.vecteur(), uy, c.DebutC, c.finC);
         }
         if (c.trace.test(trStat)) wm.maxi *= 1.1;
+      } else if (!useDefautX && !polaire) {
+        // Imposed ordinates over a free abscissa (another quantity runs
+        // along it): the abscissa fits its values.
+        monde[0].Trouve(c.valX.vecteur(), ux, c.DebutC, c.finC);
       }
       wm.defini = true;
       monde[0].defini = true;

@@ -57,7 +57,7 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
     g.Dessins.clear();
     g.DessinCourant = nullptr;
   }
-  LibereEchelleAutresGrandeurs(g, avant);
+  LibereEchelle(indexGrCourant, avant);
   if (rappels.redessine) rappels.redessine(indexGrCourant);
   if (indexGrCourant == 2 || indexGrCourant == 3) {
     G(1).PasPoint = g.PasPoint;

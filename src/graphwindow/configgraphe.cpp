@@ -280,47 +280,57 @@ TparamAnimation& paramAnime(int i) {
 
 // ---- What is kept aside at a new document ------------------------------------------------
 
-TgrapheVariab::TreglagesDocument::TreglagesDocument() = default;
+void TgrapheVariab::echangeGraphe(TgrapheKor& g, TreglagesDocument::Tgraphe& t) {
+  using std::swap;
+  swap(g.coordonnee, t.coordonnee);
+  swap(g.NbreOrdonnee, t.NbreOrdonnee);
+  swap(g.OptionGraphe, t.OptionGraphe);
+  swap(g.OptionModele, t.OptionModele);
+  for (std::size_t m = 0; m < NbreMondes; ++m) {
+    Tmonde& w = g.monde[m];
+    auto& v = t.monde[m];
+    swap(w.Graduation, v.Graduation);
+    swap(w.zeroInclus, v.zeroInclus);
+    swap(w.axeInverse, v.axeInverse);
+    swap(w.defini, v.defini);
+    swap(w.minDefaut, v.minDefaut);
+    swap(w.maxDefaut, v.maxDefaut);
+    swap(w.mini, v.mini);
+    swap(w.maxi, v.maxi);
+    swap(w.deltaAxe, v.deltaAxe);
+    swap(w.Nticks, v.Nticks);
+  }
+  swap(g.Dessins, t.Dessins);
+  g.DessinCourant = nullptr;
+  swap(g.superposePage, t.superposePage);
+  swap(g.useDefaut, t.useDefaut);
+  swap(g.useDefautX, t.useDefautX);
+  swap(g.useZoom, t.useZoom);
+  swap(g.AutoTick, t.AutoTick);
+  swap(g.FilDeFer, t.FilDeFer);
+  swap(g.identificationPages, t.identificationPages);
+  swap(g.PasPoint, t.PasPoint);
+  swap(g.indicateur, t.indicateur);
+  swap(g.zeroPolaire, t.zeroPolaire);
+  swap(g.CurseurOsc, t.CurseurOsc);
+  swap(g.optionCurseur, t.optionCurseur);
+}
+
+// A document's graphs start from a fresh window's: their own defaults (model
+// curves sampled over the axis, automatic scales, linear graduations) and
+// the program's options the user set (OptionGrapheDefaut, the slots'
+// colours and marks).
+TgrapheVariab::TreglagesDocument::TreglagesDocument() {
+  for (std::size_t i = 1; i <= 3; ++i) {
+    TgrapheKor neuf;
+    echangeGraphe(neuf, graphes[i]);
+  }
+}
 TgrapheVariab::TreglagesDocument::~TreglagesDocument() = default;
 
 void TgrapheVariab::echangeReglages(TreglagesDocument& r) {
   using std::swap;
-  for (int i = 1; i <= 3; ++i) {
-    TgrapheKor& g = G(i);
-    TreglagesDocument::Tgraphe& t = r.graphes[static_cast<std::size_t>(i)];
-    swap(g.coordonnee, t.coordonnee);
-    swap(g.NbreOrdonnee, t.NbreOrdonnee);
-    swap(g.OptionGraphe, t.OptionGraphe);
-    swap(g.OptionModele, t.OptionModele);
-    for (std::size_t m = 0; m < NbreMondes; ++m) {
-      Tmonde& w = g.monde[m];
-      auto& v = t.monde[m];
-      swap(w.Graduation, v.Graduation);
-      swap(w.zeroInclus, v.zeroInclus);
-      swap(w.axeInverse, v.axeInverse);
-      swap(w.defini, v.defini);
-      swap(w.minDefaut, v.minDefaut);
-      swap(w.maxDefaut, v.maxDefaut);
-      swap(w.mini, v.mini);
-      swap(w.maxi, v.maxi);
-      swap(w.deltaAxe, v.deltaAxe);
-      swap(w.Nticks, v.Nticks);
-    }
-    swap(g.Dessins, t.Dessins);
-    g.DessinCourant = nullptr;
-    swap(g.superposePage, t.superposePage);
-    swap(g.useDefaut, t.useDefaut);
-    swap(g.useDefautX, t.useDefautX);
-    swap(g.useZoom, t.useZoom);
-    swap(g.AutoTick, t.AutoTick);
-    swap(g.FilDeFer, t.FilDeFer);
-    swap(g.identificationPages, t.identificationPages);
-    swap(g.PasPoint, t.PasPoint);
-    swap(g.indicateur, t.indicateur);
-    swap(g.zeroPolaire, t.zeroPolaire);
-    swap(g.CurseurOsc, t.CurseurOsc);
-    swap(g.optionCurseur, t.optionCurseur);
-  }
+  for (int i = 1; i <= 3; ++i) echangeGraphe(G(i), r.graphes[static_cast<std::size_t>(i)]);
   swap(nbreGraphe, r.nbreGraphe);
   swap(residusItem, r.residusItem);
   swap(Curseur, r.Curseur);

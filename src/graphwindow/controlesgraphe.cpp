@@ -105,7 +105,7 @@ void TgrapheVariab::ClicGrandeur(int q, bool droit) {
       break;
     }
   }
-  LibereEchelleAutresGrandeurs(g, avant);
+  LibereEchelle(indexGrCourant, avant);
   g.modif.set(gmXY);
   if (rappels.redessine) rappels.redessine(indexGrCourant);
 }
@@ -121,7 +121,7 @@ void TgrapheVariab::ChoixAbscisse(const std::string& nom) {
     c.codeX = code;
     c.nomX = nom;
   }
-  LibereEchelleAutresGrandeurs(g, avant);
+  LibereEchelle(1, avant);
   g.modif.set(gmXY);
   if (rappels.redessine) rappels.redessine(1);
 }

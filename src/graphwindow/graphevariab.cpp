@@ -16,6 +16,7 @@
 #include "document/pagecourante.h"
 #include "graph/annotations.h"
 #include "graph/couleursdefaut.h"
+#include "graph/echellemanuelle.h"
 #include "graph/latexgraphe.h"
 #include "graph/selectionpages.h"
 #include "graph/stylesgraphe.h"
@@ -328,7 +329,10 @@ bool TgrapheVariab::PreparePeinture(int i) {
     }
     SetCoordonnee(i);
     if (g.useDefaut || g.useZoom) {
-      g.monde[0].defini = true;
+      // A freed abscissa under imposed ordinates is searched again.
+      bool& liberee = abscisseLiberee[static_cast<std::size_t>(i)];
+      g.monde[0].defini = !liberee || g.useDefautX || g.useZoom;
+      liberee = false;
       for (int s = 1; s <= g.NbreOrdonnee; ++s)
         g.monde[static_cast<std::size_t>(g.coordonnee[static_cast<std::size_t>(s)].iMondeC)].defini = true;
     }
@@ -344,6 +348,13 @@ bool TgrapheVariab::PreparePeinture(int i) {
       (g.modif.test(gmPage) && pc && pc->ModeleCalcule))
     MajCourbesModele(i);
   return g.grapheOK;
+}
+
+void TgrapheVariab::LibereEchelle(int i, const TListeY& avant) {
+  TgrapheKor& g = G(i);
+  const bool imposeeX = g.useDefautX;
+  LibereEchelleAutresGrandeurs(g, avant);
+  if (imposeeX && !g.useDefautX && g.useDefaut) abscisseLiberee[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)] = true;
 }
 
 void TgrapheVariab::AvantDessin(int i) {
@@ -455,9 +466,12 @@ void TgrapheVariab::nouveauDocument(bool garder) {
     }
   } else {
     oublieGarde();
-    // The animation and placement of the document that went are not the
-    // next one's (the end of its reading applies what it holds).
-    etat = TetatFenetreGraphe();
+    // What the document that went carried for its graphs (scales,
+    // graduations, slots, options, animation, placement) is not the next
+    // one's: the next starts from a fresh window's settings, and the end of
+    // its reading applies what it holds.
+    TreglagesDocument neuf;
+    echangeReglages(neuf);
   }
   majFichierEnCours = true;
   configCharge = false;

@@ -226,6 +226,11 @@ public:
   // messages to show once, after the paint (never from inside it).
   std::vector<std::string> ApresPeinture(int i);
   bool residuIndisponible = false;
+  // Graph i's abscissa freed from a manual scale (another quantity runs
+  // along it) while its ordinates stay imposed: searched at the next paint.
+  std::array<bool, 4> abscisseLiberee{};
+  // LibereEchelleAutresGrandeurs on graph i, noting a freed abscissa.
+  void LibereEchelle(int i, const TListeY& avant);
 
   // The visible, built graphs added to a LaTeX export, graph i's data side
   // files suffixed with the digit i; false at the first failure.
@@ -397,6 +402,8 @@ private:
   };
   std::unique_ptr<TreglagesDocument> gardeNouveau_;
   void echangeReglages(TreglagesDocument& r);
+  // The settings of graph g that belong to its document, exchanged with t.
+  static void echangeGraphe(TgrapheKor& g, TreglagesDocument::Tgraphe& t);
   // Runs ecrit with the settings of the document kept aside in place: they
   // are the ones written while their replacement is read.
   void avecReglagesGardes(const std::function<void()>& ecrit);

@@ -64,6 +64,22 @@ Tgrandeur* grandeur(std::vector<std::unique_ptr<Tgrandeur>>& liste, const char* 
   return g;
 }
 
+// A painter surface that also notes each text written and its rectangle.
+class TsurfaceNotee : public TsurfacePainter {
+public:
+  using TsurfacePainter::TsurfacePainter;
+  struct Texte {
+    std::string texte;
+    TRect rect;
+  };
+  std::vector<Texte> textes;
+  void EcritTexte(int x, int y, std::string_view texte) override {
+    const TPoint t = TailleTexte(texte);
+    textes.push_back({std::string(texte), TRect{x, y, x + t.x, y + t.y}});
+    TsurfacePainter::EcritTexte(x, y, texte);
+  }
+};
+
 }  // namespace
 
 class TestPeintureGraphe : public QObject {
@@ -322,6 +338,68 @@ private slots:
   // line break, then its values: the painter keeps the break ("L = 0,5 mL"
   // then "L=500 mm", never "L = 0,5 mL=500 mm" read as millilitres), and
   // still wraps each paragraph.
+  // Negative ticks on both axes, painted with the program's font
+  // (proportional), the axes at the edges or through zero ("zéro gradué"):
+  // every label lies whole inside the widget, its minus included, whatever
+  // the range and the width.
+  void libellesNegatifsEntiers_data() {
+    QTest::addColumn<double>("mini");
+    QTest::addColumn<double>("maxi");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("zeroGradue");
+    const std::pair<double, double> plages[] = {{-1500, 1500}, {-1.5e3, -200}, {-0.0015, 0.0015}, {-123456, 789}};
+    for (const auto& [mini, maxi] : plages)
+      for (int largeur : {220, 500, 1200})
+        for (bool zero : {false, true})
+          QTest::newRow(qPrintable(QString("%1..%2 sur %3%4").arg(mini).arg(maxi).arg(largeur).arg(zero ? " zéro gradué" : "")))
+              << mini << maxi << largeur << zero;
+  }
+  void libellesNegatifsEntiers() {
+    QFETCH(double, mini);
+    QFETCH(double, maxi);
+    QFETCH(int, largeur);
+    QFETCH(bool, zeroGradue);
+    TVecteur x, y;
+    for (int k = 0; k <= 10; ++k) {
+      x.push_back(mini + (maxi - mini) * k / 10);
+      y.push_back(mini + (maxi - mini) * (10 - k) / 10);
+    }
+    TgrapheKor g;
+    g.OptionGraphe.reset();
+    g.OptionGraphe.set(OgZeroGradue, zeroGradue);
+    TCourbe* c = g.AjouteCourbe(x, y, 1, 11, t, U, 1);
+    c->trace.reset();
+    c->trace.set(trLigne);
+    const int hauteur = 400;
+    QImage im(largeur, hauteur, QImage::Format_RGB888);
+    im.fill(Qt::white);
+    std::vector<TsurfaceNotee::Texte> textes;
+    {
+      QPainter p(&im);
+      p.setFont(QFont(QString::fromStdString(NomFonteGraphe)));
+      TsurfaceNotee s(p);
+      g.canvas = &s;
+      g.LimiteFenetre = TRect{0, 0, largeur, hauteur};
+      DessineGraphe(g);
+      g.canvas = nullptr;
+      textes = s.textes;
+    }
+    QVERIFY(g.grapheOK);
+    int negatifs = 0;
+    for (const auto& t : textes) {
+      QVERIFY2(t.rect.Left >= 0 && t.rect.Right <= largeur && t.rect.Top >= 0 && t.rect.Bottom <= hauteur,
+               qPrintable(QString("« %1 » peint en [%2 ; %3] x [%4 ; %5]")
+                              .arg(QString::fromStdString(t.texte))
+                              .arg(t.rect.Left)
+                              .arg(t.rect.Right)
+                              .arg(t.rect.Top)
+                              .arg(t.rect.Bottom)));
+      if (!t.texte.empty() && (t.texte[0] == '-' || t.texte.rfind("\u2212", 0) == 0)) ++negatifs;
+    }
+    // The lowest ticks' labels carry their minus.
+    QVERIFY2(negatifs >= 2, qPrintable(QString::number(textes.size())));
+  }
+
   void sautsDeLigneDuTexte() {
     QFont fonte(QString::fromStdString(NomFonteGraphe));
     fonte.setPixelSize(14);

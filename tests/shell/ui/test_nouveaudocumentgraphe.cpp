@@ -3,12 +3,23 @@
 // document (File > Open of a table, Nouveau > Clavier) shows the graph's
 // axes (graduation kind, limits, automatic or imposed) as a fresh main
 // window shows them for the same file; and a manual scale belongs to the
-// quantities it was set for.
+// quantities it was set for. A model is drawn on a fine grid of the axis
+// (a geometric one on a log axis), not through the data points only,
+// whichever way its document came.
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "document/repertoire.h"
@@ -16,8 +27,15 @@
 #include "graph/coordonneesgraphe.h"
 #include "graph/echellemanuelle.h"
 #include "graph/ui/aide_dialogues.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/newclavierdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "document/page.h"
+#include "modelling/modelespredefinis.h"
+#include "modelling/ui/choixmodeledlg.h"
+#include "numeric/ui/aide_modale.h"
 #include "docfiles/ecritkw3.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -62,10 +80,18 @@ class TestNouveauDocumentGraphe : public QObject {
   QStringList axes() {
     QCoreApplication::processEvents();
     TFgrapheVariab* f = graphe();
-    if (!f) return {"pas de graphe"};
+    if (!f || !f->isVisible()) return {"pas de graphe"};
     f->vue(1).repaint();
     const TgrapheKor& g = f->coeur().G(1);
-    QStringList r{QString("imposée Y %1 X %2 zoom %3").arg(g.useDefaut).arg(g.useDefautX).arg(g.useZoom)};
+    // Nothing drawn (Nouveau > Simulation before its quantities): a fresh
+    // start shows no graph either.
+    if (!g.grapheOK && NbreVariab < 2) return {"pas de graphe"};
+    QStringList r{QString("imposée Y %1 X %2 zoom %3").arg(g.useDefaut).arg(g.useDefautX).arg(g.useZoom),
+                  QString("options graphe %1 modèle %2 outil %3 graphes %4")
+                      .arg(g.OptionGraphe.to_ulong())
+                      .arg(g.OptionModele.to_ulong())
+                      .arg(int(f->coeur().Curseur))
+                      .arg(int(f->coeur().nbreGraphe))};
     for (std::size_t m = 0; m < 4; ++m) {
       const Tmonde& w = g.monde[m];
       r << QString("monde %1 : graduation %2").arg(m).arg(int(w.Graduation));
@@ -92,6 +118,46 @@ class TestNouveauDocumentGraphe : public QObject {
     QVERIFY(c.G(1).useDefaut && c.G(1).useDefautX);
   }
 
+  // Graph 1's abscissa given the graduation item (0 linear, 1 log.) in the
+  // Coordonnées dialog.
+  void graduationAbscisse(int item) {
+    TgrapheVariab& c = graphe()->coeur();
+    TcoordonneesPhys d;
+    QVERIFY(c.PrepareCoordonnees(d));
+    d.FormActivate();
+    d.GraduationXChange(item);
+    d.OKBtnClick();
+    c.AppliqueCoordonnees(d);
+    axes();
+  }
+
+  // Model 1 from the template genre, chosen in the models dialog
+  // ("Modèles" > "Autres…", a double click on its button), then fitted.
+  void modelePredefini(TgenreModeleGr genre) {
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    QAction* autres = f->findChild<QAction*>(QStringLiteral("ModeleGrAutres"));
+    QVERIFY(autres);
+    plusTard<TChoixModeleDlg>([genre](TChoixModeleDlg* d) {
+      QToolButton* b = d->boutons.at(genre);
+      QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(b, &e);
+    });
+    autres->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
+    f->panneau().ajusteBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(pages[1] && pages[1]->ModeleCalcule, 30000);
+  }
+
+  // The drawn curve of model 1 on graph 1 (nullptr when none).
+  const TCourbe* courbeModele() {
+    axes();
+    for (const auto& k : graphe()->coeur().G(1).courbes)
+      if (!k->CourbeExp && k->IndexBande == 0 && k->IndexModele == 1) return k.get();
+    return nullptr;
+  }
+
   // The way to the new document: File > Open of nouveau.csv or a menu
   // command, its dialogs answered.
   void vaAuNouveau(const QString& voie) {
@@ -102,16 +168,158 @@ class TestNouveauDocumentGraphe : public QObject {
     QCOMPARE(NbrePages >= 1 || voie == "NewClavierItem", true);
   }
 
+  // A rectangle drawn with the zoom tool over the middle of graph 1.
+  void zoom() {
+    graphe()->SetCurseur(curZoomAv);
+    TvueGraphe& v = graphe()->vue(1);
+    const TRect& z = graphe()->coeur().G(1).LimiteCourbe;
+    const QPoint a((3 * z.Left + z.Right) / 4, (3 * z.Top + z.Bottom) / 4);
+    const QPoint b((z.Left + 3 * z.Right) / 4, (z.Top + 3 * z.Bottom) / 4);
+    QTest::mousePress(&v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&v, b);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, b);
+    QCoreApplication::processEvents();
+    axes();
+    QVERIFY(graphe()->coeur().G(1).useZoom);
+  }
+
 private slots:
   void init() { demarre(); }
   void cleanup() { arrete(); }
+
+  // A template's curve over a few measured abscissas (100 Hz to 8 kHz,
+  // uneven): drawn on a fine grid of the axis and on the model, on a linear
+  // and a log abscissa, whichever way the document came: a table opened in
+  // a fresh window, opened over another document, saved and opened again
+  // in .kw3 and .kxml. The reference is the truth the data were made from.
+  void modeleSurGrilleFine_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<bool>("logarithme");
+    QTest::addColumn<QString>("voie");
+    const std::pair<TgenreModeleGr, const char*> gabarits[] = {
+        {mgPasseBande, "passe-bande"}, {mgGauss, "gauss"}, {mgLorentz, "lorentz"}};
+    for (const auto& [genre, nom] : gabarits)
+      for (bool log : {false, true})
+        for (const char* voie : {"tableau", "tableau sur un document", "tableau après un document polaire",
+                                 "clavier après un document", "kw3", "kxml"})
+          if (genre == mgPasseBande || (log ? voie[1] == 'x' : voie[0] == 't'))
+          QTest::newRow(qPrintable(QString("%1 %2 %3").arg(nom, log ? "log" : "lin", voie)))
+              << static_cast<int>(genre) << log << QString(voie);
+  }
+  void modeleSurGrilleFine() {
+    QFETCH(int, genre);
+    QFETCH(bool, logarithme);
+    QFETCH(QString, voie);
+    // The truth of each template's data.
+    std::function<double(double)> vrai;
+    switch (genre) {
+      case mgPasseBande:
+        vrai = [](double f) { return 5 / std::sqrt(1 + 9 * std::pow(f / 1100 - 1100 / f, 2)); };
+        break;
+      case mgGauss: vrai = [](double f) { return 2 * std::exp(-std::pow((f - 1500) / 700, 2) / 2); }; break;
+      default: vrai = [](double f) { return 4e6 / (std::pow(f - 1200, 2) + 400 * 400); }; break;
+    }
+    const std::vector<double> f{100, 200, 400, 600, 800, 1000, 1200, 1500, 2000, 2500, 4000, 8000};
+    QByteArray texte = "f;U\n";
+    for (double x : f) texte += QString("%1;%2\n").arg(x).arg(vrai(x), 0, 'g', 15).replace('.', ',').toUtf8();
+    ecrit("mesures.csv", texte);
+    ecrit("autre.csv", "t;x\n0;1\n1;3\n2;2\n");
+    // An orbit: drawn in polar coordinates, with its own model options.
+    ecrit("polaire.csv", "Longitude;Distance\n0;1\n90;1,2\n180;1,5\n270;1,2\n");
+    if (voie != "tableau") {
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(voie.endsWith("polaire") ? "polaire.csv" : "autre.csv")));
+      QTRY_VERIFY(graphe() && NbrePages == 1);
+      axes();
+    }
+    if (voie.startsWith("clavier")) {
+      // Nouveau > Clavier with f (Hz) and U (V), the values typed key by
+      // key from the first cell, Tab after each.
+      ModifFichier = false;
+      plusTard<TNewClavierDlg>([](TNewClavierDlg* d) {
+        const char* cellules[2][2] = {{"f", "Hz"}, {"U", "V"}};
+        for (int r = 0; r < 2; ++r)
+          for (int k = 0; k < 2; ++k) d->GridVariab->setItem(r, k, new QTableWidgetItem(cellules[r][k]));
+        d->accept();
+      });
+      fenetre_->action("NewClavierItem")->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(FValeurs && NbrePages == 1 && NbreVariab == 2, 30000);
+      fenetre_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+      QTableView* grille = FValeurs->grilleVariab();
+      QTRY_VERIFY_WITH_TIMEOUT(grille->isVisible(), 30000);
+      const QModelIndex premiere = grille->model()->index(0, 0);
+      QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(premiere).center());
+      QTRY_VERIFY_WITH_TIMEOUT(grille->hasFocus(), 30000);
+      for (double v : f)
+        for (double u : {v, vrai(v)}) {
+          QWidget* w = QApplication::focusWidget();
+          QVERIFY(w);
+          QTest::keyClicks(w, QString::number(u, 'g', 12).replace('.', ','));
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          QCoreApplication::processEvents();
+        }
+      QTRY_COMPARE(pages[1]->nmes(), static_cast<int>(f.size()));
+    } else {
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.csv")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(graphe() && NbrePages == 1 && NbreVariab == 2, 30000);
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    QTRY_VERIFY(axes().size() > 1 && graphe()->coeur().G(1).grapheOK);
+    if (logarithme) graduationAbscisse(1);
+    modelePredefini(static_cast<TgenreModeleGr>(genre));
+    if (QTest::currentTestFailed()) return;
+    if (voie.startsWith("kw")) {
+      const QString nom = "resonance." + voie;
+      QFile::remove(chemin(nom));
+      QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+      QTRY_VERIFY(QFile::exists(chemin(nom)));
+      arrete();
+      demarre();
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+      QTRY_VERIFY_WITH_TIMEOUT(graphe() && graphe()->coeur().G(1).grapheOK && pages[1] && pages[1]->ModeleCalcule,
+                               30000);
+    }
+    QCOMPARE(graphe()->coeur().G(1).monde[0].Graduation, logarithme ? gLog : gLin);
+    const TCourbe* c = nullptr;
+    QTRY_VERIFY((c = courbeModele()) != nullptr);
+    const TVecteur& x = c->valX.vecteur();
+    const TVecteur& y = c->valY.vecteur();
+    QVERIFY(c->finC < static_cast<int>(x.size()) && c->finC < static_cast<int>(y.size()));
+    // Every point on the model (a hundredth of a percent of the peak).
+    double pic = 0;
+    for (double v : f) pic = std::max(pic, vrai(v));
+    int points = 0;
+    for (int k = std::max(0, c->DebutC); k <= c->finC; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      if (std::isnan(x[i]) || std::isnan(y[i])) continue;
+      ++points;
+      QVERIFY2(std::fabs(y[i] - vrai(x[i])) <= 1e-4 * pic,
+               qPrintable(QString("U(%1) = %2 au lieu de %3").arg(x[i]).arg(y[i]).arg(vrai(x[i]))));
+    }
+    // Points between each two measured abscissas.
+    const auto entre = [&](double a, double b) {
+      int n = 0;
+      for (int k = std::max(0, c->DebutC); k <= c->finC; ++k)
+        if (x[static_cast<std::size_t>(k)] > a && x[static_cast<std::size_t>(k)] < b) ++n;
+      return n;
+    };
+    for (std::size_t j = 0; j + 1 < f.size(); ++j)
+      QVERIFY2(entre(f[j], f[j + 1]) >= 2, qPrintable(QString("%1 point(s) tracé(s) entre %2 et %3 (%4 en tout)")
+                                                         .arg(entre(f[j], f[j + 1])).arg(f[j]).arg(f[j + 1]).arg(points)));
+    // The grid of the axis, where the curve is smooth: as many points in
+    // each octave on a log axis, twice as many from 4 to 8 kHz as from 2 to
+    // 4 kHz on a linear one.
+    const double rapport = double(entre(4000, 8000)) / std::max(entre(2000, 4000), 1);
+    QVERIFY2(logarithme ? rapport < 1.4 : rapport > 1.6,
+             qPrintable(QString("%1 points de 4 à 8 kHz pour %2 de 2 à 4 kHz").arg(entre(4000, 8000)).arg(entre(2000, 4000))));
+  }
 
   // The rule, for each state of the previous document and each way.
   void commeAuDemarrage_data() {
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QString>("voie");
-    for (const char* avant : {"log", "manuelle"})
-      for (const char* voie : {"nouveau.csv", "NewClavierItem"})
+    for (const char* avant : {"log", "log relu", "manuelle", "zoom", "réticule", "deux graphes"})
+      for (const char* voie : {"nouveau.csv", "positif.csv", "NewClavierItem", "NewSimulationItem"})
         QTest::newRow(qPrintable(QString("%1 %2").arg(avant, voie))) << QString(avant) << QString(voie);
   }
   void commeAuDemarrage() {
@@ -120,21 +328,33 @@ private slots:
     // A resonance: f (Hz) from 100 to 10,000, U (V); then a table from t = 0.
     ecrit("resonance.csv", "f;U\n100;0,2\n300;0,9\n1000;3\n3000;0,8\n10000;0,1\n");
     ecrit("nouveau.csv", "t;x;y\n0;1;0,5\n0,1;1,2;0,53\n0,2;1,4;0,62\n0,3;1,6;0,77\n");
-    QVERIFY(fenetre_->commandes().LitFichier(chemin("resonance.csv").toStdString(), true));
-    QCoreApplication::processEvents();
-    QVERIFY(graphe());
+    ecrit("positif.csv", "t;x\n1;-2\n2;-1,5\n3;-1,2\n5;-1\n");
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("resonance.csv")));
+    QTRY_VERIFY(graphe() && NbrePages == 1);
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
-    if (avant == "log") {
-      // Written with its log abscissa and read back, as a lesson file.
-      graphe()->coeur().G(1).monde[0].Graduation = gLog;
-      graphe()->coeur().G(1).modif.set(gmXY);
-      axes();
-      QVERIFY(fenetre_->commandes().SauveSous(chemin("resonance.kw3").toStdString(), 1));
-      QVERIFY(fenetre_->commandes().LitFichier(chemin("resonance.kw3").toStdString(), true));
+    QTRY_VERIFY(axes().size() > 1 && graphe()->coeur().G(1).grapheOK);
+    if (avant.startsWith("log")) {
+      // Coordonnées: the abscissa's graduation "log.", as a teacher does.
+      graduationAbscisse(1);
       QCOMPARE(graphe()->coeur().G(1).monde[0].Graduation, gLog);
-    } else {
-      axes();
+      if (avant == "log relu") {
+        // Saved and read back, as a lesson file.
+        QFile::remove(chemin("resonance.kw3"));
+        QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "resonance.kw3"));
+        QTRY_VERIFY(QFile::exists(chemin("resonance.kw3")));
+        QVERIFY(OuvreParMenu(*fenetre_, chemin("resonance.kw3")));
+        QTRY_VERIFY(graphe() && graphe()->coeur().G(1).grapheOK);
+        QCOMPARE(graphe()->coeur().G(1).monde[0].Graduation, gLog);
+      }
+    } else if (avant == "manuelle") {
       echelleManuelle(0, 90);
+    } else if (avant == "zoom") {
+      zoom();
+    } else if (avant == "réticule") {
+      graphe()->SetCurseur(curReticule);
+    } else {
+      graphe()->findChild<QAction*>(QStringLiteral("DeuxGraphesVert"))->trigger();
+      QTRY_COMPARE(graphe()->coeur().nbreGraphe, DeuxGrVert);
     }
     const QStringList precedent = axes();
     QVERIFY(graphe()->coeur().G(1).grapheOK);
@@ -145,37 +365,70 @@ private slots:
     demarre();
     vaAuNouveau(voie);
     const QStringList frais = axes();
-    // Still open: the worlds of a manual scale (zero left out) outlive it.
-    if (avant == "manuelle" && voie.endsWith(".csv")) QEXPECT_FAIL("", "échelle manuelle du document précédent", Continue);
     QVERIFY2(vu == frais, qPrintable(vu.join(" | ") + "\n au lieu de\n" + frais.join(" | ") + "\n avant : " +
                                      precedent.join(" | ")));
   }
 
-  // The keyboard dialog's 0..90 set on the angles i and r, then sin r
-  // drawn instead of r with the Coordonnées dialog: the ordinates go back
-  // to automatic scaling and show their data, not one pixel of 0..90.
+  // The keyboard dialog's 0..90 set on the angles i and r, then other
+  // quantities drawn: sin r instead of r (Coordonnées dialog, or a click on
+  // the sr button then on the r button), or sin i along the abscissa (the
+  // abscissa list, by its keys). The axes of the new quantities go back to
+  // automatic scaling and show their data, not one pixel of 0..90.
+  void echelleManuelleAuxGrandeurs_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* voie : {"coordonnées", "boutons", "liste des abscisses"}) QTest::newRow(voie) << QString(voie);
+  }
   void echelleManuelleAuxGrandeurs() {
+    QFETCH(QString, voie);
     ecrit("mesures.csv", "i;r;si;sr\n10;7;0,17;0,12\n30;22;0,5;0,37\n50;35;0,77;0,57\n70;45;0,94;0,71\n");
-    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
-    QCoreApplication::processEvents();
-    QVERIFY(graphe());
+    QVERIFY(OuvreParMenu(*fenetre_, chemin("mesures.csv")));
+    QTRY_VERIFY(graphe() && NbrePages == 1);
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
-    axes();
+    QTRY_VERIFY(axes().size() > 1 && graphe()->coeur().G(1).grapheOK);
     TgrapheVariab& c = graphe()->coeur();
     TgrapheKor& g = c.G(1);
     QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QString("r"));
     echelleManuelle(0, 90);
-    QVERIFY2(g.monde[1].maxi >= 90, qPrintable(axes().join(" | ")));
-    TcoordonneesPhys d;
-    QVERIFY(c.PrepareCoordonnees(d));
-    d.FormActivate();
-    d.ChoixY(d.ListeVar.IndexOf("sr"));
-    d.OKBtnClick();
-    c.AppliqueCoordonnees(d);
-    axes();
-    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QString("sr"));
-    QVERIFY(!g.useDefaut);
-    QVERIFY2(g.monde[1].maxi < 2, qPrintable(axes().join(" | ")));
+    QVERIFY2(g.monde[1].maxi >= 90 && g.monde[0].maxi >= 90, qPrintable(axes().join(" | ")));
+    const auto bouton = [this](const char* nom) {
+      return graphe()->findChild<QToolButton*>(QStringLiteral("BoutonGrandeur%1").arg(IndexNom(nom)));
+    };
+    if (voie == "coordonnées") {
+      TcoordonneesPhys d;
+      QVERIFY(c.PrepareCoordonnees(d));
+      d.FormActivate();
+      d.ChoixY(d.ListeVar.IndexOf("sr"));
+      d.OKBtnClick();
+      c.AppliqueCoordonnees(d);
+    } else if (voie == "boutons") {
+      for (const char* nom : {"sr", "r"}) {
+        QToolButton* b = bouton(nom);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        axes();
+      }
+    } else {
+      auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
+      QVERIFY(liste);
+      liste->setFocus();
+      for (int k = 0; k < liste->count() && liste->currentText() != "si"; ++k) QTest::keyClick(liste, Qt::Key_Down);
+      QCOMPARE(liste->currentText(), QString("si"));
+    }
+    const QString vu = axes().join(" | ");
+    if (voie == "liste des abscisses") {
+      // sin i along the abscissa: its scale is free, the ordinates keep
+      // their quantity and their scale.
+      QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QString("si"));
+      QVERIFY(!g.useDefautX);
+      QVERIFY2(g.monde[0].mini >= 0 && g.monde[0].maxi < 2, qPrintable(vu));
+      QVERIFY(g.useDefaut);
+      QVERIFY2(g.monde[1].maxi >= 90, qPrintable(vu));
+    } else {
+      // r is no longer drawn; the sines are, spread over world 1.
+      for (int k = 1; k <= g.NbreOrdonnee; ++k) QVERIFY2(g.coordonnee[static_cast<std::size_t>(k)].nomY != "r", qPrintable(vu));
+      QVERIFY(!g.useDefaut);
+      QVERIFY2(g.monde[1].mini >= 0 && g.monde[1].maxi < 2, qPrintable(vu));
+    }
   }
 };
 
