@@ -419,6 +419,31 @@ class TestAcquisitionsDocument : public QObject {
     ModifFichier = false;
   }
 
+  // A fit of uC=a*exp(-t/k) on the open document: pendant runs once, from
+  // its first iteration, while the fit holds the document; returns once the
+  // fit is over.
+  void pendantAjustement(const std::function<void()>& pendant) {
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
+    auto& iteration = g->coeur().modelisation.rappels.iteration;
+    const auto gardee = iteration;
+    bool fait = false, occupe = false;
+    iteration = [&](int n) {
+      if (gardee) gardee(n);
+      if (fait) return;
+      fait = true;
+      occupe = DocumentOccupe();
+      pendant();
+    };
+    g->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(fait, 60000);
+    iteration = gardee;
+    QTRY_VERIFY_WITH_TIMEOUT(!g->coeur().modelisation.AjustementEnCours(), 60000);
+    QVERIFY(occupe);
+  }
+
   // A fit lets the menus run while it iterates: a new document asked for
   // meanwhile is refused with a message, the open document left whole (its
   // quantities, file name and kind); once it ends the same command works.
@@ -445,24 +470,12 @@ class TestAcquisitionsDocument : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     };
     // The command chosen while a fit iterates.
-    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
-    auto& iteration = g->coeur().modelisation.rappels.iteration;
-    const auto gardee = iteration;
-    bool occupe = false;
     std::string refus;
-    iteration = [&](int n) {
-      if (gardee) gardee(n);
-      if (occupe) return;
-      occupe = DocumentOccupe();
+    pendantAjustement([&] {
       demande();
       refus = journalHooks().dernier(TJournalHooks::Genre::erreur);
-    };
-    g->AjusteBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(occupe, 60000);
-    iteration = gardee;
+    });
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(refus, std::string(messageDocumentOccupe));
     QCOMPARE(NbrePages, 1);
     QVERIFY(IndexNom("uC") < MaxGrandeurs);
@@ -557,20 +570,10 @@ class TestAcquisitionsDocument : public QObject {
       QCoreApplication::processEvents();
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     };
-    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
-    auto& iteration = g->coeur().modelisation.rappels.iteration;
-    const auto gardee = iteration;
-    bool occupe = false;
     QByteArray avant, apres;
     std::vector<std::string> erreurs;
     int dialogues = 0;
-    iteration = [&](int n) {
-      if (gardee) gardee(n);
-      if (occupe) return;
-      occupe = DocumentOccupe();
+    pendantAjustement([&] {
       // The graph window's answer to the fit's first iteration.
       QCoreApplication::processEvents();
       avant = forme();
@@ -580,11 +583,8 @@ class TestAcquisitionsDocument : public QObject {
       apres = forme();
       for (const auto& e : journalHooks().entrees)
         if (e.genre == TJournalHooks::Genre::erreur) erreurs.push_back(e.texte);
-    };
-    g->AjusteBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(occupe, 60000);
-    iteration = gardee;
-    QTRY_VERIFY_WITH_TIMEOUT(!g->coeur().modelisation.AjustementEnCours(), 60000);
+    });
+    if (QTest::currentTestFailed()) return;
     QVERIFY(!avant.isEmpty());
     QCOMPARE(apres, avant);
     QCOMPARE(dialogues, 0);
