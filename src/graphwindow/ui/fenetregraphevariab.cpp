@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QElapsedTimer>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
