@@ -490,9 +490,10 @@ class TestAcquisitionsDocument : public QObject {
   }
 
   // Every command that changes the document, chosen while a fit iterates,
-  // is refused with the one message before any dialog, and the document's
-  // whole saved form is unchanged; a file handed over by a second start
-  // waits for the end of the fit. Once the fit is over each command works.
+  // (the sheet's "Mise à jour" too) is refused with the one message before
+  // any dialog, and the document's whole saved form is unchanged; a file
+  // handed over by a second start waits for the end of the fit. Once the
+  // fit is over each command works.
   void commandeDocumentRefuseeSousCalcul_data() {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("fichier");  // what a file dialog is given
@@ -513,6 +514,7 @@ class TestAcquisitionsDocument : public QObject {
         {"PageGrouperItem", {}, true},     {"GrouperColonnesItem", {}, true},
         {"EchantillonnerItem", {}, false}, {"PageTrierItem", {}, false},
         {"RecupItem", {}, false},          {"transmis", csv, true},
+        {"compile", {}, true},
     };
     for (const auto& l : lignes) QTest::newRow(l.commande) << QString(l.commande) << l.fichier << l.change;
   }
@@ -536,6 +538,13 @@ class TestAcquisitionsDocument : public QObject {
     fenetre_->commandes().AjouteFichiers({chemin("ajout.csv").toStdString()});
     QCOMPARE(NbrePages, 2);
     EcritPressePapier("t\tuC\n7\t0.2\n8\t0.1\n9\t0.05\n");
+    // The sheet's "Mise à jour": a line typed before the fit.
+    TFValeurs* valeurs = fenetre_->findChild<TFValeurs*>();
+    QVERIFY(valeurs);
+    if (commande == "compile") {
+      valeurs->setMemo({"v=2*uC"});
+      valeurs->coeur().feuille.MemoChange();
+    }
     // The document's whole saved form (a working copy: nothing of the
     // document's state changes).
     auto forme = [this] {
@@ -561,6 +570,7 @@ class TestAcquisitionsDocument : public QObject {
     auto demande = [&] {
       journalHooks().entrees.clear();
       if (commande == "transmis") fenetre_->PosteOuvreFichier(chemin(fichier));
+      else if (commande == "compile") valeurs->MajBtnClick();
       else {
         QAction* a = fenetre_->action(qPrintable(commande));
         QVERIFY2(a, qPrintable(commande));
