@@ -1,5 +1,6 @@
 #include "datawindow/fenetrevaleurs.h"
 
+#include "editing/moteur.h"
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/ecritkw3.h"
@@ -236,6 +237,9 @@ const TcompilationFeuille& TvaleursCoeur::CompileExpressions() {
 }
 
 void TvaleursCoeur::MajBtnClick(bool parBouton) {
+  // The user's "Mise à jour" under a computation: refused, the sheet's text
+  // waiting for the next one.
+  if (parBouton && !DocumentLibre()) return;
   if (feuille.MajSimulation) {
     // The box waits ("Remplissage exponentiel" ticked, a range typed and not
     // yet taken): applied first, and the button's compile is the one the box

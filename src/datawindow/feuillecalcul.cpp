@@ -48,8 +48,9 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   TCurseurAttente attente;
   const TresultatFeuille r = CompileFeuille(lignes);
   CompilationEnCours = false;
+  // Refused while a computation runs: the text still waits for its compile.
+  if (!r.succes && r.message.empty()) return res;
   Recompiler = false;
-  if (!r.succes && r.message.empty()) return res;  // refused while a computation runs
   res.faite = true;
   res.lignesModifiees = r.lignesModifiees;
   if (!r.succes) {

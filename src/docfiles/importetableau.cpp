@@ -537,10 +537,7 @@ bool TFormDDE::ImportePressePapier() {
 
 bool TFormDDE::ImporteDonnees() {
   // Not under a computation: the open document stays, and the user is told.
-  if (DocumentOccupe()) {
-    erreurLecture = messageDocumentOccupe;
-    return false;
-  }
+  if (!DocumentLibre(TavisOccupe::erreurLecture)) return false;
   auto& s = servicesOuverture();
   if (!s.demandeSauvegarde()) return false;  // donnees kept
   s.ouvreFenetres();

@@ -285,10 +285,7 @@ bool TdocumentMisDeCote::restaure() {
 
 bool OuvreDocumentProtege(const std::function<bool()>& lecteur) {
   // The pages must not be emptied under a computation in progress.
-  if (DocumentOccupe()) {
-    erreurLecture = messageDocumentOccupe;
-    return false;
-  }
+  if (!DocumentLibre(TavisOccupe::erreurLecture)) return false;
   TdocumentMisDeCote garde;
   if (!garde.garde()) {
     erreurLecture = messageErreurLectureFichier;

@@ -454,6 +454,14 @@ void appliqueVect(double* out, const Vue& x, int n, TfonctionVect f) {
   applique(out, x, n, [f](double v) { return AppelVect(f, v); });
 }
 
+// The same for an angle in degrees: each operand times π/180, as
+// VersRadian does row by row, then the vector unit on the product.
+void appliqueVectDegres(double* out, const Vue& x, int n, TfonctionVect f, TFonctionMath ligne) {
+  if (x.scalaire || !tousFinis(x.p, n)) return applique(out, x, n, ligne);
+  for (int k = 0; k < n; ++k) out[k] = x.p[k] * piSur180;
+  BlocVect(f, out, out, n);
+}
+
 void fonctionVue(const Telement* e, const Vue& x, int n, double* out) {
   const TFonctionMath f = e->AdresseF;
   // The library's own entries called directly (the same arithmetic).
@@ -461,14 +469,14 @@ void fonctionVue(const Telement* e, const Vue& x, int n, double* out) {
     using V = TfonctionVect;
     switch (e->CodeF) {
       case TCodeFonction::sinus:
-        if (!AngleEnDegre) return appliqueVect(out, x, n, V::sinus);
-        break;
+        if (AngleEnDegre) return appliqueVectDegres(out, x, n, V::sinus, f);
+        return appliqueVect(out, x, n, V::sinus);
       case TCodeFonction::cosinus:
-        if (!AngleEnDegre) return appliqueVect(out, x, n, V::cosinus);
-        break;
+        if (AngleEnDegre) return appliqueVectDegres(out, x, n, V::cosinus, f);
+        return appliqueVect(out, x, n, V::cosinus);
       case TCodeFonction::tangente:
-        if (!AngleEnDegre) return appliqueVect(out, x, n, V::tangente);
-        break;
+        if (AngleEnDegre) return appliqueVectDegres(out, x, n, V::tangente, f);
+        return appliqueVect(out, x, n, V::tangente);
       case TCodeFonction::ArcSinus:
         if (!AngleEnDegre) return appliqueVect(out, x, n, V::arcSinus);
         break;

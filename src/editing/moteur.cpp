@@ -13,6 +13,7 @@
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/fmath.h"
+#include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
 #include "numeric/pics.h"
 #include "numeric/modules.h"
@@ -86,9 +87,12 @@ void CreeDocument() {
   }
 }
 
-bool DocumentLibre() {
+bool DocumentLibre(TavisOccupe avis) {
   if (!DocumentOccupe()) return true;
-  AfficheErreur(messageDocumentOccupe);
+  if (avis == TavisOccupe::erreurLecture)
+    erreurLecture = messageDocumentOccupe;
+  else
+    AfficheErreur(messageDocumentOccupe);
   return false;
 }
 

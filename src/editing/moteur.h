@@ -32,10 +32,15 @@ std::uint64_t DocumentsVides();
 // Message of a command refused because a computation is reading the document.
 inline constexpr const char* messageDocumentOccupe =
     "Calcul en cours : attendez sa fin pour changer de document";
-// True when no computation reads the document; otherwise says so
-// (messageDocumentOccupe) and returns False. A long computation lets the
-// menus run: a new document asked for meanwhile is refused, the open one
-// left whole.
-bool DocumentLibre();
+// How a command refused under a computation is told: a box where the user
+// acted, or erreurLecture where the caller reports the failure itself (the
+// readers, the clipboard's document, the merge).
+enum class TavisOccupe : std::uint8_t { boite, erreurLecture };
+// The one refusal of every command that changes or replaces the document:
+// True when no computation reads it; otherwise tells messageDocumentOccupe
+// the way avis says and returns False. A long computation lets the menus
+// run: whatever is asked for meanwhile is refused, the open document left
+// whole; once the computation ends the same command works.
+bool DocumentLibre(TavisOccupe avis = TavisOccupe::boite);
 // Frees what CreeDocument made.
 void LibereDocument();

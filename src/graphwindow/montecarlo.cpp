@@ -238,9 +238,11 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   m.MonteCarloActif = true;
   auto erreurGardee = std::move(m.rappels.erreur);
   auto iterationGardee = std::move(m.rappels.iteration);
+  auto progressionGardee = std::move(m.rappels.progression);  // the run shows its own
   int messages = 0;
   m.rappels.erreur = [&messages](const std::string&, int) { ++messages; };
   m.rappels.iteration = nullptr;
+  m.rappels.progression = nullptr;
 
   std::vector<std::vector<double>> donnees(static_cast<std::size_t>(np) + 1);
   for (int k = 0; k < nbre; ++k) {
@@ -283,6 +285,7 @@ TresultatMonteCarlo MonteCarlo(Tmodelisation& m, int nbre, std::uint64_t graine,
   }
   m.rappels.erreur = std::move(erreurGardee);
   m.rappels.iteration = std::move(iterationGardee);
+  m.rappels.progression = std::move(progressionGardee);
   m.MonteCarloActif = false;
   if (r.interrompu || PageCouranteOuRien() != page) {
     r.interrompu = true;

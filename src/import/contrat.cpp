@@ -33,6 +33,7 @@ bool lectureProtegee(const std::function<bool()>& lecteur) {
 }  // namespace
 
 bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& lecteur) {
+  if (!DocumentLibre(TavisOccupe::erreurLecture)) return false;
   TdocumentMisDeCote garde;
   if (!garde.garde()) {
     erreurLecture = messageErreurLectureFichier;

@@ -517,6 +517,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   bool inverse(int i) const override { return parametreInverse[i]; }
   bool erreurFatale() const override { return M.erreurParam; }
   void iterationFaite(int n) override { M.iterationFaite(n); }
+  bool arretDemande() const override { return M.arrete_; }
   bool poidsVariables() const override {
     for (int m = premier; m <= dernier; ++m)
       if (penteDansPoids(m)) return true;
@@ -610,7 +611,7 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       case TissueMC::Reussi:
         // Stopped at the cap, no longer making progress: a result, with a
         // warning.
-        if (mc.arret && !M.MonteCarloActif)
+        if (mc.arret && !M.MonteCarloActif && !M.arrete_)
           M.erreur(std::string(messageArretIterations) + (mc.levenberg ? "" : messageEssayerLevenberg),
                    aideIterations);
         return true;
@@ -788,6 +789,7 @@ void Tmodelisation::erreur(const std::string& message, int aide) {
 
 void Tmodelisation::iterationFaite(int n) {
   if (rappels.iteration) rappels.iteration(n);
+  if (rappels.progression && !rappels.progression(n)) arrete_ = true;
   TraiteEvenements();
 }
 
@@ -804,10 +806,14 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   Tpage& page = *pages[pageCourante];
   TgardeCalcul garde;
   ++enCours_;
+  arrete_ = false;
   struct Fin {
-    int& n;
-    ~Fin() { --n; }
-  } fin{enCours_};
+    Tmodelisation& M;
+    ~Fin() {
+      --M.enCours_;
+      if (M.rappels.progression) M.rappels.progression(0);
+    }
+  } fin{*this};
   Tajustement F(*this, page, n);
   page.ModeleCalcule = false;
   page.ModeleErrone = true;
@@ -828,7 +834,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
     for (int m = F.premier; m <= F.dernier; ++m) page.Chi2[m] = 0;
   }
   if (page.ModeleErrone) return;
-  if (ajuste && AjustementRecuit && page.PrecisionModele[F.premier] > 0.2 &&
+  if (ajuste && AjustementRecuit && !arrete_ && page.PrecisionModele[F.premier] > 0.2 &&
       (F.global || modeles[n]->Ajuste)) {
     for (int c = 1; c <= 5; ++c) {
       F.mc.retablit(F.mc.depart);
@@ -845,7 +851,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   }
   page.ParamAjustes = ajuste && F.mc.converge && !F.mc.arret;
   if (F.global) CalculIntersection();
-  ArretIterations[pageCourante] = ajuste && F.mc.arret;
+  ArretIterations[pageCourante] = ajuste && F.mc.arret && !arrete_;
   page.ModeleCalcule = true;
   F.extrapole();
   for (int m = F.premier; m <= F.dernier; ++m) modeles[m]->CalculResidu(m);

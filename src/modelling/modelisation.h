@@ -112,6 +112,10 @@ struct TrappelsModelisation {
   // After each iteration of a fit (the window's WM_Iteration): iteration
   // number. The window may repaint; a fit asked from here is refused.
   std::function<void(int iteration)> iteration;
+  // The progress of a fit: after each iteration its number (the events are
+  // processed next, so the window stays responsive); False stops the fit
+  // at the parameters reached. Called with 0 when the fit ends.
+  std::function<bool(int iteration)> progression;
   // An error of the fit; default: AfficheErreur.
   std::function<void(const std::string& message, int aide)> erreur;
   // Chi-square was asked but refused by a model: the option AvecChi2 has
@@ -199,6 +203,8 @@ public:
   // A fit is running (the document is guarded meanwhile): a second fit, a
   // change of page, of the model text or closing the window is refused.
   bool AjustementEnCours() const { return enCours_ > 0; }
+  // The running fit was stopped through rappels.progression.
+  bool AjustementArrete() const { return arrete_; }
 
   // ---- The report ----
   void MajResultat();
@@ -215,6 +221,7 @@ public:
 
 private:
   int enCours_ = 0;
+  bool arrete_ = false;
   // Sensitivities of the models to the parameters, kept between fits.
   TmatriceSensibilite sensibilites_;
   struct Tajustement;

@@ -510,6 +510,7 @@ bool TsolveurMC::dernierPas() {
 // at iteration n (the accepted values) has fallen by more than its
 // tolerance since the cap's count of iterations ago, up to a hard limit.
 bool TsolveurMC::enProgres(int n) {
+  if (pb_.arretDemande()) return false;
   const double somme = sommeCourante();
   if (historique_.empty()) historique_.push_back(somme);
   while (static_cast<int>(historique_.size()) <= n) historique_.push_back(somme);
@@ -786,5 +787,7 @@ TissueMC TsolveurMC::itere() {
   arret = false;
   historique_.clear();
   const TissueMC issue = levenberg ? iterationsLevenberg() : iterationsGaussNewton();
+  // Stopped by the user: the parameters reached are kept, as they are.
+  if (issue == TissueMC::Reussi && pb_.arretDemande()) return issue;
   return issue == TissueMC::Reussi ? resultatValable() : issue;
 }

@@ -68,6 +68,9 @@ public:
   virtual void apresResolution(const TsolveurMC&) {}
   // After each iteration that did not converge.
   virtual void iterationFaite(int) {}
+  // The user stopped the fit: it ends at the parameters reached, as at the
+  // iteration cap (arret).
+  virtual bool arretDemande() const { return false; }
   // Every model has a finite value at every point of its sums.
   virtual bool modelesFinis() { return true; }
   // The weights of the sums depend on the parameters (the chi-square with

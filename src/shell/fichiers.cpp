@@ -186,6 +186,9 @@ bool TcommandesFichier::NouveauDocument() {
 }
 
 bool TcommandesFichier::VerifSauve(bool vide) {
+  // Every way to another document (and quitting) asks here first: refused
+  // under a computation before any question.
+  if (!DocumentLibre()) return false;
   if (pageCourante > 0 && ModifFichier) {
     const std::string question =
         std::string("Sauvegarde des ") +
@@ -252,7 +255,7 @@ bool TcommandesFichier::ecritDocument(const std::string& nom, bool xml) {
 
 bool TcommandesFichier::FileSaveItemClick() {
   const Toccupe garde(occupe_);
-  if (pageCourante <= 0) return false;
+  if (pageCourante <= 0 || !DocumentLibre()) return false;
   if (nomFichierDocument.empty()) return FileSaveAsItemClick();
   const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
   const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
@@ -260,7 +263,7 @@ bool TcommandesFichier::FileSaveItemClick() {
 }
 
 bool TcommandesFichier::FileSaveAsItemClick() {
-  if (pageCourante <= 0) return false;
+  if (pageCourante <= 0 || !DocumentLibre()) return false;
   std::string nom = nomFichierDocument;
   // The dialog opens on the document's own type (a new one: Korvanel).
   int filtre = std::max(1, FiltreSelonExtension(nomFichierDocument));
@@ -270,7 +273,7 @@ bool TcommandesFichier::FileSaveAsItemClick() {
 
 bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
   const Toccupe garde(occupe_);
-  if (pageCourante <= 0 || choisi.empty()) return false;
+  if (pageCourante <= 0 || choisi.empty() || !DocumentLibre()) return false;
   // A typed extension of a format the dialog offers decides; otherwise the
   // filter does and gives its extension.
   if (const int f = FiltreSelonExtension(choisi); f > 0) filtre = f;
@@ -491,6 +494,7 @@ bool TcommandesFichier::AjouteFichier(const std::string& demande) {
 
 void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   const Toccupe garde(occupe_);
+  if (noms.empty() || !DocumentLibre()) return;
   ajoutFichier = true;
   bool ajoute = false;
   const bool modifie = ModifFichier;
@@ -512,6 +516,7 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
 
 void TcommandesFichier::ImporteTraitements(const std::string& nom) {
   const Toccupe garde(occupe_);
+  if (!DocumentLibre()) return;
   if (pageCourante > 0) {
     ImporteCalculs(nom);
     FixeModifFichier(true);

@@ -363,6 +363,14 @@ TEST_F(EvaluationBlocs, AnglesEnDegresEtUnitesPrefixees) {
   CalculLignes(e, 142, 2, v);
   EXPECT_DOUBLE_EQ(v[1], std::sin((143 * 0.7 - 100) * 1e-3 * M_PI / 180) + (143 * 0.7 - 100));
   LibereElement(e);
+  // Cosine and tangent of degrees on the vector unit, a block with a NaN
+  // row as well: the values of the row by row computation.
+  p->ValeurVar[0][550] = NaNd;
+  for (const TCodeFonction f : {TCodeFonction::cosinus, TCodeFonction::tangente}) {
+    Pelement a = ElementFonction(f, op(opFois, ElementGrandeur(u), N(1000)));
+    compare(a, 0, 600);
+    LibereElement(a);
+  }
 }
 
 TEST_F(EvaluationBlocs, LignesHorsDeLaPageEtValeursScalaires) {

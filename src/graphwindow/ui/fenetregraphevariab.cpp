@@ -16,7 +16,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -47,6 +50,9 @@
 #include "numeric/ui/impressionqt.h"
 
 namespace {
+
+// A fit shows its progress box once it has lasted this long (ms).
+constexpr qint64 DelaiProgresAjustement = 500;
 
 // The headless window's settings taken over by the real window. Slots that
 // no document or import gave keep the window's own defaults (the colour
@@ -279,6 +285,31 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
     coeur_.G(1).modif.set(gmModele);
     coeur_.G(1).modif.set(gmValeurModele);
     vues_[1]->invalide();
+  };
+  // A fit that lasts shows its iteration in the status bar and in a box
+  // whose "Arrêt" (or Échap) stops it at the parameters reached; the window
+  // and the menus keep running meanwhile (the box is not modal).
+  coeur_.modelisation.rappels.progression = [this, boite = QPointer<QProgressDialog>(),
+                                             depuis = QElapsedTimer()](int n) mutable {
+    if (n == 0) {
+      delete boite.data();
+      if (HeaderXY_) HeaderXY_->clearMessage();
+      return true;
+    }
+    if (n == 1 || !depuis.isValid()) depuis.start();
+    if (HeaderXY_) HeaderXY_->showMessage(QStringLiteral("Modélisation : itération %1").arg(n));
+    if (!boite && depuis.elapsed() >= DelaiProgresAjustement) {
+      boite = new QProgressDialog(QString(), QStringLiteral("Arrêt"), 0, 0, this);
+      boite->setObjectName(QStringLiteral("ModelisationProgres"));
+      boite->setWindowModality(Qt::NonModal);
+      boite->setAutoClose(false);
+      boite->setAutoReset(false);
+      boite->setMinimumDuration(0);
+      boite->show();
+    }
+    if (!boite) return true;
+    boite->setLabelText(QStringLiteral("%1 : itération %2 (Échap : arrêt)").arg(QString::fromUtf8(messageAjustementEnCours)).arg(n));
+    return !boite->wasCanceled();
   };
   reprendSansFenetre(coeur_);
   // A document already open: its reading is over for this window.

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "editing/moteur.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/etatfichier.h"
 #include "graph/ui/selectpagedlg.h"
@@ -225,6 +226,7 @@ QWidget* TFKorvanelMain::fenetreAjoutPage(int mode) {
 }
 
 void TFKorvanelMain::PageAddClick() {
+  if (!DocumentLibre()) return;
   const TactionAjoutPage a = ActionAjoutPage(ModeAcquisition);
   switch (a.genre) {
     case TajoutPage::pageVierge:
@@ -270,6 +272,7 @@ void TFKorvanelMain::PageAddClick() {
 }
 
 void TFKorvanelMain::PageNewSimulItemClick() {
+  if (!DocumentLibre()) return;
   const TpageAjoutee r = AjoutePageSimulee();
   if (!r.ajoutee) return;
   if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
@@ -279,12 +282,14 @@ void TFKorvanelMain::PageNewSimulItemClick() {
 }
 
 void TFKorvanelMain::PageDelClick() {
+  if (!DocumentLibre()) return;
   if (!SupprimePageCourante()) return;
   EnvoieMaj(MajSupprPage);
   FixeModifFichier(true);
 }
 
 void TFKorvanelMain::choixPages(bool grouper) {
+  if (!DocumentLibre()) return;
   // The dialog's OK sets the pages' flags and sends MajSelectPage itself.
   const QString titre = QString::fromUtf8(grouper ? titreGrouperPages : titreChoixPages);
   const QString statut = grouper ? QString::fromUtf8(avertissementGrouper) : QString();
@@ -298,11 +303,13 @@ void TFKorvanelMain::PageSelectItemClick() { choixPages(false); }
 void TFKorvanelMain::PageGrouperItemClick() { choixPages(true); }
 
 void TFKorvanelMain::GrouperColonnesItemClick() {
+  if (!DocumentLibre()) return;
   if (GroupeColonnesAvecCopie()) AffichePage();
   UpdateMenuItems();
 }
 
 void TFKorvanelMain::CollerPageItemClick() {
+  if (!DocumentLibre()) return;
   if (pressePapierVideRefuse()) return;
   if (pageCourante == 0) {
     FileNewClipItemClick();
@@ -320,6 +327,7 @@ void TFKorvanelMain::CollerPageItemClick() {
 }
 
 void TFKorvanelMain::NewSimulationItemClick() {
+  if (!DocumentLibre()) return;
   if (!commandes_.VerifSauve()) return;
   if (!NouvelleSimulation()) return;
   GrandeursOpen(true);

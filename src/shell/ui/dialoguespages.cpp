@@ -57,7 +57,11 @@ void TFKorvanelMain::brancheDialoguesPages() {
     if (!a) return;
     presentes_.insert(a);
     fixe(a, true);
-    connect(a, &QAction::triggered, this, action);
+    // Each of these changes the document: refused under a computation
+    // before its dialog opens.
+    connect(a, &QAction::triggered, this, [action] {
+      if (DocumentLibre()) action();
+    });
   };
   branche("PageCopyItem", [this] {
     TPageCopyDlg d(this);
@@ -85,7 +89,6 @@ void TFKorvanelMain::brancheDialoguesPages() {
     if (FValeurs && FValeurs->coeur().onglet == Tonglet::parametres) FValeurs->TraceGridParam();
   });
   branche("NewClavierItem", [this] {
-    if (!DocumentLibre()) return;
     static QPointer<TNewClavierDlg> clavier;
     if (!clavier) clavier = new TNewClavierDlg(this);
     clavier->verifSauve = [this] { return commandes_.VerifSauve(); };

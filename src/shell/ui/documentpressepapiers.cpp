@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QToolBar>
 
+#include "editing/moteur.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
@@ -22,6 +23,7 @@ bool TFKorvanelMain::pressePapierVideRefuse() {
 }
 
 void TFKorvanelMain::FileNewClipItemClick() {
+  if (!DocumentLibre()) return;
   if (pressePapierVideRefuse()) return;
   erreurLecture.clear();
   // The import asks about unsaved changes itself and keeps the open document

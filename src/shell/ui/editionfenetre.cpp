@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "editing/moteur.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/modelesgrilles.h"
 #include "docfiles/ecritkw3.h"
@@ -162,6 +163,7 @@ void TFKorvanelMain::PasteItemClick() {
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->paste();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->paste();
   // Grids: the data window's value table only.
+  if (!DocumentLibre()) return;
   if (!ActiveGrid || !FValeurs || ActiveGrid.data() != FValeurs->grilleVariab()) return;
   const QString texte = QApplication::clipboard()->text();
   const QModelIndex courante = ActiveGrid->currentIndex();
@@ -205,6 +207,7 @@ void TFKorvanelMain::RestaurerItemClick() {
     AnnulerItemClick();
     return;
   }
+  if (!DocumentLibre()) return;
   const bool grouper = pileSauvegarde.back()->undo == Ugrouper;
   const std::vector<std::pair<int, std::string>> lignes = pileSauvegarde.back()->LignesFeuille;
   // The grouping's undo reads back the copy written before it: the

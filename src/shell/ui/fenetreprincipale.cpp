@@ -1,3 +1,4 @@
+#include "editing/moteur.h"
 #include "shell/ui/fenetreprincipale.h"
 
 #include <QAction>
@@ -655,6 +656,7 @@ QString dossierInitial() { return QString::fromStdString(RepertoireData); }
 }  // namespace
 
 void TFKorvanelMain::ouvrir() {
+  if (!DocumentLibre()) return;
   const QStringList filtresOuverture = listeFiltres(FiltresOuverture());
   QFileDialog d(this, "Ouvrir", dossierInitial());
   d.setNameFilters(filtresOuverture);
@@ -669,6 +671,7 @@ void TFKorvanelMain::ouvrir() {
 }
 
 void TFKorvanelMain::fusionner() {
+  if (!DocumentLibre()) return;
   QFileDialog d(this, "Fusionner", dossierInitial());
   d.setNameFilters(listeFiltres(FiltresFusion()));
   ListeTypesStable(d);
@@ -680,6 +683,7 @@ void TFKorvanelMain::fusionner() {
 }
 
 void TFKorvanelMain::importerTraitements() {
+  if (!DocumentLibre()) return;
   QFileDialog d(this, "Importer les traitements", dossierInitial());
   d.setNameFilters({enQt(TexteFiltre(FiltreTraitements()))});
   d.setFileMode(QFileDialog::ExistingFile);

@@ -3,6 +3,7 @@
 // document is shown as after any opening.
 #include <QApplication>
 
+#include "editing/moteur.h"
 #include "acquisition/ui/fenetreson.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -45,6 +46,7 @@ void TFKorvanelMain::montreSon() {
 }
 
 void TFKorvanelMain::nouveauSon() {
+  if (!DocumentLibre()) return;
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqSon);
   TWaveForm* f = fenetreSon();

@@ -7,11 +7,13 @@
 // and y(t) models of a tracked page fit a tracked page added later, and
 // each tracked page keeps its own model curve and results; after documents
 // of several kinds, a new one by each way keeps nothing of theirs, and
-// none is made while a computation reads the open one.
+// none is made while a computation reads the open one: every command that
+// changes the document is then refused with the one message.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -417,6 +419,31 @@ class TestAcquisitionsDocument : public QObject {
     ModifFichier = false;
   }
 
+  // A fit of uC=a*exp(-t/k) on the open document: pendant runs once, from
+  // its first iteration, while the fit holds the document; returns once the
+  // fit is over.
+  void pendantAjustement(const std::function<void()>& pendant) {
+    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
+    auto& iteration = g->coeur().modelisation.rappels.iteration;
+    const auto gardee = iteration;
+    bool fait = false, occupe = false;
+    iteration = [&](int n) {
+      if (gardee) gardee(n);
+      if (fait) return;
+      fait = true;
+      occupe = DocumentOccupe();
+      pendant();
+    };
+    g->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(fait, 60000);
+    iteration = gardee;
+    QTRY_VERIFY_WITH_TIMEOUT(!g->coeur().modelisation.AjustementEnCours(), 60000);
+    QVERIFY(occupe);
+  }
+
   // A fit lets the menus run while it iterates: a new document asked for
   // meanwhile is refused with a message, the open document left whole (its
   // quantities, file name and kind); once it ends the same command works.
@@ -443,24 +470,12 @@ class TestAcquisitionsDocument : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     };
     // The command chosen while a fit iterates.
-    TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
-    auto& iteration = g->coeur().modelisation.rappels.iteration;
-    const auto gardee = iteration;
-    bool occupe = false;
     std::string refus;
-    iteration = [&](int n) {
-      if (gardee) gardee(n);
-      if (occupe) return;
-      occupe = DocumentOccupe();
+    pendantAjustement([&] {
       demande();
       refus = journalHooks().dernier(TJournalHooks::Genre::erreur);
-    };
-    g->AjusteBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(occupe, 60000);
-    iteration = gardee;
+    });
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(refus, std::string(messageDocumentOccupe));
     QCOMPARE(NbrePages, 1);
     QVERIFY(IndexNom("uC") < MaxGrandeurs);
@@ -472,6 +487,128 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
     QCOMPARE(IndexNom("uC"), GrandeurInconnue);
     QVERIFY(nomFichierDocument.empty());
+  }
+
+  // Every command that changes the document, chosen while a fit iterates,
+  // (the sheet's "Mise à jour" too) is refused with the one message before
+  // any dialog, and the document's whole saved form is unchanged; a file
+  // handed over by a second start waits for the end of the fit. Once the
+  // fit is over each command works.
+  void commandeDocumentRefuseeSousCalcul_data() {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("fichier");  // what a file dialog is given
+    QTest::addColumn<bool>("change");      // the command changes the saved form
+    const QString csv = "ajout.csv", kw3 = "traitements.kw3";
+    const struct {
+      const char* commande;
+      QString fichier;
+      bool change;
+    } lignes[] = {
+        {"NewClavierItem", {}, true},      {"NewSimulationItem", {}, true},
+        {"FileNewClipItem", {}, true},     {"FileNewClipItem2", {}, true},
+        {"SonItem", {}, true},             {"FileOpenItem", csv, true},
+        {"FileAddItem", csv, true},        {"FileCalcItem", kw3, true},
+        {"FileSaveItem", {}, false},       {"FileSaveAsItem", "copie.kw3", false},
+        {"CollerPageItem", {}, true},      {"PageNewItem", csv, true},
+        {"PageCopyItem", {}, true},        {"PageDelItem", {}, true},
+        {"PageGrouperItem", {}, true},     {"GrouperColonnesItem", {}, true},
+        {"EchantillonnerItem", {}, false}, {"PageTrierItem", {}, false},
+        {"RecupItem", {}, false},          {"transmis", csv, true},
+        {"compile", {}, true},
+    };
+    for (const auto& l : lignes) QTest::newRow(l.commande) << QString(l.commande) << l.fichier << l.change;
+  }
+  void commandeDocumentRefuseeSousCalcul() {
+    QFETCH(QString, commande);
+    QFETCH(QString, fichier);
+    QFETCH(bool, change);
+    auto ecrit = [this](const QString& nom, const QByteArray& texte) {
+      QFile f(chemin(nom));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(texte);
+    };
+    ecrit("mesures.csv", "t;uC\n0;5\n1;3.1\n2;1.8\n3;1.1\n4;0.7\n5;0.4\n");
+    ecrit("ajout.csv", "t;uC\n0;4\n1;2.9\n2;1.7\n3;1.2\n");
+    ecrit("traitements.kw3", QByteArray::fromStdString(
+                                 "PALOMIDE KORVANEL WINDOWS 1.0\r\n£2 NOM VAR\r\nt\r\nuC\r\n£2 UNITE VAR\r\ns\r\nV\r\n"
+                                 "£1 MEMO GRANDEURS\r\nv=2*uC\r\n£0 GRAPHE VAR\r\n£1 PAGE COMMENT\r\np\r\n&2 VALEUR VAR\r\n"
+                                 " 0 1 \r\n 1 2 \r\n"));
+    // Two pages: the page commands have something to do.
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.csv").toStdString(), true));
+    fenetre_->commandes().AjouteFichiers({chemin("ajout.csv").toStdString()});
+    QCOMPARE(NbrePages, 2);
+    EcritPressePapier("t\tuC\n7\t0.2\n8\t0.1\n9\t0.05\n");
+    // The sheet's "Mise à jour": a line typed before the fit.
+    TFValeurs* valeurs = fenetre_->findChild<TFValeurs*>();
+    QVERIFY(valeurs);
+    if (commande == "compile") {
+      valeurs->setMemo({"v=2*uC"});
+      valeurs->coeur().feuille.MemoChange();
+    }
+    // The document's whole saved form (a working copy: nothing of the
+    // document's state changes).
+    auto forme = [this] {
+      std::string erreur;
+      const std::string nom = chemin("forme.kw3").toStdString();
+      if (!EcritDocumentKw3(nom, erreur, true)) return QByteArray("échec : ") + erreur.c_str();
+      QFile f(QString::fromStdString(nom));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("illisible");
+    };
+    // Dialogs: a file dialog is given the row's file; the others answered
+    // as the ways to a new document are (save question "Non").
+    TreponseDialogue<QDialog> reponses([this, fichier](QDialog* d) {
+      if (auto* f = qobject_cast<QFileDialog*>(d)) {
+        if (d->property("vu").toBool()) return;
+        d->setProperty("vu", true);
+        if (auto* champ = f->findChild<QLineEdit*>("fileNameEdit")) champ->setText(chemin(fichier));
+        else f->selectFile(chemin(fichier));
+        QTimer::singleShot(0, d, [d] { static_cast<QDialog*>(d)->accept(); });
+        return;
+      }
+      RepondNouveauDocument(d);
+    });
+    auto demande = [&] {
+      journalHooks().entrees.clear();
+      if (commande == "transmis") fenetre_->PosteOuvreFichier(chemin(fichier));
+      else if (commande == "compile") valeurs->MajBtnClick();
+      else {
+        QAction* a = fenetre_->action(qPrintable(commande));
+        QVERIFY2(a, qPrintable(commande));
+        a->setEnabled(true);  // as the menu shows it, whatever the last update said
+        a->trigger();
+      }
+      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    };
+    QByteArray avant, apres;
+    std::vector<std::string> erreurs;
+    int dialogues = 0;
+    pendantAjustement([&] {
+      // The graph window's answer to the fit's first iteration.
+      QCoreApplication::processEvents();
+      avant = forme();
+      const int vus = reponses.vus;
+      demande();
+      dialogues = reponses.vus - vus;
+      apres = forme();
+      for (const auto& e : journalHooks().entrees)
+        if (e.genre == TJournalHooks::Genre::erreur) erreurs.push_back(e.texte);
+    });
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!avant.isEmpty());
+    QCOMPARE(apres, avant);
+    QCOMPARE(dialogues, 0);
+    if (commande == "transmis") QVERIFY(erreurs.empty());
+    else QCOMPARE(erreurs, std::vector<std::string>{messageDocumentOccupe});
+    // The fit over, the command works: no refusal, and what it does is done.
+    const QByteArray fin = forme();
+    QFile::remove(chemin("mesures.kw3"));
+    demande();
+    if (commande == "transmis") QTRY_VERIFY_WITH_TIMEOUT(nomFichierDocument == chemin(fichier).toStdString(), 60000);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::erreur), std::string());
+    if (change) QVERIFY(forme() != fin);
+    if (commande == "FileSaveItem") QVERIFY(QFile::exists(chemin("mesures.kw3")));
+    if (commande == "FileSaveAsItem") QVERIFY(QFile::exists(chemin(fichier)));
   }
 
   void init() { demarre(); }

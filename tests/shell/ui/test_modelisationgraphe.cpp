@@ -1,17 +1,20 @@
 // Modelling in the variables graph window of a lesson opened in the main
 // window, offscreen: a typed model added through "Modèles" > "Autres", the
 // fit bounds of two lines carried to a copied page, the first estimate of
-// "Linéaire", and the graph adapted to a model of another quantity.
+// "Linéaire", the graph adapted to a model of another quantity, and the
+// progress and stop of a long fit.
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -191,6 +194,61 @@ private slots:
   // least-squares line of the 21 points, not the first line's. With the
   // panel folded, the same command shows the panel, the model and its
   // results.
+  // A long fit (400,000 rows, four parameters) tells each iteration to the
+  // progress hook while the event loop keeps running (a timer ticks); its
+  // progress box comes up, and its "Arrêt" ends the fit at the parameters
+  // reached, without an error box and without the iteration cap's report.
+  void ajustementLongProgresEtArret() {
+    QByteArray t("t;y\n");
+    const int n = 400000;
+    for (int i = 0; i < n; ++i) {
+      const double x = 20.0 * i / n;
+      t += QByteArray::number(x, 'g', 10) + ';' +
+           QByteArray::number(3 * std::exp(-x / 8) * std::cos(3.9 * x) + 0.5, 'g', 10) + '\n';
+    }
+    ouvre("long.csv", t);
+    QCOMPARE(pages[1]->nmes(), n);
+    TFgrapheVariab* f = graphe();
+    auto& progression = f->coeur().modelisation.rappels.progression;
+    QVERIFY(progression);
+    const auto gardee = progression;
+    int appels = 0, arretA = 0;
+    bool boiteVue = false;
+    progression = [&](int k) {
+      if (k > 0) ++appels;
+      const bool suite = gardee(k);
+      auto* boite = f->findChild<QProgressDialog*>(QStringLiteral("ModelisationProgres"));
+      if (k > 0 && boite && boite->isVisible() && !boiteVue) {
+        boiteVue = true;
+        arretA = k;
+        if (auto* arret = boite->findChild<QPushButton*>()) arret->click();
+      }
+      return suite;
+    };
+    int tics = 0;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] { tics += f->coeur().modelisation.AjustementEnCours(); });
+    minuterie.start(5);
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText(QStringLiteral("y=a*exp(-t/b)*cos(c*t)+d"));
+    f->AjusteBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(appels > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->coeur().modelisation.AjustementEnCours(), 120000);
+    progression = gardee;
+    QVERIFY2(appels >= 3, qPrintable(QString::number(appels)));
+    QVERIFY2(tics >= 3, qPrintable(QString::number(tics)));
+    QVERIFY(boiteVue);
+    // Stopped at once: the iteration after the one where "Arrêt" was pressed.
+    QVERIFY(f->coeur().modelisation.AjustementArrete());
+    QVERIFY2(appels <= arretA + 1, qPrintable(QString("%1 %2").arg(appels).arg(arretA)));
+    // No message of a fit that failed or met its cap (the parameters
+    // reached, far from the data, may still be said to be so).
+    for (const char* m : {messageMinimumNonAtteint, messageArretIterations, messageDivergence})
+      for (const QString& e : erreurs_) QVERIFY2(!e.startsWith(QString::fromUtf8(m)), qPrintable(e));
+    QVERIFY(!f->coeur().modelisation.ArretIterations[1]);
+    QVERIFY(!f->findChild<QProgressDialog*>(QStringLiteral("ModelisationProgres")));
+  }
+
   void modeleAjouteParAutres_data() {
     QTest::addColumn<bool>("panneauPlie");
     QTest::newRow("panneau ouvert") << false;
