@@ -560,8 +560,9 @@ class TestAcquisitionsDocument : public QObject {
       if (auto* f = qobject_cast<QFileDialog*>(d)) {
         if (d->property("vu").toBool()) return;
         d->setProperty("vu", true);
-        if (auto* champ = f->findChild<QLineEdit*>("fileNameEdit")) champ->setText(chemin(fichier));
-        else f->selectFile(chemin(fichier));
+        // Chosen as a click would: a name only written in the field loses
+        // to the document's own file, selected in the list.
+        f->selectFile(chemin(fichier));
         QTimer::singleShot(0, d, [d] { static_cast<QDialog*>(d)->accept(); });
         return;
       }
