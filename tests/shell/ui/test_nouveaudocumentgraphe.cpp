@@ -162,8 +162,21 @@ class TestNouveauDocumentGraphe : public QObject {
   // command, its dialogs answered.
   void vaAuNouveau(const QString& voie) {
     TreponseDialogue<QDialog> reponses(RepondNouveauDocument);
-    if (voie.endsWith(".csv")) QVERIFY(OuvreParMenu(*fenetre_, chemin(voie)));
-    else fenetre_->action(qPrintable(voie))->trigger();
+    if (voie.endsWith(".csv")) {
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(voie)));
+    } else if (voie == "transmis") {
+      // Handed over by a second start.
+      fenetre_->PosteOuvreFichier(chemin("positif.csv"));
+      QTRY_VERIFY(QString::fromStdString(nomFichierDocument).endsWith("positif.csv"));
+    } else if (voie == "récupération") {
+      // "Récupération sauvegarde auto." of a lesson saved as the auto-save.
+      QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+      QVERIFY(QFile::copy(chemin("positif.kw3"), QString::fromStdString(nomFichierAutoSauvegarde)));
+      fenetre_->action("RecupItem")->trigger();
+      QTRY_VERIFY(NbrePages == 1 && IndexNom("x") >= 0);
+    } else {
+      fenetre_->action(qPrintable(voie))->trigger();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     QCOMPARE(NbrePages >= 1 || voie == "NewClavierItem", true);
   }
@@ -319,7 +332,8 @@ private slots:
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QString>("voie");
     for (const char* avant : {"log", "log relu", "manuelle", "zoom", "réticule", "deux graphes"})
-      for (const char* voie : {"nouveau.csv", "positif.csv", "NewClavierItem", "NewSimulationItem"})
+      for (const char* voie :
+           {"nouveau.csv", "positif.csv", "NewClavierItem", "NewSimulationItem", "transmis", "récupération"})
         QTest::newRow(qPrintable(QString("%1 %2").arg(avant, voie))) << QString(avant) << QString(voie);
   }
   void commeAuDemarrage() {
@@ -329,6 +343,15 @@ private slots:
     ecrit("resonance.csv", "f;U\n100;0,2\n300;0,9\n1000;3\n3000;0,8\n10000;0,1\n");
     ecrit("nouveau.csv", "t;x;y\n0;1;0,5\n0,1;1,2;0,53\n0,2;1,4;0,62\n0,3;1,6;0,77\n");
     ecrit("positif.csv", "t;x\n1;-2\n2;-1,5\n3;-1,2\n5;-1\n");
+    if (voie == "récupération") {
+      // The lesson the auto-save holds, saved from a fresh window.
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("positif.csv")));
+      QFile::remove(chemin("positif.kw3"));
+      QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), "positif.kw3"));
+      QTRY_VERIFY(QFile::exists(chemin("positif.kw3")));
+      arrete();
+      demarre();
+    }
     QVERIFY(OuvreParMenu(*fenetre_, chemin("resonance.csv")));
     QTRY_VERIFY(graphe() && NbrePages == 1);
     QVERIFY(QTest::qWaitForWindowExposed(graphe()));
