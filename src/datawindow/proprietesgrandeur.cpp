@@ -111,7 +111,8 @@ bool TproprietesGrandeur::remplit(const std::string& texte) {
   Tgrandeur* prov = grandeurProvisoire();
   Tpage* p = PageCouranteOuRien();
   if (!prov || !p || index < 0 || index >= NbreGrandeurs) return false;
-  prov->fonct.expression = texte;
+  // A plain number typed as the cells take it: "0,5" as well as "0.5".
+  prov->fonct.expression = NombreFormule(texte);
   int pos = 0, lon = 0;
   if (!prov->CompileG(pos, lon, 0) || !prov->fonct.calcul) return false;
   p->AffecteConstParam(false);

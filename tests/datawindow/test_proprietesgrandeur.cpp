@@ -4,6 +4,7 @@
 #include "datawindow/aide_relecture.h"
 #include "datawindow/aide_valeurs.h"
 #include "datawindow/proprietesgrandeur.h"
+#include "numeric/options.h"
 
 #include <algorithm>
 
@@ -125,6 +126,17 @@ TEST_F(ProprietesTest, UniteEtRemplissage) {
   EXPECT_EQ(codesSeuls(), std::vector<int>{MajUnite});
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[1][i], 10 * pages[1]->ValeurVar[0][i]);
   EXPECT_DOUBLE_EQ(pages[2]->ValeurVar[1][3], autrePage);  // the current page only
+  // A fill by a number typed with either separator, whatever the setting.
+  for (const char separateur : {'.', ','}) {
+    separateurDecimal = separateur;
+    for (const char* texte : {"0,5", "0.5", "5e-1", "0,5E0"}) {
+      d = dialogue("x");
+      d.expression = texte;
+      ASSERT_TRUE(d.Applique(memo)) << texte;
+      for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[1][i], 0.5) << texte;
+    }
+  }
+  separateurDecimal = '.';
   // A faulty fill expression: the box, values unchanged, the dialog closes.
   d = dialogue("x");
   d.expression = "2*+";
