@@ -34,10 +34,16 @@ TEST_F(EchangeTest, DetectionDuSeparateur) {
   } cas[] = {
       {{"t x", "1,5;2,0", "3;4"}, sSemiColon, ';'},
       {{"t x", "1.5,2.0", "3,4"}, sComma, ','},
-      {{"t x", "1;2", "3;4"}, sBlanc, ';'},
+      // Semicolons whatever the decimal mark (a names line in blank mode
+      // would be cut at its accented letters).
+      {{"t x", "1;2", "3;4"}, sSemiColon, ';'},
+      {{"t x", "1.5;2.5", "3;4"}, sSemiColon, ';'},
       {{"t x", "1,5 2,0", "3 4"}, sBlanc, ' '},
       {{"t\tx", "1\t2", "3\t4"}, sTab, '\t'},
-      {{"t", "1"}, sBlanc, '\t'},  // fewer than 3 lines
+      // A names line and one row: a table too.
+      {{"t\tx", "1\t2"}, sTab, '\t'},
+      {{"t;x", "1.5;2"}, sSemiColon, ';'},
+      {{"t"}, sBlanc, '\t'},
   };
   for (const auto& c : cas) {
     FormDDE.donnees = c.lignes;
