@@ -7,6 +7,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/horloge.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
@@ -182,6 +183,12 @@ void TFormDDE::CreeColonnesParNom() {
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
 }
 
+bool ColonneHomonyme(int q) {
+  return IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable &&
+         (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_experimentale ||
+          grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte);
+}
+
 std::vector<std::string> NomsVariablesDocument() {
   std::vector<std::string> noms;
   for (int k = 0; k < NbreVariabExp; ++k) noms.push_back(grandeurs[indexVariabExp[static_cast<std::size_t>(k)]]->nom);
@@ -307,7 +314,9 @@ int TFormDDE::ajoutePagesDonnees() {
     }
     r = 1;
     // By name, the question is about the quantities a page would add.
-    bool demande = nbCol != NbreVariabAlire && !questionPosee;
+    // The t of a clock is filled by the clock's columns.
+    const int attendues = NbreVariabAlire - (HorlogeDansColonnes(noms_) ? 1 : 0);
+    bool demande = nbCol != attendues && !questionPosee;
     if (colonnesParNom && demande) {
       demande = false;
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
@@ -370,6 +379,7 @@ int TFormDDE::ajoutePagesDonnees() {
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
+  TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;

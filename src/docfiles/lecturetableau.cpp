@@ -159,7 +159,8 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
   separateurCSV = '\t';
-  if (donnees.size() < 3) return;
+  // A names line and one row are a table too: its separator is found.
+  if (donnees.size() < 2) return;
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
     if (donnees[i].find('\t') != std::string::npos) {
       avecTab = sTab;
@@ -170,11 +171,13 @@ void TFormDDE::DetecteSeparateur() {
     const std::string l(donnees[i]);
     if (!isLigneNumerique(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
+    // Semicolons separate the cells whatever the decimal mark: in blank
+    // mode the names line would be cut at its accented letters
+    // ("Température" read as Temp and rature).
     if (l.find(';') != std::string::npos) {
       separateurCSV = ';';
-      if (virgule) avecTab = sSemiColon;
-    }
-    if (l.find('.') != std::string::npos) {
+      avecTab = sSemiColon;
+    } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
     }

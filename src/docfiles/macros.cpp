@@ -154,8 +154,16 @@ std::string ExecuteMacro(const std::string& ligne) {
         // The reader follows the file found, not the extension asked for.
         const Tlecteur lecteur = LecteurAjout(ExtensionMaj(fichier));
         erreurLecture.clear();
+        const TlecteursEtrangers& etrangers = lecteursEtrangers();
         if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) {
           refus = FusionneDocument(fichier);
+        } else if (etrangers.fusionLue && etrangers.fusionne && etrangers.fusionLue(lecteur)) {
+          // A .csv table, a logger's or a spectrum's file: the reader of
+          // "Fusionner", which matches the columns by name alike.
+          if (!etrangers.fusionne(fichier)) {
+            refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
+            erreurLecture.clear();
+          }
         } else if (!FormDDE.AjouteFichierTableur(fichier)) {
           refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
           erreurLecture.clear();

@@ -18,6 +18,7 @@
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 #include "docfiles/echange.h"
+#include "docfiles/horloge.h"
 #include "docfiles/litkw3.h"
 #include "numeric/reels.h"
 
@@ -306,17 +307,14 @@ bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
   const bool barre = c.find('/') != std::string::npos, deuxPoints = c.find(':') != std::string::npos;
   if (barre && deuxPoints) {
     g->FormatU = fDateTime;
-    L.colDateHeure = q;
     return StrToDateTimeFS(c, v, L.reglagesIso) || (v = NaN, false);
   }
   if (deuxPoints) {
     g->FormatU = fTime;
-    L.colHeure = q;
     return StrToTimeFS(c, v) || (v = NaN, false);
   }
   if (barre) {
     g->FormatU = fDate;
-    L.colDate = q;
     return StrToDateFS(c, v) || (v = NaN, false);
   }
   if (c.find("\u00B0") != std::string::npos || c.find(' ') != std::string::npos) {
@@ -356,12 +354,6 @@ void lectureDonnees(TlecteurCSV& L) {
     L.litLigne();
   }
   if (!L.nouveau) return;
-  if (L.colHeure != GrandeurInconnue && L.colDate != GrandeurInconnue &&
-      L.colDateHeure == GrandeurInconnue) {
-    AjouteLigneMemo("t=" + grandeurs[static_cast<std::size_t>(L.colDate)]->nom + "+" +
-                    grandeurs[static_cast<std::size_t>(L.colHeure)]->nom);
-    AjouteLigneMemo("'t=date et heure");
-  }
   for (const std::string& nom : L.aSupprimer) {
     if (nom.empty()) continue;
     const TcodeGrandeur q = IndexGrandeur(nom);
@@ -499,7 +491,7 @@ bool ajoutPage(TlecteurCSV& L) {
       L.champsEnTete(i);
       int q = IndexNom(L.noms[k]);
       if (prises.count(q)) q = IndexNom(L.noms[k] + std::to_string(i));
-      if (!EstVariableExp(q) || prises.count(q)) {
+      if (!ColonneHomonyme(q) || prises.count(q)) {
         q = GrandeurInconnue;
         for (int j = 0; j < NbreVariabExp; ++j)
           if (!prises.count(indexVariabExp[static_cast<std::size_t>(j)])) {
@@ -536,6 +528,7 @@ bool ajoutPage(TlecteurCSV& L) {
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
+  if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }
 
@@ -683,7 +676,9 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
     return false;
   }
   if (L.resultat && nouveau) {
-    if (NbreGrandeurs > 0 && grandeurs[0]->nom == "Date") DateEnJours(0);
+    // A clock gives t in seconds; dates alone, in a first column "Date",
+    // give it in days.
+    if (!TempsDeLHorloge() && NbreGrandeurs > 0 && grandeurs[0]->nom == "Date") DateEnJours(0);
     if (Tpage* p = PageCourante()) {
       p->AffecteVariableP(false);
       p->CommentaireP = L.commentaire;

@@ -91,6 +91,8 @@ namespace {
   TlecteursEtrangers& l = lecteursEtrangers();
   l.lit = LecteurImport;
   l.ouvre = [](const std::string& nom, bool isPasco) { return OuvreFichierImport(nom, isPasco); };
+  l.fusionLue = [](Tlecteur k) { return k != Tlecteur::lab && LecteurFusionImport(k); };
+  l.fusionne = FusionneFichierImport;
   return true;
 }();
 }  // namespace

@@ -672,13 +672,17 @@ void TFKorvanelMain::ouvrir() {
 
 void TFKorvanelMain::fusionner() {
   if (!DocumentLibre()) return;
+  const QStringList filtres = listeFiltres(FiltresFusion());
   QFileDialog d(this, "Fusionner", dossierInitial());
-  d.setNameFilters(listeFiltres(FiltresFusion()));
+  d.setNameFilters(filtres);
+  d.selectNameFilter(filtres.value(filtreFusion_ - 1));
   ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
-  if (d.exec() == QDialog::Accepted)
+  if (d.exec() == QDialog::Accepted) {
+    filtreFusion_ = std::max(static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1, 1);
     for (const QString& f : d.selectedFiles()) noms.push_back(enStd(f));
+  }
   commandes_.AjouteFichiers(noms);
 }
 

@@ -297,6 +297,8 @@ private:
   QLineEdit* commentaire_ = nullptr;
   Texemples exemples_;
   int filtreOuverture_ = 1;
+  // The kind the merge dialog opens on: the one last used (from 1).
+  int filtreFusion_ = 1;
   bool fermetureAccordee_ = false;
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window
