@@ -30,7 +30,11 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -924,6 +928,67 @@ private slots:
       QCOMPARE(cle("Autre", "Cle"), std::string("gardée"));
       QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("0"));
       if (c.lien) QCOMPARE(contenu(ailleurs), contenu(ini()));
+    }
+    QFile::remove(ini());
+  }
+
+  // Settings files edited by hand (seeded): comments (';', '#', indented)
+  // and blank lines in every place, sections of other programs, lines in
+  // Latin-1 (key and value) and in UTF-8, blanks around '='. Through a start
+  // and a close of the program, the settings are read, and every line comes
+  // back as its bytes, in its order: the close only adds what it writes anew.
+  void reglagesEditesALaMainGardes() {
+    const QByteArray commentaires[] = {"; réglages de la salle 12", "# à ne pas changer", "   ; décalé",
+                                       "\t# tabulation", ";", "; \xE9t\xE9 en Latin-1", "#[Faux]", "; Cle=valeur"};
+    for (unsigned graine = 1; graine <= 4; ++graine) {
+      std::mt19937 h(graine);
+      const auto de = [&h](int n) { return static_cast<int>(h() % static_cast<unsigned>(n)); };
+      const auto bruit = [&] {
+        QByteArray t;
+        for (int n = de(3); n > 0; --n) t += de(3) == 0 ? QByteArray("\n") : commentaires[de(8)] + "\n";
+        return t;
+      };
+      QByteArray texte = bruit();
+      QList<QByteArray> sections;
+      sections << "[Fichier]\n" + bruit() + "MRU0=" + chemin("mesures.kw3").toUtf8() + "\n" + bruit();
+      sections << "[Korvanel]\n" + bruit() + "DataTrie=1\n" + bruit();
+      for (int s = 0; s < 1 + de(3); ++s) {
+        QByteArray sec = (de(2) ? "[Autre" : "[Programme \xE9t\xE9 ") + QByteArray::number(s) + "]\n";
+        for (int k = 0; k < 1 + de(4); ++k) {
+          sec += bruit();
+          switch (de(3)) {
+            case 0: sec += "Cl\xE9" + QByteArray::number(k) + "=\xE9t\xE9 " + QByteArray::number(de(100)) + "\n"; break;
+            case 1: sec += "  Clé" + QByteArray::number(k) + " = /d/été/" + QByteArray::number(de(100)) + ".kw3  \n"; break;
+            default: sec += "K" + QByteArray::number(k) + "=" + QByteArray::number(de(1000)) + "\n"; break;
+          }
+        }
+        sections.insert(de(static_cast<int>(sections.size()) + 1), sec + bruit());
+      }
+      for (const QByteArray& sec : sections) texte += sec;
+      QDir().mkpath(chemin("Documents/Korvanel"));
+      {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texte);
+      }
+      auto a = lance("reglages");
+      QCOMPARE(ligne(*a), "mru0 " + chemin("mesures.kw3"));
+      QCOMPARE(ligne(*a), QString("trie 1"));
+      QCOMPARE(ligne(*a), QString("pret"));
+      fin(*a);
+      const QByteArray ecrit = contenu(ini());
+      QVERIFY2(ecrit != texte, "le fichier n'a pas été écrit à la fermeture");
+      const QList<QByteArray> apres = ecrit.split('\n');
+      qsizetype i = 0;
+      for (const QByteArray& l : texte.split('\n')) {
+        while (i < apres.size() && apres[i] != l) ++i;
+        QVERIFY2(i < apres.size(), qPrintable(QString("graine %1 : ligne perdue « %2 »\n%3")
+                                                  .arg(graine)
+                                                  .arg(QString::fromLatin1(l))
+                                                  .arg(QString::fromLatin1(ecrit))));
+        ++i;
+      }
+      QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("0"));
     }
     QFile::remove(ini());
   }
