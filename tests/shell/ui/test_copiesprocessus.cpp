@@ -243,13 +243,20 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("memoire " + std::to_string(u.ru_maxrss / 1024));
     return false;
   }
-  if (role == "interrompu" || role == "interrompuxml") {
+  if (role == "interrompu" || role == "interrompuxml" || role == "interrompuplein") {
     // Save As of a large document without a clip, stopped in the middle of
     // its write as a program killed then would be: past a megabyte the
     // file-size limit stops the copy itself there (SIGXFSZ), and the test
     // kills it.
     if (!QTest::qWaitFor([] { return NbrePages > 0; }, 60000)) dit("document non ouvert");
     const bool xml = role == "interrompuxml";
+    // The private folder's disk full: a full file system mounted over it
+    // (the copy runs in a mount space of its own).
+    if (role == "interrompuplein" &&
+        ::mount("tmpfs", RepertoireTempPrive().c_str(), "tmpfs", 0, "nr_inodes=1,size=64k") != 0) {
+      dit("pas de montage");
+      return false;
+    }
     const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
                               (xml ? "/grand.kxml" : "/grand.kw3");
     struct sigaction a {};
@@ -373,14 +380,19 @@ private:
   QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
 
   // limiteFichier: the copy's file-size limit in bytes (ulimit -f), 0 for none.
+  // montage: the copy runs in a mount space of its own (when it may).
   std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {},
-                                  rlim_t limiteFichier = 0) {
+                                  rlim_t limiteFichier = 0, bool montage = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
-    if (limiteFichier > 0)
-      p->setChildProcessModifier([limiteFichier] {
-        const rlimit r{limiteFichier, limiteFichier};
-        ::setrlimit(RLIMIT_FSIZE, &r);
+    if (limiteFichier > 0 || montage)
+      p->setChildProcessModifier([limiteFichier, montage] {
+        if (limiteFichier > 0) {
+          const rlimit r{limiteFichier, limiteFichier};
+          ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        if (montage && ::unshare(CLONE_NEWNS) == 0)
+          (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
       });
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->setReadChannel(QProcess::StandardOutput);
@@ -623,6 +635,25 @@ private slots:
     fin(*d);
   }
 
+  // A symbolic link planted under the auto-save's name in the private
+  // folder: the auto-save replaces it, and the document it leads to stays.
+  void autoSauvegardeRemplaceUnLien() {
+    QDir().mkpath(prive());
+    {
+      QFile f(chemin("lie.kw3"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("document de l'utilisateur");
+    }
+    QVERIFY(QFile::link(chemin("lie.kw3"), prive() + "Korvanel.kw3"));
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    QCOMPARE(contenu(chemin("lie.kw3")), QByteArray("document de l'utilisateur"));
+    QVERIFY(!QFileInfo(prive() + "Korvanel.kw3").isSymLink());
+    QVERIFY(contenu(prive() + "Korvanel.kw3").contains("KORVANEL"));
+    fin(*a);
+  }
+
   // Sixteen places held by running copies: a further copy runs without an
   // auto-save and writes into none of theirs. A FIFO under the name of an
   // auto-save's lock never stops "Récupération".
@@ -737,9 +768,11 @@ private slots:
 
   // A copy killed (SIGKILL, or SIGHUP as at the end of a session) in the
   // middle of Save As of a large document without a clip, as .kw3 and as
-  // .kxml, leaves the hidden part of the document beside the target; the
-  // next start removes it, and nothing else: the older file and the user's
-  // files that look alike stay.
+  // .kxml, and with the private folder's disk full, leaves the hidden part
+  // of the document beside the target; the next start removes it, and
+  // nothing else: neither the save nor the start touches the older file or
+  // the user's files that look alike (a copy ".grand.kw3.ancien", a name
+  // the program itself makes).
   void enregistrementTuePuisNettoye() {
     const QString d = chemin("interrompu");
     QDir(d).removeRecursively();
@@ -754,14 +787,17 @@ private slots:
       table.write(t);
     }
     const QStringList siens = {".grand.kw3.tmp", ".korvanel-notes.tmp", "korvanel-1-AbCdEf.tmp",
-                               ".korvanel-1-AbCdEf.tmp.bak"};
+                               ".korvanel-1-AbCdEf.tmp.bak", ".grand.kw3.ancien", ".grand.kw3.AbC123",
+                               ".grand.kxml.backup", ".korvanel-1-AbCdEf.tmp", ".korvanel-1-XXXXXX.tmp"};
     for (const QString& n : siens) {
       QFile f(d + "/" + n);
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("a l'utilisateur");
     }
-    const auto caches = [d] {
-      return QDir(d).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.korvanel-\\d+-\\w{6}\\.tmp$"));
+    const auto caches = [d, siens] {
+      QStringList c = QDir(d).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.korvanel-\\d+-\\w{6}\\.tmp$"));
+      for (const QString& n : siens) c.removeAll(n);
+      return c;
     };
     const auto etat = [](qint64 pid) {
       QFile f(QString("/proc/%1/stat").arg(pid));
@@ -775,14 +811,17 @@ private slots:
       const char* cible;
       int signal;
     };
-    for (const Tcas& c : {Tcas{"interrompu", "grand.kw3", SIGKILL}, Tcas{"interrompuxml", "grand.kxml", SIGHUP}}) {
+    for (const Tcas& c : {Tcas{"interrompu", "grand.kw3", SIGKILL}, Tcas{"interrompuxml", "grand.kxml", SIGHUP},
+                          Tcas{"interrompuplein", "grand.kw3", SIGKILL}}) {
       {
         QFile ancien(d + "/" + c.cible);
         QVERIFY(ancien.open(QIODevice::WriteOnly));
         ancien.write("ancien\n");
       }
-      auto a = lance(c.role, {d + "/table.txt"});
-      QCOMPARE(ligne(*a), QString("enregistre"));
+      auto a = lance(c.role, {d + "/table.txt"}, 0, true);
+      const QString debut = ligne(*a);
+      if (debut == "pas de montage") QSKIP("pas de droit de monter un système de fichiers plein");
+      QCOMPARE(debut, QString("enregistre"));
       const qint64 pid = a->processId();
       QVERIFY(QTest::qWaitFor([&] { return etat(pid) == 'T'; }, 120000));
       const QStringList laisses = caches();
