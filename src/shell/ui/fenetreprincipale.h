@@ -39,6 +39,8 @@ class TffmpegForm;
 class TCourbesForm;
 class TChronoForm;
 
+class TgardeInstance;
+
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
 public:
@@ -90,6 +92,9 @@ public:
   // bar in the state it had (maximised stays maximised), on the screen.
   void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
+  // The hand-overs of later starts (the single-instance guard's signals):
+  // the file opened, the window brought to the front.
+  void RecoitCopies(TgardeInstance& garde);
   // How many files handed over wait for their turn.
   int OuverturesEnAttente() const { return static_cast<int>(ouverturesEnAttente_.size()); }
   // The start reading of the settings file and the command line.
@@ -298,6 +303,7 @@ private:
   Texemples exemples_;
   int filtreOuverture_ = 1;
   bool fermetureAccordee_ = false;
+  bool enFermeture_ = false;  // the close's save question is up
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window
   // Files handed over, waiting until nothing else is at work.

@@ -46,6 +46,7 @@
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -202,6 +203,43 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     ModifFichier = false;
     return true;
   }
+  if (role == "quitte") {
+    // The document changed, then "&Quitter": once the save question shows,
+    // the copy says so and takes its answer ("oui", "non") from its input,
+    // serving its socket meanwhile. Then what became of the copy.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    const std::string avant = nomFichierDocument;
+    FixeModifFichier(true);
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&veille] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+      veille.stop();
+      dit("question");
+    });
+    veille.start(20);
+    QSocketNotifier entree(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&entree, &QSocketNotifier::activated, [&entree] {
+      char c[64];
+      const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (n <= 0 || !b) return;
+      entree.setEnabled(false);
+      const QString reponse = QString::fromLatin1(c, static_cast<int>(n)).trimmed();
+      if (auto* bouton = b->findChild<QPushButton*>(reponse)) bouton->click();
+    });
+    f.action("FileExitItem")->trigger();
+    if (!f.isVisible()) {
+      dit("fermee");
+      return false;
+    }
+    // Kept open by the file handed over meanwhile: it opens, unasked.
+    const auto ouvert = [&avant] {
+      return !nomFichierDocument.empty() && nomFichierDocument != avant && !QApplication::activeModalWidget();
+    };
+    if (!QTest::qWaitFor(ouvert, 60000)) dit("rien d'ouvert");
+    dit("ouvert " + nomFichierDocument + " " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier));
+    return true;
+  }
   if (role == "options") {
     plusTard([](QWidget* options) {
       enfant<QCheckBox>(options, "GrilleCB")->setChecked(false);
@@ -335,6 +373,7 @@ int copie(int argc, char** argv) {
   InstalleFenetresSansFenetre();
   NoteHooksParDefaut();
   TFKorvanelMain fenetre;
+  fenetre.RecoitCopies(garde);
   fenetre.Demarre(parametres);
   fenetre.show();
   int code = 0;
@@ -699,6 +738,37 @@ private slots:
     QVERIFY(ligne(*b).startsWith("recupere "));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(contenu(prive() + "Korvanel-2.kw3"), QByteArray("piege"));
+  }
+
+  // A copy quitting shows its save question; meanwhile a start hands it a
+  // document and ends. Whatever the answer ("Non": the document given up;
+  // "Oui": saved), the file handed over is not lost: the copy stays and
+  // opens it, without asking again.
+  void fichierTransmisPendantLaFermeture_data() {
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<QString>("remis");
+    for (const char* r : {"non", "oui"})
+      for (const char* d : {"docfiles/sansincertitude.kxml", "docfiles/mesures.kw3"})
+        QTest::newRow(qPrintable(QString(r) + " " + d)) << QString(r) << QString(d);
+  }
+  void fichierTransmisPendantLaFermeture() {
+    QFETCH(QString, reponse);
+    QFETCH(QString, remis);
+    const QString doc = chemin("remis." + QFileInfo(remis).suffix());
+    QFile::remove(doc);
+    QFile::remove(chemin("quitte.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/" + remis, doc));
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("quitte.kw3")));
+    auto a = lance("quitte", {chemin("quitte.kw3")});
+    QCOMPARE(ligne(*a), QString("question"));
+    auto b = lance("transmet", {doc});
+    QCOMPARE(ligne(*b), QString("transmis"));
+    QVERIFY(b->waitForFinished(20000));
+    a->write(reponse.toLatin1() + "\n");
+    const QString ouvert = ligne(*a);
+    QVERIFY2(ouvert.startsWith("ouvert " + doc + " ") && ouvert.endsWith(" 0"), qPrintable(ouvert));
+    QCOMPARE(ligne(*a), QString("pret"));
+    fin(*a);
   }
 
   // Under a file-size limit, Save As of a larger document fails as on a
