@@ -426,6 +426,7 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   if (route.affichePage) AffichePage();
   else if (route.afficheConstantes) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
+  if (route.sauveApres) PlanifieSauvegardeAuto();
   if (route.majMenus) UpdateMenuItems();
   // A deletion, or its undoing, is announced: the undo button follows.
   else majAnnulerSuppression(EtatMenuEdition(TfocusEdition::aucun, false, false, actions_.restaurer->text().toStdString()));

@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -44,6 +46,8 @@
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -95,6 +99,77 @@ bool compileFormule(const char* formule) {
   QTest::keyClicks(memo, formule);
   QTest::keyClick(memo, Qt::Key_F2);
   return true;
+}
+
+// The calculation sheet replaced by these lines and compiled with F2.
+bool remplaceFeuille(const char* lignes) {
+  auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
+  if (!memo) {
+    dit("pas de fenetre de donnees");
+    return false;
+  }
+  FValeurs->findChild<QTabWidget*>("Feuillets")->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+  memo->setFocus();
+  memo->selectAll();
+  const QStringList l = QString::fromUtf8(lignes).split('\n');
+  for (qsizetype i = 0; i < l.size(); ++i) {
+    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, l[i]);
+  }
+  QTest::keyClick(memo, Qt::Key_F2);
+  return true;
+}
+
+// A value typed in a cell of the value table as the user does: the first key
+// opens the editor, Return validates.
+void tapeCellule(int ligne, int colonne, const QString& texte) {
+  auto* feuillets = FValeurs->findChild<QTabWidget*>("Feuillets");
+  auto* v = FValeurs->findChild<QTableView*>("gridVariab");
+  feuillets->setCurrentWidget(v->parentWidget());
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(ligne, colonne));
+  QTest::keyClicks(v, texte.left(1));
+  for (QLineEdit* e : v->findChildren<QLineEdit*>())
+    if (e->isVisible()) {
+      QTest::keyClicks(e, texte.mid(1));
+      QTest::keyClick(e, Qt::Key_Return);
+    }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The document as the windows show it, on one line: each quantity's name,
+// kind and formula, the model text, and each page's point count and values
+// (columns, constants and fitted parameters).
+std::string etatDocument() {
+  std::ostringstream e;
+  e << NbreGrandeurs << " grandeurs";
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    e << " [" << g->nom << " " << static_cast<int>(g->genreG) << " " << g->fonct.expression << "]";
+  }
+  e << " modele";
+  for (int k = 0; k < TexteModele.Count(); ++k) e << " " << TexteModele[k];
+  e << " " << NbrePages << " pages";
+  char t[40];
+  for (int p = 1; p <= NbrePages; ++p) {
+    const Tpage* page = pages[static_cast<std::size_t>(p)];
+    e << " | " << page->nmes() << " :";
+    for (int q = 0; q < NbreGrandeurs; ++q) {
+      const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+      if (g->genreG == Variable) {
+        for (int i = 0; i < page->nmes(); ++i) {
+          std::snprintf(t, sizeof t, " %.9g", page->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)]);
+          e << t;
+        }
+      } else {
+        std::snprintf(t, sizeof t, " %.9g", page->ValeurConst[static_cast<std::size_t>(q)]);
+        e << t;
+      }
+      e << ";";
+    }
+  }
+  return e.str();
 }
 
 // The role's commands on the started window; true when the copy then waits
@@ -202,6 +277,68 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("sauve");
     ModifFichier = false;
     return true;
+  }
+  if (role.starts_with("edite:")) {
+    // One kind of change of the document through its window, once the
+    // auto-saves of what prepared it are written; then what the document is.
+    const std::string genre = role.substr(6);
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    f.GrandeursOpen(true);
+    const auto ecrite = [&f] {
+      if (!QTest::qWaitFor([&f] { return !f.SauvegardeAutoEnAttente() && !QApplication::activeModalWidget(); }, 60000))
+        dit("sauvegarde automatique en attente");
+    };
+    QTimer reponses;  // the page dialogs accepted as they come
+    QObject::connect(&reponses, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) RepondNouveauDocument(d);
+    });
+    reponses.start(20);
+    if (genre == "ajout") {
+      compileFormule("y=2*a1");
+    } else if (genre == "change") {
+      compileFormule("y=2*a1");
+      ecrite();
+      remplaceFeuille("y=3*a1");
+    } else if (genre == "retire") {
+      remplaceFeuille("y=2*a1\nz=a1+1");
+      ecrite();
+      remplaceFeuille("y=2*a1");
+    } else if (genre == "point") {
+      // A point typed in the entry row, every column.
+      const int n = pages[1]->nmes();
+      for (int c = 0; c < NbreVariabExp; ++c) tapeCellule(n, c, QString::number(7 + c) + ",5");
+    } else if (genre == "valeur") {
+      tapeCellule(1, 1, "42,25");
+    } else if (genre == "pageplus" || genre == "pagemoins") {
+      f.action("PageCopyItem")->trigger();
+      if (genre == "pagemoins") {
+        ecrite();
+        pageCourante = 1;
+        f.action("PageDelItem")->trigger();
+      }
+    } else if (genre == "ajuste") {
+      f.GrapheOpen();
+      auto* g = f.findChild<TFgrapheVariab*>();
+      if (!g) {
+        dit("pas de graphe");
+        return false;
+      }
+      g->AffichePanelModele(true);
+      g->panneau().memoModele()->setPlainText("a1=p*t+q");
+      g->AjusteBtnClick();
+    } else {
+      dit("genre inconnu");
+    }
+    ecrite();
+    reponses.stop();
+    dit("etat " + etatDocument());
+    return true;
+  }
+  if (role == "recupere") {
+    f.action("RecupItem")->trigger();
+    dit("etat " + etatDocument());
+    ModifFichier = false;
+    return false;
   }
   if (role == "quitte") {
     // The document changed, then "&Quitter": once the save question shows,
@@ -744,6 +881,48 @@ private slots:
   // document and ends. Whatever the answer ("Non": the document given up;
   // "Oui": saved), the file handed over is not lost: the copy stays and
   // opens it, without asking again.
+  // After each kind of change (a formula added, changed, removed; a point
+  // typed, a value changed; a page added, removed; a fit), on tables of
+  // every shape (seeded: 1 to 6 measured columns, 3 to 40 rows), the copy is
+  // killed (SIGKILL): the next start's "Récupération sauvegarde auto."
+  // gives the document the copy showed.
+  void changementPuisRecuperation_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<int>("graine");
+    for (const char* g : {"ajout", "change", "retire", "point", "valeur", "pageplus", "pagemoins", "ajuste"})
+      for (int graine : {1, 2})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(g).arg(graine))) << QString(g) << graine;
+  }
+  void changementPuisRecuperation() {
+    QFETCH(QString, genre);
+    QFETCH(int, graine);
+    std::mt19937 h(static_cast<unsigned>(graine * 7919 + genre.size()));
+    const int colonnes = 1 + static_cast<int>(h() % 6), lignes = 3 + static_cast<int>(h() % 38);
+    QByteArray table = "t";
+    for (int c = 1; c <= colonnes; ++c) table += "\ta" + QByteArray::number(c);
+    table += "\n";
+    for (int i = 0; i < lignes; ++i) {
+      table += QByteArray::number(i * 0.5);
+      for (int c = 1; c <= colonnes; ++c)
+        table += "\t" + QByteArray::number(c * i * 0.5 + c + static_cast<double>(h() % 100) / 1000, 'g', 9);
+      table += "\n";
+    }
+    QFile f(chemin("edite.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(table);
+    f.close();
+    auto a = lance("edite:" + genre, {chemin("edite.txt")});
+    const QString montre = ligne(*a);
+    QVERIFY2(montre.startsWith("etat "), qPrintable(montre));
+    QCOMPARE(ligne(*a), QString("pret"));
+    ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
+    QVERIFY(a->waitForFinished(20000));
+    auto b = lance("recupere");
+    const QString recupere = ligne(*b);
+    QVERIFY(b->waitForFinished(20000));
+    QCOMPARE(recupere, montre);
+  }
+
   void fichierTransmisPendantLaFermeture_data() {
     QTest::addColumn<QString>("reponse");
     QTest::addColumn<QString>("remis");
