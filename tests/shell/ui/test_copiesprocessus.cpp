@@ -140,7 +140,7 @@ void tapeCellule(int ligne, int colonne, const QString& texte) {
 
 // The document as the windows show it, on one line: each quantity's name,
 // kind and formula, the model text, and each page's point count and values
-// (columns, constants and fitted parameters).
+// (columns, constants) and its fitted parameters.
 std::string etatDocument() {
   std::ostringstream e;
   e << NbreGrandeurs << " grandeurs";
@@ -167,6 +167,13 @@ std::string etatDocument() {
         e << t;
       }
       e << ";";
+    }
+    // The fitted parameters (whether a reopened page shows its fit computed
+    // is the reopening's own matter).
+    e << " parametres :";
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+      std::snprintf(t, sizeof t, " %.9g", page->ValeurParam[ParamNormal][static_cast<std::size_t>(k)]);
+      e << t;
     }
   }
   return e.str();
@@ -281,9 +288,11 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
   if (role.starts_with("edite:")) {
     // One kind of change of the document through its window, once the
     // auto-saves of what prepared it are written; then what the document is.
-    const std::string genre = role.substr(6);
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
-    f.GrandeursOpen(true);
+    // "edite:<genre>" on the table of the command line; "edite:<genre>/clavier"
+    // on a document typed at the keyboard (Nouveau > Clavier: c, A; 3 rows).
+    std::string genre = role.substr(6);
+    const bool clavier = genre.ends_with("/clavier");
+    if (clavier) genre.resize(genre.size() - 8);
     const auto ecrite = [&f] {
       if (!QTest::qWaitFor([&f] { return !f.SauvegardeAutoEnAttente() && !QApplication::activeModalWidget(); }, 60000))
         dit("sauvegarde automatique en attente");
@@ -293,16 +302,30 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) RepondNouveauDocument(d);
     });
     reponses.start(20);
+    if (clavier) {
+      f.action("NewClavierItem")->trigger();
+      if (!QTest::qWaitFor([] { return NbrePages > 0 && !QApplication::activeModalWidget(); }, 60000))
+        dit("document non cree");
+      f.GrandeursOpen(true);
+      for (int r = 0; r < 3; ++r) {
+        tapeCellule(r, 0, QString::number(r + 1));
+        tapeCellule(r, 1, QString::number(2 * r + 5));
+      }
+    } else if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) {
+      dit("document non ouvert");
+    }
+    f.GrandeursOpen(true);
+    const std::string x = NbreGrandeurs > 1 ? grandeurs[1]->nom : "a1";  // the second column
     if (genre == "ajout") {
-      compileFormule("y=2*a1");
+      compileFormule(("y=2*" + x).c_str());
     } else if (genre == "change") {
-      compileFormule("y=2*a1");
+      compileFormule(("y=2*" + x).c_str());
       ecrite();
-      remplaceFeuille("y=3*a1");
+      remplaceFeuille(("y=3*" + x).c_str());
     } else if (genre == "retire") {
-      remplaceFeuille("y=2*a1\nz=a1+1");
+      remplaceFeuille(("y=2*" + x + "\nz=" + x + "+1").c_str());
       ecrite();
-      remplaceFeuille("y=2*a1");
+      remplaceFeuille(("y=2*" + x).c_str());
     } else if (genre == "point") {
       // A point typed in the entry row, every column.
       const int n = pages[1]->nmes();
@@ -324,7 +347,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
         return false;
       }
       g->AffichePanelModele(true);
-      g->panneau().memoModele()->setPlainText("a1=p*t+q");
+      g->panneau().memoModele()->setPlainText(QString::fromStdString(x + "=p*" + grandeurs[0]->nom + "+q"));
       g->AjusteBtnClick();
     } else {
       dit("genre inconnu");
@@ -883,7 +906,8 @@ private slots:
   // opens it, without asking again.
   // After each kind of change (a formula added, changed, removed; a point
   // typed, a value changed; a page added, removed; a fit), on tables of
-  // every shape (seeded: 1 to 6 measured columns, 3 to 40 rows), the copy is
+  // every shape (seeded: 1 to 6 measured columns, 3 to 40 rows; typed at the
+  // keyboard), the copy is
   // killed (SIGKILL): the next start's "Récupération sauvegarde auto."
   // gives the document the copy showed.
   void changementPuisRecuperation_data() {
@@ -892,6 +916,9 @@ private slots:
     for (const char* g : {"ajout", "change", "retire", "point", "valeur", "pageplus", "pagemoins", "ajuste"})
       for (int graine : {1, 2})
         QTest::newRow(qPrintable(QString("%1 %2").arg(g).arg(graine))) << QString(g) << graine;
+    // A document typed at the keyboard (graine 0).
+    for (const char* g : {"ajout", "change", "retire", "point", "valeur", "ajuste"})
+      QTest::newRow(qPrintable(QString("%1 clavier").arg(g))) << QString(g) + "/clavier" << 0;
   }
   void changementPuisRecuperation() {
     QFETCH(QString, genre);
@@ -911,7 +938,7 @@ private slots:
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(table);
     f.close();
-    auto a = lance("edite:" + genre, {chemin("edite.txt")});
+    auto a = lance("edite:" + genre, graine > 0 ? QStringList{chemin("edite.txt")} : QStringList{});
     const QString montre = ligne(*a);
     QVERIFY2(montre.startsWith("etat "), qPrintable(montre));
     QCOMPARE(ligne(*a), QString("pret"));
