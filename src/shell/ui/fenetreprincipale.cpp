@@ -44,6 +44,7 @@
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
+#include "numeric/ui/gardeinstance.h"
 #include "shell/disposition.h"
 #include "shell/menus.h"
 #include "shell/reglages.h"
@@ -425,6 +426,7 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   if (route.affichePage) AffichePage();
   else if (route.afficheConstantes) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
+  if (route.sauveApres) PlanifieSauvegardeAuto();
   if (route.majMenus) UpdateMenuItems();
   // A deletion, or its undoing, is announced: the undo button follows.
   else majAnnulerSuppression(EtatMenuEdition(TfocusEdition::aucun, false, false, actions_.restaurer->text().toStdString()));
@@ -472,7 +474,7 @@ void TFKorvanelMain::ouvreFichiersEnAttente() {
   if (ouverturesEnAttente_.isEmpty()) return;
   // A file handed over inside a dialog's event loop or a reading would be
   // read into the middle of it (two documents mixed): it waits.
-  if (QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
+  if (enFermeture_ || QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
     QTimer::singleShot(50, this, &TFKorvanelMain::ouvreFichiersEnAttente);
     return;
   }
@@ -483,6 +485,14 @@ void TFKorvanelMain::ouvreFichiersEnAttente() {
 
 void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
   if (!nom.isEmpty()) QCoreApplication::postEvent(this, new TevenementOuvre(nom));
+}
+
+void TFKorvanelMain::RecoitCopies(TgardeInstance& garde) {
+  connect(&garde, &TgardeInstance::fichierDemande, this, [this](const QString& nom) {
+    PosteOuvreFichier(nom);
+    AuPremierPlan();
+  });
+  connect(&garde, &TgardeInstance::activationDemandee, this, &TFKorvanelMain::AuPremierPlan);
 }
 
 void TFKorvanelMain::AffichePage() {
@@ -621,8 +631,23 @@ bool TFKorvanelMain::event(QEvent* e) {
 
 void TFKorvanelMain::closeEvent(QCloseEvent* e) {
   if (!fermetureAccordee_) {
-    if (!commandes_.VerifSauve()) {
+    enFermeture_ = true;
+    const bool accordee = commandes_.VerifSauve();
+    // The hand-overs posted before the answer was taken join the waiting ones.
+    QCoreApplication::sendPostedEvents(this, TevenementOuvre::genre());
+    enFermeture_ = false;
+    if (!accordee) {
       e->ignore();
+      return;
+    }
+    // A file handed over while the save question was up (its sender has
+    // ended, counting on this copy): the copy stays and opens it. The
+    // document was saved or given up by the answer: it is not asked about
+    // again.
+    if (!ouverturesEnAttente_.isEmpty()) {
+      FixeModifFichier(false);
+      e->ignore();
+      QTimer::singleShot(0, this, &TFKorvanelMain::ouvreFichiersEnAttente);
       return;
     }
     fermetureAccordee_ = true;

@@ -3,6 +3,7 @@
 // update codes to its children and runs the File commands of the core
 // (shell/fichiers.h) with its dialogs.
 #pragma once
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -38,6 +39,8 @@ class TfenetresOptique;
 class TffmpegForm;
 class TCourbesForm;
 class TChronoForm;
+
+class TgardeInstance;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -90,6 +93,15 @@ public:
   // bar in the state it had (maximised stays maximised), on the screen.
   void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
+  // The auto-save of a changed document, once the command that changed it
+  // is over (no dialog, reading, macro or computation at work); a burst of
+  // changes is written at most once per interval, ten times the last
+  // write's duration and at least a quarter of a second (etatdocumentfenetre.cpp).
+  void PlanifieSauvegardeAuto();
+  bool SauvegardeAutoEnAttente() const { return sauvegardeAutoPlanifiee_; }
+  // The hand-overs of later starts (the single-instance guard's signals):
+  // the file opened, the window brought to the front.
+  void RecoitCopies(TgardeInstance& garde);
   // How many files handed over wait for their turn.
   int OuverturesEnAttente() const { return static_cast<int>(ouverturesEnAttente_.size()); }
   // The start reading of the settings file and the command line.
@@ -300,6 +312,11 @@ private:
   // The kind the merge dialog opens on: the one last used (from 1).
   int filtreFusion_ = 1;
   bool fermetureAccordee_ = false;
+  bool enFermeture_ = false;  // the close's save question is up
+  bool sauvegardeAutoPlanifiee_ = false;
+  QElapsedTimer derniereSauvegardeAuto_;
+  qint64 intervalleSauvegardeAuto_ = 0;
+  void sauvegardeAutoPlanifiee();
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window
   // Files handed over, waiting until nothing else is at work.

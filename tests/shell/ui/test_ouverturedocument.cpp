@@ -29,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <string_view>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -364,15 +365,17 @@ private slots:
   }
 
   // Whatever the kind of a file and wherever its reading stops (empty, cut
-  // in its header, cut in its body), a file refused by File > Open or by
-  // "Fusionner" leaves the open document's whole saved form (every option:
-  // Save As compared byte for byte), the program's settings and the
-  // modified flag as they were. The document is in radians, with settings
-  // that differ from the settings file's.
+  // in its header, cut in its body), a file refused by File > Open, by
+  // "Fusionner" or by "Importer traitements" (which takes only a document's
+  // calculations: a table or another format whole is refused too) leaves
+  // the open document's whole saved form (every option: Save As compared
+  // byte for byte), the program's settings and the modified flag as they
+  // were. The document is in radians, with settings that differ from the
+  // settings file's.
   void refusNeChangeRien_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QByteArray>("octets");
-    QTest::addColumn<bool>("fusion");
+    QTest::addColumn<QString>("voie");  // "ouvre", "fusion", "importe"
     QTest::addColumn<bool>("modifie");
     auto donnee = [](const char* n) { return contenu(QString(KORVANEL_TEST_DATA) + "/" + n); };
     const QByteArray kvd = "KORVANEL DOS 2.0\r\nChute\r\nt x\r\ntemps\r\n\r\n";
@@ -421,11 +424,15 @@ private slots:
           coupes.emplace_back("corps2", g.valide.left(g.valide.size() * 2 / 3));
         }
       }
-      for (const bool fusion : {false, true}) {
-        if (fusion && !g.fusion) continue;
-        for (const auto& [coupe, octets] : coupes) {
-          const QString nom = QString("%1-%2.%3").arg(coupe).arg(fusion ? "fusion" : "ouvre").arg(g.extension);
-          QTest::newRow(qPrintable(nom)) << nom << octets << fusion << (++k % 2 == 0);
+      for (const char* voie : {"ouvre", "fusion", "importe"}) {
+        if (voie == std::string_view("fusion") && !g.fusion) continue;
+        auto refuses = coupes;
+        // The calculations are imported from a program's document only.
+        if (voie == std::string_view("importe") && !g.valide.isEmpty() && g.extension != std::string_view("kw3"))
+          refuses.emplace_back("entier", g.valide);
+        for (const auto& [coupe, octets] : refuses) {
+          const QString nom = QString("%1-%2.%3").arg(coupe).arg(voie).arg(g.extension);
+          QTest::newRow(qPrintable(nom)) << nom << octets << QString(voie) << (++k % 2 == 0);
         }
       }
     }
@@ -433,8 +440,9 @@ private slots:
   void refusNeChangeRien() {
     QFETCH(QString, nom);
     QFETCH(QByteArray, octets);
-    QFETCH(bool, fusion);
+    QFETCH(QString, voie);
     QFETCH(bool, modifie);
+    const bool fusion = voie == "fusion";
     QVERIFY(ouvreMesures());
     AngleEnDegre = false;
     OrdreFiltrage = 5;
@@ -457,9 +465,9 @@ private slots:
       r.dialogue = [](QWidget* w) {  // the columns' choice of a table's merge: given up
         if (auto* d = qobject_cast<QDialog*>(w); d && !qobject_cast<QFileDialog*>(w)) d->reject();
       };
-      if (fusion) {
+      if (voie != "ouvre") {
         TenregistrementImage choix(chemin(nom));
-        fenetre_->action("FileAddItem")->trigger();
+        fenetre_->action(fusion ? "FileAddItem" : "FileCalcItem")->trigger();
       } else {
         QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
       }
