@@ -4,9 +4,13 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QLabel;
 class QMessageBox;
 class QTextEdit;
+class QUrl;
 class QWidget;
 
 // Installs the Qt versions of the hooks of numeric/hooks.h (the update
@@ -29,8 +33,18 @@ bool BoiteConfirmation(const QString& message, int contexteAide);
 
 // Opens a local document of help (at the fragment when given) with the
 // desktop's browser or viewer. When it cannot (the file is gone, no program
-// opened it), the user is told why and where the file lies; false then.
+// opened it, now or when xdg-open ends with an error), the user is told why
+// and where the file lies; false when that is known at once.
 bool OuvreDocumentAide(const QString& chemin, const QString& fragment = QString());
+
+// The one way to hand a file or an address to the desktop's browser or
+// viewer: through xdg-open when installed, whose end is awaited without
+// holding the program; else Qt's. False when it failed at once (no opener);
+// echec gets why (French) when it fails later: xdg-open could not start,
+// ended with a code other than 0 (3: no program for it) or was killed.
+bool OuvreAvecBureau(const QUrl& url, const std::function<void(const std::string&)>& echec);
+// Openers started that have not ended yet (tests wait on it).
+int OuverturesBureauEnCours();
 
 // Status panel: " texte " and a width of length(texte) × font height × 2 / 3
 // pixels.

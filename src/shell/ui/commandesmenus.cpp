@@ -3,7 +3,6 @@
 // Edition, Fenêtre, Options and Aide commands.
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -174,8 +173,12 @@ void TFKorvanelMain::creeCommandes() {
 bool TFKorvanelMain::LanceDocument(const QString& chemin) {
   const bool web = chemin.startsWith("http://") || chemin.startsWith("https://");
   if (web) {
-    if (QDesktopServices::openUrl(QUrl(chemin))) return true;
-    AfficheErreur("Aucun navigateur n'a pu ouvrir l'adresse " + enStd(chemin));
+    const std::string message = "Aucun navigateur n'a pu ouvrir l'adresse " + enStd(chemin);
+    if (OuvreAvecBureau(QUrl(chemin), [message](const std::string& pourquoi) {
+          AfficheErreur(message + " (" + pourquoi + ")");
+        }))
+      return true;
+    AfficheErreur(message);
     return false;
   }
   if (QFileInfo::exists(chemin)) return OuvreDocumentAide(chemin);
