@@ -32,6 +32,7 @@
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "numeric/ui/chaineqt.h"
 #include "shell/commandespages.h"
 #include "shell/disposition.h"
@@ -208,10 +209,11 @@ void TFKorvanelMain::rameneFenetre(QWidget* w, bool maximise, bool restaure) {
     mdi_->setActiveSubWindow(s);
   } else {
     // A window of its own (the board, picture, video and sound windows).
-    if (maximise)
-      w->showMaximized();
-    else if (restaure && w->isMinimized())
-      w->showNormal();
+    if (maximise) {
+      MontreMaximisee(w);
+      return;
+    }
+    if (restaure && w->isMinimized()) w->showNormal();
     w->show();
     w->raise();
     w->activateWindow();
