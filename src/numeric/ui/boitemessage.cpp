@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -55,7 +56,8 @@ QAbstractButton* execAvecAide(QMessageBox* boite, int contexteAide) {
 }
 
 void messageCentre(const std::string& message) {
-  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton);
+  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton,
+                    ParentDialogue());
   boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
   FlecheTemporaire fleche;
   boite.exec();
@@ -77,6 +79,22 @@ int ouverturesEnCours = 0;
 }  // namespace
 
 int OuverturesBureauEnCours() { return ouverturesEnCours; }
+
+QWidget* ParentDialogue() {
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (QWidget* a = QApplication::activeWindow()) return a;
+  // No window active (no window manager gives the focus): the main window.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
+void RameneDialogueModal() {
+  QWidget* m = QApplication::activeModalWidget();
+  if (!m || !m->isVisible()) return;
+  m->raise();
+  m->activateWindow();
+}
 
 bool OuvreAvecBureau(const QUrl& url, const std::function<void(const std::string&)>& echec) {
   const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -159,13 +177,13 @@ QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent) {
 
 void BoiteErreur(const QString& message, int contexteAide) {
   FlecheTemporaire fleche;
-  std::unique_ptr<QMessageBox> boite(CreeBoiteErreur(message, contexteAide, QApplication::activeWindow()));
+  std::unique_ptr<QMessageBox> boite(CreeBoiteErreur(message, contexteAide, ParentDialogue()));
   execAvecAide(boite.get(), contexteAide);
 }
 
 bool BoiteConfirmation(const QString& message, int contexteAide) {
   FlecheTemporaire fleche;
-  std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, QApplication::activeWindow()));
+  std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, ParentDialogue()));
   QAbstractButton* b = execAvecAide(boite.get(), contexteAide);
   return b && boite->buttonRole(b) == QMessageBox::YesRole;
 }

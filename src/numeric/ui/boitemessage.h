@@ -25,7 +25,16 @@ QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* 
 // "&Aide" when a help file is installed.
 QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent = nullptr);
 
-// Modal boxes. The current override cursor (the hourglass of a long
+// The window a question or dialog is made on: the open modal dialog, else
+// the active window, else the main window (none is active where no window
+// manager gives the focus); null before any window.
+QWidget* ParentDialogue();
+// The open modal dialog raised and activated: after a window was brought
+// forward (a later start's request), the question stays in front of it,
+// else the program looks frozen behind it.
+void RameneDialogueModal();
+
+// Modal boxes, made on ParentDialogue(). The current override cursor (the hourglass of a long
 // operation) gives way to the arrow while the box is shown and comes back
 // after. The help button opens the help and leaves the box open.
 void BoiteErreur(const QString& message, int contexteAide);

@@ -57,7 +57,9 @@
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
 #include "numeric/ui/dialoguefichier.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/cadrefenetre.h"
+#include "numeric/ui/gardeinstance.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -518,6 +520,15 @@ void TFKorvanelMain::AuPremierPlan() {
     }
   raise();
   activateWindow();
+  RameneDialogueModal();
+}
+
+void TFKorvanelMain::EcouteInstance(TgardeInstance& garde) {
+  connect(&garde, &TgardeInstance::fichierDemande, this, [this](const QString& nom) {
+    PosteOuvreFichier(nom);
+    AuPremierPlan();
+  });
+  connect(&garde, &TgardeInstance::activationDemandee, this, [this] { AuPremierPlan(); });
 }
 
 void TFKorvanelMain::UpdateMenuItems() {
