@@ -58,6 +58,16 @@ void pressePlusTard(const QString& bouton, std::function<void(QMessageBox*)> ver
   presseQuand(bouton, {}, std::move(verifie));
 }
 
+// A help file written at fichier and chosen as the program's.
+void ecritFichierAide(const QString& fichier) {
+  QFile f(fichier);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("<html><body>Aide</body></html>");
+  f.close();
+  ChoisitFichierAide(fichier.toStdString());
+  QVERIFY(AideDisponible());
+}
+
 QStringList textesBoutons(QMessageBox* boite) {
   QStringList l;
   for (QAbstractButton* b : boite->buttons()) l << b->text();
@@ -144,12 +154,8 @@ private slots:
     qunsetenv("DEFAULT_BROWSER");
     const QString fichier = dossier.filePath("Korvanel.html");
     for (const bool present : {true, false}) {
-      QFile f(fichier);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("<html><body>Aide</body></html>");
-      f.close();
-      ChoisitFichierAide(fichier.toStdString());
-      QVERIFY(AideDisponible());
+      ecritFichierAide(fichier);
+      if (QTest::currentTestFailed()) return;
       if (!present) QVERIFY(QFile::remove(fichier));
       QString vu;
       pressePlusTard(QStringLiteral("aide"));
@@ -194,12 +200,8 @@ private slots:
     const auto remet = qScopeGuard([path] { qputenv("PATH", path); });
     qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
     const QString fichier = dossier.filePath("Korvanel.html");
-    QFile f(fichier);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<html><body>Aide</body></html>");
-    f.close();
-    ChoisitFichierAide(fichier.toStdString());
-    QVERIFY(AideDisponible());
+    ecritFichierAide(fichier);
+    if (QTest::currentTestFailed()) return;
     QString vu;
     pressePlusTard(QStringLiteral("aide"));
     if (!raison.isEmpty()) pressePlusTard(QStringLiteral("ok"), [&vu](QMessageBox* boite) { vu = boite->text(); });
