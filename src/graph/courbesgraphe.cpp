@@ -178,53 +178,39 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 // value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o, TCourbe* chemin = nullptr) {
   const Tmonde& w = g.mondeDe(c.iMondeC);
-  bool colonne = false, rompu = true;
-  int cx = 0, haut = 0, bas = 0, sortie = 0;
-  int px = 0, py = 0;  // last point of the previous column
-  auto ferme = [&] {
-    if (!colonne) return;
-    if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
-    else g.Segment(cx + o, haut - o, cx + o, bas - o);
-    // The column's stroke, ends included, goes to the pixel path.
-    if (chemin) rasteriseChemin(*chemin, TPoint{cx, haut}, TPoint{cx, bas + 1});
-    px = cx;
-    py = sortie;
-    colonne = false;
-  };
+  // The one column thinning (numeric/colonnespixels.h) on pixel rows.
+  TtraitsColonnes traits(
+      [&](int cx, double rangHaut, double rangBas) {
+        const int haut = static_cast<int>(rangHaut), bas = static_cast<int>(rangBas);
+        if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
+        else g.Segment(cx + o, haut - o, cx + o, bas - o);
+        // The column's stroke, ends included, goes to the pixel path.
+        if (chemin) rasteriseChemin(*chemin, TPoint{cx, haut}, TPoint{cx, bas + 1});
+      },
+      [&](int px, double rangA, int x, double rangB) {
+        const int py = static_cast<int>(rangA), y = static_cast<int>(rangB);
+        g.Segment(px + o, py - o, x + o, y - o);
+        if (chemin) rasteriseChemin(*chemin, TPoint{px, py}, TPoint{x, y});
+      });
+  bool enCours = false;
+  int cx = 0;
   for (int k = v.debut; k <= v.fin; ++k) {
     int x, y;
     g.WindowRT(v.x[k], v.y[k], c.iMondeC, x, y);
     if (x < 0 || y == pixelInvalide) {
-      ferme();
-      rompu = true;
+      traits.rompt();
+      enCours = false;
       continue;
     }
     if (y == pixelEnDeca) y = w.miniInt;
     else if (y == pixelAuDela) y = w.maxiInt;
-    if (colonne && x <= cx) {
-      haut = std::min(haut, y);
-      bas = std::max(bas, y);
-      sortie = y;
-      continue;
-    }
-    const bool suite = colonne || !rompu;
-    ferme();
-    colonne = true;
-    rompu = false;
+    // A point back on a column already left stays on the current one.
+    if (enCours && x < cx) x = cx;
+    enCours = true;
     cx = x;
-    haut = bas = sortie = y;
-    if (!suite) continue;
-    if (x == px + 1) {
-      // The next column: its stroke starts from the row where the line left
-      // the previous one (still one stroke per column).
-      haut = std::min(haut, py);
-      bas = std::max(bas, py);
-    } else {
-      g.Segment(px + o, py - o, x + o, y - o);
-      if (chemin) rasteriseChemin(*chemin, TPoint{px, py}, TPoint{x, y});
-    }
+    traits.ajoute(k, x, y);
   }
-  ferme();
+  traits.termine();
 }
 
 // Range narrowed to the points whose column is not negative.

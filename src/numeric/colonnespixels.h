@@ -55,6 +55,75 @@ class TreductionColonnes {
   Tpoint premier_, dernier_, bas_, haut_;
 };
 
+// The same thinning drawn as one vertical stroke per column (the graph's
+// long sorted curves, the sound window's envelope): each column's stroke
+// goes from its lowest to its highest value and, when the column follows
+// the one before, reaches the value where the line left it; a column
+// further on is joined to the one before by a segment. Fed as
+// TreductionColonnes is; trait(colonne, bas, haut) for each stroke,
+// saut(colonneA, valeurA, colonneB, valeurB) for each join.
+template <class Trait, class Saut>
+class TtraitsColonnes {
+ public:
+  TtraitsColonnes(Trait trait, Saut saut)
+      : trait_(std::move(trait)), saut_(std::move(saut)), reduction_(Tgarde{this}) {}
+  TtraitsColonnes(const TtraitsColonnes&) = delete;
+  TtraitsColonnes& operator=(const TtraitsColonnes&) = delete;
+
+  void ajoute(int indice, int colonne, double valeur) { reduction_.ajoute(indice, colonne, valeur); }
+  // A point not drawn: the line breaks (no join across it).
+  void rompt() {
+    reduction_.termine();
+    ferme();
+    suite_ = false;
+  }
+  void termine() {
+    reduction_.termine();
+    ferme();
+  }
+
+ private:
+  struct Tgarde {
+    TtraitsColonnes* t;
+    void operator()(int, int colonne, double valeur) const { t->garde(colonne, valeur); }
+  };
+  void garde(int colonne, double valeur) {
+    if (!ouverte_ || colonne != colonne_) {
+      const bool suite = ouverte_ || suite_;
+      ferme();
+      ouverte_ = true;
+      colonne_ = colonne;
+      bas_ = haut_ = valeur;
+      if (suite) {
+        if (colonne == colonneAvant_ + 1) {
+          bas_ = std::min(bas_, sortieAvant_);
+          haut_ = std::max(haut_, sortieAvant_);
+        } else {
+          saut_(colonneAvant_, sortieAvant_, colonne, valeur);
+        }
+      }
+    }
+    bas_ = std::min(bas_, valeur);
+    haut_ = std::max(haut_, valeur);
+    sortie_ = valeur;
+  }
+  void ferme() {
+    if (!ouverte_) return;
+    trait_(colonne_, bas_, haut_);
+    colonneAvant_ = colonne_;
+    sortieAvant_ = sortie_;
+    suite_ = true;
+    ouverte_ = false;
+  }
+
+  Trait trait_;
+  Saut saut_;
+  TreductionColonnes<Tgarde> reduction_;
+  bool ouverte_ = false, suite_ = false;
+  int colonne_ = 0, colonneAvant_ = 0;
+  double bas_ = 0, haut_ = 0, sortie_ = 0, sortieAvant_ = 0;
+};
+
 // Column of a finite coordinate v on colonnes columns spanning [mini, maxi]
 // (columns beyond them outside 0..colonnes-1, bounded so as to stay an
 // int).

@@ -78,49 +78,22 @@ void TgrapheSon::DrawG() {
       // that falls on it, reaching the last sample of the column before
       // (the line through every sample covers those rows, no other).
       t.genre = TtraceSimple::Genre::segments;
-      int colonne = 0;
-      bool ouverte = false, suite = false;
-      float bas = 0, haut = 0, sortie = 0;
-      auto ferme = [&] {
-        if (!ouverte) return;
-        int y1 = 0, y2 = 0;
-        mondeY.ToScreen(bas, y1);
-        mondeY.ToScreen(haut, y2);
-        t.points.push_back({colonne, y1});
-        t.points.push_back({colonne, y2});
-        suite = true;
-        ouverte = false;
-      };
-      TreductionColonnes reduction([&](int, int x, double valeur) {
-        const auto v = static_cast<float>(valeur);
-        if (!ouverte || x != colonne) {
-          const float avant = sortie;
-          ferme();
-          ouverte = true;
-          colonne = x;
-          bas = haut = v;
-          if (suite) {
-            bas = std::min(bas, avant);
-            haut = std::max(haut, avant);
-          }
-        }
-        bas = std::min(bas, v);
-        haut = std::max(haut, v);
-        sortie = v;
-      });
+      TtraitsColonnes traits(
+          [&](int x, double bas, double haut) {
+            int y1 = 0, y2 = 0;
+            mondeY.ToScreen(static_cast<float>(bas), y1);
+            mondeY.ToScreen(static_cast<float>(haut), y2);
+            t.points.push_back({x, y1});
+            t.points.push_back({x, y2});
+          },
+          [](int, double, int, double) {});  // the columns follow each other
       for (int i = debutS; i <= fin; ++i) {
         const float e = v[static_cast<std::size_t>(i)];
         const int x = Xecran(static_cast<float>(i));
-        if (x < 0 || !std::isfinite(e)) {
-          reduction.rompt();
-          ferme();
-          suite = false;
-          continue;
-        }
-        reduction.ajoute(i, x, e);
+        if (x < 0 || !std::isfinite(e)) traits.rompt();
+        else traits.ajoute(i, x, e);
       }
-      reduction.termine();
-      ferme();
+      traits.termine();
     }
     trace.push_back(std::move(t));
   };
