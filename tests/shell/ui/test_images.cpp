@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
+#include <string>
+
 #include "cheminsessai.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
@@ -20,6 +23,7 @@
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/etatdocument.h"
+#include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 #include "numeric/ui/aide_modale.h"
@@ -161,6 +165,44 @@ private slots:
     QCOMPARE(int(ModeAcquisition), mode);
     fenetre_->PageAddClick();
     couvreLEcran(fenetre_->fenetreAjoutPage(mode));
+  }
+
+  // A file that is no picture (78 bytes of noise, seeded), of each kind,
+  // opened each way: File > Open (the light intensity window), the
+  // curves and chronophotograph windows' "Ouvrir": each says the picture
+  // cannot be read, never that it is too large, and the document stays
+  // as it was.
+  void imageQuiNEnEstPasDitIllisible_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::addColumn<QString>("extension");
+    // File > Open takes the picture kinds of the formats' table.
+    for (const char* e : {"png", "jpg", "jpeg", "bmp", "gif", "tif"})
+      for (const char* v : {"Ouvrir", "Courbes", "Chronophotographie"})
+        if (std::string(v) != "Ouvrir" || (std::string(e) != "gif" && std::string(e) != "tif"))
+          QTest::newRow(qPrintable(QString("%1 %2").arg(v, e))) << v << e;
+  }
+  void imageQuiNEnEstPasDitIllisible() {
+    QFETCH(QString, voie);
+    QFETCH(QString, extension);
+    std::mt19937 graine(78);
+    QByteArray bruit(78, '\0');
+    for (char& c : bruit) c = static_cast<char>(graine() & 0xFF);
+    const QString nom = dossier_.filePath("bruit." + extension);
+    {
+      QFile f(nom);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bruit);
+    }
+    journalHooks().entrees.clear();
+    const int pages = NbrePages;
+    if (voie == "Ouvrir") QVERIFY(OuvreParMenu(*fenetre_, nom));
+    else if (voie == "Courbes") QVERIFY(!fenetre_->fenetreCourbes()->Charge(nom));
+    else QVERIFY(!fenetre_->fenetreChrono()->Charge(nom));
+    QTRY_VERIFY_WITH_TIMEOUT(journalHooks().compte(TJournalHooks::Genre::erreur) > 0, 20000);
+    const QString dit = QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur));
+    QVERIFY2(dit.contains("illisible") && dit.contains(nom), qPrintable(dit));
+    QVERIFY2(!dit.contains("trop grande"), qPrintable(dit));
+    QCOMPARE(NbrePages, pages);
   }
 
   void chronophotographie() {
