@@ -58,7 +58,9 @@
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
 #include "numeric/ui/dialoguefichier.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/cadrefenetre.h"
+#include "numeric/ui/gardeinstance.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -487,14 +489,6 @@ void TFKorvanelMain::PosteOuvreFichier(const QString& nom) {
   if (!nom.isEmpty()) QCoreApplication::postEvent(this, new TevenementOuvre(nom));
 }
 
-void TFKorvanelMain::RecoitCopies(TgardeInstance& garde) {
-  connect(&garde, &TgardeInstance::fichierDemande, this, [this](const QString& nom) {
-    PosteOuvreFichier(nom);
-    AuPremierPlan();
-  });
-  connect(&garde, &TgardeInstance::activationDemandee, this, &TFKorvanelMain::AuPremierPlan);
-}
-
 void TFKorvanelMain::AffichePage() {
   RecadrePages();
   ChoisitParamAffiches();
@@ -528,6 +522,15 @@ void TFKorvanelMain::AuPremierPlan() {
     }
   raise();
   activateWindow();
+  RameneDialogueModal();
+}
+
+void TFKorvanelMain::EcouteInstance(TgardeInstance& garde) {
+  connect(&garde, &TgardeInstance::fichierDemande, this, [this](const QString& nom) {
+    PosteOuvreFichier(nom);
+    AuPremierPlan();
+  });
+  connect(&garde, &TgardeInstance::activationDemandee, this, [this] { AuPremierPlan(); });
 }
 
 void TFKorvanelMain::UpdateMenuItems() {

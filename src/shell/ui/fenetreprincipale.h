@@ -30,6 +30,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TgardeInstance;
 class TserveurMacros;
 
 class TWaveForm;
@@ -90,7 +91,8 @@ public:
   // table), no reading, no macro, no computation. Files handed over
   // meanwhile wait their turn, in order.
   // Brought to the front for a hand-over or a macro: back from the task
-  // bar in the state it had (maximised stays maximised), on the screen.
+  // bar in the state it had (maximised stays maximised), on the screen; an
+  // open question stays in front of it (RameneDialogueModal).
   void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
   // The auto-save of a changed document, once the command that changed it
@@ -99,9 +101,10 @@ public:
   // write's duration and at least a quarter of a second (etatdocumentfenetre.cpp).
   void PlanifieSauvegardeAuto();
   bool SauvegardeAutoEnAttente() const { return sauvegardeAutoPlanifiee_; }
-  // The hand-overs of later starts (the single-instance guard's signals):
-  // the file opened, the window brought to the front.
-  void RecoitCopies(TgardeInstance& garde);
+  // A later start's requests through the single-instance guard: its file
+  // posted (PosteOuvreFichier: it waits while a question is open), the
+  // window brought forward.
+  void EcouteInstance(TgardeInstance& garde);
   // How many files handed over wait for their turn.
   int OuverturesEnAttente() const { return static_cast<int>(ouverturesEnAttente_.size()); }
   // The start reading of the settings file and the command line.

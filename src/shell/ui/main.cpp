@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Korvanel : services de fenêtre non installés : %s\n", manque.toUtf8().constData());
     return 1;
   }
-  fenetre.RecoitCopies(garde);
+  fenetre.EcouteInstance(garde);
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
   fenetre.DemarreServeurMacros();

@@ -533,7 +533,7 @@ int copie(int argc, char** argv) {
   InstalleFenetresSansFenetre();
   NoteHooksParDefaut();
   TFKorvanelMain fenetre;
-  fenetre.RecoitCopies(garde);
+  fenetre.EcouteInstance(garde);
   fenetre.Demarre(parametres);
   fenetre.show();
   int code = 0;
