@@ -40,6 +40,13 @@ void largeurMinimum(Tmonde& w) {
   }
 }
 
+// A minimum close to zero, for the span, becomes zero; on a log axis zero
+// is the value 1, and a smallest value just under it (0,95 over three
+// decades) stays in sight.
+bool prendZero(const Tmonde& w) {
+  return w.Graduation != gLog && (w.maxi - w.mini) * 0.01 > std::fabs(w.mini);
+}
+
 // A world counts as containing zero (and is stretched to it when close).
 bool contientZero(Tmonde& w) {
   if (w.mini * w.maxi <= 0) return true;
@@ -494,7 +501,7 @@ void TgrapheKor::ChercheMonde() {
   // 13. Abscissa map.
   {
     Tmonde& w = monde[0];
-    if ((w.maxi - w.mini) * 0.01 > std::fabs(w.mini)) w.mini = 0;
+    if (prendZero(w)) w.mini = 0;
     if (w.maxi - w.mini < 1e-30) w.maxi = w.mini + 0.001;
     if (grandeurDateOuHeure(w.Axe)) w.zeroInclus = false;
     const double L = LimiteCourbe.Left, R = LimiteCourbe.Right;
@@ -516,7 +523,7 @@ void TgrapheKor::ChercheMonde() {
   for (int m = 1; m <= MaxMondes; ++m) {
     Tmonde& w = monde[static_cast<std::size_t>(m)];
     if (!w.defini) continue;
-    if ((w.maxi - w.mini) * 0.01 > std::fabs(w.mini)) w.mini = 0;
+    if (prendZero(w)) w.mini = 0;
     largeurMinimum(w);
     const double T = w.courbeTop, B = w.courbeBottom;
     w.a = (T - B) / (w.maxi - w.mini);
