@@ -55,10 +55,13 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     majAngles();
   });
   vbox->addWidget(barreModele_);
-  trigoLabel_ = new QLabel(this);
+  // "Angles en radian" beside its button: shown once a sinusoid is
+  // compiled (at the first fit), it takes no row of its own, and nothing
+  // below moves ("Ajuster" stays under the same click).
+  trigoLabel_ = new QLabel(barreModele_);
   trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
-  trigoLabel_->setVisible(false);
-  vbox->addWidget(trigoLabel_);
+  trigoAction_ = barreModele_->addWidget(trigoLabel_);
+  trigoAction_->setVisible(false);
   majAngles();
 
   memoGB_ = new QGroupBox(QStringLiteral("Expression du modèle"), this);
@@ -261,7 +264,7 @@ void TpanneauModele::MajResultat() {
 void TpanneauModele::majAngles() {
   trigoBtn_->setToolTip(QString::fromStdString(AideBoutonAngle()));
   trigoLabel_->setText(AngleEnDegre ? QStringLiteral("Angles en degré") : QStringLiteral("Angles en radian"));
-  trigoLabel_->setVisible(fenetre_.coeur().modelisation.TrigoVisible);
+  trigoAction_->setVisible(fenetre_.coeur().modelisation.TrigoVisible);
 }
 
 void TpanneauModele::apresCompilation() {
