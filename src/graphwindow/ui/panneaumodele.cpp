@@ -55,17 +55,17 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     majAngles();
   });
   vbox->addWidget(barreModele_);
-  // "Angles en radian" beside its button: shown once a sinusoid is
-  // compiled (at the first fit), it takes no row of its own, and nothing
-  // below moves ("Ajuster" stays under the same click).
-  trigoLabel_ = new QLabel(barreModele_);
-  trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
-  trigoAction_ = barreModele_->addWidget(trigoLabel_);
-  trigoAction_->setVisible(false);
-  majAngles();
 
   memoGB_ = new QGroupBox(QStringLiteral("Expression du modèle"), this);
   auto* memoBox = new QVBoxLayout(memoGB_);
+  // "Angles en radian" inside the model's box, whose height is set apart:
+  // shown once a sinusoid is compiled (at the first fit), it narrows the
+  // text, and nothing below moves ("Ajuster" stays under the same click).
+  trigoLabel_ = new QLabel(memoGB_);
+  trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
+  trigoLabel_->setVisible(false);
+  memoBox->addWidget(trigoLabel_);
+  majAngles();
   memoModele_ = new QPlainTextEdit(memoGB_);
   memoModele_->setObjectName(QStringLiteral("memoModele"));
   memoModele_->installEventFilter(this);
@@ -264,7 +264,7 @@ void TpanneauModele::MajResultat() {
 void TpanneauModele::majAngles() {
   trigoBtn_->setToolTip(QString::fromStdString(AideBoutonAngle()));
   trigoLabel_->setText(AngleEnDegre ? QStringLiteral("Angles en degré") : QStringLiteral("Angles en radian"));
-  trigoAction_->setVisible(fenetre_.coeur().modelisation.TrigoVisible);
+  trigoLabel_->setVisible(fenetre_.coeur().modelisation.TrigoVisible);
 }
 
 void TpanneauModele::apresCompilation() {

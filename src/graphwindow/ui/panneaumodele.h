@@ -106,7 +106,6 @@ private:
   bool chargement_ = false;
   QToolBar* barreModele_ = nullptr;
   QLabel* trigoLabel_ = nullptr;
-  QAction* trigoAction_ = nullptr;  // the label's place on the bar
   QAction* trigoBtn_ = nullptr;
   int paramEditCourant_ = 1;
   void majAngles();
