@@ -83,11 +83,16 @@ bool Tmonde::Trouve(const TVecteur& V, const TVecteur* incertV, int Debut, int F
         LogImpossible = true;
         break;
       }
-      mini = std::min(mini, std::log10(minV));
-      if (mini - std::floor(mini) < 0.1) mini = std::floor(mini) - 0.05;
-      maxi = std::max(maxi, std::log10(maxV));
-      if (std::ceil(maxi) - maxi < 0.1) maxi = std::ceil(maxi) + 0.05;
+    {
+      // The extreme points keep some room inside the frame, not drawn on
+      // the axes (a diode's smallest current under the abscissa line).
+      // Just past a decade, the axis starts or ends a little beyond it.
+      const double lmin = std::log10(minV), lmax = std::log10(maxV);
+      const double marge = std::max(lmax - lmin, 0.1) / 50;
+      mini = std::min(mini, lmin - std::floor(lmin) < 0.1 ? std::floor(lmin) - 0.05 : lmin - marge);
+      maxi = std::max(maxi, std::ceil(lmax) - lmax < 0.1 ? std::ceil(lmax) + 0.05 : lmax + marge);
       break;
+    }
     case gInv:
       mini = std::min(mini, minV);
       maxi = std::max(maxi, maxV);

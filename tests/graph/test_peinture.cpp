@@ -775,9 +775,10 @@ TEST_F(PeintureTest, UnSeulSeparateurDecimalDansLeGraphe) {
   }
 }
 
-// A log axis shows every point, the smallest included (a diode's 0,00091 mA
-// among mA): over several decades and sizes, the smallest point anywhere in
-// the table and anywhere in its decade, on the ordinate and the abscissa.
+// A log axis shows every point inside its frame, the smallest included (a
+// diode's 0,00091 mA among mA, not on the abscissa line): over several
+// decades and sizes, the smallest point anywhere in the table and anywhere
+// in its decade, on the ordinate and the abscissa.
 TEST_F(PeintureTest, AxeLogGardeLePlusPetitPoint) {
   for (const double plusPetit : {0.00091, 0.001, 0.0011, 0.95, 0.99, 1.02, 3.2e-7, 42.0})
     for (const double decades : {0.3, 1.5, 3.0, 4.3, 7.0})
@@ -804,7 +805,8 @@ TEST_F(PeintureTest, AxeLogGardeLePlusPetitPoint) {
             for (int i = 0; i < n; ++i) {
               int x = 0, y = 0;
               g.WindowRT(c->valX[static_cast<std::size_t>(i)], c->valY[static_cast<std::size_t>(i)], 1, x, y);
-              EXPECT_TRUE(x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+              // Inside the frame, not on an axis line.
+              EXPECT_TRUE(x > r.Left && x < r.Right && y > r.Top && y < r.Bottom)
                   << i << " (" << x << ", " << y << ") in [" << r.Left << ", " << r.Right << "] x [" << r.Top << ", "
                   << r.Bottom << "] axis " << g.monde[axe].mini << ".." << g.monde[axe].maxi;
             }
