@@ -89,6 +89,17 @@ class TestReticuleLissageFenetre : public QObject {
     CreeModeles();
     RazOptionsModele(12345);
   }
+  // The cursor table shown, on the screen and clear of graph 1's curves.
+  void horsDuTrace(const TCurseurModeleDlg* table) {
+    QVERIFY(table && table->isVisible());
+    const TRect& z = g().LimiteCourbe;
+    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
+    const QRect t = table->frameGeometry();
+    QVERIFY2(!t.intersects(trace), qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
+                                                   .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                   .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    QVERIFY(f_->screen()->availableGeometry().contains(t));
+  }
   // The pixel of (t, y) on graph 1.
   QPoint pixel(double t, double y) {
     int x = 0, py = 0;
@@ -311,14 +322,8 @@ private slots:
     item("CurReticuleDataNewItem")->trigger();
     vue().repaint();
     auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    QVERIFY(table && table->isVisible());
-    const TRect& z = g().LimiteCourbe;
-    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
-    QVERIFY2(!table->frameGeometry().intersects(trace),
-             qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
-                            .arg(table->frameGeometry().x()).arg(table->frameGeometry().y())
-                            .arg(table->frameGeometry().width()).arg(table->frameGeometry().height())
-                            .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    horsDuTrace(table);
+    if (QTest::currentTestFailed()) return;
     // The number of a readout "nom=318,1·10⁻³ ".
     const auto nombre = [](const QString& texte) {
       QString t = texte.section(QLatin1Char('='), 1).trimmed();
@@ -488,14 +493,8 @@ private slots:
     item("CurReticuleDataNewItem")->trigger();
     vue().repaint();
     auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    QVERIFY(table && table->isVisible());
-    const TRect& z = g().LimiteCourbe;
-    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
-    const QRect t = table->frameGeometry();
-    QVERIFY2(!t.intersects(trace), qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
-                                                   .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
-                                                   .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
-    QVERIFY(ecran.contains(t));
+    horsDuTrace(table);
+    if (QTest::currentTestFailed()) return;
     // From the reticle at the first third of the curve, five arrows typed
     // after a click in the table move the reticle from where it stands, as
     // the pointer moved there would, each way.

@@ -183,6 +183,15 @@ class TestNouveauDocumentGraphe : public QObject {
     QCOMPARE(NbrePages >= 1 || voie == "NewClavierItem", true);
   }
 
+  // nom chosen in graph 1's abscissa list, by its keys.
+  void abscisseParLaListe(const QString& nom) {
+    auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
+    QVERIFY(liste);
+    liste->setFocus();
+    for (int k = 0; k < liste->count() && liste->currentText() != nom; ++k) QTest::keyClick(liste, Qt::Key_Down);
+    QCOMPARE(liste->currentText(), nom);
+  }
+
   // A rectangle drawn with the zoom tool over the middle of graph 1.
   void zoom() {
     graphe()->SetCurseur(curZoomAv);
@@ -433,11 +442,7 @@ private slots:
         axes();
       }
     } else {
-      auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
-      QVERIFY(liste);
-      liste->setFocus();
-      for (int k = 0; k < liste->count() && liste->currentText() != "si"; ++k) QTest::keyClick(liste, Qt::Key_Down);
-      QCOMPARE(liste->currentText(), QString("si"));
+      abscisseParLaListe("si");
     }
     const QString vu = axes().join(" | ");
     if (voie == "liste des abscisses") {
@@ -503,11 +508,7 @@ private slots:
       d.OKBtnClick();
       c.AppliqueCoordonnees(d);
     } else {
-      auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
-      QVERIFY(liste);
-      liste->setFocus();
-      for (int k = 0; k < liste->count() && liste->currentText() != "si"; ++k) QTest::keyClick(liste, Qt::Key_Down);
-      QCOMPARE(liste->currentText(), QString("si"));
+      abscisseParLaListe("si");
     }
     const QString vu = axes().join(" | ");
     QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QString("si"));
