@@ -183,6 +183,18 @@ class TestNouveauDocumentGraphe : public QObject {
     QCOMPARE(NbrePages >= 1 || voie == "NewClavierItem", true);
   }
 
+  // nom chosen as graph 1's abscissa or first ordinate in Coordonnées.
+  void parCoordonnees(bool abscisse, const char* nom) {
+    TgrapheVariab& c = graphe()->coeur();
+    TcoordonneesPhys d;
+    QVERIFY(c.PrepareCoordonnees(d));
+    d.FormActivate();
+    if (abscisse) d.ChoixX(d.ListeVar.IndexOf(nom));
+    else d.ChoixY(d.ListeVar.IndexOf(nom));
+    d.OKBtnClick();
+    c.AppliqueCoordonnees(d);
+  }
+
   // nom chosen in graph 1's abscissa list, by its keys.
   void abscisseParLaListe(const QString& nom) {
     auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
@@ -428,12 +440,7 @@ private slots:
       return graphe()->findChild<QToolButton*>(QStringLiteral("BoutonGrandeur%1").arg(IndexNom(nom)));
     };
     if (voie == "coordonnées") {
-      TcoordonneesPhys d;
-      QVERIFY(c.PrepareCoordonnees(d));
-      d.FormActivate();
-      d.ChoixY(d.ListeVar.IndexOf("sr"));
-      d.OKBtnClick();
-      c.AppliqueCoordonnees(d);
+      parCoordonnees(false, "sr");
     } else if (voie == "boutons") {
       for (const char* nom : {"sr", "r"}) {
         QToolButton* b = bouton(nom);
@@ -501,12 +508,7 @@ private slots:
     QTRY_VERIFY(axes().size() > 1 && g.grapheOK);
     QVERIFY2(g.useDefaut && g.monde[0].maxi >= 90 && g.monde[1].maxi >= 90, qPrintable(axes().join(" | ")));
     if (voie == "coordonnées") {
-      TcoordonneesPhys d;
-      QVERIFY(c.PrepareCoordonnees(d));
-      d.FormActivate();
-      d.ChoixX(d.ListeVar.IndexOf("si"));
-      d.OKBtnClick();
-      c.AppliqueCoordonnees(d);
+      parCoordonnees(true, "si");
     } else {
       abscisseParLaListe("si");
     }
