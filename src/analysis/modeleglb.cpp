@@ -73,6 +73,23 @@ void TmodelisationGlb::libereDerivees() {
 
 // ---- Model text ---------------------------------------------------------------------------------
 
+std::string ParametresDesPagesSeuls(const Tmodele& M) {
+  for (int k = 1; k <= nbreParamGlb(); ++k)
+    if (M.depend.test(IndexParam(ParamGlb, k))) return {};
+  std::string noms;
+  int n = 0;
+  for (int k = 1; k <= NbreParametres[ParamNormal] && k <= MaxParametres; ++k)
+    if (M.depend.test(IndexParam(ParamNormal, k)))
+      if (const Tgrandeur* q = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]) {
+        if (!noms.empty()) noms += ", ";
+        noms += q->nom;
+        ++n;
+      }
+  if (n == 0) return {};
+  return std::string(messageRienAAjuster) + noms +
+         (n == 1 ? " est un paramètre" : " sont des paramètres") + messageParametresDesPages;
+}
+
 void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
   messageErreurCompile.clear();
   pos = longueur = 0;
@@ -111,6 +128,8 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
           M.LigneMemo = static_cast<int>(i);
           if (M.compileM(ligne, posLigne, longLigne) && M.genreC != g_fonction)
             messageErreurCompile = messageSystemeDiff;
+          else if (messageErreurCompile.empty())
+            messageErreurCompile = ParametresDesPagesSeuls(M);
         }
       }
     }

@@ -71,16 +71,16 @@ std::string assemble(const Tunite& unite, const std::string& V, int E) {
     if (correct) {
       partie = PuissancesLatex(partie) + "}";
     } else {
+      // No unit is known: none is written, only the power of ten.
       partie.clear();
       if (E != 0) partie = "\\cdot 10^{" + std::to_string(E) + "}";
-      partie += "S.I.}";
+      partie += "}";
     }
     return "$" + StrToLatex(unite.nom + "=") + "\\SI{" + V + "}{" + partie + "$";
   }
   if (!correct) {
     partie.clear();
-    if (E != 0) partie = "10" + IntToExposant(E);
-    partie += " S.I.";
+    if (E != 0) partie = "\u00B7" "10" + IntToExposant(E);
   }
   return unite.nom + "=" + "(" + V + ")" + partie;
 }

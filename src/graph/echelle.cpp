@@ -40,6 +40,13 @@ void largeurMinimum(Tmonde& w) {
   }
 }
 
+// A minimum close to zero, for the span, becomes zero; on a log axis zero
+// is the value 1, and a smallest value just under it (0,95 over three
+// decades) stays in sight.
+bool prendZero(const Tmonde& w) {
+  return w.Graduation != gLog && (w.maxi - w.mini) * 0.01 > std::fabs(w.mini);
+}
+
 // A world counts as containing zero (and is stretched to it when close).
 bool contientZero(Tmonde& w) {
   if (w.mini * w.maxi <= 0) return true;
@@ -76,11 +83,16 @@ bool Tmonde::Trouve(const TVecteur& V, const TVecteur* incertV, int Debut, int F
         LogImpossible = true;
         break;
       }
-      mini = std::min(mini, std::log10(minV));
-      if (mini - std::floor(mini) < 0.1) mini = std::floor(mini) - 0.05;
-      maxi = std::max(maxi, std::log10(maxV));
-      if (std::ceil(maxi) - maxi < 0.1) maxi = std::ceil(maxi) + 0.05;
+    {
+      // The extreme points keep some room inside the frame, not drawn on
+      // the axes (a diode's smallest current under the abscissa line).
+      // Just past a decade, the axis starts or ends a little beyond it.
+      const double lmin = std::log10(minV), lmax = std::log10(maxV);
+      const double marge = std::max(lmax - lmin, 0.1) / 50;
+      mini = std::min(mini, lmin - std::floor(lmin) < 0.1 ? std::floor(lmin) - 0.05 : lmin - marge);
+      maxi = std::max(maxi, std::ceil(lmax) - lmax < 0.1 ? std::ceil(lmax) + 0.05 : lmax + marge);
       break;
+    }
     case gInv:
       mini = std::min(mini, minV);
       maxi = std::max(maxi, maxV);
@@ -494,7 +506,7 @@ void TgrapheKor::ChercheMonde() {
   // 13. Abscissa map.
   {
     Tmonde& w = monde[0];
-    if ((w.maxi - w.mini) * 0.01 > std::fabs(w.mini)) w.mini = 0;
+    if (prendZero(w)) w.mini = 0;
     if (w.maxi - w.mini < 1e-30) w.maxi = w.mini + 0.001;
     if (grandeurDateOuHeure(w.Axe)) w.zeroInclus = false;
     const double L = LimiteCourbe.Left, R = LimiteCourbe.Right;
@@ -516,7 +528,7 @@ void TgrapheKor::ChercheMonde() {
   for (int m = 1; m <= MaxMondes; ++m) {
     Tmonde& w = monde[static_cast<std::size_t>(m)];
     if (!w.defini) continue;
-    if ((w.maxi - w.mini) * 0.01 > std::fabs(w.mini)) w.mini = 0;
+    if (prendZero(w)) w.mini = 0;
     largeurMinimum(w);
     const double T = w.courbeTop, B = w.courbeBottom;
     w.a = (T - B) / (w.maxi - w.mini);

@@ -196,7 +196,7 @@ TresultatModal TzoomManuel::ZoomAutoClick() {
   return mrNo;
 }
 
-void LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant) {
+bool LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant) {
   // The quantities along the abscissa, and on each world, of slots s.
   const auto traces = [](const TListeY& s, bool abscisse) {
     std::vector<std::pair<int, std::string>> r;
@@ -206,8 +206,20 @@ void LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant) {
     r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;
   };
-  if (traces(avant, true) != traces(g.coordonnee, true)) g.useDefautX = false;
-  if (traces(avant, false) != traces(g.coordonnee, false)) g.useDefaut = false;
+  const bool autreX = traces(avant, true) != traces(g.coordonnee, true);
+  const bool autresY = traces(avant, false) != traces(g.coordonnee, false);
+  if (g.useZoom && (autreX || autresY)) {
+    // A zoom holds both axes: the axis that keeps its quantities keeps the
+    // zoomed limits, now as an imposed scale.
+    g.useZoom = false;
+    g.useDefautX = true;
+    g.useDefaut = true;
+    for (Tmonde& w : g.monde)
+      if (w.defini) w.GetMinMaxDefaut();
+  }
+  if (autreX) g.useDefautX = false;
+  if (autresY) g.useDefaut = false;
+  return autreX;
 }
 
 bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat) {

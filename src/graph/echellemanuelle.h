@@ -83,7 +83,9 @@ bool ApresZoomManuel(TgrapheKor& g, TresultatModal resultat);
 // draws other quantities than avant (its slots before the change), the
 // abscissa goes back to automatic scaling when another quantity runs along
 // it, the ordinates when another quantity is drawn on one of their worlds.
-void LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant);
+// A zoom frees the changed axis the same way; the other keeps its limits.
+// True when another quantity runs along the abscissa.
+bool LibereEchelleAutresGrandeurs(TgrapheKor& g, const TListeY& avant);
 
 // The imposed scale of a graph in the documents: the limits, step and
 // divisions of worlds 0..2 and the automatic graduation, as the

@@ -277,8 +277,9 @@ std::string Tmonde::FormatMonde(double x) const {
       case 0: return t;
       case 1: return t + "0";
       case 2: return t + "00";
-      case -1: return "0," + t;
-      case -2: return "0,0" + t;
+      // The decimal mark of every other number the window writes.
+      case -1: return "0" + std::string(1, separateurDecimal) + t;
+      case -2: return "0" + std::string(1, separateurDecimal) + "0" + t;
       default: return t + "\u00B7" + "10" + IntToExposant(p);
     }
   }

@@ -109,6 +109,7 @@ void TgrapheVariab::DepuisModelisation() {
   for (int i = 1; i <= 3; ++i) {
     const TgrapheModele& m = modelisation.Graphes[static_cast<std::size_t>(i)];
     TgrapheKor& g = G(i);
+    const TListeY avant = g.coordonnee;
     g.OptionModele = m.OptionModele;
     for (int s = 1; s <= MaxOrdonnees; ++s) {
       TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
@@ -116,6 +117,9 @@ void TgrapheVariab::DepuisModelisation() {
       c.nomY = m.coordonnee[static_cast<std::size_t>(s)].nomY;
       c.iMondeC = m.coordonnee[static_cast<std::size_t>(s)].iMondeC;
     }
+    // "Modification du graphe selon modèle ?": the model's quantities free
+    // the scale set for others.
+    LibereEchelle(i, avant);
     if (!m.abscisseDefinie) {
       g.monde[0].defini = false;
       g.modif.set(gmEchelle);
@@ -352,9 +356,11 @@ bool TgrapheVariab::PreparePeinture(int i) {
 
 void TgrapheVariab::LibereEchelle(int i, const TListeY& avant) {
   TgrapheKor& g = G(i);
-  const bool imposeeX = g.useDefautX;
-  LibereEchelleAutresGrandeurs(g, avant);
-  if (imposeeX && !g.useDefautX && g.useDefaut) abscisseLiberee[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)] = true;
+  // Under imposed ordinates the abscissa keeps its last limits unless it
+  // is marked: another quantity along it is searched again, whatever set
+  // the scale (the dialog, a typed range, a drag, a zoom).
+  if (LibereEchelleAutresGrandeurs(g, avant) && g.useDefaut)
+    abscisseLiberee[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)] = true;
 }
 
 void TgrapheVariab::AvantDessin(int i) {

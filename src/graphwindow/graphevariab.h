@@ -126,6 +126,7 @@ public:
 
   // ---- Graphs ----
   TgrapheKor& G(int i) { return *Graphes[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)]; }
+  const TgrapheKor& G(int i) const { return *Graphes[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)]; }
   std::array<std::unique_ptr<TgrapheKor>, 4> Graphes;  // 1..3
   int indexGrCourant = 1;
   TnbreGraphe nbreGraphe = UnGr;

@@ -704,8 +704,8 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   return coins[meilleur];
 }
 
-TPoint PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur,
-                          int hauteur) {
+TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
+                         int largeurMin, int hauteurMin) {
   constexpr int ecart = 4;
   const auto place = [&](int x, int y, TPoint& r) {
     // Slid into the screen, then kept only whole on it and clear of the
@@ -725,8 +725,31 @@ TPoint PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect&
   if (place(fenetre.Right + ecart, fenetre.Top, r) || place(fenetre.Left - largeur - ecart, fenetre.Top, r) ||
       place(trace.Right + ecart, trace.Top, r) || place(trace.Left - largeur - ecart, trace.Top, r) ||
       place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r))
-    return r;
-  return {std::max(ecran.Left, ecran.Right - largeur), std::max(ecran.Top, ecran.Bottom - hauteur)};
+    return {r.x, r.y, r.x + largeur, r.y + hauteur};
+  // No room for the whole table: the largest strip of the screen clear of
+  // the curves (the modelling panel's side, the axis labels) takes it,
+  // smaller, down to its least size; the reticle reaches every curve.
+  const TRect bandes[] = {{ecran.Left, ecran.Top, trace.Left - ecart, ecran.Bottom},
+                          {trace.Right + ecart, ecran.Top, ecran.Right, ecran.Bottom},
+                          {ecran.Left, trace.Bottom + ecart, ecran.Right, ecran.Bottom},
+                          {ecran.Left, ecran.Top, ecran.Right, trace.Top - ecart}};
+  long long meilleure = -1;
+  TRect choisi{};
+  for (int k = 0; k < 4; ++k) {
+    const TRect& b = bandes[k];
+    const int l = std::min(largeur, b.Right - b.Left), h = std::min(hauteur, b.Bottom - b.Top);
+    if (l < largeurMin || h < hauteurMin) continue;
+    const long long aire = static_cast<long long>(l) * h;
+    if (aire <= meilleure) continue;
+    meilleure = aire;
+    // Beside the curves, level with the window's top when it can.
+    const int x = k == 0 ? b.Right - l : k == 1 ? b.Left : std::clamp(trace.Right - l, b.Left, b.Right - l);
+    const int y = k <= 1 ? std::clamp(fenetre.Top, b.Top, b.Bottom - h) : k == 2 ? b.Top : b.Bottom - h;
+    choisi = {x, y, x + l, y + h};
+  }
+  if (meilleure > 0) return choisi;
+  const int x = std::max(ecran.Left, ecran.Right - largeur), y = std::max(ecran.Top, ecran.Bottom - hauteur);
+  return {x, y, x + largeur, y + hauteur};
 }
 
 void ToutilsGraphe::reticuleSurModele(TgrapheKor& g) {

@@ -42,6 +42,21 @@ bool motInitialEstSymbole(const std::u32string& s) {
   return uniteTableParSymbole(utf8::encode(s.substr(0, fin))) != nullptr;
 }
 
+// Units no prefix goes with: a thousandth of a year is 10⁻³ an, never
+// "man" (nor "mh", "kj", "m°").
+bool motInitialSansPrefixe(const std::u32string& s) {
+  if (s.empty()) return false;
+  std::size_t fin = 1;
+  while (fin < s.size() && lettreAscii(s[fin])) ++fin;
+  static constexpr std::u32string_view sansPrefixe[] = {U"an",  U"j",  U"h",       U"min",     U"ua",
+                                                        U"tr",  U"%",  U"ppm",     U"\u00B0", U"\u00B0C",
+                                                        U"dB",  U"\u00C5"};
+  const std::u32string_view mot(s.data(), fin);
+  for (const std::u32string_view u : sansPrefixe)
+    if (mot == u) return true;
+  return false;
+}
+
 // Splits a general-form text at its "E": mantissa and exponent.
 bool separeExposant(const std::string& t, std::string& mantisse, int& exposant) {
   const auto i = t.find('E');
@@ -259,6 +274,7 @@ std::string AjoutePrefixe(std::string_view s, int n) {
   }
   const std::string reste = utf8::encode(u);
   if (n == 0) return reste;
+  if (motInitialSansPrefixe(u)) return PrefixeDix(reste, n);
   if (n == 1) return "10 " + reste;
   if (modeLatex && PuissancePrefixable(n)) {
     const std::string_view macro = MacroPrefixeDe(n);
@@ -743,11 +759,11 @@ std::string Tunite::formatNomPrecisionUnite(double Anombre, double U95) {
     }
   }
   if (modeLatex) {
-    if (!Correct) unite = (pe != 0 ? "10^{" + texteEntier(pe) + "}" : std::string()) + "S.I.";
+    if (!Correct) unite = pe != 0 ? "10^{" + texteEntier(pe) + "}" : std::string();
     return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + v + "}{" + PuissancesLatex(unite) + "}") + "$";
   }
-  if (!Correct)
-    unite = (pe != 0 ? "\u00B7" + std::string("10") + TexteExposant(pe) : std::string()) + " S.I.";
+  // No unit is known: none is written (a made-up "S.I." reads as one).
+  if (!Correct) unite = pe != 0 ? "\u00B7" + std::string("10") + TexteExposant(pe) : std::string();
   return nom + "=" + "(" + v + ")" + unite;
 }
 

@@ -62,9 +62,9 @@ TEST_F(TexteParam, TexteParametre) {
       {0, 0, 0.1, true, "m", "a=(0,000000 ?\?)m"},
       // A tiny value keeps its power of ten instead of showing zeros.
       {0, 2.5e-8, NaNd, true, "m", "a=(25,000000 ?\?)nm"},
-      // Incorrect unit: the power of ten and "S.I.".
-      {0, 1234.6, 12, true, nullptr, "a=(1,235 \u00B10,012)10\u00B3 S.I."},
-      {0, 1.2346, 0.0123, true, nullptr, "a=(1,235 \u00B10,012) S.I."},
+      // Unknown unit: the power of ten alone, no made-up unit.
+      {0, 1234.6, 12, true, nullptr, "a=(1,235 \u00B10,012)\u00B710\u00B3"},
+      {0, 1.2346, 0.0123, true, nullptr, "a=(1,235 \u00B10,012)"},
   };
   for (char sep : {',', '.'}) {
     separateurDecimal = sep;
@@ -99,7 +99,7 @@ TEST_F(TexteParam, Latex) {
   EXPECT_NE(t.find("}$"), std::string::npos);
   // An incorrect unit keeps its braces balanced.
   const std::string u = TexteParametre(unite(nullptr), 1234.6, 12, true);
-  EXPECT_EQ(u, "$a=\\SI{1.23+-0.02}{\\cdot 10^{3}S.I.}$");
+  EXPECT_EQ(u, "$a=\\SI{1.23+-0.02}{\\cdot 10^{3}}$");
   int niveau = 0;
   for (char c : u) niveau += c == '{' ? 1 : c == '}' ? -1 : 0;
   EXPECT_EQ(niveau, 0);

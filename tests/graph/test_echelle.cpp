@@ -47,7 +47,8 @@ TEST_F(EchelleTest, RechercheEtElargissement) {
       {gLin, false, false, {-8, -2}, -8.24, -1.76},
       {gLin, false, false, {-10, -0.2}, -10.392, 0},
       {gLog, false, false, {1.05, 30, 950}, -0.05, 3.05},
-      {gLog, false, false, {2, 50}, std::log10(2.0), std::log10(50.0)},
+      // Room for the extreme points inside the frame: 1/50 of the span.
+      {gLog, false, false, {2, 50}, std::log10(2.0) - std::log10(25.0) / 50, std::log10(50.0) + std::log10(25.0) / 50},
       {gdB, false, false, {1e-9, 0.5, 1}, -120, 0},
       {gdB, false, false, {1e-9, 1e-8}, -120, 20 * std::log10(1e-4)},
       {gInv, false, false, {2, 8}, 2, 8},

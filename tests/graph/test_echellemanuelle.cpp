@@ -274,3 +274,50 @@ TEST_F(EchelleManuelleTest, ResultatsDuDialogue) {
     EXPECT_EQ(g.modif.test(gmEchelle), c.echelle);
   }
 }
+
+namespace {
+
+// A manual scale, typed or zoomed, belongs to its quantities: another
+// quantity along an axis frees that axis only; a zoom keeps the other
+// axis's limits as an imposed scale. Every start state by every change.
+TEST(LibereEchelle, ParAxeChange) {
+  struct Cas {
+    bool defaut, defautX, zoom;  // before
+    bool autreX, autreY;         // what changes
+    bool defautApres, defautXApres, zoomApres;
+  } cas[] = {
+      {true, true, false, true, false, true, false, false},   {true, true, false, false, true, false, true, false},
+      {true, true, false, true, true, false, false, false},   {true, true, false, false, false, true, true, false},
+      {true, false, false, true, false, true, false, false},  {false, true, false, false, true, false, true, false},
+      {false, false, true, true, false, true, false, false},  {false, false, true, false, true, false, true, false},
+      {false, false, true, true, true, false, false, false},  {false, false, true, false, false, false, false, true},
+  };
+  for (const Cas& c : cas) {
+    TgrapheKor g;
+    g.coordonnee[1].nomX = "t";
+    g.coordonnee[1].nomY = "u";
+    g.coordonnee[1].iMondeC = 1;
+    g.monde[0].defini = g.monde[1].defini = true;
+    g.monde[0].mini = 2;
+    g.monde[0].maxi = 5;
+    g.monde[1].mini = -1;
+    g.monde[1].maxi = 3;
+    g.useDefaut = c.defaut;
+    g.useDefautX = c.defautX;
+    g.useZoom = c.zoom;
+    const TListeY avant = g.coordonnee;
+    if (c.autreX) g.coordonnee[1].nomX = "i";
+    if (c.autreY) g.coordonnee[1].nomY = "i";
+    EXPECT_EQ(LibereEchelleAutresGrandeurs(g, avant), c.autreX);
+    EXPECT_EQ(g.useDefaut, c.defautApres) << c.defaut << c.defautX << c.zoom << c.autreX << c.autreY;
+    EXPECT_EQ(g.useDefautX, c.defautXApres) << c.defaut << c.defautX << c.zoom << c.autreX << c.autreY;
+    EXPECT_EQ(g.useZoom, c.zoomApres) << c.defaut << c.defautX << c.zoom << c.autreX << c.autreY;
+    // The axis kept holds its limits, now saved as imposed.
+    if (c.zoom && c.autreX && !c.autreY) {
+      EXPECT_EQ(g.monde[1].minDefaut, -1);
+      EXPECT_EQ(g.monde[1].maxDefaut, 3);
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 // Graduation of a world: automatic and imposed steps, dates, durations,
 // angles, imposed display units, and the labels of the ticks.
+#include <algorithm>
+#include <string>
+
 #include "aide_graphe.h"
 #include "document/grandeur.h"
 #include "graph/formatdate.h"
@@ -89,7 +92,12 @@ TEST_F(GraduationTest, LibellesLogarithmiques) {
       const char* texte;
     } cas[] = {{1, "1"},         {10, "10"},     {200, "200"},       {0.1, "0,1"},
                {0.05, "0,05"},   {5000, "5·10³"}, {1e-3, "1·10⁻³"}, {-20, "20"}};
-    for (const Cas& c : cas) EXPECT_EQ(m.FormatMonde(c.x), c.texte) << c.x;
+    // The decimal mark of the options, as on a linear axis.
+    for (const Cas& c : cas) {
+      std::string attendu = c.texte;
+      std::replace(attendu.begin(), attendu.end(), ',', sep);
+      EXPECT_EQ(m.FormatMonde(c.x), attendu) << c.x;
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -20,6 +22,8 @@
 #include "graph/courbesgraphe.h"
 #include "graph/reglagestrace.h"
 #include "graph/tracegraphe.h"
+#include "numeric/caracteres.h"
+#include "numeric/options.h"
 #include "numeric/pics.h"
 
 using namespace aide_graphe;
@@ -728,4 +732,83 @@ TEST_F(PeintureTest, AbscisseLogDerniereDecadeEntamee) {
     for (const std::string& l : entre)
       EXPECT_TRUE(std::any_of(s.textes.begin(), s.textes.end(), [&](const auto& t) { return t.s == l; })) << l << " " << tout;
   }
+}
+
+// Every number a graph writes takes the one decimal mark of the options:
+// log axes (0,01 … 0,1), linear axes, on both sides, for either mark.
+TEST_F(PeintureTest, UnSeulSeparateurDecimalDansLeGraphe) {
+  struct Cas {
+    double debut, fin;  // log ranges: decades shown below 1 too
+  } cas[] = {{0.002, 50}, {0.04, 0.9}, {0.00091, 3}, {0.5, 2000}};
+  for (const char sep : {',', '.'}) {
+    separateurDecimal = sep;
+    const char autre = sep == ',' ? '.' : ',';
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(1, sep) + " " + std::to_string(c.debut));
+      g.raz();
+      s.textes.clear();
+      s.rects.clear();
+      TVecteur x, y, z;
+      for (int k = 0; k <= 25; ++k) {
+        x.push_back(c.debut * std::pow(c.fin / c.debut, k / 25.0));
+        y.push_back(c.fin * std::pow(c.debut / c.fin, k / 25.0));
+        z.push_back(0.1 + 0.03 * k);
+      }
+      g.monde[0].Graduation = gLog;
+      g.monde[1].Graduation = gLog;
+      courbe(x, y, 1, grandeur("f", "Hz"), grandeur("G", ""));
+      courbe(x, z, 2, nullptr, grandeur("u", "V"));
+      DessineGraphe(g);
+      ASSERT_TRUE(g.grapheOK);
+      std::vector<std::string> tous;
+      for (const auto& t : s.textes) tous.push_back(t.s);
+      for (const auto& r : s.rects) tous.push_back(r.s);
+      bool avecDecimale = false;
+      for (const std::string& t : tous)
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+          const bool entreChiffres = chiffreDecimal(t[i - 1]) && chiffreDecimal(t[i + 1]);
+          EXPECT_FALSE(entreChiffres && t[i] == autre) << t;
+          avecDecimale = avecDecimale || (entreChiffres && t[i] == sep);
+        }
+      EXPECT_TRUE(avecDecimale);
+    }
+  }
+}
+
+// A log axis shows every point inside its frame, the smallest included (a
+// diode's 0,00091 mA among mA, not on the abscissa line): over several
+// decades and sizes, the smallest point anywhere in the table and anywhere
+// in its decade, on the ordinate and the abscissa.
+TEST_F(PeintureTest, AxeLogGardeLePlusPetitPoint) {
+  for (const double plusPetit : {0.00091, 0.001, 0.0011, 0.95, 0.99, 1.02, 3.2e-7, 42.0})
+    for (const double decades : {0.3, 1.5, 3.0, 4.3, 7.0})
+      for (const int n : {3, 8, 40})
+        for (const int position : {0, n / 2, n - 1})
+          for (const TindiceMonde axe : {0, 1}) {
+            SCOPED_TRACE(std::to_string(plusPetit) + " " + std::to_string(decades) + " n " + std::to_string(n) +
+                         " en " + std::to_string(position) + " axe " + std::to_string(axe));
+            g.raz();
+            TVecteur v, k;
+            for (int i = 0; i < n; ++i) {
+              // The smallest at `position`, the others spread above it.
+              const int rang = i == position ? 0 : (i < position ? i + 1 : i);
+              v.push_back(plusPetit * std::pow(10.0, decades * rang / (n - 1)));
+              k.push_back(i + 1);
+            }
+            g.monde[axe].Graduation = gLog;
+            TCourbe* c = axe == 0 ? courbe(v, k) : courbe(k, v);
+            c->trace.reset();
+            c->trace.set(trPoint);
+            DessineGraphe(g);
+            ASSERT_TRUE(g.grapheOK);
+            const TRect& r = g.LimiteCourbe;
+            for (int i = 0; i < n; ++i) {
+              int x = 0, y = 0;
+              g.WindowRT(c->valX[static_cast<std::size_t>(i)], c->valY[static_cast<std::size_t>(i)], 1, x, y);
+              // Inside the frame, not on an axis line.
+              EXPECT_TRUE(x > r.Left && x < r.Right && y > r.Top && y < r.Bottom)
+                  << i << " (" << x << ", " << y << ") in [" << r.Left << ", " << r.Right << "] x [" << r.Top << ", "
+                  << r.Bottom << "] axis " << g.monde[axe].mini << ".." << g.monde[axe].maxi;
+            }
+          }
 }

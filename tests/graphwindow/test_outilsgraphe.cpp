@@ -744,24 +744,35 @@ TEST_F(OutilsTest, MenuDAnnotationDisparue) {
 // The cursor table opens beside the graph window, never over its curves
 // when the screen leaves room: right of the window, else left (slid into
 // the screen, over the window but clear of the curves), else beside the
-// curves, else below them; the screen's corner otherwise.
+// curves, else below them; made smaller in the largest strip clear of the
+// curves when it does not fit whole (a window filling the screen); the
+// screen's corner when not even its least size fits.
 TEST(PlaceTableau, ACoteDuGraphe) {
   const TRect ecran{0, 0, 1000, 700};
   struct Cas {
-    TRect fenetre, trace;
-    TPoint attendu;
+    TRect fenetre, trace, attendu;
   };
   const Cas cas[] = {
-      {{0, 0, 500, 400}, {60, 40, 450, 350}, {504, 0}},      // right of the window
-      {{450, 100, 950, 500}, {510, 140, 900, 450}, {146, 100}},  // left of it
-      {{0, 0, 1000, 700}, {60, 40, 600, 650}, {700, 0}},     // over the window, clear of the curves
-      {{0, 0, 1000, 700}, {60, 40, 950, 400}, {650, 404}},   // below them
-      {{0, 0, 1000, 700}, {300, 40, 950, 400}, {0, 0}},      // left of them
-      {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500}},    // no room: the corner
+      {{0, 0, 500, 400}, {60, 40, 450, 350}, {504, 0, 804, 200}},        // right of the window
+      {{450, 100, 950, 500}, {510, 140, 900, 450}, {146, 100, 446, 300}},  // left of it
+      {{0, 0, 1000, 700}, {60, 40, 600, 650}, {700, 0, 1000, 200}},     // over the window, clear of the curves
+      {{0, 0, 1000, 700}, {60, 40, 950, 400}, {650, 404, 950, 604}},    // below them
+      {{0, 0, 1000, 700}, {300, 40, 950, 400}, {0, 0, 300, 200}},       // left of them
+      // The screen filled: the modelling panel's side (250 px), the table
+      // narrower; the labels below the curves, the table lower.
+      {{0, 0, 1000, 700}, {254, 30, 990, 640}, {0, 0, 250, 200}},
+      {{0, 0, 1000, 700}, {40, 30, 990, 550}, {690, 554, 990, 700}},
+      {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500, 1000, 700}},  // no room: the corner
   };
   for (const Cas& c : cas) {
-    const TPoint p = PlaceACoteDuGraphe(c.fenetre, c.trace, ecran, 300, 200);
-    EXPECT_EQ(p.x, c.attendu.x) << c.fenetre.Left << "," << c.trace.Right;
-    EXPECT_EQ(p.y, c.attendu.y) << c.fenetre.Left << "," << c.trace.Right;
+    const TRect r = PlaceACoteDuGraphe(c.fenetre, c.trace, ecran, 300, 200, 200, 120);
+    EXPECT_EQ(r.Left, c.attendu.Left) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
+    EXPECT_EQ(r.Top, c.attendu.Top) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
+    EXPECT_EQ(r.Right, c.attendu.Right) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
+    EXPECT_EQ(r.Bottom, c.attendu.Bottom) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
+    // Never over the curves but in the last case.
+    if (c.trace.Right - c.trace.Left < 1000) {
+      EXPECT_FALSE(r.Left < c.trace.Right && c.trace.Left < r.Right && r.Top < c.trace.Bottom && c.trace.Top < r.Bottom);
+    }
   }
 }

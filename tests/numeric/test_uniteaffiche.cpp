@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "numeric/fmath.h"
 #include "numeric/options.h"
@@ -149,6 +150,39 @@ TEST_F(AffichageTest, NomAffParCas) {
   EXPECT_EQ(r.NomAff(-3), "mrad");
 }
 
+// A unit no prefix goes with is written with a power of ten at any power
+// (a period of 2,4·10⁻³ an, never "man"); the others keep their prefix
+// letter. Over the typed units and every power a value can take.
+TEST_F(AffichageTest, UnitesSansPrefixe) {
+  for (const char* texte : {"an", "j", "h", "min", "tr", "ua", "\u00B0", "%", "ppm", "dB"})
+    for (int p = -15; p <= 15; ++p) {
+      SCOPED_TRACE(std::string(texte) + " " + std::to_string(p));
+      Tunite u = parse(texte);
+      const std::string vu = u.NomAff(static_cast<std::int8_t>(p));
+      if (p == 0) {
+        EXPECT_EQ(vu, texte);
+        continue;
+      }
+      // A power of ten before the unit itself, never a letter glued to it.
+      EXPECT_EQ(vu.rfind("10", 0), 0u) << vu;
+      EXPECT_GE(vu.size(), std::string(texte).size());
+      EXPECT_EQ(vu.substr(vu.size() - std::string(texte).size()), texte) << vu;
+      EXPECT_EQ(AjoutePrefixe(texte, p).rfind("10", 0), 0u);
+    }
+  for (const auto& [texte, attendu] : {std::pair{"m", "mm"}, std::pair{"s", "ms"}, std::pair{"V", "mV"},
+                                       std::pair{"Hz", "mHz"}, std::pair{"mol", "mmol"}}) {
+    Tunite u = parse(texte);
+    EXPECT_EQ(u.NomAff(-3), attendu) << texte;
+  }
+  // A year per metre, a kilometre per hour: the prefixable word keeps its
+  // prefix, the year takes none.
+  Tunite an = parse("an");
+  an.nom = "T";
+  EXPECT_EQ(an.formatNomPrecisionUnite(0.0024, 0.0001).find("man"), std::string::npos);
+  Tunite kmh = parse("km/h");
+  EXPECT_EQ(kmh.NomAff(0), "km/h");
+}
+
 TEST_F(AffichageTest, NomAffParties) {
   Tunite kmh = calculee(1, 0, -1, 0, 0, 0, 0, 3);
   kmh.DimensionPart[partHeure] = -1;
@@ -242,7 +276,7 @@ TEST_P(SeparateurTest, ValeurAvecIncertitude) {
   Tunite e = parse("abc");
   e.nom = "E";
   EXPECT_EQ(e.formatNomPrecisionUnite(1234, 21),
-            attendu("E=(1,234 \u00B10,021)\u00B710\u00B3 S.I."));
+            attendu("E=(1,234 \u00B10,021)\u00B710\u00B3"));
   Tunite v = parse("V");
   v.nom = "U";
   EXPECT_EQ(v.formatNomPrecisionUnite(0.01234, 0.0005),

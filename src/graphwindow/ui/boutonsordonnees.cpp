@@ -203,10 +203,15 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     const QPoint a = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Left, g.LimiteCourbe.Top));
     const QPoint b = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Right, g.LimiteCourbe.Bottom));
     const QRect e = screen() ? screen()->availableGeometry() : QRect(f);
-    const QSize t = curseurModele_->frameGeometry().size().expandedTo(curseurModele_->sizeHint());
-    const TPoint p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
-                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height());
-    curseurModele_->move(p.x, p.y);
+    // The frame's decorations, counted around the sizes asked for.
+    const QSize cadre = curseurModele_->frameGeometry().size() - curseurModele_->size();
+    const QSize t = curseurModele_->size().expandedTo(curseurModele_->sizeHint()) + cadre;
+    const QSize m = curseurModele_->minimumSizeHint() + cadre;
+    const TRect p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
+                                       {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height(),
+                                       m.width(), m.height());
+    curseurModele_->resize(QSize(p.Right - p.Left, p.Bottom - p.Top) - cadre);
+    curseurModele_->move(p.Left, p.Top);
   }
   curseurModele_->show();
   curseurModele_->raise();

@@ -500,7 +500,10 @@ void TcommandesGraphe::ResidusNormalisesCBClick(bool coche) {
 void TcommandesGraphe::VecteursItemClick(TchoixVecteurs choix) {
   TgrapheVariab& c = f_.coeur();
   const int i = c.indexGrCourant;
+  const TListeY avant = c.G(i).coordonnee;
   std::vector<std::string> lignes = ChoixVecteurs(c.G(i), choix);
+  // The trajectory y(x) in place of x(t), y(t): a scale set for those goes.
+  c.LibereEchelle(i, avant);
   if (!lignes.empty() && !DocumentOccupe()) {
     std::vector<std::string> memo;
     if (fenetresDocument.valeurs) memo = fenetresDocument.valeurs->Memo();

@@ -55,14 +55,17 @@ TpanneauModele::TpanneauModele(TFgrapheVariab& fenetre, QWidget* parent)
     majAngles();
   });
   vbox->addWidget(barreModele_);
-  trigoLabel_ = new QLabel(this);
-  trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
-  trigoLabel_->setVisible(false);
-  vbox->addWidget(trigoLabel_);
-  majAngles();
 
   memoGB_ = new QGroupBox(QStringLiteral("Expression du modèle"), this);
   auto* memoBox = new QVBoxLayout(memoGB_);
+  // "Angles en radian" inside the model's box, whose height is set apart:
+  // shown once a sinusoid is compiled (at the first fit), it narrows the
+  // text, and nothing below moves ("Ajuster" stays under the same click).
+  trigoLabel_ = new QLabel(memoGB_);
+  trigoLabel_->setObjectName(QStringLiteral("TrigoLabel"));
+  trigoLabel_->setVisible(false);
+  memoBox->addWidget(trigoLabel_);
+  majAngles();
   memoModele_ = new QPlainTextEdit(memoGB_);
   memoModele_->setObjectName(QStringLiteral("memoModele"));
   memoModele_->installEventFilter(this);

@@ -56,6 +56,19 @@ Ttouche toucheDe(const QKeyEvent& e) {
   }
 }
 
+// Where the keys act in view v: the pointer; a reticle's place when the
+// pointer left the graph (a click in the table of values), so that the
+// arrows move the reticle from where it stands.
+QPoint pointeurOuReticule(const TgrapheVariab& coeur, const TvueGraphe* v) {
+  const QPoint p = v->mapFromGlobal(QCursor::pos());
+  if (v->rect().contains(p) || !ToucheDuReticule(Ttouche::gauche, coeur.Curseur)) return p;
+  const TgrapheKor& g = coeur.G(coeur.indexGrCourant);
+  const TCurseurOsc& r = g.CurseurOsc[coeur.Curseur == curReticule ? 1 : 4];
+  const TRect& z = g.LimiteCourbe;
+  if (r.xi < z.Left || r.xi > z.Right || r.yi < z.Top || r.yi > z.Bottom) return p;
+  return QPoint(r.xi, r.yi);
+}
+
 }  // namespace
 
 void TFgrapheVariab::installeTouches() {
@@ -87,7 +100,7 @@ TcontexteTouche TFgrapheVariab::contexteTouche(const QKeyEvent& e) const {
   c.alt = (e.modifiers() & Qt::AltModifier) != 0;
   const TvueGraphe* v = vues_[static_cast<std::size_t>(coeur_.indexGrCourant)];
   if (v && v->isVisible()) {
-    const QPoint souris = v->mapFromGlobal(QCursor::pos());
+    const QPoint souris = pointeurOuReticule(coeur_, v);
     c.x = souris.x();
     c.y = souris.y();
     c.largeur = v->width();
@@ -139,7 +152,7 @@ void TFgrapheVariab::executeTouche(const TeffetTouche& effet) {
     case TcommandeTouche::basculePanneau: AffichePanelModele(!panneauVisible()); break;
     case TcommandeTouche::coordonnees: CoordonneesItemClick(); break;
     case TcommandeTouche::deplacePointeur:
-      DeplacePointeur(v->mapFromGlobal(QCursor::pos()) + QPoint(effet.dx, effet.dy));
+      DeplacePointeur(pointeurOuReticule(coeur_, v) + QPoint(effet.dx, effet.dy));
       break;
     case TcommandeTouche::replacePointeur: DeplacePointeur(v->mapFromGlobal(QCursor::pos())); break;
     case TcommandeTouche::curseurAnimation: commandesGraphe_->PositionneCurseurAnimation(effet.dx); break;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,7 +51,8 @@ TCurseurModeleDlg::TCurseurModeleDlg(QWidget* parent) : QDialog(parent) {
   stylos->addWidget(LigneCombo);
   stylos->addWidget(ColorBox1);
   l->addLayout(stylos);
-  auto* boutons = new QHBoxLayout;
+  // Two rows of buttons: narrow, the table fits beside the curves.
+  auto* boutons = new QGridLayout;
   TriBtn = new QPushButton(QStringLiteral("&Trier"));
   TriBtn->setToolTip(QStringLiteral("trier les tangentes selon l'abscisse"));
   RazBtn = new QPushButton(QStringLiteral("RàZ repères"));
@@ -60,7 +62,11 @@ TCurseurModeleDlg::TCurseurModeleDlg(QWidget* parent) : QDialog(parent) {
   CopyBtn = new QPushButton(QStringLiteral("&Copier"));
   FermeBtn = new QPushButton(QStringLiteral("&Fermer"));
   HelpBtn = new QPushButton(QStringLiteral("Aide"));
-  for (auto* b : {TriBtn, RazBtn, RaztangenteBtn, CopyBtn, FermeBtn, HelpBtn}) boutons->addWidget(b);
+  int rang = 0;
+  for (auto* b : {TriBtn, RazBtn, RaztangenteBtn, CopyBtn, FermeBtn, HelpBtn}) {
+    boutons->addWidget(b, rang / 3, rang % 3);
+    ++rang;
+  }
   l->addLayout(boutons);
 
   auto stylosTangente = [this] {

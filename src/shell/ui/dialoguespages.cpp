@@ -106,7 +106,10 @@ void TFKorvanelMain::brancheDialoguesPages() {
     ResetConfig();
     if (TFgrapheVariab* g = grapheVariab(mdi_)) {
       g->coeur().setConfigCharge(true);
-      g->coeur().G(1).useDefaut = clavier->document.grapheMinMax;
+      // The typed bounds hold both axes: the abscissa's as the ordinate's,
+      // each freed when another quantity runs along it.
+      TgrapheKor& g1 = g->coeur().G(1);
+      g1.useDefaut = g1.useDefautX = clavier->document.grapheMinMax;
       envoieGraphe(MajFichier);
     }
     FixeDispositionFenetres(reglages.ClavierAvecGraphe ? 2 : 0);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 
+#include "analysis/modeleglb.h"
 #include "analysis/ui/choixmodeleglbdlg.h"
 #include "graph/ui/aide_dialogues.h"
 #include "analysis/ui/fenetregrapheparam.h"
@@ -106,6 +107,44 @@ private slots:
       if (f.memoResultat->item(i)->text().startsWith("g=")) ligneG = f.memoResultat->item(i)->text();
     QVERIFY2(ligneG.contains(QStringLiteral("m/s²")), qPrintable(ligneG));
     QVERIFY2(!ligneG.contains(QStringLiteral("S.I.")), qPrintable(ligneG));
+  }
+
+  // The pages' model has its parameters a and b (one value per page):
+  // typed in the parameters graph, a model whose only parameters are those
+  // fits nothing and says why, naming them; with a parameter of its own
+  // (k) it is fitted, a read as the pages' values.
+  void modeleAvecLesParametresDesPages() {
+    for (int k = 1; k <= 2; ++k) {
+      parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom = k == 1 ? "a" : "b";
+      for (int j = 1; j <= NbrePages; ++j) pages[j]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = 0.1 * k + 0.01 * j;
+    }
+    NbreParametres[ParamNormal] = 2;
+    struct Cas {
+      const char* modele;
+      const char* noms;  // named in the message; nullptr: fitted
+    } cas[] = {{"T=a*l+b", "a, b"}, {"T=a*sqrt(l)", "a"}, {"T(l)=b+a", "a, b"}, {"T=k*sqrt(l)+0*a", nullptr}};
+    for (const Cas& c : cas) {
+      std::vector<std::string> messages;
+      hooks().afficheErreur = [&messages](const std::string& m, int) { messages.push_back(m); };
+      TfgrapheParam f;
+      montre(f);
+      f.ChoisitAbscisse("l");
+      f.AffichePanelModele(true);
+      ParamAjustesGlb = false;
+      f.MemoModele->setPlainText(QString::fromUtf8(c.modele));
+      QTest::mouseClick(f.AjusteBtn, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      if (!c.noms) {
+        QVERIFY2(ParamAjustesGlb, c.modele);
+        QVERIFY2(messages.empty(), c.modele);
+        continue;
+      }
+      QVERIFY2(!ParamAjustesGlb, c.modele);
+      QCOMPARE(messages.size(), std::size_t{1});
+      const std::string& m = messages.front();
+      QVERIFY2(m.rfind(messageRienAAjuster, 0) == 0, m.c_str());
+      QVERIFY2(m.find(std::string(c.noms) + (std::string(c.noms).size() > 1 ? " sont" : " est")) != std::string::npos, m.c_str());
+    }
   }
 
   void ajustementDepuisLePanneau() {

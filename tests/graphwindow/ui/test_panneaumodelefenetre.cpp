@@ -517,6 +517,44 @@ private slots:
     // smoothing reticle's item over a computed model.
     QVERIFY(!f_->findChild<QAction*>(QStringLiteral("CurReticuleModeleItem")));
   }
+
+  // "Ajuster" keeps its place on the window whatever the fits do: typed
+  // models of 2 to 4 parameters (trigonometric too), windows of several
+  // heights, before any result, after the first fit, after more fits and
+  // after "Mise à jour"; the second click at the same place fits again.
+  void ajusterGardeSaPlace_data() {
+    QTest::addColumn<QString>("modele");
+    QTest::addColumn<int>("hauteur");
+    for (const char* m : {"y=a*t+b", "y=a*t^2+b*t+c", "y=a*sin(t)+b", "y=a*exp(-t/b)+c*t+d",
+                          "y=a*sin(2*pi*t/T+phi)+c", "y=a*cos(w*t)"})
+      for (const int h : {450, 600, 900}) QTest::newRow(qPrintable(QString("%1 %2").arg(m).arg(h))) << QString(m) << h;
+  }
+  void ajusterGardeSaPlace() {
+    QFETCH(QString, modele);
+    QFETCH(int, hauteur);
+    hooks().afficheErreur = [](const std::string&, int) {};
+    f_->resize(900, hauteur);
+    f_->AffichePanelModele(true);
+    panneau().memoModele()->setPlainText(modele);
+    QCoreApplication::processEvents();
+    QPushButton* b = panneau().ajusteBtn();
+    const auto place = [&] {
+      QCoreApplication::processEvents();
+      return QRect(b->mapTo(f_.get(), QPoint(0, 0)), b->size());
+    };
+    const QRect avant = place();
+    QVERIFY(b->isVisible() && avant.isValid());
+    for (int essai = 1; essai <= 3; ++essai) {
+      // A click at the middle of where the button was before any fit.
+      QWidget* sous = f_->childAt(avant.center());
+      QCOMPARE(sous, static_cast<QWidget*>(b));
+      QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(f_.get(), avant.center()));
+      QTRY_VERIFY_WITH_TIMEOUT(!f_->coeur().modelisation.AjustementEnCours(), 30000);
+      QCOMPARE(place(), avant);
+    }
+    panneau().majBtn()->click();
+    QCOMPARE(place(), avant);
+  }
 };
 
 QTEST_MAIN(TestPanneauModeleFenetre)

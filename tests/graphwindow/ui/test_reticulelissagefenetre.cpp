@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCursor>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "docfiles/ouverture.h"
 #include "document/modeles.h"
@@ -85,6 +88,17 @@ class TestReticuleLissageFenetre : public QObject {
     DemarreCoeur();
     CreeModeles();
     RazOptionsModele(12345);
+  }
+  // The cursor table shown, on the screen and clear of graph 1's curves.
+  void horsDuTrace(const TCurseurModeleDlg* table) {
+    QVERIFY(table && table->isVisible());
+    const TRect& z = g().LimiteCourbe;
+    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
+    const QRect t = table->frameGeometry();
+    QVERIFY2(!t.intersects(trace), qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
+                                                   .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                   .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    QVERIFY(f_->screen()->availableGeometry().contains(t));
   }
   // The pixel of (t, y) on graph 1.
   QPoint pixel(double t, double y) {
@@ -308,14 +322,8 @@ private slots:
     item("CurReticuleDataNewItem")->trigger();
     vue().repaint();
     auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    QVERIFY(table && table->isVisible());
-    const TRect& z = g().LimiteCourbe;
-    const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
-    QVERIFY2(!table->frameGeometry().intersects(trace),
-             qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
-                            .arg(table->frameGeometry().x()).arg(table->frameGeometry().y())
-                            .arg(table->frameGeometry().width()).arg(table->frameGeometry().height())
-                            .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    horsDuTrace(table);
+    if (QTest::currentTestFailed()) return;
     // The number of a readout "nom=318,1·10⁻³ ".
     const auto nombre = [](const QString& texte) {
       QString t = texte.section(QLatin1Char('='), 1).trimmed();
@@ -451,6 +459,70 @@ private slots:
     vue().setFocus();
     QTest::keyClick(&vue(), Qt::Key_Escape);
     QCOMPARE(f_->coeur().Curseur, curSelect);
+  }
+
+  // A window filling the screen, a decreasing curve fitted: the table of
+  // modelled values opens clear of the curves' area (the whole curve stays
+  // reachable by the reticle, its last third included); after a click in
+  // the table the arrows still move the reticle, each way, from where it
+  // stands.
+  void tableauEtFlechesFenetreEcranPlein_data() {
+    QTest::addColumn<int>("largeurPanneau");
+    for (const int l : {0, 260, 380}) QTest::newRow(qPrintable(QString::number(l))) << l;
+  }
+  void tableauEtFlechesFenetreEcranPlein() {
+    QFETCH(int, largeurPanneau);
+    recommence();
+    PageDeColonnes({"t", "N"}, {"s", ""},
+                   {Colonne(30, [](int k) { return 0.5 * k; }), Colonne(30, [](int k) { return 1000 * std::exp(-0.5 * k / 4); })});
+    QVERIFY(OuvreFenetre(f_));
+    const QRect ecran = f_->screen()->availableGeometry();
+    f_->setGeometry(ecran);
+    QCoreApplication::processEvents();
+    ajuste("N=a*exp(-t/b)");
+    QVERIFY(pages[1]->ModeleCalcule);
+    if (largeurPanneau > 0) {
+      auto* s = f_->findChild<QSplitter*>(QStringLiteral("SplitterModele"));
+      QVERIFY(s);
+      s->setSizes({largeurPanneau, ecran.width() - largeurPanneau});
+    }
+    QCoreApplication::processEvents();
+    vue().repaint();
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    horsDuTrace(table);
+    if (QTest::currentTestFailed()) return;
+    // From the reticle at the first third of the curve, five arrows typed
+    // after a click in the table move the reticle from where it stands, as
+    // the pointer moved there would, each way.
+    const TCurseurOsc& c4 = g().CurseurOsc[4];
+    for (const auto& [touche, sens] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, -1}}) {
+      QTest::mouseMove(&vue(), pixel(5, 1000 * std::exp(-5.0 / 4)));
+      vue().repaint();
+      QCoreApplication::processEvents();
+      QVERIFY(std::abs(c4.xr - 5) < 0.5);
+      const QPoint reticule(c4.xi, c4.yi);
+      QTest::mouseClick(table->Tableau->viewport(), Qt::LeftButton, {},
+                        table->Tableau->visualRect(table->Tableau->model()->index(0, 0)).center());
+      QCursor::setPos(table->mapToGlobal(table->rect().center()));
+      QCoreApplication::processEvents();
+      for (int k = 0; k < 5; ++k) QTest::keyClick(table->Tableau, touche);
+      vue().repaint();
+      QCoreApplication::processEvents();
+      const QPoint pointeur = vue().mapFromGlobal(QCursor::pos());
+      QVERIFY2(vue().rect().contains(pointeur) && sens * (pointeur.x() - reticule.x()) > 0 && pointeur.y() == reticule.y(),
+               qPrintable(QString("(%1, %2) -> (%3, %4)").arg(reticule.x()).arg(reticule.y()).arg(pointeur.x()).arg(pointeur.y())));
+      const double parLesFleches = c4.xr;
+      QTest::mouseMove(&vue(), pointeur);
+      vue().repaint();
+      QCoreApplication::processEvents();
+      QCOMPARE(parLesFleches, c4.xr);
+      QVERIFY(std::abs(c4.yr - pages[1]->ValeurParam[ParamNormal][1] * std::exp(-c4.xr / pages[1]->ValeurParam[ParamNormal][2])) <=
+              1e-9 * std::abs(c4.yr) + 1e-9);
+    }
   }
 };
 

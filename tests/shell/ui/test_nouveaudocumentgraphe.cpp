@@ -19,9 +19,11 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <set>
 #include <functional>
 #include <memory>
 
+#include "computation/feuille.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/coordonneesgraphe.h"
@@ -179,6 +181,27 @@ class TestNouveauDocumentGraphe : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
     QCOMPARE(NbrePages >= 1 || voie == "NewClavierItem", true);
+  }
+
+  // nom chosen as graph 1's abscissa or first ordinate in Coordonnées.
+  void parCoordonnees(bool abscisse, const char* nom) {
+    TgrapheVariab& c = graphe()->coeur();
+    TcoordonneesPhys d;
+    QVERIFY(c.PrepareCoordonnees(d));
+    d.FormActivate();
+    if (abscisse) d.ChoixX(d.ListeVar.IndexOf(nom));
+    else d.ChoixY(d.ListeVar.IndexOf(nom));
+    d.OKBtnClick();
+    c.AppliqueCoordonnees(d);
+  }
+
+  // nom chosen in graph 1's abscissa list, by its keys.
+  void abscisseParLaListe(const QString& nom) {
+    auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
+    QVERIFY(liste);
+    liste->setFocus();
+    for (int k = 0; k < liste->count() && liste->currentText() != nom; ++k) QTest::keyClick(liste, Qt::Key_Down);
+    QCOMPARE(liste->currentText(), nom);
   }
 
   // A rectangle drawn with the zoom tool over the middle of graph 1.
@@ -417,12 +440,7 @@ private slots:
       return graphe()->findChild<QToolButton*>(QStringLiteral("BoutonGrandeur%1").arg(IndexNom(nom)));
     };
     if (voie == "coordonnées") {
-      TcoordonneesPhys d;
-      QVERIFY(c.PrepareCoordonnees(d));
-      d.FormActivate();
-      d.ChoixY(d.ListeVar.IndexOf("sr"));
-      d.OKBtnClick();
-      c.AppliqueCoordonnees(d);
+      parCoordonnees(false, "sr");
     } else if (voie == "boutons") {
       for (const char* nom : {"sr", "r"}) {
         QToolButton* b = bouton(nom);
@@ -431,11 +449,7 @@ private slots:
         axes();
       }
     } else {
-      auto* liste = graphe()->findChild<QComboBox*>(QStringLiteral("AbscisseCB"));
-      QVERIFY(liste);
-      liste->setFocus();
-      for (int k = 0; k < liste->count() && liste->currentText() != "si"; ++k) QTest::keyClick(liste, Qt::Key_Down);
-      QCOMPARE(liste->currentText(), QString("si"));
+      abscisseParLaListe("si");
     }
     const QString vu = axes().join(" | ");
     if (voie == "liste des abscisses") {
@@ -452,6 +466,68 @@ private slots:
       QVERIFY(!g.useDefaut);
       QVERIFY2(g.monde[1].mini >= 0 && g.monde[1].maxi < 2, qPrintable(vu));
     }
+  }
+
+  // Nouveau > Clavier with i and r typed between 0 and 90 (°), their rows
+  // typed in the value table, si = sin(i) and sr = sin(r) added: the typed
+  // bounds hold both axes ("Manuel"). Choosing si as abscissa, in the
+  // abscissa list or in Coordonnées, while r stays the ordinate, frees the
+  // abscissa only: it shows the sines, r keeps 0..90.
+  void echelleClavierLibereeParLAbscisse_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* voie : {"liste des abscisses", "coordonnées"}) QTest::newRow(voie) << QString(voie);
+  }
+  void echelleClavierLibereeParLAbscisse() {
+    QFETCH(QString, voie);
+    reglages.ClavierAvecGraphe = true;
+    plusTard<TNewClavierDlg>([](TNewClavierDlg* d) {
+      const char* cellules[2][5] = {{"i", "\u00B0", "", "0", "90"}, {"r", "\u00B0", "", "0", "90"}};
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) d->GridVariab->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(cellules[r][c])));
+      d->accept();
+    });
+    fenetre_->action("NewClavierItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    QTRY_VERIFY(FValeurs && graphe() && NbrePages == 1);
+    QAbstractItemModel* m = FValeurs->grilleVariab()->model();
+    const double mesures[][2] = {{10, 7}, {30, 22}, {50, 35}, {70, 45}, {80, 48}};
+    for (int k = 0; k < 5; ++k) {
+      QVERIFY(m->setData(m->index(k, 0), QString::number(mesures[k][0])));
+      QVERIFY(m->setData(m->index(k, 1), QString::number(mesures[k][1])));
+    }
+    std::vector<std::string> memo = FValeurs->Memo();
+    memo.push_back("si=sin(i)");
+    memo.push_back("sr=sin(r)");
+    QVERIFY(CompileFeuille(memo).succes);
+    FValeurs->setMemo(memo);
+    NotifieMaj(MajGrandeur);
+    QTRY_VERIFY(IndexNom("si") != GrandeurInconnue && IndexNom("sr") != GrandeurInconnue);
+    QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+    TgrapheVariab& c = graphe()->coeur();
+    TgrapheKor& g = c.G(1);
+    QTRY_VERIFY(axes().size() > 1 && g.grapheOK);
+    QVERIFY2(g.useDefaut && g.monde[0].maxi >= 90 && g.monde[1].maxi >= 90, qPrintable(axes().join(" | ")));
+    if (voie == "coordonnées") {
+      parCoordonnees(true, "si");
+    } else {
+      abscisseParLaListe("si");
+    }
+    const QString vu = axes().join(" | ");
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomX), QString("si"));
+    QCOMPARE(QString::fromStdString(g.coordonnee[1].nomY), QString("r"));
+    QVERIFY2(!g.useDefautX, qPrintable(vu));
+    QVERIFY2(g.monde[0].mini >= 0 && g.monde[0].maxi < 1.2, qPrintable(vu));
+    QVERIFY2(g.useDefaut && g.monde[1].mini == 0 && g.monde[1].maxi == 90, qPrintable(vu));
+    // Every point in its own column, none at the left edge.
+    const TCourbe& k = *g.courbes.front();
+    std::set<int> colonnes;
+    for (int i = k.DebutC; i <= k.finC; ++i) {
+      int x = 0, y = 0;
+      g.WindowRT(k.valX[static_cast<std::size_t>(i)], k.valY[static_cast<std::size_t>(i)], 1, x, y);
+      colonnes.insert(x);
+    }
+    QCOMPARE(int(colonnes.size()), 5);
+    ModifFichier = false;
   }
 };
 
