@@ -449,7 +449,8 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     r.etat = TresultatCopie::erreurX;
     return r;
   }
-  if (!Y.compile(c.expressionY, r.posErreur, r.longErreur)) {
+  // A document of one variable has no second expression.
+  if (NbreVariab > 1 && !Y.compile(c.expressionY, r.posErreur, r.longErreur)) {
     AfficheErreur(messageErreurCompile.empty() ? "Expression vide" : messageErreurCompile);
     r.etat = TresultatCopie::erreurY;
     return r;
@@ -474,7 +475,7 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     for (int k = 0; k < S->nmes(); ++k) {
       AffecteLigne(k);
       const double vx = CalculElement(X.g->fonct.calcul);
-      const double vy = CalculElement(Y.g->fonct.calcul);
+      const double vy = iy < MaxGrandeurs ? CalculElement(Y.g->fonct.calcul) : NaN;
       for (int g : autres) Q.ValeurVar[sz(g)][sz(k)] = S->ValeurVar[sz(g)][sz(k)];
       Q.ValeurVar[sz(ix)][sz(k)] = vx;
       if (iy < MaxGrandeurs) Q.ValeurVar[sz(iy)][sz(k)] = vy;

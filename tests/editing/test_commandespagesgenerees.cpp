@@ -155,9 +155,11 @@ TEST_F(CommandesPagesGenerees, ReechantillonnageGardeToutesLesGrandeurs) {
 TEST_F(CommandesPagesGenerees, RecopieAvecAutreTailleGardeToutesLesGrandeurs) {
   for (unsigned graine : graines) {
     genere(graine, MaxPages - 1);
+    // The dialog's default expressions: the first two variables (a
+    // document of one variable has no second).
     std::vector<std::string> variables;
     for (int k = 0; k < NbreVariab && k < 2; ++k) variables.push_back(grandeurs[indexVariab[static_cast<std::size_t>(k)]]->nom);
-    if (variables.size() < 2) continue;
+    variables.resize(2);
     TcopiePage c;
     c.source = NbrePages;
     c.expressionX = variables[0];

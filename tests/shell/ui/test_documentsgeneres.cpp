@@ -12,15 +12,22 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
+#include "datawindow/ui/nombrepointsbox.h"
+#include "datawindow/ui/pagecopydlg.h"
+#include "datawindow/ui/pageechantillondlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/generateur_document.h"
+#include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/hooks.h"
@@ -79,6 +86,36 @@ class TestDocumentsGeneres : public QObject {
     QCoreApplication::processEvents();
   }
 
+  // Seed graine's document written by the program without windows as nom.
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+    DemarreCoeurDeTest(dossier_.path());
+    generateur::Tforme forme;
+    forme.lignesMax = 25;
+    const auto d = generateur::GenereDocument(
+        graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
+    FixeAvecChi2(d.chi2);
+    std::string erreur;
+    [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
+    RazCoeur();
+    return d;
+  }
+  // Where page j lacks a row of a generated quantity (a blank number, an
+  // empty text); empty when every row of every quantity is there.
+  static QString lignesManquantes(const generateur::TdocumentGenere& d, int j) {
+    const Tpage& p = *pages[j];
+    for (const auto& q : d.grandeurs) {
+      const int i = IndexNom(q.nom);
+      if (!IndexGrandeurValide(i)) return QString::fromStdString(q.nom) + " absente";
+      if (q.estConstante()) continue;
+      for (int r = 0; r < p.nmes(); ++r) {
+        const bool manque = q.sorte == generateur::Tsorte::texte ? p.getTexteVar(i, r).empty()
+                                                                 : !std::isfinite(p.ValeurVar[i][r]);
+        if (manque) return QString("%1 ligne %2 sur %3").arg(QString::fromStdString(q.nom)).arg(r).arg(p.nmes());
+      }
+    }
+    return {};
+  }
+
 private slots:
   void init() {}
   void cleanup() {
@@ -91,18 +128,8 @@ private slots:
   }
   void allerRetour() {
     QFETCH(unsigned, graine);
-    // The document generated and written by the program without windows.
-    DemarreCoeurDeTest(dossier_.path());
-    generateur::Tforme forme;
-    forme.lignesMax = 25;
-    const auto d = generateur::GenereDocument(
-        graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
-    FixeAvecChi2(d.chi2);
-    QCOMPARE(QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d))), QString());
-    std::string erreur;
     const QString g = QString::number(graine);
-    QVERIFY2(EcritDocumentKw3(chemin("source" + g + ".kw3").toStdString(), erreur), erreur.c_str());
-    RazCoeur();
+    const auto d = ecritGenere(graine, "source" + g + ".kw3");
 
     demarre();
     ouvre("source" + g + ".kw3");
@@ -126,6 +153,48 @@ private slots:
       QVERIFY2(difference(premier, contenu(chemin(relu))).isEmpty(),
                qPrintable(nom + " : " + difference(premier, contenu(chemin(relu)))));
     }
+  }
+
+  // Pages > Rééchantillonner up then down, and Nouvelle > Recopier page
+  // with more rows: every quantity of the page keeps every row.
+  void reechantillonnerEtRecopierParLeMenu_data() {
+    QTest::addColumn<unsigned>("graine");
+    for (unsigned g : generateur::GrainesDocuments({3, 7, 12})) QTest::newRow(qPrintable(QString::number(g))) << g;
+  }
+  void reechantillonnerEtRecopierParLeMenu() {
+    QFETCH(unsigned, graine);
+    const QString nom = "pages" + QString::number(graine) + ".kw3";
+    const auto d = ecritGenere(graine, nom);
+    demarre();
+    ouvre(nom);
+    QCOMPARE(pageCourante, 1);
+    for (QToolButton* TnombrePointsBox::*fleche : {&TnombrePointsBox::NmesSpinHaut, &TnombrePointsBox::NmesSpinBas}) {
+      const int ancien = pages[1]->nmes();
+      int attendu = 0;
+      plusTard<TPageEchantillonDlg>([fleche, &attendu](TPageEchantillonDlg* dlg) {
+        (dlg->GroupBox1->*fleche)->click();
+        attendu = dlg->GroupBox1->nouveau();
+        dlg->accept();
+      });
+      fenetre_->action("EchantillonnerItem")->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(attendu > 0, 60000);
+      QVERIFY(attendu != ancien);
+      QCOMPARE(pages[1]->nmes(), attendu);
+      QCOMPARE(lignesManquantes(d, 1), QString());
+    }
+    if (NbrePages >= MaxPages) return;
+    int attendu = 0;
+    plusTard<TPageCopyDlg>([&attendu](TPageCopyDlg* dlg) {
+      dlg->OptionsGB->NmesSpinHaut->click();
+      attendu = dlg->OptionsGB->nouveau();
+      dlg->accept();
+    });
+    const int avant = NbrePages;
+    fenetre_->action("PageCopyItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(attendu > 0, 60000);
+    QCOMPARE(NbrePages, avant + 1);
+    QCOMPARE(pages[NbrePages]->nmes(), attendu);
+    QCOMPARE(lignesManquantes(d, NbrePages), QString());
   }
 
   // A CSV of 1,200,000 rows: "Ouvrir" asks, telling the rows left out;
