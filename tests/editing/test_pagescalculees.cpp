@@ -175,8 +175,8 @@ TEST_F(PagesCalculees, ReechantillonnageSurLesDonnees) {
   constexpr double deuxPi = 2 * 3.14159265358979323846;
   const Courbe courbes[] = {
       {"droite", [](double t) { return 2 * t + 1; }, 1e-12},
-      {"parabole", [](double t) { return t * t; }, 0.01},
-      {"sinus", [](double t) { return std::sin(deuxPi * t / 8); }, 0.02},
+      {"parabole", [](double t) { return t * t; }, 0.002},
+      {"sinus", [](double t) { return std::sin(deuxPi * t / 8); }, 0.005},
   };
   const struct {
     int ancien, nouveau;
