@@ -592,7 +592,8 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     f.PasseLignes(n - 1);
   } else if (a(l, "AFFICHAGE CALCULS")) {
     // Three lines a computed constant: its name, format and precision.
-    if (n < 0 || n % 3 != 0) DonneesIncorrectes();
+    verifieNombre(n, 3 * MaxGrandeurs);
+    if (n % 3 != 0) DonneesIncorrectes();
     for (int k = 0; k < n; k += 3) {
       Tlecture::Taffichage x;
       x.nom = f.LitDonneeTexte();
